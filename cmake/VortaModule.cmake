@@ -1,0 +1,43 @@
+# Shared build helpers.
+
+function(vorta_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# All module libraries join this interface target, which libvorta.so links.
+if(NOT TARGET vorta_all_modules)
+  add_library(vorta_all_modules INTERFACE)
+endif()
+
+# vorta_module(NAME SOURCES ... DEPS ...)
+# A static library of the library proper, compiled hidden so that libvorta.so
+# exports nothing of it; tests link it directly.
+function(vorta_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${M_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  vorta_warnings(${name})
+  target_link_libraries(vorta_all_modules INTERFACE ${name})
+endfunction()
+
+# vorta_test(NAME SOURCES ... LIBS ...)
+function(vorta_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  vorta_warnings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# vorta_bench(NAME SOURCES ... LIBS ...)
+function(vorta_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  vorta_warnings(${name})
+endfunction()

@@ -1,0 +1,120 @@
+#include "platform/core/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace vorta {
+namespace {
+
+struct Block {
+  std::uint8_t* data = nullptr;
+  std::uint32_t size = 0;
+  std::uint32_t locks = 0;
+  std::uint16_t type = 0;
+  MemFamily family = MemFamily::Current;
+  bool live = false;
+};
+
+// Slot 0 is never used, so a handle of 0 means none. Freed slots are reused.
+struct Table {
+  std::vector<Block> blocks{1};
+  std::vector<MemHandle> freeSlots;
+  std::size_t live = 0;
+};
+
+Table& table() {
+  static Table t;
+  return t;
+}
+
+Block* find(MemHandle h) {
+  Table& t = table();
+  if (h == 0 || h >= t.blocks.size() || !t.blocks[h].live) return nullptr;
+  return &t.blocks[h];
+}
+
+}  // namespace
+
+Status MemAlloc(MemFamily family, std::uint16_t type, std::uint32_t size, MemHandle* out) {
+  if (out == nullptr) return st::kBadArgument;
+  *out = 0;
+  if (family == MemFamily::Classic && size > kClassicMemLimit) return st::kTooLarge;
+  // One extra byte keeps a zero-size block addressable.
+  auto* data = static_cast<std::uint8_t*>(std::calloc(size + 1u, 1));
+  if (data == nullptr) return st::kNoMemory;
+  Table& t = table();
+  MemHandle h;
+  if (!t.freeSlots.empty()) {
+    h = t.freeSlots.back();
+    t.freeSlots.pop_back();
+  } else {
+    h = static_cast<MemHandle>(t.blocks.size());
+    t.blocks.emplace_back();
+  }
+  t.blocks[h] = Block{data, size, 0, type, family, true};
+  ++t.live;
+  *out = h;
+  return st::kOk;
+}
+
+Status MemRealloc(MemHandle h, std::uint32_t size) {
+  Block* b = find(h);
+  if (b == nullptr) return st::kBadHandle;
+  if (b->locks != 0) return st::kLocked;
+  if (b->family == MemFamily::Classic && size > kClassicMemLimit) return st::kTooLarge;
+  auto* data = static_cast<std::uint8_t*>(std::realloc(b->data, size + 1u));
+  if (data == nullptr) return st::kNoMemory;
+  if (size > b->size) std::memset(data + b->size, 0, size + 1u - b->size);
+  b->data = data;
+  b->size = size;
+  return st::kOk;
+}
+
+void* MemLock(MemHandle h) {
+  Block* b = find(h);
+  if (b == nullptr) return nullptr;
+  ++b->locks;
+  return b->data;
+}
+
+Status MemUnlock(MemHandle h) {
+  Block* b = find(h);
+  if (b == nullptr) return st::kBadHandle;
+  if (b->locks > 0) --b->locks;
+  return st::kOk;
+}
+
+Status MemFree(MemHandle h) {
+  Block* b = find(h);
+  if (b == nullptr) return st::kBadHandle;
+  std::free(b->data);
+  *b = Block{};
+  Table& t = table();
+  t.freeSlots.push_back(h);
+  --t.live;
+  return st::kOk;
+}
+
+std::uint32_t MemSize(MemHandle h) {
+  Block* b = find(h);
+  return b == nullptr ? 0 : b->size;
+}
+
+std::uint16_t MemType(MemHandle h) {
+  Block* b = find(h);
+  return b == nullptr ? 0 : b->type;
+}
+
+bool MemValid(MemHandle h) { return find(h) != nullptr; }
+
+std::size_t MemLiveCount() { return table().live; }
+
+Status MemFromBytes(const void* data, std::uint32_t size, MemHandle* out) {
+  Status s = MemAlloc(kMemTypeDefault, size, out);
+  if (s != st::kOk) return s;
+  if (size != 0 && data != nullptr) std::memcpy(find(*out)->data, data, size);
+  return st::kOk;
+}
+
+}  // namespace vorta

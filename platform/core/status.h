@@ -1,0 +1,62 @@
+// Platform status words and their texts.
+//
+// Every platform call returns a 16-bit status, 0 for success. The layer never
+// sets the two top bits; callers may mask with 0x3FFF. The layer's own failures
+// live in 0x1000-0x13FF, one sub-range per area, so they never collide with
+// the library's codes (263, 1027, 20012-20036, ...).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vorta {
+
+using Status = std::uint16_t;
+
+constexpr Status kStatusMask = 0x3FFF;
+
+namespace st {
+constexpr Status kOk = 0;
+// Values that callers rely on.
+constexpr Status kItemNotFound = 546;   // no item of the name; end of a walk
+constexpr Status kNotFound = 1028;      // find-by-key found nothing
+constexpr Status kGraphicSkip = 1173;   // graphic conversion given record 197
+
+// Layer ranges, one per area.
+constexpr Status kCoreBase = 0x1000;     // 0x1000-0x103F
+constexpr Status kStoreBase = 0x1040;    // 0x1040-0x10FF
+constexpr Status kOdsBase = 0x1100;      // 0x1100-0x113F
+constexpr Status kTextBase = 0x1140;     // 0x1140-0x117F
+constexpr Status kTimeBase = 0x1180;     // 0x1180-0x11BF
+constexpr Status kFormulaBase = 0x1200;  // 0x1200-0x12FF
+constexpr Status kRuntimeBase = 0x1300;  // 0x1300-0x133F
+
+// Core failures shared by every area.
+constexpr Status kBadHandle = kCoreBase + 1;     // closed, unknown or foreign handle
+constexpr Status kNoMemory = kCoreBase + 2;      // the layer could not allocate
+constexpr Status kBadArgument = kCoreBase + 3;   // a null or out-of-range argument
+constexpr Status kTooLarge = kCoreBase + 4;      // a value or block over its limit
+constexpr Status kBufferTooSmall = kCoreBase + 5;
+constexpr Status kNotSupported = kCoreBase + 6;
+constexpr Status kLocked = kCoreBase + 7;        // freeing a handle that is locked
+constexpr Status kIoError = kCoreBase + 8;
+constexpr Status kUserBreak = kCoreBase + 9;
+}  // namespace st
+
+struct StatusTextEntry {
+  Status code;
+  std::string_view text;
+};
+
+// Each area registers its texts once, from a static initialiser in its own
+// source file. The table must outlive the process (use a constexpr array).
+void RegisterStatusTexts(std::span<const StatusTextEntry> table);
+
+// Text of a status (masked with 0x3FFF first). Unknown codes give
+// "Unknown error (n)". Always NUL-terminates when cap > 0; returns the length.
+std::size_t StatusText(Status status, char* buf, std::size_t cap);
+std::string_view StatusTextView(Status status);
+
+}  // namespace vorta
