@@ -1,0 +1,129 @@
+#include "platform/text/compare.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/utf16.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/text/platform_set.h"
+
+namespace vorta {
+namespace {
+
+struct CollatorCloser {
+  void operator()(UCollator* c) const { ucol_close(c); }
+};
+using Collator = std::unique_ptr<UCollator, CollatorCloser>;
+
+Collator OpenCollator(unsigned flags) {
+  UErrorCode err = U_ZERO_ERROR;
+  Collator coll(ucol_open("", &err));
+  if (U_FAILURE(err)) return nullptr;
+  ucol_setAttribute(coll.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &err);
+  const bool accents = (flags & kTextRespectAccents) != 0;
+  const bool cases = (flags & kTextRespectCase) != 0;
+  ucol_setStrength(coll.get(), cases && accents ? UCOL_TERTIARY
+                               : accents        ? UCOL_SECONDARY
+                                                : UCOL_PRIMARY);
+  // Case without accents: primary strength plus the case level.
+  if (cases && !accents) ucol_setAttribute(coll.get(), UCOL_CASE_LEVEL, UCOL_ON, &err);
+  if (U_FAILURE(err)) return nullptr;
+  return coll;
+}
+
+UCollator* CollatorFor(unsigned flags) {
+  thread_local std::array<Collator, 4> collators;
+  Collator& c = collators[flags & 3];
+  if (c == nullptr) c = OpenCollator(flags & 3);
+  return c.get();
+}
+
+int Sign(long v) { return (v > 0) - (v < 0); }
+
+std::u16string Units(char32_t cp) {
+  char16_t buf[2];
+  std::int32_t n = 0;
+  UBool error = false;
+  U16_APPEND(buf, n, 2, static_cast<UChar32>(cp), error);
+  if (error) return std::u16string(1, u'\uFFFD');
+  return std::u16string(buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+int TextCompareChars(std::string_view a, std::string_view b, std::uint16_t flags) {
+  const char32_t ca = TextCodePoint(a);
+  const char32_t cb = TextCodePoint(b);
+  if (ca == cb) return 0;
+  const int byCodePoint = ca < cb ? -1 : 1;
+  const unsigned strength = flags & (kTextRespectAccents | kTextRespectCase);
+  // ASCII has no accents; only letters differ by case. This keeps the
+  // matchers' inner loop off the collator for plain text.
+  if (ca < 0x80 && cb < 0x80 && ca >= 0x20 && cb >= 0x20) {
+    if ((strength & kTextRespectCase) != 0) return byCodePoint;
+    const auto lower = [](char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    return lower(ca) == lower(cb) ? 0 : lower(ca) < lower(cb) ? -1 : 1;
+  }
+  UCollator* coll = strength == 3 ? nullptr : CollatorFor(strength);
+  if (coll == nullptr) return byCodePoint;
+  const std::u16string ua = Units(ca);
+  const std::u16string ub = Units(cb);
+  const UCollationResult r = ucol_strcoll(coll, ua.data(), static_cast<std::int32_t>(ua.size()),
+                                          ub.data(), static_cast<std::int32_t>(ub.size()));
+  if (r != UCOL_EQUAL) return r;
+  // Ignorable characters collate equal to anything ignorable.
+  const bool ignorable = ucol_strcoll(coll, ua.data(), static_cast<std::int32_t>(ua.size()),
+                                      nullptr, 0) == UCOL_EQUAL ||
+                         ucol_strcoll(coll, ub.data(), static_cast<std::int32_t>(ub.size()),
+                                      nullptr, 0) == UCOL_EQUAL;
+  return ignorable ? byCodePoint : 0;
+}
+
+bool TextIsWordSeparator(std::string_view text) {
+  if (text.empty()) return true;
+  const auto cp = static_cast<UChar32>(TextCodePoint(text));
+  if (u_isalnum(cp)) return false;
+  return (U_GET_GC_MASK(cp) & (U_GC_M_MASK | U_GC_PC_MASK)) == 0;
+}
+
+bool TextCharIs(std::string_view text, CharClass cls) {
+  if (text.empty()) return false;
+  const auto cp = static_cast<UChar32>(TextCodePoint(text));
+  if (cp < 0x80) {
+    const bool upper = cp >= 'A' && cp <= 'Z';
+    const bool lower = cp >= 'a' && cp <= 'z';
+    const bool digit = cp >= '0' && cp <= '9';
+    switch (cls) {
+      case CharClass::Letter: return upper || lower;
+      case CharClass::Digit: return digit;
+      case CharClass::LetterOrDigit: return upper || lower || digit;
+      case CharClass::Printable: return cp >= 0x20 && cp < 0x7F;
+      case CharClass::Control: return cp < 0x20 || cp == 0x7F;
+      case CharClass::Space: return cp == ' ' || (cp >= 0x09 && cp <= 0x0D);
+    }
+    return false;
+  }
+  switch (cls) {
+    case CharClass::Letter: return u_isalpha(cp);
+    case CharClass::Digit: return u_isdigit(cp);
+    case CharClass::LetterOrDigit: return u_isalnum(cp);
+    case CharClass::Printable: return u_isprint(cp);
+    case CharClass::Control: return u_iscntrl(cp);
+    case CharClass::Space: return u_isUWhiteSpace(cp);
+  }
+  return false;
+}
+
+int TextCollate(std::string_view a, std::string_view b, std::uint32_t flags) {
+  const std::u16string ua = PlatformToUtf16(a);
+  const std::u16string ub = PlatformToUtf16(b);
+  UCollator* coll = CollatorFor(flags & 3);
+  if (coll == nullptr) return Sign(a.compare(b));
+  return ucol_strcoll(coll, ua.data(), static_cast<std::int32_t>(ua.size()), ub.data(),
+                      static_cast<std::int32_t>(ub.size()));
+}
+
+}  // namespace vorta

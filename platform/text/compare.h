@@ -1,0 +1,38 @@
+// Comparing and classifying platform-set text: character comparison for
+// the text matchers, word separators, character classes and collation.
+//
+// Comparisons follow ICU's root collation: ignoring accents makes é equal
+// e, ignoring case makes A equal a. Characters ICU ignores altogether
+// (controls) are compared by code point, so they never equal each other.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vorta {
+
+// Flag bits of the character comparison and of the collation.
+constexpr std::uint16_t kTextRespectAccents = 1;
+constexpr std::uint16_t kTextRespectCase = 2;
+
+// Compares the character at the start of `a` with the one at the start of
+// `b` under `flags`. 0 means equal, anything else different (the sign is no
+// collation order; use TextCollate to order texts).
+int TextCompareChars(std::string_view a, std::string_view b, std::uint16_t flags);
+
+// True when the character at the start of `text` separates words: anything
+// but letters, digits, combining marks and connector punctuation ("_").
+// An empty text is a separator (the end of the text).
+bool TextIsWordSeparator(std::string_view text);
+
+enum class CharClass : std::uint8_t { Letter, Digit, LetterOrDigit, Printable, Control, Space };
+
+// Class test of the character at the start of `text` (false when empty).
+// Agrees with the C locale on ASCII; beyond it uses Unicode properties.
+bool TextCharIs(std::string_view text, CharClass cls);
+
+// Collation of two platform texts under `flags` (kTextRespectAccents,
+// kTextRespectCase): negative, 0 or positive.
+int TextCollate(std::string_view a, std::string_view b, std::uint32_t flags);
+
+}  // namespace vorta

@@ -1,0 +1,85 @@
+// Character-set converters: text between the platform set and the set of a
+// character-set id (see charset_ids.h).
+//
+// A converter is made for an id, used with a flag word that gives the
+// direction, and freed (or dropped: it frees itself). An unsupported id
+// fails with st::kCharsetUnsupported; callers then copy the text unchanged.
+//
+// Flag words (only the direction bits 0x10, 0x08 and 0x0100 are read; one
+// of them must be set):
+//   kConvFromPlatform 0x90  platform set -> converter's set
+//   kConvCharToUtf8   0x30  the same direction, as passed for one character
+//                           into a UTF-8 converter
+//   kConvToPlatform   0x08  converter's set -> platform set
+//   kConvToUtf8       0x100 converter's set -> UTF-8 (for MIME text)
+// A character the target set lacks becomes "?"; malformed source bytes
+// become the target's substitute (U+FFFD or "?"). Zero bytes are kept.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/status.h"
+#include "platform/text/platform_set.h"
+
+namespace vorta {
+
+constexpr std::uint16_t kConvFromPlatform = 0x90;
+constexpr std::uint16_t kConvCharToUtf8 = 0x30;
+constexpr std::uint16_t kConvToPlatform = 0x08;
+constexpr std::uint16_t kConvToUtf8 = 0x0100;
+
+struct CharsetConverterState;
+
+// Owns one converter; movable, frees itself.
+class CharsetConverter {
+ public:
+  CharsetConverter();
+  ~CharsetConverter();
+  CharsetConverter(CharsetConverter&&) noexcept;
+  CharsetConverter& operator=(CharsetConverter&&) noexcept;
+  CharsetConverter(const CharsetConverter&) = delete;
+  CharsetConverter& operator=(const CharsetConverter&) = delete;
+
+  bool valid() const { return state_ != nullptr; }
+  std::uint16_t id() const;  // 0 when not open
+  CharsetConverterState* state() const { return state_.get(); }  // for this area
+
+ private:
+  friend Status CharsetConverterOpen(std::uint16_t charsetId, CharsetConverter* out);
+  friend void CharsetConverterFree(CharsetConverter* conv);
+  std::unique_ptr<CharsetConverterState> state_;
+};
+
+// Makes a converter for `charsetId` into *out (an open one is freed first).
+// 65535 is the host set, 160 16-bit Unicode (UTF-16LE), 256-258 the platform
+// set. Fails with st::kCharsetUnsupported (out left closed).
+Status CharsetConverterOpen(std::uint16_t charsetId, CharsetConverter* out);
+
+// Frees the converter; it is closed afterwards. Safe on a closed one.
+void CharsetConverterFree(CharsetConverter* conv);
+
+// Converts `srcLen` bytes of `src` in the direction of `flags` into `dst`.
+// *inCapOutLen holds the capacity of `dst` and receives the output length
+// (no terminator is written or counted). When the output does not fit, the
+// whole characters that fit are written, *inCapOutLen receives their length
+// and the call fails with st::kBufferTooSmall. src and dst may overlap.
+// Other failures: st::kBadHandle (closed converter), st::kConvertFlags,
+// st::kBadArgument (null pointers), st::kConvertFailed.
+Status CharsetConvert(const CharsetConverter& conv, std::uint16_t flags, const char* src,
+                      std::uint32_t srcLen, char* dst, std::uint32_t* inCapOutLen);
+
+// Bytes taken by the first `chars` characters of a NUL-terminated text in
+// the converter's set; kAllChars walks up to the NUL and counts it (two zero
+// bytes in UTF-16). Never reads past the NUL or `limit` bytes. For text in
+// the platform set use TextBytesOfChars.
+Status CharsetBytesOfChars(const CharsetConverter& conv, const char* text, std::uint16_t chars,
+                           std::uint32_t* outBytes, std::uint32_t limit = kNoByteLimit);
+
+// Longest prefix of at most `maxBytes` of `text` (in the converter's set)
+// that holds only whole characters; 0 when the first character is longer.
+Status CharsetWholeCharBytes(const CharsetConverter& conv, const char* text,
+                             std::uint32_t textLen, std::uint32_t maxBytes,
+                             std::uint32_t* outBytes);
+
+}  // namespace vorta

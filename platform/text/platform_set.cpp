@@ -1,0 +1,134 @@
+#include "platform/text/platform_set.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/text/icu_util.h"
+
+namespace vorta {
+namespace {
+
+struct Override {
+  std::string_view icuForm;
+  std::string_view ours;
+};
+
+// Forms the library's fallbacks and entity tables rely on; ICU reads them
+// but writes other, equally valid, forms (group 3 = code page 1255).
+constexpr Override kOverrides[] = {
+    {std::string_view("\x03\x80", 2), std::string_view("\x14\x20\xAC", 3)},  // U+20AC
+    {std::string_view("\x03\x99", 2), std::string_view("\x01\x76", 2)},      // U+2122
+    {std::string_view("\x03\x85", 2), std::string_view("\x01\x28", 2)},      // U+2026
+};
+
+// Bytes that mean the same in the platform set and in ASCII, both ways.
+constexpr bool IsPlainByte(unsigned b) {
+  return (b >= 0x20 && b < 0x80) || b == 0x00 || b == 0x09 || b == 0x0A || b == 0x0D;
+}
+
+UConverter* PlatformIcu() {
+  thread_local IcuConverter conv = OpenIcuConverter("LMBCS-1");
+  return conv.get();
+}
+
+// Replaces ICU's forms of the override characters, character by character.
+std::string ApplyOverrides(std::string icu) {
+  if (icu.find('\x03') == std::string::npos) return icu;
+  std::string out;
+  out.reserve(icu.size() + 8);
+  for (std::size_t pos = 0; pos < icu.size();) {
+    const std::size_t len = TextLeadLength(static_cast<std::uint8_t>(icu[pos]));
+    const std::string_view ch = std::string_view(icu).substr(pos, len);
+    std::string_view put = ch;
+    for (const Override& o : kOverrides) {
+      if (ch == o.icuForm) put = o.ours;
+    }
+    out.append(put);
+    pos += len;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::uint32_t TextCharLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const std::uint32_t len = TextLeadLength(static_cast<std::uint8_t>(text[0]));
+  return std::min<std::uint32_t>(len, static_cast<std::uint32_t>(text.size()));
+}
+
+Status TextCharCount(const char* text, std::uint32_t bytes, std::uint32_t* outChars) {
+  if (outChars == nullptr || (text == nullptr && bytes != 0)) return st::kBadArgument;
+  std::uint32_t chars = 0;
+  for (std::uint32_t pos = 0; pos < bytes; ++chars) {
+    pos += TextLeadLength(static_cast<std::uint8_t>(text[pos]));
+  }
+  *outChars = chars;
+  return st::kOk;
+}
+
+Status TextBytesOfChars(const char* text, std::uint16_t chars, std::uint32_t* outBytes,
+                        std::uint32_t limit) {
+  if (text == nullptr || outBytes == nullptr) return st::kBadArgument;
+  std::uint32_t pos = 0;
+  for (std::uint32_t n = 0; pos < limit && (chars == kAllChars || n < chars); ++n) {
+    const auto lead = static_cast<std::uint8_t>(text[pos]);
+    if (lead == 0) {
+      if (chars == kAllChars) ++pos;
+      break;
+    }
+    const std::uint32_t len = TextLeadLength(lead);
+    std::uint32_t k = 1;
+    while (k < len && pos + k < limit && text[pos + k] != 0) ++k;
+    pos += k;
+  }
+  *outBytes = pos;
+  return st::kOk;
+}
+
+char32_t TextCodePoint(std::string_view text, std::uint32_t* outLen) {
+  std::uint32_t len = TextCharLength(text);
+  char32_t cp = 0;
+  if (len == 1 && IsPlainByte(static_cast<unsigned char>(text[0]))) {
+    cp = static_cast<unsigned char>(text[0]);
+  } else if (len != 0) {
+    const std::u16string units = PlatformToUtf16(text.substr(0, len));
+    cp = units.empty() ? U'\uFFFD' : units[0];
+    if (units.size() == 1 && cp >= 0xD800 && cp <= 0xDBFF) {
+      const std::string_view rest = text.substr(len);
+      const std::uint32_t len2 = TextCharLength(rest);
+      const std::u16string low = PlatformToUtf16(rest.substr(0, len2));
+      if (low.size() == 1 && low[0] >= 0xDC00 && low[0] <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low[0] - 0xDC00);
+        len += len2;
+      }
+    }
+  }
+  if (outLen != nullptr) *outLen = len;
+  return cp;
+}
+
+std::u16string PlatformToUtf16(std::string_view text) {
+  std::u16string out;
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return IsPlainByte(static_cast<unsigned char>(c)); })) {
+    out.assign(text.begin(), text.end());
+    return out;
+  }
+  UConverter* conv = PlatformIcu();
+  if (conv != nullptr) IcuDecode(conv, text, &out);
+  return out;
+}
+
+std::string Utf16ToPlatform(std::u16string_view text) {
+  std::string out;
+  if (std::all_of(text.begin(), text.end(), [](char16_t u) { return IsPlainByte(u); })) {
+    out.assign(text.begin(), text.end());
+    return out;
+  }
+  UConverter* conv = PlatformIcu();
+  if (conv == nullptr || !IcuEncode(conv, text, &out)) return {};
+  return ApplyOverrides(std::move(out));
+}
+
+}  // namespace vorta

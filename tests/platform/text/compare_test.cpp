@@ -1,0 +1,112 @@
+#include "platform/text/compare.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/text/xlate.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::uint16_t kNone = 0;
+constexpr std::uint16_t kAccents = kTextRespectAccents;
+constexpr std::uint16_t kCase = kTextRespectCase;
+constexpr std::uint16_t kBoth = kTextRespectAccents | kTextRespectCase;
+
+TEST(TextCompareChars, CaseAndAccentFlags) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equalNone, equalAccents, equalCase, equalBoth;
+  } cases[] = {
+      {"a", "a", true, true, true, true},
+      {"a", "A", true, true, false, false},
+      {"e", "\xC3\xA9", true, false, true, false},          // e é
+      {"E", "\xC3\xA9", true, false, false, false},         // E é
+      {"\xC3\x89", "\xC3\xA9", true, true, false, false},   // É é
+      {"\xCE\xB1", "\xCE\x91", true, true, false, false},   // α Α
+      {"\xE4\xB8\xAD", "\xE6\x96\x87", false, false, false, false},  // 中 文
+      {"a", "b", false, false, false, false},
+      {"\x01", "\x02", false, false, false, false},         // ignorable controls differ
+      {"\xE2\x82\xAC", "\xE2\x82\xAC", true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    const std::string a = ToPlatform(c.a);
+    const std::string b = ToPlatform(c.b);
+    EXPECT_EQ(TextCompareChars(a, b, kNone) == 0, c.equalNone) << c.a << " " << c.b;
+    EXPECT_EQ(TextCompareChars(a, b, kAccents) == 0, c.equalAccents) << c.a << " " << c.b;
+    EXPECT_EQ(TextCompareChars(a, b, kCase) == 0, c.equalCase) << c.a << " " << c.b;
+    EXPECT_EQ(TextCompareChars(a, b, kBoth) == 0, c.equalBoth) << c.a << " " << c.b;
+  }
+  // Only the first character of each text is compared.
+  EXPECT_EQ(TextCompareChars(ToPlatform("ax"), ToPlatform("Ay"), kNone), 0);
+}
+
+TEST(TextWordSeparator, LettersDigitsAndMarksAreWordCharacters) {
+  for (const char* word : {"a", "Z", "7", "_", "\xC3\xA9", "\xCE\xA9", "\xE4\xB8\xAD"}) {
+    EXPECT_FALSE(TextIsWordSeparator(ToPlatform(word))) << word;
+  }
+  for (const char* sep : {" ", ",", ".", "-", "\t", "\n", "\xE2\x82\xAC", "\xE2\x80\xA6"}) {
+    EXPECT_TRUE(TextIsWordSeparator(ToPlatform(sep))) << sep;
+  }
+  EXPECT_TRUE(TextIsWordSeparator(std::string(1, '\0')));
+  EXPECT_TRUE(TextIsWordSeparator(""));
+}
+
+TEST(TextCharClasses, AgreeWithAsciiAndExtendBeyond) {
+  for (int c = 0; c < 0x80; ++c) {
+    const std::string ch = ToPlatform(std::string(1, static_cast<char>(c)));
+    const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    EXPECT_EQ(TextCharIs(ch, CharClass::Letter), alpha) << c;
+    EXPECT_EQ(TextCharIs(ch, CharClass::Digit), digit) << c;
+    EXPECT_EQ(TextCharIs(ch, CharClass::LetterOrDigit), alpha || digit) << c;
+    EXPECT_EQ(TextCharIs(ch, CharClass::Control), c < 0x20 || c == 0x7F) << c;
+    EXPECT_EQ(TextCharIs(ch, CharClass::Printable), c >= 0x20 && c < 0x7F) << c;
+  }
+  EXPECT_TRUE(TextCharIs(ToPlatform("\xC3\xA9"), CharClass::Letter));
+  EXPECT_TRUE(TextCharIs(ToPlatform("\xE4\xB8\xAD"), CharClass::LetterOrDigit));
+  EXPECT_FALSE(TextCharIs(ToPlatform("\xE2\x82\xAC"), CharClass::Letter));
+  EXPECT_TRUE(TextCharIs(ToPlatform("\xE2\x82\xAC"), CharClass::Printable));
+  EXPECT_TRUE(TextCharIs("\t", CharClass::Space));
+  EXPECT_FALSE(TextCharIs("", CharClass::Letter));
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> words, std::uint32_t flags) {
+  for (std::string& w : words) w = ToPlatform(w);
+  std::stable_sort(words.begin(), words.end(), [flags](const std::string& a, const std::string& b) {
+    return TextCollate(a, b, flags) < 0;
+  });
+  for (std::string& w : words) w = FromPlatform(w);
+  return words;
+}
+
+TEST(TextCollate, OrdersAccentsAndCaseByFlags) {
+  // Accented letters sort with their base letter, not after "z" as bytes would.
+  const std::vector<std::string> words = {"zebra", "\xC3\xA9t\xC3\xA9", "ete", "Ete", "apple"};
+  EXPECT_EQ(Sorted(words, kNone),
+            (std::vector<std::string>{"apple", "\xC3\xA9t\xC3\xA9", "ete", "Ete", "zebra"}));
+  EXPECT_EQ(Sorted(words, kBoth),
+            (std::vector<std::string>{"apple", "ete", "Ete", "\xC3\xA9t\xC3\xA9", "zebra"}));
+  EXPECT_EQ(Sorted(words, kAccents),
+            (std::vector<std::string>{"apple", "ete", "Ete", "\xC3\xA9t\xC3\xA9", "zebra"}));
+
+  const std::string e = ToPlatform("ete"), E = ToPlatform("Ete"), ee = ToPlatform("\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(TextCollate(e, E, kNone), 0);
+  EXPECT_EQ(TextCollate(e, ee, kNone), 0);
+  EXPECT_EQ(TextCollate(e, E, kAccents), 0);
+  EXPECT_LT(TextCollate(e, ee, kAccents), 0);
+  EXPECT_LT(TextCollate(e, E, kCase), 0);
+  EXPECT_EQ(TextCollate(e, ee, kCase), 0);
+  EXPECT_GT(TextCollate(E, e, kBoth), 0);
+  // Lengths are honoured: a prefix sorts first.
+  EXPECT_LT(TextCollate(ToPlatform("ab"), ToPlatform("abc"), kBoth), 0);
+  EXPECT_LT(TextCollate(ToPlatform("\xE4\xB8\xAD"), ToPlatform("\xE4\xB8\xAD\xE6\x96\x87"), kNone),
+            0);
+}
+
+}  // namespace
+}  // namespace vorta
