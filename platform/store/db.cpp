@@ -1,0 +1,359 @@
+// Databases: the handle table, create, open, close, paths, header values
+// and special notes.
+#include "platform/store/db.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/store/bytes.h"
+#include "platform/store/db_path.h"
+#include "platform/store/db_schema.h"
+#include "platform/store/handle_table.h"
+#include "platform/store/store_internal.h"
+#include "platform/store/store_status.h"
+
+namespace vorta {
+namespace fs = std::filesystem;
+using namespace store;
+
+namespace {
+
+HandleTable<DbRecord>& dbs() {
+  static HandleTable<DbRecord> t(kDbHandleFirst, kNoteHandleFirst - 1);
+  return t;
+}
+
+DbHandle Register(std::unique_ptr<DbRecord> rec) { return dbs().Add(std::move(rec), &DbRecord::handle); }
+
+bool LooksLikeSqlite(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[16] = {};
+  if (!in.read(magic, sizeof magic)) return false;
+  return std::memcmp(magic, "SQLite format 3", 16) == 0;
+}
+
+// Reads and checks the header row; the connection is open.
+Status LoadHeader(DbRecord& rec) {
+  Status s;
+  {
+    Stmt q(rec.conn, "PRAGMA application_id");
+    if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
+    if (q.Step() != SQLITE_ROW) return st::kDbCorrupt;
+    if (q.ColInt(0) != kApplicationId) return st::kDbCorrupt;
+  }
+  Stmt q(rec.conn, "SELECT format, replica, dbid, file_part FROM header WHERE id = 1");
+  if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
+  int rc = q.Step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? st::kDbCorrupt : q.status();
+  if (q.ColInt(0) != kFormatVersion) {
+    s = q.ColInt(0) > kFormatVersion ? st::kNotSupported : st::kDbCorrupt;
+    return s;
+  }
+  if (q.ColSize(1) != 8 || q.ColSize(2) != 8 || q.ColSize(3) != 8) return st::kDbCorrupt;
+  rec.replica.w[0] = GetU32(q.ColBlob(1));
+  rec.replica.w[1] = GetU32(q.ColBlob(1) + 4);
+  rec.dbid.w[0] = GetU32(q.ColBlob(2));
+  rec.dbid.w[1] = GetU32(q.ColBlob(2) + 4);
+  std::memcpy(rec.filePart, q.ColBlob(3), 8);
+  return st::kOk;
+}
+
+Status OpenResolved(const ResolvedPath& rp, DbHandle* out) {
+  auto rec = std::make_unique<DbRecord>();
+  rec->netPath = rp.net;
+  rec->fullPath = rp.full;
+  rec->server = rp.server;
+  if (rp.directory) {
+    rec->directory = true;
+    *out = Register(std::move(rec));
+    return st::kOk;
+  }
+  if (!rp.exists) return st::kDbNotFound;
+  if (!LooksLikeSqlite(rp.full)) {
+    LogMessage(st::kDbCorrupt, "Store: '%s' is not a database", rp.net.c_str());
+    return st::kDbCorrupt;
+  }
+  Status s = rec->conn.Open(rp.full, SQLITE_OPEN_READWRITE);
+  if (s != st::kOk) return s;
+  if (s = rec->conn.Exec("PRAGMA synchronous = NORMAL"); s != st::kOk) return s;
+  if (s = LoadHeader(*rec); s != st::kOk) {
+    LogMessage(s, "Store: cannot open '%s'", rp.net.c_str());
+    return s;
+  }
+  *out = Register(std::move(rec));
+  return st::kOk;
+}
+
+}  // namespace
+
+namespace store {
+
+DbRecord* FindDbOrDirectory(DbHandle h, Status* status) { return dbs().Find(h, status); }
+
+DbRecord* FindDb(DbHandle h, Status* status) {
+  DbRecord* r = FindDbOrDirectory(h, status);
+  if (r != nullptr && r->directory) {
+    *status = st::kDbIsDirectory;
+    return nullptr;
+  }
+  return r;
+}
+
+Status CopyOut(std::string_view text, char* out, std::size_t cap) {
+  if (out == nullptr || cap == 0) return st::kBadArgument;
+  if (text.size() >= cap) {
+    out[0] = '\0';
+    return st::kBufferTooSmall;
+  }
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\0';
+  return st::kOk;
+}
+
+}  // namespace store
+
+Status DbCreate(std::string_view path, std::string_view title) {
+  ResolvedPath rp;
+  if (path.empty()) return st::kBadPath;
+  if (Status s = ResolvePath(path, &rp); s != st::kOk) return s;
+  if (rp.exists) return st::kDbExists;
+  std::error_code ec;
+  fs::create_directories(fs::path(rp.full).parent_path(), ec);
+  if (ec) return st::kIoError;
+
+  Connection conn;
+  Status s = conn.Open(rp.full, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (s != st::kOk) return s;
+  auto fail = [&](Status why) {
+    conn.Close();
+    fs::remove(rp.full, ec);
+    fs::remove(rp.full + "-wal", ec);
+    fs::remove(rp.full + "-shm", ec);
+    return why;
+  };
+  if (s = conn.Exec("PRAGMA journal_mode = WAL"); s != st::kOk) return fail(s);
+  {
+    Transaction txn(conn);
+    if (txn.status() != st::kOk) return fail(txn.status());
+    if (s = conn.Exec(kSchemaSql); s != st::kOk) return fail(s);
+    char pragma[64];
+    std::snprintf(pragma, sizeof pragma, "PRAGMA application_id = %d", kApplicationId);
+    if (s = conn.Exec(pragma); s != st::kOk) return fail(s);
+    if (s = conn.Exec("PRAGMA user_version = 1"); s != st::kOk) return fail(s);
+
+    std::uint8_t replica[8], dbid[8], filePart[8];
+    RandomBytes(replica, 8);
+    // The first words 0x0E00-0x0E03 name the well-known databases.
+    if (GetU32(replica) >= 0x0E00 && GetU32(replica) <= 0x0E03) replica[3] |= 0x10;
+    RandomBytes(dbid, 8);
+    RandomBytes(filePart, 8);
+    Stmt ins(conn,
+             "INSERT INTO header(id, format, replica, dbid, file_part, title, next_note_id) "
+             "VALUES (1, ?, ?, ?, ?, ?, 4)");
+    if (!ins.ok()) return fail(ins.status());
+    ins.Int(1, kFormatVersion);
+    ins.Blob(2, replica, 8);
+    ins.Blob(3, dbid, 8);
+    ins.Blob(4, filePart, 8);
+    ins.Text(5, title);
+    if (s = ins.Run(); s != st::kOk) return fail(s);
+    if (s = txn.Commit(); s != st::kOk) return fail(s);
+  }
+  return st::kOk;
+}
+
+Status DbOpen(std::string_view path, DbHandle* out) {
+  if (out == nullptr) return st::kBadArgument;
+  *out = 0;
+  ResolvedPath rp;
+  if (Status s = ResolvePath(path, &rp); s != st::kOk) return s;
+  return OpenResolved(rp, out);
+}
+
+Status DbReopen(DbHandle db, DbHandle* out) {
+  if (out == nullptr) return st::kBadArgument;
+  *out = 0;
+  Status s;
+  DbRecord* rec = FindDbOrDirectory(db, &s);
+  if (rec == nullptr) return s;
+  ResolvedPath rp;
+  rp.server = rec->server;
+  rp.net = rec->netPath;
+  rp.full = rec->fullPath;
+  std::error_code ec;
+  rp.exists = fs::exists(rp.full, ec);
+  rp.directory = rec->directory;
+  return OpenResolved(rp, out);
+}
+
+Status DbClose(DbHandle db) { return dbs().Remove(db) ? st::kOk : st::kBadHandle; }
+
+bool DbIsDirectory(DbHandle db) {
+  Status s;
+  DbRecord* rec = FindDbOrDirectory(db, &s);
+  return rec != nullptr && rec->directory;
+}
+
+Status DbBuildNetPath(const char* server, const char* file, char* out, std::size_t cap) {
+  if (file == nullptr || out == nullptr) return st::kBadArgument;
+  std::string full;
+  if (server != nullptr && *server != '\0') full = std::string(server) + "!!";
+  full += file;
+  return CopyOut(full, out, cap);
+}
+
+Status DbParseNetPath(const char* full, char* server, std::size_t serverCap, char* file,
+                      std::size_t fileCap) {
+  if (full == nullptr) return st::kBadArgument;
+  std::string_view f(full);
+  std::string_view srv, path = f;
+  if (std::size_t bang = f.find("!!"); bang != std::string_view::npos) {
+    srv = f.substr(0, bang);
+    path = f.substr(bang + 2);
+  }
+  Status s = st::kOk;
+  if (server != nullptr) s = CopyOut(srv, server, serverCap);
+  if (s == st::kOk && file != nullptr) s = CopyOut(path, file, fileCap);
+  return s;
+}
+
+namespace {
+
+Status PathOf(DbHandle db, std::string DbRecord::*which, char* out, std::size_t cap) {
+  Status s;
+  DbRecord* rec = FindDbOrDirectory(db, &s);
+  if (rec == nullptr) {
+    if (out != nullptr && cap > 0) out[0] = '\0';
+    return s;
+  }
+  return CopyOut((*rec).*which, out, cap);
+}
+
+}  // namespace
+
+Status DbPath(DbHandle db, char* out, std::size_t cap) {
+  return PathOf(db, &DbRecord::netPath, out, cap);
+}
+
+Status DbFullPath(DbHandle db, char* out, std::size_t cap) {
+  return PathOf(db, &DbRecord::fullPath, out, cap);
+}
+
+Status DbReplicaId(DbHandle db, ReplicaId* out) {
+  if (out == nullptr) return st::kBadArgument;
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  *out = rec->replica;
+  return st::kOk;
+}
+
+Status DbGetId(DbHandle db, DbId* out) {
+  if (out == nullptr) return st::kBadArgument;
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  *out = rec->dbid;
+  return st::kOk;
+}
+
+Status DbTitle(DbHandle db, char* out, std::size_t cap) {
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  Stmt q(rec->conn, "SELECT title FROM header WHERE id = 1");
+  if (!q.ok()) return q.status();
+  if (q.Step() != SQLITE_ROW) return q.status() != st::kOk ? q.status() : st::kDbCorrupt;
+  return CopyOut(q.ColText(0), out, cap);
+}
+
+Status DbSetTitle(DbHandle db, std::string_view title) {
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  Stmt q(rec->conn, "UPDATE header SET title = ? WHERE id = 1");
+  if (!q.ok()) return q.status();
+  q.Text(1, title);
+  return q.Run();
+}
+
+Status DbFindByReplicaId(DbHandle directory, const ReplicaId& id, char* out, std::size_t cap) {
+  Status s;
+  DbRecord* dir = FindDbOrDirectory(directory, &s);
+  if (dir == nullptr) return s;
+  if (!dir->directory) return st::kBadArgument;
+  std::error_code ec;
+  std::string found;
+  for (fs::recursive_directory_iterator it(dir->fullPath, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::string path = it->path().string();
+    if (!LooksLikeSqlite(path)) continue;
+    Connection conn;
+    if (conn.Open(path, SQLITE_OPEN_READONLY) != st::kOk) continue;
+    Stmt q(conn, "SELECT replica FROM header WHERE id = 1");
+    if (!q.ok() || q.Step() != SQLITE_ROW || q.ColSize(0) != 8) continue;
+    if (GetU32(q.ColBlob(0)) == id.w[0] && GetU32(q.ColBlob(0) + 4) == id.w[1]) {
+      std::string rel = path.substr(dir->fullPath.size() + 1);
+      std::string base = dir->netPath;
+      if (!dir->server.empty())
+        found = dir->server + "!!" + (base.size() > dir->server.size() + 2
+                                          ? base.substr(dir->server.size() + 2) + "/" + rel
+                                          : rel);
+      else
+        found = base.empty() ? rel : base + "/" + rel;
+      break;
+    }
+  }
+  if (found.empty()) return st::kDbNotFound;
+  return CopyOut(found, out, cap);
+}
+
+Status DbSpecialNote(DbHandle db, std::uint32_t selector, NoteId* out) {
+  if (out == nullptr) return st::kBadArgument;
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  if (selector == kSpecialDesignCollection) {
+    *out = kSpecialDesignCollection;
+    return st::kOk;
+  }
+  Stmt q(rec->conn,
+         "SELECT s.note_id FROM special s JOIN notes n ON n.id = s.note_id WHERE s.selector = ?");
+  if (!q.ok()) return q.status();
+  q.Int(1, selector);
+  int rc = q.Step();
+  if (rc == SQLITE_DONE) return st::kItemNotFound;
+  if (rc != SQLITE_ROW) return q.status();
+  *out = static_cast<NoteId>(q.ColInt(0));
+  return st::kOk;
+}
+
+Status DbSetSpecialNote(DbHandle db, std::uint32_t selector, NoteId id) {
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  if (selector == kSpecialDesignCollection) return st::kBadArgument;
+  if (id == 0) {
+    Stmt q(rec->conn, "DELETE FROM special WHERE selector = ?");
+    if (!q.ok()) return q.status();
+    q.Int(1, selector);
+    return q.Run();
+  }
+  Stmt q(rec->conn, "INSERT OR REPLACE INTO special(selector, note_id) VALUES (?, ?)");
+  if (!q.ok()) return q.status();
+  q.Int(1, selector);
+  q.Int(2, id);
+  return q.Run();
+}
+
+void DbCloseAll() {
+  CloseAllNotes();
+  dbs().all().clear();
+}
+
+}  // namespace vorta

@@ -1,0 +1,69 @@
+// Databases of the store.
+//
+// A database is one SQLite file. Paths are relative to the data directory
+// (platform/core/settings.h), or absolute; "Server!!path" names a database of
+// a server, whose root directory is the setting "Server.<name>" (a server
+// without that setting is unknown). A handle opened on the data directory
+// itself ("" or ".") stands for the directory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/ids.h"
+#include "platform/core/memory.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+// Special-note selectors (also accepted as note ids by NoteOpen).
+constexpr std::uint32_t kSpecialDefaultForm = 0x8004;
+constexpr std::uint32_t kSpecialDefaultView = 0x8008;
+constexpr std::uint32_t kSpecialIconNote = 0x8010;
+constexpr std::uint32_t kSpecialDesignCollection = 0xFFFF0020;
+
+// Create a new, empty database file (fails when it exists).
+Status DbCreate(std::string_view path, std::string_view title = {});
+Status DbOpen(std::string_view path, DbHandle* out);
+// A second, independent handle to the same database.
+Status DbReopen(DbHandle db, DbHandle* out);
+Status DbClose(DbHandle db);
+bool DbIsDirectory(DbHandle db);
+
+// "server!!file" into out (a null or empty server gives the file alone).
+Status DbBuildNetPath(const char* server, const char* file, char* out, std::size_t cap);
+// Splits "server!!file"; the server part is empty for a local path.
+Status DbParseNetPath(const char* full, char* server, std::size_t serverCap, char* file,
+                      std::size_t fileCap);
+
+// The path as the platform names it (relative to the data directory for
+// local files, "server!!path" for server files); an empty text for none.
+Status DbPath(DbHandle db, char* out, std::size_t cap);
+// The same expanded to a full file-system path.
+Status DbFullPath(DbHandle db, char* out, std::size_t cap);
+Status DbReplicaId(DbHandle db, ReplicaId* out);
+Status DbGetId(DbHandle db, DbId* out);
+Status DbTitle(DbHandle db, char* out, std::size_t cap);
+Status DbSetTitle(DbHandle db, std::string_view title);
+// Finds a database under the directory handle by replica id: path out.
+Status DbFindByReplicaId(DbHandle directory, const ReplicaId& id, char* out, std::size_t cap);
+
+// Special notes by selector; 546 when the database has none of that kind.
+Status DbSpecialNote(DbHandle db, std::uint32_t selector, NoteId* out);
+Status DbSetSpecialNote(DbHandle db, std::uint32_t selector, NoteId id);
+
+// Database objects: the data of attachments and other large values.
+Status DbObjectAlloc(DbHandle db, std::uint32_t size, std::uint16_t objectType, std::uint32_t* objectId);
+Status DbObjectWrite(DbHandle db, std::uint32_t objectId, std::uint32_t offset, const void* data,
+                     std::uint32_t length);
+// offset 0 and length 0xFFFFFFFF read the whole object.
+Status DbObjectRead(DbHandle db, std::uint32_t objectId, std::uint32_t offset, std::uint32_t length,
+                    MemHandle* out);
+Status DbObjectSize(DbHandle db, std::uint32_t objectId, std::uint16_t objectType, std::uint32_t* size);
+Status DbObjectFree(DbHandle db, std::uint32_t objectId);
+
+// Closes every open handle (end of process, and between tests).
+void DbCloseAll();
+
+}  // namespace vorta

@@ -1,0 +1,283 @@
+#include "platform/store/names.h"
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/settings.h"
+#include "platform/store/bytes.h"
+#include "platform/store/db.h"
+#include "platform/store/item_text.h"
+#include "platform/store/names_convert.h"
+#include "platform/store/note.h"
+#include "platform/store/note_store.h"
+#include "platform/store/store_internal.h"
+#include "platform/store/store_status.h"
+#include "platform/store/textlist.h"
+
+namespace vorta {
+using namespace store;
+
+namespace {
+
+enum Kind : unsigned { kPerson = 1, kGroup = 2, kServer = 4 };
+
+struct ViewKind {
+  std::string_view name;
+  unsigned kinds;
+};
+
+constexpr ViewKind kViews[] = {
+    {"$Users", kPerson | kGroup},  {"($Users)", kPerson | kGroup}, {"$People", kPerson},
+    {"($People)", kPerson},        {"$Groups", kGroup},            {"($Groups)", kGroup},
+    {"($ServersLookup)", kServer}, {"$Servers", kServer},          {"($Servers)", kServer},
+};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+unsigned KindOf(NoteRecord& note) {
+  std::string form = NoteItemText(note, "Form", ';');
+  if (EqualNoCase(form, "Person")) return kPerson;
+  if (EqualNoCase(form, "Group")) return kGroup;
+  if (EqualNoCase(form, "Server")) return kServer;
+  return 0;
+}
+
+std::vector<std::string> Entries(NoteRecord& note, std::string_view item) {
+  std::vector<std::string> out;
+  long i = FindItem(note, item);
+  if (i >= 0) ValueEntries(ValueBytes(note.items[static_cast<std::size_t>(i)]), &out);
+  return out;
+}
+
+bool Matches(NoteRecord& note, unsigned kind, const std::string& want) {
+  std::vector<std::string_view> nameItems;
+  if (kind == kPerson) nameItems = {"FullName", "ShortName", "InternetAddress"};
+  if (kind == kGroup) nameItems = {"ListName", "InternetAddress"};
+  if (kind == kServer) nameItems = {"ServerName"};
+  for (std::string_view item : nameItems) {
+    for (const std::string& e : Entries(note, item)) {
+      std::string_view key = Trim(e);
+      if (key.empty()) continue;
+      if (EqualNoCase(key, want) || EqualNoCase(AbbreviateNameText(key), want) ||
+          EqualNoCase(CanonicalNameText(key), want))
+        return true;
+      if (item != "InternetAddress" && item != "ShortName" && EqualNoCase(CommonNameText(key), want))
+        return true;
+    }
+  }
+  return false;
+}
+
+// Every directory document of the kinds that matches the name.
+Status FindEntries(unsigned kinds, std::string_view name,
+                   std::vector<std::unique_ptr<NoteRecord>>* found) {
+  DbHandle db = 0;
+  Status s = DbOpen(EnvString("NamesFile", "names.nsf"), &db);
+  if (s != st::kOk) return s;
+  struct Close {
+    DbHandle h;
+    ~Close() { DbClose(h); }
+  } close{db};
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  std::vector<NoteId> ids;
+  {
+    Stmt q(rec->conn, "SELECT id FROM notes WHERE class = ? ORDER BY id");
+    if (!q.ok()) return q.status();
+    q.Int(1, note_class::kDocument);
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) ids.push_back(static_cast<NoteId>(q.ColInt(0)));
+    if (rc != SQLITE_DONE) return q.status();
+  }
+  const std::string want(Trim(name));
+  for (NoteId id : ids) {
+    auto note = std::make_unique<NoteRecord>();
+    if (LoadNote(*rec, id, nullptr, note.get()) != st::kOk) {
+      FreeItems(*note);
+      continue;
+    }
+    unsigned kind = KindOf(*note);
+    if ((kind & kinds) != 0 && Matches(*note, kind, want))
+      found->push_back(std::move(note));
+    else
+      FreeItems(*note);
+  }
+  return st::kOk;
+}
+
+void FreeFound(std::vector<std::unique_ptr<NoteRecord>>& found) {
+  for (auto& n : found) FreeItems(*n);
+  found.clear();
+}
+
+// The value of item `item` of match `match` in a result, or empty.
+std::span<const std::uint8_t> ResultValue(const std::uint8_t* p, std::size_t size,
+                                          std::uint16_t match, std::string_view item, bool* valid) {
+  *valid = false;
+  if (size < 6 || GetU16(p) != 1) return {};
+  std::size_t matches = GetU16(p + 2), items = GetU16(p + 4);
+  std::size_t at = 6;
+  long wanted = -1;
+  for (std::size_t i = 0; i < items; ++i) {
+    if (at + 2 > size) return {};
+    std::size_t n = GetU16(p + at);
+    if (at + 2 + n > size) return {};
+    if (wanted < 0 && EqualNoCase(std::string_view(reinterpret_cast<const char*>(p + at + 2), n), item))
+      wanted = static_cast<long>(i);
+    at += 2 + n;
+  }
+  *valid = true;
+  if (match >= matches || wanted < 0) return {};
+  for (std::size_t m = 0; m < matches; ++m) {
+    for (std::size_t i = 0; i < items; ++i) {
+      if (at + 4 > size) return {};
+      std::size_t n = GetU32(p + at);
+      if (at + 4 + n > size) return {};
+      if (m == match && i == static_cast<std::size_t>(wanted)) return {p + at + 4, n};
+      at += 4 + n;
+    }
+  }
+  return {};
+}
+
+Status Expand(std::string_view group, std::set<std::string>& inProgress,
+              std::vector<std::string>* members) {
+  std::vector<std::unique_ptr<NoteRecord>> found;
+  if (Status s = FindEntries(kGroup, group, &found); s != st::kOk) return s;
+  if (found.empty()) return st::kNotFound;
+  std::vector<std::string> direct = Entries(*found.front(), "Members");
+  FreeFound(found);
+  for (const std::string& m : direct) {
+    std::string_view member = Trim(m);
+    if (member.empty()) continue;
+    std::vector<std::unique_ptr<NoteRecord>> sub;
+    if (Status s = FindEntries(kGroup, member, &sub); s != st::kOk) return s;
+    const bool isGroup = !sub.empty();
+    FreeFound(sub);
+    if (!isGroup) {
+      members->emplace_back(member);
+      continue;
+    }
+    std::string key = LowerAscii(member);
+    if (!inProgress.insert(key).second) continue;
+    Status s = Expand(member, inProgress, members);
+    inProgress.erase(key);
+    if (s != st::kOk) return s;
+  }
+  return st::kOk;
+}
+
+Status Convert(const char* name, std::string (*fn)(std::string_view), char* out, std::size_t cap,
+               std::uint16_t* len) {
+  if (name == nullptr) return st::kBadArgument;
+  std::string r = fn(name);
+  if (r.size() > 0xFFFF) return st::kBadName;
+  Status s = CopyOut(r, out, cap);
+  if (len != nullptr) *len = s == st::kOk ? static_cast<std::uint16_t>(r.size()) : 0;
+  return s;
+}
+
+}  // namespace
+
+Status NamesLookup(const char* /*server*/, std::string_view view, std::string_view name,
+                   std::span<const std::string_view> items, MemHandle* result) {
+  if (result == nullptr) return st::kBadArgument;
+  *result = 0;
+  unsigned kinds = 0;
+  for (const ViewKind& v : kViews)
+    if (EqualNoCase(v.name, view)) kinds = v.kinds;
+  if (kinds == 0) return st::kNoDirectoryView;
+  if (items.size() > 0xFFFF) return st::kBadArgument;
+  std::vector<std::unique_ptr<NoteRecord>> found;
+  if (Status s = FindEntries(kinds, name, &found); s != st::kOk) {
+    FreeFound(found);
+    return s;
+  }
+  ByteWriter w;
+  w.U16(1);
+  w.U16(static_cast<std::uint16_t>(std::min<std::size_t>(found.size(), 0xFFFF)));
+  w.U16(static_cast<std::uint16_t>(items.size()));
+  for (std::string_view item : items) {
+    w.U16(static_cast<std::uint16_t>(std::min<std::size_t>(item.size(), kMaxNameLen)));
+    w.Text(item.substr(0, kMaxNameLen));
+  }
+  for (std::size_t m = 0; m < found.size() && m < 0xFFFF; ++m) {
+    for (std::string_view item : items) {
+      long i = FindItem(*found[m], item);
+      auto v = i < 0 ? std::span<std::uint8_t>() : ValueBytes(found[m]->items[static_cast<std::size_t>(i)]);
+      w.U32(static_cast<std::uint32_t>(v.size()));
+      w.Bytes(v.data(), v.size());
+    }
+  }
+  FreeFound(found);
+  if (w.size() > kMaxItemValue) return st::kTooLarge;
+  return MemFromBytes(w.data().data(), static_cast<std::uint32_t>(w.size()), result);
+}
+
+std::uint16_t NamesMatchCount(MemHandle result) {
+  if (!MemValid(result) || MemSize(result) < 6) return 0;
+  MemLockGuard lock(result);
+  return GetU16(lock.as<std::uint8_t>() + 2);
+}
+
+Status NamesGetText(MemHandle result, std::uint16_t match, std::string_view item,
+                    std::uint16_t index, char* buf, std::size_t cap, std::size_t* len) {
+  if (len != nullptr) *len = 0;
+  if (buf != nullptr && cap > 0) buf[0] = '\0';
+  if (!MemValid(result)) return st::kBadHandle;
+  MemLockGuard lock(result);
+  bool valid = false;
+  auto value = ResultValue(lock.as<std::uint8_t>(), MemSize(result), match, item, &valid);
+  if (!valid) return st::kBadValue;
+  std::vector<std::string> entries;
+  if (value.empty() || !ValueEntries(value, &entries) || index >= entries.size())
+    return st::kItemNotFound;
+  const std::string& e = entries[index];
+  if (buf != nullptr && cap > 0) {
+    std::size_t n = std::min(e.size(), cap - 1);
+    std::memcpy(buf, e.data(), n);
+    buf[n] = '\0';
+    if (len != nullptr) *len = n;
+  }
+  return st::kOk;
+}
+
+Status NamesExpandGroup(const char* /*server*/, std::string_view group, MemHandle* members) {
+  if (members == nullptr) return st::kBadArgument;
+  *members = 0;
+  std::set<std::string> inProgress{LowerAscii(Trim(group))};
+  std::vector<std::string> list;
+  if (Status s = Expand(group, inProgress, &list); s != st::kOk) return s;
+  MemOwner out;
+  if (Status s = TextListCreate(true, out.out()); s != st::kOk) return s;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].size() > 0xFFFF || i >= 0xFFFF) return st::kListFull;
+    Status s = TextListAppend(out.get(), true, static_cast<std::uint16_t>(i), list[i].data(),
+                              static_cast<std::uint16_t>(list[i].size()));
+    if (s != st::kOk) return s;
+  }
+  *members = out.release();
+  return st::kOk;
+}
+
+Status NamesAbbreviate(const char* name, char* out, std::size_t cap, std::uint16_t* len) {
+  return Convert(name, &AbbreviateNameText, out, cap, len);
+}
+
+Status NamesCanonicalize(const char* name, char* out, std::size_t cap, std::uint16_t* len) {
+  return Convert(name, &CanonicalNameText, out, cap, len);
+}
+
+Status NamesUserName(char* out, std::size_t cap) {
+  std::string user = EnvString("UserName");
+  if (Trim(user).empty()) return st::kNoUserName;
+  return CopyOut(CanonicalNameText(Trim(user)), out, cap);
+}
+
+}  // namespace vorta

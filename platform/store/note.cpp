@@ -1,0 +1,383 @@
+// Notes: the handle table, open, create, copy, update, delete, header
+// members and decryption in memory.
+#include "platform/store/note.h"
+
+#include <cstring>
+
+#include "platform/store/bytes.h"
+#include "platform/store/db.h"
+#include "platform/store/handle_table.h"
+#include "platform/store/note_codec.h"
+#include "platform/store/note_store.h"
+#include "platform/store/object_internal.h"
+#include "platform/store/seal.h"
+#include "platform/store/store_internal.h"
+#include "platform/store/store_status.h"
+
+namespace vorta {
+using namespace store;
+
+namespace {
+
+HandleTable<NoteRecord>& notes() {
+  static HandleTable<NoteRecord> t(kNoteHandleFirst, kNoteHandleLast);
+  return t;
+}
+
+Status OpenLoaded(DbHandle db, NoteId id, const Unid* unid, std::uint32_t flags, NoteHandle* out) {
+  if (out == nullptr) return st::kBadArgument;
+  *out = 0;
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  if (unid == nullptr) {
+    if (id == kSpecialDefaultForm || id == kSpecialDefaultView || id == kSpecialIconNote) {
+      if (s = DbSpecialNote(db, id, &id); s != st::kOk)
+        return s == st::kItemNotFound ? st::kNoteNotFound : s;
+    }
+    if (id == 0) return st::kNoteNotFound;
+  }
+  NoteRecord* note = NewNoteRecord(db);
+  note->openFlags = flags;
+  if (s = LoadNote(*rec, id, unid, note); s != st::kOk) {
+    DropNoteRecord(note->handle);
+    return s;
+  }
+  *out = note->handle;
+  return st::kOk;
+}
+
+}  // namespace
+
+namespace store {
+
+NoteRecord* FindNote(NoteHandle h, Status* status) { return notes().Find(h, status); }
+
+NoteRecord* NewNoteRecord(DbHandle db) {
+  auto rec = std::make_unique<NoteRecord>();
+  rec->db = db;
+  NoteRecord* raw = rec.get();
+  notes().Add(std::move(rec), &NoteRecord::handle);
+  return raw;
+}
+
+void DropNoteRecord(NoteHandle h) {
+  Status s;
+  if (NoteRecord* rec = notes().Find(h, &s); rec != nullptr) FreeItems(*rec);
+  notes().Remove(h);
+}
+
+void CloseAllNotes() {
+  for (auto& [h, rec] : notes().all()) FreeItems(*rec);
+  notes().all().clear();
+}
+
+}  // namespace store
+
+Status NoteCreate(DbHandle db, NoteHandle* out) {
+  if (out == nullptr) return st::kBadArgument;
+  *out = 0;
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  Unid unid;
+  if (s = NewUnid(*rec, &unid); s != st::kOk) return s;
+  NoteRecord* note = NewNoteRecord(db);
+  note->oid.unid = unid;
+  note->noteClass = note_class::kDocument;
+  *out = note->handle;
+  return st::kOk;
+}
+
+Status NoteOpen(DbHandle db, NoteId id, std::uint32_t flags, NoteHandle* out) {
+  return OpenLoaded(db, id, nullptr, flags, out);
+}
+
+Status NoteOpenByUnid(DbHandle db, const Unid& unid, std::uint32_t flags, NoteHandle* out) {
+  return OpenLoaded(db, 0, &unid, flags, out);
+}
+
+Status NoteIdFromUnid(DbHandle db, const Unid& unid, NoteId* out) {
+  if (out == nullptr) return st::kBadArgument;
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  std::uint8_t key[16];
+  PutUnid(key, unid);
+  Stmt q(rec->conn, "SELECT id FROM notes WHERE unid = ?");
+  if (!q.ok()) return q.status();
+  q.Blob(1, key, 16);
+  int rc = q.Step();
+  if (rc == SQLITE_DONE) return st::kNoteNotFound;
+  if (rc != SQLITE_ROW) return q.status();
+  *out = static_cast<NoteId>(q.ColInt(0));
+  return st::kOk;
+}
+
+Status UnidFromNoteId(DbHandle db, NoteId id, Unid* out) {
+  if (out == nullptr) return st::kBadArgument;
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  Stmt q(rec->conn, "SELECT unid FROM notes WHERE id = ?");
+  if (!q.ok()) return q.status();
+  q.Int(1, id);
+  int rc = q.Step();
+  if (rc == SQLITE_DONE) return st::kNoteNotFound;
+  if (rc != SQLITE_ROW) return q.status();
+  if (q.ColSize(0) != 16) return st::kNoteCorrupt;
+  *out = GetUnid(q.ColBlob(0));
+  return st::kOk;
+}
+
+Status NoteCopy(NoteHandle note, NoteHandle* out) {
+  if (out == nullptr) return st::kBadArgument;
+  *out = 0;
+  Status s;
+  NoteRecord* src = FindNote(note, &s);
+  if (src == nullptr) return s;
+  NoteRecord* copy = NewNoteRecord(src->db);
+  copy->id = src->id;
+  copy->oid = src->oid;
+  copy->noteClass = src->noteClass;
+  copy->modified = src->modified;
+  copy->encrypt = src->encrypt;
+  copy->decrypted = src->decrypted;
+  for (const Item& it : src->items) {
+    if (it.sealed()) {
+      copy->items.push_back(it);
+      continue;
+    }
+    auto bytes = ValueBytes(it);
+    MemHandle h = 0;
+    if (s = MemFromBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &h); s != st::kOk) {
+      DropNoteRecord(copy->handle);
+      return s;
+    }
+    AdoptValue(*copy, SIZE_MAX, it.name, it.flags, h, static_cast<std::uint32_t>(bytes.size()));
+  }
+  *out = copy->handle;
+  return st::kOk;
+}
+
+Status NoteNewIdentity(NoteHandle note) {
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  if (rec == nullptr) return s;
+  DbRecord* db = FindDb(rec->db, &s);
+  if (db == nullptr) return s;
+  Unid unid;
+  if (s = NewUnid(*db, &unid); s != st::kOk) return s;
+  rec->id = 0;
+  rec->oid = OriginatorId{};
+  rec->oid.unid = unid;
+  rec->modified = TimeDate{};
+  return st::kOk;
+}
+
+Status NoteCopyToDb(DbHandle source, NoteId id, DbHandle target, NoteId* newId) {
+  Status s;
+  DbRecord* from = FindDb(source, &s);
+  if (from == nullptr) return s;
+  DbRecord* to = FindDb(target, &s);
+  if (to == nullptr) return s;
+  NoteRecord* note = NewNoteRecord(target);
+  struct Drop {
+    NoteHandle h;
+    ~Drop() { DropNoteRecord(h); }
+  } drop{note->handle};
+  if (s = LoadNote(*from, id, nullptr, note); s != st::kOk) return s;
+  note->id = 0;
+  // Attachment objects go along; a sealed "$FILE" item must be opened to
+  // point it at the new object.
+  bool needOpen = false;
+  for (const Item& it : note->items) needOpen |= it.sealed() && it.objectRef != 0;
+  if (needOpen) {
+    std::uint8_t key[8];
+    if (s = NoteDecrypt(note->handle, 0, key); s != st::kOk) return s;
+  }
+  for (Item& it : note->items) {
+    auto bytes = ValueBytes(it);
+    std::uint32_t object = ObjectOfValue(bytes);
+    if (object == 0) continue;
+    ObjectInfo info;
+    if (s = GetObjectInfo(*from, object, &info); s != st::kOk) return s;
+    std::vector<std::uint8_t> data(info.size);
+    if (s = ReadObjectRaw(*from, object, 0, info.size, data.data()); s != st::kOk) return s;
+    std::uint32_t copied = 0;
+    if (s = CreateObject(*to, info.type, data, info.sealed ? info.seal : nullptr, &copied);
+        s != st::kOk)
+      return s;
+    PutU32(bytes.data() + 4, copied);
+  }
+  if (s = StoreNote(*to, *note, false); s != st::kOk) return s;
+  if (newId != nullptr) *newId = note->id;
+  return st::kOk;
+}
+
+Status NoteUpdate(NoteHandle note, std::uint16_t /*flags*/) {
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  if (rec == nullptr) return s;
+  DbRecord* db = FindDb(rec->db, &s);
+  if (db == nullptr) return s;
+  return StoreNote(*db, *rec, true);
+}
+
+Status NoteDelete(DbHandle db, NoteId id, std::uint16_t /*flags*/) {
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  Transaction txn(rec->conn);
+  if (txn.status() != st::kOk) return txn.status();
+  {
+    Stmt q(rec->conn, "DELETE FROM notes WHERE id = ?");
+    if (!q.ok()) return q.status();
+    q.Int(1, id);
+    if (s = q.Run(); s != st::kOk) return s;
+  }
+  if (sqlite3_changes(rec->conn.get()) == 0) return st::kNoteNotFound;
+  if (s = SetObjectRefs(*rec, id, {}); s != st::kOk) return s;
+  {
+    Stmt q(rec->conn, "DELETE FROM special WHERE note_id = ?");
+    if (!q.ok()) return q.status();
+    q.Int(1, id);
+    if (s = q.Run(); s != st::kOk) return s;
+  }
+  return txn.Commit();
+}
+
+Status NoteClose(NoteHandle note) {
+  Status s;
+  if (FindNote(note, &s) == nullptr) return s;
+  DropNoteRecord(note);
+  return st::kOk;
+}
+
+Status NoteGetHeader(NoteHandle note, NoteMember member, void* out) {
+  if (out == nullptr) return st::kBadArgument;
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  if (rec == nullptr) return s;
+  TimeDate created{{rec->oid.unid.w[2], rec->oid.unid.w[3]}};
+  switch (member) {
+    case NoteMember::Db:
+      std::memcpy(out, &rec->db, sizeof rec->db);
+      return st::kOk;
+    case NoteMember::Id:
+      std::memcpy(out, &rec->id, sizeof rec->id);
+      return st::kOk;
+    case NoteMember::Originator:
+      std::memcpy(out, &rec->oid, sizeof rec->oid);
+      return st::kOk;
+    case NoteMember::Class:
+      std::memcpy(out, &rec->noteClass, sizeof rec->noteClass);
+      return st::kOk;
+    case NoteMember::Modified:
+      std::memcpy(out, &rec->modified, sizeof rec->modified);
+      return st::kOk;
+    case NoteMember::Created:
+      std::memcpy(out, &created, sizeof created);
+      return st::kOk;
+    case NoteMember::ResponseTable:
+      // Note-id tables belong to the collection services, not built yet.
+      return st::kNotSupported;
+  }
+  return st::kBadArgument;
+}
+
+Status NoteSetHeader(NoteHandle note, NoteMember member, const void* value) {
+  if (value == nullptr) return st::kBadArgument;
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  if (rec == nullptr) return s;
+  switch (member) {
+    case NoteMember::Class:
+      std::memcpy(&rec->noteClass, value, sizeof rec->noteClass);
+      return st::kOk;
+    case NoteMember::Modified:
+      std::memcpy(&rec->modified, value, sizeof rec->modified);
+      return st::kOk;
+    default:
+      return st::kNotSupported;
+  }
+}
+
+NoteId NoteGetId(NoteHandle note) {
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  return rec == nullptr ? 0 : rec->id;
+}
+
+DbHandle NoteGetDb(NoteHandle note) {
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  return rec == nullptr ? 0 : rec->db;
+}
+
+std::uint16_t NoteGetClass(NoteHandle note) {
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  return rec == nullptr ? 0 : rec->noteClass;
+}
+
+Status NoteSetClass(NoteHandle note, std::uint16_t noteClass) {
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  if (rec == nullptr) return s;
+  rec->noteClass = noteClass;
+  return st::kOk;
+}
+
+bool NoteIsEncrypted(NoteHandle note) {
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  return rec != nullptr && rec->encrypt;
+}
+
+Status NoteSetEncryption(NoteHandle note, bool encrypt) {
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  if (rec == nullptr) return s;
+  if (!encrypt)
+    for (const Item& it : rec->items)
+      if (it.sealed()) return st::kNoteSealed;
+  rec->encrypt = encrypt;
+  return st::kOk;
+}
+
+Status NoteDecrypt(NoteHandle note, std::uint16_t /*flags*/, std::uint8_t keyOut[8]) {
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  if (rec == nullptr) return s;
+  if (!rec->encrypt) return st::kNoteNotEncrypted;
+  Digest master;
+  if (s = SealMasterKey(&master); s != st::kOk) return s;
+  // Open every envelope first, so a wrong key changes nothing.
+  std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> opened;
+  for (std::size_t i = 0; i < rec->items.size(); ++i) {
+    const Item& it = rec->items[i];
+    if (!it.sealed()) continue;
+    std::vector<std::uint8_t> plain;
+    if (s = OpenEnvelope(master, it.name, it.envelope, &plain); s != st::kOk) return s;
+    if (plain.size() < 2) return st::kNoteCorrupt;
+    opened.emplace_back(i, std::move(plain));
+  }
+  for (auto& [i, plain] : opened) {
+    MemHandle h = 0;
+    if (s = MemFromBytes(plain.data(), static_cast<std::uint32_t>(plain.size()), &h); s != st::kOk)
+      return s;
+    Item& it = rec->items[i];
+    it.envelope.clear();
+    it.objectRef = 0;
+    std::string name = it.name;
+    std::uint16_t flags = it.flags;
+    rec->items.erase(rec->items.begin() + static_cast<long>(i));
+    AdoptValue(*rec, i, name, flags, h, static_cast<std::uint32_t>(plain.size()));
+  }
+  rec->decrypted = true;
+  if (keyOut != nullptr) AttachmentKey(master, keyOut);
+  return st::kOk;
+}
+
+}  // namespace vorta

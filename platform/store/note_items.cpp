@@ -1,0 +1,116 @@
+// The item list of an open note: values held in memory handles, and the
+// table from value handles to their notes.
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/store/bytes.h"
+#include "platform/store/store_internal.h"
+#include "platform/store/store_status.h"
+
+namespace vorta::store {
+namespace {
+
+std::unordered_map<MemHandle, NoteHandle>& owners() {
+  static std::unordered_map<MemHandle, NoteHandle> m;
+  return m;
+}
+
+}  // namespace
+
+NoteRecord* NoteOfValue(MemHandle value) {
+  auto it = owners().find(value);
+  if (it == owners().end()) return nullptr;
+  Status s;
+  return FindNote(it->second, &s);
+}
+
+std::size_t NameLength(const char* name, std::uint16_t nameLen) {
+  if (name == nullptr) return 0;
+  return nameLen != 0 ? nameLen : std::strlen(name);
+}
+
+bool NameMatches(const Item& item, const char* name, std::size_t nameLen) {
+  return name == nullptr || EqualNoCase(item.name, std::string_view(name, nameLen));
+}
+
+long ItemIndex(NoteRecord& note, BlockId block) {
+  if (block.pool == 0) return -1;
+  if (note.cursor < note.items.size() && note.items[note.cursor].value == block.pool)
+    return static_cast<long>(note.cursor);
+  for (std::size_t i = 0; i < note.items.size(); ++i)
+    if (note.items[i].value == block.pool) return static_cast<long>(i);
+  return -1;
+}
+
+long FindItem(NoteRecord& note, std::string_view name, std::size_t from) {
+  for (std::size_t i = from; i < note.items.size(); ++i) {
+    const Item& it = note.items[i];
+    if (!it.sealed() && EqualNoCase(it.name, name)) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+std::span<std::uint8_t> ValueBytes(const Item& item) {
+  if (item.value == 0) return {};
+  // Item values are never resized while they belong to the note, so the
+  // address stays valid after the unlock.
+  auto* p = static_cast<std::uint8_t*>(MemLock(item.value));
+  if (p == nullptr) return {};
+  MemUnlock(item.value);
+  std::uint32_t n = std::min(item.length, MemSize(item.value));
+  return {p, n};
+}
+
+Status AdoptValue(NoteRecord& note, std::size_t at, std::string_view name, std::uint16_t flags,
+                  MemHandle value, std::uint32_t length) {
+  if (name.size() > kMaxNameLen) return st::kNameTooLong;
+  Item it;
+  it.name = std::string(name);
+  it.flags = flags;
+  it.value = value;
+  it.length = length;
+  owners()[value] = note.handle;
+  if (at >= note.items.size())
+    note.items.push_back(std::move(it));
+  else
+    note.items.insert(note.items.begin() + static_cast<long>(at), std::move(it));
+  return st::kOk;
+}
+
+Status AppendValue(NoteRecord& note, std::string_view name, std::uint16_t flags, std::uint16_t type,
+                   const void* data, std::uint32_t dataLen, std::size_t at) {
+  if (name.size() > kMaxNameLen) return st::kNameTooLong;
+  if (dataLen > kMaxItemValue - 2) return st::kTooLarge;
+  if (data == nullptr && dataLen != 0) return st::kBadArgument;
+  MemHandle h = 0;
+  if (Status s = MemAlloc(kMemTypeDefault, dataLen + 2, &h); s != st::kOk) return s;
+  auto* p = static_cast<std::uint8_t*>(MemLock(h));
+  PutU16(p, type);
+  if (dataLen != 0) std::memcpy(p + 2, data, dataLen);
+  MemUnlock(h);
+  return AdoptValue(note, at, name, flags, h, dataLen + 2);
+}
+
+void RemoveItem(NoteRecord& note, std::size_t index) {
+  if (index >= note.items.size()) return;
+  Item& it = note.items[index];
+  if (it.value != 0) {
+    owners().erase(it.value);
+    MemFree(it.value);
+  }
+  note.items.erase(note.items.begin() + static_cast<long>(index));
+  if (note.cursor >= note.items.size()) note.cursor = 0;
+}
+
+void FreeItems(NoteRecord& note) {
+  for (Item& it : note.items) {
+    if (it.value != 0) {
+      owners().erase(it.value);
+      MemFree(it.value);
+    }
+  }
+  note.items.clear();
+  note.cursor = 0;
+}
+
+}  // namespace vorta::store

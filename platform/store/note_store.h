@@ -1,0 +1,17 @@
+// Loading a note from its row and storing it in one transaction.
+#pragma once
+
+#include "platform/store/store_internal.h"
+
+namespace vorta::store {
+
+// Reads the note of an id (or, with byUnid, of a universal id) into `note`.
+Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note);
+// Stores the whole note in one transaction. With bumpSequence the sequence
+// number and time and the modified time advance (an update); without, they
+// are kept (a copy between databases). The note gets its id on success.
+Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence);
+// A universal id for a new note of the database, unique in it.
+Status NewUnid(DbRecord& db, Unid* out);
+
+}  // namespace vorta::store

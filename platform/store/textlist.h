@@ -1,0 +1,34 @@
+// Platform text lists.
+//
+// A text list is a memory handle holding a value of type 1281: with the
+// data-type prefix, the type word 0x0501 first; then a u16 entry count,
+// count u16 entry lengths, and the entry texts back to back (little-endian).
+// A list holds at most 65,535 bytes (prefix included); an append that would
+// pass that is refused with a status, never cut.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/memory.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+constexpr std::uint32_t kTextListLimit = 65535;
+
+// An empty list. With `locked` the handle comes back locked at that address
+// (the caller unlocks it); `size` receives the list's size in bytes.
+Status TextListCreate(bool prefixed, MemHandle* out, void** locked = nullptr,
+                      std::uint32_t* size = nullptr);
+// Inserts an entry before `position` (position = count appends). The list
+// must not be locked (it may move); lock it again afterwards.
+Status TextListAppend(MemHandle list, bool prefixed, std::uint16_t position, const char* text,
+                      std::uint16_t length, std::uint32_t* size = nullptr);
+// Over a locked list (prefixed: starting with the type word).
+std::uint16_t TextListCount(const void* list, bool prefixed);
+// Entry `index`: its bytes and length; kBadArgument past the last entry.
+Status TextListEntry(const void* list, bool prefixed, std::uint16_t index, const char** text,
+                     std::uint16_t* length);
+
+}  // namespace vorta
