@@ -125,25 +125,20 @@ Status DbCreate(std::string_view path, std::string_view title) {
   fs::create_directories(fs::path(rp.full).parent_path(), ec);
   if (ec) return st::kIoError;
 
+  // Statements live inside `build`, so they are finalised before the
+  // connection closes on failure.
   Connection conn;
-  Status s = conn.Open(rp.full, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  if (s != st::kOk) return s;
-  auto fail = [&](Status why) {
-    conn.Close();
-    fs::remove(rp.full, ec);
-    fs::remove(rp.full + "-wal", ec);
-    fs::remove(rp.full + "-shm", ec);
-    return why;
-  };
-  if (s = conn.Exec("PRAGMA journal_mode = WAL"); s != st::kOk) return fail(s);
-  {
+  auto build = [&]() -> Status {
+    Status s = conn.Open(rp.full, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (s != st::kOk) return s;
+    if (s = conn.Exec("PRAGMA journal_mode = WAL"); s != st::kOk) return s;
     Transaction txn(conn);
-    if (txn.status() != st::kOk) return fail(txn.status());
-    if (s = conn.Exec(kSchemaSql); s != st::kOk) return fail(s);
+    if (txn.status() != st::kOk) return txn.status();
+    if (s = conn.Exec(kSchemaSql); s != st::kOk) return s;
     char pragma[64];
     std::snprintf(pragma, sizeof pragma, "PRAGMA application_id = %d", kApplicationId);
-    if (s = conn.Exec(pragma); s != st::kOk) return fail(s);
-    if (s = conn.Exec("PRAGMA user_version = 1"); s != st::kOk) return fail(s);
+    if (s = conn.Exec(pragma); s != st::kOk) return s;
+    if (s = conn.Exec("PRAGMA user_version = 1"); s != st::kOk) return s;
 
     std::uint8_t replica[8], dbid[8], filePart[8];
     RandomBytes(replica, 8);
@@ -154,14 +149,21 @@ Status DbCreate(std::string_view path, std::string_view title) {
     Stmt ins(conn,
              "INSERT INTO header(id, format, replica, dbid, file_part, title, next_note_id) "
              "VALUES (1, ?, ?, ?, ?, ?, 4)");
-    if (!ins.ok()) return fail(ins.status());
+    if (!ins.ok()) return ins.status();
     ins.Int(1, kFormatVersion);
     ins.Blob(2, replica, 8);
     ins.Blob(3, dbid, 8);
     ins.Blob(4, filePart, 8);
     ins.Text(5, title);
-    if (s = ins.Run(); s != st::kOk) return fail(s);
-    if (s = txn.Commit(); s != st::kOk) return fail(s);
+    if (s = ins.Run(); s != st::kOk) return s;
+    return txn.Commit();
+  };
+  if (Status s = build(); s != st::kOk) {
+    conn.Close();
+    fs::remove(rp.full, ec);
+    fs::remove(rp.full + "-wal", ec);
+    fs::remove(rp.full + "-shm", ec);
+    return s;
   }
   return st::kOk;
 }

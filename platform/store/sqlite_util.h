@@ -53,7 +53,8 @@ class Stmt {
 
   void Int(int i, std::int64_t v) { sqlite3_bind_int64(s_, i, v); }
   void Text(int i, std::string_view v) {
-    sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+    // An empty view may have no data; bind "" so it is never NULL.
+    sqlite3_bind_text(s_, i, v.empty() ? "" : v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
   }
   // The bytes must outlive the step.
   void Blob(int i, const void* p, std::size_t n) {

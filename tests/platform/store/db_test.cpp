@@ -47,6 +47,16 @@ TEST_F(DbTest, CreateOpenAndHeaderValuesSurviveReopen) {
   EXPECT_EQ(DbReplicaId(second, &again), st::kOk);
 }
 
+TEST_F(DbTest, CreateWithoutTitleGivesAnEmptyTitle) {
+  ASSERT_EQ(DbCreate("untitled.nsf"), st::kOk);
+  DbHandle db = 0;
+  ASSERT_EQ(DbOpen("untitled.nsf", &db), st::kOk);
+  char title[16] = "x";
+  EXPECT_EQ(DbTitle(db, title, sizeof title), st::kOk);
+  EXPECT_STREQ(title, "");
+  DbClose(db);
+}
+
 TEST_F(DbTest, ServersMapToTheirRootDirectories) {
   EnvSetOverride("Server.Alpha/Acme", "alpha");
   EnvSetOverride("Server.Beta", dir_ + "/beta");

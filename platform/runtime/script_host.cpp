@@ -1,0 +1,859 @@
+#include "platform/runtime/script_host.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/runtime/host_impl.h"
+
+namespace vorta {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+namespace {
+
+template <typename T>
+const T* FindByName(const std::vector<T>& list, std::string_view name) {
+  if (name.empty()) return nullptr;  // members without a name are reached by id only
+  for (const T& e : list) {
+    if (EqualsNoCase(e.name, name)) return &e;
+  }
+  return nullptr;
+}
+
+template <typename T>
+const T* FindById(const std::vector<T>& list, std::uint32_t id) {
+  for (const T& e : list) {
+    if (e.id == id) return &e;
+  }
+  return nullptr;
+}
+
+ScriptError HostError(Status status, std::string text) {
+  return ScriptError{ScriptError::Source::Host, status, std::move(text)};
+}
+
+CallResult HostFailure(Status status, std::string text) {
+  CallResult r;
+  r.error = HostError(status, std::move(text));
+  return r;
+}
+
+std::string BaseName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The word a by-reference variable of type code `code` converts with.
+std::uint32_t WordOfCode(std::uint16_t code) {
+  switch (code) {
+    case lsx_type::kInteger: return lsx_word::kInteger;
+    case lsx_type::kLong: return lsx_word::kLong;
+    case lsx_type::kSingle: return lsx_word::kSingle;
+    case lsx_type::kDouble: return lsx_word::kDouble;
+    case lsx_type::kString: return lsx_word::kString;
+    case lsx_type::kObject: return lsx_word::kSelf;  // any class
+    default: return lsx_word::kVariant;
+  }
+}
+
+std::string MemberLabel(const ClassInfo& cls, const MemberInfo& m) {
+  return cls.name + "." + (m.name.empty() ? "#" + std::to_string(m.id) : m.name);
+}
+
+}  // namespace
+
+// ---- class information ----------------------------------------------------------
+
+std::span<const std::uint32_t> MemberInfo::paramTypes() const {
+  if (isEvent) return types;
+  if (types.size() <= 2) return {};
+  return std::span<const std::uint32_t>(types).subspan(2);
+}
+
+const PropertyInfo* ClassInfo::FindProperty(std::string_view n) const { return FindByName(properties, n); }
+const PropertyInfo* ClassInfo::FindPropertyById(std::uint32_t i) const { return FindById(properties, i); }
+const MemberInfo* ClassInfo::FindMethod(std::string_view n) const { return FindByName(methods, n); }
+const MemberInfo* ClassInfo::FindMethodById(std::uint32_t i) const { return FindById(methods, i); }
+const MemberInfo* ClassInfo::FindEvent(std::string_view n) const { return FindByName(events, n); }
+const MemberInfo* ClassInfo::FindEventById(std::uint32_t i) const { return FindById(events, i); }
+
+// ---- ObjectRef -------------------------------------------------------------------
+
+ObjectRef::ObjectRef(std::shared_ptr<HostInstance> inst, bool counted) : inst_(std::move(inst)) {
+  if (counted && inst_ != nullptr && inst_->alive && inst_->link->host != nullptr) {
+    inst_->link->host->AddRef(*inst_);
+    counted_ = true;
+  }
+}
+
+ObjectRef::ObjectRef(const ObjectRef& other) : ObjectRef(other.inst_, true) {}
+
+ObjectRef& ObjectRef::operator=(const ObjectRef& other) {
+  if (this != &other) *this = ObjectRef(other);
+  return *this;
+}
+
+ObjectRef::ObjectRef(ObjectRef&& other) noexcept : inst_(std::move(other.inst_)), counted_(other.counted_) {
+  other.counted_ = false;
+}
+
+ObjectRef& ObjectRef::operator=(ObjectRef&& other) noexcept {
+  if (this != &other) {
+    reset();
+    inst_ = std::move(other.inst_);
+    counted_ = other.counted_;
+    other.counted_ = false;
+  }
+  return *this;
+}
+
+ObjectRef::~ObjectRef() { reset(); }
+
+void ObjectRef::reset() {
+  if (counted_ && inst_ != nullptr && inst_->alive && inst_->refs > 0 && inst_->link->host != nullptr) {
+    inst_->link->host->DropRef(*inst_);
+  }
+  inst_.reset();
+  counted_ = false;
+}
+
+bool ObjectRef::alive() const { return inst_ != nullptr && inst_->alive && inst_->link->host != nullptr; }
+void* ObjectRef::instance() const { return inst_ != nullptr ? inst_->instance : nullptr; }
+const ClassInfo* ObjectRef::classInfo() const {
+  return inst_ != nullptr && inst_->cls != nullptr ? &inst_->cls->info : nullptr;
+}
+std::string_view ObjectRef::className() const {
+  const ClassInfo* c = classInfo();
+  return c != nullptr ? std::string_view(c->name) : std::string_view();
+}
+
+// ---- HostImpl: objects and messages ------------------------------------------------
+
+HostImpl::HostImpl(ScriptHost* owner) : self(owner), link(std::make_shared<HostLink>()) {
+  ctx.size = sizeof(LsxContext);
+  ctx.version = kLsxInterfaceVersion;
+  ctx.services = &kHostServices;
+  ctx.runtime = this;
+  link->host = this;
+}
+
+HostImpl::~HostImpl() {
+  link->host = nullptr;
+  for (auto& [p, inst] : instances) inst->alive = false;
+  for (auto& [p, size] : blocks) std::free(p);
+  blocks.clear();
+  while (!strings.empty()) ReleaseBlock(strings.begin()->first);
+}
+
+std::shared_ptr<HostInstance> HostImpl::InstanceFor(void* instance, const LsxClassId* classId) {
+  if (instance == nullptr) return nullptr;
+  auto it = instances.find(instance);
+  if (it != instances.end()) return it->second;
+  auto inst = std::make_shared<HostInstance>();
+  inst->link = link;
+  inst->instance = instance;
+  if (classId != nullptr) {
+    for (const auto& c : classes) {
+      if (c->info.id.word == classId->word) inst->cls = c;
+    }
+  }
+  instances.emplace(instance, inst);
+  return inst;
+}
+
+ObjectRef HostImpl::RefFor(void* instance, const LsxClassId* classId, bool counted) {
+  return ObjectRef(InstanceFor(instance, classId), counted);
+}
+
+void HostImpl::AddRef(HostInstance& inst) {
+  ++inst.refs;
+  if (inst.cls == nullptr) return;
+  LsxInstanceDescriptor d{inst.instance, inst.cls->info.id.word, 0};
+  SendRaw(*inst.cls, d, lsx_msg::kAddRef, nullptr, nullptr);
+}
+
+void HostImpl::DropRef(HostInstance& inst) {
+  --inst.refs;
+  if (inst.cls == nullptr) return;
+  // Keep the class alive across the message: the release may end the object.
+  const std::shared_ptr<const HostClass> cls = inst.cls;
+  LsxInstanceDescriptor d{inst.instance, cls->info.id.word, 0};
+  SendRaw(*cls, d, lsx_msg::kRelease, nullptr, nullptr);
+}
+
+std::int32_t HostImpl::SendRaw(const HostClass& cls, LsxInstanceDescriptor& d, std::uint32_t message,
+                               void* parameter, ScriptError* error) {
+  ScriptError local;
+  ScriptError* target = error != nullptr ? error : &local;
+  std::int32_t answer;
+  {
+    FrameGuard frame(*this, target);
+    answer = cls.control(&ctx, message, &d, parameter);
+  }
+  if (error == nullptr && local.raised()) {
+    LogMessage(0, "Script runtime: message %u to %s raised %s", message, cls.info.name.c_str(),
+               local.Describe().c_str());
+  }
+  return answer;
+}
+
+CallResult HostImpl::Finish(std::int32_t answer, ScriptError raised) {
+  CallResult r;
+  if (raised.raised()) {
+    r.error = std::move(raised);
+  } else if (answer != 0) {
+    r.error = ScriptError{ScriptError::Source::Answer, answer, "the module answered " + std::to_string(answer)};
+  }
+  return r;
+}
+
+// ---- HostImpl: conversions ----------------------------------------------------------
+
+Status HostImpl::ToLsx(const ScriptValue& in, std::uint32_t word, LsxValue& out, CallScratch* scratch,
+                       std::string* why) {
+  LsxClear(out);
+  auto mismatch = [&](const std::string& what) {
+    if (why != nullptr) *why = what;
+    return st::kRtTypeMismatch;
+  };
+  auto makeString = [&](std::string_view text) {
+    LsxString s = NewString(text);
+    if (scratch != nullptr && s != nullptr) scratch->made.emplace_back(s, strings[s].serial);
+    LsxSetString(out, s);
+  };
+  auto number = [&](double* d) { return in.ToNumber(d); };
+  double d = 0;
+  switch (LsxWordKind(word)) {
+    case lsx_word::kInteger:
+    case lsx_word::kLong: {
+      if (!number(&d)) return mismatch("a number is expected");
+      const double r = std::nearbyint(d);
+      const bool isInt = LsxWordKind(word) == lsx_word::kInteger;
+      const double lo = isInt ? -32768.0 : -2147483648.0;
+      const double hi = isInt ? 32767.0 : 2147483647.0;
+      if (!(r >= lo && r <= hi)) return mismatch("overflow: " + in.ToText());
+      if (isInt) {
+        LsxSetInteger(out, static_cast<std::int16_t>(r));
+      } else {
+        LsxSetLong(out, static_cast<std::int32_t>(r));
+      }
+      return 0;
+    }
+    case lsx_word::kSingle:
+      if (!number(&d)) return mismatch("a number is expected");
+      LsxSetSingle(out, static_cast<float>(d));
+      return 0;
+    case lsx_word::kDouble:
+      if (!number(&d)) return mismatch("a number is expected");
+      LsxSetDouble(out, d);
+      return 0;
+    case lsx_word::kString:
+      if (in.kind() == ValueKind::Object) return mismatch("a string is expected");
+      makeString(in.kind() == ValueKind::String ? std::string_view(in.text()) : std::string_view(in.ToText()));
+      return 0;
+    case lsx_word::kObject: {
+      if (in.kind() == ValueKind::Empty) {
+        LsxSetObject(out, nullptr, nullptr);
+        return 0;
+      }
+      if (in.kind() != ValueKind::Object) return mismatch("an object is expected");
+      break;
+    }
+    default:
+      break;
+  }
+  // Variant, and objects.
+  switch (in.kind()) {
+    case ValueKind::Empty: return 0;
+    case ValueKind::Integer: LsxSetInteger(out, in.integer()); return 0;
+    case ValueKind::Long: LsxSetLong(out, in.longValue()); return 0;
+    case ValueKind::Single: LsxSetSingle(out, in.single()); return 0;
+    case ValueKind::Double: LsxSetDouble(out, in.real()); return 0;
+    case ValueKind::Date:
+      LsxSetDouble(out, in.date());
+      out.type = lsx_type::kDate;
+      return 0;
+    case ValueKind::String: makeString(in.text()); return 0;
+    case ValueKind::Object: {
+      const ObjectRef& o = in.object();
+      if (o.null()) {
+        LsxSetObject(out, nullptr, nullptr);
+        return 0;
+      }
+      if (!o.alive()) {
+        if (why != nullptr) *why = "the object has ended";
+        return st::kRtObjectEnded;
+      }
+      const ClassInfo* c = o.classInfo();
+      const std::uint16_t wanted = LsxWordClassNumber(word);
+      if (LsxWordKind(word) == lsx_word::kObject && wanted != 0xFFFF && c != nullptr && c->number != wanted) {
+        return mismatch("an object of another class is expected (got " + c->name + ")");
+      }
+      LsxSetObject(out, o.instance(), c != nullptr ? &c->id : nullptr);
+      return 0;
+    }
+  }
+  return 0;
+}
+
+ScriptValue HostImpl::FromLsx(const LsxValue& in, bool counted) {
+  const LsxValue* v = &in;
+  if (LsxIsByRef(in)) {
+    v = in.v.ref;
+    if (v == nullptr) return {};
+  }
+  switch (v->type) {
+    case lsx_type::kEmpty: return {};
+    case lsx_type::kInteger: return ScriptValue::Integer(v->v.integer);
+    case lsx_type::kLong: return ScriptValue::Long(v->v.longValue);
+    case lsx_type::kSingle: return ScriptValue::Single(v->v.single);
+    case lsx_type::kDouble: return ScriptValue::Double(v->v.real);
+    case lsx_type::kDate: return ScriptValue::Date(v->v.real);
+    case lsx_type::kString: return ScriptValue(v->v.string != nullptr ? TextOf(v->v.string) : std::string());
+    case lsx_type::kObject: return ScriptValue(RefFor(v->v.object, v->classId, counted));
+    default:
+      LogMessage(0, "Script runtime: value of unknown type %u read as Empty", v->type);
+      return {};
+  }
+}
+
+void HostImpl::ReleaseValueString(const LsxValue& in) {
+  const LsxValue* v = LsxIsByRef(in) ? in.v.ref : &in;
+  if (v != nullptr && v->type == lsx_type::kString && v->v.string != nullptr) ReleaseBlock(v->v.string);
+}
+
+void HostImpl::ReleaseScratch(CallScratch& scratch) {
+  for (const auto& [p, serial] : scratch.made) ReleaseIfSame(p, serial);
+  scratch.made.clear();
+}
+
+// ---- HostImpl: events -----------------------------------------------------------------
+
+LsxStatus HostImpl::RaiseEvent(void* object, std::uint32_t eventId, std::uint16_t count, LsxValue* args) {
+  auto hit = handlers.find({object, eventId});
+  if (hit == handlers.end()) return 0;  // no handler bound: nothing to run
+  const EventHandler handler = hit->second;  // a copy: the handler may unbind itself
+  EventArgs ea;
+  ea.host_ = self;
+  auto inst = instances.find(object);
+  if (inst != instances.end()) {
+    ea.source_ = ObjectRef(inst->second, false);
+    if (inst->second->cls != nullptr) ea.event_ = inst->second->cls->info.FindEventById(eventId);
+  }
+  ea.id_ = eventId;
+  if (args != nullptr) ea.raw_ = std::span<LsxValue>(args, count);
+  for (LsxValue& a : ea.raw_) {
+    ea.values_.push_back(FromLsx(a, false));
+    ea.changed_.push_back(false);
+  }
+  const LsxStatus status = handler(ea);
+  for (std::size_t i = 0; i < ea.raw_.size(); ++i) {
+    LsxValue* var = ea.raw_[i].v.ref;
+    if (!ea.changed_[i] || var == nullptr) continue;
+    const auto code = static_cast<std::uint16_t>(ea.raw_[i].type & ~lsx_type::kByRef);
+    // The handler assigns the variable: the string it held goes.
+    if (var->type == lsx_type::kString && var->v.string != nullptr) ReleaseBlock(var->v.string);
+    if (code == lsx_type::kDate) {
+      double d = 0;
+      ea.values_[i].ToNumber(&d);
+      LsxSetDouble(*var, d);
+      var->type = lsx_type::kDate;
+    } else {
+      ToLsx(ea.values_[i], WordOfCode(code), *var, nullptr, nullptr);
+    }
+  }
+  return status;
+}
+
+bool EventArgs::byRef(std::size_t i) const { return i < raw_.size() && LsxIsByRef(raw_[i]); }
+
+Status EventArgs::Set(std::size_t i, ScriptValue value) {
+  if (!byRef(i) || raw_[i].v.ref == nullptr) return st::kRtArgument;
+  const auto code = static_cast<std::uint16_t>(raw_[i].type & ~lsx_type::kByRef);
+  // A trial conversion tells whether the value fits the variable.
+  HostImpl& h = *host_->impl_;
+  LsxValue trial;
+  CallScratch scratch;
+  Status s = 0;
+  if (code == lsx_type::kDate) {
+    double d = 0;
+    s = value.ToNumber(&d) ? Status{0} : st::kRtTypeMismatch;
+  } else {
+    s = h.ToLsx(value, WordOfCode(code), trial, &scratch, nullptr);
+  }
+  h.ReleaseScratch(scratch);
+  if (s != 0) return s;
+  values_[i] = std::move(value);
+  changed_[i] = true;
+  return 0;
+}
+
+// ---- ScriptHost ---------------------------------------------------------------------------
+
+namespace {
+
+// Unpacks script arguments into the array of a call: result element first
+// when there is one, by-reference parameters through `vars`.
+Status BuildArgs(HostImpl& h, const ClassInfo& cls, const MemberInfo& m, bool withResult,
+                 const std::vector<ScriptValue>& args, std::vector<LsxValue>& slots, std::vector<LsxValue>& vars,
+                 CallScratch& scratch, std::string* why) {
+  const std::span<const std::uint32_t> params = m.paramTypes();
+  const std::string label = MemberLabel(cls, m);
+  if (args.size() > params.size()) {
+    *why = label + " takes " + std::to_string(params.size()) + " argument(s), " + std::to_string(args.size()) +
+           " given";
+    return st::kRtArgument;
+  }
+  for (std::size_t i = args.size(); i < params.size(); ++i) {
+    if (!LsxWordOptional(params[i])) {
+      const std::string& pn = i < m.paramNames.size() ? m.paramNames[i] : std::string();
+      *why = label + ": argument " + std::to_string(i + 1) + (pn.empty() ? "" : " (" + pn + ")") + " is missing";
+      return st::kRtArgument;
+    }
+  }
+  const std::size_t base = withResult ? 1 : 0;
+  slots.assign(std::max<std::size_t>(1, base + args.size()), LsxValue{});
+  for (LsxValue& s : slots) LsxClear(s);
+  vars.assign(args.size(), LsxValue{});
+  for (LsxValue& v : vars) LsxClear(v);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    LsxValue& slot = slots[base + i];
+    std::string inner;
+    Status s;
+    if (LsxWordByRef(params[i])) {
+      s = h.ToLsx(args[i], params[i], vars[i], &scratch, &inner);
+      slot.type = static_cast<std::uint16_t>(lsx_type::kByRef | vars[i].type);
+      slot.v.ref = &vars[i];
+    } else {
+      s = h.ToLsx(args[i], params[i], slot, &scratch, &inner);
+    }
+    if (s != 0) {
+      const std::string& pn = i < m.paramNames.size() ? m.paramNames[i] : std::string();
+      *why = label + ": argument " + std::to_string(i + 1) + (pn.empty() ? "" : " (" + pn + ")") + ": " + inner;
+      return s;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+ScriptHost::ScriptHost() : impl_(std::make_unique<HostImpl>(this)) {}
+
+ScriptHost::~ScriptHost() { Unload(UnloadMode::ReleaseFirst); }
+
+Status ScriptHost::Load(std::string_view path, std::uintptr_t loadArgument, ScriptError* error) {
+  HostImpl& h = *impl_;
+  ScriptError local;
+  ScriptError& err = error != nullptr ? *error : local;
+  err = ScriptError{};
+  auto fail = [&](Status s, std::string text) {
+    err = HostError(s, std::move(text));
+    return s;
+  };
+  const std::string file(path);
+  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    return fail(st::kRtNoModule, "cannot load " + file + ": " + (why != nullptr ? why : "unknown reason"));
+  }
+  auto entry = reinterpret_cast<LsxMainEntryFn>(dlsym(handle, kLsxMainEntryName));
+  if (entry == nullptr) {
+    dlclose(handle);
+    return fail(st::kRtNoEntry, file + " does not export " + kLsxMainEntryName);
+  }
+  LsxEntryRecord record{sizeof(LsxEntryRecord), kLsxInterfaceVersion, nullptr};
+  const LsxEntryRecord* answered = entry(&record);
+  if (answered == nullptr || answered->version != kLsxInterfaceVersion || answered->moduleProc == nullptr) {
+    dlclose(handle);
+    return fail(st::kRtBadVersion, file + " does not answer interface version 0x20000");
+  }
+  const std::size_t index = h.modules.size();
+  h.modules.push_back(HostModule{file, BaseName(file), handle, answered->moduleProc});
+  const LsxModuleProc proc = answered->moduleProc;
+  const std::string name = h.modules[index].name;
+  if (proc(lsx_mod::kQuery, lsx_mod::kName, 0) == 0) {
+    proc(lsx_mod::kName, reinterpret_cast<std::uintptr_t>(name.c_str()), 0);
+  }
+
+  ScriptError raised;
+  std::intptr_t answer;
+  h.loadingModule = static_cast<long>(index);
+  {
+    FrameGuard frame(h, &raised);
+    answer = proc(lsx_mod::kLoad, reinterpret_cast<std::uintptr_t>(&h.ctx), loadArgument);
+  }
+  h.loadingModule = -1;
+  if (answer == 0 && !raised.raised()) return 0;
+
+  // A refused load leaves nothing registered.
+  std::erase_if(h.classes, [index](const std::shared_ptr<HostClass>& c) { return c->module == index; });
+  h.modules.pop_back();
+  dlclose(handle);
+  if (raised.raised()) {
+    err = raised;
+  } else {
+    err = ScriptError{ScriptError::Source::Answer, static_cast<std::int32_t>(answer),
+                      name + " refused to load (answer " + std::to_string(answer) + ")"};
+  }
+  return st::kRtLoadFailed;
+}
+
+void ScriptHost::Unload(UnloadMode mode) {
+  HostImpl& h = *impl_;
+  if (h.modules.empty()) return;
+  if (mode == UnloadMode::ReleaseFirst) {
+    std::vector<std::shared_ptr<HostInstance>> held;
+    for (auto& [p, inst] : h.instances) {
+      if (inst->refs > 0) held.push_back(inst);
+    }
+    for (auto& inst : held) {
+      while (inst->alive && inst->refs > 0) h.DropRef(*inst);
+    }
+  }
+  for (std::size_t i = h.modules.size(); i-- > 0;) {
+    ScriptError raised;
+    {
+      FrameGuard frame(h, &raised);
+      h.modules[i].proc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(&h.ctx), 0);
+    }
+    if (raised.raised()) {
+      LogMessage(0, "Script runtime: unloading %s raised %s", h.modules[i].name.c_str(), raised.Describe().c_str());
+    }
+  }
+  // Everything of the run ends with it.
+  for (auto& [p, inst] : h.instances) inst->alive = false;
+  h.instances.clear();
+  h.handlers.clear();
+  h.classes.clear();
+  if (!h.blocks.empty()) {
+    LogMessage(0, "Script runtime: %zu object block(s) still allocated at the end of the run", h.blocks.size());
+  }
+  for (auto& [p, size] : h.blocks) std::free(p);
+  h.blocks.clear();
+  for (std::size_t i = h.modules.size(); i-- > 0;) dlclose(h.modules[i].handle);
+  h.modules.clear();
+}
+
+bool ScriptHost::loaded() const { return !impl_->modules.empty(); }
+
+std::vector<const ClassInfo*> ScriptHost::Classes() const {
+  std::vector<const ClassInfo*> out;
+  for (const auto& c : impl_->classes) out.push_back(&c->info);
+  return out;
+}
+
+const ClassInfo* ScriptHost::FindClass(std::string_view name) const {
+  for (const auto& c : impl_->classes) {
+    if (EqualsNoCase(c->info.name, name)) return &c->info;
+  }
+  return nullptr;
+}
+
+CallResult ScriptHost::Create(std::string_view className, std::vector<ScriptValue> args) {
+  HostImpl& h = *impl_;
+  std::shared_ptr<const HostClass> cls;
+  for (const auto& c : h.classes) {
+    if (EqualsNoCase(c->info.name, className)) cls = c;
+  }
+  if (cls == nullptr) return HostFailure(st::kRtUnknownClass, "no class named " + std::string(className));
+  const MemberInfo* ctor = cls->info.FindMethod("New");
+  std::vector<LsxValue> slots;
+  std::vector<LsxValue> vars;
+  CallScratch scratch;
+  if (ctor == nullptr && !args.empty()) {
+    return HostFailure(st::kRtArgument, "New " + cls->info.name + " takes no arguments");
+  }
+  if (ctor != nullptr) {
+    std::string why;
+    const Status s = BuildArgs(h, cls->info, *ctor, false, args, slots, vars, scratch, &why);
+    if (s != 0) {
+      h.ReleaseScratch(scratch);
+      return HostFailure(s, why);
+    }
+  }
+  // The New arguments, without a result element; none: a null parameter.
+  LsxMethodCall call{slots.data(), static_cast<std::uint16_t>(args.size()), ctor != nullptr ? ctor->id : 0};
+  LsxInstanceDescriptor d{nullptr, cls->info.id.word, 0};
+  ScriptError raised;
+  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kCreate, args.empty() ? nullptr : &call, &raised);
+  for (LsxValue& v : vars) h.ReleaseValueString(v);
+  h.ReleaseScratch(scratch);
+  CallResult r = h.Finish(answer, std::move(raised));
+  if (!r.ok()) return r;
+  if (d.instance == nullptr) return HostFailure(st::kRtCreateFailed, "New " + cls->info.name + " gave no object");
+  r.value = ScriptValue(h.RefFor(d.instance, &cls->info.id, true));
+  return r;
+}
+
+namespace {
+
+// The class of a live object of a registered class; otherwise null, with
+// the failure to report.
+const HostClass* TargetOf(const ObjectRef& object, CallResult* failure) {
+  const HostClass* cls = HostImpl::ClassOf(object);
+  if (object.null()) {
+    *failure = HostFailure(st::kRtObjectEnded, "object variable not set");
+  } else if (!object.alive()) {
+    *failure = HostFailure(st::kRtObjectEnded, "the object has ended");
+  } else if (cls == nullptr) {
+    *failure = HostFailure(st::kRtUnknownClass, "the object's class is not registered");
+  } else {
+    return cls;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CallResult ScriptHost::Call(const ObjectRef& object, std::string_view method, std::vector<ScriptValue>& args) {
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return failure;
+  const MemberInfo* m = cls->info.FindMethod(method);
+  if (m == nullptr) {
+    return HostFailure(st::kRtUnknownMember, cls->info.name + " has no method " + std::string(method));
+  }
+  return CallById(object, m->id, args);
+}
+
+CallResult ScriptHost::Call(const ObjectRef& object, std::string_view method, std::vector<ScriptValue>&& args) {
+  std::vector<ScriptValue> local = std::move(args);
+  return Call(object, method, local);
+}
+
+CallResult ScriptHost::CallById(const ObjectRef& object, std::uint32_t memberId, std::vector<ScriptValue>& args) {
+  HostImpl& h = *impl_;
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return failure;
+  const ClassInfo& info = cls->info;
+  const MemberInfo* m = info.FindMethodById(memberId);
+  if (m == nullptr) {
+    return HostFailure(st::kRtUnknownMember, info.name + " has no method of id " + std::to_string(memberId));
+  }
+  std::vector<LsxValue> slots;
+  std::vector<LsxValue> vars;
+  CallScratch scratch;
+  std::string why;
+  const bool withResult = m->hasResult();
+  const Status s = BuildArgs(h, info, *m, withResult, args, slots, vars, scratch, &why);
+  if (s != 0) {
+    h.ReleaseScratch(scratch);
+    return HostFailure(s, why);
+  }
+  LsxMethodCall call{slots.data(), static_cast<std::uint16_t>((withResult ? 1 : 0) + args.size()), m->id};
+  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
+  ScriptError raised;
+  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kCallMethod, &call, &raised);
+  CallResult r = h.Finish(answer, std::move(raised));
+  if (withResult) {
+    r.value = h.FromLsx(slots[0], true);
+    h.ReleaseValueString(slots[0]);
+  }
+  const std::span<const std::uint32_t> params = m->paramTypes();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (!LsxWordByRef(params[i])) continue;
+    args[i] = h.FromLsx(vars[i], true);
+    h.ReleaseValueString(vars[i]);
+  }
+  h.ReleaseScratch(scratch);
+  return r;
+}
+
+CallResult ScriptHost::Get(const ObjectRef& object, std::string_view property) {
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return failure;
+  const PropertyInfo* p = cls->info.FindProperty(property);
+  if (p == nullptr) {
+    return HostFailure(st::kRtUnknownMember, cls->info.name + " has no property " + std::string(property));
+  }
+  return GetById(object, p->id);
+}
+
+CallResult ScriptHost::Set(const ObjectRef& object, std::string_view property, const ScriptValue& value) {
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return failure;
+  const PropertyInfo* p = cls->info.FindProperty(property);
+  if (p == nullptr) {
+    return HostFailure(st::kRtUnknownMember, cls->info.name + " has no property " + std::string(property));
+  }
+  return SetById(object, p->id, value);
+}
+
+CallResult ScriptHost::GetById(const ObjectRef& object, std::uint32_t memberId) {
+  HostImpl& h = *impl_;
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return failure;
+  const ClassInfo& info = cls->info;
+  LsxValue slot;
+  LsxClear(slot);
+  LsxPropertyAccess access{&slot, memberId};
+  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
+  ScriptError raised;
+  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kGetProperty, &access, &raised);
+  CallResult r = h.Finish(answer, std::move(raised));
+  r.value = h.FromLsx(slot, true);
+  h.ReleaseValueString(slot);
+  return r;
+}
+
+CallResult ScriptHost::SetById(const ObjectRef& object, std::uint32_t memberId, const ScriptValue& value) {
+  HostImpl& h = *impl_;
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return failure;
+  const ClassInfo& info = cls->info;
+  const PropertyInfo* p = info.FindPropertyById(memberId);
+  LsxValue slot;
+  CallScratch scratch;
+  std::string why;
+  const std::uint32_t word = (p != nullptr ? p->type : lsx_word::kVariant) | lsx_word::kByValue;
+  const Status s = h.ToLsx(value, word, slot, &scratch, &why);
+  if (s != 0) {
+    h.ReleaseScratch(scratch);
+    return HostFailure(s, info.name + "." + (p != nullptr ? p->name : std::to_string(memberId)) + ": " + why);
+  }
+  LsxPropertyAccess access{&slot, memberId};
+  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
+  ScriptError raised;
+  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kSetProperty, &access, &raised);
+  h.ReleaseScratch(scratch);
+  return h.Finish(answer, std::move(raised));
+}
+
+CallResult ScriptHost::Destroy(const ObjectRef& object) {
+  HostImpl& h = *impl_;
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return failure;
+  const ClassInfo& info = cls->info;
+  void* instance = object.instance();
+  LsxInstanceDescriptor d{instance, info.id.word, 0};
+  ScriptError raised;
+  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kDestroy, nullptr, &raised);
+  // The runtime sends nothing more to a destroyed object, announced or not.
+  auto it = h.instances.find(instance);
+  if (it != h.instances.end()) {
+    it->second->alive = false;
+    h.instances.erase(it);
+  }
+  return h.Finish(answer, std::move(raised));
+}
+
+Status ScriptHost::Bind(const ObjectRef& object, std::string_view event, EventHandler handler) {
+  HostImpl& h = *impl_;
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return static_cast<Status>(failure.error.code);
+  const ClassInfo& info = cls->info;
+  const MemberInfo* e = info.FindEvent(event);
+  if (e == nullptr) return st::kRtUnknownMember;
+  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
+  const std::int32_t answer =
+      h.SendRaw(*cls, d, lsx_msg::kBindEvent, reinterpret_cast<void*>(static_cast<std::uintptr_t>(e->id)), nullptr);
+  if (answer != 0) return static_cast<Status>(answer);
+  h.handlers[{object.instance(), e->id}] = std::move(handler);
+  return 0;
+}
+
+Status ScriptHost::Unbind(const ObjectRef& object, std::string_view event) {
+  HostImpl& h = *impl_;
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return static_cast<Status>(failure.error.code);
+  const ClassInfo& info = cls->info;
+  const MemberInfo* e = info.FindEvent(event);
+  if (e == nullptr) return st::kRtUnknownMember;
+  h.handlers.erase({object.instance(), e->id});
+  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
+  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kUnbindEvent,
+                                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(e->id)), nullptr);
+  return static_cast<Status>(answer);
+}
+
+CallResult ScriptHost::CheckCompiledVersion(std::uint32_t version, std::uint32_t* answer) {
+  HostImpl& h = *impl_;
+  if (h.classes.empty()) return HostFailure(st::kRtNotLoaded, "no class is registered");
+  LsxVersionCheck check{version, 0};
+  const HostClass& cls = *h.classes.front();
+  LsxInstanceDescriptor d{nullptr, cls.info.id.word, 0};
+  ScriptError raised;
+  const std::int32_t result = h.SendRaw(cls, d, lsx_msg::kCompiledVersion, &check, &raised);
+  if (answer != nullptr) *answer = check.answer;
+  return h.Finish(result, std::move(raised));
+}
+
+LsxContext* ScriptHost::context() { return &impl_->ctx; }
+
+CallResult ScriptHost::Send(const ObjectRef& object, std::uint32_t message, void* parameter) {
+  HostImpl& h = *impl_;
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return failure;
+  const ClassInfo& info = cls->info;
+  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
+  CallResult r;
+  r.value = ScriptValue::Long(h.SendRaw(*cls, d, message, parameter, &r.error));
+  return r;
+}
+
+CallResult ScriptHost::SendToClass(std::string_view className, std::uint32_t message, void* parameter) {
+  HostImpl& h = *impl_;
+  const ClassInfo* info = FindClass(className);
+  const HostClass* cls = info != nullptr ? h.ClassByWord(info->id.word) : nullptr;
+  if (cls == nullptr) return HostFailure(st::kRtUnknownClass, "no class named " + std::string(className));
+  LsxInstanceDescriptor d{nullptr, info->id.word, 0};
+  CallResult r;
+  r.value = ScriptValue::Long(h.SendRaw(*cls, d, message, parameter, &r.error));
+  return r;
+}
+
+LsxModuleProc ScriptHost::ModuleProc(std::size_t module) const {
+  return module < impl_->modules.size() ? impl_->modules[module].proc : nullptr;
+}
+
+ObjectRef ScriptHost::Adopt(void* instance, const LsxClassId* classId) {
+  return impl_->RefFor(instance, classId, true);
+}
+
+LsxString ScriptHost::MakeString(std::string_view text) { return impl_->NewString(text); }
+
+std::string ScriptHost::ReadString(LsxString s) const { return impl_->TextOf(s); }
+
+void ScriptHost::Release(const void* textOrString) {
+  if (textOrString != nullptr && !impl_->ReleaseBlock(textOrString)) ++impl_->badReleases;
+}
+
+HostStats ScriptHost::Stats() const {
+  const HostImpl& h = *impl_;
+  HostStats s;
+  s.objectBlocks = h.blocks.size();
+  for (const auto& [p, size] : h.blocks) s.objectBytes += size;
+  for (const auto& [p, b] : h.strings) (b.text ? s.liveTexts : s.liveStrings) += 1;
+  s.badReleases = h.badReleases;
+  s.endedObjects = h.endedObjects;
+  return s;
+}
+
+void ScriptHost::FailAllocationsAfter(long n) { impl_->failAfter = n; }
+
+}  // namespace vorta

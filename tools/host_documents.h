@@ -1,0 +1,43 @@
+// The databases and documents of the store that a host script opens. Every
+// handle stays open until the end of the run; notes close before their
+// databases.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+class HostDocuments {
+ public:
+  HostDocuments() = default;
+  HostDocuments(const HostDocuments&) = delete;
+  HostDocuments& operator=(const HostDocuments&) = delete;
+  ~HostDocuments();
+
+  // Opens a database of the data directory, creating it (titled by its
+  // file name) when missing. A path opened before gives the same handle.
+  Status OpenDatabase(std::string_view path, DbHandle* out);
+  Status CreateNote(DbHandle db, NoteHandle* out);
+  Status OpenNote(DbHandle db, NoteId id, NoteHandle* out);
+  Status SetText(NoteHandle note, std::string_view name, std::string_view text);
+  Status SetNumber(NoteHandle note, std::string_view name, double value);
+  Status AppendTextEntry(NoteHandle note, std::string_view name, std::string_view text);
+  // Stores the note; `id` receives its note id.
+  Status Save(NoteHandle note, NoteId* id);
+  bool OwnsNote(NoteHandle note) const;
+
+ private:
+  struct OpenDb {
+    std::string path;
+    DbHandle handle = 0;
+  };
+  std::vector<OpenDb> dbs_;
+  std::vector<NoteHandle> notes_;
+};
+
+}  // namespace vorta

@@ -1,0 +1,507 @@
+#include "tools/host_script.h"
+
+#include <cjson/cJSON.h>
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/settings.h"
+#include "platform/runtime/script_host.h"
+#include "tools/host_documents.h"
+
+namespace vorta {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: vorta [options] SCRIPT.json\n"
+    "\n"
+    "Runs a script of calls against the Vorta library the way a script on the\n"
+    "platform would: create objects, call methods, read and write properties,\n"
+    "create or open documents of the store and pass their handles, print\n"
+    "results. Databases are opened in the data directory, and created when\n"
+    "missing.\n"
+    "\n"
+    "Options:\n"
+    "  --library PATH  the script module to load (default: libvorta.so beside\n"
+    "                  this program, else in its parent directory)\n"
+    "  --data DIR      the data directory (default: VORTA_DATA, else the\n"
+    "                  setting Directory, else ./data)\n"
+    "  --help          show this text\n"
+    "\n"
+    "A script is a JSON object {\"steps\": [...]} (or just the array). Steps:\n"
+    "  {\"create\": \"Class\", \"args\": [...], \"as\": \"name\"}\n"
+    "  {\"call\": \"name.Method\", \"args\": [...], \"as\": \"result\"}\n"
+    "  {\"get\": \"name.Property\", \"as\": \"value\"}   (without \"as\": printed)\n"
+    "  {\"set\": \"name.Property\", \"value\": ...}\n"
+    "  {\"document\": {\"db\": \"file.nsf\", \"create\": true, \"items\": {...}}, \"as\": \"doc\"}\n"
+    "  {\"document\": {\"db\": \"file.nsf\", \"note\": 1234}, \"as\": \"doc\"}\n"
+    "  {\"save\": \"doc\", \"as\": \"noteid\"}\n"
+    "  {\"print\": [\"text\", \"$name\", ...]}\n"
+    "Arguments are numbers, strings, true/false and null; \"$name\" is the value\n"
+    "of a variable (a document variable holds its note handle) and receives a\n"
+    "by-reference argument's new value. \"error\": CODE (or true) on a create,\n"
+    "call, get or set expects that script error. Any step may carry a\n"
+    "\"comment\"; a step may also be only a comment.\n"
+    "\n"
+    "Exit status: 0 when every step ran, 1 when a step failed or the script is\n"
+    "malformed, 2 for a usage error.\n";
+
+constexpr char kLibraryName[] = "libvorta.so";
+
+struct StepRule {
+  const char* action;
+  std::array<const char*, 3> modifiers;
+};
+
+constexpr std::array kRules = {
+    StepRule{"create", {"as", "args", "error"}}, StepRule{"call", {"as", "args", "error"}},
+    StepRule{"get", {"as", "error", nullptr}},   StepRule{"set", {"value", "error", nullptr}},
+    StepRule{"document", {"as", nullptr, nullptr}}, StepRule{"save", {"as", nullptr, nullptr}},
+    StepRule{"print", {nullptr, nullptr, nullptr}},
+};
+
+std::string Str(std::string_view s) { return std::string(s); }
+
+// One run of a script: its variables, the runtime (loaded on first need)
+// and the documents it opened.
+class Runner {
+ public:
+  Runner(std::string_view name, const HostOptions& options, std::ostream& out, std::ostream& err)
+      : name_(name), options_(options), out_(out), err_(err) {}
+
+  int Run(const cJSON* root) {
+    const cJSON* steps = root;
+    if (cJSON_IsObject(root)) {
+      for (const cJSON* k = root->child; k != nullptr; k = k->next) {
+        if (Str(k->string) != "steps" && Str(k->string) != "comment") {
+          return Malformed("unknown top-level key \"" + Str(k->string) + "\"");
+        }
+      }
+      steps = cJSON_GetObjectItemCaseSensitive(root, "steps");
+    }
+    if (!cJSON_IsArray(steps)) return Malformed("the script must be an array of steps or {\"steps\": [...]}");
+    std::size_t index = 0;
+    for (const cJSON* step = steps->child; step != nullptr; step = step->next) {
+      ++index;
+      label_ = "step " + std::to_string(index);
+      if (!Step(step)) {
+        err_ << "vorta: " << name_ << ": " << label_ << ": " << failure_ << "\n";
+        return 1;
+      }
+    }
+    return 0;
+  }
+
+  int Malformed(const std::string& why) {
+    err_ << "vorta: " << name_ << ": " << why << "\n";
+    return 1;
+  }
+
+ private:
+  bool Fail(std::string why) {
+    failure_ = std::move(why);
+    return false;
+  }
+
+  bool Step(const cJSON* step) {
+    if (!cJSON_IsObject(step)) return Fail("a step must be a JSON object");
+    const StepRule* rule = nullptr;
+    for (const cJSON* k = step->child; k != nullptr; k = k->next) {
+      for (const StepRule& r : kRules) {
+        if (Str(k->string) != r.action) continue;
+        if (rule != nullptr) return Fail("a step has one action, found \"" + Str(rule->action) + "\" and \"" + r.action + "\"");
+        rule = &r;
+      }
+    }
+    if (rule == nullptr) {
+      // A step of only a comment documents the script.
+      if (cJSON_GetArraySize(step) == 1 && cJSON_GetObjectItemCaseSensitive(step, "comment") != nullptr) return true;
+      return Fail("no action (create, call, get, set, document, save or print)");
+    }
+    for (const cJSON* k = step->child; k != nullptr; k = k->next) {
+      const std::string key = k->string;
+      bool known = key == rule->action || key == "comment";
+      for (const char* m : rule->modifiers) known = known || (m != nullptr && key == m);
+      if (!known) return Fail("\"" + key + "\" does not belong to a \"" + rule->action + "\" step");
+    }
+    const std::string action = rule->action;
+    const cJSON* arg = cJSON_GetObjectItemCaseSensitive(step, rule->action);
+    if (action == "print") return Print(arg);
+    if (action == "document") return Document(arg, AsName(step));
+    if (action == "save") return Save(arg, AsName(step));
+    if (!cJSON_IsString(arg)) return Fail("\"" + action + "\" takes a text");
+    label_ += " (" + action + " " + arg->valuestring + ")";
+    if (action == "create") return Create(arg->valuestring, step);
+    return Member(action, arg->valuestring, step);
+  }
+
+  static std::string AsName(const cJSON* step) {
+    const cJSON* as = cJSON_GetObjectItemCaseSensitive(step, "as");
+    return cJSON_IsString(as) ? as->valuestring : "";
+  }
+
+  bool CheckAs(const cJSON* step) {
+    const cJSON* as = cJSON_GetObjectItemCaseSensitive(step, "as");
+    if (as == nullptr) return true;
+    if (!cJSON_IsString(as) || !ValidName(as->valuestring)) {
+      return Fail("\"as\" takes a variable name (letters, digits and _)");
+    }
+    return true;
+  }
+
+  static bool ValidName(std::string_view n) {
+    if (n.empty()) return false;
+    for (char c : n) {
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    }
+    return true;
+  }
+
+  // A JSON value as a script value; "$name" reads a variable.
+  bool Value(const cJSON* v, ScriptValue* out) {
+    if (cJSON_IsNull(v)) {
+      *out = ScriptValue();
+    } else if (cJSON_IsBool(v)) {
+      *out = ScriptValue::Boolean(cJSON_IsTrue(v));
+    } else if (cJSON_IsNumber(v)) {
+      const double d = v->valuedouble;
+      if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0) {
+        *out = ScriptValue::Long(static_cast<std::int32_t>(d));
+      } else {
+        *out = ScriptValue::Double(d);
+      }
+    } else if (cJSON_IsString(v)) {
+      const std::string s = v->valuestring;
+      if (s.size() > 1 && s[0] == '$' && s[1] == '$') {
+        *out = ScriptValue(s.substr(1));  // "$$" stands for a literal "$"
+      } else if (!s.empty() && s[0] == '$') {
+        auto it = vars_.find(s.substr(1));
+        if (it == vars_.end()) return Fail("unknown variable " + s);
+        *out = it->second;
+      } else {
+        *out = ScriptValue(s);
+      }
+    } else {
+      return Fail("values are numbers, texts, true, false or null");
+    }
+    return true;
+  }
+
+  bool EnsureLibrary() {
+    if (host_ != nullptr) return true;
+    std::string path = options_.library;
+    if (path.empty()) {
+      namespace fs = std::filesystem;
+      const fs::path dir = fs::path(options_.program).parent_path();
+      for (const fs::path& candidate : {dir / kLibraryName, dir.parent_path() / kLibraryName}) {
+        std::error_code ec;
+        if (fs::exists(candidate, ec)) {
+          path = candidate.string();
+          break;
+        }
+      }
+      if (path.empty()) {
+        return Fail(Str(kLibraryName) + " not found beside " + options_.program + " or in its parent directory; " +
+                    "build it or give --library PATH");
+      }
+    }
+    auto host = std::make_unique<ScriptHost>();
+    ScriptError error;
+    if (host->Load(path, 0, &error) != 0) return Fail("cannot load the library: " + error.Describe());
+    host_ = std::move(host);
+    return true;
+  }
+
+  bool Arguments(const cJSON* step, std::vector<ScriptValue>* args, std::vector<std::string>* sources) {
+    const cJSON* list = cJSON_GetObjectItemCaseSensitive(step, "args");
+    if (list == nullptr) return true;
+    if (!cJSON_IsArray(list)) return Fail("\"args\" takes an array");
+    for (const cJSON* a = list->child; a != nullptr; a = a->next) {
+      ScriptValue v;
+      if (!Value(a, &v)) return false;
+      args->push_back(std::move(v));
+      const bool isVar = cJSON_IsString(a) && a->valuestring[0] == '$' && a->valuestring[1] != '$';
+      sources->push_back(isVar ? std::string(a->valuestring + 1) : std::string());
+    }
+    return true;
+  }
+
+  // The result of a library call: fine, an expected error, or the failure.
+  bool Outcome(const CallResult& r, const cJSON* step) {
+    const cJSON* expected = cJSON_GetObjectItemCaseSensitive(step, "error");
+    if (expected != nullptr && !cJSON_IsNumber(expected) && !cJSON_IsTrue(expected)) {
+      return Fail("\"error\" takes a script error code or true");
+    }
+    if (r.ok()) {
+      if (expected == nullptr) return true;
+      return Fail("expected " +
+                  (cJSON_IsNumber(expected) ? "error " + std::to_string(expected->valueint) : std::string("an error")) +
+                  ", but the call succeeded");
+    }
+    // The runtime's own refusals (unknown names, wrong arguments) are faults of the script.
+    if (r.error.source == ScriptError::Source::Host || expected == nullptr) return Fail(r.error.Describe());
+    if (cJSON_IsNumber(expected) && expected->valueint != r.error.code) {
+      return Fail("expected error " + std::to_string(expected->valueint) + ", got " + r.error.Describe());
+    }
+    out_ << "expected " << r.error.Describe() << "\n";
+    return true;
+  }
+
+  bool Create(const std::string& className, const cJSON* step) {
+    std::vector<ScriptValue> args;
+    std::vector<std::string> sources;
+    if (!CheckAs(step) || !Arguments(step, &args, &sources) || !EnsureLibrary()) return false;
+    CallResult r = host_->Create(className, std::move(args));
+    if (!Outcome(r, step)) return false;
+    if (r.ok() && !AsName(step).empty()) vars_[AsName(step)] = std::move(r.value);
+    return true;
+  }
+
+  bool Member(const std::string& action, const std::string& target, const cJSON* step) {
+    const std::size_t dot = target.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) {
+      return Fail("\"" + action + "\" takes \"variable.Member\"");
+    }
+    const std::string var = target.substr(0, dot);
+    const std::string member = target.substr(dot + 1);
+    auto it = vars_.find(var);
+    if (it == vars_.end()) return Fail("unknown variable " + var);
+    if (it->second.kind() != ValueKind::Object) return Fail(var + " does not hold an object");
+    if (!CheckAs(step) || !EnsureLibrary()) return false;
+    const ObjectRef object = it->second.object();
+    const std::string as = AsName(step);
+    if (action == "get") {
+      CallResult r = host_->Get(object, member);
+      if (!Outcome(r, step)) return false;
+      if (!r.ok()) return true;
+      if (as.empty()) {
+        out_ << target << " = " << r.value.ToText() << "\n";
+      } else {
+        vars_[as] = std::move(r.value);
+      }
+      return true;
+    }
+    if (action == "set") {
+      const cJSON* value = cJSON_GetObjectItemCaseSensitive(step, "value");
+      if (value == nullptr) return Fail("\"set\" needs a \"value\"");
+      ScriptValue v;
+      if (!Value(value, &v)) return false;
+      return Outcome(host_->Set(object, member, v), step);
+    }
+    std::vector<ScriptValue> args;
+    std::vector<std::string> sources;
+    if (!Arguments(step, &args, &sources)) return false;
+    CallResult r = host_->Call(object, member, args);
+    if (!Outcome(r, step)) return false;
+    // By-reference arguments given as variables receive the new values.
+    const MemberInfo* m = object.classInfo() != nullptr ? object.classInfo()->FindMethod(member) : nullptr;
+    if (m != nullptr) {
+      const auto params = m->paramTypes();
+      for (std::size_t i = 0; i < args.size() && i < params.size(); ++i) {
+        if (!sources[i].empty() && LsxWordByRef(params[i])) vars_[sources[i]] = args[i];
+      }
+    }
+    if (r.ok() && !as.empty()) vars_[as] = std::move(r.value);
+    return true;
+  }
+
+  bool Document(const cJSON* desc, const std::string& as) {
+    label_ += " (document)";
+    if (!cJSON_IsObject(desc)) return Fail("\"document\" takes an object");
+    const cJSON* db = nullptr;
+    const cJSON* create = nullptr;
+    const cJSON* note = nullptr;
+    const cJSON* items = nullptr;
+    for (const cJSON* k = desc->child; k != nullptr; k = k->next) {
+      const std::string key = k->string;
+      if (key == "db") {
+        db = k;
+      } else if (key == "create") {
+        create = k;
+      } else if (key == "note") {
+        note = k;
+      } else if (key == "items") {
+        items = k;
+      } else {
+        return Fail("unknown key \"" + key + "\" (db, create, note, items)");
+      }
+    }
+    if (!cJSON_IsString(db) || db->valuestring[0] == '\0') return Fail("\"db\" takes a database path");
+    const bool creating = cJSON_IsTrue(create);
+    if (creating == (note != nullptr)) return Fail("give either \"create\": true or \"note\": ID");
+    if (items != nullptr && !cJSON_IsObject(items)) return Fail("\"items\" takes an object of names and values");
+    if (!as.empty() && !ValidName(as)) return Fail("\"as\" takes a variable name (letters, digits and _)");
+
+    DbHandle dbh = 0;
+    if (Status s = docs_.OpenDatabase(db->valuestring, &dbh); s != 0) {
+      return Fail("cannot open " + Str(db->valuestring) + ": " + Str(StatusTextView(s)) + " (" + std::to_string(s) + ")");
+    }
+    NoteHandle nh = 0;
+    if (creating) {
+      if (Status s = docs_.CreateNote(dbh, &nh); s != 0) return Fail("cannot create a document: " + Str(StatusTextView(s)));
+    } else {
+      ScriptValue id;
+      double n = 0;
+      if (!Value(note, &id)) return false;
+      if (!id.ToNumber(&n) || n < 1 || n > 4294967295.0 || n != std::floor(n)) return Fail("\"note\" takes a note id");
+      if (Status s = docs_.OpenNote(dbh, static_cast<NoteId>(n), &nh); s != 0) {
+        return Fail("cannot open note " + id.ToText() + ": " + Str(StatusTextView(s)));
+      }
+    }
+    if (items != nullptr && !Items(nh, items)) return false;
+    if (!as.empty()) vars_[as] = ScriptValue::Long(static_cast<std::int32_t>(nh));
+    return true;
+  }
+
+  bool Items(NoteHandle nh, const cJSON* items) {
+    for (const cJSON* it = items->child; it != nullptr; it = it->next) {
+      const std::string name = it->string;
+      Status s = 0;
+      if (cJSON_IsString(it)) {
+        s = docs_.SetText(nh, name, it->valuestring);
+      } else if (cJSON_IsNumber(it)) {
+        s = docs_.SetNumber(nh, name, it->valuedouble);
+      } else if (cJSON_IsArray(it)) {
+        for (const cJSON* e = it->child; e != nullptr && s == 0; e = e->next) {
+          if (!cJSON_IsString(e)) return Fail("item " + name + ": a list holds texts");
+          s = docs_.AppendTextEntry(nh, name, e->valuestring);
+        }
+      } else {
+        return Fail("item " + name + ": a text, a number or a list of texts");
+      }
+      if (s != 0) return Fail("cannot write item " + name + ": " + Str(StatusTextView(s)));
+    }
+    return true;
+  }
+
+  bool Save(const cJSON* target, const std::string& as) {
+    if (!cJSON_IsString(target)) return Fail("\"save\" takes the name of a document variable");
+    label_ += " (save " + Str(target->valuestring) + ")";
+    auto it = vars_.find(target->valuestring);
+    double n = 0;
+    if (it == vars_.end() || !it->second.ToNumber(&n) || !docs_.OwnsNote(static_cast<NoteHandle>(n))) {
+      return Fail(Str(target->valuestring) + " is not a document of this script");
+    }
+    if (!as.empty() && !ValidName(as)) return Fail("\"as\" takes a variable name (letters, digits and _)");
+    NoteId id = 0;
+    if (Status s = docs_.Save(static_cast<NoteHandle>(n), &id); s != 0) {
+      return Fail("cannot save: " + Str(StatusTextView(s)));
+    }
+    if (!as.empty()) vars_[as] = ScriptValue::Long(static_cast<std::int32_t>(id));
+    return true;
+  }
+
+  bool Print(const cJSON* what) {
+    label_ += " (print)";
+    std::string line;
+    auto add = [&](const cJSON* v) {
+      ScriptValue sv;
+      if (!Value(v, &sv)) return false;
+      if (!line.empty()) line += ' ';
+      line += sv.ToText();
+      return true;
+    };
+    if (cJSON_IsArray(what)) {
+      for (const cJSON* v = what->child; v != nullptr; v = v->next) {
+        if (!add(v)) return false;
+      }
+    } else if (!add(what)) {
+      return false;
+    }
+    out_ << line << "\n";
+    return true;
+  }
+
+  std::string name_;
+  const HostOptions& options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::string label_;
+  std::string failure_;
+  // Documents outlive the library's objects: the runtime ends first.
+  HostDocuments docs_;
+  std::map<std::string, ScriptValue> vars_;
+  std::unique_ptr<ScriptHost> host_;
+};
+
+// "line L, column C" of a position in the text.
+std::string Position(std::string_view text, std::size_t at) {
+  std::size_t line = 1;
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+int RunHostScript(std::string_view name, std::string_view text, const HostOptions& options, std::ostream& out,
+                  std::ostream& err) {
+  const char* end = nullptr;
+  std::unique_ptr<cJSON, decltype(&cJSON_Delete)> root(
+      cJSON_ParseWithLengthOpts(text.data(), text.size(), &end, false), cJSON_Delete);
+  if (root == nullptr) {
+    const std::size_t at = end != nullptr ? static_cast<std::size_t>(end - text.data()) : 0;
+    err << "vorta: " << name << ": not valid JSON at " << Position(text, at) << "\n";
+    return 1;
+  }
+  if (!options.dataDir.empty()) SetDataDirectory(options.dataDir);
+  Runner runner(name, options, out, err);
+  return runner.Run(root.get());
+}
+
+int HostMain(std::string_view program, std::span<const std::string_view> args, std::ostream& out,
+             std::ostream& err) {
+  HostOptions options;
+  options.program = std::string(program);
+  std::string script;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (a == "--help" || a == "-h") {
+      out << kUsage;
+      return 0;
+    }
+    if (a == "--library" || a == "--data") {
+      if (i + 1 >= args.size()) {
+        err << "vorta: " << a << " needs a value\n" << "Try 'vorta --help'.\n";
+        return 2;
+      }
+      (a == "--library" ? options.library : options.dataDir) = std::string(args[++i]);
+    } else if (!a.empty() && a[0] == '-') {
+      err << "vorta: unknown option " << a << "\nTry 'vorta --help'.\n";
+      return 2;
+    } else if (!script.empty()) {
+      err << "vorta: one script at a time\nTry 'vorta --help'.\n";
+      return 2;
+    } else {
+      script = std::string(a);
+    }
+  }
+  if (script.empty()) {
+    err << "vorta: no script given\nTry 'vorta --help'.\n";
+    return 2;
+  }
+  std::ifstream file(script, std::ios::binary);
+  if (!file) {
+    err << "vorta: cannot read " << script << "\n";
+    return 1;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return RunHostScript(script, text.str(), options, out, err);
+}
+
+}  // namespace vorta
