@@ -113,8 +113,9 @@ Status FormulaEnd(ComputeHandle compute);
 // the formula selects it. A note on which the formula fails with an
 // evaluation error is reported as not matching. A non-zero callback status
 // ends the search and is returned. `summary` is always null: the search
-// builds no summary buffer. The store has no walk over a database's notes
-// yet, so for now this fails with st::kNotSupported (never an empty success).
+// builds no summary buffer. A note whose stored body cannot be decoded reads
+// as a note whose fields all fail, so it matches only formulas that read no
+// field; a note deleted during the search is skipped.
 struct FormulaSearchMatch {
   NoteId id = 0;
   OriginatorId originator;

@@ -63,6 +63,14 @@ Status DbObjectRead(DbHandle db, std::uint32_t objectId, std::uint32_t offset, s
 Status DbObjectSize(DbHandle db, std::uint32_t objectId, std::uint16_t objectType, std::uint32_t* size);
 Status DbObjectFree(DbHandle db, std::uint32_t objectId);
 
+// Walks the notes whose class has a bit of classMask, in note-id order.
+// No statement is open while `fn` runs, so it may open, update, delete or
+// walk notes itself. A non-zero status from `fn` ends the walk and is
+// returned.
+using DbNoteScanFn = Status (*)(NoteId id, const OriginatorId& originator, std::uint16_t noteClass,
+                                void* context);
+Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* context);
+
 // Closes every open handle (end of process, and between tests).
 void DbCloseAll();
 

@@ -1,7 +1,11 @@
 // Formulas over real notes of the store.
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/store/db.h"
 #include "platform/store/item.h"
@@ -162,11 +166,138 @@ TEST_F(FormulaStore, ClosedNoteIsRefused) {
   EXPECT_EQ(Eval("1", note).result, "!status " + std::to_string(st::kBadHandle));
 }
 
-TEST_F(FormulaStore, SearchOfAStoreDatabase) {
-  // The store offers no walk over a database's notes yet: the search says so
-  // rather than reporting an empty database.
-  auto fn = [](void*, const FormulaSearchMatch*, const void*) -> Status { return st::kOk; };
-  EXPECT_EQ(FormulaSearch(db_, nullptr, 0, note_class::kDocument, fn, nullptr), st::kNotSupported);
+struct Found {
+  std::vector<NoteId> matched, notMatched;
+  std::vector<FormulaSearchMatch> all;
+  std::size_t stopAt = 0;  // return kStop at this report (0: never)
+};
+constexpr Status kStop = 0x3FF1;
+
+Status Gather(void* context, const FormulaSearchMatch* m, const void* summary) {
+  auto* f = static_cast<Found*>(context);
+  EXPECT_EQ(summary, nullptr);
+  ((m->matchFlags & kSearchMatch) != 0 ? f->matched : f->notMatched).push_back(m->id);
+  f->all.push_back(*m);
+  return f->all.size() == f->stopAt ? kStop : st::kOk;
+}
+
+class FormulaStoreSearch : public FormulaStore {
+ protected:
+  // Documents with these Form values ("" for no Form), a design note with
+  // Form "x", and a document whose Form is a number.
+  void SetUp() override {
+    FormulaStore::SetUp();
+    for (const char* form : {"x", "y", "x", "", "X"}) docs_.push_back(Add(form, note_class::kDocument));
+    design_ = Add("x", note_class::kForm);
+    NoteHandle n = 0;
+    ASSERT_EQ(NoteCreate(db_, &n), st::kOk);
+    ASSERT_EQ(ItemSetNumber(n, "Form", 1), st::kOk);
+    ASSERT_EQ(NoteUpdate(n, 0), st::kOk);
+    docs_.push_back(NoteGetId(n));
+    NoteClose(n);
+  }
+
+  NoteId Add(const char* form, std::uint16_t noteClass) {
+    NoteHandle n = 0;
+    EXPECT_EQ(NoteCreate(db_, &n), st::kOk);
+    EXPECT_EQ(NoteSetClass(n, noteClass), st::kOk);
+    if (*form != '\0') {
+      EXPECT_EQ(ItemSetText(n, "Form", form), st::kOk);
+    }
+    EXPECT_EQ(NoteUpdate(n, 0), st::kOk);
+    const NoteId id = NoteGetId(n);
+    NoteClose(n);
+    return id;
+  }
+
+  // text null: no formula.
+  Status Search(const char* text, std::uint16_t noteClass, Found* found) {
+    if (text == nullptr) return FormulaSearch(db_, nullptr, 0, noteClass, Gather, found);
+    MemHandle h = 0;
+    std::uint16_t len = 0;
+    EXPECT_EQ(FormulaCompile(text, static_cast<std::uint16_t>(std::strlen(text)), nullptr, &h, &len, nullptr),
+              st::kOk);
+    Status s;
+    {
+      const MemLockGuard lock(h);
+      s = FormulaSearch(db_, lock.get(), len, noteClass, Gather, found);
+    }
+    MemFree(h);
+    return s;
+  }
+
+  std::vector<NoteId> docs_;
+  NoteId design_ = 0;
+};
+
+TEST_F(FormulaStoreSearch, SelectsByField) {
+  Found f;
+  ASSERT_EQ(Search(R"(SELECT Form = "x")", note_class::kDocument, &f), st::kOk);
+  EXPECT_EQ(f.matched, (std::vector<NoteId>{docs_[0], docs_[2]}));
+  // "X" differs in case; the numeric Form fails to compare and does not match.
+  EXPECT_EQ(f.notMatched, (std::vector<NoteId>{docs_[1], docs_[3], docs_[4], docs_[5]}));
+  for (const auto& m : f.all) {
+    Unid unid;
+    ASSERT_EQ(UnidFromNoteId(db_, m.id, &unid), st::kOk);
+    EXPECT_EQ(m.originator.unid, unid);
+    EXPECT_EQ(m.noteClass, note_class::kDocument);
+  }
+
+  Found both;
+  ASSERT_EQ(Search(R"(SELECT Form = "x")", note_class::kDocument | note_class::kForm, &both), st::kOk);
+  EXPECT_EQ(both.matched, (std::vector<NoteId>{docs_[0], docs_[2], design_}));
+  for (const auto& m : both.all) {
+    EXPECT_EQ(m.noteClass, m.id == design_ ? note_class::kForm : note_class::kDocument);
+  }
+}
+
+TEST_F(FormulaStoreSearch, NoFormulaAndSelectAllMatchEveryNote) {
+  for (const char* text : {static_cast<const char*>(nullptr), "SELECT @All", ""}) {
+    Found f;
+    ASSERT_EQ(Search(text, note_class::kDocument, &f), st::kOk) << (text ? text : "(none)");
+    EXPECT_EQ(f.matched, docs_) << (text ? text : "(none)");
+    EXPECT_TRUE(f.notMatched.empty());
+  }
+  Found none;
+  ASSERT_EQ(Search(nullptr, note_class::kAcl, &none), st::kOk);
+  EXPECT_TRUE(none.all.empty());
+}
+
+TEST_F(FormulaStoreSearch, CallbackStatusEndsTheSearch) {
+  for (const char* text : {static_cast<const char*>(nullptr), R"(SELECT Form = "x")"}) {
+    Found f;
+    f.stopAt = 2;
+    EXPECT_EQ(Search(text, note_class::kDocument, &f), kStop);
+    EXPECT_EQ(f.all.size(), 2u);
+  }
+}
+
+TEST_F(FormulaStoreSearch, FailuresOfTheDatabaseAndTheFormula) {
+  Found f;
+  EXPECT_EQ(FormulaSearch(0, nullptr, 0, note_class::kDocument, Gather, &f), st::kBadHandle);
+  const std::uint8_t corrupt[] = {1, 2, 3, 4};
+  EXPECT_EQ(FormulaSearch(db_, corrupt, 4, note_class::kDocument, Gather, &f), st::kFormulaCorrupt);
+  EXPECT_EQ(FormulaSearch(db_, nullptr, 0, note_class::kDocument, nullptr, &f), st::kBadArgument);
+  EXPECT_TRUE(f.all.empty());
+}
+
+// A stored note whose body no longer decodes: its fields cannot be read, so
+// a formula over fields does not select it, and the search goes on.
+TEST_F(FormulaStoreSearch, UnreadableNoteDoesNotMatch) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ + "/forms.nsf").c_str(), &raw), SQLITE_OK);
+  const std::string sql = "UPDATE notes SET body = x'0100' WHERE id = " + std::to_string(docs_[0]);
+  EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+
+  Found f;
+  ASSERT_EQ(Search(R"(SELECT Form = "x")", note_class::kDocument, &f), st::kOk);
+  EXPECT_EQ(f.matched, (std::vector<NoteId>{docs_[2]}));
+  EXPECT_EQ(f.notMatched.front(), docs_[0]);
+  EXPECT_EQ(f.all.size(), docs_.size());
+  Found all;
+  ASSERT_EQ(Search("SELECT @All", note_class::kDocument, &all), st::kOk);
+  EXPECT_EQ(all.matched, docs_);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+// The walk over the notes of a database.
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/store/db.h"
+#include "platform/store/store_internal.h"
+#include "platform/store/store_status.h"
+
+namespace vorta {
+using namespace store;
+
+namespace {
+
+// Rows are read a batch at a time and the statement is reset before the
+// callback runs; the next batch starts after the last id seen.
+constexpr int kBatch = 512;
+
+struct Row {
+  NoteId id;
+  OriginatorId oid;
+  std::uint16_t noteClass;
+};
+
+Status ReadBatch(DbHandle db, std::uint16_t classMask, NoteId after, std::vector<Row>* rows) {
+  rows->clear();
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  Stmt q(rec->conn,
+         "SELECT id, unid, class, sequence, sequence_time FROM notes "
+         "WHERE id > ? AND (class & ?) != 0 ORDER BY id LIMIT ?");
+  if (!q.ok()) return q.status();
+  q.Int(1, after);
+  q.Int(2, classMask);
+  q.Int(3, kBatch);
+  int rc;
+  while ((rc = q.Step()) == SQLITE_ROW) {
+    Row r;
+    r.id = static_cast<NoteId>(q.ColInt(0));
+    if (q.ColSize(1) != 16 || q.ColSize(4) != 8) {
+      LogMessage(st::kNoteCorrupt, "Store: note %X of '%s' has damaged ids", r.id, rec->netPath.c_str());
+      return st::kNoteCorrupt;
+    }
+    r.oid.unid = GetUnid(q.ColBlob(1));
+    r.noteClass = static_cast<std::uint16_t>(q.ColInt(2));
+    r.oid.sequence = static_cast<std::uint32_t>(q.ColInt(3));
+    r.oid.sequenceTime = GetTimeDate(q.ColBlob(4));
+    rows->push_back(r);
+  }
+  return rc == SQLITE_DONE ? st::kOk : q.status();
+}
+
+}  // namespace
+
+Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* context) {
+  if (fn == nullptr) return st::kBadArgument;
+  Status s;
+  if (FindDb(db, &s) == nullptr) return s;
+  std::vector<Row> rows;
+  rows.reserve(kBatch);
+  NoteId after = 0;
+  while (true) {
+    if (Status r = ReadBatch(db, classMask, after, &rows); r != st::kOk) return r;
+    for (const Row& r : rows) {
+      if (Status c = fn(r.id, r.oid, r.noteClass, context); c != st::kOk) return c;
+    }
+    if (rows.size() < static_cast<std::size_t>(kBatch)) return st::kOk;
+    after = rows.back().id;
+  }
+}
+
+}  // namespace vorta
