@@ -1,0 +1,21 @@
+// The collection class `KeldoCollection` (script class 5): its script object.
+//
+// Until the collection subsystem is built, the object is a placeholder:
+// scripts can create it, it stays in its session's list for the class, and
+// every property and method answers "not dispatched".
+#pragma once
+
+#include "script/lsxsess.h"
+
+namespace vorta {
+
+class KeldoCollection : public SessionBoundObject {
+ public:
+  KeldoCollection(KeldoSession* session, LsxMethodCall* parameter);
+
+  Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
+  Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
+  Status ExecuteMethod(LsxMethodCall* call) override;
+};
+
+}  // namespace vorta

@@ -1,0 +1,47 @@
+// Character-set names and ids, and text conversion between the platform set
+// and another character set by id.
+//
+// Option strings, MIME headers and HTML name character sets by text
+// ("UTF-8", "latin1", "windows-1255"); the platform works with 16-bit ids.
+// The converters never fail towards their caller: when the platform cannot
+// convert, the caller receives the source unchanged, cut to fit. The result
+// always ends with a NUL within the destination size.
+#pragma once
+
+#include <cstdint>
+
+namespace vorta {
+
+struct KeldoSession;
+
+// A source length that stands for the whole source up to its NUL.
+constexpr std::uint16_t kWholeText = 65535;
+
+struct CharsetRow {
+  std::uint16_t id;
+  const char* aliases[8];  // ends at the first null
+};
+
+// The table joining names and ids, in lookup order (60 rows).
+const CharsetRow* CharsetTable(std::uint16_t* rowCount);
+
+// The id of a name (case-insensitive, first matching alias), else by the
+// Windows code-page numbers in it ("1252" 82, "1251" 81, "1250" 80), else
+// `defaultId`.
+std::uint16_t CharsetIdFromName(const char* name, std::uint16_t defaultId);
+// The first alias of the first row with the id, else `defaultName`.
+const char* CharsetNameFromId(std::uint16_t id, const char* defaultName);
+
+// Platform set -> the set `charsetId`. Mode 0 converts the text as one
+// piece; any other mode converts character by character and drops line
+// breaks. Returns the bytes written before the closing NUL.
+std::uint16_t ConvertToCharset(KeldoSession* session, const char* source,
+                               std::uint16_t sourceLength, char* destination,
+                               std::uint16_t destinationSize, std::uint16_t charsetId,
+                               std::uint16_t mode);
+// The set `charsetId` -> platform set. The session is not used.
+std::uint16_t ConvertFromCharset(KeldoSession* session, const char* source,
+                                 std::uint16_t sourceLength, char* destination,
+                                 std::uint16_t destinationSize, std::uint16_t charsetId);
+
+}  // namespace vorta

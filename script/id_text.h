@@ -1,0 +1,20 @@
+// The copy rule shared by the id-table and error-table lookups.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace vorta {
+
+// Clears `size` bytes of `buffer` and copies `text` into it, cut so that a
+// NUL always follows; returns the length copied.
+inline std::size_t CopyIdText(std::string_view text, char* buffer, std::size_t size) {
+  if (buffer == nullptr || size == 0) return 0;
+  std::memset(buffer, 0, size);
+  const std::size_t n = text.size() < size ? text.size() : size - 1;
+  if (n > 0) std::memcpy(buffer, text.data(), n);
+  return n;
+}
+
+}  // namespace vorta

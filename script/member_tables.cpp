@@ -1,0 +1,59 @@
+#include "script/member_tables.h"
+
+#include "script/class_ids.h"
+#include "script/id_text.h"
+
+namespace vorta {
+namespace {
+
+template <typename Record>
+const Record* FindRecord(std::span<const Record> records, std::uint32_t id) {
+  for (const Record& r : records) {
+    if (r.id == id) return &r;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const ClassMemberTable* MemberTableOf(std::uint32_t classNumber) {
+  switch (classNumber) {
+    case class_number::kSession: return &kSessionMembers;
+    case class_number::kItem: return &kItemMembers;
+    case class_number::kChunk: return &kChunkMembers;
+    case class_number::kComparison: return &kComparisonMembers;
+    case class_number::kCollection: return &kCollectionMembers;
+    default: return nullptr;
+  }
+}
+
+std::string_view IdName(std::uint32_t id) {
+  const auto key = static_cast<std::uint16_t>(id);
+  for (const IdTableEntry& e : kIdTable) {
+    if (static_cast<std::uint16_t>(e.id) == key) return e.name;
+  }
+  return {};
+}
+
+std::size_t GetIdName(std::uint32_t id, char* buffer, std::size_t size) {
+  return CopyIdText(IdName(id), buffer, size);
+}
+
+const LsxPropertyRecord* FindPropertyRecord(const ClassMemberTable& table, std::uint32_t id) {
+  return FindRecord(table.properties, id);
+}
+
+const LsxMemberRecord* FindMethodRecord(const ClassMemberTable& table, std::uint32_t id) {
+  return FindRecord(table.methods, id);
+}
+
+const LsxMemberRecord* FindEventRecord(const ClassMemberTable& table, std::uint32_t id) {
+  return FindRecord(table.events, id);
+}
+
+std::span<const LsxString> MemberParamNames(const LsxMemberRecord& m, bool isEvent) {
+  if (m.paramNames == nullptr) return {};
+  return {m.paramNames, isEvent ? LsxEventArgCount(m) : LsxMethodParamCount(m)};
+}
+
+}  // namespace vorta

@@ -1,0 +1,85 @@
+// The member tables of the five script classes: every property, method and
+// event with its member id, type words, parameter names and flags, and the
+// id table that gives the names scripts use.
+//
+// The tables are constant data in the record layout the runtime takes
+// (platform/runtime/lsx.h). Registration (lsxapplx) hands copies to the
+// runtime with each name taken from the id table by the record's id; the
+// record's own name text is the name the JSON faces and the generator use
+// (it differs from the registered name for a few members, such as 1810
+// "HyperLinkFont" registered as "HyperlinkFont"; 2140 has no registered
+// name at all).
+//
+// Method records: types[0] is the result word (lsx_word::kNone for none),
+// types[1] lsx_word::kSelf, then one word per parameter; the low byte of the
+// flags is 1 + the parameter count; paramNames has one UTF-16 name per
+// parameter, or is null. Event records: one word and one name per argument;
+// the low byte of the flags is the argument count.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/runtime/lsx.h"
+
+namespace vorta {
+
+struct ClassMemberTable {
+  std::uint16_t classNumber;
+  // Id arrays: one member id per record, in record order.
+  std::span<const std::uint32_t> propertyIds;
+  std::span<const LsxPropertyRecord> properties;
+  std::span<const std::uint32_t> methodIds;
+  std::span<const LsxMemberRecord> methods;
+  std::span<const std::uint32_t> eventIds;
+  std::span<const LsxMemberRecord> events;
+};
+
+struct IdTableEntry {
+  std::uint64_t id;
+  const char* name;
+};
+
+extern const ClassMemberTable kSessionMembers;
+extern const ClassMemberTable kItemMembers;
+extern const ClassMemberTable kChunkMembers;
+extern const ClassMemberTable kComparisonMembers;
+extern const ClassMemberTable kCollectionMembers;
+// 427 entries: the class names under 1 to 5, then the member names.
+extern const std::span<const IdTableEntry> kIdTable;
+
+// The table of class 1 to 5; null for any other number.
+const ClassMemberTable* MemberTableOf(std::uint32_t classNumber);
+
+// The registered name of an id: the first id-table entry whose id matches
+// in its low 16 bits; "" when there is none.
+std::string_view IdName(std::uint32_t id);
+// Clears `size` bytes of `buffer`, copies IdName(id) into it (cut to
+// size - 1 bytes) and returns the length copied.
+std::size_t GetIdName(std::uint32_t id, char* buffer, std::size_t size);
+
+// Records by member id; null when the class has no such member.
+const LsxPropertyRecord* FindPropertyRecord(const ClassMemberTable& table, std::uint32_t id);
+const LsxMemberRecord* FindMethodRecord(const ClassMemberTable& table, std::uint32_t id);
+const LsxMemberRecord* FindEventRecord(const ClassMemberTable& table, std::uint32_t id);
+
+// The record's own name text.
+inline std::string_view RecordName(const LsxPropertyRecord& r) { return r.name.text; }
+inline std::string_view RecordName(const LsxMemberRecord& r) { return r.name.text; }
+
+// Parts of a method record.
+inline std::uint32_t MethodResultWord(const LsxMemberRecord& m) { return m.types[0]; }
+inline bool MethodHasResult(const LsxMemberRecord& m) { return LsxWordKind(m.types[0]) != lsx_word::kNone; }
+inline std::span<const std::uint32_t> MethodParamWords(const LsxMemberRecord& m) {
+  return {m.types + 2, LsxMethodParamCount(m)};
+}
+// Parts of an event record.
+inline std::span<const std::uint32_t> EventArgWords(const LsxMemberRecord& e) {
+  return {e.types, e.types != nullptr ? LsxEventArgCount(e) : 0};
+}
+// Parameter (method) or argument (event) names; empty when unnamed.
+std::span<const LsxString> MemberParamNames(const LsxMemberRecord& m, bool isEvent);
+
+}  // namespace vorta

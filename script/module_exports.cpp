@@ -1,0 +1,35 @@
+// The two entries libvorta.so exports to the script runtime. This is the one
+// place that sees every class subsystem: it installs their factory entries
+// for the instance factory before the runtime's first message.
+#include <cstdint>
+
+#include "collection/coll.h"
+#include "compare/rtcompare.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitem.h"
+#include "script/class_factory.h"
+#include "script/class_ids.h"
+#include "script/lsxapplx.h"
+
+#define VORTA_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr vorta::ScriptClassFactory kClassFactories[] = {
+    vorta::ClassFactoryOf<vorta::KeldoRTItem>(vorta::class_number::kItem),
+    vorta::ClassFactoryOf<vorta::KeldoRTChunk>(vorta::class_number::kChunk),
+    vorta::ClassFactoryOf<vorta::KeldoRTComparison>(vorta::class_number::kComparison),
+    vorta::ClassFactoryOf<vorta::KeldoCollection>(vorta::class_number::kCollection),
+};
+
+}  // namespace
+
+VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record) {
+  vorta::InstallClassFactories(kClassFactories);
+  return vorta::ModuleMainEntry(record);
+}
+
+VORTA_EXPORT std::int32_t VortaLSXClassControl(vorta::LsxContext* context, std::uint32_t message,
+                                               vorta::LsxInstanceDescriptor* instance, void* parameter) {
+  return vorta::ClassControl(context, message, instance, parameter);
+}

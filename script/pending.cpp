@@ -1,0 +1,34 @@
+// Placeholders until the rendering options, the session members and the
+// zip archive are built. None of them reports success it did not have.
+#include "script/pending.h"
+
+#include "foundation/session.h"
+#include "platform/core/log.h"
+#include "script/lsxsess.h"
+
+namespace vorta {
+
+// The session's members are not dispatched yet.
+Status LSXLsiSession::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
+Status LSXLsiSession::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
+Status LSXLsiSession::ExecuteMethod(LsxMethodCall*) { return kStatusNotDispatched; }
+
+// Nothing can make a render context yet; one found here is not ours to free.
+void FreeRenderContext(KeldoSession* session, RenderContext* context) {
+  if (context != nullptr || session == nullptr || session->state == nullptr) return;
+  if (session->state->renderContext != nullptr) {
+    LogMessage(0, "%s: render context left unreleased", session->productName);
+    session->state->renderContext = nullptr;
+  }
+}
+
+// Nothing can open a package archive yet; one found here is not ours to free.
+void CloseSessionPackage(KeldoSession* session) {
+  if (session == nullptr || session->state == nullptr || session->state->packageArchive == nullptr) return;
+  LogMessage(0, "%s: package archive left unreleased", session->productName);
+  session->state->packageArchive = nullptr;
+}
+
+const char* ZipStorageFileName(const ZipStorage*) { return nullptr; }
+
+}  // namespace vorta

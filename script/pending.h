@@ -1,0 +1,25 @@
+// Entries of the script layer that other parts of it (or the archive code
+// below it) will provide. Until then each has its real signature and an
+// honest body in pending.cpp.
+#pragma once
+
+#include "platform/core/status.h"
+
+namespace vorta {
+
+struct KeldoSession;
+struct RenderContext;
+struct ZipStorage;
+
+// Releases everything a render context holds; a null context stands for
+// the session's cached one, which is then freed and cleared.
+void FreeRenderContext(KeldoSession* session, RenderContext* context);
+
+// Closes the session's open package archive (its current entry, then the
+// archive) and clears the reference.
+void CloseSessionPackage(KeldoSession* session);
+
+// The name of the file an archive was loaded from; null when none.
+const char* ZipStorageFileName(const ZipStorage* archive);
+
+}  // namespace vorta

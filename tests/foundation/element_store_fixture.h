@@ -1,0 +1,61 @@
+// A fresh data directory per test for the element vocabulary tests that
+// read notes: a names directory and design notes.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/settings.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+
+namespace vorta::testing {
+
+class ElementStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vorta-elem-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    SetDataDirectory(dir_);
+    SettingsUseFile(dir_ + "/vorta.ini");
+    EnvClearOverrides();
+  }
+  void TearDown() override {
+    DbCloseAll();
+    EnvClearOverrides();
+    SettingsUseFile("");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  DbHandle NewDb(const std::string& path) {
+    EXPECT_EQ(DbCreate(path, "Test"), st::kOk);
+    DbHandle db = 0;
+    EXPECT_EQ(DbOpen(path, &db), st::kOk);
+    return db;
+  }
+  NoteHandle NewNote(DbHandle db, const char* form) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db, &note), st::kOk);
+    if (form) {
+      EXPECT_EQ(ItemSetText(note, "Form", form), st::kOk);
+    }
+    return note;
+  }
+  NoteId Save(NoteHandle note) {
+    EXPECT_EQ(NoteUpdate(note, 0), st::kOk);
+    NoteId id = NoteGetId(note);
+    NoteClose(note);
+    return id;
+  }
+
+  std::string dir_;
+};
+
+}  // namespace vorta::testing

@@ -1,0 +1,239 @@
+// The member tables as data: every row against the class documentation's
+// rows, the id table, and the error table.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "script/error_table.h"
+#include "script/lsx_base.h"
+#include "script/member_tables.h"
+#include "tests/script/expected_members.h"
+#include "tests/script/fake_runtime.h"
+
+namespace vorta {
+namespace {
+
+using testing::ExpectedMember;
+using testing::ExpectedMembers;
+
+std::vector<std::string> Names(std::span<const LsxString> names) {
+  std::vector<std::string> out;
+  for (LsxString n : names) out.push_back(testing::FakeRuntime::Narrow(n));
+  return out;
+}
+
+void ExpectMembers(std::uint16_t n, char kind, std::span<const LsxMemberRecord> records,
+                   std::span<const std::uint32_t> ids) {
+  std::string error;
+  const std::vector<ExpectedMember> expected = ExpectedMembers(n, kind, &error);
+  EXPECT_EQ(error, "");
+  ASSERT_EQ(records.size(), expected.size()) << "class " << n << " kind " << kind;
+  ASSERT_EQ(ids.size(), records.size());
+  const bool isEvent = kind == 'E';
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const LsxMemberRecord& r = records[i];
+    const ExpectedMember& e = expected[i];
+    SCOPED_TRACE("member " + std::to_string(e.id));
+    EXPECT_EQ(r.id, e.id);
+    EXPECT_EQ(ids[i], e.id);
+    EXPECT_EQ(RecordName(r), e.recordName);
+    EXPECT_EQ(IdName(e.id), e.registeredName);
+    EXPECT_EQ(r.flags, e.flags);
+    const std::size_t words = isEvent ? LsxEventArgCount(r) : LsxMethodParamCount(r) + 2;
+    ASSERT_TRUE(r.types != nullptr || words == 0);
+    EXPECT_EQ(std::vector<std::uint32_t>(r.types, r.types + words), e.types);
+    EXPECT_EQ(Names(MemberParamNames(r, isEvent)), e.paramNames);
+    EXPECT_EQ(r.paramNames == nullptr, e.paramNames.empty());
+  }
+}
+
+TEST(MemberTables, EveryRowMatchesTheClassDocumentation) {
+  for (std::uint16_t n = 1; n <= 5; ++n) {
+    SCOPED_TRACE("class " + std::to_string(n));
+    const ClassMemberTable* t = MemberTableOf(n);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->classNumber, n);
+    std::string error;
+    const std::vector<ExpectedMember> props = ExpectedMembers(n, 'P', &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(t->properties.size(), props.size());
+    ASSERT_EQ(t->propertyIds.size(), props.size());
+    for (std::size_t i = 0; i < props.size(); ++i) {
+      SCOPED_TRACE("property " + std::to_string(props[i].id));
+      EXPECT_EQ(t->properties[i].id, props[i].id);
+      EXPECT_EQ(t->propertyIds[i], props[i].id);
+      EXPECT_EQ(RecordName(t->properties[i]), props[i].recordName);
+      EXPECT_EQ(IdName(props[i].id), props[i].registeredName);
+      EXPECT_EQ(t->properties[i].type, props[i].types[0]);
+      EXPECT_EQ(t->properties[i].flags, props[i].flags);
+    }
+    ExpectMembers(n, 'M', t->methods, t->methodIds);
+    ExpectMembers(n, 'E', t->events, t->eventIds);
+  }
+  EXPECT_EQ(MemberTableOf(0), nullptr);
+  EXPECT_EQ(MemberTableOf(6), nullptr);
+}
+
+TEST(MemberTables, CountsAndRowsCheckedByHand) {
+  struct Counts {
+    std::size_t p, m, e;
+  };
+  const Counts counts[] = {{4, 19, 1}, {40, 55, 0}, {96, 135, 6}, {28, 3, 0}, {5, 25, 4}};
+  for (std::uint16_t n = 1; n <= 5; ++n) {
+    const ClassMemberTable& t = *MemberTableOf(n);
+    EXPECT_EQ(t.properties.size(), counts[n - 1].p) << n;
+    EXPECT_EQ(t.methods.size(), counts[n - 1].m) << n;
+    EXPECT_EQ(t.events.size(), counts[n - 1].e) << n;
+  }
+  // Save (count 2): none, the object, Integer opt, one name.
+  const LsxMemberRecord* save = FindMethodRecord(kItemMembers, 2113);
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->flags, 0x200002u);
+  EXPECT_EQ(std::vector<std::uint32_t>(save->types, save->types + 3),
+            (std::vector<std::uint32_t>{0xa, 0xffff8209, 0x881}));
+  EXPECT_EQ(Names(MemberParamNames(*save, false)), std::vector<std::string>{"AllowMalformed"});
+  EXPECT_FALSE(MethodHasResult(*save));
+  // Commit (count 1) has no parameters.
+  const LsxMemberRecord* commit = FindMethodRecord(kItemMembers, 2118);
+  ASSERT_NE(commit, nullptr);
+  EXPECT_EQ(LsxMethodParamCount(*commit), 0u);
+  EXPECT_EQ(commit->paramNames, nullptr);
+  // The session's GetProperty: a String result and two String parameters.
+  const LsxMemberRecord* getProperty = FindMethodRecord(kSessionMembers, 1713);
+  ASSERT_NE(getProperty, nullptr);
+  EXPECT_EQ(getProperty->flags & 0xFF, 3u);
+  EXPECT_EQ(MethodResultWord(*getProperty), 0x806u);
+  // Object parameters carry their class number.
+  EXPECT_EQ(MethodParamWords(*FindMethodRecord(kChunkMembers, 2356))[0], 0x38209u);
+  EXPECT_EQ(MethodParamWords(*FindMethodRecord(kChunkMembers, 2832))[0], 0x28209u);
+  // Records whose own text differs from the registered name.
+  EXPECT_EQ(RecordName(*FindPropertyRecord(kItemMembers, 1810)), "HyperLinkFont");
+  EXPECT_EQ(IdName(1810), "HyperlinkFont");
+  EXPECT_EQ(IdName(2147), "ExportToMailArchive");
+  EXPECT_EQ(RecordName(*FindMethodRecord(kItemMembers, 2147)), "ExportToEML");
+  EXPECT_EQ(IdName(2371), "GetText");
+  EXPECT_EQ(RecordName(*FindMethodRecord(kChunkMembers, 2371)), "GetTextValue");
+  EXPECT_EQ(IdName(2395), "SetText");
+  EXPECT_EQ(RecordName(*FindMethodRecord(kChunkMembers, 2395)), "SetTextValue");
+  EXPECT_EQ(RecordName(*FindMethodRecord(kItemMembers, 2140)), "SuggestOutputFormat");
+  // Parameters without names.
+  EXPECT_EQ(FindMethodRecord(kChunkMembers, 2420)->paramNames, nullptr);
+  EXPECT_EQ(LsxMethodParamCount(*FindMethodRecord(kChunkMembers, 2420)), 10u);
+  EXPECT_EQ(FindMethodRecord(kCollectionMembers, 2851)->flags, 0x300006u);
+  EXPECT_EQ(FindMethodRecord(kCollectionMembers, 2851)->paramNames, nullptr);
+  // An event's by-reference arguments.
+  const LsxMemberRecord* actOnItem = FindEventRecord(kSessionMembers, 1751);
+  ASSERT_NE(actOnItem, nullptr);
+  EXPECT_EQ(std::vector<std::uint32_t>(EventArgWords(*actOnItem).begin(), EventArgWords(*actOnItem).end()),
+            (std::vector<std::uint32_t>{0x806, 0x806, 0x1, 0x1}));
+  EXPECT_EQ(Names(MemberParamNames(*actOnItem, true)),
+            (std::vector<std::string>{"Action", "Properties", "SkipNote", "Continue"}));
+  // Read-only and read-write properties.
+  EXPECT_EQ(FindPropertyRecord(kSessionMembers, 1702)->flags, kLsxReadOnly);
+  EXPECT_EQ(FindPropertyRecord(kSessionMembers, 1702)->type, 0x803u);
+  EXPECT_EQ(FindPropertyRecord(kItemMembers, 1801)->flags, 0u);
+  EXPECT_EQ(FindPropertyRecord(kCollectionMembers, 2841)->flags, 1u);
+  EXPECT_EQ(FindPropertyRecord(kItemMembers, 9999), nullptr);
+}
+
+TEST(MemberTables, IdTable) {
+  EXPECT_EQ(kIdTable.size(), 427u);
+  const char* classes[] = {"KeldoSession", "KeldoRTItem", "KeldoRTChunk", "KeldoRTComparison", "KeldoCollection"};
+  for (std::uint32_t n = 1; n <= 5; ++n) EXPECT_EQ(IdName(n), classes[n - 1]);
+  int appendRow = 0;
+  for (const IdTableEntry& e : kIdTable) {
+    EXPECT_NE(e.id, 2140u);
+    if (e.id == 2355) {
+      ++appendRow;
+      EXPECT_STREQ(e.name, "AppendRow");
+    }
+  }
+  EXPECT_EQ(appendRow, 3);
+  // Every member of every class has exactly the entry its registered name needs.
+  std::size_t members = 0;
+  for (std::uint16_t n = 1; n <= 5; ++n) {
+    const ClassMemberTable& t = *MemberTableOf(n);
+    members += t.properties.size() + t.methods.size() + t.events.size();
+  }
+  EXPECT_EQ(members, 173u + 237u + 11u);
+
+  char buffer[16];
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(GetIdName(2355, buffer, sizeof buffer), 9u);
+  EXPECT_STREQ(buffer, "AppendRow");
+  for (std::size_t i = 9; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], '\0');
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(GetIdName(2140, buffer, sizeof buffer), 0u);
+  EXPECT_EQ(buffer[0], '\0');
+  EXPECT_EQ(buffer[15], '\0');
+  EXPECT_EQ(GetIdName(42, buffer, sizeof buffer), 0u);
+  // Cut to the buffer, NUL-terminated.
+  char small[5];
+  EXPECT_EQ(GetIdName(2355, small, sizeof small), 4u);
+  EXPECT_STREQ(small, "Appe");
+  // Ids compare in their low 16 bits.
+  EXPECT_EQ(IdName(1810 + 0x10000), "HyperlinkFont");
+}
+
+TEST(ErrorTable, CodesRaiseTheirTextsAndUnknownCodesNothing) {
+  struct Text {
+    std::uint16_t code;
+    const char* text;
+  };
+  const Text texts[] = {
+      {20012, "VORTA: Rich text field not found or invalid"},
+      {20014, "VORTA: Raziz C API error"},
+      {20015, "VORTA: Read only property cannot be set"},
+      {20016, "VORTA: Property invalid with target type"},
+      {20017, "VORTA: Argument invalid in method"},
+      {20018, "VORTA: Property type invalid"},
+      {20019, "VORTA: Invalid method or property inside event"},
+      {20020, "VORTA: Method invalid with target type"},
+      {20021, "VORTA: Insufficient memory to complete processing"},
+      {20022, "VORTA: Structural integrity would be compromised by operation"},
+      {20023, "VORTA: Unable to open database"},
+      {20024, "VORTA: Backend Raziz handle invalid"},
+      {20025, "VORTA: All items must be connected before comparison"},
+      {20026, "VORTA: Item is not rich text.  No connection is possible."},
+      {20027, "VORTA: KeldoRTItem not currently connected to rich text field"},
+      {20028, "VORTA: Chunk must be created using DefineChunk or DefineSubChunk"},
+      {20029, "VORTA: File to import not found"},
+      {20030, "VORTA: Feature not available until later release of Raziz/Zuzudu"},
+      {20033, "VORTA: Render note with form fail due to missing form or internal Raziz failure"},
+      {20034, "VORTA: CSV field size limit exceeded"},
+      {20035, "VORTA: Collection output buffer size limit cutoff"},
+      {20036, "VORTA: Insufficient parameters for method"},
+  };
+  EXPECT_EQ(ScriptErrorTable().size(), std::size(texts));
+
+  testing::FakeRuntime rt;
+  struct Probe : LSXBase {
+    explicit Probe(LsxContext* c) : LSXBase(nullptr, c, 2) { setKind(ObjectKind::Unannounced); }
+    Status ExecuteMethod(LsxMethodCall*) override { return 0; }
+  } probe(rt.context());
+  for (std::uint16_t code = 20000; code <= 20040; ++code) {
+    rt.errors.clear();
+    EXPECT_EQ(LsxRaiseError(&probe, code), 0);
+    const Text* want = nullptr;
+    for (const Text& t : texts) {
+      if (t.code == code) want = &t;
+    }
+    if (want == nullptr) {
+      EXPECT_TRUE(rt.errors.empty()) << code;
+      continue;
+    }
+    ASSERT_EQ(rt.errors.size(), 1u) << code;
+    EXPECT_EQ(rt.errors[0].code, code);
+    EXPECT_EQ(rt.errors[0].text, want->text);
+  }
+  char buffer[8];
+  EXPECT_EQ(GetErrorText(20037, buffer, sizeof buffer), 0u);
+  EXPECT_EQ(buffer[0], '\0');
+  EXPECT_EQ(GetErrorText(20023, buffer, sizeof buffer), 7u);
+  EXPECT_STREQ(buffer, "VORTA: ");
+}
+
+}  // namespace
+}  // namespace vorta
