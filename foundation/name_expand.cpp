@@ -37,8 +37,10 @@ std::string ToUtf8(KeldoSession* session, const char* text) {
 }
 
 void CopyName(char (&out)[kNameText], const char* name) {
-  std::strncpy(out, name ? name : "", kMailNameMax);
-  out[kMailNameMax] = '\0';
+  const char* src = name ? name : "";
+  const std::size_t n = strnlen(src, kMailNameMax);
+  std::memcpy(out, src, n);
+  out[n] = '\0';
 }
 
 bool HoldsDottedAddress(const char* text) {
