@@ -1,0 +1,56 @@
+// Placeholders until the item class, the chunk class, the chunk definitions,
+// the HTML import and the HTML printer are built. Nothing here can be handed
+// an object those parts make, so a non-null one is reported, not touched.
+#include "richtext/records/pending.h"
+
+#include "platform/core/log.h"
+#include "richtext/records/item_state.h"
+
+namespace vorta {
+
+void FreeStyleMappings(ItemBase* item, std::uint16_t list) {
+  if (item == nullptr || item->state == nullptr) return;
+  StyleMapping*& mappings = list == 0 ? item->state->styleMappings : item->state->rendererStyleMappings;
+  if (mappings != nullptr) {
+    LogMessage(0, "Style mapping list %u left unreleased", list);
+    mappings = nullptr;
+  }
+}
+
+// No chunk class yet: no chunk can be made.
+KeldoRTChunk* CreateItemChunk(ItemBase*, const char*) { return nullptr; }
+
+void DetachItemChunk(KeldoRTChunk* chunk) {
+  if (chunk != nullptr) LogMessage(0, "Chunk left attached: the chunk class is not available");
+}
+
+// No chunk can exist yet, so none is over the item.
+void DestroyItemChunks(ItemBase*, const KeldoRTChunk*) {}
+
+// The chunk definitions (their own module above this one) hold the real
+// free; this stands in only where that module is not linked.
+__attribute__((weak)) void FreeElementSpecList(KeldoSession*, ElementSpecClause* list) {
+  if (list != nullptr) LogMessage(0, "Chunk definition list left unreleased");
+}
+
+Status AppendImportRecord(const std::uint8_t*, std::uint16_t, std::uint32_t, void*) { return st::kNotSupported; }
+
+PrinterSink* OpenOutputToBuffer(PrinterSink* sink, char* buffer, std::uint32_t capacity) {
+  if (sink == nullptr || buffer == nullptr || capacity == 0) return sink;
+  sink->buffer = buffer;
+  sink->capacity = capacity;
+  sink->written = 0;
+  return sink;
+}
+
+// No printer yet: the sink says so and holds nothing.
+void PPrintXMLTree(PrinterSink* sink, std::uint16_t, std::uint16_t, HtmlParserContext*, HtmlNode*) {
+  if (sink != nullptr) sink->status = st::kNotSupported;
+}
+
+// No parser yet: no tree can have been attached, so none has a sibling.
+HtmlNode* NextHtmlTree(const HtmlNode*) { return nullptr; }
+
+std::uint16_t CleanerOutputEncoding() { return 0; }
+
+}  // namespace vorta
