@@ -4,6 +4,7 @@
 #include "foundation/memory.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
+#include "richtext/records/chunk_definition.h"
 #include "richtext/records/item_state.h"
 #include "richtext/records/pending.h"
 #include "richtext/records/record_chain.h"

@@ -27,12 +27,6 @@ void DetachItemChunk(KeldoRTChunk* chunk) {
 // No chunk can exist yet, so none is over the item.
 void DestroyItemChunks(ItemBase*, const KeldoRTChunk*) {}
 
-// The chunk definitions (their own module above this one) hold the real
-// free; this stands in only where that module is not linked.
-__attribute__((weak)) void FreeElementSpecList(KeldoSession*, ElementSpecClause* list) {
-  if (list != nullptr) LogMessage(0, "Chunk definition list left unreleased");
-}
-
 Status AppendImportRecord(const std::uint8_t*, std::uint16_t, std::uint32_t, void*) { return st::kNotSupported; }
 
 PrinterSink* OpenOutputToBuffer(PrinterSink* sink, char* buffer, std::uint32_t capacity) {

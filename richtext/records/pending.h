@@ -30,9 +30,6 @@ KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition);
 void DetachItemChunk(KeldoRTChunk* chunk);
 // Session's live chunks: destroys every chunk over the item but `keep`.
 void DestroyItemChunks(ItemBase* item, const KeldoRTChunk* keep);
-// Chunk definitions: frees a clause list (defined in chunk_definition.cpp;
-// the stand-in here is weak).
-void FreeElementSpecList(KeldoSession* session, ElementSpecClause* list);
 // HTML import: the record writer of an import hands every record here.
 Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                           void* importContext);

@@ -1,0 +1,81 @@
+// Text search and replacement inside text runs and other stored strings of
+// the platform set.
+//
+// FindTextWildcard finds a pattern under the chunk's search settings: with
+// wildcards "?" stands for one character and the first "*" for any run of
+// characters; case and accents compare as the settings say in every part of
+// the pattern; with word boundaries the match must stand as a whole word.
+// Positions step by characters, never into the middle of one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/status.h"
+#include "platform/text/xlate.h"
+
+namespace vorta {
+
+struct KeldoSession;
+class KeldoRTChunk;
+
+// Byte offset of the first match of `pattern` in `text`, or -1.
+// *matchLength (may be null) receives the pattern length at the start and
+// the matched byte length on success. The regular-expression flag is passed
+// along by callers and not used; so is the handle (the set is fixed).
+std::int32_t FindTextWildcard(const char* text, std::uint16_t textLength, const char* pattern,
+                              std::uint16_t patternLength, std::uint32_t wildcards, std::uint32_t caseSensitive,
+                              std::uint32_t accentSensitive, std::uint32_t wordBoundaries,
+                              std::uint32_t regularExpression, std::uint16_t* matchLength,
+                              const XlateHandle* handle);
+
+// The chunk's search switches (TextWildcards, CaseSensitive,
+// AccentSensitive, SearchWordBoundaries, RegularExpression).
+struct TextSearchSettings {
+  std::uint32_t wildcards = 0;
+  std::uint32_t caseSensitive = 0;
+  std::uint32_t accentSensitive = 1;
+  std::uint32_t wordBoundaries = 0;
+  std::uint32_t regularExpression = 0;
+};
+
+constexpr std::uint16_t kUserReplaceText = 2399;  // the script method whose matches raise ActOnReplaceText
+
+// What one replacement run needs of the operation: the search and
+// replacement texts (length 0: up to the NUL; a null replacement is empty),
+// the operation's member id, the chunk with its settings (the wildcard
+// switch is the operation's own).
+struct TextReplaceRequest {
+  KeldoSession* session = nullptr;
+  const char* searchText = nullptr;
+  std::uint32_t searchLength = 0;
+  const char* replacementText = nullptr;
+  std::uint32_t replacementLength = 0;
+  std::uint16_t operationId = 0;
+  std::uint32_t wildcardsOn = 0;
+  KeldoRTChunk* ownerChunk = nullptr;
+  TextSearchSettings settings;
+};
+
+// Replaces every match of the search text in `text` (`length` bytes) and
+// writes the result into `result`. For UserReplaceText each match raises
+// ActOnReplaceText in text order and takes the script's answer. A failed
+// event is returned with `result` left as it was.
+Status ReplaceTextInRun(const char* text, std::uint16_t length, const TextReplaceRequest& request,
+                        std::string& result);
+
+// Expands a regular-expression replacement template into `out` (replaced):
+// "$n" (a digit must follow; n at most 33 and below the capture count) is
+// group n of the match, "\$" keeps both characters, every other byte is
+// copied. An empty template gives the whole match. Offsets are pairs of
+// start and end per group, as the matcher fills them; a group outside the
+// subject gives nothing. Returns the length written.
+std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std::uint16_t subjectLength,
+                                     std::uint16_t secondLength, const std::int32_t* offsets,
+                                     std::int32_t captureCount, const char* replacementTemplate);
+
+// 1 when the first n characters (all when n is 0), up to a NUL, are
+// hexadecimal digits; an empty text gives 1.
+std::uint32_t IsHexDigits(const char* text, std::uint16_t n);
+
+}  // namespace vorta
