@@ -13,13 +13,11 @@ Status LSXLsiSession::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { 
 Status LSXLsiSession::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
 Status LSXLsiSession::ExecuteMethod(LsxMethodCall*) { return kStatusNotDispatched; }
 
-// Nothing can make a render context yet; one found here is not ours to free.
-void FreeRenderContext(KeldoSession* session, RenderContext* context) {
-  if (context != nullptr || session == nullptr || session->state == nullptr) return;
-  if (session->state->renderContext != nullptr) {
-    LogMessage(0, "%s: render context left unreleased", session->productName);
-    session->state->renderContext = nullptr;
-  }
+// The style-rule store belongs to the HTML import code, which is not built:
+// nothing can fill one yet, so one found here is not ours to free.
+void ReleaseStyleRuleStore(KeldoSession* session, CssRuleStore* store) {
+  if (store != nullptr && session != nullptr)
+    LogMessage(0, "%s: style rule store left unreleased", session->productName);
 }
 
 // Nothing can open a package archive yet; one found here is not ours to free.

@@ -4,16 +4,17 @@
 #pragma once
 
 #include "platform/core/status.h"
+#include "script/render_context.h"
 
 namespace vorta {
 
 struct KeldoSession;
-struct RenderContext;
+struct CssRuleStore;
 struct ZipStorage;
 
-// Releases everything a render context holds; a null context stands for
-// the session's cached one, which is then freed and cleared.
-void FreeRenderContext(KeldoSession* session, RenderContext* context);
+
+// Deletes every rule of a render context's style-rule store and the store.
+void ReleaseStyleRuleStore(KeldoSession* session, CssRuleStore* store);
 
 // Closes the session's open package archive (its current entry, then the
 // archive) and clears the reference.
