@@ -1,15 +1,16 @@
-// Placeholder of the rich-text item class until its subsystem is built.
-#include "richtext/item/rtitem.h"
+// Stand-ins for entries of subsystems that are not built yet.
+#include "richtext/item/pending.h"
 
-#include "script/class_ids.h"
+#include "platform/core/log.h"
 
 namespace vorta {
 
-KeldoRTItem::KeldoRTItem(KeldoSession* session, LsxMethodCall*)
-    : SessionBoundObject(session, class_number::kItem) {}
-
-Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoRTItem::ExecuteMethod(LsxMethodCall*) { return kStatusNotDispatched; }
+// No MIME converter yet: the item stays MIME and the caller is told.
+Status ConvertFromMIMEBackend(KeldoRTItem*, NoteHandle, const char* fieldName, const char*, std::uint32_t,
+                              const char*, std::uint32_t) {
+  LogMessage(st::kNotSupported, "Cannot convert MIME item %s: MIME conversion is not available",
+             fieldName != nullptr ? fieldName : "");
+  return st::kNotSupported;
+}
 
 }  // namespace vorta

@@ -130,7 +130,7 @@ TEST_F(ModuleTest, TwoContextsHaveTwoSessionsAndUnloadEndsOnlyItsOwn) {
   EXPECT_EQ(other.Stats().endedObjects, 0u);
   EXPECT_TRUE(itemB.alive());
   // The other context's objects still answer.
-  const CallResult r = other.Call(itemB, "Commit");
+  const CallResult r = other.Call(itemB, "ClearStyleMappings");
   EXPECT_EQ(r.error.source, ScriptError::Source::Answer);
   EXPECT_EQ(r.error.code, 35);
   EXPECT_EQ(New(other, "KeldoSession").instance(), sessionB.instance());
@@ -178,7 +178,7 @@ TEST_F(ModuleTest, EveryClassCanBeCreatedAndItsMembersAreNotDispatchedYet) {
   };
   const Probe probes[] = {
       {"KeldoSession", "Version", "GetDefaultForm"},
-      {"KeldoRTItem", "FieldName", "Commit"},
+      {"KeldoRTItem", "FieldName", "ClearStyleMappings"},
       {"KeldoRTChunk", "Text", "Remove"},
       {"KeldoRTComparison", "SearchAhead", "CompareStructure"},
       {"KeldoCollection", "Count", "GetFirstDoc"},

@@ -1,0 +1,152 @@
+// The item object: construction, destruction and method dispatch.
+#include "richtext/item/rtitem.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "foundation/database.h"
+#include "foundation/font_table.h"
+#include "foundation/memory.h"
+#include "platform/core/log.h"
+#include "platform/store/db.h"
+#include "platform/store/note.h"
+#include "richtext/item/arg_slots.h"
+#include "richtext/item/method_counter.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/chunk_definition.h"
+#include "richtext/records/pending.h"
+#include "richtext/records/record_chain.h"
+#include "richtext/records/record_convert.h"
+#include "script/class_ids.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+std::uint32_t ClientPreferenceSwitch = 1;
+
+namespace {
+
+void FreeOwnedText(const char*& field, const char* fallback) {
+  if (field != nullptr && field != fallback) std::free(const_cast<char*>(field));
+  field = fallback;
+}
+
+void FreeRecords(KeldoSession* session, ParsedItem*& parsed) {
+  if (parsed == nullptr) return;
+  FreeParsedItem(session, parsed);
+  KeldoFree(session, __LINE__, "rtitem", parsed);
+  parsed = nullptr;
+}
+
+// Dispatch marks of a method.
+enum : std::uint8_t { kCounted = 1, kResetFirst = 2, kConnected = 4 };
+
+}  // namespace
+
+KeldoRTItem::KeldoRTItem(KeldoSession* owner, LsxMethodCall*)
+    : SessionBoundObject(owner, class_number::kItem) {
+  ItemBase::session = owner;
+  state = new (std::nothrow) ItemStateBlock();
+  if (state == nullptr) {
+    setConstructionStatus(rst::kNoMemory);
+    return;
+  }
+  state->defaultText[0] = 0x85;
+  state->defaultText[1] = 0xFF;
+  state->defaultText[2] = 8;
+  state->defaultText[3] = 0;
+  state->defaultText[4] = defaultFace;
+  state->defaultText[5] = defaultAttributes;
+  state->defaultText[6] = defaultColor;
+  state->defaultText[7] = defaultPointSize;
+  MessageSuppression = suppressMessages;
+  state->clientPreference = 1;
+  ClientPreferenceSwitch = state->clientPreference;
+  InitStandardFaces(state->fontTable);
+  // Not connected yet: the default chunk comes with the first connect.
+  defaultChunk = CreateItemChunk(this, "Everything");
+}
+
+KeldoRTItem::~KeldoRTItem() {
+  KeldoSession* owner = ItemBase::session;
+  std::free(server);
+  server = nullptr;
+  std::free(filePath);
+  filePath = nullptr;
+  if (state != nullptr) {
+    FreeRecords(owner, state->records);
+    FreeRecords(owner, state->outputRecords);
+    ReleaseConversionBlocks(this);
+  }
+  ReleaseArgStrings(this, 1, kArgSlotCount);
+  std::free(fieldName);
+  fieldName = nullptr;
+  if (state != nullptr) {
+    FreeStyleMappings(this, 0);
+    FreeStyleMappings(this, 1);
+    if (state->definedProperties != nullptr) {
+      FreeElementSpecList(owner, state->definedProperties);
+      state->definedProperties = nullptr;
+    }
+  }
+  FreeOwnedText(actionHotspotFont, kDefaultActionHotspotFont);
+  FreeOwnedText(urlFont, kDefaultLinkFont);
+  FreeOwnedText(hyperLinkFont, kDefaultLinkFont);
+  FreeOwnedText(highlightFont, kDefaultHighlightFont);
+  FreeOwnedText(permanentPenFont, kDefaultPermanentPenFont);
+  FreeOwnedText(popUpFont, kDefaultPopUpFont);
+  FreeOwnedText(importExportFile, kDefaultImportExportFile);
+  // Handles the caller lent stay open.
+  const bool owned = state == nullptr || state->handlesBorrowed == 0;
+  if (noteHandle != 0 && owned) NoteClose(noteHandle);
+  noteHandle = 0;
+  if (dbHandle != 0 && owned) DbClose(dbHandle);
+  dbHandle = 0;
+  // Every chunk over the item ends with it (the default chunk included).
+  DestroyItemChunks(this, nullptr);
+  defaultChunk = nullptr;
+  delete state;
+  state = nullptr;
+  renderNoteHandle = 0;
+}
+
+Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
+Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
+
+Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
+  errorToRaise = 0;
+  if (call == nullptr) return kStatusNotDispatched;
+  std::uint8_t marks = 0;
+  void (*body)(KeldoRTItem*, LsxMethodCall*) = nullptr;
+  switch (call->memberId) {
+    case 2102:
+      marks = kCounted | kResetFirst;
+      body = ConnectMethod;
+      break;
+    case 2103:
+      marks = kCounted | kResetFirst;
+      body = ConnectBackendMethod;
+      break;
+    case 2113:
+      marks = kConnected;
+      body = SaveMethod;
+      break;
+    case 2118:
+      body = [](KeldoRTItem* item, LsxMethodCall*) { CommitMethod(item); };
+      break;
+    default:
+      // Members not built yet, and the ids without a body.
+      return kStatusNotDispatched;
+  }
+  if ((marks & kCounted) != 0) CountMethodCall(ItemBase::session);
+  if ((marks & kConnected) != 0 && isConnected == 0) {
+    errorToRaise = script_error::kItemNotConnected;
+  } else {
+    if ((marks & kResetFirst) != 0) ResetItem(this);
+    body(this, call);
+  }
+  if (errorToRaise != 0) LsxRaiseError(this, errorToRaise);
+  return 0;
+}
+
+}  // namespace vorta

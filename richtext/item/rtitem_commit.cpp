@@ -1,0 +1,125 @@
+// Writing an item back: commit into the note in memory, the note update,
+// and the blank rich-text item.
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/database.h"
+#include "foundation/le_bytes.h"
+#include "foundation/logging.h"
+#include "foundation/memory.h"
+#include "foundation/session.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/item/arg_slots.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/item_replace.h"
+#include "richtext/records/record_chain.h"
+#include "richtext/records/write_back.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint32_t kBlankItemSize = 96;
+
+// Puts the status's text into the session's message buffer and shows it.
+void ShowStatus(KeldoRTItem* item, Status status) {
+  KeldoSession* session = item->ItemBase::session;
+  if (session == nullptr) {
+    LogMessage(status, "Note update failed");
+    return;
+  }
+  StatusText(static_cast<Status>(status & 0x3FFF), session->OptionText, sizeof session->OptionText);
+  LogMessage(session->OptionText);
+}
+
+}  // namespace
+
+Status Commit(KeldoRTItem* item) {
+  if (item == nullptr || item->state == nullptr || item->state->records == nullptr) return 0;
+  ParsedItem*& records = item->state->records;
+  // The writer appends the new items before it takes the old ones out, and
+  // refuses a chain that lost records: on failure the note keeps its field
+  // and the cache its records.
+  const Status status = WriteRecordChainToItem(records, item);
+  if (status != 0) return status;
+  FreeParsedItem(item->ItemBase::session, records);
+  KeldoFree(item->ItemBase::session, __LINE__, "rtitem", records);
+  records = nullptr;
+  return 0;
+}
+
+void CommitMethod(KeldoRTItem* item) {
+  const Status status = Commit(item);
+  if (status != 0) {
+    item->lastStatus = status;
+    item->errorToRaise = status == rst::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;
+  }
+}
+
+Status UpdateItemNote(KeldoRTItem* item) {
+  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item->cacheRecords == 1 && item->state->records != nullptr) {
+    const Status committed = Commit(item);
+    // Storing the note now would store the old field as if the changes were in.
+    if (committed != 0) {
+      ShowStatus(item, committed);
+      return committed;
+    }
+  }
+  const Status status = NoteUpdate(item->noteHandle, 1);
+  if (status != 0) {
+    ShowStatus(item, status);
+    return status;
+  }
+  item->noteId = NoteGetId(item->noteHandle);
+  return 0;
+}
+
+void SaveMethod(KeldoRTItem* item, LsxMethodCall*) {
+  const Status status = UpdateItemNote(item);
+  item->lastStatus = status;
+  if (status != 0) {
+    item->errorToRaise = status == rst::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;
+  }
+}
+
+Status CreateBlankRichTextItem(KeldoRTItem* item) {
+  if (item == nullptr || item->state == nullptr || item->noteHandle == 0 || item->fieldName == nullptr) {
+    return kStatusBadRequest;
+  }
+  std::uint8_t value[kBlankItemSize] = {};
+  std::uint8_t* v = value;
+  PutU16(v, 0, 1);        // rich text
+  PutU16(v, 2, 0xFF82);   // paragraph definition
+  PutU16(v, 4, 82);       // fixed part and six margin words
+  PutU16(v, 6, 1);        // id
+  PutU16(v, 16, 1440);    // left margin
+  PutU16(v, 20, 1440);    // first-line left margin
+  PutU16(v, 24, 720);     // the tab interval
+  PutU16(v, 64, 0x0100);
+  PutU16(v, 70, 0x0494);
+  PutU16(v, 72, 1440);
+  PutU16(v, 76, 1440);
+  PutU16(v, 82, 100);
+  v[84] = 131;            // paragraph reference
+  v[85] = 4;
+  PutU16(v, 86, 1);
+  PutU16(v, 88, 0xFF85);  // empty text run in the default font
+  PutU16(v, 90, 8);
+  std::memcpy(v + 92, item->state->defaultText + 4, 4);
+  // Append the blank item first, then take the old ones out, so that a
+  // failed append leaves the field as it was.
+  ItemReplacement replacement;
+  Status status = replacement.Begin(item->noteHandle, item->fieldName);
+  if (status == 0) status = replacement.Append(1, value + 2, kBlankItemSize - 2);
+  if (status != 0) {
+    replacement.Rollback();
+    return status;
+  }
+  return replacement.Commit();
+}
+
+}  // namespace vorta

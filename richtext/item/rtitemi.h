@@ -1,0 +1,71 @@
+// Services of the item class for the rest of the library: opening the note
+// an item works on, connecting an item to a note item, and writing the
+// item's records back (commit, note update, the blank rich-text item).
+//
+// Statuses are 16-bit: 0 success, else a platform or library status. The
+// connect services record script errors in the item's errorToRaise; only
+// the item's method dispatcher raises them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+class KeldoRTItem;
+struct LsxMethodCall;
+
+constexpr std::size_t kItemTextLimit = 256;  // server, path and field name of the service connects
+constexpr Status kStatusBadIdText = 546;
+constexpr Status kStatusNoNoteHandle = 259;
+
+// Id text of a script: a note id (hexadecimal, an optional "NT" prefix, or
+// "N" + 17 characters), or a 32-digit universal id.
+enum class IdTextKind : std::uint8_t { NoteId, Unid, Refused };
+IdTextKind ReadIdText(const char* text, NoteId* noteId, Unid* unid);
+
+// Opening by database and id. Results: lastStatus when non-zero, else 257
+// when a script error was recorded, else 0.
+Status ConnectToNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
+                         const char* fieldName, std::uint16_t create);
+Status ConnectToNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
+                           const char* fieldName, std::uint16_t create);
+Status ConnectToNoteByIdText(KeldoRTItem* item, const char* server, const char* path, const char* idText,
+                             const char* fieldName, std::uint16_t create);
+Status CreateItemAtNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
+                            const char* fieldName, std::uint16_t replace);
+Status CreateItemAtNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
+                              const char* fieldName, std::uint16_t replace);
+Status CreateItemAtNoteByIdText(KeldoRTItem* item, const char* server, const char* path,
+                                const char* idText, const char* fieldName, std::uint16_t replace);
+Status OpenItemNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
+                        const char* fieldName);
+Status OpenItemNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
+                          const char* fieldName);
+Status OpenItemNoteByIdText(KeldoRTItem* item, const char* server, const char* path, const char* idText,
+                            const char* fieldName);
+
+// Connecting by a note handle the caller keeps (the item never closes it).
+Status ConnectItemToNote(KeldoRTItem* item, NoteHandle note, const char* fieldName, std::uint16_t create);
+Status ConnectOrCreateRichTextItem(KeldoRTItem* item, NoteHandle note, const char* fieldName,
+                                   std::uint16_t replace);
+Status ConnectMimeItem(KeldoRTItem* item, NoteHandle note, const char* fieldName);
+
+// Script method bodies.
+void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call);
+void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call);
+void CommitMethod(KeldoRTItem* item);
+void SaveMethod(KeldoRTItem* item, LsxMethodCall* call);
+
+// Writes the cached records into the note in memory; the old items stay
+// until the new ones are in. 0 also when nothing is cached.
+Status Commit(KeldoRTItem* item);
+// Commits when records are cached, then stores the note (update flags 1).
+Status UpdateItemNote(KeldoRTItem* item);
+// Replaces the connected field by one paragraph definition, a paragraph
+// reference and an empty text run in the item's default font.
+Status CreateBlankRichTextItem(KeldoRTItem* item);
+
+}  // namespace vorta

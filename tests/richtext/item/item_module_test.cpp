@@ -1,0 +1,177 @@
+// The item class through libvorta.so and the runtime stand-in: connect,
+// commit and save as a script sees them, and the errors it raises.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/runtime/script_host.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+
+namespace vorta {
+namespace {
+
+class ItemModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vorta-itemmod-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    SetDataDirectory(dir_);
+    EnvClearOverrides();
+    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
+    DbHandle db = 0;
+    ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteCreate(db, &note), 0);
+    const std::uint8_t run[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'a', 'b', 'c', 'd'};
+    ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, run, sizeof run), 0);
+    ASSERT_EQ(NoteUpdate(note, 1), 0);
+    noteId_ = NoteGetId(note);
+    NoteGetHeader(note, NoteMember::Originator, &origin_);
+    NoteClose(note);
+    DbClose(db);
+    LogClear();
+    ScriptError error;
+    ASSERT_EQ(host_.Load(VORTA_MODULE_PATH, 5, &error), 0) << error.Describe();
+    session_ = host_.Create("KeldoSession").value.object();
+  }
+  void TearDown() override {
+    host_.Unload();
+    DbCloseAll();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  ObjectRef NewItem() {
+    CallResult r = host_.Create("KeldoRTItem");
+    EXPECT_TRUE(r.ok()) << r.error.Describe();
+    return r.value.object();
+  }
+  std::string IdText() {
+    char b[16];
+    std::snprintf(b, sizeof b, "NT%08X", noteId_);
+    return b;
+  }
+  std::string UnidText() {
+    char b[40];
+    const std::uint32_t* w = origin_.unid.w;
+    std::snprintf(b, sizeof b, "%08X%08X%08X%08X", w[1], w[0], w[3], w[2]);
+    return b;
+  }
+  static void ExpectRaised(const CallResult& r, int code) {
+    EXPECT_EQ(r.error.source, ScriptError::Source::Script) << r.error.Describe();
+    EXPECT_EQ(r.error.code, code);
+  }
+  std::vector<std::uint32_t> StoredSizes(const char* name) {
+    std::vector<std::uint32_t> sizes;
+    DbHandle db = 0;
+    NoteHandle note = 0;
+    if (DbOpen("test.nsf", &db) != 0) return sizes;
+    if (NoteOpen(db, noteId_, 0, &note) == 0) {
+      const auto len = static_cast<std::uint16_t>(std::strlen(name));
+      BlockId item, value;
+      std::uint32_t size = 0;
+      Status s = ItemInfo(note, name, len, &item, nullptr, &value, &size);
+      while (s == 0) {
+        sizes.push_back(size);
+        s = ItemInfoNext(note, item, name, len, &item, nullptr, &value, &size);
+      }
+      NoteClose(note);
+    }
+    DbClose(db);
+    return sizes;
+  }
+
+  std::string dir_;
+  ScriptHost host_;
+  ObjectRef session_;
+  NoteId noteId_ = 0;
+  OriginatorId origin_;
+};
+
+TEST_F(ItemModuleTest, ConnectByIdTextsThenSave) {
+  char plain[16];
+  std::snprintf(plain, sizeof plain, "%X", noteId_);
+  for (const std::string& id : {IdText(), std::string(plain), UnidText()}) {
+    SCOPED_TRACE(id);
+    ObjectRef item = NewItem();
+    const CallResult c = host_.Call(item, "Connect", {"", "test.nsf", id, "Body"});
+    EXPECT_FALSE(c.error.raised()) << c.error.Describe();
+    const CallResult s = host_.Call(item, "Save");
+    EXPECT_FALSE(s.error.raised()) << s.error.Describe();
+  }
+  EXPECT_EQ(StoredSizes("Body"), std::vector<std::uint32_t>{14});
+  EXPECT_EQ(host_.Stats().liveTexts, 0u);  // every argument slot given back
+}
+
+TEST_F(ItemModuleTest, MissingFieldWithAndWithoutCreate) {
+  ObjectRef item = NewItem();
+  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Other"}).error.raised());
+  ExpectRaised(host_.Call(item, "Save"), 20027);  // not connected: the field is missing
+
+  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Other", ScriptValue::Integer(1)})
+                   .error.raised());
+  EXPECT_FALSE(host_.Call(item, "Save").error.raised());
+  EXPECT_EQ(StoredSizes("Other"), std::vector<std::uint32_t>{96});
+}
+
+TEST_F(ItemModuleTest, Refusals) {
+  ObjectRef item = NewItem();
+  ExpectRaised(host_.Call(item, "Connect", {"", "", IdText(), "Body"}), 20012);
+  ExpectRaised(host_.Call(item, "Connect", {"", "test.nsf", "", "Body"}), 20012);
+  ExpectRaised(host_.Call(item, "Connect", {"", "test.nsf", "12345678901234567", "Body"}), 20012);
+  ExpectRaised(host_.Call(item, "Connect", {"", "test.nsf", IdText(), ""}), 20012);
+  ExpectRaised(host_.Call(item, "Connect", {"", "nothere.nsf", IdText(), "Body"}), 20023);
+  ExpectRaised(host_.Call(item, "ConnectBackend", {ScriptValue::Long(0), "Body"}), 20024);
+  ExpectRaised(host_.Call(item, "Save"), 20027);
+  // Commit on a disconnected item does nothing and raises nothing.
+  EXPECT_FALSE(host_.Call(item, "Commit").error.raised());
+  EXPECT_EQ(host_.Stats().liveTexts, 0u);
+}
+
+TEST_F(ItemModuleTest, ConnectBackendBorrowsTheNote) {
+  DbHandle db = 0;
+  NoteHandle note = 0;
+  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(NoteOpen(db, noteId_, 0, &note), 0);
+  ASSERT_EQ(ItemSetText(note, "Subject", "plain"), 0);
+  {
+    ObjectRef item = NewItem();
+    EXPECT_FALSE(host_.Call(item, "ConnectBackend", {ScriptValue::Long(static_cast<std::int32_t>(note)), "Body"})
+                     .error.raised());
+    EXPECT_FALSE(host_.Call(item, "Save").error.raised());
+    // A text item is neither rich text nor MIME: logged, not connected.
+    EXPECT_FALSE(host_.Call(item, "ConnectBackend", {ScriptValue::Long(static_cast<std::int32_t>(note)), "Subject"})
+                     .error.raised());
+    EXPECT_TRUE(LogContains("Not rich text or MIME."));
+    ExpectRaised(host_.Call(item, "Save"), 20027);
+    EXPECT_FALSE(host_.Call(item, "ConnectBackend",
+                            {ScriptValue::Long(static_cast<std::int32_t>(note)), "Made", ScriptValue::Integer(1)})
+                     .error.raised());
+    EXPECT_FALSE(host_.Call(item, "Save").error.raised());
+    EXPECT_TRUE(host_.Destroy(item).ok());
+  }
+  // The item never closes a note it was lent.
+  EXPECT_EQ(NoteGetId(note), noteId_);
+  NoteClose(note);
+  DbClose(db);
+  EXPECT_EQ(StoredSizes("Made"), std::vector<std::uint32_t>{96});
+}
+
+TEST_F(ItemModuleTest, MembersNotBuiltAnswerNotDispatched) {
+  ObjectRef item = NewItem();
+  const CallResult r = host_.Call(item, "Export", {"x.cd"});
+  EXPECT_EQ(r.error.source, ScriptError::Source::Answer);
+  EXPECT_EQ(r.error.code, 35);
+}
+
+}  // namespace
+}  // namespace vorta

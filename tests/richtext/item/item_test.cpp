@@ -1,0 +1,328 @@
+// The item object in-process: construction, id texts, the connects by
+// database and by note handle, the blank item and commit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/database.h"
+#include "foundation/le_bytes.h"
+#include "foundation/session.h"
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/record_chain.h"
+#include "richtext/records/record_session.h"
+#include "script/error_table.h"
+
+namespace vorta {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes TextRunValue(const std::string& text) {
+  Bytes v(2 + 8 + text.size() + (text.size() % 2), 0);
+  PutU16(v.data(), 0, 1);
+  PutU16(v.data(), 2, 0xFF85);
+  PutU16(v.data(), 4, static_cast<std::uint16_t>(8 + text.size()));
+  v[6] = 1;
+  v[9] = 10;
+  std::memcpy(v.data() + 10, text.data(), text.size());
+  return v;
+}
+
+class ItemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vorta-item-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    SetDataDirectory(dir_);
+    EnvClearOverrides();
+    session_ = std::make_unique<KeldoSession>();
+    ASSERT_EQ(SessionInit(session_.get()), 0);
+    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
+    DbHandle db = 0;
+    ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteCreate(db, &note), 0);
+    const Bytes v = TextRunValue("hello");
+    ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, v.data() + 2, static_cast<std::uint32_t>(v.size() - 2)), 0);
+    ASSERT_EQ(ItemSetText(note, "Subject", "plain"), 0);
+    ASSERT_EQ(NoteUpdate(note, 1), 0);
+    noteId_ = NoteGetId(note);
+    NoteGetHeader(note, NoteMember::Originator, &origin_);
+    NoteClose(note);
+    DbClose(db);
+    LogClear();
+  }
+  void TearDown() override {
+    items_.clear();
+    ReleaseRecordSession(session_.get());
+    SessionTeardown(session_.get());
+    DbCloseAll();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  KeldoRTItem* NewItem() {
+    items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
+    return items_.back().get();
+  }
+  std::string Hex(NoteId id) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%X", id);
+    return b;
+  }
+  // The values of a name in a freshly opened copy of the stored note.
+  std::vector<Bytes> StoredValues(const char* name) {
+    DbHandle db = 0;
+    NoteHandle note = 0;
+    std::vector<Bytes> out;
+    if (DbOpen("test.nsf", &db) != 0) return out;
+    if (NoteOpen(db, noteId_, 0, &note) == 0) {
+      const auto len = static_cast<std::uint16_t>(std::strlen(name));
+      BlockId item, value;
+      std::uint32_t size = 0;
+      Status s = ItemInfo(note, name, len, &item, nullptr, &value, &size);
+      while (s == 0) {
+        auto* p = static_cast<const std::uint8_t*>(ValueLock(value));
+        out.emplace_back(p, p + size);
+        ValueUnlock(value);
+        s = ItemInfoNext(note, item, name, len, &item, nullptr, &value, &size);
+      }
+      NoteClose(note);
+    }
+    DbClose(db);
+    return out;
+  }
+
+  std::string dir_;
+  std::unique_ptr<KeldoSession> session_;
+  std::vector<std::unique_ptr<KeldoRTItem>> items_;
+  NoteId noteId_ = 0;
+  OriginatorId origin_;
+};
+
+TEST_F(ItemTest, ANewItemIsDisconnectedWithTheStandardFaces) {
+  KeldoRTItem* item = NewItem();
+  EXPECT_EQ(item->isConnected, 0);
+  EXPECT_EQ(item->defaultChunk, nullptr);
+  ASSERT_NE(item->state, nullptr);
+  EXPECT_EQ(item->state->fontTable.count, 8);
+  EXPECT_STREQ(item->state->fontTable.faces[0].name.data(), "Default Serif");
+  const std::uint8_t run[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
+  EXPECT_EQ(std::memcmp(item->state->defaultText, run, 8), 0);
+  EXPECT_EQ(item->defaultTableWidth, 8640);
+  EXPECT_STREQ(item->urlFont, "BLUE +UNDERLINE");
+  EXPECT_EQ(item->autoDecrypt, 1);
+}
+
+TEST_F(ItemTest, IdTexts) {
+  struct Case {
+    const char* text;
+    IdTextKind kind;
+    NoteId id;
+  };
+  const Case cases[] = {
+      {"NT0000091A", IdTextKind::NoteId, 0x91A},
+      {"91a", IdTextKind::NoteId, 0x91A},
+      {"0x91A", IdTextKind::NoteId, 0x91A},
+      {"NT000000000000091A", IdTextKind::NoteId, 0x91A},
+      {"N", IdTextKind::NoteId, 0},
+      {"", IdTextKind::NoteId, 0},
+      {"123456789", IdTextKind::NoteId, 0xFFFFFFFF},
+      {"-1", IdTextKind::NoteId, 0xFFFFFFFF},
+      {"12345678901234567", IdTextKind::Refused, 0},
+      {"X23456789012345678", IdTextKind::Refused, 0},
+      {"1234567890123456789", IdTextKind::Refused, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    NoteId id = 0;
+    EXPECT_EQ(ReadIdText(c.text, &id, nullptr), c.kind);
+    if (c.kind == IdTextKind::NoteId) {
+      EXPECT_EQ(id, c.id);
+    }
+  }
+  Unid unid;
+  EXPECT_EQ(ReadIdText("11111111222222223333333344444444", nullptr, &unid), IdTextKind::Unid);
+  EXPECT_EQ(unid.w[1], 0x11111111u);
+  EXPECT_EQ(unid.w[0], 0x22222222u);
+  EXPECT_EQ(unid.w[3], 0x33333333u);
+  EXPECT_EQ(unid.w[2], 0x44444444u);
+}
+
+TEST_F(ItemTest, ConnectByIdTextAndUnidText) {
+  KeldoRTItem* byId = NewItem();
+  EXPECT_EQ(ConnectToNoteByIdText(byId, "", "test.nsf", ("NT" + Hex(noteId_)).c_str(), "Body", 0), 0);
+  EXPECT_EQ(byId->isConnected, 1);
+  EXPECT_EQ(byId->state->handlesBorrowed, 0u);
+
+  char unidText[40];
+  const std::uint32_t* w = origin_.unid.w;
+  std::snprintf(unidText, sizeof unidText, "%08X%08X%08X%08X", w[1], w[0], w[3], w[2]);
+  KeldoRTItem* byUnid = NewItem();
+  EXPECT_EQ(ConnectToNoteByIdText(byUnid, std::string(300, 's').c_str(), "test.nsf", unidText, "Body", 0), 0);
+  EXPECT_EQ(byUnid->isConnected, 1);
+  EXPECT_EQ(byUnid->noteId, noteId_);
+  EXPECT_STREQ(byUnid->server, "");
+
+  KeldoRTItem* refused = NewItem();
+  EXPECT_EQ(ConnectToNoteByIdText(refused, "", "test.nsf", "12345678901234567", "Body", 0), kStatusBadIdText);
+  EXPECT_EQ(refused->noteHandle, 0u);
+}
+
+TEST_F(ItemTest, ConnectRefusals) {
+  KeldoRTItem* longPath = NewItem();
+  EXPECT_EQ(ConnectToNoteById(longPath, "", std::string(257, 'p').c_str(), noteId_, "Body", 0), 1028);
+  EXPECT_EQ(longPath->filePath, nullptr);
+  EXPECT_EQ(longPath->errorToRaise, script_error::kNotRichText);
+
+  KeldoRTItem* unidLongPath = NewItem();
+  Unid unid = origin_.unid;
+  EXPECT_EQ(ConnectToNoteByUnid(unidLongPath, "", std::string(257, 'p').c_str(), &unid, "Body", 0), 257);
+  EXPECT_EQ(unidLongPath->dbHandle, 0u);
+
+  KeldoRTItem* longName = NewItem();
+  EXPECT_EQ(ConnectToNoteById(longName, "", "test.nsf", noteId_, std::string(257, 'f').c_str(), 0), 257);
+  EXPECT_EQ(longName->isConnected, 0);
+  EXPECT_EQ(longName->noteHandle, 0u);
+  EXPECT_NE(longName->dbHandle, 0u);
+
+  KeldoRTItem* missing = NewItem();
+  EXPECT_NE(ConnectToNoteById(missing, "", "nothere.nsf", noteId_, "Body", 0), 0);
+  EXPECT_EQ(missing->dbHandle, 0u);
+  EXPECT_EQ(missing->noteHandle, 0u);
+}
+
+TEST_F(ItemTest, MissingFieldWithAndWithoutCreate) {
+  KeldoRTItem* plain = NewItem();
+  EXPECT_EQ(ConnectToNoteById(plain, "", "test.nsf", noteId_, "Other", 0), 0);
+  EXPECT_EQ(plain->isConnected, 0);
+  EXPECT_NE(plain->noteHandle, 0u);  // the note stays open until the reset
+
+  KeldoRTItem* made = NewItem();
+  EXPECT_EQ(ConnectToNoteById(made, "", "test.nsf", noteId_, "Other", 1), 0);
+  EXPECT_EQ(made->isConnected, 1);
+  ParsedItem* parsed = CreateParsedItem(made, 0, 0, nullptr, 0, 0, 0, nullptr);
+  ASSERT_NE(parsed, nullptr);
+  std::vector<std::pair<std::uint16_t, std::uint32_t>> records;
+  for (RecordNode* n = parsed->firstRecord; n != nullptr; n = n->next) records.emplace_back(n->signature, n->length);
+  FreeParsedItem(session_.get(), parsed);
+  KeldoFree(session_.get(), __LINE__, "test", parsed);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].first, 0xFF82);
+  EXPECT_EQ(records[2].first, 0xFF85);
+  EXPECT_EQ(records[2].second, 8u);
+}
+
+TEST_F(ItemTest, CreateReplacesEveryItemOfTheName) {
+  KeldoRTItem* item = NewItem();
+  ASSERT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
+  const Bytes v = TextRunValue("second");
+  ASSERT_EQ(ItemAppend(item->noteHandle, 0, "Body", 4, 1, v.data() + 2, static_cast<std::uint32_t>(v.size() - 2)), 0);
+  ASSERT_EQ(CreateBlankRichTextItem(item), 0);
+  ASSERT_EQ(UpdateItemNote(item), 0);
+  const std::vector<Bytes> values = StoredValues("Body");
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0].size(), 96u);
+  EXPECT_EQ(GetU16(values[0].data(), 2), 0xFF82);
+  EXPECT_EQ(values[0][84], 131);
+}
+
+TEST_F(ItemTest, CommitWritesTheCacheBackAndAFreshConnectReadsTheSameRecords) {
+  KeldoRTItem* item = NewItem();
+  ASSERT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
+  item->state->records = CreateParsedItem(item, 0, 0, nullptr, 0, 0, 0, nullptr);
+  ASSERT_NE(item->state->records, nullptr);
+  // Change the text of the cached run in place.
+  RecordNode* run = item->state->records->firstRecord;
+  ASSERT_NE(run, nullptr);
+  std::memcpy(run->data + 8, "HELLO", 5);
+  item->cacheRecords = 1;
+  ASSERT_EQ(UpdateItemNote(item), 0);
+  EXPECT_EQ(item->state->records, nullptr);
+  const std::vector<Bytes> values = StoredValues("Body");
+  ASSERT_EQ(values.size(), 1u);
+  ASSERT_GE(values[0].size(), 15u);
+  EXPECT_EQ(std::string(values[0].begin() + 10, values[0].begin() + 15), "HELLO");
+
+  KeldoRTItem* fresh = NewItem();
+  ASSERT_EQ(ConnectToNoteById(fresh, "", "test.nsf", noteId_, "Body", 0), 0);
+  ParsedItem* again = CreateParsedItem(fresh, 0, 0, nullptr, 0, 0, 0, nullptr);
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->firstRecord, nullptr);
+  EXPECT_EQ(std::memcmp(again->firstRecord->data + 8, "HELLO", 5), 0);
+  FreeParsedItem(session_.get(), again);
+  KeldoFree(session_.get(), __LINE__, "test", again);
+}
+
+TEST_F(ItemTest, ACommitThatCannotWriteKeepsTheFieldAndTheCache) {
+  KeldoRTItem* item = NewItem();
+  ASSERT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
+  item->state->records = CreateParsedItem(item, 0, 0, nullptr, 0, 0, 0, nullptr);
+  ASSERT_NE(item->state->records, nullptr);
+  item->state->records->lossStatus = rst::kRecordCut;  // a chain that lost records
+  item->cacheRecords = 1;
+  EXPECT_NE(UpdateItemNote(item), 0);
+  EXPECT_NE(item->state->records, nullptr);
+  EXPECT_TRUE(ItemExists(item->noteHandle, "Body"));
+  const std::vector<Bytes> values = StoredValues("Body");
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(std::string(values[0].begin() + 10, values[0].begin() + 15), "hello");
+}
+
+TEST_F(ItemTest, ConnectByNoteHandle) {
+  DbHandle db = 0;
+  NoteHandle note = 0;
+  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(NoteOpen(db, noteId_, 0, &note), 0);
+  {
+    auto item = std::make_unique<KeldoRTItem>(session_.get(), nullptr);
+    EXPECT_EQ(ConnectItemToNote(item.get(), note, "Body", 0), 0);
+    EXPECT_EQ(item->isConnected, 1);
+    EXPECT_EQ(item->state->handlesBorrowed, 1u);
+    EXPECT_EQ(item->noteId, noteId_);
+    EXPECT_NE(item->filePath, nullptr);
+  }
+  // The caller's note outlives the item.
+  EXPECT_EQ(NoteGetId(note), noteId_);
+
+  KeldoRTItem* longName = NewItem();
+  EXPECT_EQ(ConnectItemToNote(longName, note, std::string(257, 'f').c_str(), 0), 257);
+  EXPECT_EQ(longName->isConnected, 0);
+
+  KeldoRTItem* text = NewItem();
+  EXPECT_NE(ConnectItemToNote(text, note, "Subject", 0), 0);
+  EXPECT_EQ(text->isConnected, 0);
+  EXPECT_EQ(GetItemType(note, "Subject"), item_type::kText);
+
+  KeldoRTItem* made = NewItem();
+  EXPECT_EQ(ConnectOrCreateRichTextItem(made, note, "Fresh", 0), 0);
+  EXPECT_EQ(made->isConnected, 1);
+  EXPECT_EQ(GetItemType(note, "Fresh"), kItemTypeRichText);
+
+  ASSERT_EQ(ItemAppend(note, 0, "Mime", 4, kItemTypeMimePart, "x", 1), 0);
+  KeldoRTItem* mime = NewItem();
+  // Without the MIME converter the item is not connected, and says so.
+  EXPECT_NE(ConnectItemToNote(mime, note, "Mime", 0), 0);
+  EXPECT_EQ(mime->isConnected, 0);
+  KeldoRTItem* asMime = NewItem();
+  EXPECT_EQ(ConnectMimeItem(asMime, note, "Mime"), 0);
+  EXPECT_EQ(asMime->isConnected, 1);
+  EXPECT_EQ(asMime->state->containerType, kContainerMime);
+  items_.clear();
+  NoteClose(note);
+  DbClose(db);
+}
+
+}  // namespace
+}  // namespace vorta
