@@ -1,0 +1,42 @@
+// Removal of the embedded objects and hotspot attachments that an item's
+// records name, and of attachments by the end of their file names.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+struct ItemBase;
+struct BlockId;
+
+// The "$FILE" item of the attachment of that file name (ASCII case
+// ignored); 546 when the note has none.
+Status FindAttachmentByName(NoteHandle note, const char* name, BlockId* found);
+
+// The part of an operation's state the removal uses.
+struct ObjectRemoval {
+  ItemBase* item = nullptr;
+  std::uint32_t recordCounter = 0;
+  std::uint32_t firstRecord = 0;  // 0: no range, every record counts
+  std::uint32_t lastRecord = 0;
+  std::uint16_t errorToRaise = 0;  // 20026 when a further item is not rich text
+};
+
+// After a Remove: the objects named by the records firstRecord..lastRecord
+// of the item's field. 0, a platform status, or 257 with errorToRaise set.
+Status RemoveOleObjectsInRange(ObjectRemoval* state);
+// Every object the item's records name, before the item goes. 257 without
+// an item.
+Status ScanItemRecordsForOle(ItemBase* item);
+// The per-record step of both: a non-zero result ends the value's walk.
+Status RemoveObjectsOfRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                             void* state);
+
+// Removes the attachments whose file names are longer than `suffix` and end
+// in it (ASCII case ignored). 1028 for a null or empty text, else 0.
+Status DeleteAttachmentsBySuffix(NoteHandle note, const char* suffix);
+
+}  // namespace vorta
