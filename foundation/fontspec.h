@@ -59,7 +59,7 @@ struct ParsedFontSpec {
   ColorValue colorValue;  // flags: the colour flags to set exactly
 };
 
-// Non-zero for each part the specification names.
+// Non-zero for each part the font specification names.
 struct FontSpecMask {
   std::uint32_t face = 0;
   std::uint32_t pointSize = 0;

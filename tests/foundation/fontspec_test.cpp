@@ -195,7 +195,7 @@ TEST_F(FontSpecTest, ApplyExWritesColourValues) {
   EXPECT_EQ(inUse, 1u);
   EXPECT_EQ(effect, 0u);
 
-  // Without a colour value the specification's own value is made ready.
+  // Without a colour value the font specification's own value is made ready.
   s = spec();
   FontId f2{0, 0, 0, 10};
   ApplyFontSpecEx(f2, nullptr, &inUse, &effect, s, mask());
