@@ -29,6 +29,9 @@ class LSXLsiSession final : public LSXBase {
   Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
   Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
   Status ExecuteMethod(LsxMethodCall* call) override;
+  // ActOnItem is the session's one event.
+  Status RaiseEvent(std::uint32_t eventId, std::uint16_t count, LsxValue* args) override;
+  std::uint32_t EventBit(std::uint32_t eventId) override;
 
   KeldoSession* data() { return &data_; }
 

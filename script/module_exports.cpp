@@ -6,10 +6,12 @@
 #include "collection/coll.h"
 #include "compare/rtcompare.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/item/batch.h"
 #include "richtext/item/rtitem.h"
 #include "script/class_factory.h"
 #include "script/class_ids.h"
 #include "script/lsxapplx.h"
+#include "script/session_methods.h"
 
 #define VORTA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -26,6 +28,7 @@ constexpr vorta::ScriptClassFactory kClassFactories[] = {
 
 VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record) {
   vorta::InstallClassFactories(kClassFactories);
+  vorta::InstallBatchBackend(&vorta::BatchBackendMethod);
   return vorta::ModuleMainEntry(record);
 }
 

@@ -1,17 +1,11 @@
-// Placeholders until the rendering options, the session members and the
-// zip archive are built. None of them reports success it did not have.
+// Placeholders until the style rules and the zip archive are built.
+// None of them reports success it did not have.
 #include "script/pending.h"
 
 #include "foundation/session.h"
 #include "platform/core/log.h"
-#include "script/lsxsess.h"
 
 namespace vorta {
-
-// The session's members are not dispatched yet.
-Status LSXLsiSession::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status LSXLsiSession::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status LSXLsiSession::ExecuteMethod(LsxMethodCall*) { return kStatusNotDispatched; }
 
 // The style-rule store belongs to the HTML import code, which is not built:
 // nothing can fill one yet, so one found here is not ours to free.

@@ -12,6 +12,8 @@
 #include "platform/store/note.h"
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/method_counter.h"
+#include "richtext/item/rtitem_define.h"
+#include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chunk_definition.h"
 #include "richtext/records/pending.h"
@@ -133,6 +135,22 @@ Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
       break;
     case 2118:
       body = [](KeldoRTItem* item, LsxMethodCall*) { CommitMethod(item); };
+      break;
+    case 2109:
+      marks = kConnected;
+      body = DefineChunkMethod;
+      break;
+    case 2110:
+      marks = kConnected;
+      body = DefineFontMethod;
+      break;
+    case 2111:
+      marks = kConnected;
+      body = DefinePropertyMethod;
+      break;
+    case 2143:
+      marks = kConnected;
+      body = GetAsTextMethod;
       break;
     default:
       // Members not built yet, and the ids without a body.

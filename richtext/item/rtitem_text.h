@@ -21,3 +21,24 @@ inline void FreeItemText(char*& field) {
 }
 
 }  // namespace vorta
+
+// The plain text of the connected item, and the script method over it.
+#include <cstdint>
+
+#include "platform/core/status.h"
+
+namespace vorta {
+
+class KeldoRTItem;
+struct LsxMethodCall;
+
+// Reads the connected item's text by its kind, with the GetAsText options
+// (null: none). *text receives a malloc'd, NUL-ended host-set text and
+// *length its bytes, or null and 0 when nothing was read (a MIME item, an
+// item of another kind, a failed read).
+Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, std::uint32_t* length);
+
+// Script method body: the text as the result, unset when nothing was read.
+void GetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call);
+
+}  // namespace vorta

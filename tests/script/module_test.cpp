@@ -177,7 +177,7 @@ TEST_F(ModuleTest, EveryClassCanBeCreatedAndItsMembersAreNotDispatchedYet) {
     const char* method;
   };
   const Probe probes[] = {
-      {"KeldoSession", "Version", "GetDefaultForm"},
+      {"KeldoSession", nullptr, "CreateForm"},
       {"KeldoRTItem", "FieldName", "ClearStyleMappings"},
       {"KeldoRTChunk", "Text", "Remove"},
       {"KeldoRTComparison", "SearchAhead", "CompareStructure"},
@@ -188,11 +188,13 @@ TEST_F(ModuleTest, EveryClassCanBeCreatedAndItsMembersAreNotDispatchedYet) {
     ObjectRef o = New(host, p.cls);
     ASSERT_FALSE(o.null());
     EXPECT_EQ(o.className(), p.cls);
-    const CallResult get = host.Get(o, p.property);
-    EXPECT_EQ(get.error.source, ScriptError::Source::Answer);
-    EXPECT_EQ(get.error.code, 35);
+    if (p.property != nullptr) {
+      const CallResult get = host.Get(o, p.property);
+      EXPECT_EQ(get.error.source, ScriptError::Source::Answer);
+      EXPECT_EQ(get.error.code, 35);
+    }
     std::vector<ScriptValue> args;
-    if (std::string_view(p.method) == "GetDefaultForm") args = {ScriptValue(""), ScriptValue("names.nsf")};
+    if (std::string_view(p.method) == "CreateForm") args = {ScriptValue(""), ScriptValue("names.nsf"), ScriptValue("F")};
     const CallResult call = host.Call(o, p.method, args);
     EXPECT_EQ(call.error.source, ScriptError::Source::Answer);
     EXPECT_EQ(call.error.code, 35);

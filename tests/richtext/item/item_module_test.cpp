@@ -166,6 +166,48 @@ TEST_F(ItemModuleTest, ConnectBackendBorrowsTheNote) {
   EXPECT_EQ(StoredSizes("Made"), std::vector<std::uint32_t>{96});
 }
 
+TEST_F(ItemModuleTest, GetAsText) {
+  ObjectRef item = NewItem();
+  ExpectRaised(host_.Call(item, "GetAsText"), 20027);
+  ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Body"}).error.raised());
+  const CallResult plain = host_.Call(item, "GetAsText");
+  ASSERT_FALSE(plain.error.raised()) << plain.error.Describe();
+  EXPECT_EQ(plain.value.ToText(), "abcd");
+  // A number counts as no options.
+  const CallResult number = host_.Call(item, "GetAsText", {ScriptValue::Long(5)});
+  ASSERT_FALSE(number.error.raised()) << number.error.Describe();
+  EXPECT_EQ(number.value.ToText(), "abcd");
+  const CallResult options = host_.Call(item, "GetAsText", {"SpaceForParagraphs=Yes RemoveWhitespace=No"});
+  ASSERT_FALSE(options.error.raised()) << options.error.Describe();
+  EXPECT_EQ(options.value.ToText(), "abcd");
+  EXPECT_EQ(host_.Stats().liveTexts, 0u);
+}
+
+TEST_F(ItemModuleTest, DefineFontChunkAndProperty) {
+  ObjectRef item = NewItem();
+  ExpectRaised(host_.Call(item, "DefineFont", {"Arial"}), 20027);
+  ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Body"}).error.raised());
+  ExpectRaised(host_.Call(item, "DefineFont", {"Arial", "SANS"}), 20017);
+  ExpectRaised(host_.Call(item, "DefineFont", {"Arial", "SWISS", "WIDE"}), 20017);
+  EXPECT_TRUE(StoredSizes("$Fonts").empty());  // refused faces are not added
+  const CallResult font = host_.Call(item, "DefineFont", {"Vorta Sans", "swiss", "variable"});
+  EXPECT_FALSE(font.error.raised()) << font.error.Describe();
+  EXPECT_FALSE(host_.Call(item, "DefineFont", {"Vorta Mono", ""}).error.raised());
+  EXPECT_FALSE(host_.Call(item, "Save").error.raised());
+  EXPECT_EQ(StoredSizes("$Fonts").size(), 1u);
+
+  ExpectRaised(host_.Call(item, "DefineProperty", {"", "Table 1"}), 20017);
+  ExpectRaised(host_.Call(item, "DefineProperty", {"Name", ""}), 20017);
+  EXPECT_FALSE(host_.Call(item, "DefineProperty", {"First", "Table 1"}).error.raised());
+  EXPECT_FALSE(host_.Call(item, "DefineProperty", {"Bad", "Table ("}).error.raised());
+
+  // No chunk can be made yet: no result and no error.
+  const CallResult chunk = host_.Call(item, "DefineChunk", {"Everything"});
+  EXPECT_FALSE(chunk.error.raised()) << chunk.error.Describe();
+  EXPECT_TRUE(chunk.value.empty());
+  EXPECT_EQ(host_.Stats().liveTexts, 0u);
+}
+
 TEST_F(ItemModuleTest, MembersNotBuiltAnswerNotDispatched) {
   ObjectRef item = NewItem();
   const CallResult r = host_.Call(item, "Export", {"x.cd"});

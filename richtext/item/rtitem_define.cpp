@@ -1,0 +1,112 @@
+// DefineChunk, DefineFont and DefineProperty.
+#include "richtext/item/rtitem_define.h"
+
+#include <strings.h>
+
+#include "platform/runtime/lsx.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/arg_slots.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/records/chunk_definition.h"
+#include "richtext/records/note_fonts.h"
+#include "richtext/records/pending.h"
+#include "script/class_ids.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr Status kStatusMissingArgument = 1028;
+
+struct FontWord {
+  const char* word;
+  std::uint8_t value;
+};
+constexpr FontWord kFamilies[] = {{"ROMAN", 16}, {"SWISS", 32}, {"MODERN", 48}, {"SCRIPT", 64}, {"DECORATIVE", 80}};
+constexpr FontWord kPitches[] = {{"FIXED", 1}, {"VARIABLE", 2}};
+
+template <std::size_t N>
+bool LookUpWord(const FontWord (&table)[N], const char* word, std::uint8_t* out) {
+  if (word == nullptr || word[0] == '\0') {
+    *out = 0;
+    return true;
+  }
+  for (const FontWord& entry : table) {
+    if (strcasecmp(entry.word, word) == 0) {
+      *out = entry.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+const LsxValue* Arg(const LsxMethodCall* call, int index) {
+  return index < call->count ? &call->args[index] : nullptr;
+}
+
+bool IsText(const LsxValue* value) {
+  if (value == nullptr) return false;
+  if (LsxIsByRef(*value)) value = value->v.ref;
+  return value != nullptr && (value->type & lsx_type::kString) != 0;
+}
+
+}  // namespace
+
+bool FontFamilyPitch(const char* family, const char* pitch, std::uint8_t* out) {
+  std::uint8_t f = 0;
+  std::uint8_t p = 0;
+  if (!LookUpWord(kFamilies, family, &f) || !LookUpWord(kPitches, pitch, &p)) return false;
+  *out = static_cast<std::uint8_t>(f + p);
+  return true;
+}
+
+void DefineChunkMethod(KeldoRTItem* item, LsxMethodCall* call) {
+  if (item->isConnected == 0) return;
+  // Element 0 is the result; Definition follows.
+  const char* definition = FillArgSlot(item, 1, Arg(call, 1));
+  KeldoRTChunk* chunk = CreateItemChunk(item, definition != nullptr ? definition : "");
+  ReleaseArgString(item, 1);
+  // A definition that does not parse (or no memory) gives no chunk and no error.
+  if (chunk == nullptr || call->count < 1) return;
+  // The chunk class keeps no NamedType text yet, so the argument is not read.
+  LsxValue* result = LsxTarget(call->args[0]);
+  if (result != nullptr) {
+    LsxSetObject(*result, static_cast<LSXBase*>(chunk), GetClassDescriptor(class_number::kChunk));
+  }
+}
+
+void DefineFontMethod(KeldoRTItem* item, LsxMethodCall* call) {
+  if (item->isConnected == 0) return;
+  const char* face = IsText(Arg(call, 0)) ? FillArgSlot(item, 1, Arg(call, 0)) : nullptr;
+  const char* family = IsText(Arg(call, 1)) ? FillArgSlot(item, 2, Arg(call, 1)) : nullptr;
+  const char* pitch = IsText(Arg(call, 2)) ? FillArgSlot(item, 3, Arg(call, 2)) : nullptr;
+  std::uint8_t familyPitch = 0;
+  if (face == nullptr || !FontFamilyPitch(family, pitch, &familyPitch)) {
+    item->errorToRaise = script_error::kArgumentInvalid;
+  } else {
+    (void)FontIdForFace(item, face, familyPitch);
+  }
+  ReleaseArgStrings(item, 1, 3);
+}
+
+void DefinePropertyMethod(KeldoRTItem* item, LsxMethodCall* call) {
+  if (item->isConnected == 0) return;
+  const char* name = FillArgSlot(item, 1, Arg(call, 0));
+  const char* definition = FillArgSlot(item, 2, Arg(call, 1));
+  if (name == nullptr || name[0] == '\0' || definition == nullptr || definition[0] == '\0') {
+    // A missing argument, not a platform failure.
+    item->errorToRaise = script_error::kArgumentInvalid;
+    item->lastStatus = kStatusMissingArgument;
+  } else {
+    ElementSpecClause* list = ParseElementSpec(item->ItemBase::session, nullptr, definition, nullptr);
+    if (list != nullptr) {
+      ElementSpecClause** end = &item->state->definedProperties;
+      while (*end != nullptr) end = &(*end)->next;
+      *end = list;
+    }
+  }
+  ReleaseArgStrings(item, 1, 5);
+}
+
+}  // namespace vorta

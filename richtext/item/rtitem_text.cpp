@@ -1,0 +1,99 @@
+// The item's plain text: GetAsText.
+#include "richtext/item/rtitem_text.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "foundation/database.h"
+#include "foundation/options.h"
+#include "platform/runtime/lsx.h"
+#include "platform/text/xlate.h"
+#include "richtext/item/arg_slots.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/records/content_walk.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kFileDataName[] = "$FileData";
+
+struct TextOptions {
+  std::uint32_t textPart = 1;
+  std::uint32_t spaceForParagraphs = 0;
+  std::uint32_t removeWhitespace = 1;
+};
+
+TextOptions ReadTextOptions(const char* options, bool fileData) {
+  char value[kOptionShortMax + 1];
+  TextOptions o;
+  o.textPart = GetOptionYesNo(options, "TextPart=", value, 1);
+  o.spaceForParagraphs = GetOptionYesNo(options, "SpaceForParagraphs=", value, fileData ? 1 : 0);
+  o.removeWhitespace = GetOptionYesNo(options, "RemoveWhitespace=", value, 1);
+  return o;
+}
+
+}  // namespace
+
+Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, std::uint32_t* length) {
+  if (text == nullptr || length == nullptr) return kStatusBadRequest;
+  *text = nullptr;
+  *length = 0;
+  if (item == nullptr || item->state == nullptr || item->noteHandle == 0 || item->fieldName == nullptr) {
+    return kStatusBadRequest;
+  }
+  const bool fileData = strcasecmp(item->fieldName, kFileDataName) == 0;
+  const TextOptions o = ReadTextOptions(options, fileData);
+  // MIME text parts come from the MIME reader, which is not built yet:
+  // nothing is read for them, as for any other kind.
+  if (item->state->containerType != kContainerRichText) return 0;
+  char* buffer = nullptr;
+  std::uint32_t read = 0;
+  const std::uint32_t paragraphs = fileData ? 0 : o.spaceForParagraphs;
+  const std::uint32_t fileMode = fileData ? o.spaceForParagraphs : 0;
+  const Status status = ReadCompositeItemContent(item->noteHandle, item->fieldName, &buffer, &read, paragraphs,
+                                                 fileMode, o.removeWhitespace, 0);
+  if (status != 0 || buffer == nullptr) {
+    std::free(buffer);
+    return status;
+  }
+  // The reader gives the measured length; the cleaned text ends at its NUL.
+  read = static_cast<std::uint32_t>(strnlen(buffer, read));
+  // Platform set to host set; the host text may be longer, so it gets its
+  // own block. Without memory the untranslated text stands.
+  const std::string host = FromPlatform(std::string_view(buffer, read));
+  char* translated = static_cast<char*>(std::malloc(host.size() + 1));
+  if (translated != nullptr) {
+    std::memcpy(translated, host.data(), host.size());
+    translated[host.size()] = '\0';
+    std::free(buffer);
+    buffer = translated;
+    read = static_cast<std::uint32_t>(host.size());
+  }
+  *text = buffer;
+  *length = read;
+  return 0;
+}
+
+void GetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
+  // Element 0 is the result; Properties follows.
+  const char* options = call->count > 1 ? FillArgSlot(item, 1, &call->args[1]) : nullptr;
+  char* text = nullptr;
+  std::uint32_t length = 0;
+  if (ReadItemPlainText(item, options, &text, &length) == 0 && text != nullptr) {
+    LsxContext* context = item->context();
+    if (call->count > 0 && context != nullptr && context->services != nullptr) {
+      LsxValue* result = LsxTarget(call->args[0]);
+      if (result != nullptr) {
+        LsxSetString(*result, context->services->makeString(context, text, length, kLsxModeText));
+      }
+    }
+    std::free(text);
+  }
+  ReleaseArgString(item, 1);
+}
+
+}  // namespace vorta

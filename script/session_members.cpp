@@ -1,0 +1,213 @@
+// The session's property read and write, its method dispatch, its event
+// ActOnItem and the method bodies that need nothing above this layer.
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/default_form.h"
+#include "foundation/font_table.h"
+#include "foundation/options.h"
+#include "platform/core/log.h"
+#include "script/class_ids.h"
+#include "script/error_table.h"
+#include "script/lsxapplx.h"
+#include "script/lsxsess.h"
+#include "script/member_tables.h"
+#include "script/session_methods.h"
+
+namespace vorta {
+namespace {
+
+namespace prop {
+constexpr std::uint32_t kSystemDefinedFaces = 1701;
+constexpr std::uint32_t kVersion = 1702;
+constexpr std::uint32_t kCompiledVersion = 1703;
+constexpr std::uint32_t kBatchRTItem = 1704;
+}  // namespace prop
+
+namespace method {
+constexpr std::uint32_t kBatchBackend = 1711;
+constexpr std::uint32_t kGetProperty = 1713;
+constexpr std::uint32_t kCreateODLFile = 1714;
+constexpr std::uint32_t kCreateForm = 1715;
+constexpr std::uint32_t kCreateSubform = 1719;
+constexpr std::uint32_t kCreateFileResource = 1721;
+constexpr std::uint32_t kGetDefaultForm = 1722;
+constexpr std::uint32_t kFirstJson = 1723;
+constexpr std::uint32_t kLastJson = 1727;
+constexpr std::uint32_t kRenderingImproved = 1728;
+}  // namespace method
+
+SessionMethodBody gBatchBackend = nullptr;
+
+LsxContext* ContextOf(const KeldoSession* session) { return SessionContext(session); }
+
+// The names of the standard faces, joined by ", ".
+void StandardFaceNames(char* out, std::size_t size) {
+  FontTable table;
+  InitStandardFaces(table);
+  std::size_t used = 0;
+  out[0] = '\0';
+  for (std::uint16_t i = 0; i < table.count; ++i) {
+    const int n = std::snprintf(out + used, size - used, "%s%s", i == 0 ? "" : ", ", table.faces[i].name.data());
+    if (n < 0 || static_cast<std::size_t>(n) >= size - used) break;
+    used += static_cast<std::size_t>(n);
+  }
+}
+
+void GetPropertyBody(KeldoSession* session, LsxMethodCall* call) {
+  ScriptArgText properties(session, call, 1);
+  ScriptArgText name(session, call, 2);
+  if (!properties.present() || !name.present()) return;
+  session->ConvertText[0] = '\0';
+  GetOption(properties.get(), name.get(), session->ConvertText);
+  SetStringResult(session, call, session->ConvertText, static_cast<std::uint32_t>(std::strlen(session->ConvertText)));
+}
+
+// Shows the registered name of every session method in table order.
+void LogSessionMethodNames(KeldoSession* session) {
+  char name[80];
+  for (std::uint32_t id : kSessionMembers.methodIds) {
+    GetIdName(id, name, sizeof name);
+    LogMessage(0, "%s: %s", session->productName, name);
+  }
+}
+
+void CreateODLFileBody(KeldoSession* session, LsxMethodCall* call) {
+  ScriptArgText fileName(session, call, 1);
+  ScriptArgText properties(session, call, 2);
+  if (!fileName.present() || !properties.present()) return;
+  LogSessionMethodNames(session);
+  LogMessage(0, "%s: %s", session->productName, fileName.get());
+  LogMessage(0, "%s: %s", session->productName, properties.get());
+  session->ConvertText[0] = '\0';
+  SetStringResult(session, call, session->ConvertText, 0);
+}
+
+void GetDefaultFormBody(KeldoSession* session, LsxMethodCall* call) {
+  ScriptArgText server(session, call, 1);
+  ScriptArgText path(session, call, 2);
+  if (!path.present()) return;
+  std::memset(session->ConvertText, 0, kDefaultFormNameSize);
+  if (GetDefaultFormNameByPath(session, server.get(), path.get(), session->ConvertText) != 0) return;
+  SetStringResult(session, call, session->ConvertText, static_cast<std::uint32_t>(std::strlen(session->ConvertText)));
+}
+
+}  // namespace
+
+ScriptArgText::ScriptArgText(KeldoSession* session, LsxMethodCall* call, std::uint16_t index) {
+  context_ = ContextOf(session);
+  if (context_ == nullptr || call == nullptr || call->args == nullptr || index >= call->count) return;
+  const LsxValue* value = LsxTarget(call->args[index]);
+  if (value == nullptr || value->type != lsx_type::kString) return;
+  text_ = context_->services->textOfString(context_, value->v.string, kLsxToNul, kLsxModeText);
+}
+
+ScriptArgText::~ScriptArgText() {
+  if (text_ != nullptr) context_->services->release(context_, text_);
+}
+
+void SetStringResult(KeldoSession* session, LsxMethodCall* call, const char* text, std::uint32_t length) {
+  LsxContext* context = ContextOf(session);
+  if (context == nullptr || call == nullptr || call->args == nullptr || call->count == 0) return;
+  LsxSetString(call->args[0], context->services->makeString(context, text, length, kLsxModeText));
+}
+
+void RaiseActOnItem(KeldoSession* session, const char* action, std::uint32_t actionLength,
+                    const char* properties, std::uint32_t propertiesLength, std::uint32_t* skipNote,
+                    std::uint32_t* continueRun) {
+  LSXLsiSession* object = SessionObjectOf(session);
+  LsxContext* context = ContextOf(session);
+  if (object == nullptr || context == nullptr) return;
+  // The texts come from the script already in its own set: no translation.
+  LsxValue skip{}, more{};
+  LsxSetInteger(skip, *skipNote != 0 ? -1 : 0);
+  LsxSetInteger(more, *continueRun != 0 ? -1 : 0);
+  LsxValue args[4]{};
+  LsxSetString(args[0], context->services->makeString(context, action, actionLength, kLsxModeText));
+  LsxSetString(args[1], context->services->makeString(context, properties, propertiesLength, kLsxModeText));
+  args[2].v.ref = &skip;
+  args[2].type = lsx_type::kByRef | lsx_type::kInteger;
+  args[3].v.ref = &more;
+  args[3].type = lsx_type::kByRef | lsx_type::kInteger;
+  object->RaiseEvent(kActOnItemEvent, 4, args);
+  *skipNote = skip.type == lsx_type::kInteger && skip.v.integer != 0 ? 1 : 0;
+  *continueRun = more.type == lsx_type::kInteger && more.v.integer != 0 ? 1 : 0;
+  // Event arguments stay ours.
+  for (LsxValue& a : args) {
+    if (a.type == lsx_type::kString) context->services->release(context, a.v.string);
+  }
+}
+
+void SetBatchItem(KeldoSession* session, LSXBase* item) {
+  if (LSXLsiSession* s = SessionObjectOf(session)) s->batchItem = item;
+}
+
+LSXBase* BatchItem(const KeldoSession* session) {
+  const LSXLsiSession* s = SessionObjectOf(session);
+  return s != nullptr ? s->batchItem : nullptr;
+}
+
+void InstallBatchBackend(SessionMethodBody body) { gBatchBackend = body; }
+
+Status LSXLsiSession::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+  if (access == nullptr || access->value == nullptr) return 0;
+  LsxValue& value = *access->value;
+  switch (access->memberId) {
+    case prop::kSystemDefinedFaces: {
+      StandardFaceNames(data_.ConvertText, sizeof data_.ConvertText);
+      LsxContext* c = context();
+      if (c != nullptr) LsxSetString(value, c->services->makeString(c, data_.ConvertText, kLsxToNul, kLsxModeText));
+      break;
+    }
+    case prop::kVersion: LsxSetSingle(value, kLibraryVersion); break;
+    case prop::kCompiledVersion: LsxSetSingle(value, static_cast<float>(CompiledVersion()) / 1000.0f); break;
+    case prop::kBatchRTItem: LsxSetObject(value, batchItem, GetClassDescriptor(class_number::kItem)); break;
+    default: break;
+  }
+  return 0;
+}
+
+Status LSXLsiSession::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+  if (access == nullptr) return 0;
+  if (access->memberId >= prop::kSystemDefinedFaces && access->memberId <= prop::kBatchRTItem) {
+    LsxRaiseError(this, script_error::kReadOnlyProperty);
+  }
+  return 0;
+}
+
+Status LSXLsiSession::ExecuteMethod(LsxMethodCall* call) {
+  if (call == nullptr) return 0;
+  data_.errorCode = 0;
+  const std::uint32_t id = call->memberId;
+  if (id == method::kBatchBackend) {
+    if (gBatchBackend == nullptr) return kStatusNotDispatched;
+    gBatchBackend(&data_, call);
+  } else if (id == method::kGetProperty) {
+    GetPropertyBody(&data_, call);
+  } else if (id == method::kCreateODLFile) {
+    CreateODLFileBody(&data_, call);
+  } else if (id == method::kGetDefaultForm) {
+    GetDefaultFormBody(&data_, call);
+  } else if ((id >= method::kCreateForm && id <= method::kCreateSubform) || id == method::kCreateFileResource ||
+             (id >= method::kFirstJson && id <= method::kLastJson) || id == method::kRenderingImproved) {
+    // Bodies not built yet.
+    return kStatusNotDispatched;
+  }
+  if (data_.errorCode != 0) LsxRaiseError(this, data_.errorCode);
+  return 0;
+}
+
+std::uint32_t LSXLsiSession::EventBit(std::uint32_t eventId) { return eventId == kActOnItemEvent ? kActOnItemEvent : 0; }
+
+Status LSXLsiSession::RaiseEvent(std::uint32_t eventId, std::uint16_t count, LsxValue* args) {
+  if (eventId != kActOnItemEvent) return static_cast<Status>(eventId);
+  const Status status = LSXBase::RaiseEvent(eventId, count, args);
+  if (status != 0) {
+    std::snprintf(data_.OptionText, sizeof data_.OptionText, "Vorta: Event failed with error %ld",
+                  static_cast<long>(status));
+    LogMessage(0, "%s", data_.OptionText);
+  }
+  return status;
+}
+
+}  // namespace vorta

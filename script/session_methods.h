@@ -1,0 +1,52 @@
+// The session's member bodies and what they share with the batch run of
+// the item class (which sits above this layer and fills the hook below).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/status.h"
+#include "platform/runtime/lsx.h"
+
+namespace vorta {
+
+struct KeldoSession;
+class LSXBase;
+
+constexpr std::uint32_t kActOnItemEvent = 1751;
+
+// The text of a string argument (mode 2, whole string), given back to the
+// runtime when the holder ends. Null when the argument is missing or is
+// not a string.
+class ScriptArgText {
+ public:
+  ScriptArgText(KeldoSession* session, LsxMethodCall* call, std::uint16_t index);
+  ~ScriptArgText();
+  ScriptArgText(const ScriptArgText&) = delete;
+  ScriptArgText& operator=(const ScriptArgText&) = delete;
+  const char* get() const { return text_; }
+  bool present() const { return text_ != nullptr; }
+
+ private:
+  LsxContext* context_ = nullptr;
+  char* text_ = nullptr;
+};
+
+// Stores `text` as a String in element 0 of the call.
+void SetStringResult(KeldoSession* session, LsxMethodCall* call, const char* text, std::uint32_t length);
+
+// Raises ActOnItem with the two texts and the two flags by reference; each
+// flag becomes 1 when the handler left its Integer non-zero, else 0.
+void RaiseActOnItem(KeldoSession* session, const char* action, std::uint32_t actionLength,
+                    const char* properties, std::uint32_t propertiesLength, std::uint32_t* skipNote,
+                    std::uint32_t* continueRun);
+
+// The session's batch item (null: none).
+void SetBatchItem(KeldoSession* session, LSXBase* item);
+LSXBase* BatchItem(const KeldoSession* session);
+
+// The body of BatchBackend lives with the item class, which installs it;
+// without it the method is not dispatched.
+using SessionMethodBody = void (*)(KeldoSession* session, LsxMethodCall* call);
+void InstallBatchBackend(SessionMethodBody body);
+
+}  // namespace vorta

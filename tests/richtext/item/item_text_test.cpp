@@ -1,0 +1,182 @@
+// The item's plain text: options, item kinds and the character set.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/le_bytes.h"
+#include "foundation/session.h"
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitem_define.h"
+#include "richtext/item/rtitem_text.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/record_session.h"
+
+namespace vorta {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Run(Bytes& v, const std::string& text) {
+  const std::size_t at = v.size();
+  v.resize(at + 8 + text.size() + text.size() % 2, 0);
+  PutU16(v.data(), at, 0xFF85);
+  PutU16(v.data(), at + 2, static_cast<std::uint16_t>(8 + text.size()));
+  v[at + 4] = 1;
+  v[at + 7] = 10;
+  std::memcpy(v.data() + at + 8, text.data(), text.size());
+}
+
+void ByteRecord(Bytes& v, std::uint8_t signature) {
+  v.push_back(signature);
+  v.push_back(2);
+}
+
+// A run in the platform set ("Caf" and e acute), a paragraph, a table of
+// two cells.
+Bytes Fixture() {
+  Bytes v;
+  Run(v, "Caf\x82");
+  ByteRecord(v, 0x81);
+  ByteRecord(v, 0xA3);
+  ByteRecord(v, 0xA4);
+  Run(v, "Cell");
+  ByteRecord(v, 0xA4);
+  Run(v, "Next");
+  ByteRecord(v, 0xA5);
+  ByteRecord(v, 0x81);
+  return v;
+}
+
+class ItemTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vorta-itemtext-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    SetDataDirectory(dir_);
+    EnvClearOverrides();
+    session_ = std::make_unique<KeldoSession>();
+    ASSERT_EQ(SessionInit(session_.get()), 0);
+    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
+    DbHandle db = 0;
+    ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteCreate(db, &note), 0);
+    const Bytes v = Fixture();
+    for (const char* name : {"Body", "$FileData"}) {
+      ASSERT_EQ(ItemAppend(note, 0, name, static_cast<std::uint16_t>(std::strlen(name)), 1, v.data(),
+                           static_cast<std::uint32_t>(v.size())),
+                0);
+    }
+    ASSERT_EQ(NoteUpdate(note, 1), 0);
+    noteId_ = NoteGetId(note);
+    NoteClose(note);
+    DbClose(db);
+    LogClear();
+  }
+  void TearDown() override {
+    items_.clear();
+    ReleaseRecordSession(session_.get());
+    SessionTeardown(session_.get());
+    DbCloseAll();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  KeldoRTItem* Connected(const char* field) {
+    items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
+    KeldoRTItem* item = items_.back().get();
+    EXPECT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, field, 0), 0);
+    return item;
+  }
+  // The text read, or "<none>" when nothing was.
+  static std::string Text(KeldoRTItem* item, const char* options) {
+    char* text = nullptr;
+    std::uint32_t length = 99;
+    const Status status = ReadItemPlainText(item, options, &text, &length);
+    EXPECT_EQ(status, 0);
+    if (text == nullptr) {
+      EXPECT_EQ(length, 0u);
+      return "<none>";
+    }
+    EXPECT_EQ(std::strlen(text), length);
+    std::string out(text, length);
+    std::free(text);
+    return out;
+  }
+
+  std::string dir_;
+  std::unique_ptr<KeldoSession> session_;
+  std::vector<std::unique_ptr<KeldoRTItem>> items_;
+  NoteId noteId_ = 0;
+};
+
+TEST_F(ItemTextTest, RichTextOptions) {
+  KeldoRTItem* item = Connected("Body");
+  struct Case {
+    const char* options;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {nullptr, "Caf\u00e9CellNext"},
+      {"", "Caf\u00e9CellNext"},
+      {"SpaceForParagraphs=Yes", "Caf\u00e9 CellNext"},
+      {"SpaceForParagraphs=Yes RemoveWhitespace=No", "Caf\u00e9\nCellNext\n"},
+      {"SpaceForParagraphs=maybe", "Caf\u00e9CellNext"},  // anything else keeps the default
+      {"TextPart=No", "Caf\u00e9CellNext"},               // only for MIME items
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options != nullptr ? c.options : "(null)");
+    EXPECT_EQ(Text(item, c.options), c.expected);
+  }
+}
+
+TEST_F(ItemTextTest, FileDataIsReadAsAFileUnlessParagraphsAreRefused) {
+  KeldoRTItem* item = Connected("$FileData");
+  // No file header: the stored file is empty.
+  EXPECT_EQ(Text(item, nullptr), "");
+  // Text mode, and paragraphs stay off for this item.
+  EXPECT_EQ(Text(item, "SpaceForParagraphs=No"), "Caf\u00e9CellNext");
+}
+
+TEST_F(ItemTextTest, OtherKindsReadNothing) {
+  KeldoRTItem* item = Connected("Body");
+  item->state->containerType = kContainerMime;
+  EXPECT_EQ(Text(item, nullptr), "<none>");
+  item->state->containerType = 7;
+  EXPECT_EQ(Text(item, nullptr), "<none>");
+}
+
+TEST(FontFamilyPitchTest, Words) {
+  struct Case {
+    const char* family;
+    const char* pitch;
+    bool ok;
+    std::uint8_t value;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, true, 0}, {"", "", true, 0},          {"roman", nullptr, true, 16},
+      {"swiss", "", true, 32},     {"Modern", "FIXED", true, 49}, {"SCRIPT", "variable", true, 66},
+      {"DECORATIVE", nullptr, true, 80}, {"SANS", nullptr, false, 0}, {nullptr, "WIDE", false, 0},
+  };
+  for (const Case& c : cases) {
+    std::uint8_t out = 0xEE;
+    EXPECT_EQ(FontFamilyPitch(c.family, c.pitch, &out), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(out, c.value);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorta
