@@ -1,4 +1,5 @@
 #include "script/lsxsess.h"
+#include "script/session_methods.h"
 
 #include "script/class_ids.h"
 
@@ -92,6 +93,7 @@ LSXLsiSession::~LSXLsiSession() {
   DestroyAll(itemList);
   DestroyAll(chunkList);
   batchItem = nullptr;
+  RunSessionEndHook(&data_);
   ReleaseSessionResources(&data_);
   SessionTeardown(&data_);
   data_.lsx = nullptr;

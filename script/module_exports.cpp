@@ -7,6 +7,7 @@
 #include "compare/rtcompare.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/batch.h"
+#include "richtext/records/record_session.h"
 #include "richtext/item/rtitem.h"
 #include "script/class_factory.h"
 #include "script/class_ids.h"
@@ -29,6 +30,7 @@ constexpr vorta::ScriptClassFactory kClassFactories[] = {
 VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record) {
   vorta::InstallClassFactories(kClassFactories);
   vorta::InstallBatchBackend(&vorta::BatchBackendMethod);
+  vorta::InstallSessionEndHook(&vorta::ReleaseRecordSession);
   return vorta::ModuleMainEntry(record);
 }
 

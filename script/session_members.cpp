@@ -149,6 +149,16 @@ LSXBase* BatchItem(const KeldoSession* session) {
 
 void InstallBatchBackend(SessionMethodBody body) { gBatchBackend = body; }
 
+namespace {
+SessionEndHook gSessionEndHook = nullptr;
+}  // namespace
+
+void InstallSessionEndHook(SessionEndHook hook) { gSessionEndHook = hook; }
+
+void RunSessionEndHook(KeldoSession* session) {
+  if (gSessionEndHook != nullptr) gSessionEndHook(session);
+}
+
 Status LSXLsiSession::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
   if (access == nullptr || access->value == nullptr) return 0;
   LsxValue& value = *access->value;

@@ -49,4 +49,10 @@ LSXBase* BatchItem(const KeldoSession* session);
 using SessionMethodBody = void (*)(KeldoSession* session, LsxMethodCall* call);
 void InstallBatchBackend(SessionMethodBody body);
 
+// Layers above keep per-session state of their own; they install a release
+// that the session's end calls, after its objects are gone.
+using SessionEndHook = void (*)(KeldoSession* session);
+void InstallSessionEndHook(SessionEndHook hook);
+void RunSessionEndHook(KeldoSession* session);
+
 }  // namespace vorta

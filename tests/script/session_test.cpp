@@ -14,6 +14,7 @@
 #include "script/lsxapplx.h"
 #include "script/lsxsess.h"
 #include "script/match_state.h"
+#include "script/session_methods.h"
 #include "tests/script/fake_runtime.h"
 
 namespace vorta {
@@ -156,6 +157,35 @@ TEST_F(ScriptSessionTest, TwoContextsHaveTwoSessionsAndUnloadEndsOnlyItsOwn) {
   // A later request makes a new session.
   EXPECT_NE(Create(rt, 1), nullptr);
   EXPECT_NE(FindSession(rt.context()), nullptr);
+}
+
+// What the installed session-end release saw.
+struct EndHookLog {
+  KeldoSession* session = nullptr;
+  bool objectsGone = false;
+  bool stateLive = false;
+};
+EndHookLog gEndHook;
+
+void RecordSessionEnd(KeldoSession* session) {
+  gEndHook.session = session;
+  gEndHook.stateLive = session->state != nullptr;
+  LSXLsiSession* owner = SessionObjectOf(session);
+  gEndHook.objectsGone = owner != nullptr && owner->itemList == nullptr;
+}
+
+TEST_F(ScriptSessionTest, SessionEndRunsTheInstalledReleaseOnce) {
+  gEndHook = {};
+  InstallSessionEndHook(&RecordSessionEnd);
+  Create(rt, 2);
+  LSXLsiSession* session = FindSession(rt.context());
+  ASSERT_NE(session, nullptr);
+  KeldoSession* data = session->data();
+  EXPECT_EQ(ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
+  InstallSessionEndHook(nullptr);
+  EXPECT_EQ(gEndHook.session, data);
+  EXPECT_TRUE(gEndHook.objectsGone);
+  EXPECT_TRUE(gEndHook.stateLive);
 }
 
 TEST_F(ScriptSessionTest, ReleaseAndDestroyRules) {
