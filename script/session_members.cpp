@@ -149,6 +149,10 @@ LSXBase* BatchItem(const KeldoSession* session) {
 
 void InstallBatchBackend(SessionMethodBody body) { gBatchBackend = body; }
 
+double GetCompiledVersion() { return static_cast<double>(CompiledVersion()) / 1000.0; }
+
+double GetLibraryVersion() { return static_cast<double>(kLibraryVersion); }
+
 namespace {
 SessionEndHook gSessionEndHook = nullptr;
 }  // namespace
@@ -169,8 +173,8 @@ Status LSXLsiSession::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acc
       if (c != nullptr) LsxSetString(value, c->services->makeString(c, data_.ConvertText, kLsxToNul, kLsxModeText));
       break;
     }
-    case prop::kVersion: LsxSetSingle(value, kLibraryVersion); break;
-    case prop::kCompiledVersion: LsxSetSingle(value, static_cast<float>(CompiledVersion()) / 1000.0f); break;
+    case prop::kVersion: LsxSetSingle(value, static_cast<float>(GetLibraryVersion())); break;
+    case prop::kCompiledVersion: LsxSetSingle(value, static_cast<float>(GetCompiledVersion())); break;
     case prop::kBatchRTItem: LsxSetObject(value, batchItem, GetClassDescriptor(class_number::kItem)); break;
     default: break;
   }

@@ -40,6 +40,11 @@ void RaiseActOnItem(KeldoSession* session, const char* action, std::uint32_t act
                     const char* properties, std::uint32_t propertiesLength, std::uint32_t* skipNote,
                     std::uint32_t* continueRun);
 
+// The version the calling script was compiled under, divided by 1000, and
+// the library's version: the values of CompiledVersion and Version.
+double GetCompiledVersion();
+double GetLibraryVersion();
+
 // The session's batch item (null: none).
 void SetBatchItem(KeldoSession* session, LSXBase* item);
 LSXBase* BatchItem(const KeldoSession* session);

@@ -188,6 +188,13 @@ TEST_F(ScriptSessionTest, SessionEndRunsTheInstalledReleaseOnce) {
   EXPECT_TRUE(gEndHook.stateLive);
 }
 
+TEST_F(ScriptSessionTest, VersionGettersFollowTheCompiledVersionCheck) {
+  LsxVersionCheck check{1405, 0};
+  CheckCompiledVersion(&check);
+  EXPECT_DOUBLE_EQ(GetCompiledVersion(), 1.405);
+  EXPECT_NEAR(GetLibraryVersion(), 5.76, 1e-6);
+}
+
 TEST_F(ScriptSessionTest, ReleaseAndDestroyRules) {
   LSXLsiSession* session = static_cast<LSXLsiSession*>(Create(rt, 1));
   ASSERT_NE(session, nullptr);
