@@ -21,6 +21,7 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/record_chain.h"
 #include "richtext/records/record_session.h"
+#include "tests/richtext/item/item_store_fixture.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -39,38 +40,12 @@ Bytes TextRunValue(const std::string& text) {
   return v;
 }
 
-class ItemTest : public ::testing::Test {
+class ItemTest : public testing::ItemStoreTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorta-item-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
-    EnvClearOverrides();
-    session_ = std::make_unique<KeldoSession>();
-    ASSERT_EQ(SessionInit(session_.get()), 0);
-    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
-    DbHandle db = 0;
-    ASSERT_EQ(DbOpen("test.nsf", &db), 0);
-    NoteHandle note = 0;
-    ASSERT_EQ(NoteCreate(db, &note), 0);
+  void FillNote(NoteHandle note) override {
     const Bytes v = TextRunValue("hello");
     ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, v.data() + 2, static_cast<std::uint32_t>(v.size() - 2)), 0);
     ASSERT_EQ(ItemSetText(note, "Subject", "plain"), 0);
-    ASSERT_EQ(NoteUpdate(note, 1), 0);
-    noteId_ = NoteGetId(note);
-    NoteGetHeader(note, NoteMember::Originator, &origin_);
-    NoteClose(note);
-    DbClose(db);
-    LogClear();
-  }
-  void TearDown() override {
-    items_.clear();
-    ReleaseRecordSession(session_.get());
-    SessionTeardown(session_.get());
-    DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   KeldoRTItem* NewItem() {
     items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
@@ -104,11 +79,6 @@ class ItemTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
-  std::unique_ptr<KeldoSession> session_;
-  std::vector<std::unique_ptr<KeldoRTItem>> items_;
-  NoteId noteId_ = 0;
-  OriginatorId origin_;
 };
 
 TEST_F(ItemTest, ANewItemIsDisconnectedWithTheStandardFaces) {

@@ -21,6 +21,7 @@
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/record_session.h"
+#include "tests/richtext/item/item_store_fixture.h"
 
 namespace vorta {
 namespace {
@@ -58,40 +59,15 @@ Bytes Fixture() {
   return v;
 }
 
-class ItemTextTest : public ::testing::Test {
+class ItemTextTest : public testing::ItemStoreTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorta-itemtext-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
-    EnvClearOverrides();
-    session_ = std::make_unique<KeldoSession>();
-    ASSERT_EQ(SessionInit(session_.get()), 0);
-    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
-    DbHandle db = 0;
-    ASSERT_EQ(DbOpen("test.nsf", &db), 0);
-    NoteHandle note = 0;
-    ASSERT_EQ(NoteCreate(db, &note), 0);
+  void FillNote(NoteHandle note) override {
     const Bytes v = Fixture();
     for (const char* name : {"Body", "$FileData"}) {
       ASSERT_EQ(ItemAppend(note, 0, name, static_cast<std::uint16_t>(std::strlen(name)), 1, v.data(),
                            static_cast<std::uint32_t>(v.size())),
                 0);
     }
-    ASSERT_EQ(NoteUpdate(note, 1), 0);
-    noteId_ = NoteGetId(note);
-    NoteClose(note);
-    DbClose(db);
-    LogClear();
-  }
-  void TearDown() override {
-    items_.clear();
-    ReleaseRecordSession(session_.get());
-    SessionTeardown(session_.get());
-    DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   KeldoRTItem* Connected(const char* field) {
     items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
@@ -115,10 +91,6 @@ class ItemTextTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
-  std::unique_ptr<KeldoSession> session_;
-  std::vector<std::unique_ptr<KeldoRTItem>> items_;
-  NoteId noteId_ = 0;
 };
 
 TEST_F(ItemTextTest, RichTextOptions) {
