@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/database.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
@@ -26,18 +27,12 @@ Status GetDefaultFormName(DbHandle db, char* out) {
   return NoteClose(note);
 }
 
-Status GetDefaultFormNameByPath(KeldoSession* /*session*/, const char* server, const char* path,
+Status GetDefaultFormNameByPath(KeldoSession* session, const char* server, const char* path,
                                 char* out) {
   if (path == nullptr || *path == '\0' || out == nullptr) return kStatusNoArgument;
   out[0] = '\0';
-  // The database named as the databases layer names it: "server!!path",
-  // or the path alone for a local database.
-  char full[1024];
-  Status status = DbBuildNetPath(server != nullptr && *server != ' ' ? server : nullptr, path, full,
-                                 sizeof full);
-  if (status != 0) return status;
   DbHandle db = 0;
-  status = DbOpen(full, &db);
+  Status status = OpenDatabaseByName(session, server, path, &db);
   if (status != 0) return status;
   status = GetDefaultFormName(db, out);
   DbClose(db);

@@ -25,4 +25,4 @@ vorta_module(vorta_foundation_elements
     ${_dir}/property_writers_table.cpp
     ${_dir}/option_readers_table.cpp
     ${_dir}/option_readers_border.cpp
-  DEPS vorta_foundation_base vortaplatform)
+  DEPS vorta_foundation_data vorta_foundation_base vortaplatform)
