@@ -35,6 +35,18 @@ std::uint32_t MatchTextByMode(FindTextFn find, const char* text, std::uint16_t t
     if (find == nullptr) return 0;
     pos = find(text, textLength, pattern, patternLength, wildcards, caseSensitive,
                accentSensitive, wordBoundaries, regularExpression, &len, handle);
+    // "Ends with" is judged by the last match, not the first: "a.pdf.pdf"
+    // ends with ".pdf" although its first match stops short of the end.
+    while (mode == match_mode::kEnds && pos >= 0 && pos + len < textLength) {
+      const std::int32_t from = pos + 1;
+      std::uint16_t nextLen = 0;
+      const std::int32_t next =
+          find(text + from, static_cast<std::uint16_t>(textLength - from), pattern, patternLength, wildcards,
+               caseSensitive, accentSensitive, wordBoundaries, regularExpression, &nextLen, handle);
+      if (next < 0) break;
+      pos = from + next;
+      len = nextLen;
+    }
   }
   if (matchLength != nullptr) *matchLength = len;
   switch (mode) {

@@ -166,6 +166,8 @@ TEST(MatchTextByMode, Modes) {
       {"report.pdf", "report", match_mode::kWhole, 0}, {"report.pdf", "port", match_mode::kContains, 1},
       {"report.pdf", "xyz", match_mode::kContains, 0}, {"report.pdf", "xyz", match_mode::kAny, 1},
       {"report.pdf", "xyz", 9, 1},                     {"abc", "", match_mode::kStarts, 1},
+      {"a.pdf.pdf", ".pdf", match_mode::kEnds, 1},     {"a.pdf.pdfx", ".pdf", match_mode::kEnds, 0},
+      {"aaa", "aa", match_mode::kEnds, 1},
   };
   for (const auto& c : cases) {
     std::uint16_t len = 77;
