@@ -6,9 +6,11 @@
 #include "collection/coll.h"
 #include "compare/rtcompare.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/engine.h"
 #include "richtext/item/batch.h"
 #include "richtext/records/record_session.h"
 #include "richtext/item/rtitem.h"
+#include "richtext/item/session_services.h"
 #include "script/class_factory.h"
 #include "script/class_ids.h"
 #include "script/lsxapplx.h"
@@ -31,6 +33,9 @@ VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record
   vorta::InstallClassFactories(kClassFactories);
   vorta::InstallBatchBackend(&vorta::BatchBackendMethod);
   vorta::InstallSessionEndHook(&vorta::ReleaseRecordSession);
+  vorta::InstallChunkClass();
+  vorta::InstallOperationEngine();
+  vorta::InstallItemSessionServices();
   return vorta::ModuleMainEntry(record);
 }
 

@@ -1,4 +1,5 @@
-// Placeholders until the style rules and the zip archive are built.
+// Placeholders until the style rules, the zip archive and the JSON services
+// are built.
 // None of them reports success it did not have.
 #include "script/pending.h"
 
@@ -22,5 +23,40 @@ void CloseSessionPackage(KeldoSession* session) {
 }
 
 const char* ZipStorageFileName(const ZipStorage*) { return nullptr; }
+
+// No archive code yet: no archive can be made, so the others are not reached.
+ZipStorage* ZipStorageCreate(KeldoSession*) { return nullptr; }
+Status ZipLoadFile(ZipStorage*, const char*) { return st::kNotSupported; }
+Status ZipArchiveOpen(ZipStorage*) { return st::kNotSupported; }
+ZipEntry* ZipListEntries(ZipStorage*, std::uint32_t) { return nullptr; }
+void ZipStorageDelete(ZipStorage* archive) {
+  if (archive != nullptr) LogMessage(0, "package archive left unreleased");
+}
+
+namespace {
+Status JsonServicesMissing(const char* what) {
+  LogMessage(st::kNotSupported, "%s: the JSON services are not available", what);
+  return st::kNotSupported;
+}
+}  // namespace
+
+Status UpdateDocsByUnidFromJSON(KeldoSession*, DbHandle, std::uint16_t, const char*, const char*) {
+  return JsonServicesMissing("UpdateWithJSON");
+}
+
+Status AddDocsFromJSON(KeldoSession*, DbHandle, std::uint16_t, const char*, const char*, std::uint32_t* count) {
+  if (count != nullptr) *count = 0;
+  return JsonServicesMissing("AddDocsWithJSON");
+}
+
+Status JsonToView(KeldoSession*, DbHandle, const char*, const cJSON*, const char*) {
+  return JsonServicesMissing("AddViewWithJSON");
+}
+
+char* ProcessJsonRpcRequest(KeldoSession*, DbHandle, NoteHandle, KeldoCollection*, KeldoRTItem*, KeldoRTChunk*,
+                            const char*, const cJSON*) {
+  JsonServicesMissing("JSONScript");
+  return nullptr;
+}
 
 }  // namespace vorta

@@ -1,16 +1,26 @@
 // Entries of the script layer that other parts of it (or the archive code
-// below it) will provide. Until then each has its real signature and an
-// honest body in pending.cpp.
+// below it) will provide, and the JSON services the session's JSON methods
+// call. Until then each has its real signature and an honest body in
+// pending.cpp.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "script/render_context.h"
+
+struct cJSON;
 
 namespace vorta {
 
 struct KeldoSession;
 struct CssRuleStore;
 struct ZipStorage;
+struct ZipEntry;
+class KeldoCollection;
+class KeldoRTItem;
+class KeldoRTChunk;
 
 
 // Deletes every rule of a render context's style-rule store and the store.
@@ -22,5 +32,34 @@ void CloseSessionPackage(KeldoSession* session);
 
 // The name of the file an archive was loaded from; null when none.
 const char* ZipStorageFileName(const ZipStorage* archive);
+
+// A new, empty archive bound to the session's allocator; null when none
+// can be made.
+ZipStorage* ZipStorageCreate(KeldoSession* session);
+// Reads the zip file into the archive and remembers its name.
+Status ZipLoadFile(ZipStorage* archive, const char* path);
+// Opens the loaded image for reading.
+Status ZipArchiveOpen(ZipStorage* archive);
+// Lists the entries into the archive's entry list; answers its head.
+ZipEntry* ZipListEntries(ZipStorage* archive, std::uint32_t flags);
+// Closes the entry being read and frees the archive.
+void ZipStorageDelete(ZipStorage* archive);
+
+// JSON services. Source kinds 1 (file), 2 (URL), 3 (inline text) and
+// 4 (body context); 257 for another kind, a missing text or database.
+// Updates the documents named by the "@unid" members of the JSON records.
+Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
+                                const char* options);
+// Adds one document per JSON record; *count (may be null) receives the
+// number saved.
+Status AddDocsFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
+                       const char* options, std::uint32_t* count);
+// Creates the view `viewName` from one parsed JSON record.
+Status JsonToView(KeldoSession* session, DbHandle db, const char* viewName, const cJSON* root,
+                  const char* options);
+// Runs a JSON-RPC 2.0 request or batch (as text, or already parsed);
+// answers the replies as one tracked text of the session, or null.
+char* ProcessJsonRpcRequest(KeldoSession* session, DbHandle db, NoteHandle note, KeldoCollection* collection,
+                            KeldoRTItem* item, KeldoRTChunk* chunk, const char* request, const cJSON* parsed);
 
 }  // namespace vorta

@@ -2,16 +2,19 @@
 // ActOnItem and the method bodies that need nothing above this layer.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "foundation/default_form.h"
 #include "foundation/font_table.h"
 #include "foundation/options.h"
 #include "platform/core/log.h"
 #include "script/class_ids.h"
+#include "script/design_create.h"
 #include "script/error_table.h"
 #include "script/lsxapplx.h"
 #include "script/lsxsess.h"
 #include "script/member_tables.h"
+#include "script/session_json.h"
 #include "script/session_methods.h"
 
 namespace vorta {
@@ -29,15 +32,57 @@ constexpr std::uint32_t kBatchBackend = 1711;
 constexpr std::uint32_t kGetProperty = 1713;
 constexpr std::uint32_t kCreateODLFile = 1714;
 constexpr std::uint32_t kCreateForm = 1715;
+constexpr std::uint32_t kCreateImageResource = 1716;
+constexpr std::uint32_t kCreatePage = 1717;
+constexpr std::uint32_t kCreateSharedField = 1718;
 constexpr std::uint32_t kCreateSubform = 1719;
 constexpr std::uint32_t kCreateFileResource = 1721;
 constexpr std::uint32_t kGetDefaultForm = 1722;
-constexpr std::uint32_t kFirstJson = 1723;
-constexpr std::uint32_t kLastJson = 1727;
+constexpr std::uint32_t kUpdateWithJSON = 1723;
+constexpr std::uint32_t kJSONScript = 1724;
+constexpr std::uint32_t kAddDocsWithJSON = 1725;
+constexpr std::uint32_t kAddViewWithJSON = 1726;
+constexpr std::uint32_t kCalculateFromJSON = 1727;
 constexpr std::uint32_t kRenderingImproved = 1728;
 }  // namespace method
 
 SessionMethodBody gBatchBackend = nullptr;
+SessionMethodBody gRenderingImproved = nullptr;
+
+// The kind text of each create method.
+struct CreateMethod {
+  std::uint32_t id;
+  const char* kind;
+};
+constexpr CreateMethod kCreateMethods[] = {
+    {method::kCreateForm, "Form"},           {method::kCreateImageResource, "Image Resource"},
+    {method::kCreatePage, "Page"},           {method::kCreateSharedField, "Shared Field"},
+    {method::kCreateSubform, "Subform"},     {method::kCreateFileResource, "File Resource"},
+};
+
+const char* CreateKindOf(std::uint32_t id) {
+  for (const CreateMethod& m : kCreateMethods) {
+    if (m.id == id) return m.kind;
+  }
+  return nullptr;
+}
+
+struct JsonMethod {
+  std::uint32_t id;
+  SessionMethodBody body;
+};
+constexpr JsonMethod kJsonMethods[] = {
+    {method::kUpdateWithJSON, &UpdateWithJSONMethod},   {method::kJSONScript, &JSONScriptMethod},
+    {method::kAddDocsWithJSON, &AddDocsWithJSONMethod}, {method::kAddViewWithJSON, &AddViewWithJSONMethod},
+    {method::kCalculateFromJSON, &CalculateFromJSONMethod},
+};
+
+SessionMethodBody JsonBodyOf(std::uint32_t id) {
+  for (const JsonMethod& m : kJsonMethods) {
+    if (m.id == id) return m.body;
+  }
+  return nullptr;
+}
 
 LsxContext* ContextOf(const KeldoSession* session) { return SessionContext(session); }
 
@@ -90,6 +135,28 @@ void GetDefaultFormBody(KeldoSession* session, LsxMethodCall* call) {
   std::memset(session->ConvertText, 0, kDefaultFormNameSize);
   if (GetDefaultFormNameByPath(session, server.get(), path.get(), session->ConvertText) != 0) return;
   SetStringResult(session, call, session->ConvertText, static_cast<std::uint32_t>(std::strlen(session->ConvertText)));
+}
+
+// Server, FilePath, the element name and the optional Properties; the
+// result is the item connected to the new element's body.
+void CreateDesignElementMethod(KeldoSession* session, const char* kind, LsxMethodCall* call) {
+  ScriptArgText server(session, call, 1);
+  ScriptArgText path(session, call, 2);
+  ScriptArgText name(session, call, 3);
+  ScriptArgText properties(session, call, 4);
+  if (!path.present()) {
+    session->errorCode = script_error::kNotRichText;
+    return;
+  }
+  std::string elementName = name.present() ? name.get() : "";
+  Status status = 0;
+  LSXBase* item = CreateDesignElement(session, kind, server.present() ? server.get() : "", path.get(), elementName,
+                                      properties.present() ? properties.get() : "", &status);
+  // An image or file whose content could not be loaded is an error, not an
+  // empty element handed over as if it were whole.
+  if (status == kStatusGraphicNotLoaded) session->errorCode = script_error::kImportFileNotFound;
+  if (item == nullptr || call->count == 0) return;
+  LsxSetObject(call->args[0], item, GetClassDescriptor(class_number::kItem));
 }
 
 }  // namespace
@@ -149,6 +216,8 @@ LSXBase* BatchItem(const KeldoSession* session) {
 
 void InstallBatchBackend(SessionMethodBody body) { gBatchBackend = body; }
 
+void InstallRenderingImproved(SessionMethodBody body) { gRenderingImproved = body; }
+
 double GetCompiledVersion() { return static_cast<double>(CompiledVersion()) / 1000.0; }
 
 double GetLibraryVersion() { return static_cast<double>(kLibraryVersion); }
@@ -202,10 +271,13 @@ Status LSXLsiSession::ExecuteMethod(LsxMethodCall* call) {
     CreateODLFileBody(&data_, call);
   } else if (id == method::kGetDefaultForm) {
     GetDefaultFormBody(&data_, call);
-  } else if ((id >= method::kCreateForm && id <= method::kCreateSubform) || id == method::kCreateFileResource ||
-             (id >= method::kFirstJson && id <= method::kLastJson) || id == method::kRenderingImproved) {
-    // Bodies not built yet.
-    return kStatusNotDispatched;
+  } else if (const char* kind = CreateKindOf(id)) {
+    CreateDesignElementMethod(&data_, kind, call);
+  } else if (SessionMethodBody json = JsonBodyOf(id)) {
+    json(&data_, call);
+  } else if (id == method::kRenderingImproved) {
+    if (gRenderingImproved == nullptr) return kStatusNotDispatched;
+    gRenderingImproved(&data_, call);
   }
   if (data_.errorCode != 0) LsxRaiseError(this, data_.errorCode);
   return 0;

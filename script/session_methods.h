@@ -53,6 +53,9 @@ LSXBase* BatchItem(const KeldoSession* session);
 // without it the method is not dispatched.
 using SessionMethodBody = void (*)(KeldoSession* session, LsxMethodCall* call);
 void InstallBatchBackend(SessionMethodBody body);
+// RenderingImproved counts with the record layer; the item layer installs
+// its body the same way.
+void InstallRenderingImproved(SessionMethodBody body);
 
 // Layers above keep per-session state of their own; they install a release
 // that the session's end calls, after its objects are gone.

@@ -72,4 +72,14 @@ Status AttachDelete(NoteHandle note, BlockId item);
 // case) into the target note, with a new object in the target's database.
 Status AttachCopy(NoteHandle source, NoteHandle target, std::string_view fileName);
 
+// Embedded (OLE) objects. An object named N is the "$FILE" attachment of
+// file name N (its storage) with the "$OLEOBJINFO" item whose first
+// text-list entry is N (its description); names compare without regard to
+// ASCII case. Deleting removes both from the note (the storage's object
+// goes as AttachDelete says). 546 when the note holds neither, kBadArgument
+// for a null or empty name. The flags (1) and the two reserved words (0)
+// are accepted and have no effect.
+Status NoteDeleteOleObject(NoteHandle note, const char* name, std::uint32_t flags, std::uint32_t reserved1,
+                           std::uint32_t reserved2);
+
 }  // namespace vorta

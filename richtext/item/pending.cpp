@@ -13,4 +13,14 @@ Status ConvertFromMIMEBackend(KeldoRTItem*, NoteHandle, const char* fieldName, c
   return st::kNotSupported;
 }
 
+// No MIME reader yet: no text, and the caller learns why.
+Status ReadMimeTextPart(NoteHandle, const char* itemName, const char* contentType, std::uint32_t,
+                        std::uint32_t intoCallerBuffer, char** text, std::uint32_t* length, std::uint32_t*) {
+  if (text != nullptr && intoCallerBuffer == 0) *text = nullptr;
+  if (length != nullptr) *length = 0;
+  LogMessage(st::kNotSupported, "Cannot read the %s part of MIME item %s: MIME reading is not available",
+             contentType != nullptr ? contentType : "", itemName != nullptr ? itemName : "");
+  return st::kNotSupported;
+}
+
 }  // namespace vorta

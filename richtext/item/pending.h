@@ -16,4 +16,13 @@ class KeldoRTItem;
 Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle note, const char* fieldName, const char* options,
                               std::uint32_t flags, const char* text, std::uint32_t textLength);
 
+// MIME reading: decodes the first part of `contentType` of the MIME item
+// `itemName` (quoted-printable and base64 undone); without a "text/html"
+// part it tries "text/plain" once. With `intoCallerBuffer` 1 the text goes
+// into the buffer *text points at; with 0 *text receives a malloc'd buffer
+// that the caller frees. 0 also when the note has no such item (no text);
+// 1028 when the item is not MIME or no part matched.
+Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* contentType, std::uint32_t partMode,
+                        std::uint32_t intoCallerBuffer, char** text, std::uint32_t* length, std::uint32_t* further);
+
 }  // namespace vorta

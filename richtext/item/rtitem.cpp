@@ -16,6 +16,7 @@
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chunk_definition.h"
+#include "richtext/records/chunk_hooks.h"
 #include "richtext/records/pending.h"
 #include "richtext/records/record_chain.h"
 #include "richtext/records/record_convert.h"
@@ -152,6 +153,10 @@ Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
       marks = kConnected;
       body = GetAsTextMethod;
       break;
+    case 2144:
+      marks = kConnected;
+      body = SetAsTextMethod;
+      break;
     default:
       // Members not built yet, and the ids without a body.
       return kStatusNotDispatched;
@@ -160,8 +165,13 @@ Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
   if ((marks & kConnected) != 0 && isConnected == 0) {
     errorToRaise = script_error::kItemNotConnected;
   } else {
-    if ((marks & kResetFirst) != 0) ResetItem(this);
-    body(this, call);
+    // A reset drops the record cache: changes kept in it go into the note
+    // first, and a connect that would lose them is refused.
+    if ((marks & kResetFirst) != 0 && state != nullptr && state->records != nullptr) CommitMethod(this);
+    if (errorToRaise == 0) {
+      if ((marks & kResetFirst) != 0) ResetItem(this);
+      body(this, call);
+    }
   }
   if (errorToRaise != 0) LsxRaiseError(this, errorToRaise);
   return 0;

@@ -2,6 +2,7 @@
 // and the blank rich-text item.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "foundation/database.h"
 #include "foundation/le_bytes.h"
@@ -23,6 +24,8 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kBlankItemSize = 96;
+// Text per run, well inside what a record may hold.
+constexpr std::uint32_t kTextRunLimit = 32000;
 
 // Puts the status's text into the session's message buffer and shows it.
 void ShowStatus(KeldoRTItem* item, Status status) {
@@ -86,12 +89,23 @@ void SaveMethod(KeldoRTItem* item, LsxMethodCall*) {
   }
 }
 
-Status CreateBlankRichTextItem(KeldoRTItem* item) {
-  if (item == nullptr || item->state == nullptr || item->noteHandle == 0 || item->fieldName == nullptr) {
+Status CreateBlankRichTextItem(KeldoRTItem* item) { return CreateRichTextItemWithText(item, nullptr, 0); }
+
+Status CreateRichTextItemWithText(KeldoRTItem* item, const char* text, std::uint32_t length) {
+  if (item == nullptr || item->state == nullptr || item->noteHandle == 0 || item->fieldName == nullptr ||
+      (text == nullptr && length != 0)) {
     return kStatusBadRequest;
   }
-  std::uint8_t value[kBlankItemSize] = {};
-  std::uint8_t* v = value;
+  // Runs of at most kTextRunLimit bytes, each padded to an even length.
+  std::uint32_t runsSize = 0;
+  std::uint32_t left = length;
+  do {
+    const std::uint32_t n = left < kTextRunLimit ? left : kTextRunLimit;
+    runsSize += 8 + n + (n & 1u);
+    left -= n;
+  } while (left != 0);
+  std::vector<std::uint8_t> value(kBlankItemSize - 8 + runsSize, 0);
+  std::uint8_t* v = value.data();
   PutU16(v, 0, 1);        // rich text
   PutU16(v, 2, 0xFF82);   // paragraph definition
   PutU16(v, 4, 82);       // fixed part and six margin words
@@ -107,14 +121,23 @@ Status CreateBlankRichTextItem(KeldoRTItem* item) {
   v[84] = 131;            // paragraph reference
   v[85] = 4;
   PutU16(v, 86, 1);
-  PutU16(v, 88, 0xFF85);  // empty text run in the default font
-  PutU16(v, 90, 8);
-  std::memcpy(v + 92, item->state->defaultText + 4, 4);
-  // Append the blank item first, then take the old ones out, so that a
+  // The text in the default font; an empty run when there is none.
+  std::size_t at = kBlankItemSize - 8;
+  left = length;
+  do {
+    const std::uint32_t n = left < kTextRunLimit ? left : kTextRunLimit;
+    PutU16(v, at, 0xFF85);
+    PutU16(v, at + 2, static_cast<std::uint16_t>(8 + n));
+    std::memcpy(v + at + 4, item->state->defaultText + 4, 4);
+    if (n != 0) std::memcpy(v + at + 8, text + (length - left), n);
+    at += 8 + n + (n & 1u);
+    left -= n;
+  } while (left != 0);
+  // Append the new item first, then take the old ones out, so that a
   // failed append leaves the field as it was.
   ItemReplacement replacement;
   Status status = replacement.Begin(item->noteHandle, item->fieldName);
-  if (status == 0) status = replacement.Append(1, value + 2, kBlankItemSize - 2);
+  if (status == 0) status = replacement.Append(1, v + 2, static_cast<std::uint32_t>(value.size() - 2));
   if (status != 0) {
     replacement.Rollback();
     return status;

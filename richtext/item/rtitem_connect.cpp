@@ -10,13 +10,14 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "richtext/chunk/rtchunk.h"
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/note_fonts.h"
-#include "richtext/records/pending.h"
+#include "richtext/records/record_chain.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -71,13 +72,33 @@ bool RecordServiceName(KeldoRTItem* item, const char* name) {
 Status FinishService(KeldoRTItem* item) {
   if (item->lastStatus != 0) return item->lastStatus;
   if (item->errorToRaise != 0) return kStatusBadRequest;
-  if (item->defaultChunk == nullptr) item->defaultChunk = CreateItemChunk(item, "Everything");
+  // A reset leaves the old default chunk cut loose: it serves the new
+  // connection rather than a second one being made beside it.
+  EnsureDefaultChunk(item);
   return 0;
 }
 
 void ConnectFound(KeldoRTItem* item) {
   item->isConnected = 1;
   (void)LoadFontTable(item);
+}
+
+// An existing item of the script connects: rich text as it is, MIME left
+// unconverted; any other kind is refused with a message, since the records
+// written back would replace its value.
+void ConnectExisting(KeldoRTItem* item) {
+  const std::uint16_t type = GetItemType(item->noteHandle, item->fieldName);
+  if (type == kItemTypeRichText) {
+    ConnectFound(item);
+  } else if (type == kItemTypeMimePart) {
+    ConnectFound(item);
+    item->state->containerType = kContainerMime;
+  } else {
+    char text[128];
+    std::snprintf(text, sizeof text, "Cannot connect to item of type %ld.  Not rich text or MIME.",
+                  static_cast<long>(type));
+    ShowAndLog(item, text);
+  }
 }
 
 const LsxValue* Arg(const LsxMethodCall* call, int index) {
@@ -123,7 +144,7 @@ void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call) {
   item->isConnected = 0;
   if (item->lastStatus == 0) {
     if (ItemExists(item->noteHandle, item->fieldName)) {
-      ConnectFound(item);
+      ConnectExisting(item);
     } else if (create) {
       const Status made = CreateBlankRichTextItem(item);
       if (made == 0) ConnectFound(item);
@@ -156,18 +177,7 @@ void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   item->state->containerType = kContainerRichText;
   item->isConnected = 0;
   if (ItemExists(item->noteHandle, item->fieldName)) {
-    const std::uint16_t type = GetItemType(item->noteHandle, item->fieldName);
-    if (type == kItemTypeRichText) {
-      ConnectFound(item);
-    } else if (type == kItemTypeMimePart) {
-      ConnectFound(item);
-      item->state->containerType = kContainerMime;
-    } else {
-      char text[128];
-      std::snprintf(text, sizeof text, "Cannot connect to item of type %ld.  Not rich text or MIME.",
-                    static_cast<long>(type));
-      ShowAndLog(item, text);
-    }
+    ConnectExisting(item);
   } else if (create) {
     if (CreateBlankRichTextItem(item) == 0) ConnectFound(item);
     else item->errorToRaise = script_error::kApiError;
@@ -207,13 +217,7 @@ Status ConnectItemToNote(KeldoRTItem* item, NoteHandle note, const char* fieldNa
         return 0;
       }
     } else {
-      // Converting other item types keeps their value as text through the
-      // chunk class, which is not available yet: the item is left as it is.
-      char text[128];
-      std::snprintf(text, sizeof text, "Cannot connect to item of type %ld.  Not rich text",
-                    static_cast<long>(type));
-      ShowAndLog(item, text);
-      item->lastStatus = st::kNotSupported;
+      ConnectItemRichTextOrMime(item, item, item->fieldName);
       return item->lastStatus;
     }
   } else if (create != 0) {
@@ -253,6 +257,83 @@ Status ConnectMimeItem(KeldoRTItem* item, NoteHandle note, const char* fieldName
   }
   if (item->isConnected == 1) (void)LoadFontTable(item);
   return FinishService(item);
+}
+
+void ReconnectItem(KeldoRTItem* item) {
+  if (item == nullptr || item->state == nullptr) return;
+  // The old default chunk may name records that are gone.
+  if (item->defaultChunk != nullptr) {
+    KeldoRTChunk* chunk = item->defaultChunk;
+    item->defaultChunk = nullptr;
+    static_cast<LSXBase*>(chunk)->Destroy(1);
+  }
+  item->isConnected = 0;
+  if (item->noteHandle == 0 || item->fieldName == nullptr) return;
+  if (!ItemExists(item->noteHandle, item->fieldName) && CreateBlankRichTextItem(item) != 0) return;
+  ConnectFound(item);
+  EnsureDefaultChunk(item);
+  ReaimDefaultChunk(item);
+}
+
+void ConnectItemRichTextOrMime(KeldoRTItem* item, KeldoRTItem* source, const char* fieldName) {
+  if (item == nullptr || item->state == nullptr) return;
+  const NoteHandle note = source != nullptr ? source->noteHandle : 0;
+  if (note == 0 || fieldName == nullptr) {
+    item->isConnected = 0;
+    item->lastStatus = kStatusNoNoteHandle;
+    return;
+  }
+  RecordBorrowedNote(item, note);
+  // The name may be the item's own text: keep it rather than copy it over itself.
+  if (item->fieldName == nullptr || std::strcmp(item->fieldName, fieldName) != 0) {
+    SetItemText(item->fieldName, fieldName);
+  }
+  if (item->fieldName == nullptr) {
+    item->lastStatus = rst::kNoMemory;
+    return;
+  }
+  SetItemKind(item, item->fieldName);
+  item->state->containerType = kContainerRichText;
+  item->isConnected = 0;
+  if (ItemExists(note, item->fieldName)) {
+    std::uint16_t type = GetItemType(note, item->fieldName);
+    if (type == kItemTypeRichText) {
+      item->isConnected = 1;
+    } else if (type == kItemTypeMimePart) {
+      const Status converted = ConvertFromMIMEBackend(item, note, item->fieldName, "", 0, "", 0);
+      if (converted != 0) item->lastStatus = converted;
+      type = GetItemType(note, item->fieldName);
+      if (type == kItemTypeRichText) item->isConnected = 1;
+    } else {
+      // The value becomes one text run of a new rich-text item. The new
+      // item replaces the old one only once it is in, and a value too long
+      // to be kept whole is left alone rather than cut.
+      KeldoSession* session = item->ItemBase::session;
+      char local[kItemTextLimit];
+      char* buffer = session != nullptr ? session->ConvertText : local;
+      const std::size_t capacity = session != nullptr ? sizeof session->ConvertText : sizeof local;
+      const std::uint16_t length =
+          ItemGetTextJoined(note, item->fieldName, buffer, static_cast<std::uint16_t>(capacity), ',');
+      const Status made = length > kConvertedTextLimit || length + 1u >= capacity
+                              ? static_cast<Status>(st::kTooLarge)
+                              : CreateRichTextItemWithText(item, buffer, length);
+      if (made == 0) {
+        item->isConnected = 1;
+      } else {
+        item->lastStatus = made;
+      }
+    }
+    if (item->isConnected == 0) {
+      char text[128];
+      std::snprintf(text, sizeof text, "Cannot connect to item of type %ld.  Not rich text",
+                    static_cast<long>(type));
+      ShowAndLog(item, text);
+    }
+  }
+  if (item->isConnected == 0) return;
+  (void)LoadFontTable(item);
+  EnsureDefaultChunk(item);
+  ReaimDefaultChunk(item);
 }
 
 }  // namespace vorta

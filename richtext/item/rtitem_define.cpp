@@ -3,13 +3,16 @@
 
 #include <strings.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/runtime/lsx.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chunk_definition.h"
+#include "richtext/records/chunk_hooks.h"
 #include "richtext/records/note_fonts.h"
-#include "richtext/records/pending.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
 
@@ -68,8 +71,16 @@ void DefineChunkMethod(KeldoRTItem* item, LsxMethodCall* call) {
   KeldoRTChunk* chunk = CreateItemChunk(item, definition != nullptr ? definition : "");
   ReleaseArgString(item, 1);
   // A definition that does not parse (or no memory) gives no chunk and no error.
-  if (chunk == nullptr || call->count < 1) return;
-  // The chunk class keeps no NamedType text yet, so the argument is not read.
+  if (chunk == nullptr) return;
+  if (IsText(Arg(call, 2)) && chunk->side != nullptr) {
+    const char* namedType = FillArgSlot(item, 2, Arg(call, 2));
+    if (namedType != nullptr && namedType[0] != '\0') {
+      std::free(chunk->side->namedType);
+      chunk->side->namedType = strdup(namedType);
+    }
+    ReleaseArgString(item, 2);
+  }
+  if (call->count < 1) return;
   LsxValue* result = LsxTarget(call->args[0]);
   if (result != nullptr) {
     LsxSetObject(*result, static_cast<LSXBase*>(chunk), GetClassDescriptor(class_number::kChunk));

@@ -1,4 +1,4 @@
-// The item's plain text: GetAsText.
+// The item's plain text: GetAsText, SetAsText and the item checksum.
 #include "richtext/item/rtitem_text.h"
 
 #include <strings.h>
@@ -12,8 +12,11 @@
 #include "platform/runtime/lsx.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/arg_slots.h"
+#include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/content_walk.h"
+#include "richtext/records/item_checksum.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
@@ -47,21 +50,27 @@ Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, st
   }
   const bool fileData = strcasecmp(item->fieldName, kFileDataName) == 0;
   const TextOptions o = ReadTextOptions(options, fileData);
-  // MIME text parts come from the MIME reader, which is not built yet:
-  // nothing is read for them, as for any other kind.
-  if (item->state->containerType != kContainerRichText) return 0;
   char* buffer = nullptr;
   std::uint32_t read = 0;
-  const std::uint32_t paragraphs = fileData ? 0 : o.spaceForParagraphs;
-  const std::uint32_t fileMode = fileData ? o.spaceForParagraphs : 0;
-  const Status status = ReadCompositeItemContent(item->noteHandle, item->fieldName, &buffer, &read, paragraphs,
-                                                 fileMode, o.removeWhitespace, 0);
+  Status status = 0;
+  if (item->state->containerType == kContainerMime) {
+    if (o.textPart == 0) return 0;
+    std::uint32_t further = 0;
+    status = ReadMimeTextPart(item->noteHandle, item->fieldName, "text/plain", 1, 0, &buffer, &read, &further);
+  } else if (item->state->containerType == kContainerRichText) {
+    const std::uint32_t paragraphs = fileData ? 0 : o.spaceForParagraphs;
+    const std::uint32_t fileMode = fileData ? o.spaceForParagraphs : 0;
+    status = ReadCompositeItemContent(item->noteHandle, item->fieldName, &buffer, &read, paragraphs, fileMode,
+                                      o.removeWhitespace, 0);
+    // The reader gives the measured length; the cleaned text ends at its NUL.
+    if (status == 0 && buffer != nullptr) read = static_cast<std::uint32_t>(strnlen(buffer, read));
+  } else {
+    return 0;
+  }
   if (status != 0 || buffer == nullptr) {
     std::free(buffer);
     return status;
   }
-  // The reader gives the measured length; the cleaned text ends at its NUL.
-  read = static_cast<std::uint32_t>(strnlen(buffer, read));
   // Platform set to host set; the host text may be longer, so it gets its
   // own block. Without memory the untranslated text stands.
   const std::string host = FromPlatform(std::string_view(buffer, read));
@@ -83,7 +92,9 @@ void GetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const char* options = call->count > 1 ? FillArgSlot(item, 1, &call->args[1]) : nullptr;
   char* text = nullptr;
   std::uint32_t length = 0;
-  if (ReadItemPlainText(item, options, &text, &length) == 0 && text != nullptr) {
+  const Status status = ReadItemPlainText(item, options, &text, &length);
+  if (status != 0) item->lastStatus = status;
+  if (status == 0 && text != nullptr) {
     LsxContext* context = item->context();
     if (call->count > 0 && context != nullptr && context->services != nullptr) {
       LsxValue* result = LsxTarget(call->args[0]);
@@ -94,6 +105,21 @@ void GetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
     std::free(text);
   }
   ReleaseArgString(item, 1);
+}
+
+void SetAsTextMethod(KeldoRTItem* item, LsxMethodCall*) {
+  // An image resource holds no text. For rich text and MIME the item class
+  // has no way to replace the whole text: handing it on with no part named
+  // would change nothing and report success, so the call is refused before
+  // its Text is read.
+  item->errorToRaise = script_error::kMethodInvalidWithTarget;
+}
+
+Status ItemChecksumText(KeldoRTItem* item, char* out, std::uint16_t lengthDigits, std::uint16_t sumDigits) {
+  if (out == nullptr) return kStatusBadRequest;
+  out[0] = '\0';
+  if (item == nullptr || item->isConnected == 0 || item->noteHandle == 0 || item->fieldName == nullptr) return 0;
+  return FormatItemChecksum(item->noteHandle, item->fieldName, out, lengthDigits, sumDigits);
 }
 
 }  // namespace vorta

@@ -20,6 +20,7 @@ struct LsxMethodCall;
 constexpr std::size_t kItemTextLimit = 256;  // server, path and field name of the service connects
 constexpr Status kStatusBadIdText = 546;
 constexpr Status kStatusNoNoteHandle = 259;
+constexpr std::uint16_t kConvertedTextLimit = 64830;  // text of a value converted to rich text
 
 // Id text of a script: a note id (hexadecimal, an optional "NT" prefix, or
 // "N" + 17 characters), or a 32-digit universal id.
@@ -52,12 +53,30 @@ Status ConnectItemToNote(KeldoRTItem* item, NoteHandle note, const char* fieldNa
 Status ConnectOrCreateRichTextItem(KeldoRTItem* item, NoteHandle note, const char* fieldName,
                                    std::uint16_t replace);
 Status ConnectMimeItem(KeldoRTItem* item, NoteHandle note, const char* fieldName);
+// Connects to the field of the note that `source` (possibly the item
+// itself) holds open: rich text as it is, MIME converted, any other value
+// replaced by a rich-text item holding its text (list entries joined by
+// ","). The outcome is in isConnected and lastStatus (259 without a note;
+// a value longer than kConvertedTextLimit bytes of text is not converted).
+void ConnectItemRichTextOrMime(KeldoRTItem* item, KeldoRTItem* source, const char* fieldName);
+// After the item's note was rewritten underneath it: a new default chunk,
+// and the field made blank when it is gone (left disconnected when that
+// cannot be done).
+void ReconnectItem(KeldoRTItem* item);
 
 // Script method bodies.
 void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call);
 void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call);
 void CommitMethod(KeldoRTItem* item);
 void SaveMethod(KeldoRTItem* item, LsxMethodCall* call);
+
+// The default chunk "Everything" of a connected item: made when the item
+// has none, aimed back at the item when a reset cut it loose.
+void EnsureDefaultChunk(KeldoRTItem* item);
+// Points the default chunk at the item again, with the definition
+// "Everything" (parsed anew unless it still is one); a definition that
+// cannot be parsed leaves the chunk without item.
+void ReaimDefaultChunk(KeldoRTItem* item);
 
 // Writes the cached records into the note in memory; the old items stay
 // until the new ones are in. 0 also when nothing is cached.
@@ -67,5 +86,8 @@ Status UpdateItemNote(KeldoRTItem* item);
 // Replaces the connected field by one paragraph definition, a paragraph
 // reference and an empty text run in the item's default font.
 Status CreateBlankRichTextItem(KeldoRTItem* item);
+// The same with `length` bytes of platform-set text in the default font
+// (runs of a bounded size) in place of the empty run.
+Status CreateRichTextItemWithText(KeldoRTItem* item, const char* text, std::uint32_t length);
 
 }  // namespace vorta

@@ -17,16 +17,6 @@ void FreeStyleMappings(ItemBase* item, std::uint16_t list) {
   }
 }
 
-// No chunk class yet: no chunk can be made.
-KeldoRTChunk* CreateItemChunk(ItemBase*, const char*) { return nullptr; }
-
-void DetachItemChunk(KeldoRTChunk* chunk) {
-  if (chunk != nullptr) LogMessage(0, "Chunk left attached: the chunk class is not available");
-}
-
-// No chunk can exist yet, so none is over the item.
-void DestroyItemChunks(ItemBase*, const KeldoRTChunk*) {}
-
 Status AppendImportRecord(const std::uint8_t*, std::uint16_t, std::uint32_t, void*) { return st::kNotSupported; }
 
 PrinterSink* OpenOutputToBuffer(PrinterSink* sink, char* buffer, std::uint32_t capacity) {

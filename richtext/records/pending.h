@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/core/status.h"
+#include "richtext/records/chunk_hooks.h"
 
 namespace vorta {
 
@@ -22,14 +23,6 @@ struct HtmlNode;
 // Item class: frees style-mapping list 0 (script) or 1 (renderer) of the
 // item's state block.
 void FreeStyleMappings(ItemBase* item, std::uint16_t list);
-// Item class: a new chunk over the connected item, or null (a disconnected
-// item, an invalid definition).
-KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition);
-// Chunk class: cuts a chunk loose from its item (item reference, compiled
-// definition, side buffer, text buffers, result slots 1 to 6); the object stays.
-void DetachItemChunk(KeldoRTChunk* chunk);
-// Session's live chunks: destroys every chunk over the item but `keep`.
-void DestroyItemChunks(ItemBase* item, const KeldoRTChunk* keep);
 // HTML import: the record writer of an import hands every record here.
 Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                           void* importContext);

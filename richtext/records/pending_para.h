@@ -1,5 +1,6 @@
-// Services the paragraph and record passes call that are not built yet.
-// Each has an honest body in pending_para.cpp that fails with a status.
+// Services the paragraph and record passes call: the platform's deletion of
+// an embedded object, and the measuring of an image resource, which is not
+// built yet (its body in pending_para.cpp fails with a status).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,9 @@ namespace vorta {
 
 struct KeldoSession;
 
-// Platform: deletes the embedded OLE object of that name from the note.
+// Deletes the embedded OLE object of that name from the note. An object the
+// note no longer holds counts as deleted (0), so that a walk goes on to the
+// objects after it; other failures are the platform's status.
 Status DeleteNoteOleObject(NoteHandle note, const char* name);
 
 // Item and chunk classes: width and height of graphic 1 of an image

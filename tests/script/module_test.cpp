@@ -177,9 +177,9 @@ TEST_F(ModuleTest, EveryClassCanBeCreatedAndItsMembersAreNotDispatchedYet) {
     const char* method;
   };
   const Probe probes[] = {
-      {"KeldoSession", nullptr, "CreateForm"},
+      {"KeldoSession", nullptr, nullptr},  // every session member is dispatched
       {"KeldoRTItem", "FieldName", "ClearStyleMappings"},
-      {"KeldoRTChunk", "Text", "Remove"},
+      {"KeldoRTChunk", "Text", nullptr},  // a chunk with no item refuses methods with 20028
       {"KeldoRTComparison", "SearchAhead", "CompareStructure"},
       {"KeldoCollection", "Count", "GetFirstDoc"},
   };
@@ -193,8 +193,8 @@ TEST_F(ModuleTest, EveryClassCanBeCreatedAndItsMembersAreNotDispatchedYet) {
       EXPECT_EQ(get.error.source, ScriptError::Source::Answer);
       EXPECT_EQ(get.error.code, 35);
     }
+    if (p.method == nullptr) continue;
     std::vector<ScriptValue> args;
-    if (std::string_view(p.method) == "CreateForm") args = {ScriptValue(""), ScriptValue("names.nsf"), ScriptValue("F")};
     const CallResult call = host.Call(o, p.method, args);
     EXPECT_EQ(call.error.source, ScriptError::Source::Answer);
     EXPECT_EQ(call.error.code, 35);

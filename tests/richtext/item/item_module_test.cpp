@@ -201,10 +201,48 @@ TEST_F(ItemModuleTest, DefineFontChunkAndProperty) {
   EXPECT_FALSE(host_.Call(item, "DefineProperty", {"First", "Table 1"}).error.raised());
   EXPECT_FALSE(host_.Call(item, "DefineProperty", {"Bad", "Table ("}).error.raised());
 
-  // No chunk can be made yet: no result and no error.
-  const CallResult chunk = host_.Call(item, "DefineChunk", {"Everything"});
+  const CallResult chunk = host_.Call(item, "DefineChunk", {"Table 1", "Sales"});
   EXPECT_FALSE(chunk.error.raised()) << chunk.error.Describe();
-  EXPECT_TRUE(chunk.value.empty());
+  EXPECT_FALSE(chunk.value.empty());
+  // A definition that does not parse: no chunk, and no error either.
+  const CallResult bad = host_.Call(item, "DefineChunk", {"Frobnicate 1"});
+  EXPECT_FALSE(bad.error.raised()) << bad.error.Describe();
+  EXPECT_TRUE(bad.value.empty());
+  EXPECT_EQ(host_.Stats().liveTexts, 0u);
+}
+
+TEST_F(ItemModuleTest, SetAsTextIsRefused) {
+  ObjectRef item = NewItem();
+  ExpectRaised(host_.Call(item, "SetAsText", {"new"}), 20027);
+  ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Body"}).error.raised());
+  ExpectRaised(host_.Call(item, "SetAsText", {"new"}), 20020);
+  ExpectRaised(host_.Call(item, "SetAsText", {"new", ";"}), 20020);
+  EXPECT_EQ(host_.Call(item, "GetAsText").value.ToText(), "abcd");
+  EXPECT_EQ(host_.Stats().liveTexts, 0u);
+}
+
+TEST_F(ItemModuleTest, ConnectChecksTheItemType) {
+  DbHandle db = 0;
+  NoteHandle note = 0;
+  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(NoteOpen(db, noteId_, 0, &note), 0);
+  ASSERT_EQ(ItemSetText(note, "Subject", "plain"), 0);
+  ASSERT_EQ(ItemAppend(note, 0, "Mime", 4, 25, "x", 1), 0);
+  ASSERT_EQ(NoteUpdate(note, 1), 0);
+  NoteClose(note);
+  DbClose(db);
+  ObjectRef item = NewItem();
+  // A text item is refused (its value would be overwritten by records).
+  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Subject"}).error.raised());
+  EXPECT_TRUE(LogContains("Not rich text or MIME."));
+  ExpectRaised(host_.Call(item, "GetAsText"), 20027);
+  // A MIME item connects as MIME: its text comes from the MIME reader,
+  // which says it is not there yet; nothing is returned and nothing raised.
+  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Mime"}).error.raised());
+  const CallResult text = host_.Call(item, "GetAsText");
+  EXPECT_FALSE(text.error.raised()) << text.error.Describe();
+  EXPECT_TRUE(text.value.empty());
+  EXPECT_TRUE(LogContains("MIME reading is not available"));
   EXPECT_EQ(host_.Stats().liveTexts, 0u);
 }
 

@@ -270,10 +270,11 @@ TEST_F(ItemTest, ConnectByNoteHandle) {
   EXPECT_EQ(ConnectItemToNote(longName, note, std::string(257, 'f').c_str(), 0), 257);
   EXPECT_EQ(longName->isConnected, 0);
 
+  // A text item becomes rich text holding its text.
   KeldoRTItem* text = NewItem();
-  EXPECT_NE(ConnectItemToNote(text, note, "Subject", 0), 0);
-  EXPECT_EQ(text->isConnected, 0);
-  EXPECT_EQ(GetItemType(note, "Subject"), item_type::kText);
+  EXPECT_EQ(ConnectItemToNote(text, note, "Subject", 0), 0);
+  EXPECT_EQ(text->isConnected, 1);
+  EXPECT_EQ(GetItemType(note, "Subject"), kItemTypeRichText);
 
   KeldoRTItem* made = NewItem();
   EXPECT_EQ(ConnectOrCreateRichTextItem(made, note, "Fresh", 0), 0);

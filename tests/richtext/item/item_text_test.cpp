@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/database.h"
 #include "foundation/le_bytes.h"
 #include "foundation/session.h"
 #include "platform/core/log.h"
@@ -21,6 +22,7 @@
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/record_session.h"
+#include "script/error_table.h"
 #include "tests/richtext/item/item_store_fixture.h"
 
 namespace vorta {
@@ -68,6 +70,10 @@ class ItemTextTest : public testing::ItemStoreTest {
                            static_cast<std::uint32_t>(v.size())),
                 0);
     }
+    // One value of ten bytes, each 1 (the type word included).
+    const Bytes ones(8, 1);
+    ASSERT_EQ(ItemAppend(note, 0, "Sum", 3, 0x0101, ones.data(), 8), 0);
+    ASSERT_EQ(ItemAppend(note, 0, "Mime", 4, 25, "x", 1), 0);
   }
   KeldoRTItem* Connected(const char* field) {
     items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
@@ -76,11 +82,11 @@ class ItemTextTest : public testing::ItemStoreTest {
     return item;
   }
   // The text read, or "<none>" when nothing was.
-  static std::string Text(KeldoRTItem* item, const char* options) {
+  static std::string Text(KeldoRTItem* item, const char* options, Status expected = 0) {
     char* text = nullptr;
     std::uint32_t length = 99;
     const Status status = ReadItemPlainText(item, options, &text, &length);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, expected);
     if (text == nullptr) {
       EXPECT_EQ(length, 0u);
       return "<none>";
@@ -121,12 +127,52 @@ TEST_F(ItemTextTest, FileDataIsReadAsAFileUnlessParagraphsAreRefused) {
   EXPECT_EQ(Text(item, "SpaceForParagraphs=No"), "Caf\u00e9CellNext");
 }
 
+TEST_F(ItemTextTest, MimeTextPartFailsWithTheReadersStatus) {
+  KeldoRTItem* item = Connected("Mime");
+  item->state->containerType = kContainerMime;
+  // The MIME reader is not there yet: its status comes back, no text.
+  EXPECT_EQ(Text(item, nullptr, st::kNotSupported), "<none>");
+  EXPECT_EQ(Text(item, "TextPart=Maybe", st::kNotSupported), "<none>");
+  // TextPart=No reads nothing at all, so nothing can fail.
+  LogClear();
+  EXPECT_EQ(Text(item, "TextPart=No"), "<none>");
+  EXPECT_FALSE(LogContains("MIME reading"));
+}
+
 TEST_F(ItemTextTest, OtherKindsReadNothing) {
   KeldoRTItem* item = Connected("Body");
-  item->state->containerType = kContainerMime;
-  EXPECT_EQ(Text(item, nullptr), "<none>");
   item->state->containerType = 7;
   EXPECT_EQ(Text(item, nullptr), "<none>");
+}
+
+TEST_F(ItemTextTest, SetAsTextIsRefusedAndChangesNothing) {
+  KeldoRTItem* rich = Connected("Body");
+  KeldoRTItem* image = Connected("Sum");
+  image->state->imageDataItem = 1;
+  for (KeldoRTItem* item : {rich, image}) {
+    const std::string before = Text(rich, nullptr);
+    LsxMethodCall call{nullptr, 0, 2144};
+    item->errorToRaise = 0;
+    SetAsTextMethod(item, &call);
+    EXPECT_EQ(item->errorToRaise, script_error::kMethodInvalidWithTarget);
+    EXPECT_EQ(item->modified, 0);
+    EXPECT_EQ(Text(rich, nullptr), before);
+  }
+}
+
+TEST_F(ItemTextTest, ChecksumOfTheConnectedItem) {
+  KeldoRTItem* item = Connected("Sum");
+  char out[64];
+  EXPECT_EQ(ItemChecksumText(item, out, 4, 3), 0);
+  EXPECT_STREQ(out, "0010010045");
+  EXPECT_EQ(ItemChecksumText(item, out, 0, 5), 0);
+  EXPECT_STREQ(out, "0001000045");
+  // Not connected (or no note): the empty text, and no failure.
+  items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
+  std::strcpy(out, "stale");
+  EXPECT_EQ(ItemChecksumText(items_.back().get(), out, 4, 3), 0);
+  EXPECT_STREQ(out, "");
+  EXPECT_EQ(ItemChecksumText(item, nullptr, 4, 3), kStatusBadRequest);
 }
 
 TEST(FontFamilyPitchTest, Words) {

@@ -1,0 +1,85 @@
+// Embedded (OLE) objects of a note: deleting one by name.
+#include <cstring>
+#include <string_view>
+
+#include "platform/store/attach.h"
+#include "platform/store/bytes.h"
+#include "platform/store/item.h"
+#include "platform/store/textlist.h"
+
+namespace vorta {
+namespace {
+
+constexpr char kFileItem[] = "$FILE";
+constexpr char kOleInfoItem[] = "$OLEOBJINFO";
+constexpr std::uint16_t kMaxName = 1024;
+
+// The first "$FILE" item whose attachment has that name; 546 when none.
+Status FindStorage(NoteHandle note, std::string_view name, BlockId* found) {
+  BlockId item;
+  Status s = ItemInfo(note, kFileItem, sizeof kFileItem - 1, &item, nullptr, nullptr, nullptr);
+  char fileName[kMaxName];
+  while (s == st::kOk) {
+    FileObject desc;
+    if (AttachInfo(note, item, &desc, fileName, sizeof fileName) == st::kOk &&
+        store::EqualNoCase(fileName, name)) {
+      *found = item;
+      return st::kOk;
+    }
+    s = ItemInfoNext(note, item, kFileItem, sizeof kFileItem - 1, &item, nullptr, nullptr, nullptr);
+  }
+  return s;
+}
+
+// Whether a description value (a text list) names the object.
+bool Describes(BlockId value, std::uint32_t length, std::string_view name) {
+  const void* bytes = ValueLock(value);
+  if (bytes == nullptr) return false;
+  const char* entry = nullptr;
+  std::uint16_t entryLength = 0;
+  const bool match = length >= 4 && TextListEntry(bytes, true, 0, &entry, &entryLength) == st::kOk &&
+                     store::EqualNoCase(std::string_view(entry, entryLength), name);
+  ValueUnlock(value);
+  return match;
+}
+
+// The first "$OLEOBJINFO" item that describes the object; 546 when none.
+Status FindDescription(NoteHandle note, std::string_view name, BlockId* found) {
+  BlockId item, value;
+  std::uint16_t type = 0;
+  std::uint32_t length = 0;
+  Status s = ItemInfo(note, kOleInfoItem, sizeof kOleInfoItem - 1, &item, &type, &value, &length);
+  while (s == st::kOk) {
+    if (type == item_type::kTextList && Describes(value, length, name)) {
+      *found = item;
+      return st::kOk;
+    }
+    s = ItemInfoNext(note, item, kOleInfoItem, sizeof kOleInfoItem - 1, &item, &type, &value, &length);
+  }
+  return s;
+}
+
+}  // namespace
+
+Status NoteDeleteOleObject(NoteHandle note, const char* name, std::uint32_t /*flags*/,
+                           std::uint32_t /*reserved1*/, std::uint32_t /*reserved2*/) {
+  if (name == nullptr || *name == '\0') return st::kBadArgument;
+  const std::string_view object(name);
+  bool removed = false;
+  // Item blocks move when an item goes, so each search starts afresh.
+  BlockId item;
+  Status s;
+  while ((s = FindStorage(note, object, &item)) == st::kOk) {
+    if (Status d = AttachDelete(note, item); d != st::kOk) return d;
+    removed = true;
+  }
+  if (s != st::kItemNotFound) return s;
+  while ((s = FindDescription(note, object, &item)) == st::kOk) {
+    if (Status d = ItemDeleteBlock(note, item); d != st::kOk) return d;
+    removed = true;
+  }
+  if (s != st::kItemNotFound) return s;
+  return removed ? st::kOk : st::kItemNotFound;
+}
+
+}  // namespace vorta

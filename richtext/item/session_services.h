@@ -1,0 +1,49 @@
+// The item layer's side of the session's methods: the connects to design
+// elements that the Create methods hand to the script, and the body of
+// RenderingImproved, which counts with the record layer.
+// InstallItemSessionServices puts both into the script layer's hooks.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+#include "platform/runtime/lsx.h"
+#include "richtext/records/element_scans.h"
+
+namespace vorta {
+
+class KeldoRTItem;
+struct KeldoSession;
+
+// Connects an item that is not connected (a new or reset one) to
+// `itemName` of the design note that `name` and the design-flag `pattern`
+// find in the database (`copyName` non-empty: an unsaved working copy under
+// that name). A missing item is created blank. 0 when connected, else the
+// failing status (the item is then not connected).
+Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                         const char* copyName, const char* pattern, const char* itemName);
+Status ConnectFormItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                       const char* copyName);
+Status ConnectSubformItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                          const char* copyName);
+Status ConnectPageItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                       const char* copyName);
+Status ConnectSharedFieldItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                              const char* copyName);
+Status ConnectImageResourceItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                                const char* copyName);
+Status ConnectFileResourceItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                               const char* copyName);
+
+// Adds the note's rendering features to `counters` (with `countDocuments`
+// 1 per feature met, else the counts); 1 when a feature was met, else 0.
+std::uint32_t CountRenderingFeatures(KeldoSession* session, NoteHandle note, const char* filter,
+                                     RenderingFeatureCounts& counters, std::uint32_t countDocuments);
+
+// Handle, Properties and the 25 counters by reference.
+void RenderingImprovedMethod(KeldoSession* session, LsxMethodCall* call);
+
+void InstallItemSessionServices();
+
+}  // namespace vorta

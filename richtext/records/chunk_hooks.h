@@ -1,0 +1,32 @@
+// The record layer's road to the chunk class, which sits above it.
+//
+// The item and the record layer make, detach and destroy chunks through the
+// three entries below. Until the chunk class installs itself they answer as
+// if no chunk could exist: no chunk is made, and a chunk handed in is
+// reported, not touched.
+#pragma once
+
+namespace vorta {
+
+class KeldoRTChunk;
+struct ItemBase;
+
+// A new chunk over the connected item, or null (a disconnected item, an
+// invalid definition).
+KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition);
+// Cuts a chunk loose from its item (item reference, compiled definition,
+// side buffers, definition text, result slots 1 to 6); the object stays.
+void DetachItemChunk(KeldoRTChunk* chunk);
+// Destroys every chunk of the session's live chunks over the item but `keep`.
+void DestroyItemChunks(ItemBase* item, const KeldoRTChunk* keep);
+
+struct ChunkClassHooks {
+  KeldoRTChunk* (*create)(ItemBase* item, const char* definition) = nullptr;
+  void (*detach)(KeldoRTChunk* chunk) = nullptr;
+  void (*destroy)(ItemBase* item, const KeldoRTChunk* keep) = nullptr;
+};
+
+// Installs the chunk class's entries; a null entry keeps the placeholder.
+void InstallChunkHooks(const ChunkClassHooks& hooks);
+
+}  // namespace vorta

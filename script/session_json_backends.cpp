@@ -1,0 +1,184 @@
+// The backends of the session's JSON methods: database opens, the package
+// archive, and the hand-over to the JSON services.
+#include <cjson/cJSON.h>
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/ascii_case.h"
+#include "foundation/database.h"
+#include "foundation/logging.h"
+#include "foundation/options.h"
+#include "foundation/session.h"
+#include "platform/store/db.h"
+#include "platform/store/note.h"
+#include "script/error_table.h"
+#include "script/pending.h"
+#include "script/session_json.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::size_t kPackageNameCompare = 256;
+
+// The services take file, inline and body-context sources only.
+bool ServiceTakes(std::uint16_t code) {
+  return code == json_source::kFile || code == json_source::kInline || code == json_source::kBodyContext;
+}
+
+bool EndsWithNsf(const char* path) {
+  const std::size_t n = path != nullptr ? std::strlen(path) : 0;
+  return n >= 4 && AsciiEqualNoCase(std::string_view(path + n - 4, 4), ".nsf");
+}
+
+bool ReadHexGroup(std::string_view digits, std::uint32_t* out) {
+  std::uint32_t v = 0;
+  for (char c : digits) {
+    std::uint32_t d;
+    if (c >= '0' && c <= '9') d = static_cast<std::uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f') d = static_cast<std::uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') d = static_cast<std::uint32_t>(c - 'A' + 10);
+    else return false;
+    v = (v << 4) | d;
+  }
+  *out = v;
+  return true;
+}
+
+Status OpenForJson(KeldoSession* session, const char* server, const char* path, DbHandle* db) {
+  session->statusWord = 0;
+  return OpenDatabaseByName(session, server, path, db);
+}
+
+}  // namespace
+
+Status UpdateSessionPackage(KeldoSession* session, const char* options) {
+  if (session == nullptr || session->state == nullptr) return st::kBadArgument;
+  ZipStorage*& archive = session->state->packageArchive;
+  char* name = session->WorkText;
+  if (options == nullptr || GetOption(options, "Package=", name) == 0) {
+    if (archive != nullptr) CloseSessionPackage(session);
+    return st::kOk;
+  }
+  if (archive != nullptr) {
+    const char* loaded = ZipStorageFileName(archive);
+    if (loaded == nullptr || strncasecmp(loaded, name, kPackageNameCompare) != 0) CloseSessionPackage(session);
+  }
+  if (archive != nullptr) return st::kOk;
+  ZipStorage* fresh = ZipStorageCreate(session);
+  if (fresh == nullptr) return st::kNoMemory;
+  Status s = ZipLoadFile(fresh, name);
+  if (s == st::kOk) s = ZipArchiveOpen(fresh);
+  // A package that did not load is not kept: the next call tries again.
+  if (s != st::kOk) {
+    ZipStorageDelete(fresh);
+    return s;
+  }
+  ZipListEntries(fresh, 0);
+  archive = fresh;
+  return st::kOk;
+}
+
+Status UpdateWithJSONSessionBackend(KeldoSession* session, const char* server, const char* path,
+                                    const char* sourceType, const char* json, const char* options) {
+  std::uint16_t code = 0;
+  if (!JsonSourceTypeCode(sourceType, &code)) return kStatusBadSourceType;
+  DbHandle db = 0;
+  const Status opened = OpenForJson(session, server, path, &db);
+  if (opened != st::kOk) return opened;
+  UpdateSessionPackage(session, options);
+  if (ServiceTakes(code)) session->statusWord = UpdateDocsByUnidFromJSON(session, db, code, json, options);
+  DbClose(db);
+  return session->statusWord;
+}
+
+std::uint32_t AddDocsWithJSONBackend(KeldoSession* session, const char* server, const char* path,
+                                     const char* sourceType, const char* json, const char* options) {
+  std::uint16_t code = 0;
+  if (!JsonSourceTypeCode(sourceType, &code)) {
+    std::snprintf(session->WorkText, sizeof session->WorkText, "Invalid source type '%s' for JSON.", sourceType);
+    LogMessage(session->WorkText);
+    session->errorCode = script_error::kArgumentInvalid;
+    return 0;
+  }
+  DbHandle db = 0;
+  if (OpenForJson(session, server, path, &db) != st::kOk) return 0;
+  UpdateSessionPackage(session, options);
+  std::uint32_t count = 0;
+  if (ServiceTakes(code)) session->statusWord = AddDocsFromJSON(session, db, code, json, options, &count);
+  DbClose(db);
+  return count;
+}
+
+std::uint32_t AddViewWithJSONBackend(KeldoSession* session, const char* server, const char* path,
+                                     const char* viewName, const char* sourceType, const char* json,
+                                     const char* options) {
+  std::uint16_t code = 0;
+  if (!JsonSourceTypeCode(sourceType, &code)) return 0;
+  if (json == nullptr || *json == '\0' || server == nullptr || !EndsWithNsf(path)) return 0;
+  DbHandle db = 0;
+  if (OpenForJson(session, server, path, &db) != st::kOk) return 0;
+  UpdateSessionPackage(session, options);
+  if (!ServiceTakes(code)) {
+    DbClose(db);
+    return 0;
+  }
+  cJSON* root = cJSON_Parse(json);
+  if (root == nullptr) {
+    DbClose(db);
+    return 0;
+  }
+  const Status s = JsonToView(session, db, viewName, root, options);
+  cJSON_Delete(root);
+  DbClose(db);
+  session->statusWord = s;
+  return s == st::kOk ? 1 : 0;
+}
+
+bool ReadJsonScriptUnid(std::string_view text, Unid* unid) {
+  if (text.size() != 32) return false;
+  std::uint32_t g[4];
+  for (int i = 0; i < 4; ++i) {
+    if (!ReadHexGroup(text.substr(static_cast<std::size_t>(i) * 8, 8), &g[i])) return false;
+  }
+  unid->w[0] = g[1];
+  unid->w[1] = g[0];
+  unid->w[2] = g[3];
+  unid->w[3] = g[2];
+  return true;
+}
+
+char* SessionJSONScriptBackend(KeldoSession* session, const char* server, const char* path, const char* idText,
+                               const char* script, std::uint32_t save, const char*) {
+  DbHandle db = 0;
+  NoteHandle note = 0;
+  if (path != nullptr && *path != '\0' && path[0] != ' ') {
+    Status s;
+    const std::size_t idLength = idText != nullptr ? std::strlen(idText) : 0;
+    if (idLength == 0) {
+      s = OpenDatabaseByName(session, server, path, &db);
+    } else if (idLength == 32) {
+      Unid unid;
+      if (!ReadJsonScriptUnid(idText, &unid)) return nullptr;
+      // MIME parts are kept as stored by every open of this platform.
+      s = OpenDatabaseAndNoteByUnid(session, server, path, &unid, &db, &note, 0, 0, nullptr);
+    } else {
+      std::snprintf(session->OptionText, sizeof session->OptionText, "%s", idText);
+      const auto noteId = static_cast<NoteId>(std::strtoul(session->OptionText, nullptr, 10));
+      s = OpenDatabaseAndDesignElement(session, server, path, noteId, nullptr, nullptr, nullptr, &db, &note,
+                                       kOpenKeepMime, 0, nullptr);
+    }
+    if (s != st::kOk) return nullptr;
+  }
+  char* reply = ProcessJsonRpcRequest(session, db, note, nullptr, nullptr, nullptr, script, nullptr);
+  if (save != 0 && note != 0) {
+    const Status s = NoteUpdate(note, kUpdateForce);
+    if (s != st::kOk) LogMessage(s, "%s: JSONScript could not save the note", session->productName);
+  }
+  CloseNoteAndDatabase(db, note);
+  return reply;
+}
+
+}  // namespace vorta

@@ -1,0 +1,205 @@
+// The session's create methods, JSON methods and RenderingImproved through
+// libvorta.so and the runtime stand-in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/store/design.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "tests/script/module_fixture.h"
+
+namespace vorta {
+namespace {
+
+const std::uint8_t kRun[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'a', 'b', 'c', 'd'};
+
+class SessionMethodsTest : public testing::SessionModuleTest {
+ protected:
+  // The stored design note of that name and pattern; 0 when there is none.
+  NoteHandle OpenElement(const char* name, const char* pattern) {
+    NoteId id = 0;
+    const std::uint16_t cls = std::string(pattern) == "*" ? note_class::kField : note_class::kForm;
+    if (DesignLookup(db_, name, cls, pattern, &id) != 0) return 0;
+    NoteHandle note = 0;
+    return NoteOpen(db_, id, 0, &note) == 0 ? note : 0;
+  }
+  std::string Text(NoteHandle note, const char* item) {
+    char buffer[256] = {};
+    if (!ItemExists(note, item)) return "<none>";
+    ItemGetText(note, item, buffer, sizeof buffer);
+    return buffer;
+  }
+  std::vector<ScriptValue> Counters(std::int32_t start) {
+    return std::vector<ScriptValue>(25, ScriptValue::Long(start));
+  }
+};
+
+TEST_F(SessionMethodsTest, CreateMethodsMakeTheElementsAndConnectTheirBodies) {
+  const struct {
+    const char* method;
+    const char* name;
+    const char* pattern;
+    const char* body;
+    const char* flags;
+    const char* mime;
+    bool connected;
+  } cases[] = {
+      {"CreateForm", "Main", "-U-W", "$Body", "", "<none>", true},
+      {"CreateSubform", "Sub", "+U", "$Body", "CUA3", "<none>", true},
+      {"CreatePage", "Home", "(+-*W", "$Body", "C34WQ", "<none>", true},
+      {"CreateSharedField", "Shared", "*", "$Body", "", "<none>", true},
+      {"CreateImageResource", "img/logo.png", "+i", "$ImageData", "34CiQ", "image/png", true},
+      // Without a source file a file resource is handed back unconnected.
+      {"CreateFileResource", "index.HTML", "(+g=-/*", "$FileData", "345Cg>Q", "text/html", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const CallResult r =
+        host_.Call(session_, c.method, {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue(c.name), ScriptValue("")});
+    ASSERT_TRUE(r.ok()) << r.error.Describe();
+    const ObjectRef item = r.value.object();
+    ASSERT_FALSE(item.null());
+    NoteHandle note = OpenElement(c.name, c.pattern);
+    ASSERT_NE(note, 0u);
+    EXPECT_EQ(Text(note, "$TITLE"), c.name);
+    EXPECT_EQ(Text(note, "$Flags"), c.flags);
+    EXPECT_EQ(Text(note, "$MimeType"), c.mime);
+    EXPECT_FALSE(ItemExists(note, c.body));
+    NoteClose(note);
+    // A connected item saves the element with its (blank) body.
+    const CallResult saved = host_.Call(item, "Save");
+    if (c.connected) {
+      EXPECT_TRUE(saved.ok()) << saved.error.Describe();
+    } else {
+      ExpectRaised(saved, 20027);
+    }
+    note = OpenElement(c.name, c.pattern);
+    ASSERT_NE(note, 0u);
+    EXPECT_EQ(ItemExists(note, c.body), c.connected);
+    NoteClose(note);
+  }
+}
+
+TEST_F(SessionMethodsTest, ASecondCreateConnectsToTheFirstElement) {
+  const CallResult a =
+      host_.Call(session_, "CreateForm", {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Main"), ScriptValue("")});
+  ASSERT_TRUE(a.ok()) << a.error.Describe();
+  NoteId first = 0;
+  ASSERT_EQ(DesignLookup(db_, "Main", note_class::kForm, "-U-W", &first), 0);
+  const CallResult b =
+      host_.Call(session_, "CreateForm", {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Main"), ScriptValue("")});
+  ASSERT_TRUE(b.ok()) << b.error.Describe();
+  ASSERT_FALSE(b.value.object().null());
+  // The second item is connected to the first form and saves it.
+  const CallResult saved = host_.Call(b.value.object(), "Save");
+  EXPECT_TRUE(saved.ok()) << saved.error.Describe();
+  NoteId again = 0;
+  ASSERT_EQ(DesignLookup(db_, "Main", note_class::kForm, "-U-W", &again), 0);
+  EXPECT_EQ(again, first);
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteOpen(db_, first, 0, &note), 0);
+  EXPECT_TRUE(ItemExists(note, "$Body"));
+  NoteClose(note);
+}
+
+TEST_F(SessionMethodsTest, CreateFailures) {
+  // A database that cannot be opened: no item, no error.
+  const CallResult r = host_.Call(session_, "CreatePage", {ScriptValue(""), ScriptValue("missing.nsf"), ScriptValue("P")});
+  ASSERT_TRUE(r.ok()) << r.error.Describe();
+  EXPECT_TRUE(r.value.empty() || r.value.object().null());
+  // An image that cannot be loaded is reported.
+  const CallResult g = host_.Call(session_, "CreateImageResource",
+                                  {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("x.gif"),
+                                   ScriptValue("SourceFile='" + dir_ + "/none.gif'")});
+  ExpectRaised(g, 20029);
+}
+
+TEST_F(SessionMethodsTest, CalculateFromJSONWritesItsFourResults) {
+  const struct {
+    const char* json;
+    const char* item;
+    std::int32_t count;
+    double sum, average, maximum, minimum;
+  } cases[] = {
+      {R"([{"v":5},{"v":7}])", "v", 2, 12, 6, 7, 5},
+      {R"([{"v":-3},{"v":-9}])", "v", 2, -12, -6, -3, -9},
+      {"[]", "v", 0, 0, 0, 0, 0},
+      {"{broken", "v", 0, 0, 0, 0, 0},
+      {"[4,-1]", "", 2, 3, 1.5, 4, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    std::vector<ScriptValue> args = {ScriptValue("Inline"),    ScriptValue(c.json),       ScriptValue(c.item),
+                                     ScriptValue::Double(-1),  ScriptValue::Double(-1),  ScriptValue::Double(-1),
+                                     ScriptValue::Double(-1),  ScriptValue("")};
+    const CallResult r = host_.Call(session_, "CalculateFromJSON", args);
+    ASSERT_TRUE(r.ok()) << r.error.Describe();
+    EXPECT_EQ(r.value.longValue(), c.count);
+    EXPECT_DOUBLE_EQ(args[3].real(), c.sum);
+    EXPECT_DOUBLE_EQ(args[4].real(), c.average);
+    EXPECT_DOUBLE_EQ(args[5].real(), c.maximum);
+    EXPECT_DOUBLE_EQ(args[6].real(), c.minimum);
+  }
+}
+
+TEST_F(SessionMethodsTest, JsonMethodsWithoutTheirServicesSayso) {
+  // An unknown source type.
+  const CallResult add = host_.Call(session_, "AddDocsWithJSON",
+                                    {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("online"), ScriptValue("[]")});
+  ExpectRaised(add, 20017);
+  EXPECT_TRUE(LogContains("Invalid source type 'online' for JSON."));
+  // Only .nsf paths are opened for a view.
+  const CallResult view = host_.Call(session_, "AddViewWithJSON",
+                                     {ScriptValue(""), ScriptValue("test.ntf"), ScriptValue("V"), ScriptValue("Inline"),
+                                      ScriptValue("{\"a\":1}")});
+  ASSERT_TRUE(view.ok()) << view.error.Describe();
+  EXPECT_EQ(view.value.integer(), 0);
+  // The update service is not there: that is an error, not a silent success.
+  ExpectRaised(host_.Call(session_, "UpdateWithJSON",
+                          {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Inline"), ScriptValue("[]")}),
+               20014);
+  // No reply: the empty string.
+  const CallResult script = host_.Call(session_, "JSONScript",
+                                       {ScriptValue(""), ScriptValue(""), ScriptValue(""), ScriptValue("{}"),
+                                        ScriptValue::Integer(0)});
+  ASSERT_TRUE(script.ok()) << script.error.Describe();
+  EXPECT_EQ(script.value.text(), "");
+}
+
+TEST_F(SessionMethodsTest, RenderingImprovedCountsIntoTheCounters) {
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db_, &note), 0);
+  ASSERT_EQ(ItemAppend(note, 0, "$Body", 5, 1, kRun, sizeof kRun), 0);
+  constexpr std::size_t kStoredForm = 4;
+  const struct {
+    const char* properties;
+    std::int32_t start;
+    std::int16_t answer;
+    std::int32_t storedForm;
+  } cases[] = {
+      {"", 0, 1, 1},
+      {"DocCountOnly=Yes", 5, 1, 6},
+      // The fifth filter place switches StoredForm off.
+      {"Filter=YYYYN", 0, 0, 0},
+      {"Filter=NNNN", 2, 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.properties);
+    std::vector<ScriptValue> args = {ScriptValue::Long(static_cast<std::int32_t>(note)), ScriptValue(c.properties)};
+    for (const ScriptValue& v : Counters(c.start)) args.push_back(v);
+    const CallResult r = host_.Call(session_, "RenderingImproved", args);
+    ASSERT_TRUE(r.ok()) << r.error.Describe();
+    EXPECT_EQ(r.value.integer(), c.answer);
+    EXPECT_EQ(args[2 + kStoredForm].longValue(), c.storedForm);
+    EXPECT_EQ(args[2].longValue(), c.start);  // no doclinks
+  }
+  std::vector<ScriptValue> zero = {ScriptValue::Long(0), ScriptValue("")};
+  for (const ScriptValue& v : Counters(0)) zero.push_back(v);
+  ExpectRaised(host_.Call(session_, "RenderingImproved", zero), 20024);
+  NoteClose(note);
+}
+
+}  // namespace
+}  // namespace vorta
