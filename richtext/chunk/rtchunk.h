@@ -1,21 +1,180 @@
-// The rich-text chunk class `KeldoRTChunk` (script class 3): its script object.
+// The rich-text chunk class `KeldoRTChunk` (script class 3): the script
+// object that names one part of a rich-text item by a chunk definition.
 //
-// Until the rich-text chunk subsystem is built, the object is a placeholder:
-// scripts can create it, it stays in its session's list for the class, and
-// every property and method answers "not dispatched".
+// A chunk belongs to one KeldoRTItem (none for a chunk the script made with
+// New); it keeps its definition as text and compiled, its search switches,
+// the mode of the next append or insert, the status of its last operation,
+// the script error to raise when the current call returns and the texts
+// event handlers hand back. Everything it does runs through
+// ExecuteChunkOperation (chunk_executor.h) over its item's records; the
+// object itself holds no records.
+//
+// Ownership: the chunk owns its definition texts, the six result texts, the
+// side record and all the side record owns; it owns neither its item nor
+// its session. A chunk never outlives its item: the item's end destroys
+// every chunk over it (DestroyItemChunks).
 #pragma once
 
+#include <cstdint>
+
+#include "platform/core/ids.h"
 #include "script/lsxsess.h"
 
 namespace vorta {
 
+class KeldoRTItem;
+class KeldoRTChunk;
+struct ElementSpecClause;
+struct ItemBase;
+struct RenderContext;
+
+// Statuses of the chunk's operations that callers test.
+constexpr Status kStatusChunkNoTarget = 1298;     // the definition matched nothing: not an error
+constexpr Status kStatusChunkBadArgument = 1028;  // an unrecognised argument word
+constexpr Status kStatusChunkNoMemory = 263;
+constexpr Status kStatusChunkCompileFailed = 257;
+// The chunk's item is not connected (a gone item answers the platform's lookup status).
+constexpr Status kStatusChunkItemMissing = st::kItemNotFound;
+
+constexpr std::uint16_t kChunkSideMarker = 2660;
+constexpr int kResultSlotCount = 6;    // EventretString1 to 6
+constexpr int kFieldRecordCount = 5;   // field, extension, second extension, control, name
+
+// Mode of the next Append or Insert operation.
+constexpr std::uint32_t kAppendAfter = 1;
+constexpr std::uint32_t kInsertBefore = 0;
+
+// Native callbacks that take the place of the script events during one
+// chunk HTML generation (or for as long as a caller set them).
+using ChunkTextCallback = Status (*)(KeldoRTChunk* chunk, const char* text, std::uint16_t length);
+using ChunkLinkDataCallback = Status (*)(KeldoRTChunk* chunk, void* context);
+using ChunkExportNamesCallback = Status (*)(KeldoRTChunk* chunk, void* context);
+
+// One key of a sort: collected by the sort-key operations, consumed by Sort.
+struct ChunkSortEntry {
+  char* key = nullptr;  // tracked (KeldoAllocate) text, or null
+  std::uint32_t firstRecord = 0;
+  std::uint32_t lastRecord = 0;
+  std::uint32_t order = 0;
+};
+
+// A work node of the renderer; its four blocks are malloc'd.
+struct ChunkWorkNode {
+  ChunkWorkNode* next = nullptr;
+  void* blocks[4] = {};
+};
+
+// The chunk's side record: created with the chunk, owned by it.
+struct ChunkSideRecord {
+  std::uint16_t marker = kChunkSideMarker;
+  std::uint32_t inEvent = 0;        // one of the chunk's events is being raised into the script
+  std::uint32_t imageInPixels = 0;  // GraphicHeight and GraphicWidth writes take pixels
+  std::uint32_t repeatPass = 0;     // the item-level matching loop must make another pass
+  ElementSpecClause* compiledDefinition = nullptr;  // owned chain (FreeElementSpecList)
+  char* namedType = nullptr;        // malloc'd; the NamedType of DefineSubChunk
+  void* workBlock = nullptr;        // malloc'd block of the operation layer
+  std::uint32_t fieldRecordHandles[kFieldRecordCount] = {};
+  void* fieldRecordBuffers[kFieldRecordCount] = {};
+  ChunkWorkNode* workList = nullptr;  // owned (malloc'd nodes)
+  void* workPointer = nullptr;
+  std::uint32_t workWord = 0;
+  RenderContext* renderCtx = nullptr;  // the chunk HTML run in progress
+  std::uint32_t singleTarget = 0;      // the compiled definition selects a single element
+  ChunkTextCallback eventCallback = nullptr;
+  ChunkLinkDataCallback linkDataCallback = nullptr;
+  ChunkExportNamesCallback exportNamesCallback = nullptr;
+  std::uint16_t sortEntryCount = 0;
+  ChunkSortEntry* sortEntries = nullptr;  // tracked array (KeldoAllocate)
+  void* compiledRegex = nullptr;          // malloc'd, freed when its call ends
+};
+
 class KeldoRTChunk : public SessionBoundObject {
  public:
+  // The script's New: a chunk without item. The parameter is not read.
   KeldoRTChunk(KeldoSession* session, LsxMethodCall* parameter);
+  ~KeldoRTChunk() override;
 
   Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
   Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
+  // 0 handled (also when an error was raised), 1 no item, 35 not dispatched.
   Status ExecuteMethod(LsxMethodCall* call) override;
+
+  // Text insertion at the chunk's target (the text need not be terminated).
+  // Each answers the chunk's status after the operation.
+  static Status AppendText(KeldoRTChunk* chunk, const char* text, std::uint16_t length, const char* fontSpec);
+  static Status InsertText(KeldoRTChunk* chunk, const char* text, std::uint16_t length, const char* fontSpec);
+  static Status AppendPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+                                   const char* fontSpec);
+  static Status InsertPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+                                   const char* fontSpec);
+  static Status AppendOrInsertText(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+                                   const char* fontSpec, std::uint32_t append, std::uint32_t passThrough);
+
+  // Tables: rows 1-255, columns 1-64; 20 column texts (null = none).
+  // 20017 for counts out of range, 263 when a cell text cannot be had.
+  static Status AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                            std::uint32_t fit, const char* tableOptions, const char* const columns[20],
+                            std::uint32_t append);
+  static Status AppendTableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                                const char* tableOptions, const char* col1, const char* col2,
+                                const char* col3, const char* col4, const char* col5, const char* col6,
+                                const char* col7, const char* col8, const char* col9, const char* col10,
+                                const char* col11, const char* col12, const char* col13,
+                                const char* col14, const char* col15, const char* col16,
+                                const char* col17, const char* col18, const char* col19,
+                                const char* col20);
+  static Status InsertTableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                                const char* tableOptions, const char* col1, const char* col2,
+                                const char* col3, const char* col4, const char* col5, const char* col6,
+                                const char* col7, const char* col8, const char* col9, const char* col10,
+                                const char* col11, const char* col12, const char* col13,
+                                const char* col14, const char* col15, const char* col16,
+                                const char* col17, const char* col18, const char* col19,
+                                const char* col20);
+
+  // The item whose records the chunk names; null for a chunk made by New
+  // or detached by a reset of its item.
+  KeldoRTItem* item = nullptr;
+  char* definition = nullptr;          // malloc'd: the printed definition
+  char* unzoomedDefinition = nullptr;  // malloc'd: the definition before the first ZoomIn
+  std::uint16_t targetType = 0;        // element kind of the innermost clause
+  Status status = 0;                   // platform status of the last operation
+  std::uint16_t errorCode = 0;         // script error raised when the current call returns
+  std::uint16_t accentSensitive = 1;
+  std::uint16_t caseSensitive = 0;
+  std::uint16_t regularExpression = 0;
+  std::uint16_t searchWordBoundaries = 0;
+  std::uint16_t setImpliedProperties = 0;
+  std::uint16_t textWildcards = 0;
+  std::uint32_t appendMode = kAppendAfter;
+  std::uint16_t eventRetShort1 = 0;  // also the engine's result-slot selector
+  std::uint16_t eventRetShort2 = 0;
+  // Result slots 1 to 6 at indexes 0 to 5; who made each text says how it
+  // is released (eventRetFromRuntime).
+  char* eventRetStrings[kResultSlotCount] = {};
+  std::uint8_t eventRetFromRuntime[kResultSlotCount] = {};
+  ChunkSideRecord* side = nullptr;
+  // The item a reset detached this chunk from while it was the item's
+  // default chunk, so that the item's pointer to it never dangles.
+  ItemBase* detachedFrom = nullptr;
 };
+
+// Result slots (1 to 6; other numbers do nothing / give null).
+void ReleaseResultSlot(KeldoRTChunk* chunk, int slot);
+// Stores a copy of `length` bytes of `text` plus a zero byte; returns it.
+char* SetResultSlot(KeldoRTChunk* chunk, int slot, const char* text, std::uint32_t length);
+// Stores a text the script runtime made (a property write); the slot takes it over.
+void SetResultSlotFromRuntime(KeldoRTChunk* chunk, int slot, char* runtimeText);
+// What the engine does with a text it hands back: slot EventRetShort1 when
+// that is 1 to 5; otherwise EventRetShort1 goes down by one (16 bits).
+void StoreEngineResult(KeldoRTChunk* chunk, const char* text, std::uint32_t length);
+
+// A new chunk over a connected item from a definition; null when the item
+// is not connected, memory is short or the definition does not parse.
+KeldoRTChunk* NewItemChunk(KeldoRTItem* item, const char* definition);
+
+// Installs the chunk class into the record layer's hooks (CreateItemChunk,
+// DetachItemChunk, DestroyItemChunks) and the session's end.
+void InstallChunkClass();
 
 }  // namespace vorta

@@ -1,0 +1,96 @@
+#include "richtext/chunk/chunk_args.h"
+
+#include <cstring>
+
+#include "foundation/session.h"
+#include "platform/text/xlate.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/arg_slots.h"
+#include "richtext/item/rtitem.h"
+
+namespace vorta {
+
+namespace {
+
+const LSXBase* SlotOwner(const KeldoRTChunk* chunk) {
+  if (chunk->item != nullptr) return static_cast<const LSXBase*>(chunk->item);
+  return chunk;
+}
+
+}  // namespace
+
+const LsxValue* ChunkArg(const LsxMethodCall* call, int index) {
+  if (call == nullptr || call->args == nullptr || index < 0 || index >= call->count) return nullptr;
+  const LsxValue* value = &call->args[index];
+  if ((value->type & lsx_type::kByRef) != 0) value = value->v.ref;
+  return value;
+}
+
+bool IsTextArg(const LsxValue* value) { return value != nullptr && (value->type & lsx_type::kString) != 0; }
+
+bool IsNumberArg(const LsxValue* value) {
+  if (value == nullptr) return false;
+  switch (value->type) {
+    case lsx_type::kInteger:
+    case lsx_type::kLong:
+    case lsx_type::kSingle:
+    case lsx_type::kDouble: return true;
+    default: return false;
+  }
+}
+
+double NumberArg(const LsxValue* value) {
+  if (value == nullptr) return 0;
+  switch (value->type) {
+    case lsx_type::kInteger: return value->v.integer;
+    case lsx_type::kLong: return value->v.longValue;
+    case lsx_type::kSingle: return value->v.single;
+    case lsx_type::kDouble: return value->v.real;
+    default: return 0;
+  }
+}
+
+std::int16_t ShortArg(const LsxValue* value) { return value != nullptr ? value->v.integer : 0; }
+
+char* ConvertArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint16_t* length) {
+  if (length != nullptr) *length = 0;
+  if (chunk == nullptr || !IsTextArg(value)) return nullptr;
+  // The runtime's texts are copies the module may change in place.
+  auto* text = const_cast<char*>(FillArgSlot(SlotOwner(chunk), slot, value));
+  if (text != nullptr && length != nullptr) {
+    const std::size_t n = std::strlen(text);
+    *length = static_cast<std::uint16_t>(n > kArgTextLimit ? kArgTextLimit : n);
+  }
+  return text;
+}
+
+char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint16_t* length) {
+  char* text = ConvertArgText(chunk, slot, value, length);
+  if (text != nullptr && text[0] == '\0') {
+    ReleaseArgString(SlotOwner(chunk), slot);
+    return nullptr;
+  }
+  return text;
+}
+
+void ReleaseChunkArgs(KeldoRTChunk* chunk, int first, int last) {
+  if (chunk != nullptr) ReleaseArgStrings(SlotOwner(chunk), first, last);
+}
+
+void TranslateToPlatform(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity) {
+  if (session == nullptr || session->state == nullptr || text == nullptr || length == nullptr || *length == 0) return;
+  std::uint32_t out = 0;
+  if (XlateHostToPlatform(session->state->translationHandle, text, *length, capacity, &out) == 0 && out <= 65535) {
+    *length = static_cast<std::uint16_t>(out);
+  }
+}
+
+void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity) {
+  if (session == nullptr || session->state == nullptr || text == nullptr || length == nullptr || *length == 0) return;
+  std::uint32_t out = 0;
+  if (XlatePlatformToHost(session->state->translationHandle, text, *length, capacity, &out) == 0 && out <= 65535) {
+    *length = static_cast<std::uint16_t>(out);
+  }
+}
+
+}  // namespace vorta

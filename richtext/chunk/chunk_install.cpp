@@ -1,0 +1,85 @@
+// The chunk class as the record layer and the session reach it: the three
+// chunk hooks of the record layer and the release of the chunk layer's
+// per-session state.
+#include <cstdlib>
+
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/records/chunk_definition.h"
+#include "richtext/records/chunk_hooks.h"
+#include "richtext/records/record_session.h"
+#include "script/class_ids.h"
+#include "script/session_methods.h"
+
+namespace vorta {
+
+namespace {
+
+// Only KeldoRTItem objects make chunks: the item part handed in is theirs.
+KeldoRTChunk* CreateChunkOverItem(ItemBase* item, const char* definition) {
+  if (item == nullptr) return nullptr;
+  return NewItemChunk(static_cast<KeldoRTItem*>(item), definition);
+}
+
+void DetachChunk(KeldoRTChunk* chunk) {
+  if (chunk == nullptr) return;
+  if (chunk->item != nullptr && chunk->item->defaultChunk == chunk) chunk->detachedFrom = chunk->item;
+  chunk->item = nullptr;
+  if (chunk->side != nullptr) {
+    FreeElementSpecList(chunk->session(), chunk->side->compiledDefinition);
+    chunk->side->compiledDefinition = nullptr;
+    std::free(chunk->side->workBlock);
+    chunk->side->workBlock = nullptr;
+    while (chunk->side->workList != nullptr) {
+      ChunkWorkNode* node = chunk->side->workList;
+      chunk->side->workList = node->next;
+      for (void*& block : node->blocks) std::free(block);
+      std::free(node);
+    }
+  }
+  std::free(chunk->definition);
+  chunk->definition = nullptr;
+  std::free(chunk->unzoomedDefinition);
+  chunk->unzoomedDefinition = nullptr;
+  chunk->targetType = 0;
+  for (int slot = 1; slot <= kResultSlotCount; ++slot) ReleaseResultSlot(chunk, slot);
+}
+
+void DestroyChunksOverItem(ItemBase* item, const KeldoRTChunk* keep) {
+  if (item == nullptr) return;
+  LSXLsiSession* owner = SessionObjectOf(item->session);
+  if (owner == nullptr) return;
+  LSXBase* object = owner->chunkList;
+  while (object != nullptr) {
+    LSXBase* next = object->next;
+    if (object->classNumber() == class_number::kChunk) {
+      auto* chunk = static_cast<KeldoRTChunk*>(object);
+      if (chunk != keep) {
+        if (chunk->detachedFrom == item) chunk->detachedFrom = nullptr;
+        if (static_cast<ItemBase*>(chunk->item) == item) chunk->Destroy(1);
+      }
+    }
+    object = next;
+  }
+}
+
+// The session's end releases the chunk layer's state beside the record
+// layer's (the session keeps one end hook).
+void EndSession(KeldoSession* session) {
+  ReleaseChunkSession(session);
+  ReleaseRecordSession(session);
+}
+
+}  // namespace
+
+void InstallChunkClass() {
+  ChunkClassHooks hooks;
+  hooks.create = &CreateChunkOverItem;
+  hooks.detach = &DetachChunk;
+  hooks.destroy = &DestroyChunksOverItem;
+  InstallChunkHooks(hooks);
+  InstallSessionEndHook(&EndSession);
+}
+
+}  // namespace vorta

@@ -1,0 +1,50 @@
+#include "richtext/chunk/chunk_session.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+
+#include "foundation/memory.h"
+
+namespace vorta {
+
+thread_local std::uint32_t TableFitFlag = 0;
+thread_local std::uint32_t TableHideFormulaFlag = 0;
+
+namespace {
+
+std::map<const KeldoSession*, std::unique_ptr<ChunkSessionState>>& States() {
+  static std::map<const KeldoSession*, std::unique_ptr<ChunkSessionState>> states;
+  return states;
+}
+
+}  // namespace
+
+ChunkSessionState* ChunkSessionOf(KeldoSession* session) {
+  if (session == nullptr) return nullptr;
+  auto& states = States();
+  auto it = states.find(session);
+  if (it != states.end()) return it->second.get();
+  std::unique_ptr<ChunkSessionState> state(new (std::nothrow) ChunkSessionState());
+  if (state == nullptr) return nullptr;
+  ChunkSessionState* raw = state.get();
+  states.emplace(session, std::move(state));
+  return raw;
+}
+
+void ReleaseChunkSession(KeldoSession* session) {
+  auto& states = States();
+  auto it = states.find(session);
+  if (it == states.end()) return;
+  ChunkSessionState& state = *it->second;
+  // Tracked texts go back while the session's pool still exists.
+  for (char*& text : state.tableLayout.columnText) {
+    KeldoFree(session, __LINE__, "chunkses", text);
+    text = nullptr;
+  }
+  std::free(state.sourceItemName);
+  states.erase(it);
+}
+
+}  // namespace vorta

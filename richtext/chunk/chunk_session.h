@@ -1,0 +1,68 @@
+// What a chunk operation hands to the engine and the element builders
+// besides the executor's argument words, and what the engine hands back:
+// the per-session hand-over fields, and the two per-thread table flags.
+//
+// The fields are filled by the operation layer right before a run and read
+// by the engine during it; they keep their last values until the next
+// operation that sets them. Kept beside the session (made on first use,
+// freed when the session ends).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/ids.h"
+
+namespace vorta {
+
+struct KeldoSession;
+
+constexpr int kTableLayoutColumns = 64;
+constexpr int kTableArgumentColumns = 20;  // columns a script or caller can give texts for
+
+// The column layout of the table being made.
+struct TableColumnLayout {
+  std::uint16_t totalWidth = 0;                        // twips
+  std::uint16_t columnWidth[kTableLayoutColumns] = {};  // twips
+  std::uint16_t fixedWidth[kTableLayoutColumns] = {};   // the column was given as 0 or negative
+  char* columnText[kTableLayoutColumns] = {};           // tracked (KeldoAllocate) cell options, or null
+};
+
+struct SectionBorderColorValue {
+  std::uint16_t paletteIndex = 0;
+  std::uint32_t color = 0;
+};
+
+struct ChunkSessionState {
+  std::uint32_t perCallFlag = 0;  // cleared at every chunk dispatch; the engine and writer set it
+  // Answers of the locate and property operations.
+  std::uint32_t foundFlag = 0;
+  std::uint32_t foundTarget[2] = {};  // first and last record of the target; [0] 0 = nothing found
+  std::uint16_t recordType = 0;
+  std::uint16_t paragraphId = 0;
+  std::uint16_t flagWord = 0;
+  TimeDate fileDate{};
+  // Option text of the running operation (tracked copy), or null.
+  const char* matchProperties = nullptr;
+  std::uint16_t paragraphIdBase = 0;  // left by internal operation 37
+  std::uint16_t hotspotKind = 0;
+  std::uint32_t hotspotValueKind = 0;
+  std::uint32_t hotspotWork = 0;
+  SectionBorderColorValue sectionBorderColor;
+  SectionBorderColorValue sectionBorderColor2;
+  TableColumnLayout tableLayout;
+  std::uint32_t linkChangeWords[20] = {};
+  DbHandle sourceDatabase = 0;
+  NoteHandle sourceNote = 0;
+  char* sourceItemName = nullptr;  // malloc'd copy
+};
+
+// The state of a session; null for a null session or when memory is short.
+ChunkSessionState* ChunkSessionOf(KeldoSession* session);
+// Frees the session's state and what it owns.
+void ReleaseChunkSession(KeldoSession* session);
+
+// Set by the table methods around the table operation, read by the table builder.
+extern thread_local std::uint32_t TableFitFlag;
+extern thread_local std::uint32_t TableHideFormulaFlag;
+
+}  // namespace vorta

@@ -1,0 +1,326 @@
+// Tables at the chunk's target: the table entries of the operation layer
+// and the script wrapper of AppendTable and InsertTable. Both lay out the
+// columns in the session's TableColumnLayout, set the table flags and run
+// operation 2359, which the table builder carries out.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "foundation/memory.h"
+#include "foundation/options.h"
+#include "foundation/session.h"
+#include "foundation/text.h"
+#include "platform/core/memory.h"
+#include "platform/formula/formula.h"
+#include "richtext/chunk/chunk_args.h"
+#include "richtext/chunk/chunk_executor.h"
+#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/chunk_wrappers.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitem.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint32_t kMaxRows = 255;
+constexpr std::uint32_t kMaxColumns = 64;
+constexpr std::uint32_t kCellRoom = 61;  // room after a cell text for its width attribute
+constexpr std::uint32_t kDefaultPixelMultiplier = 96;
+constexpr double kTwipsPerInch = 1440;
+// Widths beyond this are no table (and keep the %ld below in range).
+constexpr double kWidthLimit = 1e9;
+
+enum class WidthUnit { Inches, Pixels, Percent };
+
+struct TableUnits {
+  std::uint32_t multiplier = kDefaultPixelMultiplier;
+  WidthUnit unit = WidthUnit::Inches;
+};
+
+bool CountsValid(std::uint32_t rows, std::uint32_t columns) {
+  return rows >= 1 && rows <= kMaxRows && columns >= 1 && columns <= kMaxColumns;
+}
+
+WidthUnit UnitOf(const char* value, WidthUnit fallback) {
+  if (StrFindNoCase(value, "px") != nullptr) return WidthUnit::Pixels;
+  if (std::strchr(value, '%') != nullptr) return WidthUnit::Percent;
+  return fallback;
+}
+
+// "TableWidth=" beginning with FIT (any case).
+std::uint32_t FitOption(const char* options, char* scratch) {
+  if (options == nullptr || GetOption(options, "TableWidth=", scratch) == 0) return 0;
+  return strncasecmp(scratch, "FIT", 3) == 0 ? 1 : 0;
+}
+
+TableUnits ReadTableUnits(const char* options, char* scratch) {
+  TableUnits units;
+  if (options == nullptr) return units;
+  if (GetOption(options, "PixelMultiplier=", scratch) != 0) {
+    const long m = std::strtol(scratch, nullptr, 10);
+    units.multiplier = (m <= 0 || m > 999) ? kDefaultPixelMultiplier : static_cast<std::uint32_t>(m);
+  }
+  if (GetOption(options, "DefaultWidthUnit=", scratch) != 0) units.unit = UnitOf(scratch, WidthUnit::Inches);
+  return units;
+}
+
+// Twips as the layout keeps them: whole, 16-bit.
+std::uint16_t Twips(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 65535) return 65535;
+  return static_cast<std::uint16_t>(value);
+}
+
+std::uint32_t AddWidth(std::uint32_t total, std::uint16_t width) { return std::min<std::uint32_t>(total + width, 65535); }
+
+// A cell text's "Width=" option: the column's width, its fixed-width mark
+// and, for pixel and percent widths, the cell attribute the HTML face
+// needs. `cell` has `capacity` bytes of room.
+void ApplyWidthOption(char* cell, std::size_t capacity, const TableUnits& units, std::uint32_t total,
+                      char* scratch, std::uint16_t* width, std::uint16_t* fixed) {
+  if (GetOption(cell, "Width=", scratch) == 0) return;
+  const double w = std::strtod(scratch, nullptr);
+  const WidthUnit unit = UnitOf(scratch, units.unit);
+  const double a = std::min(w > 0 ? w : -w, kWidthLimit);
+  const std::size_t used = std::strlen(cell);
+  switch (unit) {
+    case WidthUnit::Pixels:
+      std::snprintf(cell + used, capacity - used, " CellHTMLOther=\"width='%ld'\"", static_cast<long>(a));
+      *width = Twips(a / units.multiplier * kTwipsPerInch);
+      break;
+    case WidthUnit::Percent:
+      std::snprintf(cell + used, capacity - used, " CellHTMLOther=\"width='%ld%%'\"", static_cast<long>(a));
+      *width = Twips(total * a / 100);
+      break;
+    case WidthUnit::Inches: *width = Twips(a * kTwipsPerInch); break;
+  }
+  *fixed = w > 0 ? 0 : 1;
+}
+
+void FreeCellTexts(KeldoSession* session, TableColumnLayout& layout) {
+  for (char*& text : layout.columnText) {
+    KeldoFree(session, __LINE__, "chunktbl", text);
+    text = nullptr;
+  }
+}
+
+void ClearLayout(KeldoSession* session, TableColumnLayout& layout) {
+  FreeCellTexts(session, layout);
+  layout.totalWidth = 0;
+  std::fill(std::begin(layout.columnWidth), std::end(layout.columnWidth), 0);
+  std::fill(std::begin(layout.fixedWidth), std::end(layout.fixedWidth), 0);
+}
+
+// A tracked copy of `length` bytes with room for the width attribute; the
+// copy is translated to the platform set when `translate` is set.
+char* NewCellText(KeldoSession* session, const char* text, std::uint16_t* length, bool translate) {
+  auto* cell = static_cast<char*>(KeldoAllocate(session, __LINE__, "chunktbl", *length + kCellRoom, 1));
+  if (cell == nullptr) return nullptr;
+  std::memcpy(cell, text, *length);
+  // The translation may grow the text into part of the room, not past the
+  // attribute's share of it.
+  if (translate) TranslateToPlatform(session, cell, length, static_cast<std::uint32_t>(*length) + kCellRoom / 2);
+  cell[*length] = '\0';
+  return cell;
+}
+
+// The hide formula of "HideFormula=", compiled into the conversion work
+// buffer. 0 when there is none; the handle is the caller's to free.
+Status CompileHideFormula(KeldoSession* session, const char* options, MemHandle* compiled) {
+  *compiled = 0;
+  char* value = session->WorkText;
+  if (options == nullptr || GetOption(options, "HideFormula=", value) == 0 || value[0] == '\0') return 0;
+  std::uint16_t length = 0;
+  Status status = FormulaCompile(value, static_cast<std::uint16_t>(std::strlen(value)), nullptr, compiled, &length,
+                                 nullptr);
+  if (status != 0) return status;
+  const void* bytes = MemLock(*compiled);
+  if (bytes == nullptr || length > sizeof session->ConvertText) {
+    if (bytes != nullptr) MemUnlock(*compiled);
+    return st::kTooLarge;
+  }
+  std::memcpy(session->ConvertText, bytes, length);
+  session->resultLength = length;
+  MemUnlock(*compiled);
+  TableHideFormulaFlag = 1;
+  return 0;
+}
+
+}  // namespace
+
+Status KeldoRTChunk::AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                                 std::uint32_t fit, const char* tableOptions, const char* const columns[20],
+                                 std::uint32_t append) {
+  if (chunk == nullptr) return kStatusChunkBadArgument;
+  chunk->appendMode = append;
+  if (!CountsValid(rowCount, columnCount)) return script_error::kArgumentInvalid;
+  KeldoSession* session = chunk->session();
+  ChunkSessionState* handOver = ChunkSessionOf(session);
+  if (handOver == nullptr || chunk->item == nullptr) {
+    chunk->status = handOver == nullptr ? kStatusChunkNoMemory : kStatusChunkItemMissing;
+    chunk->appendMode = kAppendAfter;
+    return chunk->status;
+  }
+  TableFitFlag = fit;
+  TableHideFormulaFlag = 0;
+  const TableUnits units = ReadTableUnits(tableOptions, session->WorkText);
+  TableColumnLayout& layout = handOver->tableLayout;
+  ClearLayout(session, layout);
+  const std::uint32_t total = chunk->item->defaultTableWidth;
+  const std::uint16_t share = static_cast<std::uint16_t>(total / columnCount);
+  layout.totalWidth = static_cast<std::uint16_t>(total);
+  for (std::uint32_t i = 0; i < columnCount; ++i) {
+    std::uint16_t width = share;
+    std::uint16_t fixed = 0;
+    const char* text = i < kTableArgumentColumns && columns != nullptr ? columns[i] : nullptr;
+    if (text != nullptr && text[0] != '\0') {
+      std::uint16_t length = static_cast<std::uint16_t>(std::min<std::size_t>(std::strlen(text), 65535));
+      char* cell = NewCellText(session, text, &length, true);
+      if (cell == nullptr) {
+        FreeCellTexts(session, layout);
+        return kStatusChunkNoMemory;
+      }
+      layout.columnText[i] = cell;
+      ApplyWidthOption(cell, static_cast<std::size_t>(length) + kCellRoom, units, total, session->WorkText,
+                       &width, &fixed);
+    }
+    layout.columnWidth[i] = width;
+    layout.fixedWidth[i] = fixed;
+  }
+  session->resultLength = 0;
+  session->ConvertText[0] = '\0';
+  chunk->status = 0;
+  MemHandle compiled = 0;
+  if (CompileHideFormula(session, tableOptions, &compiled) != 0) {
+    chunk->errorCode = script_error::kArgumentInvalid;
+    chunk->status = kStatusChunkCompileFailed;
+  }
+  if (chunk->status == 0) {
+    ExecuteChunkOperation(chunk, op::kAppendTable, columnCount, rowCount, 0, 0, tableOptions, nullptr, nullptr,
+                          nullptr);
+  }
+  TableHideFormulaFlag = 0;
+  FreeCellTexts(session, layout);
+  if (compiled != 0) MemFree(compiled);
+  chunk->appendMode = kAppendAfter;
+  return chunk->status;
+}
+
+namespace {
+
+Status TableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount, const char* tableOptions,
+                 const char* const columns[20], std::uint32_t append) {
+  KeldoSession* session = chunk != nullptr ? chunk->session() : nullptr;
+  const std::uint32_t fit = session != nullptr ? FitOption(tableOptions, session->WorkText) : 0;
+  TableFitFlag = fit;
+  return KeldoRTChunk::AppendTable(chunk, rowCount, columnCount, fit, tableOptions, columns, append);
+}
+
+}  // namespace
+
+Status KeldoRTChunk::AppendTableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                                     const char* tableOptions, const char* col1, const char* col2,
+                                     const char* col3, const char* col4, const char* col5, const char* col6,
+                                     const char* col7, const char* col8, const char* col9, const char* col10,
+                                     const char* col11, const char* col12, const char* col13,
+                                     const char* col14, const char* col15, const char* col16,
+                                     const char* col17, const char* col18, const char* col19,
+                                     const char* col20) {
+  const char* const columns[20] = {col1,  col2,  col3,  col4,  col5,  col6,  col7,  col8,  col9,  col10,
+                                   col11, col12, col13, col14, col15, col16, col17, col18, col19, col20};
+  return TableArgs(chunk, rowCount, columnCount, tableOptions, columns, 1);
+}
+
+Status KeldoRTChunk::InsertTableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                                     const char* tableOptions, const char* col1, const char* col2,
+                                     const char* col3, const char* col4, const char* col5, const char* col6,
+                                     const char* col7, const char* col8, const char* col9, const char* col10,
+                                     const char* col11, const char* col12, const char* col13,
+                                     const char* col14, const char* col15, const char* col16,
+                                     const char* col17, const char* col18, const char* col19,
+                                     const char* col20) {
+  const char* const columns[20] = {col1,  col2,  col3,  col4,  col5,  col6,  col7,  col8,  col9,  col10,
+                                   col11, col12, col13, col14, col15, col16, col17, col18, col19, col20};
+  return TableArgs(chunk, rowCount, columnCount, tableOptions, columns, 0);
+}
+
+// The script wrapper: slot 1 the table options, slot 2 each column text in
+// turn. Column values that are numbers give widths in inches (negative:
+// a fixed width).
+Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const auto rowCount = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 0)));
+  const auto columnCount = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 1)));
+  if (!CountsValid(rowCount, columnCount)) {
+    LsxRaiseError(chunk, script_error::kArgumentInvalid);
+    return 0;
+  }
+  KeldoSession* session = chunk->session();
+  ChunkSessionState* handOver = ChunkSessionOf(session);
+  if (handOver == nullptr) {
+    chunk->status = kStatusChunkNoMemory;
+    return 0;
+  }
+  const LsxValue* properties = ChunkArg(call, 2);
+  const char* options = nullptr;
+  std::uint32_t fit = 0;
+  TableUnits units;
+  if (IsTextArg(properties)) {
+    options = ConvertArgText(chunk, 1, properties, nullptr);
+    session->WorkText[0] = '\0';
+    fit = FitOption(options, session->WorkText);
+    units = ReadTableUnits(options, session->WorkText);
+    if (options != nullptr && options[0] == '\0') options = nullptr;
+  } else if (properties != nullptr) {
+    fit = ShortArg(properties) != 0 ? 1 : 0;
+  }
+  TableFitFlag = fit;
+  // A "HideFormula=" option gives these methods' tables no hide formula.
+  TableHideFormulaFlag = 0;
+  TableColumnLayout& layout = handOver->tableLayout;
+  ClearLayout(session, layout);
+  std::uint32_t total = 0;
+  for (std::uint32_t i = 0; i < columnCount; ++i) {
+    std::uint16_t width = 0;
+    std::uint16_t fixed = 0;
+    const LsxValue* column = i < kTableArgumentColumns ? ChunkArg(call, static_cast<int>(3 + i)) : nullptr;
+    if (IsNumberArg(column)) {
+      const double w = NumberArg(column);
+      width = Twips((w > 0 ? w : -w) * kTwipsPerInch);
+      fixed = w > 0 ? 0 : 1;
+      total = AddWidth(total, width);
+    } else {
+      if (i == 0) total = chunk->item->defaultTableWidth;
+      width = static_cast<std::uint16_t>(total / columnCount);
+      std::uint16_t length = 0;
+      char* text = ConvertArgText(chunk, 2, column, &length);
+      if (text != nullptr && length > 0) {
+        char* cell = NewCellText(session, text, &length, true);
+        if (cell == nullptr) {
+          chunk->status = kStatusChunkNoMemory;
+          ReleaseChunkArgs(chunk, 1, 2);
+          FreeCellTexts(session, layout);
+          return 0;
+        }
+        layout.columnText[i] = cell;
+        ApplyWidthOption(cell, static_cast<std::size_t>(length) + kCellRoom, units, total, session->WorkText,
+                         &width, &fixed);
+      }
+      ReleaseChunkArgs(chunk, 2, 2);
+    }
+    layout.columnWidth[i] = width;
+    layout.fixedWidth[i] = fixed;
+    layout.totalWidth = static_cast<std::uint16_t>(total);
+  }
+  chunk->status = 0;
+  ExecuteChunkOperation(chunk, op::kAppendTable, columnCount, rowCount, 0, 0, options, nullptr, nullptr, nullptr);
+  ReleaseChunkArgs(chunk, 1, 2);
+  FreeCellTexts(session, layout);
+  return 0;
+}
+
+}  // namespace vorta

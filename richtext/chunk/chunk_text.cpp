@@ -1,0 +1,78 @@
+// Text insertion: plain text or pass-through HTML at the chunk's target,
+// and the script wrappers of AppendText, InsertText, AppendPassthruHTML
+// and InsertPassthruHTML.
+#include "richtext/chunk/chunk_args.h"
+#include "richtext/chunk/chunk_executor.h"
+#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/chunk_wrappers.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitem.h"
+
+namespace vorta {
+
+namespace {
+
+std::uint32_t* EmptyRunFlag(KeldoRTChunk* chunk) {
+  if (chunk->item == nullptr || chunk->item->state == nullptr) return nullptr;
+  return &chunk->item->state->emptyRunAppended;
+}
+
+// Slot 1 the text (content: translated), slot 2 the font specification
+// (steers the insertion: as given).
+Status WrapText(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint32_t passThrough) {
+  std::uint16_t length = 0;
+  char* text = ConvertArgText(chunk, 1, ChunkArg(call, 0), &length);
+  if (text != nullptr) TranslateToPlatform(chunk->session(), text, &length, static_cast<std::uint32_t>(length) + 1);
+  const char* fontSpec = nullptr;
+  if (call->count >= 2) fontSpec = OptionalArgText(chunk, 2, ChunkArg(call, 1), nullptr);
+  KeldoRTChunk::AppendOrInsertText(chunk, text != nullptr ? text : "", length, fontSpec, chunk->appendMode,
+                                   passThrough);
+  ReleaseChunkArgs(chunk, 1, 2);
+  return 0;
+}
+
+}  // namespace
+
+Status KeldoRTChunk::AppendOrInsertText(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+                                        const char* fontSpec, std::uint32_t append, std::uint32_t passThrough) {
+  if (chunk == nullptr) return kStatusChunkBadArgument;
+  chunk->status = 0;
+  chunk->appendMode = append;
+  ExecuteChunkOperation(chunk, op::kAppendText, 0, length, passThrough, 0, text, fontSpec, nullptr, nullptr);
+  std::uint32_t* emptyRun = EmptyRunFlag(chunk);
+  // The insertion left an empty run behind: merge it away. A failed
+  // insertion keeps its own status.
+  if (chunk->status == 0 && passThrough == 0 && length != 0 && emptyRun != nullptr && *emptyRun != 0) {
+    ExecuteChunkOperation(chunk, op::kMergeTextRuns, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  }
+  emptyRun = EmptyRunFlag(chunk);
+  if (emptyRun != nullptr) *emptyRun = 0;
+  chunk->appendMode = kAppendAfter;
+  return chunk->status;
+}
+
+Status KeldoRTChunk::AppendText(KeldoRTChunk* chunk, const char* text, std::uint16_t length, const char* fontSpec) {
+  return AppendOrInsertText(chunk, text, length, fontSpec, 1, 0);
+}
+
+Status KeldoRTChunk::InsertText(KeldoRTChunk* chunk, const char* text, std::uint16_t length, const char* fontSpec) {
+  return AppendOrInsertText(chunk, text, length, fontSpec, 0, 0);
+}
+
+Status KeldoRTChunk::AppendPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+                                        const char* fontSpec) {
+  return AppendOrInsertText(chunk, text, length, fontSpec, 1, 1);
+}
+
+Status KeldoRTChunk::InsertPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+                                        const char* fontSpec) {
+  return AppendOrInsertText(chunk, text, length, fontSpec, 0, 1);
+}
+
+Status WrapAppendOrInsertText(KeldoRTChunk* chunk, LsxMethodCall* call) { return WrapText(chunk, call, 0); }
+
+Status WrapAppendOrInsertPassthruHTML(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  return WrapText(chunk, call, 1);
+}
+
+}  // namespace vorta

@@ -1,0 +1,39 @@
+// The chunk's road into the operation engine.
+//
+// The chunk class sits below the engine and cannot name it; the engine
+// installs its run here when the library starts (InstallOperationEngine).
+// Every chunk operation goes through RunChunkOperation.
+//
+// Arguments: the opcode is a member id (2301-2836) or an internal code
+// (1-95); arg1 to arg4 and the two texts mean what the operation says;
+// extraClauses are chained after the chunk's own definition for this run
+// only; extra is the operation's pointer argument (a source chunk, ...).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+class KeldoRTChunk;
+struct ElementSpecClause;
+
+using OperationRunnerFn = Status (*)(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uint16_t opCode,
+                                     std::uint32_t arg1, std::uint32_t arg2, std::uint32_t arg3,
+                                     std::uint32_t arg4, const char* text1, const char* text2,
+                                     ElementSpecClause* extraClauses, void* extra);
+
+// Installs the engine's run (null takes it away again).
+void InstallOperationRunner(OperationRunnerFn runner);
+
+// Answer while no engine is installed: never a success.
+constexpr Status kStatusEngineNotInstalled = st::kNotSupported;
+
+// The installed engine, or a "not built" failure (never a success) when none is installed.
+Status RunChunkOperation(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uint16_t opCode,
+                         std::uint32_t arg1, std::uint32_t arg2, std::uint32_t arg3, std::uint32_t arg4,
+                         const char* text1, const char* text2, ElementSpecClause* extraClauses, void* extra);
+
+}  // namespace vorta

@@ -1,0 +1,21 @@
+# The operation engine's core: operation state, run and walk, the
+# per-record processor with its catalogue, record kinds and utilities.
+list(APPEND VORTA_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/op_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/op_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/op_prepare.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/op_walk.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/op_passthru.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/op_records.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/op_engine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pending_services.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/op_processor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/op_catalogue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pending.cpp)
+# Areas built by others: their entries fail until their files are in.
+if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/textruns.cmake)
+  list(APPEND VORTA_ENGINE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/pending_textruns.cpp)
+endif()
+if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/insert.cmake)
+  list(APPEND VORTA_ENGINE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/pending_insert.cpp)
+endif()

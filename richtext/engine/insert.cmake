@@ -1,0 +1,14 @@
+# Element insertion at a target's boundaries and the other operations'
+# boundary steps, with the builders that are not built yet.
+list(APPEND VORTA_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/insert_frame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/insert_catalogue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/insert_common.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/insert_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/insert_elements.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/insert_imports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/boundary_reads.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/boundary_paragraph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/boundary_targets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/boundary_results.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pending_builders.cpp)

@@ -1,0 +1,89 @@
+// The boundary steps by operation code: the elements that the Append and
+// Insert methods write, and the other operations' work at a target's edges.
+#include <algorithm>
+#include <array>
+
+#include "richtext/engine/insert_steps.h"
+
+namespace vorta {
+
+namespace {
+
+using namespace insert_op;
+
+constexpr BoundaryStep Element(std::uint16_t code, BoundaryStepFn fn, bool leadParagraph = false) {
+  return BoundaryStep{code, true, leadParagraph, fn, fn};
+}
+constexpr BoundaryStep Edges(std::uint16_t code, BoundaryStepFn before, BoundaryStepFn after) {
+  return BoundaryStep{code, false, false, before, after};
+}
+
+constexpr auto kSteps = [] {
+  std::array steps{
+      Edges(1, &ExistsBefore, nullptr),
+      Edges(2, &CollectSortEntryBefore, &CollectSortEntryAfter),
+      Edges(25, &HideFormulaBefore, nullptr),
+      Edges(36, nullptr, &MarginReadAfter),
+      Edges(42, &RowLabelBefore, &RowLabelAfter),
+      Edges(47, &PassthruReadBefore, nullptr),
+      Edges(48, &PassthruWriteBefore, &PassthruWriteAfter),
+      Edges(54, &ClearMatchedMarkBefore, nullptr),
+      Edges(89, nullptr, &RenderDocumentAfter),
+      Edges(2330, &RecordTypeBefore, nullptr),
+      Element(kAnchor, &InsertAnchorStep),
+      Element(kImportFile, &InsertImportFileStep),
+      Element(kLink, &InsertLinkStep),
+      Element(kNewLines, &InsertLineBreaksStep),
+      Edges(kRow, &AppendRowBefore, &AppendRowAfter),
+      Element(kRtChunk, &InsertBodyStep),
+      Element(kRtItem, &InsertBodyStep),
+      Element(kSubformBody, &InsertBodyStep),
+      Element(kTable, &InsertTableStep, true),
+      Element(kTabs, &InsertLineBreaksStep),
+      Element(kText, &InsertTextStep),
+      Edges(2364, &ChangeParagraphBefore, nullptr),
+      Edges(2366, nullptr, &RemoveAfter),
+      Edges(2387, &MakeLinkBefore, &MakeLinkAfter),
+      Edges(2388, &MakeLinkByDataBefore, &MakeLinkAfter),
+      Edges(2394, &CellColorBefore, &CellColorAfter),
+      Edges(2396, &SortPlacementBefore, nullptr),
+      Edges(2404, &MakeSectionBefore, &MakeSectionAfter),
+      Element(kPageBreak, &InsertPageBreakStep),
+      Element(kField, &InsertFieldStep, true),
+      Element(kParagraph, &InsertParagraphStep),
+      Edges(2419, nullptr, &GenerateXmlAfter),
+      Edges(2422, &SetHtmlValueBefore, &SetHtmlValueAfter),
+      Element(kHotspot, &InsertHotspotStep),
+      Element(kResource, &InsertResourceStep, true),
+      Edges(2437, nullptr, &SetTargetPropertiesAfter),
+      Element(kGraphic, &InsertGraphicStep, true),
+      Element(kLayer, &InsertLayerStep, true),
+      Element(kViewAsTable, &InsertViewTableStep, true),
+      Edges(2447, nullptr, &SetImageHotspotAfter),
+      Element(kHtml, &InsertHtmlStep),
+      Edges(2601, &CellIsMergedBefore, nullptr),
+      Edges(2602, &TargetColumnBefore, nullptr),
+      Edges(2603, &TargetRowBefore, nullptr),
+      Edges(2615, &InsideHotspotBefore, nullptr),
+      Element(kFormBody, &InsertBodyStep),
+      Element(kPageBody, &InsertBodyStep),
+      Element(kFileAttachment, &InsertAttachmentStep),
+  };
+  std::sort(steps.begin(), steps.end(), [](const BoundaryStep& a, const BoundaryStep& b) { return a.code < b.code; });
+  return steps;
+}();
+
+static_assert(std::adjacent_find(kSteps.begin(), kSteps.end(), [](const BoundaryStep& a, const BoundaryStep& b) {
+                return a.code == b.code;
+              }) == kSteps.end(),
+              "one row per operation code");
+
+}  // namespace
+
+const BoundaryStep* FindBoundaryStep(std::uint16_t code) {
+  const auto* it = std::lower_bound(kSteps.begin(), kSteps.end(), code,
+                                    [](const BoundaryStep& step, std::uint16_t c) { return step.code < c; });
+  return it != kSteps.end() && it->code == code ? &*it : nullptr;
+}
+
+}  // namespace vorta

@@ -1,0 +1,243 @@
+// Elements that come from outside the item: hotspots the method prepared in
+// the session, file attachments, imported files and imported HTML.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "foundation/ascii_case.h"
+#include "foundation/le_bytes.h"
+#include "foundation/options.h"
+#include "foundation/session.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/insert_steps.h"
+#include "richtext/engine/op_records.h"
+#include "richtext/engine/pending_builders.h"
+#include "richtext/engine/record_kinds.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/records/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t kErrorImportFailed = 20014;
+constexpr std::uint16_t kErrorHtmlTooDeep = 14409;
+constexpr std::uint32_t kDefaultLineLength = 132;
+constexpr std::uint32_t kMaxLineLength = 32000;
+constexpr std::uint32_t kMaxAttachmentNumber = 999;
+constexpr std::size_t kOptionValueSize = 4096;
+constexpr std::size_t kFilterNameSize = 260;
+constexpr std::uint16_t kGroupVersion = 1;
+
+std::uint16_t Word(std::uint32_t value) { return static_cast<std::uint16_t>(value); }
+
+const char* OperationOptions(OperationState* state) {
+  const ChunkSessionState* handOver = ChunkSessionOf(state->session);
+  return handOver != nullptr ? handOver->matchProperties : nullptr;
+}
+
+NoteHandle RunNote(const OperationState* state) {
+  if (state->itemNote != 0) return state->itemNote;
+  return state->item != nullptr ? state->item->noteHandle : 0;
+}
+
+void SetImportError(OperationState* state, std::uint16_t code) {
+  if (state->chunk != nullptr && state->chunk->errorCode == 0) state->chunk->errorCode = code;
+}
+
+const char* AfterLastSeparator(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p != '\0'; ++p)
+    if (*p == '\\' || *p == '/') name = p + 1;
+  return name;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && AsciiEqualNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// The note's attachment names through the attachment lookup.
+Status NoteNameTaken(void* context, const char* name, bool* taken) {
+  char stored[kAttachmentNameMax + 1];
+  const Status status = GetAttachmentStoredName(*static_cast<NoteHandle*>(context), name, stored, sizeof stored);
+  *taken = status == 0;
+  // Only "found" and "not found" are answers; anything else stops the step.
+  return status == 0 || status == st::kNotFound || status == st::kItemNotFound ? 0 : status;
+}
+
+bool ImportNativeImages(const OperationState* state) {
+  return state->item != nullptr && static_cast<const KeldoRTItem*>(state->item)->importNativeImages != 0;
+}
+
+const char* ImportExportFile(const OperationState* state) {
+  return state->item != nullptr ? static_cast<const KeldoRTItem*>(state->item)->importExportFile : nullptr;
+}
+
+// A file through a platform import filter into a temporary CD file whose
+// records are appended; "AltText=" puts the result in a picture group.
+Status ImportThroughFilter(OperationState* state, const char* moduleName, const char* entryName) {
+  char alt[kOptionValueSize] = {};
+  const char* options = OperationOptions(state);
+  const bool group = state->arg4 != 0 && GetOption(options, "AltText=", alt) != 0 && alt[0] != '\0';
+  Status status = 0;
+  if (group) {
+    status = AppendBeginRecord(SigPicture, kGroupVersion, &state->writer);
+    if (status != 0) return status;
+  }
+  char cdFile[kFilterNameSize] = {};
+  status = ConvertImageWithImportFilter(state, state->text1, moduleName, entryName, cdFile, sizeof cdFile,
+                                        ImportNativeImages(state) ? 1u : 0u, ImportExportFile(state));
+  if (status != 0) return status;
+  status = AppendRecordsFromBuffer(cdFile, state);
+  if (status != 0) return status;
+  std::remove(cdFile);
+  if (group) {
+    alt[0] = '\0';
+    GetOption(options, "AltText=", alt);
+    status = WriteAltTextRecord(state, alt);
+    if (status == 0) status = AppendEndRecord(SigPicture, kGroupVersion, &state->writer);
+  }
+  return status;
+}
+
+Status ImportOtherFile(OperationState* state) {
+  const char* filter = state->text2 != nullptr ? state->text2 : "";
+  const char* file = state->text1;
+  if (AsciiStartsWithNoCase(filter, "Keldo")) {
+    const char* kind = FileExtension(filter);
+    if (AsciiEqualNoCase(kind, ".txt")) {
+      char value[kOptionValueSize] = {};
+      std::uint32_t lineLength = kDefaultLineLength;
+      if (GetOption(filter, "LineLength=", value) != 0) {
+        const long asked = std::strtol(value, nullptr, 10);
+        if (asked >= 1 && asked <= static_cast<long>(kMaxLineLength)) lineLength = static_cast<std::uint32_t>(asked);
+      }
+      return ImportTextFileAsRichText(file, lineLength, state);
+    }
+    if (AsciiEqualNoCase(kind, ".htm")) return ImportHtmlFileToRichText(file, filter, state);
+  }
+  char moduleName[kFilterNameSize] = {};
+  char entryName[kFilterNameSize] = {};
+  std::uint32_t found = 0;
+  if (filter[0] != '\0')
+    found = FindConversionFilter(state->session, filter, moduleName, sizeof moduleName, entryName, sizeof entryName);
+  if (found == 0)
+    found = FindConversionFilter(state->session, file, moduleName, sizeof moduleName, entryName, sizeof entryName);
+  if (found != 0) return ImportThroughFilter(state, moduleName, entryName);
+  if (AsciiEqualNoCase(FileExtension(filter), ".CD") || AsciiEqualNoCase(FileExtension(file), ".CD"))
+    return AppendRecordsFromBuffer(file, state);
+  return kStatusMissing;
+}
+
+}  // namespace
+
+void AttachmentDisplayName(const char* path, const char* displayName, char* out, std::size_t capacity) {
+  const char* source = displayName != nullptr && displayName[0] != '\0' ? displayName : (path != nullptr ? path : "");
+  const char* name = AfterLastSeparator(source);
+  std::size_t length = std::strlen(name);
+  if (length > kAttachmentNameMax) length = kAttachmentNameMax;
+  if (length >= capacity) length = capacity - 1;
+  std::memcpy(out, name, length);
+  out[length] = '\0';
+}
+
+const char* FileExtension(const char* path) {
+  if (path == nullptr) return "";
+  // Only the file's own name counts: a dot in a folder name is no extension.
+  const char* dot = std::strrchr(AfterLastSeparator(path), '.');
+  return dot != nullptr ? dot : "";
+}
+
+Status ChooseAttachmentName(const char* display, const char* extension, bool reuse, NameTakenFn taken,
+                            void* context, char* out, std::size_t capacity) {
+  std::snprintf(out, capacity, "%s", display);
+  bool inUse = false;
+  Status status = taken(context, out, &inUse);
+  if (status != 0 || !inUse || reuse) return status;
+  for (std::uint32_t n = 0; n <= kMaxAttachmentNumber; ++n) {
+    std::snprintf(out, capacity, "Att%u%s", n, extension);
+    status = taken(context, out, &inUse);
+    if (status != 0 || !inUse) return status;
+  }
+  // Every candidate is taken: attaching under a taken name would hide or
+  // replace another file of the note.
+  return kStatusStopped;
+}
+
+Status InsertHotspotStep(const BoundaryAt&, OperationState* state) {
+  const ChunkSessionState* handOver = ChunkSessionOf(state->session);
+  if (handOver == nullptr) return rst::kNoMemory;
+  return BuildButtonRecords(handOver->hotspotKind, handOver->hotspotValueKind, state->text2, Word(state->arg4),
+                            state->text1, state);
+}
+
+Status InsertAttachmentStep(const BoundaryAt&, OperationState* state) {
+  if (state->text1 == nullptr || state->text1[0] == '\0') return kStatusMissing;
+  char display[kAttachmentNameMax + 1];
+  AttachmentDisplayName(state->text1, state->text2, display, sizeof display);
+  const char* options = OperationOptions(state);
+  char value[kOptionValueSize] = {};
+  const bool reuse = GetOption(options, "AlreadyAttached=", value) != 0 && AsciiEqualNoCase(value, "Yes");
+  char stored[kAttachmentNameMax + 1];
+  NoteHandle note = RunNote(state);
+  const Status status =
+      ChooseAttachmentName(display, FileExtension(state->text1), reuse, &NoteNameTaken, &note, stored, sizeof stored);
+  if (status != 0) return status;
+  return BuildAttachmentHotspot(state->text1, stored, display, state->arg1 != 0 ? 1u : 0u, options, state);
+}
+
+Status InsertImportFileStep(const BoundaryAt&, OperationState* state) {
+  const char* file = state->text1;
+  if (file == nullptr || file[0] == '\0') return kStatusMissing;
+  const std::string_view name(file);
+  if (ImportNativeImages(state) && name.size() >= 5 &&
+      (EndsWithNoCase(name, ".gif") || EndsWithNoCase(name, ".jpg") || EndsWithNoCase(name, ".png") ||
+       EndsWithNoCase(name, ".jpeg"))) {
+    char alt[kOptionValueSize] = {};
+    if (state->arg4 != 0) GetOption(OperationOptions(state), "AltText=", alt);
+    const std::uint16_t type = EndsWithNoCase(name, ".gif") ? 1 : EndsWithNoCase(name, ".png") ? 3 : 2;
+    return ConvertImageFileToRecords(file, type, state, alt[0] != '\0' ? alt : nullptr);
+  }
+  const Status status = ImportOtherFile(state);
+  if (status != 0) SetImportError(state, kErrorImportFailed);
+  return status;
+}
+
+Status InsertHtmlStep(const BoundaryAt&, OperationState* state) {
+  Status status = 0;
+  switch (state->arg1) {
+    case 1: {
+      const SessionState* session = state->session->state;
+      if (session != nullptr && session->packageArchive != nullptr) {
+        std::uint8_t* data = nullptr;
+        std::uint32_t size = 0;
+        status = state->text1 != nullptr ? ReadPackageEntry(state->session, state->text1, &data, &size) : kStatusMissing;
+        if (status == 0 && data == nullptr) status = kStatusMissing;
+        if (status != 0) {
+          status = kStatusMissing;
+        } else {
+          status = ImportHtmlTextToRichText(reinterpret_cast<const char*>(data), size, state->text2, state);
+        }
+        std::free(data);
+      } else {
+        status = ImportHtmlFileToRichText(state->text1, state->text2, state);
+      }
+      break;
+    }
+    case 3:
+      status = ImportHtmlTextToRichText(state->text1, 0, state->text2, state);
+      if (status == kErrorHtmlTooDeep && state->chunk != nullptr) state->chunk->errorCode = kErrorHtmlTooDeep;
+      break;
+    case 4:
+      status = ImportHtmlItemToRichText(state->item, state->text2, state);
+      break;
+    default:
+      return 0;
+  }
+  if (status != 0) SetImportError(state, kErrorImportFailed);
+  return status;
+}
+
+}  // namespace vorta

@@ -1,0 +1,199 @@
+// The steps of the element insertion and of the other operations' work at
+// a target's two boundaries, as InsertElementsBefore and
+// InsertElementsAfter pick them by operation code (insert_catalogue.cpp).
+//
+// A step receives the boundary record (the target's first record, or the
+// record that ends it) and the run's state; it writes through the state's
+// writer and returns the first failing status of what it wrote.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/memory.h"
+#include "platform/core/status.h"
+#include "richtext/engine/op_state.h"
+
+namespace vorta {
+
+struct BoundaryAt {
+  const std::uint8_t* record = nullptr;
+  std::uint16_t signature = 0;
+  std::uint32_t length = 0;
+  bool before = false;  // at the target's first record (else at its end)
+};
+
+using BoundaryStepFn = Status (*)(const BoundaryAt& at, OperationState* state);
+
+struct BoundaryStep {
+  std::uint16_t code = 0;
+  // Element insertion: the step runs only on the side the chunk's append
+  // mode selects, and a written element marks the item modified.
+  bool element = false;
+  // Elements that need a paragraph of their own when the target begins at
+  // the item's first record.
+  bool leadParagraph = false;
+  BoundaryStepFn before = nullptr;
+  BoundaryStepFn after = nullptr;
+};
+
+// The step row of an operation code, or null when the code has no work at
+// the boundaries.
+const BoundaryStep* FindBoundaryStep(std::uint16_t code);
+
+// Operation codes of the element insertion.
+namespace insert_op {
+constexpr std::uint16_t kAnchor = 2351;
+constexpr std::uint16_t kImportFile = 2352;
+constexpr std::uint16_t kLink = 2353;
+constexpr std::uint16_t kNewLines = 2354;
+constexpr std::uint16_t kRow = 2355;
+constexpr std::uint16_t kRtChunk = 2356;
+constexpr std::uint16_t kRtItem = 2357;
+constexpr std::uint16_t kSubformBody = 2358;
+constexpr std::uint16_t kTable = 2359;
+constexpr std::uint16_t kTabs = 2360;
+constexpr std::uint16_t kText = 2361;
+constexpr std::uint16_t kPageBreak = 2409;
+constexpr std::uint16_t kField = 2411;
+constexpr std::uint16_t kParagraph = 2417;
+constexpr std::uint16_t kHotspot = 2423;
+constexpr std::uint16_t kResource = 2424;
+constexpr std::uint16_t kGraphic = 2438;
+constexpr std::uint16_t kLayer = 2442;
+constexpr std::uint16_t kViewAsTable = 2443;
+constexpr std::uint16_t kHtml = 2448;
+constexpr std::uint16_t kFormBody = 2808;
+constexpr std::uint16_t kPageBody = 2809;
+constexpr std::uint16_t kFileAttachment = 2812;
+}  // namespace insert_op
+
+// Shared pieces of the steps.
+// The chunk's append mode (1 after the target when there is no chunk).
+std::uint32_t AppendModeOf(const OperationState* state);
+// The item's text-run header template (8 bytes; never null).
+const std::uint8_t* TextRunTemplate(const OperationState* state);
+// A copy of the template; with `applyFont` the operation's font
+// specification is merged into it, leaving its RGB colour and effect word.
+struct TextHeader {
+  std::uint8_t bytes[8] = {};
+  std::uint32_t rgb = 0;
+  std::uint16_t effect = 0;
+};
+TextHeader MakeTextHeader(const OperationState* state, bool applyFont);
+// The item's PermanentPen switch.
+bool PermanentPenOn(const OperationState* state);
+
+Status WriteRecord(OperationState* state, const std::uint8_t* record, std::uint16_t signature,
+                   std::uint32_t length);
+Status WriteParagraphStart(OperationState* state);
+// The writer's reference, its id set to `id` first unless `id` is 0.
+Status WritePabReference(OperationState* state, std::uint16_t id = 0);
+// The writer's current paragraph definition, when it is still pending (it
+// is then no longer).
+Status WriteCurrentPab(OperationState* state);
+Status WriteEmptyTextRun(OperationState* state);
+// A pass-through begin or end record (8 bytes).
+Status WritePassThroughMarker(OperationState* state, std::uint16_t signature);
+
+// A hide-formula record for a paragraph definition, holding the compiled
+// formula that the session's conversion buffer holds; 263 without memory.
+Status WriteHideFormulaRecord(OperationState* state, std::uint16_t pabId);
+
+// An alternate-text record (the text after a picture) of a NUL-terminated
+// text; 263 without memory.
+Status WriteAltTextRecord(OperationState* state, const char* text);
+
+// A zero-filled pooled block for one record, released with the object;
+// data() is null when memory is short.
+class RecordBlock {
+ public:
+  RecordBlock(KeldoSession* session, std::uint32_t size);
+  ~RecordBlock();
+  RecordBlock(const RecordBlock&) = delete;
+  RecordBlock& operator=(const RecordBlock&) = delete;
+  std::uint8_t* data() const { return data_; }
+
+ private:
+  KeldoSession* session_;
+  KeldoBlock* block_ = nullptr;
+  std::uint8_t* data_ = nullptr;
+};
+
+// The session's result channels.
+char* ResultText1(KeldoSession* session);
+char* ResultText3(KeldoSession* session);
+constexpr std::size_t kResultTextSize = 4096;
+// Copies a NUL-terminated text into a result channel, cut to fit.
+void SetResultText(char* channel, const char* text);
+
+// Element steps (insert_text.cpp, insert_elements.cpp, insert_imports.cpp).
+Status InsertTextStep(const BoundaryAt& at, OperationState* state);
+Status InsertLineBreaksStep(const BoundaryAt& at, OperationState* state);
+Status InsertAnchorStep(const BoundaryAt& at, OperationState* state);
+Status InsertPageBreakStep(const BoundaryAt& at, OperationState* state);
+Status InsertParagraphStep(const BoundaryAt& at, OperationState* state);
+Status InsertTableStep(const BoundaryAt& at, OperationState* state);
+Status InsertViewTableStep(const BoundaryAt& at, OperationState* state);
+Status InsertFieldStep(const BoundaryAt& at, OperationState* state);
+Status InsertGraphicStep(const BoundaryAt& at, OperationState* state);
+Status InsertResourceStep(const BoundaryAt& at, OperationState* state);
+Status InsertLayerStep(const BoundaryAt& at, OperationState* state);
+Status InsertHotspotStep(const BoundaryAt& at, OperationState* state);
+Status InsertLinkStep(const BoundaryAt& at, OperationState* state);
+Status InsertAttachmentStep(const BoundaryAt& at, OperationState* state);
+Status InsertImportFileStep(const BoundaryAt& at, OperationState* state);
+Status InsertHtmlStep(const BoundaryAt& at, OperationState* state);
+Status InsertBodyStep(const BoundaryAt& at, OperationState* state);
+
+// The most line breaks or tabs written at once.
+constexpr std::uint32_t kMaxLineBreaks = 32;
+
+// Attachment names: the display name (the part after the last '\' or '/',
+// at most 255 characters), the extension (from the last '.') and the
+// stored name, "Att%d%s" with 0 to 999 while the name is taken.
+constexpr std::size_t kAttachmentNameMax = 255;
+using NameTakenFn = Status (*)(void* context, const char* name, bool* taken);
+void AttachmentDisplayName(const char* path, const char* displayName, char* out, std::size_t capacity);
+const char* FileExtension(const char* path);
+// 0 with the stored name in `out`, or the lookup's failing status.
+Status ChooseAttachmentName(const char* display, const char* extension, bool reuse, NameTakenFn taken,
+                            void* context, char* out, std::size_t capacity);
+
+// Boundary steps of the other operations (boundary_*.cpp).
+Status CollectSortEntryBefore(const BoundaryAt& at, OperationState* state);
+Status CollectSortEntryAfter(const BoundaryAt& at, OperationState* state);
+Status ExistsBefore(const BoundaryAt& at, OperationState* state);
+Status ClearMatchedMarkBefore(const BoundaryAt& at, OperationState* state);
+Status CellIsMergedBefore(const BoundaryAt& at, OperationState* state);
+Status TargetColumnBefore(const BoundaryAt& at, OperationState* state);
+Status TargetRowBefore(const BoundaryAt& at, OperationState* state);
+Status RecordTypeBefore(const BoundaryAt& at, OperationState* state);
+Status InsideHotspotBefore(const BoundaryAt& at, OperationState* state);
+Status PassthruReadBefore(const BoundaryAt& at, OperationState* state);
+Status PassthruWriteBefore(const BoundaryAt& at, OperationState* state);
+Status PassthruWriteAfter(const BoundaryAt& at, OperationState* state);
+Status ChangeParagraphBefore(const BoundaryAt& at, OperationState* state);
+Status HideFormulaBefore(const BoundaryAt& at, OperationState* state);
+Status CellColorBefore(const BoundaryAt& at, OperationState* state);
+Status CellColorAfter(const BoundaryAt& at, OperationState* state);
+Status RowLabelBefore(const BoundaryAt& at, OperationState* state);
+Status RowLabelAfter(const BoundaryAt& at, OperationState* state);
+Status AppendRowBefore(const BoundaryAt& at, OperationState* state);
+Status AppendRowAfter(const BoundaryAt& at, OperationState* state);
+Status MakeLinkBefore(const BoundaryAt& at, OperationState* state);
+Status MakeLinkByDataBefore(const BoundaryAt& at, OperationState* state);
+Status MakeLinkAfter(const BoundaryAt& at, OperationState* state);
+Status MakeSectionBefore(const BoundaryAt& at, OperationState* state);
+Status MakeSectionAfter(const BoundaryAt& at, OperationState* state);
+Status SortPlacementBefore(const BoundaryAt& at, OperationState* state);
+Status SetHtmlValueBefore(const BoundaryAt& at, OperationState* state);
+Status SetHtmlValueAfter(const BoundaryAt& at, OperationState* state);
+Status RemoveAfter(const BoundaryAt& at, OperationState* state);
+Status MarginReadAfter(const BoundaryAt& at, OperationState* state);
+Status GenerateXmlAfter(const BoundaryAt& at, OperationState* state);
+Status RenderDocumentAfter(const BoundaryAt& at, OperationState* state);
+Status SetImageHotspotAfter(const BoundaryAt& at, OperationState* state);
+Status SetTargetPropertiesAfter(const BoundaryAt& at, OperationState* state);
+
+}  // namespace vorta

@@ -1,0 +1,99 @@
+// The per-record processor: prologue, catalogue dispatch, common exit.
+#include "richtext/engine/op_processor.h"
+
+#include "richtext/engine/op_catalogue.h"
+#include "richtext/records/record_session.h"
+
+namespace vorta {
+
+namespace {
+
+// The operations that set the Modified flag themselves, only when they
+// change something.
+constexpr bool SetsModifiedItself(std::uint16_t opCode) {
+  return opCode == 2363 || opCode == 2372 || opCode == 2373 || opCode == 2392 || opCode == 2399;
+}
+
+// The matching operations whose unchanged copies keep the matched mark.
+constexpr bool KeepsMatchedMark(std::uint16_t opCode) { return opCode == 2386 || opCode == 2816; }
+
+void ReleaseOwned(ProcessorFrame& frame) {
+  if (frame.ownsBlock && frame.ownedBlock != nullptr) KeldoReleaseBlock(frame.session, frame.ownedBlock);
+  frame.ownedBlock = nullptr;
+  frame.ownsBlock = false;
+}
+
+Status Exit(ProcessorFrame& frame, OperationState* state) {
+  state->beforeInserted = 0;
+  if (state->modifies != 0) {
+    if (frame.length != 0) {
+      RecordSessionState* marks = nullptr;
+      const RecordNode* node = state->current;
+      if (KeepsMatchedMark(state->opCode) && node != nullptr && node->data == frame.record &&
+          (node->flags & NodeMarkedNew) != 0)
+        marks = RecordSessionOf(state->session);
+      if (marks != nullptr) marks->markNewRecords = 1;
+      frame.status = AppendRecord(frame.record, frame.signature, frame.length, &state->writer);
+      if (marks != nullptr) marks->markNewRecords = 0;
+    } else if (!SetsModifiedItself(state->opCode)) {
+      MarkItemModified(state);
+    }
+  }
+  ReleaseOwned(frame);
+  return frame.status;
+}
+
+}  // namespace
+
+std::uint8_t* AllocateFrameRecord(ProcessorFrame& frame, std::uint32_t size) {
+  const std::uint32_t even = (size + 1u) & ~1u;
+  KeldoBlock* block = KeldoAllocateSmallBlock(frame.session, __LINE__, "rtproc", even, 1);
+  if (block == nullptr || block->data == nullptr) {
+    if (block != nullptr) KeldoReleaseBlock(frame.session, block);
+    return nullptr;
+  }
+  ReleaseOwned(frame);
+  frame.ownedBlock = block;
+  frame.ownsBlock = true;
+  frame.record = static_cast<std::uint8_t*>(block->data);
+  return frame.record;
+}
+
+void ReplaceFrameRecord(ProcessorFrame& frame, std::uint8_t* record, std::uint32_t length) {
+  frame.record = record;
+  frame.length = length;
+}
+
+Status ProcessRecordForOperation(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                                 OperationState* state) {
+  if (state == nullptr) return kStatusMissing;
+  ProcessorFrame frame;
+  frame.session = state->session;
+  // The record belongs to a node of the run's own chain; cases may change it
+  // in place.
+  frame.record = const_cast<std::uint8_t*>(record);
+  frame.signature = signature;
+  frame.length = length;
+  frame.original = record;
+  frame.originalLength = length;
+
+  const std::uint32_t number = state->current != nullptr ? state->current->recordNumber : state->recordNumber;
+  if (state->skipThrough != 0 && number <= state->skipThrough) {
+    frame.length = 0;
+    return Exit(frame, state);
+  }
+  state->skipThrough = 0;
+
+  const OperationCase* entry = FindOperationCase(state->opCode);
+  if (entry != nullptr && entry->run != nullptr) {
+    const Status status = entry->run(frame, state);
+    if (status != 0) {
+      state->beforeInserted = 0;
+      ReleaseOwned(frame);
+      return status;
+    }
+  }
+  return Exit(frame, state);
+}
+
+}  // namespace vorta

@@ -1,0 +1,463 @@
+// The operation run: state, preparation, walk, output, commit.
+#include "richtext/engine/op_run.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/ascii_case.h"
+#include "foundation/le_bytes.h"
+#include "foundation/options.h"
+#include "platform/core/memory.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/op_processor.h"
+#include "richtext/engine/pending.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/note_fonts.h"
+#include "richtext/records/record_dispatch.h"
+#include "richtext/records/record_session.h"
+#include "richtext/records/signatures.h"
+#include "script/match_state.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kModule[] = "rtproc";
+constexpr std::uint16_t kOpHighestPabId = 37;
+constexpr std::uint16_t kOpPassThroughCleanup = 49;
+constexpr std::uint16_t kOpSetHideFormula = 25;
+constexpr std::uint16_t kOpRenderNote = 88;
+constexpr std::uint16_t kOpSortCollect = 2;
+constexpr std::uint16_t kOpRowSortCollect = 11;
+constexpr std::uint16_t kOpTextDigest = 80;
+constexpr std::uint16_t kOpRichTextDigest = 81;
+constexpr std::uint16_t kPabFallbackHighest = 50;
+constexpr std::uint32_t kEventBlockSize = 65406;
+
+// The item's text-run header template: what new text runs copy.
+constexpr std::uint8_t kDefaultRunHeader[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
+
+struct Run {
+  KeldoRTChunk* chunk;
+  KeldoRTItem* item;
+  KeldoSession* session;
+  OperationState* state = nullptr;
+  std::uint16_t savedSignature = 0;
+};
+
+const std::uint8_t* RunHeaderTemplate(OperationState* state) {
+  ItemBase* item = StateItem(state);
+  return item != nullptr && item->state != nullptr ? item->state->lastTextRun : kDefaultRunHeader;
+}
+
+const char* OperationOptions(KeldoSession* session) {
+  ChunkSessionState* s = ChunkSessionOf(session);
+  return s != nullptr ? s->matchProperties : nullptr;
+}
+
+const FontTable* Fonts(KeldoRTItem* item) { return item->state != nullptr ? &item->state->fontTable : nullptr; }
+
+Status ParseFont(Run& r, const char* font, const char* modifier) {
+  OperationState* s = r.state;
+  return ParseFontSpec(font != nullptr ? font : "", modifier, Fonts(r.item), s->fontSpec, s->fontExtra);
+}
+
+void PresetWriter(OperationState* s, KeldoRTItem* item, std::uint16_t opCode) {
+  RecordWriter& w = s->writer;
+  w.session = s->session;
+  w.item = item;
+  std::uint8_t* pab = w.currentPab;
+  std::memset(pab, 0, kPabMemorySize);
+  PutU16(pab, 0, SigPabDefinition);
+  PutU16(pab, 2, kPabLengthMargins);
+  PutU16(pab, 4, 1);
+  PutU16(pab, 14, kDefaultMargin);
+  PutU16(pab, 18, kDefaultMargin);
+  PutU16(pab, 22, kDefaultTabInterval);
+  PutU16(pab, 62, 256);
+  PutU16(pab, 68, 1172);
+  PutU16(pab, 72, kDefaultMargin);
+  PutU16(pab, 76, kDefaultMargin);
+  PutU16(pab, 82, 100);
+  w.currentPabReference[0] = static_cast<std::uint8_t>(SigPabReference);
+  w.currentPabReference[1] = 4;
+  PutU16(w.currentPabReference, 2, 1);
+  s->pabPending = 1;
+  s->pabRefPending = 1;
+  // Appending another item's records keeps its tables as they are.
+  w.fitOnlyMarkedTables = (opCode == 2356 || opCode == 2357) ? 1 : 0;
+}
+
+// The item's chain, read when it has none yet (MIME items are not read).
+ParsedItem* EnsureRecords(KeldoRTItem* item, NoteHandle noteHandle) {
+  ItemStateBlock* block = item->state;
+  if (block == nullptr) return nullptr;
+  if (block->records == nullptr && block->containerType != kContainerMime)
+    block->records = CreateParsedItem(item, 0, 0, nullptr, 1, 0, noteHandle, item->fieldName);
+  return block->records;
+}
+
+void FreeChain(KeldoSession* session, ParsedItem*& chain) {
+  if (chain == nullptr) return;
+  FreeParsedItem(session, chain);
+  KeldoFree(session, __LINE__, kModule, chain);
+  chain = nullptr;
+}
+
+void ClearObsoletedPabs(KeldoSession* session) {
+  RecordSessionState* s = RecordSessionOf(session);
+  if (s == nullptr) return;
+  while (s->pending.count > 0) RemovePendingPabDefinition(s->pending, s->pending.count - 1);
+}
+
+// Sort: the chunk's collected entries become the state's, ready to place.
+Status PrepareSort(Run& r, const char* options) {
+  OperationState* s = r.state;
+  ChunkSideRecord* side = r.chunk->side;
+  const std::uint16_t count = side != nullptr ? side->sortEntryCount : 0;
+  bool keyed = false;
+  for (std::uint16_t i = 0; i < count; ++i)
+    if (side->sortEntries[i].key != nullptr && side->sortEntries[i].key[0] != '\0') keyed = true;
+  if (count < 2 || !keyed) return kStatusNothingToSort;
+
+  auto* entries = static_cast<SortEntry*>(KeldoAllocate(r.session, __LINE__, kModule, count * sizeof(SortEntry), 1));
+  if (entries == nullptr) return kStatusNoMemory;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    ChunkSortEntry& from = side->sortEntries[i];
+    SortEntry& to = entries[i];
+    to.position = from.firstRecord;
+    to.end = from.lastRecord;
+    to.key = from.key != nullptr ? from.key : kEmptySortKey;
+    to.keyLength = static_cast<std::uint16_t>(std::strlen(to.key));
+    from.key = nullptr;  // the run owns the keys from here on
+  }
+  KeldoFree(r.session, __LINE__, kModule, side->sortEntries);
+  side->sortEntries = nullptr;
+  side->sortEntryCount = 0;
+  s->entries = entries;
+  s->entryCount = count;
+
+  char* upper = r.session->OptionText;
+  std::snprintf(upper, sizeof r.session->OptionText, "%s", options != nullptr ? options : "");
+  AsciiUppercaseInPlace(upper);
+  SortCollationFlags = (r.chunk->accentSensitive != 0 ? 1u : 0u) | (r.chunk->caseSensitive != 0 ? 2u : 0u);
+  const SortComparatorFn compare = SelectSortComparator(upper);
+  std::stable_sort(entries, entries + count,
+                   [compare](const SortEntry& a, const SortEntry& b) { return compare(&a, &b) < 0; });
+  s->entryIndex = 0;
+  return 0;
+}
+
+// Collection runs hand their entries to the chunk, which keeps them for
+// the sorting run.
+Status HandEntriesToChunk(Run& r) {
+  OperationState* s = r.state;
+  ChunkSideRecord* side = r.chunk->side;
+  if (side == nullptr || s->entries == nullptr) return 0;
+  auto* entries = static_cast<ChunkSortEntry*>(
+      KeldoAllocate(r.session, __LINE__, kModule, s->entryCount * sizeof(ChunkSortEntry), 1));
+  if (entries == nullptr) return kStatusNoMemory;  // the state keeps them and frees them
+  for (std::uint16_t i = 0; i < s->entryCount; ++i) {
+    SortEntry& from = s->entries[i];
+    entries[i].firstRecord = from.position;
+    entries[i].lastRecord = from.end;
+    entries[i].order = i;
+    entries[i].key = from.key != kEmptySortKey ? const_cast<char*>(from.key) : nullptr;
+    from.key = nullptr;
+  }
+  if (side->sortEntries != nullptr) {
+    for (std::uint16_t i = 0; i < side->sortEntryCount; ++i)
+      if (side->sortEntries[i].key != nullptr) KeldoFree(r.session, __LINE__, kModule, side->sortEntries[i].key);
+    KeldoFree(r.session, __LINE__, kModule, side->sortEntries);
+  }
+  side->sortEntries = entries;
+  side->sortEntryCount = s->entryCount;
+  KeldoFree(r.session, __LINE__, kModule, s->entries);
+  s->entries = nullptr;
+  s->entryCount = 0;
+  return 0;
+}
+
+void AllocateFieldEventBlocks(Run& r) {
+  ChunkSideRecord* side = r.chunk->side;
+  if (side == nullptr) return;
+  for (int i = 0; i < kFieldRecordCount; ++i) {
+    MemHandle handle = 0;
+    side->fieldRecordHandles[i] = 0;
+    side->fieldRecordBuffers[i] = nullptr;
+    if (MemAlloc(0, kEventBlockSize, &handle) != 0) continue;
+    void* data = MemLock(handle);
+    if (data == nullptr) {
+      MemFree(handle);
+      continue;
+    }
+    std::memset(data, 0, kEventBlockSize);
+    side->fieldRecordHandles[i] = handle;
+    side->fieldRecordBuffers[i] = data;
+  }
+}
+
+void FreeFieldEventBlocks(Run& r) {
+  ChunkSideRecord* side = r.chunk->side;
+  if (side == nullptr) return;
+  for (int i = 0; i < kFieldRecordCount; ++i) {
+    if (side->fieldRecordHandles[i] != 0) {
+      MemUnlock(side->fieldRecordHandles[i]);
+      MemFree(side->fieldRecordHandles[i]);
+    }
+    side->fieldRecordHandles[i] = 0;
+    side->fieldRecordBuffers[i] = nullptr;
+  }
+}
+
+bool HasLinkTarget(const char* target) {
+  return target != nullptr && std::strpbrk(target, ":/.") != nullptr;
+}
+
+// The operation's font and paragraph settings and its own blocks.
+Status PrepareOperation(Run& r) {
+  OperationState* s = r.state;
+  KeldoRTItem* item = r.item;
+  const std::uint16_t op = s->opCode;
+  const char* permanent = item->permanentPen != 0 ? item->permanentPenFont : "";
+  switch (op) {
+    case kOpRenderNote: {
+      ChunkSessionState* cs = ChunkSessionOf(r.session);
+      return MergeFontTableFromNote(item, cs != nullptr ? cs->sourceNote : 0);
+    }
+    case 10:
+    case 2361:
+      return ParseFont(r, s->text2 != nullptr ? s->text2 : permanent, nullptr);
+    case 2392:
+    case 2399:
+    case 2395:
+    case 2360:
+    case 2354:
+      return ParseFont(r, permanent, nullptr);
+    case 2644:
+      s->fontSpec[0].face = 1;
+      s->fontSpec[0].attributes = 0;
+      s->fontSpec[0].color = 0;
+      s->fontSpec[0].pointSize = 0;
+      return 0;
+    case 2386:
+    case 2816:
+    case 2819: {
+      s->matchState = r.session->state != nullptr ? r.session->state->matchState : nullptr;
+      if (s->modifies == 0) return 0;
+      const bool linkFont = s->arg1 == 2386 || s->arg1 == 2816 || s->arg1 == 2819;
+      const char* font = linkFont ? item->hyperLinkFont : item->highlightFont;
+      char* modifier = r.session->WorkText;
+      const char* options = OperationOptions(r.session);
+      const bool hasModifier =
+          options != nullptr && GetOption(options, "MatchFont=", modifier) != 0 && modifier[0] != '\0';
+      return ParseFont(r, font, hasModifier ? modifier : nullptr);
+    }
+    case 2353: {
+      const char* target = r.chunk->eventRetStrings[0];
+      return ParseFont(r, s->text1 != nullptr && HasLinkTarget(target) ? item->urlFont : item->hyperLinkFont, nullptr);
+    }
+    case 2373:
+    case 2372:
+      return ParseFont(r, item->highlightFont, nullptr);
+    case 2423:
+      return ParseFont(r, item->actionHotspotFont, nullptr);
+    case 2363:
+      return ParseFont(r, s->text1, s->text2);
+    case 2364:
+    case 2417: {
+      PabDefinition& settings = s->pabSettings();
+      PabDefinition& match = s->matchPab();
+      settings.Flags = settings.Flags2 = 0;
+      match.Flags = match.Flags2 = 0;
+      const Status status = ParseParagraphOptions(r.session, s->text1, s->text2, &s->paragraphSettings);
+      if (status != 0 || op == 2364) return status;
+      return ParseFont(r, s->text2, nullptr);
+    }
+    case 2442: {
+      const char* text = s->text2;
+      int semicolons = 0;
+      for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
+        if (*p == ';' && ++semicolons == 4) {
+          const Status status = ParseParagraphOptions(r.session, p + 1, nullptr, &s->paragraphSettings);
+          if (status != 0) return status;
+          return ParseFont(r, text, nullptr);
+        }
+      }
+      return 0;
+    }
+    case 2368:
+      // FontInUse without a font text is a missing argument.
+      return ParseFontSpec(s->text1, s->text1, Fonts(item), s->fontSpec, s->fontExtra);
+    case 2404:
+      return ParseFont(r, s->text2, nullptr);
+    case kOpTextDigest:
+    case kOpRichTextDigest:
+      s->md5Context = KeldoAllocate(r.session, __LINE__, kModule, kMd5ContextSize, 1);
+      return s->md5Context == nullptr ? kStatusNoMemory : 0;
+    case 2416:
+      AllocateFieldEventBlocks(r);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// The highest paragraph-definition id of the item, for a CD file
+// appended later.
+Status HighestPabId(Run& r, NoteHandle noteHandle) {
+  OperationState* s = r.state;
+  s->records = EnsureRecords(r.item, noteHandle);
+  s->current = s->records != nullptr ? s->records->firstRecord : nullptr;
+  LoadStatePab(s, kPabAnyId, kPabSearchForward);
+  const std::uint16_t found = s->foundPab().Id;
+  if (ChunkSessionState* cs = ChunkSessionOf(r.session)) cs->paragraphIdBase = found != 0 ? found : kPabFallbackHighest;
+  return 0;
+}
+
+Status Finish(Run& r, Status status) {
+  if (r.state->opCode == 2416) FreeFieldEventBlocks(r);
+  ClearObsoletedPabs(r.session);
+  FreeOperationState(r.state);
+  SwapLastRecordSignature(r.savedSignature);
+  return status;
+}
+
+// The output is closed and becomes the item's chain, or
+// is dropped and the item keeps its records.
+Status CloseAndCommit(Run& r, Status status) {
+  OperationState* s = r.state;
+  ItemStateBlock* block = r.item->state;
+  if (status == 0 && s->writer.lastTextRunState == 0) {
+    // The item never ends without a text run.
+    status = AppendTextRun("", 0, RunHeaderTemplate(s), &s->writer);
+  }
+  if (s->opCode == 2416) FreeFieldEventBlocks(r);
+  if (status == 0) status = CloseOutputSegment(&s->writer);
+  if (status != 0) {
+    ReleaseWriterHandles(&s->writer, 0);
+    if (block != nullptr) FreeChain(r.session, block->outputRecords);
+    return status;
+  }
+  ReleaseWriterHandles(&s->writer, 0);
+  if (block == nullptr) return kStatusMissing;
+  FreeChain(r.session, block->records);
+  block->records = block->outputRecords;
+  block->outputRecords = nullptr;
+  s->records = block->records;
+  s->current = nullptr;
+  if (r.item->cacheRecords == 0) return Commit(r.item);
+  return 0;
+}
+
+}  // namespace
+
+Status RunWalk(OperationState* state) {
+  Status status = WalkRecords(state);
+  if (status == kStatusEndOfRecords) status = 0;
+  if (status == 0) status = CopyTailRecords(state);
+  if (status == 0 && state->inTarget() != 0)
+    status = FinishRecordWalk(&state->walk, RunHeaderTemplate(state), SigTextRun, 8);
+  return status;
+}
+
+void SetChunkErrorCode(OperationState* state, std::uint16_t errorCode) {
+  if (state != nullptr && state->chunk != nullptr) state->chunk->errorCode = errorCode;
+}
+
+Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uint16_t opCode, std::uint32_t arg1,
+                            std::uint32_t arg2, std::uint32_t arg3, std::uint32_t arg4, const char* text1,
+                            const char* text2, ElementSpecClause* extraClauses, void* extra) {
+  if (chunk == nullptr) return kStatusMissing;
+  chunk->errorCode = 0;
+  KeldoRTItem* item = chunk->item;
+  if (item == nullptr || item->state == nullptr) return kStatusMissing;
+  Run r{chunk, item, item->ItemBase::session};
+
+  // The chunk's clauses, then the extra ones, in matching order; font
+  // clauses get their parsed specification.
+  ElementSpecClause* first =
+      BuildExecutionChain(chunk->side != nullptr ? chunk->side->compiledDefinition : nullptr, extraClauses,
+                          Fonts(item));
+
+  r.state = CreateOperationState(r.session);
+  if (r.state == nullptr) return kStatusNoMemory;
+  r.savedSignature = SwapLastRecordSignature(0);
+  OperationState* s = r.state;
+  s->chunk = chunk;
+  s->item = item;
+  s->itemNote = noteHandle != 0 ? noteHandle : item->noteHandle;
+  s->itemDatabase = item->dbHandle;
+  s->wildcards = chunk->textWildcards;
+  s->impliedProperties = chunk->setImpliedProperties;
+  AttachEngineWalk(s);
+  s->walk.singleElement = chunk->side != nullptr ? chunk->side->singleTarget : 0;
+  BeginRecordWalk(&s->walk, first);
+  s->opCode = opCode;
+  s->arg1 = arg1;
+  s->arg2 = arg2;
+  s->arg3 = arg3;
+  s->arg4 = arg4;
+  s->text1 = text1;
+  s->text2 = text2;
+  s->extra = extra;
+  s->targetDone = 0;
+  s->paragraphRecord[0] = static_cast<std::uint8_t>(SigParagraph);
+  s->paragraphRecord[1] = 2;
+  std::memcpy(item->state->lastTextRun, kDefaultRunHeader, sizeof kDefaultRunHeader);
+  ReadWikiDelimiters(OperationOptions(r.session), s->wikiOpen, s->wikiClose);
+  PresetWriter(s, item, opCode);
+
+  if (opCode == kOpHighestPabId) return Finish(r, HighestPabId(r, noteHandle));
+
+  Status status = 0;
+  if (opCode == 2396) {
+    status = PrepareSort(r, text1);
+    if (status != 0) return Finish(r, status);
+  }
+  ClearObsoletedPabs(r.session);
+  chunk->eventRetShort1 = 0;
+  s->modifies = OperationModifies(opCode, arg1) ? 1 : 0;
+  if ((opCode == 2373 || opCode == 2392 || opCode == 2398 || opCode == 2399) &&
+      (text2 == nullptr || std::strpbrk(text2, "*?") == nullptr))
+    s->wildcards = 0;
+
+  status = PrepareOperation(r);
+  if (status != 0) return Finish(r, status);
+  if (s->modifies != 0) {
+    status = BeginOutputSegment(&s->writer);
+    if (status != 0) {
+      FreeChain(r.session, item->state->outputRecords);
+      return Finish(r, status);
+    }
+  }
+
+  s->recordNumber = 0;
+  s->records = EnsureRecords(item, noteHandle);
+  s->current = s->records != nullptr ? s->records->firstRecord : nullptr;
+  s->prevSignature = 0;
+  if (opCode == kOpSetHideFormula || opCode == 2364 || opCode == 2417) LoadStatePab(s, kPabAnyId, kPabSearchForward);
+  if (opCode == kOpPassThroughCleanup) {
+    CleanPassThroughMarkers(s);
+    s->current = s->records != nullptr ? s->records->firstRecord : nullptr;
+  }
+
+  status = RunWalk(s);
+  if (status == 0 && opCode == 2405 && s->targetDone == 0) status = kStatusStopped;
+
+  if (s->modifies != 0) status = CloseAndCommit(r, status);
+
+  if (opCode == kOpTextDigest || opCode == kOpRichTextDigest) {
+    const Status digest = Md5Final(s->md5Context, r.session);
+    if (status == 0) status = digest;
+  }
+  if (status == 0 && (opCode == kOpSortCollect || opCode == kOpRowSortCollect)) status = HandEntriesToChunk(r);
+  if (!(status != 0 && chunk->status != 0) && s->modifies == 0) chunk->status = kChunkNothingRewritten;
+  if (s->writer.errorCode != 0) chunk->errorCode = s->writer.errorCode;
+  return Finish(r, status);
+}
+
+}  // namespace vorta

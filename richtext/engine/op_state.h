@@ -1,0 +1,195 @@
+// The state of one operation run over the record chain of one rich-text
+// item: the call's arguments, the walk position and nesting, the target
+// state, the parsed font and paragraph settings, the scratch buffers of the
+// cases and the RecordWriter through which a rewriting run writes its new
+// chain.
+//
+// RunOperationOverItem makes one per call and frees it before it returns;
+// every per-record step of the engine and every builder receives it last.
+// Nothing in it survives the run. A step that runs another operation from
+// inside the walk gives it its own state, or saves and restores
+// `recordNumber` and `current` around the call.
+//
+// The target state that the record layer's dispatcher keeps lives in the
+// embedded RecordWalk (`walk`); the accessors below give it the names the
+// engine uses (inTarget, recordHandled, stopDispatch, firstClause,
+// matchedClause, nextClause) and the nesting counters of the walk
+// (hotspotDepth, layerDepth, tableDepth, skipRegion, tableExtPending).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/fontspec.h"
+#include "foundation/memory.h"
+#include "foundation/sortkeys.h"
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+#include "richtext/records/chunk_definition.h"
+#include "richtext/records/pab_definition.h"
+#include "richtext/records/pab_lookup.h"
+#include "richtext/records/record_chain.h"
+#include "richtext/records/record_walk.h"
+#include "richtext/records/record_writer.h"
+
+namespace vorta {
+
+struct KeldoSession;
+class KeldoRTChunk;
+struct ItemBase;
+
+// Engine statuses (beside the record layer's, richtext/records/record_chain.h).
+constexpr Status kStatusEndOfRecords = 546;   // the answer is found or the records ended
+constexpr Status kStatusStopped = 257;        // interrupted, invalid record, missing record or name
+constexpr Status kStatusMissing = 1028;       // a missing chunk, argument or element
+constexpr Status kStatusNothingToSort = 1026;
+constexpr std::uint16_t kChunkNothingRewritten = 1298;  // chunk status word after a read
+
+constexpr std::uint32_t kMaxBeginDepth = 100;
+constexpr std::uint32_t kScratchRecordSize = 4096;
+constexpr std::uint32_t kCopyNothing = 0xFFFFFFFFu;   // copyFrom: nothing after here is copied
+constexpr std::uint32_t kMd5ContextSize = 176;
+
+// Which records the property-change operations already met or wrote in
+// the current target, per element kind.
+struct HandledFlags {
+  std::uint32_t graphicAltText = 0;
+  std::uint32_t graphicCaption = 0;
+  std::uint32_t graphicHtml = 0;
+  std::uint32_t graphicBorder = 0;
+  std::uint32_t section = 0;
+  std::uint32_t layer = 0;
+  std::uint32_t layerHtml = 0;
+  std::uint32_t horizontalRule = 0;
+  std::uint32_t imageMap = 0;
+  std::uint32_t hotspotShape = 0;
+  std::uint32_t table = 0;
+  std::uint32_t urlTargetFrame = 0;
+  std::uint32_t urlHtml = 0;
+  std::uint32_t other[8] = {};  // further groups of the property writers
+};
+
+struct OperationState {
+  KeldoSession* session = nullptr;
+  RecordWriter writer;
+
+  std::uint16_t opCode = 0;
+  std::uint32_t arg1 = 0;
+  std::uint32_t arg2 = 0;
+  std::uint32_t arg3 = 0;
+  std::uint32_t arg4 = 0;
+  const char* text1 = nullptr;
+
+  std::uint32_t recordNumber = 0;   // 1 for the first record, 0 before the walk
+  std::uint32_t handledRecord = 0;  // the record number last handed to the per-record steps
+  std::uint16_t prevSignature = 0;
+
+  std::uint16_t entryCount = 0;
+  std::uint16_t entryIndex = 0;  // the next sorted entry to place
+  SortEntry* entries = nullptr;  // tracked; key texts tracked unless they are kEmptySortKey
+  std::uint32_t rangeFirst = 0;
+  std::uint32_t rangeLast = 0;
+
+  std::uint32_t beginDepth = 0;              // open BEGIN constructs, at most 100
+  std::uint16_t beginStack[kMaxBeginDepth] = {};  // construct of each open BEGIN, outermost first
+  std::uint32_t rowTableDepth = 0;
+  std::uint32_t targetDone = 0;
+  std::uint32_t beforeInserted = 0;
+  std::uint32_t skipThrough = 0;  // records numbered up to this are dropped by the processor
+  const char* text2 = nullptr;
+  std::uint32_t copyFrom = 0;     // first input record not yet copied; 0 none; kCopyNothing
+  std::uint32_t mergeDropLead = 0;
+
+  std::uint8_t paragraphRecord[2] = {};  // byte form: 129, length 2
+  std::uint32_t pabPending = 0;
+  std::uint32_t pabRefPending = 0;
+  std::uint16_t currentParaPabId = 0;
+  std::uint16_t hidePabId = 0;
+  std::uint32_t hidePabSet = 0;
+  std::uint16_t hideOldRefId = 0;
+  std::uint16_t highestPabId = 0;
+  std::uint16_t changedPabId = 0;
+  PabLookup pabLookup;             // foundPab is pabLookup.current
+  const char* bodyElementOptions = nullptr;
+  std::uint16_t wantedPabId = 0;   // also the id offset of an appended CD file
+
+  std::uint32_t wildcards = 0;
+  std::uint32_t impliedProperties = 0;
+  std::uint32_t modifies = 0;
+  std::uint32_t lastFieldExtFlag = 0;
+  DbHandle itemDatabase = 0;
+  NoteHandle itemNote = 0;
+
+  FontSpecMaskPair fontExtra{};       // the operation's font, then its match part
+  FontSpecMaskPair fieldFontExtra{};
+  FontSpecPair fontSpec{};
+  FontSpecPair fieldFontSpec{};
+  // pabSettings, matchPab, pabSettingsOut, pabCriteria and pabValues as
+  // ParseParagraphOptions leaves them (see the accessors).
+  ParagraphSettings paragraphSettings;
+  HandledFlags handledFlags;
+  std::uint16_t minLeftMargin = 0;
+  std::uint16_t maxRightMargin = 0;
+
+  std::uint8_t scratchRecord[kScratchRecordSize] = {};
+  std::uint32_t pictureGroupOpen = 0;
+  char wikiOpen[3] = {};
+  char wikiClose[3] = {};
+  const RecordNode* templateNode = nullptr;
+  void* md5Context = nullptr;  // kMd5ContextSize bytes, tracked
+  const char* pendingCheckPrefix = nullptr;
+  void* matchState = nullptr;  // the session's MatchState
+  RecordNode* current = nullptr;
+  RecordNode* targetStart = nullptr;
+  KeldoRTChunk* chunk = nullptr;
+  void* extra = nullptr;
+
+  // The record layer's walk: clause chain, target state, nesting. Its
+  // owner is this state; its processors are the engine's three entries.
+  RecordWalk walk;
+  // The item and its chain for this run (borrowed from the chunk).
+  ItemBase* item = nullptr;
+  ParsedItem* records = nullptr;
+
+  // Names of the walk's fields as the engine uses them.
+  std::uint32_t& inTarget() { return walk.targetActive; }
+  std::uint32_t& recordHandled() { return walk.recordHandled; }
+  std::uint32_t& stopDispatch() { return walk.stopDispatch; }
+  ElementSpecClause*& firstClause() { return walk.firstClause; }
+  ElementSpecClause*& matchedClause() { return walk.lastSatisfiedClause; }
+  ElementSpecClause*& nextClause() { return walk.currentClause; }
+  std::int32_t hotspotDepth() const { return walk.hotspotDepth; }
+  std::int32_t layerDepth() const { return walk.layerDepth; }
+  std::int32_t tableDepth() const { return walk.tableDepth; }
+  std::uint16_t skipRegion() const { return walk.spanOpen; }
+  std::uint32_t tableExtPending() const { return walk.tableStartPending; }
+
+  PabDefinition& foundPab() { return pabLookup.current; }
+  PabDefinition& pabSettings() { return paragraphSettings.Definitions[0]; }
+  PabDefinition& matchPab() { return paragraphSettings.Definitions[1]; }
+  PabFieldMask& pabSettingsOut() { return paragraphSettings.FieldMasks[0]; }
+  PabFieldMask& pabCriteria() { return paragraphSettings.FieldMasks[1]; }
+};
+
+// The shared empty key of sort entries without a value (never freed).
+extern const char kEmptySortKey[];
+
+// A zeroed state from the session's tracked memory (module "rtproc"), or
+// null (the allocator has logged why).
+OperationState* CreateOperationState(KeldoSession* session);
+// Frees the MD5 context, the entries' own key texts, the entry list and
+// the state. Null does nothing.
+void FreeOperationState(OperationState* state);
+
+// The run's item and its chain, as the cases reach them.
+ItemBase* StateItem(const OperationState* state);
+// Sets the item's Modified flag (every change to the record stream does).
+void MarkItemModified(OperationState* state);
+
+// Sets the script error the chunk raises after the call (no chunk: nothing).
+void SetChunkErrorCode(OperationState* state, std::uint16_t errorCode);
+
+// LoadPabDefinition over the state's chain from `current`: fills foundPab
+// and raises highestPabId to the id found. Always 0.
+Status LoadStatePab(OperationState* state, std::uint16_t id, std::uint16_t flags);
+
+}  // namespace vorta

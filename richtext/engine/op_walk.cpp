@@ -1,0 +1,181 @@
+// The walk of a run over the item's records: OnEachRecord, the adapters
+// that give the record layer's dispatcher the engine's three processors,
+// and the tail copy of a rewriting run.
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/le_bytes.h"
+#include "foundation/logging.h"
+#include "platform/core/log.h"
+#include "richtext/engine/op_processor.h"
+#include "richtext/engine/op_run.h"
+#include "richtext/records/item_state.h"
+#include "richtext/records/record_dispatch.h"
+#include "richtext/records/scan_signatures.h"
+#include "richtext/records/signatures.h"
+#include "richtext/records/unid_text.h"
+#include "script/lsxapplx.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint32_t kLongestRecord = 65536;
+constexpr std::uint16_t kLowestSignature = 82;
+constexpr std::int32_t kReadTableDepthLimit = 9;
+
+OperationState* Owner(RecordWalk* walk) { return static_cast<OperationState*>(walk->owner); }
+
+Status BeforeAdapter(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, RecordWalk* walk) {
+  return InsertElementsBefore(record, signature, length, Owner(walk));
+}
+Status ProcessAdapter(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, RecordWalk* walk) {
+  return ProcessRecordForOperation(record, signature, length, Owner(walk));
+}
+Status AfterAdapter(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, RecordWalk* walk) {
+  return InsertElementsAfter(record, signature, length, Owner(walk));
+}
+
+constexpr RecordProcessors kEngineProcessors{&BeforeAdapter, &ProcessAdapter, &AfterAdapter};
+
+// The signature of the record the running walk met last; per thread, so
+// that runs on other threads do not see it.
+thread_local std::uint16_t LastRecordSignature = 0;
+
+ItemStateBlock* StateBlock(OperationState* state) {
+  ItemBase* item = StateItem(state);
+  return item != nullptr ? item->state : nullptr;
+}
+
+void CaptureRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
+  RecordWriter& writer = state->writer;
+  const int depth = writer.tableDepth < 0               ? 0
+                    : writer.tableDepth >= kWriterDepths ? kWriterDepths - 1
+                                                         : writer.tableDepth;
+  if (signature == SigTextRun && length >= 8) {
+    if (ItemStateBlock* block = StateBlock(state)) std::memcpy(block->lastTextRun, data, 8);
+  } else if (signature == SigPabDefinition && length >= 6) {
+    if (writer.cellDefinitionPending[depth] == 0) {
+      std::uint8_t* pab = writer.currentPab;
+      std::memset(pab + 72, 0, 12);
+      const std::uint32_t taken = length < kPabMemorySize ? length : kPabMemorySize;
+      std::memcpy(pab, data, taken);
+      // The writer copies the definition by its length word: never more
+      // than the buffer holds.
+      PutU16(pab, 2, static_cast<std::uint16_t>(taken));
+      state->pabPending = 1;
+    }
+  } else if (signature == SigPabReference && length >= 4) {
+    if (writer.cellDefinitionPending[depth] == 0) {
+      PutU16(writer.currentPabReference, 2, GetU16(data, 2));
+      state->pabRefPending = 1;
+    }
+  }
+}
+
+void LogInvalidRecord(OperationState* state, std::uint16_t signature, std::uint32_t length) {
+  if (signature >= kLowestSignature)
+    LogMessage(0, "Invalid RT record length of %ld", static_cast<long>(length));
+  else
+    LogMessage(0, "Invalid RT record type of %ld", static_cast<long>(signature));
+  char unid[kUnidTextSize] = {};
+  ItemBase* item = StateItem(state);
+  FormatNoteUnid(item != nullptr ? item->noteHandle : 0, unid);
+  LogMessage(0, "Error in note %s!", unid);
+}
+
+}  // namespace
+
+void AttachEngineWalk(OperationState* state) {
+  state->walk.processors = &kEngineProcessors;
+  state->walk.owner = state;
+}
+
+std::uint16_t SwapLastRecordSignature(std::uint16_t value) {
+  const std::uint16_t old = LastRecordSignature;
+  LastRecordSignature = value;
+  return old;
+}
+
+Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
+  if (state == nullptr || state->current == nullptr) return kStatusMissing;
+  state->recordHandled() = 0;
+  ++state->recordNumber;
+
+  if (state->recordNumber % 100 == 1 && UserBreakCheck != nullptr && UserBreakCheck()) {
+    LogMessage("VORTA: Interrupted by user!");
+    return kStatusStopped;
+  }
+
+  state->handledRecord = state->recordNumber;
+  state->prevSignature = LastRecordSignature;
+  LastRecordSignature = signature;
+
+  // Nesting and span regions: the walk's own bookkeeping.
+  BeginRecordStep(&state->walk, state->current);
+  // The BEGIN stack keeps the constructs of at most 100 open BEGINs; an
+  // END lowers it whatever it closes.
+  if (signature == SigBegin && state->beginDepth < kMaxBeginDepth)
+    state->beginStack[state->beginDepth++] = GroupSignatureOf(data, length);
+  else if (signature == SigEnd && state->beginDepth > 0)
+    --state->beginDepth;
+  CaptureRecord(data, signature, length, state);
+
+  if (state->stopDispatch() == 0) {
+    const Status status = DispatchRecordByPosition(data, signature, length, &state->walk);
+    state->prevSignature = signature;
+    if (status != 0) return status;
+  } else {
+    state->prevSignature = signature;
+  }
+
+  state->handledRecord = state->recordNumber;
+  if (state->recordHandled() != 0) return 0;
+  // Through the walk's processors: ProcessRecordForOperation in a run.
+  if (state->inTarget() != 0) return CallProcess(&state->walk, data, signature, length);
+  if (state->modifies != 0 && length != 0 && state->copyFrom == 0) state->copyFrom = state->recordNumber;
+  return 0;
+}
+
+Status WalkRecords(OperationState* state) {
+  state->beginDepth = 0;
+  while (RecordNode* node = state->current) {
+    const std::uint16_t signature = node->signature;
+    const std::uint32_t length = node->length;
+    if (length == 0) return 0;
+    if (state->modifies != 0 && (length > kLongestRecord || signature < kLowestSignature)) {
+      LogInvalidRecord(state, signature, length);
+      return kStatusStopped;
+    }
+    RecordWriter& writer = state->writer;
+    if (state->modifies == 0 && IsTableBeginSignature(signature) && writer.tableDepth < kReadTableDepthLimit)
+      ++writer.tableDepth;
+    const Status status = OnEachRecord(node->data, signature, length, state);
+    if (status != 0) return status;
+    if (state->modifies == 0 && IsTableEndSignature(signature) && writer.tableDepth > 0) --writer.tableDepth;
+    state->prevSignature = signature;
+    // A step may have moved the position (and restored it); go on from it.
+    state->current = state->current != nullptr ? state->current->next : nullptr;
+  }
+  return 0;
+}
+
+Status CopyTailRecords(OperationState* state) {
+  if (state->modifies == 0 || state->copyFrom == 0 || state->copyFrom == kCopyNothing ||
+      state->copyFrom > state->recordNumber || state->records == nullptr)
+    return 0;
+  std::uint32_t number = 0;
+  for (RecordNode* node = state->records->firstRecord; node != nullptr; node = node->next) {
+    ++number;
+    if (number < state->copyFrom) continue;
+    state->current = node;
+    // The writer puts an obsoleted definition in front of the first
+    // reference to its id.
+    const Status status = AppendRecord(node->data, node->signature, node->length, &state->writer);
+    if (status != 0) return status;
+  }
+  state->copyFrom = 0;
+  return 0;
+}
+
+}  // namespace vorta

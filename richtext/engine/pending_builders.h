@@ -1,0 +1,82 @@
+// Element builders and importers that the element insertion calls and that
+// are not built yet: sections, layers, graphics, hotspots and buttons,
+// fields, links, attachments, image maps, file and HTML import, and the
+// body insertion. Each has the signature its callers use and fails with
+// kStatusOperationNotBuilt until it is built, so no insertion reports an
+// element it did not write.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+struct OperationState;
+struct KeldoSession;
+struct ItemBase;
+class KeldoRTChunk;
+
+// Sections: the section's head (hotspot begin, title, bar) at the current point.
+Status BuildSectionRecords(OperationState* state, const char* titleFont, std::uint32_t callerColor);
+// Layers: the layer group with its position text "top;left;width;height;paragraph options".
+Status BuildLayerRecords(std::uint16_t zIndex, OperationState* state, const char* options, const char* position);
+// Pictures: from an image resource (class 19) or in background form, and by
+// reference to a file, URL or resource of the given kind.
+Status BuildGraphicRecords(std::uint16_t type, std::uint16_t resourceClass, const char* name, const char* options,
+                           std::uint32_t background, OperationState* state, std::uint16_t width,
+                           std::uint16_t height, const char* altText, const char* wrap, const char* hspace,
+                           const char* vspace, const char* border);
+Status BuildLinkedImageRecords(std::uint16_t kind, const char* name, const char* options, OperationState* state);
+// Hotspots, buttons and embedded controls of a kind with their value flags.
+Status BuildButtonRecords(std::uint16_t kind, std::uint32_t valueFlags, const char* text, std::uint16_t textLength,
+                          const char* options, OperationState* state);
+// A form field from the field record buffers, its unique name and events.
+Status BuildFieldEvents(const char* name, const char* fontText, std::uint32_t wrap, const char* mode,
+                        OperationState* state);
+// Document and URL links from the chunk's link parts: opened around the
+// text (left open with leaveOpen), or written whole with the text.
+Status BeginDocLinkHotspot(const char* text, std::uint32_t textLength, OperationState* state,
+                           std::uint32_t leaveOpen);
+Status AppendDocLinkHotspot(const char* text, std::uint32_t textLength, OperationState* state);
+// A file attached to the note and the icon hotspot that shows it.
+Status BuildAttachmentHotspot(const char* path, const char* attachmentName, const char* displayName,
+                              std::uint32_t captionFlag, const char* options, OperationState* state);
+// One region of the image map after a graphic.
+Status BuildImageMapRecords(const char* shape, const char* coordinates, const char* url, const char* id,
+                            const char* target, std::uint32_t beginMap, std::uint32_t endMap, const char* options,
+                            OperationState* state);
+// The records of another chunk, item or note body at the current point of
+// the run (mode 0: the state's record range; otherwise the caller's mode).
+Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t mode);
+
+// HTML import into the run's output: from a file, from a text (length 0:
+// up to its NUL), and from the item's own HTML source.
+Status ImportHtmlFileToRichText(const char* path, const char* options, OperationState* state);
+Status ImportHtmlTextToRichText(const char* text, std::uint32_t length, const char* options,
+                                OperationState* state);
+Status ImportHtmlItemToRichText(ItemBase* item, const char* options, OperationState* state);
+
+// Files and images: native image files (1 GIF, 2 JPEG, 3 PNG), plain text
+// files, the platform's import filters and the attachment names of a note.
+Status ConvertImageFileToRecords(const char* path, std::uint16_t type, OperationState* state, const char* altText);
+Status ImportTextFileAsRichText(const char* path, std::uint32_t lineLength, OperationState* state);
+// Non-zero when an import filter is configured for the file (or the filter
+// name); its module and entry names are written to the outputs.
+std::uint32_t FindConversionFilter(KeldoSession* session, const char* path, char* moduleName,
+                                   std::size_t moduleCapacity, char* entryName, std::size_t entryCapacity);
+// Converts the file through the filter into a temporary CD file, whose name
+// it writes to `outFile`.
+Status ConvertImageWithImportFilter(OperationState* state, const char* path, const char* moduleName,
+                                    const char* entryName, char* outFile, std::size_t outCapacity,
+                                    std::uint32_t nativeImages, const char* importExportFile);
+// 0 when the note holds an attachment of that name (case ignored); its
+// stored name is then written to `out`.
+Status GetAttachmentStoredName(NoteHandle note, const char* name, char* out, std::size_t capacity);
+// The data of a named entry of the session's open package archive: a
+// malloc'd copy the caller frees, or a failure.
+Status ReadPackageEntry(KeldoSession* session, const char* name, std::uint8_t** data, std::uint32_t* size);
+
+}  // namespace vorta

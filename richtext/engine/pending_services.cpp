@@ -1,0 +1,10 @@
+// Placeholders of services the engine calls; none reports a success.
+#include "richtext/engine/pending.h"
+
+namespace vorta {
+
+Status EnumerateCdFileRecords(const char*, CdFileRecordFn, OperationState*) { return st::kNotSupported; }
+
+Status Md5Final(void*, KeldoSession*) { return st::kNotSupported; }
+
+}  // namespace vorta

@@ -1,0 +1,74 @@
+// Record kinds that several parts of the engine and the element builders
+// handle, under one name each. Kinds the record layer already names
+// (richtext/records/signatures.h, foundation/record_signatures.h) keep
+// their constant; where the engine's name differs it is an alias of it.
+#pragma once
+
+#include <cstdint>
+
+#include "richtext/records/scan_signatures.h"
+#include "richtext/records/signatures.h"
+
+namespace vorta {
+
+// Image data.
+constexpr std::uint16_t SigImageHeaderExtension = SigTwoValue;  // 82: follows a PNG image header
+constexpr std::uint16_t SigBitmapSegment = 150;   // data segment of a native bitmap
+constexpr std::uint16_t SigPatternTable = 152;    // pattern table of a bitmap
+constexpr std::uint16_t SigMetafileSegment = 155;
+constexpr std::uint16_t SigMetafileHeader = 159;
+
+// Paragraphs and styles.
+constexpr std::uint16_t SigStyleName = SigNamedStyle;         // 166: named paragraph style
+constexpr std::uint16_t SigPabFormulaRef = 188;               // a definition uses another's hide formula
+constexpr std::uint16_t SigPabHideFormula = SigParagraphStyle;  // 0xFFBB: hide formula of a definition
+
+// Colours and fonts.
+constexpr std::uint16_t SigTextColor = SigColor;    // 0xD2: RGB colour of the preceding text run
+constexpr std::uint16_t SigCellColor = SigColor2;   // 0xD3: RGB background of a table cell
+constexpr std::uint16_t SigTextFontEx = SigFontOverride;  // 0xFFC3: extended font before a text run
+
+// Tables.
+constexpr std::uint16_t SigTableTabStyle = SigTableTabData;  // 0xFF5C: tab style of a tabbed table
+
+// Scripts and events.
+constexpr std::uint16_t SigClientBlobPart = 0xFF65;    // data part carrying client script
+constexpr std::uint16_t SigCommonJavaScript = 0xFF66;  // client copy of an event record
+constexpr std::uint16_t SigBlobPart = 0xFFDC;          // data part carrying the preceding event's script
+constexpr std::uint32_t kBlobPartMaximum = 16000;
+
+// Fields.
+constexpr std::uint16_t SigFieldExtension = 0xFFB0;
+constexpr std::uint16_t SigFieldExtension2 = 0xFFFE;
+
+// Pictures, hotspots and links.
+constexpr std::uint16_t SigAlternateText = SigAltText;    // 0xFFCA
+constexpr std::uint16_t SigSection = SigSectionBar;       // 0xFFAC
+constexpr std::uint16_t SigEmbeddedElement = 0xFFED;      // named-element hotspot
+constexpr std::uint16_t SigTargetFrame = 0xFFF2;
+constexpr std::uint16_t SigLinkAction = SigResourceRef5;  // 0xFFF6: URL or document-link action
+
+// The resource reference records in memory form share one layout.
+constexpr std::uint32_t kResourceReferenceFixed = 28;
+constexpr std::uint32_t kResourceFlagFormula = 0x1;
+constexpr std::uint16_t kResourceTypeUrl = 1;
+constexpr std::uint16_t kResourceTypeNoteLink = 2;
+constexpr std::uint16_t kResourceTypeNamedElement = 3;
+constexpr std::uint16_t kResourceClassImage = 19;
+
+// HTML attribute records: six value lengths, then the values from here.
+constexpr std::uint32_t kHtmlAttributesFixed = 26;
+
+// Link data held in doclink records or the note's link table.
+constexpr std::uint32_t kLinkDataSize = 40;
+
+// Record marks in a node's flags.
+constexpr std::uint16_t kNodeMatchedMark = NodeMarkedNew;       // 4
+constexpr std::uint16_t kNodeRemovalMark = NodeMarkedAtReference;  // 1
+
+constexpr bool IsHotspotBeginRecord(std::uint16_t sig) { return IsHotspotBeginSignature(sig); }
+constexpr bool IsHotspotRecord(std::uint16_t sig) {
+  return IsHotspotBeginRecord(sig) || IsHotspotEndSignature(sig);
+}
+
+}  // namespace vorta

@@ -1,0 +1,57 @@
+// The table builder: a complete new table written into the output of a
+// running chunk operation (AppendTable, InsertTable, AppendViewAsTable).
+//
+// BuildTableRecords writes, through the operation's RecordWriter: the
+// paragraph record, the table's paragraph definition when margins are asked
+// for, the table extension group (when the operation has an option string),
+// the table begin, every cell with its paragraph definition and contents,
+// the row-cycle record, the table end and a closing paragraph.
+//
+// Inputs besides the arguments: the operation's option string (text1), the
+// session's TableColumnLayout and the per-thread TableFitFlag and
+// TableHideFormulaFlag (richtext/chunk/chunk_session.h), which the table
+// method fills and sets before the run, and with TableHideFormulaFlag the
+// compiled hide formula in the session's conversion buffer (ConvertText,
+// its length in resultLength).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/status.h"
+
+namespace vorta {
+
+struct OperationState;
+
+constexpr std::uint16_t kTableMaxRows = 255;
+constexpr std::uint16_t kTableMaxColumns = 64;
+constexpr std::size_t kTableNameMax = 4047;  // the 4,096-byte scratch less the 48-byte fixed part, even
+constexpr std::size_t kTableLabelMax = 127;  // tab labels and row names
+
+// Table builder statuses besides the writer's.
+constexpr Status kStatusTableNoMemory = 263;   // the scratch block could not be had
+constexpr Status kStatusTableBadSize = 1028;   // rows or columns out of range, no state or writer
+constexpr Status kStatusTableTooLarge = 1027;  // a value does not fit its record
+
+// The per-thread switches of the table method, for callers that set them
+// around a run (AppendViewAsTable clears the hide formula switch).
+std::uint32_t GetTableFitFlag();
+void SetTableFitFlag(std::uint32_t value);
+std::uint32_t GetTableHideFormulaFlag();
+void SetTableHideFormulaFlag(std::uint32_t value);
+
+// Builds the table: columnCount 1 to 64, rowCount 1 to 255. 0, 263 without
+// scratch memory, 1028 for counts out of range or a missing state, 1027 for
+// a value too large for its record, or the first failing writer status
+// (the build stops there).
+Status BuildTableRecords(std::uint16_t columnCount, std::uint16_t rowCount, OperationState* state);
+
+// The table extension group, written between the table's paragraph
+// definition and its table begin; only with an option string. `leftMargin`
+// (twips) may be changed by TableMarginLeft= and TableWidth=FIT_TO_WINDOW.
+// `scratch` is at least 4,096 bytes. 0 or the first failing status.
+Status WriteTableExtensionGroup(std::uint16_t columnCount, std::uint16_t rowCount, OperationState* state,
+                                std::uint16_t* leftMargin, std::uint8_t* scratch, std::size_t scratchSize);
+
+}  // namespace vorta

@@ -1,0 +1,5 @@
+# Table builder and its extension group.
+list(APPEND VORTA_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/table_builder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_builder_cells.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_ext.cpp)

@@ -1,0 +1,41 @@
+// What the text-run group rewrite and the replacement cases share: the
+// records a text group starts with, the operation's search text, the
+// chunk's search switches and the session channels the font cases answer
+// in.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/session.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/records/text_search.h"
+
+namespace vorta {
+
+// A text run, a BEGIN of construct 0xFF85 or an extended-font record: the
+// records at which a text group starts.
+bool IsTextGroupHead(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);
+
+// Length of the operation's search text (text2): arg2, or up to the NUL
+// when arg2 is 0; 0 when there is no search text. Never above 65,535.
+std::uint32_t SearchTextLength(const OperationState* state);
+
+// The chunk's CaseSensitive, AccentSensitive, SearchWordBoundaries and
+// RegularExpression switches, with the run's own wildcard switch.
+TextSearchSettings ChunkSearchSettings(const OperationState* state);
+
+// The request ReplaceTextInRun takes for the run's ReplaceText or
+// UserReplaceText.
+TextReplaceRequest MakeReplaceRequest(const OperationState* state);
+
+// The session channels: the matched text of a replacement goes to the
+// first, font descriptions to the third (4,096 bytes each, NUL-terminated).
+inline char* MatchTextChannel(KeldoSession* session) { return session->OptionText; }
+inline char* FontTextChannel(KeldoSession* session) { return session->ScratchText; }
+constexpr std::uint32_t kChannelSize = kSessionTextSize;
+
+// The longest record a replacement may build (its stored form must still
+// convert); longer results fail with st::kTooLarge.
+constexpr std::uint32_t kMaxRebuiltRecord = kMaxMemoryRecord;
+
+}  // namespace vorta

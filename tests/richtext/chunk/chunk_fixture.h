@@ -1,0 +1,189 @@
+// An in-process stand-in for the script runtime and a session with one
+// stored note, for the chunk class tests. The runtime keeps its texts and
+// strings on the heap and counts what the module has not given back.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/runtime/lsx.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/chunk_hooks.h"
+#include "script/lsxsess.h"
+
+namespace vorta::testing {
+
+class ChunkRuntime {
+ public:
+  ChunkRuntime() {
+    services_.size = sizeof services_;
+    services_.resolveClass = [](LsxContext*, const LsxClassId* id) { return id; };
+    services_.allocObject = [](LsxContext* c, std::size_t size) -> void* {
+      void* block = std::malloc(size);
+      if (block != nullptr) Of(c)->blocks_.insert(block);
+      return block;
+    };
+    services_.freeObject = [](LsxContext* c, void* block) {
+      Of(c)->blocks_.erase(block);
+      std::free(block);
+    };
+    services_.objectEnded = [](LsxContext*, const LsxClassId*, void*) {};
+    services_.makeString = [](LsxContext* c, const char* text, std::uint32_t length, std::uint16_t) -> LsxString {
+      std::string bytes = text == nullptr ? "" : (length == kLsxToNul ? std::string(text) : std::string(text, length));
+      auto* s = new std::u16string(bytes.begin(), bytes.end());
+      Of(c)->strings_[s->c_str()] = s;
+      return s->c_str();
+    };
+    services_.textOfString = [](LsxContext* c, LsxString s, std::uint32_t length, std::uint16_t) -> char* {
+      if (s == nullptr) return nullptr;
+      std::string bytes;
+      for (; *s != u'\0' && bytes.size() < length; ++s) bytes.push_back(static_cast<char>(*s));
+      char* text = static_cast<char*>(std::malloc(bytes.size() + 1));
+      std::memcpy(text, bytes.c_str(), bytes.size() + 1);
+      Of(c)->texts_.insert(text);
+      return text;
+    };
+    services_.release = [](LsxContext* c, const void* p) {
+      ChunkRuntime* rt = Of(c);
+      if (auto it = rt->texts_.find(const_cast<void*>(p)); it != rt->texts_.end()) {
+        std::free(*it);
+        rt->texts_.erase(it);
+      } else if (auto s = rt->strings_.find(p); s != rt->strings_.end()) {
+        delete s->second;
+        rt->strings_.erase(s);
+      }
+    };
+    services_.stringLength = [](LsxContext*, LsxString s) -> std::uint32_t {
+      std::uint32_t n = 0;
+      while (s != nullptr && s[n] != u'\0') ++n;
+      return n;
+    };
+    services_.raiseError = [](LsxContext* c, LsxStatus code, const char*) { Of(c)->errors.push_back(code); };
+    services_.raiseEvent = [](LsxContext*, void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus { return 0; };
+    context_.size = sizeof context_;
+    context_.version = kLsxInterfaceVersion;
+    context_.services = &services_;
+    context_.runtime = this;
+  }
+  ~ChunkRuntime() {
+    for (void* b : blocks_) std::free(b);
+    for (void* t : texts_) std::free(t);
+    for (auto& entry : strings_) delete entry.second;
+  }
+  LsxContext* context() { return &context_; }
+  LsxString String(const char* text) { return services_.makeString(&context_, text, kLsxToNul, 2); }
+  std::size_t liveTexts() const { return texts_.size(); }
+  std::size_t liveBlocks() const { return blocks_.size(); }
+
+  std::vector<LsxStatus> errors;
+
+ private:
+  static ChunkRuntime* Of(LsxContext* c) { return static_cast<ChunkRuntime*>(c->runtime); }
+  LsxServices services_{};
+  LsxContext context_{};
+  std::set<void*> blocks_;
+  std::set<void*> texts_;
+  std::map<const void*, std::u16string*> strings_;
+};
+
+class ChunkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallChunkClass();
+    char tmpl[] = "/tmp/vorta-chunk-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    SetDataDirectory(dir_);
+    EnvClearOverrides();
+    void* memory = LsxNewWithSession(rt_.context(), sizeof(LSXLsiSession));
+    ASSERT_NE(memory, nullptr);
+    sessionObject_ = new (memory) LSXLsiSession(rt_.context());
+    ASSERT_EQ(sessionObject_->constructionStatus(), 0);
+    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
+    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+    note_ = NewNote();
+    LogClear();
+  }
+  void TearDown() override {
+    sessionObject_->Destroy(1);
+    for (NoteHandle n : notes_) NoteClose(n);
+    DbClose(db_);
+    DbCloseAll();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  KeldoSession* session() { return sessionObject_->data(); }
+
+  // A note in memory with a one-run "Body", never stored.
+  NoteHandle NewNote() {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    const std::uint8_t run[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'a', 'b', 'c', 'd'};
+    EXPECT_EQ(ItemAppend(note, 0, "Body", 4, 1, run, sizeof run), 0);
+    notes_.push_back(note);
+    return note;
+  }
+
+  KeldoRTItem* NewItem(NoteHandle note) {
+    void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    auto* item = new (memory) KeldoRTItem(session(), nullptr);
+    if (note != 0) {
+      EXPECT_EQ(ConnectItemToNote(item, note, "Body", 0), 0);
+    }
+    return item;
+  }
+
+  KeldoRTChunk* Define(KeldoRTItem* item, const char* definition) { return CreateItemChunk(item, definition); }
+
+  std::vector<KeldoRTChunk*> LiveChunks() {
+    std::vector<KeldoRTChunk*> out;
+    for (LSXBase* o = sessionObject_->chunkList; o != nullptr; o = o->next) out.push_back(static_cast<KeldoRTChunk*>(o));
+    return out;
+  }
+
+  // A call record over `args` (first element the result when the method has one).
+  static LsxMethodCall Call(std::uint32_t id, std::vector<LsxValue>& args) {
+    return LsxMethodCall{args.empty() ? nullptr : args.data(), static_cast<std::uint16_t>(args.size()), id};
+  }
+  LsxValue Text(const char* text) {
+    LsxValue v;
+    LsxSetString(v, rt_.String(text));
+    return v;
+  }
+  static LsxValue Int(std::int16_t n) {
+    LsxValue v;
+    LsxSetInteger(v, n);
+    return v;
+  }
+  static LsxValue Real(double d) {
+    LsxValue v;
+    LsxSetDouble(v, d);
+    return v;
+  }
+
+  ChunkRuntime rt_;
+  LSXLsiSession* sessionObject_ = nullptr;
+  std::string dir_;
+  DbHandle db_ = 0;
+  NoteHandle note_ = 0;
+  std::vector<NoteHandle> notes_;
+};
+
+}  // namespace vorta::testing

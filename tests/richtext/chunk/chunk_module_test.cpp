@@ -1,0 +1,153 @@
+// The chunk class through libvorta.so and the runtime stand-in: chunks
+// made by the item's DefineChunk and by New, and the dispatcher's answers
+// as a script sees them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/runtime/script_host.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+
+namespace vorta {
+namespace {
+
+class ChunkModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vorta-chunkmod-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    SetDataDirectory(dir_);
+    EnvClearOverrides();
+    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
+    DbHandle db = 0;
+    ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteCreate(db, &note), 0);
+    const std::uint8_t run[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'a', 'b', 'c', 'd'};
+    ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, run, sizeof run), 0);
+    ASSERT_EQ(NoteUpdate(note, 1), 0);
+    char id[16];
+    std::snprintf(id, sizeof id, "NT%08X", NoteGetId(note));
+    noteIdText_ = id;
+    NoteClose(note);
+    DbClose(db);
+    LogClear();
+    ScriptError error;
+    ASSERT_EQ(host_.Load(VORTA_MODULE_PATH, 5, &error), 0) << error.Describe();
+    session_ = host_.Create("KeldoSession").value.object();
+  }
+  void TearDown() override {
+    host_.Unload();
+    DbCloseAll();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  ObjectRef ConnectedItem() {
+    CallResult r = host_.Create("KeldoRTItem");
+    EXPECT_TRUE(r.ok()) << r.error.Describe();
+    ObjectRef item = r.value.object();
+    EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", noteIdText_, "Body"}).error.raised());
+    return item;
+  }
+  ObjectRef Chunk(const ObjectRef& item, const char* definition) {
+    const CallResult r = host_.Call(item, "DefineChunk", {definition});
+    EXPECT_FALSE(r.error.raised()) << r.error.Describe();
+    return r.value.object();
+  }
+  // Bytes of the stored Body (type word included); 0 when it cannot be read.
+  std::uint32_t BodySize() {
+    DbHandle db = 0;
+    NoteHandle note = 0;
+    std::uint32_t size = 0;
+    if (DbOpen("test.nsf", &db) != 0) return 0;
+    NoteId id = 0;
+    std::sscanf(noteIdText_.c_str() + 2, "%x", &id);
+    if (NoteOpen(db, id, 0, &note) == 0) {
+      BlockId item, value;
+      if (ItemInfo(note, "Body", 4, &item, nullptr, &value, &size) != 0) size = 0;
+      NoteClose(note);
+    }
+    DbClose(db);
+    return size;
+  }
+  static void ExpectRaised(const CallResult& r, int code) {
+    EXPECT_EQ(r.error.source, ScriptError::Source::Script) << r.error.Describe();
+    EXPECT_EQ(r.error.code, code);
+  }
+  static void ExpectAnswer(const CallResult& r, int answer) {
+    EXPECT_EQ(r.error.source, ScriptError::Source::Answer) << r.error.Describe();
+    EXPECT_EQ(r.error.code, answer);
+  }
+
+  std::string dir_;
+  std::string noteIdText_;
+  ScriptHost host_;
+  ObjectRef session_;
+};
+
+TEST_F(ChunkModuleTest, DefineChunkGivesAChunkAndABadDefinitionNone) {
+  ObjectRef item = ConnectedItem();
+  ObjectRef chunk = Chunk(item, "Table 1");
+  EXPECT_FALSE(chunk.null());
+  const CallResult bad = host_.Call(item, "DefineChunk", {"Row 1"});
+  EXPECT_FALSE(bad.error.raised()) << bad.error.Describe();
+  EXPECT_TRUE(bad.value.empty() || bad.value.object().null());
+  EXPECT_EQ(host_.Stats().liveTexts, 0u);
+}
+
+TEST_F(ChunkModuleTest, AChunkMadeByNewRaises20028) {
+  CallResult made = host_.Create("KeldoRTChunk");
+  ASSERT_TRUE(made.ok()) << made.error.Describe();
+  ObjectRef chunk = made.value.object();
+  ExpectRaised(host_.Call(chunk, "AppendText", {"x"}), 20028);
+  ExpectRaised(host_.Call(chunk, "Remove"), 20028);
+  EXPECT_TRUE(host_.Destroy(chunk).ok());
+}
+
+TEST_F(ChunkModuleTest, DispatcherAnswers) {
+  ObjectRef item = ConnectedItem();
+  ObjectRef everything = Chunk(item, "Everything");
+  ObjectRef table = Chunk(item, "Table 1");
+  // Not dispatched: answered 35, nothing raised.
+  ExpectAnswer(host_.Call(table, "ChangeLanguage", {"de"}), 35);
+  ExpectAnswer(host_.Call(table, "DefineChunk", {item, "Table 2"}), 35);
+  // The row methods refuse a target that is neither a table nor a row.
+  ExpectRaised(host_.Call(everything, "AppendRow"), 20020);
+  ExpectRaised(host_.Call(everything, "InsertRow"), 20020);
+  // Table counts are checked before anything runs.
+  ExpectRaised(host_.Call(table, "AppendTable", {ScriptValue::Integer(0), ScriptValue::Integer(2)}), 20017);
+  ExpectRaised(host_.Call(table, "InsertTable", {ScriptValue::Integer(1), ScriptValue::Integer(65)}), 20017);
+  // Text insertion gives back every argument text, whatever the engine did.
+  host_.Call(everything, "AppendText", {"more", "Bold"});
+  EXPECT_EQ(host_.Stats().liveTexts, 0u);
+}
+
+TEST_F(ChunkModuleTest, AppendedTextReachesTheStoredItem) {
+  ObjectRef item = ConnectedItem();
+  ObjectRef everything = Chunk(item, "Everything");
+  const CallResult append = host_.Call(everything, "AppendText", {" and more"});
+  EXPECT_FALSE(append.error.raised()) << append.error.Describe();
+  EXPECT_FALSE(host_.Call(item, "Save").error.raised());
+  EXPECT_GT(BodySize(), 14u);  // more than the one run of four characters
+}
+
+TEST_F(ChunkModuleTest, ChunksEndWithTheirItem) {
+  ObjectRef item = ConnectedItem();
+  ObjectRef chunk = Chunk(item, "Table 1");
+  const std::size_t ended = host_.Stats().endedObjects;
+  EXPECT_TRUE(host_.Destroy(item).ok());
+  EXPECT_GE(host_.Stats().endedObjects, ended + 2);  // the item, its default chunk and this chunk
+  const CallResult after = host_.Call(chunk, "AppendText", {"x"});
+  EXPECT_EQ(after.error.source, ScriptError::Source::Host) << after.error.Describe();
+}
+
+}  // namespace
+}  // namespace vorta

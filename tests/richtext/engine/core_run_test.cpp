@@ -1,0 +1,416 @@
+// Operation runs over a stored item: empty items, reads, interruption,
+// the tail copy and commit; the processor's frame and catalogue; option
+// readers; record font ids and CD file records.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/op_catalogue.h"
+#include "richtext/engine/op_processor.h"
+#include "richtext/engine/op_records.h"
+#include "richtext/engine/record_kinds.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/chunk_definition.h"
+#include "script/lsxapplx.h"
+#include "tests/richtext/item/item_store_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+// A stored item value: the rich-text type word, then stored records.
+Bytes StoredRuns(const std::vector<std::string>& texts) {
+  Bytes v{1, 0};
+  for (const std::string& t : texts) {
+    const std::size_t start = v.size();
+    v.resize(start + 8 + t.size() + (t.size() % 2), 0);
+    PutU16(v.data(), start, SigTextRun);
+    PutU16(v.data(), start + 2, static_cast<std::uint16_t>(8 + t.size()));
+    v[start + 4] = 1;
+    v[start + 7] = 10;
+    std::memcpy(v.data() + start + 8, t.data(), t.size());
+  }
+  return v;
+}
+
+class RunTest : public ItemStoreTest {
+ protected:
+  virtual std::vector<std::string> BodyTexts() { return {"hello"}; }
+  void FillNote(NoteHandle note) override {
+    const Bytes v = StoredRuns(BodyTexts());
+    // The type word goes separately.
+    ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, v.data() + 2, static_cast<std::uint32_t>(v.size() - 2)), 0);
+  }
+  void SetUp() override {
+    ItemStoreTest::SetUp();
+    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+    ASSERT_EQ(NoteOpen(db_, noteId_, 0, &note_), 0);
+    items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
+    item_ = items_.back().get();
+    ASSERT_EQ(ConnectItemToNote(item_, note_, "Body", 0), 0);
+    savedBreak_ = UserBreakCheck;
+  }
+  void TearDown() override {
+    UserBreakCheck = savedBreak_;
+    HostSetUserBreak(false);
+    chunks_.clear();
+    items_.clear();
+    NoteClose(note_);
+    DbClose(db_);
+    ItemStoreTest::TearDown();
+  }
+  KeldoRTChunk* Chunk(const char* definition) {
+    chunks_.push_back(std::make_unique<KeldoRTChunk>(session_.get(), nullptr));
+    KeldoRTChunk* chunk = chunks_.back().get();
+    chunk->item = item_;
+    chunk->side->compiledDefinition =
+        ParseElementSpec(session_.get(), nullptr, definition, &chunk->side->singleTarget);
+    EXPECT_NE(chunk->side->compiledDefinition, nullptr);
+    return chunk;
+  }
+  Status Run(KeldoRTChunk* chunk, std::uint16_t op, const char* text1 = nullptr, const char* text2 = nullptr) {
+    return RunOperationOverItem(chunk, note_, op, 0, 0, 0, 0, text1, text2, nullptr, nullptr);
+  }
+  // The texts of the runs of the note's Body as the record layer reads it.
+  std::vector<std::string> StoredTexts() {
+    ParsedItem* chain = CreateParsedItem(item_, 0, 0, nullptr, 0, 0, note_, "Body");
+    std::vector<std::string> out;
+    if (chain == nullptr) return out;
+    for (RecordNode* n = chain->firstRecord; n != nullptr; n = n->next)
+      if (n->signature == SigTextRun) out.emplace_back(reinterpret_cast<char*>(n->data) + 8, n->length - 8);
+    FreeParsedItem(session_.get(), chain);
+    KeldoFree(session_.get(), __LINE__, "test", chain);
+    return out;
+  }
+
+  DbHandle db_ = 0;
+  NoteHandle note_ = 0;
+  KeldoRTItem* item_ = nullptr;
+  std::vector<std::unique_ptr<KeldoRTChunk>> chunks_;
+  bool (*savedBreak_)() = nullptr;
+};
+
+constexpr std::uint16_t kReadOnlyCode = 47;   // passes every record
+constexpr std::uint16_t kRewritingCode = 4;   // rewrites, no case of its own
+
+TEST_F(RunTest, ReadOnlyOperationLeavesNothingRewritten) {
+  KeldoRTChunk* chunk = Chunk("Table 1");
+  EXPECT_EQ(Run(chunk, kReadOnlyCode), 0);
+  EXPECT_EQ(chunk->status, kChunkNothingRewritten);
+  EXPECT_EQ(item_->modified, 0);
+  EXPECT_EQ(item_->state->outputRecords, nullptr);
+  EXPECT_EQ(StoredTexts(), std::vector<std::string>{"hello"});
+}
+
+TEST_F(RunTest, RewritingRunWithoutTargetCopiesTheItemAndCommits) {
+  KeldoRTChunk* chunk = Chunk("Table 1");
+  EXPECT_EQ(Run(chunk, kRewritingCode), 0);
+  EXPECT_NE(chunk->status, kChunkNothingRewritten);
+  EXPECT_EQ(item_->state->outputRecords, nullptr);
+  EXPECT_EQ(StoredTexts(), std::vector<std::string>{"hello"});
+}
+
+TEST_F(RunTest, InterruptedRewritingRunLeavesTheItem) {
+  KeldoRTChunk* chunk = Chunk("Table 1");
+  UserBreakCheck = &HostUserBreak;
+  HostSetUserBreak(true);
+  EXPECT_EQ(Run(chunk, kRewritingCode), 257);
+  HostSetUserBreak(false);
+  EXPECT_TRUE(LogContains("VORTA: Interrupted by user!"));
+  EXPECT_EQ(item_->state->outputRecords, nullptr);
+  ASSERT_NE(item_->state->records, nullptr);
+  EXPECT_EQ(item_->state->records->firstRecord->signature, SigTextRun);
+  EXPECT_EQ(StoredTexts(), std::vector<std::string>{"hello"});
+}
+
+TEST_F(RunTest, MissingChunkOrArguments) {
+  EXPECT_EQ(Run(nullptr, kReadOnlyCode), 1028);
+  KeldoRTChunk* chunk = Chunk("Everything");
+  EXPECT_EQ(Run(chunk, 2368), 1028);  // FontInUse without a font
+  EXPECT_EQ(Run(chunk, 2396), 1026);  // Sort without collected entries
+  EXPECT_EQ(StoredTexts(), std::vector<std::string>{"hello"});
+}
+
+TEST_F(RunTest, CaseNotBuiltFailsAndTheItemKeepsItsRecords) {
+  KeldoRTChunk* chunk = Chunk("Table 1");
+  // No target: the pending case is never reached and the read succeeds.
+  EXPECT_EQ(Run(chunk, 22), 0);
+  EXPECT_EQ(StoredTexts(), std::vector<std::string>{"hello"});
+}
+
+TEST_F(RunTest, SortTakesTheCollectedEntriesOnlyWhenThereIsSomethingToSort) {
+  KeldoRTChunk* chunk = Chunk("Table 1");
+  auto collect = [&](std::vector<const char*> keys) {
+    const auto bytes = static_cast<std::uint32_t>(keys.size() * sizeof(ChunkSortEntry));
+    auto* entries = static_cast<ChunkSortEntry*>(KeldoAllocate(session_.get(), __LINE__, "test", bytes, 1));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      entries[i].key = keys[i] != nullptr ? KeldoStrDup(session_.get(), __LINE__, "test", keys[i], 0) : nullptr;
+      entries[i].firstRecord = static_cast<std::uint32_t>(i + 1);
+    }
+    chunk->side->sortEntries = entries;
+    chunk->side->sortEntryCount = static_cast<std::uint16_t>(keys.size());
+  };
+  collect({"b"});
+  EXPECT_EQ(Run(chunk, 2396, "numeric"), 1026);  // one entry: nothing to sort
+  EXPECT_NE(chunk->side->sortEntries, nullptr);
+  KeldoFree(session_.get(), __LINE__, "test", chunk->side->sortEntries[0].key);
+  KeldoFree(session_.get(), __LINE__, "test", chunk->side->sortEntries);
+
+  collect({nullptr, ""});
+  EXPECT_EQ(Run(chunk, 2396), 1026);  // no key to sort by
+  KeldoFree(session_.get(), __LINE__, "test", chunk->side->sortEntries[1].key);
+  KeldoFree(session_.get(), __LINE__, "test", chunk->side->sortEntries);
+
+  collect({"b", nullptr, "a"});
+  EXPECT_EQ(Run(chunk, 2396, "reverse"), 0);
+  EXPECT_EQ(chunk->side->sortEntries, nullptr);  // the run took them and freed them
+  EXPECT_EQ(chunk->side->sortEntryCount, 0);
+  EXPECT_STREQ(session_->OptionText, "REVERSE");
+  EXPECT_EQ(StoredTexts(), std::vector<std::string>{"hello"});
+}
+
+class EmptyRunTest : public RunTest {
+ protected:
+  std::vector<std::string> BodyTexts() override { return {}; }
+};
+
+TEST_F(EmptyRunTest, RewritingAnEmptyItemLeavesOneEmptyTextRun) {
+  KeldoRTChunk* chunk = Chunk("Everything");
+  EXPECT_EQ(Run(chunk, kRewritingCode), 0);
+  EXPECT_EQ(StoredTexts(), std::vector<std::string>{""});
+}
+
+// The processor's frame over a connected item's writer.
+class ProcessorTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    state_ = CreateOperationState(session_.get());
+    ASSERT_NE(state_, nullptr);
+    state_->item = item_;
+    state_->writer.item = item_;
+    state_->writer.session = session_.get();
+    state_->modifies = 1;
+    ASSERT_EQ(BeginOutputSegment(&state_->writer), 0);
+  }
+  void TearDown() override {
+    ReleaseWriterHandles(&state_->writer, 0);
+    FreeOperationState(state_);
+    RunTest::TearDown();
+  }
+  Status Process(std::uint16_t op, const Bytes& record, std::uint32_t number) {
+    node_ = RecordNode();
+    node_.signature = GetU16(record.data(), 0);
+    node_.length = static_cast<std::uint32_t>(record.size());
+    node_.data = const_cast<std::uint8_t*>(record.data());
+    node_.recordNumber = number;
+    state_->current = &node_;
+    state_->opCode = op;
+    return ProcessRecordForOperation(record.data(), node_.signature, node_.length, state_);
+  }
+  std::vector<std::string> Written() {
+    std::vector<std::string> out;
+    ParsedItem* o = item_->state->outputRecords;
+    for (RecordNode* n = o != nullptr ? o->firstRecord : nullptr; n != nullptr; n = n->next)
+      if (n->signature == SigTextRun) out.emplace_back(reinterpret_cast<char*>(n->data) + 8, n->length - 8);
+    return out;
+  }
+
+  OperationState* state_ = nullptr;
+  RecordNode node_;
+};
+
+TEST_F(ProcessorTest, UnknownCodesAndTheScriptSettersPassRecordsThrough) {
+  const Bytes run = MemRun("abc");
+  for (std::uint16_t op : {std::uint16_t{9999}, std::uint16_t{62}, std::uint16_t{64}, std::uint16_t{49}})
+    EXPECT_EQ(Process(op, run, 1), 0) << op;
+  EXPECT_EQ(Written(), (std::vector<std::string>{"abc", "abc", "abc", "abc"}));
+  EXPECT_EQ(item_->modified, 0);
+}
+
+TEST_F(ProcessorTest, CasesNotBuiltFailAndWriteNothing) {
+  EXPECT_EQ(Process(22, MemRun("abc"), 1), kStatusOperationNotBuilt);
+  EXPECT_TRUE(Written().empty());
+  EXPECT_NE(kStatusOperationNotBuilt, 0);
+}
+
+TEST_F(ProcessorTest, SkipThroughDropsRecordsUpToItsNumber) {
+  state_->skipThrough = 3;
+  EXPECT_EQ(Process(9999, MemRun("two"), 2), 0);
+  EXPECT_EQ(Process(9999, MemRun("three"), 3), 0);
+  EXPECT_EQ(item_->modified, 1);
+  EXPECT_EQ(state_->skipThrough, 3u);
+  EXPECT_EQ(Process(9999, MemRun("four"), 4), 0);
+  EXPECT_EQ(state_->skipThrough, 0u);
+  EXPECT_EQ(Written(), std::vector<std::string>{"four"});
+}
+
+TEST_F(ProcessorTest, ReadsNeitherWriteNorMarkTheItem) {
+  state_->modifies = 0;
+  state_->skipThrough = 5;
+  EXPECT_EQ(Process(9999, MemRun("dropped"), 1), 0);
+  EXPECT_EQ(Process(9999, MemRun("kept"), 6), 0);
+  EXPECT_TRUE(Written().empty());
+  EXPECT_EQ(item_->modified, 0);
+}
+
+TEST_F(ProcessorTest, CdFileTextRunsTakeTheMergedFaceIds) {
+  RecordSessionState* session = RecordSessionOf(session_.get());
+  ASSERT_NE(session, nullptr);
+  session->faceRemap.count = 3;
+  session->faceRemap.source[0] = 9;
+  session->faceRemap.target[0] = 7;
+  session->faceRemap.source[1] = 3;
+  session->faceRemap.target[1] = 8;
+  session->faceRemap.source[2] = 11;
+  session->faceRemap.target[2] = 200;
+  auto stored = [](std::uint8_t face) {
+    Bytes r = MemRun("ab");
+    r[4] = face;
+    return r;
+  };
+  for (std::uint8_t face : {std::uint8_t{9}, std::uint8_t{3}, std::uint8_t{11}}) {
+    const Bytes r = stored(face);
+    ASSERT_EQ(AppendCdFileRecord(r.data(), SigTextRun, static_cast<std::uint32_t>(r.size()), state_), 0);
+  }
+  std::vector<std::uint8_t> faces;
+  for (RecordNode* n = item_->state->outputRecords->firstRecord; n != nullptr; n = n->next)
+    if (n->signature == SigTextRun) faces.push_back(n->data[4]);
+  // A standard face (below 5) and a target of 200 or more stay as they are.
+  EXPECT_EQ(faces, (std::vector<std::uint8_t>{7, 3, 11}));
+  session->faceRemap = FaceRemapTable();
+}
+
+TEST_F(ProcessorTest, CdFileIdsStartAboveTheItemsAndAFailedReadIsReported) {
+  KeldoRTChunk* chunk = Chunk("Everything");
+  state_->chunk = chunk;
+  ChunkSessionOf(session_.get())->paragraphIdBase = 50;
+  // No CD-file reader is built yet: the read fails and says so.
+  EXPECT_NE(AppendRecordsFromBuffer("import.cd", state_), 0);
+  EXPECT_EQ(state_->wantedPabId, 175);
+  EXPECT_EQ(chunk->errorCode, kErrorCdFileUnreadable);
+  EXPECT_EQ(GetU16(state_->writer.currentPab, 14), 1440);
+  EXPECT_EQ(GetU16(state_->writer.currentPab, 22), 720);
+}
+
+TEST(CatalogueTest, EveryCodeOnceAndTheScriptSettersWithoutCase) {
+  std::vector<std::uint16_t> seen;
+  for (const OperationCase& entry : OperationCatalogue()) {
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), entry.code), 0) << entry.code;
+    seen.push_back(entry.code);
+    const bool setter = entry.code == 62 || entry.code == 64;
+    EXPECT_EQ(entry.run == nullptr, setter) << entry.code;
+  }
+  EXPECT_EQ(seen.size(), 130u);
+  for (std::uint16_t code : {1, 2, 13, 88, 95, 2304, 2363, 2372, 2392, 2399, 2447, 2836})
+    EXPECT_NE(FindOperationCase(code), nullptr) << code;
+  for (std::uint16_t code : {37, 47, 49, 74, 2361, 9999}) EXPECT_EQ(FindOperationCase(code), nullptr) << code;
+  EXPECT_EQ(FindOperationCase(2363)->run, FindOperationCase(2372)->run);
+  EXPECT_EQ(FindOperationCase(2392)->run, FindOperationCase(2399)->run);
+}
+
+TEST(OptionsTest, SortKeywordsSelectTheComparator) {
+  struct Case {
+    const char* options;
+    SortComparatorFn expected;
+  } cases[] = {
+      {"", &CompareSortKeysText},
+      {"REVERSE", &CompareSortKeysTextReverse},
+      {"NUMERIC", &CompareSortKeysNumeric},
+      {"NUMERIC REVERSE", &CompareSortKeysNumericReverse},
+      {"REVERSE,NUMERIC", &CompareSortKeysNumericReverse},
+      {"SORT=NUMERICREVERSE", &CompareSortKeysNumericReverse},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SelectSortComparator(c.options), c.expected) << c.options;
+  EXPECT_EQ(SelectSortComparator(nullptr), &CompareSortKeysText);
+  // The run upper-cases the options first: lower-case words never reach here.
+  EXPECT_EQ(SelectSortComparator("numeric"), &CompareSortKeysText);
+}
+
+TEST(OptionsTest, WikiDelimitersOfExactlyFourCharacters) {
+  struct Case {
+    const char* options;
+    const char* open;
+    const char* close;
+  } cases[] = {
+      {"WikiDelimiters=[[]]", "[[", "]]"},
+      {"a=1 WikiDelimiters='{{}}' b=2", "{{", "}}"},
+      {"WikiDelimiters='[[ ]]'", "", ""},  // five characters
+      {"WikiDelimiters=[]", "", ""},
+      {"Other=[[]]", "", ""},
+      {nullptr, "", ""},
+  };
+  for (const Case& c : cases) {
+    char open[3] = {'x', 'x', 0};
+    char close[3] = {'x', 'x', 0};
+    ReadWikiDelimiters(c.options, open, close);
+    EXPECT_STREQ(open, c.open) << (c.options != nullptr ? c.options : "null");
+    EXPECT_STREQ(close, c.close);
+  }
+}
+
+TEST(OptionsTest, WhichOperationsRewrite) {
+  struct Case {
+    std::uint16_t op;
+    std::uint32_t arg1;
+    bool modifies;
+  } cases[] = {
+      {4, 0, true},       {49, 0, true},      {47, 0, false},    {37, 0, false},   {2317, 0, false},
+      {2601, 0, false},   {2361, 0, true},    {2368, 0, false},  {2419, 0, false}, {2386, 0, true},
+      {2386, 2804, false}, {2819, 2818, false}, {2819, 2819, true}, {2836, 0, true}, {2832, 0, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OperationModifies(c.op, c.arg1), c.modifies) << c.op << "/" << c.arg1;
+}
+
+TEST(RecordFontIdTest, PlacesByKind) {
+  struct Case {
+    std::uint16_t signature;
+    std::uint32_t offset;
+  } cases[] = {{SigTextRun, 4},  {SigAltTextRun, 4},  {SigTextFontEx, 4},     {SigSection, 8},
+               {SigCaption, 8},  {SigButton, 12},     {SigControlFrame, 16},  {SigField, 20},
+               {0xFF8E, 40},     {SigStyleName, 48},  {SigTableTabStyle, 48}, {SigParagraph, 0}};
+  for (const Case& c : cases) {
+    Bytes r = MemWord(c.signature, 64);
+    SetRecordFontId(c.signature, r.data(), 64, 0x0A0B0C0D);
+    if (c.offset == 0) {
+      EXPECT_EQ(GetRecordFontId(c.signature, r.data(), 64), 0u);
+      EXPECT_EQ(r, MemWord(c.signature, 64)) << "unchanged";
+    } else if (c.offset == 48) {
+      EXPECT_EQ(GetU16(r.data(), 48), 0x0C0D) << c.signature;
+      EXPECT_EQ(GetU16(r.data(), 50), 0);
+    } else {
+      EXPECT_EQ(GetRecordFontId(c.signature, r.data(), 64), 0x0A0B0C0Du) << c.signature;
+    }
+  }
+  // A record too short for its place is neither read nor written.
+  Bytes shortField = MemWord(SigField, 22);
+  SetRecordFontId(SigField, shortField.data(), 22, 0x01020304);
+  EXPECT_EQ(shortField, MemWord(SigField, 22));
+  EXPECT_EQ(GetRecordFontId(SigField, shortField.data(), 22), 0u);
+}
+
+TEST(RecordFontIdTest, ParagraphIdsMoveByTheOffset) {
+  Bytes ref = MemByte(SigPabReference, 4);
+  PutU16(ref.data(), 2, 3);
+  OffsetPabIds(SigPabReference, ref.data(), 4, 175);
+  EXPECT_EQ(GetU16(ref.data(), 2), 178);
+  Bytes formulaRef = MemByte(SigPabFormulaRef, 6);
+  PutU16(formulaRef.data(), 2, 1);
+  PutU16(formulaRef.data(), 4, 2);
+  OffsetPabIds(SigPabFormulaRef, formulaRef.data(), 6, 10);
+  EXPECT_EQ(GetU16(formulaRef.data(), 2), 11);
+  EXPECT_EQ(GetU16(formulaRef.data(), 4), 12);
+  Bytes style = MemByte(SigStyleName, 20);
+  PutU16(style.data(), 8, 5);
+  OffsetPabIds(SigStyleName, style.data(), 20, 10);
+  EXPECT_EQ(GetU16(style.data(), 8), 15);
+}
+
+}  // namespace
+}  // namespace vorta::testing

@@ -1,0 +1,7 @@
+# Element insertion and the other operations' boundary steps.
+vorta_test(engine_insert_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/insert_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/boundary_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/insert_run_test.cpp
+  LIBS vorta_engine)

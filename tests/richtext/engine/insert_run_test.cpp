@@ -1,0 +1,156 @@
+// Element insertion through whole runs over a stored item: the new records
+// land on the side the append mode picks, the untouched records around
+// them are copied unchanged, and a failing step leaves the item as it was.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/le_bytes.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/op_processor.h"
+#include "richtext/engine/op_run.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/chunk_definition.h"
+#include "richtext/records/signatures.h"
+#include "tests/richtext/item/item_store_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint16_t kAppendText = 2361;
+constexpr std::uint16_t kAppendTabs = 2360;
+constexpr std::uint16_t kAppendField = 2411;
+
+class InsertRunTest : public ItemStoreTest {
+ protected:
+  void FillNote(NoteHandle note) override {
+    Bytes v;
+    for (const std::string& t : {std::string("one"), std::string("two"), std::string("three")}) {
+      const std::size_t start = v.size();
+      v.resize(start + 8 + t.size() + (t.size() % 2), 0);
+      PutU16(v.data(), start, SigTextRun);
+      PutU16(v.data(), start + 2, static_cast<std::uint16_t>(8 + t.size()));
+      v[start + 4] = 1;
+      v[start + 7] = 10;
+      std::memcpy(v.data() + start + 8, t.data(), t.size());
+      // A paragraph between the runs.
+      v.push_back(static_cast<std::uint8_t>(SigParagraph));
+      v.push_back(2);
+    }
+    ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, v.data(), static_cast<std::uint32_t>(v.size())), 0);
+  }
+  void SetUp() override {
+    ItemStoreTest::SetUp();
+    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+    ASSERT_EQ(NoteOpen(db_, noteId_, 0, &note_), 0);
+    items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
+    item_ = items_.back().get();
+    ASSERT_EQ(ConnectItemToNote(item_, note_, "Body", 0), 0);
+  }
+  void TearDown() override {
+    chunks_.clear();
+    items_.clear();
+    NoteClose(note_);
+    DbClose(db_);
+    ItemStoreTest::TearDown();
+  }
+  KeldoRTChunk* Chunk(const char* definition, std::uint32_t appendMode) {
+    chunks_.push_back(std::make_unique<KeldoRTChunk>(session_.get(), nullptr));
+    KeldoRTChunk* chunk = chunks_.back().get();
+    chunk->item = item_;
+    chunk->appendMode = appendMode;
+    chunk->side->compiledDefinition =
+        ParseElementSpec(session_.get(), nullptr, definition, &chunk->side->singleTarget);
+    EXPECT_NE(chunk->side->compiledDefinition, nullptr);
+    return chunk;
+  }
+  Status Run(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t arg1, const std::string& text) {
+    return RunOperationOverItem(chunk, note_, op, arg1, static_cast<std::uint32_t>(text.size()), 0, 0,
+                                text.c_str(), nullptr, nullptr, nullptr);
+  }
+  // The texts of the runs of the note's Body as the record layer reads it.
+  std::vector<std::string> Texts() {
+    std::vector<std::string> out;
+    ParsedItem* chain = CreateParsedItem(item_, 0, 0, nullptr, 0, 0, note_, "Body");
+    if (chain == nullptr) return out;
+    for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next)
+      if (n->signature == SigTextRun && n->length > 8)
+        out.emplace_back(reinterpret_cast<const char*>(n->data) + 8, n->length - 8);
+    FreeParsedItem(session_.get(), chain);
+    KeldoFree(session_.get(), __LINE__, "test", chain);
+    return out;
+  }
+
+  std::vector<Bytes> Records() {
+    std::vector<Bytes> out;
+    ParsedItem* chain = CreateParsedItem(item_, 0, 0, nullptr, 0, 0, note_, "Body");
+    if (chain == nullptr) return out;
+    for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next)
+      out.emplace_back(n->data, n->data + n->length);
+    FreeParsedItem(session_.get(), chain);
+    KeldoFree(session_.get(), __LINE__, "test", chain);
+    return out;
+  }
+
+  DbHandle db_ = 0;
+  NoteHandle note_ = 0;
+  KeldoRTItem* item_ = nullptr;
+  std::vector<std::unique_ptr<KeldoRTChunk>> chunks_;
+};
+
+TEST_F(InsertRunTest, AppendAfterEverythingEndsTheItemWithTheText) {
+  KeldoRTChunk* chunk = Chunk("Everything", kAppendAfter);
+  ASSERT_EQ(Run(chunk, kAppendText, 0, "four"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two", "three", "four"}));
+  EXPECT_EQ(item_->modified, 1);
+}
+
+TEST_F(InsertRunTest, InsertBeforeEverythingStartsTheItemWithTheText) {
+  KeldoRTChunk* chunk = Chunk("Everything", kInsertBefore);
+  ASSERT_EQ(Run(chunk, kAppendText, 0, "zero"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"zero", "one", "two", "three"}));
+}
+
+TEST_F(InsertRunTest, TextAtAMiddleTargetKeepsTheRecordsAroundIt) {
+  const std::vector<Bytes> before = Records();
+  KeldoRTChunk* chunk = Chunk("Text 'two'", kInsertBefore);
+  ASSERT_EQ(Run(chunk, kAppendText, 0, "1.5"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "1.5", "two", "three"}));
+  // Every input record is still there, unchanged and in order.
+  const std::vector<Bytes> after = Records();
+  std::size_t next = 0;
+  for (const Bytes& record : after)
+    if (next < before.size() && record == before[next]) ++next;
+  EXPECT_EQ(next, before.size());
+}
+
+TEST_F(InsertRunTest, TextAfterAMiddleTarget) {
+  KeldoRTChunk* chunk = Chunk("Text 'two'", kAppendAfter);
+  ASSERT_EQ(Run(chunk, kAppendText, 0, "2.5"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two", "2.5", "three"}));
+}
+
+TEST_F(InsertRunTest, TabsAfterEverythingAreCapped) {
+  KeldoRTChunk* chunk = Chunk("Everything", kAppendAfter);
+  ASSERT_EQ(Run(chunk, kAppendTabs, 40, ""), 0);
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts.back(), std::string(32, '\t'));
+}
+
+TEST_F(InsertRunTest, FailingStepLeavesTheItemsRecords) {
+  KeldoRTChunk* chunk = Chunk("Everything", kAppendAfter);
+  EXPECT_EQ(Run(chunk, kAppendField, 0, "Field1"), kStatusOperationNotBuilt);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(item_->modified, 0);
+}
+
+}  // namespace
+}  // namespace vorta::testing

@@ -1,0 +1,112 @@
+// End to end: a new note, an item connected to "Body", text and a table
+// appended through the chunk class and the engine, saved, and read back
+// through a fresh connection.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/store/db.h"
+#include "platform/store/note.h"
+#include "richtext/chunk/chunk_executor.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/engine.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/chunk_definition.h"
+#include "richtext/records/record_chain.h"
+#include "richtext/records/signatures.h"
+#include "tests/richtext/item/item_store_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+class MainRoadTest : public ItemStoreTest {
+ protected:
+  void FillNote(NoteHandle) override {}
+  void SetUp() override {
+    InstallChunkClass();
+    InstallOperationEngine();
+    ItemStoreTest::SetUp();
+    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+    ASSERT_EQ(NoteCreate(db_, &note_), 0);
+  }
+  void TearDown() override {
+    chunks_.clear();
+    items_.clear();
+    if (note_ != 0) NoteClose(note_);
+    DbClose(db_);
+    ItemStoreTest::TearDown();
+  }
+  KeldoRTItem* Connect(NoteHandle note) {
+    items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
+    KeldoRTItem* item = items_.back().get();
+    EXPECT_EQ(ConnectItemToNote(item, note, "Body", 1), 0);
+    return item;
+  }
+  KeldoRTChunk* Everything(KeldoRTItem* item) {
+    chunks_.push_back(std::make_unique<KeldoRTChunk>(session_.get(), nullptr));
+    KeldoRTChunk* chunk = chunks_.back().get();
+    chunk->item = item;
+    chunk->side->compiledDefinition =
+        ParseElementSpec(session_.get(), nullptr, "Everything", &chunk->side->singleTarget);
+    return chunk;
+  }
+  // Signatures and texts of the item's records as read from its note.
+  struct Read {
+    std::vector<std::uint16_t> signatures;
+    std::vector<std::string> texts;
+  };
+  Read ReadBack(KeldoRTItem* item) {
+    Read out;
+    ParsedItem* chain = CreateParsedItem(item, 0, 0, nullptr, 0, 0, 0, nullptr);
+    if (chain == nullptr) return out;
+    for (RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) {
+      out.signatures.push_back(n->signature);
+      if (n->signature == SigTextRun && n->length > 8)
+        out.texts.emplace_back(reinterpret_cast<char*>(n->data) + 8, n->length - 8);
+    }
+    FreeParsedItem(session_.get(), chain);
+    KeldoFree(session_.get(), __LINE__, "test", chain);
+    return out;
+  }
+  static std::size_t Count(const std::vector<std::uint16_t>& s, std::uint16_t sig) {
+    return static_cast<std::size_t>(std::count(s.begin(), s.end(), sig));
+  }
+
+  DbHandle db_ = 0;
+  NoteHandle note_ = 0;
+  std::vector<std::unique_ptr<KeldoRTChunk>> chunks_;
+};
+
+TEST_F(MainRoadTest, TextAndTableSurviveSaveAndReconnect) {
+  KeldoRTItem* item = Connect(note_);
+  KeldoRTChunk* chunk = Everything(item);
+  const std::string text = "Quarterly figures";
+  EXPECT_EQ(KeldoRTChunk::AppendText(chunk, text.c_str(), static_cast<std::uint16_t>(text.size()), nullptr), 0);
+  const char* columns[20] = {"North", "South", "West"};
+  EXPECT_EQ(KeldoRTChunk::AppendTable(chunk, 2, 3, 0, nullptr, columns, kAppendAfter), 0);
+  EXPECT_EQ(chunk->errorCode, 0);
+  ASSERT_EQ(UpdateItemNote(item), 0);
+  const NoteId id = NoteGetId(note_);
+  chunks_.clear();
+  items_.clear();
+  NoteClose(note_);
+  note_ = 0;
+
+  // A fresh handle on the stored note.
+  ASSERT_EQ(NoteOpen(db_, id, 0, &note_), 0);
+  KeldoRTItem* again = Connect(note_);
+  const Read read = ReadBack(again);
+  ASSERT_FALSE(read.texts.empty());
+  EXPECT_EQ(read.texts.front(), text);
+  EXPECT_EQ(Count(read.signatures, SigTableBegin) + Count(read.signatures, SigTableBegin2), 1u);
+  EXPECT_EQ(Count(read.signatures, SigTableCell) + Count(read.signatures, SigTableCell2), 6u);
+  EXPECT_EQ(Count(read.signatures, SigTableEnd) + Count(read.signatures, SigTableEnd2), 1u);
+  for (const char* cell : {"North", "South", "West"})
+    EXPECT_NE(std::find(read.texts.begin(), read.texts.end(), cell), read.texts.end()) << cell;
+}
+
+}  // namespace
+}  // namespace vorta::testing

@@ -1,0 +1,6 @@
+# The table builder and its extension group.
+vorta_test(engine_tables_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/table_fixture.h
+          ${CMAKE_CURRENT_LIST_DIR}/table_builder_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/table_ext_test.cpp
+  LIBS vorta_engine)

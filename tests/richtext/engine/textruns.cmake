@@ -1,0 +1,8 @@
+# The text-run group rewrite and text replacement outside text runs.
+vorta_test(engine_textruns_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/textruns_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/textrun_group_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/replace_outside_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/textruns_run_test.cpp
+  LIBS vorta_engine)
