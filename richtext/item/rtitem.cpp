@@ -46,6 +46,11 @@ enum : std::uint8_t { kCounted = 1, kResetFirst = 2, kConnected = 4 };
 
 }  // namespace
 
+void DropCachedRecords(KeldoRTItem* item) {
+  if (item == nullptr || item->state == nullptr) return;
+  FreeRecords(item->ItemBase::session, item->state->records);
+}
+
 KeldoRTItem::KeldoRTItem(KeldoSession* owner, LsxMethodCall*)
     : SessionBoundObject(owner, class_number::kItem) {
   ItemBase::session = owner;

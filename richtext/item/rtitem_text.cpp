@@ -14,6 +14,7 @@
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
 #include "richtext/records/content_walk.h"
 #include "richtext/records/item_checksum.h"
 #include "script/error_table.h"
@@ -107,12 +108,33 @@ void GetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgString(item, 1);
 }
 
-void SetAsTextMethod(KeldoRTItem* item, LsxMethodCall*) {
-  // An image resource holds no text. For rich text and MIME the item class
-  // has no way to replace the whole text: handing it on with no part named
-  // would change nothing and report success, so the call is refused before
-  // its Text is read.
-  item->errorToRaise = script_error::kMethodInvalidWithTarget;
+void SetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
+  const LsxValue* textArg = call->count > 0 ? &call->args[0] : nullptr;
+  const char* text = FillArgSlot(item, 1, textArg);
+  if (call->count > 1) (void)FillArgSlot(item, 2, &call->args[1]);  // Delimiter: accepted, not used
+  // An image resource holds no text, and a MIME item is not rewritten here.
+  if (item->state == nullptr || item->state->imageDataItem != 0 || item->state->containerType == kContainerMime) {
+    item->errorToRaise = script_error::kMethodInvalidWithTarget;
+  } else {
+    // The whole content becomes one paragraph of the text, stored in the
+    // platform's set. Cached records would be written over it by the next
+    // commit, so they are dropped: the new text replaces them too.
+    const std::string platform = ToPlatform(text != nullptr ? std::string_view(text) : std::string_view());
+    if (platform.size() > kConvertedTextLimit) {
+      item->errorToRaise = script_error::kArgumentInvalid;
+    } else {
+      const Status status =
+          CreateRichTextItemWithText(item, platform.data(), static_cast<std::uint32_t>(platform.size()));
+      if (status != 0) {
+        item->lastStatus = status;
+        item->errorToRaise = script_error::kApiError;
+      } else {
+        DropCachedRecords(item);
+        item->modified = 1;
+      }
+    }
+  }
+  ReleaseArgStrings(item, 1, 2);
 }
 
 Status ItemChecksumText(KeldoRTItem* item, char* out, std::uint16_t lengthDigits, std::uint16_t sumDigits) {

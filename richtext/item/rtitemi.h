@@ -89,5 +89,8 @@ Status CreateBlankRichTextItem(KeldoRTItem* item);
 // The same with `length` bytes of platform-set text in the default font
 // (runs of a bounded size) in place of the empty run.
 Status CreateRichTextItemWithText(KeldoRTItem* item, const char* text, std::uint32_t length);
+// Forgets the item's cached records, so that the next operation reads the
+// field as it now stands in the note.
+void DropCachedRecords(KeldoRTItem* item);
 
 }  // namespace vorta

@@ -134,13 +134,23 @@ TEST_F(ItemChunkTest, DefineChunkHandsTheChunkToTheScript) {
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }
 
-TEST_F(ItemChunkTest, SetAsTextRaises20020) {
+TEST_F(ItemChunkTest, SetAsTextReplacesTheWholeContent) {
   KeldoRTItem* item = Item(note_);
-  std::vector<LsxValue> args = {Text("new text"), Text(",")};
+  // The delimiter is accepted and changes nothing.
+  for (const char* delimiter : {static_cast<const char*>(nullptr), ","}) {
+    std::vector<LsxValue> args = {Text("new text")};
+    if (delimiter != nullptr) args.push_back(Text(delimiter));
+    LsxMethodCall call = Call(2144, args);
+    EXPECT_EQ(item->ExecuteMethod(&call), 0);
+    EXPECT_TRUE(rt_.errors.empty());
+    EXPECT_EQ(PlainText(item), "new text");
+    EXPECT_EQ(item->modified, 1);
+  }
+  // Non-ASCII text is stored in the platform's set and reads back the same.
+  std::vector<LsxValue> args = {Text("caf\xc3\xa9 \xe2\x82\xac")};
   LsxMethodCall call = Call(2144, args);
   EXPECT_EQ(item->ExecuteMethod(&call), 0);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{script_error::kMethodInvalidWithTarget}));
-  EXPECT_EQ(PlainText(item), "abcd");
+  EXPECT_EQ(PlainText(item), "caf\xc3\xa9 \xe2\x82\xac");
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }
 

@@ -211,13 +211,14 @@ TEST_F(ItemModuleTest, DefineFontChunkAndProperty) {
   EXPECT_EQ(host_.Stats().liveTexts, 0u);
 }
 
-TEST_F(ItemModuleTest, SetAsTextIsRefused) {
+TEST_F(ItemModuleTest, SetAsTextReplacesTheText) {
   ObjectRef item = NewItem();
   ExpectRaised(host_.Call(item, "SetAsText", {"new"}), 20027);
   ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Body"}).error.raised());
-  ExpectRaised(host_.Call(item, "SetAsText", {"new"}), 20020);
-  ExpectRaised(host_.Call(item, "SetAsText", {"new", ";"}), 20020);
-  EXPECT_EQ(host_.Call(item, "GetAsText").value.ToText(), "abcd");
+  EXPECT_FALSE(host_.Call(item, "SetAsText", {"new"}).error.raised());
+  EXPECT_EQ(host_.Call(item, "GetAsText").value.ToText(), "new");
+  EXPECT_FALSE(host_.Call(item, "SetAsText", {"two", ";"}).error.raised());
+  EXPECT_EQ(host_.Call(item, "GetAsText").value.ToText(), "two");
   EXPECT_EQ(host_.Stats().liveTexts, 0u);
 }
 

@@ -145,12 +145,14 @@ TEST_F(ItemTextTest, OtherKindsReadNothing) {
   EXPECT_EQ(Text(item, nullptr), "<none>");
 }
 
-TEST_F(ItemTextTest, SetAsTextIsRefusedAndChangesNothing) {
+TEST_F(ItemTextTest, SetAsTextIsRefusedForImagesAndMime) {
   KeldoRTItem* rich = Connected("Body");
   KeldoRTItem* image = Connected("Sum");
   image->state->imageDataItem = 1;
-  for (KeldoRTItem* item : {rich, image}) {
-    const std::string before = Text(rich, nullptr);
+  KeldoRTItem* mime = Connected("Sum");
+  mime->state->containerType = kContainerMime;
+  const std::string before = Text(rich, nullptr);
+  for (KeldoRTItem* item : {image, mime}) {
     LsxMethodCall call{nullptr, 0, 2144};
     item->errorToRaise = 0;
     SetAsTextMethod(item, &call);
