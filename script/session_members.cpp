@@ -1,5 +1,6 @@
 // The session's property read and write, its method dispatch, its event
 // ActOnItem and the method bodies that need nothing above this layer.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -223,13 +224,35 @@ double GetCompiledVersion() { return static_cast<double>(CompiledVersion()) / 10
 double GetLibraryVersion() { return static_cast<double>(kLibraryVersion); }
 
 namespace {
-SessionEndHook gSessionEndHook = nullptr;
+// One per layer that keeps per-session state; a handful at most.
+constexpr std::size_t kSessionEndHooks = 8;
+std::array<SessionEndHook, kSessionEndHooks> gSessionEndHooks{};
+std::size_t gSessionEndHookCount = 0;
 }  // namespace
 
-void InstallSessionEndHook(SessionEndHook hook) { gSessionEndHook = hook; }
+void InstallSessionEndHook(SessionEndHook hook) {
+  if (hook == nullptr) return;
+  for (std::size_t i = 0; i < gSessionEndHookCount; ++i) {
+    if (gSessionEndHooks[i] == hook) return;
+  }
+  if (gSessionEndHookCount == kSessionEndHooks) {
+    LogMessage(0, "VORTA: Too many session end hooks; one was not installed");
+    return;
+  }
+  gSessionEndHooks[gSessionEndHookCount++] = hook;
+}
+
+void RemoveSessionEndHook(SessionEndHook hook) {
+  for (std::size_t i = 0; i < gSessionEndHookCount; ++i) {
+    if (gSessionEndHooks[i] != hook) continue;
+    for (std::size_t k = i + 1; k < gSessionEndHookCount; ++k) gSessionEndHooks[k - 1] = gSessionEndHooks[k];
+    gSessionEndHooks[--gSessionEndHookCount] = nullptr;
+    return;
+  }
+}
 
 void RunSessionEndHook(KeldoSession* session) {
-  if (gSessionEndHook != nullptr) gSessionEndHook(session);
+  for (std::size_t i = gSessionEndHookCount; i > 0; --i) gSessionEndHooks[i - 1](session);
 }
 
 Status LSXLsiSession::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {

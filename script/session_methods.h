@@ -57,10 +57,13 @@ void InstallBatchBackend(SessionMethodBody body);
 // its body the same way.
 void InstallRenderingImproved(SessionMethodBody body);
 
-// Layers above keep per-session state of their own; they install a release
-// that the session's end calls, after its objects are gone.
+// Layers above keep per-session state of their own; each installs a release
+// that the session's end calls, after its objects are gone. Releases run
+// newest first, so an upper layer lets go before the layers it builds on.
+// Installing a release twice keeps one; a null hook is ignored.
 using SessionEndHook = void (*)(KeldoSession* session);
 void InstallSessionEndHook(SessionEndHook hook);
+void RemoveSessionEndHook(SessionEndHook hook);
 void RunSessionEndHook(KeldoSession* session);
 
 }  // namespace vorta

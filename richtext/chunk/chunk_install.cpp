@@ -8,7 +8,6 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chunk_definition.h"
 #include "richtext/records/chunk_hooks.h"
-#include "richtext/records/record_session.h"
 #include "script/class_ids.h"
 #include "script/session_methods.h"
 
@@ -64,12 +63,9 @@ void DestroyChunksOverItem(ItemBase* item, const KeldoRTChunk* keep) {
   }
 }
 
-// The session's end releases the chunk layer's state beside the record
-// layer's (the session keeps one end hook).
-void EndSession(KeldoSession* session) {
-  ReleaseChunkSession(session);
-  ReleaseRecordSession(session);
-}
+// The session's end releases the chunk layer's state; the record layer
+// installs its own release.
+void EndSession(KeldoSession* session) { ReleaseChunkSession(session); }
 
 }  // namespace
 

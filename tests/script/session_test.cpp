@@ -182,7 +182,7 @@ TEST_F(ScriptSessionTest, SessionEndRunsTheInstalledReleaseOnce) {
   ASSERT_NE(session, nullptr);
   KeldoSession* data = session->data();
   EXPECT_EQ(ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
-  InstallSessionEndHook(nullptr);
+  RemoveSessionEndHook(&RecordSessionEnd);
   EXPECT_EQ(gEndHook.session, data);
   EXPECT_TRUE(gEndHook.objectsGone);
   EXPECT_TRUE(gEndHook.stateLive);
