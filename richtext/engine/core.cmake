@@ -12,10 +12,3 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/op_processor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pending.cpp)
-# Areas built by others: their entries fail until their files are in.
-if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/textruns.cmake)
-  list(APPEND VORTA_ENGINE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/pending_textruns.cpp)
-endif()
-if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/insert.cmake)
-  list(APPEND VORTA_ENGINE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/pending_insert.cpp)
-endif()

@@ -3,7 +3,8 @@
 
 namespace vorta {
 
-// Installs the engine as the chunk class's operation runner.
+// Installs the engine as the chunk class's operation runner, and its
+// per-session release at the session's end.
 void InstallOperationEngine();
 
 }  // namespace vorta
