@@ -26,10 +26,10 @@ const char* SkipBlanks(const char* p) {
   return p;
 }
 
-// Moves to the next comma or blank after a number, or to the end.
+// Moves past a number and the blanks after it, to the next separator or the end.
 const char* ToSeparator(const char* p) {
   while (*p && *p != ',' && *p != ' ') ++p;
-  return p;
+  return SkipBlanks(p);
 }
 
 bool AllHex(std::string_view s) {
@@ -39,10 +39,10 @@ bool AllHex(std::string_view s) {
   return true;
 }
 
-std::uint32_t Combine(long r, long g, long b) {
-  return static_cast<std::uint32_t>(r) + static_cast<std::uint32_t>(g) * 256u +
-         static_cast<std::uint32_t>(b) * 65536u;
-}
+// Components are clamped to 0-255, so that one cannot spill into the next.
+std::uint32_t Component(long v) { return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+std::uint32_t Combine(long r, long g, long b) { return Component(r) + Component(g) * 256u + Component(b) * 65536u; }
 
 }  // namespace
 

@@ -47,7 +47,7 @@ TEST(RgbText, Forms) {
       {"rgb(255, 0, 0)", 0x0000FF, 1},
       {"RGB(1,2,3)", 0x030201, 1},
       {"rgb( 1, 2, 3 )", 0x030201, 1},
-      {"RGB(1 ,2,3)", 0x000001, 1},
+      {"RGB(1 ,2 , 3)", 0x030201, 1},  // blanks before the commas too
       {"#00ff00", 0x00FF00, 1},
       {"#00f", 0xFF0000, 1},
       {"#1234567", 0x563412, 1},
@@ -56,7 +56,8 @@ TEST(RgbText, Forms) {
       {"RGBA(1,2,3,0.05)", 0, 5},
       {"RGBA(1,2,3,50%)", 0x030201, 1},
       {"rgba(1,2,3,5%)", 0, 5},
-      {"rgb(300,0,0)", 300, 1},  // not clamped: spills into green
+      {"rgb(300,0,0)", 0x0000FF, 1},  // clamped: nothing spills into green
+      {"rgb(-5,0,256)", 0xFF0000, 1},
       {"red", 0x0000FF, 1},
       {"transparent", 0, 4},
       {"nonsense", 0, 1},
