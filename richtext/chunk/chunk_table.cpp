@@ -11,6 +11,7 @@
 #include "foundation/memory.h"
 #include "foundation/options.h"
 #include "foundation/session.h"
+#include "foundation/session_channels.h"
 #include "foundation/text.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
@@ -140,12 +141,10 @@ Status CompileHideFormula(KeldoSession* session, const char* options, MemHandle*
                                  nullptr);
   if (status != 0) return status;
   const void* bytes = MemLock(*compiled);
-  if (bytes == nullptr || length > sizeof session->ConvertText) {
+  if (bytes == nullptr || !SetConversionBytes(session, bytes, length)) {
     if (bytes != nullptr) MemUnlock(*compiled);
     return st::kTooLarge;
   }
-  std::memcpy(session->ConvertText, bytes, length);
-  session->resultLength = length;
   MemUnlock(*compiled);
   TableHideFormulaFlag = 1;
   return 0;
@@ -192,8 +191,7 @@ Status KeldoRTChunk::AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, st
     layout.columnWidth[i] = width;
     layout.fixedWidth[i] = fixed;
   }
-  session->resultLength = 0;
-  session->ConvertText[0] = '\0';
+  ClearConversionBytes(session);
   chunk->status = 0;
   MemHandle compiled = 0;
   if (CompileHideFormula(session, tableOptions, &compiled) != 0) {

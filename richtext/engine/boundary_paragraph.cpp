@@ -7,6 +7,7 @@
 #include "foundation/le_bytes.h"
 #include "foundation/logging.h"
 #include "foundation/session.h"
+#include "foundation/session_channels.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/record_kinds.h"
@@ -176,7 +177,7 @@ Status WriteHideDefinition(const BoundaryAt& at, OperationState* state, bool for
 
 Status HideFormulaBefore(const BoundaryAt& at, OperationState* state) {
   const std::uint16_t sig = at.signature;
-  const bool formula = state->session->resultLength != 0;
+  const bool formula = !ConversionBytes(state->session).empty();
   if (sig == SigParagraph) return 0;
   if ((sig == SigPabFormulaRef || sig == SigPabHideFormula) && !formula) return 0;
   if (sig == SigPabDefinition && !formula) {

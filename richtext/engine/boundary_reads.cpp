@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/memory.h"
+#include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/boundary_results.h"
@@ -17,8 +18,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kExistsMember = 2315;
-constexpr std::uint32_t kMaxRightMarginMember = 2604;
 constexpr std::uint32_t kCellFlagsOffset = 11;
 constexpr std::uint8_t kCellSpansColumns = 0x04;
 constexpr std::uint8_t kCellSpansRows = 0x08;
@@ -82,7 +81,7 @@ Status CollectSortEntryAfter(const BoundaryAt&, OperationState* state) {
 }
 
 Status ExistsBefore(const BoundaryAt&, OperationState* state) {
-  if (state->arg1 == kExistsMember && state->chunk != nullptr) state->chunk->status = kChunkNothingRewritten;
+  if (state->arg1 == op::kExists && state->chunk != nullptr) state->chunk->status = kChunkNothingRewritten;
   return 0;
 }
 
@@ -155,7 +154,7 @@ Status PassthruWriteAfter(const BoundaryAt& at, OperationState* state) {
 }
 
 Status MarginReadAfter(const BoundaryAt&, OperationState* state) {
-  const std::uint16_t twips = state->arg1 == kMaxRightMarginMember ? state->maxRightMargin : state->minLeftMargin;
+  const std::uint16_t twips = state->arg1 == op::kMaxRightMargin ? state->maxRightMargin : state->minLeftMargin;
   std::snprintf(ResultText3(state->session), kResultTextSize, "%5.3f", twips / 1440.0);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "foundation/palette_table.h"
 #include "foundation/popup_text.h"
 #include "foundation/session.h"
+#include "foundation/session_channels.h"
 #include "foundation/text.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
@@ -28,11 +29,9 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kGroupVersion = 1;
 constexpr std::uint32_t kTableExtensionLength = 48;
 constexpr std::uint32_t kBorderLength = 60;
 constexpr std::uint32_t kCaptionFixed = 32;
-constexpr std::size_t kOptionValueSize = 4096;
 constexpr std::uint32_t kGraphicKind = 15;
 constexpr std::uint32_t kGraphicKindOld = 4;
 constexpr std::uint32_t kLayerKind = 29;
@@ -66,7 +65,7 @@ Status WriteCaption(OperationState* state, const char* options, const char* capt
   FontId font{0, 0, 0, 10};
   std::uint16_t colorFlags = 8;
   std::uint32_t rgb = 0;
-  char value[kOptionValueSize] = {};
+  char value[kOptionValueMax + 1] = {};
   if (GetOption(options, "CaptionPosition=", value) != 0) {
     if (AsciiStartsWithNoCase(value, "Center")) record[6] = 1;
     else if (AsciiStartsWithNoCase(value, "Bottom")) record[6] = 0;
@@ -103,7 +102,7 @@ Status WriteHtmlAttributes(OperationState* state, const char* prefix, const char
 
 Status CompleteGraphic(OperationState* state, const char* options) {
   HandledFlags& handled = state->handledFlags;
-  char value[kOptionValueSize] = {};
+  char value[kOptionValueMax + 1] = {};
   Status status = 0;
   bool wrote = false;
   if (handled.graphicAltText == 0 && GetOption(options, "AltText=", value) != 0) {
@@ -246,11 +245,10 @@ Status SetHtmlValueBefore(const BoundaryAt& at, OperationState* state) {
   const Status status = AppendBeginRecord(SigTableExtension, kGroupVersion, &state->writer);
   if (status != 0) return status;
   // The processor fills this extension record for the table begin.
-  auto* prepared = reinterpret_cast<std::uint8_t*>(state->session->ConvertText);
+  std::uint8_t* prepared = ReserveConversionBytes(state->session, kTableExtensionLength);
   std::memset(prepared, 0, kTableExtensionLength);
   PutU16(prepared, 0, SigTableExtension);
   PutU16(prepared, 2, kTableExtensionLength);
-  state->session->resultLength = kTableExtensionLength;
   return 0;
 }
 

@@ -111,14 +111,4 @@ Status WriteAltTextRecord(OperationState* state, const char* text) {
   return WriteRecord(state, record, SigAltText, length);
 }
 
-char* ResultText1(KeldoSession* session) { return session->OptionText; }
-char* ResultText3(KeldoSession* session) { return session->ScratchText; }
-
-void SetResultText(char* channel, const char* text) {
-  std::size_t n = std::strlen(text);
-  if (n >= kResultTextSize) n = kResultTextSize - 1;
-  std::memcpy(channel, text, n);
-  channel[n] = '\0';
-}
-
 }  // namespace vorta

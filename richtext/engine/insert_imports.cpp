@@ -27,9 +27,7 @@ constexpr std::uint16_t kErrorHtmlTooDeep = 14409;
 constexpr std::uint32_t kDefaultLineLength = 132;
 constexpr std::uint32_t kMaxLineLength = 32000;
 constexpr std::uint32_t kMaxAttachmentNumber = 999;
-constexpr std::size_t kOptionValueSize = 4096;
 constexpr std::size_t kFilterNameSize = 260;
-constexpr std::uint16_t kGroupVersion = 1;
 
 std::uint16_t Word(std::uint32_t value) { return static_cast<std::uint16_t>(value); }
 
@@ -78,7 +76,7 @@ const char* ImportExportFile(const OperationState* state) {
 // A file through a platform import filter into a temporary CD file whose
 // records are appended; "AltText=" puts the result in a picture group.
 Status ImportThroughFilter(OperationState* state, const char* moduleName, const char* entryName) {
-  char alt[kOptionValueSize] = {};
+  char alt[kOptionValueMax + 1] = {};
   const char* options = OperationOptions(state);
   const bool group = state->arg4 != 0 && GetOption(options, "AltText=", alt) != 0 && alt[0] != '\0';
   Status status = 0;
@@ -108,7 +106,7 @@ Status ImportOtherFile(OperationState* state) {
   if (AsciiStartsWithNoCase(filter, "Keldo")) {
     const char* kind = FileExtension(filter);
     if (AsciiEqualNoCase(kind, ".txt")) {
-      char value[kOptionValueSize] = {};
+      char value[kOptionValueMax + 1] = {};
       std::uint32_t lineLength = kDefaultLineLength;
       if (GetOption(filter, "LineLength=", value) != 0) {
         const long asked = std::strtol(value, nullptr, 10);
@@ -178,7 +176,7 @@ Status InsertAttachmentStep(const BoundaryAt&, OperationState* state) {
   char display[kAttachmentNameMax + 1];
   AttachmentDisplayName(state->text1, state->text2, display, sizeof display);
   const char* options = OperationOptions(state);
-  char value[kOptionValueSize] = {};
+  char value[kOptionValueMax + 1] = {};
   const bool reuse = GetOption(options, "AlreadyAttached=", value) != 0 && AsciiEqualNoCase(value, "Yes");
   char stored[kAttachmentNameMax + 1];
   NoteHandle note = RunNote(state);
@@ -195,7 +193,7 @@ Status InsertImportFileStep(const BoundaryAt&, OperationState* state) {
   if (ImportNativeImages(state) && name.size() >= 5 &&
       (EndsWithNoCase(name, ".gif") || EndsWithNoCase(name, ".jpg") || EndsWithNoCase(name, ".png") ||
        EndsWithNoCase(name, ".jpeg"))) {
-    char alt[kOptionValueSize] = {};
+    char alt[kOptionValueMax + 1] = {};
     if (state->arg4 != 0) GetOption(OperationOptions(state), "AltText=", alt);
     const std::uint16_t type = EndsWithNoCase(name, ".gif") ? 1 : EndsWithNoCase(name, ".png") ? 3 : 2;
     return ConvertImageFileToRecords(file, type, state, alt[0] != '\0' ? alt : nullptr);

@@ -11,7 +11,9 @@
 #include <cstdint>
 
 #include "foundation/memory.h"
+#include "foundation/session_channels.h"
 #include "platform/core/status.h"
+#include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/op_state.h"
 
 namespace vorta {
@@ -40,33 +42,6 @@ struct BoundaryStep {
 // The step row of an operation code, or null when the code has no work at
 // the boundaries.
 const BoundaryStep* FindBoundaryStep(std::uint16_t code);
-
-// Operation codes of the element insertion.
-namespace insert_op {
-constexpr std::uint16_t kAnchor = 2351;
-constexpr std::uint16_t kImportFile = 2352;
-constexpr std::uint16_t kLink = 2353;
-constexpr std::uint16_t kNewLines = 2354;
-constexpr std::uint16_t kRow = 2355;
-constexpr std::uint16_t kRtChunk = 2356;
-constexpr std::uint16_t kRtItem = 2357;
-constexpr std::uint16_t kSubformBody = 2358;
-constexpr std::uint16_t kTable = 2359;
-constexpr std::uint16_t kTabs = 2360;
-constexpr std::uint16_t kText = 2361;
-constexpr std::uint16_t kPageBreak = 2409;
-constexpr std::uint16_t kField = 2411;
-constexpr std::uint16_t kParagraph = 2417;
-constexpr std::uint16_t kHotspot = 2423;
-constexpr std::uint16_t kResource = 2424;
-constexpr std::uint16_t kGraphic = 2438;
-constexpr std::uint16_t kLayer = 2442;
-constexpr std::uint16_t kViewAsTable = 2443;
-constexpr std::uint16_t kHtml = 2448;
-constexpr std::uint16_t kFormBody = 2808;
-constexpr std::uint16_t kPageBody = 2809;
-constexpr std::uint16_t kFileAttachment = 2812;
-}  // namespace insert_op
 
 // Shared pieces of the steps.
 // The chunk's append mode (1 after the target when there is no chunk).
@@ -119,13 +94,6 @@ class RecordBlock {
   KeldoBlock* block_ = nullptr;
   std::uint8_t* data_ = nullptr;
 };
-
-// The session's result channels.
-char* ResultText1(KeldoSession* session);
-char* ResultText3(KeldoSession* session);
-constexpr std::size_t kResultTextSize = 4096;
-// Copies a NUL-terminated text into a result channel, cut to fit.
-void SetResultText(char* channel, const char* text);
 
 // Element steps (insert_text.cpp, insert_elements.cpp, insert_imports.cpp).
 Status InsertTextStep(const BoundaryAt& at, OperationState* state);

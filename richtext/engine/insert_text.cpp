@@ -7,6 +7,7 @@
 #include "foundation/le_bytes.h"
 #include "foundation/memory.h"
 #include "foundation/session.h"
+#include "foundation/session_channels.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chunk_definition.h"
@@ -17,8 +18,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kGroupVersion = 1;
-constexpr std::uint16_t kHideFormulaFixed = 14;
 constexpr std::uint32_t kAnchorFixed = 12;
 
 std::uint16_t EndConstruct(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
@@ -92,13 +91,14 @@ Status WriteParagraphContext(OperationState* state, bool paragraphStart) {
 bool FontSpecGiven(const OperationState* state) { return state->text2 != nullptr && state->text2[0] != '\0'; }
 
 // The compiled hide formula the method left in the session, if any.
-bool HideFormulaGiven(const KeldoSession* session) { return session != nullptr && session->resultLength != 0; }
+bool HideFormulaGiven(const KeldoSession* session) { return session != nullptr && !ConversionBytes(session).empty(); }
 
 }  // namespace
 
 Status WriteHideFormulaRecord(OperationState* state, std::uint16_t pabId) {
   KeldoSession* session = state->session;
-  const std::uint32_t formulaLength = session->resultLength;
+  const std::span<const std::uint8_t> formula = ConversionBytes(session);
+  const auto formulaLength = static_cast<std::uint32_t>(formula.size());
   const std::uint32_t length = (formulaLength + kHideFormulaFixed + 1u) & ~1u;
   RecordBlock block(session, length);
   if (block.data() == nullptr) return rst::kNoMemory;
@@ -106,7 +106,7 @@ Status WriteHideFormulaRecord(OperationState* state, std::uint16_t pabId) {
   PutU16(record, 0, SigPabHideFormula);
   PutU16(record, 2, static_cast<std::uint16_t>(length));
   PutU16(record, 4, pabId);
-  std::memcpy(record + kHideFormulaFixed, session->ConvertText, formulaLength);
+  std::memcpy(record + kHideFormulaFixed, formula.data(), formulaLength);
   return WriteRecord(state, record, SigPabHideFormula, length);
 }
 
@@ -156,7 +156,7 @@ Status InsertTextStep(const BoundaryAt& at, OperationState* state) {
 }
 
 Status InsertLineBreaksStep(const BoundaryAt&, OperationState* state) {
-  const bool newLines = state->opCode == insert_op::kNewLines;
+  const bool newLines = state->opCode == op::kAppendNewLines;
   const std::uint32_t count = std::min<std::uint32_t>(state->arg1, kMaxLineBreaks);
   char text[kMaxLineBreaks];
   std::memset(text, newLines ? '\0' : '\t', sizeof text);

@@ -1,8 +1,10 @@
 // The per-record processor: prologue, catalogue dispatch, common exit.
 #include "richtext/engine/op_processor.h"
 
+#include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/op_catalogue.h"
 #include "richtext/records/record_session.h"
+#include "richtext/records/text_search.h"
 
 namespace vorta {
 
@@ -11,11 +13,14 @@ namespace {
 // The operations that set the Modified flag themselves, only when they
 // change something.
 constexpr bool SetsModifiedItself(std::uint16_t opCode) {
-  return opCode == 2363 || opCode == 2372 || opCode == 2373 || opCode == 2392 || opCode == 2399;
+  return opCode == op::kChangeFont || opCode == op::kHighlight || opCode == op::kHighlightText ||
+         opCode == op::kReplaceText || opCode == kUserReplaceText;
 }
 
 // The matching operations whose unchanged copies keep the matched mark.
-constexpr bool KeepsMatchedMark(std::uint16_t opCode) { return opCode == 2386 || opCode == 2816; }
+constexpr bool KeepsMatchedMark(std::uint16_t opCode) {
+  return opCode == op::kLinkMatching || opCode == op::kWikiMatching;
+}
 
 void ReleaseOwned(ProcessorFrame& frame) {
   if (frame.ownsBlock && frame.ownedBlock != nullptr) KeldoReleaseBlock(frame.session, frame.ownedBlock);

@@ -9,6 +9,7 @@
 #include "foundation/le_bytes.h"
 #include "foundation/options.h"
 #include "platform/core/memory.h"
+#include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_processor.h"
@@ -19,6 +20,7 @@
 #include "richtext/records/record_dispatch.h"
 #include "richtext/records/record_session.h"
 #include "richtext/records/signatures.h"
+#include "richtext/records/text_search.h"
 #include "script/match_state.h"
 
 namespace vorta {
@@ -26,14 +28,6 @@ namespace vorta {
 namespace {
 
 constexpr char kModule[] = "rtproc";
-constexpr std::uint16_t kOpHighestPabId = 37;
-constexpr std::uint16_t kOpPassThroughCleanup = 49;
-constexpr std::uint16_t kOpSetHideFormula = 25;
-constexpr std::uint16_t kOpRenderNote = 88;
-constexpr std::uint16_t kOpSortCollect = 2;
-constexpr std::uint16_t kOpRowSortCollect = 11;
-constexpr std::uint16_t kOpTextDigest = 80;
-constexpr std::uint16_t kOpRichTextDigest = 81;
 constexpr std::uint16_t kPabFallbackHighest = 50;
 constexpr std::uint32_t kEventBlockSize = 65406;
 
@@ -88,7 +82,7 @@ void PresetWriter(OperationState* s, KeldoRTItem* item, std::uint16_t opCode) {
   s->pabPending = 1;
   s->pabRefPending = 1;
   // Appending another item's records keeps its tables as they are.
-  w.fitOnlyMarkedTables = (opCode == 2356 || opCode == 2357) ? 1 : 0;
+  w.fitOnlyMarkedTables = (opCode == op::kAppendRtChunk || opCode == op::kAppendRtItem) ? 1 : 0;
 }
 
 // The item's chain, read when it has none yet (MIME items are not read).
@@ -221,34 +215,34 @@ bool HasLinkTarget(const char* target) {
 Status PrepareOperation(Run& r) {
   OperationState* s = r.state;
   KeldoRTItem* item = r.item;
-  const std::uint16_t op = s->opCode;
+  const std::uint16_t code = s->opCode;
   const char* permanent = item->permanentPen != 0 ? item->permanentPenFont : "";
-  switch (op) {
-    case kOpRenderNote: {
+  switch (code) {
+    case op::kRenderNote: {
       ChunkSessionState* cs = ChunkSessionOf(r.session);
       return MergeFontTableFromNote(item, cs != nullptr ? cs->sourceNote : 0);
     }
-    case 10:
-    case 2361:
+    case op::kTextSet:
+    case op::kAppendText:
       return ParseFont(r, s->text2 != nullptr ? s->text2 : permanent, nullptr);
-    case 2392:
-    case 2399:
-    case 2395:
-    case 2360:
-    case 2354:
+    case op::kReplaceText:
+    case kUserReplaceText:
+    case op::kSetText:
+    case op::kAppendTabs:
+    case op::kAppendNewLines:
       return ParseFont(r, permanent, nullptr);
-    case 2644:
+    case op::kComplexText:
       s->fontSpec[0].face = 1;
       s->fontSpec[0].attributes = 0;
       s->fontSpec[0].color = 0;
       s->fontSpec[0].pointSize = 0;
       return 0;
-    case 2386:
-    case 2816:
-    case 2819: {
+    case op::kLinkMatching:
+    case op::kWikiMatching:
+    case op::kRegexLink: {
       s->matchState = r.session->state != nullptr ? r.session->state->matchState : nullptr;
       if (s->modifies == 0) return 0;
-      const bool linkFont = s->arg1 == 2386 || s->arg1 == 2816 || s->arg1 == 2819;
+      const bool linkFont = s->arg1 == op::kLinkMatching || s->arg1 == op::kWikiMatching || s->arg1 == op::kRegexLink;
       const char* font = linkFont ? item->hyperLinkFont : item->highlightFont;
       char* modifier = r.session->WorkText;
       const char* options = OperationOptions(r.session);
@@ -256,28 +250,28 @@ Status PrepareOperation(Run& r) {
           options != nullptr && GetOption(options, "MatchFont=", modifier) != 0 && modifier[0] != '\0';
       return ParseFont(r, font, hasModifier ? modifier : nullptr);
     }
-    case 2353: {
+    case op::kAppendLink: {
       const char* target = r.chunk->eventRetStrings[0];
       return ParseFont(r, s->text1 != nullptr && HasLinkTarget(target) ? item->urlFont : item->hyperLinkFont, nullptr);
     }
-    case 2373:
-    case 2372:
+    case op::kHighlightText:
+    case op::kHighlight:
       return ParseFont(r, item->highlightFont, nullptr);
-    case 2423:
+    case op::kAppendHotspot:
       return ParseFont(r, item->actionHotspotFont, nullptr);
-    case 2363:
+    case op::kChangeFont:
       return ParseFont(r, s->text1, s->text2);
-    case 2364:
-    case 2417: {
+    case op::kChangeParagraph:
+    case op::kAppendParagraph: {
       PabDefinition& settings = s->pabSettings();
       PabDefinition& match = s->matchPab();
       settings.Flags = settings.Flags2 = 0;
       match.Flags = match.Flags2 = 0;
       const Status status = ParseParagraphOptions(r.session, s->text1, s->text2, &s->paragraphSettings);
-      if (status != 0 || op == 2364) return status;
+      if (status != 0 || code == op::kChangeParagraph) return status;
       return ParseFont(r, s->text2, nullptr);
     }
-    case 2442: {
+    case op::kAppendLayer: {
       const char* text = s->text2;
       int semicolons = 0;
       for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
@@ -289,16 +283,16 @@ Status PrepareOperation(Run& r) {
       }
       return 0;
     }
-    case 2368:
+    case op::kFontInUse:
       // FontInUse without a font text is a missing argument.
       return ParseFontSpec(s->text1, s->text1, Fonts(item), s->fontSpec, s->fontExtra);
-    case 2404:
+    case op::kMakeSection:
       return ParseFont(r, s->text2, nullptr);
-    case kOpTextDigest:
-    case kOpRichTextDigest:
+    case op::kTextDigest:
+    case op::kRichTextDigest:
       s->md5Context = KeldoAllocate(r.session, __LINE__, kModule, kMd5ContextSize, 1);
       return s->md5Context == nullptr ? kStatusNoMemory : 0;
-    case 2416:
+    case op::kUserModifyField:
       AllocateFieldEventBlocks(r);
       return 0;
     default:
@@ -319,7 +313,7 @@ Status HighestPabId(Run& r, NoteHandle noteHandle) {
 }
 
 Status Finish(Run& r, Status status) {
-  if (r.state->opCode == 2416) FreeFieldEventBlocks(r);
+  if (r.state->opCode == op::kUserModifyField) FreeFieldEventBlocks(r);
   ClearObsoletedPabs(r.session);
   FreeOperationState(r.state);
   SwapLastRecordSignature(r.savedSignature);
@@ -335,7 +329,7 @@ Status CloseAndCommit(Run& r, Status status) {
     // The item never ends without a text run.
     status = AppendTextRun("", 0, RunHeaderTemplate(s), &s->writer);
   }
-  if (s->opCode == 2416) FreeFieldEventBlocks(r);
+  if (s->opCode == op::kUserModifyField) FreeFieldEventBlocks(r);
   if (status == 0) status = CloseOutputSegment(&s->writer);
   if (status != 0) {
     ReleaseWriterHandles(&s->writer, 0);
@@ -411,17 +405,18 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   ReadWikiDelimiters(OperationOptions(r.session), s->wikiOpen, s->wikiClose);
   PresetWriter(s, item, opCode);
 
-  if (opCode == kOpHighestPabId) return Finish(r, HighestPabId(r, noteHandle));
+  if (opCode == op::kExamineTarget) return Finish(r, HighestPabId(r, noteHandle));
 
   Status status = 0;
-  if (opCode == 2396) {
+  if (opCode == op::kSort) {
     status = PrepareSort(r, text1);
     if (status != 0) return Finish(r, status);
   }
   ClearObsoletedPabs(r.session);
   chunk->eventRetShort1 = 0;
   s->modifies = OperationModifies(opCode, arg1) ? 1 : 0;
-  if ((opCode == 2373 || opCode == 2392 || opCode == 2398 || opCode == 2399) &&
+  if ((opCode == op::kHighlightText || opCode == op::kReplaceText || opCode == op::kUserActOnText ||
+       opCode == kUserReplaceText) &&
       (text2 == nullptr || std::strpbrk(text2, "*?") == nullptr))
     s->wildcards = 0;
 
@@ -439,22 +434,24 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   s->records = EnsureRecords(item, noteHandle);
   s->current = s->records != nullptr ? s->records->firstRecord : nullptr;
   s->prevSignature = 0;
-  if (opCode == kOpSetHideFormula || opCode == 2364 || opCode == 2417) LoadStatePab(s, kPabAnyId, kPabSearchForward);
-  if (opCode == kOpPassThroughCleanup) {
+  if (opCode == op::kSetHideFormula || opCode == op::kChangeParagraph || opCode == op::kAppendParagraph)
+    LoadStatePab(s, kPabAnyId, kPabSearchForward);
+  if (opCode == op::kMergeTextRuns) {
     CleanPassThroughMarkers(s);
     s->current = s->records != nullptr ? s->records->firstRecord : nullptr;
   }
 
   status = RunWalk(s);
-  if (status == 0 && opCode == 2405 && s->targetDone == 0) status = kStatusStopped;
+  if (status == 0 && opCode == op::kMergeCells && s->targetDone == 0) status = kStatusStopped;
 
   if (s->modifies != 0) status = CloseAndCommit(r, status);
 
-  if (opCode == kOpTextDigest || opCode == kOpRichTextDigest) {
+  if (opCode == op::kTextDigest || opCode == op::kRichTextDigest) {
     const Status digest = Md5Final(s->md5Context, r.session);
     if (status == 0) status = digest;
   }
-  if (status == 0 && (opCode == kOpSortCollect || opCode == kOpRowSortCollect)) status = HandEntriesToChunk(r);
+  if (status == 0 && (opCode == op::kCollectSortKeys || opCode == op::kCollectRowSortKeys))
+    status = HandEntriesToChunk(r);
   if (!(status != 0 && chunk->status != 0) && s->modifies == 0) chunk->status = kChunkNothingRewritten;
   if (s->writer.errorCode != 0) chunk->errorCode = s->writer.errorCode;
   return Finish(r, status);

@@ -56,6 +56,13 @@ constexpr std::uint16_t kResourceTypeNoteLink = 2;
 constexpr std::uint16_t kResourceTypeNamedElement = 3;
 constexpr std::uint16_t kResourceClassImage = 19;
 
+// Hide-formula records: the compiled formula follows from here.
+constexpr std::uint32_t kHideFormulaFixed = 14;
+
+// The version word of the BEGIN and END records of the groups the engine
+// writes round pictures, text runs and table extensions.
+constexpr std::uint16_t kGroupVersion = 1;
+
 // HTML attribute records: six value lengths, then the values from here.
 constexpr std::uint32_t kHtmlAttributesFixed = 26;
 

@@ -36,7 +36,6 @@ constexpr std::uint16_t kHotspotKindPopup = 22;
 constexpr std::uint32_t kSectionColorWord = 0x04000000;
 constexpr std::uint32_t kSectionTitleFormula = 0x00002000;
 
-constexpr std::uint32_t kHideFormulaStart = 14;
 constexpr std::uint32_t kButtonLabelStart = 16;
 constexpr std::uint32_t kNamedElementName = 4;
 constexpr std::uint32_t kNamedElementMaxName = 127;
@@ -288,7 +287,7 @@ Status CaseReplaceText(ProcessorFrame& frame, OperationState* state) {
   if (sig == SigSection) return ReplaceInSectionTitle(frame, state, where);
   if (sig == SigPabHideFormula) {
     if ((where & kReplaceInHideFormulas) == 0) return 0;
-    return ReplaceToEnd(frame, state, kHideFormulaStart, true);
+    return ReplaceToEnd(frame, state, kHideFormulaFixed, true);
   }
   if (sig == SigButton) {
     if ((where & kReplaceInNonText) == 0) return 0;

@@ -12,6 +12,7 @@
 #include "foundation/record_fields.h"
 #include "foundation/record_signatures.h"
 #include "foundation/session.h"
+#include "foundation/session_channels.h"
 #include "platform/core/log.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_state.h"
@@ -24,7 +25,6 @@ namespace vorta {
 namespace {
 
 constexpr std::uint8_t kParagraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
-constexpr std::size_t kHideFormulaFixed = 14;
 
 std::uint16_t RaisePastDefinitions(const ParsedItem* chain, std::uint16_t id) {
   if (chain == nullptr) return id;
@@ -186,9 +186,10 @@ Status BuildTableRecords(std::uint16_t columnCount, std::uint16_t rowCount, Oper
   b.columns = columnCount;
   b.rows = rowCount;
   b.fit = TableFitFlag;
-  if (TableHideFormulaFlag != 0 && b.session->resultLength != 0) {
-    b.hideFormula = reinterpret_cast<const std::uint8_t*>(b.session->ConvertText);
-    b.hideFormulaLength = static_cast<std::uint16_t>(std::min<std::size_t>(b.session->resultLength, kConvertTextSize));
+  if (const std::span<const std::uint8_t> formula = ConversionBytes(b.session);
+      TableHideFormulaFlag != 0 && !formula.empty()) {
+    b.hideFormula = formula.data();
+    b.hideFormulaLength = static_cast<std::uint16_t>(formula.size());
   }
   if (Status s = CheckTableName(b); s != 0) return s;
 

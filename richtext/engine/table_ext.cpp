@@ -30,7 +30,6 @@ constexpr std::size_t kExtensionCleared = 148;
 constexpr std::size_t kFixedColumns = 12;     // u32: bit i for column i below 32
 constexpr std::size_t kRowCountAt = 8;
 constexpr std::size_t kColumnCountAt = 9;
-constexpr std::uint16_t kGroupVersion = 1;
 constexpr std::uint16_t kBorderStyleImage = 10;
 constexpr std::uint16_t SigBorderImage = SigResourceRef2;  // 0xFF5B
 

@@ -11,6 +11,7 @@
 #include "foundation/fontspec.h"
 #include "foundation/le_bytes.h"
 #include "platform/text/platform_set.h"
+#include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
@@ -21,13 +22,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr std::uint16_t kOpFontRead = 13;
-constexpr std::uint16_t kOpChangeFont = 2363;
-constexpr std::uint16_t kOpFontInUse = 2368;
-constexpr std::uint16_t kOpHighlight = 2372;
-constexpr std::uint16_t kOpHighlightText = 2373;
-constexpr std::uint16_t kOpReplaceText = 2392;
 
 constexpr std::uint16_t SigTaggedTextEnd = 110;
 constexpr std::uint32_t kTextHeaderSize = 8;
@@ -268,8 +262,8 @@ Status DescribeGroupFont(const GroupFont& f, OperationState* state) {
       DescribeFontAttributes(f.font, f.hasColor ? &f.color : nullptr, ItemFonts(state), words,
                              static_cast<std::uint16_t>(state->arg1));
   if (!words.empty() && words.back() == ' ') words.pop_back();
-  char* out = FontTextChannel(state->session);
-  const std::size_t n = words.size() < kChannelSize ? words.size() : kChannelSize - 1;
+  char* out = ResultText3(state->session);
+  const std::size_t n = words.size() < kResultTextSize ? words.size() : kResultTextSize - 1;
   std::memcpy(out, words.data(), n);
   out[n] = '\0';
   state->targetDone = 1;
@@ -297,8 +291,8 @@ Status MatchReplacement(OperationState* state, const char* match, std::uint16_t 
                         const ChangedLook& look, ChangedLook& matchLook, ParsedFontSpec& eventSpec) {
   matchLook = look;
   // The matched text goes to the first channel, for the handlers.
-  if (matchLength >= kChannelSize) return st::kTooLarge;
-  char* channel = MatchTextChannel(state->session);
+  if (matchLength >= kResultTextSize) return st::kTooLarge;
+  char* channel = ResultText1(state->session);
   std::memcpy(channel, match, matchLength);
   channel[matchLength] = '\0';
 
@@ -338,7 +332,7 @@ Status MatchReplacement(OperationState* state, const char* match, std::uint16_t 
 bool RewriteMatches(const TextGroup& g, const GroupFont& f, OperationState* state, Status* status) {
   const std::uint32_t searchLength = SearchTextLength(state);
   if (!g.rebuildable || searchLength == 0) return false;
-  const bool replacing = state->opCode != kOpHighlightText;
+  const bool replacing = state->opCode != op::kHighlightText;
   if (state->opCode == kUserReplaceText && (state->chunk == nullptr || state->chunk->eventRetShort2 != 0))
     return false;
 
@@ -410,22 +404,22 @@ Status RewriteTextRunGroup(ProcessorFrame&, OperationState* state) {
   Status status = 0;
   bool written = false;
   switch (state->opCode) {
-    case kOpFontRead:
+    case op::kFontRead:
       status = DescribeGroupFont(f, state);
       break;
-    case kOpFontInUse:
+    case op::kFontInUse:
       if (FontMatchesSpecEx(f.font, f.hasColor ? &f.color : nullptr, state->fontSpec[1], state->fontExtra[1]) !=
           0) {
-        std::memcpy(MatchTextChannel(state->session), "1", 2);
+        std::memcpy(ResultText1(state->session), "1", 2);
         state->targetDone = 1;
       }
       break;
-    case kOpChangeFont:
-    case kOpHighlight:
+    case op::kChangeFont:
+    case op::kHighlight:
       written = ChangeGroupFont(g, f, state, &status);
       break;
-    case kOpHighlightText:
-    case kOpReplaceText:
+    case op::kHighlightText:
+    case op::kReplaceText:
     case kUserReplaceText:
       written = RewriteMatches(g, f, state, &status);
       break;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "foundation/session.h"
+#include "foundation/session_channels.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/text_search.h"
 
@@ -28,11 +28,8 @@ TextSearchSettings ChunkSearchSettings(const OperationState* state);
 // UserReplaceText.
 TextReplaceRequest MakeReplaceRequest(const OperationState* state);
 
-// The session channels: the matched text of a replacement goes to the
-// first, font descriptions to the third (4,096 bytes each, NUL-terminated).
-inline char* MatchTextChannel(KeldoSession* session) { return session->OptionText; }
-inline char* FontTextChannel(KeldoSession* session) { return session->ScratchText; }
-constexpr std::uint32_t kChannelSize = kSessionTextSize;
+// The matched text of a replacement goes to the first result text, font
+// descriptions to the third (foundation/session_channels.h).
 
 // The longest record a replacement may build (its stored form must still
 // convert); longer results fail with st::kTooLarge.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -12,8 +13,13 @@
 #include "platform/core/settings.h"
 #include "platform/runtime/script_host.h"
 #include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
 
 namespace vorta::testing {
+
+// A rich-text item value: one text run "abcd" under the default header.
+inline constexpr std::uint8_t kTextRunAbcd[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'a', 'b', 'c', 'd'};
 
 class SessionModuleTest : public ::testing::Test {
  protected:
@@ -25,6 +31,7 @@ class SessionModuleTest : public ::testing::Test {
     EnvClearOverrides();
     ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
     ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+    ASSERT_NO_FATAL_FAILURE(SeedStore());
     LogClear();
     ScriptError error;
     ASSERT_EQ(host_.Load(VORTA_MODULE_PATH, 5, &error), 0) << error.Describe();
@@ -36,6 +43,20 @@ class SessionModuleTest : public ::testing::Test {
     DbCloseAll();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+  }
+  // Fills the new database (open in db_) before the module is loaded.
+  virtual void SeedStore() {}
+  // Stores a note whose "Body" holds kTextRunAbcd; its id, and its
+  // originator in `origin` when asked.
+  NoteId StoreBodyNote(OriginatorId* origin = nullptr) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    EXPECT_EQ(ItemAppend(note, 0, "Body", 4, 1, kTextRunAbcd, sizeof kTextRunAbcd), 0);
+    EXPECT_EQ(NoteUpdate(note, 1), 0);
+    const NoteId id = NoteGetId(note);
+    if (origin != nullptr) NoteGetHeader(note, NoteMember::Originator, origin);
+    NoteClose(note);
+    return id;
   }
   static void ExpectRaised(const CallResult& r, int code) {
     EXPECT_EQ(r.error.source, ScriptError::Source::Script) << r.error.Describe();

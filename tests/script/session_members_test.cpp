@@ -1,45 +1,22 @@
 // The session's properties, methods and batch runs through libvorta.so.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/core/settings.h"
-#include "platform/runtime/script_host.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "tests/script/module_fixture.h"
 
 namespace vorta {
 namespace {
 
-const std::uint8_t kRun[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'a', 'b', 'c', 'd'};
+constexpr const auto& kRun = testing::kTextRunAbcd;
 
-class SessionMembersTest : public ::testing::Test {
+class SessionMembersTest : public testing::SessionModuleTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorta-sessmem-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
-    EnvClearOverrides();
-    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
-    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
-    LogClear();
-    ScriptError error;
-    ASSERT_EQ(host_.Load(VORTA_MODULE_PATH, 5, &error), 0) << error.Describe();
-    session_ = host_.Create("KeldoSession").value.object();
-  }
-  void TearDown() override {
-    session_.reset();
-    host_.Unload();
-    DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   // A stored note with rich-text items of the given names, in order.
   NoteHandle NoteWith(const std::vector<std::string>& richText) {
     NoteHandle note = 0;
@@ -62,11 +39,6 @@ class SessionMembersTest : public ::testing::Test {
     return host_.Call(session_, "BatchBackend",
                       {ScriptValue::Long(static_cast<std::int32_t>(note)), ScriptValue(filter), ScriptValue(properties)});
   }
-
-  std::string dir_;
-  DbHandle db_ = 0;
-  ScriptHost host_;
-  ObjectRef session_;
 };
 
 TEST_F(SessionMembersTest, PropertiesAreReadOnly) {

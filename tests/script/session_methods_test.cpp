@@ -13,7 +13,7 @@
 namespace vorta {
 namespace {
 
-const std::uint8_t kRun[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'a', 'b', 'c', 'd'};
+constexpr const auto& kRun = testing::kTextRunAbcd;
 
 class SessionMethodsTest : public testing::SessionModuleTest {
  protected:

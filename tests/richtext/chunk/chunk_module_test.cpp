@@ -2,53 +2,26 @@
 // made by the item's DefineChunk and by New, and the dispatcher's answers
 // as a script sees them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "platform/core/log.h"
-#include "platform/core/settings.h"
-#include "platform/runtime/script_host.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "tests/script/module_fixture.h"
 
 namespace vorta {
 namespace {
 
-class ChunkModuleTest : public ::testing::Test {
+class ChunkModuleTest : public testing::SessionModuleTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorta-chunkmod-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
-    EnvClearOverrides();
-    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
-    DbHandle db = 0;
-    ASSERT_EQ(DbOpen("test.nsf", &db), 0);
-    NoteHandle note = 0;
-    ASSERT_EQ(NoteCreate(db, &note), 0);
-    const std::uint8_t run[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'a', 'b', 'c', 'd'};
-    ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, run, sizeof run), 0);
-    ASSERT_EQ(NoteUpdate(note, 1), 0);
+  void SeedStore() override {
     char id[16];
-    std::snprintf(id, sizeof id, "NT%08X", NoteGetId(note));
+    std::snprintf(id, sizeof id, "NT%08X", StoreBodyNote());
     noteIdText_ = id;
-    NoteClose(note);
-    DbClose(db);
-    LogClear();
-    ScriptError error;
-    ASSERT_EQ(host_.Load(VORTA_MODULE_PATH, 5, &error), 0) << error.Describe();
-    session_ = host_.Create("KeldoSession").value.object();
-  }
-  void TearDown() override {
-    host_.Unload();
-    DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    DbClose(db_);  // the module opens the database on its own
+    db_ = 0;
   }
   ObjectRef ConnectedItem() {
     CallResult r = host_.Create("KeldoRTItem");
@@ -78,19 +51,12 @@ class ChunkModuleTest : public ::testing::Test {
     DbClose(db);
     return size;
   }
-  static void ExpectRaised(const CallResult& r, int code) {
-    EXPECT_EQ(r.error.source, ScriptError::Source::Script) << r.error.Describe();
-    EXPECT_EQ(r.error.code, code);
-  }
   static void ExpectAnswer(const CallResult& r, int answer) {
     EXPECT_EQ(r.error.source, ScriptError::Source::Answer) << r.error.Describe();
     EXPECT_EQ(r.error.code, answer);
   }
 
-  std::string dir_;
   std::string noteIdText_;
-  ScriptHost host_;
-  ObjectRef session_;
 };
 
 TEST_F(ChunkModuleTest, DefineChunkGivesAChunkAndABadDefinitionNone) {

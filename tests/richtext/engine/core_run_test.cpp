@@ -19,27 +19,12 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chunk_definition.h"
 #include "script/lsxapplx.h"
-#include "tests/richtext/item/item_store_fixture.h"
+#include "tests/richtext/engine/run_fixture.h"
 
 namespace vorta::testing {
 namespace {
 
-// A stored item value: the rich-text type word, then stored records.
-Bytes StoredRuns(const std::vector<std::string>& texts) {
-  Bytes v{1, 0};
-  for (const std::string& t : texts) {
-    const std::size_t start = v.size();
-    v.resize(start + 8 + t.size() + (t.size() % 2), 0);
-    PutU16(v.data(), start, SigTextRun);
-    PutU16(v.data(), start + 2, static_cast<std::uint16_t>(8 + t.size()));
-    v[start + 4] = 1;
-    v[start + 7] = 10;
-    std::memcpy(v.data() + start + 8, t.data(), t.size());
-  }
-  return v;
-}
-
-class RunTest : public ItemStoreTest {
+class RunTest : public ItemRunTest {
  protected:
   virtual std::vector<std::string> BodyTexts() { return {"hello"}; }
   void FillNote(NoteHandle note) override {
@@ -48,51 +33,26 @@ class RunTest : public ItemStoreTest {
     ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, v.data() + 2, static_cast<std::uint32_t>(v.size() - 2)), 0);
   }
   void SetUp() override {
-    ItemStoreTest::SetUp();
-    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
-    ASSERT_EQ(NoteOpen(db_, noteId_, 0, &note_), 0);
-    items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
-    item_ = items_.back().get();
-    ASSERT_EQ(ConnectItemToNote(item_, note_, "Body", 0), 0);
+    ItemRunTest::SetUp();
     savedBreak_ = UserBreakCheck;
   }
   void TearDown() override {
     UserBreakCheck = savedBreak_;
     HostSetUserBreak(false);
-    chunks_.clear();
-    items_.clear();
-    NoteClose(note_);
-    DbClose(db_);
-    ItemStoreTest::TearDown();
-  }
-  KeldoRTChunk* Chunk(const char* definition) {
-    chunks_.push_back(std::make_unique<KeldoRTChunk>(session_.get(), nullptr));
-    KeldoRTChunk* chunk = chunks_.back().get();
-    chunk->item = item_;
-    chunk->side->compiledDefinition =
-        ParseElementSpec(session_.get(), nullptr, definition, &chunk->side->singleTarget);
-    EXPECT_NE(chunk->side->compiledDefinition, nullptr);
-    return chunk;
+    ItemRunTest::TearDown();
   }
   Status Run(KeldoRTChunk* chunk, std::uint16_t op, const char* text1 = nullptr, const char* text2 = nullptr) {
     return RunOperationOverItem(chunk, note_, op, 0, 0, 0, 0, text1, text2, nullptr, nullptr);
   }
   // The texts of the runs of the note's Body as the record layer reads it.
   std::vector<std::string> StoredTexts() {
-    ParsedItem* chain = CreateParsedItem(item_, 0, 0, nullptr, 0, 0, note_, "Body");
     std::vector<std::string> out;
-    if (chain == nullptr) return out;
-    for (RecordNode* n = chain->firstRecord; n != nullptr; n = n->next)
-      if (n->signature == SigTextRun) out.emplace_back(reinterpret_cast<char*>(n->data) + 8, n->length - 8);
-    FreeParsedItem(session_.get(), chain);
-    KeldoFree(session_.get(), __LINE__, "test", chain);
+    ForEachStoredRecord([&out](const RecordNode& n) {
+      if (n.signature == SigTextRun) out.emplace_back(reinterpret_cast<const char*>(n.data) + 8, n.length - 8);
+    });
     return out;
   }
 
-  DbHandle db_ = 0;
-  NoteHandle note_ = 0;
-  KeldoRTItem* item_ = nullptr;
-  std::vector<std::unique_ptr<KeldoRTChunk>> chunks_;
   bool (*savedBreak_)() = nullptr;
 };
 

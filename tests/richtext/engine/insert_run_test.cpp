@@ -17,58 +17,31 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chunk_definition.h"
 #include "richtext/records/signatures.h"
-#include "tests/richtext/item/item_store_fixture.h"
+#include "tests/richtext/engine/run_fixture.h"
 
 namespace vorta::testing {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kAppendText = 2361;
 constexpr std::uint16_t kAppendTabs = 2360;
 constexpr std::uint16_t kAppendField = 2411;
 
-class InsertRunTest : public ItemStoreTest {
+class InsertRunTest : public ItemRunTest {
  protected:
   void FillNote(NoteHandle note) override {
     Bytes v;
     for (const std::string& t : {std::string("one"), std::string("two"), std::string("three")}) {
-      const std::size_t start = v.size();
-      v.resize(start + 8 + t.size() + (t.size() % 2), 0);
-      PutU16(v.data(), start, SigTextRun);
-      PutU16(v.data(), start + 2, static_cast<std::uint16_t>(8 + t.size()));
-      v[start + 4] = 1;
-      v[start + 7] = 10;
-      std::memcpy(v.data() + start + 8, t.data(), t.size());
+      const Bytes run = StoredRuns({t});
+      v.insert(v.end(), run.begin() + 2, run.end());  // without the type word
       // A paragraph between the runs.
       v.push_back(static_cast<std::uint8_t>(SigParagraph));
       v.push_back(2);
     }
     ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, v.data(), static_cast<std::uint32_t>(v.size())), 0);
   }
-  void SetUp() override {
-    ItemStoreTest::SetUp();
-    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
-    ASSERT_EQ(NoteOpen(db_, noteId_, 0, &note_), 0);
-    items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
-    item_ = items_.back().get();
-    ASSERT_EQ(ConnectItemToNote(item_, note_, "Body", 0), 0);
-  }
-  void TearDown() override {
-    chunks_.clear();
-    items_.clear();
-    NoteClose(note_);
-    DbClose(db_);
-    ItemStoreTest::TearDown();
-  }
   KeldoRTChunk* Chunk(const char* definition, std::uint32_t appendMode) {
-    chunks_.push_back(std::make_unique<KeldoRTChunk>(session_.get(), nullptr));
-    KeldoRTChunk* chunk = chunks_.back().get();
-    chunk->item = item_;
+    KeldoRTChunk* chunk = ItemRunTest::Chunk(definition);
     chunk->appendMode = appendMode;
-    chunk->side->compiledDefinition =
-        ParseElementSpec(session_.get(), nullptr, definition, &chunk->side->singleTarget);
-    EXPECT_NE(chunk->side->compiledDefinition, nullptr);
     return chunk;
   }
   Status Run(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t arg1, const std::string& text) {
@@ -78,31 +51,17 @@ class InsertRunTest : public ItemStoreTest {
   // The texts of the runs of the note's Body as the record layer reads it.
   std::vector<std::string> Texts() {
     std::vector<std::string> out;
-    ParsedItem* chain = CreateParsedItem(item_, 0, 0, nullptr, 0, 0, note_, "Body");
-    if (chain == nullptr) return out;
-    for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next)
-      if (n->signature == SigTextRun && n->length > 8)
-        out.emplace_back(reinterpret_cast<const char*>(n->data) + 8, n->length - 8);
-    FreeParsedItem(session_.get(), chain);
-    KeldoFree(session_.get(), __LINE__, "test", chain);
+    ForEachStoredRecord([&out](const RecordNode& n) {
+      if (n.signature == SigTextRun && n.length > 8)
+        out.emplace_back(reinterpret_cast<const char*>(n.data) + 8, n.length - 8);
+    });
     return out;
   }
-
   std::vector<Bytes> Records() {
     std::vector<Bytes> out;
-    ParsedItem* chain = CreateParsedItem(item_, 0, 0, nullptr, 0, 0, note_, "Body");
-    if (chain == nullptr) return out;
-    for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next)
-      out.emplace_back(n->data, n->data + n->length);
-    FreeParsedItem(session_.get(), chain);
-    KeldoFree(session_.get(), __LINE__, "test", chain);
+    ForEachStoredRecord([&out](const RecordNode& n) { out.emplace_back(n.data, n.data + n.length); });
     return out;
   }
-
-  DbHandle db_ = 0;
-  NoteHandle note_ = 0;
-  KeldoRTItem* item_ = nullptr;
-  std::vector<std::unique_ptr<KeldoRTChunk>> chunks_;
 };
 
 TEST_F(InsertRunTest, AppendAfterEverythingEndsTheItemWithTheText) {

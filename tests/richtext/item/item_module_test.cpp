@@ -1,54 +1,26 @@
 // The item class through libvorta.so and the runtime stand-in: connect,
 // commit and save as a script sees them, and the errors it raises.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
-#include "platform/core/settings.h"
-#include "platform/runtime/script_host.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "tests/script/module_fixture.h"
 
 namespace vorta {
 namespace {
 
-class ItemModuleTest : public ::testing::Test {
+class ItemModuleTest : public testing::SessionModuleTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorta-itemmod-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
-    EnvClearOverrides();
-    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
-    DbHandle db = 0;
-    ASSERT_EQ(DbOpen("test.nsf", &db), 0);
-    NoteHandle note = 0;
-    ASSERT_EQ(NoteCreate(db, &note), 0);
-    const std::uint8_t run[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'a', 'b', 'c', 'd'};
-    ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, run, sizeof run), 0);
-    ASSERT_EQ(NoteUpdate(note, 1), 0);
-    noteId_ = NoteGetId(note);
-    NoteGetHeader(note, NoteMember::Originator, &origin_);
-    NoteClose(note);
-    DbClose(db);
-    LogClear();
-    ScriptError error;
-    ASSERT_EQ(host_.Load(VORTA_MODULE_PATH, 5, &error), 0) << error.Describe();
-    session_ = host_.Create("KeldoSession").value.object();
-  }
-  void TearDown() override {
-    host_.Unload();
-    DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+  void SeedStore() override {
+    noteId_ = StoreBodyNote(&origin_);
+    DbClose(db_);  // the module opens the database on its own
+    db_ = 0;
   }
   ObjectRef NewItem() {
     CallResult r = host_.Create("KeldoRTItem");
@@ -65,10 +37,6 @@ class ItemModuleTest : public ::testing::Test {
     const std::uint32_t* w = origin_.unid.w;
     std::snprintf(b, sizeof b, "%08X%08X%08X%08X", w[1], w[0], w[3], w[2]);
     return b;
-  }
-  static void ExpectRaised(const CallResult& r, int code) {
-    EXPECT_EQ(r.error.source, ScriptError::Source::Script) << r.error.Describe();
-    EXPECT_EQ(r.error.code, code);
   }
   std::vector<std::uint32_t> StoredSizes(const char* name) {
     std::vector<std::uint32_t> sizes;
@@ -90,9 +58,6 @@ class ItemModuleTest : public ::testing::Test {
     return sizes;
   }
 
-  std::string dir_;
-  ScriptHost host_;
-  ObjectRef session_;
   NoteId noteId_ = 0;
   OriginatorId origin_;
 };
