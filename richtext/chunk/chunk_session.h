@@ -54,6 +54,12 @@ struct ChunkSessionState {
   DbHandle sourceDatabase = 0;
   NoteHandle sourceNote = 0;
   char* sourceItemName = nullptr;  // malloc'd copy
+  // Left by the boundary steps: targets inside a hotspot (InsideHotspot), and
+  // the cell colour that SetCellColor hands to its run.
+  std::uint32_t hotspotTargetCount = 0;
+  std::uint16_t cellColorIndex = 0;
+  std::uint32_t cellColorRgb = 0;
+  std::uint16_t cellColorFlags = 0;
 };
 
 // The state of a session; null for a null session or when memory is short.

@@ -8,7 +8,6 @@
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/boundary_results.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/cell_spans.h"
@@ -114,7 +113,7 @@ Status RecordTypeBefore(const BoundaryAt& at, OperationState* state) {
 }
 
 Status InsideHotspotBefore(const BoundaryAt&, OperationState* state) {
-  BoundaryResults* results = BoundaryResultsOf(state->session);
+  ChunkSessionState* results = ChunkSessionOf(state->session);
   if (results == nullptr) return rst::kNoMemory;
   if (state->hotspotDepth() >= 1) ++results->hotspotTargetCount;
   return 0;

@@ -18,7 +18,6 @@
 #include "foundation/text.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/boundary_results.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
@@ -153,7 +152,7 @@ Status CellColorBefore(const BoundaryAt&, OperationState* state) {
 
 Status CellColorAfter(const BoundaryAt&, OperationState* state) {
   if (state->targetDone != 0) return 0;
-  const BoundaryResults* color = BoundaryResultsOf(state->session);
+  const ChunkSessionState* color = ChunkSessionOf(state->session);
   if (color == nullptr) return rst::kNoMemory;
   const Status status =
       AppendColorRecord(static_cast<std::uint8_t>(SigCellColor), color->cellColorRgb, color->cellColorFlags,

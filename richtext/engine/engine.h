@@ -3,8 +3,7 @@
 
 namespace vorta {
 
-// Installs the engine as the chunk class's operation runner, and its
-// per-session release at the session's end.
+// Installs the engine as the chunk class's operation runner.
 void InstallOperationEngine();
 
 }  // namespace vorta

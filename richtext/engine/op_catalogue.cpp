@@ -3,6 +3,9 @@
 // record unchanged (codes 62 and 64); codes not listed do the same.
 #include "richtext/engine/op_catalogue.h"
 
+#include <array>
+#include <iterator>
+
 #include "richtext/engine/op_cases.h"
 
 namespace vorta {
@@ -146,10 +149,39 @@ constexpr OperationCase kCatalogue[] = {
 
 std::span<const OperationCase> OperationCatalogue() { return kCatalogue; }
 
-const OperationCase* FindOperationCase(std::uint16_t opCode) {
+namespace {
+
+// The processor looks its case up for every record: an index by code,
+// made at compile time, keeps that constant. The first row of a code wins,
+// as in dispatch order.
+constexpr std::uint16_t kHighestCode = 2836;
+constexpr std::uint8_t kNoRow = 0xFF;
+static_assert(std::size(kCatalogue) < kNoRow);
+
+constexpr std::array<std::uint8_t, kHighestCode + 1> MakeIndex() {
+  std::array<std::uint8_t, kHighestCode + 1> index{};
+  for (auto& row : index) row = kNoRow;
+  for (std::size_t i = std::size(kCatalogue); i > 0; --i) {
+    const std::uint16_t code = kCatalogue[i - 1].code;
+    if (code <= kHighestCode) index[code] = static_cast<std::uint8_t>(i - 1);
+  }
+  return index;
+}
+
+constexpr auto kIndex = MakeIndex();
+
+constexpr bool EveryCodeIndexed() {
   for (const OperationCase& entry : kCatalogue)
-    if (entry.code == opCode) return &entry;
-  return nullptr;
+    if (entry.code > kHighestCode) return false;
+  return true;
+}
+static_assert(EveryCodeIndexed());
+
+}  // namespace
+
+const OperationCase* FindOperationCase(std::uint16_t opCode) {
+  if (opCode > kHighestCode || kIndex[opCode] == kNoRow) return nullptr;
+  return &kCatalogue[kIndex[opCode]];
 }
 
 }  // namespace vorta

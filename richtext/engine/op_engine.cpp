@@ -2,15 +2,10 @@
 #include "richtext/engine/engine.h"
 
 #include "richtext/chunk/operation_runner.h"
-#include "richtext/engine/boundary_results.h"
 #include "richtext/engine/op_run.h"
-#include "script/session_methods.h"
 
 namespace vorta {
 
-void InstallOperationEngine() {
-  InstallOperationRunner(&RunOperationOverItem);
-  InstallSessionEndHook(&ReleaseBoundaryResults);
-}
+void InstallOperationEngine() { InstallOperationRunner(&RunOperationOverItem); }
 
 }  // namespace vorta

@@ -10,13 +10,19 @@
 #include "richtext/records/cell_spans.h"
 #include "richtext/records/content_walk.h"
 #include "richtext/records/item_state.h"
-#include "richtext/records/pending_para.h"
 #include "richtext/records/record_chain.h"
 #include "richtext/records/record_convert.h"
 #include "richtext/records/signatures.h"
 
 namespace vorta {
 namespace {
+
+// An object the note no longer holds counts as deleted, so that the walk
+// goes on to the objects after it.
+Status DeleteNamedOleObject(NoteHandle note, const char* name) {
+  const Status status = NoteDeleteOleObject(note, name, 1, 0, 0);
+  return status == st::kItemNotFound ? 0 : status;
+}
 
 constexpr char kFileItem[] = "$FILE";
 constexpr std::uint16_t kFileItemLength = 5;
@@ -114,7 +120,7 @@ Status RemoveObjectsOfRecord(const std::uint8_t* record, std::uint16_t signature
     if (n >= capacity) n = capacity - 1;
     std::memcpy(text, r + fixed, n);
     text[n] = '\0';
-    return DeleteNoteOleObject(s->item->noteHandle, text);
+    return DeleteNamedOleObject(s->item->noteHandle, text);
   }
   std::size_t n = 0;
   while (fixed + n < memoryLength && r[fixed + n] != 0 && n + 1 < capacity) ++n;

@@ -1,7 +1,6 @@
-// Entries of parts of the library not built yet that the record scans,
-// searches and the record-run dispatch call. Each has its real signature and
-// an honest body in pending_scan.cpp that fails with a status; they move to
-// their own modules (chunk class, operation engine) when those are built.
+// An entry of the chunk class's events, not built yet, that the record
+// layer's text replacement calls. It has its real signature and an honest
+// body in pending_scan.cpp that fails with a status.
 #pragma once
 
 #include <cstdint>
@@ -11,18 +10,11 @@
 namespace vorta {
 
 class KeldoRTChunk;
-struct RecordWalk;
 
 // Chunk class: raises ActOnReplaceText with the found text; *replacement and
 // *replacementLength receive the text the script answers (the found text
-// when it leaves it alone). Fails until the chunk class is built.
+// when it leaves it alone). Fails until the chunk events are built.
 Status RaiseActOnReplaceText(KeldoRTChunk* chunk, const char* found, std::uint16_t foundLength,
                              const char** replacement, std::uint16_t* replacementLength);
-
-// Operation engine: stands for InsertElementsBefore, ProcessRecordForOperation
-// and InsertElementsAfter when a walk has no processors of its own. Fails
-// until the engine is built.
-Status PendingEngineProcessor(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
-                              RecordWalk* walk);
 
 }  // namespace vorta

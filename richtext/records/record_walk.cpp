@@ -2,7 +2,6 @@
 #include "richtext/records/record_walk.h"
 
 #include "foundation/le_bytes.h"
-#include "richtext/records/pending_scan.h"
 #include "richtext/records/scan_signatures.h"
 
 namespace vorta {
@@ -140,19 +139,27 @@ void BeginRecordStep(RecordWalk* walk, RecordNode* node) {
   }
 }
 
+namespace {
+
+// A walk that was given no processors has nothing to hand its targets to:
+// the engine always sets its own, so this is a caller's fault, not a success.
+Status NoProcessor(const std::uint8_t*, std::uint16_t, std::uint32_t, RecordWalk*) { return st::kNotSupported; }
+
+}  // namespace
+
 Status CallInsertBefore(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->insertBefore : nullptr;
-  return (fn != nullptr ? fn : PendingEngineProcessor)(record, signature, length, walk);
+  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
 }
 
 Status CallProcess(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->process : nullptr;
-  return (fn != nullptr ? fn : PendingEngineProcessor)(record, signature, length, walk);
+  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
 }
 
 Status CallInsertAfter(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->insertAfter : nullptr;
-  return (fn != nullptr ? fn : PendingEngineProcessor)(record, signature, length, walk);
+  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
 }
 
 }  // namespace vorta

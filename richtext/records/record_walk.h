@@ -52,7 +52,7 @@ struct RecordWalk {
   std::uint32_t recordHandled = 0;  // the dispatcher processed the current record itself
   std::uint32_t stopDispatch = 0;
   std::uint32_t singleElement = 0;  // the chunk's single-element flag
-  const RecordProcessors* processors = nullptr;  // null: the engine's (pending until it is built)
+  const RecordProcessors* processors = nullptr;  // null: every call fails (the engine sets its own)
   void* owner = nullptr;                         // the engine's operation state
 };
 

@@ -66,13 +66,13 @@ TEST_F(BoundaryTest, RecordTypeKeepsTheFirstTargetsRecord) {
 
 TEST_F(BoundaryTest, InsideHotspotCountsTargetsInHotspots) {
   RecordNode* run = Add(TextRunRecord("x"));
-  BoundaryResultsOf(session_.get())->hotspotTargetCount = 0;
+  ChunkSessionOf(session_.get())->hotspotTargetCount = 0;
   Operation(2615);
   ASSERT_EQ(Before(run), 0);
   state_->walk.hotspotDepth = 2;
   ASSERT_EQ(Before(run), 0);
   ASSERT_EQ(Before(run), 0);
-  EXPECT_EQ(BoundaryResultsOf(session_.get())->hotspotTargetCount, 2u);
+  EXPECT_EQ(ChunkSessionOf(session_.get())->hotspotTargetCount, 2u);
 }
 
 TEST_F(BoundaryTest, PassthruReadLooksBackForTheNearestMarker) {
@@ -252,7 +252,7 @@ TEST_F(BoundaryTest, RemovalAtAHotspotEndLooksForItsSection) {
 }
 
 TEST_F(BoundaryTest, CellColourOncePerTarget) {
-  BoundaryResults* color = BoundaryResultsOf(session_.get());
+  ChunkSessionState* color = ChunkSessionOf(session_.get());
   color->cellColorRgb = 0x00302010;
   RecordNode* first = Add(CellRecord(0, 0));
   RecordNode* second = Add(CellRecord(0, 1));

@@ -18,7 +18,6 @@
 #include "platform/core/settings.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/boundary_results.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/item/rtitem.h"
@@ -98,7 +97,6 @@ class InsertTest : public ::testing::Test {
     FreeOperationState(state_);
     chunk_.reset();
     item_.reset();
-    ReleaseBoundaryResults(session_.get());
     ReleaseChunkSession(session_.get());
     ReleaseRecordSession(session_.get());
     SessionTeardown(session_.get());
