@@ -19,7 +19,16 @@ Status CopyPendingRecords(OperationState* state) {
   Status status = 0;
   state->recordNumber = 0;
   state->prevSignature = 0;
-  for (RecordNode* node = NextRecord(state->records, nullptr); node != nullptr; node = node->next) {
+  RecordNode* node = NextRecord(state->records, nullptr);
+  // Each target's copy starts where the last one stopped, so that copying
+  // the whole item stays linear in its records however many targets it has.
+  if (state->copyHintNode != nullptr && state->copyHintRecords == state->records &&
+      state->copyHintNumber < state->copyFrom && state->copyHintNumber + 1 < boundary) {
+    state->recordNumber = state->copyHintNumber;
+    state->prevSignature = state->copyHintNode->signature;
+    node = state->copyHintNode->next;
+  }
+  for (; node != nullptr; node = node->next) {
     if (state->recordNumber + 1 >= boundary) break;
     ++state->recordNumber;
     state->current = node;
@@ -28,6 +37,9 @@ Status CopyPendingRecords(OperationState* state) {
       if (status != 0) break;
     }
     state->prevSignature = node->signature;
+    state->copyHintRecords = state->records;
+    state->copyHintNode = node;
+    state->copyHintNumber = state->recordNumber;
   }
   state->recordNumber = boundary;
   state->current = at;

@@ -97,6 +97,11 @@ struct OperationState {
   std::uint32_t skipThrough = 0;  // records numbered up to this are dropped by the processor
   const char* text2 = nullptr;
   std::uint32_t copyFrom = 0;     // first input record not yet copied; 0 none; kCopyNothing
+  // The last input node the lazy copy passed, and its number, so that the
+  // next copy goes on from there instead of from the first record.
+  const ParsedItem* copyHintRecords = nullptr;
+  RecordNode* copyHintNode = nullptr;
+  std::uint32_t copyHintNumber = 0;
   std::uint32_t mergeDropLead = 0;
 
   std::uint8_t paragraphRecord[2] = {};  // byte form: 129, length 2
