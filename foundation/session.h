@@ -82,4 +82,9 @@ Status SessionInit(KeldoSession* session);
 // translation handle and frees the state.
 void SessionTeardown(KeldoSession* session);
 
+// The session's translation handle; null without a session or its state.
+inline const XlateHandle* SessionTranslation(const KeldoSession* session) {
+  return session != nullptr && session->state != nullptr ? &session->state->translationHandle : nullptr;
+}
+
 }  // namespace vorta

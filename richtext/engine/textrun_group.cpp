@@ -346,9 +346,7 @@ bool RewriteMatches(const TextGroup& g, const GroupFont& f, OperationState* stat
   const char* text = reinterpret_cast<const char*>(g.run->data + kTextHeaderSize);
   const std::uint32_t length = RunTextLength(g.run);
   const TextSearchSettings s = ChunkSearchSettings(state);
-  const XlateHandle* handle =
-      state->session != nullptr && state->session->state != nullptr ? &state->session->state->translationHandle
-                                                                     : nullptr;
+  const XlateHandle* handle = SessionTranslation(state->session);
   GroupWriter out(state, g);
   std::string replacement;
   ParsedFontSpec eventSpec;

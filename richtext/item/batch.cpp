@@ -67,7 +67,7 @@ bool BatchFieldAccepted(KeldoSession* session, const char* name, std::uint16_t n
   char value[kOptionShortMax + 1] = {};
   if (GetOptionYesNo(options, "SkipSystemFields=", value, 0) != 0 && nameLength > 0 && name[0] == '$') return false;
   if (fieldFilter == nullptr || *fieldFilter == '\0') return true;
-  const XlateHandle* handle = session != nullptr && session->state != nullptr ? &session->state->translationHandle : nullptr;
+  const XlateHandle* handle = SessionTranslation(session);
   return FindTextWildcard(name, nameLength, fieldFilter, static_cast<std::uint16_t>(std::strlen(fieldFilter)), 1, 0, 0, 0,
                           0, nullptr, handle) >= 0;
 }

@@ -94,8 +94,7 @@ bool InRange(std::uint32_t number, std::uint32_t within, std::uint32_t first, st
 std::uint16_t Ordinal(std::uint32_t n) { return n > 0xFFFF ? 0xFFFF : static_cast<std::uint16_t>(n); }
 
 const XlateHandle* HandleOf(const ItemBase* item) {
-  return item->session != nullptr && item->session->state != nullptr ? &item->session->state->translationHandle
-                                                                       : nullptr;
+  return SessionTranslation(item->session);
 }
 
 std::uint16_t GroupOf(const RecordNode* n) { return n != nullptr ? GroupSignatureOf(n->data, n->length) : 0; }

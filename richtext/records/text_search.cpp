@@ -119,9 +119,7 @@ Status ReplaceTextInRun(const char* text, std::uint16_t length, const TextReplac
   const char* replacement = request.replacementText != nullptr ? request.replacementText : "";
   const std::size_t replacementLength =
       request.replacementLength != 0 ? request.replacementLength : std::strlen(replacement);
-  const XlateHandle* handle =
-      request.session != nullptr && request.session->state != nullptr ? &request.session->state->translationHandle
-                                                                      : nullptr;
+  const XlateHandle* handle = SessionTranslation(request.session);
   const TextSearchSettings& s = request.settings;
 
   std::size_t at = 0;
