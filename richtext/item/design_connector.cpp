@@ -10,7 +10,6 @@
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
-#include "richtext/records/chunk_hooks.h"
 #include "richtext/records/note_fonts.h"
 #include "script/design_create.h"
 #include "script/session_methods.h"
@@ -87,7 +86,7 @@ Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path
   }
   item->isConnected = 1;
   item->lastStatus = LoadFontTable(item);
-  if (item->lastStatus == 0 && item->defaultChunk == nullptr) item->defaultChunk = CreateItemChunk(item, "Everything");
+  if (item->lastStatus == 0) EnsureDefaultChunk(item);
   return item->lastStatus;
 }
 
