@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "foundation/session.h"
+#include "foundation/base/session.h"
 #include "platform/text/xlate.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/arg_slots.h"

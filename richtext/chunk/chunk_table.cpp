@@ -8,11 +8,11 @@
 #include <cstring>
 #include <strings.h>
 
-#include "foundation/memory.h"
-#include "foundation/options.h"
-#include "foundation/session.h"
-#include "foundation/session_channels.h"
-#include "foundation/text.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
+#include "foundation/base/session_channels.h"
+#include "foundation/base/text.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "richtext/chunk/chunk_args.h"

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/le_bytes.h"
-#include "foundation/memory.h"
-#include "foundation/session.h"
-#include "foundation/session_channels.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session.h"
+#include "foundation/base/session_channels.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/record_kinds.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/pab_definition.h"
-#include "richtext/records/signatures.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/para/pab_definition.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/ascii_case.h"
-#include "foundation/le_bytes.h"
-#include "foundation/options.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/options.h"
 #include "platform/core/memory.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
@@ -16,11 +16,11 @@
 #include "richtext/engine/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/note_fonts.h"
-#include "richtext/records/record_dispatch.h"
-#include "richtext/records/record_session.h"
-#include "richtext/records/signatures.h"
-#include "richtext/records/text_search.h"
+#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/scan/record_dispatch.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/scan/text_search.h"
 #include "script/match_state.h"
 
 namespace vorta {

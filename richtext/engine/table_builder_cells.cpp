@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/colors.h"
-#include "foundation/fontspec.h"
-#include "foundation/le_bytes.h"
-#include "foundation/option_readers.h"
-#include "foundation/option_value.h"
-#include "foundation/record_fields.h"
-#include "foundation/record_signatures.h"
-#include "foundation/text.h"
+#include "foundation/elements/colors.h"
+#include "foundation/elements/fontspec.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/elements/option_readers.h"
+#include "foundation/elements/option_value.h"
+#include "foundation/elements/record_fields.h"
+#include "foundation/elements/record_signatures.h"
+#include "foundation/base/text.h"
 #include "platform/core/log.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_state.h"
@@ -18,7 +18,7 @@
 #include "richtext/engine/record_kinds.h"
 #include "richtext/engine/table_builder.h"
 #include "richtext/engine/table_builder_parts.h"
-#include "richtext/records/item_state.h"
+#include "richtext/records/chain/item_state.h"
 
 namespace vorta {
 

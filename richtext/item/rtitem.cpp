@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "foundation/database.h"
-#include "foundation/font_table.h"
-#include "foundation/memory.h"
+#include "foundation/data/database.h"
+#include "foundation/elements/font_table.h"
+#include "foundation/base/memory.h"
 #include "platform/core/log.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
@@ -15,11 +15,11 @@
 #include "richtext/item/rtitem_define.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/chunk_hooks.h"
-#include "richtext/records/pending.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/record_convert.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_convert.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
 

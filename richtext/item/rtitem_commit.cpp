@@ -4,19 +4,19 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/database.h"
-#include "foundation/le_bytes.h"
-#include "foundation/logging.h"
-#include "foundation/memory.h"
-#include "foundation/session.h"
+#include "foundation/data/database.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/item_replace.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/write_back.h"
+#include "richtext/records/chain/item_replace.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/write_back.h"
 #include "script/error_table.h"
 
 namespace vorta {

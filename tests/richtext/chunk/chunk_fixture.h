@@ -24,7 +24,7 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chunk_hooks.h"
+#include "richtext/records/chain/chunk_hooks.h"
 #include "script/lsxsess.h"
 
 namespace vorta::testing {

@@ -11,8 +11,8 @@
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/operation_runner.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/record_chain.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/record_chain.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {

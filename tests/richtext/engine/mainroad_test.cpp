@@ -14,9 +14,9 @@
 #include "richtext/engine/engine.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/signatures.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/signatures.h"
 #include "tests/richtext/item/item_store_fixture.h"
 
 namespace vorta::testing {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/database.h"
+#include "foundation/data/database.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chunk_hooks.h"
-#include "richtext/records/record_chain.h"
+#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/record_chain.h"
 #include "script/error_table.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
