@@ -123,9 +123,6 @@ KeldoRTItem::~KeldoRTItem() {
   renderNoteHandle = 0;
 }
 
-Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-
 Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
   errorToRaise = 0;
   if (call == nullptr) return kStatusNotDispatched;
