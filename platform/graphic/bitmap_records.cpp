@@ -10,16 +10,16 @@ namespace {
 
 constexpr std::size_t kSegmentPixels = 10240;
 
-// A record of `fixed` header bytes followed by `data`, padded to even.
+// A record of `fixed` header bytes followed by `data`. An odd length gets
+// one zero byte after the record, which the length does not count.
 void AppendLong(std::uint16_t sig, std::vector<std::uint8_t> fixed, std::span<const std::uint8_t> data,
                 store::ByteWriter* out) {
   const std::size_t total = fixed.size() + data.size();
-  const std::size_t padded = total + (total & 1);
   store::PutU16(fixed.data() + bitmap::kSigAt, sig);
-  store::PutU32(fixed.data() + bitmap::kLengthAt, static_cast<std::uint32_t>(padded));
+  store::PutU32(fixed.data() + bitmap::kLengthAt, static_cast<std::uint32_t>(total));
   out->Bytes(fixed.data(), fixed.size());
   out->Bytes(data.data(), data.size());
-  if (padded != total) out->U8(0);
+  if ((total & 1) != 0) out->U8(0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Native bitmap records in stored form, as the import filters write them
-// (layouts in bitmap_layout.h). Every record has an even length.
+// (layouts in bitmap_layout.h), each followed by a pad byte when its
+// length is odd, as CD files hold them (platform/ods/cd_file.h).
 #pragma once
 
 #include <cstdint>
