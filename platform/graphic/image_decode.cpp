@@ -3,6 +3,7 @@
 #include <gd.h>
 
 #include <memory>
+#include <unordered_map>
 
 #include "platform/graphic/bitmap_layout.h"
 #include "platform/graphic/image_header.h"
@@ -75,17 +76,48 @@ Status CheckBmpHeader(std::span<const std::uint8_t> b) {
   return st::kOk;
 }
 
+namespace {
+
+// A true-colour image of at most 256 colours keeps them exactly.
+bool ExactPalette(gdImagePtr im, PaletteImage* out) {
+  const int w = gdImageSX(im), h = gdImageSY(im);
+  std::unordered_map<std::uint32_t, std::uint8_t> index;
+  out->rgb.clear();
+  out->pixels.resize(std::size_t(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const auto rgb = static_cast<std::uint32_t>(im->tpixels[y][x]) & 0xFFFFFF;
+      auto [it, added] = index.try_emplace(rgb, static_cast<std::uint8_t>(index.size()));
+      if (added) {
+        if (index.size() > bitmap::kMaxColors) return false;
+        out->rgb.insert(out->rgb.end(), {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                                         static_cast<std::uint8_t>(rgb)});
+      }
+      out->pixels[std::size_t(y) * w + x] = it->second;
+    }
+  }
+  out->width = static_cast<std::uint16_t>(w);
+  out->height = static_cast<std::uint16_t>(h);
+  return true;
+}
+
+}  // namespace
+
 Status DecodeToPalette(ImageFormat format, std::span<const std::uint8_t> bytes, PaletteImage* out) {
   if (Status s = CheckHeader(format, bytes); s != st::kOk) return s;
   gdSetErrorMethod(Quiet);
   std::unique_ptr<gdImage, ImageDeleter> im(Decode(format, bytes));
   if (!im) return st::kFilterBadImage;
-  if (gdImageTrueColor(im.get()) && !gdImageTrueColorToPalette(im.get(), 0, bitmap::kMaxColors))
+  if (CheckSize(static_cast<std::uint32_t>(gdImageSX(im.get())), static_cast<std::uint32_t>(gdImageSY(im.get()))) !=
+      st::kOk)
     return st::kFilterBadImage;
+  if (gdImageTrueColor(im.get())) {
+    if (ExactPalette(im.get(), out)) return st::kOk;
+    if (!gdImageTrueColorToPalette(im.get(), 0, bitmap::kMaxColors)) return st::kFilterBadImage;
+  }
   const int w = gdImageSX(im.get()), h = gdImageSY(im.get());
   const int colors = gdImageColorsTotal(im.get());
-  if (CheckSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)) != st::kOk || colors < 1)
-    return st::kFilterBadImage;
+  if (colors < 1) return st::kFilterBadImage;
   out->width = static_cast<std::uint16_t>(w);
   out->height = static_cast<std::uint16_t>(h);
   out->rgb.clear();
