@@ -34,12 +34,8 @@ Status ExportTextEntry(FilterWork* work, std::uint16_t call, FilterModule module
   std::string text;
   if (EnumerateCdRecords(cd, CollectText, &text) != st::kOk) return st::kFilterBadCdFile;
   if (!text.empty()) text += '\n';
-  std::FILE* raw = nullptr;
-  if (Status s = OsOpenFile(file, "w", &raw); s != st::kOk) return s;
-  OsFilePtr out(raw);
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), raw) != text.size()) return st::kIoError;
-  if (std::fclose(out.release()) != 0) return st::kIoError;
-  return st::kOk;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  return OsWriteFile(file, {bytes, text.size()}, "w");
 }
 
 }  // namespace vorta

@@ -67,9 +67,10 @@ Status OsReadFile(std::string_view path, std::vector<std::uint8_t>* out, std::ui
   return st::kOk;
 }
 
-Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data) {
+Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data, std::string_view mode) {
+  if (mode.empty() || mode[0] != 'w') return st::kOsBadMode;
   std::FILE* raw = nullptr;
-  if (Status s = OsOpenFile(path, "wb", &raw); s != st::kOk) return s;
+  if (Status s = OsOpenFile(path, mode, &raw); s != st::kOk) return s;
   OsFilePtr f(raw);
   if (!data.empty() && std::fwrite(data.data(), 1, data.size(), raw) != data.size()) return st::kIoError;
   if (std::fclose(f.release()) != 0) return st::kIoError;

@@ -29,8 +29,8 @@ using OsFilePtr = std::unique_ptr<std::FILE, OsFileCloser>;
 
 // A whole file in binary: over `limit` bytes gives st::kTooLarge.
 Status OsReadFile(std::string_view path, std::vector<std::uint8_t>* out, std::uint64_t limit);
-// Creates or replaces a file with `data`.
-Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data);
+// Creates or replaces a file with `data` ("wb"; "w" writes in text mode).
+Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data, std::string_view mode = "wb");
 
 Status OsDeleteFile(std::string_view path);
 bool OsFileExists(std::string_view path);       // any kind of file
