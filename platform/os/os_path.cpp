@@ -63,11 +63,26 @@ bool Under(const std::string& full, const std::string& root) {
                           full[root.size()] == '/');
 }
 
+// The path with every link that exists resolved.
+std::string Resolved(const std::string& p) {
+  std::error_code ec;
+  std::string r = fs::weakly_canonical(fs::path(p), ec).string();
+  if (ec) return p;
+  while (r.size() > 1 && r.back() == '/') r.pop_back();
+  return r;
+}
+
+// Under the root both as written and with links resolved, so that a link
+// inside a root cannot lead out of it.
+bool Inside(const std::string& full, const std::string& root) {
+  return Under(full, root) && Under(Resolved(full), Resolved(root));
+}
+
 bool UnderSomeRoot(const std::string& full) {
-  if (Under(full, HostRoot(DataDirectory())) || Under(full, OsTempDirectory())) return true;
+  if (Inside(full, HostRoot(DataDirectory())) || Inside(full, OsTempDirectory())) return true;
   for (char c = 'A'; c <= 'Z'; ++c) {
     std::string root = DriveRoot(c);
-    if (!root.empty() && Under(full, root)) return true;
+    if (!root.empty() && Inside(full, root)) return true;
   }
   return false;
 }
@@ -89,8 +104,10 @@ Status OsMapPath(std::string_view path, std::string* host) {
   if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
     std::string root = DriveRoot(path[0]);
     if (root.empty()) return st::kOsUnknownDrive;
-    if (!AppendParts(path.substr(2), &parts)) return st::kOsOutsideRoot;
-    *host = Joined(root, parts);
+    std::string full;
+    if (!AppendParts(path.substr(2), &parts) || !Inside(full = Joined(root, parts), root))
+      return st::kOsOutsideRoot;
+    *host = full;
     return st::kOk;
   }
   if (IsSeparator(path[0])) {
@@ -100,8 +117,10 @@ Status OsMapPath(std::string_view path, std::string* host) {
     *host = full;
     return st::kOk;
   }
-  if (!AppendParts(path, &parts)) return st::kOsOutsideRoot;
-  *host = Joined(HostRoot(DataDirectory()), parts);
+  const std::string root = HostRoot(DataDirectory());
+  std::string full;
+  if (!AppendParts(path, &parts) || !Inside(full = Joined(root, parts), root)) return st::kOsOutsideRoot;
+  *host = full;
   return st::kOk;
 }
 

@@ -10,8 +10,9 @@
 //   - anything else -> relative to the data directory.
 // The mapped roots are the data directory, the temporary directory (TMPDIR,
 // TEMP, TMP, else /tmp) and each drive root. A ".." that would climb out of
-// the root, a NUL inside the name, and a name over kOsMaxPath characters
-// are refused, so no service reads, writes or deletes anywhere else.
+// the root, a link inside a root that leads out of it, a NUL inside the
+// name, and a name over kOsMaxPath characters are refused, so no service
+// reads, writes or deletes anywhere else.
 #pragma once
 
 #include <cstddef>

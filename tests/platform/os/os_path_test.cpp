@@ -70,10 +70,18 @@ TEST_F(OsPathTest, NoServiceWritesOrDeletesOutsideTheRoots) {
     EXPECT_FALSE(OsFileExists(name));
   }
   EXPECT_EQ(OsMakeDirectory("..\\outside\\made"), st::kOsOutsideRoot);
+  // A link inside a root that leads out of it is no way out.
+  std::filesystem::create_directory_symlink(Outside(), Data() + "/door");
+  std::filesystem::create_symlink(victim, Drive() + "/victim-link");
+  std::FILE* f = nullptr;
+  EXPECT_EQ(OsOpenFile("door\\victim", "wb", &f), st::kOsOutsideRoot);
+  EXPECT_EQ(OsOpenFile("door\\new", "wb", &f), st::kOsOutsideRoot);
+  EXPECT_EQ(OsOpenFile("c:\\victim-link", "wb", &f), st::kOsOutsideRoot);
+  EXPECT_EQ(OsDeleteFile(Data() + "/door/victim"), st::kOsOutsideRoot);
   char name[300];
   EXPECT_EQ(OsTempFileName("..\\outside", "PM", name, sizeof name), st::kOsOutsideRoot);
   EXPECT_EQ(ReadRaw(victim), "keep");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Outside()), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Outside()), {}), 1);  // only the victim
 }
 
 }  // namespace
