@@ -14,10 +14,12 @@ namespace {
 // Bands of 200 colours with some texture, as a picture has.
 std::vector<std::uint8_t> BitmapCd(std::uint16_t width, std::uint16_t height) {
   std::vector<std::uint8_t> rgb, pixels;
-  for (int i = 0; i < 200; ++i) rgb.insert(rgb.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7)});
+  for (int i = 0; i < 200; ++i)
+    rgb.insert(rgb.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7)});
   pixels.reserve(std::size_t(width) * height);
   for (std::uint32_t y = 0; y < height; ++y)
-    for (std::uint32_t x = 0; x < width; ++x) pixels.push_back(std::uint8_t(((x + y) / 16 + (x * y) % 5) % 200));
+    for (std::uint32_t x = 0; x < width; ++x)
+      pixels.push_back(std::uint8_t(((x + y) / 16 + (x * y) % 5) % 200));
   store::ByteWriter cd;
   cd.U8(1);
   cd.U8(0);

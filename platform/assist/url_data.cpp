@@ -100,12 +100,13 @@ Status FileUrl(std::string_view rest, std::vector<std::uint8_t>* out) {
   std::string path;
   if (!PercentDecode(rest, &path) || path.empty()) return st::kAssistBadUrl;
   // "/c:/dir" names a drive.
-  if (path.size() >= 3 && path[0] == '/' && path[2] == ':' && std::isalpha(static_cast<unsigned char>(path[1])))
+  if (path.size() >= 3 && path[0] == '/' && path[2] == ':' &&
+      std::isalpha(static_cast<unsigned char>(path[1])))
     path.erase(0, 1);
   return OsReadFile(path, out, kMaxUrlData);
 }
 
-constexpr std::array<std::string_view, 8> kNetworkSchemes = {"http", "https", "ftp", "ftps",
+constexpr std::array<std::string_view, 8> kNetworkSchemes = {"http", "https", "ftp",    "ftps",
                                                              "ws",   "wss",   "gopher", "smb"};
 
 }  // namespace

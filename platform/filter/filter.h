@@ -37,8 +37,7 @@ constexpr std::uint16_t kFilterCall = 3;
 using FilterEntry = Status (*)(FilterWork* work, std::uint16_t call, FilterModule module,
                                const char* entryPoint, const char* file);
 
-Status FilterLoad(const char* modulePath, const char* entryPoint, FilterModule* module,
-                  FilterEntry* entry);
+Status FilterLoad(const char* modulePath, const char* entryPoint, FilterModule* module, FilterEntry* entry);
 Status FilterUnload(FilterModule module);
 
 }  // namespace vorta

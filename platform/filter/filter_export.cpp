@@ -27,7 +27,8 @@ Status CollectText(const std::uint8_t* record, std::uint16_t signature, std::uin
 
 }  // namespace
 
-Status ExportTextEntry(FilterWork* work, std::uint16_t call, FilterModule module, const char*, const char* file) {
+Status ExportTextEntry(FilterWork* work, std::uint16_t call, FilterModule module, const char*,
+                       const char* file) {
   if (Status s = CheckFilterCall(work, call, module, file); s != st::kOk) return s;
   std::vector<std::uint8_t> cd;
   if (Status s = OsReadFile(work->fileName, &cd, kMaxCdFile); s != st::kOk) return s;

@@ -28,15 +28,18 @@ Status ImportImage(ImageFormat format, FilterWork* work, std::uint16_t call, Fil
 
 }  // namespace
 
-Status ImportJpegEntry(FilterWork* work, std::uint16_t call, FilterModule module, const char*, const char* file) {
+Status ImportJpegEntry(FilterWork* work, std::uint16_t call, FilterModule module, const char*,
+                       const char* file) {
   return ImportImage(ImageFormat::Jpeg, work, call, module, file);
 }
 
-Status ImportGifEntry(FilterWork* work, std::uint16_t call, FilterModule module, const char*, const char* file) {
+Status ImportGifEntry(FilterWork* work, std::uint16_t call, FilterModule module, const char*,
+                      const char* file) {
   return ImportImage(ImageFormat::Gif, work, call, module, file);
 }
 
-Status ImportBmpEntry(FilterWork* work, std::uint16_t call, FilterModule module, const char*, const char* file) {
+Status ImportBmpEntry(FilterWork* work, std::uint16_t call, FilterModule module, const char*,
+                      const char* file) {
   return ImportImage(ImageFormat::Bmp, work, call, module, file);
 }
 

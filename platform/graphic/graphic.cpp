@@ -109,8 +109,7 @@ Status GraphicProduce(GraphicHandle ctx, GraphicWriteFn write, void* user) {
   Conversion* c = Find(ctx);
   if (c == nullptr) return st::kBadHandle;
   if (write == nullptr) return st::kBadArgument;
-  if (c->rgb.empty() || c->pixels.size() != std::size_t{c->width} * c->height)
-    return st::kGraphicIncomplete;
+  if (c->rgb.empty() || c->pixels.size() != std::size_t{c->width} * c->height) return st::kGraphicIncomplete;
   for (std::uint8_t index : c->pixels)
     if (index >= c->colors) return st::kGraphicBadColour;
   std::vector<std::uint8_t> gif;
@@ -118,9 +117,7 @@ Status GraphicProduce(GraphicHandle ctx, GraphicWriteFn write, void* user) {
   return write(user, gif.data(), static_cast<std::uint32_t>(gif.size()));
 }
 
-Status GraphicFree(GraphicHandle ctx) {
-  return table().live.erase(ctx) == 1 ? st::kOk : st::kBadHandle;
-}
+Status GraphicFree(GraphicHandle ctx) { return table().live.erase(ctx) == 1 ? st::kOk : st::kBadHandle; }
 
 std::size_t GraphicLiveCount() { return table().live.size(); }
 

@@ -64,7 +64,8 @@ Status CheckBmpHeader(std::span<const std::uint8_t> b) {
   if (width <= 0 || height == 0 || height == INT32_MIN || planes != 1) return st::kFilterBadImage;
   const std::uint32_t absHeight = static_cast<std::uint32_t>(height < 0 ? -height : height);
   if (Status s = CheckSize(static_cast<std::uint32_t>(width), absHeight); s != st::kOk) return s;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return st::kFilterBadImage;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return st::kFilterBadImage;
   if (bits <= 8 && colors == 0) colors = 1u << bits;
   if (bits <= 8 && colors > (1u << bits)) return st::kFilterBadImage;
   const std::uint64_t tableEnd = 14ull + infoSize + (bits <= 8 ? 4ull * colors : 0);
@@ -90,8 +91,9 @@ bool ExactPalette(gdImagePtr im, PaletteImage* out) {
       auto [it, added] = index.try_emplace(rgb, static_cast<std::uint8_t>(index.size()));
       if (added) {
         if (index.size() > bitmap::kMaxColors) return false;
-        out->rgb.insert(out->rgb.end(), {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                                         static_cast<std::uint8_t>(rgb)});
+        out->rgb.insert(out->rgb.end(),
+                        {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                         static_cast<std::uint8_t>(rgb)});
       }
       out->pixels[std::size_t(y) * w + x] = it->second;
     }
@@ -108,8 +110,8 @@ Status DecodeToPalette(ImageFormat format, std::span<const std::uint8_t> bytes, 
   gdSetErrorMethod(Quiet);
   std::unique_ptr<gdImage, ImageDeleter> im(Decode(format, bytes));
   if (!im) return st::kFilterBadImage;
-  if (CheckSize(static_cast<std::uint32_t>(gdImageSX(im.get())), static_cast<std::uint32_t>(gdImageSY(im.get()))) !=
-      st::kOk)
+  if (CheckSize(static_cast<std::uint32_t>(gdImageSX(im.get())),
+                static_cast<std::uint32_t>(gdImageSY(im.get()))) != st::kOk)
     return st::kFilterBadImage;
   if (gdImageTrueColor(im.get())) {
     if (ExactPalette(im.get(), out)) return st::kOk;

@@ -61,7 +61,8 @@ Status ImageSizeFromBytes(std::span<const std::uint8_t> b, ImageKind* kind, std:
     }
   }
   // A file that ends inside a signature is a cut header too.
-  for (std::string_view sig : {std::string_view("GIF87a"), std::string_view("GIF89a"), std::string_view("\x89PNG\r\n\x1a\n")}) {
+  for (std::string_view sig :
+       {std::string_view("GIF87a"), std::string_view("GIF89a"), std::string_view("\x89PNG\r\n\x1a\n")}) {
     if (!b.empty() && b.size() < sig.size() && std::memcmp(p, sig.data(), b.size()) == 0)
       return st::kAssistCutHeader;
   }

@@ -20,9 +20,12 @@ bool ParseMode(std::string_view mode, std::string* host, bool* text) {
   if (mode.empty() || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) return false;
   bool plus = false, binary = false;
   for (char c : mode.substr(1)) {
-    if (c == '+') plus = true;
-    else if (c == 'b') binary = true;
-    else if (c != 't') return false;
+    if (c == '+')
+      plus = true;
+    else if (c == 'b')
+      binary = true;
+    else if (c != 't')
+      return false;
   }
   *host = std::string(1, mode[0]) + (plus ? "+" : "");
   *text = !binary;

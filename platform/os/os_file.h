@@ -33,7 +33,7 @@ Status OsReadFile(std::string_view path, std::vector<std::uint8_t>* out, std::ui
 Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data, std::string_view mode = "wb");
 
 Status OsDeleteFile(std::string_view path);
-bool OsFileExists(std::string_view path);       // any kind of file
+bool OsFileExists(std::string_view path);  // any kind of file
 bool OsDirectoryExists(std::string_view path);
 // Creates one directory level; *osError (when given) gets errno on failure.
 Status OsMakeDirectory(std::string_view path, int* osError = nullptr);

@@ -59,8 +59,8 @@ std::string DriveRoot(char letter) {
 
 bool Under(const std::string& full, const std::string& root) {
   if (root == "/") return true;
-  return full == root || (full.size() > root.size() && full.compare(0, root.size(), root) == 0 &&
-                          full[root.size()] == '/');
+  return full == root ||
+         (full.size() > root.size() && full.compare(0, root.size(), root) == 0 && full[root.size()] == '/');
 }
 
 // The path with every link that exists resolved.

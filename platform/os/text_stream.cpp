@@ -20,8 +20,10 @@ ssize_t TextRead(void* cookie, char* buf, size_t size) {
       } else {
         // A CR at the end of the block: look at the next byte.
         int next = std::fgetc(f);
-        if (next == '\n') c = '\n';
-        else if (next != EOF) std::ungetc(next, f);
+        if (next == '\n')
+          c = '\n';
+        else if (next != EOF)
+          std::ungetc(next, f);
       }
     }
     buf[out++] = c;

@@ -106,7 +106,8 @@ TEST_F(AssistTest, RefusesNetworkForeignAndEscapingUrlsWithoutBytes) {
 TEST_F(AssistTest, ImageSizesComeFromTheSameSources) {
   const Bytes gif = {'G', 'I', 'F', '8', '7', 'a', 0x20, 0x03, 0x58, 0x02, 0, 0, 0};
   WriteRaw(Data() + "/pic.gif", gif);
-  AssistSetFixtureUrl("http://fixture.test/cut.png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0});
+  AssistSetFixtureUrl("http://fixture.test/cut.png",
+                      Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0});
   struct Case {
     std::string url;
     Status want;

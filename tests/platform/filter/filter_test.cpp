@@ -27,22 +27,25 @@ GdImage Quarters(int w, int h) {
   GdImage im(gdImageCreateTrueColor(w, h));
   const int colors[] = {0xC01020, 0x20C040, 0x2040C0, 0xF0F0F0};
   for (int q = 0; q < 4; ++q)
-    gdImageFilledRectangle(im.get(), (q % 2) * w / 2, (q / 2) * h / 2, (q % 2 + 1) * w / 2 - 1, (q / 2 + 1) * h / 2 - 1,
-                           colors[q]);
+    gdImageFilledRectangle(im.get(), (q % 2) * w / 2, (q / 2) * h / 2, (q % 2 + 1) * w / 2 - 1,
+                           (q / 2 + 1) * h / 2 - 1, colors[q]);
   return im;
 }
 
 GdImage PaletteOf(const Image& src) {
   GdImage im(gdImageCreate(src.width, src.height));
-  for (std::size_t i = 0; i < src.rgb.size(); i += 3) gdImageColorAllocate(im.get(), src.rgb[i], src.rgb[i + 1], src.rgb[i + 2]);
+  for (std::size_t i = 0; i < src.rgb.size(); i += 3)
+    gdImageColorAllocate(im.get(), src.rgb[i], src.rgb[i + 1], src.rgb[i + 2]);
   for (int y = 0; y < src.height; ++y)
-    for (int x = 0; x < src.width; ++x) gdImageSetPixel(im.get(), x, y, src.pixels[std::size_t(y) * src.width + x]);
+    for (int x = 0; x < src.width; ++x)
+      gdImageSetPixel(im.get(), x, y, src.pixels[std::size_t(y) * src.width + x]);
   return im;
 }
 
 bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
   for (int s = 0; s < 24; s += 8)
-    if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > tolerance) return false;
+    if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > tolerance)
+      return false;
   return true;
 }
 
@@ -67,8 +70,10 @@ class FilterTest : public OsSandbox {
     std::string fields[5];
     std::size_t n = 0;
     for (const char* p = value; *p != '\0' && n < 5; ++p) {
-      if (*p == ',') ++n;
-      else fields[n] += *p;
+      if (*p == ',')
+        ++n;
+      else
+        fields[n] += *p;
     }
     ASSERT_GE(n, 4u) << value;
     ASSERT_EQ(FilterLoad(fields[2].c_str(), fields[3].c_str(), &module_, &entry_), st::kOk) << value;
@@ -118,8 +123,9 @@ TEST_F(FilterTest, ModulePathsNameBuiltInModulesOnly) {
     const char* path;
     Status want;
   };
-  for (const Case& c : {Case{"IJPEG", st::kOk}, Case{"c:\\raziz\\ijpeg.dll", st::kOk}, Case{"/opt/lib/IGIF.so", st::kOk},
-                        Case{"ibmp", st::kOk}, Case{"ETEXT.DLL", st::kOk}, Case{"c:\\evil\\IJPEGX.dll", st::kFilterUnknownModule},
+  for (const Case& c : {Case{"IJPEG", st::kOk}, Case{"c:\\raziz\\ijpeg.dll", st::kOk},
+                        Case{"/opt/lib/IGIF.so", st::kOk}, Case{"ibmp", st::kOk}, Case{"ETEXT.DLL", st::kOk},
+                        Case{"c:\\evil\\IJPEGX.dll", st::kFilterUnknownModule},
                         Case{"nothing", st::kFilterUnknownModule}, Case{"", st::kFilterUnknownModule}}) {
     FilterModule module = 0;
     FilterEntry entry = nullptr;
@@ -160,7 +166,8 @@ TEST_F(FilterTest, JpegImportWritesACdFileTheEnumerationReadsBack) {
   EXPECT_EQ(gdImageSX(back.get()), 64);
   EXPECT_EQ(gdImageSY(back.get()), 48);
   for (auto [x, y] : {std::pair{8, 8}, {56, 8}, {8, 40}, {56, 40}})
-    EXPECT_TRUE(Near(RgbAt(back.get(), x, y), static_cast<std::uint32_t>(gdImageGetPixel(picture.get(), x, y)), 12))
+    EXPECT_TRUE(
+        Near(RgbAt(back.get(), x, y), static_cast<std::uint32_t>(gdImageGetPixel(picture.get(), x, y)), 12))
         << x << "," << y;
 }
 
@@ -183,7 +190,8 @@ TEST_F(FilterTest, GifAndBmpImportsKeepTheirPixels) {
       {"EDITIMP2", "c:\\bands.gif", [&](int x, int y) { return RgbAt(bands, x, y); }, 50, 30},
       {"EDITIMP3", "c:\\bands.bmp", [&](int x, int y) { return RgbAt(bands, x, y); }, 50, 30},
       {"EDITIMP3", "c:\\quarters.bmp",
-       [&](int x, int y) { return static_cast<std::uint32_t>(gdImageGetPixel(quarters.get(), x, y)); }, 20, 10},
+       [&](int x, int y) { return static_cast<std::uint32_t>(gdImageGetPixel(quarters.get(), x, y)); }, 20,
+       10},
   };
   for (const Case& c : cases) {
     Load(c.setting);
@@ -198,7 +206,8 @@ TEST_F(FilterTest, GifAndBmpImportsKeepTheirPixels) {
     ASSERT_EQ(gdImageSX(back.get()), c.w);
     ASSERT_EQ(gdImageSY(back.get()), c.h);
     for (int y = 0; y < c.h; ++y)
-      for (int x = 0; x < c.w; ++x) ASSERT_EQ(RgbAt(back.get(), x, y), c.want(x, y)) << c.file << " " << x << "," << y;
+      for (int x = 0; x < c.w; ++x)
+        ASSERT_EQ(RgbAt(back.get(), x, y), c.want(x, y)) << c.file << " " << x << "," << y;
   }
 }
 

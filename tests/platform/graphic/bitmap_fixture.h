@@ -54,7 +54,8 @@ struct Fed {
 
 // Adds every native bitmap record of a CD file to one conversion; stops at
 // the first failure other than the skip status.
-inline Status FeedRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, void* state) {
+inline Status FeedRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                         void* state) {
   auto* fed = static_cast<Fed*>(state);
   if (signature < 149 || signature > 152) return st::kOk;
   fed->last = GraphicAddRecord(signature, record, length, &fed->ctx);
@@ -85,13 +86,15 @@ struct GdImageDeleter {
 using GdImage = std::unique_ptr<gdImage, GdImageDeleter>;
 
 inline GdImage DecodeGif(const Bytes& gif) {
-  return GdImage(gdImageCreateFromGifPtr(static_cast<int>(gif.size()), const_cast<std::uint8_t*>(gif.data())));
+  return GdImage(
+      gdImageCreateFromGifPtr(static_cast<int>(gif.size()), const_cast<std::uint8_t*>(gif.data())));
 }
 
 // The image's colour at (x, y) as 0xRRGGBB.
 inline std::uint32_t RgbAt(gdImagePtr im, int x, int y) {
   const int c = gdImageGetPixel(im, x, y);
-  return (static_cast<std::uint32_t>(gdImageRed(im, c)) << 16) | (gdImageGreen(im, c) << 8) | gdImageBlue(im, c);
+  return (static_cast<std::uint32_t>(gdImageRed(im, c)) << 16) | (gdImageGreen(im, c) << 8) |
+         gdImageBlue(im, c);
 }
 inline std::uint32_t RgbAt(const Image& im, int x, int y) {
   const std::size_t c = im.pixels[std::size_t(y) * im.width + x] * 3u;

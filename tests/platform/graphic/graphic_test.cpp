@@ -20,7 +20,8 @@ TEST(GraphicTest, GifDecodesToTheBitmapsSizeAndPixels) {
   ASSERT_EQ(gdImageSX(decoded.get()), 333);
   ASSERT_EQ(gdImageSY(decoded.get()), 97);
   for (int y = 0; y < im.height; ++y)
-    for (int x = 0; x < im.width; ++x) ASSERT_EQ(RgbAt(decoded.get(), x, y), RgbAt(im, x, y)) << x << "," << y;
+    for (int x = 0; x < im.width; ++x)
+      ASSERT_EQ(RgbAt(decoded.get(), x, y), RgbAt(im, x, y)) << x << "," << y;
 
   Bytes again;
   ASSERT_EQ(GifOf(CdOf(im), &again), st::kOk);
@@ -83,16 +84,25 @@ TEST(GraphicTest, DamagedRecordsGiveAStatus) {
   // Fixture: 40 x 300 pixels over 5 colours, two segments.
   const Case cases[] = {
       {"intact", [](Records&) {}, st::kOk},
-      {"header cut short", [](Records& r) { r[0].resize(20); store::PutU32(r[0].data() + 2, 20); },
+      {"header cut short",
+       [](Records& r) {
+         r[0].resize(20);
+         store::PutU32(r[0].data() + 2, 20);
+       },
        st::kGraphicBadRecord},
-      {"length past the bytes", [](Records& r) { store::PutU32(r[2].data() + 2, static_cast<std::uint32_t>(r[2].size() + 1)); },
+      {"length past the bytes",
+       [](Records& r) { store::PutU32(r[2].data() + 2, static_cast<std::uint32_t>(r[2].size() + 1)); },
        st::kGraphicBadRecord},
       {"width 0", [](Records& r) { SetWord(&r[0], bitmap::kWidthAt, 0); }, st::kGraphicBadHeader},
-      {"4 bits per pixel", [](Records& r) { SetWord(&r[0], bitmap::kBitsPerPixelAt, 4); }, st::kGraphicBadHeader},
+      {"4 bits per pixel", [](Records& r) { SetWord(&r[0], bitmap::kBitsPerPixelAt, 4); },
+       st::kGraphicBadHeader},
       {"no colours", [](Records& r) { SetWord(&r[0], bitmap::kColorsAt, 0); }, st::kGraphicBadHeader},
       {"300 colours", [](Records& r) { SetWord(&r[0], bitmap::kColorsAt, 300); }, st::kGraphicBadHeader},
       {"too many pixels",
-       [](Records& r) { SetWord(&r[0], bitmap::kWidthAt, 65535); SetWord(&r[0], bitmap::kHeightAt, 65535); },
+       [](Records& r) {
+         SetWord(&r[0], bitmap::kWidthAt, 65535);
+         SetWord(&r[0], bitmap::kHeightAt, 65535);
+       },
        st::kGraphicBadHeader},
       {"segment before its header", [](Records& r) { r.erase(r.begin()); }, st::kGraphicNoHeader},
       {"second header", [](Records& r) { r.push_back(r[0]); }, st::kGraphicBadRecord},
@@ -102,7 +112,10 @@ TEST(GraphicTest, DamagedRecordsGiveAStatus) {
       {"a segment missing", [](Records& r) { r.pop_back(); }, st::kGraphicIncomplete},
       {"no colour table", [](Records& r) { r.erase(r.begin() + 1); }, st::kGraphicIncomplete},
       {"colour table shorter than declared",
-       [](Records& r) { r[1].resize(bitmap::kColorTableSize + 3 * 4); store::PutU32(r[1].data() + 2, 18); },
+       [](Records& r) {
+         r[1].resize(bitmap::kColorTableSize + 3 * 4);
+         store::PutU32(r[1].data() + 2, 18);
+       },
        st::kGraphicIncomplete},
       {"pixels past the colour table", [](Records& r) { SetWord(&r[0], bitmap::kColorsAt, 3); },
        st::kGraphicBadColour},

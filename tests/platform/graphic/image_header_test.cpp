@@ -30,7 +30,8 @@ Bytes Png(std::uint32_t w, std::uint32_t h) {
 
 // SOI, an APP0 segment, a DQT segment, fill bytes, then the frame header.
 Bytes Jpeg(std::uint16_t w, std::uint16_t h, std::uint8_t frame = 0xC2) {
-  Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0, 6, 'J', 'F', 'X', 'X', 0xFF, 0xDB, 0, 3, 7, 0xFF, 0xFF, frame, 0, 11, 8};
+  Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0,    6,    'J',   'F', 'X', 'X', 0xFF,
+             0xDB, 0,    3,    7,    0xFF, 0xFF, frame, 0,   11,  8};
   for (std::uint16_t v : {h, w}) {
     b.push_back(static_cast<std::uint8_t>(v >> 8));
     b.push_back(static_cast<std::uint8_t>(v));
@@ -83,9 +84,9 @@ TEST(ImageHeaderTest, ForeignOrDamagedBytesAreNoImage) {
       {},
       {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
       {'G', 'I', 'F', '9', '0', 'a', 1, 0, 1, 0},
-      {0xFF, 0xD8, 0xFF, 0xD9},                    // ends before any frame
+      {0xFF, 0xD8, 0xFF, 0xD9},                        // ends before any frame
       {0xFF, 0xD8, 0x00, 0xC0, 0, 11, 8, 0, 5, 0, 6},  // no marker byte
-      {0xFF, 0xD8, 0xFF, 0xE0, 0, 1, 0, 0},        // a segment length below 2
+      {0xFF, 0xD8, 0xFF, 0xE0, 0, 1, 0, 0},            // a segment length below 2
   };
   for (const Bytes& b : cases) {
     ImageKind kind{};

@@ -70,7 +70,8 @@ TEST_F(OsFileTest, TextReadJoinsCrLfAcrossBlockBorders) {
 
 TEST_F(OsFileTest, RefusesUnknownModesAndMissingFiles) {
   std::FILE* f = nullptr;
-  for (const char* mode : {"", "x", "rw", "wq"}) EXPECT_EQ(OsOpenFile("m.txt", mode, &f), st::kOsBadMode) << mode;
+  for (const char* mode : {"", "x", "rw", "wq"})
+    EXPECT_EQ(OsOpenFile("m.txt", mode, &f), st::kOsBadMode) << mode;
   EXPECT_EQ(OsOpenFile("missing.txt", "rb", &f), st::kOsNotFound);
   EXPECT_EQ(f, nullptr);
   EXPECT_EQ(OsDeleteFile("missing.txt"), st::kOsNotFound);
@@ -95,7 +96,8 @@ TEST_F(OsFileTest, LengthAndDosTimesRoundTrip) {
   // DOS date: (year - 1980) << 9 | month << 5 | day; time: hour << 11 |
   // minute << 5 | seconds / 2. Summer and winter days, midnight, the last
   // two-second step of a day.
-  const std::uint16_t dates[] = {(45 << 9) | (7 << 5) | 14, (21 << 9) | (1 << 5) | 31, (0 << 9) | (1 << 5) | 1};
+  const std::uint16_t dates[] = {(45 << 9) | (7 << 5) | 14, (21 << 9) | (1 << 5) | 31,
+                                 (0 << 9) | (1 << 5) | 1};
   const std::uint16_t times[] = {(13 << 11) | (5 << 5) | 29, 0, (23 << 11) | (59 << 5) | 29};
   for (std::uint16_t date : dates) {
     for (std::uint16_t time : times) {
@@ -106,8 +108,10 @@ TEST_F(OsFileTest, LengthAndDosTimesRoundTrip) {
       std::time_t t = static_cast<std::time_t>(info.modified);
       std::tm tm{};
       ASSERT_NE(localtime_r(&t, &tm), nullptr);
-      const auto gotDate = static_cast<std::uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-      const auto gotTime = static_cast<std::uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+      const auto gotDate =
+          static_cast<std::uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+      const auto gotTime =
+          static_cast<std::uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
       EXPECT_EQ(gotDate, date);
       EXPECT_EQ(gotTime, time);
       EXPECT_NE(info.created, 0);

@@ -22,7 +22,8 @@ class OsSandbox : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "vorta-os-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     base_ = pattern;
-    for (const char* d : {"data", "drive", "tmp", "outside"}) std::filesystem::create_directory(base_ + "/" + d);
+    for (const char* d : {"data", "drive", "tmp", "outside"})
+      std::filesystem::create_directory(base_ + "/" + d);
     if (const char* t = std::getenv("TMPDIR")) savedTmp_ = t;
     setenv("TMPDIR", (base_ + "/tmp").c_str(), 1);
     SetDataDirectory(Data());
@@ -31,8 +32,10 @@ class OsSandbox : public ::testing::Test {
   void TearDown() override {
     EnvClearOverrides();
     SetDataDirectory({});
-    if (savedTmp_.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", savedTmp_.c_str(), 1);
+    if (savedTmp_.empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", savedTmp_.c_str(), 1);
     std::error_code ec;
     std::filesystem::remove_all(base_, ec);
   }

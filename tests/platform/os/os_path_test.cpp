@@ -60,7 +60,8 @@ TEST_F(OsPathTest, RefusesNamesThatLeaveTheirRoot) {
 TEST_F(OsPathTest, NoServiceWritesOrDeletesOutsideTheRoots) {
   const std::string victim = Outside() + "/victim";
   WriteRaw(victim, "keep");
-  for (const std::string& name : {std::string("..\\outside\\victim"), victim, std::string("c:\\..\\outside\\victim")}) {
+  for (const std::string& name :
+       {std::string("..\\outside\\victim"), victim, std::string("c:\\..\\outside\\victim")}) {
     std::FILE* f = nullptr;
     EXPECT_EQ(OsOpenFile(name, "wb", &f), st::kOsOutsideRoot);
     EXPECT_EQ(f, nullptr);
