@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/session.h"
+#include "foundation/base/session.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
@@ -16,9 +16,9 @@
 #include "richtext/engine/engine.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/record_session.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_session.h"
 
 namespace vorta {
 namespace {

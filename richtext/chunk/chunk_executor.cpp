@@ -7,7 +7,7 @@
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chunk_definition.h"
+#include "richtext/records/scan/chunk_definition.h"
 
 namespace vorta {
 

@@ -19,17 +19,17 @@
 
 #include <cstdint>
 
-#include "foundation/fontspec.h"
-#include "foundation/memory.h"
-#include "foundation/sortkeys.h"
+#include "foundation/elements/fontspec.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/sortkeys.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/pab_definition.h"
-#include "richtext/records/pab_lookup.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/record_walk.h"
-#include "richtext/records/record_writer.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/para/pab_definition.h"
+#include "richtext/records/para/pab_lookup.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/scan/record_walk.h"
+#include "richtext/records/chain/record_writer.h"
 
 namespace vorta {
 

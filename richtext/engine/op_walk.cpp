@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/le_bytes.h"
-#include "foundation/logging.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/logging.h"
 #include "platform/core/log.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_run.h"
-#include "richtext/records/item_state.h"
-#include "richtext/records/record_dispatch.h"
-#include "richtext/records/scan_signatures.h"
-#include "richtext/records/signatures.h"
-#include "richtext/records/unid_text.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/scan/record_dispatch.h"
+#include "richtext/records/scan/scan_signatures.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/para/unid_text.h"
 #include "script/lsxapplx.h"
 
 namespace vorta {

@@ -3,14 +3,14 @@
 #include <new>
 #include <strings.h>
 
-#include "foundation/database.h"
+#include "foundation/data/database.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
-#include "richtext/records/note_fonts.h"
+#include "richtext/records/chain/note_fonts.h"
 #include "script/design_create.h"
 #include "script/session_methods.h"
 

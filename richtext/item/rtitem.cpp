@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "foundation/database.h"
-#include "foundation/font_table.h"
-#include "foundation/memory.h"
+#include "foundation/data/database.h"
+#include "foundation/elements/font_table.h"
+#include "foundation/base/memory.h"
 #include "platform/core/log.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
@@ -15,11 +15,12 @@
 #include "richtext/item/rtitem_define.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/chunk_hooks.h"
-#include "richtext/records/pending.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/record_convert.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/deferred_write.h"
+#include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_convert.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
 
@@ -48,6 +49,7 @@ enum : std::uint8_t { kCounted = 1, kResetFirst = 2, kConnected = 4 };
 
 void DropCachedRecords(KeldoRTItem* item) {
   if (item == nullptr || item->state == nullptr) return;
+  ForgetWriteBack(item);
   FreeRecords(item->ItemBase::session, item->state->records);
 }
 
@@ -82,6 +84,9 @@ KeldoRTItem::~KeldoRTItem() {
   std::free(filePath);
   filePath = nullptr;
   if (state != nullptr) {
+    // Changes still waiting go into the note before the chain goes.
+    WriteBackNow(this);
+    ForgetWriteBack(this);
     FreeRecords(owner, state->records);
     FreeRecords(owner, state->outputRecords);
     ReleaseConversionBlocks(this);
@@ -117,9 +122,6 @@ KeldoRTItem::~KeldoRTItem() {
   state = nullptr;
   renderNoteHandle = 0;
 }
-
-Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
 
 Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
   errorToRaise = 0;

@@ -9,7 +9,7 @@
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "platform/runtime/lsx.h"
-#include "richtext/records/element_scans.h"
+#include "richtext/records/scan/element_scans.h"
 
 namespace vorta {
 
