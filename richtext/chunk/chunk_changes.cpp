@@ -201,9 +201,13 @@ Status WrapChangeParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 // ChangeTable(TableProperties)
 Status WrapChangeTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  std::uint16_t length = 0;
+  std::uint32_t length = 0;
   char* text = ConvertArgText(chunk, 1, ChunkArg(call, 0), &length);
-  KeldoRTChunk::ChangeTable(chunk, text, length);
+  if (length <= 65535) {
+    KeldoRTChunk::ChangeTable(chunk, text, static_cast<std::uint16_t>(length));
+  } else {
+    chunk->errorCode = script_error::kArgumentInvalid;  // a longer text is refused, never cut
+  }
   ReleaseChunkArgs(chunk, 1, 1);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/chunk_args.h"
+#include "richtext/chunk/chunk_props.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 

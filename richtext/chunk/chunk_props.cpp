@@ -71,6 +71,27 @@ Status CompileIntoConversion(KeldoSession* session, const char* text, std::uint1
   return SetConversionBytes(session, lock.get(), compiledLength) ? 0 : st::kTooLarge;
 }
 
+namespace {
+
+void Translate(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity, bool toHost) {
+  const XlateHandle* handle = SessionTranslation(session);
+  if (handle == nullptr || text == nullptr || length == nullptr || *length == 0) return;
+  std::uint32_t out = 0;
+  const Status status = toHost ? XlatePlatformToHost(*handle, text, *length, capacity, &out)
+                               : XlateHostToPlatform(*handle, text, *length, capacity, &out);
+  if (status == 0 && out <= 65535) *length = static_cast<std::uint16_t>(out);
+}
+
+}  // namespace
+
+void TranslateToPlatform(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity) {
+  Translate(session, text, length, capacity, false);
+}
+
+void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity) {
+  Translate(session, text, length, capacity, true);
+}
+
 void LogPlatformStatus(KeldoSession* session, Status status) {
   char message[kStatusTextLimit + 1];
   StatusText(status & 0x3FFF, message, sizeof message);

@@ -36,6 +36,12 @@ void DecompileConversionFormula(KeldoSession* session);
 // platform's status on failure (the buffer is then left as it was).
 Status CompileIntoConversion(KeldoSession* session, const char* text, std::uint16_t length);
 
+// In-place translation with the session's handle (`capacity` is the room
+// at `text`); on success the new length replaces *length, on failure the
+// text and its length stay as they were.
+void TranslateToPlatform(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity);
+void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity);
+
 // Logs "Vorta: " and the platform's text for a status.
 void LogPlatformStatus(KeldoSession* session, Status status);
 

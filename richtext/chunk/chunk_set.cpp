@@ -58,8 +58,15 @@ struct WriteText {
 
 WriteText TextOf(KeldoRTChunk* chunk, const LsxValue& value, bool translated, std::vector<char>& room) {
   WriteText out;
-  char* text = ConvertArgText(chunk, 1, &value, &out.length);
+  std::uint32_t length = 0;
+  char* text = ConvertArgText(chunk, 1, &value, &length);
   if (text == nullptr) return out;
+  // Operations take 16-bit lengths: a longer text is refused, never cut.
+  if (length > 65535) {
+    chunk->errorCode = script_error::kArgumentInvalid;
+    return out;
+  }
+  out.length = static_cast<std::uint16_t>(length);
   out.text = text;
   if (!translated || out.length == 0) return out;
   // The platform form may be longer: translate a copy with room to grow.
