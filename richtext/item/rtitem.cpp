@@ -12,6 +12,7 @@
 #include "platform/store/note.h"
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/method_counter.h"
+#include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitem_define.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
@@ -61,6 +62,10 @@ constexpr MethodRow kMethods[] = {
     {2102, kCounted | kResetFirst, &ConnectMethod},
     {2103, kCounted | kResetFirst, &ConnectBackendMethod},
     {2104, kDesignConnect, &ConnectDesignElementMethod},
+    {2105, kConnected, &CopyMethod},
+    {2106, kConnected, &CopyBackendMethod},
+    {2107, kCounted | kResetFirst, &CreateMethod},
+    {2108, kCounted | kResetFirst, &CreateBackendMethod},
     {2109, kConnected, &DefineChunkMethod},
     {2110, kConnected, &DefineFontMethod},
     {2111, kConnected, &DefinePropertyMethod},
@@ -70,6 +75,8 @@ constexpr MethodRow kMethods[] = {
     {2118, 0, &Commit2118},
     {2119, kDesignConnect, &ConnectDesignElementMethod},
     {2122, kDesignConnect, &ConnectDesignElementMethod},
+    {2124, kCounted | kResetFirst, &CreateMimeMethod},
+    {2125, kCounted | kResetFirst, &CreateMimeBackendMethod},
     {2131, kDesignConnect, &ConnectDesignElementMethod},
     {2137, kDesignConnect, &ConnectDesignElementMethod},
     {2138, kDesignConnect, &ConnectDesignElementMethod},
