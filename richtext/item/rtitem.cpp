@@ -19,6 +19,7 @@
 #include "richtext/item/session_services.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/pending.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
@@ -96,6 +97,7 @@ const MethodRow* FindMethod(std::uint32_t id) {
 
 void DropCachedRecords(KeldoRTItem* item) {
   if (item == nullptr || item->state == nullptr) return;
+  ForgetWriteBack(item);
   FreeRecords(item->ItemBase::session, item->state->records);
 }
 
@@ -130,6 +132,9 @@ KeldoRTItem::~KeldoRTItem() {
   std::free(filePath);
   filePath = nullptr;
   if (state != nullptr) {
+    // Changes still waiting go into the note before the chain goes.
+    WriteBackNow(this);
+    ForgetWriteBack(this);
     FreeRecords(owner, state->records);
     FreeRecords(owner, state->outputRecords);
     ReleaseConversionBlocks(this);
