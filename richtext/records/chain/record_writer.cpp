@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -440,6 +441,30 @@ void TextState(Append& a) {
 
 }  // namespace
 
+bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
+  if (record == nullptr || length < 2 || length > kMaxMemoryRecord) return false;
+  if (StoredRecordLength(signature, length) > kMaxMemoryRecord) return false;
+  // The memory form of a header: a long length lies at 4 (after its
+  // alignment), a word length at 2, a byte length in the signature word.
+  std::uint32_t header = 0;
+  switch (record[1]) {
+    case 0x00:
+      if (length < 8) return false;
+      header = GetU32(record, 4);
+      break;
+    case 0xFF:
+      if (length < 4) return false;
+      header = GetU16(record, 2);
+      break;
+    default:
+      header = record[1];
+      break;
+  }
+  const std::uint16_t headerSignature = record[1] == 0xFF ? GetU16(record, 0) : record[0];
+  // A record of odd length may come with its padding byte.
+  return headerSignature == signature && (header == length || ((header & 1u) != 0 && header + 1 == length));
+}
+
 Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                     RecordWriter* writer) {
   if (writer == nullptr) return rst::kMissing;
@@ -448,7 +473,7 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
   if (item == nullptr || item->state == nullptr) return rst::kMissing;
   KeldoSession* session = writer->session != nullptr ? writer->session : item->session;
   if (session == nullptr || session->state == nullptr) return rst::kMissing;
-  if (record == nullptr || length > kMaxAppendRecord) {
+  if (!ReaderTakes(record, signature, length)) {
     LogMessage(0, "%s: Record of type %u and length %lu refused", session->productName, signature,
                static_cast<unsigned long>(length));
     writer->errorCode = kErrorStructure;
