@@ -17,7 +17,7 @@ constexpr std::size_t kMaxFileBytes = std::numeric_limits<std::int32_t>::max();
 
 constexpr std::array kCdFileTexts = {
     StatusTextEntry{st::kCdFileOpen, "CD file cannot be opened or read"},
-    StatusTextEntry{st::kCdNotCdFile, "Not a CD file"},
+    StatusTextEntry{st::kCdFileHeader, "Not a CD file"},
     StatusTextEntry{st::kCdRecordCut, "CD file ends inside a record"},
     StatusTextEntry{st::kCdRecordLength, "CD file holds a record of invalid length"},
     StatusTextEntry{st::kCdFileTooLarge, "CD file is too large"},
@@ -76,7 +76,7 @@ Status ReadStoredRecordHeader(std::span<const std::uint8_t> bytes, std::uint32_t
 
 Status EnumerateCdRecords(std::span<const std::uint8_t> file, CdRecordFn callback, void* state) {
   if (callback == nullptr) return st::kBadArgument;
-  if (file.size() < 2 || file[0] != kCdFileMagic[0] || file[1] != kCdFileMagic[1]) return st::kCdNotCdFile;
+  if (file.size() < 2 || file[0] != kCdFileHeader[0] || file[1] != kCdFileHeader[1]) return st::kCdFileHeader;
   std::uint16_t signature = 0;
   std::uint32_t length = 0;
   for (std::size_t at = 2, next = 0; at < file.size(); at = next) {

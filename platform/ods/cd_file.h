@@ -18,13 +18,13 @@ namespace vorta {
 
 namespace st {
 constexpr Status kCdFileOpen = kOdsBase + 4;       // the file cannot be opened or read
-constexpr Status kCdNotCdFile = kOdsBase + 5;      // shorter than, or not, the 2-byte file header
+constexpr Status kCdFileHeader = kOdsBase + 5;     // shorter than, or not, the 2-byte file header
 constexpr Status kCdRecordCut = kOdsBase + 6;      // a record header or body runs past the end
 constexpr Status kCdRecordLength = kOdsBase + 7;   // a zero signature, or a length below its header
 constexpr Status kCdFileTooLarge = kOdsBase + 8;   // over the layer's 2^31 - 1 byte limit
 }  // namespace st
 
-constexpr std::uint8_t kCdFileMagic[2] = {1, 0};
+constexpr std::uint8_t kCdFileHeader[2] = {1, 0};
 
 // Called per record with the record in stored form (header included), its
 // signature and its length; a non-zero status ends the walk and is returned.

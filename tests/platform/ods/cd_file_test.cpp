@@ -130,9 +130,9 @@ TEST_F(CdFileTest, MalformedFilesGiveAStatusBeforeAnyRecord) {
     Bytes file;
     Status status;
   } cases[] = {
-      {"empty file", {}, st::kCdNotCdFile},
-      {"one byte", {1}, st::kCdNotCdFile},
-      {"another header", {0, 1, 0x81, 2}, st::kCdNotCdFile},
+      {"empty file", {}, st::kCdFileHeader},
+      {"one byte", {1}, st::kCdFileHeader},
+      {"another header", {0, 1, 0x81, 2}, st::kCdFileHeader},
       {"one byte after a record", after({0x81}), st::kCdRecordCut},
       {"word-form header cut", after({0x85, 0xFF, 8}), st::kCdRecordCut},
       {"long-form header cut", after({0x96, 0, 8, 0, 0}), st::kCdRecordCut},
