@@ -6,6 +6,7 @@
 #include <gdfonts.h>
 #include <gdfontt.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstring>
