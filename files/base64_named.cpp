@@ -1,8 +1,8 @@
 // Base64 into a named text buffer, gathered in the session's conversion
 // buffer and appended in pieces.
 #include "files/base64.h"
-#include "foundation/named_text.h"
-#include "foundation/session.h"
+#include "foundation/base/named_text.h"
+#include "foundation/base/session.h"
 
 namespace vorta {
 

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/ascii_case.h"
-#include "foundation/colors.h"
-#include "foundation/database.h"
-#include "foundation/field_removal.h"
-#include "foundation/logging.h"
-#include "foundation/options.h"
-#include "foundation/text.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/elements/colors.h"
+#include "foundation/data/database.h"
+#include "foundation/data/field_removal.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/options.h"
+#include "foundation/base/text.h"
 #include "platform/store/db.h"
 #include "platform/store/design.h"
 #include "platform/store/item.h"

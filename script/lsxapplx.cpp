@@ -5,8 +5,8 @@
 #include <memory>
 #include <new>
 
-#include "foundation/logging.h"
-#include "foundation/memory.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/memory.h"
 #include "platform/core/log.h"
 #include "script/class_factory.h"
 #include "script/class_ids.h"

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "foundation/session.h"
+#include "foundation/base/session.h"
 #include "script/lsx_base.h"
 #include "script/match_state.h"
 

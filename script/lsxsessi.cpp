@@ -1,5 +1,5 @@
 // Session set-up and end, and the release of the cached match state.
-#include "foundation/memory.h"
+#include "foundation/base/memory.h"
 #include "script/lsxsess.h"
 #include "script/named_buffers.h"
 #include "script/pending.h"

@@ -8,7 +8,7 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/engine.h"
 #include "richtext/item/batch.h"
-#include "richtext/records/record_session.h"
+#include "richtext/records/chain/record_session.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/session_services.h"
 #include "script/class_factory.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "foundation/memory.h"
-#include "foundation/session.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session.h"
 
 namespace vorta {
 namespace {

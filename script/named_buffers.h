@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "foundation/named_text.h"
+#include "foundation/base/named_text.h"
 
 namespace vorta {
 

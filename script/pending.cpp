@@ -3,7 +3,7 @@
 // None of them reports success it did not have.
 #include "script/pending.h"
 
-#include "foundation/session.h"
+#include "foundation/base/session.h"
 #include "platform/core/log.h"
 
 namespace vorta {

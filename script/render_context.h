@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/options.h"
+#include "foundation/base/options.h"
 #include "platform/core/ids.h"
 
 namespace vorta {

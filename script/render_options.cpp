@@ -3,9 +3,9 @@
 // render_options_files.cpp. Also the context's reset and release.
 #include <cstring>
 
-#include "foundation/charsets.h"
-#include "foundation/memory.h"
-#include "foundation/session.h"
+#include "foundation/base/charsets.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session.h"
 #include "platform/core/settings.h"
 #include "script/pending.h"
 #include "script/render_context.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/database.h"
-#include "foundation/logging.h"
+#include "foundation/data/database.h"
+#include "foundation/base/logging.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "script/error_table.h"

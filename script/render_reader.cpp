@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/memory.h"
-#include "foundation/options.h"
-#include "foundation/text.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/options.h"
+#include "foundation/base/text.h"
 
 namespace vorta {
 

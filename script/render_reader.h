@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/session.h"
+#include "foundation/base/session.h"
 #include "script/render_context.h"
 
 namespace vorta {

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "foundation/ascii_case.h"
-#include "foundation/charsets.h"
-#include "foundation/logging.h"
-#include "foundation/memory.h"
-#include "foundation/options.h"
-#include "foundation/session.h"
-#include "foundation/text.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/charsets.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
+#include "foundation/base/text.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
 #include "platform/text/xlate.h"

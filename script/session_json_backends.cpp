@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/ascii_case.h"
-#include "foundation/database.h"
-#include "foundation/logging.h"
-#include "foundation/options.h"
-#include "foundation/session.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/data/database.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "script/error_table.h"

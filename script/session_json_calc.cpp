@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "foundation/options.h"
+#include "foundation/base/options.h"
 #include "script/session_json.h"
 
 namespace vorta {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/default_form.h"
-#include "foundation/font_table.h"
-#include "foundation/options.h"
+#include "foundation/elements/default_form.h"
+#include "foundation/elements/font_table.h"
+#include "foundation/base/options.h"
 #include "platform/core/log.h"
 #include "script/class_ids.h"
 #include "script/design_create.h"

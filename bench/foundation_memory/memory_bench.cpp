@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "foundation/memory.h"
-#include "foundation/session.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session.h"
 
 namespace vorta {
 namespace {

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/font_table.h"
-#include "foundation/le_bytes.h"
-#include "foundation/session.h"
+#include "foundation/elements/font_table.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/session.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/records/item_state.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/record_session.h"
-#include "richtext/records/write_back.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/write_back.h"
 
 namespace vorta {
 namespace {

@@ -6,8 +6,8 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/chunk_hooks.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/chunk_hooks.h"
 #include "script/class_ids.h"
 #include "script/session_methods.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "foundation/memory.h"
+#include "foundation/base/memory.h"
 
 namespace vorta {
 

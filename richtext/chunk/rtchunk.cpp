@@ -6,11 +6,11 @@
 #include <cstring>
 #include <new>
 
-#include "foundation/memory.h"
+#include "foundation/base/memory.h"
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/definition_text.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/scan/definition_text.h"
 #include "script/class_ids.h"
 
 namespace vorta {

@@ -3,18 +3,18 @@
 // context that a removal must re-establish after the removed records.
 #include <cstring>
 
-#include "foundation/element_kinds.h"
-#include "foundation/le_bytes.h"
-#include "foundation/logging.h"
-#include "foundation/session.h"
-#include "foundation/session_channels.h"
+#include "foundation/elements/element_kinds.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/session.h"
+#include "foundation/base/session_channels.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/record_kinds.h"
-#include "richtext/records/pab_definition.h"
-#include "richtext/records/record_session.h"
-#include "richtext/records/item_state.h"
-#include "richtext/records/signatures.h"
+#include "richtext/records/para/pab_definition.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 

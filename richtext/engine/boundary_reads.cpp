@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/memory.h"
+#include "foundation/base/memory.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/record_kinds.h"
-#include "richtext/records/cell_spans.h"
-#include "richtext/records/signatures.h"
+#include "richtext/records/para/cell_spans.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 

@@ -2,14 +2,14 @@
 // the paragraph records of the writer and the session's result channels.
 #include <cstring>
 
-#include "foundation/fontspec.h"
-#include "foundation/le_bytes.h"
-#include "foundation/session.h"
+#include "foundation/elements/fontspec.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/item_state.h"
-#include "richtext/records/signatures.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 

@@ -3,8 +3,8 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/pending_builders.h"
 #include "richtext/engine/table_builder.h"
-#include "richtext/records/pab_definition.h"
-#include "richtext/records/record_session.h"
+#include "richtext/records/para/pab_definition.h"
+#include "richtext/records/chain/record_session.h"
 
 namespace vorta {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/ascii_case.h"
-#include "foundation/le_bytes.h"
-#include "foundation/options.h"
-#include "foundation/session.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
@@ -16,7 +16,7 @@
 #include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/signatures.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/memory.h"
-#include "foundation/session_channels.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session_channels.h"
 #include "platform/core/status.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/op_state.h"

@@ -2,7 +2,7 @@
 // sort comparator of the sort options, the wiki delimiters.
 #include <cstring>
 
-#include "foundation/options.h"
+#include "foundation/base/options.h"
 #include "richtext/engine/op_run.h"
 
 namespace vorta {

@@ -3,8 +3,8 @@
 
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/op_catalogue.h"
-#include "richtext/records/record_session.h"
-#include "richtext/records/text_search.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/scan/text_search.h"
 
 namespace vorta {
 

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "foundation/memory.h"
+#include "foundation/base/memory.h"
 #include "platform/core/status.h"
 #include "richtext/engine/op_state.h"
 

@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/le_bytes.h"
+#include "foundation/base/le_bytes.h"
 #include "platform/ods/cd_file.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/record_kinds.h"
-#include "richtext/records/note_fonts.h"
-#include "richtext/records/pab_definition.h"
-#include "richtext/records/record_convert.h"
-#include "richtext/records/record_session.h"
+#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/para/pab_definition.h"
+#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/record_session.h"
 
 namespace vorta {
 

@@ -5,22 +5,24 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/ascii_case.h"
-#include "foundation/le_bytes.h"
-#include "foundation/options.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/options.h"
 #include "platform/core/memory.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_processor.h"
+#include "richtext/engine/op_resume.h"
 #include "richtext/engine/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/note_fonts.h"
-#include "richtext/records/record_dispatch.h"
-#include "richtext/records/record_session.h"
-#include "richtext/records/signatures.h"
-#include "richtext/records/text_search.h"
+#include "richtext/records/chain/deferred_write.h"
+#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/scan/record_dispatch.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/scan/text_search.h"
 #include "script/match_state.h"
 
 namespace vorta {
@@ -86,12 +88,27 @@ void PresetWriter(OperationState* s, KeldoRTItem* item, std::uint16_t opCode) {
 }
 
 // The item's chain, read when it has none yet (MIME items are not read).
+// Without CacheRecords a chain kept from the last run stands for the note's
+// items only while nobody else changed them.
 ParsedItem* EnsureRecords(KeldoRTItem* item, NoteHandle noteHandle) {
   ItemStateBlock* block = item->state;
   if (block == nullptr) return nullptr;
-  if (block->records == nullptr && block->containerType != kContainerMime)
+  if (item->cacheRecords == 0 && KeptChains()) {
+    WriteBackOthers(item);
+    DropStaleRecords(item);
+  }
+  if (block->records == nullptr && block->containerType != kContainerMime) {
     block->records = CreateParsedItem(item, 0, 0, nullptr, 1, 0, noteHandle, item->fieldName);
+    MarkRecordsStored(item);
+  }
   return block->records;
+}
+
+// A chain whose write-back would fail now: one that was not read whole, or
+// holds a record too long for its stored form. Such a run commits at once,
+// so that its failure is the run's.
+bool WriteBackWouldFail(const ParsedItem* chain, const RecordWriter& writer) {
+  return chain->lossStatus != 0 || writer.overlongRecords != 0;
 }
 
 void FreeChain(KeldoSession* session, ParsedItem*& chain) {
@@ -343,7 +360,10 @@ Status CloseAndCommit(Run& r, Status status) {
   block->outputRecords = nullptr;
   s->records = block->records;
   s->current = nullptr;
-  if (r.item->cacheRecords == 0) return Commit(r.item);
+  if (r.item->cacheRecords != 0) return 0;
+  // The note gets the chain when its stored form is needed.
+  if (!KeptChains() || WriteBackWouldFail(block->records, s->writer)) return Commit(r.item);
+  DeferWriteBack(r.item);
   return 0;
 }
 
@@ -353,8 +373,10 @@ Status RunWalk(OperationState* state) {
   Status status = WalkRecords(state);
   if (status == kStatusEndOfRecords) status = 0;
   if (status == 0) status = CopyTailRecords(state);
-  if (status == 0 && state->inTarget() != 0)
+  if (status == 0 && state->inTarget() != 0) {
+    CaptureWalk(state);
     status = FinishRecordWalk(&state->walk, RunHeaderTemplate(state), SigTextRun, 8);
+  }
   return status;
 }
 
@@ -405,7 +427,10 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   ReadWikiDelimiters(OperationOptions(r.session), s->wikiOpen, s->wikiClose);
   PresetWriter(s, item, opCode);
 
-  if (opCode == op::kExamineTarget) return Finish(r, HighestPabId(r, noteHandle));
+  if (opCode == op::kExamineTarget) {
+    DropSavedWalk(item);
+    return Finish(r, HighestPabId(r, noteHandle));
+  }
 
   Status status = 0;
   if (opCode == op::kSort) {
@@ -434,6 +459,9 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   s->records = EnsureRecords(item, noteHandle);
   s->current = s->records != nullptr ? s->records->firstRecord : nullptr;
   s->prevSignature = 0;
+  // A run that appends after the whole item goes on from the last one's
+  // saved walk; every other run walks the chain and drops it.
+  if (!ResumeSavedWalk(s)) DropSavedWalk(item);
   if (opCode == op::kSetHideFormula || opCode == op::kChangeParagraph || opCode == op::kAppendParagraph)
     LoadStatePab(s, kPabAnyId, kPabSearchForward);
   if (opCode == op::kMergeTextRuns) {
@@ -444,7 +472,10 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   status = RunWalk(s);
   if (status == 0 && opCode == op::kMergeCells && s->targetDone == 0) status = kStatusStopped;
 
-  if (s->modifies != 0) status = CloseAndCommit(r, status);
+  if (s->modifies != 0) {
+    status = CloseAndCommit(r, status);
+    FinishSavedWalk(s, status);
+  }
 
   if (opCode == op::kTextDigest || opCode == op::kRichTextDigest) {
     const Status digest = Md5Final(s->md5Context, r.session);

@@ -19,23 +19,24 @@
 
 #include <cstdint>
 
-#include "foundation/fontspec.h"
-#include "foundation/memory.h"
-#include "foundation/sortkeys.h"
+#include "foundation/elements/fontspec.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/sortkeys.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/pab_definition.h"
-#include "richtext/records/pab_lookup.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/record_walk.h"
-#include "richtext/records/record_writer.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/para/pab_definition.h"
+#include "richtext/records/para/pab_lookup.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/scan/record_walk.h"
+#include "richtext/records/chain/record_writer.h"
 
 namespace vorta {
 
 struct KeldoSession;
 class KeldoRTChunk;
 struct ItemBase;
+struct SavedWalk;
 
 // Engine statuses (beside the record layer's, richtext/records/record_chain.h).
 constexpr Status kStatusEndOfRecords = 546;   // the answer is found or the records ended
@@ -154,6 +155,15 @@ struct OperationState {
   // The item and its chain for this run (borrowed from the chunk).
   ItemBase* item = nullptr;
   ParsedItem* records = nullptr;
+
+  // The saved walk (richtext/engine/op_resume.h): the walk captured for
+  // saving, whether the run resumed one (and how many records it covered),
+  // and the records walked and moved after it.
+  SavedWalk* capturedWalk = nullptr;
+  std::uint32_t resumed = 0;
+  std::uint32_t resumedPrefix = 0;
+  std::uint32_t walkedAfterResume = 0;
+  std::uint32_t movedAfterResume = 0;
 
   // Names of the walk's fields as the engine uses them.
   std::uint32_t& inTarget() { return walk.targetActive; }

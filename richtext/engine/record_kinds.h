@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "richtext/records/scan_signatures.h"
-#include "richtext/records/signatures.h"
+#include "richtext/records/scan/scan_signatures.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 

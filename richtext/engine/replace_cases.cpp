@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/le_bytes.h"
+#include "foundation/base/le_bytes.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/text/platform_set.h"

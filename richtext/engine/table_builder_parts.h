@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/memory.h"
+#include "foundation/base/memory.h"
 #include "platform/core/status.h"
 
 namespace vorta {

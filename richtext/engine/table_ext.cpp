@@ -6,21 +6,21 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/le_bytes.h"
-#include "foundation/memory.h"
-#include "foundation/option_readers.h"
-#include "foundation/option_value.h"
-#include "foundation/options.h"
-#include "foundation/record_fields.h"
-#include "foundation/record_signatures.h"
-#include "foundation/text.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/memory.h"
+#include "foundation/elements/option_readers.h"
+#include "foundation/elements/option_value.h"
+#include "foundation/base/options.h"
+#include "foundation/elements/record_fields.h"
+#include "foundation/elements/record_signatures.h"
+#include "foundation/base/text.h"
 #include "platform/core/log.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/engine/table_builder.h"
 #include "richtext/engine/table_builder_parts.h"
-#include "richtext/records/item_state.h"
+#include "richtext/records/chain/item_state.h"
 
 namespace vorta {
 

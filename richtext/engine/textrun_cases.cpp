@@ -1,6 +1,6 @@
 // The font cases of the processor: each hands the text groups of its
 // target to the text-run group rewrite, which writes them itself.
-#include "foundation/fontspec.h"
+#include "foundation/elements/fontspec.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/record_kinds.h"

@@ -8,16 +8,16 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/fontspec.h"
-#include "foundation/le_bytes.h"
+#include "foundation/elements/fontspec.h"
+#include "foundation/base/le_bytes.h"
 #include "platform/text/platform_set.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/engine/textrun_search.h"
-#include "richtext/records/item_state.h"
-#include "richtext/records/pending_scan.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/scan/pending_scan.h"
 
 namespace vorta {
 
@@ -230,7 +230,7 @@ class GroupWriter {
  private:
   void Run(const char* text, std::uint32_t length, const std::uint8_t* header) {
     if (status_ != 0) return;
-    if (length > kMaxAppendRecord - kTextHeaderSize) {
+    if (length > kMaxTextRunText) {
       status_ = st::kTooLarge;
       return;
     }

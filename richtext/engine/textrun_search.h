@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "foundation/session_channels.h"
+#include "foundation/base/session_channels.h"
 #include "richtext/engine/op_state.h"
-#include "richtext/records/text_search.h"
+#include "richtext/records/scan/text_search.h"
 
 namespace vorta {
 

@@ -4,13 +4,13 @@
 #include <new>
 #include <vector>
 
-#include "foundation/ascii_case.h"
-#include "foundation/options.h"
-#include "foundation/session.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "platform/store/item.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/text_search.h"
+#include "richtext/records/scan/text_search.h"
 #include "script/error_table.h"
 #include "script/session_methods.h"
 

@@ -2,8 +2,8 @@
 // added into the script's 25 counters.
 #include <cstring>
 
-#include "foundation/options.h"
-#include "foundation/session.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "richtext/item/session_services.h"
 #include "script/error_table.h"
 #include "script/session_methods.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "richtext/records/item_state.h"
+#include "richtext/records/chain/item_state.h"
 #include "script/lsxsess.h"
 
 namespace vorta {

@@ -6,8 +6,8 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/chunk_hooks.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/chunk_hooks.h"
 
 namespace vorta {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "foundation/database.h"
-#include "foundation/logging.h"
-#include "foundation/session.h"
+#include "foundation/data/database.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/session.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
@@ -16,8 +16,8 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/note_fonts.h"
-#include "richtext/records/record_chain.h"
+#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/chain/record_chain.h"
 #include "script/error_table.h"
 
 namespace vorta {

@@ -10,9 +10,9 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/chunk_hooks.h"
-#include "richtext/records/note_fonts.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/note_fonts.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
 

@@ -2,13 +2,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/database.h"
+#include "foundation/data/database.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/note_fonts.h"
+#include "richtext/records/chain/note_fonts.h"
 #include "script/error_table.h"
 
 namespace vorta {

@@ -7,16 +7,17 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/database.h"
-#include "foundation/options.h"
+#include "foundation/data/database.h"
+#include "foundation/base/options.h"
 #include "platform/runtime/lsx.h"
+#include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/content_walk.h"
-#include "richtext/records/item_checksum.h"
+#include "richtext/records/chain/content_walk.h"
+#include "richtext/records/para/item_checksum.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -71,6 +72,12 @@ Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, st
   if (status != 0 || buffer == nullptr) {
     std::free(buffer);
     return status;
+  }
+  // Plain bytes read the same in both sets: such a text stands as it is.
+  if (PlainPrefixLength(std::string_view(buffer, read)) == read) {
+    *text = buffer;
+    *length = read;
+    return 0;
   }
   // Platform set to host set; the host text may be longer, so it gets its
   // own block. Without memory the untranslated text stands.

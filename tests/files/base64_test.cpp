@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/session.h"
+#include "foundation/base/session.h"
 #include "tests/files/named_text_capture.h"
 
 namespace vorta {

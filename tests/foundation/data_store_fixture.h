@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/database.h"
-#include "foundation/session.h"
+#include "foundation/data/database.h"
+#include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/colors.h"
-#include "foundation/css_length.h"
-#include "foundation/fontspec.h"
-#include "foundation/le_bytes.h"
-#include "foundation/record_fields.h"
-#include "foundation/record_signatures.h"
+#include "foundation/elements/colors.h"
+#include "foundation/elements/css_length.h"
+#include "foundation/elements/fontspec.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/elements/record_fields.h"
+#include "foundation/elements/record_signatures.h"
 
 namespace vorta::fixture {
 

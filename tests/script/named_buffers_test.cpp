@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/memory.h"
-#include "foundation/session.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session.h"
 #include "script/lsxsess.h"
 #include "script/named_buffers.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/session.h"
+#include "foundation/base/session.h"
 #include "platform/core/settings.h"
 #include "script/file_url.h"
 #include "script/render_context.h"

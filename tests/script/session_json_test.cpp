@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/session.h"
+#include "foundation/base/session.h"
 
 namespace vorta {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/memory.h"
+#include "foundation/base/memory.h"
 #include "platform/core/log.h"
 #include "script/class_factory.h"
 #include "script/class_ids.h"

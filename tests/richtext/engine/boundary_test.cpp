@@ -1,5 +1,5 @@
 // The other operations' work at a target's boundaries.
-#include "foundation/element_kinds.h"
+#include "foundation/elements/element_kinds.h"
 #include "insert_fixture.h"
 #include "richtext/engine/op_processor.h"
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/le_bytes.h"
-#include "foundation/session.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "richtext/engine/op_run.h"
 #include "richtext/engine/op_state.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/record_session.h"
-#include "richtext/records/signatures.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta::testing {
 

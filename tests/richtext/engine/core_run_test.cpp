@@ -17,7 +17,7 @@
 #include "richtext/engine/record_kinds.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chunk_definition.h"
+#include "richtext/records/scan/chunk_definition.h"
 #include "script/lsxapplx.h"
 #include "tests/richtext/engine/run_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "core_fixture.h"
 #include "richtext/engine/op_processor.h"
-#include "richtext/records/item_state.h"
+#include "richtext/records/chain/item_state.h"
 #include "script/lsxapplx.h"
 
 namespace vorta::testing {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/le_bytes.h"
-#include "foundation/session.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "richtext/chunk/chunk_session.h"
@@ -21,10 +21,10 @@
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/pab_definition.h"
-#include "richtext/records/record_session.h"
-#include "richtext/records/record_writer.h"
-#include "richtext/records/signatures.h"
+#include "richtext/records/para/pab_definition.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/signatures.h"
 #include "tests/richtext/records/chain_builder.h"
 
 namespace vorta::testing {

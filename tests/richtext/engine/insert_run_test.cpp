@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/le_bytes.h"
+#include "foundation/base/le_bytes.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
@@ -15,8 +15,8 @@
 #include "richtext/engine/op_run.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/signatures.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/signatures.h"
 #include "tests/richtext/engine/run_fixture.h"
 
 namespace vorta::testing {

@@ -7,12 +7,12 @@
 #include <map>
 #include <set>
 
-#include "foundation/ascii_case.h"
-#include "foundation/fontspec.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/elements/fontspec.h"
 #include "insert_fixture.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/table_builder.h"
-#include "richtext/records/scan_signatures.h"
+#include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta::testing {
 namespace {

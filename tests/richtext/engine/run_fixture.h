@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/le_bytes.h"
-#include "foundation/memory.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/memory.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/signatures.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/signatures.h"
 #include "tests/richtext/item/item_store_fixture.h"
 
 namespace vorta::testing {

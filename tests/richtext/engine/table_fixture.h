@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "foundation/colors.h"
-#include "foundation/font_table.h"
-#include "foundation/le_bytes.h"
-#include "foundation/memory.h"
-#include "foundation/session.h"
+#include "foundation/elements/colors.h"
+#include "foundation/elements/font_table.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/table_builder.h"
-#include "richtext/records/item_state.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/record_session.h"
-#include "richtext/records/record_writer.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/record_writer.h"
 
 namespace vorta::testing {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/text/xlate.h"
-#include "richtext/records/scan_signatures.h"
+#include "richtext/records/scan/scan_signatures.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 
 namespace vorta::testing {

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fontspec.h"
-#include "foundation/le_bytes.h"
-#include "foundation/memory.h"
-#include "foundation/session.h"
+#include "foundation/elements/fontspec.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/item_state.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/record_session.h"
-#include "richtext/records/record_writer.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/record_writer.h"
 #include "tests/richtext/engine/core_fixture.h"
 
 namespace vorta::testing {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/le_bytes.h"
+#include "foundation/base/le_bytes.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
@@ -16,7 +16,7 @@
 #include "richtext/engine/replace_where.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chunk_definition.h"
+#include "richtext/records/scan/chunk_definition.h"
 #include "tests/richtext/engine/run_fixture.h"
 
 namespace vorta::testing {

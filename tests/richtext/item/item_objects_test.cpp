@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/le_bytes.h"
+#include "foundation/base/le_bytes.h"
 #include "platform/store/attach.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/ole_removal.h"
+#include "richtext/records/para/ole_removal.h"
 #include "tests/richtext/item/item_store_fixture.h"
 
 namespace vorta {

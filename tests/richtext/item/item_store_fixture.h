@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/session.h"
+#include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/record_session.h"
+#include "richtext/records/chain/record_session.h"
 
 namespace vorta::testing {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/database.h"
-#include "foundation/le_bytes.h"
-#include "foundation/session.h"
+#include "foundation/data/database.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
@@ -19,8 +19,8 @@
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/record_chain.h"
-#include "richtext/records/record_session.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_session.h"
 #include "tests/richtext/item/item_store_fixture.h"
 #include "script/error_table.h"
 

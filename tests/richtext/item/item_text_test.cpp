@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/database.h"
-#include "foundation/le_bytes.h"
-#include "foundation/session.h"
+#include "foundation/data/database.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
@@ -21,7 +21,7 @@
 #include "richtext/item/rtitem_define.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/record_session.h"
+#include "richtext/records/chain/record_session.h"
 #include "script/error_table.h"
 #include "tests/richtext/item/item_store_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <deque>
 #include <vector>
 
-#include "foundation/le_bytes.h"
-#include "richtext/records/pab_definition.h"
-#include "richtext/records/record_chain.h"
+#include "foundation/base/le_bytes.h"
+#include "richtext/records/para/pab_definition.h"
+#include "richtext/records/chain/record_chain.h"
 
 namespace vorta::testing {
 

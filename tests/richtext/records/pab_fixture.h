@@ -1,7 +1,7 @@
 // Paragraph definitions used by the paragraph tests.
 #pragma once
 
-#include "richtext/records/pab_definition.h"
+#include "richtext/records/para/pab_definition.h"
 
 namespace vorta::testing {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/le_bytes.h"
-#include "foundation/session.h"
-#include "richtext/records/chunk_definition.h"
-#include "richtext/records/record_dispatch.h"
-#include "richtext/records/scan_signatures.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/session.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/scan/record_dispatch.h"
+#include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta::walktest {
 

@@ -1,0 +1,111 @@
+#include <cstring>
+
+#include "foundation/base/charsets.h"
+#include "platform/text/converter.h"
+#include "platform/text/platform_set.h"
+
+namespace vorta {
+
+namespace {
+
+// The source up to its NUL, at most `destinationSize - 1` bytes and at most
+// the source length when one is given.
+std::uint16_t CopyUnchanged(const char* source, std::uint16_t sourceLength, char* destination,
+                            std::uint16_t destinationSize) {
+  std::size_t n = strnlen(source, destinationSize - 1u);
+  if (sourceLength != kWholeText && n > sourceLength) n = sourceLength;
+  std::memmove(destination, source, n);
+  destination[n] = '\0';
+  return static_cast<std::uint16_t>(n);
+}
+
+// Checks the arguments and makes the converter; false with the result to
+// give (0, or the unchanged copy) when there is nothing to convert with.
+bool Begin(const char* source, std::uint16_t sourceLength, char* destination,
+           std::uint16_t destinationSize, std::uint16_t charsetId, CharsetConverter* conv,
+           std::uint16_t* result) {
+  *result = 0;
+  if (destination == nullptr || destinationSize == 0) return false;
+  if (source == nullptr) {
+    destination[0] = '\0';
+    return false;
+  }
+  if (CharsetConverterOpen(charsetId, conv) == 0) return true;
+  *result = CopyUnchanged(source, sourceLength, destination, destinationSize);
+  return false;
+}
+
+bool IsLineBreakOrNul(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+
+}  // namespace
+
+std::uint16_t ConvertToCharset(KeldoSession* /*session*/, const char* source,
+                               std::uint16_t sourceLength, char* destination,
+                               std::uint16_t destinationSize, std::uint16_t charsetId,
+                               std::uint16_t mode) {
+  std::uint16_t result = 0;
+  CharsetConverter conv;
+  if (!Begin(source, sourceLength, destination, destinationSize, charsetId, &conv, &result))
+    return result;
+  // A zero byte inside a stated length is a line break of platform text and
+  // counts as a character, so only the whole text needs measuring (the
+  // platform set needs no handle for that).
+  std::uint32_t bytes = sourceLength;
+  if (sourceLength == kWholeText && TextBytesOfChars(source, kAllChars, &bytes) != 0)
+    return CopyUnchanged(source, sourceLength, destination, destinationSize);
+  const std::uint32_t room = destinationSize - 1u;
+  if (bytes > room) bytes = room;
+  while (bytes > 0 && source[bytes - 1] == '\0') --bytes;
+
+  if (mode == 0) {
+    std::uint32_t len = room;
+    const Status s = CharsetConvert(conv, kConvFromPlatform, source, bytes, destination, &len);
+    if (s != 0 && s != st::kBufferTooSmall)
+      return CopyUnchanged(source, sourceLength, destination, destinationSize);
+    destination[len] = '\0';
+    return static_cast<std::uint16_t>(len);
+  }
+
+  std::uint32_t out = 0;
+  for (std::uint32_t p = 0; p < bytes && out < room;) {
+    std::uint32_t n = TextCharLength({source + p, static_cast<std::size_t>(bytes - p)});
+    if (n == 0) n = 1;
+    char piece[16];
+    std::uint32_t len = room - out < sizeof piece ? room - out : sizeof piece;
+    const Status s = CharsetConvert(conv, kConvFromPlatform, source + p, n, piece, &len);
+    if (s == st::kBufferTooSmall) break;  // its converted form does not fit
+    if (s == 0 && len > 1) {
+      std::memcpy(destination + out, piece, len);
+      out += len;
+    } else if (!IsLineBreakOrNul(source[p])) {
+      destination[out++] = s == 0 && len == 1 ? piece[0] : '?';
+    }
+    p += n;
+  }
+  destination[out] = '\0';
+  return static_cast<std::uint16_t>(out);
+}
+
+std::uint16_t ConvertFromCharset(KeldoSession* /*session*/, const char* source,
+                                 std::uint16_t sourceLength, char* destination,
+                                 std::uint16_t destinationSize, std::uint16_t charsetId) {
+  std::uint16_t result = 0;
+  CharsetConverter conv;
+  if (!Begin(source, sourceLength, destination, destinationSize, charsetId, &conv, &result))
+    return result;
+  std::uint32_t bytes = 0;
+  if (CharsetBytesOfChars(conv, source, sourceLength, &bytes) != 0 || bytes == 0)
+    return CopyUnchanged(source, sourceLength, destination, destinationSize);
+  const std::uint32_t room = destinationSize - 1u;
+  if (bytes > room) bytes = room;
+  std::uint32_t len = room;
+  const Status s = CharsetConvert(conv, kConvToPlatform, source, bytes, destination, &len);
+  if (s != 0 && s != st::kBufferTooSmall)
+    return CopyUnchanged(source, sourceLength, destination, destinationSize);
+  // A measured terminator converts to a zero byte; it is not text.
+  while (len > 0 && destination[len - 1] == '\0') --len;
+  destination[len] = '\0';
+  return static_cast<std::uint16_t>(len);
+}
+
+}  // namespace vorta

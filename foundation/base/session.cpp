@@ -1,0 +1,37 @@
+#include "foundation/base/session.h"
+
+#include <cstring>
+#include <new>
+
+namespace vorta {
+
+Status SessionInit(KeldoSession* session) {
+  if (session == nullptr) return kStatusNoMemory;
+  if (session->state == nullptr) {
+    session->state = new (std::nothrow) SessionState();
+    if (session->state == nullptr) return kStatusNoMemory;
+  }
+  SessionState* st = session->state;
+  XlateOpen(&st->translationHandle);
+  st->outputConverter = nullptr;
+  st->matchState = nullptr;
+  session->resultLength = 0;
+  session->ConvertText[0] = '\0';
+  session->importMessage[0] = '\0';
+  session->OptionText[0] = '\0';
+  session->WorkText[0] = '\0';
+  session->ScratchText[0] = '\0';
+  std::strcpy(session->productName, "Vorta");
+  KeldoPoolSetUp(session);
+  return 0;
+}
+
+void SessionTeardown(KeldoSession* session) {
+  if (session == nullptr || session->state == nullptr) return;
+  KeldoDeallocateAll(session, 0);
+  XlateClose(&session->state->translationHandle);
+  delete session->state;
+  session->state = nullptr;
+}
+
+}  // namespace vorta

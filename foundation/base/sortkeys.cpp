@@ -1,0 +1,94 @@
+#include "foundation/base/sortkeys.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "foundation/base/ascii_case.h"
+#include "platform/text/compare.h"
+
+namespace vorta {
+
+std::uint32_t SortCollationFlags = 0;
+
+namespace {
+
+std::int32_t Sign(long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+// Pinned rows first, in chain order; 0 when neither is pinned.
+bool ComparePinned(const SortEntry* a, const SortEntry* b, std::int32_t* out) {
+  if (a->pinned == 0 && b->pinned == 0) return false;
+  if (a->pinned != 0 && b->pinned != 0) {
+    *out = a->position < b->position ? -1 : (a->position > b->position ? 1 : 0);
+  } else {
+    *out = a->pinned != 0 ? -1 : 1;
+  }
+  return true;
+}
+
+std::int32_t ByPosition(const SortEntry* a, const SortEntry* b) {
+  return a->position < b->position ? -1 : (a->position > b->position ? 1 : 0);
+}
+
+std::string_view Key(const SortEntry* e) {
+  return e->key == nullptr ? std::string_view{} : std::string_view{e->key, e->keyLength};
+}
+
+std::int32_t Text(const SortEntry* a, const SortEntry* b, bool reverse) {
+  std::int32_t r;
+  if (ComparePinned(a, b, &r)) return r;
+  r = Sign(TextCollate(Key(a), Key(b), SortCollationFlags));
+  if (reverse) r = -r;
+  return r != 0 ? r : ByPosition(a, b);
+}
+
+std::int32_t Numeric(const SortEntry* a, const SortEntry* b, bool reverse) {
+  std::int32_t r;
+  if (ComparePinned(a, b, &r)) return r;
+  const double x = SortKeyNumber(a->key, a->keyLength);
+  const double y = SortKeyNumber(b->key, b->keyLength);
+  r = x < y ? -1 : (x > y ? 1 : 0);
+  if (reverse) r = -r;
+  return r != 0 ? r : ByPosition(a, b);
+}
+
+}  // namespace
+
+double SortKeyNumber(const char* key, std::uint16_t length) {
+  if (key == nullptr) return 0;
+  std::size_t i = 0;
+  while (i < length && (key[i] == ' ' || key[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < length && (key[i] == '+' || key[i] == '-')) negative = key[i++] == '-';
+  const std::size_t start = i;
+  std::size_t digits = 0;
+  while (i < length && IsAsciiDigit(key[i])) ++i, ++digits;
+  if (i < length && key[i] == '.') {
+    ++i;
+    while (i < length && IsAsciiDigit(key[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < length && (key[i] == 'e' || key[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < length && (key[j] == '+' || key[j] == '-')) ++j;
+    if (j < length && IsAsciiDigit(key[j])) {
+      while (j < length && IsAsciiDigit(key[j])) ++j;
+      i = j;
+    }
+  }
+  double v = 0;
+  std::from_chars(key + start, key + i, v, std::chars_format::general);
+  return negative ? -v : v;
+}
+
+std::int32_t CompareSortKeysText(const SortEntry* a, const SortEntry* b) { return Text(a, b, false); }
+std::int32_t CompareSortKeysTextReverse(const SortEntry* a, const SortEntry* b) {
+  return Text(a, b, true);
+}
+std::int32_t CompareSortKeysNumeric(const SortEntry* a, const SortEntry* b) {
+  return Numeric(a, b, false);
+}
+std::int32_t CompareSortKeysNumericReverse(const SortEntry* a, const SortEntry* b) {
+  return Numeric(a, b, true);
+}
+
+}  // namespace vorta

@@ -1,0 +1,13 @@
+// Entries of the element builders that the layers below call, until the
+// builders are built. Each fails, so nothing is reported as written.
+#include "foundation/elements/popup_text.h"
+
+namespace vorta {
+
+Status AddPopupText(const char*, const char*, const char*, OperationState*, std::uint32_t) {
+  return st::kNotSupported;
+}
+
+Status AppendHotspotEnd(OperationState*, std::uint16_t, std::uint32_t) { return st::kNotSupported; }
+
+}  // namespace vorta

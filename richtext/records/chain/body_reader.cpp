@@ -1,0 +1,267 @@
+// The body record reader.
+#include "richtext/records/chain/body_reader.h"
+
+#include <cstring>
+#include <new>
+
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session.h"
+#include "platform/core/log.h"
+#include "platform/ods/ods.h"
+#include "platform/store/note.h"
+#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kModule[] = "rtproc4";
+
+void NoteLoss(ParsedItem* parsed, Status status) {
+  if (parsed->lossStatus == 0) parsed->lossStatus = status;
+}
+
+long LastNodeNumber(const BodyReadContext& ctx) {
+  return ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) : 0;
+}
+
+long NoteIdOf(const ParsedItem* parsed) { return static_cast<long>(NoteGetId(parsed->noteHandle)); }
+
+StorageSegment* NewSegment(KeldoSession* session) {
+  void* memory = KeldoAllocate(session, __LINE__, kModule, sizeof(StorageSegment), 1);
+  return memory == nullptr ? nullptr : new (memory) StorageSegment();
+}
+
+// Copies the value of the current item into a tracked buffer and makes it a
+// new segment after the current one. 263 (with its trace) when memory is short.
+Status CopyValue(BodyReadContext& ctx, const char* lockTrace, const char* copyTrace, const char* segmentTrace) {
+  ParsedItem* parsed = ctx.parsed;
+  KeldoSession* session = ctx.session;
+  auto* value = static_cast<const std::uint8_t*>(ValueLock(parsed->valueBlock));
+  if (value == nullptr) {
+    if (ctx.debugLevel > 2) LogMessage(rst::kNoMemory, "%s", lockTrace);
+    return rst::kNoMemory;
+  }
+  auto* copy = static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, kModule, parsed->valueLength, 0));
+  if (copy == nullptr) {
+    ValueUnlock(parsed->valueBlock);
+    if (ctx.debugLevel > 2) LogMessage(rst::kNoMemory, "%s", copyTrace);
+    return rst::kNoMemory;
+  }
+  std::memcpy(copy, value, parsed->valueLength);
+  ValueUnlock(parsed->valueBlock);
+  StorageSegment* segment = NewSegment(session);
+  if (segment == nullptr) {
+    KeldoFree(session, __LINE__, kModule, copy);
+    if (ctx.debugLevel > 2) LogMessage(rst::kNoMemory, "%s", segmentTrace);
+    return rst::kNoMemory;
+  }
+  segment->data = copy;
+  segment->start = copy;
+  segment->length = parsed->valueLength;
+  if (parsed->currentSegment == nullptr) {
+    segment->firstRecordNumber = 1;
+    parsed->firstSegment = segment;
+  } else {
+    segment->segmentIndex = static_cast<std::uint16_t>(parsed->currentSegment->segmentIndex + 1);
+    parsed->currentSegment->next = segment;
+  }
+  parsed->currentSegment = segment;
+  parsed->cursor = copy;
+  parsed->bufferStart = copy;
+  // The data type word comes first.
+  const std::uint8_t* cursor = copy;
+  std::uint16_t type = 0;
+  if (parsed->valueLength >= 2) {
+    OdsRead(&cursor, ods::kWord, &type, 1);
+    parsed->remaining = parsed->valueLength - 2;
+  } else {
+    parsed->remaining = 0;
+  }
+  parsed->cursor = const_cast<std::uint8_t*>(cursor);
+  parsed->recordLength = 0;
+  return 0;
+}
+
+// Reads the header at the cursor; a header that does not fit in what
+// remains ends the value as a corrupt record.
+Status NextHeader(BodyReadContext& ctx) {
+  ParsedItem* parsed = ctx.parsed;
+  if (parsed->remaining < 2) {
+    parsed->remaining = 0;
+    return 0;
+  }
+  if (parsed->cursor[0] == 0 && parsed->cursor[1] == 0) return rst::kEndOfRecords;
+  if (StoredHeaderSize(parsed->cursor) > parsed->remaining) {
+    parsed->recordLength = parsed->remaining + 1;  // longer than what remains
+    parsed->recordSignature = 0;
+    return 0;
+  }
+  return ReadRecordHeader(parsed->cursor, &parsed->recordLength, &parsed->recordSignature);
+}
+
+// A zero header ends the records of a value; bytes other than zero behind
+// it are records the read cannot reach.
+void EndAtZeroHeader(BodyReadContext& ctx) {
+  ParsedItem* parsed = ctx.parsed;
+  for (std::uint32_t i = 0; i < parsed->remaining; ++i) {
+    if (parsed->cursor[i] != 0) {
+      LogMessage(rst::kMissing, "%s: Corrupt rich text record #%ld of length %ld in NoteID=%ld",
+                 ctx.session->productName, LastNodeNumber(ctx), 0L, NoteIdOf(parsed));
+      NoteLoss(parsed, rst::kEndOfRecords);
+      break;
+    }
+  }
+  parsed->remaining = 0;
+}
+
+// The records of the current value. Returns the status that ends the read
+// (0 when the value simply ended).
+Status ReadValueRecords(BodyReadContext& ctx, bool followingItem) {
+  ParsedItem* parsed = ctx.parsed;
+  Status status = NextHeader(ctx);
+  while (status == 0 && parsed->remaining != 0) {
+    const std::uint32_t length = parsed->recordLength;
+    if (length > parsed->remaining || length < 2) {
+      LogMessage(rst::kMissing,
+                 length < 2 ? "%s: Invalid rich text record #%ld of length %ld in NoteID=%ld"
+                            : "%s: Corrupt rich text record #%ld of length %ld in NoteID=%ld",
+                 ctx.session->productName, LastNodeNumber(ctx), static_cast<long>(length), NoteIdOf(parsed));
+      NoteLoss(parsed, rst::kMissing);
+      parsed->remaining = 0;
+      break;
+    }
+    status = CopyBodyRecord(parsed->cursor, parsed->recordSignature, length, &ctx);
+    if (followingItem && ctx.debugLevel > 2)
+      LogMessage(0, "SBR - Step pre-35 cycle: Remaining length=%ld record_length=%ld record_type=%ld",
+                 static_cast<long>(parsed->remaining), static_cast<long>(length),
+                 static_cast<long>(parsed->recordSignature));
+    if (status != 0) break;
+    if ((length & 1u) != 0 && parsed->remaining >= length + 1) parsed->remaining -= length + 1;
+    else if (parsed->remaining >= length) parsed->remaining -= length;
+    else parsed->remaining = 0;
+    status = NextHeader(ctx);
+  }
+  if (status == rst::kEndOfRecords) {
+    EndAtZeroHeader(ctx);
+    status = 0;
+  }
+  if (status != 0) NoteLoss(parsed, status);
+  return status;
+}
+
+// A non-rich-text item: one text run of the item's text.
+Status ReadAsText(BodyReadContext& ctx) {
+  ParsedItem* parsed = ctx.parsed;
+  KeldoSession* session = ctx.session;
+  if (ctx.debugLevel > 2) LogMessage(0, "SBR - Step 3");
+  const std::uint16_t length =
+      ItemGetTextJoined(parsed->noteHandle, parsed->itemName, session->ConvertText, kConvertTextSize, ';');
+  if (ctx.debugLevel > 2) LogMessage(0, "SBR - Step 4");
+  if (length >= kMaxItemText) {
+    // The buffer is full: the text may have been cut.
+    LogMessage(rst::kMissing, "%s: Text of item %s cut to %ld bytes in NoteID=%ld", session->productName,
+               parsed->itemName, static_cast<long>(length), NoteIdOf(parsed));
+    NoteLoss(parsed, rst::kRecordCut);
+  }
+  StorageSegment* segment = NewSegment(session);
+  if (segment == nullptr) {
+    if (ctx.debugLevel > 2) LogMessage(rst::kNoMemory, "SBR - Out 2");
+    return rst::kNoMemory;
+  }
+  const std::uint32_t recordLength = std::uint32_t{length} + 8;
+  segment->length = recordLength;
+  segment->firstRecordNumber = 1;
+  segment->lastRecordNumber = 1;
+  parsed->firstSegment = segment;
+  parsed->currentSegment = segment;
+  RecordNode* node = AllocRecordNode();
+  auto* data = new (std::nothrow) std::uint8_t[recordLength + 1]();
+  if (node == nullptr || data == nullptr) {
+    if (node != nullptr) FreeRecordNode(session, node);
+    delete[] data;
+    LogMessage(rst::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
+    return rst::kNoMemory;
+  }
+  std::memcpy(data, ctx.item->state->defaultText, 8);
+  PutU16(data, 0, SigTextRun);
+  PutU16(data, 2, static_cast<std::uint16_t>(recordLength));
+  std::memcpy(data + 8, session->ConvertText, length);
+  node->signature = SigTextRun;
+  node->length = recordLength;
+  node->recordNumber = 1;
+  node->flags = NodeOwnsData;
+  node->data = data;
+  parsed->firstRecord = node;
+  ctx.current = node;
+  if (ctx.debugLevel > 2) LogMessage(0, "SBR - Out 3");
+  return 0;
+}
+
+}  // namespace
+
+Status ScanBodyRecords(ItemBase* item, std::uint32_t dropTextGroups, std::uint32_t passThrough,
+                       std::uint32_t textExtras, std::uint32_t translateText, ParsedItem* parsed) {
+  if (item == nullptr || item->state == nullptr || item->session == nullptr || parsed == nullptr ||
+      parsed->itemName == nullptr)
+    return rst::kMissing;
+  BodyReadContext ctx;
+  ctx.session = item->session;
+  ctx.item = item;
+  ctx.parsed = parsed;
+  ctx.dropTextGroups = dropTextGroups;
+  ctx.passThrough = passThrough;
+  ctx.textExtras = textExtras;
+  ctx.translateText = translateText;
+  ctx.debugLevel = GetDebugLevel(item->session);
+  const auto nameLength = static_cast<std::uint16_t>(std::strlen(parsed->itemName));
+
+  Status status = ItemInfo(parsed->noteHandle, parsed->itemName, nameLength, &parsed->itemBlock,
+                           &parsed->valueType, &parsed->valueBlock, &parsed->valueLength);
+  if (ctx.debugLevel > 2) LogMessage(status, "SBR - Step 2: dwBodyValueLength=%ld", static_cast<long>(parsed->valueLength));
+  if (status != 0) {
+    if (ctx.debugLevel > 2) LogMessage(status, "SBR - Out");
+    if ((status & kStatusMask) == rst::kEndOfRecords) return 0;
+    NoteLoss(parsed, status);  // the item may exist: an empty chain is not the item
+    return status;
+  }
+
+  const bool mimeParts = parsed->valueType == 25 && item->state->containerType == kContainerMime;
+  if (mimeParts) {
+    if (ctx.debugLevel > 2) LogMessage(0, "SBR - Step 2a - Mime part in Mime field");
+  } else if (parsed->valueType != 1) {
+    return ReadAsText(ctx);
+  } else if (ctx.debugLevel > 2) {
+    LogMessage(0, "SBR - Step 5 - rich text");
+  }
+
+  status = CopyValue(ctx, "SBR - Out 4", "SBR - Out 5", "SBR - Out 6");
+  if (status == 0 && ctx.debugLevel > 2) LogMessage(0, "SBR - Step 5a - body_storage_ allocated");
+  if (status == 0 && !mimeParts) status = ReadValueRecords(ctx, false);
+  if (parsed->firstSegment != nullptr) parsed->cursor = parsed->firstSegment->start;
+
+  while (status == 0) {
+    parsed->previousItemBlock = parsed->itemBlock;
+    std::uint16_t type = 0;
+    status = ItemInfoNext(parsed->noteHandle, parsed->previousItemBlock, parsed->itemName, nameLength,
+                          &parsed->itemBlock, &type, &parsed->valueBlock, &parsed->valueLength);
+    if ((status & kStatusMask) == rst::kEndOfRecords) {
+      status = 0;
+      break;
+    }
+    if (status != 0) break;
+    status = CopyValue(ctx, "SBR - Out 7", "SBR - Out 8", "SBR - Out 9");
+    if (status == 0 && !mimeParts) status = ReadValueRecords(ctx, true);
+  }
+  if (status != 0) NoteLoss(parsed, status);
+  if (ctx.debugLevel > 2)
+    LogMessage(0, "SBR - Step 35 (Out): Remaining length=%ld record_length=%ld record_type=%ld",
+               static_cast<long>(parsed->remaining), static_cast<long>(parsed->recordLength),
+               static_cast<long>(parsed->recordSignature));
+  return status;
+}
+
+}  // namespace vorta

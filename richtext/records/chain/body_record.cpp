@@ -1,0 +1,247 @@
+// One record of the body read: conversion, node, data block and side blocks.
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/session.h"
+#include "platform/core/log.h"
+#include "platform/ods/ods.h"
+#include "platform/store/note.h"
+#include "platform/text/converter.h"
+#include "platform/text/platform_set.h"
+#include "richtext/records/chain/body_reader.h"
+#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kModule[] = "rtproc4";
+constexpr std::uint16_t kUnicodeConverter = 0xA0;  // 16-bit Unicode, little-endian
+constexpr std::uint32_t kReferenceRoom = 9;         // "&#65535;" and its terminator
+
+void Advance(ParsedItem* parsed, std::uint32_t storedLength) {
+  parsed->cursor += storedLength + (storedLength & 1u);
+}
+
+bool IsTextGroupMarker(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
+  if (signature == SigColor) return true;
+  return (signature == SigBegin || signature == SigEnd) && length >= 6 && GetU16(record, 4) == SigTextRun;
+}
+
+// The room that holds a node's record: one byte more than the record (a
+// zero after an odd length); paragraph definitions and references get at
+// least the memory size of a full definition.
+std::uint32_t DataRoom(std::uint16_t signature, std::uint32_t length) {
+  std::uint32_t bytes = length + 1;
+  if ((signature == SigPabDefinition || signature == SigPabReference) && bytes < kPabMemorySize)
+    bytes = kPabMemorySize;
+  return bytes;
+}
+
+Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
+  const std::uint32_t header = OdsLength(ods::kTextRun);
+  if (node->length < header) return 0;
+  const char* text = reinterpret_cast<const char*>(node->data + header);
+  const std::uint32_t textLength = node->length - header;
+  if (ctx.translateText != 0) {
+    std::uint32_t translatedLength = 0;
+    bool failed = false;
+    char* translated = TranslateRunText(text, textLength, &translatedLength, &failed, ctx.debugLevel);
+    if (failed) {
+      LogMessage(rst::kNoMemory, "Out of memory at CDR4270");
+      return rst::kNoMemory;
+    }
+    if (translated == nullptr) return 0;
+    auto* extra = NewNodeExtra(ctx.parsed, node, TextRunExtra{translated, translatedLength, nullptr});
+    if (extra == nullptr) {
+      delete[] translated;
+      LogMessage(rst::kNoMemory, "Out of memory at CDR4270");
+      return rst::kNoMemory;
+    }
+    node->extra = extra;
+    node->flags |= NodeOwnsTextCopy;
+    return 0;
+  }
+  if (ctx.textExtras != 0) {
+    // Without memory the node simply stays without its text pointer.
+    node->extra = NewNodeExtra(ctx.parsed, node, TextRunExtra{text, textLength, nullptr});
+    if (ctx.debugLevel > 2) LogMessage(0, "SBR_1 - Step 13");
+  }
+  return 0;
+}
+
+Status AttachSideData(BodyReadContext& ctx, RecordNode* node, const std::uint8_t* stored) {
+  const std::uint16_t sig = node->signature;
+  StorageSegment* segment = ctx.parsed->currentSegment;
+  const std::uint16_t segmentIndex = segment != nullptr ? segment->segmentIndex : 0;
+  if (sig == SigTextRun && (ctx.translateText != 0 || ctx.textExtras != 0)) return AttachTextExtra(ctx, node);
+  if (sig == SigPicture) {
+    auto* extra = NewNodeExtra(ctx.parsed, node, PositionExtra{CanonicalRunLength(ctx.item, segment, node), segmentIndex});
+    if (extra == nullptr) {
+      LogMessage(rst::kNoMemory, "Out of memory at %d in CDR", __LINE__);
+      return rst::kNoMemory;
+    }
+    node->extra = extra;
+    return 0;
+  }
+  if (sig == SigGraphic) {
+    const auto offset = static_cast<std::uint32_t>(segment != nullptr ? stored - segment->start : 0);
+    auto* extra = NewNodeExtra(ctx.parsed, node, PositionExtra{offset, segmentIndex});
+    if (extra == nullptr) {
+      LogMessage(rst::kNoMemory, "Out of memory at CDR4380");
+      return rst::kNoMemory;
+    }
+    node->extra = extra;
+    return 0;
+  }
+  if (IsTableCellSignature(sig)) {
+    if (ctx.tableDepth == 0 || ctx.openTables[ctx.tableDepth - 1] == nullptr || node->length < 4) return 0;
+    const std::uint32_t slot = ctx.tableDepth - 1u;
+    RecordNode* begin = ctx.openTables[slot];
+    node->extra = NewNodeExtra(ctx.parsed, node, CellExtra{ctx.tableExtensions[slot], begin});
+    if (auto* size = static_cast<TableExtra*>(begin->extra); size != nullptr) {
+      const std::uint16_t row = node->data[2];
+      const std::uint16_t column = node->data[3];
+      if (column + 1 > size->columns) size->columns = static_cast<std::uint16_t>(column + 1);
+      size->rows = static_cast<std::uint16_t>(row + 1);
+    }
+    return 0;
+  }
+  if (sig == SigTableExtension) {
+    ctx.pendingExtension = node;
+    return 0;
+  }
+  if (IsTableBeginSignature(sig)) {
+    if (ctx.tableDepth < kMaxTableNesting) ++ctx.tableDepth;
+    const std::uint32_t slot = ctx.tableDepth - 1u;
+    ctx.openTables[slot] = node;
+    ctx.tableExtensions[slot] = ctx.pendingExtension;
+    ctx.pendingExtension = nullptr;
+    node->extra = NewNodeExtra(ctx.parsed, node, TableExtra{});
+    return 0;
+  }
+  if (IsTableEndSignature(sig) && ctx.tableDepth > 0) {
+    const std::uint32_t slot = ctx.tableDepth - 1u;
+    ctx.openTables[slot] = nullptr;
+    ctx.tableExtensions[slot] = nullptr;
+    ctx.pendingExtension = nullptr;
+    --ctx.tableDepth;
+  }
+  return 0;
+}
+
+}  // namespace
+
+char* TranslateRunText(const char* text, std::uint32_t length, std::uint32_t* outLength, bool* failed,
+                       std::uint16_t debugLevel) {
+  *failed = false;
+  *outLength = 0;
+  if (debugLevel > 2) LogMessage(0, "SBR_1 - Step 11a");
+  std::uint32_t count = 0;
+  for (std::uint32_t pos = 0; pos < length;) {
+    const std::uint32_t charLength = TextCharLength(std::string_view(text + pos, length - pos));
+    if (charLength == 0) break;
+    count += charLength == 1 ? 1 : kReferenceRoom;
+    pos += charLength;
+  }
+  if (count <= length) return nullptr;  // no multi-byte character
+  if (debugLevel > 2) LogMessage(0, "SBR_1 - Step 11b");
+  auto* out = new (std::nothrow) char[count + 2];
+  if (out == nullptr) {
+    *failed = true;
+    return nullptr;
+  }
+  CharsetConverter converter;
+  const bool convert = CharsetConverterOpen(kUnicodeConverter, &converter) == 0;
+  std::uint32_t used = 0;
+  out[0] = '\0';
+  for (std::uint32_t pos = 0; pos < length && used < count;) {
+    const std::uint32_t charLength = TextCharLength(std::string_view(text + pos, length - pos));
+    if (charLength == 0) break;
+    bool referenced = false;
+    if (charLength > 1 && convert) {
+      char unit[10];
+      std::uint32_t unitLength = sizeof unit;
+      if (CharsetConvert(converter, kConvFromPlatform, text + pos, charLength, unit, &unitLength) == 0 &&
+          unitLength == 2) {
+        const unsigned value = static_cast<std::uint8_t>(unit[1]) * 256u + static_cast<std::uint8_t>(unit[0]);
+        const int n = std::snprintf(out + used, count + 2 - used, "&#%u;", value);
+        if (n > 0) used += static_cast<std::uint32_t>(n);
+        referenced = true;
+        if (debugLevel > 2) LogMessage(0, "SBR_1 - Step 11c");
+      }
+    }
+    if (!referenced) {
+      const std::uint32_t take = charLength < count - used ? charLength : count - used;
+      std::memcpy(out + used, text + pos, take);
+      used += take;
+    }
+    out[used] = '\0';
+    pos += charLength;
+  }
+  CharsetConverterFree(&converter);
+  *outLength = used;
+  return out;
+}
+
+Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                      BodyReadContext* context) {
+  if (context == nullptr) return rst::kMissing;
+  BodyReadContext& ctx = *context;
+  ParsedItem* parsed = ctx.parsed;
+  ++ctx.recordCounter;
+  if (StorageSegment* segment = parsed->currentSegment; segment != nullptr) {
+    if (segment->firstRecordNumber == 0) segment->firstRecordNumber = ctx.recordCounter;
+    segment->lastRecordNumber = ctx.recordCounter;
+  }
+
+  if (length > kMaxMemoryRecord) {
+    LogMessage(rst::kMissing, "%s: Skipping oversized rich text record #%ld of length %ld in NoteID=%ld",
+               ctx.session->productName, ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) : 0L,
+               static_cast<long>(length), static_cast<long>(NoteGetId(parsed->noteHandle)));
+    if (parsed->lossStatus == 0) parsed->lossStatus = rst::kRecordCut;
+    Advance(parsed, length);
+    return 0;
+  }
+  std::uint32_t memoryLength = length;
+  const std::uint8_t* memory = RecordToHost(ctx.item, record, signature, &memoryLength);
+  if (memory == nullptr) return rst::kNoMemory;
+
+  if (ctx.dropTextGroups != 0 && IsTextGroupMarker(memory, signature, memoryLength)) {
+    if (ctx.debugLevel > 2) LogMessage(0, "SBR_1 - Step 3");
+    Advance(parsed, length);
+    return 0;
+  }
+
+  const std::uint32_t blockSize = DataRoom(signature, memoryLength);
+  const long number = ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) + 1 : 1;
+  RecordNode* node = AllocChainNode(parsed, blockSize);
+  if (node == nullptr) {
+    LogMessage(rst::kNoMemory, "Out of memory allocating %ld bytes of record %ld of record type %d at %d in %s",
+               static_cast<long>(blockSize), number, signature, __LINE__, kModule);
+    return rst::kNoMemory;
+  }
+  std::memcpy(node->data, memory, memoryLength);
+  std::memset(node->data + memoryLength, 0, blockSize - memoryLength);
+  node->signature = signature;
+  node->length = memoryLength;
+  node->recordNumber = static_cast<std::uint32_t>(number);
+  node->flags = NodeOwnsData;
+  if (ctx.current == nullptr) parsed->firstRecord = node;
+  else InsertRecordNodeAfter(ctx.current, node);
+  ctx.current = node;
+  if (ctx.debugLevel > 3)
+    LogMessage(0, "SBR_1 - Step 8 #%ld Ctx_->record_->record_length=%ld record_length=%ld", number,
+               static_cast<long>(memoryLength), static_cast<long>(length));
+
+  const Status status = AttachSideData(ctx, node, record);
+  if (status != 0) return status;
+  Advance(parsed, length);
+  return 0;
+}
+
+}  // namespace vorta

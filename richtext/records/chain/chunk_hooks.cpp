@@ -1,0 +1,32 @@
+#include "richtext/records/chain/chunk_hooks.h"
+
+#include "platform/core/log.h"
+
+namespace vorta {
+
+namespace {
+
+// Without the chunk class no chunk can be made, so none is over an item.
+KeldoRTChunk* NoChunk(ItemBase*, const char*) { return nullptr; }
+
+void ReportAttached(KeldoRTChunk* chunk) {
+  if (chunk != nullptr) LogMessage(0, "Chunk left attached: the chunk class is not available");
+}
+
+void NoChunks(ItemBase*, const KeldoRTChunk*) {}
+
+ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks};
+
+}  // namespace
+
+void InstallChunkHooks(const ChunkClassHooks& hooks) {
+  gHooks.create = hooks.create != nullptr ? hooks.create : &NoChunk;
+  gHooks.detach = hooks.detach != nullptr ? hooks.detach : &ReportAttached;
+  gHooks.destroy = hooks.destroy != nullptr ? hooks.destroy : &NoChunks;
+}
+
+KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition) { return gHooks.create(item, definition); }
+void DetachItemChunk(KeldoRTChunk* chunk) { gHooks.detach(chunk); }
+void DestroyItemChunks(ItemBase* item, const KeldoRTChunk* keep) { gHooks.destroy(item, keep); }
+
+}  // namespace vorta

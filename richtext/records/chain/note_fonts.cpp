@@ -1,0 +1,137 @@
+// Loading the note's "$Fonts" into the item, and face lookup by name.
+#include "richtext/records/chain/note_fonts.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/memory.h"
+#include "platform/core/log.h"
+#include "platform/store/item.h"
+#include "richtext/records/chain/font_list.h"
+#include "richtext/records/chain/record_chain.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::string_view kWellKnownFaces[] = {
+    "Arial",         "Arial Black",         "Comic Sans MS",     "Courier New",
+    "Georgia",       "Impact",              "Lucida Console",    "Lucida Sans Unicode",
+    "Palatino Linotype", "Tahoma",          "Times New Roman",   "Trebuchet MS",
+    "Verdana",       "Symbol",              "MS Sans Serif",     "MS Serif",
+};
+
+constexpr std::uint32_t kNoFace = 0xFFFFFFFFu;
+
+std::uint32_t GenericFamily(std::string_view name) {
+  if (name == "sansserif") return 1;
+  if (name == "serif" || name == "cursive" || name == "fantasy") return 0;
+  if (name == "monospace") return 4;
+  return kNoFace;
+}
+
+void SetName(FontFace& face, std::string_view name) {
+  face.name.fill('\0');
+  std::memcpy(face.name.data(), name.data(), name.size() < kFontFaceNameSize ? name.size() : kFontFaceNameSize - 1);
+}
+
+void FillTable(ItemBase* item, const FontList& list) {
+  FontTable& table = item->state->fontTable;
+  InitStandardFaces(table);
+  std::size_t n = 0;
+  for (const FontFace& face : list.faces) {
+    if (n++ == kFontsTableFaces) break;
+    table.faces[table.count++] = face;
+  }
+}
+
+// The spare record buffer of the item, taken on first need.
+std::uint8_t* SpareBuffer(ItemBase* item) {
+  ItemStateBlock* state = item->state;
+  if (state->spareBuffer != nullptr) return static_cast<std::uint8_t*>(state->spareBuffer);
+  KeldoBlock* block = KeldoAllocateSmallBlock(item->session, __LINE__, "rtitemi", kPlatformBlockMax, 0);
+  if (block == nullptr) return nullptr;
+  if (block->data == nullptr) {
+    KeldoReleaseBlock(item->session, block);
+    return nullptr;
+  }
+  state->spareBlock = block;
+  state->spareBuffer = block->data;
+  return static_cast<std::uint8_t*>(block->data);
+}
+
+}  // namespace
+
+void NormalizeFaceName(const char* face, char out[32]) {
+  std::size_t n = 0;
+  for (const char* p = face; p != nullptr && *p != '\0' && *p != '\n' && *p != '\r' && n < 31; ++p)
+    if (IsAsciiAlnum(*p) || *p == ' ') out[n++] = *p;
+  out[n] = '\0';
+}
+
+Status ParseFontTable(ItemBase* item, const std::uint8_t* record, std::uint32_t available) {
+  if (item == nullptr || item->state == nullptr) return 0;
+  FontList list;
+  if (record != nullptr) ReadFontList(record, available, &list);
+  FillTable(item, list);
+  return 0;
+}
+
+Status LoadFontTable(ItemBase* item) {
+  if (item == nullptr || item->state == nullptr) return rst::kMissing;
+  FontList list;
+  const Status status = ReadNoteFonts(item->noteHandle, &list, nullptr);
+  if (status == rst::kEndOfRecords) return ParseFontTable(item, nullptr);
+  if (status != 0) return status;
+  FillTable(item, list);
+  return 0;
+}
+
+std::uint32_t FontIdForFace(ItemBase* item, const char* face, std::uint8_t family) {
+  if (item == nullptr || item->state == nullptr || face == nullptr || face[0] == '\0') return 0;
+  char normalized[32];
+  NormalizeFaceName(face, normalized);
+  std::string_view name(normalized);
+  if (const std::uint32_t generic = GenericFamily(name); generic != kNoFace) return generic;
+  for (std::string_view known : kWellKnownFaces)
+    if (AsciiEqualNoCase(known, name)) name = known;
+
+  FontList list;
+  const Status status = ReadNoteFonts(item->noteHandle, &list, nullptr);
+  if (status == rst::kEndOfRecords) {
+    std::uint8_t* record = SpareBuffer(item);
+    if (record == nullptr) return 0;
+    list.faces.resize(1);
+    list.faces[0].id = kFirstNoteFace;
+    list.faces[0].family = family;
+    SetName(list.faces[0], name);
+    const std::uint32_t length = FontListLength(list);
+    WriteFontList(list, record);
+    if (ItemAppend(item->noteHandle, 0, kFontsItem, sizeof kFontsItem - 1, 1, record, length + (length & 1u)) != 0)
+      return 0;
+    FillTable(item, list);
+    return kFirstNoteFace;
+  }
+  if (status != 0) return kFirstNoteFace;  // a "$Fonts" of another kind: nothing is added
+
+  const int at = FindFace(list, name);
+  if (at >= 0) return list.faces[static_cast<std::size_t>(at)].id;
+  std::uint32_t highest = 4;
+  for (const FontFace& f : list.faces)
+    if (f.id > highest) highest = f.id;
+  if (highest >= 255) {
+    LogMessage(0, "No face id is left in $Fonts for %s", normalized);
+    return 0;
+  }
+  FontFace added;
+  added.id = static_cast<std::uint8_t>(highest + 1);
+  added.family = family;
+  SetName(added, name);
+  list.faces.push_back(added);
+  if (WriteNoteFonts(item->session, item->noteHandle, list) != 0) return 0;
+  FillTable(item, list);
+  return added.id;
+}
+
+}  // namespace vorta

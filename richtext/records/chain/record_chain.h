@@ -1,0 +1,206 @@
+// The record chain: an item's CD records in memory form, one node per record
+// in a doubly linked list, held by a ParsedItem together with the raw item
+// values (storage segments) they were read from.
+//
+// Stored headers come in three forms, told apart by the high byte of the
+// first stored word: 0x00 a 32-bit length follows (6-byte header), 0xFF a
+// 16-bit length follows (4 bytes), anything else is itself the length and
+// the low byte the signature (2 bytes). The length counts the whole record.
+//
+// Nodes that the reader and the writer make come from their chain's arena,
+// one allocation per block of nodes, with the record bytes inline behind the
+// node and the side block beside it; other nodes live on the general heap.
+// A node freed alone stays in its arena until the chain is freed. Segments
+// and their buffers come from the session's tracked allocator. The link
+// operations do not know the ParsedItem: whoever inserts before or frees the
+// first node sets firstRecord.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "platform/core/status.h"
+#include "platform/store/item.h"
+
+namespace vorta {
+
+struct KeldoSession;
+struct ItemBase;
+
+// Record-layer statuses.
+namespace rst {
+constexpr Status kMissing = 257;        // no item, no state block, a refused argument
+constexpr Status kNoMemory = 263;
+constexpr Status kRecordCut = 265;      // a header over the length limit
+constexpr Status kEndOfRecords = 546;   // zero length or zero signature
+constexpr Status kRefused = 1027;       // a structure the writer refuses (script error 20022)
+}  // namespace rst
+
+// Header limits.
+constexpr std::uint32_t kRecordTraceLength = 64894;   // longer headers are traced
+constexpr std::uint32_t kRecordCutLength = 65406;     // from here on the length is cut to 64,894
+constexpr std::uint32_t kMaxMemoryRecord = 64382;     // the longest record that converts
+constexpr std::uint32_t kPabMemorySize = 92;          // a full paragraph definition in memory
+
+// Node flags.
+constexpr std::uint16_t NodeMarkedAtReference = 0x0001;  // writer mark (markChainOnReference)
+constexpr std::uint16_t NodeOwnsData = 0x0002;
+constexpr std::uint16_t NodeMarkedNew = 0x0004;          // writer mark (mark-new-records)
+constexpr std::uint16_t NodeOwnsTextCopy = 0x0008;
+
+// Where a node's memory lives (RecordNode::storage).
+constexpr std::uint8_t kNodeInArena = 0x01;   // the node itself; its inline data goes with it
+constexpr std::uint8_t kExtraInArena = 0x02;  // its side block
+
+struct RecordNode {
+  std::uint16_t signature = 0;    // memory form (byte-form records keep their low byte)
+  std::uint8_t storage = 0;
+  std::uint32_t length = 0;       // memory-form length, header included
+  std::uint32_t recordNumber = 0; // 1-based position as read or written
+  std::uint16_t flags = 0;
+  std::uint8_t* data = nullptr;   // the record in memory form, header first
+  void* extra = nullptr;          // kind-specific side block (below), or null
+  RecordNode* next = nullptr;
+  RecordNode* previous = nullptr;
+};
+
+// Side blocks, by the node's signature.
+struct TextRunExtra {                  // SigTextRun, SigAltTextRun
+  const char* text = nullptr;          // into the node's data, or an owned copy (NodeOwnsTextCopy)
+  std::uint32_t textLength = 0;        // a translated copy may pass 65,535 bytes
+  void* reserved = nullptr;
+};
+struct TableExtra {                    // SigTableBegin, SigTableBegin2
+  std::uint16_t rows = 0;              // row byte of the latest cell + 1
+  std::uint16_t columns = 0;           // largest column byte + 1
+};
+struct CellExtra {                     // SigTableCell, SigTableCell2 inside a known table
+  RecordNode* tableExtension = nullptr;  // the SigTableExtension before the table, or null
+  RecordNode* tableBegin = nullptr;
+};
+struct PositionExtra {                 // SigGraphic, SigPicture
+  std::uint32_t offset = 0;
+  std::uint16_t segmentIndex = 0;
+};
+
+struct StorageSegment {
+  std::uint8_t* data = nullptr;   // the buffer (a read segment: the copy of one item value)
+  std::uint8_t* start = nullptr;  // start of the buffer
+  std::uint32_t length = 0;       // bytes in use (an open output segment: its capacity)
+  std::uint16_t segmentIndex = 0;
+  std::uint32_t firstRecordNumber = 0;
+  std::uint32_t lastRecordNumber = 0;
+  StorageSegment* next = nullptr;
+};
+
+struct HtmlParserContext;
+struct HtmlNode;
+struct NodeArena;
+
+struct ParsedItem {
+  NoteHandle noteHandle = 0;
+  const char* itemName = nullptr;  // borrowed
+  BlockId valueBlock;
+  BlockId itemBlock;
+  BlockId previousItemBlock;
+  std::uint32_t valueLength = 0;
+  std::uint16_t valueType = 0;     // of the first item: 1 rich text, 25 MIME part, else text
+  std::uint8_t* cursor = nullptr;
+  std::uint8_t* bufferStart = nullptr;
+  std::uint32_t recordLength = 0;
+  std::uint16_t recordSignature = 0;
+  std::uint32_t remaining = 0;
+  std::uint32_t outputMarker = 0;  // 1 on an output ParsedItem
+  RecordNode* lastRecord = nullptr;
+  HtmlParserContext* htmlTreeContext = nullptr;
+  HtmlNode* htmlTrees = nullptr;
+  StorageSegment* firstSegment = nullptr;
+  StorageSegment* currentSegment = nullptr;
+  RecordNode* firstRecord = nullptr;
+  // The read that built the chain: its status, and the first status under
+  // which records were lost (0 when the chain is the whole item). A chain
+  // that lost records is not written back as if it were whole.
+  Status readStatus = 0;
+  Status lossStatus = 0;
+  NodeArena* arena = nullptr;  // memory of the chain's arena nodes, freed with the chain
+  // Set by the engine when it keeps a saved walk over this chain (0: none);
+  // a new ParsedItem at the same address starts at 0 again.
+  std::uint64_t walkSerial = 0;
+};
+
+// Bytes of the stored header that starts at `record` (2, 4 or 6), from its
+// first two bytes alone: callers check that much remains before reading it.
+std::uint32_t StoredHeaderSize(const std::uint8_t* record);
+
+// Reads a stored header; the caller's pointer is not moved. 0 with both
+// outs set; 265 with the length cut to 64,894 for a header of 65,406 bytes or
+// more; 546 (outs untouched) for a zero length or signature.
+Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::uint16_t* signature);
+
+// Node memory: every node comes from here (with `inlineBytes` of room behind
+// it for InitInlineRecordNode) and goes back through FreeRecordNode or
+// FreeRecordChain. Null when memory is short.
+RecordNode* AllocRecordNode(std::size_t inlineBytes = 0);
+// A node from the chain's arena with `inlineBytes` of data room behind it
+// (data points there; the room is not cleared), or null when memory is
+// short. Null chain: a heap node as AllocRecordNode gives.
+RecordNode* AllocChainNode(ParsedItem* chain, std::uint32_t inlineBytes);
+// `bytes` of the chain's arena (8-byte aligned, not cleared), or null.
+void* ArenaAllocate(ParsedItem* chain, std::size_t bytes);
+// The side block of a node, from its chain's arena when the node lives
+// there, else from the heap. Null when memory is short.
+template <class T>
+T* NewNodeExtra(ParsedItem* chain, RecordNode* node, const T& value) {
+  if ((node->storage & kNodeInArena) != 0) {
+    void* memory = ArenaAllocate(chain, sizeof(T));
+    if (memory == nullptr) return nullptr;
+    node->storage |= kExtraInArena;
+    return new (memory) T(value);
+  }
+  return new (std::nothrow) T(value);
+}
+// `to` takes over the arena blocks of `from` (nodes moved between the two
+// chains stay valid when `from` is freed).
+void AdoptArena(ParsedItem* to, ParsedItem* from);
+// Bytes held by the chain's arena blocks.
+std::size_t ArenaBytes(const ParsedItem* chain);
+
+RecordNode* InitRecordNode(RecordNode* node);
+// `node` is zero-filled and was allocated with `size` bytes behind it.
+RecordNode* InitInlineRecordNode(RecordNode* node, std::uint16_t signature, std::uint32_t length,
+                                 std::uint16_t size);
+void InsertRecordNodeAfter(RecordNode* node, RecordNode* added);
+void InsertRecordNodeBefore(RecordNode* node, RecordNode* added);
+// The node's next, or firstRecord for a null node; null for a null item.
+RecordNode* NextRecord(const ParsedItem* parsed, const RecordNode* node);
+RecordNode* PreviousRecord(const ParsedItem* parsed, const RecordNode* node);
+
+// Frees a node's side block (and owned text copy); the node stays.
+void DropNodeExtra(RecordNode* node);
+// Unlinks a node from its chain (firstRecord and lastRecord follow).
+void UnlinkRecordNode(ParsedItem* parsed, RecordNode* node);
+
+// Unlinks and frees a node with its side block and owned data; returns the
+// node's former next.
+RecordNode* FreeRecordNode(KeldoSession* session, RecordNode* node);
+// Frees every node and both segment lists. Always 0.
+Status FreeRecordChain(KeldoSession* session, ParsedItem* parsed);
+// Frees the contents (not the ParsedItem itself). Always 0.
+Status FreeParsedItem(KeldoSession* session, ParsedItem* parsed);
+
+// Reads the item into a new ParsedItem (tracked, zero-filled), or fills
+// `into`. noteHandle 0 takes the item's note and name. Null for a null item,
+// no note, no name or no memory. The read's status is the ParsedItem's
+// readStatus; lossStatus tells whether records were lost on the way.
+ParsedItem* CreateParsedItem(ItemBase* item, std::uint32_t dropTextGroups, std::uint32_t passThrough,
+                             ParsedItem* into, std::uint32_t textExtras, std::uint32_t translateText,
+                             NoteHandle noteHandle, const char* itemName);
+
+// Takes the item back to its unconnected state.
+void ResetItem(ItemBase* item);
+
+// 1 when one of the first `count` words equals `value`.
+std::uint32_t WordArrayContains(const std::uint16_t* words, std::uint16_t count, std::uint16_t value);
+
+}  // namespace vorta

@@ -1,0 +1,50 @@
+// Conversion of single records between stored form (as item values hold
+// them) and memory form (the platform structures at their alignment).
+//
+// Every known signature has a fixed part, one platform structure converted
+// by the structure services; a few have further parts; whatever follows is
+// the variable part, the same in both forms. Unknown signatures are copied
+// unchanged. A record shorter than its fixed part is copied unchanged in
+// both directions, so that it comes back as it was.
+//
+// Results lie at the start of the item's conversion output block (65,406
+// bytes, taken on first use and kept until ResetItem): each conversion
+// overwrites the one before, so callers copy the result at once.
+#pragma once
+
+#include <cstdint>
+
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_chain.h"
+
+namespace vorta {
+
+// Stored and memory size of a signature's fixed part; `defaultSize` for an
+// unknown signature (callers pass the record's length). The item is not read.
+std::uint16_t CanonicalRecordSize(const ItemBase* item, std::uint16_t signature, std::uint16_t defaultSize);
+std::uint16_t HostRecordSize(const ItemBase* item, std::uint16_t signature, std::uint16_t defaultSize);
+
+// Stored length of a record of `memoryLength` bytes in memory form.
+std::uint32_t StoredRecordLength(std::uint16_t signature, std::uint32_t memoryLength);
+
+// Stored record -> memory form. *length: the stored length on entry, the
+// memory length on return. Null for a null length, an item without state
+// block, a record over 64,382 bytes or no scratch block.
+const std::uint8_t* RecordToHost(ItemBase* item, const std::uint8_t* stored, std::uint16_t signature,
+                                 std::uint32_t* length);
+
+// Memory form -> stored record; the record passed in is not changed.
+// *length: the memory length on entry, the stored length on return.
+const std::uint8_t* RecordToCanonical(ItemBase* item, const std::uint8_t* record, std::uint16_t signature,
+                                      std::uint32_t* length);
+
+// Stored length of an item value from its type word up to the end of
+// `node`: the node and the nodes before it back to the segment's first
+// record, each padded to even. Kept to 16 bits, as the stored positions of
+// pictures are. A null node gives the type word alone.
+std::uint32_t CanonicalRunLength(const ItemBase* item, const StorageSegment* segment, const RecordNode* node);
+
+// Gives the item's conversion scratch blocks back.
+void ReleaseConversionBlocks(ItemBase* item);
+
+}  // namespace vorta

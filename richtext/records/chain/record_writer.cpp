@@ -1,0 +1,539 @@
+// AppendRecord: one record into the item's output chain.
+#include "richtext/records/chain/record_writer.h"
+
+#include <cstring>
+#include <new>
+
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/session.h"
+#include "platform/core/log.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kModule[] = "rtproc3";
+constexpr int kMaxDepth = kWriterDepths - 1;
+
+// Paragraph definition fields (memory form).
+constexpr std::size_t kPabId = 4;
+constexpr std::size_t kLeftMargin = 14;
+constexpr std::size_t kRightMargin = 16;
+constexpr std::size_t kFirstLineMargin = 18;
+constexpr std::size_t kPabFlags = 62;
+constexpr std::uint16_t kFittedFlags = 0x0184;
+
+struct Append {
+  RecordWriter* w;
+  ItemBase* item;
+  ItemStateBlock* state;
+  KeldoSession* session;
+  RecordSessionState* records;
+  ParsedItem* output;
+  std::uint8_t* copy;
+  std::uint16_t sig;
+  std::uint32_t length;
+};
+
+Status Refuse(RecordWriter* w, const char* message) {
+  LogMessage(message);
+  w->errorCode = kErrorStructure;
+  return rst::kRefused;
+}
+
+Status Drop(Append& a, const char* what) {
+  ++a.w->droppedRecords;
+  if (what != nullptr)
+    LogMessage(0, "%s: %s dropped (record of type %u)", a.session->productName, what, a.sig);
+  return 0;
+}
+
+RecordNode* LastNode(ParsedItem* output) {
+  if (output->lastRecord != nullptr) return output->lastRecord;
+  RecordNode* node = output->firstRecord;
+  while (node != nullptr && node->next != nullptr) node = node->next;
+  output->lastRecord = node;
+  return node;
+}
+
+// A node of the output chain's arena holding a copy of `bytes` inline: one
+// byte more for an odd length; paragraph definitions and references get at
+// least a full definition's room.
+RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
+                    bool markNew) {
+  std::uint32_t size = length + (length & 1u);
+  if ((sig == SigPabDefinition || sig == SigPabReference) && size < kPabMemorySize) size = kPabMemorySize;
+  RecordNode* node = AllocChainNode(output, size == 0 ? 1 : size);
+  if (node == nullptr) return nullptr;
+  std::memcpy(node->data, bytes, length);
+  std::memset(node->data + length, 0, (size == 0 ? 1 : size) - length);
+  node->signature = sig;
+  node->length = length;
+  node->flags = static_cast<std::uint16_t>(NodeOwnsData | (markNew ? NodeMarkedNew : 0));
+  return node;
+}
+
+// The move candidate, when the record is its bytes unchanged and the node
+// can stand for a new one: unlinked from its chain, its side block gone.
+RecordNode* TakeCandidate(Append& a, const std::uint8_t* original, const std::uint8_t* bytes, std::uint32_t length) {
+  RecordNode* node = a.w->moveCandidate;
+  if (node == nullptr || node->data != original || node->length != length || node->signature != a.sig ||
+      a.records->markNewRecords != 0 || (node->flags & NodeOwnsData) == 0 ||
+      std::memcmp(node->data, bytes, length) != 0)
+    return nullptr;
+  a.w->moveCandidate = nullptr;
+  UnlinkRecordNode(a.w->moveSource, node);
+  DropNodeExtra(node);
+  node->flags = NodeOwnsData;
+  a.w->movedNode = node;
+  return node;
+}
+
+Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
+                  const std::uint8_t* original = nullptr) {
+  RecordNode* node = original != nullptr ? TakeCandidate(a, original, bytes, length) : nullptr;
+  if (node == nullptr) node = NewNode(a.output, bytes, sig, length, a.records->markNewRecords != 0);
+  if (length > kMaxMemoryRecord) ++a.w->overlongRecords;
+  if (node == nullptr) {
+    LogMessage(rst::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
+    return rst::kNoMemory;
+  }
+  RecordNode* last = LastNode(a.output);
+  if (last == nullptr) {
+    node->recordNumber = 1;
+    a.output->firstRecord = node;
+  } else {
+    node->recordNumber = last->recordNumber + 1;
+    InsertRecordNodeAfter(last, node);
+  }
+  a.output->lastRecord = node;
+  return 0;
+}
+
+// Copies bytes the writer inserts by itself into the segment buffer.
+void WriteToSegment(RecordWriter* w, const std::uint8_t* bytes, std::uint32_t length, bool pad) {
+  const std::uint32_t fill = static_cast<std::uint32_t>(w->writePosition - w->segmentStart);
+  const std::uint32_t total = length + (pad ? 1 : 0);
+  if (w->segmentStart == nullptr || fill + total > w->segmentSize) return;
+  std::memcpy(w->writePosition, bytes, length);
+  if (pad) w->writePosition[length] = 0;
+  w->writePosition += total;
+}
+
+std::uint16_t LengthWord(const std::uint8_t* record) {
+  const std::uint16_t length = GetU16(record, 2);
+  return length > kPabMemorySize ? static_cast<std::uint16_t>(kPabMemorySize) : length;
+}
+
+std::uint16_t CellLeftBound(const RecordWriter* w, int d) {
+  return static_cast<std::uint16_t>(w->cellLeft[d] + w->tableLeft[d]);
+}
+// The right bound never goes below zero: a table offset larger than the
+// cell's right edge would otherwise wrap into a huge margin.
+std::uint16_t CellRightBound(std::uint16_t right, std::uint16_t tableLeft) {
+  return right > tableLeft ? static_cast<std::uint16_t>(right - tableLeft) : 0;
+}
+
+void TakePending(Append& a, std::uint16_t id, RecordNode* before) {
+  PendingPabDefinitions& pending = a.records->pending;
+  const int index = FindPendingPabDefinition(pending, id);
+  if (index < 0) return;
+  const std::uint8_t* def = pending.entries[index];
+  RecordNode* node = NewNode(a.output, def, GetU16(def, 0), GetU16(def, 2), a.records->markNewRecords != 0);
+  if (node == nullptr) return;  // stays pending for the next reference
+  node->recordNumber = before->recordNumber;
+  for (RecordNode* n = before; n != nullptr; n = n->next) ++n->recordNumber;
+  InsertRecordNodeBefore(before, node);
+  if (a.output->firstRecord == before) a.output->firstRecord = node;
+  RemovePendingPabDefinition(pending, static_cast<std::uint32_t>(index));
+}
+
+void DefinitionStep(Append& a) {
+  RecordWriter* w = a.w;
+  const int d = w->tableDepth;
+  std::uint16_t id = GetU16(a.copy, kPabId);
+  if (w->nextDefinitionId != 0) {
+    id = w->nextDefinitionId;
+    w->nextDefinitionId = 0;
+  } else if (id == 0) {
+    id = ++w->highestPabId;
+  }
+  PutU16(a.copy, kPabId, id);
+  const bool fit = w->fitOnlyMarkedTables == 0 || w->fitToCell[d] != 0;
+  const std::uint16_t left = CellLeftBound(w, d);
+  const std::uint16_t right = CellRightBound(w->cellRight[d], w->tableLeft[d]);
+  if (w->inTable[d] != 0 && fit) {
+    if (w->cellKeepsMargins[d] == 0 && w->cellSpans[d] == 0) {
+      for (std::size_t field : {kLeftMargin, kFirstLineMargin}) {
+        const std::uint16_t margin = GetU16(a.copy, field);
+        if (margin < left || (w->fitToCell[d] != 0 && margin > left)) PutU16(a.copy, field, left);
+      }
+    }
+    if (w->cellKeepsMargins[d] == 0) {
+      const std::uint16_t margin = GetU16(a.copy, kRightMargin);
+      if (margin > right || w->fitToCell[d] != 0) PutU16(a.copy, kRightMargin, right);
+    }
+    PutU16(a.copy, kPabFlags, static_cast<std::uint16_t>(GetU16(a.copy, kPabFlags) | kFittedFlags));
+  }
+  w->highestPabId = id;
+  const std::uint16_t column = w->currentColumn[d];
+  if (w->cellDefinitionPending[d] != 0 && w->currentRow[d] == 0 && column < kColumnDefinitions) {
+    std::uint8_t* entry = w->columnDefinitions[d][column];
+    std::memcpy(entry, a.copy, LengthWord(a.copy));
+    if (fit) {
+      PutU16(entry, kLeftMargin, left);
+      PutU16(entry, kFirstLineMargin, left);
+      PutU16(entry, kRightMargin, right);
+    }
+  }
+  w->cellDefinitionPending[d] = 0;
+  const int index = FindPendingPabDefinition(a.records->pending, id);
+  if (index >= 0) RemovePendingPabDefinition(a.records->pending, static_cast<std::uint32_t>(index));
+}
+
+Status ReferenceStep(Append& a) {
+  RecordWriter* w = a.w;
+  const int d = w->tableDepth;
+  std::uint16_t id = GetU16(a.copy, 2);
+  if (w->nextDefinitionId != 0) {
+    id = w->nextDefinitionId;
+    w->nextDefinitionId = 0;
+    w->nextReferenceId = 0;
+  } else if (w->nextReferenceId != 0) {
+    id = w->nextReferenceId;
+    w->nextReferenceId = 0;
+  } else if (id == 0) {
+    if (w->highestPabId == 0) w->highestPabId = 1;
+    id = w->highestPabId;
+  }
+  PutU16(a.copy, 2, id);
+  if (w->inTable[d] != 0) w->lastReferenceInCell[d] = id;
+  a.copy[0] = static_cast<std::uint8_t>(SigPabReference);
+  a.copy[1] = 4;
+  PendingPabDefinitions& pending = a.records->pending;
+  const int index = FindPendingPabDefinition(pending, id);
+  if (index >= 0) {
+    const std::uint8_t* def = pending.entries[index];
+    const std::uint16_t defLength = GetU16(def, 2);
+    const Status status = AppendNode(a, def, GetU16(def, 0), defLength);
+    if (status != 0) return status;
+    WriteToSegment(w, def, defLength, (defLength & 1u) != 0);
+    RemovePendingPabDefinition(pending, static_cast<std::uint32_t>(index));
+  }
+  return 0;
+}
+
+Status TableBeginStep(Append& a) {
+  RecordWriter* w = a.w;
+  const int d = w->tableDepth;
+  std::memcpy(w->savedPab[d], w->currentPab, LengthWord(w->currentPab));
+  std::memcpy(w->savedPabReference[d], w->currentPabReference, 4);
+  w->inTable[d] = 1;
+  w->awaitingFirstCell[d] = 1;
+  w->rowCounter[d] = 0;
+  w->pabIdAtTableBegin[d] = w->highestPabId;
+  w->tableLeft[d] = GetU16(a.copy, 8);
+  a.copy[1] = 14;
+  // A table starts a paragraph of its own: the paragraph record goes into
+  // the output chain, which is what is written back.
+  const RecordNode* last = LastNode(a.output);
+  const std::uint16_t before = last != nullptr ? last->signature : 0;
+  if (before != SigParagraph && before != SigEnd && before != SigTableExtension) {
+    const std::uint8_t paragraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
+    const Status status = AppendNode(a, paragraph, SigParagraph, 2);
+    if (status != 0) return status;
+    WriteToSegment(w, paragraph, 2, false);
+    LastWrittenSignature = SigParagraph;
+  }
+  return 0;
+}
+
+Status HotspotBeginStep(Append& a) {
+  RecordWriter* w = a.w;
+  const std::uint16_t kind = GetU16(a.copy, 4);
+  switch (kind) {
+    case 12:
+    case 13:
+      w->sectionHotspotOpen = 1;
+      w->sectionPabId = w->highestPabId > 1 ? static_cast<std::uint16_t>(w->highestPabId - 1) : w->highestPabId;
+      break;
+    case 11:
+      w->hotspotKind11Open = 1;
+      break;
+    case 4:
+    case 10: {
+      const bool open = w->fileHotspotOpen != 0 || w->fileHotspotOpenAlt != 0;
+      if (open && RepairMode == 0) return Refuse(w, "VORTA: Non-nestable file hotspot.  Operation failed!");
+      if (a.sig == SigHotspotBeginOld) w->fileHotspotOpen = 1;
+      else w->fileHotspotOpenAlt = 1;
+      break;
+    }
+    case 1:
+    case 22:
+      w->popupHotspotOpen = 1;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// Border fields of a cell: 2-bit fields of byte 10, or with byte 11 bit
+// 0x02 4-bit fields of the word at 12 (left, right, top, bottom).
+void AlignBorders(Append& a, std::uint16_t column) {
+  RecordWriter* w = a.w;
+  const bool wide = (a.copy[11] & 0x02) != 0;
+  const unsigned bits = wide ? 4 : 2;
+  const unsigned mask = (1u << bits) - 1;
+  const unsigned word = wide ? GetU16(a.copy, 12) : a.copy[10];
+  const unsigned topShift = 2 * bits;
+  const unsigned bottomShift = 3 * bits;
+  const unsigned top = (word >> topShift) & mask;
+  const unsigned bottom = (word >> bottomShift) & mask;
+  const std::uint16_t above = w->bottomBorder[column];
+  w->bottomBorder[column] = static_cast<std::uint16_t>(bottom);
+  if (a.copy[2] == 0 || top == above) return;
+  const unsigned aligned = (word & ~(mask << topShift)) | ((above & mask) << topShift);
+  if (wide) PutU16(a.copy, 12, static_cast<std::uint16_t>(aligned));
+  else a.copy[10] = static_cast<std::uint8_t>(aligned);
+}
+
+// 0 when the cell goes on; 1 when it was dropped.
+int CellStep(Append& a) {
+  RecordWriter* w = a.w;
+  const int d = w->tableDepth;
+  if (w->inTable[d] == 0 && RepairMode == 0) {
+    Drop(a, "Table cell outside any table");
+    return 1;
+  }
+  const std::uint16_t column = a.copy[3];
+  if (w->awaitingFirstCell[d] != 0) a.copy[2] = 0;
+  else if (column == 0) ++w->rowCounter[d];
+  w->cellKeepsMargins[d] = (a.copy[11] & 0x0C) != 0 ? 1 : 0;
+  w->cellSpans[d] = a.copy[15] > 1 ? 1 : 0;
+  const std::uint16_t cellLeft = GetU16(a.copy, 4);
+  const std::uint16_t cellRight = GetU16(a.copy, 6);
+  if (column < kColumnDefinitions) {
+    std::uint8_t* entry = w->columnDefinitions[d][column];
+    const auto left = static_cast<std::uint16_t>(cellLeft + w->tableLeft[d]);
+    PutU16(entry, kLeftMargin, left);
+    PutU16(entry, kRightMargin, CellRightBound(cellRight, w->tableLeft[d]));
+    PutU16(entry, kFirstLineMargin, left);
+  }
+  w->cellLeft[d] = cellLeft;
+  w->cellRight[d] = cellRight;
+  a.copy[2] = w->rowCounter[d];
+  w->currentColumn[d] = column;
+  w->currentRow[d] = a.copy[2];
+  w->awaitingFirstCell[d] = 0;
+  w->cellDefinitionPending[d] = 1;
+  w->lastReferenceInCell[d] = 0;
+  a.copy[1] = 18;
+  if (w->alignCellBorders != 0 && column < kBorderColumns) AlignBorders(a, column);
+  return 0;
+}
+
+// 0 goes on, 1 dropped, or a refusal status.
+Status TableEndStep(Append& a, bool* dropped) {
+  RecordWriter* w = a.w;
+  const int d = w->tableDepth;
+  std::memcpy(w->currentPab, w->savedPab[d], LengthWord(w->savedPab[d]));
+  std::memcpy(w->currentPabReference, w->savedPabReference[d], 4);
+  if (w->awaitingFirstCell[d] != 0 && RepairMode == 0)
+    return Refuse(w, "VORTA: Table must contain at least one cell. Operation failed!");
+  if (w->inTable[d] != 0) {
+    // The end of a table nested past the last depth leaves the table that
+    // holds it open.
+    if (w->tableOverflow == 0) {
+      w->awaitingFirstCell[d] = 0;
+      w->inTable[d] = 0;
+      w->cellDefinitionPending[d] = 0;
+      w->lastReferenceInCell[d] = 0;
+    }
+    w->afterTableEnd = 1;
+  } else if (RepairMode == 0) {
+    Drop(a, "Table end outside any table");
+    *dropped = true;
+  }
+  return 0;
+}
+
+// Steps by signature; sets *dropped when the record is dropped.
+Status StructureSteps(Append& a, bool* dropped) {
+  RecordWriter* w = a.w;
+  const std::uint16_t sig = a.sig;
+  const int d = w->tableDepth;
+  if (sig == SigParagraph) {
+    w->afterTableEnd = 0;
+  } else if (sig == SigPabDefinition) {
+    DefinitionStep(a);
+  } else if (sig == SigPabReference) {
+    if (Status s = ReferenceStep(a); s != 0) return s;
+  } else if (IsTableBeginSignature(sig)) {
+    if (Status s = TableBeginStep(a); s != 0) return s;
+  } else if (sig == SigHotspotBeginOld || sig == SigHotspotBegin) {
+    if (Status s = HotspotBeginStep(a); s != 0) return s;
+  } else if (sig == SigHotspotEnd2 || sig == SigHotspotEnd3) {
+    w->fileHotspotOpen = w->fileHotspotOpenAlt = w->hotspotKind11Open = 0;
+    w->popupHotspotOpen = w->sectionHotspotOpen = 0;
+  } else if (sig == 0xFF5A || sig == 0xFF71 || sig == 0xFF78 || sig == 0xFFF6) {
+    const std::uint16_t kind = GetU16(a.copy, 8);
+    if (kind == 1 || kind == 2) w->hotspotKind11Open = 1;
+  } else if (sig == SigHtmlBegin) {
+    w->passThroughHtmlOpen = 1;
+  } else if (sig == SigHtmlEnd) {
+    w->passThroughHtmlOpen = 0;
+  } else if (IsTableCellSignature(sig)) {
+    if (CellStep(a) != 0) {
+      *dropped = true;
+      return 0;
+    }
+  } else if (IsTableEndSignature(sig)) {
+    if (Status s = TableEndStep(a, dropped); s != 0 || *dropped) return s;
+  } else if (sig == SigLayoutRegion && w->inTable[d] != 0 && RepairMode == 0) {
+    Drop(a, "Layout region inside a table");
+    *dropped = true;
+    return 0;
+  }
+  // A table that waits for its first cell takes nothing but its cells.
+  if (RepairMode == 0 && w->inTable[d] != 0 && w->awaitingFirstCell[d] != 0 && !IsTableBeginSignature(sig) &&
+      !IsTableCellSignature(sig))
+    return Refuse(w, "VORTA: Invalid table format.  Operation failed!");
+  return 0;
+}
+
+bool DroppedByItem(const Append& a) {
+  const std::uint16_t sig = a.sig;
+  if (sig == SigTextRun && a.length == 8 && a.w->lastTextRunState == 1) return true;
+  if (sig == SigSpan && a.state->dropSpans != 0) return true;
+  if (a.state->imageDataItem == 1) {
+    if (sig == SigPabReference || sig == SigPabDefinition || sig == SigTextRun || sig == SigFontOverride) return true;
+    if ((sig == SigBegin || sig == SigEnd) && a.length >= 6 && GetU16(a.copy, 4) == SigTextRun) return true;
+  }
+  return false;
+}
+
+void TextState(Append& a) {
+  RecordWriter* w = a.w;
+  const bool textGroup = (a.sig == SigBegin || a.sig == SigEnd) && a.length >= 6 && GetU16(a.copy, 4) == SigTextRun;
+  if (a.sig == SigTextRun) {
+    if (a.length > 8) {
+      w->lastTextRunState = 2;
+    } else {
+      if (w->textGroupOpen != 0) a.state->emptyRunAppended = 1;
+      w->lastTextRunState = 1;
+    }
+  } else if (textGroup && a.sig == SigEnd) {
+    w->lastTextRunState = 3;
+    w->textGroupOpen = 0;
+  } else if (textGroup) {
+    w->textGroupOpen = 1;
+  } else {
+    w->lastTextRunState = 0;
+  }
+}
+
+}  // namespace
+
+bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
+  if (record == nullptr || length < 2 || length > kMaxMemoryRecord) return false;
+  if (StoredRecordLength(signature, length) > kMaxMemoryRecord) return false;
+  // The memory form of a header: a long length lies at 4 (after its
+  // alignment), a word length at 2, a byte length in the signature word.
+  std::uint32_t header = 0;
+  switch (record[1]) {
+    case 0x00:
+      if (length < 8) return false;
+      header = GetU32(record, 4);
+      break;
+    case 0xFF:
+      if (length < 4) return false;
+      header = GetU16(record, 2);
+      break;
+    default:
+      header = record[1];
+      break;
+  }
+  const std::uint16_t headerSignature = record[1] == 0xFF ? GetU16(record, 0) : record[0];
+  // A record of odd length may come with its padding byte.
+  return headerSignature == signature && (header == length || ((header & 1u) != 0 && header + 1 == length));
+}
+
+Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                    RecordWriter* writer) {
+  if (writer == nullptr) return rst::kMissing;
+  if (writer->importContext != nullptr) return AppendImportRecord(record, signature, length, writer->importContext);
+  ItemBase* item = writer->item;
+  if (item == nullptr || item->state == nullptr) return rst::kMissing;
+  KeldoSession* session = writer->session != nullptr ? writer->session : item->session;
+  if (session == nullptr || session->state == nullptr) return rst::kMissing;
+  if (!ReaderTakes(record, signature, length)) {
+    LogMessage(0, "%s: Record of type %u and length %lu refused", session->productName, signature,
+               static_cast<unsigned long>(length));
+    writer->errorCode = kErrorStructure;
+    return rst::kRefused;
+  }
+  RecordSessionState* records = RecordSessionOf(session);
+  if (records == nullptr) return rst::kNoMemory;
+  if (writer->segmentStart == nullptr || item->state->outputRecords == nullptr) {
+    if (Status s = BeginOutputSegment(writer); s != 0) return s;
+  }
+  Append a{writer, item, item->state, session, records, item->state->outputRecords,
+           session->state->recordBuffer, signature, length};
+  std::memcpy(a.copy, record, length);
+
+  if (IsTableBeginSignature(signature)) {
+    if (writer->tableDepth < kMaxDepth) ++writer->tableDepth;
+    else ++writer->tableOverflow;
+  }
+  if (DroppedByItem(a)) return Drop(a, nullptr);
+
+  if (signature == SigPabReference && writer->markChainOnReference != 0)
+    for (RecordNode* n = LastNode(a.output); n != nullptr; n = n->previous) n->flags |= NodeMarkedAtReference;
+
+  if (signature == SigPabReference) {
+    RecordNode* last = LastNode(a.output);
+    if (last != nullptr && last->signature == SigPabReference) {
+      const std::uint16_t id = GetU16(a.copy, 2);
+      if (GetU16(last->data, 2) != id) {
+        PutU16(last->data, 2, id);
+        // The reference now names another definition: one still pending
+        // must come before it.
+        TakePending(a, id, last);
+      }
+      return 0;
+    }
+  }
+
+  const std::uint32_t fill = static_cast<std::uint32_t>(writer->writePosition - writer->segmentStart);
+  if (length + fill > writer->segmentSize - kSegmentReserve) {
+    CloseOutputSegment(writer);
+    if (Status s = BeginOutputSegment(writer); s != 0) return s;
+  }
+
+  if (writer->skipStructureTracking == 0) {
+    bool dropped = false;
+    const Status status = StructureSteps(a, &dropped);
+    if (status != 0 || dropped) return status;
+  }
+  TextState(a);
+  if (IsTableEndSignature(signature) && writer->tableDepth > 0) {
+    if (writer->tableOverflow > 0) {
+      --writer->tableOverflow;
+    } else {
+      std::memset(writer->columnDefinitions[writer->tableDepth], 0, sizeof writer->columnDefinitions[0]);
+      --writer->tableDepth;
+    }
+  }
+  if (Status s = AppendNode(a, a.copy, signature, length, record); s != 0) return s;
+  LastWrittenSignature = signature;
+  return 0;
+}
+
+}  // namespace vorta

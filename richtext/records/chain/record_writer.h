@@ -1,0 +1,178 @@
+// The record writer: every record an operation keeps or creates goes
+// through AppendRecord into the item's output ParsedItem, which replaces the
+// item's records when the operation succeeds.
+//
+// On the way the writer renumbers paragraph-definition ids and references,
+// puts pending paragraph definitions in front of the first reference that
+// needs them, drops a reference that repeats the one before, follows table
+// nesting, rows, columns and cell bounds (fitting paragraph margins into the
+// cell, aligning cell borders), refuses malformed tables and nested file
+// hotspots (1027, errorCode 20022), follows text groups, hotspots and
+// pass-through HTML, and drops what the item cannot hold.
+//
+// The writer lives in the engine's operation state: it starts zero-filled
+// with the engine's settings made, then BeginOutputSegment, AppendRecord for
+// every record, CloseOutputSegment and ReleaseWriterHandles(0).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/memory.h"
+#include "platform/core/status.h"
+#include "richtext/records/chain/record_chain.h"
+
+namespace vorta {
+
+struct KeldoSession;
+struct ItemBase;
+
+constexpr std::uint32_t kOutputSegmentSize = 64382;
+constexpr std::uint32_t kSegmentReserve = 16384;   // a segment changes above 47,998 bytes
+constexpr std::uint32_t kMaxAppendRecord = 65406;  // the session's record buffer
+constexpr int kWriterDepths = 10;                  // table depths 0 (outside) to 9
+constexpr int kColumnDefinitions = 64;
+constexpr int kBorderColumns = 30;
+constexpr int kHeldHandles = 125;
+constexpr std::uint16_t kErrorStructure = 20022;   // "Structural integrity would be compromised"
+
+// While set, no table or hotspot check drops or refuses a record. Set it
+// only through RepairModeScope, which gives it back at the end of the
+// operation that needed it.
+extern std::uint32_t RepairMode;
+// The signature of the record appended last by any writer.
+extern std::uint16_t LastWrittenSignature;
+
+class RepairModeScope {
+ public:
+  explicit RepairModeScope(bool repair) : saved_(RepairMode) { RepairMode = repair ? 1 : 0; }
+  ~RepairModeScope() { RepairMode = saved_; }
+  RepairModeScope(const RepairModeScope&) = delete;
+  RepairModeScope& operator=(const RepairModeScope&) = delete;
+
+ private:
+  std::uint32_t saved_;
+};
+
+struct RecordWriter {
+  KeldoSession* session = nullptr;
+  std::uint8_t* segmentStart = nullptr;
+  std::uint8_t* writePosition = nullptr;
+  std::uint32_t segmentSize = 0;
+  MemHandle lockedHandle = 0;  // kept locked by the engine; unlocked and freed at the end
+  ItemBase* item = nullptr;
+  std::int32_t tableDepth = 0;
+  std::uint16_t highestPabId = 0;
+  std::uint16_t nextDefinitionId = 0;  // engine: the id of the next definition or reference
+  std::uint16_t pabIdAtTableBegin[kWriterDepths] = {};
+  std::uint16_t currentColumn[kWriterDepths] = {};
+  std::uint16_t currentRow[kWriterDepths] = {};
+  std::uint16_t nextReferenceId = 0;   // engine: the id of the next reference
+  std::uint16_t sectionPabId = 0;
+  std::uint8_t columnDefinitions[kWriterDepths][kColumnDefinitions][kPabMemorySize] = {};
+  std::uint16_t tableLeft[kWriterDepths] = {};
+  std::uint16_t cellLeft[kWriterDepths] = {};
+  std::uint16_t cellRight[kWriterDepths] = {};
+  std::uint32_t cellKeepsMargins[kWriterDepths] = {};
+  std::uint32_t cellSpans[kWriterDepths] = {};
+  std::uint16_t bottomBorder[kBorderColumns] = {};
+  std::uint32_t alignCellBorders = 0;      // engine setting
+  std::uint32_t inTable[kWriterDepths] = {};
+  std::uint32_t sectionHotspotOpen = 0;
+  std::uint32_t passThroughHtmlOpen = 0;
+  std::uint32_t awaitingFirstCell[kWriterDepths] = {};
+  std::uint32_t cellDefinitionPending[kWriterDepths] = {};
+  std::uint32_t fitToCell[kWriterDepths] = {};  // engine setting
+  std::uint16_t lastReferenceInCell[kWriterDepths] = {};
+  std::uint32_t hotspotKind11Open = 0;
+  std::uint32_t fileHotspotOpen = 0;
+  std::uint32_t fileHotspotOpenAlt = 0;
+  std::uint32_t popupHotspotOpen = 0;
+  std::uint32_t textGroupOpen = 0;
+  std::uint32_t skipStructureTracking = 0;  // engine setting
+  std::uint32_t afterTableEnd = 0;
+  std::uint8_t lastTextRunState = 0;  // 1 empty run, 2 run with text, 3 end of a text group
+  std::uint8_t rowCounter[kWriterDepths] = {};
+  MemHandle heldHandles[kHeldHandles] = {};
+  std::uint16_t heldHandleCount = 0;
+  std::uint16_t errorCode = 0;
+  std::uint32_t fitOnlyMarkedTables = 0;  // engine setting
+  std::uint8_t currentPab[kPabMemorySize] = {};
+  std::uint32_t markChainOnReference = 0;  // HTML import setting
+  std::uint8_t savedPab[kWriterDepths][kPabMemorySize] = {};
+  std::uint8_t currentPabReference[4] = {};
+  std::uint8_t savedPabReference[kWriterDepths][4] = {};
+  void* importContext = nullptr;  // set: every record goes to the HTML import
+  // Template records captured around a text, replayed by
+  // AppendTextInTemplate and AppendTemplateRecords (the engine sets them).
+  const RecordNode* templateRecords = nullptr;
+  // Tables begun while the depth was already 9: they share depth 9's state,
+  // and their ends must not close the table that holds them.
+  std::uint16_t tableOverflow = 0;
+  // Records the writer dropped (image data, spans, repeated empty runs,
+  // cells and table ends outside tables, layout regions inside tables).
+  std::uint32_t droppedRecords = 0;
+  // A node of `moveSource` whose record is being appended: when the record
+  // comes out of the writer's steps unchanged, the node itself moves to the
+  // output instead of a copy (and becomes `movedNode`). The engine sets
+  // both; the output must hold `moveSource`'s arena (AdoptArena).
+  // Records longer than any stored form takes (kMaxMemoryRecord): a chain
+  // that holds one cannot be written back.
+  std::uint32_t overlongRecords = 0;
+  RecordNode* moveCandidate = nullptr;
+  ParsedItem* moveSource = nullptr;
+  RecordNode* movedNode = nullptr;
+};
+
+Status BeginOutputSegment(RecordWriter* writer);
+Status CloseOutputSegment(RecordWriter* writer);
+Status ReleaseWriterHandles(RecordWriter* writer, std::uint16_t first);
+
+// True when the body reader takes the record back as it is: its header
+// names `signature` and `length`, and neither its memory nor its stored form
+// is longer than kMaxMemoryRecord.
+bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);
+
+// Appends one record (memory form, header first); the caller's record is
+// never changed. 0 (appended, or dropped by a rule), 257 (no item or state
+// block), 263, 1027 (refused, errorCode 20022: among others a record that
+// ReaderTakes refuses), or the status of a segment change.
+Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                    RecordWriter* writer);
+
+// The longest text one text run holds: its record is as long as the
+// reader takes.
+constexpr std::uint32_t kMaxTextRunText = kMaxMemoryRecord - 8;
+
+// Bytes of platform text at `text` that go into the next text run: all of
+// them when they fit `limit`, else as many as fit without cutting a
+// character (nor a surrogate pair).
+std::uint32_t TextRunPiece(const char* text, std::uint32_t length, std::uint32_t limit = kMaxTextRunText);
+
+// `text` under an 8-byte text header (null: face 1, size 10): one text run,
+// or as many as its length takes, each cut by TextRunPiece.
+Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                     RecordWriter* writer);
+// The colour of a coloured text: each of its runs is a text group of its own
+// (BEGIN, run, colour record 210, END).
+struct TextColor {
+  std::uint32_t rgb = 0;
+  std::uint16_t effect = 0;
+  std::uint16_t groupVersion = 0;
+};
+Status AppendColoredText(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                         const TextColor& color, RecordWriter* writer);
+Status AppendBeginRecord(std::uint16_t construct, std::uint16_t version, RecordWriter* writer);
+Status AppendEndRecord(std::uint16_t construct, std::uint16_t version, RecordWriter* writer);
+// Colour record 210 or 211: the colour's three low bytes, lowest first.
+Status AppendColorRecord(std::uint8_t signature, std::uint32_t color, std::uint16_t flags, RecordWriter* writer);
+Status AppendTwoValueRecord(std::uint8_t signature, std::uint32_t first, std::uint32_t second,
+                            RecordWriter* writer);
+// Named element record: at most 127 characters of the name.
+Status AppendNameRecord(std::uint16_t value, const char* name, std::uint16_t nameLength, RecordWriter* writer);
+// The template records with a new text in place of their text run.
+Status AppendTextInTemplate(const char* text, std::uint16_t textLength, const std::uint8_t* textHeader,
+                            RecordWriter* writer);
+// The template records themselves, their text run included.
+Status AppendTemplateRecords(RecordWriter* writer);
+
+}  // namespace vorta

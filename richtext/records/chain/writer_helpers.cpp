@@ -1,0 +1,185 @@
+// Small append helpers: common records built here and handed to AppendRecord.
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/memory.h"
+#include "platform/text/platform_set.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint8_t kDefaultTextHeader[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
+
+KeldoSession* SessionOf(const RecordWriter* writer) {
+  if (writer->session != nullptr) return writer->session;
+  return writer->item != nullptr ? writer->item->session : nullptr;
+}
+
+Status AppendGroupRecord(std::uint8_t signature, std::uint16_t construct, std::uint16_t version,
+                         RecordWriter* writer) {
+  std::uint8_t record[6] = {signature, 6};
+  PutU16(record, 2, version);
+  PutU16(record, 4, construct);
+  return AppendRecord(record, signature, sizeof record, writer);
+}
+
+Status AppendNode(const RecordNode* node, RecordWriter* writer) {
+  return AppendRecord(node->data, node->signature, node->length, writer);
+}
+
+// Appends template nodes from `node` up to (not including) a SigEnd or text
+// run; tells whether a SigBegin was among them.
+const RecordNode* AppendLeading(const RecordNode* node, RecordWriter* writer, bool* sawBegin, Status* last) {
+  for (; node != nullptr && node->signature != SigEnd && node->signature != SigTextRun; node = node->next) {
+    if (node->signature == SigBegin) *sawBegin = true;
+    *last = AppendNode(node, writer);
+  }
+  return node;
+}
+
+// After the text: the nodes up to the next SigEnd, and that END.
+Status AppendTrailing(const RecordNode* node, RecordWriter* writer, Status status) {
+  while (node != nullptr && node->signature == SigTextRun) node = node->next;
+  for (; node != nullptr && node->signature != SigEnd; node = node->next) status = AppendNode(node, writer);
+  if (node != nullptr) status = AppendNode(node, writer);
+  return status;
+}
+
+constexpr std::uint8_t kUnicodeGroup = 0x14;
+
+// A high surrogate in the platform set's UCS-2 group, followed by its low
+// surrogate: the two stay in one run.
+bool SurrogatePairAt(const char* text, std::uint32_t left) {
+  if (left < 6) return false;
+  const auto* b = reinterpret_cast<const std::uint8_t*>(text);
+  return b[0] == kUnicodeGroup && b[1] >= 0xD8 && b[1] <= 0xDB && b[3] == kUnicodeGroup && b[4] >= 0xDC &&
+         b[4] <= 0xDF;
+}
+
+// One text run of at most kMaxTextRunText bytes.
+Status AppendOneTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                        RecordWriter* writer) {
+  KeldoSession* session = SessionOf(writer);
+  KeldoBlock* block = KeldoAllocateSmallBlock(session, __LINE__, "rtproc3", textLength + 8, 0);
+  if (block == nullptr || block->data == nullptr) {
+    if (block != nullptr) KeldoReleaseBlock(session, block);
+    return rst::kNoMemory;
+  }
+  auto* record = static_cast<std::uint8_t*>(block->data);
+  std::memcpy(record, textHeader != nullptr ? textHeader : kDefaultTextHeader, 8);
+  PutU16(record, 0, SigTextRun);
+  PutU16(record, 2, static_cast<std::uint16_t>(textLength + 8));
+  if (textLength != 0) std::memcpy(record + 8, text, textLength);
+  const Status status = AppendRecord(record, SigTextRun, textLength + 8, writer);
+  KeldoReleaseBlock(session, block);
+  return status;
+}
+
+}  // namespace
+
+std::uint32_t TextRunPiece(const char* text, std::uint32_t length, std::uint32_t limit) {
+  if (length <= limit) return length;
+  std::uint32_t pos = 0;
+  while (pos < length) {
+    std::uint32_t n = TextCharLength(std::string_view(text + pos, length - pos));
+    if (SurrogatePairAt(text + pos, length - pos)) n = 6;
+    if (pos + n > limit) break;
+    pos += n;
+  }
+  return pos;
+}
+
+Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                     RecordWriter* writer) {
+  std::uint32_t at = 0;
+  Status status = 0;
+  do {
+    const std::uint32_t piece = TextRunPiece(text + at, textLength - at);
+    status = AppendOneTextRun(text + at, piece, textHeader, writer);
+    at += piece;
+  } while (status == 0 && at < textLength);
+  return status;
+}
+
+Status AppendColoredText(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                         const TextColor& color, RecordWriter* writer) {
+  std::uint32_t at = 0;
+  Status status = 0;
+  do {
+    const std::uint32_t piece = TextRunPiece(text + at, textLength - at);
+    status = AppendBeginRecord(SigTextRun, color.groupVersion, writer);
+    if (status == 0) status = AppendOneTextRun(text + at, piece, textHeader, writer);
+    if (status == 0)
+      status = AppendColorRecord(static_cast<std::uint8_t>(SigColor), color.rgb, color.effect, writer);
+    if (status == 0) status = AppendEndRecord(SigTextRun, color.groupVersion, writer);
+    at += piece;
+  } while (status == 0 && at < textLength);
+  return status;
+}
+
+Status AppendBeginRecord(std::uint16_t construct, std::uint16_t version, RecordWriter* writer) {
+  return AppendGroupRecord(static_cast<std::uint8_t>(SigBegin), construct, version, writer);
+}
+
+Status AppendEndRecord(std::uint16_t construct, std::uint16_t version, RecordWriter* writer) {
+  return AppendGroupRecord(static_cast<std::uint8_t>(SigEnd), construct, version, writer);
+}
+
+Status AppendColorRecord(std::uint8_t signature, std::uint32_t color, std::uint16_t flags, RecordWriter* writer) {
+  std::uint8_t record[8] = {signature, 8};
+  PutU16(record, 2, static_cast<std::uint16_t>(flags | 0x0001));
+  record[4] = static_cast<std::uint8_t>(color);
+  record[5] = static_cast<std::uint8_t>(color >> 8);
+  record[6] = static_cast<std::uint8_t>(color >> 16);
+  return AppendRecord(record, signature, sizeof record, writer);
+}
+
+Status AppendTwoValueRecord(std::uint8_t signature, std::uint32_t first, std::uint32_t second,
+                            RecordWriter* writer) {
+  std::uint8_t record[20] = {signature, 20};
+  PutU16(record, 2, 2);
+  PutU16(record, 4, SigPabReference);
+  PutU32(record, 12, first);
+  PutU32(record, 16, second);
+  return AppendRecord(record, signature, sizeof record, writer);
+}
+
+Status AppendNameRecord(std::uint16_t value, const char* name, std::uint16_t nameLength, RecordWriter* writer) {
+  std::uint8_t record[140] = {};
+  PutU16(record, 0, SigNamedElement);
+  PutU16(record, 2, sizeof record);
+  const std::size_t n = name != nullptr ? std::min<std::size_t>(nameLength, 127) : 0;
+  if (n != 0) std::memcpy(record + 4, name, n);
+  PutU16(record, 138, value);
+  return AppendRecord(record, SigNamedElement, sizeof record, writer);
+}
+
+Status AppendTextInTemplate(const char* text, std::uint16_t textLength, const std::uint8_t* textHeader,
+                            RecordWriter* writer) {
+  bool sawBegin = false;
+  Status ignored = 0;
+  const RecordNode* stop = AppendLeading(writer->templateRecords, writer, &sawBegin, &ignored);
+  const Status status = AppendTextRun(text, textLength, textHeader, writer);
+  if (writer->templateRecords == nullptr || !sawBegin) return status;
+  return AppendTrailing(stop, writer, status);
+}
+
+Status AppendTemplateRecords(RecordWriter* writer) {
+  bool sawBegin = false;
+  Status status = 0;
+  const RecordNode* stop = AppendLeading(writer->templateRecords, writer, &sawBegin, &status);
+  if (stop != nullptr && stop->signature == SigTextRun) {
+    status = AppendNode(stop, writer);
+  } else if (stop != nullptr && !sawBegin) {
+    return AppendNode(stop, writer);  // the END, in place of the text
+  }
+  if (!sawBegin) return status;
+  return AppendTrailing(stop, writer, status);
+}
+
+}  // namespace vorta

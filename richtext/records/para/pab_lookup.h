@@ -1,0 +1,37 @@
+// Paragraph definitions looked up in an item's record chain.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/status.h"
+#include "richtext/records/para/pab_definition.h"
+
+namespace vorta {
+
+struct ParsedItem;
+struct RecordNode;
+
+// The part of an operation's state that the lookups use.
+struct PabLookup {
+  ParsedItem* records = nullptr;       // the item's chain
+  RecordNode* currentRecord = nullptr; // where searches start with kPabFromCurrent
+  PabDefinition current;               // the definition in force
+  std::uint16_t wantedId = 0;
+  std::uint16_t highestId = 0;
+};
+
+constexpr std::uint16_t kPabAnyId = 4095;
+constexpr std::uint16_t kPabSearchBackward = 1;
+constexpr std::uint16_t kPabSearchForward = 2;
+constexpr std::uint16_t kPabFromCurrent = 4;
+constexpr std::uint16_t kPabFirstMatch = 8;
+
+// The default definition (margins of an inch, tab interval of half an
+// inch), replaced by the qualifying definitions met in search order: the
+// id wanted (kPabAnyId: any) and no lower than the one held. Always 0.
+Status LoadPabDefinition(std::uint16_t id, std::uint16_t flags, PabLookup* state);
+
+// Raises highestId to the highest definition id in the chain.
+void FindHighestPabId(PabLookup* state);
+
+}  // namespace vorta

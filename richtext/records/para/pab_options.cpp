@@ -1,0 +1,362 @@
+// The paragraph option vocabulary, read side.
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
+#include "foundation/base/text.h"
+#include "richtext/records/para/pab_definition.h"
+
+namespace vorta {
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+
+// A leading decimal number: blanks, sign, digits, point, exponent; 0 without one.
+double ReadDecimal(const char* text, const char** end = nullptr) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  const char* digits = p;
+  while (IsAsciiDigit(*p)) ++p;
+  if (*p == '.') {
+    ++p;
+    while (IsAsciiDigit(*p)) ++p;
+  }
+  if (p == digits || (p == digits + 1 && *digits == '.')) {
+    if (end != nullptr) *end = text;
+    return 0.0;
+  }
+  if (*p == 'e' || *p == 'E') {
+    const char* e = p + 1;
+    if (*e == '+' || *e == '-') ++e;
+    if (IsAsciiDigit(*e)) {
+      while (IsAsciiDigit(*e)) ++e;
+      p = e;
+    }
+  }
+  char buffer[64];
+  const std::size_t n = static_cast<std::size_t>(p - start) < sizeof buffer - 1 ? static_cast<std::size_t>(p - start)
+                                                                                 : sizeof buffer - 1;
+  std::memcpy(buffer, start, n);
+  buffer[n] = '\0';
+  if (end != nullptr) *end = p;
+  return std::strtod(buffer, nullptr);
+}
+
+std::int32_t ReadWhole(const char* text) {
+  errno = 0;
+  const long v = std::strtol(text, nullptr, 10);
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<std::int32_t>(v);
+}
+
+// Inches to twips, truncated, held within the word's range.
+std::int64_t Twips(double inches) {
+  const double t = std::trunc(kTwipsPerInch * inches);
+  if (!(t == t)) return 0;
+  if (t > 2147483647.0) return 2147483647;
+  if (t < -2147483648.0) return -2147483647 - 1;
+  return static_cast<std::int64_t>(t);
+}
+std::uint16_t TwipsWord(double inches) {
+  const std::int64_t t = Twips(inches);
+  return static_cast<std::uint16_t>(t < 0 ? 0 : (t > 0xFFFF ? 0xFFFF : t));
+}
+std::int16_t TwipsSigned(double inches) {
+  const std::int64_t t = Twips(inches);
+  return static_cast<std::int16_t>(t < INT16_MIN ? INT16_MIN : (t > INT16_MAX ? INT16_MAX : t));
+}
+std::uint16_t PercentWord(const char* text) {
+  const std::int32_t v = ReadWhole(text);
+  return static_cast<std::uint16_t>(v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v));
+}
+
+std::uint16_t SpacingWord(const char* value) {
+  if (AsciiEqualNoCase(value, "DOUBLE")) return 2;
+  if (AsciiEqualNoCase(value, "SINGLE")) return 0;
+  return 1;
+}
+
+std::uint16_t JustifyWord(const char* value) {
+  struct Word {
+    const char* name;
+    std::uint16_t value;
+  };
+  static constexpr Word kWords[] = {{"LEFT", 0}, {"RIGHT", 1}, {"FULL", 2}, {"JUSTIFY", 2},
+                                    {"CENTER", 3}, {"NONE", 4}};
+  for (const Word& w : kWords)
+    if (AsciiEqualNoCase(value, w.name)) return w.value;
+  return 0;
+}
+
+bool IsTabSeparator(char c) { return c == ',' || c == ';' || c == '"' || c == ' '; }
+
+void ReadTabs(const char* value, PabDefinition& d) {
+  if (*value == '\0') {
+    d.Tabs[0] = 0;
+    d.TabCount = 0;
+    return;
+  }
+  const char* p = value;
+  std::uint16_t count = 0;
+  while (count < kPabMaxTabs) {
+    std::uint32_t type = 0;
+    switch (AsciiUpper(*p)) {
+      case 'L': type = 0; ++p; break;
+      case 'R': type = 1; ++p; break;
+      case 'C': type = 3; ++p; break;
+      case 'D': type = 2; ++p; break;
+      default:
+        if (!IsAsciiDigit(*p) && *p != '.') {
+          d.TabCount = count;
+          return;
+        }
+    }
+    d.Tabs[count] = TwipsSigned(ReadDecimal(p));
+    if (type != 0) d.TabTypes |= type << (2 * count);
+    ++count;
+    while (*p != '\0' && !IsTabSeparator(*p)) ++p;
+    if (*p == '\0') break;
+    while (IsTabSeparator(*p)) ++p;
+    if (*p == '\0') break;
+  }
+  d.TabCount = count;
+}
+
+enum class Word : std::uint8_t { Flags, Flags2, Flags3 };
+struct FlagKeyword {
+  const char* name;
+  Word word;
+  std::uint16_t bits;
+  std::uint16_t partner;  // the other margin-kind bit, cleared with this one
+};
+constexpr FlagKeyword kFlagsBeforeLists[] = {
+    {"PAGINATE_BEFORE", Word::Flags, 0x0001, 0},   {"KEEP_WITH_NEXT", Word::Flags, 0x0002, 0},
+    {"KEEP_TOGETHER", Word::Flags, 0x0004, 0},     {"PROPAGATE", Word::Flags, 0x0008, 0},
+    {"LM_PERCENT", Word::Flags2, 0x0008, 0x0004},  {"LM_OFFSET", Word::Flags2, 0x0004, 0x0008},
+    {"LMF_PERCENT", Word::Flags2, 0x0020, 0x0010}, {"LMF_OFFSET", Word::Flags2, 0x0010, 0x0020},
+    {"RM_PERCENT", Word::Flags2, 0x0080, 0x0040},  {"RM_OFFSET", Word::Flags2, 0x0040, 0x0080},
+    {"HIDE_READ", Word::Flags, 0x0010, 0},         {"HIDE_PREVIEW_READ", Word::Flags, 0x2000, 0},
+    {"HIDE_EDIT", Word::Flags, 0x0020, 0},         {"HIDE_PREVIEW_EDIT", Word::Flags, 0x4000, 0},
+    {"HIDE_PRINT", Word::Flags, 0x0040, 0},        {"HIDE_MOBILE", Word::Flags3, 0x2, 0},
+    {"HIDE_EMBEDDED", Word::Flags3, 0x1, 0},       {"HIDE_IF", Word::Flags, 0x0800, 0},
+    {"DISPLAY_RIGHT", Word::Flags, 0x0080, 0},     {"LAYER_USES_RM", Word::Flags3, 0x4, 0},
+    {"HIDE_COPY", Word::Flags, 0x0200, 0},
+};
+constexpr FlagKeyword kFlagsAfterLists[] = {
+    {"HIDE_NOTES", Word::Flags, 0x8000, 0},
+    {"TABLE_FLAGS", Word::Flags, 0x0006, 0},
+    {"HIDE_WEB", Word::Flags2, 0x0001, 0},
+    {"RTL", Word::Flags2, 0x4000, 0},
+};
+struct ListKeyword {
+  const char* name;
+  ListTypeMask bit;
+};
+constexpr ListKeyword kListKeywords[] = {
+    {"LIST_TYPE", list_type::Any},          {"BULLET", list_type::Bullet},
+    {"NUMBERED_LIST", list_type::Numbered}, {"CHECKED_LIST", list_type::Checked},
+    {"CIRCLE_LIST", list_type::Circle},     {"SQUARE_LIST", list_type::Square},
+    {"UNCHECKED_LIST", list_type::Unchecked}, {"LOWER_ALPHA_LIST", list_type::LowerAlpha},
+    {"LOWER_ROMAN_LIST", list_type::LowerRoman}, {"UPPER_ALPHA_LIST", list_type::UpperAlpha},
+    {"UPPER_ROMAN_LIST", list_type::UpperRoman},
+};
+
+struct Parse {
+  ParagraphSettings& s;
+  char* value;  // GetOption's output, kOptionValueMax + 1 bytes
+
+  void Set2(std::uint16_t bits, PabFieldMask& f) {
+    s.flags2Set |= bits;
+    f[kFieldFlagsSet] = 1;
+  }
+  void Clear2(std::uint16_t bits, PabFieldMask& f) {
+    s.flags2Clear |= bits;
+    f[kFieldFlagsClear] = 1;
+  }
+
+  // The sign of a flag keyword: the character just before it.
+  static char SignOf(const char* text, const char* at) { return at == text ? '\0' : at[-1]; }
+
+  void FlagWord(const char* text, const FlagKeyword& k, PabDefinition& d, PabFieldMask& f) {
+    const char* at = FindFlagKeyword(text, k.name);
+    if (at == nullptr) return;
+    const char sign = SignOf(text, at);
+    if (sign == '+' || sign == '-') {
+      const bool set = sign == '+';
+      std::uint16_t* mask = nullptr;
+      switch (k.word) {
+        case Word::Flags: mask = set ? &s.flagsSet : &s.flagsClear; break;
+        case Word::Flags2: mask = set ? &s.flags2Set : &s.flags2Clear; break;
+        case Word::Flags3: mask = set ? &s.flags3Set : &s.flags3Clear; break;
+      }
+      *mask |= k.bits;
+      f[set ? kFieldFlagsSet : kFieldFlagsClear] = 1;
+      if (set && k.partner != 0) Clear2(k.partner, f);
+      return;
+    }
+    switch (k.word) {
+      case Word::Flags: d.Flags |= k.bits; break;
+      case Word::Flags2: d.Flags2 |= k.bits; break;
+      case Word::Flags3: d.Flags3 |= k.bits; break;
+    }
+    f[kFieldFlags] = 1;
+    if (k.partner != 0) Clear2(k.partner, f);
+  }
+
+  bool Get(const char* text, const char* name) { return GetOption(text, name, value) != 0; }
+
+  void String(const char* text, int index) {
+    PabDefinition& d = s.Definitions[index];
+    PabFieldMask& f = s.FieldMasks[index];
+    d.Flags = 0;
+    d.Flags2 = 0;
+    if (index == 0) {
+      if (Get(text, "ShiftLeftOffset=")) {
+        s.shiftLeftOffset = static_cast<std::int32_t>(Twips(ReadDecimal(value)));
+        f[kFieldShiftLeftOffset] = 1;
+      }
+      if (Get(text, "ShiftLeftPercent=")) {
+        s.shiftLeftPercent = static_cast<std::int32_t>(std::trunc(ReadDecimal(value)));
+        f[kFieldShiftLeftPercent] = 1;
+      }
+      if (Get(text, "ShiftRightOffset=")) {
+        s.shiftRightOffset = static_cast<std::int32_t>(Twips(ReadDecimal(value)));
+        f[kFieldShiftRightOffset] = 1;
+      }
+      if (Get(text, "ShiftRightPercent=")) {
+        s.shiftRightPercent = static_cast<std::int32_t>(std::trunc(ReadDecimal(value)));
+        f[kFieldShiftRightPercent] = 1;
+      }
+    }
+    using namespace pab_flag2;
+    if (Get(text, "LEFTMARGIN=")) {
+      d.LeftMargin = TwipsWord(ReadDecimal(value));
+      f[kFieldLeftMargin] = 1;
+    }
+    if (Get(text, "RIGHTMARGIN=")) {
+      d.RightMargin = TwipsWord(ReadDecimal(value));
+      f[kFieldRightMargin] = 1;
+    }
+    if (Get(text, "LEFTMARGINFIRST=")) {
+      d.LeftMarginFirst = TwipsWord(ReadDecimal(value));
+      f[kFieldLeftMarginFirst] = 1;
+    }
+    if (Get(text, "LEFTMARGINOFFSET=")) {
+      d.LeftMarginOffset = TwipsWord(ReadDecimal(value));
+      d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | LmOffset) & ~LmPercent);
+      f[kFieldLeftOffsetPercent] = 1;
+      Set2(LmOffset, f);
+      Clear2(LmPercent, f);
+    }
+    if (Get(text, "LEFTMARGINPERCENT=")) {
+      d.LeftMarginPercent = PercentWord(value);
+      d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | LmPercent) & ~LmOffset);
+      f[kFieldLeftOffsetPercent] = 1;
+      Set2(LmPercent, f);
+      Clear2(LmOffset, f);
+    }
+    if (Get(text, "FirstLeftMarginOffset=") || Get(text, "FirstLineLeftMarginOffset=")) {
+      d.FirstLeftMarginOffset = TwipsWord(ReadDecimal(value));
+      d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | LmfOffset) & ~LmfPercent);
+      f[kFieldFirstOffsetPercent] = 1;
+      Set2(LmfOffset, f);
+      Clear2(LmfPercent, f);
+    } else if (Get(text, "FirstLeftMarginPercent=") || Get(text, "FirstLineLeftMarginPercent=")) {
+      d.FirstLeftMarginPercent = PercentWord(value);
+      d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | LmfPercent) & ~LmfOffset);
+      f[kFieldFirstOffsetPercent] = 1;
+      Set2(LmfPercent, f);
+      Clear2(LmfOffset, f);
+    }
+    if (Get(text, "RightMarginOffset=")) {
+      d.RightMarginOffset = TwipsWord(ReadDecimal(value));
+      d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | RmOffset) & ~(RmPercent | RmDefault));
+      f[kFieldRightOffsetPercent] = 1;
+      Set2(RmOffset, f);
+      Clear2(0x0480, f);
+    }
+    if (Get(text, "RightMarginPercent=")) {
+      const std::uint16_t percent = PercentWord(value);
+      d.RightMarginPercent = percent == 0 ? 100 : percent;
+      d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | RmPercent) & ~(RmOffset | RmDefault));
+      f[kFieldRightOffsetPercent] = 1;
+      Set2(RmPercent, f);
+      Clear2(0x0440, f);
+    }
+    if (Get(text, "Above=")) {
+      d.Above = SpacingWord(value);
+      f[kFieldAbove] = 1;
+    }
+    if (Get(text, "Below=")) {
+      d.Below = SpacingWord(value);
+      f[kFieldBelow] = 1;
+    }
+    if (Get(text, "InterLine=")) {
+      d.InterLine = SpacingWord(value);
+      f[kFieldInterLine] = 1;
+    }
+    if (Get(text, "TabInterval=")) {
+      d.Tabs[0] = TwipsSigned(ReadDecimal(value));
+      d.TabCount = 0;
+      f[kFieldTabInterval] = 1;
+    }
+    if (Get(text, "Tabs=")) {
+      ReadTabs(value, d);
+      f[kFieldTabs] = 1;
+    }
+    if (Get(text, "Justify=")) {
+      d.Justify = JustifyWord(value);
+      f[kFieldJustify] = 1;
+    }
+
+    for (const FlagKeyword& k : kFlagsBeforeLists) FlagWord(text, k, d, f);
+    ListTypeMask listSet = 0;
+    ListTypeMask listClear = 0;
+    for (const ListKeyword& k : kListKeywords) {
+      const char* at = FindFlagKeyword(text, k.name);
+      if (at == nullptr) continue;
+      const char sign = SignOf(text, at);
+      if (sign == '-') {
+        listClear |= k.bit;
+        f[kFieldListClear] = 1;
+      } else {
+        listSet = sign == '+' ? (listSet | k.bit) : k.bit;
+        f[kFieldListSet] = 1;
+      }
+    }
+    for (const FlagKeyword& k : kFlagsAfterLists) FlagWord(text, k, d, f);
+    if (StrFindNoCase(text, "NO_FLAGS") != nullptr) {
+      f[kFieldFlags] = 1;
+      d.Flags = 0;
+    }
+    s.ListSet[index] = listSet;
+    s.ListClear[index] = listClear;
+  }
+};
+
+}  // namespace
+
+Status ParseParagraphOptions(KeldoSession* session, const char* settingsText, const char* criteriaText,
+                             ParagraphSettings* settings) {
+  if (settingsText == nullptr || settings == nullptr) return 1028;
+  char local[kOptionValueMax + 1];
+  char* value = local;
+  static_assert(sizeof(KeldoSession::WorkText) > kOptionValueMax);
+  if (session != nullptr) value = session->WorkText;
+  for (PabFieldMask& mask : settings->FieldMasks) mask = PabFieldMask{};
+  Parse parse{*settings, value};
+  const char* texts[2] = {settingsText, criteriaText};
+  for (int i = 0; i < 2; ++i)
+    if (texts[i] != nullptr && *texts[i] != '\0') parse.String(texts[i], i);
+  return 0;
+}
+
+}  // namespace vorta

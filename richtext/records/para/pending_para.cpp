@@ -1,0 +1,13 @@
+// The measuring of an image resource, which is not built yet and never
+// reports success.
+#include "richtext/records/para/pending_para.h"
+
+namespace vorta {
+
+// Reading a graphic's size needs the chunk's number properties, which the
+// chunk class does not offer yet.
+Status MeasureImageResource(KeldoSession*, DbHandle, NoteId, std::uint16_t*, std::uint16_t*) {
+  return st::kNotSupported;
+}
+
+}  // namespace vorta

@@ -1,0 +1,99 @@
+// The printer of chunk definitions.
+#include "richtext/records/scan/definition_text.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "foundation/elements/element_kinds.h"
+
+namespace vorta {
+
+namespace {
+
+std::string_view RelationWord(ClauseRelation relation) {
+  switch (relation) {
+    case ClauseRelation::Everything: return "Everything";
+    case ClauseRelation::Contains: return "";
+    case ClauseRelation::Inside: return "Inside ";
+    case ClauseRelation::Outside: return "Outside ";
+    case ClauseRelation::Before: return "Before ";
+    case ClauseRelation::After: return "After ";
+    case ClauseRelation::StartsWith: return "Starts With ";
+    case ClauseRelation::EndsWith: return "Ends With ";
+  }
+  return "Error ";
+}
+
+std::string_view ModeWord(TextMatchMode mode) {
+  switch (mode) {
+    case TextMatchMode::Starts: return "Starts ";
+    case TextMatchMode::Ends: return "Ends ";
+    case TextMatchMode::Substring: return "Substring ";
+    case TextMatchMode::Id: return "ID ";
+    case TextMatchMode::Name: return "Name ";
+    case TextMatchMode::Font: return "Font ";
+    case TextMatchMode::NotFont: return "NotFont ";
+    default: return "";
+  }
+}
+
+// The quote character the text does not hold, so that it reads back whole.
+char QuoteFor(std::string_view text) {
+  for (char q : {'"', '\'', '|'}) {
+    if (text.find(q) == std::string_view::npos) return q;
+  }
+  return '"';
+}
+
+void AppendClause(std::string& s, const ElementSpecClause& c) {
+  s += RelationWord(c.relation);
+  if (!(c.relation == ClauseRelation::Everything && c.kind == ElementKind::Everything)) {
+    s += ElementKindName(c.kind, "Error");
+    s += ' ';
+  }
+  if (c.matchMode != TextMatchMode::None && c.text != nullptr) {
+    const std::string_view text(c.text);
+    const char quote = QuoteFor(text);
+    s += ModeWord(c.matchMode);
+    s += quote;
+    s += text;
+    s += quote;
+    s += ' ';
+  }
+  if (c.relation == ClauseRelation::Everything) return;
+  if (c.rangeCount == 0) {
+    s += '*';
+    return;
+  }
+  const std::uint32_t count = c.rangeCount < kMaxClauseRanges ? c.rangeCount : kMaxClauseRanges;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (i != 0) s += ',';
+    s += std::to_string(c.rangeStart[i]);
+    if (c.rangeEnd[i] > c.rangeStart[i]) {
+      s += '-';
+      s += std::to_string(c.rangeEnd[i]);
+    }
+  }
+}
+
+}  // namespace
+
+Status ChunkDefinitionText(KeldoSession*, const ElementSpecClause* list, char* out, std::size_t capacity) {
+  if (out == nullptr || capacity == 0) return st::kBadArgument;
+  std::string s;
+  if (list == nullptr) s = "Everything";
+  for (const ElementSpecClause* c = list; c != nullptr; c = c->next) {
+    AppendClause(s, *c);
+    if (c->next != nullptr) s += "; ";
+  }
+  if (s.size() >= capacity) {
+    out[0] = '\0';
+    return st::kBufferTooSmall;
+  }
+  std::memcpy(out, s.data(), s.size());
+  out[s.size()] = '\0';
+  return 0;
+}
+
+}  // namespace vorta

@@ -1,0 +1,35 @@
+// Element recognition: whether a record starts an element that satisfies a
+// clause of a chunk definition (kind, ordinal, text, id, name or font), and
+// whether a record ends the element the clause matched. The record-run
+// dispatch applies both to each record of a walk; the element kinds' start,
+// end and framing records come from the descriptor table.
+#pragma once
+
+#include <cstdint>
+
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/scan/record_walk.h"
+
+namespace vorta {
+
+// 1 when the record satisfies the clause (under Inside: lies inside its
+// element), else 0. *singleOut: the matched element is this record alone.
+// Counts the clause's occurrences as a side effect.
+std::uint32_t MatchClauseStart(ElementSpecClause* clause, const std::uint8_t* record, std::uint16_t signature,
+                               std::uint16_t previousSignature, std::uint32_t* singleOut, const RecordWalk* walk);
+
+// 1 when the record ends the clause's element, else 0. *countedOut: the
+// answer was subject to the clause's ranges; *endedBeforeOut: the element
+// ended before this record, which is not part of it. `startedHere`: this
+// record has just started an element of the clause.
+std::uint32_t MatchClauseEnd(ElementSpecClause* clause, const std::uint8_t* record, std::uint16_t signature,
+                             std::uint16_t previousSignature, std::uint32_t* countedOut,
+                             std::uint32_t* endedBeforeOut, std::uint32_t startedHere, const RecordWalk* walk);
+
+// Case-insensitive (accent-respecting) text tests of the platform set, as
+// match modes 1 to 4 apply them: equal, begins, ends, holds. A pattern
+// longer than the text never matches.
+bool TextMatchesNoCase(const char* text, std::uint32_t textLength, const char* pattern,
+                       std::uint32_t patternLength, TextMatchMode mode);
+
+}  // namespace vorta

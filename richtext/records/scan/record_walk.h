@@ -1,0 +1,85 @@
+// The walk of an operation over an item's record chain, as the record-run
+// dispatch and the element tests see it: the execution chain of clauses,
+// the current record, the nesting depths and the target state. The
+// operation engine keeps one RecordWalk in its operation state and hands
+// each target record to its three processors.
+//
+// Per record the engine calls BeginRecordStep (ordinal, previous signature,
+// node, depths, span and table-start flags, RecordHandled cleared), then
+// DispatchRecordByPosition unless stopDispatch is set, then processes the
+// record itself when the target is active and the dispatcher did not.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/status.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/record_chain.h"
+
+namespace vorta {
+
+struct FontTable;
+struct RecordWalk;
+
+// A processor of the engine: record data (memory form), signature, length.
+using RecordProcessorFn = Status (*)(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                                     RecordWalk* walk);
+
+struct RecordProcessors {
+  RecordProcessorFn insertBefore = nullptr;  // a target begins at this record
+  RecordProcessorFn process = nullptr;       // a record of the target
+  RecordProcessorFn insertAfter = nullptr;   // a target ends at this record
+};
+
+constexpr std::uint32_t kGroupStackSize = 100;
+
+struct RecordWalk {
+  ElementSpecClause* firstClause = nullptr;
+  ElementSpecClause* currentClause = nullptr;        // looked for next; null while all are satisfied
+  ElementSpecClause* lastSatisfiedClause = nullptr;  // satisfied most recently
+  std::uint32_t recordOrdinal = 0;                   // 1-based number of the current record
+  std::uint16_t previousSignature = 0;               // 0 at the first record
+  std::uint16_t currentSignature = 0;
+  RecordNode* currentNode = nullptr;
+  std::int32_t hotspotDepth = 0;  // depths already updated for the current record
+  std::int32_t layerDepth = 0;
+  std::int32_t tableDepth = 0;
+  std::int32_t groupDepth = 0;
+  std::uint16_t groupStack[kGroupStackSize] = {};  // begun signatures of the open BEGIN groups
+  std::uint16_t spanOpen = 0;
+  std::uint32_t tableStartPending = 0;  // a table's 0xFFFB was met; its table begin follows
+  std::uint32_t targetActive = 0;
+  std::uint32_t recordHandled = 0;  // the dispatcher processed the current record itself
+  std::uint32_t stopDispatch = 0;
+  std::uint32_t singleElement = 0;  // the chunk's single-element flag
+  const RecordProcessors* processors = nullptr;  // null: every call fails (the engine sets its own)
+  void* owner = nullptr;                         // the engine's operation state
+};
+
+// Links the chunk's clauses and then the sub-definition's (either may be
+// null) into one execution chain by chainNext/chainPrev, clears the walk
+// fields of the chunk's clauses and the counts of the sub-definition's, and
+// fills fontSpec/fontMask of the chunk's Font and NotFont clauses with a
+// text from ParseFontSpec. Returns the first clause of the chain.
+ElementSpecClause* BuildExecutionChain(ElementSpecClause* chunkList, ElementSpecClause* subList,
+                                       const FontTable* fonts);
+
+// Starts a walk over the chain: first and current clause, depths and flags
+// cleared. The processors, owner and single-element flag stay as set.
+void BeginRecordWalk(RecordWalk* walk, ElementSpecClause* first);
+
+// The per-record bookkeeping before dispatch: raises the ordinal, sets the
+// previous and current signature and node, updates the depths and the group
+// stack, the span and table-start flags, and clears recordHandled.
+void BeginRecordStep(RecordWalk* walk, RecordNode* node);
+
+// The begun signature on top of the group stack; 0 outside any group (or
+// deeper than the stack holds).
+std::uint16_t GroupTop(const RecordWalk& walk);
+
+// Calls a processor: the walk's, or the engine's pending entry.
+Status CallInsertBefore(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);
+Status CallProcess(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);
+Status CallInsertAfter(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);
+
+}  // namespace vorta

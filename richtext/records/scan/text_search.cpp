@@ -1,0 +1,199 @@
+// Text search and replacement in text runs.
+#include "richtext/records/scan/text_search.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/session.h"
+#include "platform/text/compare.h"
+#include "platform/text/platform_set.h"
+#include "richtext/records/scan/pending_scan.h"
+
+namespace vorta {
+
+namespace {
+
+struct Pattern {
+  std::string_view text;
+  bool wildcards = false;
+  std::uint16_t flags = 0;
+};
+
+std::size_t CharAt(std::string_view s, std::size_t at) {
+  const std::uint32_t n = TextCharLength(s.substr(at));
+  return n == 0 ? 1 : n;
+}
+
+// Bytes of `t` from `p` that `pat` matches character by character ("?" any
+// one character when wildcards are on), or -1.
+long MatchHere(std::string_view t, std::size_t p, std::string_view pat, const Pattern& how) {
+  std::size_t i = p;
+  std::size_t j = 0;
+  while (j < pat.size()) {
+    if (i >= t.size()) return -1;
+    const std::size_t tl = CharAt(t, i);
+    const std::size_t pl = CharAt(pat, j);
+    const bool any = how.wildcards && pl == 1 && pat[j] == '?';
+    if (!any && TextCompareChars(t.substr(i), pat.substr(j), how.flags) != 0) return -1;
+    i += tl;
+    j += pl;
+  }
+  return static_cast<long>(i - p);
+}
+
+bool SeparatorAt(std::string_view t, std::size_t at) { return at >= t.size() || TextIsWordSeparator(t.substr(at)); }
+
+std::uint32_t CountChars(std::string_view s) {
+  std::uint32_t n = 0;
+  if (TextCharCount(s.data(), static_cast<std::uint32_t>(s.size()), &n) != 0) return static_cast<std::uint32_t>(s.size());
+  return n;
+}
+
+}  // namespace
+
+std::int32_t FindTextWildcard(const char* text, std::uint16_t textLength, const char* pattern,
+                              std::uint16_t patternLength, std::uint32_t wildcards, std::uint32_t caseSensitive,
+                              std::uint32_t accentSensitive, std::uint32_t wordBoundaries, std::uint32_t,
+                              std::uint16_t* matchLength, const XlateHandle*) {
+  if (matchLength != nullptr) *matchLength = patternLength;
+  if (text == nullptr || pattern == nullptr || textLength == 0 || patternLength == 0) return -1;
+  const std::string_view t(text, textLength);
+  Pattern how;
+  how.text = std::string_view(pattern, patternLength);
+  how.wildcards = wildcards != 0;
+  how.flags = static_cast<std::uint16_t>((caseSensitive != 0 ? kTextRespectCase : 0) |
+                                         (accentSensitive != 0 ? kTextRespectAccents : 0));
+  const std::uint32_t textChars = CountChars(t);
+  const std::uint32_t patternChars = CountChars(how.text);
+  if (how.wildcards ? textChars + 1 < patternChars : textChars < patternChars) return -1;
+
+  // The first single-byte "*" splits the pattern into prefix and suffix.
+  std::size_t star = std::string_view::npos;
+  if (how.wildcards) {
+    for (std::size_t j = 0; j < how.text.size(); j += CharAt(how.text, j)) {
+      if (how.text[j] == '*' && CharAt(how.text, j) == 1) {
+        star = j;
+        break;
+      }
+    }
+  }
+  const std::string_view prefix = star == std::string_view::npos ? how.text : how.text.substr(0, star);
+  const std::string_view suffix = star == std::string_view::npos ? std::string_view{} : how.text.substr(star + 1);
+  const bool words = wordBoundaries != 0;
+
+  std::size_t before = 0;  // start of the character before p
+  for (std::size_t p = 0; p < t.size(); before = p, p += CharAt(t, p)) {
+    if (words && p > 0 && !TextIsWordSeparator(t.substr(before))) continue;
+    const long head = MatchHere(t, p, prefix, how);
+    if (head < 0) continue;
+    if (star == std::string_view::npos) {
+      if (words && !SeparatorAt(t, p + static_cast<std::size_t>(head))) continue;
+      if (matchLength != nullptr) *matchLength = static_cast<std::uint16_t>(head);
+      return static_cast<std::int32_t>(p);
+    }
+    const std::size_t rest = p + static_cast<std::size_t>(head);
+    if (suffix.empty()) {
+      if (matchLength != nullptr) *matchLength = static_cast<std::uint16_t>(t.size() - p);
+      return static_cast<std::int32_t>(p);
+    }
+    for (std::size_t k = rest; k < t.size(); k += CharAt(t, k)) {
+      const long tail = MatchHere(t, k, suffix, how);
+      if (tail < 0) continue;
+      const std::size_t end = k + static_cast<std::size_t>(tail);
+      if (words && !SeparatorAt(t, end)) continue;
+      if (matchLength != nullptr) *matchLength = static_cast<std::uint16_t>(end - p);
+      return static_cast<std::int32_t>(p);
+    }
+  }
+  return -1;
+}
+
+Status ReplaceTextInRun(const char* text, std::uint16_t length, const TextReplaceRequest& request,
+                        std::string& result) {
+  if (text == nullptr) length = 0;
+  std::string out;
+  const char* search = request.searchText;
+  std::size_t searchLength = search == nullptr ? 0 : (request.searchLength != 0 ? request.searchLength : std::strlen(search));
+  if (searchLength > 0xFFFF) searchLength = 0xFFFF;
+  const char* replacement = request.replacementText != nullptr ? request.replacementText : "";
+  const std::size_t replacementLength =
+      request.replacementLength != 0 ? request.replacementLength : std::strlen(replacement);
+  const XlateHandle* handle = SessionTranslation(request.session);
+  const TextSearchSettings& s = request.settings;
+
+  std::size_t at = 0;
+  while (at < length && searchLength != 0) {
+    std::uint16_t matched = 0;
+    const std::int32_t offset =
+        FindTextWildcard(text + at, static_cast<std::uint16_t>(length - at), search,
+                         static_cast<std::uint16_t>(searchLength), request.wildcardsOn, s.caseSensitive,
+                         s.accentSensitive, s.wordBoundaries, s.regularExpression, &matched, handle);
+    if (offset < 0) break;
+    out.append(text + at, static_cast<std::size_t>(offset));
+    const std::string found(text + at + offset, matched);
+    at += static_cast<std::size_t>(offset) + matched;
+    if (request.operationId == kUserReplaceText) {
+      const char* answer = nullptr;
+      std::uint16_t answerLength = 0;
+      const Status status =
+          RaiseActOnReplaceText(request.ownerChunk, found.c_str(), matched, &answer, &answerLength);
+      if (status != 0) return status;
+      if (answer != nullptr && answerLength != 0) out.append(answer, answerLength);
+    } else if (replacementLength != 0) {
+      out.append(replacement, replacementLength);
+    }
+    if (matched == 0) {  // never loop on an empty match
+      const std::size_t n = CharAt(std::string_view(text, length), at);
+      out.append(text + at, n);
+      at += n;
+    }
+  }
+  if (at < length) out.append(text + at, length - at);
+  result = std::move(out);
+  return 0;
+}
+
+std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std::uint16_t subjectLength,
+                                     std::uint16_t, const std::int32_t* offsets, std::int32_t captureCount,
+                                     const char* replacementTemplate) {
+  out.clear();
+  auto group = [&](std::int32_t n) {
+    if (subject == nullptr || offsets == nullptr) return;
+    const std::int32_t start = offsets[2 * n];
+    const std::int32_t end = offsets[2 * n + 1];
+    if (start < 0 || end < start || end > static_cast<std::int32_t>(subjectLength)) return;
+    out.append(subject + start, static_cast<std::size_t>(end - start));
+  };
+  if (replacementTemplate == nullptr || replacementTemplate[0] == '\0') {
+    if (captureCount > 0) group(0);
+    return static_cast<std::uint32_t>(out.size());
+  }
+  const char* r = replacementTemplate;
+  for (std::size_t i = 0; r[i] != '\0';) {
+    if (r[i] == '$' && IsAsciiDigit(r[i + 1]) && (i == 0 || r[i - 1] != '\\')) {
+      std::size_t j = i + 1;
+      std::int32_t n = 0;
+      for (; IsAsciiDigit(r[j]); ++j) {
+        if (n <= 33) n = n * 10 + (r[j] - '0');
+      }
+      if (n <= 33 && n < captureCount) {
+        group(n);
+        i = j;
+        continue;
+      }
+    }
+    out += r[i++];
+  }
+  return static_cast<std::uint32_t>(out.size());
+}
+
+std::uint32_t IsHexDigits(const char* text, std::uint16_t n) {
+  if (text == nullptr) return 0;
+  for (std::uint32_t i = 0; text[i] != '\0' && (n == 0 || i < n); ++i) {
+    if (!IsHexDigitChar(text[i])) return 0;
+  }
+  return 1;
+}
+
+}  // namespace vorta

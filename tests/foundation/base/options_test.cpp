@@ -1,0 +1,240 @@
+#include "foundation/base/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "foundation/base/text.h"
+
+namespace vorta {
+namespace {
+
+struct Read {
+  const char* options;
+  const char* name;
+  std::uint32_t present;
+  const char* value;  // expected output when present
+};
+
+TEST(GetOption, NamesQuotesAndValues) {
+  const Read cases[] = {
+      {"TitleFont='Arial' Font=Courier", "Font=", 1, "Courier"},
+      {"TitleFont='Arial' Font=Courier", "TitleFont=", 1, "Arial"},
+      {"TitleFont='Arial' Font=Courier", "titlefont=", 1, "Arial"},
+      {"A=1 Empty=", "Empty=", 1, ""},
+      {"Empty='' A=1", "Empty=", 1, ""},
+      {"Empty= A=1", "Empty=", 1, ""},
+      {"A=1", "Missing=", 0, nullptr},
+      {"Text=|it's \"quoted\"| B=2", "Text=", 1, "it's \"quoted\""},
+      {"Text=~a 'b' \"c\" |d|~", "Text=", 1, "a 'b' \"c\" |d|"},
+      {"Text=\"no close", "Text=", 1, "no close"},
+      {"Note='x'Keep=1", "Keep=", 0, nullptr},      // directly after a quote
+      {"Mode=a,Keep=1", "Keep=", 1, "1"},           // after a comma
+      {"X=1 Mode=a=Keep=1", "Keep=", 1, "1"},       // after an "="
+      {"Tab=a\tb c", "Tab=", 1, "a\tb"},            // only the space ends it
+      {"Line=a\nb c", "Line=", 1, "a\nb"},
+      {"XFont=1 Font=2", "Font=", 1, "2"},          // a letter before: not this one
+      {"9Font=1 Font=2", "Font=", 1, "2"},
+      {"", "A=", 0, nullptr},
+      {nullptr, "A=", 0, nullptr},
+      {"A=1", "", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    char out[4096] = "untouched";
+    EXPECT_EQ(GetOption(c.options, c.name, out), c.present) << c.options << " / " << c.name;
+    EXPECT_STREQ(out, c.present ? c.value : "untouched") << c.options << " / " << c.name;
+  }
+}
+
+TEST(GetOption, ValueIsCutAt4095) {
+  std::string options = "Long='" + std::string(5000, 'x') + "' B=1";
+  char out[4096 + 16];
+  std::memset(out, '#', sizeof out);
+  ASSERT_EQ(GetOption(options.c_str(), "Long=", out), 1u);
+  EXPECT_EQ(std::strlen(out), 4095u);
+  EXPECT_EQ(out[4096], '#');  // nothing written past the NUL
+  char small[4];
+  ASSERT_EQ(GetOptionValue("A=abcdef", "A=", small, 3), 1u);
+  EXPECT_STREQ(small, "abc");
+}
+
+TEST(IndexOptions, NamesAndValuesPassedOver) {
+  const char* opts = "Mode=a,Keep=1 Title='Hello Other=x' |bar| Width=5\tHeight=6 9x=1 End=";
+  const char* names[10];
+  std::uint16_t lengths[10];
+  const std::uint16_t n = IndexOptions(opts, names, lengths, 10);
+  std::vector<std::string> got;
+  for (int i = 0; i < n; ++i) got.emplace_back(names[i], lengths[i]);
+  // Keep= follows a value without a blank; Other= is inside quotes; 9x is no name.
+  EXPECT_EQ(got, (std::vector<std::string>{"Mode=", "Title=", "Width=", "Height=", "x=", "End="}));
+  EXPECT_EQ(IndexOptions(opts, names, lengths, 2), 2);
+  EXPECT_EQ(IndexOptions("", names, lengths, 10), 0);
+  EXPECT_EQ(IndexOptions(opts, names, lengths, 0), 0);
+
+  const OptionIndex ix = MakeOptionIndex(opts, names, lengths, 10);
+  char out[4096] = "untouched";
+  EXPECT_EQ(GetIndexedOption(ix.names, ix.lengths, ix.count, "title=", out), 1u);
+  EXPECT_STREQ(out, "Hello Other=x");
+  EXPECT_EQ(GetIndexedOption(ix.names, ix.lengths, ix.count, "End=", out), 1u);
+  EXPECT_STREQ(out, "");
+  EXPECT_EQ(HasIndexedOption(ix.names, ix.lengths, ix.count, "Keep="), 0u);
+  EXPECT_EQ(HasIndexedOption(ix.names, ix.lengths, ix.count, "WIDTH="), 1u);
+  EXPECT_EQ(HasIndexedOption(ix.names, ix.lengths, 0, "WIDTH="), 0u);
+  EXPECT_EQ(HasIndexedOption(ix.names, ix.lengths, ix.count, ""), 0u);
+  EXPECT_EQ(GetIndexedOptionValue(ix.names, ix.lengths, ix.count, "Height=", out, 10), 1u);
+  EXPECT_STREQ(out, "6");
+}
+
+TEST(TypedGetters, YesNo) {
+  struct Case {
+    const char* options;
+    std::uint32_t def, want;
+  } cases[] = {
+      {"S=no", 1, 0},  {"S=NO", 1, 0},   {"S=maybe", 1, 1}, {"S=yes", 1, 1},  {"S=", 1, 1},
+      {"", 1, 1},      {"S=Yes", 0, 1},  {"S=YES", 0, 1},   {"S=sure", 0, 0}, {"S=No", 0, 0},
+      {"S=no", 5, 0},  {"S=x", 5, 5},    {"", 0, 0},
+  };
+  for (const auto& c : cases) {
+    char out[16];
+    EXPECT_EQ(GetOptionYesNo(c.options, "S=", out, c.def), c.want) << c.options << " " << c.def;
+  }
+  const char* names[4];
+  std::uint16_t lengths[4];
+  const std::uint16_t n = IndexOptions("S=No T=yes", names, lengths, 4);
+  char out[16];
+  EXPECT_EQ(GetIndexedOptionYesNo(names, lengths, n, "S=", out, 1), 0u);
+  EXPECT_EQ(GetIndexedOptionYesNo(names, lengths, n, "T=", out, 0), 1u);
+  EXPECT_EQ(GetOptionYesNo("S=no", "S=", nullptr, 1), 0u);  // works without a buffer
+}
+
+TEST(TypedGetters, Clamped) {
+  struct Case {
+    const char* options;
+    std::uint16_t want;
+  } words[] = {{"N=250", 100}, {"N=0", 1},  {"N=abc", 1}, {"N=42px", 42}, {"N=", 7},
+               {"", 7},        {"N= 42", 7} /* a blank after "=" is the empty value */, {"N=-5", 1}, {"N=70000", 100}, {"N=+9", 9}};
+  for (const auto& c : words) {
+    char out[16];
+    EXPECT_EQ(GetOptionWordClamped(c.options, "N=", out, 1, 100, 7), c.want) << c.options;
+  }
+  char out[32];
+  // Negative values clamp to the minimum, not the maximum.
+  EXPECT_EQ(GetOptionLongClamped("N=-5", "N=", out, 0, 1000, 3), 0);
+  EXPECT_EQ(GetOptionLongClamped("N=5000", "N=", out, 0, 1000, 3), 1000);
+  EXPECT_EQ(GetOptionLongClamped("N=500", "N=", out, 0, 1000, 3), 500);
+  EXPECT_EQ(GetOptionLongClamped("N=", "N=", out, 0, 1000, 3), 3);
+  EXPECT_EQ(GetOptionLongClamped("N=99999999999999999999", "N=", out, 0, 99999, 3), 99999);
+  EXPECT_STREQ(out, "99999999999999999999");  // the raw text stays for the caller
+}
+
+TEST(TypedGetters, Flags) {
+  char out[64];
+  EXPECT_EQ(GetOptionFlag("F=Yes", "F=", out, 0x10, 0x01), 0x11u);
+  EXPECT_EQ(GetOptionFlag("F=no", "F=", out, 0x10, 0x11), 0x01u);
+  EXPECT_EQ(GetOptionFlag("F=other", "F=", out, 0x10, 0x11), 0x11u);
+  EXPECT_EQ(GetOptionFlag("G=yes", "F=", out, 0x10, 0x01), 0x01u);
+
+  const char* names[4];
+  std::uint16_t lengths[4];
+  auto match = [&](const char* opts, const char* on, const char* off, std::uint32_t flags) {
+    const std::uint16_t n = IndexOptions(opts, names, lengths, 4);
+    return GetIndexedOptionFlagMatch(names, lengths, n, "M=", out, 0x4, flags, on, off);
+  };
+  EXPECT_EQ(match("M=inline", "Inline", "Block", 0), 0x4u);
+  EXPECT_EQ(match("M=BLOCK", "Inline", "Block", 0x5), 0x1u);
+  EXPECT_EQ(match("M=third", "Inline", "Block", 0x5), 0x5u);
+  EXPECT_EQ(match("M=", "Inline", "Block", 0x5), 0x5u);
+  EXPECT_EQ(match("M=third", "Inline", nullptr, 0x5), 0x1u);
+  EXPECT_EQ(match("M=", "Inline", nullptr, 0x5), 0x1u);
+  EXPECT_EQ(match("M=yes", nullptr, nullptr, 0), 0x4u);
+  EXPECT_EQ(match("X=yes", nullptr, nullptr, 0x5), 0x5u);
+  const std::uint16_t n = IndexOptions("F=yes", names, lengths, 4);
+  EXPECT_EQ(GetIndexedOptionFlag(names, lengths, n, "F=", out, 2, 1), 3u);
+}
+
+TEST(Lists, CommaListAndFlagKeywords) {
+  const char* list = "bold,italic";
+  EXPECT_EQ(IsInCommaList(list, 11, "italic", 6), 1u);
+  EXPECT_EQ(IsInCommaList(list, 11, "bold", 4), 1u);
+  EXPECT_EQ(IsInCommaList(list, 11, "ital", 4), 0u);
+  EXPECT_EQ(IsInCommaList(list, 11, "Bold", 4), 0u);
+  EXPECT_EQ(IsInCommaList(list, 11, "old", 3), 0u);
+  EXPECT_EQ(IsInCommaList(list, 3, "bold", 4), 0u);
+  EXPECT_EQ(IsInCommaList(nullptr, 3, "b", 1), 0u);
+
+  struct Case {
+    const char* text;
+    const char* keyword;
+    int at;  // -1: not found
+  } cases[] = {
+      {"PAGINATE_BEFORE KEEP_TOGETHER", "KEEP_TOGETHER", 16},
+      {"PAGINATE_BEFOREKEEP_TOGETHER", "KEEP_TOGETHER", -1},
+      {"X_KEEP_TOGETHER", "KEEP_TOGETHER", -1},  // after an underscore
+      {"A HIDE_READERS HIDE_READ", "HIDE_READ", 15},
+      {"HIDE_READERS", "HIDE_READ", 0},  // at the start any occurrence counts
+      {"a hide_read", "HIDE_READ", 2},
+      {"", "X", -1},
+  };
+  for (const auto& c : cases) {
+    const char* got = FindFlagKeyword(c.text, c.keyword);
+    EXPECT_EQ(got == nullptr ? -1 : static_cast<int>(got - c.text), c.at) << c.text;
+  }
+}
+
+TEST(RemoveOption, InPlaceForms) {
+  const std::string blanks21(21, ' '), blanks14(14, ' ');
+  struct Case {
+    std::string before;
+    std::uint32_t result;
+    std::string after;
+  } cases[] = {
+      {"A=1 OutputToEvent=Yes B=2", 1, "A=1 B=2"},
+      {"A=1 OutputToEvent=Yes", 1, "A=1"},
+      {"OutputToEvent=Yes", 1, ""},
+      {"A=1 OutputToEvent='Y e s' B=2", 1, "A=1 " + blanks21 + " B=2"},
+      {"A=1 OutputToEvent='Y e s'", 1, "A=1"},
+      {"A=1 OutputToEvent= B=2", 1, "A=1 " + blanks14 + " B=2"},
+      {"A=1 OutputToEvent='open B=2", 1, "A=1 " + blanks14 + "'open B=2"},
+      {"A=1 outputtoevent=x\n", 1, "A=1"},
+      {"A=1,OutputToEvent=x B=2", 1, "A=1,B=2"},
+      {"A=1 XOutputToEvent=Yes", 0, "A=1 XOutputToEvent=Yes"},
+      {"A=1", 0, "A=1"},
+  };
+  for (const auto& c : cases) {
+    char buf[128];
+    std::strcpy(buf, c.before.c_str());
+    EXPECT_EQ(RemoveOption(buf, "OutputToEvent="), c.result) << c.before;
+    EXPECT_EQ(std::string(buf), c.after) << c.before;
+  }
+  // The bytes freed by moving the rest left become NULs.
+  char buf[32] = "A=1 OutputToEvent=Yes B=2";
+  RemoveOption(buf, "OutputToEvent=");
+  for (int i = 7; i < 25; ++i) EXPECT_EQ(buf[i], '\0');
+}
+
+TEST(Css, HasProperty) {
+  EXPECT_EQ(HasCssProperty("height:2px; width : 5px", "width"), 1u);
+  EXPECT_EQ(HasCssProperty("background-color: red", "color"), 0u);
+  EXPECT_EQ(HasCssProperty("background-color: red; color: blue", "color"), 1u);
+  EXPECT_EQ(HasCssProperty("widths: 1; width: 2", "width"), 0u);  // the first counting one decides
+  EXPECT_EQ(HasCssProperty("COLOR:red", "color"), 1u);
+  EXPECT_EQ(HasCssProperty("", "color"), 0u);
+}
+
+TEST(StrFindNoCase, Basics) {
+  const char* text = "HELLO WORLD";
+  EXPECT_EQ(StrFindNoCase(text, "world"), text + 6);
+  EXPECT_EQ(StrFindNoCase("ab", "abc"), nullptr);
+  const char* same = "MiXeD";
+  EXPECT_EQ(StrFindNoCase(same, "mixed"), same);
+  EXPECT_EQ(StrFindNoCase("", "a"), nullptr);
+  EXPECT_EQ(StrFindNoCase("a", ""), nullptr);
+  // Texts of 64 KB and more are searched whole.
+  std::string big(70000, 'x');
+  big += "Needle";
+  EXPECT_EQ(StrFindNoCase(big.c_str(), "NEEDLE"), big.c_str() + 70000);
+}
+
+}  // namespace
+}  // namespace vorta

@@ -1,0 +1,92 @@
+#include "foundation/base/sortkeys.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vorta {
+namespace {
+
+using Comparator = std::int32_t (*)(const SortEntry*, const SortEntry*);
+
+struct Row {
+  std::string key;
+  bool pinned = false;
+};
+
+// Sorts rows given in chain order and returns their keys (pinned ones marked).
+std::vector<std::string> Sorted(const std::vector<Row>& rows, Comparator cmp) {
+  std::vector<SortEntry> entries;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SortEntry e;
+    e.position = static_cast<std::uint32_t>(10 * (i + 1));
+    e.end = e.position + 5;
+    e.key = rows[i].key.c_str();
+    e.keyLength = static_cast<std::uint16_t>(rows[i].key.size());
+    e.pinned = rows[i].pinned ? 1 : 0;
+    entries.push_back(e);
+  }
+  std::sort(entries.begin(), entries.end(),
+            [cmp](const SortEntry& a, const SortEntry& b) { return cmp(&a, &b) < 0; });
+  std::vector<std::string> out;
+  for (const auto& e : entries) {
+    const std::string key(e.key, e.keyLength);
+    out.push_back(e.pinned ? "*" + key + "@" + std::to_string(e.position)
+                           : key + "@" + std::to_string(e.position));
+  }
+  return out;
+}
+
+TEST(SortKeys, NumericAndTextOrder) {
+  const std::vector<Row> rows = {{"10"}, {"9"}, {"100"}, {" -2.5e1x"}, {"abc"}, {"xyz"}, {"9"}};
+  EXPECT_EQ(Sorted(rows, CompareSortKeysNumeric),
+            (std::vector<std::string>{" -2.5e1x@40", "abc@50", "xyz@60", "9@20", "9@70", "10@10",
+                                      "100@30"}));
+  // Descending: equal keys (and the non-numbers) keep chain order.
+  EXPECT_EQ(Sorted(rows, CompareSortKeysNumericReverse),
+            (std::vector<std::string>{"100@30", "10@10", "9@20", "9@70", "abc@50", "xyz@60",
+                                      " -2.5e1x@40"}));
+  SortCollationFlags = 0;
+  EXPECT_EQ(Sorted({{"b"}, {"a"}, {"c"}, {"a"}}, CompareSortKeysText),
+            (std::vector<std::string>{"a@20", "a@40", "b@10", "c@30"}));
+  EXPECT_EQ(Sorted({{"b"}, {"a"}, {"c"}, {"a"}}, CompareSortKeysTextReverse),
+            (std::vector<std::string>{"c@30", "b@10", "a@20", "a@40"}));
+}
+
+TEST(SortKeys, PinnedRowsStayOnTop) {
+  const std::vector<Row> rows = {{"5"}, {"Total", true}, {"7"}, {"Head", true}, {"1"}};
+  for (Comparator cmp : {CompareSortKeysNumeric, CompareSortKeysNumericReverse, CompareSortKeysText,
+                         CompareSortKeysTextReverse}) {
+    const auto got = Sorted(rows, cmp);
+    EXPECT_EQ(got[0], "*Total@20");
+    EXPECT_EQ(got[1], "*Head@40");
+  }
+  EXPECT_EQ(Sorted(rows, CompareSortKeysNumericReverse)[2], "7@30");
+}
+
+TEST(SortKeys, CaseFlagOfTheCollation) {
+  SortEntry lower{2, 2, "abc", 3, 0}, upper{1, 1, "ABC", 3, 0};
+  SortCollationFlags = 0;  // case ignored: equal keys, so chain order decides
+  EXPECT_GT(CompareSortKeysText(&lower, &upper), 0);
+  SortCollationFlags = 2;  // case respected: the collation orders them
+  EXPECT_LT(CompareSortKeysText(&lower, &upper), 0);
+  EXPECT_GT(CompareSortKeysTextReverse(&lower, &upper), 0);
+  SortCollationFlags = 0;
+}
+
+TEST(SortKeys, NumbersOfKeys) {
+  struct Case {
+    const char* key;
+    double value;
+  } cases[] = {{"42", 42},      {"  -3.5kg", -3.5}, {"+7", 7},   {"1e3", 1000}, {"1e", 1},
+               {".5", 0.5},     {"abc", 0},         {"", 0},     {"-", 0},      {"12,5", 12}};
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(SortKeyNumber(c.key, static_cast<std::uint16_t>(std::string(c.key).size())), c.value)
+        << c.key;
+  EXPECT_DOUBLE_EQ(SortKeyNumber("123", 2), 12);  // the key's length bounds the number
+}
+
+}  // namespace
+}  // namespace vorta

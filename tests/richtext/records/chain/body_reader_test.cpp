@@ -1,0 +1,325 @@
+// The body reader: fixture items into the chain, and back unchanged.
+#include "platform/text/platform_set.h"
+#include "tests/richtext/records/record_fixture.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/write_back.h"
+
+namespace vorta::testing {
+namespace {
+
+class BodyReaderTest : public RecordTest {};
+
+// Every header form, odd lengths, paragraph definitions and references,
+// a table with an extension, cells and a nested table, text groups, a graphic.
+std::vector<Bytes> RichFixture() {
+  std::vector<Bytes> r;
+  r.push_back(PabDefinition(1));
+  r.push_back(PabDefinition(2, 12));
+  r.push_back(PabReference(1));
+  r.push_back(Group(221, 0xFF85));
+  r.push_back(TextRun("odd"));                     // 11 bytes
+  r.push_back(Group(222, 0xFF85));
+  r.push_back(ByteRecord(0xD2, Filled(6, 9)));     // colour
+  r.push_back(WordRecord(0xFFFB, Filled(42, 1)));  // table extension (46 stored)
+  r.push_back(TableBegin(163, 360));
+  r.push_back(TableCell(0, 0));
+  r.push_back(PabReference(2));
+  r.push_back(TextRun("cell text"));
+  r.push_back(TableCell(0, 1, 208));
+  r.push_back(TableBegin(207));
+  r.push_back(TableCell(0, 0));
+  r.push_back(TableEnd(209));
+  r.push_back(TableCell(1, 0));
+  r.push_back(TableEnd());
+  r.push_back(Paragraph());
+  r.push_back(LongRecord(0x95, Filled(33, 2)));    // graphic, odd
+  r.push_back(ByteRecord(0xE3, Filled(3, 4)));     // unknown, odd
+  r.push_back(WordRecord(0xFFC9, Filled(12, 6)));  // horizontal rule
+  r.push_back(LongRecord(0x99, Filled(24, 8)));    // picture
+  return r;
+}
+
+TEST_F(BodyReaderTest, FixtureComesBackByteIdenticalAcrossSplitValues) {
+  std::vector<Bytes> records = RichFixture();
+  // Enough text for several values, with records of odd and even lengths.
+  for (int i = 0; i < 40; ++i) {
+    records.push_back(Paragraph());
+    records.push_back(TextRun(std::string(2000 + i * 37, static_cast<char>('a' + i % 26))));
+  }
+  records.push_back(TextRun(std::string(60000, 'z')));  // a value of its own
+  records.push_back(Paragraph());
+  const std::vector<Bytes> values = Values(records);
+  ASSERT_GE(values.size(), 3u);
+  AppendValues(values);
+
+  ParsedItem* p = Read();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->readStatus, 0);
+  EXPECT_EQ(p->lossStatus, 0);
+  const auto nodes = Nodes(p);
+  ASSERT_EQ(nodes.size(), records.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(nodes[i]->recordNumber, i + 1);
+
+  ASSERT_EQ(WriteRecordChainToItem(p, &item_), 0);
+  EXPECT_EQ(ReadValues(), values);
+}
+
+TEST_F(BodyReaderTest, NodesCarryTheirSideBlocks) {
+  AppendValues(Values(RichFixture()));
+  ParsedItem* p = Read(0, 1);
+  ASSERT_NE(p, nullptr);
+  const auto nodes = Nodes(p);
+  // Paragraph definitions and references hold 92 bytes, zero after the record.
+  EXPECT_EQ(nodes[1]->signature, SigPabDefinition);
+  EXPECT_EQ(nodes[1]->length, 84u);
+  EXPECT_EQ(nodes[2]->signature, SigPabReference);
+  EXPECT_EQ(nodes[2]->data[91], 0);
+  // The text run points at its own text.
+  auto* text = static_cast<TextRunExtra*>(nodes[4]->extra);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text->text, text->textLength), "odd");
+  EXPECT_EQ(nodes[4]->data[11], 0);  // the byte after an odd record
+  // The outer table: its cells reach column 1 and row 1; the cells know it.
+  RecordNode* outer = nodes[8];
+  auto* size = static_cast<TableExtra*>(outer->extra);
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->rows, 2);
+  EXPECT_EQ(size->columns, 2);
+  auto* cell = static_cast<CellExtra*>(nodes[9]->extra);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->tableBegin, outer);
+  EXPECT_EQ(cell->tableExtension, nodes[7]);
+  auto* inner = static_cast<CellExtra*>(nodes[14]->extra);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->tableBegin, nodes[13]);
+  EXPECT_EQ(inner->tableExtension, nullptr);
+  EXPECT_EQ(static_cast<CellExtra*>(nodes[16]->extra)->tableBegin, outer);
+  // Stored positions: the graphic's offset in its value, the picture's end.
+  auto* graphic = static_cast<PositionExtra*>(nodes[19]->extra);
+  ASSERT_NE(graphic, nullptr);
+  std::uint32_t offset = 2;
+  const auto records = RichFixture();
+  for (std::size_t i = 0; i < 19; ++i) offset += static_cast<std::uint32_t>(records[i].size() + records[i].size() % 2);
+  EXPECT_EQ(graphic->offset, offset);
+  auto* picture = static_cast<PositionExtra*>(nodes[22]->extra);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->offset, Values(records)[0].size());
+  EXPECT_EQ(picture->segmentIndex, 0);
+}
+
+TEST_F(BodyReaderTest, ThreeItemsGiveThreeSegmentsAndOneNumbering) {
+  AppendValues(Values({Paragraph(), TextRun("one")}));
+  AppendValues(Values({Paragraph(), TextRun("two"), TextRun("2b")}));
+  AppendValues(Values({TextRun("three")}));
+  ParsedItem* p = Read();
+  ASSERT_NE(p, nullptr);
+  const auto nodes = Nodes(p);
+  ASSERT_EQ(nodes.size(), 6u);
+  EXPECT_EQ(nodes.back()->recordNumber, 6u);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+  std::uint16_t index = 0;
+  for (StorageSegment* s = p->firstSegment; s != nullptr; s = s->next) {
+    EXPECT_EQ(s->segmentIndex, index++);
+    EXPECT_NE(s->data, nullptr);
+    ranges.emplace_back(s->firstRecordNumber, s->lastRecordNumber);
+  }
+  EXPECT_EQ(ranges, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 2}, {3, 5}, {6, 6}}));
+}
+
+TEST_F(BodyReaderTest, AFailedLookUpIsNotAnEmptyItem) {
+  item_.noteHandle = 4000;  // no such note
+  ParsedItem* p = Read();
+  ASSERT_NE(p, nullptr);
+  EXPECT_NE(p->readStatus, 0);
+  EXPECT_EQ(p->lossStatus, p->readStatus);
+  EXPECT_EQ(WriteRecordChainToItem(p, &item_), p->lossStatus);
+  item_.noteHandle = note_;
+}
+
+TEST_F(BodyReaderTest, NoItemAndTextItems) {
+  ParsedItem* p = Read();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->readStatus, 0);
+  EXPECT_EQ(p->firstRecord, nullptr);
+  EXPECT_EQ(p->firstSegment, nullptr);
+
+  ASSERT_EQ(ItemAppendTextEntry(note_, "Body", "alpha"), 0);
+  ASSERT_EQ(ItemAppendTextEntry(note_, "Body", "beta"), 0);
+  p = Read();
+  const auto nodes = Nodes(p);
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0]->signature, SigTextRun);
+  EXPECT_EQ(nodes[0]->recordNumber, 1u);
+  EXPECT_EQ(nodes[0]->length, 8u + 10);
+  EXPECT_EQ(GetU16(nodes[0]->data, 2), 18);
+  EXPECT_EQ(nodes[0]->data[4], 1);  // the item's default font
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(nodes[0]->data) + 8, 10), "alpha;beta");
+  EXPECT_EQ(p->firstSegment->length, 18u);
+  EXPECT_EQ(p->firstSegment->data, nullptr);
+}
+
+TEST_F(BodyReaderTest, CorruptRecordEndsItsValueAndBlocksWriteBack) {
+  Bytes first = Values({Paragraph(), TextRun("kept")})[0];
+  Bytes cut = TextRun("this record claims more than its value holds");
+  const std::uint16_t claimed = GetU16(cut.data(), 2);
+  cut.resize(20);
+  first.insert(first.end(), cut.begin(), cut.end());
+  AppendValues({first});
+  AppendValues(Values({TextRun("second item")}));
+  const auto before = ReadValues();
+
+  ParsedItem* p = Read();
+  const auto nodes = Nodes(p);
+  ASSERT_EQ(nodes.size(), 3u);  // the next item is still read
+  EXPECT_TRUE(LogContains("Vorta: Corrupt rich text record #2 of length " + std::to_string(claimed) + " in NoteID="));
+  EXPECT_EQ(p->readStatus, 0);
+  EXPECT_EQ(p->lossStatus, 257);
+  // The chain is not the whole item: it is not written back.
+  EXPECT_EQ(WriteRecordChainToItem(p, &item_), 257);
+  EXPECT_EQ(ReadValues(), before);
+}
+
+TEST_F(BodyReaderTest, InvalidAndCutHeadersInAnyItem) {
+  Bytes second = Values({TextRun("x")})[0];
+  second.push_back(0x81);
+  second.push_back(0x01);  // a record of length 1
+  AppendValues(Values({Paragraph()}));
+  AppendValues({second});
+  Bytes third;
+  Add16(third, 1);
+  third.push_back(0x95);
+  third.push_back(0x00);  // a long header cut by the value's end
+  AppendValues({third});
+  ParsedItem* p = Read();
+  EXPECT_EQ(Nodes(p).size(), 2u);
+  EXPECT_TRUE(LogContains("Invalid rich text record #2 of length 1"));
+  EXPECT_TRUE(LogContains("Corrupt rich text record #2"));
+  EXPECT_EQ(p->lossStatus, 257);
+}
+
+TEST_F(BodyReaderTest, OversizedHeaderStopsTheRead) {
+  Bytes first = Values({Paragraph()})[0];
+  first.push_back(0x95);
+  first.push_back(0x00);
+  Add32(first, 70000);
+  first.resize(first.size() + 64);
+  AppendValues({first});
+  AppendValues(Values({TextRun("not read")}));
+  ParsedItem* p = Read();
+  EXPECT_EQ(p->readStatus, 265);
+  EXPECT_EQ(p->lossStatus, 265);
+  EXPECT_EQ(Nodes(p).size(), 1u);
+  EXPECT_EQ(WriteRecordChainToItem(p, &item_), 265);
+}
+
+TEST_F(BodyReaderTest, LongRecordsAreSkippedAndTold) {
+  AppendValues(Values({TextRun("before"), LongRecord(0xE3, Bytes(65000, 1)), TextRun("after")}));
+  ParsedItem* p = Read();
+  const auto nodes = Nodes(p);
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(nodes[1]->recordNumber, 2u);
+  EXPECT_TRUE(LogContains("Skipping oversized rich text record #1 of length 65006"));
+  EXPECT_EQ(p->lossStatus, 265);
+}
+
+TEST_F(BodyReaderTest, ZeroHeaderEndsOnlyItsValue) {
+  Bytes first = Values({Paragraph()})[0];
+  first.insert(first.end(), 4, 0);  // zero padding
+  AppendValues({first});
+  AppendValues(Values({TextRun("next")}));
+  ParsedItem* p = Read();
+  EXPECT_EQ(Nodes(p).size(), 2u);
+  EXPECT_EQ(p->lossStatus, 0);
+
+  Bytes garbage = Values({Paragraph()})[0];
+  garbage.insert(garbage.end(), {0, 0, 7, 7});
+  AppendValues({garbage}, "Other");
+  item_.fieldName = const_cast<char*>("Other");
+  p = Read();
+  EXPECT_EQ(p->lossStatus, 546);
+}
+
+TEST_F(BodyReaderTest, DroppingTextGroups) {
+  AppendValues(Values({Group(221, 0xFF85), TextRun("a"), Group(222, 0xFF85), ByteRecord(0xD2, Filled(6, 1)),
+                       Group(221, 0xFFAD), Paragraph()}));
+  ParsedItem* p = Read(1);
+  const auto nodes = Nodes(p);
+  ASSERT_EQ(nodes.size(), 3u);
+  EXPECT_EQ(nodes[0]->signature, SigTextRun);
+  EXPECT_EQ(nodes[1]->signature, SigBegin);
+  EXPECT_EQ(nodes[2]->recordNumber, 3u);
+  EXPECT_EQ(p->firstSegment->lastRecordNumber, 6u);  // dropped records still count
+}
+
+TEST_F(BodyReaderTest, TranslatedText) {
+  const std::string accented = ToPlatform("caf\xE2\x82\xAC!");  // the euro sign: three bytes
+  ASSERT_GT(accented.size(), 5u);
+  AppendValues(Values({TextRun(accented), TextRun("plain")}));
+  ParsedItem* p = Read(0, 1, 1);
+  const auto nodes = Nodes(p);
+  auto* extra = static_cast<TextRunExtra*>(nodes[0]->extra);
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(nodes[0]->flags, NodeOwnsData | NodeOwnsTextCopy);
+  EXPECT_EQ(std::string(extra->text, extra->textLength), "caf&#8364;!");
+  // No multi-byte character: no side block at all, even with text pointers on.
+  EXPECT_EQ(nodes[1]->extra, nullptr);
+  // The node's own record is unchanged.
+  EXPECT_EQ(Bytes(nodes[0]->data, nodes[0]->data + nodes[0]->length), TextRun(accented));
+}
+
+TEST_F(BodyReaderTest, DeepTablesAndStrayCells) {
+  std::vector<Bytes> records;
+  for (int i = 0; i < 11; ++i) records.push_back(TableBegin());
+  records.push_back(TableCell(3, 4));
+  records.push_back(TableCell(0, 1));
+  for (int i = 0; i < 11; ++i) records.push_back(TableEnd());
+  records.push_back(TableCell(0, 0, 208));  // outside any table
+  AppendValues(Values(records));
+  ParsedItem* p = Read();
+  const auto nodes = Nodes(p);
+  // The eleventh table takes the tenth slot.
+  auto* cell = static_cast<CellExtra*>(nodes[11]->extra);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->tableBegin, nodes[10]);
+  auto* size = static_cast<TableExtra*>(nodes[10]->extra);
+  EXPECT_EQ(size->rows, 1);
+  EXPECT_EQ(size->columns, 5);
+  // A stray cell keeps its own signature, so it is written back as it was.
+  EXPECT_EQ(nodes.back()->signature, SigTableCell2);
+  EXPECT_EQ(nodes.back()->extra, nullptr);
+}
+
+TEST_F(BodyReaderTest, TableSizeFromItsLastCell) {
+  AppendValues(Values({TableBegin(), TableCell(0, 0), TableCell(0, 4), TableCell(3, 2), TableEnd()}));
+  ParsedItem* p = Read();
+  auto* size = static_cast<TableExtra*>(p->firstRecord->extra);
+  EXPECT_EQ(size->rows, 4);
+  EXPECT_EQ(size->columns, 5);
+}
+
+TEST_F(BodyReaderTest, ShortParagraphDefinitionGetsAFullBlock) {
+  Bytes def = WordRecord(0xFF82, Filled(36, 1));  // 40 bytes
+  AppendValues(Values({def}));
+  ParsedItem* p = Read();
+  RecordNode* node = p->firstRecord;
+  EXPECT_EQ(node->length, 40u);
+  for (std::size_t i = 40; i < 92; ++i) EXPECT_EQ(node->data[i], 0) << i;
+}
+
+TEST_F(BodyReaderTest, MimePartsAreKeptAsSegments) {
+  state_->containerType = kContainerMime;
+  Bytes part;
+  Add16(part, 25);
+  part.insert(part.end(), 20, 0);
+  part.push_back('x');
+  part.push_back('y');
+  AppendValues({part, part});
+  ParsedItem* p = Read();
+  EXPECT_EQ(p->firstRecord, nullptr);
+  ASSERT_NE(p->firstSegment, nullptr);
+  ASSERT_NE(p->firstSegment->next, nullptr);
+  EXPECT_EQ(Bytes(p->firstSegment->data, p->firstSegment->data + p->firstSegment->length), part);
+}
+
+}  // namespace
+}  // namespace vorta::testing

@@ -1,0 +1,190 @@
+// Stored headers, node links and freeing.
+#include <cstring>
+
+#include "foundation/base/logging.h"
+#include "tests/richtext/records/record_fixture.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta::testing {
+namespace {
+
+struct HeaderCase {
+  Bytes stored;
+  Status status;
+  std::uint32_t length;
+  std::uint16_t signature;
+};
+
+Bytes LongHeader(std::uint32_t length) {
+  Bytes b{0x95, 0x00};
+  Add32(b, length);
+  return b;
+}
+
+TEST(RecordHeaderTest, HeaderFormsAndLimits) {
+  const HeaderCase cases[] = {
+      {{0x81, 0x13}, 0, 19, 129},                 // byte form: the high byte is the length
+      {{0x85, 0xFF, 0x0C, 0x01}, 0, 268, 0xFF85},  // word form
+      {{0x85, 0xFF, 0x00, 0x00}, 546, 7, 7},       // zero length
+      {{0x00, 0x00, 0x10, 0x00, 0, 0}, 546, 7, 7}, // zero word, whatever follows
+      {LongHeader(64894), 0, 64894, 0x95},
+      {LongHeader(64895), 0, 64895, 0x95},
+      {LongHeader(65405), 0, 65405, 0x95},
+      {LongHeader(65406), 265, 64894, 0x95},
+  };
+  for (const HeaderCase& c : cases) {
+    std::uint32_t length = 7;
+    std::uint16_t signature = 7;
+    const std::uint8_t* p = c.stored.data();
+    EXPECT_EQ(ReadRecordHeader(p, &length, &signature), c.status);
+    EXPECT_EQ(length, c.length);
+    EXPECT_EQ(signature, c.signature);
+    EXPECT_EQ(p, c.stored.data());
+  }
+}
+
+TEST(RecordHeaderTest, TracesAndTruncationLine) {
+  std::uint32_t length = 0;
+  std::uint16_t signature = 0;
+  const std::uint16_t saved = DebugLevel;
+  DebugLevel = 1;
+  LogClear();
+  ReadRecordHeader(LongHeader(64895).data(), &length, &signature);
+  EXPECT_FALSE(LogContains("GSBR - Error"));
+  DebugLevel = 2;
+  ReadRecordHeader(LongHeader(64894).data(), &length, &signature);
+  EXPECT_FALSE(LogContains("GSBR - Error"));
+  ReadRecordHeader(LongHeader(64895).data(), &length, &signature);
+  EXPECT_TRUE(LogContains("GSBR - Error: record_length=64895 record_type=149"));
+  DebugLevel = 0;
+  LogClear();
+  ReadRecordHeader(LongHeader(70000).data(), &length, &signature);
+  EXPECT_TRUE(LogContains("Truncating record of type 149 greater than 64K in size to 64894 bytes"));
+  DebugLevel = saved;
+}
+
+TEST(RecordHeaderTest, StoredHeaderSizes) {
+  const std::uint8_t byteForm[] = {0x81, 0x02}, wordForm[] = {0x85, 0xFF}, longForm[] = {0x95, 0x00};
+  EXPECT_EQ(StoredHeaderSize(byteForm), 2u);
+  EXPECT_EQ(StoredHeaderSize(wordForm), 4u);
+  EXPECT_EQ(StoredHeaderSize(longForm), 6u);
+}
+
+RecordNode* DataNode(std::uint16_t sig, std::uint32_t number) {
+  RecordNode* n = AllocRecordNode();
+  n->signature = sig;
+  n->length = 4;
+  n->recordNumber = number;
+  n->data = new std::uint8_t[5]();
+  n->flags = NodeOwnsData;
+  return n;
+}
+
+TEST(RecordChainTest, LinksAndFreeingKeepTheChainWhole) {
+  ParsedItem parsed;
+  RecordNode* a = DataNode(SigParagraph, 1);
+  RecordNode* c = DataNode(SigParagraph, 3);
+  parsed.firstRecord = a;
+  InsertRecordNodeAfter(a, c);
+  RecordNode* b = DataNode(SigTableBegin2, 2);
+  b->extra = new TableExtra{3, 4};  // freed with the node (the sanitizer checks)
+  InsertRecordNodeBefore(c, b);
+  EXPECT_EQ(NextRecord(&parsed, nullptr), a);
+  EXPECT_EQ(NextRecord(&parsed, a), b);
+  EXPECT_EQ(PreviousRecord(&parsed, c), b);
+  EXPECT_EQ(PreviousRecord(&parsed, nullptr), nullptr);
+  EXPECT_EQ(NextRecord(nullptr, a), nullptr);
+
+  EXPECT_EQ(FreeRecordNode(nullptr, b), c);
+  EXPECT_EQ(a->next, c);
+  EXPECT_EQ(c->previous, a);
+  // Freeing the first node leaves firstRecord to the caller.
+  RecordNode* next = FreeRecordNode(nullptr, a);
+  EXPECT_EQ(next, c);
+  EXPECT_EQ(parsed.firstRecord, a);
+  parsed.firstRecord = next;
+  EXPECT_EQ(c->previous, nullptr);
+  EXPECT_EQ(FreeRecordNode(nullptr, c), nullptr);
+  parsed.firstRecord = nullptr;
+}
+
+TEST(RecordChainTest, InlineNodesAndWordSearch) {
+  RecordNode* node = AllocRecordNode(16);
+  node->recordNumber = 4;
+  std::memset(reinterpret_cast<std::uint8_t*>(node + 1), 0xAB, 16);
+  InitInlineRecordNode(node, SigParagraph, 2, 8);
+  EXPECT_EQ(node->recordNumber, 5u);
+  EXPECT_EQ(node->flags, 0);
+  EXPECT_EQ(node->data, reinterpret_cast<std::uint8_t*>(node + 1));
+  EXPECT_EQ(node->data[7], 0);
+  EXPECT_EQ(node->data[8], 0xAB);
+  FreeRecordNode(nullptr, node);
+
+  const std::uint16_t words[] = {5, 9, 0xFF85};
+  EXPECT_EQ(WordArrayContains(words, 3, 0xFF85), 1u);
+  EXPECT_EQ(WordArrayContains(words, 2, 0xFF85), 0u);
+  EXPECT_EQ(WordArrayContains(words, 0, 5), 0u);
+  EXPECT_EQ(WordArrayContains(nullptr, 3, 5), 0u);
+}
+
+class ParsedItemFreeTest : public RecordTest {};
+
+TEST_F(ParsedItemFreeTest, FreeingTwiceAndNullFreeNothingMore) {
+  AppendValues(Values({Paragraph(), TextRun("abc")}));
+  ParsedItem* p = CreateParsedItem(&item_, 0, 0, nullptr, 1, 0, 0, nullptr);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(FreeParsedItem(session_.get(), p), 0);
+  EXPECT_EQ(p->firstRecord, nullptr);
+  EXPECT_EQ(p->firstSegment, nullptr);
+  EXPECT_EQ(p->cursor, nullptr);
+  EXPECT_EQ(FreeParsedItem(session_.get(), p), 0);
+  EXPECT_EQ(FreeParsedItem(session_.get(), nullptr), 0);
+  EXPECT_FALSE(LogContains("not handed out"));
+  KeldoFree(session_.get(), __LINE__, "test", p);
+}
+
+TEST_F(ParsedItemFreeTest, AnotherNoteAndName) {
+  NoteHandle other = 0;
+  ASSERT_EQ(NoteCreate(db_, &other), 0);
+  AppendValues(Values({Paragraph(), Paragraph()}), "Elsewhere", other);
+  ParsedItem* p = CreateParsedItem(&item_, 0, 0, nullptr, 0, 0, other, "Elsewhere");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->noteHandle, other);
+  EXPECT_STREQ(p->itemName, "Elsewhere");
+  EXPECT_NE(p->firstRecord, nullptr);
+  FreeParsedItem(session_.get(), p);
+  KeldoFree(session_.get(), __LINE__, "test", p);
+  NoteClose(other);
+}
+
+TEST_F(ParsedItemFreeTest, NoNameOrNoNoteReadsNothing) {
+  item_.fieldName = const_cast<char*>("");
+  EXPECT_EQ(CreateParsedItem(&item_, 0, 0, nullptr, 0, 0, 0, nullptr), nullptr);
+  EXPECT_EQ(CreateParsedItem(&item_, 0, 0, nullptr, 0, 0, note_, nullptr), nullptr);
+  EXPECT_EQ(CreateParsedItem(nullptr, 0, 0, nullptr, 0, 0, note_, "Body"), nullptr);
+}
+
+TEST_F(ParsedItemFreeTest, ResetTwiceLeavesBorrowedHandlesOpen) {
+  state_->handlesBorrowed = 1;
+  AppendValues(Values({Paragraph()}));
+  state_->records = CreateParsedItem(&item_, 0, 0, nullptr, 0, 0, 0, nullptr);
+  item_.fieldName = static_cast<char*>(std::malloc(5));
+  std::strcpy(item_.fieldName, "Body");
+  item_.server = static_cast<char*>(std::malloc(1));
+  item_.server[0] = '\0';
+  item_.isConnected = 1;
+  ResetItem(&item_);
+  ResetItem(&item_);
+  EXPECT_EQ(item_.isConnected, 0);
+  EXPECT_EQ(item_.noteHandle, 0u);
+  EXPECT_EQ(item_.dbHandle, 0u);
+  EXPECT_EQ(item_.fieldName, nullptr);
+  EXPECT_EQ(item_.server, nullptr);
+  EXPECT_EQ(state_->records, nullptr);
+  EXPECT_EQ(state_->workBlock[0], nullptr);
+  // The note the caller lent is still open.
+  EXPECT_EQ(ItemExists(note_, "Body"), true);
+}
+
+}  // namespace
+}  // namespace vorta::testing

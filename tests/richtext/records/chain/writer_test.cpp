@@ -1,0 +1,477 @@
+// The record writer: ids, pending definitions, tables, hotspots, drops.
+#include <memory>
+
+#include "foundation/base/logging.h"
+#include "tests/richtext/records/record_fixture.h"
+#include "richtext/records/chain/record_session.h"
+#include "platform/text/platform_set.h"
+#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/write_back.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta::testing {
+namespace {
+
+class WriterTest : public RecordTest {
+ protected:
+  void SetUp() override {
+    RecordTest::SetUp();
+    writer_ = std::make_unique<RecordWriter>();
+    writer_->item = &item_;
+    writer_->session = session_.get();
+    ASSERT_EQ(BeginOutputSegment(writer_.get()), 0);
+  }
+  Status Put(const Bytes& record) {
+    const std::uint16_t sig = record[1] == 0xFF ? GetU16(record.data(), 0) : record[0];
+    return AppendRecord(record.data(), sig, static_cast<std::uint32_t>(record.size()), writer_.get());
+  }
+  // Memory-form records.
+  static Bytes Ref(std::uint16_t id) { return PabReference(id); }
+  static Bytes Def(std::uint16_t id) {
+    Bytes d = MemoryRecord(SigPabDefinition, 92);
+    PutU16(d.data(), 4, id);
+    PutU16(d.data(), 14, 100);
+    PutU16(d.data(), 16, 9000);
+    PutU16(d.data(), 18, 100);
+    return d;
+  }
+  static Bytes Cell(std::uint8_t row, std::uint8_t column, std::uint16_t left = 1000, std::uint16_t right = 5000) {
+    Bytes c = TableCell(row, column);
+    PutU16(c.data(), 4, left);
+    PutU16(c.data(), 6, right);
+    return c;
+  }
+  std::vector<RecordNode*> Out() { return Nodes(state_->outputRecords); }
+  std::vector<std::uint16_t> Signatures() {
+    std::vector<std::uint16_t> s;
+    for (RecordNode* n : Out()) s.push_back(n->signature);
+    return s;
+  }
+
+  std::unique_ptr<RecordWriter> writer_;
+};
+
+TEST_F(WriterTest, RepeatedReferencesBecomeOne) {
+  ASSERT_EQ(Put(Ref(5)), 0);
+  ASSERT_EQ(Put(Ref(7)), 0);
+  auto out = Out();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(GetU16(out[0]->data, 2), 7);
+  ASSERT_EQ(Put(Paragraph()), 0);
+  ASSERT_EQ(Put(Ref(5)), 0);
+  ASSERT_EQ(Put(Ref(5)), 0);
+  out = Out();
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(GetU16(out[2]->data, 2), 5);
+  EXPECT_EQ(out[2]->recordNumber, 3u);
+}
+
+TEST_F(WriterTest, DefinitionIds) {
+  writer_->highestPabId = 12;
+  ASSERT_EQ(Put(Def(0)), 0);
+  EXPECT_EQ(GetU16(Out().back()->data, 4), 13);
+  EXPECT_EQ(writer_->highestPabId, 13);
+  writer_->nextDefinitionId = 40;
+  ASSERT_EQ(Put(Def(0)), 0);
+  EXPECT_EQ(GetU16(Out().back()->data, 4), 40);
+  EXPECT_EQ(writer_->nextDefinitionId, 0);
+  writer_->nextReferenceId = 41;
+  ASSERT_EQ(Put(Ref(3)), 0);
+  EXPECT_EQ(GetU16(Out().back()->data, 2), 41);
+  ASSERT_EQ(Put(Paragraph()), 0);
+  ASSERT_EQ(Put(Ref(0)), 0);
+  EXPECT_EQ(GetU16(Out().back()->data, 2), 40);
+}
+
+TEST_F(WriterTest, PendingDefinitionComesBeforeItsReference) {
+  const Bytes pending = Def(9);
+  ASSERT_EQ(AddPendingPabDefinition(session_.get(), pending.data()), 0);
+  ASSERT_EQ(AddPendingPabDefinition(session_.get(), Def(4).data()), 0);
+  ASSERT_EQ(Put(Ref(9)), 0);
+  EXPECT_EQ(Signatures(), (std::vector<std::uint16_t>{SigPabDefinition, SigPabReference}));
+  EXPECT_EQ(GetU16(Out()[0]->data, 4), 9);
+  const PendingPabDefinitions& list = RecordSessionOf(session_.get())->pending;
+  ASSERT_EQ(list.count, 1u);
+  EXPECT_EQ(GetU16(list.entries[0], 4), 4);
+  // A reference renamed by a repeat still gets its definition first.
+  ASSERT_EQ(Put(Ref(4)), 0);
+  EXPECT_EQ(Signatures(), (std::vector<std::uint16_t>{SigPabDefinition, SigPabDefinition, SigPabReference}));
+  EXPECT_EQ(GetU16(Out()[2]->data, 2), 4);
+  EXPECT_EQ(Out()[2]->recordNumber, 3u);
+  EXPECT_EQ(list.count, 0u);
+}
+
+TEST_F(WriterTest, EmptyRunsAfterEmptyRunsAreDropped) {
+  ASSERT_EQ(Put(TextRun("")), 0);
+  ASSERT_EQ(Put(TextRun("")), 0);
+  EXPECT_EQ(Out().size(), 1u);
+  ASSERT_EQ(Put(TextRun("x")), 0);
+  ASSERT_EQ(Put(TextRun("")), 0);
+  EXPECT_EQ(Out().size(), 3u);
+  ASSERT_EQ(Put(Group(221, SigTextRun)), 0);
+  ASSERT_EQ(Put(Group(222, SigTextRun)), 0);
+  ASSERT_EQ(Put(TextRun("")), 0);
+  EXPECT_EQ(Out().size(), 6u);
+  EXPECT_EQ(state_->emptyRunAppended, 0u);
+  ASSERT_EQ(Put(Group(221, SigTextRun)), 0);
+  ASSERT_EQ(Put(TextRun("")), 0);
+  EXPECT_EQ(state_->emptyRunAppended, 0u);  // dropped: the run before was empty too
+  ASSERT_EQ(Put(TextRun("y")), 0);
+  ASSERT_EQ(Put(TextRun("")), 0);
+  EXPECT_EQ(state_->emptyRunAppended, 1u);
+}
+
+TEST_F(WriterTest, RefusedTables) {
+  ASSERT_EQ(Put(TableBegin()), 0);
+  EXPECT_EQ(Put(Ref(1)), rst::kRefused);
+  EXPECT_EQ(writer_->errorCode, kErrorStructure);
+  EXPECT_TRUE(LogContains("VORTA: Invalid table format.  Operation failed!"));
+  writer_->errorCode = 0;
+  EXPECT_EQ(Put(TableEnd()), rst::kRefused);
+  EXPECT_TRUE(LogContains("VORTA: Table must contain at least one cell. Operation failed!"));
+  EXPECT_EQ(writer_->errorCode, kErrorStructure);
+  {
+    RepairModeScope repair(true);
+    EXPECT_EQ(Put(TableEnd()), 0);
+    EXPECT_EQ(Out().back()->signature, SigTableEnd);
+  }
+  EXPECT_EQ(RepairMode, 0u);  // scoped to the operation that set it
+}
+
+TEST_F(WriterTest, TablesStartWithAParagraphInTheChain) {
+  ASSERT_EQ(Put(Ref(1)), 0);
+  ASSERT_EQ(Put(TableBegin()), 0);
+  ASSERT_EQ(Put(Cell(0, 0)), 0);
+  ASSERT_EQ(Put(TableEnd()), 0);
+  ASSERT_EQ(Put(Paragraph()), 0);
+  ASSERT_EQ(Put(TableBegin()), 0);
+  EXPECT_EQ(Signatures(), (std::vector<std::uint16_t>{SigPabReference, SigParagraph, SigTableBegin, SigTableCell,
+                                                        SigTableEnd, SigParagraph, SigTableBegin}));
+  EXPECT_EQ(writer_->writePosition - writer_->segmentStart, 2);
+  EXPECT_EQ(Out().back()->recordNumber, 7u);
+}
+
+TEST_F(WriterTest, StrayCellsAndEndsAreDroppedAndTold) {
+  ASSERT_EQ(Put(Cell(0, 0)), 0);
+  ASSERT_EQ(Put(TableEnd()), 0);
+  EXPECT_TRUE(Out().empty());
+  EXPECT_EQ(writer_->droppedRecords, 2u);
+  EXPECT_TRUE(LogContains("Table cell outside any table dropped"));
+  RepairModeScope repair(true);
+  ASSERT_EQ(Put(Cell(0, 0)), 0);
+  EXPECT_EQ(Out().size(), 1u);
+}
+
+TEST_F(WriterTest, TablesNestedPastTheLastDepth) {
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_EQ(Put(TableBegin()), 0) << i;
+    ASSERT_EQ(Put(Cell(0, 0)), 0) << i;
+  }
+  EXPECT_EQ(writer_->tableDepth, 9);
+  EXPECT_EQ(writer_->tableOverflow, 1);
+  ASSERT_EQ(Put(TableEnd()), 0);
+  // The ninth table is still open: its next cell is kept.
+  EXPECT_EQ(writer_->tableDepth, 9);
+  EXPECT_EQ(writer_->inTable[9], 1u);
+  ASSERT_EQ(Put(Cell(1, 0)), 0);
+  EXPECT_EQ(Out().back()->signature, SigTableCell);
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(Put(TableEnd()), 0) << i;
+  EXPECT_EQ(writer_->tableDepth, 0);
+  EXPECT_EQ(writer_->droppedRecords, 0u);
+}
+
+TEST_F(WriterTest, NestedFileHotspotsAreRefused) {
+  Bytes hotspot = MemoryRecord(SigHotspotBeginOld, 16);
+  PutU16(hotspot.data(), 4, 4);
+  ASSERT_EQ(Put(hotspot), 0);
+  EXPECT_EQ(Put(hotspot), rst::kRefused);
+  EXPECT_TRUE(LogContains("VORTA: Non-nestable file hotspot.  Operation failed!"));
+  ASSERT_EQ(Put(ByteRecord(0xAA, {})), 0);
+  EXPECT_EQ(Put(hotspot), 0);
+  Bytes current = MemoryRecord(SigHotspotBegin, 16);
+  PutU16(current.data(), 4, 10);
+  EXPECT_EQ(Put(current), rst::kRefused);
+}
+
+TEST_F(WriterTest, CellBordersFollowTheCellAbove) {
+  writer_->alignCellBorders = 1;
+  ASSERT_EQ(Put(TableBegin()), 0);
+  Bytes above = Cell(0, 0);
+  above[10] = 0xC0;  // bottom field 3
+  ASSERT_EQ(Put(above), 0);
+  Bytes below = Cell(1, 0);
+  below[10] = 0x05;  // left 1, right 1, top 0
+  ASSERT_EQ(Put(below), 0);
+  EXPECT_EQ(Out().back()->data[10], 0x35);
+  EXPECT_EQ(Out().back()->data[2], 1);
+}
+
+TEST_F(WriterTest, ParagraphMarginsFitTheCell) {
+  ASSERT_EQ(Put(TableBegin(163, 200)), 0);
+  ASSERT_EQ(Put(Cell(0, 0, 1000, 5000)), 0);
+  ASSERT_EQ(Put(Def(1)), 0);
+  const std::uint8_t* def = Out().back()->data;
+  EXPECT_EQ(GetU16(def, 14), 1200);  // raised to the cell's left
+  EXPECT_EQ(GetU16(def, 18), 1200);
+  EXPECT_EQ(GetU16(def, 16), 4800);  // lowered to the cell's right
+  EXPECT_EQ(GetU16(def, 62) & 0x0184, 0x0184);
+  EXPECT_EQ(GetU16(writer_->columnDefinitions[1][0], 14), 1200);
+
+  writer_->fitToCell[1] = 1;
+  Bytes wide = Def(2);
+  PutU16(wide.data(), 14, 3000);
+  ASSERT_EQ(Put(wide), 0);
+  EXPECT_EQ(GetU16(Out().back()->data, 14), 1200);
+  // A column past the definitions kept per table writes none of them.
+  ASSERT_EQ(Put(Cell(0, 200)), 0);
+  ASSERT_EQ(Put(Def(3)), 0);
+}
+
+TEST_F(WriterTest, ImageDataHoldsNoText) {
+  state_->imageDataItem = 1;
+  ASSERT_EQ(Put(TextRun("x")), 0);
+  ASSERT_EQ(Put(Ref(1)), 0);
+  ASSERT_EQ(Put(Def(1)), 0);
+  ASSERT_EQ(Put(Group(221, SigTextRun)), 0);
+  ASSERT_EQ(Put(Paragraph()), 0);
+  EXPECT_EQ(Signatures(), (std::vector<std::uint16_t>{SigParagraph}));
+  EXPECT_EQ(writer_->droppedRecords, 4u);
+}
+
+TEST_F(WriterTest, HelpersBuildTheirRecords) {
+  ASSERT_EQ(AppendColorRecord(210, 0x00332211, 0x0010, writer_.get()), 0);
+  EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 8), (Bytes{210, 8, 0x11, 0x00, 0x11, 0x22, 0x33, 0}));
+  ASSERT_EQ(AppendTwoValueRecord(87, 5, 6, writer_.get()), 0);
+  const std::uint8_t* two = Out().back()->data;
+  EXPECT_EQ(two[1], 20);
+  EXPECT_EQ(GetU16(two, 4), 131);
+  EXPECT_EQ(GetU32(two, 16), 6u);
+  ASSERT_EQ(AppendNameRecord(7, std::string(200, 'n').c_str(), 200, writer_.get()), 0);
+  const std::uint8_t* named = Out().back()->data;
+  EXPECT_EQ(Out().back()->length, 140u);
+  EXPECT_EQ(named[4 + 126], 'n');
+  EXPECT_EQ(named[4 + 127], 0);
+  EXPECT_EQ(GetU16(named, 138), 7);
+  ASSERT_EQ(AppendTextRun("hi", 2, nullptr, writer_.get()), 0);
+  EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 10), (Bytes{0x85, 0xFF, 10, 0, 1, 0, 0, 10, 'h', 'i'}));
+  // A text longer than one run takes goes on in the next run.
+  const std::string longText(70000, 'l');
+  ASSERT_EQ(AppendTextRun(longText.data(), 70000, nullptr, writer_.get()), 0);
+  const RecordNode* second = Out().back();
+  const RecordNode* first = second->previous;
+  EXPECT_EQ(first->length, kMaxMemoryRecord);
+  EXPECT_EQ(GetU16(first->data, 2), kMaxMemoryRecord);
+  EXPECT_EQ(second->length, 70000 - kMaxTextRunText + 8);
+  ASSERT_EQ(AppendBeginRecord(SigTextRun, 1, writer_.get()), 0);
+  EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 6), (Bytes{221, 6, 1, 0, 0x85, 0xFF}));
+}
+
+// The longest record of each kind the writer makes comes back from
+// write-back and the body reader as it went in; one byte more is refused
+// (1027, 20022) and nothing of it is written.
+TEST_F(WriterTest, TheLongestRecordOfEveryKindRoundTripsThroughTheReader) {
+  enum class Form { Byte, Word, Long };
+  struct Kind {
+    const char* name;
+    std::uint16_t sig;
+    Form form;
+  };
+  const Kind kinds[] = {
+      {"text run", SigTextRun, Form::Word},        {"alternate text", 0xFFCA, Form::Word},
+      {"anchor", 0xFFCB, Form::Word},              {"hide formula", 0xFFBB, Form::Word},
+      {"cell HTML attributes", 0xFF7B, Form::Word}, {"border image", 0xFF5B, Form::Word},
+      {"storage link", 0xFFC4, Form::Word},         {"named element", SigNamedElement, Form::Word},
+      {"font table", SigFontTable, Form::Word},     {"graphic", SigGraphic, Form::Long},
+      {"paragraph", SigParagraph, Form::Byte},      {"colour", SigColor, Form::Byte},
+  };
+  // A memory-form record: zero fixed part, a pattern in the variable part.
+  auto build = [this](const Kind& k, std::size_t length) {
+    Bytes r(length, 0);
+    const std::size_t fixed = HostRecordSize(&item_, k.sig, 8);
+    for (std::size_t i = fixed; i < length; ++i) r[i] = static_cast<std::uint8_t>('a' + i % 23);
+    r[0] = static_cast<std::uint8_t>(k.sig);
+    if (k.form == Form::Word) {
+      PutU16(r.data(), 0, k.sig);
+      PutU16(r.data(), 2, static_cast<std::uint16_t>(length));
+    } else if (k.form == Form::Long) {
+      r[1] = 0;
+      PutU32(r.data(), 4, static_cast<std::uint32_t>(length));
+    } else {
+      r[1] = static_cast<std::uint8_t>(length);
+    }
+    return r;
+  };
+  std::vector<Bytes> written;
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    std::size_t longest = 254;
+    if (k.form != Form::Byte) {
+      const std::uint32_t stored = StoredRecordLength(k.sig, kMaxMemoryRecord);
+      longest = kMaxMemoryRecord - (stored > kMaxMemoryRecord ? stored - kMaxMemoryRecord : 0);
+    }
+    const std::size_t before = Out().size();
+    EXPECT_EQ(Put(build(k, longest + 1)), rst::kRefused);
+    EXPECT_EQ(writer_->errorCode, kErrorStructure);
+    EXPECT_EQ(Out().size(), before);
+    writer_->errorCode = 0;
+    written.push_back(build(k, longest));
+    ASSERT_EQ(Put(written.back()), 0);
+    ASSERT_EQ(Out().size(), before + 1);
+  }
+  ASSERT_EQ(CloseOutputSegment(writer_.get()), 0);
+  ASSERT_EQ(WriteRecordChainToItem(state_->outputRecords, &item_), 0);
+  ParsedItem* read = Read();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->lossStatus, 0);
+  const std::vector<RecordNode*> nodes = Nodes(read);
+  ASSERT_EQ(nodes.size(), written.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    SCOPED_TRACE(kinds[i].name);
+    EXPECT_TRUE(Bytes(nodes[i]->data, nodes[i]->data + nodes[i]->length) == written[i]);
+  }
+}
+
+// A long text becomes as many runs as it takes, each one the reader takes,
+// cut between characters and never inside a surrogate pair.
+TEST_F(WriterTest, ALongTextIsCutIntoRunsBetweenCharacters) {
+  const std::string euro = "\x14\x20\xAC";                  // one 3-byte character
+  const std::string smile = "\x14\xD8\x3D\x14\xDE\x00";  // a surrogate pair
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"ASCII", std::string(1000000, 'a')},
+      {"3-byte character over the cut", std::string(kMaxTextRunText - 1, 'a') + euro + "tail"},
+      {"surrogate pair over the cut", std::string(kMaxTextRunText - 4, 'a') + smile + "tail"},
+      {"pair ending at the cut", std::string(kMaxTextRunText - 6, 'a') + smile + "tail"},
+      {"mixed", [&] {
+         std::string t;
+         while (t.size() < 200000) t += "e\x82" + euro + smile + "\x10\x88\xA0";
+         return t;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = Out().size();
+    ASSERT_EQ(AppendTextRun(c.text.data(), static_cast<std::uint32_t>(c.text.size()), nullptr, writer_.get()), 0);
+    std::string joined;
+    const std::vector<RecordNode*> out = Out();
+    for (std::size_t i = before; i < out.size(); ++i) {
+      ASSERT_EQ(out[i]->signature, SigTextRun);
+      EXPECT_LE(out[i]->length, kMaxMemoryRecord);
+      const std::string run(reinterpret_cast<const char*>(out[i]->data) + 8, out[i]->length - 8);
+      // The run ends on a whole character and does not split a pair.
+      std::uint32_t pos = 0;
+      while (pos < run.size()) pos += TextCharLength(std::string_view(run).substr(pos));
+      EXPECT_EQ(pos, run.size());
+      if (run.size() >= 3 && i + 1 < out.size()) {
+        const auto high = static_cast<std::uint8_t>(run[run.size() - 2]);
+        EXPECT_FALSE(run[run.size() - 3] == '\x14' && high >= 0xD8 && high <= 0xDB);
+      }
+      joined += run;
+    }
+    EXPECT_GT(out.size() - before, c.text.size() / kMaxTextRunText);
+    EXPECT_TRUE(joined == c.text);
+  }
+}
+
+class TemplateTest : public WriterTest {
+ protected:
+  void Template(const std::vector<Bytes>& records) {
+    RecordNode* last = nullptr;
+    for (const Bytes& r : records) {
+      RecordNode* n = AllocRecordNode();
+      n->signature = r[1] == 0xFF ? GetU16(r.data(), 0) : r[0];
+      n->length = static_cast<std::uint32_t>(r.size());
+      n->data = new std::uint8_t[r.size()];
+      std::memcpy(n->data, r.data(), r.size());
+      n->flags = NodeOwnsData;
+      if (last == nullptr) template_.firstRecord = n;
+      else InsertRecordNodeAfter(last, n);
+      last = n;
+    }
+    writer_->templateRecords = template_.firstRecord;
+  }
+  void TearDown() override {
+    FreeRecordChain(session_.get(), &template_);
+    WriterTest::TearDown();
+  }
+  ParsedItem template_;
+};
+
+TEST_F(TemplateTest, TemplateWithoutTextRunAppendsItsEndOnce) {
+  Template({Group(221, 0xFFAD), Paragraph(), Group(222, 0xFFAD)});
+  ASSERT_EQ(AppendTemplateRecords(writer_.get()), 0);
+  EXPECT_EQ(Signatures(), (std::vector<std::uint16_t>{SigBegin, SigParagraph, SigEnd}));
+}
+
+TEST_F(TemplateTest, NewTextTakesThePlaceOfTheTemplateRun) {
+  Template({Group(221, SigTextRun), TextRun("old"), TextRun("older"), ByteRecord(0xD2, Filled(6, 1)),
+            Group(222, SigTextRun), Paragraph()});
+  ASSERT_EQ(AppendTextInTemplate("new", 3, nullptr, writer_.get()), 0);
+  const auto out = Out();
+  EXPECT_EQ(Signatures(), (std::vector<std::uint16_t>{SigBegin, SigTextRun, SigColor, SigEnd}));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out[1]->data) + 8, 3), "new");
+  ASSERT_EQ(AppendTemplateRecords(writer_.get()), 0);
+  EXPECT_EQ(Out().size(), 8u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(Out()[5]->data) + 8, 3), "old");
+}
+
+TEST_F(WriterTest, LargeRecordsChangeSegments) {
+  ASSERT_EQ(Put(TableBegin()), 0);  // 2 bytes of paragraph in the segment
+  ASSERT_EQ(Put(Cell(0, 0)), 0);
+  ASSERT_EQ(Put(TableEnd()), 0);
+  ParsedItem* out = state_->outputRecords;
+  StorageSegment* first = out->currentSegment;
+  ASSERT_EQ(Put(TextRun(std::string(47990, 'x'))), 0);
+  EXPECT_NE(out->currentSegment, first);
+  EXPECT_EQ(first->length, 2u);
+  EXPECT_EQ(first->lastRecordNumber, 4u);
+  EXPECT_EQ(out->currentSegment->segmentIndex, 1);
+  ASSERT_EQ(CloseOutputSegment(writer_.get()), 0);
+  EXPECT_EQ(out->currentSegment->lastRecordNumber, 5u);
+  ASSERT_EQ(ReleaseWriterHandles(writer_.get(), 0), 0);
+}
+
+TEST_F(WriterTest, NodeMarks) {
+  ASSERT_EQ(Put(Paragraph()), 0);
+  ASSERT_EQ(Put(TextRun("a")), 0);
+  RecordSessionOf(session_.get())->markNewRecords = 1;
+  ASSERT_EQ(Put(Paragraph()), 0);
+  RecordSessionOf(session_.get())->markNewRecords = 0;
+  writer_->markChainOnReference = 1;
+  ASSERT_EQ(Put(Ref(1)), 0);
+  const auto out = Out();
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0]->flags, NodeOwnsData | NodeMarkedAtReference);
+  EXPECT_EQ(out[2]->flags, NodeOwnsData | NodeMarkedAtReference | NodeMarkedNew);
+  EXPECT_EQ(out[3]->flags, NodeOwnsData);
+  EXPECT_EQ(LastWrittenSignature, SigPabReference);
+}
+
+TEST_F(WriterTest, OutputOfAnIncompleteReadIsIncompleteToo) {
+  FreeParsedItem(session_.get(), state_->outputRecords);
+  KeldoFree(session_.get(), __LINE__, "test", state_->outputRecords);
+  state_->outputRecords = nullptr;
+  ParsedItem records;
+  records.lossStatus = 265;
+  state_->records = &records;
+  ASSERT_EQ(BeginOutputSegment(writer_.get()), 0);
+  EXPECT_EQ(state_->outputRecords->lossStatus, 265);
+  EXPECT_EQ(state_->outputRecords->outputMarker, 1u);
+  EXPECT_EQ(state_->outputRecords->noteHandle, note_);
+  state_->records = nullptr;
+}
+
+TEST_F(WriterTest, NoItemOrOversizedRecord) {
+  RecordWriter lonely;
+  const Bytes p = Paragraph();
+  EXPECT_EQ(AppendRecord(p.data(), SigParagraph, 2, &lonely), rst::kMissing);
+  Bytes huge(70000, 0);
+  EXPECT_EQ(AppendRecord(huge.data(), 0xE3, 70000, writer_.get()), rst::kRefused);
+}
+
+}  // namespace
+}  // namespace vorta::testing
