@@ -18,6 +18,7 @@
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
+#include "richtext/item/stored_form.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/deferred_write.h"
@@ -83,6 +84,8 @@ constexpr MethodRow kMethods[] = {
     {2122, kDesignConnect, &ConnectDesignElementMethod},
     {2124, kCounted | kResetFirst, &CreateMimeMethod},
     {2125, kCounted | kResetFirst, &CreateMimeBackendMethod},
+    {2126, kCounted, &StoreFormMethod},
+    {2127, kCounted, &UnstoreFormMethod},
     {2131, kDesignConnect, &ConnectDesignElementMethod},
     {2137, kDesignConnect, &ConnectDesignElementMethod},
     {2138, kDesignConnect, &ConnectDesignElementMethod},
