@@ -35,7 +35,7 @@ Status WrapText(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint32_t passThro
 
 Status KeldoRTChunk::AppendOrInsertText(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
                                         const char* fontSpec, std::uint32_t append, std::uint32_t passThrough) {
-  if (chunk == nullptr) return kStatusChunkBadArgument;
+  if (chunk == nullptr) return lib::kMissing;
   chunk->status = 0;
   chunk->appendMode = append;
   ExecuteChunkOperation(chunk, op::kAppendText, 0, length, passThrough, 0, text, fontSpec, nullptr, nullptr);

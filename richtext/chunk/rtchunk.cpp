@@ -49,7 +49,7 @@ KeldoRTChunk::KeldoRTChunk(KeldoSession* owner, LsxMethodCall*) : SessionBoundOb
   if (side == nullptr) {
     // Construction fails as a whole: the chunk must not stay in the session's list.
     UnregisterChunkObject(owner, this);
-    setConstructionStatus(kStatusNoObjectMemory);
+    setConstructionStatus(lib::kNoObjectMemory);
   }
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "foundation/base/status.h"
 #include "platform/core/ids.h"
 #include "script/lsxsess.h"
 
@@ -27,14 +28,6 @@ class KeldoRTChunk;
 struct ElementSpecClause;
 struct ItemBase;
 struct RenderContext;
-
-// Statuses of the chunk's operations that callers test.
-constexpr Status kStatusChunkNoTarget = 1298;     // the definition matched nothing: not an error
-constexpr Status kStatusChunkBadArgument = 1028;  // an unrecognised argument word
-constexpr Status kStatusChunkNoMemory = 263;
-constexpr Status kStatusChunkCompileFailed = 257;
-// The chunk's item is not connected (a gone item answers the platform's lookup status).
-constexpr Status kStatusChunkItemMissing = st::kItemNotFound;
 
 constexpr std::uint16_t kChunkSideMarker = 2660;
 constexpr int kResultSlotCount = 6;    // EventretString1 to 6
@@ -111,7 +104,7 @@ class KeldoRTChunk : public SessionBoundObject {
                                    const char* fontSpec, std::uint32_t append, std::uint32_t passThrough);
 
   // Tables: rows 1-255, columns 1-64; 20 column texts (null = none).
-  // 20017 for counts out of range, 263 when a cell text cannot be had.
+  // 20017 for counts out of range, lib::kNoMemory when a cell text cannot be had.
   static Status AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
                             std::uint32_t fit, const char* tableOptions, const char* const columns[20],
                             std::uint32_t append);

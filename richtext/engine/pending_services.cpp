@@ -1,10 +1,11 @@
 // Placeholders of services the engine calls; none reports a success.
+#include "foundation/base/status.h"
 #include "richtext/engine/pending.h"
 
 namespace vorta {
 
-Status EnumerateCdFileRecords(const char*, CdFileRecordFn, OperationState*) { return st::kNotSupported; }
+Status EnumerateCdFileRecords(const char*, CdFileRecordFn, OperationState*) { return lib::kNotBuilt; }
 
-Status Md5Final(void*, KeldoSession*) { return st::kNotSupported; }
+Status Md5Final(void*, KeldoSession*) { return lib::kNotBuilt; }
 
 }  // namespace vorta

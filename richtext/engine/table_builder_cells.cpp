@@ -124,7 +124,7 @@ Status AppendCellDefinition(TableBuild& b, std::uint16_t column, std::uint16_t l
 Status AppendCellText(TableBuild& b, const char* text, std::size_t length, const CellOptions& cell) {
   if (length > kMaxRunText) {
     LogMessage(0, "VORTA: Table cell text of %zu characters is too long. Operation failed!", length);
-    return kStatusTableTooLarge;
+    return lib::kRefused;
   }
   const std::uint8_t* header = b.item->state->defaultText;
   if (cell.textRgb == 0) return AppendTextRun(text, static_cast<std::uint32_t>(length), header, b.writer);
@@ -211,7 +211,7 @@ Status WriteTableCells(TableBuild& b, const std::uint8_t* cellTemplate) {
       const std::uint32_t right = x + width;
       if (right > 0xFFFF) {
         LogMessage(0, "VORTA: Table of %lu twips is too wide. Operation failed!", static_cast<unsigned long>(right));
-        return kStatusTableTooLarge;
+        return lib::kRefused;
       }
       std::uint8_t cell[kCellRecordSize];
       std::memcpy(cell, cellTemplate, kCellRecordSize);

@@ -42,7 +42,7 @@ Status ConnectBody(LSXBase* object, DesignKind kind, const char* server, const c
     case DesignKind::ImageResource: return ConnectImageResourceItem(item, server, path, name, nullptr);
     case DesignKind::FileResource: return ConnectFileResourceItem(item, server, path, name, nullptr);
   }
-  return kStatusUnknownDesignKind;
+  return lib::kBadTarget;
 }
 
 Status ConnectFileResource(LSXBase* item, const char* server, const char* path, const char* name) {
@@ -63,11 +63,11 @@ constexpr DesignElementConnector kConnector = {
 
 Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                          const char* copyName, const char* pattern, const char* itemName) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   SetItemText(item->server, server != nullptr ? server : "");
   SetItemText(item->filePath, path != nullptr ? path : "");
   item->state->designItem = 1;
-  if (itemName == nullptr || *itemName == '\0') return kStatusBadRequest;
+  if (itemName == nullptr || *itemName == '\0') return lib::kInvalid;
   SetItemText(item->fieldName, itemName);
   item->state->imageDataItem = strcasecmp(itemName, "$ImageData") == 0 ? 1 : 0;
   item->state->containerType = kContainerRichText;

@@ -56,7 +56,7 @@ KeldoRTItem::KeldoRTItem(KeldoSession* owner, LsxMethodCall*)
   ItemBase::session = owner;
   state = new (std::nothrow) ItemStateBlock();
   if (state == nullptr) {
-    setConstructionStatus(rst::kNoMemory);
+    setConstructionStatus(lib::kNoMemory);
     return;
   }
   state->defaultText[0] = 0x85;
@@ -118,12 +118,12 @@ KeldoRTItem::~KeldoRTItem() {
   renderNoteHandle = 0;
 }
 
-Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
+Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return lib::kNotDispatched; }
+Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return lib::kNotDispatched; }
 
 Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
   errorToRaise = 0;
-  if (call == nullptr) return kStatusNotDispatched;
+  if (call == nullptr) return lib::kNotDispatched;
   std::uint8_t marks = 0;
   void (*body)(KeldoRTItem*, LsxMethodCall*) = nullptr;
   switch (call->memberId) {
@@ -164,7 +164,7 @@ Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
       break;
     default:
       // Members not built yet, and the ids without a body.
-      return kStatusNotDispatched;
+      return lib::kNotDispatched;
   }
   if ((marks & kCounted) != 0) CountMethodCall(ItemBase::session);
   if ((marks & kConnected) != 0 && isConnected == 0) {

@@ -58,12 +58,12 @@ void CommitMethod(KeldoRTItem* item) {
   const Status status = Commit(item);
   if (status != 0) {
     item->lastStatus = status;
-    item->errorToRaise = status == rst::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;
+    item->errorToRaise = status == lib::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;
   }
 }
 
 Status UpdateItemNote(KeldoRTItem* item) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   if (item->cacheRecords == 1 && item->state->records != nullptr) {
     const Status committed = Commit(item);
     // Storing the note now would store the old field as if the changes were in.
@@ -85,7 +85,7 @@ void SaveMethod(KeldoRTItem* item, LsxMethodCall*) {
   const Status status = UpdateItemNote(item);
   item->lastStatus = status;
   if (status != 0) {
-    item->errorToRaise = status == rst::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;
+    item->errorToRaise = status == lib::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;
   }
 }
 
@@ -94,7 +94,7 @@ Status CreateBlankRichTextItem(KeldoRTItem* item) { return CreateRichTextItemWit
 Status CreateRichTextItemWithText(KeldoRTItem* item, const char* text, std::uint32_t length) {
   if (item == nullptr || item->state == nullptr || item->noteHandle == 0 || item->fieldName == nullptr ||
       (text == nullptr && length != 0)) {
-    return kStatusBadRequest;
+    return lib::kInvalid;
   }
   // Runs of at most kTextRunLimit bytes, each padded to an even length.
   std::uint32_t runsSize = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/base/status.h"
 #include "platform/runtime/lsx.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/arg_slots.h"
@@ -19,8 +20,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr Status kStatusMissingArgument = 1028;
 
 struct FontWord {
   const char* word;
@@ -108,7 +107,7 @@ void DefinePropertyMethod(KeldoRTItem* item, LsxMethodCall* call) {
   if (name == nullptr || name[0] == '\0' || definition == nullptr || definition[0] == '\0') {
     // A missing argument, not a platform failure.
     item->errorToRaise = script_error::kArgumentInvalid;
-    item->lastStatus = kStatusMissingArgument;
+    item->lastStatus = lib::kMissing;
   } else {
     ElementSpecClause* list = ParseElementSpec(item->ItemBase::session, nullptr, definition, nullptr);
     if (list != nullptr) {

@@ -56,15 +56,15 @@ Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
     bool failed = false;
     char* translated = TranslateRunText(text, textLength, &translatedLength, &failed, ctx.debugLevel);
     if (failed) {
-      LogMessage(rst::kNoMemory, "Out of memory at CDR4270");
-      return rst::kNoMemory;
+      LogMessage(lib::kNoMemory, "Out of memory at CDR4270");
+      return lib::kNoMemory;
     }
     if (translated == nullptr) return 0;
     auto* extra = new (std::nothrow) TextRunExtra{translated, translatedLength, nullptr};
     if (extra == nullptr) {
       delete[] translated;
-      LogMessage(rst::kNoMemory, "Out of memory at CDR4270");
-      return rst::kNoMemory;
+      LogMessage(lib::kNoMemory, "Out of memory at CDR4270");
+      return lib::kNoMemory;
     }
     node->extra = extra;
     node->flags |= NodeOwnsTextCopy;
@@ -86,8 +86,8 @@ Status AttachSideData(BodyReadContext& ctx, RecordNode* node, const std::uint8_t
   if (sig == SigPicture) {
     auto* extra = new (std::nothrow) PositionExtra{CanonicalRunLength(ctx.item, segment, node), segmentIndex};
     if (extra == nullptr) {
-      LogMessage(rst::kNoMemory, "Out of memory at %d in CDR", __LINE__);
-      return rst::kNoMemory;
+      LogMessage(lib::kNoMemory, "Out of memory at %d in CDR", __LINE__);
+      return lib::kNoMemory;
     }
     node->extra = extra;
     return 0;
@@ -96,8 +96,8 @@ Status AttachSideData(BodyReadContext& ctx, RecordNode* node, const std::uint8_t
     const auto offset = static_cast<std::uint32_t>(segment != nullptr ? stored - segment->start : 0);
     auto* extra = new (std::nothrow) PositionExtra{offset, segmentIndex};
     if (extra == nullptr) {
-      LogMessage(rst::kNoMemory, "Out of memory at CDR4380");
-      return rst::kNoMemory;
+      LogMessage(lib::kNoMemory, "Out of memory at CDR4380");
+      return lib::kNoMemory;
     }
     node->extra = extra;
     return 0;
@@ -194,7 +194,7 @@ char* TranslateRunText(const char* text, std::uint32_t length, std::uint32_t* ou
 
 Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                       BodyReadContext* context) {
-  if (context == nullptr) return rst::kMissing;
+  if (context == nullptr) return lib::kInvalid;
   BodyReadContext& ctx = *context;
   ParsedItem* parsed = ctx.parsed;
   ++ctx.recordCounter;
@@ -204,16 +204,16 @@ Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::
   }
 
   if (length > kMaxMemoryRecord) {
-    LogMessage(rst::kMissing, "%s: Skipping oversized rich text record #%ld of length %ld in NoteID=%ld",
+    LogMessage(lib::kInvalid, "%s: Skipping oversized rich text record #%ld of length %ld in NoteID=%ld",
                ctx.session->productName, ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) : 0L,
                static_cast<long>(length), static_cast<long>(NoteGetId(parsed->noteHandle)));
-    if (parsed->lossStatus == 0) parsed->lossStatus = rst::kRecordCut;
+    if (parsed->lossStatus == 0) parsed->lossStatus = lib::kRecordCut;
     Advance(parsed, length);
     return 0;
   }
   std::uint32_t memoryLength = length;
   const std::uint8_t* memory = RecordToHost(ctx.item, record, signature, &memoryLength);
-  if (memory == nullptr) return rst::kNoMemory;
+  if (memory == nullptr) return lib::kNoMemory;
 
   if (ctx.dropTextGroups != 0 && IsTextGroupMarker(memory, signature, memoryLength)) {
     if (ctx.debugLevel > 2) LogMessage(0, "SBR_1 - Step 3");
@@ -226,15 +226,15 @@ Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::
   std::uint8_t* data = NewDataBlock(memory, signature, memoryLength, &blockSize);
   const long number = ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) + 1 : 1;
   if (data == nullptr) {
-    LogMessage(rst::kNoMemory, "Out of memory allocating %ld bytes of record %ld of record type %d at %d in %s",
+    LogMessage(lib::kNoMemory, "Out of memory allocating %ld bytes of record %ld of record type %d at %d in %s",
                static_cast<long>(blockSize), number, signature, __LINE__, kModule);
-    return rst::kNoMemory;
+    return lib::kNoMemory;
   }
   RecordNode* node = AllocRecordNode();
   if (node == nullptr) {
     delete[] data;
-    LogMessage(rst::kNoMemory, ctx.current == nullptr ? "Out of memory at CDR4150" : "Out of memory at CDR4164");
-    return rst::kNoMemory;
+    LogMessage(lib::kNoMemory, ctx.current == nullptr ? "Out of memory at CDR4150" : "Out of memory at CDR4164");
+    return lib::kNoMemory;
   }
   node->signature = signature;
   node->length = memoryLength;

@@ -54,11 +54,11 @@ Status AppendTrailing(const RecordNode* node, RecordWriter* writer, Status statu
 Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
                      RecordWriter* writer) {
   KeldoSession* session = SessionOf(writer);
-  if (textLength > kMaxAppendRecord - 8) return rst::kNoMemory;  // no block that large
+  if (textLength > kMaxAppendRecord - 8) return lib::kNoMemory;  // no block that large
   KeldoBlock* block = KeldoAllocateSmallBlock(session, __LINE__, "rtproc3", textLength + 8, 0);
   if (block == nullptr || block->data == nullptr) {
     if (block != nullptr) KeldoReleaseBlock(session, block);
-    return rst::kNoMemory;
+    return lib::kNoMemory;
   }
   auto* record = static_cast<std::uint8_t*>(block->data);
   std::memcpy(record, textHeader != nullptr ? textHeader : kDefaultTextHeader, 8);

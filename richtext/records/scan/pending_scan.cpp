@@ -1,5 +1,6 @@
 // Placeholder until the chunk class's events are built; it never reports
 // a success it did not have.
+#include "foundation/base/status.h"
 #include "richtext/records/scan/pending_scan.h"
 
 namespace vorta {
@@ -8,7 +9,7 @@ Status RaiseActOnReplaceText(KeldoRTChunk*, const char*, std::uint16_t, const ch
                              std::uint16_t* replacementLength) {
   if (replacement != nullptr) *replacement = nullptr;
   if (replacementLength != nullptr) *replacementLength = 0;
-  return st::kNotSupported;
+  return lib::kNotBuilt;
 }
 
 }  // namespace vorta

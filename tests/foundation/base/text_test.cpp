@@ -250,8 +250,8 @@ struct NumberList : TempDir {
 };
 
 TEST_F(NumberList, AddsAndKeepsOtherItems) {
-  EXPECT_EQ(AddNumberToNumberList(s.get(), 0, "Nums", 1, 0), kStatusNoNote);
-  EXPECT_EQ(AddNumberToNumberList(s.get(), note, nullptr, 1, 0), kStatusNoName);
+  EXPECT_EQ(AddNumberToNumberList(s.get(), 0, "Nums", 1, 0), lib::kNoNote);
+  EXPECT_EQ(AddNumberToNumberList(s.get(), note, nullptr, 1, 0), lib::kNoItem);
   ASSERT_EQ(AddNumberToNumberList(s.get(), note, "Nums", 1.5, 0), 0);
   std::uint16_t type = 0;
   EXPECT_EQ(Numbers(&type), std::vector<double>{1.5});
@@ -284,7 +284,7 @@ TEST_F(NumberList, FullListIsRefused) {
   ASSERT_EQ(ItemAppend(note, 0, "Nums", 4, item_type::kNumberRange, value.data(),
                        static_cast<std::uint32_t>(value.size())),
             0);
-  EXPECT_EQ(AddNumberToNumberList(s.get(), note, "Nums", -1, 0), kStatusListFull);
+  EXPECT_EQ(AddNumberToNumberList(s.get(), note, "Nums", -1, 0), lib::kListFull);
   EXPECT_EQ(Numbers().size(), 8167u);
 }
 

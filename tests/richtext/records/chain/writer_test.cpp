@@ -121,11 +121,11 @@ TEST_F(WriterTest, EmptyRunsAfterEmptyRunsAreDropped) {
 
 TEST_F(WriterTest, RefusedTables) {
   ASSERT_EQ(Put(TableBegin()), 0);
-  EXPECT_EQ(Put(Ref(1)), rst::kRefused);
+  EXPECT_EQ(Put(Ref(1)), lib::kRefused);
   EXPECT_EQ(writer_->errorCode, kErrorStructure);
   EXPECT_TRUE(LogContains("VORTA: Invalid table format.  Operation failed!"));
   writer_->errorCode = 0;
-  EXPECT_EQ(Put(TableEnd()), rst::kRefused);
+  EXPECT_EQ(Put(TableEnd()), lib::kRefused);
   EXPECT_TRUE(LogContains("VORTA: Table must contain at least one cell. Operation failed!"));
   EXPECT_EQ(writer_->errorCode, kErrorStructure);
   {
@@ -182,13 +182,13 @@ TEST_F(WriterTest, NestedFileHotspotsAreRefused) {
   Bytes hotspot = MemoryRecord(SigHotspotBeginOld, 16);
   PutU16(hotspot.data(), 4, 4);
   ASSERT_EQ(Put(hotspot), 0);
-  EXPECT_EQ(Put(hotspot), rst::kRefused);
+  EXPECT_EQ(Put(hotspot), lib::kRefused);
   EXPECT_TRUE(LogContains("VORTA: Non-nestable file hotspot.  Operation failed!"));
   ASSERT_EQ(Put(ByteRecord(0xAA, {})), 0);
   EXPECT_EQ(Put(hotspot), 0);
   Bytes current = MemoryRecord(SigHotspotBegin, 16);
   PutU16(current.data(), 4, 10);
-  EXPECT_EQ(Put(current), rst::kRefused);
+  EXPECT_EQ(Put(current), lib::kRefused);
 }
 
 TEST_F(WriterTest, CellBordersFollowTheCellAbove) {
@@ -252,7 +252,7 @@ TEST_F(WriterTest, HelpersBuildTheirRecords) {
   EXPECT_EQ(GetU16(named, 138), 7);
   ASSERT_EQ(AppendTextRun("hi", 2, nullptr, writer_.get()), 0);
   EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 10), (Bytes{0x85, 0xFF, 10, 0, 1, 0, 0, 10, 'h', 'i'}));
-  EXPECT_EQ(AppendTextRun("", 70000, nullptr, writer_.get()), rst::kNoMemory);
+  EXPECT_EQ(AppendTextRun("", 70000, nullptr, writer_.get()), lib::kNoMemory);
   ASSERT_EQ(AppendBeginRecord(SigTextRun, 1, writer_.get()), 0);
   EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 6), (Bytes{221, 6, 1, 0, 0x85, 0xFF}));
 }
@@ -348,9 +348,9 @@ TEST_F(WriterTest, OutputOfAnIncompleteReadIsIncompleteToo) {
 TEST_F(WriterTest, NoItemOrOversizedRecord) {
   RecordWriter lonely;
   const Bytes p = Paragraph();
-  EXPECT_EQ(AppendRecord(p.data(), SigParagraph, 2, &lonely), rst::kMissing);
+  EXPECT_EQ(AppendRecord(p.data(), SigParagraph, 2, &lonely), lib::kInvalid);
   Bytes huge(70000, 0);
-  EXPECT_EQ(AppendRecord(huge.data(), 0xE3, 70000, writer_.get()), rst::kRefused);
+  EXPECT_EQ(AppendRecord(huge.data(), 0xE3, 70000, writer_.get()), lib::kRefused);
 }
 
 }  // namespace
