@@ -1,7 +1,7 @@
 // The escapers that append to the named text buffer "ActOnText".
 #include "files/escape.h"
-#include "foundation/base/named_text.h"
 #include "foundation/base/memory.h"
+#include "foundation/base/named_buffers.h"
 
 namespace vorta {
 

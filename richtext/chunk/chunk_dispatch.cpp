@@ -8,7 +8,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/item/arg_slots.h"
+#include "script/arg_slots.h"
 #include "script/error_table.h"
 
 namespace vorta {

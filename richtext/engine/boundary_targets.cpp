@@ -12,7 +12,7 @@
 #include "foundation/elements/option_readers.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/palette_table.h"
-#include "foundation/elements/popup_text.h"
+#include "richtext/engine/popup_text.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/base/text.h"

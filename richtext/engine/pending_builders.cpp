@@ -4,9 +4,14 @@
 
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_processor.h"
+#include "richtext/engine/popup_text.h"
 
 namespace vorta {
 
+Status AddPopupText(const char*, const char*, const char*, OperationState*, std::uint32_t) {
+  return lib::kNotBuilt;
+}
+Status AppendHotspotEnd(OperationState*, std::uint16_t, std::uint32_t) { return lib::kNotBuilt; }
 Status BuildSectionRecords(OperationState*, const char*, std::uint32_t) { return lib::kNotBuilt; }
 Status BuildLayerRecords(std::uint16_t, OperationState*, const char*, const char*) {
   return lib::kNotBuilt;

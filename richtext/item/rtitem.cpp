@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "richtext/item/arg_slots.h"
+#include "richtext/records/scan/item_reset.h"
 #include "richtext/item/method_counter.h"
 #include "richtext/item/rtitem_define.h"
 #include "richtext/item/rtitem_text.h"
@@ -20,6 +20,7 @@
 #include "richtext/records/chain/pending.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
+#include "script/arg_slots.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
 

@@ -11,12 +11,12 @@
 #include "foundation/base/session.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/item_replace.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/write_back.h"
+#include "script/arg_slots.h"
 #include "script/error_table.h"
 
 namespace vorta {

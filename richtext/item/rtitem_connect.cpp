@@ -10,14 +10,14 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/rtchunk.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
+#include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/records/chain/record_chain.h"
+#include "script/arg_slots.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -265,7 +265,7 @@ void ReconnectItem(KeldoRTItem* item) {
   if (item->defaultChunk != nullptr) {
     KeldoRTChunk* chunk = item->defaultChunk;
     item->defaultChunk = nullptr;
-    static_cast<LSXBase*>(chunk)->Destroy(1);
+    if (LSXBase* object = ChunkObject(chunk); object != nullptr) object->Destroy(1);
   }
   item->isConnected = 0;
   if (item->noteHandle == 0 || item->fieldName == nullptr) return;

@@ -11,12 +11,12 @@
 #include "foundation/base/options.h"
 #include "platform/runtime/lsx.h"
 #include "platform/text/xlate.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/content_walk.h"
 #include "richtext/records/para/item_checksum.h"
+#include "script/arg_slots.h"
 #include "script/error_table.h"
 
 namespace vorta {

@@ -14,8 +14,12 @@ void ReportAttached(KeldoRTChunk* chunk) {
 }
 
 void NoChunks(ItemBase*, const KeldoRTChunk*) {}
+void NoAim(ItemBase*, KeldoRTChunk* chunk) { ReportAttached(chunk); }
+ItemBase* NoItem(const KeldoRTChunk*) { return nullptr; }
+void NoNamedType(KeldoRTChunk* chunk, const char*) { ReportAttached(chunk); }
+LSXBase* NoObject(KeldoRTChunk*) { return nullptr; }
 
-ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks};
+ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks, &NoAim, &NoItem, &NoNamedType, &NoObject};
 
 }  // namespace
 
@@ -23,10 +27,18 @@ void InstallChunkHooks(const ChunkClassHooks& hooks) {
   gHooks.create = hooks.create != nullptr ? hooks.create : &NoChunk;
   gHooks.detach = hooks.detach != nullptr ? hooks.detach : &ReportAttached;
   gHooks.destroy = hooks.destroy != nullptr ? hooks.destroy : &NoChunks;
+  gHooks.reaim = hooks.reaim != nullptr ? hooks.reaim : &NoAim;
+  gHooks.itemOf = hooks.itemOf != nullptr ? hooks.itemOf : &NoItem;
+  gHooks.setNamedType = hooks.setNamedType != nullptr ? hooks.setNamedType : &NoNamedType;
+  gHooks.object = hooks.object != nullptr ? hooks.object : &NoObject;
 }
 
 KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition) { return gHooks.create(item, definition); }
 void DetachItemChunk(KeldoRTChunk* chunk) { gHooks.detach(chunk); }
 void DestroyItemChunks(ItemBase* item, const KeldoRTChunk* keep) { gHooks.destroy(item, keep); }
+void ReaimItemChunk(ItemBase* item, KeldoRTChunk* chunk) { gHooks.reaim(item, chunk); }
+ItemBase* ChunkItem(const KeldoRTChunk* chunk) { return gHooks.itemOf(chunk); }
+void SetChunkNamedType(KeldoRTChunk* chunk, const char* namedType) { gHooks.setNamedType(chunk, namedType); }
+LSXBase* ChunkObject(KeldoRTChunk* chunk) { return gHooks.object(chunk); }
 
 }  // namespace vorta

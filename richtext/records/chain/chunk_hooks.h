@@ -1,7 +1,7 @@
 // The record layer's road to the chunk class, which sits above it.
 //
-// The item and the record layer make, detach and destroy chunks through the
-// three entries below. Until the chunk class installs itself they answer as
+// The item and the record layer make, aim, detach and destroy chunks through
+// the entries below. Until the chunk class installs itself they answer as
 // if no chunk could exist: no chunk is made, and a chunk handed in is
 // reported, not touched.
 #pragma once
@@ -9,6 +9,7 @@
 namespace vorta {
 
 class KeldoRTChunk;
+class LSXBase;
 struct ItemBase;
 
 // A new chunk over the connected item, or null (a disconnected item, an
@@ -19,11 +20,24 @@ KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition);
 void DetachItemChunk(KeldoRTChunk* chunk);
 // Destroys every chunk of the session's live chunks over the item but `keep`.
 void DestroyItemChunks(ItemBase* item, const KeldoRTChunk* keep);
+// Aims a chunk that a reset cut loose back at the item, with the definition
+// "Everything"; when that definition cannot be compiled the chunk stays loose.
+void ReaimItemChunk(ItemBase* item, KeldoRTChunk* chunk);
+// The item a chunk names; null for a chunk made by New or cut loose.
+ItemBase* ChunkItem(const KeldoRTChunk* chunk);
+// Gives the chunk the named type of its definition (a copy is kept).
+void SetChunkNamedType(KeldoRTChunk* chunk, const char* namedType);
+// The chunk as a script object.
+LSXBase* ChunkObject(KeldoRTChunk* chunk);
 
 struct ChunkClassHooks {
   KeldoRTChunk* (*create)(ItemBase* item, const char* definition) = nullptr;
   void (*detach)(KeldoRTChunk* chunk) = nullptr;
   void (*destroy)(ItemBase* item, const KeldoRTChunk* keep) = nullptr;
+  void (*reaim)(ItemBase* item, KeldoRTChunk* chunk) = nullptr;
+  ItemBase* (*itemOf)(const KeldoRTChunk* chunk) = nullptr;
+  void (*setNamedType)(KeldoRTChunk* chunk, const char* namedType) = nullptr;
+  LSXBase* (*object)(KeldoRTChunk* chunk) = nullptr;
 };
 
 // Installs the chunk class's entries; a null entry keeps the placeholder.

@@ -146,9 +146,6 @@ ParsedItem* CreateParsedItem(ItemBase* item, std::uint32_t dropTextGroups, std::
                              ParsedItem* into, std::uint32_t textExtras, std::uint32_t translateText,
                              NoteHandle noteHandle, const char* itemName);
 
-// Takes the item back to its unconnected state.
-void ResetItem(ItemBase* item);
-
 // 1 when one of the first `count` words equals `value`.
 std::uint32_t WordArrayContains(const std::uint16_t* words, std::uint16_t count, std::uint16_t value);
 

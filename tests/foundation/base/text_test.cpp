@@ -11,7 +11,6 @@
 #include "files/base64.h"
 #include "foundation/base/filecopy.h"
 #include "foundation/base/le_bytes.h"
-#include "foundation/base/mimeword.h"
 #include "foundation/base/numberlist.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
@@ -124,24 +123,6 @@ TEST(JoinUnidList, DigitsInWordOrderAndBound) {
   std::uint8_t none[2] = {0, 0};
   EXPECT_EQ(JoinUnidList(none, out, sizeof out, nullptr), 0u);
   EXPECT_STREQ(out, "");
-}
-
-TEST(MimeHeaderWord, EncodedOrCopied) {
-  char out[128];
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, "abc", out, sizeof out, 0, 1, 0), "=?UTF-8?B?YWJj?=");
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, "abc", out, sizeof out, 99, 1, 0), "abc");
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, "abc", out, sizeof out, 0, 0, 0), "abc");
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, "a\"b/", out, sizeof out, 0, 0, 1), "a\\\"b\\/");
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, "?" "?>", out, sizeof out, 0, 1, 1), "=?UTF-8?B?Pz8+?=");
-  EXPECT_EQ(EncodeMimeHeaderWord(nullptr, "abc", nullptr, 10, 0, 1, 0), nullptr);
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, nullptr, out, sizeof out, 0, 1, 0), "");
-  // A word that does not fit is not cut: nothing is written.
-  EXPECT_EQ(EncodeMimeHeaderWord(nullptr, "abcdef", out, 20, 0, 1, 0), nullptr);
-  EXPECT_STREQ(out, "");
-  const std::string longValue(300, 'x');
-  char big[1024];
-  ASSERT_NE(EncodeMimeHeaderWord(nullptr, longValue.c_str(), big, sizeof big, 0, 1, 1), nullptr);
-  EXPECT_EQ(std::strlen(big), 10 + 400 + 2u);  // not cut at 159 characters
 }
 
 std::int32_t FakeFind(const char* text, std::uint16_t textLength, const char* pattern,

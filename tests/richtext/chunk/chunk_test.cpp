@@ -13,6 +13,7 @@
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/record_chain.h"
+#include "richtext/records/scan/item_reset.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {

@@ -16,6 +16,7 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/record_chain.h"
+#include "richtext/records/scan/item_reset.h"
 #include "script/error_table.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
