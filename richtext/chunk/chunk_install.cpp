@@ -103,6 +103,11 @@ void SetNamedType(KeldoRTChunk* chunk, const char* namedType) {
 
 LSXBase* ObjectOfChunk(KeldoRTChunk* chunk) { return chunk; }
 
+KeldoRTChunk* ChunkOfObject(LSXBase* object) {
+  return object != nullptr && object->classNumber() == class_number::kChunk ? static_cast<KeldoRTChunk*>(object)
+                                                                            : nullptr;
+}
+
 // The session's end releases the chunk layer's state; the record layer
 // installs its own release.
 void EndSession(KeldoSession* session) { ReleaseChunkSession(session); }
@@ -118,6 +123,7 @@ void InstallChunkClass() {
   hooks.itemOf = &ItemOfChunk;
   hooks.setNamedType = &SetNamedType;
   hooks.object = &ObjectOfChunk;
+  hooks.chunkOf = &ChunkOfObject;
   InstallChunkHooks(hooks);
   InstallSessionEndHook(&EndSession);
 }

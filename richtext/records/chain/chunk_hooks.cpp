@@ -18,8 +18,9 @@ void NoAim(ItemBase*, KeldoRTChunk* chunk) { ReportAttached(chunk); }
 ItemBase* NoItem(const KeldoRTChunk*) { return nullptr; }
 void NoNamedType(KeldoRTChunk* chunk, const char*) { ReportAttached(chunk); }
 LSXBase* NoObject(KeldoRTChunk*) { return nullptr; }
+KeldoRTChunk* NoChunkOf(LSXBase*) { return nullptr; }
 
-ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks, &NoAim, &NoItem, &NoNamedType, &NoObject};
+ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks, &NoAim, &NoItem, &NoNamedType, &NoObject, &NoChunkOf};
 
 }  // namespace
 
@@ -31,6 +32,7 @@ void InstallChunkHooks(const ChunkClassHooks& hooks) {
   gHooks.itemOf = hooks.itemOf != nullptr ? hooks.itemOf : &NoItem;
   gHooks.setNamedType = hooks.setNamedType != nullptr ? hooks.setNamedType : &NoNamedType;
   gHooks.object = hooks.object != nullptr ? hooks.object : &NoObject;
+  gHooks.chunkOf = hooks.chunkOf != nullptr ? hooks.chunkOf : &NoChunkOf;
 }
 
 KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition) { return gHooks.create(item, definition); }
@@ -40,5 +42,6 @@ void ReaimItemChunk(ItemBase* item, KeldoRTChunk* chunk) { gHooks.reaim(item, ch
 ItemBase* ChunkItem(const KeldoRTChunk* chunk) { return gHooks.itemOf(chunk); }
 void SetChunkNamedType(KeldoRTChunk* chunk, const char* namedType) { gHooks.setNamedType(chunk, namedType); }
 LSXBase* ChunkObject(KeldoRTChunk* chunk) { return gHooks.object(chunk); }
+KeldoRTChunk* ObjectChunk(LSXBase* object) { return gHooks.chunkOf(object); }
 
 }  // namespace vorta

@@ -27,8 +27,9 @@ void ReaimItemChunk(ItemBase* item, KeldoRTChunk* chunk);
 ItemBase* ChunkItem(const KeldoRTChunk* chunk);
 // Gives the chunk the named type of its definition (a copy is kept).
 void SetChunkNamedType(KeldoRTChunk* chunk, const char* namedType);
-// The chunk as a script object.
+// The chunk as a script object, and back: null for an object of another class.
 LSXBase* ChunkObject(KeldoRTChunk* chunk);
+KeldoRTChunk* ObjectChunk(LSXBase* object);
 
 struct ChunkClassHooks {
   KeldoRTChunk* (*create)(ItemBase* item, const char* definition) = nullptr;
@@ -38,6 +39,7 @@ struct ChunkClassHooks {
   ItemBase* (*itemOf)(const KeldoRTChunk* chunk) = nullptr;
   void (*setNamedType)(KeldoRTChunk* chunk, const char* namedType) = nullptr;
   LSXBase* (*object)(KeldoRTChunk* chunk) = nullptr;
+  KeldoRTChunk* (*chunkOf)(LSXBase* object) = nullptr;
 };
 
 // Installs the chunk class's entries; a null entry keeps the placeholder.
