@@ -4,8 +4,6 @@
 
 namespace vorta {
 
-Status EnumerateCdFileRecords(const char*, CdFileRecordFn, OperationState*) { return lib::kNotBuilt; }
-
 Status Md5Final(void*, KeldoSession*) { return lib::kNotBuilt; }
 
 }  // namespace vorta
