@@ -146,7 +146,7 @@ void BM_ReadAndWriteBack1MB(benchmark::State& state) {
   state.counters["chain_ms"] = chain * 1e3 / static_cast<double>(state.iterations());
   state.counters["ratio_to_memcpy"] = chain / copy;  // target: at most 20
 }
-BENCHMARK(BM_ReadAndWriteBack1MB)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ReadAndWriteBack1MB)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // GetAsText of a 1 MB ASCII item, against ICU's conversion of the same
 // bytes from the platform set to UTF-8.
