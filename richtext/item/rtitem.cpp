@@ -14,9 +14,11 @@
 #include "richtext/item/method_counter.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitem_define.h"
+#include "richtext/item/rtitem_header.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
+#include "richtext/item/stored_form.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/deferred_write.h"
@@ -56,6 +58,8 @@ struct MethodRow {
 };
 
 void Commit2118(KeldoRTItem* item, LsxMethodCall*) { CommitMethod(item); }
+void SetFooter2114(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(item, call, kFooterSelector); }
+void SetHeader2115(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(item, call, kHeaderSelector); }
 
 constexpr std::uint8_t kDesignConnect = kCounted | kResetFirst;
 
@@ -71,6 +75,8 @@ constexpr MethodRow kMethods[] = {
     {2110, kConnected, &DefineFontMethod},
     {2111, kConnected, &DefinePropertyMethod},
     {2113, kConnected, &SaveMethod},
+    {2114, kConnected, &SetFooter2114},
+    {2115, kConnected, &SetHeader2115},
     {2116, kDesignConnect, &ConnectDesignElementMethod},
     {2117, kDesignConnect, &ConnectDesignElementMethod},
     {2118, 0, &Commit2118},
@@ -78,6 +84,8 @@ constexpr MethodRow kMethods[] = {
     {2122, kDesignConnect, &ConnectDesignElementMethod},
     {2124, kCounted | kResetFirst, &CreateMimeMethod},
     {2125, kCounted | kResetFirst, &CreateMimeBackendMethod},
+    {2126, kCounted, &StoreFormMethod},
+    {2127, kCounted, &UnstoreFormMethod},
     {2131, kDesignConnect, &ConnectDesignElementMethod},
     {2137, kDesignConnect, &ConnectDesignElementMethod},
     {2138, kDesignConnect, &ConnectDesignElementMethod},
