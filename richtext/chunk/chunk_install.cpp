@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
@@ -124,6 +125,7 @@ void InstallChunkClass() {
   hooks.setNamedType = &SetNamedType;
   hooks.object = &ObjectOfChunk;
   hooks.chunkOf = &ChunkOfObject;
+  hooks.actOnReplaceText = &RaiseActOnReplaceTextEvent;
   InstallChunkHooks(hooks);
   InstallSessionEndHook(&EndSession);
 }

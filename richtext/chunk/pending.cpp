@@ -31,16 +31,7 @@ Status WrapAppendOrInsertTabs(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotD
 Status WrapAppendOrInsertViewAsTable(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapAppendOrInsertXML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapAppendRenderedNote(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapChangeDoclinks(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapChangeFont(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapChangeParagraph(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapChangeProperty(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapChangeResource(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapChangeTable(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapConvertBitmaps(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapDefineSubChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapExportGraphic(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapExtractOLEFile(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFindNamedChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFindTextChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFixup(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
@@ -71,7 +62,6 @@ Status WrapMakeSection(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatch
 Status WrapMergeCells(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRefreshAttachmentIcon(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRegexMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapRemove(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveFields(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveHotspots(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveLinks(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }

@@ -19,10 +19,12 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
 #include "richtext/item/stored_form.h"
+#include "richtext/item/style_mappings.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/style_mapping_lists.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
 #include "script/arg_slots.h"
@@ -82,6 +84,8 @@ constexpr MethodRow kMethods[] = {
     {2117, kDesignConnect, &ConnectDesignElementMethod},
     {2118, 0, &Commit2118},
     {2119, kDesignConnect, &ConnectDesignElementMethod},
+    {2120, 0, &ClearStyleMappingsMethod},
+    {2121, 0, &SetStyleMappingMethod},
     {2122, kDesignConnect, &ConnectDesignElementMethod},
     {2124, kCounted | kResetFirst, &CreateMimeMethod},
     {2125, kCounted | kResetFirst, &CreateMimeBackendMethod},

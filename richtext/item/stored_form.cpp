@@ -152,8 +152,8 @@ void UnstoreForm(KeldoRTItem* item, const char* options) {
   for (const FormItem& form : kFormItems) {
     if (form.unstoreDeletes) Delete(note, form.name);
   }
-  char form[kOptionShortMax + 1] = {};
-  if (!ItemExists(note, "Form") && GetOptionValue(options, "Form=", form, kOptionShortMax) != 0) {
+  char form[kOptionValueMax + 1] = {};
+  if (!ItemExists(note, "Form") && GetOptionValue(options, "Form=", form, kOptionValueMax) != 0) {
     ItemSetText(note, "Form", form);
   }
 }

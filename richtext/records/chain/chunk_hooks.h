@@ -1,10 +1,15 @@
 // The record layer's road to the chunk class, which sits above it.
 //
 // The item and the record layer make, aim, detach and destroy chunks through
-// the entries below. Until the chunk class installs itself they answer as
+// the entries below, and the text replacement raises the chunk's event.
+// Until the chunk class installs itself they answer as
 // if no chunk could exist: no chunk is made, and a chunk handed in is
 // reported, not touched.
 #pragma once
+
+#include <cstdint>
+
+#include "foundation/base/status.h"
 
 namespace vorta {
 
@@ -30,11 +35,19 @@ void SetChunkNamedType(KeldoRTChunk* chunk, const char* namedType);
 // The chunk as a script object, and back: null for an object of another class.
 LSXBase* ChunkObject(KeldoRTChunk* chunk);
 KeldoRTChunk* ObjectChunk(LSXBase* object);
+// Raises the chunk's ActOnReplaceText with the found text; *replacement
+// and *replacementLength receive the text the script answers (the found
+// text when it leaves it alone). Without the chunk class it fails (never
+// a silent success).
+Status RaiseActOnReplaceText(KeldoRTChunk* chunk, const char* found, std::uint16_t foundLength,
+                             const char** replacement, std::uint16_t* replacementLength);
 
 struct ChunkClassHooks {
   KeldoRTChunk* (*create)(ItemBase* item, const char* definition) = nullptr;
   void (*detach)(KeldoRTChunk* chunk) = nullptr;
   void (*destroy)(ItemBase* item, const KeldoRTChunk* keep) = nullptr;
+  Status (*actOnReplaceText)(KeldoRTChunk* chunk, const char* found, std::uint16_t foundLength,
+                             const char** replacement, std::uint16_t* replacementLength) = nullptr;
   void (*reaim)(ItemBase* item, KeldoRTChunk* chunk) = nullptr;
   ItemBase* (*itemOf)(const KeldoRTChunk* chunk) = nullptr;
   void (*setNamedType)(KeldoRTChunk* chunk, const char* namedType) = nullptr;

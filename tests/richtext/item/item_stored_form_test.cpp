@@ -204,13 +204,13 @@ TEST_F(ItemStoredFormTest, UnstoreFormRemovesTheFormAndItsFields) {
   KeldoRTItem* item = Item(note_);
   ASSERT_TRUE(StoreForm(item, "Memo", ""));
   ASSERT_EQ(ItemSetText(note_, "A", "field A"), 0);
-  UnstoreForm(item, "RemoveFields='Yes' Form='Memo'");
+  UnstoreForm(item, "RemoveFields='Yes' Form='Memorandum form'");
   for (const char* gone : {"$Body", "$TITLE", "$Fields", "$$FormScript", "$$ScriptName", "$Info", "A", "$A_O"}) {
     EXPECT_FALSE(ItemExists(note_, gone)) << gone;
   }
-  EXPECT_EQ(Text(note_, "Form"), "Memo");
+  EXPECT_EQ(Text(note_, "Form"), "Memorandum form");
   UnstoreForm(item, "Form='Other'");
-  EXPECT_EQ(Text(note_, "Form"), "Memo");
+  EXPECT_EQ(Text(note_, "Form"), "Memorandum form");
   EXPECT_TRUE(ItemExists(note_, "Body"));
 }
 
