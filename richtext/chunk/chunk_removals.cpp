@@ -7,6 +7,7 @@
 
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/base/text.h"
 #include "richtext/chunk/chunk_args.h"
@@ -79,13 +80,13 @@ Status PrepareHotspotCode(KeldoSession* session, ChunkSessionState* handOver, st
     module.append(code, length);
     if (!hasClick) module += "\nEnd Sub";
     SetResultText(ResultText1(session), module.c_str());
-    return SetConversionBytes(session, module.data(), module.size()) ? 0 : kStatusChunkBadArgument;
+    return SetConversionBytes(session, module.data(), module.size()) ? 0 : lib::kMissing;
   }
   if (kind == kKindJavaScript) {
     std::string text(code, length);
     text.push_back('\0');
     text.push_back('\0');
-    if (!SetConversionBytes(session, text.data(), text.size())) return kStatusChunkBadArgument;
+    if (!SetConversionBytes(session, text.data(), text.size())) return lib::kMissing;
     session->resultLength = static_cast<std::uint16_t>(length + 1);
     return 0;
   }
@@ -126,11 +127,11 @@ Status KeldoRTChunk::SetImageHotspot(KeldoRTChunk* chunk, const char* type, cons
                                      std::uint16_t coordinatesLength) {
   KeldoSession* session = chunk->session();
   ChunkSessionState* handOver = ChunkSessionOf(session);
-  if (handOver == nullptr || type == nullptr) return kStatusChunkNoMemory;
+  if (handOver == nullptr || type == nullptr) return lib::kNoMemory;
   handOver->hotspotWork = 0;
   HotspotFlag = 0;
   char* typeCopy = KeldoStrDup(session, __LINE__, "rtchunk", type, 0);
-  if (typeCopy == nullptr) return kStatusChunkNoMemory;
+  if (typeCopy == nullptr) return lib::kNoMemory;
   handOver->matchProperties = typeCopy;
   const auto done = [&](Status answer) {
     KeldoFree(session, __LINE__, "rtchunk", typeCopy);
@@ -138,7 +139,7 @@ Status KeldoRTChunk::SetImageHotspot(KeldoRTChunk* chunk, const char* type, cons
     return answer;
   };
   const std::uint32_t kind = CodeKind(type);
-  if (kind == 0) return done(kStatusChunkCompileFailed);
+  if (kind == 0) return done(lib::kInvalid);
   handOver->hotspotValueKind = kind;
   if (code != nullptr) {
     const Status prepared = PrepareHotspotCode(session, handOver, kind, code, codeLength);

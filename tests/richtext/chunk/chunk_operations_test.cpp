@@ -251,8 +251,8 @@ TEST_F(ChunkOperationsTest, ConvertBitmapsLettersChooseTheSteps) {
     EXPECT_EQ(ops, c.ops) << (c.letters != nullptr ? c.letters : "null");
   }
   EXPECT_EQ(KeldoRTChunk::ExportGraphic(chunk_, nullptr, nullptr), nullptr);
-  EXPECT_EQ(chunk_->status, kStatusChunkBadArgument);
-  EXPECT_EQ(KeldoRTChunk::ExtractOLEFile(chunk_, nullptr, nullptr), kStatusChunkBadArgument);
+  EXPECT_EQ(chunk_->status, lib::kMissing);
+  EXPECT_EQ(KeldoRTChunk::ExtractOLEFile(chunk_, nullptr, nullptr), lib::kMissing);
 }
 
 TEST_F(ChunkOperationsTest, ImageHotspotCode) {
