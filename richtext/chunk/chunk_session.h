@@ -60,6 +60,10 @@ struct ChunkSessionState {
   std::uint16_t cellColorIndex = 0;
   std::uint32_t cellColorRgb = 0;
   std::uint16_t cellColorFlags = 0;
+  // Answers of the counting reads: the number the length reads add to, and
+  // how many records answered a yes-or-no question (the getter clears both).
+  std::uint32_t numericResult = 0;
+  std::uint16_t answerCount = 0;
 };
 
 // The doclink change that ChangeDoclinks and the link property writes

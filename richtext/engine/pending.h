@@ -13,5 +13,7 @@ struct KeldoSession;
 // Files and archives: ends the MD5 digest of the 176-byte context and
 // writes it into the session's conversion buffer.
 Status Md5Final(void* context, KeldoSession* session);
+// Files and archives: feeds `length` bytes into the digest.
+Status Md5Update(void* context, const std::uint8_t* data, std::uint32_t length);
 
 }  // namespace vorta

@@ -5,5 +5,6 @@
 namespace vorta {
 
 Status Md5Final(void*, KeldoSession*) { return lib::kNotBuilt; }
+Status Md5Update(void*, const std::uint8_t*, std::uint32_t) { return lib::kNotBuilt; }
 
 }  // namespace vorta

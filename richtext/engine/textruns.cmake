@@ -4,5 +4,7 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/textrun_search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/textrun_group.cpp
   ${CMAKE_CURRENT_LIST_DIR}/textrun_cases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_cases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/contain_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replace_where.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replace_cases.cpp)

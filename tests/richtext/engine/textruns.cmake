@@ -5,4 +5,5 @@ vorta_test(engine_textruns_test
     ${CMAKE_CURRENT_LIST_DIR}/textrun_group_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replace_outside_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/textruns_run_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_cases_test.cpp
   LIBS vorta_engine)
