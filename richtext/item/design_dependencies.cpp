@@ -14,13 +14,14 @@
 
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
+#include "foundation/base/status.h"
 #include "foundation/data/database.h"
 #include "foundation/data/design_lookup.h"
 #include "platform/store/db.h"
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/arg_slots.h"
+#include "script/arg_slots.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
@@ -36,7 +37,6 @@ constexpr std::size_t kFindMessageSize = 128;
 constexpr std::size_t kCopyMessageSize = 256;
 constexpr std::size_t kThemeMax = 64;
 constexpr std::size_t kTitleMax = 63;
-constexpr Status kStatusNotDesign = 257;
 constexpr Status kStatusReplica = 1283;
 
 // Shows a message cut to `size` - 1 characters; with `log` also logs it
@@ -190,7 +190,7 @@ void Report(KeldoRTItem* item, Status status) {
 }  // namespace
 
 Status FindDependenciesBackend(KeldoRTItem* item, const char* options) {
-  if (item == nullptr || item->noteHandle == 0) return kStatusNoNoteHandle;
+  if (item == nullptr || item->noteHandle == 0) return lib::kBadTarget;
   KeldoSession* session = item->ItemBase::session;
   Status status = 0;
   const std::string source = XspSource(item->noteHandle);
@@ -214,7 +214,7 @@ Status CopyWithDependencies(KeldoRTItem* item, const char* server, const char* p
   Trace("CwD: Step 1");
   Trace("CwD: Step 2");
   if (item == nullptr || item->state == nullptr || item->state->designItem == 0 || path == nullptr || *path == '\0') {
-    return kStatusNotDesign;
+    return lib::kInvalid;
   }
   Trace("CwD: Step 3");
   const bool overwrite = OverwriteAllowed(options);
