@@ -30,7 +30,8 @@ using ListRichTextFieldNamesFn = Status (*)(KeldoSession* session, NoteHandle no
                                             std::uint32_t skipDollar, char* out, std::size_t capacity);
 // Copies every record of every item of the source's field into the target's
 // field (replacing it); into another note also the OLE objects and "$FILE"
-// attachments the records refer to. `shared` 1 when both are one note.
+// attachments the records refer to. `shared` 1 when both are one note. A
+// sealed source item stays sealed in the target, so the store encrypts it.
 using ScanItemForOleObjectsFn = Status (*)(KeldoRTItem* source, KeldoRTItem* target, std::uint32_t shared,
                                            std::uint32_t flags);
 // Reads an RFC 822 or mbox file into the note's items (body "Body").
