@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "foundation/base/status.h"
 #include "platform/core/ids.h"
 #include "script/lsxsess.h"
 
@@ -27,14 +28,6 @@ class KeldoRTChunk;
 struct ElementSpecClause;
 struct ItemBase;
 struct RenderContext;
-
-// Statuses of the chunk's operations that callers test.
-constexpr Status kStatusChunkNoTarget = 1298;     // the definition matched nothing: not an error
-constexpr Status kStatusChunkBadArgument = 1028;  // an unrecognised argument word
-constexpr Status kStatusChunkNoMemory = 263;
-constexpr Status kStatusChunkCompileFailed = 257;
-// The chunk's item is not connected (a gone item answers the platform's lookup status).
-constexpr Status kStatusChunkItemMissing = st::kItemNotFound;
 
 constexpr std::uint16_t kChunkSideMarker = 2660;
 constexpr int kResultSlotCount = 6;    // EventretString1 to 6
@@ -113,7 +106,7 @@ class KeldoRTChunk : public SessionBoundObject {
                                    const char* fontSpec, std::uint32_t append, std::uint32_t passThrough);
 
   // Tables: rows 1-255, columns 1-64; 20 column texts (null = none).
-  // 20017 for counts out of range, 263 when a cell text cannot be had.
+  // 20017 for counts out of range, lib::kNoMemory when a cell text cannot be had.
   static Status AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
                             std::uint32_t fit, const char* tableOptions, const char* const columns[20],
                             std::uint32_t append);
@@ -157,7 +150,7 @@ class KeldoRTChunk : public SessionBoundObject {
   // Value readers: the text the engine leaves in the conversion buffer.
   static const char* GetCellBorder(KeldoRTChunk* chunk, const char* edge);
   // Null for a bound of 1 to 127 or when nothing was encoded; an encoding
-  // code other than 0 and 1 is refused (status kStatusChunkBadArgument).
+  // code other than 0 and 1 is refused (status lib::kMissing).
   static const char* GetEncodedValue(KeldoRTChunk* chunk, std::uint16_t bound, std::uint16_t encoding,
                                      std::uint16_t object);
   static const char* GetHTMLValue(KeldoRTChunk* chunk, const char* tagName, const char* targetType);

@@ -125,7 +125,7 @@ TEST_F(ChunkPropertyTest, AnUnconnectedItemGivesTheDefaultsWithoutRunning) {
 TEST_F(ChunkPropertyTest, ReadsWithoutADefaultFailOnAnUnconnectedItemAndSaySo) {
   Disconnect();
   EXPECT_EQ(GetText(2332), "");
-  EXPECT_EQ(chunk_->status, kStatusChunkItemMissing);
+  EXPECT_EQ(chunk_->status, lib::kNoItem);
   EXPECT_TRUE(gRuns.empty());
   Reconnect();
 }
