@@ -36,10 +36,13 @@ using ScanItemForOleObjectsFn = Status (*)(KeldoRTItem* source, KeldoRTItem* tar
 // Reads an RFC 822 or mbox file into the note's items (body "Body").
 using CreateMimeFromMailFileFn = Status (*)(KeldoSession* session, DbHandle db, NoteHandle note,
                                             const char* fileName);
-// Copies the design elements an XPage or custom control depends on from
-// `source` into `destination`.
+// Walks the custom controls, image resources and views that the XPage
+// source `text` uses: copies them from `source` into `destination` (the
+// identities those of the copy), or with `destination` 0 only lists them.
 using ImportXPageDependenciesFn = Status (*)(KeldoSession* session, DbHandle source, DbHandle destination,
-                                             NoteId element, const char* options);
+                                             const ReplicaId* sourceReplica, const DbId* destinationId,
+                                             const ReplicaId* destinationReplica, const char* text,
+                                             std::uint32_t length, const char* options);
 // Renders the chunk to HTML with the option string.
 using GenerateChunkHTMLBufferFn = Status (*)(KeldoRTChunk* chunk, const char* options, std::uint32_t length);
 
