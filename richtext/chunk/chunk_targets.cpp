@@ -207,16 +207,9 @@ Status KeldoRTChunk::Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText
 }
 
 void KeldoRTChunk::SetCellColor(KeldoRTChunk* chunk, const char* color) {
-  ChunkSessionState* handOver = ChunkSessionOf(chunk->session());
-  std::uint16_t index = 0;
   std::uint32_t rgb = 0;
   std::uint16_t flags = 0;
-  if (handOver == nullptr || color == nullptr || ParseColor(color, &index, &rgb, &flags) != 0) return;
-  handOver->sectionBorderColor.paletteIndex = index;
-  handOver->sectionBorderColor.color = rgb;
-  handOver->cellColorIndex = index;
-  handOver->cellColorRgb = rgb;
-  handOver->cellColorFlags = flags;
+  if (!HandOverCellColor(chunk->session(), color, &rgb, &flags)) return;
   chunk->status = 0;
   RunPropertyOperation(chunk, 2394, flags, 0, color);
 }
