@@ -25,7 +25,7 @@
 
 namespace vorta {
 
-// A case of a Part that is not built yet: it fails with this, never 0.
+// An operation whose case is not built yet fails with this, never 0.
 constexpr Status kStatusOperationNotBuilt = st::kNotSupported;
 
 struct ProcessorFrame {
