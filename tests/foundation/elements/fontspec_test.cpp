@@ -114,6 +114,15 @@ TEST_F(FontSpecTest, NumbersAndColourTexts) {
   EXPECT_EQ(spec().rgb, 12u);
 }
 
+TEST_F(FontSpecTest, ColourWordsWithoutTheirNumbersEnd) {
+  // Each once looped for ever: the RGB word stood before its number with a
+  // blank between, and the scan went back to it.
+  for (const char* text : {"rgb 20 ,(10, 20 ,300)", "RGB 5", "rgba  7 10pt", "RGB (", "rgb rgb 1", "RGB,1"})
+    Parse(text);
+  Parse("rgb 20 ,(10, 20 ,300)");
+  EXPECT_EQ(mask().pointSize != 0, true);  // the 10 after the colour is read as a size
+}
+
 TEST_F(FontSpecTest, NullAndSecondText) {
   specs_[0].face = 77;
   EXPECT_EQ(ParseFontSpec(nullptr, "BOLD", &fonts_, specs_, masks_), 1028);

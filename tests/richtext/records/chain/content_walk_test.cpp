@@ -75,6 +75,18 @@ TEST_F(ContentTest, FileDataWithCommentsRemoved) {
   EXPECT_EQ(length_, css.size());
 }
 
+TEST_F(ContentTest, FileSizeClaimsAreBoundByTheDataPresent) {
+  // A stored header that claims 4 GB asks for no such allocation.
+  AppendValues(Values({FileHeader(0xFFFFFFFFu), FileSegment("abc")}), "$FileData");
+  ASSERT_EQ(ReadText("$FileData", 0, 1, 0, 0), 0);
+  EXPECT_EQ(length_, 3u);
+  EXPECT_EQ(Text(), "abc");
+  ASSERT_EQ(ItemDelete(note_, "$FileData", 9), 0);
+  AppendValues(Values({FileHeader(2), FileSegment("abc")}), "$FileData");
+  ASSERT_EQ(ReadText("$FileData", 0, 1, 0, 0), 0);
+  EXPECT_EQ(Text(), "ab");
+}
+
 TEST_F(ContentTest, BuffersAreReusedWhenLargeEnough) {
   AppendValues(Values({TextRun("short")}));
   buffer_ = static_cast<char*>(std::malloc(101));

@@ -248,6 +248,10 @@ TEST_F(DefinitionTest, InvalidDefinitionsGiveTheirFaults) {
   std::string many = "Table 1";
   for (int i = 2; i <= 101; ++i) many += "," + std::to_string(i);
   EXPECT_EQ(FaultOf(many.c_str()), DefinitionFault::TooManyRanges);
+  for (const char* text : {"Table -99999999999; Row 4294967296-2", "Table 1; Row 4294967296-2", "Table 2-4294967296",
+                           "Table 2147483648", "Text 'a' 99999999999999999999"})
+    EXPECT_EQ(FaultOf(text), DefinitionFault::NumberOutOfRange) << text;
+  EXPECT_EQ(Parse("Table 2147483647")->rangeStart[0], 2147483647u);
 
   // A trailing ";" alone is no clause; a row below a parent table clause is fine.
   EXPECT_EQ(Count(Parse("Table 1;")), 1);
