@@ -53,7 +53,7 @@ Status BuildValue(const FileObject& desc, std::string_view name, std::vector<std
 
 Status Find(NoteHandle note, BlockId item, Attachment* out) {
   Status s;
-  out->note = FindNote(note, &s);
+  out->note = FindNoteItems(note, &s);
   if (out->note == nullptr) return s;
   out->db = FindDb(out->note->db, &s);
   if (out->db == nullptr) return s;
@@ -135,7 +135,7 @@ Status AttachFile(NoteHandle note, const char* itemName, std::uint16_t itemNameL
                   const char* attachName, std::uint16_t encoding) {
   if (itemName == nullptr || path == nullptr) return st::kBadArgument;
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   DbRecord* db = FindDb(rec->db, &s);
   if (db == nullptr) return s;
@@ -273,9 +273,9 @@ Status AttachDelete(NoteHandle note, BlockId item) {
 
 Status AttachCopy(NoteHandle source, NoteHandle target, std::string_view fileName) {
   Status s;
-  NoteRecord* src = FindNote(source, &s);
+  NoteRecord* src = FindNoteItems(source, &s);
   if (src == nullptr) return s;
-  NoteRecord* dst = FindNote(target, &s);
+  NoteRecord* dst = FindNoteItems(target, &s);
   if (dst == nullptr) return s;
   DbRecord* from = FindDb(src->db, &s);
   if (from == nullptr) return s;

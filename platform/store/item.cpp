@@ -36,7 +36,7 @@ long Next(NoteRecord& note, std::size_t from, const char* name, std::size_t name
 Status Replace(NoteHandle note, std::string_view name, std::uint16_t flags, std::uint16_t type,
                const void* data, std::size_t len) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (name.empty()) return st::kBadArgument;
   if (name.size() > kMaxNameLen) return st::kNameTooLong;
@@ -64,7 +64,7 @@ std::uint16_t CopyText(std::string_view text, char* buf, std::uint16_t max) {
 
 Item* FirstItem(NoteHandle note, std::string_view name) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return nullptr;
   long i = FindItem(*rec, name);
   return i < 0 ? nullptr : &rec->items[static_cast<std::size_t>(i)];
@@ -75,7 +75,7 @@ Item* FirstItem(NoteHandle note, std::string_view name) {
 Status ItemInfo(NoteHandle note, const char* name, std::uint16_t nameLen, BlockId* item,
                 std::uint16_t* type, BlockId* value, std::uint32_t* valueLen) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   long i = Next(*rec, 0, name, NameLength(name, nameLen));
   if (i < 0) return st::kItemNotFound;
@@ -87,7 +87,7 @@ Status ItemInfo(NoteHandle note, const char* name, std::uint16_t nameLen, BlockI
 Status ItemInfoNext(NoteHandle note, BlockId prev, const char* name, std::uint16_t nameLen,
                     BlockId* item, std::uint16_t* type, BlockId* value, std::uint32_t* valueLen) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   long at = ItemIndex(*rec, prev);
   if (at < 0) return st::kBadArgument;
@@ -102,7 +102,7 @@ Status ItemQuery(NoteHandle note, BlockId item, char* name, std::uint16_t nameCa
                  std::uint16_t* nameLen, std::uint16_t* flags, std::uint16_t* type, BlockId* value,
                  std::uint32_t* valueLen) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   long i = ItemIndex(*rec, item);
   if (i < 0) return st::kBadArgument;
@@ -116,7 +116,7 @@ Status ItemQuery(NoteHandle note, BlockId item, char* name, std::uint16_t nameCa
 
 Status ItemSetFlags(NoteHandle note, BlockId item, std::uint16_t flags) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   long i = ItemIndex(*rec, item);
   if (i < 0) return st::kBadArgument;
@@ -140,7 +140,7 @@ void ValueUnlock(BlockId value) {
 Status ItemAppend(NoteHandle note, std::uint16_t flags, const char* name, std::uint16_t nameLen,
                   std::uint16_t type, const void* value, std::uint32_t valueLen) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (name == nullptr) return st::kBadArgument;
   return AppendValue(*rec, std::string_view(name, NameLength(name, nameLen)), flags, type, value,
@@ -157,7 +157,7 @@ Status ItemAppendHandle(NoteHandle note, std::uint16_t flags, const char* name,
     return st::kBadHandle;
   }
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (name == nullptr || valueLen < 2 || valueLen > MemSize(value)) return st::kBadArgument;
   std::string_view n(name, NameLength(name, nameLen));
@@ -167,7 +167,7 @@ Status ItemAppendHandle(NoteHandle note, std::uint16_t flags, const char* name,
 
 Status ItemDelete(NoteHandle note, const char* name, std::uint16_t nameLen) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (name == nullptr) return st::kBadArgument;
   std::string_view n(name, NameLength(name, nameLen));
@@ -185,7 +185,7 @@ Status ItemDelete(NoteHandle note, const char* name, std::uint16_t nameLen) {
 
 Status ItemDeleteBlock(NoteHandle note, BlockId item) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   long i = ItemIndex(*rec, item);
   if (i < 0) return st::kBadArgument;
@@ -195,9 +195,9 @@ Status ItemDeleteBlock(NoteHandle note, BlockId item) {
 
 Status ItemCopy(NoteHandle source, BlockId item, NoteHandle target) {
   Status s;
-  NoteRecord* src = FindNote(source, &s);
+  NoteRecord* src = FindNoteItems(source, &s);
   if (src == nullptr) return s;
-  NoteRecord* dst = FindNote(target, &s);
+  NoteRecord* dst = FindNoteItems(target, &s);
   if (dst == nullptr) return s;
   long i = ItemIndex(*src, item);
   if (i < 0) return st::kBadArgument;
@@ -234,7 +234,7 @@ Status ItemSetTime(NoteHandle note, std::string_view name, const TimeDate& value
 
 Status ItemAppendTextEntry(NoteHandle note, std::string_view name, std::string_view text) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (text.size() > 0xFFFF) return st::kListFull;
   long i = FindItem(*rec, name);
@@ -330,7 +330,7 @@ std::uint16_t ItemGetEntry(NoteHandle note, std::string_view name, std::uint16_t
 
 Status ItemScan(NoteHandle note, ItemScanFn fn, void* context) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (fn == nullptr) return st::kBadArgument;
   // The callback may change the note: walk a snapshot of the value handles.
@@ -338,7 +338,7 @@ Status ItemScan(NoteHandle note, ItemScanFn fn, void* context) {
   for (const Item& it : rec->items)
     if (!it.sealed()) handles.push_back(it.value);
   for (MemHandle h : handles) {
-    rec = FindNote(note, &s);
+    rec = FindNoteItems(note, &s);
     if (rec == nullptr) return s;
     long i = ItemIndex(*rec, BlockId{h, 0});
     if (i < 0) continue;

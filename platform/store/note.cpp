@@ -53,6 +53,30 @@ namespace store {
 
 NoteRecord* FindNote(NoteHandle h, Status* status) { return notes().Find(h, status); }
 
+namespace {
+
+NoteItemsHook& ItemsHook() {
+  static NoteItemsHook hook = nullptr;
+  return hook;
+}
+
+}  // namespace
+
+NoteRecord* FindNoteItems(NoteHandle h, Status* status) {
+  thread_local bool inHook = false;
+  if (NoteItemsHook hook = ItemsHook(); hook != nullptr && !inHook) {
+    inHook = true;
+    hook(h);
+    inHook = false;
+  }
+  return FindNote(h, status);
+}
+
+void StampNoteChange(NoteRecord& note) {
+  static std::uint64_t counter = 0;
+  note.changeStamp = ++counter;
+}
+
 NoteRecord* NewNoteRecord(DbHandle db) {
   auto rec = std::make_unique<NoteRecord>();
   rec->db = db;
@@ -134,7 +158,7 @@ Status NoteCopy(NoteHandle note, NoteHandle* out) {
   if (out == nullptr) return st::kBadArgument;
   *out = 0;
   Status s;
-  NoteRecord* src = FindNote(note, &s);
+  NoteRecord* src = FindNoteItems(note, &s);
   if (src == nullptr) return s;
   NoteRecord* copy = NewNoteRecord(src->db);
   copy->id = src->id;
@@ -217,7 +241,7 @@ Status NoteCopyToDb(DbHandle source, NoteId id, DbHandle target, NoteId* newId) 
 
 Status NoteUpdate(NoteHandle note, std::uint16_t /*flags*/) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  NoteRecord* rec = FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   DbRecord* db = FindDb(rec->db, &s);
   if (db == nullptr) return s;
@@ -249,7 +273,7 @@ Status NoteDelete(DbHandle db, NoteId id, std::uint16_t /*flags*/) {
 
 Status NoteClose(NoteHandle note) {
   Status s;
-  if (FindNote(note, &s) == nullptr) return s;
+  if (FindNoteItems(note, &s) == nullptr) return s;
   DropNoteRecord(note);
   return st::kOk;
 }
@@ -301,6 +325,18 @@ Status NoteSetHeader(NoteHandle note, NoteMember member, const void* value) {
     default:
       return st::kNotSupported;
   }
+}
+
+std::uint64_t NoteChangeStamp(NoteHandle note) {
+  Status s;
+  NoteRecord* rec = FindNote(note, &s);
+  return rec != nullptr ? rec->changeStamp : 0;
+}
+
+NoteItemsHook SetNoteItemsHook(NoteItemsHook hook) {
+  const NoteItemsHook old = ItemsHook();
+  ItemsHook() = hook;
+  return old;
 }
 
 NoteId NoteGetId(NoteHandle note) {

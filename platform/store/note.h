@@ -66,6 +66,16 @@ Status NoteCopyToDb(DbHandle source, NoteId id, DbHandle target, NoteId* newId);
 // kNoteNotEncrypted when an item has the seal flag but the note is not
 // marked for encryption (mark it, or clear the item's flag).
 Status NoteUpdate(NoteHandle note, std::uint16_t flags);
+
+// The note's change stamp: a value from a process-wide counter, new after
+// every change to the note's item list (0 for a handle that is not open).
+std::uint64_t NoteChangeStamp(NoteHandle note);
+// Runs before every call that reads or changes a note's items (the item
+// calls, attachments, copies, update and close), so that a layer holding a
+// newer form of some items in memory writes them in first. Calls made from
+// inside the hook do not run it again. Returns the hook it replaces.
+using NoteItemsHook = void (*)(NoteHandle note);
+NoteItemsHook SetNoteItemsHook(NoteItemsHook hook);
 Status NoteDelete(DbHandle db, NoteId id, std::uint16_t flags);
 Status NoteClose(NoteHandle note);
 

@@ -74,6 +74,7 @@ Status AdoptValue(NoteRecord& note, std::size_t at, std::string_view name, std::
     note.items.push_back(std::move(it));
   else
     note.items.insert(note.items.begin() + static_cast<long>(at), std::move(it));
+  StampNoteChange(note);
   return st::kOk;
 }
 
@@ -100,6 +101,7 @@ void RemoveItem(NoteRecord& note, std::size_t index) {
   }
   note.items.erase(note.items.begin() + static_cast<long>(index));
   if (note.cursor >= note.items.size()) note.cursor = 0;
+  StampNoteChange(note);
 }
 
 void FreeItems(NoteRecord& note) {
@@ -111,6 +113,7 @@ void FreeItems(NoteRecord& note) {
   }
   note.items.clear();
   note.cursor = 0;
+  StampNoteChange(note);
 }
 
 }  // namespace vorta::store

@@ -59,12 +59,18 @@ struct NoteRecord {
   std::uint32_t openFlags = 0;
   std::vector<Item> items;
   std::size_t cursor = 0;  // index of the last item handed out
+  std::uint64_t changeStamp = 0;  // raised by every change to the item list
 };
 
 // Lookups: null (with the status) for a closed, unknown or foreign handle.
 DbRecord* FindDb(DbHandle h, Status* status);        // a database, not a directory
 DbRecord* FindDbOrDirectory(DbHandle h, Status* status);
 NoteRecord* FindNote(NoteHandle h, Status* status);
+// FindNote for a call that reads or changes the note's items: the items
+// hook runs first, so that items held elsewhere are in the note.
+NoteRecord* FindNoteItems(NoteHandle h, Status* status);
+// Gives the note a new change stamp (its items changed).
+void StampNoteChange(NoteRecord& note);
 // The open note that owns an item value handle, or null.
 NoteRecord* NoteOfValue(MemHandle value);
 

@@ -36,6 +36,7 @@ constexpr std::array kStoreTexts = {
     StatusTextEntry{st::kNotDesignClass, "Not a design note class"},
     StatusTextEntry{st::kNoteIdsExhausted, "No more note ids in this database"},
     StatusTextEntry{st::kNoteSealed, "Document is still encrypted"},
+    StatusTextEntry{st::kNoteChanged, "The field was changed by another object since it was read"},
 };
 
 const struct StoreTextsInit {

@@ -35,5 +35,6 @@ constexpr Status kBadName = kStoreBase + 27;         // a name that cannot be co
 constexpr Status kNotDesignClass = kStoreBase + 28;  // design lookup with class 0 or documents
 constexpr Status kNoteIdsExhausted = kStoreBase + 29;
 constexpr Status kNoteSealed = kStoreBase + 30;       // still encrypted: decrypt it first
+constexpr Status kNoteChanged = kStoreBase + 31;      // the items changed since a copy of them was taken
 
 }  // namespace vorta::st

@@ -120,6 +120,45 @@ std::u16string PlatformToUtf16(std::string_view text) {
   return out;
 }
 
+std::size_t PlainPrefixLength(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && IsPlainByte(static_cast<unsigned char>(text[n]))) ++n;
+  return n;
+}
+
+void AppendPlatformAsUtf8(std::string_view text, std::string* out) {
+  if (out == nullptr) return;
+  std::size_t pos = 0;
+  std::u16string units;
+  while (pos < text.size()) {
+    std::size_t run = pos;
+    while (run < text.size() && IsPlainByte(static_cast<unsigned char>(text[run]))) ++run;
+    if (run > pos) {
+      const std::size_t start = out->size();
+      out->append(text.data() + pos, run - pos);
+      for (std::size_t i = start; i < out->size(); ++i)
+        if ((*out)[i] == '\0') (*out)[i] = '\n';
+      pos = run;
+      if (pos == text.size()) break;
+    }
+    // Whole characters up to the next plain single byte: a trail byte may
+    // look plain, so the characters are stepped by their lead bytes.
+    std::size_t end = pos;
+    while (end < text.size()) {
+      const auto lead = static_cast<unsigned char>(text[end]);
+      if (IsPlainByte(lead)) break;
+      end += TextLeadLength(lead);
+    }
+    if (end > text.size()) end = text.size();
+    units.clear();
+    if (UConverter* conv = PlatformIcu(); conv != nullptr) IcuDecode(conv, text.substr(pos, end - pos), &units);
+    std::string piece;
+    IcuUtf16ToUtf8(units, &piece);
+    out->append(piece);
+    pos = end;
+  }
+}
+
 std::string Utf16ToPlatform(std::u16string_view text) {
   std::string out;
   if (std::all_of(text.begin(), text.end(), [](char16_t u) { return IsPlainByte(u); })) {

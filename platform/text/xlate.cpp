@@ -9,16 +9,12 @@
 namespace vorta {
 namespace {
 
+// Only zero bytes that start a character are line breaks; the encoder
+// never puts one inside a character, but stored text may be damaged.
 std::string PlatformLinesToHost(std::string_view platform) {
-  // Only zero bytes that start a character are line breaks; the encoder
-  // never puts one inside a character, but stored text may be damaged.
-  std::string lines(platform);
-  for (std::size_t pos = 0; pos < lines.size();) {
-    if (lines[pos] == 0) lines[pos] = '\n';
-    pos += TextLeadLength(static_cast<std::uint8_t>(lines[pos]));
-  }
   std::string out;
-  IcuUtf16ToUtf8(PlatformToUtf16(lines), &out);
+  out.reserve(platform.size());
+  AppendPlatformAsUtf8(platform, &out);
   return out;
 }
 

@@ -16,6 +16,7 @@
 #include "richtext/engine/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
+#include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/records/scan/record_dispatch.h"
 #include "richtext/records/chain/record_session.h"
@@ -86,12 +87,30 @@ void PresetWriter(OperationState* s, KeldoRTItem* item, std::uint16_t opCode) {
 }
 
 // The item's chain, read when it has none yet (MIME items are not read).
+// Without CacheRecords a chain kept from the last run stands for the note's
+// items only while nobody else changed them.
 ParsedItem* EnsureRecords(KeldoRTItem* item, NoteHandle noteHandle) {
   ItemStateBlock* block = item->state;
   if (block == nullptr) return nullptr;
-  if (block->records == nullptr && block->containerType != kContainerMime)
+  if (item->cacheRecords == 0) {
+    WriteBackOthers(item);
+    DropStaleRecords(item);
+  }
+  if (block->records == nullptr && block->containerType != kContainerMime) {
     block->records = CreateParsedItem(item, 0, 0, nullptr, 1, 0, noteHandle, item->fieldName);
+    MarkRecordsStored(item);
+  }
   return block->records;
+}
+
+// A chain whose write-back would fail now: one that was not read whole, or
+// holds a record too long for its stored form. Such a run commits at once,
+// so that its failure is the run's.
+bool WriteBackWouldFail(const ParsedItem* chain) {
+  if (chain->lossStatus != 0) return true;
+  for (const RecordNode* node = chain->firstRecord; node != nullptr; node = node->next)
+    if (node->length > kMaxMemoryRecord) return true;
+  return false;
 }
 
 void FreeChain(KeldoSession* session, ParsedItem*& chain) {
@@ -343,7 +362,10 @@ Status CloseAndCommit(Run& r, Status status) {
   block->outputRecords = nullptr;
   s->records = block->records;
   s->current = nullptr;
-  if (r.item->cacheRecords == 0) return Commit(r.item);
+  if (r.item->cacheRecords != 0) return 0;
+  // The note gets the chain when its stored form is needed.
+  if (WriteBackWouldFail(block->records)) return Commit(r.item);
+  DeferWriteBack(r.item);
   return 0;
 }
 

@@ -23,4 +23,41 @@ Status ReadMimeTextPart(NoteHandle, const char* itemName, const char* contentTyp
   return st::kNotSupported;
 }
 
+namespace {
+// Every entry below answers this: the subsystem that owns it is not built.
+Status NotBuilt(const char* what) {
+  LogMessage(st::kNotSupported, "%s is not available", what);
+  return st::kNotSupported;
+}
+}  // namespace
+
+Status GetNoteFormName(KeldoSession*, DbHandle, NoteHandle, char* out, std::size_t capacity) {
+  if (out != nullptr && capacity != 0) out[0] = '\0';
+  return NotBuilt("The form name of a note");
+}
+
+Status ListRichTextFieldNames(KeldoSession*, NoteHandle, std::uint32_t, std::uint32_t, char* out,
+                              std::size_t capacity) {
+  if (out != nullptr && capacity != 0) out[0] = '\0';
+  return NotBuilt("The list of rich-text fields");
+}
+
+Status ScanItemForOleObjects(KeldoRTItem*, KeldoRTItem*, std::uint32_t, std::uint32_t) {
+  return NotBuilt("Copying rich text with its objects");
+}
+
+Status CreateMimeFromMailFile(KeldoSession*, DbHandle, NoteHandle, const char* fileName) {
+  LogMessage(st::kNotSupported, "Cannot import mail file %s: mail import is not available",
+             fileName != nullptr ? fileName : "");
+  return st::kNotSupported;
+}
+
+Status ImportXPageDependencies(KeldoSession*, DbHandle, DbHandle, NoteId, const char*) {
+  return NotBuilt("Importing XPage dependencies");
+}
+
+Status GenerateChunkHTMLBuffer(KeldoRTChunk*, const char*, std::uint32_t) {
+  return NotBuilt("Rendering a chunk to HTML");
+}
+
 }  // namespace vorta

@@ -3,6 +3,7 @@
 // that fails with a status; none reports a success it did not have.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/ids.h"
@@ -11,6 +12,8 @@
 namespace vorta {
 
 class KeldoRTItem;
+class KeldoRTChunk;
+struct KeldoSession;
 
 // MIME conversion: turns the MIME item `fieldName` of the note into rich text.
 Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle note, const char* fieldName, const char* options,
@@ -24,5 +27,19 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle note, const char* fi
 // 1028 when the item is not MIME or no part matched.
 Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* contentType, std::uint32_t partMode,
                         std::uint32_t intoCallerBuffer, char** text, std::uint32_t* length, std::uint32_t* further);
+
+// Document export: the note's form name and its rich-text field names, and
+// the record copy with OLE objects and attachments (item_hooks.h).
+Status GetNoteFormName(KeldoSession* session, DbHandle db, NoteHandle note, char* out, std::size_t capacity);
+Status ListRichTextFieldNames(KeldoSession* session, NoteHandle note, std::uint32_t richTextOnly,
+                              std::uint32_t skipDollar, char* out, std::size_t capacity);
+Status ScanItemForOleObjects(KeldoRTItem* source, KeldoRTItem* target, std::uint32_t shared, std::uint32_t flags);
+// Mail import: an RFC 822 or mbox file into the note's items.
+Status CreateMimeFromMailFile(KeldoSession* session, DbHandle db, NoteHandle note, const char* fileName);
+// XPage import: the design elements an XPage depends on.
+Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle destination, NoteId element,
+                               const char* options);
+// Chunk HTML output.
+Status GenerateChunkHTMLBuffer(KeldoRTChunk* chunk, const char* options, std::uint32_t length);
 
 }  // namespace vorta

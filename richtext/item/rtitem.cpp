@@ -17,6 +17,7 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/pending.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
@@ -48,6 +49,7 @@ enum : std::uint8_t { kCounted = 1, kResetFirst = 2, kConnected = 4 };
 
 void DropCachedRecords(KeldoRTItem* item) {
   if (item == nullptr || item->state == nullptr) return;
+  ForgetWriteBack(item);
   FreeRecords(item->ItemBase::session, item->state->records);
 }
 
@@ -82,6 +84,9 @@ KeldoRTItem::~KeldoRTItem() {
   std::free(filePath);
   filePath = nullptr;
   if (state != nullptr) {
+    // Changes still waiting go into the note before the chain goes.
+    WriteBackNow(this);
+    ForgetWriteBack(this);
     FreeRecords(owner, state->records);
     FreeRecords(owner, state->outputRecords);
     ReleaseConversionBlocks(this);
@@ -117,9 +122,6 @@ KeldoRTItem::~KeldoRTItem() {
   state = nullptr;
   renderNoteHandle = 0;
 }
-
-Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
 
 Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
   errorToRaise = 0;

@@ -14,6 +14,7 @@
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
+#include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_replace.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/write_back.h"
@@ -46,7 +47,7 @@ Status Commit(KeldoRTItem* item) {
   // The writer appends the new items before it takes the old ones out, and
   // refuses a chain that lost records: on failure the note keeps its field
   // and the cache its records.
-  const Status status = WriteRecordChainToItem(records, item);
+  const Status status = WriteBackWaiting(item) ? WriteBackNow(item) : WriteRecordChainToItem(records, item);
   if (status != 0) return status;
   FreeParsedItem(item->ItemBase::session, records);
   KeldoFree(item->ItemBase::session, __LINE__, "rtitem", records);
@@ -64,8 +65,10 @@ void CommitMethod(KeldoRTItem* item) {
 
 Status UpdateItemNote(KeldoRTItem* item) {
   if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
-  if (item->cacheRecords == 1 && item->state->records != nullptr) {
-    const Status committed = Commit(item);
+  const bool waiting = WriteBackWaiting(item);
+  if ((item->cacheRecords == 1 && item->state->records != nullptr) || waiting) {
+    // A chain kept between runs stays in memory after its write-back.
+    const Status committed = waiting ? WriteBackNow(item) : Commit(item);
     // Storing the note now would store the old field as if the changes were in.
     if (committed != 0) {
       ShowStatus(item, committed);

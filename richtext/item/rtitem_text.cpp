@@ -10,6 +10,7 @@
 #include "foundation/data/database.h"
 #include "foundation/base/options.h"
 #include "platform/runtime/lsx.h"
+#include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/pending.h"
@@ -71,6 +72,12 @@ Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, st
   if (status != 0 || buffer == nullptr) {
     std::free(buffer);
     return status;
+  }
+  // Plain bytes read the same in both sets: such a text stands as it is.
+  if (PlainPrefixLength(std::string_view(buffer, read)) == read) {
+    *text = buffer;
+    *length = read;
+    return 0;
   }
   // Platform set to host set; the host text may be longer, so it gets its
   // own block. Without memory the untranslated text stands.

@@ -178,7 +178,7 @@ TEST_F(ModuleTest, EveryClassCanBeCreatedAndItsMembersAreNotDispatchedYet) {
   };
   const Probe probes[] = {
       {"KeldoSession", nullptr, nullptr},  // every session member is dispatched
-      {"KeldoRTItem", "FieldName", "ClearStyleMappings"},
+      {"KeldoRTItem", nullptr, "GenerateMIMEForRTItem"},  // every item property is dispatched
       {"KeldoRTChunk", "Text", nullptr},  // a chunk with no item refuses methods with 20028
       {"KeldoRTComparison", "SearchAhead", "CompareStructure"},
       {"KeldoCollection", "Count", "GetFirstDoc"},

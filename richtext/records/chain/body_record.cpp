@@ -32,18 +32,14 @@ bool IsTextGroupMarker(const std::uint8_t* record, std::uint16_t signature, std:
   return (signature == SigBegin || signature == SigEnd) && length >= 6 && GetU16(record, 4) == SigTextRun;
 }
 
-// The block that holds a node's record: one byte more than the record (a
+// The room that holds a node's record: one byte more than the record (a
 // zero after an odd length); paragraph definitions and references get at
 // least the memory size of a full definition.
-std::uint8_t* NewDataBlock(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
-                           std::uint32_t* size) {
+std::uint32_t DataRoom(std::uint16_t signature, std::uint32_t length) {
   std::uint32_t bytes = length + 1;
   if ((signature == SigPabDefinition || signature == SigPabReference) && bytes < kPabMemorySize)
     bytes = kPabMemorySize;
-  auto* data = new (std::nothrow) std::uint8_t[bytes]();
-  if (data != nullptr) std::memcpy(data, record, length);
-  *size = bytes;
-  return data;
+  return bytes;
 }
 
 Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
@@ -60,7 +56,7 @@ Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
       return rst::kNoMemory;
     }
     if (translated == nullptr) return 0;
-    auto* extra = new (std::nothrow) TextRunExtra{translated, translatedLength, nullptr};
+    auto* extra = NewNodeExtra(ctx.parsed, node, TextRunExtra{translated, translatedLength, nullptr});
     if (extra == nullptr) {
       delete[] translated;
       LogMessage(rst::kNoMemory, "Out of memory at CDR4270");
@@ -72,7 +68,7 @@ Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
   }
   if (ctx.textExtras != 0) {
     // Without memory the node simply stays without its text pointer.
-    node->extra = new (std::nothrow) TextRunExtra{text, textLength, nullptr};
+    node->extra = NewNodeExtra(ctx.parsed, node, TextRunExtra{text, textLength, nullptr});
     if (ctx.debugLevel > 2) LogMessage(0, "SBR_1 - Step 13");
   }
   return 0;
@@ -84,7 +80,7 @@ Status AttachSideData(BodyReadContext& ctx, RecordNode* node, const std::uint8_t
   const std::uint16_t segmentIndex = segment != nullptr ? segment->segmentIndex : 0;
   if (sig == SigTextRun && (ctx.translateText != 0 || ctx.textExtras != 0)) return AttachTextExtra(ctx, node);
   if (sig == SigPicture) {
-    auto* extra = new (std::nothrow) PositionExtra{CanonicalRunLength(ctx.item, segment, node), segmentIndex};
+    auto* extra = NewNodeExtra(ctx.parsed, node, PositionExtra{CanonicalRunLength(ctx.item, segment, node), segmentIndex});
     if (extra == nullptr) {
       LogMessage(rst::kNoMemory, "Out of memory at %d in CDR", __LINE__);
       return rst::kNoMemory;
@@ -94,7 +90,7 @@ Status AttachSideData(BodyReadContext& ctx, RecordNode* node, const std::uint8_t
   }
   if (sig == SigGraphic) {
     const auto offset = static_cast<std::uint32_t>(segment != nullptr ? stored - segment->start : 0);
-    auto* extra = new (std::nothrow) PositionExtra{offset, segmentIndex};
+    auto* extra = NewNodeExtra(ctx.parsed, node, PositionExtra{offset, segmentIndex});
     if (extra == nullptr) {
       LogMessage(rst::kNoMemory, "Out of memory at CDR4380");
       return rst::kNoMemory;
@@ -106,7 +102,7 @@ Status AttachSideData(BodyReadContext& ctx, RecordNode* node, const std::uint8_t
     if (ctx.tableDepth == 0 || ctx.openTables[ctx.tableDepth - 1] == nullptr || node->length < 4) return 0;
     const std::uint32_t slot = ctx.tableDepth - 1u;
     RecordNode* begin = ctx.openTables[slot];
-    node->extra = new (std::nothrow) CellExtra{ctx.tableExtensions[slot], begin};
+    node->extra = NewNodeExtra(ctx.parsed, node, CellExtra{ctx.tableExtensions[slot], begin});
     if (auto* size = static_cast<TableExtra*>(begin->extra); size != nullptr) {
       const std::uint16_t row = node->data[2];
       const std::uint16_t column = node->data[3];
@@ -125,7 +121,7 @@ Status AttachSideData(BodyReadContext& ctx, RecordNode* node, const std::uint8_t
     ctx.openTables[slot] = node;
     ctx.tableExtensions[slot] = ctx.pendingExtension;
     ctx.pendingExtension = nullptr;
-    node->extra = new (std::nothrow) TableExtra{};
+    node->extra = NewNodeExtra(ctx.parsed, node, TableExtra{});
     return 0;
   }
   if (IsTableEndSignature(sig) && ctx.tableDepth > 0) {
@@ -221,26 +217,20 @@ Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::
     return 0;
   }
 
-  // The data first, so that no node without data ever joins the chain.
-  std::uint32_t blockSize = 0;
-  std::uint8_t* data = NewDataBlock(memory, signature, memoryLength, &blockSize);
+  const std::uint32_t blockSize = DataRoom(signature, memoryLength);
   const long number = ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) + 1 : 1;
-  if (data == nullptr) {
+  RecordNode* node = AllocChainNode(parsed, blockSize);
+  if (node == nullptr) {
     LogMessage(rst::kNoMemory, "Out of memory allocating %ld bytes of record %ld of record type %d at %d in %s",
                static_cast<long>(blockSize), number, signature, __LINE__, kModule);
     return rst::kNoMemory;
   }
-  RecordNode* node = AllocRecordNode();
-  if (node == nullptr) {
-    delete[] data;
-    LogMessage(rst::kNoMemory, ctx.current == nullptr ? "Out of memory at CDR4150" : "Out of memory at CDR4164");
-    return rst::kNoMemory;
-  }
+  std::memcpy(node->data, memory, memoryLength);
+  std::memset(node->data + memoryLength, 0, blockSize - memoryLength);
   node->signature = signature;
   node->length = memoryLength;
   node->recordNumber = static_cast<std::uint32_t>(number);
   node->flags = NodeOwnsData;
-  node->data = data;
   if (ctx.current == nullptr) parsed->firstRecord = node;
   else InsertRecordNodeAfter(ctx.current, node);
   ctx.current = node;

@@ -124,7 +124,8 @@ Status ReadCompositeItemContent(NoteHandle note, const char* name, char** buffer
       return rst::kNoMemory;
     }
   }
-  std::memset(*buffer, 0, measured);
+  // Not cleared: the second walk writes every byte up to what it collects,
+  // and the text ends at a NUL right behind that.
   *length = measured;
   ctx.length = 0;
   ctx.buffer = *buffer;

@@ -7,6 +7,7 @@
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
 
@@ -37,6 +38,9 @@ void ResetItem(ItemBase* item) {
   if (state != nullptr) {
     FreeStyleMappings(item, 0);
     FreeStyleMappings(item, 1);
+    // Changes still waiting go into the note before the chain goes.
+    WriteBackNow(item);
+    ForgetWriteBack(item);
     FreeRecords(item->session, state->records);
     FreeRecords(item->session, state->outputRecords);
     ReleaseConversionBlocks(item);

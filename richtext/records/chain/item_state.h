@@ -40,6 +40,12 @@ struct ItemStateBlock {
   KeldoBlock* workBlock[2] = {nullptr, nullptr};
   void* workBuffer[2] = {nullptr, nullptr};
   ParsedItem* records = nullptr;        // the item's records as read (the cache)
+  // The note's change stamp when `records` last matched the note's items,
+  // and whether `records` holds changes that wait for their write-back
+  // (with the status of the last write-back that failed).
+  std::uint64_t recordsStamp = 0;
+  std::uint32_t writeBackWaiting = 0;
+  std::uint16_t writeBackStatus = 0;
   ParsedItem* outputRecords = nullptr;  // the record writer's output
   ParsedItem* importRecords[2] = {nullptr, nullptr};
   FontTable fontTable;

@@ -15,10 +15,20 @@ namespace {
 
 constexpr char kModule[] = "rtproc2";
 
+constexpr std::size_t kArenaBlock = 64 * 1024;
+constexpr std::size_t kArenaAlign = 8;
+
+std::size_t Aligned(std::size_t bytes) { return (bytes + kArenaAlign - 1) & ~(kArenaAlign - 1); }
+
 void FreeNodeExtra(RecordNode* node) {
   if (node->extra == nullptr) return;
   const std::uint16_t sig = node->signature;
-  if (IsTextRunSignature(sig)) {
+  if ((node->storage & kExtraInArena) != 0) {
+    // The block goes with the arena; only an owned text copy is freed here.
+    if (IsTextRunSignature(sig) && (node->flags & NodeOwnsTextCopy) != 0)
+      delete[] static_cast<TextRunExtra*>(node->extra)->text;
+    node->storage = static_cast<std::uint8_t>(node->storage & ~kExtraInArena);
+  } else if (IsTextRunSignature(sig)) {
     auto* extra = static_cast<TextRunExtra*>(node->extra);
     if ((node->flags & NodeOwnsTextCopy) != 0) delete[] extra->text;
     delete extra;
@@ -39,13 +49,15 @@ void FreeNodeExtra(RecordNode* node) {
 // Steps 2 to 4 of freeing a node, without unlinking.
 void ReleaseNode(RecordNode* node) {
   FreeNodeExtra(node);
+  const bool inlineData = node->data == reinterpret_cast<std::uint8_t*>(node + 1);
   if ((node->flags & NodeOwnsData) != 0) {
-    delete[] node->data;
+    if (!inlineData) delete[] node->data;
     node->data = nullptr;
     node->flags &= static_cast<std::uint16_t>(~NodeOwnsData);
   }
+  const bool inArena = (node->storage & kNodeInArena) != 0;
   node->~RecordNode();
-  ::operator delete(node);
+  if (!inArena) ::operator delete(node);
 }
 
 void ForgetBuffer(ParsedItem* parsed, const std::uint8_t* buffer) {
@@ -78,6 +90,89 @@ void FreeSegmentList(KeldoSession* session, ParsedItem* parsed, StorageSegment* 
 }
 
 }  // namespace
+
+struct NodeArena {
+  NodeArena* next = nullptr;
+  std::size_t used = 0;
+  std::size_t capacity = 0;
+  std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(this) + Aligned(sizeof(NodeArena)); }
+};
+
+namespace {
+
+void FreeArena(ParsedItem* parsed) {
+  NodeArena* block = parsed->arena;
+  parsed->arena = nullptr;
+  while (block != nullptr) {
+    NodeArena* next = block->next;
+    block->~NodeArena();
+    ::operator delete(block);
+    block = next;
+  }
+}
+
+}  // namespace
+
+void* ArenaAllocate(ParsedItem* chain, std::size_t bytes) {
+  if (chain == nullptr) return nullptr;
+  bytes = Aligned(bytes == 0 ? 1 : bytes);
+  NodeArena* block = chain->arena;
+  if (block == nullptr || block->capacity - block->used < bytes) {
+    // A record too large for a shared block gets one of its own, kept behind
+    // the current block so that the current block's room is not lost.
+    const std::size_t capacity = bytes > kArenaBlock / 4 ? bytes : kArenaBlock - Aligned(sizeof(NodeArena));
+    void* memory = ::operator new(Aligned(sizeof(NodeArena)) + capacity, std::nothrow);
+    if (memory == nullptr) return nullptr;
+    auto* fresh = new (memory) NodeArena();
+    fresh->capacity = capacity;
+    if (block != nullptr && capacity == bytes) {
+      fresh->next = block->next;
+      block->next = fresh;
+    } else {
+      fresh->next = block;
+      chain->arena = fresh;
+    }
+    block = fresh;
+  }
+  void* at = block->bytes() + block->used;
+  block->used += bytes;
+  return at;
+}
+
+RecordNode* AllocChainNode(ParsedItem* chain, std::uint32_t inlineBytes) {
+  if (chain == nullptr) {
+    RecordNode* node = AllocRecordNode(inlineBytes);
+    if (node != nullptr) node->data = reinterpret_cast<std::uint8_t*>(node + 1);
+    return node;
+  }
+  void* memory = ArenaAllocate(chain, sizeof(RecordNode) + inlineBytes);
+  if (memory == nullptr) return nullptr;
+  auto* node = new (memory) RecordNode();
+  node->storage = kNodeInArena;
+  node->data = reinterpret_cast<std::uint8_t*>(node + 1);
+  return node;
+}
+
+void AdoptArena(ParsedItem* to, ParsedItem* from) {
+  if (to == nullptr || from == nullptr || from->arena == nullptr || to == from) return;
+  NodeArena* last = from->arena;
+  while (last->next != nullptr) last = last->next;
+  // The adopted blocks go behind: the current block keeps taking nodes.
+  if (to->arena == nullptr) {
+    to->arena = from->arena;
+  } else {
+    last->next = to->arena->next;
+    to->arena->next = from->arena;
+  }
+  from->arena = nullptr;
+}
+
+std::size_t ArenaBytes(const ParsedItem* chain) {
+  std::size_t total = 0;
+  for (const NodeArena* block = chain != nullptr ? chain->arena : nullptr; block != nullptr; block = block->next)
+    total += block->capacity;
+  return total;
+}
 
 std::uint32_t StoredHeaderSize(const std::uint8_t* record) {
   switch (record[1]) {
@@ -194,6 +289,7 @@ Status FreeRecordChain(KeldoSession* session, ParsedItem* parsed) {
     ReleaseNode(node);
   }
   parsed->lastRecord = nullptr;
+  FreeArena(parsed);
   StorageSegment* first = parsed->firstSegment;
   parsed->firstSegment = nullptr;
   FreeSegmentList(session, parsed, first);

@@ -7,7 +7,10 @@
 // 16-bit length follows (4 bytes), anything else is itself the length and
 // the low byte the signature (2 bytes). The length counts the whole record.
 //
-// Nodes, their data and their side blocks live on the general heap; segments
+// Nodes that the reader and the writer make come from their chain's arena,
+// one allocation per block of nodes, with the record bytes inline behind the
+// node and the side block beside it; other nodes live on the general heap.
+// A node freed alone stays in its arena until the chain is freed. Segments
 // and their buffers come from the session's tracked allocator. The link
 // operations do not know the ParsedItem: whoever inserts before or frees the
 // first node sets firstRecord.
@@ -15,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "platform/core/status.h"
 #include "platform/store/item.h"
@@ -45,8 +49,13 @@ constexpr std::uint16_t NodeOwnsData = 0x0002;
 constexpr std::uint16_t NodeMarkedNew = 0x0004;          // writer mark (mark-new-records)
 constexpr std::uint16_t NodeOwnsTextCopy = 0x0008;
 
+// Where a node's memory lives (RecordNode::storage).
+constexpr std::uint8_t kNodeInArena = 0x01;   // the node itself; its inline data goes with it
+constexpr std::uint8_t kExtraInArena = 0x02;  // its side block
+
 struct RecordNode {
   std::uint16_t signature = 0;    // memory form (byte-form records keep their low byte)
+  std::uint8_t storage = 0;
   std::uint32_t length = 0;       // memory-form length, header included
   std::uint32_t recordNumber = 0; // 1-based position as read or written
   std::uint16_t flags = 0;
@@ -87,6 +96,7 @@ struct StorageSegment {
 
 struct HtmlParserContext;
 struct HtmlNode;
+struct NodeArena;
 
 struct ParsedItem {
   NoteHandle noteHandle = 0;
@@ -113,6 +123,7 @@ struct ParsedItem {
   // that lost records is not written back as if it were whole.
   Status readStatus = 0;
   Status lossStatus = 0;
+  NodeArena* arena = nullptr;  // memory of the chain's arena nodes, freed with the chain
 };
 
 // Bytes of the stored header that starts at `record` (2, 4 or 6), from its
@@ -128,6 +139,29 @@ Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::
 // it for InitInlineRecordNode) and goes back through FreeRecordNode or
 // FreeRecordChain. Null when memory is short.
 RecordNode* AllocRecordNode(std::size_t inlineBytes = 0);
+// A node from the chain's arena with `inlineBytes` of data room behind it
+// (data points there; the room is not cleared), or null when memory is
+// short. Null chain: a heap node as AllocRecordNode gives.
+RecordNode* AllocChainNode(ParsedItem* chain, std::uint32_t inlineBytes);
+// `bytes` of the chain's arena (8-byte aligned, not cleared), or null.
+void* ArenaAllocate(ParsedItem* chain, std::size_t bytes);
+// The side block of a node, from its chain's arena when the node lives
+// there, else from the heap. Null when memory is short.
+template <class T>
+T* NewNodeExtra(ParsedItem* chain, RecordNode* node, const T& value) {
+  if ((node->storage & kNodeInArena) != 0) {
+    void* memory = ArenaAllocate(chain, sizeof(T));
+    if (memory == nullptr) return nullptr;
+    node->storage |= kExtraInArena;
+    return new (memory) T(value);
+  }
+  return new (std::nothrow) T(value);
+}
+// `to` takes over the arena blocks of `from` (nodes moved between the two
+// chains stay valid when `from` is freed).
+void AdoptArena(ParsedItem* to, ParsedItem* from);
+// Bytes held by the chain's arena blocks.
+std::size_t ArenaBytes(const ParsedItem* chain);
 
 RecordNode* InitRecordNode(RecordNode* node);
 // `node` is zero-filled and was allocated with `size` bytes behind it.

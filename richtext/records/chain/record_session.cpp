@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "foundation/base/le_bytes.h"
+#include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/record_chain.h"
 
 namespace vorta {
@@ -35,6 +36,7 @@ RecordSessionState* RecordSessionOf(KeldoSession* session) {
 }
 
 void ReleaseRecordSession(KeldoSession* session) {
+  WriteBackSession(session);
   auto& states = States();
   auto it = states.find(session);
   if (it == states.end()) return;

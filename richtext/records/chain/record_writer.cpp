@@ -61,28 +61,25 @@ RecordNode* LastNode(ParsedItem* output) {
   return node;
 }
 
-// A node holding a heap copy of `bytes`: one byte more for an odd length;
-// paragraph definitions and references get at least a full definition's room.
-RecordNode* NewNode(const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length, bool markNew) {
+// A node of the output chain's arena holding a copy of `bytes` inline: one
+// byte more for an odd length; paragraph definitions and references get at
+// least a full definition's room.
+RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
+                    bool markNew) {
   std::uint32_t size = length + (length & 1u);
   if ((sig == SigPabDefinition || sig == SigPabReference) && size < kPabMemorySize) size = kPabMemorySize;
-  auto* data = new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]();
-  if (data == nullptr) return nullptr;
-  RecordNode* node = AllocRecordNode();
-  if (node == nullptr) {
-    delete[] data;
-    return nullptr;
-  }
-  std::memcpy(data, bytes, length);
+  RecordNode* node = AllocChainNode(output, size == 0 ? 1 : size);
+  if (node == nullptr) return nullptr;
+  std::memcpy(node->data, bytes, length);
+  std::memset(node->data + length, 0, (size == 0 ? 1 : size) - length);
   node->signature = sig;
   node->length = length;
   node->flags = static_cast<std::uint16_t>(NodeOwnsData | (markNew ? NodeMarkedNew : 0));
-  node->data = data;
   return node;
 }
 
 Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length) {
-  RecordNode* node = NewNode(bytes, sig, length, a.records->markNewRecords != 0);
+  RecordNode* node = NewNode(a.output, bytes, sig, length, a.records->markNewRecords != 0);
   if (node == nullptr) {
     LogMessage(rst::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
     return rst::kNoMemory;
@@ -128,7 +125,7 @@ void TakePending(Append& a, std::uint16_t id, RecordNode* before) {
   const int index = FindPendingPabDefinition(pending, id);
   if (index < 0) return;
   const std::uint8_t* def = pending.entries[index];
-  RecordNode* node = NewNode(def, GetU16(def, 0), GetU16(def, 2), a.records->markNewRecords != 0);
+  RecordNode* node = NewNode(a.output, def, GetU16(def, 0), GetU16(def, 2), a.records->markNewRecords != 0);
   if (node == nullptr) return;  // stays pending for the next reference
   node->recordNumber = before->recordNumber;
   for (RecordNode* n = before; n != nullptr; n = n->next) ++n->recordNumber;

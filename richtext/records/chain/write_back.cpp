@@ -49,17 +49,22 @@ Status AppendValue(ItemReplacement& replacement, const std::uint8_t* block, std:
   return replacement.Append(1, block + 2, used - 2);
 }
 
+// The block that values are packed in: one per thread, taken on first need
+// and reused by every write-back after it (never cleared: every byte that
+// is stored was written first).
+std::uint8_t* WriteBackBlock() {
+  thread_local std::unique_ptr<std::uint8_t[]> block;
+  if (block == nullptr) block.reset(new (std::nothrow) std::uint8_t[kWriteBackBlock]);
+  return block.get();
+}
+
 Status WriteRichText(ParsedItem* parsed, ItemBase* item) {
   ConversionItem conversion(item);
   if (conversion.get() == nullptr) return rst::kNoMemory;
-  MemOwner handle;
-  Status status = MemAlloc(kMemTypeDefault, kWriteBackBlock, handle.out());
-  if (status != 0) return status;
-  MemLockGuard lock(handle.get());
-  auto* block = lock.as<std::uint8_t>();
-  if (block == nullptr) return st::kBadHandle;
+  std::uint8_t* block = WriteBackBlock();
+  if (block == nullptr) return rst::kNoMemory;
   ItemReplacement replacement;
-  status = replacement.Begin(parsed->noteHandle, parsed->itemName);
+  Status status = replacement.Begin(parsed->noteHandle, parsed->itemName);
   if (status != 0) return status;
   PutU16(block, 0, 1);
   std::uint32_t used = 2;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
+#include "platform/text/icu_util.h"
 #include "platform/text/xlate.h"
 
 namespace vorta {
@@ -158,6 +161,37 @@ TEST(PlatformSet, CodePoints) {
   EXPECT_EQ(TextCodePoint("\x10\x92", &len), U'\uFFFD');
   EXPECT_EQ(TextCodePoint("", &len), U'\0');
   EXPECT_EQ(len, 0u);
+}
+
+// The direct conversion gives what the whole text through UTF-16 gives,
+// for mixed texts and for damaged ones (cut characters, stray lead bytes).
+TEST(PlatformSet, DirectUtf8MatchesTheWholeTextThroughUtf16) {
+  const auto throughUtf16 = [](std::string text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+      if (text[pos] == 0) text[pos] = '\n';
+      pos += TextLeadLength(static_cast<std::uint8_t>(text[pos]));
+    }
+    std::string out;
+    IcuUtf16ToUtf8(PlatformToUtf16(text), &out);
+    return out;
+  };
+  std::vector<std::string> texts = {"", "plain text\ttab\r\n", "a\0b"s, "caf\x82 au lait", "\x14\x20\xAC 5",
+                                    "cut \x14\x20", "\x10\x92", "\x01\x76\x01\x28 x", "\x0F\x81z\x07\x1F"};
+  std::mt19937 random(20);
+  const char alphabet[] = {'a', ' ', '\0', '\x01', '\x03', '\x07', '\x0F', '\x10', '\x14', '\x1F', '\x20', '\x41',
+                           '\x80', '\x82', '\x99', '\xAC', '\xFF'};
+  for (int i = 0; i < 300; ++i) {
+    std::string text(random() % 24, 'a');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    std::string direct;
+    AppendPlatformAsUtf8(text, &direct);
+    EXPECT_EQ(direct, throughUtf16(text)) << ::testing::PrintToString(text);
+    EXPECT_EQ(FromPlatform(text), direct);
+  }
+  EXPECT_EQ(PlainPrefixLength("ab\tc\x82"), 4u);
 }
 
 }  // namespace

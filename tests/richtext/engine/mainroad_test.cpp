@@ -17,41 +17,18 @@
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
-#include "tests/richtext/item/item_store_fixture.h"
+#include "tests/richtext/engine/kept_chain_fixture.h"
 
 namespace vorta::testing {
 namespace {
 
-class MainRoadTest : public ItemStoreTest {
+class MainRoadTest : public KeptChainTest {
  protected:
-  void FillNote(NoteHandle) override {}
-  void SetUp() override {
-    InstallChunkClass();
-    InstallOperationEngine();
-    ItemStoreTest::SetUp();
-    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
-    ASSERT_EQ(NoteCreate(db_, &note_), 0);
-  }
-  void TearDown() override {
-    chunks_.clear();
-    items_.clear();
-    if (note_ != 0) NoteClose(note_);
-    DbClose(db_);
-    ItemStoreTest::TearDown();
-  }
   KeldoRTItem* Connect(NoteHandle note) {
     items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
     KeldoRTItem* item = items_.back().get();
     EXPECT_EQ(ConnectItemToNote(item, note, "Body", 1), 0);
     return item;
-  }
-  KeldoRTChunk* Everything(KeldoRTItem* item) {
-    chunks_.push_back(std::make_unique<KeldoRTChunk>(session_.get(), nullptr));
-    KeldoRTChunk* chunk = chunks_.back().get();
-    chunk->item = item;
-    chunk->side->compiledDefinition =
-        ParseElementSpec(session_.get(), nullptr, "Everything", &chunk->side->singleTarget);
-    return chunk;
   }
   // Signatures and texts of the item's records as read from its note.
   struct Read {
@@ -75,9 +52,6 @@ class MainRoadTest : public ItemStoreTest {
     return static_cast<std::size_t>(std::count(s.begin(), s.end(), sig));
   }
 
-  DbHandle db_ = 0;
-  NoteHandle note_ = 0;
-  std::vector<std::unique_ptr<KeldoRTChunk>> chunks_;
 };
 
 TEST_F(MainRoadTest, TextAndTableSurviveSaveAndReconnect) {

@@ -17,29 +17,13 @@
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/record_chain.h"
 #include "script/error_table.h"
-#include "tests/richtext/chunk/chunk_fixture.h"
+#include "tests/richtext/item/item_runtime_fixture.h"
 
 namespace vorta {
 namespace {
 
-class ItemChunkTest : public testing::ChunkTest {
+class ItemChunkTest : public testing::ItemRuntimeTest {
  protected:
-  void TearDown() override {
-    for (KeldoRTItem* item : items_) item->Destroy(1);
-    testing::ChunkTest::TearDown();
-  }
-  KeldoRTItem* Item(NoteHandle note) {
-    items_.push_back(NewItem(note));
-    return items_.back();
-  }
-  KeldoRTItem* Bare() {
-    items_.push_back(NewItem(0));
-    return items_.back();
-  }
-  void Drop(KeldoRTItem* item) {
-    std::erase(items_, item);
-    item->Destroy(1);
-  }
   static std::string PlainText(KeldoRTItem* item) {
     char* text = nullptr;
     std::uint32_t length = 0;
@@ -58,8 +42,6 @@ class ItemChunkTest : public testing::ChunkTest {
     ASSERT_NE(chunk->side, nullptr);
     EXPECT_NE(chunk->side->compiledDefinition, nullptr);
   }
-
-  std::vector<KeldoRTItem*> items_;
 };
 
 TEST_F(ItemChunkTest, AServiceConnectMakesTheDefaultChunk) {

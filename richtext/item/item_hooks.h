@@ -1,0 +1,62 @@
+// The item class's road into subsystems above it: document export (the form
+// name of a note, its rich-text field names, the record copy with OLE
+// objects and attachments), mail import, XPage import and chunk HTML.
+//
+// Those modules install their entries here when the library starts
+// (InstallItemHooks). Until one is installed, its entry in pending.cpp
+// answers with a failing status, never a success.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+class KeldoRTItem;
+class KeldoRTChunk;
+struct KeldoSession;
+
+// The note's "Form" item (at most 63 characters), or the database's default
+// form name when it has none, into `out` (NUL-ended, cut to capacity - 1).
+using GetNoteFormNameFn = Status (*)(KeldoSession* session, DbHandle db, NoteHandle note, char* out,
+                                     std::size_t capacity);
+// The names of the note's items, joined by "," (a name repeating the one
+// before it listed once): rich-text items only with `richTextOnly`, names
+// beginning "$" left out with `skipDollar`.
+using ListRichTextFieldNamesFn = Status (*)(KeldoSession* session, NoteHandle note, std::uint32_t richTextOnly,
+                                            std::uint32_t skipDollar, char* out, std::size_t capacity);
+// Copies every record of every item of the source's field into the target's
+// field (replacing it); into another note also the OLE objects and "$FILE"
+// attachments the records refer to. `shared` 1 when both are one note.
+using ScanItemForOleObjectsFn = Status (*)(KeldoRTItem* source, KeldoRTItem* target, std::uint32_t shared,
+                                           std::uint32_t flags);
+// Reads an RFC 822 or mbox file into the note's items (body "Body").
+using CreateMimeFromMailFileFn = Status (*)(KeldoSession* session, DbHandle db, NoteHandle note,
+                                            const char* fileName);
+// Copies the design elements an XPage or custom control depends on from
+// `source` into `destination`.
+using ImportXPageDependenciesFn = Status (*)(KeldoSession* session, DbHandle source, DbHandle destination,
+                                             NoteId element, const char* options);
+// Renders the chunk to HTML with the option string.
+using GenerateChunkHTMLBufferFn = Status (*)(KeldoRTChunk* chunk, const char* options, std::uint32_t length);
+
+struct ItemHooks {
+  GetNoteFormNameFn getNoteFormName = nullptr;
+  ListRichTextFieldNamesFn listRichTextFieldNames = nullptr;
+  ScanItemForOleObjectsFn scanItemForOleObjects = nullptr;
+  CreateMimeFromMailFileFn createMimeFromMailFile = nullptr;
+  ImportXPageDependenciesFn importXPageDependencies = nullptr;
+  GenerateChunkHTMLBufferFn generateChunkHTMLBuffer = nullptr;
+};
+
+// Installs the non-null entries of `hooks`; ResetItemHooks goes back to the
+// failing defaults.
+void InstallItemHooks(const ItemHooks& hooks);
+void ResetItemHooks();
+// The entries in force: an installed one, else the failing default.
+const ItemHooks& CurrentItemHooks();
+
+}  // namespace vorta

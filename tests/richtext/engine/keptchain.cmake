@@ -1,0 +1,6 @@
+# The record chain kept between runs: deferred write-back and the
+# differential run against full rewrites.
+vorta_test(engine_kept_chain_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/kept_chain_test.cpp
+  LIBS vorta_engine)

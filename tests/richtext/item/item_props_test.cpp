@@ -1,0 +1,335 @@
+// The item's properties in-process: the script's member path, the by-name
+// access, formula items and the font-name texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/data/database.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/item/font_names.h"
+#include "richtext/item/formula_items.h"
+#include "richtext/item/item_props.h"
+#include "richtext/item/rtitem.h"
+#include "script/error_table.h"
+#include "tests/richtext/item/item_runtime_fixture.h"
+
+namespace vorta {
+namespace {
+
+class ItemPropsTest : public testing::ItemRuntimeTest {
+ protected:
+  static std::string Narrow(LsxString s) {
+    std::string out;
+    for (; s != nullptr && *s != u'\0'; ++s) out.push_back(static_cast<char>(*s));
+    return out;
+  }
+  LsxValue Get(KeldoRTItem* item, std::uint32_t id) {
+    LsxValue value{};
+    value.type = lsx_type::kEmpty;
+    LsxPropertyAccess access{&value, id};
+    item->GetProperty(nullptr, &access);
+    return value;
+  }
+  std::string GetText(KeldoRTItem* item, std::uint32_t id) {
+    const LsxValue value = Get(item, id);
+    return value.type == lsx_type::kString ? Narrow(value.v.string) : "<" + std::to_string(value.type) + ">";
+  }
+  Status Set(KeldoRTItem* item, std::uint32_t id, LsxValue value) {
+    LsxPropertyAccess access{&value, id};
+    return item->SetProperty(nullptr, &access);
+  }
+  std::vector<LsxStatus> TakeErrors() {
+    std::vector<LsxStatus> out = rt_.errors;
+    rt_.errors.clear();
+    return out;
+  }
+  static LsxValue Single(float f) {
+    LsxValue v;
+    LsxSetSingle(v, f);
+    return v;
+  }
+};
+
+using Errors = std::vector<LsxStatus>;
+
+TEST_F(ItemPropsTest, FontSpecTextsAnswerTheirDefaultsAndKeepWhatIsSet) {
+  KeldoRTItem* item = Item(0);
+  struct Case {
+    std::uint32_t id;
+    const char* initial;
+  };
+  const Case cases[] = {{1809, "RED +BOLD"},        {1810, "BLUE +UNDERLINE"}, {1815, "BLUE +BOLD"},
+                        {1818, "BLUE +UNDERLINE"},  {1823, "default.cd"},      {1824, "DARKGREEN +UNDERLINE"},
+                        {1831, "Highlight"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(GetText(item, c.id), c.initial);
+    EXPECT_EQ(Set(item, c.id, Text("GREEN +ITALIC")), 0);
+    EXPECT_EQ(GetText(item, c.id), "GREEN +ITALIC");
+  }
+  // The default in another case points the field at the shared default again.
+  EXPECT_EQ(Set(item, 1809, Text("red +bold")), 0);
+  EXPECT_EQ(item->highlightFont, kDefaultHighlightFont);
+  // The same text in another case keeps the letters first set.
+  EXPECT_EQ(Set(item, 1818, Text("BLUE +BOLD +ITALIC")), 0);
+  EXPECT_EQ(Set(item, 1818, Text("blue +bold +italic")), 0);
+  EXPECT_EQ(GetText(item, 1818), "BLUE +BOLD +ITALIC");
+  EXPECT_EQ(TakeErrors(), Errors{});
+}
+
+TEST_F(ItemPropsTest, FlagPropertiesTakeIntegersOnly) {
+  KeldoRTItem* item = Item(0);
+  const std::uint32_t flags[] = {1801, 1802, 1812, 1814, 1820, 1821, 1822, 1828, 1833};
+  for (std::uint32_t id : flags) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Set(item, id, Int(7)), 0);
+    EXPECT_EQ(Get(item, id).v.integer, -1);
+    EXPECT_EQ(*ItemFlagField(item, id), 1);
+    EXPECT_EQ(Set(item, id, Text("0")), 0);
+    EXPECT_EQ(TakeErrors(), Errors{script_error::kPropertyTypeInvalid});
+    EXPECT_EQ(*ItemFlagField(item, id), 1);
+    EXPECT_EQ(Set(item, id, Int(0)), 0);
+    EXPECT_EQ(Get(item, id).v.integer, 0);
+  }
+  // SuppressMessages keeps the number and feeds the process-wide switch.
+  EXPECT_EQ(Set(item, 1827, Int(5)), 0);
+  EXPECT_EQ(item->suppressMessages, 5);
+  EXPECT_EQ(MessageSuppression, 5);
+  EXPECT_EQ(Get(item, 1827).v.integer, -1);
+  EXPECT_EQ(Set(item, 1827, Int(1)), 0);
+}
+
+TEST_F(ItemPropsTest, DefaultTableWidthIsInInches) {
+  KeldoRTItem* item = Item(0);
+  EXPECT_FLOAT_EQ(Get(item, 1819).v.single, 6.0f);
+  struct Case {
+    LsxValue value;
+    std::uint16_t twips;
+  };
+  const Case cases[] = {{Single(2.5f), 3600}, {Int(3), 4320}, {Single(-3.0f), 0}, {Real(0.5), 720},
+                        {Single(1000.0f), 65535}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Set(item, 1819, c.value), 0);
+    EXPECT_EQ(item->defaultTableWidth, c.twips);
+  }
+  EXPECT_EQ(Set(item, 1819, Text("2")), 0);
+  EXPECT_EQ(TakeErrors(), Errors{script_error::kPropertyTypeInvalid});
+  EXPECT_EQ(item->defaultTableWidth, 65535);
+}
+
+TEST_F(ItemPropsTest, ReadOnlyPropertiesRefuseEverySet) {
+  KeldoRTItem* item = Item(note_);
+  for (std::uint32_t id : {1803u, 1804u, 1805u, 1806u, 1807u, 1808u, 1811u, 1813u, 1816u, 1817u, 1838u, 1839u}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Set(item, id, Int(1)), 0);
+    EXPECT_EQ(TakeErrors(), Errors{script_error::kReadOnlyProperty});
+  }
+  EXPECT_EQ(item->isConnected, 1);
+  // RTFields and ids outside the table are not settable and say nothing.
+  EXPECT_EQ(Set(item, 1840, Text("x")), 0);
+  EXPECT_EQ(Set(item, 1900, Int(1)), 0);
+  EXPECT_EQ(TakeErrors(), Errors{});
+}
+
+TEST_F(ItemPropsTest, ConnectionPropertiesAreEmptyUntilConnected) {
+  KeldoRTItem* bare = Item(0);
+  for (std::uint32_t id : {1804u, 1805u, 1813u, 1816u}) {
+    EXPECT_EQ(Get(bare, id).type, lsx_type::kEmpty) << id;
+  }
+  EXPECT_EQ(Get(bare, 1811).v.integer, 0);
+  const LsxValue none = Get(bare, 1830);
+  EXPECT_EQ(none.type, lsx_type::kObject);
+  EXPECT_EQ(none.v.object, nullptr);
+
+  KeldoRTItem* item = Item(note_);
+  EXPECT_EQ(GetText(item, 1804), "Body");
+  EXPECT_EQ(Get(item, 1811).v.integer, -1);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%x", item->noteId);
+  EXPECT_EQ(GetText(item, 1813), hex);
+  EXPECT_EQ(Get(item, 1808).v.longValue, static_cast<std::int32_t>(note_));
+  EXPECT_EQ(Get(item, 1803).v.integer, 0);
+  const std::string faces = GetText(item, 1807);
+  EXPECT_EQ(faces.rfind("Default Serif,Default Sans Serif,", 0), 0u) << faces;
+  EXPECT_EQ(GetText(item, 1836), "");
+  EXPECT_EQ(Get(item, 1806).type, lsx_type::kEmpty);
+}
+
+TEST_F(ItemPropsTest, EverythingIsTheDefaultChunk) {
+  KeldoRTItem* item = Item(note_);
+  KeldoRTItem* other = Item(NewNote());
+  const LsxValue chunk = Get(item, 1830);
+  ASSERT_EQ(chunk.type, lsx_type::kObject);
+  ASSERT_EQ(chunk.v.object, static_cast<LSXBase*>(item->defaultChunk));
+  EXPECT_EQ(Set(item, 1830, chunk), 0);
+  EXPECT_EQ(item->defaultChunk, chunk.v.object);
+  EXPECT_EQ(Set(item, 1830, Int(1)), 1);
+  EXPECT_EQ(TakeErrors(), Errors{script_error::kPropertyTypeInvalid});
+  EXPECT_EQ(Set(item, 1830, Get(other, 1830)), 1);
+  EXPECT_EQ(TakeErrors(), Errors{script_error::kArgumentInvalid});
+  // Another chunk of the item takes the place of the default chunk.
+  KeldoRTChunk* table = Define(item, "Table 1");
+  LsxValue given;
+  LsxSetObject(given, static_cast<LSXBase*>(table), nullptr);
+  EXPECT_EQ(Set(item, 1830, given), 0);
+  EXPECT_EQ(item->defaultChunk, table);
+}
+
+TEST_F(ItemPropsTest, ClientPreferenceLooksForWebAnywhere) {
+  KeldoRTItem* item = Item(0);
+  struct Case {
+    const char* text;
+    const char* answer;
+  };
+  const Case cases[] = {{"my WEB client", "Web"}, {"Raziz", "Raziz"}, {"web", "Web"}, {"", "Web"}, {"other", "Raziz"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Set(item, 1832, Text(c.text)), 0);
+    EXPECT_EQ(GetText(item, 1832), c.answer) << c.text;
+    EXPECT_EQ(ClientPreferenceSwitch, std::string(c.answer) == "Web" ? 0u : 1u);
+  }
+}
+
+TEST_F(ItemPropsTest, WebPropertiesAreFormulaItemsOfTheNote) {
+  KeldoRTItem* item = Item(note_);
+  struct Case {
+    std::uint32_t id;
+    const char* name;
+  };
+  const Case cases[] = {{1825, "$WEBQueryOpen"}, {1826, "$WEBQuerySave"}, {1829, "$WindowTitle"},
+                        {1834, "$HTMLHeadTag"},  {1835, "$HTMLBodyTag"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GetText(item, c.id), "");
+    EXPECT_EQ(Set(item, c.id, Text("\"a\" + \"b\"")), 0);
+    EXPECT_EQ(GetText(item, c.id), "\"a\" + \"b\"");
+    std::uint16_t type = 0;
+    ASSERT_EQ(ItemInfo(note_, c.name, static_cast<std::uint16_t>(std::strlen(c.name)), nullptr, &type, nullptr,
+                       nullptr),
+              0);
+    EXPECT_EQ(type, item_type::kFormula);
+    // A formula that does not compile keeps the old one.
+    EXPECT_EQ(Set(item, c.id, Text("@If(")), 1);
+    EXPECT_EQ(TakeErrors(), Errors{script_error::kArgumentInvalid});
+    EXPECT_EQ(GetText(item, c.id), "\"a\" + \"b\"");
+    EXPECT_EQ(Set(item, c.id, Text("")), 0);
+    EXPECT_FALSE(ItemExists(note_, c.name));
+  }
+  // A text item of the name is no formula.
+  ASSERT_EQ(ItemSetText(note_, "$WindowTitle", "plain"), 0);
+  char out[64] = "x";
+  EXPECT_EQ(ReadFormulaItemText(item, "$WindowTitle", out, sizeof out), 0u);
+  EXPECT_STREQ(out, "");
+}
+
+TEST_F(ItemPropsTest, ThemeLivesInTheIconNote) {
+  KeldoRTItem* item = Item(note_);
+  item->dbHandle = db_;
+  EXPECT_EQ(GetText(item, 1837), "webstandard");
+  NoteHandle icon = 0;
+  ASSERT_EQ(NoteCreate(db_, &icon), 0);
+  ASSERT_EQ(NoteSetClass(icon, note_class::kIcon), 0);
+  ASSERT_EQ(NoteUpdate(icon, 1), 0);
+  ASSERT_EQ(DbSetSpecialNote(db_, kSpecialIconNote, NoteGetId(icon)), 0);
+  NoteClose(icon);
+  EXPECT_EQ(Set(item, 1837, Text("Harbour")), 0);
+  EXPECT_EQ(GetText(item, 1837), "Harbour");
+  item->dbHandle = 0;
+}
+
+TEST_F(ItemPropsTest, NamesFromExportWaitForTheirSubsystem) {
+  KeldoRTItem* item = Item(note_);
+  EXPECT_EQ(GetText(item, 1839), "");
+  EXPECT_EQ(item->lastStatus, st::kNotSupported);
+  item->lastStatus = 0;
+  EXPECT_EQ(GetText(item, 1840), "");
+  EXPECT_EQ(item->lastStatus, st::kNotSupported);
+}
+
+TEST_F(ItemPropsTest, NumbersByName) {
+  KeldoRTItem* item = Item(0);
+  struct Case {
+    const char* name;
+    double value;
+  };
+  const Case initial[] = {{"autosave", 0}, {"CacheLinkMatching", 1}, {"DefaultTableWidth", 6}, {"URLFont", 0},
+                          {"Theme", 0},    {"IsConnected", 0}};
+  for (const Case& c : initial) EXPECT_EQ(GetNumberPropertyByName(item, c.name), c.value) << c.name;
+  EXPECT_EQ(SetNumberPropertyByName(item, "DefaultTableWidth", 2.5), 0u);
+  EXPECT_EQ(item->defaultTableWidth, 3600);
+  EXPECT_EQ(SetNumberPropertyByName(item, "AutoSave", -1), 0u);
+  EXPECT_EQ(item->autoSave, 1);
+  EXPECT_EQ(SetNumberPropertyByName(item, "SuppressMessages", 5), 0u);
+  EXPECT_EQ(item->suppressMessages, 1);
+  LogClear();
+  EXPECT_EQ(SetNumberPropertyByName(item, "IsConnected", 1), 0u);
+  EXPECT_EQ(item->isConnected, 0);
+}
+
+TEST_F(ItemPropsTest, TextsByName) {
+  KeldoRTItem* item = Item(note_);
+  char out[64];
+  EXPECT_EQ(GetTextPropertyByName(item, "HYPERLINKFONT", out, sizeof out), 15);
+  EXPECT_STREQ(out, "BLUE +UNDERLINE");
+  EXPECT_EQ(GetTextPropertyByName(item, "Theme", out, sizeof out), 0);
+  EXPECT_EQ(GetTextPropertyByName(item, "RTFields", out, sizeof out), 0);
+  EXPECT_EQ(GetTextPropertyByName(item, "FieldName", out, sizeof out), 4);
+  // A text longer than the buffer is cut, its NUL inside the buffer.
+  char small[5];
+  std::memset(small, 'x', sizeof small);
+  EXPECT_EQ(GetTextPropertyByName(item, "ActionHotspotFont", small, sizeof small), 4);
+  EXPECT_STREQ(small, "DARK");
+
+  struct Case {
+    const char* text;
+    std::uint32_t preference;
+  };
+  const Case cases[] = {{"wEb", 0}, {"website", 1}, {"Raziz", 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SetTextPropertyByName(item, "ClientPreference", c.text, 0), 1u);
+    EXPECT_EQ(item->state->clientPreference, c.preference) << c.text;
+  }
+  EXPECT_EQ(SetTextPropertyByName(item, "urlfont", "GREEN", 5), 1u);
+  EXPECT_STREQ(item->urlFont, "GREEN");
+  EXPECT_EQ(SetTextPropertyByName(item, "WebQueryOpen", "@Now", 0), 1u);
+  EXPECT_EQ(GetTextPropertyByName(item, "WebQueryOpen", out, sizeof out), 4);
+  EXPECT_STREQ(out, "@Now");
+  EXPECT_EQ(SetTextPropertyByName(item, "NoteID", "1", 0), 0u);
+  EXPECT_EQ(SetTextPropertyByName(item, "AutoSave", "1", 0), 0u);
+  EXPECT_EQ(SetTextPropertyByName(item, "URLFont", nullptr, 0), 0u);
+  EXPECT_EQ(SetTextPropertyByName(item, "URLFont=RED", nullptr, 0), 1u);
+  EXPECT_STREQ(item->urlFont, "GREEN");
+}
+
+TEST_F(ItemPropsTest, RtfFontTable) {
+  KeldoRTItem* item = Item(note_);
+  const std::string fixed = "{\\fonttbl{\\f0\\froman Tms Rmn;}{\\f1\\fswiss Helv;}{\\f2\\fmodern Courier;}";
+  const std::string f3 = "{\\f3\\fnil\\fcharset2 \nWingdings;}";
+  std::uint16_t wingdings = 0;
+  EXPECT_EQ(WriteRtfFontTable(item, &wingdings), fixed + f3 + "}");
+  EXPECT_EQ(wingdings, 3);
+  EXPECT_EQ(WriteRtfFontTable(item, nullptr), fixed + "}");
+
+  FontTable& table = item->state->fontTable;
+  ASSERT_TRUE(AddFontFace(table, 5, 0x32, "Mono"));
+  ASSERT_TRUE(AddFontFace(table, 6, 0x52, "  Fancy"));
+  ASSERT_TRUE(AddFontFace(table, 7, 0x00, "wingdings"));
+  EXPECT_EQ(WriteRtfFontTable(item, &wingdings), fixed +
+                                                      "{\\f5\\fmodern \\fcharset0 \nMono;}"
+                                                      "{\\f6\\fdecor \\fcharset0 \n  Fancy;}"
+                                                      "{\\f7\\fnil\\fcharset2 \nWingdings;}}");
+  EXPECT_EQ(wingdings, 7);
+  EXPECT_EQ(WriteRtfFontTable(item, nullptr), fixed +
+                                                  "{\\f5\\fmodern \\fcharset0 \nMono;}"
+                                                  "{\\f6\\fdecor \\fcharset0 \n  Fancy;}"
+                                                  "{\\f7\\fnil \\fcharset0 \nwingdings;}}");
+  const std::string list = FontFaceList(item);
+  EXPECT_NE(list.find(",COURIER,Roman,Swiss,Mono,  Fancy,wingdings"), std::string::npos) << list;
+  EXPECT_EQ(LookupFontId(Item(0), "Arial"), 0u);
+}
+
+}  // namespace
+}  // namespace vorta
