@@ -8,6 +8,10 @@ function(vorta_warnings target)
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-error=restrict)
   endif()
+  # clang (the fuzz build) also reports constants kept for documentation.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wno-error=unused-const-variable)
+  endif()
 endfunction()
 
 # All module libraries join this interface target, which libvorta.so links.

@@ -145,7 +145,7 @@ void ParseOne(const char* text, const FontTable* fonts, ParsedFontSpec& spec, Fo
       const char* end = RgbTokenEnd(word);
       if (colorToken.empty()) colorToken.assign(word, end);
       if (firstNumber == q) firstNumber = word;
-      p = end > q ? end : SkipDigits(q);  // the scan always moves forward
+      p = end > q ? end : q + 1;  // the scan always moves forward
       continue;
     }
     if (*q == '#') {

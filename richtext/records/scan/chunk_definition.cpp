@@ -221,7 +221,13 @@ DefinitionFault ParseClause(KeldoSession* session, const Source& src, ClauseBoun
         bounds.end = end;
       }
     }
-    const std::size_t length = close - textBegin;
+    // Whole characters only: a text that runs to the end of the definition
+    // may end in a lead byte without its trail, which would swallow the
+    // closing quote of the printed form.
+    std::size_t whole = textBegin;
+    while (whole < close && whole + TextLeadLength(static_cast<std::uint8_t>(src.original[whole])) <= close)
+      whole += TextLeadLength(static_cast<std::uint8_t>(src.original[whole]));
+    const std::size_t length = whole - textBegin;
     clause.text = static_cast<char*>(KeldoAllocate(session, __LINE__, kModule, static_cast<std::uint32_t>(length + 1), 0));
     if (clause.text == nullptr) return DefinitionFault::NoMemory;
     std::memcpy(clause.text, src.original.data() + textBegin, length);

@@ -1,6 +1,7 @@
 // Chunk definitions: parsing, faults, the printed form and its round trip.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +253,13 @@ TEST_F(DefinitionTest, InvalidDefinitionsGiveTheirFaults) {
                            "Table 2147483648", "Text 'a' 99999999999999999999"})
     EXPECT_EQ(FaultOf(text), DefinitionFault::NumberOutOfRange) << text;
   EXPECT_EQ(Parse("Table 2147483647")->rangeStart[0], 2147483647u);
+  // A text cut by the definition's end keeps whole characters only: a lead
+  // byte alone would swallow the closing quote of the printed form.
+  for (const char* text : {"Text '\x04", "Text 'ab\x04"}) {
+    const ElementSpecClause* c = Parse(text);
+    ASSERT_NE(c, nullptr) << text;
+    EXPECT_EQ(std::string(c->text), std::string(text + 6, std::strlen(text) - 7)) << text;
+  }
 
   // A trailing ";" alone is no clause; a row below a parent table clause is fine.
   EXPECT_EQ(Count(Parse("Table 1;")), 1);
