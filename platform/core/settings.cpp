@@ -24,6 +24,7 @@ struct Settings {
   std::string file;  // explicit file, or empty for the default
   std::map<std::string, std::string, NoCase> values;
   std::map<std::string, std::string, NoCase> overrides;
+  std::map<std::string, std::string, NoCase> defaults;
   std::optional<std::string> dataDir;
 };
 
@@ -66,6 +67,7 @@ const std::string* lookup(std::string_view name) {
   std::string key(name);
   if (auto it = s.overrides.find(key); it != s.overrides.end()) return &it->second;
   if (auto it = s.values.find(key); it != s.values.end()) return &it->second;
+  if (auto it = s.defaults.find(key); it != s.defaults.end()) return &it->second;
   return nullptr;
 }
 
@@ -120,6 +122,10 @@ bool EnvHas(std::string_view name) { return lookup(name) != nullptr; }
 
 void EnvSetOverride(std::string_view name, std::string_view value) {
   settings().overrides[std::string(name)] = std::string(value);
+}
+
+void EnvSetDefault(std::string_view name, std::string_view value) {
+  settings().defaults[std::string(name)] = std::string(value);
 }
 
 void EnvClearOverride(std::string_view name) { settings().overrides.erase(std::string(name)); }

@@ -5,7 +5,7 @@
 // variable VORTA_SETTINGS, else "vorta.ini" beside the data directory. The
 // data directory is VORTA_DATA, else the setting "Directory", else "./data".
 // Names compare without regard to case. Tests set overrides, which win over
-// the file and are never written to it.
+// the file and are never written to it. Built-in defaults come last.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +24,9 @@ long EnvInt(std::string_view name);
 bool EnvHas(std::string_view name);
 
 void EnvSetOverride(std::string_view name, std::string_view value);
+// A value the installation has when neither an override nor the file sets
+// it (the preloaded filter list, for one). Clearing overrides keeps it.
+void EnvSetDefault(std::string_view name, std::string_view value);
 void EnvClearOverride(std::string_view name);
 void EnvClearOverrides();
 

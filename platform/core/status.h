@@ -30,8 +30,12 @@ constexpr Status kStoreBase = 0x1040;    // 0x1040-0x10FF
 constexpr Status kOdsBase = 0x1100;      // 0x1100-0x113F
 constexpr Status kTextBase = 0x1140;     // 0x1140-0x117F
 constexpr Status kTimeBase = 0x1180;     // 0x1180-0x11BF
+constexpr Status kAnnotateBase = 0x11C0; // 0x11C0-0x11FF, the icon annotator
 constexpr Status kFormulaBase = 0x1200;  // 0x1200-0x12FF
 constexpr Status kRuntimeBase = 0x1300;  // 0x1300-0x133F
+constexpr Status kOsBase = 0x1340;       // 0x1340-0x135F operating-system files
+constexpr Status kGraphicBase = 0x1360;  // 0x1360-0x137F graphic conversion, filters
+constexpr Status kAssistBase = 0x1380;   // 0x1380-0x139F sibling-library stand-in
 
 // Core failures shared by every area.
 constexpr Status kBadHandle = kCoreBase + 1;     // closed, unknown or foreign handle
@@ -43,6 +47,38 @@ constexpr Status kNotSupported = kCoreBase + 6;
 constexpr Status kLocked = kCoreBase + 7;        // freeing a handle that is locked
 constexpr Status kIoError = kCoreBase + 8;
 constexpr Status kUserBreak = kCoreBase + 9;
+
+// Operating-system files (platform/os).
+constexpr Status kOsBadName = kOsBase + 1;       // empty name, or a NUL inside it
+constexpr Status kOsPathTooLong = kOsBase + 2;   // over the platform's path limit
+constexpr Status kOsOutsideRoot = kOsBase + 3;   // leaves its root, or lies under none
+constexpr Status kOsUnknownDrive = kOsBase + 4;  // no "Drive.<x>" setting for "x:"
+constexpr Status kOsNotFound = kOsBase + 5;      // no file or directory there
+constexpr Status kOsExists = kOsBase + 6;        // the directory is already there
+constexpr Status kOsBadMode = kOsBase + 7;       // an fopen mode the layer does not know
+constexpr Status kOsFailed = kOsBase + 8;        // the system call failed (errno kept)
+
+// Native graphic conversion and conversion filters (platform/graphic,
+// platform/filter).
+constexpr Status kGraphicBadRecord = kGraphicBase + 1;  // header or length does not fit
+constexpr Status kGraphicBadHeader = kGraphicBase + 2;  // bitmap header out of range
+constexpr Status kGraphicNoHeader = kGraphicBase + 3;   // data before its bitmap header
+constexpr Status kGraphicOverrun = kGraphicBase + 4;    // more pixels than the header says
+constexpr Status kGraphicIncomplete = kGraphicBase + 5; // pixels or colours missing
+constexpr Status kGraphicBadColour = kGraphicBase + 6;  // a pixel past the colour table
+constexpr Status kGraphicEncode = kGraphicBase + 7;     // the GIF encoder failed
+constexpr Status kFilterUnknownModule = kGraphicBase + 16;  // no built-in module of the name
+constexpr Status kFilterBadCall = kGraphicBase + 17;    // wrong call number or work record
+constexpr Status kFilterBadImage = kGraphicBase + 18;   // the file does not decode
+constexpr Status kFilterBadCdFile = kGraphicBase + 19;  // not a CD file, or a cut record
+
+// Sibling-library stand-in (platform/assist).
+constexpr Status kAssistUnknownUrl = kAssistBase + 1;   // no source serves the URL
+constexpr Status kAssistNoNetwork = kAssistBase + 2;    // a network URL: never fetched
+constexpr Status kAssistBadUrl = kAssistBase + 3;       // malformed data: or file: URL
+constexpr Status kAssistWriteShort = kAssistBase + 4;   // the callback took fewer bytes
+constexpr Status kAssistNotImage = kAssistBase + 5;     // no GIF, PNG or JPEG header
+constexpr Status kAssistCutHeader = kAssistBase + 6;    // the header ends too early
 }  // namespace st
 
 struct StatusTextEntry {

@@ -52,19 +52,16 @@ double NumberArg(const LsxValue* value) {
 
 std::int16_t ShortArg(const LsxValue* value) { return value != nullptr ? value->v.integer : 0; }
 
-char* ConvertArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint16_t* length) {
+char* ConvertArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint32_t* length) {
   if (length != nullptr) *length = 0;
   if (chunk == nullptr || !IsTextArg(value)) return nullptr;
   // The runtime's texts are copies the module may change in place.
   auto* text = const_cast<char*>(FillArgSlot(SlotOwner(chunk), slot, value));
-  if (text != nullptr && length != nullptr) {
-    const std::size_t n = std::strlen(text);
-    *length = static_cast<std::uint16_t>(n > kArgTextLimit ? kArgTextLimit : n);
-  }
+  if (text != nullptr && length != nullptr) *length = static_cast<std::uint32_t>(std::strlen(text));
   return text;
 }
 
-char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint16_t* length) {
+char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint32_t* length) {
   char* text = ConvertArgText(chunk, slot, value, length);
   if (text != nullptr && text[0] == '\0') {
     ReleaseArgString(SlotOwner(chunk), slot);
@@ -77,20 +74,11 @@ void ReleaseChunkArgs(KeldoRTChunk* chunk, int first, int last) {
   if (chunk != nullptr) ReleaseArgStrings(SlotOwner(chunk), first, last);
 }
 
-void TranslateToPlatform(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity) {
-  if (session == nullptr || session->state == nullptr || text == nullptr || length == nullptr || *length == 0) return;
-  std::uint32_t out = 0;
-  if (XlateHostToPlatform(session->state->translationHandle, text, *length, capacity, &out) == 0 && out <= 65535) {
-    *length = static_cast<std::uint16_t>(out);
-  }
-}
-
-void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity) {
-  if (session == nullptr || session->state == nullptr || text == nullptr || length == nullptr || *length == 0) return;
-  std::uint32_t out = 0;
-  if (XlatePlatformToHost(session->state->translationHandle, text, *length, capacity, &out) == 0 && out <= 65535) {
-    *length = static_cast<std::uint16_t>(out);
-  }
+Status PlatformArgText(const KeldoSession* session, std::string_view host, std::string* platform) {
+  const XlateHandle* handle = SessionTranslation(session);
+  if (handle == nullptr || !handle->valid()) return st::kBadHandle;
+  *platform = ToPlatform(host);
+  return 0;
 }
 
 }  // namespace vorta

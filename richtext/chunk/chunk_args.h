@@ -3,16 +3,19 @@
 // Texts: a String argument becomes a C text of the script runtime in the
 // next free argument slot (1 to 12, shared with the item class) and is
 // given back after the operation. Texts that become rich-text content are
-// translated from the host set to the platform set in place (a failed
-// translation leaves the text as it was); texts that only steer an
-// operation go on as the runtime gave them. An optional argument counts
+// translated whole from the host set to the platform set (a text that
+// cannot be translated fails the call); texts that only steer an operation
+// go on as the runtime gave them. An optional argument counts
 // only when the call reaches its position (and, for a String, when its type
 // has the String bit); a missing or empty text goes on as null, a missing
 // number as 0.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "platform/core/status.h"
 #include "platform/runtime/lsx.h"
 
 namespace vorta {
@@ -32,18 +35,18 @@ double NumberArg(const LsxValue* value);
 std::int16_t ShortArg(const LsxValue* value);
 
 // Converts a String argument into `slot`; null (slot empty) when it is
-// not a String or has no text. `length` (may be null) gets its byte
-// length, at most 65535.
-char* ConvertArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint16_t* length);
+// not a String or has no text. `length` (may be null) gets its whole byte
+// length: texts are never cut.
+char* ConvertArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint32_t* length);
 // ConvertArgText for an optional argument: null when absent, not a String
 // or empty.
-char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint16_t* length);
+char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint32_t* length);
 // Gives the slots back through the chunk's item.
 void ReleaseChunkArgs(KeldoRTChunk* chunk, int first, int last);
 
-// In-place translation with the session's handle; `capacity` is the room
-// at `text`. On success the new length replaces *length.
-void TranslateToPlatform(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity);
-void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity);
+// A host-set text of any length in the platform set, whole, with the
+// session's translation handle. 0, or the status that refused it (no
+// session, a closed handle): the text is then not to be used as it is.
+Status PlatformArgText(const KeldoSession* session, std::string_view host, std::string* platform);
 
 }  // namespace vorta

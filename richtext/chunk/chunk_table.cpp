@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <strings.h>
 
 #include "foundation/base/memory.h"
@@ -117,16 +119,17 @@ void ClearLayout(KeldoSession* session, TableColumnLayout& layout) {
   std::fill(std::begin(layout.fixedWidth), std::end(layout.fixedWidth), 0);
 }
 
-// A tracked copy of `length` bytes with room for the width attribute; the
-// copy is translated to the platform set when `translate` is set.
-char* NewCellText(KeldoSession* session, const char* text, std::uint16_t* length, bool translate) {
-  auto* cell = static_cast<char*>(KeldoAllocate(session, __LINE__, "chunktbl", *length + kCellRoom, 1));
+// A tracked copy of the host text in the platform set, whole, with room
+// for the width attribute; *length gets the copy's length. Null when the
+// text cannot be translated or memory is short.
+char* NewCellText(KeldoSession* session, std::string_view text, std::size_t* length) {
+  std::string platform;
+  if (PlatformArgText(session, text, &platform) != 0) return nullptr;
+  auto* cell = static_cast<char*>(KeldoAllocate(session, __LINE__, "chunktbl", platform.size() + kCellRoom, 1));
   if (cell == nullptr) return nullptr;
-  std::memcpy(cell, text, *length);
-  // The translation may grow the text into part of the room, not past the
-  // attribute's share of it.
-  if (translate) TranslateToPlatform(session, cell, length, static_cast<std::uint32_t>(*length) + kCellRoom / 2);
-  cell[*length] = '\0';
+  std::memcpy(cell, platform.data(), platform.size());
+  cell[platform.size()] = '\0';
+  *length = platform.size();
   return cell;
 }
 
@@ -178,15 +181,14 @@ Status KeldoRTChunk::AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, st
     std::uint16_t fixed = 0;
     const char* text = i < kTableArgumentColumns && columns != nullptr ? columns[i] : nullptr;
     if (text != nullptr && text[0] != '\0') {
-      std::uint16_t length = static_cast<std::uint16_t>(std::min<std::size_t>(std::strlen(text), 65535));
-      char* cell = NewCellText(session, text, &length, true);
+      std::size_t length = 0;
+      char* cell = NewCellText(session, text, &length);
       if (cell == nullptr) {
         FreeCellTexts(session, layout);
         return kStatusChunkNoMemory;
       }
       layout.columnText[i] = cell;
-      ApplyWidthOption(cell, static_cast<std::size_t>(length) + kCellRoom, units, total, session->WorkText,
-                       &width, &fixed);
+      ApplyWidthOption(cell, length + kCellRoom, units, total, session->WorkText, &width, &fixed);
     }
     layout.columnWidth[i] = width;
     layout.fixedWidth[i] = fixed;
@@ -294,10 +296,11 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
     } else {
       if (i == 0) total = chunk->item->defaultTableWidth;
       width = static_cast<std::uint16_t>(total / columnCount);
-      std::uint16_t length = 0;
-      char* text = ConvertArgText(chunk, 2, column, &length);
-      if (text != nullptr && length > 0) {
-        char* cell = NewCellText(session, text, &length, true);
+      std::uint32_t textLength = 0;
+      char* text = ConvertArgText(chunk, 2, column, &textLength);
+      if (text != nullptr && textLength > 0) {
+        std::size_t length = 0;
+        char* cell = NewCellText(session, std::string_view(text, textLength), &length);
         if (cell == nullptr) {
           chunk->status = kStatusChunkNoMemory;
           ReleaseChunkArgs(chunk, 1, 2);
@@ -305,8 +308,7 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
           return 0;
         }
         layout.columnText[i] = cell;
-        ApplyWidthOption(cell, static_cast<std::size_t>(length) + kCellRoom, units, total, session->WorkText,
-                         &width, &fixed);
+        ApplyWidthOption(cell, length + kCellRoom, units, total, session->WorkText, &width, &fixed);
       }
       ReleaseChunkArgs(chunk, 2, 2);
     }

@@ -1,12 +1,16 @@
 // Text insertion: plain text or pass-through HTML at the chunk's target,
 // and the script wrappers of AppendText, InsertText, AppendPassthruHTML
 // and InsertPassthruHTML.
+#include <string>
+#include <string_view>
+
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
@@ -17,23 +21,39 @@ std::uint32_t* EmptyRunFlag(KeldoRTChunk* chunk) {
   return &chunk->item->state->emptyRunAppended;
 }
 
-// Slot 1 the text (content: translated), slot 2 the font specification
-// (steers the insertion: as given).
+// The script error that makes a failed insertion visible; the engine's
+// own error, when it raised one, goes first.
+void RaiseFailedInsertion(KeldoRTChunk* chunk) {
+  if (chunk->status == 0 || chunk->errorCode != 0) return;
+  chunk->errorCode = chunk->status == kStatusChunkNoMemory ? script_error::kInsufficientMemory : script_error::kApiError;
+}
+
+// Slot 1 the text (content: translated whole), slot 2 the font
+// specification (steers the insertion: as given).
 Status WrapText(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint32_t passThrough) {
-  std::uint16_t length = 0;
-  char* text = ConvertArgText(chunk, 1, ChunkArg(call, 0), &length);
-  if (text != nullptr) TranslateToPlatform(chunk->session(), text, &length, static_cast<std::uint32_t>(length) + 1);
+  std::uint32_t length = 0;
+  const char* text = ConvertArgText(chunk, 1, ChunkArg(call, 0), &length);
+  std::string platform;
+  const Status translated =
+      PlatformArgText(chunk->session(), std::string_view(text != nullptr ? text : "", length), &platform);
+  if (translated != 0) {
+    chunk->status = translated;
+    chunk->errorCode = script_error::kArgumentInvalid;
+    ReleaseChunkArgs(chunk, 1, 1);
+    return 0;
+  }
   const char* fontSpec = nullptr;
   if (call->count >= 2) fontSpec = OptionalArgText(chunk, 2, ChunkArg(call, 1), nullptr);
-  KeldoRTChunk::AppendOrInsertText(chunk, text != nullptr ? text : "", length, fontSpec, chunk->appendMode,
-                                   passThrough);
+  KeldoRTChunk::AppendOrInsertText(chunk, platform.c_str(), static_cast<std::uint32_t>(platform.size()), fontSpec,
+                                   chunk->appendMode, passThrough);
+  RaiseFailedInsertion(chunk);
   ReleaseChunkArgs(chunk, 1, 2);
   return 0;
 }
 
 }  // namespace
 
-Status KeldoRTChunk::AppendOrInsertText(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+Status KeldoRTChunk::AppendOrInsertText(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                         const char* fontSpec, std::uint32_t append, std::uint32_t passThrough) {
   if (chunk == nullptr) return kStatusChunkBadArgument;
   chunk->status = 0;
@@ -51,20 +71,20 @@ Status KeldoRTChunk::AppendOrInsertText(KeldoRTChunk* chunk, const char* text, s
   return chunk->status;
 }
 
-Status KeldoRTChunk::AppendText(KeldoRTChunk* chunk, const char* text, std::uint16_t length, const char* fontSpec) {
+Status KeldoRTChunk::AppendText(KeldoRTChunk* chunk, const char* text, std::uint32_t length, const char* fontSpec) {
   return AppendOrInsertText(chunk, text, length, fontSpec, 1, 0);
 }
 
-Status KeldoRTChunk::InsertText(KeldoRTChunk* chunk, const char* text, std::uint16_t length, const char* fontSpec) {
+Status KeldoRTChunk::InsertText(KeldoRTChunk* chunk, const char* text, std::uint32_t length, const char* fontSpec) {
   return AppendOrInsertText(chunk, text, length, fontSpec, 0, 0);
 }
 
-Status KeldoRTChunk::AppendPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+Status KeldoRTChunk::AppendPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                         const char* fontSpec) {
   return AppendOrInsertText(chunk, text, length, fontSpec, 1, 1);
 }
 
-Status KeldoRTChunk::InsertPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+Status KeldoRTChunk::InsertPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                         const char* fontSpec) {
   return AppendOrInsertText(chunk, text, length, fontSpec, 0, 1);
 }

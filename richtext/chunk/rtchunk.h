@@ -101,13 +101,13 @@ class KeldoRTChunk : public SessionBoundObject {
 
   // Text insertion at the chunk's target (the text need not be terminated).
   // Each answers the chunk's status after the operation.
-  static Status AppendText(KeldoRTChunk* chunk, const char* text, std::uint16_t length, const char* fontSpec);
-  static Status InsertText(KeldoRTChunk* chunk, const char* text, std::uint16_t length, const char* fontSpec);
-  static Status AppendPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+  static Status AppendText(KeldoRTChunk* chunk, const char* text, std::uint32_t length, const char* fontSpec);
+  static Status InsertText(KeldoRTChunk* chunk, const char* text, std::uint32_t length, const char* fontSpec);
+  static Status AppendPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                    const char* fontSpec);
-  static Status InsertPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+  static Status InsertPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                    const char* fontSpec);
-  static Status AppendOrInsertText(KeldoRTChunk* chunk, const char* text, std::uint16_t length,
+  static Status AppendOrInsertText(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                    const char* fontSpec, std::uint32_t append, std::uint32_t passThrough);
 
   // Tables: rows 1-255, columns 1-64; 20 column texts (null = none).

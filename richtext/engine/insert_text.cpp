@@ -130,17 +130,10 @@ Status InsertTextStep(const BoundaryAt& at, OperationState* state) {
     markerOpened = true;
   }
   const bool trueColor = header.rgb != 0 || header.effect != 0;
-  if (trueColor) {
-    status = AppendBeginRecord(SigTextRun, kGroupVersion, &state->writer);
-    if (status != 0) return status;
-  }
-  status = AppendTextRun(text, length, header.bytes, &state->writer);
+  status = trueColor ? AppendColoredText(text, length, header.bytes, TextColor{header.rgb, header.effect, kGroupVersion},
+                                         &state->writer)
+                     : AppendTextRun(text, length, header.bytes, &state->writer);
   if (status != 0) return status;
-  if (trueColor) {
-    status = AppendColorRecord(static_cast<std::uint8_t>(SigTextColor), header.rgb, header.effect, &state->writer);
-    if (status == 0) status = AppendEndRecord(SigTextRun, kGroupVersion, &state->writer);
-    if (status != 0) return status;
-  }
   if (at.before && !KeepsTargetParagraph(at)) {
     const std::uint16_t sig = at.signature;
     const bool tableEdge = IsTableBegin(sig) || sig == SigTableEnd || sig == SigTableEnd2;

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
+#include "platform/ods/cd_file.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/chunk_session.h"
-#include "richtext/engine/pending.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/records/para/pab_definition.h"
@@ -179,7 +179,11 @@ Status AppendRecordsFromBuffer(const char* fileName, OperationState* state) {
   PutU16(pab, 18, kDefaultMargin);
   PutU16(pab, 22, kDefaultTabInterval);
 
-  const Status status = EnumerateCdFileRecords(fileName, &AppendCdFileRecord, state);
+  const CdRecordFn append = [](const std::uint8_t* stored, std::uint16_t signature, std::uint32_t length,
+                               void* context) {
+    return AppendCdFileRecord(stored, signature, length, static_cast<OperationState*>(context));
+  };
+  const Status status = EnumerateCdFileRecords(fileName, append, state);
   if (status != 0) SetChunkErrorCode(state, kErrorCdFileUnreadable);
   return status;
 }

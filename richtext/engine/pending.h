@@ -8,16 +8,6 @@
 
 namespace vorta {
 
-struct OperationState;
-
-// Platform: enumerates the records of a CD file (a 2-byte header, then
-// records in stored form) in file order, calling `callback` with each
-// record, its signature and length; stops at the first non-zero status of
-// the callback and returns it.
-using CdFileRecordFn = Status (*)(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
-                                  OperationState* state);
-Status EnumerateCdFileRecords(const char* fileName, CdFileRecordFn callback, OperationState* state);
-
 struct KeldoSession;
 
 // Files and archives: ends the MD5 digest of the 176-byte context and

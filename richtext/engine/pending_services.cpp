@@ -3,8 +3,6 @@
 
 namespace vorta {
 
-Status EnumerateCdFileRecords(const char*, CdFileRecordFn, OperationState*) { return st::kNotSupported; }
-
 Status Md5Final(void*, KeldoSession*) { return st::kNotSupported; }
 
 }  // namespace vorta

@@ -32,7 +32,6 @@ constexpr std::uint8_t kCellCentred = 0x20;
 constexpr std::uint8_t kCellBottom = 0x80;
 
 constexpr std::uint8_t kParagraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
-constexpr std::uint32_t kMaxRunText = kMaxAppendRecord - text_run::kHeaderSize;
 
 // What one column's option string asks of each of its cells.
 struct CellOptions {
@@ -122,18 +121,10 @@ Status AppendCellDefinition(TableBuild& b, std::uint16_t column, std::uint16_t l
 }
 
 Status AppendCellText(TableBuild& b, const char* text, std::size_t length, const CellOptions& cell) {
-  if (length > kMaxRunText) {
-    LogMessage(0, "VORTA: Table cell text of %zu characters is too long. Operation failed!", length);
-    return kStatusTableTooLarge;
-  }
   const std::uint8_t* header = b.item->state->defaultText;
-  if (cell.textRgb == 0) return AppendTextRun(text, static_cast<std::uint32_t>(length), header, b.writer);
-  if (Status s = AppendBeginRecord(SigTextRun, 0, b.writer); s != 0) return s;
-  if (Status s = AppendTextRun(text, static_cast<std::uint32_t>(length), header, b.writer); s != 0) return s;
-  if (Status s = AppendColorRecord(static_cast<std::uint8_t>(SigTextColor), cell.textRgb, cell.textEffect, b.writer);
-      s != 0)
-    return s;
-  return AppendEndRecord(SigTextRun, 0, b.writer);
+  const auto textLength = static_cast<std::uint32_t>(length);
+  if (cell.textRgb == 0) return AppendTextRun(text, textLength, header, b.writer);
+  return AppendColoredText(text, textLength, header, TextColor{cell.textRgb, cell.textEffect, 0}, b.writer);
 }
 
 Status AppendFirstColumnRecords(TableBuild& b, const char* options) {

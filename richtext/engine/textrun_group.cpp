@@ -230,7 +230,7 @@ class GroupWriter {
  private:
   void Run(const char* text, std::uint32_t length, const std::uint8_t* header) {
     if (status_ != 0) return;
-    if (length > kMaxAppendRecord - kTextHeaderSize) {
+    if (length > kMaxTextRunText) {
       status_ = st::kTooLarge;
       return;
     }

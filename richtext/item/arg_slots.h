@@ -14,7 +14,7 @@
 namespace vorta {
 
 constexpr int kArgSlotCount = 12;
-constexpr std::uint32_t kArgTextLimit = 65535;
+constexpr std::uint32_t kArgTextLimit = kLsxToNul;  // the whole string: argument texts are never cut
 
 // Fills slot `slot` (1 to 12) with the text of `value` (a string, or a
 // reference to one) through the object's context; null (slot left empty)

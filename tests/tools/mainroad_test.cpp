@@ -3,46 +3,19 @@
 // same text and table back.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "platform/core/settings.h"
-#include "tools/host_script.h"
+#include "tests/tools/host_fixture.h"
 
 namespace vorta {
 namespace {
 
 namespace fs = std::filesystem;
 
-class MainRoadHostTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vorta-mainroad-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    options_.library = VORTA_MODULE_PATH;
-    options_.dataDir = (dir_ / "data").string();
-  }
-  void TearDown() override {
-    SetDataDirectory({});
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  int Run(const std::string& name, const std::string& script) {
-    out_.str({});
-    err_.str({});
-    return RunHostScript(name, script, options_, out_, err_);
-  }
-
-  fs::path dir_;
-  HostOptions options_;
-  std::ostringstream out_;
-  std::ostringstream err_;
-};
+using MainRoadHostTest = HostRunTest;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path);
@@ -59,9 +32,8 @@ TEST_F(MainRoadHostTest, TextAndTableAreSavedAndReadBackInASecondRun) {
   EXPECT_NE(first.find("Read back: Quarterly figures"), std::string::npos) << first;
   EXPECT_NE(first.find("North South West"), std::string::npos) << first;
 
-  const std::size_t at = first.find("Saved note ");
-  ASSERT_NE(at, std::string::npos) << first;
-  const std::string id = first.substr(at + 11, first.find_first_of(" \n", at + 11) - (at + 11));
+  const std::string id = Printed("Saved note ");
+  ASSERT_FALSE(id.empty()) << first;
 
   // A second run: a new host, a new library session, the stored note.
   const std::string second = R"js({"steps": [

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -78,8 +79,27 @@ RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t
   return node;
 }
 
-Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length) {
-  RecordNode* node = NewNode(a.output, bytes, sig, length, a.records->markNewRecords != 0);
+// The move candidate, when the record is its bytes unchanged and the node
+// can stand for a new one: unlinked from its chain, its side block gone.
+RecordNode* TakeCandidate(Append& a, const std::uint8_t* original, const std::uint8_t* bytes, std::uint32_t length) {
+  RecordNode* node = a.w->moveCandidate;
+  if (node == nullptr || node->data != original || node->length != length || node->signature != a.sig ||
+      a.records->markNewRecords != 0 || (node->flags & NodeOwnsData) == 0 ||
+      std::memcmp(node->data, bytes, length) != 0)
+    return nullptr;
+  a.w->moveCandidate = nullptr;
+  UnlinkRecordNode(a.w->moveSource, node);
+  DropNodeExtra(node);
+  node->flags = NodeOwnsData;
+  a.w->movedNode = node;
+  return node;
+}
+
+Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
+                  const std::uint8_t* original = nullptr) {
+  RecordNode* node = original != nullptr ? TakeCandidate(a, original, bytes, length) : nullptr;
+  if (node == nullptr) node = NewNode(a.output, bytes, sig, length, a.records->markNewRecords != 0);
+  if (length > kMaxMemoryRecord) ++a.w->overlongRecords;
   if (node == nullptr) {
     LogMessage(rst::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
     return rst::kNoMemory;
@@ -421,6 +441,30 @@ void TextState(Append& a) {
 
 }  // namespace
 
+bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
+  if (record == nullptr || length < 2 || length > kMaxMemoryRecord) return false;
+  if (StoredRecordLength(signature, length) > kMaxMemoryRecord) return false;
+  // The memory form of a header: a long length lies at 4 (after its
+  // alignment), a word length at 2, a byte length in the signature word.
+  std::uint32_t header = 0;
+  switch (record[1]) {
+    case 0x00:
+      if (length < 8) return false;
+      header = GetU32(record, 4);
+      break;
+    case 0xFF:
+      if (length < 4) return false;
+      header = GetU16(record, 2);
+      break;
+    default:
+      header = record[1];
+      break;
+  }
+  const std::uint16_t headerSignature = record[1] == 0xFF ? GetU16(record, 0) : record[0];
+  // A record of odd length may come with its padding byte.
+  return headerSignature == signature && (header == length || ((header & 1u) != 0 && header + 1 == length));
+}
+
 Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                     RecordWriter* writer) {
   if (writer == nullptr) return rst::kMissing;
@@ -429,7 +473,7 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
   if (item == nullptr || item->state == nullptr) return rst::kMissing;
   KeldoSession* session = writer->session != nullptr ? writer->session : item->session;
   if (session == nullptr || session->state == nullptr) return rst::kMissing;
-  if (record == nullptr || length > kMaxAppendRecord) {
+  if (!ReaderTakes(record, signature, length)) {
     LogMessage(0, "%s: Record of type %u and length %lu refused", session->productName, signature,
                static_cast<unsigned long>(length));
     writer->errorCode = kErrorStructure;
@@ -487,7 +531,7 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
       --writer->tableDepth;
     }
   }
-  if (Status s = AppendNode(a, a.copy, signature, length); s != 0) return s;
+  if (Status s = AppendNode(a, a.copy, signature, length, record); s != 0) return s;
   LastWrittenSignature = signature;
   return 0;
 }

@@ -111,22 +111,56 @@ struct RecordWriter {
   // Records the writer dropped (image data, spans, repeated empty runs,
   // cells and table ends outside tables, layout regions inside tables).
   std::uint32_t droppedRecords = 0;
+  // A node of `moveSource` whose record is being appended: when the record
+  // comes out of the writer's steps unchanged, the node itself moves to the
+  // output instead of a copy (and becomes `movedNode`). The engine sets
+  // both; the output must hold `moveSource`'s arena (AdoptArena).
+  // Records longer than any stored form takes (kMaxMemoryRecord): a chain
+  // that holds one cannot be written back.
+  std::uint32_t overlongRecords = 0;
+  RecordNode* moveCandidate = nullptr;
+  ParsedItem* moveSource = nullptr;
+  RecordNode* movedNode = nullptr;
 };
 
 Status BeginOutputSegment(RecordWriter* writer);
 Status CloseOutputSegment(RecordWriter* writer);
 Status ReleaseWriterHandles(RecordWriter* writer, std::uint16_t first);
 
-// Appends one record (memory form, header first, at most 65,406 bytes); the
-// caller's record is never changed. 0 (appended, or dropped by a rule),
-// 257 (no item or state block), 263, 1027 (refused; errorCode 20022), or the
-// status of a segment change.
+// True when the body reader takes the record back as it is: its header
+// names `signature` and `length`, and neither its memory nor its stored form
+// is longer than kMaxMemoryRecord.
+bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);
+
+// Appends one record (memory form, header first); the caller's record is
+// never changed. 0 (appended, or dropped by a rule), 257 (no item or state
+// block), 263, 1027 (refused, errorCode 20022: among others a record that
+// ReaderTakes refuses), or the status of a segment change.
 Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                     RecordWriter* writer);
 
-// A text run of `text` under an 8-byte text header (null: face 1, size 10).
+// The longest text one text run holds: its record is as long as the
+// reader takes.
+constexpr std::uint32_t kMaxTextRunText = kMaxMemoryRecord - 8;
+
+// Bytes of platform text at `text` that go into the next text run: all of
+// them when they fit `limit`, else as many as fit without cutting a
+// character (nor a surrogate pair).
+std::uint32_t TextRunPiece(const char* text, std::uint32_t length, std::uint32_t limit = kMaxTextRunText);
+
+// `text` under an 8-byte text header (null: face 1, size 10): one text run,
+// or as many as its length takes, each cut by TextRunPiece.
 Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
                      RecordWriter* writer);
+// The colour of a coloured text: each of its runs is a text group of its own
+// (BEGIN, run, colour record 210, END).
+struct TextColor {
+  std::uint32_t rgb = 0;
+  std::uint16_t effect = 0;
+  std::uint16_t groupVersion = 0;
+};
+Status AppendColoredText(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                         const TextColor& color, RecordWriter* writer);
 Status AppendBeginRecord(std::uint16_t construct, std::uint16_t version, RecordWriter* writer);
 Status AppendEndRecord(std::uint16_t construct, std::uint16_t version, RecordWriter* writer);
 // Colour record 210 or 211: the colour's three low bytes, lowest first.

@@ -4,6 +4,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
+#include "platform/text/platform_set.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
@@ -49,12 +50,21 @@ Status AppendTrailing(const RecordNode* node, RecordWriter* writer, Status statu
   return status;
 }
 
-}  // namespace
+constexpr std::uint8_t kUnicodeGroup = 0x14;
 
-Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
-                     RecordWriter* writer) {
+// A high surrogate in the platform set's UCS-2 group, followed by its low
+// surrogate: the two stay in one run.
+bool SurrogatePairAt(const char* text, std::uint32_t left) {
+  if (left < 6) return false;
+  const auto* b = reinterpret_cast<const std::uint8_t*>(text);
+  return b[0] == kUnicodeGroup && b[1] >= 0xD8 && b[1] <= 0xDB && b[3] == kUnicodeGroup && b[4] >= 0xDC &&
+         b[4] <= 0xDF;
+}
+
+// One text run of at most kMaxTextRunText bytes.
+Status AppendOneTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                        RecordWriter* writer) {
   KeldoSession* session = SessionOf(writer);
-  if (textLength > kMaxAppendRecord - 8) return rst::kNoMemory;  // no block that large
   KeldoBlock* block = KeldoAllocateSmallBlock(session, __LINE__, "rtproc3", textLength + 8, 0);
   if (block == nullptr || block->data == nullptr) {
     if (block != nullptr) KeldoReleaseBlock(session, block);
@@ -67,6 +77,48 @@ Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint
   if (textLength != 0) std::memcpy(record + 8, text, textLength);
   const Status status = AppendRecord(record, SigTextRun, textLength + 8, writer);
   KeldoReleaseBlock(session, block);
+  return status;
+}
+
+}  // namespace
+
+std::uint32_t TextRunPiece(const char* text, std::uint32_t length, std::uint32_t limit) {
+  if (length <= limit) return length;
+  std::uint32_t pos = 0;
+  while (pos < length) {
+    std::uint32_t n = TextCharLength(std::string_view(text + pos, length - pos));
+    if (SurrogatePairAt(text + pos, length - pos)) n = 6;
+    if (pos + n > limit) break;
+    pos += n;
+  }
+  return pos;
+}
+
+Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                     RecordWriter* writer) {
+  std::uint32_t at = 0;
+  Status status = 0;
+  do {
+    const std::uint32_t piece = TextRunPiece(text + at, textLength - at);
+    status = AppendOneTextRun(text + at, piece, textHeader, writer);
+    at += piece;
+  } while (status == 0 && at < textLength);
+  return status;
+}
+
+Status AppendColoredText(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                         const TextColor& color, RecordWriter* writer) {
+  std::uint32_t at = 0;
+  Status status = 0;
+  do {
+    const std::uint32_t piece = TextRunPiece(text + at, textLength - at);
+    status = AppendBeginRecord(SigTextRun, color.groupVersion, writer);
+    if (status == 0) status = AppendOneTextRun(text + at, piece, textHeader, writer);
+    if (status == 0)
+      status = AppendColorRecord(static_cast<std::uint8_t>(SigColor), color.rgb, color.effect, writer);
+    if (status == 0) status = AppendEndRecord(SigTextRun, color.groupVersion, writer);
+    at += piece;
+  } while (status == 0 && at < textLength);
   return status;
 }
 

@@ -53,7 +53,7 @@ class ChunkRuntime {
     services_.textOfString = [](LsxContext* c, LsxString s, std::uint32_t length, std::uint16_t) -> char* {
       if (s == nullptr) return nullptr;
       std::string bytes;
-      for (; *s != u'\0' && bytes.size() < length; ++s) bytes.push_back(static_cast<char>(*s));
+      for (; *s != u'\0' && (length == kLsxToNul || bytes.size() < length); ++s) bytes.push_back(static_cast<char>(*s));
       char* text = static_cast<char*>(std::malloc(bytes.size() + 1));
       std::memcpy(text, bytes.c_str(), bytes.size() + 1);
       Of(c)->texts_.insert(text);

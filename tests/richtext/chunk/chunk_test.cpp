@@ -13,6 +13,8 @@
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/record_chain.h"
+#include "foundation/base/session.h"
+#include "platform/text/xlate.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {
@@ -267,6 +269,57 @@ TEST_F(ChunkClassTest, TextArgumentsEdgeCases) {
   EXPECT_EQ(gCalls[0].arg[1], 0u);
   EXPECT_TRUE(gCalls[0].hasText1);
   for (int i : {1, 2}) EXPECT_FALSE(gCalls[i].hasText2) << i;
+  EXPECT_EQ(rt_.liveTexts(), 0u);
+}
+
+TEST_F(ChunkClassTest, TextArgumentsGoOnWholeInThePlatformSet) {
+  KeldoRTChunk* chunk = item_->defaultChunk;
+  std::string ascii(70000, 'a');
+  std::string mixed;
+  while (mixed.size() < 70000) mixed += "e\xC3\xA9\xE2\x82\xAC\xE6\xBC\xA2\xF0\x9F\x98\x80";
+  for (const std::string& text : {ascii, mixed}) {
+    gCalls.clear();
+    std::vector<LsxValue> args{Text(text.c_str())};
+    Run(chunk, 2361, args);
+    ASSERT_EQ(gCalls.size(), 1u);
+    const std::string platform = ToPlatform(text);
+    EXPECT_EQ(gCalls[0].arg[1], platform.size());
+    EXPECT_TRUE(gCalls[0].text1 == platform);
+  }
+  EXPECT_TRUE(rt_.errors.empty());
+  EXPECT_EQ(rt_.liveTexts(), 0u);
+}
+
+TEST_F(ChunkClassTest, AFailedInsertionRaisesAndKeepsItsStatus) {
+  KeldoRTChunk* chunk = item_->defaultChunk;
+  struct Case {
+    Status status;
+    std::uint16_t engineError;
+    LsxStatus raised;
+  };
+  for (Case c : {Case{263, 0, 20021}, Case{1027, 20022, 20022}, Case{st::kItemNotFound, 0, 20014}}) {
+    SCOPED_TRACE(c.status);
+    rt_.errors.clear();
+    gEngine = [c](KeldoRTChunk* run, std::uint16_t) -> Status {
+      run->errorCode = c.engineError;
+      return c.status;
+    };
+    std::vector<LsxValue> args{Text("lost?")};
+    EXPECT_EQ(Run(chunk, 2361, args), 0);
+    EXPECT_EQ(chunk->status, c.status);
+    EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{c.raised});
+  }
+  // A text that cannot be had in the platform set is refused before any run.
+  gCalls.clear();
+  rt_.errors.clear();
+  gEngine = nullptr;
+  XlateClose(&session()->state->translationHandle);
+  std::vector<LsxValue> args{Text("caf\xC3\xA9")};
+  Run(chunk, 2361, args);
+  ASSERT_EQ(XlateOpen(&session()->state->translationHandle), 0);
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_EQ(chunk->status, st::kBadHandle);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }
 

@@ -251,7 +251,7 @@ TEST_F(ProcessorTest, CdFileIdsStartAboveTheItemsAndAFailedReadIsReported) {
   KeldoRTChunk* chunk = Chunk("Everything");
   state_->chunk = chunk;
   ChunkSessionOf(session_.get())->paragraphIdBase = 50;
-  // No CD-file reader is built yet: the read fails and says so.
+  // A CD file that is not there: the read fails and says so.
   EXPECT_NE(AppendRecordsFromBuffer("import.cd", state_), 0);
   EXPECT_EQ(state_->wantedPabId, 175);
   EXPECT_EQ(chunk->errorCode, kErrorCdFileUnreadable);

@@ -3,6 +3,7 @@
 // paragraph context, line breaks, anchors, page breaks, paragraphs, the
 // lead paragraph of elements at the item's first record, attachment names
 // and writer failures.
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -307,6 +308,32 @@ TEST_F(InsertTest, ImportedFileWithoutFilterFailsWithImportError) {
   Operation(2352, 0, 0, "/tmp/none.xyz", "");
   EXPECT_EQ(After(run), kStatusMissing);
   EXPECT_EQ(chunk_->errorCode, 20014);
+}
+
+TEST_F(InsertTest, ImportedCdFileAppendsItsRecordsWithIdsAboveTheItems) {
+  RecordNode* run = Add(TextRunRecord("Body"));
+  ChunkSessionOf(session_.get())->paragraphIdBase = 50;
+  Bytes file = {1, 0};
+  const Bytes reference = {static_cast<std::uint8_t>(SigPabReference), 4, 3, 0};
+  const Bytes text = TextRunRecord("abc");  // odd length: padded in the file
+  for (const Bytes* r : {&reference, &text}) {
+    file.insert(file.end(), r->begin(), r->end());
+    if (r->size() % 2 != 0) file.push_back(0);
+  }
+  const std::string path = dir_ + "/import.cd";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::fclose(f);
+  Operation(2352, 0, 0, path.c_str(), "");
+  ASSERT_EQ(After(run), 0);
+  EXPECT_EQ(chunk_->errorCode, 0);
+  std::vector<const RecordNode*> appended;
+  for (const RecordNode* n : Out())
+    if (n->signature == SigPabReference || (n->signature == SigTextRun && RunText(n) == "abc")) appended.push_back(n);
+  ASSERT_EQ(appended.size(), 2u);
+  EXPECT_EQ(GetU16(appended[0]->data, 2), 178);  // 3 + highest id 50 + 125
+  EXPECT_EQ(RunText(appended[1]), "abc");
 }
 
 TEST_F(InsertTest, HtmlImportKinds) {

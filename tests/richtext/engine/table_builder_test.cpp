@@ -298,14 +298,17 @@ TEST_F(TableTest, WriterFailureIsReturned) {
   EXPECT_EQ(BlocksInUse(), before);
 }
 
-TEST_F(TableTest, OverlongCellTextStopsTheBuild) {
+TEST_F(TableTest, OverlongCellTextIsStoredWholeInRunsTheReaderTakes) {
   const std::string text(70000, 'x');
   Columns({1000, 1000}, {text.c_str(), "Text=never"});
-  const std::uint32_t before = BlocksInUse();
-  EXPECT_EQ(Build(2, 1), kStatusTableTooLarge);
-  EXPECT_EQ(Count(165), 0u);
-  EXPECT_EQ(Count(0xFF85), 0u);
-  EXPECT_EQ(BlocksInUse(), before);
+  ASSERT_EQ(Build(2, 1), 0);
+  std::string stored;
+  for (const RecordNode* n : Out()) {
+    if (n->signature != 0xFF85) continue;
+    EXPECT_LE(n->length, kMaxMemoryRecord);
+    stored += RunText(n);
+  }
+  EXPECT_EQ(stored, text + "never");
 }
 
 TEST_F(TableTest, TooWideTableIsRefused) {

@@ -4,7 +4,10 @@
 #include "foundation/base/logging.h"
 #include "tests/richtext/records/record_fixture.h"
 #include "richtext/records/chain/record_session.h"
+#include "platform/text/platform_set.h"
+#include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/write_back.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta::testing {
@@ -252,9 +255,126 @@ TEST_F(WriterTest, HelpersBuildTheirRecords) {
   EXPECT_EQ(GetU16(named, 138), 7);
   ASSERT_EQ(AppendTextRun("hi", 2, nullptr, writer_.get()), 0);
   EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 10), (Bytes{0x85, 0xFF, 10, 0, 1, 0, 0, 10, 'h', 'i'}));
-  EXPECT_EQ(AppendTextRun("", 70000, nullptr, writer_.get()), rst::kNoMemory);
+  // A text longer than one run takes goes on in the next run.
+  const std::string longText(70000, 'l');
+  ASSERT_EQ(AppendTextRun(longText.data(), 70000, nullptr, writer_.get()), 0);
+  const RecordNode* second = Out().back();
+  const RecordNode* first = second->previous;
+  EXPECT_EQ(first->length, kMaxMemoryRecord);
+  EXPECT_EQ(GetU16(first->data, 2), kMaxMemoryRecord);
+  EXPECT_EQ(second->length, 70000 - kMaxTextRunText + 8);
   ASSERT_EQ(AppendBeginRecord(SigTextRun, 1, writer_.get()), 0);
   EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 6), (Bytes{221, 6, 1, 0, 0x85, 0xFF}));
+}
+
+// The longest record of each kind the writer makes comes back from
+// write-back and the body reader as it went in; one byte more is refused
+// (1027, 20022) and nothing of it is written.
+TEST_F(WriterTest, TheLongestRecordOfEveryKindRoundTripsThroughTheReader) {
+  enum class Form { Byte, Word, Long };
+  struct Kind {
+    const char* name;
+    std::uint16_t sig;
+    Form form;
+  };
+  const Kind kinds[] = {
+      {"text run", SigTextRun, Form::Word},        {"alternate text", 0xFFCA, Form::Word},
+      {"anchor", 0xFFCB, Form::Word},              {"hide formula", 0xFFBB, Form::Word},
+      {"cell HTML attributes", 0xFF7B, Form::Word}, {"border image", 0xFF5B, Form::Word},
+      {"storage link", 0xFFC4, Form::Word},         {"named element", SigNamedElement, Form::Word},
+      {"font table", SigFontTable, Form::Word},     {"graphic", SigGraphic, Form::Long},
+      {"paragraph", SigParagraph, Form::Byte},      {"colour", SigColor, Form::Byte},
+  };
+  // A memory-form record: zero fixed part, a pattern in the variable part.
+  auto build = [this](const Kind& k, std::size_t length) {
+    Bytes r(length, 0);
+    const std::size_t fixed = HostRecordSize(&item_, k.sig, 8);
+    for (std::size_t i = fixed; i < length; ++i) r[i] = static_cast<std::uint8_t>('a' + i % 23);
+    r[0] = static_cast<std::uint8_t>(k.sig);
+    if (k.form == Form::Word) {
+      PutU16(r.data(), 0, k.sig);
+      PutU16(r.data(), 2, static_cast<std::uint16_t>(length));
+    } else if (k.form == Form::Long) {
+      r[1] = 0;
+      PutU32(r.data(), 4, static_cast<std::uint32_t>(length));
+    } else {
+      r[1] = static_cast<std::uint8_t>(length);
+    }
+    return r;
+  };
+  std::vector<Bytes> written;
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    std::size_t longest = 254;
+    if (k.form != Form::Byte) {
+      const std::uint32_t stored = StoredRecordLength(k.sig, kMaxMemoryRecord);
+      longest = kMaxMemoryRecord - (stored > kMaxMemoryRecord ? stored - kMaxMemoryRecord : 0);
+    }
+    const std::size_t before = Out().size();
+    EXPECT_EQ(Put(build(k, longest + 1)), rst::kRefused);
+    EXPECT_EQ(writer_->errorCode, kErrorStructure);
+    EXPECT_EQ(Out().size(), before);
+    writer_->errorCode = 0;
+    written.push_back(build(k, longest));
+    ASSERT_EQ(Put(written.back()), 0);
+    ASSERT_EQ(Out().size(), before + 1);
+  }
+  ASSERT_EQ(CloseOutputSegment(writer_.get()), 0);
+  ASSERT_EQ(WriteRecordChainToItem(state_->outputRecords, &item_), 0);
+  ParsedItem* read = Read();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->lossStatus, 0);
+  const std::vector<RecordNode*> nodes = Nodes(read);
+  ASSERT_EQ(nodes.size(), written.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    SCOPED_TRACE(kinds[i].name);
+    EXPECT_TRUE(Bytes(nodes[i]->data, nodes[i]->data + nodes[i]->length) == written[i]);
+  }
+}
+
+// A long text becomes as many runs as it takes, each one the reader takes,
+// cut between characters and never inside a surrogate pair.
+TEST_F(WriterTest, ALongTextIsCutIntoRunsBetweenCharacters) {
+  const std::string euro = "\x14\x20\xAC";                  // one 3-byte character
+  const std::string smile = "\x14\xD8\x3D\x14\xDE\x00";  // a surrogate pair
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"ASCII", std::string(1000000, 'a')},
+      {"3-byte character over the cut", std::string(kMaxTextRunText - 1, 'a') + euro + "tail"},
+      {"surrogate pair over the cut", std::string(kMaxTextRunText - 4, 'a') + smile + "tail"},
+      {"pair ending at the cut", std::string(kMaxTextRunText - 6, 'a') + smile + "tail"},
+      {"mixed", [&] {
+         std::string t;
+         while (t.size() < 200000) t += "e\x82" + euro + smile + "\x10\x88\xA0";
+         return t;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = Out().size();
+    ASSERT_EQ(AppendTextRun(c.text.data(), static_cast<std::uint32_t>(c.text.size()), nullptr, writer_.get()), 0);
+    std::string joined;
+    const std::vector<RecordNode*> out = Out();
+    for (std::size_t i = before; i < out.size(); ++i) {
+      ASSERT_EQ(out[i]->signature, SigTextRun);
+      EXPECT_LE(out[i]->length, kMaxMemoryRecord);
+      const std::string run(reinterpret_cast<const char*>(out[i]->data) + 8, out[i]->length - 8);
+      // The run ends on a whole character and does not split a pair.
+      std::uint32_t pos = 0;
+      while (pos < run.size()) pos += TextCharLength(std::string_view(run).substr(pos));
+      EXPECT_EQ(pos, run.size());
+      if (run.size() >= 3 && i + 1 < out.size()) {
+        const auto high = static_cast<std::uint8_t>(run[run.size() - 2]);
+        EXPECT_FALSE(run[run.size() - 3] == '\x14' && high >= 0xD8 && high <= 0xDB);
+      }
+      joined += run;
+    }
+    EXPECT_GT(out.size() - before, c.text.size() / kMaxTextRunText);
+    EXPECT_TRUE(joined == c.text);
+  }
 }
 
 class TemplateTest : public WriterTest {

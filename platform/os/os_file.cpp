@@ -1,0 +1,171 @@
+#include "platform/os/os_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/os/os_path.h"
+#include "platform/os/text_stream.h"
+
+namespace vorta {
+namespace {
+
+// The host fopen mode for a platform mode, and whether it is text mode.
+bool ParseMode(std::string_view mode, std::string* host, bool* text) {
+  if (mode.empty() || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) return false;
+  bool plus = false, binary = false;
+  for (char c : mode.substr(1)) {
+    if (c == '+')
+      plus = true;
+    else if (c == 'b')
+      binary = true;
+    else if (c != 't')
+      return false;
+  }
+  *host = std::string(1, mode[0]) + (plus ? "+" : "");
+  *text = !binary;
+  return true;
+}
+
+}  // namespace
+
+Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out) {
+  *out = nullptr;
+  std::string host, hostMode;
+  bool text = false;
+  if (!ParseMode(mode, &hostMode, &text)) return st::kOsBadMode;
+  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
+  std::FILE* raw = std::fopen(host.c_str(), hostMode.c_str());
+  if (raw == nullptr) return errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
+  if (!text) {
+    *out = raw;
+    return st::kOk;
+  }
+  std::FILE* wrapped = OpenTextStream(raw, hostMode.c_str());
+  if (wrapped == nullptr) {
+    std::fclose(raw);
+    return st::kNoMemory;
+  }
+  *out = wrapped;
+  return st::kOk;
+}
+
+Status OsReadFile(std::string_view path, std::vector<std::uint8_t>* out, std::uint64_t limit) {
+  std::FILE* raw = nullptr;
+  if (Status s = OsOpenFile(path, "rb", &raw); s != st::kOk) return s;
+  OsFilePtr f(raw);
+  struct stat sb;
+  if (::fstat(fileno(raw), &sb) != 0) return st::kOsFailed;
+  if (static_cast<std::uint64_t>(sb.st_size) > limit) return st::kTooLarge;
+  out->resize(static_cast<std::size_t>(sb.st_size));
+  if (!out->empty() && std::fread(out->data(), 1, out->size(), raw) != out->size()) {
+    out->clear();
+    return st::kIoError;
+  }
+  return st::kOk;
+}
+
+Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data, std::string_view mode) {
+  if (mode.empty() || mode[0] != 'w') return st::kOsBadMode;
+  std::FILE* raw = nullptr;
+  if (Status s = OsOpenFile(path, mode, &raw); s != st::kOk) return s;
+  OsFilePtr f(raw);
+  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), raw) != data.size()) return st::kIoError;
+  if (std::fclose(f.release()) != 0) return st::kIoError;
+  return st::kOk;
+}
+
+Status OsDeleteFile(std::string_view path) {
+  std::string host;
+  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
+  if (::unlink(host.c_str()) != 0) return errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
+  return st::kOk;
+}
+
+bool OsFileExists(std::string_view path) {
+  std::string host;
+  struct stat sb;
+  return OsMapPath(path, &host) == st::kOk && ::stat(host.c_str(), &sb) == 0;
+}
+
+bool OsDirectoryExists(std::string_view path) {
+  std::string host;
+  struct stat sb;
+  return OsMapPath(path, &host) == st::kOk && ::stat(host.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+}
+
+Status OsMakeDirectory(std::string_view path, int* osError) {
+  std::string host;
+  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
+  if (::mkdir(host.c_str(), 0777) == 0) return st::kOk;
+  if (osError != nullptr) *osError = errno;
+  return errno == EEXIST ? st::kOsExists : errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
+}
+
+Status OsGetFileInfo(std::string_view path, OsFileInfo* out) {
+  std::string host;
+  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
+  struct statx sx;
+  if (::statx(AT_FDCWD, host.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+    return errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
+  out->length = sx.stx_size;
+  out->modified = sx.stx_mtime.tv_sec;
+  out->created = (sx.stx_mask & STATX_BTIME) != 0 ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec;
+  return st::kOk;
+}
+
+Status OsSetFileDosTime(std::string_view path, std::uint16_t dosDate, std::uint16_t dosTime) {
+  std::tm tm{};
+  tm.tm_year = 80 + (dosDate >> 9);
+  tm.tm_mon = ((dosDate >> 5) & 0x0F) - 1;
+  tm.tm_mday = dosDate & 0x1F;
+  tm.tm_hour = dosTime >> 11;
+  tm.tm_min = (dosTime >> 5) & 0x3F;
+  tm.tm_sec = (dosTime & 0x1F) * 2;
+  tm.tm_isdst = -1;
+  if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday == 0 || tm.tm_hour > 23 || tm.tm_min > 59 ||
+      tm.tm_sec > 59)
+    return st::kBadArgument;
+  std::string host;
+  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
+  const std::time_t when = std::mktime(&tm);
+  if (when == static_cast<std::time_t>(-1)) return st::kBadArgument;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = when;
+  times[1].tv_nsec = 0;
+  if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0)
+    return errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
+  return st::kOk;
+}
+
+Status OsTempPath(char* buf, std::size_t cap, std::size_t* len) {
+  const std::string dir = OsTempDirectory() + (OsTempDirectory() == "/" ? "" : "/");
+  if (buf == nullptr || dir.size() + 1 > cap) return st::kBufferTooSmall;
+  std::memcpy(buf, dir.c_str(), dir.size() + 1);
+  if (len != nullptr) *len = dir.size();
+  return st::kOk;
+}
+
+Status OsTempFileName(std::string_view dir, std::string_view prefix, char* out, std::size_t cap) {
+  if (out == nullptr || cap == 0) return st::kBufferTooSmall;
+  if (prefix.find('\0') != std::string_view::npos || prefix.find_first_of("/\\") != std::string_view::npos)
+    return st::kOsBadName;
+  std::string host;
+  if (Status s = OsMapPath(dir, &host); s != st::kOk) return s;
+  std::string name = host + (host == "/" ? "" : "/") + std::string(prefix.substr(0, 3)) + "XXXXXX.tmp";
+  if (name.size() + 1 > cap) return st::kBufferTooSmall;
+  const int fd = ::mkstemps(name.data(), 4);
+  if (fd < 0) return errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
+  ::close(fd);
+  std::memcpy(out, name.c_str(), name.size() + 1);
+  return st::kOk;
+}
+
+}  // namespace vorta

@@ -1,0 +1,60 @@
+// Operating-system file services over platform names (see os_path.h).
+//
+// Files are C streams. Without "b" in the mode a file is in text mode: a
+// write turns each LF into CR LF and a read turns CR LF into LF, as the
+// host platform's C runtime does; the renderer and the calendar and MIME
+// writers rely on it. Times are seconds since 1970 (UTC).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/status.h"
+
+namespace vorta {
+
+// Modes: "r", "w" or "a", then any of "+", "b", "t". On failure *out is null.
+Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out);
+
+struct OsFileCloser {
+  void operator()(std::FILE* f) const {
+    if (f != nullptr) std::fclose(f);
+  }
+};
+using OsFilePtr = std::unique_ptr<std::FILE, OsFileCloser>;
+
+// A whole file in binary: over `limit` bytes gives st::kTooLarge.
+Status OsReadFile(std::string_view path, std::vector<std::uint8_t>* out, std::uint64_t limit);
+// Creates or replaces a file with `data` ("wb"; "w" writes in text mode).
+Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data, std::string_view mode = "wb");
+
+Status OsDeleteFile(std::string_view path);
+bool OsFileExists(std::string_view path);  // any kind of file
+bool OsDirectoryExists(std::string_view path);
+// Creates one directory level; *osError (when given) gets errno on failure.
+Status OsMakeDirectory(std::string_view path, int* osError = nullptr);
+
+struct OsFileInfo {
+  std::uint64_t length = 0;
+  std::int64_t created = 0;   // birth time where the file system keeps one, else change time
+  std::int64_t modified = 0;  // last write
+};
+Status OsGetFileInfo(std::string_view path, OsFileInfo* out);
+
+// Sets the last-write time from a DOS date (bits 15-9 year - 1980, 8-5
+// month, 4-0 day) and time (15-11 hour, 10-5 minute, 4-0 seconds / 2), read
+// as the host's local time.
+Status OsSetFileDosTime(std::string_view path, std::uint16_t dosDate, std::uint16_t dosTime);
+
+// The temporary directory with a trailing separator, NUL-terminated;
+// *len (when given) gets its length.
+Status OsTempPath(char* buf, std::size_t cap, std::size_t* len = nullptr);
+// Creates a new empty file "<dir>/<prefix>XXXXXX.tmp" exclusively (the
+// prefix cut to three characters) and writes its name to out.
+Status OsTempFileName(std::string_view dir, std::string_view prefix, char* out, std::size_t cap);
+
+}  // namespace vorta

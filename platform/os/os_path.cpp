@@ -1,0 +1,127 @@
+#include "platform/os/os_path.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/settings.h"
+
+namespace vorta {
+namespace fs = std::filesystem;
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Adds the components of `rest` to `parts`; false when ".." climbs above
+// the start.
+bool AppendParts(std::string_view rest, std::vector<std::string>* parts) {
+  std::size_t i = 0;
+  while (i < rest.size()) {
+    std::size_t j = i;
+    while (j < rest.size() && !IsSeparator(rest[j])) ++j;
+    std::string_view part = rest.substr(i, j - i);
+    if (part == "..") {
+      if (parts->empty()) return false;
+      parts->pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts->emplace_back(part);
+    }
+    i = j + 1;
+  }
+  return true;
+}
+
+std::string Joined(std::string_view root, const std::vector<std::string>& parts) {
+  std::string r(root == "/" ? "" : root);
+  for (const auto& p : parts) r += "/" + p;
+  return r.empty() ? "/" : r;
+}
+
+// A host directory as an absolute, normalised path.
+std::string HostRoot(const std::string& dir) {
+  std::error_code ec;
+  std::string s = fs::absolute(fs::path(dir), ec).lexically_normal().string();
+  if (ec) s = dir;
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+std::string DriveRoot(char letter) {
+  std::string key = "Drive.";
+  key += static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  std::string root = EnvString(key);
+  if (root.empty()) return {};
+  if (root[0] != '/') root = DataDirectory() + "/" + root;
+  return HostRoot(root);
+}
+
+bool Under(const std::string& full, const std::string& root) {
+  if (root == "/") return true;
+  return full == root ||
+         (full.size() > root.size() && full.compare(0, root.size(), root) == 0 && full[root.size()] == '/');
+}
+
+// The path with every link that exists resolved.
+std::string Resolved(const std::string& p) {
+  std::error_code ec;
+  std::string r = fs::weakly_canonical(fs::path(p), ec).string();
+  if (ec) return p;
+  while (r.size() > 1 && r.back() == '/') r.pop_back();
+  return r;
+}
+
+// Under the root both as written and with links resolved, so that a link
+// inside a root cannot lead out of it.
+bool Inside(const std::string& full, const std::string& root) {
+  return Under(full, root) && Under(Resolved(full), Resolved(root));
+}
+
+bool UnderSomeRoot(const std::string& full) {
+  if (Inside(full, HostRoot(DataDirectory())) || Inside(full, OsTempDirectory())) return true;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    std::string root = DriveRoot(c);
+    if (!root.empty() && Inside(full, root)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string OsTempDirectory() {
+  for (const char* name : {"TMPDIR", "TEMP", "TMP"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0') return HostRoot(v);
+  }
+  return "/tmp";
+}
+
+Status OsMapPath(std::string_view path, std::string* host) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) return st::kOsBadName;
+  if (path.size() > kOsMaxPath) return st::kOsPathTooLong;
+  std::vector<std::string> parts;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    std::string root = DriveRoot(path[0]);
+    if (root.empty()) return st::kOsUnknownDrive;
+    std::string full;
+    if (!AppendParts(path.substr(2), &parts) || !Inside(full = Joined(root, parts), root))
+      return st::kOsOutsideRoot;
+    *host = full;
+    return st::kOk;
+  }
+  if (IsSeparator(path[0])) {
+    if (!AppendParts(path, &parts)) return st::kOsOutsideRoot;
+    std::string full = Joined("/", parts);
+    if (!UnderSomeRoot(full)) return st::kOsOutsideRoot;
+    *host = full;
+    return st::kOk;
+  }
+  const std::string root = HostRoot(DataDirectory());
+  std::string full;
+  if (!AppendParts(path, &parts) || !Inside(full = Joined(root, parts), root)) return st::kOsOutsideRoot;
+  *host = full;
+  return st::kOk;
+}
+
+}  // namespace vorta

@@ -1,0 +1,35 @@
+// Platform paths mapped onto the host's file system.
+//
+// The library names files the way the host platform does: "\" separates
+// components ("/" is accepted too), "x:\..." names a drive, and a name
+// without a root lies in the data directory. Every name is mapped into one
+// of the mapped roots before any file service touches it:
+//   - "x:" + rest   -> the root of the setting "Drive.<x>" (relative values
+//                      lie in the data directory), rest relative to it;
+//   - "\" or "/"    -> a host path, which must lie under a mapped root;
+//   - anything else -> relative to the data directory.
+// The mapped roots are the data directory, the temporary directory (TMPDIR,
+// TEMP, TMP, else /tmp) and each drive root. A ".." that would climb out of
+// the root, a link inside a root that leads out of it, a NUL inside the
+// name, and a name over kOsMaxPath characters are refused, so no service
+// reads, writes or deletes anywhere else.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/core/status.h"
+
+namespace vorta {
+
+// The longest platform name a file service accepts.
+constexpr std::size_t kOsMaxPath = 256;
+
+// Host path ("/" separated, no trailing separator) for a platform name.
+Status OsMapPath(std::string_view path, std::string* host);
+
+// The temporary directory, as a host path without a trailing separator.
+std::string OsTempDirectory();
+
+}  // namespace vorta

@@ -1,0 +1,89 @@
+// Platform names mapped into the sandbox's roots, and refused outside them.
+#include "platform/os/os_path.h"
+
+#include <filesystem>
+
+#include "platform/os/os_file.h"
+#include "tests/platform/os/os_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+class OsPathTest : public OsSandbox {};
+
+TEST_F(OsPathTest, MapsBothSeparatorsDrivesAndRelativeNames) {
+  struct Case {
+    std::string in;
+    std::string want;  // host path, when the mapping succeeds
+  };
+  const Case cases[] = {
+      {"a\\b/c.txt", Data() + "/a/b/c.txt"},
+      {"a\\.\\x\\..\\b", Data() + "/a/b"},
+      {"c:\\temp\\x.cd", Drive() + "/temp/x.cd"},
+      {"C:/temp/", Drive() + "/temp"},
+      {"c:x.cd", Drive() + "/x.cd"},
+      {Data() + "/sub/f", Data() + "/sub/f"},
+      {Temp() + "\\PM1.tmp", Temp() + "/PM1.tmp"},
+      {std::string(kOsMaxPath - 2, 'n') + ".x", Data() + "/" + std::string(kOsMaxPath - 2, 'n') + ".x"},
+  };
+  for (const Case& c : cases) {
+    std::string host;
+    EXPECT_EQ(OsMapPath(c.in, &host), st::kOk) << c.in;
+    EXPECT_EQ(host, c.want) << c.in;
+  }
+}
+
+TEST_F(OsPathTest, RefusesNamesThatLeaveTheirRoot) {
+  struct Case {
+    std::string in;
+    Status want;
+  };
+  const Case cases[] = {
+      {"..\\outside\\x", st::kOsOutsideRoot},
+      {"a\\..\\..\\x", st::kOsOutsideRoot},
+      {"c:\\..\\outside\\x", st::kOsOutsideRoot},
+      {Data() + "/../outside/x", st::kOsOutsideRoot},
+      {Outside() + "/x", st::kOsOutsideRoot},
+      {"/etc/passwd", st::kOsOutsideRoot},
+      {"d:\\x", st::kOsUnknownDrive},
+      {std::string("a\0b", 3), st::kOsBadName},
+      {"", st::kOsBadName},
+      {std::string(kOsMaxPath + 1, 'n'), st::kOsPathTooLong},
+  };
+  for (const Case& c : cases) {
+    std::string host = "unchanged";
+    EXPECT_EQ(OsMapPath(c.in, &host), c.want) << c.in;
+    EXPECT_EQ(host, "unchanged") << c.in;
+  }
+}
+
+TEST_F(OsPathTest, NoServiceWritesOrDeletesOutsideTheRoots) {
+  const std::string victim = Outside() + "/victim";
+  WriteRaw(victim, "keep");
+  for (const std::string& name :
+       {std::string("..\\outside\\victim"), victim, std::string("c:\\..\\outside\\victim")}) {
+    std::FILE* f = nullptr;
+    EXPECT_EQ(OsOpenFile(name, "wb", &f), st::kOsOutsideRoot);
+    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(OsOpenFile(name, "rb", &f), st::kOsOutsideRoot);
+    EXPECT_EQ(OsDeleteFile(name), st::kOsOutsideRoot);
+    EXPECT_EQ(OsSetFileDosTime(name, 0x5A21, 0), st::kOsOutsideRoot);
+    EXPECT_FALSE(OsFileExists(name));
+  }
+  EXPECT_EQ(OsMakeDirectory("..\\outside\\made"), st::kOsOutsideRoot);
+  // A link inside a root that leads out of it is no way out.
+  std::filesystem::create_directory_symlink(Outside(), Data() + "/door");
+  std::filesystem::create_symlink(victim, Drive() + "/victim-link");
+  std::FILE* f = nullptr;
+  EXPECT_EQ(OsOpenFile("door\\victim", "wb", &f), st::kOsOutsideRoot);
+  EXPECT_EQ(OsOpenFile("door\\new", "wb", &f), st::kOsOutsideRoot);
+  EXPECT_EQ(OsOpenFile("c:\\victim-link", "wb", &f), st::kOsOutsideRoot);
+  EXPECT_EQ(OsDeleteFile(Data() + "/door/victim"), st::kOsOutsideRoot);
+  char name[300];
+  EXPECT_EQ(OsTempFileName("..\\outside", "PM", name, sizeof name), st::kOsOutsideRoot);
+  EXPECT_EQ(ReadRaw(victim), "keep");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Outside()), {}), 1);  // only the victim
+}
+
+}  // namespace
+}  // namespace vorta::testing

@@ -1,0 +1,53 @@
+// Runs scripts through the `vorta` host against the real libvorta.so, each
+// test in a data directory of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "platform/core/settings.h"
+#include "tools/host_script.h"
+
+namespace vorta {
+
+class HostRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorta-host-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    options_.library = VORTA_MODULE_PATH;
+    options_.dataDir = (dir_ / "data").string();
+  }
+  void TearDown() override {
+    SetDataDirectory({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  int Run(const std::string& name, const std::string& script) {
+    out_.str({});
+    err_.str({});
+    return RunHostScript(name, script, options_, out_, err_);
+  }
+
+  // The value printed after `label` up to the end of its line.
+  std::string Printed(const std::string& label) const {
+    const std::string out = out_.str();
+    const std::size_t at = out.find(label);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + label.size();
+    return out.substr(from, out.find('\n', from) - from);
+  }
+
+  std::filesystem::path dir_;
+  HostOptions options_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+}  // namespace vorta
