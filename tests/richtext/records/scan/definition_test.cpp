@@ -260,6 +260,15 @@ TEST_F(DefinitionTest, InvalidDefinitionsGiveTheirFaults) {
     ASSERT_NE(c, nullptr) << text;
     EXPECT_EQ(std::string(c->text), std::string(text + 6, std::strlen(text) - 7)) << text;
   }
+  // A quote byte that trails a wider character is no quote: the print may
+  // use it, and reads back to the same text.
+  const ElementSpecClause* wide = Parse("Text '\x04\"|' 1");
+  ASSERT_NE(wide, nullptr);
+  const std::string printed = Print(wide);
+  EXPECT_EQ(printed, "Text \"\x04\"|\" 1");
+  const ElementSpecClause* again = Parse(printed.c_str());
+  ASSERT_NE(again, nullptr);
+  EXPECT_STREQ(again->text, "\x04\"|");
 
   // A trailing ";" alone is no clause; a row below a parent table clause is fine.
   EXPECT_EQ(Count(Parse("Table 1;")), 1);
