@@ -12,9 +12,9 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/content_walk.h"
+#include "script/arg_slots.h"
 
 namespace vorta {
 
@@ -152,8 +152,8 @@ void UnstoreForm(KeldoRTItem* item, const char* options) {
   for (const FormItem& form : kFormItems) {
     if (form.unstoreDeletes) Delete(note, form.name);
   }
-  char form[kOptionShortMax + 1] = {};
-  if (!ItemExists(note, "Form") && GetOptionValue(options, "Form=", form, kOptionShortMax) != 0) {
+  char form[kOptionValueMax + 1] = {};
+  if (!ItemExists(note, "Form") && GetOptionValue(options, "Form=", form, kOptionValueMax) != 0) {
     ItemSetText(note, "Form", form);
   }
 }
