@@ -298,7 +298,7 @@ TEST_F(DefinitionTest, InvalidDefinitionsGiveTheirFaults) {
   EXPECT_EQ(printed, "Text \"\x04\"|\" 1");
   const ElementSpecClause* again = Parse(printed.c_str());
   ASSERT_NE(again, nullptr);
-  EXPECT_STREQ(again->text, "\x04\"|");
+  EXPECT_STREQ(again->text, wide->text);
 
   // A trailing ";" alone is no clause; a row below a parent table clause is fine.
   EXPECT_EQ(Count(Parse("Table 1;")), 1);
