@@ -2,6 +2,7 @@
 #include "foundation/base/memory.h"
 #include "script/lsxsess.h"
 #include "script/named_buffers.h"
+#include "files/zipstor.h"
 #include "script/pending.h"
 
 namespace vorta {

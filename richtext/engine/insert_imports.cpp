@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/attachments.h"
+#include "files/zipstor.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
