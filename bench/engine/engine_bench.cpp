@@ -19,6 +19,7 @@
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
+#include "bench/engine/bench_store.h"
 
 namespace vorta {
 namespace {
@@ -52,59 +53,6 @@ double CountRecords(KeldoRTItem* item) {
   KeldoFree(item->ItemBase::session, __LINE__, "bench", chain);
   return count;
 }
-
-// A session and a database in a temporary data directory, with the chunk
-// class and the engine installed.
-class BenchStore {
- public:
-  BenchStore() {
-    char tmpl[] = "/tmp/vorta-bench-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) return;
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
-    InstallChunkClass();
-    InstallOperationEngine();
-    session_ = std::make_unique<KeldoSession>();
-    if (SessionInit(session_.get()) != 0 || DbCreate("bench.nsf", "Bench") != 0 || DbOpen("bench.nsf", &db_) != 0)
-      db_ = 0;
-  }
-  ~BenchStore() {
-    if (db_ != 0) DbClose(db_);
-    if (session_ != nullptr) {
-      ReleaseRecordSession(session_.get());
-      SessionTeardown(session_.get());
-    }
-    DbCloseAll();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  bool ready() const { return db_ != 0; }
-  KeldoSession* session() const { return session_.get(); }
-  DbHandle db() const { return db_; }
-
- private:
-  std::string dir_;
-  std::unique_ptr<KeldoSession> session_;
-  DbHandle db_ = 0;
-};
-
-// A new note's "Body" and its "Everything" chunk.
-struct NewBody {
-  explicit NewBody(const BenchStore& store) : item(store.session(), nullptr), chunk(store.session(), nullptr) {
-    NoteCreate(store.db(), &note);
-    ConnectItemToNote(&item, note, "Body", 1);
-    chunk.item = &item;
-    chunk.side->compiledDefinition =
-        ParseElementSpec(store.session(), nullptr, "Everything", &chunk.side->singleTarget);
-  }
-  ~NewBody() {
-    chunk.item = nullptr;
-    NoteClose(note);
-  }
-  NoteHandle note = 0;
-  KeldoRTItem item;
-  KeldoRTChunk chunk;
-};
 
 // One note per iteration; the text goes in pieces of at most 60,000
 // bytes, since one append takes at most 65,535.

@@ -30,6 +30,7 @@ constexpr Status kStoreBase = 0x1040;    // 0x1040-0x10FF
 constexpr Status kOdsBase = 0x1100;      // 0x1100-0x113F
 constexpr Status kTextBase = 0x1140;     // 0x1140-0x117F
 constexpr Status kTimeBase = 0x1180;     // 0x1180-0x11BF
+constexpr Status kAnnotateBase = 0x11C0; // 0x11C0-0x11FF, the icon annotator
 constexpr Status kFormulaBase = 0x1200;  // 0x1200-0x12FF
 constexpr Status kRuntimeBase = 0x1300;  // 0x1300-0x133F
 constexpr Status kOsBase = 0x1340;       // 0x1340-0x135F operating-system files

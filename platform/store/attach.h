@@ -81,5 +81,9 @@ Status AttachCopy(NoteHandle source, NoteHandle target, std::string_view fileNam
 // are accepted and have no effect.
 Status NoteDeleteOleObject(NoteHandle note, const char* name, std::uint32_t flags, std::uint32_t reserved1,
                            std::uint32_t reserved2);
+// Copies the object named `name` into the target note: its storage (a new
+// object in the target's database) and its description item. 546 when the
+// source lacks either; on any failure the target note is left as it was.
+Status NoteCopyOleObject(NoteHandle source, NoteHandle target, const char* name);
 
 }  // namespace vorta

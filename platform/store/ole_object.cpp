@@ -1,4 +1,5 @@
-// Embedded (OLE) objects of a note: deleting one by name.
+// Embedded (OLE) objects of a note: deleting one by name, copying one into
+// another note.
 #include <cstring>
 #include <string_view>
 
@@ -59,7 +60,36 @@ Status FindDescription(NoteHandle note, std::string_view name, BlockId* found) {
   return s;
 }
 
+// The last "$OLEOBJINFO" item of a note, which an append has just added.
+Status LastDescription(NoteHandle note, BlockId* last) {
+  BlockId item;
+  bool found = false;
+  Status s = ItemInfo(note, kOleInfoItem, sizeof kOleInfoItem - 1, &item, nullptr, nullptr, nullptr);
+  while (s == st::kOk) {
+    *last = item;
+    found = true;
+    s = ItemInfoNext(note, item, kOleInfoItem, sizeof kOleInfoItem - 1, &item, nullptr, nullptr, nullptr);
+  }
+  return s == st::kItemNotFound && found ? st::kOk : s;
+}
+
 }  // namespace
+
+Status NoteCopyOleObject(NoteHandle source, NoteHandle target, const char* name) {
+  if (name == nullptr || *name == '\0') return st::kBadArgument;
+  const std::string_view object(name);
+  BlockId storage, description;
+  if (Status s = FindStorage(source, object, &storage); s != st::kOk) return s;
+  if (Status s = FindDescription(source, object, &description); s != st::kOk) return s;
+  // The description goes first: taking it back out is a plain item delete.
+  if (Status s = ItemCopy(source, description, target); s != st::kOk) return s;
+  const Status copied = AttachCopy(source, target, object);
+  if (copied != st::kOk) {
+    BlockId added;
+    if (LastDescription(target, &added) == st::kOk) ItemDeleteBlock(target, added);
+  }
+  return copied;
+}
 
 Status NoteDeleteOleObject(NoteHandle note, const char* name, std::uint32_t /*flags*/,
                            std::uint32_t /*reserved1*/, std::uint32_t /*reserved2*/) {

@@ -37,6 +37,9 @@ constexpr std::array kStoreTexts = {
     StatusTextEntry{st::kNoteIdsExhausted, "No more note ids in this database"},
     StatusTextEntry{st::kNoteSealed, "Document is still encrypted"},
     StatusTextEntry{st::kNoteChanged, "The field was changed by another object since it was read"},
+    StatusTextEntry{st::kNoSignKey, "No signing key is set"},
+    StatusTextEntry{st::kSignatureMalformed, "Signature is malformed"},
+    StatusTextEntry{st::kSignatureMismatch, "Signature does not match the data"},
 };
 
 const struct StoreTextsInit {

@@ -33,6 +33,8 @@
 
 namespace vorta {
 
+struct IntlSettings;
+
 constexpr std::uint32_t kNoTime = 0xFFFFFFFFu;
 
 namespace st {
@@ -109,6 +111,14 @@ struct TimeFormat {
 // length stored in *len (len may be null). "No date" gives the empty text.
 Status TimeToText(const TimeFormat* format, const TimeDate& td, char* out, std::size_t cap,
                   std::uint16_t* len);
+// The same under international settings (platform/time/intl.h; null: the
+// defaults): the date parts in their order with their separator, the clock
+// with its separator, and on a 12-hour clock " AM" / " PM" after the time.
+Status TimeToText(const IntlSettings* intl, const TimeFormat* format, const TimeDate& td, char* out,
+                  std::size_t cap, std::uint16_t* len);
+// A field's four format bytes (date, time, zone, structure); a byte out of
+// range gives the default format as a whole.
+TimeFormat TimeFormatFromField(const std::uint8_t bytes[4]);
 
 // Hundredths of a second since 1970 UTC, modulo 4,294,967,200 (the largest
 // multiple of 100 in 32 bits), so that count % 100 is the hundredths. The u32

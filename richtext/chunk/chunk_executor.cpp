@@ -7,6 +7,7 @@
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
+#include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/scan/chunk_definition.h"
 
 namespace vorta {
@@ -21,6 +22,9 @@ Status ItemPresence(const KeldoRTChunk* chunk) {
   if (item == nullptr || item->isConnected == 0 || item->noteHandle == 0) return kStatusChunkItemMissing;
   const bool mime = item->state != nullptr && item->state->containerType == kContainerMime;
   if (mime) return 0;
+  // A chain waiting for its write-back is the field: every other use of the
+  // note's items writes it back first.
+  if (WriteBackWaiting(item)) return 0;
   const char* name = item->fieldName != nullptr ? item->fieldName : "";
   return ItemInfo(item->noteHandle, name, static_cast<std::uint16_t>(std::strlen(name)), nullptr, nullptr, nullptr,
                   nullptr);

@@ -13,6 +13,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_processor.h"
+#include "richtext/engine/op_resume.h"
 #include "richtext/engine/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
@@ -92,7 +93,7 @@ void PresetWriter(OperationState* s, KeldoRTItem* item, std::uint16_t opCode) {
 ParsedItem* EnsureRecords(KeldoRTItem* item, NoteHandle noteHandle) {
   ItemStateBlock* block = item->state;
   if (block == nullptr) return nullptr;
-  if (item->cacheRecords == 0) {
+  if (item->cacheRecords == 0 && KeptChains()) {
     WriteBackOthers(item);
     DropStaleRecords(item);
   }
@@ -106,11 +107,8 @@ ParsedItem* EnsureRecords(KeldoRTItem* item, NoteHandle noteHandle) {
 // A chain whose write-back would fail now: one that was not read whole, or
 // holds a record too long for its stored form. Such a run commits at once,
 // so that its failure is the run's.
-bool WriteBackWouldFail(const ParsedItem* chain) {
-  if (chain->lossStatus != 0) return true;
-  for (const RecordNode* node = chain->firstRecord; node != nullptr; node = node->next)
-    if (node->length > kMaxMemoryRecord) return true;
-  return false;
+bool WriteBackWouldFail(const ParsedItem* chain, const RecordWriter& writer) {
+  return chain->lossStatus != 0 || writer.overlongRecords != 0;
 }
 
 void FreeChain(KeldoSession* session, ParsedItem*& chain) {
@@ -364,7 +362,7 @@ Status CloseAndCommit(Run& r, Status status) {
   s->current = nullptr;
   if (r.item->cacheRecords != 0) return 0;
   // The note gets the chain when its stored form is needed.
-  if (WriteBackWouldFail(block->records)) return Commit(r.item);
+  if (!KeptChains() || WriteBackWouldFail(block->records, s->writer)) return Commit(r.item);
   DeferWriteBack(r.item);
   return 0;
 }
@@ -375,8 +373,10 @@ Status RunWalk(OperationState* state) {
   Status status = WalkRecords(state);
   if (status == kStatusEndOfRecords) status = 0;
   if (status == 0) status = CopyTailRecords(state);
-  if (status == 0 && state->inTarget() != 0)
+  if (status == 0 && state->inTarget() != 0) {
+    CaptureWalk(state);
     status = FinishRecordWalk(&state->walk, RunHeaderTemplate(state), SigTextRun, 8);
+  }
   return status;
 }
 
@@ -427,7 +427,10 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   ReadWikiDelimiters(OperationOptions(r.session), s->wikiOpen, s->wikiClose);
   PresetWriter(s, item, opCode);
 
-  if (opCode == op::kExamineTarget) return Finish(r, HighestPabId(r, noteHandle));
+  if (opCode == op::kExamineTarget) {
+    DropSavedWalk(item);
+    return Finish(r, HighestPabId(r, noteHandle));
+  }
 
   Status status = 0;
   if (opCode == op::kSort) {
@@ -456,6 +459,9 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   s->records = EnsureRecords(item, noteHandle);
   s->current = s->records != nullptr ? s->records->firstRecord : nullptr;
   s->prevSignature = 0;
+  // A run that appends after the whole item goes on from the last one's
+  // saved walk; every other run walks the chain and drops it.
+  if (!ResumeSavedWalk(s)) DropSavedWalk(item);
   if (opCode == op::kSetHideFormula || opCode == op::kChangeParagraph || opCode == op::kAppendParagraph)
     LoadStatePab(s, kPabAnyId, kPabSearchForward);
   if (opCode == op::kMergeTextRuns) {
@@ -466,7 +472,10 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   status = RunWalk(s);
   if (status == 0 && opCode == op::kMergeCells && s->targetDone == 0) status = kStatusStopped;
 
-  if (s->modifies != 0) status = CloseAndCommit(r, status);
+  if (s->modifies != 0) {
+    status = CloseAndCommit(r, status);
+    FinishSavedWalk(s, status);
+  }
 
   if (opCode == op::kTextDigest || opCode == op::kRichTextDigest) {
     const Status digest = Md5Final(s->md5Context, r.session);

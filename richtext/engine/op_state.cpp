@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "richtext/engine/op_resume.h"
 #include "richtext/item/rtitem.h"
 
 namespace vorta {
@@ -28,6 +29,7 @@ void FreeOperationState(OperationState* state) {
     }
     KeldoFree(session, __LINE__, "rtproc", state->entries);
   }
+  FreeCapturedWalk(state);
   state->~OperationState();
   KeldoFree(session, __LINE__, "rtproc", state);
 }

@@ -36,6 +36,7 @@ namespace vorta {
 struct KeldoSession;
 class KeldoRTChunk;
 struct ItemBase;
+struct SavedWalk;
 
 // Engine statuses (beside the record layer's, richtext/records/record_chain.h).
 constexpr Status kStatusEndOfRecords = 546;   // the answer is found or the records ended
@@ -154,6 +155,15 @@ struct OperationState {
   // The item and its chain for this run (borrowed from the chunk).
   ItemBase* item = nullptr;
   ParsedItem* records = nullptr;
+
+  // The saved walk (richtext/engine/op_resume.h): the walk captured for
+  // saving, whether the run resumed one (and how many records it covered),
+  // and the records walked and moved after it.
+  SavedWalk* capturedWalk = nullptr;
+  std::uint32_t resumed = 0;
+  std::uint32_t resumedPrefix = 0;
+  std::uint32_t walkedAfterResume = 0;
+  std::uint32_t movedAfterResume = 0;
 
   // Names of the walk's fields as the engine uses them.
   std::uint32_t& inTarget() { return walk.targetActive; }

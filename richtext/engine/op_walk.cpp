@@ -150,12 +150,26 @@ Status WalkRecords(OperationState* state) {
     RecordWriter& writer = state->writer;
     if (state->modifies == 0 && IsTableBeginSignature(signature) && writer.tableDepth < kReadTableDepthLimit)
       ++writer.tableDepth;
+    // After a resumed walk the writer may take the node itself.
+    RecordNode* const following = node->next;
+    if (state->resumed != 0) {
+      writer.moveCandidate = node;
+      ++state->walkedAfterResume;
+    }
     const Status status = OnEachRecord(node->data, signature, length, state);
+    writer.moveCandidate = nullptr;
+    const bool moved = writer.movedNode == node;
+    if (moved) {
+      writer.movedNode = nullptr;
+      ++state->movedAfterResume;
+    }
     if (status != 0) return status;
     if (state->modifies == 0 && IsTableEndSignature(signature) && writer.tableDepth > 0) --writer.tableDepth;
     state->prevSignature = signature;
     // A step may have moved the position (and restored it); go on from it.
-    state->current = state->current != nullptr ? state->current->next : nullptr;
+    // A node the writer took goes on from where it stood.
+    if (moved && state->current == node) state->current = following;
+    else state->current = state->current != nullptr ? state->current->next : nullptr;
   }
   return 0;
 }

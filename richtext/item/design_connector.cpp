@@ -1,9 +1,11 @@
 // Connecting an item to the body of a design element, and the item-side
 // steps of design element creation.
 #include <new>
+#include <string>
 #include <strings.h>
 
 #include "foundation/data/database.h"
+#include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
@@ -61,25 +63,23 @@ constexpr DesignElementConnector kConnector = {
 
 }  // namespace
 
-Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
-                         const char* copyName, const char* pattern, const char* itemName) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
-  SetItemText(item->server, server != nullptr ? server : "");
-  SetItemText(item->filePath, path != nullptr ? path : "");
+namespace {
+
+// Records the design item the connect takes; false for an empty name.
+bool TakeDesignItemName(KeldoRTItem* item, const char* itemName) {
   item->state->designItem = 1;
-  if (itemName == nullptr || *itemName == '\0') return kStatusBadRequest;
+  if (itemName == nullptr || *itemName == '\0') return false;
   SetItemText(item->fieldName, itemName);
   item->state->imageDataItem = strcasecmp(itemName, "$ImageData") == 0 ? 1 : 0;
   item->state->containerType = kContainerRichText;
-  item->state->handlesBorrowed = 0;
-  const char* copy = copyName != nullptr && *copyName != '\0' ? copyName : nullptr;
-  item->lastStatus = OpenDatabaseAndDesignElement(item->ItemBase::session, item->server, item->filePath,
-                                                  item->noteId, name, pattern, copy, &item->dbHandle,
-                                                  &item->noteHandle, 0, item->autoDecrypt, item->decryptState);
-  if (item->lastStatus != 0) return item->lastStatus;
+  return true;
+}
+
+// After the open: the item is connected when the note holds its item or a
+// blank one could be made; the failing status otherwise.
+Status FinishDesignConnect(KeldoRTItem* item) {
   item->noteId = NoteGetId(item->noteHandle);
   item->isConnected = 0;
-  // A body that cannot be created leaves nothing to hand over.
   if (!ItemExists(item->noteHandle, item->fieldName)) {
     const Status created = CreateBlankRichTextItem(item);
     if (created != 0) return item->lastStatus = created;
@@ -90,34 +90,128 @@ Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path
   return item->lastStatus;
 }
 
-Status ConnectFormItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
-                       const char* copyName) {
-  return ConnectDesignItem(item, server, path, name, copyName, "-U-W", "$Body");
+const char* CopyNameOrNull(const char* copyName) {
+  return copyName != nullptr && *copyName != '\0' ? copyName : nullptr;
+}
+
+}  // namespace
+
+std::string XspDesignName(const char* name) {
+  const std::string given = name != nullptr ? name : "";
+  if (given.size() > 4 && strcasecmp(given.c_str() + given.size() - 4, ".xsp") == 0) return given;
+  return given + ".xsp";
+}
+
+Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                         const char* copyName, const char* pattern, const char* itemName) {
+  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  SetItemText(item->server, server != nullptr ? server : "");
+  SetItemText(item->filePath, path != nullptr ? path : "");
+  if (!TakeDesignItemName(item, itemName)) return kStatusBadRequest;
+  item->state->handlesBorrowed = 0;
+  item->lastStatus = OpenDatabaseAndDesignElement(item->ItemBase::session, item->server, item->filePath,
+                                                  item->noteId, name, pattern, CopyNameOrNull(copyName),
+                                                  &item->dbHandle, &item->noteHandle, 0, item->autoDecrypt,
+                                                  item->decryptState);
+  if (item->lastStatus != 0) return item->lastStatus;
+  return FinishDesignConnect(item);
+}
+
+Status ConnectDesignItemInDatabase(KeldoRTItem* item, DbHandle db, const char* name, const char* copyName,
+                                   const char* pattern, const char* itemName) {
+  if (item == nullptr || item->state == nullptr || db == 0) return kStatusBadRequest;
+  // An item holds one database: a note of another one is refused.
+  if (item->dbHandle != 0 && item->dbHandle != db) return kStatusBadRequest;
+  if (!TakeDesignItemName(item, itemName)) return kStatusBadRequest;
+  // Without a database of its own the item takes a handle of its own on
+  // the caller's, so that closing it leaves the caller's open.
+  DbHandle own = item->dbHandle;
+  if (own == 0) {
+    item->lastStatus = DbReopen(db, &own);
+    if (item->lastStatus != 0) return item->lastStatus;
+    item->state->handlesBorrowed = 0;
+  }
+  NoteHandle note = 0;
+  item->lastStatus = OpenDesignElement(item->ItemBase::session, own, item->noteId, name, pattern,
+                                       CopyNameOrNull(copyName), &note, 0, item->autoDecrypt, item->decryptState);
+  if (item->lastStatus != 0) {
+    if (own != item->dbHandle) DbClose(own);
+    return item->lastStatus;
+  }
+  item->dbHandle = own;
+  item->noteHandle = note;
+  return FinishDesignConnect(item);
+}
+
+namespace {
+
+constexpr DesignKindRow kKinds[] = {
+    {2104, "+U", "$Body", false},          {2116, "-U-W", "$Body", false},
+    {2117, "(+-*W", "$Body", false},       {2119, "+i", "$ImageData", false},
+    {2122, "*", "$Body", false},           {2131, "(+-*#", "$FrameSet", false},
+    {2137, "(+g=-/*", "$FileData", false}, {2138, "*gK", "$FileData", true},
+    {2139, "*g;", "$FileData", true},
+};
+
+Status ConnectKind(std::uint32_t methodId, KeldoRTItem* item, const char* server, const char* path, const char* name,
+                   const char* copyName) {
+  const DesignKindRow* kind = DesignKindOfMethod(methodId);
+  const std::string element = kind->xsp ? XspDesignName(name) : std::string(name != nullptr ? name : "");
+  return ConnectDesignItem(item, server, path, element.c_str(), copyName, kind->pattern, kind->itemName);
+}
+
+}  // namespace
+
+const DesignKindRow* DesignKindOfMethod(std::uint32_t methodId) {
+  for (const DesignKindRow& row : kKinds) {
+    if (row.methodId == methodId) return &row;
+  }
+  return nullptr;
 }
 
 Status ConnectSubformItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                           const char* copyName) {
-  return ConnectDesignItem(item, server, path, name, copyName, "+U", "$Body");
+  return ConnectKind(2104, item, server, path, name, copyName);
+}
+
+Status ConnectFormItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                       const char* copyName) {
+  return ConnectKind(2116, item, server, path, name, copyName);
 }
 
 Status ConnectPageItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                        const char* copyName) {
-  return ConnectDesignItem(item, server, path, name, copyName, "(+-*W", "$Body");
-}
-
-Status ConnectSharedFieldItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
-                              const char* copyName) {
-  return ConnectDesignItem(item, server, path, name, copyName, "*", "$Body");
+  return ConnectKind(2117, item, server, path, name, copyName);
 }
 
 Status ConnectImageResourceItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                                 const char* copyName) {
-  return ConnectDesignItem(item, server, path, name, copyName, "+i", "$ImageData");
+  return ConnectKind(2119, item, server, path, name, copyName);
+}
+
+Status ConnectSharedFieldItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                              const char* copyName) {
+  return ConnectKind(2122, item, server, path, name, copyName);
+}
+
+Status ConnectFrameSetItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                           const char* copyName) {
+  return ConnectKind(2131, item, server, path, name, copyName);
 }
 
 Status ConnectFileResourceItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                                const char* copyName) {
-  return ConnectDesignItem(item, server, path, name, copyName, "(+g=-/*", "$FileData");
+  return ConnectKind(2137, item, server, path, name, copyName);
+}
+
+Status ConnectXPageItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                        const char* copyName) {
+  return ConnectKind(2138, item, server, path, name, copyName);
+}
+
+Status ConnectCustomControlItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                                const char* copyName) {
+  return ConnectKind(2139, item, server, path, name, copyName);
 }
 
 void InstallItemSessionServices() {

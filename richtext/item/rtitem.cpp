@@ -12,9 +12,11 @@
 #include "platform/store/note.h"
 #include "richtext/item/arg_slots.h"
 #include "richtext/item/method_counter.h"
+#include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitem_define.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
+#include "richtext/item/session_services.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/deferred_write.h"
@@ -44,6 +46,52 @@ void FreeRecords(KeldoSession* session, ParsedItem*& parsed) {
 
 // Dispatch marks of a method.
 enum : std::uint8_t { kCounted = 1, kResetFirst = 2, kConnected = 4 };
+
+using MethodBody = void (*)(KeldoRTItem*, LsxMethodCall*);
+
+struct MethodRow {
+  std::uint32_t id;
+  std::uint8_t marks;
+  MethodBody body;
+};
+
+void Commit2118(KeldoRTItem* item, LsxMethodCall*) { CommitMethod(item); }
+
+constexpr std::uint8_t kDesignConnect = kCounted | kResetFirst;
+
+constexpr MethodRow kMethods[] = {
+    {2102, kCounted | kResetFirst, &ConnectMethod},
+    {2103, kCounted | kResetFirst, &ConnectBackendMethod},
+    {2104, kDesignConnect, &ConnectDesignElementMethod},
+    {2105, kConnected, &CopyMethod},
+    {2106, kConnected, &CopyBackendMethod},
+    {2107, kCounted | kResetFirst, &CreateMethod},
+    {2108, kCounted | kResetFirst, &CreateBackendMethod},
+    {2109, kConnected, &DefineChunkMethod},
+    {2110, kConnected, &DefineFontMethod},
+    {2111, kConnected, &DefinePropertyMethod},
+    {2113, kConnected, &SaveMethod},
+    {2116, kDesignConnect, &ConnectDesignElementMethod},
+    {2117, kDesignConnect, &ConnectDesignElementMethod},
+    {2118, 0, &Commit2118},
+    {2119, kDesignConnect, &ConnectDesignElementMethod},
+    {2122, kDesignConnect, &ConnectDesignElementMethod},
+    {2124, kCounted | kResetFirst, &CreateMimeMethod},
+    {2125, kCounted | kResetFirst, &CreateMimeBackendMethod},
+    {2131, kDesignConnect, &ConnectDesignElementMethod},
+    {2137, kDesignConnect, &ConnectDesignElementMethod},
+    {2138, kDesignConnect, &ConnectDesignElementMethod},
+    {2139, kDesignConnect, &ConnectDesignElementMethod},
+    {2143, kConnected, &GetAsTextMethod},
+    {2144, kConnected, &SetAsTextMethod},
+};
+
+const MethodRow* FindMethod(std::uint32_t id) {
+  for (const MethodRow& row : kMethods) {
+    if (row.id == id) return &row;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -126,48 +174,11 @@ KeldoRTItem::~KeldoRTItem() {
 Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
   errorToRaise = 0;
   if (call == nullptr) return kStatusNotDispatched;
-  std::uint8_t marks = 0;
-  void (*body)(KeldoRTItem*, LsxMethodCall*) = nullptr;
-  switch (call->memberId) {
-    case 2102:
-      marks = kCounted | kResetFirst;
-      body = ConnectMethod;
-      break;
-    case 2103:
-      marks = kCounted | kResetFirst;
-      body = ConnectBackendMethod;
-      break;
-    case 2113:
-      marks = kConnected;
-      body = SaveMethod;
-      break;
-    case 2118:
-      body = [](KeldoRTItem* item, LsxMethodCall*) { CommitMethod(item); };
-      break;
-    case 2109:
-      marks = kConnected;
-      body = DefineChunkMethod;
-      break;
-    case 2110:
-      marks = kConnected;
-      body = DefineFontMethod;
-      break;
-    case 2111:
-      marks = kConnected;
-      body = DefinePropertyMethod;
-      break;
-    case 2143:
-      marks = kConnected;
-      body = GetAsTextMethod;
-      break;
-    case 2144:
-      marks = kConnected;
-      body = SetAsTextMethod;
-      break;
-    default:
-      // Members not built yet, and the ids without a body.
-      return kStatusNotDispatched;
-  }
+  const MethodRow* row = FindMethod(call->memberId);
+  // Members not built yet, and the ids without a body.
+  if (row == nullptr) return kStatusNotDispatched;
+  const std::uint8_t marks = row->marks;
+  MethodBody body = row->body;
   if ((marks & kCounted) != 0) CountMethodCall(ItemBase::session);
   if ((marks & kConnected) != 0 && isConnected == 0) {
     errorToRaise = script_error::kItemNotConnected;

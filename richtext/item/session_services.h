@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -23,6 +24,10 @@ struct KeldoSession;
 // failing status (the item is then not connected).
 Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                          const char* copyName, const char* pattern, const char* itemName);
+// The same within the database `db` (the item's own when it has one),
+// without recording server or path.
+Status ConnectDesignItemInDatabase(KeldoRTItem* item, DbHandle db, const char* name, const char* copyName,
+                                   const char* pattern, const char* itemName);
 Status ConnectFormItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                        const char* copyName);
 Status ConnectSubformItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
@@ -35,6 +40,31 @@ Status ConnectImageResourceItem(KeldoRTItem* item, const char* server, const cha
                                 const char* copyName);
 Status ConnectFileResourceItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                                const char* copyName);
+Status ConnectFrameSetItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                           const char* copyName);
+// XPages and custom controls: a name not ending in ".xsp" (longer than
+// those four characters) gets ".xsp" appended.
+Status ConnectXPageItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                        const char* copyName);
+Status ConnectCustomControlItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                                const char* copyName);
+std::string XspDesignName(const char* name);
+
+// One design kind: its connect method, design-flag pattern and item.
+struct DesignKindRow {
+  std::uint32_t methodId;
+  const char* pattern;
+  const char* itemName;
+  bool xsp;  // the name takes ".xsp"
+};
+// The kind of a connect method id (2104, 2116, ... 2139), or null.
+const DesignKindRow* DesignKindOfMethod(std::uint32_t methodId);
+
+// The script methods ConnectSubformBody, ConnectFormBody, ConnectPageBody,
+// ConnectImageResource, ConnectSharedField, ConnectFrameSet,
+// ConnectFileResource, ConnectXPage and ConnectCustomControl: the kind by
+// the member id.
+void ConnectDesignElementMethod(KeldoRTItem* item, LsxMethodCall* call);
 
 // Adds the note's rendering features to `counters` (with `countDocuments`
 // 1 per feature met, else the counts); 1 when a feature was met, else 0.

@@ -105,7 +105,11 @@ Status CopyItemsUnderName(NoteHandle source, NoteHandle target, const char* sour
       status = st::kBadHandle;
       break;
     }
-    status = replacement.Append(type, bytes + 2, valueLength >= 2 ? valueLength - 2 : 0, 1);
+    // A sealed item stays sealed in the target, so the store encrypts it there too.
+    std::uint16_t flags = 0;
+    if (ItemQuery(source, item, nullptr, 0, nullptr, &flags, nullptr, nullptr, nullptr) != 0) flags = 0;
+    const std::uint16_t targetFlags = item_flag::kSign | (flags & item_flag::kSeal);
+    status = replacement.Append(type, bytes + 2, valueLength >= 2 ? valueLength - 2 : 0, targetFlags);
     ValueUnlock(value);
     if (status != 0) break;
     status = ItemInfoNext(source, item, sourceName, nameLength, &item, &type, &value, &valueLength);

@@ -64,6 +64,16 @@ struct ItemStateBlock {
   // The spare record buffer of the font lookup, taken on first need.
   KeldoBlock* spareBlock = nullptr;
   void* spareBuffer = nullptr;
+  // The engine's saved walk over `records`, freed by the engine's function.
+  void* savedWalk = nullptr;
+  void (*freeSavedWalk)(void*) = nullptr;
+
+  ItemStateBlock() = default;
+  ItemStateBlock(const ItemStateBlock&) = delete;
+  ItemStateBlock& operator=(const ItemStateBlock&) = delete;
+  ~ItemStateBlock() {
+    if (savedWalk != nullptr && freeSavedWalk != nullptr) freeSavedWalk(savedWalk);
+  }
 };
 
 struct ItemBase {

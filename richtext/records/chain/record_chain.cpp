@@ -272,6 +272,22 @@ RecordNode* PreviousRecord(const ParsedItem* parsed, const RecordNode* node) {
   return node->previous;
 }
 
+void DropNodeExtra(RecordNode* node) {
+  if (node != nullptr) FreeNodeExtra(node);
+}
+
+void UnlinkRecordNode(ParsedItem* parsed, RecordNode* node) {
+  if (node == nullptr) return;
+  if (parsed != nullptr) {
+    if (parsed->firstRecord == node) parsed->firstRecord = node->next;
+    if (parsed->lastRecord == node) parsed->lastRecord = node->previous;
+  }
+  if (node->previous != nullptr) node->previous->next = node->next;
+  if (node->next != nullptr) node->next->previous = node->previous;
+  node->next = nullptr;
+  node->previous = nullptr;
+}
+
 RecordNode* FreeRecordNode(KeldoSession*, RecordNode* node) {
   if (node == nullptr) return nullptr;
   RecordNode* next = node->next;

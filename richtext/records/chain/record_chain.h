@@ -124,6 +124,9 @@ struct ParsedItem {
   Status readStatus = 0;
   Status lossStatus = 0;
   NodeArena* arena = nullptr;  // memory of the chain's arena nodes, freed with the chain
+  // Set by the engine when it keeps a saved walk over this chain (0: none);
+  // a new ParsedItem at the same address starts at 0 again.
+  std::uint64_t walkSerial = 0;
 };
 
 // Bytes of the stored header that starts at `record` (2, 4 or 6), from its
@@ -172,6 +175,11 @@ void InsertRecordNodeBefore(RecordNode* node, RecordNode* added);
 // The node's next, or firstRecord for a null node; null for a null item.
 RecordNode* NextRecord(const ParsedItem* parsed, const RecordNode* node);
 RecordNode* PreviousRecord(const ParsedItem* parsed, const RecordNode* node);
+
+// Frees a node's side block (and owned text copy); the node stays.
+void DropNodeExtra(RecordNode* node);
+// Unlinks a node from its chain (firstRecord and lastRecord follow).
+void UnlinkRecordNode(ParsedItem* parsed, RecordNode* node);
 
 // Unlinks and frees a node with its side block and owned data; returns the
 // node's former next.

@@ -79,8 +79,27 @@ RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t
   return node;
 }
 
-Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length) {
-  RecordNode* node = NewNode(a.output, bytes, sig, length, a.records->markNewRecords != 0);
+// The move candidate, when the record is its bytes unchanged and the node
+// can stand for a new one: unlinked from its chain, its side block gone.
+RecordNode* TakeCandidate(Append& a, const std::uint8_t* original, const std::uint8_t* bytes, std::uint32_t length) {
+  RecordNode* node = a.w->moveCandidate;
+  if (node == nullptr || node->data != original || node->length != length || node->signature != a.sig ||
+      a.records->markNewRecords != 0 || (node->flags & NodeOwnsData) == 0 ||
+      std::memcmp(node->data, bytes, length) != 0)
+    return nullptr;
+  a.w->moveCandidate = nullptr;
+  UnlinkRecordNode(a.w->moveSource, node);
+  DropNodeExtra(node);
+  node->flags = NodeOwnsData;
+  a.w->movedNode = node;
+  return node;
+}
+
+Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
+                  const std::uint8_t* original = nullptr) {
+  RecordNode* node = original != nullptr ? TakeCandidate(a, original, bytes, length) : nullptr;
+  if (node == nullptr) node = NewNode(a.output, bytes, sig, length, a.records->markNewRecords != 0);
+  if (length > kMaxMemoryRecord) ++a.w->overlongRecords;
   if (node == nullptr) {
     LogMessage(rst::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
     return rst::kNoMemory;
@@ -512,7 +531,7 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
       --writer->tableDepth;
     }
   }
-  if (Status s = AppendNode(a, a.copy, signature, length); s != 0) return s;
+  if (Status s = AppendNode(a, a.copy, signature, length, record); s != 0) return s;
   LastWrittenSignature = signature;
   return 0;
 }

@@ -111,6 +111,16 @@ struct RecordWriter {
   // Records the writer dropped (image data, spans, repeated empty runs,
   // cells and table ends outside tables, layout regions inside tables).
   std::uint32_t droppedRecords = 0;
+  // A node of `moveSource` whose record is being appended: when the record
+  // comes out of the writer's steps unchanged, the node itself moves to the
+  // output instead of a copy (and becomes `movedNode`). The engine sets
+  // both; the output must hold `moveSource`'s arena (AdoptArena).
+  // Records longer than any stored form takes (kMaxMemoryRecord): a chain
+  // that holds one cannot be written back.
+  std::uint32_t overlongRecords = 0;
+  RecordNode* moveCandidate = nullptr;
+  ParsedItem* moveSource = nullptr;
+  RecordNode* movedNode = nullptr;
 };
 
 Status BeginOutputSegment(RecordWriter* writer);

@@ -6,6 +6,7 @@
 #include "platform/ods/ods.h"
 #include "platform/store/attach.h"
 #include "platform/store/bytes.h"
+#include "platform/store/item.h"
 #include "platform/store/store_status.h"
 #include "store_fixture.h"
 
@@ -220,6 +221,88 @@ TEST_F(AttachTest, CopyBetweenNotesAndDatabases) {
   ASSERT_EQ(AttachExtractHandle(copy, FileItem(copy), &h), st::kOk);
   EXPECT_EQ(std::string(static_cast<char*>(MemLock(h)), MemSize(h)), bytes);
   MemFree(h);
+}
+
+// An embedded object's description: a text list naming it, then more.
+std::vector<std::uint8_t> Description(const std::vector<std::string>& entries) {
+  std::vector<std::uint8_t> v(2 + 2 * entries.size());
+  store::PutU16(v.data(), static_cast<std::uint16_t>(entries.size()));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    store::PutU16(v.data() + 2 + 2 * i, static_cast<std::uint16_t>(entries[i].size()));
+    v.insert(v.end(), entries[i].begin(), entries[i].end());
+  }
+  return v;
+}
+
+TEST_F(AttachTest, OleObjectCopiesIntoAnotherNoteWithItsDescription) {
+  DbHandle db = NewDb();
+  DbHandle other = NewDb("other.nsf");
+  const std::string bytes = Content(20000);
+  WriteFile(dir_ + "/storage.bin", bytes);
+  NoteHandle source = 0, target = 0;
+  ASSERT_EQ(NoteCreate(db, &source), st::kOk);
+  ASSERT_EQ(NoteCreate(other, &target), st::kOk);
+  ASSERT_EQ(AttachFile(source, "$FILE", 5, (dir_ + "/storage.bin").c_str(), "EXT1", 1), st::kOk);
+  ASSERT_EQ(AttachFile(source, "$FILE", 5, (dir_ + "/storage.bin").c_str(), "Lonely", 0), st::kOk);
+  for (const char* name : {"Other", "EXT1", "NoStorage"}) {
+    const auto d = Description({name, "Picture", "class data"});
+    ASSERT_EQ(ItemAppend(source, item_flag::kSign, "$OLEOBJINFO", 11, item_type::kTextList, d.data(),
+                         static_cast<std::uint32_t>(d.size())),
+              st::kOk);
+  }
+  ASSERT_EQ(NoteUpdate(source, 0), st::kOk);
+
+  // Without its storage or its description, nothing reaches the target.
+  for (const char* name : {"NoStorage", "Lonely", "none"}) {
+    EXPECT_EQ(NoteCopyOleObject(source, target, name), st::kItemNotFound) << name;
+    EXPECT_FALSE(ItemExists(target, "$FILE")) << name;
+    EXPECT_FALSE(ItemExists(target, "$OLEOBJINFO")) << name;
+  }
+  EXPECT_EQ(NoteCopyOleObject(source, target, ""), st::kBadArgument);
+
+  ASSERT_EQ(NoteCopyOleObject(source, target, "ext1"), st::kOk);
+  ASSERT_EQ(NoteUpdate(target, 0), st::kOk);
+  const NoteId id = NoteGetId(target);
+  NoteClose(target);
+  ASSERT_EQ(NoteOpen(other, id, 0, &target), st::kOk);
+  MemHandle h = 0;
+  ASSERT_EQ(AttachExtractHandle(target, FileItem(target), &h), st::kOk);
+  EXPECT_EQ(std::string(static_cast<char*>(MemLock(h)), MemSize(h)), bytes);
+  MemFree(h);
+  FileObject desc;
+  char name[16];
+  ASSERT_EQ(AttachInfo(target, FileItem(target), &desc, name, sizeof name), st::kOk);
+  EXPECT_STREQ(name, "EXT1");
+  BlockId item, value;
+  std::uint16_t flags = 0, type = 0;
+  std::uint32_t length = 0;
+  ASSERT_EQ(ItemInfo(target, "$OLEOBJINFO", 11, &item, nullptr, nullptr, nullptr), st::kOk);
+  ASSERT_EQ(ItemQuery(target, item, nullptr, 0, nullptr, &flags, &type, &value, &length), st::kOk);
+  EXPECT_EQ(flags, item_flag::kSign);
+  EXPECT_EQ(type, item_type::kTextList);
+  const auto expected = Description({"EXT1", "Picture", "class data"});
+  const auto stored = Value(value, length);
+  EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + 2, stored.end()), expected);
+  EXPECT_EQ(ItemInfoNext(target, item, "$OLEOBJINFO", 11, &item, nullptr, nullptr, nullptr), st::kItemNotFound);
+}
+
+TEST_F(AttachTest, AFailedOleObjectCopyLeavesTheTargetAsItWas) {
+  DbHandle db = NewDb();
+  DbHandle other = NewDb("other.nsf");
+  WriteFile(dir_ + "/storage.bin", "storage");
+  NoteHandle source = 0, target = 0;
+  ASSERT_EQ(NoteCreate(db, &source), st::kOk);
+  ASSERT_EQ(NoteCreate(other, &target), st::kOk);
+  ASSERT_EQ(AttachFile(source, "$FILE", 5, (dir_ + "/storage.bin").c_str(), "EXT1", 0), st::kOk);
+  const auto d = Description({"EXT1"});
+  ASSERT_EQ(ItemAppend(source, 0, "$OLEOBJINFO", 11, item_type::kTextList, d.data(),
+                       static_cast<std::uint32_t>(d.size())),
+            st::kOk);
+  // The storage cannot be written once the target's database is closed.
+  ASSERT_EQ(DbClose(other), st::kOk);
+  EXPECT_NE(NoteCopyOleObject(source, target, "EXT1"), st::kOk);
+  EXPECT_FALSE(ItemExists(target, "$OLEOBJINFO"));
+  EXPECT_FALSE(ItemExists(target, "$FILE"));
 }
 
 TEST_F(AttachTest, BadInput) {

@@ -4,3 +4,8 @@ vorta_test(engine_kept_chain_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/kept_chain_test.cpp
   LIBS vorta_engine)
+
+vorta_test(engine_differential_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/differential_test.cpp
+  LIBS vorta_engine)

@@ -1,0 +1,220 @@
+// Runs that cost what they change: single appends against the size of the
+// item, the chain read and write-back against a copy of the bytes, the
+// item's text against ICU's conversion, and the peak memory of a large body.
+// Each benchmark reports its ratio as a counter, measured in the same run.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unicode/ucnv.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/base/session.h"
+#include "platform/core/settings.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/engine.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitem_text.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/write_back.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "bench/engine/bench_store.h"
+
+namespace vorta {
+namespace {
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+using Store = BenchStore;
+using Body = NewBody;
+
+Status Append(Body& body, const std::string& text) {
+  return KeldoRTChunk::AppendText(&body.chunk, text.data(), static_cast<std::uint16_t>(text.size()), nullptr);
+}
+
+Status AppendParagraphs(Body& body, int count) {
+  for (int i = 0; i < count; ++i)
+    if (Status s = Append(body, "Paragraph " + std::to_string(i) + " of the benchmark text."); s != 0) return s;
+  return UpdateItemNote(&body.item);
+}
+
+// One read of the item into a chain and its write-back.
+Status ReadAndWriteBack(KeldoRTItem& item) {
+  ParsedItem* chain = CreateParsedItem(&item, 0, 0, nullptr, 1, 0, 0, nullptr);
+  if (chain == nullptr) return 1;
+  const Status status = chain->lossStatus != 0 ? chain->lossStatus : WriteRecordChainToItem(chain, &item);
+  FreeParsedItem(item.ItemBase::session, chain);
+  KeldoFree(item.ItemBase::session, __LINE__, "bench", chain);
+  return status;
+}
+
+std::size_t StoredBytes(NoteHandle note) {
+  std::size_t total = 0;
+  BlockId item, value;
+  std::uint16_t type = 0;
+  std::uint32_t length = 0;
+  Status status = ItemInfo(note, "Body", 4, &item, &type, &value, &length);
+  while (status == 0) {
+    total += length;
+    const BlockId previous = item;
+    status = ItemInfoNext(note, previous, "Body", 4, &item, &type, &value, &length);
+  }
+  return total;
+}
+
+// N single appends and a Save, for N = 1,000 and 10,000, against one read
+// and write-back of the final item.
+void BM_SingleAppends(benchmark::State& state) {
+  Store store;
+  if (!store.ready()) return state.SkipWithError("no store");
+  double small = 0, large = 0, roundTrip = 0;
+  for (auto _ : state) {
+    Status failed = 0;
+    {
+      Body body(store);
+      small = Seconds([&] { failed |= AppendParagraphs(body, 1000); });
+    }
+    Body body(store);
+    large = Seconds([&] { failed |= AppendParagraphs(body, 10000); });
+    roundTrip = Seconds([&] { failed |= ReadAndWriteBack(body.item); });
+    if (failed != 0) return state.SkipWithError("an append or the save failed");
+  }
+  state.counters["appends_1000_ms"] = small * 1e3;
+  state.counters["appends_10000_ms"] = large * 1e3;
+  state.counters["ratio_10x_appends"] = large / small;                     // target: at most 12
+  state.counters["ratio_to_read_and_write_back"] = large / roundTrip;      // target: at most 50
+}
+BENCHMARK(BM_SingleAppends)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A body of about `bytes` of text in runs of 60,000 bytes.
+Status AppendBody(Body& body, std::size_t bytes) {
+  std::string piece;
+  for (int i = 0; piece.size() < 60000; ++i) piece += "Line " + std::to_string(i) + " of a long plain text body.\n";
+  piece.resize(60000);
+  for (std::size_t done = 0; done < bytes; done += piece.size())
+    if (Status s = Append(body, piece); s != 0) return s;
+  return UpdateItemNote(&body.item);
+}
+
+// Reading a 1 MB item into its chain and writing it back, against a copy
+// of the same bytes.
+void BM_ReadAndWriteBack1MB(benchmark::State& state) {
+  Store store;
+  if (!store.ready()) return state.SkipWithError("no store");
+  Body body(store);
+  if (AppendBody(body, 1 << 20) != 0) return state.SkipWithError("the body failed");
+  const std::size_t size = StoredBytes(body.note);
+  std::vector<char> from(size, 'x'), to(size);
+  double chain = 0, copy = 0;
+  for (auto _ : state) {
+    chain += Seconds([&] { benchmark::DoNotOptimize(ReadAndWriteBack(body.item)); });
+    copy += Seconds([&] {
+      std::memcpy(to.data(), from.data(), size);
+      benchmark::ClobberMemory();
+    });
+  }
+  state.counters["stored_bytes"] = static_cast<double>(size);
+  state.counters["ratio_to_memcpy"] = chain / copy;  // target: at most 20
+}
+BENCHMARK(BM_ReadAndWriteBack1MB)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// GetAsText of a 1 MB ASCII item, against ICU's conversion of the same
+// bytes from the platform set to UTF-8.
+void BM_GetAsText1MB(benchmark::State& state) {
+  Store store;
+  if (!store.ready()) return state.SkipWithError("no store");
+  Body body(store);
+  if (AppendBody(body, 1 << 20) != 0) return state.SkipWithError("the body failed");
+  char* text = nullptr;
+  std::uint32_t length = 0;
+  if (ReadItemPlainText(&body.item, "", &text, &length) != 0) return state.SkipWithError("no text");
+  const std::string platform(text, length);
+  std::free(text);
+  std::vector<char> utf8(platform.size() * 3 + 16);
+  double ours = 0, icu = 0;
+  for (auto _ : state) {
+    ours += Seconds([&] {
+      char* t = nullptr;
+      std::uint32_t n = 0;
+      benchmark::DoNotOptimize(ReadItemPlainText(&body.item, "", &t, &n));
+      std::free(t);
+    });
+    icu += Seconds([&] {
+      UErrorCode error = U_ZERO_ERROR;
+      benchmark::DoNotOptimize(ucnv_convert("UTF-8", "LMBCS-1", utf8.data(), static_cast<std::int32_t>(utf8.size()),
+                                            platform.data(), static_cast<std::int32_t>(platform.size()), &error));
+    });
+  }
+  state.counters["text_bytes"] = static_cast<double>(platform.size());
+  state.counters["ratio_to_icu"] = ours / icu;  // target: at most 2
+}
+BENCHMARK(BM_GetAsText1MB)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+long MaxRssKilobytes(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return usage.ru_maxrss;
+}
+
+// A 50 MB body appended and read back, in a process of its own so that
+// the peak is this work's alone.
+void BM_PeakMemory50MB(benchmark::State& state) {
+  constexpr std::size_t kBody = 50u << 20;
+  double ratio = 0;
+  for (auto _ : state) {
+    int pipes[2];
+    if (pipe(pipes) != 0) return state.SkipWithError("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipes[0]);
+      long result[2] = {0, 0};
+      {
+        Store store;
+        const long before = MaxRssKilobytes(RUSAGE_SELF);
+        Status failed = store.ready() ? 0 : 1;
+        {
+          Body body(store);
+          if (failed == 0) failed = AppendBody(body, kBody);
+          char* text = nullptr;
+          std::uint32_t length = 0;
+          if (failed == 0) failed = ReadItemPlainText(&body.item, "", &text, &length);
+          std::free(text);
+        }
+        result[0] = failed;
+        result[1] = MaxRssKilobytes(RUSAGE_SELF) - before;
+      }
+      if (write(pipes[1], result, sizeof result) != sizeof result) _exit(2);
+      _exit(0);
+    }
+    close(pipes[1]);
+    long result[2] = {1, 0};
+    const bool read_ = read(pipes[0], result, sizeof result) == sizeof result;
+    close(pipes[0]);
+    int exitStatus = 0;
+    waitpid(child, &exitStatus, 0);
+    if (!read_ || result[0] != 0) return state.SkipWithError("the body failed");
+    ratio = static_cast<double>(result[1]) * 1024.0 / static_cast<double>(kBody);
+  }
+  state.counters["peak_rss_to_body"] = ratio;  // target: at most 4
+}
+BENCHMARK(BM_PeakMemory50MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace vorta

@@ -1,0 +1,146 @@
+#include "platform/annotate/annotate.h"
+
+#include <gdfontg.h>
+#include <gdfontl.h>
+#include <gdfontmb.h>
+#include <gdfonts.h>
+#include <gdfontt.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <cstring>
+#include <string>
+
+#include "platform/annotate/annotate_parts.h"
+
+namespace vorta {
+namespace {
+
+using annotate::Image;
+
+constexpr std::array kAnnotateTexts = {
+    StatusTextEntry{st::kAnnotateBadBase, "Base image text is malformed"},
+    StatusTextEntry{st::kAnnotateBadImage, "Base image cannot be read"},
+    StatusTextEntry{st::kAnnotateBadColour, "Colour is not of the form rgba(r,g,b,a)"},
+    StatusTextEntry{st::kAnnotateTooLarge, "Image is too large"},
+    StatusTextEntry{st::kAnnotateNoRoom, "Image does not fit the buffer"},
+    StatusTextEntry{st::kAnnotateDrawFailed, "Unable to draw the image"},
+};
+
+void Quiet(int, const char*, va_list) {}
+
+const struct AnnotateInit {
+  AnnotateInit() {
+    RegisterStatusTexts(kAnnotateTexts);
+    gdSetErrorMethod(&Quiet);  // decoding faults come back as statuses
+  }
+} kAnnotateInit;
+
+constexpr std::size_t kCaptionBytes = 255;
+constexpr int kGap = 2;
+constexpr int kMaxSide = 65535;
+
+gdFontPtr FontFor(std::uint32_t points) {
+  if (points == 0) return gdFontGetMediumBold();
+  if (points <= 8) return gdFontGetTiny();
+  if (points <= 10) return gdFontGetSmall();
+  if (points <= 12) return gdFontGetMediumBold();
+  if (points <= 15) return gdFontGetLarge();
+  return gdFontGetGiant();
+}
+
+// The caption as the built-in fonts print it: one "?" per character that
+// is not printable ASCII (a malformed UTF-8 byte counts as a character).
+std::string CaptionText(const char* caption) {
+  std::string out;
+  if (caption == nullptr) return out;
+  const std::size_t n = strnlen(caption, kCaptionBytes);
+  for (std::size_t i = 0; i < n;) {
+    const auto c = static_cast<unsigned char>(caption[i]);
+    std::size_t width = 1;
+    if (c >= 0xC2 && c <= 0xF4) {
+      const std::size_t want = c >= 0xF0 ? 4 : (c >= 0xE0 ? 3 : 2);
+      std::size_t k = 1;
+      while (k < want && i + k < n && (static_cast<unsigned char>(caption[i + k]) & 0xC0) == 0x80) ++k;
+      if (k == want) width = want;
+    }
+    out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    i += width;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::uint32_t AnnotateGifToBuffer(const char* baseImage, const char* caption, void* buffer, std::uint32_t* size,
+                                  std::uint32_t captionFlag, std::uint32_t pointSize, const char* extension,
+                                  const char* colour, const char* /*font*/, std::uint16_t* width,
+                                  std::uint16_t* height) {
+  if (width != nullptr) *width = 0;
+  if (height != nullptr) *height = 0;
+  if (buffer == nullptr || size == nullptr) return st::kBadArgument;
+  const std::uint32_t capacity = *size;
+  *size = 0;
+
+  annotate::Background background;
+  if (Status s = annotate::ParseColour(colour, &background); s != st::kOk) return s;
+  Image base;
+  if (baseImage != nullptr && *baseImage != '\0') {
+    if (Status s = annotate::LoadBaseImage(baseImage, &base); s != st::kOk) return s;
+  } else {
+    base = annotate::DrawFileIcon(extension);
+    if (!base) return st::kAnnotateDrawFailed;
+  }
+
+  std::string text = CaptionText(caption);
+  gdFontPtr font = FontFor(pointSize);
+  const int baseW = gdImageSX(base.get()), baseH = gdImageSY(base.get());
+  const int textW = static_cast<int>(text.size()) * font->w, textH = text.empty() ? 0 : font->h;
+  const bool beside = captionFlag != 0;
+  int canvasW = baseW, canvasH = baseH, baseX = 0, baseY = 0, textX = 0, textY = 0;
+  if (!text.empty() && beside) {
+    canvasW = baseW + kGap + textW + kGap;
+    canvasH = std::max(baseH, textH);
+    baseY = (canvasH - baseH) / 2;
+    textX = baseW + kGap;
+    textY = (canvasH - textH) / 2;
+  } else if (!text.empty()) {
+    canvasW = std::max(baseW, textW + 2 * kGap);
+    canvasH = baseH + kGap + textH + kGap;
+    baseX = (canvasW - baseW) / 2;
+    textX = (canvasW - textW) / 2;
+    textY = baseH + kGap;
+  }
+  if (canvasW > kMaxSide || canvasH > kMaxSide) return st::kAnnotateTooLarge;
+
+  Image canvas(gdImageCreate(canvasW, canvasH));
+  if (!canvas) return st::kAnnotateDrawFailed;
+  gdImagePtr c = canvas.get();
+  const int paper = gdImageColorAllocate(c, background.red, background.green, background.blue);
+  if (background.transparent) gdImageColorTransparent(c, paper);
+  const bool dark = !background.transparent &&
+                    background.red * 299 + background.green * 587 + background.blue * 114 < 128000;
+  const int ink = dark ? gdImageColorAllocate(c, 255, 255, 255) : gdImageColorAllocate(c, 0, 0, 0);
+  gdImageCopy(c, base.get(), baseX, baseY, 0, 0, baseW, baseH);
+  if (!text.empty()) gdImageString(c, font, textX, textY, reinterpret_cast<unsigned char*>(text.data()), ink);
+
+  int length = 0;
+  void* gif = gdImageGifPtr(c, &length);
+  if (gif == nullptr || length <= 0) {
+    if (gif != nullptr) gdFree(gif);
+    return st::kAnnotateDrawFailed;
+  }
+  if (static_cast<std::uint32_t>(length) > capacity) {
+    gdFree(gif);
+    return st::kAnnotateNoRoom;
+  }
+  std::memcpy(buffer, gif, static_cast<std::size_t>(length));
+  gdFree(gif);
+  *size = static_cast<std::uint32_t>(length);
+  if (width != nullptr) *width = static_cast<std::uint16_t>(canvasW);
+  if (height != nullptr) *height = static_cast<std::uint16_t>(canvasH);
+  return st::kOk;
+}
+
+}  // namespace vorta

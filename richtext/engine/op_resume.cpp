@@ -1,0 +1,289 @@
+// Saving a run's walk at the item's end and resuming the next run from it.
+#include "richtext/engine/op_resume.h"
+
+#include <cstring>
+#include <new>
+
+#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/insert_steps.h"
+#include "richtext/engine/op_catalogue.h"
+#include "richtext/engine/op_run.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_session.h"
+
+namespace vorta {
+
+constexpr std::uint32_t kLastRecordKept = 96;  // the writer changes no more of a record it already holds
+
+struct SavedWalk {
+  std::uint64_t serial = 0;
+  const KeldoRTChunk* chunk = nullptr;
+  const ElementSpecClause* clause = nullptr;
+  // The last record the walk covered, as it stood.
+  RecordNode* lastNode = nullptr;
+  std::uint32_t lastNumber = 0;
+  std::uint32_t lastLength = 0;
+  std::uint16_t lastSignature = 0;
+  std::uint8_t lastBytes[kLastRecordKept] = {};
+  // The clause's walk fields.
+  std::uint32_t occurrenceCount = 0;
+  std::uint32_t done = 0;
+  std::uint32_t insideOpen = 0;
+  std::uint32_t resumeAt = 0;
+  std::int32_t depthsAtMatch[4] = {};
+  FontId runFontId;
+  std::uint32_t elementOpen = 0;
+  // The run's state at the end of the walk.
+  std::uint32_t recordNumber = 0;
+  std::uint32_t handledRecord = 0;
+  std::uint16_t prevSignature = 0;
+  std::uint32_t beginDepth = 0;
+  std::uint16_t beginStack[kMaxBeginDepth] = {};
+  std::uint32_t pabPending = 0;
+  std::uint32_t pabRefPending = 0;
+  std::uint32_t beforeInserted = 0;
+  RecordWalk walk;
+  RecordWriter writer;
+  std::uint8_t lastTextRun[8] = {};
+  std::uint32_t emptyRunAppended = 0;
+  std::uint16_t lastRecordSignature = 0;
+  std::uint16_t lastWrittenSignature = 0;
+};
+
+namespace {
+
+bool keptChains = true;
+
+std::uint64_t NextSerial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
+}
+
+void FreeSaved(void* saved) { delete static_cast<SavedWalk*>(saved); }
+
+SavedWalk* SavedOf(ItemBase* item) {
+  return item != nullptr && item->state != nullptr ? static_cast<SavedWalk*>(item->state->savedWalk) : nullptr;
+}
+
+std::uint32_t KeptLength(std::uint32_t length) { return length < kLastRecordKept ? length : kLastRecordKept; }
+
+bool LastRecordAsSaved(const SavedWalk& saved) {
+  const RecordNode* node = saved.lastNode;
+  return node != nullptr && node->recordNumber == saved.lastNumber && node->length == saved.lastLength &&
+         node->signature == saved.lastSignature &&
+         std::memcmp(node->data, saved.lastBytes, KeptLength(node->length)) == 0;
+}
+
+// Two chains of the same records, in order, byte for byte.
+bool SameRecords(const RecordNode* a, const RecordNode* b) {
+  for (; a != nullptr && b != nullptr; a = a->next, b = b->next)
+    if (a->signature != b->signature || a->length != b->length || std::memcmp(a->data, b->data, a->length) != 0)
+      return false;
+  return a == nullptr && b == nullptr;
+}
+
+// The writer's fields that belong to the run itself, not to the walk.
+void KeepRunOwnWriterFields(RecordWriter& to, const RecordWriter& run) {
+  to.session = run.session;
+  to.item = run.item;
+  to.segmentStart = run.segmentStart;
+  to.writePosition = run.writePosition;
+  to.segmentSize = run.segmentSize;
+  to.lockedHandle = run.lockedHandle;
+  std::memcpy(to.heldHandles, run.heldHandles, sizeof to.heldHandles);
+  to.heldHandleCount = run.heldHandleCount;
+  to.importContext = run.importContext;
+  to.templateRecords = run.templateRecords;
+  to.moveCandidate = nullptr;
+  to.moveSource = nullptr;
+  to.movedNode = nullptr;
+}
+
+}  // namespace
+
+void SetKeptChains(bool on) { keptChains = on; }
+bool KeptChains() { return keptChains; }
+
+bool ResumableRun(OperationState* s) {
+  if (!keptChains || s->modifies == 0 || s->chunk == nullptr || s->item == nullptr) return false;
+  switch (s->opCode) {
+    case op::kAppendText:
+    case op::kAppendNewLines:
+    case op::kAppendTabs:
+    case op::kAppendPageBreak:
+    case op::kAppendAnchor:
+      break;
+    default:
+      return false;
+  }
+  const OperationCase* entry = FindOperationCase(s->opCode);
+  const BoundaryStep* step = FindBoundaryStep(s->opCode);
+  if ((entry != nullptr && entry->run != nullptr) || step == nullptr || !step->element) return false;
+  if (AppendModeOf(s) != kAppendAfter || s->writer.fitOnlyMarkedTables != 0 || RepairMode != 0) return false;
+  const ElementSpecClause* clause = s->walk.firstClause;
+  if (clause == nullptr || clause->chainNext != nullptr || clause->relation != ClauseRelation::Everything ||
+      clause->kind != ElementKind::Everything)
+    return false;
+  const RecordSessionState* session = RecordSessionOf(s->session);
+  return session != nullptr && session->pending.count == 0 && session->markNewRecords == 0;
+}
+
+void DropSavedWalk(ItemBase* item) {
+  if (SavedWalk* saved = SavedOf(item)) {
+    delete saved;
+    item->state->savedWalk = nullptr;
+  }
+}
+
+void FreeCapturedWalk(OperationState* s) {
+  delete s->capturedWalk;
+  s->capturedWalk = nullptr;
+}
+
+bool ResumeSavedWalk(OperationState* s) {
+  ItemBase* item = s->item;
+  SavedWalk* saved = SavedOf(item);
+  if (saved == nullptr) return false;
+  ParsedItem* input = item->state->records;
+  ParsedItem* output = item->state->outputRecords;
+  ElementSpecClause* clause = s->walk.firstClause;
+  if (!ResumableRun(s) || input == nullptr || output == nullptr || output->firstRecord != nullptr ||
+      input->walkSerial != saved->serial || saved->chunk != s->chunk || saved->clause != clause ||
+      !LastRecordAsSaved(*saved)) {
+    DropSavedWalk(item);
+    return false;
+  }
+  // The clause, the walk, the writer and the run's counters as the saved
+  // walk left them.
+  clause->occurrenceCount = saved->occurrenceCount;
+  clause->done = saved->done;
+  clause->insideOpen = saved->insideOpen;
+  clause->resumeAt = saved->resumeAt;
+  clause->hotspotDepthAtMatch = saved->depthsAtMatch[0];
+  clause->layerDepthAtMatch = saved->depthsAtMatch[1];
+  clause->tableDepthAtMatch = saved->depthsAtMatch[2];
+  clause->groupDepthAtMatch = saved->depthsAtMatch[3];
+  clause->runFontId = saved->runFontId;
+  clause->elementOpen = saved->elementOpen;
+  const RecordWalk runWalk = s->walk;
+  s->walk = saved->walk;
+  s->walk.processors = runWalk.processors;
+  s->walk.owner = runWalk.owner;
+  s->walk.singleElement = runWalk.singleElement;
+  s->walk.currentNode = saved->lastNode;
+  RecordWriter& writer = s->writer;
+  const RecordWriter runWriter = writer;
+  writer = saved->writer;
+  KeepRunOwnWriterFields(writer, runWriter);
+  s->recordNumber = saved->recordNumber;
+  s->handledRecord = saved->handledRecord;
+  s->prevSignature = saved->prevSignature;
+  s->beginDepth = saved->beginDepth;
+  std::memcpy(s->beginStack, saved->beginStack, sizeof s->beginStack);
+  s->pabPending = saved->pabPending;
+  s->pabRefPending = saved->pabRefPending;
+  s->beforeInserted = saved->beforeInserted;
+  std::memcpy(item->state->lastTextRun, saved->lastTextRun, sizeof saved->lastTextRun);
+  if (saved->emptyRunAppended != 0) item->state->emptyRunAppended = 1;
+  SwapLastRecordSignature(saved->lastRecordSignature);
+  LastWrittenSignature = saved->lastWrittenSignature;
+
+  // The covered records move to the output as they are; the input keeps
+  // the records after them, which the walk goes through.
+  RecordNode* last = saved->lastNode;
+  AdoptArena(output, input);
+  output->firstRecord = input->firstRecord;
+  output->lastRecord = last;
+  input->firstRecord = last->next;
+  input->lastRecord = nullptr;
+  if (last->next != nullptr) last->next->previous = nullptr;
+  last->next = nullptr;
+  s->records = input;
+  s->current = input->firstRecord;
+  s->resumed = 1;
+  s->resumedPrefix = saved->recordNumber;
+  writer.moveSource = input;
+  DropSavedWalk(item);
+  return true;
+}
+
+Status CaptureWalk(OperationState* s) {
+  FreeCapturedWalk(s);
+  ItemBase* item = s->item;
+  ParsedItem* output = item != nullptr && item->state != nullptr ? item->state->outputRecords : nullptr;
+  if (!ResumableRun(s) || output == nullptr || output->lastRecord == nullptr || s->inTarget() == 0 ||
+      s->copyFrom != 0 || s->walk.firstClause == nullptr)
+    return 0;
+  // The output must be the walked records, unchanged: a resumed run moved
+  // every record it walked, a full run copied its input byte for byte.
+  if (s->resumed != 0) {
+    if (s->movedAfterResume != s->walkedAfterResume ||
+        output->lastRecord->recordNumber != s->resumedPrefix + s->walkedAfterResume)
+      return 0;
+  } else if (s->records == nullptr || !SameRecords(s->records->firstRecord, output->firstRecord)) {
+    return 0;
+  }
+  auto* saved = new (std::nothrow) SavedWalk();
+  if (saved == nullptr) return 0;  // the next run walks the whole chain
+  const ElementSpecClause* clause = s->walk.firstClause;
+  saved->chunk = s->chunk;
+  saved->clause = clause;
+  RecordNode* last = output->lastRecord;
+  saved->lastNode = last;
+  saved->lastNumber = last->recordNumber;
+  saved->lastLength = last->length;
+  saved->lastSignature = last->signature;
+  std::memcpy(saved->lastBytes, last->data, KeptLength(last->length));
+  saved->occurrenceCount = clause->occurrenceCount;
+  saved->done = clause->done;
+  saved->insideOpen = clause->insideOpen;
+  saved->resumeAt = clause->resumeAt;
+  saved->depthsAtMatch[0] = clause->hotspotDepthAtMatch;
+  saved->depthsAtMatch[1] = clause->layerDepthAtMatch;
+  saved->depthsAtMatch[2] = clause->tableDepthAtMatch;
+  saved->depthsAtMatch[3] = clause->groupDepthAtMatch;
+  saved->runFontId = clause->runFontId;
+  saved->elementOpen = clause->elementOpen;
+  saved->recordNumber = s->recordNumber;
+  saved->handledRecord = s->handledRecord;
+  saved->prevSignature = s->prevSignature;
+  saved->beginDepth = s->beginDepth;
+  std::memcpy(saved->beginStack, s->beginStack, sizeof saved->beginStack);
+  saved->pabPending = s->pabPending;
+  saved->pabRefPending = s->pabRefPending;
+  saved->beforeInserted = s->beforeInserted;
+  saved->walk = s->walk;
+  saved->writer = s->writer;
+  std::memcpy(saved->lastTextRun, item->state->lastTextRun, sizeof saved->lastTextRun);
+  saved->emptyRunAppended = item->state->emptyRunAppended;
+  saved->lastRecordSignature = SwapLastRecordSignature(0);
+  SwapLastRecordSignature(saved->lastRecordSignature);
+  saved->lastWrittenSignature = LastWrittenSignature;
+  s->capturedWalk = saved;
+  return 0;
+}
+
+void FinishSavedWalk(OperationState* s, Status status) {
+  ItemBase* item = s->item;
+  SavedWalk* saved = s->capturedWalk;
+  s->capturedWalk = nullptr;
+  if (item == nullptr || item->state == nullptr) {
+    delete saved;
+    return;
+  }
+  DropSavedWalk(item);
+  ParsedItem* records = item->state->records;
+  // The element written after the walk must have left the last covered
+  // record alone.
+  if (saved == nullptr || status != 0 || records == nullptr || !LastRecordAsSaved(*saved)) {
+    delete saved;
+    return;
+  }
+  saved->serial = NextSerial();
+  records->walkSerial = saved->serial;
+  item->state->savedWalk = saved;
+  item->state->freeSavedWalk = &FreeSaved;
+}
+
+}  // namespace vorta

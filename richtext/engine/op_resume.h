@@ -1,0 +1,45 @@
+// The saved walk: a run that appends after the whole item ("Everything")
+// walks every record only to copy it and to learn the state at the item's
+// end. That state is saved with the item when the run ends, and the next
+// such run over the same chain starts from it: the records the saved walk
+// covered move to the new output as they are, and only the records written
+// after it are walked (and moved when the writer keeps them unchanged).
+//
+// A walk is saved only when the output holds exactly the records walked,
+// unchanged, so that walking the new chain would give the same state; it
+// is taken only by a run of the same chunk, over the same chain, whose
+// last covered record is as it was. Any other run drops it.
+#pragma once
+
+#include "platform/core/status.h"
+#include "richtext/engine/op_state.h"
+
+namespace vorta {
+
+struct SavedWalk;
+
+// Whether the run is one whose walk may be saved and resumed: an element
+// appended after an "Everything" chunk whose records pass unchanged.
+bool ResumableRun(OperationState* state);
+// Starts the run from the item's saved walk: true when it did (the state's
+// `current` is the first record after the saved walk); false, with the saved
+// walk dropped, when the full walk must run.
+bool ResumeSavedWalk(OperationState* state);
+// At the end of the walk, before the element is written: keeps the state
+// for saving (a resumed run, or a full run whose output matches its input).
+Status CaptureWalk(OperationState* state);
+// After the run: a captured walk becomes the item's saved walk when the run
+// succeeded; otherwise it is dropped.
+void FinishSavedWalk(OperationState* state, Status status);
+// Drops the item's saved walk.
+void DropSavedWalk(ItemBase* item);
+// Frees a walk captured but not saved (the state's end).
+void FreeCapturedWalk(OperationState* state);
+
+// A test and debug switch: 0 runs every operation over the whole chain
+// with a commit after it (the full rewrite), 1 (the default) keeps chains
+// and resumes saved walks.
+void SetKeptChains(bool on);
+bool KeptChains();
+
+}  // namespace vorta

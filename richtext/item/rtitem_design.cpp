@@ -1,0 +1,79 @@
+// The nine script methods that connect the item to the body of a design
+// element.
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
+#include "foundation/base/options.h"
+#include "foundation/data/database.h"
+#include "richtext/item/arg_slots.h"
+#include "richtext/item/item_hooks.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/item/session_services.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+namespace {
+
+const LsxValue* Arg(const LsxMethodCall* call, int index) {
+  return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
+}
+
+bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
+
+bool OptionYes(const char* options, const char* name) { return GetOptionYesNo(options, name, nullptr, 0) == 1; }
+
+// DesignToHTML= present with a value other than "No".
+bool WantsHtml(const char* options) {
+  char value[kOptionShortMax + 1] = {};
+  if (GetOptionValue(options, "DesignToHTML=", value, kOptionShortMax) == 0) return false;
+  return strcasecmp(value, "No") != 0;
+}
+
+}  // namespace
+
+void ConnectDesignElementMethod(KeldoRTItem* item, LsxMethodCall* call) {
+  const DesignKindRow* kind = DesignKindOfMethod(call->memberId);
+  if (kind == nullptr || item->state == nullptr) {
+    item->errorToRaise = script_error::kNotRichText;
+    return;
+  }
+  const char* server = FillArgSlot(item, 1, Arg(call, 0));
+  const char* path = FillArgSlot(item, 2, Arg(call, 1));
+  const char* name = FillArgSlot(item, 3, Arg(call, 2));
+  const char* copyName = FillArgSlot(item, 4, Arg(call, 3));
+  const char* options = FillArgSlot(item, 5, Arg(call, 4));
+  if (Empty(path) || Empty(name)) {
+    item->errorToRaise = script_error::kNotRichText;
+    ReleaseArgStrings(item, 1, 5);
+    return;
+  }
+  std::string pattern = kind->pattern;
+  if (options != nullptr) {
+    if (OptionYes(options, "HideFromWeb=")) {
+      pattern += "-w";
+    } else if (OptionYes(options, "HideFromNotes=")) {
+      pattern += "-n";
+    }
+  }
+  const std::string elementName = kind->xsp ? XspDesignName(name) : std::string(name);
+  KeldoSession* session = item->ItemBase::session;
+  SetDesignOptions(session, options);
+  const Status status = ConnectDesignItem(item, server != nullptr ? server : "", path, elementName.c_str(),
+                                          copyName, pattern.c_str(), kind->itemName);
+  SetDesignOptions(session, nullptr);
+  if (status == 0 && options != nullptr && WantsHtml(options)) {
+    EnsureDefaultChunk(item);
+    if (item->defaultChunk != nullptr) {
+      const Status rendered = CurrentItemHooks().generateChunkHTMLBuffer(
+          item->defaultChunk, options, static_cast<std::uint32_t>(std::strlen(options)));
+      if (rendered != 0) item->lastStatus = rendered;
+    }
+  }
+  ReleaseArgStrings(item, 1, 5);
+}
+
+}  // namespace vorta

@@ -1,0 +1,164 @@
+// The kept chain and the resumed walk against the full rewrite: one mixed
+// script of operations runs on two notes, one with kept chains and one with
+// every run over the whole chain and committed after it; after every Save
+// both notes hold the same items byte for byte, and every call answered the
+// same on both.
+#include <cstdlib>
+#include <random>
+
+#include "platform/store/item.h"
+#include "richtext/engine/op_resume.h"
+#include "richtext/item/rtitem_text.h"
+#include "tests/richtext/engine/kept_chain_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+using Values = std::vector<std::vector<std::uint8_t>>;
+
+// One side of the comparison: an item on a note of its own and its chunks.
+struct Side {
+  NoteHandle note = 0;
+  KeldoRTItem* item = nullptr;
+  std::vector<KeldoRTChunk*> chunks;  // by the definitions below
+};
+
+const char* const kDefinitions[] = {"Everything", "Table 1", "Text 'w3'", "Text 1", "Table 2"};
+const char* const kFonts[] = {nullptr, "Arial 12 Bold", "Courier 10", "Italic", "Times 14 Red"};
+
+class DifferentialTest : public KeptChainTest, public ::testing::WithParamInterface<std::uint16_t> {
+ protected:
+  void TearDown() override {
+    SetKeptChains(true);
+    for (Side* side : {&kept_, &full_})
+      if (side->note != 0 && side->note != note_) NoteClose(side->note);
+    KeptChainTest::TearDown();
+  }
+  void Open(Side& side) {
+    ASSERT_EQ(NoteCreate(db_, &side.note), 0);
+    items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
+    side.item = items_.back().get();
+    ASSERT_EQ(ConnectItemToNote(side.item, side.note, "Body", 1), 0);
+    side.item->cacheRecords = GetParam();
+    for (const char* definition : kDefinitions) {
+      chunks_.push_back(std::make_unique<KeldoRTChunk>(session_.get(), nullptr));
+      KeldoRTChunk* chunk = chunks_.back().get();
+      chunk->item = side.item;
+      chunk->side->compiledDefinition =
+          ParseElementSpec(session_.get(), nullptr, definition, &chunk->side->singleTarget);
+      side.chunks.push_back(chunk);
+    }
+  }
+  static Values Stored(NoteHandle note) {
+    Values out;
+    BlockId item, value;
+    std::uint16_t type = 0;
+    std::uint32_t length = 0;
+    Status status = ItemInfo(note, "Body", 4, &item, &type, &value, &length);
+    while (status == 0) {
+      const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
+      out.emplace_back(bytes, bytes + length);
+      ValueUnlock(value);
+      const BlockId previous = item;
+      status = ItemInfoNext(note, previous, "Body", 4, &item, &type, &value, &length);
+    }
+    return out;
+  }
+  static std::string PlainText(KeldoRTItem* item) {
+    char* text = nullptr;
+    std::uint32_t length = 0;
+    const Status status = ReadItemPlainText(item, "", &text, &length);
+    std::string out = std::to_string(status) + ":" + (text != nullptr ? std::string(text, length) : "");
+    std::free(text);
+    return out;
+  }
+
+  Side kept_;
+  Side full_;
+};
+
+// One step of the script, the same on either side.
+struct Step {
+  int kind = 0;
+  std::size_t chunk = 0;
+  std::string text;
+  const char* font = nullptr;
+  std::uint16_t rows = 0;
+  std::uint16_t columns = 0;
+};
+
+Status RunStep(const Step& step, Side& side) {
+  KeldoRTChunk* chunk = side.chunks[step.chunk];
+  const auto length = static_cast<std::uint16_t>(step.text.size());
+  const char* columns[20] = {"North", "South", "West", "East"};
+  switch (step.kind) {
+    case 0: return KeldoRTChunk::AppendText(chunk, step.text.c_str(), length, step.font);
+    case 1: return KeldoRTChunk::InsertText(chunk, step.text.c_str(), length, step.font);
+    case 2: return KeldoRTChunk::AppendPassthruHTML(chunk, step.text.c_str(), length, nullptr);
+    case 3: return KeldoRTChunk::InsertPassthruHTML(chunk, step.text.c_str(), length, nullptr);
+    case 4: return KeldoRTChunk::AppendTable(chunk, step.rows, step.columns, 0, nullptr, columns, kAppendAfter);
+    case 5: return KeldoRTChunk::AppendTable(chunk, step.rows, step.columns, 0, nullptr, columns, kInsertBefore);
+    default: return UpdateItemNote(side.item);
+  }
+}
+
+std::vector<Step> Script(std::uint32_t seed, int count) {
+  std::mt19937 random(seed);
+  std::vector<Step> steps;
+  int burst = 0;
+  for (int i = 0; i < count; ++i) {
+    Step step;
+    const unsigned roll = random() % 100;
+    if (burst == 0 && roll < 20) burst = 2 + static_cast<int>(random() % 12);
+    if (burst > 0) {
+      // Appends one after the other to the whole item, as scripts build
+      // documents.
+      --burst;
+      step.kind = random() % 6 == 0 ? 2 : 0;
+      step.chunk = 0;
+    } else {
+      step.kind = roll < 45 ? 0 : roll < 55 ? 1 : roll < 62 ? 2 : roll < 66 ? 3 : roll < 76 ? 4 : roll < 82 ? 5 : 6;
+      step.chunk = random() % std::size(kDefinitions);
+    }
+    step.text = "w" + std::to_string(i % 7);
+    if (random() % 4 == 0) step.text += " and a line\nbreak";
+    if (random() % 9 == 0) step.text.clear();
+    step.font = random() % 2 == 0 ? nullptr : kFonts[random() % std::size(kFonts)];
+    step.rows = static_cast<std::uint16_t>(1 + random() % 3);
+    step.columns = static_cast<std::uint16_t>(1 + random() % 4);
+    steps.push_back(step);
+  }
+  Step save;
+  save.kind = 6;
+  steps.push_back(save);
+  return steps;
+}
+
+TEST_P(DifferentialTest, KeptChainsStoreWhatFullRewritesStore) {
+  Open(kept_);
+  Open(full_);
+  const std::vector<Step> steps = Script(20 + GetParam(), 320);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    SetKeptChains(true);
+    const Status kept = RunStep(step, kept_);
+    const std::uint16_t keptError = kept_.chunks[step.chunk]->errorCode;
+    SetKeptChains(false);
+    const Status full = RunStep(step, full_);
+    const std::uint16_t fullError = full_.chunks[step.chunk]->errorCode;
+    ASSERT_EQ(kept, full) << "step " << i << " kind " << step.kind;
+    ASSERT_EQ(keptError, fullError) << "step " << i;
+    if (step.kind == 6) {
+      ASSERT_EQ(Stored(kept_.note), Stored(full_.note)) << "after the save at step " << i;
+    } else if (i % 37 == 0) {
+      // Another reader in between: the kept side writes its chain back.
+      SetKeptChains(true);
+      ASSERT_EQ(PlainText(kept_.item), PlainText(full_.item)) << "step " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CacheRecords, DifferentialTest, ::testing::Values(0, 1));
+
+}  // namespace
+}  // namespace vorta::testing

@@ -1,0 +1,252 @@
+// Copying and creating items through the script methods, with a stand-in
+// for the record copy of document export.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/data/database.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/item/item_hooks.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitem_copy.h"
+#include "richtext/records/chain/content_walk.h"
+#include "script/error_table.h"
+#include "tests/richtext/item/item_runtime_fixture.h"
+
+namespace vorta {
+namespace {
+
+int gCopies = 0;
+
+// The record copy: the source's items under the target's name.
+Status FakeScan(KeldoRTItem* source, KeldoRTItem* target, std::uint32_t, std::uint32_t) {
+  ++gCopies;
+  return CopyItemsUnderName(source->noteHandle, target->noteHandle, source->fieldName, target->fieldName);
+}
+
+Status FakeImport(KeldoSession*, DbHandle, NoteHandle note, const char*) {
+  return ItemSetText(note, "Body", "imported");
+}
+
+using Errors = std::vector<LsxStatus>;
+
+class ItemCopyTest : public testing::ItemRuntimeTest {
+ protected:
+  void SetUp() override {
+    ItemRuntimeTest::SetUp();
+    gCopies = 0;
+    ItemHooks hooks;
+    hooks.scanItemForOleObjects = &FakeScan;
+    InstallItemHooks(hooks);
+  }
+  void TearDown() override {
+    ResetItemHooks();
+    ItemRuntimeTest::TearDown();
+  }
+  // A stored note with a one-run "Body" holding `text`, kept open.
+  NoteHandle Stored(const char* text) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    std::vector<std::uint8_t> run = {0x85, 0xFF, 0, 0, 1, 0, 0, 10};
+    run[2] = static_cast<std::uint8_t>(8 + std::strlen(text));
+    run.insert(run.end(), text, text + std::strlen(text));
+    if (run.size() % 2 != 0) run.push_back(0);
+    EXPECT_EQ(ItemAppend(note, 0, "Body", 4, 1, run.data(), static_cast<std::uint32_t>(run.size())), 0);
+    EXPECT_EQ(NoteUpdate(note, 1), 0);
+    notes_.push_back(note);
+    return note;
+  }
+  // The first value of a name in the note as stored, type word dropped.
+  std::string StoredValue(NoteId id, const char* name) {
+    NoteHandle fresh = 0;
+    if (NoteOpen(db_, id, 0, &fresh) != 0) return "<no note>";
+    std::string out = Value(fresh, name);
+    NoteClose(fresh);
+    return out;
+  }
+  static std::string Value(NoteHandle note, const char* name) {
+    BlockId value;
+    std::uint32_t length = 0;
+    if (ItemInfo(note, name, static_cast<std::uint16_t>(std::strlen(name)), nullptr, nullptr, &value, &length) != 0) {
+      return "<none>";
+    }
+    const auto* bytes = static_cast<const char*>(ValueLock(value));
+    std::string out(bytes + 2, length - 2);
+    ValueUnlock(value);
+    return out;
+  }
+  static std::string Hex(NoteId id) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", id);
+    return text;
+  }
+  void Run(KeldoRTItem* item, std::uint32_t method, std::vector<LsxValue> args) {
+    LsxMethodCall call = Call(method, args);
+    EXPECT_EQ(item->ExecuteMethod(&call), 0);
+  }
+  static LsxValue Handle(NoteHandle note) {
+    LsxValue v;
+    LsxSetLong(v, static_cast<std::int32_t>(note));
+    return v;
+  }
+  Errors TakeErrors() {
+    Errors out = rt_.errors;
+    rt_.errors.clear();
+    return out;
+  }
+};
+
+TEST_F(ItemCopyTest, CopyIntoAnotherStoredNote) {
+  NoteHandle source = Stored("from");
+  NoteHandle other = Stored("other");
+  KeldoRTItem* item = Item(source);
+  const NoteId target = NoteGetId(other);
+  Run(item, 2105, {Text(""), Text("test.nsf"), Text(("NT" + Hex(target)).c_str()), Text("Copy")});
+  EXPECT_EQ(TakeErrors(), Errors{});
+  EXPECT_EQ(gCopies, 1);
+  EXPECT_EQ(StoredValue(target, "Copy"), Value(source, "Body"));
+  // An existing field stays without the overwrite flag, and is replaced with it.
+  Run(item, 2105, {Text(""), Text("test.nsf"), Text(Hex(target).c_str()), Text("Body")});
+  EXPECT_EQ(gCopies, 1);
+  EXPECT_EQ(StoredValue(target, "Body"), Value(other, "Body"));
+  Run(item, 2105, {Text(""), Text("test.nsf"), Text(Hex(target).c_str()), Text("Body"), Int(1)});
+  EXPECT_EQ(gCopies, 2);
+  EXPECT_EQ(StoredValue(target, "Body"), Value(source, "Body"));
+  EXPECT_EQ(item->isConnected, 1);
+  EXPECT_EQ(TakeErrors(), Errors{});
+}
+
+TEST_F(ItemCopyTest, CopyIntoTheItemsOwnNoteWaitsForSave) {
+  NoteHandle note = Stored("mine");
+  KeldoRTItem* item = Item(note);
+  Run(item, 2105, {Text(""), Text("TEST.NSF"), Text(Hex(NoteGetId(note)).c_str()), Text("Second")});
+  EXPECT_EQ(TakeErrors(), Errors{});
+  EXPECT_EQ(Value(note, "Second"), Value(note, "Body"));
+  EXPECT_EQ(StoredValue(NoteGetId(note), "Second"), "<none>");
+}
+
+TEST_F(ItemCopyTest, RefusedIdTextsAndFields) {
+  KeldoRTItem* item = Item(Stored("x"));
+  const char* refused[] = {"", "12345678901234567", "A12345678901234567", "0123456789ABCDEF0123456789ABCDEF"};
+  for (const char* id : refused) {
+    Run(item, 2105, {Text(""), Text("test.nsf"), Text(id), Text("Copy")});
+    EXPECT_EQ(TakeErrors(), Errors{script_error::kNotRichText}) << id;
+  }
+  Run(item, 2105, {Text(""), Text(""), Text("1"), Text("Copy")});
+  Run(item, 2105, {Text(""), Text("test.nsf"), Text("1"), Text("")});
+  Run(item, 2105, {Text(""), Text("missing.nsf"), Text("1"), Text("Copy")});
+  EXPECT_EQ(TakeErrors(), (Errors{script_error::kNotRichText, script_error::kNotRichText, script_error::kNotRichText}));
+  Run(item, 2106, {Handle(0), Text("Copy")});
+  EXPECT_EQ(TakeErrors(), Errors{script_error::kBadBackendHandle});
+  EXPECT_EQ(gCopies, 0);
+  // A disconnected item copies nothing.
+  Run(Bare(), 2105, {Text(""), Text("test.nsf"), Text("1"), Text("Copy")});
+  EXPECT_EQ(TakeErrors(), Errors{script_error::kItemNotConnected});
+}
+
+TEST_F(ItemCopyTest, CopyBackendIntoACallersNote) {
+  NoteHandle source = Stored("from");
+  NoteHandle other = Stored("other");
+  KeldoRTItem* item = Item(source);
+  Run(item, 2106, {Handle(other), Text("Copy")});
+  EXPECT_EQ(TakeErrors(), Errors{});
+  EXPECT_EQ(Value(other, "Copy"), Value(source, "Body"));
+  // The caller's note stays open and unsaved.
+  EXPECT_EQ(StoredValue(NoteGetId(other), "Copy"), "<none>");
+  Run(item, 2106, {Handle(other), Text("Body")});
+  EXPECT_EQ(Value(other, "Body"), Value(Stored("other"), "Body"));
+}
+
+TEST_F(ItemCopyTest, WithoutTheRecordCopyTheScriptLearnsIt) {
+  ResetItemHooks();
+  NoteHandle source = Stored("from");
+  NoteHandle other = Stored("other");
+  KeldoRTItem* item = Item(source);
+  Run(item, 2105, {Text(""), Text("test.nsf"), Text(Hex(NoteGetId(other)).c_str()), Text("Copy")});
+  EXPECT_EQ(TakeErrors(), Errors{script_error::kApiError});
+  EXPECT_EQ(item->lastStatus, st::kNotSupported);
+  Run(item, 2106, {Handle(other), Text("Copy")});
+  EXPECT_EQ(TakeErrors(), Errors{script_error::kApiError});
+  EXPECT_FALSE(ItemExists(other, "Copy"));
+}
+
+TEST_F(ItemCopyTest, CreateKeepsOrReplacesTheField) {
+  NoteHandle note = Stored("kept");
+  const std::string id = Hex(NoteGetId(note));
+  const std::string before = StoredValue(NoteGetId(note), "Body");
+  KeldoRTItem* item = Bare();
+  Run(item, 2107, {Text(""), Text("test.nsf"), Text(id.c_str()), Text("Body")});
+  EXPECT_EQ(item->isConnected, 1);
+  EXPECT_EQ(Value(item->noteHandle, "Body"), before);
+  Run(item, 2107, {Text(""), Text("test.nsf"), Text(id.c_str()), Text("Body"), Int(1)});
+  EXPECT_EQ(item->isConnected, 1);
+  EXPECT_NE(Value(item->noteHandle, "Body"), before);
+  // A database that does not open: disconnected, no script error.
+  Run(item, 2107, {Text(""), Text("missing.nsf"), Text(id.c_str()), Text("Body")});
+  EXPECT_EQ(item->isConnected, 0);
+  EXPECT_NE(item->lastStatus, 0);
+  Run(item, 2108, {Handle(note), Text("Fresh")});
+  EXPECT_EQ(item->isConnected, 1);
+  EXPECT_TRUE(ItemExists(note, "Fresh"));
+  EXPECT_EQ(TakeErrors(), Errors{});
+}
+
+TEST_F(ItemCopyTest, CreateMimeKeepsAFieldWithoutOverwrite) {
+  NoteHandle note = Stored("kept");
+  const std::string id = Hex(NoteGetId(note));
+  KeldoRTItem* item = Bare();
+  Run(item, 2124, {Text(""), Text("test.nsf"), Text(id.c_str()), Text("Body")});
+  EXPECT_EQ(item->isConnected, 1);
+  EXPECT_EQ(item->state->containerType, kContainerRichText);
+  EXPECT_TRUE(ItemExists(item->noteHandle, "Body"));
+  Run(item, 2124, {Text(""), Text("test.nsf"), Text(id.c_str()), Text("Body"), Int(1)});
+  EXPECT_EQ(item->isConnected, 1);
+  EXPECT_EQ(item->state->containerType, kContainerMime);
+  EXPECT_FALSE(ItemExists(item->noteHandle, "Body"));
+
+  Run(item, 2125, {Handle(note), Text("Body"), Int(1)});
+  EXPECT_EQ(item->isConnected, 1);
+  EXPECT_FALSE(ItemExists(note, "Body"));
+  EXPECT_EQ(TakeErrors(), Errors{});
+}
+
+TEST_F(ItemCopyTest, AFailedMailImportKeepsTheField) {
+  NoteHandle note = Stored("kept");
+  const std::string before = Value(note, "Body");
+  KeldoRTItem* item = Bare();
+  Run(item, 2125, {Handle(note), Text("Body"), Int(1), Text("/nowhere/mail.eml")});
+  EXPECT_EQ(TakeErrors(), Errors{script_error::kApiError});
+  EXPECT_EQ(item->isConnected, 0);
+  EXPECT_EQ(Value(note, "Body"), before);
+  ItemHooks hooks;
+  hooks.createMimeFromMailFile = &FakeImport;
+  InstallItemHooks(hooks);
+  Run(item, 2125, {Handle(note), Text("Body"), Int(1), Text("/some/mail.eml")});
+  EXPECT_EQ(TakeErrors(), Errors{});
+  EXPECT_EQ(item->isConnected, 1);
+  EXPECT_EQ(item->state->containerType, kContainerMime);
+}
+
+TEST_F(ItemCopyTest, CopiesBetweenNotesOfTheLibrary) {
+  NoteHandle source = Stored("from");
+  NoteHandle other = Stored("other");
+  KeldoRTItem* item = Item(source);
+  const std::string otherBody = Value(other, "Body");
+  EXPECT_EQ(CopyItemToNote(item, other, "Body", 0), 0);
+  EXPECT_EQ(gCopies, 0);
+  EXPECT_EQ(Value(other, "Body"), otherBody);
+  EXPECT_EQ(CopyItemToNote(item, other, "New", 0), 0);
+  EXPECT_EQ(Value(other, "New"), Value(source, "Body"));
+  EXPECT_EQ(CopyItemToNote(item, 0, "New", 0), kStatusNotFound);
+  // From another note into the item: one copy.
+  gCopies = 0;
+  EXPECT_EQ(CopyItemFromOtherNote(item, other, "Body", 0), 0);
+  EXPECT_EQ(gCopies, 1);
+  EXPECT_EQ(Value(source, "Body"), otherBody);
+  EXPECT_EQ(CopyItemFromOtherNote(item, other, "Missing", 0), 257);
+}
+
+}  // namespace
+}  // namespace vorta
