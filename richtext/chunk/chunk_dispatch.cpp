@@ -185,9 +185,6 @@ constexpr std::uint16_t kTargetRow = 5;
 
 }  // namespace
 
-Status KeldoRTChunk::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoRTChunk::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-
 Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
   if (item == nullptr) {
     LsxRaiseError(this, script_error::kChunkNotDefined);

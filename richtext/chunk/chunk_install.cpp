@@ -3,6 +3,7 @@
 // per-session state.
 #include <cstdlib>
 
+#include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
@@ -74,6 +75,7 @@ void InstallChunkClass() {
   hooks.create = &CreateChunkOverItem;
   hooks.detach = &DetachChunk;
   hooks.destroy = &DestroyChunksOverItem;
+  hooks.actOnReplaceText = &RaiseActOnReplaceTextEvent;
   InstallChunkHooks(hooks);
   InstallSessionEndHook(&EndSession);
 }

@@ -31,16 +31,7 @@ Status WrapAppendOrInsertTabs(KeldoRTChunk*, LsxMethodCall*) { return kStatusNot
 Status WrapAppendOrInsertViewAsTable(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
 Status WrapAppendOrInsertXML(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
 Status WrapAppendRenderedNote(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
-Status WrapChangeDoclinks(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
-Status WrapChangeFont(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
-Status WrapChangeParagraph(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
-Status WrapChangeProperty(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
-Status WrapChangeResource(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
-Status WrapChangeTable(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
-Status WrapConvertBitmaps(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
 Status WrapDefineSubChunk(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
-Status WrapExportGraphic(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
-Status WrapExtractOLEFile(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
 Status WrapFindNamedChunk(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
 Status WrapFindTextChunk(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
 Status WrapFixup(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
@@ -71,7 +62,6 @@ Status WrapMakeSection(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatc
 Status WrapMergeCells(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
 Status WrapRefreshAttachmentIcon(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
 Status WrapRegexMatching(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
-Status WrapRemove(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
 Status WrapRemoveFields(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
 Status WrapRemoveHotspots(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }
 Status WrapRemoveLinks(KeldoRTChunk*, LsxMethodCall*) { return kStatusNotDispatched; }

@@ -98,6 +98,8 @@ class KeldoRTChunk : public SessionBoundObject {
   Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
   // 0 handled (also when an error was raised), 1 no item, 35 not dispatched.
   Status ExecuteMethod(LsxMethodCall* call) override;
+  // The event-mask bit of an event: its id for the chunk's six events.
+  std::uint32_t EventBit(std::uint32_t eventId) override;
 
   // Text insertion at the chunk's target (the text need not be terminated).
   // Each answers the chunk's status after the operation.
@@ -131,6 +133,67 @@ class KeldoRTChunk : public SessionBoundObject {
                                 const char* col14, const char* col15, const char* col16,
                                 const char* col17, const char* col18, const char* col19,
                                 const char* col20);
+
+  // Removal and changes. Each answers the chunk's status; the change
+  // entries run nothing (0) without their specification text.
+  static Status Remove(KeldoRTChunk* chunk);
+  static Status ChangeFont(KeldoRTChunk* chunk, const char* fontSpec, const char* matchFontSpec,
+                           std::uint32_t includeNonText);
+  static Status ChangeParagraph(KeldoRTChunk* chunk, const char* paragraphSpec, const char* matchSpec,
+                                std::uint32_t force);
+  // Cuts the caller's text at `length`.
+  static Status ChangeTable(KeldoRTChunk* chunk, char* tableProperties, std::uint16_t length);
+  // Letters S (storage step) and B (conversion step); null or empty: both.
+  static void ConvertBitmaps(KeldoRTChunk* chunk, const char* letters);
+  // The message buffer's text when the graphic was written, else null.
+  static const char* ExportGraphic(KeldoRTChunk* chunk, const char* path, const char* formatOverride);
+  static Status ExtractOLEFile(KeldoRTChunk* chunk, const char* path, const char* properties);
+
+  // Targets: the innermost clause's occurrences move; true when the new
+  // target exists. The changed occurrences stay, also on false.
+  static bool GetNextTarget(KeldoRTChunk* chunk, std::uint32_t unused);
+  static bool GetPreviousTarget(KeldoRTChunk* chunk, std::uint32_t unused);
+  static bool GetLastTarget(KeldoRTChunk* chunk);
+  // Value readers: the text the engine leaves in the conversion buffer.
+  static const char* GetCellBorder(KeldoRTChunk* chunk, const char* edge);
+  // Null for a bound of 1 to 127 or when nothing was encoded; an encoding
+  // code other than 0 and 1 is refused (status kStatusChunkBadArgument).
+  static const char* GetEncodedValue(KeldoRTChunk* chunk, std::uint16_t bound, std::uint16_t encoding,
+                                     std::uint16_t object);
+  static const char* GetHTMLValue(KeldoRTChunk* chunk, const char* tagName, const char* targetType);
+  static const char* GetTableProperty(KeldoRTChunk* chunk, std::uint16_t index, std::uint32_t flag,
+                                      const char* subDefinition);
+  static const char* GetTargetProperties(KeldoRTChunk* chunk, const char* kind, const char* propertyName);
+  static Status Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText);
+  static Status HighlightText(KeldoRTChunk* chunk, char* text, std::uint16_t length);
+
+  // Zoom: narrows the definition inside the current target (true when it
+  // did); ZoomOut undoes every zoom at once.
+  static bool ZoomIn(KeldoRTChunk* chunk, const char* definition);
+  static void ZoomOut(KeldoRTChunk* chunk);
+  // Property access by name (chunk_ops.h has the core).
+  static double GetPropertyNumber(KeldoRTChunk* chunk, const char* name);
+  static double GetSubChunkPropertyNumber(KeldoRTChunk* chunk, const char* name, const char* subDefinition);
+  static std::uint16_t GetPropertyText(KeldoRTChunk* chunk, const char* name, char* buffer, std::uint16_t size);
+  static std::uint16_t GetSubChunkPropertyText(KeldoRTChunk* chunk, const char* name, char* buffer,
+                                               std::uint16_t size, const char* subDefinition);
+  static std::uint16_t GetPropertyTextRegex(KeldoRTChunk* chunk, const char* name, char* buffer,
+                                            std::uint16_t size, const char* expression, const char* separator);
+  static std::uint16_t GetSubChunkPropertyTextRegex(KeldoRTChunk* chunk, const char* name, char* buffer,
+                                                    std::uint16_t size, const char* expression,
+                                                    const char* separator, const char* subDefinition);
+  static std::uint32_t SetPropertyNumber(KeldoRTChunk* chunk, const char* name, double number);
+  static std::uint32_t SetSubChunkPropertyNumber(KeldoRTChunk* chunk, const char* name, double number,
+                                                 const char* subDefinition);
+  static std::uint32_t SetSubChunkPropertyText(KeldoRTChunk* chunk, const char* nameOrOptions, const char* value,
+                                               std::uint16_t length, const char* subDefinition);
+  // Replaces the sub-definition's text; 0 without running for no sub-definition.
+  static Status SetTextValue(KeldoRTChunk* chunk, const char* subDefinition, char* text, std::uint16_t length,
+                             const char* fontSpec);
+  // MD5 digests (32 lower-case hex digits) into the message buffer.
+  static Status ComputeTextMD5(KeldoRTChunk* chunk, void* unused);
+  static Status ComputeRichTextMD5(KeldoRTChunk* chunk, void* unused);
+  static ChunkSideRecord* SetEventCallback(KeldoRTChunk* chunk, ChunkTextCallback callback);
 
   // The item whose records the chunk names; null for a chunk made by New
   // or detached by a reset of its item.
@@ -168,6 +231,11 @@ void SetResultSlotFromRuntime(KeldoRTChunk* chunk, int slot, char* runtimeText);
 // What the engine does with a text it hands back: slot EventRetShort1 when
 // that is 1 to 5; otherwise EventRetShort1 goes down by one (16 bits).
 void StoreEngineResult(KeldoRTChunk* chunk, const char* text, std::uint32_t length);
+
+// Prints the compiled definition into the message buffer and makes it
+// the chunk's Definition, TargetType following its last clause. False
+// (nothing changed) when it does not print whole or memory is short.
+bool ReprintChunkDefinition(KeldoRTChunk* chunk);
 
 // A new chunk over a connected item from a definition; null when the item
 // is not connected, memory is short or the definition does not parse.

@@ -17,7 +17,7 @@
 #include "richtext/engine/record_kinds.h"
 #include "richtext/engine/textrun_search.h"
 #include "richtext/records/chain/item_state.h"
-#include "richtext/records/scan/pending_scan.h"
+#include "richtext/records/chain/chunk_hooks.h"
 
 namespace vorta {
 

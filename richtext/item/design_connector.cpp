@@ -8,6 +8,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "richtext/item/file_resource.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
@@ -55,10 +56,15 @@ bool IsConnected(LSXBase* item) { return ItemOf(item)->isConnected != 0; }
 
 Status UpdateNote(LSXBase* item) { return UpdateItemNote(ItemOf(item)); }
 
-// Graphics (the chunk's AppendGraphic) and file resource content are not
-// built: without them the creation reports the content as not loaded.
+Status StoreFileContent(LSXBase* item, const char* fileType, const char* path) {
+  return StoreFileResourceData(ItemOf(item), fileType, path);
+}
+
+// Graphics (the chunk's AppendGraphic) are not built: without them the
+// creation reports the graphic as not loaded.
 constexpr DesignElementConnector kConnector = {
-    &CreateItem, &ReleaseItem, &ConnectBody, nullptr, &ConnectFileResource, &IsConnected, nullptr, &UpdateNote,
+    &CreateItem,  &ReleaseItem,      &ConnectBody, nullptr, &ConnectFileResource,
+    &IsConnected, &StoreFileContent, &UpdateNote,
 };
 
 }  // namespace

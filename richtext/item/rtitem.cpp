@@ -14,13 +14,17 @@
 #include "richtext/item/method_counter.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitem_define.h"
+#include "richtext/item/rtitem_header.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
+#include "richtext/item/stored_form.h"
+#include "richtext/item/style_mappings.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/style_mapping_lists.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
 #include "script/class_ids.h"
@@ -56,6 +60,8 @@ struct MethodRow {
 };
 
 void Commit2118(KeldoRTItem* item, LsxMethodCall*) { CommitMethod(item); }
+void SetFooter2114(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(item, call, kFooterSelector); }
+void SetHeader2115(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(item, call, kHeaderSelector); }
 
 constexpr std::uint8_t kDesignConnect = kCounted | kResetFirst;
 
@@ -71,13 +77,19 @@ constexpr MethodRow kMethods[] = {
     {2110, kConnected, &DefineFontMethod},
     {2111, kConnected, &DefinePropertyMethod},
     {2113, kConnected, &SaveMethod},
+    {2114, kConnected, &SetFooter2114},
+    {2115, kConnected, &SetHeader2115},
     {2116, kDesignConnect, &ConnectDesignElementMethod},
     {2117, kDesignConnect, &ConnectDesignElementMethod},
     {2118, 0, &Commit2118},
     {2119, kDesignConnect, &ConnectDesignElementMethod},
+    {2120, 0, &ClearStyleMappingsMethod},
+    {2121, 0, &SetStyleMappingMethod},
     {2122, kDesignConnect, &ConnectDesignElementMethod},
     {2124, kCounted | kResetFirst, &CreateMimeMethod},
     {2125, kCounted | kResetFirst, &CreateMimeBackendMethod},
+    {2126, kCounted, &StoreFormMethod},
+    {2127, kCounted, &UnstoreFormMethod},
     {2131, kDesignConnect, &ConnectDesignElementMethod},
     {2137, kDesignConnect, &ConnectDesignElementMethod},
     {2138, kDesignConnect, &ConnectDesignElementMethod},

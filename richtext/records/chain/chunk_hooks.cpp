@@ -15,7 +15,13 @@ void ReportAttached(KeldoRTChunk* chunk) {
 
 void NoChunks(ItemBase*, const KeldoRTChunk*) {}
 
-ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks};
+Status NoEvent(KeldoRTChunk*, const char*, std::uint16_t, const char** replacement, std::uint16_t* length) {
+  if (replacement != nullptr) *replacement = nullptr;
+  if (length != nullptr) *length = 0;
+  return st::kNotSupported;
+}
+
+ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks, &NoEvent};
 
 }  // namespace
 
@@ -23,10 +29,15 @@ void InstallChunkHooks(const ChunkClassHooks& hooks) {
   gHooks.create = hooks.create != nullptr ? hooks.create : &NoChunk;
   gHooks.detach = hooks.detach != nullptr ? hooks.detach : &ReportAttached;
   gHooks.destroy = hooks.destroy != nullptr ? hooks.destroy : &NoChunks;
+  gHooks.actOnReplaceText = hooks.actOnReplaceText != nullptr ? hooks.actOnReplaceText : &NoEvent;
 }
 
 KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition) { return gHooks.create(item, definition); }
 void DetachItemChunk(KeldoRTChunk* chunk) { gHooks.detach(chunk); }
 void DestroyItemChunks(ItemBase* item, const KeldoRTChunk* keep) { gHooks.destroy(item, keep); }
+Status RaiseActOnReplaceText(KeldoRTChunk* chunk, const char* found, std::uint16_t foundLength,
+                             const char** replacement, std::uint16_t* replacementLength) {
+  return gHooks.actOnReplaceText(chunk, found, foundLength, replacement, replacementLength);
+}
 
 }  // namespace vorta

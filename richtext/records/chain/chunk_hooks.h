@@ -1,10 +1,14 @@
 // The record layer's road to the chunk class, which sits above it.
 //
 // The item and the record layer make, detach and destroy chunks through the
-// three entries below. Until the chunk class installs itself they answer as
+// entries below, and the text replacement raises the chunk's event. Until the chunk class installs itself they answer as
 // if no chunk could exist: no chunk is made, and a chunk handed in is
 // reported, not touched.
 #pragma once
+
+#include <cstdint>
+
+#include "platform/core/status.h"
 
 namespace vorta {
 
@@ -19,11 +23,19 @@ KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition);
 void DetachItemChunk(KeldoRTChunk* chunk);
 // Destroys every chunk of the session's live chunks over the item but `keep`.
 void DestroyItemChunks(ItemBase* item, const KeldoRTChunk* keep);
+// Raises the chunk's ActOnReplaceText with the found text; *replacement
+// and *replacementLength receive the text the script answers (the found
+// text when it leaves it alone). Without the chunk class it fails (never
+// a silent success).
+Status RaiseActOnReplaceText(KeldoRTChunk* chunk, const char* found, std::uint16_t foundLength,
+                             const char** replacement, std::uint16_t* replacementLength);
 
 struct ChunkClassHooks {
   KeldoRTChunk* (*create)(ItemBase* item, const char* definition) = nullptr;
   void (*detach)(KeldoRTChunk* chunk) = nullptr;
   void (*destroy)(ItemBase* item, const KeldoRTChunk* keep) = nullptr;
+  Status (*actOnReplaceText)(KeldoRTChunk* chunk, const char* found, std::uint16_t foundLength,
+                             const char** replacement, std::uint16_t* replacementLength) = nullptr;
 };
 
 // Installs the chunk class's entries; a null entry keeps the placeholder.

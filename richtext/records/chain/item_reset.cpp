@@ -7,6 +7,7 @@
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/style_mapping_lists.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"

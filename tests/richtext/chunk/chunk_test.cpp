@@ -203,7 +203,7 @@ TEST_F(ChunkClassTest, UndispatchedIdsAnswer35AndRaiseNothing) {
   KeldoRTChunk* chunk = Define(item_, "Table 1");
   // New, the gap, ChangeLanguage, DefineChunk, outside the range, and a
   // method whose wrapper is not built yet.
-  for (std::uint32_t id : {2350u, 2408u, 2824u, 2832u, 2300u, 2837u, 2366u}) {
+  for (std::uint32_t id : {2350u, 2408u, 2824u, 2832u, 2300u, 2837u, 2403u}) {
     std::vector<LsxValue> args;
     EXPECT_EQ(Run(chunk, id, args), kStatusNotDispatched) << id;
   }
