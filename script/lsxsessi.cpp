@@ -1,8 +1,8 @@
 // Session set-up and end, and the release of the cached match state.
 #include "foundation/base/memory.h"
 #include "script/lsxsess.h"
-#include "script/named_buffers.h"
 #include "files/zipstor.h"
+#include "foundation/base/named_buffers.h"
 #include "script/pending.h"
 
 namespace vorta {

@@ -16,8 +16,8 @@ void ReleaseStyleRuleStore(KeldoSession* session, CssRuleStore* store) {
 
 namespace {
 Status JsonServicesMissing(const char* what) {
-  LogMessage(st::kNotSupported, "%s: the JSON services are not available", what);
-  return st::kNotSupported;
+  LogMessage(lib::kNotBuilt, "%s: the JSON services are not available", what);
+  return lib::kNotBuilt;
 }
 }  // namespace
 

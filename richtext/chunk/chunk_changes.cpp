@@ -142,7 +142,7 @@ void KeldoRTChunk::ConvertBitmaps(KeldoRTChunk* chunk, const char* letters) {
 
 const char* KeldoRTChunk::ExportGraphic(KeldoRTChunk* chunk, const char* path, const char* formatOverride) {
   if (path == nullptr) {
-    chunk->status = kStatusChunkBadArgument;
+    chunk->status = lib::kMissing;
     return nullptr;
   }
   chunk->status = 0;
@@ -154,7 +154,7 @@ const char* KeldoRTChunk::ExportGraphic(KeldoRTChunk* chunk, const char* path, c
 }
 
 Status KeldoRTChunk::ExtractOLEFile(KeldoRTChunk* chunk, const char* path, const char* properties) {
-  if (path == nullptr) return kStatusChunkBadArgument;
+  if (path == nullptr) return lib::kMissing;
   chunk->status = 0;
   RunPropertyOperation(chunk, kExtractOleFile, 0, 0, path, properties);
   return chunk->status;
@@ -227,7 +227,7 @@ Status WrapRemove(KeldoRTChunk* chunk, LsxMethodCall*) {
 // ChangeProperty names no change this library can make: it changes
 // nothing and says so in the status rather than report a success.
 Status WrapChangeProperty(KeldoRTChunk* chunk, LsxMethodCall*) {
-  chunk->status = st::kNotSupported;
+  chunk->status = lib::kNotBuilt;
   return 0;
 }
 

@@ -141,7 +141,7 @@ Status RaiseActOnReplaceTextEvent(KeldoRTChunk* chunk, const char* found, std::u
                                   const char** replacement, std::uint16_t* replacementLength) {
   *replacement = found;
   *replacementLength = foundLength;
-  if (chunk == nullptr || chunk->side == nullptr) return st::kNotSupported;
+  if (chunk == nullptr || chunk->side == nullptr) return lib::kNotBuilt;
   KeldoSession* session = chunk->session();
   const std::string source = Translated(session, found != nullptr ? found : "", foundLength, true);
   EventArguments args(chunk, 2);
@@ -164,7 +164,7 @@ Status RaiseActOnReplaceTextEvent(KeldoRTChunk* chunk, const char* found, std::u
 }
 
 Status RaiseActOnText(KeldoRTChunk* chunk, const char* text, std::uint16_t length) {
-  if (chunk == nullptr || chunk->side == nullptr) return st::kNotSupported;
+  if (chunk == nullptr || chunk->side == nullptr) return lib::kNotBuilt;
   if (chunk->side->eventCallback != nullptr) return chunk->side->eventCallback(chunk, text, length);
   const std::string native = Translated(chunk->session(), text != nullptr ? text : "", length, true);
   EventArguments args(chunk, 1);

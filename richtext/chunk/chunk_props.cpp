@@ -31,7 +31,7 @@ void RunPropertyOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint32
 }
 
 void ClearAnswerStatus(KeldoRTChunk* chunk) {
-  if (chunk->status != st::kNotSupported) chunk->status = 0;
+  if (chunk->status != lib::kNotBuilt) chunk->status = 0;
 }
 
 bool ReadsTrue(const char* text) { return std::strcmp(text, "TRUE") == 0; }

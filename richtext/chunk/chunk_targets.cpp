@@ -151,7 +151,7 @@ const char* KeldoRTChunk::GetEncodedValue(KeldoRTChunk* chunk, std::uint16_t bou
   // An encoding the engine does not know (such as binary) is refused, not
   // silently read as plain.
   if (encoding > 1) {
-    chunk->status = kStatusChunkBadArgument;
+    chunk->status = lib::kMissing;
     return nullptr;
   }
   if (object != 1 && object != 2) object = 0;

@@ -7,10 +7,10 @@
 #include <new>
 
 #include "foundation/base/memory.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/scan/definition_text.h"
+#include "script/arg_slots.h"
 #include "script/class_ids.h"
 
 namespace vorta {
@@ -49,7 +49,7 @@ KeldoRTChunk::KeldoRTChunk(KeldoSession* owner, LsxMethodCall*) : SessionBoundOb
   if (side == nullptr) {
     // Construction fails as a whole: the chunk must not stay in the session's list.
     UnregisterChunkObject(owner, this);
-    setConstructionStatus(kStatusNoObjectMemory);
+    setConstructionStatus(lib::kNoObjectMemory);
   }
 }
 

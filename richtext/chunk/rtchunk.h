@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "foundation/base/status.h"
 #include "platform/core/ids.h"
 #include "script/lsxsess.h"
 
@@ -27,14 +28,6 @@ class KeldoRTChunk;
 struct ElementSpecClause;
 struct ItemBase;
 struct RenderContext;
-
-// Statuses of the chunk's operations that callers test.
-constexpr Status kStatusChunkNoTarget = 1298;     // the definition matched nothing: not an error
-constexpr Status kStatusChunkBadArgument = 1028;  // an unrecognised argument word
-constexpr Status kStatusChunkNoMemory = 263;
-constexpr Status kStatusChunkCompileFailed = 257;
-// The chunk's item is not connected (a gone item answers the platform's lookup status).
-constexpr Status kStatusChunkItemMissing = st::kItemNotFound;
 
 constexpr std::uint16_t kChunkSideMarker = 2660;
 constexpr int kResultSlotCount = 6;    // EventretString1 to 6
@@ -113,7 +106,7 @@ class KeldoRTChunk : public SessionBoundObject {
                                    const char* fontSpec, std::uint32_t append, std::uint32_t passThrough);
 
   // Tables: rows 1-255, columns 1-64; 20 column texts (null = none).
-  // 20017 for counts out of range, 263 when a cell text cannot be had.
+  // 20017 for counts out of range, lib::kNoMemory when a cell text cannot be had.
   static Status AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
                             std::uint32_t fit, const char* tableOptions, const char* const columns[20],
                             std::uint32_t append);
@@ -149,6 +142,27 @@ class KeldoRTChunk : public SessionBoundObject {
   static const char* ExportGraphic(KeldoRTChunk* chunk, const char* path, const char* formatOverride);
   static Status ExtractOLEFile(KeldoRTChunk* chunk, const char* path, const char* properties);
 
+  // Removals of kinds of elements from the target (a null field
+  // specification removes every field).
+  static Status RemoveFields(KeldoRTChunk* chunk, const char* fieldSpec, std::uint16_t length);
+  static Status RemoveHotspots(KeldoRTChunk* chunk);
+  static Status RemoveLinks(KeldoRTChunk* chunk, std::uint32_t excludeUrls);
+  static Status RemoveNonText(KeldoRTChunk* chunk, std::uint32_t stripStyles);
+  static Status RemoveSections(KeldoRTChunk* chunk);
+  // The target image as a hotspot: type FORMULA, LOTUSSCRIPT (LOTUSCRIPT)
+  // or JAVASCRIPT. 257 for another type, 20017 for a formula that does not
+  // compile, 263 when memory is short, else the chunk's status.
+  static Status SetImageHotspot(KeldoRTChunk* chunk, const char* type, const char* code, std::uint16_t codeLength,
+                                const char* properties, const char* coordinates, std::uint16_t coordinatesLength);
+  // Targets of an element kind below the chunk's target; -1 when the kind
+  // text does not parse. The chunk is left as it was.
+  static std::int32_t GetCount(KeldoRTChunk* chunk, const char* kind);
+  static bool MergeCells(KeldoRTChunk* chunk, std::uint16_t top, std::uint16_t left, std::uint16_t bottom,
+                         std::uint16_t right);
+  static Status SplitCells(KeldoRTChunk* chunk);
+  // 1 bytes of text, 2 characters, 3 words, 4 forbidden content.
+  static std::uint32_t GetTextStatistic(KeldoRTChunk* chunk, std::uint16_t code);
+
   // Targets: the innermost clause's occurrences move; true when the new
   // target exists. The changed occurrences stay, also on false.
   static bool GetNextTarget(KeldoRTChunk* chunk, std::uint32_t unused);
@@ -157,7 +171,7 @@ class KeldoRTChunk : public SessionBoundObject {
   // Value readers: the text the engine leaves in the conversion buffer.
   static const char* GetCellBorder(KeldoRTChunk* chunk, const char* edge);
   // Null for a bound of 1 to 127 or when nothing was encoded; an encoding
-  // code other than 0 and 1 is refused (status kStatusChunkBadArgument).
+  // code other than 0 and 1 is refused (status lib::kMissing).
   static const char* GetEncodedValue(KeldoRTChunk* chunk, std::uint16_t bound, std::uint16_t encoding,
                                      std::uint16_t object);
   static const char* GetHTMLValue(KeldoRTChunk* chunk, const char* tagName, const char* targetType);

@@ -45,7 +45,7 @@ Status ConnectBody(LSXBase* object, DesignKind kind, const char* server, const c
     case DesignKind::ImageResource: return ConnectImageResourceItem(item, server, path, name, nullptr);
     case DesignKind::FileResource: return ConnectFileResourceItem(item, server, path, name, nullptr);
   }
-  return kStatusUnknownDesignKind;
+  return lib::kBadTarget;
 }
 
 Status ConnectFileResource(LSXBase* item, const char* server, const char* path, const char* name) {
@@ -110,10 +110,10 @@ std::string XspDesignName(const char* name) {
 
 Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                          const char* copyName, const char* pattern, const char* itemName) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   SetItemText(item->server, server != nullptr ? server : "");
   SetItemText(item->filePath, path != nullptr ? path : "");
-  if (!TakeDesignItemName(item, itemName)) return kStatusBadRequest;
+  if (!TakeDesignItemName(item, itemName)) return lib::kInvalid;
   item->state->handlesBorrowed = 0;
   item->lastStatus = OpenDatabaseAndDesignElement(item->ItemBase::session, item->server, item->filePath,
                                                   item->noteId, name, pattern, CopyNameOrNull(copyName),
@@ -125,10 +125,10 @@ Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path
 
 Status ConnectDesignItemInDatabase(KeldoRTItem* item, DbHandle db, const char* name, const char* copyName,
                                    const char* pattern, const char* itemName) {
-  if (item == nullptr || item->state == nullptr || db == 0) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr || db == 0) return lib::kInvalid;
   // An item holds one database: a note of another one is refused.
-  if (item->dbHandle != 0 && item->dbHandle != db) return kStatusBadRequest;
-  if (!TakeDesignItemName(item, itemName)) return kStatusBadRequest;
+  if (item->dbHandle != 0 && item->dbHandle != db) return lib::kInvalid;
+  if (!TakeDesignItemName(item, itemName)) return lib::kInvalid;
   // Without a database of its own the item takes a handle of its own on
   // the caller's, so that closing it leaves the caller's open.
   DbHandle own = item->dbHandle;

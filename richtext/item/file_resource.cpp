@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/status.h"
 #include "foundation/data/formula_text.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
@@ -28,8 +29,6 @@ constexpr std::uint16_t kDataSignature = 0xFFDC;
 constexpr std::uint16_t kEventEntrySignature = 0xFF5F;
 constexpr std::uint16_t kEventMaximum = 16000;
 constexpr std::size_t kValueBlockSize = 65406;
-constexpr Status kStatusFileNotOpened = 259;
-constexpr Status kStatusShortRead = st::kIoError;
 constexpr char kDefaultToolbar[] = "MireldaDefault";
 
 // The web header formula: the field name (with its length), then the toolbar set.
@@ -84,7 +83,7 @@ Status ReplaceWithValue(NoteHandle note, const char* name, const std::vector<std
 
 // Replaces the item's field by the value, then sets "$FileSize".
 Status WriteFileData(KeldoRTItem* item, const std::vector<std::uint8_t>& value, std::uint32_t size) {
-  if (value.size() > kValueBlockSize) return kStatusFileTooLarge;
+  if (value.size() > kValueBlockSize) return lib::kNoMemory;
   Status status = ReplaceWithValue(item->noteHandle, item->fieldName, value);
   if (status == 0) status = ItemSetNumber(item->noteHandle, "$FileSize", size);
   return status;
@@ -143,9 +142,9 @@ bool SafeToolbarName(const char* name) {
 }  // namespace
 
 Status StoreFileResourceText(KeldoRTItem* item, const char* fileType, const char* content, std::uint32_t length) {
-  if (!CanWrite(item)) return kStatusNoNoteHandle;
-  if (length > kFileDataLimit) return kStatusFileTooLarge;
-  if (content == nullptr && length != 0) return kStatusFileNotOpened;
+  if (!CanWrite(item)) return lib::kBadTarget;
+  if (length > kFileDataLimit) return lib::kNoMemory;
+  if (content == nullptr && length != 0) return lib::kBadTarget;
   std::vector<std::uint8_t> value;
   value.reserve(kValueBlockSize);
   BeginFileData(value, fileType, length);
@@ -158,15 +157,15 @@ Status StoreFileResourceText(KeldoRTItem* item, const char* fileType, const char
 }
 
 Status StoreFileResourceData(KeldoRTItem* item, const char* fileType, const char* path) {
-  if (!CanWrite(item)) return kStatusNoNoteHandle;
+  if (!CanWrite(item)) return lib::kBadTarget;
   std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-  if (file == nullptr) return kStatusFileNotOpened;
+  if (file == nullptr) return lib::kBadTarget;
   long size = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
   std::rewind(file);
   if (size < 0 || static_cast<unsigned long>(size) > kFileDataLimit) {
     std::fclose(file);
-    return size < 0 ? kStatusShortRead : kStatusFileTooLarge;
+    return size < 0 ? st::kIoError : lib::kNoMemory;
   }
   const auto total = static_cast<std::uint32_t>(size);
   std::vector<std::uint8_t> value;
@@ -179,7 +178,7 @@ Status StoreFileResourceData(KeldoRTItem* item, const char* fileType, const char
     const std::size_t got = std::fread(piece, 1, want, file);
     // A file that yields less than its size stops here, storing nothing.
     if (got != want) {
-      status = kStatusShortRead;
+      status = st::kIoError;
       break;
     }
     AppendPiece(value, piece, want);
@@ -192,11 +191,11 @@ Status StoreFileResourceData(KeldoRTItem* item, const char* fileType, const char
 
 Status BuildWebEditorFormCode(KeldoRTItem* item, const char*, const char* fieldName, std::uint16_t fieldNameLength,
                               const char* toolbar) {
-  if (item == nullptr || item->noteHandle == 0) return kStatusNoNoteHandle;
+  if (item == nullptr || item->noteHandle == 0) return lib::kBadTarget;
   if (toolbar == nullptr) toolbar = kDefaultToolbar;
   // Both names go into script and formula text: only plain names are taken.
   const std::string field(fieldName != nullptr ? fieldName : "", fieldName != nullptr ? fieldNameLength : 0);
-  if (!IsFormulaFieldName(field.c_str()) || !SafeToolbarName(toolbar)) return kStatusUnsafeName;
+  if (!IsFormulaFieldName(field.c_str()) || !SafeToolbarName(toolbar)) return lib::kMissing;
   std::vector<std::uint8_t> value;
   value.reserve(512);
   Grow(value, 2);

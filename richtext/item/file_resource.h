@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "foundation/base/status.h"
 #include "platform/core/status.h"
 
 namespace vorta {
@@ -17,11 +18,9 @@ class KeldoRTItem;
 
 constexpr std::uint32_t kFileDataLimit = 64382;  // content bytes a file data value holds
 constexpr std::uint32_t kFileDataPiece = 10240;
-constexpr Status kStatusFileTooLarge = 263;
-constexpr Status kStatusUnsafeName = 1028;
 
 // Writes the disk file at `path` as the item's field (`fileType` the type
-// text, such as "css"). 259 when the file cannot be opened, 263 when it is
+// text, such as "css"). lib::kBadTarget when the file cannot be opened, lib::kNoMemory when it is
 // over the limit, an I/O status when it yields less than its size.
 Status StoreFileResourceData(KeldoRTItem* item, const char* fileType, const char* path);
 // The same with `length` bytes of content from memory.
@@ -30,7 +29,7 @@ Status StoreFileResourceText(KeldoRTItem* item, const char* fileType, const char
 // Writes "$HTMLCode" (the editor's load and submit events) and the
 // "$HTMLHeadTag" formula for the field; null `toolbar` takes the default
 // set. A field name the formula rule does not take, or a toolbar name with
-// quotes, backslashes or line breaks, is refused with 1028 and writes
+// quotes, backslashes or line breaks, is refused with lib::kMissing and writes
 // nothing. Otherwise the status of the formula write.
 Status BuildWebEditorFormCode(KeldoRTItem* item, const char* editorName, const char* fieldName,
                               std::uint16_t fieldNameLength, const char* toolbar);

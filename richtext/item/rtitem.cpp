@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "richtext/item/arg_slots.h"
+#include "richtext/records/scan/item_reset.h"
 #include "richtext/item/method_counter.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitem_define.h"
@@ -27,6 +27,7 @@
 #include "richtext/records/chain/style_mapping_lists.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
+#include "script/arg_slots.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
 
@@ -118,7 +119,7 @@ KeldoRTItem::KeldoRTItem(KeldoSession* owner, LsxMethodCall*)
   ItemBase::session = owner;
   state = new (std::nothrow) ItemStateBlock();
   if (state == nullptr) {
-    setConstructionStatus(rst::kNoMemory);
+    setConstructionStatus(lib::kNoMemory);
     return;
   }
   state->defaultText[0] = 0x85;
@@ -185,10 +186,10 @@ KeldoRTItem::~KeldoRTItem() {
 
 Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
   errorToRaise = 0;
-  if (call == nullptr) return kStatusNotDispatched;
+  if (call == nullptr) return lib::kNotDispatched;
   const MethodRow* row = FindMethod(call->memberId);
   // Members not built yet, and the ids without a body.
-  if (row == nullptr) return kStatusNotDispatched;
+  if (row == nullptr) return lib::kNotDispatched;
   const std::uint8_t marks = row->marks;
   MethodBody body = row->body;
   if ((marks & kCounted) != 0) CountMethodCall(ItemBase::session);

@@ -8,12 +8,13 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
+#include "foundation/base/status.h"
 #include "foundation/elements/fontspec.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_replace.h"
+#include "script/arg_slots.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -28,9 +29,6 @@ constexpr std::size_t kTextLengthOffset = 44;
 constexpr std::size_t kFontTextMax = 30;
 constexpr char kDefaultFont[] = "Plain Black";
 constexpr char kDefaultFace[] = "Default Sans Serif";
-constexpr Status kStatusNoText = 1028;
-constexpr Status kStatusNoRecord = 263;
-constexpr Status kStatusTooLong = 257;
 
 const LsxValue* Arg(const LsxMethodCall* call, int index) {
   return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
@@ -44,18 +42,18 @@ const char* OrDefault(const char* text, const char* fallback) {
 
 Status WriteHeaderOrFooter(KeldoRTItem* item, std::uint16_t selector, const char* text, std::uint32_t fontId,
                            const char* face) {
-  if (item == nullptr || item->noteHandle == 0 || text == nullptr) return kStatusNoText;
+  if (item == nullptr || item->noteHandle == 0 || text == nullptr) return lib::kMissing;
   const char* name = selector == kHeaderSelector ? "$Header" : "$Footer";
   const std::size_t fixed = OdsLength(ods::kHeaderFooter);
   const std::size_t textLength = std::strlen(text);
   const std::size_t recordLength = fixed + textLength + 1;
   // The record's 16-bit length must hold the text.
-  if (recordLength > 0xFFFF) return kStatusTooLong;
+  if (recordLength > 0xFFFF) return lib::kInvalid;
   const std::size_t valueLength = (recordLength + 1) & ~std::size_t{1};
   KeldoSession* session = item->ItemBase::session;
   KeldoMemory block(session, KeldoAllocate(session, __LINE__, "rtitemi", static_cast<std::uint32_t>(valueLength), 1));
   auto* record = block.as<std::uint8_t>();
-  if (record == nullptr) return kStatusNoRecord;
+  if (record == nullptr) return lib::kNoMemory;
   PutU16(record, 0, kHeaderSignature);
   PutU16(record, 2, static_cast<std::uint16_t>(recordLength));
   PutU8(record, 4, kHeaderPitchFamily);
@@ -76,7 +74,7 @@ void HeaderFooterMethod(KeldoRTItem* item, LsxMethodCall* call, std::uint16_t se
   const char* text = FillArgSlot(item, 1, Arg(call, 0));
   if (text == nullptr || *text == '\0') {
     ReleaseArgString(item, 1);
-    item->lastStatus = kStatusNoText;
+    item->lastStatus = lib::kMissing;
     item->errorToRaise = script_error::kApiError;
     return;
   }
@@ -93,7 +91,7 @@ void HeaderFooterMethod(KeldoRTItem* item, LsxMethodCall* call, std::uint16_t se
     const std::uint32_t fontId = parsed.face | (parsed.attributes << 8) | (parsed.color << 16) |
                                  (static_cast<std::uint32_t>(parsed.pointSize) << 24);
     item->lastStatus = WriteHeaderOrFooter(item, selector, text, fontId, face);
-    if (item->lastStatus == kStatusTooLong) item->errorToRaise = script_error::kArgumentInvalid;
+    if (item->lastStatus == lib::kInvalid) item->errorToRaise = script_error::kArgumentInvalid;
     item->modified = 1;
   }
   ReleaseArgStrings(item, 1, 3);

@@ -15,7 +15,7 @@ constexpr std::uint16_t kFooterSelector = 0;
 constexpr std::uint16_t kHeaderSelector = 1;
 
 // Replaces "$Header" (selector 1) or "$Footer" (0) by one record; the old
-// item stays when the new one cannot be written. 263 without memory, 257
+// item stays when the new one cannot be written. lib::kNoMemory without memory, lib::kInvalid
 // for a text the record's 16-bit length cannot hold, else the write's status.
 Status WriteHeaderOrFooter(KeldoRTItem* item, std::uint16_t selector, const char* text, std::uint32_t fontId,
                            const char* face);

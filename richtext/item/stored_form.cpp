@@ -12,9 +12,9 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/content_walk.h"
+#include "script/arg_slots.h"
 
 namespace vorta {
 

@@ -8,9 +8,9 @@
 #include <new>
 
 #include "foundation/base/options.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/style_mapping_lists.h"
+#include "script/arg_slots.h"
 
 namespace vorta {
 

@@ -14,14 +14,20 @@ void ReportAttached(KeldoRTChunk* chunk) {
 }
 
 void NoChunks(ItemBase*, const KeldoRTChunk*) {}
+void NoAim(ItemBase*, KeldoRTChunk* chunk) { ReportAttached(chunk); }
+ItemBase* NoItem(const KeldoRTChunk*) { return nullptr; }
+void NoNamedType(KeldoRTChunk* chunk, const char*) { ReportAttached(chunk); }
+LSXBase* NoObject(KeldoRTChunk*) { return nullptr; }
+KeldoRTChunk* NoChunkOf(LSXBase*) { return nullptr; }
 
 Status NoEvent(KeldoRTChunk*, const char*, std::uint16_t, const char** replacement, std::uint16_t* length) {
   if (replacement != nullptr) *replacement = nullptr;
   if (length != nullptr) *length = 0;
-  return st::kNotSupported;
+  return lib::kNotBuilt;
 }
 
-ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks, &NoEvent};
+ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks, &NoEvent, &NoAim,
+                       &NoItem, &NoNamedType, &NoObject, &NoChunkOf};
 
 }  // namespace
 
@@ -30,6 +36,11 @@ void InstallChunkHooks(const ChunkClassHooks& hooks) {
   gHooks.detach = hooks.detach != nullptr ? hooks.detach : &ReportAttached;
   gHooks.destroy = hooks.destroy != nullptr ? hooks.destroy : &NoChunks;
   gHooks.actOnReplaceText = hooks.actOnReplaceText != nullptr ? hooks.actOnReplaceText : &NoEvent;
+  gHooks.reaim = hooks.reaim != nullptr ? hooks.reaim : &NoAim;
+  gHooks.itemOf = hooks.itemOf != nullptr ? hooks.itemOf : &NoItem;
+  gHooks.setNamedType = hooks.setNamedType != nullptr ? hooks.setNamedType : &NoNamedType;
+  gHooks.object = hooks.object != nullptr ? hooks.object : &NoObject;
+  gHooks.chunkOf = hooks.chunkOf != nullptr ? hooks.chunkOf : &NoChunkOf;
 }
 
 KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition) { return gHooks.create(item, definition); }
@@ -39,5 +50,10 @@ Status RaiseActOnReplaceText(KeldoRTChunk* chunk, const char* found, std::uint16
                              const char** replacement, std::uint16_t* replacementLength) {
   return gHooks.actOnReplaceText(chunk, found, foundLength, replacement, replacementLength);
 }
+void ReaimItemChunk(ItemBase* item, KeldoRTChunk* chunk) { gHooks.reaim(item, chunk); }
+ItemBase* ChunkItem(const KeldoRTChunk* chunk) { return gHooks.itemOf(chunk); }
+void SetChunkNamedType(KeldoRTChunk* chunk, const char* namedType) { gHooks.setNamedType(chunk, namedType); }
+LSXBase* ChunkObject(KeldoRTChunk* chunk) { return gHooks.object(chunk); }
+KeldoRTChunk* ObjectChunk(LSXBase* object) { return gHooks.chunkOf(object); }
 
 }  // namespace vorta

@@ -7,7 +7,7 @@
 
 namespace vorta {
 
-Status AppendImportRecord(const std::uint8_t*, std::uint16_t, std::uint32_t, void*) { return st::kNotSupported; }
+Status AppendImportRecord(const std::uint8_t*, std::uint16_t, std::uint32_t, void*) { return lib::kNotBuilt; }
 
 PrinterSink* OpenOutputToBuffer(PrinterSink* sink, char* buffer, std::uint32_t capacity) {
   if (sink == nullptr || buffer == nullptr || capacity == 0) return sink;
@@ -19,7 +19,7 @@ PrinterSink* OpenOutputToBuffer(PrinterSink* sink, char* buffer, std::uint32_t c
 
 // No printer yet: the sink says so and holds nothing.
 void PPrintXMLTree(PrinterSink* sink, std::uint16_t, std::uint16_t, HtmlParserContext*, HtmlNode*) {
-  if (sink != nullptr) sink->status = st::kNotSupported;
+  if (sink != nullptr) sink->status = lib::kNotBuilt;
 }
 
 // No parser yet: no tree can have been attached, so none has a sibling.

@@ -203,7 +203,7 @@ Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::
   }
   if (len == 0 || sig == 0) {
     if (DebugLevel > 2) LogMessage(0, "GSBR - Error: record_length=%ld record_type=%ld", long(len), long(sig));
-    return rst::kEndOfRecords;
+    return walk::kEnd;
   }
   if (len > kRecordTraceLength) {
     if (DebugLevel > 1) LogMessage(0, "GSBR - Error: record_length=%ld record_type=%ld", long(len), long(sig));
@@ -212,7 +212,7 @@ Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::
                  long(kRecordTraceLength));
       *length = kRecordTraceLength;
       *signature = sig;
-      return rst::kRecordCut;
+      return lib::kRecordCut;
     }
   }
   *length = len;

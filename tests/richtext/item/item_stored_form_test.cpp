@@ -120,9 +120,9 @@ TEST_F(ItemStoredFormTest, RefusedFilesChangeNothing) {
   KeldoRTItem* item = FileItem();
   ASSERT_EQ(StoreFileResourceData(item, "", WriteFile("kept.bin", Content(100)).c_str()), 0);
   const Bytes kept = Value(note_, "$FileData");
-  EXPECT_EQ(StoreFileResourceData(item, "css", WriteFile("big.bin", Content(64383)).c_str()), kStatusFileTooLarge);
+  EXPECT_EQ(StoreFileResourceData(item, "css", WriteFile("big.bin", Content(64383)).c_str()), lib::kNoMemory);
   EXPECT_EQ(StoreFileResourceData(item, "css", (dir_ + "/missing.bin").c_str()), 259);
-  EXPECT_EQ(StoreFileResourceText(item, "css", "x", 64383), kStatusFileTooLarge);
+  EXPECT_EQ(StoreFileResourceText(item, "css", "x", 64383), lib::kNoMemory);
   EXPECT_EQ(Value(note_, "$FileData"), kept);
   EXPECT_EQ(StoreFileResourceData(Bare(), "css", WriteFile("any.bin", Content(1)).c_str()), 259);
 }
@@ -152,11 +152,11 @@ TEST_F(ItemStoredFormTest, WebEditorCodeAndHeaderFormula) {
   const char* fields[] = {"Bo'dy", "x\"+@Command", "", "a b"};
   for (const char* field : fields) {
     EXPECT_EQ(BuildWebEditorFormCode(item, "CKeditor", field, static_cast<std::uint16_t>(std::strlen(field)), nullptr),
-              kStatusUnsafeName)
+              lib::kMissing)
         << field;
   }
   for (const char* toolbar : {"a'b", "a\\b", "a\nb", "a\"b"}) {
-    EXPECT_EQ(BuildWebEditorFormCode(item, "CKeditor", "Body", 4, toolbar), kStatusUnsafeName) << toolbar;
+    EXPECT_EQ(BuildWebEditorFormCode(item, "CKeditor", "Body", 4, toolbar), lib::kMissing) << toolbar;
   }
   EXPECT_FALSE(ItemExists(note_, "$HTMLCode"));
 }
