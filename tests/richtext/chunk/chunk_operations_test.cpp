@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "foundation/base/session_channels.h"
+#include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "richtext/chunk/chunk_ops.h"
+#include "richtext/records/para/image_resource_size.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 
@@ -328,6 +330,37 @@ TEST_F(ChunkOperationsTest, SubChunksNameTheTargetByPosition) {
   KeldoRTChunk* inside = NewChunkFromDefinition(text, "Paragraph 1");
   ASSERT_NE(inside, nullptr);
   EXPECT_EQ(std::string(inside->definition).find("Total"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorta::testing
+
+namespace vorta::testing {
+namespace {
+
+TEST_F(ChunkOperationsTest, AnImageResourceIsMeasuredInPixelsThroughAChunk) {
+  NoteHandle resource = 0;
+  ASSERT_EQ(NoteCreate(db_, &resource), 0);
+  const std::uint8_t run[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'i', 'm', 'g', '!'};
+  ASSERT_EQ(ItemAppend(resource, 0, "$ImageData", 10, 1, run, sizeof run), 0);
+  ASSERT_EQ(NoteUpdate(resource, 0), 0);
+  const NoteId id = NoteGetId(resource);
+  NoteClose(resource);
+  gAnswer = [](KeldoRTChunk* chunk, KeldoSession* s, ChunkSessionState*, const EngineRun& r) -> Status {
+    EXPECT_STREQ(chunk->definition, "Graphic 1");
+    if (r.op == 93) SetResultText(ResultText3(s), "120");
+    if (r.op == 92) SetResultText(ResultText3(s), "80");
+    return 0;
+  };
+  std::uint16_t width = 0, height = 0;
+  ASSERT_EQ(MeasureImageResource(session(), db_, id, &width, &height), 0);
+  EXPECT_EQ(width, 120);
+  EXPECT_EQ(height, 80);
+  // A read the engine cannot make fails the measure; nothing is changed.
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status { return lib::kNotBuilt; };
+  width = height = 7;
+  EXPECT_EQ(MeasureImageResource(session(), db_, id, &width, &height), lib::kNotBuilt);
+  EXPECT_EQ(width + height, 14);
 }
 
 }  // namespace

@@ -134,6 +134,22 @@ TEST_F(ContentTest, CopyUnderAnotherName) {
   NoteClose(other);
 }
 
+TEST_F(ContentTest, ACopyOfASealedItemStaysSealed) {
+  ASSERT_EQ(ItemAppend(note_, item_flag::kSeal, "Secret", 6, item_type::kText, "hidden", 6), 0);
+  ASSERT_EQ(ItemAppend(note_, 0, "Plain", 5, item_type::kText, "open", 4), 0);
+  NoteHandle other = 0;
+  ASSERT_EQ(NoteCreate(db_, &other), 0);
+  for (const char* name : {"Secret", "Plain"}) {
+    ASSERT_EQ(CopyItemsUnderName(note_, other, name, nullptr), 0);
+    BlockId item;
+    ASSERT_EQ(ItemInfo(other, name, static_cast<std::uint16_t>(std::strlen(name)), &item, nullptr, nullptr, nullptr), 0);
+    std::uint16_t flags = 0;
+    ASSERT_EQ(ItemQuery(other, item, nullptr, 0, nullptr, &flags, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ((flags & item_flag::kSeal) != 0, std::strcmp(name, "Secret") == 0) << name;
+  }
+  NoteClose(other);
+}
+
 TEST_F(ContentTest, ItemOfType) {
   ASSERT_EQ(ItemSetText(note_, "A", "a"), 0);
   ASSERT_EQ(ItemSetNumber(note_, "B", 2), 0);
