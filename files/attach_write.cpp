@@ -6,6 +6,7 @@
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/ods.h"
 #include "platform/store/db.h"
+#include "platform/store/note.h"
 #include "platform/time/timedate.h"
 
 namespace vorta {
@@ -26,7 +27,7 @@ Status AppendAttachmentItem(NoteHandle note, const AttachmentRecord& desc, const
     MemFree(h);
     return s;
   }
-  return ItemAppendHandle(note, kAttachItemFlags, "$FILE", 5, h, total);
+  return ItemAppendHandle(note, AttachItemFlags(NoteIsEncrypted(note)), "$FILE", 5, h, total);
 }
 
 Status AttachBufferAsFile(DbHandle db, NoteHandle note, const char* name, const void* bytes, std::uint32_t length) {
