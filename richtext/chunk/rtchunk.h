@@ -89,7 +89,8 @@ class KeldoRTChunk : public SessionBoundObject {
 
   Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
   Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
-  // 0 handled (also when an error was raised), 1 no item, 35 not dispatched.
+  // 0 handled (also when an error was raised), lib::kChunkNotDefined over no
+  // item, lib::kNotDispatched for a member not built.
   Status ExecuteMethod(LsxMethodCall* call) override;
   // The event-mask bit of an event: its id for the chunk's six events.
   std::uint32_t EventBit(std::uint32_t eventId) override;
