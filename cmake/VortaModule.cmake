@@ -2,6 +2,16 @@
 
 function(vorta_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # g++ 12 at -O3 reports false -Wrestrict warnings inside libstdc++'s string
+  # operator+ (a known compiler fault); they stay warnings, not errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
+  # clang (the fuzz build) also reports constants kept for documentation.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wno-error=unused-const-variable)
+  endif()
 endfunction()
 
 # All module libraries join this interface target, which libvorta.so links.

@@ -89,5 +89,7 @@ void ReleaseChunkSession(KeldoSession* session);
 // Set by the table methods around the table operation, read by the table builder.
 extern thread_local std::uint32_t TableFitFlag;
 extern thread_local std::uint32_t TableHideFormulaFlag;
+// The engine's image-hotspot flag, cleared before an image hotspot is made.
+extern thread_local std::uint32_t HotspotFlag;
 
 }  // namespace vorta

@@ -143,6 +143,27 @@ class KeldoRTChunk : public SessionBoundObject {
   static const char* ExportGraphic(KeldoRTChunk* chunk, const char* path, const char* formatOverride);
   static Status ExtractOLEFile(KeldoRTChunk* chunk, const char* path, const char* properties);
 
+  // Removals of kinds of elements from the target (a null field
+  // specification removes every field).
+  static Status RemoveFields(KeldoRTChunk* chunk, const char* fieldSpec, std::uint16_t length);
+  static Status RemoveHotspots(KeldoRTChunk* chunk);
+  static Status RemoveLinks(KeldoRTChunk* chunk, std::uint32_t excludeUrls);
+  static Status RemoveNonText(KeldoRTChunk* chunk, std::uint32_t stripStyles);
+  static Status RemoveSections(KeldoRTChunk* chunk);
+  // The target image as a hotspot: type FORMULA, LOTUSSCRIPT (LOTUSCRIPT)
+  // or JAVASCRIPT. 257 for another type, 20017 for a formula that does not
+  // compile, 263 when memory is short, else the chunk's status.
+  static Status SetImageHotspot(KeldoRTChunk* chunk, const char* type, const char* code, std::uint16_t codeLength,
+                                const char* properties, const char* coordinates, std::uint16_t coordinatesLength);
+  // Targets of an element kind below the chunk's target; -1 when the kind
+  // text does not parse. The chunk is left as it was.
+  static std::int32_t GetCount(KeldoRTChunk* chunk, const char* kind);
+  static bool MergeCells(KeldoRTChunk* chunk, std::uint16_t top, std::uint16_t left, std::uint16_t bottom,
+                         std::uint16_t right);
+  static Status SplitCells(KeldoRTChunk* chunk);
+  // 1 bytes of text, 2 characters, 3 words, 4 forbidden content.
+  static std::uint32_t GetTextStatistic(KeldoRTChunk* chunk, std::uint16_t code);
+
   // Targets: the innermost clause's occurrences move; true when the new
   // target exists. The changed occurrences stay, also on false.
   static bool GetNextTarget(KeldoRTChunk* chunk, std::uint32_t unused);
