@@ -180,6 +180,12 @@ class KeldoRTChunk : public SessionBoundObject {
                                       const char* subDefinition);
   static const char* GetTargetProperties(KeldoRTChunk* chunk, const char* kind, const char* propertyName);
   static Status Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText);
+  // Cell colour and HTML attribute writes; nothing runs for a colour that
+  // does not parse or a tag name that is not known.
+  static void SetCellColor(KeldoRTChunk* chunk, const char* color);
+  static void SetHTMLValue(KeldoRTChunk* chunk, const char* tagName, const char* value, const char* targetType);
+  // Whether the target uses the font (the engine answers "1").
+  static bool FontInUse(KeldoRTChunk* chunk, const char* fontSpec);
   static Status HighlightText(KeldoRTChunk* chunk, char* text, std::uint16_t length);
 
   // Zoom: narrows the definition inside the current target (true when it
