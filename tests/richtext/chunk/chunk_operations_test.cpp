@@ -433,3 +433,32 @@ TEST_F(ChunkOperationsTest, NavigationAndZoomWrappers) {
 
 }  // namespace
 }  // namespace vorta::testing
+
+namespace vorta::testing {
+namespace {
+
+TEST_F(ChunkOperationsTest, CellColourHtmlValueAndFontWrites) {
+  KeldoRTChunk::SetCellColor(chunk_, "nope");
+  KeldoRTChunk::SetHTMLValue(chunk_, "href", "x", nullptr);
+  KeldoRTChunk::SetHTMLValue(chunk_, nullptr, "x", nullptr);
+  EXPECT_FALSE(KeldoRTChunk::FontInUse(chunk_, nullptr));
+  EXPECT_TRUE(gRuns.empty());
+  KeldoRTChunk::SetCellColor(chunk_, "#00ff00");
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2394);
+  EXPECT_EQ(ChunkSessionOf(session())->cellColorRgb, 0xFF00u);
+  KeldoRTChunk::SetHTMLValue(chunk_, "class", nullptr, "table");
+  EXPECT_EQ(gRuns.back().op, 2422);
+  EXPECT_EQ(gRuns.back().a2, 3u);
+  EXPECT_EQ(gRuns.back().a3, 1u);
+  EXPECT_EQ(gRuns.back().a7, "");
+  gAnswer = [](KeldoRTChunk*, KeldoSession* s, ChunkSessionState*, const EngineRun& r) -> Status {
+    if (r.op == 2368 && r.a6 == "Arial") SetResultText(ResultText1(s), "1");
+    return 0;
+  };
+  EXPECT_TRUE(KeldoRTChunk::FontInUse(chunk_, "Arial"));
+  EXPECT_FALSE(KeldoRTChunk::FontInUse(chunk_, "Courier"));
+}
+
+}  // namespace
+}  // namespace vorta::testing
