@@ -7,16 +7,11 @@ namespace vorta {
 
 Status CaseButtonTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseButtonTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetCellBorder(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSectionTitleGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSectionTitleSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileNameGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseGetEncodedValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetHtmlValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSetHtmlValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkPropertyGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetTableProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetTargetProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseAnchorTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseAnchorTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkUrlSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }

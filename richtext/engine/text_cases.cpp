@@ -7,7 +7,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_cases.h"
-#include "richtext/engine/pending.h"
+#include "files/md5.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/para/pab_definition.h"
@@ -103,7 +103,7 @@ Status CaseRichTextLen(ProcessorFrame& frame, OperationState* state) {
 // 80: the text of every run into the digest.
 Status CaseTextMd5(ProcessorFrame& frame, OperationState* state) {
   if (state->md5Context == nullptr || !HoldsText(frame)) return 0;
-  return Md5Update(state->md5Context, frame.record + kTextOffset, TextLength(frame));
+  return Md5Update(static_cast<Md5Context*>(state->md5Context), frame.record + kTextOffset, TextLength(frame));
 }
 
 // 81: every record into the digest but the definitions; records that
@@ -117,12 +117,12 @@ Status CaseRichTextMd5(ProcessorFrame& frame, OperationState* state) {
   if (frame.signature == SigPabReference) idOffsets[0] = 2;
   if (frame.signature == SigPabHideFormula) idOffsets[0] = 4;
   if (frame.signature == SigPabFormulaRef) idOffsets[0] = 2, idOffsets[1] = 4;
-  if (idOffsets[0] == 0 || length > kResultTextSize) return Md5Update(state->md5Context, whole, length);
+  if (idOffsets[0] == 0 || length > kResultTextSize) return Md5Update(static_cast<Md5Context*>(state->md5Context), whole, length);
   auto* copy = reinterpret_cast<std::uint8_t*>(state->session->WorkText);
   std::memcpy(copy, whole, length);
   for (std::uint32_t offset : idOffsets)
     if (offset != 0 && offset + 2 <= length) PutU16(copy, offset, 0);
-  return Md5Update(state->md5Context, copy, length);
+  return Md5Update(static_cast<Md5Context*>(state->md5Context), copy, length);
 }
 
 // 10: the first run is replaced by the new text; later runs that hold text

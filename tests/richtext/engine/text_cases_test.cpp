@@ -82,9 +82,11 @@ TEST_F(TextCasesTest, ContainmentOfText) {
   EXPECT_EQ(Answers(), 0) << "10 pt plain text in one face";
 }
 
-TEST_F(TextCasesTest, DigestsFailUntilTheDigestExists) {
-  EXPECT_NE(Run(80), 0);
-  EXPECT_NE(Run(81), 0);
+TEST_F(TextCasesTest, DigestsAreHexText) {
+  for (std::uint16_t op : {80, 81}) {
+    ASSERT_EQ(Run(op), 0) << op;
+    EXPECT_EQ(std::string(session_->ConvertText).size(), 32u) << op;
+  }
 }
 
 class EmptyTextCasesTest : public TextCasesTest {
