@@ -8,8 +8,8 @@ namespace vorta {
 KeldoCollection::KeldoCollection(KeldoSession* session, LsxMethodCall*)
     : SessionBoundObject(session, class_number::kCollection) {}
 
-Status KeldoCollection::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoCollection::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoCollection::ExecuteMethod(LsxMethodCall*) { return kStatusNotDispatched; }
+Status KeldoCollection::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return lib::kNotDispatched; }
+Status KeldoCollection::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return lib::kNotDispatched; }
+Status KeldoCollection::ExecuteMethod(LsxMethodCall*) { return lib::kNotDispatched; }
 
 }  // namespace vorta

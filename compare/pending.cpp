@@ -8,8 +8,8 @@ namespace vorta {
 KeldoRTComparison::KeldoRTComparison(KeldoSession* session, LsxMethodCall*)
     : SessionBoundObject(session, class_number::kComparison) {}
 
-Status KeldoRTComparison::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoRTComparison::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoRTComparison::ExecuteMethod(LsxMethodCall*) { return kStatusNotDispatched; }
+Status KeldoRTComparison::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return lib::kNotDispatched; }
+Status KeldoRTComparison::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return lib::kNotDispatched; }
+Status KeldoRTComparison::ExecuteMethod(LsxMethodCall*) { return lib::kNotDispatched; }
 
 }  // namespace vorta

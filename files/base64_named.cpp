@@ -1,7 +1,7 @@
 // Base64 into a named text buffer, gathered in the session's conversion
 // buffer and appended in pieces.
 #include "files/base64.h"
-#include "foundation/base/named_text.h"
+#include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
 
 namespace vorta {

@@ -30,7 +30,7 @@ bool EscapeJsonInPlace(char* text, std::uint32_t capacity);
 bool EscapeXmlInPlace(char* text, std::uint32_t capacity);
 
 // Streaming, through a 512-byte buffer written out whenever it holds more
-// than 500 bytes. A failed write stops the escaping: st::kIoError, or 263
+// than 500 bytes. A failed write stops the escaping: st::kIoError, or lib::kNoMemory
 // when the named buffer takes nothing. A null or empty text, or a null file
 // or session, does nothing.
 Status WriteJsonEscaped(const char* text, std::FILE* file);

@@ -1,7 +1,7 @@
 // The escapers that append to the named text buffer "ActOnText".
 #include "files/escape.h"
-#include "foundation/base/named_text.h"
 #include "foundation/base/memory.h"
+#include "foundation/base/named_buffers.h"
 
 namespace vorta {
 
@@ -10,7 +10,7 @@ namespace {
 Status ActOnTextWriter(const char* bytes, std::uint32_t count, void* context) {
   auto* session = static_cast<KeldoSession*>(context);
   return AppendNamedText(session, count, "ActOnText", bytes, 0) == count ? Status{0}
-                                                                          : kStatusNoMemory;
+                                                                          : lib::kNoMemory;
 }
 
 Status AppendEscaped(KeldoSession* session, const char* text, const char* tag, EscapeRule rule) {

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 #include "script/render_context.h"
 
 namespace vorta {
 
-constexpr Status kHandlerMissing = 257;
+constexpr Status kHandlerMissing = lib::kNotBuilt;
 
 Status ProcessXMLTable(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 Status ProcessXMLHotspot(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);

@@ -98,7 +98,7 @@ std::string SourcePath(const char* options) {
 Status LoadImageContent(LSXBase* item, std::string_view name, const char* options) {
   const std::string source = SourcePath(options);
   if (source.empty()) return st::kOk;
-  if (g_connector->loadGraphic == nullptr) return kStatusGraphicNotLoaded;
+  if (g_connector->loadGraphic == nullptr) return lib::kGraphicNotLoaded;
   Status s;
   if (HasEquals(options)) {
     const std::string nameText(name);
@@ -109,7 +109,7 @@ Status LoadImageContent(LSXBase* item, std::string_view name, const char* option
     s = g_connector->loadGraphic(item, source.c_str(), nullptr, false);
   }
   // A graphic that could not be read leaves an empty resource behind.
-  return s == st::kOk ? st::kOk : kStatusGraphicNotLoaded;
+  return s == st::kOk ? st::kOk : lib::kGraphicNotLoaded;
 }
 
 Status LoadFileContent(LSXBase* item, const char* server, const char* path,
@@ -120,13 +120,13 @@ Status LoadFileContent(LSXBase* item, const char* server, const char* path,
   const std::string fileType = ext.empty() ? std::string("txt") : std::string(ext.substr(1));
   const std::string nameText(name);
   const DesignElementConnector& c = *g_connector;
-  if (c.connectFileResource == nullptr) return st::kNotSupported;
+  if (c.connectFileResource == nullptr) return lib::kNotBuilt;
   Status s = c.connectFileResource(item, server, path, nameText.c_str());
   if (s != st::kOk || c.isConnected == nullptr || !c.isConnected(item)) return s;
-  if (c.storeFileResourceData == nullptr) return st::kNotSupported;
+  if (c.storeFileResourceData == nullptr) return lib::kNotBuilt;
   s = c.storeFileResourceData(item, fileType.c_str(), source.c_str());
   if (s != st::kOk || OptionIsYes(options, "OverrideSave=")) return s;
-  if (c.updateItemNote == nullptr) return st::kNotSupported;
+  if (c.updateItemNote == nullptr) return lib::kNotBuilt;
   return c.updateItemNote(item);
 }
 
@@ -216,7 +216,7 @@ Status CreateDesignElementNote(KeldoSession* session, const char* kindText, cons
                                const char* path, const char* name, const char* pattern,
                                const char* bodyItem, std::uint32_t overwrite, const char* options) {
   const DesignKindInfo* info = FindDesignKind(Str(kindText));
-  if (info == nullptr) return kStatusUnknownDesignKind;
+  if (info == nullptr) return lib::kBadTarget;
   const std::string_view nameText = Str(name);
   DbHandle db = 0;
   Status s = OpenDatabaseByName(session, server, path, &db);
@@ -289,7 +289,7 @@ LSXBase* CreateDesignElement(KeldoSession* session, const char* kindText, const 
                              Status* statusOut) {
   Status dummy = 0;
   Status& status = statusOut != nullptr ? *statusOut : dummy;
-  status = st::kNotSupported;
+  status = lib::kNotBuilt;
   if (g_connector == nullptr || g_connector->createItem == nullptr) return nullptr;
   const DesignElementConnector& c = *g_connector;
   LSXBase* item = c.createItem(session);
@@ -302,14 +302,14 @@ LSXBase* CreateDesignElement(KeldoSession* session, const char* kindText, const 
   if (OptionIsYes(options, "URLEncode=")) UrlEncodeDesignName(name);
   const std::uint32_t overwrite = DesignOverwriteFlag(options);
   const DesignKindInfo* info = FindDesignKind(Str(kindText));
-  if (info == nullptr) return fail(kStatusUnknownDesignKind);
+  if (info == nullptr) return fail(lib::kBadTarget);
   Status s = CreateDesignElementNote(session, info->text, server, path, name.c_str(), info->pattern,
                                      info->bodyItem, overwrite, options);
   if (s != st::kOk) return fail(s);
   if (info->kind == DesignKind::FileResource) {
     s = LoadFileContent(item, server, path, name, options);
   } else {
-    if (c.connectBody == nullptr) return fail(st::kNotSupported);
+    if (c.connectBody == nullptr) return fail(lib::kNotBuilt);
     s = c.connectBody(item, info->kind, server, path, name.c_str());
     if (info->kind == DesignKind::ImageResource && s == st::kOk) {
       s = LoadImageContent(item, name, options);

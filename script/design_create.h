@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 
 namespace vorta {
 
@@ -34,9 +34,6 @@ struct DesignKindInfo {
 // The kind of a kind text (compared exactly); null for any other text.
 const DesignKindInfo* FindDesignKind(std::string_view text);
 
-constexpr Status kStatusUnknownDesignKind = 259;
-// An image resource whose source graphic could not be loaded.
-constexpr Status kStatusGraphicNotLoaded = 20029;
 constexpr std::size_t kDocumentRecordSize = 24;
 
 // Name helpers. The extension runs from the last "." (empty without one);

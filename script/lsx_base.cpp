@@ -70,7 +70,7 @@ std::uint32_t LSXBase::Release() {
 }
 
 std::int32_t LSXBase::Dispatch(LsxInstanceDescriptor* descriptor, std::uint32_t message, void* parameter) {
-  return messageProc_ != nullptr ? messageProc_(context_, message, descriptor, parameter) : kStatusNotHandled;
+  return messageProc_ != nullptr ? messageProc_(context_, message, descriptor, parameter) : lib::kNotHandled;
 }
 
 void LSXBase::Destroy(std::uint32_t flags) {
@@ -82,7 +82,7 @@ void LSXBase::Destroy(std::uint32_t flags) {
 }
 
 Status LSXBase::RaiseEvent(std::uint32_t eventId, std::uint16_t count, LsxValue* args) {
-  if (context_ == nullptr) return kStatusNotHandled;
+  if (context_ == nullptr) return lib::kNotHandled;
   return context_->services->raiseEvent(context_, this, eventId, count, args);
 }
 
@@ -97,7 +97,7 @@ Status LSXBase::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
 
 Status LSXBase::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return 0; }
 
-Status LSXBase::ReservedMessage(std::uint32_t, void*) { return kStatusNotHandled; }
+Status LSXBase::ReservedMessage(std::uint32_t, void*) { return lib::kNotHandled; }
 
 void* LsxNewWithSession(LsxContext* context, std::size_t size) {
   if (context == nullptr) return nullptr;

@@ -11,17 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 #include "platform/runtime/lsx.h"
 
 namespace vorta {
-
-// Answer of a class operation for a member id it does not handle.
-constexpr Status kStatusNotDispatched = 35;
-// Answers of the base behaviour and of the factory.
-constexpr Status kStatusNotHandled = 18;    // messages left to the base behaviour
-constexpr Status kStatusNoObjectMemory = 12;
-constexpr Status kStatusBadClass = 23;
 
 // What an object is to the runtime.
 enum class ObjectKind : std::uint32_t {

@@ -99,7 +99,7 @@ Status RegisterClass(LsxContext* context, std::uint16_t n, std::uintptr_t argume
   d.classIds = ClassIdTable().data();
   d.classIdCount = static_cast<std::uint32_t>(ClassIdTable().size());
   d.loadArgument = argument;
-  if (names.failed() || properties == nullptr || methods == nullptr || events == nullptr) return kStatusNoMemory;
+  if (names.failed() || properties == nullptr || methods == nullptr || events == nullptr) return lib::kNoMemory;
   return context->services->registerClass(context, &d);
 }
 
@@ -146,19 +146,19 @@ std::uint16_t EventMaskBit(LSXBase* object, void* parameter) {
 std::int32_t Route(LsxContext* context, std::uint32_t message, LsxInstanceDescriptor* d, void* parameter,
                    bool objectProc) {
   if (message == lsx_msg::kNothing275) return 0;
-  if (message >= lsx_msg::kIgnoredFirst && message <= lsx_msg::kIgnoredLast) return Answer(kStatusNotHandled);
-  if (d == nullptr) return Answer(kStatusNotHandled);
+  if (message >= lsx_msg::kIgnoredFirst && message <= lsx_msg::kIgnoredLast) return Answer(lib::kNotHandled);
+  if (d == nullptr) return Answer(lib::kNotHandled);
   if (message == lsx_msg::kCreate) {
     return CreateInstance(context, d, static_cast<LsxMethodCall*>(parameter)) == 0 ? 0 : 1;
   }
   // Nothing of ours answers for a class that is not ours.
-  if (ClassNumberOfWord(d->classWord) == 0) return Answer(kStatusBadClass);
+  if (ClassNumberOfWord(d->classWord) == 0) return Answer(lib::kBadClass);
   if (message == lsx_msg::kCompiledVersion && !objectProc) {
     CheckCompiledVersion(static_cast<LsxVersionCheck*>(parameter));
     return 0;
   }
   auto* object = static_cast<LSXBase*>(d->instance);
-  if (object == nullptr) return Answer(kStatusNotHandled);
+  if (object == nullptr) return Answer(lib::kNotHandled);
   switch (message) {
     case lsx_msg::kDestroy:
       object->Destroy(1);
@@ -170,7 +170,7 @@ std::int32_t Route(LsxContext* context, std::uint32_t message, LsxInstanceDescri
       return Answer(object->ReservedMessage(message, parameter));
     case lsx_msg::kReserved279: {
       const Status s = object->ReservedMessage(message, parameter);
-      return Answer(s == 0 ? kStatusReserved279 : s);
+      return Answer(s == 0 ? lib::kReservedAnswer : s);
     }
     case lsx_msg::kAddRef:
       object->AddRef();
@@ -181,13 +181,13 @@ std::int32_t Route(LsxContext* context, std::uint32_t message, LsxInstanceDescri
     case lsx_msg::kGetProperty:
     case lsx_msg::kSetProperty: {
       auto* access = static_cast<LsxPropertyAccess*>(parameter);
-      if (access == nullptr) return Answer(kStatusNotHandled);
+      if (access == nullptr) return Answer(lib::kNotHandled);
       return Answer(message == lsx_msg::kGetProperty ? object->GetProperty(d, access)
                                                      : object->SetProperty(d, access));
     }
     case lsx_msg::kCallMethod: {
       auto* call = static_cast<LsxMethodCall*>(parameter);
-      if (call == nullptr) return Answer(kStatusNotHandled);
+      if (call == nullptr) return Answer(lib::kNotHandled);
       return Answer(object->ExecuteMethod(call));
     }
     case lsx_msg::kBindEvent:
@@ -270,11 +270,11 @@ Status RegisterClasses(LsxContext* context, std::uintptr_t argument, const char*
 }
 
 Status CreateInstance(LsxContext* context, LsxInstanceDescriptor* instance, LsxMethodCall* parameter) {
-  if (context == nullptr || instance == nullptr) return kStatusBadClass;
+  if (context == nullptr || instance == nullptr) return lib::kBadClass;
   LSXLsiSession* session = FindSession(context);
   if (session == nullptr) {
     void* memory = LsxNewWithSession(context, sizeof(LSXLsiSession));
-    if (memory == nullptr) return kStatusNoObjectMemory;
+    if (memory == nullptr) return lib::kNoObjectMemory;
     session = new (memory) LSXLsiSession(context);
     if (const Status s = session->constructionStatus(); s != 0) {
       // A session without its state cannot serve; the runtime never saw it.
@@ -284,16 +284,16 @@ Status CreateInstance(LsxContext* context, LsxInstanceDescriptor* instance, LsxM
     }
   }
   const std::uint16_t n = ClassNumberOfWord(instance->classWord);
-  if (n == 0) return kStatusBadClass;
+  if (n == 0) return lib::kBadClass;
   if (n == class_number::kSession) {
     instance->instance = static_cast<LSXBase*>(session);
     return session->constructionStatus();
   }
   instance->instance = nullptr;
   const ScriptClassFactory* factory = FindClassFactory(n);
-  if (factory == nullptr) return kStatusBadClass;
+  if (factory == nullptr) return lib::kBadClass;
   void* memory = LsxNewWithSession(context, factory->size);
-  if (memory == nullptr) return kStatusNoObjectMemory;
+  if (memory == nullptr) return lib::kNoObjectMemory;
   LSXBase* object = factory->construct(memory, session->data(), parameter);
   if (const Status s = object->constructionStatus(); s != 0) {
     // The object is given up, not handed out; the runtime never saw it.

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 #include "platform/runtime/lsx.h"
 
 namespace vorta {
@@ -30,9 +30,6 @@ constexpr std::uint32_t kReserved279 = 279;
 constexpr std::uint32_t kIgnoredFirst = 381;
 constexpr std::uint32_t kIgnoredLast = 391;
 }  // namespace lsx_msg
-
-// Answer of message 279 when its slot answers 0.
-constexpr Status kStatusReserved279 = 57;
 
 // Writes the interface version and the module procedure into the record.
 LsxEntryRecord* ModuleMainEntry(LsxEntryRecord* record);

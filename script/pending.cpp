@@ -26,8 +26,8 @@ const char* ZipStorageFileName(const ZipStorage*) { return nullptr; }
 
 // No archive code yet: no archive can be made, so the others are not reached.
 ZipStorage* ZipStorageCreate(KeldoSession*) { return nullptr; }
-Status ZipLoadFile(ZipStorage*, const char*) { return st::kNotSupported; }
-Status ZipArchiveOpen(ZipStorage*) { return st::kNotSupported; }
+Status ZipLoadFile(ZipStorage*, const char*) { return lib::kNotBuilt; }
+Status ZipArchiveOpen(ZipStorage*) { return lib::kNotBuilt; }
 ZipEntry* ZipListEntries(ZipStorage*, std::uint32_t) { return nullptr; }
 void ZipStorageDelete(ZipStorage* archive) {
   if (archive != nullptr) LogMessage(0, "package archive left unreleased");
@@ -35,8 +35,8 @@ void ZipStorageDelete(ZipStorage* archive) {
 
 namespace {
 Status JsonServicesMissing(const char* what) {
-  LogMessage(st::kNotSupported, "%s: the JSON services are not available", what);
-  return st::kNotSupported;
+  LogMessage(lib::kNotBuilt, "%s: the JSON services are not available", what);
+  return lib::kNotBuilt;
 }
 }  // namespace
 

@@ -46,7 +46,7 @@ ZipEntry* ZipListEntries(ZipStorage* archive, std::uint32_t flags);
 void ZipStorageDelete(ZipStorage* archive);
 
 // JSON services. Source kinds 1 (file), 2 (URL), 3 (inline text) and
-// 4 (body context); 257 for another kind, a missing text or database.
+// 4 (body context); lib::kInvalid for another kind, a missing text or database.
 // Updates the documents named by the "@unid" members of the JSON records.
 Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
                                 const char* options);

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 
 namespace vorta {
 
 struct RenderContext;
 
-constexpr Status kRendererMissing = 257;
+constexpr Status kRendererMissing = lib::kNotBuilt;
 
 // Renders the context's record range (nesting 0 and run mode 0, 1 or 2 for
 // a top-level run).

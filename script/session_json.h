@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/core/ids.h"
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 #include "platform/runtime/lsx.h"
 
 namespace vorta {
@@ -28,8 +28,6 @@ constexpr std::uint16_t kUrl = 2;
 constexpr std::uint16_t kInline = 3;
 constexpr std::uint16_t kBodyContext = 4;
 }  // namespace json_source
-
-constexpr Status kStatusBadSourceType = 1028;
 
 // The code of a source type text (without regard to case): absent, empty
 // or "FILE" 1, "URL" 2, any text beginning with "IN" 3, "BodyContext" 4,
@@ -46,14 +44,14 @@ std::string ConvertInlineJson(KeldoSession* session, std::string_view text, cons
 
 // Sum, average, maximum and minimum (each may be null) of the values of
 // `member` (null or empty: the records themselves) over the records of the
-// JSON text. Answers the number of values counted; 1028 for an
+// JSON text. Answers the number of values counted; lib::kMissing for an
 // unrecognised source type, with every output 0.
 std::uint32_t CalculateFromJSONBackend(KeldoSession* session, const char* sourceType, const char* json,
                                        const char* member, double* sum, double* average, double* maximum,
                                        double* minimum, const char* options);
 
 // The session's status word after the update, a failed open's status, or
-// 1028 for an unrecognised source type.
+// lib::kMissing for an unrecognised source type.
 Status UpdateWithJSONSessionBackend(KeldoSession* session, const char* server, const char* path,
                                     const char* sourceType, const char* json, const char* options);
 // The number of documents added.

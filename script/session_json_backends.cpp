@@ -84,7 +84,7 @@ Status UpdateSessionPackage(KeldoSession* session, const char* options) {
 Status UpdateWithJSONSessionBackend(KeldoSession* session, const char* server, const char* path,
                                     const char* sourceType, const char* json, const char* options) {
   std::uint16_t code = 0;
-  if (!JsonSourceTypeCode(sourceType, &code)) return kStatusBadSourceType;
+  if (!JsonSourceTypeCode(sourceType, &code)) return lib::kMissing;
   DbHandle db = 0;
   const Status opened = OpenForJson(session, server, path, &db);
   if (opened != st::kOk) return opened;

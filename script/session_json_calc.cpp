@@ -41,7 +41,7 @@ std::uint32_t CalculateFromJSONBackend(KeldoSession*, const char* sourceType, co
                                        double* minimum, const char* options) {
   for (double* out : {sum, average, maximum, minimum}) SetIfGiven(out, 0.0);
   std::uint16_t code = 0;
-  if (!JsonSourceTypeCode(sourceType, &code)) return kStatusBadSourceType;
+  if (!JsonSourceTypeCode(sourceType, &code)) return lib::kMissing;
   if (json == nullptr) return 0;
   cJSON* root = cJSON_Parse(json);
   if (root == nullptr) return 0;

@@ -155,7 +155,7 @@ void CreateDesignElementMethod(KeldoSession* session, const char* kind, LsxMetho
                                       properties.present() ? properties.get() : "", &status);
   // An image or file whose content could not be loaded is an error, not an
   // empty element handed over as if it were whole.
-  if (status == kStatusGraphicNotLoaded) session->errorCode = script_error::kImportFileNotFound;
+  if (status == lib::kGraphicNotLoaded) session->errorCode = script_error::kImportFileNotFound;
   if (item == nullptr || call->count == 0) return;
   LsxSetObject(call->args[0], item, GetClassDescriptor(class_number::kItem));
 }
@@ -286,7 +286,7 @@ Status LSXLsiSession::ExecuteMethod(LsxMethodCall* call) {
   data_.errorCode = 0;
   const std::uint32_t id = call->memberId;
   if (id == method::kBatchBackend) {
-    if (gBatchBackend == nullptr) return kStatusNotDispatched;
+    if (gBatchBackend == nullptr) return lib::kNotDispatched;
     gBatchBackend(&data_, call);
   } else if (id == method::kGetProperty) {
     GetPropertyBody(&data_, call);
@@ -299,7 +299,7 @@ Status LSXLsiSession::ExecuteMethod(LsxMethodCall* call) {
   } else if (SessionMethodBody json = JsonBodyOf(id)) {
     json(&data_, call);
   } else if (id == method::kRenderingImproved) {
-    if (gRenderingImproved == nullptr) return kStatusNotDispatched;
+    if (gRenderingImproved == nullptr) return lib::kNotDispatched;
     gRenderingImproved(&data_, call);
   }
   if (data_.errorCode != 0) LsxRaiseError(this, data_.errorCode);

@@ -113,13 +113,25 @@ Status AppendBody(Body& body, std::size_t bytes) {
   return UpdateItemNote(&body.item);
 }
 
-// Reading a 1 MB item into its chain and writing it back, against a copy
-// of the same bytes.
+// About `bytes` of text in single appends of a line each, as scripts write
+// reports: many small records.
+Status AppendLines(Body& body, std::size_t bytes) {
+  std::size_t done = 0;
+  for (int i = 0; done < bytes; ++i) {
+    const std::string line = "Line " + std::to_string(i) + " of the report, long enough to look like a sentence.";
+    if (Status s = Append(body, line); s != 0) return s;
+    done += line.size();
+  }
+  return UpdateItemNote(&body.item);
+}
+
+// Reading a 1 MB item of many small records into its chain and writing it
+// back, against a copy of the same bytes.
 void BM_ReadAndWriteBack1MB(benchmark::State& state) {
   Store store;
   if (!store.ready()) return state.SkipWithError("no store");
   Body body(store);
-  if (AppendBody(body, 1 << 20) != 0) return state.SkipWithError("the body failed");
+  if (AppendLines(body, 1 << 20) != 0) return state.SkipWithError("the body failed");
   const std::size_t size = StoredBytes(body.note);
   std::vector<char> from(size, 'x'), to(size);
   double chain = 0, copy = 0;
@@ -131,9 +143,10 @@ void BM_ReadAndWriteBack1MB(benchmark::State& state) {
     });
   }
   state.counters["stored_bytes"] = static_cast<double>(size);
+  state.counters["chain_ms"] = chain * 1e3 / static_cast<double>(state.iterations());
   state.counters["ratio_to_memcpy"] = chain / copy;  // target: at most 20
 }
-BENCHMARK(BM_ReadAndWriteBack1MB)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ReadAndWriteBack1MB)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // GetAsText of a 1 MB ASCII item, against ICU's conversion of the same
 // bytes from the platform set to UTF-8.
@@ -141,7 +154,7 @@ void BM_GetAsText1MB(benchmark::State& state) {
   Store store;
   if (!store.ready()) return state.SkipWithError("no store");
   Body body(store);
-  if (AppendBody(body, 1 << 20) != 0) return state.SkipWithError("the body failed");
+  if (AppendLines(body, 1 << 20) != 0) return state.SkipWithError("the body failed");
   char* text = nullptr;
   std::uint32_t length = 0;
   if (ReadItemPlainText(&body.item, "", &text, &length) != 0) return state.SkipWithError("no text");

@@ -118,7 +118,7 @@ void DestroyBlock(KeldoPool& pool, KeldoBlock* b) {
 }
 
 void ReportAllocationError(std::uint32_t line, const char* source) {
-  LogMessage(kStatusNoMemory, "Vorta: Memory allocation error at %d in %s", static_cast<int>(line),
+  LogMessage(lib::kNoMemory, "Vorta: Memory allocation error at %d in %s", static_cast<int>(line),
              source);
   LogMessage("Vorta: Memory allocation error");
 }
@@ -148,7 +148,7 @@ KeldoBlock* CreateBlock(KeldoSession* s, std::uint32_t size) {
     b->kind = BlockKind::Heap;
     b->data = std::malloc(b->size);
     if (b->data == nullptr) {
-      LogMessage(kStatusNoMemory, "%s: Unable to successfully allocate %lu bytes of memory",
+      LogMessage(lib::kNoMemory, "%s: Unable to successfully allocate %lu bytes of memory",
                  ProductName(s), static_cast<unsigned long>(size));
       LogMessage("Vorta: Memory allocation error");
       b->size = 0;

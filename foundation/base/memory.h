@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "foundation/base/status.h"
 #include "platform/core/memory.h"
 
 namespace vorta {
@@ -21,9 +22,6 @@ namespace vorta {
 struct KeldoSession;
 struct OptionIndex;
 struct KeldoPoolIndex;
-
-// Status that callers turn a null allocation into.
-constexpr std::uint16_t kStatusNoMemory = 263;
 
 // The largest block served from a platform memory handle.
 constexpr std::uint32_t kPlatformBlockMax = 65406;

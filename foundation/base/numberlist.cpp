@@ -20,8 +20,8 @@ constexpr std::uint32_t kSummaryBelow = 32703;
 
 Status AddNumberToNumberList(KeldoSession* session, NoteHandle note, const char* name,
                              double number, std::uint32_t allowDuplicates) {
-  if (note == 0) return kStatusNoNote;
-  if (name == nullptr) return kStatusNoName;
+  if (note == 0) return lib::kNoNote;
+  if (name == nullptr) return lib::kNoItem;
   const auto nameLen = static_cast<std::uint16_t>(std::strlen(name));
   BlockId item, value;
   std::uint16_t type = 0;
@@ -29,7 +29,7 @@ Status AddNumberToNumberList(KeldoSession* session, NoteHandle note, const char*
   const bool exists = ItemInfo(note, name, nameLen, &item, &type, &value, &valueLen) == 0;
   KeldoMemory work(session, KeldoAllocate(session, __LINE__, "numberlist.cpp", kWorkSize, 1));
   auto* buf = work.as<std::uint8_t>();
-  if (buf == nullptr) return kStatusNoMemory;
+  if (buf == nullptr) return lib::kNoMemory;
 
   std::uint32_t count = 0;  // numbers already in buf after the header
   if (exists) {
@@ -58,7 +58,7 @@ Status AddNumberToNumberList(KeldoSession* session, NoteHandle note, const char*
           }
         }
       }
-      if (bad == 0 && kHeaderSize + (count + 1) * kNumberSize >= kWorkSize) bad = kStatusListFull;
+      if (bad == 0 && kHeaderSize + (count + 1) * kNumberSize >= kWorkSize) bad = lib::kListFull;
       if (bad == 0) std::memcpy(buf + kHeaderSize, data + kHeaderSize, count * kNumberSize);
     }
     ValueUnlock(value);

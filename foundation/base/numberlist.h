@@ -4,15 +4,11 @@
 #include <cstdint>
 
 #include "platform/core/ids.h"
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 
 namespace vorta {
 
 struct KeldoSession;
-
-constexpr Status kStatusNoNote = 5051;
-constexpr Status kStatusNoName = 546;
-constexpr Status kStatusListFull = 1095;
 
 // Appends `number` to the number list `name` (a number item becomes a list
 // of two; a missing item a list of one). Without `allowDuplicates` a number

@@ -2,14 +2,16 @@
 
 #include <cstring>
 #include <new>
+#include "foundation/base/status.h"
 
 namespace vorta {
 
 Status SessionInit(KeldoSession* session) {
-  if (session == nullptr) return kStatusNoMemory;
+  RegisterLibraryStatusTexts();
+  if (session == nullptr) return lib::kNoMemory;
   if (session->state == nullptr) {
     session->state = new (std::nothrow) SessionState();
-    if (session->state == nullptr) return kStatusNoMemory;
+    if (session->state == nullptr) return lib::kNoMemory;
   }
   SessionState* st = session->state;
   XlateOpen(&st->translationHandle);

@@ -75,7 +75,7 @@ struct KeldoSession {
 
 // Set-up: makes the state when there is none, opens the translation handle,
 // names the product and sets the pool up (memory settings, one warm block).
-// 263 when the state cannot be allocated.
+// lib::kNoMemory when the state cannot be allocated.
 Status SessionInit(KeldoSession* session);
 
 // End: frees every pooled block (logging those still held), closes the

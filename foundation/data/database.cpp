@@ -68,7 +68,7 @@ Status OpenDatabaseThenNote(KeldoSession* session, const char* server, const cha
   if (outNote != nullptr) *outNote = 0;
   if (outDb == nullptr || outNote == nullptr) {
     if (outDb != nullptr) *outDb = 0;
-    return kStatusBadRequest;
+    return lib::kInvalid;
   }
   Status status = OpenDatabaseByName(session, server, path, outDb);
   if (status != st::kOk) return status;
@@ -96,9 +96,9 @@ Status OpenDatabaseByName(KeldoSession* session, const char* server, const char*
   if (out != nullptr) *out = 0;
   if (path == nullptr || *path == '\0') {
     LogMessage("VORTA: Invalid database name");
-    return kStatusNotFound;
+    return lib::kMissing;
   }
-  if (out == nullptr) return kStatusBadRequest;
+  if (out == nullptr) return lib::kInvalid;
   const std::string_view serverName = TrimmedServer(server);
   char full[kFullPathMax + 1];
   const char* target = path;
@@ -126,7 +126,7 @@ Status OpenDesignElement(KeldoSession* session, DbHandle db, NoteId noteId, cons
                          const char* pattern, const char* copyName, NoteHandle* out,
                          std::uint32_t openFlags, std::uint16_t autoDecrypt,
                          std::uint8_t* keyArea) {
-  if (out == nullptr) return kStatusBadRequest;
+  if (out == nullptr) return lib::kInvalid;
   *out = 0;
   const bool sharedField = pattern != nullptr && std::strcmp(pattern, "*") == 0;
   const std::uint16_t noteClass = sharedField ? note_class::kField : note_class::kForm;
@@ -169,7 +169,7 @@ Status OpenDatabaseAndDesignElement(KeldoSession* session, const char* server, c
 
 Status OpenNoteByUnid(KeldoSession* /*session*/, DbHandle db, const Unid* unid, NoteHandle* out,
                       std::uint16_t openFlags, std::uint16_t autoDecrypt, std::uint8_t* keyArea) {
-  if (out == nullptr) return kStatusBadRequest;
+  if (out == nullptr) return lib::kInvalid;
   *out = 0;
   NoteHandle note = 0;
   const Status status = unid != nullptr ? NoteOpenByUnid(db, *unid, openFlags, &note) : st::kBadArgument;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/core/ids.h"
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 
 namespace vorta {
 
@@ -20,11 +20,6 @@ struct KeldoSession;
 // message here and the messages of ResolveLinkReference. The item objects
 // copy their SuppressMessages property into it.
 extern std::uint16_t MessageSuppression;
-
-constexpr Status kStatusNotFound = 1028;    // no path, nothing found
-constexpr Status kStatusBadRequest = 257;   // missing arguments
-// Every "%s" and "%s%d" title a working copy may take is held already.
-constexpr Status kStatusNoFreeTitle = 1030;
 
 constexpr std::size_t kFullPathMax = 256;   // characters of a full database path
 constexpr std::size_t kCopyTitleMax = 63;   // characters of a working copy's title

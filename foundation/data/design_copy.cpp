@@ -57,13 +57,13 @@ Status FreeTitle(const DesignCopyRequest& request, std::string* title) {
     NoteId found = 0;
     const Status status =
         DesignLookup(request.db, candidate, request.noteClass, request.pattern, &found);
-    if (status == kStatusNotFound) {
+    if (status == lib::kMissing) {
       *title = std::move(candidate);
       return st::kOk;
     }
     if (status != st::kOk) return status;  // a failed lookup proves nothing free
   }
-  return kStatusNoFreeTitle;
+  return lib::kNoFreeTitle;
 }
 
 // Hidden from the Notes client ("n") unless the copy is made for the web;
@@ -101,7 +101,7 @@ Status MakeDesignWorkingCopy(const DesignCopyRequest& request, NoteHandle source
       title = CutChars(request.copyName, kCopyTitleMax);
     } else {
       status = FreeTitle(request, &title);
-      if (status == kStatusNoFreeTitle && MessageSuppression == 0) {
+      if (status == lib::kNoFreeTitle && MessageSuppression == 0) {
         char text[512];
         std::snprintf(text, sizeof text, "VORTA: No free title for a copy named '%s'.",
                       request.copyName);

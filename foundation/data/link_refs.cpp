@@ -54,9 +54,9 @@ Status ResolveLinkReference(NoteHandle note, std::uint8_t* target, std::uint16_t
                             std::uint32_t searchLinks, std::uint32_t searchFormLinks) {
   if (note == 0 || target == nullptr || (searchLinks == 0 && searchFormLinks == 0)) {
     Show("VORTA: Inaccessible $Links reference");
-    return kStatusBadRequest;
+    return lib::kInvalid;
   }
-  Status status = kStatusNotFound;
+  Status status = lib::kMissing;
   if (searchLinks != 0) status = FindInList(note, "$Links", index, target);
   if (status != st::kOk && searchFormLinks != 0 && ItemExists(note, "$FormLinks"))
     status = FindInList(note, "$FormLinks", index, target);

@@ -19,9 +19,9 @@ namespace vorta {
 constexpr std::size_t kLinkTargetSize = 40;
 
 // Copies target `index` into `target` (40 bytes), searching "$Links" and,
-// when that fails, "$FormLinks", as the flags ask. 257 for a missing note
+// when that fails, "$FormLinks", as the flags ask. lib::kInvalid for a missing note
 // or buffer or no flag set; otherwise the status of the lookup that failed
-// (1028 when "$Links" was not searched and no "$FormLinks" item exists).
+// (lib::kMissing when "$Links" was not searched and no "$FormLinks" item exists).
 // Failures are shown unless MessageSuppression is set.
 Status ResolveLinkReference(NoteHandle note, std::uint8_t* target, std::uint16_t index,
                             std::uint32_t searchLinks, std::uint32_t searchFormLinks);

@@ -23,7 +23,7 @@ const char* ProductName(const KeldoSession* session) {
 // The plain lookup (when asked), the view lookup, then the name with its
 // ";" turned into "," one at a time from the left, each change kept.
 Status LookupViewByName(DbHandle db, const char* name, bool plainFirst, NoteId* id) {
-  Status status = kStatusNotFound;
+  Status status = lib::kMissing;
   if (plainFirst) {
     status = DesignLookup(db, name, note_class::kView, nullptr, id);
     if (status == st::kOk) return status;
@@ -66,9 +66,9 @@ Status OpenViewByName(KeldoSession* session, DbHandle db, const char* name, Unid
   if (out != nullptr) *out = 0;
   if (session == nullptr || db == 0 || (!named && unid == nullptr && noteId == nullptr)) {
     LogMessage(0, "Attempt to open unnamed or null view failed.");
-    return kStatusBadRequest;
+    return lib::kInvalid;
   }
-  Status status = kStatusNotFound;
+  Status status = lib::kMissing;
   NoteId id = noteId != nullptr ? *noteId : 0;
   NoteHandle note = 0;
 

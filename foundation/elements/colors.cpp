@@ -161,7 +161,7 @@ Status ParseColor(const char* text, std::uint16_t* index, std::uint32_t* rgb,
         return 0;
       }
     }
-    return kStatusNotAColor;
+    return lib::kMissing;
   }
 
   if (t[0] == '#' && t.size() >= 7) {
@@ -185,7 +185,7 @@ Status ParseColor(const char* text, std::uint16_t* index, std::uint32_t* rgb,
     *index = PaletteIndexOfRgb(*rgb);
     return 0;
   }
-  return kStatusNotAColor;
+  return lib::kMissing;
 }
 
 Status ColorIndexToText(std::uint16_t index, std::span<char> out, std::uint32_t form) {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 
 namespace vorta {
 
@@ -22,9 +22,6 @@ constexpr std::uint16_t kHighlightBlue = 0x2000;
 constexpr std::uint16_t kHighlightPink = 0x4000;
 constexpr std::uint16_t kHighlightYellow = 0x8000;
 constexpr std::uint16_t kHighlightBits = 0xF000;
-
-// ParseColor's answer for a text that names no colour.
-constexpr Status kStatusNotAColor = 1028;
 
 struct ColorValue {
   std::uint16_t flags = 0;
@@ -65,7 +62,7 @@ void SetUseClientColorNames(std::uint32_t client);
 // Reads a colour text. `index` holds the caller's current colour on entry
 // (only WINDOWTEXT uses it); index and RGB value are 0 before anything else.
 // `flags`, when given, receives the flags of the hex and rgb() forms and 4
-// for "transparent". 0 when recognised (a null or empty text too), 1028 when
+// for "transparent". 0 when recognised (a null or empty text too), lib::kMissing when
 // the text is no colour.
 Status ParseColor(const char* text, std::uint16_t* index, std::uint32_t* rgb, std::uint16_t* flags);
 

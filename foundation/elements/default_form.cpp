@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/base/status.h"
 #include "foundation/data/database.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
@@ -9,12 +10,8 @@
 
 namespace vorta {
 
-namespace {
-constexpr Status kStatusNoArgument = 257;
-}
-
 Status GetDefaultFormName(DbHandle db, char* out) {
-  if (db == 0 || out == nullptr) return kStatusNoArgument;
+  if (db == 0 || out == nullptr) return lib::kInvalid;
   out[0] = '\0';
   NoteId id = 0;
   Status status = DbSpecialNote(db, kSpecialDefaultForm, &id);
@@ -29,7 +26,7 @@ Status GetDefaultFormName(DbHandle db, char* out) {
 
 Status GetDefaultFormNameByPath(KeldoSession* session, const char* server, const char* path,
                                 char* out) {
-  if (path == nullptr || *path == '\0' || out == nullptr) return kStatusNoArgument;
+  if (path == nullptr || *path == '\0' || out == nullptr) return lib::kInvalid;
   out[0] = '\0';
   DbHandle db = 0;
   Status status = OpenDatabaseByName(session, server, path, &db);

@@ -76,7 +76,7 @@ using FontSpecPair = std::array<ParsedFontSpec, 2>;
 using FontSpecMaskPair = std::array<FontSpecMask, 2>;
 
 // Parses `first` into specs[0]/masks[0] and `second` (may be null) into
-// specs[1]/masks[1]; face names come from `fonts` (may be null). 1028 when
+// specs[1]/masks[1]; face names come from `fonts` (may be null). lib::kMissing when
 // `first` is null (outputs untouched), else 0 whatever the texts hold.
 Status ParseFontSpec(const char* first, const char* second, const FontTable* fonts,
                      FontSpecPair& specs, FontSpecMaskPair& masks);

@@ -15,7 +15,7 @@ namespace vorta {
 void GetFormBackgroundColor(NoteHandle note, std::span<char> out);
 
 // The background as a palette index (white, 1, by default) and a colour
-// value (flags 4, no colour, by default). 546 for a null note; the
+// value (flags 4, no colour, by default). lib::kNoItem for a null note; the
 // platform's status when "$Info" cannot be read.
 Status GetFormBackgroundColorValue(NoteHandle note, std::uint16_t* index, ColorValue* value);
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/status.h"
 #include "foundation/elements/record_signatures.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
@@ -11,8 +12,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr Status kStatusNoRecord = 257;
 
 std::string_view LabelOf(std::string_view text) {
   std::size_t bar = text.size() > 1 ? text.find('|', 1) : std::string_view::npos;
@@ -75,7 +74,7 @@ std::string KeywordFieldText(const RecordRef& record, bool words, std::uint16_t 
 Status RenderKeywordFieldAsText(const KeywordFieldSite* site, std::uint16_t /*style*/,
                                 std::uint16_t mode, std::uint8_t* defaultTextHeader,
                                 AppendTextRunFn append, void* writer) {
-  if (site == nullptr || site->record.data.size() < keyword_field::kMarks) return kStatusNoRecord;
+  if (site == nullptr || site->record.data.size() < keyword_field::kMarks) return lib::kInvalid;
   const bool words =
       site->nextSignature == SigControlFrame || site->previousSignature == SigHotspotBegin;
   if (defaultTextHeader) {
@@ -84,7 +83,7 @@ Status RenderKeywordFieldAsText(const KeywordFieldSite* site, std::uint16_t /*st
   }
   const std::string text = KeywordFieldText(site->record, words, mode, kConvertTextSize);
   if (text.empty()) return 0;
-  if (append == nullptr) return kStatusNoRecord;
+  if (append == nullptr) return lib::kInvalid;
   return append(writer, defaultTextHeader, text.data(), static_cast<std::uint32_t>(text.size()));
 }
 

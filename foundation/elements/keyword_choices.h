@@ -36,7 +36,7 @@ using AppendTextRunFn = Status (*)(void* writer, const std::uint8_t* header, con
 // form is used after a hotspot begin record or before a control frame. The
 // record's font id goes into `defaultTextHeader` (8 bytes: signature, length,
 // font id), which heads the run. `style` does not change the output.
-// 257 without a site or record; the append's status when text was written;
+// lib::kInvalid without a site or record; the append's status when text was written;
 // else 0.
 Status RenderKeywordFieldAsText(const KeywordFieldSite* site, std::uint16_t style,
                                 std::uint16_t mode, std::uint8_t* defaultTextHeader,

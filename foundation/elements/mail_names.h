@@ -13,15 +13,13 @@
 #include <cstdio>
 
 #include "platform/core/ids.h"
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 
 namespace vorta {
 
 struct KeldoSession;
 
 constexpr std::size_t kMailNameMax = 255;
-// ExpandNameList's answer when at least one group member was written.
-constexpr Status kStatusGroupExpanded = 725;
 
 // Rewrites `text` (at most 255 characters; the buffer holds 256 bytes).
 // Mode non-zero: the display part (the quoted display name before "<", or
@@ -47,14 +45,14 @@ char* NameToAddressPart(char* text);
 
 // The SMTP host domain of this server ("MailServer" when the setting
 // KitType is 1, else "ServerName") from the directory. 1 when found, 0
-// when there is no server name or no domain, 1028 when the directory has
+// when there is no server name or no domain, lib::kMissing when the directory has
 // no entry for the server.
 std::uint16_t LookupSmtpHostDomain(char* out, std::uint16_t size);
 
 // Expands one name through the directory into `output`. Directory mode 0
 // looks in `lookupView` (items Form, InternetAddress); otherwise in
 // "$Users", with groups expanded into their members. Returns 0, 725 when a
-// group was expanded, 257 when the output has no room, 1028 when the
+// group was expanded, lib::kInvalid when the output has no room, lib::kMissing when the
 // directory does not know the name (its provisional text stays in the
 // output). Report mode writes "label: name" lines, members with
 // ", Expanded: group address".

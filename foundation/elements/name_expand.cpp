@@ -6,6 +6,7 @@
 
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
+#include "foundation/base/status.h"
 #include "foundation/elements/mail_names.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
@@ -18,7 +19,6 @@ namespace vorta {
 
 namespace {
 
-constexpr Status kStatusNoRoom = 257;
 constexpr std::size_t kNameText = kMailNameMax + 1;
 constexpr std::size_t kGroupDepthMax = 64;
 
@@ -73,7 +73,7 @@ struct ListWriter {
     CopyName(copy, name);
     if (report || addressMode)
       FormatMailAddress(copy, nullptr, static_cast<std::uint32_t>(addressMode));
-    if (std::strlen(copy) + 15 + cur > capacity) return kStatusNoRoom;
+    if (std::strlen(copy) + 15 + cur > capacity) return lib::kInvalid;
     std::string text;
     if (label == nullptr || (!report && *written)) {
       if (!noSeparator) text += *written ? ',' : ' ';
@@ -94,7 +94,7 @@ struct ListWriter {
         }
       }
     }
-    if (cur + text.size() + 1 > capacity) return kStatusNoRoom;
+    if (cur + text.size() + 1 > capacity) return lib::kInvalid;
     std::memcpy(output + cur, text.c_str(), text.size() + 1);
     if (!commit) return 0;
     lastChar = text.empty() ? lastChar : text.back();
@@ -141,7 +141,7 @@ Status Expand(GroupsInProgress& groups, KeldoSession* session, const char* looku
               std::int32_t addressMode, std::uint16_t reportFlag, const char* label,
               const char* expandedFrom, std::uint32_t extra, std::uint32_t* writtenFlag,
               std::FILE* outFile) {
-  if (output == nullptr || capacity == 0) return kStatusNoRoom;
+  if (output == nullptr || capacity == 0) return lib::kInvalid;
   output[0] = '\0';
   std::uint32_t localWritten = 0;
   std::uint32_t* written = writtenFlag ? writtenFlag : &localWritten;
@@ -154,7 +154,7 @@ Status Expand(GroupsInProgress& groups, KeldoSession* session, const char* looku
   CopyName(copy, name);
   const bool formatting = reportFlag || addressMode;
   if (formatting) FormatMailAddress(copy, nullptr, static_cast<std::uint32_t>(addressMode));
-  if (std::strlen(copy) + 15 > capacity) return kStatusNoRoom;
+  if (std::strlen(copy) + 15 > capacity) return lib::kInvalid;
   w.Write(copy, expandedFrom, false);  // provisional: stays unless overwritten
 
   if (!AsciiStartsWithNoCase(copy, "cn=")) {
@@ -224,7 +224,7 @@ Status Expand(GroupsInProgress& groups, KeldoSession* session, const char* looku
             Expand(groups, session, lookupServer, lookupView, member, itemName, output + w.cur,
                    static_cast<std::uint16_t>(capacity - w.cur), directoryMode, noSeparator,
                    addressMode, reportFlag, label, groupAddress.c_str(), extra, written, outFile);
-        if (s == 0 || s == kStatusGroupExpanded) {
+        if (s == 0 || s == lib::kGroupExpanded) {
           w.cur = std::strlen(output);
           w.lastChar = w.cur ? output[w.cur - 1] : w.lastChar;
         }
@@ -245,7 +245,7 @@ Status Expand(GroupsInProgress& groups, KeldoSession* session, const char* looku
     output[0] = '\0';
   }
   if (writtenFlag && !*writtenFlag) output[0] = '\0';
-  return expanded ? kStatusGroupExpanded : 0;
+  return expanded ? lib::kGroupExpanded : 0;
 }
 
 }  // namespace
@@ -330,16 +330,16 @@ std::uint16_t ExpandRecipientNames(KeldoSession* session, const char* lookupServ
         if (char* at = std::strchr(copy, '@')) *at = '\0';
       }
       status = expand();
-      if (status == 0 || status == kStatusGroupExpanded) cur = std::strlen(output);
+      if (status == 0 || status == lib::kGroupExpanded) cur = std::strlen(output);
     } else if (groupExpansion && (recipientMode == 0 || (!hierarchical && !address))) {
       if (std::strchr(copy, '.') == nullptr) {
         if (char* at = std::strchr(copy, '@')) *at = '\0';
       }
       status = expand();
       // A group's members stay in the buffer unless they went to the file.
-      if (status == kStatusGroupExpanded && outFile) {
+      if (status == lib::kGroupExpanded && outFile) {
         output[cur] = '\0';
-      } else if (status == 0 || status == kStatusGroupExpanded) {
+      } else if (status == 0 || status == lib::kGroupExpanded) {
         cur = std::strlen(output);
       }
     } else {
@@ -350,7 +350,7 @@ std::uint16_t ExpandRecipientNames(KeldoSession* session, const char* lookupServ
         cur += std::strlen(lineEnd);
       }
     }
-    if (tried && status != 0 && status != kStatusGroupExpanded) {
+    if (tried && status != 0 && status != lib::kGroupExpanded) {
       output[cur] = '\0';
       readEntry(i, entry);
       if (entry[0] != '\0' && writeEntry(entry)) cur = std::strlen(output);

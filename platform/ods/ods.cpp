@@ -59,8 +59,19 @@ const OdsLayout* Find(std::uint16_t type) {
   return &kLayouts[kIndex[type] - 1];
 }
 
+// A layout whose memory form is its stored form, byte for byte (no
+// padding, fields in stored order): copied whole.
+bool Verbatim(const OdsLayout& l) {
+  return l.runCount == 1 && l.memSize == l.storedSize && l.runs[0].length == l.memSize &&
+         l.runs[0].memOffset == 0 && l.runs[0].storedOffset == 0;
+}
+
 void ToMemory(const OdsLayout& l, const std::uint8_t* stored, std::uint8_t* mem,
               std::uint16_t count) {
+  if (Verbatim(l)) {
+    std::memcpy(mem, stored, std::size_t{l.memSize} * count);
+    return;
+  }
   for (std::uint16_t n = 0; n < count; ++n) {
     std::memset(mem, 0, l.memSize);
     for (std::uint8_t r = 0; r < l.runCount; ++r) {
@@ -74,6 +85,10 @@ void ToMemory(const OdsLayout& l, const std::uint8_t* stored, std::uint8_t* mem,
 
 void ToStored(const OdsLayout& l, const std::uint8_t* mem, std::uint8_t* stored,
               std::uint16_t count) {
+  if (Verbatim(l)) {
+    std::memcpy(stored, mem, std::size_t{l.memSize} * count);
+    return;
+  }
   for (std::uint16_t n = 0; n < count; ++n) {
     for (std::uint8_t r = 0; r < l.runCount; ++r) {
       const OdsRun& run = l.runs[r];

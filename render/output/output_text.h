@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 #include "script/render_context.h"
 
 namespace vorta {
 
-constexpr Status kRenderNoMemory = 263;
-constexpr Status kRenderFailed = 257;
+constexpr Status kRenderNoMemory = lib::kNoMemory;
+constexpr Status kRenderFailed = lib::kInvalid;
 
 // Size of the buffer at outputBuffer: the capacity, or the single buffer's limit.
 std::uint32_t OutputBufferSize(const RenderContext* context);

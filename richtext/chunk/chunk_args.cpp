@@ -5,8 +5,8 @@
 #include "foundation/base/session.h"
 #include "platform/text/xlate.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
+#include "script/arg_slots.h"
 
 namespace vorta {
 

@@ -8,7 +8,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/item/arg_slots.h"
+#include "script/arg_slots.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -185,9 +185,6 @@ constexpr std::uint16_t kTargetRow = 5;
 
 }  // namespace
 
-Status KeldoRTChunk::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-Status KeldoRTChunk::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return kStatusNotDispatched; }
-
 Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
   if (item == nullptr) {
     LsxRaiseError(this, script_error::kChunkNotDefined);
@@ -200,7 +197,7 @@ Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
     return 0;
   }
   const MethodEntry* entry = call != nullptr ? FindMethod(call->memberId) : nullptr;
-  if (entry == nullptr) return kStatusNotDispatched;
+  if (entry == nullptr) return lib::kNotDispatched;
   if (ChunkSessionState* state = ChunkSessionOf(session()); state != nullptr) state->perCallFlag = 0;
   // Between calls every slot is empty; a text a failed call left behind is
   // given back rather than lost.
@@ -209,8 +206,8 @@ Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
   if (entry->mode == kModeInsert) appendMode = kInsertBefore;
   if ((entry->id == kAppendRow || entry->id == kInsertRow) && targetType != kTargetTable && targetType != kTargetRow) {
     errorCode = script_error::kMethodInvalidWithTarget;
-  } else if (entry->wrapper(this, call) == kStatusNotDispatched) {
-    return kStatusNotDispatched;
+  } else if (entry->wrapper(this, call) == lib::kNotDispatched) {
+    return lib::kNotDispatched;
   }
   if (errorCode != 0) LsxRaiseError(this, errorCode);
   return 0;

@@ -19,7 +19,7 @@ namespace {
 // that says why.
 Status ItemPresence(const KeldoRTChunk* chunk) {
   const KeldoRTItem* item = chunk->item;
-  if (item == nullptr || item->isConnected == 0 || item->noteHandle == 0) return kStatusChunkItemMissing;
+  if (item == nullptr || item->isConnected == 0 || item->noteHandle == 0) return lib::kNoItem;
   const bool mime = item->state != nullptr && item->state->containerType == kContainerMime;
   if (mime) return 0;
   // A chain waiting for its write-back is the field: every other use of the
@@ -33,11 +33,11 @@ Status ItemPresence(const KeldoRTChunk* chunk) {
 // The end of every run: a failure stays, "no target" is no failure and
 // saves nothing, a clean run saves the note of an item that saves itself.
 void FinishOperation(KeldoRTChunk* chunk, Status engineStatus) {
-  if (engineStatus != 0 && engineStatus != kStatusChunkNoTarget) {
+  if (engineStatus != 0 && engineStatus != walk::kNothingMatched) {
     chunk->status = engineStatus;
     return;
   }
-  if (engineStatus == kStatusChunkNoTarget || chunk->status == kStatusChunkNoTarget) {
+  if (engineStatus == walk::kNothingMatched || chunk->status == walk::kNothingMatched) {
     chunk->status = 0;
     return;
   }
@@ -75,7 +75,7 @@ void ExecuteChunkOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint3
   side->singleTarget = savedSingle;
   // The engine may have ended the item's connection (or the chunk's item).
   if (chunk->item == nullptr) {
-    if (engineStatus != 0 && engineStatus != kStatusChunkNoTarget) chunk->status = engineStatus;
+    if (engineStatus != 0 && engineStatus != walk::kNothingMatched) chunk->status = engineStatus;
     return;
   }
   FinishOperation(chunk, engineStatus);
@@ -88,7 +88,7 @@ void ExecuteChunkOperationForItem(KeldoRTChunk* chunk, std::uint16_t, std::uint3
   const Status presence = ItemPresence(chunk);
   // The engine does not work on items in MIME form: say so rather than
   // report a clean run that changed nothing.
-  chunk->status = presence != 0 ? presence : st::kNotSupported;
+  chunk->status = presence != 0 ? presence : lib::kNotBuilt;
 }
 
 }  // namespace vorta

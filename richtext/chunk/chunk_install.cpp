@@ -1,8 +1,10 @@
-// The chunk class as the record layer and the session reach it: the three
-// chunk hooks of the record layer and the release of the chunk layer's
+// The chunk class as the record layer and the session reach it: the chunk
+// hooks of the record layer and the release of the chunk layer's
 // per-session state.
 #include <cstdlib>
+#include <cstring>
 
+#include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
@@ -63,6 +65,50 @@ void DestroyChunksOverItem(ItemBase* item, const KeldoRTChunk* keep) {
   }
 }
 
+constexpr char kEverything[] = "Everything";
+
+// The item's default chunk, cut loose by a reset, named at the item again.
+void ReaimChunk(ItemBase* base, KeldoRTChunk* chunk) {
+  if (base == nullptr || chunk == nullptr || chunk->side == nullptr) return;
+  KeldoSession* session = base->session;
+  chunk->item = static_cast<KeldoRTItem*>(base);
+  chunk->detachedFrom = nullptr;
+  ChunkSideRecord* side = chunk->side;
+  if (side->compiledDefinition != nullptr && side->compiledDefinition->relation != ClauseRelation::Everything) {
+    FreeElementSpecList(session, side->compiledDefinition);
+    side->compiledDefinition = nullptr;
+  }
+  // A reset frees the compiled definition too: parse it again.
+  if (side->compiledDefinition == nullptr) {
+    side->compiledDefinition = ParseElementSpec(session, nullptr, kEverything, &side->singleTarget);
+  }
+  if (side->compiledDefinition == nullptr) {
+    chunk->item = nullptr;
+    return;
+  }
+  if (chunk->definition != nullptr && std::strcmp(chunk->definition, kEverything) != 0) {
+    std::free(chunk->definition);
+    chunk->definition = nullptr;
+  }
+  if (chunk->definition == nullptr) chunk->definition = strdup(kEverything);
+  chunk->targetType = 0;
+}
+
+ItemBase* ItemOfChunk(const KeldoRTChunk* chunk) { return chunk != nullptr ? chunk->item : nullptr; }
+
+void SetNamedType(KeldoRTChunk* chunk, const char* namedType) {
+  if (chunk == nullptr || chunk->side == nullptr || namedType == nullptr) return;
+  std::free(chunk->side->namedType);
+  chunk->side->namedType = strdup(namedType);
+}
+
+LSXBase* ObjectOfChunk(KeldoRTChunk* chunk) { return chunk; }
+
+KeldoRTChunk* ChunkOfObject(LSXBase* object) {
+  return object != nullptr && object->classNumber() == class_number::kChunk ? static_cast<KeldoRTChunk*>(object)
+                                                                            : nullptr;
+}
+
 // The session's end releases the chunk layer's state; the record layer
 // installs its own release.
 void EndSession(KeldoSession* session) { ReleaseChunkSession(session); }
@@ -74,6 +120,12 @@ void InstallChunkClass() {
   hooks.create = &CreateChunkOverItem;
   hooks.detach = &DetachChunk;
   hooks.destroy = &DestroyChunksOverItem;
+  hooks.reaim = &ReaimChunk;
+  hooks.itemOf = &ItemOfChunk;
+  hooks.setNamedType = &SetNamedType;
+  hooks.object = &ObjectOfChunk;
+  hooks.chunkOf = &ChunkOfObject;
+  hooks.actOnReplaceText = &RaiseActOnReplaceTextEvent;
   InstallChunkHooks(hooks);
   InstallSessionEndHook(&EndSession);
 }

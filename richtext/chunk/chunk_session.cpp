@@ -11,6 +11,8 @@ namespace vorta {
 
 thread_local std::uint32_t TableFitFlag = 0;
 thread_local std::uint32_t TableHideFormulaFlag = 0;
+thread_local LinkChangeRequest LinkChange;
+thread_local std::uint32_t HotspotFlag = 0;
 
 namespace {
 

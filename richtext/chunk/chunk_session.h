@@ -62,6 +62,25 @@ struct ChunkSessionState {
   std::uint16_t cellColorFlags = 0;
 };
 
+// The doclink change that ChangeDoclinks and the link property writes
+// hand to operation 2362: per part a change and a match switch ('Y' or
+// 'N') and, for the three text parts, the new and the match text (the
+// caller's texts, valid during the run only; null afterwards). The ids go
+// in ChunkSessionState::linkChangeWords: replica id (2 words, digits 9-16
+// then 1-8), view and note universal ids (4 words each, digits 9-16, 1-8,
+// 25-32, 17-24), then the three match ids in the same layout.
+enum LinkPart : int { kLinkReplica, kLinkView, kLinkNote, kLinkPopup, kLinkHint, kLinkAnchor, kLinkPartCount };
+constexpr int kLinkIdWordOffset[3] = {0, 2, 6};
+constexpr int kLinkIdWordCount[3] = {2, 4, 4};
+constexpr int kLinkMatchWordBase = 10;
+struct LinkChangeRequest {
+  char change[kLinkPartCount] = {'N', 'N', 'N', 'N', 'N', 'N'};
+  char match[kLinkPartCount] = {'N', 'N', 'N', 'N', 'N', 'N'};
+  const char* text[kLinkPartCount] = {};       // kLinkPopup, kLinkHint, kLinkAnchor
+  const char* matchText[kLinkPartCount] = {};
+};
+extern thread_local LinkChangeRequest LinkChange;
+
 // The state of a session; null for a null session or when memory is short.
 ChunkSessionState* ChunkSessionOf(KeldoSession* session);
 // Frees the session's state and what it owns.
@@ -70,5 +89,7 @@ void ReleaseChunkSession(KeldoSession* session);
 // Set by the table methods around the table operation, read by the table builder.
 extern thread_local std::uint32_t TableFitFlag;
 extern thread_local std::uint32_t TableHideFormulaFlag;
+// The engine's image-hotspot flag, cleared before an image hotspot is made.
+extern thread_local std::uint32_t HotspotFlag;
 
 }  // namespace vorta

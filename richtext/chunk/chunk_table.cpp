@@ -158,13 +158,13 @@ Status CompileHideFormula(KeldoSession* session, const char* options, MemHandle*
 Status KeldoRTChunk::AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
                                  std::uint32_t fit, const char* tableOptions, const char* const columns[20],
                                  std::uint32_t append) {
-  if (chunk == nullptr) return kStatusChunkBadArgument;
+  if (chunk == nullptr) return lib::kMissing;
   chunk->appendMode = append;
   if (!CountsValid(rowCount, columnCount)) return script_error::kArgumentInvalid;
   KeldoSession* session = chunk->session();
   ChunkSessionState* handOver = ChunkSessionOf(session);
   if (handOver == nullptr || chunk->item == nullptr) {
-    chunk->status = handOver == nullptr ? kStatusChunkNoMemory : kStatusChunkItemMissing;
+    chunk->status = handOver == nullptr ? lib::kNoMemory : lib::kNoItem;
     chunk->appendMode = kAppendAfter;
     return chunk->status;
   }
@@ -185,7 +185,7 @@ Status KeldoRTChunk::AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, st
       char* cell = NewCellText(session, text, &length);
       if (cell == nullptr) {
         FreeCellTexts(session, layout);
-        return kStatusChunkNoMemory;
+        return lib::kNoMemory;
       }
       layout.columnText[i] = cell;
       ApplyWidthOption(cell, length + kCellRoom, units, total, session->WorkText, &width, &fixed);
@@ -198,7 +198,7 @@ Status KeldoRTChunk::AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, st
   MemHandle compiled = 0;
   if (CompileHideFormula(session, tableOptions, &compiled) != 0) {
     chunk->errorCode = script_error::kArgumentInvalid;
-    chunk->status = kStatusChunkCompileFailed;
+    chunk->status = lib::kInvalid;
   }
   if (chunk->status == 0) {
     ExecuteChunkOperation(chunk, op::kAppendTable, columnCount, rowCount, 0, 0, tableOptions, nullptr, nullptr,
@@ -262,7 +262,7 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
   KeldoSession* session = chunk->session();
   ChunkSessionState* handOver = ChunkSessionOf(session);
   if (handOver == nullptr) {
-    chunk->status = kStatusChunkNoMemory;
+    chunk->status = lib::kNoMemory;
     return 0;
   }
   const LsxValue* properties = ChunkArg(call, 2);
@@ -302,7 +302,7 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
         std::size_t length = 0;
         char* cell = NewCellText(session, std::string_view(text, textLength), &length);
         if (cell == nullptr) {
-          chunk->status = kStatusChunkNoMemory;
+          chunk->status = lib::kNoMemory;
           ReleaseChunkArgs(chunk, 1, 2);
           FreeCellTexts(session, layout);
           return 0;

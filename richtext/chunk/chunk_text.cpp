@@ -25,7 +25,7 @@ std::uint32_t* EmptyRunFlag(KeldoRTChunk* chunk) {
 // own error, when it raised one, goes first.
 void RaiseFailedInsertion(KeldoRTChunk* chunk) {
   if (chunk->status == 0 || chunk->errorCode != 0) return;
-  chunk->errorCode = chunk->status == kStatusChunkNoMemory ? script_error::kInsufficientMemory : script_error::kApiError;
+  chunk->errorCode = chunk->status == lib::kNoMemory ? script_error::kInsufficientMemory : script_error::kApiError;
 }
 
 // Slot 1 the text (content: translated whole), slot 2 the font
@@ -55,7 +55,7 @@ Status WrapText(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint32_t passThro
 
 Status KeldoRTChunk::AppendOrInsertText(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                         const char* fontSpec, std::uint32_t append, std::uint32_t passThrough) {
-  if (chunk == nullptr) return kStatusChunkBadArgument;
+  if (chunk == nullptr) return lib::kMissing;
   chunk->status = 0;
   chunk->appendMode = append;
   ExecuteChunkOperation(chunk, op::kAppendText, 0, length, passThrough, 0, text, fontSpec, nullptr, nullptr);

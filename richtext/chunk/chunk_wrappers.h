@@ -4,7 +4,7 @@
 // (the dispatcher has set the chunk's append mode) and each family that
 // shares one body.
 //
-// A wrapper answers 0 when it handled the call, or kStatusNotDispatched
+// A wrapper answers 0 when it handled the call, or lib::kNotDispatched
 // while its method is not built (pending.cpp).
 #pragma once
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/core/ids.h"
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 
 namespace vorta {
 
@@ -27,9 +27,6 @@ using OperationRunnerFn = Status (*)(KeldoRTChunk* chunk, NoteHandle noteHandle,
 
 // Installs the engine's run (null takes it away again).
 void InstallOperationRunner(OperationRunnerFn runner);
-
-// Answer while no engine is installed: never a success.
-constexpr Status kStatusEngineNotInstalled = st::kNotSupported;
 
 // The installed engine, or a "not built" failure (never a success) when none is installed.
 Status RunChunkOperation(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uint16_t opCode,

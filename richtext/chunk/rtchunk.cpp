@@ -7,10 +7,10 @@
 #include <new>
 
 #include "foundation/base/memory.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/scan/definition_text.h"
+#include "script/arg_slots.h"
 #include "script/class_ids.h"
 
 namespace vorta {
@@ -49,7 +49,7 @@ KeldoRTChunk::KeldoRTChunk(KeldoSession* owner, LsxMethodCall*) : SessionBoundOb
   if (side == nullptr) {
     // Construction fails as a whole: the chunk must not stay in the session's list.
     UnregisterChunkObject(owner, this);
-    setConstructionStatus(kStatusNoObjectMemory);
+    setConstructionStatus(lib::kNoObjectMemory);
   }
 }
 
@@ -127,6 +127,24 @@ void StoreEngineResult(KeldoRTChunk* chunk, const char* text, std::uint32_t leng
   }
 }
 
+bool ReprintChunkDefinition(KeldoRTChunk* chunk) {
+  KeldoSession* session = chunk->session();
+  const ElementSpecClause* chain = chunk->side != nullptr ? chunk->side->compiledDefinition : nullptr;
+  // Printed into the message buffer, as every definition text is; a
+  // definition that does not print whole is refused rather than cut.
+  char* buffer = session != nullptr ? session->OptionText : nullptr;
+  char local[kMaxDefinitionLength + 1];
+  if (buffer == nullptr) buffer = local;
+  const std::size_t capacity = session != nullptr ? sizeof session->OptionText : sizeof local;
+  if (chain == nullptr || ChunkDefinitionText(session, chain, buffer, capacity) != 0) return false;
+  char* copy = strdup(buffer);
+  if (copy == nullptr) return false;
+  std::free(chunk->definition);
+  chunk->definition = copy;
+  chunk->targetType = static_cast<std::uint16_t>(LastClause(chunk->side->compiledDefinition)->kind);
+  return true;
+}
+
 KeldoRTChunk* NewItemChunk(KeldoRTItem* item, const char* definitionText) {
   if (item == nullptr || item->isConnected == 0) return nullptr;
   KeldoSession* session = item->ItemBase::session;
@@ -145,22 +163,10 @@ KeldoRTChunk* NewItemChunk(KeldoRTItem* item, const char* definitionText) {
     chunk->Destroy(1);
     return nullptr;
   }
-  // Printed into the message buffer, as every definition text is; a
-  // definition that does not print whole is refused rather than cut.
-  char* buffer = session != nullptr ? session->OptionText : nullptr;
-  char local[kMaxDefinitionLength + 1];
-  if (buffer == nullptr) buffer = local;
-  const std::size_t capacity = session != nullptr ? sizeof session->OptionText : sizeof local;
-  if (ChunkDefinitionText(session, side->compiledDefinition, buffer, capacity) != 0) {
+  if (!ReprintChunkDefinition(chunk)) {
     chunk->Destroy(1);
     return nullptr;
   }
-  chunk->definition = strdup(buffer);
-  if (chunk->definition == nullptr) {
-    chunk->Destroy(1);
-    return nullptr;
-  }
-  chunk->targetType = static_cast<std::uint16_t>(LastClause(side->compiledDefinition)->kind);
   return chunk;
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "foundation/base/status.h"
 #include "platform/core/ids.h"
 #include "script/lsxsess.h"
 
@@ -27,14 +28,6 @@ class KeldoRTChunk;
 struct ElementSpecClause;
 struct ItemBase;
 struct RenderContext;
-
-// Statuses of the chunk's operations that callers test.
-constexpr Status kStatusChunkNoTarget = 1298;     // the definition matched nothing: not an error
-constexpr Status kStatusChunkBadArgument = 1028;  // an unrecognised argument word
-constexpr Status kStatusChunkNoMemory = 263;
-constexpr Status kStatusChunkCompileFailed = 257;
-// The chunk's item is not connected (a gone item answers the platform's lookup status).
-constexpr Status kStatusChunkItemMissing = st::kItemNotFound;
 
 constexpr std::uint16_t kChunkSideMarker = 2660;
 constexpr int kResultSlotCount = 6;    // EventretString1 to 6
@@ -98,6 +91,8 @@ class KeldoRTChunk : public SessionBoundObject {
   Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
   // 0 handled (also when an error was raised), 1 no item, 35 not dispatched.
   Status ExecuteMethod(LsxMethodCall* call) override;
+  // The event-mask bit of an event: its id for the chunk's six events.
+  std::uint32_t EventBit(std::uint32_t eventId) override;
 
   // Text insertion at the chunk's target (the text need not be terminated).
   // Each answers the chunk's status after the operation.
@@ -111,7 +106,7 @@ class KeldoRTChunk : public SessionBoundObject {
                                    const char* fontSpec, std::uint32_t append, std::uint32_t passThrough);
 
   // Tables: rows 1-255, columns 1-64; 20 column texts (null = none).
-  // 20017 for counts out of range, 263 when a cell text cannot be had.
+  // 20017 for counts out of range, lib::kNoMemory when a cell text cannot be had.
   static Status AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
                             std::uint32_t fit, const char* tableOptions, const char* const columns[20],
                             std::uint32_t append);
@@ -131,6 +126,88 @@ class KeldoRTChunk : public SessionBoundObject {
                                 const char* col14, const char* col15, const char* col16,
                                 const char* col17, const char* col18, const char* col19,
                                 const char* col20);
+
+  // Removal and changes. Each answers the chunk's status; the change
+  // entries run nothing (0) without their specification text.
+  static Status Remove(KeldoRTChunk* chunk);
+  static Status ChangeFont(KeldoRTChunk* chunk, const char* fontSpec, const char* matchFontSpec,
+                           std::uint32_t includeNonText);
+  static Status ChangeParagraph(KeldoRTChunk* chunk, const char* paragraphSpec, const char* matchSpec,
+                                std::uint32_t force);
+  // Cuts the caller's text at `length`.
+  static Status ChangeTable(KeldoRTChunk* chunk, char* tableProperties, std::uint16_t length);
+  // Letters S (storage step) and B (conversion step); null or empty: both.
+  static void ConvertBitmaps(KeldoRTChunk* chunk, const char* letters);
+  // The message buffer's text when the graphic was written, else null.
+  static const char* ExportGraphic(KeldoRTChunk* chunk, const char* path, const char* formatOverride);
+  static Status ExtractOLEFile(KeldoRTChunk* chunk, const char* path, const char* properties);
+
+  // Removals of kinds of elements from the target (a null field
+  // specification removes every field).
+  static Status RemoveFields(KeldoRTChunk* chunk, const char* fieldSpec, std::uint16_t length);
+  static Status RemoveHotspots(KeldoRTChunk* chunk);
+  static Status RemoveLinks(KeldoRTChunk* chunk, std::uint32_t excludeUrls);
+  static Status RemoveNonText(KeldoRTChunk* chunk, std::uint32_t stripStyles);
+  static Status RemoveSections(KeldoRTChunk* chunk);
+  // The target image as a hotspot: type FORMULA, LOTUSSCRIPT (LOTUSCRIPT)
+  // or JAVASCRIPT. 257 for another type, 20017 for a formula that does not
+  // compile, 263 when memory is short, else the chunk's status.
+  static Status SetImageHotspot(KeldoRTChunk* chunk, const char* type, const char* code, std::uint16_t codeLength,
+                                const char* properties, const char* coordinates, std::uint16_t coordinatesLength);
+  // Targets of an element kind below the chunk's target; -1 when the kind
+  // text does not parse. The chunk is left as it was.
+  static std::int32_t GetCount(KeldoRTChunk* chunk, const char* kind);
+  static bool MergeCells(KeldoRTChunk* chunk, std::uint16_t top, std::uint16_t left, std::uint16_t bottom,
+                         std::uint16_t right);
+  static Status SplitCells(KeldoRTChunk* chunk);
+  // 1 bytes of text, 2 characters, 3 words, 4 forbidden content.
+  static std::uint32_t GetTextStatistic(KeldoRTChunk* chunk, std::uint16_t code);
+
+  // Targets: the innermost clause's occurrences move; true when the new
+  // target exists. The changed occurrences stay, also on false.
+  static bool GetNextTarget(KeldoRTChunk* chunk, std::uint32_t unused);
+  static bool GetPreviousTarget(KeldoRTChunk* chunk, std::uint32_t unused);
+  static bool GetLastTarget(KeldoRTChunk* chunk);
+  // Value readers: the text the engine leaves in the conversion buffer.
+  static const char* GetCellBorder(KeldoRTChunk* chunk, const char* edge);
+  // Null for a bound of 1 to 127 or when nothing was encoded; an encoding
+  // code other than 0 and 1 is refused (status lib::kMissing).
+  static const char* GetEncodedValue(KeldoRTChunk* chunk, std::uint16_t bound, std::uint16_t encoding,
+                                     std::uint16_t object);
+  static const char* GetHTMLValue(KeldoRTChunk* chunk, const char* tagName, const char* targetType);
+  static const char* GetTableProperty(KeldoRTChunk* chunk, std::uint16_t index, std::uint32_t flag,
+                                      const char* subDefinition);
+  static const char* GetTargetProperties(KeldoRTChunk* chunk, const char* kind, const char* propertyName);
+  static Status Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText);
+  static Status HighlightText(KeldoRTChunk* chunk, char* text, std::uint16_t length);
+
+  // Zoom: narrows the definition inside the current target (true when it
+  // did); ZoomOut undoes every zoom at once.
+  static bool ZoomIn(KeldoRTChunk* chunk, const char* definition);
+  static void ZoomOut(KeldoRTChunk* chunk);
+  // Property access by name (chunk_ops.h has the core).
+  static double GetPropertyNumber(KeldoRTChunk* chunk, const char* name);
+  static double GetSubChunkPropertyNumber(KeldoRTChunk* chunk, const char* name, const char* subDefinition);
+  static std::uint16_t GetPropertyText(KeldoRTChunk* chunk, const char* name, char* buffer, std::uint16_t size);
+  static std::uint16_t GetSubChunkPropertyText(KeldoRTChunk* chunk, const char* name, char* buffer,
+                                               std::uint16_t size, const char* subDefinition);
+  static std::uint16_t GetPropertyTextRegex(KeldoRTChunk* chunk, const char* name, char* buffer,
+                                            std::uint16_t size, const char* expression, const char* separator);
+  static std::uint16_t GetSubChunkPropertyTextRegex(KeldoRTChunk* chunk, const char* name, char* buffer,
+                                                    std::uint16_t size, const char* expression,
+                                                    const char* separator, const char* subDefinition);
+  static std::uint32_t SetPropertyNumber(KeldoRTChunk* chunk, const char* name, double number);
+  static std::uint32_t SetSubChunkPropertyNumber(KeldoRTChunk* chunk, const char* name, double number,
+                                                 const char* subDefinition);
+  static std::uint32_t SetSubChunkPropertyText(KeldoRTChunk* chunk, const char* nameOrOptions, const char* value,
+                                               std::uint16_t length, const char* subDefinition);
+  // Replaces the sub-definition's text; 0 without running for no sub-definition.
+  static Status SetTextValue(KeldoRTChunk* chunk, const char* subDefinition, char* text, std::uint16_t length,
+                             const char* fontSpec);
+  // MD5 digests (32 lower-case hex digits) into the message buffer.
+  static Status ComputeTextMD5(KeldoRTChunk* chunk, void* unused);
+  static Status ComputeRichTextMD5(KeldoRTChunk* chunk, void* unused);
+  static ChunkSideRecord* SetEventCallback(KeldoRTChunk* chunk, ChunkTextCallback callback);
 
   // The item whose records the chunk names; null for a chunk made by New
   // or detached by a reset of its item.
@@ -168,6 +245,11 @@ void SetResultSlotFromRuntime(KeldoRTChunk* chunk, int slot, char* runtimeText);
 // What the engine does with a text it hands back: slot EventRetShort1 when
 // that is 1 to 5; otherwise EventRetShort1 goes down by one (16 bits).
 void StoreEngineResult(KeldoRTChunk* chunk, const char* text, std::uint32_t length);
+
+// Prints the compiled definition into the message buffer and makes it
+// the chunk's Definition, TargetType following its last clause. False
+// (nothing changed) when it does not print whole or memory is short.
+bool ReprintChunkDefinition(KeldoRTChunk* chunk);
 
 // A new chunk over a connected item from a definition; null when the item
 // is not connected, memory is short or the definition does not parse.

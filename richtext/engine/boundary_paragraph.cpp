@@ -105,7 +105,7 @@ Status ChangeParagraphBefore(const BoundaryAt& at, OperationState* state) {
     // Changing the definition under its old id would change every paragraph
     // outside the target that uses it as well: the operation stops instead.
     LogMessage("VORTA: Unable to save additional obsoleted PAB definitions.");
-    return rst::kRefused;
+    return lib::kRefused;
   }
   const Status added = AddPendingPabDefinition(state->session, pab);
   if (added != 0) return added;

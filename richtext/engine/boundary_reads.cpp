@@ -55,11 +55,11 @@ Status WriteCellPosition(const BoundaryAt& at, OperationState* state, std::uint8
 }  // namespace
 
 Status CollectSortEntryBefore(const BoundaryAt&, OperationState* state) {
-  if (state->entryCount == UINT16_MAX) return rst::kRefused;
+  if (state->entryCount == UINT16_MAX) return lib::kRefused;
   const std::uint32_t count = state->entryCount + 1u;
   auto* grown = static_cast<SortEntry*>(
       KeldoAllocate(state->session, __LINE__, "rtinsert", static_cast<std::uint32_t>(count * sizeof(SortEntry)), 1));
-  if (grown == nullptr) return rst::kNoMemory;
+  if (grown == nullptr) return lib::kNoMemory;
   for (std::uint32_t i = 0; i + 1 < count; ++i) grown[i] = state->entries[i];
   SortEntry& entry = grown[count - 1];
   entry = SortEntry{};
@@ -80,7 +80,7 @@ Status CollectSortEntryAfter(const BoundaryAt&, OperationState* state) {
 }
 
 Status ExistsBefore(const BoundaryAt&, OperationState* state) {
-  if (state->arg1 == op::kExists && state->chunk != nullptr) state->chunk->status = kChunkNothingRewritten;
+  if (state->arg1 == op::kExists && state->chunk != nullptr) state->chunk->status = walk::kNothingMatched;
   return 0;
 }
 
@@ -107,14 +107,14 @@ Status TargetRowBefore(const BoundaryAt& at, OperationState* state) {
 
 Status RecordTypeBefore(const BoundaryAt& at, OperationState* state) {
   ChunkSessionState* results = ChunkSessionOf(state->session);
-  if (results == nullptr) return rst::kNoMemory;
+  if (results == nullptr) return lib::kNoMemory;
   if (results->recordType == 0) results->recordType = at.signature;
   return 0;
 }
 
 Status InsideHotspotBefore(const BoundaryAt&, OperationState* state) {
   ChunkSessionState* results = ChunkSessionOf(state->session);
-  if (results == nullptr) return rst::kNoMemory;
+  if (results == nullptr) return lib::kNoMemory;
   if (state->hotspotDepth() >= 1) ++results->hotspotTargetCount;
   return 0;
 }
@@ -129,7 +129,7 @@ Status PassthruReadBefore(const BoundaryAt&, OperationState* state) {
     if (node->signature == SigHtmlEnd) break;
   }
   SetResultText(ResultText1(state->session), inside ? "TRUE" : "FALSE");
-  return kStatusEndOfRecords;
+  return walk::kEnd;
 }
 
 Status PassthruWriteBefore(const BoundaryAt& at, OperationState* state) {

@@ -12,7 +12,7 @@
 #include "foundation/elements/option_readers.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/palette_table.h"
-#include "foundation/elements/popup_text.h"
+#include "richtext/engine/popup_text.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/base/text.h"
@@ -41,7 +41,7 @@ bool KindIs(const OperationState* state, ElementKind kind) { return ChunkKind(st
 // The row that the session's record range names, copied at this point.
 Status CopyRow(OperationState* state) {
   const ChunkSessionState* handOver = ChunkSessionOf(state->session);
-  if (handOver == nullptr) return rst::kNoMemory;
+  if (handOver == nullptr) return lib::kNoMemory;
   state->rangeFirst = handOver->foundTarget[0];
   state->rangeLast = handOver->foundTarget[1];
   const std::uint32_t recordNumber = state->recordNumber;
@@ -56,7 +56,7 @@ Status WriteCaption(OperationState* state, const char* options, const char* capt
   const std::size_t textLength = std::strlen(caption);
   const auto length = static_cast<std::uint32_t>(textLength + kCaptionFixed);
   RecordBlock block(state->session, (length + 1u) & ~1u);
-  if (block.data() == nullptr) return rst::kNoMemory;
+  if (block.data() == nullptr) return lib::kNoMemory;
   std::uint8_t* record = block.data();
   PutU16(record, 0, SigCaption);
   PutU16(record, 2, static_cast<std::uint16_t>(length));
@@ -91,7 +91,7 @@ Status WriteCaption(OperationState* state, const char* options, const char* capt
 // An HTML attribute record from the options' keys of one prefix.
 Status WriteHtmlAttributes(OperationState* state, const char* prefix, const char* options) {
   RecordBlock block(state->session, kMaxAppendRecord);
-  if (block.data() == nullptr) return rst::kNoMemory;
+  if (block.data() == nullptr) return lib::kNoMemory;
   std::uint8_t* record = block.data();
   PutU16(record, 0, SigHtmlAttributes);
   PutU16(record, 2, static_cast<std::uint16_t>(kHtmlAttributesFixed));
@@ -153,7 +153,7 @@ Status CellColorBefore(const BoundaryAt&, OperationState* state) {
 Status CellColorAfter(const BoundaryAt&, OperationState* state) {
   if (state->targetDone != 0) return 0;
   const ChunkSessionState* color = ChunkSessionOf(state->session);
-  if (color == nullptr) return rst::kNoMemory;
+  if (color == nullptr) return lib::kNoMemory;
   const Status status =
       AppendColorRecord(static_cast<std::uint8_t>(SigCellColor), color->cellColorRgb, color->cellColorFlags,
                         &state->writer);
@@ -256,10 +256,10 @@ Status SetHtmlValueAfter(const BoundaryAt&, OperationState* state) {
   if (!KindIs(state, ElementKind::Row) && !KindIs(state, ElementKind::Column)) return 0;
   const char* value = state->text2 != nullptr ? state->text2 : "";
   const std::size_t valueLength = std::strlen(value);
-  if (valueLength + kHtmlAttributesFixed > kMaxAppendRecord) return rst::kRefused;
+  if (valueLength + kHtmlAttributesFixed > kMaxAppendRecord) return lib::kRefused;
   const auto length = static_cast<std::uint32_t>((valueLength + kHtmlAttributesFixed + 1u) & ~std::size_t{1});
   RecordBlock block(state->session, length);
-  if (block.data() == nullptr) return rst::kNoMemory;
+  if (block.data() == nullptr) return lib::kNoMemory;
   std::uint8_t* record = block.data();
   PutU16(record, 0, SigCellHtmlAttributes);
   PutU16(record, 2, static_cast<std::uint16_t>(length));

@@ -102,7 +102,7 @@ Status WriteAltTextRecord(OperationState* state, const char* text) {
   if (textLength > kMaxAppendRecord - kFixed) textLength = kMaxAppendRecord - kFixed;
   const auto length = static_cast<std::uint32_t>(textLength + kFixed);
   RecordBlock block(state->session, (length + 1u) & ~1u);
-  if (block.data() == nullptr) return rst::kNoMemory;
+  if (block.data() == nullptr) return lib::kNoMemory;
   std::uint8_t* record = block.data();
   PutU16(record, 0, SigAltText);
   PutU16(record, 2, static_cast<std::uint16_t>(length));

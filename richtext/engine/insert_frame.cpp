@@ -80,7 +80,7 @@ Status RunBoundary(const std::uint8_t* record, std::uint16_t signature, std::uin
 
 Status InsertElementsBefore(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                             OperationState* state) {
-  if (state == nullptr) return kStatusMissing;
+  if (state == nullptr) return lib::kMissing;
   if (state->modifies != 0 && state->copyFrom != 0 && state->copyFrom < state->recordNumber) {
     const Status status = CopyPendingRecords(state);
     if (status != 0) return status;
@@ -91,7 +91,7 @@ Status InsertElementsBefore(const std::uint8_t* record, std::uint16_t signature,
 
 Status InsertElementsAfter(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                            OperationState* state) {
-  if (state == nullptr) return kStatusMissing;
+  if (state == nullptr) return lib::kMissing;
   return RunBoundary(record, signature, length, state, false);
 }
 

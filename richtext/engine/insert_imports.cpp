@@ -126,7 +126,7 @@ Status ImportOtherFile(OperationState* state) {
   if (found != 0) return ImportThroughFilter(state, moduleName, entryName);
   if (AsciiEqualNoCase(FileExtension(filter), ".CD") || AsciiEqualNoCase(FileExtension(file), ".CD"))
     return AppendRecordsFromBuffer(file, state);
-  return kStatusMissing;
+  return lib::kMissing;
 }
 
 }  // namespace
@@ -161,18 +161,18 @@ Status ChooseAttachmentName(const char* display, const char* extension, bool reu
   }
   // Every candidate is taken: attaching under a taken name would hide or
   // replace another file of the note.
-  return kStatusStopped;
+  return lib::kInvalid;
 }
 
 Status InsertHotspotStep(const BoundaryAt&, OperationState* state) {
   const ChunkSessionState* handOver = ChunkSessionOf(state->session);
-  if (handOver == nullptr) return rst::kNoMemory;
+  if (handOver == nullptr) return lib::kNoMemory;
   return BuildButtonRecords(handOver->hotspotKind, handOver->hotspotValueKind, state->text2, Word(state->arg4),
                             state->text1, state);
 }
 
 Status InsertAttachmentStep(const BoundaryAt&, OperationState* state) {
-  if (state->text1 == nullptr || state->text1[0] == '\0') return kStatusMissing;
+  if (state->text1 == nullptr || state->text1[0] == '\0') return lib::kMissing;
   char display[kAttachmentNameMax + 1];
   AttachmentDisplayName(state->text1, state->text2, display, sizeof display);
   const char* options = OperationOptions(state);
@@ -188,7 +188,7 @@ Status InsertAttachmentStep(const BoundaryAt&, OperationState* state) {
 
 Status InsertImportFileStep(const BoundaryAt&, OperationState* state) {
   const char* file = state->text1;
-  if (file == nullptr || file[0] == '\0') return kStatusMissing;
+  if (file == nullptr || file[0] == '\0') return lib::kMissing;
   const std::string_view name(file);
   if (ImportNativeImages(state) && name.size() >= 5 &&
       (EndsWithNoCase(name, ".gif") || EndsWithNoCase(name, ".jpg") || EndsWithNoCase(name, ".png") ||
@@ -211,10 +211,10 @@ Status InsertHtmlStep(const BoundaryAt&, OperationState* state) {
       if (session != nullptr && session->packageArchive != nullptr) {
         std::uint8_t* data = nullptr;
         std::uint32_t size = 0;
-        status = state->text1 != nullptr ? ReadPackageEntry(state->session, state->text1, &data, &size) : kStatusMissing;
-        if (status == 0 && data == nullptr) status = kStatusMissing;
+        status = state->text1 != nullptr ? ReadPackageEntry(state->session, state->text1, &data, &size) : lib::kMissing;
+        if (status == 0 && data == nullptr) status = lib::kMissing;
         if (status != 0) {
-          status = kStatusMissing;
+          status = lib::kMissing;
         } else {
           status = ImportHtmlTextToRichText(reinterpret_cast<const char*>(data), size, state->text2, state);
         }

@@ -72,11 +72,11 @@ Status WriteEmptyTextRun(OperationState* state);
 Status WritePassThroughMarker(OperationState* state, std::uint16_t signature);
 
 // A hide-formula record for a paragraph definition, holding the compiled
-// formula that the session's conversion buffer holds; 263 without memory.
+// formula that the session's conversion buffer holds; lib::kNoMemory without memory.
 Status WriteHideFormulaRecord(OperationState* state, std::uint16_t pabId);
 
 // An alternate-text record (the text after a picture) of a NUL-terminated
-// text; 263 without memory.
+// text; lib::kNoMemory without memory.
 Status WriteAltTextRecord(OperationState* state, const char* text);
 
 // A zero-filled pooled block for one record, released with the object;

@@ -101,7 +101,7 @@ Status WriteHideFormulaRecord(OperationState* state, std::uint16_t pabId) {
   const auto formulaLength = static_cast<std::uint32_t>(formula.size());
   const std::uint32_t length = (formulaLength + kHideFormulaFixed + 1u) & ~1u;
   RecordBlock block(session, length);
-  if (block.data() == nullptr) return rst::kNoMemory;
+  if (block.data() == nullptr) return lib::kNoMemory;
   std::uint8_t* record = block.data();
   PutU16(record, 0, SigPabHideFormula);
   PutU16(record, 2, static_cast<std::uint16_t>(length));
@@ -164,7 +164,7 @@ Status InsertLineBreaksStep(const BoundaryAt&, OperationState* state) {
 
 Status InsertAnchorStep(const BoundaryAt& at, OperationState* state) {
   const std::uint32_t nameLength = state->text1 != nullptr ? state->arg2 : 0;
-  if (nameLength > kScratchRecordSize - kAnchorFixed) return rst::kRefused;
+  if (nameLength > kScratchRecordSize - kAnchorFixed) return lib::kRefused;
   const std::uint32_t length = (nameLength + kAnchorFixed + 1u) & ~1u;
   std::uint8_t* record = state->scratchRecord;
   std::memset(record, 0, length);

@@ -71,7 +71,7 @@ void ReplaceFrameRecord(ProcessorFrame& frame, std::uint8_t* record, std::uint32
 
 Status ProcessRecordForOperation(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                                  OperationState* state) {
-  if (state == nullptr) return kStatusMissing;
+  if (state == nullptr) return lib::kMissing;
   ProcessorFrame frame;
   frame.session = state->session;
   // The record belongs to a node of the run's own chain; cases may change it

@@ -12,7 +12,7 @@
 // holds (rewriting runs only) and releases the owned block.
 //
 // A case returns 0 to go on (the exit runs and its status is the result).
-// Any other status (546: end the walk with success; 263; a writer's
+// Any other status (walk::kEnd: end the walk with success; lib::kNoMemory; a writer's
 // failure) ends the record at once: nothing is written for it, and an
 // owned block is still released.
 #pragma once
@@ -20,13 +20,10 @@
 #include <cstdint>
 
 #include "foundation/base/memory.h"
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 #include "richtext/engine/op_state.h"
 
 namespace vorta {
-
-// A case of a Part that is not built yet: it fails with this, never 0.
-constexpr Status kStatusOperationNotBuilt = st::kNotSupported;
 
 struct ProcessorFrame {
   KeldoSession* session = nullptr;
@@ -53,7 +50,7 @@ Status InsertElementsAfter(const std::uint8_t* record, std::uint16_t signature, 
 
 // A zero-filled tracked block of at least `size` bytes (rounded up to even)
 // that the frame owns and the exit releases; the frame's record points at
-// it. Null when memory is short: the case then returns kStatusNoMemory.
+// it. Null when memory is short: the case then returns lib::kNoMemory.
 std::uint8_t* AllocateFrameRecord(ProcessorFrame& frame, std::uint32_t size);
 
 // Points the frame at a replacement record (not owned) of `length` bytes.

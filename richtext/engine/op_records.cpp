@@ -129,7 +129,7 @@ Status AppendCdFileRecord(const std::uint8_t* stored, std::uint16_t signature, s
 
   std::uint32_t hostLength = length;
   const std::uint8_t* host = RecordToHost(item, stored, signature, &hostLength);
-  if (host == nullptr) return kStatusNoMemory;
+  if (host == nullptr) return lib::kNoMemory;
 
   if (IsTextRunSignature(signature) && signature == SigTextRun && hostLength >= 5) {
     RecordSessionState* session = RecordSessionOf(state->session);
@@ -140,7 +140,7 @@ Status AppendCdFileRecord(const std::uint8_t* stored, std::uint16_t signature, s
         KeldoBlock* block = KeldoAllocateSmallBlock(state->session, __LINE__, "rtproc", hostLength, 0);
         if (block == nullptr || block->data == nullptr) {
           if (block != nullptr) KeldoReleaseBlock(state->session, block);
-          return kStatusNoMemory;
+          return lib::kNoMemory;
         }
         auto* copy = static_cast<std::uint8_t*>(block->data);
         std::memcpy(copy, host, hostLength);
@@ -163,7 +163,7 @@ Status AppendCdFileRecord(const std::uint8_t* stored, std::uint16_t signature, s
 }
 
 Status AppendRecordsFromBuffer(const char* fileName, OperationState* state) {
-  if (state == nullptr || fileName == nullptr) return kStatusMissing;
+  if (state == nullptr || fileName == nullptr) return lib::kMissing;
   // Ids above the item's highest (left by internal operation 37) keep the
   // file's definitions apart from the item's.
   const ChunkSessionState* results = ChunkSessionOf(state->session);

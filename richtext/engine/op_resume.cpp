@@ -113,6 +113,7 @@ bool ResumableRun(OperationState* s) {
     case op::kAppendTabs:
     case op::kAppendPageBreak:
     case op::kAppendAnchor:
+    case op::kAppendTable:
       break;
     default:
       return false;

@@ -132,10 +132,10 @@ Status PrepareSort(Run& r, const char* options) {
   bool keyed = false;
   for (std::uint16_t i = 0; i < count; ++i)
     if (side->sortEntries[i].key != nullptr && side->sortEntries[i].key[0] != '\0') keyed = true;
-  if (count < 2 || !keyed) return kStatusNothingToSort;
+  if (count < 2 || !keyed) return lib::kNothingToSort;
 
   auto* entries = static_cast<SortEntry*>(KeldoAllocate(r.session, __LINE__, kModule, count * sizeof(SortEntry), 1));
-  if (entries == nullptr) return kStatusNoMemory;
+  if (entries == nullptr) return lib::kNoMemory;
   for (std::uint16_t i = 0; i < count; ++i) {
     ChunkSortEntry& from = side->sortEntries[i];
     SortEntry& to = entries[i];
@@ -170,7 +170,7 @@ Status HandEntriesToChunk(Run& r) {
   if (side == nullptr || s->entries == nullptr) return 0;
   auto* entries = static_cast<ChunkSortEntry*>(
       KeldoAllocate(r.session, __LINE__, kModule, s->entryCount * sizeof(ChunkSortEntry), 1));
-  if (entries == nullptr) return kStatusNoMemory;  // the state keeps them and frees them
+  if (entries == nullptr) return lib::kNoMemory;  // the state keeps them and frees them
   for (std::uint16_t i = 0; i < s->entryCount; ++i) {
     SortEntry& from = s->entries[i];
     entries[i].firstRecord = from.position;
@@ -308,7 +308,7 @@ Status PrepareOperation(Run& r) {
     case op::kTextDigest:
     case op::kRichTextDigest:
       s->md5Context = KeldoAllocate(r.session, __LINE__, kModule, kMd5ContextSize, 1);
-      return s->md5Context == nullptr ? kStatusNoMemory : 0;
+      return s->md5Context == nullptr ? lib::kNoMemory : 0;
     case op::kUserModifyField:
       AllocateFieldEventBlocks(r);
       return 0;
@@ -354,7 +354,7 @@ Status CloseAndCommit(Run& r, Status status) {
     return status;
   }
   ReleaseWriterHandles(&s->writer, 0);
-  if (block == nullptr) return kStatusMissing;
+  if (block == nullptr) return lib::kMissing;
   FreeChain(r.session, block->records);
   block->records = block->outputRecords;
   block->outputRecords = nullptr;
@@ -371,7 +371,7 @@ Status CloseAndCommit(Run& r, Status status) {
 
 Status RunWalk(OperationState* state) {
   Status status = WalkRecords(state);
-  if (status == kStatusEndOfRecords) status = 0;
+  if (status == walk::kEnd) status = 0;
   if (status == 0) status = CopyTailRecords(state);
   if (status == 0 && state->inTarget() != 0) {
     CaptureWalk(state);
@@ -387,10 +387,10 @@ void SetChunkErrorCode(OperationState* state, std::uint16_t errorCode) {
 Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uint16_t opCode, std::uint32_t arg1,
                             std::uint32_t arg2, std::uint32_t arg3, std::uint32_t arg4, const char* text1,
                             const char* text2, ElementSpecClause* extraClauses, void* extra) {
-  if (chunk == nullptr) return kStatusMissing;
+  if (chunk == nullptr) return lib::kMissing;
   chunk->errorCode = 0;
   KeldoRTItem* item = chunk->item;
-  if (item == nullptr || item->state == nullptr) return kStatusMissing;
+  if (item == nullptr || item->state == nullptr) return lib::kMissing;
   Run r{chunk, item, item->ItemBase::session};
 
   // The chunk's clauses, then the extra ones, in matching order; font
@@ -400,7 +400,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
                           Fonts(item));
 
   r.state = CreateOperationState(r.session);
-  if (r.state == nullptr) return kStatusNoMemory;
+  if (r.state == nullptr) return lib::kNoMemory;
   r.savedSignature = SwapLastRecordSignature(0);
   OperationState* s = r.state;
   s->chunk = chunk;
@@ -470,7 +470,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   }
 
   status = RunWalk(s);
-  if (status == 0 && opCode == op::kMergeCells && s->targetDone == 0) status = kStatusStopped;
+  if (status == 0 && opCode == op::kMergeCells && s->targetDone == 0) status = lib::kInvalid;
 
   if (s->modifies != 0) {
     status = CloseAndCommit(r, status);
@@ -483,7 +483,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   }
   if (status == 0 && (opCode == op::kCollectSortKeys || opCode == op::kCollectRowSortKeys))
     status = HandEntriesToChunk(r);
-  if (!(status != 0 && chunk->status != 0) && s->modifies == 0) chunk->status = kChunkNothingRewritten;
+  if (!(status != 0 && chunk->status != 0) && s->modifies == 0) chunk->status = walk::kNothingMatched;
   if (s->writer.errorCode != 0) chunk->errorCode = s->writer.errorCode;
   return Finish(r, status);
 }

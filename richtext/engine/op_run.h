@@ -34,7 +34,7 @@ Status WalkRecords(OperationState* state);
 // A rewriting run's tail: every record from copyFrom on, unchanged.
 Status CopyTailRecords(OperationState* state);
 // Steps of the run from the walk on: the walk, the tail copy, the end of
-// records (546) as success, and a target still open closed with
+// records (walk::kEnd) as success, and a target still open closed with
 // InsertElementsAfter on the item's text-run header template.
 Status RunWalk(OperationState* state);
 // The per-thread signature of the last record met; returns the old value.

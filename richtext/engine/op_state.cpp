@@ -11,7 +11,8 @@ namespace vorta {
 const char kEmptySortKey[] = "";
 
 OperationState* CreateOperationState(KeldoSession* session) {
-  void* memory = KeldoAllocate(session, __LINE__, "rtproc", sizeof(OperationState), 1);
+  // Not cleared here: the state's value-initialisation clears it.
+  void* memory = KeldoAllocate(session, __LINE__, "rtproc", sizeof(OperationState), 0);
   if (memory == nullptr) return nullptr;
   auto* state = new (memory) OperationState();
   state->session = session;

@@ -23,7 +23,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/sortkeys.h"
 #include "platform/core/ids.h"
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/para/pab_lookup.h"
@@ -37,13 +37,6 @@ struct KeldoSession;
 class KeldoRTChunk;
 struct ItemBase;
 struct SavedWalk;
-
-// Engine statuses (beside the record layer's, richtext/records/record_chain.h).
-constexpr Status kStatusEndOfRecords = 546;   // the answer is found or the records ended
-constexpr Status kStatusStopped = 257;        // interrupted, invalid record, missing record or name
-constexpr Status kStatusMissing = 1028;       // a missing chunk, argument or element
-constexpr Status kStatusNothingToSort = 1026;
-constexpr std::uint16_t kChunkNothingRewritten = 1298;  // chunk status word after a read
 
 constexpr std::uint32_t kMaxBeginDepth = 100;
 constexpr std::uint32_t kScratchRecordSize = 4096;

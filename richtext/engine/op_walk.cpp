@@ -98,13 +98,13 @@ std::uint16_t SwapLastRecordSignature(std::uint16_t value) {
 }
 
 Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
-  if (state == nullptr || state->current == nullptr) return kStatusMissing;
+  if (state == nullptr || state->current == nullptr) return lib::kMissing;
   state->recordHandled() = 0;
   ++state->recordNumber;
 
   if (state->recordNumber % 100 == 1 && UserBreakCheck != nullptr && UserBreakCheck()) {
     LogMessage("VORTA: Interrupted by user!");
-    return kStatusStopped;
+    return lib::kInvalid;
   }
 
   state->handledRecord = state->recordNumber;
@@ -145,7 +145,7 @@ Status WalkRecords(OperationState* state) {
     if (length == 0) return 0;
     if (state->modifies != 0 && (length > kLongestRecord || signature < kLowestSignature)) {
       LogInvalidRecord(state, signature, length);
-      return kStatusStopped;
+      return lib::kInvalid;
     }
     RecordWriter& writer = state->writer;
     if (state->modifies == 0 && IsTableBeginSignature(signature) && writer.tableDepth < kReadTableDepthLimit)

@@ -4,52 +4,57 @@
 
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_processor.h"
+#include "richtext/engine/popup_text.h"
 
 namespace vorta {
 
-Status BuildSectionRecords(OperationState*, const char*, std::uint32_t) { return kStatusOperationNotBuilt; }
+Status AddPopupText(const char*, const char*, const char*, OperationState*, std::uint32_t) {
+  return lib::kNotBuilt;
+}
+Status AppendHotspotEnd(OperationState*, std::uint16_t, std::uint32_t) { return lib::kNotBuilt; }
+Status BuildSectionRecords(OperationState*, const char*, std::uint32_t) { return lib::kNotBuilt; }
 Status BuildLayerRecords(std::uint16_t, OperationState*, const char*, const char*) {
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
 Status BuildGraphicRecords(std::uint16_t, std::uint16_t, const char*, const char*, std::uint32_t, OperationState*,
                            std::uint16_t, std::uint16_t, const char*, const char*, const char*, const char*,
                            const char*) {
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
 Status BuildLinkedImageRecords(std::uint16_t, const char*, const char*, OperationState*) {
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
 Status BuildButtonRecords(std::uint16_t, std::uint32_t, const char*, std::uint16_t, const char*, OperationState*) {
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
 Status BuildFieldEvents(const char*, const char*, std::uint32_t, const char*, OperationState*) {
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
 Status BeginDocLinkHotspot(const char*, std::uint32_t, OperationState*, std::uint32_t) {
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
-Status AppendDocLinkHotspot(const char*, std::uint32_t, OperationState*) { return kStatusOperationNotBuilt; }
+Status AppendDocLinkHotspot(const char*, std::uint32_t, OperationState*) { return lib::kNotBuilt; }
 Status BuildAttachmentHotspot(const char*, const char*, const char*, std::uint32_t, const char*, OperationState*) {
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
 Status BuildImageMapRecords(const char*, const char*, const char*, const char*, const char*, std::uint32_t,
                             std::uint32_t, const char*, OperationState*) {
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
-Status InsertBodyFromNote(KeldoRTChunk*, OperationState*, std::uint32_t) { return kStatusOperationNotBuilt; }
+Status InsertBodyFromNote(KeldoRTChunk*, OperationState*, std::uint32_t) { return lib::kNotBuilt; }
 
-Status ImportHtmlFileToRichText(const char*, const char*, OperationState*) { return kStatusOperationNotBuilt; }
+Status ImportHtmlFileToRichText(const char*, const char*, OperationState*) { return lib::kNotBuilt; }
 Status ImportHtmlTextToRichText(const char*, std::uint32_t, const char*, OperationState*) {
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
-Status ImportHtmlItemToRichText(ItemBase*, const char*, OperationState*) { return kStatusOperationNotBuilt; }
+Status ImportHtmlItemToRichText(ItemBase*, const char*, OperationState*) { return lib::kNotBuilt; }
 
 Status ConvertImageFileToRecords(const char*, std::uint16_t, OperationState*, const char*) {
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
-Status ImportTextFileAsRichText(const char*, std::uint32_t, OperationState*) { return kStatusOperationNotBuilt; }
+Status ImportTextFileAsRichText(const char*, std::uint32_t, OperationState*) { return lib::kNotBuilt; }
 // No filter can be found while the filters are not built; the caller then
-// takes the CD-file path or fails with 1028.
+// takes the CD-file path or fails with lib::kMissing.
 std::uint32_t FindConversionFilter(KeldoSession*, const char*, char* moduleName, std::size_t moduleCapacity,
                                    char* entryName, std::size_t entryCapacity) {
   if (moduleName != nullptr && moduleCapacity > 0) moduleName[0] = '\0';
@@ -59,22 +64,22 @@ std::uint32_t FindConversionFilter(KeldoSession*, const char*, char* moduleName,
 Status ConvertImageWithImportFilter(OperationState*, const char*, const char*, const char*, char* outFile,
                                     std::size_t outCapacity, std::uint32_t, const char*) {
   if (outFile != nullptr && outCapacity > 0) outFile[0] = '\0';
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
 Status GetAttachmentStoredName(NoteHandle, const char*, char* out, std::size_t capacity) {
   if (out != nullptr && capacity > 0) out[0] = '\0';
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
 Status ReadPackageEntry(KeldoSession*, const char*, std::uint8_t** data, std::uint32_t* size) {
   if (data != nullptr) *data = nullptr;
   if (size != nullptr) *size = 0;
-  return kStatusOperationNotBuilt;
+  return lib::kNotBuilt;
 }
 
 // Boundary steps that need the chunk's QueryLinkData event or the HTML
 // renderer, neither of which is built yet.
-Status MakeLinkByDataBefore(const BoundaryAt&, OperationState*) { return kStatusOperationNotBuilt; }
-Status GenerateXmlAfter(const BoundaryAt&, OperationState*) { return kStatusOperationNotBuilt; }
-Status RenderDocumentAfter(const BoundaryAt&, OperationState*) { return kStatusOperationNotBuilt; }
+Status MakeLinkByDataBefore(const BoundaryAt&, OperationState*) { return lib::kNotBuilt; }
+Status GenerateXmlAfter(const BoundaryAt&, OperationState*) { return lib::kNotBuilt; }
+Status RenderDocumentAfter(const BoundaryAt&, OperationState*) { return lib::kNotBuilt; }
 
 }  // namespace vorta

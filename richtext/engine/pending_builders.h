@@ -2,7 +2,7 @@
 // are not built yet: sections, layers, graphics, hotspots and buttons,
 // fields, links, attachments, image maps, file and HTML import, and the
 // body insertion. Each has the signature its callers use and fails with
-// kStatusOperationNotBuilt until it is built, so no insertion reports an
+// lib::kNotBuilt until it is built, so no insertion reports an
 // element it did not write.
 #pragma once
 

@@ -123,7 +123,7 @@ std::uint8_t* Rebuild(ProcessorFrame& frame, std::uint32_t prefix, const std::st
   const std::uint8_t* old = frame.record;
   std::uint8_t* record = AllocateFrameRecord(frame, even);
   if (record == nullptr) {
-    *status = kStatusNoMemory;
+    *status = lib::kNoMemory;
     return nullptr;
   }
   std::memcpy(record, old, prefix);

@@ -2,6 +2,7 @@
 #include "richtext/engine/replace_where.h"
 
 #include <cstring>
+#include "foundation/base/status.h"
 
 namespace vorta {
 
@@ -35,7 +36,7 @@ Status ReplaceWhereFlags(const char* filter, std::uint32_t* flags) {
         named = true;
       }
     }
-    if (!named) status = 1028;
+    if (!named) status = lib::kMissing;
   }
   if (flags != nullptr) *flags = bits;
   return status;

@@ -18,7 +18,7 @@ constexpr std::uint32_t kReplaceEverywhere = 31;     // "EVERYTHING"
 // Reads a filter: each keyword found in it (case counts) adds its bits;
 // "TEXT" counts only where it first occurs at the start or not after an
 // "N", so the one inside "NONTEXT" does not. A null or empty filter is
-// text runs alone. 0, or 1028 (flags 0) when a non-empty filter names no
+// text runs alone. 0, or lib::kMissing (flags 0) when a non-empty filter names no
 // keyword at all, so that the caller refuses it instead of replacing
 // nothing.
 Status ReplaceWhereFlags(const char* filter, std::uint32_t* flags);

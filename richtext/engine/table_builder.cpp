@@ -119,7 +119,7 @@ Status CheckTableName(const TableBuild& b) {
   if (name.size() <= kTableNameMax) return 0;
   LogMessage(0, "VORTA: Table name of %zu characters is longer than %zu. Operation failed!", name.size(),
              kTableNameMax);
-  return kStatusTableTooLarge;
+  return lib::kRefused;
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ Status AppendTableHideFormula(TableBuild& b, std::uint16_t id) {
   const std::uint32_t length = (kHideFormulaFixed + b.hideFormulaLength + 1u) & ~1u;
   TrackedBlock block(b.session, length);
   std::uint8_t* record = block.data();
-  if (record == nullptr) return kStatusTableNoMemory;
+  if (record == nullptr) return lib::kNoMemory;
   std::memset(record, 0, length);
   PutU16(record, 0, SigPabHideFormula);
   PutU16(record, 2, static_cast<std::uint16_t>(length));
@@ -167,20 +167,20 @@ std::uint32_t GetTableHideFormulaFlag() { return TableHideFormulaFlag; }
 void SetTableHideFormulaFlag(std::uint32_t value) { TableHideFormulaFlag = value; }
 
 Status BuildTableRecords(std::uint16_t columnCount, std::uint16_t rowCount, OperationState* state) {
-  if (state == nullptr || state->session == nullptr) return kStatusTableBadSize;
+  if (state == nullptr || state->session == nullptr) return lib::kMissing;
   if (columnCount < 1 || columnCount > kTableMaxColumns || rowCount < 1 || rowCount > kTableMaxRows) {
     LogMessage(0, "VORTA: A table has 1 to %u rows and 1 to %u columns, not %u rows and %u columns.",
                kTableMaxRows, kTableMaxColumns, rowCount, columnCount);
-    return kStatusTableBadSize;
+    return lib::kMissing;
   }
   TableBuild b;
   b.state = state;
   b.session = state->session;
   b.writer = &state->writer;
   b.item = state->item != nullptr ? state->item : state->writer.item;
-  if (b.item == nullptr || b.item->state == nullptr) return kStatusTableBadSize;
+  if (b.item == nullptr || b.item->state == nullptr) return lib::kMissing;
   const ChunkSessionState* chunkSession = ChunkSessionOf(b.session);
-  if (chunkSession == nullptr) return kStatusTableNoMemory;
+  if (chunkSession == nullptr) return lib::kNoMemory;
   b.layout = &chunkSession->tableLayout;
   b.options = state->text1 != nullptr && state->text1[0] != '\0' ? state->text1 : nullptr;
   b.columns = columnCount;
@@ -195,7 +195,7 @@ Status BuildTableRecords(std::uint16_t columnCount, std::uint16_t rowCount, Oper
 
   if (Status s = AppendRecord(kParagraph, SigParagraph, sizeof kParagraph, b.writer); s != 0) return s;
   TrackedBlock scratch(b.session, kTableScratchSize);
-  if (scratch.data() == nullptr) return kStatusTableNoMemory;
+  if (scratch.data() == nullptr) return lib::kNoMemory;
 
   b.baseId = FindBaseId(b);
   if (b.options != nullptr) {

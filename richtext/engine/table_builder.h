@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 
 namespace vorta {
 
@@ -29,11 +29,6 @@ constexpr std::uint16_t kTableMaxColumns = 64;
 constexpr std::size_t kTableNameMax = 4047;  // the 4,096-byte scratch less the 48-byte fixed part, even
 constexpr std::size_t kTableLabelMax = 127;  // tab labels and row names
 
-// Table builder statuses besides the writer's.
-constexpr Status kStatusTableNoMemory = 263;   // the scratch block could not be had
-constexpr Status kStatusTableBadSize = 1028;   // rows or columns out of range, no state or writer
-constexpr Status kStatusTableTooLarge = 1027;  // a value does not fit its record
-
 // The per-thread switches of the table method, for callers that set them
 // around a run (AppendViewAsTable clears the hide formula switch).
 std::uint32_t GetTableFitFlag();
@@ -41,8 +36,8 @@ void SetTableFitFlag(std::uint32_t value);
 std::uint32_t GetTableHideFormulaFlag();
 void SetTableHideFormulaFlag(std::uint32_t value);
 
-// Builds the table: columnCount 1 to 64, rowCount 1 to 255. 0, 263 without
-// scratch memory, 1028 for counts out of range or a missing state, 1027 for
+// Builds the table: columnCount 1 to 64, rowCount 1 to 255. 0, lib::kNoMemory without
+// scratch memory, lib::kMissing for counts out of range or a missing state, lib::kRefused for
 // a value too large for its record, or the first failing writer status
 // (the build stops there).
 Status BuildTableRecords(std::uint16_t columnCount, std::uint16_t rowCount, OperationState* state);

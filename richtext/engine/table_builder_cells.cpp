@@ -202,7 +202,7 @@ Status WriteTableCells(TableBuild& b, const std::uint8_t* cellTemplate) {
       const std::uint32_t right = x + width;
       if (right > 0xFFFF) {
         LogMessage(0, "VORTA: Table of %lu twips is too wide. Operation failed!", static_cast<unsigned long>(right));
-        return kStatusTableTooLarge;
+        return lib::kRefused;
       }
       std::uint8_t cell[kCellRecordSize];
       std::memcpy(cell, cellTemplate, kCellRecordSize);

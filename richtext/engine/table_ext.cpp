@@ -48,11 +48,11 @@ Status AppendBorderImage(KeldoSession* session, RecordWriter* writer, const char
   length += length & 1;
   if (length > kMaxAppendRecord || n > 0xFFFF || s > 0xFFFF || p > 0xFFFF) {
     LogMessage(0, "VORTA: Border image reference of %zu bytes is too long. Operation failed!", length);
-    return kStatusTableTooLarge;
+    return lib::kRefused;
   }
   TrackedBlock block(session, static_cast<std::uint32_t>(length));
   std::uint8_t* record = block.data();
-  if (record == nullptr) return kStatusTableNoMemory;
+  if (record == nullptr) return lib::kNoMemory;
   std::memset(record, 0, length);
   PutU16(record, 0, SigBorderImage);
   PutU16(record, 2, static_cast<std::uint16_t>(length));
@@ -99,7 +99,7 @@ Status AppendHtmlAttributeRecord(KeldoSession* session, RecordWriter* writer, st
   constexpr std::uint32_t kRoom = html_attr::kFixedSize + html_attr::kCount * (kOptionValueMax + 1) + 2;
   TrackedBlock block(session, kRoom);
   std::uint8_t* record = block.data();
-  if (record == nullptr) return kStatusTableNoMemory;
+  if (record == nullptr) return lib::kNoMemory;
   std::memset(record, 0, html_attr::kFixedSize);
   PutU16(record, 0, signature);
   PutU16(record, html_attr::kLength, html_attr::kFixedSize);
@@ -114,7 +114,7 @@ Status AppendHtmlAttributeRecord(KeldoSession* session, RecordWriter* writer, st
 Status WriteTableExtensionGroup(std::uint16_t columnCount, std::uint16_t rowCount, OperationState* state,
                                 std::uint16_t* leftMargin, std::uint8_t* scratch, std::size_t scratchSize) {
   if (state == nullptr || leftMargin == nullptr || scratch == nullptr || scratchSize < kTableScratchSize)
-    return kStatusTableBadSize;
+    return lib::kMissing;
   const char* options = state->text1 != nullptr && state->text1[0] != '\0' ? state->text1 : nullptr;
   if (options == nullptr) return 0;
   KeldoSession* session = state->session;

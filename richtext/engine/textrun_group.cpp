@@ -17,7 +17,7 @@
 #include "richtext/engine/record_kinds.h"
 #include "richtext/engine/textrun_search.h"
 #include "richtext/records/chain/item_state.h"
-#include "richtext/records/scan/pending_scan.h"
+#include "richtext/records/chain/chunk_hooks.h"
 
 namespace vorta {
 
@@ -394,9 +394,9 @@ bool RewriteMatches(const TextGroup& g, const GroupFont& f, OperationState* stat
 // The processor has dropped the head record (length 0); everything of the
 // group is written here.
 Status RewriteTextRunGroup(ProcessorFrame&, OperationState* state) {
-  if (state == nullptr || state->current == nullptr) return kStatusStopped;
+  if (state == nullptr || state->current == nullptr) return lib::kInvalid;
   const TextGroup g = CollectTextGroup(state->current);
-  if (g.run == nullptr) return kStatusStopped;
+  if (g.run == nullptr) return lib::kInvalid;
   const GroupFont f = ReadGroupFont(g);
 
   Status status = 0;

@@ -7,6 +7,7 @@
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "platform/store/item.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
@@ -18,7 +19,6 @@ namespace vorta {
 namespace {
 
 constexpr std::uint16_t kNameCap = 33;  // 32 characters and the NUL
-constexpr Status kStatusNoMoreItems = 546;
 constexpr char kDefaultAction[] = "ProcessBackend";
 
 NoteHandle HandleArgument(LsxMethodCall* call) {
@@ -31,7 +31,7 @@ NoteHandle HandleArgument(LsxMethodCall* call) {
 }
 
 // The names of the note's rich-text fields that take part, each once, in
-// note order. Answers the walk's status (546 counted as 0).
+// note order. Answers the walk's status (walk::kEnd counted as 0).
 Status CollectNames(KeldoSession* session, NoteHandle note, const char* filter, const char* options,
                     std::vector<std::string>* names) {
   BlockId item;
@@ -57,7 +57,7 @@ Status CollectNames(KeldoSession* session, NoteHandle note, const char* filter, 
     status = ItemInfoNext(note, item, nullptr, 0, &next, &type, nullptr, nullptr);
     item = next;
   }
-  return status == kStatusNoMoreItems ? 0 : status;
+  return status == walk::kEnd ? 0 : status;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void BatchBackendMethod(KeldoSession* session, LsxMethodCall* call) {
     item->Release();
     SetBatchItem(session, nullptr);
   }
-  if (skipNote == 0 && processed && !connectFailed && (status == 0 || status == kStatusNoMoreItems)) {
+  if (skipNote == 0 && processed && !connectFailed && (status == 0 || status == walk::kEnd)) {
     if (UpdateItemNote(item) != 0) session->errorCode = script_error::kApiError;
   }
   item->Destroy(1);

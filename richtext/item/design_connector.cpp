@@ -8,6 +8,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "richtext/item/file_resource.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
@@ -44,7 +45,7 @@ Status ConnectBody(LSXBase* object, DesignKind kind, const char* server, const c
     case DesignKind::ImageResource: return ConnectImageResourceItem(item, server, path, name, nullptr);
     case DesignKind::FileResource: return ConnectFileResourceItem(item, server, path, name, nullptr);
   }
-  return kStatusUnknownDesignKind;
+  return lib::kBadTarget;
 }
 
 Status ConnectFileResource(LSXBase* item, const char* server, const char* path, const char* name) {
@@ -55,10 +56,15 @@ bool IsConnected(LSXBase* item) { return ItemOf(item)->isConnected != 0; }
 
 Status UpdateNote(LSXBase* item) { return UpdateItemNote(ItemOf(item)); }
 
-// Graphics (the chunk's AppendGraphic) and file resource content are not
-// built: without them the creation reports the content as not loaded.
+Status StoreFileContent(LSXBase* item, const char* fileType, const char* path) {
+  return StoreFileResourceData(ItemOf(item), fileType, path);
+}
+
+// Graphics (the chunk's AppendGraphic) are not built: without them the
+// creation reports the graphic as not loaded.
 constexpr DesignElementConnector kConnector = {
-    &CreateItem, &ReleaseItem, &ConnectBody, nullptr, &ConnectFileResource, &IsConnected, nullptr, &UpdateNote,
+    &CreateItem,  &ReleaseItem,      &ConnectBody, nullptr, &ConnectFileResource,
+    &IsConnected, &StoreFileContent, &UpdateNote,
 };
 
 }  // namespace
@@ -104,10 +110,10 @@ std::string XspDesignName(const char* name) {
 
 Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                          const char* copyName, const char* pattern, const char* itemName) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   SetItemText(item->server, server != nullptr ? server : "");
   SetItemText(item->filePath, path != nullptr ? path : "");
-  if (!TakeDesignItemName(item, itemName)) return kStatusBadRequest;
+  if (!TakeDesignItemName(item, itemName)) return lib::kInvalid;
   item->state->handlesBorrowed = 0;
   item->lastStatus = OpenDatabaseAndDesignElement(item->ItemBase::session, item->server, item->filePath,
                                                   item->noteId, name, pattern, CopyNameOrNull(copyName),
@@ -119,10 +125,10 @@ Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path
 
 Status ConnectDesignItemInDatabase(KeldoRTItem* item, DbHandle db, const char* name, const char* copyName,
                                    const char* pattern, const char* itemName) {
-  if (item == nullptr || item->state == nullptr || db == 0) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr || db == 0) return lib::kInvalid;
   // An item holds one database: a note of another one is refused.
-  if (item->dbHandle != 0 && item->dbHandle != db) return kStatusBadRequest;
-  if (!TakeDesignItemName(item, itemName)) return kStatusBadRequest;
+  if (item->dbHandle != 0 && item->dbHandle != db) return lib::kInvalid;
+  if (!TakeDesignItemName(item, itemName)) return lib::kInvalid;
   // Without a database of its own the item takes a handle of its own on
   // the caller's, so that closing it leaves the caller's open.
   DbHandle own = item->dbHandle;

@@ -52,7 +52,7 @@ std::size_t ReadFormulaItemText(const KeldoRTItem* item, const char* name, char*
 }
 
 Status WriteFormulaItem(KeldoRTItem* item, const char* name, const char* text, std::uint16_t length) {
-  if (item == nullptr || item->noteHandle == 0 || name == nullptr) return kStatusNoNoteHandle;
+  if (item == nullptr || item->noteHandle == 0 || name == nullptr) return lib::kBadTarget;
   const auto nameLength = static_cast<std::uint16_t>(std::strlen(name));
   if (length == 0) {
     const Status removed = ItemDelete(item->noteHandle, name, nameLength);
@@ -73,7 +73,7 @@ Status WriteFormulaItem(KeldoRTItem* item, const char* name, const char* text, s
     LogMessage(message);
     LogMessage(status, "%s", message);
     item->errorToRaise = script_error::kArgumentInvalid;
-    return kStatusFormulaRefused;
+    return lib::kInvalid;
   }
   const void* bytes = MemLock(compiled);
   Status written = st::kNoMemory;

@@ -5,13 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 
 namespace vorta {
 
 class KeldoRTItem;
-
-constexpr Status kStatusFormulaRefused = 257;
 
 // The formula text of the first item `name` of the item's note, NUL-ended in
 // `out` (cut to capacity - 1 bytes); its length. 0 and the empty text when
@@ -21,7 +19,7 @@ std::size_t ReadFormulaItemText(const KeldoRTItem* item, const char* name, char*
 
 // Replaces the items `name` of the item's note by the compiled `text`; an
 // empty text removes them. A text that does not compile leaves the items,
-// shows the compile message, sets errorToRaise 20017 and answers 257;
+// shows the compile message, sets errorToRaise 20017 and answers lib::kInvalid;
 // otherwise the status of the write.
 Status WriteFormulaItem(KeldoRTItem* item, const char* name, const char* text, std::uint16_t length);
 

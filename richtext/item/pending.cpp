@@ -1,4 +1,5 @@
 // Stand-ins for entries of subsystems that are not built yet.
+#include "foundation/base/status.h"
 #include "richtext/item/pending.h"
 
 #include "platform/core/log.h"
@@ -8,9 +9,9 @@ namespace vorta {
 // No MIME converter yet: the item stays MIME and the caller is told.
 Status ConvertFromMIMEBackend(KeldoRTItem*, NoteHandle, const char* fieldName, const char*, std::uint32_t,
                               const char*, std::uint32_t) {
-  LogMessage(st::kNotSupported, "Cannot convert MIME item %s: MIME conversion is not available",
+  LogMessage(lib::kNotBuilt, "Cannot convert MIME item %s: MIME conversion is not available",
              fieldName != nullptr ? fieldName : "");
-  return st::kNotSupported;
+  return lib::kNotBuilt;
 }
 
 // No MIME reader yet: no text, and the caller learns why.
@@ -18,16 +19,16 @@ Status ReadMimeTextPart(NoteHandle, const char* itemName, const char* contentTyp
                         std::uint32_t intoCallerBuffer, char** text, std::uint32_t* length, std::uint32_t*) {
   if (text != nullptr && intoCallerBuffer == 0) *text = nullptr;
   if (length != nullptr) *length = 0;
-  LogMessage(st::kNotSupported, "Cannot read the %s part of MIME item %s: MIME reading is not available",
+  LogMessage(lib::kNotBuilt, "Cannot read the %s part of MIME item %s: MIME reading is not available",
              contentType != nullptr ? contentType : "", itemName != nullptr ? itemName : "");
-  return st::kNotSupported;
+  return lib::kNotBuilt;
 }
 
 namespace {
 // Every entry below answers this: the subsystem that owns it is not built.
 Status NotBuilt(const char* what) {
-  LogMessage(st::kNotSupported, "%s is not available", what);
-  return st::kNotSupported;
+  LogMessage(lib::kNotBuilt, "%s is not available", what);
+  return lib::kNotBuilt;
 }
 }  // namespace
 
@@ -47,9 +48,9 @@ Status ScanItemForOleObjects(KeldoRTItem*, KeldoRTItem*, std::uint32_t, std::uin
 }
 
 Status CreateMimeFromMailFile(KeldoSession*, DbHandle, NoteHandle, const char* fileName) {
-  LogMessage(st::kNotSupported, "Cannot import mail file %s: mail import is not available",
+  LogMessage(lib::kNotBuilt, "Cannot import mail file %s: mail import is not available",
              fileName != nullptr ? fileName : "");
-  return st::kNotSupported;
+  return lib::kNotBuilt;
 }
 
 Status ImportXPageDependencies(KeldoSession*, DbHandle, DbHandle, NoteId, const char*) {

@@ -24,7 +24,7 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle note, const char* fi
 // part it tries "text/plain" once. With `intoCallerBuffer` 1 the text goes
 // into the buffer *text points at; with 0 *text receives a malloc'd buffer
 // that the caller frees. 0 also when the note has no such item (no text);
-// 1028 when the item is not MIME or no part matched.
+// lib::kMissing when the item is not MIME or no part matched.
 Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* contentType, std::uint32_t partMode,
                         std::uint32_t intoCallerBuffer, char** text, std::uint32_t* length, std::uint32_t* further);
 

@@ -183,8 +183,8 @@ std::uint32_t SetTextPropertyByName(KeldoRTItem* item, const char* name, const c
     for (const Descriptor& row : kDescriptors) {
       if (!row.optionFlag) continue;
       const std::string option = std::string(row.name) + "=";
-      char value[kOptionShortMax + 1] = {};
-      if (GetOptionValue(name, option.c_str(), value, kOptionShortMax) != 0) {
+      char value[kOptionValueMax + 1] = {};
+      if (GetOptionValue(name, option.c_str(), value, kOptionValueMax) != 0) {
         SetTextRow(item, row, value, static_cast<std::uint16_t>(std::strlen(value)));
       }
     }

@@ -10,19 +10,24 @@
 #include "platform/core/log.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "richtext/item/arg_slots.h"
+#include "richtext/records/scan/item_reset.h"
 #include "richtext/item/method_counter.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitem_define.h"
+#include "richtext/item/rtitem_header.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
+#include "richtext/item/stored_form.h"
+#include "richtext/item/style_mappings.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/style_mapping_lists.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
+#include "script/arg_slots.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
 
@@ -56,6 +61,8 @@ struct MethodRow {
 };
 
 void Commit2118(KeldoRTItem* item, LsxMethodCall*) { CommitMethod(item); }
+void SetFooter2114(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(item, call, kFooterSelector); }
+void SetHeader2115(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(item, call, kHeaderSelector); }
 
 constexpr std::uint8_t kDesignConnect = kCounted | kResetFirst;
 
@@ -71,13 +78,19 @@ constexpr MethodRow kMethods[] = {
     {2110, kConnected, &DefineFontMethod},
     {2111, kConnected, &DefinePropertyMethod},
     {2113, kConnected, &SaveMethod},
+    {2114, kConnected, &SetFooter2114},
+    {2115, kConnected, &SetHeader2115},
     {2116, kDesignConnect, &ConnectDesignElementMethod},
     {2117, kDesignConnect, &ConnectDesignElementMethod},
     {2118, 0, &Commit2118},
     {2119, kDesignConnect, &ConnectDesignElementMethod},
+    {2120, 0, &ClearStyleMappingsMethod},
+    {2121, 0, &SetStyleMappingMethod},
     {2122, kDesignConnect, &ConnectDesignElementMethod},
     {2124, kCounted | kResetFirst, &CreateMimeMethod},
     {2125, kCounted | kResetFirst, &CreateMimeBackendMethod},
+    {2126, kCounted, &StoreFormMethod},
+    {2127, kCounted, &UnstoreFormMethod},
     {2131, kDesignConnect, &ConnectDesignElementMethod},
     {2137, kDesignConnect, &ConnectDesignElementMethod},
     {2138, kDesignConnect, &ConnectDesignElementMethod},
@@ -106,7 +119,7 @@ KeldoRTItem::KeldoRTItem(KeldoSession* owner, LsxMethodCall*)
   ItemBase::session = owner;
   state = new (std::nothrow) ItemStateBlock();
   if (state == nullptr) {
-    setConstructionStatus(rst::kNoMemory);
+    setConstructionStatus(lib::kNoMemory);
     return;
   }
   state->defaultText[0] = 0x85;
@@ -173,10 +186,10 @@ KeldoRTItem::~KeldoRTItem() {
 
 Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
   errorToRaise = 0;
-  if (call == nullptr) return kStatusNotDispatched;
+  if (call == nullptr) return lib::kNotDispatched;
   const MethodRow* row = FindMethod(call->memberId);
   // Members not built yet, and the ids without a body.
-  if (row == nullptr) return kStatusNotDispatched;
+  if (row == nullptr) return lib::kNotDispatched;
   const std::uint8_t marks = row->marks;
   MethodBody body = row->body;
   if ((marks & kCounted) != 0) CountMethodCall(ItemBase::session);

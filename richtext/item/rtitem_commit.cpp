@@ -11,13 +11,13 @@
 #include "foundation/base/session.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_replace.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/write_back.h"
+#include "script/arg_slots.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -59,12 +59,12 @@ void CommitMethod(KeldoRTItem* item) {
   const Status status = Commit(item);
   if (status != 0) {
     item->lastStatus = status;
-    item->errorToRaise = status == rst::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;
+    item->errorToRaise = status == lib::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;
   }
 }
 
 Status UpdateItemNote(KeldoRTItem* item) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   const bool waiting = WriteBackWaiting(item);
   if ((item->cacheRecords == 1 && item->state->records != nullptr) || waiting) {
     // A chain kept between runs stays in memory after its write-back.
@@ -88,7 +88,7 @@ void SaveMethod(KeldoRTItem* item, LsxMethodCall*) {
   const Status status = UpdateItemNote(item);
   item->lastStatus = status;
   if (status != 0) {
-    item->errorToRaise = status == rst::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;
+    item->errorToRaise = status == lib::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;
   }
 }
 
@@ -97,7 +97,7 @@ Status CreateBlankRichTextItem(KeldoRTItem* item) { return CreateRichTextItemWit
 Status CreateRichTextItemWithText(KeldoRTItem* item, const char* text, std::uint32_t length) {
   if (item == nullptr || item->state == nullptr || item->noteHandle == 0 || item->fieldName == nullptr ||
       (text == nullptr && length != 0)) {
-    return kStatusBadRequest;
+    return lib::kInvalid;
   }
   // Runs of at most kTextRunLimit bytes, each padded to an even length.
   std::uint32_t runsSize = 0;

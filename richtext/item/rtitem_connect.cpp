@@ -10,14 +10,14 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/rtchunk.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
+#include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/records/chain/record_chain.h"
+#include "script/arg_slots.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -71,7 +71,7 @@ bool RecordServiceName(KeldoRTItem* item, const char* name) {
 // Step 6 of the service connects: the result, and the default chunk.
 Status FinishService(KeldoRTItem* item) {
   if (item->lastStatus != 0) return item->lastStatus;
-  if (item->errorToRaise != 0) return kStatusBadRequest;
+  if (item->errorToRaise != 0) return lib::kInvalid;
   // A reset leaves the old default chunk cut loose: it serves the new
   // connection rather than a second one being made beside it.
   EnsureDefaultChunk(item);
@@ -185,9 +185,9 @@ void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
 }
 
 Status ConnectItemToNote(KeldoRTItem* item, NoteHandle note, const char* fieldName, std::uint16_t create) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   RecordBorrowedNote(item, note);
-  if (!RecordServiceName(item, fieldName)) return kStatusBadRequest;
+  if (!RecordServiceName(item, fieldName)) return lib::kInvalid;
   item->state->containerType = kContainerRichText;
   item->isConnected = 0;
   if (ItemExists(item->noteHandle, item->fieldName)) {
@@ -229,9 +229,9 @@ Status ConnectItemToNote(KeldoRTItem* item, NoteHandle note, const char* fieldNa
 
 Status ConnectOrCreateRichTextItem(KeldoRTItem* item, NoteHandle note, const char* fieldName,
                                    std::uint16_t replace) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   RecordBorrowedNote(item, note);
-  if (!RecordServiceName(item, fieldName)) return kStatusBadRequest;
+  if (!RecordServiceName(item, fieldName)) return lib::kInvalid;
   item->state->containerType = kContainerRichText;
   item->isConnected = 0;
   if (replace != 0 || !ItemExists(item->noteHandle, item->fieldName)) (void)CreateBlankRichTextItem(item);
@@ -240,9 +240,9 @@ Status ConnectOrCreateRichTextItem(KeldoRTItem* item, NoteHandle note, const cha
 }
 
 Status ConnectMimeItem(KeldoRTItem* item, NoteHandle note, const char* fieldName) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   RecordBorrowedNote(item, note);
-  if (!RecordServiceName(item, fieldName)) return kStatusBadRequest;
+  if (!RecordServiceName(item, fieldName)) return lib::kInvalid;
   item->state->containerType = kContainerMime;
   item->isConnected = 0;
   if (ItemExists(item->noteHandle, item->fieldName)) {
@@ -265,7 +265,7 @@ void ReconnectItem(KeldoRTItem* item) {
   if (item->defaultChunk != nullptr) {
     KeldoRTChunk* chunk = item->defaultChunk;
     item->defaultChunk = nullptr;
-    static_cast<LSXBase*>(chunk)->Destroy(1);
+    if (LSXBase* object = ChunkObject(chunk); object != nullptr) object->Destroy(1);
   }
   item->isConnected = 0;
   if (item->noteHandle == 0 || item->fieldName == nullptr) return;
@@ -280,7 +280,7 @@ void ConnectItemRichTextOrMime(KeldoRTItem* item, KeldoRTItem* source, const cha
   const NoteHandle note = source != nullptr ? source->noteHandle : 0;
   if (note == 0 || fieldName == nullptr) {
     item->isConnected = 0;
-    item->lastStatus = kStatusNoNoteHandle;
+    item->lastStatus = lib::kBadTarget;
     return;
   }
   RecordBorrowedNote(item, note);
@@ -289,7 +289,7 @@ void ConnectItemRichTextOrMime(KeldoRTItem* item, KeldoRTItem* source, const cha
     SetItemText(item->fieldName, fieldName);
   }
   if (item->fieldName == nullptr) {
-    item->lastStatus = rst::kNoMemory;
+    item->lastStatus = lib::kNoMemory;
     return;
   }
   SetItemKind(item, item->fieldName);

@@ -8,24 +8,22 @@
 #include <new>
 
 #include "foundation/base/logging.h"
+#include "foundation/base/status.h"
 #include "foundation/data/database.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/note_fonts.h"
+#include "script/arg_slots.h"
 #include "script/error_table.h"
 
 namespace vorta {
 
 namespace {
-
-constexpr Status kStatusNoCopyTarget = 257;
-constexpr Status kStatusNothingToCopy = 1298;  // the copy found no records: not an error
 
 const LsxValue* Arg(const LsxMethodCall* call, int index) {
   return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
@@ -95,7 +93,7 @@ bool TakeExistingField(KeldoRTItem* target, bool overwrite) {
 // The copy, and what the script learns of a failure.
 Status RunCopy(KeldoRTItem* item, KeldoRTItem* target, bool shared) {
   Status status = CurrentItemHooks().scanItemForOleObjects(item, target, shared ? 1 : 0, 0);
-  if (status == kStatusNothingToCopy) status = 0;
+  if (status == walk::kNothingMatched) status = 0;
   if (status != 0) {
     item->lastStatus = status;
     if (item->errorToRaise == 0) item->errorToRaise = script_error::kApiError;
@@ -318,17 +316,17 @@ void CreateMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
 }
 
 Status CopyItemToNote(KeldoRTItem* source, NoteHandle note, const char* fieldName, std::uint16_t replace) {
-  if (source == nullptr || note == 0 || Empty(fieldName)) return kStatusNotFound;
+  if (source == nullptr || note == 0 || Empty(fieldName)) return lib::kMissing;
   const bool existed = ItemExists(note, fieldName);
   // Without the replace flag an existing item stays as it is.
   if (existed && replace == 0) return 0;
   KeldoRTItem* target = NewItemObject(source);
-  if (target == nullptr) return kStatusNoCopyTarget;
+  if (target == nullptr) return lib::kInvalid;
   Status status = ConnectOrCreateRichTextItem(target, note, fieldName, 0);
   if (status == 0) {
     const bool shared = target->dbHandle == source->dbHandle && target->noteHandle == source->noteHandle;
     status = CurrentItemHooks().scanItemForOleObjects(source, target, shared ? 1 : 0, 0);
-    if (status == kStatusNothingToCopy) {
+    if (status == walk::kNothingMatched) {
       status = 0;
     } else if (status == 0) {
       target->modified = 1;
@@ -340,18 +338,18 @@ Status CopyItemToNote(KeldoRTItem* source, NoteHandle note, const char* fieldNam
 }
 
 Status CopyItemFromOtherNote(KeldoRTItem* item, NoteHandle note, const char* fieldName, std::uint32_t) {
-  if (item == nullptr || note == 0 || Empty(fieldName)) return kStatusNotFound;
+  if (item == nullptr || note == 0 || Empty(fieldName)) return lib::kMissing;
   KeldoRTItem* source = NewItemObject(item);
-  if (source == nullptr) return kStatusNoCopyTarget;
+  if (source == nullptr) return lib::kInvalid;
   (void)ConnectItemToNote(source, note, fieldName, 0);
   if (source->isConnected == 0) {
     DestroyTarget(source, false);
-    return kStatusNoCopyTarget;
+    return lib::kInvalid;
   }
   // One copy replaces the item's field with the source's records.
   const bool shared = source->dbHandle == item->dbHandle && source->noteHandle == item->noteHandle;
   Status status = CurrentItemHooks().scanItemForOleObjects(source, item, shared ? 1 : 0, 0);
-  if (status == kStatusNothingToCopy) status = 0;
+  if (status == walk::kNothingMatched) status = 0;
   DestroyTarget(source, false);
   return status;
 }

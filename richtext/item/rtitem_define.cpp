@@ -6,21 +6,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/base/status.h"
 #include "platform/runtime/lsx.h"
-#include "richtext/chunk/rtchunk.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/note_fonts.h"
+#include "script/arg_slots.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
 
 namespace vorta {
 
 namespace {
-
-constexpr Status kStatusMissingArgument = 1028;
 
 struct FontWord {
   const char* word;
@@ -72,18 +70,15 @@ void DefineChunkMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgString(item, 1);
   // A definition that does not parse (or no memory) gives no chunk and no error.
   if (chunk == nullptr) return;
-  if (IsText(Arg(call, 2)) && chunk->side != nullptr) {
+  if (IsText(Arg(call, 2))) {
     const char* namedType = FillArgSlot(item, 2, Arg(call, 2));
-    if (namedType != nullptr && namedType[0] != '\0') {
-      std::free(chunk->side->namedType);
-      chunk->side->namedType = strdup(namedType);
-    }
+    if (namedType != nullptr && namedType[0] != '\0') SetChunkNamedType(chunk, namedType);
     ReleaseArgString(item, 2);
   }
   if (call->count < 1) return;
   LsxValue* result = LsxTarget(call->args[0]);
   if (result != nullptr) {
-    LsxSetObject(*result, static_cast<LSXBase*>(chunk), GetClassDescriptor(class_number::kChunk));
+    LsxSetObject(*result, ChunkObject(chunk), GetClassDescriptor(class_number::kChunk));
   }
 }
 
@@ -108,7 +103,7 @@ void DefinePropertyMethod(KeldoRTItem* item, LsxMethodCall* call) {
   if (name == nullptr || name[0] == '\0' || definition == nullptr || definition[0] == '\0') {
     // A missing argument, not a platform failure.
     item->errorToRaise = script_error::kArgumentInvalid;
-    item->lastStatus = kStatusMissingArgument;
+    item->lastStatus = lib::kMissing;
   } else {
     ElementSpecClause* list = ParseElementSpec(item->ItemBase::session, nullptr, definition, nullptr);
     if (list != nullptr) {

@@ -7,11 +7,11 @@
 
 #include "foundation/base/options.h"
 #include "foundation/data/database.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
+#include "script/arg_slots.h"
 #include "script/error_table.h"
 
 namespace vorta {

@@ -61,7 +61,7 @@ void ClearTexts(KeldoRTItem* item) {
 
 Status Result(const KeldoRTItem* item) {
   if (item->lastStatus != 0) return item->lastStatus;
-  return item->errorToRaise != 0 ? kStatusBadRequest : 0;
+  return item->errorToRaise != 0 ? lib::kInvalid : 0;
 }
 
 Status OpenById(KeldoRTItem* item) {
@@ -145,7 +145,7 @@ IdTextKind ReadIdText(const char* text, NoteId* noteId, Unid* unid) {
 
 Status ConnectToNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                          const char* fieldName, std::uint16_t create) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   RecordTexts(item, server, path, fieldName);
   item->noteId = noteId;
   OpenById(item);
@@ -154,15 +154,15 @@ Status ConnectToNoteById(KeldoRTItem* item, const char* server, const char* path
 
 Status ConnectToNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
                            const char* fieldName, std::uint16_t create) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   RecordTexts(item, server, path, fieldName);
   if (item->filePath == nullptr) {
     item->errorToRaise = script_error::kNotRichText;
-    return kStatusBadRequest;
+    return lib::kInvalid;
   }
   if (unid == nullptr) {
     ClearTexts(item);
-    return kStatusNotFound;
+    return lib::kMissing;
   }
   OpenByUnid(item, unid);
   return FinishConnect(item, create);
@@ -177,12 +177,12 @@ Status ConnectToNoteByIdText(KeldoRTItem* item, const char* server, const char* 
     case IdTextKind::Unid: return ConnectToNoteByUnid(item, server, path, &unid, fieldName, create);
     case IdTextKind::Refused: break;
   }
-  return kStatusBadIdText;
+  return lib::kNoItem;
 }
 
 Status CreateItemAtNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                             const char* fieldName, std::uint16_t replace) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   RecordTexts(item, server, path, fieldName);
   item->noteId = noteId;
   OpenById(item);
@@ -191,11 +191,11 @@ Status CreateItemAtNoteById(KeldoRTItem* item, const char* server, const char* p
 
 Status CreateItemAtNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
                               const char* fieldName, std::uint16_t replace) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   RecordTexts(item, server, path, fieldName);
   if (unid == nullptr) {
     ClearTexts(item);
-    return kStatusNotFound;
+    return lib::kMissing;
   }
   OpenByUnid(item, unid);
   return FinishCreate(item, replace);
@@ -210,12 +210,12 @@ Status CreateItemAtNoteByIdText(KeldoRTItem* item, const char* server, const cha
     case IdTextKind::Unid: return CreateItemAtNoteByUnid(item, server, path, &unid, fieldName, replace);
     case IdTextKind::Refused: break;
   }
-  return kStatusBadIdText;
+  return lib::kNoItem;
 }
 
 Status OpenItemNoteById(KeldoRTItem* item, const char*, const char* path, NoteId noteId,
                         const char* fieldName) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   if (path == nullptr || path[0] == '\0') return script_error::kNotRichText;
   item->noteId = noteId;
   if (fieldName == nullptr || fieldName[0] == '\0') return script_error::kNotRichText;
@@ -225,11 +225,11 @@ Status OpenItemNoteById(KeldoRTItem* item, const char*, const char* path, NoteId
 
 Status OpenItemNoteByUnid(KeldoRTItem* item, const char*, const char* path, const Unid* unid,
                           const char* fieldName) {
-  if (item == nullptr || item->state == nullptr) return kStatusBadRequest;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   if (path == nullptr || path[0] == '\0') return script_error::kNotRichText;
   if (unid == nullptr) {
     ClearTexts(item);
-    return kStatusNotFound;
+    return lib::kMissing;
   }
   if (fieldName == nullptr || fieldName[0] == '\0') return script_error::kNotRichText;
   OpenByUnid(item, unid);
@@ -245,7 +245,7 @@ Status OpenItemNoteByIdText(KeldoRTItem* item, const char* server, const char* p
     case IdTextKind::Unid: return OpenItemNoteByUnid(item, server, path, &unid, fieldName);
     case IdTextKind::Refused: break;
   }
-  return kStatusBadIdText;
+  return lib::kNoItem;
 }
 
 }  // namespace vorta

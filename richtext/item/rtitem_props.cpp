@@ -13,14 +13,14 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/rtchunk.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/font_names.h"
 #include "richtext/item/formula_items.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/item_props.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
+#include "richtext/records/chain/chunk_hooks.h"
+#include "script/arg_slots.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
 
@@ -98,8 +98,8 @@ void AnswerTheme(KeldoRTItem* item, LsxValue& value) {
 void AnswerEverything(KeldoRTItem* item, LsxValue& value) {
   EnsureDefaultChunk(item);
   KeldoRTChunk* chunk = item->defaultChunk;
-  const bool usable = chunk != nullptr && item->isConnected != 0 && chunk->item == item;
-  LsxSetObject(value, usable ? static_cast<LSXBase*>(chunk) : nullptr, GetClassDescriptor(class_number::kChunk));
+  const bool usable = chunk != nullptr && item->isConnected != 0 && ChunkItem(chunk) == item;
+  LsxSetObject(value, usable ? ChunkObject(chunk) : nullptr, GetClassDescriptor(class_number::kChunk));
 }
 
 bool SetEverything(KeldoRTItem* item, const LsxValue& value) {
@@ -107,15 +107,13 @@ bool SetEverything(KeldoRTItem* item, const LsxValue& value) {
     LsxRaiseError(item, script_error::kPropertyTypeInvalid);
     return false;
   }
-  auto* object = static_cast<LSXBase*>(value.v.object);
-  auto* chunk = object != nullptr && object->classNumber() == class_number::kChunk ? static_cast<KeldoRTChunk*>(object)
-                                                                                    : nullptr;
-  if (chunk == nullptr || chunk->item != item) {
+  KeldoRTChunk* chunk = ObjectChunk(static_cast<LSXBase*>(value.v.object));
+  if (chunk == nullptr || ChunkItem(chunk) != item) {
     LsxRaiseError(item, script_error::kArgumentInvalid);
     return false;
   }
   if (chunk != item->defaultChunk) {
-    if (item->defaultChunk != nullptr) item->defaultChunk->Destroy(1);
+    if (LSXBase* old = ChunkObject(item->defaultChunk); old != nullptr) old->Destroy(1);
     item->defaultChunk = chunk;
   }
   return true;

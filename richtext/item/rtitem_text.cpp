@@ -12,12 +12,12 @@
 #include "platform/runtime/lsx.h"
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
-#include "richtext/item/arg_slots.h"
 #include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/content_walk.h"
 #include "richtext/records/para/item_checksum.h"
+#include "script/arg_slots.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -44,11 +44,11 @@ TextOptions ReadTextOptions(const char* options, bool fileData) {
 }  // namespace
 
 Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, std::uint32_t* length) {
-  if (text == nullptr || length == nullptr) return kStatusBadRequest;
+  if (text == nullptr || length == nullptr) return lib::kInvalid;
   *text = nullptr;
   *length = 0;
   if (item == nullptr || item->state == nullptr || item->noteHandle == 0 || item->fieldName == nullptr) {
-    return kStatusBadRequest;
+    return lib::kInvalid;
   }
   const bool fileData = strcasecmp(item->fieldName, kFileDataName) == 0;
   const TextOptions o = ReadTextOptions(options, fileData);
@@ -145,7 +145,7 @@ void SetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
 }
 
 Status ItemChecksumText(KeldoRTItem* item, char* out, std::uint16_t lengthDigits, std::uint16_t sumDigits) {
-  if (out == nullptr) return kStatusBadRequest;
+  if (out == nullptr) return lib::kInvalid;
   out[0] = '\0';
   if (item == nullptr || item->isConnected == 0 || item->noteHandle == 0 || item->fieldName == nullptr) return 0;
   return FormatItemChecksum(item->noteHandle, item->fieldName, out, lengthDigits, sumDigits);

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/core/ids.h"
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 
 namespace vorta {
 
@@ -18,8 +18,6 @@ class KeldoRTItem;
 struct LsxMethodCall;
 
 constexpr std::size_t kItemTextLimit = 256;  // server, path and field name of the service connects
-constexpr Status kStatusBadIdText = 546;
-constexpr Status kStatusNoNoteHandle = 259;
 constexpr std::uint16_t kConvertedTextLimit = 64830;  // text of a value converted to rich text
 
 // Id text of a script: a note id (hexadecimal, an optional "NT" prefix, or
@@ -27,7 +25,7 @@ constexpr std::uint16_t kConvertedTextLimit = 64830;  // text of a value convert
 enum class IdTextKind : std::uint8_t { NoteId, Unid, Refused };
 IdTextKind ReadIdText(const char* text, NoteId* noteId, Unid* unid);
 
-// Opening by database and id. Results: lastStatus when non-zero, else 257
+// Opening by database and id. Results: lastStatus when non-zero, else lib::kInvalid
 // when a script error was recorded, else 0.
 Status ConnectToNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                          const char* fieldName, std::uint16_t create);

@@ -121,7 +121,7 @@ TEST(Escape, ActOnTextAppends) {
   EXPECT_EQ(testing::NamedText("ActOnText"), "a\\/b&lt;x&gt;");
   EXPECT_EQ(testing::NamedAppends().size(), 2u);
   testing::NamedTextRefuse(true);
-  EXPECT_EQ(AppendJsonEscapedToActOnText(s.get(), "x", "tag"), kStatusNoMemory);
+  EXPECT_EQ(AppendJsonEscapedToActOnText(s.get(), "x", "tag"), lib::kNoMemory);
   testing::NamedTextRefuse(false);
 }
 

@@ -1,6 +1,6 @@
 #include "tests/files/named_text_capture.h"
 
-#include "foundation/base/named_text.h"
+#include "foundation/base/named_buffers.h"
 
 namespace vorta {
 

@@ -347,7 +347,7 @@ TEST_F(DesignCreateTest, UnreadableGraphicIsAnError) {
   g_calls.graphicStatus = st::kIoError;
   Status status = 0;
   EXPECT_EQ(Create("Image Resource", "x.gif", "SourceFile=/missing.gif", &status), nullptr);
-  EXPECT_EQ(status, kStatusGraphicNotLoaded);
+  EXPECT_EQ(status, lib::kGraphicNotLoaded);
   EXPECT_EQ(g_calls.released, 1);
 }
 
@@ -383,11 +383,11 @@ TEST_F(DesignCreateTest, FileResourceContent) {
 TEST_F(DesignCreateTest, Failures) {
   Status status = 0;
   EXPECT_EQ(Create("Outline", "Main", nullptr, &status), nullptr);
-  EXPECT_EQ(status, kStatusUnknownDesignKind);
+  EXPECT_EQ(status, lib::kBadTarget);
   EXPECT_EQ(g_calls.released, 1);
   EXPECT_EQ(CreateDesignElementNote(session(), "form", nullptr, path_.c_str(), "Main", "-U-W",
                                     "$Body", 0, nullptr),
-            kStatusUnknownDesignKind);
+            lib::kBadTarget);
   NoteHandle none = OpenElement("Form", "Main");
   EXPECT_EQ(none, 0u);
 

@@ -130,7 +130,7 @@ TEST_F(ModuleTest, TwoContextsHaveTwoSessionsAndUnloadEndsOnlyItsOwn) {
   EXPECT_EQ(other.Stats().endedObjects, 0u);
   EXPECT_TRUE(itemB.alive());
   // The other context's objects still answer.
-  const CallResult r = other.Call(itemB, "ClearStyleMappings");
+  const CallResult r = other.Call(itemB, "GenerateMIMEForRTItem");
   EXPECT_EQ(r.error.source, ScriptError::Source::Answer);
   EXPECT_EQ(r.error.code, 35);
   EXPECT_EQ(New(other, "KeldoSession").instance(), sessionB.instance());
@@ -179,7 +179,7 @@ TEST_F(ModuleTest, EveryClassCanBeCreatedAndItsMembersAreNotDispatchedYet) {
   const Probe probes[] = {
       {"KeldoSession", nullptr, nullptr},  // every session member is dispatched
       {"KeldoRTItem", nullptr, "GenerateMIMEForRTItem"},  // every item property is dispatched
-      {"KeldoRTChunk", "Text", nullptr},  // a chunk with no item refuses methods with 20028
+      {"KeldoRTChunk", nullptr, nullptr},  // a chunk with no item refuses every member with 20028
       {"KeldoRTComparison", "SearchAhead", "CompareStructure"},
       {"KeldoCollection", "Count", "GetFirstDoc"},
   };

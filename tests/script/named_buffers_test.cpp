@@ -8,7 +8,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "script/lsxsess.h"
-#include "script/named_buffers.h"
+#include "foundation/base/named_buffers.h"
 
 namespace vorta {
 namespace {

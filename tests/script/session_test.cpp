@@ -28,9 +28,9 @@ struct ProbeLog {
   bool stateAtEnd = true;                // every probe saw its session state when it ended
   Status failWith = 0;                   // construction status of the next probes
   bool releaseSelfAtEnd = false;         // a probe's teardown releases the probe itself
-  Status reservedAnswer = kStatusNotHandled;
+  Status reservedAnswer = lib::kNotHandled;
   std::uint32_t eventBit = 0;            // 0: the base behaviour
-  Status methodAnswer = kStatusNotDispatched;
+  Status methodAnswer = lib::kNotDispatched;
 };
 ProbeLog gLog;
 
@@ -50,7 +50,7 @@ class Probe : public SessionBoundObject {
   }
   Status ExecuteMethod(LsxMethodCall*) override { return gLog.methodAnswer; }
   Status ReservedMessage(std::uint32_t message, void* parameter) override {
-    return gLog.reservedAnswer == kStatusNotHandled ? LSXBase::ReservedMessage(message, parameter)
+    return gLog.reservedAnswer == lib::kNotHandled ? LSXBase::ReservedMessage(message, parameter)
                                                     : gLog.reservedAnswer;
   }
   std::uint32_t EventBit(std::uint32_t id) override { return gLog.eventBit != 0 ? gLog.eventBit : LSXBase::EventBit(id); }
@@ -151,7 +151,7 @@ TEST_F(ScriptSessionTest, TwoContextsHaveTwoSessionsAndUnloadEndsOnlyItsOwn) {
   EXPECT_EQ(other.liveBlocks(), 2u);
   EXPECT_TRUE(other.ended.empty());
   LsxMethodCall call{nullptr, 0, 2118};
-  EXPECT_EQ(Send(other, lsx_msg::kCallMethod, itemB, 2, &call), kStatusNotDispatched);
+  EXPECT_EQ(Send(other, lsx_msg::kCallMethod, itemB, 2, &call), lib::kNotDispatched);
   // A context without a session: nothing happens.
   EXPECT_EQ(ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
   // A later request makes a new session.
@@ -242,7 +242,7 @@ TEST_F(ScriptSessionTest, FailedCreationsHandOutNothing) {
   // A class outside the five: 23, and the session exists all the same.
   Status s = 0;
   EXPECT_EQ(Create(rt, 6, &s), nullptr);
-  EXPECT_EQ(s, kStatusBadClass);
+  EXPECT_EQ(s, lib::kBadClass);
   EXPECT_NE(FindSession(rt.context()), nullptr);
   LsxInstanceDescriptor bad{nullptr, kClassWordBase, 0};
   EXPECT_EQ(ClassControl(rt.context(), lsx_msg::kCreate, &bad, nullptr), 1);
@@ -250,7 +250,7 @@ TEST_F(ScriptSessionTest, FailedCreationsHandOutNothing) {
   // No memory for the object: 12 and no instance.
   rt.failAllocationsAfter(0);
   EXPECT_EQ(Create(rt, 2, &s), nullptr);
-  EXPECT_EQ(s, kStatusNoObjectMemory);
+  EXPECT_EQ(s, lib::kNoObjectMemory);
   LsxInstanceDescriptor d{nullptr, kClassWordBase + 2, 0};
   EXPECT_EQ(ClassControl(rt.context(), lsx_msg::kCreate, &d, nullptr), 1);
   EXPECT_EQ(d.instance, nullptr);
@@ -259,7 +259,7 @@ TEST_F(ScriptSessionTest, FailedCreationsHandOutNothing) {
   // No memory for the session.
   other.failAllocationsAfter(0);
   EXPECT_EQ(Create(other, 1, &s), nullptr);
-  EXPECT_EQ(s, kStatusNoObjectMemory);
+  EXPECT_EQ(s, lib::kNoObjectMemory);
   EXPECT_EQ(FindSession(other.context()), nullptr);
 
   // A constructor that fails: its status, and the object is given up
@@ -411,7 +411,7 @@ TEST_F(ScriptSessionTest, InstanceMessagesWithoutAnOperationOfTheirOwn) {
   gLog.reservedAnswer = 0;
   EXPECT_EQ(Send(rt, 279, item, 2), 57);
   EXPECT_EQ(Send(rt, 277, item, 2), 0);
-  gLog.reservedAnswer = kStatusNotHandled;
+  gLog.reservedAnswer = lib::kNotHandled;
 
   // Property and method answers go back unchanged, sign-extended.
   LsxMethodCall call{nullptr, 0, 2118};
@@ -423,7 +423,7 @@ TEST_F(ScriptSessionTest, InstanceMessagesWithoutAnOperationOfTheirOwn) {
   EXPECT_EQ(ObjectMessageProc(rt.context(), lsx_msg::kCompiledVersion, &d, &check), 0);
   EXPECT_EQ(check.answer, 7u);
   // A class that is not ours: refused, nothing touched.
-  EXPECT_EQ(Send(rt, lsx_msg::kDestroy, item, 9), kStatusBadClass);
+  EXPECT_EQ(Send(rt, lsx_msg::kDestroy, item, 9), lib::kBadClass);
   EXPECT_TRUE(gLog.destroyed.empty());
 }
 

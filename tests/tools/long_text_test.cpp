@@ -1,6 +1,6 @@
-// Long texts through the host: a text of any length appended to a Body is
-// stored whole, later appends still work, and a second run reads it all back
-// in order.
+// Long texts through the host: a text of any length appended to or inserted
+// into a Body is stored whole, later appends still work, and a second run
+// reads it all back in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@ std::string TextOf(std::size_t bytes, const std::string& pattern) {
 struct LongCase {
   std::size_t bytes;
   const char* pattern;
+  const char* method = "AppendText";  // InsertText: the text goes in before a first short text
 };
 
 constexpr const char* kAscii = "abcdefghij0123456789";
@@ -39,16 +40,19 @@ TEST_F(LongTextHostTest, AppendedTextIsReadBackWholeInASecondRun) {
   const LongCase cases[] = {
       {64374, kAscii}, {64375, kAscii}, {65398, kAscii}, {65399, kAscii}, {1000000, kAscii},
       {64374, kMixed}, {64375, kMixed}, {65398, kMixed}, {65399, kMixed}, {1000000, kMixed},
+      {65399, kMixed, "InsertText"}, {1000000, kAscii, "InsertText"},
   };
   for (const LongCase& c : cases) {
     const std::string text = TextOf(c.bytes, c.pattern);
-    SCOPED_TRACE(::testing::Message() << c.bytes << " bytes of " << (c.pattern == kAscii ? "ASCII" : "mixed text"));
+    SCOPED_TRACE(::testing::Message() << c.method << " of " << c.bytes << " bytes of "
+                                      << (c.pattern == kAscii ? "ASCII" : "mixed text"));
     const std::string first = R"js({"steps": [
       {"document": {"db": "long.nsf", "create": true, "items": {"Subject": "Long"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "chunk"},
-      {"call": "chunk.AppendText", "args": [")js" + text + R"js("]},
+      {"call": "chunk.AppendText", "args": ["<start>"]},
+      {"call": "chunk.)js" + std::string(c.method) + R"js(", "args": [")js" + text + R"js("]},
       {"call": "chunk.AppendText", "args": ["<end>"]},
       {"call": "item.Save"},
       {"save": "doc", "as": "id"},
@@ -67,7 +71,8 @@ TEST_F(LongTextHostTest, AppendedTextIsReadBackWholeInASecondRun) {
     ]})js";
     ASSERT_EQ(Run("second.json", second), 0) << err_.str();
     const std::string out = out_.str();
-    const std::string expected = text + "<end>\n";
+    const bool insert = std::string(c.method) == "InsertText";
+    const std::string expected = insert ? text + "<start><end>\n" : "<start>" + text + "<end>\n";
     const auto differ = std::mismatch(out.begin(), out.end(), expected.begin(), expected.end());
     EXPECT_TRUE(out == expected) << "read " << out.size() << " bytes of " << expected.size()
                                  << ", first difference at byte " << (differ.first - out.begin());

@@ -36,28 +36,28 @@ StorageSegment* NewSegment(KeldoSession* session) {
 }
 
 // Copies the value of the current item into a tracked buffer and makes it a
-// new segment after the current one. 263 (with its trace) when memory is short.
+// new segment after the current one. lib::kNoMemory (with its trace) when memory is short.
 Status CopyValue(BodyReadContext& ctx, const char* lockTrace, const char* copyTrace, const char* segmentTrace) {
   ParsedItem* parsed = ctx.parsed;
   KeldoSession* session = ctx.session;
   auto* value = static_cast<const std::uint8_t*>(ValueLock(parsed->valueBlock));
   if (value == nullptr) {
-    if (ctx.debugLevel > 2) LogMessage(rst::kNoMemory, "%s", lockTrace);
-    return rst::kNoMemory;
+    if (ctx.debugLevel > 2) LogMessage(lib::kNoMemory, "%s", lockTrace);
+    return lib::kNoMemory;
   }
   auto* copy = static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, kModule, parsed->valueLength, 0));
   if (copy == nullptr) {
     ValueUnlock(parsed->valueBlock);
-    if (ctx.debugLevel > 2) LogMessage(rst::kNoMemory, "%s", copyTrace);
-    return rst::kNoMemory;
+    if (ctx.debugLevel > 2) LogMessage(lib::kNoMemory, "%s", copyTrace);
+    return lib::kNoMemory;
   }
   std::memcpy(copy, value, parsed->valueLength);
   ValueUnlock(parsed->valueBlock);
   StorageSegment* segment = NewSegment(session);
   if (segment == nullptr) {
     KeldoFree(session, __LINE__, kModule, copy);
-    if (ctx.debugLevel > 2) LogMessage(rst::kNoMemory, "%s", segmentTrace);
-    return rst::kNoMemory;
+    if (ctx.debugLevel > 2) LogMessage(lib::kNoMemory, "%s", segmentTrace);
+    return lib::kNoMemory;
   }
   segment->data = copy;
   segment->start = copy;
@@ -94,7 +94,7 @@ Status NextHeader(BodyReadContext& ctx) {
     parsed->remaining = 0;
     return 0;
   }
-  if (parsed->cursor[0] == 0 && parsed->cursor[1] == 0) return rst::kEndOfRecords;
+  if (parsed->cursor[0] == 0 && parsed->cursor[1] == 0) return walk::kEnd;
   if (StoredHeaderSize(parsed->cursor) > parsed->remaining) {
     parsed->recordLength = parsed->remaining + 1;  // longer than what remains
     parsed->recordSignature = 0;
@@ -109,9 +109,9 @@ void EndAtZeroHeader(BodyReadContext& ctx) {
   ParsedItem* parsed = ctx.parsed;
   for (std::uint32_t i = 0; i < parsed->remaining; ++i) {
     if (parsed->cursor[i] != 0) {
-      LogMessage(rst::kMissing, "%s: Corrupt rich text record #%ld of length %ld in NoteID=%ld",
+      LogMessage(lib::kInvalid, "%s: Corrupt rich text record #%ld of length %ld in NoteID=%ld",
                  ctx.session->productName, LastNodeNumber(ctx), 0L, NoteIdOf(parsed));
-      NoteLoss(parsed, rst::kEndOfRecords);
+      NoteLoss(parsed, walk::kEnd);
       break;
     }
   }
@@ -126,11 +126,11 @@ Status ReadValueRecords(BodyReadContext& ctx, bool followingItem) {
   while (status == 0 && parsed->remaining != 0) {
     const std::uint32_t length = parsed->recordLength;
     if (length > parsed->remaining || length < 2) {
-      LogMessage(rst::kMissing,
+      LogMessage(lib::kInvalid,
                  length < 2 ? "%s: Invalid rich text record #%ld of length %ld in NoteID=%ld"
                             : "%s: Corrupt rich text record #%ld of length %ld in NoteID=%ld",
                  ctx.session->productName, LastNodeNumber(ctx), static_cast<long>(length), NoteIdOf(parsed));
-      NoteLoss(parsed, rst::kMissing);
+      NoteLoss(parsed, lib::kInvalid);
       parsed->remaining = 0;
       break;
     }
@@ -145,7 +145,7 @@ Status ReadValueRecords(BodyReadContext& ctx, bool followingItem) {
     else parsed->remaining = 0;
     status = NextHeader(ctx);
   }
-  if (status == rst::kEndOfRecords) {
+  if (status == walk::kEnd) {
     EndAtZeroHeader(ctx);
     status = 0;
   }
@@ -163,14 +163,14 @@ Status ReadAsText(BodyReadContext& ctx) {
   if (ctx.debugLevel > 2) LogMessage(0, "SBR - Step 4");
   if (length >= kMaxItemText) {
     // The buffer is full: the text may have been cut.
-    LogMessage(rst::kMissing, "%s: Text of item %s cut to %ld bytes in NoteID=%ld", session->productName,
+    LogMessage(lib::kInvalid, "%s: Text of item %s cut to %ld bytes in NoteID=%ld", session->productName,
                parsed->itemName, static_cast<long>(length), NoteIdOf(parsed));
-    NoteLoss(parsed, rst::kRecordCut);
+    NoteLoss(parsed, lib::kRecordCut);
   }
   StorageSegment* segment = NewSegment(session);
   if (segment == nullptr) {
-    if (ctx.debugLevel > 2) LogMessage(rst::kNoMemory, "SBR - Out 2");
-    return rst::kNoMemory;
+    if (ctx.debugLevel > 2) LogMessage(lib::kNoMemory, "SBR - Out 2");
+    return lib::kNoMemory;
   }
   const std::uint32_t recordLength = std::uint32_t{length} + 8;
   segment->length = recordLength;
@@ -183,8 +183,8 @@ Status ReadAsText(BodyReadContext& ctx) {
   if (node == nullptr || data == nullptr) {
     if (node != nullptr) FreeRecordNode(session, node);
     delete[] data;
-    LogMessage(rst::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
-    return rst::kNoMemory;
+    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
+    return lib::kNoMemory;
   }
   std::memcpy(data, ctx.item->state->defaultText, 8);
   PutU16(data, 0, SigTextRun);
@@ -207,7 +207,7 @@ Status ScanBodyRecords(ItemBase* item, std::uint32_t dropTextGroups, std::uint32
                        std::uint32_t textExtras, std::uint32_t translateText, ParsedItem* parsed) {
   if (item == nullptr || item->state == nullptr || item->session == nullptr || parsed == nullptr ||
       parsed->itemName == nullptr)
-    return rst::kMissing;
+    return lib::kInvalid;
   BodyReadContext ctx;
   ctx.session = item->session;
   ctx.item = item;
@@ -224,7 +224,7 @@ Status ScanBodyRecords(ItemBase* item, std::uint32_t dropTextGroups, std::uint32
   if (ctx.debugLevel > 2) LogMessage(status, "SBR - Step 2: dwBodyValueLength=%ld", static_cast<long>(parsed->valueLength));
   if (status != 0) {
     if (ctx.debugLevel > 2) LogMessage(status, "SBR - Out");
-    if ((status & kStatusMask) == rst::kEndOfRecords) return 0;
+    if ((status & kStatusMask) == walk::kEnd) return 0;
     NoteLoss(parsed, status);  // the item may exist: an empty chain is not the item
     return status;
   }
@@ -248,7 +248,7 @@ Status ScanBodyRecords(ItemBase* item, std::uint32_t dropTextGroups, std::uint32
     std::uint16_t type = 0;
     status = ItemInfoNext(parsed->noteHandle, parsed->previousItemBlock, parsed->itemName, nameLength,
                           &parsed->itemBlock, &type, &parsed->valueBlock, &parsed->valueLength);
-    if ((status & kStatusMask) == rst::kEndOfRecords) {
+    if ((status & kStatusMask) == walk::kEnd) {
       status = 0;
       break;
     }

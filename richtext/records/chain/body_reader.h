@@ -40,12 +40,12 @@ struct BodyReadContext {
 };
 
 // Reads every item of the ParsedItem's name of its note. 0 also for a name
-// with no item (empty chain); 263, 265, or a look-up status otherwise.
+// with no item (empty chain); lib::kNoMemory, lib::kRecordCut, or a look-up status otherwise.
 Status ScanBodyRecords(ItemBase* item, std::uint32_t dropTextGroups, std::uint32_t passThrough,
                        std::uint32_t textExtras, std::uint32_t translateText, ParsedItem* parsed);
 
 // Converts one stored record at the value cursor into a node (or drops or
-// skips it) and moves the cursor past it. 0, 257 without a context, 263.
+// skips it) and moves the cursor past it. 0, lib::kInvalid without a context, lib::kNoMemory.
 Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                       BodyReadContext* context);
 

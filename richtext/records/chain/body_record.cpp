@@ -52,15 +52,15 @@ Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
     bool failed = false;
     char* translated = TranslateRunText(text, textLength, &translatedLength, &failed, ctx.debugLevel);
     if (failed) {
-      LogMessage(rst::kNoMemory, "Out of memory at CDR4270");
-      return rst::kNoMemory;
+      LogMessage(lib::kNoMemory, "Out of memory at CDR4270");
+      return lib::kNoMemory;
     }
     if (translated == nullptr) return 0;
     auto* extra = NewNodeExtra(ctx.parsed, node, TextRunExtra{translated, translatedLength, nullptr});
     if (extra == nullptr) {
       delete[] translated;
-      LogMessage(rst::kNoMemory, "Out of memory at CDR4270");
-      return rst::kNoMemory;
+      LogMessage(lib::kNoMemory, "Out of memory at CDR4270");
+      return lib::kNoMemory;
     }
     node->extra = extra;
     node->flags |= NodeOwnsTextCopy;
@@ -82,8 +82,8 @@ Status AttachSideData(BodyReadContext& ctx, RecordNode* node, const std::uint8_t
   if (sig == SigPicture) {
     auto* extra = NewNodeExtra(ctx.parsed, node, PositionExtra{CanonicalRunLength(ctx.item, segment, node), segmentIndex});
     if (extra == nullptr) {
-      LogMessage(rst::kNoMemory, "Out of memory at %d in CDR", __LINE__);
-      return rst::kNoMemory;
+      LogMessage(lib::kNoMemory, "Out of memory at %d in CDR", __LINE__);
+      return lib::kNoMemory;
     }
     node->extra = extra;
     return 0;
@@ -92,8 +92,8 @@ Status AttachSideData(BodyReadContext& ctx, RecordNode* node, const std::uint8_t
     const auto offset = static_cast<std::uint32_t>(segment != nullptr ? stored - segment->start : 0);
     auto* extra = NewNodeExtra(ctx.parsed, node, PositionExtra{offset, segmentIndex});
     if (extra == nullptr) {
-      LogMessage(rst::kNoMemory, "Out of memory at CDR4380");
-      return rst::kNoMemory;
+      LogMessage(lib::kNoMemory, "Out of memory at CDR4380");
+      return lib::kNoMemory;
     }
     node->extra = extra;
     return 0;
@@ -190,7 +190,7 @@ char* TranslateRunText(const char* text, std::uint32_t length, std::uint32_t* ou
 
 Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                       BodyReadContext* context) {
-  if (context == nullptr) return rst::kMissing;
+  if (context == nullptr) return lib::kInvalid;
   BodyReadContext& ctx = *context;
   ParsedItem* parsed = ctx.parsed;
   ++ctx.recordCounter;
@@ -200,16 +200,16 @@ Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::
   }
 
   if (length > kMaxMemoryRecord) {
-    LogMessage(rst::kMissing, "%s: Skipping oversized rich text record #%ld of length %ld in NoteID=%ld",
+    LogMessage(lib::kInvalid, "%s: Skipping oversized rich text record #%ld of length %ld in NoteID=%ld",
                ctx.session->productName, ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) : 0L,
                static_cast<long>(length), static_cast<long>(NoteGetId(parsed->noteHandle)));
-    if (parsed->lossStatus == 0) parsed->lossStatus = rst::kRecordCut;
+    if (parsed->lossStatus == 0) parsed->lossStatus = lib::kRecordCut;
     Advance(parsed, length);
     return 0;
   }
   std::uint32_t memoryLength = length;
   const std::uint8_t* memory = RecordToHost(ctx.item, record, signature, &memoryLength);
-  if (memory == nullptr) return rst::kNoMemory;
+  if (memory == nullptr) return lib::kNoMemory;
 
   if (ctx.dropTextGroups != 0 && IsTextGroupMarker(memory, signature, memoryLength)) {
     if (ctx.debugLevel > 2) LogMessage(0, "SBR_1 - Step 3");
@@ -221,9 +221,9 @@ Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::
   const long number = ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) + 1 : 1;
   RecordNode* node = AllocChainNode(parsed, blockSize);
   if (node == nullptr) {
-    LogMessage(rst::kNoMemory, "Out of memory allocating %ld bytes of record %ld of record type %d at %d in %s",
+    LogMessage(lib::kNoMemory, "Out of memory allocating %ld bytes of record %ld of record type %d at %d in %s",
                static_cast<long>(blockSize), number, signature, __LINE__, kModule);
-    return rst::kNoMemory;
+    return lib::kNoMemory;
   }
   std::memcpy(node->data, memory, memoryLength);
   std::memset(node->data + memoryLength, 0, blockSize - memoryLength);

@@ -14,8 +14,20 @@ void ReportAttached(KeldoRTChunk* chunk) {
 }
 
 void NoChunks(ItemBase*, const KeldoRTChunk*) {}
+void NoAim(ItemBase*, KeldoRTChunk* chunk) { ReportAttached(chunk); }
+ItemBase* NoItem(const KeldoRTChunk*) { return nullptr; }
+void NoNamedType(KeldoRTChunk* chunk, const char*) { ReportAttached(chunk); }
+LSXBase* NoObject(KeldoRTChunk*) { return nullptr; }
+KeldoRTChunk* NoChunkOf(LSXBase*) { return nullptr; }
 
-ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks};
+Status NoEvent(KeldoRTChunk*, const char*, std::uint16_t, const char** replacement, std::uint16_t* length) {
+  if (replacement != nullptr) *replacement = nullptr;
+  if (length != nullptr) *length = 0;
+  return lib::kNotBuilt;
+}
+
+ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks, &NoEvent, &NoAim,
+                       &NoItem, &NoNamedType, &NoObject, &NoChunkOf};
 
 }  // namespace
 
@@ -23,10 +35,25 @@ void InstallChunkHooks(const ChunkClassHooks& hooks) {
   gHooks.create = hooks.create != nullptr ? hooks.create : &NoChunk;
   gHooks.detach = hooks.detach != nullptr ? hooks.detach : &ReportAttached;
   gHooks.destroy = hooks.destroy != nullptr ? hooks.destroy : &NoChunks;
+  gHooks.actOnReplaceText = hooks.actOnReplaceText != nullptr ? hooks.actOnReplaceText : &NoEvent;
+  gHooks.reaim = hooks.reaim != nullptr ? hooks.reaim : &NoAim;
+  gHooks.itemOf = hooks.itemOf != nullptr ? hooks.itemOf : &NoItem;
+  gHooks.setNamedType = hooks.setNamedType != nullptr ? hooks.setNamedType : &NoNamedType;
+  gHooks.object = hooks.object != nullptr ? hooks.object : &NoObject;
+  gHooks.chunkOf = hooks.chunkOf != nullptr ? hooks.chunkOf : &NoChunkOf;
 }
 
 KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition) { return gHooks.create(item, definition); }
 void DetachItemChunk(KeldoRTChunk* chunk) { gHooks.detach(chunk); }
 void DestroyItemChunks(ItemBase* item, const KeldoRTChunk* keep) { gHooks.destroy(item, keep); }
+Status RaiseActOnReplaceText(KeldoRTChunk* chunk, const char* found, std::uint16_t foundLength,
+                             const char** replacement, std::uint16_t* replacementLength) {
+  return gHooks.actOnReplaceText(chunk, found, foundLength, replacement, replacementLength);
+}
+void ReaimItemChunk(ItemBase* item, KeldoRTChunk* chunk) { gHooks.reaim(item, chunk); }
+ItemBase* ChunkItem(const KeldoRTChunk* chunk) { return gHooks.itemOf(chunk); }
+void SetChunkNamedType(KeldoRTChunk* chunk, const char* namedType) { gHooks.setNamedType(chunk, namedType); }
+LSXBase* ChunkObject(KeldoRTChunk* chunk) { return gHooks.object(chunk); }
+KeldoRTChunk* ObjectChunk(LSXBase* object) { return gHooks.chunkOf(object); }
 
 }  // namespace vorta

@@ -85,7 +85,7 @@ Status CollectRecordContent(const std::uint8_t* record, std::uint16_t signature,
     const std::uint8_t* cursor = record;
     OdsRead(&cursor, ods::kFileHeader, memory, 1);
     ctx->length = GetU32(memory, 12);
-    return rst::kEndOfRecords;
+    return walk::kEnd;
   }
   if (signature == SigFileSegment && ctx->buffer != nullptr) {
     const std::uint8_t* data = nullptr;
@@ -98,12 +98,12 @@ Status CollectRecordContent(const std::uint8_t* record, std::uint16_t signature,
 Status ReadCompositeItemContent(NoteHandle note, const char* name, char** buffer, std::uint32_t* length,
                                 std::uint32_t paragraphBreaks, std::uint32_t fileMode, std::uint32_t whiteSpace,
                                 std::uint32_t comments) {
-  if (buffer == nullptr || length == nullptr) return rst::kNoMemory;
+  if (buffer == nullptr || length == nullptr) return lib::kNoMemory;
   ContentReadContext ctx;
   ctx.fileMode = fileMode;
   ctx.paragraphBreaks = paragraphBreaks;
   Status status = WalkItemRecords(note, name, CollectRecordContent, &ctx);
-  if (status == rst::kEndOfRecords) return 0;  // no item of the name
+  if (status == walk::kEnd) return 0;  // no item of the name
   if (status != 0) return status;
   const std::uint32_t measured = ctx.length;
   if (*buffer == nullptr || *length < measured) {
@@ -111,7 +111,7 @@ Status ReadCompositeItemContent(NoteHandle note, const char* name, char** buffer
     *buffer = static_cast<char*>(std::malloc(std::size_t{measured} + 1));
     if (*buffer == nullptr) {
       *length = 0;
-      return rst::kNoMemory;
+      return lib::kNoMemory;
     }
   }
   // Not cleared: the second walk writes every byte up to what it collects,
@@ -121,7 +121,7 @@ Status ReadCompositeItemContent(NoteHandle note, const char* name, char** buffer
   ctx.buffer = *buffer;
   ctx.capacity = measured;
   status = WalkItemRecords(note, name, CollectRecordContent, &ctx);
-  if (status == rst::kEndOfRecords) status = 0;
+  if (status == walk::kEnd) status = 0;
 
   char* text = *buffer;
   std::uint32_t used = ctx.length < measured ? ctx.length : measured;
@@ -151,12 +151,12 @@ Status WriteFileSegmentRecord(const std::uint8_t* record, std::uint16_t signatur
 }
 
 Status ReadFileDataContent(NoteHandle note, const char* path) {
-  if (path == nullptr || path[0] == '\0') return rst::kMissing;
+  if (path == nullptr || path[0] == '\0') return lib::kInvalid;
   FileWrite out;
   out.file = std::fopen(path, "wb");
-  if (out.file == nullptr) return rst::kMissing;
+  if (out.file == nullptr) return lib::kInvalid;
   Status status = WalkItemRecords(note, "$FileData", WriteFileSegmentRecord, &out);
-  if (status == rst::kEndOfRecords) status = 0;
+  if (status == walk::kEnd) status = 0;
   if (std::fclose(out.file) != 0) out.failed = true;
   if (status == 0 && out.failed) status = st::kIoError;
   return status;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "platform/store/item.h"
 #include "richtext/records/chain/item_replace.h"
@@ -14,11 +15,9 @@ namespace vorta {
 
 namespace {
 
-constexpr Status kRestartWalk = 772;
-constexpr Status kWalkDone = 1540;
 constexpr int kMaxRestarts = 8;  // a walk that keeps asking to restart is given up
 
-bool IsNoItem(Status status) { return (status & kStatusMask) == rst::kEndOfRecords; }
+bool IsNoItem(Status status) { return (status & kStatusMask) == walk::kEnd; }
 
 // The records of one value. 0 when the value ended; otherwise the status
 // that ends the walk.
@@ -32,7 +31,7 @@ Status WalkValue(BlockId value, std::uint32_t valueLength, RecordHandler handler
     std::uint32_t length = 0;
     std::uint16_t signature = 0;
     if (cursor[0] == 0 && cursor[1] == 0) {
-      status = rst::kEndOfRecords;  // the end of the records
+      status = walk::kEnd;  // the end of the records
       break;
     }
     if (StoredHeaderSize(cursor) > remaining) {
@@ -42,7 +41,7 @@ Status WalkValue(BlockId value, std::uint32_t valueLength, RecordHandler handler
       if (status != 0) break;
     }
     if (length > remaining) {
-      LogMessage(rst::kMissing, "Rich text record of length %lu cut by the end of its item value",
+      LogMessage(lib::kInvalid, "Rich text record of length %lu cut by the end of its item value",
                  static_cast<unsigned long>(length));
       break;
     }
@@ -54,7 +53,7 @@ Status WalkValue(BlockId value, std::uint32_t valueLength, RecordHandler handler
     remaining -= step;
   }
   ValueUnlock(value);
-  // A zero header, or a handler's 546, ends this value only.
+  // A zero header, or a handler's walk::kEnd, ends this value only.
   return IsNoItem(status) ? 0 : status;
 }
 
@@ -65,7 +64,7 @@ Status WalkOnce(NoteHandle note, const char* name, std::uint16_t nameLength, Rec
   std::uint32_t valueLength = 0;
   Status status = ItemInfo(note, name, nameLength, &item, &type, &value, &valueLength);
   while (status == 0) {
-    if (type != 1) return rst::kMissing;
+    if (type != 1) return lib::kInvalid;
     status = WalkValue(value, valueLength, handler, context);
     if (status != 0) return status;
     status = ItemInfoNext(note, item, name, nameLength, &item, &type, &value, &valueLength);
@@ -76,17 +75,17 @@ Status WalkOnce(NoteHandle note, const char* name, std::uint16_t nameLength, Rec
 }  // namespace
 
 Status WalkItemRecords(NoteHandle note, const char* name, RecordHandler handler, void* context) {
-  if (name == nullptr || handler == nullptr) return rst::kMissing;
+  if (name == nullptr || handler == nullptr) return lib::kInvalid;
   const auto nameLength = static_cast<std::uint16_t>(std::strlen(name));
-  if (ItemInfo(note, name, nameLength, nullptr, nullptr, nullptr, nullptr) != 0) return rst::kEndOfRecords;
-  Status status = kRestartWalk;
-  for (int pass = 0; pass <= kMaxRestarts && status == kRestartWalk; ++pass)
+  if (ItemInfo(note, name, nameLength, nullptr, nullptr, nullptr, nullptr) != 0) return walk::kEnd;
+  Status status = walk::kRestart;
+  for (int pass = 0; pass <= kMaxRestarts && status == walk::kRestart; ++pass)
     status = WalkOnce(note, name, nameLength, handler, context);
   return status;
 }
 
 Status CopyItemsUnderName(NoteHandle source, NoteHandle target, const char* sourceName, const char* targetName) {
-  if (sourceName == nullptr) return rst::kMissing;
+  if (sourceName == nullptr) return lib::kInvalid;
   if (targetName == nullptr) targetName = sourceName;
   // The items would replace themselves: nothing to do.
   if (source == target && std::strcmp(sourceName, targetName) == 0) return 0;
@@ -114,7 +113,7 @@ Status CopyItemsUnderName(NoteHandle source, NoteHandle target, const char* sour
     if (status != 0) break;
     status = ItemInfoNext(source, item, sourceName, nameLength, &item, &type, &value, &valueLength);
   }
-  if (IsNoItem(status) || (status & kStatusMask) == kWalkDone) return replacement.Commit();
+  if (IsNoItem(status) || (status & kStatusMask) == walk::kDone) return replacement.Commit();
   replacement.Rollback();
   return status;
 }

@@ -12,13 +12,13 @@
 
 namespace vorta {
 
-// A record handler: 0 goes on, 546 ends the current value, anything else
+// A record handler: 0 goes on, walk::kEnd ends the current value, anything else
 // ends the walk and is returned.
 using RecordHandler = Status (*)(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                                  void* context);
 
 // Every item of the name, each value's records in stored form. 0 when the
-// walk ended normally, 546 when the note has no item of the name, 257 for
+// walk ended normally, walk::kEnd when the note has no item of the name, lib::kInvalid for
 // an item that is not composite, 265 for a header over the length limit, or
 // a handler's or the platform's status. A value's walk never reads outside
 // it; a record cut by the value's end ends that value and is logged.
@@ -46,7 +46,7 @@ Status CollectRecordContent(const std::uint8_t* record, std::uint16_t signature,
                             void* context);
 
 // Writes the file stored in the note's "$FileData" items to `path`: 0 (an
-// empty file when there is none), 257 for no path, a file that cannot be
+// empty file when there is none), lib::kInvalid for no path, a file that cannot be
 // created or a "$FileData" that is not composite, an I/O status when a
 // write fails.
 Status ReadFileDataContent(NoteHandle note, const char* path);

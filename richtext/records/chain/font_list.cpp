@@ -75,9 +75,9 @@ Status ReadNoteFonts(NoteHandle note, FontList* out, BlockId* item) {
   std::uint16_t type = 0;
   std::uint32_t length = 0;
   const Status status = ItemInfo(note, kFontsItem, sizeof kFontsItem - 1, &block, &type, &value, &length);
-  if (status != 0) return (status & kStatusMask) == rst::kEndOfRecords ? rst::kEndOfRecords : status;
+  if (status != 0) return (status & kStatusMask) == walk::kEnd ? walk::kEnd : status;
   if (item != nullptr) *item = block;
-  if (type != 1) return rst::kMissing;
+  if (type != 1) return lib::kInvalid;
   auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
   if (bytes == nullptr) return st::kBadHandle;
   if (length > 2) ReadFontList(bytes + 2, length - 2, out);
@@ -91,7 +91,7 @@ Status WriteNoteFonts(KeldoSession* session, NoteHandle note, const FontList& li
   KeldoBlock* block = KeldoAllocateSmallBlock(session, __LINE__, "rtitemi", even, 1);
   if (block == nullptr || block->data == nullptr) {
     if (block != nullptr) KeldoReleaseBlock(session, block);
-    return rst::kNoMemory;
+    return lib::kNoMemory;
   }
   auto* record = static_cast<std::uint8_t*>(block->data);
   std::memset(record, 0, even);

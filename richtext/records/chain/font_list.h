@@ -34,12 +34,12 @@ std::string_view FaceName(const FontFace& face);
 // The index of the first face named `name` (ASCII case ignored), or -1.
 int FindFace(const FontList& list, std::string_view name);
 
-// The note's "$Fonts": 0 with the value's list read; 546 when absent; 257
+// The note's "$Fonts": 0 with the value's list read; lib::kNoItem when absent; lib::kInvalid
 // when not rich text; or the look-up status. `item` receives its block.
 Status ReadNoteFonts(NoteHandle note, FontList* out, BlockId* item);
 
 // Replaces the note's "$Fonts" by the list (append first, delete after),
-// the record built in a pooled block of the session: 263 without one.
+// the record built in a pooled block of the session: lib::kNoMemory without one.
 Status WriteNoteFonts(KeldoSession* session, NoteHandle note, const FontList& list);
 
 }  // namespace vorta

@@ -85,18 +85,18 @@ FaceRemapTable* RemapOf(ItemBase* item) {
 }  // namespace
 
 Status MergeFontTableFromNote(ItemBase* item, NoteHandle source) {
-  if (item == nullptr || item->state == nullptr) return rst::kMissing;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   FaceRemapTable* remap = RemapOf(item);
-  if (remap == nullptr) return rst::kNoMemory;
+  if (remap == nullptr) return lib::kNoMemory;
   FontList target;
   const Status targetStatus = ReadNoteFonts(item->noteHandle, &target, nullptr);
-  if (targetStatus != 0 && targetStatus != rst::kEndOfRecords) return targetStatus;
+  if (targetStatus != 0 && targetStatus != walk::kEnd) return targetStatus;
   FontList sourceList;
   BlockId sourceItem;
   const Status sourceStatus = ReadNoteFonts(source, &sourceList, &sourceItem);
-  if (sourceStatus == rst::kEndOfRecords) return 0;
+  if (sourceStatus == walk::kEnd) return 0;
   if (sourceStatus != 0) return sourceStatus;
-  if (targetStatus == rst::kEndOfRecords) {
+  if (targetStatus == walk::kEnd) {
     const Status status = ItemCopy(source, sourceItem, item->noteHandle);
     if (status != 0) return status;
     // The item's table follows the note.
@@ -106,13 +106,13 @@ Status MergeFontTableFromNote(ItemBase* item, NoteHandle source) {
 }
 
 Status MergeFontTableRecord(ItemBase* item, const std::uint8_t* record, std::uint16_t, std::uint32_t length) {
-  if (item == nullptr || item->state == nullptr || record == nullptr) return rst::kMissing;
+  if (item == nullptr || item->state == nullptr || record == nullptr) return lib::kInvalid;
   FaceRemapTable* remap = RemapOf(item);
-  if (remap == nullptr) return rst::kNoMemory;
+  if (remap == nullptr) return lib::kNoMemory;
   FontList target;
   const Status targetStatus = ReadNoteFonts(item->noteHandle, &target, nullptr);
-  if (targetStatus != 0 && targetStatus != rst::kEndOfRecords) return targetStatus;
-  if (targetStatus == rst::kEndOfRecords) {
+  if (targetStatus != 0 && targetStatus != walk::kEnd) return targetStatus;
+  if (targetStatus == walk::kEnd) {
     const Status status = ItemAppend(item->noteHandle, 0, kFontsItem, sizeof kFontsItem - 1, 1, record, length);
     if (status != 0) return status;
     return ParseFontTable(item, record, length);

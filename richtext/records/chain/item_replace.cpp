@@ -2,12 +2,11 @@
 #include "richtext/records/chain/item_replace.h"
 
 #include <algorithm>
+#include "foundation/base/status.h"
 
 namespace vorta {
 
 namespace {
-
-constexpr Status kNoItem = 546;
 
 std::uint16_t NameLength(const std::string& name) { return static_cast<std::uint16_t>(name.size()); }
 
@@ -22,7 +21,7 @@ Status CollectItemBlocks(NoteHandle note, const char* name, std::vector<BlockId>
     out->push_back(item);
     status = ItemInfoNext(note, item, n.c_str(), NameLength(n), &item, nullptr, nullptr, nullptr);
   }
-  return (status & kStatusMask) == kNoItem ? 0 : status;
+  return (status & kStatusMask) == lib::kNoItem ? 0 : status;
 }
 
 Status ItemReplacement::Begin(NoteHandle note, const char* name) {

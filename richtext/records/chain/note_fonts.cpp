@@ -79,10 +79,10 @@ Status ParseFontTable(ItemBase* item, const std::uint8_t* record, std::uint32_t 
 }
 
 Status LoadFontTable(ItemBase* item) {
-  if (item == nullptr || item->state == nullptr) return rst::kMissing;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   FontList list;
   const Status status = ReadNoteFonts(item->noteHandle, &list, nullptr);
-  if (status == rst::kEndOfRecords) return ParseFontTable(item, nullptr);
+  if (status == walk::kEnd) return ParseFontTable(item, nullptr);
   if (status != 0) return status;
   FillTable(item, list);
   return 0;
@@ -99,7 +99,7 @@ std::uint32_t FontIdForFace(ItemBase* item, const char* face, std::uint8_t famil
 
   FontList list;
   const Status status = ReadNoteFonts(item->noteHandle, &list, nullptr);
-  if (status == rst::kEndOfRecords) {
+  if (status == walk::kEnd) {
     std::uint8_t* record = SpareBuffer(item);
     if (record == nullptr) return 0;
     list.faces.resize(1);

@@ -30,7 +30,7 @@ constexpr std::uint16_t kFontsTableFaces = 246;  // faces of "$Fonts" the item's
 constexpr std::uint8_t kFirstNoteFace = 5;       // ids 0 to 4 are the standard faces
 
 // Loads the note's "$Fonts" into the item's table: 0 (none: the standard
-// faces only), 257 for a "$Fonts" that is not rich text, or the look-up status.
+// faces only), lib::kInvalid for a "$Fonts" that is not rich text, or the look-up status.
 Status LoadFontTable(ItemBase* item);
 
 // Fills the item's table from a stored font-table record (at most

@@ -20,9 +20,6 @@ struct ItemBase;
 struct HtmlParserContext;
 struct HtmlNode;
 
-// Item class: frees style-mapping list 0 (script) or 1 (renderer) of the
-// item's state block.
-void FreeStyleMappings(ItemBase* item, std::uint16_t list);
 // HTML import: the record writer of an import hands every record here.
 Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                           void* importContext);

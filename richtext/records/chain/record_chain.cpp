@@ -3,10 +3,10 @@
 
 #include <new>
 
+#include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
-#include "platform/ods/ods.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta {
@@ -186,21 +186,16 @@ std::uint32_t StoredHeaderSize(const std::uint8_t* record) {
 }
 
 Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::uint16_t* signature) {
-  const std::uint8_t* cursor = record;
-  std::uint16_t word = 0;
-  OdsRead(&cursor, ods::kWord, &word, 1);
+  const std::uint16_t word = GetU16(record, 0);
   std::uint32_t len = 0;
   std::uint16_t sig = word;
   switch (word >> 8) {
     case 0x00:
-      OdsRead(&cursor, ods::kDword, &len, 1);
+      len = GetU32(record, 2);
       break;
-    case 0xFF: {
-      std::uint16_t w = 0;
-      OdsRead(&cursor, ods::kWord, &w, 1);
-      len = w;
+    case 0xFF:
+      len = GetU16(record, 2);
       break;
-    }
     default:
       len = word >> 8;
       sig = word & 0xFF;
@@ -208,7 +203,7 @@ Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::
   }
   if (len == 0 || sig == 0) {
     if (DebugLevel > 2) LogMessage(0, "GSBR - Error: record_length=%ld record_type=%ld", long(len), long(sig));
-    return rst::kEndOfRecords;
+    return walk::kEnd;
   }
   if (len > kRecordTraceLength) {
     if (DebugLevel > 1) LogMessage(0, "GSBR - Error: record_length=%ld record_type=%ld", long(len), long(sig));
@@ -217,7 +212,7 @@ Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::
                  long(kRecordTraceLength));
       *length = kRecordTraceLength;
       *signature = sig;
-      return rst::kRecordCut;
+      return lib::kRecordCut;
     }
   }
   *length = len;

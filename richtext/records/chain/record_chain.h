@@ -20,22 +20,13 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/core/status.h"
+#include "foundation/base/status.h"
 #include "platform/store/item.h"
 
 namespace vorta {
 
 struct KeldoSession;
 struct ItemBase;
-
-// Record-layer statuses.
-namespace rst {
-constexpr Status kMissing = 257;        // no item, no state block, a refused argument
-constexpr Status kNoMemory = 263;
-constexpr Status kRecordCut = 265;      // a header over the length limit
-constexpr Status kEndOfRecords = 546;   // zero length or zero signature
-constexpr Status kRefused = 1027;       // a structure the writer refuses (script error 20022)
-}  // namespace rst
 
 // Header limits.
 constexpr std::uint32_t kRecordTraceLength = 64894;   // longer headers are traced
@@ -135,7 +126,7 @@ std::uint32_t StoredHeaderSize(const std::uint8_t* record);
 
 // Reads a stored header; the caller's pointer is not moved. 0 with both
 // outs set; 265 with the length cut to 64,894 for a header of 65,406 bytes or
-// more; 546 (outs untouched) for a zero length or signature.
+// more; walk::kEnd (outs untouched) for a zero length or signature.
 Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::uint16_t* signature);
 
 // Node memory: every node comes from here (with `inlineBytes` of room behind
@@ -196,9 +187,6 @@ Status FreeParsedItem(KeldoSession* session, ParsedItem* parsed);
 ParsedItem* CreateParsedItem(ItemBase* item, std::uint32_t dropTextGroups, std::uint32_t passThrough,
                              ParsedItem* into, std::uint32_t textExtras, std::uint32_t translateText,
                              NoteHandle noteHandle, const char* itemName);
-
-// Takes the item back to its unconnected state.
-void ResetItem(ItemBase* item);
 
 // 1 when one of the first `count` words equals `value`.
 std::uint32_t WordArrayContains(const std::uint16_t* words, std::uint16_t count, std::uint16_t value);

@@ -258,10 +258,15 @@ const std::uint8_t* RecordToCanonical(ItemBase* item, const std::uint8_t* record
     std::memcpy(out, record, len);
     return out;
   }
-  std::memcpy(in, record, len);
+  // The record is read in place unless its header must say another length.
   const std::uint32_t storedLength = len - HostFixed(*row) + StoredFixed(*row);
-  if (storedLength != len) WriteHeaderLength(in, signature, storedLength);
-  Converter c(false, in, len, out);
+  const std::uint8_t* source = record;
+  if (storedLength != len) {
+    std::memcpy(in, record, len);
+    WriteHeaderLength(in, signature, storedLength);
+    source = in;
+  }
+  Converter c(false, source, len, out);
   if (!Convert(*row, c, len)) return nullptr;
   *length = c.targetLength();
   return out;

@@ -47,13 +47,13 @@ void ReleaseRecordSession(KeldoSession* session) {
 
 Status AddPendingPabDefinition(KeldoSession* session, const std::uint8_t* record) {
   RecordSessionState* state = RecordSessionOf(session);
-  if (state == nullptr) return rst::kNoMemory;
-  if (record == nullptr) return rst::kMissing;
+  if (state == nullptr) return lib::kNoMemory;
+  if (record == nullptr) return lib::kInvalid;
   PendingPabDefinitions& pending = state->pending;
-  if (pending.count >= kMaxPendingPabs) return rst::kRefused;
+  if (pending.count >= kMaxPendingPabs) return lib::kRefused;
   const std::uint16_t length = GetU16(record, 2);
   auto* copy = new (std::nothrow) std::uint8_t[length < kPabMemorySize ? kPabMemorySize : length]();
-  if (copy == nullptr) return rst::kNoMemory;
+  if (copy == nullptr) return lib::kNoMemory;
   std::memcpy(copy, record, length);
   pending.entries[pending.count++] = copy;
   return 0;

@@ -43,7 +43,7 @@ RecordSessionState* RecordSessionOf(KeldoSession* session);
 void ReleaseRecordSession(KeldoSession* session);
 
 // Adds a copy of a paragraph definition (memory form, its length word at
-// byte 2 says how long) to the pending list. 263 when memory is short, 1027
+// byte 2 says how long) to the pending list. lib::kNoMemory when memory is short, lib::kRefused
 // when the list is full.
 Status AddPendingPabDefinition(KeldoSession* session, const std::uint8_t* record);
 // The index of the first pending definition with that id, or -1.

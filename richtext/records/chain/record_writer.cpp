@@ -44,7 +44,7 @@ struct Append {
 Status Refuse(RecordWriter* w, const char* message) {
   LogMessage(message);
   w->errorCode = kErrorStructure;
-  return rst::kRefused;
+  return lib::kRefused;
 }
 
 Status Drop(Append& a, const char* what) {
@@ -101,8 +101,8 @@ Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::
   if (node == nullptr) node = NewNode(a.output, bytes, sig, length, a.records->markNewRecords != 0);
   if (length > kMaxMemoryRecord) ++a.w->overlongRecords;
   if (node == nullptr) {
-    LogMessage(rst::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
-    return rst::kNoMemory;
+    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
+    return lib::kNoMemory;
   }
   RecordNode* last = LastNode(a.output);
   if (last == nullptr) {
@@ -467,20 +467,20 @@ bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint3
 
 Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                     RecordWriter* writer) {
-  if (writer == nullptr) return rst::kMissing;
+  if (writer == nullptr) return lib::kInvalid;
   if (writer->importContext != nullptr) return AppendImportRecord(record, signature, length, writer->importContext);
   ItemBase* item = writer->item;
-  if (item == nullptr || item->state == nullptr) return rst::kMissing;
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   KeldoSession* session = writer->session != nullptr ? writer->session : item->session;
-  if (session == nullptr || session->state == nullptr) return rst::kMissing;
+  if (session == nullptr || session->state == nullptr) return lib::kInvalid;
   if (!ReaderTakes(record, signature, length)) {
     LogMessage(0, "%s: Record of type %u and length %lu refused", session->productName, signature,
                static_cast<unsigned long>(length));
     writer->errorCode = kErrorStructure;
-    return rst::kRefused;
+    return lib::kRefused;
   }
   RecordSessionState* records = RecordSessionOf(session);
-  if (records == nullptr) return rst::kNoMemory;
+  if (records == nullptr) return lib::kNoMemory;
   if (writer->segmentStart == nullptr || item->state->outputRecords == nullptr) {
     if (Status s = BeginOutputSegment(writer); s != 0) return s;
   }

@@ -7,7 +7,7 @@
 // needs them, drops a reference that repeats the one before, follows table
 // nesting, rows, columns and cell bounds (fitting paragraph margins into the
 // cell, aligning cell borders), refuses malformed tables and nested file
-// hotspots (1027, errorCode 20022), follows text groups, hotspots and
+// hotspots (lib::kRefused, errorCode 20022), follows text groups, hotspots and
 // pass-through HTML, and drops what the item cannot hold.
 //
 // The writer lives in the engine's operation state: it starts zero-filled
@@ -133,8 +133,8 @@ Status ReleaseWriterHandles(RecordWriter* writer, std::uint16_t first);
 bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);
 
 // Appends one record (memory form, header first); the caller's record is
-// never changed. 0 (appended, or dropped by a rule), 257 (no item or state
-// block), 263, 1027 (refused, errorCode 20022: among others a record that
+// never changed. 0 (appended, or dropped by a rule), lib::kInvalid (no item or state
+// block), lib::kNoMemory, lib::kRefused (refused, errorCode 20022: among others a record that
 // ReaderTakes refuses), or the status of a segment change.
 Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                     RecordWriter* writer);

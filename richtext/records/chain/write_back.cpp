@@ -60,9 +60,9 @@ std::uint8_t* WriteBackBlock() {
 
 Status WriteRichText(ParsedItem* parsed, ItemBase* item) {
   ConversionItem conversion(item);
-  if (conversion.get() == nullptr) return rst::kNoMemory;
+  if (conversion.get() == nullptr) return lib::kNoMemory;
   std::uint8_t* block = WriteBackBlock();
-  if (block == nullptr) return rst::kNoMemory;
+  if (block == nullptr) return lib::kNoMemory;
   ItemReplacement replacement;
   Status status = replacement.Begin(parsed->noteHandle, parsed->itemName);
   if (status != 0) return status;
@@ -73,7 +73,7 @@ Status WriteRichText(ParsedItem* parsed, ItemBase* item) {
     const std::uint8_t* stored = RecordToCanonical(conversion.get(), node->data, node->signature, &length);
     if (stored == nullptr) {
       // Nothing half-written: the record cannot be had in stored form.
-      status = node->length > kMaxMemoryRecord ? rst::kRecordCut : rst::kNoMemory;
+      status = node->length > kMaxMemoryRecord ? lib::kRecordCut : lib::kNoMemory;
       LogMessage(status, "Record #%lu of type %u and length %lu cannot be written back",
                  static_cast<unsigned long>(node->recordNumber), node->signature,
                  static_cast<unsigned long>(node->length));
@@ -106,7 +106,7 @@ Status WriteRecordChainToItem(ParsedItem* parsed, ItemBase* item) {
                parsed->itemName != nullptr ? parsed->itemName : "", static_cast<long>(NoteGetId(parsed->noteHandle)));
     return parsed->lossStatus;
   }
-  if (parsed->itemName == nullptr || parsed->noteHandle == 0) return rst::kMissing;
+  if (parsed->itemName == nullptr || parsed->noteHandle == 0) return lib::kInvalid;
   if (item != nullptr && item->state != nullptr && item->state->containerType == kContainerMime)
     return WriteMimeParts(parsed, item);
   return WriteRichText(parsed, item);

@@ -68,7 +68,7 @@ Status AppendOneTextRun(const char* text, std::uint32_t textLength, const std::u
   KeldoBlock* block = KeldoAllocateSmallBlock(session, __LINE__, "rtproc3", textLength + 8, 0);
   if (block == nullptr || block->data == nullptr) {
     if (block != nullptr) KeldoReleaseBlock(session, block);
-    return rst::kNoMemory;
+    return lib::kNoMemory;
   }
   auto* record = static_cast<std::uint8_t*>(block->data);
   std::memcpy(record, textHeader != nullptr ? textHeader : kDefaultTextHeader, 8);

@@ -17,14 +17,14 @@ constexpr char kModule[] = "rtproc2";
 ParsedItem* OutputOf(RecordWriter* writer, Status* status) {
   ItemBase* item = writer->item;
   if (item == nullptr || item->state == nullptr) {
-    *status = rst::kMissing;
+    *status = lib::kInvalid;
     return nullptr;
   }
   ItemStateBlock* state = item->state;
   if (state->outputRecords == nullptr) {
     void* memory = KeldoAllocate(item->session, __LINE__, kModule, sizeof(ParsedItem), 1);
     if (memory == nullptr) {
-      *status = rst::kNoMemory;
+      *status = lib::kNoMemory;
       return nullptr;
     }
     auto* output = new (memory) ParsedItem();
@@ -49,11 +49,11 @@ Status BeginOutputSegment(RecordWriter* writer) {
   if (output == nullptr) return status;
   KeldoSession* session = writer->item->session;
   auto* buffer = static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, kModule, writer->segmentSize, 0));
-  if (buffer == nullptr) return rst::kNoMemory;
+  if (buffer == nullptr) return lib::kNoMemory;
   void* memory = KeldoAllocate(session, __LINE__, kModule, sizeof(StorageSegment), 1);
   if (memory == nullptr) {
     KeldoFree(session, __LINE__, kModule, buffer);
-    return rst::kNoMemory;
+    return lib::kNoMemory;
   }
   auto* segment = new (memory) StorageSegment();
   if (output->currentSegment != nullptr) {

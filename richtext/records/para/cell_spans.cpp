@@ -33,19 +33,19 @@ Status TestCellSpan(const std::uint8_t* record, std::uint16_t signature, std::ui
       s->foundRow = row + 1;
       s->foundColumn = column + 1;
       s->stopped = true;
-      return rst::kMissing;
+      return lib::kInvalid;
     }
     return 0;
   }
   if (IsTableEndSignature(signature) && s->recordCounter > s->targetRecord) {
     s->stopped = true;
-    return rst::kMissing;
+    return lib::kInvalid;
   }
   return 0;
 }
 
 Status FindSpanningTableCell(std::uint32_t targetRecord, CellSpanSearch* search) {
-  if (search == nullptr || search->item == nullptr || search->item->fieldName == nullptr) return rst::kMissing;
+  if (search == nullptr || search->item == nullptr || search->item->fieldName == nullptr) return lib::kInvalid;
   CellSpanSearch& s = *search;
   s.recordCounter = 0;
   s.targetRecord = targetRecord;
@@ -53,11 +53,11 @@ Status FindSpanningTableCell(std::uint32_t targetRecord, CellSpanSearch* search)
   s.errorToRaise = 0;
   s.stopped = false;
   Status status = WalkItemRecords(s.item->noteHandle, s.item->fieldName, TestCellSpan, &s);
-  if (status == rst::kMissing && !s.stopped) {
+  if (status == lib::kInvalid && !s.stopped) {
     s.errorToRaise = kErrorNotRichText;
     return status;
   }
-  if (status == rst::kEndOfRecords || status == rst::kMissing) status = 0;
+  if (status == walk::kEnd || status == lib::kInvalid) status = 0;
   return status;
 }
 

@@ -25,11 +25,11 @@ struct CellSpanSearch {
 };
 
 // Resets the search's counter and results, then walks the items of the
-// item's field name. 0 also when no cell covers the target; 257 with
+// item's field name. 0 also when no cell covers the target; lib::kInvalid with
 // errorToRaise 20026 for an item that is not rich text.
 Status FindSpanningTableCell(std::uint32_t targetRecord, CellSpanSearch* search);
 
-// The per-record step: 0 goes on, 257 stops.
+// The per-record step: 0 goes on, lib::kInvalid stops.
 Status TestCellSpan(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, void* search);
 
 }  // namespace vorta

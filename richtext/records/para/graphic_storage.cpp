@@ -49,7 +49,7 @@ Status AppendNode(const RecordNode* node, RecordWriter* writer) {
 }  // namespace
 
 Status AttachGraphicAsFile(RecordWriter* writer, RecordNode* first, RecordNode* last) {
-  if (writer == nullptr || writer->item == nullptr || first == nullptr || last == nullptr) return rst::kNoMemory;
+  if (writer == nullptr || writer->item == nullptr || first == nullptr || last == nullptr) return lib::kNoMemory;
   ItemBase* item = writer->item;
   const NoteHandle note = item->noteHandle;
   const DbHandle db = item->dbHandle != 0 ? item->dbHandle : NoteGetDb(note);
@@ -64,7 +64,7 @@ Status AttachGraphicAsFile(RecordWriter* writer, RecordNode* first, RecordNode* 
   for (RecordNode* node = first; node != nullptr; node = node->next) {
     std::uint32_t length = node->length;
     const std::uint8_t* stored = RecordToCanonical(item, node->data, node->signature, &length);
-    if (stored == nullptr) return rst::kNoMemory;
+    if (stored == nullptr) return lib::kNoMemory;
     const std::uint32_t rounded = length + (length & 1u);
     if (segments.back().size() > 2 && segments.back().size() + rounded > kGraphicSegmentLimit) {
       if (segments.size() >= kMaxGraphicSegments) return st::kTooLarge;
@@ -148,11 +148,11 @@ Status AttachGraphicAsFile(RecordWriter* writer, RecordNode* first, RecordNode* 
 
 Status ReadRecordFromFileData(RecordFileReadState* s, const std::uint8_t** cursor, std::uint32_t* available) {
   if (s == nullptr || cursor == nullptr || *cursor == nullptr || available == nullptr || *available == 0)
-    return rst::kMissing;
+    return lib::kInvalid;
   const std::uint8_t* at = *cursor;
   if (*available < 2 || StoredHeaderSize(at) > *available) {
     *available = 6;
-    return rst::kMissing;
+    return lib::kInvalid;
   }
   std::uint32_t length = 0;
   std::uint16_t signature = 0;
@@ -161,12 +161,12 @@ Status ReadRecordFromFileData(RecordFileReadState* s, const std::uint8_t** curso
   const std::uint32_t rounded = length + (length & 1u);
   if (rounded > *available) {
     *available = rounded;
-    return rst::kMissing;
+    return lib::kInvalid;
   }
   s->remaining = s->remaining > rounded ? s->remaining - rounded : 0;
   std::uint32_t memoryLength = length;
   const std::uint8_t* memory = RecordToHost(s->writer->item, at, signature, &memoryLength);
-  if (memory == nullptr) return rst::kNoMemory;
+  if (memory == nullptr) return lib::kNoMemory;
   const Status status = AppendRecord(memory, signature, memoryLength, s->writer);
   if (status == 0) {
     *cursor += rounded;
@@ -177,7 +177,7 @@ Status ReadRecordFromFileData(RecordFileReadState* s, const std::uint8_t** curso
 
 Status ParseRecordFileChunk(const void* data, std::uint32_t length, void* context) {
   auto* s = static_cast<RecordFileReadState*>(context);
-  if (s == nullptr || s->writer == nullptr) return rst::kMissing;
+  if (s == nullptr || s->writer == nullptr) return lib::kInvalid;
   // What a previous piece left comes first.
   std::vector<std::uint8_t>& buffer = s->carry;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -189,7 +189,7 @@ Status ParseRecordFileChunk(const void* data, std::uint32_t length, void* contex
     if (s->headerPending) {
       if (left < 2) break;
       const std::uint16_t count = GetU16(at, 0);
-      if (count == 0 || count > kMaxGraphicSegments) return rst::kMissing;
+      if (count == 0 || count > kMaxGraphicSegments) return lib::kInvalid;
       if (left < 2u + 2u * count + 2u) break;
       s->segmentCount = count;
       s->segmentLengths.resize(count);
@@ -218,7 +218,7 @@ Status ParseRecordFileChunk(const void* data, std::uint32_t length, void* contex
     }
     std::uint32_t available = left;
     status = ReadRecordFromFileData(s, &at, &available);
-    if (status == rst::kMissing) {  // the record runs on into the next piece
+    if (status == lib::kInvalid) {  // the record runs on into the next piece
       status = 0;
       break;
     }
@@ -231,7 +231,7 @@ Status ParseRecordFileChunk(const void* data, std::uint32_t length, void* contex
 }
 
 Status InsertRecordsFromAttachment(RecordWriter* writer, NoteHandle renderNote, const char* name) {
-  if (writer == nullptr || writer->item == nullptr || name == nullptr) return rst::kMissing;
+  if (writer == nullptr || writer->item == nullptr || name == nullptr) return lib::kInvalid;
   const NoteHandle notes[2] = {renderNote, writer->item->noteHandle != renderNote ? writer->item->noteHandle : 0};
   for (NoteHandle note : notes) {
     if (note == 0) continue;
@@ -244,7 +244,7 @@ Status InsertRecordsFromAttachment(RecordWriter* writer, NoteHandle renderNote, 
                        (state.segmentIndex >= state.segmentCount ||
                         (state.segmentIndex + 1 == state.segmentCount && state.nextSegmentPending));
     if (status == 0 && !whole)
-      status = rst::kMissing;  // the file ended inside a record
+      status = lib::kInvalid;  // the file ended inside a record
     if (status == 0) status = AttachDelete(note, attachment);
     return status == st::kItemNotFound ? 0 : status;
   }

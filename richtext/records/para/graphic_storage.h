@@ -26,13 +26,13 @@ constexpr std::uint16_t kMaxGraphicSegments = 1000;
 // and appends to the writer the placement (and an opening begin record),
 // a storage link, a graphic record with the image's size and the closing
 // end record. The data is written before the attachment and the link
-// appear. 263 for a missing argument, else a platform or writer status.
+// appear. lib::kNoMemory for a missing argument, else a platform or writer status.
 Status AttachGraphicAsFile(RecordWriter* writer, RecordNode* first, RecordNode* last);
 
 // Appends the records of the stored graphic `name` to the writer and
 // deletes the attachment; looked for in `renderNote` first, then in the
-// item's note. 1028 when neither holds it. A damaged file keeps the
-// attachment and returns 257 or the record reader's status.
+// item's note. lib::kMissing when neither holds it. A damaged file keeps the
+// attachment and returns lib::kInvalid or the record reader's status.
 Status InsertRecordsFromAttachment(RecordWriter* writer, NoteHandle renderNote, const char* name);
 
 // Reading a stored graphic piece by piece.
@@ -49,7 +49,7 @@ struct RecordFileReadState {
 
 // The extraction callback: one piece of the attachment's data.
 Status ParseRecordFileChunk(const void* data, std::uint32_t length, void* readState);
-// One record at *cursor: 257 (and the needed length in *available) when it
+// One record at *cursor: lib::kInvalid (and the needed length in *available) when it
 // does not fit in what is left, else the writer's status.
 Status ReadRecordFromFileData(RecordFileReadState* state, const std::uint8_t** cursor, std::uint32_t* available);
 

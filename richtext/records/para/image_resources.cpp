@@ -8,6 +8,7 @@
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "foundation/base/textlist.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
@@ -25,7 +26,6 @@ constexpr std::uint16_t kResourceTypeNamed = 3;
 constexpr std::uint16_t kResourceClassImage = 19;
 constexpr std::uint32_t kNameIsFormula = 0x1;
 constexpr std::size_t kNameOffset = 36;
-constexpr Status kWalkDone = 1540;
 
 bool IsResourceReference(std::uint16_t sig) { return sig == 0xFFF6 || sig == 0xFF71 || sig == 0xFF78 || sig == 0xFF5A; }
 
@@ -143,7 +143,7 @@ Status AddImageResourceName(const std::uint8_t* record, std::uint16_t signature,
     tail = &e->next;
   }
   auto* entry = new (std::nothrow) ImageResourceEntry;
-  if (entry == nullptr) return rst::kNoMemory;
+  if (entry == nullptr) return lib::kNoMemory;
   entry->imageResource = 1;
   std::memcpy(entry->name, name, sizeof name);
   entry->tag = s.tag;
@@ -156,16 +156,16 @@ Status AddImageResourceName(const std::uint8_t* record, std::uint16_t signature,
 Status CollectImageResourceNames(ItemBase* item, NoteHandle renderNote, ImageResourceEntry** list,
                                  std::uint16_t tag, std::uint16_t* errorToRaise) {
   if (item == nullptr || item->session == nullptr || item->fieldName == nullptr || list == nullptr)
-    return rst::kMissing;
+    return lib::kInvalid;
   Scan s{item, renderNote != 0 ? renderNote : item->noteHandle, *list, tag, item->session->ConvertText,
          sizeof(item->session->ConvertText)};
   Status status = WalkItemRecords(item->noteHandle, item->fieldName, AddImageResourceName, &s);
   *list = s.list;
-  if (status == rst::kMissing) {
+  if (status == lib::kInvalid) {
     if (errorToRaise != nullptr) *errorToRaise = kErrorNotRichText;
     return status;
   }
-  if (status == rst::kEndOfRecords || (status & kStatusMask) == kWalkDone) status = 0;
+  if (status == walk::kEnd || (status & kStatusMask) == walk::kDone) status = 0;
   return status;
 }
 

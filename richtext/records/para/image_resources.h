@@ -26,7 +26,7 @@ struct ImageResourceEntry {
 // regard to ASCII case). Names given as compiled formulas are evaluated
 // against `renderNote`, or the item's note when that is 0; a name that
 // comes out empty is not listed. 0 (also without an item of the name),
-// 263 without memory, 257 with *errorToRaise 20026 for an item that is not
+// lib::kNoMemory without memory, lib::kInvalid with *errorToRaise 20026 for an item that is not
 // rich text, else the failing platform status.
 Status CollectImageResourceNames(ItemBase* item, NoteHandle renderNote, ImageResourceEntry** list,
                                  std::uint16_t tag, std::uint16_t* errorToRaise);

@@ -5,6 +5,7 @@
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "platform/store/attach.h"
 #include "platform/store/item.h"
 #include "richtext/records/para/cell_spans.h"
@@ -26,7 +27,6 @@ Status DeleteNamedOleObject(NoteHandle note, const char* name) {
 
 constexpr char kFileItem[] = "$FILE";
 constexpr std::uint16_t kFileItemLength = 5;
-constexpr Status kWalkDone = 1540;
 constexpr std::size_t kMaxFileName = 1024;
 
 // The records of one stored value; a handler's status ends it and is returned.
@@ -87,7 +87,7 @@ Status WalkFieldItems(ObjectRemoval& s) {
     if (status != 0) break;
     if (type != item_type::kComposite) {
       s.errorToRaise = kErrorNotRichText;
-      return rst::kMissing;
+      return lib::kInvalid;
     }
     status = WalkValueRecords(value, length, RemoveObjectsOfRecord, &s);
   }
@@ -95,7 +95,7 @@ Status WalkFieldItems(ObjectRemoval& s) {
 }
 
 Status Settled(Status status) {
-  return (status == st::kItemNotFound || (status & kStatusMask) == kWalkDone) ? 0 : status;
+  return (status == st::kItemNotFound || (status & kStatusMask) == walk::kDone) ? 0 : status;
 }
 
 }  // namespace
@@ -132,14 +132,14 @@ Status RemoveObjectsOfRecord(const std::uint8_t* record, std::uint16_t signature
 }
 
 Status RemoveOleObjectsInRange(ObjectRemoval* state) {
-  if (state == nullptr || state->item == nullptr || state->item->fieldName == nullptr) return rst::kMissing;
+  if (state == nullptr || state->item == nullptr || state->item->fieldName == nullptr) return lib::kInvalid;
   state->errorToRaise = 0;
   if (!ItemExists(state->item->noteHandle, state->item->fieldName)) return 0;
   return Settled(WalkFieldItems(*state));
 }
 
 Status ScanItemRecordsForOle(ItemBase* item) {
-  if (item == nullptr || item->fieldName == nullptr) return rst::kMissing;
+  if (item == nullptr || item->fieldName == nullptr) return lib::kInvalid;
   ObjectRemoval state;
   state.item = item;
   if (!ItemExists(item->noteHandle, item->fieldName)) return 0;
@@ -147,7 +147,7 @@ Status ScanItemRecordsForOle(ItemBase* item) {
 }
 
 Status DeleteAttachmentsBySuffix(NoteHandle note, const char* suffix) {
-  if (suffix == nullptr || *suffix == '\0') return 1028;
+  if (suffix == nullptr || *suffix == '\0') return lib::kMissing;
   const std::size_t suffixLength = std::strlen(suffix);
   char fileName[kMaxFileName];
   BlockId item;

@@ -13,7 +13,7 @@ struct ItemBase;
 struct BlockId;
 
 // The "$FILE" item of the attachment of that file name (ASCII case
-// ignored); 546 when the note has none.
+// ignored); lib::kNoItem when the note has none.
 Status FindAttachmentByName(NoteHandle note, const char* name, BlockId* found);
 
 // The part of an operation's state the removal uses.
@@ -26,9 +26,9 @@ struct ObjectRemoval {
 };
 
 // After a Remove: the objects named by the records firstRecord..lastRecord
-// of the item's field. 0, a platform status, or 257 with errorToRaise set.
+// of the item's field. 0, a platform status, or lib::kInvalid with errorToRaise set.
 Status RemoveOleObjectsInRange(ObjectRemoval* state);
-// Every object the item's records name, before the item goes. 257 without
+// Every object the item's records name, before the item goes. lib::kInvalid without
 // an item.
 Status ScanItemRecordsForOle(ItemBase* item);
 // The per-record step of both: a non-zero result ends the value's walk.
@@ -36,7 +36,7 @@ Status RemoveObjectsOfRecord(const std::uint8_t* record, std::uint16_t signature
                              void* state);
 
 // Removes the attachments whose file names are longer than `suffix` and end
-// in it (ASCII case ignored). 1028 for a null or empty text, else 0.
+// in it (ASCII case ignored). lib::kMissing for a null or empty text, else 0.
 Status DeleteAttachmentsBySuffix(NoteHandle note, const char* suffix);
 
 }  // namespace vorta

@@ -194,7 +194,7 @@ struct ParagraphSettings {
 
 // Reads the settings string and the optional criteria string into
 // `settings`; the six masks are ORed into (a caller may preset them).
-// 1028 for a null settings string (nothing changed), else 0.
+// lib::kMissing for a null settings string (nothing changed), else 0.
 Status ParseParagraphOptions(KeldoSession* session, const char* settingsText,
                              const char* criteriaText, ParagraphSettings* settings);
 

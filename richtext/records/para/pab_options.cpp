@@ -8,6 +8,7 @@
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "foundation/base/text.h"
 #include "richtext/records/para/pab_definition.h"
 
@@ -346,7 +347,7 @@ struct Parse {
 
 Status ParseParagraphOptions(KeldoSession* session, const char* settingsText, const char* criteriaText,
                              ParagraphSettings* settings) {
-  if (settingsText == nullptr || settings == nullptr) return 1028;
+  if (settingsText == nullptr || settings == nullptr) return lib::kMissing;
   char local[kOptionValueMax + 1];
   char* value = local;
   static_assert(sizeof(KeldoSession::WorkText) > kOptionValueMax);

@@ -72,7 +72,7 @@ bool IsHotspotRecord(std::uint16_t sig) { return IsHotspotBeginRecord(sig) || Is
 
 Status GetGifDimensions(const std::uint8_t* data, std::size_t length, std::uint16_t* width,
                         std::uint16_t* height) {
-  if (width == nullptr || height == nullptr) return 1028;
+  if (width == nullptr || height == nullptr) return lib::kMissing;
   if (*width == 0) *width = kDefaultSize;
   if (*height == 0) *height = kDefaultSize;
   if (data != nullptr && length >= 10 && std::memcmp(data, "GIF", 3) == 0) {
@@ -83,7 +83,7 @@ Status GetGifDimensions(const std::uint8_t* data, std::size_t length, std::uint1
 }
 
 Status GetGraphicDimensions(const RecordNode* node, std::uint16_t* width, std::uint16_t* height) {
-  if (width == nullptr || height == nullptr) return 1028;
+  if (width == nullptr || height == nullptr) return lib::kMissing;
   if (*width == 0) *width = kDefaultSize;
   if (*height == 0) *height = kDefaultSize;
   Size s{width, height};
@@ -238,7 +238,7 @@ Status MergeEquivalentParagraphDefinitions(ParsedItem* records) {
   if (records == nullptr) return 0;
   std::unique_ptr<PabDefinition[]> listed(new (std::nothrow) PabDefinition[kMaxListedPabs]);
   std::unique_ptr<IdPair[]> map(new (std::nothrow) IdPair[kMaxListedPabs]);
-  if (!listed || !map) return rst::kNoMemory;
+  if (!listed || !map) return lib::kNoMemory;
   std::size_t count = 0;
   for (RecordNode* node = records->firstRecord; node != nullptr && count < kMaxListedPabs; node = node->next) {
     if (node->signature != SigPabDefinition || node->data == nullptr) continue;

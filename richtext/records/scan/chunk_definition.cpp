@@ -4,11 +4,13 @@
 #include <cstring>
 #include <new>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/memory.h"
 #include "platform/text/platform_set.h"
+#include "platform/text/xlate.h"
 
 namespace vorta {
 
@@ -216,10 +218,18 @@ DefinitionFault ParseClause(KeldoSession* session, const Source& src, ClauseBoun
         bounds.end = end;
       }
     }
-    const std::size_t length = close - textBegin;
+    // A text compared with stored text is held in the platform set, as
+    // stored text is; a font specification stays as written.
+    std::string_view quoted = src.original.substr(textBegin, close - textBegin);
+    std::string platform;
+    if (clause.matchMode != TextMatchMode::Font && clause.matchMode != TextMatchMode::NotFont) {
+      platform = ToPlatform(quoted);
+      quoted = platform;
+    }
+    const std::size_t length = quoted.size();
     clause.text = static_cast<char*>(KeldoAllocate(session, __LINE__, kModule, static_cast<std::uint32_t>(length + 1), 0));
     if (clause.text == nullptr) return DefinitionFault::NoMemory;
-    std::memcpy(clause.text, src.original.data() + textBegin, length);
+    std::memcpy(clause.text, quoted.data(), length);
     clause.text[length] = '\0';
     rangesAt = close < end ? src.SkipBlanks(close + 1, end) : end;
   }

@@ -7,7 +7,8 @@
 // relation: Contains (or none), Inside, Outside, Before, After,
 // Start[s] [With], End[s] [With]; a clause beginning with Everything names
 // the whole item. Keywords are case-insensitive prefixes ("ROWS" is ROW).
-// A quoted text (' " or |) may hold ";". Ranges: "*" (every occurrence) or
+// A quoted text (' " or |) may hold ";"; the definition is written in the
+// host set and its match texts are held in the platform set. Ranges: "*" (every occurrence) or
 // "n", "n-m" joined by ",". ChunkDefinitionText prints a list back in one
 // canonical form, which parses to the same clauses.
 //
@@ -57,7 +58,8 @@ struct ElementSpecClause {
   std::uint32_t rangeCount = 0;  // 0: every occurrence
   std::uint32_t rangeStart[kMaxClauseRanges] = {};  // ordinals count from 1
   std::uint32_t rangeEnd[kMaxClauseRanges] = {};    // not above the start: the start alone
-  char* text = nullptr;          // owned; as written, case kept; null when none
+  char* text = nullptr;          // owned, case kept, null when none: in the platform set (a font
+                                 // specification as written)
   TextMatchMode matchMode = TextMatchMode::None;
   // Filled by the engine before a walk from `text` for the font modes.
   ParsedFontSpec fontSpec;

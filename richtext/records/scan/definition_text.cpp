@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/elements/element_kinds.h"
+#include "platform/text/xlate.h"
 
 namespace vorta {
 
@@ -53,7 +54,10 @@ void AppendClause(std::string& s, const ElementSpecClause& c) {
     s += ' ';
   }
   if (c.matchMode != TextMatchMode::None && c.text != nullptr) {
-    const std::string_view text(c.text);
+    // Match texts are held in the platform set; the printed form is in the
+    // host set, as the definition was written.
+    const bool font = c.matchMode == TextMatchMode::Font || c.matchMode == TextMatchMode::NotFont;
+    const std::string text = font ? std::string(c.text) : FromPlatform(c.text);
     const char quote = QuoteFor(text);
     s += ModeWord(c.matchMode);
     s += quote;

@@ -8,7 +8,7 @@
 //   Everything
 //
 // A match text is written between double quotes, or between ' or | when it
-// holds a double quote.
+// holds a double quote, in the host set as the definition was written.
 #pragma once
 
 #include <cstddef>

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/base/status.h"
 #include "platform/store/item.h"
 #include "richtext/records/chain/content_walk.h"
 #include "richtext/records/chain/item_state.h"
@@ -14,8 +15,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr Status kStop = 1;  // a step's answer that ends a walk early
 
 // Fields of a stored record, 0 where the record is too short.
 struct Stored {
@@ -78,7 +77,7 @@ Status TestRecordKind(const std::uint8_t* record, std::uint16_t signature, std::
     scan.nameOut[n] = '\0';
   }
   scan.found = 1;
-  return kStop;
+  return walk::kStop;
 }
 
 struct FeatureScan {
@@ -196,12 +195,12 @@ Status ForEachStoredRecord(const std::uint8_t* value, std::uint32_t valueLength,
   std::uint32_t remaining = valueLength - 2;
   while (remaining >= 2) {
     const std::uint32_t header = StoredHeaderSize(cursor);
-    if (header > remaining) return rst::kRecordCut;
+    if (header > remaining) return lib::kRecordCut;
     std::uint32_t length = 0;
     std::uint16_t signature = 0;
     const Status status = ReadRecordHeader(cursor, &length, &signature);
     if (status != 0) return status;
-    if (length < header || length > remaining) return rst::kRecordCut;
+    if (length < header || length > remaining) return lib::kRecordCut;
     if (const Status answer = step(cursor, signature, length, context); answer != 0) return answer;
     const std::uint32_t advance = length + (length & 1u);
     if (advance >= remaining) break;
@@ -217,18 +216,18 @@ std::uint32_t ContainsElementKinds(ItemBase* item, const char* kinds, char* name
                                    std::uint16_t* errorToRaise) {
   if (item == nullptr || item->fieldName == nullptr || item->noteHandle == 0 || kinds == nullptr ||
       kinds[0] == '\0')
-    return rst::kMissing;
+    return lib::kInvalid;
   KindScan scan;
   scan.kinds = kinds;
   scan.nameOut = nameOut;
   scan.nameCapacity = nameCapacity;
   const Status status = WalkItemRecords(item->noteHandle, item->fieldName, TestRecordKind, &scan);
-  if (status == rst::kMissing && errorToRaise != nullptr) *errorToRaise = kErrorNotRichText;
+  if (status == lib::kInvalid && errorToRaise != nullptr) *errorToRaise = kErrorNotRichText;
   return scan.found;
 }
 
 Status CountElements(NoteHandle note, const char* filter, RenderingFeatureCounts& counts) {
-  if (note == 0) return rst::kMissing;
+  if (note == 0) return lib::kInvalid;
   FeatureScan scan;
   scan.filter = filter;
   scan.counts = counts;

@@ -27,7 +27,7 @@ constexpr std::uint32_t kKindsFound = 1;
 
 // 1 when the connected item holds an element of a chosen kind, 0 when it
 // does not (also for an item of another data type: *errorToRaise then
-// becomes 20026), 257 for a missing item, kinds text or first character.
+// becomes 20026), lib::kInvalid for a missing item, kinds text or first character.
 // Kinds: "*" every kind, "+" OLE objects, buttons
 // and action hotspots, else one digit per kind (4 OLE, 9 layout region,
 // 2 tabbed or animated table, 3 button and action hotspot, 6 section,
@@ -48,7 +48,7 @@ using RenderingFeatureCounts = std::array<std::uint32_t, kRenderingFeatureCount>
 
 // Adds the note's features to `counts`. `filter`: one character per index,
 // "N" keeps that counter unchanged (null, or a shorter text, counts the
-// rest). 257 for a zero note (counts untouched), else 0.
+// rest). lib::kInvalid for a zero note (counts untouched), else 0.
 Status CountElements(NoteHandle note, const char* filter, RenderingFeatureCounts& counts);
 
 }  // namespace vorta

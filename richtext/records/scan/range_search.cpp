@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "foundation/base/status.h"
 #include "foundation/elements/colors.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
@@ -17,8 +18,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr Status kFound = 1;  // the walk stops at the element
 
 struct KindSearch {
   ItemBase* item = nullptr;
@@ -84,7 +83,7 @@ Status ElementKindOfRecord(const std::uint8_t* stored, std::uint16_t s, std::uin
   }
   if (kind == ElementKind::Everything) return 0;
   search.kind = kind;
-  return kFound;
+  return walk::kStop;
 }
 
 bool InRange(std::uint32_t number, std::uint32_t within, std::uint32_t first, std::uint32_t last) {
@@ -124,7 +123,7 @@ ElementKind GetElementKindInRange(ItemBase* item, std::uint32_t within, std::uin
     search.lowest = last + 1;
   }
   const Status status = WalkItemRecords(item->noteHandle, item->fieldName, ElementKindOfRecord, &search);
-  if (status != 0 && status != kFound) return ElementKind::Everything;  // no such item, not rich text, a failed read
+  if (status != 0 && status != walk::kStop) return ElementKind::Everything;  // no such item, not rich text, a failed read
   if (firstRecordOut != nullptr) *firstRecordOut = search.counter;
   return search.kind;
 }

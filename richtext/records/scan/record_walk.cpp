@@ -143,7 +143,7 @@ namespace {
 
 // A walk that was given no processors has nothing to hand its targets to:
 // the engine always sets its own, so this is a caller's fault, not a success.
-Status NoProcessor(const std::uint8_t*, std::uint16_t, std::uint32_t, RecordWalk*) { return st::kNotSupported; }
+Status NoProcessor(const std::uint8_t*, std::uint16_t, std::uint32_t, RecordWalk*) { return lib::kNotBuilt; }
 
 }  // namespace
 

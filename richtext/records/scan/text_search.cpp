@@ -8,7 +8,7 @@
 #include "foundation/base/session.h"
 #include "platform/text/compare.h"
 #include "platform/text/platform_set.h"
-#include "richtext/records/scan/pending_scan.h"
+#include "richtext/records/chain/chunk_hooks.h"
 
 namespace vorta {
 

@@ -11,7 +11,6 @@
 #include "files/base64.h"
 #include "foundation/base/filecopy.h"
 #include "foundation/base/le_bytes.h"
-#include "foundation/base/mimeword.h"
 #include "foundation/base/numberlist.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
@@ -126,24 +125,6 @@ TEST(JoinUnidList, DigitsInWordOrderAndBound) {
   EXPECT_STREQ(out, "");
 }
 
-TEST(MimeHeaderWord, EncodedOrCopied) {
-  char out[128];
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, "abc", out, sizeof out, 0, 1, 0), "=?UTF-8?B?YWJj?=");
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, "abc", out, sizeof out, 99, 1, 0), "abc");
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, "abc", out, sizeof out, 0, 0, 0), "abc");
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, "a\"b/", out, sizeof out, 0, 0, 1), "a\\\"b\\/");
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, "?" "?>", out, sizeof out, 0, 1, 1), "=?UTF-8?B?Pz8+?=");
-  EXPECT_EQ(EncodeMimeHeaderWord(nullptr, "abc", nullptr, 10, 0, 1, 0), nullptr);
-  EXPECT_STREQ(EncodeMimeHeaderWord(nullptr, nullptr, out, sizeof out, 0, 1, 0), "");
-  // A word that does not fit is not cut: nothing is written.
-  EXPECT_EQ(EncodeMimeHeaderWord(nullptr, "abcdef", out, 20, 0, 1, 0), nullptr);
-  EXPECT_STREQ(out, "");
-  const std::string longValue(300, 'x');
-  char big[1024];
-  ASSERT_NE(EncodeMimeHeaderWord(nullptr, longValue.c_str(), big, sizeof big, 0, 1, 1), nullptr);
-  EXPECT_EQ(std::strlen(big), 10 + 400 + 2u);  // not cut at 159 characters
-}
-
 std::int32_t FakeFind(const char* text, std::uint16_t textLength, const char* pattern,
                       std::uint16_t patternLength, std::uint32_t, std::uint32_t, std::uint32_t,
                       std::uint32_t, std::uint32_t, std::uint16_t* matchLength, const XlateHandle*) {
@@ -250,8 +231,8 @@ struct NumberList : TempDir {
 };
 
 TEST_F(NumberList, AddsAndKeepsOtherItems) {
-  EXPECT_EQ(AddNumberToNumberList(s.get(), 0, "Nums", 1, 0), kStatusNoNote);
-  EXPECT_EQ(AddNumberToNumberList(s.get(), note, nullptr, 1, 0), kStatusNoName);
+  EXPECT_EQ(AddNumberToNumberList(s.get(), 0, "Nums", 1, 0), lib::kNoNote);
+  EXPECT_EQ(AddNumberToNumberList(s.get(), note, nullptr, 1, 0), lib::kNoItem);
   ASSERT_EQ(AddNumberToNumberList(s.get(), note, "Nums", 1.5, 0), 0);
   std::uint16_t type = 0;
   EXPECT_EQ(Numbers(&type), std::vector<double>{1.5});
@@ -284,7 +265,7 @@ TEST_F(NumberList, FullListIsRefused) {
   ASSERT_EQ(ItemAppend(note, 0, "Nums", 4, item_type::kNumberRange, value.data(),
                        static_cast<std::uint32_t>(value.size())),
             0);
-  EXPECT_EQ(AddNumberToNumberList(s.get(), note, "Nums", -1, 0), kStatusListFull);
+  EXPECT_EQ(AddNumberToNumberList(s.get(), note, "Nums", -1, 0), lib::kListFull);
   EXPECT_EQ(Numbers().size(), 8167u);
 }
 

@@ -16,9 +16,9 @@ class DatabaseOpenTest : public DataStoreTest {};
 
 TEST_F(DatabaseOpenTest, MissingPathIsRefused) {
   DbHandle db = 99;
-  EXPECT_EQ(OpenDatabaseByName(session(), nullptr, nullptr, &db), kStatusNotFound);
+  EXPECT_EQ(OpenDatabaseByName(session(), nullptr, nullptr, &db), lib::kMissing);
   EXPECT_EQ(db, 0u);
-  EXPECT_EQ(OpenDatabaseByName(session(), "Alpha", "", &db), kStatusNotFound);
+  EXPECT_EQ(OpenDatabaseByName(session(), "Alpha", "", &db), lib::kMissing);
   EXPECT_TRUE(Shown("VORTA: Invalid database name"));
 }
 
@@ -233,7 +233,7 @@ TEST_F(DesignElementTest, NoCopyWhenEveryTitleIsTaken) {
     Save(note);
   }
   NoteHandle copy = 77;
-  EXPECT_EQ(Open("Orders", "-U-W", "Q", &copy), kStatusNoFreeTitle);
+  EXPECT_EQ(Open("Orders", "-U-W", "Q", &copy), lib::kNoFreeTitle);
   EXPECT_EQ(copy, 0u);
   EXPECT_TRUE(Shown("VORTA: No free title for a copy named 'Q'."));
 }
@@ -417,9 +417,9 @@ TEST_F(ViewOpenTest, ByNoteIdAndUniversalId) {
 
 TEST_F(ViewOpenTest, RefusalsAndFailures) {
   NoteHandle view = 0;
-  EXPECT_EQ(OpenViewByName(session(), db_, "", nullptr, nullptr, 0, 0, &view), kStatusBadRequest);
-  EXPECT_EQ(OpenViewByName(nullptr, db_, "All", nullptr, nullptr, 0, 0, &view), kStatusBadRequest);
-  EXPECT_EQ(OpenViewByName(session(), 0, "All", nullptr, nullptr, 0, 0, &view), kStatusBadRequest);
+  EXPECT_EQ(OpenViewByName(session(), db_, "", nullptr, nullptr, 0, 0, &view), lib::kInvalid);
+  EXPECT_EQ(OpenViewByName(nullptr, db_, "All", nullptr, nullptr, 0, 0, &view), lib::kInvalid);
+  EXPECT_EQ(OpenViewByName(session(), 0, "All", nullptr, nullptr, 0, 0, &view), lib::kInvalid);
   EXPECT_TRUE(LogContains("Attempt to open unnamed or null view failed."));
 
   LogClear();
@@ -430,7 +430,7 @@ TEST_F(ViewOpenTest, RefusalsAndFailures) {
   EXPECT_EQ(view, 0u);
   // Only a note id of 0 and no universal id: no lookup ran.
   NoteId none = 0;
-  EXPECT_EQ(OpenViewByName(session(), db_, nullptr, nullptr, &none, 1, 0, &view), kStatusNotFound);
+  EXPECT_EQ(OpenViewByName(session(), db_, nullptr, nullptr, &none, 1, 0, &view), lib::kMissing);
 }
 
 }  // namespace

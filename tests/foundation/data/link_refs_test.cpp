@@ -89,18 +89,18 @@ TEST_F(LinkRefsTest, FormLinksAreNumberedOnTheirOwn) {
 
 TEST_F(LinkRefsTest, RefusalsAndSuppression) {
   Target t;
-  EXPECT_EQ(Resolve(0, 0, 0, &t), kStatusBadRequest);
+  EXPECT_EQ(Resolve(0, 0, 0, &t), lib::kInvalid);
   EXPECT_TRUE(Shown("VORTA: Inaccessible $Links reference"));
-  EXPECT_EQ(ResolveLinkReference(note_, nullptr, 0, 1, 0), kStatusBadRequest);
-  EXPECT_EQ(ResolveLinkReference(0, t.data(), 0, 1, 0), kStatusBadRequest);
+  EXPECT_EQ(ResolveLinkReference(note_, nullptr, 0, 1, 0), lib::kInvalid);
+  EXPECT_EQ(ResolveLinkReference(0, t.data(), 0, 1, 0), lib::kInvalid);
   // Only $FormLinks asked and none there.
-  EXPECT_EQ(Resolve(0, 0, 1, &t), kStatusNotFound);
+  EXPECT_EQ(Resolve(0, 0, 1, &t), lib::kMissing);
 
   LogClear();
   MessageSuppression = 1;
-  EXPECT_EQ(Resolve(0, 0, 0, &t), kStatusBadRequest);
+  EXPECT_EQ(Resolve(0, 0, 0, &t), lib::kInvalid);
   EXPECT_EQ(Resolve(0, 1, 1, &t), st::kItemNotFound);
-  EXPECT_EQ(Resolve(0, 0, 1, &t), kStatusNotFound);
+  EXPECT_EQ(Resolve(0, 0, 1, &t), lib::kMissing);
   EXPECT_FALSE(LogContains("[host] VORTA: Inaccessible"));
 }
 

@@ -106,7 +106,7 @@ TEST_F(ColorTest, NotColours) {
   for (const char* text :
        {"BLUEGREEN", "COLOR5", "Transparent colour", "mauve-ish", "WINDOWTEXT now"}) {
     Parsed p = Parse(text, 7);
-    EXPECT_EQ(p.status, kStatusNotAColor) << text;
+    EXPECT_EQ(p.status, lib::kMissing) << text;
     EXPECT_EQ(p.index, 0) << text;
     EXPECT_EQ(p.rgb, 0u) << text;
   }

@@ -137,7 +137,7 @@ TEST_F(NamesDirectoryTest, HostDomain) {
 
 TEST_F(NamesDirectoryTest, ReportOfAGroupOfAddresses) {
   std::string out;
-  EXPECT_EQ(Expand("Mailers", 1, 1, "To", &out), kStatusGroupExpanded);
+  EXPECT_EQ(Expand("Mailers", 1, 1, "To", &out), lib::kGroupExpanded);
   EXPECT_EQ(out,
             "To: carol@example.com, Expanded: mailers@acme.com\r\n"
             "To: dave@example.com, Expanded: mailers@acme.com\r\n");
@@ -158,10 +158,10 @@ TEST_F(NamesDirectoryTest, PersonsAndUnknownNames) {
 // member appears once and the expansion reports the group as expanded.
 TEST_F(NamesDirectoryTest, SelfContainingGroupsEnd) {
   std::string out;
-  EXPECT_EQ(Expand("Loop", 1, 1, "To", &out), kStatusGroupExpanded);
+  EXPECT_EQ(Expand("Loop", 1, 1, "To", &out), lib::kGroupExpanded);
   EXPECT_EQ(out, "To: erin@example.com, Expanded: Loop@acme.com\r\n");
 
-  EXPECT_EQ(Expand("Sales", 1, 1, "Cc", &out), kStatusGroupExpanded);
+  EXPECT_EQ(Expand("Sales", 1, 1, "Cc", &out), lib::kGroupExpanded);
   EXPECT_EQ(out,
             "Cc: ann@acme.com, Expanded: Sales@acme.com\r\n"
             "Cc: CN=Bob Roe/OU=Sales/O=Acme, Expanded: Inner@acme.com\r\n"
@@ -178,7 +178,7 @@ TEST_F(NamesDirectoryTest, ReportToAFile) {
   std::uint32_t written = 0;
   EXPECT_EQ(ExpandNameList(session_.get(), nullptr, "$Users", "Mailers", "SendTo", buf, sizeof buf,
                            1, 0, 0, 1, "To", nullptr, 0, &written, file),
-            kStatusGroupExpanded);
+            lib::kGroupExpanded);
   EXPECT_STREQ(buf, "");
   std::rewind(file);
   char contents[512] = {};

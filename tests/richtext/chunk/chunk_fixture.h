@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <new>
 #include <set>
@@ -75,7 +76,17 @@ class ChunkRuntime {
       return n;
     };
     services_.raiseError = [](LsxContext* c, LsxStatus code, const char*) { Of(c)->errors.push_back(code); };
-    services_.raiseEvent = [](LsxContext*, void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus { return 0; };
+    services_.raiseEvent = [](LsxContext* c, void* object, std::uint32_t id, std::uint16_t count,
+                              LsxValue* args) -> LsxStatus {
+      ChunkRuntime* rt = Of(c);
+      return rt->onEvent ? rt->onEvent(object, id, count, args) : 0;
+    };
+    services_.makeDate = [](LsxContext*, const LsxDateParts* parts, LsxValue* out) -> LsxStatus {
+      LsxClear(*out);
+      out->type = lsx_type::kDate;
+      out->v.real = parts->year * 10000.0 + parts->month * 100.0 + parts->day;  // readable, not a real date
+      return 0;
+    };
     context_.size = sizeof context_;
     context_.version = kLsxInterfaceVersion;
     context_.services = &services_;
@@ -90,8 +101,18 @@ class ChunkRuntime {
   LsxString String(const char* text) { return services_.makeString(&context_, text, kLsxToNul, 2); }
   std::size_t liveTexts() const { return texts_.size(); }
   std::size_t liveBlocks() const { return blocks_.size(); }
+  std::size_t liveStrings() const { return strings_.size(); }
+
+  // Read a string the module made (empty for null).
+  static std::string Read(LsxString s) {
+    std::string out;
+    for (; s != nullptr && *s != u'\0'; ++s) out.push_back(static_cast<char>(*s));
+    return out;
+  }
 
   std::vector<LsxStatus> errors;
+  // The script's handler of raised events (none: every event runs nothing).
+  std::function<LsxStatus(void* object, std::uint32_t id, std::uint16_t count, LsxValue* args)> onEvent;
 
  private:
   static ChunkRuntime* Of(LsxContext* c) { return static_cast<ChunkRuntime*>(c->runtime); }

@@ -15,6 +15,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "foundation/base/session.h"
 #include "platform/text/xlate.h"
+#include "richtext/records/scan/item_reset.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {
@@ -203,9 +204,9 @@ TEST_F(ChunkClassTest, UndispatchedIdsAnswer35AndRaiseNothing) {
   KeldoRTChunk* chunk = Define(item_, "Table 1");
   // New, the gap, ChangeLanguage, DefineChunk, outside the range, and a
   // method whose wrapper is not built yet.
-  for (std::uint32_t id : {2350u, 2408u, 2824u, 2832u, 2300u, 2837u, 2366u}) {
+  for (std::uint32_t id : {2350u, 2408u, 2824u, 2832u, 2300u, 2837u, 2403u}) {
     std::vector<LsxValue> args;
-    EXPECT_EQ(Run(chunk, id, args), kStatusNotDispatched) << id;
+    EXPECT_EQ(Run(chunk, id, args), lib::kNotDispatched) << id;
   }
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_TRUE(gCalls.empty());
@@ -228,7 +229,7 @@ TEST_F(ChunkClassTest, RowMethodsNeedATableOrRowTarget) {
   EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20020, 20020}));
   // On a table the check passes (the row wrapper itself is not built yet).
   rt_.errors.clear();
-  EXPECT_EQ(Run(Define(item_, "Table 1"), 2355, args), kStatusNotDispatched);
+  EXPECT_EQ(Run(Define(item_, "Table 1"), 2355, args), lib::kNotDispatched);
   EXPECT_TRUE(rt_.errors.empty());
 }
 
@@ -377,7 +378,7 @@ TEST_F(ChunkClassTest, AnItemGoneFromItsNoteOrDisconnectedFails) {
 TEST_F(ChunkClassTest, WithoutAnEngineNothingSucceeds) {
   InstallOperationRunner(nullptr);
   KeldoRTChunk* chunk = item_->defaultChunk;
-  EXPECT_EQ(KeldoRTChunk::AppendText(chunk, "x", 1, nullptr), kStatusEngineNotInstalled);
+  EXPECT_EQ(KeldoRTChunk::AppendText(chunk, "x", 1, nullptr), lib::kNotBuilt);
 }
 
 TEST_F(ChunkClassTest, AnExtraDefinitionNarrowsOneRunOnly) {

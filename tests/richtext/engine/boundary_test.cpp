@@ -81,9 +81,9 @@ TEST_F(BoundaryTest, PassthruReadLooksBackForTheNearestMarker) {
   Add(WordRecord(SigHtmlEnd, 8));
   RecordNode* outside = Add(TextRunRecord("plain"));
   Operation(47);
-  EXPECT_EQ(Before(inside), kStatusEndOfRecords);
+  EXPECT_EQ(Before(inside), walk::kEnd);
   EXPECT_STREQ(session_->OptionText, "TRUE");
-  EXPECT_EQ(Before(outside), kStatusEndOfRecords);
+  EXPECT_EQ(Before(outside), walk::kEnd);
   EXPECT_STREQ(session_->OptionText, "FALSE");
 }
 
@@ -317,11 +317,11 @@ TEST_F(BoundaryTest, GraphicPropertiesAddTheMissingRecords) {
 TEST_F(BoundaryTest, StepsOfUnbuiltPartsFail) {
   RecordNode* run = Add(TextRunRecord("x"));
   Operation(2419);
-  EXPECT_EQ(After(run), kStatusOperationNotBuilt);
+  EXPECT_EQ(After(run), lib::kNotBuilt);
   Operation(2388, 0, 0, "link");
-  EXPECT_EQ(Before(run), kStatusOperationNotBuilt);
+  EXPECT_EQ(Before(run), lib::kNotBuilt);
   Operation(2404);
-  EXPECT_EQ(Before(run), kStatusOperationNotBuilt);
+  EXPECT_EQ(Before(run), lib::kNotBuilt);
 }
 
 TEST_F(BoundaryTest, CodesWithoutBoundaryWorkWriteNothing) {

@@ -62,7 +62,7 @@ constexpr std::uint16_t kRewritingCode = 4;   // rewrites, no case of its own
 TEST_F(RunTest, ReadOnlyOperationLeavesNothingRewritten) {
   KeldoRTChunk* chunk = Chunk("Table 1");
   EXPECT_EQ(Run(chunk, kReadOnlyCode), 0);
-  EXPECT_EQ(chunk->status, kChunkNothingRewritten);
+  EXPECT_EQ(chunk->status, walk::kNothingMatched);
   EXPECT_EQ(item_->modified, 0);
   EXPECT_EQ(item_->state->outputRecords, nullptr);
   EXPECT_EQ(StoredTexts(), std::vector<std::string>{"hello"});
@@ -71,7 +71,7 @@ TEST_F(RunTest, ReadOnlyOperationLeavesNothingRewritten) {
 TEST_F(RunTest, RewritingRunWithoutTargetCopiesTheItemAndCommits) {
   KeldoRTChunk* chunk = Chunk("Table 1");
   EXPECT_EQ(Run(chunk, kRewritingCode), 0);
-  EXPECT_NE(chunk->status, kChunkNothingRewritten);
+  EXPECT_NE(chunk->status, walk::kNothingMatched);
   EXPECT_EQ(item_->state->outputRecords, nullptr);
   EXPECT_EQ(StoredTexts(), std::vector<std::string>{"hello"});
 }
@@ -195,9 +195,9 @@ TEST_F(ProcessorTest, UnknownCodesAndTheScriptSettersPassRecordsThrough) {
 }
 
 TEST_F(ProcessorTest, CasesNotBuiltFailAndWriteNothing) {
-  EXPECT_EQ(Process(22, MemRun("abc"), 1), kStatusOperationNotBuilt);
+  EXPECT_EQ(Process(22, MemRun("abc"), 1), lib::kNotBuilt);
   EXPECT_TRUE(Written().empty());
-  EXPECT_NE(kStatusOperationNotBuilt, 0);
+  EXPECT_NE(lib::kNotBuilt, 0);
 }
 
 TEST_F(ProcessorTest, SkipThroughDropsRecordsUpToItsNumber) {

@@ -114,7 +114,8 @@ std::vector<Step> Script(std::uint32_t seed, int count) {
       // Appends one after the other to the whole item, as scripts build
       // documents.
       --burst;
-      step.kind = random() % 6 == 0 ? 2 : 0;
+      const unsigned pick = random() % 8;
+      step.kind = pick == 0 ? 2 : pick == 1 ? 4 : 0;
       step.chunk = 0;
     } else {
       step.kind = roll < 45 ? 0 : roll < 55 ? 1 : roll < 62 ? 2 : roll < 66 ? 3 : roll < 76 ? 4 : roll < 82 ? 5 : 6;

@@ -106,7 +106,7 @@ TEST_F(InsertRunTest, TabsAfterEverythingAreCapped) {
 
 TEST_F(InsertRunTest, FailingStepLeavesTheItemsRecords) {
   KeldoRTChunk* chunk = Chunk("Everything", kAppendAfter);
-  EXPECT_EQ(Run(chunk, kAppendField, 0, "Field1"), kStatusOperationNotBuilt);
+  EXPECT_EQ(Run(chunk, kAppendField, 0, "Field1"), lib::kNotBuilt);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two", "three"}));
   EXPECT_EQ(item_->modified, 0);
 }

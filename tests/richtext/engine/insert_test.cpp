@@ -298,7 +298,7 @@ TEST_F(InsertTest, PendingBuildersFailTheStep) {
   for (std::uint16_t code : {2411, 2438, 2424, 2442, 2353, 2356}) {
     SCOPED_TRACE(code);
     Operation(code, 0, 0, "x", "y");
-    EXPECT_EQ(After(run), kStatusOperationNotBuilt);
+    EXPECT_EQ(After(run), lib::kNotBuilt);
   }
   EXPECT_EQ(item_->modified, 0);
 }
@@ -306,7 +306,7 @@ TEST_F(InsertTest, PendingBuildersFailTheStep) {
 TEST_F(InsertTest, ImportedFileWithoutFilterFailsWithImportError) {
   RecordNode* run = Add(TextRunRecord("Body"));
   Operation(2352, 0, 0, "/tmp/none.xyz", "");
-  EXPECT_EQ(After(run), kStatusMissing);
+  EXPECT_EQ(After(run), lib::kMissing);
   EXPECT_EQ(chunk_->errorCode, 20014);
 }
 
@@ -342,7 +342,7 @@ TEST_F(InsertTest, HtmlImportKinds) {
   EXPECT_EQ(After(run), 0);  // an unknown source kind writes nothing
   EXPECT_EQ(chunk_->errorCode, 0);
   Operation(2448, 3, 0, "<p>x</p>", "");
-  EXPECT_EQ(After(run), kStatusOperationNotBuilt);
+  EXPECT_EQ(After(run), lib::kNotBuilt);
   EXPECT_EQ(chunk_->errorCode, 20014);
   EXPECT_TRUE(Out().empty());
 }
@@ -385,7 +385,7 @@ TEST(AttachmentNames, TakenNamesGetTheNextFreeNumber) {
   TakenNames all{{"x.txt"}};
   for (int i = 0; i <= 999; ++i) all.names.insert("att" + std::to_string(i) + ".txt");
   EXPECT_EQ(ChooseAttachmentName("x.txt", ".txt", false, &TakenNames::Lookup, &all, out, sizeof out),
-            kStatusStopped);
+            lib::kInvalid);
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST_F(TableTest, CountLimits) {
     std::uint16_t columns, rows;
   } refused[] = {{1, 0}, {1, 256}, {0, 1}, {65, 1}};
   for (const auto& c : refused) {
-    EXPECT_EQ(Build(c.columns, c.rows), kStatusTableBadSize) << c.columns << "x" << c.rows;
+    EXPECT_EQ(Build(c.columns, c.rows), lib::kMissing) << c.columns << "x" << c.rows;
     EXPECT_TRUE(Out().empty());
   }
   ASSERT_EQ(Build(1, 255), 0);
@@ -313,7 +313,7 @@ TEST_F(TableTest, OverlongCellTextIsStoredWholeInRunsTheReaderTakes) {
 
 TEST_F(TableTest, TooWideTableIsRefused) {
   Columns({40000, 40000});
-  EXPECT_EQ(Build(2, 1), kStatusTableTooLarge);
+  EXPECT_EQ(Build(2, 1), lib::kRefused);
   EXPECT_EQ(Count(165), 0u);
 }
 

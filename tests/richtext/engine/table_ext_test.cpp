@@ -135,7 +135,7 @@ TEST_F(TableExtTest, LongTableNames) {
   const std::uint32_t before = BlocksInUse();
   for (std::size_t length : {kTableNameMax + 1, std::size_t{5000}}) {
     const std::string tooLong = "TableName=" + std::string(length, 'n');
-    EXPECT_EQ(Build(1, 1, tooLong.c_str()), kStatusTableTooLarge) << length;
+    EXPECT_EQ(Build(1, 1, tooLong.c_str()), lib::kRefused) << length;
     EXPECT_TRUE(Out().empty());
   }
   EXPECT_EQ(BlocksInUse(), before);

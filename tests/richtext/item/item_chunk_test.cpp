@@ -16,6 +16,7 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/record_chain.h"
+#include "richtext/records/scan/item_reset.h"
 #include "script/error_table.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 
@@ -163,7 +164,7 @@ TEST_F(ItemChunkTest, OtherItemKindsBecomeOneTextRun) {
   KeldoRTItem* noNote = Bare();
   ConnectItemRichTextOrMime(noNote, Bare(), "Body");
   EXPECT_EQ(noNote->isConnected, 0);
-  EXPECT_EQ(noNote->lastStatus, kStatusNoNoteHandle);
+  EXPECT_EQ(noNote->lastStatus, lib::kBadTarget);
 }
 
 TEST_F(ItemChunkTest, ReconnectRebuildsAFieldThatWentAway) {
@@ -200,7 +201,7 @@ TEST_F(ItemChunkTest, AConnectCommitsCachedRecordsBeforeItsReset) {
   // the cache stays for the script to deal with.
   item->state->records = CreateParsedItem(item, 0, 0, nullptr, 0, 0, 0, nullptr);
   ASSERT_NE(item->state->records, nullptr);
-  item->state->records->lossStatus = rst::kRecordCut;
+  item->state->records->lossStatus = lib::kRecordCut;
   EXPECT_EQ(connectBackend(), 0);
   EXPECT_EQ(rt_.errors.size(), 1u);
   EXPECT_NE(item->state->records, nullptr);

@@ -239,7 +239,7 @@ TEST_F(ItemCopyTest, CopiesBetweenNotesOfTheLibrary) {
   EXPECT_EQ(Value(other, "Body"), otherBody);
   EXPECT_EQ(CopyItemToNote(item, other, "New", 0), 0);
   EXPECT_EQ(Value(other, "New"), Value(source, "Body"));
-  EXPECT_EQ(CopyItemToNote(item, 0, "New", 0), kStatusNotFound);
+  EXPECT_EQ(CopyItemToNote(item, 0, "New", 0), lib::kMissing);
   // From another note into the item: one copy.
   gCopies = 0;
   EXPECT_EQ(CopyItemFromOtherNote(item, other, "Body", 0), 0);

@@ -150,9 +150,9 @@ TEST_F(ItemDesignTest, InDatabaseUsesTheDatabaseGiven) {
   EXPECT_EQ(item->isConnected, 1);
   // The item's handle is its own; another handle is another database to it.
   Design("Other", "");
-  EXPECT_EQ(ConnectDesignItemInDatabase(item, db_, "Other", nullptr, "-U-W", "$Body"), kStatusBadRequest);
-  EXPECT_EQ(ConnectDesignItemInDatabase(Bare(), 0, "Main", nullptr, "-U-W", "$Body"), kStatusBadRequest);
-  EXPECT_EQ(ConnectDesignItemInDatabase(Bare(), db_, "Main", nullptr, "-U-W", ""), kStatusBadRequest);
+  EXPECT_EQ(ConnectDesignItemInDatabase(item, db_, "Other", nullptr, "-U-W", "$Body"), lib::kInvalid);
+  EXPECT_EQ(ConnectDesignItemInDatabase(Bare(), 0, "Main", nullptr, "-U-W", "$Body"), lib::kInvalid);
+  EXPECT_EQ(ConnectDesignItemInDatabase(Bare(), db_, "Main", nullptr, "-U-W", ""), lib::kInvalid);
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(ItemTest, ConnectByIdTextAndUnidText) {
   EXPECT_STREQ(byUnid->server, "");
 
   KeldoRTItem* refused = NewItem();
-  EXPECT_EQ(ConnectToNoteByIdText(refused, "", "test.nsf", "12345678901234567", "Body", 0), kStatusBadIdText);
+  EXPECT_EQ(ConnectToNoteByIdText(refused, "", "test.nsf", "12345678901234567", "Body", 0), lib::kNoItem);
   EXPECT_EQ(refused->noteHandle, 0u);
 }
 
@@ -240,7 +240,7 @@ TEST_F(ItemTest, ACommitThatCannotWriteKeepsTheFieldAndTheCache) {
   ASSERT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
   item->state->records = CreateParsedItem(item, 0, 0, nullptr, 0, 0, 0, nullptr);
   ASSERT_NE(item->state->records, nullptr);
-  item->state->records->lossStatus = rst::kRecordCut;  // a chain that lost records
+  item->state->records->lossStatus = lib::kRecordCut;  // a chain that lost records
   item->cacheRecords = 1;
   EXPECT_NE(UpdateItemNote(item), 0);
   EXPECT_NE(item->state->records, nullptr);

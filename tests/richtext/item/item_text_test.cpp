@@ -174,7 +174,7 @@ TEST_F(ItemTextTest, ChecksumOfTheConnectedItem) {
   std::strcpy(out, "stale");
   EXPECT_EQ(ItemChecksumText(items_.back().get(), out, 4, 3), 0);
   EXPECT_STREQ(out, "");
-  EXPECT_EQ(ItemChecksumText(item, nullptr, 4, 3), kStatusBadRequest);
+  EXPECT_EQ(ItemChecksumText(item, nullptr, 4, 3), lib::kInvalid);
 }
 
 TEST(FontFamilyPitchTest, Words) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "foundation/base/logging.h"
+#include "richtext/records/scan/item_reset.h"
 #include "tests/richtext/records/record_fixture.h"
 #include "richtext/records/chain/signatures.h"
 

@@ -80,7 +80,7 @@ TEST_F(WriteBackTest, AFailedRecordKeepsTheOldItems) {
   const auto before = ReadValues();
   Bytes huge = MemoryRecord(SigTextRun, 64383);
   ParsedItem* p = Chain({Paragraph(), Run(30000), Run(30000), huge});
-  EXPECT_EQ(WriteRecordChainToItem(p, &item_), rst::kRecordCut);
+  EXPECT_EQ(WriteRecordChainToItem(p, &item_), lib::kRecordCut);
   EXPECT_EQ(ReadValues(), before);
   EXPECT_NE(p->firstRecord, nullptr);  // the chain is kept
 }

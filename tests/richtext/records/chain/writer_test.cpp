@@ -124,11 +124,11 @@ TEST_F(WriterTest, EmptyRunsAfterEmptyRunsAreDropped) {
 
 TEST_F(WriterTest, RefusedTables) {
   ASSERT_EQ(Put(TableBegin()), 0);
-  EXPECT_EQ(Put(Ref(1)), rst::kRefused);
+  EXPECT_EQ(Put(Ref(1)), lib::kRefused);
   EXPECT_EQ(writer_->errorCode, kErrorStructure);
   EXPECT_TRUE(LogContains("VORTA: Invalid table format.  Operation failed!"));
   writer_->errorCode = 0;
-  EXPECT_EQ(Put(TableEnd()), rst::kRefused);
+  EXPECT_EQ(Put(TableEnd()), lib::kRefused);
   EXPECT_TRUE(LogContains("VORTA: Table must contain at least one cell. Operation failed!"));
   EXPECT_EQ(writer_->errorCode, kErrorStructure);
   {
@@ -185,13 +185,13 @@ TEST_F(WriterTest, NestedFileHotspotsAreRefused) {
   Bytes hotspot = MemoryRecord(SigHotspotBeginOld, 16);
   PutU16(hotspot.data(), 4, 4);
   ASSERT_EQ(Put(hotspot), 0);
-  EXPECT_EQ(Put(hotspot), rst::kRefused);
+  EXPECT_EQ(Put(hotspot), lib::kRefused);
   EXPECT_TRUE(LogContains("VORTA: Non-nestable file hotspot.  Operation failed!"));
   ASSERT_EQ(Put(ByteRecord(0xAA, {})), 0);
   EXPECT_EQ(Put(hotspot), 0);
   Bytes current = MemoryRecord(SigHotspotBegin, 16);
   PutU16(current.data(), 4, 10);
-  EXPECT_EQ(Put(current), rst::kRefused);
+  EXPECT_EQ(Put(current), lib::kRefused);
 }
 
 TEST_F(WriterTest, CellBordersFollowTheCellAbove) {
@@ -311,7 +311,7 @@ TEST_F(WriterTest, TheLongestRecordOfEveryKindRoundTripsThroughTheReader) {
       longest = kMaxMemoryRecord - (stored > kMaxMemoryRecord ? stored - kMaxMemoryRecord : 0);
     }
     const std::size_t before = Out().size();
-    EXPECT_EQ(Put(build(k, longest + 1)), rst::kRefused);
+    EXPECT_EQ(Put(build(k, longest + 1)), lib::kRefused);
     EXPECT_EQ(writer_->errorCode, kErrorStructure);
     EXPECT_EQ(Out().size(), before);
     writer_->errorCode = 0;
@@ -468,9 +468,9 @@ TEST_F(WriterTest, OutputOfAnIncompleteReadIsIncompleteToo) {
 TEST_F(WriterTest, NoItemOrOversizedRecord) {
   RecordWriter lonely;
   const Bytes p = Paragraph();
-  EXPECT_EQ(AppendRecord(p.data(), SigParagraph, 2, &lonely), rst::kMissing);
+  EXPECT_EQ(AppendRecord(p.data(), SigParagraph, 2, &lonely), lib::kInvalid);
   Bytes huge(70000, 0);
-  EXPECT_EQ(AppendRecord(huge.data(), 0xE3, 70000, writer_.get()), rst::kRefused);
+  EXPECT_EQ(AppendRecord(huge.data(), 0xE3, 70000, writer_.get()), lib::kRefused);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/base/session.h"
+#include "platform/text/xlate.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/scan/definition_text.h"
 
@@ -210,6 +211,35 @@ TEST_F(DefinitionTest, TextMatchModes) {
     } else {
       EXPECT_EQ(Ranges(list).front(), c.first) << c.text;
     }
+  }
+}
+
+TEST_F(DefinitionTest, MatchTextsAreHeldInThePlatformSetAndPrintedAsWritten) {
+  struct Case {
+    const char* definition;
+    const char* quoted;  // as written
+    bool translated;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"Text 'caf\xC3\xA9'", "caf\xC3\xA9", true, "Text \"caf\xC3\xA9\" 1"},
+      {"Text Substr '\xE2\x82\xAC' *", "\xE2\x82\xAC", true, "Text Substring \"\xE2\x82\xAC\" *"},
+      {"Text Substr '\xE6\xBC\xA2\xE5\xAD\x97'", "\xE6\xBC\xA2\xE5\xAD\x97", true,
+       "Text Substring \"\xE6\xBC\xA2\xE5\xAD\x97\" 1"},
+      {"Table Name 'Pr\xC3\xA9" "cis' 1", "Pr\xC3\xA9" "cis", true, "Table Name \"Pr\xC3\xA9" "cis\" 1"},
+      {"Text Font 'Bold 12pt'", "Bold 12pt", false, "Text Font \"Bold 12pt\" 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.definition);
+    const ElementSpecClause* list = Parse(c.definition);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->text, nullptr);
+    EXPECT_EQ(std::string(list->text), c.translated ? ToPlatform(c.quoted) : std::string(c.quoted));
+    const std::string printed = Print(list);
+    EXPECT_EQ(printed, c.printed);
+    const ElementSpecClause* again = Parse(printed.c_str());
+    ASSERT_NE(again, nullptr);
+    EXPECT_STREQ(again->text, list->text);
   }
 }
 

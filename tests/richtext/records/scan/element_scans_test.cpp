@@ -91,8 +91,8 @@ TEST_F(ElementScanTest, EveryItemOfTheFieldIsWalked) {
 }
 
 TEST_F(ElementScanTest, RefusalsAndOtherDataTypes) {
-  EXPECT_EQ(Contains(""), rst::kMissing);
-  EXPECT_EQ(ContainsElementKinds(nullptr, "*", nullptr, 0, nullptr), rst::kMissing);
+  EXPECT_EQ(Contains(""), lib::kInvalid);
+  EXPECT_EQ(ContainsElementKinds(nullptr, "*", nullptr, 0, nullptr), lib::kInvalid);
   EXPECT_EQ(Contains("*"), 0u);  // no item of the name
   ASSERT_EQ(ItemSetText(note_, "Body", "plain text"), 0);
   EXPECT_EQ(Contains("*"), 0u);
@@ -188,7 +188,7 @@ TEST_F(CountTest, FilterAddingAndStoredForm) {
   EXPECT_EQ(Count(filter.c_str())[6], 0u);
   EXPECT_EQ(Count(filter.c_str())[3], 1u);
   EXPECT_EQ(Count("YYYYYYN")[3], 1u);  // a short filter counts the rest
-  EXPECT_EQ(CountElements(0, nullptr, counts), rst::kMissing);
+  EXPECT_EQ(CountElements(0, nullptr, counts), lib::kInvalid);
 }
 
 TEST_F(CountTest, AStoredBodyCountsOnce) {

@@ -1,15 +1,18 @@
-// ResetItem: an item back to its unconnected state.
+#include "richtext/records/scan/item_reset.h"
+
 #include <cstdlib>
 
 #include "foundation/base/memory.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "richtext/records/scan/chunk_definition.h"
+#include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/style_mapping_lists.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
+#include "richtext/records/scan/chunk_definition.h"
 
 namespace vorta {
 

@@ -1,4 +1,4 @@
-#include "foundation/base/mimeword.h"
+#include "files/mimeword.h"
 
 #include <cstring>
 

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 
-#include "foundation/base/named_text.h"
 
 namespace vorta {
 
@@ -47,12 +46,16 @@ struct NamedBufferBlock {
 // characters.
 NamedBufferBlock* AddNamedBufferBlock(KeldoSession* session, std::uint32_t capacity, const char* name);
 
-// AppendNamedText (foundation/named_text.h): `tag` 0 appends text to the
+// Appends `count` bytes to the buffer `name`. `tag` 0 appends text to the
 // last open block of the name, chaining new blocks as they fill (16,351
-// bytes for "ActOnText", 65,406 otherwise); 1 or 2 closes the name's blocks
-// and adds a tagged piece. Returns the bytes placed: 0 for a null name or
-// bytes, a zero length, or a first block (or tagged piece) that cannot be
-// had; fewer than `count` when a later block cannot be had.
+// bytes for "ActOnText", 65,406 otherwise); 1 or 2 (a piece that names an
+// attachment) closes the name's blocks and adds a tagged piece. Returns the
+// bytes placed: 0 for a null name or bytes, a zero length, or a first block
+// (or tagged piece) that cannot be had; fewer than `count` when a later
+// block cannot be had. Exporters of every layer hand their output to the
+// script through this entry.
+std::uint32_t AppendNamedText(KeldoSession* session, std::uint32_t count, const char* name,
+                              const void* bytes, std::uint16_t tag);
 
 // The first block of `name` after `after` (from the head when null); null
 // when there is none or the name is null.

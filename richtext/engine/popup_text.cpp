@@ -1,4 +1,4 @@
-#include "foundation/elements/popup_text.h"
+#include "richtext/engine/popup_text.h"
 
 namespace vorta {
 

@@ -1,4 +1,4 @@
-#include "script/named_buffers.h"
+#include "foundation/base/named_buffers.h"
 
 #include <cstring>
 #include <new>

@@ -1,4 +1,4 @@
-#include "richtext/item/arg_slots.h"
+#include "script/arg_slots.h"
 
 namespace vorta {
 

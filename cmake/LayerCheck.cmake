@@ -1,0 +1,35 @@
+# The layer order, checked twice: here, that no module links a module of a
+# later folder; and as a build step, that no source includes a header of a
+# later folder (cmake/check_layers.cmake says the rule; every build re-reads
+# the includes when a source changed).
+get_property(_modules GLOBAL PROPERTY VORTA_MODULES)
+foreach(module IN LISTS _modules)
+  get_target_property(_folder ${module} VORTA_FOLDER)
+  list(FIND VORTA_FOLDERS ${_folder} _own)
+  get_target_property(_deps ${module} LINK_LIBRARIES)
+  foreach(dep IN LISTS _deps)
+    if(dep IN_LIST _modules)
+      get_target_property(_depFolder ${dep} VORTA_FOLDER)
+      list(FIND VORTA_FOLDERS ${_depFolder} _used)
+      if(_used GREATER _own)
+        message(FATAL_ERROR "${module} (${_folder}) links ${dep} of the later folder ${_depFolder}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+set(_layer_sources "")
+foreach(folder IN LISTS VORTA_FOLDERS)
+  file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  list(APPEND _layer_sources ${_found})
+endforeach()
+list(JOIN VORTA_FOLDERS "|" _layer_folders)
+set(_layer_stamp ${CMAKE_BINARY_DIR}/layer_check.stamp)
+add_custom_command(
+  OUTPUT ${_layer_stamp}
+  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} "-DFOLDERS=${_layer_folders}" -DSTAMP=${_layer_stamp}
+          -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+  DEPENDS ${_layer_sources} ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+  COMMENT "Checking that each folder includes only folders before it"
+  VERBATIM)
+add_custom_target(vorta_layer_check ALL DEPENDS ${_layer_stamp})

@@ -1,0 +1,78 @@
+// Library status words and their texts.
+//
+// Every status the library itself returns is named here once. Failures live
+// in `lib`; the answers that steer a walk over records or items (stop early,
+// end, restart, done) live in `walk`, so that a caller never takes "stopped
+// early" for an error. Platform statuses (platform/core/status.h) pass
+// through unchanged; where the library answers the same word for its own
+// reason, its name here is defined by the platform's.
+#pragma once
+
+#include <array>
+
+#include "platform/core/status.h"
+
+namespace vorta {
+
+namespace lib {
+// Answers to the script runtime.
+constexpr Status kNoObjectMemory = 12;     // the runtime could not give an object its memory
+constexpr Status kNotHandled = 18;         // a message left to the base behaviour
+constexpr Status kBadClass = 23;           // a class number the module does not know
+constexpr Status kNotDispatched = 35;      // a member id the class does not handle
+constexpr Status kReservedAnswer = 57;     // message 279 when its slot answers 0
+// Failures.
+constexpr Status kInvalid = 257;           // a missing or refused argument, record, room or name; a broken-off walk
+constexpr Status kBadTarget = 259;         // no note to work on, or a design kind that is not known
+constexpr Status kNoMemory = 263;          // an allocation failed
+constexpr Status kRecordCut = 265;         // a record header over the length limit
+constexpr Status kNoItem = st::kItemNotFound;  // no item of the name, no more items, a bad id text
+constexpr Status kGroupExpanded = 725;     // not a failure: a group name was expanded into its members
+constexpr Status kNothingToSort = 1026;
+constexpr Status kRefused = 1027;          // a structure or value its record cannot hold (script error 20022)
+constexpr Status kMissing = st::kNotFound; // a missing or unrecognised argument, nothing found
+constexpr Status kNoFreeTitle = 1030;      // no free title for a design copy
+constexpr Status kListFull = 1095;
+constexpr Status kNoNote = 5051;
+constexpr Status kNotBuilt = st::kNotSupported;  // an entry whose subsystem is not built yet
+constexpr Status kGraphicNotLoaded = 20029;      // the same number as the script error it becomes
+}  // namespace lib
+
+namespace walk {
+// Answers of a walk's step or of the walk itself; none of them is a failure.
+constexpr Status kStop = 1;                // a step ends the walk early
+constexpr Status kEnd = 546;               // the records or values ended, or the answer is found
+constexpr Status kRestart = 772;           // the walk starts over from the first value
+constexpr Status kNothingMatched = 1298;   // the chunk's definition matched nothing
+constexpr Status kDone = 1540;             // a step has all it wanted; the walk answers 0
+}  // namespace walk
+
+// Texts of the library's own words (those shared with the platform keep the
+// platform's texts).
+inline constexpr std::array kLibraryStatusTexts = {
+    StatusTextEntry{lib::kNoObjectMemory, "No memory for the object"},
+    StatusTextEntry{lib::kNotHandled, "Message left to the base behaviour"},
+    StatusTextEntry{lib::kBadClass, "Unknown class"},
+    StatusTextEntry{lib::kNotDispatched, "Member not handled by the class"},
+    StatusTextEntry{lib::kReservedAnswer, "Reserved message answered"},
+    StatusTextEntry{lib::kInvalid, "Invalid or missing argument"},
+    StatusTextEntry{lib::kBadTarget, "No note or unknown design kind"},
+    StatusTextEntry{lib::kNoMemory, "Insufficient memory"},
+    StatusTextEntry{lib::kRecordCut, "Record longer than its limit"},
+    StatusTextEntry{lib::kGroupExpanded, "Group expanded"},
+    StatusTextEntry{lib::kNothingToSort, "Nothing to sort"},
+    StatusTextEntry{lib::kRefused, "Structure would be compromised"},
+    StatusTextEntry{lib::kNoFreeTitle, "No free title"},
+    StatusTextEntry{lib::kListFull, "List is full"},
+    StatusTextEntry{lib::kNoNote, "No note"},
+    StatusTextEntry{lib::kGraphicNotLoaded, "Graphic not loaded"},
+    StatusTextEntry{walk::kStop, "Walk stopped early"},
+    StatusTextEntry{walk::kRestart, "Walk restarted"},
+    StatusTextEntry{walk::kNothingMatched, "Nothing matched"},
+    StatusTextEntry{walk::kDone, "Walk done"},
+};
+
+// Hands the texts above to the platform's status texts (once per process).
+void RegisterLibraryStatusTexts();
+
+}  // namespace vorta

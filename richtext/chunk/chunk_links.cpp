@@ -1,0 +1,126 @@
+// Doclink changes: the link-change request that operation 2362 reads,
+// filled by the link property writes and by the ChangeDoclinks method.
+#include <cstring>
+#include <strings.h>
+
+#include "richtext/chunk/chunk_args.h"
+#include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/chunk_props.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/chunk_wrappers.h"
+#include "richtext/chunk/rtchunk.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kNone[] = "*NONE*";
+constexpr std::uint16_t kChangeDoclinks = 2362;
+
+std::uint32_t HexGroup(const char* digits) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 8; ++i) {
+    const char c = digits[i];
+    int v = -1;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    if (v < 0) break;
+    value = value * 16 + static_cast<std::uint32_t>(v);
+  }
+  return value;
+}
+
+void ResetRequest() { LinkChange = LinkChangeRequest{}; }
+
+// After the run the texts are the caller's no more.
+void RunRequest(KeldoRTChunk* chunk, std::uint32_t a2) {
+  chunk->status = 0;
+  RunPropertyOperation(chunk, kChangeDoclinks, a2);
+  for (int part = 0; part < kLinkPartCount; ++part) LinkChange.text[part] = LinkChange.matchText[part] = nullptr;
+}
+
+// The id part a text names: "*NONE*" (any case) and, for the property
+// writes, the empty text are all zero digits; any other length is no id.
+bool StoreLinkId(KeldoRTChunk* chunk, int part, bool match, const char* text, bool emptyIsZero) {
+  ChunkSessionState* handOver = ChunkSessionOf(chunk->session());
+  if (handOver == nullptr || text == nullptr) return false;
+  const int words = kLinkIdWordCount[part];
+  const bool zero = strcasecmp(text, kNone) == 0 || (emptyIsZero && text[0] == '\0');
+  if (!zero && std::strlen(text) != static_cast<std::size_t>(words * 8)) return false;
+  std::uint32_t* out = &handOver->linkChangeWords[(match ? kLinkMatchWordBase : 0) + kLinkIdWordOffset[part]];
+  for (int w = 0; w < words; ++w) {
+    // Stored low group first within each half: digits 9-16, 1-8, 25-32, 17-24.
+    const int group = (w % 2 == 0) ? w + 1 : w - 1;
+    out[w] = zero ? 0 : HexGroup(text + group * 8);
+  }
+  (match ? LinkChange.match : LinkChange.change)[part] = 'Y';
+  return true;
+}
+
+}  // namespace
+
+void WriteLinkProperty(KeldoRTChunk* chunk, std::uint32_t id, const char* text) {
+  ResetRequest();
+  bool changed = true;
+  switch (id) {
+    case 2322: changed = StoreLinkId(chunk, kLinkNote, false, text, true); break;
+    case 2324: changed = StoreLinkId(chunk, kLinkView, false, text, true); break;
+    case 2323: changed = StoreLinkId(chunk, kLinkReplica, false, text, true); break;
+    case 2338:
+      LinkChange.text[kLinkAnchor] = text;
+      LinkChange.change[kLinkAnchor] = 'Y';
+      break;
+    case 2339:
+      LinkChange.text[kLinkHint] = text[0] != '\0' ? text : " ";
+      LinkChange.change[kLinkHint] = 'Y';
+      break;
+    case 2340:
+      LinkChange.text[kLinkPopup] = text[0] != '\0' ? text : " ";
+      LinkChange.change[kLinkPopup] = 'Y';
+      break;
+    default: changed = false; break;
+  }
+  // An id of the wrong length changes nothing.
+  if (changed) RunRequest(chunk, id);
+}
+
+// ChangeDoclinks(ReplicaID, ViewUNID?, NoteUNID?, PopupText?, ServerHint?,
+// MatchReplicaID?, MatchViewUNID?, MatchNoteUNID?, MatchPopupText?,
+// MatchHintServer?, AnchorText?, MatchAnchorText?): arguments 0 to 11.
+Status WrapChangeDoclinks(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  ResetRequest();
+  struct IdArg {
+    int index, part;
+    bool match;
+  };
+  static constexpr IdArg kIds[] = {{0, kLinkReplica, false}, {1, kLinkView, false}, {2, kLinkNote, false},
+                                   {5, kLinkReplica, true},  {6, kLinkView, true},  {7, kLinkNote, true}};
+  for (const IdArg& arg : kIds) {
+    const LsxValue* value = ChunkArg(call, arg.index);
+    if (arg.index != 0 && !IsTextArg(value)) continue;
+    StoreLinkId(chunk, arg.part, arg.match, ConvertArgText(chunk, arg.index + 1, value, nullptr), false);
+  }
+  struct TextArg {
+    int index, part;
+    bool match;
+    const char* none;  // what "*NONE*" stands for
+  };
+  static constexpr TextArg kTexts[] = {{3, kLinkPopup, false, " "}, {4, kLinkHint, false, ""},
+                                       {10, kLinkAnchor, false, ""}, {8, kLinkPopup, true, " "},
+                                       {9, kLinkHint, true, ""},     {11, kLinkAnchor, true, ""}};
+  for (const TextArg& arg : kTexts) {
+    const LsxValue* value = ChunkArg(call, arg.index);
+    if (!IsTextArg(value)) continue;
+    const char* text = ConvertArgText(chunk, arg.index + 1, value, nullptr);
+    if (text == nullptr || text[0] == '\0') continue;
+    if (strcasecmp(text, kNone) == 0) text = arg.none;
+    (arg.match ? LinkChange.matchText : LinkChange.text)[arg.part] = text;
+    (arg.match ? LinkChange.match : LinkChange.change)[arg.part] = 'Y';
+  }
+  RunRequest(chunk, 0);
+  ReleaseChunkArgs(chunk, 1, 12);
+  return 0;
+}
+
+}  // namespace vorta

@@ -1,0 +1,105 @@
+#include "richtext/chunk/chunk_props.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/base/logging.h"
+#include "foundation/base/session.h"
+#include "foundation/base/session_channels.h"
+#include "platform/core/memory.h"
+#include "platform/formula/formula.h"
+#include "richtext/chunk/chunk_executor.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitem.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::size_t kStatusTextLimit = 1024;
+constexpr char kDecompileError[] = "*** Error: ";
+
+}  // namespace
+
+bool ChunkItemConnected(const KeldoRTChunk* chunk) {
+  return chunk != nullptr && chunk->item != nullptr && chunk->item->noteHandle != 0 && chunk->item->isConnected != 0;
+}
+
+void RunPropertyOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint32_t a2, std::uint32_t a3,
+                          const char* a6, const char* a7, const char* extraDefinition) {
+  ExecuteChunkOperation(chunk, opCode, a2, a3, 0, 0, a6, a7, extraDefinition, nullptr);
+}
+
+void ClearAnswerStatus(KeldoRTChunk* chunk) {
+  if (chunk->status != lib::kNotBuilt) chunk->status = 0;
+}
+
+bool ReadsTrue(const char* text) { return std::strcmp(text, "TRUE") == 0; }
+
+void DecompileConversionFormula(KeldoSession* session) {
+  const std::span<const std::uint8_t> compiled = ConversionBytes(session);
+  if (compiled.empty()) {
+    ClearConversionBytes(session);
+    return;
+  }
+  MemOwner text;
+  std::uint16_t length = 0;
+  const Status status =
+      FormulaDecompile(compiled.data(), static_cast<std::uint16_t>(compiled.size()), text.out(), &length);
+  if (status == 0) {
+    MemLockGuard lock(text.get());
+    if (lock.get() != nullptr && length < kConvertTextSize) {
+      std::memcpy(session->ConvertText, lock.get(), length);
+      session->ConvertText[length] = '\0';
+      session->resultLength = length;
+      return;
+    }
+  }
+  char message[kStatusTextLimit + 1];
+  StatusText(status != 0 ? status : st::kTooLarge, message, sizeof message);
+  const int n = std::snprintf(session->ConvertText, kConvertTextSize, "%s%s", kDecompileError, message);
+  session->resultLength = static_cast<std::uint16_t>(n > 0 ? n : 0);
+}
+
+Status CompileIntoConversion(KeldoSession* session, const char* text, std::uint16_t length) {
+  MemOwner compiled;
+  std::uint16_t compiledLength = 0;
+  Status status = FormulaCompile(text != nullptr ? text : "", length, nullptr, compiled.out(), &compiledLength, nullptr);
+  if (status != 0) return status;
+  MemLockGuard lock(compiled.get());
+  if (lock.get() == nullptr) return st::kNoMemory;
+  return SetConversionBytes(session, lock.get(), compiledLength) ? 0 : st::kTooLarge;
+}
+
+namespace {
+
+void Translate(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity, bool toHost) {
+  const XlateHandle* handle = SessionTranslation(session);
+  if (handle == nullptr || text == nullptr || length == nullptr || *length == 0) return;
+  std::uint32_t out = 0;
+  const Status status = toHost ? XlatePlatformToHost(*handle, text, *length, capacity, &out)
+                               : XlateHostToPlatform(*handle, text, *length, capacity, &out);
+  if (status == 0 && out <= 65535) *length = static_cast<std::uint16_t>(out);
+}
+
+}  // namespace
+
+void TranslateToPlatform(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity) {
+  Translate(session, text, length, capacity, false);
+}
+
+void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity) {
+  Translate(session, text, length, capacity, true);
+}
+
+void LogPlatformStatus(KeldoSession* session, Status status) {
+  char message[kStatusTextLimit + 1];
+  StatusText(status & 0x3FFF, message, sizeof message);
+  char* line = session != nullptr ? session->OptionText : nullptr;
+  char local[kSessionTextSize];
+  if (line == nullptr) line = local;
+  std::snprintf(line, kSessionTextSize, "Vorta: %s", message);
+  LogMessage(line);
+}
+
+}  // namespace vorta

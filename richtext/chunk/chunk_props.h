@@ -1,0 +1,48 @@
+// What the chunk's property reads, writes and the access by name share:
+// the connection test, the run of one property operation, the engine's
+// answers in the session's buffers, and formulas in the conversion buffer.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/status.h"
+
+namespace vorta {
+
+class KeldoRTChunk;
+struct KeldoSession;
+
+// The item has a note and is connected: property operations can run.
+bool ChunkItemConnected(const KeldoRTChunk* chunk);
+
+// One property operation through the executor (a2 = id, a3, a6, a7 and
+// the extra definition as the operation takes them).
+void RunPropertyOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint32_t a2, std::uint32_t a3 = 0,
+                          const char* a6 = nullptr, const char* a7 = nullptr, const char* extraDefinition = nullptr);
+
+// After an operation whose answer is a flag or a buffer, the status says
+// nothing the caller needs; only a case the engine lacks stays visible.
+void ClearAnswerStatus(KeldoRTChunk* chunk);
+
+// The buffer reads exactly "TRUE".
+bool ReadsTrue(const char* text);
+
+// The compiled formula the engine left in the conversion buffer becomes
+// its text there (length word set); a formula that does not decompile
+// becomes "*** Error: " and the platform's text. An empty buffer stays empty.
+void DecompileConversionFormula(KeldoSession* session);
+
+// Compiles `length` bytes of formula text into the conversion buffer; the
+// platform's status on failure (the buffer is then left as it was).
+Status CompileIntoConversion(KeldoSession* session, const char* text, std::uint16_t length);
+
+// In-place translation with the session's handle (`capacity` is the room
+// at `text`); on success the new length replaces *length, on failure the
+// text and its length stay as they were.
+void TranslateToPlatform(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity);
+void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity);
+
+// Logs "Vorta: " and the platform's text for a status.
+void LogPlatformStatus(KeldoSession* session, Status status);
+
+}  // namespace vorta

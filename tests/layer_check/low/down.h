@@ -1,0 +1,2 @@
+// The lower folder: it includes nothing of the upper one.
+#pragma once

@@ -1,0 +1,45 @@
+// Chunk definitions with non-ASCII texts, through the host: the definition
+// finds the text run that holds its text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+using DefinitionHostTest = HostRunTest;
+
+TEST_F(DefinitionHostTest, NonAsciiDefinitionsFindTheirText) {
+  struct Case {
+    const char* run;
+    const char* definition;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9", "Text 'caf\xC3\xA9'"},
+      {"Price 5\xE2\x82\xAC each", "Text Substr '\xE2\x82\xAC'"},
+      {"\xE5\xAD\xA6\xE7\xBF\x92\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\xA7\xE3\x81\x99", "Text Substr '\xE6\xBC\xA2\xE5\xAD\x97'"},
+      {"na\xC3\xAFve start", "Text Starts 'NA\xC3\xAFVE'"},
+      {"ends in \xF0\x9F\x98\x80", "Text Ends '\xF0\x9F\x98\x80'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.definition);
+    const std::string script = R"js({"steps": [
+      {"document": {"db": "define.nsf", "create": true, "items": {"Subject": "Definitions"}}, "as": "doc"},
+      {"create": "KeldoRTItem", "as": "item"},
+      {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+      {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"call": "all.AppendText", "args": [")js" + std::string(c.run) + R"js("]},
+      {"call": "item.DefineChunk", "args": [")js" + std::string(c.definition) + R"js("], "as": "found"},
+      {"call": "found.AppendText", "args": ["<found>"]},
+      {"call": "item.GetAsText", "args": [""], "as": "text"},
+      {"print": ["$text"]}
+    ]})js";
+    ASSERT_EQ(Run("define.json", script), 0) << err_.str();
+    EXPECT_EQ(out_.str(), std::string(c.run) + "<found>\n");
+  }
+}
+
+}  // namespace
+}  // namespace vorta
