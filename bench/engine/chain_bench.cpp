@@ -133,6 +133,10 @@ void BM_ReadAndWriteBack1MB(benchmark::State& state) {
   Body body(store);
   if (AppendLines(body, 1 << 20) != 0) return state.SkipWithError("the body failed");
   const std::size_t size = StoredBytes(body.note);
+  // What the connected item's chain holds, beside its stored size.
+  const ParsedItem* kept = body.item.state->records;
+  state.counters["chain_memory_to_stored"] =
+      kept != nullptr ? static_cast<double>(ArenaBytes(kept)) / static_cast<double>(size) : 0;
   std::vector<char> from(size, 'x'), to(size);
   double chain = 0, copy = 0;
   for (auto _ : state) {
@@ -142,6 +146,19 @@ void BM_ReadAndWriteBack1MB(benchmark::State& state) {
       benchmark::ClobberMemory();
     });
   }
+  double read = 0, write = 0, release = 0;
+  for (int i = 0; i < 20; ++i) {
+    ParsedItem* parsed = nullptr;
+    read += Seconds([&] { parsed = CreateParsedItem(&body.item, 0, 0, nullptr, 1, 0, 0, nullptr); });
+    write += Seconds([&] { benchmark::DoNotOptimize(WriteRecordChainToItem(parsed, &body.item)); });
+    release += Seconds([&] {
+      FreeParsedItem(body.item.ItemBase::session, parsed);
+      KeldoFree(body.item.ItemBase::session, __LINE__, "bench", parsed);
+    });
+  }
+  state.counters["read_ms"] = read * 1e3 / 20;
+  state.counters["write_ms"] = write * 1e3 / 20;
+  state.counters["free_ms"] = release * 1e3 / 20;
   state.counters["stored_bytes"] = static_cast<double>(size);
   state.counters["chain_ms"] = chain * 1e3 / static_cast<double>(state.iterations());
   state.counters["ratio_to_memcpy"] = chain / copy;  // target: at most 20

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "richtext/chunk/chunk_events.h"
+#include "richtext/chunk/chunk_ops.h"
+#include "richtext/records/para/image_resource_size.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
@@ -127,6 +129,7 @@ void InstallChunkClass() {
   hooks.chunkOf = &ChunkOfObject;
   hooks.actOnReplaceText = &RaiseActOnReplaceTextEvent;
   InstallChunkHooks(hooks);
+  InstallImageMeasure(&MeasureImageWithChunk);
   InstallSessionEndHook(&EndSession);
 }
 

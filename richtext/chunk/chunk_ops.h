@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "platform/core/ids.h"
 #include "platform/core/status.h"
 
 namespace vorta {
 
 class KeldoRTChunk;
+struct KeldoSession;
 
 // Whether the chunk's definition locates a target. A missing target
 // leaves no status behind (a case the engine lacks stays in the status).
@@ -35,6 +37,11 @@ std::uint16_t GetChunkPropertyByName(KeldoRTChunk* chunk, const char* name, char
 // naming a writable property. 1 on success, 0 on failure.
 std::uint32_t SetPropertyText(KeldoRTChunk* chunk, const char* nameOrOptions, const char* value,
                               std::uint16_t length);
+
+// Width and height in pixels of graphic 1 of the image resource note's
+// "$ImageData" item (installed as the record layer's image measure).
+Status MeasureImageWithChunk(KeldoSession* session, DbHandle db, NoteId noteId, std::uint16_t* width,
+                             std::uint16_t* height);
 
 // The EPUB export's operations 73 (a page's table-of-contents title into
 // `output`) and 76 (a page split off); 0 without running when an argument

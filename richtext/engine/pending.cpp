@@ -7,13 +7,10 @@ namespace vorta {
 
 Status CaseButtonTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseButtonTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetCellBorder(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSectionTitleGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSectionTitleSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileNameGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseGetEncodedValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetHtmlValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSetHtmlValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextMd5(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextLen(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
@@ -21,8 +18,6 @@ Status CaseRichTextMd5(ProcessorFrame&, OperationState*) { return lib::kNotBuilt
 Status CaseRichTextLen(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkPropertyGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetTableProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetTargetProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextDirection(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseParagraphStyleGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseAnchorTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }

@@ -30,16 +30,20 @@ using ListRichTextFieldNamesFn = Status (*)(KeldoSession* session, NoteHandle no
                                             std::uint32_t skipDollar, char* out, std::size_t capacity);
 // Copies every record of every item of the source's field into the target's
 // field (replacing it); into another note also the OLE objects and "$FILE"
-// attachments the records refer to. `shared` 1 when both are one note.
+// attachments the records refer to. `shared` 1 when both are one note. A
+// sealed source item stays sealed in the target, so the store encrypts it.
 using ScanItemForOleObjectsFn = Status (*)(KeldoRTItem* source, KeldoRTItem* target, std::uint32_t shared,
                                            std::uint32_t flags);
 // Reads an RFC 822 or mbox file into the note's items (body "Body").
 using CreateMimeFromMailFileFn = Status (*)(KeldoSession* session, DbHandle db, NoteHandle note,
                                             const char* fileName);
-// Copies the design elements an XPage or custom control depends on from
-// `source` into `destination`.
+// Walks the custom controls, image resources and views that the XPage
+// source `text` uses: copies them from `source` into `destination` (the
+// identities those of the copy), or with `destination` 0 only lists them.
 using ImportXPageDependenciesFn = Status (*)(KeldoSession* session, DbHandle source, DbHandle destination,
-                                             NoteId element, const char* options);
+                                             const ReplicaId* sourceReplica, const DbId* destinationId,
+                                             const ReplicaId* destinationReplica, const char* text,
+                                             std::uint32_t length, const char* options);
 // Renders the chunk to HTML with the option string.
 using GenerateChunkHTMLBufferFn = Status (*)(KeldoRTChunk* chunk, const char* options, std::uint32_t length);
 

@@ -53,7 +53,8 @@ Status CreateMimeFromMailFile(KeldoSession*, DbHandle, NoteHandle, const char* f
   return lib::kNotBuilt;
 }
 
-Status ImportXPageDependencies(KeldoSession*, DbHandle, DbHandle, NoteId, const char*) {
+Status ImportXPageDependencies(KeldoSession*, DbHandle, DbHandle, const ReplicaId*, const DbId*, const ReplicaId*,
+                               const char*, std::uint32_t, const char*) {
   return NotBuilt("Importing XPage dependencies");
 }
 

@@ -37,7 +37,9 @@ Status ScanItemForOleObjects(KeldoRTItem* source, KeldoRTItem* target, std::uint
 // Mail import: an RFC 822 or mbox file into the note's items.
 Status CreateMimeFromMailFile(KeldoSession* session, DbHandle db, NoteHandle note, const char* fileName);
 // XPage import: the design elements an XPage depends on.
-Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle destination, NoteId element,
+Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle destination,
+                               const ReplicaId* sourceReplica, const DbId* destinationId,
+                               const ReplicaId* destinationReplica, const char* text, std::uint32_t length,
                                const char* options);
 // Chunk HTML output.
 Status GenerateChunkHTMLBuffer(KeldoRTChunk* chunk, const char* options, std::uint32_t length);

@@ -12,6 +12,7 @@
 #include "platform/store/note.h"
 #include "richtext/records/scan/item_reset.h"
 #include "richtext/item/method_counter.h"
+#include "richtext/item/design_dependencies.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitem_define.h"
 #include "richtext/item/rtitem_header.h"
@@ -95,6 +96,8 @@ constexpr MethodRow kMethods[] = {
     {2137, kDesignConnect, &ConnectDesignElementMethod},
     {2138, kDesignConnect, &ConnectDesignElementMethod},
     {2139, kDesignConnect, &ConnectDesignElementMethod},
+    {2141, kConnected, &FindDependenciesMethod},
+    {2142, kConnected, &CopyWithDependenciesMethod},
     {2143, kConnected, &GetAsTextMethod},
     {2144, kConnected, &SetAsTextMethod},
 };

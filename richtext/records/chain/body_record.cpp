@@ -43,7 +43,7 @@ std::uint32_t DataRoom(std::uint16_t signature, std::uint32_t length) {
 }
 
 Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
-  const std::uint32_t header = OdsLength(ods::kTextRun);
+  static const std::uint32_t header = OdsLength(ods::kTextRun);
   if (node->length < header) return 0;
   const char* text = reinterpret_cast<const char*>(node->data + header);
   const std::uint32_t textLength = node->length - header;
@@ -208,7 +208,9 @@ Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::
     return 0;
   }
   std::uint32_t memoryLength = length;
-  const std::uint8_t* memory = RecordToHost(ctx.item, record, signature, &memoryLength);
+  // A record that reads the same in memory form is taken from the value.
+  const std::uint8_t* memory =
+      RecordKeepsItsForm(signature, length) ? record : RecordToHost(ctx.item, record, signature, &memoryLength);
   if (memory == nullptr) return lib::kNoMemory;
 
   if (ctx.dropTextGroups != 0 && IsTextGroupMarker(memory, signature, memoryLength)) {

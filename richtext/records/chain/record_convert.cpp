@@ -1,6 +1,8 @@
 // Record conversion between stored and memory form.
 #include "richtext/records/chain/record_convert.h"
 
+#include <array>
+
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
@@ -49,12 +51,31 @@ const Row* FindRow(std::uint16_t signature) {
   return at == 0 ? nullptr : &kRows[at - 1u];
 }
 
-std::uint16_t StoredFixed(const Row& row) {
-  if (row.kind == Kind::Words0052) return static_cast<std::uint16_t>(2 * OdsLength(ods::kWord) + 4 * OdsLength(ods::kDword));
-  return OdsLength(row.type);
+struct FixedSizes {
+  std::uint16_t stored = 0;
+  std::uint16_t host = 0;
+};
+
+// The fixed parts of every row in both forms, asked of the structure
+// services once: every record read or written needs them.
+const FixedSizes& SizesOf(const Row& row) {
+  static const auto sizes = [] {
+    std::array<FixedSizes, kRows.size()> out{};
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+      const Row& r = kRows[i];
+      out[i].stored = r.kind == Kind::Words0052
+                          ? static_cast<std::uint16_t>(2 * OdsLength(ods::kWord) + 4 * OdsLength(ods::kDword))
+                          : OdsLength(r.type);
+      out[i].host = r.hostSize != 0 ? r.hostSize : OdsMemSize(r.type);
+    }
+    return out;
+  }();
+  return sizes[static_cast<std::size_t>(&row - kRows.data())];
 }
 
-std::uint16_t HostFixed(const Row& row) { return row.hostSize != 0 ? row.hostSize : OdsMemSize(row.type); }
+std::uint16_t StoredFixed(const Row& row) { return SizesOf(row).stored; }
+
+std::uint16_t HostFixed(const Row& row) { return SizesOf(row).host; }
 
 // Writes a changed memory or stored length into a record's header.
 void WriteHeaderLength(std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
@@ -224,6 +245,11 @@ std::uint32_t StoredRecordLength(std::uint16_t signature, std::uint32_t memoryLe
   return memoryLength - host + StoredFixed(*row);
 }
 
+bool RecordKeepsItsForm(std::uint16_t signature, std::uint32_t length) {
+  const Row* row = FindRow(signature);
+  return row == nullptr || length < StoredFixed(*row);
+}
+
 const std::uint8_t* RecordToHost(ItemBase* item, const std::uint8_t* stored, std::uint16_t signature,
                                  std::uint32_t* length) {
   if (length == nullptr || item == nullptr || item->state == nullptr || stored == nullptr) return nullptr;
@@ -250,6 +276,8 @@ const std::uint8_t* RecordToCanonical(ItemBase* item, const std::uint8_t* record
   if (length == nullptr || item == nullptr || item->state == nullptr || record == nullptr) return nullptr;
   const std::uint32_t len = *length;
   if (len > kMaxMemoryRecord) return nullptr;
+  // A kind without a structure reads the same in both forms: no copy.
+  if (FindRow(signature) == nullptr) return record;
   std::uint8_t* out = ScratchBlock(item, kConversionOutput);
   std::uint8_t* in = ScratchBlock(item, kConversionInput);
   if (out == nullptr || in == nullptr) return nullptr;

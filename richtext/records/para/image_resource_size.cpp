@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/store/design.h"
-#include "richtext/records/para/pending_para.h"
+#include "foundation/base/status.h"
 
 namespace vorta {
 namespace {
@@ -11,7 +11,18 @@ namespace {
 constexpr std::uint16_t kDesignClass = 4;
 constexpr char kImageResourcePattern[] = "+i";
 
+Status NotMeasured(KeldoSession*, DbHandle, NoteId, std::uint16_t*, std::uint16_t*) { return lib::kNotBuilt; }
+
+ImageMeasureFn gMeasure = &NotMeasured;
+
 }  // namespace
+
+void InstallImageMeasure(ImageMeasureFn measure) { gMeasure = measure != nullptr ? measure : &NotMeasured; }
+
+Status MeasureImageResource(KeldoSession* session, DbHandle db, NoteId noteId, std::uint16_t* width,
+                            std::uint16_t* height) {
+  return gMeasure(session, db, noteId, width, height);
+}
 
 std::uint32_t GetImageResourceSize(KeldoSession* session, DbHandle db, const char* name, NoteId* noteId,
                                    std::uint16_t* width, std::uint16_t* height) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/ids.h"
+#include "platform/core/status.h"
 
 namespace vorta {
 
@@ -15,5 +16,14 @@ struct KeldoSession;
 // measured; otherwise both stay as they were.
 std::uint32_t GetImageResourceSize(KeldoSession* session, DbHandle db, const char* name, NoteId* noteId,
                                    std::uint16_t* width, std::uint16_t* height);
+
+// Width and height of graphic 1 of an image resource's "$ImageData" item,
+// in pixels. The chunk class measures it (through a temporary item and
+// chunk) and installs itself here; until then it fails, never succeeds.
+using ImageMeasureFn = Status (*)(KeldoSession* session, DbHandle db, NoteId noteId, std::uint16_t* width,
+                                  std::uint16_t* height);
+void InstallImageMeasure(ImageMeasureFn measure);
+Status MeasureImageResource(KeldoSession* session, DbHandle db, NoteId noteId, std::uint16_t* width,
+                            std::uint16_t* height);
 
 }  // namespace vorta
