@@ -85,8 +85,7 @@ bool ConvertsAsCopy(std::uint16_t type) {
 // services once: every record read or written needs them.
 using SizeTable = std::array<FixedSizes, kRows.size()>;
 
-// Kept out of line: SizesOf is on every record's path.
-[[gnu::noinline]] SizeTable MakeSizes() {
+SizeTable MakeSizes() {
   SizeTable out{};
   for (std::size_t i = 0; i < kRows.size(); ++i) {
     const Row& r = kRows[i];
@@ -106,10 +105,11 @@ using SizeTable = std::array<FixedSizes, kRows.size()>;
   return out;
 }
 
-const FixedSizes& SizesOf(const Row& row) {
-  static const SizeTable sizes = MakeSizes();
-  return sizes[static_cast<std::size_t>(&row - kRows.data())];
-}
+// Made once at load (the structure services' tables are constant): every
+// record read or written asks for them.
+const SizeTable kSizes = MakeSizes();
+
+const FixedSizes& SizesOf(const Row& row) { return kSizes[static_cast<std::size_t>(&row - kRows.data())]; }
 
 std::uint16_t StoredFixed(const Row& row) { return SizesOf(row).stored; }
 
