@@ -2,6 +2,16 @@
 
 function(vorta_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # g++ 12 at -O3 reports false -Wrestrict warnings inside libstdc++'s string
+  # operator+ (a known compiler fault); they stay warnings, not errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
+  # clang (the fuzz build) also reports constants kept for documentation.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wno-error=unused-const-variable)
+  endif()
 endfunction()
 
 # All module libraries join this interface target, which libvorta.so links.
@@ -25,12 +35,21 @@ function(vorta_module name)
   set_property(GLOBAL APPEND PROPERTY VORTA_MODULES ${name})
 endfunction()
 
+# Tests and benchmarks of the library (not of the platform layer) link the
+# shared test support (tests/support).
+function(vorta_link_test_support target)
+  if(TARGET vorta_test_support AND NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/(tests/platform|bench/platform_)")
+    target_link_libraries(${target} PRIVATE vorta_test_support)
+  endif()
+endfunction()
+
 # vorta_test(NAME SOURCES ... LIBS ...)
 function(vorta_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  vorta_link_test_support(${name})
   vorta_warnings(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
@@ -42,5 +61,6 @@ function(vorta_bench name)
   add_executable(${name} ${B_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  vorta_link_test_support(${name})
   vorta_warnings(${name})
 endfunction()

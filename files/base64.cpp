@@ -57,7 +57,9 @@ struct LineOut {
 
 void EmitLine(LineOut& out, const Layout& layout, const char* digits, std::uint32_t n) {
   if (out.failed) return;
-  char line[2 + 2 * 76 + 8];
+  // Room for the worst escape of every character: wrapped text need not be
+  // made of base64 digits only.
+  char line[2 + 6 * (76 + 2)];
   std::uint32_t len = 0;
   if (layout.folded && !out.first) line[len++] = ' ';
   out.first = false;

@@ -446,6 +446,24 @@ std::string Position(std::string_view text, std::size_t at) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Where the script holds a NUL character, raw or as the escape \u0000;
+// npos when it holds none. Texts reach the library as C strings, so such a
+// text would be cut short there.
+std::size_t NulCharacterAt(std::string_view text) {
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0') return i;
+    if (c == '"') {
+      inString = !inString;
+    } else if (inString && c == '\\' && i + 1 < text.size()) {
+      if (text[i + 1] == 'u' && text.substr(i + 2, 4) == "0000") return i;
+      ++i;  // the escaped character is not a quote or a backslash of its own
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 int RunHostScript(std::string_view name, std::string_view text, const HostOptions& options, std::ostream& out,
@@ -456,6 +474,11 @@ int RunHostScript(std::string_view name, std::string_view text, const HostOption
   if (root == nullptr) {
     const std::size_t at = end != nullptr ? static_cast<std::size_t>(end - text.data()) : 0;
     err << "vorta: " << name << ": not valid JSON at " << Position(text, at) << "\n";
+    return 1;
+  }
+  if (const std::size_t at = NulCharacterAt(text); at != std::string_view::npos) {
+    err << "vorta: " << name << ": a text holds a NUL character at " << Position(text, at)
+        << "; texts cannot carry it to the library, so the script is not run\n";
     return 1;
   }
   if (!options.dataDir.empty()) SetDataDirectory(options.dataDir);

@@ -2,9 +2,9 @@
 // directory, and a new note's "Body" with its "Everything" chunk.
 #pragma once
 
+#include <filesystem>
 #include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,6 +18,7 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/scan/chunk_definition.h"
+#include "tests/support/temp_store.h"
 
 namespace vorta {
 
@@ -26,10 +27,8 @@ namespace vorta {
 class BenchStore {
  public:
   BenchStore() {
-    char tmpl[] = "/tmp/vorta-bench-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) return;
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
+    dir_ = test_support::OpenTempStore("bench");
+    if (dir_.empty()) return;
     InstallChunkClass();
     InstallOperationEngine();
     session_ = std::make_unique<KeldoSession>();
@@ -43,8 +42,7 @@ class BenchStore {
       SessionTeardown(session_.get());
     }
     DbCloseAll();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    test_support::RemoveTempDir(dir_);
   }
   bool ready() const { return db_ != 0; }
   KeldoSession* session() const { return session_.get(); }

@@ -20,6 +20,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/records/chain/record_session.h"
+#include "tests/support/temp_store.h"
 
 namespace vorta {
 namespace {
@@ -31,9 +32,7 @@ struct Store {
   DbHandle db = 0;
 
   Store() {
-    char tmpl[] = "/tmp/vorta-resources-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
-    SetDataDirectory(dir);
+    dir = test_support::OpenTempStore("resources-bench");
     SessionInit(session.get());
     DbCreate("bench.nsf", "Bench");
     DbOpen("bench.nsf", &db);
@@ -50,8 +49,7 @@ struct Store {
     SessionTeardown(session.get());
     DbClose(db);
     DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    test_support::RemoveTempDir(dir);
   }
 };
 

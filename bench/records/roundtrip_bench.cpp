@@ -20,6 +20,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/write_back.h"
+#include "tests/support/temp_store.h"
 
 namespace vorta {
 namespace {
@@ -82,9 +83,7 @@ struct Field {
   std::size_t bytes = 0;
 
   Field() {
-    char tmpl[] = "/tmp/vorta-records-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
-    SetDataDirectory(dir);
+    dir = test_support::OpenTempStore("records-bench");
     SessionInit(session.get());
     InitStandardFaces(state->fontTable);
     DbCreate("bench.nsf", "Bench");
@@ -107,8 +106,7 @@ struct Field {
     SessionTeardown(session.get());
     NoteClose(note);
     DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    test_support::RemoveTempDir(dir);
   }
 };
 

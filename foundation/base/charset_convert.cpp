@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "foundation/base/charsets.h"
+#include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
 #include "platform/text/platform_set.h"
 
@@ -12,8 +13,9 @@ namespace {
 // the source length when one is given.
 std::uint16_t CopyUnchanged(const char* source, std::uint16_t sourceLength, char* destination,
                             std::uint16_t destinationSize) {
-  std::size_t n = strnlen(source, destinationSize - 1u);
-  if (sourceLength != kWholeText && n > sourceLength) n = sourceLength;
+  std::size_t most = destinationSize - 1u;
+  if (sourceLength != kWholeText && most > sourceLength) most = sourceLength;
+  const std::size_t n = strnlen(source, most);
   std::memmove(destination, source, n);
   destination[n] = '\0';
   return static_cast<std::uint16_t>(n);
@@ -93,8 +95,12 @@ std::uint16_t ConvertFromCharset(KeldoSession* /*session*/, const char* source,
   CharsetConverter conv;
   if (!Begin(source, sourceLength, destination, destinationSize, charsetId, &conv, &result))
     return result;
+  // A 16-bit text cannot end at a single zero byte, so a stated length is
+  // also the most bytes its measure may read, in whole 16-bit units.
+  const std::uint32_t limit =
+      charsetId == kCharsetUnicode && sourceLength != kWholeText ? sourceLength & ~1u : kNoByteLimit;
   std::uint32_t bytes = 0;
-  if (CharsetBytesOfChars(conv, source, sourceLength, &bytes) != 0 || bytes == 0)
+  if (CharsetBytesOfChars(conv, source, sourceLength, &bytes, limit) != 0 || bytes == 0)
     return CopyUnchanged(source, sourceLength, destination, destinationSize);
   const std::uint32_t room = destinationSize - 1u;
   if (bytes > room) bytes = room;

@@ -39,7 +39,9 @@ std::uint16_t ConvertToCharset(KeldoSession* session, const char* source,
                                std::uint16_t sourceLength, char* destination,
                                std::uint16_t destinationSize, std::uint16_t charsetId,
                                std::uint16_t mode);
-// The set `charsetId` -> platform set. The session is not used.
+// The set `charsetId` -> platform set. The session is not used. The source
+// length counts characters; for 16-bit Unicode (160) it is also the most
+// bytes read, as such a text has no one-byte terminator.
 std::uint16_t ConvertFromCharset(KeldoSession* session, const char* source,
                                  std::uint16_t sourceLength, char* destination,
                                  std::uint16_t destinationSize, std::uint16_t charsetId);

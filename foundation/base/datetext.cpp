@@ -42,9 +42,12 @@ bool Digits(const char* s, std::size_t n) {
   return true;
 }
 
+// A run of digits of any length; past six digits the value stays above
+// every field's range instead of overflowing.
 int LeadingNumber(const char* s) {
+  constexpr int kBeyondAnyField = 1000000;
   int v = 0;
-  for (; IsAsciiDigit(*s); ++s) v = v * 10 + (*s - '0');
+  for (; IsAsciiDigit(*s); ++s) v = v < kBeyondAnyField ? v * 10 + (*s - '0') : kBeyondAnyField;
   return v;
 }
 

@@ -9,8 +9,8 @@
 // layer owns the session's lifecycle: it creates the session object for a
 // context, calls SessionInit at set-up and SessionTeardown at the end (after
 // freeing what it holds itself: objects, package archive, match state,
-// render context, named buffers), and adds the members of its own Parts
-// where marked below.
+// render context, named buffers), and adds the working fields of its own
+// methods where marked below.
 //
 // The shared buffers are used all over the system: never keep a pointer into
 // one of them across a call that may use the same buffer.
@@ -52,7 +52,7 @@ struct SessionState {
   ZipStorage* packageArchive = nullptr;             // the open package archive
   const char* designOptions = nullptr;              // options of the design connect in progress
   char nameCache[262] = {};                         // the session's internet domain
-  // The script layer adds the further working fields of its Parts here.
+  // The script layer adds the further working fields of its methods here.
 };
 
 struct KeldoSession {

@@ -16,6 +16,7 @@ namespace vorta {
 
 namespace lib {
 // Answers to the script runtime.
+constexpr Status kChunkNotDefined = 1;     // a chunk method on a chunk over no item (its script error is raised)
 constexpr Status kNoObjectMemory = 12;     // the runtime could not give an object its memory
 constexpr Status kNotHandled = 18;         // a message left to the base behaviour
 constexpr Status kBadClass = 23;           // a class number the module does not know
@@ -50,6 +51,7 @@ constexpr Status kDone = 1540;             // a step has all it wanted; the walk
 // Texts of the library's own words (those shared with the platform keep the
 // platform's texts).
 inline constexpr std::array kLibraryStatusTexts = {
+    StatusTextEntry{lib::kChunkNotDefined, "Chunk not defined"},
     StatusTextEntry{lib::kNoObjectMemory, "No memory for the object"},
     StatusTextEntry{lib::kNotHandled, "Message left to the base behaviour"},
     StatusTextEntry{lib::kBadClass, "Unknown class"},
@@ -66,7 +68,6 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kListFull, "List is full"},
     StatusTextEntry{lib::kNoNote, "No note"},
     StatusTextEntry{lib::kGraphicNotLoaded, "Graphic not loaded"},
-    StatusTextEntry{walk::kStop, "Walk stopped early"},
     StatusTextEntry{walk::kRestart, "Walk restarted"},
     StatusTextEntry{walk::kNothingMatched, "Nothing matched"},
     StatusTextEntry{walk::kDone, "Walk done"},

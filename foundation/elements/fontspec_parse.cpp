@@ -103,6 +103,7 @@ const char* RgbTokenEnd(const char* word) {
     const char* close = std::strchr(open, ')');
     return close ? close + 1 : open + std::strlen(open);
   }
+  p = open;
   while (IsAsciiDigit(*p) || *p == ',' || *p == '.' || *p == '%') ++p;
   return p;
 }
@@ -144,7 +145,7 @@ void ParseOne(const char* text, const FontTable* fonts, ParsedFontSpec& spec, Fo
       const char* end = RgbTokenEnd(word);
       if (colorToken.empty()) colorToken.assign(word, end);
       if (firstNumber == q) firstNumber = word;
-      p = end;
+      p = end > q ? end : q + 1;  // the scan always moves forward
       continue;
     }
     if (*q == '#') {

@@ -187,7 +187,7 @@ Status AttachFile(NoteHandle note, const char* itemName, std::uint16_t itemNameL
   if (s = CreateObject(*db, 0, stored, sealed, &desc.objectId); s != st::kOk) return s;
   std::vector<std::uint8_t> value;
   if (s = BuildValue(desc, name, &value); s == st::kOk)
-    s = AppendValue(*rec, item, kAttachItemFlags, item_type::kObject, value.data() + 2,
+    s = AppendValue(*rec, item, AttachItemFlags(rec->encrypt), item_type::kObject, value.data() + 2,
                     static_cast<std::uint32_t>(value.size() - 2));
   if (s != st::kOk) DbObjectFree(rec->db, desc.objectId);
   return s;

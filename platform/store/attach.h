@@ -36,7 +36,12 @@ struct FileObject {
 // Extraction hands the callback consecutive pieces of at most this size.
 constexpr std::uint32_t kAttachPiece = 10240;
 // Item flags of the "$FILE" items that AttachFile writes (sign, seal, summary).
+// The seal flag goes with the note's encryption mark: an attachment of a note
+// not marked for encryption is stored in the clear and says so.
 constexpr std::uint16_t kAttachItemFlags = 0x0007;
+constexpr std::uint16_t AttachItemFlags(bool noteEncrypted) {
+  return noteEncrypted ? kAttachItemFlags : static_cast<std::uint16_t>(kAttachItemFlags & ~item_flag::kSeal);
+}
 
 // Attaches the file at `path` as an item named itemName (usually "$FILE")
 // under attachName (null: the file's own name). The encoding word: bits 0-3

@@ -45,6 +45,13 @@ Status LoadHeader(DbRecord& rec) {
     if (q.Step() != SQLITE_ROW) return st::kDbCorrupt;
     if (q.ColInt(0) != kApplicationId) return st::kDbCorrupt;
   }
+  {
+    // The file's own version mark must agree with the format read below.
+    Stmt q(rec.conn, "PRAGMA user_version");
+    if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
+    if (q.Step() != SQLITE_ROW) return st::kDbCorrupt;
+    if (q.ColInt(0) != kFormatVersion) return q.ColInt(0) > kFormatVersion ? st::kNotSupported : st::kDbCorrupt;
+  }
   Stmt q(rec.conn, "SELECT format, replica, dbid, file_part FROM header WHERE id = 1");
   if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
   int rc = q.Step();
@@ -138,7 +145,8 @@ Status DbCreate(std::string_view path, std::string_view title) {
     char pragma[64];
     std::snprintf(pragma, sizeof pragma, "PRAGMA application_id = %d", kApplicationId);
     if (s = conn.Exec(pragma); s != st::kOk) return s;
-    if (s = conn.Exec("PRAGMA user_version = 1"); s != st::kOk) return s;
+    std::snprintf(pragma, sizeof pragma, "PRAGMA user_version = %d", kFormatVersion);
+    if (s = conn.Exec(pragma); s != st::kOk) return s;
 
     std::uint8_t replica[8], dbid[8], filePart[8];
     RandomBytes(replica, 8);

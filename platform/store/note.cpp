@@ -379,6 +379,13 @@ Status NoteSetEncryption(NoteHandle note, bool encrypt) {
     for (const Item& it : rec->items)
       if (it.sealed()) return st::kNoteSealed;
   rec->encrypt = encrypt;
+  // Attachments are sealed exactly when their note is; every other item
+  // keeps the flag its writer gave it.
+  for (Item& it : rec->items) {
+    if (it.sealed() || ObjectOfValue(ValueBytes(it)) == 0) continue;
+    it.flags = encrypt ? static_cast<std::uint16_t>(it.flags | item_flag::kSeal)
+                       : static_cast<std::uint16_t>(it.flags & ~item_flag::kSeal);
+  }
   return st::kOk;
 }
 

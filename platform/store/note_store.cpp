@@ -121,7 +121,10 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   bool sealedClear = false;
   for (const Item& it : note.items)
     if (!it.sealed() && (it.flags & item_flag::kSeal) != 0) sealedClear = true;
-  if (note.encrypt && sealedClear) {
+  // A seal flag asks for encryption; without the note's mark there is no key
+  // rule to follow, and storing the item in the clear would betray the flag.
+  if (sealedClear && !note.encrypt) return st::kNoteNotEncrypted;
+  if (sealedClear) {
     if (Status s = SealMasterKey(&master); s != st::kOk) return s;
     key = &master;
   }

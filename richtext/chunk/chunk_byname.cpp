@@ -305,16 +305,9 @@ std::uint32_t WriteRowText(KeldoRTChunk* chunk, const ChunkPropertyName& row, co
     return Succeeded(chunk);
   }
   if (row.id == kCellColor) {
-    ChunkSessionState* answers = ChunkSessionOf(session);
-    std::uint16_t index = 0;
     std::uint32_t rgb = 0;
     std::uint16_t flags = 0;
-    if (answers == nullptr || ParseColor(value, &index, &rgb, &flags) != 0) return 0;
-    answers->sectionBorderColor.paletteIndex = index;
-    answers->sectionBorderColor.color = rgb;
-    answers->cellColorIndex = index;
-    answers->cellColorRgb = rgb;
-    answers->cellColorFlags = flags;
+    if (!HandOverCellColor(session, value, &rgb, &flags)) return 0;
     chunk->status = 0;
     RunPropertyOperation(chunk, row.setCode, flags, length, value, nullptr, sub);
     return Succeeded(chunk);

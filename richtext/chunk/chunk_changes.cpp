@@ -186,7 +186,7 @@ Status WrapChangeFont(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const std::uint32_t nonText = ShortArg(ChunkArg(call, 2)) != 0 ? 1 : 0;
   KeldoRTChunk::ChangeFont(chunk, spec, match, nonText);
   ReleaseChunkArgs(chunk, 1, 2);
-  return 0;
+  return chunk->status;
 }
 
 // ChangeParagraph(ParagraphSpecs, MatchParagraphSpecs?, ForceSetFlag?)
@@ -196,7 +196,7 @@ Status WrapChangeParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const auto force = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 2)));
   KeldoRTChunk::ChangeParagraph(chunk, spec, match, force);
   ReleaseChunkArgs(chunk, 1, 2);
-  return 0;
+  return chunk->status;
 }
 
 // ChangeTable(TableProperties)
@@ -209,26 +209,26 @@ Status WrapChangeTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
     chunk->errorCode = script_error::kArgumentInvalid;  // a longer text is refused, never cut
   }
   ReleaseChunkArgs(chunk, 1, 1);
-  return 0;
+  return chunk->status;
 }
 
 // ConvertBitmaps(Properties?)
 Status WrapConvertBitmaps(KeldoRTChunk* chunk, LsxMethodCall* call) {
   KeldoRTChunk::ConvertBitmaps(chunk, OptionalText(chunk, call, 0, 1));
   ReleaseChunkArgs(chunk, 1, 1);
-  return 0;
+  return chunk->status;
 }
 
 Status WrapRemove(KeldoRTChunk* chunk, LsxMethodCall*) {
   KeldoRTChunk::Remove(chunk);
-  return 0;
+  return chunk->status;
 }
 
 // ChangeProperty names no change this library can make: it changes
 // nothing and says so in the status rather than report a success.
 Status WrapChangeProperty(KeldoRTChunk* chunk, LsxMethodCall*) {
   chunk->status = lib::kNotBuilt;
-  return 0;
+  return chunk->status;
 }
 
 // ChangeResource(ResourceType, ResourceName, Properties?)
@@ -243,7 +243,7 @@ Status WrapChangeResource(KeldoRTChunk* chunk, LsxMethodCall* call) {
     ExecuteChunkOperation(chunk, kChangeResource, 3, 19, 0, 0, name, properties, nullptr, nullptr);
   }
   ReleaseChunkArgs(chunk, 1, 3);
-  return 0;
+  return chunk->status;
 }
 
 // ExportGraphic(Pathname, FormatOverride?) As String
@@ -253,7 +253,7 @@ Status WrapExportGraphic(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* written = KeldoRTChunk::ExportGraphic(chunk, path, format);
   if (written != nullptr) SetResultText(chunk, call, written);
   ReleaseChunkArgs(chunk, 1, 2);
-  return 0;
+  return chunk->status;
 }
 
 // ExtractOLEFile(Pathname, Properties?) As String
@@ -263,7 +263,7 @@ Status WrapExtractOLEFile(KeldoRTChunk* chunk, LsxMethodCall* call) {
   chunk->status = KeldoRTChunk::ExtractOLEFile(chunk, path, properties);
   SetResultText(chunk, call, ResultText1(chunk->session()));
   ReleaseChunkArgs(chunk, 1, 2);
-  return 0;
+  return chunk->status;
 }
 
 }  // namespace vorta

@@ -188,7 +188,7 @@ constexpr std::uint16_t kTargetRow = 5;
 Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
   if (item == nullptr) {
     LsxRaiseError(this, script_error::kChunkNotDefined);
-    return 1;
+    return lib::kChunkNotDefined;
   }
   errorCode = 0;
   if (side->inEvent != 0) {

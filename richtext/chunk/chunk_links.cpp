@@ -120,7 +120,7 @@ Status WrapChangeDoclinks(KeldoRTChunk* chunk, LsxMethodCall* call) {
   }
   RunRequest(chunk, 0);
   ReleaseChunkArgs(chunk, 1, 12);
-  return 0;
+  return chunk->status;
 }
 
 }  // namespace vorta

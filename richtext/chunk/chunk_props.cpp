@@ -8,7 +8,9 @@
 #include "foundation/base/session_channels.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "foundation/elements/colors.h"
 #include "richtext/chunk/chunk_executor.h"
+#include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 
@@ -90,6 +92,20 @@ void TranslateToPlatform(KeldoSession* session, char* text, std::uint16_t* lengt
 
 void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity) {
   Translate(session, text, length, capacity, true);
+}
+
+bool HandOverCellColor(KeldoSession* session, const char* text, std::uint32_t* rgb, std::uint16_t* flags) {
+  ChunkSessionState* handOver = ChunkSessionOf(session);
+  std::uint16_t index = 0;
+  *rgb = 0;
+  *flags = 0;
+  if (handOver == nullptr || text == nullptr || ParseColor(text, &index, rgb, flags) != 0) return false;
+  handOver->sectionBorderColor.paletteIndex = index;
+  handOver->sectionBorderColor.color = *rgb;
+  handOver->cellColorIndex = index;
+  handOver->cellColorRgb = *rgb;
+  handOver->cellColorFlags = *flags;
+  return true;
 }
 
 void LogPlatformStatus(KeldoSession* session, Status status) {

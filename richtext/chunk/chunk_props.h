@@ -42,6 +42,11 @@ Status CompileIntoConversion(KeldoSession* session, const char* text, std::uint1
 void TranslateToPlatform(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity);
 void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity);
 
+// Parses a colour text into the session's hand-over (section border colour
+// 1 and the cell colour) for the cell colour write; false, nothing
+// changed, when it names no colour. `rgb` and `flags` receive the parse.
+bool HandOverCellColor(KeldoSession* session, const char* text, std::uint32_t* rgb, std::uint16_t* flags);
+
 // Logs "Vorta: " and the platform's text for a status.
 void LogPlatformStatus(KeldoSession* session, Status status);
 

@@ -116,17 +116,12 @@ void WriteGraphicSize(KeldoRTChunk* chunk, std::uint16_t op, const LsxValue& val
 }
 
 void WriteCellColor(KeldoRTChunk* chunk, const WriteText& text) {
-  ChunkSessionState* handOver = ChunkSessionOf(chunk->session());
-  if (handOver == nullptr || text.text == nullptr) return;
+  if (text.text == nullptr) return;
   std::string upper(text.text, text.length);
   for (char& c : upper) c = AsciiUpper(c);
-  std::uint16_t index = 0;
   std::uint32_t rgb = 0;
   std::uint16_t flags = 0;
-  if (ParseColor(upper.c_str(), &index, &rgb, &flags) != 0) return;  // no colour: nothing changes
-  handOver->cellColorIndex = index;
-  handOver->cellColorRgb = rgb;
-  handOver->cellColorFlags = flags;
+  if (!HandOverCellColor(chunk->session(), upper.c_str(), &rgb, &flags)) return;  // no colour: nothing changes
   chunk->status = 0;
   RunPropertyOperation(chunk, 2394, rgb, 0, upper.c_str());
 }

@@ -263,7 +263,7 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
   ChunkSessionState* handOver = ChunkSessionOf(session);
   if (handOver == nullptr) {
     chunk->status = lib::kNoMemory;
-    return 0;
+    return chunk->status;
   }
   const LsxValue* properties = ChunkArg(call, 2);
   const char* options = nullptr;
@@ -305,7 +305,7 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
           chunk->status = lib::kNoMemory;
           ReleaseChunkArgs(chunk, 1, 2);
           FreeCellTexts(session, layout);
-          return 0;
+          return chunk->status;
         }
         layout.columnText[i] = cell;
         ApplyWidthOption(cell, length + kCellRoom, units, total, session->WorkText, &width, &fixed);
@@ -320,7 +320,7 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
   ExecuteChunkOperation(chunk, op::kAppendTable, columnCount, rowCount, 0, 0, options, nullptr, nullptr, nullptr);
   ReleaseChunkArgs(chunk, 1, 2);
   FreeCellTexts(session, layout);
-  return 0;
+  return chunk->status;
 }
 
 }  // namespace vorta

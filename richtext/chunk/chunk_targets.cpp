@@ -8,6 +8,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
+#include "foundation/elements/colors.h"
 #include "foundation/elements/element_kinds.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
@@ -203,6 +204,33 @@ Status KeldoRTChunk::Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText
   chunk->status = 0;
   RunPropertyOperation(chunk, op::kHighlight, includeNonText);
   return chunk->status;
+}
+
+void KeldoRTChunk::SetCellColor(KeldoRTChunk* chunk, const char* color) {
+  std::uint32_t rgb = 0;
+  std::uint16_t flags = 0;
+  if (!HandOverCellColor(chunk->session(), color, &rgb, &flags)) return;
+  chunk->status = 0;
+  RunPropertyOperation(chunk, 2394, flags, 0, color);
+}
+
+void KeldoRTChunk::SetHTMLValue(KeldoRTChunk* chunk, const char* tagName, const char* value,
+                                const char* targetType) {
+  chunk->errorCode = 0;
+  ClearConversion(chunk);
+  if (tagName == nullptr) return;
+  const int tag = HtmlTagCode(tagName);
+  if (tag == 0) return;
+  RunPropertyOperation(chunk, 2422, static_cast<std::uint32_t>(tag), static_cast<std::uint32_t>(HtmlTargetCode(targetType)),
+                       tagName, value != nullptr ? value : "");
+}
+
+bool KeldoRTChunk::FontInUse(KeldoRTChunk* chunk, const char* fontSpec) {
+  if (fontSpec == nullptr) return false;
+  KeldoSession* session = chunk->session();
+  SetResultText(ResultText1(session), "0");
+  RunPropertyOperation(chunk, op::kFontInUse, 0, 0, fontSpec);
+  return std::strcmp(ResultText1(session), "1") == 0;
 }
 
 Status KeldoRTChunk::HighlightText(KeldoRTChunk* chunk, char* text, std::uint16_t length) {

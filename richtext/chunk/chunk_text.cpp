@@ -40,7 +40,7 @@ Status WrapText(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint32_t passThro
     chunk->status = translated;
     chunk->errorCode = script_error::kArgumentInvalid;
     ReleaseChunkArgs(chunk, 1, 1);
-    return 0;
+    return chunk->status;
   }
   const char* fontSpec = nullptr;
   if (call->count >= 2) fontSpec = OptionalArgText(chunk, 2, ChunkArg(call, 1), nullptr);
@@ -48,7 +48,7 @@ Status WrapText(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint32_t passThro
                                    chunk->appendMode, passThrough);
   RaiseFailedInsertion(chunk);
   ReleaseChunkArgs(chunk, 1, 2);
-  return 0;
+  return chunk->status;
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // (the dispatcher has set the chunk's append mode) and each family that
 // shares one body.
 //
-// A wrapper answers 0 when it handled the call, or lib::kNotDispatched
-// while its method is not built (pending.cpp).
+// A wrapper answers the chunk's status after the call (the status it left
+// in chunk->status; 0 also when it only raised a script error), or
+// lib::kNotDispatched while its method is not built (pending.cpp).
 #pragma once
 
 #include "platform/runtime/lsx.h"

@@ -41,13 +41,9 @@ Status WrapGenerateHTML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatc
 Status WrapGenerateXML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGenerateXXX(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetCellBorder(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapGetCount(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetEncodedValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetHTMLValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapGetLastTarget(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetNextChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapGetNextTarget(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapGetPreviousTarget(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetTableProperties(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetTargetProperties(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetTextValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
@@ -68,7 +64,6 @@ Status WrapRemoveLinks(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatch
 Status WrapRemoveNonText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveSections(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRenameAttachment(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapReplaceText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapReplaceTextWithJSON(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapResetGraphicDims(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapSetCellBorders(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
@@ -82,11 +77,8 @@ Status WrapSortByRow(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched
 Status WrapSplitCells(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapUserActOnText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapUserModifyField(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapUserReplaceText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapVerifyGraphics(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapWikiMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapZoomIn(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapZoomOnProperty(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapZoomOut(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 
 }  // namespace vorta

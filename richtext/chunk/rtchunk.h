@@ -89,7 +89,8 @@ class KeldoRTChunk : public SessionBoundObject {
 
   Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
   Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
-  // 0 handled (also when an error was raised), 1 no item, 35 not dispatched.
+  // 0 handled (also when an error was raised), lib::kChunkNotDefined over no
+  // item, lib::kNotDispatched for a member not built.
   Status ExecuteMethod(LsxMethodCall* call) override;
   // The event-mask bit of an event: its id for the chunk's six events.
   std::uint32_t EventBit(std::uint32_t eventId) override;
@@ -150,8 +151,8 @@ class KeldoRTChunk : public SessionBoundObject {
   static Status RemoveNonText(KeldoRTChunk* chunk, std::uint32_t stripStyles);
   static Status RemoveSections(KeldoRTChunk* chunk);
   // The target image as a hotspot: type FORMULA, LOTUSSCRIPT (LOTUSCRIPT)
-  // or JAVASCRIPT. 257 for another type, 20017 for a formula that does not
-  // compile, 263 when memory is short, else the chunk's status.
+  // or JAVASCRIPT. lib::kInvalid for another type, 20017 for a formula that does not
+  // compile, lib::kNoMemory when memory is short, else the chunk's status.
   static Status SetImageHotspot(KeldoRTChunk* chunk, const char* type, const char* code, std::uint16_t codeLength,
                                 const char* properties, const char* coordinates, std::uint16_t coordinatesLength);
   // Targets of an element kind below the chunk's target; -1 when the kind
@@ -179,6 +180,12 @@ class KeldoRTChunk : public SessionBoundObject {
                                       const char* subDefinition);
   static const char* GetTargetProperties(KeldoRTChunk* chunk, const char* kind, const char* propertyName);
   static Status Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText);
+  // Cell colour and HTML attribute writes; nothing runs for a colour that
+  // does not parse or a tag name that is not known.
+  static void SetCellColor(KeldoRTChunk* chunk, const char* color);
+  static void SetHTMLValue(KeldoRTChunk* chunk, const char* tagName, const char* value, const char* targetType);
+  // Whether the target uses the font (the engine answers "1").
+  static bool FontInUse(KeldoRTChunk* chunk, const char* fontSpec);
   static Status HighlightText(KeldoRTChunk* chunk, char* text, std::uint16_t length);
 
   // Zoom: narrows the definition inside the current target (true when it

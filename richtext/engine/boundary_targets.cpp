@@ -263,9 +263,7 @@ Status SetHtmlValueAfter(const BoundaryAt&, OperationState* state) {
   std::uint8_t* record = block.data();
   PutU16(record, 0, SigCellHtmlAttributes);
   PutU16(record, 2, static_cast<std::uint16_t>(length));
-  static constexpr std::size_t kLengthOffsets[] = {14, 4, 6, 8, 10};
-  const std::size_t offset = state->arg1 >= 1 && state->arg1 <= 5 ? kLengthOffsets[state->arg1 - 1] : 12;
-  PutU16(record, offset, static_cast<std::uint16_t>(valueLength));
+  PutU16(record, 4 + 2 * HtmlAttributeIndex(state->arg1), static_cast<std::uint16_t>(valueLength));
   std::memcpy(record + kHtmlAttributesFixed, value, valueLength);
   const Status status = WriteRecord(state, record, SigCellHtmlAttributes, length);
   if (status == 0) MarkItemModified(state);

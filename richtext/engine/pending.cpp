@@ -12,8 +12,6 @@ Status CaseSectionTitleGet(ProcessorFrame&, OperationState*) { return lib::kNotB
 Status CaseSectionTitleSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileNameGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseGetEncodedValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetHtmlValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSetHtmlValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextMd5(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextLen(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }

@@ -65,6 +65,14 @@ constexpr std::uint16_t kGroupVersion = 1;
 
 // HTML attribute records: six value lengths, then the values from here.
 constexpr std::uint32_t kHtmlAttributesFixed = 26;
+// The value an attribute code addresses (1 NAME, 2 ID, 3 CLASS, 4 STYLE,
+// 5 TITLE, any other OTHER), as its place among the values ID, CLASS,
+// STYLE, TITLE, OTHER, NAME; its length word is at 4 + 2 * place.
+constexpr std::uint32_t HtmlAttributeIndex(std::uint32_t code) {
+  constexpr std::uint32_t kIndex[] = {5, 0, 1, 2, 3};
+  return code >= 1 && code <= 5 ? kIndex[code - 1] : 4;
+}
+constexpr std::uint32_t kHtmlAttributeCount = 6;
 
 // Link data held in doclink records or the note's link table.
 constexpr std::uint32_t kLinkDataSize = 40;

@@ -16,7 +16,7 @@ Status FindDependenciesBackend(KeldoRTItem* item, const char* options);
 // Copies the element (ElementName, else the first "$TITLE" value) into the
 // database at server and path. An existing copy of the same kind is
 // replaced only with "Overwrite=Yes" in the options; a style sheet the
-// destination lacks is copied. 257 when the item is no design element or
+// destination lacks is copied. lib::kInvalid when the item is no design element or
 // the path is empty, 1283 when the destination is the source or a replica
 // of it, else the last failing status.
 Status CopyWithDependencies(KeldoRTItem* item, const char* server, const char* path, const char* elementName,

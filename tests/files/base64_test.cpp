@@ -104,6 +104,19 @@ TEST(Base64, WrapsEncodedText) {
   }
 }
 
+TEST(Base64, WrapsControlBytesWhole) {
+  // In the JSON mode each control byte takes six characters: a line of them
+  // once ran past the line buffer.
+  std::string text;
+  for (int c = 0; c < 64; ++c) text += static_cast<char>(c);
+  std::vector<char> out(2048);
+  const std::uint32_t n = WrapBase64Text(out.data(), 2048, text.data(), static_cast<std::uint32_t>(text.size()),
+                                         nullptr, 3, 1);
+  const std::string wrapped(out.data(), n);
+  EXPECT_EQ(wrapped.substr(0, 12), "\\u0000\\u0001");
+  EXPECT_EQ(wrapped.substr(wrapped.size() - 4), "\\r\\n");
+}
+
 std::string Decode(const std::string& text, std::uint32_t capacity = 64) {
   std::vector<std::uint8_t> out(capacity + 1, 0xEE);
   const std::uint32_t n = Base64Decode(text.data(), out.data(), static_cast<std::uint32_t>(text.size()), capacity);

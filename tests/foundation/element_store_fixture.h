@@ -2,10 +2,10 @@
 // read notes: a names directory and design notes.
 #pragma once
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,16 +13,15 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "tests/support/temp_store.h"
 
 namespace vorta::testing {
 
 class ElementStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vorta-elem-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
+    dir_ = test_support::OpenTempStore("elem");
+    ASSERT_FALSE(dir_.empty());
     SettingsUseFile(dir_ + "/vorta.ini");
     EnvClearOverrides();
   }
@@ -30,8 +29,7 @@ class ElementStoreTest : public ::testing::Test {
     DbCloseAll();
     EnvClearOverrides();
     SettingsUseFile("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::RemoveTempDir(dir_);
   }
 
   DbHandle NewDb(const std::string& path) {

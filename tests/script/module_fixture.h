@@ -15,6 +15,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "tests/support/temp_store.h"
 
 namespace vorta::testing {
 
@@ -24,11 +25,8 @@ inline constexpr std::uint8_t kTextRunAbcd[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 
 class SessionModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vorta-sessmod-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
-    EnvClearOverrides();
+    dir_ = test_support::OpenTempStore("sessmod");
+    ASSERT_FALSE(dir_.empty());
     ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
     ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
     ASSERT_NO_FATAL_FAILURE(SeedStore());
@@ -40,9 +38,7 @@ class SessionModuleTest : public ::testing::Test {
   void TearDown() override {
     session_.reset();
     host_.Unload();
-    DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::CloseTempStore(dir_);
   }
   // Fills the new database (open in db_) before the module is loaded.
   virtual void SeedStore() {}

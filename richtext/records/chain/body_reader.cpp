@@ -125,9 +125,10 @@ Status ReadValueRecords(BodyReadContext& ctx, bool followingItem) {
   Status status = NextHeader(ctx);
   while (status == 0 && parsed->remaining != 0) {
     const std::uint32_t length = parsed->recordLength;
-    if (length > parsed->remaining || length < 2) {
+    const bool belowHeader = length <= parsed->remaining && length < StoredHeaderSize(parsed->cursor);
+    if (length > parsed->remaining || belowHeader) {
       LogMessage(lib::kInvalid,
-                 length < 2 ? "%s: Invalid rich text record #%ld of length %ld in NoteID=%ld"
+                 belowHeader ? "%s: Invalid rich text record #%ld of length %ld in NoteID=%ld"
                             : "%s: Corrupt rich text record #%ld of length %ld in NoteID=%ld",
                  ctx.session->productName, LastNodeNumber(ctx), static_cast<long>(length), NoteIdOf(parsed));
       NoteLoss(parsed, lib::kInvalid);

@@ -1,4 +1,6 @@
 // The text or file data of a field, its clean-up, and "$FileData" to disk.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,17 +82,23 @@ Status CollectRecordContent(const std::uint8_t* record, std::uint16_t signature,
     return 0;
   }
   if (signature == SigFileHeader && ctx->buffer == nullptr) {
-    if (length < OdsLength(ods::kFileHeader)) return 0;
+    if (ctx->headerSeen || length < OdsLength(ods::kFileHeader)) return 0;
     std::uint8_t memory[28] = {};
     const std::uint8_t* cursor = record;
     OdsRead(&cursor, ods::kFileHeader, memory, 1);
-    ctx->length = GetU32(memory, 12);
-    return walk::kEnd;
+    ctx->declared = GetU32(memory, 12);
+    ctx->headerSeen = true;
+    return 0;
   }
-  if (signature == SigFileSegment && ctx->buffer != nullptr) {
+  if (signature == SigFileSegment) {
     const std::uint8_t* data = nullptr;
     std::uint32_t size = 0;
-    if (SegmentData(record, length, &data, &size)) Put(ctx, data, size);
+    if (!SegmentData(record, length, &data, &size)) return 0;
+    if (ctx->buffer != nullptr) {
+      Put(ctx, data, size);
+    } else {
+      ctx->length = size > UINT32_MAX - ctx->length ? UINT32_MAX : ctx->length + size;
+    }
   }
   return 0;
 }
@@ -105,7 +113,9 @@ Status ReadCompositeItemContent(NoteHandle note, const char* name, char** buffer
   Status status = WalkItemRecords(note, name, CollectRecordContent, &ctx);
   if (status == walk::kEnd) return 0;  // no item of the name
   if (status != 0) return status;
-  const std::uint32_t measured = ctx.length;
+  // In file mode the header's size is trusted only as far as data is there.
+  const std::uint32_t measured =
+      fileMode == 0 ? ctx.length : (ctx.headerSeen ? std::min(ctx.declared, ctx.length) : 0);
   if (*buffer == nullptr || *length < measured) {
     std::free(*buffer);
     *buffer = static_cast<char*>(std::malloc(std::size_t{measured} + 1));

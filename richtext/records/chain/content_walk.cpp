@@ -45,6 +45,12 @@ Status WalkValue(BlockId value, std::uint32_t valueLength, RecordHandler handler
                  static_cast<unsigned long>(length));
       break;
     }
+    if (length < StoredHeaderSize(cursor)) {
+      // Shorter than its own header: nothing after it can be found.
+      LogMessage(lib::kInvalid, "Rich text record of length %lu shorter than its header",
+                 static_cast<unsigned long>(length));
+      break;
+    }
     status = handler(cursor, signature, length, context);
     if (status != 0) break;
     const std::uint32_t step = length + (length & 1u);

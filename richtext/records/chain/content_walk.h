@@ -30,6 +30,10 @@ struct ContentReadContext {
   std::uint32_t length = 0;        // bytes collected (measuring) or written (filling)
   char* buffer = nullptr;          // null while measuring
   std::uint32_t capacity = 0;      // the measured length: nothing is written beyond it
+  // File mode: the size the first file header declares. It is only a
+  // claim; the measure is never more than the segment data present.
+  std::uint32_t declared = 0;
+  bool headerSeen = false;
 };
 
 // All items of a name into one text: the text runs (a line feed for every

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "richtext/records/para/pab_definition.h"
 
@@ -143,17 +144,18 @@ std::string OptionText(const PabDefinition& p, bool simple) {
   return out;
 }
 
+std::string_view ParagraphTypeName(const PabDefinition& p) {
+  return (p.Flags & pab_flag::BulletFamily) ? "ul" : (p.Flags & pab_flag::NumberedFamily) ? "ol" : "p";
+}
+
 }  // namespace
 
 void PabDescribe(const PabDefinition& pab, char* out, bool simpleStyle, std::uint32_t memberId) {
   if (out == nullptr) return;
-  std::string text;
-  if (memberId == kMemberParagraphType)
-    text = (pab.Flags & pab_flag::BulletFamily) ? "ul" : (pab.Flags & pab_flag::NumberedFamily) ? "ol" : "p";
-  else if (memberId == kMemberListType)
-    text = ListTypeName(pab);
-  else
-    text = OptionText(pab, simpleStyle);
+  const std::string text =
+      memberId == kMemberParagraphType ? std::string(ParagraphTypeName(pab))
+      : memberId == kMemberListType    ? std::string(ListTypeName(pab))
+                                       : OptionText(pab, simpleStyle);
   const std::size_t n = text.size() < kPabDescribeSize - 1 ? text.size() : kPabDescribeSize - 1;
   std::memcpy(out, text.data(), n);
   out[n] = '\0';

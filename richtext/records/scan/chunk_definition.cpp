@@ -95,16 +95,19 @@ const Keyword* MatchKeyword(const Source& src, std::size_t at, std::size_t to, s
 }
 
 // The decimal number at the start of a part (blanks before it allowed,
-// anything after it ignored); 0 when there is none.
-std::uint32_t LeadingNumber(std::string_view part) {
+// anything after it ignored); 0 when there is none. False for a number
+// above kMaxOrdinal: it is out of range, never cut or wrapped.
+bool LeadingNumber(std::string_view part, std::uint32_t* out) {
   std::size_t i = 0;
   while (i < part.size() && IsBlank(part[i])) ++i;
-  std::uint64_t value = 0;
+  std::uint32_t value = 0;
   for (; i < part.size() && IsAsciiDigit(part[i]); ++i) {
-    value = value * 10 + static_cast<std::uint64_t>(part[i] - '0');
-    if (value > 0xFFFFFFFFu) value = 0xFFFFFFFFu;
+    const auto digit = static_cast<std::uint32_t>(part[i] - '0');
+    if (value > (kMaxOrdinal - digit) / 10) return false;
+    value = value * 10 + digit;
   }
-  return static_cast<std::uint32_t>(value);
+  *out = value;
+  return true;
 }
 
 DefinitionFault ParseRanges(std::string_view text, ElementSpecClause& clause) {
@@ -126,10 +129,12 @@ DefinitionFault ParseRanges(std::string_view text, ElementSpecClause& clause) {
     std::string_view part = text.substr(at, comma == std::string_view::npos ? text.npos : comma - at);
     if (clause.rangeCount == kMaxClauseRanges) return DefinitionFault::TooManyRanges;
     const std::uint32_t i = clause.rangeCount++;
-    clause.rangeStart[i] = LeadingNumber(part);
+    if (!LeadingNumber(part, &clause.rangeStart[i])) return DefinitionFault::NumberOutOfRange;
     clause.rangeEnd[i] = 0;
     const std::size_t dash = part.size() > 1 ? part.find('-', 1) : std::string_view::npos;
-    if (dash != std::string_view::npos && dash + 1 < part.size()) clause.rangeEnd[i] = LeadingNumber(part.substr(dash + 1));
+    if (dash != std::string_view::npos && dash + 1 < part.size() &&
+        !LeadingNumber(part.substr(dash + 1), &clause.rangeEnd[i]))
+      return DefinitionFault::NumberOutOfRange;
     if (comma == std::string_view::npos) break;
     at = comma + 1;
   }
@@ -218,9 +223,15 @@ DefinitionFault ParseClause(KeldoSession* session, const Source& src, ClauseBoun
         bounds.end = end;
       }
     }
+    // Whole characters only: a text that runs to the end of the definition
+    // may end in a lead byte without its trail, which would swallow the
+    // closing quote of the printed form.
+    std::size_t whole = textBegin;
+    while (whole < close && whole + TextLeadLength(static_cast<std::uint8_t>(src.original[whole])) <= close)
+      whole += TextLeadLength(static_cast<std::uint8_t>(src.original[whole]));
     // A text compared with stored text is held in the platform set, as
     // stored text is; a font specification stays as written.
-    std::string_view quoted = src.original.substr(textBegin, close - textBegin);
+    std::string_view quoted = src.original.substr(textBegin, whole - textBegin);
     std::string platform;
     if (clause.matchMode != TextMatchMode::Font && clause.matchMode != TextMatchMode::NotFont) {
       platform = ToPlatform(quoted);

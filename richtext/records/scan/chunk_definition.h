@@ -51,6 +51,7 @@ enum class TextMatchMode : std::uint16_t {
 
 constexpr std::uint32_t kMaxClauseRanges = 100;
 constexpr std::uint32_t kMaxDefinitionLength = 4095;
+constexpr std::uint32_t kMaxOrdinal = 0x7FFFFFFF;  // the largest ordinal a range may name
 
 struct ElementSpecClause {
   ClauseRelation relation = ClauseRelation::Contains;
@@ -91,6 +92,7 @@ enum class DefinitionFault : std::uint16_t {
   RowOutsideTable,  // Row or Column without a Contains Table, Row or Column clause before it
   TooLong,          // more than 4,095 characters
   TooManyRanges,    // more than 100 ranges in a clause
+  NumberOutOfRange, // an ordinal above kMaxOrdinal
   NoMemory,
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/elements/element_kinds.h"
+#include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
 
 namespace vorta {
@@ -39,10 +40,20 @@ std::string_view ModeWord(TextMatchMode mode) {
   }
 }
 
+// Whether the text holds the quote as a character of its own; the same
+// byte as the trail byte of a wider character is no quote to the parser.
+bool HoldsQuote(std::string_view text, char quote) {
+  for (std::size_t i = 0; i < text.size(); i += TextLeadLength(static_cast<std::uint8_t>(text[i]))) {
+    if (text[i] == quote) return true;
+  }
+  return false;
+}
+
 // The quote character the text does not hold, so that it reads back whole.
+// A parsed text never holds its own quote, so one is always free.
 char QuoteFor(std::string_view text) {
   for (char q : {'"', '\'', '|'}) {
-    if (text.find(q) == std::string_view::npos) return q;
+    if (!HoldsQuote(text, q)) return q;
   }
   return '"';
 }

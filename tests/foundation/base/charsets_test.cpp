@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace vorta {
@@ -84,6 +85,29 @@ TEST(Charsets, ConvertFromCharset) {
   EXPECT_STREQ(out, "abc");
   EXPECT_EQ(ConvertFromCharset(nullptr, "abc", kWholeText, out, 1, 171), 0);
   EXPECT_STREQ(out, "");
+}
+
+TEST(Charsets, ConvertFromCharsetReadsNoFurtherThanAStatedLength) {
+  // Exact heap blocks, so that a read past them shows under the sanitizer.
+  struct Case {
+    std::string source;
+    std::uint16_t charset;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {std::string("A\0B\0\0", 5), 160, "AB"},  // 16-bit text ending in one zero byte
+      {std::string("\0", 1), 160, ""},
+      {std::string("A\0", 2), 160, "A"},
+      {std::string("abc", 3), 3299, "abc"},  // no converter: the copy stops at the length too
+  };
+  for (const Case& c : cases) {
+    auto block = std::make_unique<char[]>(c.source.size());
+    std::memcpy(block.get(), c.source.data(), c.source.size());
+    char out[64];
+    ConvertFromCharset(nullptr, block.get(), static_cast<std::uint16_t>(c.source.size()), out, sizeof out,
+                       c.charset);
+    EXPECT_STREQ(out, c.expected) << c.charset;
+  }
 }
 
 }  // namespace

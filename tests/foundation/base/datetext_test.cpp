@@ -161,6 +161,9 @@ TEST_F(DateText, ParseFractionsAndDateOnly) {
   EXPECT_FALSE(TimeIsDateOnly(td));
   // Out-of-range fields are normalised.
   EXPECT_EQ(Parsed("2021-13-15T25:15:00Z"), Parsed("2021-01-15T00:15:00Z"));
+  // Long digit runs are out of range, never an overflowed number.
+  EXPECT_EQ(Parsed("20-21031821156T52"), Parsed("20-01-01T00"));
+  EXPECT_EQ(Parsed("2021-99999999999999999999"), Parsed("2021-01-01"));
 }
 
 }  // namespace

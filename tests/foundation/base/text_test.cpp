@@ -23,6 +23,7 @@
 #include "platform/store/store_status.h"
 #include "platform/store/textlist.h"
 #include "platform/text/xlate.h"
+#include "tests/support/temp_store.h"
 
 namespace vorta {
 namespace {
@@ -166,14 +167,11 @@ TEST(MatchTextByMode, Modes) {
 struct TempDir : ::testing::Test {
   std::string dir;
   void SetUp() override {
-    char tmpl[] = "/tmp/vorta-found-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = test_support::MakeTempDir("found");
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override {
-    DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    test_support::CloseTempStore(dir);
   }
 };
 

@@ -120,7 +120,7 @@ TEST_F(AttachTest, ValueLayoutIsTypeWordDescriptorAndName) {
   std::uint16_t flags = 0;
   ASSERT_EQ(ItemInfo(note, "$FILE", 5, &item, nullptr, &value, &len), st::kOk);
   ASSERT_EQ(ItemQuery(note, item, nullptr, 0, nullptr, &flags, nullptr, nullptr, nullptr), st::kOk);
-  EXPECT_EQ(flags, kAttachItemFlags);
+  EXPECT_EQ(flags, AttachItemFlags(false));  // not marked for encryption: no seal flag
   std::vector<std::uint8_t> v = Value(value, len);
   ASSERT_EQ(len, 2u + OdsLength(ods::kFileObject) + 5);
   EXPECT_EQ(store::GetU16(v.data()), item_type::kObject);
@@ -149,7 +149,7 @@ TEST_F(AttachTest, ObjectThatDoesNotInflateComesRaw) {
   std::memcpy(cursor, "bad.txt", 7);
   NoteHandle note = 0;
   ASSERT_EQ(NoteCreate(db, &note), st::kOk);
-  ASSERT_EQ(ItemAppend(note, 7, "$FILE", 5, item_type::kObject, value.data() + 2,
+  ASSERT_EQ(ItemAppend(note, AttachItemFlags(false), "$FILE", 5, item_type::kObject, value.data() + 2,
                        static_cast<std::uint32_t>(value.size() - 2)),
             st::kOk);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sqlite3.h>
+
 #include "platform/store/store_status.h"
 #include "store_fixture.h"
 
@@ -124,6 +126,29 @@ TEST_F(DbTest, BadPathsAndFilesGiveStatuses) {
     EXPECT_NE(NoteOpen(db, 4, 0, &note), st::kOk);
   } else {
     EXPECT_EQ(s, st::kDbCorrupt);
+  }
+}
+
+TEST_F(DbTest, FilesOfAnotherFormatVersionAreRefused) {
+  struct Case {
+    int userVersion;
+    Status expected;
+  };
+  for (const Case c : {Case{0, st::kDbCorrupt}, Case{2, st::kNotSupported}, Case{-1, st::kDbCorrupt},
+                       Case{1, st::kOk}}) {
+    NewDb("versioned.nsf");
+    DbCloseAll();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ + "/versioned.nsf").c_str(), &raw), SQLITE_OK);
+    const std::string pragma = "PRAGMA user_version = " + std::to_string(c.userVersion);
+    ASSERT_EQ(sqlite3_exec(raw, pragma.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    DbHandle db = 7;
+    EXPECT_EQ(DbOpen("versioned.nsf", &db), c.expected) << c.userVersion;
+    DbCloseAll();
+    std::filesystem::remove(dir_ + "/versioned.nsf");
+    std::filesystem::remove(dir_ + "/versioned.nsf-wal");
+    std::filesystem::remove(dir_ + "/versioned.nsf-shm");
   }
 }
 

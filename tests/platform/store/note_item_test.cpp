@@ -74,7 +74,7 @@ TEST_F(NoteTest, EveryValueTypeRoundTripsThroughCloseAndReopen) {
       {"Dates", 0, item_type::kTimeRange, TimeList({t1, t2})},
       {"Body", 0, item_type::kComposite, Bytes({0x85, 0xFF, 8, 0, 1, 2, 3, 4})},
       {"$Body_StoredForm", item_flag::kPlaceholder, item_type::kError, {}},
-      {"Mime", 3, item_type::kMimePart, Bytes({2, 0, 1, 0, 0, 0, 2, 0, 0, 0})},
+      {"Mime", item_flag::kSign | item_flag::kSummary, item_type::kMimePart, Bytes({2, 0, 1, 0, 0, 0, 2, 0, 0, 0})},
       {"$Formula", 0, item_type::kFormula, Bytes({'R', 'F', 1, 0, 0, 0})},
       {"$REF", item_flag::kSummary, item_type::kNoteRefs, refs},
       {"$Collation", 0, item_type::kCollation, Bytes({8, 0, 0, 0, 0, 0x44})},

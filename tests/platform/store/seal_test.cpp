@@ -117,20 +117,24 @@ TEST_F(SealTest, ADecryptedNoteIsStoredEncryptedAgain) {
   ASSERT_EQ(NoteUpdate(sealed, 0), st::kOk);
 }
 
-TEST_F(SealTest, SealFlagsOfUnmarkedNotesHaveNoEffect) {
+TEST_F(SealTest, SealFlagsOfUnmarkedNotesAreRefusedNotStoredClear) {
   DbHandle db = NewDb();
   NoteHandle note = 0;
   ASSERT_EQ(NoteCreate(db, &note), st::kOk);
-  ASSERT_EQ(ItemAppend(note, item_flag::kSeal, "Body", 4, item_type::kText, "ClearBody", 9), st::kOk);
-  EnvClearOverride("SealKey");
+  // An attachment's seal flag follows the mark, so it alone stores clear.
+  WriteFile(dir_ + "/secret.txt", kSecretFile);
+  ASSERT_EQ(AttachFile(note, "$FILE", 5, (dir_ + "/secret.txt").c_str(), "secret.txt", 0), st::kOk);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
-  std::uint8_t key[8];
+  ASSERT_EQ(ItemAppend(note, item_flag::kSeal, "Body", 4, item_type::kText, "ClearBody", 9), st::kOk);
+  EXPECT_EQ(NoteUpdate(note, 0), st::kNoteNotEncrypted);
   EXPECT_FALSE(NoteIsEncrypted(note));
-  EXPECT_EQ(NoteDecrypt(note, 0, key), st::kNoteNotEncrypted);
-  NoteId id = NoteGetId(note);
+  // Marked for encryption, the same note is stored sealed, attachment too.
+  ASSERT_EQ(NoteSetEncryption(note, true), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
   NoteClose(note);
-  ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
-  EXPECT_EQ(Text(note, "Body"), "ClearBody");
+  DbCloseAll();
+  const std::string bytes = FileBytes("test.nsf");
+  EXPECT_EQ(bytes.find("ClearBody"), std::string::npos);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "script/lsxsess.h"
+#include "tests/support/temp_store.h"
 
 namespace vorta::testing {
 
@@ -127,11 +128,8 @@ class ChunkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallChunkClass();
-    char tmpl[] = "/tmp/vorta-chunk-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
-    EnvClearOverrides();
+    dir_ = test_support::OpenTempStore("chunk");
+    ASSERT_FALSE(dir_.empty());
     void* memory = LsxNewWithSession(rt_.context(), sizeof(LSXLsiSession));
     ASSERT_NE(memory, nullptr);
     sessionObject_ = new (memory) LSXLsiSession(rt_.context());
@@ -145,9 +143,7 @@ class ChunkTest : public ::testing::Test {
     sessionObject_->Destroy(1);
     for (NoteHandle n : notes_) NoteClose(n);
     DbClose(db_);
-    DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::CloseTempStore(dir_);
   }
 
   KeldoSession* session() { return sessionObject_->data(); }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/store/db.h"
 #include "platform/store/item.h"
@@ -113,6 +114,44 @@ TEST_F(ChunkModuleTest, ChunksEndWithTheirItem) {
   EXPECT_GE(host_.Stats().endedObjects, ended + 2);  // the item, its default chunk and this chunk
   const CallResult after = host_.Call(chunk, "AppendText", {"x"});
   EXPECT_EQ(after.error.source, ScriptError::Source::Host) << after.error.Describe();
+}
+
+TEST_F(ChunkModuleTest, PropertiesAsAScriptSeesThem) {
+  ObjectRef item = ConnectedItem();
+  ObjectRef table = Chunk(item, "table 1");
+  EXPECT_EQ(host_.Get(table, "Definition").value.text(), "Table 1");
+  EXPECT_EQ(host_.Get(table, "TargetType").value.text(), "Table");
+  EXPECT_FALSE(host_.Set(table, "CaseSensitive", ScriptValue::Boolean(true)).error.raised());
+  EXPECT_EQ(host_.Get(table, "CaseSensitive").value.integer(), -1);
+  ExpectRaised(host_.Set(table, "Definition", "Table 2"), 20015);
+  EXPECT_FALSE(host_.Set(table, "EventretString3", "kept").error.raised());
+  EXPECT_EQ(host_.Get(table, "EventRetString3").value.text(), "kept");
+  EXPECT_TRUE(host_.Destroy(table).ok());  // the result slot's text goes with it
+  EXPECT_EQ(host_.Stats().liveTexts, 0u);
+}
+
+TEST_F(ChunkModuleTest, UserReplaceTextTakesTheHandlersAnswer) {
+  ObjectRef item = ConnectedItem();
+  ObjectRef everything = Chunk(item, "Everything");
+  std::vector<std::string> seen;
+  std::vector<LsxStatus> refused;
+  ASSERT_EQ(host_.Bind(everything, "ActOnReplaceText",
+                       [&](EventArgs& args) -> LsxStatus {
+                         seen.push_back(args[0].text());
+                         refused.push_back(host_.Set(args.source(), "CaseSensitive", ScriptValue::Boolean(true))
+                                               .error.code);
+                         EXPECT_FALSE(host_.Set(args.source(), "EventretString1", "seen").error.raised());
+                         return args.Set(1, ScriptValue("XYZ"));
+                       }),
+            0);
+  const CallResult replaced = host_.Call(everything, "UserReplaceText", {"bc"});
+  EXPECT_FALSE(replaced.error.raised()) << replaced.error.Describe();
+  EXPECT_EQ(seen, std::vector<std::string>{"bc"});
+  EXPECT_EQ(refused, std::vector<LsxStatus>{20019});
+  EXPECT_EQ(host_.Get(everything, "EventretString1").value.text(), "seen");
+  EXPECT_EQ(host_.Call(item, "GetAsText", {""}).value.text(), "aXYZd");
+  EXPECT_TRUE(host_.Destroy(everything).ok());
+  EXPECT_EQ(host_.Stats().liveTexts, 0u);
 }
 
 }  // namespace

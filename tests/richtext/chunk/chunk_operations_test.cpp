@@ -365,3 +365,100 @@ TEST_F(ChunkOperationsTest, AnImageResourceIsMeasuredInPixelsThroughAChunk) {
 
 }  // namespace
 }  // namespace vorta::testing
+
+namespace vorta::testing {
+namespace {
+
+TEST_F(ChunkOperationsTest, ReplaceWrappersScopeBitsAndRefusals) {
+  struct Case {
+    const char* filter;  // null: absent
+    std::uint32_t scope;
+  };
+  const Case cases[] = {{nullptr, 1}, {"", 1}, {"NONTEXT", 2}, {"text nontext", 3}, {"Everything", 31},
+                        {"formula url", 20}, {"nothing", 0}};
+  for (const Case& c : cases) {
+    gRuns.clear();
+    std::vector<LsxValue> args{Text("old"), Text("new")};
+    if (c.filter != nullptr) args.push_back(Text(c.filter));
+    LsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), 2392};
+    chunk_->ExecuteMethod(&call);
+    ASSERT_EQ(gRuns.size(), 1u) << (c.filter ? c.filter : "none");
+    EXPECT_EQ(gRuns[0].a7, "old");
+    EXPECT_EQ(gRuns[0].a6, "new");
+    gRuns.clear();
+    std::vector<LsxValue> user{Text("old")};
+    if (c.filter != nullptr) user.push_back(Text(c.filter));
+    LsxMethodCall userCall{user.data(), static_cast<std::uint16_t>(user.size()), 2399};
+    chunk_->ExecuteMethod(&userCall);
+    EXPECT_EQ(gRuns.size(), c.scope != 0 ? 1u : 0u) << (c.filter ? c.filter : "none");
+  }
+  rt_.errors.clear();
+  std::vector<LsxValue> empty{Text(""), Text("x")};
+  LsxMethodCall call{empty.data(), 2, 2392};
+  gRuns.clear();
+  chunk_->ExecuteMethod(&call);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_TRUE(gRuns.empty());
+}
+
+TEST_F(ChunkOperationsTest, NavigationAndZoomWrappers) {
+  ElementsExist(3);
+  std::vector<LsxValue> result(1);
+  LsxClear(result[0]);
+  LsxMethodCall next{result.data(), 1, 2369};
+  std::vector<bool> answers;
+  for (int i = 0; i < 3; ++i) {
+    chunk_->ExecuteMethod(&next);
+    answers.push_back(result[0].v.integer != 0);
+  }
+  EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
+  std::vector<LsxValue> count{LsxValue{}, Text("Row")};
+  LsxClear(count[0]);
+  LsxMethodCall getCount{count.data(), 2, 2435};
+  chunk_->ExecuteMethod(&getCount);
+  EXPECT_EQ(count[0].type, lsx_type::kLong);
+  EXPECT_STREQ(chunk_->definition, "Table 4");
+  std::vector<LsxValue> zoom{Text("Nonsense 1")};
+  LsxMethodCall zoomIn{zoom.data(), 1, 2400};
+  chunk_->ExecuteMethod(&zoomIn);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  std::vector<LsxValue> row{Text("Row 2")};
+  LsxMethodCall zoomRow{row.data(), 1, 2400};
+  chunk_->ExecuteMethod(&zoomRow);
+  EXPECT_STREQ(chunk_->definition, "Table 4; Row 2");
+  LsxMethodCall zoomOut{nullptr, 0, 2402};
+  chunk_->ExecuteMethod(&zoomOut);
+  EXPECT_STREQ(chunk_->definition, "Table 4");
+}
+
+}  // namespace
+}  // namespace vorta::testing
+
+namespace vorta::testing {
+namespace {
+
+TEST_F(ChunkOperationsTest, CellColourHtmlValueAndFontWrites) {
+  KeldoRTChunk::SetCellColor(chunk_, "nope");
+  KeldoRTChunk::SetHTMLValue(chunk_, "href", "x", nullptr);
+  KeldoRTChunk::SetHTMLValue(chunk_, nullptr, "x", nullptr);
+  EXPECT_FALSE(KeldoRTChunk::FontInUse(chunk_, nullptr));
+  EXPECT_TRUE(gRuns.empty());
+  KeldoRTChunk::SetCellColor(chunk_, "#00ff00");
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2394);
+  EXPECT_EQ(ChunkSessionOf(session())->cellColorRgb, 0xFF00u);
+  KeldoRTChunk::SetHTMLValue(chunk_, "class", nullptr, "table");
+  EXPECT_EQ(gRuns.back().op, 2422);
+  EXPECT_EQ(gRuns.back().a2, 3u);
+  EXPECT_EQ(gRuns.back().a3, 1u);
+  EXPECT_EQ(gRuns.back().a7, "");
+  gAnswer = [](KeldoRTChunk*, KeldoSession* s, ChunkSessionState*, const EngineRun& r) -> Status {
+    if (r.op == 2368 && r.a6 == "Arial") SetResultText(ResultText1(s), "1");
+    return 0;
+  };
+  EXPECT_TRUE(KeldoRTChunk::FontInUse(chunk_, "Arial"));
+  EXPECT_FALSE(KeldoRTChunk::FontInUse(chunk_, "Courier"));
+}
+
+}  // namespace
+}  // namespace vorta::testing

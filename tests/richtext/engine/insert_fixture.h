@@ -26,6 +26,7 @@
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
 #include "tests/richtext/records/chain_builder.h"
+#include "tests/support/temp_store.h"
 
 namespace vorta::testing {
 
@@ -60,13 +61,10 @@ inline Bytes CellRecord(std::uint8_t row, std::uint8_t column) {
 class InsertTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vorta-insert-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
-    EnvClearOverrides();
-    session_ = std::make_unique<KeldoSession>();
-    ASSERT_EQ(SessionInit(session_.get()), 0);
+    dir_ = test_support::OpenTempStore("insert");
+    ASSERT_FALSE(dir_.empty());
+    session_ = test_support::NewSession();
+    ASSERT_NE(session_, nullptr);
     item_ = std::make_unique<KeldoRTItem>(session_.get(), nullptr);
     chunk_ = std::make_unique<KeldoRTChunk>(session_.get(), nullptr);
     state_ = CreateOperationState(session_.get());
@@ -100,8 +98,7 @@ class InsertTest : public ::testing::Test {
     ReleaseChunkSession(session_.get());
     ReleaseRecordSession(session_.get());
     SessionTeardown(session_.get());
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::RemoveTempDir(dir_);
   }
 
   // Input records; the walk stands at the record numbered `at` (1-based).

@@ -2,10 +2,10 @@
 // in-process item tests. Each test class fills the note in FillNote.
 #pragma once
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_session.h"
+#include "tests/support/temp_store.h"
 
 namespace vorta::testing {
 
@@ -26,13 +27,10 @@ class ItemStoreTest : public ::testing::Test {
   virtual void FillNote(NoteHandle note) = 0;
 
   void SetUp() override {
-    char tmpl[] = "/tmp/vorta-item-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
-    EnvClearOverrides();
-    session_ = std::make_unique<KeldoSession>();
-    ASSERT_EQ(SessionInit(session_.get()), 0);
+    dir_ = test_support::OpenTempStore("item");
+    ASSERT_FALSE(dir_.empty());
+    session_ = test_support::NewSession();
+    ASSERT_NE(session_, nullptr);
     ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
     DbHandle db = 0;
     ASSERT_EQ(DbOpen("test.nsf", &db), 0);
@@ -50,9 +48,7 @@ class ItemStoreTest : public ::testing::Test {
     items_.clear();
     ReleaseRecordSession(session_.get());
     SessionTeardown(session_.get());
-    DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::CloseTempStore(dir_);
   }
 
   std::string dir_;

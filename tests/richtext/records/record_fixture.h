@@ -23,6 +23,7 @@
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
+#include "tests/support/temp_store.h"
 
 namespace vorta::testing {
 
@@ -135,13 +136,10 @@ inline Bytes MemoryRecord(std::uint16_t sig, std::size_t length) {
 class RecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vorta-records-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    SetDataDirectory(dir_);
-    EnvClearOverrides();
-    session_ = std::make_unique<KeldoSession>();
-    ASSERT_EQ(SessionInit(session_.get()), 0);
+    dir_ = test_support::OpenTempStore("records");
+    ASSERT_FALSE(dir_.empty());
+    session_ = test_support::NewSession();
+    ASSERT_NE(session_, nullptr);
     state_ = std::make_unique<ItemStateBlock>();
     InitStandardFaces(state_->fontTable);
     item_.session = session_.get();
@@ -169,9 +167,7 @@ class RecordTest : public ::testing::Test {
     ReleaseRecordSession(session_.get());
     SessionTeardown(session_.get());
     NoteClose(note_);
-    DbCloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::CloseTempStore(dir_);
   }
 
   void AppendValues(const std::vector<Bytes>& values, const char* name = "Body", NoteHandle note = 0) {

@@ -197,6 +197,22 @@ TEST_F(BodyReaderTest, InvalidAndCutHeadersInAnyItem) {
   EXPECT_EQ(p->lossStatus, 257);
 }
 
+TEST_F(BodyReaderTest, RecordsShorterThanTheirHeaderAreLost) {
+  // A long header that declares 3 bytes (its header is 6), and a word
+  // header that declares 2 (its header is 4): once taken, the write-back
+  // stored records the reader then refused.
+  for (const Bytes& record : {Bytes{0x02, 0x00, 0x03, 0x00, 0x00, 0x00}, Bytes{0x85, 0xFF, 0x02, 0x00}}) {
+    ItemDelete(note_, "Body", 4);
+    Bytes value = Values({Paragraph()})[0];
+    value.insert(value.end(), record.begin(), record.end());
+    AppendValues({value});
+    ParsedItem* p = Read();
+    EXPECT_EQ(Nodes(p).size(), 1u) << int(record[0]);
+    EXPECT_EQ(p->lossStatus, 257) << int(record[0]);
+    EXPECT_EQ(WriteRecordChainToItem(p, &item_), 257) << int(record[0]);
+  }
+}
+
 TEST_F(BodyReaderTest, OversizedHeaderStopsTheRead) {
   Bytes first = Values({Paragraph()})[0];
   first.push_back(0x95);

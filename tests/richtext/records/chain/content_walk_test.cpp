@@ -75,6 +75,31 @@ TEST_F(ContentTest, FileDataWithCommentsRemoved) {
   EXPECT_EQ(length_, css.size());
 }
 
+TEST_F(ContentTest, FileSizeClaimsAreBoundByTheDataPresent) {
+  // A stored header that claims 4 GB asks for no such allocation.
+  AppendValues(Values({FileHeader(0xFFFFFFFFu), FileSegment("abc")}), "$FileData");
+  ASSERT_EQ(ReadText("$FileData", 0, 1, 0, 0), 0);
+  EXPECT_EQ(length_, 3u);
+  EXPECT_EQ(Text(), "abc");
+  ASSERT_EQ(ItemDelete(note_, "$FileData", 9), 0);
+  AppendValues(Values({FileHeader(2), FileSegment("abc")}), "$FileData");
+  ASSERT_EQ(ReadText("$FileData", 0, 1, 0, 0), 0);
+  EXPECT_EQ(Text(), "ab");
+}
+
+TEST_F(ContentTest, RecordsShorterThanTheirHeaderEndTheirValue) {
+  // A long header of length 0 once made the walk stand still for ever.
+  for (const Bytes& record : {Bytes{0x85, 0x00, 0x00, 0x00, 0x00, 0x00}, Bytes{0x85, 0xFF, 0x01, 0x00}}) {
+    ItemDelete(note_, "Body", 4);
+    Bytes value = Values({TextRun("before")})[0];
+    value.insert(value.end(), record.begin(), record.end());
+    AppendValues({value});
+    AppendValues(Values({TextRun(" after")}));
+    ASSERT_EQ(ReadText("Body", 0, 0, 0, 0), 0);
+    EXPECT_EQ(Text(), "before after");
+  }
+}
+
 TEST_F(ContentTest, BuffersAreReusedWhenLargeEnough) {
   AppendValues(Values({TextRun("short")}));
   buffer_ = static_cast<char*>(std::malloc(101));

@@ -1,6 +1,7 @@
 // Chunk definitions: parsing, faults, the printed form and its round trip.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +279,26 @@ TEST_F(DefinitionTest, InvalidDefinitionsGiveTheirFaults) {
   std::string many = "Table 1";
   for (int i = 2; i <= 101; ++i) many += "," + std::to_string(i);
   EXPECT_EQ(FaultOf(many.c_str()), DefinitionFault::TooManyRanges);
+  for (const char* text : {"Table -99999999999; Row 4294967296-2", "Table 1; Row 4294967296-2", "Table 2-4294967296",
+                           "Table 2147483648", "Text 'a' 99999999999999999999"})
+    EXPECT_EQ(FaultOf(text), DefinitionFault::NumberOutOfRange) << text;
+  EXPECT_EQ(Parse("Table 2147483647")->rangeStart[0], 2147483647u);
+  // A text cut by the definition's end keeps whole characters only: a lead
+  // byte alone would swallow the closing quote of the printed form.
+  for (const char* text : {"Text '\x04", "Text 'ab\x04"}) {
+    const ElementSpecClause* c = Parse(text);
+    ASSERT_NE(c, nullptr) << text;
+    EXPECT_EQ(std::string(c->text), std::string(text + 6, std::strlen(text) - 7)) << text;
+  }
+  // A quote byte that trails a wider character is no quote: the print may
+  // use it, and reads back to the same text.
+  const ElementSpecClause* wide = Parse("Text '\x04\"|' 1");
+  ASSERT_NE(wide, nullptr);
+  const std::string printed = Print(wide);
+  EXPECT_EQ(printed, "Text \"\x04\"|\" 1");
+  const ElementSpecClause* again = Parse(printed.c_str());
+  ASSERT_NE(again, nullptr);
+  EXPECT_STREQ(again->text, wide->text);
 
   // A trailing ";" alone is no clause; a row below a parent table clause is fine.
   EXPECT_EQ(Count(Parse("Table 1;")), 1);

@@ -1,0 +1,66 @@
+// Shared set-up of the fuzz harnesses: a data directory of their own, one
+// library session for the process, and the input cut into NUL-terminated
+// texts.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/base/session.h"
+#include "platform/core/settings.h"
+
+namespace vorta::fuzz {
+
+// A fresh directory under /tmp that the process uses as its data directory,
+// so that nothing a harness stores lands in the working tree.
+inline const std::string& DataDirectory() {
+  static const std::string dir = [] {
+    char pattern[] = "/tmp/vorta-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    std::string d = made != nullptr ? made : "/tmp";
+    SetDataDirectory(d);
+    return d;
+  }();
+  return dir;
+}
+
+// The process's session, set up once and kept to the end.
+inline KeldoSession* Session() {
+  static KeldoSession* session = [] {
+    DataDirectory();
+    auto* s = new KeldoSession();
+    if (SessionInit(s) != 0) std::abort();
+    return s;
+  }();
+  return session;
+}
+
+// The input cut at its first `count - 1` zero bytes into `count` texts (the
+// missing ones empty), each its own NUL-terminated copy.
+inline std::vector<std::string> Texts(const std::uint8_t* data, std::size_t size, std::size_t count) {
+  std::vector<std::string> texts(count);
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t cut = i + 1 < count ? rest.find('\0') : std::string_view::npos;
+    texts[i] = std::string(rest.substr(0, cut));
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 1);
+  }
+  return texts;
+}
+
+// An exact heap copy of the bytes, so that a read past them shows.
+inline std::unique_ptr<std::uint8_t[]> Exact(const std::uint8_t* data, std::size_t size) {
+  auto copy = std::make_unique<std::uint8_t[]>(size == 0 ? 1 : size);
+  for (std::size_t i = 0; i < size; ++i) copy[i] = data[i];
+  return copy;
+}
+
+}  // namespace vorta::fuzz

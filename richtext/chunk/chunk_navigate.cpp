@@ -1,0 +1,143 @@
+// Script wrappers of target navigation, zoom and counting, and of the
+// text replacement methods.
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "foundation/base/logging.h"
+#include "foundation/base/status.h"
+#include "richtext/chunk/chunk_args.h"
+#include "richtext/chunk/chunk_executor.h"
+#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/chunk_wrappers.h"
+#include "richtext/chunk/rtchunk.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t kUserReplaceText = 2399;
+
+void SetTruth(LsxMethodCall* call, bool value) {
+  if (call->count > 0 && call->args != nullptr) LsxSetBoolean(call->args[0], value);
+}
+
+// The scope bits of a filter text: text only without one.
+std::uint32_t ScopeBits(const char* filter) {
+  if (filter == nullptr || filter[0] == '\0') return 1;
+  std::string upper(filter);
+  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  if (upper.find("EVERYTHING") != std::string::npos) return 31;
+  std::uint32_t bits = 0;
+  if (upper.find("NONTEXT") != std::string::npos) bits |= 2;
+  if (upper.find("FORMULA") != std::string::npos) bits |= 4;
+  if (upper.find("HIDEWHEN") != std::string::npos) bits |= 8;
+  if (upper.find("URL") != std::string::npos) bits |= 16;
+  const std::size_t text = upper.find("TEXT");
+  if (text != std::string::npos && (text == 0 || upper[text - 1] != 'N')) bits |= 1;
+  return bits;
+}
+
+const char* FilterArg(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot) {
+  const LsxValue* value = ChunkArg(call, index);
+  return IsTextArg(value) ? ConvertArgText(chunk, slot, value, nullptr) : nullptr;
+}
+
+// A required text in the platform set; false (20017 set) without one.
+bool PlatformText(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot, std::string* out) {
+  std::uint32_t length = 0;
+  const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
+  if (text == nullptr || PlatformArgText(chunk->session(), std::string_view(text, length), out) != 0 ||
+      out->size() > 65535) {
+    chunk->errorCode = script_error::kArgumentInvalid;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Status WrapGetNextTarget(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  SetTruth(call, KeldoRTChunk::GetNextTarget(chunk, 1));
+  return 0;
+}
+
+Status WrapGetPreviousTarget(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  SetTruth(call, KeldoRTChunk::GetPreviousTarget(chunk, 1));
+  return 0;
+}
+
+Status WrapGetLastTarget(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  SetTruth(call, KeldoRTChunk::GetLastTarget(chunk));
+  return 0;
+}
+
+// ZoomIn(Definition): 20017 when it does not narrow the chunk.
+Status WrapZoomIn(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const char* definition = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  if (!KeldoRTChunk::ZoomIn(chunk, definition)) chunk->errorCode = script_error::kArgumentInvalid;
+  ReleaseChunkArgs(chunk, 1, 1);
+  return 0;
+}
+
+Status WrapZoomOut(KeldoRTChunk* chunk, LsxMethodCall*) {
+  KeldoRTChunk::ZoomOut(chunk);
+  return 0;
+}
+
+// GetCount(TargetType) As Long: 0 without a type, -1 for one that does not parse.
+Status WrapGetCount(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const char* kind = OptionalArgText(chunk, 1, ChunkArg(call, 1), nullptr);
+  const std::int32_t count = kind != nullptr ? KeldoRTChunk::GetCount(chunk, kind) : 0;
+  if (call->count > 0 && call->args != nullptr) LsxSetLong(call->args[0], count);
+  ReleaseChunkArgs(chunk, 1, 1);
+  return 0;
+}
+
+// ReplaceText(Target, ReplaceWith, Include_Filter?)
+Status WrapReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  std::string target;
+  std::string replacement;
+  if (!PlatformText(chunk, call, 0, 1, &target)) {
+    ReleaseChunkArgs(chunk, 1, 1);
+    return 0;
+  }
+  if (target.empty()) {
+    chunk->errorCode = script_error::kArgumentInvalid;
+    LogMessage("Vorta: ReplaceText must have a non-empty string to replace");
+    ReleaseChunkArgs(chunk, 1, 1);
+    return 0;
+  }
+  if (!PlatformText(chunk, call, 1, 2, &replacement)) {
+    ReleaseChunkArgs(chunk, 1, 2);
+    return 0;
+  }
+  const std::uint32_t scope = ScopeBits(FilterArg(chunk, call, 2, 3));
+  chunk->status = 0;
+  ExecuteChunkOperation(chunk, op::kReplaceText, static_cast<std::uint32_t>(replacement.size()),
+                        static_cast<std::uint32_t>(target.size()), scope, 0, replacement.c_str(), target.c_str(),
+                        nullptr, nullptr);
+  ReleaseChunkArgs(chunk, 1, 3);
+  return 0;
+}
+
+// UserReplaceText(Target, IncludeFilter?): each occurrence goes to the
+// script's ActOnReplaceText handler.
+Status WrapUserReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  std::string target;
+  if (!PlatformText(chunk, call, 0, 1, &target)) {
+    ReleaseChunkArgs(chunk, 1, 1);
+    return 0;
+  }
+  const std::uint32_t scope = ScopeBits(FilterArg(chunk, call, 1, 2));
+  if (scope != 0) {
+    chunk->status = 0;
+    ExecuteChunkOperation(chunk, kUserReplaceText, 0, static_cast<std::uint32_t>(target.size()), scope, 0, nullptr,
+                          target.c_str(), nullptr, nullptr);
+  }
+  ReleaseChunkArgs(chunk, 1, 2);
+  return 0;
+}
+
+}  // namespace vorta

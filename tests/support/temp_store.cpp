@@ -1,0 +1,44 @@
+#include "tests/support/temp_store.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/settings.h"
+#include "platform/store/db.h"
+
+namespace vorta::test_support {
+
+std::string MakeTempDir(const char* tag) {
+  std::string pattern = std::string("/tmp/vorta-") + tag + "-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+void RemoveTempDir(const std::string& dir) {
+  if (dir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+std::string OpenTempStore(const char* tag) {
+  std::string dir = MakeTempDir(tag);
+  if (dir.empty()) return dir;
+  SetDataDirectory(dir);
+  EnvClearOverrides();
+  return dir;
+}
+
+void CloseTempStore(const std::string& dir) {
+  DbCloseAll();
+  RemoveTempDir(dir);
+}
+
+std::unique_ptr<KeldoSession> NewSession() {
+  auto session = std::make_unique<KeldoSession>();
+  if (SessionInit(session.get()) != 0) return nullptr;
+  return session;
+}
+
+}  // namespace vorta::test_support

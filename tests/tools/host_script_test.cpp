@@ -1,0 +1,41 @@
+// The host's script reader: scripts it refuses before any step runs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "tools/host_script.h"
+
+namespace vorta {
+namespace {
+
+TEST(HostScript, TextsWithANulCharacterAreRefusedWhole) {
+  struct Case {
+    std::string script;
+    const char* position;  // empty: the script passes this check
+  };
+  const Case cases[] = {
+      {R"([{"call": "c.AppendText", "args": ["abc\u0000def"]}])", "line 1, column 40"},
+      {"[{\"comment\": \"x\"},\n {\"print\": [\"\\u0000\"]}]", "line 2, column 14"},
+      {std::string("[{\"print\": [\"a\0b\"]}]", 20), "line 1, column 15"},  // raw, where the parser stops
+      {R"([{"print": ["\\u0000 is written as an escape"]}])", ""},
+      {R"([{"print": ["\u00000"]}])", "line 1, column 14"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    HostOptions options;
+    options.library = "/nonexistent/libvorta.so";
+    const int rc = RunHostScript("s.json", c.script, options, out, err);
+    if (*c.position == '\0') {
+      EXPECT_EQ(err.str().find("NUL"), std::string::npos) << c.script << err.str();
+      EXPECT_EQ(out.str(), "\\u0000 is written as an escape\n") << c.script;
+      continue;
+    }
+    EXPECT_EQ(rc, 1) << c.script;
+    EXPECT_NE(err.str().find(c.position), std::string::npos) << c.script << " " << err.str();
+    EXPECT_EQ(out.str(), "") << c.script;
+  }
+}
+
+}  // namespace
+}  // namespace vorta
