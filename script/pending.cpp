@@ -1,5 +1,4 @@
-// Placeholders until the style rules, the zip archive and the JSON services
-// are built.
+// Placeholders until the style rules and the JSON services are built.
 // None of them reports success it did not have.
 #include "script/pending.h"
 
@@ -13,24 +12,6 @@ namespace vorta {
 void ReleaseStyleRuleStore(KeldoSession* session, CssRuleStore* store) {
   if (store != nullptr && session != nullptr)
     LogMessage(0, "%s: style rule store left unreleased", session->productName);
-}
-
-// Nothing can open a package archive yet; one found here is not ours to free.
-void CloseSessionPackage(KeldoSession* session) {
-  if (session == nullptr || session->state == nullptr || session->state->packageArchive == nullptr) return;
-  LogMessage(0, "%s: package archive left unreleased", session->productName);
-  session->state->packageArchive = nullptr;
-}
-
-const char* ZipStorageFileName(const ZipStorage*) { return nullptr; }
-
-// No archive code yet: no archive can be made, so the others are not reached.
-ZipStorage* ZipStorageCreate(KeldoSession*) { return nullptr; }
-Status ZipLoadFile(ZipStorage*, const char*) { return lib::kNotBuilt; }
-Status ZipArchiveOpen(ZipStorage*) { return lib::kNotBuilt; }
-ZipEntry* ZipListEntries(ZipStorage*, std::uint32_t) { return nullptr; }
-void ZipStorageDelete(ZipStorage* archive) {
-  if (archive != nullptr) LogMessage(0, "package archive left unreleased");
 }
 
 namespace {

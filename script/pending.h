@@ -1,5 +1,4 @@
-// Entries of the script layer that other parts of it (or the archive code
-// below it) will provide, and the JSON services the session's JSON methods
+// Entries of the script layer that other parts of it will provide, and the JSON services the session's JSON methods
 // call. Until then each has its real signature and an honest body in
 // pending.cpp.
 #pragma once
@@ -16,8 +15,6 @@ namespace vorta {
 
 struct KeldoSession;
 struct CssRuleStore;
-struct ZipStorage;
-struct ZipEntry;
 class KeldoCollection;
 class KeldoRTItem;
 class KeldoRTChunk;
@@ -26,24 +23,6 @@ class KeldoRTChunk;
 // Deletes every rule of a render context's style-rule store and the store.
 void ReleaseStyleRuleStore(KeldoSession* session, CssRuleStore* store);
 
-// Closes the session's open package archive (its current entry, then the
-// archive) and clears the reference.
-void CloseSessionPackage(KeldoSession* session);
-
-// The name of the file an archive was loaded from; null when none.
-const char* ZipStorageFileName(const ZipStorage* archive);
-
-// A new, empty archive bound to the session's allocator; null when none
-// can be made.
-ZipStorage* ZipStorageCreate(KeldoSession* session);
-// Reads the zip file into the archive and remembers its name.
-Status ZipLoadFile(ZipStorage* archive, const char* path);
-// Opens the loaded image for reading.
-Status ZipArchiveOpen(ZipStorage* archive);
-// Lists the entries into the archive's entry list; answers its head.
-ZipEntry* ZipListEntries(ZipStorage* archive, std::uint32_t flags);
-// Closes the entry being read and frees the archive.
-void ZipStorageDelete(ZipStorage* archive);
 
 // JSON services. Source kinds 1 (file), 2 (URL), 3 (inline text) and
 // 4 (body context); lib::kInvalid for another kind, a missing text or database.

@@ -15,6 +15,7 @@
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "script/error_table.h"
+#include "files/zipstor.h"
 #include "script/pending.h"
 #include "script/session_json.h"
 
@@ -76,7 +77,7 @@ Status UpdateSessionPackage(KeldoSession* session, const char* options) {
     ZipStorageDelete(fresh);
     return s;
   }
-  ZipListEntries(fresh, 0);
+  ZipListEntries(fresh);
   archive = fresh;
   return st::kOk;
 }

@@ -112,7 +112,11 @@ Status Compare(FormulaEval& ev, FormulaTok op, const FormulaValue& a, const Form
     return st::kOk;
   }
   const std::size_t pairs = PairCount(a.Count(), b.Count(), permuted);
-  if (Status s = FormulaCharge(ev, pairs); s != st::kOk) return s;
+  // Text ordered by the collation costs far more than one element operation:
+  // charged as such, a permuted compare of long lists cannot run for minutes.
+  const bool collated = a.kind == FormulaKind::Text && base != FormulaTok::Equal && base != FormulaTok::NotEqual;
+  if (Status s = FormulaCharge(ev, collated ? std::uint64_t{pairs} * kFormulaCollateUnits : pairs); s != st::kOk)
+    return s;
   bool any = false;
   std::uint64_t textBytes = 0;
   switch (a.kind) {

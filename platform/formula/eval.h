@@ -24,6 +24,8 @@ namespace vorta {
 constexpr std::uint64_t kFormulaMaxSteps = 50'000'000;
 constexpr std::uint64_t kFormulaMaxBytes = 64u << 20;
 constexpr std::size_t kFormulaMaxValueBytes = 16u << 20;
+// Work units of one collated text comparison.
+constexpr std::uint64_t kFormulaCollateUnits = 40;
 
 // Unwinds @Return to the top; never leaves the evaluator.
 constexpr Status kFormulaReturnUnwind = st::kFormulaBase + 0xFF;

@@ -9,7 +9,6 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/op_passthru.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_records.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_engine.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pending_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_processor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pending.cpp)

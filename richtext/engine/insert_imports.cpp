@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "files/attachments.h"
+#include "files/zipstor.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
@@ -59,7 +61,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 // The note's attachment names through the attachment lookup.
 Status NoteNameTaken(void* context, const char* name, bool* taken) {
   char stored[kAttachmentNameMax + 1];
-  const Status status = GetAttachmentStoredName(*static_cast<NoteHandle*>(context), name, stored, sizeof stored);
+  const Status status = GetAttachmentStoredName(*static_cast<NoteHandle*>(context), name, 0, stored, sizeof stored);
   *taken = status == 0;
   // Only "found" and "not found" are answers; anything else stops the step.
   return status == 0 || status == st::kNotFound || status == st::kItemNotFound ? 0 : status;

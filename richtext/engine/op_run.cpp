@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/md5.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
@@ -14,7 +15,6 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_resume.h"
-#include "richtext/engine/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/deferred_write.h"
@@ -478,7 +478,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   }
 
   if (opCode == op::kTextDigest || opCode == op::kRichTextDigest) {
-    const Status digest = Md5Final(s->md5Context, r.session);
+    const Status digest = Md5Final(static_cast<Md5Context*>(s->md5Context), r.session->ConvertText);
     if (status == 0) status = digest;
   }
   if (status == 0 && (opCode == op::kCollectSortKeys || opCode == op::kCollectRowSortKeys))

@@ -60,6 +60,7 @@ struct HandledFlags {
   std::uint32_t urlTargetFrame = 0;
   std::uint32_t urlHtml = 0;
   std::uint32_t other[8] = {};  // further groups of the property writers
+  std::uint32_t properties[32] = {};  // per property index of the kind the run describes
 };
 
 struct OperationState {

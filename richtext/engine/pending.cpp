@@ -7,7 +7,6 @@ namespace vorta {
 
 Status CaseButtonTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseButtonTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetCellBorder(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSectionTitleGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSectionTitleSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileNameGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
@@ -19,8 +18,6 @@ Status CaseRichTextMd5(ProcessorFrame&, OperationState*) { return lib::kNotBuilt
 Status CaseRichTextLen(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkPropertyGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetTableProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGetTargetProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextDirection(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseParagraphStyleGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseAnchorTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }

@@ -66,15 +66,6 @@ Status ConvertImageWithImportFilter(OperationState*, const char*, const char*, c
   if (outFile != nullptr && outCapacity > 0) outFile[0] = '\0';
   return lib::kNotBuilt;
 }
-Status GetAttachmentStoredName(NoteHandle, const char*, char* out, std::size_t capacity) {
-  if (out != nullptr && capacity > 0) out[0] = '\0';
-  return lib::kNotBuilt;
-}
-Status ReadPackageEntry(KeldoSession*, const char*, std::uint8_t** data, std::uint32_t* size) {
-  if (data != nullptr) *data = nullptr;
-  if (size != nullptr) *size = 0;
-  return lib::kNotBuilt;
-}
 
 // Boundary steps that need the chunk's QueryLinkData event or the HTML
 // renderer, neither of which is built yet.

@@ -72,11 +72,5 @@ std::uint32_t FindConversionFilter(KeldoSession* session, const char* path, char
 Status ConvertImageWithImportFilter(OperationState* state, const char* path, const char* moduleName,
                                     const char* entryName, char* outFile, std::size_t outCapacity,
                                     std::uint32_t nativeImages, const char* importExportFile);
-// 0 when the note holds an attachment of that name (case ignored); its
-// stored name is then written to `out`.
-Status GetAttachmentStoredName(NoteHandle note, const char* name, char* out, std::size_t capacity);
-// The data of a named entry of the session's open package archive: a
-// malloc'd copy the caller frees, or a failure.
-Status ReadPackageEntry(KeldoSession* session, const char* name, std::uint8_t** data, std::uint32_t* size);
 
 }  // namespace vorta

@@ -207,9 +207,10 @@ Status BuildWebEditorFormCode(KeldoRTItem* item, const char*, const char* fieldN
   const Status status = ReplaceWithValue(item->noteHandle, "$HTMLCode", value);
   if (status != 0) return status;
   const int written = std::snprintf(nullptr, 0, kWebHeaderFormula, static_cast<int>(field.size()), field.c_str(), toolbar);
-  std::string formula(static_cast<std::size_t>(written) + 1, '\0');
-  std::snprintf(formula.data(), formula.size(), kWebHeaderFormula, static_cast<int>(field.size()), field.c_str(), toolbar);
-  formula.resize(static_cast<std::size_t>(written));
+  if (written <= 0 || written > 0xFFFF) return lib::kInvalid;
+  std::vector<char> text(static_cast<std::size_t>(written) + 1);
+  std::snprintf(text.data(), text.size(), kWebHeaderFormula, static_cast<int>(field.size()), field.c_str(), toolbar);
+  const std::string formula(text.data(), static_cast<std::size_t>(written));
   return WriteFormulaItem(item, "$HTMLHeadTag", formula.c_str(), static_cast<std::uint16_t>(formula.size()));
 }
 

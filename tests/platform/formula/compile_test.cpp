@@ -283,6 +283,9 @@ TEST_F(FormulaBounds, HostileWorkIsCutOff) {
   EXPECT_EQ(RunFormula(words + "x *= \"b\" : x").result, "!Limit");
   EXPECT_EQ(RunFormula(words + "@IsError(x *= \"b\" : x)").result, "!Limit");  // limits are not caught
   EXPECT_EQ(RunFormula(words + "@Elements(x *+ x)").result, "!ListTooLarge");
+  // Ten million collated comparisons once ran for minutes within the limit.
+  EXPECT_EQ(RunFormula(words + "x *< @Subset(x; 1000)").result, "!Limit");
+  EXPECT_EQ(RunFormula(words + "x *< @Subset(x; 10)").result, "0");
   // Text that doubles at every step.
   std::string doubling = R"(s := "0123456789abcdef";)";
   for (int k = 0; k < 40; ++k) doubling += " s := s + s;";

@@ -8,3 +8,7 @@ vorta_test(engine_tables_test
 vorta_test(engine_html_values_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/html_values_test.cpp
   LIBS vorta_engine)
+# Tables, targets and cell borders read as option strings.
+vorta_test(engine_property_reads_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/property_reads_test.cpp
+  LIBS vorta_engine)

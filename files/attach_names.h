@@ -1,0 +1,49 @@
+// Attachment names across notes: copying under a free name, listing with
+// display names, and the empty attachments that carry no file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+struct KeldoSession;
+
+// Copies the attachment `name` of `source` into `target` under a name free
+// there: the name itself, else "stem_N.ext" (names under 24 characters) or
+// "attN.ext", N from 2 to 999. The free name goes to nameOut (2,048 bytes).
+// 0; 1028 when the source has no such attachment; st::kOsExists when every
+// candidate is taken; a platform status (low 14 bits). A copy that fails
+// leaves nothing in the target. The target note is updated.
+constexpr std::size_t kCopyNameCap = 2048;
+Status CopyAttachmentUniqueName(DbHandle db, NoteHandle source, NoteHandle target, const char* name,
+                                char* nameOut);
+
+struct AttachmentNameNode {
+  char displayName[256];
+  char storedName[256];
+  char displayConverted[256];
+  char storedConverted[256];
+  std::uint32_t reserved;
+  AttachmentNameNode* next;
+};
+
+// Lists the attachments worth listing, names converted to the set
+// `charsetId`; with `numbering` the display name drops a ".NNN" numbering
+// part. Listing never removes anything. 0; 257 without `list`; 263 without
+// memory (nothing handed back); a walk error hands back the list so far.
+Status CollectAttachmentNames(KeldoSession* session, NoteHandle note, std::uint16_t charsetId,
+                              AttachmentNameNode** list, bool numbering);
+void FreeAttachmentNames(AttachmentNameNode* list);
+
+// With `remove`, removes the empty attachments whose name ends in a
+// character that is not a letter. 0.
+Status RemoveEmptyAttachments(NoteHandle note, bool remove);
+// 1 when an attachment is neither a stored MIME body ("mime*.htm"), nor
+// "unchecked.gif", nor empty with a last character that is not a letter.
+int HasListableAttachments(NoteHandle note);
+
+}  // namespace vorta

@@ -1,0 +1,41 @@
+// MD5 digests (RFC 1321) as 32 lower-case hexadecimal digits: of bytes, and
+// of an attachment streamed out of the note. The digest is libmd's, whose
+// 64-bit length count gives the standard digest at any length.
+#pragma once
+
+#include <md5.h>
+
+#include <cstdint>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+// The incremental state; it fits the 176 bytes callers set aside for it,
+// and a zero-filled one counts as freshly initialised.
+struct Md5Context {
+  MD5_CTX md5;
+  std::uint32_t initialised;
+};
+constexpr std::size_t kMd5ContextBytes = 176;
+static_assert(sizeof(Md5Context) <= kMd5ContextBytes);
+
+constexpr std::size_t kMd5TextSize = 33;  // 32 digits and a NUL
+
+// 0; 257 when the bytes or the out are missing or the length is 0.
+Status Md5Digest(const void* bytes, std::uint32_t length, char* out);
+// 0; 257 for a null context.
+Status Md5Init(Md5Context* context);
+Status Md5Update(Md5Context* context, const void* bytes, std::uint32_t length);
+// Writes the digest text (kMd5TextSize bytes); the context starts again.
+Status Md5Final(Md5Context* context, char* out);
+// The extraction callback form of Md5Update; `state` is the context.
+Status Md5UpdateCallback(const void* bytes, std::uint32_t length, void* state);
+
+// The digest of the attachment of that name, streamed piece by piece.
+// 0; 257 for missing arguments; 1028 when there is no such attachment; the
+// extraction's status. The out is untouched on failure.
+Status Md5OfAttachment(NoteHandle note, char* out, const char* name, const void* extractionParameter);
+
+}  // namespace vorta

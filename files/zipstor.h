@@ -1,0 +1,108 @@
+// The zip archive object: an archive read whole into memory and opened for
+// reading, or built entry by entry in a growing memory buffer or straight
+// into a named file. Every block it holds comes from its session's tracked
+// allocator; the storage and its entries are heap objects.
+//
+// Statuses: 257 argument or file failure, 263 out of memory, 269 file
+// status failure, 1028 no data, -1 open failures, -104 bad arguments; the
+// zip library's own (0, negative) pass through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "files/ioapi.h"
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+#include "platform/time/timedate.h"
+
+namespace vorta {
+
+struct KeldoSession;
+
+// Statuses that may be the zip library's (negative) as well as ours.
+using ZipStatus = int;
+
+namespace zip_entry_flag {
+constexpr std::uint16_t kListed = 1;   // listed from the archive's directory
+constexpr std::uint16_t kInMemory = 2; // its data is held
+constexpr std::uint16_t kWritten = 8;  // written into the archive being built
+}  // namespace zip_entry_flag
+
+struct ZipStorageEntry {
+  KeldoSession* session = nullptr;
+  char* name = nullptr;            // as stored, with its own separators
+  std::uint32_t nameLength = 0;    // the length the archive gives for it
+  std::uint32_t size = 0;
+  std::uint32_t capacity = 0;
+  std::uint16_t position = 0;      // 1-based order of written entries
+  std::uint16_t flags = 0;
+  std::uint8_t* cursor = nullptr;
+  std::uint8_t* data = nullptr;
+  ZipStorageEntry* next = nullptr;
+  ZipStorageEntry* previous = nullptr;
+};
+
+struct ZipStorage {
+  ZipMemoryBuffer io;
+  TimeDate created;
+  TimeDate modified;
+  char* fileName = nullptr;
+  ZipStorageEntry* entries = nullptr;
+};
+
+// Lifecycle. Deleting closes the reader and the writer, then frees the
+// buffer, the name and every entry.
+ZipStorage* ZipStorageCreate(KeldoSession* session);
+void ZipStorageDelete(ZipStorage* storage);
+void ZipStorageSetName(ZipStorage* storage, const char* name);
+const char* ZipStorageFileName(const ZipStorage* storage);
+
+// Reading.
+Status ZipLoadFile(ZipStorage* storage, const char* path);
+Status ZipLoadMemory(ZipStorage* storage, const void* data, std::uint32_t length);
+Status ZipLoadAttachment(ZipStorage* storage, NoteHandle note, const char* name);
+ZipStatus ZipArchiveOpen(ZipStorage* storage);
+// Lists the archive's entries as the storage's entry list; its head.
+ZipStorageEntry* ZipListEntries(ZipStorage* storage);
+// The entry named by a relative path ("./", "../" skipped, separators
+// matched to the archive's, case ignored); the path is rewritten in place.
+ZipStorageEntry* ZipFindEntry(ZipStorage* storage, char* path);
+// 0 read; 1 the read failed (or data is held and `replace` is 0); 2 the
+// entry is not in the archive.
+ZipStatus ZipReadEntryByName(ZipStorage* storage, ZipStorageEntry* entry, bool replace);
+const std::uint8_t* ZipEntryData(const ZipStorageEntry* entry);
+void ZipEntryClearData(ZipStorageEntry* entry);
+ZipStatus ZipCloseCurrentEntry(ZipStorage* storage);
+
+// Writing. Mode 2 appends to an existing archive.
+ZipStatus ZipExportOpen(ZipStorage* storage, int mode, const char* fileName);
+// One entry in one call (open and close) or in pieces. A name ending in a
+// separator is a directory.
+ZipStatus ZipAddFile(ZipStorage* storage, const char* name, const void* data, std::uint32_t length, bool open,
+                  bool close, bool store);
+ZipStatus ZipAddDiskFile(KeldoSession* session, ZipStorage* storage, const char* name, const char* path);
+ZipStatus ZipAddBase64Text(KeldoSession* session, ZipStorage* storage, const char* name, const char* text, bool open,
+                        bool close, bool store);
+// Writes the attachment as one entry (entryName null or empty: its own
+// name), stored when the name says it is already compressed; with
+// `remove` the attachment goes afterwards.
+ZipStatus ZipAddAttachment(NoteHandle note, const char* attachmentName, const char* entryName, ZipStorage* storage,
+                        bool remove);
+ZipStatus ZipExportClose(ZipStorage* storage);
+Status ZipExportSave(ZipStorage* storage, const char* path);
+Status ZipSaveAsAttachment(ZipStorage* storage, DbHandle db, NoteHandle note, const char* name);
+
+// Writes every listed entry under `directory`. An entry whose name is
+// absolute, names a drive, holds a ".." component or a NUL, or makes the
+// path longer than 256 characters refuses the whole extraction with a
+// status before anything is written.
+ZipStatus ZipExtractAll(ZipStorage* storage, bool replace, const char* directory);
+
+// The session's open package: closes and frees it.
+void CloseSessionPackage(KeldoSession* session);
+// A malloc'd copy (the caller frees it) of the package entry named by the
+// relative path; 1028 when there is none or it cannot be read.
+Status ReadPackageEntry(KeldoSession* session, const char* name, std::uint8_t** data, std::uint32_t* size);
+
+}  // namespace vorta

@@ -1,0 +1,162 @@
+#include "files/attachments.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/attach_names.h"
+#include "foundation/base/le_bytes.h"
+#include "platform/ods/ods.h"
+#include "tests/files/attach_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+using AttachmentItems = AttachmentTest;
+
+TEST_F(AttachmentItems, FindsByLengthAndCaseBlindName) {
+  Attach("a.txt", "one");
+  Attach("A.TXT", "two");
+  char stored[64] = {};
+  EXPECT_EQ(GetAttachmentStoredName(note_, "a.TXT", 0, stored, sizeof stored), st::kOk);
+  EXPECT_STREQ(stored, "a.txt");
+  EXPECT_EQ(GetAttachmentStoredName(note_, "a.TXTX", 5, stored, sizeof stored), st::kOk);
+  EXPECT_EQ(GetAttachmentStoredName(note_, nullptr, 0, stored, sizeof stored), 257);
+  char name[64] = "a.tx";
+  EXPECT_EQ(AttachmentExists(note_, name, sizeof name, true, false), 0);
+  std::strcpy(name, "A.txt");
+  EXPECT_EQ(AttachmentExists(note_, name, sizeof name, false, true), 1);
+  name[0] = '\0';
+  EXPECT_EQ(AttachmentExists(note_, name, sizeof name, true, false), 1);
+  EXPECT_STREQ(name, "a.txt");
+  EXPECT_EQ(GetFirstAttachmentName(note_, stored, sizeof stored), st::kOk);
+  EXPECT_STREQ(stored, "a.txt");
+}
+
+TEST_F(AttachmentItems, DetachTakesTheExactNameBeforeANumberedVariant) {
+  struct Case {
+    std::vector<std::string> attached;
+    const char* name;
+    int removed;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {{"report_3.pdf", "report.pdf"}, "Report.PDF", 1, {"report_3.pdf"}},
+      {{"report_3.pdf", "other.pdf"}, "report.pdf", 1, {"other.pdf"}},
+      {{"Report (1).PDF"}, "report.pdf", 1, {}},
+      {{"report.002.pdf"}, "report.pdf", 1, {}},
+      {{"report.pdf"}, "r.pdf", 0, {"report.pdf"}},
+      {{"report_x.pdf", "reportage.pdf"}, "report.pdf", 0, {"report_x.pdf", "reportage.pdf"}},
+      {{"readme.txt", "README"}, "readme", 1, {"readme.txt"}},
+      {{"first.bin", "second.bin"}, "", 1, {"second.bin"}},
+  };
+  for (const Case& c : cases) {
+    NoteHandle note = NewNote(db_, "Memo");
+    for (const auto& n : c.attached) Attach(n, "x", note);
+    char name[64];
+    std::strcpy(name, c.name);
+    EXPECT_EQ(DetachFileByName(note, name, sizeof name, true), c.removed) << c.name;
+    EXPECT_EQ(Names(note), c.left) << c.name;
+    NoteClose(note);
+  }
+}
+
+TEST_F(AttachmentItems, SizesCompressionAndInfo) {
+  Attach("same.txt", "12345");
+  AttachCompressed("same.txt", std::string(3000, 'z'));
+  Attach("empty.txt", "");
+  std::uint32_t size = 0;
+  EXPECT_EQ(GetAttachmentSize(db_, note_, "SAME.txt", &size, false), st::kOk);
+  EXPECT_EQ(size, 5u);
+  EXPECT_EQ(GetAttachmentSize(db_, note_, "same.txt", nullptr, false), st::kOk);
+  std::uint16_t compression = 9;
+  EXPECT_EQ(GetAttachmentCompression(db_, note_, "same.txt", &compression), st::kOk);
+  EXPECT_EQ(compression, 0);
+  TimeDate created, modified;
+  bool found = false;
+  EXPECT_EQ(GetAttachmentInfo(note_, "same.txt", &created, &modified, &size, &found), st::kOk);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(size, 3000u);  // the last of the name
+  size = 7;
+  EXPECT_EQ(GetAttachmentInfo(note_, "empty.txt", nullptr, nullptr, &size, &found), st::kOk);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(size, 0u);
+  EXPECT_NE(GetAttachmentInfo(note_, "none.txt", nullptr, nullptr, &size, &found), st::kOk);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(GetAttachmentInfo(note_, "same.txt", nullptr, nullptr, nullptr, &found), 257);
+}
+
+TEST_F(AttachmentItems, BufferAttachesAsTypeWordDescriptorAndName) {
+  Attach("x.bin", "\x01\x02\x03\x04\x05");
+  BlockId item, value;
+  std::uint32_t len = 0;
+  ASSERT_EQ(ItemInfo(note_, "$FILE", 5, &item, nullptr, &value, &len), st::kOk);
+  const auto* p = static_cast<const std::uint8_t*>(ValueLock(value));
+  const std::uint16_t descLen = OdsLength(ods::kFileObject);
+  ASSERT_EQ(len, 2u + descLen + 5u);
+  EXPECT_EQ(GetU16(p, 0), 3);
+  FileObject desc;
+  const std::uint8_t* cursor = p + 2;
+  ASSERT_EQ(OdsRead(&cursor, ods::kFileObject, &desc, 1), st::kOk);
+  EXPECT_EQ(desc.nameLength, 5);
+  EXPECT_EQ(desc.fileSize, 5u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(cursor), 5), "x.bin");
+  ValueUnlock(value);
+  EXPECT_EQ(Content("x.bin"), "\x01\x02\x03\x04\x05");
+}
+
+TEST_F(AttachmentItems, ReadsStoredAndCompressedContentAndRemovesOnRequest) {
+  const std::string big = Pattern(70000);
+  Attach("plain.bin", big);
+  AttachCompressed("packed.bin", big);
+  EXPECT_EQ(Content("plain.bin"), big);
+  EXPECT_EQ(Content("packed.bin"), big);
+  std::uint8_t* buf = nullptr;
+  std::uint32_t len = 0;
+  ASSERT_EQ(ReadAttachmentToMemory(note_, "plain.bin", &buf, &len, true), st::kOk);
+  EXPECT_EQ(buf[len], 0);
+  std::free(buf);
+  EXPECT_EQ(Names(), std::vector<std::string>{"packed.bin"});
+  EXPECT_EQ(ReadAttachmentToMemory(note_, "plain.bin", &buf, &len, false), st::kItemNotFound);
+  EXPECT_EQ(buf, nullptr);
+}
+
+TEST_F(AttachmentItems, ExtractsToDiskUnderTheLastComponentOnly) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_ + "/parent/target");
+  const std::string target = dir_ + "/parent/target/";
+  struct Case {
+    const char* stored;
+    const char* file;  // null: refused
+  };
+  const Case cases[] = {
+      {"..\\..\\x", "x"}, {"../../y", "y"}, {"c:\\abs\\z.txt", "z.txt"}, {"/abs/w", "w"}, {"..", nullptr},
+      {"dir\\..", nullptr}, {"<long>", nullptr},
+  };
+  const std::string longName(300, 'n');
+  for (const Case& c : cases) {
+    NoteHandle note = NewNote(db_, "Memo");
+    const std::string stored = std::string(c.stored) == "<long>" ? longName : c.stored;
+    Attach(stored, "data", note);
+    char path[kAttachPathCap] = {};
+    const Status s = ExtractFirstAttachment(note, target.c_str(), path, sizeof path);
+    if (c.file != nullptr) {
+      EXPECT_EQ(s, st::kOk) << c.stored;
+      EXPECT_EQ(std::string(path), target + c.file);
+      EXPECT_TRUE(fs::exists(target + c.file));
+    } else {
+      EXPECT_NE(s, st::kOk) << stored;
+    }
+    NoteClose(note);
+  }
+  std::vector<std::string> inParent;
+  for (const auto& e : fs::directory_iterator(dir_ + "/parent")) inParent.push_back(e.path().filename());
+  EXPECT_EQ(inParent, std::vector<std::string>{"target"});
+  EXPECT_EQ(ExtractAttachmentToFile(note_, "none", (target + "n").c_str()), st::kItemNotFound);
+}
+
+}  // namespace
+}  // namespace vorta::testing
