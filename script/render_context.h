@@ -14,15 +14,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "foundation/base/options.h"
 #include "platform/core/ids.h"
+#include "platform/core/status.h"
 
 namespace vorta {
 
 struct KeldoSession;
 struct ZipStorage;
 struct CssRuleStore;
+struct RecordNode;
+struct RenderWork;
+struct RenderContext;
 
 // Markup dialects.
 namespace render_dialect {
@@ -230,7 +235,49 @@ struct RenderRunState {
   void* hotspotWork = nullptr;
   std::uint32_t newlineOnParagraph = 0;
   std::uint32_t forceDirection = 0;
-  // The renderers add their per-run fields here.
+
+  // Output, set by the caller before a run and kept by the back end. The
+  // pending text is outputBuffer up to outputPosition; its first
+  // keptLength bytes were already translated and encoded.
+  char* outputBuffer = nullptr;
+  char* outputPosition = nullptr;
+  std::uint32_t outputCapacity = 0;  // flushable buffer; 0: one buffer of outputLimit
+  std::uint32_t outputLimit = 0;
+  std::uint32_t keptLength = 0;
+  std::uint32_t overflow = 0;        // a write found no room
+  std::FILE* outputFile = nullptr;   // text mode: LF written as CR LF
+  std::FILE* partFile = nullptr;     // the MHT part file, owned by the run's caller
+  std::uint16_t partNumber = 0;
+  std::uint16_t partFileCount = 0;
+  char partFilePath[256] = {};
+  const char* tempDirectory = nullptr;  // folder of part files
+  std::uint32_t valueStartPending = 0;
+  std::uint32_t valueStarted = 0;       // a JSON value had its first piece
+  std::uint32_t icsColumn = 0;
+  std::uint32_t csvWritten = 0;         // bytes of the current CSV field
+  std::uint8_t base64Carry[57] = {};    // bytes held back for whole base64 lines
+  std::uint16_t base64CarryLength = 0;
+  std::uint32_t zipEntryStart = 0;
+  void* exportCollection = nullptr;     // the collection being exported, or null
+  std::uint16_t collectionError = 0;    // script error the collection raises afterwards
+  void* eventChunk = nullptr;           // chunk whose ActOnText receives event output
+  // Event and passthrough targets, installed by the layers that own them.
+  Status (*raiseActOnText)(RenderContext* context, const char* text, std::uint32_t length) = nullptr;
+  Status (*writePassthru)(RenderContext* context, const char* text, std::uint32_t length) = nullptr;
+  Status (*writeZip)(RenderContext* context, const char* text, std::uint32_t length) = nullptr;
+  std::uint16_t passthruOperation = 0;
+
+  // The records being rendered.
+  RecordNode* currentRecord = nullptr;
+  RecordNode* lastRecord = nullptr;
+  const char* const* faceNames = nullptr;  // face id -> name, faceNameCount entries
+  std::uint16_t faceNameCount = 0;
+  std::uint8_t baseFont[4] = {};
+  std::uint8_t itemDefaultFont[4] = {};
+  const char* closingText = nullptr;
+  // The renderer's own working state; released through releaseWork.
+  RenderWork* work = nullptr;
+  void (*releaseWork)(KeldoSession* session, RenderContext* context) = nullptr;
 };
 
 struct RenderContext {

@@ -586,6 +586,7 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
 void ResetRenderState(KeldoSession* session, RenderContext* context) {
   if (context == nullptr) return;
   RenderRunState& run = context->run;
+  if (run.releaseWork != nullptr) run.releaseWork(session, context);
   for (void** table : {&run.paragraphDefinitions, &run.paragraphIdsFrom, &run.paragraphIdsTo, &run.hotspotWork}) {
     if (*table != nullptr) KeldoFree(session, __LINE__, __FILE_NAME__, *table);
     *table = nullptr;

@@ -55,6 +55,26 @@ Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out)
   return st::kOk;
 }
 
+Status OsCreateNewTextFile(std::string_view path, std::FILE** out) {
+  *out = nullptr;
+  std::string host;
+  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
+  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == EEXIST ? st::kOsExists : (errno == ENOENT ? st::kOsNotFound : st::kOsFailed);
+  std::FILE* raw = ::fdopen(fd, "wb");
+  if (raw == nullptr) {
+    ::close(fd);
+    return st::kOsFailed;
+  }
+  std::FILE* wrapped = OpenTextStream(raw, "w");
+  if (wrapped == nullptr) {
+    std::fclose(raw);
+    return st::kNoMemory;
+  }
+  *out = wrapped;
+  return st::kOk;
+}
+
 Status OsReadFile(std::string_view path, std::vector<std::uint8_t>* out, std::uint64_t limit) {
   std::FILE* raw = nullptr;
   if (Status s = OsOpenFile(path, "rb", &raw); s != st::kOk) return s;

@@ -20,6 +20,10 @@ namespace vorta {
 // Modes: "r", "w" or "a", then any of "+", "b", "t". On failure *out is null.
 Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out);
 
+// Creates a new file for writing in text mode; an existing file is left
+// alone and gives st::kOsExists.
+Status OsCreateNewTextFile(std::string_view path, std::FILE** out);
+
 struct OsFileCloser {
   void operator()(std::FILE* f) const {
     if (f != nullptr) std::fclose(f);

@@ -100,21 +100,14 @@ Status CaseAttachmentPlaceholders(ProcessorFrame&, OperationState*) { return lib
 Status CaseTextStatistics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseHideFormulaGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseHideFormulaSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CasePabIdGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseStyleNameGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseMarginsGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePopupTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePopupTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseHotspotBorderGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseHotspotBorderSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseImageInPixelsGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseImageInPixelsSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseTableFitGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTableFitSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRowLabelGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRowLabelSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseMakeLink(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseTargetFrameGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTargetFrameSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRenderedNote(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 

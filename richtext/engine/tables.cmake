@@ -4,4 +4,5 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/table_builder_cells.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_ext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/html_values.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/property_reads.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/property_reads.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/small_properties.cpp)

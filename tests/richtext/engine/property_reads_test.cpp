@@ -2,6 +2,7 @@
 #include <string>
 
 #include "foundation/base/session_channels.h"
+#include "richtext/chunk/chunk_session.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 
 namespace vorta::testing {
@@ -82,6 +83,46 @@ TEST_F(PropertyReadsTest, TablePropertiesEachOnce) {
   // The same record outside a table's extension group is not the table's.
   state_->beginDepth = 0;
   EXPECT_EQ(Read(2436, 29, 1).find("HTMLClass"), std::string::npos);
+}
+
+TEST_F(PropertyReadsTest, SmallReadsTakeTheFirstRecord) {
+  Bytes bordered = WordRecord(0xFFAD, 16);
+  Bytes plain = WordRecord(0xFFAD, 16);
+  PutU32(plain.data(), 8, 0x08);
+  Bytes style = WordRecord(166, 10, std::string("Heading\0", 8));
+  PutU16(style.data(), 8, 7);
+  Bytes fits = ByteRecord(207, 14);
+  fits[12] = 0x01;
+  Bytes label = WordRecord(0xFFE3, 140);
+  std::memcpy(label.data() + 4, "Totals", 6);
+  Bytes frame = WordRecord(0xFFF2, 12, "main");
+  PutU16(frame.data(), 4, 4);
+  Add(0xFFAD, plain);
+  Add(0xFFAD, bordered);
+  Add(166, style);
+  Add(207, fits);
+  Add(163, ByteRecord(163, 14));
+  Add(0xFFE3, label);
+  Add(0xFFF2, frame);
+  const std::pair<std::uint16_t, const char*> cases[] = {
+      {18, "FALSE"}, {27, "Heading"}, {33, "TRUE"}, {41, "Totals"}, {43, "main"}};
+  for (auto [op, text] : cases) {
+    ResultText1(session_.get())[0] = '\0';
+    Read(op, 0, 0);
+    EXPECT_STREQ(ResultText1(session_.get()), text) << op;
+  }
+  Read(26, 0, 0);
+  EXPECT_EQ(ChunkSessionOf(session_.get())->paragraphId, 7);
+}
+
+TEST_F(PropertyReadsTest, HotspotBorderSetOnEveryHotspot) {
+  Add(0xFFAD, WordRecord(0xFFAD, 16));
+  Add(0xFFAD, WordRecord(0xFFAD, 16));
+  state_->opCode = 19;
+  state_->arg2 = 0;
+  ASSERT_EQ(Process(), 0);
+  for (const OutRecord& r : Out()) EXPECT_EQ(GetU32(r.data.data(), 8), 0x08u);
+  EXPECT_EQ(Modified(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#include "render/install.h"
+
+#include "render/loop/record_loop.h"
+#include "render/output/output_steps.h"
+#include "render/text/text_convert.h"
+#include "script/render_hooks.h"
+
+namespace vorta {
+
+void InstallRenderer() {
+  RendererHooks hooks;
+  hooks.processStream = &ProcessXMLStreamLoop;
+  hooks.writeTextAsHtml = &WriteTextAsHtmlAt;
+  hooks.translateOutput = &TranslateOutputStep;
+  hooks.encodeOutput = &EncodeOutputStep;
+  hooks.flushOutput = &FlushOutputStep;
+  InstallRendererHooks(hooks);
+}
+
+}  // namespace vorta

@@ -1,0 +1,373 @@
+#include "render/loop/record_loop.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
+#include "foundation/elements/record_signatures.h"
+#include "platform/core/log.h"
+#include "platform/text/charset_ids.h"
+#include "render/loop/records.h"
+#include "render/loop/tag_stack.h"
+#include "render/loop/utilities.h"
+#include "render/output/output_text.h"
+#include "render/pending.h"
+#include "render/render_work.h"
+#include "render/text/char_html.h"
+#include "render/text/text_convert.h"
+#include "render/text/text_run.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::uint16_t kSigTextPropertyBegin = 111;
+constexpr std::uint16_t kSigTextPropertyEnd = 110;
+constexpr std::uint16_t kSigLayer = 108;
+constexpr std::uint16_t kSigSection = 0xFFAC;
+constexpr std::uint16_t kSigAnchor = 0xFFCB;
+constexpr std::uint16_t kSigField = 0xFF8A;
+constexpr CloseRequest kWriteAll{true, false, false, false, false};
+constexpr CloseRequest kDropAll{false, false, false, false, false};
+
+enum class Next { kRound, kFlush, kReturn };
+
+bool IsHotspotBegin(std::uint16_t s) { return s == SigHotspotBegin || s == SigHotspotBeginOld || s == SigHotspotBegin3; }
+bool IsPlainGroup(std::uint16_t s) {
+  return s == SigTextRun || s == SigAltTextRun || s == SigHorizontalRule || s == SigTableExtension;
+}
+bool PastLast(const RenderContext* c, const RecordNode* r) {
+  return c->run.lastRecord != nullptr && r->recordNumber > c->run.lastRecord->recordNumber;
+}
+bool Nested(std::uint16_t kind, std::uint16_t level) { return kind != 0 && level > 0; }
+bool EndsOwnConstruct(const RecordNode* cur, std::uint16_t kind) {
+  const RecordNode* p = cur != nullptr ? cur->previous : nullptr;
+  return p != nullptr && p->signature == SigEnd && SameRecordKind(kind, ConstructOf(p));
+}
+
+// A handler's failure ends the walk; it is logged and kept for the caller.
+Status Keep(RenderWork* w, Status s, const char* what) {
+  if (s != 0) {
+    w->handlerStatus = s;
+    LogMessage(s, "Renderer: %s not rendered", what);
+  }
+  return s;
+}
+
+void ConsumeParagraphBreak(RenderContext* c, RenderWork* w) {
+  if (w->paragraphBreakPending == 0) return;
+  w->paragraphBreakPending = 0;
+  if (w->atContainerStart == 0) WriteLineBreak(c, false, false);
+  if (w->tableDepth < kMaxTableDepth) w->cellJustOpened[w->tableDepth] = 0;
+}
+
+Status FlushRule(RenderContext* c, Status status) {
+  if (c->run.overflow != 0) return kRenderNoMemory;
+  if (FlushDue(c)) {
+    CloseAutoLink(c);
+    return RunOutputProtocol(c, 0);
+  }
+  if (c->run.outputCapacity == 0 && PendingLength(c) + 500 > c->run.outputLimit) return kRenderNoMemory;
+  return status;
+}
+
+Status TextRun(RenderContext* c, RenderWork* w, std::uint16_t kind) {
+  ConsumeParagraphBreak(c, w);
+  w->atContainerStart = 0;
+  RecordNode* cur = c->run.currentRecord;
+  const RecordNode* p = cur->previous;
+  const bool afterPab = p != nullptr && (p->signature == SigPabReference ||
+                                         (p->signature == SigBegin && p->previous != nullptr &&
+                                          p->previous->signature == SigPabReference));
+  if (afterPab && IsBlankParagraphRest(cur)) {
+    const RecordNode* n = cur->next;
+    if (cur->recordNumber > 5 && n != nullptr && !IsHotspotBegin(n->signature) &&
+        !(n->signature == SigBegin && ConstructOf(n) == SigHotspotBegin))
+      return ProcessXMLText(c, kind, 1, 0);
+  }
+  const bool epub = (c->flags5 & rf5::kEpubPage) != 0 && !IsTagOpen(c, 0, "</p>", false) &&
+                    !IsTagOpen(c, 0, "</li>", false) && !IsTagOpen(c, 0, "</div>", false);
+  if (epub) Emit(c, "<p>");
+  const Status s = ProcessXMLText(c, kind, 0, 0);
+  if (epub) Emit(c, "</p>");
+  return s;
+}
+
+void WriteAnchor(RenderContext* c) {
+  const RecordNode* r = c->run.currentRecord;
+  const std::uint16_t n = RecordWord(r, 4);
+  Emit(c, "<div id=\"");
+  if (12u + n <= r->length) WriteTextAsHtmlAt(c, reinterpret_cast<const char*>(r->data) + 12, n, 0, 0, 0, 0, 0);
+  Emit(c, "\"></div>");
+}
+
+void CloseCellLists(RenderContext* c) {
+  for (const char* list : {"</ul>", "</ol>"})
+    while (IsTagOpenInScope(c, 0, list, "</td>", nullptr, nullptr) != 0)
+      if (CloseOpenTags(c, 0, list, CloseRequest{true, true, false, false, true}) == 0) break;
+}
+
+// Top-level start: converters and the frame.
+void StartRun(RenderContext* c, RenderWork* w) {
+  CharsetConverterOpen(c->charset != 0 ? c->charset : kCharsetLatin1, &w->outputConverter);
+  CharsetConverterOpen(kCharsetUtf8, &w->utf8Converter);
+  w->runUniqueId[0] = '\0';
+  if ((c->flags5 & rf5::kRestoreCssRefs) != 0) Keep(w, BuildStyleClasses(c), "style classes");
+  w->atContainerStart = 1;
+}
+
+void WriteFrame(RenderContext* c, RenderWork* w) {
+  Keep(w, WriteDocumentFrame(c), "document frame");
+  CloseOpenTags(c, 0, kCloseAll, kDropAll);
+  const std::string_view pending(c->run.outputBuffer, PendingLength(c));
+  auto contains = [&](std::string_view tag) {
+    for (std::size_t i = 0; i + tag.size() <= pending.size(); ++i)
+      if (AsciiStartsWithNoCase(pending.substr(i), tag)) return true;
+    return false;
+  };
+  if (contains("<html")) PushTag(c, 0, "</html>");
+  if (contains("<body")) PushTag(c, 0, "</body>");
+  w->tableDepth = 0;
+}
+
+Status FinalFlush(RenderContext* c) {
+  const bool allToEvent = (c->flags3 & rf3::kAllToEvent) != 0;
+  return RunOutputProtocol(c, allToEvent && (c->dataFlags & render_data::kFormulaLanguage) == 0 ? 0 : 1);
+}
+
+void EndRun(RenderWork* w) {
+  w->stringPool.clear();
+  CharsetConverterFree(&w->utf8Converter);
+  CharsetConverterFree(&w->outputConverter);
+}
+
+Next Begin(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t level, Status* status) {
+  RecordNode*& cur = c->run.currentRecord;
+  const std::uint16_t construct = ConstructOf(cur);
+  if (cur->next == nullptr) {
+    cur = nullptr;
+    return level > 0 ? Next::kReturn : Next::kFlush;
+  }
+  if (cur->next->signature == SigEnd) {
+    cur = cur->next->next;
+    return level > 0 ? Next::kReturn : Next::kFlush;
+  }
+  if (IsPlainGroup(construct)) {
+    cur = cur->next;
+    return Next::kRound;
+  }
+  const bool fontTags = (c->flags1 & rf1::kStandardFontTags) != 0;
+  if (construct == kSigLayer && !fontTags) {
+    ++w->layerDepth;
+    *status = Keep(w, ProcessXMLLayer(c, kind, static_cast<std::uint16_t>(level + 1)), "layer");
+    return Next::kRound;
+  }
+  if (construct == kSigLayer) ++w->layerDepth;
+  if (construct == kSigField || construct == SigEmbeddedControl) {
+    *status = Keep(w, RenderFieldRecord(c, kind), "field");
+    return Next::kRound;
+  }
+  if (IsHotspotBegin(construct)) {
+    cur = cur->next;
+    if (cur != nullptr) *status = Keep(w, ProcessXMLHotspot(c, construct, static_cast<std::uint16_t>(level + 1)), "hotspot");
+    if (cur != nullptr && cur->signature == SigEnd && ConstructOf(cur) == SigHotspotEnd3) cur = cur->next;
+    return Next::kRound;
+  }
+  cur = cur->next;
+  *status = ProcessXMLStreamLoop(c, construct, static_cast<std::uint16_t>(level + 1), 0);
+  if (cur == nullptr) return level > 0 ? Next::kReturn : Next::kFlush;
+  if (kind != 0) {
+    const RecordNode* p = cur->previous;
+    if (p != nullptr && p->signature == SigEnd &&
+        (SameRecordKind(kind, ConstructOf(p)) ||
+         ((kind == SigHotspotBegin || kind == SigTableExtension || kind == SigTableBegin) && ConstructOf(p) == SigTextRun)))
+      return Next::kReturn;
+  }
+  return Next::kFlush;
+}
+
+Next End(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t level) {
+  RecordNode*& cur = c->run.currentRecord;
+  const std::uint16_t construct = ConstructOf(cur);
+  cur = cur->next;
+  if (IsPlainGroup(construct)) {
+    const bool inObject = kind == SigHotspotBegin || kind == SigHotspotBeginOld || kind == SigHotspotBegin3 ||
+                          kind == SigTableExtension || kind == SigTableBegin;
+    return level > 1 && inObject ? Next::kReturn : Next::kRound;
+  }
+  if (construct == kSigLayer) {
+    if (w->layerDepth > 0) --w->layerDepth;
+    if ((c->flags1 & rf1::kStandardFontTags) == 0) {
+      if (IsTagOpen(c, 0, "</div>", true) != 0) CloseOpenTags(c, 0, "</div>", CloseRequest{true, true});
+      if (level > 0) return Next::kReturn;
+    }
+  }
+  if (Nested(kind, level) && SameRecordKind(kind, construct)) {
+    if (construct == kSigSection && cur != nullptr && cur->signature == SigTextRun && cur->length == 8) cur = cur->next;
+    return Next::kReturn;
+  }
+  return Next::kFlush;
+}
+
+// One record; kReturn ends the call with status 0.
+Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t level, Status* status) {
+  RecordNode*& cur = c->run.currentRecord;
+  const std::uint16_t s = cur->signature;
+  const std::uint16_t deeper = static_cast<std::uint16_t>(level + 1);
+  auto moveOn = [&] {
+    cur = cur->next;
+    return Next::kFlush;
+  };
+  switch (s) {
+    case SigBegin: return Begin(c, w, kind, level, status);
+    case SigEnd: return End(c, w, kind, level);
+    case kSigTextPropertyBegin: {
+      w->textPropertyActive = 1;
+      w->textPropertyId = RecordLong(cur, 4);
+      char text[64] = {};
+      *status = Keep(w, LookupTextProperty(c, w->textPropertyId, text, sizeof text), "text property");
+      if (*status != 0) w->textPropertyActive = w->textPropertyId = 0;
+      return moveOn();
+    }
+    case kSigTextPropertyEnd: w->textPropertyActive = 0; return moveOn();
+    case SigTextRun:
+    case SigAltTextRun:
+      *status = TextRun(c, w, kind);
+      if (cur == nullptr && level > 0) return Next::kReturn;
+      return Next::kFlush;
+    case SigHtmlBegin: {
+      char value[8] = {};
+      if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, "SkipPassthru=", value,
+                                sizeof value) != 0 &&
+          AsciiEqualNoCase(value, "Yes"))
+        return moveOn();
+      *status = Keep(w, RenderPassthruHtml(c), "pass-through HTML");
+      return Next::kFlush;
+    }
+    case SigHtmlEnd: return moveOn();
+    case SigHorizontalRule: *status = Keep(w, WriteHorizontalRule(c), "horizontal rule"); return moveOn();
+    case SigTableBegin:
+    case SigTableBegin2:
+    case SigTableExtension:
+      if ((kind != 0 && level > 0) && EndsOwnConstruct(cur, kind)) return Next::kReturn;
+      *status = Keep(w, ProcessXMLTable(c, kind, deeper), "table");
+      return Next::kFlush;
+    case SigTableCell:
+    case SigTableCell2:
+      w->atContainerStart = 1;
+      CloseCellLists(c);
+      if (level > 0) return Next::kReturn;
+      *status = Keep(w, ProcessXMLTable(c, kind, 1), "table");
+      return Next::kFlush;
+    case SigTableEnd:
+    case SigTableEnd2:
+      CloseCellLists(c);
+      if (level > 0) return Next::kReturn;
+      if (IsTagOpen(c, 0, "</table>", false) != 0) {
+        CloseOpenTags(c, 0, "</table>", CloseRequest{true, true, false, true, false});
+        if (w->tableDepth > 0) --w->tableDepth;
+      }
+      return moveOn();
+    case kSigField: *status = Keep(w, RenderFieldRecord(c, kind), "field"); return moveOn();
+    case SigKeywordField: *status = Keep(w, RenderKeywordField(c), "keyword field"); return moveOn();
+    case kSigSection: *status = Keep(w, RenderSection(c, level), "section"); return Next::kFlush;
+    case kSigAnchor: WriteAnchor(c); return moveOn();
+    case 0xFF91:
+    case 0xFF92: *status = Keep(w, ProcessXMLDoclink(c, kind, level, 1, 0), "doclink"); return moveOn();
+    case SigPicture: *status = Keep(w, ProcessXMLGraphic(c, kind, deeper), "graphic"); return moveOn();
+    case SigHotspotBegin3:
+    case SigHotspotBeginOld:
+    case SigHotspotBegin:
+      *status = Keep(w, ProcessXMLHotspot(c, kind, deeper), "hotspot");
+      if (Nested(kind, level)) {
+        if (cur != nullptr && cur->signature == SigEnd && cur->next != nullptr) cur = cur->next;
+        if (EndsOwnConstruct(cur, kind)) return Next::kReturn;
+      }
+      return Next::kFlush;
+    case SigHotspotEnd:
+    case SigHotspotEnd2:
+    case SigHotspotEnd3:
+      if (IsTagOpen(c, 0, "</div>", false) != 0 && GetOpenTagValue(c, 0, "</div>", false) != 0)
+        *status = Keep(w, CloseHotspotSections(c), "section end");
+      if (level > 0) return Next::kReturn;
+      if (cur->next != nullptr && s == SigHotspotEnd2 && cur->next->signature == SigHotspotEnd2) cur = cur->next;
+      return moveOn();
+    case SigLayoutRegion: *status = Keep(w, RenderLayoutRegion(c, deeper), "layout region"); return Next::kFlush;
+    case SigSpan: w->paragraphBreaksOff = (RecordWord(cur, 6) & 1) != 0; return moveOn();
+    case SigParagraph:
+      ConsumeParagraphBreak(c, w);
+      if (w->paragraphBreaksOff == 0) w->paragraphBreakPending = 1;
+      return moveOn();
+    case SigPabReference:
+      if (w->paragraphBreakPending == 0 && w->atContainerStart == 0 && w->tableDepth == 0) return moveOn();
+      w->atContainerStart = w->paragraphBreakPending = 0;
+      *status = Keep(w, RenderParagraphStart(c, kind, level), "paragraph");
+      return moveOn();
+    default: return moveOn();
+  }
+}
+
+}  // namespace
+
+Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t level, std::uint32_t runMode) {
+  RenderWork* w = RunWork(c);
+  if (w == nullptr) return kRenderNoMemory;
+  if (c->run.outputBuffer == nullptr) return kRenderFailed;
+  if (c->run.outputPosition == nullptr) c->run.outputPosition = c->run.outputBuffer;
+  if (w->nesting >= kMaxNesting) return Keep(w, kRenderFailed, "nesting");
+  const std::uint16_t debug = GetDebugLevel(c->run.session);
+  if (debug > 2 && level > 8) LogMessage(0, "PrXMLStr - Nesting deep at %d", level);
+  ++w->nesting;
+  Status status = 0;
+  bool returned = false;
+  if (level == 0) {
+    StartRun(c, w);
+    if (runMode == run_mode::kClosing) {
+      if (c->run.closingText != nullptr) Emit(c, c->run.closingText);
+      status = FinalFlush(c);
+      EndRun(w);
+      --w->nesting;
+      return status;
+    }
+    if (c->dialect == render_dialect::kPlain) {
+      Keep(w, RenderPlainText(c), "plain text");
+      returned = true;
+    } else {
+      WriteFrame(c, w);
+    }
+  }
+  if (!returned) status = FlushRule(c, status);
+  while (!returned && status == 0 && c->run.currentRecord != nullptr && !PastLast(c, c->run.currentRecord)) {
+    if (HostUserBreak()) {
+      LogMessage("VORTA: Interrupted by user!");
+      break;
+    }
+    const Next next = Dispatch(c, w, kind, level, &status);
+    if (next == Next::kReturn) {
+      status = 0;
+      returned = true;
+    } else if (next == Next::kFlush) {
+      status = FlushRule(c, status);
+    }
+  }
+  const bool failed = status == kRenderNoMemory;
+  if (!failed) status = 0;
+  --w->nesting;
+  if (failed) {
+    if (level == 0) EndRun(w);
+    return status;
+  }
+  if (level > 0) return 0;
+  CloseOpenTags(c, 0, kCloseAll, kWriteAll);
+  if (runMode == run_mode::kWhole) {
+    if (c->run.closingText != nullptr) Emit(c, c->run.closingText);
+    status = FinalFlush(c);
+  }
+  EndRun(w);
+  return status;
+}
+
+}  // namespace vorta

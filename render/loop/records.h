@@ -1,0 +1,35 @@
+// Bounded reads of the records the renderer walks.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "richtext/records/chain/record_chain.h"
+
+namespace vorta {
+
+inline std::uint16_t RecordWord(const RecordNode* r, std::uint32_t offset) {
+  if (r == nullptr || r->data == nullptr || offset + 2 > r->length) return 0;
+  return static_cast<std::uint16_t>(r->data[offset] | (r->data[offset + 1] << 8));
+}
+inline std::uint32_t RecordLong(const RecordNode* r, std::uint32_t offset) {
+  return static_cast<std::uint32_t>(RecordWord(r, offset)) | (static_cast<std::uint32_t>(RecordWord(r, offset + 2)) << 16);
+}
+// The construct a BEGIN or END record names.
+inline std::uint16_t ConstructOf(const RecordNode* r) { return RecordWord(r, 4); }
+
+// The text of a text run (after its font id); empty for a cut record.
+inline std::string_view RunText(const RecordNode* r) {
+  if (r == nullptr || r->length < 8 || r->data == nullptr) return {};
+  if (r->extra != nullptr) {
+    const auto* x = static_cast<const TextRunExtra*>(r->extra);
+    if (x->text != nullptr) return {x->text, x->textLength};
+  }
+  return {reinterpret_cast<const char*>(r->data) + 8, r->length - 8};
+}
+inline const std::uint8_t* RunFont(const RecordNode* r) {
+  static constexpr std::uint8_t kNone[4] = {};
+  return r != nullptr && r->length >= 8 && r->data != nullptr ? r->data + 4 : kNone;
+}
+
+}  // namespace vorta

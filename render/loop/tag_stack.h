@@ -1,0 +1,45 @@
+// The open-tag stacks: every start tag whose element a later record closes
+// has its closing text pushed here, and closing by name writes every closing
+// text above it in order. Stack 0 is the main stack; any other selector is
+// the second stack.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/status.h"
+#include "render/render_work.h"
+
+namespace vorta {
+
+constexpr char kCloseAll[] = "*";
+
+// 0, or 263 when the entry cannot be made (nothing is pushed).
+Status PushOpenTag(RenderContext* context, std::uint16_t stack, const char* name, std::uint16_t value);
+Status PushTag(RenderContext* context, std::uint16_t stack, const char* name);
+
+struct CloseRequest {
+  bool write = false;
+  bool mustBeOpen = false;
+  bool keepTarget = false;
+  bool tableScope = false;
+  bool listScope = false;
+};
+
+// Pops down to `name` (see the flags); popped texts go to `text` when given
+// (appended, no line breaks) or to the output. 1 when something was popped.
+std::uint32_t CloseTagsTo(RenderContext* context, std::uint16_t stack, const char* name, CloseRequest request,
+                          std::string* text);
+std::uint32_t CloseOpenTags(RenderContext* context, std::uint16_t stack, const char* name, CloseRequest request);
+// Pops every entry above `mark`, appending their texts to `text`.
+void CloseTagsAbove(RenderContext* context, std::uint16_t stack, const OpenTagEntry* mark, std::string* text);
+std::uint32_t IsTagOpen(RenderContext* context, std::uint16_t stack, const char* name, bool topOnly);
+std::uint16_t GetOpenTagValue(RenderContext* context, std::uint16_t stack, const char* name, bool topOnly);
+std::uint32_t IsTagOpenInScope(RenderContext* context, std::uint16_t stack, const char* name, const char* b1,
+                               const char* b2, const char* b3);
+std::uint32_t IsTagOpenInScopeOf(RenderContext* context, std::uint16_t stack, const char* name,
+                                 const char* barrier, const char* b2);
+// Finishes an automatic link whose anchor start tag is still open.
+void CloseAutoLink(RenderContext* context);
+
+}  // namespace vorta

@@ -1,0 +1,68 @@
+#include "render/loop/utilities.h"
+
+#include "foundation/base/ascii_case.h"
+#include "render/loop/records.h"
+#include "render/render_work.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+namespace {
+constexpr std::uint16_t kSigHideFormula = 0xFFBB;
+constexpr std::uint16_t kSigHideFormulaRef = 188;
+constexpr std::size_t kPoolLimit = 1023;
+}  // namespace
+
+void LowerCaseText(char* text) {
+  for (; text != nullptr && *text != '\0'; ++text) *text = AsciiLower(*text);
+}
+
+bool IsBlankText(std::string_view text) {
+  for (char ch : text)
+    if (ch != ' ' && ch != '\t') return false;
+  return true;
+}
+
+bool SameRecordKind(std::uint16_t begin, std::uint16_t end) {
+  return begin == end || (begin == 0xFFAD && end == SigHotspotEnd3);
+}
+
+bool IsBlankParagraphRest(const RecordNode* r) {
+  if (r == nullptr) return true;
+  if (r->signature == SigPabReference) r = r->next;
+  for (; r != nullptr; r = r->next) {
+    const std::uint16_t s = r->signature;
+    if (s == SigPabDefinition || s == SigPabReference || s == SigParagraph || s == kSigHideFormula ||
+        s == kSigHideFormulaRef)
+      return true;
+    if (IsTextRunSignature(s)) {
+      if (!IsBlankText(RunText(r))) return false;
+      continue;
+    }
+    if ((s == SigBegin || s == SigEnd) && IsTextRunSignature(ConstructOf(r))) continue;
+    if (s == SigFontOverride || s == 0xFFE5 || s == 111 || s == 110 || s == 210) continue;
+    return false;
+  }
+  return true;
+}
+
+bool IsFrameTargetName(const RenderContext* c, std::string_view n) {
+  if (c == nullptr || n.empty()) return false;
+  if (n[0] == '_')
+    return AsciiEqualNoCase(n, "_blank") || AsciiEqualNoCase(n, "_top") || AsciiEqualNoCase(n, "_self") ||
+           AsciiEqualNoCase(n, "_parent");
+  return (c->flags5 & rf5::kEpubPage) == 0;
+}
+
+bool IsObjectRecordKind(std::uint16_t s) { return s == 153 || s == 192 || s == 0xFFAD || s == 0xFFFB; }
+bool IsObjectOrHotspotEndKind(std::uint16_t s) { return IsObjectRecordKind(s) || s == SigHotspotEnd3; }
+
+const char* InternString(RenderContext* c, std::string_view text) {
+  RenderWork* w = RunWork(c);
+  if (w == nullptr) return "";
+  for (const std::string& s : w->stringPool)
+    if (s == text) return s.c_str();
+  if (w->stringPool.size() >= kPoolLimit) return "";
+  return w->stringPool.emplace_back(text).c_str();
+}
+
+}  // namespace vorta

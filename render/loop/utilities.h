@@ -1,0 +1,24 @@
+// Small tests and helpers of the record loop and the paragraph code.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "richtext/records/chain/record_chain.h"
+#include "script/render_context.h"
+
+namespace vorta {
+
+void LowerCaseText(char* text);
+bool IsBlankText(std::string_view text);
+// Equal kinds, or a hotspot begin and its end.
+bool SameRecordKind(std::uint16_t begin, std::uint16_t end);
+// The rest of the paragraph from `record` holds no visible text.
+bool IsBlankParagraphRest(const RecordNode* record);
+bool IsFrameTargetName(const RenderContext* context, std::string_view name);
+bool IsObjectRecordKind(std::uint16_t signature);
+bool IsObjectOrHotspotEndKind(std::uint16_t signature);
+// The run's pooled copy of `text` (at most 1,023 copies; "" when full).
+const char* InternString(RenderContext* context, std::string_view text);
+
+}  // namespace vorta

@@ -1,0 +1,193 @@
+// The last step of the output protocol: delivery of the pending text to the
+// passthrough records, a zip entry, the output file, an MHT part file, the
+// ActOnText event, or the buffer itself.
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/os/os_file.h"
+#include "render/output/output_steps.h"
+#include "render/output/output_text.h"
+#include "script/render_hooks.h"
+
+namespace vorta {
+namespace {
+
+bool FileTarget(const RenderContext* c) { return c->run.outputFile != nullptr || c->run.partFile != nullptr; }
+bool QuotedPrintable(const RenderContext* c) {
+  return (c->dataFlags & (render_data::kBase64 | render_data::kQuotedPrintable)) == render_data::kQuotedPrintable;
+}
+
+void ClearPending(RenderContext* c) {
+  RenderRunState& run = c->run;
+  std::memset(run.outputBuffer, 0, PendingLength(c));
+  run.outputPosition = run.outputBuffer;
+  run.keptLength = 0;
+}
+
+// Text-mode files add the CR of every line end themselves.
+std::string WithoutCr(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+Status WriteFile(std::FILE* f, std::string_view text) {
+  const std::string bytes = WithoutCr(text);
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) return st::kIoError;
+  return std::ferror(f) != 0 ? st::kIoError : st::kOk;
+}
+
+// A new part file, created exclusively; an existing name is passed over.
+void OpenPartFile(RenderContext* c) {
+  RenderRunState& run = c->run;
+  const char* dir = run.tempDirectory != nullptr ? run.tempDirectory : "/tmp";
+  const std::size_t dirLength = std::strlen(dir);
+  const bool slash = dirLength > 0 && (dir[dirLength - 1] == '/' || dir[dirLength - 1] == '\\');
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const unsigned long t = static_cast<unsigned long>(std::time(nullptr)) % 10000;
+    char path[sizeof run.partFilePath];
+    const int n = std::snprintf(path, sizeof path, "%s%sMP%d_%d_%lu.htm", dir, slash ? "" : "/", run.partNumber,
+                                run.partFileCount + attempt, t);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) return;
+    std::FILE* f = nullptr;
+    if (OsCreateNewTextFile(path, &f) == st::kOk) {
+      std::memcpy(run.partFilePath, path, static_cast<std::size_t>(n) + 1);
+      run.partFile = f;
+      run.partFileCount = static_cast<std::uint16_t>(run.partFileCount + attempt + 1);
+      return;
+    }
+  }
+}
+
+Status Deliver(RenderContext* c, std::string_view text, std::uint32_t final, bool* kept) {
+  RenderRunState& run = c->run;
+  *kept = false;
+  if (run.targetArchive != nullptr && run.archiveEntryName != nullptr) {
+    if (run.writeZip == nullptr) return kRendererMissing;
+    const Status s = run.writeZip(c, text.data(), static_cast<std::uint32_t>(text.size()));
+    run.zipEntryStart = 0;
+    return s;
+  }
+  if (run.outputFile != nullptr) return WriteFile(run.outputFile, text);
+  if (run.partFile != nullptr) return WriteFile(run.partFile, text);
+  if ((c->flags1 & rf1::kOutputToEvent) != 0 && (final == 0 || (c->flags3 & rf3::kAllToEvent) != 0)) {
+    if (run.raiseActOnText == nullptr) return kRendererMissing;
+    return run.raiseActOnText(c, text.data(), static_cast<std::uint32_t>(text.size()));
+  }
+  *kept = true;
+  return 0;
+}
+
+}  // namespace
+
+Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
+  RenderRunState& run = c->run;
+  if (run.outputBuffer == nullptr) return kRenderFailed;
+  if (run.outputPosition == nullptr) run.outputPosition = run.outputBuffer;
+  // Base64 into a MIME file target was written by the encoder.
+  if ((c->dataFlags & render_data::kBase64) != 0 && c->mimeMode != 0 && FileTarget(c)) {
+    ClearPending(c);
+    return 0;
+  }
+  if (run.passthruOperation != 0 && PendingLength(c) != 0) {
+    if (run.writePassthru == nullptr) return kRendererMissing;
+    if (const Status s = run.writePassthru(c, run.outputBuffer, PendingLength(c)); s != 0) return s;
+    ClearPending(c);
+    return 0;
+  }
+  if (final != 0 && (PendingLength(c) != 0 || c->dialect != render_dialect::kPlain)) {
+    const bool quoted = ((c->dataFlags & render_data::kCsv) != 0 && run.exportCollection != nullptr) ||
+                        (c->dataFlags & render_data::kFormulaLanguage) != 0;
+    if (quoted && run.valueStartPending == 0 && PendingLength(c) + 1 < OutputBufferSize(c)) {
+      *run.outputPosition++ = '"';
+      *run.outputPosition = '\0';
+    } else if (!quoted && (c->dataFlags & render_data::kIcs) != 0) {
+      while (run.outputPosition > run.outputBuffer && run.outputPosition[-1] == '\0') --run.outputPosition;
+    }
+  }
+  if (c->mimeMode != 0 && final == 0 && !FileTarget(c) && (c->flags6 & rf6::kRenderBegin) == 0 &&
+      run.exportCollection == nullptr)
+    OpenPartFile(c);
+
+  const std::uint32_t kept = run.keptLength < PendingLength(c) ? run.keptLength : PendingLength(c);
+  std::string_view fresh(run.outputBuffer + kept, PendingLength(c) - kept);
+  std::string text;
+  if (c->maxLineLength != 0) {
+    text = SplitOutputLines(c, fresh, c->maxLineLength);
+  } else {
+    text.assign(fresh);
+    if (QuotedPrintable(c)) std::erase(text, '\0');  // break points nobody uses
+  }
+  // Kept text goes out with the new text.
+  const std::string all = std::string(run.outputBuffer, kept) + text;
+  bool keep = false;
+  const Status status = Deliver(c, all, final, &keep);
+  if (!keep) {
+    ClearPending(c);
+    return status;
+  }
+  const std::uint32_t size = OutputBufferSize(c);
+  std::size_t n = all.size();
+  if (n + 1 > size) {
+    n = size - 1;
+    run.overflow = 1;
+  }
+  std::memcpy(run.outputBuffer, all.data(), n);
+  run.outputBuffer[n] = '\0';
+  run.outputPosition = run.outputBuffer + n;
+  run.keptLength = static_cast<std::uint32_t>(n);
+  return status;
+}
+
+std::string SplitOutputLines(const RenderContext* c, std::string_view text, std::uint32_t lineLength) {
+  const bool qp = QuotedPrintable(c);
+  const bool file = FileTarget(c);
+  const std::string_view lineEnd = file ? "\n" : "\r\n";
+  std::string source(text);
+  if (qp) std::erase(source, '\0');
+  std::string out;
+  out.reserve(source.size() + source.size() / 16 + 8);
+  const std::size_t L = lineLength < 2 ? 70 : lineLength;
+  std::size_t s = 0;
+  while (s < source.size()) {
+    const std::size_t left = source.size() - s;
+    const std::size_t lf = source.find('\n', s);
+    if (lf != std::string::npos && lf - s < L) {  // a line that ends by itself
+      out.append(source, s, lf - s + 1);
+      s = lf + 1;
+      continue;
+    }
+    if (left <= (qp ? L - 1 : L)) {
+      out.append(source, s, left);
+      break;
+    }
+    std::size_t n;
+    if (qp) {
+      n = L - 1;  // room for the soft break's "="
+      if (source[s + n - 1] == '=') n -= 1;
+      else if (n > 2 && source[s + n - 2] == '=') n -= 2;
+      out.append(source, s, n);
+      out += '=';
+      out += lineEnd;
+    } else {
+      // Break between two tags, else after a space, else at the limit.
+      n = 0;
+      for (std::size_t k = L; k > L / 2 && n == 0; --k)
+        if (source[s + k - 1] == '>' && source[s + k] == '<') n = k;
+      for (std::size_t k = L; k > L / 2 && n == 0; --k)
+        if (source[s + k - 1] == ' ') n = k;
+      if (n == 0) n = L;
+      out.append(source, s, n);
+      if ((c->flags1 & rf1::kLf) != 0) out += '\0';
+      else out += lineEnd;
+    }
+    s += n;
+  }
+  return out;
+}
+
+}  // namespace vorta

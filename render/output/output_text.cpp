@@ -1,0 +1,138 @@
+#include "render/output/output_text.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/text/platform_set.h"
+#include "script/render_hooks.h"
+
+namespace vorta {
+namespace {
+
+// Input bytes per piece: the room left after the kept text, divided by the
+// worst growth of translation (2) times encoding (6, JSON's \u00XX), with
+// base64 taken in whole 57-byte lines.
+std::uint32_t PieceSize(const RenderContext* c) {
+  const std::uint32_t size = OutputBufferSize(c);
+  const std::uint32_t room = size > c->run.keptLength + 1 ? size - c->run.keptLength - 1 : 0;
+  std::uint32_t piece = room / 12;
+  if ((c->dataFlags & render_data::kBase64) != 0) piece -= piece % 57;
+  return piece;
+}
+
+// Whole characters of platform text within `limit` bytes, at least one.
+std::uint32_t WholeChars(std::string_view text, std::uint32_t limit) {
+  std::uint32_t n = 0;
+  while (n < text.size()) {
+    std::uint32_t len = TextCharLength(text.substr(n));
+    if (len == 0) len = 1;
+    if (n + len > limit && n > 0) break;
+    n += len;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::uint32_t OutputBufferSize(const RenderContext* c) {
+  return c->run.outputCapacity != 0 ? c->run.outputCapacity : c->run.outputLimit;
+}
+
+std::uint32_t PendingLength(const RenderContext* c) {
+  if (c->run.outputBuffer == nullptr || c->run.outputPosition == nullptr) return 0;
+  return static_cast<std::uint32_t>(c->run.outputPosition - c->run.outputBuffer);
+}
+
+bool FlushDue(const RenderContext* c, std::uint32_t extra) {
+  const std::uint32_t cap = c->run.outputCapacity;
+  return cap != 0 && PendingLength(c) + extra > ((cap + 4) / 4) * 3;
+}
+
+void Emit(RenderContext* c, std::string_view text) {
+  RenderRunState& run = c->run;
+  if (run.outputBuffer == nullptr) {
+    run.overflow = 1;
+    return;
+  }
+  if (run.outputPosition == nullptr) run.outputPosition = run.outputBuffer;
+  while (!text.empty()) {
+    const std::uint32_t size = OutputBufferSize(c);
+    const std::uint32_t used = PendingLength(c);
+    std::uint32_t room = size > used + 1 ? size - used - 1 : 0;
+    if (room < text.size() && run.outputCapacity != 0 && used > run.keptLength) {
+      RunOutputProtocol(c, 0);
+      continue;
+    }
+    if (room == 0) {
+      run.overflow = 1;
+      return;
+    }
+    const std::size_t n = text.size() < room ? text.size() : room;
+    std::memcpy(run.outputPosition, text.data(), n);
+    run.outputPosition += n;
+    *run.outputPosition = '\0';
+    text.remove_prefix(n);
+    if (!text.empty() && (run.outputCapacity == 0 || PendingLength(c) <= run.keptLength)) {
+      run.overflow = 1;
+      return;
+    }
+  }
+}
+
+void EmitFormat(RenderContext* c, const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (n > 0) Emit(c, std::string_view(text, static_cast<std::size_t>(n) < sizeof text ? n : sizeof text - 1));
+}
+
+Status RunOutputProtocol(RenderContext* c, std::uint32_t final) {
+  RenderRunState& run = c->run;
+  if (run.outputBuffer == nullptr) return kRenderFailed;
+  if (run.outputPosition == nullptr) run.outputPosition = run.outputBuffer;
+  const bool translate = (c->flags1 & rf1::kTranslate) != 0;
+  const bool encode = (c->dataFlags & kEncodingModes) != 0;
+  if (!translate && !encode) return FlushOutput(c, final);
+  if (run.keptLength > PendingLength(c)) run.keptLength = PendingLength(c);
+  // The new text leaves the buffer and comes back one piece at a time.
+  std::string rest(run.outputBuffer + run.keptLength, PendingLength(c) - run.keptLength);
+  Status status = 0;
+  std::size_t done = 0;
+  do {
+    const std::uint32_t piece = PieceSize(c);
+    if (piece == 0) {
+      status = kRenderNoMemory;
+      break;
+    }
+    const std::uint32_t n = WholeChars(std::string_view(rest).substr(done), piece);
+    char* at = run.outputBuffer + run.keptLength;
+    std::memcpy(at, rest.data() + done, n);
+    at[n] = '\0';
+    run.outputPosition = at + n;
+    done += n;
+    const std::uint32_t last = done >= rest.size() ? final : 0;
+    if (translate) status = TranslateOutput(c, last);
+    if (encode) status = EncodeOutput(c, last);
+    status = FlushOutput(c, last);
+    if (status != 0) break;
+  } while (done < rest.size());
+  if (done < rest.size()) {
+    // Keep what could not be delivered as pending text, as far as it fits.
+    const std::uint32_t size = OutputBufferSize(c);
+    const std::uint32_t used = PendingLength(c);
+    std::size_t n = rest.size() - done;
+    if (used + n + 1 > size) {
+      n = size > used + 1 ? size - used - 1 : 0;
+      run.overflow = 1;
+    }
+    std::memcpy(run.outputPosition, rest.data() + done, n);
+    run.outputPosition += n;
+    *run.outputPosition = '\0';
+  }
+  return status;
+}
+
+}  // namespace vorta

@@ -1,0 +1,37 @@
+// Writing at the output position and handing the pending text to the back
+// end. Every writer of the renderer appends through Emit, which keeps a zero
+// byte after the text and never writes past the buffer: with a flushable
+// buffer it delivers the pending text first, otherwise the write is dropped
+// and `overflow` set (the record loop then stops with 263).
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/base/status.h"
+#include "script/render_context.h"
+
+namespace vorta {
+
+constexpr Status kRenderNoMemory = lib::kNoMemory;
+constexpr Status kRenderFailed = lib::kInvalid;
+
+// Size of the buffer at outputBuffer: the capacity, or the single buffer's limit.
+std::uint32_t OutputBufferSize(const RenderContext* context);
+std::uint32_t PendingLength(const RenderContext* context);
+// Pending text past three quarters of a flushable buffer.
+bool FlushDue(const RenderContext* context, std::uint32_t extra = 0);
+
+void Emit(RenderContext* context, std::string_view text);
+void EmitFormat(RenderContext* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The encoding bits that make the protocol call EncodeOutput.
+constexpr std::uint32_t kEncodingModes = 0x1239;
+
+// Translate (with Translation=), encode (with an encoding mode) and deliver
+// the pending text, in pieces whose encoded form fits the buffers. Returns
+// the status of the last step.
+Status RunOutputProtocol(RenderContext* context, std::uint32_t final);
+
+}  // namespace vorta

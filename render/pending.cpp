@@ -1,0 +1,25 @@
+#include "render/pending.h"
+
+namespace vorta {
+
+Status ProcessXMLTable(RenderContext*, std::uint16_t, std::uint16_t) { return kHandlerMissing; }
+Status ProcessXMLHotspot(RenderContext*, std::uint16_t, std::uint16_t) { return kHandlerMissing; }
+Status ProcessXMLLayer(RenderContext*, std::uint16_t, std::uint16_t) { return kHandlerMissing; }
+Status ProcessXMLDoclink(RenderContext*, std::uint16_t, std::uint16_t, std::uint32_t, std::uint32_t) {
+  return kHandlerMissing;
+}
+Status ProcessXMLGraphic(RenderContext*, std::uint16_t, std::uint16_t) { return kHandlerMissing; }
+Status RenderLayoutRegion(RenderContext*, std::uint16_t) { return kHandlerMissing; }
+Status RenderFieldRecord(RenderContext*, std::uint16_t) { return kHandlerMissing; }
+Status RenderKeywordField(RenderContext*) { return kHandlerMissing; }
+Status RenderPassthruHtml(RenderContext*) { return kHandlerMissing; }
+Status RenderSection(RenderContext*, std::uint16_t) { return kHandlerMissing; }
+Status CloseHotspotSections(RenderContext*) { return kHandlerMissing; }
+Status WriteHorizontalRule(RenderContext*) { return kHandlerMissing; }
+Status RenderParagraphStart(RenderContext*, std::uint16_t, std::uint16_t) { return kHandlerMissing; }
+Status WriteDocumentFrame(RenderContext*) { return kHandlerMissing; }
+Status RenderPlainText(RenderContext*) { return kHandlerMissing; }
+Status LookupTextProperty(RenderContext*, std::uint32_t, char*, std::size_t) { return kHandlerMissing; }
+Status BuildStyleClasses(RenderContext*) { return kHandlerMissing; }
+
+}  // namespace vorta

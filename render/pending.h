@@ -1,0 +1,38 @@
+// Handlers the record loop dispatches to that are not built yet. Each has
+// its real signature and fails with kHandlerMissing; the loop logs the
+// status, keeps it in the run and ends the walk.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/base/status.h"
+#include "script/render_context.h"
+
+namespace vorta {
+
+constexpr Status kHandlerMissing = lib::kNotBuilt;
+
+Status ProcessXMLTable(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
+Status ProcessXMLHotspot(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
+Status ProcessXMLLayer(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
+Status ProcessXMLDoclink(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel,
+                         std::uint32_t first, std::uint32_t second);
+Status ProcessXMLGraphic(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
+Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
+Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
+Status RenderKeywordField(RenderContext* context);
+Status RenderPassthruHtml(RenderContext* context);
+// Sections, horizontal rules and the paragraph treatment, written in place.
+Status RenderSection(RenderContext* context, std::uint16_t nestingLevel);
+Status CloseHotspotSections(RenderContext* context);
+Status WriteHorizontalRule(RenderContext* context);
+Status RenderParagraphStart(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
+// The document head and body start, and the plain-text walk.
+Status WriteDocumentFrame(RenderContext* context);
+Status RenderPlainText(RenderContext* context);
+// The note's $TextProperties entry of an id, lower-cased.
+Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);
+// The item's named paragraph styles as CSS classes (RestoreCSSRefs=).
+Status BuildStyleClasses(RenderContext* context);
+
+}  // namespace vorta

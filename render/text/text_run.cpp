@@ -1,0 +1,269 @@
+#include "render/text/text_run.h"
+
+#include <cstring>
+#include <string>
+
+#include "foundation/elements/record_signatures.h"
+#include "render/loop/records.h"
+#include "render/loop/tag_stack.h"
+#include "render/output/output_text.h"
+#include "render/render_work.h"
+#include "render/styles/text_run_style.h"
+#include "render/text/char_html.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::uint16_t kSigTextProperties = 0xD2;
+constexpr CloseRequest kWriteFound{true, true, false, false, false};
+constexpr std::uint8_t kFixedPitchFace = 4;
+
+bool IsRun(const RecordNode* r) { return r != nullptr && IsTextRunSignature(r->signature); }
+bool IsElement(std::uint16_t s) {
+  switch (s) {
+    case SigTableCell: case SigTableCell2: case SigTableEnd: case SigTableEnd2: case SigTableBegin:
+    case SigTableBegin2: case SigHotspotEnd3: case SigHotspotEnd2: case SigHotspotEnd: case SigHorizontalRule:
+    case SigPicture: case SigBegin: case 0xFF91: case 0xFF92:
+      return true;
+    default:
+      return false;
+  }
+}
+bool PastLast(const RenderContext* c, const RecordNode* r) {
+  return c->run.lastRecord != nullptr && r->recordNumber > c->run.lastRecord->recordNumber;
+}
+void ClearCellFlag(RenderWork* w) {
+  if (w->tableDepth < kMaxTableDepth) w->cellJustOpened[w->tableDepth] = 0;
+}
+
+// The font for styling: a font-override record before the run replaces it.
+const std::uint8_t* StyleFont(const RecordNode* run) {
+  const RecordNode* p = run->previous;
+  if (p != nullptr && p->signature == SigBegin) p = p->previous;
+  if (p != nullptr && p->signature == SigFontOverride && p->length >= 8) return p->data + 4;
+  return RunFont(run);
+}
+
+// The text-properties record that counts for the run (flags, red, green,
+// blue), or null.
+const std::uint8_t* TextProperties(const RecordNode* run) {
+  const RecordNode* back = run->previous;
+  while (IsRun(back)) back = back->previous;
+  const RecordNode* counted = nullptr;
+  if (back != nullptr && back->signature == SigBegin) {
+    for (const RecordNode* r = run->next; r != nullptr; r = r->next) {
+      if (r->signature == kSigTextProperties) counted = r;
+      else if (!IsRun(r)) break;
+    }
+  } else if (run->next != nullptr && run->next->signature == kSigTextProperties) {
+    counted = run->next;
+  }
+  return counted != nullptr && counted->length >= 7 ? counted->data + 2 : nullptr;
+}
+
+// A zero byte at the end of the text that ends its paragraph gets what the
+// paragraph's last line needs before the break.
+void LineBreakRule(RenderContext* c, RenderWork* w, const RecordNode* run, std::string_view text, std::size_t i) {
+  CloseAutoLink(c);
+  if (i + 1 == text.size()) {
+    const RecordNode* r = run->next;
+    while (r != nullptr && ((IsRun(r) && r->length == 8) || r->signature == SigEnd ||
+                            r->signature == kSigTextProperties || r->signature == SigFontOverride))
+      r = r->next;
+    if (r != nullptr && r->signature == SigParagraph) {
+      const RecordNode* p = run->previous;
+      const auto hotspotEnd = [](const RecordNode* x) {
+        return x != nullptr && x->signature == SigEnd && ConstructOf(x) == SigHotspotEnd3;
+      };
+      const char* nbsp = c->nbsp != nullptr ? c->nbsp : "&nbsp;";
+      if (text.size() == 1 && (hotspotEnd(p) || (p != nullptr && hotspotEnd(p->previous)))) {
+        Emit(c, nbsp);
+        WriteLineBreak(c, false, false);
+      } else if (text.size() == 1 && (p == nullptr || !IsRun(p) || p->length == 8)) {
+        Emit(c, nbsp);
+      } else {
+        WriteLineBreak(c, false, false);
+      }
+    }
+  }
+  WriteLineBreak(c, false, false);
+  ClearCellFlag(w);
+}
+
+void TabRule(RenderContext* c, std::uint32_t column) {
+  CloseAutoLink(c);
+  const std::uint16_t tabs = c->preserveTabs;
+  if (tabs == 0) {
+    Emit(c, " ");
+    return;
+  }
+  if (tabs <= 2) {
+    const bool roundtrip = (c->flags1 & rf1::kRoundtrip) != 0;
+    if (roundtrip) Emit(c, "<kbd class='DidozEvi'>");
+    for (std::uint16_t k = 0; k < tabs; ++k) Emit(c, "&#819;");
+    if (roundtrip) Emit(c, "</kbd>");
+    return;
+  }
+  const std::uint32_t left = tabs > column ? tabs - column : 0;
+  const std::uint32_t count = left < 2 ? 2u * tabs - column : left;
+  for (std::uint32_t k = 0; k < count; ++k) Emit(c, "&#8194;");
+}
+
+// Writes one record's text by the character rules.
+void WriteRunText(RenderContext* c, RenderWork* w, const RecordNode* run, std::string_view text,
+                  const std::uint8_t* font) {
+  const CharHtmlOptions chars = CharOptionsOf(c, w->symbolFontTable);
+  const bool preserve = (c->flags1 & rf1::kPreserveSpaces) != 0;
+  const char* nbsp = c->nbsp != nullptr ? c->nbsp : "&nbsp;";
+  const std::uint16_t tabs = c->preserveTabs;
+  std::uint32_t column = 0;
+  std::string special;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::uint32_t len = PlatformCharLength(text.substr(i));
+    const std::string_view ch = text.substr(i, len);
+    special.clear();
+    const char b = ch[0];
+    if (AppendSpecialChar(chars, ch, &special)) {
+      Emit(c, special);
+    } else if (b == '&') {
+      Emit(c, "&amp;");
+    } else if (b == '<') {
+      CloseAutoLink(c);
+      Emit(c, "&lt;");
+    } else if (b == '>') {
+      CloseAutoLink(c);
+      Emit(c, "&gt;");
+    } else if (b == '"') {
+      CloseAutoLink(c);
+      Emit(c, "&quot;");
+    } else if (b == '\0') {
+      LineBreakRule(c, w, run, text, i);
+    } else if (b == ' ') {
+      CloseAutoLink(c);
+      const bool next = i + 1 < text.size();
+      if (!preserve || (next && text[i + 1] != ' ' && font[0] != kFixedPitchFace)) {
+        Emit(c, " ");
+      } else {
+        Emit(c, nbsp);
+        while (i + 1 < text.size() && text[i + 1] == ' ') {
+          Emit(c, nbsp);
+          ++i;
+        }
+      }
+    } else if (b == '\t') {
+      TabRule(c, column);
+      column = 0;
+    } else {
+      Emit(c, ch);
+    }
+    if (FlushDue(c)) RunOutputProtocol(c, 0);
+    if (tabs > 2 && b != '\t' && ++column == tabs) column = 0;
+    i += ch.size();
+  }
+}
+
+}  // namespace
+
+bool IsBlankRun(const RecordNode* run) {
+  for (char ch : RunText(run))
+    if (ch != ' ' && ch != '\t') return false;
+  return true;
+}
+
+Status ProcessXMLText(RenderContext* c, std::uint16_t groupKind, std::int32_t blankParagraph, std::int32_t) {
+  RenderWork* w = RunWork(c);
+  if (w == nullptr) return kRenderNoMemory;
+  RecordNode*& cur = c->run.currentRecord;
+  if (cur == nullptr) return 0;
+  bool onBegin = false;
+  if (cur->signature == SigBegin) {
+    onBegin = true;
+    cur = cur->next;
+    if (cur == nullptr) return 0;
+  }
+  bool empty = true;
+  for (const RecordNode* r = cur->previous; r != nullptr; r = r->previous) {
+    if (IsRun(r) && r->length > 8) {
+      empty = false;
+      break;
+    }
+    if (r->signature == SigPabReference) break;
+  }
+  while (!IsRun(cur) && cur->signature != SigEnd && !PastLast(c, cur) && cur->next != nullptr) cur = cur->next;
+  if (empty) {
+    for (const RecordNode* r = cur->next; r != nullptr; r = r->next) {
+      if (IsRun(r) && r->length > 8) {
+        empty = false;
+        break;
+      }
+      if (IsElement(r->signature)) {
+        empty = false;
+        const std::uint16_t s = r->signature;
+        if ((s == SigTableCell || s == SigTableCell2 || s == SigTableEnd || s == SigTableEnd2) && IsRun(cur) &&
+            cur->length == 8 && cur->previous != nullptr && cur->previous->signature == SigPabReference) {
+          WriteLineBreak(c, false, false);
+          ClearCellFlag(w);
+        }
+        break;
+      }
+      if (r->signature == SigPabReference) break;
+    }
+  }
+  bool write = IsRun(cur);
+  if (write && cur->length > 8) empty = false;
+  if (write && cur->length <= 8 && !empty) {
+    cur = cur->next;
+    write = false;
+  }
+  if (write) {
+    const std::uint8_t* font = StyleFont(cur);
+    TextRunStyleArgs style;
+    style.font = font;
+    style.textProperties = TextProperties(cur);
+    style.rightToLeft = cur->signature == SigAltTextRun;
+    style.noDecoration = empty;
+    const std::uint32_t start = PendingLength(c);
+    const OpenTagEntry* mark = w->tags[0];
+    WriteTextRunStyle(c, style);
+    const std::uint32_t after = PendingLength(c);
+    const std::uint32_t n = after > start ? after - start : 0;
+    char* at = c->run.outputBuffer + start;
+    if (n > 0 && start >= n && std::memcmp(at - n, at, n) == 0) {
+      // The same style again: drop it and what it pushed.
+      CloseTagsAbove(c, 0, mark, nullptr);
+      std::memset(at, 0, n);
+      c->run.outputPosition = at;
+    }
+    std::string_view text = RunText(cur);
+    if (blankParagraph != 0 && IsBlankRun(cur)) text = std::string_view("\0", 1);
+    if (!text.empty()) ClearCellFlag(w);
+    if (FlushDue(c, static_cast<std::uint32_t>(text.size()))) {
+      CloseAutoLink(c);
+      RunOutputProtocol(c, 0);
+    }
+    for (;;) {
+      WriteRunText(c, w, cur, text, font);
+      while (IsRun(cur->next) && cur->next->length == 8 && std::memcmp(RunFont(cur->next), RunFont(cur), 4) == 0 &&
+             cur->next->next != nullptr)
+        cur = cur->next;
+      CloseAutoLink(c);
+      RecordNode* next = cur->next;
+      if (!IsRun(next) || std::memcmp(RunFont(next), RunFont(cur), 4) != 0 || PastLast(c, next)) break;
+      cur = next;
+      text = RunText(cur);
+    }
+    CloseAutoLink(c);
+    for (const char* tag : {"</font>", "</strong>", "</b>", "</em>", "</i>", "</u>", "</s>", "</strike>", "</sup>", "</sub>"})
+      if (IsTagOpen(c, 0, tag, false) != 0) CloseTagsTo(c, 0, tag, kWriteFound, nullptr);
+    cur = cur->next;
+  }
+  if (groupKind == SigTextRun || groupKind == SigAltTextRun)
+    while (cur != nullptr && cur->signature != SigEnd) cur = cur->next;
+  if (IsTagOpen(c, 0, "</span>", false) != 0) CloseTagsTo(c, 0, "</span>", kWriteFound, nullptr);
+  if (onBegin && cur != nullptr && cur->signature == SigEnd) cur = cur->next;
+  w->lineStart = 0;
+  return 0;
+}
+
+}  // namespace vorta

@@ -1,0 +1,23 @@
+// The text run handler: a text run, or consecutive runs in one font, as
+// styled and escaped HTML at the output position.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/status.h"
+#include "script/render_context.h"
+
+namespace vorta {
+
+// Entered with the cursor on a text run (or the BEGIN record of a group that
+// starts with one); leaves it after the rendered runs. `groupKind` is the
+// record loop's construct: within a text-run group the cursor moves on to
+// the group's END. `blankParagraph` replaces a blank run's text by one line
+// break.
+Status ProcessXMLText(RenderContext* context, std::uint16_t groupKind, std::int32_t blankParagraph,
+                      std::int32_t reserved);
+
+// A run whose text is empty or only spaces and tabs.
+bool IsBlankRun(const RecordNode* run);
+
+}  // namespace vorta

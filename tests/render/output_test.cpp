@@ -1,0 +1,193 @@
+// The output back end: each encoding written through several flushes to a
+// text-mode file decodes back with Python's own codecs.
+#include <gtest/gtest.h>
+
+#include "platform/os/os_file.h"
+#include "platform/text/platform_set.h"
+#include "platform/text/xlate.h"
+#include "render/output/output_text.h"
+#include "render_fixture.h"
+
+namespace vorta {
+namespace {
+
+constexpr char kDecode[] = R"(import sys, quopri, base64, json, csv, io
+mode, path, expected = sys.argv[1], sys.argv[2], open(sys.argv[3], 'rb').read()
+data = open(path, 'rb').read()
+assert b'\n' not in data.replace(b'\r\n', b''), 'bare LF on disk'
+if mode == 'qp':
+    got = quopri.decodestring(data.replace(b'\r\n', b'\n'))
+elif mode == 'base64':
+    got = base64.b64decode(data.replace(b'\r\n', b''), validate=True)
+elif mode == 'json':
+    got = json.loads(data.decode('utf-8') + '"').encode('utf-8')
+elif mode == 'csv':
+    data = data.replace(b'\r\n', b'\n')
+    rows = list(csv.reader(io.StringIO(data.decode('utf-8'), newline='')))
+    assert len(rows) == 1 and len(rows[0]) == 1, rows[:2]
+    got = rows[0][0].encode('utf-8')
+elif mode == 'ics':
+    lines = data.split(b'\r\n')
+    assert max(len(l) for l in lines) <= 75, max(len(l) for l in lines)
+    got = data.replace(b'\r\n ', b'')
+    got = got.replace(b'\\n', b'\n').replace(b'\\,', b',').replace(b'\\;', b';')
+else:
+    got = data.replace(b'\r\n', b'\n')
+if got != expected:
+    print(repr(got[:200]), repr(expected[:200]), len(got), len(expected))
+    sys.exit(1)
+)";
+
+class Output : public RenderFixture {
+ protected:
+  // Writes `pieces` copies of the text through a small buffer into a file,
+  // then decodes the file with `mode` and compares it with `expected`.
+  void RoundTrip(const std::string& options, const std::string& mode, const std::string& utf8, int pieces,
+                 const std::string& expected, bool collection = false, std::uint32_t mime = 0) {
+    RenderContext& c = Prepare(options, "HTML", 4096);
+    c.mimeMode = mime;
+    c.run.valueStartPending = 1;
+    int marker = 0;
+    if (collection) {
+      c.run.exportCollection = &marker;
+    }
+    const std::string path = TempPath(mode + ".out");
+    std::FILE* f = nullptr;
+    ASSERT_EQ(OsOpenFile(path, "w", &f), 0);
+    c.run.outputFile = f;
+    const std::string text = ToPlatform(utf8);
+    for (int i = 0; i < pieces; ++i) {
+      Emit(&c, text);
+      if (FlushDue(&c)) {
+        ASSERT_EQ(RunOutputProtocol(&c, 0), 0);
+      }
+    }
+    ASSERT_EQ(RunOutputProtocol(&c, 1), 0);
+    std::fclose(f);
+    c.run.outputFile = nullptr;
+    const std::string expectedPath = TempPath(mode + ".expected");
+    WriteFile(expectedPath, expected);
+    std::string out;
+    EXPECT_EQ(Python(kDecode, mode + " " + path + " " + expectedPath, &out), 0) << mode << ": " << out;
+  }
+  static std::string Times(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  }
+};
+
+const std::string kText = "From here, a=b; \"quoted\" \xC3\xA9\xE2\x82\xAC\xE2\x84\xA2\xE4\xB8\xAD\xE6\x96\x87 back\\slash\n";
+
+TEST_F(Output, EachEncodingDecodesBack) {
+  struct Case {
+    const char* options;
+    const char* mode;
+    bool collection;
+    std::uint32_t mime;
+  } cases[] = {
+      {"Translation=Yes Charset=UTF-8 ContentTransferEncoding=quoted-printable", "qp", false, 0},
+      {"Translation=Yes Charset=UTF-8 ContentTransferEncoding=base64", "base64", false, 0},
+      {"Translation=Yes Charset=UTF-8 ContentTransferEncoding=base64", "base64", false, 1},
+      {"Translation=Yes Charset=UTF-8 JSON=Yes", "json", true, 0},
+      {"Translation=Yes Charset=UTF-8 CSV=Yes", "csv", true, 0},
+      {"Translation=Yes Charset=UTF-8", "plain", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    RoundTrip(c.options, c.mode, kText, 300, Times(kText, 300), c.collection, c.mime);
+  }
+}
+
+TEST_F(Output, JsonEscapesControlBytesAndLaterLeadingQuotes) {
+  const std::string text = "\"a\x01\tb\x1f";
+  // Without a collection no opening quote is written: the value's own first
+  // quote stands for it, and every later one is escaped.
+  RoundTrip("Translation=Yes Charset=UTF-8 JSON=Yes", "json", text, 2000, Times(text, 2000).substr(1), false);
+}
+
+TEST_F(Output, FoldedCalendarLinesUnfoldToTheValue) {
+  const std::string text = "Meeting: room 4, floor 2; bring notes\nand a long line of words to fold ";
+  RoundTrip("ICS=Yes", "ics", text, 200, Times(text, 200), false);
+}
+
+TEST_F(Output, CsvFieldOverTheLimitRaisesTheError) {
+  RenderContext& c = Prepare("CSV=Yes", "HTML", 4096);
+  int marker = 0;
+  c.run.exportCollection = &marker;
+  c.run.valueStartPending = 1;
+  const std::string path = TempPath("limit.csv");
+  std::FILE* f = nullptr;
+  ASSERT_EQ(OsOpenFile(path, "w", &f), 0);
+  c.run.outputFile = f;
+  for (int i = 0; i < 4000; ++i) {
+    Emit(&c, "0123456789");
+    if (FlushDue(&c)) RunOutputProtocol(&c, 0);
+  }
+  RunOutputProtocol(&c, 1);
+  std::fclose(f);
+  EXPECT_EQ(c.run.collectionError, 20034);
+  EXPECT_LE(ReadFile(path).size(), 32668u);
+}
+
+TEST_F(Output, QuotedPrintableRows) {
+  struct Case {
+    const char* text;
+    const char* encoded;
+  } cases[] = {
+      {"From me", "=46rom me"}, {"Frame", "Frame"}, {"From", "From"}, {"a=b", "a=3Db"}, {"\x82", "=82"},
+  };
+  for (const Case& k : cases) {
+    RenderContext& c = Prepare("ContentTransferEncoding=quoted-printable");
+    Emit(&c, k.text);
+    EXPECT_EQ(RunOutputProtocol(&c, 1), 0);
+    EXPECT_EQ(Pending(), k.encoded) << k.text;
+  }
+}
+
+TEST_F(Output, KeptTextIsEncodedOnce) {
+  RenderContext& c = Prepare("ContentTransferEncoding=quoted-printable");
+  Emit(&c, "a=b ");
+  RunOutputProtocol(&c, 0);
+  Emit(&c, "c=d");
+  RunOutputProtocol(&c, 1);
+  EXPECT_EQ(Pending(), "a=3Db c=3Dd");
+}
+
+TEST_F(Output, PartFilesAreCreatedExclusively) {
+  RenderContext& c = Prepare("");
+  c.mimeMode = 1;
+  const std::string dir = ::testing::TempDir();
+  c.run.tempDirectory = dir.c_str();
+  c.run.partNumber = 77;
+  Emit(&c, "<p>one</p>\n");
+  ASSERT_EQ(RunOutputProtocol(&c, 0), 0);
+  ASSERT_NE(c.run.partFile, nullptr);
+  const std::string first = c.run.partFilePath;
+  std::fclose(c.run.partFile);
+  c.run.partFile = nullptr;
+  Emit(&c, "<p>two</p>\n");
+  ASSERT_EQ(RunOutputProtocol(&c, 0), 0);
+  ASSERT_NE(c.run.partFile, nullptr);
+  EXPECT_NE(first, c.run.partFilePath);
+  std::fclose(c.run.partFile);
+  c.run.partFile = nullptr;
+  EXPECT_EQ(ReadFile(first), "<p>one</p>\r\n");
+  EXPECT_EQ(ReadFile(c.run.partFilePath), "<p>two</p>\r\n");
+  std::remove(first.c_str());
+  std::remove(c.run.partFilePath);
+}
+
+TEST_F(Output, FailedFileWriteIsReturned) {
+  RenderContext& c = Prepare("");
+  std::FILE* f = std::fopen("/dev/full", "w");
+  ASSERT_NE(f, nullptr);
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  c.run.outputFile = f;
+  Emit(&c, "text");
+  EXPECT_NE(RunOutputProtocol(&c, 1), 0);
+  std::fclose(f);
+}
+
+}  // namespace
+}  // namespace vorta

@@ -1,0 +1,153 @@
+// A rendering run as the document writer prepares it: a session, options
+// parsed into a RenderContext, an output buffer, and a record chain built
+// from fixture records. Checks run Debian's Python on the output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/base/session.h"
+#include "render/install.h"
+#include "render/render_work.h"
+#include "richtext/records/chain/record_chain.h"
+#include "script/render_context.h"
+#include "script/render_hooks.h"
+
+namespace vorta {
+
+class RecordList {
+ public:
+  RecordNode* add(std::uint16_t signature, std::string body) {
+    auto& data = bytes_.emplace_back();
+    data.resize(4);
+    data[0] = static_cast<std::uint8_t>(signature);
+    data[1] = static_cast<std::uint8_t>(signature >> 8);
+    data.insert(data.end(), body.begin(), body.end());
+    data[2] = static_cast<std::uint8_t>(data.size());
+    data[3] = static_cast<std::uint8_t>(data.size() >> 8);
+    RecordNode& n = nodes_.emplace_back();
+    n.signature = signature;
+    n.length = static_cast<std::uint32_t>(data.size());
+    n.recordNumber = static_cast<std::uint32_t>(nodes_.size());
+    n.data = data.data();
+    if (nodes_.size() > 1) {
+      RecordNode& prev = nodes_[nodes_.size() - 2];
+      prev.next = &n;
+      n.previous = &prev;
+    }
+    return &n;
+  }
+  RecordNode* text(std::string_view platformText, std::uint8_t face = 0, std::uint8_t attrs = 0,
+                   std::uint8_t colour = 0, std::uint8_t size = 10) {
+    std::string body{static_cast<char>(face), static_cast<char>(attrs), static_cast<char>(colour),
+                     static_cast<char>(size)};
+    body.append(platformText);
+    return add(0xFF85, body);
+  }
+  RecordNode* paragraph() { return add(0x81, ""); }
+  RecordNode* begin(std::uint16_t construct) { return add(0xDD, Word(construct)); }
+  RecordNode* end(std::uint16_t construct) { return add(0xDE, Word(construct)); }
+  RecordNode* first() { return nodes_.empty() ? nullptr : &nodes_.front(); }
+  RecordNode* last() { return nodes_.empty() ? nullptr : &nodes_.back(); }
+
+  static std::string Word(std::uint16_t w) {
+    return std::string{static_cast<char>(w), static_cast<char>(w >> 8)};
+  }
+
+ private:
+  std::deque<std::vector<std::uint8_t>> bytes_;
+  std::deque<RecordNode> nodes_;
+};
+
+class RenderFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallRenderer();
+    session_ = std::make_unique<KeldoSession>();
+    ASSERT_EQ(SessionInit(session_.get()), 0);
+  }
+  void TearDown() override {
+    if (context_) FreeRenderContext(session_.get(), context_.get());
+    SessionTeardown(session_.get());
+  }
+
+  // Parses the options and sets the output as the document writer does.
+  RenderContext& Prepare(const std::string& options, const char* kind = "HTML", std::uint32_t capacity = 65406) {
+    if (context_) FreeRenderContext(session_.get(), context_.get());
+    options_ = options;
+    context_ = std::make_unique<RenderContext>();
+    ParseRenderOptions(session_.get(), context_.get(), 0, 0, kind, options_.c_str(),
+                       static_cast<std::uint16_t>(options_.size()), 0, nullptr);
+    RenderContext& c = *context_;
+    c.run.session = session_.get();
+    buffer_.assign(capacity + 1, '\0');
+    c.run.outputBuffer = buffer_.data();
+    c.run.outputPosition = buffer_.data();
+    c.run.outputCapacity = capacity;
+    c.run.outputLimit = capacity;
+    c.run.faceNames = kFaces;
+    c.run.faceNameCount = 5;
+    c.run.baseFont[3] = 10;
+    c.run.itemDefaultFont[3] = 10;
+    return c;
+  }
+  // The caller's doctype and head, then the body start.
+  void WriteHead(const std::string& head) {
+    RenderContext& c = *context_;
+    std::memcpy(c.run.outputPosition, head.data(), head.size());
+    c.run.outputPosition += head.size();
+    *c.run.outputPosition = '\0';
+  }
+  std::string Pending() const {
+    return std::string(context_->run.outputBuffer, context_->run.outputPosition - context_->run.outputBuffer);
+  }
+  Status Render(RecordList& records, std::uint32_t runMode = 0) {
+    context_->run.currentRecord = records.first();
+    context_->run.lastRecord = records.last();
+    return ProcessXMLStream(context_.get(), 0, 0, runMode);
+  }
+
+  static std::string TempPath(const std::string& name) {
+    return ::testing::TempDir() + "vorta_render_" + std::to_string(::getpid()) + "_" + name;
+  }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void WriteFile(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary) << data;
+  }
+  // Runs a Python script with the file as argv[1]; returns its exit status
+  // and fills `out` with what it printed.
+  static int Python(const std::string& script, const std::string& args, std::string* out) {
+    const std::string scriptPath = TempPath("check.py");
+    WriteFile(scriptPath, script);
+    const std::string command = "/usr/bin/python3 " + scriptPath + " " + args + " 2>&1";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (p == nullptr) return -1;
+    char chunk[4096];
+    std::size_t n;
+    out->clear();
+    while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out->append(chunk, n);
+    return ::pclose(p);
+  }
+
+  static constexpr const char* kFaces[5] = {"Arial", "Times New Roman", "Courier New", "Symbol", "Courier"};
+
+  std::unique_ptr<KeldoSession> session_;
+  std::unique_ptr<RenderContext> context_;
+  std::string options_;
+  std::string buffer_;
+};
+
+}  // namespace vorta
