@@ -207,28 +207,42 @@ Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::
     Advance(parsed, length);
     return 0;
   }
-  std::uint32_t memoryLength = length;
-  // A record that reads the same in memory form is taken from the value.
-  const std::uint8_t* memory =
-      RecordKeepsItsForm(signature, length) ? record : RecordToHost(ctx.item, record, signature, &memoryLength);
-  if (memory == nullptr) return lib::kNoMemory;
-
-  if (ctx.dropTextGroups != 0 && IsTextGroupMarker(memory, signature, memoryLength)) {
-    if (ctx.debugLevel > 2) LogMessage(0, "SBR_1 - Step 3");
-    Advance(parsed, length);
-    return 0;
-  }
-
-  const std::uint32_t blockSize = DataRoom(signature, memoryLength);
   const long number = ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) + 1 : 1;
-  RecordNode* node = AllocChainNode(parsed, blockSize);
-  if (node == nullptr) {
-    LogMessage(lib::kNoMemory, "Out of memory allocating %ld bytes of record %ld of record type %d at %d in %s",
-               static_cast<long>(blockSize), number, signature, __LINE__, kModule);
-    return lib::kNoMemory;
+  RecordNode* node = nullptr;
+  std::uint32_t memoryLength = length;
+  std::uint32_t blockSize = 0;
+  // When the memory length follows from the stored one, the record converts
+  // straight into its node (a text-group marker to drop is looked at first).
+  const bool marker = ctx.dropTextGroups != 0 && (signature == SigColor || signature == SigBegin || signature == SigEnd);
+  if (std::uint32_t known = 0; !marker && HostLengthKnown(signature, length, &known)) {
+    blockSize = DataRoom(signature, known);
+    node = AllocChainNode(parsed, blockSize);
+    if (node != nullptr && (!RecordToHostAt(record, signature, &memoryLength, node->data, blockSize) ||
+                            memoryLength != known)) {
+      node = nullptr;  // stays in the arena unused; the scratch form below does it
+      memoryLength = length;
+    }
   }
-  std::memcpy(node->data, memory, memoryLength);
-  std::memset(node->data + memoryLength, 0, blockSize - memoryLength);
+  if (node == nullptr) {
+    const std::uint8_t* memory = RecordToHost(ctx.item, record, signature, &memoryLength);
+    if (memory == nullptr) return lib::kNoMemory;
+    if (ctx.dropTextGroups != 0 && IsTextGroupMarker(memory, signature, memoryLength)) {
+      if (ctx.debugLevel > 2) LogMessage(0, "SBR_1 - Step 3");
+      Advance(parsed, length);
+      return 0;
+    }
+    blockSize = DataRoom(signature, memoryLength);
+    node = AllocChainNode(parsed, blockSize);
+    if (node == nullptr) {
+      LogMessage(lib::kNoMemory, "Out of memory allocating %ld bytes of record %ld of record type %d at %d in %s",
+                 static_cast<long>(blockSize), number, signature, __LINE__, kModule);
+      return lib::kNoMemory;
+    }
+    std::memcpy(node->data, memory, memoryLength);
+  }
+  // Mostly the one byte after an odd length.
+  if (blockSize - memoryLength == 1) node->data[memoryLength] = 0;
+  else std::memset(node->data + memoryLength, 0, blockSize - memoryLength);
   node->signature = signature;
   node->length = memoryLength;
   node->recordNumber = static_cast<std::uint32_t>(number);

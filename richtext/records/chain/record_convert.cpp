@@ -4,6 +4,7 @@
 #include <array>
 
 #include <cstring>
+#include <vector>
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
@@ -54,24 +55,61 @@ const Row* FindRow(std::uint16_t signature) {
 struct FixedSizes {
   std::uint16_t stored = 0;
   std::uint16_t host = 0;
+  // For kinds whose whole conversion is their fixed part: the bytes it
+  // takes in each form, as converting moves them (0: only converting tells).
+  std::uint16_t convertedStored = 0;
+  std::uint16_t convertedHost = 0;
+  // The fixed part has the same bytes in both forms: converting is a copy.
+  bool sameBytes = false;
 };
+
+// True when converting a structure of `type` moves every byte to where it
+// was, both ways: told by converting patterns of bytes that are all
+// different and none zero (a conversion only moves bytes and clears gaps).
+bool ConvertsAsCopy(std::uint16_t type) {
+  const std::uint16_t size = OdsLength(type);
+  if (size == 0 || size != OdsMemSize(type)) return false;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::uint8_t> pattern(size), read(size), written(size);
+    for (std::size_t i = 0; i < size; ++i)
+      pattern[i] = static_cast<std::uint8_t>(1 + (pass == 0 ? i % 253 : (i / 253) % 253));
+    const std::uint8_t* from = pattern.data();
+    std::uint8_t* to = written.data();
+    if (OdsRead(&from, type, read.data(), 1) != 0 || read != pattern) return false;
+    if (OdsWrite(type, &to, pattern.data(), 1) != 0 || written != pattern) return false;
+  }
+  return true;
+}
 
 // The fixed parts of every row in both forms, asked of the structure
 // services once: every record read or written needs them.
-const FixedSizes& SizesOf(const Row& row) {
-  static const auto sizes = [] {
-    std::array<FixedSizes, kRows.size()> out{};
-    for (std::size_t i = 0; i < kRows.size(); ++i) {
-      const Row& r = kRows[i];
-      out[i].stored = r.kind == Kind::Words0052
-                          ? static_cast<std::uint16_t>(2 * OdsLength(ods::kWord) + 4 * OdsLength(ods::kDword))
-                          : OdsLength(r.type);
-      out[i].host = r.hostSize != 0 ? r.hostSize : OdsMemSize(r.type);
+using SizeTable = std::array<FixedSizes, kRows.size()>;
+
+SizeTable MakeSizes() {
+  SizeTable out{};
+  for (std::size_t i = 0; i < kRows.size(); ++i) {
+    const Row& r = kRows[i];
+    out[i].stored = r.kind == Kind::Words0052
+                        ? static_cast<std::uint16_t>(2 * OdsLength(ods::kWord) + 4 * OdsLength(ods::kDword))
+                        : OdsLength(r.type);
+    out[i].host = r.hostSize != 0 ? r.hostSize : OdsMemSize(r.type);
+    if (r.kind == Kind::Plain) {
+      out[i].convertedStored = OdsLength(r.type);
+      out[i].convertedHost = OdsMemSize(r.type);
+      out[i].sameBytes = out[i].stored == out[i].host && ConvertsAsCopy(r.type);
+    } else if (r.kind == Kind::Words0052) {
+      out[i].convertedStored = out[i].stored;
+      out[i].convertedHost = static_cast<std::uint16_t>(2 * OdsMemSize(ods::kWord) + 4 * OdsMemSize(ods::kDword));
     }
-    return out;
-  }();
-  return sizes[static_cast<std::size_t>(&row - kRows.data())];
+  }
+  return out;
 }
+
+// Made once at load (the structure services' tables are constant): every
+// record read or written asks for them.
+const SizeTable kSizes = MakeSizes();
+
+const FixedSizes& SizesOf(const Row& row) { return kSizes[static_cast<std::size_t>(&row - kRows.data())]; }
 
 std::uint16_t StoredFixed(const Row& row) { return SizesOf(row).stored; }
 
@@ -115,14 +153,16 @@ std::uint8_t* ScratchBlock(ItemBase* item, int which) {
 // moves both positions; nothing is read or written past the record.
 class Converter {
  public:
-  Converter(bool toHost, const std::uint8_t* source, std::uint32_t sourceLength, std::uint8_t* target)
-      : toHost_(toHost), source_(source), sourceLength_(sourceLength), target_(target) {}
+  Converter(bool toHost, const std::uint8_t* source, std::uint32_t sourceLength, std::uint8_t* target,
+            std::uint32_t targetCapacity)
+      : toHost_(toHost), source_(source), sourceLength_(sourceLength), target_(target),
+        targetCapacity_(targetCapacity) {}
 
   // One structure (or `count` of them) of `type`.
   bool Structure(std::uint16_t type, std::uint16_t count = 1) {
     const std::uint32_t stored = std::uint32_t{OdsLength(type)} * count;
     const std::uint32_t memory = std::uint32_t{OdsMemSize(type)} * count;
-    if (stored == 0 || !Fits(toHost_ ? stored : memory)) return false;
+    if (stored == 0 || !Fits(toHost_ ? stored : memory, toHost_ ? memory : stored)) return false;
     if (toHost_) {
       const std::uint8_t* cursor = source_ + sourceUsed_;
       if (OdsRead(&cursor, type, target_ + targetUsed_, count) != 0) return false;
@@ -135,7 +175,7 @@ class Converter {
   }
   // Bytes that are the same in both forms.
   bool Copy(std::uint32_t bytes) {
-    if (!Fits(bytes)) return false;
+    if (!Fits(bytes, bytes)) return false;
     if (bytes != 0) std::memcpy(target_ + targetUsed_, source_ + sourceUsed_, bytes);
     Advance(bytes, bytes);
     return true;
@@ -150,7 +190,9 @@ class Converter {
   bool toHost() const { return toHost_; }
 
  private:
-  bool Fits(std::uint32_t sourceBytes) const { return sourceBytes <= sourceLength_ - sourceUsed_; }
+  bool Fits(std::uint32_t sourceBytes, std::uint32_t targetBytes) const {
+    return sourceBytes <= sourceLength_ - sourceUsed_ && targetBytes <= targetCapacity_ - targetUsed_;
+  }
   void Advance(std::uint32_t source, std::uint32_t target) {
     sourceUsed_ += source;
     targetUsed_ += target;
@@ -161,6 +203,7 @@ class Converter {
   std::uint32_t sourceLength_;
   std::uint32_t sourceUsed_ = 0;
   std::uint8_t* target_;
+  std::uint32_t targetCapacity_;
   std::uint32_t targetUsed_ = 0;
 };
 
@@ -250,25 +293,88 @@ bool RecordKeepsItsForm(std::uint16_t signature, std::uint32_t length) {
   return row == nullptr || length < StoredFixed(*row);
 }
 
-const std::uint8_t* RecordToHost(ItemBase* item, const std::uint8_t* stored, std::uint16_t signature,
-                                 std::uint32_t* length) {
-  if (length == nullptr || item == nullptr || item->state == nullptr || stored == nullptr) return nullptr;
+namespace {
+
+// Stored -> memory form into `out` (room for `capacity`); false when the
+// record does not convert or does not fit.
+bool HostInto(const Row* row, const std::uint8_t* stored, std::uint16_t signature, std::uint32_t* length,
+              std::uint8_t* out, std::uint32_t capacity) {
   const std::uint32_t len = *length;
-  if (len > kMaxMemoryRecord) return nullptr;
-  std::uint8_t* out = ScratchBlock(item, kConversionOutput);
-  if (out == nullptr) return nullptr;
-  const Row* row = FindRow(signature);
-  if (row == nullptr || len < StoredFixed(*row)) {
+  if (row == nullptr || len < StoredFixed(*row) || SizesOf(*row).sameBytes) {
+    if (len > capacity) return false;
     std::memcpy(out, stored, len);
-    return out;
+    return true;
   }
-  Converter c(true, stored, len, out);
-  if (!Convert(*row, c, 0)) return nullptr;
+  Converter c(true, stored, len, out, capacity);
+  if (!Convert(*row, c, 0)) return false;
   if (c.targetLength() != len) {
     *length = c.targetLength();
     WriteHeaderLength(out, signature, *length);
   }
-  return out;
+  return true;
+}
+
+// The length of the other form, when the kind's fixed part is all that
+// converts; false when only converting tells.
+bool OtherLengthKnown(std::uint16_t signature, std::uint32_t length, bool toHost, std::uint32_t* other) {
+  const Row* row = FindRow(signature);
+  if (row == nullptr) {
+    *other = length;
+    return true;
+  }
+  const FixedSizes& sizes = SizesOf(*row);
+  if (length < (toHost ? sizes.stored : sizes.host)) {
+    *other = length;  // a short record stays as it is
+    return true;
+  }
+  if (sizes.convertedStored == 0) return false;
+  *other = toHost ? length - sizes.convertedStored + sizes.convertedHost
+                  : length - sizes.convertedHost + sizes.convertedStored;
+  return true;
+}
+
+}  // namespace
+
+const std::uint8_t* RecordToHost(ItemBase* item, const std::uint8_t* stored, std::uint16_t signature,
+                                 std::uint32_t* length) {
+  if (length == nullptr || item == nullptr || item->state == nullptr || stored == nullptr) return nullptr;
+  if (*length > kMaxMemoryRecord) return nullptr;
+  std::uint8_t* out = ScratchBlock(item, kConversionOutput);
+  if (out == nullptr) return nullptr;
+  return HostInto(FindRow(signature), stored, signature, length, out, kPlatformBlockMax) ? out : nullptr;
+}
+
+bool HostLengthKnown(std::uint16_t signature, std::uint32_t storedLength, std::uint32_t* memoryLength) {
+  return OtherLengthKnown(signature, storedLength, true, memoryLength);
+}
+
+bool StoredLengthKnown(std::uint16_t signature, std::uint32_t memoryLength, std::uint32_t* storedLength) {
+  return OtherLengthKnown(signature, memoryLength, false, storedLength);
+}
+
+bool RecordToHostAt(const std::uint8_t* stored, std::uint16_t signature, std::uint32_t* length,
+                    std::uint8_t* target, std::uint32_t capacity) {
+  if (length == nullptr || stored == nullptr || target == nullptr || *length > kMaxMemoryRecord) return false;
+  return HostInto(FindRow(signature), stored, signature, length, target, capacity);
+}
+
+bool RecordToCanonicalAt(const std::uint8_t* record, std::uint16_t signature, std::uint32_t* length,
+                         std::uint8_t* target, std::uint32_t capacity) {
+  if (length == nullptr || record == nullptr || target == nullptr) return false;
+  const std::uint32_t len = *length;
+  if (len > kMaxMemoryRecord) return false;
+  const Row* row = FindRow(signature);
+  if (row == nullptr || len < HostFixed(*row) || SizesOf(*row).sameBytes) {
+    if (len > capacity) return false;
+    std::memcpy(target, record, len);
+    return true;
+  }
+  // A header that must say another length needs the record copied first.
+  if (len - HostFixed(*row) + StoredFixed(*row) != len) return false;
+  Converter c(false, record, len, target, capacity);
+  if (!Convert(*row, c, len)) return false;
+  *length = c.targetLength();
+  return true;
 }
 
 const std::uint8_t* RecordToCanonical(ItemBase* item, const std::uint8_t* record, std::uint16_t signature,
@@ -277,12 +383,12 @@ const std::uint8_t* RecordToCanonical(ItemBase* item, const std::uint8_t* record
   const std::uint32_t len = *length;
   if (len > kMaxMemoryRecord) return nullptr;
   // A kind without a structure reads the same in both forms: no copy.
-  if (FindRow(signature) == nullptr) return record;
+  const Row* row = FindRow(signature);
+  if (row == nullptr) return record;
   std::uint8_t* out = ScratchBlock(item, kConversionOutput);
   std::uint8_t* in = ScratchBlock(item, kConversionInput);
   if (out == nullptr || in == nullptr) return nullptr;
-  const Row* row = FindRow(signature);
-  if (row == nullptr || len < HostFixed(*row)) {
+  if (len < HostFixed(*row)) {
     std::memcpy(out, record, len);
     return out;
   }
@@ -294,7 +400,7 @@ const std::uint8_t* RecordToCanonical(ItemBase* item, const std::uint8_t* record
     WriteHeaderLength(in, signature, storedLength);
     source = in;
   }
-  Converter c(false, source, len, out);
+  Converter c(false, source, len, out, kPlatformBlockMax);
   if (!Convert(*row, c, len)) return nullptr;
   *length = c.targetLength();
   return out;

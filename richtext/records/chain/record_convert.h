@@ -33,6 +33,21 @@ std::uint32_t StoredRecordLength(std::uint16_t signature, std::uint32_t memoryLe
 const std::uint8_t* RecordToHost(ItemBase* item, const std::uint8_t* stored, std::uint16_t signature,
                                  std::uint32_t* length);
 
+// The exact length of a record's other form when its length alone tells
+// (the kind converts nothing but its fixed part); false when only
+// converting tells.
+bool HostLengthKnown(std::uint16_t signature, std::uint32_t storedLength, std::uint32_t* memoryLength);
+bool StoredLengthKnown(std::uint16_t signature, std::uint32_t memoryLength, std::uint32_t* storedLength);
+
+// The conversions above straight into `target` (room for `capacity`
+// bytes), without the scratch blocks. False when the record does not
+// convert or does not fit, and (memory -> stored) when its header must say
+// another length: then the scratch-block form does it.
+bool RecordToHostAt(const std::uint8_t* stored, std::uint16_t signature, std::uint32_t* length,
+                    std::uint8_t* target, std::uint32_t capacity);
+bool RecordToCanonicalAt(const std::uint8_t* record, std::uint16_t signature, std::uint32_t* length,
+                         std::uint8_t* target, std::uint32_t capacity);
+
 // True when a record of this kind and stored length reads the same in
 // memory form (RecordToHost would only copy it).
 bool RecordKeepsItsForm(std::uint16_t signature, std::uint32_t length);

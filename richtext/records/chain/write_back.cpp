@@ -69,6 +69,22 @@ Status WriteRichText(ParsedItem* parsed, ItemBase* item) {
   PutU16(block, 0, 1);
   std::uint32_t used = 2;
   for (const RecordNode* node = parsed->firstRecord; node != nullptr && status == 0; node = node->next) {
+    // When the stored length follows from the memory one, the record
+    // converts straight into the block.
+    if (std::uint32_t known = 0; StoredLengthKnown(node->signature, node->length, &known)) {
+      if (used > 2 && used + known > kRichTextValueLimit) {
+        status = AppendValue(replacement, block, used);
+        used = 2;
+        if (status != 0) break;
+      }
+      std::uint32_t length = node->length;
+      if (RecordToCanonicalAt(node->data, node->signature, &length, block + used, kWriteBackBlock - used) &&
+          length == known) {
+        used += length;
+        if ((length & 1u) != 0) block[used++] = 0;
+        continue;
+      }
+    }
     std::uint32_t length = node->length;
     const std::uint8_t* stored = RecordToCanonical(conversion.get(), node->data, node->signature, &length);
     if (stored == nullptr) {
