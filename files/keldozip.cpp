@@ -2,6 +2,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/attachments.h"
@@ -138,6 +139,9 @@ ZipStorageEntry* ZipListEntries(ZipStorage* s) {
     unz_file_info info;
     char name[256];
     if (unzGetCurrentFileInfo(s->io.reader, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    // A longer name fills the buffer without a terminator; the full length
+    // stays in nameLength, so the hostile-name checks still see it.
+    name[std::min<std::size_t>(info.size_filename, sizeof name - 1)] = '\0';
     if (name[0] == '\0') continue;
     auto* e = new (std::nothrow) ZipStorageEntry;
     if (e == nullptr) break;
