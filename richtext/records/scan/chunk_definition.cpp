@@ -56,6 +56,20 @@ constexpr Keyword kMatchWords[] = {
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool IsQuote(char c) { return c == '\'' || c == '"' || c == '|'; }
 
+// Host text is UTF-8. A malformed sequence would be replaced when the text
+// is translated, so the text could neither match nor print back as written.
+bool WellFormedHostText(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    const std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<std::uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
 // The definition as given; positions are byte offsets at character starts.
 // Keywords compare without regard to case; quoted texts keep theirs.
 struct Source {
@@ -234,6 +248,7 @@ DefinitionFault ParseClause(KeldoSession* session, const Source& src, ClauseBoun
     std::string_view quoted = src.original.substr(textBegin, whole - textBegin);
     std::string platform;
     if (clause.matchMode != TextMatchMode::Font && clause.matchMode != TextMatchMode::NotFont) {
+      if (!WellFormedHostText(quoted)) return DefinitionFault::BadText;
       platform = ToPlatform(quoted);
       quoted = platform;
     }

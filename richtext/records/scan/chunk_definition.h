@@ -93,6 +93,7 @@ enum class DefinitionFault : std::uint16_t {
   TooLong,          // more than 4,095 characters
   TooManyRanges,    // more than 100 ranges in a clause
   NumberOutOfRange, // an ordinal above kMaxOrdinal
+  BadText,          // a quoted text that is not well-formed host text
   NoMemory,
 };
 

@@ -283,6 +283,10 @@ TEST_F(DefinitionTest, InvalidDefinitionsGiveTheirFaults) {
                            "Table 2147483648", "Text 'a' 99999999999999999999"})
     EXPECT_EQ(FaultOf(text), DefinitionFault::NumberOutOfRange) << text;
   EXPECT_EQ(Parse("Table 2147483647")->rangeStart[0], 2147483647u);
+  // A malformed host text would change in translation and print back as
+  // something else.
+  for (const char* text : {"Text 'a\xaf'", "Text \"\t\x13\t\x13\xaf\x02", "Text 'caf\xc3'"})
+    EXPECT_EQ(FaultOf(text), DefinitionFault::BadText) << text;
   // A text cut by the definition's end keeps whole characters only: a lead
   // byte alone would swallow the closing quote of the printed form.
   for (const char* text : {"Text '\x04", "Text 'ab\x04"}) {
