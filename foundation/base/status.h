@@ -34,6 +34,7 @@ constexpr Status kRefused = 1027;          // a structure or value its record ca
 constexpr Status kMissing = st::kNotFound; // a missing or unrecognised argument, nothing found
 constexpr Status kNoFreeTitle = 1030;      // no free title for a design copy
 constexpr Status kListFull = 1095;
+constexpr Status kReplicaRefused = 1283;   // source and destination are replicas of one database
 constexpr Status kNoNote = 5051;
 constexpr Status kNotBuilt = st::kNotSupported;  // an entry whose subsystem is not built yet
 constexpr Status kGraphicNotLoaded = 20029;      // the same number as the script error it becomes
@@ -46,6 +47,7 @@ constexpr Status kEnd = 546;               // the records or values ended, or th
 constexpr Status kRestart = 772;           // the walk starts over from the first value
 constexpr Status kNothingMatched = 1298;   // the chunk's definition matched nothing
 constexpr Status kDone = 1540;             // a step has all it wanted; the walk answers 0
+constexpr Status kNothingToDo = 0xFFFF;    // a preparation found nothing to change; the call answers 0
 }  // namespace walk
 
 // Texts of the library's own words (those shared with the platform keep the
@@ -66,6 +68,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kRefused, "Structure would be compromised"},
     StatusTextEntry{lib::kNoFreeTitle, "No free title"},
     StatusTextEntry{lib::kListFull, "List is full"},
+    StatusTextEntry{lib::kReplicaRefused, "Source and destination are replicas"},
     StatusTextEntry{lib::kNoNote, "No note"},
     StatusTextEntry{lib::kGraphicNotLoaded, "Graphic not loaded"},
     StatusTextEntry{walk::kRestart, "Walk restarted"},

@@ -33,9 +33,6 @@ constexpr std::uint16_t kMergeRangeProbe = 35;
 constexpr std::uint16_t kSplitCells = 2406;
 constexpr std::uint16_t kTextStatistics = 77;
 
-// An answer of the code preparation: nothing is to be made.
-constexpr Status kStatusNothingToMake = 0xFFFF;
-
 constexpr std::uint32_t kKindFormula = 1;
 constexpr std::uint32_t kKindScript = 3;
 constexpr std::uint32_t kKindJavaScript = 4;
@@ -98,7 +95,7 @@ Status PrepareHotspotCode(KeldoSession* session, ChunkSessionState* handOver, st
   }
   if (session->resultLength == 0) {
     handOver->hotspotValueKind = 0;
-    return kStatusNothingToMake;
+    return walk::kNothingToDo;
   }
   return 0;
 }
@@ -143,7 +140,7 @@ Status KeldoRTChunk::SetImageHotspot(KeldoRTChunk* chunk, const char* type, cons
   handOver->hotspotValueKind = kind;
   if (code != nullptr) {
     const Status prepared = PrepareHotspotCode(session, handOver, kind, code, codeLength);
-    if (prepared == kStatusNothingToMake) return done(0);
+    if (prepared == walk::kNothingToDo) return done(0);
     if (prepared != 0) return done(prepared);
   }
   if (coordinates == nullptr || coordinates[0] == '\0') coordinates = "Default";

@@ -37,7 +37,6 @@ constexpr std::size_t kFindMessageSize = 128;
 constexpr std::size_t kCopyMessageSize = 256;
 constexpr std::size_t kThemeMax = 64;
 constexpr std::size_t kTitleMax = 63;
-constexpr Status kStatusReplica = 1283;
 
 // Shows a message cut to `size` - 1 characters; with `log` also logs it
 // with the status.
@@ -239,7 +238,7 @@ Status CopyWithDependencies(KeldoRTItem* item, const char* server, const char* p
     Say(kCopyMessageSize, false, true, 0,
         "VORTA: CopyWithDependencies source and target databases must not be same or replicas");
     DbClose(destination);
-    return kStatusReplica;
+    return lib::kReplicaRefused;
   }
   Trace("CwD: Step 8");
   std::string name = elementName != nullptr ? elementName : "";
