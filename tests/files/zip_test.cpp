@@ -132,6 +132,48 @@ TEST_F(ZipTest, ArchiveWrittenToAFilePassesUnzipAndReadsBack) {
   CheckBigArchive(this, Reopen(path), big, path);
 }
 
+// Copying goes from one storage's reader to another's writer; the switch
+// entry is never copied and turns copying on or off.
+TEST_F(ZipTest, CopiedEntriesPassUnzipAndReadBack) {
+  const std::string big = Text(200000);
+  ZipStorage* w = New();
+  ASSERT_EQ(ZipExportOpen(w, 0, nullptr), 0);
+  ASSERT_EQ(ZipAddFile(w, "mimetype", kMimetype, 20, true, true, true), 0);
+  ASSERT_EQ(ZipAddFile(w, "meta/", "", 0, true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "meta/a.xml", "<a/>", 4, true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "Content.XML", "<c/>", 4, true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "after.bin", big.data(), static_cast<std::uint32_t>(big.size()), true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "empty.txt", "", 0, true, true, false), 0);
+  ASSERT_EQ(ZipExportClose(w), 0);
+  const std::string source = dir_ + "/source.zip";
+  ASSERT_EQ(ZipExportSave(w, source.c_str()), 0);
+
+  for (bool before : {true, false}) {
+    SCOPED_TRACE(before);
+    ZipStorage* r = Reopen(source);
+    ZipStorage* out = New();
+    EXPECT_EQ(ZipCopyEntries(r, r, before), -104);
+    ASSERT_EQ(ZipExportOpen(out, 0, nullptr), 0);
+    ASSERT_EQ(ZipCopyEntries(r, out, before), 0);
+    ASSERT_EQ(ZipExportClose(out), 0);
+    const std::string path = dir_ + (before ? "/before.zip" : "/after.zip");
+    ASSERT_EQ(ZipExportSave(out, path.c_str()), 0);
+    EXPECT_TRUE(UnzipTests(path));
+    ZipStorage* c = Reopen(path);
+    std::vector<std::string> names;
+    for (ZipStorageEntry* e = c->entries; e != nullptr; e = e->next) names.emplace_back(e->name);
+    if (before) {
+      EXPECT_EQ(names, (std::vector<std::string>{"mimetype", "meta/", "meta/a.xml"}));
+      EXPECT_EQ(Read(c, "meta/a.xml"), "<a/>");
+      EXPECT_NE(Run("zipinfo '" + path + "' mimetype").find("stor"), std::string::npos);
+    } else {
+      EXPECT_EQ(names, (std::vector<std::string>{"after.bin", "empty.txt"}));
+      EXPECT_EQ(Read(c, "after.bin"), big);
+      EXPECT_EQ(Read(c, "empty.txt"), "");
+    }
+  }
+}
+
 TEST_F(ZipTest, ReadsAnArchiveMadeByZip) {
   fs::create_directories(dir_ + "/src/sub");
   std::ofstream(dir_ + "/src/a.txt") << "alpha";
