@@ -174,6 +174,24 @@ TEST_F(ZipTest, CopiedEntriesPassUnzipAndReadBack) {
   }
 }
 
+// An entry whose headers claim far more bytes than its stored data can
+// give is refused before anything is allocated for it (found by fuzzing:
+// the claim of nearly 4 GB was allocated whole).
+TEST_F(ZipTest, AClaimedSizeTheDataCannotGiveIsRefused) {
+  const std::string hex =
+      "504b030414000000000000002100c241243503000000f0ffffff03000000626967616263504b0102140314000000000000002100c2"
+      "41243503000000f0ffffff030000000000000000000000800100000000626967504b0506000000000100010031000000240000000000";
+  std::string bytes;
+  for (std::size_t i = 0; i < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  ZipStorage* z = New();
+  ASSERT_EQ(ZipLoadMemory(z, bytes.data(), static_cast<std::uint32_t>(bytes.size())), 0);
+  ASSERT_EQ(ZipArchiveOpen(z), 0);
+  ZipListEntries(z);
+  ASSERT_NE(z->entries, nullptr);
+  EXPECT_EQ(ZipReadEntryByName(z, z->entries, true), 1);
+  EXPECT_EQ(z->entries->data, nullptr);
+}
+
 TEST_F(ZipTest, ReadsAnArchiveMadeByZip) {
   fs::create_directories(dir_ + "/src/sub");
   std::ofstream(dir_ + "/src/a.txt") << "alpha";
