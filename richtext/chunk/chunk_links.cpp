@@ -9,6 +9,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/records/para/unid_text.h"
 
 namespace vorta {
 
@@ -34,10 +35,37 @@ std::uint32_t HexGroup(const char* digits) {
 void ResetRequest() { LinkChange = LinkChangeRequest{}; }
 
 // After the run the texts are the caller's no more.
-void RunRequest(KeldoRTChunk* chunk, std::uint32_t a2) {
+void RunRequest(KeldoRTChunk* chunk, std::uint32_t a2, const char* a6 = nullptr) {
   chunk->status = 0;
-  RunPropertyOperation(chunk, kChangeDoclinks, a2);
+  RunPropertyOperation(chunk, kChangeDoclinks, a2, 0, a6);
   for (int part = 0; part < kLinkPartCount; ++part) LinkChange.text[part] = LinkChange.matchText[part] = nullptr;
+}
+
+// The layer's id parts: an id as ParseReplicaId and ParseUnid read it
+// (a universal id also as "*NONE*" or an object with "@unid").
+void StoreParsedId(KeldoRTChunk* chunk, int part, bool match, const char* text) {
+  ChunkSessionState* handOver = ChunkSessionOf(chunk->session());
+  if (handOver == nullptr || text == nullptr || text[0] == '\0') return;
+  std::uint32_t* out = &handOver->linkChangeWords[(match ? kLinkMatchWordBase : 0) + kLinkIdWordOffset[part]];
+  bool parsed = false;
+  if (part == kLinkReplica) {
+    ReplicaId replica;
+    parsed = ParseReplicaId(&replica, text, false, false) != 0;
+    if (parsed) std::memcpy(out, replica.w, sizeof replica.w);
+  } else {
+    Unid unid;
+    parsed = ParseUnid(&unid, text, false, true, true) != 0;
+    if (parsed) std::memcpy(out, unid.w, sizeof unid.w);
+  }
+  if (parsed) (match ? LinkChange.match : LinkChange.change)[part] = 'Y';
+}
+
+// A text part given as a non-empty text; "*NONE*" (any case) is a blank.
+void StoreText(int part, bool match, const char* text) {
+  if (text == nullptr || text[0] == '\0') return;
+  if (strcasecmp(text, kNone) == 0) text = " ";
+  (match ? LinkChange.matchText : LinkChange.text)[part] = text;
+  (match ? LinkChange.match : LinkChange.change)[part] = 'Y';
 }
 
 // The id part a text names: "*NONE*" (any case) and, for the property
@@ -120,6 +148,36 @@ Status WrapChangeDoclinks(KeldoRTChunk* chunk, LsxMethodCall* call) {
   }
   RunRequest(chunk, 0);
   ReleaseChunkArgs(chunk, 1, 12);
+  return chunk->status;
+}
+
+void RepairDoclinks(KeldoRTChunk* chunk, std::uint32_t a2, const char* properties) {
+  ResetRequest();
+  RunRequest(chunk, a2, properties);
+}
+
+// The texts are the caller's: nothing here is released but the request's
+// pointers to them.
+Status KeldoRTChunk::ChangeDoclinks(KeldoRTChunk* chunk, const char* replicaId, const char* viewId,
+                                    const char* noteId, const char* popupText, std::uint32_t,
+                                    const char* serverHint, const char* matchReplicaId, const char* matchViewId,
+                                    const char* matchNoteId, const char* matchPopupText, std::uint32_t,
+                                    const char* matchHintServer, const char* anchorText, std::uint32_t,
+                                    const char* matchAnchorText) {
+  ResetRequest();
+  StoreParsedId(chunk, kLinkReplica, false, replicaId);
+  StoreParsedId(chunk, kLinkView, false, viewId);
+  StoreParsedId(chunk, kLinkNote, false, noteId);
+  StoreParsedId(chunk, kLinkReplica, true, matchReplicaId);
+  StoreParsedId(chunk, kLinkView, true, matchViewId);
+  StoreParsedId(chunk, kLinkNote, true, matchNoteId);
+  StoreText(kLinkPopup, false, popupText);
+  StoreText(kLinkHint, false, serverHint);
+  StoreText(kLinkAnchor, false, anchorText);
+  StoreText(kLinkPopup, true, matchPopupText);
+  StoreText(kLinkHint, true, matchHintServer);
+  StoreText(kLinkAnchor, true, matchAnchorText);
+  RunRequest(chunk, 0);
   return chunk->status;
 }
 
