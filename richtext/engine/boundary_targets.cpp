@@ -39,6 +39,8 @@ std::uint16_t ChunkKind(const OperationState* state) { return state->chunk != nu
 bool KindIs(const OperationState* state, ElementKind kind) { return ChunkKind(state) == static_cast<std::uint16_t>(kind); }
 
 
+}  // namespace
+
 Status WriteCaption(OperationState* state, const char* options, const char* caption) {
   const std::size_t textLength = std::strlen(caption);
   const auto length = static_cast<std::uint32_t>(textLength + kCaptionFixed);
@@ -74,6 +76,8 @@ Status WriteCaption(OperationState* state, const char* options, const char* capt
   std::memcpy(record + kCaptionFixed, caption, textLength);
   return WriteRecord(state, record, SigCaption, length);
 }
+
+namespace {
 
 // An HTML attribute record from the options' keys of one prefix.
 Status WriteHtmlAttributes(OperationState* state, const char* prefix, const char* options) {
