@@ -12,6 +12,7 @@
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
@@ -108,7 +109,7 @@ Status WriteAltTextRecord(OperationState* state, const char* text) {
     LogMessage(0, "%s: Alternate text of %lu bytes is longer than %lu and is not written",
                state->session != nullptr ? state->session->productName : "Vorta",
                static_cast<unsigned long>(textLength), static_cast<unsigned long>(kMaxAltText));
-    state->writer.errorCode = kErrorStructure;
+    state->writer.errorCode = script_error::kStructuralIntegrity;
     return lib::kRefused;
   }
   const auto length = static_cast<std::uint32_t>(textLength + kFixed);

@@ -13,6 +13,7 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/table_builder.h"
 #include "richtext/records/scan/scan_signatures.h"
+#include "script/error_table.h"
 
 namespace vorta::testing {
 namespace {
@@ -320,7 +321,7 @@ TEST_F(InsertTest, AlternateTextIsStoredWholeOrRefused) {
     state_->writer.errorCode = 0;
     const std::size_t before = Out().size();
     EXPECT_EQ(WriteAltTextRecord(state_, std::string(length, 'b').c_str()), lib::kRefused);
-    EXPECT_EQ(state_->writer.errorCode, kErrorStructure);
+    EXPECT_EQ(state_->writer.errorCode, script_error::kStructuralIntegrity);
     EXPECT_EQ(Out().size(), before);
   }
 }
