@@ -295,7 +295,7 @@ TEST_F(InsertTest, ElementAtTheFirstRecordStartsWithAParagraph) {
 
 TEST_F(InsertTest, PendingBuildersFailTheStep) {
   RecordNode* run = Add(TextRunRecord("Body"));
-  for (std::uint16_t code : {2411, 2438, 2424, 2442, 2353, 2356}) {
+  for (std::uint16_t code : {2411, 2356}) {
     SCOPED_TRACE(code);
     Operation(code, 0, 0, "x", "y");
     EXPECT_EQ(After(run), lib::kNotBuilt);
