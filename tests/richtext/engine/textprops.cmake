@@ -4,4 +4,5 @@ vorta_test(engine_textprops_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/stored_records_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/link_properties_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/script_properties_test.cpp
   LIBS vorta_engine)
