@@ -8,7 +8,7 @@
 #include "foundation/base/session_channels.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "tests/richtext/engine/stored_records_fixture.h"
+#include "tests/richtext/engine/textprops_fixture.h"
 
 namespace vorta::testing {
 namespace {
@@ -66,14 +66,14 @@ Bytes Action(std::uint16_t kind, std::uint32_t flags, const std::string& first, 
   return b;
 }
 
-class LinkPropertiesTest : public StoredRecordsTest {
+class LinkPropertiesTest : public TextPropsRunTest {
  protected:
   void SetUp() override {
     if (records_.empty())
       records_ = {PabOf(1), PabRefOf(1), TextRunOf("a"), Button("Go!"), Button("Stop"), Section(std::string("Intro\0", 6)),
                   Section("Second"), Anchor("top"), Anchor("other"), Doclink(std::string("pop\0", 4)),
                   UrlHotspot("http://a.example/"), TextRunOf("site"), HotspotEnd(), TextRunOf("z")};
-    StoredRecordsTest::SetUp();
+    TextPropsRunTest::SetUp();
     all_ = Chunk("Everything");
   }
   std::string Third() { return ResultText3(session_.get()); }

@@ -8,7 +8,7 @@
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/element_kinds.h"
 #include "richtext/records/para/pab_definition.h"
-#include "tests/richtext/engine/stored_records_fixture.h"
+#include "tests/richtext/engine/textprops_fixture.h"
 
 namespace vorta::testing {
 namespace {
@@ -26,13 +26,13 @@ Bytes HideFormulaRecord(std::uint16_t pabId, const std::string& formula) {
 }
 
 // Three paragraphs of one definition, a second definition for the last.
-class ParagraphRunTest : public StoredRecordsTest {
+class ParagraphRunTest : public TextPropsRunTest {
  protected:
   void SetUp() override {
     if (records_.empty())
       records_ = {PabOf(1),         PabRefOf(1), TextRunOf("one"), ParagraphStart(), PabRefOf(1),
                   TextRunOf("two"), PabOf(2, 720), ParagraphStart(), PabRefOf(2), TextRunOf("three")};
-    StoredRecordsTest::SetUp();
+    TextPropsRunTest::SetUp();
   }
   // The definition id of each stored reference, in order.
   std::vector<std::uint16_t> ReferenceIds() {

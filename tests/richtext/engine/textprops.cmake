@@ -2,7 +2,7 @@
 # paragraph changes, as operation runs over stored items.
 vorta_test(engine_textprops_test
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/stored_records_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/textprops_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/link_properties_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/script_properties_test.cpp
   LIBS vorta_engine)
