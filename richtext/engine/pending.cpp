@@ -15,9 +15,6 @@ Status CaseLinkPropertyGet(ProcessorFrame&, OperationState*) { return lib::kNotB
 Status CaseAnchorTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseAnchorTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkUrlSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseTargetRecords(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGenerateXml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseDesignToHtml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseChangeDoclinks(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseChangeTable(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSetTargetProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
