@@ -34,6 +34,11 @@ Status JsonToView(KeldoSession*, DbHandle, const char*, const cJSON*, const char
   return JsonServicesMissing("AddViewWithJSON");
 }
 
+char* JsonToFieldDesign(KeldoRTChunk*, const cJSON*, const char*, const char*, const char*) {
+  JsonServicesMissing("AppendFieldsWithJSON");
+  return nullptr;
+}
+
 char* ProcessJsonRpcRequest(KeldoSession*, DbHandle, NoteHandle, KeldoCollection*, KeldoRTItem*, KeldoRTChunk*,
                             const char*, const cJSON*) {
   JsonServicesMissing("JSONScript");

@@ -36,6 +36,11 @@ Status AddDocsFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceK
 // Creates the view `viewName` from one parsed JSON record.
 Status JsonToView(KeldoSession* session, DbHandle db, const char* viewName, const cJSON* root,
                   const char* options);
+// Builds fields in the chunk from a parsed JSON field description, with
+// the properties of the whole and of the two label columns; answers a
+// tracked text of the session (the builder's report), or null.
+char* JsonToFieldDesign(KeldoRTChunk* chunk, const cJSON* root, const char* properties,
+                        const char* firstColumnProperties, const char* secondColumnProperties);
 // Runs a JSON-RPC 2.0 request or batch (as text, or already parsed);
 // answers the replies as one tracked text of the session, or null.
 char* ProcessJsonRpcRequest(KeldoSession* session, DbHandle db, NoteHandle note, KeldoCollection* collection,

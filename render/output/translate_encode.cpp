@@ -14,11 +14,11 @@
 #include "platform/text/platform_set.h"
 #include "render/output/output_text.h"
 #include "render/output/output_steps.h"
+#include "script/error_table.h"
 
 namespace vorta {
 namespace {
 
-constexpr std::uint16_t kCsvFieldTooLong = 20034;
 constexpr std::uint32_t kCsvFieldLimit = 32667;
 
 // A bounded writer into the scratch buffer.
@@ -153,8 +153,8 @@ void EncodeCsv(RenderContext* c, std::string_view t, Out* out) {
   }
   const bool limit = (c->dataFlags & render_data::kCsvFieldLimit) != 0;
   for (std::size_t i = 0; i < t.size(); ++i) {
-    if (limit && (run.csvWritten >= kCsvFieldLimit || run.collectionError == kCsvFieldTooLong)) {
-      run.collectionError = kCsvFieldTooLong;
+    if (limit && (run.csvWritten >= kCsvFieldLimit || run.collectionError == script_error::kCsvFieldLimit)) {
+      run.collectionError = script_error::kCsvFieldLimit;
       return;
     }
     if (t[i] == '"') {

@@ -97,8 +97,7 @@ KeldoRTChunk* NewChunkFromDefinition(KeldoRTChunk* chunk, const char* definition
 
 Status KeldoRTChunk::Remove(KeldoRTChunk* chunk) {
   chunk->status = 0;
-  if (ChunkSessionState* answers = ChunkSessionOf(chunk->session()); answers != nullptr)
-    answers->foundTarget[0] = answers->foundTarget[1] = 0;
+  ClearFoundTargets(chunk);
   // Attachments removed with the target need its last record known first.
   if (NoteHasFiles(chunk)) RunPropertyOperation(chunk, op::kLocate, 2321);
   RunPropertyOperation(chunk, kRemove, 0);
@@ -134,10 +133,12 @@ void KeldoRTChunk::ConvertBitmaps(KeldoRTChunk* chunk, const char* letters) {
   chunk->status = 0;
   if (all || std::strchr(letters, 'S') != nullptr) {
     if (NoteHasFiles(chunk)) RunPropertyOperation(chunk, kGraphicStorageSet, kExportGraphic, 0, "inline");
+    KeepItemRecordsRead(chunk);
   }
   if (!all && std::strchr(letters, 'B') == nullptr) return;
   chunk->status = 0;
   RunPropertyOperation(chunk, kConvertBitmaps, 0, 0, letters);
+  KeepItemRecordsRead(chunk);
 }
 
 const char* KeldoRTChunk::ExportGraphic(KeldoRTChunk* chunk, const char* path, const char* formatOverride) {

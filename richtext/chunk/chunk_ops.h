@@ -1,16 +1,23 @@
 // Operation-layer entries of the chunk class that are plain functions
 // (the others are static members of KeldoRTChunk, rtchunk.h): existence,
-// sub-chunks, link writes and property access by name.
+// sub-chunks, link writes, property access by name, the tests and words
+// the find and cell-border entries share, and the entries of chunk output
+// and key-list matching that they call.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
+#include "richtext/chunk/rtchunk.h"
+
+struct cJSON;
 
 namespace vorta {
 
 class KeldoRTChunk;
+struct ElementSpecClause;
 struct KeldoSession;
 
 // Whether the chunk's definition locates a target. A missing target
@@ -26,6 +33,10 @@ KeldoRTChunk* NewChunkFromDefinition(KeldoRTChunk* chunk, const char* definition
 // every link in the chunk; an id text of the wrong length changes nothing.
 void WriteLinkProperty(KeldoRTChunk* chunk, std::uint32_t id, const char* text);
 
+// Operation 2362 over a request that changes nothing itself: a repair's
+// doclink pass (`a2` the repair's id, its options in `properties`).
+void RepairDoclinks(KeldoRTChunk* chunk, std::uint32_t a2, const char* properties);
+
 // Property access by name (names compared without regard to case).
 // `buffer` (may be null) receives a terminated text that never passes
 // `size`; `number` (may be null) the value of a numeric property when
@@ -37,6 +48,42 @@ std::uint16_t GetChunkPropertyByName(KeldoRTChunk* chunk, const char* name, char
 // naming a writable property. 1 on success, 0 on failure.
 std::uint32_t SetPropertyText(KeldoRTChunk* chunk, const char* nameOrOptions, const char* value,
                               std::uint16_t length);
+
+// Whether a definition names a single position to start a search from: no
+// clause; one Everything clause; or clauses each Everything, the element
+// itself, After, or Inside with a clause after it, each but Everything
+// with exactly one occurrence range.
+bool DefinitionNamesOnePosition(const ElementSpecClause* chain);
+// The match rule of the find entries from its word (compared without
+// regard to case on its first letters): EXACT and ENTIRE 1, STARTS 2, ENDS
+// 3, SUBSTR 4, EVENT 5, FONT 8, NOTFONT 9, anything else 0.
+std::uint16_t MatchRuleFromText(const char* word);
+// One letter of a cell border text: "Single" or a text starting with 1
+// gives '1', "Double" or 2 '2', "None" or 0 '0', another single digit
+// itself; anything else, and no text, 'N' (the edge stays as it is).
+char CellBorderLetter(const char* edge);
+
+// Chunk HTML generation: the target named by `definition` inside the
+// chunk (null: all of it) in the dialect (null: "HTML") as a tracked text
+// the caller frees with KeldoFree, or null. A null callback leaves the
+// chunk's own in place. Not built yet: fails with lib::kNotBuilt in the
+// chunk's status (pending.cpp).
+char* GenerateChunkHTML(KeldoRTChunk* chunk, const char* definition, const char* dialect, const char* options,
+                        std::uint16_t optionsLength, void* exportState, std::FILE* outputFile,
+                        ChunkTextCallback textCallback, ChunkLinkDataCallback linkCallback,
+                        ChunkExportNamesCallback namesCallback);
+// Key-list matching over the chunk with the view's keys, the action the
+// member id names: 0 on success, else the failure's code. Not built yet:
+// lib::kNotBuilt (pending.cpp).
+Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                     const char* fieldName, const char* fieldName2, const char* properties, std::uint32_t memberId);
+
+// The parse of a JSON text from outside: the tree (the caller deletes it
+// with cJSON_Delete), or null with *errorReply a tracked text
+// {"@parser":{"@error":"<the text from the error position>"}} that is
+// valid JSON (null when memory is short). The log shows the position and
+// a short excerpt, never the whole text.
+cJSON* ParseJsonOrErrorReply(KeldoSession* session, const char* json, char** errorReply);
 
 // Width and height in pixels of graphic 1 of the image resource note's
 // "$ImageData" item (installed as the record layer's image measure).

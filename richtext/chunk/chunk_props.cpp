@@ -13,6 +13,8 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
+#include "richtext/records/chain/deferred_write.h"
+#include "richtext/records/chain/record_chain.h"
 
 namespace vorta {
 
@@ -116,6 +118,25 @@ void LogPlatformStatus(KeldoSession* session, Status status) {
   if (line == nullptr) line = local;
   std::snprintf(line, kSessionTextSize, "Vorta: %s", message);
   LogMessage(line);
+}
+
+void ClearFoundTargets(KeldoRTChunk* chunk) {
+  if (ChunkSessionState* answers = ChunkSessionOf(chunk->session()); answers != nullptr)
+    answers->foundTarget[0] = answers->foundTarget[1] = 0;
+}
+
+std::uint32_t FoundTarget(KeldoRTChunk* chunk, int word) {
+  const ChunkSessionState* answers = ChunkSessionOf(chunk->session());
+  return answers != nullptr ? answers->foundTarget[word] : 0;
+}
+
+void KeepItemRecordsRead(KeldoRTChunk* chunk) {
+  KeldoRTItem* item = chunk->item;
+  if (item == nullptr || item->state == nullptr || item->state->records != nullptr || item->noteHandle == 0 ||
+      item->state->containerType == kContainerMime)
+    return;
+  item->state->records = CreateParsedItem(item, 0, 0, nullptr, 1, 0, item->noteHandle, item->fieldName);
+  if (item->state->records != nullptr) MarkRecordsStored(item);
 }
 
 }  // namespace vorta

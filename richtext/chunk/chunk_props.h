@@ -50,4 +50,15 @@ bool HandOverCellColor(KeldoSession* session, const char* text, std::uint32_t* r
 // Logs "Vorta: " and the platform's text for a status.
 void LogPlatformStatus(KeldoSession* session, Status status);
 
+// The engine's found-target words: first and last record of the target
+// the locate operation found ([0] 0: nothing), or the counts a repair
+// leaves. 0 when the session has no state.
+void ClearFoundTargets(KeldoRTChunk* chunk);
+std::uint32_t FoundTarget(KeldoRTChunk* chunk, int word);
+
+// An operation that works on the stored form (attachments, HTML of design
+// elements) can leave the item without its records in memory: read them
+// again so that the item's records stay at hand.
+void KeepItemRecordsRead(KeldoRTChunk* chunk);
+
 }  // namespace vorta

@@ -28,6 +28,9 @@ namespace {
 constexpr std::uint16_t kDefaultEncodedBound = 4096;
 constexpr std::uint16_t kMaxEncodedBound = 65341;
 constexpr std::uint16_t kMinEncodedBound = 128;
+constexpr std::uint16_t kTextGet = 9;
+constexpr std::uint32_t kTextProperty = 2332;
+constexpr std::uint16_t kSetCellBorders = 2393;
 
 // The innermost clause when it names counted occurrences, else null.
 ElementSpecClause* SteppableClause(KeldoRTChunk* chunk) {
@@ -36,21 +39,11 @@ ElementSpecClause* SteppableClause(KeldoRTChunk* chunk) {
   return last != nullptr && last->rangeCount != 0 ? last : nullptr;
 }
 
-void ClearFoundWords(KeldoRTChunk* chunk) {
-  if (ChunkSessionState* answers = ChunkSessionOf(chunk->session()); answers != nullptr)
-    answers->foundTarget[0] = answers->foundTarget[1] = 0;
-}
-
-std::uint32_t FoundWord(KeldoRTChunk* chunk, int word) {
-  const ChunkSessionState* answers = ChunkSessionOf(chunk->session());
-  return answers != nullptr ? answers->foundTarget[word] : 0;
-}
-
 // Locates the (changed) definition: whether it names a target.
 bool TargetExists(KeldoRTChunk* chunk) {
-  ClearFoundWords(chunk);
+  ClearFoundTargets(chunk);
   RunPropertyOperation(chunk, op::kLocate, op::kExists);
-  return FoundWord(chunk, 0) != 0;
+  return FoundTarget(chunk, 0) != 0;
 }
 
 bool StepAndLocate(KeldoRTChunk* chunk, bool forward) {
@@ -67,7 +60,7 @@ bool StepAndLocate(KeldoRTChunk* chunk, bool forward) {
       if (last >= first && last != 0) --last;
     }
   }
-  ClearFoundWords(chunk);
+  ClearFoundTargets(chunk);
   ReprintChunkDefinition(chunk);
   return TargetExists(chunk);
 }
@@ -105,6 +98,10 @@ bool KeldoRTChunk::GetNextTarget(KeldoRTChunk* chunk, std::uint32_t) { return St
 
 bool KeldoRTChunk::GetPreviousTarget(KeldoRTChunk* chunk, std::uint32_t) { return StepAndLocate(chunk, false); }
 
+bool KeldoRTChunk::NextTarget(KeldoRTChunk* chunk) { return GetNextTarget(chunk, 1); }
+
+bool KeldoRTChunk::PreviousTarget(KeldoRTChunk* chunk) { return GetPreviousTarget(chunk, 1); }
+
 bool KeldoRTChunk::GetLastTarget(KeldoRTChunk* chunk) {
   ElementSpecClause* clause = SteppableClause(chunk);
   if (clause == nullptr) return false;
@@ -124,7 +121,7 @@ bool KeldoRTChunk::GetLastTarget(KeldoRTChunk* chunk) {
   bool found = false;
   for (;;) {
     shift(false);
-    ClearFoundWords(chunk);
+    ClearFoundTargets(chunk);
     if (clause->rangeStart[0] == 0) break;
     if (TargetExists(chunk)) {
       found = true;
@@ -198,6 +195,50 @@ const char* KeldoRTChunk::GetTargetProperties(KeldoRTChunk* chunk, const char* k
     SetResultText(session->ConvertText, session->WorkText);
   }
   return session->ConvertText;
+}
+
+const char* KeldoRTChunk::GetTablePropertyByName(KeldoRTChunk* chunk, const char* name) {
+  const std::uint16_t index = ElementPropertyIndex(ElementKind::Table, name != nullptr ? name : "");
+  return GetTableProperty(chunk, index, 0, nullptr);
+}
+
+std::uint32_t KeldoRTChunk::GetTextIntoBuffer(KeldoRTChunk* chunk, const char* subDefinition, char* buffer,
+                                              std::uint32_t size, std::uint32_t unformatted, const char* value) {
+  KeldoSession* session = chunk->session();
+  ResultText1(session)[0] = '\0';
+  ClearConversion(chunk);
+  RunPropertyOperation(chunk, kTextGet, kTextProperty, unformatted, value, nullptr, subDefinition);
+  // No room for even the terminator: nothing is written.
+  if (buffer == nullptr || size == 0) return 0;
+  std::uint32_t length = session->resultLength;
+  if (length >= size) length = size - 1;
+  if (length > kMaxEncodedBound) length = kMaxEncodedBound;
+  std::memcpy(buffer, session->ConvertText, length);
+  buffer[length] = '\0';
+  return length;
+}
+
+void KeldoRTChunk::SetCellBorders(KeldoRTChunk* chunk, const char* top, const char* bottom, const char* left,
+                                  const char* right) {
+  const char borders[] = {CellBorderLetter(top), CellBorderLetter(bottom), CellBorderLetter(left),
+                          CellBorderLetter(right), '\0'};
+  chunk->status = 0;
+  RunPropertyOperation(chunk, kSetCellBorders, 0, 0, borders);
+}
+
+Status KeldoRTChunk::LinkMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                  const char* viewName, const char* fieldName, const char* fieldName2,
+                                  const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, op::kLinkMatching);
+}
+
+char CellBorderLetter(const char* edge) {
+  if (edge == nullptr || edge[0] == '\0') return 'N';
+  if (strcasecmp(edge, "Single") == 0 || edge[0] == '1') return '1';
+  if (strcasecmp(edge, "Double") == 0 || edge[0] == '2') return '2';
+  if (strcasecmp(edge, "None") == 0 || edge[0] == '0') return '0';
+  if (edge[1] == '\0' && edge[0] >= '0' && edge[0] <= '9') return edge[0];
+  return 'N';
 }
 
 Status KeldoRTChunk::Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText) {

@@ -27,6 +27,7 @@ class KeldoRTItem;
 class KeldoRTChunk;
 struct ElementSpecClause;
 struct ItemBase;
+struct ItemStateBlock;
 struct RenderContext;
 
 constexpr std::uint16_t kChunkSideMarker = 2660;
@@ -143,6 +144,55 @@ class KeldoRTChunk : public SessionBoundObject {
   static const char* ExportGraphic(KeldoRTChunk* chunk, const char* path, const char* formatOverride);
   static Status ExtractOLEFile(KeldoRTChunk* chunk, const char* path, const char* properties);
 
+  // Repairs, with the record writer in repair mode: each answers the count
+  // the engine leaves in the first found-target word (Fixup a second count
+  // in the second word). Fixup mode 10 repairs doclinks; mode 13 runs
+  // nothing; mode 11 with "EliminateCheckmarkList=Yes" commits the item
+  // between its two passes.
+  static std::uint32_t Fixup(KeldoRTChunk* chunk, std::uint16_t mode, const char* properties);
+  static std::uint32_t FixupGraphics(KeldoRTChunk* chunk, std::uint16_t mode, const char* properties);
+  static std::uint32_t VerifyGraphics(KeldoRTChunk* chunk, std::uint16_t mode);
+  // Hands a value to the graphics operation (69); the outcome is the status.
+  static void HandGraphicsValue(KeldoRTChunk* chunk, const char* value);
+  // A doclink change of every link in the target: ids and texts that are
+  // null or empty are left alone ("*NONE*" empties a text); an id that does
+  // not parse is left alone too. The numbers are not read. The status.
+  static Status ChangeDoclinks(KeldoRTChunk* chunk, const char* replicaId, const char* viewId, const char* noteId,
+                               const char* popupText, std::uint32_t unused1, const char* serverHint,
+                               const char* matchReplicaId, const char* matchViewId, const char* matchNoteId,
+                               const char* matchPopupText, std::uint32_t unused2, const char* matchHintServer,
+                               const char* anchorText, std::uint32_t unused3, const char* matchAnchorText);
+
+  // Chunk output: the design-to-HTML run over the target (options default
+  // "DesignToHTML='inline'"), answering the item's state block (null when
+  // the item has none); the status says whether the run succeeded.
+  static ItemStateBlock* RenderDesignInline(KeldoRTChunk* chunk, const char* options);
+  // The target as HTML of the type ("HTML" when null): a tracked text the
+  // caller frees with KeldoFree, or null (the status says why).
+  static char* GenerateHTMLText(KeldoRTChunk* chunk, const char* definition, const char* type,
+                                const char* properties, std::uint16_t propertiesLength);
+
+  // JSON: a JSON-RPC request over the chunk and its item (the note saved
+  // afterwards when `save` is not 0), answering the reply text (tracked,
+  // the caller's) or null. `properties` is not read here.
+  static char* JSONScript(KeldoRTChunk* chunk, const char* request, std::uint32_t save, const char* properties);
+  // Fields from a JSON description: the builder's text; for JSON that does
+  // not parse a tracked {"@parser":{"@error":"..."}} text (valid JSON);
+  // null without JSON text or item.
+  static char* AppendFieldsWithJSON(KeldoRTChunk* chunk, const char* json, const char* properties,
+                                    const char* firstColumnProperties, const char* secondColumnProperties);
+
+  // Finding from the chunk's target (a definition that passes
+  // DefinitionNamesOnePosition): the ordinal of the element of the kind
+  // whose name matches, or of the text that matches under the rule words
+  // (MatchRuleFromText) and the match font; 0 when none. A definition that
+  // names no single position sets the status to 20017 and answers 0.
+  static std::uint16_t FindNamedElement(KeldoRTChunk* chunk, std::uint32_t inside, const char* kind,
+                                        const char* matchText, std::uint16_t matchLength, const char* rule,
+                                        std::uint32_t extra);
+  static std::uint16_t FindTextElement(KeldoRTChunk* chunk, std::uint32_t inside, const char* text,
+                                       std::uint16_t length, const char* rule, const char* matchFont);
+
   // Removals of kinds of elements from the target (a null field
   // specification removes every field).
   static Status RemoveFields(KeldoRTChunk* chunk, const char* fieldSpec, std::uint16_t length);
@@ -169,6 +219,8 @@ class KeldoRTChunk : public SessionBoundObject {
   static bool GetNextTarget(KeldoRTChunk* chunk, std::uint32_t unused);
   static bool GetPreviousTarget(KeldoRTChunk* chunk, std::uint32_t unused);
   static bool GetLastTarget(KeldoRTChunk* chunk);
+  static bool NextTarget(KeldoRTChunk* chunk);
+  static bool PreviousTarget(KeldoRTChunk* chunk);
   // Value readers: the text the engine leaves in the conversion buffer.
   static const char* GetCellBorder(KeldoRTChunk* chunk, const char* edge);
   // Null for a bound of 1 to 127 or when nothing was encoded; an encoding
@@ -179,6 +231,19 @@ class KeldoRTChunk : public SessionBoundObject {
   static const char* GetTableProperty(KeldoRTChunk* chunk, std::uint16_t index, std::uint32_t flag,
                                       const char* subDefinition);
   static const char* GetTargetProperties(KeldoRTChunk* chunk, const char* kind, const char* propertyName);
+  // A table property by its name (index 0 for a name that is not one).
+  static const char* GetTablePropertyByName(KeldoRTChunk* chunk, const char* name);
+  // The target's text (unformatted when the switch is set) into `buffer`,
+  // cut to fit and terminated; the copied length (0 for no room at all).
+  static std::uint32_t GetTextIntoBuffer(KeldoRTChunk* chunk, const char* subDefinition, char* buffer,
+                                         std::uint32_t size, std::uint32_t unformatted, const char* value);
+  // Cell borders of the edges as in CellBorderLetter (a null text leaves
+  // that edge as it is).
+  static void SetCellBorders(KeldoRTChunk* chunk, const char* top, const char* bottom, const char* left,
+                             const char* right);
+  // Key-list matching that makes links; 0 or the failure's code.
+  static Status LinkMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                             const char* fieldName, const char* fieldName2, const char* properties);
   static Status Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText);
   // Cell colour and HTML attribute writes; nothing runs for a colour that
   // does not parse or a tag name that is not known.

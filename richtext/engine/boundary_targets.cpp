@@ -52,6 +52,8 @@ Status CopyRow(OperationState* state) {
   return status;
 }
 
+}  // namespace
+
 Status WriteCaption(OperationState* state, const char* options, const char* caption) {
   const std::size_t textLength = std::strlen(caption);
   const auto length = static_cast<std::uint32_t>(textLength + kCaptionFixed);
@@ -87,6 +89,8 @@ Status WriteCaption(OperationState* state, const char* options, const char* capt
   std::memcpy(record + kCaptionFixed, caption, textLength);
   return WriteRecord(state, record, SigCaption, length);
 }
+
+namespace {
 
 // An HTML attribute record from the options' keys of one prefix.
 Status WriteHtmlAttributes(OperationState* state, const char* prefix, const char* options) {

@@ -19,12 +19,12 @@
 #include "richtext/engine/record_kinds.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/signatures.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kErrorImportFailed = 20014;
 constexpr std::uint16_t kErrorHtmlTooDeep = 14409;
 constexpr std::uint32_t kDefaultLineLength = 132;
 constexpr std::uint32_t kMaxLineLength = 32000;
@@ -201,7 +201,7 @@ Status InsertImportFileStep(const BoundaryAt&, OperationState* state) {
     return ConvertImageFileToRecords(file, type, state, alt[0] != '\0' ? alt : nullptr);
   }
   const Status status = ImportOtherFile(state);
-  if (status != 0) SetImportError(state, kErrorImportFailed);
+  if (status != 0) SetImportError(state, script_error::kApiError);
   return status;
 }
 
@@ -236,7 +236,7 @@ Status InsertHtmlStep(const BoundaryAt&, OperationState* state) {
     default:
       return 0;
   }
-  if (status != 0) SetImportError(state, kErrorImportFailed);
+  if (status != 0) SetImportError(state, script_error::kApiError);
   return status;
 }
 

@@ -79,6 +79,11 @@ Status WriteHideFormulaRecord(OperationState* state, std::uint16_t pabId);
 // text; lib::kNoMemory without memory.
 Status WriteAltTextRecord(OperationState* state, const char* text);
 
+// A caption record (the text under a picture) from Caption= with
+// CaptionPosition= and CaptionFont= of the options; the font's parse
+// status, lib::kNoMemory without memory.
+Status WriteCaption(OperationState* state, const char* options, const char* caption);
+
 // A zero-filled pooled block for one record, released with the object;
 // data() is null when memory is short.
 class RecordBlock {

@@ -15,6 +15,7 @@
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/record_session.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
@@ -184,7 +185,7 @@ Status AppendRecordsFromBuffer(const char* fileName, OperationState* state) {
     return AppendCdFileRecord(stored, signature, length, static_cast<OperationState*>(context));
   };
   const Status status = EnumerateCdFileRecords(fileName, append, state);
-  if (status != 0) SetChunkErrorCode(state, kErrorCdFileUnreadable);
+  if (status != 0) SetChunkErrorCode(state, script_error::kImportFileNotFound);
   return status;
 }
 

@@ -13,8 +13,6 @@
 
 namespace vorta {
 
-// Script error when a CD file cannot be read.
-constexpr std::uint16_t kErrorCdFileUnreadable = 20029;
 
 // Byte offset of the 32-bit font id in a record of this kind (memory
 // form), or 0 for a kind that carries none.

@@ -5,35 +5,13 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/popup_text.h"
+#include "richtext/engine/build_common.h"
 
 namespace vorta {
 
-Status AddPopupText(const char*, const char*, const char*, OperationState*, std::uint32_t) {
-  return lib::kNotBuilt;
-}
-Status AppendHotspotEnd(OperationState*, std::uint16_t, std::uint32_t) { return lib::kNotBuilt; }
-Status BuildSectionRecords(OperationState*, const char*, std::uint32_t) { return lib::kNotBuilt; }
-Status BuildLayerRecords(std::uint16_t, OperationState*, const char*, const char*) {
-  return lib::kNotBuilt;
-}
-Status BuildGraphicRecords(std::uint16_t, std::uint16_t, const char*, const char*, std::uint32_t, OperationState*,
-                           std::uint16_t, std::uint16_t, const char*, const char*, const char*, const char*,
-                           const char*) {
-  return lib::kNotBuilt;
-}
-Status BuildLinkedImageRecords(std::uint16_t, const char*, const char*, OperationState*) {
-  return lib::kNotBuilt;
-}
-Status BuildButtonRecords(std::uint16_t, std::uint32_t, const char*, std::uint16_t, const char*, OperationState*) {
-  return lib::kNotBuilt;
-}
 Status BuildFieldEvents(const char*, const char*, std::uint32_t, const char*, OperationState*) {
   return lib::kNotBuilt;
 }
-Status BeginDocLinkHotspot(const char*, std::uint32_t, OperationState*, std::uint32_t) {
-  return lib::kNotBuilt;
-}
-Status AppendDocLinkHotspot(const char*, std::uint32_t, OperationState*) { return lib::kNotBuilt; }
 Status BuildAttachmentHotspot(const char*, const char*, const char*, std::uint32_t, const char*, OperationState*) {
   return lib::kNotBuilt;
 }
@@ -42,6 +20,8 @@ Status BuildImageMapRecords(const char*, const char*, const char*, const char*, 
   return lib::kNotBuilt;
 }
 Status InsertBodyFromNote(KeldoRTChunk*, OperationState*, std::uint32_t) { return lib::kNotBuilt; }
+// The HTML import writes a link text in the font of its node.
+Status CalcFontFromHTML(OperationState*, ImportHtmlContext*, const ImportHtmlNode*) { return lib::kNotBuilt; }
 
 Status ImportHtmlFileToRichText(const char*, const char*, OperationState*) { return lib::kNotBuilt; }
 Status ImportHtmlTextToRichText(const char*, std::uint32_t, const char*, OperationState*) {
@@ -52,7 +32,6 @@ Status ImportHtmlItemToRichText(ItemBase*, const char*, OperationState*) { retur
 Status ConvertImageFileToRecords(const char*, std::uint16_t, OperationState*, const char*) {
   return lib::kNotBuilt;
 }
-Status ImportTextFileAsRichText(const char*, std::uint32_t, OperationState*) { return lib::kNotBuilt; }
 // No filter can be found while the filters are not built; the caller then
 // takes the CD-file path or fails with lib::kMissing.
 std::uint32_t FindConversionFilter(KeldoSession*, const char*, char* moduleName, std::size_t moduleCapacity,

@@ -11,6 +11,12 @@
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
+// The builders that are built.
+#include "richtext/engine/build_link.h"
+#include "richtext/engine/build_graphic.h"
+#include "richtext/engine/build_hotspot.h"
+#include "richtext/engine/build_layer.h"
+#include "richtext/engine/build_section.h"
 
 namespace vorta {
 
@@ -19,28 +25,9 @@ struct KeldoSession;
 struct ItemBase;
 class KeldoRTChunk;
 
-// Sections: the section's head (hotspot begin, title, bar) at the current point.
-Status BuildSectionRecords(OperationState* state, const char* titleFont, std::uint32_t callerColor);
-// Layers: the layer group with its position text "top;left;width;height;paragraph options".
-Status BuildLayerRecords(std::uint16_t zIndex, OperationState* state, const char* options, const char* position);
-// Pictures: from an image resource (class 19) or in background form, and by
-// reference to a file, URL or resource of the given kind.
-Status BuildGraphicRecords(std::uint16_t type, std::uint16_t resourceClass, const char* name, const char* options,
-                           std::uint32_t background, OperationState* state, std::uint16_t width,
-                           std::uint16_t height, const char* altText, const char* wrap, const char* hspace,
-                           const char* vspace, const char* border);
-Status BuildLinkedImageRecords(std::uint16_t kind, const char* name, const char* options, OperationState* state);
-// Hotspots, buttons and embedded controls of a kind with their value flags.
-Status BuildButtonRecords(std::uint16_t kind, std::uint32_t valueFlags, const char* text, std::uint16_t textLength,
-                          const char* options, OperationState* state);
 // A form field from the field record buffers, its unique name and events.
 Status BuildFieldEvents(const char* name, const char* fontText, std::uint32_t wrap, const char* mode,
                         OperationState* state);
-// Document and URL links from the chunk's link parts: opened around the
-// text (left open with leaveOpen), or written whole with the text.
-Status BeginDocLinkHotspot(const char* text, std::uint32_t textLength, OperationState* state,
-                           std::uint32_t leaveOpen);
-Status AppendDocLinkHotspot(const char* text, std::uint32_t textLength, OperationState* state);
 // A file attached to the note and the icon hotspot that shows it.
 Status BuildAttachmentHotspot(const char* path, const char* attachmentName, const char* displayName,
                               std::uint32_t captionFlag, const char* options, OperationState* state);

@@ -23,6 +23,10 @@ TEST_F(ChunkEditExampleTest, RunsToTheEndAndReadsTheTextBack) {
   ASSERT_EQ(Run("chunk-edit.json", example.str()), 0) << err_.str();
   const std::string out = out_.str();
   EXPECT_NE(out.find("Definition: Text \"two\" 1 Type: Text"), std::string::npos) << out;
+  // "Text 'two'" names the run whose whole text is "two": its font before
+  // and after the change.
+  EXPECT_EQ(Printed("Font: "), "Italic #000000 10pt Default Sans Serif") << out;
+  EXPECT_EQ(Printed("Font now: "), "Bold #000000 10pt Default Sans Serif") << out;
   EXPECT_NE(out.find("CaseSensitive: -1"), std::string::npos) << out;
   EXPECT_NE(out.find("expected error 20015"), std::string::npos) << out;
   EXPECT_NE(out.find("Read back: one two"), std::string::npos) << out;

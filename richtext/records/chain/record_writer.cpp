@@ -13,6 +13,7 @@
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/signatures.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
@@ -43,7 +44,7 @@ struct Append {
 
 Status Refuse(RecordWriter* w, const char* message) {
   LogMessage(message);
-  w->errorCode = kErrorStructure;
+  w->errorCode = script_error::kStructuralIntegrity;
   return lib::kRefused;
 }
 
@@ -476,7 +477,7 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
   if (!ReaderTakes(record, signature, length)) {
     LogMessage(0, "%s: Record of type %u and length %lu refused", session->productName, signature,
                static_cast<unsigned long>(length));
-    writer->errorCode = kErrorStructure;
+    writer->errorCode = script_error::kStructuralIntegrity;
     return lib::kRefused;
   }
   RecordSessionState* records = RecordSessionOf(session);

@@ -33,7 +33,6 @@ constexpr int kWriterDepths = 10;                  // table depths 0 (outside) t
 constexpr int kColumnDefinitions = 64;
 constexpr int kBorderColumns = 30;
 constexpr int kHeldHandles = 125;
-constexpr std::uint16_t kErrorStructure = 20022;   // "Structural integrity would be compromised"
 
 // While set, no table or hotspot check drops or refuses a record. Set it
 // only through RepairModeScope, which gives it back at the end of the

@@ -6,6 +6,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/signatures.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
@@ -54,7 +55,7 @@ Status FindSpanningTableCell(std::uint32_t targetRecord, CellSpanSearch* search)
   s.stopped = false;
   Status status = WalkItemRecords(s.item->noteHandle, s.item->fieldName, TestCellSpan, &s);
   if (status == lib::kInvalid && !s.stopped) {
-    s.errorToRaise = kErrorNotRichText;
+    s.errorToRaise = script_error::kItemNotRichText;
     return status;
   }
   if (status == walk::kEnd || status == lib::kInvalid) status = 0;

@@ -10,7 +10,6 @@ namespace vorta {
 
 struct ItemBase;
 
-constexpr std::uint16_t kErrorNotRichText = 20026;
 
 // The part of an operation's state the search uses. Rows and columns are
 // 1-based; 0 when not found.

@@ -18,6 +18,7 @@
 #include "richtext/records/chain/content_walk.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
+#include "script/error_table.h"
 
 namespace vorta {
 namespace {
@@ -162,7 +163,7 @@ Status CollectImageResourceNames(ItemBase* item, NoteHandle renderNote, ImageRes
   Status status = WalkItemRecords(item->noteHandle, item->fieldName, AddImageResourceName, &s);
   *list = s.list;
   if (status == lib::kInvalid) {
-    if (errorToRaise != nullptr) *errorToRaise = kErrorNotRichText;
+    if (errorToRaise != nullptr) *errorToRaise = script_error::kItemNotRichText;
     return status;
   }
   if (status == walk::kEnd || (status & kStatusMask) == walk::kDone) status = 0;

@@ -14,6 +14,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/signatures.h"
+#include "script/error_table.h"
 
 namespace vorta {
 namespace {
@@ -86,7 +87,7 @@ Status WalkFieldItems(ObjectRemoval& s) {
     status = ItemInfoNext(item->noteHandle, entry, item->fieldName, nameLength, &entry, &type, &value, &length);
     if (status != 0) break;
     if (type != item_type::kComposite) {
-      s.errorToRaise = kErrorNotRichText;
+      s.errorToRaise = script_error::kItemNotRichText;
       return lib::kInvalid;
     }
     status = WalkValueRecords(value, length, RemoveObjectsOfRecord, &s);

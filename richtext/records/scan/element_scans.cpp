@@ -11,6 +11,7 @@
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/scan/scan_signatures.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
@@ -222,7 +223,7 @@ std::uint32_t ContainsElementKinds(ItemBase* item, const char* kinds, char* name
   scan.nameOut = nameOut;
   scan.nameCapacity = nameCapacity;
   const Status status = WalkItemRecords(item->noteHandle, item->fieldName, TestRecordKind, &scan);
-  if (status == lib::kInvalid && errorToRaise != nullptr) *errorToRaise = kErrorNotRichText;
+  if (status == lib::kInvalid && errorToRaise != nullptr) *errorToRaise = script_error::kItemNotRichText;
   return scan.found;
 }
 

@@ -20,7 +20,6 @@ namespace vorta {
 
 struct ItemBase;
 
-constexpr std::uint16_t kErrorNotRichText = 20026;  // the named item holds another data type
 
 constexpr std::size_t kElementLabelSize = 25;  // "Tabbed or Animated table" and its NUL
 constexpr std::uint32_t kKindsFound = 1;

@@ -320,8 +320,6 @@ TEST_F(BoundaryTest, StepsOfUnbuiltPartsFail) {
   EXPECT_EQ(After(run), lib::kNotBuilt);
   Operation(2388, 0, 0, "link");
   EXPECT_EQ(Before(run), lib::kNotBuilt);
-  Operation(2404);
-  EXPECT_EQ(Before(run), lib::kNotBuilt);
 }
 
 TEST_F(BoundaryTest, CodesWithoutBoundaryWorkWriteNothing) {

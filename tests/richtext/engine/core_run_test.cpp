@@ -18,6 +18,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/scan/chunk_definition.h"
+#include "script/error_table.h"
 #include "script/lsxapplx.h"
 #include "tests/richtext/engine/run_fixture.h"
 
@@ -254,7 +255,7 @@ TEST_F(ProcessorTest, CdFileIdsStartAboveTheItemsAndAFailedReadIsReported) {
   // A CD file that is not there: the read fails and says so.
   EXPECT_NE(AppendRecordsFromBuffer("import.cd", state_), 0);
   EXPECT_EQ(state_->wantedPabId, 175);
-  EXPECT_EQ(chunk->errorCode, kErrorCdFileUnreadable);
+  EXPECT_EQ(chunk->errorCode, script_error::kImportFileNotFound);
   EXPECT_EQ(GetU16(state_->writer.currentPab, 14), 1440);
   EXPECT_EQ(GetU16(state_->writer.currentPab, 22), 720);
 }

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "foundation/base/logging.h"
+#include "script/error_table.h"
 #include "tests/richtext/records/record_fixture.h"
 #include "richtext/records/chain/record_session.h"
 #include "platform/text/platform_set.h"
@@ -125,12 +126,12 @@ TEST_F(WriterTest, EmptyRunsAfterEmptyRunsAreDropped) {
 TEST_F(WriterTest, RefusedTables) {
   ASSERT_EQ(Put(TableBegin()), 0);
   EXPECT_EQ(Put(Ref(1)), lib::kRefused);
-  EXPECT_EQ(writer_->errorCode, kErrorStructure);
+  EXPECT_EQ(writer_->errorCode, script_error::kStructuralIntegrity);
   EXPECT_TRUE(LogContains("VORTA: Invalid table format.  Operation failed!"));
   writer_->errorCode = 0;
   EXPECT_EQ(Put(TableEnd()), lib::kRefused);
   EXPECT_TRUE(LogContains("VORTA: Table must contain at least one cell. Operation failed!"));
-  EXPECT_EQ(writer_->errorCode, kErrorStructure);
+  EXPECT_EQ(writer_->errorCode, script_error::kStructuralIntegrity);
   {
     RepairModeScope repair(true);
     EXPECT_EQ(Put(TableEnd()), 0);
@@ -312,7 +313,7 @@ TEST_F(WriterTest, TheLongestRecordOfEveryKindRoundTripsThroughTheReader) {
     }
     const std::size_t before = Out().size();
     EXPECT_EQ(Put(build(k, longest + 1)), lib::kRefused);
-    EXPECT_EQ(writer_->errorCode, kErrorStructure);
+    EXPECT_EQ(writer_->errorCode, script_error::kStructuralIntegrity);
     EXPECT_EQ(Out().size(), before);
     writer_->errorCode = 0;
     written.push_back(build(k, longest));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "richtext/records/para/cell_spans.h"
+#include "script/error_table.h"
 #include "tests/richtext/records/record_fixture.h"
 
 namespace vorta {
@@ -53,7 +54,7 @@ TEST_F(CellSpanTest, CoveredCellsFindTheirCoveringCell) {
 TEST_F(CellSpanTest, NotRichText) {
   AppendValues({Value({TableBegin(), Cell(0, 0)}), Bytes{0, 5, 'x', 'y'}});
   CellSpanSearch s = Find(9, 257);
-  EXPECT_EQ(s.errorToRaise, kErrorNotRichText);
+  EXPECT_EQ(s.errorToRaise, script_error::kItemNotRichText);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // CountElements.
 #include "richtext/records/scan/element_scans.h"
 
+#include "script/error_table.h"
 #include "tests/richtext/records/scan_fixture.h"
 
 namespace vorta::testing {
@@ -96,7 +97,7 @@ TEST_F(ElementScanTest, RefusalsAndOtherDataTypes) {
   EXPECT_EQ(Contains("*"), 0u);  // no item of the name
   ASSERT_EQ(ItemSetText(note_, "Body", "plain text"), 0);
   EXPECT_EQ(Contains("*"), 0u);
-  EXPECT_EQ(error_, kErrorNotRichText);
+  EXPECT_EQ(error_, script_error::kItemNotRichText);
 }
 
 class CountTest : public RecordTest {

@@ -1,0 +1,189 @@
+#include "richtext/engine/build_common.h"
+
+#include <cstring>
+
+#include "foundation/base/le_bytes.h"
+#include "foundation/elements/fontspec.h"
+#include "platform/core/memory.h"
+#include "platform/store/sign.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/engine/record_kinds.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/engine/insert_steps.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/para/pab_definition.h"
+#include "richtext/records/para/pab_lookup.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint8_t kPlainLead[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
+
+thread_local ImportHtmlContext* ActiveImport = nullptr;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Eight hex digits as a number; false when one is no digit.
+bool HexWord(const char* text, std::uint32_t& out) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int d = HexDigit(text[i]);
+    if (d < 0) return false;
+    value = (value << 4) | static_cast<std::uint32_t>(d);
+  }
+  out = value;
+  return true;
+}
+
+// Groups of eight digits stored in the given order (group numbers from 0).
+bool HexWords(const char* text, std::size_t digits, const int* order, std::uint8_t* out) {
+  if (text == nullptr || std::strlen(text) != digits) return false;
+  std::uint32_t words[4] = {};
+  for (std::size_t g = 0; g < digits / 8; ++g) {
+    if (!HexWord(text + 8 * g, words[g])) return false;
+  }
+  for (std::size_t i = 0; i < digits / 8; ++i) PutU32(out, 4 * i, words[order[i]]);
+  return true;
+}
+
+}  // namespace
+
+const char* BuilderOptions(const OperationState* state) {
+  const ChunkSessionState* handOver = state != nullptr ? ChunkSessionOf(state->session) : nullptr;
+  return handOver != nullptr ? handOver->matchProperties : nullptr;
+}
+
+KeldoRTItem* BuilderItem(const OperationState* state) {
+  if (state == nullptr) return nullptr;
+  ItemBase* item = state->item != nullptr ? state->item : state->writer.item;
+  return static_cast<KeldoRTItem*>(item);
+}
+
+BuilderFont DefaultLeadWithFont(const OperationState* state, const char* spec) {
+  BuilderFont font;
+  const KeldoRTItem* item = BuilderItem(state);
+  std::memcpy(font.header, item != nullptr && item->state != nullptr ? item->state->defaultText : kPlainLead, 8);
+  if (spec == nullptr || spec[0] == '\0') return font;
+  FontSpecPair specs{};
+  FontSpecMaskPair masks{};
+  const FontTable* fonts = item != nullptr && item->state != nullptr ? &item->state->fontTable : nullptr;
+  if (ParseFontSpec(spec, nullptr, fonts, specs, masks) != 0) return font;
+  FontId id = ReadFontId(font.header + 4);
+  ApplyFontSpec(id, &font.rgb, &font.effect, specs[0], masks[0]);
+  WriteFontId(font.header + 4, id);
+  return font;
+}
+
+BuilderFont DefaultLeadWithRunFont(const OperationState* state) {
+  BuilderFont font;
+  const KeldoRTItem* item = BuilderItem(state);
+  std::memcpy(font.header, item != nullptr && item->state != nullptr ? item->state->defaultText : kPlainLead, 8);
+  FontId id = ReadFontId(font.header + 4);
+  ApplyFontSpec(id, &font.rgb, &font.effect, state->fontSpec[0], state->fontExtra[0]);
+  WriteFontId(font.header + 4, id);
+  return font;
+}
+
+Status AppendFontText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font) {
+  if (font.rgb != 0 || font.effect != 0)
+    return AppendColoredText(text, length, font.header, TextColor{font.rgb, font.effect, kGroupVersion},
+                             &state->writer);
+  return AppendTextRun(text, length, font.header, &state->writer);
+}
+
+Status AppendEven(OperationState* state, std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
+  if ((length & 1) != 0) record[length++] = 0;
+  return AppendRecord(record, signature, length, &state->writer);
+}
+
+std::uint16_t NextBuilderPabId(OperationState* state) {
+  PabLookup& lookup = state->pabLookup;
+  lookup.records = state->records;
+  lookup.highestId = state->highestPabId;
+  FindHighestPabId(&lookup);
+  state->highestPabId = static_cast<std::uint16_t>(lookup.highestId + 1);
+  return state->highestPabId;
+}
+
+Status AppendBuilderParagraph(OperationState* state, ParagraphSettings* settings, bool hideFormula,
+                              std::uint16_t* id) {
+  PabDefinition pab = PabFromBytes(state->writer.currentPab, kPabMemorySize);
+  pab.Length = static_cast<std::uint16_t>(kPabMemorySize);
+  pab.Id = NextBuilderPabId(state);
+  if (settings != nullptr) PabApplyParagraphSettings(&pab, settings, state->impliedProperties != 0, false);
+  if (hideFormula) pab.Flags |= pab_flag::HideIf;
+  std::uint8_t bytes[kPabMemorySize];
+  PabToBytes(pab, bytes);
+  if (Status s = WriteParagraphStart(state); s != 0) return s;
+  if (Status s = AppendRecord(bytes, SigPabDefinition, kPabMemorySize, &state->writer); s != 0) return s;
+  if (hideFormula) {
+    if (Status s = WriteHideFormulaRecord(state, pab.Id); s != 0) return s;
+    state->hidePabId = pab.Id;
+    state->hidePabSet = 1;
+  }
+  if (id != nullptr) *id = pab.Id;
+  return WritePabReference(state, pab.Id);
+}
+
+Status WriteSignatureBlock(const std::uint8_t* data, std::uint32_t length, std::uint8_t* out, std::uint32_t room,
+                           std::uint32_t* written) {
+  *written = 0;
+  MemHandle handle = 0;
+  if (Status s = SignData(data, length, &handle); s != 0) return s;
+  const std::uint32_t size = MemSize(handle);
+  const void* bytes = MemLock(handle);
+  Status status = 0;
+  if (bytes == nullptr) status = lib::kNoMemory;
+  else if (size > 0xFFFF || size + 2 > room) status = lib::kRefused;
+  else {
+    PutU16(out, 0, static_cast<std::uint16_t>(size));
+    std::memcpy(out + 2, bytes, size);
+    *written = size + 2;
+  }
+  if (bytes != nullptr) MemUnlock(handle);
+  MemFree(handle);
+  return status;
+}
+
+Status AppendTargetFrame(OperationState* state, const char* name, std::size_t length) {
+  constexpr std::uint32_t kFixed = 12;
+  if (length + kFixed + 2 > kBuilderRecordRoom) return lib::kRefused;
+  std::uint8_t record[kBuilderRecordRoom] = {};
+  const auto recordLength = static_cast<std::uint32_t>(kFixed + length + 1);
+  PutU16(record, 0, SigTargetFrame);
+  PutU16(record, 2, static_cast<std::uint16_t>(recordLength));
+  PutU16(record, 4, static_cast<std::uint16_t>(length));
+  std::memcpy(record + kFixed, name, length);
+  return AppendEven(state, record, SigTargetFrame, recordLength);
+}
+
+bool ReplicaIdFromText(const char* text, std::uint8_t out[8]) {
+  static constexpr int kOrder[2] = {1, 0};
+  return HexWords(text, 16, kOrder, out);
+}
+
+bool UnidFromText(const char* text, std::uint8_t out[16]) {
+  static constexpr int kOrder[4] = {1, 0, 3, 2};
+  return HexWords(text, 32, kOrder, out);
+}
+
+ImportHtmlContext* BuilderImportContext() { return ActiveImport; }
+
+ImportContextScope::ImportContextScope(ImportHtmlContext* context) : saved_(ActiveImport) { ActiveImport = context; }
+ImportContextScope::~ImportContextScope() { ActiveImport = saved_; }
+
+Status AppendLinkText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font) {
+  ImportHtmlContext* import = BuilderImportContext();
+  if (import != nullptr && import->currentNode != nullptr && import->currentNodeType == kImportTextNode)
+    return CalcFontFromHTML(state, import, import->currentNode);
+  return AppendFontText(state, text, length, font);
+}
+
+}  // namespace vorta

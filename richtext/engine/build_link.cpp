@@ -1,0 +1,411 @@
+// URL and document links, hypertext links of link matching, hotspot ends.
+#include "richtext/engine/build_link.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/options.h"
+#include "foundation/base/text.h"
+#include "platform/core/log.h"
+#include "platform/store/note.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/build_common.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/engine/record_kinds.h"
+#include "richtext/engine/table_builder_parts.h"
+#include "richtext/item/rtitem.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint32_t kHotspotFixed = 16;
+constexpr std::uint32_t kLinkActionFixed = 28;
+constexpr std::uint32_t kDocLinkFixed = 44;
+constexpr std::uint32_t kUrlHotspotFlags = 0x1008;
+constexpr std::uint32_t kNoteHotspotFlags = 0x0008;
+constexpr std::uint16_t kKindNoText = 1;
+constexpr std::uint16_t kKindText = 3;
+constexpr std::uint16_t kKindUrl = 4;
+constexpr std::uint16_t kGroupOpen = 0;
+
+thread_local const LinkMatchDatabase* ActiveLinkMatch = nullptr;
+KeyDocumentsFn KeyDocuments = nullptr;
+
+std::uint32_t Measure(const char* text, std::uint32_t length) {
+  if (text == nullptr) return 0;
+  const std::size_t actual = std::strlen(text);
+  return length == 0 || length > actual ? static_cast<std::uint32_t>(actual) : length;
+}
+
+Status OpenHotspotGroup(OperationState* state) {
+  if (Status s = AppendBeginRecord(SigHotspotBegin, kGroupOpen, &state->writer); s != 0) return s;
+  std::uint8_t prefix[kHotspotFixed] = {};
+  PutU16(prefix, 0, SigHotspotBegin3);
+  PutU16(prefix, 2, kHotspotFixed);
+  PutU16(prefix, 4, 32);
+  PutU32(prefix, 8, 8);
+  return AppendRecord(prefix, SigHotspotBegin3, kHotspotFixed, &state->writer);
+}
+
+// A hotspot begin of type 11 holding `data` and its NUL (and `extra` zero
+// bytes after them), written under `signature`.
+Status AppendLinkHotspotBegin(OperationState* state, std::uint16_t signature, std::uint32_t flags, const char* data,
+                              std::uint32_t dataLength, std::uint32_t extra) {
+  std::uint8_t record[kBuilderRecordRoom] = {};
+  const std::uint32_t length = kHotspotFixed + dataLength + 1 + extra;
+  PutU16(record, 0, signature);
+  PutU16(record, 2, static_cast<std::uint16_t>(length));
+  PutU16(record, 4, kLinkHotspotType);
+  PutU32(record, 8, flags);
+  PutU16(record, 12, static_cast<std::uint16_t>(dataLength + 1));
+  if (dataLength != 0) std::memcpy(record + kHotspotFixed, data, dataLength);
+  return AppendEven(state, record, signature, length);
+}
+
+struct NoteLinkTexts {
+  const char* hint = "";
+  std::uint32_t hintLength = 0;
+  const char* popup = "";
+  std::uint32_t popupLength = 0;
+  const char* anchor = "";
+  std::uint32_t anchorLength = 0;
+};
+
+// The link action of a note link: hint, pop-up text, link data, anchor.
+Status AppendNoteLinkAction(OperationState* state, const std::uint8_t* linkData, const NoteLinkTexts& t) {
+  std::uint8_t record[kBuilderRecordRoom] = {};
+  const std::uint32_t length = kLinkActionFixed + kLinkDataSize + t.hintLength + t.popupLength + t.anchorLength;
+  PutU16(record, 0, SigLinkAction);
+  PutU16(record, 2, static_cast<std::uint16_t>(length));
+  PutU32(record, 4, 2);
+  PutU16(record, 8, kResourceTypeNoteLink);
+  PutU16(record, 10, 1);
+  PutU16(record, 12, static_cast<std::uint16_t>(t.anchorLength));
+  PutU16(record, 14, static_cast<std::uint16_t>(t.hintLength));
+  PutU16(record, 16, static_cast<std::uint16_t>(t.popupLength));
+  std::uint8_t* p = record + kLinkActionFixed;
+  std::memcpy(p, t.hint, t.hintLength);
+  p += t.hintLength;
+  std::memcpy(p, t.popup, t.popupLength);
+  p += t.popupLength;
+  std::memcpy(p, linkData, kLinkDataSize);
+  p += kLinkDataSize;
+  std::memcpy(p, t.anchor, t.anchorLength);
+  return AppendEven(state, record, SigLinkAction, length);
+}
+
+// A document link record: link data, then NUL-terminated texts.
+Status AppendDocLinkRecord(OperationState* state, const std::uint8_t* linkData, const char* const* texts,
+                           const std::uint32_t* lengths, int count) {
+  std::uint8_t record[kBuilderRecordRoom] = {};
+  std::uint32_t length = kDocLinkFixed;
+  PutU16(record, 0, SigDoclink);
+  std::memcpy(record + 4, linkData, kLinkDataSize);
+  for (int i = 0; i < count; ++i) {
+    std::memcpy(record + length, texts[i], lengths[i]);
+    length += lengths[i] + 1;
+  }
+  PutU16(record, 2, static_cast<std::uint16_t>(length));
+  return AppendEven(state, record, SigDoclink, length);
+}
+
+const char* Slot(const KeldoRTChunk* chunk, int index) {
+  const char* text = chunk->eventRetStrings[index];
+  return text != nullptr ? text : "";
+}
+
+// The text of a slot cut to the length the run was given for it.
+std::uint32_t SlotLength(const char* text, std::uint32_t& given) {
+  given = Measure(text, given);
+  return given;
+}
+
+}  // namespace
+
+Status BeginUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
+                       OperationState* state, std::uint32_t leaveOpen) {
+  if (state == nullptr || url == nullptr) return lib::kMissing;
+  urlLength = Measure(url, urlLength);
+  if (leaveOpen == 0) textLength = Measure(text, textLength);
+  // The hotspot begin holds the URL, its NUL, two zero bytes and a pad.
+  if (kHotspotFixed + urlLength + 4 > kBuilderRecordRoom) return lib::kRefused;
+  const char* options = BuilderOptions(state);
+  char target[kOptionValueMax + 1] = {};
+  const bool hasTarget = GetOption(options, "Target=", target) != 0 && target[0] != '\0';
+
+  if (Status s = OpenHotspotGroup(state); s != 0) return s;
+  std::uint8_t action[kBuilderRecordRoom] = {};
+  const std::uint32_t actionLength = kLinkActionFixed + urlLength;
+  PutU16(action, 0, SigLinkAction);
+  PutU16(action, 2, static_cast<std::uint16_t>(actionLength));
+  PutU16(action, 8, kResourceTypeUrl);
+  PutU16(action, 12, static_cast<std::uint16_t>(urlLength));
+  std::memcpy(action + kLinkActionFixed, url, urlLength);
+  if (Status s = AppendEven(state, action, SigLinkAction, actionLength); s != 0) return s;
+  if (Status s = AppendLinkHotspotBegin(state, SigHotspotBegin, kUrlHotspotFlags, url, urlLength, 2); s != 0)
+    return s;
+
+  if (leaveOpen == 0) {
+    const ImportHtmlContext* import = BuilderImportContext();
+    const KeldoRTItem* item = BuilderItem(state);
+    const char* spec = import != nullptr && import->linkFont != nullptr && import->linkFont[0] != '\0'
+                           ? import->linkFont
+                       : item != nullptr && item->urlFont != nullptr && item->urlFont[0] != '\0'
+                           ? item->urlFont
+                           : kDefaultLinkFont;
+    if (Status s = AppendLinkText(state, text, textLength, DefaultLeadWithFont(state, spec)); s != 0) return s;
+  }
+  if (options != nullptr && StrFindNoCase(options, "HTML") != nullptr) {
+    Status s = AppendHtmlAttributeRecord(state->session, &state->writer, SigHtmlAttributes, "", options);
+    if (s != 0) return s;
+  }
+  if (hasTarget) return AppendTargetFrame(state, target, std::strlen(target));
+  return 0;
+}
+
+Status AppendUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
+                        OperationState* state) {
+  if (Status s = BeginUrlHotspot(text, textLength, url, urlLength, state, 0); s != 0) return s;
+  return AppendHotspotEnd(state, SigHotspotEnd3, 0);
+}
+
+namespace {
+
+// BeginDocLinkHotspot; `opened` tells whether it opened a hotspot.
+Status BeginDocLink(const char* text, std::uint32_t textLength, OperationState* state, std::uint32_t leaveOpen,
+                    bool& opened) {
+  opened = false;
+  if (state == nullptr || state->chunk == nullptr) return lib::kMissing;
+  KeldoRTChunk* chunk = state->chunk;
+  const char* target = Slot(chunk, 0);
+  if (target[0] == '\0') return lib::kMissing;
+  if (std::strlen(target) > kLinkTargetMax) return lib::kRefused;
+  const bool textGiven = text != nullptr && text[0] != '\0';
+  // The run clears the link kind the wrapper chose; it follows from the
+  // call as the wrapper chose it: a URL target, a text, or neither.
+  if (chunk->eventRetShort1 == 0)
+    chunk->eventRetShort1 = std::strchr(target, ':') != nullptr ? kKindUrl : textGiven ? kKindText : kKindNoText;
+  if (textGiven && std::strpbrk(target, ":/.") != nullptr) chunk->eventRetShort1 = kKindUrl;
+  const std::uint16_t kind = chunk->eventRetShort1;
+  if (kind == kKindUrl) {
+    opened = true;
+    return BeginUrlHotspot(text, textLength, target, 0, state, leaveOpen);
+  }
+
+  std::uint8_t linkData[kLinkDataSize] = {};
+  if (!ReplicaIdFromText(target, linkData)) return lib::kInvalid;
+  const char* view = Slot(chunk, 1);
+  UnidFromText(view, linkData + 8);
+  const bool noteTaken = view[0] != '\0' && UnidFromText(Slot(chunk, 2), linkData + 24);
+
+  NoteLinkTexts t;
+  t.popup = Slot(chunk, 3);
+  if (t.popup[0] == '\0') {
+    t.popup = kDefaultLinkPopup;
+    state->arg2 = 0;
+  }
+  t.popupLength = SlotLength(t.popup, state->arg2);
+  t.hint = Slot(chunk, 4);
+  if (AsciiStartsWithNoCase(t.hint, "*NONE*")) t.hint = "";
+  t.hintLength = t.hint[0] == '\0' ? 0 : SlotLength(t.hint, state->arg3);
+  const char* anchor = noteTaken ? Slot(chunk, 5) : "";
+  t.anchor = anchor;
+  t.anchorLength = anchor[0] == '\0' ? 0 : SlotLength(anchor, state->arg4);
+  const bool hasAnchor = t.anchorLength != 0;
+
+  const bool hotspot = kind == kKindText || leaveOpen != 0;
+  // The link action and the document link are the longest records.
+  const std::uint32_t texts = t.hintLength + t.popupLength + t.anchorLength;
+  if (kDocLinkFixed + texts + 4 > kBuilderRecordRoom || kLinkActionFixed + kLinkDataSize + texts + 1 > kBuilderRecordRoom)
+    return lib::kRefused;
+
+  if (hotspot) {
+    if (Status s = OpenHotspotGroup(state); s != 0) return s;
+    opened = true;
+    if (Status s = AppendNoteLinkAction(state, linkData, t); s != 0) return s;
+    // The pop-up hotspot of a link is written in its older form.
+    if (Status s = AppendLinkHotspotBegin(state, SigHotspotBeginOld, kNoteHotspotFlags, t.popup, t.popupLength, 0);
+        s != 0)
+      return s;
+  }
+  if (Status s = AppendBeginRecord(SigDoclink, kGroupOpen, &state->writer); s != 0) return s;
+  const char* parts[3] = {t.popup, t.hint, t.anchor};
+  const std::uint32_t lengths[3] = {t.popupLength, t.hintLength, t.anchorLength};
+  if (Status s = AppendDocLinkRecord(state, linkData, parts, lengths, hasAnchor ? 3 : 2); s != 0) return s;
+  if (Status s = AppendEndRecord(SigDoclink, kGroupOpen, &state->writer); s != 0) return s;
+
+  if (kind == kKindText && leaveOpen == 0) {
+    const KeldoRTItem* item = BuilderItem(state);
+    const char* spec = item != nullptr && item->hyperLinkFont != nullptr && item->hyperLinkFont[0] != '\0'
+                           ? item->hyperLinkFont
+                           : kDefaultLinkFont;
+    return AppendLinkText(state, text, Measure(text, textLength), DefaultLeadWithFont(state, spec));
+  }
+  return 0;
+}
+
+}  // namespace
+
+Status BeginDocLinkHotspot(const char* text, std::uint32_t textLength, OperationState* state,
+                           std::uint32_t leaveOpen) {
+  bool opened = false;
+  return BeginDocLink(text, textLength, state, leaveOpen, opened);
+}
+
+Status AppendDocLinkHotspot(const char* text, std::uint32_t textLength, OperationState* state) {
+  bool opened = false;
+  if (Status s = BeginDocLink(text, textLength, state, 0, opened); s != 0) return s;
+  // Only a hotspot this call opened is closed: an end without its begin
+  // would leave the item malformed.
+  return opened ? AppendHotspotEnd(state, SigHotspotEnd3, 0) : 0;
+}
+
+Status AppendHotspotEnd(OperationState* state, std::uint16_t hotspotSignature, std::uint32_t) {
+  if (state == nullptr) return lib::kMissing;
+  const std::uint8_t end[2] = {static_cast<std::uint8_t>(hotspotSignature), 2};
+  if (Status s = AppendRecord(end, hotspotSignature, sizeof end, &state->writer); s != 0) return s;
+  return AppendEndRecord(hotspotSignature, kGroupOpen, &state->writer);
+}
+
+Status CloseImportHotspot(OperationState* state, std::uint16_t hotspotSignature, std::uint32_t flag) {
+  return AppendHotspotEnd(state, hotspotSignature, flag);
+}
+
+const LinkMatchDatabase* BuilderLinkMatch() { return ActiveLinkMatch; }
+LinkMatchScope::LinkMatchScope(const LinkMatchDatabase* database) : saved_(ActiveLinkMatch) {
+  ActiveLinkMatch = database;
+}
+LinkMatchScope::~LinkMatchScope() { ActiveLinkMatch = saved_; }
+
+namespace {
+
+bool MessagesSuppressed(const OperationState* state) {
+  const KeldoRTItem* item = BuilderItem(state);
+  return item != nullptr && item->suppressMessages != 0;
+}
+
+// The link data of a note of the link-matching database.
+Status MatchedNoteLink(const LinkMatchDatabase* match, NoteId noteId, std::uint8_t* linkData) {
+  Unid unid;
+  if (Status s = UnidFromNoteId(match->db, noteId, &unid); s != 0) return s;
+  std::memcpy(linkData, match->replica, 8);
+  std::memcpy(linkData + 8, match->view, 16);
+  for (int i = 0; i < 4; ++i) PutU32(linkData, 24 + 4 * i, unid.w[i]);
+  return 0;
+}
+
+// The HTML attributes of a hypertext link from its plain option names.
+Status AppendHypertextAttributes(OperationState* state, const char* options, const char* matched,
+                                 const char* display) {
+  static constexpr const char* kNames[kHtmlAttributeCount] = {"ID=", "Class=", "Style=", "Title=", "Other=", "Name="};
+  std::string values[kHtmlAttributeCount];
+  char value[kOptionValueMax + 1];
+  for (std::uint32_t i = 0; i < kHtmlAttributeCount; ++i) {
+    value[0] = '\0';
+    if (GetOption(options, kNames[i], value) != 0) values[i] = value;
+  }
+  if (values[1] == "WikiLink$3") values[1] = std::string("WikiLink") + (state->text2 != nullptr ? state->text2 : "");
+  if (values[3] == "$1") values[3] = matched;
+  else if (values[3] == "$2") values[3] = display;
+  std::uint32_t total = kHtmlAttributesFixed;
+  for (const std::string& v : values) total += static_cast<std::uint32_t>(v.size());
+  if (total + 1 > kBuilderRecordRoom) return lib::kRefused;
+  std::uint8_t record[kBuilderRecordRoom] = {};
+  PutU16(record, 0, SigHtmlAttributes);
+  PutU16(record, 2, static_cast<std::uint16_t>(total));
+  std::uint32_t at = kHtmlAttributesFixed;
+  for (std::uint32_t i = 0; i < kHtmlAttributeCount; ++i) {
+    PutU16(record, 4 + 2 * i, static_cast<std::uint16_t>(values[i].size()));
+    std::memcpy(record + at, values[i].data(), values[i].size());
+    at += static_cast<std::uint32_t>(values[i].size());
+  }
+  return AppendEven(state, record, SigHtmlAttributes, total);
+}
+
+}  // namespace
+
+Status AddHypertextLink(const char* matchedText, const char* displayText, NoteId noteId, const char* options,
+                        OperationState* state) {
+  const LinkMatchDatabase* match = BuilderLinkMatch();
+  if (state == nullptr || matchedText == nullptr || match == nullptr) return lib::kMissing;
+  const char* display = displayText != nullptr && displayText[0] != '\0' ? displayText : matchedText;
+  const bool withOptions = options != nullptr && options[0] != '\0';
+  char anchor[kOptionValueMax + 1] = {};
+  if (withOptions) GetOption(options, "Anchor=", anchor);
+  const auto matchedLength = static_cast<std::uint32_t>(std::strlen(matchedText));
+  const auto displayLength = static_cast<std::uint32_t>(std::strlen(display));
+  const auto anchorLength = static_cast<std::uint32_t>(std::strlen(anchor));
+  if (kDocLinkFixed + displayLength + anchorLength + 3 > kBuilderRecordRoom ||
+      kLinkActionFixed + kLinkDataSize + displayLength + anchorLength + 1 > kBuilderRecordRoom ||
+      kHotspotFixed + matchedLength + 2 > kBuilderRecordRoom)
+    return lib::kRefused;
+
+  std::uint8_t linkData[kLinkDataSize] = {};
+  if (Status s = MatchedNoteLink(match, noteId, linkData); s != 0) return s;
+  if (!MessagesSuppressed(state)) LogMessage(0, "Adding hypertext link to %s...", matchedText);
+
+  if (withOptions) {
+    if (Status s = OpenHotspotGroup(state); s != 0) return s;
+    NoteLinkTexts t;
+    t.popup = display;
+    t.popupLength = displayLength;
+    t.anchor = anchor;
+    t.anchorLength = anchorLength;
+    if (Status s = AppendNoteLinkAction(state, linkData, t); s != 0) return s;
+  }
+  Status s = AppendLinkHotspotBegin(state, SigHotspotBegin, kNoteHotspotFlags, matchedText, matchedLength, 0);
+  if (s != 0) return s;
+  const char* parts[2] = {display, anchor};
+  const std::uint32_t lengths[2] = {displayLength, anchorLength};
+  if (s = AppendDocLinkRecord(state, linkData, parts, lengths, anchorLength != 0 ? 2 : 1); s != 0) return s;
+  const BuilderFont font = DefaultLeadWithRunFont(state);
+  if (s = AppendTextRun(matchedText, matchedLength, font.header, &state->writer); s != 0) return s;
+  if (withOptions) {
+    if (s = AppendHypertextAttributes(state, options, matchedText, display); s != 0) return s;
+  }
+  const std::uint8_t end[2] = {static_cast<std::uint8_t>(SigHotspotEnd3), 2};
+  if (s = AppendRecord(end, SigHotspotEnd3, sizeof end, &state->writer); s != 0) return s;
+  return withOptions ? AppendEndRecord(SigHotspotEnd3, kGroupOpen, &state->writer) : 0;
+}
+
+void InstallKeyDocumentLookup(KeyDocumentsFn lookup) { KeyDocuments = lookup; }
+
+Status LinkTextToKeyDocuments(const char* viewName, const char* text, const char* displayText,
+                              OperationState* state) {
+  const LinkMatchDatabase* match = BuilderLinkMatch();
+  if (state == nullptr || text == nullptr || viewName == nullptr || match == nullptr) return lib::kMissing;
+  if (KeyDocuments == nullptr) return lib::kNotBuilt;
+  const char* display = displayText != nullptr && displayText[0] != '\0' ? displayText : text;
+  const auto textLength = static_cast<std::uint32_t>(std::strlen(text));
+  const auto displayLength = static_cast<std::uint32_t>(std::strlen(display));
+  if (kHotspotFixed + textLength + 2 > kBuilderRecordRoom || kDocLinkFixed + displayLength + 2 > kBuilderRecordRoom)
+    return lib::kRefused;
+  constexpr std::uint32_t kMaxKeyDocuments = 1024;
+  NoteId ids[kMaxKeyDocuments];
+  std::uint32_t count = 0;
+  if (Status s = KeyDocuments(state, viewName, text, ids, kMaxKeyDocuments, &count); s != 0) return s;
+  const KeldoRTItem* item = BuilderItem(state);
+  const BuilderFont font = DefaultLeadWithFont(
+      state, item != nullptr && item->hyperLinkFont != nullptr ? item->hyperLinkFont : kDefaultLinkFont);
+  for (std::uint32_t i = 0; i < std::min(count, kMaxKeyDocuments); ++i) {
+    std::uint8_t linkData[kLinkDataSize] = {};
+    // A note whose id cannot be read gets no link.
+    if (MatchedNoteLink(match, ids[i], linkData) != 0) continue;
+    if (!MessagesSuppressed(state)) LogMessage(0, "Adding hypertext link to %s...", text);
+    Status s = AppendLinkHotspotBegin(state, SigHotspotBeginOld, kNoteHotspotFlags, text, textLength, 0);
+    if (s == 0) s = AppendDocLinkRecord(state, linkData, &display, &displayLength, 1);
+    if (s == 0) s = AppendFontText(state, text, textLength, font);
+    if (s == 0) {
+      const std::uint8_t end[2] = {static_cast<std::uint8_t>(SigHotspotEnd2), 2};
+      s = AppendRecord(end, SigHotspotEnd2, sizeof end, &state->writer);
+    }
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+}  // namespace vorta

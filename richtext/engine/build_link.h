@@ -1,0 +1,93 @@
+// Link hotspots written into a run's output: URL links around a text,
+// document, view and database links from the chunk's link parts, the
+// hypertext links that link matching puts around a matched text, and the
+// end of a hotspot.
+//
+// The chunk's link parts are its result slots 1 to 6 (target: replica id
+// or URL; view id; document id; pop-up text; server hint; anchor) and its
+// link kind (EventRetShort1: 1 link without text, 3 link around a text, 4
+// URL link). The lengths of the pop-up text, server hint and anchor are
+// the run's arg2, arg3 and arg4 (0: measured).
+//
+// Each returns 0, lib::kMissing without a target, lib::kInvalid for a
+// replica id of other than 16 hex digits, lib::kRefused for texts longer
+// than their records hold (checked before anything is written), or the
+// first failing status of the writer (the build stops there).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+#include "richtext/engine/popup_text.h"
+
+namespace vorta {
+
+struct OperationState;
+
+constexpr std::uint16_t kLinkHotspotType = 11;
+constexpr std::uint32_t kLinkTargetMax = 1023;  // a link target and its NUL fill 1,024 bytes
+constexpr char kDefaultLinkPopup[] = "Click here to view...";
+
+// Opens a URL link hotspot and, unless `leaveOpen`, writes the text in the
+// item's URL font. Lengths of 0 are measured (the text's only when not
+// left open).
+Status BeginUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
+                       OperationState* state, std::uint32_t leaveOpen);
+// The same, closed.
+Status AppendUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
+                        OperationState* state);
+
+// A document link from the chunk's link parts: around the text for kind 3
+// (or left open with `leaveOpen`), bare for kind 1; a URL target goes to
+// BeginUrlHotspot.
+Status BeginDocLinkHotspot(const char* text, std::uint32_t textLength, OperationState* state,
+                           std::uint32_t leaveOpen);
+// The same, with the hotspot it opened closed.
+Status AppendDocLinkHotspot(const char* text, std::uint32_t textLength, OperationState* state);
+
+// AppendHotspotEnd (richtext/engine/popup_text.h) writes the hotspot end
+// record under its signature and the END record of its group.
+// The HTML import's close of a hotspot it left open.
+Status CloseImportHotspot(OperationState* state, std::uint16_t hotspotSignature, std::uint32_t flag);
+
+// The database link matching links to, kept for the matching run: its
+// handle, replica id and the matching view's universal id (stored words).
+struct LinkMatchDatabase {
+  DbHandle db = 0;
+  std::uint8_t replica[8] = {};
+  std::uint8_t view[16] = {};
+};
+// The link-matching database of the run on this thread, or null.
+const LinkMatchDatabase* BuilderLinkMatch();
+class LinkMatchScope {
+ public:
+  explicit LinkMatchScope(const LinkMatchDatabase* database);
+  ~LinkMatchScope();
+  LinkMatchScope(const LinkMatchScope&) = delete;
+  LinkMatchScope& operator=(const LinkMatchScope&) = delete;
+
+ private:
+  const LinkMatchDatabase* saved_;
+};
+
+// Links the matched text to the note `noteId` of the link-matching
+// database, showing `displayText` (empty: the matched text) as its pop-up.
+// Options: Anchor=, and ID=, Class=, Style=, Title=, Other=, Name= of its
+// HTML attributes (Class=WikiLink$3 takes the run's text2; Title=$1 the
+// matched text, $2 the display text). lib::kMissing without a
+// link-matching database, or the platform's status for the note's id.
+Status AddHypertextLink(const char* matchedText, const char* displayText, NoteId noteId, const char* options,
+                        OperationState* state);
+
+// The notes a view holds under a key, as the collections subsystem finds
+// them; it installs itself here. The default fails (lib::kNotBuilt).
+using KeyDocumentsFn = Status (*)(OperationState* state, const char* viewName, const char* key, NoteId* ids,
+                                  std::uint32_t capacity, std::uint32_t* count);
+void InstallKeyDocumentLookup(KeyDocumentsFn lookup);
+// For each note of the link-matching database's view under the text as
+// key, a link around the text (hotspot begin, document link, text, end).
+Status LinkTextToKeyDocuments(const char* viewName, const char* text, const char* displayText,
+                              OperationState* state);
+
+}  // namespace vorta

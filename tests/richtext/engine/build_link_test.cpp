@@ -1,0 +1,272 @@
+// Links, pop-ups and sections written by whole runs over a stored note,
+// and the link builders called on a run's state.
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/engine/build_link.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/engine/popup_text.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_writer.h"
+#include "tests/richtext/engine/builder_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+using Sigs = std::vector<std::uint16_t>;
+
+constexpr char kReplica[] = "0123456789ABCDEF";
+constexpr char kView[] = "11111111222222223333333344444444";
+constexpr char kNote[] = "AAAAAAAABBBBBBBBCCCCCCCCDDDDDDDD";
+
+class LinkRunTest : public BuilderRunTest {
+ protected:
+  // AppendLink as its wrapper prepares it: the link parts in the result
+  // slots, the link kind and the texts' lengths.
+  Status AppendLink(const char* text, const std::vector<const char*>& slots, std::uint16_t kind,
+                    std::uint32_t popupLength = 0, std::uint32_t hintLength = 0, std::uint32_t anchorLength = 0) {
+    KeldoRTChunk* chunk = Chunk("Text 'two'");
+    for (std::size_t i = 0; i < slots.size(); ++i)
+      if (slots[i] != nullptr) SetResultSlot(chunk, static_cast<int>(i) + 1, slots[i], std::strlen(slots[i]));
+    chunk->eventRetShort1 = kind;
+    return Run(chunk, op::kAppendLink, static_cast<std::uint32_t>(std::strlen(text)), popupLength, text, nullptr,
+               hintLength, anchorLength);
+  }
+};
+
+TEST_F(LinkRunTest, UrlLinkAroundTextInTheUrlFont) {
+  Options("Target=_blank HTMLClass='ext'");
+  ASSERT_EQ(AppendLink("Vorta", {"http://vorta.example/"}, 4), 0);
+  const std::vector<Rec> recs = From(221);
+  SCOPED_TRACE(Dump());
+  ASSERT_GE(recs.size(), 9u);
+  EXPECT_EQ(recs[0].Construct(), 0xFFAD);
+  EXPECT_EQ(recs[1].sig, 0xFF7E);
+  EXPECT_EQ(recs[1].U16(4), 32);
+  EXPECT_EQ(recs[1].U32(8), 8u);
+  const Rec& action = recs[2];
+  EXPECT_EQ(action.sig, 0xFFF6);
+  EXPECT_EQ(action.U16(8), 1);
+  EXPECT_EQ(action.U16(12), 21);
+  EXPECT_EQ(action.Text(28, 21), "http://vorta.example/");
+  const Rec& begin = recs[3];
+  EXPECT_EQ(begin.sig, 0xFFAD);
+  EXPECT_EQ(begin.U16(4), 11);
+  EXPECT_EQ(begin.U32(8), 0x1008u);
+  EXPECT_EQ(begin.U16(12), 22);
+  // The text in BLUE +UNDERLINE, then the attributes and the target frame.
+  const Rec run = Find(0xFF85, 2);
+  EXPECT_EQ(run.Text(8, 5), "Vorta");
+  EXPECT_EQ(run.data[5] & 0x04, 0x04);
+  EXPECT_EQ(run.data[6], 4);  // blue
+  EXPECT_EQ(Find(0xFF7A).Text(26, 3), "ext");
+  EXPECT_EQ(Find(0xFFF2).Text(12, 6), "_blank");
+  const Rec end = Find(174);
+  EXPECT_EQ(end.data.size(), 2u);
+  const std::vector<Rec> tail = From(174);
+  ASSERT_GE(tail.size(), 2u);
+  EXPECT_EQ(tail[1].sig, 222);
+  EXPECT_EQ(tail[1].Construct(), 174);
+}
+
+TEST_F(LinkRunTest, FiveCharacterUrlRecordLengths) {
+  ASSERT_EQ(AppendLink("x", {"a:b/c"}, 4), 0);
+  EXPECT_EQ(Find(0xFFF6).U16(2), 33);
+  const Rec begin = Find(0xFFAD);
+  EXPECT_EQ(begin.U16(2), 24);
+  EXPECT_EQ(begin.U16(12), 6);
+  EXPECT_EQ(begin.Text(16, 5), "a:b/c");
+}
+
+TEST_F(LinkRunTest, DocumentLinkWithoutTextIsTheLinkAlone) {
+  ASSERT_EQ(AppendLink("", {kReplica, kView, kNote}, 1), 0);
+  const std::vector<Rec> recs = From(221);
+  ASSERT_GE(recs.size(), 3u);
+  EXPECT_EQ(SigsOf(recs, 3), (Sigs{221, 0xFF92, 222}));
+  EXPECT_EQ(recs[0].Construct(), 0xFF92);
+  EXPECT_EQ(Count(174), 0);
+  EXPECT_EQ(Count(0xFFAD), 0);
+  const Rec link = recs[1];
+  EXPECT_EQ(link.U32(4), 0x89ABCDEFu);
+  EXPECT_EQ(link.U32(8), 0x01234567u);
+  EXPECT_EQ(link.U32(12), 0x22222222u);
+  EXPECT_EQ(link.U32(16), 0x11111111u);
+  EXPECT_EQ(link.U32(20), 0x44444444u);
+  EXPECT_EQ(link.U32(24), 0x33333333u);
+  EXPECT_EQ(link.U32(28), 0xBBBBBBBBu);
+  EXPECT_EQ(link.U32(40), 0xCCCCCCCCu);
+  // The default pop-up text (21 characters) and an empty hint.
+  EXPECT_EQ(link.U16(2), 44 + 21 + 2);
+  EXPECT_EQ(link.Text(44, 22), std::string("Click here to view...") + '\0');
+}
+
+TEST_F(LinkRunTest, DocumentLinkAroundTextWithItsParts) {
+  ASSERT_EQ(AppendLink("see", {kReplica, "short", kNote, "Pop", "*none*", "Anchor1"}, 3, 3, 6, 7), 0);
+  const std::vector<Rec> recs = From(221);
+  SCOPED_TRACE(Dump());
+  ASSERT_GE(recs.size(), 9u);
+  EXPECT_EQ(recs[0].Construct(), 0xFFAD);
+  EXPECT_EQ(recs[1].sig, 0xFF7E);
+  const Rec& action = recs[2];
+  EXPECT_EQ(action.sig, 0xFFF6);
+  EXPECT_EQ(action.U32(4), 2u);
+  EXPECT_EQ(action.U16(8), 2);
+  EXPECT_EQ(action.U16(10), 1);
+  EXPECT_EQ(action.U16(12), 7);  // the anchor
+  EXPECT_EQ(action.U16(14), 0);  // "*none*" is no hint
+  EXPECT_EQ(action.U16(16), 3);
+  EXPECT_EQ(action.Text(28, 3), "Pop");
+  // A view id of the wrong length stays zero; the document id is taken.
+  EXPECT_EQ(action.U32(31 + 8), 0u);
+  EXPECT_EQ(action.U32(31 + 24), 0xBBBBBBBBu);
+  EXPECT_EQ(action.Text(31 + 40, 7), "Anchor1");
+  const Rec& popup = recs[3];
+  EXPECT_EQ(popup.sig, 0xFFA9);
+  EXPECT_EQ(popup.U16(4), 11);
+  EXPECT_EQ(popup.U32(8), 8u);
+  EXPECT_EQ(popup.Text(16, 4), std::string("Pop") + '\0');
+  EXPECT_EQ(recs[4].Construct(), 0xFF92);
+  const Rec& link = recs[5];
+  EXPECT_EQ(link.U16(2), 44 + 3 + 0 + 7 + 3);
+  EXPECT_EQ(link.Text(44, 13), std::string("Pop\0\0Anchor1\0", 13));
+  EXPECT_EQ(Texts()[2], "see");
+  EXPECT_EQ(Count(174), 1);
+}
+
+TEST_F(LinkRunTest, ReplicaAloneGivesNoAnchor) {
+  ASSERT_EQ(AppendLink("t", {kReplica, nullptr, nullptr, nullptr, nullptr, "Anchor"}, 3), 0);
+  const Rec link = Find(0xFF92);
+  for (int at = 12; at < 44; at += 4) EXPECT_EQ(link.U32(at), 0u) << at;
+  EXPECT_EQ(link.U16(2), 44 + 21 + 2);
+}
+
+TEST_F(LinkRunTest, BadTargetsFailAndLeaveTheItem) {
+  const std::vector<std::string> before = Texts();
+  EXPECT_EQ(AppendLink("", {"0123"}, 1), lib::kInvalid);
+  EXPECT_EQ(AppendLink("", {""}, 1), lib::kMissing);
+  const std::string longUrl = "http://" + std::string(1100, 'a');
+  EXPECT_EQ(AppendLink("x", {longUrl.c_str()}, 4), lib::kRefused);
+  EXPECT_EQ(Texts(), before);
+}
+
+// The link builders on a state whose writer starts a fresh output.
+class LinkStateTest : public BuilderRunTest {
+ protected:
+  void SetUp() override {
+    BuilderRunTest::SetUp();
+    state_ = CreateOperationState(session_.get());
+    ASSERT_NE(state_, nullptr);
+    state_->item = item_;
+    state_->modifies = 1;
+    RecordWriter& w = state_->writer;
+    w.session = session_.get();
+    w.item = item_;
+    ASSERT_EQ(BeginOutputSegment(&w), 0);
+  }
+  void TearDown() override {
+    FreeOperationState(state_);
+    if (item_->state->outputRecords != nullptr) {
+      FreeParsedItem(session_.get(), item_->state->outputRecords);
+      KeldoFree(session_.get(), __LINE__, "test", item_->state->outputRecords);
+      item_->state->outputRecords = nullptr;
+    }
+    BuilderRunTest::TearDown();
+  }
+  std::vector<Rec> Out() const {
+    std::vector<Rec> out;
+    if (item_->state->outputRecords == nullptr) return out;
+    for (const RecordNode* n = item_->state->outputRecords->firstRecord; n != nullptr; n = n->next)
+      out.push_back(Rec{n->signature, Bytes(n->data, n->data + n->length)});
+    return out;
+  }
+  OperationState* state_ = nullptr;
+};
+
+TEST_F(LinkStateTest, DocumentLinkLeftOpenForTheTarget) {
+  state_->chunk = Chunk("Everything");
+  SetResultSlot(state_->chunk, 1, kReplica, 16);
+  ASSERT_EQ(BeginDocLinkHotspot(nullptr, 0, state_, 1), 0);
+  EXPECT_EQ(SigsOf(Out()), (Sigs{221, 0xFF7E, 0xFFF6, 0xFFA9, 221, 0xFF92, 222}));
+  ASSERT_EQ(AppendHotspotEnd(state_, 174, 0), 0);
+  EXPECT_EQ(SigsOf(Out()), (Sigs{221, 0xFF7E, 0xFFF6, 0xFFA9, 221, 0xFF92, 222, 174, 222}));
+}
+
+TEST_F(LinkStateTest, HypertextLinkWithoutOptions) {
+  LinkMatchDatabase match;
+  match.db = db_;
+  match.replica[0] = 7;
+  LinkMatchScope scope(&match);
+  ASSERT_EQ(AddHypertextLink("match", "", noteId_, nullptr, state_), 0);
+  const std::vector<Rec> out = Out();
+  ASSERT_EQ(SigsOf(out), (Sigs{0xFFAD, 0xFF92, 0xFF85, 174}));
+  EXPECT_EQ(out[0].Text(16, 6), std::string("match") + '\0');
+  EXPECT_EQ(out[1].U16(2), 45 + 5);
+  EXPECT_EQ(out[1].data[4], 7);
+  EXPECT_EQ(out[1].U32(28), origin_.unid.w[0]);
+  EXPECT_EQ(out[1].U32(40), origin_.unid.w[3]);
+  EXPECT_EQ(out[2].Text(8, 5), "match");
+}
+
+TEST_F(LinkStateTest, HypertextLinkWithOptions) {
+  LinkMatchDatabase match;
+  match.db = db_;
+  LinkMatchScope scope(&match);
+  state_->text2 = "Topic";
+  ASSERT_EQ(AddHypertextLink("word", "Shown", noteId_, "Anchor=sec Class=WikiLink$3 Title=$2", state_), 0);
+  const std::vector<Rec> out = Out();
+  ASSERT_EQ(SigsOf(out), (Sigs{221, 0xFF7E, 0xFFF6, 0xFFAD, 0xFF92, 0xFF85, 0xFF7A, 174, 222}));
+  EXPECT_EQ(out[2].U16(16), 5);
+  EXPECT_EQ(out[2].U16(12), 3);
+  EXPECT_EQ(out[4].U16(2), 45 + 5 + 4);
+  const Rec& html = out[6];
+  EXPECT_EQ(html.U16(6), 13);
+  EXPECT_EQ(html.U16(10), 5);
+  EXPECT_EQ(html.Text(26, 18), "WikiLinkTopicShown");
+}
+
+TEST_F(LinkStateTest, HypertextLinkNeedsItsDatabase) {
+  EXPECT_EQ(AddHypertextLink("x", nullptr, noteId_, nullptr, state_), lib::kMissing);
+  LinkMatchDatabase match;
+  match.db = db_;
+  LinkMatchScope scope(&match);
+  EXPECT_NE(AddHypertextLink("x", nullptr, 0x7FF0, nullptr, state_), 0);
+  EXPECT_TRUE(Out().empty());
+}
+
+TEST_F(LinkStateTest, PopupRecords) {
+  struct Case {
+    const char* options;
+    const char* popup;
+    std::uint16_t type;
+    std::uint32_t flags;
+    std::uint16_t length;
+  };
+  const Case cases[] = {
+      {nullptr, "Note", 1, 0x4, 21},
+      {"Hotspot=mouseover Style=highlight", "Note", 22, 0x00100008 | 0x4, 21},
+      {"Style=None", "", 1, 0xC, 17},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    ASSERT_EQ(AppendPopupTextAndEnd("word", c.popup, c.options, state_), 0);
+    const std::vector<Rec> out = Out();
+    ASSERT_EQ(SigsOf(out), (Sigs{221, 0xFFA9, 0xFF85, 174, 222})) << (c.options ? c.options : "");
+    EXPECT_EQ(out[1].U16(2), c.length);
+    EXPECT_EQ(out[1].data.size(), (c.length + 1u) & ~1u);
+    EXPECT_EQ(out[1].U16(4), c.type);
+    EXPECT_EQ(out[1].U32(8), c.flags);
+    EXPECT_EQ(out[1].U16(12), std::strlen(c.popup) + 1);
+    EXPECT_EQ(out[2].Text(8, 4), "word");
+  }
+}
+
+TEST_F(LinkStateTest, PopupLeftOpenWritesNoText) {
+  ASSERT_EQ(AddPopupText("word", "p", nullptr, state_, 1), 0);
+  EXPECT_EQ(SigsOf(Out()), (Sigs{221, 0xFFA9}));
+}
+
+}  // namespace
+}  // namespace vorta::testing

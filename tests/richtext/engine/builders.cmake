@@ -1,0 +1,8 @@
+# Element builders through whole runs and on a run's state.
+vorta_test(engine_builders_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/builder_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/build_link_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/build_section_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/build_layer_test.cpp
+  LIBS vorta_engine)
