@@ -12,6 +12,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
+#include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
@@ -67,17 +68,25 @@ char* KeldoRTChunk::JSONScript(KeldoRTChunk* chunk, const char* request, std::ui
 char* KeldoRTChunk::AppendFieldsWithJSON(KeldoRTChunk* chunk, const char* json, const char* properties,
                                          const char* firstColumnProperties, const char* secondColumnProperties) {
   if (json == nullptr || json[0] == '\0' || chunk->item == nullptr || chunk->item->state == nullptr) return nullptr;
+  char* errorReply = nullptr;
+  cJSON* root = ParseJsonOrErrorReply(chunk->session(), json, &errorReply);
+  if (root == nullptr) return errorReply;
+  char* result = JsonToFieldDesign(chunk, root, properties, firstColumnProperties, secondColumnProperties);
+  cJSON_Delete(root);
+  return result;
+}
+
+cJSON* ParseJsonOrErrorReply(KeldoSession* session, const char* json, char** errorReply) {
+  *errorReply = nullptr;
   const char* errorAt = nullptr;
   cJSON* root = cJSON_ParseWithOpts(json, &errorAt, 0);
-  if (root != nullptr) {
-    char* result = JsonToFieldDesign(chunk, root, properties, firstColumnProperties, secondColumnProperties);
-    cJSON_Delete(root);
-    return result;
-  }
-  if (errorAt == nullptr || errorAt < json) errorAt = json;
+  if (root != nullptr) return root;
+  const std::size_t length = std::strlen(json);
+  if (errorAt == nullptr || errorAt < json || errorAt > json + length) errorAt = json;
   LogMessage(lib::kInvalid, "JSON parse error at offset %zu: '%.*s'", static_cast<std::size_t>(errorAt - json),
              kLogExcerpt, errorAt);
-  return ParseErrorReply(chunk->session(), errorAt);
+  *errorReply = ParseErrorReply(session, errorAt);
+  return nullptr;
 }
 
 }  // namespace vorta

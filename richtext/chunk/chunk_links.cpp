@@ -18,20 +18,6 @@ namespace {
 constexpr char kNone[] = "*NONE*";
 constexpr std::uint16_t kChangeDoclinks = 2362;
 
-std::uint32_t HexGroup(const char* digits) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 8; ++i) {
-    const char c = digits[i];
-    int v = -1;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    if (v < 0) break;
-    value = value * 16 + static_cast<std::uint32_t>(v);
-  }
-  return value;
-}
-
 void ResetRequest() { LinkChange = LinkChangeRequest{}; }
 
 // After the run the texts are the caller's no more.
@@ -41,23 +27,39 @@ void RunRequest(KeldoRTChunk* chunk, std::uint32_t a2, const char* a6 = nullptr)
   for (int part = 0; part < kLinkPartCount; ++part) LinkChange.text[part] = LinkChange.matchText[part] = nullptr;
 }
 
+// An id into its words of the request: ParseReplicaId and ParseUnid
+// give the layout the request holds. False (nothing stored) when the text
+// is no id.
+bool StoreIdWords(KeldoRTChunk* chunk, int part, bool match, const char* text, bool allowNone, bool allowJson) {
+  ChunkSessionState* handOver = ChunkSessionOf(chunk->session());
+  if (handOver == nullptr || text == nullptr) return false;
+  std::uint32_t* out = &handOver->linkChangeWords[(match ? kLinkMatchWordBase : 0) + kLinkIdWordOffset[part]];
+  if (part == kLinkReplica) {
+    ReplicaId replica;
+    if (ParseReplicaId(&replica, text, false, allowNone) == 0) return false;
+    std::memcpy(out, replica.w, sizeof replica.w);
+  } else {
+    Unid unid;
+    if (ParseUnid(&unid, text, false, allowNone, allowJson) == 0) return false;
+    std::memcpy(out, unid.w, sizeof unid.w);
+  }
+  (match ? LinkChange.match : LinkChange.change)[part] = 'Y';
+  return true;
+}
+
+// The id part a text names: "*NONE*" (any case) and, for the property
+// writes, the empty text are all zero digits; any other length is no id.
+bool StoreLinkId(KeldoRTChunk* chunk, int part, bool match, const char* text, bool emptyIsZero) {
+  if (text == nullptr) return false;
+  const bool zero = strcasecmp(text, kNone) == 0 || (emptyIsZero && text[0] == '\0');
+  if (!zero && std::strlen(text) != static_cast<std::size_t>(kLinkIdWordCount[part] * 8)) return false;
+  return StoreIdWords(chunk, part, match, zero ? kNone : text, true, false);
+}
+
 // The layer's id parts: an id as ParseReplicaId and ParseUnid read it
 // (a universal id also as "*NONE*" or an object with "@unid").
 void StoreParsedId(KeldoRTChunk* chunk, int part, bool match, const char* text) {
-  ChunkSessionState* handOver = ChunkSessionOf(chunk->session());
-  if (handOver == nullptr || text == nullptr || text[0] == '\0') return;
-  std::uint32_t* out = &handOver->linkChangeWords[(match ? kLinkMatchWordBase : 0) + kLinkIdWordOffset[part]];
-  bool parsed = false;
-  if (part == kLinkReplica) {
-    ReplicaId replica;
-    parsed = ParseReplicaId(&replica, text, false, false) != 0;
-    if (parsed) std::memcpy(out, replica.w, sizeof replica.w);
-  } else {
-    Unid unid;
-    parsed = ParseUnid(&unid, text, false, true, true) != 0;
-    if (parsed) std::memcpy(out, unid.w, sizeof unid.w);
-  }
-  if (parsed) (match ? LinkChange.match : LinkChange.change)[part] = 'Y';
+  if (text != nullptr && text[0] != '\0') StoreIdWords(chunk, part, match, text, part != kLinkReplica, true);
 }
 
 // A text part given as a non-empty text; "*NONE*" (any case) is a blank.
@@ -66,24 +68,6 @@ void StoreText(int part, bool match, const char* text) {
   if (strcasecmp(text, kNone) == 0) text = " ";
   (match ? LinkChange.matchText : LinkChange.text)[part] = text;
   (match ? LinkChange.match : LinkChange.change)[part] = 'Y';
-}
-
-// The id part a text names: "*NONE*" (any case) and, for the property
-// writes, the empty text are all zero digits; any other length is no id.
-bool StoreLinkId(KeldoRTChunk* chunk, int part, bool match, const char* text, bool emptyIsZero) {
-  ChunkSessionState* handOver = ChunkSessionOf(chunk->session());
-  if (handOver == nullptr || text == nullptr) return false;
-  const int words = kLinkIdWordCount[part];
-  const bool zero = strcasecmp(text, kNone) == 0 || (emptyIsZero && text[0] == '\0');
-  if (!zero && std::strlen(text) != static_cast<std::size_t>(words * 8)) return false;
-  std::uint32_t* out = &handOver->linkChangeWords[(match ? kLinkMatchWordBase : 0) + kLinkIdWordOffset[part]];
-  for (int w = 0; w < words; ++w) {
-    // Stored low group first within each half: digits 9-16, 1-8, 25-32, 17-24.
-    const int group = (w % 2 == 0) ? w + 1 : w - 1;
-    out[w] = zero ? 0 : HexGroup(text + group * 8);
-  }
-  (match ? LinkChange.match : LinkChange.change)[part] = 'Y';
-  return true;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/core/status.h"
 #include "richtext/chunk/rtchunk.h"
 
+struct cJSON;
+
 namespace vorta {
 
 class KeldoRTChunk;
@@ -75,6 +77,13 @@ char* GenerateChunkHTML(KeldoRTChunk* chunk, const char* definition, const char*
 // lib::kNotBuilt (pending.cpp).
 Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
                      const char* fieldName, const char* fieldName2, const char* properties, std::uint32_t memberId);
+
+// The parse of a JSON text from outside: the tree (the caller deletes it
+// with cJSON_Delete), or null with *errorReply a tracked text
+// {"@parser":{"@error":"<the text from the error position>"}} that is
+// valid JSON (null when memory is short). The log shows the position and
+// a short excerpt, never the whole text.
+cJSON* ParseJsonOrErrorReply(KeldoSession* session, const char* json, char** errorReply);
 
 // Width and height in pixels of graphic 1 of the image resource note's
 // "$ImageData" item (installed as the record layer's image measure).

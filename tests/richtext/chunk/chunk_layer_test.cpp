@@ -116,6 +116,14 @@ TEST_F(ChunkLayerTest, LayerDoclinkChangeParsesIdsAndKeepsOnlyGivenTexts) {
   }
   // Nothing of the runtime's was released or left behind.
   EXPECT_EQ(rt_.liveTexts(), 0u);
+
+  // A replica id write of the right length but not in hex changes nothing.
+  gRuns.clear();
+  WriteLinkProperty(chunk_, 2323, "89ABCDEF0123456G");
+  EXPECT_TRUE(gRuns.empty());
+  WriteLinkProperty(chunk_, 2323, "89abcdef01234567");
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].linkWords[0], 0x01234567u);
 }
 
 TEST_F(ChunkLayerTest, OnePositionTestAndRuleWords) {
