@@ -199,6 +199,8 @@ bool ZipEntryGrow(ZipStorageEntry* e, std::uint32_t increase) {
   return true;
 }
 
+constexpr std::uint64_t kDeflateMostOut = 1032;
+
 ZipStatus ZipReadCurrentEntry(ZipStorage* s, ZipStorageEntry* e, bool replace) {
   unz_file_info info;
   char name[2048];
@@ -209,6 +211,10 @@ ZipStatus ZipReadCurrentEntry(ZipStorage* s, ZipStorageEntry* e, bool replace) {
     ZipEntryClearData(e);
   }
   if (info.uncompressed_size > 0xFFFFFFFEul) return files_status::kNoMemory;
+  // A size the stored bytes cannot give (stored: their count; deflated: at
+  // most 1,032 bytes out per byte in) is a lie; nothing is allocated for it.
+  const std::uint64_t bound = static_cast<std::uint64_t>(info.compressed_size) * (info.compression_method == 0 ? 1 : kDeflateMostOut);
+  if (info.uncompressed_size > bound || info.compressed_size > s->io.used) return files_status::kBadArgument;
   const auto size = static_cast<std::uint32_t>(info.uncompressed_size);
   if (size != 0) {
     if (!ZipEntryGrow(e, size)) return files_status::kNoMemory;

@@ -90,6 +90,12 @@ ZipStatus ZipAddBase64Text(KeldoSession* session, ZipStorage* storage, const cha
 ZipStatus ZipAddAttachment(NoteHandle note, const char* attachmentName, const char* entryName, ZipStorage* storage,
                         bool remove);
 ZipStatus ZipExportClose(ZipStorage* storage);
+// Copies the entries of `source` (opened for reading) into `target`
+// (opened for writing), a separate storage. "content.xml" is never copied
+// and switches copying: on from the start with `copyBeforeContent`, off
+// otherwise. Stored entries stay stored. -104 for a missing or shared
+// storage or a name over 255 bytes; else the zip library's status.
+ZipStatus ZipCopyEntries(ZipStorage* source, ZipStorage* target, bool copyBeforeContent);
 Status ZipExportSave(ZipStorage* storage, const char* path);
 Status ZipSaveAsAttachment(ZipStorage* storage, DbHandle db, NoteHandle note, const char* name);
 

@@ -35,7 +35,6 @@ Status ImportHtmlItemToRichText(ItemBase*, const char*, OperationState*) { retur
 Status ConvertImageFileToRecords(const char*, std::uint16_t, OperationState*, const char*) {
   return lib::kNotBuilt;
 }
-Status ImportTextFileAsRichText(const char*, std::uint32_t, OperationState*) { return lib::kNotBuilt; }
 // No filter can be found while the filters are not built; the caller then
 // takes the CD-file path or fails with lib::kMissing.
 std::uint32_t FindConversionFilter(KeldoSession*, const char*, char* moduleName, std::size_t moduleCapacity,

@@ -132,6 +132,66 @@ TEST_F(ZipTest, ArchiveWrittenToAFilePassesUnzipAndReadsBack) {
   CheckBigArchive(this, Reopen(path), big, path);
 }
 
+// Copying goes from one storage's reader to another's writer; the switch
+// entry is never copied and turns copying on or off.
+TEST_F(ZipTest, CopiedEntriesPassUnzipAndReadBack) {
+  const std::string big = Text(200000);
+  ZipStorage* w = New();
+  ASSERT_EQ(ZipExportOpen(w, 0, nullptr), 0);
+  ASSERT_EQ(ZipAddFile(w, "mimetype", kMimetype, 20, true, true, true), 0);
+  ASSERT_EQ(ZipAddFile(w, "meta/", "", 0, true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "meta/a.xml", "<a/>", 4, true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "Content.XML", "<c/>", 4, true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "after.bin", big.data(), static_cast<std::uint32_t>(big.size()), true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "empty.txt", "", 0, true, true, false), 0);
+  ASSERT_EQ(ZipExportClose(w), 0);
+  const std::string source = dir_ + "/source.zip";
+  ASSERT_EQ(ZipExportSave(w, source.c_str()), 0);
+
+  for (bool before : {true, false}) {
+    SCOPED_TRACE(before);
+    ZipStorage* r = Reopen(source);
+    ZipStorage* out = New();
+    EXPECT_EQ(ZipCopyEntries(r, r, before), -104);
+    ASSERT_EQ(ZipExportOpen(out, 0, nullptr), 0);
+    ASSERT_EQ(ZipCopyEntries(r, out, before), 0);
+    ASSERT_EQ(ZipExportClose(out), 0);
+    const std::string path = dir_ + (before ? "/before.zip" : "/after.zip");
+    ASSERT_EQ(ZipExportSave(out, path.c_str()), 0);
+    EXPECT_TRUE(UnzipTests(path));
+    ZipStorage* c = Reopen(path);
+    std::vector<std::string> names;
+    for (ZipStorageEntry* e = c->entries; e != nullptr; e = e->next) names.emplace_back(e->name);
+    if (before) {
+      EXPECT_EQ(names, (std::vector<std::string>{"mimetype", "meta/", "meta/a.xml"}));
+      EXPECT_EQ(Read(c, "meta/a.xml"), "<a/>");
+      EXPECT_NE(Run("zipinfo '" + path + "' mimetype").find("stor"), std::string::npos);
+    } else {
+      EXPECT_EQ(names, (std::vector<std::string>{"after.bin", "empty.txt"}));
+      EXPECT_EQ(Read(c, "after.bin"), big);
+      EXPECT_EQ(Read(c, "empty.txt"), "");
+    }
+  }
+}
+
+// An entry whose headers claim far more bytes than its stored data can
+// give is refused before anything is allocated for it (found by fuzzing:
+// the claim of nearly 4 GB was allocated whole).
+TEST_F(ZipTest, AClaimedSizeTheDataCannotGiveIsRefused) {
+  const std::string hex =
+      "504b030414000000000000002100c241243503000000f0ffffff03000000626967616263504b0102140314000000000000002100c2"
+      "41243503000000f0ffffff030000000000000000000000800100000000626967504b0506000000000100010031000000240000000000";
+  std::string bytes;
+  for (std::size_t i = 0; i < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  ZipStorage* z = New();
+  ASSERT_EQ(ZipLoadMemory(z, bytes.data(), static_cast<std::uint32_t>(bytes.size())), 0);
+  ASSERT_EQ(ZipArchiveOpen(z), 0);
+  ZipListEntries(z);
+  ASSERT_NE(z->entries, nullptr);
+  EXPECT_EQ(ZipReadEntryByName(z, z->entries, true), 1);
+  EXPECT_EQ(z->entries->data, nullptr);
+}
+
 TEST_F(ZipTest, ReadsAnArchiveMadeByZip) {
   fs::create_directories(dir_ + "/src/sub");
   std::ofstream(dir_ + "/src/a.txt") << "alpha";

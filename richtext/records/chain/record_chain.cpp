@@ -1,6 +1,7 @@
 // Stored record headers, node memory, chain links and freeing.
 #include "richtext/records/chain/record_chain.h"
 
+#include <atomic>
 #include <new>
 
 #include "foundation/base/le_bytes.h"
@@ -14,6 +15,8 @@ namespace vorta {
 namespace {
 
 constexpr char kModule[] = "rtproc2";
+
+std::atomic<std::uint64_t> heapEpoch{1};
 
 constexpr std::size_t kArenaBlock = 64 * 1024;
 constexpr std::size_t kArenaAlign = 8;
@@ -113,6 +116,10 @@ void FreeArena(ParsedItem* parsed) {
 
 }  // namespace
 
+std::uint64_t HeapNodeEpoch() { return heapEpoch.load(std::memory_order_relaxed); }
+
+void NoteHeapNodeMemory() { heapEpoch.fetch_add(1, std::memory_order_relaxed); }
+
 void* ArenaAllocate(ParsedItem* chain, std::size_t bytes) {
   if (chain == nullptr) return nullptr;
   bytes = Aligned(bytes == 0 ? 1 : bytes);
@@ -174,17 +181,6 @@ std::size_t ArenaBytes(const ParsedItem* chain) {
   return total;
 }
 
-std::uint32_t StoredHeaderSize(const std::uint8_t* record) {
-  switch (record[1]) {
-    case 0x00:
-      return 6;
-    case 0xFF:
-      return 4;
-    default:
-      return 2;
-  }
-}
-
 Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::uint16_t* signature) {
   const std::uint16_t word = GetU16(record, 0);
   std::uint32_t len = 0;
@@ -221,6 +217,7 @@ Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::
 }
 
 RecordNode* AllocRecordNode(std::size_t inlineBytes) {
+  NoteHeapNodeMemory();
   void* memory = ::operator new(sizeof(RecordNode) + inlineBytes, std::nothrow);
   if (memory == nullptr) return nullptr;
   return new (memory) RecordNode();
@@ -241,20 +238,6 @@ RecordNode* InitInlineRecordNode(RecordNode* node, std::uint16_t signature, std:
   node->data = reinterpret_cast<std::uint8_t*>(node + 1);
   for (std::uint16_t i = 0; i < size; ++i) node->data[i] = 0;
   return node;
-}
-
-void InsertRecordNodeAfter(RecordNode* node, RecordNode* added) {
-  added->previous = node;
-  added->next = node->next;
-  if (node->next != nullptr) node->next->previous = added;
-  node->next = added;
-}
-
-void InsertRecordNodeBefore(RecordNode* node, RecordNode* added) {
-  added->next = node;
-  added->previous = node->previous;
-  if (node->previous != nullptr) node->previous->next = added;
-  node->previous = added;
 }
 
 RecordNode* NextRecord(const ParsedItem* parsed, const RecordNode* node) {
@@ -294,6 +277,10 @@ RecordNode* FreeRecordNode(KeldoSession*, RecordNode* node) {
 
 Status FreeRecordChain(KeldoSession* session, ParsedItem* parsed) {
   if (parsed == nullptr) return 0;
+  // A chain of arena nodes alone goes with its arena, without a walk over
+  // memory that has long left the cache.
+  if (parsed->arenaOnlySince != 0 && parsed->arenaOnlySince == HeapNodeEpoch()) parsed->firstRecord = nullptr;
+  parsed->arenaOnlySince = 0;
   while (parsed->firstRecord != nullptr) {
     RecordNode* node = parsed->firstRecord;
     parsed->firstRecord = node->next;

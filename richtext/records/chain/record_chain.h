@@ -118,16 +118,30 @@ struct ParsedItem {
   // Set by the engine when it keeps a saved walk over this chain (0: none);
   // a new ParsedItem at the same address starts at 0 again.
   std::uint64_t walkSerial = 0;
+  // The heap epoch (HeapNodeEpoch) at which the reader built this chain of
+  // arena nodes alone, owning nothing outside the arena; 0: unknown. While
+  // the epoch has not moved, freeing the chain is freeing its arena.
+  std::uint64_t arenaOnlySince = 0;
 };
 
 // Bytes of the stored header that starts at `record` (2, 4 or 6), from its
 // first two bytes alone: callers check that much remains before reading it.
-std::uint32_t StoredHeaderSize(const std::uint8_t* record);
+// Inline: the reader asks it of every record.
+inline std::uint32_t StoredHeaderSize(const std::uint8_t* record) {
+  return record[1] == 0x00 ? 6 : record[1] == 0xFF ? 4 : 2;
+}
 
 // Reads a stored header; the caller's pointer is not moved. 0 with both
 // outs set; 265 with the length cut to 64,894 for a header of 65,406 bytes or
 // more; walk::kEnd (outs untouched) for a zero length or signature.
 Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::uint16_t* signature);
+
+// Counts every node, side block, text copy or data block that is made on
+// the heap rather than in a chain's arena (starts at 1). A chain whose
+// arenaOnlySince still equals it holds nothing that needs freeing one by one.
+std::uint64_t HeapNodeEpoch();
+// Moves the epoch on: call before anything of a node is put on the heap.
+void NoteHeapNodeMemory();
 
 // Node memory: every node comes from here (with `inlineBytes` of room behind
 // it for InitInlineRecordNode) and goes back through FreeRecordNode or
@@ -149,6 +163,7 @@ T* NewNodeExtra(ParsedItem* chain, RecordNode* node, const T& value) {
     node->storage |= kExtraInArena;
     return new (memory) T(value);
   }
+  NoteHeapNodeMemory();
   return new (std::nothrow) T(value);
 }
 // `to` takes over the arena blocks of `from` (nodes moved between the two
@@ -161,8 +176,19 @@ RecordNode* InitRecordNode(RecordNode* node);
 // `node` is zero-filled and was allocated with `size` bytes behind it.
 RecordNode* InitInlineRecordNode(RecordNode* node, std::uint16_t signature, std::uint32_t length,
                                  std::uint16_t size);
-void InsertRecordNodeAfter(RecordNode* node, RecordNode* added);
-void InsertRecordNodeBefore(RecordNode* node, RecordNode* added);
+// Inline: the reader and the writer link every node they make.
+inline void InsertRecordNodeAfter(RecordNode* node, RecordNode* added) {
+  added->previous = node;
+  added->next = node->next;
+  if (node->next != nullptr) node->next->previous = added;
+  node->next = added;
+}
+inline void InsertRecordNodeBefore(RecordNode* node, RecordNode* added) {
+  added->next = node;
+  added->previous = node->previous;
+  if (node->previous != nullptr) node->previous->next = added;
+  node->previous = added;
+}
 // The node's next, or firstRecord for a null node; null for a null item.
 RecordNode* NextRecord(const ParsedItem* parsed, const RecordNode* node);
 RecordNode* PreviousRecord(const ParsedItem* parsed, const RecordNode* node);

@@ -4,4 +4,5 @@ vorta_test(engine_insert_test
     ${CMAKE_CURRENT_LIST_DIR}/insert_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/boundary_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/insert_run_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/insert_text_file_test.cpp
   LIBS vorta_engine)
