@@ -5,11 +5,14 @@
 #include "foundation/elements/fontspec.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
+#include "platform/core/log.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
@@ -98,8 +101,17 @@ RecordBlock::~RecordBlock() {
 
 Status WriteAltTextRecord(OperationState* state, const char* text) {
   constexpr std::uint32_t kFixed = 12;
-  std::size_t textLength = std::strlen(text);
-  if (textLength > kMaxAppendRecord - kFixed) textLength = kMaxAppendRecord - kFixed;
+  // A picture has one alternate text, in one record that the reader takes
+  // whole: a longer text cannot be stored, so it is refused, never cut.
+  constexpr std::uint32_t kMaxAltText = kMaxMemoryRecord - kFixed;
+  const std::size_t textLength = std::strlen(text);
+  if (textLength > kMaxAltText) {
+    LogMessage(0, "%s: Alternate text of %lu bytes is longer than %lu and is not written",
+               state->session != nullptr ? state->session->productName : "Vorta",
+               static_cast<unsigned long>(textLength), static_cast<unsigned long>(kMaxAltText));
+    state->writer.errorCode = script_error::kStructuralIntegrity;
+    return lib::kRefused;
+  }
   const auto length = static_cast<std::uint32_t>(textLength + kFixed);
   RecordBlock block(state->session, (length + 1u) & ~1u);
   if (block.data() == nullptr) return lib::kNoMemory;

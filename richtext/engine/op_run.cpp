@@ -15,6 +15,7 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_resume.h"
+#include "richtext/engine/remove_marks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/deferred_write.h"
@@ -469,6 +470,8 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
     s->current = s->records != nullptr ? s->records->firstRecord : nullptr;
   }
 
+  const bool removal = IsRemovalOperation(opCode);
+  if (removal) ClearRemovalMarks(s->records);
   status = RunWalk(s);
   if (status == 0 && opCode == op::kMergeCells && s->targetDone == 0) status = lib::kInvalid;
 
@@ -476,6 +479,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
     status = CloseAndCommit(r, status);
     FinishSavedWalk(s, status);
   }
+  if (removal) ClearRemovalMarks(item->state->records);
 
   if (opCode == op::kTextDigest || opCode == op::kRichTextDigest) {
     const Status digest = Md5Final(static_cast<Md5Context*>(s->md5Context), r.session->ConvertText);

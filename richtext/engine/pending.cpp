@@ -47,16 +47,10 @@ Status CaseUserActOnText(ProcessorFrame&, OperationState*) { return lib::kNotBui
 Status CaseRefreshAttachmentIcon(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRenameAttachment(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseResetGraphicDimensions(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRemove(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkByData(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseWikiMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRegexLink(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRemoveHotspots(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRemoveLinks(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRemoveNonText(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRemoveFields(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRemoveSections(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseAppendRow(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseActionFormulaGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseActionFormulaSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }

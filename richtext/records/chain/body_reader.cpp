@@ -218,6 +218,8 @@ Status ScanBodyRecords(ItemBase* item, std::uint32_t dropTextGroups, std::uint32
   ctx.textExtras = textExtras;
   ctx.translateText = translateText;
   ctx.debugLevel = GetDebugLevel(item->session);
+  const bool startsEmpty = parsed->firstRecord == nullptr;
+  const std::uint64_t epoch = HeapNodeEpoch();
   const auto nameLength = static_cast<std::uint16_t>(std::strlen(parsed->itemName));
 
   Status status = ItemInfo(parsed->noteHandle, parsed->itemName, nameLength, &parsed->itemBlock,
@@ -258,6 +260,8 @@ Status ScanBodyRecords(ItemBase* item, std::uint32_t dropTextGroups, std::uint32
     if (status == 0 && !mimeParts) status = ReadValueRecords(ctx, true);
   }
   if (status != 0) NoteLoss(parsed, status);
+  // Nothing of the chain was put on the heap while it was read.
+  if (startsEmpty && epoch == HeapNodeEpoch()) parsed->arenaOnlySince = epoch;
   if (ctx.debugLevel > 2)
     LogMessage(0, "SBR - Step 35 (Out): Remaining length=%ld record_length=%ld record_type=%ld",
                static_cast<long>(parsed->remaining), static_cast<long>(parsed->recordLength),

@@ -56,6 +56,7 @@ Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
       return lib::kNoMemory;
     }
     if (translated == nullptr) return 0;
+    NoteHeapNodeMemory();
     auto* extra = NewNodeExtra(ctx.parsed, node, TextRunExtra{translated, translatedLength, nullptr});
     if (extra == nullptr) {
       delete[] translated;
@@ -214,7 +215,12 @@ Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::
   // When the memory length follows from the stored one, the record converts
   // straight into its node (a text-group marker to drop is looked at first).
   const bool marker = ctx.dropTextGroups != 0 && (signature == SigColor || signature == SigBegin || signature == SigEnd);
-  if (std::uint32_t known = 0; !marker && HostLengthKnown(signature, length, &known)) {
+  if (!marker && StoredFormIsCopy(signature, length)) {
+    // Most records read the same in both forms: one look-up and a copy.
+    blockSize = DataRoom(signature, length);
+    node = AllocChainNode(parsed, blockSize);
+    if (node != nullptr) std::memcpy(node->data, record, length);
+  } else if (std::uint32_t known = 0; !marker && HostLengthKnown(signature, length, &known)) {
     blockSize = DataRoom(signature, known);
     node = AllocChainNode(parsed, blockSize);
     if (node != nullptr && (!RecordToHostAt(record, signature, &memoryLength, node->data, blockSize) ||

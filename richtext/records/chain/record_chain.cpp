@@ -1,6 +1,7 @@
 // Stored record headers, node memory, chain links and freeing.
 #include "richtext/records/chain/record_chain.h"
 
+#include <atomic>
 #include <new>
 
 #include "foundation/base/le_bytes.h"
@@ -14,6 +15,8 @@ namespace vorta {
 namespace {
 
 constexpr char kModule[] = "rtproc2";
+
+std::atomic<std::uint64_t> heapEpoch{1};
 
 constexpr std::size_t kArenaBlock = 64 * 1024;
 constexpr std::size_t kArenaAlign = 8;
@@ -112,6 +115,10 @@ void FreeArena(ParsedItem* parsed) {
 }
 
 }  // namespace
+
+std::uint64_t HeapNodeEpoch() { return heapEpoch.load(std::memory_order_relaxed); }
+
+void NoteHeapNodeMemory() { heapEpoch.fetch_add(1, std::memory_order_relaxed); }
 
 void* ArenaAllocate(ParsedItem* chain, std::size_t bytes) {
   if (chain == nullptr) return nullptr;
@@ -221,6 +228,7 @@ Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::
 }
 
 RecordNode* AllocRecordNode(std::size_t inlineBytes) {
+  NoteHeapNodeMemory();
   void* memory = ::operator new(sizeof(RecordNode) + inlineBytes, std::nothrow);
   if (memory == nullptr) return nullptr;
   return new (memory) RecordNode();
@@ -294,6 +302,10 @@ RecordNode* FreeRecordNode(KeldoSession*, RecordNode* node) {
 
 Status FreeRecordChain(KeldoSession* session, ParsedItem* parsed) {
   if (parsed == nullptr) return 0;
+  // A chain of arena nodes alone goes with its arena, without a walk over
+  // memory that has long left the cache.
+  if (parsed->arenaOnlySince != 0 && parsed->arenaOnlySince == HeapNodeEpoch()) parsed->firstRecord = nullptr;
+  parsed->arenaOnlySince = 0;
   while (parsed->firstRecord != nullptr) {
     RecordNode* node = parsed->firstRecord;
     parsed->firstRecord = node->next;

@@ -118,6 +118,10 @@ struct ParsedItem {
   // Set by the engine when it keeps a saved walk over this chain (0: none);
   // a new ParsedItem at the same address starts at 0 again.
   std::uint64_t walkSerial = 0;
+  // The heap epoch (HeapNodeEpoch) at which the reader built this chain of
+  // arena nodes alone, owning nothing outside the arena; 0: unknown. While
+  // the epoch has not moved, freeing the chain is freeing its arena.
+  std::uint64_t arenaOnlySince = 0;
 };
 
 // Bytes of the stored header that starts at `record` (2, 4 or 6), from its
@@ -128,6 +132,13 @@ std::uint32_t StoredHeaderSize(const std::uint8_t* record);
 // outs set; 265 with the length cut to 64,894 for a header of 65,406 bytes or
 // more; walk::kEnd (outs untouched) for a zero length or signature.
 Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::uint16_t* signature);
+
+// Counts every node, side block, text copy or data block that is made on
+// the heap rather than in a chain's arena (starts at 1). A chain whose
+// arenaOnlySince still equals it holds nothing that needs freeing one by one.
+std::uint64_t HeapNodeEpoch();
+// Moves the epoch on: call before anything of a node is put on the heap.
+void NoteHeapNodeMemory();
 
 // Node memory: every node comes from here (with `inlineBytes` of room behind
 // it for InitInlineRecordNode) and goes back through FreeRecordNode or
@@ -149,6 +160,7 @@ T* NewNodeExtra(ParsedItem* chain, RecordNode* node, const T& value) {
     node->storage |= kExtraInArena;
     return new (memory) T(value);
   }
+  NoteHeapNodeMemory();
   return new (std::nothrow) T(value);
 }
 // `to` takes over the arena blocks of `from` (nodes moved between the two

@@ -295,12 +295,16 @@ bool RecordKeepsItsForm(std::uint16_t signature, std::uint32_t length) {
 
 namespace {
 
+bool CopiesAs(const Row* row, std::uint32_t length, bool fromStored) {
+  return row == nullptr || length < (fromStored ? StoredFixed(*row) : HostFixed(*row)) || SizesOf(*row).sameBytes;
+}
+
 // Stored -> memory form into `out` (room for `capacity`); false when the
 // record does not convert or does not fit.
 bool HostInto(const Row* row, const std::uint8_t* stored, std::uint16_t signature, std::uint32_t* length,
               std::uint8_t* out, std::uint32_t capacity) {
   const std::uint32_t len = *length;
-  if (row == nullptr || len < StoredFixed(*row) || SizesOf(*row).sameBytes) {
+  if (CopiesAs(row, len, true)) {
     if (len > capacity) return false;
     std::memcpy(out, stored, len);
     return true;
@@ -335,6 +339,14 @@ bool OtherLengthKnown(std::uint16_t signature, std::uint32_t length, bool toHost
 
 }  // namespace
 
+bool StoredFormIsCopy(std::uint16_t signature, std::uint32_t storedLength) {
+  return CopiesAs(FindRow(signature), storedLength, true);
+}
+
+bool MemoryFormIsCopy(std::uint16_t signature, std::uint32_t memoryLength) {
+  return CopiesAs(FindRow(signature), memoryLength, false);
+}
+
 const std::uint8_t* RecordToHost(ItemBase* item, const std::uint8_t* stored, std::uint16_t signature,
                                  std::uint32_t* length) {
   if (length == nullptr || item == nullptr || item->state == nullptr || stored == nullptr) return nullptr;
@@ -364,7 +376,7 @@ bool RecordToCanonicalAt(const std::uint8_t* record, std::uint16_t signature, st
   const std::uint32_t len = *length;
   if (len > kMaxMemoryRecord) return false;
   const Row* row = FindRow(signature);
-  if (row == nullptr || len < HostFixed(*row) || SizesOf(*row).sameBytes) {
+  if (CopiesAs(row, len, false)) {
     if (len > capacity) return false;
     std::memcpy(target, record, len);
     return true;

@@ -39,6 +39,13 @@ const std::uint8_t* RecordToHost(ItemBase* item, const std::uint8_t* stored, std
 bool HostLengthKnown(std::uint16_t signature, std::uint32_t storedLength, std::uint32_t* memoryLength);
 bool StoredLengthKnown(std::uint16_t signature, std::uint32_t memoryLength, std::uint32_t* storedLength);
 
+// True when a record of this kind and length has the same bytes in both
+// forms (a kind without structure, a record shorter than its fixed part, or
+// a fixed part that converts as a copy): converting it is copying it. One
+// look-up; the first takes the stored length, the second the memory one.
+bool StoredFormIsCopy(std::uint16_t signature, std::uint32_t storedLength);
+bool MemoryFormIsCopy(std::uint16_t signature, std::uint32_t memoryLength);
+
 // The conversions above straight into `target` (room for `capacity`
 // bytes), without the scratch blocks. False when the record does not
 // convert or does not fit, and (memory -> stored) when its header must say

@@ -69,6 +69,21 @@ Status WriteRichText(ParsedItem* parsed, ItemBase* item) {
   PutU16(block, 0, 1);
   std::uint32_t used = 2;
   for (const RecordNode* node = parsed->firstRecord; node != nullptr && status == 0; node = node->next) {
+    // Most records read the same in both forms: one look-up and a copy.
+    if (node->length <= kMaxMemoryRecord && MemoryFormIsCopy(node->signature, node->length)) {
+      const std::uint32_t length = node->length;
+      if (used > 2 && used + length > kRichTextValueLimit) {
+        status = AppendValue(replacement, block, used);
+        used = 2;
+        if (status != 0) break;
+      }
+      if (length <= kWriteBackBlock - used) {
+        std::memcpy(block + used, node->data, length);
+        used += length;
+        if ((length & 1u) != 0) block[used++] = 0;
+        continue;
+      }
+    }
     // When the stored length follows from the memory one, the record
     // converts straight into the block.
     if (std::uint32_t known = 0; StoredLengthKnown(node->signature, node->length, &known)) {

@@ -13,6 +13,7 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/table_builder.h"
 #include "richtext/records/scan/scan_signatures.h"
+#include "script/error_table.h"
 
 namespace vorta::testing {
 namespace {
@@ -301,6 +302,28 @@ TEST_F(InsertTest, PendingBuildersFailTheStep) {
     EXPECT_EQ(After(run), lib::kNotBuilt);
   }
   EXPECT_EQ(item_->modified, 0);
+}
+
+// One record holds a picture's alternate text: the longest text the reader
+// takes is stored whole, a longer one is refused and nothing is written.
+TEST_F(InsertTest, AlternateTextIsStoredWholeOrRefused) {
+  const std::string longest(64370, 'a');
+  ASSERT_EQ(WriteAltTextRecord(state_, longest.c_str()), 0);
+  std::vector<RecordNode*> out = Out();
+  ASSERT_FALSE(out.empty());
+  const RecordNode* alt = out.back();
+  ASSERT_EQ(alt->signature, SigAltText);
+  EXPECT_EQ(alt->length, 64382u);
+  EXPECT_EQ(GetU16(alt->data, 4), 64370);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(alt->data) + 12, 64370), longest);
+  for (const std::size_t length : {std::size_t{64371}, std::size_t{65394}, std::size_t{1000000}}) {
+    SCOPED_TRACE(length);
+    state_->writer.errorCode = 0;
+    const std::size_t before = Out().size();
+    EXPECT_EQ(WriteAltTextRecord(state_, std::string(length, 'b').c_str()), lib::kRefused);
+    EXPECT_EQ(state_->writer.errorCode, script_error::kStructuralIntegrity);
+    EXPECT_EQ(Out().size(), before);
+  }
 }
 
 TEST_F(InsertTest, ImportedFileWithoutFilterFailsWithImportError) {

@@ -7,3 +7,9 @@ vorta_test(engine_textruns_test
     ${CMAKE_CURRENT_LIST_DIR}/textruns_run_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_cases_test.cpp
   LIBS vorta_engine)
+# Text, link and paragraph operations over stored items.
+vorta_test(engine_textops_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/stored_records_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/remove_cases_test.cpp
+  LIBS vorta_engine)

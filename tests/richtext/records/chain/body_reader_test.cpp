@@ -126,6 +126,32 @@ TEST_F(BodyReaderTest, ThreeItemsGiveThreeSegmentsAndOneNumbering) {
   EXPECT_EQ(ranges, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 2}, {3, 5}, {6, 6}}));
 }
 
+// A chain read into its arena alone is freed with the arena; once anything
+// of a node is put on the heap, freeing walks the nodes again (the
+// sanitizer build sees a leak otherwise).
+TEST_F(BodyReaderTest, AnArenaChainFreesWithItsArenaUntilHeapNodesJoin) {
+  AppendValues(Values({Paragraph(), TextRun("one"), TextRun("two")}));
+  ParsedItem* p = Read(0, 1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->arenaOnlySince, HeapNodeEpoch());
+  RecordNode* heap = AllocRecordNode();
+  ASSERT_NE(heap, nullptr);
+  heap->signature = SigParagraph;
+  heap->length = 2;
+  heap->data = new std::uint8_t[3]();
+  heap->flags = NodeOwnsData;
+  InsertRecordNodeAfter(p->firstRecord, heap);
+  EXPECT_NE(p->arenaOnlySince, HeapNodeEpoch());
+  EXPECT_EQ(FreeRecordChain(session_.get(), p), 0);
+  EXPECT_EQ(p->firstRecord, nullptr);
+  EXPECT_EQ(p->arenaOnlySince, 0u);
+  ParsedItem* again = Read(0, 1);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(FreeRecordChain(session_.get(), again), 0);
+  EXPECT_EQ(again->firstRecord, nullptr);
+  EXPECT_EQ(again->arena, nullptr);
+}
+
 TEST_F(BodyReaderTest, AFailedLookUpIsNotAnEmptyItem) {
   item_.noteHandle = 4000;  // no such note
   ParsedItem* p = Read();
