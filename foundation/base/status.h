@@ -37,6 +37,7 @@ constexpr Status kListFull = 1095;
 constexpr Status kReplicaRefused = 1283;   // source and destination are replicas of one database
 constexpr Status kNoNote = 5051;
 constexpr Status kNotBuilt = st::kNotSupported;  // an entry whose subsystem is not built yet
+constexpr Status kNotSupported = st::kNotSupported;  // a change the records cannot take (a script write)
 constexpr Status kGraphicNotLoaded = 20029;      // the same number as the script error it becomes
 }  // namespace lib
 

@@ -92,6 +92,7 @@ Status CaseActionFormulaGet(ProcessorFrame& frame, OperationState* state);  // 2
 Status CaseActionFormulaSet(ProcessorFrame& frame, OperationState* state);  // 21
 Status CaseClientJavaScriptGet(ProcessorFrame& frame, OperationState* state);  // 61
 Status CaseWebJavaScriptGet(ProcessorFrame& frame, OperationState* state);  // 63
+Status CaseScriptSet(ProcessorFrame& frame, OperationState* state);  // 62, 64
 Status CaseFileDates(ProcessorFrame& frame, OperationState* state);  // 65
 Status CaseFileSize(ProcessorFrame& frame, OperationState* state);  // 66
 Status CaseCompressedFileSize(ProcessorFrame& frame, OperationState* state);  // 70

@@ -1,6 +1,6 @@
 // The operation catalogue: every code of the processor's dispatch, in the
 // order the dispatch tests them, with its case. A null case passes every
-// record unchanged (codes 62 and 64); codes not listed do the same.
+// record unchanged; codes not listed do the same.
 #include "richtext/engine/op_catalogue.h"
 
 #include <array>
@@ -94,8 +94,8 @@ constexpr OperationCase kCatalogue[] = {
     {21, &CaseActionFormulaSet},
     {61, &CaseClientJavaScriptGet},
     {63, &CaseWebJavaScriptGet},
-    {62, nullptr},
-    {64, nullptr},
+    {62, &CaseScriptSet},
+    {64, &CaseScriptSet},
     {65, &CaseFileDates},
     {66, &CaseFileSize},
     {70, &CaseCompressedFileSize},

@@ -42,6 +42,16 @@ constexpr std::uint32_t kMaxBeginDepth = 100;
 constexpr std::uint32_t kScratchRecordSize = 4096;
 constexpr std::uint32_t kCopyNothing = 0xFFFFFFFFu;   // copyFrom: nothing after here is copied
 constexpr std::uint32_t kMd5ContextSize = 176;
+constexpr std::uint32_t kMaxRenumberedPabs = 1000;
+
+// Paragraph definitions that the hide-formula write gave new ids in this
+// run, old id to new id, and the last new id given.
+struct RenumberedPabs {
+  std::uint16_t from[kMaxRenumberedPabs] = {};
+  std::uint16_t to[kMaxRenumberedPabs] = {};
+  std::uint32_t count = 0;
+  std::uint16_t lastId = 0;
+};
 
 // Which records the property-change operations already met or wrote in
 // the current target, per element kind.
@@ -111,6 +121,8 @@ struct OperationState {
   PabLookup pabLookup;             // foundPab is pabLookup.current
   const char* bodyElementOptions = nullptr;
   std::uint16_t wantedPabId = 0;   // also the id offset of an appended CD file
+  RenumberedPabs renumberedPabs;
+  std::uint32_t scriptPartsRead = 0;  // script reads: parts joined so far
 
   std::uint32_t wildcards = 0;
   std::uint32_t impliedProperties = 0;
@@ -129,6 +141,7 @@ struct OperationState {
   HandledFlags handledFlags;
   std::uint16_t minLeftMargin = 0;
   std::uint16_t maxRightMargin = 0;
+  std::uint32_t minLeftMarginSeen = 0;  // a stored 0 is a margin like any other
 
   std::uint8_t scratchRecord[kScratchRecordSize] = {};
   std::uint32_t pictureGroupOpen = 0;

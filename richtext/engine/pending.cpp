@@ -5,41 +5,25 @@
 
 namespace vorta {
 
-Status CaseButtonTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseButtonTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSectionTitleGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSectionTitleSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileNameGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseGetEncodedValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseLinkPropertyGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseAnchorTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseAnchorTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseLinkUrlSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTargetRecords(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseGenerateXml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseDesignToHtml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseChangeDoclinks(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseChangeTable(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSetTargetProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSetCellBorders(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseCellColorGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSetCellColor(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSetImageHotspot(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePassthruHtml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSort(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSortByRow(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSortCollect(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRowSortCollect(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseMergeRangeProbe(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseChangeParagraph(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseConvertBitmaps(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixupGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixup(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseVerifyGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePabNormalise(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseExportGraphic(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseMergeCells(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSplitCells(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseWebEditorField(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFieldMark(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseUserModifyField(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
@@ -51,11 +35,6 @@ Status CaseLinkByData(ProcessorFrame&, OperationState*) { return lib::kNotBuilt;
 Status CaseWikiMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRegexLink(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseAppendRow(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseActionFormulaGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseActionFormulaSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseClientJavaScriptGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseWebJavaScriptGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileDates(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileSize(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseCompressedFileSize(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
@@ -80,17 +59,8 @@ Status CaseGraphicStorageSet(ProcessorFrame&, OperationState*) { return lib::kNo
 Status CasePackageImage(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseAttachmentPlaceholders(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextStatistics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseHideFormulaGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseHideFormulaSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseMarginsGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CasePopupTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CasePopupTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseImageInPixelsGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseImageInPixelsSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseTableFitSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRowLabelSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseMakeLink(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseTargetFrameSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRenderedNote(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 
 }  // namespace vorta

@@ -187,16 +187,22 @@ class ProcessorTest : public RunTest {
   RecordNode node_;
 };
 
-TEST_F(ProcessorTest, UnknownCodesAndTheScriptSettersPassRecordsThrough) {
+TEST_F(ProcessorTest, UnknownCodesPassRecordsThrough) {
   const Bytes run = MemRun("abc");
-  for (std::uint16_t op : {std::uint16_t{9999}, std::uint16_t{62}, std::uint16_t{64}, std::uint16_t{49}})
-    EXPECT_EQ(Process(op, run, 1), 0) << op;
-  EXPECT_EQ(Written(), (std::vector<std::string>{"abc", "abc", "abc", "abc"}));
+  for (std::uint16_t op : {std::uint16_t{9999}, std::uint16_t{49}}) EXPECT_EQ(Process(op, run, 1), 0) << op;
+  EXPECT_EQ(Written(), (std::vector<std::string>{"abc", "abc"}));
+  EXPECT_EQ(item_->modified, 0);
+}
+
+TEST_F(ProcessorTest, ScriptWritesSayTheyAreNotSupported) {
+  for (std::uint16_t op : {std::uint16_t{62}, std::uint16_t{64}})
+    EXPECT_EQ(Process(op, MemRun("abc"), 1), lib::kNotSupported) << op;
+  EXPECT_TRUE(Written().empty());
   EXPECT_EQ(item_->modified, 0);
 }
 
 TEST_F(ProcessorTest, CasesNotBuiltFailAndWriteNothing) {
-  EXPECT_EQ(Process(22, MemRun("abc"), 1), lib::kNotBuilt);
+  EXPECT_EQ(Process(2807, MemRun("abc"), 1), lib::kNotBuilt);
   EXPECT_TRUE(Written().empty());
   EXPECT_NE(lib::kNotBuilt, 0);
 }
@@ -260,13 +266,12 @@ TEST_F(ProcessorTest, CdFileIdsStartAboveTheItemsAndAFailedReadIsReported) {
   EXPECT_EQ(GetU16(state_->writer.currentPab, 22), 720);
 }
 
-TEST(CatalogueTest, EveryCodeOnceAndTheScriptSettersWithoutCase) {
+TEST(CatalogueTest, EveryCodeOnceWithItsCase) {
   std::vector<std::uint16_t> seen;
   for (const OperationCase& entry : OperationCatalogue()) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), entry.code), 0) << entry.code;
     seen.push_back(entry.code);
-    const bool setter = entry.code == 62 || entry.code == 64;
-    EXPECT_EQ(entry.run == nullptr, setter) << entry.code;
+    EXPECT_NE(entry.run, nullptr) << entry.code;
   }
   EXPECT_EQ(seen.size(), 130u);
   for (std::uint16_t code : {1, 2, 13, 88, 95, 2304, 2363, 2372, 2392, 2399, 2447, 2836})
@@ -274,6 +279,7 @@ TEST(CatalogueTest, EveryCodeOnceAndTheScriptSettersWithoutCase) {
   for (std::uint16_t code : {37, 47, 49, 74, 2361, 9999}) EXPECT_EQ(FindOperationCase(code), nullptr) << code;
   EXPECT_EQ(FindOperationCase(2363)->run, FindOperationCase(2372)->run);
   EXPECT_EQ(FindOperationCase(2392)->run, FindOperationCase(2399)->run);
+  EXPECT_EQ(FindOperationCase(62)->run, FindOperationCase(64)->run);
 }
 
 TEST(OptionsTest, SortKeywordsSelectTheComparator) {

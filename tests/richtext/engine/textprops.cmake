@@ -1,0 +1,8 @@
+# Text properties of single elements, scripts and hide formulas, and
+# paragraph changes, as operation runs over stored items.
+vorta_test(engine_textprops_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/textprops_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/link_properties_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/script_properties_test.cpp
+  LIBS vorta_engine)
