@@ -14,10 +14,6 @@ Status CaseChangeDoclinks(ProcessorFrame&, OperationState*) { return lib::kNotBu
 Status CaseSetTargetProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSetImageHotspot(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePassthruHtml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSort(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSortByRow(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSortCollect(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRowSortCollect(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseConvertBitmaps(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixupGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixup(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
