@@ -11,26 +11,15 @@ Status CaseTargetRecords(ProcessorFrame&, OperationState*) { return lib::kNotBui
 Status CaseGenerateXml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseDesignToHtml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseChangeDoclinks(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseChangeTable(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSetTargetProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSetCellBorders(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseCellColorGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSetCellColor(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSetImageHotspot(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePassthruHtml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSort(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSortByRow(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSortCollect(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRowSortCollect(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseMergeRangeProbe(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseConvertBitmaps(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixupGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixup(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseVerifyGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePabNormalise(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseExportGraphic(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseMergeCells(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSplitCells(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseWebEditorField(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFieldMark(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseUserModifyField(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
@@ -42,9 +31,6 @@ Status CaseLinkByData(ProcessorFrame&, OperationState*) { return lib::kNotBuilt;
 Status CaseWikiMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRegexLink(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseAppendRow(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseActionFormulaGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseActionFormulaSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileDates(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileSize(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseCompressedFileSize(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
@@ -69,15 +55,8 @@ Status CaseGraphicStorageSet(ProcessorFrame&, OperationState*) { return lib::kNo
 Status CasePackageImage(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseAttachmentPlaceholders(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseTextStatistics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseMarginsGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CasePopupTextGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CasePopupTextSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseImageInPixelsGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseImageInPixelsSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseTableFitSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRowLabelSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseMakeLink(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseTargetFrameSet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRenderedNote(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 
 }  // namespace vorta

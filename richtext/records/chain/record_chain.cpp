@@ -181,17 +181,6 @@ std::size_t ArenaBytes(const ParsedItem* chain) {
   return total;
 }
 
-std::uint32_t StoredHeaderSize(const std::uint8_t* record) {
-  switch (record[1]) {
-    case 0x00:
-      return 6;
-    case 0xFF:
-      return 4;
-    default:
-      return 2;
-  }
-}
-
 Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::uint16_t* signature) {
   const std::uint16_t word = GetU16(record, 0);
   std::uint32_t len = 0;
@@ -249,20 +238,6 @@ RecordNode* InitInlineRecordNode(RecordNode* node, std::uint16_t signature, std:
   node->data = reinterpret_cast<std::uint8_t*>(node + 1);
   for (std::uint16_t i = 0; i < size; ++i) node->data[i] = 0;
   return node;
-}
-
-void InsertRecordNodeAfter(RecordNode* node, RecordNode* added) {
-  added->previous = node;
-  added->next = node->next;
-  if (node->next != nullptr) node->next->previous = added;
-  node->next = added;
-}
-
-void InsertRecordNodeBefore(RecordNode* node, RecordNode* added) {
-  added->next = node;
-  added->previous = node->previous;
-  if (node->previous != nullptr) node->previous->next = added;
-  node->previous = added;
 }
 
 RecordNode* NextRecord(const ParsedItem* parsed, const RecordNode* node) {

@@ -126,7 +126,10 @@ struct ParsedItem {
 
 // Bytes of the stored header that starts at `record` (2, 4 or 6), from its
 // first two bytes alone: callers check that much remains before reading it.
-std::uint32_t StoredHeaderSize(const std::uint8_t* record);
+// Inline: the reader asks it of every record.
+inline std::uint32_t StoredHeaderSize(const std::uint8_t* record) {
+  return record[1] == 0x00 ? 6 : record[1] == 0xFF ? 4 : 2;
+}
 
 // Reads a stored header; the caller's pointer is not moved. 0 with both
 // outs set; 265 with the length cut to 64,894 for a header of 65,406 bytes or
@@ -173,8 +176,19 @@ RecordNode* InitRecordNode(RecordNode* node);
 // `node` is zero-filled and was allocated with `size` bytes behind it.
 RecordNode* InitInlineRecordNode(RecordNode* node, std::uint16_t signature, std::uint32_t length,
                                  std::uint16_t size);
-void InsertRecordNodeAfter(RecordNode* node, RecordNode* added);
-void InsertRecordNodeBefore(RecordNode* node, RecordNode* added);
+// Inline: the reader and the writer link every node they make.
+inline void InsertRecordNodeAfter(RecordNode* node, RecordNode* added) {
+  added->previous = node;
+  added->next = node->next;
+  if (node->next != nullptr) node->next->previous = added;
+  node->next = added;
+}
+inline void InsertRecordNodeBefore(RecordNode* node, RecordNode* added) {
+  added->next = node;
+  added->previous = node->previous;
+  if (node->previous != nullptr) node->previous->next = added;
+  node->previous = added;
+}
 // The node's next, or firstRecord for a null node; null for a null item.
 RecordNode* NextRecord(const ParsedItem* parsed, const RecordNode* node);
 RecordNode* PreviousRecord(const ParsedItem* parsed, const RecordNode* node);
