@@ -38,19 +38,6 @@ constexpr std::uint32_t kLayerKind = 29;
 std::uint16_t ChunkKind(const OperationState* state) { return state->chunk != nullptr ? state->chunk->targetType : 0; }
 bool KindIs(const OperationState* state, ElementKind kind) { return ChunkKind(state) == static_cast<std::uint16_t>(kind); }
 
-// The row that the session's record range names, copied at this point.
-Status CopyRow(OperationState* state) {
-  const ChunkSessionState* handOver = ChunkSessionOf(state->session);
-  if (handOver == nullptr) return lib::kNoMemory;
-  state->rangeFirst = handOver->foundTarget[0];
-  state->rangeLast = handOver->foundTarget[1];
-  const std::uint32_t recordNumber = state->recordNumber;
-  RecordNode* const current = state->current;
-  const Status status = InsertBodyFromNote(state->chunk, state, 0);
-  state->recordNumber = recordNumber;
-  state->current = current;
-  return status;
-}
 
 }  // namespace
 
@@ -148,6 +135,19 @@ Status CompleteGraphic(OperationState* state, const char* options) {
 }
 
 }  // namespace
+
+Status CopyRow(OperationState* state) {
+  const ChunkSessionState* handOver = ChunkSessionOf(state->session);
+  if (handOver == nullptr) return lib::kNoMemory;
+  state->rangeFirst = handOver->foundTarget[0];
+  state->rangeLast = handOver->foundTarget[1];
+  const std::uint32_t recordNumber = state->recordNumber;
+  RecordNode* const current = state->current;
+  const Status status = InsertBodyFromNote(state->chunk, state, 0);
+  state->recordNumber = recordNumber;
+  state->current = current;
+  return status;
+}
 
 Status CellColorBefore(const BoundaryAt&, OperationState* state) {
   state->targetDone = 0;

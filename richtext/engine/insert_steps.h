@@ -56,6 +56,9 @@ struct TextHeader {
   std::uint16_t effect = 0;
 };
 TextHeader MakeTextHeader(const OperationState* state, bool applyFont);
+// The row that the session's record range names, copied at the current
+// point of the run (the walk position is kept).
+Status CopyRow(OperationState* state);
 // The item's PermanentPen switch.
 bool PermanentPenOn(const OperationState* state);
 

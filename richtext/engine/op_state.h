@@ -141,6 +141,7 @@ struct OperationState {
   HandledFlags handledFlags;
   std::uint16_t minLeftMargin = 0;
   std::uint16_t maxRightMargin = 0;
+  std::uint32_t minLeftMarginSeen = 0;  // a stored 0 is a margin like any other
 
   std::uint8_t scratchRecord[kScratchRecordSize] = {};
   std::uint32_t pictureGroupOpen = 0;

@@ -12,3 +12,24 @@ vorta_test(engine_html_values_test
 vorta_test(engine_property_reads_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/property_reads_test.cpp
   LIBS vorta_engine)
+# Cell borders, colours, merges and splits over stored tables.
+vorta_test(engine_cell_ops_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/stored_table_fixture.h
+          ${CMAKE_CURRENT_LIST_DIR}/cell_ops_test.cpp
+  LIBS vorta_engine)
+# Tables changed from an option string over stored tables.
+vorta_test(engine_table_changes_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/stored_table_fixture.h
+          ${CMAKE_CURRENT_LIST_DIR}/table_changes_test.cpp
+  LIBS vorta_engine)
+# Pop-up texts, margins, table fit, row labels, target frames and action
+# formulas over stored items.
+vorta_test(engine_small_property_writes_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/stored_table_fixture.h
+          ${CMAKE_CURRENT_LIST_DIR}/small_property_writes_test.cpp
+  LIBS vorta_engine)
+# Row sort keys over stored tables.
+vorta_test(engine_sort_keys_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/stored_table_fixture.h
+          ${CMAKE_CURRENT_LIST_DIR}/sort_keys_test.cpp
+  LIBS vorta_engine)
