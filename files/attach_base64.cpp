@@ -68,7 +68,8 @@ Status AttachmentToBase64(KeldoSession* session, NoteHandle note, char* output, 
   Status s = Find(note, name, &m);
   if (s != st::kOk) return s;
   if (m.desc.fileSize == 0) return st::kOk;
-  if (m.desc.compression == 0) {
+  // Only an object stored as is in the clear holds the file's own bytes.
+  if (m.desc.compression == 0 && !NoteIsEncrypted(note)) {
     AttachmentBase64Begin(&state, mode, true);
     s = EncodeWholeObject(session, note, name, m, &state);
   } else {

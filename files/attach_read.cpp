@@ -24,9 +24,10 @@ Status ReadAttachmentToMemory(NoteHandle note, const char* name, std::uint8_t** 
   *length = m.desc.fileSize;
   auto* out = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(m.desc.fileSize) + 1));
   if (out == nullptr) return files_status::kNoMemory;
-  // A compressed object has to go through the extraction to give the file's bytes.
+  // A compressed object, or any of a note marked for encryption, has to go
+  // through the extraction to give the file's bytes.
   MemOwner block;
-  s = m.desc.compression == 0 ? DbObjectRead(NoteGetDb(note), m.desc.objectId, 0, 0xFFFFFFFFu, block.out())
+  s = m.desc.compression == 0 && !NoteIsEncrypted(note) ? DbObjectRead(NoteGetDb(note), m.desc.objectId, 0, 0xFFFFFFFFu, block.out())
                               : AttachExtractHandle(note, m.item, block.out());
   if (s == st::kOk && MemSize(block.get()) < m.desc.fileSize) s = files_status::kBadArgument;
   if (s != st::kOk) {

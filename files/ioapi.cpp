@@ -102,6 +102,9 @@ long ZipIoSeek(voidpf opaque, voidpf, uLong offset, int origin) {
     default: return -1;
   }
   if (target > 0xFFFFFFFFu) return -1;
+  // Only an archive being written grows by seeking; a reader's seek past
+  // the image (an offset the archive's directory claims) fails.
+  if (target > b->used && b->writer == nullptr) return -1;
   bool grew = false;
   if (target > b->capacity) {
     const std::uint64_t shortfall = target - b->capacity;

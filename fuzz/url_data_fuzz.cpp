@@ -20,7 +20,7 @@ std::size_t Gather(const void* bytes, std::size_t size, std::size_t count, void*
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::DataDirectory();
-  const std::string url = "data:" + fuzz::Texts(data, size, 1)[0];
+  const std::string url = "data:" + fuzz::Texts(data, size, 2)[0];  // up to a NUL, as a C caller passes it
   std::vector<std::uint8_t> streamed;
   const Status s = GetDataFromURL(url.c_str(), Gather, &streamed);
   std::vector<std::uint8_t> whole;

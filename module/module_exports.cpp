@@ -5,6 +5,7 @@
 
 #include "collection/coll.h"
 #include "compare/rtcompare.h"
+#include "render/install.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/engine.h"
 #include "richtext/item/batch.h"
@@ -36,6 +37,7 @@ VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record
   vorta::InstallChunkClass();
   vorta::InstallOperationEngine();
   vorta::InstallItemSessionServices();
+  vorta::InstallRenderer();
   return vorta::ModuleMainEntry(record);
 }
 

@@ -20,6 +20,9 @@ Status RenderParagraphStart(RenderContext*, std::uint16_t, std::uint16_t) { retu
 Status WriteDocumentFrame(RenderContext*) { return kHandlerMissing; }
 Status RenderPlainText(RenderContext*) { return kHandlerMissing; }
 Status LookupTextProperty(RenderContext*, std::uint32_t, char*, std::size_t) { return kHandlerMissing; }
-Status BuildStyleClasses(RenderContext*) { return kHandlerMissing; }
+Status GetNeighbourCellBorder(RenderContext*, const RecordNode*, std::uint16_t, std::uint16_t*) {
+  return kHandlerMissing;
+}
+Status RenderBracketedHtml(RenderContext*) { return kHandlerMissing; }
 
 }  // namespace vorta

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/base/status.h"
+#include "richtext/records/chain/record_chain.h"
 #include "script/render_context.h"
 
 namespace vorta {
@@ -32,7 +33,11 @@ Status WriteDocumentFrame(RenderContext* context);
 Status RenderPlainText(RenderContext* context);
 // The note's $TextProperties entry of an id, lower-cased.
 Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);
-// The item's named paragraph styles as CSS classes (RestoreCSSRefs=).
-Status BuildStyleClasses(RenderContext* context);
+// The border width (under `mask` of the cell's width word) of the
+// neighbouring cell on that side.
+Status GetNeighbourCellBorder(RenderContext* context, const RecordNode* cell, std::uint16_t mask,
+                              std::uint16_t* width);
+// Bracketed text runs as raw HTML, with the note markers.
+Status RenderBracketedHtml(RenderContext* context);
 
 }  // namespace vorta

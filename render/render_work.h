@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/text/converter.h"
+#include "richtext/records/chain/record_chain.h"
 #include "script/render_context.h"
 
 namespace vorta {
@@ -20,7 +22,45 @@ struct OpenTagEntry {
 };
 
 constexpr std::uint16_t kMaxTableDepth = 10;
+constexpr std::size_t kMaxTableDepthSlots = kMaxTableDepth;
 constexpr std::uint16_t kMaxNesting = 200;  // guards the stack only
+
+// One paragraph style of the run: a definition id and its CSS text.
+struct StyleText {
+  std::uint16_t id = 0;
+  const char* text = "";  // pooled
+};
+// One cell border class: the widths' key and the class text.
+struct BorderClass {
+  std::string key;
+  std::string text;
+};
+
+constexpr std::size_t kStyleTextLimit = 2048;
+
+// The paragraph tables and what the pre-scan collects. The id lists have no
+// fixed limit, so a hidden paragraph is never shown for want of room.
+struct ParagraphState {
+  std::vector<std::uint16_t> hiddenIds;
+  std::vector<std::uint16_t> hideFormulaIds;
+  std::vector<std::uint32_t> hideFormulaResults;
+  std::vector<std::uint16_t> hideIfIds;
+  std::vector<const RecordNode*> listDefinitions;
+  std::vector<StyleText> styleTexts;
+  std::vector<BorderClass> borderClasses;
+  std::uint16_t highestId = 0;
+  std::uint16_t paragraphId = 0;  // remapped id of the current paragraph
+  std::uint8_t faceCounts[256] = {};
+  std::uint8_t sizeCounts[256] = {};
+  std::uint8_t colorCounts[256] = {};
+  std::uint32_t hasCaptionTables = 0, hasClickTables = 0, hasTabbedTables = 0, hasSections = 0;
+  std::uint16_t tableWords[kMaxTableDepthSlots][2] = {};
+  const RecordNode* currentCells[kMaxTableDepthSlots] = {};
+  std::uint16_t lastCellLeft = 0, lastCellRight = 0;
+  std::uint32_t rtlWritten = 0;
+  std::uint32_t listImageWritten = 0;
+  std::uint32_t blockNoteLogged = 0;
+};
 
 struct RenderWork {
   OpenTagEntry* tags[2] = {};
@@ -37,6 +77,7 @@ struct RenderWork {
   std::uint32_t textPropertyId = 0;
   char runUniqueId[64] = {};
   Status handlerStatus = 0;  // the last handler failure, logged and kept
+  ParagraphState para;
   // Text and style state.
   std::uint8_t lastFont[4] = {};
   std::uint16_t symbolFontTable = 0;

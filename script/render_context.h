@@ -229,9 +229,19 @@ struct RenderRunState {
   ZipStorage* targetArchive = nullptr;  // set by an exporter writing a package
   const char* archiveEntryName = nullptr;
   // Working tables the renderer allocates from tracked memory.
+  // The merged paragraph definitions: paragraphDefinitions holds
+  // paragraphDefinitionCount record pointers (RecordNode*) in record order;
+  // paragraphIdsFrom/To hold paragraphIdCount 16-bit old and new ids.
   void* paragraphDefinitions = nullptr;
   void* paragraphIdsFrom = nullptr;
   void* paragraphIdsTo = nullptr;
+  std::uint16_t paragraphDefinitionCount = 0;
+  std::uint16_t paragraphIdCount = 0;
+  NoteHandle currentNote = 0;  // the note rendered: formulas, unique id, text properties
+  std::uint16_t outputContainer = 0;  // 2 for MHT output
+  std::uint16_t defaultTableWidth = 0;  // twips of the rendered item; 0: 8640
+  std::uint32_t callerBuffer = 0;   // the run writes into a caller's buffer
+  std::uint32_t actOnTextRun = 0;   // the run renders a chunk for the ActOnText event
   void* hotspotWork = nullptr;
   std::uint32_t newlineOnParagraph = 0;
   std::uint32_t forceDirection = 0;

@@ -12,8 +12,12 @@
 #include "platform/text/charset_ids.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
+#include "render/loop/unique_id.h"
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
+#include "render/para/hidden.h"
+#include "render/para/pab_tables.h"
+#include "render/para/prescan.h"
 #include "render/pending.h"
 #include "render/render_work.h"
 #include "render/text/char_html.h"
@@ -74,6 +78,13 @@ Status FlushRule(RenderContext* c, Status status) {
   return status;
 }
 
+// A marker text "[<...]" that the collection exporters leave for raw HTML.
+bool IsBracketedHtml(const RenderContext* c, const RecordNode* r) {
+  if ((c->flags5 & rf5::kPlimLinksPreset) == 0 && c->run.actOnTextRun == 0 && c->run.callerBuffer == 0) return false;
+  const std::string_view text = RunText(r);
+  return r->length > 12 && text.size() >= 3 && text[0] == '[' && text[1] == '<' && text.back() == ']';
+}
+
 Status TextRun(RenderContext* c, RenderWork* w, std::uint16_t kind) {
   ConsumeParagraphBreak(c, w);
   w->atContainerStart = 0;
@@ -88,6 +99,7 @@ Status TextRun(RenderContext* c, RenderWork* w, std::uint16_t kind) {
         !(n->signature == SigBegin && ConstructOf(n) == SigHotspotBegin))
       return ProcessXMLText(c, kind, 1, 0);
   }
+  if (IsBracketedHtml(c, cur)) return Keep(w, RenderBracketedHtml(c), "bracketed HTML");
   const bool epub = (c->flags5 & rf5::kEpubPage) != 0 && !IsTagOpen(c, 0, "</p>", false) &&
                     !IsTagOpen(c, 0, "</li>", false) && !IsTagOpen(c, 0, "</div>", false);
   if (epub) Emit(c, "<p>");
@@ -112,14 +124,16 @@ void CloseCellLists(RenderContext* c) {
 
 // Top-level start: converters and the frame.
 void StartRun(RenderContext* c, RenderWork* w) {
+  w->para = ParagraphState{};
   CharsetConverterOpen(c->charset != 0 ? c->charset : kCharsetLatin1, &w->outputConverter);
   CharsetConverterOpen(kCharsetUtf8, &w->utf8Converter);
-  w->runUniqueId[0] = '\0';
+  SetRunUniqueId(c, w->runUniqueId);
   if ((c->flags5 & rf5::kRestoreCssRefs) != 0) Keep(w, BuildStyleClasses(c), "style classes");
   w->atContainerStart = 1;
 }
 
 void WriteFrame(RenderContext* c, RenderWork* w) {
+  RunPrescan(c);
   Keep(w, WriteDocumentFrame(c), "document frame");
   CloseOpenTags(c, 0, kCloseAll, kDropAll);
   const std::string_view pending(c->run.outputBuffer, PendingLength(c));
@@ -139,6 +153,8 @@ Status FinalFlush(RenderContext* c) {
 }
 
 void EndRun(RenderWork* w) {
+  w->para.styleTexts.clear();
+  w->para.borderClasses.clear();
   w->stringPool.clear();
   CharsetConverterFree(&w->utf8Converter);
   CharsetConverterFree(&w->outputConverter);
@@ -210,6 +226,16 @@ Next End(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t leve
     return Next::kReturn;
   }
   return Next::kFlush;
+}
+
+// The block markup of a shown paragraph. Until it is built the paragraph's
+// text goes on in the enclosing block: that is logged once per run and
+// kept, and the walk goes on, so that no text is lost.
+void ParagraphBlock(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t level) {
+  const Status s = RenderParagraphStart(c, kind, level);
+  if (s == 0 || w->para.blockNoteLogged != 0) return;
+  w->para.blockNoteLogged = 1;
+  Keep(w, s, "paragraph blocks");
 }
 
 // One record; kReturn ends the call with status 0.
@@ -304,7 +330,9 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
     case SigPabReference:
       if (w->paragraphBreakPending == 0 && w->atContainerStart == 0 && w->tableDepth == 0) return moveOn();
       w->atContainerStart = w->paragraphBreakPending = 0;
-      *status = Keep(w, RenderParagraphStart(c, kind, level), "paragraph");
+      w->para.paragraphId = RemapPabId(c, RecordWord(cur, 2));
+      if (!SkipHiddenParagraphs(c)) return Next::kFlush;
+      ParagraphBlock(c, w, kind, level);
       return moveOn();
     default: return moveOn();
   }

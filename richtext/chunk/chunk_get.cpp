@@ -201,16 +201,26 @@ void ReadByOperation(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
     if (answers != nullptr) {
       answers->foundFlag = 0;
       answers->hotspotTargetCount = 0;
+      answers->answerCount = 0;
     }
     RunPropertyOperation(chunk, op, row.id, a3);
     ClearAnswerStatus(chunk);
-    // InsideHotspot: the engine counts the targets inside a hotspot.
-    const bool found = answers != nullptr && (answers->foundFlag != 0 || answers->hotspotTargetCount != 0);
+    // InsideHotspot: the engine counts the targets inside a hotspot; the
+    // containment tests count their answers.
+    const bool found = answers != nullptr &&
+                       (answers->foundFlag != 0 || answers->hotspotTargetCount != 0 || answers->answerCount != 0);
     LsxSetBoolean(value, found);
     return;
   }
   if ((row.flags & kKeepBuffer) == 0 || row.preset != nullptr) EmptyBuffer(session, row.buffer, row.preset);
+  // The text lengths are counted in the session's numeric result.
+  ChunkSessionState* counted = op == 82 || op == 83 ? ChunkSessionOf(session) : nullptr;
+  if (counted != nullptr) counted->numericResult = 0;
   RunPropertyOperation(chunk, op, row.id, a3);
+  if (counted != nullptr && chunk->status == 0) {
+    LsxSetLong(value, static_cast<std::int32_t>(counted->numericResult));
+    return;
+  }
   if ((row.flags & kStatusClear) != 0) ClearAnswerStatus(chunk);
   if (chunk->status != 0 && row.fallback != nullptr) {
     // A read that failed gives the property's default; the status stays.

@@ -15,6 +15,7 @@
 namespace vorta {
 
 struct KeldoSession;
+struct RecordNode;
 
 constexpr int kTableLayoutColumns = 64;
 constexpr int kTableArgumentColumns = 20;  // columns a script or caller can give texts for
@@ -64,6 +65,10 @@ struct ChunkSessionState {
   // how many records answered a yes-or-no question (the getter clears both).
   std::uint32_t numericResult = 0;
   std::uint16_t answerCount = 0;
+  // The first and last node of the target that operations 2419 and 89
+  // marked for the rendering after their walk (null before).
+  const RecordNode* markedStart = nullptr;
+  const RecordNode* markedEnd = nullptr;
 };
 
 // The doclink change that ChangeDoclinks and the link property writes

@@ -7,4 +7,5 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/build_section.cpp
   ${CMAKE_CURRENT_LIST_DIR}/build_layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/build_graphic.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/build_hotspot.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/build_hotspot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/build_attachment.cpp)

@@ -7,17 +7,10 @@ namespace vorta {
 
 Status CaseFileNameGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseGetEncodedValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseTargetRecords(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseGenerateXml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseDesignToHtml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseChangeDoclinks(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSetTargetProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSetImageHotspot(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePassthruHtml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSort(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSortByRow(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSortCollect(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRowSortCollect(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseConvertBitmaps(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixupGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixup(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }

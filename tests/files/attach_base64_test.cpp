@@ -14,6 +14,8 @@
 #include "files/files_status.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/store/note.h"
 #include "platform/store/db.h"
 #include "tests/files/attach_fixture.h"
 
@@ -301,6 +303,35 @@ TEST_F(AttachBase64Test, TextExtractionTurnsCrLfIntoLf) {
   std::FILE* f = std::fopen((dir_ + "/none.out").c_str(), "wb");
   EXPECT_EQ(ExtractAttachmentAsText(note_, "none.txt", nullptr, f), 1028);
   std::fclose(f);
+}
+
+// A note marked for encryption stores its attachment objects encrypted:
+// even one stored as is goes through the extraction with the key, never
+// read raw.
+TEST_F(AttachBase64Test, AnEncryptedNotesStoredAttachmentEncodesItsClearBytes) {
+  EnvSetOverride("SealKey", "a test key, not a real one");
+  NoteHandle sealed = NewNote(db_, "Memo");
+  ASSERT_EQ(NoteSetEncryption(sealed, true), st::kOk);
+  const std::string bytes = Pattern(500);
+  Attach("s.bin", bytes, sealed);
+  ASSERT_EQ(NoteUpdate(sealed, 0), st::kOk);
+  const NoteId id = NoteGetId(sealed);
+  NoteClose(sealed);
+  ASSERT_EQ(NoteOpen(db_, id, 0, &sealed), st::kOk);
+  std::uint8_t key[8] = {};
+  ASSERT_EQ(NoteDecrypt(sealed, 0, key), st::kOk);
+  Attach("clear.bin", bytes);
+  std::vector<char> out(2000);
+  std::uint32_t count = 0;
+  ASSERT_EQ(AttachmentToBase64(session_.get(), sealed, out.data(), 2000, "s.bin", key, nullptr, 1, &count), st::kOk);
+  EXPECT_EQ(std::string(out.data(), count), Encode("clear.bin", 1));
+  // Read whole without the key: refused, never the stored (encrypted) bytes.
+  std::uint8_t* whole = nullptr;
+  std::uint32_t length = 0;
+  EXPECT_NE(ReadAttachmentToMemory(sealed, "s.bin", &whole, &length, false), st::kOk);
+  EXPECT_EQ(whole, nullptr);
+  NoteClose(sealed);
+  EnvClearOverride("SealKey");
 }
 
 }  // namespace

@@ -190,6 +190,18 @@ TEST_F(ZipTest, AClaimedSizeTheDataCannotGiveIsRefused) {
   ASSERT_NE(z->entries, nullptr);
   EXPECT_EQ(ZipReadEntryByName(z, z->entries, true), 1);
   EXPECT_EQ(z->entries->data, nullptr);
+
+  // A local header offset past the image: the reader's seek fails instead
+  // of growing the image to that offset (found by fuzzing too).
+  const std::string found = dir_ + "/found.zip";
+  fs::copy_file(fs::path(__FILE__).parent_path() / "../../fuzz/corpus/zip_read/claimed-size-oom", found);
+  ZipStorage* f = Reopen(found);
+  const std::uint32_t capacity = f->io.capacity;
+  for (ZipStorageEntry* e = f->entries; e != nullptr; e = e->next) {
+    ZipReadEntryByName(f, e, true);
+    ZipEntryClearData(e);
+  }
+  EXPECT_EQ(f->io.capacity, capacity);
 }
 
 TEST_F(ZipTest, ReadsAnArchiveMadeByZip) {

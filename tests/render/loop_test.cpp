@@ -13,31 +13,8 @@
 namespace vorta {
 namespace {
 
-constexpr char kHtmlHead[] = "<!DOCTYPE html>\n<html><head><title>t</title></head><body>";
-constexpr char kXhtmlHead[] =
-    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
-    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
-    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body>";
-
-// Parses strictly and prints the body's text (breaks left out, non-breaking
-// spaces as spaces).
-constexpr char kHtmlText[] = R"(import sys, html5lib
-data = open(sys.argv[1], 'rb').read().decode(sys.argv[2])
-doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(data)
-body = doc.find('body')
-sys.stdout.write(''.join(body.itertext()).replace('\xa0', ' '))
-)";
-
 class Loop : public RenderFixture {
  protected:
-  std::string Check(const std::string& html, const char* encoding = "latin-1") {
-    const std::string path = TempPath("page.html");
-    WriteFile(path, html);
-    std::string out;
-    EXPECT_EQ(Python(kHtmlText, path + " " + encoding, &out), 0) << out << "\n" << html.substr(0, 2000);
-    return out;
-  }
   // A paragraph per text, each text in the given font.
   static void Paragraphs(RecordList* records, const std::vector<std::string>& texts, std::uint8_t face = 0,
                          std::uint8_t attrs = 0, std::uint8_t colour = 0, std::uint8_t size = 10) {

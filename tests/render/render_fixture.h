@@ -23,8 +23,25 @@
 
 namespace vorta {
 
+inline constexpr char kHtmlHead[] = "<!DOCTYPE html>\n<html><head><title>t</title></head><body>";
+inline constexpr char kXhtmlHead[] =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body>";
+
+// Parses strictly and prints the body's text (breaks left out, non-breaking
+// spaces as spaces).
+inline constexpr char kHtmlText[] = R"(import sys, html5lib
+data = open(sys.argv[1], 'rb').read().decode(sys.argv[2])
+doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(data)
+body = doc.find('body')
+sys.stdout.write(''.join(body.itertext()).replace('\xa0', ' '))
+)";
+
 class RecordList {
  public:
+  // A record with a word signature and a word length before `body`.
   RecordNode* add(std::uint16_t signature, std::string body) {
     auto& data = bytes_.emplace_back();
     data.resize(4);
@@ -33,6 +50,17 @@ class RecordList {
     data.insert(data.end(), body.begin(), body.end());
     data[2] = static_cast<std::uint8_t>(data.size());
     data[3] = static_cast<std::uint8_t>(data.size() >> 8);
+    return link(signature, data);
+  }
+  // A record with a byte signature and a byte length (the short form).
+  RecordNode* addShort(std::uint8_t signature, std::string body) {
+    auto& data = bytes_.emplace_back();
+    data.push_back(signature);
+    data.push_back(static_cast<std::uint8_t>(body.size() + 2));
+    data.insert(data.end(), body.begin(), body.end());
+    return link(signature, data);
+  }
+  RecordNode* link(std::uint16_t signature, std::vector<std::uint8_t>& data) {
     RecordNode& n = nodes_.emplace_back();
     n.signature = signature;
     n.length = static_cast<std::uint32_t>(data.size());
@@ -140,6 +168,15 @@ class RenderFixture : public ::testing::Test {
     out->clear();
     while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out->append(chunk, n);
     return ::pclose(p);
+  }
+
+  // Parses the HTML strictly with html5lib and answers the body's text.
+  std::string Check(const std::string& html, const char* encoding = "latin-1") {
+    const std::string path = TempPath("page.html");
+    WriteFile(path, html);
+    std::string out;
+    EXPECT_EQ(Python(kHtmlText, path + " " + encoding, &out), 0) << out << "\n" << html.substr(0, 2000);
+    return out;
   }
 
   static constexpr const char* kFaces[5] = {"Arial", "Times New Roman", "Courier New", "Symbol", "Courier"};

@@ -73,7 +73,7 @@ TEST_F(ChunkPropertyTest, AFailedReadGivesTheDefaultAndKeepsTheEngineStatus) {
 }
 
 TEST_F(ChunkPropertyTest, EachKindOfAnswerIsConverted) {
-  enum class Put { Conversion, Message, Third, Found, First, Last, RecordType, Paragraph };
+  enum class Put { Conversion, Message, Third, Found, First, Last, RecordType, Paragraph, Numeric };
   struct Case {
     std::uint32_t id;
     Put put;
@@ -121,7 +121,7 @@ TEST_F(ChunkPropertyTest, EachKindOfAnswerIsConverted) {
        "9e107d9d372bb6826bd81d3542a419d6", 0},
       {2650, Put::Conversion, "d41d8cd98f00b204e9800998ecf8427e", 80, 0, lsx_type::kString,
        "d41d8cd98f00b204e9800998ecf8427e", 0},
-      {2652, Put::Third, "42", 82, 0, lsx_type::kLong, nullptr, 42},
+      {2652, Put::Numeric, nullptr, 82, 0, lsx_type::kLong, nullptr, 42},
       {2656, Put::Message, "logo.gif", 87, 0, lsx_type::kString, "logo.gif", 0},
   };
   for (const Case& c : cases) {
@@ -139,6 +139,7 @@ TEST_F(ChunkPropertyTest, EachKindOfAnswerIsConverted) {
         case Put::Last: state->foundTarget[1] = 9; break;
         case Put::RecordType: state->recordType = 0xFF85; break;
         case Put::Paragraph: state->paragraphId = 5; break;
+        case Put::Numeric: state->numericResult = 42; break;
       }
       return 0;
     };

@@ -151,38 +151,7 @@ TEST_F(LinkRunTest, BadTargetsFailAndLeaveTheItem) {
   EXPECT_EQ(Texts(), before);
 }
 
-// The link builders on a state whose writer starts a fresh output.
-class LinkStateTest : public BuilderRunTest {
- protected:
-  void SetUp() override {
-    BuilderRunTest::SetUp();
-    state_ = CreateOperationState(session_.get());
-    ASSERT_NE(state_, nullptr);
-    state_->item = item_;
-    state_->modifies = 1;
-    RecordWriter& w = state_->writer;
-    w.session = session_.get();
-    w.item = item_;
-    ASSERT_EQ(BeginOutputSegment(&w), 0);
-  }
-  void TearDown() override {
-    FreeOperationState(state_);
-    if (item_->state->outputRecords != nullptr) {
-      FreeParsedItem(session_.get(), item_->state->outputRecords);
-      KeldoFree(session_.get(), __LINE__, "test", item_->state->outputRecords);
-      item_->state->outputRecords = nullptr;
-    }
-    BuilderRunTest::TearDown();
-  }
-  std::vector<Rec> Out() const {
-    std::vector<Rec> out;
-    if (item_->state->outputRecords == nullptr) return out;
-    for (const RecordNode* n = item_->state->outputRecords->firstRecord; n != nullptr; n = n->next)
-      out.push_back(Rec{n->signature, Bytes(n->data, n->data + n->length)});
-    return out;
-  }
-  OperationState* state_ = nullptr;
-};
+using LinkStateTest = BuilderStateTest;
 
 TEST_F(LinkStateTest, DocumentLinkLeftOpenForTheTarget) {
   state_->chunk = Chunk("Everything");

@@ -15,6 +15,9 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_run.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_writer.h"
 #include "tests/richtext/engine/run_fixture.h"
 
 namespace vorta::testing {
@@ -113,6 +116,39 @@ class BuilderRunTest : public ItemRunTest {
   }
 
   std::string options_;
+};
+
+// The builders called on a run's state whose writer starts a fresh output.
+class BuilderStateTest : public BuilderRunTest {
+ protected:
+  void SetUp() override {
+    BuilderRunTest::SetUp();
+    state_ = CreateOperationState(session_.get());
+    ASSERT_NE(state_, nullptr);
+    state_->item = item_;
+    state_->modifies = 1;
+    RecordWriter& w = state_->writer;
+    w.session = session_.get();
+    w.item = item_;
+    ASSERT_EQ(BeginOutputSegment(&w), 0);
+  }
+  void TearDown() override {
+    FreeOperationState(state_);
+    if (item_->state->outputRecords != nullptr) {
+      FreeParsedItem(session_.get(), item_->state->outputRecords);
+      KeldoFree(session_.get(), __LINE__, "test", item_->state->outputRecords);
+      item_->state->outputRecords = nullptr;
+    }
+    BuilderRunTest::TearDown();
+  }
+  std::vector<Rec> Out() const {
+    std::vector<Rec> out;
+    if (item_->state->outputRecords == nullptr) return out;
+    for (const RecordNode* n = item_->state->outputRecords->firstRecord; n != nullptr; n = n->next)
+      out.push_back(Rec{n->signature, Bytes(n->data, n->data + n->length)});
+    return out;
+  }
+  OperationState* state_ = nullptr;
 };
 
 }  // namespace vorta::testing

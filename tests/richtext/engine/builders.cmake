@@ -5,4 +5,7 @@ vorta_test(engine_builders_test
     ${CMAKE_CURRENT_LIST_DIR}/build_link_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/build_section_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/build_layer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/build_graphic_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/build_hotspot_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/build_attachment_test.cpp
   LIBS vorta_engine)

@@ -2,6 +2,7 @@
 // written as whole operation runs over a stored item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,42 @@ TEST_F(FormulaUrlTest, FormulaUrlReadsAsItsTextAndAPlainOneReplacesIt) {
   EXPECT_EQ(Read(15, 2341), "\"http://\" + Host");
   ASSERT_EQ(Run(all_, 55, 2341, 0, "http://d.example/"), 0);
   EXPECT_EQ(Read(15, 2341), "http://d.example/") << "the new URL is not read as a formula";
+}
+
+}  // namespace
+}  // namespace vorta::testing
+
+namespace vorta::testing {
+namespace {
+
+class TitleFontTest : public LinkPropertiesTest {
+ protected:
+  void SetUp() override {
+    records_ = {PabOf(1), PabRefOf(1), TextRunOf("a"), Section("T"), Button("B"), TextRunOf("z")};
+    LinkPropertiesTest::SetUp();
+  }
+  std::vector<std::uint16_t> Kinds() {
+    std::vector<std::uint16_t> kinds;
+    for (const Bytes& r : Stored()) kinds.push_back(Signature(r));
+    return kinds;
+  }
+};
+
+TEST_F(TitleFontTest, ColouredTitlesAreWrappedOnlyWithTheSwitch) {
+  ASSERT_EQ(Run(all_, 2363, 0, 0, "Red"), 0);
+  const std::vector<std::uint16_t> before = Kinds();
+  const auto plain = std::find(before.begin(), before.end(), 0xFFAC);
+  ASSERT_NE(plain, before.end());
+  EXPECT_NE(*(plain - 1), 221) << "the switch off leaves titles and labels alone";
+  ASSERT_EQ(Run(all_, 2363, 1, 0, "Red"), 0);
+  const std::vector<std::uint16_t> after = Kinds();
+  const auto section = std::find(after.begin(), after.end(), 0xFFAC);
+  ASSERT_NE(section, after.end());
+  ASSERT_GT(section - after.begin(), 0);
+  EXPECT_EQ(*(section - 1), 221) << "BEGIN before the bar";
+  EXPECT_EQ(*(section + 1), 210) << "its colour after it";
+  EXPECT_EQ(*(section + 2), 222);
+  EXPECT_EQ(item_->modified, 1);
 }
 
 }  // namespace

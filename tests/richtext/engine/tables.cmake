@@ -28,3 +28,8 @@ vorta_test(engine_small_property_writes_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/stored_table_fixture.h
           ${CMAKE_CURRENT_LIST_DIR}/small_property_writes_test.cpp
   LIBS vorta_engine)
+# Row sort keys over stored tables.
+vorta_test(engine_sort_keys_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/stored_table_fixture.h
+          ${CMAKE_CURRENT_LIST_DIR}/sort_keys_test.cpp
+  LIBS vorta_engine)

@@ -12,4 +12,5 @@ vorta_test(engine_textops_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/stored_records_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/remove_cases_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/marker_cases_test.cpp
   LIBS vorta_engine)

@@ -1,0 +1,209 @@
+#include "render/para/pab_tables.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/elements/palette_table.h"
+#include "htmlparse/css_rules.h"
+#include "render/loop/records.h"
+#include "render/output/output_text.h"
+#include "render/render_work.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+namespace {
+
+ParagraphState* Tables(RenderContext* c) {
+  RenderWork* w = RunWork(c);
+  return w == nullptr ? nullptr : &w->para;
+}
+
+bool Listed(const std::vector<std::uint16_t>& ids, std::uint16_t id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool IsListDefinition(const RecordNode* d) { return (RecordWord(d, pab::kFlags) & pab::kList) != 0; }
+
+const RecordNode* FindStoredList(RenderContext* c, std::uint16_t id, std::uint16_t flag) {
+  ParagraphState* t = Tables(c);
+  if (t == nullptr) return nullptr;
+  const std::uint16_t wanted = RemapPabId(c, id);
+  for (const RecordNode* d : t->listDefinitions) {
+    if (RecordWord(d, pab::kId) != wanted) continue;
+    return flag == 0 || (RecordWord(d, pab::kFlags) & flag) != 0 ? d : nullptr;
+  }
+  return nullptr;
+}
+
+// A list definition's margin: its offset when the margin is given by offset.
+std::uint16_t ListMargin(const RecordNode* d) {
+  return (RecordWord(d, pab::kFlags2) & pab::kLeftOffset) != 0 ? RecordWord(d, pab::kLeftOffsetValue)
+                                                                 : RecordWord(d, pab::kLeft);
+}
+
+}  // namespace
+
+std::uint16_t RemapPabId(const RenderContext* c, std::uint16_t id) {
+  const auto* from = static_cast<const std::uint16_t*>(c->run.paragraphIdsFrom);
+  const auto* to = static_cast<const std::uint16_t*>(c->run.paragraphIdsTo);
+  if (from == nullptr || to == nullptr) return id;
+  for (std::uint16_t i = 0; i < c->run.paragraphIdCount; ++i)
+    if (from[i] == id) return to[i];
+  return id;
+}
+
+std::uint32_t IsRemappedPabId(const RenderContext* c, std::uint16_t id) {
+  const auto* to = static_cast<const std::uint16_t*>(c->run.paragraphIdsTo);
+  if (to == nullptr) return 0;
+  for (std::uint16_t i = 0; i < c->run.paragraphIdCount; ++i)
+    if (to[i] == id) return 1;
+  return 0;
+}
+
+std::uint32_t FindListedPabId(RenderContext* c, std::uint16_t id, std::uint16_t* index) {
+  ParagraphState* t = Tables(c);
+  if (t == nullptr) return 0;
+  const auto at = std::find(t->hideFormulaIds.begin(), t->hideFormulaIds.end(), id);
+  if (at == t->hideFormulaIds.end()) return 0;
+  if (index != nullptr) *index = static_cast<std::uint16_t>(at - t->hideFormulaIds.begin());
+  return 1;
+}
+
+std::uint32_t IsHideIfPabId(RenderContext* c, std::uint16_t id) {
+  ParagraphState* t = Tables(c);
+  return t != nullptr && Listed(t->hideIfIds, id) ? 1 : 0;
+}
+
+std::uint32_t IsPabIdHidden(RenderContext* c, std::uint16_t id) {
+  ParagraphState* t = Tables(c);
+  return t != nullptr && Listed(t->hiddenIds, id) ? 1 : 0;
+}
+
+void AddListPabNode(RenderContext* c, const RecordNode* d) {
+  ParagraphState* t = Tables(c);
+  if (t == nullptr || d == nullptr) return;
+  if (std::find(t->listDefinitions.begin(), t->listDefinitions.end(), d) == t->listDefinitions.end())
+    t->listDefinitions.push_back(d);
+}
+
+const RecordNode* FindNumberedListPab(RenderContext* c, std::uint16_t id) {
+  return FindStoredList(c, id, pab::kNumbered);
+}
+const RecordNode* FindBulletListPab(RenderContext* c, std::uint16_t id) { return FindStoredList(c, id, pab::kBullet); }
+const RecordNode* FindListPab(RenderContext* c, std::uint16_t id) { return FindStoredList(c, id, 0); }
+
+const char* PabAlignAttribute(RenderContext* c, std::uint16_t id, std::uint32_t leftDefault) {
+  const char* fallback = leftDefault != 0 ? " align='left'" : "";
+  const auto* defs = static_cast<RecordNode* const*>(c->run.paragraphDefinitions);
+  const RecordNode* current = c->run.currentRecord;
+  if (current == nullptr || defs == nullptr) return fallback;
+  const std::uint16_t wanted = RemapPabId(c, id);
+  for (std::uint16_t i = c->run.paragraphDefinitionCount; i > 0; --i) {
+    const RecordNode* d = defs[i - 1];
+    if (d == nullptr || d->recordNumber > current->recordNumber || RecordWord(d, pab::kId) != wanted) continue;
+    switch (RecordWord(d, pab::kJustify)) {
+      case 1: return " align='right'";
+      case 3: return " align='center'";
+      default: return fallback;
+    }
+  }
+  return fallback;
+}
+
+const RecordNode* DefinitionBefore(const RecordNode* from, std::uint16_t id) {
+  for (const RecordNode* r = from != nullptr ? from->previous : nullptr; r != nullptr; r = r->previous)
+    if (r->signature == SigPabDefinition && RecordWord(r, pab::kId) == id) return r;
+  return nullptr;
+}
+
+std::uint32_t CellStartsPlainParagraph(RenderContext* c, const RecordNode* cell) {
+  if (cell == nullptr || !IsTableCellSignature(cell->signature)) return 0;
+  const RecordNode* d = nullptr;
+  for (const RecordNode* r = cell->next; r != nullptr; r = r->next) {
+    if (r->signature == SigPabDefinition) {
+      d = r;
+      break;
+    }
+    if (r->signature == SigPabReference) {
+      d = DefinitionBefore(r, RemapPabId(c, RecordWord(r, 2)));
+      break;
+    }
+  }
+  if (d == nullptr) return 1;
+  if (RecordWord(d, pab::kJustify) != 0) return 0;
+  const std::uint16_t f2 = RecordWord(d, pab::kFlags2);
+  if (IsListDefinition(d) || (f2 & pab::kRightDefault) == 0) return 0;
+  const bool leftDefault = (f2 & pab::kLeftDefault) != 0;
+  if ((f2 & pab::kLeftOffset) != 0 && (RecordWord(d, pab::kLeftOffsetValue) <= 20 || leftDefault)) return 1;
+  if ((f2 & pab::kLeftPercent) != 0 && (RecordWord(d, pab::kLeftPercentValue) == 0 || leftDefault)) return 1;
+  return 0;
+}
+
+Status WriteListIndentStyle(RenderContext* c, const RecordNode* reference, const char* styleText) {
+  if (reference == nullptr) return lib::kMissing;
+  const std::string_view s = styleText != nullptr ? styleText : "";
+  const bool hasPadding = s.find("padding-left") != std::string_view::npos;
+  const bool hasMargin = s.find("margin-left") != std::string_view::npos;
+  if (styleText != nullptr && hasPadding && hasMargin) return 0;
+  const RecordNode* d = DefinitionBefore(reference, RecordWord(reference, 2));
+  if (d == nullptr || !IsListDefinition(d)) return lib::kMissing;
+  Emit(c, "margin-top:0;margin-bottom:0;");
+  const std::uint16_t margin = ListMargin(d);
+  int level = 1;
+  std::uint32_t step = 0;
+  for (const RecordNode* r = reference->previous; r != nullptr; r = r->previous) {
+    if (r->signature != SigPabReference) continue;
+    const RecordNode* outer = DefinitionBefore(r, RecordWord(r, 2));
+    if (outer == nullptr || !IsListDefinition(outer)) break;
+    const std::uint16_t outerMargin = ListMargin(outer);
+    if (outerMargin < margin) {
+      level = 2;
+      step = static_cast<std::uint32_t>(margin - outerMargin);
+      break;
+    }
+  }
+  RenderWork* w = RunWork(c);
+  const bool outside = w == nullptr || (w->tableDepth == 0 && w->layerDepth == 0);
+  const std::uint32_t indent = level == 2 ? step : RecordWord(d, pab::kLeftOffsetValue);
+  const std::uint16_t firstOffset = RecordWord(d, pab::kFirstOffsetValue);
+  const bool topForm = (outside && level == 1) || (RecordWord(d, pab::kFirstLeft) == firstOffset && firstOffset >= 1440);
+  if (!hasPadding) EmitFormat(c, "padding-left: %4.2fin; ", 0.0);
+  if (!hasMargin) {
+    double inches = 0.25;
+    if (topForm && indent >= 1800) inches = (indent - 1440.0) / 1440.0;
+    if (!topForm && indent >= 360) inches = indent / 1440.0;
+    EmitFormat(c, "margin-left: %4.2fin; ", inches);
+  }
+  return 0;
+}
+
+StyleSelectorName SplitStyleName(std::string_view name) {
+  if (!name.empty() && name[0] == '.') return {{}, name.substr(1)};
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+Status BuildStyleClasses(RenderContext* c) {
+  for (const RecordNode* r = c->run.currentRecord; r != nullptr; r = r->next) {
+    if (r->signature != SigNamedStyle || r->length <= 10) continue;
+    const char* name = reinterpret_cast<const char*>(r->data) + 10;
+    const std::size_t room = r->length - 10;
+    const std::string_view styleName(name, strnlen(name, room));
+    if (!styleName.empty() && styleName[0] == '[') continue;
+    const StyleSelectorName parts = SplitStyleName(styleName);
+    CssRuleSpec rule;
+    rule.element = parts.element;
+    rule.className = parts.className;
+    rule.pabId = RecordWord(r, 8);
+    if ((RecordLong(r, 4) & 1) != 0 && r->length >= 52) {
+      std::memcpy(rule.font, r->data + 48, 4);
+      rule.colour = rule.font[2] < kPaletteSize ? kColorPalette[rule.font[2]] : 0;
+    }
+    const Status s = InsertCssRuleByElement(c->run.session, &c->styleRules, rule);
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+}  // namespace vorta

@@ -1,0 +1,306 @@
+// A file attached to the note and the file hotspot that shows it: the
+// signed hotspot record, a captioned icon (or a converted graphic, or the
+// built-in icon) and an optional text.
+#include "richtext/engine/build_attachment.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "files/attachments.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/charsets.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/options.h"
+#include "platform/annotate/annotate.h"
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/os/os_file.h"
+#include "platform/store/attach.h"
+#include "platform/store/note.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/build_common.h"
+#include "richtext/engine/op_records.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/engine/pending_builders.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/records/chain/deferred_write.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/para/record_passes.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kModule[] = "rtattach";
+constexpr std::uint16_t kFileHotspotType = 4;
+constexpr std::uint32_t kHotspotFixed = 16;
+constexpr std::uint32_t kSignedFlag = 0x00010000;
+constexpr std::uint32_t kIconBufferSize = 65406;
+constexpr std::uint16_t kCharsetUtf8 = 171;
+constexpr std::size_t kCaptionMax = 255;
+constexpr std::size_t kIconFontMax = 63;
+constexpr std::uint16_t kErrorImportFailed = 20014;
+constexpr std::uint16_t kGroupOpen = 0;
+
+// The built-in file icon: a GIF89a of 23 x 32 pixels, four colours (white,
+// light grey, grey, black) and a transparent colour.
+constexpr std::uint8_t kFallbackIcon[kFallbackIconSize] = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x17, 0x00, 0x20, 0x00, 0x81, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xC0, 0xC0,
+    0xC0, 0x80, 0x80, 0x80, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00,
+    0x00, 0x00, 0x17, 0x00, 0x20, 0x00, 0x00, 0x02, 0x5D, 0x84, 0x8F, 0xA9, 0x38, 0xED, 0x0F, 0x1F, 0x0B, 0xB4,
+    0xDA, 0x2A, 0xB2, 0x18, 0xF3, 0x7A, 0xAA, 0x71, 0xC7, 0xF0, 0x95, 0x99, 0x68, 0x90, 0xE5, 0xB7, 0x75, 0xAB,
+    0x87, 0x02, 0xEA, 0x7B, 0xC5, 0x33, 0x5D, 0xD9, 0x78, 0xED, 0xEE, 0x81, 0xEE, 0xA3, 0x00, 0x35, 0xC4, 0xA2,
+    0x40, 0xD8, 0xDB, 0x01, 0x83, 0x4B, 0xDF, 0xD0, 0x68, 0x44, 0x8E, 0x82, 0xD2, 0x14, 0xF5, 0x97, 0xC4, 0x3D,
+    0xA1, 0xC4, 0xAA, 0xEC, 0xDA, 0x54, 0x66, 0x69, 0x5B, 0x6E, 0xC6, 0x7B, 0x13, 0x4F, 0xA9, 0x61, 0x6D, 0xC7,
+    0xDC, 0xC5, 0xAE, 0x99, 0x8C, 0x88, 0x1D, 0xB2, 0xC8, 0xEB, 0x01, 0x05, 0x00, 0x21, 0xFE, 0x24, 0x56, 0x6F,
+    0x72, 0x74, 0x61, 0x20, 0x66, 0x69, 0x6C, 0x65, 0x20, 0x69, 0x63, 0x6F, 0x6E, 0x20, 0x20, 0x20, 0x20, 0x20,
+    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00, 0x3B};
+
+std::string Option(const char* options, const char* key) {
+  char value[kOptionValueMax + 1] = {};
+  return GetOption(options, key, value) != 0 ? std::string(value) : std::string();
+}
+bool HasOption(const char* options, const char* key) {
+  char value[kOptionValueMax + 1];
+  return GetOption(options, key, value) != 0;
+}
+
+NoteHandle NoteOf(const OperationState* state) {
+  if (state->itemNote != 0) return state->itemNote;
+  const KeldoRTItem* item = BuilderItem(state);
+  return item != nullptr ? item->noteHandle : 0;
+}
+
+const std::uint8_t* DefaultLead(const OperationState* state) {
+  static constexpr std::uint8_t kPlain[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
+  const KeldoRTItem* item = BuilderItem(state);
+  return item != nullptr && item->state != nullptr ? item->state->defaultText : kPlain;
+}
+
+// Changes the note's attachments as the item's own change: records that
+// matched the note before still match it (the "$FILE" items are not the
+// item's), so their write-back is not refused as a change by another.
+template <typename Change>
+Status ChangeAttachments(ItemBase* item, NoteHandle note, Change change) {
+  const bool matched = item != nullptr && item->state != nullptr && NoteChangeStamp(note) == item->state->recordsStamp;
+  const Status status = change();
+  if (matched) MarkRecordsStored(item);
+  return status;
+}
+
+// The attachment this call made, removed again when the hotspot fails.
+class AttachedFile {
+ public:
+  AttachedFile(ItemBase* item, NoteHandle note, const char* name) : item_(item), note_(note), name_(name) {}
+  ~AttachedFile() {
+    if (!keep_) Remove();
+  }
+  AttachedFile(const AttachedFile&) = delete;
+  AttachedFile& operator=(const AttachedFile&) = delete;
+  void Keep() { keep_ = true; }
+
+ private:
+  void Remove() {
+    auto match = std::make_unique<AttachmentMatch>();
+    if (FindAttachment(note_, name_, match.get(), true) != 0) return;
+    ChangeAttachments(item_, note_, [&] { return AttachDelete(note_, match->item); });
+  }
+  ItemBase* item_;
+  NoteHandle note_;
+  const char* name_;
+  bool keep_ = false;
+};
+
+// The point size of the caption: the option clamped to 0..72, else the
+// setting; then 0 gives 12, 73 and more 72, below 8 gives 8.
+std::uint32_t IconPointSize(const char* options) {
+  char value[kOptionValueMax + 1] = {};
+  long size = 0;
+  if (GetOption(options, "IconPtSize=", value) != 0) size = std::clamp(std::strtol(value, nullptr, 10), 0L, 72L);
+  if (size == 0) {
+    char setting[4] = {};
+    if (EnvText("VortaIconPtSize", setting, sizeof setting)) size = std::strtol(setting, nullptr, 10);
+  }
+  if (size == 0) return 12;
+  if (size >= 73) return 72;
+  return size < 8 ? 8 : static_cast<std::uint32_t>(size);
+}
+
+std::string IconFont(const char* options) {
+  std::string font = Option(options, "IconFont=");
+  if (font.empty()) font = EnvString("VortaIconFont", "Arial");
+  if (font.empty()) font = "Arial";
+  if (font.size() > kIconFontMax) font.resize(kIconFontMax);
+  return font;
+}
+
+// The captioned icon in `out`; 0 with its length and size, else a status.
+Status DrawCaptionIcon(OperationState* state, const char* display, std::uint32_t captionFlag, const char* options,
+                       std::uint8_t* out, std::uint32_t* length, std::uint16_t* width, std::uint16_t* height) {
+  const KeldoRTItem* item = BuilderItem(state);
+  std::string resource = Option(options, "FileIcon=");
+  const char* dot = std::strrchr(display, '.');
+  if (resource.empty() && dot != nullptr) resource = std::string("custom/fileicon/") + (dot + 1) + ".gif";
+  char* base = nullptr;
+  if (!resource.empty() && item != nullptr)
+    base = ImageResourceToBase64(state->session, item->dbHandle, resource.c_str(), nullptr, "CUSTOM,");
+  char caption[kCaptionMax + 1] = {};
+  const auto displayLength = static_cast<std::uint16_t>(std::min<std::size_t>(std::strlen(display), 0xFFFF));
+  if (ConvertToCharset(state->session, display, displayLength, caption, sizeof caption, kCharsetUtf8, 0) == 0) {
+    std::strncpy(caption, display, kCaptionMax);
+    caption[kCaptionMax] = '\0';
+  }
+  const std::string font = IconFont(options);
+  *length = kIconBufferSize;
+  const char* extension = std::strrchr(caption, '.');
+  const std::uint32_t drawn = AnnotateGifToBuffer(base, caption, out, length, captionFlag, IconPointSize(options),
+                                                  extension, nullptr, font.c_str(), nullptr, nullptr);
+  if (base != nullptr) KeldoFree(state->session, __LINE__, kModule, base);
+  if (drawn != 0) return static_cast<Status>(drawn);
+  return GetGifDimensions(out, *length, width, height);
+}
+
+Status ConvertUseGraphic(OperationState* state, const std::string& file) {
+  char moduleName[260] = {}, entryName[260] = {}, cdFile[1024] = {};
+  if (FindConversionFilter(state->session, file.c_str(), moduleName, sizeof moduleName, entryName,
+                           sizeof entryName) == 0)
+    return 0;
+  const KeldoRTItem* item = BuilderItem(state);
+  Status s = ConvertImageWithImportFilter(state, file.c_str(), moduleName, entryName, cdFile, sizeof cdFile,
+                                          item != nullptr ? item->importNativeImages : 1,
+                                          item != nullptr ? item->importExportFile : nullptr);
+  if (s == 0) {
+    s = AppendRecordsFromBuffer(cdFile, state);
+    OsDeleteFile(cdFile);
+  }
+  if (s != 0 && state->chunk != nullptr && state->chunk->errorCode == 0) state->chunk->errorCode = kErrorImportFailed;
+  return s;
+}
+
+}  // namespace
+
+Status AppendGifRecords(OperationState* state, const std::uint8_t* gif, std::uint32_t length, std::uint16_t width,
+                        std::uint16_t height) {
+  constexpr std::uint32_t kSegment = 10240;
+  std::uint8_t picture[32] = {};
+  PutU16(picture, 0, SigPicture);
+  PutU32(picture, 4, sizeof picture);
+  picture[26] = 2;
+  if (Status s = AppendRecord(picture, SigPicture, sizeof picture, &state->writer); s != 0) return s;
+  std::uint8_t header[32] = {};
+  PutU16(header, 0, SigImageHeader);
+  PutU32(header, 4, sizeof header);
+  PutU16(header, 8, 1);
+  PutU16(header, 10, width);
+  PutU16(header, 12, height);
+  PutU32(header, 16, length);
+  PutU32(header, 20, (length + kSegment - 1) / kSegment);
+  if (Status s = AppendRecord(header, SigImageHeader, sizeof header, &state->writer); s != 0) return s;
+  std::uint8_t segment[12 + kSegment] = {};
+  for (std::uint32_t at = 0; at < length; at += kSegment) {
+    const std::uint32_t piece = std::min(kSegment, length - at);
+    const std::uint32_t even = (piece + 1) & ~1u;
+    std::memset(segment, 0, 12 + even);  // long form: the length at 4
+    PutU16(segment, 0, SigImageSegment);
+    PutU32(segment, 4, 12 + even);
+    PutU16(segment, 8, static_cast<std::uint16_t>(piece));
+    PutU16(segment, 10, static_cast<std::uint16_t>(even));
+    std::memcpy(segment + 12, gif + at, piece);
+    if (Status s = AppendRecord(segment, SigImageSegment, 12 + even, &state->writer); s != 0) return s;
+  }
+  return 0;
+}
+
+std::span<const std::uint8_t> FallbackFileIcon() { return {kFallbackIcon, kFallbackIconSize}; }
+
+Status BuildAttachmentHotspot(const char* path, const char* attachmentName, const char* displayName,
+                              std::uint32_t captionFlag, const char* options, OperationState* state) {
+  if (state == nullptr || path == nullptr || attachmentName == nullptr) return lib::kMissing;
+  const char* display = displayName;
+  if (display == nullptr) {
+    const char* slash = std::strrchr(path, '\\');
+    display = slash != nullptr ? slash + 1 : path;
+  }
+  const std::size_t nameLength = std::strlen(attachmentName), displayLength = std::strlen(display);
+  const std::string useGraphic = Option(options, "UseGraphic=");
+  if (kHotspotFixed + nameLength + displayLength + 2 + 512 > kBuilderRecordRoom || useGraphic.size() > 255)
+    return lib::kRefused;
+  const NoteHandle note = NoteOf(state);
+
+  const bool alreadyAttached = AsciiEqualNoCase(Option(options, "AlreadyAttached="), "Yes");
+  std::unique_ptr<AttachedFile> attached;
+  if (!alreadyAttached) {
+    ItemBase* item = BuilderItem(state);
+    const Status attach =
+        ChangeAttachments(item, note, [&] { return AttachFile(note, "$FILE", 5, path, attachmentName, 0); });
+    if (Status s = attach; s != 0) {
+      LogMessage(s, "Failed to attach '%s'", path);
+      return s;
+    }
+    attached = std::make_unique<AttachedFile>(item, note, attachmentName);
+  }
+  RecordWriter* writer = &state->writer;
+  if (Status s = AppendBeginRecord(SigHotspotBegin, kGroupOpen, writer); s != 0) return s;
+
+  std::uint8_t record[kBuilderRecordRoom] = {};
+  const auto dataLength = static_cast<std::uint32_t>(nameLength + displayLength + 2);
+  std::memcpy(record + kHotspotFixed, attachmentName, nameLength);
+  std::memcpy(record + kHotspotFixed + nameLength + 1, display, displayLength);
+  std::uint32_t length = kHotspotFixed + dataLength;
+  std::uint32_t flags = 0x08;
+  // The two names grant no trust, so they are signed unless asked not to.
+  if (!HasOption(options, "Sign=") || AsciiEqualNoCase(Option(options, "Sign="), "Yes")) {
+    std::uint32_t written = 0;
+    if (WriteSignatureBlock(record + kHotspotFixed, dataLength, record + length, kBuilderRecordRoom - length - 1,
+                            &written) == 0) {
+      length += written;
+      flags |= kSignedFlag;
+    }
+  }
+  PutU16(record, 0, SigHotspotBeginOld);
+  PutU16(record, 2, static_cast<std::uint16_t>(length));
+  PutU16(record, 4, kFileHotspotType);
+  PutU32(record, 8, flags);
+  PutU16(record, 12, static_cast<std::uint16_t>(dataLength));
+  if (Status s = AppendEven(state, record, SigHotspotBeginOld, length); s != 0) return s;
+
+  if (HasOption(options, "UseGraphic=")) {
+    if (!useGraphic.empty()) {
+      if (Status s = ConvertUseGraphic(state, useGraphic); s != 0) return s;
+    }
+  } else {
+    KeldoBlock* block = KeldoAllocateSmallBlock(state->session, __LINE__, kModule, kIconBufferSize, 1);
+    std::uint8_t* icon = block != nullptr ? static_cast<std::uint8_t*>(block->data) : nullptr;
+    std::uint32_t iconLength = 0;
+    std::uint16_t width = 0, height = 0;
+    Status drawn = icon == nullptr ? lib::kNoMemory
+                                   : DrawCaptionIcon(state, display, captionFlag, options, icon, &iconLength, &width,
+                                                     &height);
+    Status s = 0;
+    if (drawn == 0) {
+      s = AppendGifRecords(state, icon, iconLength, width, height);
+    } else {
+      s = AppendGifRecords(state, kFallbackIcon, kFallbackIconSize, 23, 32);
+      const std::string caption = std::string(" - ") + display;
+      if (s == 0) s = AppendTextRun(caption.c_str(), static_cast<std::uint32_t>(caption.size()), DefaultLead(state), writer);
+    }
+    if (block != nullptr) KeldoReleaseBlock(state->session, block);
+    if (s != 0) return s;
+  }
+  const std::string useText = Option(options, "UseText=");
+  if (!useText.empty()) {
+    Status s = AppendTextRun(useText.c_str(), static_cast<std::uint32_t>(useText.size()), DefaultLead(state), writer);
+    if (s != 0) return s;
+  }
+  const std::uint8_t end[2] = {static_cast<std::uint8_t>(SigHotspotEnd2), 2};
+  if (Status s = AppendRecord(end, SigHotspotEnd2, sizeof end, writer); s != 0) return s;
+  if (Status s = AppendEndRecord(SigHotspotEnd3, kGroupOpen, writer); s != 0) return s;
+  if (attached != nullptr) attached->Keep();
+  return 0;
+}
+
+}  // namespace vorta

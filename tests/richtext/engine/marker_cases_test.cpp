@@ -1,0 +1,58 @@
+// Target position markers as whole operation runs over a stored item.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/base/status.h"
+
+#include "tests/richtext/engine/stored_records_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+class MarkerCasesTest : public StoredRecordsTest {
+ protected:
+  void SetUp() override {
+    StoredRecordsTest::SetUp();
+    std::vector<Bytes> records;
+    for (int i = 0; i < 16; ++i) records.push_back(Text("t"));
+    records.push_back(Hotspot(11));  // record 17
+    records.push_back(Text("link"));
+    records.push_back(HotspotEnd());  // record 19
+    records.push_back(Text("after"));
+    Load(records);
+  }
+  std::uint32_t Found(int word) { return ChunkSessionOf(session_.get())->foundTarget[word]; }
+};
+
+TEST_F(MarkerCasesTest, FirstRecordStopsTheWalkAndLastRecordRunsThrough) {
+  ASSERT_EQ(RunOver("Hotspot 1", 1, 2316), 0);
+  EXPECT_EQ(Found(0), 17u);
+  EXPECT_EQ(Found(1), 0u) << "the walk ended at the first record";
+  ASSERT_EQ(RunOver("Hotspot 1", 1, 2321), 0);
+  EXPECT_EQ(Found(0), 17u);
+  EXPECT_EQ(Found(1), 19u);
+}
+
+TEST_F(MarkerCasesTest, ExistsWithoutTargetLeavesZero) {
+  ASSERT_EQ(RunOver("Hotspot 2", 1, 2315), 0);
+  EXPECT_EQ(Found(0), 0u);
+  ASSERT_EQ(RunOver("Hotspot 1", 1, 2315), 0);
+  EXPECT_EQ(Found(0), 17u);
+}
+
+// The rendering after the walk is not built: the run says so, with the
+// nodes marked.
+TEST_F(MarkerCasesTest, GenerateXmlMarksFirstAndLastNode) {
+  ASSERT_EQ(RunOver("Hotspot 1", 2419), lib::kNotBuilt);
+  const ChunkSessionState* cs = ChunkSessionOf(session_.get());
+  ASSERT_NE(cs->markedStart, nullptr);
+  ASSERT_NE(cs->markedEnd, nullptr);
+  EXPECT_EQ(cs->markedStart->recordNumber, 17u);
+  EXPECT_EQ(cs->markedEnd->recordNumber, 19u);
+  ASSERT_EQ(RunOver("Text 'after'", 2419), lib::kNotBuilt);
+  EXPECT_EQ(cs->markedStart, cs->markedEnd) << "a target of one record";
+}
+
+}  // namespace
+}  // namespace vorta::testing
