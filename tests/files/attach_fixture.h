@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/attachments.h"
+#include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/store/attach.h"
@@ -28,6 +29,7 @@ class AttachmentTest : public ElementStoreTest {
     ASSERT_EQ(SessionInit(session_.get()), st::kOk);
   }
   void TearDown() override {
+    FreeNamedBuffer(session_.get(), nullptr);  // the script layer frees them at session end
     SessionTeardown(session_.get());
     session_.reset();
     if (note_ != 0) NoteClose(note_);

@@ -110,9 +110,10 @@ TEST_F(ChunkLayerTest, LayerDoclinkChangeParsesIdsAndKeepsOnlyGivenTexts) {
   EXPECT_EQ(r.linkWords[kLinkMatchWordBase + 2], 0x89ABCDEFu);  // the JSON form
   EXPECT_EQ(r.linkTexts[kLinkPopup], "Pop");
   // The caller's texts are not the request's after the run.
+  const LinkChangeRequest after = LinkChange;
   for (int part = 0; part < kLinkPartCount; ++part) {
-    EXPECT_EQ(LinkChange.text[part], nullptr);
-    EXPECT_EQ(LinkChange.matchText[part], nullptr);
+    EXPECT_EQ(after.text[part], nullptr);
+    EXPECT_EQ(after.matchText[part], nullptr);
   }
   // Nothing of the runtime's was released or left behind.
   EXPECT_EQ(rt_.liveTexts(), 0u);
