@@ -20,6 +20,7 @@
 #include "platform/os/os_file.h"
 #include "platform/store/attach.h"
 #include "platform/store/note.h"
+#include "platform/text/charset_ids.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/op_records.h"
@@ -40,7 +41,6 @@ constexpr std::uint16_t kFileHotspotType = 4;
 constexpr std::uint32_t kHotspotFixed = 16;
 constexpr std::uint32_t kSignedFlag = 0x00010000;
 constexpr std::uint32_t kIconBufferSize = 65406;
-constexpr std::uint16_t kCharsetUtf8 = 171;
 constexpr std::size_t kCaptionMax = 255;
 constexpr std::size_t kIconFontMax = 63;
 constexpr std::uint16_t kErrorImportFailed = 20014;

@@ -15,7 +15,7 @@
 // TitleHiddenExpanded= (Yes), BorderColor=. The title font is a 4-byte
 // font id or null (the item's current font); the run's parsed font
 // specification is applied to it. The border colour is BorderColor=, else
-// the specification's colour, else `callerColor` (with a title font),
+// the colour of the run's font text, else `callerColor` (with a title font),
 // else black.
 //
 // 0, lib::kRefused for a title its record cannot hold (nothing written), or
