@@ -68,7 +68,7 @@ class TextPropsRunTest : public ItemRunTest {
       // Kinds whose memory form has a 2-byte alignment gap the stored form
       // leaves out (the length word counts the stored bytes).
       constexpr std::pair<std::uint16_t, std::size_t> kGaps[] = {
-          {SigPabDefinition, 70}, {0xFFCB, 6}, {0xFFAD, 6}, {0xFFA9, 6}};
+          {SigPabDefinition, 70}, {0xFFCB, 6}, {0xFFAD, 6}, {0xFFA9, 6}, {SigPicture, 2}, {0xFFFC, 18}};
       bool gapped = false;
       for (auto [kind, at] : kGaps) {
         if (Signature(r) != kind || r.size() < at + 2) continue;
