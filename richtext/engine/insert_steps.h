@@ -87,6 +87,11 @@ Status WriteAltTextRecord(OperationState* state, const char* text);
 // CaptionPosition= and CaptionFont= of the options; the font's parse
 // status, lib::kNoMemory without memory.
 Status WriteCaption(OperationState* state, const char* options, const char* caption);
+// CaptionPosition= and CaptionFont= applied to a caption record in place:
+// the position byte, and the font id with its colour (the colour-present
+// word set). *changed becomes true when either option was given; the
+// font's parse status.
+Status ApplyCaptionOptions(OperationState* state, const char* options, std::uint8_t* caption, bool* changed);
 
 // A zero-filled pooled block for one record, released with the object;
 // data() is null when memory is short.

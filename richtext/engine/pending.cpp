@@ -7,8 +7,6 @@ namespace vorta {
 
 Status CaseFileNameGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseGetEncodedValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseChangeDoclinks(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSetTargetProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSetImageHotspot(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePassthruHtml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseConvertBitmaps(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
