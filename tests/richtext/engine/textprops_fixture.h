@@ -80,6 +80,19 @@ class TextPropsRunTest : public ItemRunTest {
         gapped = true;
       }
       if (gapped) continue;
+      // Long-header records (a signature below 256 with a zero high byte):
+      // the memory form's two pad bytes after the signature go, every field
+      // moves up by two.
+      if (r.size() >= 8 && r[1] == 0x00 && r[0] != 0 && r[2] == 0 && r[3] == 0 &&
+          GetU32(r.data(), 4) == r.size()) {
+        Bytes stored(r.begin(), r.begin() + 2);
+        stored.resize(6);
+        PutU32(stored.data(), 2, static_cast<std::uint32_t>(r.size() - 2));
+        stored.insert(stored.end(), r.begin() + 8, r.end());
+        value.insert(value.end(), stored.begin(), stored.end());
+        if (stored.size() % 2 != 0) value.push_back(0);
+        continue;
+      }
       std::uint32_t length = static_cast<std::uint32_t>(r.size());
       const std::uint16_t signature = Signature(r);
       if (RecordKeepsItsForm(signature, length)) {
