@@ -62,10 +62,11 @@ void StoreParsedId(KeldoRTChunk* chunk, int part, bool match, const char* text) 
   if (text != nullptr && text[0] != '\0') StoreIdWords(chunk, part, match, text, part != kLinkReplica, true);
 }
 
-// A text part given as a non-empty text; "*NONE*" (any case) is a blank.
+// A text part given as a non-empty text; "*NONE*" (any case) is a blank
+// popup text and an empty hint or anchor text.
 void StoreText(int part, bool match, const char* text) {
   if (text == nullptr || text[0] == '\0') return;
-  if (strcasecmp(text, kNone) == 0) text = " ";
+  if (strcasecmp(text, kNone) == 0) text = part == kLinkPopup ? " " : "";
   (match ? LinkChange.matchText : LinkChange.text)[part] = text;
   (match ? LinkChange.match : LinkChange.change)[part] = 'Y';
 }

@@ -41,6 +41,33 @@ bool KindIs(const OperationState* state, ElementKind kind) { return ChunkKind(st
 
 }  // namespace
 
+Status ApplyCaptionOptions(OperationState* state, const char* options, std::uint8_t* record, bool* changed) {
+  char value[kOptionValueMax + 1] = {};
+  if (GetOption(options, "CaptionPosition=", value) != 0) {
+    if (AsciiStartsWithNoCase(value, "Center")) record[6] = 1;
+    else if (AsciiStartsWithNoCase(value, "Bottom")) record[6] = 0;
+    *changed = true;
+  }
+  value[0] = '\0';
+  if (GetOption(options, "CaptionFont=", value) == 0) return 0;
+  const FontTable* fonts =
+      state->item != nullptr && state->item->state != nullptr ? &state->item->state->fontTable : nullptr;
+  const Status parsed = ParseFontSpec(value, nullptr, fonts, state->fontSpec, state->fontExtra);
+  if (parsed != 0) return parsed;
+  FontId font = ReadFontId(record + 8);
+  std::uint32_t rgb = 0;
+  ApplyFontSpec(font, &rgb, nullptr, state->fontSpec[0], state->fontExtra[0]);
+  if (font.color < 16 && rgb == 0) rgb = kColorPalette[font.color];
+  WriteFontId(record + 8, font);
+  PutU16(record, 12, 1);
+  record[14] = static_cast<std::uint8_t>(rgb);
+  record[15] = static_cast<std::uint8_t>(rgb >> 8);
+  record[16] = static_cast<std::uint8_t>(rgb >> 16);
+  record[17] = 0;
+  *changed = true;
+  return 0;
+}
+
 Status WriteCaption(OperationState* state, const char* options, const char* caption) {
   const std::size_t textLength = std::strlen(caption);
   const auto length = static_cast<std::uint32_t>(textLength + kCaptionFixed);
@@ -50,29 +77,10 @@ Status WriteCaption(OperationState* state, const char* options, const char* capt
   PutU16(record, 0, SigCaption);
   PutU16(record, 2, static_cast<std::uint16_t>(length));
   PutU16(record, 4, static_cast<std::uint16_t>(textLength));
-  FontId font{0, 0, 0, 10};
-  std::uint16_t colorFlags = 8;
-  std::uint32_t rgb = 0;
-  char value[kOptionValueMax + 1] = {};
-  if (GetOption(options, "CaptionPosition=", value) != 0) {
-    if (AsciiStartsWithNoCase(value, "Center")) record[6] = 1;
-    else if (AsciiStartsWithNoCase(value, "Bottom")) record[6] = 0;
-  }
-  value[0] = '\0';
-  if (GetOption(options, "CaptionFont=", value) != 0) {
-    const FontTable* fonts =
-        state->item != nullptr && state->item->state != nullptr ? &state->item->state->fontTable : nullptr;
-    const Status parsed = ParseFontSpec(value, nullptr, fonts, state->fontSpec, state->fontExtra);
-    if (parsed != 0) return parsed;
-    ApplyFontSpec(font, &rgb, nullptr, state->fontSpec[0], state->fontExtra[0]);
-    if (font.color < 16 && rgb == 0) rgb = kColorPalette[font.color];
-    colorFlags = 1;
-  }
-  WriteFontId(record + 8, font);
-  PutU16(record, 12, colorFlags);
-  record[14] = static_cast<std::uint8_t>(rgb);
-  record[15] = static_cast<std::uint8_t>(rgb >> 8);
-  record[16] = static_cast<std::uint8_t>(rgb >> 16);
+  WriteFontId(record + 8, FontId{0, 0, 0, 10});
+  PutU16(record, 12, 8);
+  bool given = false;
+  if (const Status parsed = ApplyCaptionOptions(state, options, record, &given); parsed != 0) return parsed;
   std::memcpy(record + kCaptionFixed, caption, textLength);
   return WriteRecord(state, record, SigCaption, length);
 }

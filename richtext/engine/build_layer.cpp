@@ -31,8 +31,6 @@ constexpr std::uint8_t kLayerSize = 20;
 constexpr std::uint8_t kPositionSize = 120;
 constexpr std::uint8_t kSizeSize = 168;
 constexpr std::uint8_t kBackgroundSize = 72;
-constexpr std::uint16_t SigLayerSize = 106;       // 0x6A
-constexpr std::uint16_t SigLayerBackground = 99;  // 0x63
 constexpr std::uint8_t SigLayerBackgroundColor = 0x72;
 constexpr std::uint32_t kBackgroundRefFixed = 36;
 constexpr std::uint32_t kFilePathFlags = 0x0C;
@@ -57,16 +55,6 @@ PositionPieces SplitPosition(const char* position) {
   return p;
 }
 
-// A length option replaces the value and keeps its unit when it names none.
-void OverrideLength(CssLength& length, const char* options, const char* key) {
-  char value[kOptionValueMax + 1] = {};
-  if (GetOption(options, key, value) == 0) return;
-  CssLength fresh;
-  fresh.unit = length.unit;
-  ParseCssLength(fresh, value, 1);
-  length = fresh;
-}
-
 CssLength PieceLength(const std::string& piece, const CssLength& fallback) {
   if (piece.empty()) return fallback;
   CssLength length;
@@ -77,22 +65,15 @@ CssLength PieceLength(const std::string& piece, const CssLength& fallback) {
 std::uint8_t Scheme(const char* options) {
   char value[kOptionValueMax + 1] = {};
   if (GetOption(options, "Scheme=", value) == 0 && GetOption(options, "position=", value) == 0) return 1;
-  if (AsciiEqualNoCase(value, "static")) return 0;
-  if (AsciiEqualNoCase(value, "relative")) return 2;
-  if (AsciiEqualNoCase(value, "fixed")) return 3;
-  return 1;
+  const int scheme = LayerSchemeCode(value);
+  return scheme < 0 ? 1 : static_cast<std::uint8_t>(scheme);
 }
 
 std::uint8_t Repeat(const char* options) {
   char value[kOptionValueMax + 1] = {};
   if (GetOption(options, "BackgroundRepeat=", value) == 0) return kRepeatTile;
-  if (AsciiEqualNoCase(value, "once")) return 1;
-  if (AsciiEqualNoCase(value, "tile")) return 4;
-  if (AsciiStartsWithNoCase(value, "vert")) return 2;
-  if (AsciiStartsWithNoCase(value, "horiz")) return 3;
-  if (AsciiStartsWithNoCase(value, "center")) return 6;
-  if (AsciiStartsWithNoCase(value, "size")) return 5;
-  return kRepeatTile;
+  const std::uint8_t repeat = LayerRepeatCode(value);
+  return repeat != 0 ? repeat : kRepeatTile;
 }
 
 std::string OptionText(const char* options, const char* key) {
@@ -165,6 +146,33 @@ Status AppendBackground(OperationState* state, const char* options, const Backgr
 }
 
 }  // namespace
+
+void OverrideLength(CssLength& length, const char* options, const char* key) {
+  char value[kOptionValueMax + 1] = {};
+  if (GetOption(options, key, value) == 0) return;
+  CssLength fresh;
+  fresh.unit = length.unit;
+  ParseCssLength(fresh, value, 1);
+  length = fresh;
+}
+
+int LayerSchemeCode(const char* word) {
+  if (AsciiEqualNoCase(word, "static")) return 0;
+  if (AsciiEqualNoCase(word, "absolute")) return 1;
+  if (AsciiEqualNoCase(word, "relative")) return 2;
+  if (AsciiEqualNoCase(word, "fixed")) return 3;
+  return -1;
+}
+
+std::uint8_t LayerRepeatCode(const char* word) {
+  if (AsciiEqualNoCase(word, "once")) return 1;
+  if (AsciiEqualNoCase(word, "tile")) return 4;
+  if (AsciiStartsWithNoCase(word, "vert")) return 2;
+  if (AsciiStartsWithNoCase(word, "horiz")) return 3;
+  if (AsciiStartsWithNoCase(word, "cente")) return 6;
+  if (AsciiStartsWithNoCase(word, "size")) return 5;
+  return 0;
+}
 
 Status BuildLayerRecords(std::uint16_t zIndex, OperationState* state, const char* options, const char* position) {
   if (state == nullptr || state->session == nullptr) return lib::kMissing;

@@ -26,7 +26,19 @@
 namespace vorta {
 
 struct OperationState;
+struct CssLength;
 
 Status BuildLayerRecords(std::uint16_t zIndex, OperationState* state, const char* options, const char* position);
+
+// The option `key` of `options`, when present, replaces the length; a
+// number without unit keeps the length's unit.
+void OverrideLength(CssLength& length, const char* options, const char* key);
+// A positioning scheme word (static 0, absolute 1, relative 2, fixed 3,
+// whole words, case ignored); -1 for any other word.
+int LayerSchemeCode(const char* word);
+// A background repeat word (once 1, tile 4 as whole words; vert... 2,
+// horiz... 3, cente... 6, size... 5 by their beginning; case ignored);
+// 0 for any other word.
+std::uint8_t LayerRepeatCode(const char* word);
 
 }  // namespace vorta

@@ -10,6 +10,7 @@
 #include "foundation/data/link_refs.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "richtext/engine/link_parts.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/para/unid_text.h"
@@ -22,14 +23,10 @@ constexpr std::uint32_t kButtonFixed = 16;
 constexpr std::uint32_t kSectionFixed = 12;
 constexpr std::uint32_t kSectionExtraFlag = 0x04000000;  // a colour word follows the font id
 constexpr std::uint32_t kAnchorFixed = 12;
-constexpr std::uint32_t kDoclinkTexts = 44;
-constexpr std::uint32_t kLinkByIndexTexts = 6;
 constexpr std::uint32_t kHotspotFixed = 16;
 constexpr std::uint16_t kHotspotKindUrl = 11;
 constexpr std::uint32_t kHotspotHoldsUrl = 0x1000;
-constexpr std::uint32_t kResourceLinkWhole = 0x2;  // link data held whole, not by index
 constexpr std::uint32_t kUrlMaximum = 4095;
-constexpr std::uint32_t kLinkIndexSize = 2;
 
 // Link property ids (arg1 of the link read).
 constexpr std::uint32_t kLinkNoteUnid = 2322;
@@ -39,10 +36,6 @@ constexpr std::uint32_t kLinkAnchorText = 2338;
 constexpr std::uint32_t kLinkHintServer = 2339;
 constexpr std::uint32_t kLinkPopupText = 2340;
 constexpr std::uint32_t kLinkUrl = 2341;
-
-constexpr bool IsActionHotspot(std::uint16_t sig) {
-  return sig == SigLinkAction || sig == SigResourceRef3 || sig == SigResourceRef4 || sig == SigResourceRef1;
-}
 
 // The record's own length word, never past the record as handed over.
 std::uint32_t LengthWord(const ProcessorFrame& frame) {
@@ -72,32 +65,6 @@ std::uint32_t SectionTitleOffset(const ProcessorFrame& frame) {
   return kSectionFixed + (extra ? 2 : 0);
 }
 
-// The parts of an action hotspot in memory form.
-struct ActionParts {
-  std::uint32_t flags = 0;
-  std::uint16_t kind = 0;
-  std::uint32_t firstText = 0, firstLength = 0;
-  std::uint32_t secondText = 0, secondLength = 0;
-  std::uint32_t data = 0, dataLength = 0;  // cut to the record
-};
-
-bool ReadActionParts(const ProcessorFrame& frame, ActionParts* parts) {
-  if (!IsActionHotspot(frame.signature) || frame.length < kResourceReferenceFixed) return false;
-  const std::uint32_t end = LengthWord(frame);
-  parts->flags = GetU32(frame.record, 4);
-  parts->kind = GetU16(frame.record, 8);
-  std::uint32_t at = kResourceReferenceFixed;
-  auto take = [&](std::uint32_t wanted, std::uint32_t* offset, std::uint32_t* length) {
-    *offset = at < end ? at : end;
-    *length = *offset + wanted <= end ? wanted : end - *offset;
-    at = *offset + *length;
-  };
-  take(GetU16(frame.record, 14), &parts->firstText, &parts->firstLength);
-  take(GetU16(frame.record, 16), &parts->secondText, &parts->secondLength);
-  take(GetU16(frame.record, 12), &parts->data, &parts->dataLength);
-  return true;
-}
-
 bool IsUrlHotspot(const ProcessorFrame& frame) {
   return (frame.signature == SigHotspotBegin || frame.signature == SigHotspotBeginOld) &&
          frame.length >= kHotspotFixed && GetU16(frame.record, 4) == kHotspotKindUrl &&
@@ -119,32 +86,6 @@ void DoclinkText(const ProcessorFrame& frame, std::uint32_t start, int k, KeldoS
     }
     at += n + 1;
   }
-}
-
-// The 40 bytes of link data, from the record or through the note's link
-// table; false when an index does not resolve.
-bool LinkData(const ProcessorFrame& frame, const OperationState* state, std::uint8_t data[kLinkDataSize]) {
-  if (frame.signature == SigDoclink) {
-    if (frame.length < kDoclinkTexts) return false;
-    std::memcpy(data, frame.record + 4, kLinkDataSize);
-    return true;
-  }
-  std::uint32_t index = 0;
-  if (frame.signature == SigDoclink2) {
-    if (frame.length < kLinkByIndexTexts) return false;
-    index = GetU16(frame.record, 4);
-  } else {
-    ActionParts parts;
-    if (!ReadActionParts(frame, &parts)) return false;
-    if ((parts.flags & kResourceLinkWhole) != 0) {
-      if (parts.dataLength < kLinkDataSize) return false;
-      std::memcpy(data, frame.record + parts.data, kLinkDataSize);
-      return true;
-    }
-    if (parts.dataLength < kLinkIndexSize) return false;
-    index = GetU16(frame.record, parts.data);
-  }
-  return ResolveLinkReference(state->itemNote, data, static_cast<std::uint16_t>(index), 1, 1) == 0;
 }
 
 void WriteLinkId(const std::uint8_t data[kLinkDataSize], std::uint32_t property, KeldoSession* session) {
@@ -241,6 +182,49 @@ NewText TextArgument(const OperationState* state) {
 }
 
 }  // namespace
+
+bool ReadActionParts(const ProcessorFrame& frame, ActionParts* parts) {
+  if (!IsActionHotspot(frame.signature) || frame.length < kResourceReferenceFixed) return false;
+  const std::uint32_t end = LengthWord(frame);
+  parts->flags = GetU32(frame.record, 4);
+  parts->kind = GetU16(frame.record, 8);
+  std::uint32_t at = kResourceReferenceFixed;
+  auto take = [&](std::uint32_t wanted, std::uint32_t* offset, std::uint32_t* length) {
+    *offset = at < end ? at : end;
+    *length = *offset + wanted <= end ? wanted : end - *offset;
+    at = *offset + *length;
+  };
+  take(GetU16(frame.record, 14), &parts->firstText, &parts->firstLength);
+  take(GetU16(frame.record, 16), &parts->secondText, &parts->secondLength);
+  take(GetU16(frame.record, 12), &parts->data, &parts->dataLength);
+  return true;
+}
+
+// The 40 bytes of link data, from the record or through the note's link
+// table; false when an index does not resolve.
+bool LinkData(const ProcessorFrame& frame, const OperationState* state, std::uint8_t data[kLinkDataSize]) {
+  if (frame.signature == SigDoclink) {
+    if (frame.length < kDoclinkTexts) return false;
+    std::memcpy(data, frame.record + 4, kLinkDataSize);
+    return true;
+  }
+  std::uint32_t index = 0;
+  if (frame.signature == SigDoclink2) {
+    if (frame.length < kLinkByIndexTexts) return false;
+    index = GetU16(frame.record, 4);
+  } else {
+    ActionParts parts;
+    if (!ReadActionParts(frame, &parts)) return false;
+    if ((parts.flags & kResourceLinkWhole) != 0) {
+      if (parts.dataLength < kLinkDataSize) return false;
+      std::memcpy(data, frame.record + parts.data, kLinkDataSize);
+      return true;
+    }
+    if (parts.dataLength < kLinkIndexSize) return false;
+    index = GetU16(frame.record, parts.data);
+  }
+  return ResolveLinkReference(state->itemNote, data, static_cast<std::uint16_t>(index), 1, 1) == 0;
+}
 
 // 22: the first button's label.
 Status CaseButtonTextGet(ProcessorFrame& frame, OperationState* state) {

@@ -8,8 +8,6 @@ namespace vorta {
 
 Status CaseFileNameGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseGetEncodedValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseChangeDoclinks(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseSetTargetProperties(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseSetImageHotspot(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePassthruHtml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseConvertBitmaps(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
@@ -25,9 +23,7 @@ Status CaseUserActOnText(ProcessorFrame&, OperationState*) { return lib::kNotBui
 Status CaseRefreshAttachmentIcon(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRenameAttachment(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkByData(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseWikiMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRegexLink(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePackageImage(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseAttachmentPlaceholders(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRenderedNote(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }

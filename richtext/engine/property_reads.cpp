@@ -22,8 +22,6 @@ namespace vorta {
 namespace {
 
 constexpr std::uint16_t SigFieldRecord = 0xFF8A;
-constexpr std::uint16_t SigLayerSize = 106;
-constexpr std::uint16_t SigLayerBackground = 99;
 constexpr std::uint16_t SigImageMapRecord = 0xFFF4;
 
 // Target kind codes of the chunk definitions.

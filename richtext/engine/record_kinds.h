@@ -48,6 +48,10 @@ constexpr std::uint16_t SigEmbeddedElement = 0xFFED;      // named-element hotsp
 constexpr std::uint16_t SigTargetFrame = 0xFFF2;
 constexpr std::uint16_t SigLinkAction = SigResourceRef5;  // 0xFFF6: URL or document-link action
 
+// Layers: the size and background records after the position (107).
+constexpr std::uint16_t SigLayerSize = 106;       // 0x6A
+constexpr std::uint16_t SigLayerBackground = 99;  // 0x63, also the construct of its group
+
 // The resource reference records in memory form share one layout.
 constexpr std::uint32_t kResourceReferenceFixed = 28;
 constexpr std::uint32_t kResourceFlagFormula = 0x1;

@@ -205,7 +205,10 @@ Status CaseHideFormulaSet(ProcessorFrame& frame, OperationState* state) {
   switch (frame.signature) {
     case SigPabHideFormula:
     case SigPabFormulaRef:
-      frame.length = 0;  // the target's old formulas go
+      // Over the whole item the old formulas go. Over part of it they
+      // stay: they name the old definitions, which the target's paragraphs
+      // leave for new ids and paragraphs outside it may still use.
+      if (!ChunkIsPartOfItem(state)) frame.length = 0;
       return 0;
     case SigPabDefinition:
       return frame.length >= 6 ? HideDefinition(frame, state) : 0;

@@ -126,6 +126,33 @@ TEST_F(ParagraphRunTest, ChangeParagraphOverOneParagraphUsesANewId) {
   EXPECT_TRUE(changed);
 }
 
+// The second definition and its formula stand in the second paragraph;
+// the third paragraph uses them too.
+class SharedFormulaTest : public ParagraphRunTest {
+ protected:
+  void SetUp() override {
+    records_ = {PabOf(1),         PabRefOf(1),     TextRunOf("one"), ParagraphStart(),
+                PabOf(2, 720),    HideFormulaRecord(2, "OLDFORM1"), PabRefOf(2), TextRunOf("two"),
+                ParagraphStart(), PabRefOf(2),     TextRunOf("three")};
+    ParagraphRunTest::SetUp();
+  }
+};
+
+TEST_F(SharedFormulaTest, HideFormulaOverOneParagraphKeepsTheFormulaOthersShare) {
+  const std::string formula = "FORMULA3";
+  ASSERT_TRUE(SetConversionBytes(session_.get(), formula.data(), formula.size()));
+  ASSERT_EQ(Run(SecondParagraph(), 25, 2342, static_cast<std::uint32_t>(formula.size())), 0);
+  EXPECT_EQ(ReferenceIds().back(), 2) << "the third paragraph keeps its definition";
+  bool oldKept = false, newWritten = false;
+  for (const Bytes& r : StoredOf(0xFFBB)) {
+    const std::string text(r.begin() + 14, r.begin() + 22);
+    if (GetU16(r.data(), 4) == 2) oldKept = text == "OLDFORM1";
+    if (GetU16(r.data(), 4) > 2) newWritten = text == formula;
+  }
+  EXPECT_TRUE(oldKept) << "the third paragraph's formula is still there";
+  EXPECT_TRUE(newWritten);
+}
+
 class ScriptRunTest : public ParagraphRunTest {
  protected:
   void SetUp() override {

@@ -33,3 +33,9 @@ vorta_test(engine_sort_keys_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/stored_table_fixture.h
           ${CMAKE_CURRENT_LIST_DIR}/sort_keys_test.cpp
   LIBS vorta_engine)
+# Pictures, layers, rules, URL links and bordered paragraphs changed from
+# an option string over stored items.
+vorta_test(engine_target_changes_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/textprops_fixture.h
+          ${CMAKE_CURRENT_LIST_DIR}/target_changes_test.cpp
+  LIBS vorta_engine)
