@@ -3,6 +3,7 @@
 // a call that did nothing. Also the chunk HTML generation and the key-list
 // matching run, which fail with "not built".
 #include "foundation/base/status.h"
+#include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
@@ -21,32 +22,12 @@ Status ChunkMatching(KeldoRTChunk*, const char*, const char*, const char*, const
   return lib::kNotBuilt;
 }
 
+Status RaiseActOnField(KeldoRTChunk*, const char*) { return lib::kNotBuilt; }
+
 Status WrapAppendFieldsWithJSON(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertAnchor(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapAppendOrInsertField(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertFileAttachment(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertFormBody(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertGraphic(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertHTML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertHotspot(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertImportFile(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertLayer(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertLink(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertMimePart(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertNewLines(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertPageBody(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertPageBreak(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertParagraph(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertRTChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertRTItem(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertResource(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertRow(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertSubformBody(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertTabs(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapAppendOrInsertViewAsTable(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapAppendOrInsertXML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendRenderedNote(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapDefineSubChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFindNamedChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFindTextChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFixup(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
@@ -71,16 +52,13 @@ Status WrapMakeLink(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched;
 Status WrapMakeLinkByData(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMakeSection(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMergeCells(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapRefreshAttachmentIcon(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRegexMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveFields(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveHotspots(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveLinks(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveNonText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveSections(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapRenameAttachment(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapReplaceTextWithJSON(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapResetGraphicDims(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapSetCellBorders(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapSetCellColor(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapSetHTMLValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "files/attachments.h"
+#include "files/filters.h"
 #include "files/zipstor.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
+#include "platform/os/os_file.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
@@ -19,6 +21,7 @@
 #include "richtext/engine/record_kinds.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/signatures.h"
+#include "richtext/records/para/image_records.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -28,7 +31,6 @@ namespace {
 constexpr std::uint16_t kErrorHtmlTooDeep = 14409;
 constexpr std::uint32_t kDefaultLineLength = 132;
 constexpr std::uint32_t kMaxLineLength = 32000;
-constexpr std::uint32_t kMaxAttachmentNumber = 999;
 constexpr std::size_t kFilterNameSize = 260;
 
 std::uint16_t Word(std::uint32_t value) { return static_cast<std::uint16_t>(value); }
@@ -58,15 +60,6 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && AsciiEqualNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
-// The note's attachment names through the attachment lookup.
-Status NoteNameTaken(void* context, const char* name, bool* taken) {
-  char stored[kAttachmentNameMax + 1];
-  const Status status = GetAttachmentStoredName(*static_cast<NoteHandle*>(context), name, 0, stored, sizeof stored);
-  *taken = status == 0;
-  // Only "found" and "not found" are answers; anything else stops the step.
-  return status == 0 || status == st::kNotFound || status == st::kItemNotFound ? 0 : status;
-}
-
 bool ImportNativeImages(const OperationState* state) {
   return state->item != nullptr && static_cast<const KeldoRTItem*>(state->item)->importNativeImages != 0;
 }
@@ -87,12 +80,12 @@ Status ImportThroughFilter(OperationState* state, const char* moduleName, const 
     if (status != 0) return status;
   }
   char cdFile[kFilterNameSize] = {};
-  status = ConvertImageWithImportFilter(state, state->text1, moduleName, entryName, cdFile, sizeof cdFile,
-                                        ImportNativeImages(state) ? 1u : 0u, ImportExportFile(state));
+  status = ConvertImageWithImportFilter(state->session, state->text1, moduleName, entryName, cdFile, sizeof cdFile,
+                                        ImportNativeImages(state), ImportExportFile(state));
   if (status != 0) return status;
   status = AppendRecordsFromBuffer(cdFile, state);
   if (status != 0) return status;
-  std::remove(cdFile);
+  OsDeleteFile(cdFile);
   if (group) {
     alt[0] = '\0';
     GetOption(options, "AltText=", alt);
@@ -122,9 +115,11 @@ Status ImportOtherFile(OperationState* state) {
   char entryName[kFilterNameSize] = {};
   std::uint32_t found = 0;
   if (filter[0] != '\0')
-    found = FindConversionFilter(state->session, filter, moduleName, sizeof moduleName, entryName, sizeof entryName);
+    found = FindConversionFilter(state->session, filter, moduleName, sizeof moduleName, entryName, sizeof entryName,
+                                 true, true);
   if (found == 0)
-    found = FindConversionFilter(state->session, file, moduleName, sizeof moduleName, entryName, sizeof entryName);
+    found = FindConversionFilter(state->session, file, moduleName, sizeof moduleName, entryName, sizeof entryName,
+                                 true, false);
   if (found != 0) return ImportThroughFilter(state, moduleName, entryName);
   if (AsciiEqualNoCase(FileExtension(filter), ".CD") || AsciiEqualNoCase(FileExtension(file), ".CD"))
     return AppendRecordsFromBuffer(file, state);
@@ -150,22 +145,6 @@ const char* FileExtension(const char* path) {
   return dot != nullptr ? dot : "";
 }
 
-Status ChooseAttachmentName(const char* display, const char* extension, bool reuse, NameTakenFn taken,
-                            void* context, char* out, std::size_t capacity) {
-  std::snprintf(out, capacity, "%s", display);
-  bool inUse = false;
-  Status status = taken(context, out, &inUse);
-  if (status != 0 || !inUse || reuse) return status;
-  for (std::uint32_t n = 0; n <= kMaxAttachmentNumber; ++n) {
-    std::snprintf(out, capacity, "Att%u%s", n, extension);
-    status = taken(context, out, &inUse);
-    if (status != 0 || !inUse) return status;
-  }
-  // Every candidate is taken: attaching under a taken name would hide or
-  // replace another file of the note.
-  return lib::kInvalid;
-}
-
 Status InsertHotspotStep(const BoundaryAt&, OperationState* state) {
   const ChunkSessionState* handOver = ChunkSessionOf(state->session);
   if (handOver == nullptr) return lib::kNoMemory;
@@ -183,7 +162,7 @@ Status InsertAttachmentStep(const BoundaryAt&, OperationState* state) {
   char stored[kAttachmentNameMax + 1];
   NoteHandle note = RunNote(state);
   const Status status =
-      ChooseAttachmentName(display, FileExtension(state->text1), reuse, &NoteNameTaken, &note, stored, sizeof stored);
+      ChooseAttachmentName(display, FileExtension(state->text1), reuse, &NoteAttachmentNameTaken, &note, stored, sizeof stored);
   if (status != 0) return status;
   return BuildAttachmentHotspot(state->text1, stored, display, state->arg1 != 0 ? 1u : 0u, options, state);
 }
@@ -198,7 +177,9 @@ Status InsertImportFileStep(const BoundaryAt&, OperationState* state) {
     char alt[kOptionValueMax + 1] = {};
     if (state->arg4 != 0) GetOption(OperationOptions(state), "AltText=", alt);
     const std::uint16_t type = EndsWithNoCase(name, ".gif") ? 1 : EndsWithNoCase(name, ".png") ? 3 : 2;
-    return ConvertImageFileToRecords(file, type, state, alt[0] != '\0' ? alt : nullptr);
+    ImageRecordOptions layout;
+    layout.altText = alt;
+    return ConvertImageFileToRecords(file, type, &state->writer, layout);
   }
   const Status status = ImportOtherFile(state);
   if (status != 0) SetImportError(state, script_error::kApiError);
