@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/attachments.h"
+#include "files/filters.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/le_bytes.h"
@@ -156,11 +157,11 @@ Status DrawCaptionIcon(OperationState* state, const char* display, std::uint32_t
 Status ConvertUseGraphic(OperationState* state, const std::string& file) {
   char moduleName[260] = {}, entryName[260] = {}, cdFile[1024] = {};
   if (FindConversionFilter(state->session, file.c_str(), moduleName, sizeof moduleName, entryName,
-                           sizeof entryName) == 0)
+                           sizeof entryName, true, false) == 0)
     return 0;
   const KeldoRTItem* item = BuilderItem(state);
-  Status s = ConvertImageWithImportFilter(state, file.c_str(), moduleName, entryName, cdFile, sizeof cdFile,
-                                          item != nullptr ? item->importNativeImages : 1,
+  Status s = ConvertImageWithImportFilter(state->session, file.c_str(), moduleName, entryName, cdFile,
+                                          sizeof cdFile, item == nullptr || item->importNativeImages != 0,
                                           item != nullptr ? item->importExportFile : nullptr);
   if (s == 0) {
     s = AppendRecordsFromBuffer(cdFile, state);

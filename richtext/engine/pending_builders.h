@@ -53,17 +53,8 @@ Status ImportHtmlTextToRichText(const char* text, std::uint32_t length, const ch
                                 OperationState* state);
 Status ImportHtmlItemToRichText(ItemBase* item, const char* options, OperationState* state);
 
-// Files and images: plain text files, the platform's import filters and
-// the attachment names of a note (native image files: image_records.h).
+// Plain text files (native image files: image_records.h; import filters:
+// files/filters.h).
 Status ImportTextFileAsRichText(const char* path, std::uint32_t lineLength, OperationState* state);
-// Non-zero when an import filter is configured for the file (or the filter
-// name); its module and entry names are written to the outputs.
-std::uint32_t FindConversionFilter(KeldoSession* session, const char* path, char* moduleName,
-                                   std::size_t moduleCapacity, char* entryName, std::size_t entryCapacity);
-// Converts the file through the filter into a temporary CD file, whose name
-// it writes to `outFile`.
-Status ConvertImageWithImportFilter(OperationState* state, const char* path, const char* moduleName,
-                                    const char* entryName, char* outFile, std::size_t outCapacity,
-                                    std::uint32_t nativeImages, const char* importExportFile);
 
 }  // namespace vorta
