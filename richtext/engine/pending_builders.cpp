@@ -9,9 +9,6 @@
 
 namespace vorta {
 
-Status BuildFieldEvents(const char*, const char*, std::uint32_t, const char*, OperationState*) {
-  return lib::kNotBuilt;
-}
 Status BuildImageMapRecords(const char*, const char*, const char*, const char*, const char*, std::uint32_t,
                             std::uint32_t, const char*, OperationState*) {
   return lib::kNotBuilt;
