@@ -7,6 +7,7 @@
 
 #include "foundation/base/status.h"
 #include "richtext/records/chain/record_chain.h"
+#include "render/styles/border_style.h"
 #include "script/render_context.h"
 
 namespace vorta {
@@ -27,9 +28,7 @@ Status RenderPassthruHtml(RenderContext* context);
 Status RenderSection(RenderContext* context, std::uint16_t nestingLevel);
 Status CloseHotspotSections(RenderContext* context);
 Status WriteHorizontalRule(RenderContext* context);
-// The CSS of a border record, left in the session's ScratchText (it starts
-// with a blank).
-Status WriteBorderStyle(const RecordNode* border, RenderContext* context, std::uint32_t unused);
+// The CSS of a border record: render/styles/border_style.h.
 // The plain-text walk.
 Status RenderPlainText(RenderContext* context);
 // The note's $TextProperties entry of an id, lower-cased.
