@@ -26,7 +26,9 @@ struct KeldoSession;
 struct ItemBase;
 class KeldoRTChunk;
 
-// A form field from the field record buffers, its unique name and events.
+// A form field from the chunk's field slots (build_field.cpp): its name made
+// unique in the note ("Add", "Copy"), kept ("Raw") or left unregistered
+// ("Modify"), its font, and its events. The first failing status.
 Status BuildFieldEvents(const char* name, const char* fontText, std::uint32_t wrap, const char* mode,
                         OperationState* state);
 // The image of a named image resource of the database as the prefix and
