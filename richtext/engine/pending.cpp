@@ -22,8 +22,6 @@ Status CaseRefreshAttachmentIcon(ProcessorFrame&, OperationState*) { return lib:
 Status CaseRenameAttachment(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkByData(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CasePackageImage(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseAttachmentPlaceholders(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRenderedNote(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 
 // Formula evaluation is not built yet: a computed name read while a note is
