@@ -81,17 +81,6 @@ const std::uint8_t* DefaultLead(const OperationState* state) {
   return item != nullptr && item->state != nullptr ? item->state->defaultText : kPlain;
 }
 
-// Changes the note's attachments as the item's own change: records that
-// matched the note before still match it (the "$FILE" items are not the
-// item's), so their write-back is not refused as a change by another.
-template <typename Change>
-Status ChangeAttachments(ItemBase* item, NoteHandle note, Change change) {
-  const bool matched = item != nullptr && item->state != nullptr && NoteChangeStamp(note) == item->state->recordsStamp;
-  const Status status = change();
-  if (matched) MarkRecordsStored(item);
-  return status;
-}
-
 // The attachment this call made, removed again when the hotspot fails.
 class AttachedFile {
  public:
@@ -107,7 +96,7 @@ class AttachedFile {
   void Remove() {
     auto match = std::make_unique<AttachmentMatch>();
     if (FindAttachment(note_, name_, match.get(), true) != 0) return;
-    ChangeAttachments(item_, note_, [&] { return AttachDelete(note_, match->item); });
+    ChangeNoteItems(item_, note_, [&] { return AttachDelete(note_, match->item); });
   }
   ItemBase* item_;
   NoteHandle note_;
@@ -236,7 +225,7 @@ Status BuildAttachmentHotspot(const char* path, const char* attachmentName, cons
   if (!alreadyAttached) {
     ItemBase* item = BuilderItem(state);
     const Status attach =
-        ChangeAttachments(item, note, [&] { return AttachFile(note, "$FILE", 5, path, attachmentName, 0); });
+        ChangeNoteItems(item, note, [&] { return AttachFile(note, "$FILE", 5, path, attachmentName, 0); });
     if (Status s = attach; s != 0) {
       LogMessage(s, "Failed to attach '%s'", path);
       return s;

@@ -22,7 +22,6 @@ Status BuildImageMapRecords(const char*, const char*, const char*, const char*, 
                             std::uint32_t, const char*, OperationState*) {
   return lib::kNotBuilt;
 }
-Status InsertBodyFromNote(KeldoRTChunk*, OperationState*, std::uint32_t) { return lib::kNotBuilt; }
 // The HTML import writes a link text in the font of its node.
 Status CalcFontFromHTML(OperationState*, ImportHtmlContext*, const ImportHtmlNode*) { return lib::kNotBuilt; }
 

@@ -38,9 +38,11 @@ char* ImageResourceToBase64(KeldoSession* session, DbHandle db, const char* name
 Status BuildImageMapRecords(const char* shape, const char* coordinates, const char* url, const char* id,
                             const char* target, std::uint32_t beginMap, std::uint32_t endMap, const char* options,
                             OperationState* state);
-// The records of another chunk, item or note body at the current point of
-// the run (mode 0: the state's record range; otherwise the caller's mode).
-Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t mode);
+// The body of another chunk, item, design element or document at the
+// current point of the run (body_insert.cpp), for the body operations
+// (other codes insert nothing); `highest` is the target's highest
+// paragraph-definition id, 0 for no renumbering. lib::kMissing without a chunk.
+Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t highest);
 
 // HTML import into the run's output: from a file, from a text (length 0:
 // up to its NUL), and from the item's own HTML source.
