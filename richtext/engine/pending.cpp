@@ -12,7 +12,6 @@ Status CaseSetImageHotspot(ProcessorFrame&, OperationState*) { return lib::kNotB
 Status CasePassthruHtml(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixupGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixup(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseVerifyGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePabNormalise(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseWebEditorField(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFieldMark(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
