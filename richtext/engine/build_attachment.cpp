@@ -9,6 +9,8 @@
 #include <string>
 
 #include "files/attachments.h"
+#include "files/base64.h"
+#include "files/filters.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/le_bytes.h"
@@ -23,6 +25,7 @@
 #include "platform/text/charset_ids.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/build_common.h"
+#include "richtext/item/image_resource_io.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/pending_builders.h"
@@ -136,7 +139,8 @@ Status DrawCaptionIcon(OperationState* state, const char* display, std::uint32_t
   if (resource.empty() && dot != nullptr) resource = std::string("custom/fileicon/") + (dot + 1) + ".gif";
   char* base = nullptr;
   if (!resource.empty() && item != nullptr)
-    base = ImageResourceToBase64(state->session, item->dbHandle, resource.c_str(), nullptr, "CUSTOM,");
+    base = ImageResourceToBase64(state->session, item->dbHandle, resource.c_str(), nullptr, nullptr, nullptr, "CUSTOM,",
+                                 base64_mode::kCrLf, 0);
   char caption[kCaptionMax + 1] = {};
   const auto displayLength = static_cast<std::uint16_t>(std::min<std::size_t>(std::strlen(display), 0xFFFF));
   if (ConvertToCharset(state->session, display, displayLength, caption, sizeof caption, kCharsetUtf8, 0) == 0) {
@@ -156,11 +160,11 @@ Status DrawCaptionIcon(OperationState* state, const char* display, std::uint32_t
 Status ConvertUseGraphic(OperationState* state, const std::string& file) {
   char moduleName[260] = {}, entryName[260] = {}, cdFile[1024] = {};
   if (FindConversionFilter(state->session, file.c_str(), moduleName, sizeof moduleName, entryName,
-                           sizeof entryName) == 0)
+                           sizeof entryName, true, false) == 0)
     return 0;
   const KeldoRTItem* item = BuilderItem(state);
-  Status s = ConvertImageWithImportFilter(state, file.c_str(), moduleName, entryName, cdFile, sizeof cdFile,
-                                          item != nullptr ? item->importNativeImages : 1,
+  Status s = ConvertImageWithImportFilter(state->session, file.c_str(), moduleName, entryName, cdFile,
+                                          sizeof cdFile, item == nullptr || item->importNativeImages != 0,
                                           item != nullptr ? item->importExportFile : nullptr);
   if (s == 0) {
     s = AppendRecordsFromBuffer(cdFile, state);

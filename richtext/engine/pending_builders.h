@@ -26,14 +26,11 @@ struct KeldoSession;
 struct ItemBase;
 class KeldoRTChunk;
 
-// A form field from the field record buffers, its unique name and events.
+// A form field from the chunk's field slots (build_field.cpp): its name made
+// unique in the note ("Add", "Copy"), kept ("Raw") or left unregistered
+// ("Modify"), its font, and its events. The first failing status.
 Status BuildFieldEvents(const char* name, const char* fontText, std::uint32_t wrap, const char* mode,
                         OperationState* state);
-// The image of a named image resource of the database as the prefix and
-// its base64 text, in a tracked block the caller frees; null when there is
-// none. `size`, when given, receives the text's length.
-char* ImageResourceToBase64(KeldoSession* session, DbHandle db, const char* name, std::uint32_t* size,
-                            const char* prefix);
 // One region of the image map after a graphic.
 Status BuildImageMapRecords(const char* shape, const char* coordinates, const char* url, const char* id,
                             const char* target, std::uint32_t beginMap, std::uint32_t endMap, const char* options,
@@ -51,17 +48,8 @@ Status ImportHtmlTextToRichText(const char* text, std::uint32_t length, const ch
                                 OperationState* state);
 Status ImportHtmlItemToRichText(ItemBase* item, const char* options, OperationState* state);
 
-// Files and images: plain text files, the platform's import filters and
-// the attachment names of a note (native image files: image_records.h).
+// Plain text files (native image files: image_records.h; import filters:
+// files/filters.h).
 Status ImportTextFileAsRichText(const char* path, std::uint32_t lineLength, OperationState* state);
-// Non-zero when an import filter is configured for the file (or the filter
-// name); its module and entry names are written to the outputs.
-std::uint32_t FindConversionFilter(KeldoSession* session, const char* path, char* moduleName,
-                                   std::size_t moduleCapacity, char* entryName, std::size_t entryCapacity);
-// Converts the file through the filter into a temporary CD file, whose name
-// it writes to `outFile`.
-Status ConvertImageWithImportFilter(OperationState* state, const char* path, const char* moduleName,
-                                    const char* entryName, char* outFile, std::size_t outCapacity,
-                                    std::uint32_t nativeImages, const char* importExportFile);
 
 }  // namespace vorta
