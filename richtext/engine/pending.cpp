@@ -23,7 +23,6 @@ Status CaseRefreshAttachmentIcon(ProcessorFrame&, OperationState*) { return lib:
 Status CaseRenameAttachment(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseResetGraphicDimensions(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkByData(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseLinkMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileDates(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileSize(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseCompressedFileSize(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
