@@ -6,4 +6,5 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/regex_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wiki_reference.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wiki_cases.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/keylist_cases.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/keylist_cases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/event_search_cases.cpp)

@@ -313,6 +313,10 @@ Status PrepareOperation(Run& r) {
     case op::kUserModifyField:
       AllocateFieldEventBlocks(r);
       return 0;
+    case op::kUserActOnText:
+    case 2385:  // LinkByData
+      r.chunk->eventRetShort2 = 0;  // the handlers' stop word
+      return 0;
     default:
       return 0;
   }

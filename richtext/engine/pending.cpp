@@ -18,11 +18,9 @@ Status CaseExportGraphic(ProcessorFrame&, OperationState*) { return lib::kNotBui
 Status CaseWebEditorField(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFieldMark(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseUserModifyField(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseUserActOnText(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRefreshAttachmentIcon(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRenameAttachment(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseResetGraphicDimensions(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseLinkByData(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileDates(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileSize(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseCompressedFileSize(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }

@@ -7,3 +7,8 @@ vorta_test(engine_matching_test
     ${CMAKE_CURRENT_LIST_DIR}/wiki_cases_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/keylist_cases_test.cpp
   LIBS vorta_engine)
+# The text searches that raise the chunk's events.
+vorta_test(engine_search_events_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/event_search_test.cpp
+  LIBS vorta_engine)
