@@ -65,10 +65,17 @@ std::string_view Found(OperationState* state, std::string_view text, const Occur
   return std::string_view(channel, length);
 }
 
-bool Searchable(const ProcessorFrame& frame, const OperationState* state) {
+// A chunk whose events reach a script (or, for ActOnText, its native
+// callback); a chunk made without the runtime has no handler to ask.
+bool CanAsk(const KeldoRTChunk* chunk, bool callbackAnswers) {
+  if (chunk == nullptr || chunk->side == nullptr) return false;
+  return chunk->context() != nullptr || (callbackAnswers && chunk->side->eventCallback != nullptr);
+}
+
+bool Searchable(const ProcessorFrame& frame, const OperationState* state, bool callbackAnswers) {
   const KeldoRTChunk* chunk = state->chunk;
   return frame.signature == SigTextRun && FrameRunText(frame).length != 0 && state->text2 != nullptr &&
-         SearchTextLength(state) >= 1 && chunk != nullptr && chunk->eventRetShort2 == 0;
+         SearchTextLength(state) >= 1 && CanAsk(chunk, callbackAnswers) && chunk->eventRetShort2 == 0;
 }
 
 void AskLinkData(OperationState* state, std::string_view found) {
@@ -79,7 +86,7 @@ void AskLinkData(OperationState* state, std::string_view found) {
 }  // namespace
 
 Status CaseUserActOnText(ProcessorFrame& frame, OperationState* state) {
-  if (!Searchable(frame, state)) return 0;
+  if (!Searchable(frame, state, true)) return 0;
   const RunText run = FrameRunText(frame);
   const std::string text(run.text, run.length);
   const RunSearch search(state, text);
@@ -94,7 +101,7 @@ Status CaseUserActOnText(ProcessorFrame& frame, OperationState* state) {
 }
 
 Status CaseLinkByData(ProcessorFrame& frame, OperationState* state) {
-  if (!Searchable(frame, state) || OutputLinkOpen(state)) return 0;
+  if (!Searchable(frame, state, false) || OutputLinkOpen(state)) return 0;
   const RunText run = FrameRunText(frame);
   const std::string text(run.text, run.length);
   std::uint8_t header[kRunHeaderSize];
@@ -130,6 +137,7 @@ Status CaseLinkByData(ProcessorFrame& frame, OperationState* state) {
 }
 
 Status MakeLinkByDataBefore(const BoundaryAt&, OperationState* state) {
+  if (!CanAsk(state->chunk, false)) return lib::kMissing;
   const char* text = state->text1 != nullptr ? state->text1 : "";
   RaiseQueryLinkData(state->chunk, text, static_cast<std::uint16_t>(state->arg2), 0, nullptr, nullptr, nullptr, nullptr,
                      nullptr, nullptr);
