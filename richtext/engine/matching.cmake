@@ -7,4 +7,6 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/wiki_reference.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wiki_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keylist_cases.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/event_search_cases.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/event_search_cases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/field_cases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image_passthru_cases.cpp)

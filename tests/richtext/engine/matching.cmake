@@ -12,3 +12,8 @@ vorta_test(engine_search_events_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/event_search_test.cpp
   LIBS vorta_engine)
+# The field, image-map and pass-through cases, record by record.
+vorta_test(engine_field_marker_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/field_marker_cases_test.cpp
+  LIBS vorta_engine)
