@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/memory.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
@@ -78,6 +79,54 @@ TEST_F(FieldMarkerTest, ImageMapWaitsForItsBuilder) {
   Add(222, GroupMark(222, 153));
   Operation(2447);
   EXPECT_EQ(Process(), lib::kNotBuilt);
+}
+
+class ModifyFieldTest : public FieldMarkerTest {
+ protected:
+  void SetUp() override {
+    FieldMarkerTest::SetUp();
+    for (int i = 0; i < kFieldRecordCount; ++i) {
+      MemHandle h = 0;
+      ASSERT_EQ(MemAlloc(0, 65406, &h), 0);
+      chunk_->side->fieldRecordHandles[i] = h;
+      chunk_->side->fieldRecordBuffers[i] = MemLock(h);
+    }
+  }
+  void TearDown() override {
+    for (int i = 0; i < kFieldRecordCount; ++i) {
+      MemUnlock(chunk_->side->fieldRecordHandles[i]);
+      MemFree(chunk_->side->fieldRecordHandles[i]);
+      chunk_->side->fieldRecordHandles[i] = 0;
+      chunk_->side->fieldRecordBuffers[i] = nullptr;
+    }
+    FieldMarkerTest::TearDown();
+  }
+  void AddField(const std::string& name) {
+    Add(221, GroupMark(221, 0xFF8A));
+    Add(0xFFB0, WordRecord(0xFFB0, 20));
+    Add(0xFF8A, FieldRecord(name, 1));
+    Add(0xFF7A, WordRecord(0xFF7A, 26));
+    Add(222, GroupMark(222, 0xFF8A));
+  }
+};
+
+TEST_F(ModifyFieldTest, FieldsTheNamePatternDoesNotCoverStayWhole) {
+  AddField("XBody");
+  AddField("Body");
+  Operation(2416);
+  state_->text1 = "Bo*";
+  // The handler's exchange is not there yet: the rebuild of "Body" fails,
+  // after "XBody" went out with all its records.
+  EXPECT_EQ(Process(), lib::kNotBuilt);
+  EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{221, 0xFFB0, 0xFF8A, 0xFF7A, 222}));
+}
+
+TEST_F(ModifyFieldTest, StopWordLeavesEveryField) {
+  AddField("Body");
+  Operation(2416);
+  chunk_->eventRetShort2 = 1;
+  ASSERT_EQ(Process(), 0);
+  EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{221, 0xFFB0, 0xFF8A, 0xFF7A, 222}));
 }
 
 class WebEditorFieldTest : public FieldMarkerTest {
