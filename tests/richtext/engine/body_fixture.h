@@ -42,6 +42,8 @@ class BodyTest : public StoredTableTest {
  protected:
   void TearDown() override {
     for (NoteHandle n : opened_) NoteClose(n);
+    chunks_.clear();
+    ReleaseChunkSession(session_.get());
     StoredTableTest::TearDown();
   }
   // The stored item value (without its type word) of memory-form records.

@@ -296,8 +296,9 @@ TEST_F(InsertTest, ElementAtTheFirstRecordStartsWithAParagraph) {
 
 TEST_F(InsertTest, PendingBuildersFailTheStep) {
   RecordNode* run = Add(TextRunRecord("Body"));
+  // A field whose records were not prepared.
   Operation(2411, 0, 0, "x", "y");
-  EXPECT_EQ(After(run), lib::kNotBuilt);
+  EXPECT_EQ(After(run), lib::kMissing);
   // A chunk copy without the chunk to copy fails and writes nothing.
   Operation(2356, 0, 0, "x", "y");
   EXPECT_EQ(After(run), lib::kMissing);
