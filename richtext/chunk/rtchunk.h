@@ -15,6 +15,7 @@
 // every chunk over it (DestroyItemChunks).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/base/status.h"
@@ -238,6 +239,45 @@ class KeldoRTChunk : public SessionBoundObject {
   // database's default form): the form body's status when that fails,
   // else the rendering's.
   static Status AppendRenderedNote(KeldoRTChunk* chunk, NoteHandle note, const char* formName, void* unused);
+
+  // Sorting: the elements of the target by the key kind (none: the
+  // target's own), or a table's rows by row `row` after the secondary keys
+  // of "SecondaryCol<k>=" (k 5 to 1). Sort answers 1026 for nothing to
+  // sort; SortByRow 0 then, and 20020 for a target that is not a table.
+  static Status Sort(KeldoRTChunk* chunk, const char* keyKind, std::uint32_t numeric, std::uint32_t reverse);
+  static Status SortByRow(KeldoRTChunk* chunk, std::uint16_t row, std::uint32_t skipTitle, std::uint32_t numeric,
+                          std::uint32_t reverse, const char* options);
+  // Replacement inside the target; 20017 without both texts. The filter
+  // words say what is searched (ReplaceFilterBits).
+  static Status ReplaceText(KeldoRTChunk* chunk, const char* target, std::uint16_t targetLength,
+                            const char* replacement, std::uint16_t replacementLength, const char* filter);
+  // Replacement of delimited texts by the values of a JSON object: 257
+  // without item or for JSON that does not parse, 20017 without JSON.
+  static Status ReplaceTextWithJSON(KeldoRTChunk* chunk, const char* json, const char* options, const char* filter);
+  // Attachment and graphic upkeep with the options handed over for the run.
+  static Status RefreshAttachmentIcon(KeldoRTChunk* chunk, std::uint32_t iconFlag, const char* options);
+  static Status ResetGraphicDims(KeldoRTChunk* chunk, std::uint32_t useImageData, const char* options);
+  static Status RenameAttachment(KeldoRTChunk* chunk, const char* displayName, const char* options);
+  static Status RenameAttachmentWithFlag(KeldoRTChunk* chunk, const char* displayName, std::uint32_t iconFlag,
+                                         const char* options);
+  // The rich-text field set up for the web editor: its name into `output`
+  // (at most `outputSize` bytes with the terminator; may be null).
+  static Status SetWebEditorField(KeldoRTChunk* chunk, std::uint32_t flag, const char* options, char* output,
+                                  std::size_t outputSize);
+  // MIME fields of the name become rich-text fields; lib::kMissing without a name.
+  static Status ChangeNamedFieldType(KeldoRTChunk* chunk, const char* fieldName);
+  // A form field made by the field builder: 0 or the failure before the
+  // run (the run's status in Status).
+  static Status AppendField(KeldoRTChunk* chunk, const char* name, const char* type, const char* editType,
+                            const char* defaultFormula, std::uint16_t defaultLength, const char* translation,
+                            std::uint16_t translationLength, const char* validation,
+                            std::uint16_t validationLength, const char* fontSpec, const char* choices,
+                            std::uint16_t choicesLength, const char* description, const char* options);
+  static Status InsertField(KeldoRTChunk* chunk, const char* name, const char* type, const char* editType,
+                            const char* defaultFormula, std::uint16_t defaultLength, const char* translation,
+                            std::uint16_t translationLength, const char* validation,
+                            std::uint16_t validationLength, const char* fontSpec, const char* choices,
+                            std::uint16_t choicesLength, const char* description, const char* options);
 
   // Removal and changes. Each answers the chunk's status; the change
   // entries run nothing (0) without their specification text.
