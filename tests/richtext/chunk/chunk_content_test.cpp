@@ -13,6 +13,8 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/chunk_elements.h"
+#include "richtext/chunk/chunk_fields.h"
+#include "richtext/chunk/chunk_ops.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 
 namespace vorta::testing {
@@ -451,6 +453,103 @@ TEST_F(ChunkContentTest, AnElementWhoseBuilderIsMissingFailsVisibly) {
   rt_.errors.clear();
   EXPECT_EQ(Run(2357, {Text(""), Text("x.nsf"), Text(""), Text("Body")}), 0);
   EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20014});
+}
+
+TEST_F(ChunkContentTest, RowSortsRunTheSecondaryKeysFromTheFifthThenThePrimary) {
+  const char* options = "SecondaryCol2=3 SecondaryCol1=1 SecondaryReverse1=yes TitleRows=0 SortBy=rowlabel";
+  EXPECT_EQ(KeldoRTChunk::SortByRow(chunk_, 2, 1, 1, 0, options), 0);
+  std::vector<std::uint32_t> columns;
+  std::vector<std::string> words;
+  for (const EngineRun& r : gRuns) {
+    if (r.op == 11) {
+      columns.push_back(r.a2);
+      EXPECT_EQ(r.a3, 0u) << "no title rows clears the skip";
+      EXPECT_EQ(r.a7, "TabLabel");
+    }
+    if (r.op == 2396) {
+      words.push_back(r.hasA6 ? r.a6 : "");
+      EXPECT_EQ(r.extraText, "Row 0") << "every row";
+      EXPECT_EQ(r.a9, chunk_);
+    }
+  }
+  EXPECT_EQ(columns, (std::vector<std::uint32_t>{2, 0, 1}));
+  EXPECT_EQ(words, (std::vector<std::string>{"", "Reverse", "Numeric"}));
+  // Nothing to sort ends the passes and is no failure; a paragraph is no table.
+  gRuns.clear();
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun& r) -> Status {
+    return r.op == 11 ? 1026 : 0;
+  };
+  EXPECT_EQ(KeldoRTChunk::SortByRow(chunk_, 1, 1, 0, 0, options), 0);
+  EXPECT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(KeldoRTChunk::SortByRow(Define(item_, "Paragraph 1"), 1, 1, 0, 0, nullptr), 20020);
+  // Sort: the key kind by the target, both flags; 1026 is handed back.
+  gRuns.clear();
+  KeldoRTChunk* section = Define(item_, "Section 1");
+  gAnswer = nullptr;
+  EXPECT_EQ(KeldoRTChunk::Sort(section, nullptr, 1, 1), 0);
+  ASSERT_EQ(gRuns.size(), 2u);
+  EXPECT_EQ(gRuns[0].op, 2);
+  EXPECT_EQ(gRuns[0].a7, "SECTION");
+  EXPECT_EQ(gRuns[1].a6, "Reverse Numeric");
+  gRuns.clear();
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun& r) -> Status {
+    return r.op == 2 ? 1026 : 0;
+  };
+  EXPECT_EQ(KeldoRTChunk::Sort(section, "SECTIONTITLE", 0, 0), 1026);
+  EXPECT_EQ(gRuns[0].a7, "SECTIONTITLE");
+}
+
+TEST_F(ChunkContentTest, ReplacementFiltersAreReadAsWritten) {
+  struct Case {
+    const char* filter;
+    std::uint32_t bits;
+  };
+  const Case cases[] = {{nullptr, 1}, {"NONTEXT", 2}, {"TEXT NONTEXT", 3}, {"NONTEXT TEXT", 2},
+                        {"everything", 0}, {"EVERYTHING", 31}, {"FORMULA URL", 20}};
+  for (const Case& c : cases) EXPECT_EQ(ReplaceFilterBits(c.filter, false), c.bits) << (c.filter ? c.filter : "-");
+  EXPECT_EQ(ReplaceFilterBits("everything"), 31u) << "the script methods' filters are upper-cased";
+  EXPECT_EQ(KeldoRTChunk::ReplaceText(chunk_, "a", 1, nullptr, 0, nullptr), 20017);
+  EXPECT_EQ(KeldoRTChunk::ReplaceTextWithJSON(chunk_, "", nullptr, nullptr), 20017);
+  EXPECT_EQ(KeldoRTChunk::ReplaceTextWithJSON(chunk_, "{\"a\": ", nullptr, nullptr), lib::kInvalid);
+  EXPECT_TRUE(gRuns.empty());
+}
+
+TEST_F(ChunkContentTest, FieldsRunOnlyOnceTheirRecordsAreBuilt) {
+  // No builder: nothing runs, the call fails visibly, no block stays.
+  EXPECT_EQ(Run(2411, {Text("")}), 0);
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(chunk_->status, lib::kNotBuilt);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20030});
+  for (int i = 0; i < kFieldRecordCount; ++i) {
+    EXPECT_EQ(chunk_->side->fieldRecordHandles[i], 0u);
+    EXPECT_EQ(chunk_->side->fieldRecordBuffers[i], nullptr);
+  }
+  static std::string builtName;
+  static bool buffersDuringBuild = false;
+  InstallFieldRecordsBuilder([](std::uint32_t, KeldoRTItem*, const FieldDefinition& f, const std::uint32_t*,
+                                KeldoRTChunk* c) -> Status {
+    builtName = std::string(f.name) + "/" + f.type + "/" + f.editType;
+    buffersDuringBuild = c->side->fieldRecordBuffers[4] != nullptr;
+    return 0;
+  });
+  bool buffersDuringRun = false;
+  gAnswer = [&](KeldoRTChunk* c, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status {
+    buffersDuringRun = c->side->fieldRecordBuffers[0] != nullptr;
+    return 0;
+  };
+  rt_.errors.clear();
+  EXPECT_EQ(Run(2415, {Text(""), None(), None(), None(), None(), None(), Text("Bold")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2411);
+  EXPECT_EQ(gRuns[0].a6, "Untitled");
+  EXPECT_EQ(gRuns[0].a7, "Bold");
+  EXPECT_EQ(gRuns[0].mode, 0u);
+  EXPECT_EQ(builtName, "Untitled/Text/Editable");
+  EXPECT_TRUE(buffersDuringBuild);
+  EXPECT_TRUE(buffersDuringRun);
+  EXPECT_EQ(chunk_->side->fieldRecordHandles[0], 0u) << "the blocks end with the call";
+  EXPECT_TRUE(rt_.errors.empty());
+  InstallFieldRecordsBuilder(nullptr);
 }
 
 }  // namespace
