@@ -22,7 +22,6 @@ Status ChunkMatching(KeldoRTChunk*, const char*, const char*, const char*, const
 }
 
 Status WrapAppendFieldsWithJSON(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertViewAsTable(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapAppendOrInsertXML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFindNamedChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFindTextChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
