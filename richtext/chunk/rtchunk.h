@@ -176,6 +176,15 @@ class KeldoRTChunk : public SessionBoundObject {
                                    const char* popupText, std::uint16_t popupLength, const char* serverHint,
                                    std::uint16_t hintLength, const char* anchorText, std::uint16_t anchorLength,
                                    std::uint32_t append);
+  // The target itself made a link (the link data in copies in result slots
+  // 1 to 6); lib::kMissing without a target.
+  static Status MakeLink(KeldoRTChunk* chunk, const char* target, const char* viewUnid, const char* noteUnid,
+                         const char* popupText, std::uint16_t popupLength, const char* serverHint,
+                         std::uint16_t hintLength, const char* anchorText);
+  // The target made a section with the title (none: "Untitled section"),
+  // the title's font and a border: one colour, or "BorderColor=" and
+  // "BorderColor2=" options (black when the first is not named).
+  static Status MakeSection(KeldoRTChunk* chunk, const char* title, const char* fontSpec, const char* border);
   // Rows: a copy of row `rowToCopy` (0: the first) of a table target, or of
   // a row target, with the column texts unless the contents are copied.
   // 20016 for another target.
@@ -235,6 +244,15 @@ class KeldoRTChunk : public SessionBoundObject {
                                       std::uint32_t append);
   static Status AppendRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase);
   static Status InsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase);
+  // The target of `definition` over a chunk of the item `itemName` of a
+  // note named by id (546 when it has none); the item and chunk live for
+  // the call only.
+  static Status AppendNoteChunk(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
+                                const char* itemName, const char* definition, std::uint32_t keepBase);
+  // A new definition for the chunk, over `item` when given (it must be
+  // connected), else over its own: the chunk, or null (a definition that
+  // does not parse leaves the chunk without one).
+  static KeldoRTChunk* DefineChunk(KeldoRTChunk* chunk, KeldoRTItem* item, const char* definition);
   // A note rendered through its form (null: the note's own or the
   // database's default form): the form body's status when that fails,
   // else the rendering's.

@@ -577,5 +577,61 @@ TEST_F(ChunkContentTest, ViewTablesHandTheViewToTheirOperation) {
   EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20017, 20017}));
 }
 
+TEST_F(ChunkContentTest, LinksAndSectionsOverTheTarget) {
+  EXPECT_EQ(KeldoRTChunk::MakeLink(chunk_, "", nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr), lib::kMissing);
+  EXPECT_EQ(KeldoRTChunk::MakeLink(chunk_, "notes://x", "V", nullptr, "Pop", 3, nullptr, 0, "A"), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2387);
+  EXPECT_EQ(chunk_->eventRetShort1, 4);
+  EXPECT_STREQ(chunk_->eventRetStrings[5], "A");
+  // A bare colour sets the first border colour only; options name both.
+  ChunkSessionState* state = ChunkSessionOf(session());
+  state->sectionBorderColor2.color = 0x123456;
+  gRuns.clear();
+  EXPECT_EQ(KeldoRTChunk::MakeSection(chunk_, nullptr, nullptr, "red"), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].a6, "Untitled section");
+  EXPECT_EQ(gRuns[0].a7, "Black Plain 10pt Default Sans Serif");
+  EXPECT_TRUE(gRuns[0].options.empty());
+  EXPECT_EQ(state->sectionBorderColor2.color, 0x123456u);
+  const std::uint32_t red = state->sectionBorderColor.color;
+  gRuns.clear();
+  EXPECT_EQ(KeldoRTChunk::MakeSection(chunk_, "T", "Bold", "BorderColor=blue"), 0);
+  EXPECT_EQ(gRuns[0].options, "BorderColor=blue");
+  EXPECT_NE(state->sectionBorderColor.color, red);
+  EXPECT_NE(state->sectionBorderColor2.color, 0x123456u) << "black when not named";
+  EXPECT_EQ(state->matchProperties, nullptr);
+}
+
+TEST_F(ChunkContentTest, DefineChunkGivesTheChunkANewDefinition) {
+  EXPECT_EQ(KeldoRTChunk::DefineChunk(chunk_, nullptr, "Table 2; Row 1"), chunk_);
+  EXPECT_STREQ(chunk_->definition, "Table 2; Row 1");
+  EXPECT_EQ(chunk_->targetType, 5);
+  EXPECT_EQ(KeldoRTChunk::DefineChunk(chunk_, nullptr, "Nonsense 1"), nullptr);
+  EXPECT_EQ(chunk_->side->compiledDefinition, nullptr);
+  Disconnect();
+  EXPECT_EQ(KeldoRTChunk::DefineChunk(chunk_, nullptr, "Table 1"), nullptr);
+  Reconnect();
+}
+
+TEST_F(ChunkContentTest, ANoteChunkIsCopiedThroughAnItemOfItsOwn) {
+  NoteHandle other = NewNote();
+  ASSERT_EQ(NoteUpdate(other, 0), 0);
+  const std::string path = item_->filePath != nullptr ? item_->filePath : "";
+  const std::size_t chunks = LiveChunks().size();
+  gAnswer = [](KeldoRTChunk* chunk, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 1 && chunk->definition != nullptr && std::string(chunk->definition) == "Paragraph 1")
+      state->foundTarget[0] = 1;
+    return 0;
+  };
+  EXPECT_EQ(KeldoRTChunk::AppendNoteChunk(chunk_, "", path.c_str(), NoteGetId(other), "Body", "Paragraph 1", 1), 0);
+  const EngineRun* copy = RunOf(2356);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->a3, 1u);
+  EXPECT_EQ(RunOf(37), nullptr) << "the base is kept";
+  EXPECT_EQ(LiveChunks().size(), chunks) << "the chunk of the call is gone";
+  EXPECT_NE(KeldoRTChunk::AppendNoteChunk(chunk_, "", path.c_str(), 0x7FFF, "Body", "Paragraph 1", 0), 0);
+}
+
 }  // namespace
 }  // namespace vorta::testing
