@@ -44,6 +44,7 @@ constexpr std::uint32_t kHideDelimiters = 0x0004, kPassword = 0x0020, kUseApplet
 constexpr std::uint32_t kCalendarStyle = 0x0001;
 constexpr std::uint16_t kWidthInPercent = 0x0020;
 
+constexpr std::uint32_t kFieldBufferSize = 65406;
 constexpr std::size_t kWorkingNameMax = 63;
 constexpr int kMaxNameCandidate = 9999;
 constexpr std::uint16_t kStoredFormFlag = 0x0100;
@@ -86,6 +87,26 @@ struct FieldView {
   std::uint16_t textValueLength = 0;
   std::uint16_t listCount() const { return textValueLength >= 2 ? GetU16(textValue, 0) : 0; }
 };
+
+// The field record's variable parts lie inside the record, and its text
+// list inside its text value: a record that says otherwise is refused.
+bool FieldFits(const std::uint8_t* field) {
+  const std::uint32_t length = std::min<std::uint32_t>(GetU16(field, 2), kFieldBufferSize);
+  std::uint32_t used = kVariableAt;
+  for (std::size_t at : {kDefaultLengthAt, kTranslationLengthAt, kValidationLengthAt, kNameLengthAt,
+                         kDescriptionLengthAt, kTextValueLengthAt})
+    used += GetU16(field, at);
+  if (length < kVariableAt || used > length) return false;
+  const std::uint16_t valueLength = GetU16(field, kTextValueLengthAt);
+  if (valueLength == 0) return true;
+  if (valueLength < 2) return false;
+  const std::uint8_t* value = field + used - valueLength;
+  const std::uint32_t count = GetU16(value, 0);
+  std::uint32_t listBytes = 2 + 2 * count;
+  if (listBytes > valueLength) return false;
+  for (std::uint32_t i = 0; i < count; ++i) listBytes += GetU16(value, 2 + 2 * i);
+  return listBytes <= valueLength;
+}
 
 FieldView ReadField(const KeldoRTChunk* chunk) {
   FieldView f;
@@ -262,6 +283,7 @@ Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
   if (chunk == nullptr || chunk->side == nullptr || chunk->item == nullptr) return lib::kMissing;
   if (Buffer(chunk, kField) == nullptr || Buffer(chunk, kControl) == nullptr || Buffer(chunk, kName) == nullptr)
     return lib::kMissing;
+  if (!FieldFits(Buffer(chunk, kField))) return lib::kInvalid;
   KeldoSession* session = chunk->session();
   const FieldView f = ReadField(chunk);
   const std::string oldName(f.name.substr(0, kWorkingNameMax));

@@ -63,6 +63,7 @@ class ActOnFieldTest : public ChunkRecordingTest {
     PutU16(value, 4, 4);
     std::memcpy(value + 6, "RedBlue", 7);
     PutU16(f, 36, 13);
+    PutU16(f, 2, static_cast<std::uint16_t>(40 + nameLength + 13));
     PutU16(Buffer(3), 0, 0xFFF7);
     PutU16(Buffer(4), 0, 0xFF7A);
   }
@@ -116,6 +117,22 @@ TEST_F(ActOnFieldTest, AFieldWithoutItsNameRecordRaisesNothing) {
   };
   EXPECT_EQ(RaiseActOnField(chunk_, "Modify"), lib::kMissing);
   EXPECT_FALSE(raised);
+}
+
+TEST_F(ActOnFieldTest, ARecordWhosePartsPassItsLengthIsRefused) {
+  DialogList("Colour");
+  bool raised = false;
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus {
+    raised = true;
+    return 0;
+  };
+  PutU16(Buffer(0), 32, 60000);  // a name longer than the record
+  EXPECT_EQ(RaiseActOnField(chunk_, "Modify"), lib::kInvalid);
+  PutU16(Buffer(0), 32, 6);
+  PutU16(Buffer(0) + 46, 2, 900);  // a choice longer than the text value
+  EXPECT_EQ(RaiseActOnField(chunk_, "Modify"), lib::kInvalid);
+  EXPECT_FALSE(raised);
+  EXPECT_TRUE(gBuilt.empty());
 }
 
 TEST_F(ActOnFieldTest, ACopyTakesTheFirstFreeName) {
