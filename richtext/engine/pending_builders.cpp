@@ -9,12 +9,6 @@
 
 namespace vorta {
 
-// No image resource can be read while the image resource reader is not
-// built: the annotator then draws the icon of the file's extension.
-char* ImageResourceToBase64(KeldoSession*, DbHandle, const char*, std::uint32_t* size, const char*) {
-  if (size != nullptr) *size = 0;
-  return nullptr;
-}
 Status BuildImageMapRecords(const char*, const char*, const char*, const char*, const char*, std::uint32_t,
                             std::uint32_t, const char*, OperationState*) {
   return lib::kNotBuilt;
