@@ -101,6 +101,15 @@ struct LinkChangeRequest {
 };
 extern thread_local LinkChangeRequest LinkChange;
 
+// The view a view table shows, handed to its operation as the extra
+// pointer (the caller's texts, valid during the run only).
+struct ViewTableSource {
+  const char* server = "";
+  const char* path = "";
+  const char* view = "";
+  const char* selection = "";
+};
+
 // The state of a session; null for a null session or when memory is short.
 ChunkSessionState* ChunkSessionOf(KeldoSession* session);
 // Frees the session's state and what it owns.
