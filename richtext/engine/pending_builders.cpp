@@ -18,10 +18,6 @@ char* ImageResourceToBase64(KeldoSession*, DbHandle, const char*, std::uint32_t*
   if (size != nullptr) *size = 0;
   return nullptr;
 }
-Status BuildImageMapRecords(const char*, const char*, const char*, const char*, const char*, std::uint32_t,
-                            std::uint32_t, const char*, OperationState*) {
-  return lib::kNotBuilt;
-}
 Status InsertBodyFromNote(KeldoRTChunk*, OperationState*, std::uint32_t) { return lib::kNotBuilt; }
 // The HTML import writes a link text in the font of its node.
 Status CalcFontFromHTML(OperationState*, ImportHtmlContext*, const ImportHtmlNode*) { return lib::kNotBuilt; }
