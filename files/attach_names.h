@@ -46,4 +46,16 @@ Status RemoveEmptyAttachments(NoteHandle note, bool remove);
 // "unchecked.gif", nor empty with a last character that is not a letter.
 int HasListableAttachments(NoteHandle note);
 
+// The stored name of a new attachment: `display` when it is free (or
+// `reuse` is set), else the first free "Att<n><extension>", n from 0 to
+// 999. `taken` answers whether a name is in use. 0 with the name in `out`;
+// the lookup's failing status; lib::kInvalid when every candidate is
+// taken (attaching under a taken name would hide another file).
+using NameTakenFn = Status (*)(void* context, const char* name, bool* taken);
+Status ChooseAttachmentName(const char* display, const char* extension, bool reuse, NameTakenFn taken,
+                            void* context, char* out, std::size_t capacity);
+// The NameTakenFn of a note's attachments (`context` points at the
+// NoteHandle): only "found" and "not found" are answers.
+Status NoteAttachmentNameTaken(void* context, const char* name, bool* taken);
+
 }  // namespace vorta

@@ -6,6 +6,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
+#include "foundation/base/text.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "foundation/elements/colors.h"
@@ -137,6 +138,34 @@ void KeepItemRecordsRead(KeldoRTChunk* chunk) {
     return;
   item->state->records = CreateParsedItem(item, 0, 0, nullptr, 1, 0, item->noteHandle, item->fieldName);
   if (item->state->records != nullptr) MarkRecordsStored(item);
+}
+
+namespace {
+
+constexpr const char* kModuleHeader[] = {
+    "'++RazizScript Development Environment:2:5:(Options):0:66\n\n",
+    "'++RazizScript Development Environment:2:5:(Forward):0:1\n",
+    "Declare Sub Click(Source As Button)\n\n",
+    "'++RazizScript Development Environment:2:5:(Declarations):0:2\n\n",
+    "'++RazizScript Development Environment:2:2:BindEvents:1:129\n",
+    "Private Sub BindEvents(Byval Objectname_ As String)\n",
+    "  Static Source As BUTTON\n",
+    "  Set Source = Bind(Objectname_)\n",
+    "  On Event Click From Source Call Click\n",
+    "End Sub\n\n",
+    "'++RazizScript Development Environment:2:2:Click:1:12\n",
+};
+
+}  // namespace
+
+std::string ClickButtonModule(std::string_view code) {
+  std::string module;
+  for (const char* line : kModuleHeader) module += line;
+  const bool hasClick = StrFindNoCase(std::string(code).c_str(), "Sub Click") != nullptr;
+  if (!hasClick) module += "Sub Click(Source As Button)\n";
+  module.append(code);
+  if (!hasClick) module += "\nEnd Sub";
+  return module;
 }
 
 }  // namespace vorta

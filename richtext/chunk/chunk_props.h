@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/core/status.h"
 
@@ -46,6 +48,10 @@ void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, s
 // 1 and the cell colour) for the cell colour write; false, nothing
 // changed, when it names no colour. `rgb` and `flags` receive the parse.
 bool HandOverCellColor(KeldoSession* session, const char* text, std::uint32_t* rgb, std::uint16_t* flags);
+
+// The script module of a button's Click event around `code` (the code as
+// it is when it holds its own "Sub Click").
+std::string ClickButtonModule(std::string_view code);
 
 // Logs "Vorta: " and the platform's text for a status.
 void LogPlatformStatus(KeldoSession* session, Status status);

@@ -37,20 +37,6 @@ constexpr std::uint32_t kKindFormula = 1;
 constexpr std::uint32_t kKindScript = 3;
 constexpr std::uint32_t kKindJavaScript = 4;
 
-constexpr const char* kModuleHeader[] = {
-    "'++RazizScript Development Environment:2:5:(Options):0:66\n\n",
-    "'++RazizScript Development Environment:2:5:(Forward):0:1\n",
-    "Declare Sub Click(Source As Button)\n\n",
-    "'++RazizScript Development Environment:2:5:(Declarations):0:2\n\n",
-    "'++RazizScript Development Environment:2:2:BindEvents:1:129\n",
-    "Private Sub BindEvents(Byval Objectname_ As String)\n",
-    "  Static Source As BUTTON\n",
-    "  Set Source = Bind(Objectname_)\n",
-    "  On Event Click From Source Call Click\n",
-    "End Sub\n\n",
-    "'++RazizScript Development Environment:2:2:Click:1:12\n",
-};
-
 Status Single(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t a2 = 0, std::uint32_t a3 = 0,
               const char* a6 = nullptr) {
   chunk->status = 0;
@@ -70,12 +56,7 @@ Status PrepareHotspotCode(KeldoSession* session, ChunkSessionState* handOver, st
                           std::uint16_t& length) {
   if (kind == kKindScript) {
     SetResultText(session->WorkText, "\n");
-    std::string module;
-    for (const char* line : kModuleHeader) module += line;
-    const bool hasClick = StrFindNoCase(std::string(code, length).c_str(), "Sub Click") != nullptr;
-    if (!hasClick) module += "Sub Click(Source As Button)\n";
-    module.append(code, length);
-    if (!hasClick) module += "\nEnd Sub";
+    const std::string module = ClickButtonModule(std::string_view(code, length));
     SetResultText(ResultText1(session), module.c_str());
     return SetConversionBytes(session, module.data(), module.size()) ? 0 : lib::kMissing;
   }

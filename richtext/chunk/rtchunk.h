@@ -129,6 +129,116 @@ class KeldoRTChunk : public SessionBoundObject {
                                 const char* col17, const char* col18, const char* col19,
                                 const char* col20);
 
+  // Elements at the chunk's target: after it (append) or before it
+  // (insert). Each answers the chunk's status unless it says otherwise;
+  // texts are in the platform set. The AppendOrInsert forms take the mode.
+  static Status AppendAnchor(KeldoRTChunk* chunk, const char* name, std::uint16_t length);
+  static Status InsertAnchor(KeldoRTChunk* chunk, const char* name, std::uint16_t length);
+  // `paragraph` 1: the breaks end with a paragraph break.
+  static Status AppendOrInsertNewLines(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t paragraph,
+                                       std::uint32_t append);
+  static Status AppendNewLines(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t paragraph);
+  static Status InsertNewLines(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t paragraph);
+  static Status AppendOrInsertTabs(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t append);
+  static Status AppendTabs(KeldoRTChunk* chunk, std::uint16_t count);
+  static Status InsertTabs(KeldoRTChunk* chunk, std::uint16_t count);
+  static Status AppendOrInsertPageBreak(KeldoRTChunk* chunk, std::uint32_t append);
+  static Status AppendPageBreak(KeldoRTChunk* chunk);
+  static Status InsertPageBreak(KeldoRTChunk* chunk);
+  // An image resource by name: lib::kMissing for a type other than none
+  // or IMAGE; otherwise 0 once the run took place (its status in Status).
+  static Status AppendOrInsertResource(KeldoRTChunk* chunk, const char* type, const char* name,
+                                       const char* properties, std::uint16_t unused, std::uint32_t append);
+  static Status AppendResource(KeldoRTChunk* chunk, const char* type, const char* name, const char* properties,
+                               std::uint16_t unused);
+  static Status InsertResource(KeldoRTChunk* chunk, const char* type, const char* name, const char* properties,
+                               std::uint16_t unused);
+  // A file attached to the note with its icon; the engine names it.
+  static Status AppendOrInsertFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
+                                             std::uint32_t iconFlag, const char* options, std::uint32_t append);
+  static Status AppendFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
+                                     const char* options);
+  static Status InsertFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
+                                     const char* options);
+  // A paragraph with an optional hide formula: true when it was added.
+  static bool AppendOrInsertParagraph(KeldoRTChunk* chunk, const char* style, const char* fontSpec,
+                                      const char* hideFormula, std::uint16_t formulaLength, std::uint32_t append);
+  static bool AppendParagraph(KeldoRTChunk* chunk, const char* style, const char* fontSpec,
+                              const char* hideFormula, std::uint16_t formulaLength);
+  static bool InsertParagraph(KeldoRTChunk* chunk, const char* style, const char* fontSpec,
+                              const char* hideFormula, std::uint16_t formulaLength);
+  // A link to a replica id (type 3, or 1 without text) or a URL (type 4);
+  // the link data go in copies in result slots 1 to 6. lib::kMissing
+  // without a target, else 0 (the run's status in Status).
+  static Status AppendOrInsertLink(KeldoRTChunk* chunk, const char* text, std::uint16_t textLength,
+                                   const char* target, const char* viewUnid, const char* noteUnid,
+                                   const char* popupText, std::uint16_t popupLength, const char* serverHint,
+                                   std::uint16_t hintLength, const char* anchorText, std::uint16_t anchorLength,
+                                   std::uint32_t append);
+  // Rows: a copy of row `rowToCopy` (0: the first) of a table target, or of
+  // a row target, with the column texts unless the contents are copied.
+  // 20016 for another target.
+  static Status AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, std::uint16_t rowToCopy,
+                          const char* const columns[20], std::uint32_t append);
+  // Layers: positions without blanks or ";" (20017 otherwise); answers the
+  // hide formula's compile status (the run's status in Status).
+  static Status AppendLayer(KeldoRTChunk* chunk, const char* top, const char* left, const char* height,
+                            const char* width, std::uint16_t zIndex, const char* options,
+                            const char* paragraphStyle, const char* hideFormula, std::uint16_t formulaLength);
+  // Hotspots and buttons of the kind the type text names; lib::kMissing
+  // for no kind, a refused combination or a formula that does not compile.
+  static Status AppendHotspot(KeldoRTChunk* chunk, const char* type, const char* value, std::uint16_t valueLength,
+                              const char* options, const char* label, std::uint16_t labelLength);
+  static Status InsertHotspot(KeldoRTChunk* chunk, const char* type, const char* value, std::uint16_t valueLength,
+                              const char* options, const char* label, std::uint16_t labelLength);
+  // A graphic from a file (imported, or attached with "Attach="), or a
+  // URL; lib::kMissing for another source kind.
+  static Status AppendGraphic(KeldoRTChunk* chunk, const char* kind, const char* value, const char* options);
+
+  // Bodies at the chunk's target. Each answers the chunk's status unless
+  // it says otherwise; the inserted paragraphs are numbered after the
+  // item's own (the engine's preparing operation).
+  static Status AppendImportFile(KeldoRTChunk* chunk, const char* path, const char* format);
+  static Status InsertImportFile(KeldoRTChunk* chunk, const char* path, const char* format);
+  // HTML: kind none/FILE 1, URL 2, IN... 3, BodyContext 4, NONE 0
+  // (lib::kMissing for another); "Package=" names a zip whose entries
+  // FILE sources name (a package that does not load fails the call).
+  static Status AppendHTML(KeldoRTChunk* chunk, const char* kind, const char* source, const char* options);
+  // Form, page and subform bodies by name; no name: 0, nothing done.
+  static Status AppendOrInsertFormBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append);
+  static Status AppendFormBody(KeldoRTChunk* chunk, const char* name);
+  static Status InsertFormBody(KeldoRTChunk* chunk, const char* name);
+  static Status AppendOrInsertPageBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append);
+  static Status AppendPageBody(KeldoRTChunk* chunk, const char* name);
+  static Status InsertPageBody(KeldoRTChunk* chunk, const char* name);
+  static Status AppendSubformBody(KeldoRTChunk* chunk, const char* name, std::uint32_t computed,
+                                  std::uint32_t append);
+  static Status AppendSubform(KeldoRTChunk* chunk, const char* name);
+  static Status InsertSubform(KeldoRTChunk* chunk, const char* name);
+  // Another item's content: 20017 for an item that is not connected.
+  // `paragraphBase` 0: computed from this item.
+  static Status AppendOrInsertRTItem(KeldoRTChunk* chunk, KeldoRTItem* source, std::uint32_t append,
+                                     std::uint16_t paragraphBase);
+  static Status AppendRTItem(KeldoRTChunk* chunk, KeldoRTItem* source);
+  static Status InsertRTItem(KeldoRTChunk* chunk, KeldoRTItem* source);
+  // An item of a note named by id: 546 for a malformed id text, 20017
+  // without path or item name, the open's status, lib::kMissing when the
+  // note has no such item.
+  static Status AppendRTItemByNoteIdText(KeldoRTChunk* chunk, const char* server, const char* path,
+                                         const char* noteIdText, const char* itemName);
+  static Status AppendRTItemFromNote(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
+                                     const char* itemName);
+  // Another chunk's target (546 when it has none); `keepBase` keeps the
+  // paragraph numbering as the last preparation left it.
+  static Status AppendOrInsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase,
+                                      std::uint32_t append);
+  static Status AppendRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase);
+  static Status InsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase);
+  // A note rendered through its form (null: the note's own or the
+  // database's default form): the form body's status when that fails,
+  // else the rendering's.
+  static Status AppendRenderedNote(KeldoRTChunk* chunk, NoteHandle note, const char* formName, void* unused);
+
   // Removal and changes. Each answers the chunk's status; the change
   // entries run nothing (0) without their specification text.
   static Status Remove(KeldoRTChunk* chunk);

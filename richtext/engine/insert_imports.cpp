@@ -28,7 +28,6 @@ namespace {
 constexpr std::uint16_t kErrorHtmlTooDeep = 14409;
 constexpr std::uint32_t kDefaultLineLength = 132;
 constexpr std::uint32_t kMaxLineLength = 32000;
-constexpr std::uint32_t kMaxAttachmentNumber = 999;
 constexpr std::size_t kFilterNameSize = 260;
 
 std::uint16_t Word(std::uint32_t value) { return static_cast<std::uint16_t>(value); }
@@ -56,15 +55,6 @@ const char* AfterLastSeparator(const char* path) {
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && AsciiEqualNoCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
-// The note's attachment names through the attachment lookup.
-Status NoteNameTaken(void* context, const char* name, bool* taken) {
-  char stored[kAttachmentNameMax + 1];
-  const Status status = GetAttachmentStoredName(*static_cast<NoteHandle*>(context), name, 0, stored, sizeof stored);
-  *taken = status == 0;
-  // Only "found" and "not found" are answers; anything else stops the step.
-  return status == 0 || status == st::kNotFound || status == st::kItemNotFound ? 0 : status;
 }
 
 bool ImportNativeImages(const OperationState* state) {
@@ -150,22 +140,6 @@ const char* FileExtension(const char* path) {
   return dot != nullptr ? dot : "";
 }
 
-Status ChooseAttachmentName(const char* display, const char* extension, bool reuse, NameTakenFn taken,
-                            void* context, char* out, std::size_t capacity) {
-  std::snprintf(out, capacity, "%s", display);
-  bool inUse = false;
-  Status status = taken(context, out, &inUse);
-  if (status != 0 || !inUse || reuse) return status;
-  for (std::uint32_t n = 0; n <= kMaxAttachmentNumber; ++n) {
-    std::snprintf(out, capacity, "Att%u%s", n, extension);
-    status = taken(context, out, &inUse);
-    if (status != 0 || !inUse) return status;
-  }
-  // Every candidate is taken: attaching under a taken name would hide or
-  // replace another file of the note.
-  return lib::kInvalid;
-}
-
 Status InsertHotspotStep(const BoundaryAt&, OperationState* state) {
   const ChunkSessionState* handOver = ChunkSessionOf(state->session);
   if (handOver == nullptr) return lib::kNoMemory;
@@ -183,7 +157,7 @@ Status InsertAttachmentStep(const BoundaryAt&, OperationState* state) {
   char stored[kAttachmentNameMax + 1];
   NoteHandle note = RunNote(state);
   const Status status =
-      ChooseAttachmentName(display, FileExtension(state->text1), reuse, &NoteNameTaken, &note, stored, sizeof stored);
+      ChooseAttachmentName(display, FileExtension(state->text1), reuse, &NoteAttachmentNameTaken, &note, stored, sizeof stored);
   if (status != 0) return status;
   return BuildAttachmentHotspot(state->text1, stored, display, state->arg1 != 0 ? 1u : 0u, options, state);
 }

@@ -7,6 +7,7 @@
 // writer and returns the first failing status of what it wrote.
 #pragma once
 
+#include "files/attach_names.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -134,12 +135,9 @@ constexpr std::uint32_t kMaxLineBreaks = 32;
 // at most 255 characters), the extension (from the last '.') and the
 // stored name, "Att%d%s" with 0 to 999 while the name is taken.
 constexpr std::size_t kAttachmentNameMax = 255;
-using NameTakenFn = Status (*)(void* context, const char* name, bool* taken);
+// The stored name comes from ChooseAttachmentName (files/attach_names.h).
 void AttachmentDisplayName(const char* path, const char* displayName, char* out, std::size_t capacity);
 const char* FileExtension(const char* path);
-// 0 with the stored name in `out`, or the lookup's failing status.
-Status ChooseAttachmentName(const char* display, const char* extension, bool reuse, NameTakenFn taken,
-                            void* context, char* out, std::size_t capacity);
 
 // Boundary steps of the other operations (boundary_*.cpp).
 Status CollectSortEntryBefore(const BoundaryAt& at, OperationState* state);

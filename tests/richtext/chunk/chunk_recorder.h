@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/session_channels.h"
+#include "foundation/elements/element_kinds.h"
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/records/scan/chunk_definition.h"
 #include "richtext/chunk/operation_runner.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
@@ -16,8 +19,14 @@ namespace vorta::testing {
 
 struct EngineRun {
   std::uint16_t op = 0;
-  std::uint32_t a2 = 0, a3 = 0;
+  std::uint32_t a2 = 0, a3 = 0, a4 = 0, a5 = 0;
   std::string a6, a7;
+  std::uint32_t mode = 0;                 // the chunk's append mode during the run
+  const ElementSpecClause* extra = nullptr;  // the extra definition (valid during the run only)
+  std::string extraText;                  // its kind and first ordinal, as "Row 1"
+  void* a9 = nullptr;
+  std::string options;                    // the hand-over's option text during the run
+  std::string conversion;                 // the conversion buffer's bytes during the run
   bool hasA6 = false;
   LinkChangeRequest link;
   std::string linkTexts[kLinkPartCount];
@@ -27,12 +36,24 @@ struct EngineRun {
 inline std::vector<EngineRun> gRuns;
 inline std::function<Status(KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun&)> gAnswer;
 
-inline Status Recorder(KeldoRTChunk* chunk, NoteHandle, std::uint16_t op, std::uint32_t a2, std::uint32_t a3, std::uint32_t,
-                std::uint32_t, const char* t1, const char* t2, ElementSpecClause*, void*) {
+inline Status Recorder(KeldoRTChunk* chunk, NoteHandle, std::uint16_t op, std::uint32_t a2, std::uint32_t a3,
+                       std::uint32_t a4, std::uint32_t a5, const char* t1, const char* t2, ElementSpecClause* extra,
+                       void* a9) {
   EngineRun r;
   r.op = op;
   r.a2 = a2;
   r.a3 = a3;
+  r.a4 = a4;
+  r.a5 = a5;
+  r.mode = chunk->appendMode;
+  r.extra = extra;
+  if (extra != nullptr)
+    r.extraText = std::string(ElementKindName(extra->kind, "?")) + " " + std::to_string(extra->rangeStart[0]);
+  r.a9 = a9;
+  if (const ChunkSessionState* s = ChunkSessionOf(chunk->session()); s != nullptr && s->matchProperties != nullptr)
+    r.options = s->matchProperties;
+  const std::span<const std::uint8_t> bytes = ConversionBytes(chunk->session());
+  r.conversion.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   r.hasA6 = t1 != nullptr;
   if (t1 != nullptr) r.a6 = (op == 21 || op == 25) ? std::string(t1, a3) : std::string(t1);
   if (t2 != nullptr) r.a7 = t2;

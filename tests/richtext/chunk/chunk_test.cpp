@@ -227,9 +227,9 @@ TEST_F(ChunkClassTest, RowMethodsNeedATableOrRowTarget) {
   EXPECT_EQ(Run(item_->defaultChunk, 2355, args), 0);
   EXPECT_EQ(Run(item_->defaultChunk, 2378, args), 0);
   EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20020, 20020}));
-  // On a table the check passes (the row wrapper itself is not built yet).
+  // On a table the check passes and the row wrapper runs.
   rt_.errors.clear();
-  EXPECT_EQ(Run(Define(item_, "Table 1"), 2355, args), lib::kNotDispatched);
+  EXPECT_EQ(Run(Define(item_, "Table 1"), 2355, args), 0);
   EXPECT_TRUE(rt_.errors.empty());
 }
 

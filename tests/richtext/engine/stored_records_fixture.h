@@ -16,37 +16,14 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_run.h"
 #include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_convert.h"
-#include "tests/richtext/engine/run_fixture.h"
+#include "tests/richtext/engine/stored_body_fixture.h"
 
 namespace vorta::testing {
 
-// Memory-form records.
+// Memory-form records (the text-run form these tests name Text).
 inline Bytes Text(const std::string& text, std::uint8_t face = 1, std::uint8_t attributes = 0, std::uint8_t color = 0,
                  std::uint8_t size = 10) {
-  Bytes b(8 + text.size(), 0);
-  PutU16(b.data(), 0, SigTextRun);
-  PutU16(b.data(), 2, static_cast<std::uint16_t>(b.size()));
-  b[4] = face;
-  b[5] = attributes;
-  b[6] = color;
-  b[7] = size;
-  std::memcpy(b.data() + 8, text.data(), text.size());
-  return b;
-}
-// A word-form record of `fixed` bytes (header included) and a tail.
-inline Bytes Word(std::uint16_t signature, std::size_t fixed, const std::string& tail = {}) {
-  Bytes b(fixed + tail.size(), 0);
-  PutU16(b.data(), 0, signature);
-  PutU16(b.data(), 2, static_cast<std::uint16_t>(b.size()));
-  std::memcpy(b.data() + fixed, tail.data(), tail.size());
-  return b;
-}
-inline Bytes Byte(std::uint8_t signature, std::size_t length) {
-  Bytes b(length, 0);
-  b[0] = signature;
-  b[1] = static_cast<std::uint8_t>(length);
-  return b;
+  return TextRunOf(text, face, attributes, color, size);
 }
 inline Bytes Begin(std::uint16_t construct) {
   Bytes b = Byte(221, 6);
@@ -89,7 +66,7 @@ struct StoredRecord {
   std::string Text() const { return std::string(data.begin() + 8, data.end()); }
 };
 
-class StoredRecordsTest : public ItemRunTest {
+class StoredRecordsTest : public StoredBodyTest {
  protected:
   void FillNote(NoteHandle note) override {
     const Bytes v = StoredRuns({""});
@@ -97,19 +74,7 @@ class StoredRecordsTest : public ItemRunTest {
   }
 
   // Replaces the Body by these records before the first run reads it.
-  void Load(const std::vector<Bytes>& records) {
-    Bytes value{1, 0};
-    for (const Bytes& r : records) {
-      const std::uint16_t sig = r[1] == 0xFF ? GetU16(r.data(), 0) : r[0];
-      std::uint32_t length = static_cast<std::uint32_t>(r.size());
-      const std::uint8_t* stored = RecordToCanonical(item_, r.data(), sig, &length);
-      ASSERT_NE(stored, nullptr) << sig;
-      value.insert(value.end(), stored, stored + length);
-      if (length % 2 != 0) value.push_back(0);
-    }
-    ASSERT_EQ(ItemDelete(note_, "Body", 4), 0);
-    ASSERT_EQ(ItemAppend(note_, 0, "Body", 4, 1, value.data() + 2, static_cast<std::uint32_t>(value.size() - 2)), 0);
-  }
+  void Load(const std::vector<Bytes>& records) { StoreBody(note_, records); }
 
   // One run of `op` over the chunk of the definition.
   Status RunOver(const char* definition, std::uint16_t op, std::uint32_t arg1 = 0, std::uint32_t arg2 = 0,
@@ -132,12 +97,7 @@ class StoredRecordsTest : public ItemRunTest {
     return out;
   }
   // The texts of the non-empty runs, in order.
-  std::vector<std::string> StoredTexts() {
-    std::vector<std::string> out;
-    for (const StoredRecord& r : Stored())
-      if (r.signature == SigTextRun && r.data.size() > 8) out.push_back(r.Text());
-    return out;
-  }
+  std::vector<std::string> StoredTexts() { return Texts(); }
   bool StoredHas(std::uint16_t signature) {
     for (const StoredRecord& r : Stored())
       if (r.signature == signature) return true;

@@ -6,32 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
-#include "platform/store/item.h"
 #include "richtext/engine/op_run.h"
-#include "richtext/records/chain/record_convert.h"
-#include "tests/richtext/engine/run_fixture.h"
+#include "tests/richtext/engine/stored_body_fixture.h"
 
 namespace vorta::testing {
 
 // Memory-form records of tables.
 inline Bytes TableBegin(std::uint8_t signature = 163, std::uint16_t flags = 0) {
-  Bytes b(14, 0);
-  b[0] = signature;
-  b[1] = 14;
+  Bytes b = Byte(signature, 14);
   PutU16(b.data(), 12, flags);
   return b;
 }
 inline Bytes TableCell(std::uint8_t row, std::uint8_t column, std::uint16_t left = 0, std::uint16_t right = 1440,
                        std::uint8_t signature = 164) {
-  Bytes b(18, 0);
-  b[0] = signature;
-  b[1] = 18;
+  Bytes b = Byte(signature, 18);
   b[2] = row;
   b[3] = column;
   PutU16(b.data(), 4, left);
@@ -41,28 +34,8 @@ inline Bytes TableCell(std::uint8_t row, std::uint8_t column, std::uint16_t left
   return b;
 }
 inline Bytes TableEnd(std::uint8_t signature = 165) {
-  Bytes b(8, 0);
-  b[0] = signature;
-  b[1] = 8;
-  return b;
+  return Byte(signature, 8);
 }
-inline Bytes MemRun(const std::string& text) {
-  Bytes b(8 + text.size(), 0);
-  PutU16(b.data(), 0, SigTextRun);
-  PutU16(b.data(), 2, static_cast<std::uint16_t>(b.size()));
-  b[4] = 1;
-  b[7] = 10;
-  std::memcpy(b.data() + 8, text.data(), text.size());
-  return b;
-}
-inline Bytes MemWordRecord(std::uint16_t signature, std::size_t length) {
-  Bytes b(length, 0);
-  PutU16(b.data(), 0, signature);
-  PutU16(b.data(), 2, static_cast<std::uint16_t>(length));
-  return b;
-}
-inline std::uint16_t SignatureOf(const Bytes& r) { return r[1] == 0xFF ? GetU16(r.data(), 0) : r[0]; }
-
 // A table of rows x columns, each cell holding the text of its row and
 // column ("r0c1"), or the given texts row by row.
 inline std::vector<Bytes> SimpleTable(std::uint8_t rows, std::uint8_t columns,
@@ -78,24 +51,12 @@ inline std::vector<Bytes> SimpleTable(std::uint8_t rows, std::uint8_t columns,
   return out;
 }
 
-class StoredTableTest : public ItemRunTest {
+class StoredTableTest : public StoredBodyTest {
  protected:
   // The records of the item; a test class sets them before SetUp.
   virtual std::vector<Bytes> Records() = 0;
 
-  void FillNote(NoteHandle note) override {
-    // An item of its own lends the conversion its scratch blocks.
-    KeldoRTItem converter(session_.get(), nullptr);
-    Bytes v{1, 0};
-    for (const Bytes& r : Records()) {
-      std::uint32_t length = static_cast<std::uint32_t>(r.size());
-      const std::uint8_t* stored = RecordToCanonical(&converter, r.data(), SignatureOf(r), &length);
-      ASSERT_NE(stored, nullptr) << SignatureOf(r);
-      v.insert(v.end(), stored, stored + length);
-      if (length % 2 != 0) v.push_back(0);
-    }
-    ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, v.data() + 2, static_cast<std::uint32_t>(v.size() - 2)), 0);
-  }
+  void FillNote(NoteHandle note) override { StoreBody(note, Records()); }
   Status Run(std::uint16_t op, std::uint32_t arg1 = 0, std::uint32_t arg2 = 0, std::uint32_t arg3 = 0,
              std::uint32_t arg4 = 0, const char* text1 = nullptr, const char* text2 = nullptr,
              const char* definition = "Everything") {
@@ -108,25 +69,6 @@ class StoredTableTest : public ItemRunTest {
   }
   // Off: the conversion buffer goes into the run as the test left it.
   bool clearConversion_ = true;
-  // The stored records, memory form.
-  std::vector<Bytes> Stored() {
-    std::vector<Bytes> out;
-    ForEachStoredRecord([&out](const RecordNode& n) { out.emplace_back(n.data, n.data + n.length); });
-    return out;
-  }
-  std::vector<Bytes> StoredOf(std::uint16_t signature) {
-    std::vector<Bytes> out;
-    for (Bytes& r : Stored())
-      if (SignatureOf(r) == signature) out.push_back(r);
-    return out;
-  }
-  // Texts of the stored text runs that hold any, in order.
-  std::vector<std::string> Texts() {
-    std::vector<std::string> out;
-    for (const Bytes& r : StoredOf(SigTextRun))
-      if (r.size() > 8) out.emplace_back(r.begin() + 8, r.end());
-    return out;
-  }
 };
 
 }  // namespace vorta::testing

@@ -1,0 +1,337 @@
+// The script wrappers of the element methods: line breaks, tabs, page
+// breaks, paragraphs, image resources, rows, anchors, graphics, layers,
+// hotspots, links and file attachments. Each unpacks its arguments (the
+// wrapper convention of chunk_args.h) and runs the operation-layer entry or
+// the executor; the dispatcher has set the append mode.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <strings.h>
+
+#include "foundation/base/logging.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
+#include "foundation/base/session_channels.h"
+#include "richtext/chunk/chunk_args.h"
+#include "richtext/chunk/chunk_elements.h"
+#include "richtext/chunk/chunk_executor.h"
+#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/chunk_props.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/chunk_wrappers.h"
+#include "richtext/chunk/rtchunk.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t kRefreshAttachmentIcon = 2814;
+constexpr std::uint16_t kRenameAttachment = 2815;
+constexpr std::uint16_t kResetGraphicDims = 2827;
+
+bool IsExactlyString(const LsxValue* value) { return value != nullptr && value->type == lsx_type::kString; }
+
+// A text argument in the platform set; false when it is not a String. A
+// text the session cannot translate goes on as it is.
+bool PlatformText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::string* out) {
+  std::uint32_t length = 0;
+  const char* text = ConvertArgText(chunk, slot, value, &length);
+  if (text == nullptr) return false;
+  if (PlatformArgText(chunk->session(), std::string_view(text, length), out) != 0) out->assign(text, length);
+  return true;
+}
+
+std::uint16_t Length16(const std::string& text) {
+  return static_cast<std::uint16_t>(text.size() < 65535 ? text.size() : 65535);
+}
+
+void SetTruth(LsxMethodCall* call, bool value) {
+  if (call->count > 0 && call->args != nullptr) LsxSetBoolean(call->args[0], value);
+}
+
+// One of the attachment maintenance runs with its options handed over.
+Status RunWithOptions(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t a2, const char* a6, const char* a7,
+                      const char* options) {
+  const OptionHandOver handOver(chunk->session(), options);
+  if (!handOver.ok()) {
+    chunk->status = lib::kNoMemory;
+    return chunk->status;
+  }
+  chunk->status = 0;
+  ExecuteChunkOperation(chunk, op, a2, 0, 0, 0, a6, a7, nullptr, nullptr);
+  return FinishContentCall(chunk);
+}
+
+}  // namespace
+
+Status WrapAppendOrInsertNewLines(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const auto count = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 0)));
+  const std::uint32_t paragraph = ShortArg(ChunkArg(call, 1)) != 0 ? 1 : 0;
+  KeldoRTChunk::AppendOrInsertNewLines(chunk, count, paragraph, chunk->appendMode);
+  return FinishContentCall(chunk);
+}
+
+Status WrapAppendOrInsertTabs(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const auto count = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 0)));
+  KeldoRTChunk::AppendOrInsertTabs(chunk, count, chunk->appendMode);
+  return FinishContentCall(chunk);
+}
+
+Status WrapAppendOrInsertPageBreak(KeldoRTChunk* chunk, LsxMethodCall*) {
+  KeldoRTChunk::AppendOrInsertPageBreak(chunk, chunk->appendMode);
+  return FinishContentCall(chunk);
+}
+
+// AppendParagraph(ParagraphStyle, FontSpecs?, HideFormula?): a truth value.
+Status WrapAppendOrInsertParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const char* style = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);
+  const LsxValue* font = ChunkArg(call, 2);
+  const char* fontSpec = IsExactlyString(font) ? ConvertArgText(chunk, 2, font, nullptr) : nullptr;
+  std::string formula;
+  const LsxValue* hide = ChunkArg(call, 3);
+  if (IsExactlyString(hide)) PlatformText(chunk, 3, hide, &formula);
+  ClearConversionBytes(chunk->session());
+  chunk->status = 0;
+  const bool added = KeldoRTChunk::AppendOrInsertParagraph(chunk, style, fontSpec,
+                                                           formula.empty() ? nullptr : formula.c_str(),
+                                                           Length16(formula), chunk->appendMode);
+  SetTruth(call, added);
+  ReleaseChunkArgs(chunk, 1, 3);
+  return FinishContentCall(chunk);
+}
+
+// AppendResource(ResourceType, ResourceName, Properties?).
+Status WrapAppendOrInsertResource(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  ReleaseResultSlots(chunk);
+  const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  const LsxValue* name = ChunkArg(call, 1);
+  if ((type != nullptr && type[0] != '\0' && strcasecmp(type, "IMAGE") != 0) || !IsTextArg(name)) {
+    ReleaseChunkArgs(chunk, 1, 1);
+    return chunk->status;
+  }
+  const char* resource = ConvertArgText(chunk, 2, name, nullptr);
+  const LsxValue* properties = ChunkArg(call, 2);
+  const char* options = IsTextArg(properties) ? ConvertArgText(chunk, 3, properties, nullptr) : nullptr;
+  KeldoRTChunk::AppendOrInsertResource(chunk, type, resource, options, 0, chunk->appendMode);
+  ReleaseChunkArgs(chunk, 1, 3);
+  return FinishContentCall(chunk);
+}
+
+// AppendRow(CopyContents?, RowToCopy?, Col1? ... Col20?): a truth value.
+Status WrapAppendOrInsertRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const std::uint32_t copyContents = ShortArg(ChunkArg(call, 1)) != 0 ? 1 : 0;
+  const std::int16_t rowToCopy = ShortArg(ChunkArg(call, 2));
+  // The runtime's texts stay in the slots until the entry has copied them.
+  std::string texts[kTableArgumentColumns];
+  const char* columns[kTableArgumentColumns] = {};
+  for (int i = 0; copyContents == 0 && i < kTableArgumentColumns; ++i) {
+    std::uint32_t length = 0;
+    const char* text = ConvertArgText(chunk, 1, ChunkArg(call, 3 + i), &length);
+    if (text != nullptr && length > 0) {
+      texts[i].assign(text, length);
+      columns[i] = texts[i].c_str();
+    }
+    ReleaseChunkArgs(chunk, 1, 1);
+  }
+  const Status status = KeldoRTChunk::AppendRow(chunk, copyContents, static_cast<std::uint16_t>(rowToCopy),
+                                                columns, chunk->appendMode);
+  if (status == lib::kNoMemory) {
+    chunk->status = status;
+    return chunk->status;
+  }
+  SetTruth(call, chunk->status == 0 && status == 0);
+  return FinishContentCall(chunk);
+}
+
+// AppendAnchor(AnchorText).
+Status WrapAppendOrInsertAnchor(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  std::string name;
+  PlatformText(chunk, 1, ChunkArg(call, 0), &name);
+  if (chunk->appendMode == kInsertBefore)
+    KeldoRTChunk::InsertAnchor(chunk, name.c_str(), Length16(name));
+  else
+    KeldoRTChunk::AppendAnchor(chunk, name.c_str(), Length16(name));
+  ReleaseChunkArgs(chunk, 1, 1);
+  return FinishContentCall(chunk);
+}
+
+// AppendGraphic(ImageType, Value, Properties?).
+Status WrapAppendOrInsertGraphic(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  ReleaseResultSlots(chunk);
+  const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  const LsxValue* value = ChunkArg(call, 1);
+  if (!IsTextArg(value)) {
+    ReleaseChunkArgs(chunk, 1, 1);
+    return chunk->status;
+  }
+  const char* source = ConvertArgText(chunk, 2, value, nullptr);
+  const LsxValue* properties = ChunkArg(call, 2);
+  const char* options = call->count > 2 && IsTextArg(properties) ? ConvertArgText(chunk, 3, properties, nullptr)
+                                                                 : nullptr;
+  KeldoRTChunk::AppendGraphic(chunk, type, source, options);
+  ReleaseChunkArgs(chunk, 1, 3);
+  return FinishContentCall(chunk);
+}
+
+// AppendLayer(Top, Left, Height, Width, ZIndex, Properties?, ParagraphStyle?, HideFormula?).
+Status WrapAppendOrInsertLayer(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  static constexpr const char* kNames[] = {"top", "left", "height", "width"};
+  const char* positions[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const LsxValue* value = ChunkArg(call, i);
+    if (!IsExactlyString(value)) continue;
+    positions[i] = ConvertArgText(chunk, 1 + i, value, nullptr);
+    if (positions[i] != nullptr && std::strpbrk(positions[i], " ;") != nullptr) {
+      LsxRaiseError(chunk, script_error::kArgumentInvalid);
+      KeldoSession* session = chunk->session();
+      std::snprintf(session->OptionText, kSessionTextSize,
+                    "VORTA: Invalid '%s' for AppendLayer. No spaces or semicolons!", kNames[i]);
+      LogMessage(session->OptionText);
+      ReleaseChunkArgs(chunk, 1, 4);
+      return chunk->status;
+    }
+  }
+  const auto zIndex = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 4)));
+  const LsxValue* properties = ChunkArg(call, 5);
+  const char* options = IsExactlyString(properties) ? ConvertArgText(chunk, 5, properties, nullptr) : nullptr;
+  const LsxValue* styleArg = ChunkArg(call, 6);
+  const char* style = IsExactlyString(styleArg) ? ConvertArgText(chunk, 6, styleArg, nullptr) : nullptr;
+  ClearConversionBytes(chunk->session());
+  chunk->status = 0;
+  std::string formula;
+  const LsxValue* hide = ChunkArg(call, 7);
+  if (IsExactlyString(hide)) PlatformText(chunk, 7, hide, &formula);
+  const Status compiled =
+      KeldoRTChunk::AppendLayer(chunk, positions[0], positions[1], positions[2], positions[3], zIndex, options,
+                                style != nullptr ? style : "", formula.empty() ? nullptr : formula.c_str(),
+                                Length16(formula));
+  if (compiled != 0 && chunk->status == 0) chunk->status = compiled;
+  ReleaseChunkArgs(chunk, 1, 7);
+  return FinishContentCall(chunk);
+}
+
+// AppendHotspot(HotspotType, Value, Properties?, Title?).
+Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  KeldoSession* session = chunk->session();
+  ChunkSessionState* state = ChunkSessionOf(session);
+  if (state == nullptr) {
+    chunk->status = lib::kNoMemory;
+    return chunk->status;
+  }
+  ReleaseResultSlots(chunk);
+  chunk->eventRetShort1 = 0;
+  const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  const HotspotKinds kinds = HotspotKindsOf(type, true);
+  state->hotspotValueKind = kinds.valueKind;
+  if (kinds.kind == 0) {
+    ReleaseChunkArgs(chunk, 1, 1);
+    return chunk->status;
+  }
+  state->hotspotKind = kinds.kind;
+  const char* message = nullptr;
+  if (HotspotRefused(chunk, kinds, &message)) {
+    LogMessage(kHotspotArgumentMessage);
+    LsxRaiseError(chunk, script_error::kArgumentInvalid);
+    if (message != nullptr) LogMessage(message);
+    ReleaseChunkArgs(chunk, 1, 1);
+    return chunk->status;
+  }
+  std::string value;
+  const LsxValue* valueArg = ChunkArg(call, 1);
+  const bool hasValue = IsExactlyString(valueArg) && PlatformText(chunk, 2, valueArg, &value);
+  const Status filled = FillHotspotValue(session, kinds.valueKind, hasValue ? value.c_str() : nullptr,
+                                         Length16(value));
+  if (filled != 0) {
+    if (filled != lib::kMissing) {
+      LogPlatformStatus(session, filled);
+      LsxRaiseError(chunk, script_error::kArgumentInvalid);
+    }
+    ReleaseChunkArgs(chunk, 1, 2);
+    return chunk->status;
+  }
+  const LsxValue* properties = ChunkArg(call, 2);
+  std::uint32_t optionsLength = 0;
+  const char* options = IsExactlyString(properties) ? ConvertArgText(chunk, 3, properties, &optionsLength) : nullptr;
+  if (optionsLength == 0) options = nullptr;
+  std::string title;
+  const LsxValue* titleArg = ChunkArg(call, 3);
+  if (IsExactlyString(titleArg)) PlatformText(chunk, 4, titleArg, &title);
+  if (title.empty()) title = kDefaultHotspotLabel;
+  chunk->status = 0;
+  // The builder reads the value's length where the value is: a4 is that
+  // length, as for the operation-layer entry.
+  ExecuteChunkOperation(chunk, op::kAppendHotspot, 0, 0, Length16(value), Length16(title), options, title.c_str(),
+                        nullptr, nullptr);
+  ReleaseChunkArgs(chunk, 1, 4);
+  return FinishContentCall(chunk);
+}
+
+// AppendLink(HyperlinkText, RepIdOrURL, ViewUNID?, NoteUNID?, PopupText?, ServerHint?, AnchorText?).
+Status WrapAppendOrInsertLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  ReleaseResultSlots(chunk);
+  if (ChunkSessionState* state = ChunkSessionOf(chunk->session()); state != nullptr) state->matchProperties = nullptr;
+  std::string text;
+  PlatformText(chunk, 1, ChunkArg(call, 0), &text);
+  const LsxValue* targetArg = ChunkArg(call, 1);
+  if (!IsTextArg(targetArg)) {
+    ReleaseChunkArgs(chunk, 1, 1);
+    return chunk->status;
+  }
+  const char* target = ConvertArgText(chunk, 2, targetArg, nullptr);
+  const char* view = call->count > 2 ? ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr) : nullptr;
+  const char* note = call->count > 3 ? ConvertArgText(chunk, 4, ChunkArg(call, 3), nullptr) : nullptr;
+  std::string popup, hint, anchor;
+  const bool hasPopup = call->count > 4 && PlatformText(chunk, 5, ChunkArg(call, 4), &popup);
+  const bool hasHint = call->count > 5 && PlatformText(chunk, 6, ChunkArg(call, 5), &hint);
+  const bool hasAnchor = call->count > 6 && PlatformText(chunk, 7, ChunkArg(call, 6), &anchor);
+  const Status status = KeldoRTChunk::AppendOrInsertLink(
+      chunk, text.c_str(), Length16(text), target, view, note, hasPopup ? popup.c_str() : nullptr, Length16(popup),
+      hasHint ? hint.c_str() : nullptr, Length16(hint), hasAnchor ? anchor.c_str() : nullptr, Length16(anchor),
+      chunk->appendMode);
+  if (status != 0 && chunk->status == 0) chunk->status = status;
+  ReleaseChunkArgs(chunk, 1, 7);
+  return FinishContentCall(chunk);
+}
+
+// AppendFileAttachment(Pathname, DisplayFileName?, Properties?).
+Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  const char* display = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
+  const char* options = ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr);
+  RunWithOptions(chunk, op::kAppendFileAttachment, AttachmentIconFlag(chunk->session(), options), path, display,
+                 options);
+  ReleaseChunkArgs(chunk, 1, 3);
+  return FinishContentCall(chunk);
+}
+
+// RefreshAttachmentIcon(Properties?).
+Status WrapRefreshAttachmentIcon(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const char* options = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  RunWithOptions(chunk, kRefreshAttachmentIcon, AttachmentIconFlag(chunk->session(), options), nullptr, nullptr,
+                 options);
+  ReleaseChunkArgs(chunk, 1, 1);
+  return FinishContentCall(chunk);
+}
+
+// ResetGraphicDims(Properties?).
+Status WrapResetGraphicDims(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const char* options = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  RunWithOptions(chunk, kResetGraphicDims, OptionIsYes(chunk->session(), options, "UseImageData=") ? 1 : 0,
+                 nullptr, nullptr, options);
+  ReleaseChunkArgs(chunk, 1, 1);
+  return FinishContentCall(chunk);
+}
+
+// RenameAttachment(DisplayFileName?, Properties?).
+Status WrapRenameAttachment(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const char* display = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  const char* options = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
+  RunWithOptions(chunk, kRenameAttachment, AttachmentIconFlag(chunk->session(), options), nullptr, display,
+                 options);
+  ReleaseChunkArgs(chunk, 1, 2);
+  return FinishContentCall(chunk);
+}
+
+}  // namespace vorta

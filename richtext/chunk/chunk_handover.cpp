@@ -1,0 +1,112 @@
+// The hand-over helpers of the element and body insertions
+// (chunk_elements.h).
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "foundation/base/memory.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
+#include "foundation/data/database.h"
+#include "platform/store/note.h"
+#include "richtext/chunk/chunk_elements.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitem.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint32_t kSourceOpenFlags = 0x2000000;
+
+bool SameText(const char* a, const char* b) { return strcasecmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0; }
+
+}  // namespace
+
+OptionHandOver::OptionHandOver(KeldoSession* session, const char* options) : session_(session) {
+  if (options == nullptr || options[0] == '\0') return;
+  state_ = ChunkSessionOf(session);
+  copy_ = state_ != nullptr ? KeldoStrDup(session, __LINE__, "chunkopt", options, 0) : nullptr;
+  if (copy_ == nullptr) {
+    ok_ = false;
+    state_ = nullptr;
+    return;
+  }
+  state_->matchProperties = copy_;
+}
+
+OptionHandOver::~OptionHandOver() {
+  if (copy_ == nullptr) return;
+  if (state_ != nullptr && state_->matchProperties == copy_) state_->matchProperties = nullptr;
+  KeldoFree(session_, __LINE__, "chunkopt", copy_);
+}
+
+bool OptionIsYes(KeldoSession* session, const char* options, const char* name) {
+  if (session == nullptr || options == nullptr || options[0] == '\0') return false;
+  session->WorkText[0] = '\0';
+  return GetOption(options, name, session->WorkText) != 0 && strcasecmp(session->WorkText, "yes") == 0;
+}
+
+std::uint32_t AttachmentIconFlag(KeldoSession* session, const char* options) {
+  return OptionIsYes(session, options, "HorizIcon=") ? 0 : 1;
+}
+
+bool SetSourceItemName(ChunkSessionState* state, const char* name) {
+  if (state == nullptr) return false;
+  std::free(state->sourceItemName);
+  state->sourceItemName = nullptr;
+  if (name == nullptr) return true;
+  state->sourceItemName = strdup(name);
+  return state->sourceItemName != nullptr;
+}
+
+void ReleaseResultSlots(KeldoRTChunk* chunk) {
+  for (int slot = 1; slot <= kResultSlotCount; ++slot) ReleaseResultSlot(chunk, slot);
+}
+
+Status FinishContentCall(KeldoRTChunk* chunk) {
+  if (chunk->status == lib::kNotBuilt && chunk->errorCode == 0) chunk->errorCode = script_error::kFeatureNotAvailable;
+  return chunk->status;
+}
+
+Status SourceNoteOpen::Open(const char* server, const char* path, NoteId id) {
+  KeldoRTItem* item = chunk_->item;
+  KeldoSession* session = chunk_->session();
+  ChunkSessionState* state = ChunkSessionOf(session);
+  if (item == nullptr || state == nullptr) return lib::kNoItem;
+  Status status = 0;
+  if (SameText(path, item->filePath) && SameText(server, item->server)) {
+    db_ = item->dbHandle;
+    note_ = item->noteHandle;
+    if (id != item->noteId) {
+      note_ = 0;
+      status = OpenDesignElement(session, db_, id, nullptr, nullptr, nullptr, &note_, kSourceOpenFlags,
+                                 item->autoDecrypt, item->decryptState);
+      closeNote_ = status == 0;
+    }
+  } else {
+    status = OpenDatabaseAndDesignElement(session, server, path, id, nullptr, nullptr, nullptr, &db_, &note_,
+                                          kSourceOpenFlags, item->autoDecrypt, item->decryptState);
+    closeDb_ = closeNote_ = status == 0;
+  }
+  state->sourceDatabase = status == 0 ? db_ : 0;
+  state->sourceNote = status == 0 ? note_ : 0;
+  return status;
+}
+
+SourceNoteOpen::~SourceNoteOpen() {
+  ChunkSessionState* state = ChunkSessionOf(chunk_->session());
+  if (closeDb_) {
+    CloseNoteAndDatabase(db_, note_);
+  } else if (closeNote_) {
+    NoteClose(note_);
+  }
+  if ((closeDb_ || closeNote_) && state != nullptr) {
+    state->sourceNote = 0;
+    if (closeDb_) state->sourceDatabase = 0;
+  }
+}
+
+}  // namespace vorta

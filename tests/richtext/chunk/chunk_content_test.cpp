@@ -1,0 +1,457 @@
+// The content methods of the chunk over a recording engine: what each
+// script method and operation-layer entry hands to the engine (a2 to a9,
+// the mode, the hand-over fields) and what it refuses before anything runs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/base/session_channels.h"
+#include "foundation/base/status.h"
+#include "platform/core/log.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/chunk/chunk_elements.h"
+#include "tests/richtext/chunk/chunk_recorder.h"
+
+namespace vorta::testing {
+namespace {
+
+class ChunkContentTest : public ChunkRecordingTest {
+ protected:
+  Status Run(std::uint32_t id, std::vector<LsxValue> args, KeldoRTChunk* chunk = nullptr) {
+    args_ = std::move(args);
+    LsxMethodCall call = Call(id, args_);
+    return (chunk != nullptr ? chunk : chunk_)->ExecuteMethod(&call);
+  }
+  LsxValue Result() const { return args_.empty() ? LsxValue{} : args_[0]; }
+  static LsxValue None() {
+    LsxValue v;
+    LsxClear(v);
+    return v;
+  }
+  const EngineRun* RunOf(std::uint16_t op) const {
+    for (const EngineRun& r : gRuns)
+      if (r.op == op) return &r;
+    return nullptr;
+  }
+  bool Logged(const char* text) const { return LogContains(text); }
+
+  std::vector<LsxValue> args_;
+};
+
+TEST_F(ChunkContentTest, SimpleElementMethodsRunTheirOperationOnTheirSide) {
+  struct Case {
+    std::uint32_t id;
+    std::vector<LsxValue> args;
+    std::uint16_t op;
+    std::uint32_t a2, a3, mode;
+    const char* a6;
+  };
+  const std::vector<Case> cases = {
+      {2354, {Int(3), Int(1)}, 2354, 3, 1, 1, nullptr},  // AppendNewLines
+      {2377, {Int(2)}, 2354, 2, 0, 0, nullptr},          // InsertNewLines
+      {2360, {Int(4)}, 2360, 4, 0, 1, nullptr},          // AppendTabs
+      {2383, {Int(1)}, 2360, 1, 0, 0, nullptr},          // InsertTabs
+      {2409, {}, 2409, 0, 0, 1, nullptr},                // AppendPageBreak
+      {2410, {}, 2409, 0, 0, 0, nullptr},                // InsertPageBreak
+      {2351, {Text("here")}, 2351, 0, 4, 1, "here"},     // AppendAnchor
+      {2374, {Text("there")}, 2351, 0, 5, 0, "there"},   // InsertAnchor
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    gRuns.clear();
+    EXPECT_EQ(Run(c.id, c.args), 0);
+    ASSERT_EQ(gRuns.size(), 1u);
+    EXPECT_EQ(gRuns[0].op, c.op);
+    EXPECT_EQ(gRuns[0].a2, c.a2);
+    EXPECT_EQ(gRuns[0].a3, c.a3);
+    EXPECT_EQ(gRuns[0].mode, c.mode);
+    if (c.a6 != nullptr) {
+      EXPECT_EQ(gRuns[0].a6, c.a6);
+    }
+  }
+  EXPECT_TRUE(rt_.errors.empty());
+}
+
+TEST_F(ChunkContentTest, ParagraphsCompileTheirHideFormulaAndAnswerATruthValue) {
+  EXPECT_EQ(Run(2417, {None(), Text("Style"), Text("Bold"), Text("@True")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2417);
+  EXPECT_EQ(gRuns[0].a6, "Style");
+  EXPECT_EQ(gRuns[0].a7, "Bold");
+  EXPECT_FALSE(gRuns[0].conversion.empty()) << "the compiled formula is in the buffer during the run";
+  EXPECT_EQ(Result().v.integer, -1);
+  // A formula that does not compile adds nothing and answers false.
+  gRuns.clear();
+  EXPECT_EQ(Run(2429, {None(), Text("Style"), None(), Text("@If(")}), 0);
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(Result().v.integer, 0);
+  // A font given as something else than a String is no font.
+  EXPECT_EQ(Run(2417, {None(), Text("S"), Int(3)}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].mode, 1u);
+  EXPECT_TRUE(gRuns[0].a7.empty());
+}
+
+TEST_F(ChunkContentTest, ResourcesRunOnlyForImages) {
+  EXPECT_EQ(Run(2424, {Text("FILE"), Text("logo")}), 0);
+  EXPECT_EQ(Run(2424, {Text("image"), Int(1)}), 0);
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(Run(2426, {Text(""), Text("logo"), Text("Align=left")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2424);
+  EXPECT_EQ(gRuns[0].a2, 3u);
+  EXPECT_EQ(gRuns[0].a3, 19u);
+  EXPECT_EQ(gRuns[0].a6, "logo");
+  EXPECT_EQ(gRuns[0].a7, "Align=left");
+  EXPECT_EQ(gRuns[0].mode, 0u);
+  EXPECT_EQ(KeldoRTChunk::AppendResource(chunk_, "FILE", "logo", nullptr, 0), lib::kMissing);
+}
+
+TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
+  std::vector<std::string> cells;
+  gAnswer = [&cells](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 1) state->foundTarget[0] = 7, state->foundTarget[1] = 9;
+    if (r.op == 2355)
+      for (int i = 0; i < 3; ++i) cells.push_back(state->tableLayout.columnText[i] ? state->tableLayout.columnText[i] : "");
+    return 0;
+  };
+  std::vector<LsxValue> args{None(), Int(0), Int(0), Text("a"), Text(""), Text("c")};
+  EXPECT_EQ(Run(2355, args), 0);
+  ASSERT_EQ(gRuns.size(), 2u);
+  EXPECT_EQ(gRuns[0].op, 1);
+  EXPECT_EQ(gRuns[0].extraText, "Row 1");
+  EXPECT_EQ(gRuns[1].op, 2355);
+  EXPECT_EQ(gRuns[1].a2, 7u);
+  EXPECT_EQ(gRuns[1].a3, 9u);
+  EXPECT_EQ(gRuns[1].a4, 0u);
+  EXPECT_EQ(cells, (std::vector<std::string>{"a", "", "c"}));
+  EXPECT_EQ(Result().v.integer, -1);
+  EXPECT_EQ(ChunkSessionOf(session())->tableLayout.columnText[0], nullptr) << "cell copies are freed";
+  // Row 3 copied with its contents; a row that is not found adds nothing
+  // and still answers true.
+  gRuns.clear();
+  EXPECT_EQ(Run(2378, {None(), Int(1), Int(3)}), 0);
+  EXPECT_EQ(gRuns[0].extraText, "Row 3");
+  EXPECT_EQ(gRuns[1].a4, 1u);
+  EXPECT_EQ(gRuns[1].mode, 0u);
+  gAnswer = nullptr;
+  gRuns.clear();
+  EXPECT_EQ(Run(2355, {None()}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(Result().v.integer, -1);
+  // The entry refuses a target that is neither a table nor a row.
+  KeldoRTChunk* paragraph = Define(item_, "Paragraph 1");
+  EXPECT_EQ(KeldoRTChunk::AppendRow(paragraph, 0, 0, nullptr, 1), 20016);
+  EXPECT_EQ(paragraph->errorCode, 20016);
+}
+
+TEST_F(ChunkContentTest, LayersCheckTheirPositionsAndBuildTheLayerText) {
+  LogClear();
+  EXPECT_EQ(Run(2442, {Text("10 px"), Text(""), Text(""), Text(""), Int(1)}), 0);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_TRUE(Logged("VORTA: Invalid 'top' for AppendLayer. No spaces or semicolons!"));
+  EXPECT_TRUE(gRuns.empty());
+  rt_.errors.clear();
+  EXPECT_EQ(Run(2445, {Text("10px"), Text(""), Int(0), Text(""), Int(5), Text("Opt=1"), Text("Para")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2442);
+  EXPECT_EQ(gRuns[0].a2, 5u);
+  EXPECT_EQ(gRuns[0].a6, "Opt=1");
+  EXPECT_EQ(gRuns[0].a7, "10px;auto;250px;150px;Para");
+  EXPECT_EQ(gRuns[0].mode, 0u);
+  EXPECT_EQ(KeldoRTChunk::AppendLayer(chunk_, nullptr, "a;b", nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0),
+            20017);
+  EXPECT_TRUE(Logged("'left'"));
+}
+
+TEST_F(ChunkContentTest, HotspotsChooseTheirKindsAndFillTheValue) {
+  ChunkSessionState* state = ChunkSessionOf(session());
+  EXPECT_EQ(Run(2423, {Text("Button LotusScript"), Text("MsgBox 1"), Text("Opt=1"), Text("Go")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(state->hotspotKind, 3);
+  EXPECT_EQ(state->hotspotValueKind, 256u);
+  EXPECT_NE(gRuns[0].conversion.find("Sub Click(Source As Button)\nMsgBox 1\nEnd Sub"), std::string::npos);
+  EXPECT_EQ(gRuns[0].a4, 8u) << "a4 is the value's length";
+  EXPECT_EQ(gRuns[0].a5, 2u);
+  EXPECT_EQ(gRuns[0].a6, "Opt=1");
+  EXPECT_EQ(gRuns[0].a7, "Go");
+  // A view hotspot without title; a type that names no kind runs nothing.
+  gRuns.clear();
+  EXPECT_EQ(Run(2425, {Text("view"), Text("All")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(state->hotspotKind, 19);
+  EXPECT_EQ(state->hotspotValueKind, 0u);
+  EXPECT_EQ(gRuns[0].a7, "Action Hotspot");
+  EXPECT_EQ(gRuns[0].mode, 0u);
+  EXPECT_EQ(Run(2423, {Text("Picture"), Text("x")}), 0);
+  EXPECT_EQ(gRuns.size(), 1u);
+  // A pop-up with JavaScript is refused at once.
+  LogClear();
+  EXPECT_EQ(Run(2423, {Text("POPUP JavaScript"), Text("x")}), 0);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_TRUE(Logged("Vorta: Error in argument #1"));
+  // A subform on a data document: both messages.
+  rt_.errors.clear();
+  EXPECT_EQ(Run(2423, {Text("Subform"), Text("x")}), 0);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_TRUE(Logged("Vorta: Attempt to add subform to data document failed"));
+  EXPECT_EQ(gRuns.size(), 1u);
+}
+
+TEST_F(ChunkContentTest, AHotspotWithoutValueNeverTakesAnEarlierBuffer) {
+  SetConversionBytes(session(), "left over", 9);
+  EXPECT_EQ(Run(2423, {Text("Action Text"), Int(0)}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_TRUE(gRuns[0].conversion.empty());
+  EXPECT_EQ(gRuns[0].a4, 0u);
+  // The entry alike; a plain text value is its bytes and two zero bytes.
+  SetConversionBytes(session(), "left over", 9);
+  gRuns.clear();
+  EXPECT_EQ(KeldoRTChunk::AppendHotspot(chunk_, "action", nullptr, 0, nullptr, nullptr, 0), 0);
+  EXPECT_TRUE(gRuns[0].conversion.empty());
+  gRuns.clear();
+  EXPECT_EQ(KeldoRTChunk::InsertHotspot(chunk_, "action text", "abc", 3, nullptr, "L", 1), 0);
+  EXPECT_EQ(gRuns[0].conversion, std::string("abc\0", 4));
+  EXPECT_EQ(gRuns[0].mode, 0u);
+  EXPECT_EQ(chunk_->appendMode, 1u);
+  EXPECT_EQ(KeldoRTChunk::AppendHotspot(chunk_, "subform formula", "x", 1, nullptr, nullptr, 0), lib::kMissing);
+  EXPECT_EQ(chunk_->errorCode, 20017);
+}
+
+TEST_F(ChunkContentTest, LinksChooseTheirTypeAndKeepCopiesOfTheLinkData) {
+  struct Case {
+    const char* text;
+    const char* target;
+    std::uint16_t type;
+  };
+  const Case cases[] = {{"", "http://example.org", 4}, {"See", "85257A2B00123456", 3}, {"", "85257A2B00123456", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    gRuns.clear();
+    std::uint16_t typeInRun = 0;
+    gAnswer = [&typeInRun](KeldoRTChunk* chunk, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status {
+      typeInRun = chunk->eventRetShort1;
+      return 0;
+    };
+    EXPECT_EQ(Run(2353, {Text(c.text), Text(c.target), Text("V"), Text("N"), Text("Pop")}), 0);
+    ASSERT_EQ(gRuns.size(), 1u);
+    EXPECT_EQ(typeInRun, c.type);
+    EXPECT_EQ(gRuns[0].a2, std::strlen(c.text));
+    EXPECT_EQ(gRuns[0].a3, 3u);
+    ASSERT_NE(chunk_->eventRetStrings[0], nullptr);
+    EXPECT_STREQ(chunk_->eventRetStrings[0], c.target);
+    EXPECT_STREQ(chunk_->eventRetStrings[3], "Pop");
+    EXPECT_EQ(chunk_->eventRetFromRuntime[0], 0) << "the chunk owns a copy";
+  }
+  // Every argument text went back to the runtime.
+  EXPECT_EQ(rt_.liveTexts(), 0u);
+  EXPECT_EQ(KeldoRTChunk::AppendOrInsertLink(chunk_, "x", 1, "", nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr, 0,
+                                             1),
+            lib::kMissing);
+}
+
+TEST_F(ChunkContentTest, AttachmentMethodsHandTheirOptionsOverForTheRunOnly) {
+  struct Case {
+    std::uint32_t id;
+    std::vector<LsxValue> args;
+    std::uint16_t op;
+    std::uint32_t a2;
+    const char* options;
+  };
+  const std::vector<Case> cases = {
+      {2812, {Text("c:\\x.txt"), Text("Shown"), Text("HorizIcon=YES")}, 2812, 0, "HorizIcon=YES"},
+      {2813, {Text("c:\\x.txt")}, 2812, 1, ""},
+      {2814, {Text("HorizIcon=no")}, 2814, 1, "HorizIcon=no"},
+      {2827, {Text("UseImageData=Yes")}, 2827, 1, "UseImageData=Yes"},
+      {2815, {Text("new.txt"), Text("HorizIcon=yes")}, 2815, 0, "HorizIcon=yes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    gRuns.clear();
+    EXPECT_EQ(Run(c.id, c.args), 0);
+    ASSERT_EQ(gRuns.size(), 1u);
+    EXPECT_EQ(gRuns[0].op, c.op);
+    EXPECT_EQ(gRuns[0].a2, c.a2);
+    EXPECT_EQ(gRuns[0].options, c.options);
+    EXPECT_EQ(ChunkSessionOf(session())->matchProperties, nullptr);
+  }
+  EXPECT_EQ(gRuns[0].a7, "new.txt");
+}
+
+TEST_F(ChunkContentTest, GraphicsBySourceKind) {
+  EXPECT_EQ(Run(2438, {Text("URL"), Text("http://x/a.gif"), Text("Alt=1")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2438);
+  EXPECT_EQ(gRuns[0].a2, 2u);
+  EXPECT_EQ(gRuns[0].a6, "http://x/a.gif");
+  gRuns.clear();
+  EXPECT_EQ(Run(2439, {Text(""), Text("pic.gif"), Text("AltText=A")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2352);
+  EXPECT_EQ(gRuns[0].a2, 1u);
+  EXPECT_EQ(gRuns[0].a5, 1u);
+  EXPECT_EQ(gRuns[0].options, "AltText=A");
+  EXPECT_EQ(gRuns[0].mode, 0u);
+  gRuns.clear();
+  EXPECT_EQ(KeldoRTChunk::AppendGraphic(chunk_, "BITMAP", "x", nullptr), lib::kMissing);
+  EXPECT_EQ(KeldoRTChunk::AppendGraphic(chunk_, "buffer", "x", nullptr), 0);
+  EXPECT_EQ(Run(2438, {Text("URL"), Int(1)}), 0);
+  EXPECT_TRUE(gRuns.empty());
+}
+
+TEST_F(ChunkContentTest, InlineHtmlIsHandedOverInItsCharacterSet) {
+  EXPECT_EQ(Run(2448, {Text("Inline"), Text("<b>caf\xC3\xA9</b>"), Text("Charset=ISO-8859-1")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2448);
+  EXPECT_EQ(gRuns[0].a2, 3u);
+  EXPECT_EQ(gRuns[0].a6, "<b>caf\xE9</b>");
+  gRuns.clear();
+  EXPECT_EQ(Run(2449, {Text("Inline"), Text("caf\xC3\xA9")}), 0);
+  EXPECT_EQ(gRuns[0].a6, "caf\xC3\xA9");
+  EXPECT_EQ(gRuns[0].mode, 0u);
+  gRuns.clear();
+  EXPECT_EQ(KeldoRTChunk::AppendHTML(chunk_, "SPIDER", "x", nullptr), lib::kMissing);
+  EXPECT_EQ(KeldoRTChunk::AppendHTML(chunk_, "URL", "http://x", nullptr), 0);
+  EXPECT_TRUE(gRuns.empty());
+}
+
+TEST_F(ChunkContentTest, AMissingPackageIsReportedAndNotKept) {
+  EXPECT_NE(KeldoRTChunk::AppendHTML(chunk_, "FILE", "index.htm", "Package=no-such.zip"), 0);
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(session()->state->packageArchive, nullptr);
+}
+
+TEST_F(ChunkContentTest, ItemCopiesOpenTheNamedNote) {
+  // A stored note of the chunk's database with a Body.
+  NoteHandle other = NewNote();
+  ASSERT_EQ(NoteUpdate(other, 0), 0);
+  const NoteId id = NoteGetId(other);
+  char idText[16];
+  std::snprintf(idText, sizeof idText, "NT%08X", id);
+  const std::string path = item_->filePath != nullptr ? item_->filePath : "";
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 37) state->paragraphIdBase = 77;
+    return 0;
+  };
+  EXPECT_EQ(Run(2357, {Text(""), Text(path.c_str()), Text(idText), Text("Body")}), 0);
+  ASSERT_EQ(gRuns.size(), 2u);
+  EXPECT_EQ(gRuns[0].op, 37);
+  EXPECT_EQ(gRuns[0].a2, 5u);
+  EXPECT_EQ(gRuns[1].op, 2357);
+  EXPECT_EQ(gRuns[1].a2, 77u);
+  EXPECT_EQ(gRuns[1].a6, "Body");
+  ChunkSessionState* state = ChunkSessionOf(session());
+  EXPECT_EQ(state->sourceNote, 0u) << "the note opened for the copy is closed";
+  // A note without the field: 1028, nothing copied; no note id: 20014.
+  gRuns.clear();
+  EXPECT_EQ(Run(2357, {Text(""), Text(path.c_str()), Text(idText), Text("Missing")}), 0);
+  EXPECT_EQ(chunk_->status, lib::kMissing);
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(Run(2380, {Text(""), Text(path.c_str()), Text(""), Text("Body")}), 0);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20014});
+  // A connected item object: its own item, nothing else read.
+  rt_.errors.clear();
+  gRuns.clear();
+  LsxValue object;
+  LsxSetObject(object, static_cast<LSXBase*>(item_), nullptr);
+  EXPECT_EQ(Run(2357, {object}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].a6, "Body");
+  EXPECT_EQ(state->sourceNote, item_->noteHandle);
+  EXPECT_NE(state->sourceItemName, item_->fieldName) << "the hand-over owns its copy";
+  Disconnect();
+  EXPECT_EQ(KeldoRTChunk::AppendRTItem(chunk_, item_), 20017);
+  Reconnect();
+  // By id text: malformed texts give 546.
+  EXPECT_EQ(KeldoRTChunk::AppendRTItemByNoteIdText(chunk_, "", path.c_str(), "", "Body"), 546);
+  EXPECT_EQ(KeldoRTChunk::AppendRTItemByNoteIdText(chunk_, "", path.c_str(), "123456789012345678901", "Body"), 546);
+  EXPECT_EQ(KeldoRTChunk::AppendRTItemFromNote(chunk_, "", nullptr, id, "Body"), 20017);
+}
+
+TEST_F(ChunkContentTest, ChunkCopiesLocateTheSourceFirst) {
+  KeldoRTChunk* source = Define(item_, "Paragraph 2");
+  gAnswer = [source](KeldoRTChunk* chunk, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 1 && chunk == source) state->foundTarget[0] = 3;
+    if (r.op == 37) state->paragraphIdBase = 60;
+    return 0;
+  };
+  LsxValue object;
+  LsxSetObject(object, ChunkObject(source), nullptr);
+  EXPECT_EQ(Run(2379, {object, Int(0)}), 0);
+  ASSERT_EQ(gRuns.size(), 3u);
+  EXPECT_EQ(gRuns[0].op, 37);
+  EXPECT_EQ(gRuns[1].op, 1);
+  EXPECT_EQ(gRuns[2].op, 2356);
+  EXPECT_EQ(gRuns[2].a2, 60u);
+  EXPECT_EQ(gRuns[2].a9, source);
+  EXPECT_EQ(gRuns[2].mode, 0u);
+  EXPECT_EQ(Run(2356, {Int(0)}), 0);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+}
+
+TEST_F(ChunkContentTest, BodiesAndRenderedNotes) {
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 37) state->paragraphIdBase = 51;
+    return 0;
+  };
+  EXPECT_EQ(Run(2810, {Text("Memo")}), 0);
+  ASSERT_EQ(gRuns.size(), 2u);
+  EXPECT_EQ(gRuns[0].a2, 2u);
+  EXPECT_EQ(gRuns[1].op, 2808);
+  EXPECT_EQ(gRuns[1].a2, 51u);
+  EXPECT_EQ(gRuns[1].a6, "Memo");
+  EXPECT_EQ(gRuns[1].a9, chunk_);
+  EXPECT_EQ(gRuns[1].mode, 0u);
+  gRuns.clear();
+  EXPECT_EQ(Run(2358, {Text("")}), 0);
+  EXPECT_TRUE(gRuns.empty());
+  LsxValue zero;
+  LsxSetLong(zero, 0);
+  EXPECT_EQ(Run(2829, {zero}), 0);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  // A form body that fails is the outcome; the rendering does not run.
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun& r) -> Status {
+    return r.op == 2808 ? lib::kNotBuilt : 0;
+  };
+  gRuns.clear();
+  EXPECT_EQ(KeldoRTChunk::AppendRenderedNote(chunk_, note_, "Memo", nullptr), lib::kNotBuilt);
+  EXPECT_EQ(RunOf(88), nullptr);
+}
+
+TEST_F(ChunkContentTest, ASubChunkNamesPartOfTheTarget) {
+  EXPECT_EQ(Run(2365, {None(), Text("Row 2"), Text("Line")}), 0);
+  LsxValue result = Result();
+  ASSERT_EQ(result.type, lsx_type::kObject);
+  KeldoRTChunk* sub = ObjectChunk(static_cast<LSXBase*>(result.v.object));
+  ASSERT_NE(sub, nullptr);
+  EXPECT_STREQ(sub->definition, "Table 1; Row 2");
+  EXPECT_STREQ(sub->side->namedType, "Line");
+  EXPECT_STREQ(chunk_->definition, "Table 1");
+  // On Everything the leading clause is dropped; a definition that does
+  // not parse gives nothing and raises nothing.
+  EXPECT_EQ(Run(2365, {None(), Text("Table 2")}, item_->defaultChunk), 0);
+  sub = ObjectChunk(static_cast<LSXBase*>(Result().v.object));
+  ASSERT_NE(sub, nullptr);
+  EXPECT_STREQ(sub->definition, "Table 2");
+  args_.clear();
+  EXPECT_EQ(Run(2365, {None(), Text("Nonsense 1")}), 0);
+  EXPECT_NE(Result().type, lsx_type::kObject);
+  EXPECT_TRUE(rt_.errors.empty());
+}
+
+TEST_F(ChunkContentTest, AnElementWhoseBuilderIsMissingFailsVisibly) {
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status { return lib::kNotBuilt; };
+  EXPECT_EQ(Run(2442, {Text("1px"), Text(""), Text(""), Text(""), Int(0)}), 0);
+  EXPECT_EQ(chunk_->status, lib::kNotBuilt);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20030});
+  // A call that raised its own error keeps it.
+  rt_.errors.clear();
+  EXPECT_EQ(Run(2357, {Text(""), Text("x.nsf"), Text(""), Text("Body")}), 0);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20014});
+}
+
+}  // namespace
+}  // namespace vorta::testing
