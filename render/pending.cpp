@@ -16,7 +16,7 @@ Status RenderPassthruHtml(RenderContext*) { return kHandlerMissing; }
 Status RenderSection(RenderContext*, std::uint16_t) { return kHandlerMissing; }
 Status CloseHotspotSections(RenderContext*) { return kHandlerMissing; }
 Status WriteHorizontalRule(RenderContext*) { return kHandlerMissing; }
-Status RenderParagraphStart(RenderContext*, std::uint16_t, std::uint16_t) { return kHandlerMissing; }
+Status WriteBorderStyle(const RecordNode*, RenderContext*, std::uint32_t) { return kHandlerMissing; }
 Status WriteDocumentFrame(RenderContext*) { return kHandlerMissing; }
 Status RenderPlainText(RenderContext*) { return kHandlerMissing; }
 Status LookupTextProperty(RenderContext*, std::uint32_t, char*, std::size_t) { return kHandlerMissing; }

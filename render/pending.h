@@ -23,11 +23,13 @@ Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
 Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
 Status RenderKeywordField(RenderContext* context);
 Status RenderPassthruHtml(RenderContext* context);
-// Sections, horizontal rules and the paragraph treatment, written in place.
+// Sections and horizontal rules, written in place.
 Status RenderSection(RenderContext* context, std::uint16_t nestingLevel);
 Status CloseHotspotSections(RenderContext* context);
 Status WriteHorizontalRule(RenderContext* context);
-Status RenderParagraphStart(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
+// The CSS of a border record, left in the session's ScratchText (it starts
+// with a blank).
+Status WriteBorderStyle(const RecordNode* border, RenderContext* context, std::uint32_t unused);
 // The document head and body start, and the plain-text walk.
 Status WriteDocumentFrame(RenderContext* context);
 Status RenderPlainText(RenderContext* context);

@@ -59,7 +59,27 @@ struct ParagraphState {
   std::uint16_t lastCellLeft = 0, lastCellRight = 0;
   std::uint32_t rtlWritten = 0;
   std::uint32_t listImageWritten = 0;
-  std::uint32_t blockNoteLogged = 0;
+};
+
+// The paragraph blocks and list levels of the run.
+constexpr std::uint16_t kListLevels = 50;
+struct StyleMapping;
+struct BlockState {
+  std::uint16_t currentPab = 0;  // index into the run's definitions
+  std::uint16_t previousPab = 0;
+  std::uint32_t definitionMissing = 1;
+  std::uint16_t previousParagraphId = 0;
+  std::uint32_t rightToLeft = 0;
+  std::uint32_t lineHeightSet = 0;
+  const StyleMapping* activeMapping = nullptr;
+  // The named style governing the paragraph (RestoreCSSRefs=): its element
+  // and class, already checked to be safe in markup.
+  std::uint32_t hasRule = 0;
+  std::string ruleElement, ruleClass;
+  std::vector<const RecordNode*> styleNames;  // named-style records, record order
+  const RecordNode* listLevels[kListLevels] = {};
+  std::uint16_t listDepth = 0;
+  std::uint32_t tabbedTable[kMaxTableDepth] = {};  // set by the table handler
 };
 
 struct RenderWork {
@@ -78,6 +98,7 @@ struct RenderWork {
   char runUniqueId[64] = {};
   Status handlerStatus = 0;  // the last handler failure, logged and kept
   ParagraphState para;
+  BlockState block;
   // Text and style state.
   std::uint8_t lastFont[4] = {};
   std::uint16_t symbolFontTable = 0;

@@ -28,6 +28,7 @@ struct CssRuleStore;
 struct RecordNode;
 struct RenderWork;
 struct RenderContext;
+struct StyleMapping;
 
 // Markup dialects.
 namespace render_dialect {
@@ -238,6 +239,7 @@ struct RenderRunState {
   std::uint16_t paragraphDefinitionCount = 0;
   std::uint16_t paragraphIdCount = 0;
   NoteHandle currentNote = 0;  // the note rendered: formulas, unique id, text properties
+  const StyleMapping* styleMappings = nullptr;  // the rendered item's script style mappings
   std::uint16_t outputContainer = 0;  // 2 for MHT output
   std::uint16_t defaultTableWidth = 0;  // twips of the rendered item; 0: 8640
   std::uint32_t callerBuffer = 0;   // the run writes into a caller's buffer

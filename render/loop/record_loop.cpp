@@ -16,6 +16,7 @@
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/para/hidden.h"
+#include "render/para/paragraph_block.h"
 #include "render/para/pab_tables.h"
 #include "render/para/prescan.h"
 #include "render/pending.h"
@@ -125,6 +126,8 @@ void CloseCellLists(RenderContext* c) {
 // Top-level start: converters and the frame.
 void StartRun(RenderContext* c, RenderWork* w) {
   w->para = ParagraphState{};
+  w->block = BlockState{};
+  CollectStyleNames(c, c->run.currentRecord);
   CharsetConverterOpen(c->charset != 0 ? c->charset : kCharsetLatin1, &w->outputConverter);
   CharsetConverterOpen(kCharsetUtf8, &w->utf8Converter);
   SetRunUniqueId(c, w->runUniqueId);
@@ -228,16 +231,6 @@ Next End(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t leve
   return Next::kFlush;
 }
 
-// The block markup of a shown paragraph. Until it is built the paragraph's
-// text goes on in the enclosing block: that is logged once per run and
-// kept, and the walk goes on, so that no text is lost.
-void ParagraphBlock(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t level) {
-  const Status s = RenderParagraphStart(c, kind, level);
-  if (s == 0 || w->para.blockNoteLogged != 0) return;
-  w->para.blockNoteLogged = 1;
-  Keep(w, s, "paragraph blocks");
-}
-
 // One record; kReturn ends the call with status 0.
 Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t level, Status* status) {
   RecordNode*& cur = c->run.currentRecord;
@@ -330,10 +323,8 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
     case SigPabReference:
       if (w->paragraphBreakPending == 0 && w->atContainerStart == 0 && w->tableDepth == 0) return moveOn();
       w->atContainerStart = w->paragraphBreakPending = 0;
-      w->para.paragraphId = RemapPabId(c, RecordWord(cur, 2));
-      if (!SkipHiddenParagraphs(c)) return Next::kFlush;
-      ParagraphBlock(c, w, kind, level);
-      return moveOn();
+      if (RenderParagraph(c, kind, level) == ParagraphEnd::kEnded && cur == nullptr && level > 0) return Next::kReturn;
+      return Next::kFlush;
     default: return moveOn();
   }
 }

@@ -249,11 +249,12 @@ void PageBreakAndSpacing(Style& s) {
 
 enum class Kind { kBullet, kChecked, kCircle, kSquare, kUnchecked, kNumbered };
 
-// One classification of a list definition: the bullet flag wins.
+// One classification of a list definition, the same as the list markup's:
+// the number flag wins, so a list opened as ol carries a number style.
 Kind ListKind(const Definition& d, const char** type) {
   const std::uint16_t f2 = d.word(pab::kFlags2);
   auto all = [&](std::uint16_t bits) { return (f2 & bits) == bits; };
-  if ((d.word(pab::kFlags) & pab::kBullet) != 0) {
+  if ((d.word(pab::kFlags) & pab::kList) == pab::kBullet) {
     if (all(0x0800)) return *type = "circle", Kind::kCircle;
     if (all(0x2000)) return *type = "circle", Kind::kUnchecked;
     if (all(0x1000)) return *type = "square", Kind::kSquare;

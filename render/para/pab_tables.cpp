@@ -1,7 +1,9 @@
 #include "render/para/pab_tables.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "foundation/elements/palette_table.h"
 #include "htmlparse/css_rules.h"
@@ -140,6 +142,13 @@ std::uint32_t CellStartsPlainParagraph(RenderContext* c, const RecordNode* cell)
 }
 
 Status WriteListIndentStyle(RenderContext* c, const RecordNode* reference, const char* styleText) {
+  std::string text;
+  const Status s = AppendListIndentStyle(c, reference, styleText, &text);
+  if (s == 0) Emit(c, text);
+  return s;
+}
+
+Status AppendListIndentStyle(RenderContext* c, const RecordNode* reference, const char* styleText, std::string* out) {
   if (reference == nullptr) return lib::kMissing;
   const std::string_view s = styleText != nullptr ? styleText : "";
   const bool hasPadding = s.find("padding-left") != std::string_view::npos;
@@ -147,7 +156,7 @@ Status WriteListIndentStyle(RenderContext* c, const RecordNode* reference, const
   if (styleText != nullptr && hasPadding && hasMargin) return 0;
   const RecordNode* d = DefinitionBefore(reference, RecordWord(reference, 2));
   if (d == nullptr || !IsListDefinition(d)) return lib::kMissing;
-  Emit(c, "margin-top:0;margin-bottom:0;");
+  *out += "margin-top:0;margin-bottom:0;";
   const std::uint16_t margin = ListMargin(d);
   int level = 1;
   std::uint32_t step = 0;
@@ -167,12 +176,17 @@ Status WriteListIndentStyle(RenderContext* c, const RecordNode* reference, const
   const std::uint32_t indent = level == 2 ? step : RecordWord(d, pab::kLeftOffsetValue);
   const std::uint16_t firstOffset = RecordWord(d, pab::kFirstOffsetValue);
   const bool topForm = (outside && level == 1) || (RecordWord(d, pab::kFirstLeft) == firstOffset && firstOffset >= 1440);
-  if (!hasPadding) EmitFormat(c, "padding-left: %4.2fin; ", 0.0);
+  char text[48];
+  if (!hasPadding) {
+    std::snprintf(text, sizeof text, "padding-left: %4.2fin; ", 0.0);
+    *out += text;
+  }
   if (!hasMargin) {
     double inches = 0.25;
     if (topForm && indent >= 1800) inches = (indent - 1440.0) / 1440.0;
     if (!topForm && indent >= 360) inches = indent / 1440.0;
-    EmitFormat(c, "margin-left: %4.2fin; ", inches);
+    std::snprintf(text, sizeof text, "margin-left: %4.2fin; ", inches);
+    *out += text;
   }
   return 0;
 }

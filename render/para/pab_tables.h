@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/core/status.h"
@@ -63,6 +64,8 @@ std::uint32_t CellStartsPlainParagraph(RenderContext* context, const RecordNode*
 // Appends the indent of a list start tag's style attribute; 1028 when the
 // reference names no list definition.
 Status WriteListIndentStyle(RenderContext* context, const RecordNode* reference, const char* styleText);
+Status AppendListIndentStyle(RenderContext* context, const RecordNode* reference, const char* styleText,
+                             std::string* out);
 // The item's named paragraph styles as CSS rules (RestoreCSSRefs=).
 Status BuildStyleClasses(RenderContext* context);
 

@@ -44,6 +44,12 @@ struct ChunkSessionState {
   TimeDate fileDate{};
   // Option text of the running operation (tracked copy), or null.
   const char* matchProperties = nullptr;
+  // Set by the matching methods for their run: the started computations
+  // (platform compute handles, 0 none) of the options formula and of the
+  // link-data formula, and the link-data argument's text.
+  std::uint32_t optionsComputation = 0;
+  std::uint32_t linkDataComputation = 0;
+  const char* linkDataSource = nullptr;
   std::uint16_t paragraphIdBase = 0;  // left by internal operation 37
   std::uint16_t hotspotKind = 0;
   std::uint32_t hotspotValueKind = 0;

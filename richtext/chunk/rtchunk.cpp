@@ -10,6 +10,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/scan/definition_text.h"
+#include "richtext/records/scan/regex_pattern.h"
 #include "script/arg_slots.h"
 #include "script/class_ids.h"
 
@@ -77,7 +78,7 @@ KeldoRTChunk::~KeldoRTChunk() {
     FreeText(side->namedType);
     FreeSortEntries(owner, side);
     FreeWorkList(side->workList);
-    std::free(side->compiledRegex);
+    FreeMatchPattern(side->compiledRegex);
     delete side;
     side = nullptr;
   }

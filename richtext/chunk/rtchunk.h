@@ -79,7 +79,7 @@ struct ChunkSideRecord {
   ChunkExportNamesCallback exportNamesCallback = nullptr;
   std::uint16_t sortEntryCount = 0;
   ChunkSortEntry* sortEntries = nullptr;  // tracked array (KeldoAllocate)
-  void* compiledRegex = nullptr;          // malloc'd, freed when its call ends
+  void* compiledRegex = nullptr;          // a MatchPattern (records/scan/regex_pattern.h), freed when its call ends
 };
 
 class KeldoRTChunk : public SessionBoundObject {

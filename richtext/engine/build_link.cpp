@@ -379,6 +379,13 @@ Status AddHypertextLink(const char* matchedText, const char* displayText, NoteId
 
 void InstallKeyDocumentLookup(KeyDocumentsFn lookup) { KeyDocuments = lookup; }
 
+Status FindKeyDocuments(OperationState* state, const char* viewName, const char* key, NoteId* ids,
+                        std::uint32_t capacity, std::uint32_t* count) {
+  *count = 0;
+  if (KeyDocuments == nullptr) return lib::kNotBuilt;
+  return KeyDocuments(state, viewName, key, ids, capacity, count);
+}
+
 Status LinkTextToKeyDocuments(const char* viewName, const char* text, const char* displayText,
                               OperationState* state) {
   const LinkMatchDatabase* match = BuilderLinkMatch();

@@ -89,6 +89,10 @@ Status AddHypertextLink(const char* matchedText, const char* displayText, NoteId
 using KeyDocumentsFn = Status (*)(OperationState* state, const char* viewName, const char* key, NoteId* ids,
                                   std::uint32_t capacity, std::uint32_t* count);
 void InstallKeyDocumentLookup(KeyDocumentsFn lookup);
+// The notes the view (or selection formula) finds under the key, through
+// the installed lookup; lib::kNotBuilt while none is installed.
+Status FindKeyDocuments(OperationState* state, const char* viewName, const char* key, NoteId* ids,
+                        std::uint32_t capacity, std::uint32_t* count);
 // For each note of the link-matching database's view under the text as
 // key, a link around the text (hotspot begin, document link, text, end).
 Status LinkTextToKeyDocuments(const char* viewName, const char* text, const char* displayText,

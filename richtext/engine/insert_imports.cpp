@@ -19,6 +19,7 @@
 #include "richtext/engine/record_kinds.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/signatures.h"
+#include "richtext/records/para/image_records.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -172,7 +173,9 @@ Status InsertImportFileStep(const BoundaryAt&, OperationState* state) {
     char alt[kOptionValueMax + 1] = {};
     if (state->arg4 != 0) GetOption(OperationOptions(state), "AltText=", alt);
     const std::uint16_t type = EndsWithNoCase(name, ".gif") ? 1 : EndsWithNoCase(name, ".png") ? 3 : 2;
-    return ConvertImageFileToRecords(file, type, state, alt[0] != '\0' ? alt : nullptr);
+    ImageRecordOptions layout;
+    layout.altText = alt;
+    return ConvertImageFileToRecords(file, type, &state->writer, layout);
   }
   const Status status = ImportOtherFile(state);
   if (status != 0) SetImportError(state, script_error::kApiError);

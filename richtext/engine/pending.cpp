@@ -23,9 +23,7 @@ Status CaseRefreshAttachmentIcon(ProcessorFrame&, OperationState*) { return lib:
 Status CaseRenameAttachment(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseResetGraphicDimensions(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkByData(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseWikiMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseLinkMatching(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRegexLink(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileDates(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFileSize(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseCompressedFileSize(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }

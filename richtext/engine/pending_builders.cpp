@@ -28,9 +28,6 @@ Status ImportHtmlTextToRichText(const char*, std::uint32_t, const char*, Operati
 }
 Status ImportHtmlItemToRichText(ItemBase*, const char*, OperationState*) { return lib::kNotBuilt; }
 
-Status ConvertImageFileToRecords(const char*, std::uint16_t, OperationState*, const char*) {
-  return lib::kNotBuilt;
-}
 // No filter can be found while the filters are not built; the caller then
 // takes the CD-file path or fails with lib::kMissing.
 std::uint32_t FindConversionFilter(KeldoSession*, const char*, char* moduleName, std::size_t moduleCapacity,

@@ -50,9 +50,8 @@ Status ImportHtmlTextToRichText(const char* text, std::uint32_t length, const ch
                                 OperationState* state);
 Status ImportHtmlItemToRichText(ItemBase* item, const char* options, OperationState* state);
 
-// Files and images: native image files (1 GIF, 2 JPEG, 3 PNG), plain text
-// files, the platform's import filters and the attachment names of a note.
-Status ConvertImageFileToRecords(const char* path, std::uint16_t type, OperationState* state, const char* altText);
+// Files and images: plain text files, the platform's import filters and
+// the attachment names of a note (native image files: image_records.h).
 Status ImportTextFileAsRichText(const char* path, std::uint32_t lineLength, OperationState* state);
 // Non-zero when an import filter is configured for the file (or the filter
 // name); its module and entry names are written to the outputs.

@@ -95,6 +95,38 @@ class RecordList {
   std::deque<RecordNode> nodes_;
 };
 
+// A paragraph definition; the fields a case does not set keep these values.
+struct Pab {
+  std::uint16_t id = 1;
+  std::uint16_t justify = 0, line = 0, before = 0, after = 0;
+  std::uint16_t left = 1440, right = 0, first = 1440;
+  std::vector<std::int16_t> tabs;
+  std::uint16_t flags = 0;
+  std::uint32_t tabKinds = 0;
+  std::uint16_t flags2 = 0;
+  std::uint16_t leftOffset = 0, leftPercent = 0, firstOffset = 0, firstPercent = 0, rightOffset = 0,
+                rightPercent = 0;
+};
+
+inline void PutWord(std::string& b, std::size_t at, std::uint16_t v) {
+  b[at] = static_cast<char>(v);
+  b[at + 1] = static_cast<char>(v >> 8);
+}
+
+// A 92-byte definition record (body offsets are record offsets minus 4).
+inline RecordNode* AddPab(RecordList& r, const Pab& p) {
+  std::string b(88, '\0');
+  auto w = [&](std::size_t recordOffset, std::uint16_t v) { PutWord(b, recordOffset - 4, v); };
+  w(4, p.id), w(6, p.justify), w(8, p.line), w(10, p.before), w(12, p.after);
+  w(14, p.left), w(16, p.right), w(18, p.first), w(20, static_cast<std::uint16_t>(p.tabs.size()));
+  for (std::size_t i = 0; i < p.tabs.size() && i < 20; ++i) w(22 + 2 * i, static_cast<std::uint16_t>(p.tabs[i]));
+  w(62, p.flags), w(64, static_cast<std::uint16_t>(p.tabKinds)), w(66, static_cast<std::uint16_t>(p.tabKinds >> 16));
+  w(68, p.flags2), w(72, p.leftOffset), w(74, p.leftPercent), w(76, p.firstOffset), w(78, p.firstPercent);
+  w(80, p.rightOffset), w(82, p.rightPercent);
+  return r.add(0xFF82, b);
+}
+inline RecordNode* AddRef(RecordList& r, std::uint16_t id) { return r.addShort(0x83, RecordList::Word(id)); }
+
 class RenderFixture : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -389,6 +389,21 @@ bool RecordToCanonicalAt(const std::uint8_t* record, std::uint16_t signature, st
   return true;
 }
 
+bool RecordToCanonicalVia(const std::uint8_t* record, std::uint16_t signature, std::uint32_t* length,
+                          std::uint8_t* scratch, std::uint8_t* target, std::uint32_t capacity) {
+  if (length == nullptr || record == nullptr || scratch == nullptr || target == nullptr) return false;
+  const std::uint32_t len = *length;
+  if (len > kMaxMemoryRecord) return false;
+  const Row* row = FindRow(signature);
+  if (CopiesAs(row, len, false)) return RecordToCanonicalAt(record, signature, length, target, capacity);
+  std::memcpy(scratch, record, len);
+  WriteHeaderLength(scratch, signature, len - HostFixed(*row) + StoredFixed(*row));
+  Converter c(false, scratch, len, target, capacity);
+  if (!Convert(*row, c, len)) return false;
+  *length = c.targetLength();
+  return true;
+}
+
 const std::uint8_t* RecordToCanonical(ItemBase* item, const std::uint8_t* record, std::uint16_t signature,
                                       std::uint32_t* length) {
   if (length == nullptr || item == nullptr || item->state == nullptr || record == nullptr) return nullptr;

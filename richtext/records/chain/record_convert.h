@@ -55,6 +55,12 @@ bool RecordToHostAt(const std::uint8_t* stored, std::uint16_t signature, std::ui
 bool RecordToCanonicalAt(const std::uint8_t* record, std::uint16_t signature, std::uint32_t* length,
                          std::uint8_t* target, std::uint32_t capacity);
 
+// Memory -> stored into `target` for any record that converts: a header
+// that must say another length is first copied into `scratch` (room for
+// the memory length).
+bool RecordToCanonicalVia(const std::uint8_t* record, std::uint16_t signature, std::uint32_t* length,
+                          std::uint8_t* scratch, std::uint8_t* target, std::uint32_t capacity);
+
 // True when a record of this kind and stored length reads the same in
 // memory form (RecordToHost would only copy it).
 bool RecordKeepsItsForm(std::uint16_t signature, std::uint32_t length);

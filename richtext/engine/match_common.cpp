@@ -1,0 +1,368 @@
+// The shared pieces of the matching cases.
+#include "richtext/engine/match_common.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/options.h"
+#include "foundation/base/textlist.h"
+#include "foundation/elements/fontspec.h"
+#include "platform/core/memory.h"
+#include "platform/formula/formula.h"
+#include "platform/time/timedate.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/engine/build_link.h"
+#include "richtext/engine/popup_text.h"
+#include "richtext/engine/record_kinds.h"
+#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/record_writer.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t kValueText = 0x0500;
+constexpr std::uint16_t kValueTextList = 0x0501;
+constexpr std::uint16_t kValueNumber = 0x0300;
+constexpr std::uint16_t kValueNumberList = 0x0301;
+constexpr std::uint16_t kValueTime = 0x0400;
+constexpr std::uint16_t kValueTimeList = 0x0401;
+constexpr std::size_t kTimeTextMax = 80;
+constexpr std::size_t kTimeRangeTextMax = 163;
+
+bool IsTextRunGroupMark(const RecordNode* node, std::uint16_t signature) {
+  return node != nullptr && node->signature == signature && GroupSignatureOf(node->data, node->length) == SigTextRun;
+}
+
+// The held group's text run, and whether a BEGIN opens the group (so that
+// its records after the run, through the END, belong to it).
+const RecordNode* HeldRun(const RecordNode* head, bool* hasBegin) {
+  *hasBegin = false;
+  for (const RecordNode* n = head; n != nullptr; n = n->next) {
+    if (n->signature == SigTextRun) return n;
+    if (n->signature == SigBegin) *hasBegin = true;
+    if (n->signature == SigEnd) return nullptr;
+  }
+  return nullptr;
+}
+
+void Hold(OperationState* state, const RecordNode* head) {
+  state->templateNode = head;
+  state->writer.templateRecords = head;
+}
+
+void Release(OperationState* state) { Hold(state, nullptr); }
+
+// The record follows the held group's text run inside that group.
+bool AfterHeldRun(const OperationState* state) {
+  bool hasBegin = false;
+  const RecordNode* run = HeldRun(state->templateNode, &hasBegin);
+  return hasBegin && run != nullptr && state->current != nullptr &&
+         state->current->recordNumber > run->recordNumber;
+}
+
+void Drop(ProcessorFrame& frame) { frame.length = 0; }
+
+}  // namespace
+
+RunText FrameRunText(const ProcessorFrame& frame) {
+  RunText t;
+  if (frame.record == nullptr || frame.length < kRunHeaderSize) return t;
+  std::uint32_t length = frame.length;
+  const std::uint32_t word = GetU16(frame.record, 2);
+  if (word >= kRunHeaderSize && word < length) length = word;
+  t.text = reinterpret_cast<const char*>(frame.record + kRunHeaderSize);
+  t.length = length - kRunHeaderSize;
+  return t;
+}
+
+bool CurrentMatched(const OperationState* state) {
+  return state->current != nullptr && (state->current->flags & NodeMarkedNew) != 0;
+}
+
+bool OutputLinkOpen(const OperationState* state) { return state->writer.hotspotKind11Open != 0; }
+
+bool OutputHotspotOpen(const OperationState* state) {
+  return state->writer.hotspotKind11Open != 0 || state->writer.popupHotspotOpen != 0;
+}
+
+Status MatchGroupRecord(ProcessorFrame& frame, OperationState* state) {
+  const RecordNode* node = state->current;
+  if (node == nullptr || CurrentMatched(state)) return 0;
+  const std::uint16_t sig = frame.signature;
+  if (sig == SigBegin && IsTextRunGroupMark(node, SigBegin)) {
+    const RecordNode* held = state->templateNode;
+    const bool runNext = node->next != nullptr && node->next->signature == SigTextRun;
+    // A font override followed by this BEGIN: one group from the override.
+    if (held != nullptr && held->signature == SigTextFontEx && held->next == node && runNext) {
+      Drop(frame);
+      return 0;
+    }
+    if (held == nullptr && runNext) {
+      Hold(state, node);
+      Drop(frame);
+      return 0;
+    }
+    Release(state);
+    return 0;  // a group the match does not replay keeps its BEGIN
+  }
+  if (sig == SigTextFontEx) {
+    const RecordNode* next = node->next;
+    if (next != nullptr && (next->signature == SigTextRun || IsTextRunGroupMark(next, SigBegin))) {
+      Hold(state, node);
+      Drop(frame);
+    }
+    return 0;
+  }
+  if (sig == SigEnd && IsTextRunGroupMark(node, SigEnd)) {
+    bool hasBegin = false;
+    if (state->templateNode != nullptr && HeldRun(state->templateNode, &hasBegin) != nullptr && hasBegin) {
+      Release(state);
+      Drop(frame);
+    }
+    return 0;
+  }
+  if (sig == SigTextRun) return KeepCandidateRun(frame, state);
+  if (state->templateNode != nullptr && AfterHeldRun(state)) Drop(frame);
+  return 0;
+}
+
+Status KeepCandidateRun(ProcessorFrame& frame, OperationState* state) {
+  if (state->templateNode == nullptr) return 0;
+  bool hasBegin = false;
+  if (HeldRun(state->templateNode, &hasBegin) != state->current) {
+    Release(state);  // not the held group's run: it stands alone
+    return 0;
+  }
+  Status status = 0;
+  if (state->modifies != 0) {
+    status = AppendTemplateRecords(&state->writer);
+    Drop(frame);
+  }
+  if (!hasBegin) Release(state);
+  return status;
+}
+
+Status WriteRunPiece(OperationState* state, const std::uint8_t* header, std::string_view text) {
+  if (state->modifies == 0 || text.empty()) return 0;
+  state->writer.templateRecords = state->templateNode;
+  std::uint32_t at = 0;
+  Status status = 0;
+  // Template pieces take at most a record's text each.
+  do {
+    const std::uint32_t piece = TextRunPiece(text.data() + at, static_cast<std::uint32_t>(text.size()) - at);
+    status = AppendTextInTemplate(text.data() + at, static_cast<std::uint16_t>(piece), header, &state->writer);
+    at += piece;
+  } while (status == 0 && at < text.size());
+  return status;
+}
+
+Status WriteHighlightPiece(OperationState* state, const std::uint8_t* header, std::string_view text) {
+  std::uint8_t changed[kRunHeaderSize];
+  std::memcpy(changed, header, kRunHeaderSize);
+  FontId font = ReadFontId(changed + 4);
+  std::uint32_t rgb = 0;
+  std::uint16_t effect = 0;
+  ApplyFontSpec(font, &rgb, &effect, state->fontSpec[0], state->fontExtra[0]);
+  WriteFontId(changed + 4, font);
+  MarkItemModified(state);
+  return WriteRunPiece(state, changed, text);
+}
+
+void EndMatchedRun(ProcessorFrame& frame, OperationState* state) {
+  Drop(frame);
+  bool hasBegin = false;
+  if (state->templateNode != nullptr && (HeldRun(state->templateNode, &hasBegin) != state->current || !hasBegin))
+    Release(state);
+}
+
+MatchedMarkScope::MatchedMarkScope(OperationState* state) : flag_(nullptr) {
+  RecordSessionState* marks = RecordSessionOf(state->session);
+  if (marks != nullptr) {
+    flag_ = &marks->markNewRecords;
+    *flag_ = 1;
+  }
+}
+
+MatchedMarkScope::~MatchedMarkScope() {
+  if (flag_ != nullptr) *flag_ = 0;
+}
+
+const char* MatchOptions(const OperationState* state) {
+  const ChunkSessionState* s = ChunkSessionOf(state->session);
+  return s != nullptr ? s->matchProperties : nullptr;
+}
+
+MatchOptionsScope::MatchOptionsScope(OperationState* state, const std::string* options) : slot_(nullptr) {
+  ChunkSessionState* s = ChunkSessionOf(state->session);
+  if (s == nullptr || options == nullptr) return;
+  slot_ = &s->matchProperties;
+  saved_ = *slot_;
+  *slot_ = options->empty() ? nullptr : options->c_str();
+}
+
+MatchOptionsScope::~MatchOptionsScope() {
+  if (slot_ != nullptr) *slot_ = saved_;
+}
+
+std::uint32_t OptionsComputation(const OperationState* state) {
+  const ChunkSessionState* s = ChunkSessionOf(state->session);
+  return s != nullptr ? s->optionsComputation : 0;
+}
+
+std::uint32_t LinkDataComputation(const OperationState* state) {
+  const ChunkSessionState* s = ChunkSessionOf(state->session);
+  return s != nullptr ? s->linkDataComputation : 0;
+}
+
+const char* LinkDataSource(const OperationState* state) {
+  const ChunkSessionState* s = ChunkSessionOf(state->session);
+  return s != nullptr ? s->linkDataSource : nullptr;
+}
+
+namespace {
+
+std::string TimeText(const std::uint8_t* p) {
+  TimeDate td;
+  td.w[0] = GetU32(p, 0);
+  td.w[1] = GetU32(p, 4);
+  char text[kTimeTextMax + 1] = {};
+  if (TimeToText(static_cast<const TimeFormat*>(nullptr), td, text, sizeof text, nullptr) != 0) return {};
+  return text;
+}
+
+std::string ValueText(const std::uint8_t* v, std::uint32_t length) {
+  if (length < 2) return {};
+  const std::uint16_t type = GetU16(v, 0);
+  const std::uint8_t* data = v + 2;
+  const std::uint32_t size = length - 2;
+  switch (type) {
+    case kValueText:
+      return std::string(reinterpret_cast<const char*>(data), std::min<std::uint32_t>(size, kMatchDataMax));
+    case kValueTextList: {
+      if (size < 2) return {};
+      std::string out(kMatchDataMax + 1, '\0');
+      const std::uint16_t n = JoinTextList(data, out.data(), ";", static_cast<std::uint16_t>(kMatchDataMax + 1));
+      out.resize(std::min<std::uint32_t>(n, kMatchDataMax));
+      return out;
+    }
+    case kValueNumber:
+    case kValueNumberList: {
+      const std::uint32_t at = type == kValueNumber ? 0 : 4;
+      if (size < at + 8 || (type == kValueNumberList && GetU16(data, 0) == 0)) return {};
+      char text[64];
+      std::snprintf(text, sizeof text, "%g", GetF64(data, at));
+      return text;
+    }
+    case kValueTime:
+      return size >= 8 ? TimeText(data) : std::string();
+    case kValueTimeList: {
+      if (size < 4) return {};
+      const std::uint32_t count = GetU16(data, 0);
+      const std::uint32_t ranges = GetU16(data, 2);
+      if (size < 4 + 8 * count + 16 * ranges) return {};
+      std::string out;
+      for (std::uint32_t i = 0; i < count; ++i) {
+        if (!out.empty()) out += ';';
+        out += TimeText(data + 4 + 8 * i);
+      }
+      for (std::uint32_t i = 0; i < ranges; ++i) {
+        const std::uint8_t* r = data + 4 + 8 * count + 16 * i;
+        std::string range = TimeText(r) + " - " + TimeText(r + 8);
+        if (range.size() > kTimeRangeTextMax) range.resize(kTimeRangeTextMax);
+        if (!out.empty()) out += ';';
+        out += range;
+      }
+      return out;
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string ComputationText(std::uint32_t computation, NoteHandle note) {
+  if (computation == 0) return {};
+  MemHandle result = 0;
+  std::uint32_t length = 0;
+  if (FormulaEvaluate(computation, note, &result, &length, nullptr, nullptr, nullptr) != 0 || result == 0) return {};
+  std::string text;
+  {
+    MemLockGuard lock(result);
+    if (lock.get() != nullptr) text = ValueText(lock.as<const std::uint8_t>(), length);
+  }
+  MemFree(result);
+  return text;
+}
+
+bool IsScriptingUrl(std::string_view url) {
+  // Browsers skip leading blanks and controls, and tabs and line ends
+  // anywhere in the scheme.
+  std::string scheme;
+  for (char c : url) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 && scheme.empty()) continue;
+    if (c == '\t' || c == '\r' || c == '\n') continue;
+    if (c == ':') break;
+    scheme += AsciiLower(c);
+    if (scheme.size() > 16) return false;
+  }
+  if (url.find(':') == std::string_view::npos) return false;
+  return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
+}
+
+bool HotspotKindIsUrl(const char* options) {
+  char kind[kOptionValueMax + 1] = {};
+  if (options == nullptr || GetOption(options, "Hotspot=", kind) == 0) return true;
+  return AsciiEqualNoCase(kind, "URL");
+}
+
+Status WriteMatchHotspot(OperationState* state, std::string_view matched, std::string_view data, bool popup) {
+  const std::string m(matched);
+  const std::string d(data);
+  const char* options = MatchOptions(state);
+  if (!popup && HotspotKindIsUrl(options)) {
+    if (IsScriptingUrl(d)) return lib::kRefused;
+    return AppendUrlHotspot(m.c_str(), static_cast<std::uint32_t>(m.size()), d.c_str(), 0, state);
+  }
+  return AppendPopupTextAndEnd(m.c_str(), d.c_str(), options, state);
+}
+
+void AddMatchKeyword(OperationState* state, std::string_view text) {
+  // The caller hands a writable buffer of kKeywordListSize bytes as text2.
+  char* list = const_cast<char*>(state->text2);
+  if (list == nullptr) return;
+  std::size_t used = strnlen(list, kKeywordListSize - 1);
+  if (used >= kKeywordListFull) return;
+  auto add = [&](std::string_view part) {
+    const std::size_t room = kKeywordListSize - 1 - used;
+    const std::size_t n = std::min(room, part.size());
+    std::memcpy(list + used, part.data(), n);
+    used += n;
+    list[used] = '\0';
+  };
+  if (used != 0) {
+    char separator[kOptionValueMax + 1] = {};
+    const char* options = MatchOptions(state);
+    add(options != nullptr && GetOption(options, "Separator=", separator) != 0 ? separator : ",");
+  }
+  add(text);
+}
+
+std::string QuoteOptionValue(std::string_view value) {
+  // The option reader finds a name wherever "Name=" follows a blank, also
+  // inside a quoted value: no "=" is left in the value.
+  std::string kept;
+  for (char c : value) kept += c == '=' ? '-' : c;
+  for (char quote : {'\'', '"', '|', '~'}) {
+    if (kept.find(quote) == std::string::npos) return quote + kept + quote;
+  }
+  std::erase(kept, '~');
+  return '~' + kept + '~';
+}
+
+}  // namespace vorta

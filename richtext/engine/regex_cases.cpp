@@ -1,0 +1,122 @@
+// Regular-expression matching (RegexHighlight, RegexKeywords, RegexLink,
+// RegexPopup, RegexReplace): every match of the chunk's compiled pattern
+// in a text run is highlighted, collected, linked, turned into a pop-up or
+// replaced by the data the method's template makes of it.
+#include <cstring>
+#include <string>
+
+#include "foundation/base/session_channels.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/match_common.h"
+#include "richtext/engine/op_cases.h"
+#include "richtext/engine/record_kinds.h"
+#include "richtext/records/scan/regex_pattern.h"
+#include "richtext/records/scan/text_search.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint32_t kRegexHighlight = 2817;
+constexpr std::uint32_t kRegexKeywords = 2818;
+constexpr std::uint32_t kRegexLink = 2819;
+constexpr std::uint32_t kRegexPopup = 2820;
+constexpr std::uint32_t kRegexReplace = 2821;
+constexpr std::uint32_t kMaxRegexMatch = 255;  // matches this long or longer are not acted on
+
+MatchPattern* ChunkPattern(const OperationState* state) {
+  const KeldoRTChunk* chunk = state->chunk;
+  return chunk != nullptr && chunk->side != nullptr ? static_cast<MatchPattern*>(chunk->side->compiledRegex)
+                                                    : nullptr;
+}
+
+void SetPassActed(OperationState* state) {
+  if (state->chunk != nullptr && state->chunk->side != nullptr) state->chunk->side->repeatPass = 1;
+}
+
+Status Act(OperationState* state, const std::uint8_t* header, std::string_view matched, std::string_view data) {
+  switch (state->arg1) {
+    case kRegexHighlight:
+      return WriteHighlightPiece(state, header, data);
+    case kRegexKeywords:
+      AddMatchKeyword(state, data);
+      return 0;
+    case kRegexLink:
+      return WriteMatchHotspot(state, matched, data, false);
+    case kRegexPopup:
+      return WriteMatchHotspot(state, matched, data, true);
+    case kRegexReplace:
+      MarkItemModified(state);
+      return WriteRunPiece(state, header, data);
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
+  if (frame.signature != SigTextRun || CurrentMatched(state) || OutputHotspotOpen(state))
+    return MatchGroupRecord(frame, state);
+  const RunText run = FrameRunText(frame);
+  if (run.length == 0) return MatchGroupRecord(frame, state);
+  MatchPattern* pattern = ChunkPattern(state);
+  if (pattern == nullptr) return lib::kMissing;
+
+  std::uint8_t header[kRunHeaderSize];
+  std::memcpy(header, frame.record, kRunHeaderSize);
+  const std::string text(run.text, run.length);
+  const std::string replacementTemplate = ResultText3(state->session);
+  std::int32_t offsets[kPatternOffsets];
+  std::string data;
+  bool acted = false;
+  std::uint32_t unwritten = 0;
+  std::uint32_t search = 0;
+  while (search < run.length) {
+    int pairs = 0;
+    if (Status s = MatchPatternAt(pattern, text.data(), run.length, search, offsets, &pairs); s != 0) return s;
+    if (pairs == 0) break;
+    const auto start = static_cast<std::uint32_t>(offsets[0]);
+    const auto end = static_cast<std::uint32_t>(offsets[1]);
+    if (end == start || end - start >= kMaxRegexMatch) {
+      search = end + 1;
+      continue;
+    }
+    const std::string_view matched(text.data() + start, end - start);
+    ExpandRegexReplacement(data, text.data(), static_cast<std::uint16_t>(run.length), static_cast<std::uint16_t>(start),
+                           offsets, pairs, replacementTemplate.c_str());
+    if (data.size() > kMatchDataMax) data.resize(kMatchDataMax);
+    // The options formula gives each match its options.
+    std::string options;
+    const std::uint32_t computation = OptionsComputation(state);
+    if (computation != 0) options = ComputationText(computation, state->itemNote);
+    MatchOptionsScope optionsScope(state, computation != 0 ? &options : nullptr);
+    // A link to script or inline content is not made: the text stays.
+    if (state->arg1 == kRegexLink && HotspotKindIsUrl(MatchOptions(state)) && IsScriptingUrl(data)) {
+      search = end;
+      continue;
+    }
+    if (unwritten < start) {
+      if (Status s = WriteRunPiece(state, header, std::string_view(text).substr(unwritten, start - unwritten)); s != 0)
+        return s;
+    }
+    unwritten = search = end;
+    Status status = 0;
+    {
+      MatchedMarkScope mark(state);
+      status = Act(state, header, matched, data);
+    }
+    if (status != 0) return status;
+    acted = true;
+    if (state->arg1 != kRegexKeywords) SetPassActed(state);
+  }
+  if (!acted) return KeepCandidateRun(frame, state);
+  if (unwritten < run.length) {
+    if (Status s = WriteRunPiece(state, header, std::string_view(text).substr(unwritten)); s != 0) return s;
+  }
+  SetPassActed(state);
+  EndMatchedRun(frame, state);
+  return 0;
+}
+
+}  // namespace vorta

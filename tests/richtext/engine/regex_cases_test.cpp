@@ -1,0 +1,162 @@
+// Regular-expression matching over a stored item: replacement from the
+// template, matches that are not acted on, keywords, links and pop-ups,
+// options computed per match, and patterns that are refused or too costly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/base/session_channels.h"
+#include "platform/core/memory.h"
+#include "platform/formula/formula.h"
+#include "richtext/records/scan/regex_pattern.h"
+#include "tests/richtext/engine/matching_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+constexpr std::uint32_t kHighlight = 2817, kKeywords = 2818, kLink = 2819, kPopup = 2820, kReplace = 2821;
+
+class RegexRunTest : public MatchRunTest {
+ protected:
+  std::vector<std::string> Texts() const override { return {"a12b3", std::string(300, 'a') + " aa"}; }
+  void TearDown() override {
+    FreeMatchPattern(chunk_->side->compiledRegex);
+    chunk_->side->compiledRegex = nullptr;
+    if (computation_ != 0) FormulaEnd(computation_);
+    MatchRunTest::TearDown();
+  }
+  void Pattern(const char* pattern, const char* dataTemplate) {
+    char message[256];
+    chunk_->side->compiledRegex = CompileMatchPattern(pattern, message, sizeof message);
+    ASSERT_NE(chunk_->side->compiledRegex, nullptr) << message;
+    std::strcpy(ResultText3(session_.get()), dataTemplate);
+  }
+  Status Run(std::uint32_t method, const char* keywords = nullptr) {
+    return RunOperationOverItem(chunk_, note_, 2819, method, 0, 0, 0, nullptr, keywords, nullptr, nullptr);
+  }
+  void OptionsFormula(const char* formula) {
+    MemHandle compiled = 0;
+    std::uint16_t length = 0;
+    ASSERT_EQ(FormulaCompile(formula, static_cast<std::uint16_t>(std::strlen(formula)), nullptr, &compiled, &length,
+                             nullptr),
+              0);
+    {
+      MemLockGuard lock(compiled);
+      ASSERT_EQ(FormulaStart(lock.get(), length, &computation_), 0);
+    }
+    MemFree(compiled);
+    ChunkSessionOf(session_.get())->optionsComputation = computation_;
+  }
+  std::uint32_t computation_ = 0;
+};
+
+TEST_F(RegexRunTest, ReplaceEveryMatchFromTheTemplate) {
+  Pattern("\\d+", "[$0]");
+  ASSERT_EQ(Run(kReplace), 0);
+  EXPECT_EQ(Stored(), "a[12]b[3]" + std::string(300, 'a') + " aa");
+  EXPECT_EQ(item_->modified, 1);
+}
+
+TEST_F(RegexRunTest, EmptyAndLongMatchesAreNotActedOn) {
+  // "a*" matches empty before "1", "2", "b", "3"; the 300 a's are too
+  // long, and the search goes on one character past them.
+  Pattern("a*", "<$0>");
+  ASSERT_EQ(Run(kReplace), 0);
+  EXPECT_EQ(Stored(), "<a>12b3" + std::string(300, 'a') + " <aa>");
+}
+
+TEST_F(RegexRunTest, KeywordsAreCollectedAndTheItemIsUnchanged) {
+  Pattern("\\d+", "");
+  std::vector<char> list(65406, '\0');
+  ASSERT_EQ(Run(kKeywords, list.data()), 0);
+  EXPECT_STREQ(list.data(), "12,3");
+  Options("Separator=;");
+  list.assign(list.size(), '\0');
+  ASSERT_EQ(Run(kKeywords, list.data()), 0);
+  EXPECT_STREQ(list.data(), "12;3");
+  EXPECT_EQ(Stored(), "a12b3" + std::string(300, 'a') + " aa");
+  EXPECT_EQ(item_->modified, 0);
+}
+
+TEST_F(RegexRunTest, LinkAroundEachMatch) {
+  Pattern("\\d+", "http://vorta.example/$0");
+  ASSERT_EQ(Run(kLink), 0);
+  EXPECT_EQ(Stored(), "a<11:http://vorta.example/12>12</>b<11:http://vorta.example/3>3</>" +
+                          std::string(300, 'a') + " aa");
+}
+
+TEST_F(RegexRunTest, ScriptingUrlsAreNotLinked) {
+  for (const char* url : {"javascript:alert($0)", " JavaScript:x", "java\tscript:x", "vbscript:x", "data:text/html,x"}) {
+    SCOPED_TRACE(url);
+    Pattern("\\d+", url);
+    ASSERT_EQ(Run(kLink), 0);
+    EXPECT_EQ(Stored(), "a12b3" + std::string(300, 'a') + " aa");
+    FreeMatchPattern(chunk_->side->compiledRegex);
+    chunk_->side->compiledRegex = nullptr;
+  }
+  EXPECT_EQ(item_->modified, 0);
+}
+
+TEST_F(RegexRunTest, PopupWhateverTheHotspotOption) {
+  Pattern("b", "pop");
+  Options("Hotspot=URL");
+  ASSERT_EQ(Run(kPopup), 0);
+  const std::string stored = Stored();
+  EXPECT_EQ(stored.find("<11:"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("pop"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("b</>"), std::string::npos) << stored;
+}
+
+TEST_F(RegexRunTest, OptionsFormulaIsEvaluatedPerMatch) {
+  // The formula makes RegexLink write pop-ups: it was evaluated.
+  Pattern("b", "pop");
+  OptionsFormula("\"Hotspot=POPUP\"");
+  ASSERT_EQ(Run(kLink), 0);
+  const std::string stored = Stored();
+  EXPECT_EQ(stored.find("<11:"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("pop"), std::string::npos) << stored;
+}
+
+TEST_F(RegexRunTest, HighlightKeepsTheTextAndChangesTheFont) {
+  Pattern("\\d+", "");
+  // The item's highlight font: RED +BOLD.
+  ASSERT_EQ(Run(kHighlight), 0);
+  EXPECT_EQ(Stored(), "a12b3" + std::string(300, 'a') + " aa");
+  std::string bold;
+  ForEachStoredRecord([&bold](const RecordNode& n) {
+    if (n.signature == SigTextRun && (n.data[5] & 0x01) != 0)
+      bold += std::string(reinterpret_cast<const char*>(n.data) + 8, n.length - 8) + "|";
+  });
+  EXPECT_EQ(bold, "12|3|");
+}
+
+TEST_F(RegexRunTest, CatastrophicPatternFailsAndLeavesTheItem) {
+  Pattern("^(a+)+$", "x");
+  EXPECT_EQ(Run(kReplace), lib::kPatternTooCostly);
+  EXPECT_EQ(Stored(), "a12b3" + std::string(300, 'a') + " aa");
+}
+
+TEST(RegexPatternTest, CompileErrorGivesTheMessage) {
+  char message[256];
+  EXPECT_EQ(CompileMatchPattern("a(b", message, sizeof message), nullptr);
+  EXPECT_STREQ(message, "Error in regex at offset 3: missing closing parenthesis\n");
+}
+
+TEST(RegexPatternTest, GroupsBeyondTenPairsAreCut) {
+  char message[256];
+  MatchPattern* p = CompileMatchPattern("(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)", message, sizeof message);
+  ASSERT_NE(p, nullptr);
+  std::int32_t offsets[kPatternOffsets];
+  int pairs = 0;
+  ASSERT_EQ(MatchPatternAt(p, "abcdefghijkl", 12, 0, offsets, &pairs), 0);
+  EXPECT_EQ(pairs, kPatternPairs);
+  EXPECT_EQ(offsets[2 * 10], 9);
+  ASSERT_EQ(MatchPatternAt(p, "xyz", 3, 0, offsets, &pairs), 0);
+  EXPECT_EQ(pairs, 0);
+  FreeMatchPattern(p);
+}
+
+}  // namespace
+}  // namespace vorta::testing
