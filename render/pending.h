@@ -30,8 +30,7 @@ Status WriteHorizontalRule(RenderContext* context);
 // The CSS of a border record, left in the session's ScratchText (it starts
 // with a blank).
 Status WriteBorderStyle(const RecordNode* border, RenderContext* context, std::uint32_t unused);
-// The document head and body start, and the plain-text walk.
-Status WriteDocumentFrame(RenderContext* context);
+// The plain-text walk.
 Status RenderPlainText(RenderContext* context);
 // The note's $TextProperties entry of an id, lower-cased.
 Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);

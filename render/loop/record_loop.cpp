@@ -10,6 +10,7 @@
 #include "foundation/elements/record_signatures.h"
 #include "platform/core/log.h"
 #include "platform/text/charset_ids.h"
+#include "render/frame/document_frame.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/unique_id.h"
@@ -136,8 +137,7 @@ void StartRun(RenderContext* c, RenderWork* w) {
 }
 
 void WriteFrame(RenderContext* c, RenderWork* w) {
-  RunPrescan(c);
-  Keep(w, WriteDocumentFrame(c), "document frame");
+  WriteDocumentFrame(c);
   CloseOpenTags(c, 0, kCloseAll, kDropAll);
   const std::string_view pending(c->run.outputBuffer, PendingLength(c));
   auto contains = [&](std::string_view tag) {

@@ -201,6 +201,9 @@ void PreparePlace(KeldoSession* session, ChunkSessionState* answers, NamePlace p
     case NamePlace::LastFound:
       if (answers != nullptr) answers->foundTarget[0] = answers->foundTarget[1] = 0;
       break;
+    case NamePlace::Counted:
+      if (answers != nullptr) answers->numericResult = 0;
+      break;
     case NamePlace::Switch: break;
   }
 }
@@ -225,6 +228,10 @@ std::uint16_t ReadNumericPlace(KeldoSession* session, const ChunkSessionState* a
     case NamePlace::FirstFound:
     case NamePlace::LastFound:
       value = answers != nullptr ? answers->foundTarget[place == NamePlace::FirstFound ? 0 : 1] : 0;
+      std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
+      break;
+    case NamePlace::Counted:
+      value = answers != nullptr ? answers->numericResult : 0;
       std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
       break;
     case NamePlace::RecordType:

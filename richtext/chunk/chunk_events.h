@@ -35,6 +35,9 @@ Status RaiseActOnReplaceTextEvent(KeldoRTChunk* chunk, const char* found, std::u
 // ActOnText: the native callback when one is set (its answer), else the
 // script event (0).
 Status RaiseActOnText(KeldoRTChunk* chunk, const char* text, std::uint16_t length);
+// ActOnField: the script may read and change the field whose records fill
+// the chunk's five field slots; `action` names what is done ("Copy").
+Status RaiseActOnField(KeldoRTChunk* chunk, const char* action);
 // QueryLinkData: answers in result slots 1-5 and EventRetShort1; the
 // anchor text is readable as EventretString6 during the event only.
 void RaiseQueryLinkData(KeldoRTChunk* chunk, const char* text, std::uint16_t length, std::uint16_t linkType,

@@ -213,8 +213,8 @@ void ReadByOperation(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
     return;
   }
   if ((row.flags & kKeepBuffer) == 0 || row.preset != nullptr) EmptyBuffer(session, row.buffer, row.preset);
-  // The text lengths are counted in the session's numeric result.
-  ChunkSessionState* counted = op == 82 || op == 83 ? ChunkSessionOf(session) : nullptr;
+  // The text and image data lengths are counted in the session's numeric result.
+  ChunkSessionState* counted = op == 82 || op == 83 || op == 86 ? ChunkSessionOf(session) : nullptr;
   if (counted != nullptr) counted->numericResult = 0;
   RunPropertyOperation(chunk, op, row.id, a3);
   if (counted != nullptr && chunk->status == 0) {

@@ -22,6 +22,7 @@ enum class NamePlace : std::uint8_t {
   RecordType = 18,
   ThirdNumber = 19,  // the third buffer as a decimal number
   ParagraphId = 20,
+  Counted = 21,      // the session's numeric result (lengths and counts)
 };
 
 struct ChunkPropertyName {

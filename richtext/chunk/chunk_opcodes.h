@@ -62,5 +62,6 @@ constexpr std::uint16_t kAppendPageBody = 2809;
 constexpr std::uint16_t kAppendFileAttachment = 2812;
 constexpr std::uint16_t kWikiMatching = 2816;
 constexpr std::uint16_t kRegexLink = 2819;
+constexpr std::uint16_t kAppendRenderedNote = 2829;
 
 }  // namespace vorta::op

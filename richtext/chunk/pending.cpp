@@ -3,6 +3,7 @@
 // a call that did nothing. Also the chunk HTML generation and the key-list
 // matching run, which fail with "not built".
 #include "foundation/base/status.h"
+#include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
@@ -20,6 +21,8 @@ Status ChunkMatching(KeldoRTChunk*, const char*, const char*, const char*, const
                      std::uint32_t) {
   return lib::kNotBuilt;
 }
+
+Status RaiseActOnField(KeldoRTChunk*, const char*) { return lib::kNotBuilt; }
 
 Status WrapAppendFieldsWithJSON(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapAppendOrInsertField(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }

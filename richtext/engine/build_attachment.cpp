@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/attachments.h"
+#include "files/filters.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/le_bytes.h"
@@ -81,17 +82,6 @@ const std::uint8_t* DefaultLead(const OperationState* state) {
   return item != nullptr && item->state != nullptr ? item->state->defaultText : kPlain;
 }
 
-// Changes the note's attachments as the item's own change: records that
-// matched the note before still match it (the "$FILE" items are not the
-// item's), so their write-back is not refused as a change by another.
-template <typename Change>
-Status ChangeAttachments(ItemBase* item, NoteHandle note, Change change) {
-  const bool matched = item != nullptr && item->state != nullptr && NoteChangeStamp(note) == item->state->recordsStamp;
-  const Status status = change();
-  if (matched) MarkRecordsStored(item);
-  return status;
-}
-
 // The attachment this call made, removed again when the hotspot fails.
 class AttachedFile {
  public:
@@ -107,7 +97,7 @@ class AttachedFile {
   void Remove() {
     auto match = std::make_unique<AttachmentMatch>();
     if (FindAttachment(note_, name_, match.get(), true) != 0) return;
-    ChangeAttachments(item_, note_, [&] { return AttachDelete(note_, match->item); });
+    ChangeNoteItems(item_, note_, [&] { return AttachDelete(note_, match->item); });
   }
   ItemBase* item_;
   NoteHandle note_;
@@ -167,11 +157,11 @@ Status DrawCaptionIcon(OperationState* state, const char* display, std::uint32_t
 Status ConvertUseGraphic(OperationState* state, const std::string& file) {
   char moduleName[260] = {}, entryName[260] = {}, cdFile[1024] = {};
   if (FindConversionFilter(state->session, file.c_str(), moduleName, sizeof moduleName, entryName,
-                           sizeof entryName) == 0)
+                           sizeof entryName, true, false) == 0)
     return 0;
   const KeldoRTItem* item = BuilderItem(state);
-  Status s = ConvertImageWithImportFilter(state, file.c_str(), moduleName, entryName, cdFile, sizeof cdFile,
-                                          item != nullptr ? item->importNativeImages : 1,
+  Status s = ConvertImageWithImportFilter(state->session, file.c_str(), moduleName, entryName, cdFile,
+                                          sizeof cdFile, item == nullptr || item->importNativeImages != 0,
                                           item != nullptr ? item->importExportFile : nullptr);
   if (s == 0) {
     s = AppendRecordsFromBuffer(cdFile, state);
@@ -236,7 +226,7 @@ Status BuildAttachmentHotspot(const char* path, const char* attachmentName, cons
   if (!alreadyAttached) {
     ItemBase* item = BuilderItem(state);
     const Status attach =
-        ChangeAttachments(item, note, [&] { return AttachFile(note, "$FILE", 5, path, attachmentName, 0); });
+        ChangeNoteItems(item, note, [&] { return AttachFile(note, "$FILE", 5, path, attachmentName, 0); });
     if (Status s = attach; s != 0) {
       LogMessage(s, "Failed to attach '%s'", path);
       return s;

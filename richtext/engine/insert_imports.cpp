@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "files/attachments.h"
+#include "files/filters.h"
 #include "files/zipstor.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
+#include "platform/os/os_file.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
@@ -78,12 +80,12 @@ Status ImportThroughFilter(OperationState* state, const char* moduleName, const 
     if (status != 0) return status;
   }
   char cdFile[kFilterNameSize] = {};
-  status = ConvertImageWithImportFilter(state, state->text1, moduleName, entryName, cdFile, sizeof cdFile,
-                                        ImportNativeImages(state) ? 1u : 0u, ImportExportFile(state));
+  status = ConvertImageWithImportFilter(state->session, state->text1, moduleName, entryName, cdFile, sizeof cdFile,
+                                        ImportNativeImages(state), ImportExportFile(state));
   if (status != 0) return status;
   status = AppendRecordsFromBuffer(cdFile, state);
   if (status != 0) return status;
-  std::remove(cdFile);
+  OsDeleteFile(cdFile);
   if (group) {
     alt[0] = '\0';
     GetOption(options, "AltText=", alt);
@@ -113,9 +115,11 @@ Status ImportOtherFile(OperationState* state) {
   char entryName[kFilterNameSize] = {};
   std::uint32_t found = 0;
   if (filter[0] != '\0')
-    found = FindConversionFilter(state->session, filter, moduleName, sizeof moduleName, entryName, sizeof entryName);
+    found = FindConversionFilter(state->session, filter, moduleName, sizeof moduleName, entryName, sizeof entryName,
+                                 true, true);
   if (found == 0)
-    found = FindConversionFilter(state->session, file, moduleName, sizeof moduleName, entryName, sizeof entryName);
+    found = FindConversionFilter(state->session, file, moduleName, sizeof moduleName, entryName, sizeof entryName,
+                                 true, false);
   if (found != 0) return ImportThroughFilter(state, moduleName, entryName);
   if (AsciiEqualNoCase(FileExtension(filter), ".CD") || AsciiEqualNoCase(FileExtension(file), ".CD"))
     return AppendRecordsFromBuffer(file, state);

@@ -36,13 +36,6 @@ bool HoldsPabIds(std::uint16_t signature) {
          signature == SigPabFormulaRef || signature == SigStyleName;
 }
 
-// The face id that a merged font table gives `face`, or 0 for none.
-std::uint8_t RemappedFace(const FaceRemapTable& remap, std::uint8_t face) {
-  for (std::uint16_t i = 0; i < remap.count && i < 255; ++i)
-    if (remap.source[i] == face && remap.target[i] < kFaceIdLimit) return remap.target[i];
-  return 0;
-}
-
 std::uint16_t IconNoteText(DbHandle database, const char* itemName, char* out, std::uint16_t size) {
   NoteId id = 0;
   if (database == 0 || DbSpecialNote(database, kSpecialIconNote, &id) != 0) return 0;
@@ -54,6 +47,12 @@ std::uint16_t IconNoteText(DbHandle database, const char* itemName, char* out, s
 }
 
 }  // namespace
+
+std::uint8_t RemappedFace(const FaceRemapTable& remap, std::uint8_t face) {
+  for (std::uint16_t i = 0; i < remap.count && i < 255; ++i)
+    if (remap.source[i] == face && remap.target[i] < kFaceIdLimit) return remap.target[i];
+  return 0;
+}
 
 std::uint32_t RecordFontIdOffset(std::uint16_t signature) {
   switch (signature) {
@@ -163,14 +162,7 @@ Status AppendCdFileRecord(const std::uint8_t* stored, std::uint16_t signature, s
   return AppendRecord(host, signature, hostLength, &state->writer);
 }
 
-Status AppendRecordsFromBuffer(const char* fileName, OperationState* state) {
-  if (state == nullptr || fileName == nullptr) return lib::kMissing;
-  // Ids above the item's highest (left by internal operation 37) keep the
-  // file's definitions apart from the item's.
-  const ChunkSessionState* results = ChunkSessionOf(state->session);
-  const std::uint16_t highest = results != nullptr ? results->paragraphIdBase : 0;
-  state->wantedPabId = static_cast<std::uint16_t>(highest + 125);
-
+void UseDefaultPab(OperationState* state) {
   std::uint8_t* pab = state->writer.currentPab;
   std::memset(pab, 0, kPabMemorySize);
   PutU16(pab, 0, SigPabDefinition);
@@ -179,6 +171,17 @@ Status AppendRecordsFromBuffer(const char* fileName, OperationState* state) {
   PutU16(pab, 14, kDefaultMargin);
   PutU16(pab, 18, kDefaultMargin);
   PutU16(pab, 22, kDefaultTabInterval);
+}
+
+Status AppendRecordsFromBuffer(const char* fileName, OperationState* state) {
+  if (state == nullptr || fileName == nullptr) return lib::kMissing;
+  // Ids above the item's highest (left by internal operation 37) keep the
+  // file's definitions apart from the item's.
+  const ChunkSessionState* results = ChunkSessionOf(state->session);
+  const std::uint16_t highest = results != nullptr ? results->paragraphIdBase : 0;
+  state->wantedPabId = static_cast<std::uint16_t>(highest + 125);
+
+  UseDefaultPab(state);
 
   const CdRecordFn append = [](const std::uint8_t* stored, std::uint16_t signature, std::uint32_t length,
                                void* context) {

@@ -13,6 +13,11 @@
 
 namespace vorta {
 
+struct FaceRemapTable;
+
+// The face id that a merged font table gives a source face, or 0 when the
+// face is not remapped (or only to an id of 200 or more).
+std::uint8_t RemappedFace(const FaceRemapTable& remap, std::uint8_t face);
 
 // Byte offset of the 32-bit font id in a record of this kind (memory
 // form), or 0 for a kind that carries none.
@@ -23,6 +28,10 @@ std::uint32_t GetRecordFontId(std::uint16_t signature, const std::uint8_t* recor
 // Writes the font id; kinds without one and records too short are left
 // unchanged. Named styles and tab styles take only the word at 48.
 void SetRecordFontId(std::uint16_t signature, std::uint8_t* record, std::uint32_t length, std::uint32_t fontId);
+
+// The writer's current paragraph definition becomes the default one of
+// inserted records: id 1, left and first-line margins 1,440, tab 720.
+void UseDefaultPab(OperationState* state);
 
 // Appends every record of the CD file to the run's output. The platform's
 // status (0 = success); a failed read sets the chunk's error 20029.

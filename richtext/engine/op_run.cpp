@@ -13,6 +13,7 @@
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/body_insert.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_resume.h"
 #include "richtext/engine/record_kinds.h"
@@ -213,18 +214,7 @@ void AllocateFieldEventBlocks(Run& r) {
   }
 }
 
-void FreeFieldEventBlocks(Run& r) {
-  ChunkSideRecord* side = r.chunk->side;
-  if (side == nullptr) return;
-  for (int i = 0; i < kFieldRecordCount; ++i) {
-    if (side->fieldRecordHandles[i] != 0) {
-      MemUnlock(side->fieldRecordHandles[i]);
-      MemFree(side->fieldRecordHandles[i]);
-    }
-    side->fieldRecordHandles[i] = 0;
-    side->fieldRecordBuffers[i] = nullptr;
-  }
-}
+void FreeFieldEventBlocks(Run& r) { FreeFieldSlots(r.chunk); }
 
 bool HasLinkTarget(const char* target) {
   return target != nullptr && std::strpbrk(target, ":/.") != nullptr;

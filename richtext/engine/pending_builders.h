@@ -27,7 +27,9 @@ struct KeldoSession;
 struct ItemBase;
 class KeldoRTChunk;
 
-// A form field from the field record buffers, its unique name and events.
+// A form field from the chunk's field slots (build_field.cpp): its name made
+// unique in the note ("Add", "Copy"), kept ("Raw") or left unregistered
+// ("Modify"), its font, and its events. The first failing status.
 Status BuildFieldEvents(const char* name, const char* fontText, std::uint32_t wrap, const char* mode,
                         OperationState* state);
 // The image of a named image resource of the database as the prefix and
@@ -39,9 +41,11 @@ char* ImageResourceToBase64(KeldoSession* session, DbHandle db, const char* name
 Status BuildImageMapRecords(const char* shape, const char* coordinates, const char* url, const char* id,
                             const char* target, std::uint32_t beginMap, std::uint32_t endMap, const char* options,
                             OperationState* state);
-// The records of another chunk, item or note body at the current point of
-// the run (mode 0: the state's record range; otherwise the caller's mode).
-Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t mode);
+// The body of another chunk, item, design element or document at the
+// current point of the run (body_insert.cpp), for the body operations
+// (other codes insert nothing); `highest` is the target's highest
+// paragraph-definition id, 0 for no renumbering. lib::kMissing without a chunk.
+Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t highest);
 
 // HTML import into the run's output: from a file, from a text (length 0:
 // up to its NUL), and from the item's own HTML source.
@@ -50,17 +54,8 @@ Status ImportHtmlTextToRichText(const char* text, std::uint32_t length, const ch
                                 OperationState* state);
 Status ImportHtmlItemToRichText(ItemBase* item, const char* options, OperationState* state);
 
-// Files and images: plain text files, the platform's import filters and
-// the attachment names of a note (native image files: image_records.h).
+// Plain text files (native image files: image_records.h; import filters:
+// files/filters.h).
 Status ImportTextFileAsRichText(const char* path, std::uint32_t lineLength, OperationState* state);
-// Non-zero when an import filter is configured for the file (or the filter
-// name); its module and entry names are written to the outputs.
-std::uint32_t FindConversionFilter(KeldoSession* session, const char* path, char* moduleName,
-                                   std::size_t moduleCapacity, char* entryName, std::size_t entryCapacity);
-// Converts the file through the filter into a temporary CD file, whose name
-// it writes to `outFile`.
-Status ConvertImageWithImportFilter(OperationState* state, const char* path, const char* moduleName,
-                                    const char* entryName, char* outFile, std::size_t outCapacity,
-                                    std::uint32_t nativeImages, const char* importExportFile);
 
 }  // namespace vorta

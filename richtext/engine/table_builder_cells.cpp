@@ -127,26 +127,6 @@ Status AppendCellText(TableBuild& b, const char* text, std::size_t length, const
   return AppendColoredText(text, textLength, header, TextColor{cell.textRgb, cell.textEffect, 0}, b.writer);
 }
 
-Status AppendFirstColumnRecords(TableBuild& b, const char* options) {
-  OptionReader opt(b.session, options);
-  if (opt.Get("RowHeight=")) {
-    std::uint8_t height[4] = {static_cast<std::uint8_t>(SigTableRowHeight), 4};
-    PutU16(height, 2, InchesToTwips(opt.Number()));
-    if (Status s = AppendRecord(height, SigTableRowHeight, sizeof height, b.writer); s != 0) return s;
-  }
-  struct Name {
-    const char* key;
-    std::uint16_t kind;
-  };
-  for (const Name& name : {Name{"TabLabel=", 2}, Name{"RowName=", 1}}) {
-    if (!opt.Get(name.key)) continue;
-    const std::size_t length = std::min(std::strlen(opt.value()), kTableLabelMax);
-    if (Status s = AppendNameRecord(name.kind, opt.value(), static_cast<std::uint16_t>(length), b.writer); s != 0)
-      return s;
-  }
-  return 0;
-}
-
 Status AppendCellContents(TableBuild& b, const char* options, std::uint16_t column, const CellOptions& cell) {
   if (options == nullptr) return AppendTextRun("", 0, b.item->state->defaultText, b.writer);
   std::string text;
@@ -172,6 +152,26 @@ Status AppendCellContents(TableBuild& b, const char* options, std::uint16_t colu
 }
 
 }  // namespace
+
+Status AppendFirstColumnRecords(TableBuild& b, const char* options) {
+  OptionReader opt(b.session, options);
+  if (opt.Get("RowHeight=")) {
+    std::uint8_t height[4] = {static_cast<std::uint8_t>(SigTableRowHeight), 4};
+    PutU16(height, 2, InchesToTwips(opt.Number()));
+    if (Status s = AppendRecord(height, SigTableRowHeight, sizeof height, b.writer); s != 0) return s;
+  }
+  struct Name {
+    const char* key;
+    std::uint16_t kind;
+  };
+  for (const Name& name : {Name{"TabLabel=", 2}, Name{"RowName=", 1}}) {
+    if (!opt.Get(name.key)) continue;
+    const std::size_t length = std::min(std::strlen(opt.value()), kTableLabelMax);
+    if (Status s = AppendNameRecord(name.kind, opt.value(), static_cast<std::uint16_t>(length), b.writer); s != 0)
+      return s;
+  }
+  return 0;
+}
 
 void ApplyCellBorderOption(const char* value, std::uint8_t* cell) {
   // Position order: kind bit shift and width bit shift.

@@ -76,6 +76,10 @@ struct TableBuild {
 // characters; false when the option is absent.
 bool ReadWholeOption(const char* options, const char* name, std::string& value);
 
+// A row's first-column records from its option text: RowHeight= (inches),
+// TabLabel= and RowName= (cut to 127 characters).
+Status AppendFirstColumnRecords(TableBuild& b, const char* options);
+
 // The table's left margin from TableMarginLeft= and TableWidth=FIT_TO_WINDOW.
 std::uint16_t TableLeftMarginOption(KeldoSession* session, const char* options, std::uint16_t margin);
 

@@ -71,7 +71,7 @@ class Blocks : public RenderFixture {
         break;
       }
     AddRef(r, id);
-    r.text(text, 0, 0, 0, size);
+    r.text(text, 1, 0, 0, size);
   }
   std::vector<RecordNode*> definitions_;
   std::vector<Pab> pending_;
@@ -91,7 +91,7 @@ TEST_F(Blocks, ClassModeBlocks) {
   const std::string html = RenderHtml(r);
   // The first paragraph opens no block; a right-to-left right-justified
   // definition aligns left; only a definition with style text has a class.
-  EXPECT_NE(html.find("<body>first<div align='center'>centred"), std::string::npos) << html;
+  EXPECT_NE(html.find("'>first<div align='center'>centred"), std::string::npos) << html;
   EXPECT_NE(html.find("<div align='left' class=\"pabid3\">rtl right"), std::string::npos) << html;
   EXPECT_EQ(Tree(html, "align"), "firstdiv[align=center](centred)div[align=left](rtl right)div[align=left](left)");
 }

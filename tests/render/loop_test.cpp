@@ -16,7 +16,7 @@ namespace {
 class Loop : public RenderFixture {
  protected:
   // A paragraph per text, each text in the given font.
-  static void Paragraphs(RecordList* records, const std::vector<std::string>& texts, std::uint8_t face = 0,
+  static void Paragraphs(RecordList* records, const std::vector<std::string>& texts, std::uint8_t face = 1,
                          std::uint8_t attrs = 0, std::uint8_t colour = 0, std::uint8_t size = 10) {
     for (const std::string& t : texts) {
       records->paragraph();
@@ -31,14 +31,14 @@ TEST_F(Loop, FontsColoursAndAttributes) {
   RecordList r;
   r.paragraph();
   r.text("plain ");
-  r.text("styled", 1, 0x01 | 0x02 | 0x04, 2, 14);
-  r.text(" small", 0, 0x10, 0, 10);
+  r.text("styled", 0, 0x01 | 0x02 | 0x04, 2, 14);
+  r.text(" small", 1, 0x10, 0, 10);
   r.paragraph();
-  r.text("red", 0, 0, 2, 10);
+  r.text("red", 1, 0, 2, 10);
   ASSERT_EQ(Render(r), 0);
   const std::string html = Pending();
   EXPECT_NE(html.find("<span style=\"font-size:14pt; color:"), std::string::npos) << html;
-  EXPECT_NE(html.find("text-decoration:underline; font-family: Times New Roman;\"><b><i>styled</i></b></span>"),
+  EXPECT_NE(html.find("text-decoration:underline; font-family: Arial;\"><b><i>styled</i></b></span>"),
             std::string::npos)
       << html;
   EXPECT_NE(html.find("<sup> small</sup>"), std::string::npos) << html;
@@ -50,7 +50,7 @@ TEST_F(Loop, FontTagForm) {
   Prepare("StandardFontTags=Yes");
   WriteHead(kHtmlHead);
   RecordList r;
-  r.text("big", 0, 0x01, 2, 14);
+  r.text("big", 1, 0x01, 2, 14);
   ASSERT_EQ(Render(r), 0);
   const std::string html = Pending();
   EXPECT_NE(html.find("<font color='"), std::string::npos) << html;

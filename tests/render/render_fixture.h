@@ -23,12 +23,14 @@
 
 namespace vorta {
 
-inline constexpr char kHtmlHead[] = "<!DOCTYPE html>\n<html><head><title>t</title></head><body>";
+// The caller's doctype and open head; the run writes the rest of the head
+// and the body start.
+inline constexpr char kHtmlHead[] = "<!DOCTYPE html>\n<html><head><title>t</title>";
 inline constexpr char kXhtmlHead[] =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
-    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body>";
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>";
 
 // Parses strictly and prints the body's text (breaks left out, non-breaking
 // spaces as spaces).
@@ -73,7 +75,7 @@ class RecordList {
     }
     return &n;
   }
-  RecordNode* text(std::string_view platformText, std::uint8_t face = 0, std::uint8_t attrs = 0,
+  RecordNode* text(std::string_view platformText, std::uint8_t face = 1, std::uint8_t attrs = 0,
                    std::uint8_t colour = 0, std::uint8_t size = 10) {
     std::string body{static_cast<char>(face), static_cast<char>(attrs), static_cast<char>(colour),
                      static_cast<char>(size)};
@@ -155,6 +157,8 @@ class RenderFixture : public ::testing::Test {
     c.run.outputLimit = capacity;
     c.run.faceNames = kFaces;
     c.run.faceNameCount = 5;
+    // The item's default text font: face 1, 10 points.
+    c.run.baseFont[0] = c.run.itemDefaultFont[0] = 1;
     c.run.baseFont[3] = 10;
     c.run.itemDefaultFont[3] = 10;
     return c;

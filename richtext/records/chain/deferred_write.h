@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/core/status.h"
+#include "platform/store/note.h"
 #include "richtext/records/chain/item_state.h"
 
 namespace vorta {
@@ -42,5 +43,16 @@ void WriteBackOthers(const ItemBase* item);
 void WriteBackNote(NoteHandle note);
 // Writes back every waiting chain of the session's items (its end).
 void WriteBackSession(KeldoSession* session);
+
+// Changes other items of the item's note (attachments, objects, "$Fonts")
+// as the item's own change: records that matched the note before still
+// match it, so that their write-back is not refused as a change by another.
+template <typename Change>
+Status ChangeNoteItems(ItemBase* item, NoteHandle note, Change change) {
+  const bool matched = item != nullptr && item->state != nullptr && NoteChangeStamp(note) == item->state->recordsStamp;
+  const Status status = change();
+  if (matched) MarkRecordsStored(item);
+  return status;
+}
 
 }  // namespace vorta

@@ -12,13 +12,13 @@
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
+#include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {
 
 struct RecordNode;
 struct RecordWriter;
 
-constexpr std::uint16_t SigStorageLink = 0xFFC4;
 constexpr std::uint32_t kGraphicSegmentLimit = 63358;
 constexpr std::uint16_t kMaxGraphicSegments = 1000;
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "foundation/base/le_bytes.h"
 #include "richtext/records/para/pab_definition.h"
@@ -175,6 +177,27 @@ bool PabEqualExceptId(const PabDefinition& a, const PabDefinition& b) {
   }
   if (std::memcmp(x, y, kPabLengthFull) != 0) return false;
   return (a.Flags & pab_flag::HideIf) == 0 && (b.Flags & pab_flag::HideIf) == 0;
+}
+
+bool PabEqualIgnoringTabs(const PabDefinition& a, const PabDefinition& b, bool sameLength, bool compareTabs) {
+  if (sameLength && a.Length != b.Length) return false;
+  if (((a.Flags | b.Flags) & pab_flag::HideIf) != 0) return false;
+  PabDefinition x = a;
+  PabDefinition y = b;
+  for (PabDefinition* p : {&x, &y}) {
+    p->Length = kPabLengthFull;  // PabToBytes writes no byte past Length
+    p->Id = 0;
+    if (!compareTabs) {
+      p->TabCount = 0;
+      std::fill(std::begin(p->Tabs), std::end(p->Tabs), std::int16_t{0});
+      p->TabTypes = 0;
+    }
+  }
+  std::uint8_t bx[kPabLengthFull];
+  std::uint8_t by[kPabLengthFull];
+  PabToBytes(x, bx);
+  PabToBytes(y, by);
+  return std::memcmp(bx, by, kPabLengthFull) == 0;
 }
 
 }  // namespace vorta

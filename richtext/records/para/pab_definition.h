@@ -178,6 +178,9 @@ void PabApplySettings(PabDefinition* target, PabDefinition* source, std::uint16_
 
 // Interchangeable definitions: same Length, same fields but Id, no HIDE_IF.
 bool PabEqualExceptId(const PabDefinition& a, const PabDefinition& b);
+// Equal apart from length, id and, unless `compareTabs`, the tab stops;
+// with `sameLength` the lengths must agree. A HIDE_IF definition equals none.
+bool PabEqualIgnoringTabs(const PabDefinition& a, const PabDefinition& b, bool sameLength, bool compareTabs);
 
 // The parse results of a settings string (index 0) and a criteria string (1).
 struct ParagraphSettings {

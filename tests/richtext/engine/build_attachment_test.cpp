@@ -119,7 +119,9 @@ TEST_F(AttachmentRunTest, AlreadyAttachedWritesOnlyTheHotspot) {
 }
 
 TEST_F(AttachmentRunTest, UseGraphicWithoutFilterWritesNoPicture) {
+  EnvSetOverride("EDITIMP3", "");  // the installation lists no BMP import
   ASSERT_EQ(Append(WriteFile("b.txt", "x"), nullptr, "UseGraphic=pic.bmp Sign=No"), 0);
+  EnvClearOverride("EDITIMP3");
   EXPECT_EQ(Find(0xFFA9).U16(4), 4);
   EXPECT_EQ(Count(153), 0);
   EXPECT_EQ(Attached("b.txt"), "x");

@@ -125,11 +125,12 @@ TEST_F(GraphicRunTest, LinkedImageFromUrlAndAttachment) {
   EXPECT_EQ(Count(0xFFFC), 0);  // the linked builder reads "Border" with its case
 }
 
-TEST_F(GraphicRunTest, OtherClassesWriteNothingAndInlineNeedsTheBodyInsertion) {
+TEST_F(GraphicRunTest, OtherClassesWriteNothingAndInlineNeedsTheResource) {
   EXPECT_EQ(AppendResource("r", nullptr, 2), 0);
   EXPECT_EQ(Count(153), 0);
   const std::vector<std::uint16_t> before = AllSigs();
-  EXPECT_EQ(AppendResource("r", "MakeInLine=Yes"), lib::kNotBuilt);
+  // No image resource "r" in the database: nothing is written.
+  EXPECT_NE(AppendResource("r", "MakeInLine=Yes"), 0);
   EXPECT_EQ(AllSigs(), before);
 }
 

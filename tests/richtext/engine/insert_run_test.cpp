@@ -106,7 +106,8 @@ TEST_F(InsertRunTest, TabsAfterEverythingAreCapped) {
 
 TEST_F(InsertRunTest, FailingStepLeavesTheItemsRecords) {
   KeldoRTChunk* chunk = Chunk("Everything", kAppendAfter);
-  EXPECT_EQ(Run(chunk, kAppendField, 0, "Field1"), lib::kNotBuilt);
+  // No field records were prepared for the field.
+  EXPECT_EQ(Run(chunk, kAppendField, 0, "Field1"), lib::kMissing);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two", "three"}));
   EXPECT_EQ(item_->modified, 0);
 }

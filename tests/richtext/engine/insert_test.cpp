@@ -296,11 +296,13 @@ TEST_F(InsertTest, ElementAtTheFirstRecordStartsWithAParagraph) {
 
 TEST_F(InsertTest, PendingBuildersFailTheStep) {
   RecordNode* run = Add(TextRunRecord("Body"));
-  for (std::uint16_t code : {2411, 2356}) {
-    SCOPED_TRACE(code);
-    Operation(code, 0, 0, "x", "y");
-    EXPECT_EQ(After(run), lib::kNotBuilt);
-  }
+  // A field whose records were not prepared.
+  Operation(2411, 0, 0, "x", "y");
+  EXPECT_EQ(After(run), lib::kMissing);
+  // A chunk copy without the chunk to copy fails and writes nothing.
+  Operation(2356, 0, 0, "x", "y");
+  EXPECT_EQ(After(run), lib::kMissing);
+  EXPECT_TRUE(Out().empty());
   EXPECT_EQ(item_->modified, 0);
 }
 

@@ -22,6 +22,10 @@
 #include "richtext/records/para/image_segments.h"
 #include "tests/richtext/records/chain_builder.h"
 #include "tests/richtext/records/record_fixture.h"
+#include "platform/graphic/bitmap_records.h"
+#include "platform/ods/cd_file.h"
+#include "platform/store/bytes.h"
+#include "richtext/records/chain/record_convert.h"
 #include "tests/support/pictures.h"
 
 namespace vorta {
@@ -443,6 +447,67 @@ TEST_F(ImageRecordsTest, Base64OfSegmentsEqualsBase64OfTheirBytes) {
                                2, 1));
   EXPECT_EQ(count, expected.size());
   EXPECT_EQ(NamedBufferLength(session_.get(), "Img"), expected.size());
+}
+
+// A native bitmap run of 40 by 30 in memory form, as the body reader gives
+// it, behind a graphic record; `extra` adds a record 197.
+void NativeBitmap(testing::ChainBuilder* chain, bool extra) {
+  store::ByteWriter w;
+  w.U8(1);
+  w.U8(0);
+  std::vector<std::uint8_t> rgb, pixels;
+  for (int i = 0; i < 4; ++i) rgb.insert(rgb.end(), {static_cast<std::uint8_t>(i * 60), 20, 200});
+  for (int i = 0; i < 40 * 30; ++i) pixels.push_back(static_cast<std::uint8_t>(i % 4));
+  ASSERT_EQ(AppendBitmapRecords(40, 30, rgb, pixels, &w), st::kOk);
+  if (extra) {
+    for (std::uint8_t b : {197, 0, 6, 0, 0, 0}) w.U8(b);
+  }
+  chain->Add(SigPicture, Bytes(32, 0));
+  ASSERT_EQ(EnumerateCdRecords(w.data(),
+                               [](const std::uint8_t* r, std::uint16_t sig, std::uint32_t n, void* c) -> Status {
+                                 Bytes memory(n + 16);
+                                 std::uint32_t length = n;
+                                 if (!RecordToHostAt(r, sig, &length, memory.data(), n + 16)) return 1;
+                                 memory.resize(length);
+                                 static_cast<testing::ChainBuilder*>(c)->Add(sig, memory);
+                                 return 0;
+                               },
+                               chain),
+            0);
+}
+
+TEST_F(ImageRecordsTest, NativeBitmapsConvertToGif) {
+  for (bool extra : {false, true}) {
+    SCOPED_TRACE(extra ? "with a record 197" : "plain");
+    testing::ChainBuilder chain;
+    NativeBitmap(&chain, extra);
+    const RecordNode* bitmap = chain.parsed()->firstRecord->next;
+    ASSERT_EQ(bitmap->signature, SigGraphic);
+    const std::string path = dir_ + "/native.gif";
+    ASSERT_EQ(ExportGraphicToImageFile(session_.get(), path.c_str(), bitmap), 0);
+    EXPECT_TRUE(test_support::ToolAccepts(PictureKind::Gif87, path));
+    int w = 0, h = 0;
+    const Bytes gif = ReadFile(path);
+    ASSERT_TRUE(test_support::GdDecodes(gif, &w, &h));
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+    // Found from the graphic record before it, too.
+    ASSERT_EQ(SaveImageRecordsToFile(session_.get(), path.c_str(), chain.parsed()->firstRecord), 0);
+    EXPECT_EQ(ReadFile(path), gif);
+
+    ASSERT_EQ(ConvertGraphicToImageRecords(writer_.get(), bitmap), 0);
+    ASSERT_FALSE(Sigs().empty());
+    EXPECT_EQ(Sigs()[0], SigImageHeader);
+    EXPECT_EQ(GetU16(Head()->data, 8), 1);
+    EXPECT_EQ(GetU16(Head()->data, 10), 40);
+    EXPECT_EQ(GetU16(Head()->data, 12), 30);
+    EXPECT_EQ(Segments(), gif);
+    RollBack();
+    // Bitmap data before its header; not a bitmap run.
+    EXPECT_EQ(ConvertGraphicToImageRecords(writer_.get(), bitmap->next->next), 257);
+    EXPECT_EQ(ExportGraphicToImageFile(session_.get(), path.c_str(), chain.parsed()->firstRecord), 1028);
+    EXPECT_TRUE(Sigs().empty());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,265 @@
+#include "render/frame/document_frame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
+#include "foundation/data/design_lookup.h"
+#include "foundation/elements/colors.h"
+#include "foundation/elements/default_form.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "render/frame/head_scripts.h"
+#include "render/frame/page_look.h"
+#include "render/loop/tag_stack.h"
+#include "render/output/output_text.h"
+#include "render/para/pab_tables.h"
+#include "render/para/prescan.h"
+#include "render/render_work.h"
+#include "render/styles/text_run_style.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::string_view kStyleOpen = "<style type=\"text/css\">";
+constexpr std::uint16_t kOptionRoom = 4096;
+
+bool Flag(std::uint32_t word, std::uint32_t bit) { return (word & bit) != 0; }
+bool Fragment(const RenderContext* c) { return Flag(c->flags1, rf1::kFragment); }
+bool QuotedPrintable(const RenderContext* c) { return Flag(c->dataFlags, render_data::kQuotedPrintable); }
+
+// An option's value; false when it is absent.
+bool Option(const RenderContext* c, const char* name, std::string* out) {
+  static thread_local char value[kOptionRoom + 1];
+  if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, name, value, kOptionRoom) == 0)
+    return false;
+  out->assign(value);
+  return true;
+}
+void Verbatim(RenderContext* c, const char* name) {
+  std::string v;
+  if (Option(c, name, &v)) Emit(c, v);
+}
+
+// Removes an empty style element left at the end of the pending output.
+bool DropEmptyStyle(RenderContext* c) {
+  const std::uint32_t pending = PendingLength(c);
+  if (pending < kStyleOpen.size()) return false;
+  char* start = c->run.outputPosition - kStyleOpen.size();
+  if (std::string_view(start, kStyleOpen.size()) != kStyleOpen) return false;
+  std::memset(start, 0, kStyleOpen.size());
+  c->run.outputPosition = start;
+  return true;
+}
+
+void ClassSheet(RenderContext* c, RenderWork* w) {
+  const bool fontTags = Flag(c->flags1, rf1::kStandardFontTags);
+  const bool inlineStyles = Flag(c->flags2, rf2::kStylesInline);
+  const auto& texts = w->para.styleTexts;
+  if (fontTags && !Flag(c->flags4, rf4::kHybridFontTags)) {
+    if (w->para.borderClasses.empty()) DropEmptyStyle(c);
+    else Emit(c, "</style>");
+    return;
+  }
+  if ((fontTags || texts.empty()) && DropEmptyStyle(c)) return;
+  if (inlineStyles) return;
+  const bool newlines = !QuotedPrintable(c) && !Fragment(c);
+  if (newlines) Emit(c, "\n");
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i % 100 == 0 && FlushDue(c)) RunOutputProtocol(c, 0);
+    if (texts[i].text == nullptr || texts[i].text[0] == '\0') continue;
+    const std::uint16_t id = texts[i].id;
+    const char* element = FindNumberedListPab(c, id) != nullptr ? "ol"
+                          : FindBulletListPab(c, id) != nullptr ? "ul"
+                          : Flag(c->flags4, rf4::kUsePTags)     ? "p"
+                                                                : "div";
+    EmitFormat(c, "%s.pabid%u {", element, id);
+    Emit(c, texts[i].text);
+    Emit(c, "}");
+    if (newlines) Emit(c, "\n");
+  }
+  if (!texts.empty()) Emit(c, "</style>");
+}
+
+std::uint8_t Dominant(const std::uint8_t (&counts)[256]) {
+  std::uint8_t best = 0;
+  for (int i = 1; i < 256; ++i)
+    if (counts[i] > counts[best]) best = static_cast<std::uint8_t>(i);
+  return best;
+}
+
+// The declarations inside the first quoted (or braced) part of a style text.
+std::string_view Declarations(const RenderContext* c, std::string_view style) {
+  const bool braces = c->braceOpen != nullptr && std::strcmp(c->braceOpen, "{") == 0;
+  const char open = braces ? '{' : '"', close = braces ? '}' : '"';
+  const std::size_t a = style.find(open);
+  if (a == std::string_view::npos) return {};
+  const std::size_t b = style.find(close, a + 1);
+  return b == std::string_view::npos ? std::string_view() : style.substr(a + 1, b - a - 1);
+}
+
+void BodyFont(RenderContext* c, RenderWork* w) {
+  const std::uint8_t font[4] = {Dominant(w->para.faceCounts), 0, Dominant(w->para.colorCounts),
+                                Dominant(w->para.sizeCounts)};
+  std::uint8_t start[4] = {1, 0, 0, 10};
+  if (std::strchr(c->substituteFonts[0], ',') != nullptr) start[0] = 255;
+  std::memcpy(c->run.baseFont, start, 4);
+  std::string global;
+  const bool hasGlobal = !Fragment(c) && Option(c, "OpeningGlobalStyle=", &global);
+  if (font[0] == 1 && font[2] == 0 && font[3] == 10) {
+    if (hasGlobal) Emit(c, global);
+    return;
+  }
+  RenderWork* work = RunWork(c);
+  const OpenTagEntry* mark = work->tags[0];
+  std::string style;
+  TextRunStyleArgs args;
+  args.font = font;
+  args.keepInBuffer = true;
+  WriteTextRunStyle(c, args, &style);
+  std::string closers;
+  CloseTagsAbove(c, 0, mark, &closers);
+  std::memset(w->lastFont, 0, sizeof w->lastFont);
+  if (!Flag(c->flags1, rf1::kStandardFontTags)) {
+    if (hasGlobal) {
+      Emit(c, global);
+    } else if (style.size() > 20) {
+      Emit(c, "<style type=\"text/css\">body {");
+      Emit(c, Declarations(c, style));
+      Emit(c, "}</style>");
+    }
+    std::memcpy(c->run.baseFont, font, 4);
+  } else if (Fragment(c) && style.size() > 6) {
+    Emit(c, style);
+    c->run.closingText = "</font>";
+    std::memcpy(c->run.baseFont, font, 4);
+  }
+}
+
+void LinksAndScripts(RenderContext* c) {
+  if (Fragment(c)) return;
+  if (c->stylesheetExport != nullptr)
+    EmitFormat(c, "<link rel=\"stylesheet\" type=\"text/css\" href=\"%s\"/>\n", c->stylesheetExport);
+  for (const char* link : c->cssLinks) {
+    if (link == nullptr) break;
+    EmitFormat(c, "<link rel=\"stylesheet\" type=\"text/css\" href=\"%s\"/>\n", link);
+  }
+  for (const char* script : c->scripts) {
+    if (script == nullptr) break;
+    EmitFormat(c, "<script type=\"text/javascript\" src=\"%s\"></script>\n", script);
+  }
+  if (c->onloadScript != nullptr) {
+    Emit(c, "<script type=\"text/javascript\">\n<!--\nwindow.onload = function() {");
+    Emit(c, c->onloadScript);
+    Emit(c, "}\n//-->\n</script>\n");
+  }
+}
+
+// The pending output still holds an open head (HeadTag=).
+bool HeadOpen(const RenderContext* c) {
+  const std::string_view pending(c->run.outputBuffer, PendingLength(c));
+  return pending.find("<head>") != std::string_view::npos && pending.find("</head>") == std::string_view::npos;
+}
+
+void HeadEnd(RenderContext* c) {
+  if (Fragment(c) && !Flag(c->flags2, rf2::kMireldaPreset)) return;
+  std::string ignored;
+  if (Option(c, "HeadTag=", &ignored) && !HeadOpen(c)) return;
+  std::string extra;
+  if (!Fragment(c)) Option(c, "ExtraHeaderJS=", &extra);
+  WriteHeadScripts(c, 1, extra);
+  if (!Fragment(c)) Emit(c, "</head>");
+}
+
+// A bgcolor= value that cannot leave its attribute.
+bool SafeColourValue(std::string_view v) {
+  if (v.empty()) return false;
+  for (unsigned char ch : v)
+    if (ch < 0x20 || ch == 0x7F || std::strchr("'\"<>&;", ch) != nullptr) return false;
+  return true;
+}
+
+NoteId FormOfNote(RenderContext* c) {
+  NoteHandle note = c->run.currentNote;
+  std::string id;
+  if (Option(c, "BackgroundImgNoteID=", &id)) return static_cast<NoteId>(std::strtoul(id.c_str(), nullptr, 10));
+  if (note == 0) return 0;
+  char form[132] = {};
+  if (ItemGetText(note, "Form", form, 130) == 0 && GetDefaultFormName(NoteGetDb(note), form) != 0) return 0;
+  NoteId found = 0;
+  return FindFormNote(c->run.session, NoteGetDb(note), form, &found) != 0 ? found : 0;
+}
+
+void BodyStart(RenderContext* c) {
+  if (Flag(c->flags6, rf6::kWrapMailFields)) return;
+  std::string opening;
+  if (Option(c, "OpeningBody=", &opening)) {
+    Emit(c, opening);
+    return;
+  }
+  if (Fragment(c)) return;
+  std::string colour;
+  if (!Option(c, "bgcolor=", &colour) || !SafeColourValue(colour)) {
+    char paper[kPaperColorTextSize];
+    GetPaperColor(c->run.currentNote, paper);
+    colour = paper;
+  }
+  Emit(c, "<body style='background-color: ");
+  Emit(c, colour);
+  Emit(c, ";");
+  static thread_local char image[4096];
+  if (c->run.currentNote != 0 &&
+      GetDocumentBackground(c->run.session, c->run.currentNote, FormOfNote(c), c, image, sizeof image) != 0)
+    EmitFormat(c, "background-image:url(%s);background-repeat:no-repeat;background-size:100%% 100%%;", image);
+  const std::uint8_t text = c->run.baseFont[2];
+  if (text >= 1 && text < 240) {
+    char hex[kColorTextSize] = {};
+    ColorIndexToText(text, hex, kColorTextHex);
+    EmitFormat(c, "color:%s;'>", hex);
+  } else {
+    Emit(c, "'>");
+  }
+}
+
+void BodyFirstTexts(RenderContext* c) {
+  bool container = false;
+  std::string ajax;
+  if (Fragment(c) && Option(c, "AjaxID=", &ajax) && !ajax.empty() &&
+      ajax.find_first_of(" \"&'<") == std::string::npos) {
+    EmitFormat(c, "<div id='%s'>", ajax.c_str());
+    container = true;
+  }
+  if (!container && Flag(c->flags5, rf5::kPlimLinksPreset)) {
+    char paper[kPaperColorTextSize];
+    GetPaperColor(c->run.currentNote, paper);
+    EmitFormat(c, "<body style='background: %s;'>", paper);
+  }
+  if (Flag(c->flags5, rf5::kEpubPage)) Emit(c, "<p><a id=\"_TOP_\"></a></p>");
+  if (c->prependBody[0] != '\0') Emit(c, c->prependBody);
+}
+
+}  // namespace
+
+Status WriteDocumentFrame(RenderContext* c) {
+  RenderWork* w = RunWork(c);
+  if (w == nullptr) return 0;
+  w->tableDepth = w->layerDepth = 0;
+  if (!Flag(c->flags2, rf2::kStylesInline)) Emit(c, kStyleOpen);
+  RunPrescan(c);
+  w->para.lastCellLeft = w->para.lastCellRight = 0;
+  Verbatim(c, "AddStyleSheetInfo=");
+  ClassSheet(c, w);
+  BodyFont(c, w);
+  LinksAndScripts(c);
+  HeadEnd(c);
+  if (!Fragment(c) && Flag(c->flags1, rf1::kLf | rf1::kCrLf) && !QuotedPrintable(c)) Emit(c, "\n");
+  BodyStart(c);
+  BodyFirstTexts(c);
+  return 0;
+}
+
+}  // namespace vorta

@@ -1,0 +1,15 @@
+// The rest of a document's head and the start of its body, written at the
+// start of a top-level HTML or XHTML run inside the head its caller opened:
+// the paragraph class sheet, the body font, links and scripts, the head
+// scripts, the body tag with the page's colours, and the body's first texts.
+#pragma once
+
+#include "platform/core/status.h"
+#include "script/render_context.h"
+
+namespace vorta {
+
+// Runs the record pre-scan too. Never fails the run.
+Status WriteDocumentFrame(RenderContext* context);
+
+}  // namespace vorta

@@ -1,0 +1,27 @@
+// How a document's page looks: its paper colour and its background image.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/ids.h"
+#include "script/render_context.h"
+
+namespace vorta {
+
+struct KeldoSession;
+
+constexpr std::size_t kPaperColorTextSize = 8;  // "#rrggbb" and its NUL
+
+// "#rrggbb" of the note's $PaperColorEx, else of its $PaperColor palette
+// index (1 and indexes past the palette are white); "#ffffff" without
+// either. A null `out` does nothing.
+void GetPaperColor(NoteHandle note, char* out);
+// The same colour as a value, red in the low byte.
+std::uint32_t GetPaperColorRgb(NoteHandle note);
+
+// 1 with the background image's URL text in `out` (capacity bytes), or 0
+// when the document (or else its form `formId`) has no usable background.
+std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, NoteId formId, RenderContext* context,
+                                    char* out, std::size_t capacity);
+
+}  // namespace vorta

@@ -1,0 +1,157 @@
+// The document frame: the rest of the head (class sheet, links, scripts,
+// head scripts) and the body tag with the page's colours. Documents parse
+// strictly with html5lib; XHTML validates with xmllint.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "render/frame/page_look.h"
+#include "render_fixture.h"
+#include "tests/support/temp_store.h"
+
+namespace vorta {
+namespace {
+
+class Frame : public RenderFixture {
+ protected:
+  std::string RenderText(const std::string& options, const char* head = kHtmlHead, const char* kind = "HTML") {
+    Prepare(options, kind);
+    WriteHead(head);
+    RecordList r;
+    r.paragraph();
+    r.text("body text");
+    EXPECT_EQ(Render(r), 0);
+    return Pending();
+  }
+  static std::size_t Count(const std::string& s, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(Frame, HeadOptions) {
+  const std::string html = RenderText(
+      "IncludeCSSLink=a.css IncludeCSSLink2=b.css IncludeCSSLink4=d.css IncludeJavaScript=x.js Onload=start(); "
+      "ExportStylesheet=all.css ExtraHeaderJS=var_z=1; OpeningGlobalStyle=<meta_name=\"g\">");
+  EXPECT_NE(html.find("<link rel=\"stylesheet\" type=\"text/css\" href=\"all.css\"/>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<link rel=\"stylesheet\" type=\"text/css\" href=\"a.css\"/>\n"
+                      "<link rel=\"stylesheet\" type=\"text/css\" href=\"b.css\"/>\n<script"),
+            std::string::npos)
+      << html;
+  EXPECT_EQ(html.find("d.css"), std::string::npos) << html;  // the chain stops at the missing third link
+  EXPECT_NE(html.find("<script type=\"text/javascript\" src=\"x.js\"></script>"), std::string::npos) << html;
+  EXPECT_NE(html.find("window.onload = function() {start();}\n//-->\n</script>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<!--\nvar_z=1;\n//-->\n</script>\n</head>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<meta_name=\"g\">"), std::string::npos) << html;
+  EXPECT_EQ(Count(html, "</head>"), 1u);
+  EXPECT_EQ(Check(html.substr(0, html.find("<meta_name")) + html.substr(html.find("<link"))), "body text");
+}
+
+TEST_F(Frame, HeadScriptsOfSectionsAndForms) {
+  Prepare("SectionsInCSS=Yes OpenFormElement=Yes");
+  WriteHead(kHtmlHead);
+  RecordList r;
+  r.add(0xFFAC, std::string(40, '\0'));
+  r.paragraph();
+  r.text("x");
+  Render(r);
+  const std::string html = Pending();
+  EXPECT_NE(html.find("function expandCollapseSection(i)"), std::string::npos) << html;
+  EXPECT_NE(html.find("innerHTML = '&#x25B6;'"), std::string::npos) << html;
+  EXPECT_NE(html.find("'sctnt' + i + 'c'"), std::string::npos) << html;
+  EXPECT_NE(html.find("function loadMireldaDesign()"), std::string::npos) << html;
+  EXPECT_NE(html.find("window.onload = function(){\nloadMireldaDesign();}\n//-->\n</script>"), std::string::npos)
+      << html;
+  EXPECT_EQ(Count(html, "<script"), 1u) << html;
+}
+
+TEST_F(Frame, FragmentHasNoHeadEndNorBody) {
+  const std::string html = RenderText("Generation=Fragment AjaxID=box IncludeCSSLink=a.css", "");
+  EXPECT_EQ(html.find("</head>"), std::string::npos) << html;
+  EXPECT_EQ(html.find("<body"), std::string::npos) << html;
+  EXPECT_EQ(html.find("a.css"), std::string::npos) << html;
+  EXPECT_NE(html.find("<div id='box'>"), std::string::npos) << html;
+  EXPECT_EQ(RenderText("Generation=Fragment AjaxID=a'b", "").find("<div id="), std::string::npos);
+}
+
+TEST_F(Frame, BackgroundColourOption) {
+  struct Case {
+    const char* value;
+    const char* written;
+  } cases[] = {
+      {"red", "background-color: red;"},
+      {"#12345", "background-color: #12345;"},
+      {"x'onload", "background-color: #ffffff;"},
+      {"a<b", "background-color: #ffffff;"},
+      {"a;color:red", "background-color: #ffffff;"},
+  };
+  for (const Case& k : cases) {
+    const std::string html = RenderText(std::string("bgcolor=") + k.value);
+    EXPECT_NE(html.find(std::string("<body style='") + k.written), std::string::npos) << k.value << "\n" << html;
+    Check(html);
+  }
+}
+
+TEST_F(Frame, BodyFontFromTheDominantFace) {
+  Prepare("");
+  WriteHead(kHtmlHead);
+  RecordList r;
+  for (int i = 0; i < 60; ++i) {
+    r.paragraph();
+    r.text("courier", 2, 0, 2, 10);
+  }
+  Render(r);
+  const std::string html = Pending();
+  EXPECT_NE(html.find("<style type=\"text/css\">body {"), std::string::npos) << html;
+  EXPECT_NE(html.find("font-family: Courier New;"), std::string::npos) << html;
+  // The body's text colour is palette entry 2, red first.
+  EXPECT_NE(html.find("color:#ff0000;'>"), std::string::npos) << html;
+  EXPECT_EQ(html.find("<span"), std::string::npos) << html;
+  Check(html);
+}
+
+TEST_F(Frame, XhtmlFrameValidates) {
+  const std::string html = RenderText("IncludeCSSLink=a.css Onload=go();", kXhtmlHead, "XHTML");
+  const std::string path = TempPath("frame.xhtml");
+  WriteFile(path, html);
+  std::string out;
+  std::FILE* p = ::popen(("xmllint --noout --nonet --loaddtd --valid " + path + " 2>&1").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char chunk[512];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out.append(chunk, n);
+  EXPECT_EQ(::pclose(p), 0) << out << "\n" << html;
+}
+
+TEST(PaperColor, FromTheNote) {
+  const std::string dir = test_support::OpenTempStore("paper");
+  ASSERT_FALSE(dir.empty());
+  ASSERT_EQ(DbCreate("paper.nsf"), 0);
+  DbHandle db = 0;
+  ASSERT_EQ(DbOpen("paper.nsf", &db), 0);
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db, &note), 0);
+  char text[kPaperColorTextSize];
+  GetPaperColor(note, text);
+  EXPECT_STREQ(text, "#ffffff");
+  ASSERT_EQ(ItemSetNumber(note, "$PaperColor", 2), 0);
+  GetPaperColor(note, text);
+  EXPECT_STREQ(text, "#ff0000");
+  EXPECT_EQ(GetPaperColorRgb(note), 0x0000FFu);
+  const std::uint8_t ex[8] = {0x85, 8, 1, 0, 0x12, 0x34, 0x56, 0};
+  ASSERT_EQ(ItemAppend(note, 0, "$PaperColorEx", 13, 0x0600, ex, sizeof ex), 0);
+  GetPaperColor(note, text);
+  EXPECT_STREQ(text, "#123456");
+  NoteClose(note);
+  DbClose(db);
+  test_support::CloseTempStore(dir);
+}
+
+}  // namespace
+}  // namespace vorta

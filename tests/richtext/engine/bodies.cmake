@@ -1,0 +1,8 @@
+# Insertion of other bodies through whole runs.
+vorta_test(engine_bodies_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/body_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/body_insert_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/body_rows_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/body_fields_test.cpp
+  LIBS vorta_engine)

@@ -1,0 +1,103 @@
+// Body insertion through whole runs: a target Body and, in the same
+// database, source notes and design elements built from memory-form
+// records, with the chunk session's hand-over set the way the chunk
+// methods set it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/base/le_bytes.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/records/chain/record_convert.h"
+#include "tests/richtext/engine/stored_table_fixture.h"
+
+namespace vorta::testing {
+
+inline Bytes MemPab(std::uint16_t id, std::uint16_t left, std::uint16_t length = 72) {
+  PabDefinition pab;
+  pab.Length = length;
+  pab.Id = id;
+  pab.LeftMargin = left;
+  pab.LeftMarginFirst = left;
+  pab.Tabs[0] = 720;
+  Bytes b(kPabLengthFull);
+  PabToBytes(pab, b.data());
+  b.resize(length);
+  return b;
+}
+inline Bytes MemPabRef(std::uint16_t id) {
+  Bytes b{static_cast<std::uint8_t>(SigPabReference), 4, 0, 0};
+  PutU16(b.data(), 2, id);
+  return b;
+}
+inline Bytes MemParagraph() { return Bytes{static_cast<std::uint8_t>(SigParagraph), 2}; }
+
+class BodyTest : public StoredTableTest {
+ protected:
+  void TearDown() override {
+    for (NoteHandle n : opened_) NoteClose(n);
+    chunks_.clear();
+    ReleaseChunkSession(session_.get());
+    StoredTableTest::TearDown();
+  }
+  // The stored item value (without its type word) of memory-form records.
+  Bytes StoredValue(const std::vector<Bytes>& records) {
+    KeldoRTItem converter(session_.get(), nullptr);
+    Bytes v;
+    for (const Bytes& r : records) {
+      std::uint32_t length = static_cast<std::uint32_t>(r.size());
+      const std::uint8_t* stored = RecordToCanonical(&converter, r.data(), SignatureOf(r), &length);
+      EXPECT_NE(stored, nullptr);
+      if (stored == nullptr) continue;
+      v.insert(v.end(), stored, stored + length);
+      if (length % 2 != 0) v.push_back(0);
+    }
+    return v;
+  }
+  void AppendBody(NoteHandle note, const char* name, const std::vector<Bytes>& records) {
+    const Bytes v = StoredValue(records);
+    ASSERT_EQ(ItemAppend(note, 0, name, static_cast<std::uint16_t>(std::strlen(name)), 1, v.data(),
+                         static_cast<std::uint32_t>(v.size())),
+              0);
+  }
+  // A new note of the test database, kept open; `body` goes into "Body".
+  NoteHandle NewNote(const std::vector<Bytes>& body, const char* item = "Body") {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    if (note == 0) return 0;
+    opened_.push_back(note);
+    if (!body.empty()) AppendBody(note, item, body);
+    return note;
+  }
+  // A design element (note class 4) named `title` with a "$Body".
+  NoteHandle NewDesign(const char* title, const char* flags, const std::vector<Bytes>& body,
+                       const char* item = "$Body") {
+    NoteHandle note = NewNote(body, item);
+    EXPECT_EQ(ItemSetText(note, "$TITLE", title), 0);
+    EXPECT_EQ(ItemSetText(note, "$Flags", flags), 0);
+    EXPECT_EQ(NoteSetClass(note, 4), 0);
+    EXPECT_EQ(NoteUpdate(note, 1), 0);
+    return note;
+  }
+  // The document a method opened, as the chunk methods hand it over.
+  void HandOver(NoteHandle note, const char* itemName = nullptr) {
+    ChunkSessionState* cs = ChunkSessionOf(session_.get());
+    cs->sourceDatabase = db_;
+    cs->sourceNote = note;
+    cs->sourceItemName = itemName != nullptr ? strdup(itemName) : nullptr;
+  }
+  std::vector<std::uint16_t> Signatures() {
+    std::vector<std::uint16_t> out;
+    for (const Bytes& r : Stored()) out.push_back(SignatureOf(r));
+    return out;
+  }
+  std::vector<NoteHandle> opened_;
+};
+
+}  // namespace vorta::testing

@@ -1,0 +1,208 @@
+// Table operations that copy rows of their own item through the body
+// insertion: AppendRow with its column texts, and Sort of rows.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/base/memory.h"
+#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/engine/table_builder_parts.h"
+#include "script/error_table.h"
+#include "tests/richtext/engine/body_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+Bytes Extension(std::uint8_t rows) {
+  Bytes b = MemWordRecord(SigTableExtension, 48);
+  b[8] = rows;
+  return b;
+}
+
+// A two-column table whose cells hold a paragraph, a reference and a run.
+std::vector<Bytes> Table(const std::vector<std::string>& texts, std::uint8_t rows = 2) {
+  std::vector<Bytes> out{Extension(rows), TableBegin()};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const auto row = static_cast<std::uint8_t>(i / 2);
+    const auto column = static_cast<std::uint8_t>(i % 2);
+    out.push_back(TableCell(row, column, static_cast<std::uint16_t>(1440 * column),
+                            static_cast<std::uint16_t>(1440 * (column + 1))));
+    out.push_back(MemParagraph());
+    out.push_back(MemPabRef(1));
+    out.push_back(MemRun(texts[i]));
+  }
+  out.push_back(TableEnd());
+  return out;
+}
+
+class AppendRowTest : public BodyTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    std::vector<Bytes> r{MemPab(1, 1440), MemPabRef(1), MemRun("Before")};
+    for (Bytes& b : Table({"a", "b", "c", "d"})) r.push_back(b);
+    return r;
+  }
+  // Records 1-3 lead; the extension is 4, the table begin 5; each cell
+  // takes four records from 6 on.
+  void RowRange(std::uint32_t row) {
+    ChunkSessionState* cs = ChunkSessionOf(session_.get());
+    cs->foundTarget[0] = 6 + row * 8;
+    cs->foundTarget[1] = 6 + row * 8 + 7;
+  }
+  void ColumnText(int column, const std::string& text) {
+    ChunkSessionOf(session_.get())->tableLayout.columnText[column] =
+        KeldoStrDup(session_.get(), __LINE__, "test", text.c_str(), 0);
+  }
+  Status AppendRow(std::uint32_t copyContents = 0, const char* definition = "Table 1") {
+    KeldoRTChunk* chunk = Chunk(definition);
+    chunk->targetType = static_cast<std::uint16_t>(ElementKind::Table);
+    chunk_ = chunk;
+    return RunOperationOverItem(chunk, note_, op::kAppendRow, 0, 0, copyContents, 0, nullptr, nullptr, nullptr,
+                                nullptr);
+  }
+  KeldoRTChunk* chunk_ = nullptr;
+};
+
+TEST_F(AppendRowTest, RowIsRebuiltFromTheColumnTexts) {
+  RowRange(1);
+  const std::string label(200, 'L');
+  ColumnText(0, "Total");
+  ColumnText(1, "Text='12' TextFont='Bold' CellHTMLClass='x' RowHeight='1' TabLabel='" + label + "'");
+  ASSERT_EQ(AppendRow(), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Before", "a", "b", "c", "d", "Total", "12"}));
+  EXPECT_EQ(StoredOf(SigTableCell).size(), 6u);
+  const std::vector<Bytes> runs = StoredOf(SigTextRun);
+  const auto twelve = std::find_if(runs.begin(), runs.end(), [](const Bytes& r) {
+    return std::string(r.begin() + 8, r.end()) == "12";
+  });
+  ASSERT_NE(twelve, runs.end());
+  EXPECT_NE((*twelve)[5] & kAttrBold, 0);
+  // The first column's text alone gives no row records: those of the
+  // second column are not read.
+  EXPECT_TRUE(StoredOf(SigTableRowHeight).empty());
+  EXPECT_TRUE(StoredOf(SigNamedElement).empty());
+  const std::vector<Bytes> html = StoredOf(SigCellHtmlAttributes);
+  ASSERT_EQ(html.size(), 1u);
+  EXPECT_EQ(html[0].size(), 28u);
+  EXPECT_EQ(GetU16(html[0].data(), 6), 1);  // class length
+  EXPECT_EQ(html[0][26], 'x');
+}
+
+TEST_F(AppendRowTest, FirstColumnSetsHeightLabelAndName) {
+  RowRange(0);
+  const std::string label(200, 'L');
+  ColumnText(0, "Text='Total' RowHeight='0.5' TabLabel='" + label + "' RowName='sum'");
+  ASSERT_EQ(AppendRow(), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Before", "a", "b", "c", "d", "Total"}));
+  const std::vector<Bytes> heights = StoredOf(SigTableRowHeight);
+  ASSERT_EQ(heights.size(), 1u);
+  EXPECT_EQ(GetU16(heights[0].data(), 2), 720);
+  const std::vector<Bytes> names = StoredOf(SigNamedElement);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(names[0].data()) + 4), 127u);
+}
+
+TEST_F(AppendRowTest, ColouredFontWrapsTheRun) {
+  RowRange(0);
+  ColumnText(1, "Text='12' TextFont='BLUE'");
+  ASSERT_EQ(AppendRow(), 0);
+  EXPECT_EQ(Texts().back(), "12");
+  EXPECT_FALSE(StoredOf(SigColor).empty());
+}
+
+TEST_F(AppendRowTest, CopyContentsKeepsTheRowsTexts) {
+  RowRange(0);
+  ColumnText(0, "Total");
+  ASSERT_EQ(AppendRow(1), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Before", "a", "b", "c", "d", "a", "b"}));
+}
+
+// Only the table that gets the row counts it.
+TEST_F(AppendRowTest, RowCountRisesOnlyInTheTableThatGetsTheRow) {
+  RowRange(1);
+  ASSERT_EQ(AppendRow(), 0);
+  const std::vector<Bytes> extensions = StoredOf(SigTableExtension);
+  ASSERT_EQ(extensions.size(), 1u);
+  EXPECT_EQ(extensions[0][8], 3);
+}
+
+class NestedRowTest : public AppendRowTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    // An outer table of one row; its second cell holds a table of its own.
+    std::vector<Bytes> r{MemPab(1, 1440), MemPabRef(1), MemRun("Before"), Extension(1), TableBegin()};
+    r.push_back(TableCell(0, 0, 0, 1440));
+    r.push_back(MemRun("outer"));
+    r.push_back(TableCell(0, 1, 1440, 2880));
+    for (Bytes& b : Table({"x", "y"}, 1)) r.push_back(b);
+    r.push_back(TableEnd());
+    return r;
+  }
+};
+
+TEST_F(NestedRowTest, NestedTableKeepsItsCount) {
+  ChunkSessionState* cs = ChunkSessionOf(session_.get());
+  cs->foundTarget[0] = 6;   // the outer row: both cells, the inner table with them
+  cs->foundTarget[1] = 19;
+  ASSERT_EQ(AppendRow(1), 0);
+  const std::vector<Bytes> extensions = StoredOf(SigTableExtension);
+  ASSERT_EQ(extensions.size(), 3u);
+  EXPECT_EQ(extensions[0][8], 2);  // the outer table
+  EXPECT_EQ(extensions[1][8], 1);  // its inner table
+  EXPECT_EQ(extensions[2][8], 1);  // the inner table of the copied row
+}
+
+class SpannedRowTest : public AppendRowTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    std::vector<Bytes> r = AppendRowTest::Records();
+    r[13][14] = 2;  // the last row's first cell spans two rows
+    return r;
+  }
+};
+
+TEST_F(SpannedRowTest, SpannedCellStopsTheRowAndTheItemKeepsItsRecords) {
+  RowRange(1);
+  EXPECT_EQ(AppendRow(), lib::kInvalid);
+  EXPECT_EQ(chunk_->errorCode, script_error::kArgumentInvalid);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Before", "a", "b", "c", "d"}));
+  EXPECT_EQ(StoredOf(SigTableCell).size(), 4u);
+}
+
+class SortRowsTest : public BodyTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    std::vector<Bytes> r{MemRun("before")};
+    for (Bytes& b : SimpleTable(3, 2, {"pear", "3", "apple", "2", "fig", "10"})) r.push_back(b);
+    r.push_back(MemRun("after"));
+    return r;
+  }
+  // The rows' keys of one column, collected; then the rows sorted by them.
+  Status SortBy(std::uint32_t column, const char* options) {
+    KeldoRTChunk* table = Chunk("Table 1");
+    EXPECT_EQ(RunOperationOverItem(table, note_, 11, column, 0, 0, 0, nullptr, "TEXT", nullptr, nullptr), 0);
+    EXPECT_EQ(table->side->sortEntryCount, 3);
+    KeldoRTChunk* rows = Chunk("Table 1; Row *");
+    std::swap(rows->side->sortEntries, table->side->sortEntries);
+    std::swap(rows->side->sortEntryCount, table->side->sortEntryCount);
+    return RunOperationOverItem(rows, note_, op::kSort, 0, 0, 0, 0, options, nullptr, nullptr, rows);
+  }
+};
+
+TEST_F(SortRowsTest, RowsArePlacedInKeyOrder) {
+  ASSERT_EQ(SortBy(0, ""), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "apple", "2", "fig", "10", "pear", "3", "after"}));
+  EXPECT_EQ(StoredOf(SigTableCell).size(), 6u);
+  EXPECT_EQ(StoredOf(SigTableBegin).size(), 1u);
+}
+
+TEST_F(SortRowsTest, NumericSortOrdersByValue) {
+  ASSERT_EQ(SortBy(1, "numeric"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "apple", "2", "pear", "3", "fig", "10", "after"}));
+  ASSERT_EQ(SortBy(1, "numeric reverse"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "fig", "10", "pear", "3", "apple", "2", "after"}));
+}
+
+}  // namespace
+}  // namespace vorta::testing

@@ -1,0 +1,8 @@
+# Pictures and attachments: sizes, formats, identity, storage, digests,
+# attachment properties, package images and text statistics.
+vorta_test(engine_pictures_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/picture_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/picture_properties_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_statistics_test.cpp
+  LIBS vorta_engine)
