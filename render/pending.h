@@ -22,16 +22,12 @@ Status ProcessXMLGraphic(RenderContext* context, std::uint16_t nestedKind, std::
 Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
 Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
 Status RenderKeywordField(RenderContext* context);
-Status RenderPassthruHtml(RenderContext* context);
-// Sections and horizontal rules, written in place.
+// Sections, written in place.
 Status RenderSection(RenderContext* context, std::uint16_t nestingLevel);
 Status CloseHotspotSections(RenderContext* context);
-Status WriteHorizontalRule(RenderContext* context);
 // The CSS of a border record, left in the session's ScratchText (it starts
 // with a blank).
 Status WriteBorderStyle(const RecordNode* border, RenderContext* context, std::uint32_t unused);
-// The plain-text walk.
-Status RenderPlainText(RenderContext* context);
 // The note's $TextProperties entry of an id, lower-cased.
 Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);
 // The border width (under `mask` of the cell's width word) of the

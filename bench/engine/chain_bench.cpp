@@ -24,6 +24,7 @@
 #include "platform/store/note.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/engine.h"
+#include "richtext/engine/op_splice.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
@@ -79,29 +80,65 @@ std::size_t StoredBytes(NoteHandle note) {
   return total;
 }
 
-// N single appends and a Save, for N = 1,000 and 10,000, against one read
-// and write-back of the final item.
+Status InsertParagraphs(Body& body, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::string text = "Paragraph " + std::to_string(i) + " of the benchmark text.";
+    if (Status s = KeldoRTChunk::InsertText(&body.chunk, text.data(), static_cast<std::uint16_t>(text.size()), nullptr);
+        s != 0)
+      return s;
+  }
+  return UpdateItemNote(&body.item);
+}
+
+// N single runs and a Save, for N = 1,000 and 10,000, and one read and
+// write-back of the final item.
+struct Tenfold {
+  double small = 0, large = 0, roundTrip = 0;
+};
+bool MeasureTenfold(Store& store, Status (*build)(Body&, int), Tenfold* out) {
+  Status failed = 0;
+  {
+    Body body(store);
+    out->small = Seconds([&] { failed |= build(body, 1000); });
+  }
+  Body body(store);
+  out->large = Seconds([&] { failed |= build(body, 10000); });
+  out->roundTrip = Seconds([&] { failed |= ReadAndWriteBack(body.item); });
+  return failed == 0;
+}
+
+// N single appends and a Save against one read and write-back of the
+// final item.
 void BM_SingleAppends(benchmark::State& state) {
   Store store;
   if (!store.ready()) return state.SkipWithError("no store");
-  double small = 0, large = 0, roundTrip = 0;
-  for (auto _ : state) {
-    Status failed = 0;
-    {
-      Body body(store);
-      small = Seconds([&] { failed |= AppendParagraphs(body, 1000); });
-    }
-    Body body(store);
-    large = Seconds([&] { failed |= AppendParagraphs(body, 10000); });
-    roundTrip = Seconds([&] { failed |= ReadAndWriteBack(body.item); });
-    if (failed != 0) return state.SkipWithError("an append or the save failed");
-  }
-  state.counters["appends_1000_ms"] = small * 1e3;
-  state.counters["appends_10000_ms"] = large * 1e3;
-  state.counters["ratio_10x_appends"] = large / small;                     // target: at most 12
-  state.counters["ratio_to_read_and_write_back"] = large / roundTrip;      // target: at most 50
+  Tenfold t;
+  for (auto _ : state)
+    if (!MeasureTenfold(store, &AppendParagraphs, &t)) return state.SkipWithError("an append or the save failed");
+  state.counters["appends_1000_ms"] = t.small * 1e3;
+  state.counters["appends_10000_ms"] = t.large * 1e3;
+  state.counters["ratio_10x_appends"] = t.large / t.small;                 // target: at most 12
+  state.counters["ratio_to_read_and_write_back"] = t.large / t.roundTrip;  // target: at most 50
 }
 BENCHMARK(BM_SingleAppends)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// N single InsertText calls before the whole item ("Everything") and a
+// Save: each insert writes its text and takes the rest of the item as it
+// is (the spliced tail).
+void BM_SingleInsertsAtStart(benchmark::State& state) {
+  Store store;
+  if (!store.ready()) return state.SkipWithError("no store");
+  Tenfold t;
+  const std::uint64_t splicedBefore = SplicedRuns();
+  for (auto _ : state)
+    if (!MeasureTenfold(store, &InsertParagraphs, &t)) return state.SkipWithError("an insert or the save failed");
+  state.counters["inserts_1000_ms"] = t.small * 1e3;
+  state.counters["inserts_10000_ms"] = t.large * 1e3;
+  state.counters["spliced_runs"] = static_cast<double>(SplicedRuns() - splicedBefore);
+  state.counters["ratio_10x_inserts"] = t.large / t.small;                 // target: at most 12
+  state.counters["ratio_to_read_and_write_back"] = t.large / t.roundTrip;  // target: at most 50
+}
+BENCHMARK(BM_SingleInsertsAtStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A body of about `bytes` of text in runs of 60,000 bytes.
 Status AppendBody(Body& body, std::size_t bytes) {

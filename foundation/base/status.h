@@ -33,6 +33,7 @@ constexpr Status kNothingToSort = 1026;
 constexpr Status kRefused = 1027;          // a structure or value its record cannot hold (script error 20022)
 constexpr Status kMissing = st::kNotFound; // a missing or unrecognised argument, nothing found
 constexpr Status kNoFreeTitle = 1030;      // no free title for a design copy
+constexpr Status kNoRoom = 1033;           // a result longer than the buffer it goes into
 constexpr Status kPatternTooCostly = 1036; // a regular expression passed its match limit
 constexpr Status kListFull = 1095;
 constexpr Status kReplicaRefused = 1283;   // source and destination are replicas of one database
@@ -69,6 +70,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kNothingToSort, "Nothing to sort"},
     StatusTextEntry{lib::kRefused, "Structure would be compromised"},
     StatusTextEntry{lib::kNoFreeTitle, "No free title"},
+    StatusTextEntry{lib::kNoRoom, "Result does not fit its buffer"},
     StatusTextEntry{lib::kPatternTooCostly, "Regular expression over its match limit"},
     StatusTextEntry{lib::kListFull, "List is full"},
     StatusTextEntry{lib::kReplicaRefused, "Source and destination are replicas"},

@@ -20,10 +20,12 @@
 #include "render/para/paragraph_block.h"
 #include "render/para/pab_tables.h"
 #include "render/para/prescan.h"
+#include "render/para/rule.h"
 #include "render/pending.h"
 #include "render/render_work.h"
 #include "render/text/char_html.h"
 #include "render/text/text_convert.h"
+#include "render/text/raw_text.h"
 #include "render/text/text_run.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -263,11 +265,12 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
                                 sizeof value) != 0 &&
           AsciiEqualNoCase(value, "Yes"))
         return moveOn();
-      *status = Keep(w, RenderPassthruHtml(c), "pass-through HTML");
+      *status = RenderPassthruHtml(c, kind);
+      if (cur == nullptr && level > 0) return Next::kReturn;
       return Next::kFlush;
     }
     case SigHtmlEnd: return moveOn();
-    case SigHorizontalRule: *status = Keep(w, WriteHorizontalRule(c), "horizontal rule"); return moveOn();
+    case SigHorizontalRule: WriteHorizontalRule(c); return moveOn();
     case SigTableBegin:
     case SigTableBegin2:
     case SigTableExtension:
@@ -352,8 +355,13 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
       return status;
     }
     if (c->dialect == render_dialect::kPlain) {
-      Keep(w, RenderPlainText(c), "plain text");
-      returned = true;
+      // A failed flush of the plain text is the call's result.
+      status = RenderPlainText(c);
+      if (status == 0 && runMode == run_mode::kWhole && c->run.closingText != nullptr) Emit(c, c->run.closingText);
+      if (status == 0) status = FinalFlush(c);
+      EndRun(w);
+      --w->nesting;
+      return status;
     } else {
       WriteFrame(c, w);
     }

@@ -112,6 +112,17 @@ const char* PabAlignAttribute(RenderContext* c, std::uint16_t id, std::uint32_t 
   return fallback;
 }
 
+const RecordNode* DefinitionBefore(const RenderContext* c, const RecordNode* from, std::uint16_t id) {
+  const auto* defs = static_cast<RecordNode* const*>(c->run.paragraphDefinitions);
+  if (defs == nullptr || from == nullptr) return DefinitionBefore(from, id);
+  // The run's definitions are in record order: the newest before `from` wins.
+  for (std::uint16_t i = c->run.paragraphDefinitionCount; i > 0; --i) {
+    const RecordNode* d = defs[i - 1];
+    if (d != nullptr && d->recordNumber < from->recordNumber && RecordWord(d, pab::kId) == id) return d;
+  }
+  return nullptr;
+}
+
 const RecordNode* DefinitionBefore(const RecordNode* from, std::uint16_t id) {
   for (const RecordNode* r = from != nullptr ? from->previous : nullptr; r != nullptr; r = r->previous)
     if (r->signature == SigPabDefinition && RecordWord(r, pab::kId) == id) return r;
@@ -127,7 +138,7 @@ std::uint32_t CellStartsPlainParagraph(RenderContext* c, const RecordNode* cell)
       break;
     }
     if (r->signature == SigPabReference) {
-      d = DefinitionBefore(r, RemapPabId(c, RecordWord(r, 2)));
+      d = DefinitionBefore(c, r, RemapPabId(c, RecordWord(r, 2)));
       break;
     }
   }
@@ -154,7 +165,7 @@ Status AppendListIndentStyle(RenderContext* c, const RecordNode* reference, cons
   const bool hasPadding = s.find("padding-left") != std::string_view::npos;
   const bool hasMargin = s.find("margin-left") != std::string_view::npos;
   if (styleText != nullptr && hasPadding && hasMargin) return 0;
-  const RecordNode* d = DefinitionBefore(reference, RecordWord(reference, 2));
+  const RecordNode* d = DefinitionBefore(c, reference, RecordWord(reference, 2));
   if (d == nullptr || !IsListDefinition(d)) return lib::kMissing;
   *out += "margin-top:0;margin-bottom:0;";
   const std::uint16_t margin = ListMargin(d);
@@ -162,7 +173,7 @@ Status AppendListIndentStyle(RenderContext* c, const RecordNode* reference, cons
   std::uint32_t step = 0;
   for (const RecordNode* r = reference->previous; r != nullptr; r = r->previous) {
     if (r->signature != SigPabReference) continue;
-    const RecordNode* outer = DefinitionBefore(r, RecordWord(r, 2));
+    const RecordNode* outer = DefinitionBefore(c, r, RecordWord(r, 2));
     if (outer == nullptr || !IsListDefinition(outer)) break;
     const std::uint16_t outerMargin = ListMargin(outer);
     if (outerMargin < margin) {

@@ -79,5 +79,7 @@ StyleSelectorName SplitStyleName(std::string_view name);
 
 // The nearest definition before `from` whose stored id is `id`, or null.
 const RecordNode* DefinitionBefore(const RecordNode* from, std::uint16_t id);
+// The same through the run's definition table when it has one.
+const RecordNode* DefinitionBefore(const RenderContext* context, const RecordNode* from, std::uint16_t id);
 
 }  // namespace vorta

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/attachments.h"
+#include "files/base64.h"
 #include "files/filters.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
@@ -24,6 +25,7 @@
 #include "platform/text/charset_ids.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/build_common.h"
+#include "richtext/item/image_resource_io.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/pending_builders.h"
@@ -137,7 +139,8 @@ Status DrawCaptionIcon(OperationState* state, const char* display, std::uint32_t
   if (resource.empty() && dot != nullptr) resource = std::string("custom/fileicon/") + (dot + 1) + ".gif";
   char* base = nullptr;
   if (!resource.empty() && item != nullptr)
-    base = ImageResourceToBase64(state->session, item->dbHandle, resource.c_str(), nullptr, "CUSTOM,");
+    base = ImageResourceToBase64(state->session, item->dbHandle, resource.c_str(), nullptr, nullptr, nullptr, "CUSTOM,",
+                                 base64_mode::kCrLf, 0);
   char caption[kCaptionMax + 1] = {};
   const auto displayLength = static_cast<std::uint16_t>(std::min<std::size_t>(std::strlen(display), 0xFFFF));
   if (ConvertToCharset(state->session, display, displayLength, caption, sizeof caption, kCharsetUtf8, 0) == 0) {

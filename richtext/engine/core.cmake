@@ -6,6 +6,7 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/op_prepare.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_walk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_resume.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/op_splice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_passthru.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_records.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_engine.cpp

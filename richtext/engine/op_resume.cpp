@@ -26,14 +26,7 @@ struct SavedWalk {
   std::uint32_t lastLength = 0;
   std::uint16_t lastSignature = 0;
   std::uint8_t lastBytes[kLastRecordKept] = {};
-  // The clause's walk fields.
-  std::uint32_t occurrenceCount = 0;
-  std::uint32_t done = 0;
-  std::uint32_t insideOpen = 0;
-  std::uint32_t resumeAt = 0;
-  std::int32_t depthsAtMatch[4] = {};
-  FontId runFontId;
-  std::uint32_t elementOpen = 0;
+  ClauseWalk clauseWalk;
   // The run's state at the end of the walk.
   std::uint32_t recordNumber = 0;
   std::uint32_t handledRecord = 0;
@@ -102,10 +95,38 @@ void KeepRunOwnWriterFields(RecordWriter& to, const RecordWriter& run) {
 
 }  // namespace
 
+ClauseWalk TakeClause(const ElementSpecClause& c) {
+  ClauseWalk w;
+  w.occurrenceCount = c.occurrenceCount;
+  w.done = c.done;
+  w.insideOpen = c.insideOpen;
+  w.resumeAt = c.resumeAt;
+  w.depthsAtMatch[0] = c.hotspotDepthAtMatch;
+  w.depthsAtMatch[1] = c.layerDepthAtMatch;
+  w.depthsAtMatch[2] = c.tableDepthAtMatch;
+  w.depthsAtMatch[3] = c.groupDepthAtMatch;
+  w.runFontId = c.runFontId;
+  w.elementOpen = c.elementOpen;
+  return w;
+}
+
+void PutClause(const ClauseWalk& w, ElementSpecClause* c) {
+  c->occurrenceCount = w.occurrenceCount;
+  c->done = w.done;
+  c->insideOpen = w.insideOpen;
+  c->resumeAt = w.resumeAt;
+  c->hotspotDepthAtMatch = w.depthsAtMatch[0];
+  c->layerDepthAtMatch = w.depthsAtMatch[1];
+  c->tableDepthAtMatch = w.depthsAtMatch[2];
+  c->groupDepthAtMatch = w.depthsAtMatch[3];
+  c->runFontId = w.runFontId;
+  c->elementOpen = w.elementOpen;
+}
+
 void SetKeptChains(bool on) { keptChains = on; }
 bool KeptChains() { return keptChains; }
 
-bool ResumableRun(OperationState* s) {
+bool EverythingElementRun(OperationState* s, std::uint32_t mode) {
   if (!keptChains || s->modifies == 0 || s->chunk == nullptr || s->item == nullptr) return false;
   switch (s->opCode) {
     case op::kAppendText:
@@ -121,7 +142,7 @@ bool ResumableRun(OperationState* s) {
   const OperationCase* entry = FindOperationCase(s->opCode);
   const BoundaryStep* step = FindBoundaryStep(s->opCode);
   if ((entry != nullptr && entry->run != nullptr) || step == nullptr || !step->element) return false;
-  if (AppendModeOf(s) != kAppendAfter || s->writer.fitOnlyMarkedTables != 0 || RepairMode != 0) return false;
+  if (AppendModeOf(s) != mode || s->writer.fitOnlyMarkedTables != 0 || RepairMode != 0) return false;
   const ElementSpecClause* clause = s->walk.firstClause;
   if (clause == nullptr || clause->chainNext != nullptr || clause->relation != ClauseRelation::Everything ||
       clause->kind != ElementKind::Everything)
@@ -129,6 +150,8 @@ bool ResumableRun(OperationState* s) {
   const RecordSessionState* session = RecordSessionOf(s->session);
   return session != nullptr && session->pending.count == 0 && session->markNewRecords == 0;
 }
+
+bool ResumableRun(OperationState* s) { return EverythingElementRun(s, kAppendAfter); }
 
 void DropSavedWalk(ItemBase* item) {
   if (SavedWalk* saved = SavedOf(item)) {
@@ -157,16 +180,7 @@ bool ResumeSavedWalk(OperationState* s) {
   }
   // The clause, the walk, the writer and the run's counters as the saved
   // walk left them.
-  clause->occurrenceCount = saved->occurrenceCount;
-  clause->done = saved->done;
-  clause->insideOpen = saved->insideOpen;
-  clause->resumeAt = saved->resumeAt;
-  clause->hotspotDepthAtMatch = saved->depthsAtMatch[0];
-  clause->layerDepthAtMatch = saved->depthsAtMatch[1];
-  clause->tableDepthAtMatch = saved->depthsAtMatch[2];
-  clause->groupDepthAtMatch = saved->depthsAtMatch[3];
-  clause->runFontId = saved->runFontId;
-  clause->elementOpen = saved->elementOpen;
+  PutClause(saved->clauseWalk, clause);
   const RecordWalk runWalk = s->walk;
   s->walk = saved->walk;
   s->walk.processors = runWalk.processors;
@@ -236,16 +250,7 @@ Status CaptureWalk(OperationState* s) {
   saved->lastLength = last->length;
   saved->lastSignature = last->signature;
   std::memcpy(saved->lastBytes, last->data, KeptLength(last->length));
-  saved->occurrenceCount = clause->occurrenceCount;
-  saved->done = clause->done;
-  saved->insideOpen = clause->insideOpen;
-  saved->resumeAt = clause->resumeAt;
-  saved->depthsAtMatch[0] = clause->hotspotDepthAtMatch;
-  saved->depthsAtMatch[1] = clause->layerDepthAtMatch;
-  saved->depthsAtMatch[2] = clause->tableDepthAtMatch;
-  saved->depthsAtMatch[3] = clause->groupDepthAtMatch;
-  saved->runFontId = clause->runFontId;
-  saved->elementOpen = clause->elementOpen;
+  saved->clauseWalk = TakeClause(*clause);
   saved->recordNumber = s->recordNumber;
   saved->handledRecord = s->handledRecord;
   saved->prevSignature = s->prevSignature;

@@ -18,6 +18,24 @@ namespace vorta {
 
 struct SavedWalk;
 
+// The walk fields of a run's clause: what a resumed or spliced walk puts
+// back.
+struct ClauseWalk {
+  std::uint32_t occurrenceCount = 0;
+  std::uint32_t done = 0;
+  std::uint32_t insideOpen = 0;
+  std::uint32_t resumeAt = 0;
+  std::int32_t depthsAtMatch[4] = {};  // hotspot, layer, table, group
+  FontId runFontId;
+  std::uint32_t elementOpen = 0;
+};
+ClauseWalk TakeClause(const ElementSpecClause& clause);
+void PutClause(const ClauseWalk& walk, ElementSpecClause* clause);
+
+// Whether the run writes one element before (kInsertBefore) or after
+// (kAppendAfter) an "Everything" chunk, with no step of its own for the
+// records around it: they pass through the writer unchanged or not.
+bool EverythingElementRun(OperationState* state, std::uint32_t mode);
 // Whether the run is one whose walk may be saved and resumed: an element
 // appended after an "Everything" chunk whose records pass unchanged.
 bool ResumableRun(OperationState* state);

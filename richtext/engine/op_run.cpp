@@ -16,6 +16,7 @@
 #include "richtext/engine/body_insert.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_resume.h"
+#include "richtext/engine/op_splice.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/engine/remove_marks.h"
 #include "richtext/item/rtitem.h"
@@ -342,11 +343,13 @@ Status CloseAndCommit(Run& r, Status status) {
   if (status == 0) status = CloseOutputSegment(&s->writer);
   if (status != 0) {
     ReleaseWriterHandles(&s->writer, 0);
+    SettleTailSplice(s, false);
     if (block != nullptr) FreeChain(r.session, block->outputRecords);
     return status;
   }
   ReleaseWriterHandles(&s->writer, 0);
   if (block == nullptr) return lib::kMissing;
+  SettleTailSplice(s, true);
   FreeChain(r.session, block->records);
   block->records = block->outputRecords;
   block->outputRecords = nullptr;
@@ -365,6 +368,7 @@ Status RunWalk(OperationState* state) {
   Status status = WalkRecords(state);
   if (status == walk::kEnd) status = 0;
   if (status == 0) status = CopyTailRecords(state);
+  if (status == 0) EndWatchedWalk(state);
   if (status == 0 && state->inTarget() != 0) {
     CaptureWalk(state);
     status = FinishRecordWalk(&state->walk, RunHeaderTemplate(state), SigTextRun, 8);
@@ -421,6 +425,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
 
   if (opCode == op::kExamineTarget) {
     DropSavedWalk(item);
+    DropTailCheckpoints(item);
     return Finish(r, HighestPabId(r, noteHandle));
   }
 
@@ -454,6 +459,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   // A run that appends after the whole item goes on from the last one's
   // saved walk; every other run walks the chain and drops it.
   if (!ResumeSavedWalk(s)) DropSavedWalk(item);
+  BeginTailWatch(s);
   if (opCode == op::kSetHideFormula || opCode == op::kChangeParagraph || opCode == op::kAppendParagraph)
     LoadStatePab(s, kPabAnyId, kPabSearchForward);
   if (opCode == op::kMergeTextRuns) {
@@ -470,6 +476,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   if (s->modifies != 0) {
     status = CloseAndCommit(r, status);
     FinishSavedWalk(s, status);
+    FinishTailWatch(s, status);
   }
   if (removal) ClearRemovalMarks(item->state->records);
 

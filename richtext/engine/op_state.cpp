@@ -4,6 +4,7 @@
 #include <new>
 
 #include "richtext/engine/op_resume.h"
+#include "richtext/engine/op_splice.h"
 #include "richtext/item/rtitem.h"
 
 namespace vorta {
@@ -31,6 +32,7 @@ void FreeOperationState(OperationState* state) {
     KeldoFree(session, __LINE__, "rtproc", state->entries);
   }
   FreeCapturedWalk(state);
+  FreeTailWatch(state);
   state->~OperationState();
   KeldoFree(session, __LINE__, "rtproc", state);
 }

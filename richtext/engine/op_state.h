@@ -37,6 +37,7 @@ struct KeldoSession;
 class KeldoRTChunk;
 struct ItemBase;
 struct SavedWalk;
+struct TailWatch;
 
 constexpr std::uint32_t kMaxBeginDepth = 100;
 constexpr std::uint32_t kScratchRecordSize = 4096;
@@ -173,6 +174,8 @@ struct OperationState {
   std::uint32_t resumedPrefix = 0;
   std::uint32_t walkedAfterResume = 0;
   std::uint32_t movedAfterResume = 0;
+  // The writer checkpoints and the tail splice (richtext/engine/op_splice.h).
+  TailWatch* tailWatch = nullptr;
 
   // Names of the walk's fields as the engine uses them.
   std::uint32_t& inTarget() { return walk.targetActive; }

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_run.h"
+#include "richtext/engine/op_splice.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/scan/record_dispatch.h"
@@ -151,6 +152,11 @@ Status WalkRecords(OperationState* state) {
     RecordWriter& writer = state->writer;
     if (state->modifies == 0 && IsTableBeginSignature(signature) && writer.tableDepth < kReadTableDepthLimit)
       ++writer.tableDepth;
+    // A run that met a checkpoint in its state took the rest as it is.
+    if (state->tailWatch != nullptr) {
+      if (SpliceTailAt(state, node)) return 0;
+      BeforeWatchedStep(state, node);
+    }
     // After a resumed walk the writer may take the node itself.
     RecordNode* const following = node->next;
     if (state->resumed != 0) {
@@ -158,6 +164,7 @@ Status WalkRecords(OperationState* state) {
       ++state->walkedAfterResume;
     }
     const Status status = OnEachRecord(node->data, signature, length, state);
+    if (state->tailWatch != nullptr) AfterWatchedStep(state, node, status);
     writer.moveCandidate = nullptr;
     const bool moved = writer.movedNode == node;
     if (moved) {

@@ -28,11 +28,5 @@ Status CasePackageImage(ProcessorFrame&, OperationState*) { return lib::kNotBuil
 Status CaseAttachmentPlaceholders(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRenderedNote(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 
-// Formula evaluation is not built yet: a computed name read while a note is
-// rendered fails rather than answer a text it did not compute.
-Status EvaluateFormula(KeldoSession*, NoteHandle, const char*, std::uint16_t, std::uint32_t, std::uint16_t*, char*,
-                       std::uint32_t, std::uint32_t, std::uint16_t, std::uint32_t) {
-  return lib::kNotBuilt;
-}
 
 }  // namespace vorta

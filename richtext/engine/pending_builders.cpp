@@ -9,12 +9,6 @@
 
 namespace vorta {
 
-// No image resource can be read while the image resource reader is not
-// built: the annotator then draws the icon of the file's extension.
-char* ImageResourceToBase64(KeldoSession*, DbHandle, const char*, std::uint32_t* size, const char*) {
-  if (size != nullptr) *size = 0;
-  return nullptr;
-}
 // The HTML import writes a link text in the font of its node.
 Status CalcFontFromHTML(OperationState*, ImportHtmlContext*, const ImportHtmlNode*) { return lib::kNotBuilt; }
 

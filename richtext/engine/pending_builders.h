@@ -32,11 +32,6 @@ class KeldoRTChunk;
 // ("Modify"), its font, and its events. The first failing status.
 Status BuildFieldEvents(const char* name, const char* fontText, std::uint32_t wrap, const char* mode,
                         OperationState* state);
-// The image of a named image resource of the database as the prefix and
-// its base64 text, in a tracked block the caller frees; null when there is
-// none. `size`, when given, receives the text's length.
-char* ImageResourceToBase64(KeldoSession* session, DbHandle db, const char* name, std::uint32_t* size,
-                            const char* prefix);
 // One region of the image map after a graphic.
 Status BuildImageMapRecords(const char* shape, const char* coordinates, const char* url, const char* id,
                             const char* target, std::uint32_t beginMap, std::uint32_t endMap, const char* options,

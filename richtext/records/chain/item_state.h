@@ -67,12 +67,16 @@ struct ItemStateBlock {
   // The engine's saved walk over `records`, freed by the engine's function.
   void* savedWalk = nullptr;
   void (*freeSavedWalk)(void*) = nullptr;
+  // The engine's writer checkpoints over `records`, freed by its function.
+  void* tailCheckpoints = nullptr;
+  void (*freeTailCheckpoints)(void*) = nullptr;
 
   ItemStateBlock() = default;
   ItemStateBlock(const ItemStateBlock&) = delete;
   ItemStateBlock& operator=(const ItemStateBlock&) = delete;
   ~ItemStateBlock() {
     if (savedWalk != nullptr && freeSavedWalk != nullptr) freeSavedWalk(savedWalk);
+    if (tailCheckpoints != nullptr && freeTailCheckpoints != nullptr) freeTailCheckpoints(tailCheckpoints);
   }
 };
 

@@ -118,6 +118,8 @@ struct ParsedItem {
   // Set by the engine when it keeps a saved walk over this chain (0: none);
   // a new ParsedItem at the same address starts at 0 again.
   std::uint64_t walkSerial = 0;
+  // The same for the engine's writer checkpoints over this chain.
+  std::uint64_t spliceSerial = 0;
   // The heap epoch (HeapNodeEpoch) at which the reader built this chain of
   // arena nodes alone, owning nothing outside the arena; 0: unknown. While
   // the epoch has not moved, freeing the chain is freeing its arena.

@@ -5,4 +5,5 @@ vorta_test(engine_bodies_test
     ${CMAKE_CURRENT_LIST_DIR}/body_insert_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/body_rows_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/body_fields_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/formula_eval_test.cpp
   LIBS vorta_engine)

@@ -8,7 +8,9 @@
 
 #include "platform/store/item.h"
 #include "richtext/engine/op_resume.h"
+#include "richtext/engine/op_splice.h"
 #include "richtext/item/rtitem_text.h"
+#include "script/lsxapplx.h"
 #include "tests/richtext/engine/kept_chain_fixture.h"
 
 namespace vorta::testing {
@@ -49,6 +51,7 @@ class DifferentialTest : public KeptChainTest, public ::testing::WithParamInterf
       side.chunks.push_back(chunk);
     }
   }
+ public:
   static Values Stored(NoteHandle note) {
     Values out;
     BlockId item, value;
@@ -73,6 +76,7 @@ class DifferentialTest : public KeptChainTest, public ::testing::WithParamInterf
     return out;
   }
 
+ protected:
   Side kept_;
   Side full_;
 };
@@ -98,28 +102,48 @@ Status RunStep(const Step& step, Side& side) {
     case 3: return KeldoRTChunk::InsertPassthruHTML(chunk, step.text.c_str(), length, nullptr);
     case 4: return KeldoRTChunk::AppendTable(chunk, step.rows, step.columns, 0, nullptr, columns, kAppendAfter);
     case 5: return KeldoRTChunk::AppendTable(chunk, step.rows, step.columns, 0, nullptr, columns, kInsertBefore);
+    case 7: {
+      // An insert the user breaks off at its first record: it fails and
+      // leaves the item as it was.
+      bool (*const saved)() = UserBreakCheck;
+      UserBreakCheck = [] { return true; };
+      const Status status = KeldoRTChunk::InsertText(chunk, step.text.c_str(), length, step.font);
+      UserBreakCheck = saved;
+      return status;
+    }
     default: return UpdateItemNote(side.item);
   }
 }
 
-std::vector<Step> Script(std::uint32_t seed, int count) {
+// The kinds of script.
+enum class Mix {
+  Mixed,    // every kind of step, with bursts of appends to the whole item
+  Inserts,  // mostly inserts before the whole item, some interrupted
+};
+
+std::vector<Step> Script(std::uint32_t seed, int count, Mix mix) {
   std::mt19937 random(seed);
   std::vector<Step> steps;
   int burst = 0;
   for (int i = 0; i < count; ++i) {
     Step step;
     const unsigned roll = random() % 100;
-    if (burst == 0 && roll < 20) burst = 2 + static_cast<int>(random() % 12);
-    if (burst > 0) {
-      // Appends one after the other to the whole item, as scripts build
-      // documents.
-      --burst;
-      const unsigned pick = random() % 8;
-      step.kind = pick == 0 ? 2 : pick == 1 ? 4 : 0;
-      step.chunk = 0;
+    if (mix == Mix::Inserts) {
+      step.chunk = roll < 85 ? 0 : random() % std::size(kDefinitions);
+      step.kind = roll < 60 ? 1 : roll < 66 ? 3 : roll < 72 ? 5 : roll < 80 ? 0 : roll < 87 ? 4 : roll < 90 ? 7 : 6;
     } else {
-      step.kind = roll < 45 ? 0 : roll < 55 ? 1 : roll < 62 ? 2 : roll < 66 ? 3 : roll < 76 ? 4 : roll < 82 ? 5 : 6;
-      step.chunk = random() % std::size(kDefinitions);
+      if (burst == 0 && roll < 20) burst = 2 + static_cast<int>(random() % 12);
+      if (burst > 0) {
+        // Appends one after the other to the whole item, as scripts build
+        // documents.
+        --burst;
+        const unsigned pick = random() % 8;
+        step.kind = pick == 0 ? 2 : pick == 1 ? 4 : 0;
+        step.chunk = 0;
+      } else {
+        step.kind = roll < 45 ? 0 : roll < 55 ? 1 : roll < 62 ? 2 : roll < 66 ? 3 : roll < 76 ? 4 : roll < 82 ? 5 : 6;
+        step.chunk = random() % std::size(kDefinitions);
+      }
     }
     step.text = "w" + std::to_string(i % 7);
     if (random() % 4 == 0) step.text += " and a line\nbreak";
@@ -135,28 +159,48 @@ std::vector<Step> Script(std::uint32_t seed, int count) {
   return steps;
 }
 
-TEST_P(DifferentialTest, KeptChainsStoreWhatFullRewritesStore) {
-  Open(kept_);
-  Open(full_);
-  const std::vector<Step> steps = Script(20 + GetParam(), 320);
+// Runs the script on both sides, comparing answers after every step and
+// the stored items after every Save.
+void RunBoth(const std::vector<Step>& steps, Side& kept, Side& full) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
     SetKeptChains(true);
-    const Status kept = RunStep(step, kept_);
-    const std::uint16_t keptError = kept_.chunks[step.chunk]->errorCode;
+    const Status keptStatus = RunStep(step, kept);
+    const std::uint16_t keptError = kept.chunks[step.chunk]->errorCode;
     SetKeptChains(false);
-    const Status full = RunStep(step, full_);
-    const std::uint16_t fullError = full_.chunks[step.chunk]->errorCode;
-    ASSERT_EQ(kept, full) << "step " << i << " kind " << step.kind;
+    const Status fullStatus = RunStep(step, full);
+    const std::uint16_t fullError = full.chunks[step.chunk]->errorCode;
+    ASSERT_EQ(keptStatus, fullStatus) << "step " << i << " kind " << step.kind;
     ASSERT_EQ(keptError, fullError) << "step " << i;
     if (step.kind == 6) {
-      ASSERT_EQ(Stored(kept_.note), Stored(full_.note)) << "after the save at step " << i;
+      ASSERT_EQ(DifferentialTest::Stored(kept.note), DifferentialTest::Stored(full.note))
+          << "after the save at step " << i;
     } else if (i % 37 == 0) {
       // Another reader in between: the kept side writes its chain back.
       SetKeptChains(true);
-      ASSERT_EQ(PlainText(kept_.item), PlainText(full_.item)) << "step " << i;
+      ASSERT_EQ(DifferentialTest::PlainText(kept.item), DifferentialTest::PlainText(full.item)) << "step " << i;
     }
   }
+}
+
+TEST_P(DifferentialTest, KeptChainsStoreWhatFullRewritesStore) {
+  Open(kept_);
+  Open(full_);
+  RunBoth(Script(20 + GetParam(), 320, Mix::Mixed), kept_, full_);
+}
+
+// Inserts before the whole item: the runs that splice their tail store
+// what the full rewrite stores, and an interrupted one changes nothing.
+TEST_P(DifferentialTest, SplicedInsertsStoreWhatFullRewritesStore) {
+  Open(kept_);
+  Open(full_);
+  const std::uint64_t splicedBefore = SplicedRuns();
+  std::vector<Step> steps = Script(40 + GetParam(), 80, Mix::Mixed);
+  steps.pop_back();
+  for (const Step& step : Script(60 + GetParam(), 400, Mix::Inserts)) steps.push_back(step);
+  RunBoth(steps, kept_, full_);
+  // The splice was taken, not only the full walk.
+  EXPECT_GT(SplicedRuns(), splicedBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(CacheRecords, DifferentialTest, ::testing::Values(0, 1));

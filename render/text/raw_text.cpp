@@ -1,0 +1,126 @@
+#include "render/text/raw_text.h"
+
+#include <string>
+#include <string_view>
+
+#include "foundation/elements/record_signatures.h"
+#include "render/loop/records.h"
+#include "render/loop/tag_stack.h"
+#include "render/output/output_text.h"
+#include "render/render_work.h"
+#include "render/text/char_html.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+namespace {
+
+bool PastLast(const RenderContext* c, const RecordNode* r) {
+  return c->run.lastRecord != nullptr && r->recordNumber > c->run.lastRecord->recordNumber;
+}
+bool IsAlphanumeric(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+}
+
+Status FlushWhenDue(RenderContext* c) {
+  if (!FlushDue(c)) return 0;
+  CloseAutoLink(c);
+  return RunOutputProtocol(c, 0);
+}
+
+// A soft line break of pass-through text.
+void SoftBreak(RenderContext* c, std::string_view text, std::size_t i, std::string* out) {
+  if (i > 0 && i + 1 < text.size() && IsAlphanumeric(text[i - 1]) && IsAlphanumeric(text[i + 1])) {
+    *out += ' ';
+  } else if ((c->flags1 & rf1::kLf) != 0) {
+    *out += '\n';
+  } else if ((c->flags1 & rf1::kCrLf) != 0) {
+    *out += "\r\n";
+  }
+}
+
+}  // namespace
+
+Status RenderPassthruHtml(RenderContext* c, std::uint16_t) {
+  RecordNode*& cur = c->run.currentRecord;
+  Status status = 0;
+  while (cur != nullptr && cur->signature != SigHtmlEnd && !PastLast(c, cur)) {
+    if (IsTextRunSignature(cur->signature) && cur->length > 8) {
+      const std::string_view text = RunText(cur);
+      std::string out;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\0') SoftBreak(c, text, i, &out);
+        else out += text[i];
+      }
+      Emit(c, out);
+      status = FlushWhenDue(c);
+    } else if (cur->signature == SigParagraph && c->run.newlineOnParagraph != 0) {
+      Emit(c, "\r\n");
+    }
+    if (status != 0) return status;
+    // The last record of the chain is rendered too; the loop then ends.
+    cur = cur->next;
+  }
+  if (RenderWork* w = RunWork(c)) w->lineStart = 0;
+  return status;
+}
+
+Status RenderPlainText(RenderContext* c) {
+  const RecordNode* last = c->run.lastRecord;
+  const std::uint16_t tabs = c->preserveTabs > 80 ? 80 : c->preserveTabs;
+  const bool roundtrip = (c->flags1 & rf1::kRoundtrip) != 0;
+  for (const RecordNode* r = c->run.currentRecord; r != nullptr; r = r->next) {
+    if (last != nullptr && r->recordNumber > last->recordNumber) break;
+    Status status = 0;
+    if (IsTextRunSignature(r->signature)) {
+      const std::string_view text = RunText(r);
+      std::string out;
+      for (std::size_t i = 0; i < text.size();) {
+        const std::uint32_t n = PlatformCharLength(text.substr(i));
+        if (n > 1) {
+          out.append(text.substr(i, n));
+        } else if (text[i] == '\0') {
+          out += "\r\n";
+        } else if (static_cast<unsigned char>(text[i]) == 255) {
+          out += ' ';
+        } else if (text[i] == '\t') {
+          if (tabs == 0) {
+            out += ' ';
+          } else {
+            if (roundtrip) out += "<kbd class='DidozEvi'>";
+            out.append(tabs, ' ');
+            if (roundtrip) out += "</kbd>";
+          }
+        } else {
+          out += text[i];
+        }
+        i += n > 0 ? n : 1;
+      }
+      Emit(c, out);
+      status = FlushWhenDue(c);
+    } else if (r->signature == SigParagraph) {
+      Emit(c, "\r\n");
+      status = FlushWhenDue(c);
+    } else if (r->signature == SigPicture) {
+      for (const RecordNode* a = r->next; a != nullptr && (last == nullptr || a->recordNumber <= last->recordNumber);
+           a = a->next) {
+        if (a->signature == SigTextRun || a->signature == SigParagraph || a->signature == SigPabReference) break;
+        if (a->signature != SigAltText) continue;
+        const std::uint16_t length = RecordWord(a, 4);
+        if (length == 0) continue;
+        std::string alt = "[";
+        for (std::uint32_t i = 0; i < length && 12u + i < a->length; ++i) {
+          const unsigned char ch = a->data[12 + i];
+          if (ch == 255) alt += ' ';
+          else if (IsAlphanumeric(static_cast<char>(ch)) || ch == ' ') alt += static_cast<char>(ch);
+        }
+        Emit(c, alt + "]");
+        break;
+      }
+    }
+    if (status != 0) return status;
+    if (c->run.overflow != 0) return kRenderNoMemory;
+  }
+  return 0;
+}
+
+}  // namespace vorta

@@ -1,0 +1,36 @@
+#include "richtext/records/para/image_digest.h"
+
+#include <cstring>
+
+#include "files/files_status.h"
+#include "files/md5.h"
+#include "richtext/records/para/image_segments.h"
+
+namespace vorta {
+
+Status Md5OfImageRecords(const RecordNode* header, char* out) {
+  if (out == nullptr) return files_status::kBadArgument;
+  const RecordNode* segment = FirstImageSegment(header);
+  if (segment == nullptr) return files_status::kBadArgument;
+  std::uint32_t left = ImageDataSize(header);
+  Md5Context context;
+  Md5Init(&context);
+  std::uint32_t position = 0;
+  std::uint8_t block[64];
+  while (left > 0) {
+    const std::uint8_t* data = nullptr;
+    std::uint32_t got = segment != nullptr ? ReadImageSegmentBytes(64, &segment, &position, &data, block) : 0;
+    if (got == 0) {
+      // Past the last segment: zero bytes up to the data size.
+      std::memset(block, 0, sizeof block);
+      data = block;
+      got = sizeof block;
+    }
+    const std::uint32_t take = got < left ? got : left;
+    Md5Update(&context, data, take);
+    left -= take;
+  }
+  return Md5Final(&context, out);
+}
+
+}  // namespace vorta
