@@ -16,13 +16,35 @@ struct KeldoSession;
 
 constexpr int kMatchKeyTables = 10;
 
+constexpr int kMatchLetters = 26;
+
+// How a key must sit in the text (matchMode).
+enum MatchTextMode : std::uint16_t {
+  kMatchWholeWord = 1,  // also any value but the three below
+  kMatchWordStart = 2,
+  kMatchWordEnd = 3,
+  kMatchAnywhere = 4,
+};
+
 struct MatchState {
   KeldoSession* session = nullptr;  // the owner of the key buffers
-  // Platform handles; the used ones first, the rest 0.
+  // Platform handles; the used ones first, the rest 0. Each key table is a
+  // text list with its type prefix; a key's index counts through the
+  // tables in order.
   MemHandle keyTables[kMatchKeyTables] = {};
-  MemHandle lookup = 0;
-  void* keyBuffer = nullptr;   // tracked allocations of `session`
+  MemHandle lookup = 0;  // block of one u32 note id per key index
+  // Tracked allocations of `session`: the lower-case ASCII first letter of
+  // each key (0 when it does not begin with a letter), and one u32 per key
+  // that the engine sets when the key was acted on in this call.
+  void* keyBuffer = nullptr;
   void* keyBuffer2 = nullptr;
+  std::uint16_t shortestKey = 0;
+  std::uint16_t matchMode = kMatchWholeWord;
+  std::uint32_t singleMatch = 0;   // each key at most once per call
+  std::uint32_t extendToWord = 0;  // a word-start or word-end match takes the whole word
+  // Per letter a-z, where the first word with it starts in the run being
+  // matched (the engine's work table).
+  std::uint16_t firstWordStart[kMatchLetters] = {};
 };
 
 struct MatchCache {

@@ -15,16 +15,14 @@
 
 namespace vorta {
 
+thread_local bool PassThroughClosedHere = false;
+
 namespace {
 
 constexpr std::uint32_t kCellFlagsOffset = 11;
 constexpr std::uint8_t kCellSpansColumns = 0x04;
 constexpr std::uint8_t kCellSpansRows = 0x08;
 constexpr std::uint32_t kCellMinLength = 16;
-
-// Whether the before step of the PassthruHTML write closed the writer's
-// region at this target, for its after step. Set at every before step.
-thread_local bool PassThroughClosedHere = false;
 
 bool IsCell(const BoundaryAt& at) { return IsTableCellSignature(at.signature) && at.length >= kCellMinLength; }
 

@@ -152,6 +152,10 @@ Status InsideHotspotBefore(const BoundaryAt& at, OperationState* state);
 Status PassthruReadBefore(const BoundaryAt& at, OperationState* state);
 Status PassthruWriteBefore(const BoundaryAt& at, OperationState* state);
 Status PassthruWriteAfter(const BoundaryAt& at, OperationState* state);
+// Whether the pass-through region is closed at the current target (set by
+// the PassthruHTML write's before step, and inside the target for a begin
+// marker it drops), so that its after step opens it again.
+extern thread_local bool PassThroughClosedHere;
 Status ChangeParagraphBefore(const BoundaryAt& at, OperationState* state);
 Status HideFormulaBefore(const BoundaryAt& at, OperationState* state);
 Status CellColorBefore(const BoundaryAt& at, OperationState* state);

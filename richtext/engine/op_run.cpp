@@ -196,23 +196,26 @@ Status HandEntriesToChunk(Run& r) {
   return 0;
 }
 
-void AllocateFieldEventBlocks(Run& r) {
+// lib::kNoMemory when a block cannot be had (the ones made are freed at
+// the run's end).
+Status AllocateFieldEventBlocks(Run& r) {
   ChunkSideRecord* side = r.chunk->side;
-  if (side == nullptr) return;
+  if (side == nullptr) return lib::kNoMemory;
   for (int i = 0; i < kFieldRecordCount; ++i) {
     MemHandle handle = 0;
     side->fieldRecordHandles[i] = 0;
     side->fieldRecordBuffers[i] = nullptr;
-    if (MemAlloc(0, kEventBlockSize, &handle) != 0) continue;
+    if (MemAlloc(0, kEventBlockSize, &handle) != 0) return lib::kNoMemory;
     void* data = MemLock(handle);
     if (data == nullptr) {
       MemFree(handle);
-      continue;
+      return lib::kNoMemory;
     }
     std::memset(data, 0, kEventBlockSize);
     side->fieldRecordHandles[i] = handle;
     side->fieldRecordBuffers[i] = data;
   }
+  return 0;
 }
 
 void FreeFieldEventBlocks(Run& r) { FreeFieldSlots(r.chunk); }
@@ -303,7 +306,10 @@ Status PrepareOperation(Run& r) {
       s->md5Context = KeldoAllocate(r.session, __LINE__, kModule, kMd5ContextSize, 1);
       return s->md5Context == nullptr ? lib::kNoMemory : 0;
     case op::kUserModifyField:
-      AllocateFieldEventBlocks(r);
+      return AllocateFieldEventBlocks(r);
+    case op::kUserActOnText:
+    case 2385:  // LinkByData
+      r.chunk->eventRetShort2 = 0;  // the handlers' stop word
       return 0;
     default:
       return 0;

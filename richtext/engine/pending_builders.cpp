@@ -20,7 +20,6 @@ Status ImportHtmlItemToRichText(ItemBase*, const char*, OperationState*) { retur
 
 // Boundary steps that need the chunk's QueryLinkData event or the HTML
 // renderer, neither of which is built yet.
-Status MakeLinkByDataBefore(const BoundaryAt&, OperationState*) { return lib::kNotBuilt; }
 Status GenerateXmlAfter(const BoundaryAt&, OperationState*) { return lib::kNotBuilt; }
 Status RenderDocumentAfter(const BoundaryAt&, OperationState*) { return lib::kNotBuilt; }
 

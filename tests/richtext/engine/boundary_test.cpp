@@ -318,8 +318,13 @@ TEST_F(BoundaryTest, StepsOfUnbuiltPartsFail) {
   RecordNode* run = Add(TextRunRecord("x"));
   Operation(2419);
   EXPECT_EQ(After(run), lib::kNotBuilt);
+}
+
+TEST_F(BoundaryTest, LinkByDataWithoutAChunkHasNoHandlerToAsk) {
+  RecordNode* run = Add(TextRunRecord("x"));
   Operation(2388, 0, 0, "link");
-  EXPECT_EQ(Before(run), lib::kNotBuilt);
+  EXPECT_EQ(Before(run), lib::kMissing);
+  EXPECT_TRUE(Out().empty());
 }
 
 TEST_F(BoundaryTest, CodesWithoutBoundaryWorkWriteNothing) {

@@ -1,0 +1,188 @@
+// Matching runs against what they cannot avoid: RegexLink over an item of
+// about 1 MB beside the pattern matcher alone over the same texts, and key
+// matching with 1,000 keys over a text and over ten times that text. Each
+// reports its ratio as a counter, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/engine/bench_store.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session_channels.h"
+#include "platform/core/memory.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "platform/store/textlist.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/engine/build_link.h"
+#include "richtext/engine/op_run.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/scan/regex_pattern.h"
+#include "script/match_state.h"
+
+namespace vorta {
+namespace {
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string Paragraph(int i) {
+  return "Paragraph " + std::to_string(i) + " holds the words alpha beta key" + std::to_string(i % 2000) +
+         " and the order " + std::to_string(i * 7919 % 100000) + ".";
+}
+
+// Paragraphs of text runs stored as "Body" items of about 60,000 bytes.
+Status Fill(NewBody& body, int count) {
+  ItemDelete(body.note, "Body", 4);
+  std::vector<std::uint8_t> value;
+  for (int i = 0; i < count; ++i) {
+    const std::string text = Paragraph(i);
+    value.push_back(129);
+    value.push_back(2);
+    const std::size_t at = value.size();
+    value.resize(at + 8 + text.size() + text.size() % 2, 0);
+    PutU16(value.data(), at, 0xFF85);
+    PutU16(value.data(), at + 2, static_cast<std::uint16_t>(8 + text.size()));
+    value[at + 4] = 1;
+    value[at + 7] = 10;
+    std::memcpy(value.data() + at + 8, text.data(), text.size());
+    if (value.size() > 60000 || i + 1 == count) {
+      if (Status s = ItemAppend(body.note, 0, "Body", 4, 1, value.data(), static_cast<std::uint32_t>(value.size()));
+          s != 0)
+        return s;
+      value.clear();
+    }
+  }
+  return NoteUpdate(body.note, 1);
+}
+
+void DropChain(NewBody& body) {
+  ItemStateBlock* block = body.item.state;
+  if (block == nullptr || block->records == nullptr) return;
+  FreeParsedItem(body.item.ItemBase::session, block->records);
+  KeldoFree(body.item.ItemBase::session, __LINE__, "bench", block->records);
+  block->records = nullptr;
+}
+
+// RegexLink of every order number: the whole run, then the matcher alone
+// over the same paragraph texts.
+void RegexOverOneMegabyte(benchmark::State& state, const char* expression) {
+  BenchStore store;
+  NewBody body(store);
+  constexpr int kParagraphs = 14000;  // about 1 MB of text and records
+  if (!store.ready() || Fill(body, kParagraphs) != 0) {
+    state.SkipWithError("no item");
+    return;
+  }
+  char message[256];
+  MatchPattern* pattern = CompileMatchPattern(expression, message, sizeof message);
+  std::vector<std::string> texts;
+  for (int i = 0; i < kParagraphs; ++i) texts.push_back(Paragraph(i));
+  double run = 0;
+  double alone = 0;
+  for (auto _ : state) {
+    DropChain(body);
+    body.chunk.side->compiledRegex = pattern;
+    std::strcpy(ResultText3(store.session()), "http://vorta.example/order/$1");
+    Status status = 0;
+    run += Seconds([&] {
+      status = RunOperationOverItem(&body.chunk, body.note, 2819, 2819, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    });
+    body.chunk.side->compiledRegex = nullptr;
+    if (status != 0) {
+      state.SkipWithError("the run failed");
+      break;
+    }
+    alone += Seconds([&] {
+      std::int32_t offsets[kPatternOffsets];
+      for (const std::string& t : texts) {
+        int pairs = 0;
+        for (std::uint32_t at = 0; at < t.size();) {
+          if (MatchPatternAt(pattern, t.data(), static_cast<std::uint32_t>(t.size()), at, offsets, &pairs) != 0 ||
+              pairs == 0)
+            break;
+          at = static_cast<std::uint32_t>(offsets[1]) + 1;
+        }
+        benchmark::DoNotOptimize(pairs);
+      }
+    });
+    // The links are there now: the next round starts from the plain text.
+    Fill(body, kParagraphs);
+  }
+  FreeMatchPattern(pattern);
+  state.counters["run_vs_matcher"] = alone > 0 ? run / alone : 0;
+}
+// A link for each of the 14,000 order numbers.
+void BM_RegexLinkOverOneMegabyte(benchmark::State& state) { RegexOverOneMegabyte(state, "order (\\d+)"); }
+BENCHMARK(BM_RegexLinkOverOneMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
+// A pattern that matches nowhere: the item is read, searched and kept.
+void BM_RegexSearchOverOneMegabyte(benchmark::State& state) { RegexOverOneMegabyte(state, "order (\\d+)x"); }
+BENCHMARK(BM_RegexSearchOverOneMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A match state of `count` keys "keyN" (each key's note the body's note).
+MatchState* Keys(KeldoSession* session, int count, NoteId note) {
+  auto* ms = new MatchState();
+  ms->session = session;
+  ms->matchMode = kMatchWholeWord;
+  ms->shortestKey = 4;
+  MemAlloc(1, static_cast<std::uint32_t>(4 * count), &ms->lookup);
+  ms->keyBuffer = KeldoAllocate(session, __LINE__, "bench", static_cast<std::uint32_t>(count), 1);
+  ms->keyBuffer2 = KeldoAllocate(session, __LINE__, "bench", static_cast<std::uint32_t>(4 * count), 1);
+  TextListCreate(true, &ms->keyTables[0]);
+  {
+    MemLockGuard ids(ms->lookup);
+    for (int i = 0; i < count; ++i) ids.as<std::uint32_t>()[i] = note;
+  }
+  for (int i = 0; i < count; ++i) {
+    const std::string key = "key" + std::to_string(i);
+    TextListAppend(ms->keyTables[0], true, static_cast<std::uint16_t>(i), key.data(),
+                   static_cast<std::uint16_t>(key.size()));
+    static_cast<std::uint8_t*>(ms->keyBuffer)[i] = 'k';
+  }
+  return ms;
+}
+
+double KeyRun(BenchStore& store, int paragraphs) {
+  NewBody body(store);
+  if (Fill(body, paragraphs) != 0) return 0;
+  store.session()->state->matchState = Keys(store.session(), 1000, NoteGetId(body.note));
+  LinkMatchDatabase match;
+  match.db = store.db();
+  LinkMatchScope scope(&match);
+  DropChain(body);
+  const double seconds = Seconds([&] {
+    RunOperationOverItem(&body.chunk, body.note, 2386, 2386, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  });
+  ReleaseMatchState(store.session());
+  return seconds;
+}
+
+void BM_KeyMatchingIsLinearInTheText(benchmark::State& state) {
+  BenchStore store;
+  if (!store.ready()) {
+    state.SkipWithError("no store");
+    return;
+  }
+  double small = 0;
+  double large = 0;
+  for (auto _ : state) {
+    small += KeyRun(store, 500);
+    large += KeyRun(store, 5000);
+  }
+  state.counters["ten_times_text"] = small > 0 ? large / small : 0;
+}
+BENCHMARK(BM_KeyMatchingIsLinearInTheText)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace vorta
+
+
