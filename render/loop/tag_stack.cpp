@@ -159,14 +159,11 @@ void CloseAutoLink(RenderContext* c) {
     Emit(c, "\"></a>");
     return;
   }
-  // The address text is written again as the link's text: take a copy,
-  // since the writes move the buffer.
+  // The address text (already escaped in the href) is written again as the
+  // link's text: take a copy, since the writes move the buffer.
   const std::string address(start, static_cast<std::size_t>(end - start));
   Emit(c, "\">");
-  for (char ch : address) {
-    if (ch == '&') Emit(c, "&amp;");
-    else Emit(c, std::string_view(&ch, 1));
-  }
+  Emit(c, address);
   Emit(c, "</a>");
 }
 

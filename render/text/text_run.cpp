@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/options.h"
 #include "foundation/elements/record_signatures.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
@@ -110,6 +112,49 @@ void TabRule(RenderContext* c, std::uint32_t column) {
   for (std::uint32_t k = 0; k < count; ++k) Emit(c, "&#8194;");
 }
 
+bool IsUrlChar(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+         std::strchr("_-#,.?!=/\\%@';&", ch) != nullptr;
+}
+
+// The length of an address prefix that starts a link at `i`, or 0.
+std::size_t LinkPrefixAt(std::string_view text, std::size_t i, bool inHotspot) {
+  if (i + 10 >= text.size()) return 0;
+  for (std::string_view prefix : {"mailto:", "skype:", "http://", "https://"}) {
+    if (inHotspot && prefix[0] != 's') continue;
+    if (!AsciiStartsWithNoCase(text.substr(i), prefix)) continue;
+    const char next = text[i + prefix.size()];
+    if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9'))
+      return prefix.size();
+  }
+  return 0;
+}
+
+// Starts an automatic link: the start tag, then the prefix as the first
+// bytes of the address. The pending text is delivered first, so that no
+// flush falls inside the link.
+// An address that cannot be written whole between two flushes is no link.
+bool StartAutoLink(RenderContext* c, RenderWork* w, std::string_view prefix, std::string_view rest) {
+  std::size_t length = 0;
+  while (length < rest.size() && IsUrlChar(rest[length])) ++length;
+  // Href and link text, each at worst an entity per byte, and the tags.
+  const std::uint32_t need = static_cast<std::uint32_t>(length * 10 + 4200);
+  const std::uint32_t room = c->run.outputCapacity != 0 ? ((c->run.outputCapacity + 4) / 4) * 3 : c->run.outputLimit;
+  if (need > room) return false;
+  if (PendingLength(c) > 0 && (FlushDue(c, need) || FlushDue(c, 1024))) RunOutputProtocol(c, 0);
+  std::string tag = "<a href=\"";
+  static thread_local char extra[4096];
+  if (prefix[0] == 'h' || prefix[0] == 'H') {
+    if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, "ExtraURLHotspotParams=", extra,
+                              sizeof extra - 1) != 0)
+      tag = std::string("<a ") + extra + " href=\"";
+  }
+  Emit(c, tag);
+  w->pendingLinkStart = c->run.outputPosition;
+  Emit(c, prefix);
+  return true;
+}
+
 // Writes one record's text by the character rules.
 void WriteRunText(RenderContext* c, RenderWork* w, const RecordNode* run, std::string_view text,
                   const std::uint8_t* font) {
@@ -124,6 +169,15 @@ void WriteRunText(RenderContext* c, RenderWork* w, const RecordNode* run, std::s
     const std::string_view ch = text.substr(i, len);
     special.clear();
     const char b = ch[0];
+    const bool linkOpen = w->pendingLinkStart != nullptr;
+    if (linkOpen && ch.size() == 1 && !IsUrlChar(b) && static_cast<unsigned char>(b) < 0x80) CloseAutoLink(c);
+    std::size_t prefix = 0;
+    if (!linkOpen && (c->flags1 & rf1::kUrlHotspots) != 0 && std::strchr("MmSsHh", b) != nullptr && b != '\0')
+      prefix = LinkPrefixAt(text, i, w->insideLink != 0);
+    if (prefix != 0 && StartAutoLink(c, w, text.substr(i, prefix), text.substr(i))) {
+      i += prefix;
+      continue;
+    }
     if (AppendSpecialChar(chars, ch, &special)) {
       Emit(c, special);
     } else if (b == '&') {
@@ -157,7 +211,11 @@ void WriteRunText(RenderContext* c, RenderWork* w, const RecordNode* run, std::s
     } else {
       Emit(c, ch);
     }
-    if (FlushDue(c)) RunOutputProtocol(c, 0);
+    if (FlushDue(c)) {
+      // A link ends whole before its text is delivered.
+      CloseAutoLink(c);
+      RunOutputProtocol(c, 0);
+    }
     if (tabs > 2 && b != '\t' && ++column == tabs) column = 0;
     i += ch.size();
   }

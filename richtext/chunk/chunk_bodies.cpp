@@ -4,6 +4,7 @@
 // engine's operation 37, which leaves the item's highest paragraph id as
 // the base the insertion numbers its paragraphs after.
 #include <cstring>
+#include <new>
 #include <strings.h>
 
 #include "foundation/base/session.h"
@@ -19,6 +20,8 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
+#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/scan/chunk_definition.h"
 #include "script/error_table.h"
 #include "script/session_json.h"
 
@@ -73,6 +76,24 @@ void FindRenderForm(NoteHandle note, DbHandle db, char* out) {
   ItemGetText(form, "$TITLE", out, kFormNameLimit);
   if (char* bar = std::strchr(out, '|'); bar != nullptr) *bar = '\0';
   NoteClose(form);
+}
+
+// The source chunk's target copied to this chunk's target (546 in the
+// status when the source has none).
+void CopyChunkTarget(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase) {
+  chunk->eventRetShort1 = 0;
+  ClearFoundTargets(chunk);
+  if (keepBase == 0) Prepare(chunk, kPrepareContent);
+  ClearFoundTargets(chunk);
+  ExecuteChunkOperation(source, op::kLocate, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  chunk->status = 0;
+  const ChunkSessionState* state = ChunkSessionOf(chunk->session());
+  if (FoundTarget(chunk, 0) != 0 && state != nullptr) {
+    ExecuteChunkOperation(chunk, op::kAppendRtChunk, state->paragraphIdBase, keepBase, 0, 0, nullptr, nullptr,
+                          nullptr, source);
+  } else {
+    chunk->status = lib::kNoItem;
+  }
 }
 
 }  // namespace
@@ -213,20 +234,8 @@ Status KeldoRTChunk::AppendRTItemFromNote(KeldoRTChunk* chunk, const char* serve
 Status KeldoRTChunk::AppendOrInsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase,
                                            std::uint32_t append) {
   if (chunk == nullptr || source == nullptr) return lib::kMissing;
-  chunk->eventRetShort1 = 0;
   chunk->appendMode = append;
-  ClearFoundTargets(chunk);
-  if (keepBase == 0) Prepare(chunk, kPrepareContent);
-  ClearFoundTargets(chunk);
-  ExecuteChunkOperation(source, op::kLocate, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-  chunk->status = 0;
-  const ChunkSessionState* state = ChunkSessionOf(chunk->session());
-  if (FoundTarget(chunk, 0) != 0 && state != nullptr) {
-    ExecuteChunkOperation(chunk, op::kAppendRtChunk, state->paragraphIdBase, keepBase, 0, 0, nullptr, nullptr,
-                          nullptr, source);
-  } else {
-    chunk->status = lib::kNoItem;
-  }
+  CopyChunkTarget(chunk, source, keepBase);
   chunk->appendMode = kAppendAfter;
   return chunk->status;
 }
@@ -261,6 +270,43 @@ Status KeldoRTChunk::AppendRenderedNote(KeldoRTChunk* chunk, NoteHandle note, co
   if (!SetSourceItemName(state, form)) return lib::kNoMemory;
   ExecuteChunkOperation(chunk, op::kRenderNote, kAppendRenderedNote, note, 0, 0, form, nullptr, nullptr, nullptr);
   return chunk->status;
+}
+
+Status KeldoRTChunk::AppendNoteChunk(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
+                                     const char* itemName, const char* definition, std::uint32_t keepBase) {
+  if (chunk == nullptr || chunk->session() == nullptr) return lib::kMissing;
+  void* memory = LsxNewWithSession(chunk->context(), sizeof(KeldoRTItem));
+  if (memory == nullptr) return lib::kNoMemory;
+  auto* item = new (memory) KeldoRTItem(chunk->session(), nullptr);
+  Status status = item->constructionStatus() != 0 ? lib::kNoMemory
+                                                  : ConnectToNoteById(item, server, path, noteId, itemName, 0);
+  KeldoRTChunk* source = status == 0 ? CreateItemChunk(item, definition) : nullptr;
+  if (status == 0 && source == nullptr) status = lib::kNoMemory;
+  if (status == 0) {
+    CopyChunkTarget(chunk, source, keepBase);
+    status = chunk->status;
+  }
+  if (source != nullptr) source->Destroy(1);
+  item->Destroy(1);
+  return status;
+}
+
+KeldoRTChunk* KeldoRTChunk::DefineChunk(KeldoRTChunk* chunk, KeldoRTItem* item, const char* definition) {
+  if (chunk == nullptr || chunk->side == nullptr) return nullptr;
+  if (item != nullptr && item->isConnected == 0) return nullptr;
+  KeldoRTItem* over = item != nullptr ? item : chunk->item;
+  if (over == nullptr || over->isConnected == 0) return nullptr;
+  KeldoSession* session = chunk->session();
+  FreeElementSpecList(session, chunk->side->compiledDefinition);
+  chunk->side->compiledDefinition = nullptr;
+  std::uint32_t single = 0;
+  ElementSpecClause* chain = ParseElementSpec(session, nullptr, definition != nullptr ? definition : "", &single);
+  if (chain == nullptr) return nullptr;
+  chunk->side->compiledDefinition = chain;
+  chunk->side->singleTarget = single;
+  chunk->item = over;
+  if (!ReprintChunkDefinition(chunk)) return nullptr;
+  return chunk;
 }
 
 }  // namespace vorta

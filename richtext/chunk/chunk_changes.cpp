@@ -149,7 +149,9 @@ const char* KeldoRTChunk::ExportGraphic(KeldoRTChunk* chunk, const char* path, c
   chunk->status = 0;
   RunPropertyOperation(chunk, kGraphicStorageSet, kExportGraphic, 0, "inline");
   ConvertBitmaps(chunk, "");
-  // A failed preparation is the export's failure.
+  // A failed preparation is the export's failure. A chunk without a
+  // picture answers an empty name, not what earlier work left.
+  ResultText1(chunk->session())[0] = '\0';
   if (chunk->status == 0) RunPropertyOperation(chunk, kExportGraphic, 0, 0, path, formatOverride);
   return chunk->status == 0 ? ResultText1(chunk->session()) : nullptr;
 }

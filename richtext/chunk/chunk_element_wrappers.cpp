@@ -27,10 +27,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kRefreshAttachmentIcon = 2814;
-constexpr std::uint16_t kRenameAttachment = 2815;
-constexpr std::uint16_t kResetGraphicDims = 2827;
-
 bool IsExactlyString(const LsxValue* value) { return value != nullptr && value->type == lsx_type::kString; }
 
 // A text argument in the platform set; false when it is not a String. A
@@ -49,19 +45,6 @@ std::uint16_t Length16(const std::string& text) {
 
 void SetTruth(LsxMethodCall* call, bool value) {
   if (call->count > 0 && call->args != nullptr) LsxSetBoolean(call->args[0], value);
-}
-
-// One of the attachment maintenance runs with its options handed over.
-Status RunWithOptions(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t a2, const char* a6, const char* a7,
-                      const char* options) {
-  const OptionHandOver handOver(chunk->session(), options);
-  if (!handOver.ok()) {
-    chunk->status = lib::kNoMemory;
-    return chunk->status;
-  }
-  chunk->status = 0;
-  ExecuteChunkOperation(chunk, op, a2, 0, 0, 0, a6, a7, nullptr, nullptr);
-  return FinishContentCall(chunk);
 }
 
 }  // namespace
@@ -300,8 +283,9 @@ Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, LsxMethodCall* call
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const char* display = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
   const char* options = ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr);
-  RunWithOptions(chunk, op::kAppendFileAttachment, AttachmentIconFlag(chunk->session(), options), path, display,
-                 options);
+  const Status status = KeldoRTChunk::AppendOrInsertFileAttachment(
+      chunk, path, display, AttachmentIconFlag(chunk->session(), options), options, chunk->appendMode);
+  if (status != 0) chunk->status = status;
   ReleaseChunkArgs(chunk, 1, 3);
   return FinishContentCall(chunk);
 }
@@ -309,8 +293,7 @@ Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, LsxMethodCall* call
 // RefreshAttachmentIcon(Properties?).
 Status WrapRefreshAttachmentIcon(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* options = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
-  RunWithOptions(chunk, kRefreshAttachmentIcon, AttachmentIconFlag(chunk->session(), options), nullptr, nullptr,
-                 options);
+  chunk->status = KeldoRTChunk::RefreshAttachmentIcon(chunk, AttachmentIconFlag(chunk->session(), options), options);
   ReleaseChunkArgs(chunk, 1, 1);
   return FinishContentCall(chunk);
 }
@@ -318,8 +301,8 @@ Status WrapRefreshAttachmentIcon(KeldoRTChunk* chunk, LsxMethodCall* call) {
 // ResetGraphicDims(Properties?).
 Status WrapResetGraphicDims(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* options = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
-  RunWithOptions(chunk, kResetGraphicDims, OptionIsYes(chunk->session(), options, "UseImageData=") ? 1 : 0,
-                 nullptr, nullptr, options);
+  chunk->status = KeldoRTChunk::ResetGraphicDims(
+      chunk, OptionIsYes(chunk->session(), options, "UseImageData=") ? 1 : 0, options);
   ReleaseChunkArgs(chunk, 1, 1);
   return FinishContentCall(chunk);
 }
@@ -328,8 +311,7 @@ Status WrapResetGraphicDims(KeldoRTChunk* chunk, LsxMethodCall* call) {
 Status WrapRenameAttachment(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* display = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const char* options = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
-  RunWithOptions(chunk, kRenameAttachment, AttachmentIconFlag(chunk->session(), options), nullptr, display,
-                 options);
+  chunk->status = KeldoRTChunk::RenameAttachment(chunk, display, options);
   ReleaseChunkArgs(chunk, 1, 2);
   return FinishContentCall(chunk);
 }

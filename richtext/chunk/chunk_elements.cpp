@@ -10,7 +10,9 @@
 
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
+#include "foundation/base/options.h"
 #include "foundation/base/session_channels.h"
+#include "foundation/elements/colors.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_executor.h"
@@ -31,6 +33,7 @@ constexpr std::uint32_t kResourceKind = 19;
 constexpr std::uint16_t kLinkToNote = 3;
 constexpr std::uint16_t kLinkWithoutText = 1;
 constexpr std::uint16_t kLinkToUrl = 4;
+constexpr std::uint16_t kMakeLink = 2387;
 
 Status Run(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t a2 = 0, std::uint32_t a3 = 0, std::uint32_t a4 = 0,
            std::uint32_t a5 = 0, const char* a6 = nullptr, const char* a7 = nullptr,
@@ -45,6 +48,22 @@ void FreeColumnTexts(KeldoSession* session, TableColumnLayout& layout) {
     KeldoFree(session, __LINE__, "chunkrow", layout.columnText[i]);
     layout.columnText[i] = nullptr;
   }
+}
+
+std::uint32_t TextLength(const char* text) { return text != nullptr ? static_cast<std::uint32_t>(std::strlen(text)) : 0; }
+
+// The link data as the link operations read them: copies in result slots
+// 1 to 6 (the caller's texts may be gone before the slots are released).
+bool StoreLinkData(KeldoRTChunk* chunk, const char* target, const char* viewUnid, const char* noteUnid,
+                   const char* popupText, std::uint16_t popupLength, const char* serverHint, std::uint16_t hintLength,
+                   const char* anchorText, std::uint32_t anchorLength) {
+  const char* const texts[kResultSlotCount] = {target, viewUnid, noteUnid, popupText, serverHint, anchorText};
+  const std::uint32_t lengths[kResultSlotCount] = {TextLength(target), TextLength(viewUnid), TextLength(noteUnid),
+                                                   popupLength, hintLength, anchorLength};
+  for (int slot = 0; slot < kResultSlotCount; ++slot) {
+    if (texts[slot] != nullptr && SetResultSlot(chunk, slot + 1, texts[slot], lengths[slot]) == nullptr) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -196,16 +215,9 @@ Status KeldoRTChunk::AppendOrInsertLink(KeldoRTChunk* chunk, const char* text, s
   chunk->eventRetShort1 = text != nullptr && text[0] != '\0' && textLength > 0 ? kLinkToNote : kLinkWithoutText;
   if (target == nullptr || target[0] == '\0') return lib::kMissing;
   if (std::strchr(target, ':') != nullptr) chunk->eventRetShort1 = kLinkToUrl;
-  const char* const texts[kResultSlotCount] = {target, viewUnid, noteUnid, popupText, serverHint, anchorText};
-  const std::uint32_t lengths[kResultSlotCount] = {
-      static_cast<std::uint32_t>(std::strlen(target)),
-      viewUnid != nullptr ? static_cast<std::uint32_t>(std::strlen(viewUnid)) : 0,
-      noteUnid != nullptr ? static_cast<std::uint32_t>(std::strlen(noteUnid)) : 0,
-      popupLength, hintLength, anchorLength};
-  for (int slot = 0; slot < kResultSlotCount; ++slot) {
-    if (texts[slot] != nullptr && SetResultSlot(chunk, slot + 1, texts[slot], lengths[slot]) == nullptr)
-      return lib::kNoMemory;
-  }
+  if (!StoreLinkData(chunk, target, viewUnid, noteUnid, popupText, popupLength, serverHint, hintLength, anchorText,
+                     anchorLength))
+    return lib::kNoMemory;
   Run(chunk, op::kAppendLink, textLength, popupLength, hintLength, anchorLength, text);
   return 0;
 }
@@ -247,6 +259,58 @@ Status KeldoRTChunk::AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, 
     Run(chunk, op::kAppendRow, FoundTarget(chunk, 0), FoundTarget(chunk, 1), copyContents != 0 ? 1 : 0);
   if (copyContents == 0) FreeColumnTexts(session, layout);
   chunk->appendMode = kAppendAfter;
+  return chunk->status;
+}
+
+Status KeldoRTChunk::MakeLink(KeldoRTChunk* chunk, const char* target, const char* viewUnid, const char* noteUnid,
+                              const char* popupText, std::uint16_t popupLength, const char* serverHint,
+                              std::uint16_t hintLength, const char* anchorText) {
+  if (chunk == nullptr) return lib::kMissing;
+  chunk->eventRetShort1 = kLinkToNote;
+  if (target == nullptr || target[0] == '\0') return lib::kMissing;
+  if (std::strchr(target, ':') != nullptr) chunk->eventRetShort1 = kLinkToUrl;
+  if (!StoreLinkData(chunk, target, viewUnid, noteUnid, popupText, popupLength, serverHint, hintLength, anchorText,
+                     TextLength(anchorText)))
+    return lib::kNoMemory;
+  return Run(chunk, kMakeLink);
+}
+
+Status KeldoRTChunk::MakeSection(KeldoRTChunk* chunk, const char* title, const char* fontSpec, const char* border) {
+  if (chunk == nullptr || chunk->session() == nullptr) return lib::kMissing;
+  KeldoSession* session = chunk->session();
+  ChunkSessionState* state = ChunkSessionOf(session);
+  if (state == nullptr) return lib::kNoMemory;
+  state->matchProperties = nullptr;
+  if (title == nullptr || title[0] == '\0') title = "Untitled section";
+  if (fontSpec == nullptr || fontSpec[0] == '\0') fontSpec = "Black Plain 10pt Default Sans Serif";
+  state->sectionBorderColor.paletteIndex = 0;
+  const auto parse = [](const char* text, SectionBorderColorValue& into) {
+    std::uint16_t flags = 0;
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    ParseColor(upper.c_str(), &into.paletteIndex, &into.color, &flags);
+  };
+  char* copy = nullptr;
+  if (border != nullptr && border[0] != '\0') {
+    if (std::strchr(border, '=') != nullptr) {
+      char* value = session->WorkText;
+      parse(GetOption(border, "BorderColor=", value) != 0 ? value : "BLACK", state->sectionBorderColor);
+      parse(GetOption(border, "BorderColor2=", value) != 0 ? value : "BLACK", state->sectionBorderColor2);
+      copy = KeldoStrDup(session, __LINE__, "chunksec", border, 0);
+      if (copy == nullptr) {
+        chunk->status = lib::kNoMemory;
+        return chunk->status;
+      }
+      state->matchProperties = copy;
+    } else {
+      parse(border, state->sectionBorderColor);
+    }
+  }
+  Run(chunk, op::kMakeSection, 0, 0, 0, 0, title, fontSpec);
+  if (copy != nullptr) {
+    state->matchProperties = nullptr;
+    KeldoFree(session, __LINE__, "chunksec", copy);
+  }
   return chunk->status;
 }
 

@@ -35,14 +35,19 @@ Status RaiseActOnReplaceTextEvent(KeldoRTChunk* chunk, const char* found, std::u
 // ActOnText: the native callback when one is set (its answer), else the
 // script event (0).
 Status RaiseActOnText(KeldoRTChunk* chunk, const char* text, std::uint16_t length);
-// ActOnField: the script may read and change the field whose records fill
-// the chunk's five field slots; `action` names what is done ("Copy").
-Status RaiseActOnField(KeldoRTChunk* chunk, const char* action);
 // QueryLinkData: answers in result slots 1-5 and EventRetShort1; the
 // anchor text is readable as EventretString6 during the event only.
 void RaiseQueryLinkData(KeldoRTChunk* chunk, const char* text, std::uint16_t length, std::uint16_t linkType,
                         const char* repIdOrUrl, const char* viewUnid, const char* noteUnid, const char* popupText,
                         const char* serverHint, const char* anchorText);
+// ActOnField ("Modify" or "Copy"): the field in the chunk's five
+// field-record buffers as ten texts; the answers rebuild the records
+// there (BuildFieldRecords) unless the script set EventRetShort2, and only
+// then the note's items follow a changed name (a name made unique with a
+// number when the note has it). 0; lib::kMissing without the field, control
+// or name record; lib::kInvalid when no free name is left; a failure of
+// the builder or of the item changes.
+Status RaiseActOnField(KeldoRTChunk* chunk, const char* action);
 // QueryExportNames: pathname and URL answers in result slots 1 and 2.
 void RaiseQueryExportNames(KeldoRTChunk* chunk, const char* exportType, const char* pathname, const char* url);
 // ReplaceHTMLScripting: answers in slots 1-3; 1 when the script set Continue.

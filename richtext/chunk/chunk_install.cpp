@@ -9,6 +9,7 @@
 #include "richtext/records/para/image_resource_size.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
@@ -131,6 +132,9 @@ void InstallChunkClass() {
   InstallChunkHooks(hooks);
   InstallImageMeasure(&MeasureImageWithChunk);
   InstallSessionEndHook(&EndSession);
+  ItemHooks itemHooks;
+  itemHooks.appendHtmlAtChunk = &KeldoRTChunk::AppendHTML;
+  InstallItemHooks(itemHooks);
 }
 
 }  // namespace vorta

@@ -9,6 +9,7 @@
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
 #include "script/error_table.h"
@@ -21,22 +22,6 @@ constexpr std::uint16_t kUserReplaceText = 2399;
 
 void SetTruth(LsxMethodCall* call, bool value) {
   if (call->count > 0 && call->args != nullptr) LsxSetBoolean(call->args[0], value);
-}
-
-// The scope bits of a filter text: text only without one.
-std::uint32_t ScopeBits(const char* filter) {
-  if (filter == nullptr || filter[0] == '\0') return 1;
-  std::string upper(filter);
-  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  if (upper.find("EVERYTHING") != std::string::npos) return 31;
-  std::uint32_t bits = 0;
-  if (upper.find("NONTEXT") != std::string::npos) bits |= 2;
-  if (upper.find("FORMULA") != std::string::npos) bits |= 4;
-  if (upper.find("HIDEWHEN") != std::string::npos) bits |= 8;
-  if (upper.find("URL") != std::string::npos) bits |= 16;
-  const std::size_t text = upper.find("TEXT");
-  if (text != std::string::npos && (text == 0 || upper[text - 1] != 'N')) bits |= 1;
-  return bits;
 }
 
 const char* FilterArg(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot) {
@@ -113,7 +98,7 @@ Status WrapReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
     ReleaseChunkArgs(chunk, 1, 2);
     return 0;
   }
-  const std::uint32_t scope = ScopeBits(FilterArg(chunk, call, 2, 3));
+  const std::uint32_t scope = ReplaceFilterBits(FilterArg(chunk, call, 2, 3));
   chunk->status = 0;
   ExecuteChunkOperation(chunk, op::kReplaceText, static_cast<std::uint32_t>(replacement.size()),
                         static_cast<std::uint32_t>(target.size()), scope, 0, replacement.c_str(), target.c_str(),
@@ -130,7 +115,7 @@ Status WrapUserReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
     ReleaseChunkArgs(chunk, 1, 1);
     return 0;
   }
-  const std::uint32_t scope = ScopeBits(FilterArg(chunk, call, 1, 2));
+  const std::uint32_t scope = ReplaceFilterBits(FilterArg(chunk, call, 1, 2));
   if (scope != 0) {
     chunk->status = 0;
     ExecuteChunkOperation(chunk, kUserReplaceText, 0, static_cast<std::uint32_t>(target.size()), scope, 0, nullptr,

@@ -58,6 +58,11 @@ bool DefinitionNamesOnePosition(const ElementSpecClause* chain);
 // regard to case on its first letters): EXACT and ENTIRE 1, STARTS 2, ENDS
 // 3, SUBSTR 4, EVENT 5, FONT 8, NOTFONT 9, anything else 0.
 std::uint16_t MatchRuleFromText(const char* word);
+// The filter bits of a text replacement: 1 text, 2 non-text, 4 formulas,
+// 8 hide-when formulas, 16 URLs, from the words TEXT (not after an N),
+// NONTEXT, FORMULA, HIDEWHEN, URL and EVERYTHING (all), found as written
+// or, with `anyCase`, in any case; no filter text gives 1.
+std::uint32_t ReplaceFilterBits(const char* filter, bool anyCase = true);
 // One letter of a cell border text: "Single" or a text starting with 1
 // gives '1', "Double" or 2 '2', "None" or 0 '0', another single digit
 // itself; anything else, and no text, 'N' (the edge stays as it is).

@@ -8,6 +8,7 @@
 // freed when the session ends).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/ids.h"
@@ -75,7 +76,11 @@ struct ChunkSessionState {
   // marked for the rendering after their walk (null before).
   const RecordNode* markedStart = nullptr;
   const RecordNode* markedEnd = nullptr;
+  // The manifest text of the package an export is writing (kManifestSize
+  // bytes, NUL-terminated; owned by the export), or null.
+  char* packageManifest = nullptr;
 };
+constexpr std::size_t kManifestSize = 4096;
 
 // The doclink change that ChangeDoclinks and the link property writes
 // hand to operation 2362: per part a change and a match switch ('Y' or
@@ -95,6 +100,15 @@ struct LinkChangeRequest {
   const char* matchText[kLinkPartCount] = {};
 };
 extern thread_local LinkChangeRequest LinkChange;
+
+// The view a view table shows, handed to its operation as the extra
+// pointer (the caller's texts, valid during the run only).
+struct ViewTableSource {
+  const char* server = "";
+  const char* path = "";
+  const char* view = "";
+  const char* selection = "";
+};
 
 // The state of a session; null for a null session or when memory is short.
 ChunkSessionState* ChunkSessionOf(KeldoSession* session);

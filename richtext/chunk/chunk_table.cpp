@@ -32,7 +32,8 @@ namespace {
 
 constexpr std::uint32_t kMaxRows = 255;
 constexpr std::uint32_t kMaxColumns = 64;
-constexpr std::uint32_t kCellRoom = 61;  // room after a cell text for its width attribute
+constexpr std::uint32_t kCellRoom = 61;
+constexpr std::size_t kViewServerLimit = 256;  // room after a cell text for its width attribute
 constexpr std::uint32_t kDefaultPixelMultiplier = 96;
 constexpr double kTwipsPerInch = 1440;
 // Widths beyond this are no table (and keep the %ld below in range).
@@ -249,45 +250,39 @@ Status KeldoRTChunk::InsertTableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount
   return TableArgs(chunk, rowCount, columnCount, tableOptions, columns, 0);
 }
 
-// The script wrapper: slot 1 the table options, slot 2 each column text in
-// turn. Column values that are numbers give widths in inches (negative:
-// a fixed width).
-Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  const auto rowCount = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 0)));
-  const auto columnCount = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 1)));
-  if (!CountsValid(rowCount, columnCount)) {
-    LsxRaiseError(chunk, script_error::kArgumentInvalid);
-    return 0;
-  }
+namespace {
+
+// The table options of a script call: a String is the option text
+// (converted into slot 1; null when empty), anything else the fit switch.
+const char* ScriptTableOptions(KeldoRTChunk* chunk, const LsxValue* properties, std::uint32_t* fit,
+                               TableUnits* units) {
   KeldoSession* session = chunk->session();
-  ChunkSessionState* handOver = ChunkSessionOf(session);
-  if (handOver == nullptr) {
-    chunk->status = lib::kNoMemory;
-    return chunk->status;
+  *fit = 0;
+  if (!IsTextArg(properties)) {
+    if (properties != nullptr) *fit = ShortArg(properties) != 0 ? 1 : 0;
+    return nullptr;
   }
-  const LsxValue* properties = ChunkArg(call, 2);
-  const char* options = nullptr;
-  std::uint32_t fit = 0;
-  TableUnits units;
-  if (IsTextArg(properties)) {
-    options = ConvertArgText(chunk, 1, properties, nullptr);
-    session->WorkText[0] = '\0';
-    fit = FitOption(options, session->WorkText);
-    units = ReadTableUnits(options, session->WorkText);
-    if (options != nullptr && options[0] == '\0') options = nullptr;
-  } else if (properties != nullptr) {
-    fit = ShortArg(properties) != 0 ? 1 : 0;
-  }
-  TableFitFlag = fit;
-  // A "HideFormula=" option gives these methods' tables no hide formula.
-  TableHideFormulaFlag = 0;
-  TableColumnLayout& layout = handOver->tableLayout;
+  const char* options = ConvertArgText(chunk, 1, properties, nullptr);
+  session->WorkText[0] = '\0';
+  *fit = FitOption(options, session->WorkText);
+  *units = ReadTableUnits(options, session->WorkText);
+  return options != nullptr && options[0] == '\0' ? nullptr : options;
+}
+
+// The column layout from the call's column arguments (from `firstColumn`
+// on, slot 2 for each text): numbers are widths in inches (negative: a
+// fixed width); texts are cell options. False, with 263 in the status and
+// the cell texts freed, when a cell text cannot be had.
+bool LayOutScriptColumns(KeldoRTChunk* chunk, LsxMethodCall* call, int firstColumn, std::uint32_t columnCount,
+                         const TableUnits& units, TableColumnLayout& layout) {
+  KeldoSession* session = chunk->session();
   ClearLayout(session, layout);
   std::uint32_t total = 0;
   for (std::uint32_t i = 0; i < columnCount; ++i) {
     std::uint16_t width = 0;
     std::uint16_t fixed = 0;
-    const LsxValue* column = i < kTableArgumentColumns ? ChunkArg(call, static_cast<int>(3 + i)) : nullptr;
+    const LsxValue* column =
+        i < kTableArgumentColumns ? ChunkArg(call, static_cast<int>(firstColumn + static_cast<int>(i))) : nullptr;
     if (IsNumberArg(column)) {
       const double w = NumberArg(column);
       width = Twips((w > 0 ? w : -w) * kTwipsPerInch);
@@ -303,9 +298,9 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
         char* cell = NewCellText(session, std::string_view(text, textLength), &length);
         if (cell == nullptr) {
           chunk->status = lib::kNoMemory;
-          ReleaseChunkArgs(chunk, 1, 2);
+          ReleaseChunkArgs(chunk, 2, 2);
           FreeCellTexts(session, layout);
-          return chunk->status;
+          return false;
         }
         layout.columnText[i] = cell;
         ApplyWidthOption(cell, length + kCellRoom, units, total, session->WorkText, &width, &fixed);
@@ -316,9 +311,86 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
     layout.fixedWidth[i] = fixed;
     layout.totalWidth = static_cast<std::uint16_t>(total);
   }
+  return true;
+}
+
+}  // namespace
+
+// The script wrapper: slot 1 the table options, slot 2 each column text in
+// turn.
+Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const auto rowCount = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 0)));
+  const auto columnCount = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 1)));
+  if (!CountsValid(rowCount, columnCount)) {
+    LsxRaiseError(chunk, script_error::kArgumentInvalid);
+    return 0;
+  }
+  KeldoSession* session = chunk->session();
+  ChunkSessionState* handOver = ChunkSessionOf(session);
+  if (handOver == nullptr) {
+    chunk->status = lib::kNoMemory;
+    return chunk->status;
+  }
+  std::uint32_t fit = 0;
+  TableUnits units;
+  const char* options = ScriptTableOptions(chunk, ChunkArg(call, 2), &fit, &units);
+  TableFitFlag = fit;
+  // A "HideFormula=" option gives these methods' tables no hide formula.
+  TableHideFormulaFlag = 0;
+  TableColumnLayout& layout = handOver->tableLayout;
+  if (!LayOutScriptColumns(chunk, call, 3, columnCount, units, layout)) {
+    ReleaseChunkArgs(chunk, 1, 2);
+    return chunk->status;
+  }
   chunk->status = 0;
   ExecuteChunkOperation(chunk, op::kAppendTable, columnCount, rowCount, 0, 0, options, nullptr, nullptr, nullptr);
   ReleaseChunkArgs(chunk, 1, 2);
+  FreeCellTexts(session, layout);
+  return chunk->status;
+}
+
+// AppendViewAsTable(Server, FilePath, ViewName, Selection?, TableProperties?,
+// Col1? ... Col20?): a table of one column and one row for the view's
+// selection; the view's database and name go to the operation with it.
+Status WrapAppendOrInsertViewAsTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  KeldoSession* session = chunk->session();
+  ChunkSessionState* handOver = ChunkSessionOf(session);
+  if (handOver == nullptr || chunk->item == nullptr) {
+    chunk->status = lib::kNoMemory;
+    return chunk->status;
+  }
+  ViewTableSource source;
+  const char* server = ConvertArgText(chunk, 3, ChunkArg(call, 0), nullptr);
+  if (server == nullptr || server[0] == '\0' || std::strlen(server) > kViewServerLimit) server = "";
+  const char* path = ConvertArgText(chunk, 4, ChunkArg(call, 1), nullptr);
+  if (path == nullptr || path[0] == '\0') {
+    path = chunk->item->filePath != nullptr ? chunk->item->filePath : "";
+    if (server[0] == '\0' && chunk->item->server != nullptr) server = chunk->item->server;
+  }
+  const char* view = ConvertArgText(chunk, 5, ChunkArg(call, 2), nullptr);
+  const char* selection = ConvertArgText(chunk, 6, ChunkArg(call, 3), nullptr);
+  if (view == nullptr || view[0] == '\0' || selection == nullptr || selection[0] == '\0') {
+    chunk->errorCode = script_error::kArgumentInvalid;
+    ReleaseChunkArgs(chunk, 1, 6);
+    return chunk->status;
+  }
+  source.server = server;
+  source.path = path;
+  source.view = view;
+  source.selection = selection;
+  std::uint32_t fit = 0;
+  TableUnits units;
+  const char* options = ScriptTableOptions(chunk, ChunkArg(call, 4), &fit, &units);
+  TableFitFlag = fit;
+  TableHideFormulaFlag = 0;
+  TableColumnLayout& layout = handOver->tableLayout;
+  if (!LayOutScriptColumns(chunk, call, 5, 1, units, layout)) {
+    ReleaseChunkArgs(chunk, 1, 6);
+    return chunk->status;
+  }
+  chunk->status = 0;
+  ExecuteChunkOperation(chunk, op::kAppendViewAsTable, 1, 1, 0, 0, options, selection, nullptr, &source);
+  ReleaseChunkArgs(chunk, 1, 6);
   FreeCellTexts(session, layout);
   return chunk->status;
 }

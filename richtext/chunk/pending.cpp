@@ -22,11 +22,7 @@ Status ChunkMatching(KeldoRTChunk*, const char*, const char*, const char*, const
   return lib::kNotBuilt;
 }
 
-Status RaiseActOnField(KeldoRTChunk*, const char*) { return lib::kNotBuilt; }
-
 Status WrapAppendFieldsWithJSON(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertField(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapAppendOrInsertViewAsTable(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapAppendOrInsertXML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFindNamedChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFindTextChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }

@@ -15,6 +15,7 @@
 // every chunk over it (DestroyItemChunks).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/base/status.h"
@@ -175,6 +176,15 @@ class KeldoRTChunk : public SessionBoundObject {
                                    const char* popupText, std::uint16_t popupLength, const char* serverHint,
                                    std::uint16_t hintLength, const char* anchorText, std::uint16_t anchorLength,
                                    std::uint32_t append);
+  // The target itself made a link (the link data in copies in result slots
+  // 1 to 6); lib::kMissing without a target.
+  static Status MakeLink(KeldoRTChunk* chunk, const char* target, const char* viewUnid, const char* noteUnid,
+                         const char* popupText, std::uint16_t popupLength, const char* serverHint,
+                         std::uint16_t hintLength, const char* anchorText);
+  // The target made a section with the title (none: "Untitled section"),
+  // the title's font and a border: one colour, or "BorderColor=" and
+  // "BorderColor2=" options (black when the first is not named).
+  static Status MakeSection(KeldoRTChunk* chunk, const char* title, const char* fontSpec, const char* border);
   // Rows: a copy of row `rowToCopy` (0: the first) of a table target, or of
   // a row target, with the column texts unless the contents are copied.
   // 20016 for another target.
@@ -234,10 +244,58 @@ class KeldoRTChunk : public SessionBoundObject {
                                       std::uint32_t append);
   static Status AppendRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase);
   static Status InsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase);
+  // The target of `definition` over a chunk of the item `itemName` of a
+  // note named by id (546 when it has none); the item and chunk live for
+  // the call only.
+  static Status AppendNoteChunk(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
+                                const char* itemName, const char* definition, std::uint32_t keepBase);
+  // A new definition for the chunk, over `item` when given (it must be
+  // connected), else over its own: the chunk, or null (a definition that
+  // does not parse leaves the chunk without one).
+  static KeldoRTChunk* DefineChunk(KeldoRTChunk* chunk, KeldoRTItem* item, const char* definition);
   // A note rendered through its form (null: the note's own or the
   // database's default form): the form body's status when that fails,
   // else the rendering's.
   static Status AppendRenderedNote(KeldoRTChunk* chunk, NoteHandle note, const char* formName, void* unused);
+
+  // Sorting: the elements of the target by the key kind (none: the
+  // target's own), or a table's rows by row `row` after the secondary keys
+  // of "SecondaryCol<k>=" (k 5 to 1). Sort answers 1026 for nothing to
+  // sort; SortByRow 0 then, and 20020 for a target that is not a table.
+  static Status Sort(KeldoRTChunk* chunk, const char* keyKind, std::uint32_t numeric, std::uint32_t reverse);
+  static Status SortByRow(KeldoRTChunk* chunk, std::uint16_t row, std::uint32_t skipTitle, std::uint32_t numeric,
+                          std::uint32_t reverse, const char* options);
+  // Replacement inside the target; 20017 without both texts. The filter
+  // words say what is searched (ReplaceFilterBits).
+  static Status ReplaceText(KeldoRTChunk* chunk, const char* target, std::uint16_t targetLength,
+                            const char* replacement, std::uint16_t replacementLength, const char* filter);
+  // Replacement of delimited texts by the values of a JSON object: 257
+  // without item or for JSON that does not parse, 20017 without JSON.
+  static Status ReplaceTextWithJSON(KeldoRTChunk* chunk, const char* json, const char* options, const char* filter);
+  // Attachment and graphic upkeep with the options handed over for the run.
+  static Status RefreshAttachmentIcon(KeldoRTChunk* chunk, std::uint32_t iconFlag, const char* options);
+  static Status ResetGraphicDims(KeldoRTChunk* chunk, std::uint32_t useImageData, const char* options);
+  static Status RenameAttachment(KeldoRTChunk* chunk, const char* displayName, const char* options);
+  static Status RenameAttachmentWithFlag(KeldoRTChunk* chunk, const char* displayName, std::uint32_t iconFlag,
+                                         const char* options);
+  // The rich-text field set up for the web editor: its name into `output`
+  // (at most `outputSize` bytes with the terminator; may be null).
+  static Status SetWebEditorField(KeldoRTChunk* chunk, std::uint32_t flag, const char* options, char* output,
+                                  std::size_t outputSize);
+  // MIME fields of the name become rich-text fields; lib::kMissing without a name.
+  static Status ChangeNamedFieldType(KeldoRTChunk* chunk, const char* fieldName);
+  // A form field made by the field builder: 0 or the failure before the
+  // run (the run's status in Status).
+  static Status AppendField(KeldoRTChunk* chunk, const char* name, const char* type, const char* editType,
+                            const char* defaultFormula, std::uint16_t defaultLength, const char* translation,
+                            std::uint16_t translationLength, const char* validation,
+                            std::uint16_t validationLength, const char* fontSpec, const char* choices,
+                            std::uint16_t choicesLength, const char* description, const char* options);
+  static Status InsertField(KeldoRTChunk* chunk, const char* name, const char* type, const char* editType,
+                            const char* defaultFormula, std::uint16_t defaultLength, const char* translation,
+                            std::uint16_t translationLength, const char* validation,
+                            std::uint16_t validationLength, const char* fontSpec, const char* choices,
+                            std::uint16_t choicesLength, const char* description, const char* options);
 
   // Removal and changes. Each answers the chunk's status; the change
   // entries run nothing (0) without their specification text.

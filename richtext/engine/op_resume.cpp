@@ -218,6 +218,7 @@ bool ResumeSavedWalk(OperationState* s) {
   s->current = input->firstRecord;
   s->resumed = 1;
   s->resumedPrefix = saved->recordNumber;
+  s->resumedLast = last;
   writer.moveSource = input;
   DropSavedWalk(item);
   return true;
@@ -268,6 +269,44 @@ Status CaptureWalk(OperationState* s) {
   saved->lastWrittenSignature = LastWrittenSignature;
   s->capturedWalk = saved;
   return 0;
+}
+
+void UndoResume(OperationState* s) {
+  ItemBase* item = s->item;
+  if (s->resumed == 0 || s->resumedLast == nullptr || item == nullptr || item->state == nullptr) return;
+  ParsedItem* input = item->state->records;
+  ParsedItem* output = item->state->outputRecords;
+  if (input == nullptr || output == nullptr) return;
+  // The nodes the writer took, in the input's order, go back in front of
+  // the ones the walk did not reach.
+  RecordNode* following = input->firstRecord;
+  for (std::uint32_t i = s->movedAfterResume; i-- > 0;) {
+    RecordNode* node = s->movedNodes[i];
+    UnlinkRecordNode(output, node);
+    node->next = following;
+    if (following != nullptr) following->previous = node;
+    following = node;
+  }
+  // Then the covered records, still at the output's start.
+  RecordNode* first = output->firstRecord;
+  RecordNode* last = s->resumedLast;
+  output->firstRecord = last->next;
+  if (last->next != nullptr) last->next->previous = nullptr;
+  if (output->firstRecord == nullptr) output->lastRecord = nullptr;
+  last->next = following;
+  if (following != nullptr) following->previous = last;
+  input->firstRecord = first;
+  if (input->lastRecord == nullptr) {
+    RecordNode* n = last;
+    while (n->next != nullptr) n = n->next;
+    input->lastRecord = n;
+  }
+  std::uint32_t number = last->recordNumber;
+  for (std::uint32_t i = 0; i < s->movedAfterResume; ++i) s->movedNodes[i]->recordNumber = ++number;
+  // The arena with them.
+  AdoptArena(input, output);
+  s->resumed = 0;
+  s->movedAfterResume = 0;
 }
 
 void FinishSavedWalk(OperationState* s, Status status) {

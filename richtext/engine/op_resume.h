@@ -46,6 +46,9 @@ bool ResumeSavedWalk(OperationState* state);
 // At the end of the walk, before the element is written: keeps the state
 // for saving (a resumed run, or a full run whose output matches its input).
 Status CaptureWalk(OperationState* state);
+// A failed resumed run, before its output is freed: the input gets back
+// the nodes the run moved to the output, in their order, and its arena.
+void UndoResume(OperationState* state);
 // After the run: a captured walk becomes the item's saved walk when the run
 // succeeded; otherwise it is dropped.
 void FinishSavedWalk(OperationState* state, Status status);

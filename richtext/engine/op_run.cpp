@@ -350,6 +350,7 @@ Status CloseAndCommit(Run& r, Status status) {
   if (status != 0) {
     ReleaseWriterHandles(&s->writer, 0);
     SettleTailSplice(s, false);
+    UndoResume(s);
     if (block != nullptr) FreeChain(r.session, block->outputRecords);
     return status;
   }

@@ -174,6 +174,11 @@ struct OperationState {
   std::uint32_t resumedPrefix = 0;
   std::uint32_t walkedAfterResume = 0;
   std::uint32_t movedAfterResume = 0;
+  // The resumed run's moved nodes, so that a failed run gives them back:
+  // the last covered one, and the ones the writer took after it.
+  static constexpr std::uint32_t kMovedKept = 64;
+  RecordNode* resumedLast = nullptr;
+  RecordNode* movedNodes[kMovedKept] = {};
   // The writer checkpoints and the tail splice (richtext/engine/op_splice.h).
   TailWatch* tailWatch = nullptr;
 

@@ -159,8 +159,9 @@ Status WalkRecords(OperationState* state) {
     }
     // After a resumed walk the writer may take the node itself.
     RecordNode* const following = node->next;
+    // (At most kMovedKept of them, so that a failed run can give them back.)
     if (state->resumed != 0) {
-      writer.moveCandidate = node;
+      if (state->movedAfterResume < OperationState::kMovedKept) writer.moveCandidate = node;
       ++state->walkedAfterResume;
     }
     const Status status = OnEachRecord(node->data, signature, length, state);
@@ -169,7 +170,7 @@ Status WalkRecords(OperationState* state) {
     const bool moved = writer.movedNode == node;
     if (moved) {
       writer.movedNode = nullptr;
-      ++state->movedAfterResume;
+      state->movedNodes[state->movedAfterResume++] = node;
     }
     if (status != 0) return status;
     if (state->modifies == 0 && IsTableEndSignature(signature) && writer.tableDepth > 0) --writer.tableDepth;

@@ -6,4 +6,8 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/picture_sizes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_identity.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_properties.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/text_statistics.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/text_statistics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_conversion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/package_cases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graphic_repair.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graphic_cases.cpp)

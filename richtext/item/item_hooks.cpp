@@ -10,6 +10,7 @@ namespace {
 constexpr ItemHooks kDefaults = {
     &GetNoteFormName,        &ListRichTextFieldNames,  &ScanItemForOleObjects,
     &CreateMimeFromMailFile, &ImportXPageDependencies, &GenerateChunkHTMLBuffer,
+    &AppendHtmlAtChunk,
 };
 
 ItemHooks gHooks = kDefaults;
@@ -28,6 +29,7 @@ void InstallItemHooks(const ItemHooks& hooks) {
   Take(gHooks.createMimeFromMailFile, hooks.createMimeFromMailFile);
   Take(gHooks.importXPageDependencies, hooks.importXPageDependencies);
   Take(gHooks.generateChunkHTMLBuffer, hooks.generateChunkHTMLBuffer);
+  Take(gHooks.appendHtmlAtChunk, hooks.appendHtmlAtChunk);
 }
 
 void ResetItemHooks() { gHooks = kDefaults; }

@@ -1,6 +1,7 @@
 // The item class's road into subsystems above it: document export (the form
 // name of a note, its rich-text field names, the record copy with OLE
-// objects and attachments), mail import, XPage import and chunk HTML.
+// objects and attachments), mail import, XPage import, chunk HTML and the
+// HTML insertion of the chunk class.
 //
 // Those modules install their entries here when the library starts
 // (InstallItemHooks). Until one is installed, its entry in pending.cpp
@@ -47,6 +48,11 @@ using ImportXPageDependenciesFn = Status (*)(KeldoSession* session, DbHandle sou
 // Renders the chunk to HTML with the option string.
 using GenerateChunkHTMLBufferFn = Status (*)(KeldoRTChunk* chunk, const char* options, std::uint32_t length);
 
+// HTML into the chunk's target (the chunk's AppendHTML): kind "IN" for
+// HTML text.
+using AppendHtmlAtChunkFn = Status (*)(KeldoRTChunk* chunk, const char* kind, const char* source,
+                                       const char* options);
+
 struct ItemHooks {
   GetNoteFormNameFn getNoteFormName = nullptr;
   ListRichTextFieldNamesFn listRichTextFieldNames = nullptr;
@@ -54,6 +60,7 @@ struct ItemHooks {
   CreateMimeFromMailFileFn createMimeFromMailFile = nullptr;
   ImportXPageDependenciesFn importXPageDependencies = nullptr;
   GenerateChunkHTMLBufferFn generateChunkHTMLBuffer = nullptr;
+  AppendHtmlAtChunkFn appendHtmlAtChunk = nullptr;
 };
 
 // Installs the non-null entries of `hooks`; ResetItemHooks goes back to the

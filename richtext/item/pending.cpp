@@ -24,6 +24,14 @@ Status ReadMimeTextPart(NoteHandle, const char* itemName, const char* contentTyp
   return lib::kNotBuilt;
 }
 
+// No HTML import yet: the item keeps its content and the caller is told.
+Status ConvertFromHTMLBackend(KeldoRTItem*, NoteHandle, const char* fieldName, const char*, std::uint32_t,
+                              const char*, std::uint32_t) {
+  LogMessage(lib::kNotBuilt, "Cannot convert field %s from HTML: the HTML import is not available",
+             fieldName != nullptr ? fieldName : "");
+  return lib::kNotBuilt;
+}
+
 namespace {
 // Every entry below answers this: the subsystem that owns it is not built.
 Status NotBuilt(const char* what) {
@@ -60,6 +68,10 @@ Status ImportXPageDependencies(KeldoSession*, DbHandle, DbHandle, const ReplicaI
 
 Status GenerateChunkHTMLBuffer(KeldoRTChunk*, const char*, std::uint32_t) {
   return NotBuilt("Rendering a chunk to HTML");
+}
+
+Status AppendHtmlAtChunk(KeldoRTChunk*, const char*, const char*, const char*) {
+  return NotBuilt("Inserting HTML at a chunk");
 }
 
 }  // namespace vorta

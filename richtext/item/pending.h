@@ -23,10 +23,20 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle note, const char* fi
 // `itemName` (quoted-printable and base64 undone); without a "text/html"
 // part it tries "text/plain" once. With `intoCallerBuffer` 1 the text goes
 // into the buffer *text points at; with 0 *text receives a malloc'd buffer
-// that the caller frees. 0 also when the note has no such item (no text);
+// that the caller frees. *length holds the caller buffer's size on entry
+// (the text never passes it) and the text's length on return. 0 also when
+// the note has no such item (no text);
 // lib::kMissing when the item is not MIME or no part matched.
 Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* contentType, std::uint32_t partMode,
                         std::uint32_t intoCallerBuffer, char** text, std::uint32_t* length, std::uint32_t* further);
+
+// HTML import: the text of the rich-text field `fieldName` of the note
+// read as HTML, replacing the item's content (a blank item and a new
+// default chunk); the option "UseStyleSheet=" is read there.
+Status ConvertFromHTMLBackend(KeldoRTItem* item, NoteHandle note, const char* fieldName, const char* options,
+                              std::uint32_t flags, const char* text, std::uint32_t textLength);
+// The chunk class's HTML insertion (item_hooks.h).
+Status AppendHtmlAtChunk(KeldoRTChunk* chunk, const char* kind, const char* source, const char* options);
 
 // Document export: the note's form name and its rich-text field names, and
 // the record copy with OLE objects and attachments (item_hooks.h).

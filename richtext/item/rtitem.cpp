@@ -13,6 +13,7 @@
 #include "richtext/records/scan/item_reset.h"
 #include "richtext/item/method_counter.h"
 #include "richtext/item/design_dependencies.h"
+#include "richtext/item/rtitem_convert.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitem_define.h"
 #include "richtext/item/rtitem_header.h"
@@ -93,6 +94,9 @@ constexpr MethodRow kMethods[] = {
     {2126, kCounted, &StoreFormMethod},
     {2127, kCounted, &UnstoreFormMethod},
     {2131, kDesignConnect, &ConnectDesignElementMethod},
+    {2132, kCounted | kConnected, &ConvertFromMimeMethod},
+    {2133, kCounted | kResetFirst, &ConvertFromMimeBackendMethod},
+    {2136, kCounted, &ConvertFromHtmlMethod},
     {2137, kDesignConnect, &ConnectDesignElementMethod},
     {2138, kDesignConnect, &ConnectDesignElementMethod},
     {2139, kDesignConnect, &ConnectDesignElementMethod},

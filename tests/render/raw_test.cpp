@@ -150,3 +150,63 @@ TEST_F(Raw, PlainTextStaysInASingleBuffer) {
 
 }  // namespace
 }  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// The anchors of the body as "href|text" lines, after a strict parse.
+constexpr char kLinks[] = R"(import sys, html5lib
+data = open(sys.argv[1], 'rb').read().decode('latin-1')
+doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(data)
+for a in doc.iter('a'):
+    print(a.get('href') + '|' + ''.join(a.itertext()))
+print(''.join(doc.find('body').itertext()))
+)";
+
+class AutoLinks : public RenderFixture {
+ protected:
+  std::string Links(const std::string& text, std::uint32_t capacity = 65406) {
+    Prepare("MakeURLHotspots=Yes", "HTML", capacity);
+    const std::string path = TempPath("links.html");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    context_->run.outputFile = f;
+    WriteHead(kHtmlHead);
+    RecordList r;
+    r.paragraph();
+    r.text(text);
+    EXPECT_EQ(Render(r), 0);
+    std::fclose(f);
+    std::string out;
+    EXPECT_EQ(Python(kLinks, path, &out), 0) << out << ReadFile(path);
+    return out;
+  }
+};
+
+TEST_F(AutoLinks, WebAndMailAddresses) {
+  EXPECT_EQ(Links("see http://example.com/a?b=1&c=2 now"),
+            "http://example.com/a?b=1&c=2|http://example.com/a?b=1&c=2\nsee http://example.com/a?b=1&c=2 now\n");
+  EXPECT_EQ(Links("mail mailto:ann@example.com, or http:// x"),
+            "mailto:ann@example.com,|mailto:ann@example.com,\nmail mailto:ann@example.com, or http:// x\n");
+  EXPECT_EQ(Links("port HTTP://HOST.example:80 (x)"),
+            "HTTP://HOST.example|HTTP://HOST.example\nport HTTP://HOST.example:80 (x)\n");
+}
+
+TEST_F(AutoLinks, LongAddressesAreWholeLinksOrNone) {
+  // Longer than 512 bytes, written many times across flushes: each link whole.
+  const std::string address = "http://example.com/" + std::string(600, 'x');
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "word " + address + " ";
+  std::string out = Links(text, 8192);
+  std::size_t whole = 0;
+  for (std::size_t at = out.find(address + "|" + address + "\n"); at != std::string::npos;
+       at = out.find(address + "|" + address + "\n", at + 1))
+    ++whole;
+  EXPECT_EQ(whole, 200u) << out.substr(0, 300);
+  // An address that cannot fit between two flushes stays text.
+  const std::string huge = "http://example.com/" + std::string(3000, 'y');
+  out = Links("word " + huge + " end", 2048);
+  EXPECT_EQ(out, "word " + huge + " end\n");
+}
+
+}  // namespace
+}  // namespace vorta

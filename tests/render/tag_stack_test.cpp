@@ -77,16 +77,15 @@ TEST_F(TagStack, WholeClosingTextsAndValues) {
 }
 
 TEST_F(TagStack, AutoLinkIsAlwaysCompleted) {
-  for (const std::string& address : {std::string("a&b"), std::string(600, 'x')}) {
+  // The address text stands escaped in the href and is repeated as it is.
+  for (const std::string& address : {std::string("a&amp;b"), std::string(600, 'x')}) {
     Prepare("");
     RenderWork* w = RunWork(context_.get());
     WriteHead("<a href=\"");
     w->pendingLinkStart = context_->run.outputPosition;
     WriteHead(address);
     CloseAutoLink(context_.get());
-    std::string shown;
-    for (char ch : address) shown += ch == '&' ? std::string("&amp;") : std::string(1, ch);
-    EXPECT_EQ(Pending(), "<a href=\"" + address + "\">" + shown + "</a>");
+    EXPECT_EQ(Pending(), "<a href=\"" + address + "\">" + address + "</a>");
     EXPECT_EQ(w->pendingLinkStart, nullptr);
   }
 }

@@ -1,5 +1,5 @@
 // The chunk-content example through the host: paragraphs, tabs, line
-// breaks, a page break, an anchor and a table go in at the chunk's
+// breaks, a page break, an anchor, a table and a row go in at the chunk's
 // target; the item is saved and its text read back.
 #include <gtest/gtest.h>
 
@@ -23,10 +23,11 @@ TEST_F(ChunkContentExampleTest, RunsToTheEndAndReadsTheContentBack) {
   ASSERT_EQ(Run("chunk-content.json", example.str()), 0) << err_.str();
   const std::string out = out_.str();
   EXPECT_NE(out.find("Paragraph added: -1"), std::string::npos) << out;
-  EXPECT_NE(out.find("Rows: "), std::string::npos) << out;
+  EXPECT_NE(out.find("Row added: -1"), std::string::npos) << out;
+  EXPECT_NE(out.find("Rows: 2"), std::string::npos) << out;
   const std::string text = Printed("Read back: ");
   std::size_t at = 0;
-  for (const char* part : {"Title", "Left", "Right", "After the anchor", "Next page"}) {
+  for (const char* part : {"Title", "Left", "Right", "After the anchor", "Next page", "a", "b"}) {
     const std::size_t found = text.find(part, at);
     ASSERT_NE(found, std::string::npos) << part << " in " << text;
     at = found;

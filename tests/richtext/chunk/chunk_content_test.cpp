@@ -13,6 +13,8 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/chunk_elements.h"
+#include "richtext/chunk/chunk_fields.h"
+#include "richtext/chunk/chunk_ops.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 
 namespace vorta::testing {
@@ -451,6 +453,184 @@ TEST_F(ChunkContentTest, AnElementWhoseBuilderIsMissingFailsVisibly) {
   rt_.errors.clear();
   EXPECT_EQ(Run(2357, {Text(""), Text("x.nsf"), Text(""), Text("Body")}), 0);
   EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20014});
+}
+
+TEST_F(ChunkContentTest, RowSortsRunTheSecondaryKeysFromTheFifthThenThePrimary) {
+  const char* options = "SecondaryCol2=3 SecondaryCol1=1 SecondaryReverse1=yes TitleRows=0 SortBy=rowlabel";
+  EXPECT_EQ(KeldoRTChunk::SortByRow(chunk_, 2, 1, 1, 0, options), 0);
+  std::vector<std::uint32_t> columns;
+  std::vector<std::string> words;
+  for (const EngineRun& r : gRuns) {
+    if (r.op == 11) {
+      columns.push_back(r.a2);
+      EXPECT_EQ(r.a3, 0u) << "no title rows clears the skip";
+      EXPECT_EQ(r.a7, "TabLabel");
+    }
+    if (r.op == 2396) {
+      words.push_back(r.hasA6 ? r.a6 : "");
+      EXPECT_EQ(r.extraText, "Row 0") << "every row";
+      EXPECT_EQ(r.a9, chunk_);
+    }
+  }
+  EXPECT_EQ(columns, (std::vector<std::uint32_t>{2, 0, 1}));
+  EXPECT_EQ(words, (std::vector<std::string>{"", "Reverse", "Numeric"}));
+  // Nothing to sort ends the passes and is no failure; a paragraph is no table.
+  gRuns.clear();
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun& r) -> Status {
+    return r.op == 11 ? 1026 : 0;
+  };
+  EXPECT_EQ(KeldoRTChunk::SortByRow(chunk_, 1, 1, 0, 0, options), 0);
+  EXPECT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(KeldoRTChunk::SortByRow(Define(item_, "Paragraph 1"), 1, 1, 0, 0, nullptr), 20020);
+  // Sort: the key kind by the target, both flags; 1026 is handed back.
+  gRuns.clear();
+  KeldoRTChunk* section = Define(item_, "Section 1");
+  gAnswer = nullptr;
+  EXPECT_EQ(KeldoRTChunk::Sort(section, nullptr, 1, 1), 0);
+  ASSERT_EQ(gRuns.size(), 2u);
+  EXPECT_EQ(gRuns[0].op, 2);
+  EXPECT_EQ(gRuns[0].a7, "SECTION");
+  EXPECT_EQ(gRuns[1].a6, "Reverse Numeric");
+  gRuns.clear();
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun& r) -> Status {
+    return r.op == 2 ? 1026 : 0;
+  };
+  EXPECT_EQ(KeldoRTChunk::Sort(section, "SECTIONTITLE", 0, 0), 1026);
+  EXPECT_EQ(gRuns[0].a7, "SECTIONTITLE");
+}
+
+TEST_F(ChunkContentTest, ReplacementFiltersAreReadAsWritten) {
+  struct Case {
+    const char* filter;
+    std::uint32_t bits;
+  };
+  const Case cases[] = {{nullptr, 1}, {"NONTEXT", 2}, {"TEXT NONTEXT", 3}, {"NONTEXT TEXT", 2},
+                        {"everything", 0}, {"EVERYTHING", 31}, {"FORMULA URL", 20}};
+  for (const Case& c : cases) EXPECT_EQ(ReplaceFilterBits(c.filter, false), c.bits) << (c.filter ? c.filter : "-");
+  EXPECT_EQ(ReplaceFilterBits("everything"), 31u) << "the script methods' filters are upper-cased";
+  EXPECT_EQ(KeldoRTChunk::ReplaceText(chunk_, "a", 1, nullptr, 0, nullptr), 20017);
+  EXPECT_EQ(KeldoRTChunk::ReplaceTextWithJSON(chunk_, "", nullptr, nullptr), 20017);
+  EXPECT_EQ(KeldoRTChunk::ReplaceTextWithJSON(chunk_, "{\"a\": ", nullptr, nullptr), lib::kInvalid);
+  EXPECT_TRUE(gRuns.empty());
+}
+
+TEST_F(ChunkContentTest, FieldsRunOnlyOnceTheirRecordsAreBuilt) {
+  // No builder: nothing runs, the call fails visibly, no block stays.
+  EXPECT_EQ(Run(2411, {Text("")}), 0);
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(chunk_->status, lib::kNotBuilt);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20030});
+  for (int i = 0; i < kFieldRecordCount; ++i) {
+    EXPECT_EQ(chunk_->side->fieldRecordHandles[i], 0u);
+    EXPECT_EQ(chunk_->side->fieldRecordBuffers[i], nullptr);
+  }
+  static std::string builtName;
+  static bool buffersDuringBuild = false;
+  InstallFieldRecordsBuilder([](std::uint32_t, KeldoRTItem*, const FieldDefinition& f, const std::uint32_t*,
+                                KeldoRTChunk* c) -> Status {
+    builtName = std::string(f.name) + "/" + f.type + "/" + f.editType;
+    buffersDuringBuild = c->side->fieldRecordBuffers[4] != nullptr;
+    return 0;
+  });
+  bool buffersDuringRun = false;
+  gAnswer = [&](KeldoRTChunk* c, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status {
+    buffersDuringRun = c->side->fieldRecordBuffers[0] != nullptr;
+    return 0;
+  };
+  rt_.errors.clear();
+  EXPECT_EQ(Run(2415, {Text(""), None(), None(), None(), None(), None(), Text("Bold")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2411);
+  EXPECT_EQ(gRuns[0].a6, "Untitled");
+  EXPECT_EQ(gRuns[0].a7, "Bold");
+  EXPECT_EQ(gRuns[0].mode, 0u);
+  EXPECT_EQ(builtName, "Untitled/Text/Editable");
+  EXPECT_TRUE(buffersDuringBuild);
+  EXPECT_TRUE(buffersDuringRun);
+  EXPECT_EQ(chunk_->side->fieldRecordHandles[0], 0u) << "the blocks end with the call";
+  EXPECT_TRUE(rt_.errors.empty());
+  InstallFieldRecordsBuilder(nullptr);
+}
+
+TEST_F(ChunkContentTest, ViewTablesHandTheViewToTheirOperation) {
+  std::string seen;
+  gAnswer = [&seen](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 2443 && r.a9 != nullptr) {
+      const auto* source = static_cast<const ViewTableSource*>(r.a9);
+      seen = std::string(source->server) + "|" + source->path + "|" + source->view + "|" + source->selection + "|" +
+             std::to_string(state->tableLayout.columnWidth[0]);
+    }
+    return 0;
+  };
+  EXPECT_EQ(Run(2446, {Text(""), Text("other.nsf"), Text("By Date"), Text("Form = \"Memo\""), Text(""), Real(2)}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].a2, 1u);
+  EXPECT_EQ(gRuns[0].a3, 1u);
+  EXPECT_EQ(gRuns[0].a7, "Form = \"Memo\"");
+  EXPECT_EQ(gRuns[0].mode, 0u);
+  EXPECT_EQ(seen, "|other.nsf|By Date|Form = \"Memo\"|2880");
+  // Without a view or a selection: 20017, nothing run.
+  gRuns.clear();
+  EXPECT_EQ(Run(2443, {Text(""), Text(""), Text(""), Text("x")}), 0);
+  EXPECT_EQ(Run(2443, {Text(""), Text(""), Text("V"), Text("")}), 0);
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20017, 20017}));
+}
+
+TEST_F(ChunkContentTest, LinksAndSectionsOverTheTarget) {
+  EXPECT_EQ(KeldoRTChunk::MakeLink(chunk_, "", nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr), lib::kMissing);
+  EXPECT_EQ(KeldoRTChunk::MakeLink(chunk_, "notes://x", "V", nullptr, "Pop", 3, nullptr, 0, "A"), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2387);
+  EXPECT_EQ(chunk_->eventRetShort1, 4);
+  EXPECT_STREQ(chunk_->eventRetStrings[5], "A");
+  // A bare colour sets the first border colour only; options name both.
+  ChunkSessionState* state = ChunkSessionOf(session());
+  state->sectionBorderColor2.color = 0x123456;
+  gRuns.clear();
+  EXPECT_EQ(KeldoRTChunk::MakeSection(chunk_, nullptr, nullptr, "red"), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].a6, "Untitled section");
+  EXPECT_EQ(gRuns[0].a7, "Black Plain 10pt Default Sans Serif");
+  EXPECT_TRUE(gRuns[0].options.empty());
+  EXPECT_EQ(state->sectionBorderColor2.color, 0x123456u);
+  const std::uint32_t red = state->sectionBorderColor.color;
+  gRuns.clear();
+  EXPECT_EQ(KeldoRTChunk::MakeSection(chunk_, "T", "Bold", "BorderColor=blue"), 0);
+  EXPECT_EQ(gRuns[0].options, "BorderColor=blue");
+  EXPECT_NE(state->sectionBorderColor.color, red);
+  EXPECT_NE(state->sectionBorderColor2.color, 0x123456u) << "black when not named";
+  EXPECT_EQ(state->matchProperties, nullptr);
+}
+
+TEST_F(ChunkContentTest, DefineChunkGivesTheChunkANewDefinition) {
+  EXPECT_EQ(KeldoRTChunk::DefineChunk(chunk_, nullptr, "Table 2; Row 1"), chunk_);
+  EXPECT_STREQ(chunk_->definition, "Table 2; Row 1");
+  EXPECT_EQ(chunk_->targetType, 5);
+  EXPECT_EQ(KeldoRTChunk::DefineChunk(chunk_, nullptr, "Nonsense 1"), nullptr);
+  EXPECT_EQ(chunk_->side->compiledDefinition, nullptr);
+  Disconnect();
+  EXPECT_EQ(KeldoRTChunk::DefineChunk(chunk_, nullptr, "Table 1"), nullptr);
+  Reconnect();
+}
+
+TEST_F(ChunkContentTest, ANoteChunkIsCopiedThroughAnItemOfItsOwn) {
+  NoteHandle other = NewNote();
+  ASSERT_EQ(NoteUpdate(other, 0), 0);
+  const std::string path = item_->filePath != nullptr ? item_->filePath : "";
+  const std::size_t chunks = LiveChunks().size();
+  gAnswer = [](KeldoRTChunk* chunk, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 1 && chunk->definition != nullptr && std::string(chunk->definition) == "Paragraph 1")
+      state->foundTarget[0] = 1;
+    return 0;
+  };
+  EXPECT_EQ(KeldoRTChunk::AppendNoteChunk(chunk_, "", path.c_str(), NoteGetId(other), "Body", "Paragraph 1", 1), 0);
+  const EngineRun* copy = RunOf(2356);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->a3, 1u);
+  EXPECT_EQ(RunOf(37), nullptr) << "the base is kept";
+  EXPECT_EQ(LiveChunks().size(), chunks) << "the chunk of the call is gone";
+  EXPECT_NE(KeldoRTChunk::AppendNoteChunk(chunk_, "", path.c_str(), 0x7FFF, "Body", "Paragraph 1", 0), 0);
 }
 
 }  // namespace

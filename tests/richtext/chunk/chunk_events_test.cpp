@@ -19,9 +19,7 @@ class ChunkEventTest : public ChunkRecordingTest {
   // A by-reference String argument gets a new string, as a handler's
   // assignment does (the runtime releases the string it replaces).
   void Answer(LsxValue& arg, const char* text) {
-    LsxValue* target = arg.v.ref;
-    if (target->v.string != nullptr) rt_.context()->services->release(rt_.context(), target->v.string);
-    LsxSetString(*target, rt_.String(text));
+    AnswerArg(rt_, arg, text);
   }
   static std::string Arg(const LsxValue& arg) {
     const LsxValue* v = LsxIsByRef(arg) ? arg.v.ref : &arg;

@@ -120,9 +120,10 @@ TEST_F(ModifyFieldTest, FieldsTheNamePatternDoesNotCoverStayWhole) {
   AddField("Body");
   Operation(2416);
   state_->text1 = "Bo*";
-  // The handler's exchange is not there yet: the rebuild of "Body" fails,
-  // after "XBody" went out with all its records.
-  EXPECT_EQ(Process(), lib::kNotBuilt);
+  // The field exchange refuses "Body" (a field without its control record,
+  // or no field builder yet): its rebuild fails, after "XBody" went out
+  // with all its records.
+  EXPECT_NE(Process(), 0);
   EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{221, 0xFFB0, 0xFF8A, 0xFF7A, 222}));
 }
 

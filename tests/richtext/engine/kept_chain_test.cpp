@@ -6,6 +6,7 @@
 #include "platform/store/item.h"
 #include "platform/store/store_status.h"
 #include "richtext/records/chain/deferred_write.h"
+#include "script/lsxapplx.h"
 
 namespace vorta::testing {
 namespace {
@@ -25,6 +26,36 @@ TEST_F(KeptChainTest, AnotherReaderSeesTheChangesWithoutASave) {
   ASSERT_EQ(Append(chunk, "three"), 0);
   ASSERT_EQ(UpdateItemNote(item), 0);
   EXPECT_EQ(StoredTexts(), (Texts{"one", "two", "three"}));
+}
+
+// Appends and inserts the user breaks off, whether they resumed the last
+// walk or spliced their tail: each fails and the item keeps its records
+// (the resumed run's moved records went back to it).
+TEST_F(KeptChainTest, AnInterruptedRunKeepsTheChain) {
+  KeldoRTChunk* chunk = Everything(Connect());
+  Texts expected;
+  int failed = 0;
+  for (int i = 0; i < 120; ++i) {
+    const std::string text = "t" + std::to_string(i);
+    const bool insert = i % 3 == 2;
+    const Status status =
+        insert ? KeldoRTChunk::InsertText(chunk, text.data(), static_cast<std::uint16_t>(text.size()), nullptr)
+               : Append(chunk, text);
+    ASSERT_EQ(status, 0) << i;
+    if (insert) expected.insert(expected.begin(), text);
+    else expected.push_back(text);
+    bool (*const saved)() = UserBreakCheck;
+    UserBreakCheck = [] { return true; };
+    const Status broken = insert ? KeldoRTChunk::InsertText(chunk, "x", 1, nullptr) : Append(chunk, "x");
+    UserBreakCheck = saved;
+    // The break is looked at every hundred records a run walks.
+    if (broken != 0) ++failed;
+    else if (insert) expected.insert(expected.begin(), "x");
+    else expected.push_back("x");
+  }
+  EXPECT_GT(failed, 0);
+  ASSERT_EQ(UpdateItemNote(chunk->item), 0);
+  EXPECT_EQ(StoredTexts(), expected);
 }
 
 TEST_F(KeptChainTest, TwoObjectsOnOneFieldTakeTurns) {

@@ -152,3 +152,24 @@ class PictureRunTest : public TextPropsRunTest {
 };
 
 }  // namespace vorta::testing
+
+namespace vorta::testing {
+
+// A native bitmap in memory form: header, colour table of two colours and
+// one segment of `width` x `height` indices; `colours` 0 makes it one the
+// conversion refuses.
+inline std::vector<Bytes> NativeBitmap(std::uint16_t width, std::uint16_t height, std::uint16_t colours = 2) {
+  Bytes header = BitmapHeader(width, height);
+  PutU16(header.data(), 8, width);
+  PutU16(header.data(), 10, height);
+  PutU16(header.data(), 34, 1);
+  PutU16(header.data(), 36, colours);
+  const Bytes table = LongRecord(151, 8, Bytes{0, 0, 0, 255, 255, 255});
+  Bytes pixels(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 2);
+  Bytes segment = LongRecord(150, 20, pixels);
+  PutU16(segment.data(), 18, static_cast<std::uint16_t>(pixels.size()));
+  return {header, table, segment};
+}
+
+}  // namespace vorta::testing

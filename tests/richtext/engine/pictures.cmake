@@ -5,4 +5,7 @@ vorta_test(engine_pictures_test
     ${CMAKE_CURRENT_LIST_DIR}/picture_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/picture_properties_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_statistics_test.cpp
-  LIBS vorta_engine)
+    ${CMAKE_CURRENT_LIST_DIR}/picture_conversion_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/package_cases_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/graphic_verify_test.cpp
+  LIBS vorta_engine PkgConfig::GDLIB)

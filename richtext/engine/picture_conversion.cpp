@@ -1,0 +1,104 @@
+// Native bitmaps converted into image records, and the first picture of a
+// target written to an image file.
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "foundation/base/session_channels.h"
+#include "platform/core/log.h"
+#include "richtext/engine/op_cases.h"
+#include "richtext/engine/picture_records.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/records/para/image_export.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t SigColorTable = 151;
+constexpr std::uint16_t SigBitmapTable = 197;
+
+constexpr bool IsBitmapPart(std::uint16_t s) {
+  return s == SigBitmapSegment || s == SigColorTable || s == SigPatternTable || s == SigBitmapTable;
+}
+
+bool ContainsNoCase(const char* text, const char* part) {
+  const std::size_t n = std::strlen(part);
+  for (const char* p = text; *p != '\0'; ++p)
+    if (strncasecmp(p, part, n) == 0) return true;
+  return false;
+}
+
+// The export file's name: the caller's path when it names an image file,
+// else the path (or the item's import and export file without its ".cd")
+// with the extension of the image.
+std::string ExportName(const OperationState* state, const char* ext, bool gifOnly) {
+  const char* path = state->text1 != nullptr ? state->text1 : "";
+  static constexpr const char* kImageExts[] = {".gif", ".jpg", ".jpeg", ".png"};
+  for (const char* known : kImageExts) {
+    if (ContainsNoCase(path, known)) return path;
+    if (gifOnly) break;
+  }
+  if (path[0] != '\0') return std::string(path) + ext;
+  const auto* item = static_cast<const KeldoRTItem*>(state->item);
+  std::string base = item != nullptr && item->importExportFile != nullptr ? item->importExportFile : "";
+  for (std::size_t i = 0; i + 3 <= base.size(); ++i)
+    if (strncasecmp(base.c_str() + i, ".cd", 3) == 0) {
+      base.resize(i);
+      break;
+    }
+  return base + ext;
+}
+
+}  // namespace
+
+// 2807: every native bitmap not behind a storage link becomes image
+// records; its segment and table records go with it. A bitmap that does
+// not convert keeps its header and its data.
+Status CaseConvertBitmaps(ProcessorFrame& frame, OperationState* state) {
+  RecordNode* node = state->current;
+  if (node == nullptr) return 0;
+  if ((node->flags & kNodeRemovalMark) != 0 && IsBitmapPart(frame.signature)) {
+    node->flags &= static_cast<std::uint16_t>(~kNodeRemovalMark);
+    frame.length = 0;
+    return 0;
+  }
+  if (frame.signature != SigGraphic) return 0;
+  if (node->previous != nullptr && node->previous->signature == SigStorageLink) return 0;
+  const Status status = ConvertGraphicToImageRecords(&state->writer, node);
+  if (status != 0) {
+    LogMessage(status, "Unable to convert bitmap graphic");
+    return 0;
+  }
+  frame.length = 0;
+  for (RecordNode* part = node->next; part != nullptr && IsBitmapPart(part->signature); part = part->next)
+    part->flags |= kNodeRemovalMark;
+  return 0;
+}
+
+// 2367: the first image or bitmap of the target as an image file, whose
+// name stays in ResultText1 when it was written.
+Status CaseExportGraphic(ProcessorFrame& frame, OperationState* state) {
+  if (state->targetDone != 0) return 0;
+  char* out = ResultText1(state->session);
+  std::string name;
+  Status status = 0;
+  if (frame.signature == SigImageHeader) {
+    const std::uint16_t type = WordAt(frame.record, frame.length, kImageType);
+    name = ExportName(state, type == kImageGif ? ".gif" : type == kImageJpeg ? ".jpg" : ".png", false);
+    status = SaveImageRecordsToFile(state->session, name.c_str(), state->current);
+  } else if (frame.signature == SigGraphic) {
+    name = ExportName(state, ".gif", true);
+    status = ExportGraphicToImageFile(state->session, name.c_str(), state->current);
+  } else {
+    return 0;
+  }
+  state->targetDone = 1;
+  if (status == 0) SetResultBytes(out, name);
+  else out[0] = '\0';
+  return status;
+}
+
+}  // namespace vorta

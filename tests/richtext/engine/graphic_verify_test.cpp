@@ -1,0 +1,168 @@
+// VerifyGraphics over a suite of pictures, whole and broken: the defect
+// count, the scenario messages, and an item left as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "richtext/chunk/operation_runner.h"
+#include "richtext/engine/engine.h"
+#include "richtext/chunk/rtchunk.h"
+#include "tests/richtext/engine/picture_fixture.h"
+#include "tests/support/pictures.h"
+
+namespace vorta::testing {
+namespace {
+
+using test_support::DrawPicture;
+using test_support::PictureKind;
+
+// A GIF picture whose header agrees with its data: BEGIN, graphic record,
+// image header, `segments` segments of the file, END.
+std::vector<Bytes> GifPicture(int segments = 2) {
+  const auto gif = DrawPicture(PictureKind::Gif89, 16, 8);
+  std::vector<Bytes> out = {BeginOf(153), Picture(),
+                            ImageHeader(1, 16, 8, static_cast<std::uint32_t>(gif.bytes.size()),
+                                        static_cast<std::uint32_t>(segments))};
+  const std::size_t piece = (gif.bytes.size() + segments - 1) / segments;
+  for (std::size_t at = 0; at < gif.bytes.size(); at += piece)
+    out.push_back(ImageSegment(Bytes(gif.bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                     gif.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + piece, gif.bytes.size())))));
+  out.push_back(EndOf(153));
+  return out;
+}
+
+std::vector<Bytes> Between(std::vector<Bytes> picture) {
+  picture.insert(picture.begin(), TextRunOf("before"));
+  picture.push_back(TextRunOf("after"));
+  return picture;
+}
+
+class GraphicVerifyTest : public PictureRunTest {
+ protected:
+  std::uint32_t Verify(std::uint16_t mode) {
+    LogClear();
+    InstallOperationEngine();
+    const std::uint32_t n = KeldoRTChunk::VerifyGraphics(Chunk("Everything"), mode);
+    InstallOperationRunner(nullptr);
+    return n;
+  }
+  std::string Log() {
+    std::string all;
+    for (const std::string& l : LogLines()) all += l + "\n";
+    return all;
+  }
+};
+
+TEST_F(GraphicVerifyTest, SoundPictureHasNoDefect) {
+  Use(Between(GifPicture()));
+  EXPECT_EQ(Verify(2), 0u);
+  EXPECT_EQ(Log().find("Defect"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("Scenario"), std::string::npos) << Log();
+}
+
+struct Broken {
+  const char* name;
+  std::vector<Bytes> records;
+  std::uint32_t defects;
+  const char* message;  // a part of the message at mode 2
+};
+
+std::vector<Bytes> With(std::vector<Bytes> p, std::size_t at, Bytes record) {
+  p.insert(p.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
+  return p;
+}
+std::vector<Bytes> Replace(std::vector<Bytes> p, std::size_t at, Bytes record) {
+  p[at] = std::move(record);
+  return p;
+}
+
+TEST_F(GraphicVerifyTest, BrokenPicturesGiveTheirScenario) {
+  const std::vector<Bytes> gif = GifPicture();
+  const std::uint32_t bytes = GetU32(gif[2].data(), 16);
+  Bytes badSegment = ImageSegment(Bytes(6, 1));
+  PutU16(badSegment.data(), 10, 20);  // segment size far above the data size
+  std::vector<Bytes> bitmap = {BeginOf(153), Picture()};
+  for (Bytes& r : NativeBitmap(8, 4)) bitmap.push_back(r);
+  PutU16(bitmap[2].data(), 34, 3);
+  bitmap.push_back(EndOf(153));
+  Bytes meta = LongRecord(159, 28);
+  PutU16(meta.data(), 24, 1);
+  Bytes metaSegment = LongRecord(155, 12, Bytes(18, 0));
+  PutU16(metaSegment.data(), 8, 18);
+  const Broken cases[] = {
+      {"second image header", With(gif, 3, ImageHeader(1, 16, 8, bytes, 2)), 1, "Scenario #5"},
+      {"fewer segments", Replace(gif, 2, ImageHeader(1, 16, 8, bytes, 3)), 1,
+       "2 img segs found, 3 segs in header. Scenario #1"},
+      {"more segments", Replace(gif, 2, ImageHeader(1, 16, 8, bytes, 1)), 1,
+       "2 img segs found, 1 segs in header. Scenario #2"},
+      {"bytes differ", Replace(gif, 2, ImageHeader(1, 16, 8, bytes + 5, 2)), 1, "bytes in img header. Scenario #6"},
+      {"second GIF start", With(gif, 5, ImageSegment(GifBytes(16, 8))), 1, "Multiple GIF starts. Scenario #3b"},
+      {"no image segments", {BeginOf(153), Picture(), ImageHeader(1, 16, 8, 0, 2), EndOf(153)}, 1,
+       "No img segs found, 2 segs in header. Scenario #1a"},
+      {"segments without header", {BeginOf(153), Picture(), gif[3], gif[4], EndOf(153)}, 1, "(Scenario #4)"},
+      {"segment before header", {BeginOf(153), Picture(), gif[3], gif[2], gif[4], EndOf(153)}, 1,
+       "Fixed (scenario #21)."},
+      {"fragment without graphic record", {BeginOf(153), gif[2], gif[3], gif[4], EndOf(153)}, 1,
+       "Faulty graphic fragment at record #2. Scenario #17."},
+      {"too few bitmap segments", bitmap, 1, "1 bmp segs found, 3 segs in header. Scenario #12"},
+      {"bad metafile", {BeginOf(153), Picture(), meta, metaSegment, EndOf(153)}, 1,
+       "Faulty leading win meta seg at record #2 [vals 00 00 00 00]. Likely unfixable (scenario #33)."},
+      {"malformed segment", With(gif, 4, badSegment), 1, nullptr},
+  };
+  for (const Broken& b : cases) {
+    SCOPED_TRACE(b.name);
+    Use(Between(b.records));
+    EXPECT_EQ(Verify(2), b.defects);
+    if (b.message != nullptr) {
+      EXPECT_NE(Log().find(b.message), std::string::npos) << Log();
+    }
+    TearDown();
+  }
+  Use({});
+}
+
+TEST_F(GraphicVerifyTest, MessagesNameThePictureAndTheNote) {
+  std::vector<Bytes> gif = GifPicture();
+  gif[2] = ImageHeader(1, 16, 8, GetU32(gif[2].data(), 16), 3);
+  Use(Between(gif));
+  EXPECT_EQ(Verify(2), 1u);
+  char unid[33];
+  std::snprintf(unid, sizeof unid, "%08X%08X%08X%08X", origin_.unid.w[1], origin_.unid.w[0], origin_.unid.w[3],
+                origin_.unid.w[2]);
+  EXPECT_NE(Log().find(std::string("Vorta: ") + unid + " Faulty graphic at record #2. 2 img segs found"),
+            std::string::npos)
+      << Log();
+  // Mode 1 counts without a word.
+  EXPECT_EQ(Verify(1), 1u);
+  EXPECT_EQ(Log().find("Scenario"), std::string::npos) << Log();
+}
+
+TEST_F(GraphicVerifyTest, ModeZeroCountsOneDefectPerPicture) {
+  std::vector<Bytes> gif = GifPicture();
+  gif[2] = ImageHeader(1, 16, 8, 1, 5);  // wrong bytes and counts
+  gif.insert(gif.begin() + 3, ImageHeader(1, 16, 8, 1, 5));
+  std::vector<Bytes> both = Between(gif);
+  for (const Bytes& r : gif) both.push_back(r);
+  Use(both);
+  EXPECT_EQ(Verify(0), 2u);
+  EXPECT_EQ(Log().find("Scenario"), std::string::npos) << Log();
+  EXPECT_EQ(Verify(1), 2u);
+}
+
+TEST_F(GraphicVerifyTest, VerifyLeavesAMalformedSegmentInTheItem) {
+  std::vector<Bytes> gif = GifPicture();
+  Bytes bad = ImageSegment(Bytes(6, 1));
+  PutU16(bad.data(), 10, 20);
+  gif.insert(gif.begin() + 4, bad);
+  Use(Between(gif));
+  const std::size_t before = StoredOf(124).size();
+  EXPECT_EQ(Verify(1), 1u);
+  // A later change that rewrites the item keeps the segment.
+  ASSERT_EQ(Run(Chunk("Everything"), 40, 2607, 1), 0);
+  EXPECT_EQ(StoredOf(124).size(), before);
+}
+
+}  // namespace
+}  // namespace vorta::testing

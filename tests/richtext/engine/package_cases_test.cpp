@@ -1,0 +1,121 @@
+// Pictures of a target handed to a package archive: the first image as
+// one entry, placeholders of the attachments with their manifest lines.
+// The archive is read back with unzip.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/zipstor.h"
+#include "richtext/chunk/chunk_session.h"
+#include "tests/richtext/engine/picture_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+class PackageCasesTest : public PictureRunTest {
+ protected:
+  void Open() {
+    archive_ = ZipStorageCreate(session_.get());
+    ASSERT_NE(archive_, nullptr);
+    ASSERT_EQ(ZipExportOpen(archive_, 0, nullptr), 0);
+  }
+  void TearDown() override {
+    if (archive_ != nullptr) ZipStorageDelete(archive_);
+    archive_ = nullptr;
+    if (ChunkSessionState* cs = ChunkSessionOf(session_.get())) cs->packageManifest = nullptr;
+    PictureRunTest::TearDown();
+  }
+  Status RunPackage(std::uint16_t op, const char* text1) {
+    return Run(Chunk("Everything"), op, op, 0, text1, reinterpret_cast<const char*>(archive_));
+  }
+  // The archive saved to a file: its path.
+  std::string Saved() {
+    EXPECT_EQ(ZipExportClose(archive_), 0);
+    const std::string path = dir_ + "/package.zip";
+    EXPECT_EQ(ZipExportSave(archive_, path.c_str()), 0);
+    return path;
+  }
+  static std::string Command(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
+    return out;
+  }
+  ZipStorage* archive_ = nullptr;
+};
+
+TEST_F(PackageCasesTest, FirstImageIsOneEntry) {
+  const Bytes a = {'G', 'I', 'F', '8', '9', 'a', 1, 2};
+  const Bytes b = {3, 4, 5};
+  const Bytes c = {6};
+  Use({TextRunOf("x"), Picture(), ImageHeader(1, 4, 4, 12, 3), ImageSegment(a), ImageSegment(b), ImageSegment(c),
+       TextRunOf("y"), Picture(), ImageHeader(1, 4, 4, 1, 1), ImageSegment(Bytes{9})});
+  Open();
+  ASSERT_EQ(RunPackage(73, "EPUB/images/first.gif"), 0);
+  const std::string zip = Saved();
+  EXPECT_EQ(Command("unzip -Z1 " + zip), "EPUB/images/first.gif\n");
+  EXPECT_EQ(Command("unzip -p " + zip + " EPUB/images/first.gif"), std::string("GIF89a\x01\x02\x03\x04\x05\x06", 12));
+}
+
+TEST_F(PackageCasesTest, PlaceholdersAreListedInTheManifest) {
+  files_ = {{"report.doc", "x"}, {"9lives.txt", "y"}, {"../../evil.doc", "z"}, {"a&b.txt", "w"}};
+  Use({AttachmentHotspot("report.doc", "Report.DOC"), TextRunOf("r"), HotspotEnd(), AttachmentHotspot("9lives.txt"),
+       TextRunOf("n"), HotspotEnd(), AttachmentHotspot("../../evil.doc"), TextRunOf("e"), HotspotEnd(),
+       AttachmentHotspot("a&b.txt"), TextRunOf("a"), HotspotEnd()});
+  Open();
+  char manifest[kManifestSize] = {};
+  ChunkSessionOf(session_.get())->packageManifest = manifest;
+  ASSERT_EQ(RunPackage(76, "EPUB/xhtml/A1"), 0);
+  const std::string zip = Saved();
+  EXPECT_EQ(Command("unzip -Z1 " + zip),
+            "EPUB/xhtml/A1/report.gif\nEPUB/xhtml/A1/9lives.gif\nEPUB/xhtml/A1/evil.gif\nEPUB/xhtml/A1/a&b.gif\n");
+  EXPECT_EQ(Command("unzip -p " + zip + " EPUB/xhtml/A1/report.gif").substr(0, 4), "GIF8");
+  EXPECT_EQ(std::string(manifest),
+            "    <item href=\"EPUB/xhtml/A1/report.gif\" id=\"EPUB_xhtml_A1_report\" media-type=\"image/gif\"/>\r\n"
+            "    <item href=\"EPUB/xhtml/A1/9lives.gif\" id=\"EPUB_xhtml_A1_9lives\" media-type=\"image/gif\"/>\r\n"
+            "    <item href=\"EPUB/xhtml/A1/evil.gif\" id=\"EPUB_xhtml_A1_evil\" media-type=\"image/gif\"/>\r\n"
+            "    <item href=\"EPUB/xhtml/A1/a&amp;b.gif\" id=\"EPUB_xhtml_A1_a&amp;b\" media-type=\"image/gif\"/>\r\n");
+  const std::string items = "<manifest>" + std::string(manifest) + "</manifest>";
+  const std::string xml = dir_ + "/manifest.xml";
+  std::FILE* f = std::fopen(xml.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(items.data(), 1, items.size(), f);
+  std::fclose(f);
+  EXPECT_EQ(Command("xmllint --noout " + xml + " 2>&1 && echo ok"), "ok\n");
+}
+
+TEST_F(PackageCasesTest, EmptyPrefixAndPrefixEndingInABackslash) {
+  files_ = {{"9lives.txt", "y"}};
+  for (const char* prefix : {"", "A\\"}) {
+    SCOPED_TRACE(prefix);
+    Use({AttachmentHotspot("9lives.txt"), TextRunOf("n"), HotspotEnd()});
+    Open();
+    char manifest[kManifestSize] = {};
+    ChunkSessionOf(session_.get())->packageManifest = manifest;
+    ASSERT_EQ(RunPackage(76, prefix), 0);
+    EXPECT_EQ(std::string(manifest), prefix[0] == '\0'
+                                         ? "    <item href=\"9lives.gif\" id=\"xlives\" media-type=\"image/gif\"/>\r\n"
+                                         : "    <item href=\"A/9lives.gif\" id=\"A_9lives\" media-type=\"image/gif\"/>\r\n");
+    TearDown();
+  }
+  Use({});
+}
+
+TEST_F(PackageCasesTest, FullManifestIsAFailure) {
+  files_ = {{"report.doc", "x"}};
+  Use({AttachmentHotspot("report.doc"), TextRunOf("r"), HotspotEnd()});
+  Open();
+  char manifest[kManifestSize] = {};
+  std::memset(manifest, ' ', kManifestSize - 60);
+  ChunkSessionOf(session_.get())->packageManifest = manifest;
+  EXPECT_EQ(RunPackage(76, "EPUB"), lib::kListFull);
+  EXPECT_EQ(std::strlen(manifest), kManifestSize - 60);
+}
+
+}  // namespace
+}  // namespace vorta::testing
