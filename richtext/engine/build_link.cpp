@@ -126,6 +126,18 @@ std::uint32_t SlotLength(const char* text, std::uint32_t& given) {
 
 }  // namespace
 
+Status AppendUrlLinkAction(OperationState* state, const char* url, std::uint32_t urlLength) {
+  if (kLinkActionFixed + urlLength + 1 > kBuilderRecordRoom) return lib::kRefused;
+  std::uint8_t action[kBuilderRecordRoom] = {};
+  const std::uint32_t actionLength = kLinkActionFixed + urlLength;
+  PutU16(action, 0, SigLinkAction);
+  PutU16(action, 2, static_cast<std::uint16_t>(actionLength));
+  PutU16(action, 8, kResourceTypeUrl);
+  PutU16(action, 12, static_cast<std::uint16_t>(urlLength));
+  std::memcpy(action + kLinkActionFixed, url, urlLength);
+  return AppendEven(state, action, SigLinkAction, actionLength);
+}
+
 Status BeginUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
                        OperationState* state, std::uint32_t leaveOpen) {
   if (state == nullptr || url == nullptr) return lib::kMissing;
@@ -138,14 +150,7 @@ Status BeginUrlHotspot(const char* text, std::uint32_t textLength, const char* u
   const bool hasTarget = GetOption(options, "Target=", target) != 0 && target[0] != '\0';
 
   if (Status s = OpenHotspotGroup(state); s != 0) return s;
-  std::uint8_t action[kBuilderRecordRoom] = {};
-  const std::uint32_t actionLength = kLinkActionFixed + urlLength;
-  PutU16(action, 0, SigLinkAction);
-  PutU16(action, 2, static_cast<std::uint16_t>(actionLength));
-  PutU16(action, 8, kResourceTypeUrl);
-  PutU16(action, 12, static_cast<std::uint16_t>(urlLength));
-  std::memcpy(action + kLinkActionFixed, url, urlLength);
-  if (Status s = AppendEven(state, action, SigLinkAction, actionLength); s != 0) return s;
+  if (Status s = AppendUrlLinkAction(state, url, urlLength); s != 0) return s;
   if (Status s = AppendLinkHotspotBegin(state, SigHotspotBegin, kUrlHotspotFlags, url, urlLength, 2); s != 0)
     return s;
 

@@ -29,6 +29,10 @@ constexpr std::uint16_t kLinkHotspotType = 11;
 constexpr std::uint32_t kLinkTargetMax = 1023;  // a link target and its NUL fill 1,024 bytes
 constexpr char kDefaultLinkPopup[] = "Click here to view...";
 
+// The link action of a URL (resource reference of type 1, the URL as its
+// data), padded to even; lib::kRefused for a URL its record cannot hold.
+Status AppendUrlLinkAction(OperationState* state, const char* url, std::uint32_t urlLength);
+
 // Opens a URL link hotspot and, unless `leaveOpen`, writes the text in the
 // item's URL font. Lengths of 0 are measured (the text's only when not
 // left open).

@@ -8,4 +8,6 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/build_layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/build_graphic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/build_hotspot.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/build_attachment.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/build_attachment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/build_image_map.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/build_tab_script.cpp)

@@ -5,6 +5,7 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_processor.h"
+#include "richtext/engine/record_kinds.h"
 
 namespace vorta {
 
@@ -32,7 +33,7 @@ Status CopyPendingRecords(OperationState* state) {
     if (state->recordNumber + 1 >= boundary) break;
     ++state->recordNumber;
     state->current = node;
-    if (state->recordNumber >= state->copyFrom) {
+    if (state->recordNumber >= state->copyFrom && (node->flags & kNodeConsumedMark) == 0) {
       status = AppendRecord(node->data, node->signature, node->length, &state->writer);
       if (status != 0) break;
     }

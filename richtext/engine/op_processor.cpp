@@ -3,6 +3,7 @@
 
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/op_catalogue.h"
+#include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/scan/text_search.h"
 
@@ -83,7 +84,8 @@ Status ProcessRecordForOperation(const std::uint8_t* record, std::uint16_t signa
   frame.originalLength = length;
 
   const std::uint32_t number = state->current != nullptr ? state->current->recordNumber : state->recordNumber;
-  if (state->skipThrough != 0 && number <= state->skipThrough) {
+  const bool consumed = state->current != nullptr && (state->current->flags & kNodeConsumedMark) != 0;
+  if (consumed || (state->skipThrough != 0 && number <= state->skipThrough)) {
     frame.length = 0;
     return Exit(frame, state);
   }

@@ -17,6 +17,7 @@
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_resume.h"
 #include "richtext/engine/op_splice.h"
+#include "richtext/engine/record_kinds.h"
 #include "richtext/engine/remove_marks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
@@ -476,6 +477,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   const bool removal = IsRemovalOperation(opCode);
   if (removal) ClearRemovalMarks(s->records);
   status = RunWalk(s);
+  if (s->consumedMarks != 0) ClearNodeMarks(s->records, kNodeConsumedMark);
   if (status == 0 && opCode == op::kMergeCells && s->targetDone == 0) status = lib::kInvalid;
 
   if (s->modifies != 0) {

@@ -147,6 +147,7 @@ struct OperationState {
   std::uint8_t scratchRecord[kScratchRecordSize] = {};
   std::uint32_t pictureGroupOpen = 0;
   std::uint32_t attachmentHotspotOpen = 0;  // OnlyAttachments: inside an attachment hotspot
+  std::uint32_t consumedMarks = 0;  // input nodes a builder marked consumed in this run
   char wikiOpen[3] = {};
   char wikiClose[3] = {};
   const RecordNode* templateNode = nullptr;

@@ -10,6 +10,7 @@
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_run.h"
 #include "richtext/engine/op_splice.h"
+#include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/scan/record_dispatch.h"
 #include "richtext/records/scan/scan_signatures.h"
@@ -189,7 +190,7 @@ Status CopyTailRecords(OperationState* state) {
   std::uint32_t number = 0;
   for (RecordNode* node = state->records->firstRecord; node != nullptr; node = node->next) {
     ++number;
-    if (number < state->copyFrom) continue;
+    if (number < state->copyFrom || (node->flags & kNodeConsumedMark) != 0) continue;
     state->current = node;
     // The writer puts an obsoleted definition in front of the first
     // reference to its id.

@@ -6,7 +6,6 @@
 
 namespace vorta {
 
-Status CaseFileNameGet(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseGetEncodedValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixupGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixup(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }

@@ -9,10 +9,6 @@
 
 namespace vorta {
 
-Status BuildImageMapRecords(const char*, const char*, const char*, const char*, const char*, std::uint32_t,
-                            std::uint32_t, const char*, OperationState*) {
-  return lib::kNotBuilt;
-}
 // The HTML import writes a link text in the font of its node.
 Status CalcFontFromHTML(OperationState*, ImportHtmlContext*, const ImportHtmlNode*) { return lib::kNotBuilt; }
 

@@ -16,6 +16,7 @@
 #include "richtext/engine/build_attachment.h"
 #include "richtext/engine/build_graphic.h"
 #include "richtext/engine/build_hotspot.h"
+#include "richtext/engine/build_image_map.h"
 #include "richtext/engine/build_layer.h"
 #include "richtext/engine/build_section.h"
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "richtext/records/chain/record_chain.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -84,6 +85,9 @@ constexpr std::uint32_t kLinkDataSize = 40;
 // Record marks in a node's flags.
 constexpr std::uint16_t kNodeMatchedMark = NodeMarkedNew;       // 4
 constexpr std::uint16_t kNodeRemovalMark = NodeMarkedAtReference;  // 1
+// A record a builder already wrote again (an image map's records): the
+// copies and the processor pass over it. Cleared at the end of the run.
+constexpr std::uint16_t kNodeConsumedMark = 0x0010;
 
 constexpr bool IsHotspotBeginRecord(std::uint16_t sig) { return IsHotspotBeginSignature(sig); }
 constexpr bool IsHotspotRecord(std::uint16_t sig) {

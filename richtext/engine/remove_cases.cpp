@@ -133,9 +133,11 @@ bool IsRemovalOperation(std::uint16_t opCode) {
   }
 }
 
-void ClearRemovalMarks(ParsedItem* chain) {
+void ClearRemovalMarks(ParsedItem* chain) { ClearNodeMarks(chain, kNodeRemovalMark); }
+
+void ClearNodeMarks(ParsedItem* chain, std::uint16_t mark) {
   for (RecordNode* n = chain != nullptr ? chain->firstRecord : nullptr; n != nullptr; n = n->next)
-    n->flags = static_cast<std::uint16_t>(n->flags & ~kNodeRemovalMark);
+    n->flags = static_cast<std::uint16_t>(n->flags & ~mark);
 }
 
 // 2366: every record of the target, but the element's own structure when

@@ -17,5 +17,7 @@ struct ParsedItem;
 bool IsRemovalOperation(std::uint16_t opCode);
 // Clears the removal mark of every node of the chain (null: nothing).
 void ClearRemovalMarks(ParsedItem* chain);
+// Clears `mark` on every node of the chain (null: nothing).
+void ClearNodeMarks(ParsedItem* chain, std::uint16_t mark);
 
 }  // namespace vorta

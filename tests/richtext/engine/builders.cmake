@@ -8,4 +8,6 @@ vorta_test(engine_builders_test
     ${CMAKE_CURRENT_LIST_DIR}/build_graphic_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/build_hotspot_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/build_attachment_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/build_image_map_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/build_tab_script_test.cpp
   LIBS vorta_engine)

@@ -75,10 +75,15 @@ TEST_F(FieldMarkerTest, FieldOfTypeTwentyFiveBecomesRichTextByName) {
   EXPECT_EQ(GetU16(out[2].data.data(), 6), 3);
 }
 
-TEST_F(FieldMarkerTest, ImageMapWaitsForItsBuilder) {
+TEST_F(FieldMarkerTest, APictureWithoutAMapGetsOneAfterItsEnd) {
   Add(222, GroupMark(222, 153));
   Operation(2447);
-  EXPECT_EQ(Process(), lib::kNotBuilt);
+  ASSERT_EQ(Process(), 0);
+  const std::vector<std::uint16_t> sigs = OutSignatures();
+  ASSERT_GE(sigs.size(), 4u);
+  EXPECT_EQ(sigs[0], 222) << "the picture's END first";
+  EXPECT_EQ(sigs[1], 221) << "then the map's BEGIN";
+  EXPECT_EQ(sigs[2], 0xFFF4);
 }
 
 class ModifyFieldTest : public FieldMarkerTest {

@@ -6,4 +6,5 @@ vorta_test(engine_textprops_test
     ${CMAKE_CURRENT_LIST_DIR}/link_properties_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/script_properties_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/doclink_changes_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_names_test.cpp
   LIBS vorta_engine)
