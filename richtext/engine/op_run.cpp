@@ -10,6 +10,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "platform/core/memory.h"
+#include "richtext/chunk/chunk_fields.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
