@@ -469,7 +469,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   if (!ResumeSavedWalk(s)) DropSavedWalk(item);
   BeginTailWatch(s);
   if (opCode == op::kSetHideFormula || opCode == op::kChangeParagraph || opCode == op::kAppendParagraph)
-    LoadStatePab(s, kPabAnyId, kPabSearchForward);
+    LoadRunPab(s);
   if (opCode == op::kMergeTextRuns) {
     CleanPassThroughMarkers(s);
     s->current = s->records != nullptr ? s->records->firstRecord : nullptr;
