@@ -242,6 +242,38 @@ TEST_F(FieldRecordsTest, DateFieldMarksItsSecondExtension) {
   EXPECT_EQ(ext2.data[65], 2);
 }
 
+// A field changed in place: the new name and description move the stored
+// choices along, the kind stays without the type switch, and the font
+// specification is merged into the field's font.
+TEST_F(FieldRecordsTest, ExistingFieldIsChangedInPlace) {
+  FieldDefinition f;
+  f.name = "Pick";
+  f.type = "Keyword";
+  f.choices = "Red,Blue";
+  f.choicesLength = 8;
+  f.description = "One";
+  f.options = "Multiple=Yes TabOrder=3";
+  ASSERT_EQ(Build(f), 0);
+  const Rec first = Slot(0);
+  ASSERT_EQ(first.U16(6), 0x0501);
+  const std::string choices = first.Text(40 + 4 + 3, first.U16(36));
+
+  FieldDefinition g;
+  g.name = "LongerName";
+  g.type = "Text";
+  g.editType = "Editable";
+  g.description = "Another one";
+  g.fontSpec = "Bold";
+  const std::uint32_t changes[kFieldChangeCount] = {0, 0, 1};
+  ASSERT_EQ(MakeFieldRecords(0, item_, g, changes, chunk_), 0);
+  const Rec field = Slot(0);
+  EXPECT_EQ(field.U16(6), 0x0501) << "the kind is left without the type switch";
+  EXPECT_EQ(field.U16(28), 3);
+  EXPECT_EQ(AfterFormulas(field), "LongerNameAnother one" + choices);
+  EXPECT_EQ(field.U16(2), 40 + 10 + 11 + choices.size());
+  EXPECT_NE(field.U32(20), first.U32(20)) << "the font specification is applied";
+}
+
 // Through the chunk: the engine's builder is installed with the engine, so
 // AppendField writes the field's records into the item.
 TEST_F(FieldRecordsTest, AppendFieldThroughTheChunkWritesTheField) {
