@@ -63,8 +63,8 @@ FieldRecordBlocks::FieldRecordBlocks(KeldoRTChunk* chunk) : chunk_(chunk) {
   }
 }
 
-FieldRecordBlocks::~FieldRecordBlocks() {
-  ChunkSideRecord* side = chunk_->side;
+void FreeFieldSlots(KeldoRTChunk* chunk) {
+  ChunkSideRecord* side = chunk != nullptr ? chunk->side : nullptr;
   if (side == nullptr) return;
   for (int i = 0; i < kFieldRecordCount; ++i) {
     if (side->fieldRecordHandles[i] != 0) {
@@ -75,6 +75,8 @@ FieldRecordBlocks::~FieldRecordBlocks() {
     side->fieldRecordBuffers[i] = nullptr;
   }
 }
+
+FieldRecordBlocks::~FieldRecordBlocks() { FreeFieldSlots(chunk_); }
 
 Status AddField(KeldoRTChunk* chunk, const FieldDefinition& field) {
   if (chunk == nullptr) return lib::kMissing;

@@ -45,6 +45,9 @@ void InstallFieldRecordsBuilder(FieldRecordsBuilderFn builder);
 Status BuildFieldRecords(std::uint32_t mode, KeldoRTItem* item, const FieldDefinition& field,
                          const std::uint32_t changes[kFieldChangeCount], KeldoRTChunk* chunk);
 
+// Frees the chunk's five field slots and clears their handles and addresses.
+void FreeFieldSlots(KeldoRTChunk* chunk);
+
 // The chunk's five field-record buffers (65,406 zeroed bytes each) for as
 // long as the object lives: their only owner, which frees every block and
 // clears all five handles and buffer addresses when it ends.

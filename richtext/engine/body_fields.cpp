@@ -8,6 +8,7 @@
 #include "foundation/elements/record_signatures.h"
 #include "platform/core/memory.h"
 #include "richtext/chunk/chunk_events.h"
+#include "richtext/chunk/chunk_fields.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/body_insert.h"
 #include "richtext/engine/op_records.h"
@@ -92,19 +93,6 @@ const RecordNode* FieldHtmlAfter(const RecordNode* field) {
 }
 
 }  // namespace
-
-void FreeFieldSlots(KeldoRTChunk* chunk) {
-  ChunkSideRecord* side = chunk != nullptr ? chunk->side : nullptr;
-  if (side == nullptr) return;
-  for (int i = 0; i < kFieldRecordCount; ++i) {
-    if (side->fieldRecordHandles[i] != 0) {
-      MemUnlock(side->fieldRecordHandles[i]);
-      MemFree(side->fieldRecordHandles[i]);
-    }
-    side->fieldRecordHandles[i] = 0;
-    side->fieldRecordBuffers[i] = nullptr;
-  }
-}
 
 Status InsertFieldRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length,
                          BodyInsertion& insertion) {

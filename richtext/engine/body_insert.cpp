@@ -13,6 +13,7 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "richtext/chunk/chunk_fields.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"

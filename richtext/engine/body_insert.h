@@ -76,7 +76,5 @@ bool InsertResourceImageRecord(const std::uint8_t* data, std::uint16_t signature
 // The fields of a copied body: their records collected and written anew.
 Status InsertFieldRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length,
                          BodyInsertion& insertion);
-// Frees the chunk's five field slots.
-void FreeFieldSlots(KeldoRTChunk* chunk);
 
 }  // namespace vorta

@@ -42,6 +42,8 @@ struct SavedWalk {
   std::uint32_t emptyRunAppended = 0;
   std::uint16_t lastRecordSignature = 0;
   std::uint16_t lastWrittenSignature = 0;
+  // A forward search for any definition over the covered records.
+  PabDefinition pab;
 };
 
 namespace {
@@ -136,6 +138,10 @@ bool EverythingElementRun(OperationState* s, std::uint32_t mode) {
     case op::kAppendAnchor:
     case op::kAppendTable:
       break;
+    case op::kAppendParagraph:
+      // Its definition and id come from the whole chain (LoadRunPab).
+      if (mode != kAppendAfter) return false;
+      break;
     default:
       return false;
   }
@@ -219,9 +225,21 @@ bool ResumeSavedWalk(OperationState* s) {
   s->resumed = 1;
   s->resumedPrefix = saved->recordNumber;
   s->resumedLast = last;
+  s->resumedPab = saved->pab;
   writer.moveSource = input;
   DropSavedWalk(item);
   return true;
+}
+
+void LoadRunPab(OperationState* s) {
+  if (s->resumed == 0) {
+    LoadStatePab(s, kPabAnyId, kPabSearchForward);
+    return;
+  }
+  // The covered records are no longer in the run's input: the search goes
+  // on from where theirs ended.
+  s->foundPab() = s->resumedPab;
+  LoadStatePab(s, kPabAnyId, kPabSearchForward | kPabKeepCurrent);
 }
 
 Status CaptureWalk(OperationState* s) {
@@ -267,6 +285,18 @@ Status CaptureWalk(OperationState* s) {
   saved->lastRecordSignature = SwapLastRecordSignature(0);
   SwapLastRecordSignature(saved->lastRecordSignature);
   saved->lastWrittenSignature = LastWrittenSignature;
+  // The search over the covered records: a resumed run's goes on after the
+  // records it resumed from.
+  PabLookup lookup;
+  lookup.records = output;
+  std::uint16_t flags = kPabSearchForward;
+  if (s->resumed != 0) {
+    lookup.current = s->resumedPab;
+    lookup.currentRecord = s->resumedLast->next;
+    flags |= kPabKeepCurrent | kPabFromCurrent;
+  }
+  LoadPabDefinition(kPabAnyId, flags, &lookup);
+  saved->pab = lookup.current;
   s->capturedWalk = saved;
   return 0;
 }

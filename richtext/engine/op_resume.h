@@ -43,6 +43,9 @@ bool ResumableRun(OperationState* state);
 // `current` is the first record after the saved walk); false, with the saved
 // walk dropped, when the full walk must run.
 bool ResumeSavedWalk(OperationState* state);
+// The run's definition in force and highest definition id over the whole
+// chain: on a resumed run, the saved walk's and the rest of the chain's.
+void LoadRunPab(OperationState* state);
 // At the end of the walk, before the element is written: keeps the state
 // for saving (a resumed run, or a full run whose output matches its input).
 Status CaptureWalk(OperationState* state);

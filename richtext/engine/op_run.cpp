@@ -10,6 +10,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "platform/core/memory.h"
+#include "richtext/chunk/chunk_fields.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
@@ -468,7 +469,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   if (!ResumeSavedWalk(s)) DropSavedWalk(item);
   BeginTailWatch(s);
   if (opCode == op::kSetHideFormula || opCode == op::kChangeParagraph || opCode == op::kAppendParagraph)
-    LoadStatePab(s, kPabAnyId, kPabSearchForward);
+    LoadRunPab(s);
   if (opCode == op::kMergeTextRuns) {
     CleanPassThroughMarkers(s);
     s->current = s->records != nullptr ? s->records->firstRecord : nullptr;

@@ -179,6 +179,8 @@ struct OperationState {
   static constexpr std::uint32_t kMovedKept = 64;
   RecordNode* resumedLast = nullptr;
   RecordNode* movedNodes[kMovedKept] = {};
+  // The definition a forward search over the covered records ends on.
+  PabDefinition resumedPab;
   // The writer checkpoints and the tail splice (richtext/engine/op_splice.h).
   TailWatch* tailWatch = nullptr;
 

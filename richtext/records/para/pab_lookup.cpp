@@ -17,6 +17,8 @@ void Search(PabLookup& s, RecordNode* start, bool forward, bool firstMatch) {
   }
 }
 
+RecordNode* FirstNode(ParsedItem* records) { return records != nullptr ? records->firstRecord : nullptr; }
+
 RecordNode* LastNode(ParsedItem* records) {
   if (records == nullptr) return nullptr;
   RecordNode* node = records->firstRecord;
@@ -31,6 +33,12 @@ Status LoadPabDefinition(std::uint16_t id, std::uint16_t flags, PabLookup* state
   PabLookup& s = *state;
   s.wantedId = id;
   PabDefinition& d = s.current;
+  const bool fromCurrent = (flags & kPabFromCurrent) != 0;
+  const bool firstMatch = (flags & kPabFirstMatch) != 0;
+  if (flags & kPabKeepCurrent) {
+    if (flags & kPabSearchForward) Search(s, fromCurrent ? s.currentRecord : FirstNode(s.records), true, firstMatch);
+    return 0;
+  }
   d.Signature = kPabSignature;
   // The memory form of the stored fixed part.
   d.Length = kPabLengthFixed;
@@ -41,13 +49,10 @@ Status LoadPabDefinition(std::uint16_t id, std::uint16_t flags, PabLookup* state
   d.TabCount = 0;
   d.Tabs[0] = kDefaultTabInterval;
   d.Flags = 0;
-  const bool fromCurrent = (flags & kPabFromCurrent) != 0;
-  const bool firstMatch = (flags & kPabFirstMatch) != 0;
   if (flags & kPabSearchBackward)
     Search(s, fromCurrent ? s.currentRecord : LastNode(s.records), false, firstMatch);
   if ((flags & kPabSearchForward) && !(firstMatch && d.Id != 0))
-    Search(s, fromCurrent ? s.currentRecord : (s.records != nullptr ? s.records->firstRecord : nullptr), true,
-           firstMatch);
+    Search(s, fromCurrent ? s.currentRecord : FirstNode(s.records), true, firstMatch);
   return 0;
 }
 

@@ -25,6 +25,9 @@ constexpr std::uint16_t kPabSearchBackward = 1;
 constexpr std::uint16_t kPabSearchForward = 2;
 constexpr std::uint16_t kPabFromCurrent = 4;
 constexpr std::uint16_t kPabFirstMatch = 8;
+// Starts from the definition held instead of the default: a search that
+// goes on over records after those an earlier search covered.
+constexpr std::uint16_t kPabKeepCurrent = 16;
 
 // The default definition (margins of an inch, tab interval of half an
 // inch), replaced by the qualifying definitions met in search order: the

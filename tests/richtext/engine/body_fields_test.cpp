@@ -7,6 +7,7 @@
 #include "foundation/base/le_bytes.h"
 #include "platform/core/memory.h"
 #include "platform/store/item.h"
+#include "richtext/chunk/chunk_fields.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/body_insert.h"
 #include "richtext/engine/pending_builders.h"

@@ -10,6 +10,7 @@
 #include "richtext/engine/op_resume.h"
 #include "richtext/engine/op_splice.h"
 #include "richtext/item/rtitem_text.h"
+#include "richtext/records/chain/item_state.h"
 #include "script/lsxapplx.h"
 #include "tests/richtext/engine/kept_chain_fixture.h"
 
@@ -111,14 +112,20 @@ Status RunStep(const Step& step, Side& side) {
       UserBreakCheck = saved;
       return status;
     }
+    case 8: return KeldoRTChunk::AppendParagraph(chunk, step.text.c_str(), step.font, nullptr, 0) ? 0 : chunk->status;
+    case 9: return KeldoRTChunk::InsertParagraph(chunk, step.text.c_str(), step.font, nullptr, 0) ? 0 : chunk->status;
     default: return UpdateItemNote(side.item);
   }
 }
+
+// Paragraph styles: none, an alignment, margins and flags.
+const char* const kStyles[] = {"", "CENTER", "LEFTMARGIN=2", "KEEP_WITH_NEXT", "RIGHT;Above=1", "BULLET"};
 
 // The kinds of script.
 enum class Mix {
   Mixed,    // every kind of step, with bursts of appends to the whole item
   Inserts,  // mostly inserts before the whole item, some interrupted
+  Paragraphs,  // paragraphs appended to the whole item between texts and tables
 };
 
 std::vector<Step> Script(std::uint32_t seed, int count, Mix mix) {
@@ -128,7 +135,10 @@ std::vector<Step> Script(std::uint32_t seed, int count, Mix mix) {
   for (int i = 0; i < count; ++i) {
     Step step;
     const unsigned roll = random() % 100;
-    if (mix == Mix::Inserts) {
+    if (mix == Mix::Paragraphs) {
+      step.chunk = roll < 90 ? 0 : random() % std::size(kDefinitions);
+      step.kind = roll < 45 ? 8 : roll < 70 ? 0 : roll < 76 ? 4 : roll < 80 ? 2 : roll < 84 ? 9 : roll < 88 ? 1 : 6;
+    } else if (mix == Mix::Inserts) {
       step.chunk = roll < 85 ? 0 : random() % std::size(kDefinitions);
       step.kind = roll < 60 ? 1 : roll < 66 ? 3 : roll < 72 ? 5 : roll < 80 ? 0 : roll < 87 ? 4 : roll < 90 ? 7 : 6;
     } else {
@@ -149,6 +159,7 @@ std::vector<Step> Script(std::uint32_t seed, int count, Mix mix) {
     if (random() % 4 == 0) step.text += " and a line\nbreak";
     if (random() % 9 == 0) step.text.clear();
     step.font = random() % 2 == 0 ? nullptr : kFonts[random() % std::size(kFonts)];
+    if (step.kind == 8 || step.kind == 9) step.text = kStyles[random() % std::size(kStyles)];
     step.rows = static_cast<std::uint16_t>(1 + random() % 3);
     step.columns = static_cast<std::uint16_t>(1 + random() % 4);
     steps.push_back(step);
@@ -201,6 +212,20 @@ TEST_P(DifferentialTest, SplicedInsertsStoreWhatFullRewritesStore) {
   RunBoth(steps, kept_, full_);
   // The splice was taken, not only the full walk.
   EXPECT_GT(SplicedRuns(), splicedBefore);
+}
+
+// Paragraphs appended one after the other, as scripts build documents,
+// among texts, tables and saves: the resumed runs store what the full
+// rewrite stores.
+TEST_P(DifferentialTest, ResumedParagraphsStoreWhatFullRewritesStore) {
+  Open(kept_);
+  Open(full_);
+  RunBoth(Script(80 + GetParam(), 320, Mix::Paragraphs), kept_, full_);
+  // A paragraph appended to the whole item leaves its walk for the next.
+  SetKeptChains(true);
+  ASSERT_TRUE(KeldoRTChunk::AppendParagraph(kept_.chunks[0], "", nullptr, nullptr, 0));
+  ASSERT_TRUE(KeldoRTChunk::AppendParagraph(kept_.chunks[0], "CENTER", nullptr, nullptr, 0));
+  EXPECT_NE(kept_.item->state->savedWalk, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(CacheRecords, DifferentialTest, ::testing::Values(0, 1));
