@@ -32,12 +32,9 @@ Status WrapFontInUse(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched
 Status WrapGenerateHTML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGenerateXML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGenerateXXX(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapGetCellBorder(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetEncodedValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetHTMLValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetNextChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapGetTableProperties(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapGetTargetProperties(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetTextValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapHighlight(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapHighlightText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
@@ -46,7 +43,6 @@ Status WrapKeyListMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDisp
 Status WrapLinkByData(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMakeLink(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMakeLinkByData(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapMergeCells(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRegexMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveFields(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveHotspots(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
@@ -54,15 +50,9 @@ Status WrapRemoveLinks(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatch
 Status WrapRemoveNonText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveSections(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapReplaceTextWithJSON(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapSetCellBorders(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapSetCellColor(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapSetHTMLValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapSetImageHotspot(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapSetTargetProperties(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapSetTextValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapSort(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapSortByRow(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapSplitCells(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapUserActOnText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapUserModifyField(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapVerifyGraphics(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }

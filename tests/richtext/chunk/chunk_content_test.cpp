@@ -22,25 +22,13 @@ namespace {
 
 class ChunkContentTest : public ChunkRecordingTest {
  protected:
-  Status Run(std::uint32_t id, std::vector<LsxValue> args, KeldoRTChunk* chunk = nullptr) {
-    args_ = std::move(args);
-    LsxMethodCall call = Call(id, args_);
-    return (chunk != nullptr ? chunk : chunk_)->ExecuteMethod(&call);
-  }
   LsxValue Result() const { return args_.empty() ? LsxValue{} : args_[0]; }
-  static LsxValue None() {
-    LsxValue v;
-    LsxClear(v);
-    return v;
-  }
   const EngineRun* RunOf(std::uint16_t op) const {
     for (const EngineRun& r : gRuns)
       if (r.op == op) return &r;
     return nullptr;
   }
   bool Logged(const char* text) const { return LogContains(text); }
-
-  std::vector<LsxValue> args_;
 };
 
 TEST_F(ChunkContentTest, SimpleElementMethodsRunTheirOperationOnTheirSide) {

@@ -105,11 +105,24 @@ class ChunkRecordingTest : public ChunkTest {
     LsxPropertyAccess access{&v, id};
     EXPECT_EQ(chunk_->SetProperty(nullptr, &access), 0);
   }
+  // A method call through the chunk's dispatch; the arguments stay in args_.
+  Status Run(std::uint32_t id, std::vector<LsxValue> args, KeldoRTChunk* chunk = nullptr) {
+    args_ = std::move(args);
+    LsxMethodCall call = Call(id, args_);
+    return (chunk != nullptr ? chunk : chunk_)->ExecuteMethod(&call);
+  }
+  // An empty record: a result's place, or an argument left out.
+  static LsxValue None() {
+    LsxValue v;
+    LsxClear(v);
+    return v;
+  }
   void Disconnect() { item_->isConnected = 0; }
   void Reconnect() { item_->isConnected = 1; }
 
   KeldoRTItem* item_ = nullptr;
   KeldoRTChunk* chunk_ = nullptr;
+  std::vector<LsxValue> args_;
 };
 
 }  // namespace vorta::testing

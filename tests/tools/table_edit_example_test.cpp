@@ -1,0 +1,75 @@
+// The table-edit example through the host: a table appended, a cell
+// coloured, the rows sorted, two cells merged, and what was saved read back;
+// and the border, property and split methods on the real engine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+using TableEditExampleTest = HostRunTest;
+
+TEST_F(TableEditExampleTest, ColoursSortsMergesAndSaves) {
+  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "table-edit.json");
+  std::stringstream example;
+  example << in.rdbuf();
+  ASSERT_FALSE(example.str().empty());
+  ASSERT_EQ(Run("table-edit.json", example.str()), 0) << err_.str();
+  const std::string out = out_.str();
+  EXPECT_NE(out.find("Rows: 4\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Title colour: #ffff00\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Sorted: apple to pear\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Merged: -1\nCellIsMerged: -1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Merged again: 0\n"), std::string::npos) << "a merged cell is not merged twice\n" << out;
+  EXPECT_NE(out.find("Read back: FruitCountapple10fig7pear3\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Saved colour: #ffff00 Saved merge: -1\n"), std::string::npos) << out;
+}
+
+TEST_F(TableEditExampleTest, BordersPropertiesAndSplitsChangeTheTable) {
+  const std::string script = R"({"steps": [
+    {"document": {"db": "cells.nsf", "create": true, "items": {"Subject": "Cells"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendTable", "args": [2, 2]},
+    {"call": "item.DefineChunk", "args": ["Table 1; Row 1; Column 2"], "as": "cell"},
+    {"call": "cell.GetCellBorder", "args": ["Top"], "as": "before"},
+    {"call": "cell.SetCellBorders", "args": ["Double", null, "0"]},
+    {"call": "cell.GetCellBorder", "args": ["Top"], "as": "top"},
+    {"call": "cell.GetCellBorder", "args": ["Left"], "as": "left"},
+    {"print": ["Borders:", "$before", "$top", "$left"]},
+    {"call": "item.DefineChunk", "args": ["Table 1"], "as": "table"},
+    {"call": "table.SetTargetProperties", "args": ["Table", "TableColorStyle=SOLID"]},
+    {"call": "table.GetTargetProperties", "args": ["Table", "TableColorStyle"], "as": "style"},
+    {"print": ["Style:", "$style"]},
+    {"call": "table.SetTargetProperties", "args": ["Table", "NoSuchOption=1"]},
+    {"call": "table.GetTargetProperties", "args": ["Table", "TableColorStyle"], "as": "kept"},
+    {"print": ["Kept:", "$kept"]},
+    {"call": "table.MergeCells", "args": [1, 1, 2, 2], "as": "merged"},
+    {"call": "item.DefineChunk", "args": ["Table 1; Row 1; Column 1"], "as": "corner"},
+    {"get": "corner.CellIsMerged", "as": "isMerged"},
+    {"call": "corner.SplitCells"},
+    {"get": "corner.CellIsMerged", "as": "split"},
+    {"print": ["Merge:", "$merged", "$isMerged", "split:", "$split"]},
+    {"call": "cell.SetCellColor", "args": ["blue"]},
+    {"call": "cell.SetCellColor", "args": ["no colour"]},
+    {"get": "cell.CellColor", "as": "color"},
+    {"print": ["Colour:", "$color"]}
+  ]})";
+  ASSERT_EQ(Run("cells.json", script), 0) << err_.str();
+  const std::string out = out_.str();
+  EXPECT_NE(out.find("Borders: 1 2 0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Style: Solid\nKept: Solid\n"), std::string::npos) << "unknown options are ignored\n" << out;
+  EXPECT_NE(out.find("Merge: -1 -1 split: 0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Colour: #0000ff\n"), std::string::npos) << "a colour that does not parse changes nothing\n"
+                                                                << out;
+}
+
+}  // namespace
+}  // namespace vorta
