@@ -97,6 +97,9 @@ struct RenderWork {
   std::uint32_t textPropertyId = 0;
   char runUniqueId[64] = {};
   Status handlerStatus = 0;  // the last handler failure, logged and kept
+  // The first failed delivery of the run, also of flushes whose callers go
+  // on: the run's result, since the output has lost text.
+  Status outputStatus = 0;
   ParagraphState para;
   BlockState block;
   // Text and style state.

@@ -134,6 +134,7 @@ void StartRun(RenderContext* c, RenderWork* w) {
   CharsetConverterOpen(c->charset != 0 ? c->charset : kCharsetLatin1, &w->outputConverter);
   CharsetConverterOpen(kCharsetUtf8, &w->utf8Converter);
   SetRunUniqueId(c, w->runUniqueId);
+  w->outputStatus = 0;
   if ((c->flags5 & rf5::kRestoreCssRefs) != 0) Keep(w, BuildStyleClasses(c), "style classes");
   w->atContainerStart = 1;
 }
@@ -232,6 +233,9 @@ Next End(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t leve
   }
   return Next::kFlush;
 }
+
+// A failed delivery outranks what the walk would answer.
+Status WithOutput(const RenderWork* w, Status status) { return w->outputStatus != 0 ? w->outputStatus : status; }
 
 // One record; kReturn ends the call with status 0.
 Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t level, Status* status) {
@@ -349,7 +353,7 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
     StartRun(c, w);
     if (runMode == run_mode::kClosing) {
       if (c->run.closingText != nullptr) Emit(c, c->run.closingText);
-      status = FinalFlush(c);
+      status = WithOutput(w, FinalFlush(c));
       EndRun(w);
       --w->nesting;
       return status;
@@ -359,6 +363,7 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
       status = RenderPlainText(c);
       if (status == 0 && runMode == run_mode::kWhole && c->run.closingText != nullptr) Emit(c, c->run.closingText);
       if (status == 0) status = FinalFlush(c);
+      status = WithOutput(w, status);
       EndRun(w);
       --w->nesting;
       return status;
@@ -367,7 +372,7 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
     }
   }
   if (!returned) status = FlushRule(c, status);
-  while (!returned && status == 0 && c->run.currentRecord != nullptr && !PastLast(c, c->run.currentRecord)) {
+  while (!returned && status == 0 && w->outputStatus == 0 && c->run.currentRecord != nullptr && !PastLast(c, c->run.currentRecord)) {
     if (HostUserBreak()) {
       LogMessage("VORTA: Interrupted by user!");
       break;
@@ -380,8 +385,10 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
       status = FlushRule(c, status);
     }
   }
-  const bool failed = status == kRenderNoMemory;
-  if (!failed) status = 0;
+  // Handler statuses were logged and kept; only the loss of output or of
+  // memory is the call's result.
+  const bool failed = status == kRenderNoMemory || w->outputStatus != 0;
+  status = failed ? WithOutput(w, status) : 0;
   --w->nesting;
   if (failed) {
     if (level == 0) EndRun(w);
@@ -393,6 +400,7 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
     if (c->run.closingText != nullptr) Emit(c, c->run.closingText);
     status = FinalFlush(c);
   }
+  status = WithOutput(w, status);
   EndRun(w);
   return status;
 }

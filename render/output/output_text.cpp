@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/text/platform_set.h"
+#include "render/render_work.h"
 #include "script/render_hooks.h"
 
 namespace vorta {
@@ -89,7 +90,9 @@ void EmitFormat(RenderContext* c, const char* format, ...) {
   if (n > 0) Emit(c, std::string_view(text, static_cast<std::size_t>(n) < sizeof text ? n : sizeof text - 1));
 }
 
-Status RunOutputProtocol(RenderContext* c, std::uint32_t final) {
+namespace {
+
+Status Deliver(RenderContext* c, std::uint32_t final) {
   RenderRunState& run = c->run;
   if (run.outputBuffer == nullptr) return kRenderFailed;
   if (run.outputPosition == nullptr) run.outputPosition = run.outputBuffer;
@@ -132,6 +135,15 @@ Status RunOutputProtocol(RenderContext* c, std::uint32_t final) {
     run.outputPosition += n;
     *run.outputPosition = '\0';
   }
+  return status;
+}
+
+}  // namespace
+
+Status RunOutputProtocol(RenderContext* c, std::uint32_t final) {
+  const Status status = Deliver(c, final);
+  RenderWork* w = c->run.work;
+  if (status != 0 && w != nullptr && w->outputStatus == 0) w->outputStatus = status;
   return status;
 }
 

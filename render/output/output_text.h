@@ -31,7 +31,8 @@ constexpr std::uint32_t kEncodingModes = 0x1239;
 
 // Translate (with Translation=), encode (with an encoding mode) and deliver
 // the pending text, in pieces whose encoded form fits the buffers. Returns
-// the status of the last step.
+// the status of the last step; the run's first failure is also kept in its
+// work state (outputStatus), for the callers that go on writing.
 Status RunOutputProtocol(RenderContext* context, std::uint32_t final);
 
 }  // namespace vorta

@@ -42,7 +42,6 @@ Status WrapKeyListMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDisp
 Status WrapLinkByData(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMakeLink(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMakeLinkByData(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapMakeSection(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRegexMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveFields(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveHotspots(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }

@@ -33,6 +33,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_state.h"
+#include "richtext/records/para/image_records.h"
 #include "richtext/records/para/record_passes.h"
 
 namespace vorta {
@@ -178,34 +179,12 @@ Status ConvertUseGraphic(OperationState* state, const std::string& file) {
 
 Status AppendGifRecords(OperationState* state, const std::uint8_t* gif, std::uint32_t length, std::uint16_t width,
                         std::uint16_t height) {
-  constexpr std::uint32_t kSegment = 10240;
-  std::uint8_t picture[32] = {};
-  PutU16(picture, 0, SigPicture);
-  PutU32(picture, 4, sizeof picture);
-  picture[26] = 2;
-  if (Status s = AppendRecord(picture, SigPicture, sizeof picture, &state->writer); s != 0) return s;
-  std::uint8_t header[32] = {};
-  PutU16(header, 0, SigImageHeader);
-  PutU32(header, 4, sizeof header);
-  PutU16(header, 8, 1);
-  PutU16(header, 10, width);
-  PutU16(header, 12, height);
-  PutU32(header, 16, length);
-  PutU32(header, 20, (length + kSegment - 1) / kSegment);
-  if (Status s = AppendRecord(header, SigImageHeader, sizeof header, &state->writer); s != 0) return s;
-  std::uint8_t segment[12 + kSegment] = {};
-  for (std::uint32_t at = 0; at < length; at += kSegment) {
-    const std::uint32_t piece = std::min(kSegment, length - at);
-    const std::uint32_t even = (piece + 1) & ~1u;
-    std::memset(segment, 0, 12 + even);  // long form: the length at 4
-    PutU16(segment, 0, SigImageSegment);
-    PutU32(segment, 4, 12 + even);
-    PutU16(segment, 8, static_cast<std::uint16_t>(piece));
-    PutU16(segment, 10, static_cast<std::uint16_t>(even));
-    std::memcpy(segment + 12, gif + at, piece);
-    if (Status s = AppendRecord(segment, SigImageSegment, 12 + even, &state->writer); s != 0) return s;
-  }
-  return 0;
+  RecordWriter* writer = &state->writer;
+  constexpr std::uint16_t kGifImage = 1;
+  if (Status s = AppendPicture(writer, 0, 0, 0, 0); s != 0) return s;
+  if (Status s = AppendImageHeaderRecord(writer, kGifImage, width, height, length, ImageSegmentCount(length)); s != 0)
+    return s;
+  return AppendImageSegments(writer, gif, length);
 }
 
 std::span<const std::uint8_t> FallbackFileIcon() { return {kFallbackIcon, kFallbackIconSize}; }

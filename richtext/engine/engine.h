@@ -3,7 +3,8 @@
 
 namespace vorta {
 
-// Installs the engine as the chunk class's operation runner.
+// Installs the engine as the chunk class's operation runner and field
+// record builder.
 void InstallOperationEngine();
 
 }  // namespace vorta

@@ -1,11 +1,16 @@
-// Installing the engine as the chunk class's operation runner.
+// Installing the engine as the chunk class's operation runner and its
+// field record builder.
 #include "richtext/engine/engine.h"
 
 #include "richtext/chunk/operation_runner.h"
+#include "richtext/engine/field_records.h"
 #include "richtext/engine/op_run.h"
 
 namespace vorta {
 
-void InstallOperationEngine() { InstallOperationRunner(&RunOperationOverItem); }
+void InstallOperationEngine() {
+  InstallOperationRunner(&RunOperationOverItem);
+  InstallFieldRecordsBuilder(&MakeFieldRecords);
+}
 
 }  // namespace vorta

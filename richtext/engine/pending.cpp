@@ -6,7 +6,6 @@
 
 namespace vorta {
 
-Status CaseGetEncodedValue(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixupGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixup(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePabNormalise(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }

@@ -212,5 +212,61 @@ TEST_F(Loop, ClosingRunWritesOnlyTheClosingText) {
   EXPECT_EQ(Pending(), "<!-- end -->");
 }
 
+// A flush that fails during the walk is the run's result, whether or not a
+// final flush follows and however deep the walk was when it failed.
+TEST_F(Loop, FailedFlushDuringTheWalkIsReturned) {
+  struct Case {
+    std::uint32_t runMode;
+    bool nested;
+  };
+  for (const Case& k : {Case{0, false}, Case{1, false}, Case{0, true}, Case{1, true}}) {
+    SCOPED_TRACE(std::to_string(k.runMode) + (k.nested ? " nested" : " flat"));
+    Prepare("");
+    std::FILE* f = std::fopen("/dev/full", "w");
+    ASSERT_NE(f, nullptr);
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    context_->run.outputFile = f;
+    WriteHead(kHtmlHead);
+    RecordList r;
+    if (k.nested) r.begin(0x1234);
+    for (int i = 0; i < 3000; ++i) Paragraphs(&r, {std::string(100, 'p')});
+    if (k.nested) r.end(0x1234);
+    r.text("after");
+    EXPECT_EQ(Render(r, k.runMode), st::kIoError);
+    std::fclose(f);
+  }
+}
+
+// An event target that refuses a piece: the final flush keeps its text in
+// the buffer and succeeds, yet a piece was lost.
+TEST_F(Loop, RefusedEventPieceIsReturned) {
+  static int calls;
+  static std::string delivered;
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse);
+    calls = 0;
+    delivered.clear();
+    Prepare("");
+    context_->flags1 |= rf1::kOutputToEvent;
+    context_->run.raiseActOnText = refuse ? +[](RenderContext*, const char* text, std::uint32_t n) -> Status {
+      if (calls++ == 0) return st::kIoError;
+      delivered.append(text, n);
+      return 0;
+    }
+                                          : +[](RenderContext*, const char* text, std::uint32_t n) -> Status {
+      ++calls;
+      delivered.append(text, n);
+      return 0;
+    };
+    RecordList r;
+    for (int i = 0; i < 3000; ++i) Paragraphs(&r, {std::string(100, 'e')});
+    EXPECT_EQ(Render(r), refuse ? st::kIoError : 0);
+    EXPECT_GE(calls, 1);
+    if (!refuse) {
+      EXPECT_GE(delivered.size() + Pending().size(), 300000u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorta

@@ -78,16 +78,6 @@ Status AppendLong(RecordWriter* writer, std::uint16_t signature, std::uint8_t* r
   return AppendRecord(record, signature, length, writer);
 }
 
-Status AppendPicture(RecordWriter* writer, std::uint8_t flags, std::uint16_t width, std::uint16_t height,
-                     std::uint16_t resize) {
-  std::uint8_t record[kLongRecord] = {};
-  PutU16(record, 8, width);
-  PutU16(record, 10, height);
-  PutU16(record, 24, resize);
-  record[26] = kGraphicVersion;
-  record[27] = flags;
-  return AppendLong(writer, SigPicture, record, kLongRecord);
-}
 
 Status AppendPngInfo(RecordWriter* writer, std::uint32_t dataSize, std::uint32_t segments) {
   std::uint8_t record[kPngInfoLength] = {static_cast<std::uint8_t>(SigPngInfo), kPngInfoLength};
@@ -239,6 +229,17 @@ Status ReadWholeFile(std::FILE* file, std::vector<std::uint8_t>* bytes) {
 }
 
 }  // namespace
+
+Status AppendPicture(RecordWriter* writer, std::uint8_t flags, std::uint16_t width, std::uint16_t height,
+                     std::uint16_t resize) {
+  std::uint8_t record[kLongRecord] = {};
+  PutU16(record, 8, width);
+  PutU16(record, 10, height);
+  PutU16(record, 24, resize);
+  record[26] = kGraphicVersion;
+  record[27] = flags;
+  return AppendLong(writer, SigPicture, record, kLongRecord);
+}
 
 Status AppendImageHeaderRecord(RecordWriter* writer, std::uint16_t type, std::uint16_t width, std::uint16_t height,
                                std::uint32_t dataSize, std::uint32_t segments) {

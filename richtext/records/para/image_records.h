@@ -69,8 +69,11 @@ Status ImageBufferToRecords(const std::uint8_t* data, std::uint32_t length, std:
 Status AttachmentToImageRecords(NoteHandle note, const char* name, std::uint16_t type, RecordWriter* writer,
                                 const ImageRecordOptions& options);
 
-// The image header 125 and the segments of `size` bytes (also for the GIF
-// that a native bitmap converts to).
+// The picture 153 (flags 1 pixels, 2 spans lines; resize 1 when the size
+// is the caller's), the image header 125 and the segments of `size` bytes
+// (also for the GIF that a native bitmap converts to).
+Status AppendPicture(RecordWriter* writer, std::uint8_t flags, std::uint16_t width, std::uint16_t height,
+                     std::uint16_t resize);
 Status AppendImageHeaderRecord(RecordWriter* writer, std::uint16_t type, std::uint16_t width, std::uint16_t height,
                                std::uint32_t dataSize, std::uint32_t segments);
 Status AppendImageSegments(RecordWriter* writer, const std::uint8_t* data, std::uint32_t size);

@@ -4,6 +4,7 @@ vorta_test(engine_pictures_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/picture_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/picture_properties_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/encoded_values_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_statistics_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_conversion_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/package_cases_test.cpp
