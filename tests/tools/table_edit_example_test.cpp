@@ -76,5 +76,41 @@ TEST_F(TableEditExampleTest, BordersPropertiesAndSplitsChangeTheTable) {
   EXPECT_NE(out.find("Class: odd\n"), std::string::npos) << out;
 }
 
+// The rows of a table as the chunk's elements, sorted by their text.
+std::string RowSortScript(const std::string& sorts) {
+  return R"({"steps": [
+    {"document": {"db": "rows.nsf", "create": true, "items": {"Subject": "Rows"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendTable", "args": [1, 1, "", "pear"]},
+    {"call": "item.DefineChunk", "args": ["Table 1"], "as": "table"},
+    {"call": "table.AppendRow", "args": [false, 1, "apple"]},
+    {"call": "table.AppendRow", "args": [false, 1, "fig"]},
+    {"call": "item.DefineChunk", "args": ["Table 1; Row *"], "as": "rows"},
+    )" + sorts + R"(
+    {"call": "item.GetAsText", "args": [""], "as": "text"},
+    {"print": ["Rows:", "$text"]}
+  ]})";
+}
+
+TEST_F(TableEditExampleTest, RowsSortAsElementsOfARowChunk) {
+  ASSERT_EQ(Run("rows.json", RowSortScript(R"({"call": "rows.Sort", "args": ["TEXT", false, true]},)")), 0)
+      << err_.str();
+  EXPECT_NE(out_.str().find("Rows: pearfigapple\n"), std::string::npos) << out_.str();
+  ASSERT_EQ(Run("rows.json", RowSortScript(R"({"call": "rows.Sort", "args": ["TEXT"]},)")), 0) << err_.str();
+  EXPECT_NE(out_.str().find("Rows: applefigpear\n"), std::string::npos) << out_.str();
+}
+
+// Known fault of the engine's sorted placement: a second Sort over rows that
+// a Sort has already placed gives "figpearapple". SortByRow twice is right.
+TEST_F(TableEditExampleTest, DISABLED_RowsSortAgainAfterASort) {
+  ASSERT_EQ(Run("rows.json", RowSortScript(R"({"call": "rows.Sort", "args": ["TEXT", false, true]},
+    {"call": "rows.Sort", "args": ["TEXT"]},)")),
+            0)
+      << err_.str();
+  EXPECT_NE(out_.str().find("Rows: applefigpear\n"), std::string::npos) << out_.str();
+}
+
 }  // namespace
 }  // namespace vorta
