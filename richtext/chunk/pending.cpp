@@ -33,7 +33,6 @@ Status WrapGenerateHTML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatc
 Status WrapGenerateXML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGenerateXXX(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetEncodedValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapGetHTMLValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetNextChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGetTextValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapHighlight(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
@@ -50,7 +49,6 @@ Status WrapRemoveLinks(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatch
 Status WrapRemoveNonText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveSections(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapReplaceTextWithJSON(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapSetHTMLValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapSetImageHotspot(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapSetTextValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapUserActOnText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
