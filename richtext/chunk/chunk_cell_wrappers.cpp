@@ -1,5 +1,5 @@
-// Script wrappers of the table, cell, target-property and sort methods:
-// argument checks, then the operation-layer entry or the executor run. The
+// Script wrappers of the table, cell, target-property, HTML attribute and sort
+// methods: argument checks, then the operation-layer entry or the executor run. The
 // engine's failures stay in Status; only argument faults are raised.
 #include <cctype>
 #include <string>
@@ -158,6 +158,25 @@ Status WrapGetTableProperties(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* name = TextArg(chunk, call, 1, 1);
   SetResultString(chunk, call, KeldoRTChunk::GetTablePropertyByName(chunk, name));
   ReleaseChunkArgs(chunk, 1, 1);
+  return chunk->status;
+}
+
+// GetHTMLValue(Tagname, TargetType?) As String: no result for a tag name
+// that is not a String.
+Status WrapGetHTMLValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  if (const char* tag = TextArg(chunk, call, 1, 1); tag != nullptr)
+    SetResultString(chunk, call, KeldoRTChunk::GetHTMLValue(chunk, tag, TextArg(chunk, call, 2, 2)));
+  ReleaseChunkArgs(chunk, 1, 2);
+  return chunk->status;
+}
+
+// SetHTMLValue(Tagname, Value, TargetType?): an unknown tag name runs nothing.
+Status WrapSetHTMLValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  if (const char* tag = TextArg(chunk, call, 0, 1); tag != nullptr) {
+    const char* value = TextArg(chunk, call, 1, 2);
+    KeldoRTChunk::SetHTMLValue(chunk, tag, value != nullptr ? value : "", TextArg(chunk, call, 2, 3));
+  }
+  ReleaseChunkArgs(chunk, 1, 3);
   return chunk->status;
 }
 

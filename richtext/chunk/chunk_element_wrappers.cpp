@@ -290,6 +290,18 @@ Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, LsxMethodCall* call
   return FinishContentCall(chunk);
 }
 
+// MakeSection(Title, FontSpecs?, FontColor?): the defaults and the border
+// colours are the chunk method's.
+Status WrapMakeSection(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const char* title = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  const char* fontSpec = call->count > 1 ? ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr) : nullptr;
+  const char* border = call->count > 2 ? ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr) : nullptr;
+  const Status status = KeldoRTChunk::MakeSection(chunk, title, fontSpec, border);
+  if (status != 0 && chunk->status == 0) chunk->status = status;
+  ReleaseChunkArgs(chunk, 1, 3);
+  return FinishContentCall(chunk);
+}
+
 // RefreshAttachmentIcon(Properties?).
 Status WrapRefreshAttachmentIcon(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* options = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);

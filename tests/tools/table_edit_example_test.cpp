@@ -1,6 +1,6 @@
 // The table-edit example through the host: a table appended, a cell
 // coloured, the rows sorted, two cells merged, and what was saved read back;
-// and the border, property and split methods on the real engine.
+// and the border, property, split and HTML attribute methods on the real engine.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,7 +60,11 @@ TEST_F(TableEditExampleTest, BordersPropertiesAndSplitsChangeTheTable) {
     {"call": "cell.SetCellColor", "args": ["blue"]},
     {"call": "cell.SetCellColor", "args": ["no colour"]},
     {"get": "cell.CellColor", "as": "color"},
-    {"print": ["Colour:", "$color"]}
+    {"print": ["Colour:", "$color"]},
+    {"call": "cell.SetHTMLValue", "args": ["class", "odd", "Cell"]},
+    {"call": "cell.SetHTMLValue", "args": ["nosuch", "x", "Cell"]},
+    {"call": "cell.GetHTMLValue", "args": ["Class", "Cell"], "as": "class"},
+    {"print": ["Class:", "$class"]}
   ]})";
   ASSERT_EQ(Run("cells.json", script), 0) << err_.str();
   const std::string out = out_.str();
@@ -69,6 +73,7 @@ TEST_F(TableEditExampleTest, BordersPropertiesAndSplitsChangeTheTable) {
   EXPECT_NE(out.find("Merge: -1 -1 split: 0\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Colour: #0000ff\n"), std::string::npos) << "a colour that does not parse changes nothing\n"
                                                                 << out;
+  EXPECT_NE(out.find("Class: odd\n"), std::string::npos) << out;
 }
 
 }  // namespace

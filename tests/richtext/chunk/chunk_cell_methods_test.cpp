@@ -162,5 +162,40 @@ TEST_F(ChunkCellMethodsTest, PropertyReadersAnswerTheEnginesText) {
   EXPECT_EQ(args_[0].type, None().type);
 }
 
+TEST_F(ChunkCellMethodsTest, HtmlValuesNameTheirTagAndPlace) {
+  EXPECT_EQ(Run(2422, {Text("class"), Text("odd"), Text("cell")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2422);
+  EXPECT_EQ(gRuns[0].a2, 3u);
+  EXPECT_EQ(gRuns[0].a3, 2u);
+  EXPECT_EQ(gRuns[0].a6, "class");
+  EXPECT_EQ(gRuns[0].a7, "odd");
+  // No value sets the empty text; no place leaves both places to the engine.
+  gRuns.clear();
+  EXPECT_EQ(Run(2422, {Text("Style")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].a2, 4u);
+  EXPECT_EQ(gRuns[0].a3, 0u);
+  EXPECT_EQ(gRuns[0].a7, "");
+  // An unknown tag, or a tag that is not a String, runs nothing.
+  gRuns.clear();
+  EXPECT_EQ(Run(2422, {Text("colour"), Text("x")}), 0);
+  EXPECT_EQ(Run(2422, {Int(1), Text("x")}), 0);
+  EXPECT_EQ(Run(2421, {None(), Int(1)}), 0);
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(args_[0].type, None().type) << "no result";
+  gAnswer = [](KeldoRTChunk*, KeldoSession* session, ChunkSessionState*, const EngineRun&) -> Status {
+    SetConversionBytes(session, "t1", 3);
+    session->resultLength = 2;
+    return 0;
+  };
+  EXPECT_EQ(Run(2421, {None(), Text("ID"), Text("Table")}), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].a2, 2u);
+  EXPECT_EQ(gRuns[0].a3, 1u);
+  EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "t1");
+  EXPECT_TRUE(rt_.errors.empty());
+}
+
 }  // namespace
 }  // namespace vorta::testing

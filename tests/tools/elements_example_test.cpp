@@ -1,0 +1,48 @@
+// The elements example through the host: a section, a link, a button and a
+// file attachment go in at the chunk's target; the saved item is read back
+// and each element is found again as a chunk of its own kind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+class ElementsExampleTest : public HostRunTest {
+ protected:
+  void SetUp() override {
+    HostRunTest::SetUp();
+    // The script attaches "note.txt" from the directory it runs in.
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    std::ofstream(dir_ / "note.txt") << "attached file bytes\n";
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    HostRunTest::TearDown();
+  }
+  std::filesystem::path previous_;
+};
+
+TEST_F(ElementsExampleTest, EveryElementIsFoundAgainAfterTheSave) {
+  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "elements.json");
+  std::stringstream example;
+  example << in.rdbuf();
+  ASSERT_FALSE(example.str().empty());
+  ASSERT_EQ(Run("elements.json", example.str()), 0) << err_.str();
+  const std::string text = Printed("Read back: ");
+  EXPECT_NE(text.find("Inside the section"), std::string::npos) << text;
+  EXPECT_NE(text.find("Home page"), std::string::npos) << text;
+  for (const char* label : {"Section: ", "Link: ", "Button: ", "Attachment: "})
+    EXPECT_EQ(Printed(label), "-1") << label << out_.str();
+  // Exists answers for what is there, not for every definition.
+  EXPECT_EQ(Printed("Second section: "), "0") << out_.str();
+}
+
+}  // namespace
+}  // namespace vorta
