@@ -26,6 +26,8 @@ constexpr std::uint32_t kAttachmentCrLfLines = 3;
 
 Status ImageValue(KeldoSession* session, const RecordNode* header, std::uint32_t limit, std::uint32_t form) {
   auto* buffer = reinterpret_cast<std::uint8_t*>(session->ConvertText);
+  // An image kept outside the records (a resource) has no segments here.
+  if (FirstImageSegment(header) == nullptr) return lib::kMissing;
   const std::uint32_t size = ImageDataSize(header);
   if (form == kRawImage && limit > size && size < kConvertTextSize) {
     session->resultLength = static_cast<std::uint16_t>(CopyImageSegments(header, buffer, size));

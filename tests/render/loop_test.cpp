@@ -237,9 +237,9 @@ TEST_F(Loop, FailedFlushDuringTheWalkIsReturned) {
   }
 }
 
-// An event target that refuses a piece: the final flush keeps its text in
-// the buffer and succeeds, yet a piece was lost.
-TEST_F(Loop, RefusedEventPieceIsReturned) {
+// An event target that refuses a delivery: the final flush keeps its text
+// in the buffer and succeeds, yet text was lost.
+TEST_F(Loop, RefusedEventDeliveryIsReturned) {
   static int calls;
   static std::string delivered;
   for (const bool refuse : {false, true}) {

@@ -85,6 +85,12 @@ TEST_F(EncodedValueTest, FirstPictureOfTheTargetAnswers) {
   EXPECT_EQ(Value(100, 0, 2), "abc");
 }
 
+TEST_F(EncodedValueTest, PictureWithoutSegmentsFails) {
+  Use({Picture(), ImageHeader(1, 4, 4, 3, 0), TextRunOf("x")});
+  EXPECT_EQ(Value(100, 0, 0, lib::kMissing), "");
+  EXPECT_EQ(Value(100, 0, 2, lib::kMissing), "") << "raw is not served from nothing";
+}
+
 TEST_F(EncodedValueTest, AttachmentInEachLineLayout) {
   std::string content;
   for (int i = 0; i < 400; ++i) content += static_cast<char>(i * 13 + 1);

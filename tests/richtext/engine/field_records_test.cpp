@@ -66,6 +66,42 @@ TEST_F(FieldRecordsTest, NewEditableTextField) {
   EXPECT_EQ(Slot(4).sig, 0);
 }
 
+TEST_F(FieldRecordsTest, KindsAndEditKinds) {
+  struct Case {
+    const char* type;
+    const char* edit;
+    std::uint16_t dataType, flags;
+    std::uint32_t ext1, passwordBit, control;
+  };
+  const Case cases[] = {
+      {"Names", "Editable", 0x0500, 0x008E, 0, 0, 0x80000000},
+      {"Authors", "Editable", 0x0500, 0x008F, 0x80040000, 0, 0x80000000},
+      {"Readers", "Editable", 0x0500, 0x009E, 0x80040000, 0, 0x80000000},
+      {"Listbox", "Editable", 0x0500, 0x028A, 0x80040000, 0, 0x80000002},
+      {"Combobox", "Editable", 0x0500, 0xC28A, 0x40040000, 0, 0x80000001},
+      {"Password", "Editable", 0x0500, 0x208A, 0x80040000, 0x20, 0x80000004},
+      {"Dialog list", "Editable", 0x0500, 0x028A, 0, 0, 0x80000000},
+      {"RichText", "Editable", 0x0001, 0x008A, 0, 0, 0x80000000},
+      {"Formula", "Editable", 0x0600, 0x008A, 0, 0, 0x80000000},
+      {"Text", "Computed when composed", 0x0500, 0x0080, 0, 0, 0x80000000},
+      {"Text", "Computed for display", 0x0500, 0x0180, 0, 0, 0x80000000},
+      {"Text", "Computed", 0x0500, 0x0188, 0, 0, 0x80000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "/" + c.edit);
+    FieldDefinition f;
+    f.type = c.type;
+    f.editType = c.edit;
+    f.options = "OSStyle=Native";
+    ASSERT_EQ(Build(f), 0);
+    EXPECT_EQ(Slot(0).U16(6), c.dataType);
+    EXPECT_EQ(Slot(0).U16(4), c.flags);
+    EXPECT_EQ(Slot(1).U32(4) & 0xF0070000u, c.ext1);
+    EXPECT_EQ(Slot(1).U32(8) & 0x20, c.passwordBit);
+    EXPECT_EQ(Slot(3).U32(4), c.control);
+  }
+}
+
 TEST_F(FieldRecordsTest, ListModeAndDelimiters) {
   FieldDefinition f;
   f.name = "Tags";
