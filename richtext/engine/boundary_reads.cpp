@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/base/memory.h"
+#include "foundation/elements/element_kinds.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
@@ -12,6 +13,7 @@
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/para/cell_spans.h"
 #include "richtext/records/chain/signatures.h"
+#include "richtext/records/scan/chunk_definition.h"
 
 namespace vorta {
 
@@ -71,9 +73,17 @@ Status CollectSortEntryBefore(const BoundaryAt&, OperationState* state) {
   return 0;
 }
 
-Status CollectSortEntryAfter(const BoundaryAt&, OperationState* state) {
-  if (state->entryCount != 0 && state->entries != nullptr)
-    state->entries[state->entryCount - 1].end = state->recordNumber;
+Status CollectSortEntryAfter(const BoundaryAt& at, OperationState* state) {
+  if (state->entryCount == 0 || state->entries == nullptr) return 0;
+  // A row or a cell ends where the next cell or the table end stands; that
+  // record is not the target's, and placing it with the target would move a
+  // cell of the next row, or the table end, along with it.
+  const ElementSpecClause* target = state->walk.firstClause;
+  while (target != nullptr && target->chainNext != nullptr) target = target->chainNext;
+  const bool rowOrCell = target != nullptr && (target->kind == ElementKind::Row || target->kind == ElementKind::Column);
+  const bool endsAtNextRecord =
+      rowOrCell && (IsTableCellSignature(at.signature) || IsTableEndSignature(at.signature));
+  state->entries[state->entryCount - 1].end = endsAtNextRecord ? state->recordNumber - 1 : state->recordNumber;
   return 0;
 }
 

@@ -104,7 +104,7 @@ TEST_F(TableEditExampleTest, RowsSortAsElementsOfARowChunk) {
 
 // Known fault of the engine's sorted placement: a second Sort over rows that
 // a Sort has already placed gives "figpearapple". SortByRow twice is right.
-TEST_F(TableEditExampleTest, DISABLED_RowsSortAgainAfterASort) {
+TEST_F(TableEditExampleTest, RowsSortAgainAfterASort) {
   ASSERT_EQ(Run("rows.json", RowSortScript(R"({"call": "rows.Sort", "args": ["TEXT", false, true]},
     {"call": "rows.Sort", "args": ["TEXT"]},)")),
             0)

@@ -204,5 +204,34 @@ TEST_F(SortRowsTest, NumericSortOrdersByValue) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "fig", "10", "pear", "3", "apple", "2", "after"}));
 }
 
+// Sort over the rows themselves: each row's entry ends before the next
+// row's first cell, so the table keeps its cells and its end.
+TEST_F(SortRowsTest, RowsSortedAsTargetsKeepTheTableWhole) {
+  const auto sortRows = [this](const char* options) {
+    KeldoRTChunk* rows = Chunk("Table 1; Row *");
+    EXPECT_EQ(RunOperationOverItem(rows, note_, op::kCollectSortKeys, 0, 0, 0, 0, nullptr, "TEXT", nullptr, nullptr),
+              0);
+    return RunOperationOverItem(rows, note_, op::kSort, 0, 0, 0, 0, options, nullptr, nullptr, rows);
+  };
+  // The text of the last cell before the table end.
+  const auto lastInTable = [this] {
+    std::string last;
+    for (const Bytes& r : Stored()) {
+      if (SignatureOf(r) == SigTableEnd) return last;
+      if (SignatureOf(r) == SigTextRun && r.size() > 8) last.assign(r.begin() + 8, r.end());
+    }
+    return std::string("no table end");
+  };
+  ASSERT_EQ(sortRows("reverse"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "pear", "3", "fig", "10", "apple", "2", "after"}));
+  EXPECT_EQ(StoredOf(SigTableCell).size(), 6u);
+  EXPECT_EQ(lastInTable(), "2");
+  // A second sort starts from the order the first one left.
+  ASSERT_EQ(sortRows(""), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "apple", "2", "fig", "10", "pear", "3", "after"}));
+  EXPECT_EQ(StoredOf(SigTableCell).size(), 6u);
+  EXPECT_EQ(lastInTable(), "3");
+}
+
 }  // namespace
 }  // namespace vorta::testing
