@@ -18,25 +18,6 @@ namespace {
 constexpr char kOldNote[] = "22222222111111114444444433333333";
 constexpr char kNewNote[] = "AAAAAAAABBBBBBBBCCCCCCCCDDDDDDDD";
 
-Bytes LinkData() {
-  Bytes d(40, 0);
-  PutU32(d.data(), 0, 0xAAAAAAAA);
-  PutU32(d.data(), 4, 0xBBBBBBBB);
-  for (int i = 0; i < 4; ++i) PutU32(d.data(), 8 + 4 * i, 0x01010101u * static_cast<std::uint32_t>(i + 1));
-  for (int i = 0; i < 4; ++i) PutU32(d.data(), 24 + 4 * i, 0x11111111u * static_cast<std::uint32_t>(i + 1));
-  return d;
-}
-Bytes Doclink(const std::string& texts) {
-  Bytes b = MemoryRecord(0xFF92, 44, texts);
-  const Bytes d = LinkData();
-  std::copy(d.begin(), d.end(), b.begin() + 4);
-  return b;
-}
-Bytes LinkByIndex(std::uint16_t index, const std::string& texts) {
-  Bytes b = MemoryRecord(0xFF91, 6, texts);
-  PutU16(b.data(), 4, index);
-  return b;
-}
 // A link hotspot holding link index 0, of link kind `linkKind`.
 Bytes IndexHotspot(std::uint16_t linkKind, const std::string& hint, const std::string& popup, const std::string& anchor) {
   const std::string data = std::string(2, '\0') + anchor;

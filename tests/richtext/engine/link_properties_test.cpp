@@ -27,26 +27,6 @@ Bytes Anchor(const std::string& name) {
   PutU16(b.data(), 4, static_cast<std::uint16_t>(name.size()));
   return b;
 }
-// Link data whose ids print as the texts the tests expect.
-Bytes LinkData() {
-  Bytes d(40, 0);
-  PutU32(d.data(), 0, 0xAAAAAAAA);
-  PutU32(d.data(), 4, 0xBBBBBBBB);
-  for (int i = 0; i < 4; ++i) PutU32(d.data(), 8 + 4 * i, 0x01010101u * static_cast<std::uint32_t>(i + 1));
-  for (int i = 0; i < 4; ++i) PutU32(d.data(), 24 + 4 * i, 0x11111111u * static_cast<std::uint32_t>(i + 1));
-  return d;
-}
-Bytes Doclink(const std::string& texts) {
-  Bytes b = MemoryRecord(0xFF92, 44, texts);
-  const Bytes d = LinkData();
-  std::copy(d.begin(), d.end(), b.begin() + 4);
-  return b;
-}
-Bytes LinkByIndex(std::uint16_t index, const std::string& texts) {
-  Bytes b = MemoryRecord(0xFF91, 6, texts);
-  PutU16(b.data(), 4, index);
-  return b;
-}
 Bytes UrlHotspot(const std::string& url) {
   Bytes b = MemoryRecord(0xFFAD, 16, url);
   PutU16(b.data(), 4, 11);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,27 @@ inline Bytes PabRefOf(std::uint16_t id) {
   return b;
 }
 inline Bytes ParagraphStart() { return MemoryRecord(SigParagraph, 2); }
+// Link data whose ids print as the texts the tests expect, a doclink
+// holding it, and a link hotspot by link index.
+inline Bytes LinkData() {
+  Bytes d(40, 0);
+  PutU32(d.data(), 0, 0xAAAAAAAA);
+  PutU32(d.data(), 4, 0xBBBBBBBB);
+  for (int i = 0; i < 4; ++i) PutU32(d.data(), 8 + 4 * i, 0x01010101u * static_cast<std::uint32_t>(i + 1));
+  for (int i = 0; i < 4; ++i) PutU32(d.data(), 24 + 4 * i, 0x11111111u * static_cast<std::uint32_t>(i + 1));
+  return d;
+}
+inline Bytes Doclink(const std::string& texts) {
+  Bytes b = MemoryRecord(0xFF92, 44, texts);
+  const Bytes d = LinkData();
+  std::copy(d.begin(), d.end(), b.begin() + 4);
+  return b;
+}
+inline Bytes LinkByIndex(std::uint16_t index, const std::string& texts) {
+  Bytes b = MemoryRecord(0xFF91, 6, texts);
+  PutU16(b.data(), 4, index);
+  return b;
+}
 
 class TextPropsRunTest : public StoredBodyTest {
  protected:
