@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
 
 namespace vorta {
@@ -30,6 +31,8 @@ Status SessionInit(KeldoSession* session) {
 
 void SessionTeardown(KeldoSession* session) {
   if (session == nullptr || session->state == nullptr) return;
+  // Named texts a script left behind end with the session.
+  FreeNamedBuffer(session, nullptr);
   KeldoDeallocateAll(session, 0);
   XlateClose(&session->state->translationHandle);
   delete session->state;

@@ -122,7 +122,7 @@ Status RewriteDoclink(ProcessorFrame& frame, OperationState* state, const ChunkS
   std::uint32_t at = kDoclinkTexts;
   for (int k = 0; k < 3; ++k) {
     if (k == 2 && texts.length[2] == 0) break;
-    std::memcpy(out + at, texts.text[k], texts.length[k]);
+    if (texts.length[k] != 0) std::memcpy(out + at, texts.text[k], texts.length[k]);
     at += texts.length[k];
     out[at++] = 0;
   }
@@ -156,10 +156,10 @@ Status RewriteActionHotspot(ProcessorFrame& frame, OperationState* state, const 
   std::memcpy(out, head, kResourceReferenceFixed);
   std::uint32_t at = kResourceReferenceFixed;
   PutU16(out, 14, static_cast<std::uint16_t>(texts.length[1]));
-  std::memcpy(out + at, texts.text[1], texts.length[1]);
+  if (texts.length[1] != 0) std::memcpy(out + at, texts.text[1], texts.length[1]);
   at += texts.length[1];
   PutU16(out, 16, static_cast<std::uint16_t>(texts.length[0]));
-  std::memcpy(out + at, texts.text[0], texts.length[0]);
+  if (texts.length[0] != 0) std::memcpy(out + at, texts.text[0], texts.length[0]);
   at += texts.length[0];
   std::memcpy(out + at, data, kLinkDataSize);
   PutU32(out, 4, parts.flags | kResourceLinkWhole);
@@ -167,7 +167,7 @@ Status RewriteActionHotspot(ProcessorFrame& frame, OperationState* state, const 
   // The data part holds the link data and the anchor text after it, as
   // the link reads take it.
   PutU16(out, 12, static_cast<std::uint16_t>(kLinkDataSize + texts.length[2]));
-  std::memcpy(out + at, texts.text[2], texts.length[2]);
+  if (texts.length[2] != 0) std::memcpy(out + at, texts.text[2], texts.length[2]);
   PutU16(out, 2, static_cast<std::uint16_t>(length));
 
   std::uint16_t kind = GetU16(out, 10);

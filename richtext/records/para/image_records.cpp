@@ -253,7 +253,8 @@ Status AppendImageHeaderRecord(RecordWriter* writer, std::uint16_t type, std::ui
 }
 
 Status AppendImageSegments(RecordWriter* writer, const std::uint8_t* data, std::uint32_t size) {
-  std::vector<std::uint8_t> record(kImageSegmentFixed + kImageSegmentBytes, 0);
+  // One byte more than a full segment: an odd piece gets its pad byte.
+  std::vector<std::uint8_t> record(kImageSegmentFixed + kImageSegmentBytes + 1, 0);
   for (std::uint32_t at = 0; at < size; at += kImageSegmentBytes) {
     const std::uint32_t piece = size - at < kImageSegmentBytes ? size - at : kImageSegmentBytes;
     const std::uint32_t room = piece + (piece & 1u);
