@@ -39,9 +39,8 @@ Status Md5UpdateCallback(const void* bytes, std::uint32_t length, void* state);
 Status Md5OfAttachment(NoteHandle note, char* out, const char* name, const void* extractionParameter);
 
 // The digest of the image data of a picture kept in a note attachment
-// (the records of the stored graphic of that name), and of a named image
-// resource of the database. The out is untouched on failure.
+// (the records of the stored graphic of that name). The out is untouched
+// on failure.
 Status Md5OfAttachmentRecords(NoteHandle note, const char* name, char* out);
-Status Md5OfImageResource(DbHandle db, const char* name, char* out);
 
 }  // namespace vorta

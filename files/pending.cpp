@@ -6,6 +6,5 @@
 namespace vorta {
 
 Status Md5OfAttachmentRecords(NoteHandle, const char*, char*) { return lib::kNotBuilt; }
-Status Md5OfImageResource(DbHandle, const char*, char*) { return lib::kNotBuilt; }
 
 }  // namespace vorta

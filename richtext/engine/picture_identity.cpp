@@ -14,6 +14,7 @@
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/picture_digest.h"
 #include "richtext/engine/picture_records.h"
+#include "richtext/item/image_resource_io.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/para/graphic_storage.h"
@@ -279,7 +280,7 @@ Status CaseGraphicMd5(ProcessorFrame& frame, OperationState* state) {
         if (ResourceRefIsFormula(ref)) return 0;
         char name[kResultTextSize];
         SetResultBytes(name, ResourceRefName(ref));
-        return Md5OfImageResource(state->itemDatabase, name, out);
+        return Md5OfImageResource(state->session, state->itemDatabase, name, out);
       }
     }
     return Md5OfImageRecords(state->current, out);

@@ -27,13 +27,6 @@ Bytes Anchor(const std::string& name) {
   PutU16(b.data(), 4, static_cast<std::uint16_t>(name.size()));
   return b;
 }
-Bytes UrlHotspot(const std::string& url) {
-  Bytes b = MemoryRecord(0xFFAD, 16, url);
-  PutU16(b.data(), 4, 11);
-  PutU32(b.data(), 8, 0x1000);
-  PutU16(b.data(), 12, static_cast<std::uint16_t>(url.size()));
-  return b;
-}
 Bytes HotspotEnd() { return MemoryRecord(174, 2); }
 // An action hotspot: kind 1 (URL) or 2 (link), two texts, then its data.
 Bytes Action(std::uint16_t kind, std::uint32_t flags, const std::string& first, const std::string& second,

@@ -81,19 +81,12 @@ Bytes Background() {
   b[2] = 4;
   return b;
 }
-Bytes UrlHotspot(const std::string& url) {
-  Bytes b = MemoryRecord(0xFFAD, 16, url);
-  PutU16(b.data(), 4, 11);
-  PutU32(b.data(), 8, 0x1000);
-  PutU16(b.data(), 12, static_cast<std::uint16_t>(url.size()));
-  return b;
-}
+Bytes HotspotEnd() { return MemoryRecord(174, 2); }
 Bytes TargetFrame(const std::string& name) {
   Bytes b = MemoryRecord(0xFFF2, 12, name);
   PutU16(b.data(), 4, static_cast<std::uint16_t>(name.size()));
   return b;
 }
-Bytes HotspotEnd() { return MemoryRecord(174, 2); }
 
 class TargetChangesTest : public TextPropsRunTest {
  protected:

@@ -55,6 +55,15 @@ inline Bytes LinkByIndex(std::uint16_t index, const std::string& texts) {
   return b;
 }
 
+// A URL hotspot of `url`.
+inline Bytes UrlHotspot(const std::string& url) {
+  Bytes b = MemoryRecord(0xFFAD, 16, url);
+  PutU16(b.data(), 4, 11);
+  PutU32(b.data(), 8, 0x1000);
+  PutU16(b.data(), 12, static_cast<std::uint16_t>(url.size()));
+  return b;
+}
+
 class TextPropsRunTest : public StoredBodyTest {
  protected:
   // The records of the note and the 40-byte targets of its link list; a
