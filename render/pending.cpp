@@ -8,7 +8,6 @@ Status ProcessXMLLayer(RenderContext*, std::uint16_t, std::uint16_t) { return kH
 Status ProcessXMLDoclink(RenderContext*, std::uint16_t, std::uint16_t, std::uint32_t, std::uint32_t) {
   return kHandlerMissing;
 }
-Status ProcessXMLGraphic(RenderContext*, std::uint16_t, std::uint16_t) { return kHandlerMissing; }
 Status RenderLayoutRegion(RenderContext*, std::uint16_t) { return kHandlerMissing; }
 Status RenderFieldRecord(RenderContext*, std::uint16_t) { return kHandlerMissing; }
 Status RenderKeywordField(RenderContext*) { return kHandlerMissing; }
@@ -18,6 +17,7 @@ Status LookupTextProperty(RenderContext*, std::uint32_t, char*, std::size_t) { r
 Status GetNeighbourCellBorder(RenderContext*, const RecordNode*, std::uint16_t, std::uint16_t*) {
   return kHandlerMissing;
 }
+Status FormulaValueText(RenderContext*, const char*, std::uint16_t, char*, std::size_t) { return kHandlerMissing; }
 Status RenderBracketedHtml(RenderContext*) { return kHandlerMissing; }
 
 }  // namespace vorta

@@ -3,6 +3,7 @@
 // status, keeps it in the run and ends the walk.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/base/status.h"
@@ -19,7 +20,6 @@ Status ProcessXMLHotspot(RenderContext* context, std::uint16_t nestedKind, std::
 Status ProcessXMLLayer(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 Status ProcessXMLDoclink(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel,
                          std::uint32_t first, std::uint32_t second);
-Status ProcessXMLGraphic(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
 Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
 Status RenderKeywordField(RenderContext* context);
@@ -33,6 +33,10 @@ Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, s
 // neighbouring cell on that side.
 Status GetNeighbourCellBorder(RenderContext* context, const RecordNode* cell, std::uint16_t mask,
                               std::uint16_t* width);
+// The text value of a hotspot formula (its text form), evaluated on the
+// rendered note, into `out` of `capacity` bytes.
+Status FormulaValueText(RenderContext* context, const char* formula, std::uint16_t length, char* out,
+                        std::size_t capacity);
 // Bracketed text runs as raw HTML, with the note markers.
 Status RenderBracketedHtml(RenderContext* context);
 
