@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct BlockState {
   std::uint32_t tabbedTable[kMaxTableDepth] = {};  // set by the table handler
 };
 
+struct TableRunState;
+
 struct RenderWork {
   OpenTagEntry* tags[2] = {};
   char* pendingLinkStart = nullptr;
@@ -112,6 +115,7 @@ struct RenderWork {
   std::deque<std::string> stringPool;  // interned style texts of the run
   CharsetConverter outputConverter;
   CharsetConverter utf8Converter;
+  std::shared_ptr<TableRunState> tables;  // the table handler's state
 };
 
 // The run's work state, made when missing; null when it cannot be made.
