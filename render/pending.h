@@ -22,9 +22,6 @@ Status ProcessXMLGraphic(RenderContext* context, std::uint16_t nestedKind, std::
 Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
 Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
 Status RenderKeywordField(RenderContext* context);
-// Sections, written in place.
-Status RenderSection(RenderContext* context, std::uint16_t nestingLevel);
-Status CloseHotspotSections(RenderContext* context);
 // The CSS of a border record: render/styles/border_style.h.
 // The note's $TextProperties entry of an id, lower-cased.
 Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);

@@ -83,6 +83,21 @@ struct BlockState {
   std::uint32_t tabbedTable[kMaxTableDepth] = {};  // set by the table handler
 };
 
+// Sections of the run. The hotspot handler keeps the depth and the two open
+// flags; a table-styled section stays open in its depth's slot until the
+// hotspot end at that depth.
+constexpr std::uint16_t kHotspotDepths = 50;
+struct SectionState {
+  std::uint16_t count = 0;  // ids use count + 1
+  std::uint16_t hotspotDepth = 0;
+  const RecordNode* open[kHotspotDepths] = {};
+  std::uint32_t attachmentBlockOpen = 0;
+  std::uint32_t anchorOpen = 0;
+  std::uint32_t replyHeaderMode = 0;
+  const char* expandIcon = nullptr;  // null: the default icons
+  const char* collapseIcon = nullptr;
+};
+
 struct TableRunState;
 
 struct RenderWork {
@@ -105,6 +120,7 @@ struct RenderWork {
   Status outputStatus = 0;
   ParagraphState para;
   BlockState block;
+  SectionState section;
   // Text and style state.
   std::uint8_t lastFont[4] = {};
   std::uint16_t symbolFontTable = 0;

@@ -126,4 +126,22 @@ int TextCollate(std::string_view a, std::string_view b, std::uint32_t flags) {
                       static_cast<std::int32_t>(ub.size()));
 }
 
+std::string TextCollationKey(std::string_view text, std::uint32_t flags) {
+  UCollator* coll = CollatorFor(flags & 3);
+  if (coll == nullptr) return std::string(text);  // as TextCollate: byte order
+  const std::u16string u = PlatformToUtf16(text);
+  const auto length = static_cast<std::int32_t>(u.size());
+  std::string key(64, '\0');
+  for (;;) {
+    const std::int32_t needed = ucol_getSortKey(coll, u.data(), length, reinterpret_cast<std::uint8_t*>(key.data()),
+                                                static_cast<std::int32_t>(key.size()));
+    if (needed <= static_cast<std::int32_t>(key.size())) {
+      // The key ends in a 0 byte that no other key byte equals.
+      key.resize(needed > 0 ? static_cast<std::size_t>(needed - 1) : 0);
+      return key;
+    }
+    key.assign(static_cast<std::size_t>(needed), '\0');
+  }
+}
+
 }  // namespace vorta

@@ -21,6 +21,7 @@
 #include "render/para/pab_tables.h"
 #include "render/para/prescan.h"
 #include "render/para/rule.h"
+#include "render/para/section.h"
 #include "render/pending.h"
 #include "render/render_work.h"
 #include "render/table/table_handler.h"
@@ -154,6 +155,7 @@ void WriteFrame(RenderContext* c, RenderWork* w) {
   if (contains("<html")) PushTag(c, 0, "</html>");
   if (contains("<body")) PushTag(c, 0, "</body>");
   w->tableDepth = 0;
+  w->section.count = 0;
 }
 
 Status FinalFlush(RenderContext* c) {
@@ -323,8 +325,7 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
     case SigHotspotEnd:
     case SigHotspotEnd2:
     case SigHotspotEnd3:
-      if (IsTagOpen(c, 0, "</div>", false) != 0 && GetOpenTagValue(c, 0, "</div>", false) != 0)
-        *status = Keep(w, CloseHotspotSections(c), "section end");
+      CloseHotspotSections(c);
       if (level > 0) return Next::kReturn;
       if (cur->next != nullptr && s == SigHotspotEnd2 && cur->next->signature == SigHotspotEnd2) cur = cur->next;
       return moveOn();
@@ -402,6 +403,7 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
     return status;
   }
   if (level > 0) return 0;
+  CloseOpenSections(c);
   CloseOpenTags(c, 0, kCloseAll, kWriteAll);
   if (runMode == run_mode::kWhole) {
     if (c->run.closingText != nullptr) Emit(c, c->run.closingText);

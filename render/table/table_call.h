@@ -14,11 +14,10 @@
 
 namespace vorta {
 
-// The six texts of an HTML attribute record (0xFF7A, 0xFF7B).
-struct AttributeTexts {
-  std::string_view id, className, style, title, other, name;
-};
-AttributeTexts ReadAttributeTexts(const RecordNode* record);
+struct TableCall;
+
+// An attribute record's texts; its style into the call's style text.
+void WriteAttributeRecord(TableCall* call, const RecordNode* record, std::string* other, bool* idWritten);
 
 struct TableCall {
   RenderContext* c = nullptr;

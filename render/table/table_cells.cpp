@@ -9,6 +9,7 @@
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"
 #include "render/para/pab_tables.h"
+#include "render/styles/html_attributes.h"
 #include "render/table/table_call.h"
 #include "render/table/table_nav.h"
 #include "render/text/char_html.h"
@@ -101,7 +102,7 @@ void RowStart(TableCall* call) {
   std::string other;
   bool head = false, foot = false, body = false;
   if (const RecordNode* a = CellAttributes(cur)) {
-    other = std::string(ReadAttributeTexts(a).other);
+    other = std::string(ReadHtmlAttributes(a).other);
     std::string v;
     if (TakeOption(&other, "VortaTHEAD=", &v)) head = YesValue(v);
     if (TakeOption(&other, "VortaTFOOT=", &v)) foot = YesValue(v);
@@ -189,27 +190,6 @@ const RecordNode* CellBefore(const RecordNode* from) {
   return nullptr;
 }
 
-void WriteAttributeRecord(TableCall* call, const RecordNode* record, bool* idWritten) {
-  RenderContext* c = call->c;
-  const AttributeTexts a = ReadAttributeTexts(record);
-  if (!a.id.empty()) {
-    EmitFormat(c, " id='%s'", AttributeValue(a.id).c_str());
-    *idWritten = true;
-  }
-  if (!a.name.empty()) EmitFormat(c, " name='%s'", AttributeValue(a.name).c_str());
-  if (!a.className.empty()) EmitFormat(c, " class='%s'", AttributeValue(a.className).c_str());
-  if (!a.title.empty()) EmitFormat(c, " title='%s'", AttributeValue(a.title).c_str());
-  std::string other(a.other);
-  std::string ignored;
-  TakeOption(&other, "VortaTH=", &ignored);
-  for (const char* key : {"VortaTHEAD=", "VortaTFOOT=", "VortaTBODY="}) TakeOption(&other, key, &ignored);
-  if (TrimOther(&other)) EmitFormat(c, " %s", other.c_str());
-  if (!a.style.empty()) {
-    if (call->flag3(rf3::kWebMode)) AppendAuthorStyle(call, a.style);
-    else call->style.append(a.style.data(), a.style.size());
-  }
-}
-
 void CellStartTag(TableCall* call) {
   RenderContext* c = call->c;
   TableRunState* t = call->t;
@@ -220,7 +200,7 @@ void CellStartTag(TableCall* call) {
   bool header = false;
   const RecordNode* attributes = CellAttributes(cell);
   if (attributes != nullptr) {
-    other = std::string(ReadAttributeTexts(attributes).other);
+    other = std::string(ReadHtmlAttributes(attributes).other);
     std::string v;
     if (TakeOption(&other, "VortaTH=", &v)) header = YesValue(v);
     TrimOther(&other);
@@ -262,7 +242,7 @@ void CellStartTag(TableCall* call) {
   bool definitionSeen = false;
   for (const RecordNode* r = cell->next; r != nullptr && !IsCell(r) && !IsTableEnd(r); r = r->next) {
     if (r->signature == kSigCellAttributes) {
-      WriteAttributeRecord(call, r, &idWritten);
+      WriteAttributeRecord(call, r, nullptr, &idWritten);
       break;
     }
     if (hasWidth || definitionSeen || (r->signature != SigPabDefinition && r->signature != SigPabReference)) continue;

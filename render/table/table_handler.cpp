@@ -13,6 +13,7 @@
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/pending.h"
+#include "render/styles/html_attributes.h"
 #include "render/table/table_call.h"
 #include "render/table/table_nav.h"
 #include "render/text/char_html.h"
@@ -51,7 +52,7 @@ bool PastLast(const RenderContext* c, const RecordNode* r) {
 // An attribute record's "other" text taken for the next table, its
 // caption moved out.
 void TakeAttributeRecord(TableCall* call, const RecordNode* record) {
-  std::string other(ReadAttributeTexts(record).other);
+  std::string other(ReadHtmlAttributes(record).other);
   std::string caption;
   if (TakeOption(&other, "Caption=", &caption)) {
     call->caption = caption;
@@ -144,21 +145,6 @@ void WriteColumnGroup(TableCall* call, const TableLevel& L) {
   Emit(c, "</colgroup>");
 }
 
-void WriteIds(TableCall* call, const AttributeTexts& a, bool* idWritten) {
-  RenderContext* c = call->c;
-  if (!a.id.empty()) {
-    EmitFormat(c, " id='%s'", AttributeValue(a.id).c_str());
-    *idWritten = true;
-  }
-  if (!a.name.empty()) EmitFormat(c, " name='%s'", AttributeValue(a.name).c_str());
-  if (!a.className.empty()) EmitFormat(c, " class='%s'", AttributeValue(a.className).c_str());
-  if (!a.style.empty() && call->flag3(rf3::kWebMode)) {
-    AppendAuthorStyle(call, a.style);
-    call->authorStyle = true;
-  }
-  if (!a.title.empty()) EmitFormat(c, " title='%s'", AttributeValue(a.title).c_str());
-}
-
 Step TableBegin(TableCall* call) {
   RenderContext* c = call->c;
   TableRunState* t = call->t;
@@ -238,18 +224,18 @@ Step TableBegin(TableCall* call) {
     EmitFormat(c, " class='RTClkTbl' id='ktbl%u'", static_cast<unsigned>(L.tableNumber));
     idWritten = true;
   }
-  if (call->attributes != nullptr) WriteIds(call, ReadAttributeTexts(call->attributes), &idWritten);
-  if (!idWritten && call->flag4(rf4::kTagTables)) {
-    if (t->level == 1) EmitFormat(c, " id='tbl%u'", static_cast<unsigned>(L.tableNumber));
-    else EmitFormat(c, " id='n%utbl%u'", static_cast<unsigned>(t->level), static_cast<unsigned>(L.tableNumber));
-  }
   std::string mode;
   call->dataTableMode = 0;
   if (TakeOption(&call->other, "VortaDataTable=", &mode)) {
     const long value = std::strtol(mode.c_str(), nullptr, 10);
     call->dataTableMode = value >= 0 && value <= 4 ? static_cast<std::uint16_t>(value) : 0;
   }
-  if (TrimOther(&call->other)) EmitFormat(c, " %s", call->other.c_str());
+  TrimOther(&call->other);
+  if (call->attributes != nullptr) WriteAttributeRecord(call, call->attributes, &call->other, &idWritten);
+  if (!idWritten && call->flag4(rf4::kTagTables)) {
+    if (t->level == 1) EmitFormat(c, " id='tbl%u'", static_cast<unsigned>(L.tableNumber));
+    else EmitFormat(c, " id='n%utbl%u'", static_cast<unsigned>(t->level), static_cast<unsigned>(L.tableNumber));
+  }
   WriteTableWidthsAndBorders(call, begin);
   Emit(c, ">");
   PushTag(c, 0, "</table>");

@@ -10,6 +10,7 @@
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"
 #include "render/styles/border_style.h"
+#include "render/styles/html_attributes.h"
 #include "render/table/table_call.h"
 #include "render/table/table_nav.h"
 
@@ -167,23 +168,15 @@ void WrapCellRun(TableCall* call, const RecordNode* begin, const RecordNode* cel
     if (r->signature == 0xFFFC && call->borderInfo == nullptr) call->borderInfo = r;
     if (r->signature == 0xFF7A && call->attributes == nullptr && call->other.empty()) {
       call->attributes = r;
-      std::string other(ReadAttributeTexts(r).other);
+      std::string other(ReadHtmlAttributes(r).other);
       if (TrimOther(&other)) call->other = other;
     }
   }
   call->style.clear();
   Emit(c, "<table");
   bool id = false;
-  if (call->attributes != nullptr) {
-    const AttributeTexts a = ReadAttributeTexts(call->attributes);
-    if (!a.id.empty()) EmitFormat(c, " id='%s'", AttributeValue(a.id).c_str()), id = true;
-    if (!a.name.empty()) EmitFormat(c, " name='%s'", AttributeValue(a.name).c_str());
-    if (!a.className.empty()) EmitFormat(c, " class='%s'", AttributeValue(a.className).c_str());
-    if (!a.style.empty() && call->flag3(rf3::kWebMode)) AppendAuthorStyle(call, a.style);
-    if (!a.title.empty()) EmitFormat(c, " title='%s'", AttributeValue(a.title).c_str());
-  }
+  if (call->attributes != nullptr) WriteAttributeRecord(call, call->attributes, &call->other, &id);
   if (!id) EmitFormat(c, " id='tbl%u'", static_cast<unsigned>(L.tableNumber));
-  if (!call->other.empty()) EmitFormat(c, " %s", call->other.c_str());
   const RecordNode* before = begin->previous;
   if (before == nullptr || before->signature != SigTableExtension) {
     L.fullWidth = (RecordWord(begin, 12) & 0x0001) != 0;

@@ -4,6 +4,7 @@
 #include "foundation/base/options.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
+#include "render/styles/html_attributes.h"
 #include "render/table/table_call.h"
 
 namespace vorta {
@@ -25,18 +26,20 @@ TableLevel& TableAt(TableRunState* t, std::uint16_t level) {
   return t->levels[index];
 }
 
-AttributeTexts ReadAttributeTexts(const RecordNode* r) {
-  AttributeTexts a;
-  if (r == nullptr || r->data == nullptr || r->length < 26) return a;
-  std::string_view* order[] = {&a.id, &a.className, &a.style, &a.title, &a.other, &a.name};
-  std::uint32_t at = 26;
-  for (int i = 0; i < 6; ++i) {
-    const std::uint32_t n = RecordWord(r, 4 + 2 * i);
-    if (at + n > r->length) break;  // texts stay inside the record
-    *order[i] = std::string_view(reinterpret_cast<const char*>(r->data) + at, n);
-    at += n;
+void WriteAttributeRecord(TableCall* call, const RecordNode* record, std::string* other, bool* idWritten) {
+  if (record == nullptr) return;
+  if (!ReadHtmlAttributes(record).id.empty()) *idWritten = true;
+  std::vector<char> style(4096, '\0');
+  std::vector<char> rest;
+  if (other != nullptr) {
+    rest.assign(other->begin(), other->end());
+    rest.push_back('\0');
   }
-  return a;
+  WriteHtmlAttributes(record, call->c, other != nullptr ? rest.data() : nullptr, style.data(), style.size());
+  if (style[0] != '\0') {
+    AppendAuthorStyle(call, style.data());
+    call->authorStyle = true;
+  }
 }
 
 std::string AttributeValue(std::string_view text) {

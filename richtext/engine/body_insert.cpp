@@ -207,10 +207,42 @@ bool SameItem(const OperationState* state, const BodySource& source) {
          AsciiEqualNoCase(source.item, target->fieldName);
 }
 
-// The first record that the window lets through.
-const RecordNode* FirstInWindow(const ParsedItem* chain, const BodyInsertion& insertion) {
-  std::uint32_t number = 0;
-  for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next)
+// The run's own chain by record number, built once per chain.
+const ChainWindowIndex& WindowIndex(OperationState* state, const ParsedItem* chain) {
+  ChainWindowIndex& index = state->windowIndex;
+  if (index.records == chain) return index;
+  index.records = chain;
+  index.nodes.clear();
+  index.tablesOpen.clear();
+  std::uint8_t open = 0;
+  for (RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) {
+    index.nodes.push_back(n);
+    index.tablesOpen.push_back(open);
+    if (IsTableBeginSignature(n->signature) && open < kMaxTableDepth) ++open;
+    if (IsTableEndSignature(n->signature) && open > 0) --open;
+  }
+  return index;
+}
+
+// Where the copy starts: a window of the run's own chain at its first
+// record, with the records and tables before it counted; else the first
+// record. Null when the window lies past the chain's end.
+RecordNode* FirstToCopy(const ParsedItem* chain, BodyInsertion& insertion) {
+  OperationState* state = insertion.state;
+  if (insertion.windowFirst <= 1 || chain != state->records) return chain->firstRecord;
+  const ChainWindowIndex& index = WindowIndex(state, chain);
+  const std::size_t skipped = insertion.windowFirst - 1;
+  if (skipped >= index.nodes.size()) return nullptr;
+  insertion.number += static_cast<std::uint32_t>(skipped);
+  insertion.inserted += static_cast<std::uint32_t>(skipped);
+  insertion.tableDepth = index.tablesOpen[skipped];
+  return index.nodes[skipped];
+}
+
+// The first record that the window lets through, from where the copy starts.
+const RecordNode* FirstInWindow(const RecordNode* start, const BodyInsertion& insertion) {
+  std::uint32_t number = insertion.number;
+  for (const RecordNode* n = start; n != nullptr; n = n->next)
     if (++number >= insertion.windowFirst) return n;
   return nullptr;
 }
@@ -218,15 +250,16 @@ const RecordNode* FirstInWindow(const ParsedItem* chain, const BodyInsertion& in
 Status CopyRecords(const ParsedItem* chain, BodyInsertion& insertion) {
   OperationState* state = insertion.state;
   insertion.source = chain;
+  RecordNode* const start = FirstToCopy(chain, insertion);
   if (OpensParagraph(state->opCode)) {
-    const RecordNode* first = FirstInWindow(chain, insertion);
+    const RecordNode* first = FirstInWindow(start, insertion);
     if (first != nullptr && first->signature != SigParagraph &&
         (first->signature == SigPabDefinition || first->signature == SigPabReference ||
          first->signature == SigTextRun)) {
       if (Status s = WriteParagraphStart(state); s != 0) return s;
     }
   }
-  for (RecordNode* node = chain->firstRecord; node != nullptr; node = node->next) {
+  for (RecordNode* node = start; node != nullptr; node = node->next) {
     ++insertion.number;
     if (insertion.windowFirst != 0 && insertion.number > insertion.windowLast) break;
     insertion.current = node;

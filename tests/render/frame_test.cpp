@@ -118,15 +118,7 @@ TEST_F(Frame, BodyFontFromTheDominantFace) {
 
 TEST_F(Frame, XhtmlFrameValidates) {
   const std::string html = RenderText("IncludeCSSLink=a.css Onload=go();", kXhtmlHead, "XHTML");
-  const std::string path = TempPath("frame.xhtml");
-  WriteFile(path, html);
-  std::string out;
-  std::FILE* p = ::popen(("xmllint --noout --nonet --loaddtd --valid " + path + " 2>&1").c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char chunk[512];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out.append(chunk, n);
-  EXPECT_EQ(::pclose(p), 0) << out << "\n" << html;
+  XmlLint(html, "--valid");
 }
 
 TEST(PaperColor, FromTheNote) {
