@@ -24,8 +24,6 @@ Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
 Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
 Status RenderKeywordField(RenderContext* context);
 // The CSS of a border record: render/styles/border_style.h.
-// The note's $TextProperties entry of an id, lower-cased.
-Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);
 // The border width (under `mask` of the cell's width word) of the
 // neighbouring cell on that side.
 Status GetNeighbourCellBorder(RenderContext* context, const RecordNode* cell, std::uint16_t mask,
