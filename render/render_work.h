@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ struct SectionState {
   const char* collapseIcon = nullptr;
 };
 
+struct TableRunState;
+
 struct RenderWork {
   OpenTagEntry* tags[2] = {};
   char* pendingLinkStart = nullptr;
@@ -133,6 +136,7 @@ struct RenderWork {
   std::deque<std::string> stringPool;  // interned style texts of the run
   CharsetConverter outputConverter;
   CharsetConverter utf8Converter;
+  std::shared_ptr<TableRunState> tables;  // the table handler's state
 };
 
 // The run's work state, made when missing; null when it cannot be made.
