@@ -117,30 +117,6 @@ Status TextRun(RenderContext* c, RenderWork* w, std::uint16_t kind) {
   return s;
 }
 
-// The language of the following runs. A property the note does not name
-// only drops the language: the rest of the item is still rendered.
-void TextPropertyBegin(RenderContext* c, RenderWork* w, Status* status) {
-  w->textPropertyActive = 1;
-  const std::uint32_t id = RecordLong(c->run.currentRecord, 4);
-  const bool letter = !w->textPropertyText.empty() && IsAsciiLetter(w->textPropertyText[0]);
-  if (id == w->textPropertyId && letter) return;
-  w->textPropertyId = id;
-  char text[64] = {};
-  const Status s = LookupTextProperty(c, id, text, sizeof text);
-  if (s == 0) {
-    w->textPropertyText = text;
-    return;
-  }
-  w->textPropertyActive = w->textPropertyId = 0;
-  w->textPropertyText.clear();
-  if (s == st::kItemNotFound || s == lib::kInvalid) {
-    w->handlerStatus = s;
-    LogMessage(s, "Renderer: text property %u not found", id);
-  } else {
-    *status = Keep(w, s, "text property");
-  }
-}
-
 void WriteAnchor(RenderContext* c) {
   const RecordNode* r = c->run.currentRecord;
   const std::uint16_t n = RecordWord(r, 4);
@@ -280,7 +256,7 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
   switch (s) {
     case SigBegin: return Begin(c, w, kind, level, status);
     case SigEnd: return End(c, w, kind, level);
-    case kSigTextPropertyBegin: TextPropertyBegin(c, w, status); return moveOn();
+    case kSigTextPropertyBegin: *status = BeginTextProperty(c, RecordLong(cur, 4)); return moveOn();
     case kSigTextPropertyEnd: w->textPropertyActive = 0; return moveOn();
     case SigTextRun:
     case SigAltTextRun:

@@ -4,11 +4,15 @@
 #include <span>
 #include <vector>
 
+#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
+#include "platform/core/log.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
 #include "render/loop/utilities.h"
+#include "render/output/output_text.h"
+#include "render/render_work.h"
 
 namespace vorta {
 namespace {
@@ -57,6 +61,26 @@ Status LookupTextProperty(RenderContext* c, std::uint32_t id, char* out, std::si
   }
   ValueUnlock(value);
   return result;
+}
+
+Status BeginTextProperty(RenderContext* c, std::uint32_t id) {
+  RenderWork* w = RunWork(c);
+  if (w == nullptr) return kRenderNoMemory;
+  w->textPropertyActive = 1;
+  const bool letter = !w->textPropertyText.empty() && IsAsciiLetter(w->textPropertyText[0]);
+  if (id == w->textPropertyId && letter) return 0;
+  w->textPropertyId = id;
+  char text[64] = {};
+  const Status s = LookupTextProperty(c, id, text, sizeof text);
+  if (s == 0) {
+    w->textPropertyText = text;
+    return 0;
+  }
+  w->textPropertyActive = w->textPropertyId = 0;
+  w->textPropertyText.clear();
+  w->handlerStatus = s;
+  LogMessage(s, "Renderer: text property %u not found", static_cast<unsigned>(id));
+  return s == st::kItemNotFound || s == lib::kInvalid ? 0 : s;
 }
 
 }  // namespace vorta

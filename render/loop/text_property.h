@@ -17,4 +17,11 @@ namespace vorta {
 // unchanged unless the answer is 0.
 Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);
 
+// At a text-property begin record: makes `id` the language of the
+// following runs, looking it up unless it is already in effect. A failed
+// lookup clears the property and is logged and kept in the run; only a
+// platform failure is answered (a property the note does not name costs
+// the language, never the rest of the item).
+Status BeginTextProperty(RenderContext* context, std::uint32_t id);
+
 }  // namespace vorta
