@@ -36,6 +36,16 @@ inline Bytes MemPabRef(std::uint16_t id) {
   PutU16(b.data(), 2, id);
   return b;
 }
+// A text list value: u16 count, the u16 lengths, the texts.
+inline Bytes TextListValue(const std::vector<std::string>& entries) {
+  Bytes b(2 + 2 * entries.size());
+  PutU16(b.data(), 0, static_cast<std::uint16_t>(entries.size()));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    PutU16(b.data(), 2 + 2 * i, static_cast<std::uint16_t>(entries[i].size()));
+    b.insert(b.end(), entries[i].begin(), entries[i].end());
+  }
+  return b;
+}
 inline Bytes MemParagraph() { return Bytes{static_cast<std::uint8_t>(SigParagraph), 2}; }
 
 class BodyTest : public StoredTableTest {

@@ -79,15 +79,6 @@ class FieldValueTest : public BodyTest {
                          static_cast<std::uint32_t>(value.size())),
               0);
   }
-  Bytes TextList(const std::vector<std::string>& entries) {
-    Bytes b(2 + 2 * entries.size());
-    PutU16(b.data(), 0, static_cast<std::uint16_t>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      PutU16(b.data(), 2 + 2 * i, static_cast<std::uint16_t>(entries[i].size()));
-      b.insert(b.end(), entries[i].begin(), entries[i].end());
-    }
-    return b;
-  }
   std::deque<Bytes> keep_;
   std::deque<RecordNode> nodes_;
 };
@@ -106,7 +97,7 @@ TEST_F(FieldValueTest, ValuesFollowTheFieldsFormatsAndDelimiters) {
   PutF64(range.data(), 4, 1);
   PutF64(range.data(), 12, 2);
   PutF64(range.data(), 20, 3);
-  const Bytes ab = TextList({"a", "b"});
+  const Bytes ab = TextListValue({"a", "b"});
   const Case cases[] = {
       {"computed empty result shows the item", Spec(0, 0x0500, 0, "\"\""), 0x0500, Bytes{'k', 'e', 'p', 't'},
        "kept"},
