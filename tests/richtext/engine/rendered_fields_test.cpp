@@ -3,12 +3,14 @@
 // control; rich-text fields and fields after a section stay as they are.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/engine/pending_builders.h"
 #include "richtext/engine/field_records.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/signatures.h"
@@ -176,6 +178,39 @@ TEST_F(RenderedFailureTest, AFailingChoiceFormulaLeavesTheItem) {
   HandOver(NewNote({}));
   EXPECT_NE(Run(op::kRenderNote, op::kAppendRenderedNote), 0);
   EXPECT_EQ(Signatures(), before);
+}
+
+// A rendered note's form body copied in: keyword fields and colour fields
+// are drawn with the document's values before the fields are written again.
+class DrawnFieldsTest : public RunStateTest<BodyTest> {
+ protected:
+  std::vector<Bytes> Records() override { return {MemPabRef(1), MemRun("Target")}; }
+};
+
+TEST_F(DrawnFieldsTest, KeywordsAreMarkedAndColourFieldsBecomeControls) {
+  std::vector<Bytes> form{MemPabRef(1), MemRun("Form")};
+  Add(form, Wrapped({Extension(), Field("Colour", kEditable | kKeywords | kCheckStyle, 0x0501,
+                                        TextListValue({"Red|r", "Green|g", "Blue|b"}))}));
+  Add(form, Wrapped({Extension(0, 0x100000), Field("Paint", kEditable, 0x0500)}));
+  Add(form, Wrapped({Control(2000, 420), Extension(0, 0x100000), Field("Shade", kEditable, 0x0500)}));
+  NewDesign("Order", "", form);
+  NoteHandle document = NewNote({});
+  ASSERT_EQ(ItemAppendTextEntry(document, "Colour", "r"), 0);
+  ASSERT_EQ(ItemAppendTextEntry(document, "Colour", "b"), 0);
+  HandOver(document, "Order");
+  state_->opCode = op::kAppendRenderedNote;
+  state_->itemDatabase = db_;
+  state_->arg4 = 1;  // written raw, without the field event
+  ASSERT_EQ(InsertBodyFromNote(chunk_, state_, 1), 0);
+  std::vector<std::string> marks;
+  for (const Bytes& k : OutOf(SigKeywordField)) marks.emplace_back(k.begin() + 12, k.begin() + 15);
+  EXPECT_EQ(marks, (std::vector<std::string>{"101"}));
+  std::vector<std::pair<int, int>> sizes;
+  for (const Bytes& f : OutOf(SigControlFrame)) sizes.emplace_back(GetU16(f.data(), 12), GetU16(f.data(), 14));
+  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{1440, 360}, {2000, 360}}));
+  std::vector<std::string> fields;
+  for (const Bytes& f : OutOf(SigField)) fields.emplace_back(f.begin() + 40, f.begin() + 40 + GetU16(f.data(), 32));
+  EXPECT_EQ(fields, (std::vector<std::string>{"Colour", "Paint", "Shade"}));
 }
 
 }  // namespace
