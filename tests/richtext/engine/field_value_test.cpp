@@ -9,10 +9,12 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "foundation/data/formula_text.h"
 #include "platform/store/item.h"
 #include "platform/time/timedate.h"
 #include "richtext/engine/field_records.h"
 #include "richtext/engine/field_value.h"
+#include "richtext/engine/op_state.h"
 #include "tests/richtext/engine/body_fixture.h"
 
 namespace vorta::testing {
@@ -164,6 +166,16 @@ TEST_F(FieldValueTest, FailuresAreReported) {
   EXPECT_NE(Value(Field(failing), 1), 0);
   EXPECT_EQ(Text(), "");
   EXPECT_FALSE(ItemExists(note_, "F"));
+}
+
+TEST_F(FieldValueTest, DefaultFormulasArePreparedOnRequest) {
+  OperationState* state = CreateOperationState(session_.get());
+  ASSERT_NE(state, nullptr);
+  state->arg3 = formula_flag::kPrepare | formula_flag::kThisField;
+  const RecordNode* field = Field(Spec(0, 0x0500, 0, "@ThisName"));
+  EXPECT_EQ(GetFieldValueText(session_.get(), state, note_, field, nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(Text(), "F");
+  FreeOperationState(state);
 }
 
 TEST(FieldItemFlags, FollowTheFieldFlags) {
