@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,9 @@ struct ParagraphState {
   std::vector<BorderClass> borderClasses;
   std::uint16_t highestId = 0;
   std::uint16_t paragraphId = 0;  // remapped id of the current paragraph
-  std::uint8_t faceCounts[256] = {};
-  std::uint8_t sizeCounts[256] = {};
-  std::uint8_t colorCounts[256] = {};
+  std::int32_t faceCounts[256] = {};  // text runs per face, size and colour
+  std::int32_t sizeCounts[256] = {};
+  std::int32_t colorCounts[256] = {};
   std::uint32_t hasCaptionTables = 0, hasClickTables = 0, hasTabbedTables = 0, hasSections = 0;
   std::uint16_t tableWords[kMaxTableDepthSlots][2] = {};
   const RecordNode* currentCells[kMaxTableDepthSlots] = {};
@@ -97,6 +98,8 @@ struct SectionState {
   const char* collapseIcon = nullptr;
 };
 
+struct TableRunState;
+
 struct RenderWork {
   OpenTagEntry* tags[2] = {};
   char* pendingLinkStart = nullptr;
@@ -128,6 +131,7 @@ struct RenderWork {
   std::deque<std::string> stringPool;  // interned style texts of the run
   CharsetConverter outputConverter;
   CharsetConverter utf8Converter;
+  std::shared_ptr<TableRunState> tables;  // the table handler's state
 };
 
 // The run's work state, made when missing; null when it cannot be made.

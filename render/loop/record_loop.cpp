@@ -24,6 +24,8 @@
 #include "render/para/section.h"
 #include "render/pending.h"
 #include "render/render_work.h"
+#include "render/table/table_handler.h"
+#include "render/table/table_state.h"
 #include "render/text/char_html.h"
 #include "render/text/text_convert.h"
 #include "render/text/raw_text.h"
@@ -131,6 +133,7 @@ void CloseCellLists(RenderContext* c) {
 void StartRun(RenderContext* c, RenderWork* w) {
   w->para = ParagraphState{};
   w->block = BlockState{};
+  w->tables.reset();
   CollectStyleNames(c, c->run.currentRecord);
   CharsetConverterOpen(c->charset != 0 ? c->charset : kCharsetLatin1, &w->outputConverter);
   CharsetConverterOpen(kCharsetUtf8, &w->utf8Converter);
@@ -294,6 +297,10 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
     case SigTableEnd2:
       CloseCellLists(c);
       if (level > 0) return Next::kReturn;
+      if (w->tables && w->tables->level > 0) {
+        *status = Keep(w, ProcessXMLTable(c, kind, 1), "table");
+        return Next::kFlush;
+      }
       if (IsTagOpen(c, 0, "</table>", false) != 0) {
         CloseOpenTags(c, 0, "</table>", CloseRequest{true, true, false, true, false});
         if (w->tableDepth > 0) --w->tableDepth;

@@ -6,7 +6,6 @@
 
 namespace vorta {
 
-Status CaseFixupGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixup(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePabNormalise(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRefreshAttachmentIcon(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
