@@ -10,7 +10,6 @@ Status ProcessXMLDoclink(RenderContext*, std::uint16_t, std::uint16_t, std::uint
 Status RenderLayoutRegion(RenderContext*, std::uint16_t) { return kHandlerMissing; }
 Status RenderFieldRecord(RenderContext*, std::uint16_t) { return kHandlerMissing; }
 Status RenderKeywordField(RenderContext*) { return kHandlerMissing; }
-Status LookupTextProperty(RenderContext*, std::uint32_t, char*, std::size_t) { return kHandlerMissing; }
 Status FormulaValueText(RenderContext*, const char*, std::uint16_t, char*, std::size_t) { return kHandlerMissing; }
 // No list is kept yet: no paragraph counts as written, so tables are shown.
 std::uint32_t IsPabIdEmitted(RenderContext*, std::uint16_t) { return 0; }

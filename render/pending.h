@@ -23,8 +23,6 @@ Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
 Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
 Status RenderKeywordField(RenderContext* context);
 // The CSS of a border record: render/styles/border_style.h.
-// The note's $TextProperties entry of an id, lower-cased.
-Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);
 // The text value of a hotspot formula (its text form), evaluated on the
 // rendered note, into `out` of `capacity` bytes.
 Status FormulaValueText(RenderContext* context, const char* formula, std::uint16_t length, char* out,
