@@ -58,17 +58,32 @@ Status Md5UpdateCallback(const void* bytes, std::uint32_t length, void* state) {
   return Md5Update(static_cast<Md5Context*>(state), bytes, length);
 }
 
-Status Md5OfAttachment(NoteHandle note, char* out, const char* name, const void* extractionParameter) {
-  if (out == nullptr || name == nullptr) return files_status::kBadArgument;
+namespace {
+// Streams the attachment of that name through `fn`.
+Status ExtractNamed(NoteHandle note, const char* name, const void* parameter, AttachWriteFn fn, void* state) {
   AttachmentMatch m;
   const Status found = FindAttachment(note, name, &m);
   if (found == st::kItemNotFound) return files_status::kNotFound;
   if (found != st::kOk) return found;
+  return AttachExtract(note, m.item, parameter, 0, fn, state);
+}
+}  // namespace
+
+Status Md5OfAttachment(NoteHandle note, char* out, const char* name, const void* extractionParameter) {
+  if (out == nullptr || name == nullptr) return files_status::kBadArgument;
   Md5Context c{};
   Md5Init(&c);
-  const Status s = AttachExtract(note, m.item, extractionParameter, 0, Md5UpdateCallback, &c);
+  const Status s = ExtractNamed(note, name, extractionParameter, Md5UpdateCallback, &c);
   if (s != st::kOk) return s;
   return Md5Final(&c, out);
+}
+
+Status Md5OfAttachmentRecords(NoteHandle note, const char* name, char* out) {
+  if (out == nullptr || name == nullptr) return files_status::kBadArgument;
+  Md5RecordStream stream;
+  const Status s = ExtractNamed(note, name, nullptr, Md5CdRecordCallback, &stream);
+  if (s != st::kOk) return s;
+  return Md5RecordStreamFinal(&stream, out);
 }
 
 }  // namespace vorta

@@ -6,6 +6,7 @@
 #include <md5.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -38,9 +39,36 @@ Status Md5UpdateCallback(const void* bytes, std::uint32_t length, void* state);
 // extraction's status. The out is untouched on failure.
 Status Md5OfAttachment(NoteHandle note, char* out, const char* name, const void* extractionParameter);
 
-// The digest of the image data of a picture kept in a note attachment
-// (the records of the stored graphic of that name). The out is untouched
-// on failure.
+// The digest of the image data of a picture kept in a note attachment:
+// the stored graphic's file (a segment count, the segment lengths, then
+// each segment's type word and records in stored form, each padded to
+// even). Only the data of image segment records counts, each segment's
+// data size of it, so the digest equals that of the same picture held
+// inline. 0; 257 for missing arguments, a malformed or cut file, or one
+// without image data; 1028 when there is no such attachment; the
+// extraction's status. The out is untouched on failure.
 Status Md5OfAttachmentRecords(NoteHandle note, const char* name, char* out);
+
+// The state of that digest between the pieces of the extraction. Record
+// bodies are digested straight from the pieces; only the first bytes of a
+// record split between two pieces are kept.
+struct Md5RecordStream {
+  Md5Context md5{};
+  std::vector<std::uint8_t> table;      // count and lengths as they arrive
+  std::vector<std::uint16_t> segments;  // the segment lengths, once read
+  bool tableRead = false;
+  std::uint16_t segment = 0;        // the current segment
+  std::uint32_t segmentLeft = 0;    // its bytes not yet taken
+  std::uint8_t head[16] = {};       // the start of the current record
+  std::uint32_t headLength = 0;
+  std::uint32_t digestLeft = 0;     // image bytes of the record still to digest
+  std::uint32_t skipLeft = 0;       // other bytes of the record to step over
+  std::uint32_t imageRecords = 0;   // image segment records met
+};
+// The extraction callback: one piece. 0; 257 for a malformed file.
+Status Md5CdRecordCallback(const void* bytes, std::uint32_t length, void* stream);
+// 0 with the digest when the stream ended after a whole file holding image
+// data, else 257.
+Status Md5RecordStreamFinal(Md5RecordStream* stream, char* out);
 
 }  // namespace vorta

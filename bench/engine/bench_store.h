@@ -16,7 +16,9 @@
 #include "richtext/engine/engine.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
+#include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/write_back.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "tests/support/temp_store.h"
 
@@ -71,5 +73,16 @@ struct NewBody {
   KeldoRTItem item;
   KeldoRTChunk chunk;
 };
+
+// One read of the item into a chain and its write-back: the cost a run
+// that changes the item is measured against.
+inline Status ReadAndWriteBack(KeldoRTItem& item) {
+  ParsedItem* chain = CreateParsedItem(&item, 0, 0, nullptr, 1, 0, 0, nullptr);
+  if (chain == nullptr) return 1;
+  const Status status = chain->lossStatus != 0 ? chain->lossStatus : WriteRecordChainToItem(chain, &item);
+  FreeParsedItem(item.ItemBase::session, chain);
+  KeldoFree(item.ItemBase::session, __LINE__, "bench", chain);
+  return status;
+}
 
 }  // namespace vorta

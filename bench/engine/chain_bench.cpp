@@ -56,16 +56,6 @@ Status AppendParagraphs(Body& body, int count) {
   return UpdateItemNote(&body.item);
 }
 
-// One read of the item into a chain and its write-back.
-Status ReadAndWriteBack(KeldoRTItem& item) {
-  ParsedItem* chain = CreateParsedItem(&item, 0, 0, nullptr, 1, 0, 0, nullptr);
-  if (chain == nullptr) return 1;
-  const Status status = chain->lossStatus != 0 ? chain->lossStatus : WriteRecordChainToItem(chain, &item);
-  FreeParsedItem(item.ItemBase::session, chain);
-  KeldoFree(item.ItemBase::session, __LINE__, "bench", chain);
-  return status;
-}
-
 std::size_t StoredBytes(NoteHandle note) {
   std::size_t total = 0;
   BlockId item, value;

@@ -120,6 +120,8 @@ void RegexOverOneMegabyte(benchmark::State& state, const char* expression) {
   }
   FreeMatchPattern(pattern);
   state.counters["run_vs_matcher"] = alone > 0 ? run / alone : 0;
+  state.counters["run_ms"] = 1000 * run / static_cast<double>(state.iterations());
+  state.counters["matcher_ms"] = 1000 * alone / static_cast<double>(state.iterations());
 }
 // A link for each of the 14,000 order numbers.
 void BM_RegexLinkOverOneMegabyte(benchmark::State& state) { RegexOverOneMegabyte(state, "order (\\d+)"); }

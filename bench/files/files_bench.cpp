@@ -7,9 +7,11 @@
 //   an attachment as base64                   within 1.5x Base64Encode
 #include <benchmark/benchmark.h>
 #include <md5.h>
-#include <sys/resource.h>
 #include <zlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,11 +141,28 @@ void BM_Uncompress(benchmark::State& state) {
 }
 BENCHMARK(BM_Uncompress)->Unit(benchmark::kMillisecond);
 
-long PeakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
+// A "Vm...:" line of /proc/self/status in kB.
+long StatusKb(const char* key) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  long kb = 0;
+  const std::size_t n = std::strlen(key);
+  while (std::fgets(line, sizeof line, f) != nullptr)
+    if (std::strncmp(line, key, n) == 0) kb = std::atol(line + n);
+  std::fclose(f);
+  return kb;
 }
+// Starts the peak resident size again from the present one, so that the
+// growth a digest causes shows even after the fixture's larger buffers.
+long ResetPeakKb() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+  return StatusKb("VmRSS:");
+}
+long PeakKb() { return StatusKb("VmHWM:"); }
 
 // The attachment of state.range(0) MB, attached once.
 const std::string& Attached(std::size_t megabytes) {
@@ -162,7 +181,7 @@ void BM_Md5OfAttachment(benchmark::State& state) {
   Fixture& f = TheFixture();
   const auto mb = static_cast<std::size_t>(state.range(0));
   const std::string& name = Attached(mb);
-  const long before = PeakKb();
+  const long before = ResetPeakKb();
   char digest[kMd5TextSize];
   for (auto _ : state)
     if (Md5OfAttachment(f.note, digest, name.c_str(), nullptr) != 0) state.SkipWithError("digest failed");

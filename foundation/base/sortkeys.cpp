@@ -1,7 +1,10 @@
 #include "foundation/base/sortkeys.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/base/ascii_case.h"
 #include "platform/text/compare.h"
@@ -33,12 +36,42 @@ std::string_view Key(const SortEntry* e) {
   return e->key == nullptr ? std::string_view{} : std::string_view{e->key, e->keyLength};
 }
 
+// The order of two unpinned entries whose keys compare as `keys`.
+std::int32_t KeyOrder(const SortEntry* a, const SortEntry* b, std::int32_t keys, bool reverse) {
+  const std::int32_t r = reverse ? -keys : keys;
+  return r != 0 ? r : ByPosition(a, b);
+}
+
 std::int32_t Text(const SortEntry* a, const SortEntry* b, bool reverse) {
   std::int32_t r;
   if (ComparePinned(a, b, &r)) return r;
-  r = Sign(TextCollate(Key(a), Key(b), SortCollationFlags));
-  if (reverse) r = -r;
-  return r != 0 ? r : ByPosition(a, b);
+  return KeyOrder(a, b, Sign(TextCollate(Key(a), Key(b), SortCollationFlags)), reverse);
+}
+
+// A text sort with each key collated once: the order of Text, by the
+// entries' collation keys.
+void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
+  // All keys in one buffer: entry i's key runs from starts[i] to starts[i + 1].
+  std::string keys;
+  std::vector<std::size_t> starts(count + 1);
+  std::vector<std::size_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    starts[i] = keys.size();
+    AppendTextCollationKey(Key(&entries[i]), SortCollationFlags, &keys);
+    order[i] = i;
+  }
+  starts[count] = keys.size();
+  const auto keyOf = [&](std::size_t i) { return std::string_view(keys).substr(starts[i], starts[i + 1] - starts[i]); };
+  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    const SortEntry* a = &entries[x];
+    const SortEntry* b = &entries[y];
+    std::int32_t r;
+    if (!ComparePinned(a, b, &r)) r = KeyOrder(a, b, Sign(keyOf(x).compare(keyOf(y))), reverse);
+    return r < 0;
+  });
+  std::vector<SortEntry> sorted(count);
+  for (std::size_t i = 0; i < count; ++i) sorted[i] = entries[order[i]];
+  std::copy(sorted.begin(), sorted.end(), entries);
 }
 
 std::int32_t Numeric(const SortEntry* a, const SortEntry* b, bool reverse) {
@@ -46,9 +79,7 @@ std::int32_t Numeric(const SortEntry* a, const SortEntry* b, bool reverse) {
   if (ComparePinned(a, b, &r)) return r;
   const double x = SortKeyNumber(a->key, a->keyLength);
   const double y = SortKeyNumber(b->key, b->keyLength);
-  r = x < y ? -1 : (x > y ? 1 : 0);
-  if (reverse) r = -r;
-  return r != 0 ? r : ByPosition(a, b);
+  return KeyOrder(a, b, x < y ? -1 : (x > y ? 1 : 0), reverse);
 }
 
 }  // namespace
@@ -89,6 +120,13 @@ std::int32_t CompareSortKeysNumeric(const SortEntry* a, const SortEntry* b) {
 }
 std::int32_t CompareSortKeysNumericReverse(const SortEntry* a, const SortEntry* b) {
   return Numeric(a, b, true);
+}
+
+void SortEntriesInOrder(SortEntry* entries, std::size_t count, SortOrderFn compare) {
+  if (entries == nullptr || count < 2) return;
+  if (compare == &CompareSortKeysText || compare == &CompareSortKeysTextReverse)
+    return SortByCollationKeys(entries, count, compare == &CompareSortKeysTextReverse);
+  std::sort(entries, entries + count, [compare](const SortEntry& a, const SortEntry& b) { return compare(&a, &b) < 0; });
 }
 
 }  // namespace vorta

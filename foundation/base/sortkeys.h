@@ -4,6 +4,7 @@
 // result does not depend on the sort algorithm.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vorta {
@@ -25,6 +26,12 @@ std::int32_t CompareSortKeysText(const SortEntry* a, const SortEntry* b);
 std::int32_t CompareSortKeysTextReverse(const SortEntry* a, const SortEntry* b);
 std::int32_t CompareSortKeysNumeric(const SortEntry* a, const SortEntry* b);
 std::int32_t CompareSortKeysNumericReverse(const SortEntry* a, const SortEntry* b);
+
+// Sorts the entries into the order of `compare` (one of the four above).
+// The comparators break every tie by position, so the order is total; the
+// text orders collate each key once rather than at every comparison.
+using SortOrderFn = std::int32_t (*)(const SortEntry* a, const SortEntry* b);
+void SortEntriesInOrder(SortEntry* entries, std::size_t count, SortOrderFn compare);
 
 // The longest leading decimal number of a key (blanks, sign, digits,
 // fraction, exponent); 0 for a key without one.

@@ -35,6 +35,8 @@ constexpr Status kRefused = 1027;          // a structure or value its record ca
 constexpr Status kMissing = st::kNotFound; // a missing or unrecognised argument, nothing found
 constexpr Status kNoFreeTitle = 1030;      // no free title for a design copy
 constexpr Status kNoRoom = 1033;           // a result longer than the buffer it goes into
+constexpr Status kValueTooLong = 563;      // a stored value longer than the buffer it is copied into
+constexpr Status kNotAFormula = 1332;      // an item that should hold a formula holds another type
 constexpr Status kPatternTooCostly = 1036; // a regular expression passed its match limit
 constexpr Status kListFull = 1095;
 constexpr Status kReplicaRefused = 1283;   // source and destination are replicas of one database
@@ -73,6 +75,8 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kRefused, "Structure would be compromised"},
     StatusTextEntry{lib::kNoFreeTitle, "No free title"},
     StatusTextEntry{lib::kNoRoom, "Result does not fit its buffer"},
+    StatusTextEntry{lib::kValueTooLong, "Stored value longer than its buffer"},
+    StatusTextEntry{lib::kNotAFormula, "Item is not a formula"},
     StatusTextEntry{lib::kPatternTooCostly, "Regular expression over its match limit"},
     StatusTextEntry{lib::kListFull, "List is full"},
     StatusTextEntry{lib::kReplicaRefused, "Source and destination are replicas"},

@@ -217,6 +217,23 @@ Status AttachExtract(NoteHandle note, BlockId item, const void* key, std::uint32
   if (fn == nullptr) return st::kBadArgument;
   Attachment a;
   if (Status s = Find(note, item, &a); s != st::kOk) return s;
+  // A clear object stored as it is streams straight from the store, so a
+  // large attachment is never held whole.
+  ObjectInfo info;
+  if (Status s = GetObjectInfo(*a.db, a.desc.objectId, &info); s != st::kOk) return s;
+  if (!info.sealed && a.desc.compression == 0) {
+    struct Forward {
+      AttachWriteFn fn;
+      void* state;
+    } forward{fn, state};
+    return ReadObjectPieces(
+        *a.db, a.desc.objectId, info.size, kAttachPiece,
+        [](const std::uint8_t* bytes, std::uint32_t count, void* f) {
+          auto* to = static_cast<Forward*>(f);
+          return to->fn(bytes, count, to->state);
+        },
+        &forward);
+  }
   std::vector<std::uint8_t> data;
   if (Status s = ReadContent(a, key, &data); s != st::kOk) return s;
   for (std::size_t at = 0; at < data.size(); at += kAttachPiece) {

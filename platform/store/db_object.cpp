@@ -1,6 +1,7 @@
 // Database objects: the data of attachments and other large values.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -78,6 +79,22 @@ Status ReadObjectRaw(DbRecord& db, std::uint32_t id, std::uint32_t offset, std::
   Blob b(db, id, false);
   if (Status s = b.status(); s != st::kOk) return s;
   return b.Read(out, length, offset);
+}
+
+Status ReadObjectPieces(DbRecord& db, std::uint32_t id, std::uint32_t length, std::uint32_t piece,
+                        ObjectPieceFn fn, void* state) {
+  if (length == 0) return st::kOk;
+  if (piece == 0 || fn == nullptr) return st::kBadArgument;
+  Blob b(db, id, false);
+  if (Status s = b.status(); s != st::kOk) return s;
+  std::vector<std::uint8_t> buffer(std::min(piece, length));
+  for (std::uint32_t at = 0; at < length;) {
+    const std::uint32_t n = std::min(piece, length - at);
+    if (Status s = b.Read(buffer.data(), n, at); s != st::kOk) return s;
+    if (Status s = fn(buffer.data(), n, state); s != st::kOk) return s;
+    at += n;
+  }
+  return st::kOk;
 }
 
 Status WriteObjectRaw(DbRecord& db, std::uint32_t id, std::uint32_t offset,

@@ -22,6 +22,11 @@ Status GetObjectInfo(DbRecord& db, std::uint32_t id, ObjectInfo* out);
 // Stored bytes as they are (encrypted for a sealed object).
 Status ReadObjectRaw(DbRecord& db, std::uint32_t id, std::uint32_t offset, std::uint32_t length,
                      std::uint8_t* out);
+// The same, handed to `fn` in consecutive pieces of at most `piece` bytes
+// through one open object; a non-zero status from `fn` stops the read.
+using ObjectPieceFn = Status (*)(const std::uint8_t* bytes, std::uint32_t count, void* state);
+Status ReadObjectPieces(DbRecord& db, std::uint32_t id, std::uint32_t length, std::uint32_t piece,
+                        ObjectPieceFn fn, void* state);
 Status WriteObjectRaw(DbRecord& db, std::uint32_t id, std::uint32_t offset,
                       const std::uint8_t* data, std::uint32_t length);
 // Allocates and fills an object in one step.

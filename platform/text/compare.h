@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vorta {
@@ -34,5 +35,11 @@ bool TextCharIs(std::string_view text, CharClass cls);
 // Collation of two platform texts under `flags` (kTextRespectAccents,
 // kTextRespectCase): negative, 0 or positive.
 int TextCollate(std::string_view a, std::string_view b, std::uint32_t flags);
+
+// The collation key of a text under `flags`: byte-wise comparison of two
+// keys orders them as TextCollate orders their texts. Sorting collates each
+// text once this way instead of at every comparison.
+// The key is appended to `out`, so that many keys can share one buffer.
+void AppendTextCollationKey(std::string_view text, std::uint32_t flags, std::string* out);
 
 }  // namespace vorta

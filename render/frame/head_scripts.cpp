@@ -23,17 +23,23 @@ constexpr char kTabStyle[] =
     "\n#tabnav a:hover {\nbackground: #fff;\n}"
     "\n</style>\n";
 
+// Not every section markup has the twisty and the hidden title: only the
+// division is required.
 constexpr char kSection[] =
     "function expandCollapseSection(i) {\n"
     "  if (document.getElementById) {\n"
-    "    if (document.getElementById('sctn' + i + 'c').style.display == 'none') {\n"
-    "      document.getElementById('sctn' + i + 'c').style.display = 'block';\n"
-    "      document.getElementById('sctnc' + i + 'c').innerHTML = '&#x25BC;';\n"
-    "      document.getElementById('sctnt' + i + 'c').style.display = 'none';\n"
+    "    var d = document.getElementById('sctn' + i + 'c');\n"
+    "    var c = document.getElementById('sctnc' + i + 'c');\n"
+    "    var t = document.getElementById('sctnt' + i + 'c');\n"
+    "    if (!d) return;\n"
+    "    if (d.style.display == 'none') {\n"
+    "      d.style.display = 'block';\n"
+    "      if (c) c.innerHTML = '&#x25BC;';\n"
+    "      if (t) t.style.display = 'none';\n"
     "    } else {\n"
-    "      document.getElementById('sctn' + i + 'c').style.display = 'none';\n"
-    "      document.getElementById('sctnc' + i + 'c').innerHTML = '&#x25B6;';\n"
-    "      document.getElementById('sctnt' + i + 'c').style.display = 'inline';\n"
+    "      d.style.display = 'none';\n"
+    "      if (c) c.innerHTML = '&#x25B6;';\n"
+    "      if (t) t.style.display = '';\n"
     "    }\n"
     "  }\n"
     "}\n";

@@ -20,6 +20,7 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/pending_builders.h"
+#include "richtext/engine/sort_placement.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/note_fonts.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr char kModule[] = "rtbody";
 constexpr std::uint16_t kFormNameMax = 131;
-constexpr std::uint32_t kMaxTableDepth = 9;
 constexpr std::uint16_t kNoteClassDefaultForm = 0x8004;
 constexpr std::uint16_t kSectionKind = 4;  // the chunk kind whose text keeps its style after the body
 
@@ -148,6 +148,7 @@ Status ChooseSource(KeldoRTChunk* chunk, OperationState* state, std::uint16_t hi
       source.item = item->fieldName;
       insertion.windowFirst = state->rangeFirst;
       insertion.windowLast = state->rangeLast;
+      insertion.paragraphUnits = state->opCode == op::kSort && SortsParagraphs(state);
       chunk->status = 0;
       return 0;
     }
@@ -207,10 +208,10 @@ bool SameItem(const OperationState* state, const BodySource& source) {
          AsciiEqualNoCase(source.item, target->fieldName);
 }
 
-// The first record that the window lets through.
-const RecordNode* FirstInWindow(const ParsedItem* chain, const BodyInsertion& insertion) {
-  std::uint32_t number = 0;
-  for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next)
+// The first record that the window lets through, from where the copy starts.
+const RecordNode* FirstInWindow(const RecordNode* start, const BodyInsertion& insertion) {
+  std::uint32_t number = insertion.number;
+  for (const RecordNode* n = start; n != nullptr; n = n->next)
     if (++number >= insertion.windowFirst) return n;
   return nullptr;
 }
@@ -218,20 +219,26 @@ const RecordNode* FirstInWindow(const ParsedItem* chain, const BodyInsertion& in
 Status CopyRecords(const ParsedItem* chain, BodyInsertion& insertion) {
   OperationState* state = insertion.state;
   insertion.source = chain;
+  RecordNode* const start = FirstToCopy(chain, insertion);
+  const RecordNode* dropped = nullptr;
+  if (insertion.paragraphUnits) {
+    if (Status s = BeginParagraphUnit(insertion, start, &dropped); s != 0) return s;
+  }
   if (OpensParagraph(state->opCode)) {
-    const RecordNode* first = FirstInWindow(chain, insertion);
+    const RecordNode* first = FirstInWindow(start, insertion);
     if (first != nullptr && first->signature != SigParagraph &&
         (first->signature == SigPabDefinition || first->signature == SigPabReference ||
          first->signature == SigTextRun)) {
       if (Status s = WriteParagraphStart(state); s != 0) return s;
     }
   }
-  for (RecordNode* node = chain->firstRecord; node != nullptr; node = node->next) {
+  for (RecordNode* node = start; node != nullptr; node = node->next) {
     ++insertion.number;
     if (insertion.windowFirst != 0 && insertion.number > insertion.windowLast) break;
     insertion.current = node;
     const std::uint16_t signature = node->signature;
-    if (IsTableBeginSignature(signature) && insertion.tableDepth < kMaxTableDepth) ++insertion.tableDepth;
+    if (insertion.paragraphUnits && (node == dropped || signature == SigPabDefinition)) continue;
+    if (IsTableBeginSignature(signature) && insertion.tableDepth < kMaxCopiedTableDepth) ++insertion.tableDepth;
     const Status status = InsertElementRecord(node->data, signature, node->length, insertion);
     if (status != 0 && status != walk::kEnd && status != walk::kDone) return status;
     if (IsTableEndSignature(signature) && insertion.tableDepth > 0) --insertion.tableDepth;

@@ -39,6 +39,7 @@ constexpr std::uint32_t kHotspotFixed = 16;
 constexpr std::uint32_t kHotspotDataLength = 12;
 constexpr std::uint16_t kFileHotspot = 4;
 constexpr std::uint16_t kFileHotspot2 = 10;
+constexpr std::uint16_t kListIndent = 480;  // twips a list paragraph in a cell is indented by
 
 bool IsLinkHotspotForm(std::uint16_t signature) {
   return signature == SigLinkAction || signature == 0xFF71 || signature == 0xFF78 || signature == 0xFF5A;
@@ -86,10 +87,35 @@ const RecordNode* SourcePabBefore(const BodyInsertion& insertion, std::uint16_t 
   return nullptr;
 }
 
+// A definition copied into a table cell of the target takes the cell's
+// margins; a list paragraph sits 480 twips further in, so that its bullet
+// or number stays inside the cell. Tables of the source keep their own.
+void TakeCellMargins(const BodyInsertion& insertion, std::uint8_t copy[kPabMemorySize], std::uint32_t length) {
+  const RecordWriter& w = insertion.state->writer;
+  if (insertion.tableDepth != 0 || !IsCopyingOperation(insertion.state) || w.tableDepth < 0 ||
+      w.tableDepth >= kWriterDepths)
+    return;
+  const int d = w.tableDepth;
+  if (w.inTable[d] == 0) return;
+  PabDefinition pab = PabFromBytes(copy, length);
+  const auto left = static_cast<std::uint16_t>(w.cellLeft[d] + w.tableLeft[d]);
+  const std::uint16_t indent = (pab.Flags & pab_flag::ListBits) != 0 ? kListIndent : 0;
+  pab.LeftMargin = static_cast<std::uint16_t>(left + indent);
+  pab.LeftMarginFirst = static_cast<std::uint16_t>(left + indent);
+  // A cell without a right edge leaves the record's right margin.
+  if (w.cellRight[d] > w.tableLeft[d]) pab.RightMargin = static_cast<std::uint16_t>(w.cellRight[d] - w.tableLeft[d]);
+  std::uint8_t full[kPabLengthFull];
+  PabToBytes(pab, full);
+  std::memcpy(copy, full, length);
+}
+
 Status WriteDefinition(const std::uint8_t* data, std::uint32_t length, BodyInsertion& insertion) {
   std::uint8_t copy[kPabMemorySize] = {};
   const std::uint32_t n = std::min<std::uint32_t>(length, kPabMemorySize);
   std::memcpy(copy, data, n);
+  TakeCellMargins(insertion, copy, n);
+  // Without renumbering the definition keeps its id.
+  if (insertion.offset == 0) return Write(insertion, copy, SigPabDefinition, n);
   const std::uint16_t id = GetU16(copy, 4);
   std::uint16_t to = EqualTargetPab(insertion, copy, n);
   if (to == 0) to = static_cast<std::uint16_t>(id + insertion.offset);
@@ -109,6 +135,7 @@ Status WriteReference(const std::uint8_t* data, std::uint32_t length, BodyInsert
       std::uint8_t copy[kPabMemorySize] = {};
       const std::uint32_t n = std::min<std::uint32_t>(definition->length, kPabMemorySize);
       std::memcpy(copy, definition->data, n);
+      TakeCellMargins(insertion, copy, n);
       to = EqualTargetPab(insertion, copy, n);
       if (to == 0) {
         to = static_cast<std::uint16_t>(id + insertion.offset);
@@ -314,8 +341,9 @@ Status InsertElementRecord(const std::uint8_t* data, std::uint16_t signature, st
   const bool copying = IsCopyingOperation(state);
 
   if (signature == SigPabDefinition && code == op::kAppendRow) return 0;
+  if (signature == SigPabDefinition && (insertion.offset != 0 || copying))
+    return WriteDefinition(data, length, insertion);
   if (insertion.offset != 0) {
-    if (signature == SigPabDefinition) return WriteDefinition(data, length, insertion);
     if (signature == SigPabReference) return WriteReference(data, length, insertion);
     if (signature == SigPabHideFormula || signature == SigPabFormulaRef || signature == SigStyleName)
       return WriteTranslatedIds(data, signature, length, insertion);
@@ -340,7 +368,13 @@ Status InsertElementRecord(const std::uint8_t* data, std::uint16_t signature, st
       return signature == SigDoclink2 ? WriteDocLink(data, length, insertion)
                                       : WriteLinkHotspot(data, signature, length, insertion);
     if (IsFieldRecord(signature, insertion)) return InsertFieldRecord(data, signature, length, insertion);
-    if (signature == SigBegin) insertion.lastBegin = GroupSignatureOf(data, length);
+    if (signature == SigBegin) {
+      insertion.lastBegin = GroupSignatureOf(data, length);
+      if (code == op::kAppendRenderedNote && insertion.lastBegin == SigField) {
+        if (Status s = DrawDocumentField(insertion.current, insertion); s != 0) return s;
+        insertion.fieldDrawn = true;
+      }
+    }
   }
   if (Status s = Write(insertion, data, signature, length); s != 0) return s;
   return copying ? CopyObjects(data, signature, length, insertion) : 0;

@@ -1,6 +1,7 @@
 // Boundary work of the collecting and reading operations: sort entries,
 // target checks, cell positions, record types, hotspot and pass-through
 // tests, margins, and the pass-through markers of the PassthruHTML write.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -57,33 +58,34 @@ Status WriteCellPosition(const BoundaryAt& at, OperationState* state, std::uint8
 Status CollectSortEntryBefore(const BoundaryAt&, OperationState* state) {
   if (state->entryCount == UINT16_MAX) return lib::kRefused;
   const std::uint32_t count = state->entryCount + 1u;
-  auto* grown = static_cast<SortEntry*>(
-      KeldoAllocate(state->session, __LINE__, "rtinsert", static_cast<std::uint32_t>(count * sizeof(SortEntry)), 1));
-  if (grown == nullptr) return lib::kNoMemory;
-  for (std::uint32_t i = 0; i + 1 < count; ++i) grown[i] = state->entries[i];
-  SortEntry& entry = grown[count - 1];
+  // Grown by half, not by one: a copy per entry made collecting quadratic.
+  if (state->entries == nullptr || count > state->entryCapacity) {
+    const std::uint32_t capacity = std::min<std::uint32_t>(UINT16_MAX, std::max<std::uint32_t>(16, count + count / 2));
+    auto* grown = static_cast<SortEntry*>(KeldoAllocate(state->session, __LINE__, "rtinsert",
+                                                        static_cast<std::uint32_t>(capacity * sizeof(SortEntry)), 1));
+    if (grown == nullptr) return lib::kNoMemory;
+    for (std::uint32_t i = 0; i + 1 < count; ++i) grown[i] = state->entries[i];
+    if (state->entries != nullptr) KeldoFree(state->session, __LINE__, "rtinsert", state->entries);
+    state->entries = grown;
+    state->entryCapacity = capacity;
+  }
+  SortEntry& entry = state->entries[count - 1];
   entry = SortEntry{};
   entry.position = state->recordNumber;
   entry.end = state->recordNumber;
   entry.key = kEmptySortKey;
-  if (state->entries != nullptr) KeldoFree(state->session, __LINE__, "rtinsert", state->entries);
-  state->entries = grown;
   state->entryCount = static_cast<std::uint16_t>(count);
   state->targetDone = 0;
   return 0;
 }
 
-Status CollectSortEntryAfter(const BoundaryAt& at, OperationState* state) {
+Status CollectSortEntryAfter(const BoundaryAt&, OperationState* state) {
   if (state->entryCount == 0 || state->entries == nullptr) return 0;
-  // A row or a cell ends where the next cell or the table end stands; that
-  // record is not the target's, and placing it with the target would move a
-  // cell of the next row, or the table end, along with it.
-  const ElementSpecClause* target = state->walk.firstClause;
-  while (target != nullptr && target->chainNext != nullptr) target = target->chainNext;
-  const bool rowOrCell = target != nullptr && (target->kind == ElementKind::Row || target->kind == ElementKind::Column);
-  const bool endsAtNextRecord =
-      rowOrCell && (IsTableCellSignature(at.signature) || IsTableEndSignature(at.signature));
-  state->entries[state->entryCount - 1].end = endsAtNextRecord ? state->recordNumber - 1 : state->recordNumber;
+  // A unit that ends before this record (the next cell or row, the table
+  // end, the next paragraph's record) does not take it along: placed with
+  // the unit, it would be written twice or move the next unit's start.
+  const bool taken = state->processedRecord == state->recordNumber;
+  state->entries[state->entryCount - 1].end = taken ? state->recordNumber : state->recordNumber - 1;
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "richtext/engine/build_common.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
@@ -53,6 +54,56 @@ bool HexWords(const char* text, std::size_t digits, const int* order, std::uint8
   return true;
 }
 
+// The last font specification a builder parsed, with the faces it was
+// parsed against: link builders write one text per match in the same
+// font, and parsing it is most of their cost.
+struct ParsedFontMemo {
+  static constexpr std::size_t kSpecMax = 255;
+  bool valid = false;
+  bool withFonts = false;
+  char spec[kSpecMax + 1] = {};
+  FontTable fonts;
+  Status status = 0;
+  FontSpecPair specs{};
+  FontSpecMaskPair masks{};
+};
+
+bool SameFaces(const FontTable& a, const FontTable& b) {
+  if (a.count != b.count) return false;
+  const std::size_t n = std::min<std::size_t>(a.count, kFontTableSize);
+  return std::memcmp(a.faces.data(), b.faces.data(), n * sizeof(FontFace)) == 0;
+}
+
+// ParseFontSpec of `spec` alone, answered from the memo when the spec and
+// the faces are those of the last parse.
+Status ParseBuilderFontSpec(const char* spec, const FontTable* fonts, FontSpecPair& specs, FontSpecMaskPair& masks) {
+  thread_local ParsedFontMemo memo;
+  const std::size_t length = strnlen(spec, ParsedFontMemo::kSpecMax + 1);
+  if (memo.valid && memo.withFonts == (fonts != nullptr) && std::strcmp(memo.spec, spec) == 0 &&
+      (fonts == nullptr || SameFaces(memo.fonts, *fonts))) {
+    specs = memo.specs;
+    masks = memo.masks;
+    return memo.status;
+  }
+  const Status status = ParseFontSpec(spec, nullptr, fonts, specs, masks);
+  if (length > ParsedFontMemo::kSpecMax) {
+    memo.valid = false;
+    return status;
+  }
+  std::memcpy(memo.spec, spec, length + 1);
+  memo.withFonts = fonts != nullptr;
+  if (fonts != nullptr) {
+    memo.fonts.count = fonts->count;
+    const std::size_t n = std::min<std::size_t>(fonts->count, kFontTableSize);
+    std::memcpy(memo.fonts.faces.data(), fonts->faces.data(), n * sizeof(FontFace));
+  }
+  memo.status = status;
+  memo.specs = specs;
+  memo.masks = masks;
+  memo.valid = true;
+  return status;
+}
+
 }  // namespace
 
 const char* BuilderOptions(const OperationState* state) {
@@ -74,7 +125,7 @@ BuilderFont DefaultLeadWithFont(const OperationState* state, const char* spec) {
   FontSpecPair specs{};
   FontSpecMaskPair masks{};
   const FontTable* fonts = item != nullptr && item->state != nullptr ? &item->state->fontTable : nullptr;
-  if (ParseFontSpec(spec, nullptr, fonts, specs, masks) != 0) return font;
+  if (ParseBuilderFontSpec(spec, fonts, specs, masks) != 0) return font;
   FontId id = ReadFontId(font.header + 4);
   ApplyFontSpec(id, &font.rgb, &font.effect, specs[0], masks[0]);
   WriteFontId(font.header + 4, id);

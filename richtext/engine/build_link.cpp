@@ -55,8 +55,10 @@ Status OpenHotspotGroup(OperationState* state) {
 // bytes after them), written under `signature`.
 Status AppendLinkHotspotBegin(OperationState* state, std::uint16_t signature, std::uint32_t flags, const char* data,
                               std::uint32_t dataLength, std::uint32_t extra) {
-  std::uint8_t record[kBuilderRecordRoom] = {};
+  std::uint8_t record[kBuilderRecordRoom];
   const std::uint32_t length = kHotspotFixed + dataLength + 1 + extra;
+  // Only the record's own bytes and its pad are cleared.
+  std::memset(record, 0, std::min(length + 1, kBuilderRecordRoom));
   PutU16(record, 0, signature);
   PutU16(record, 2, static_cast<std::uint16_t>(length));
   PutU16(record, 4, kLinkHotspotType);
@@ -128,8 +130,9 @@ std::uint32_t SlotLength(const char* text, std::uint32_t& given) {
 
 Status AppendUrlLinkAction(OperationState* state, const char* url, std::uint32_t urlLength) {
   if (kLinkActionFixed + urlLength + 1 > kBuilderRecordRoom) return lib::kRefused;
-  std::uint8_t action[kBuilderRecordRoom] = {};
+  std::uint8_t action[kBuilderRecordRoom];
   const std::uint32_t actionLength = kLinkActionFixed + urlLength;
+  std::memset(action, 0, actionLength + 1);
   PutU16(action, 0, SigLinkAction);
   PutU16(action, 2, static_cast<std::uint16_t>(actionLength));
   PutU16(action, 8, kResourceTypeUrl);
@@ -146,7 +149,8 @@ Status BeginUrlHotspot(const char* text, std::uint32_t textLength, const char* u
   // The hotspot begin holds the URL, its NUL, two zero bytes and a pad.
   if (kHotspotFixed + urlLength + 4 > kBuilderRecordRoom) return lib::kRefused;
   const char* options = BuilderOptions(state);
-  char target[kOptionValueMax + 1] = {};
+  char target[kOptionValueMax + 1];
+  target[0] = '\0';
   const bool hasTarget = GetOption(options, "Target=", target) != 0 && target[0] != '\0';
 
   if (Status s = OpenHotspotGroup(state); s != 0) return s;

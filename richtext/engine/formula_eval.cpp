@@ -11,9 +11,11 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/textlist.h"
+#include "foundation/data/database.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/store/item.h"
+#include "platform/store/note.h"
 #include "platform/text/converter.h"
 #include "platform/time/timedate.h"
 
@@ -188,6 +190,54 @@ Status EvaluateFormula(KeldoSession* session, NoteHandle note, const char* formu
                        std::uint32_t append, std::uint16_t timeFormat, std::uint32_t compiled) {
   return EvaluateFormulaEx(session, note, formula, length, computation, resultType, out, size, append, timeFormat,
                            compiled, 0, 0, nullptr, 0);
+}
+
+namespace {
+
+// The stored formula as it is, or as source text, in the zeroed buffer.
+Status CopyViewFormula(const std::uint8_t* formula, std::uint32_t length, char* out, std::uint16_t size,
+                       std::uint32_t sourceText) {
+  std::memset(out, 0, size);
+  if (length == 0) return 0;
+  if (sourceText == 0) {
+    if (length < size) std::memcpy(out, formula, length);
+    return 0;
+  }
+  MemHandle text = 0;
+  std::uint16_t textLength = 0;
+  if (Status s = FormulaDecompile(formula, static_cast<std::uint16_t>(std::min<std::uint32_t>(length, 0xFFFF)), &text,
+                                  &textLength);
+      s != 0)
+    return s;
+  const void* bytes = MemLock(text);
+  if (bytes != nullptr && textLength < size) std::memcpy(out, bytes, textLength);
+  MemUnlock(text);
+  MemFree(text);
+  return 0;
+}
+
+}  // namespace
+
+Status GetDesignFormula(KeldoSession* session, DbHandle db, const char* viewName, Unid* unid, char* out,
+                        std::uint16_t size, std::uint32_t sourceText) {
+  if (db == 0 || viewName == nullptr || viewName[0] == '\0' || out == nullptr) return lib::kInvalid;
+  NoteHandle view = 0;
+  if (Status s = OpenViewByName(session, db, viewName, unid, nullptr, unid != nullptr ? 1 : 0, 0, &view); s != 0)
+    return s;
+  static constexpr char kFormulaItem[] = "$Formula";
+  BlockId value;
+  std::uint16_t type = 0;
+  std::uint32_t length = 0;
+  Status status = ItemInfo(view, kFormulaItem, sizeof kFormulaItem - 1, nullptr, &type, &value, &length);
+  if (status == 0 && type != item_type::kFormula) status = lib::kNotAFormula;
+  if (status == 0 && length - 2 > size) status = lib::kValueTooLong;
+  if (status == 0) {
+    const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
+    status = bytes != nullptr ? CopyViewFormula(bytes + 2, length - 2, out, size, sourceText) : lib::kNoMemory;
+    if (bytes != nullptr) ValueUnlock(value);
+  }
+  NoteClose(view);
+  return status;
 }
 
 }  // namespace vorta

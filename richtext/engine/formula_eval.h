@@ -35,4 +35,15 @@ Status EvaluateFormula(KeldoSession* session, NoteHandle note, const char* formu
                        std::uint32_t computation, std::uint16_t* resultType, char* out, std::uint32_t size,
                        std::uint32_t append, std::uint16_t timeFormat, std::uint32_t compiled);
 
+// The selection formula ("$Formula") of the view `viewName` of `db`, as
+// stored or (with `sourceText`) as source text, in `out` (`size` bytes,
+// zeroed first). `unid` (may be null) receives the view's universal id.
+// lib::kInvalid without a database or name; the lookup's or item read's
+// status; lib::kNotAFormula for another item type; lib::kValueTooLong
+// (the buffer untouched) when the stored formula is longer than `size`;
+// the decompile status. A formula or text that does not fit leaves the
+// buffer zeroed and answers 0.
+Status GetDesignFormula(KeldoSession* session, DbHandle db, const char* viewName, Unid* unid, char* out,
+                        std::uint16_t size, std::uint32_t sourceText);
+
 }  // namespace vorta

@@ -238,14 +238,19 @@ bool IsScriptingUrl(std::string_view url) {
 }
 
 bool HotspotKindIsUrl(const char* options) {
-  char kind[kOptionValueMax + 1] = {};
-  if (options == nullptr || GetOption(options, "Hotspot=", kind) == 0) return true;
+  if (options == nullptr || options[0] == '\0') return true;
+  char kind[kOptionValueMax + 1];
+  if (GetOption(options, "Hotspot=", kind) == 0) return true;
   return AsciiEqualNoCase(kind, "URL");
 }
 
 Status WriteMatchHotspot(OperationState* state, std::string_view matched, std::string_view data, bool popup) {
-  const std::string m(matched);
-  const std::string d(data);
+  // NUL-ended copies for the builders, kept from match to match so that
+  // a run of links does not allocate for each.
+  thread_local std::string m;
+  thread_local std::string d;
+  m.assign(matched);
+  d.assign(data);
   const char* options = MatchOptions(state);
   if (!popup && HotspotKindIsUrl(options)) {
     if (IsScriptingUrl(d)) return lib::kRefused;

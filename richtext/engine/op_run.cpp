@@ -156,14 +156,14 @@ Status PrepareSort(Run& r, const char* options) {
   side->sortEntryCount = 0;
   s->entries = entries;
   s->entryCount = count;
+  s->entryCapacity = count;
 
   char* upper = r.session->OptionText;
   std::snprintf(upper, sizeof r.session->OptionText, "%s", options != nullptr ? options : "");
   AsciiUppercaseInPlace(upper);
   SortCollationFlags = (r.chunk->accentSensitive != 0 ? 1u : 0u) | (r.chunk->caseSensitive != 0 ? 2u : 0u);
   const SortComparatorFn compare = SelectSortComparator(upper);
-  std::stable_sort(entries, entries + count,
-                   [compare](const SortEntry& a, const SortEntry& b) { return compare(&a, &b) < 0; });
+  SortEntriesInOrder(entries, count, compare);
   s->entryIndex = 0;
   return 0;
 }

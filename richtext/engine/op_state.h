@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/elements/fontspec.h"
 #include "foundation/base/memory.h"
@@ -74,6 +75,16 @@ struct HandledFlags {
   std::uint32_t properties[32] = {};  // per property index of the kind the run describes
 };
 
+// Record nodes of the run's own chain by number, with the source tables
+// open before each. Sorted placement copies one window of that chain per
+// entry; walking to each window from the first record would cost the
+// item's size every time. Built at the first such copy.
+struct ChainWindowIndex {
+  const ParsedItem* records = nullptr;
+  std::vector<RecordNode*> nodes;
+  std::vector<std::uint8_t> tablesOpen;
+};
+
 struct OperationState {
   KeldoSession* session = nullptr;
   RecordWriter writer;
@@ -87,11 +98,13 @@ struct OperationState {
 
   std::uint32_t recordNumber = 0;   // 1 for the first record, 0 before the walk
   std::uint32_t handledRecord = 0;  // the record number last handed to the per-record steps
+  std::uint32_t processedRecord = 0;  // the record number last processed as a target's
   std::uint16_t prevSignature = 0;
 
   std::uint16_t entryCount = 0;
   std::uint16_t entryIndex = 0;  // the next sorted entry to place
   SortEntry* entries = nullptr;  // tracked; key texts tracked unless they are kEmptySortKey
+  std::uint32_t entryCapacity = 0;  // entries allocated; collecting grows them by half
   std::uint32_t rangeFirst = 0;
   std::uint32_t rangeLast = 0;
 
@@ -108,6 +121,7 @@ struct OperationState {
   const ParsedItem* copyHintRecords = nullptr;
   RecordNode* copyHintNode = nullptr;
   std::uint32_t copyHintNumber = 0;
+  ChainWindowIndex windowIndex;
   std::uint32_t mergeDropLead = 0;
 
   std::uint8_t paragraphRecord[2] = {};  // byte form: 129, length 2

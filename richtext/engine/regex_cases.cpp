@@ -65,13 +65,18 @@ Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
 
   std::uint8_t header[kRunHeaderSize];
   std::memcpy(header, frame.record, kRunHeaderSize);
-  const std::string text(run.text, run.length);
-  const std::string replacementTemplate = ResultText3(state->session);
+  // The run's text stays in its node while the pieces are written.
+  const std::string_view text(run.text, run.length);
+  // The template is copied at the first match (an action may reuse the
+  // buffer it comes from); the copy's room is kept from run to run.
+  thread_local std::string replacementTemplate;
+  bool templateTaken = false;
   std::int32_t offsets[kPatternOffsets];
-  std::string data;
+  thread_local std::string data;
   bool acted = false;
   std::uint32_t unwritten = 0;
   std::uint32_t search = 0;
+  const std::uint32_t computation = OptionsComputation(state);
   while (search < run.length) {
     int pairs = 0;
     if (Status s = MatchPatternAt(pattern, text.data(), run.length, search, offsets, &pairs); s != 0) return s;
@@ -83,12 +88,15 @@ Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
       continue;
     }
     const std::string_view matched(text.data() + start, end - start);
+    if (!templateTaken) {
+      replacementTemplate.assign(ResultText3(state->session));
+      templateTaken = true;
+    }
     ExpandRegexReplacement(data, text.data(), static_cast<std::uint16_t>(run.length), static_cast<std::uint16_t>(start),
                            offsets, pairs, replacementTemplate.c_str());
     if (data.size() > kMatchDataMax) data.resize(kMatchDataMax);
     // The options formula gives each match its options.
     std::string options;
-    const std::uint32_t computation = OptionsComputation(state);
     if (computation != 0) options = ComputationText(computation, state->itemNote);
     MatchOptionsScope optionsScope(state, computation != 0 ? &options : nullptr);
     // A link to script or inline content is not made: the text stays.
@@ -97,7 +105,7 @@ Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
       continue;
     }
     if (unwritten < start) {
-      if (Status s = WriteRunPiece(state, header, std::string_view(text).substr(unwritten, start - unwritten)); s != 0)
+      if (Status s = WriteRunPiece(state, header, text.substr(unwritten, start - unwritten)); s != 0)
         return s;
     }
     unwritten = search = end;
@@ -112,7 +120,7 @@ Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
   }
   if (!acted) return KeepCandidateRun(frame, state);
   if (unwritten < run.length) {
-    if (Status s = WriteRunPiece(state, header, std::string_view(text).substr(unwritten)); s != 0) return s;
+    if (Status s = WriteRunPiece(state, header, text.substr(unwritten)); s != 0) return s;
   }
   SetPassActed(state);
   EndMatchedRun(frame, state);

@@ -194,7 +194,7 @@ TEST_F(ZipTest, AClaimedSizeTheDataCannotGiveIsRefused) {
   // A local header offset past the image: the reader's seek fails instead
   // of growing the image to that offset (found by fuzzing too).
   const std::string found = dir_ + "/found.zip";
-  fs::copy_file(fs::path(__FILE__).parent_path() / "../../fuzz/corpus/zip_read/claimed-size-oom", found);
+  fs::copy_file(fs::path(VORTA_FUZZ_CORPUS) / "zip_read/claimed-size-oom", found);
   ZipStorage* f = Reopen(found);
   const std::uint32_t capacity = f->io.capacity;
   for (ZipStorageEntry* e = f->entries; e != nullptr; e = e->next) {

@@ -98,6 +98,22 @@ TEST_F(Frame, BackgroundColourOption) {
   }
 }
 
+// Past 255 runs of each face the counts still tell them apart: the face
+// used twice as often is the body font, and its runs need no span.
+TEST_F(Frame, BodyFontOfALongDocument) {
+  Prepare("");
+  WriteHead(kHtmlHead);
+  RecordList r;
+  for (int i = 0; i < 900; ++i) {
+    r.paragraph();
+    r.text("text", i % 3 == 0 ? 0 : 2, 0, 0, 10);
+  }
+  Render(r);
+  const std::string html = Pending();
+  EXPECT_NE(html.find("font-family: Courier New;"), std::string::npos) << html.substr(0, 2000);
+  EXPECT_EQ(Count(html, "<span"), 300u) << html.substr(0, 2000);
+}
+
 TEST_F(Frame, BodyFontFromTheDominantFace) {
   Prepare("");
   WriteHead(kHtmlHead);
@@ -118,15 +134,7 @@ TEST_F(Frame, BodyFontFromTheDominantFace) {
 
 TEST_F(Frame, XhtmlFrameValidates) {
   const std::string html = RenderText("IncludeCSSLink=a.css Onload=go();", kXhtmlHead, "XHTML");
-  const std::string path = TempPath("frame.xhtml");
-  WriteFile(path, html);
-  std::string out;
-  std::FILE* p = ::popen(("xmllint --noout --nonet --loaddtd --valid " + path + " 2>&1").c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char chunk[512];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out.append(chunk, n);
-  EXPECT_EQ(::pclose(p), 0) << out << "\n" << html;
+  XmlLint(html, "--valid");
 }
 
 TEST(PaperColor, FromTheNote) {

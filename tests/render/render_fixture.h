@@ -196,14 +196,24 @@ class RenderFixture : public ::testing::Test {
   static int Python(const std::string& script, const std::string& args, std::string* out) {
     const std::string scriptPath = TempPath("check.py");
     WriteFile(scriptPath, script);
-    const std::string command = "/usr/bin/python3 " + scriptPath + " " + args + " 2>&1";
-    std::FILE* p = ::popen(command.c_str(), "r");
+    return Run("/usr/bin/python3 " + scriptPath + " " + args, out);
+  }
+  // Runs a command; returns its exit status and fills `out` with its output.
+  static int Run(const std::string& command, std::string* out) {
+    std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
     if (p == nullptr) return -1;
     char chunk[4096];
     std::size_t n;
     out->clear();
     while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out->append(chunk, n);
     return ::pclose(p);
+  }
+  // Checks XHTML with xmllint against the W3C DTDs (`flags` may add --valid).
+  void XmlLint(const std::string& html, const std::string& flags = "") {
+    const std::string path = TempPath("page.xhtml");
+    WriteFile(path, html);
+    std::string out;
+    EXPECT_EQ(Run("xmllint --noout --nonet --loaddtd " + flags + " " + path, &out), 0) << out << "\n" << html;
   }
 
   // Parses the HTML strictly with html5lib and answers the body's text.

@@ -21,22 +21,37 @@ std::unordered_map<const KeldoSession*, std::unique_ptr<RecordSessionState>>& St
   return states;
 }
 
+// The session last asked for: the writer asks once per record it appends.
+const KeldoSession* lastSession = nullptr;
+RecordSessionState* lastState = nullptr;
+
 }  // namespace
 
 RecordSessionState* RecordSessionOf(KeldoSession* session) {
   if (session == nullptr) return nullptr;
+  if (session == lastSession) return lastState;
   auto& states = States();
   auto it = states.find(session);
-  if (it != states.end()) return it->second.get();
-  std::unique_ptr<RecordSessionState> state(new (std::nothrow) RecordSessionState());
-  if (state == nullptr) return nullptr;
-  RecordSessionState* raw = state.get();
-  states.emplace(session, std::move(state));
+  RecordSessionState* raw = nullptr;
+  if (it != states.end()) {
+    raw = it->second.get();
+  } else {
+    std::unique_ptr<RecordSessionState> state(new (std::nothrow) RecordSessionState());
+    if (state == nullptr) return nullptr;
+    raw = state.get();
+    states.emplace(session, std::move(state));
+  }
+  lastSession = session;
+  lastState = raw;
   return raw;
 }
 
 void ReleaseRecordSession(KeldoSession* session) {
   WriteBackSession(session);
+  if (session == lastSession) {
+    lastSession = nullptr;
+    lastState = nullptr;
+  }
   auto& states = States();
   auto it = states.find(session);
   if (it == states.end()) return;

@@ -183,7 +183,11 @@ std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std:
         continue;
       }
     }
-    out += r[i++];
+    // Up to the next "$", the template is copied as it stands.
+    std::size_t k = i + 1;
+    while (r[k] != '\0' && r[k] != '$') ++k;
+    out.append(r + i, k - i);
+    i = k;
   }
   return static_cast<std::uint32_t>(out.size());
 }

@@ -16,8 +16,7 @@ struct Row {
   bool pinned = false;
 };
 
-// Sorts rows given in chain order and returns their keys (pinned ones marked).
-std::vector<std::string> Sorted(const std::vector<Row>& rows, Comparator cmp) {
+std::vector<SortEntry> Entries(const std::vector<Row>& rows) {
   std::vector<SortEntry> entries;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SortEntry e;
@@ -28,8 +27,11 @@ std::vector<std::string> Sorted(const std::vector<Row>& rows, Comparator cmp) {
     e.pinned = rows[i].pinned ? 1 : 0;
     entries.push_back(e);
   }
-  std::sort(entries.begin(), entries.end(),
-            [cmp](const SortEntry& a, const SortEntry& b) { return cmp(&a, &b) < 0; });
+  return entries;
+}
+
+// Keys in order, pinned ones marked, each with its position.
+std::vector<std::string> Keys(const std::vector<SortEntry>& entries) {
   std::vector<std::string> out;
   for (const auto& e : entries) {
     const std::string key(e.key, e.keyLength);
@@ -37,6 +39,14 @@ std::vector<std::string> Sorted(const std::vector<Row>& rows, Comparator cmp) {
                            : key + "@" + std::to_string(e.position));
   }
   return out;
+}
+
+// Sorts rows given in chain order and returns their keys.
+std::vector<std::string> Sorted(const std::vector<Row>& rows, Comparator cmp) {
+  std::vector<SortEntry> entries = Entries(rows);
+  std::sort(entries.begin(), entries.end(),
+            [cmp](const SortEntry& a, const SortEntry& b) { return cmp(&a, &b) < 0; });
+  return Keys(entries);
 }
 
 TEST(SortKeys, NumericAndTextOrder) {
@@ -86,6 +96,23 @@ TEST(SortKeys, NumbersOfKeys) {
     EXPECT_DOUBLE_EQ(SortKeyNumber(c.key, static_cast<std::uint16_t>(std::string(c.key).size())), c.value)
         << c.key;
   EXPECT_DOUBLE_EQ(SortKeyNumber("123", 2), 12);  // the key's length bounds the number
+}
+
+// The sort of a whole list gives the order of its comparator, under every
+// collation flag: ties, pinned rows, accents, case and numbers.
+TEST(SortKeys, SortingAListFollowsItsComparator) {
+  const std::vector<Row> rows = {{"b"},  {"A"}, {"a"},        {"\xC3\xA9"}, {"e"}, {"Total", true}, {"10"},
+                                 {"9"},  {""},  {"a"},        {"E"},         {"Head", true}, {"b"}};
+  for (std::uint32_t flags = 0; flags < 4; ++flags) {
+    SortCollationFlags = flags;
+    for (Comparator cmp : {CompareSortKeysNumeric, CompareSortKeysNumericReverse, CompareSortKeysText,
+                           CompareSortKeysTextReverse}) {
+      std::vector<SortEntry> entries = Entries(rows);
+      SortEntriesInOrder(entries.data(), entries.size(), cmp);
+      EXPECT_EQ(Keys(entries), Sorted(rows, cmp)) << "flags " << flags;
+    }
+  }
+  SortCollationFlags = 0;
 }
 
 }  // namespace

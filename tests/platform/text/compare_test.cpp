@@ -108,5 +108,25 @@ TEST(TextCollate, OrdersAccentsAndCaseByFlags) {
             0);
 }
 
+// Keys compared byte by byte order texts as the collation does, under
+// every flag, for accents, case, prefixes, controls and non-Latin text;
+// a key is appended to what the buffer holds.
+TEST(TextCollationKey, OrdersAsTheCollation) {
+  const std::vector<std::string> words = {"",      "a",         "A",  "ab", "abc", "\xC3\xA9t\xC3\xA9", "ete", "Ete",
+                                          "e\x01", "e\x02",     "10", "9",  "\xE4\xB8\xAD", "\xE4\xB8\xAD\xE6\x96\x87"};
+  const auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+  for (std::uint32_t flags : {kNone, kAccents, kCase, kBoth})
+    for (const std::string& a : words)
+      for (const std::string& b : words) {
+        const std::string pa = ToPlatform(a), pb = ToPlatform(b);
+        std::string ka = "prefix", kb;
+        AppendTextCollationKey(pa, flags, &ka);
+        AppendTextCollationKey(pb, flags, &kb);
+        EXPECT_EQ(sign(ka.substr(6).compare(kb)),
+                  sign(TextCollate(pa, pb, flags)))
+            << a << " / " << b << " flags " << flags;
+      }
+}
+
 }  // namespace
 }  // namespace vorta

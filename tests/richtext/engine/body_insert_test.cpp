@@ -12,6 +12,7 @@
 #include "platform/store/attach.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/para/pab_definition.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "tests/richtext/engine/body_fixture.h"
 
@@ -262,6 +263,39 @@ TEST_F(BodyInsertTest, MissingImageResourceInsertsNothing) {
             0);
   EXPECT_TRUE(LogContains("Unable to find design element 'none.gif'."));
   EXPECT_TRUE(StoredOf(SigPicture).empty());
+}
+
+// A target whose chunk is the second cell of a table.
+class CellInsertTest : public BodyInsertTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    return {MemPab(kHighest, 2000), MemPabRef(kHighest), TableBegin(),  TableCell(0, 0, 0, 1440),
+            MemRun("c0"),           TableCell(0, 1, 1440, 2880),       MemRun("c1"), TableEnd(), MemRun("After")};
+  }
+};
+
+TEST_F(CellInsertTest, DefinitionsInACellTakeItsMarginsAndListsAreIndented) {
+  Bytes list = MemPab(3, 3000);
+  PutU16(list.data(), 62, pab_flag::BulletFamily);
+  HandOver(NewNote({list, MemPabRef(3), MemRun("Bullet"), MemParagraph(), MemPab(4, 3000), MemPabRef(4),
+                    MemRun("Plain")}));
+  ASSERT_EQ(Insert(op::kAppendRtItem, "Body", nullptr, 0, "Table 1; Row 1; Column 2"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"c0", "c1", "Bullet", "Plain", "After"}));
+  // The cell runs from 1440 to 2880; the bullets sit 480 further in.
+  struct Margins {
+    std::uint16_t id, left, first, right;
+  };
+  const Margins wanted[] = {{kHighest, 2000, 2000, 0}, {54, 1920, 1920, 2880}, {55, 1440, 1440, 2880}};
+  const std::vector<Bytes> pabs = StoredOf(SigPabDefinition);
+  ASSERT_EQ(pabs.size(), std::size(wanted));
+  for (std::size_t i = 0; i < pabs.size(); ++i) {
+    SCOPED_TRACE(wanted[i].id);
+    const PabDefinition pab = PabFromBytes(pabs[i].data(), pabs[i].size());
+    EXPECT_EQ(pab.Id, wanted[i].id);
+    EXPECT_EQ(pab.LeftMargin, wanted[i].left);
+    EXPECT_EQ(pab.LeftMarginFirst, wanted[i].first);
+    EXPECT_EQ(pab.RightMargin, wanted[i].right);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "foundation/base/status.h"
+#include "platform/core/memory.h"
+#include "platform/formula/formula.h"
 #include "platform/store/item.h"
+#include "platform/store/note.h"
 #include "richtext/engine/formula_eval.h"
 #include "tests/richtext/engine/body_fixture.h"
 
@@ -72,6 +75,74 @@ TEST_F(FormulaTest, FailuresAreReportedAndTheBufferKept) {
   EXPECT_EQ(Eval(longText), lib::kNoRoom);
   EXPECT_STREQ(out_, "old");
   EXPECT_EQ(EvaluateFormula(session_.get(), 0, "1", 1, 0, nullptr, out_, sizeof out_, 0, 0, 0), lib::kMissing);
+}
+
+class DesignFormulaTest : public FormulaTest {
+ protected:
+  // A view named `title` whose "$Formula" holds `formula` compiled, or the
+  // text itself as an item of `type`.
+  void View(const char* title, const std::string& formula, std::uint16_t type = 0x0600) {
+    NoteHandle view = 0;
+    ASSERT_EQ(NoteCreate(db_, &view), 0);
+    opened_.push_back(view);
+    ASSERT_EQ(ItemSetText(view, "$TITLE", title), 0);
+    ASSERT_EQ(NoteSetClass(view, note_class::kView), 0);
+    Bytes value(formula.begin(), formula.end());
+    if (type == 0x0600) {
+      MemHandle code = 0;
+      std::uint16_t length = 0;
+      ASSERT_EQ(FormulaCompile(formula.data(), static_cast<std::uint16_t>(formula.size()), nullptr, &code, &length,
+                               nullptr),
+                0);
+      const auto* bytes = static_cast<const std::uint8_t*>(MemLock(code));
+      value.assign(bytes, bytes + length);
+      compiledLength_ = length;
+      MemUnlock(code);
+      MemFree(code);
+    }
+    ASSERT_EQ(ItemAppend(view, 0, "$Formula", 8, type, value.data(), static_cast<std::uint32_t>(value.size())), 0);
+    ASSERT_EQ(NoteUpdate(view, 1), 0);
+  }
+  std::uint16_t compiledLength_ = 0;
+};
+
+TEST_F(DesignFormulaTest, TheViewsFormulaAsTextOrAsStored) {
+  const std::string formula = "SELECT Form = \"Order\"";
+  View("Orders", formula);
+  Unid unid{};
+  ASSERT_EQ(GetDesignFormula(session_.get(), db_, "Orders", &unid, out_, sizeof out_, 1), 0);
+  EXPECT_EQ(std::string(out_), formula);
+  EXPECT_NE(unid, Unid{});
+  ASSERT_EQ(GetDesignFormula(session_.get(), db_, "Orders", nullptr, out_, sizeof out_, 0), 0);
+  EXPECT_EQ(std::string(out_).find("Order"), std::string::npos);  // the compiled form, not the text
+  // A stored formula that fits but leaves no room for more stays out: the
+  // buffer is zeroed.
+  std::vector<char> exact(compiledLength_, 'x');
+  EXPECT_EQ(GetDesignFormula(session_.get(), db_, "Orders", nullptr, exact.data(), compiledLength_, 0), 0);
+  EXPECT_EQ(std::string(exact.begin(), exact.end()), std::string(compiledLength_, '\0'));
+}
+
+TEST_F(DesignFormulaTest, RefusalsLeaveTheBufferAsItWas) {
+  View("Long", std::string(300, 'a'));
+  View("Text", "plain", 0x0500);
+  struct Case {
+    const char* name;
+    std::uint16_t size;
+    Status status;
+  };
+  const Case cases[] = {
+      {"Long", 64, lib::kValueTooLong},
+      {"Text", 64, lib::kNotAFormula},
+      {"", 64, lib::kInvalid},
+      {"Nowhere", 64, lib::kMissing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::strcpy(out_, "old");
+    EXPECT_EQ(GetDesignFormula(session_.get(), db_, c.name, nullptr, out_, c.size, 1), c.status);
+    EXPECT_STREQ(out_, "old");
+  }
+  EXPECT_EQ(GetDesignFormula(session_.get(), 0, "Long", nullptr, out_, 64, 1), lib::kInvalid);
 }
 
 }  // namespace

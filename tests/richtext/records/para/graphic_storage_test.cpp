@@ -3,8 +3,10 @@
 #include <set>
 #include <string>
 
+#include "files/md5.h"
 #include "platform/store/attach.h"
 #include "richtext/records/para/graphic_storage.h"
+#include "richtext/records/para/image_digest.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
 #include "tests/richtext/records/chain_builder.h"
@@ -143,6 +145,35 @@ TEST_F(GraphicStorageTest, DamagedFileKeepsTheAttachment) {
   ASSERT_EQ(AttachFile(note_, "$FILE", 5, path.c_str(), "Graphic", 0), 0);
   EXPECT_EQ(InsertRecordsFromAttachment(writer_.get(), 0, "Graphic"), 257);
   EXPECT_EQ(AttachmentNames().count("Graphic"), 1u);
+}
+
+// A stored picture keeps the digest it had inline, odd segments (whose pad
+// byte is no image data) and a split over two file segments included.
+TEST_F(GraphicStorageTest, StoredGraphicDigestsLikeTheInlinePicture) {
+  testing::ChainBuilder chain;
+  RecordNode* first = chain.Add(SigPicture, LongMemory(SigPicture, 32, 0));
+  const std::uint16_t sizes[] = {10000, 10001, 9999, 10000, 10000, 10000, 10000, 777};
+  std::uint32_t total = 0;
+  for (std::uint16_t n : sizes) total += n;
+  RecordNode* header = chain.Add(SigImageHeader, [&] {
+    Bytes h = LongMemory(SigImageHeader, 32, 0);
+    PutU32(h.data(), 16, total);
+    return h;
+  }());
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    const std::uint16_t even = static_cast<std::uint16_t>(sizes[i] + (sizes[i] & 1u));
+    Bytes seg = LongMemory(SigImageSegment, 12u + even, static_cast<std::uint8_t>(i * 37 + 1));
+    PutU16(seg.data(), 8, sizes[i]);
+    PutU16(seg.data(), 10, even);
+    if (sizes[i] & 1u) seg.back() = 0xEE;  // the pad byte
+    chain.Add(SigImageSegment, seg);
+  }
+  char inlineDigest[kMd5TextSize] = {};
+  ASSERT_EQ(Md5OfImageRecords(header, inlineDigest), 0);
+  ASSERT_EQ(AttachGraphicAsFile(writer_.get(), first, chain.parsed()->lastRecord), 0);
+  char stored[kMd5TextSize] = {};
+  ASSERT_EQ(Md5OfAttachmentRecords(note_, "graphic", stored), 0);
+  EXPECT_STREQ(stored, inlineDigest);
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// Sorting through the chunk class: the paragraphs of an item (N = 1,000 and
+// 10,000) and the rows of one table (N = 200 and 2,000), each against one
+// tenth of its size and against one read and write-back of the same item.
+// Every sort starts from a freshly stored, unsorted body.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/engine/bench_store.h"
+#include "foundation/base/le_bytes.h"
+#include "platform/store/item.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/write_back.h"
+
+namespace vorta {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A key in no particular order, the same in every run.
+std::string Key(int i) {
+  const auto scrambled = static_cast<std::uint32_t>(i) * 2654435761u;
+  return "Entry " + std::to_string(scrambled % 1000003u) + " of the sort";
+}
+
+// Stored records, cut into item values of at most 60,000 bytes at record
+// boundaries, as the writer stores a long body.
+class StoredBody {
+ public:
+  void Record(const Bytes& record) {
+    if (values_.empty() || values_.back().size() + record.size() > 60000) values_.emplace_back();
+    Bytes& value = values_.back();
+    value.insert(value.end(), record.begin(), record.end());
+    if (value.size() % 2 != 0) value.push_back(0);
+  }
+  void ByteRecord(std::uint8_t signature, std::size_t length, const std::function<void(Bytes&)>& fill = {}) {
+    Bytes b(length, 0);
+    b[0] = signature;
+    b[1] = static_cast<std::uint8_t>(length);
+    if (fill) fill(b);
+    Record(b);
+  }
+  void Paragraph() { ByteRecord(129, 2); }
+  void Run(const std::string& text) {
+    Bytes b(8 + text.size(), 0);
+    PutU16(b.data(), 0, 0xFF85);
+    PutU16(b.data(), 2, static_cast<std::uint16_t>(b.size()));
+    b[4] = 1;
+    b[7] = 10;
+    std::memcpy(b.data() + 8, text.data(), text.size());
+    Record(b);
+  }
+  Status Store(NoteHandle note) const {
+    for (const Bytes& v : values_)
+      if (Status s = ItemAppend(note, 0, "Body", 4, 1, v.data(), static_cast<std::uint32_t>(v.size())); s != 0)
+        return s;
+    return 0;
+  }
+
+ private:
+  std::vector<Bytes> values_;
+};
+
+StoredBody Paragraphs(int count) {
+  StoredBody body;
+  for (int i = 0; i < count; ++i) {
+    body.Paragraph();
+    body.Run(Key(i));
+  }
+  return body;
+}
+
+// One table of two columns: the key, then the row's number. Row numbers
+// are kept in their byte; the sort finds rows by their first column.
+StoredBody Table(int rows) {
+  StoredBody body;
+  body.Paragraph();
+  body.Run("Before the table");
+  body.ByteRecord(163, 14);
+  for (int r = 0; r < rows; ++r)
+    for (std::uint8_t c = 0; c < 2; ++c) {
+      body.ByteRecord(164, 18, [&](Bytes& b) {
+        b[2] = static_cast<std::uint8_t>(r);
+        b[3] = c;
+        PutU16(b.data(), 4, static_cast<std::uint16_t>(1440 * c));
+        PutU16(b.data(), 6, static_cast<std::uint16_t>(1440 * (c + 1)));
+        b[14] = 1;
+        b[15] = 1;
+      });
+      body.Run(c == 0 ? Key(r) : std::to_string(r));
+    }
+  body.ByteRecord(165, 8);
+  body.Paragraph();
+  body.Run("After the table");
+  return body;
+}
+
+// A note holding `body`, its connected "Body" and a chunk of `definition`.
+struct SortTarget {
+  SortTarget(const BenchStore& store, const StoredBody& body, const char* definition)
+      : item(store.session(), nullptr), chunk(store.session(), nullptr) {
+    if (NoteCreate(store.db(), &note) != 0 || body.Store(note) != 0 || ConnectItemToNote(&item, note, "Body", 0) != 0)
+      return;
+    chunk.item = &item;
+    target = KeldoRTChunk::DefineChunk(&chunk, &item, definition);
+  }
+  ~SortTarget() {
+    chunk.item = nullptr;
+    NoteClose(note);
+  }
+  NoteHandle note = 0;
+  KeldoRTItem item;
+  KeldoRTChunk chunk;
+  KeldoRTChunk* target = nullptr;
+};
+
+// Seconds of one sort over a new note holding `body`.
+using SortCall = Status (*)(KeldoRTChunk*);
+bool TimeSort(const BenchStore& store, const StoredBody& body, const char* definition, SortCall sort,
+              double* seconds, double* roundTrip = nullptr) {
+  SortTarget t(store, body, definition);
+  if (t.target == nullptr) return false;
+  Status status = 0;
+  *seconds = Seconds([&] { status = sort(t.target); });
+  if (status != 0) return false;
+  if (roundTrip != nullptr) *roundTrip = Seconds([&] { status = ReadAndWriteBack(t.item); });
+  return status == 0;
+}
+
+void Measure(benchmark::State& state, const StoredBody& small, const StoredBody& large, const char* definition,
+             SortCall sort) {
+  BenchStore store;
+  if (!store.ready()) return state.SkipWithError("no store");
+  // The best of three runs of each: the first run of a size also pays for
+  // the pages the allocator maps for the first time.
+  double smallSeconds = 1e9, largeSeconds = 1e9, roundTrip = 1e9;
+  for (auto _ : state)
+    for (int run = 0; run < 3; ++run) {
+      double s = 0, l = 0, r = 0;
+      if (!TimeSort(store, small, definition, sort, &s) || !TimeSort(store, large, definition, sort, &l, &r))
+        return state.SkipWithError("a sort failed");
+      smallSeconds = std::min(smallSeconds, s);
+      largeSeconds = std::min(largeSeconds, l);
+      roundTrip = std::min(roundTrip, r);
+    }
+  state.counters["small_ms"] = smallSeconds * 1e3;
+  state.counters["large_ms"] = largeSeconds * 1e3;
+  state.counters["ratio_10x"] = largeSeconds / smallSeconds;                 // target: at most 12
+  state.counters["ratio_to_read_and_write_back"] = largeSeconds / roundTrip;  // target: at most 5
+}
+
+Status SortByText(KeldoRTChunk* chunk) { return KeldoRTChunk::Sort(chunk, nullptr, 0, 0); }
+Status SortRowsByFirstColumn(KeldoRTChunk* chunk) { return KeldoRTChunk::SortByRow(chunk, 1, 0, 0, 0, nullptr); }
+
+void BM_SortParagraphs(benchmark::State& state) {
+  Measure(state, Paragraphs(1000), Paragraphs(10000), "Paragraph *", &SortByText);
+}
+BENCHMARK(BM_SortParagraphs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SortTableRows(benchmark::State& state) {
+  Measure(state, Table(200), Table(2000), "Table 1", &SortRowsByFirstColumn);
+}
+BENCHMARK(BM_SortTableRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace vorta
+
+BENCHMARK_MAIN();
