@@ -119,6 +119,22 @@ TEST_F(Raw, PlainText) {
   EXPECT_EQ(Pending(), "\r\none   tab\r\nnext\r\ntwo[abc de]\r\nthree");
 }
 
+// The plain pass reads the tab option itself from the run's options.
+TEST_F(Raw, PlainTextTabsFollowTheOption) {
+  struct Case {
+    const char* options;
+    const char* text;
+  };
+  for (const Case k : {Case{"PreserveTabs=4", "a    b"}, Case{"PreserveTabs=No", "a b"}, Case{"", "a b"},
+                       Case{"PreserveTabs=2 SupportRoundtrip=Yes", "a<kbd class='DidozEvi'>  </kbd>b"}}) {
+    Prepare(k.options, "Plain Text");
+    RecordList r;
+    r.text("a\tb");
+    EXPECT_EQ(Render(r), 0);
+    EXPECT_EQ(Pending(), k.text) << k.options;
+  }
+}
+
 TEST_F(Raw, PlainTextReturnsAFailedFlush) {
   Prepare("", "Plain Text", 64);
   std::FILE* full = std::fopen("/dev/full", "w");
