@@ -11,6 +11,7 @@
 #include "platform/store/item.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/pending_builders.h"
+#include "richtext/engine/field_drawing.h"
 #include "richtext/engine/field_records.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/signatures.h"
@@ -211,6 +212,35 @@ TEST_F(DrawnFieldsTest, KeywordsAreMarkedAndColourFieldsBecomeControls) {
   std::vector<std::string> fields;
   for (const Bytes& f : OutOf(SigField)) fields.emplace_back(f.begin() + 40, f.begin() + 40 + GetU16(f.data(), 32));
   EXPECT_EQ(fields, (std::vector<std::string>{"Colour", "Paint", "Shade"}));
+}
+
+// Choices the keyword record cannot hold, or whose lengths run past the
+// field record, are refused and nothing is written.
+TEST_F(DrawnFieldsTest, ChoicesPastTheirRoomAreRefused) {
+  std::vector<std::string> many(20000, "x");
+  Bytes cut = TextListValue({"Red", "Green"});
+  PutU16(cut.data(), 4, 200);  // the second entry's length passes the end
+  struct Case {
+    const char* what;
+    Bytes choices;
+    Status status;
+  };
+  const Case cases[] = {{"too many for the work block", TextListValue(many), lib::kNoRoom},
+                        {"an entry past the end", cut, lib::kInvalid}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes field = Field("Pick", kEditable | kKeywords | kCheckStyle, 0x0501, c.choices);
+    Bytes extension = Extension();
+    RecordNode fieldNode{SigField, 0, static_cast<std::uint32_t>(field.size()), 0, 0, field.data()};
+    RecordNode extensionNode{SigFieldExtension, 0, static_cast<std::uint32_t>(extension.size()), 0, 0,
+                             extension.data()};
+    FieldGroup g;
+    g.field = &fieldNode;
+    g.extension = &extensionNode;
+    std::vector<std::uint8_t> work(kWorkBufferSize);
+    EXPECT_EQ(DrawKeywordChoices(state_, note_, g, "x", false, work.data()), c.status);
+    EXPECT_TRUE(OutOf(SigKeywordField).empty());
+  }
 }
 
 }  // namespace
