@@ -181,6 +181,35 @@ TEST_F(RenderedFailureTest, AFailingChoiceFormulaLeavesTheItem) {
   EXPECT_EQ(Signatures(), before);
 }
 
+// Fields without BEGIN and END, one right after the other, and a button's
+// control record before a field: each field alone becomes its group, and
+// the button keeps its records.
+class UnwrappedFieldsTest : public BodyTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    Bytes hotspot = Fixed(SigHotspotBegin, 16);
+    PutU16(hotspot.data(), 4, 28);
+    std::vector<Bytes> r{MemPabRef(1), Extension(), Field("One", kEditable, 0x0500), Extension(),
+                         Field("Two", kEditable, 0x0500), hotspot, Control(1440, 300),
+                         Bytes{static_cast<std::uint8_t>(SigHotspotEnd3), 2}};
+    Add(r, Wrapped({Field("Three", kEditable, 0x0500)}));
+    r.push_back(MemRun("End"));
+    return r;
+  }
+};
+
+TEST_F(UnwrappedFieldsTest, EachFieldIsRenderedAlone) {
+  NoteHandle document = NewNote({});
+  for (const char* name : {"One", "Two", "Three"}) ASSERT_EQ(ItemSetText(document, name, name), 0);
+  HandOver(document);
+  ASSERT_EQ(Run(op::kRenderNote, op::kAppendRenderedNote), 0);
+  const std::uint16_t kBegin = SigBegin, kEnd = SigEnd, kRun = SigTextRun, kAttrs = SigHtmlAttributes;
+  EXPECT_EQ(Signatures(), (std::vector<std::uint16_t>{SigPabReference, kBegin, kRun, kAttrs, kEnd, kBegin, kRun,
+                                                      kAttrs, kEnd, SigHotspotBegin, SigEmbeddedControl,
+                                                      SigHotspotEnd3, kBegin, kRun, kAttrs, kEnd, kRun}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"One", "Two", "Three", "End"}));
+}
+
 // A rendered note's form body copied in: keyword fields and colour fields
 // are drawn with the document's values before the fields are written again.
 class DrawnFieldsTest : public RunStateTest<BodyTest> {
