@@ -1,5 +1,5 @@
-// The walk over one picture's records, and the checks and messages of
-// verify mode.
+// The walk over one picture's records, the checks and messages of verify
+// mode, and the closing steps of both modes.
 #include "richtext/engine/graphic_repair.h"
 
 #include <cstdarg>
@@ -12,68 +12,29 @@
 #include "foundation/base/session_channels.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/chunk_session.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/graphic_repair_parts.h"
 #include "richtext/engine/picture_records.h"
 
 namespace vorta {
 
 namespace {
 
+constexpr std::uint16_t kFixupGraphics = 2822;
 constexpr std::uint16_t kVerifyGraphics = 2823;
 constexpr std::uint32_t kMetaHeaderSegments = 24;
 constexpr std::uint32_t kMetaSegmentDataSize = 8;
-constexpr std::uint32_t kMetaSegmentData = 12;
 constexpr std::uint32_t kBitmapHeaderSegments = 34;
 constexpr std::uint16_t kPngExtensionType = 4;
-constexpr std::uint16_t kDefaultSide = 100;
+constexpr std::uint16_t kLargestGifWidth = 1600;
+constexpr std::uint16_t kLargestGifHeight = 2400;
+constexpr std::uint32_t kGifStartLength = 18;  // a segment longer than this may hold a GIF's start
 
-struct Findings {
-  const RecordNode* graphic = nullptr;
-  const RecordNode* begin = nullptr;
-  const RecordNode* end = nullptr;
-  const RecordNode* header = nullptr;
-  const RecordNode* extension = nullptr;
-  const RecordNode* meta = nullptr;
-  const RecordNode* bitmap = nullptr;
-  bool secondHeader = false, secondExtension = false, secondMeta = false, secondBitmap = false;
-  const RecordNode* firstImage = nullptr;
-  const RecordNode* firstMeta = nullptr;
-  const RecordNode* firstBitmap = nullptr;
-  std::uint32_t headerNumber = 0, firstImageNumber = 0;
-  std::uint32_t imageSegments = 0, imageBytes = 0;
-  bool gifCounted = false, pngCounted = false;
-  std::uint32_t gifSegments = 0, gifBytes = 0, pngSegments = 0, pngBytes = 0;
-  std::uint32_t metaSegments = 0, metaBytes = 0, bitmapSegments = 0, bitmapBytes = 0;
-  std::uint16_t width = kDefaultSide, height = kDefaultSide;
-  const RecordNode* last = nullptr;
-  std::uint32_t lastNumber = 0;
-};
-
-struct Check {
-  OperationState* state;
-  std::uint32_t mode;
-  std::uint32_t firstNumber;
-  char unid[64];
-  bool faulty = false;
-  bool ended = false;  // mode 0: the picture's checks are over
-};
-
-std::uint32_t& DefectCount(OperationState* state) {
-  static std::uint32_t none = 0;
-  ChunkSessionState* answers = ChunkSessionOf(state->session);
-  return answers != nullptr ? answers->foundTarget[0] : none;
-}
-
-const char* Prefix(const OperationState* state) {
-  return state->session != nullptr && state->session->productName[0] != '\0' ? state->session->productName : "VORTA";
-}
-
-// One defect found by a check: counted once per picture, then logged (mode
-// 2) and shown (mode 3 and above).
-void Defect(Check& c, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Defect(Check& c, const char* format, ...) {
+// One defect found by a check of verify mode: counted once per picture,
+// then logged (mode 2) and shown (mode 3 and above).
+void Defect(PictureCheck& c, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Defect(PictureCheck& c, const char* format, ...) {
   if (c.ended) return;
-  if (!c.faulty) ++DefectCount(c.state);
+  if (!c.faulty) ++GraphicDefects(c.state);
   c.faulty = true;
   if (c.mode == 0) {
     c.ended = true;
@@ -89,55 +50,115 @@ void Defect(Check& c, const char* format, ...) {
   if (c.mode > 2) LogMessage(text);
 }
 
-bool StartsWith(const RecordNode* segment, const char* magic, std::uint32_t at = 0) {
-  const std::size_t n = std::strlen(magic);
-  if (segment == nullptr || segment->length < kSegmentData + at + n) return false;
-  const std::uint32_t size = WordAt(segment->data, segment->length, kSegmentDataSize);
-  return size >= at + n && std::memcmp(segment->data + kSegmentData + at, magic, n) == 0;
-}
-
-bool Malformed(const RecordNode* n) {
-  const std::uint32_t data = WordAt(n->data, n->length, kSegmentDataSize);
-  const std::uint32_t size = WordAt(n->data, n->length, kSegmentData - 2);
-  return size < data || size > data + 3 || n->length < data + kSegmentData;
-}
-
-void CountImageSegment(Findings& f, const RecordNode* n) {
+void CountImageSegment(PictureFindings& f, RecordNode* n) {
   const std::uint32_t size = WordAt(n->data, n->length, kSegmentDataSize);
   ++f.imageSegments;
   f.imageBytes += size;
   const std::uint16_t type = f.header != nullptr ? WordAt(f.header->data, f.header->length, kImageType) : 0;
   if (type == kImageGif) {
     f.gifCounted = true;
-    if (StartsWith(n, "GIF8")) f.gifSegments = f.gifBytes = 0;
+    if (SegmentStartsWith(n, "GIF8")) {
+      f.gifSegments = f.gifBytes = 0;
+      f.lastGifStart = n;
+    }
     ++f.gifSegments;
     f.gifBytes += size;
   }
-  if (type == kImagePng && f.extension != nullptr && WordAt(f.extension->data, f.extension->length, 2) == kPngExtensionType) {
+  if (type == kImagePng && f.extension != nullptr &&
+      WordAt(f.extension->data, f.extension->length, 2) == kPngExtensionType) {
     f.pngCounted = true;
-    if (StartsWith(n, "PNG", 1)) f.pngSegments = f.pngBytes = 0;
+    if (SegmentStartsWith(n, "PNG", 1)) f.pngSegments = f.pngBytes = 0;
     ++f.pngSegments;
     f.pngBytes += size;
   }
 }
 
-void Remember(const RecordNode*& slot, bool& second, const RecordNode* n) {
+void Remember(RecordNode*& slot, bool& second, RecordNode* n) {
   if (slot != nullptr) second = true;
   slot = n;
 }
 
+// The split of fix mode before `at`: an empty text run ends this picture,
+// and a new graphic record starts the next one. False when memory is short.
+bool SplitBefore(PictureCheck& c, PictureFindings& f, RecordNode* at, const RecordNode* graphicCopy,
+                 std::uint8_t version) {
+  RecordNode* run = InsertTextRunBefore(c.state, at);
+  if (run == nullptr) return false;
+  // A picture that held two is a defect mended.
+  if (!c.faulty) ++GraphicDefects(c.state);
+  c.faulty = true;
+  f.nextPicture = InsertGraphicBefore(c.state, at, graphicCopy, version);
+  f.last = run;
+  return true;
+}
+
+// A second GIF or PNG start in fix mode: the segments from `n` on form a
+// picture of their own, with a header that says what they hold.
+bool SplitImage(PictureCheck& c, PictureFindings& f, RecordNode* n, bool png) {
+  std::uint32_t segments = 0, bytes = 0;
+  for (const RecordNode* s = n; s != nullptr && s->signature == SigImageSegment; s = s->next) {
+    ++segments;
+    bytes += WordAt(s->data, s->length, kSegmentDataSize);
+  }
+  if (!SplitBefore(c, f, n, f.graphic, kPictureSizedVersion)) return false;
+  if (png) {
+    std::uint16_t w = 0, h = 0;
+    PngSize(n, &w, &h);
+    InsertImageHeaderBefore(c.state, n, kImagePng, w, h, 0, 0);
+    InsertExtensionBefore(c.state, n, bytes, segments);
+  } else {
+    InsertImageHeaderBefore(c.state, n, kImageGif, SegmentDataWord(n, 6), SegmentDataWord(n, 8), bytes, segments);
+  }
+  return true;
+}
+
+// A malformed segment right after a GIF header whose next segment holds no
+// GIF start: the GIF's own header is taken to be lost, and one is made for
+// the picture's size (the header's, scaled into 1600 x 2400, when larger).
+void ReplaceLostGifStart(PictureCheck& c, PictureFindings& f, RecordNode* n) {
+  RecordNode* header = f.header;
+  const RecordNode* next = n->next;
+  if (header == nullptr || n->previous != header || WordAt(header->data, header->length, kImageType) != kImageGif ||
+      next == nullptr || next->signature != SigImageSegment || next->length <= kGifStartLength ||
+      SegmentStartsWith(next, "GIF8"))
+    return;
+  std::uint16_t width = f.width, height = f.height;
+  const std::uint32_t hw = WordAt(header->data, header->length, kImageWidth);
+  const std::uint32_t hh = WordAt(header->data, header->length, kImageHeight);
+  if (hw > kLargestGifWidth || hh > kLargestGifHeight) {
+    std::uint32_t w = hw, h = hh;
+    if (w > kLargestGifWidth) {
+      w = kLargestGifWidth;
+      h = (hh * 100 / hw) * kLargestGifWidth / 100;
+    }
+    if (h > kLargestGifHeight) {
+      h = kLargestGifHeight;
+      w = hh != 0 ? (hw * 100 / hh) * kLargestGifHeight / 100 : w;
+    }
+    width = static_cast<std::uint16_t>(w);
+    height = static_cast<std::uint16_t>(h);
+    SetWord(header, kImageWidth, width);
+    SetWord(header, kImageHeight, height);
+  }
+  RecordNode* start = InsertGifHeaderSegmentBefore(c.state, n, width, height);
+  if (start == nullptr) return;
+  if (f.firstImage == nullptr) {
+    f.firstImage = start;
+    f.firstImageAt = f.headerAt + 1;
+  }
+  CountImageSegment(f, start);
+}
+
 // The picture's records from `start`: what they hold, and where they end.
-// A malformed image segment is counted as a defect and passed over.
-void WalkPicture(const RecordNode* start, std::uint32_t number, Findings& f) {
-  for (const RecordNode* n = start; n != nullptr; n = n->next, ++number) {
+// A malformed image segment counts as a defect; fix mode also removes it.
+void WalkPicture(PictureCheck& c, RecordNode* start, PictureFindings& f) {
+  std::uint32_t at = 0;
+  for (RecordNode* n = start; n != nullptr; n = n->next, ++at) {
+    f.last = n;
     const std::uint16_t s = n->signature;
     const bool stops = s == SigTextRun || s == SigPabReference || s == SigParagraph ||
                        (s == SigPicture && f.graphic != nullptr);
-    if (stops && n != start) {
-      f.last = n;
-      f.lastNumber = number;
-      return;
-    }
+    if (stops && n != start) return;
     switch (s) {
       case SigPicture:
         f.graphic = n;
@@ -148,11 +169,19 @@ void WalkPicture(const RecordNode* start, std::uint32_t number, Findings& f) {
       case SigEnd: f.end = n; break;
       case SigImageHeader:
         Remember(f.header, f.secondHeader, n);
-        f.headerNumber = number;
+        f.headerAt = at;
         break;
       case SigImageHeaderExtension: Remember(f.extension, f.secondExtension, n); break;
       case SigMetafileHeader: Remember(f.meta, f.secondMeta, n); break;
-      case SigGraphic: Remember(f.bitmap, f.secondBitmap, n); break;
+      case SigGraphic:
+        if (c.fix && (f.bitmap != nullptr || f.header != nullptr || f.extension != nullptr)) {
+          if (SplitBefore(c, f, n, nullptr, 1)) return;
+        }
+        Remember(f.bitmap, f.secondBitmap, n);
+        break;
+      case SigPatternTable:
+        if (f.firstPattern == nullptr) f.firstPattern = n;
+        break;
       case SigMetafileSegment:
         if (f.firstMeta == nullptr) f.firstMeta = n;
         ++f.metaSegments;
@@ -164,27 +193,39 @@ void WalkPicture(const RecordNode* start, std::uint32_t number, Findings& f) {
         f.bitmapBytes += WordAt(n->data, n->length, kBitmapSegmentDataSize);
         break;
       case SigImageSegment:
-        if (Malformed(n)) break;
+        if (MalformedSegment(n)) {
+          ++GraphicDefects(c.state);
+          // Verify mode leaves the item as it is: a later save would keep
+          // the removal.
+          if (!c.fix) break;
+          ReplaceLostGifStart(c, f, n);
+          n = RemovePictureRecord(c.state, n);
+          f.last = n;
+          --at;
+          continue;
+        }
         if (f.firstImage == nullptr) {
           f.firstImage = n;
-          f.firstImageNumber = number;
+          f.firstImageAt = at;
+        } else if (c.fix && SegmentStartsWith(n, "GIF8") && n->previous != nullptr) {
+          if (SplitImage(c, f, n, false)) return;
+        } else if (c.fix && SegmentStartsWith(n, "PNG", 1) && n->previous != nullptr) {
+          if (SplitImage(c, f, n, true)) return;
         }
         CountImageSegment(f, n);
         break;
       default: break;
     }
-    if (f.end != nullptr || n->next == nullptr) {
-      f.last = n;
-      f.lastNumber = number;
-      return;
-    }
+    if (f.end != nullptr) return;
   }
 }
 
-std::uint32_t HeaderSegments(const Findings& f) { return LongAt(f.header->data, f.header->length, kImageSegments); }
+std::uint32_t HeaderSegments(const PictureFindings& f) {
+  return LongAt(f.header->data, f.header->length, kImageSegments);
+}
 
-void SecondHeaders(Check& c, const Findings& f) {
-  const char* p = Prefix(c.state);
+void SecondHeaders(PictureCheck& c, const PictureFindings& f) {
+  const char* p = MessagePrefix(c.state);
   const long at = c.firstNumber;
   if (f.secondHeader) Defect(c, "%s: Defect detected!: %s Faulty graphic at record #%ld. Scenario #5", p, c.unid, at);
   if (f.secondExtension) Defect(c, "%s: Defect detected! %s Faulty graphic at record #%ld. Scenario #29", p, c.unid, at);
@@ -194,20 +235,8 @@ void SecondHeaders(Check& c, const Findings& f) {
     Defect(c, "%s: Defect detected! %s Faulty graphic at record #%ld. Fixed (scenario #15)", p, c.unid, at);
 }
 
-// The first metafile segment starts with a Windows metafile header: type
-// 1, header size 9, version 0x100 or 0x300, no parameters.
-bool ValidMetafile(const RecordNode* segment, std::uint16_t values[4]) {
-  const std::uint8_t* d = segment->data;
-  const std::uint32_t n = segment->length;
-  values[0] = WordAt(d, n, kMetaSegmentData);
-  values[1] = WordAt(d, n, kMetaSegmentData + 2);
-  values[2] = WordAt(d, n, kMetaSegmentData + 4);
-  values[3] = WordAt(d, n, kMetaSegmentData + 16);
-  return values[0] == 1 && values[1] == 9 && (values[2] == 0x100 || values[2] == 0x300) && values[3] == 0;
-}
-
-void PictureChecks(Check& c, const Findings& f) {
-  const char* p = Prefix(c.state);
+void PictureChecks(PictureCheck& c, const PictureFindings& f) {
+  const char* p = MessagePrefix(c.state);
   const long at = c.firstNumber;
   std::uint16_t v[4];
   if (f.firstMeta != nullptr && !ValidMetafile(f.firstMeta, v))
@@ -215,7 +244,7 @@ void PictureChecks(Check& c, const Findings& f) {
            "%s: %s Faulty leading win meta seg at record #%ld [vals %02x %02x %02x %02x]. Likely unfixable "
            "(scenario #33).",
            p, c.unid, at, v[0], v[1], v[2], v[3]);
-  if (f.header != nullptr && f.firstImage != nullptr && f.firstImageNumber < f.headerNumber)
+  if (f.header != nullptr && f.firstImage != nullptr && f.firstImageAt < f.headerAt)
     Defect(c, "%s: %s Faulty graphic at record #%ld. Fixed (scenario #21).", p, c.unid, at);
   if (f.header == nullptr && f.firstImage != nullptr)
     Defect(c, "%s: %s Faulty graphic at record #%ld. Possibly fixable (Scenario #4)", p, c.unid, at);
@@ -239,8 +268,8 @@ void PictureChecks(Check& c, const Findings& f) {
   }
 }
 
-void SegmentCounts(Check& c, const Findings& f) {
-  const char* p = Prefix(c.state);
+void SegmentCounts(PictureCheck& c, const PictureFindings& f) {
+  const char* p = MessagePrefix(c.state);
   const long at = c.firstNumber;
   if (f.header != nullptr && f.extension == nullptr) {
     const std::uint32_t stated = HeaderSegments(f);
@@ -272,34 +301,11 @@ void SegmentCounts(Check& c, const Findings& f) {
   }
 }
 
-// Counts a malformed image segment of the picture (never removed here).
-void MalformedSegments(Check& c, const RecordNode* from, const RecordNode* last) {
-  for (const RecordNode* n = from; n != nullptr; n = n->next) {
-    if (n->signature == SigImageSegment && Malformed(n)) ++DefectCount(c.state);
-    if (n == last) break;
-  }
-}
-
-}  // namespace
-
-Status RepairFaultyGraphics(const std::uint8_t*, std::uint16_t, std::uint32_t, OperationState* state) {
-  if (state == nullptr) return lib::kMissing;
-  state->skipThrough = 0;
-  if (state->current == nullptr) return 0;
-  if (state->opCode != kVerifyGraphics) return lib::kNotBuilt;
-  Check c{state, state->arg1, state->recordNumber, {}};
-  OriginatorId origin;
-  if (state->itemNote != 0) NoteGetHeader(state->itemNote, NoteMember::Originator, &origin);
-  std::snprintf(c.unid, sizeof c.unid, "%08lX%08lX%08lX%08lX", static_cast<unsigned long>(origin.unid.w[1]),
-                static_cast<unsigned long>(origin.unid.w[0]), static_cast<unsigned long>(origin.unid.w[3]),
-                static_cast<unsigned long>(origin.unid.w[2]));
-  Findings f;
-  WalkPicture(state->current, state->recordNumber, f);
-  MalformedSegments(c, state->current, f.last);
+void VerifyPicture(PictureCheck& c, const PictureFindings& f) {
   SecondHeaders(c, f);
   if (f.graphic == nullptr) {
     const bool headed = f.header != nullptr || f.meta != nullptr || f.bitmap != nullptr;
-    const char* p = Prefix(state);
+    const char* p = MessagePrefix(c.state);
     if (f.begin == nullptr || !headed)
       Defect(c, "%s: Defect detected! %s Faulty graphic at record #%ld. Fixed (scenario #24).", p, c.unid,
              static_cast<long>(c.firstNumber));
@@ -310,9 +316,47 @@ Status RepairFaultyGraphics(const std::uint8_t*, std::uint16_t, std::uint32_t, O
   }
   PictureChecks(c, f);
   SegmentCounts(c, f);
-  // The records through the picture's last are dealt with.
-  state->skipThrough = f.lastNumber;
-  return 0;
+}
+
+}  // namespace
+
+Status RepairFaultyGraphics(const std::uint8_t*, std::uint16_t, std::uint32_t, OperationState* state) {
+  if (state == nullptr) return lib::kMissing;
+  state->skipThrough = 0;
+  if (state->current == nullptr) return 0;
+  if (state->opCode != kVerifyGraphics && state->opCode != kFixupGraphics) return lib::kInvalid;
+  OriginatorId origin;
+  if (state->itemNote != 0) NoteGetHeader(state->itemNote, NoteMember::Originator, &origin);
+  char unid[64];
+  std::snprintf(unid, sizeof unid, "%08lX%08lX%08lX%08lX", static_cast<unsigned long>(origin.unid.w[1]),
+                static_cast<unsigned long>(origin.unid.w[0]), static_cast<unsigned long>(origin.unid.w[3]),
+                static_cast<unsigned long>(origin.unid.w[2]));
+  Status status = 0;
+  for (RecordNode* start = state->current; start != nullptr;) {
+    PictureCheck c;
+    c.state = state;
+    c.mode = state->arg1;
+    c.fix = state->opCode == kFixupGraphics;
+    c.first = start;
+    c.firstNumber = start->recordNumber;
+    std::memcpy(c.unid, unid, sizeof unid);
+    std::snprintf(c.tag, sizeof c.tag, "[UNID %s, Rec# %ld]", unid, static_cast<long>(c.firstNumber));
+    std::snprintf(c.lead, sizeof c.lead, "%s: Defect detected! Faulty image.", MessagePrefix(state));
+    PictureFindings f;
+    WalkPicture(c, start, f);
+    if (!c.fix) {
+      VerifyPicture(c, f);
+      // The records through the picture's last are dealt with.
+      state->skipThrough = f.last->recordNumber;
+      return 0;
+    }
+    status = RepairPicture(c, f);
+    // A picture given up is written as it stands.
+    if (!c.written) WritePicture(c, f);
+    if (c.writeStatus != 0) return c.writeStatus;
+    start = f.nextPicture;
+  }
+  return status;
 }
 
 }  // namespace vorta

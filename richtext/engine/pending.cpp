@@ -6,12 +6,10 @@
 
 namespace vorta {
 
-Status CaseFixupGraphics(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseFixup(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CasePabNormalise(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRefreshAttachmentIcon(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRenameAttachment(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRenderedNote(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 
 
 }  // namespace vorta

@@ -17,7 +17,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t SigColorTable = 151;
 constexpr std::uint16_t SigBitmapTable = 197;
 
 constexpr bool IsBitmapPart(std::uint16_t s) {

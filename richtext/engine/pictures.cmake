@@ -10,4 +10,6 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/picture_conversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/package_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphic_repair.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graphic_repair_records.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graphic_fix_steps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphic_cases.cpp)

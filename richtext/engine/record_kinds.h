@@ -15,6 +15,7 @@ namespace vorta {
 // Image data.
 constexpr std::uint16_t SigImageHeaderExtension = SigTwoValue;  // 82: follows a PNG image header
 constexpr std::uint16_t SigBitmapSegment = 150;   // data segment of a native bitmap
+constexpr std::uint16_t SigColorTable = 151;      // colour table of a bitmap
 constexpr std::uint16_t SigPatternTable = 152;    // pattern table of a bitmap
 constexpr std::uint16_t SigMetafileSegment = 155;
 constexpr std::uint16_t SigMetafileHeader = 159;

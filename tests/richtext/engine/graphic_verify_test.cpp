@@ -18,27 +18,6 @@ namespace {
 using test_support::DrawPicture;
 using test_support::PictureKind;
 
-// A GIF picture whose header agrees with its data: BEGIN, graphic record,
-// image header, `segments` segments of the file, END.
-std::vector<Bytes> GifPicture(int segments = 2) {
-  const auto gif = DrawPicture(PictureKind::Gif89, 16, 8);
-  std::vector<Bytes> out = {BeginOf(153), Picture(),
-                            ImageHeader(1, 16, 8, static_cast<std::uint32_t>(gif.bytes.size()),
-                                        static_cast<std::uint32_t>(segments))};
-  const std::size_t piece = (gif.bytes.size() + segments - 1) / segments;
-  for (std::size_t at = 0; at < gif.bytes.size(); at += piece)
-    out.push_back(ImageSegment(Bytes(gif.bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                     gif.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + piece, gif.bytes.size())))));
-  out.push_back(EndOf(153));
-  return out;
-}
-
-std::vector<Bytes> Between(std::vector<Bytes> picture) {
-  picture.insert(picture.begin(), TextRunOf("before"));
-  picture.push_back(TextRunOf("after"));
-  return picture;
-}
-
 class GraphicVerifyTest : public PictureRunTest {
  protected:
   std::uint32_t Verify(std::uint16_t mode) {
@@ -47,11 +26,6 @@ class GraphicVerifyTest : public PictureRunTest {
     const std::uint32_t n = KeldoRTChunk::VerifyGraphics(Chunk("Everything"), mode);
     InstallOperationRunner(nullptr);
     return n;
-  }
-  std::string Log() {
-    std::string all;
-    for (const std::string& l : LogLines()) all += l + "\n";
-    return all;
   }
 };
 
@@ -69,28 +43,13 @@ struct Broken {
   const char* message;  // a part of the message at mode 2
 };
 
-std::vector<Bytes> With(std::vector<Bytes> p, std::size_t at, Bytes record) {
-  p.insert(p.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
-  return p;
-}
-std::vector<Bytes> Replace(std::vector<Bytes> p, std::size_t at, Bytes record) {
-  p[at] = std::move(record);
-  return p;
-}
-
 TEST_F(GraphicVerifyTest, BrokenPicturesGiveTheirScenario) {
   const std::vector<Bytes> gif = GifPicture();
   const std::uint32_t bytes = GetU32(gif[2].data(), 16);
-  Bytes badSegment = ImageSegment(Bytes(6, 1));
-  PutU16(badSegment.data(), 10, 20);  // segment size far above the data size
-  std::vector<Bytes> bitmap = {BeginOf(153), Picture()};
-  for (Bytes& r : NativeBitmap(8, 4)) bitmap.push_back(r);
-  PutU16(bitmap[2].data(), 34, 3);
-  bitmap.push_back(EndOf(153));
-  Bytes meta = LongRecord(159, 28);
-  PutU16(meta.data(), 24, 1);
-  Bytes metaSegment = LongRecord(155, 12, Bytes(18, 0));
-  PutU16(metaSegment.data(), 8, 18);
+  const Bytes badSegment = MalformedImageSegment();
+  const std::vector<Bytes> bitmap = BitmapPicture(3);
+  const Bytes meta = MetafileHeader(1);
+  const Bytes metaSegment = BlankMetafileSegment();
   const Broken cases[] = {
       {"second image header", With(gif, 3, ImageHeader(1, 16, 8, bytes, 2)), 1, "Scenario #5"},
       {"fewer segments", Replace(gif, 2, ImageHeader(1, 16, 8, bytes, 3)), 1,
@@ -152,11 +111,7 @@ TEST_F(GraphicVerifyTest, ModeZeroCountsOneDefectPerPicture) {
 }
 
 TEST_F(GraphicVerifyTest, VerifyLeavesAMalformedSegmentInTheItem) {
-  std::vector<Bytes> gif = GifPicture();
-  Bytes bad = ImageSegment(Bytes(6, 1));
-  PutU16(bad.data(), 10, 20);
-  gif.insert(gif.begin() + 4, bad);
-  Use(Between(gif));
+  Use(Between(With(GifPicture(), 4, MalformedImageSegment())));
   const std::size_t before = StoredOf(124).size();
   EXPECT_EQ(Verify(1), 1u);
   // A later change that rewrites the item keeps the segment.

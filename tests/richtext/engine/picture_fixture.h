@@ -2,6 +2,7 @@
 // tests, and a stored note that holds them together with attachments.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -9,8 +10,10 @@
 
 #include "files/attachments.h"
 #include "foundation/base/le_bytes.h"
+#include "platform/core/log.h"
 #include "platform/store/note.h"
 #include "tests/richtext/engine/textprops_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace vorta::testing {
 
@@ -136,6 +139,12 @@ class PictureRunTest : public TextPropsRunTest {
     TextPropsRunTest::SetUp();
   }
   void SetUp() override {}
+  // The log lines since the last LogClear, one text.
+  std::string Log() {
+    std::string all;
+    for (const std::string& l : LogLines()) all += l + "\n";
+    return all;
+  }
   std::string Third() { return ResultText3(session_.get()); }
   std::string First() { return ResultText1(session_.get()); }
   // ResultText3 after a read run whose caller cleared it.
@@ -155,6 +164,56 @@ class PictureRunTest : public TextPropsRunTest {
 
 namespace vorta::testing {
 
+// A GIF picture whose header agrees with its data: BEGIN, graphic record,
+// image header, `segments` segments of the file, END.
+inline std::vector<Bytes> GifPicture(int segments = 2) {
+  const auto gif = test_support::DrawPicture(test_support::PictureKind::Gif89, 16, 8);
+  std::vector<Bytes> out = {BeginOf(153), Picture(),
+                            ImageHeader(1, 16, 8, static_cast<std::uint32_t>(gif.bytes.size()),
+                                        static_cast<std::uint32_t>(segments))};
+  const std::size_t piece = (gif.bytes.size() + segments - 1) / segments;
+  for (std::size_t at = 0; at < gif.bytes.size(); at += piece)
+    out.push_back(ImageSegment(Bytes(gif.bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                     gif.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + piece, gif.bytes.size())))));
+  out.push_back(EndOf(153));
+  return out;
+}
+
+inline std::vector<Bytes> Between(std::vector<Bytes> picture) {
+  picture.insert(picture.begin(), TextRunOf("before"));
+  picture.push_back(TextRunOf("after"));
+  return picture;
+}
+
+// An image segment whose segment size is far above its data size.
+inline Bytes MalformedImageSegment() {
+  Bytes b = ImageSegment(Bytes(6, 1));
+  PutU16(b.data(), 10, 20);
+  return b;
+}
+// A metafile header stating `segments`, and a segment of zeros (no valid
+// Windows metafile header).
+inline Bytes MetafileHeader(std::uint16_t segments) {
+  Bytes b = LongRecord(159, 28);
+  PutU16(b.data(), 24, segments);
+  return b;
+}
+inline Bytes BlankMetafileSegment() {
+  Bytes b = LongRecord(155, 12, Bytes(18, 0));
+  PutU16(b.data(), 8, 18);
+  return b;
+}
+
+// A picture with a record put in at `at`, or in place of the one there.
+inline std::vector<Bytes> With(std::vector<Bytes> p, std::size_t at, Bytes record) {
+  p.insert(p.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
+  return p;
+}
+inline std::vector<Bytes> Replace(std::vector<Bytes> p, std::size_t at, Bytes record) {
+  p[at] = std::move(record);
+  return p;
+}
+
 // A native bitmap in memory form: header, colour table of two colours and
 // one segment of `width` x `height` indices; `colours` 0 makes it one the
 // conversion refuses.
@@ -170,6 +229,16 @@ inline std::vector<Bytes> NativeBitmap(std::uint16_t width, std::uint16_t height
   Bytes segment = LongRecord(150, 20, pixels);
   PutU16(segment.data(), 18, static_cast<std::uint16_t>(pixels.size()));
   return {header, table, segment};
+}
+
+// A bitmap picture (BEGIN, graphic record, native bitmap, END) whose
+// header states `segments` (its one segment when 0).
+inline std::vector<Bytes> BitmapPicture(std::uint16_t segments = 0) {
+  std::vector<Bytes> out = {BeginOf(153), Picture()};
+  for (Bytes& r : NativeBitmap(8, 4)) out.push_back(r);
+  if (segments != 0) PutU16(out[2].data(), 34, segments);
+  out.push_back(EndOf(153));
+  return out;
 }
 
 }  // namespace vorta::testing
