@@ -11,7 +11,6 @@ Status ProcessXMLGraphic(RenderContext*, std::uint16_t, std::uint16_t) { return 
 Status RenderLayoutRegion(RenderContext*, std::uint16_t) { return kHandlerMissing; }
 Status RenderFieldRecord(RenderContext*, std::uint16_t) { return kHandlerMissing; }
 Status RenderKeywordField(RenderContext*) { return kHandlerMissing; }
-Status LookupTextProperty(RenderContext*, std::uint32_t, char*, std::size_t) { return kHandlerMissing; }
 // No list is kept yet: no paragraph counts as written, so tables are shown.
 std::uint32_t IsPabIdEmitted(RenderContext*, std::uint16_t) { return 0; }
 

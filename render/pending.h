@@ -23,8 +23,6 @@ Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
 Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
 Status RenderKeywordField(RenderContext* context);
 // The CSS of a border record: render/styles/border_style.h.
-// The note's $TextProperties entry of an id, lower-cased.
-Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);
 // 1 when the record loop has written a paragraph of this definition id.
 std::uint32_t IsPabIdEmitted(RenderContext* context, std::uint16_t id);
 

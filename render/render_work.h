@@ -122,6 +122,11 @@ struct RenderWork {
   std::uint32_t cellJustOpened[kMaxTableDepth] = {};
   std::uint32_t textPropertyActive = 0;
   std::uint32_t textPropertyId = 0;
+  std::string textPropertyText;  // the language of the following text runs
+  // Attachments the handlers leave for the end of the body, with "<[name]>"
+  // placeholders when attachmentPlaceholders is set.
+  std::string deferredAttachments;
+  std::uint32_t attachmentPlaceholders = 0;
   char runUniqueId[64] = {};
   Status handlerStatus = 0;  // the last handler failure, logged and kept
   // The first failed delivery of the run, also of flushes whose callers go

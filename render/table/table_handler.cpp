@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
+#include "render/loop/text_property.h"
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/pending.h"
@@ -377,21 +378,7 @@ Step Dispatch(TableCall* call) {
       return cur == nullptr ? Step::kReturn : Step::kOn;
     }
     case kSigTextPropertyBegin: {
-      const std::uint32_t id = RecordLong(cur, 4);
-      w->textPropertyActive = 1;
-      if (id != w->textPropertyId) {
-        char text[64] = {};
-        const Status st = LookupTextProperty(c, id, text, sizeof text);
-        if (st != 0) {
-          // A missing property is cleared; the table goes on.
-          w->handlerStatus = st;
-          LogMessage(st, "Renderer: text property %u not found", static_cast<unsigned>(id));
-          w->textPropertyActive = 0;
-          w->textPropertyId = 0;
-        } else {
-          w->textPropertyId = id;
-        }
-      }
+      BeginTextProperty(c, RecordLong(cur, 4));  // a failure never ends the table
       cur = cur->next;
       return Step::kOn;
     }
