@@ -3,6 +3,7 @@
 // status, keeps it in the run and ends the walk.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/base/status.h"
@@ -18,11 +19,14 @@ Status ProcessXMLHotspot(RenderContext* context, std::uint16_t nestedKind, std::
 Status ProcessXMLLayer(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 Status ProcessXMLDoclink(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel,
                          std::uint32_t first, std::uint32_t second);
-Status ProcessXMLGraphic(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
 Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
 Status RenderKeywordField(RenderContext* context);
 // The CSS of a border record: render/styles/border_style.h.
+// The text value of a hotspot formula (its text form), evaluated on the
+// rendered note, into `out` of `capacity` bytes.
+Status FormulaValueText(RenderContext* context, const char* formula, std::uint16_t length, char* out,
+                        std::size_t capacity);
 // 1 when the record loop has written a paragraph of this definition id.
 std::uint32_t IsPabIdEmitted(RenderContext* context, std::uint16_t id);
 

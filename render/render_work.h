@@ -143,6 +143,12 @@ struct RenderWork {
   std::uint32_t lineStart = 0;
   std::uint16_t improvementCount = 0;
   std::deque<std::string> stringPool;  // interned style texts of the run
+  // Pictures: the CSS of the img being written, the image directory once
+  // made in this run, and the icon of an attachment hotspot (its caption).
+  std::string imageStyle;
+  std::uint32_t imageDirectoryReady = 0;
+  std::uint32_t attachmentInHotspot = 0;
+  std::string attachmentLabelHtml;
   CharsetConverter outputConverter;
   CharsetConverter utf8Converter;
   MarkerState markers;

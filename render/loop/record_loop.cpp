@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/text/charset_ids.h"
 #include "render/frame/document_frame.h"
+#include "render/images/graphic.h"
 #include "render/loop/deferred_attachments.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
