@@ -38,6 +38,7 @@ struct PictureGroup {
   // NUL-terminated for the option readers.
   std::string attributeText;
   bool srcBegun = false, srcComplete = false, heightWritten = false, widthWritten = false;
+  bool borderWritten = false;  // the source wrote a border attribute: no second one
   // The document's database path for server URLs: relative to the data
   // directory with "/" separators, and the URL base made from it.
   std::string relativePath, serverBase;

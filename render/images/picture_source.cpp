@@ -145,6 +145,7 @@ void WriteServerSource(RenderContext* c, PictureGroup* g) {
     else
       EmitFormat(c, "%s/0/%s/%s/%d.%x%sgif\" border='0'", base.c_str(), unid.c_str(), item.c_str(), at.segment,
                  at.offset, suffix);
+    if (!(MimeOutput(c) && PlaceOf(c, g->bitmapHeader).stored)) g->borderWritten = true;
     if (g->altText == nullptr && Wai(c)) Emit(c, " alt=\"Inline GIF image\"");
     return;
   }

@@ -493,6 +493,7 @@ TEST_F(GraphicTest, ServerSourceForms) {
     } else {
       AddImage(r, 3, 2, 3, DrawPicture(PictureKind::Png, 2, 3).bytes);
     }
+    r.add(0xFFFC, std::string(46, '\0'));  // a border record: style none
     r.text("x");
     Prepare(k.options, "HTML", 1 << 20);
     context_->run.renderItem = &item_;
@@ -502,6 +503,7 @@ TEST_F(GraphicTest, ServerSourceForms) {
     ASSERT_EQ(Render(r), 0);
     const std::string tag = ImgTag(Pending());
     EXPECT_EQ(tag.substr(0, tag.find('"', 10) + 1), std::string("<img src=\"") + k.src + "\"") << k.options;
+    Check(Pending());  // one border attribute, also after a bitmap's own
     g->extra = nullptr;
   }
 }
