@@ -104,6 +104,10 @@ void FlushBefore(RenderContext* context, std::uint32_t coming);
 // field at `at` of `length` bytes, within the record.
 std::string_view RecordText(const RecordNode* record, std::uint32_t at, std::uint32_t length);
 
+// True when the segments after an image header hold at least the data
+// size it claims: a damaged header's size is never encoded or digested.
+bool ImageBytesPresent(const RecordNode* header);
+
 // The picture's src value, its closing quote and sometimes an alt text.
 void WritePictureSource(RenderContext* context, PictureGroup* group);
 // The src of a picture naming an image resource.

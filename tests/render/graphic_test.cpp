@@ -230,6 +230,16 @@ TEST_F(GraphicTest, TagAttributes) {
        },
        "<img src=\"/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
        " style=\"border:none;height:100px;width:100px;\">"},
+      // A header claiming far more than its segments hold is never encoded.
+      {"DataImages=Max",
+       [&](RecordList& r) {
+         AddGraphic(r);
+         RecordNode* header = AddImage(r, 1, 4, 4, gif);
+         header->data[16] = 0;
+         header->data[19] = 0x50;
+       },
+       "<img src=\"/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
+       " height=\"4\" width=\"4\" style=\"border:none;\">"},
       {"StandardFontTags=Yes",
        [&](RecordList& r) {
          AddGraphic(r);
