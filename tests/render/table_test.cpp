@@ -361,3 +361,28 @@ TEST_F(TableFixtures, XhtmlTablesValidate) {
 
 }  // namespace
 }  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// A background image that cannot be saved to the image directory leaves
+// the cell without an image; its name never climbs out of the directory.
+TEST_F(TableFixtures, BackgroundImageThatCannotBeSavedIsLeftOut) {
+  const std::string dir = TempPath("images");
+  const Fixture f{"unsaved image", nullptr, nullptr,
+                  [](RecordList& r, int row, int column) {
+                    if (row == 0 && column == 0) AddImageRef(r, "..\\..\\sky.gif");
+                  },
+                  {}};
+  const std::string options = "ImageHandling=DISK ImageResourceToDisk=Yes ImageDirectory=" + dir;
+  Fixture g = f;
+  g.options = options.c_str();
+  const std::string html = Build(g);
+  EXPECT_EQ(html.find("background-image"), std::string::npos) << html;
+  EXPECT_EQ(html.find("sky"), std::string::npos) << html;
+  EXPECT_NE(context_->run.work->handlerStatus, 0);
+  Check(html);
+}
+
+}  // namespace
+}  // namespace vorta
