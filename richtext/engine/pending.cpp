@@ -6,8 +6,6 @@
 
 namespace vorta {
 
-Status CaseFixup(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CasePabNormalise(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 Status CaseRenderedNote(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 
 
