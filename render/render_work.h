@@ -50,9 +50,9 @@ struct ParagraphState {
   std::vector<BorderClass> borderClasses;
   std::uint16_t highestId = 0;
   std::uint16_t paragraphId = 0;  // remapped id of the current paragraph
-  std::uint8_t faceCounts[256] = {};
-  std::uint8_t sizeCounts[256] = {};
-  std::uint8_t colorCounts[256] = {};
+  std::int32_t faceCounts[256] = {};  // text runs per face, size and colour
+  std::int32_t sizeCounts[256] = {};
+  std::int32_t colorCounts[256] = {};
   std::uint32_t hasCaptionTables = 0, hasClickTables = 0, hasTabbedTables = 0, hasSections = 0;
   std::uint16_t tableWords[kMaxTableDepthSlots][2] = {};
   const RecordNode* currentCells[kMaxTableDepthSlots] = {};

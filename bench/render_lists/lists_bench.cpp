@@ -1,60 +1,22 @@
 // Rendering list paragraphs three levels deep, bullets and numbers mixed,
-// with a plain paragraph between groups: 1,000 and 10,000 paragraphs.
+// with a plain paragraph between groups and a collapsible section every 50
+// paragraphs: 1,000 and 10,000 paragraphs.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <deque>
-#include <string>
-#include <vector>
-
-#include "foundation/base/session.h"
+#include "bench/support/render_chain.h"
 #include "render/install.h"
-#include "richtext/records/chain/record_chain.h"
-#include "script/render_context.h"
-#include "script/render_hooks.h"
 
 namespace vorta {
 namespace {
 
-struct Chain {
-  std::deque<std::vector<std::uint8_t>> bytes;
-  std::deque<RecordNode> nodes;
-  std::vector<RecordNode*> definitions;
+using bench::Chain;
 
-  RecordNode* Add(std::uint16_t signature, const std::string& body, bool shortForm = false) {
-    auto& d = bytes.emplace_back();
-    if (shortForm) {
-      d = {static_cast<std::uint8_t>(signature), static_cast<std::uint8_t>(body.size() + 2)};
-    } else {
-      d = {static_cast<std::uint8_t>(signature), static_cast<std::uint8_t>(signature >> 8), 0, 0};
-    }
-    d.insert(d.end(), body.begin(), body.end());
-    if (!shortForm) {
-      d[2] = static_cast<std::uint8_t>(d.size());
-      d[3] = static_cast<std::uint8_t>(d.size() >> 8);
-    }
-    RecordNode& n = nodes.emplace_back();
-    n.signature = signature;
-    n.length = static_cast<std::uint32_t>(d.size());
-    n.recordNumber = static_cast<std::uint32_t>(nodes.size());
-    n.data = d.data();
-    if (nodes.size() > 1) {
-      nodes[nodes.size() - 2].next = &n;
-      n.previous = &nodes[nodes.size() - 2];
-    }
-    return &n;
-  }
-  static std::string Word(std::uint16_t w) { return {static_cast<char>(w), static_cast<char>(w >> 8)}; }
-  void Definition(std::uint16_t id, std::uint16_t first, std::uint16_t flags) {
-    std::string b(88, '\0');
-    auto put = [&](std::size_t at, std::uint16_t v) {
-      b[at - 4] = static_cast<char>(v);
-      b[at - 3] = static_cast<char>(v >> 8);
-    };
-    put(4, id), put(14, first), put(18, first), put(62, flags);
-    definitions.push_back(Add(0xFF82, b));
-  }
-};
+// A section as the section builder writes it: the hotspot's section record
+// with its title and colour record, the content, the hotspot end.
+void Section(Chain& c, int n) {
+  c.Add(0xFFAC, Chain::Long((2u << 28) | 0x2) + std::string{1, 0, 2, 10} + "Section " + std::to_string(n) + '\0');
+  c.Add(210, Chain::Word(1) + std::string{'\xff', 0, 0, 0}, true);
+}
 
 // Definitions: 1 plain, 2-4 bullets at three margins, 5-7 numbers.
 void Build(Chain& c, int paragraphs) {
@@ -68,44 +30,16 @@ void Build(Chain& c, int paragraphs) {
     const int level = (i / 3) % 3;
     const bool numbered = (i / 9) % 2 != 0;
     const std::uint16_t id = i % 30 == 0 ? 1 : static_cast<std::uint16_t>((numbered ? 5 : 2) + level);
+    if (i % 50 == 0) Section(c, i / 50);
     c.Add(0x81, "", true);
     c.Add(0x83, Chain::Word(id), true);
-    c.Add(0xFF85, std::string{1, 0, 0, 10} + "List item text " + std::to_string(i));
+    c.Text("List item text " + std::to_string(i));
+    if (i % 50 == 49) c.Add(0xAA, "", true);
   }
 }
 
 void BM_RenderLists(benchmark::State& state) {
-  InstallRenderer();
-  KeldoSession session;
-  SessionInit(&session);
-  Chain chain;
-  Build(chain, static_cast<int>(state.range(0)));
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  const std::string options;
-  std::string buffer(65407, '\0');
-  for (auto _ : state) {
-    RenderContext c;
-    ParseRenderOptions(&session, &c, 0, 0, "HTML", options.c_str(), 0, 0, nullptr);
-    c.run.session = &session;
-    c.run.outputBuffer = c.run.outputPosition = buffer.data();
-    c.run.outputCapacity = c.run.outputLimit = 65406;
-    c.run.outputFile = sink;
-    c.run.baseFont[0] = 1;
-    c.run.baseFont[3] = 10;
-    c.run.currentRecord = &chain.nodes.front();
-    c.run.lastRecord = &chain.nodes.back();
-    c.run.paragraphDefinitions = chain.definitions.data();
-    c.run.paragraphDefinitionCount = static_cast<std::uint16_t>(chain.definitions.size());
-    const char head[] = "<!DOCTYPE html>\n<html><head><title>t</title>";
-    std::copy(head, head + sizeof head - 1, c.run.outputPosition);
-    c.run.outputPosition += sizeof head - 1;
-    benchmark::DoNotOptimize(ProcessXMLStream(&c, 0, 0, 0));
-    c.run.paragraphDefinitions = nullptr;
-    FreeRenderContext(&session, &c);
-  }
-  std::fclose(sink);
-  SessionTeardown(&session);
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  bench::RenderBenchmark(state, Build, "SectionsInCSS=Yes");
 }
 BENCHMARK(BM_RenderLists)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

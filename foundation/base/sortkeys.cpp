@@ -51,17 +51,22 @@ std::int32_t Text(const SortEntry* a, const SortEntry* b, bool reverse) {
 // A text sort with each key collated once: the order of Text, by the
 // entries' collation keys.
 void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
-  std::vector<std::string> keys(count);
+  // All keys in one buffer: entry i's key runs from starts[i] to starts[i + 1].
+  std::string keys;
+  std::vector<std::size_t> starts(count + 1);
   std::vector<std::size_t> order(count);
   for (std::size_t i = 0; i < count; ++i) {
-    keys[i] = TextCollationKey(Key(&entries[i]), SortCollationFlags);
+    starts[i] = keys.size();
+    AppendTextCollationKey(Key(&entries[i]), SortCollationFlags, &keys);
     order[i] = i;
   }
+  starts[count] = keys.size();
+  const auto keyOf = [&](std::size_t i) { return std::string_view(keys).substr(starts[i], starts[i + 1] - starts[i]); };
   std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
     const SortEntry* a = &entries[x];
     const SortEntry* b = &entries[y];
     std::int32_t r;
-    if (!ComparePinned(a, b, &r)) r = KeyOrder(a, b, Sign(keys[x].compare(keys[y])), reverse);
+    if (!ComparePinned(a, b, &r)) r = KeyOrder(a, b, Sign(keyOf(x).compare(keyOf(y))), reverse);
     return r < 0;
   });
   std::vector<SortEntry> sorted(count);

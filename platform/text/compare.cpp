@@ -126,21 +126,28 @@ int TextCollate(std::string_view a, std::string_view b, std::uint32_t flags) {
                       static_cast<std::int32_t>(ub.size()));
 }
 
-std::string TextCollationKey(std::string_view text, std::uint32_t flags) {
+void AppendTextCollationKey(std::string_view text, std::uint32_t flags, std::string* out) {
   UCollator* coll = CollatorFor(flags & 3);
-  if (coll == nullptr) return std::string(text);  // as TextCollate: byte order
-  const std::u16string u = PlatformToUtf16(text);
+  if (coll == nullptr) {  // as TextCollate: byte order
+    out->append(text);
+    return;
+  }
+  thread_local std::u16string u;
+  u = PlatformToUtf16(text);
   const auto length = static_cast<std::int32_t>(u.size());
-  std::string key(64, '\0');
+  const std::size_t at = out->size();
+  std::size_t room = 2 * u.size() + 16;
   for (;;) {
-    const std::int32_t needed = ucol_getSortKey(coll, u.data(), length, reinterpret_cast<std::uint8_t*>(key.data()),
-                                                static_cast<std::int32_t>(key.size()));
-    if (needed <= static_cast<std::int32_t>(key.size())) {
+    out->resize(at + room);
+    const std::int32_t needed = ucol_getSortKey(coll, u.data(), length,
+                                                reinterpret_cast<std::uint8_t*>(out->data() + at),
+                                                static_cast<std::int32_t>(room));
+    if (needed <= static_cast<std::int32_t>(room)) {
       // The key ends in a 0 byte that no other key byte equals.
-      key.resize(needed > 0 ? static_cast<std::size_t>(needed - 1) : 0);
-      return key;
+      out->resize(at + (needed > 0 ? static_cast<std::size_t>(needed - 1) : 0));
+      return;
     }
-    key.assign(static_cast<std::size_t>(needed), '\0');
+    room = static_cast<std::size_t>(needed);
   }
 }
 

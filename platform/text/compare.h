@@ -39,6 +39,7 @@ int TextCollate(std::string_view a, std::string_view b, std::uint32_t flags);
 // The collation key of a text under `flags`: byte-wise comparison of two
 // keys orders them as TextCollate orders their texts. Sorting collates each
 // text once this way instead of at every comparison.
-std::string TextCollationKey(std::string_view text, std::uint32_t flags);
+// The key is appended to `out`, so that many keys can share one buffer.
+void AppendTextCollationKey(std::string_view text, std::uint32_t flags, std::string* out);
 
 }  // namespace vorta

@@ -85,7 +85,7 @@ void ClassSheet(RenderContext* c, RenderWork* w) {
   if (!texts.empty()) Emit(c, "</style>");
 }
 
-std::uint8_t Dominant(const std::uint8_t (&counts)[256]) {
+std::uint8_t Dominant(const std::int32_t (&counts)[256]) {
   std::uint8_t best = 0;
   for (int i = 1; i < 256; ++i)
     if (counts[i] > counts[best]) best = static_cast<std::uint8_t>(i);

@@ -30,8 +30,12 @@ void ClearPending(RenderContext* c) {
 std::string WithoutCr(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t cr = text.find("\r\n", at);
+    if (cr == std::string_view::npos) cr = text.size();
+    out.append(text.substr(at, cr - at));
+    at = cr + 1;  // past the CR; the LF starts the next run
+  }
   return out;
 }
 
@@ -120,7 +124,7 @@ Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
     text = SplitOutputLines(c, fresh, c->maxLineLength);
   } else {
     text.assign(fresh);
-    if (QuotedPrintable(c)) std::erase(text, '\0');  // break points nobody uses
+    if (QuotedPrintable(c) && text.find('\0') != std::string::npos) std::erase(text, '\0');  // unused break points
   }
   // Kept text goes out with the new text.
   const std::string all = std::string(run.outputBuffer, kept) + text;

@@ -24,14 +24,18 @@ std::uint32_t PieceSize(const RenderContext* c) {
 
 // Whole characters of platform text within `limit` bytes, at least one.
 std::uint32_t WholeChars(std::string_view text, std::uint32_t limit) {
-  std::uint32_t n = 0;
-  while (n < text.size()) {
-    std::uint32_t len = TextCharLength(text.substr(n));
-    if (len == 0) len = 1;
-    if (n + len > limit && n > 0) break;
+  const std::size_t size = text.size();
+  if (size <= limit) return static_cast<std::uint32_t>(size);
+  std::size_t n = 0;
+  for (;;) {
+    // Runs of one-byte characters are passed over without a dependent walk.
+    while (n < limit && kLeadLengths[static_cast<std::uint8_t>(text[n])] == 1) ++n;
+    if (n >= limit) return limit;
+    const std::size_t lead = kLeadLengths[static_cast<std::uint8_t>(text[n])];
+    const std::size_t len = lead < size - n ? lead : size - n;
+    if (n + len > limit) return static_cast<std::uint32_t>(n > 0 ? n : len);
     n += len;
   }
-  return n;
 }
 
 }  // namespace

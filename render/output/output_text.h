@@ -5,14 +5,24 @@
 // and `overflow` set (the record loop then stops with 263).
 #pragma once
 
+#include <array>
 #include <cstdarg>
 #include <cstdint>
 #include <string_view>
 
 #include "foundation/base/status.h"
+#include "platform/text/platform_set.h"
 #include "script/render_context.h"
 
 namespace vorta {
+
+// The platform set's character length by lead byte, for the loops that
+// walk every byte of the output.
+inline constexpr std::array<std::uint8_t, 256> kLeadLengths = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = static_cast<std::uint8_t>(TextLeadLength(static_cast<std::uint8_t>(b)));
+  return t;
+}();
 
 constexpr Status kRenderNoMemory = lib::kNoMemory;
 constexpr Status kRenderFailed = lib::kInvalid;

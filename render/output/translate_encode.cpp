@@ -20,6 +20,7 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kCsvFieldLimit = 32667;
+constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // A bounded writer into the scratch buffer.
 struct Out {
@@ -54,7 +55,8 @@ struct Scratch {
       data = local.data();
       size = static_cast<std::uint32_t>(local.size());
     }
-    std::memset(data, 0, size);
+    // Every writer keeps its own length: no clearing of the whole buffer
+    // for each piece.
   }
 };
 
@@ -89,20 +91,32 @@ std::uint32_t CharLength(const RenderContext* c, std::string_view text, std::siz
   if ((c->flags1 & rf1::kTranslate) != 0) {
     if (c->charset == kCharsetUtf8) len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
   } else {
-    len = TextLeadLength(b);
+    len = kLeadLengths[b];
   }
   return static_cast<std::uint32_t>(std::min<std::size_t>(len, text.size() - i));
 }
 
+// "=XX" of a byte.
+void PutQuoted(Out* out, std::uint8_t b) {
+  out->put('=');
+  out->put(kHexDigits[b >> 4]);
+  out->put(kHexDigits[b & 0xF]);
+}
+
 void EncodeQuotedPrintable(const RenderContext* c, std::string_view t, Out* out) {
   const std::string_view lineEnd = FileTarget(c) ? "\n" : "\r\n";
-  char hex[8];
   for (std::size_t i = 0; i < t.size();) {
+    // Printable ASCII is one character in every set and stays as it is.
+    const auto plain = static_cast<std::uint8_t>(t[i]);
+    if (plain >= 0x20 && plain <= 0x7E && plain != '=' && plain != 'F') {
+      out->put(static_cast<char>(plain));
+      ++i;
+      continue;
+    }
     const std::uint32_t len = CharLength(c, t, i);
     if (len > 1) {
       for (std::uint32_t k = 0; k < len; ++k) {
-        std::snprintf(hex, sizeof hex, "=%02X", static_cast<std::uint8_t>(t[i + k]));
-        out->put(hex);
+        PutQuoted(out, static_cast<std::uint8_t>(t[i + k]));
         out->put('\0');
       }
       i += len;
@@ -126,8 +140,7 @@ void EncodeQuotedPrintable(const RenderContext* c, std::string_view t, Out* out)
     } else if ((ch >= 0x21 && ch <= 0x7E && ch != '=') || ch == ' ') {
       out->put(static_cast<char>(ch));
     } else {
-      std::snprintf(hex, sizeof hex, "=%02X", ch);
-      out->put(hex);
+      PutQuoted(out, ch);
     }
     ++i;
   }
@@ -172,7 +185,6 @@ void EncodeJson(RenderContext* c, std::string_view t, Out* out) {
     out->put('"');
     run.valueStartPending = 0;
   }
-  char hex[8];
   for (std::size_t i = 0; i < t.size(); ++i) {
     const auto ch = static_cast<std::uint8_t>(t[i]);
     switch (ch) {
@@ -189,8 +201,9 @@ void EncodeJson(RenderContext* c, std::string_view t, Out* out) {
       case '\r': out->put("\\r"); break;
       default:
         if (ch < 0x20) {
-          std::snprintf(hex, sizeof hex, "\\u%04X", ch);
-          out->put(hex);
+          out->put("\\u00");
+          out->put(kHexDigits[ch >> 4]);
+          out->put(kHexDigits[ch & 0xF]);
         } else {
           out->put(static_cast<char>(ch));
         }

@@ -85,8 +85,9 @@ void CountFont(ParagraphState& p, const RecordNode* run) {
   if (prev != nullptr && prev->signature == SigBegin) prev = prev->previous;
   const std::uint8_t* font = RunFont(run);
   if (prev != nullptr && prev->signature == SigFontOverride && prev->length >= 8) font = prev->data + 4;
-  for (std::uint8_t* counter : {&p.faceCounts[font[0]], &p.sizeCounts[font[3]], &p.colorCounts[font[2]]})
-    if (*counter < 255) ++*counter;
+  // Counters that stopped at 255 would tie in any longer document and
+  // make a font that is not the most used one the body font.
+  ++p.faceCounts[font[0]], ++p.sizeCounts[font[3]], ++p.colorCounts[font[2]];
 }
 
 std::uint16_t NeighbourWidth(RenderContext* c, const RecordNode* cell, std::uint16_t mask, std::uint16_t own) {

@@ -2,6 +2,7 @@
 # row and image options; the field emitter and formula evaluation.
 list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/body_insert.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sort_placement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/body_records.cpp
   ${CMAKE_CURRENT_LIST_DIR}/body_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/body_fields.cpp

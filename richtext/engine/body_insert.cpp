@@ -20,6 +20,7 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/pending_builders.h"
+#include "richtext/engine/sort_placement.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/note_fonts.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr char kModule[] = "rtbody";
 constexpr std::uint16_t kFormNameMax = 131;
-constexpr std::uint32_t kMaxTableDepth = 9;
 constexpr std::uint16_t kNoteClassDefaultForm = 0x8004;
 constexpr std::uint16_t kSectionKind = 4;  // the chunk kind whose text keeps its style after the body
 
@@ -148,6 +148,7 @@ Status ChooseSource(KeldoRTChunk* chunk, OperationState* state, std::uint16_t hi
       source.item = item->fieldName;
       insertion.windowFirst = state->rangeFirst;
       insertion.windowLast = state->rangeLast;
+      insertion.paragraphUnits = state->opCode == op::kSort && SortsParagraphs(state);
       chunk->status = 0;
       return 0;
     }
@@ -207,38 +208,6 @@ bool SameItem(const OperationState* state, const BodySource& source) {
          AsciiEqualNoCase(source.item, target->fieldName);
 }
 
-// The run's own chain by record number, built once per chain.
-const ChainWindowIndex& WindowIndex(OperationState* state, const ParsedItem* chain) {
-  ChainWindowIndex& index = state->windowIndex;
-  if (index.records == chain) return index;
-  index.records = chain;
-  index.nodes.clear();
-  index.tablesOpen.clear();
-  std::uint8_t open = 0;
-  for (RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) {
-    index.nodes.push_back(n);
-    index.tablesOpen.push_back(open);
-    if (IsTableBeginSignature(n->signature) && open < kMaxTableDepth) ++open;
-    if (IsTableEndSignature(n->signature) && open > 0) --open;
-  }
-  return index;
-}
-
-// Where the copy starts: a window of the run's own chain at its first
-// record, with the records and tables before it counted; else the first
-// record. Null when the window lies past the chain's end.
-RecordNode* FirstToCopy(const ParsedItem* chain, BodyInsertion& insertion) {
-  OperationState* state = insertion.state;
-  if (insertion.windowFirst <= 1 || chain != state->records) return chain->firstRecord;
-  const ChainWindowIndex& index = WindowIndex(state, chain);
-  const std::size_t skipped = insertion.windowFirst - 1;
-  if (skipped >= index.nodes.size()) return nullptr;
-  insertion.number += static_cast<std::uint32_t>(skipped);
-  insertion.inserted += static_cast<std::uint32_t>(skipped);
-  insertion.tableDepth = index.tablesOpen[skipped];
-  return index.nodes[skipped];
-}
-
 // The first record that the window lets through, from where the copy starts.
 const RecordNode* FirstInWindow(const RecordNode* start, const BodyInsertion& insertion) {
   std::uint32_t number = insertion.number;
@@ -251,6 +220,10 @@ Status CopyRecords(const ParsedItem* chain, BodyInsertion& insertion) {
   OperationState* state = insertion.state;
   insertion.source = chain;
   RecordNode* const start = FirstToCopy(chain, insertion);
+  const RecordNode* dropped = nullptr;
+  if (insertion.paragraphUnits) {
+    if (Status s = BeginParagraphUnit(insertion, start, &dropped); s != 0) return s;
+  }
   if (OpensParagraph(state->opCode)) {
     const RecordNode* first = FirstInWindow(start, insertion);
     if (first != nullptr && first->signature != SigParagraph &&
@@ -264,7 +237,8 @@ Status CopyRecords(const ParsedItem* chain, BodyInsertion& insertion) {
     if (insertion.windowFirst != 0 && insertion.number > insertion.windowLast) break;
     insertion.current = node;
     const std::uint16_t signature = node->signature;
-    if (IsTableBeginSignature(signature) && insertion.tableDepth < kMaxTableDepth) ++insertion.tableDepth;
+    if (insertion.paragraphUnits && (node == dropped || signature == SigPabDefinition)) continue;
+    if (IsTableBeginSignature(signature) && insertion.tableDepth < kMaxCopiedTableDepth) ++insertion.tableDepth;
     const Status status = InsertElementRecord(node->data, signature, node->length, insertion);
     if (status != 0 && status != walk::kEnd && status != walk::kDone) return status;
     if (IsTableEndSignature(signature) && insertion.tableDepth > 0) --insertion.tableDepth;

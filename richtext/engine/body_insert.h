@@ -23,6 +23,9 @@ class KeldoRTChunk;
 struct RecordNode;
 struct ParsedItem;
 
+// Tables of a source counted open while its records are copied.
+constexpr std::uint32_t kMaxCopiedTableDepth = 9;
+
 struct BodyInsertion {
   OperationState* state = nullptr;
   KeldoRTChunk* chunk = nullptr;
@@ -48,6 +51,9 @@ struct BodyInsertion {
   bool referencePending = false;
   bool textPending = false;
   std::uint16_t column = 0;
+  // Sorted paragraphs: definitions are written ahead of the units, and
+  // each unit opens its own paragraph (richtext/engine/sort_placement.h).
+  bool paragraphUnits = false;
 };
 
 // The operations that copy another body record by record.

@@ -79,17 +79,13 @@ Status CollectSortEntryBefore(const BoundaryAt&, OperationState* state) {
   return 0;
 }
 
-Status CollectSortEntryAfter(const BoundaryAt& at, OperationState* state) {
+Status CollectSortEntryAfter(const BoundaryAt&, OperationState* state) {
   if (state->entryCount == 0 || state->entries == nullptr) return 0;
-  // A row or a cell ends where the next cell or the table end stands; that
-  // record is not the target's, and placing it with the target would move a
-  // cell of the next row, or the table end, along with it.
-  const ElementSpecClause* target = state->walk.firstClause;
-  while (target != nullptr && target->chainNext != nullptr) target = target->chainNext;
-  const bool rowOrCell = target != nullptr && (target->kind == ElementKind::Row || target->kind == ElementKind::Column);
-  const bool endsAtNextRecord =
-      rowOrCell && (IsTableCellSignature(at.signature) || IsTableEndSignature(at.signature));
-  state->entries[state->entryCount - 1].end = endsAtNextRecord ? state->recordNumber - 1 : state->recordNumber;
+  // A unit that ends before this record (the next cell or row, the table
+  // end, the next paragraph's record) does not take it along: placed with
+  // the unit, it would be written twice or move the next unit's start.
+  const bool taken = state->processedRecord == state->recordNumber;
+  state->entries[state->entryCount - 1].end = taken ? state->recordNumber : state->recordNumber - 1;
   return 0;
 }
 

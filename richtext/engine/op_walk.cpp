@@ -32,7 +32,9 @@ Status BeforeAdapter(const std::uint8_t* record, std::uint16_t signature, std::u
   return InsertElementsBefore(record, signature, length, Owner(walk));
 }
 Status ProcessAdapter(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, RecordWalk* walk) {
-  return ProcessRecordForOperation(record, signature, length, Owner(walk));
+  OperationState* state = Owner(walk);
+  state->processedRecord = state->recordNumber;
+  return ProcessRecordForOperation(record, signature, length, state);
 }
 Status AfterAdapter(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, RecordWalk* walk) {
   return InsertElementsAfter(record, signature, length, Owner(walk));

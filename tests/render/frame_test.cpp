@@ -98,6 +98,22 @@ TEST_F(Frame, BackgroundColourOption) {
   }
 }
 
+// Past 255 runs of each face the counts still tell them apart: the face
+// used twice as often is the body font, and its runs need no span.
+TEST_F(Frame, BodyFontOfALongDocument) {
+  Prepare("");
+  WriteHead(kHtmlHead);
+  RecordList r;
+  for (int i = 0; i < 900; ++i) {
+    r.paragraph();
+    r.text("text", i % 3 == 0 ? 0 : 2, 0, 0, 10);
+  }
+  Render(r);
+  const std::string html = Pending();
+  EXPECT_NE(html.find("font-family: Courier New;"), std::string::npos) << html.substr(0, 2000);
+  EXPECT_EQ(Count(html, "<span"), 300u) << html.substr(0, 2000);
+}
+
 TEST_F(Frame, BodyFontFromTheDominantFace) {
   Prepare("");
   WriteHead(kHtmlHead);

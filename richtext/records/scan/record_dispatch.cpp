@@ -289,8 +289,8 @@ Status BackOffPass(RecordWalk* w, const Record& r, BackOff& b) {
   return 0;
 }
 
-// The re-entry: a cell, a StylizedText run or a graphic that ended one
-// element may start the next at once.
+// The re-entry: a cell, a StylizedText run, a graphic or a paragraph
+// record that ended one element may start the next at once.
 Status ReEnter(RecordWalk* w, const Record& r) {
   while (ElementSpecClause* c = w->currentClause) {
     std::uint32_t single = 0;
@@ -397,10 +397,13 @@ Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signat
     if (status != 0) return status;
   }
 
+  // A paragraph record that ends one paragraph starts the next: without
+  // this, "Paragraph *" would select every other paragraph.
   const ElementSpecClause* now = w->currentClause;
   const bool reEnter = b.count != 0 && (IsTableCellSignature(signature) ||
                                         (now != nullptr && signature == SigTextRun && now->kind == K::StylizedText) ||
-                                        (now != nullptr && signature == SigPicture && now->kind == K::Graphic));
+                                        (now != nullptr && signature == SigPicture && now->kind == K::Graphic) ||
+                                        (now != nullptr && signature == SigParagraph && IsParagraphKind(now->kind)));
   if (reEnter && w->stopDispatch == 0) return ReEnter(w, r);
   return 0;
 }

@@ -109,7 +109,8 @@ TEST(TextCollate, OrdersAccentsAndCaseByFlags) {
 }
 
 // Keys compared byte by byte order texts as the collation does, under
-// every flag, for accents, case, prefixes, controls and non-Latin text.
+// every flag, for accents, case, prefixes, controls and non-Latin text;
+// a key is appended to what the buffer holds.
 TEST(TextCollationKey, OrdersAsTheCollation) {
   const std::vector<std::string> words = {"",      "a",         "A",  "ab", "abc", "\xC3\xA9t\xC3\xA9", "ete", "Ete",
                                           "e\x01", "e\x02",     "10", "9",  "\xE4\xB8\xAD", "\xE4\xB8\xAD\xE6\x96\x87"};
@@ -118,7 +119,10 @@ TEST(TextCollationKey, OrdersAsTheCollation) {
     for (const std::string& a : words)
       for (const std::string& b : words) {
         const std::string pa = ToPlatform(a), pb = ToPlatform(b);
-        EXPECT_EQ(sign(TextCollationKey(pa, flags).compare(TextCollationKey(pb, flags))),
+        std::string ka = "prefix", kb;
+        AppendTextCollationKey(pa, flags, &ka);
+        AppendTextCollationKey(pb, flags, &kb);
+        EXPECT_EQ(sign(ka.substr(6).compare(kb)),
                   sign(TextCollate(pa, pb, flags)))
             << a << " / " << b << " flags " << flags;
       }

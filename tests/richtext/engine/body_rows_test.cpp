@@ -233,5 +233,60 @@ TEST_F(SortRowsTest, RowsSortedAsTargetsKeepTheTableWhole) {
   EXPECT_EQ(lastInTable(), "3");
 }
 
+// Elements as units: each paragraph moves whole, with its definition
+// reference, and every paragraph of the target takes part.
+class SortParagraphsTest : public BodyTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    // The first paragraph has no paragraph record of its own; "bravo"
+    // brings a definition that "alpha", after it, uses too.
+    std::vector<Bytes> r{MemPab(1, 1440)};
+    for (const char* text : {"delta", "charlie", "bravo", "alpha", "echo"}) {
+      const std::string word = text;
+      if (r.size() > 1) r.push_back(MemParagraph());
+      if (word == "bravo") r.push_back(MemPab(2, 720));
+      r.push_back(MemPabRef(word == "bravo" || word == "alpha" ? 2 : 1));
+      r.push_back(MemRun(text));
+    }
+    return r;
+  }
+  Status SortParagraphs(const char* options) {
+    KeldoRTChunk* paragraphs = Chunk("Paragraph *");
+    paragraphs->targetType = static_cast<std::uint16_t>(ElementKind::Paragraph);
+    EXPECT_EQ(RunOperationOverItem(paragraphs, note_, op::kCollectSortKeys, 0, 0, 0, 0, nullptr, "TEXT", nullptr,
+                                   nullptr),
+              0);
+    EXPECT_EQ(paragraphs->side->sortEntryCount, 5);
+    return RunOperationOverItem(paragraphs, note_, op::kSort, 0, 0, 0, 0, options, nullptr, nullptr, paragraphs);
+  }
+  // Whether every reference comes after a definition of its id, and the
+  // item starts with definitions, not with a paragraph record.
+  bool DefinitionsComeFirst() {
+    std::vector<std::uint16_t> defined;
+    const std::vector<Bytes> stored = Stored();
+    if (stored.empty() || SignatureOf(stored[0]) != SigPabDefinition) return false;
+    for (const Bytes& r : stored) {
+      if (SignatureOf(r) == SigPabDefinition) defined.push_back(GetU16(r.data(), 4));
+      if (SignatureOf(r) == SigPabReference &&
+          std::find(defined.begin(), defined.end(), GetU16(r.data(), 2)) == defined.end())
+        return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(SortParagraphsTest, EveryParagraphMovesWhole) {
+  ASSERT_EQ(SortParagraphs(""), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"alpha", "bravo", "charlie", "delta", "echo"}));
+  EXPECT_EQ(StoredOf(SigParagraph).size(), 4u);
+  EXPECT_EQ(StoredOf(SigPabReference).size(), 5u);
+  EXPECT_EQ(StoredOf(SigPabDefinition).size(), 2u);
+  EXPECT_TRUE(DefinitionsComeFirst());
+  ASSERT_EQ(SortParagraphs("reverse"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"echo", "delta", "charlie", "bravo", "alpha"}));
+  EXPECT_EQ(StoredOf(SigParagraph).size(), 4u);
+  EXPECT_TRUE(DefinitionsComeFirst());
+}
+
 }  // namespace
 }  // namespace vorta::testing

@@ -8,20 +8,27 @@ namespace {
 
 class BoundaryTest : public InsertTest {};
 
+// A target that ends at a record it processed takes that record; one that
+// ends before the record (which then starts the next unit) does not.
 TEST_F(BoundaryTest, SortEntriesEncloseEachTarget) {
   std::vector<RecordNode*> nodes;
   for (int i = 0; i < 7; ++i) nodes.push_back(Add(TextRunRecord("r" + std::to_string(i))));
   Operation(2);
   state_->modifies = 0;
-  const std::pair<int, int> targets[] = {{0, 1}, {2, 4}, {5, 6}};
-  for (auto [first, last] : targets) {
-    ASSERT_EQ(Before(nodes[first]), 0);
-    ASSERT_EQ(After(nodes[last]), 0);
+  struct Target {
+    int first, last;
+    bool lastProcessed;
+  };
+  const Target targets[] = {{0, 1, true}, {2, 4, false}, {4, 6, true}};
+  for (const Target& t : targets) {
+    ASSERT_EQ(Before(nodes[t.first]), 0);
+    state_->processedRecord = nodes[t.last]->recordNumber - (t.lastProcessed ? 0 : 1);
+    ASSERT_EQ(After(nodes[t.last]), 0);
   }
   ASSERT_EQ(state_->entryCount, 3);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(state_->entries[i].position, nodes[targets[i].first]->recordNumber);
-    EXPECT_EQ(state_->entries[i].end, nodes[targets[i].second]->recordNumber);
+    EXPECT_EQ(state_->entries[i].end, nodes[targets[i].last]->recordNumber - (targets[i].lastProcessed ? 0 : 1));
     EXPECT_EQ(state_->entries[i].keyLength, 0);
     EXPECT_EQ(state_->entries[i].pinned, 0u);
   }

@@ -8,11 +8,16 @@
 
 #include "files/base64.h"
 #include "files/md5.h"
+#include "files/zipstor.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "richtext/item/file_resource.h"
 #include "richtext/item/image_resource_io.h"
+#include "richtext/item/resource_zip.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitem_text.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
@@ -160,6 +165,63 @@ TEST_F(ImageResourceTest, ReplacingAndRefusing) {
   EXPECT_TRUE(test_support::ToolAccepts(test_support::PictureKind::Png, out));
   NoteHandle old = 0;
   EXPECT_NE(NoteOpen(db_, id, 0, &old), 0);
+}
+
+// Entries of an archive written through the zip library, read back by unzip.
+std::string UnzipEntry(const std::string& archive, const std::string& entry) {
+  std::string out;
+  if (std::FILE* p = popen(("unzip -p '" + archive + "' '" + entry + "'").c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+TEST_F(ImageResourceTest, ResourcesBecomeArchiveEntries) {
+  // A picture over several "$ImageData" items in odd-sized segments.
+  const Bytes gif = test_support::DrawPicture(test_support::PictureKind::Gif87, 400, 300).bytes;
+  testing::ChainBuilder chain;
+  PictureRecords(&chain, gif, 1, 10239);
+  ASSERT_EQ(CreateImageResourceNote("logo.gif", chain.parsed()->firstRecord, db_, false), 0);
+  // A file resource of three segments, stored by the item layer's writer.
+  std::string css;
+  for (int i = 0; css.size() < 25000; ++i) css += "p.c" + std::to_string(i) + " { margin: 0 }\n";
+  NoteHandle note = NewNote();
+  ASSERT_EQ(NoteSetClass(note, note_class::kForm), 0);
+  ASSERT_EQ(ItemSetText(note, "$TITLE", "site.css"), 0);
+  ASSERT_EQ(ItemSetText(note, "$Flags", "g"), 0);
+  KeldoRTItem* writer = NewItem(note);
+  SetItemText(writer->fieldName, "$FileData");
+  ASSERT_EQ(StoreFileResourceText(writer, "css", css.data(), static_cast<std::uint32_t>(css.size())), 0);
+  writer->Destroy(1);
+  ASSERT_EQ(NoteUpdate(note, 0), 0);
+
+  ZipStorage* zip = ZipStorageCreate(session());
+  ASSERT_EQ(ZipExportOpen(zip, 0, nullptr), 0);
+  EXPECT_EQ(ZipAddImageResource(session(), zip, "images/logo.gif", "", "test.nsf", "logo.gif"), 0);
+  EXPECT_EQ(ZipAddFileResource(session(), zip, "styles/site.css", "", "test.nsf", "site.css"), 0);
+  // Missing resources, and a resource of the other kind, add nothing.
+  const struct {
+    bool image;
+    const char* name;
+  } missing[] = {{true, "none.gif"}, {false, "none.css"}, {true, "site.css"}, {false, "logo.gif"}};
+  for (const auto& m : missing) {
+    const ZipStatus s = m.image ? ZipAddImageResource(session(), zip, "x", "", "test.nsf", m.name)
+                                : ZipAddFileResource(session(), zip, "x", "", "test.nsf", m.name);
+    EXPECT_EQ(s, 1028) << m.name;
+  }
+  EXPECT_EQ(ZipAddImageResource(session(), zip, "x", "", "nowhere.nsf", "logo.gif"), 1028);
+  ASSERT_EQ(ZipExportClose(zip), 0);
+  const std::string archive = dir_ + "/resources.zip";
+  ASSERT_EQ(ZipExportSave(zip, archive.c_str()), 0);
+  ZipStorageDelete(zip);
+
+  ASSERT_EQ(std::system(("unzip -tq '" + archive + "' >/dev/null 2>&1").c_str()), 0);
+  EXPECT_EQ(UnzipEntry(archive, "images/logo.gif"), std::string(gif.begin(), gif.end()));
+  EXPECT_EQ(UnzipEntry(archive, "styles/site.css"), css);
+  EXPECT_EQ(UnzipEntry(archive, "x"), "");
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// Copies of windows of the run's own chain: a window index that starts each
+// copy at its window, and the paragraph rules of a paragraph sort.
+#include "richtext/engine/sort_placement.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "foundation/elements/record_signatures.h"
+#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/engine/insert_steps.h"
+#include "richtext/engine/op_records.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/scan/element_kind_table.h"
+
+namespace vorta {
+
+namespace {
+
+// The run's own chain by record number, built once per chain.
+const ChainWindowIndex& WindowIndexOf(OperationState* state, const ParsedItem* chain) {
+  ChainWindowIndex& index = state->windowIndex;
+  if (index.records == chain) return index;
+  index.records = chain;
+  index.nodes.clear();
+  index.tablesOpen.clear();
+  // The last record's number is a size hint only: numbers may be stale.
+  if (chain->lastRecord != nullptr && chain->lastRecord->recordNumber < (1u << 22)) {
+    index.nodes.reserve(chain->lastRecord->recordNumber);
+    index.tablesOpen.reserve(chain->lastRecord->recordNumber);
+  }
+  std::uint8_t open = 0;
+  for (RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) {
+    index.nodes.push_back(n);
+    index.tablesOpen.push_back(open);
+    if (IsTableBeginSignature(n->signature) && open < kMaxCopiedTableDepth) ++open;
+    if (IsTableEndSignature(n->signature) && open > 0) --open;
+  }
+  return index;
+}
+
+// The window's first record apart from paragraph definitions.
+const RecordNode* FirstContent(const RecordNode* start, std::uint32_t number, std::uint32_t last) {
+  for (const RecordNode* n = start; n != nullptr && ++number <= last; n = n->next)
+    if (n->signature != SigPabDefinition) return n;
+  return nullptr;
+}
+
+// Every paragraph definition of the sorted units, in chain order.
+Status WriteUnitDefinitions(OperationState* state, const ChainWindowIndex& index) {
+  std::uint32_t first = UINT32_MAX, last = 0;
+  for (std::uint16_t i = 0; i < state->entryCount; ++i) {
+    first = std::min(first, state->entries[i].position);
+    last = std::max(last, state->entries[i].end);
+  }
+  for (std::uint32_t n = first; n >= 1 && n <= last && n <= index.nodes.size(); ++n) {
+    const RecordNode* node = index.nodes[n - 1];
+    if (node->signature != SigPabDefinition) continue;
+    if (Status s = AppendRecord(node->data, node->signature, node->length, &state->writer); s != 0) return s;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Where the copy starts: a window of the run's own chain at its first
+// record, with the records and tables before it counted; else the first
+// record. Null when the window lies past the chain's end.
+RecordNode* FirstToCopy(const ParsedItem* chain, BodyInsertion& insertion) {
+  OperationState* state = insertion.state;
+  if (insertion.windowFirst <= 1 || chain != state->records) return chain->firstRecord;
+  const ChainWindowIndex& index = WindowIndexOf(state, chain);
+  const std::size_t skipped = insertion.windowFirst - 1;
+  if (skipped >= index.nodes.size()) return nullptr;
+  insertion.number += static_cast<std::uint32_t>(skipped);
+  insertion.inserted += static_cast<std::uint32_t>(skipped);
+  insertion.tableDepth = index.tablesOpen[skipped];
+  return index.nodes[skipped];
+}
+
+bool SortsParagraphs(const OperationState* state) {
+  const ElementSpecClause* target = state->walk.firstClause;
+  while (target != nullptr && target->chainNext != nullptr) target = target->chainNext;
+  return target != nullptr && IsParagraphKind(target->kind);
+}
+
+Status BeginParagraphUnit(BodyInsertion& insertion, const RecordNode* start, const RecordNode** dropped) {
+  OperationState* state = insertion.state;
+  *dropped = nullptr;
+  const bool firstUnit = state->entryIndex == 0;
+  if (firstUnit && state->records != nullptr) {
+    if (Status s = WriteUnitDefinitions(state, WindowIndexOf(state, state->records)); s != 0) return s;
+  }
+  const RecordNode* content = FirstContent(start, insertion.number, insertion.windowLast);
+  if (content == nullptr) return 0;
+  const bool atItemStart = firstUnit && state->recordNumber == 1;
+  if (content->signature == SigParagraph) {
+    if (atItemStart) *dropped = content;
+    return 0;
+  }
+  return atItemStart ? 0 : WriteParagraphStart(state);
+}
+
+}  // namespace vorta

@@ -1,0 +1,29 @@
+// Copies of windows of the run's own chain, as sorted placement makes one
+// per unit: where each copy starts, and the rules that keep sorted
+// paragraphs whole.
+#pragma once
+
+#include "platform/core/status.h"
+#include "richtext/engine/body_insert.h"
+
+namespace vorta {
+
+// Where a copy of `chain` starts: at the window's first record when the
+// chain is the run's own (numbers, records and open tables before it are
+// counted in `insertion`), else at the chain's first record. Null when the
+// window lies past the chain's end.
+RecordNode* FirstToCopy(const ParsedItem* chain, BodyInsertion& insertion);
+
+// Whether the run sorts paragraphs (its target is of a paragraph kind).
+bool SortsParagraphs(const OperationState* state);
+
+// The start of a sorted paragraph, copied from `start` (the window's first
+// record). Before the first unit, every paragraph definition of the sorted
+// units is written once, so that no reference comes before its definition;
+// the copy then leaves definitions out. A unit opens its paragraph with a
+// paragraph record, except the first unit at the item's start, whose
+// paragraph has none of its own: there the unit's paragraph record, if it
+// has one, is set in `dropped`. 0, or the writer's failing status.
+Status BeginParagraphUnit(BodyInsertion& insertion, const RecordNode* start, const RecordNode** dropped);
+
+}  // namespace vorta
