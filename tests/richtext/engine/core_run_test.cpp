@@ -202,7 +202,7 @@ TEST_F(ProcessorTest, ScriptWritesSayTheyAreNotSupported) {
 }
 
 TEST_F(ProcessorTest, CasesNotBuiltFailAndWriteNothing) {
-  EXPECT_EQ(Process(2828, MemRun("abc"), 1), lib::kNotBuilt);
+  EXPECT_EQ(Process(88, MemRun("abc"), 1), lib::kNotBuilt);
   EXPECT_TRUE(Written().empty());
   EXPECT_NE(lib::kNotBuilt, 0);
 }
