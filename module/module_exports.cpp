@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "collection/coll.h"
+#include "collection/view_selection.h"
 #include "compare/rtcompare.h"
 #include "render/install.h"
 #include "richtext/chunk/rtchunk.h"
@@ -38,6 +39,7 @@ VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record
   vorta::InstallOperationEngine();
   vorta::InstallItemSessionServices();
   vorta::InstallRenderer();
+  vorta::InstallCollectionServices();
   return vorta::ModuleMainEntry(record);
 }
 

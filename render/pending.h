@@ -3,6 +3,7 @@
 // status, keeps it in the run and ends the walk.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/base/status.h"
@@ -14,22 +15,20 @@ namespace vorta {
 
 constexpr Status kHandlerMissing = lib::kNotBuilt;
 
-Status ProcessXMLTable(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 Status ProcessXMLHotspot(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 Status ProcessXMLLayer(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 Status ProcessXMLDoclink(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel,
                          std::uint32_t first, std::uint32_t second);
-Status ProcessXMLGraphic(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
 Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
 Status RenderKeywordField(RenderContext* context);
 // The CSS of a border record: render/styles/border_style.h.
-// The note's $TextProperties entry of an id, lower-cased.
-Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);
-// The border width (under `mask` of the cell's width word) of the
-// neighbouring cell on that side.
-Status GetNeighbourCellBorder(RenderContext* context, const RecordNode* cell, std::uint16_t mask,
-                              std::uint16_t* width);
+// The text value of a hotspot formula (its text form), evaluated on the
+// rendered note, into `out` of `capacity` bytes.
+Status FormulaValueText(RenderContext* context, const char* formula, std::uint16_t length, char* out,
+                        std::size_t capacity);
+// 1 when the record loop has written a paragraph of this definition id.
+std::uint32_t IsPabIdEmitted(RenderContext* context, std::uint16_t id);
 // Bracketed text runs as raw HTML, with the note markers.
 Status RenderBracketedHtml(RenderContext* context);
 

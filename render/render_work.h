@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ struct SectionState {
   const char* collapseIcon = nullptr;
 };
 
+struct TableRunState;
+
 struct RenderWork {
   OpenTagEntry* tags[2] = {};
   char* pendingLinkStart = nullptr;
@@ -110,6 +113,11 @@ struct RenderWork {
   std::uint32_t cellJustOpened[kMaxTableDepth] = {};
   std::uint32_t textPropertyActive = 0;
   std::uint32_t textPropertyId = 0;
+  std::string textPropertyText;  // the language of the following text runs
+  // Attachments the handlers leave for the end of the body, with "<[name]>"
+  // placeholders when attachmentPlaceholders is set.
+  std::string deferredAttachments;
+  std::uint32_t attachmentPlaceholders = 0;
   char runUniqueId[64] = {};
   Status handlerStatus = 0;  // the last handler failure, logged and kept
   // The first failed delivery of the run, also of flushes whose callers go
@@ -126,8 +134,15 @@ struct RenderWork {
   std::uint32_t lineStart = 0;
   std::uint16_t improvementCount = 0;
   std::deque<std::string> stringPool;  // interned style texts of the run
+  // Pictures: the CSS of the img being written, the image directory once
+  // made in this run, and the icon of an attachment hotspot (its caption).
+  std::string imageStyle;
+  std::uint32_t imageDirectoryReady = 0;
+  std::uint32_t attachmentInHotspot = 0;
+  std::string attachmentLabelHtml;
   CharsetConverter outputConverter;
   CharsetConverter utf8Converter;
+  std::shared_ptr<TableRunState> tables;  // the table handler's state
 };
 
 // The run's work state, made when missing; null when it cannot be made.

@@ -6,8 +6,10 @@
 // the texts that decide whether the cached state can be reused.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "platform/core/ids.h"
 #include "platform/core/memory.h"
 
 namespace vorta {
@@ -47,11 +49,26 @@ struct MatchState {
   std::uint16_t firstWordStart[kMatchLetters] = {};
 };
 
+// What names the cached key list: the server, path and view (texts 0 to
+// 2) and the two field names or formulas (short texts 0 and 1) of the call
+// that loaded it, with the minimum key length and word-boundary switch it
+// was loaded under and when (seconds since 1970; 0: no usable cache).
+enum MatchCacheText : int { kCachedServer, kCachedPath, kCachedView };
+enum MatchCacheShortText : int { kCachedField, kCachedField2 };
+constexpr std::size_t kMatchCacheText = 256;
+constexpr std::size_t kMatchCacheShortText = 64;
+constexpr std::size_t kViewOriginatorSize = 28;
+
 struct MatchCache {
-  char texts[3][256] = {};  // up to 255 characters each
-  char shortTexts[2][64] = {};  // up to 63 characters each
-  std::uint16_t keyTableCount = 0;
+  char texts[3][kMatchCacheText] = {};  // up to 255 characters each
+  char shortTexts[2][kMatchCacheShortText] = {};  // up to 63 characters each
+  std::uint16_t keyTableCount = 0;  // keys in the cached lists
   void* cachedObject = nullptr;
+  std::int64_t cacheTime = 0;
+  std::uint16_t minLength = 0;
+  std::uint16_t wordBoundaries = 0;
+  OriginatorId viewOriginator;  // of the view note, kept with the lists
+  std::uint16_t viewIndex = 0;  // the view index a lookup left open (closed at the end of each call)
 };
 
 // Frees the key tables in order up to the first that is 0, the lookup

@@ -29,6 +29,7 @@ struct RecordNode;
 struct RenderWork;
 struct RenderContext;
 struct StyleMapping;
+struct ItemBase;
 
 // Markup dialects.
 namespace render_dialect {
@@ -279,7 +280,9 @@ struct RenderRunState {
   Status (*writeZip)(RenderContext* context, const char* text, std::uint32_t length) = nullptr;
   std::uint16_t passthruOperation = 0;
 
-  // The records being rendered.
+  // The records being rendered, and the item they belong to (its name,
+  // note, database and stored segments; null when there is none).
+  ItemBase* renderItem = nullptr;
   RecordNode* currentRecord = nullptr;
   RecordNode* lastRecord = nullptr;
   const char* const* faceNames = nullptr;  // face id -> name, faceNameCount entries

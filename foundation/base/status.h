@@ -27,6 +27,7 @@ constexpr Status kInvalid = 257;           // a missing or refused argument, rec
 constexpr Status kBadTarget = 259;         // no note to work on, or a design kind that is not known
 constexpr Status kNoMemory = 263;          // an allocation failed
 constexpr Status kRecordCut = 265;         // a record header over the length limit
+constexpr Status kLockTimeout = 527;       // the matching lock stayed held
 constexpr Status kNoItem = st::kItemNotFound;  // no item of the name, no more items, a bad id text
 constexpr Status kGroupExpanded = 725;     // not a failure: a group name was expanded into its members
 constexpr Status kNothingToSort = 1026;
@@ -68,6 +69,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kBadTarget, "No note or unknown design kind"},
     StatusTextEntry{lib::kNoMemory, "Insufficient memory"},
     StatusTextEntry{lib::kRecordCut, "Record longer than its limit"},
+    StatusTextEntry{lib::kLockTimeout, "Time limit exceeded on a lock"},
     StatusTextEntry{lib::kGroupExpanded, "Group expanded"},
     StatusTextEntry{lib::kNothingToSort, "Nothing to sort"},
     StatusTextEntry{lib::kRefused, "Structure would be compromised"},

@@ -36,6 +36,7 @@ constexpr Status kRuntimeBase = 0x1300;  // 0x1300-0x133F
 constexpr Status kOsBase = 0x1340;       // 0x1340-0x135F operating-system files
 constexpr Status kGraphicBase = 0x1360;  // 0x1360-0x137F graphic conversion, filters
 constexpr Status kAssistBase = 0x1380;   // 0x1380-0x139F sibling-library stand-in
+constexpr Status kViewBase = 0x13A0;     // 0x13A0-0x13BF view indexes
 
 // Core failures shared by every area.
 constexpr Status kBadHandle = kCoreBase + 1;     // closed, unknown or foreign handle
@@ -79,6 +80,9 @@ constexpr Status kAssistBadUrl = kAssistBase + 3;       // malformed data: or fi
 constexpr Status kAssistWriteShort = kAssistBase + 4;   // the callback took fewer bytes
 constexpr Status kAssistNotImage = kAssistBase + 5;     // no GIF, PNG or JPEG header
 constexpr Status kAssistCutHeader = kAssistBase + 6;    // the header ends too early
+
+constexpr Status kViewBadFormat = kViewBase + 1;   // "$ViewFormat" or "$Collation" does not parse
+constexpr Status kViewNotView = kViewBase + 2;     // the note is no view
 }  // namespace st
 
 struct StatusTextEntry {

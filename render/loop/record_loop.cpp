@@ -11,8 +11,11 @@
 #include "platform/core/log.h"
 #include "platform/text/charset_ids.h"
 #include "render/frame/document_frame.h"
+#include "render/images/graphic.h"
+#include "render/loop/deferred_attachments.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
+#include "render/loop/text_property.h"
 #include "render/loop/unique_id.h"
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
@@ -24,6 +27,8 @@
 #include "render/para/section.h"
 #include "render/pending.h"
 #include "render/render_work.h"
+#include "render/table/table_handler.h"
+#include "render/table/table_state.h"
 #include "render/text/char_html.h"
 #include "render/text/text_convert.h"
 #include "render/text/raw_text.h"
@@ -131,6 +136,7 @@ void CloseCellLists(RenderContext* c) {
 void StartRun(RenderContext* c, RenderWork* w) {
   w->para = ParagraphState{};
   w->block = BlockState{};
+  w->tables.reset();
   CollectStyleNames(c, c->run.currentRecord);
   CharsetConverterOpen(c->charset != 0 ? c->charset : kCharsetLatin1, &w->outputConverter);
   CharsetConverterOpen(kCharsetUtf8, &w->utf8Converter);
@@ -251,14 +257,7 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
   switch (s) {
     case SigBegin: return Begin(c, w, kind, level, status);
     case SigEnd: return End(c, w, kind, level);
-    case kSigTextPropertyBegin: {
-      w->textPropertyActive = 1;
-      w->textPropertyId = RecordLong(cur, 4);
-      char text[64] = {};
-      *status = Keep(w, LookupTextProperty(c, w->textPropertyId, text, sizeof text), "text property");
-      if (*status != 0) w->textPropertyActive = w->textPropertyId = 0;
-      return moveOn();
-    }
+    case kSigTextPropertyBegin: *status = BeginTextProperty(c, RecordLong(cur, 4)); return moveOn();
     case kSigTextPropertyEnd: w->textPropertyActive = 0; return moveOn();
     case SigTextRun:
     case SigAltTextRun:
@@ -294,6 +293,10 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
     case SigTableEnd2:
       CloseCellLists(c);
       if (level > 0) return Next::kReturn;
+      if (w->tables && w->tables->level > 0) {
+        *status = Keep(w, ProcessXMLTable(c, kind, 1), "table");
+        return Next::kFlush;
+      }
       if (IsTagOpen(c, 0, "</table>", false) != 0) {
         CloseOpenTags(c, 0, "</table>", CloseRequest{true, true, false, true, false});
         if (w->tableDepth > 0) --w->tableDepth;
@@ -397,9 +400,15 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
   }
   if (level > 0) return 0;
   CloseOpenSections(c);
+  const bool atBottom = (c->flags5 & rf5::kImageAttachmentsAtBottom) != 0;
+  if (atBottom && !w->deferredAttachments.empty() && IsTagOpen(c, 0, "</body>", false) != 0) {
+    CloseOpenTags(c, 0, "</body>", CloseRequest{true, false, true});
+    Keep(w, WriteDeferredAttachments(c), "attachments");
+  }
   CloseOpenTags(c, 0, kCloseAll, kWriteAll);
   if (runMode == run_mode::kWhole) {
     if (c->run.closingText != nullptr) Emit(c, c->run.closingText);
+    if (atBottom && !w->deferredAttachments.empty()) Keep(w, WriteDeferredAttachments(c), "attachments");
     status = FinalFlush(c);
   }
   status = WithOutput(w, status);

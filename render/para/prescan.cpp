@@ -14,6 +14,7 @@
 #include "render/para/pab_style.h"
 #include "render/para/pab_tables.h"
 #include "render/pending.h"
+#include "render/table/table_nav.h"
 #include "render/render_work.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -92,7 +93,7 @@ void CountFont(ParagraphState& p, const RecordNode* run) {
 
 std::uint16_t NeighbourWidth(RenderContext* c, const RecordNode* cell, std::uint16_t mask, std::uint16_t own) {
   std::uint16_t width = 0;
-  return GetNeighbourCellBorder(c, cell, mask, &width) == 0 ? width : own;
+  return GetNeighbourCellBorder(c, cell, mask, own, &width, false) == 0 ? width : own;
 }
 
 void BorderClassOf(RenderContext* c, ParagraphState& p, const RecordNode* cell, std::uint16_t depth) {

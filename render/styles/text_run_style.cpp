@@ -65,6 +65,16 @@ void OpenTag(RenderContext* c, std::string* text, const char* open, const char* 
   PushTag(c, 0, close);
 }
 
+// The language of the current text property; a name that is not a plain
+// language tag (letters, digits, "-" and "_") is left out of the markup.
+std::string LangAttribute(const RenderWork* w) {
+  const std::string& name = w->textPropertyText;
+  if (w->textPropertyActive == 0 || name.empty()) return {};
+  for (char ch : name)
+    if (!IsAsciiAlnum(ch) && ch != '-' && ch != '_') return {};
+  return "lang=\"" + name + "\" ";
+}
+
 void CssForm(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, std::string* text) {
   const std::uint8_t* f = a.font;
   const std::uint8_t* base = c->run.baseFont;
@@ -89,6 +99,7 @@ void CssForm(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, std::st
       style = (c->flags6 & rf6::kTextButtons) != 0
                   ? "<div class='buttonbg' bgcolor='#e4e4e4'><span "
                   : "<button disabled=\"disabled\" type=\"button\" title=\"Button disabled\" ";
+      style += LangAttribute(w);
       Append(&style, "style=\"%sbackground-color:#e4e4e4;", c->braceOpen != nullptr ? c->braceOpen : "");
       const RecordNode* r = c->run.currentRecord;
       if (r->length >= 6) {
@@ -97,7 +108,7 @@ void CssForm(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, std::st
         else if ((flags & 0x2000) != 0) style += "border-radius: 0px;";
       }
     } else if (!a.propertiesOnly) {
-      Append(&style, "<span style=\"%s", c->braceOpen != nullptr ? c->braceOpen : "");
+      Append(&style, "<span %sstyle=\"%s", LangAttribute(w).c_str(), c->braceOpen != nullptr ? c->braceOpen : "");
     }
     const bool script = IsSuper(f[1]) || IsSub(f[1]);
     if (f[3] == base[3] && c->forceFontSize == 0 && !a.forceSize) {

@@ -8,6 +8,7 @@
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/records/para/image_resource_size.h"
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/key_matching.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
@@ -134,6 +135,7 @@ void InstallChunkClass() {
   InstallSessionEndHook(&EndSession);
   ItemHooks itemHooks;
   itemHooks.appendHtmlAtChunk = &KeldoRTChunk::AppendHTML;
+  itemHooks.linkMatching = &ItemLinkMatching;
   InstallItemHooks(itemHooks);
 }
 

@@ -51,6 +51,12 @@ struct ChunkSessionState {
   std::uint32_t optionsComputation = 0;
   std::uint32_t linkDataComputation = 0;
   const char* linkDataSource = nullptr;
+  // The key database of a matching run, for the links it makes: its
+  // handle (0 none), replica id and the view's universal id (stored
+  // words).
+  DbHandle lookupDatabase = 0;
+  std::uint8_t lookupReplica[8] = {};
+  std::uint8_t lookupView[16] = {};
   std::uint16_t paragraphIdBase = 0;  // left by internal operation 37
   std::uint16_t hotspotKind = 0;
   std::uint32_t hotspotValueKind = 0;

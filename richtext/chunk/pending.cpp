@@ -1,7 +1,7 @@
 // Wrappers of the chunk methods that are not built yet: each answers "not
 // dispatched", so that the script sees the method as unavailable instead of
-// a call that did nothing. Also the chunk HTML generation and the key-list
-// matching run, which fail with "not built".
+// a call that did nothing. Also the chunk HTML generation, which fails
+// with "not built".
 #include "foundation/base/status.h"
 #include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_ops.h"
@@ -15,11 +15,6 @@ char* GenerateChunkHTML(KeldoRTChunk* chunk, const char*, const char*, const cha
                         ChunkTextCallback, ChunkLinkDataCallback, ChunkExportNamesCallback) {
   if (chunk != nullptr) chunk->status = lib::kNotBuilt;
   return nullptr;
-}
-
-Status ChunkMatching(KeldoRTChunk*, const char*, const char*, const char*, const char*, const char*, const char*,
-                     std::uint32_t) {
-  return lib::kNotBuilt;
 }
 
 Status WrapAppendFieldsWithJSON(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
@@ -36,7 +31,6 @@ Status WrapGetTextValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatc
 Status WrapHighlight(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapHighlightText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapJSONScript(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapKeyListMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapLinkByData(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMakeLink(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMakeLinkByData(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }

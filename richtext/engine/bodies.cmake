@@ -8,4 +8,6 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/body_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/build_field.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formula_eval.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/field_value.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/field_value.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/field_drawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rendered_fields.cpp)

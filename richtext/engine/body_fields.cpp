@@ -3,14 +3,22 @@
 // written anew by the field builder.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/session_channels.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/core/memory.h"
 #include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_fields.h"
+#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/body_insert.h"
+#include "richtext/engine/field_drawing.h"
+#include "richtext/engine/field_record.h"
+#include "richtext/engine/field_value.h"
+#include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
@@ -92,7 +100,35 @@ const RecordNode* FieldHtmlAfter(const RecordNode* field) {
   return nullptr;
 }
 
+bool DrawsAsChoices(const FieldGroup& g) {
+  const std::uint16_t flags = FieldFlags(g);
+  if ((flags & kFieldKeywords) == 0 || g.extension == nullptr) return false;
+  const bool bothStyles = (flags & (kFieldStyleA | kFieldStyleB)) == (kFieldStyleA | kFieldStyleB);
+  return (FieldDisplayFlags(g) & kNativeCheck) != 0 || !bothStyles;
+}
+
 }  // namespace
+
+Status DrawDocumentField(RecordNode* from, BodyInsertion& insertion) {
+  OperationState* state = insertion.state;
+  const FieldGroup g = GatherField(from, false);
+  // A field right after a section's end is copied, not drawn.
+  if (g.field == nullptr || g.field->length < kFieldFixed || FollowsSectionEnd(from)) return 0;
+  KeldoSession* session = state->session;
+  const ChunkSessionState* handOver = ChunkSessionOf(session);
+  const NoteHandle document = handOver != nullptr ? handOver->sourceNote : 0;
+  if (Status s = GetFieldValueText(session, state, document, g.field, g.extension, g.extension2, g.control, 0);
+      s != 0)
+    return s;
+  RecordBlock work(session, kWorkBufferSize);
+  if (work.data() == nullptr) return lib::kNoMemory;
+  const std::string value(session->ConvertText, session->resultLength);
+  ClearConversionBytes(session);
+  if (DrawsAsChoices(g))
+    return DrawKeywordChoices(state, document, g, value, (FieldDisplayFlags(g) & kNativeCheck) != 0, work.data());
+  const std::string options = FieldControlOptions(g, false);
+  return options.empty() ? 0 : DrawFieldControl(state, value, options);
+}
 
 Status InsertFieldRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length,
                          BodyInsertion& insertion) {
@@ -102,6 +138,13 @@ Status InsertFieldRecord(const std::uint8_t* data, std::uint16_t signature, std:
   if (side == nullptr) return lib::kMissing;
   if (signature != SigField) return Capture(side, SlotOf(signature), data, length);
 
+  if (state->opCode == op::kAppendRenderedNote) {
+    const bool drawn = insertion.fieldDrawn;
+    insertion.fieldDrawn = false;
+    if (!drawn) {
+      if (Status s = DrawDocumentField(FieldGroupStart(insertion.current), insertion); s != 0) return s;
+    }
+  }
   if (Status s = Capture(side, kSlotField, data, length); s != 0) return s;
   TranslateFieldFace(state->session, static_cast<std::uint8_t*>(side->fieldRecordBuffers[kSlotField]),
                      std::min(length, kSlotSize));

@@ -43,6 +43,7 @@ struct BodyInsertion {
   std::vector<std::pair<std::uint16_t, std::uint16_t>> pabMap;
   std::uint16_t lastBegin = 0;       // construct of the last BEGIN copied
   const RecordNode* takenHtml = nullptr;  // a field's attributes, written with the field
+  bool fieldDrawn = false;           // the field of the BEGIN copied last is drawn already
   std::uint32_t tableDepth = 0;      // tables of the source open here, 0 to 9
   // AppendRow without copy-contents rebuilds the row from its cells.
   bool rebuildRow = false;
@@ -78,6 +79,11 @@ Status InsertRowText(const std::uint8_t* data, std::uint16_t signature, std::uin
 // options; false when the record is not one of them (`status` untouched).
 bool InsertResourceImageRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length,
                                BodyInsertion& insertion, Status* status);
+
+// A rendered document's field drawn with the document's values (keyword
+// choices, colour and time-zone controls) before its records are copied;
+// `from` is its BEGIN or its first record.
+Status DrawDocumentField(RecordNode* from, BodyInsertion& insertion);
 
 // The fields of a copied body: their records collected and written anew.
 Status InsertFieldRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length,

@@ -368,7 +368,13 @@ Status InsertElementRecord(const std::uint8_t* data, std::uint16_t signature, st
       return signature == SigDoclink2 ? WriteDocLink(data, length, insertion)
                                       : WriteLinkHotspot(data, signature, length, insertion);
     if (IsFieldRecord(signature, insertion)) return InsertFieldRecord(data, signature, length, insertion);
-    if (signature == SigBegin) insertion.lastBegin = GroupSignatureOf(data, length);
+    if (signature == SigBegin) {
+      insertion.lastBegin = GroupSignatureOf(data, length);
+      if (code == op::kAppendRenderedNote && insertion.lastBegin == SigField) {
+        if (Status s = DrawDocumentField(insertion.current, insertion); s != 0) return s;
+        insertion.fieldDrawn = true;
+      }
+    }
   }
   if (Status s = Write(insertion, data, signature, length); s != 0) return s;
   return copying ? CopyObjects(data, signature, length, insertion) : 0;

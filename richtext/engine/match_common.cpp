@@ -8,11 +8,10 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
-#include "foundation/base/textlist.h"
+#include "foundation/data/formula_value.h"
 #include "foundation/elements/fontspec.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "platform/time/timedate.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/popup_text.h"
@@ -23,15 +22,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr std::uint16_t kValueText = 0x0500;
-constexpr std::uint16_t kValueTextList = 0x0501;
-constexpr std::uint16_t kValueNumber = 0x0300;
-constexpr std::uint16_t kValueNumberList = 0x0301;
-constexpr std::uint16_t kValueTime = 0x0400;
-constexpr std::uint16_t kValueTimeList = 0x0401;
-constexpr std::size_t kTimeTextMax = 80;
-constexpr std::size_t kTimeRangeTextMax = 163;
 
 bool IsTextRunGroupMark(const RecordNode* node, std::uint16_t signature) {
   return node != nullptr && node->signature == signature && GroupSignatureOf(node->data, node->length) == SigTextRun;
@@ -223,79 +213,11 @@ const char* LinkDataSource(const OperationState* state) {
   return s != nullptr ? s->linkDataSource : nullptr;
 }
 
-namespace {
 
-std::string TimeText(const std::uint8_t* p) {
-  TimeDate td;
-  td.w[0] = GetU32(p, 0);
-  td.w[1] = GetU32(p, 4);
-  char text[kTimeTextMax + 1] = {};
-  if (TimeToText(static_cast<const TimeFormat*>(nullptr), td, text, sizeof text, nullptr) != 0) return {};
-  return text;
-}
-
-std::string ValueText(const std::uint8_t* v, std::uint32_t length) {
-  if (length < 2) return {};
-  const std::uint16_t type = GetU16(v, 0);
-  const std::uint8_t* data = v + 2;
-  const std::uint32_t size = length - 2;
-  switch (type) {
-    case kValueText:
-      return std::string(reinterpret_cast<const char*>(data), std::min<std::uint32_t>(size, kMatchDataMax));
-    case kValueTextList: {
-      if (size < 2) return {};
-      std::string out(kMatchDataMax + 1, '\0');
-      const std::uint16_t n = JoinTextList(data, out.data(), ";", static_cast<std::uint16_t>(kMatchDataMax + 1));
-      out.resize(std::min<std::uint32_t>(n, kMatchDataMax));
-      return out;
-    }
-    case kValueNumber:
-    case kValueNumberList: {
-      const std::uint32_t at = type == kValueNumber ? 0 : 4;
-      if (size < at + 8 || (type == kValueNumberList && GetU16(data, 0) == 0)) return {};
-      char text[64];
-      std::snprintf(text, sizeof text, "%g", GetF64(data, at));
-      return text;
-    }
-    case kValueTime:
-      return size >= 8 ? TimeText(data) : std::string();
-    case kValueTimeList: {
-      if (size < 4) return {};
-      const std::uint32_t count = GetU16(data, 0);
-      const std::uint32_t ranges = GetU16(data, 2);
-      if (size < 4 + 8 * count + 16 * ranges) return {};
-      std::string out;
-      for (std::uint32_t i = 0; i < count; ++i) {
-        if (!out.empty()) out += ';';
-        out += TimeText(data + 4 + 8 * i);
-      }
-      for (std::uint32_t i = 0; i < ranges; ++i) {
-        const std::uint8_t* r = data + 4 + 8 * count + 16 * i;
-        std::string range = TimeText(r) + " - " + TimeText(r + 8);
-        if (range.size() > kTimeRangeTextMax) range.resize(kTimeRangeTextMax);
-        if (!out.empty()) out += ';';
-        out += range;
-      }
-      return out;
-    }
-    default:
-      return {};
-  }
-}
-
-}  // namespace
 
 std::string ComputationText(std::uint32_t computation, NoteHandle note) {
-  if (computation == 0) return {};
-  MemHandle result = 0;
-  std::uint32_t length = 0;
-  if (FormulaEvaluate(computation, note, &result, &length, nullptr, nullptr, nullptr) != 0 || result == 0) return {};
   std::string text;
-  {
-    MemLockGuard lock(result);
-    if (lock.get() != nullptr) text = ValueText(lock.as<const std::uint8_t>(), length);
-  }
-  MemFree(result);
+  EvaluateToText(computation, note, &text);
   return text;
 }
 

@@ -15,6 +15,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/body_insert.h"
+#include "richtext/engine/build_link.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_resume.h"
 #include "richtext/engine/op_splice.h"
@@ -388,10 +389,23 @@ void SetChunkErrorCode(OperationState* state, std::uint16_t errorCode) {
   if (state != nullptr && state->chunk != nullptr) state->chunk->errorCode = errorCode;
 }
 
+// The key database a matching call handed over in the session, unless the
+// run already has one.
+static const LinkMatchDatabase* HandedLinkMatch(KeldoSession* session, LinkMatchDatabase* out) {
+  const ChunkSessionState* cs = ChunkSessionOf(session);
+  if (BuilderLinkMatch() != nullptr || cs == nullptr || cs->lookupDatabase == 0) return BuilderLinkMatch();
+  out->db = cs->lookupDatabase;
+  std::memcpy(out->replica, cs->lookupReplica, sizeof out->replica);
+  std::memcpy(out->view, cs->lookupView, sizeof out->view);
+  return out;
+}
+
 Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uint16_t opCode, std::uint32_t arg1,
                             std::uint32_t arg2, std::uint32_t arg3, std::uint32_t arg4, const char* text1,
                             const char* text2, ElementSpecClause* extraClauses, void* extra) {
   if (chunk == nullptr) return lib::kMissing;
+  LinkMatchDatabase handed;
+  LinkMatchScope matchScope(HandedLinkMatch(chunk->session(), &handed));
   chunk->errorCode = 0;
   KeldoRTItem* item = chunk->item;
   if (item == nullptr || item->state == nullptr) return lib::kMissing;
@@ -480,6 +494,9 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   status = RunWalk(s);
   if (s->consumedMarks != 0) ClearNodeMarks(s->records, kNodeConsumedMark);
   if (status == 0 && opCode == op::kMergeCells && s->targetDone == 0) status = lib::kInvalid;
+  // A table without an extension record has no place for its attributes.
+  if (status == 0 && opCode == op::kSetHtmlValue && arg2 == 1 && s->tableAttributesSet == 0)
+    status = lib::kNotSupported;
 
   if (s->modifies != 0) {
     status = CloseAndCommit(r, status);

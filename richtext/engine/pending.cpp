@@ -6,7 +6,6 @@
 
 namespace vorta {
 
-Status CaseRenderedNote(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 
 
 }  // namespace vorta

@@ -10,7 +10,7 @@ namespace {
 constexpr ItemHooks kDefaults = {
     &GetNoteFormName,        &ListRichTextFieldNames,  &ScanItemForOleObjects,
     &CreateMimeFromMailFile, &ImportXPageDependencies, &GenerateChunkHTMLBuffer,
-    &AppendHtmlAtChunk,
+    &AppendHtmlAtChunk,      &LinkMatchingPending,
 };
 
 ItemHooks gHooks = kDefaults;
@@ -30,6 +30,7 @@ void InstallItemHooks(const ItemHooks& hooks) {
   Take(gHooks.importXPageDependencies, hooks.importXPageDependencies);
   Take(gHooks.generateChunkHTMLBuffer, hooks.generateChunkHTMLBuffer);
   Take(gHooks.appendHtmlAtChunk, hooks.appendHtmlAtChunk);
+  Take(gHooks.linkMatching, hooks.linkMatching);
 }
 
 void ResetItemHooks() { gHooks = kDefaults; }

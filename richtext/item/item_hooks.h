@@ -13,6 +13,7 @@
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
+#include "platform/runtime/lsx.h"
 
 namespace vorta {
 
@@ -53,6 +54,10 @@ using GenerateChunkHTMLBufferFn = Status (*)(KeldoRTChunk* chunk, const char* op
 using AppendHtmlAtChunkFn = Status (*)(KeldoRTChunk* chunk, const char* kind, const char* source,
                                        const char* options);
 
+// The item's LinkMatching (member 2145) over its default chunk: the key
+// list and the matching passes of the chunk class.
+using ItemLinkMatchingFn = void (*)(KeldoRTItem* item, LsxMethodCall* call);
+
 struct ItemHooks {
   GetNoteFormNameFn getNoteFormName = nullptr;
   ListRichTextFieldNamesFn listRichTextFieldNames = nullptr;
@@ -61,6 +66,7 @@ struct ItemHooks {
   ImportXPageDependenciesFn importXPageDependencies = nullptr;
   GenerateChunkHTMLBufferFn generateChunkHTMLBuffer = nullptr;
   AppendHtmlAtChunkFn appendHtmlAtChunk = nullptr;
+  ItemLinkMatchingFn linkMatching = nullptr;
 };
 
 // Installs the non-null entries of `hooks`; ResetItemHooks goes back to the

@@ -1,6 +1,7 @@
 // Stand-ins for entries of subsystems that are not built yet.
 #include "foundation/base/status.h"
 #include "richtext/item/pending.h"
+#include "richtext/item/rtitem.h"
 
 #include "platform/core/log.h"
 
@@ -68,6 +69,10 @@ Status ImportXPageDependencies(KeldoSession*, DbHandle, DbHandle, const ReplicaI
 
 Status GenerateChunkHTMLBuffer(KeldoRTChunk*, const char*, std::uint32_t) {
   return NotBuilt("Rendering a chunk to HTML");
+}
+
+void LinkMatchingPending(KeldoRTItem* item, LsxMethodCall*) {
+  if (item != nullptr) item->lastStatus = NotBuilt("Link matching over an item");
 }
 
 Status AppendHtmlAtChunk(KeldoRTChunk*, const char*, const char*, const char*) {

@@ -13,6 +13,7 @@
 #include "richtext/records/scan/item_reset.h"
 #include "richtext/item/method_counter.h"
 #include "richtext/item/design_dependencies.h"
+#include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem_convert.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitem_define.h"
@@ -63,6 +64,7 @@ struct MethodRow {
 };
 
 void Commit2118(KeldoRTItem* item, LsxMethodCall*) { CommitMethod(item); }
+void LinkMatching2145(KeldoRTItem* item, LsxMethodCall* call) { CurrentItemHooks().linkMatching(item, call); }
 void SetFooter2114(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(item, call, kFooterSelector); }
 void SetHeader2115(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(item, call, kHeaderSelector); }
 
@@ -104,6 +106,7 @@ constexpr MethodRow kMethods[] = {
     {2142, kConnected, &CopyWithDependenciesMethod},
     {2143, kConnected, &GetAsTextMethod},
     {2144, kConnected, &SetAsTextMethod},
+    {2145, kConnected, &LinkMatching2145},
 };
 
 const MethodRow* FindMethod(std::uint32_t id) {

@@ -434,12 +434,12 @@ const std::uint8_t* RecordToCanonical(ItemBase* item, const std::uint8_t* record
 }
 
 std::uint32_t CanonicalRunLength(const ItemBase*, const StorageSegment* segment, const RecordNode* node) {
-  std::uint16_t total = OdsLength(ods::kWord);
+  std::uint32_t total = OdsLength(ods::kWord);
   const std::uint32_t first = segment != nullptr ? segment->firstRecordNumber : 0;
   for (const RecordNode* n = node; n != nullptr; n = n->previous) {
     std::uint32_t stored = StoredRecordLength(n->signature, n->length);
     if ((stored & 1u) != 0) ++stored;
-    total = static_cast<std::uint16_t>(total + stored);
+    total += stored;
     if (n->recordNumber <= first) break;
   }
   return total;

@@ -72,8 +72,9 @@ const std::uint8_t* RecordToCanonical(ItemBase* item, const std::uint8_t* record
 
 // Stored length of an item value from its type word up to the end of
 // `node`: the node and the nodes before it back to the segment's first
-// record, each padded to even. Kept to 16 bits, as the stored positions of
-// pictures are. A null node gives the type word alone.
+// record, each padded to even. The full 32-bit sum: picture names and URLs
+// made from it never wrap into each other. A null node gives the type word
+// alone.
 std::uint32_t CanonicalRunLength(const ItemBase* item, const StorageSegment* segment, const RecordNode* node);
 
 // Gives the item's conversion scratch blocks back.

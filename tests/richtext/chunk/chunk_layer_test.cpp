@@ -221,7 +221,10 @@ TEST_F(ChunkLayerTest, TargetAndCellEntries) {
   EXPECT_EQ(gRuns[0].a6, "2N1N");
   EXPECT_EQ(gRuns[1].a6, "0170");
 
-  EXPECT_EQ(KeldoRTChunk::LinkMatching(chunk_, "", "db.nsf", "Keys", "F", nullptr, nullptr), lib::kNotBuilt);
+  // No key database: the open fails and no pass runs.
+  gRuns.clear();
+  EXPECT_NE(KeldoRTChunk::LinkMatching(chunk_, "", "db.nsf", "Keys", "F", nullptr, nullptr), 0);
+  EXPECT_TRUE(gRuns.empty());
 }
 
 TEST_F(ChunkLayerTest, ChunkOutputGoesThroughTheGenerationAndShowsItsFailure) {

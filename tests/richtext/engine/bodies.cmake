@@ -7,4 +7,5 @@ vorta_test(engine_bodies_test
     ${CMAKE_CURRENT_LIST_DIR}/body_fields_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/formula_eval_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_value_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rendered_fields_test.cpp
   LIBS vorta_engine)

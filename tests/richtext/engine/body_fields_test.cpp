@@ -58,32 +58,8 @@ class FieldTest : public BodyTest {
 };
 
 // The emitter on a hand-made run state over the target note.
-class EmitterTest : public FieldTest {
+class EmitterTest : public RunStateTest<FieldTest> {
  protected:
-  void SetUp() override {
-    FieldTest::SetUp();
-    chunk_ = Chunk("Everything");
-    state_ = CreateOperationState(session_.get());
-    ASSERT_NE(state_, nullptr);
-    state_->chunk = chunk_;
-    state_->item = item_;
-    state_->itemNote = note_;
-    state_->modifies = 1;
-    state_->writer.session = session_.get();
-    state_->writer.item = item_;
-    ASSERT_EQ(BeginOutputSegment(&state_->writer), 0);
-  }
-  void TearDown() override {
-    FreeFieldSlots(chunk_);
-    ReleaseWriterHandles(&state_->writer, 0);
-    if (item_->state->outputRecords != nullptr) {
-      FreeParsedItem(session_.get(), item_->state->outputRecords);
-      KeldoFree(session_.get(), __LINE__, "test", item_->state->outputRecords);
-      item_->state->outputRecords = nullptr;
-    }
-    FreeOperationState(state_);
-    FieldTest::TearDown();
-  }
   void Fill(int slot, const Bytes& record) {
     MemHandle handle = 0;
     ASSERT_EQ(MemAlloc(0, kMaxAppendRecord, &handle), 0);
@@ -96,19 +72,6 @@ class EmitterTest : public FieldTest {
   void SetResult(int slot, const char* text) {
     SetResultSlot(chunk_, slot, text, static_cast<std::uint32_t>(std::strlen(text)));
   }
-  std::vector<Bytes> Out() {
-    std::vector<Bytes> out;
-    const ParsedItem* o = item_->state->outputRecords;
-    for (const RecordNode* n = o != nullptr ? o->firstRecord : nullptr; n != nullptr; n = n->next)
-      out.emplace_back(n->data, n->data + n->length);
-    return out;
-  }
-  std::vector<Bytes> OutOf(std::uint16_t signature) {
-    std::vector<Bytes> r;
-    for (Bytes& b : Out())
-      if (SignatureOf(b) == signature) r.push_back(b);
-    return r;
-  }
   std::string Emitted(const char* mode, const std::string& name) {
     FreeFieldSlots(chunk_);
     Fill(0, MemField(name, "note"));
@@ -119,8 +82,6 @@ class EmitterTest : public FieldTest {
     EXPECT_EQ(std::string(f.begin() + 40 + GetU16(f.data(), 32), f.begin() + 44 + GetU16(f.data(), 32)), "note");
     return FieldName(f);
   }
-  KeldoRTChunk* chunk_ = nullptr;
-  OperationState* state_ = nullptr;
 };
 
 TEST_F(EmitterTest, TakenNamesGetTheNextFreeCandidate) {

@@ -11,9 +11,14 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/memory.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/chunk_fields.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/engine/pending_builders.h"
+#include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/record_convert.h"
 #include "tests/richtext/engine/stored_table_fixture.h"
 
@@ -34,6 +39,16 @@ inline Bytes MemPab(std::uint16_t id, std::uint16_t left, std::uint16_t length =
 inline Bytes MemPabRef(std::uint16_t id) {
   Bytes b{static_cast<std::uint8_t>(SigPabReference), 4, 0, 0};
   PutU16(b.data(), 2, id);
+  return b;
+}
+// A text list value: u16 count, the u16 lengths, the texts.
+inline Bytes TextListValue(const std::vector<std::string>& entries) {
+  Bytes b(2 + 2 * entries.size());
+  PutU16(b.data(), 0, static_cast<std::uint16_t>(entries.size()));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    PutU16(b.data(), 2 + 2 * i, static_cast<std::uint16_t>(entries[i].size()));
+    b.insert(b.end(), entries[i].begin(), entries[i].end());
+  }
   return b;
 }
 inline Bytes MemParagraph() { return Bytes{static_cast<std::uint8_t>(SigParagraph), 2}; }
@@ -98,6 +113,53 @@ class BodyTest : public StoredTableTest {
     return out;
   }
   std::vector<NoteHandle> opened_;
+};
+
+// A hand-made run state over the target note of a body test: the chunk
+// over the whole item, its writer open; what it wrote is Out().
+template <typename Base>
+class RunStateTest : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    chunk_ = this->Chunk("Everything");
+    state_ = CreateOperationState(this->session_.get());
+    ASSERT_NE(state_, nullptr);
+    state_->chunk = chunk_;
+    state_->item = this->item_;
+    state_->itemNote = this->note_;
+    state_->modifies = 1;
+    state_->writer.session = this->session_.get();
+    state_->writer.item = this->item_;
+    ASSERT_EQ(BeginOutputSegment(&state_->writer), 0);
+  }
+  void TearDown() override {
+    FreeFieldSlots(chunk_);
+    ReleaseWriterHandles(&state_->writer, 0);
+    KeldoRTItem* item = this->item_;
+    if (item->state->outputRecords != nullptr) {
+      FreeParsedItem(this->session_.get(), item->state->outputRecords);
+      KeldoFree(this->session_.get(), __LINE__, "test", item->state->outputRecords);
+      item->state->outputRecords = nullptr;
+    }
+    FreeOperationState(state_);
+    Base::TearDown();
+  }
+  std::vector<Bytes> Out() {
+    std::vector<Bytes> out;
+    const ParsedItem* o = this->item_->state->outputRecords;
+    for (const RecordNode* n = o != nullptr ? o->firstRecord : nullptr; n != nullptr; n = n->next)
+      out.emplace_back(n->data, n->data + n->length);
+    return out;
+  }
+  std::vector<Bytes> OutOf(std::uint16_t signature) {
+    std::vector<Bytes> r;
+    for (Bytes& b : Out())
+      if (SignatureOf(b) == signature) r.push_back(b);
+    return r;
+  }
+  KeldoRTChunk* chunk_ = nullptr;
+  OperationState* state_ = nullptr;
 };
 
 }  // namespace vorta::testing

@@ -9,10 +9,12 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "foundation/data/formula_text.h"
 #include "platform/store/item.h"
 #include "platform/time/timedate.h"
 #include "richtext/engine/field_records.h"
 #include "richtext/engine/field_value.h"
+#include "richtext/engine/op_state.h"
 #include "tests/richtext/engine/body_fixture.h"
 
 namespace vorta::testing {
@@ -79,15 +81,6 @@ class FieldValueTest : public BodyTest {
                          static_cast<std::uint32_t>(value.size())),
               0);
   }
-  Bytes TextList(const std::vector<std::string>& entries) {
-    Bytes b(2 + 2 * entries.size());
-    PutU16(b.data(), 0, static_cast<std::uint16_t>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      PutU16(b.data(), 2 + 2 * i, static_cast<std::uint16_t>(entries[i].size()));
-      b.insert(b.end(), entries[i].begin(), entries[i].end());
-    }
-    return b;
-  }
   std::deque<Bytes> keep_;
   std::deque<RecordNode> nodes_;
 };
@@ -106,7 +99,7 @@ TEST_F(FieldValueTest, ValuesFollowTheFieldsFormatsAndDelimiters) {
   PutF64(range.data(), 4, 1);
   PutF64(range.data(), 12, 2);
   PutF64(range.data(), 20, 3);
-  const Bytes ab = TextList({"a", "b"});
+  const Bytes ab = TextListValue({"a", "b"});
   const Case cases[] = {
       {"computed empty result shows the item", Spec(0, 0x0500, 0, "\"\""), 0x0500, Bytes{'k', 'e', 'p', 't'},
        "kept"},
@@ -173,6 +166,16 @@ TEST_F(FieldValueTest, FailuresAreReported) {
   EXPECT_NE(Value(Field(failing), 1), 0);
   EXPECT_EQ(Text(), "");
   EXPECT_FALSE(ItemExists(note_, "F"));
+}
+
+TEST_F(FieldValueTest, DefaultFormulasArePreparedOnRequest) {
+  OperationState* state = CreateOperationState(session_.get());
+  ASSERT_NE(state, nullptr);
+  state->arg3 = formula_flag::kPrepare | formula_flag::kThisField;
+  const RecordNode* field = Field(Spec(0, 0x0500, 0, "@ThisName"));
+  EXPECT_EQ(GetFieldValueText(session_.get(), state, note_, field, nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(Text(), "F");
+  FreeOperationState(state);
 }
 
 TEST(FieldItemFlags, FollowTheFieldFlags) {

@@ -170,7 +170,8 @@ TEST_F(ConvertTest, CanonicalRunLength) {
   fourth.previous = &third;
   fourth.signature = 0xE3;
   fourth.length = 2000;
-  EXPECT_EQ(CanonicalRunLength(&item_, &segment, &fourth), (2u + 40 + 64000 + 2000) & 0xFFFF);
+  // Past 65,535 the offset goes on growing, so names made from it stay apart.
+  EXPECT_EQ(CanonicalRunLength(&item_, &segment, &fourth), 2u + 40 + 64000 + 2000);
 }
 
 }  // namespace

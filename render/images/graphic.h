@@ -1,0 +1,25 @@
+// Pictures as img elements: the graphic handler the record loop calls on a
+// picture record (153), and the image map written ahead of a picture.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/base/status.h"
+#include "richtext/records/chain/record_chain.h"
+#include "script/render_context.h"
+
+namespace vorta {
+
+// Writes the picture group at the current record as one img element (with
+// its map first). The cursor stays on the picture record, except when
+// suppressed pictures are skipped. 0, or the last failing step's status
+// (a map, a save, a resource); the element is completed all the same.
+Status ProcessXMLGraphic(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
+
+// The map element of the image map that `start` is (or that the BEGIN
+// record `start` groups), with one area per map area. Writes nothing when
+// there is no map there. Always 0.
+Status RenderImageMap(RenderContext* context, const RecordNode* start, std::uint16_t nestedKind,
+                      std::uint16_t nestingLevel);
+
+}  // namespace vorta

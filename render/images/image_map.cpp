@@ -1,0 +1,129 @@
+#include <cstdint>
+#include <string>
+
+#include "foundation/base/logging.h"
+#include "foundation/elements/record_signatures.h"
+#include "render/images/graphic.h"
+#include "render/images/picture_group.h"
+#include "render/loop/records.h"
+#include "render/loop/utilities.h"
+#include "render/output/output_text.h"
+#include "render/render_work.h"
+#include "render/styles/html_attributes.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+using namespace picture_sig;
+
+bool EndsMap(const RecordNode* r) { return r->signature == SigEnd || r->signature == SigParagraph; }
+bool BeginsArea(const RecordNode* r) { return r->signature == SigBegin && ConstructOf(r) == SigMapArea; }
+std::int32_t Signed(const RecordNode* r, std::uint32_t at) { return static_cast<std::int32_t>(RecordLong(r, at)); }
+
+void WriteShape(RenderContext* c, const RecordNode* area) {
+  const long left = Signed(area, 32), top = Signed(area, 36), right = Signed(area, 40), bottom = Signed(area, 44);
+  switch (RecordWord(area, 8)) {
+    case 1: EmitFormat(c, " shape=\"rect\" coords=\"%ld,%ld,%ld,%ld\"", left, top, right, bottom); break;
+    case 2: {
+      const long x = (left + right) / 2, y = (top + bottom) / 2;
+      EmitFormat(c, " shape=\"circle\" coords=\"%ld,%ld,%ld\"", x, y, right - x);
+      break;
+    }
+    case 3: {
+      Emit(c, " shape=\"poly\" coords=\"");
+      const std::uint16_t count = RecordWord(area, 32);
+      for (std::uint32_t i = 0; i < count && 34 + 8 * (i + 1) <= area->length; ++i)
+        EmitFormat(c, "%s%ld,%ld", i == 0 ? "" : ",", static_cast<long>(Signed(area, 34 + 8 * i)),
+                   static_cast<long>(Signed(area, 38 + 8 * i)));
+      Emit(c, "\"");
+      break;
+    }
+    case 4: Emit(c, " shape=\"default\""); break;
+    default: break;
+  }
+}
+
+void WriteQuotedSafe(RenderContext* c, const char* start, std::string_view text) {
+  Emit(c, start);
+  Emit(c, AttributeSafe(text));
+  Emit(c, "\"");
+}
+
+// The link records of one area, up to the next area or the map's end.
+// Returns the record the scan stopped at (null at the chain's end).
+const RecordNode* WriteAreaLinks(RenderContext* c, const RecordNode* area) {
+  const RecordNode* r = area->next;
+  for (; r != nullptr && !EndsMap(r) && r->signature != SigMapArea && !BeginsArea(r); r = r->next) {
+    switch (r->signature) {
+      case SigHtmlAttributes: WriteHtmlAttributes(r, c, nullptr, nullptr, 0); break;
+      case kResourceReference:
+        if (RecordWord(r, 8) == 1)
+          WriteQuotedSafe(c, " href=\"", RecordText(r, 28u + RecordWord(r, 14) + RecordWord(r, 16), RecordWord(r, 12)));
+        break;
+      case SigAltText: WriteQuotedSafe(c, " alt=\"", RecordText(r, 12, RecordWord(r, 4))); break;
+      case kAreaTarget: {
+        const std::string_view target = RecordText(r, 12, RecordWord(r, 4));
+        if (IsFrameTargetName(c, target)) WriteQuotedSafe(c, " target=\"", target);
+        break;
+      }
+      default: break;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+Status RenderImageMap(RenderContext* c, const RecordNode* start, std::uint16_t, std::uint16_t) {
+  if (GetDebugLevel(c->run.session) >= 3) LogMessage("PXMLL - IN");
+  const RecordNode* map = nullptr;
+  if (start != nullptr && start->signature == SigImageMap) {
+    map = start;
+  } else if (start != nullptr && start->signature == SigBegin && ConstructOf(start) == SigImageMap) {
+    for (const RecordNode* r = start->next; r != nullptr && r->signature != SigEnd; r = r->next)
+      if (r->signature == SigImageMap) {
+        map = r;
+        break;
+      }
+  }
+  if (map == nullptr) return 0;
+  const std::string_view own = RecordText(map, 36, RecordWord(map, 8));
+  const std::string name = own.empty() ? GeneratedMapName(c, map) : AttributeSafe(own);
+  EmitFormat(c, "<map name=\"%s\" id=\"%s\">", name.c_str(), name.c_str());
+
+  const RecordNode* r = map->next;
+  while (r != nullptr && !EndsMap(r)) {
+    const RecordNode* area = nullptr;
+    const bool grouped = BeginsArea(r);
+    if (r->signature == SigMapArea) {
+      area = r;
+    } else if (grouped) {
+      const RecordNode* q = r->next;
+      for (; q != nullptr && !EndsMap(q); q = q->next)
+        if (q->signature == SigMapArea) {
+          area = q;
+          break;
+        }
+      if (area == nullptr) {
+        r = q != nullptr ? q->next : r->next;
+        continue;
+      }
+    } else {
+      r = r->next;
+      continue;
+    }
+    Emit(c, "<area style=\"cursor:pointer;\"");
+    WriteShape(c, area);
+    const RecordNode* stop = WriteAreaLinks(c, area);
+    EmitFormat(c, "%s>", c->emptyCloser != nullptr ? c->emptyCloser : "");
+    // A grouped area's END is its own; any other stop is looked at again.
+    r = stop != nullptr && grouped && stop->signature == SigEnd ? stop->next : stop;
+  }
+  Emit(c, "</map>");
+  if (RenderWork* w = RunWork(c); w != nullptr) w->lineStart = 0;
+  return 0;
+}
+
+}  // namespace vorta

@@ -1,0 +1,116 @@
+// One picture of the rich text: the graphic record and the records that
+// describe it, gathered once by the graphic handler and read by the source
+// writers, with what the picture and its img tag need from the run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/base/status.h"
+#include "platform/core/ids.h"
+#include "richtext/records/chain/record_chain.h"
+#include "script/render_context.h"
+
+namespace vorta {
+
+namespace picture_sig {
+constexpr std::uint16_t kPicture = 153, kImageHeader = 125, kImageSegment = 124, kBitmapHeader = 149;
+constexpr std::uint16_t kBitmapSegment = 150, kColorTable = 151, kPatternTable = 152, kGraphicData = 0xFF87;
+constexpr std::uint16_t kImageReference = 0xFFC4, kVerticalAlign = 223, kFloat = 224;
+constexpr std::uint16_t kResourceReference = 0xFFF6, kAreaTarget = 0xFFF2;
+}  // namespace picture_sig
+
+struct PictureGroup {
+  RecordNode* graphic = nullptr;
+  const RecordNode* imageHeader = nullptr;
+  const RecordNode* bitmapHeader = nullptr;
+  const RecordNode* imageReference = nullptr;
+  const RecordNode* altText = nullptr;
+  const RecordNode* caption = nullptr;
+  const RecordNode* border = nullptr;
+  const RecordNode* verticalAlign = nullptr;
+  const RecordNode* floatRecord = nullptr;
+  const RecordNode* imageMap = nullptr;
+  const RecordNode* attributes = nullptr;
+  std::uint16_t imageType = 1;
+  // The attribute record's other attributes, quoted with AutoQuoteHTMLParams=;
+  // NUL-terminated for the option readers.
+  std::string attributeText;
+  bool srcBegun = false, srcComplete = false, heightWritten = false, widthWritten = false;
+  // The document's database path for server URLs: relative to the data
+  // directory with "/" separators, and the URL base made from it.
+  std::string relativePath, serverBase;
+  Status status = 0;  // the last failing step; the element is still completed
+};
+
+struct ImageTypeNames {
+  const char* media;      // data: URIs
+  const char* extension;  // files and URLs
+  const char* upper;      // alt texts
+  int digit;              // content ids
+};
+const ImageTypeNames& TypeNames(std::uint16_t imageType);
+
+// The document's database path (above), filled into the group.
+void PrepareDatabasePath(RenderContext* context, PictureGroup* group);
+// The universal id of the rendered note as 32 hex digits.
+std::string UniversalIdText(const RenderContext* context);
+// The note part of the universal id (its second word, then its first).
+std::string NotePartText(const RenderContext* context);
+// The rendered item's name ("" without an item).
+const char* RenderItemName(const RenderContext* context);
+// The database replica id of the rendered item (zeros without one).
+ReplicaId RenderReplicaId(const RenderContext* context);
+// Segment index and stored offset of a record: its own stored position
+// when it carries one (`stored` set), else the segment holding it and the
+// offset up to it.
+struct StoredPlace {
+  std::uint16_t segment = 0;
+  std::uint32_t offset = 0;
+  bool stored = false;
+};
+StoredPlace PlaceOf(const RenderContext* context, const RecordNode* record);
+
+// The generated name of an image map without its own: shared by the map
+// element and the img's usemap.
+std::string GeneratedMapName(const RenderContext* context, const RecordNode* imageMap);
+
+// A name from the document made into one path component: separators,
+// ":", control characters and ".." become "_", and the length is bounded.
+std::string SafeNameComponent(std::string_view name);
+
+// The URL prefix rule: "file://" for a directory whose second character
+// is ":", and "/" as separator after a non-empty directory.
+struct UrlPrefix {
+  const char* prefix;
+  const char* directory;
+  const char* separator;
+};
+UrlPrefix ImageUrlPrefix(const RenderContext* context, const PictureGroup& group);
+
+// Creates the image directory once per run; false when it cannot be made.
+bool ReadyImageDirectory(RenderContext* context);
+// The image directory (ImageDirectory=, else the base path, else the
+// temporary directory).
+std::string ImageDirectoryText(const RenderContext* context);
+
+// Delivers the pending text when `coming` more characters would pass the
+// flush point.
+void FlushBefore(RenderContext* context, std::uint32_t coming);
+
+// The text of an image reference, alternate text or attribute record
+// field at `at` of `length` bytes, within the record.
+std::string_view RecordText(const RecordNode* record, std::uint32_t at, std::uint32_t length);
+
+// The picture's src value, its closing quote and sometimes an alt text.
+void WritePictureSource(RenderContext* context, PictureGroup* group);
+// The src of a picture naming an image resource.
+void WriteResourceSource(RenderContext* context, PictureGroup* group, const RecordNode* reference);
+
+}  // namespace vorta
+
+namespace vorta {
+// Text from the document made safe inside a double-quoted attribute.
+std::string AttributeSafe(std::string_view text);
+}  // namespace vorta

@@ -1,0 +1,217 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "files/disk_dirs.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/session.h"
+#include "foundation/base/status.h"
+#include "platform/core/settings.h"
+#include "render/images/picture_group.h"
+#include "render/loop/records.h"
+#include "render/output/output_text.h"
+#include "render/pending.h"
+#include "render/render_work.h"
+#include "richtext/item/image_resource_io.h"
+#include "richtext/records/chain/item_state.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr const char* kOpenResource = "?OpenImageResource";
+constexpr std::uint32_t kNameIsFormula = 0x1;
+
+bool MimeOutput(const RenderContext* c) { return c->mimeMode != 0; }
+bool XhtmlPage(const RenderContext* c) { return (c->flags5 & rf5::kEpubPage) != 0; }
+bool ToDisk(const RenderContext* c) { return (c->flags7 & rf7::kImageResourceToDisk) != 0; }
+bool Wai(const RenderContext* c) { return (c->flags1 & rf1::kWaiCompliant) != 0; }
+bool UseRef(const RenderContext* c) { return (c->flags6 & rf6::kImageResourceRef) != 0; }
+bool Mirelda(const RenderContext* c) { return (c->flags2 & rf2::kMireldaPreset) != 0; }
+const char* Suffix(const RenderContext* c) { return c->openCommands[3] != nullptr ? c->openCommands[3] : kOpenResource; }
+
+struct Reference {
+  std::uint32_t flags = 0;
+  std::string_view server, file, name;
+  ReplicaId replica;
+};
+
+Reference ReadReference(const RecordNode* r) {
+  Reference ref;
+  ref.flags = RecordLong(r, 4);
+  const std::uint16_t nameLength = RecordWord(r, 12), serverLength = RecordWord(r, 14), fileLength = RecordWord(r, 16);
+  ref.server = RecordText(r, 28, serverLength);
+  ref.file = RecordText(r, 28u + serverLength, fileLength);
+  const std::uint32_t replicaAt = 28u + serverLength + fileLength;
+  ref.replica.w[0] = RecordLong(r, replicaAt);
+  ref.replica.w[1] = RecordLong(r, replicaAt + 4);
+  ref.name = RecordText(r, replicaAt + 8, nameLength);
+  return ref;
+}
+
+// The database the reference names, for saving its resource to disk.
+std::string DatabaseName(const Reference& ref) {
+  if (ref.replica.w[0] == 0) return {};
+  if (!ref.file.empty()) return std::string(ref.file);
+  switch (ref.replica.w[0]) {
+    case 0xE00: {
+      const std::string server = EnvString("MailServer");
+      const std::string file = EnvString("MailFile");
+      return server.empty() ? file : server + "!!" + file;
+    }
+    case 0xE01: return "names.nsf";
+    case 0xE02: return "Headline.nsf";
+    case 0xE03: return "bookmark.nsf";
+    default: {
+      char name[32];
+      std::snprintf(name, sizeof name, "__%08X%08X.nsf", ref.replica.w[1], ref.replica.w[0]);
+      return name;
+    }
+  }
+}
+
+const char* MailAlt(const ReplicaId& id) {
+  switch (id.w[0]) {
+    case 0xE00: return " alt=\"%s from user mail file\"";
+    case 0xE01: return " alt=\"%s from address book\"";
+    case 0xE02: return " alt=\"%s from headlines\"";
+    case 0xE03: return " alt=\"%s from bookmark db\"";
+    default: return nullptr;
+  }
+}
+
+// Saves the resource under the image directory; its file name is one
+// component made from the resource name. The text written for the src.
+std::string SaveToDisk(RenderContext* c, PictureGroup* g, const Reference& ref, const std::string& name) {
+  std::string file = SafeNameComponent(name);
+  if (file.find('.') == std::string::npos) file += ".gif";
+  if (!ReadyImageDirectory(c)) {
+    g->status = lib::kBadTarget;
+  } else {
+    const std::string path = ImageDirectoryText(c) + "\\" + file;
+    const bool debug = GetDebugLevel(c->run.session) != 0;
+    if (debug) LogMessage(0, "DBG: Saving '%s' to '%s'.", name.c_str(), path.c_str());
+    const ItemBase* item = c->run.renderItem;
+    const char* server = item != nullptr && item->server != nullptr ? item->server : "";
+    const std::string database = DatabaseName(ref);
+    Status s = database.empty() ? lib::kInvalid
+                                : SaveImageResourceToFile(c->run.session, server, database.c_str(), name.c_str(), path.c_str());
+    if (s != 0 && debug) LogMessage(0, "DBG: Trouble saving '%s' to '%s'.", name.c_str(), path.c_str());
+    if (s != 0 && item != nullptr && item->filePath != nullptr)
+      s = SaveImageResourceToFile(c->run.session, server, item->filePath, name.c_str(), path.c_str());
+    if (s != 0) g->status = s;
+  }
+  const char* urlDir = c->imageUrlDirectory != nullptr ? c->imageUrlDirectory : "";
+  const std::string safe = AttributeSafe(file);
+  if (urlDir[0] == '\0') return safe + "\"";
+  const bool drive = urlDir[1] == ':';
+  return std::string(drive ? "file://" : "") + AttributeSafe(urlDir) + "/" + safe + "\"";
+}
+
+// A computed name's resource as a data: URI in place of the src begun at
+// `quoteAt`; false when it is too large or cannot be read.
+bool WriteResourceData(RenderContext* c, const PictureGroup& g, const std::string& name, std::uint32_t quoteAt) {
+  const ItemBase* item = c->run.renderItem;
+  if (c->dataImageLimit == 0 || item == nullptr) return false;
+  const std::uint32_t length = ImageResourceBase64Length(c->run.session, item->dbHandle, name.c_str(), 0, 0);
+  if (length == 0 || length > c->dataImageLimit) return false;
+  std::uint32_t size = 0;
+  char* text = ImageResourceToBase64(c->run.session, item->dbHandle, name.c_str(), nullptr, &size, nullptr, "", 0, 0);
+  if (text == nullptr) return false;
+  FlushBefore(c, size);
+  if (PendingLength(c) >= quoteAt) {
+    c->run.outputPosition = c->run.outputBuffer + quoteAt;
+    *c->run.outputPosition = '\0';
+  }
+  const std::size_t dot = name.rfind('.');
+  const std::string_view ext = dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot);
+  const char* media = ext.empty() || AsciiStartsWithNoCase(ext, ".gif") ? "gif"
+                      : ext.size() > 1 && AsciiLower(ext[1]) == 'j' ? "jpeg"
+                                                                     : "png";
+  EmitFormat(c, "\"data:image/%s;base64,", media);
+  Emit(c, std::string_view(text, size));
+  Emit(c, "\"");
+  KeldoFree(c->run.session, __LINE__, __FILE_NAME__, text);
+  if (g.altText == nullptr && Wai(c)) Emit(c, " alt=\"Inline data image\"");
+  return true;
+}
+
+}  // namespace
+
+void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* record) {
+  const Reference ref = ReadReference(record);
+  const bool plim = (c->flags5 & rf5::kPlimLinksPreset) != 0;
+  std::uint32_t quoteAt = 0;
+  if (!MimeOutput(c)) {
+    if (plim || (Mirelda(c) && !UseRef(c)))
+      EmitFormat(c, " src=\"/__%08X%08X.nsf/", ref.replica.w[1], ref.replica.w[0]);
+    else if (!XhtmlPage(c) && !ToDisk(c))
+      EmitFormat(c, " src=\"/%s/", AttributeSafe(g->relativePath).c_str());
+    else
+      Emit(c, " src=\"");
+    g->srcBegun = true;
+    quoteAt = static_cast<std::uint32_t>(std::string_view(c->run.outputBuffer, PendingLength(c)).rfind('"'));
+  }
+  std::string name(ref.name);
+  if ((ref.flags & kNameIsFormula) != 0) {
+    char value[512] = {};
+    const Status s = FormulaValueText(c, name.c_str(), static_cast<std::uint16_t>(name.size()), value, sizeof value);
+    if (s != 0) g->status = s;
+    else name = value;
+  } else if (const std::size_t bar = name.find('|'); bar != std::string::npos) {
+    name.erase(bar);
+  }
+  bool complete = false;
+  if ((ref.flags & kNameIsFormula) != 0 && !MimeOutput(c) && !XhtmlPage(c) && !ToDisk(c)) {
+    complete = WriteResourceData(c, *g, name, quoteAt);
+    if (!complete) {
+      EmitFormat(c, "%s%s\"", AttributeSafe(name).c_str(), Suffix(c));
+      complete = true;
+    }
+  }
+  if (!complete) {
+    if (!g->srcBegun) Emit(c, " src=\"");
+    g->srcBegun = true;
+    const std::string safe = AttributeSafe(name);
+    if (XhtmlPage(c)) {
+      if (g->altText == nullptr) EmitFormat(c, "imageres/%s\" alt=\"Image resource: %s\"", safe.c_str(), safe.c_str());
+      else EmitFormat(c, "imageres/%s\"", safe.c_str());
+    } else if (c->imageHandling == image_handling::kDisk && ToDisk(c)) {
+      Emit(c, SaveToDisk(c, g, ref, name));
+    } else if (Mirelda(c) && !UseRef(c) && !MimeOutput(c)) {
+      EmitFormat(c, "%s%s\"", safe.c_str(), Suffix(c));
+    } else if (!MimeOutput(c)) {
+      const std::string& rel = g->relativePath;
+      const std::string_view pending(c->run.outputBuffer, PendingLength(c));
+      const bool prefixed = !rel.empty() && pending.size() > rel.size() &&
+                            pending.substr(pending.size() - rel.size() - 1, rel.size()) == AttributeSafe(rel);
+      if (rel.empty() || (c->dbResourcePath == nullptr && c->inPlaceImageUrlDirectory == nullptr && prefixed))
+        EmitFormat(c, "%s%s\"", safe.c_str(), Suffix(c));
+      else if (c->dbResourcePath == nullptr && c->inPlaceImageUrlDirectory == nullptr)
+        EmitFormat(c, "/%s/%s%s\"", AttributeSafe(rel).c_str(), safe.c_str(), Suffix(c));
+      else if (c->dbResourcePath == nullptr)
+        EmitFormat(c, "%s/%s%s\"", AttributeSafe(c->inPlaceImageUrlDirectory).c_str(), safe.c_str(), Suffix(c));
+      else
+        EmitFormat(c, "%s/%s\"", AttributeSafe(c->dbResourcePath).c_str(), safe.c_str());
+    } else {
+      if ((c->flags4 & rf4::kLogImprovements) != 0)
+        if (RenderWork* w = RunWork(c); w != nullptr) ++w->improvementCount;
+      std::string cid = name;
+      for (char& ch : cid)
+        if (ch == '\\' || ch == '/') ch = '_';
+      if (const std::size_t bar = cid.find('|'); bar != std::string::npos) cid.erase(bar);
+      cid = AttributeSafe(cid);
+      EmitFormat(c, "cid:%s\"", cid.c_str());
+      if (g->altText == nullptr && Wai(c)) {
+        if (const char* alt = MailAlt(ref.replica)) EmitFormat(c, alt, cid.c_str());
+        else if (ref.replica.w[0] == 0 && ref.replica.w[1] == 0) EmitFormat(c, " alt=\"%s\"", cid.c_str());
+        else EmitFormat(c, " alt=\"%s from __%08X%08X.nsf\"", cid.c_str(), ref.replica.w[1], ref.replica.w[0]);
+      }
+    }
+  }
+  g->srcComplete = true;
+}
+
+}  // namespace vorta

@@ -1,0 +1,406 @@
+// Rows and cells: merged cells are written where their span begins, and the
+// walk resumes behind them afterwards.
+#include <algorithm>
+#include <cstdio>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/elements/record_signatures.h"
+#include "render/loop/records.h"
+#include "render/loop/tag_stack.h"
+#include "render/output/output_text.h"
+#include "render/para/pab_tables.h"
+#include "render/styles/html_attributes.h"
+#include "render/table/table_call.h"
+#include "render/table/table_nav.h"
+#include "render/text/char_html.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::uint16_t kSigCellAttributes = 0xFF7B;
+
+bool HasSpan(const RecordNode* c) { return CellRowSpan(c) >= 2 || CellColumnSpan(c) >= 2; }
+
+void EmptyRow(TableCall* call) {
+  RenderContext* c = call->c;
+  if (IsTagOpenInScope(c, 0, "</td>", "</table>", nullptr, nullptr) != 0)
+    CloseOpenTags(c, 0, "</td>", CloseRequest{true, true});
+  if (IsTagOpenInScope(c, 0, "</tr>", "</table>", nullptr, nullptr) != 0)
+    CloseOpenTags(c, 0, "</tr>", CloseRequest{true, true});
+  Emit(c, "<tr></tr>");
+}
+
+// Steps past cells that are not written where they stand; false when the
+// walk reached the table end (the cursor then stands on it) or the chain end.
+bool SkipHidden(TableCall* call, const RecordNode** spanning, int rememberedRow, bool emptyRows) {
+  RenderContext* c = call->c;
+  RecordNode*& cur = c->run.currentRecord;
+  bool stepped = false;
+  while (!SpanStartsAt(c, cur, *spanning) || (stepped && HasSpan(cur))) {
+    const RecordNode* next = NextCellOrEnd(c, cur);
+    if (next == nullptr) {
+      cur = nullptr;
+      return false;
+    }
+    if (emptyRows && rememberedRow >= 0 &&
+        (IsTableEnd(next) || (CellColumn(next) == 0 && CellRow(next) == rememberedRow + 1)))
+      EmptyRow(call);
+    cur = const_cast<RecordNode*>(next);
+    if (IsTableEnd(next)) return false;
+    stepped = true;
+    *spanning = FindSpanningCell(c, cur);
+    call->t->rowCell = cur;
+  }
+  return true;
+}
+
+void CloseListsInCell(TableCall* call) {
+  RenderContext* c = call->c;
+  BlockState& b = call->w->block;
+  while (true) {
+    const char* list = IsTagOpenInScope(c, 0, "</ol>", "</td>", "</th>", nullptr) != 0   ? "</ol>"
+                       : IsTagOpenInScope(c, 0, "</ul>", "</td>", "</th>", nullptr) != 0 ? "</ul>"
+                                                                                         : nullptr;
+    if (list == nullptr || CloseOpenTags(c, 0, list, CloseRequest{true, true, false, false, true}) == 0) return;
+    if (b.listDepth > 0) {
+      if (b.listDepth < kListLevels) b.listLevels[b.listDepth] = nullptr;
+      --b.listDepth;
+    }
+  }
+}
+
+void ClosePreviousCell(TableCall* call) {
+  RenderContext* c = call->c;
+  CloseListsInCell(call);
+  TableLevel& L = call->level();
+  if (call->flag3(rf3::kFillEmptyCells) && L.cellWritten) {
+    WriteLineBreak(c, true, false);
+    L.cellWritten = false;
+  }
+  if (IsTagOpenInScope(c, 0, "</th>", "</td>", "</table>", nullptr) != 0)
+    CloseOpenTags(c, 0, "</th>", CloseRequest{true, true});
+  else if (IsTagOpenInScope(c, 0, "</td>", "</table>", nullptr, nullptr) != 0)
+    CloseOpenTags(c, 0, "</td>", CloseRequest{true, true});
+}
+
+// The cell's attribute record (before the next cell or end), or null.
+const RecordNode* CellAttributes(const RecordNode* cell) {
+  for (const RecordNode* r = cell->next; r != nullptr && !IsCell(r) && !IsTableEnd(r); r = r->next)
+    if (r->signature == kSigCellAttributes) return r;
+  return nullptr;
+}
+
+bool YesValue(const std::string& v) { return AsciiEqualNoCase(v.c_str(), "Yes"); }
+
+void RowStart(TableCall* call) {
+  RenderContext* c = call->c;
+  TableRunState* t = call->t;
+  TableLevel& L = call->level();
+  const RecordNode* cur = c->run.currentRecord;
+  const RecordNode* rowCell = t->rowCell != nullptr ? t->rowCell : cur;
+  std::string other;
+  bool head = false, foot = false, body = false;
+  if (const RecordNode* a = CellAttributes(cur)) {
+    other = std::string(ReadHtmlAttributes(a).other);
+    std::string v;
+    if (TakeOption(&other, "VortaTHEAD=", &v)) head = YesValue(v);
+    if (TakeOption(&other, "VortaTFOOT=", &v)) foot = YesValue(v);
+    if (TakeOption(&other, "VortaTBODY=", &v)) body = YesValue(v);
+    TrimOther(&other);
+  }
+  if (CellRow(rowCell) != 0 && IsTagOpenInScope(c, 0, "</tr>", "</table>", nullptr, nullptr) != 0)
+    CloseOpenTags(c, 0, "</tr>", CloseRequest{true, true});
+  auto closeIfOpen = [&](const char* tag) {
+    if (IsTagOpenInScope(c, 0, tag, "</table>", nullptr, nullptr) != 0) CloseOpenTags(c, 0, tag, CloseRequest{true, true});
+  };
+  if (head) {
+    closeIfOpen("</thead>"), closeIfOpen("</tfoot>"), closeIfOpen("</tbody>");
+    Emit(c, "<thead>");
+    PushTag(c, 0, "</thead>");
+  } else if (foot) {
+    closeIfOpen("</thead>"), closeIfOpen("</tfoot>"), closeIfOpen("</tbody>");
+    Emit(c, "<tfoot>");
+    PushTag(c, 0, "</tfoot>");
+  } else if (body) {
+    closeIfOpen("</thead>"), closeIfOpen("</tfoot>"), closeIfOpen("</tbody>");
+    Emit(c, "<tbody>");
+    PushTag(c, 0, "</tbody>");
+  }
+  WriteKindHeaderRow(call, cur);
+  const std::uint32_t mark = FindCellMarkFlags(cur->next);
+  if (IsTagOpenInScope(c, 0, "</thead>", "</table>", nullptr, nullptr) != 0) {
+    if ((mark & 1) == 0 && !head) {
+      CloseOpenTags(c, 0, "</thead>", CloseRequest{true, true});
+      Emit(c, "<tbody>");
+      PushTag(c, 0, "</tbody>");
+    }
+  } else if ((mark & 1) != 0) {
+    closeIfOpen("</tbody>");
+    Emit(c, "<thead>");
+    PushTag(c, 0, "</thead>");
+  }
+  Emit(c, "\n<tr");
+  const unsigned row = CellRow(rowCell) + 1u;
+  if (call->flag4(rf4::kTagRows)) {
+    if (t->level == 1) EmitFormat(c, " id='tbl%u_r%u'", static_cast<unsigned>(L.tableNumber), row);
+    else EmitFormat(c, " id='n%utbl%u_r%u'", static_cast<unsigned>(t->level), static_cast<unsigned>(L.tableNumber), row);
+  } else if ((L.tabbed && call->flag2(rf2::kTabbedTablesInCss)) || L.caption || L.click) {
+    WriteKindRowAttributes(call, rowCell, other);
+  } else {
+    const std::uint16_t height = RecordWord(L.layout, 22);
+    if (height != 0 && !HasOptionKey(other, "height="))
+      EmitFormat(c, " style='min-height:%upx'", height * 96u / 1440u);
+  }
+  Emit(c, ">");
+  PushTag(c, 0, "</tr>");
+  call->firstCellFlags = CellFlags(cur);
+}
+
+// The width of a multi-column cell from the first row's column widths.
+bool SpannedWidth(TableCall* call, const RecordNode* cell, unsigned* px, float* percent) {
+  const TableLevel& L = call->level();
+  const int column = CellColumn(cell), span = CellColumnSpan(cell);
+  if (column >= static_cast<int>(L.columnWidths.size()) || L.columnWidths[column] == 0) return false;
+  const bool asPercent = (RecordWord(L.begin, 12) & 0x0001) != 0 || (RecordLong(L.layout, 4) & 0x01) != 0;
+  long sum = 0;
+  for (int i = column - span + 1; i <= column; ++i) {
+    if (i < 0 || i >= static_cast<int>(L.columnWidths.size())) continue;
+    const long w = L.columnWidths[i];
+    sum += asPercent ? (L.tableWidth != 0 ? w * 100 / L.tableWidth : 0) : w * 96 / 1440;
+  }
+  if (sum <= 0) return false;
+  if (asPercent) *percent = static_cast<float>(sum);
+  else *px = static_cast<unsigned>(sum);
+  return true;
+}
+
+// The nearest cell record before `from` at the current nesting level.
+const RecordNode* CellBefore(const RecordNode* from) {
+  int depth = 0;
+  for (const RecordNode* r = from->previous; r != nullptr; r = r->previous) {
+    if (IsTableEnd(r)) ++depth;
+    else if (IsTableBegin(r)) {
+      if (depth == 0) return nullptr;
+      --depth;
+    } else if (depth == 0 && IsCell(r)) {
+      return r;
+    }
+  }
+  return nullptr;
+}
+
+void CellStartTag(TableCall* call) {
+  RenderContext* c = call->c;
+  TableRunState* t = call->t;
+  TableLevel& L = call->level();
+  const RecordNode* cell = c->run.currentRecord;
+  const RecordNode* rowCell = t->rowCell != nullptr ? t->rowCell : cell;
+  std::string other;
+  bool header = false;
+  const RecordNode* attributes = CellAttributes(cell);
+  if (attributes != nullptr) {
+    other = std::string(ReadHtmlAttributes(attributes).other);
+    std::string v;
+    if (TakeOption(&other, "VortaTH=", &v)) header = YesValue(v);
+    TrimOther(&other);
+  }
+  if (IsTagOpenInScope(c, 0, "</td>", "</tr>", "</table>", nullptr) != 0)
+    CloseOpenTags(c, 0, "</td>", CloseRequest{true, true});
+  else if (IsTagOpenInScope(c, 0, "</th>", "</tr>", "</table>", nullptr) != 0)
+    CloseOpenTags(c, 0, "</th>", CloseRequest{true, true});
+  call->style.clear();
+
+  const std::uint32_t mark = FindCellMarkFlags(cell->next);
+  const std::uint16_t mode = call->dataTableMode;
+  const bool inRow0 = CellRow(rowCell) == 0, inColumn0 = CellColumn(rowCell) == 0;
+  header = header || mark != 0 || ((mode == 1 || mode == 2) && inRow0) || ((mode == 3 || mode == 4) && inColumn0);
+  if (header) {
+    Emit(c, "<th");
+    if ((mark & 2) != 0) Emit(c, " scope=\"row\"");
+    else if ((mark & 1) != 0) Emit(c, " scope=\"col\"");
+  } else {
+    Emit(c, "<td");
+  }
+  L.cellWritten = true;
+
+  const int left = RecordWord(cell, 4), right = RecordWord(cell, 6);
+  unsigned px = right > left ? static_cast<unsigned>((right - left) * 96 / 1440) : 0;
+  std::uint16_t leftBorder = CellBorder(cell, border_side::kLeft), n = 0;
+  if (GetNeighbourCellBorder(c, cell, border_side::kLeft, leftBorder, &n, true) == 0) leftBorder = n;
+  if (leftBorder < px) px -= leftBorder;
+  float percent = 0;
+  if (L.fullWidth) {
+    if (L.tableWidth != 0) percent = right > left ? 100.0f * static_cast<float>(right - left) / L.tableWidth : 0;
+    else if (RecordWord(cell, 8) != 0) percent = 100.0f * RecordWord(cell, 8) / 28800.0f;
+  }
+  bool hasWidth = true;
+  if (CellColumnSpan(cell) > 1) hasWidth = SpannedWidth(call, cell, &px, &percent);
+
+  std::uint16_t justify = 0;
+  bool idWritten = false;
+  bool definitionSeen = false;
+  for (const RecordNode* r = cell->next; r != nullptr && !IsCell(r) && !IsTableEnd(r); r = r->next) {
+    if (r->signature == kSigCellAttributes) {
+      WriteAttributeRecord(call, r, nullptr, &idWritten);
+      break;
+    }
+    if (hasWidth || definitionSeen || (r->signature != SigPabDefinition && r->signature != SigPabReference)) continue;
+    definitionSeen = true;
+    const RecordNode* d = r;
+    if (r->signature == SigPabReference) d = DefinitionBefore(c, r, RemapPabId(c, RecordWord(r, 2)));
+    if (d == nullptr) continue;
+    const int lm = RecordWord(d, 14), rm = RecordWord(d, 16);
+    int twips;
+    if (rm <= lm) {
+      const RecordNode* before = CellBefore(d);
+      twips = before != nullptr ? RecordWord(before, 6) - lm : 1440;
+    } else {
+      twips = rm - lm;
+    }
+    px = twips > 0 ? static_cast<unsigned>(twips * 96 / 1440) : 0;
+    justify = RecordWord(d, 6);
+    hasWidth = true;
+  }
+  const std::uint8_t flags = CellFlags(cell);
+  const char* valign = (flags & cell_flag::kBottom) != 0 ? "bottom" : (flags & cell_flag::kMiddle) != 0 ? "middle" : "top";
+  call->style += "vertical-align:";
+  call->style += valign;
+  call->style += ";";
+
+  const bool sparse = call->flag4(rf4::kSparseTable);
+  if (hasWidth && !HasOptionKey(other, "width=") && (!sparse || call->flag4(rf4::kSparseByWidth))) {
+    const int column = CellColumn(cell);
+    const std::uint32_t sizing = column < 32 ? RecordLong(L.layout, 12) >> column & 1
+                                 : column < 64 ? RecordLong(L.layout, 16) >> (column - 32) & 1 : 0;
+    const bool pixels = !L.fullWidth || sizing != 0 || !(percent > 0);
+    char text[48];
+    if (call->xhtmlPage()) {
+      if (pixels) std::snprintf(text, sizeof text, "width:%upx;", px);
+      else std::snprintf(text, sizeof text, "width:%2.0f%%;", static_cast<double>(percent));
+      call->style += text;
+    } else {
+      if (pixels) std::snprintf(text, sizeof text, " width='%u'", px);
+      else std::snprintf(text, sizeof text, " width='%2.0f%%'", static_cast<double>(percent));
+      Emit(c, text);
+    }
+  }
+
+  const unsigned row = CellRow(cell) + 1u, column = CellColumn(cell) + 1u;
+  const bool keyedCell = (mode == 1 || mode == 2) ? inRow0 : inColumn0;
+  switch (mode) {
+    case 1:
+    case 4: {
+      const char letter = mode == 1 ? 'c' : 'r';
+      const unsigned number = mode == 1 ? column : row;
+      if (keyedCell) {
+        if (!idWritten) {
+          EmitFormat(c, " id='%c%u'", letter, number);
+          idWritten = true;
+        }
+      } else if (!HasOptionKey(other, "headers=")) {
+        EmitFormat(c, " headers='%c%u'", letter, number);
+      }
+      break;
+    }
+    case 2:
+    case 3:
+      if (keyedCell && !HasOptionKey(other, "scope=")) EmitFormat(c, " scope='%s'", mode == 2 ? "col" : "row");
+      break;
+    default: break;
+  }
+  if (!idWritten && call->flag4(rf4::kTagCells)) {
+    if (t->level == 1) EmitFormat(c, " id='tbl%u_r%u_c%u'", static_cast<unsigned>(L.tableNumber), row, column);
+    else
+      EmitFormat(c, " id='n%utbl%u_r%u_c%u'", static_cast<unsigned>(t->level), static_cast<unsigned>(L.tableNumber),
+                 row, column);
+  }
+  std::string imageStyle, imageAttribute;
+  if (!call->flag1(rf1::kStandardFontTags)) PrepareBackgroundImage(call, cell, &imageStyle, &imageAttribute);
+  WriteCellBorders(call, cell, imageStyle, imageAttribute, other);
+  if (!HasOptionKey(other, "align=") && !sparse && !call->flag1(rf1::kForceParagraphs)) {
+    static constexpr const char* kAlign[] = {"", " align='right'", " align='justify'", " align='center'"};
+    if (justify >= 1 && justify <= 3) Emit(c, kAlign[justify]);
+  }
+  if (!HasOptionKey(other, "bgcolor=") && !sparse) WriteCellBackground(call, cell, true);
+  if (CellColumn(cell) != 0 && flags != call->firstCellFlags && !HasOptionKey(other, "valign=") && !sparse)
+    EmitFormat(c, " valign='%s'", valign);
+  if (CellColumnSpan(cell) > 1) EmitFormat(c, " colspan='%d'", CellColumnSpan(cell));
+  if (CellRowSpan(cell) > 1) {
+    EmitFormat(c, " rowspan='%d'", CellRowSpan(cell));
+    L.rowSpan = true;
+  }
+  const std::uint16_t tableFlags = RecordWord(L.begin, 12);
+  const bool innerColour = (RecordWord(L.layout, 36) & 1) != 0;
+  if ((tableFlags & 0x000C) == 0 && !innerColour && (L.spaces[0] != 0 || L.spaces[1] != 0)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "padding: %6.4fin %6.4fin; ", static_cast<double>(L.spaces[1] / 1440.0f),
+                  static_cast<double>(L.spaces[0] / 1440.0f));
+    call->style += text;
+  }
+  const std::uint16_t height = RecordWord(L.layout, 22);
+  if (height != 0) call->style += "height:" + std::to_string(height * 95u / 100u * 96u / 1440u) + "px;";
+  if (!call->style.empty()) {
+    std::string safe;
+    for (char ch : call->style) safe += ch == '"' ? std::string("&quot;") : std::string(1, ch);
+    EmitFormat(c, " style=\"%s%s%s\"", c->braceOpen != nullptr ? c->braceOpen : "", safe.c_str(),
+               c->braceClose != nullptr ? c->braceClose : "");
+    call->style.clear();
+  }
+  Emit(c, ">");
+  PushTag(c, 0, header ? "</th>" : "</td>");
+}
+
+}  // namespace
+
+bool HandleCell(TableCall* call) {
+  RenderContext* c = call->c;
+  TableRunState* t = call->t;
+  RecordNode*& cur = c->run.currentRecord;
+  TableLevel& L = call->level();
+  if (L.resumeCell != nullptr && L.rowSpan) {
+    cur = const_cast<RecordNode*>(L.resumeCell);
+    L.resumeCell = nullptr;
+    L.rowSpan = false;
+    if (!IsCell(cur)) return true;
+  }
+  call->style.clear();
+  if (call->noTableYet && call->flag2(rf2::kEncapsulateTable) && !t->wrappedWritten && t->level == 0) {
+    const RecordNode* begin = cur;
+    while (begin != nullptr && !IsTableBegin(begin)) begin = PrevCellOrBegin(c, begin, false);
+    if (begin != nullptr) WrapCellRun(call, begin, cur);
+  }
+  t->rowCell = cur;
+  const int remembered = CellColumn(cur) == 0 ? CellRow(cur) : -1;
+  const RecordNode* spanning = FindSpanningCell(c, cur);
+  if (!SkipHidden(call, &spanning, remembered, true)) return true;
+  const RecordNode* rowCell = t->rowCell;
+  if ((CellRow(rowCell) == 0 && CellColumn(rowCell) == 0) || (CellFlags(rowCell) & cell_flag::kCovered) != 0) {
+    if ((CellFlags(cur) & cell_flag::kVCovered) != 0 && L.resumeCell == nullptr) {
+      L.resumeCell = NextCellOrEnd(c, cur);
+      L.rowSpan = false;
+    }
+  } else {
+    ClosePreviousCell(call);
+  }
+  spanning = FindSpanningCell(c, cur);
+  if (spanning == nullptr) {
+    if (CellColumn(cur) == 0 && IsRowWhollyCovered(c, cur)) EmptyRow(call);
+    cur = const_cast<RecordNode*>(NextCellOrEnd(c, cur));
+    return true;
+  }
+  if (!SkipHidden(call, &spanning, -1, false)) return true;
+  t->rowCell = cur;
+  if (spanning != cur) {
+    const RecordNode* next = NextCellOrEnd(c, cur);
+    L.resumeCell = next != nullptr ? next : FindTableEnd(c, spanning);
+    L.rowSpan = false;
+    cur = const_cast<RecordNode*>(spanning);
+  }
+  if (IsRowStartCell(c, t->rowCell)) RowStart(call);
+  CellStartTag(call);
+  cur = cur->next;
+  return true;
+}
+
+}  // namespace vorta

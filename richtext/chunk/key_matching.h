@@ -1,0 +1,53 @@
+// Key-list matching runs: the formulas and options of a call, the key list
+// (match_keys.h), the engine passes until no further pass is asked for (at
+// most 50; one with SingleMatch), the item's settings restored, the text
+// merge and the commit. One body serves the chunk's seven script methods,
+// their programmatic face ChunkMatching (chunk_ops.h) and the item's
+// LinkMatching, which differ only where `MatchFace` says.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/status.h"
+#include "platform/runtime/lsx.h"
+
+namespace vorta {
+
+class KeldoRTChunk;
+class KeldoRTItem;
+
+constexpr int kMaxMatchPasses = 50;
+constexpr std::uint32_t kMatchKeywordBufferSize = 65406;
+
+enum class MatchFace { kScript, kProgrammatic, kItem };
+
+struct KeyMatchCall {
+  const char* server = nullptr;
+  const char* filePath = nullptr;
+  const char* viewName = nullptr;
+  const char* fieldName = nullptr;
+  const char* fieldName2 = nullptr;  // null or empty: none
+  const char* properties = nullptr;  // null or empty: none
+  std::uint32_t memberId = 2386;
+};
+
+// The outcome: the status for the chunk's (or item's) Status, the script
+// error to raise (0 none), and the code the programmatic face returns.
+struct KeyMatchOutcome {
+  Status status = 0;
+  std::uint16_t raise = 0;
+  Status code = 0;
+};
+
+// Runs one call over `chunk` (the item's default chunk for the item face);
+// `keywords` is the keyword buffer of KeywordMatching, or null.
+KeyMatchOutcome RunKeyMatching(KeldoRTChunk* chunk, const KeyMatchCall& call, MatchFace face, char* keywords);
+
+// The method name of a member id (an unknown one counts as LinkMatching).
+const char* KeyMatchingMethodName(std::uint32_t memberId);
+
+// The item's LinkMatching(Server, FilePath, Viewname, Fieldname,
+// Fieldname2?, Properties?) over its default chunk.
+void ItemLinkMatching(KeldoRTItem* item, LsxMethodCall* call);
+
+}  // namespace vorta

@@ -1,0 +1,211 @@
+// Tables rendered through the record loop: the HTML parses strictly with
+// html5lib, every row covers the table's columns and no id occurs twice.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "render/styles/colour_contrast.h"
+#include "render/table/table_nav.h"
+#include "table_fixture.h"
+
+namespace vorta {
+namespace {
+
+class Tables : public RenderFixture {
+ protected:
+  // Renders, checks strictly and answers the HTML.
+  std::string RenderChecked(RecordList& r, const std::string& columns) {
+    EXPECT_EQ(Render(r), 0);
+    const std::string html = Pending();
+    const std::string path = TempPath("table.html");
+    WriteFile(path, html);
+    std::string out;
+    EXPECT_EQ(Python(kTableCheck, path + " " + columns, &out), 0) << out;
+    EXPECT_EQ(out, "ok\n") << html;
+    return html;
+  }
+  // The body text without the line feeds between rows.
+  std::string Text(const std::string& html) {
+    std::string text = Check(html);
+    std::erase(text, '\n');
+    return text;
+  }
+  static std::size_t Count(const std::string& text, const std::string& piece) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(Tables, PlainGridRendersEndToEnd) {
+  Prepare("");
+  WriteHead(kHtmlHead);
+  RecordList r;
+  r.paragraph();
+  r.text("before");
+  AddGrid(r, 2, 3);
+  r.paragraph();
+  r.text("after");
+  const std::string html = RenderChecked(r, "3");
+  EXPECT_NE(html.find("<colgroup><col style=\"width:96px;\">"), std::string::npos) << html;
+  EXPECT_EQ(Text(html), "before0,00,10,21,01,11,2after");
+}
+
+// Merged cells: the record holding a span stands at its last row and
+// column; the cells it covers carry the covered flags.
+TEST_F(Tables, MergedCellsCoverTheirColumns) {
+  struct Case {
+    const char* name;
+    int rows, columns;
+    std::vector<CellSpec> cells;
+    const char* text;
+    const char* fragment;
+  } cases[] = {
+      {"top row merged", 2, 2,
+       {{0, 0, 0, 1440, 0, cell_flag::kHCovered}, {0, 1, 1440, 2880, 0, 0, 0, 1, 2}, {1, 0, 0, 1440}, {1, 1, 1440, 2880}},
+       "0,11,01,1", "colspan='2'"},
+      {"left column merged", 2, 2,
+       {{0, 0, 0, 1440, 0, cell_flag::kVCovered}, {0, 1, 1440, 2880}, {1, 0, 0, 1440, 0, 0, 0, 2, 1}, {1, 1, 1440, 2880}},
+       "1,00,11,1", "rowspan='2'"},
+      {"2x2 in 3x3", 3, 3,
+       {{0, 0, 0, 1440, 0, cell_flag::kCovered}, {0, 1, 1440, 2880, 0, cell_flag::kCovered}, {0, 2, 2880, 4320},
+        {1, 0, 0, 1440, 0, cell_flag::kCovered}, {1, 1, 1440, 2880, 0, 0, 0, 2, 2}, {1, 2, 2880, 4320},
+        {2, 0, 0, 1440}, {2, 1, 1440, 2880}, {2, 2, 2880, 4320}},
+       "1,10,21,22,02,12,2", "rowspan='2'"},
+      {"3x1 column", 3, 2,
+       {{0, 0, 0, 1440, 0, cell_flag::kVCovered}, {0, 1, 1440, 2880}, {1, 0, 0, 1440, 0, cell_flag::kVCovered},
+        {1, 1, 1440, 2880}, {2, 0, 0, 1440, 0, 0, 0, 3, 1}, {2, 1, 1440, 2880}},
+       "2,00,11,12,1", "rowspan='3'"},
+      {"wholly covered row", 3, 2,
+       {{0, 0, 0, 1440, 0, cell_flag::kVCovered}, {0, 1, 1440, 2880, 0, cell_flag::kVCovered},
+        {1, 0, 0, 1440, 0, 0, 0, 2, 1}, {1, 1, 1440, 2880, 0, 0, 0, 2, 1}, {2, 0, 0, 1440}, {2, 1, 1440, 2880}},
+       "1,01,12,02,1", "<tr></tr>"},
+  };
+  for (const Case& k : cases) {
+    Prepare("");
+    WriteHead(kHtmlHead);
+    RecordList r;
+    AddTableBegin(r);
+    for (const CellSpec& s : k.cells) {
+      AddCell(r, s);
+      if ((s.flags & cell_flag::kCovered) == 0) r.text(std::to_string(s.row) + "," + std::to_string(s.column));
+    }
+    AddTableEnd(r);
+    const std::string html = RenderChecked(r, std::to_string(k.columns));
+    EXPECT_EQ(Text(html), k.text) << k.name << "\n" << html;
+    EXPECT_NE(html.find(k.fragment), std::string::npos) << k.name << "\n" << html;
+  }
+}
+
+TEST_F(Tables, NestingTwelveDeepKeepsIdsApart) {
+  Prepare("AutoTag=All");
+  WriteHead(kHtmlHead);
+  RecordList r;
+  const int depth = 12;
+  for (int i = 0; i < depth; ++i) {
+    AddTableBegin(r);
+    AddCell(r, CellSpec{});
+    r.text("L" + std::to_string(i));
+  }
+  for (int i = 0; i < depth; ++i) AddTableEnd(r);
+  const std::string html = RenderChecked(r, "1,1,1,1,1,1,1,1,1,1,1,1");
+  EXPECT_NE(html.find("id='n12tbl12'"), std::string::npos) << html;
+  EXPECT_NE(html.find("id='n11tbl11_r1_c1'"), std::string::npos) << html;
+  EXPECT_EQ(Count(html, "</table>"), 12u);
+}
+
+TEST_F(Tables, BadRecordsNeverLeaveATableOpen) {
+  struct Case {
+    const char* name;
+    std::function<void(RecordList&)> build;
+  } cases[] = {
+      {"short cell", [](RecordList& r) {
+         AddTableBegin(r);
+         r.addShort(164, std::string(3, '\0'));
+         r.text("x");
+         AddTableEnd(r);
+       }},
+      {"span past the edge", [](RecordList& r) {
+         AddTableBegin(r);
+         AddCell(r, CellSpec{0, 0, 0, 1440, 0, cell_flag::kCovered});
+         AddCell(r, CellSpec{0, 1, 1440, 2880, 0, 0, 0, 9, 9});
+         r.text("x");
+         AddTableEnd(r);
+       }},
+      {"no end record", [](RecordList& r) {
+         AddTableBegin(r);
+         AddCell(r, CellSpec{});
+         r.text("x");
+       }},
+  };
+  for (const Case& k : cases) {
+    Prepare("");
+    WriteHead(kHtmlHead);
+    RecordList r;
+    k.build(r);
+    Render(r);
+    const std::string html = Pending();
+    EXPECT_EQ(Count(html, "<table"), Count(html, "</table>")) << k.name << "\n" << html;
+    Check(html);
+  }
+}
+
+TEST_F(Tables, WidthsAndBorders) {
+  struct Case {
+    const char* options;
+    std::uint16_t tableFlags;
+    std::uint8_t borders;
+    const char* fragment;
+  } cases[] = {
+      {"", 0, 0, " border='0'"},
+      {"", 0, 0x55, " border='1'"},
+      {"CSSBorders=Yes", 0, 0x55, "border-collapse:collapse;"},
+      {"CSSBorders=Yes", 0, 0x55 | 0x80, " class='brdr"},
+      {"", 0x0001, 0, "width:100%;"},
+      {"", 0, 0, "width:192px;"},
+      {"StandardFontTags=Yes", 0x0001, 0, " width='100%'"},
+      {"", 0x0010, 0, " dir='rtl'"},
+      {"", 0x1000, 0, "<div align='center'><table"},
+  };
+  for (const Case& k : cases) {
+    Prepare(k.options);
+    WriteHead(kHtmlHead);
+    RecordList r;
+    AddTableBegin(r, k.tableFlags);
+    for (int j = 0; j < 2; ++j) {
+      CellSpec s;
+      s.column = static_cast<std::uint8_t>(j), s.left = static_cast<std::uint16_t>(1440 * j);
+      s.right = static_cast<std::uint16_t>(1440 * (j + 1)), s.borders = k.borders;
+      AddCell(r, s);
+      r.text("c");
+    }
+    AddTableEnd(r);
+    const std::string html = RenderChecked(r, "2");
+    EXPECT_NE(html.find(k.fragment), std::string::npos) << k.options << " " << k.fragment << "\n" << html;
+  }
+}
+
+TEST(ColourContrast, FormsAndRatios) {
+  const ColourRecord none{colour_flag::kNone, 9, 9, 9}, system{colour_flag::kSystem, 1, 2, 3};
+  const ColourRecord both{colour_flag::kNone | colour_flag::kSystem, 0, 0, 0}, own{0, 10, 20, 30};
+  struct Case {
+    ColourRecord record;
+    bool transparent;
+    std::uint32_t fallback;
+    const char* text;
+  } cases[] = {
+      {none, true, 0x0000FF, "rgba(255,0,0,0)"}, {none, false, 0x0000FF, "rgb(255,0,0)"},
+      {system, true, 0, "rgb(240,240,240)"},     {both, false, 0x00FF00, "rgb(0,255,0)"},
+      {own, true, 0, "rgb(10,20,30)"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(FormatCssColor(k.record, k.transparent, k.fallback), k.text);
+  EXPECT_DOUBLE_EQ(ContrastRatio(0, 0, 0, 255, 255, 255), 256.0);
+  EXPECT_DOUBLE_EQ(ContrastRatio(255, 255, 255, 0, 0, 0), 256.0);
+  EXPECT_DOUBLE_EQ(ContrastOfColorValues(0x123456, 0x123456), 1.0);
+  EXPECT_TRUE(IsReddishRgb(200, 90, 100));
+  EXPECT_FALSE(IsReddishRgb(200, 100, 101));
+  EXPECT_TRUE(IsBluishColor(0xC80000 | 0x5A | 0x64 << 8));
+}
+
+}  // namespace
+}  // namespace vorta

@@ -1,0 +1,408 @@
+// Key-list matching around the engine: the keys loaded from a view of key
+// documents, the cache between calls, the passes and what they restore,
+// the keyword result and the failures that run nothing. The engine is a
+// recorder that reads the session's key list the way the real one does.
+#include <string>
+#include <vector>
+
+#include "collection/view_selection.h"
+#include "foundation/base/session.h"
+#include "platform/core/log.h"
+#include "platform/store/textlist.h"
+#include "platform/time/timedate.h"
+#include "platform/view/view_note.h"
+#include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/key_matching.h"
+#include "richtext/item/rtitemi.h"
+#include "script/error_table.h"
+#include "script/match_state.h"
+#include "tests/richtext/chunk/chunk_recorder.h"
+
+namespace vorta::testing {
+namespace {
+
+// The keys of the session's match state, in key-index order.
+std::vector<std::string> LoadedKeys(KeldoSession* session) {
+  std::vector<std::string> keys;
+  const MatchState* ms = session->state->matchState;
+  if (ms == nullptr) return keys;
+  for (MemHandle h : ms->keyTables) {
+    if (h == 0) break;
+    MemLockGuard lock(h);
+    const std::uint16_t n = TextListCount(lock.get(), true);
+    for (std::uint16_t i = 0; i < n; ++i) {
+      const char* text = nullptr;
+      std::uint16_t length = 0;
+      if (TextListEntry(lock.get(), true, i, &text, &length) == 0) keys.emplace_back(text, length);
+    }
+  }
+  return keys;
+}
+
+struct EngineSeen {
+  int runs = 0;
+  std::vector<std::string> keys;  // as the last run saw them
+  std::uint16_t minKey = 0;
+  std::uint32_t single = 0;
+  std::uint16_t mode = 0;
+  std::uint32_t extend = 0;
+  DbHandle lookup = 0;
+  std::vector<std::uint16_t> ops;
+};
+EngineSeen gSeen;
+bool gRepeat = false;             // the engine asks for another pass every time
+const char* gKeywords = nullptr;  // what KeywordMatching's run writes
+int gViewLookups = 0;
+bool gDoubleIds = false;  // the view lists every document twice
+
+Status MatchEngine(KeldoRTChunk* chunk, NoteHandle note, std::uint16_t op, std::uint32_t a2, std::uint32_t a3,
+                   std::uint32_t a4, std::uint32_t a5, const char* t1, const char* t2, ElementSpecClause* extra,
+                   void* a9) {
+  gSeen.ops.push_back(op);
+  if (op == 2386) {
+    ++gSeen.runs;
+    KeldoSession* s = chunk->session();
+    gSeen.keys = LoadedKeys(s);
+    if (const MatchState* ms = s->state->matchState) {
+      gSeen.minKey = ms->shortestKey;
+      gSeen.single = ms->singleMatch;
+      gSeen.mode = ms->matchMode;
+      gSeen.extend = ms->extendToWord;
+    }
+    gSeen.lookup = ChunkSessionOf(s)->lookupDatabase;
+    if (gKeywords != nullptr && t2 != nullptr) std::strcpy(const_cast<char*>(t2), gKeywords);
+    if (gRepeat) chunk->side->repeatPass = 1;
+  }
+  return Recorder(chunk, note, op, a2, a3, a4, a5, t1, t2, extra, a9);
+}
+
+Status CountingLookup(KeldoSession* session, DbHandle db, const char* source, const char* key, NoteId thread,
+                      std::uint16_t* cached, MemHandle* table, ViewNoteIdList* list) {
+  ++gViewLookups;
+  const Status s = OpenViewOrSelectionInStore(session, db, source, key, thread, cached, table, list);
+  if (s == 0 && gDoubleIds && list != nullptr) {
+    const std::vector<NoteId> ids = list->ids;
+    list->ids.insert(list->ids.end(), ids.begin(), ids.end());
+  }
+  return s;
+}
+
+class KeyMatchingTest : public ChunkRecordingTest {
+ protected:
+  void SetUp() override {
+    ChunkRecordingTest::SetUp();
+    InstallOperationRunner(&MatchEngine);
+    InstallViewSelection(&CountingLookup);
+    gSeen = {};
+    gRepeat = false;
+    gKeywords = nullptr;
+    gViewLookups = 0;
+    gDoubleIds = false;
+    TimeSetTestClock(1700000000);
+    chunk_ = item_->defaultChunk;
+  }
+  void TearDown() override {
+    InstallViewSelection(nullptr);
+    TimeSetTestClock(0);
+    ChunkRecordingTest::TearDown();
+  }
+  // A stored key document with Subject as a text list.
+  NoteId KeyDoc(const std::vector<std::string>& subject, const char* form = "Key") {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    ItemSetText(note, "Form", form);
+    for (const std::string& s : subject) ItemAppendTextEntry(note, "Subject", s);
+    EXPECT_EQ(NoteUpdate(note, 0), 0);
+    const NoteId id = NoteGetId(note);
+    NoteClose(note);
+    return id;
+  }
+  void KeyView(const char* name = "Keys") {
+    ASSERT_EQ(ViewNoteWrite(db_, {name, R"(SELECT Form = "Key")", "Subject", "", true, false}, nullptr), 0);
+  }
+  // LinkMatching (or another key-list method) through the chunk's dispatch.
+  Status Match(std::uint32_t id, const char* field, const char* options, const char* view = "Keys",
+               const char* field2 = nullptr) {
+    std::vector<LsxValue> args;
+    if (id == 2804) args.push_back(None());
+    args.push_back(Text(""));
+    args.push_back(Text("test.nsf"));
+    args.push_back(Text(view));
+    args.push_back(Text(field));
+    args.push_back(field2 != nullptr ? Text(field2) : None());
+    args.push_back(options != nullptr ? Text(options) : None());
+    return Run(id, args);
+  }
+};
+
+TEST_F(KeyMatchingTest, LoadsTheKeysOfTheViewsDocuments) {
+  const std::string hundred(100, 'h');
+  KeyDoc({"alpha", "beta"});
+  KeyDoc({"ab"});
+  KeyDoc({hundred});
+  KeyDoc({"-abc", "abc.", "gamma  "});
+  KeyDoc({"zeta"}, "Other");  // not in the view
+  KeyView();  // in view order: sorted by Subject
+  struct Case {
+    const char* options;
+    bool boundaries;
+    std::vector<std::string> keys;
+  };
+  const std::string eighty(80, 'h');
+  const std::vector<Case> cases = {
+      {nullptr, false, {"-abc", "abc.", "gamma", "alpha", "beta", eighty}},
+      {"MinLength=0", false, {"-abc", "abc.", "gamma", "ab", "alpha", "beta", eighty}},
+      {"MinLength=133", false, {"-abc", "abc.", "gamma", "alpha", "beta", eighty}},
+      {"MinLength=-1", false, {"-abc", "abc.", "gamma", "alpha", "beta", eighty}},
+      {"MinLength=5", false, {"gamma", "alpha", eighty}},
+      {"MinLength=100", false, {}},
+      {nullptr, true, {"gamma", "alpha", "beta", eighty}},
+  };
+  for (const Case& c : cases) {
+    gSeen = {};
+    chunk_->searchWordBoundaries = c.boundaries ? 1 : 0;
+    item_->cacheLinkMatching = 0;
+    EXPECT_EQ(Match(2386, "Subject", c.options), 0) << (c.options ? c.options : "-");
+    EXPECT_EQ(gSeen.runs, 1);
+    EXPECT_EQ(gSeen.keys, c.keys) << (c.options ? c.options : "-") << c.boundaries;
+    EXPECT_NE(gSeen.lookup, 0u);
+  }
+  // A formula's text list is one key; a document listed twice counts once.
+  gDoubleIds = true;
+  chunk_->searchWordBoundaries = 0;
+  EXPECT_EQ(Match(2386, "@If(Form = \"Key\"; Subject; \"\")", nullptr), 0);
+  EXPECT_EQ(gSeen.keys, (std::vector<std::string>{"-abc;abc.;gamma", "alpha;beta", eighty}));
+  // Without a cache no match state outlives the call.
+  EXPECT_EQ(session()->state->matchState, nullptr);
+  EXPECT_EQ(ChunkSessionOf(session())->lookupDatabase, 0u);
+}
+
+TEST_F(KeyMatchingTest, OptionsReachTheMatchState) {
+  KeyDoc({"alpha"});
+  KeyView();
+  struct Case {
+    std::uint32_t id;
+    const char* options;
+    std::uint16_t mode;
+    std::uint32_t extend, single;
+  };
+  const Case cases[] = {
+      {2386, nullptr, kMatchWholeWord, 0, 0},
+      {2386, "MatchText=StartsWith ReplaceExtra=yes", kMatchWordStart, 1, 0},
+      {2386, "MatchText=Start", kMatchWholeWord, 0, 0},
+      {2386, "MatchText=ends SingleMatch=YES", kMatchWordEnd, 0, 1},
+      {2386, "MatchText=Substring", kMatchAnywhere, 0, 0},
+      {2802, "ReplaceExtra=Yes", kMatchWholeWord, 1, 0},
+      {2804, nullptr, kMatchWholeWord, 0, 1},
+      {2804, "SingleMatch=No", kMatchWholeWord, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Match(c.id, "Subject", c.options), 0) << c.options;
+    EXPECT_EQ(gSeen.mode, c.mode) << c.options;
+    EXPECT_EQ(gSeen.extend, c.extend) << c.options;
+    EXPECT_EQ(gSeen.single, c.single) << c.options;
+  }
+}
+
+TEST_F(KeyMatchingTest, AKeptListServesOneLaterCallInTheSameHour) {
+  KeyDoc({"alpha"});
+  KeyView();
+  struct Step {
+    const char* options;
+    std::int64_t clock;
+    int lookups;  // the view lookups so far
+  };
+  const Step steps[] = {
+      {nullptr, 1700000000, 1},           // loads
+      {nullptr, 1700000000, 1},           // reuses
+      {nullptr, 1700000000, 2},           // the used list is gone: loads
+      {"MinLength=4", 1700000000, 3},     // another minimum: loads
+      {"MinLength=4", 1700000000 + 3600, 4},  // an hour later: loads
+  };
+  for (const Step& s : steps) {
+    TimeSetTestClock(s.clock);
+    EXPECT_EQ(Match(2386, "Subject", s.options), 0);
+    EXPECT_EQ(gViewLookups, s.lookups) << (s.options ? s.options : "-") << s.clock;
+    EXPECT_EQ(gSeen.keys, std::vector<std::string>{"alpha"});
+  }
+  // A failed argument test forgets the cache time: the next call loads.
+  EXPECT_EQ(Match(2386, "Subject", "MinLength=4"), 0);
+  EXPECT_EQ(gViewLookups, 4);
+  std::vector<LsxValue> args = {Text(""), Text("test.nsf"), Text("Keys")};
+  Run(2386, args);
+  EXPECT_EQ(Match(2386, "Subject", "MinLength=4"), 0);
+  EXPECT_EQ(gViewLookups, 5);
+}
+
+TEST_F(KeyMatchingTest, PassesRepeatUpToFiftyAndRestoreTheItem) {
+  KeyDoc({"alpha"});
+  KeyView();
+  gRepeat = true;
+  item_->autoMergeText = 1;
+  item_->cacheRecords = 1;
+  chunk_->textWildcards = 1;
+  struct Case {
+    std::uint32_t id;
+    const char* options;
+    int runs;
+    bool merged;
+  };
+  const Case cases[] = {
+      {2386, nullptr, 50, true},
+      {2386, "SingleMatch=Yes", 1, true},
+      {2806, nullptr, 50, true},
+      {2804, nullptr, 1, false},
+  };
+  for (const Case& c : cases) {
+    gSeen = {};
+    EXPECT_EQ(Match(c.id, "Subject", c.options), 0);
+    EXPECT_EQ(gSeen.runs, c.runs) << c.id;
+    const bool merged = !gSeen.ops.empty() && gSeen.ops.back() == 49;
+    EXPECT_EQ(merged, c.merged) << c.id;
+    EXPECT_EQ(item_->autoMergeText, 1);
+    EXPECT_EQ(item_->cacheRecords, 1);
+    EXPECT_EQ(chunk_->textWildcards, 1);
+  }
+}
+
+TEST_F(KeyMatchingTest, KeywordMatchingReturnsTheJoinedKeywords) {
+  KeyDoc({"alpha"});
+  KeyView();
+  gKeywords = "alpha,beta";
+  std::vector<LsxValue> args = {None(), Text(""), Text("test.nsf"), Text("Keys"), Text("Subject")};
+  EXPECT_EQ(Run(2804, args), 0);
+  ASSERT_EQ(args_[0].type, lsx_type::kString);
+  EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "alpha,beta");
+  gKeywords = nullptr;
+  std::vector<LsxValue> none = {None(), Text(""), Text("test.nsf"), Text("Keys"), Text("Subject")};
+  EXPECT_EQ(Run(2804, none), 0);
+  ASSERT_EQ(args_[0].type, lsx_type::kString);
+  EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "");
+}
+
+TEST_F(KeyMatchingTest, BadInputRunsNothing) {
+  KeyDoc({"alpha"});
+  KeyView();
+  struct Case {
+    const char* name;
+    const char* view;
+    const char* field;
+    const char* field2;
+    const char* options;
+    std::uint16_t raised;  // 0: none
+    const char* logged;    // part of a log line or a shown message
+  };
+  const Case cases[] = {
+      {"unknown view", "Nowhere", "Subject", nullptr, nullptr, 0, "View 'Nowhere' not found"},
+      {"selection does not compile", "SELECT Form = (", "Subject", "@Text(1)", nullptr, 0,
+       "Selection formula 'SELECT Form = (' does not compile"},
+      {"selection without a URL formula", R"(SELECT Form = "Key")", "Subject", nullptr, nullptr, 0, nullptr},
+      {"reference formula", "Keys", "@If(", nullptr, nullptr, script_error::kArgumentInvalid,
+       "LinkMatching reference fieldname formula failed to compile"},
+      {"URL formula", "Keys", "Subject", "@If(", nullptr, script_error::kApiError,
+       "LinkMatching URL fieldname formula failed to compile"},
+      {"properties formula", "Keys", "Subject", nullptr, "@If(", script_error::kApiError,
+       "LinkMatching properties formula failed to compile"},
+  };
+  for (const Case& c : cases) {
+    gSeen = {};
+    rt_.errors.clear();
+    LogClear();
+    Match(2386, c.field, c.options, c.view, c.field2);
+    EXPECT_EQ(gSeen.runs, 0) << c.name;
+    if (c.raised == 0) {
+      EXPECT_TRUE(rt_.errors.empty()) << c.name;
+      EXPECT_NE(chunk_->status, 0) << c.name;
+    } else {
+      EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{c.raised}) << c.name;
+    }
+    if (c.logged != nullptr) {
+      bool found = false;
+      for (const std::string& line : LogLines()) found = found || line.find(c.logged) != std::string::npos;
+      EXPECT_TRUE(found) << c.name;
+    }
+    EXPECT_EQ(session()->state->matchState, nullptr) << c.name;
+  }
+  // A selection works with a URL formula, which needs no view note.
+  EXPECT_EQ(Match(2386, "Subject", nullptr, R"(SELECT Form = "Key")", "\"http://x/\" + Subject"), 0);
+  EXPECT_EQ(gSeen.runs, 1);
+  // A missing argument raises 20017 with its message.
+  rt_.errors.clear();
+  LogClear();
+  std::vector<LsxValue> args = {Text(""), Text("test.nsf"), Text("Keys")};
+  Run(2805, args);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{script_error::kArgumentInvalid});
+}
+
+TEST_F(KeyMatchingTest, AViewOverTheKeyLimitKeepsTheFirstKeys) {
+  // 30 documents of about 580 keys each: more than the key index holds.
+  for (int d = 0; d < 30; ++d) {
+    std::string value;
+    for (int k = 0; k < 800; ++k) {
+      if (!value.empty()) value += '`';
+      value += "k" + std::to_string(d * 1000 + k);
+    }
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteCreate(db_, &note), 0);
+    ItemSetText(note, "Form", "Key");
+    ItemSetText(note, "Subject", value.substr(0, 4095));
+    ASSERT_EQ(NoteUpdate(note, 0), 0);
+    NoteClose(note);
+  }
+  KeyView();
+  item_->cacheLinkMatching = 0;
+  LogClear();
+  Match(2386, "Subject", nullptr);
+  EXPECT_EQ(gSeen.runs, 1);
+  EXPECT_EQ(gSeen.keys.size(), 16350u);
+  EXPECT_EQ(chunk_->status, lib::kListFull);
+  bool logged = false;
+  for (const std::string& line : LogLines()) logged = logged || line.find("the first 16350") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(KeyMatchingTest, ProgrammaticFace) {
+  KeyDoc({"alpha"});
+  KeyView();
+  // A lock left set with no list cached: no wait, 527.
+  session()->state->linkMatchingLock = 1;
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr, 2386), lib::kLockTimeout);
+  EXPECT_EQ(chunk_->status, lib::kLockTimeout);
+  EXPECT_EQ(gSeen.runs, 0);
+  session()->state->linkMatchingLock = 0;
+  EXPECT_EQ(ChunkMatching(chunk_, "@DbName", "test.nsf", "Keys", "Subject", nullptr, nullptr, 9999), 0);
+  EXPECT_EQ(gSeen.runs, 1);
+  EXPECT_EQ(gRuns.back().a2, 2386u);
+  EXPECT_EQ(session()->state->linkMatchingLock, 0u);
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "", "Subject", nullptr, nullptr, 2386),
+            script_error::kArgumentInvalid);
+  // KeywordMatching's text lands in the conversion buffer.
+  gKeywords = "alpha";
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr, 2804), 0);
+  EXPECT_STREQ(session()->ConvertText, "alpha");
+}
+
+TEST_F(KeyMatchingTest, ItemLinkMatchingRunsOverTheDefaultChunk) {
+  KeyDoc({"alpha"});
+  KeyView();
+  gRepeat = true;
+  std::vector<LsxValue> args = {Text(""), Text("test.nsf"), Text("Keys"), Text("Subject"), None(),
+                                Text("ReplaceExtra=Yes")};
+  LsxMethodCall call = Call(2145, args);
+  EXPECT_EQ(item_->ExecuteMethod(&call), 0);
+  EXPECT_EQ(item_->lastStatus, 0);
+  EXPECT_EQ(gSeen.runs, kMaxMatchPasses);
+  EXPECT_EQ(gSeen.extend, 0u);  // only beside MatchText=
+  std::vector<LsxValue> missing = {Text(""), Text("test.nsf")};
+  rt_.errors.clear();
+  LsxMethodCall bad = Call(2145, missing);
+  item_->ExecuteMethod(&bad);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{script_error::kArgumentInvalid});
+  bool shown = false;
+  for (const std::string& line : LogLines())
+    shown = shown || line.find("LinkMIMEMatching method passed an invalid view name") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace vorta::testing
