@@ -14,6 +14,8 @@
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/styles/html_attributes.h"
+#include "richtext/chunk/chunk_events.h"
+#include "richtext/chunk/rtchunk.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/para/image_base64.h"
 #include "richtext/records/para/image_digest.h"
@@ -37,6 +39,12 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
   for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
     if (AsciiStartsWithNoCase(text.substr(i), part)) return true;
   return false;
+}
+
+// The item's name as part of a file name ("" without one).
+std::string ItemPart(const RenderContext* c) {
+  const char* name = RenderItemName(c);
+  return name[0] != '\0' ? SafeNameComponent(name) : std::string();
 }
 
 bool Wai(const RenderContext* c) { return (c->flags1 & rf1::kWaiCompliant) != 0; }
@@ -155,7 +163,7 @@ bool DiskName(RenderContext* c, const PictureGroup& g, std::string* path, std::s
   const UrlPrefix u = ImageUrlPrefix(c, g);
   const std::string urlStart = std::string(u.prefix) + u.directory + u.separator;
   const char* ext = TypeNames(g.imageType).extension;
-  const std::string item = SafeNameComponent(RenderItemName(c));
+  const std::string item = ItemPart(c);
   const StoredPlace at = PlaceOf(c, g.graphic);
   const std::string place = property_text::Format("%d_%x", at.segment, at.offset);
   if (const std::string name = UseName(c, g); !name.empty()) {
@@ -209,13 +217,34 @@ bool DiskName(RenderContext* c, const PictureGroup& g, std::string* path, std::s
   return true;
 }
 
+// The names event for images: the script may rename the file and its URL;
+// every directory along the final path is then made.
+void RaiseNamesEvent(RenderContext* c, const PictureGroup& g, std::string* path, std::string* url) {
+  if ((c->flags7 & rf7::kNamesEventImages) == 0) return;
+  auto* chunk = static_cast<KeldoRTChunk*>(c->run.eventChunk);
+  if (c->run.exportCollection == nullptr && chunk != nullptr) {
+    const std::size_t dot = path->rfind('.');
+    std::string type = "Image," + (dot != std::string::npos ? path->substr(dot + 1)
+                                                           : std::string(TypeNames(g.imageType).extension));
+    const RenderWork* w = RunWork(c);
+    if (w != nullptr && w->attachmentInHotspot != 0) type += ",FileIcon";
+    RaiseQueryExportNames(chunk, type.c_str(), path->c_str(), url->c_str());
+    if (const char* answer = chunk->eventRetStrings[0]; answer != nullptr && answer[0] != '\0') *path = answer;
+    if (const char* answer = chunk->eventRetStrings[1]; answer != nullptr && answer[0] != '\0') *url = answer;
+  }
+  const std::size_t last = path->find_last_of("\\/");
+  if (last != std::string::npos && last > 0) CreateDirectoryPath(path->substr(0, last).c_str());
+}
+
 void WriteDiskSource(RenderContext* c, PictureGroup* g) {
   if (g->imageReference != nullptr && RecordWord(g->imageReference, 4) == 4) {
     Emit(c, AttributeSafe(ReferenceText(g->imageReference)) + "\"");
     return;
   }
   std::string path, url;
-  if (!DiskName(c, *g, &path, &url)) {
+  const bool named = DiskName(c, *g, &path, &url);
+  if (named) RaiseNamesEvent(c, *g, &path, &url);
+  if (!named) {
     g->status = files_status::kCannotCreate;
   } else if ((c->flags7 & rf7::kImageNoOverwrite) == 0 || !OsFileExists(path)) {
     if (GetDebugLevel(c->run.session) != 0) LogMessage(0, "DBG: Saving image to '%s'", path.c_str());
@@ -232,7 +261,7 @@ void WriteResourceModeSource(RenderContext* c, PictureGroup* g) {
     name = ImageDirectoryText(c) + "\\" + name;
   } else {
     const StoredPlace at = PlaceOf(c, g->graphic);
-    name = property_text::Format("%s_%s_%d_%x.%s", UniversalIdText(c).c_str(), SafeNameComponent(RenderItemName(c)).c_str(),
+    name = property_text::Format("%s_%s_%d_%x.%s", UniversalIdText(c).c_str(), ItemPart(c).c_str(),
                   at.segment, at.offset, TypeNames(g->imageType).extension);
   }
   DbHandle db = c->imageResourceDb;
