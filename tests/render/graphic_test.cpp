@@ -421,9 +421,13 @@ TEST_F(GraphicTest, ImageResourceReferences) {
     std::uint32_t replica;
     bool mime;
     const char* tag;
+    std::uint32_t flags = 0;  // 1: the name is a formula
   };
   const Case cases[] = {
       {"", 0, false, "<img src=\"/pictures.nsf/logo.gif?OpenImageResource\" style=\"border:none;height:100px;width:100px;\">"},
+      // A formula that cannot be computed names the resource by its text.
+      {"DataImages=Max", 0, false,
+       "<img src=\"/pictures.nsf/logo.gif|Logo?OpenImageResource\" style=\"border:none;height:100px;width:100px;\">", 1},
       {"WAICompliant=Yes", 0xE01, true,
        "<img src=\"cid:logo.gif\" alt=\"logo.gif from address book\" style=\"border:none;height:100px;width:100px;\">"},
       {"WAICompliant=Yes", 0, true,
@@ -434,7 +438,7 @@ TEST_F(GraphicTest, ImageResourceReferences) {
   for (const Case& k : cases) {
     RecordList r;
     AddGraphic(r);
-    AddReference(r, 3, 19, "logo.gif|Logo", k.replica);
+    AddReference(r, 3, 19, "logo.gif|Logo", k.replica, k.flags);
     r.text("x");
     Prepare(k.options, "HTML", 1 << 20);
     context_->run.renderItem = &item_;
