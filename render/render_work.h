@@ -148,7 +148,7 @@ struct RenderWork {
   std::string imageStyle;
   std::uint32_t imageDirectoryReady = 0;
   std::uint32_t attachmentInHotspot = 0;
-  std::string attachmentLabelHtml;
+  std::string attachmentLabel, attachmentLabelHtml;
   CharsetConverter outputConverter;
   CharsetConverter utf8Converter;
   MarkerState markers;

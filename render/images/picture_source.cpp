@@ -1,9 +1,18 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "files/disk_dirs.h"
+#include "files/icons.h"
+#include "files/image_file.h"
 #include "files/md5.h"
+#include "foundation/base/charsets.h"
+#include "foundation/elements/record_signatures.h"
+#include "platform/annotate/annotate.h"
+#include "platform/text/charset_ids.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/para/record_passes.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
@@ -142,6 +151,58 @@ void WriteServerSource(RenderContext* c, PictureGroup* g) {
   Emit(c, "\"");  // nothing to show: an empty source keeps the tag whole
 }
 
+// A captioned attachment icon drawn as a GIF in place of the picture's own
+// image (which becomes its base image when it is a GIF or JPEG).
+struct CaptionIcon {
+  std::vector<std::uint8_t> gif;
+};
+
+bool CaptionFollows(const RecordNode* graphic) {
+  for (const RecordNode* r = graphic->next; r != nullptr; r = r->next) {
+    if (r->signature == SigEnd || r->signature == SigHotspotEnd2 || r->signature == SigHotspotEnd3) return false;
+    if (r->signature == SigCaption) return true;
+  }
+  return false;
+}
+
+bool DrawCaptionIcon(RenderContext* c, PictureGroup* g, CaptionIcon* icon) {
+  const RenderWork* w = RunWork(c);
+  if (w == nullptr || w->attachmentInHotspot == 0 || w->attachmentLabelHtml.empty() ||
+      (c->flags6 & rf6::kAttachCaption) != 0 || !CaptionFollows(g->graphic))
+    return false;
+  char caption[512] = {};
+  ConvertToCharset(c->run.session, w->attachmentLabel.c_str(), static_cast<std::uint16_t>(w->attachmentLabel.size()),
+                   caption, 257, kCharsetUtf8, 0);
+  std::string base;
+  const RecordNode* next = g->graphic->next;
+  if (next != nullptr && next->signature == kImageHeader && (RecordWord(next, 8) == 1 || RecordWord(next, 8) == 2)) {
+    const std::uint32_t length = ImageBase64Length(next, 0, 0);
+    std::string text(length + 1, '\0');
+    std::uint32_t count = 0;
+    if (length != 0 && Base64EncodeImageRecords(text.data(), length + 1, next, nullptr, 0, 0, nullptr, &count) == 0)
+      base = std::string(RecordWord(next, 8) == 1 ? "GIF," : "JPEG,") + text.substr(0, count);
+  }
+  char font[kIconFontCap] = {};
+  std::snprintf(font, sizeof font, "%s", c->iconFont);
+  std::uint32_t points = c->iconPtSize != 0 ? c->iconPtSize : kIconPointDefault;
+  ChooseIconFont(c->run.session, w->attachmentLabel.c_str(), nullptr, false, font, &points);
+  const char* dot = std::strrchr(caption, '.');
+  icon->gif.resize(kSmallDataLimit);
+  std::uint32_t size = kSmallDataLimit;
+  std::uint16_t width = 0, height = 0;
+  if (AnnotateGifToBuffer(base.empty() ? nullptr : base.c_str(), caption, icon->gif.data(), &size, 1, points, dot,
+                          nullptr, font, &width, &height) != 0 ||
+      size == 0) {
+    icon->gif.clear();
+    return false;
+  }
+  icon->gif.resize(size);
+  GetGifDimensions(icon->gif.data(), icon->gif.size(), &width, &height);
+  g->imageType = 1;
+  g->heightWritten = g->widthWritten = true;
+  return true;
+}
+
 // The attribute record's name text, made one path component.
 std::string UseName(const RenderContext* c, const PictureGroup& g) {
   if ((c->flags7 & rf7::kImageUseName) == 0 || g.attributes == nullptr) return {};
@@ -158,7 +219,7 @@ bool EnsureDirectory(const std::string& path) { return CreateDirectoryPath(path.
 
 // The file of a DISK picture and its URL, by the first naming rule that
 // applies; false when its directory cannot be made.
-bool DiskName(RenderContext* c, const PictureGroup& g, std::string* path, std::string* url) {
+bool DiskName(RenderContext* c, const PictureGroup& g, const CaptionIcon& icon, std::string* path, std::string* url) {
   const std::string dir = ImageDirectoryText(c);
   const UrlPrefix u = ImageUrlPrefix(c, g);
   const std::string urlStart = std::string(u.prefix) + u.directory + u.separator;
@@ -174,7 +235,14 @@ bool DiskName(RenderContext* c, const PictureGroup& g, std::string* path, std::s
   }
   char digest[kMd5TextSize] = {};
   const bool md5 = (c->flags6 & rf6::kImageMd5Name) != 0;
-  if (md5 && g.imageHeader != nullptr && Md5OfImageRecords(g.imageHeader, digest) == 0) {
+  if (md5 && !icon.gif.empty() &&
+      Md5Digest(icon.gif.data(), static_cast<std::uint32_t>(icon.gif.size()), digest) == 0) {
+    if (!ReadyImageDirectory(c)) return false;
+    *path = dir + "\\" + digest + ".gif";
+    *url = urlStart + digest + ".gif";
+    return true;
+  }
+  if (md5 && icon.gif.empty() && g.imageHeader != nullptr && Md5OfImageRecords(g.imageHeader, digest) == 0) {
     if (!ReadyImageDirectory(c)) return false;
     *path = dir + "\\" + digest + "." + ext;
     *url = urlStart + digest + "." + ext;
@@ -241,14 +309,19 @@ void WriteDiskSource(RenderContext* c, PictureGroup* g) {
     Emit(c, AttributeSafe(ReferenceText(g->imageReference)) + "\"");
     return;
   }
+  CaptionIcon icon;
+  DrawCaptionIcon(c, g, &icon);
   std::string path, url;
-  const bool named = DiskName(c, *g, &path, &url);
+  const bool named = DiskName(c, *g, icon, &path, &url);
   if (named) RaiseNamesEvent(c, *g, &path, &url);
   if (!named) {
     g->status = files_status::kCannotCreate;
   } else if ((c->flags7 & rf7::kImageNoOverwrite) == 0 || !OsFileExists(path)) {
     if (GetDebugLevel(c->run.session) != 0) LogMessage(0, "DBG: Saving image to '%s'", path.c_str());
-    if (const Status s = SaveImageRecordsToFile(c->run.session, path.c_str(), g->graphic->next); s != 0) g->status = s;
+    const Status s = icon.gif.empty()
+                         ? SaveImageRecordsToFile(c->run.session, path.c_str(), g->graphic->next)
+                         : WriteBytesToFile(path.c_str(), icon.gif.data(), static_cast<std::uint32_t>(icon.gif.size()));
+    if (s != 0) g->status = s;
   }
   const bool cid = (c->flags6 & rf6::kImageResourceRef) != 0 && MimeOutput(c);
   EmitFormat(c, "%s%s\"", cid ? "cid:" : "", AttributeSafe(url).c_str());
