@@ -271,17 +271,6 @@ class KeyMatchRun {
   KeyMatchOutcome outcome_;
 };
 
-// The keyword text, from the platform set into the host set in place.
-void KeywordsToHost(KeldoSession* session, char* keywords) {
-  auto length = static_cast<std::uint16_t>(strnlen(keywords, kMatchKeywordBufferSize - 1));
-  TranslateToHost(session, keywords, &length, kMatchKeywordBufferSize - 1);
-  keywords[length] = '\0';
-}
-
-char* NewKeywordBuffer(KeldoSession* session) {
-  return static_cast<char*>(KeldoAllocate(session, __LINE__, "rtnotes", kMatchKeywordBufferSize, 1));
-}
-
 // The programmatic face's lock: polled while another call holds it.
 bool TakeMatchLock(KeldoSession* session) {
   SessionState* st = session->state;
@@ -309,6 +298,16 @@ void ClearWikiMarking(KeldoRTChunk* chunk, const char* options) {
 }
 
 }  // namespace
+
+void MatchKeywordsToHost(KeldoSession* session, char* keywords) {
+  auto length = static_cast<std::uint16_t>(strnlen(keywords, kMatchKeywordBufferSize - 1));
+  TranslateToHost(session, keywords, &length, kMatchKeywordBufferSize - 1);
+  keywords[length] = '\0';
+}
+
+char* NewMatchKeywordBuffer(KeldoSession* session) {
+  return static_cast<char*>(KeldoAllocate(session, __LINE__, "rtnotes", kMatchKeywordBufferSize, 1));
+}
 
 const char* KeyMatchingMethodName(std::uint32_t memberId) {
   for (const MethodName& m : kMethodNames)
@@ -343,7 +342,7 @@ Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePa
     return script_error::kArgumentInvalid;
   }
   char* keywords = nullptr;
-  if (memberId == kKeywordMatching && (keywords = NewKeywordBuffer(session)) == nullptr) {
+  if (memberId == kKeywordMatching && (keywords = NewMatchKeywordBuffer(session)) == nullptr) {
     ReleaseMatchState(session);
     return lib::kNoMemory;
   }
@@ -363,7 +362,7 @@ Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePa
   session->state->linkMatchingLock = 0;
   if (keywords != nullptr) {
     if (outcome.code == 0) {
-      KeywordsToHost(session, keywords);
+      MatchKeywordsToHost(session, keywords);
       std::snprintf(session->ConvertText, sizeof session->ConvertText, "%s", keywords);
     }
     KeldoFree(session, __LINE__, "rtnotes", keywords);
@@ -381,7 +380,7 @@ Status WrapKeyListMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* name = KeyMatchingMethodName(memberId);
   const bool keywordsWanted = memberId == kKeywordMatching;
   char* keywords = nullptr;
-  if (keywordsWanted && (keywords = NewKeywordBuffer(session)) == nullptr) {
+  if (keywordsWanted && (keywords = NewMatchKeywordBuffer(session)) == nullptr) {
     chunk->status = lib::kNoMemory;
     return chunk->status;
   }
@@ -417,7 +416,7 @@ Status WrapKeyListMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {
   ReleaseChunkArgs(chunk, 1, 6);
   if (keywords != nullptr) {
     if (outcome.raise == 0 && call->count > 0 && call->args != nullptr) {
-      KeywordsToHost(session, keywords);
+      MatchKeywordsToHost(session, keywords);
       LsxContext* context = chunk->context();
       LsxSetString(call->args[0], context->services->makeString(context, keywords, kLsxToNul, kLsxModeText));
     }

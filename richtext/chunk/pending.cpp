@@ -36,7 +36,6 @@ Status WrapJSONScript(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatche
 Status WrapLinkByData(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMakeLink(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMakeLinkByData(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapRegexMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveFields(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveHotspots(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveLinks(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
