@@ -283,18 +283,13 @@ bool TakeMatchLock(KeldoSession* session) {
   return true;
 }
 
-// Clears the marking of earlier wiki text before matching.
-void ClearWikiMarking(KeldoRTChunk* chunk, const char* options) {
+// The programmatic pre-pass: with "WikiDelimiters=" of four characters,
+// the marking of earlier wiki text goes.
+void ClearOptionWikiMarking(KeldoRTChunk* chunk, const char* options) {
   char delimiters[kOptionValueMax + 1] = {};
   if (options == nullptr || GetOption(options, "WikiDelimiters=", delimiters) == 0 || std::strlen(delimiters) != 4)
     return;
-  chunk->textWildcards = 1;
-  KeldoRTItem* item = chunk->item;
-  const char* font = item->highlightFont;
-  item->highlightFont = kWikiHighlightFont;
-  char pattern[6] = {delimiters[0], delimiters[1], '*', delimiters[2], delimiters[3], '\0'};
-  KeldoRTChunk::HighlightText(chunk, pattern, 5);
-  item->highlightFont = font;
+  ClearWikiMarking(chunk, delimiters, delimiters + 2);
 }
 
 }  // namespace
@@ -307,6 +302,16 @@ void MatchKeywordsToHost(KeldoSession* session, char* keywords) {
 
 char* NewMatchKeywordBuffer(KeldoSession* session) {
   return static_cast<char*>(KeldoAllocate(session, __LINE__, "rtnotes", kMatchKeywordBufferSize, 1));
+}
+
+void ClearWikiMarking(KeldoRTChunk* chunk, const char* open, const char* close) {
+  chunk->textWildcards = 1;
+  KeldoRTItem* item = chunk->item;
+  const char* font = item->highlightFont;
+  item->highlightFont = kWikiHighlightFont;
+  char pattern[6] = {open[0], open[1], '*', close[0], close[1], '\0'};
+  KeldoRTChunk::HighlightText(chunk, pattern, 5);
+  item->highlightFont = font;
 }
 
 const char* KeyMatchingMethodName(std::uint32_t memberId) {
@@ -346,7 +351,7 @@ Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePa
     ReleaseMatchState(session);
     return lib::kNoMemory;
   }
-  if (!IsFormulaText(properties)) ClearWikiMarking(chunk, properties);
+  if (!IsFormulaText(properties)) ClearOptionWikiMarking(chunk, properties);
   KeyMatchCall call;
   call.server = server != nullptr && std::strcmp(server, "@DbName") == 0 ? "" : server;
   call.filePath = filePath;

@@ -50,6 +50,11 @@ KeyMatchOutcome RunKeyMatching(KeldoRTChunk* chunk, const KeyMatchCall& call, Ma
 char* NewMatchKeywordBuffer(KeldoSession* session);
 void MatchKeywordsToHost(KeldoSession* session, char* keywords);
 
+// Sets the chunk's TextWildcards and highlights open, "*", close (two
+// characters each) in "-Underline Black": earlier wiki markup loses its
+// marking and stands as a text run of its own.
+void ClearWikiMarking(KeldoRTChunk* chunk, const char* open, const char* close);
+
 // The method name of a member id (an unknown one counts as LinkMatching).
 const char* KeyMatchingMethodName(std::uint32_t memberId);
 

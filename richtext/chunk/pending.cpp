@@ -47,7 +47,6 @@ Status WrapSetTextValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatc
 Status WrapUserActOnText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapUserModifyField(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapVerifyGraphics(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapWikiMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapZoomOnProperty(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 
 }  // namespace vorta
