@@ -150,6 +150,21 @@ void ReadNewlines(const RenderReader& r) {
   }
 }
 
+// The spaces of a tab; plain output reads it too, since its tabs are
+// written as that many spaces.
+void ReadPreserveTabs(const RenderReader& r) {
+  RenderContext* c = r.context;
+  if (!r.text("PreserveTabs=")) return;
+  if (EqualsNoCase(r.value(), "Yes")) {
+    c->preserveTabs = 3;
+  } else if (EqualsNoCase(r.value(), "No")) {
+    c->preserveTabs = 0;
+  } else {
+    const auto n = static_cast<std::uint16_t>(LeadingNumber(r.value()));
+    c->preserveTabs = n > 80 ? 80 : n;
+  }
+}
+
 void ReadChunkSize(const RenderReader& r) {
   RenderContext* c = r.context;
   const bool formulaOrJson = (c->dataFlags & (render_data::kFormulaLanguage | render_data::kJson)) != 0;
@@ -486,7 +501,10 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
   r.flag("ForceParagraphs=", c->flags1, rf1::kForceParagraphs);
   ReadNewlines(r);
   ReadChunkSize(r);
-  if (c->dialect == render_dialect::kPlain) return;
+  if (c->dialect == render_dialect::kPlain) {
+    ReadPreserveTabs(r);
+    return;
+  }
 
   ReadBasePath(r);
   r.flag("HideFullPercent=", c->flags2, rf2::kHideFullPercent);
@@ -539,14 +557,7 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
     r.flag("PreviewMode=", c->flags3, rf3::kPreviewMode);
     r.flag("WebMode=", c->flags3, rf3::kWebMode);
   }
-  if (r.text("PreserveTabs=")) {
-    if (EqualsNoCase(r.value(), "Yes")) c->preserveTabs = 3;
-    else if (EqualsNoCase(r.value(), "No")) c->preserveTabs = 0;
-    else {
-      const auto n = static_cast<std::uint16_t>(LeadingNumber(r.value()));
-      c->preserveTabs = n > 80 ? 80 : n;
-    }
-  }
+  ReadPreserveTabs(r);
   if (r.text("RaiseLinkEvent=")) {
     const bool all = StartsNoCase(r.value(), "All");
     if (all || StartsNoCase(r.value(), "Doc")) c->flags1 |= rf1::kLinkEventDoc;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
@@ -10,6 +11,10 @@
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "render/text/char_html.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 namespace {
@@ -87,6 +92,33 @@ std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, Note
   }
   // The picture of a background item is read through the chunk's encoded
   // value, which is not built yet: no background image is written.
+  return 0;
+}
+
+std::uint32_t HasForeignScriptText(const ItemBase* item, bool stopAtFirst) {
+  if (item == nullptr || item->defaultChunk == nullptr || item->state == nullptr || item->state->records == nullptr)
+    return 0;
+  constexpr int kRunLimit = 50;
+  constexpr std::uint32_t kPositionLimit = 200;
+  std::uint32_t characters = 0, records = 0;
+  int runs = 0;
+  for (const RecordNode* r = item->state->records->firstRecord; r != nullptr && runs < kRunLimit; r = r->next) {
+    if (!IsTextRunSignature(r->signature) || r->length <= 8 || r->data == nullptr) continue;
+    ++runs;
+    bool counted = false;
+    for (std::uint32_t at = 8; at < r->length && at < kPositionLimit;) {
+      const std::string_view rest(reinterpret_cast<const char*>(r->data) + at, r->length - at);
+      const std::uint32_t n = PlatformCharLength(rest);
+      const auto lead = static_cast<std::uint8_t>(rest[0]);
+      if (n >= 2 && lead >= 4 && lead != 0x14) {
+        if (stopAtFirst) return 1;
+        counted = true;
+        if (++characters > 100) return 1;
+      }
+      at += n >= 2 ? n : 1;
+    }
+    if (counted && ++records > 4) return 1;
+  }
   return 0;
 }
 

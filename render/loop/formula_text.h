@@ -1,9 +1,10 @@
-// A formula's text result against the rendered note, for the writers that
-// show computed values (the run's folder name, section titles, values in
-// pass-through HTML).
+// A formula's value against the rendered note, as text, for the writers
+// that show computed values (the run's folder name, section titles, values
+// in pass-through HTML).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,14 @@
 
 namespace vorta {
 
-// The text result (the first entry of a text list), cut to `limit` bytes;
-// empty when the formula does not compile or gives no text.
+// The text result of a formula text (the first entry of a text list), cut
+// to `limit` bytes; empty when it does not compile or gives no text.
 std::string EvaluateFormulaText(std::string_view formula, NoteHandle note, std::size_t limit);
+
+// The value of a compiled formula as text: a text, text list entries joined
+// with ";", "%g" of a number (the first of a list), time-dates in the
+// platform's text and their ranges as "a - b", joined with ";". Empty for
+// any other type, and when the computation cannot start or fails.
+std::string ComputedValueText(const void* compiled, std::uint16_t length, NoteHandle note, std::size_t limit);
 
 }  // namespace vorta

@@ -1,9 +1,14 @@
 #include "render/text/raw_text.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "foundation/data/formula_text.h"
 #include "foundation/elements/record_signatures.h"
+#include "platform/formula/formula.h"
+#include "render/loop/formula_text.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"
@@ -13,6 +18,8 @@
 
 namespace vorta {
 namespace {
+
+constexpr std::size_t kFormulaValueLimit = 65342;
 
 bool PastLast(const RenderContext* c, const RecordNode* r) {
   return c->run.lastRecord != nullptr && r->recordNumber > c->run.lastRecord->recordNumber;
@@ -38,6 +45,36 @@ void SoftBreak(RenderContext* c, std::string_view text, std::size_t i, std::stri
   }
 }
 
+// Pass-through text as it is, soft line breaks aside.
+Status WriteRaw(RenderContext* c, std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\0') SoftBreak(c, text, i, &out);
+    else out += text[i];
+  }
+  Emit(c, out);
+  return FlushWhenDue(c);
+}
+
+// A hotspot that shows a formula's value: hotspot type 1 or 22 with both
+// value flags, and a formula after its 16-byte header.
+constexpr std::uint32_t kValueFlags = 0x10 | 0x40000;
+bool IsFormulaValue(const RecordNode* r) {
+  if (r->signature != SigHotspotBeginOld) return false;
+  const std::uint16_t type = RecordWord(r, 4);
+  return (type == 1 || type == 22) && (RecordLong(r, 8) & kValueFlags) == kValueFlags && RecordWord(r, 12) != 0 &&
+         16u + RecordWord(r, 12) <= r->length;
+}
+
+std::string FormulaValue(RenderContext* c, const RecordNode* r) {
+  std::uint16_t length = RecordWord(r, 12);
+  std::vector<std::uint8_t> formula(kFormulaMaxText + 2u, 0);
+  std::memcpy(formula.data(), r->data + 16, length);
+  if ((c->formulaFlags & render_formula::kAll) != 0)
+    length = PrepareFormulaText(nullptr, c->formulaFlags, 0, formula.data(), length, kFormulaMaxText);
+  return ComputedValueText(formula.data(), length, c->run.currentNote, kFormulaValueLimit);
+}
+
 }  // namespace
 
 Status RenderPassthruHtml(RenderContext* c, std::uint16_t) {
@@ -45,14 +82,9 @@ Status RenderPassthruHtml(RenderContext* c, std::uint16_t) {
   Status status = 0;
   while (cur != nullptr && cur->signature != SigHtmlEnd && !PastLast(c, cur)) {
     if (IsTextRunSignature(cur->signature) && cur->length > 8) {
-      const std::string_view text = RunText(cur);
-      std::string out;
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\0') SoftBreak(c, text, i, &out);
-        else out += text[i];
-      }
-      Emit(c, out);
-      status = FlushWhenDue(c);
+      status = WriteRaw(c, RunText(cur));
+    } else if (IsFormulaValue(cur)) {
+      status = WriteRaw(c, FormulaValue(c, cur));
     } else if (cur->signature == SigParagraph && c->run.newlineOnParagraph != 0) {
       Emit(c, "\r\n");
     }

@@ -45,6 +45,7 @@ constexpr std::uint16_t kSort = 2396;
 constexpr std::uint16_t kUserActOnText = 2398;
 constexpr std::uint16_t kMakeSection = 2404;
 constexpr std::uint16_t kMergeCells = 2405;
+constexpr std::uint16_t kSetHtmlValue = 2422;
 constexpr std::uint16_t kAppendPageBreak = 2409;
 constexpr std::uint16_t kAppendField = 2411;
 constexpr std::uint16_t kUserModifyField = 2416;

@@ -118,6 +118,7 @@ Status CaseSetHtmlValue(ProcessorFrame& frame, OperationState* state) {
     ValueAt at;
     if (!LocateValue(frame.record, frame.length, state->arg1, &at)) return 0;
     state->targetDone = 1;
+    if (sig == SigHtmlAttributes) ++state->tableAttributesSet;
     if (valueLength != at.length) return RebuildRecord(frame, state, at, value, valueLength);
     if (valueLength != 0 && std::memcmp(frame.record + at.offset, value, valueLength) != 0) {
       std::memcpy(frame.record + at.offset, value, valueLength);
@@ -125,10 +126,21 @@ Status CaseSetHtmlValue(ProcessorFrame& frame, OperationState* state) {
     }
     return 0;
   }
-  if (state->targetDone == 0) {
-    if (place == 2 && (IsTableCellSignature(sig) || IsTableEndSignature(sig)))
-      return AddRecord(state, true, value, valueLength);
-    if (place == 1 && sig == SigTableExtension) return AddRecord(state, false, value, valueLength);
+  if (place == 2 && (IsTableCellSignature(sig) || IsTableEndSignature(sig))) {
+    // A cell's record stands at the end of its content: a cell record or
+    // the table end closes the cell before it. The target's own first
+    // record, and the table's first cell, close no cell of the target: a
+    // record there would change the cell before the target.
+    const bool firstCell = IsTableCellSignature(sig) && frame.length >= 4 && frame.record[2] == 0 && frame.record[3] == 0;
+    if (state->targetDone == 0 && state->beforeInserted == 0 && !firstCell)
+      if (Status s = AddRecord(state, true, value, valueLength); s != 0) return s;
+    // The cell beginning here has no record yet.
+    if (IsTableCellSignature(sig)) state->targetDone = 0;
+    return 0;
+  }
+  if (state->targetDone == 0 && place == 1 && sig == SigTableExtension) {
+    ++state->tableAttributesSet;
+    return AddRecord(state, false, value, valueLength);
   }
   if (cellPlace && IsTableBeginSignature(sig)) state->targetDone = 0;
   return 0;

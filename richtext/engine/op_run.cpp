@@ -494,6 +494,9 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   status = RunWalk(s);
   if (s->consumedMarks != 0) ClearNodeMarks(s->records, kNodeConsumedMark);
   if (status == 0 && opCode == op::kMergeCells && s->targetDone == 0) status = lib::kInvalid;
+  // A table without an extension record has no place for its attributes.
+  if (status == 0 && opCode == op::kSetHtmlValue && arg2 == 1 && s->tableAttributesSet == 0)
+    status = lib::kNotSupported;
 
   if (s->modifies != 0) {
     status = CloseAndCommit(r, status);

@@ -99,6 +99,7 @@ struct OperationState {
   std::uint32_t recordNumber = 0;   // 1 for the first record, 0 before the walk
   std::uint32_t handledRecord = 0;  // the record number last handed to the per-record steps
   std::uint32_t processedRecord = 0;  // the record number last processed as a target's
+  std::uint32_t tableAttributesSet = 0;  // SetHTMLValue: table attribute records changed or written
   std::uint16_t prevSignature = 0;
 
   std::uint16_t entryCount = 0;

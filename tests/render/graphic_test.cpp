@@ -134,14 +134,18 @@ std::pair<int, int> GdSize(const std::string& path) {
 }
 
 TEST_F(GraphicTest, DataSourcesDecodeToThePictures) {
-  for (const char* options : {"DataImages=Max", "DataImages=100000", "DataImages=Yes"}) {
+  // Each limit with the largest picture it inlines; a limit above 65,406
+  // is still a limit.
+  for (const auto& [options, limit] : {std::pair{"DataImages=Max", ~std::size_t{0}},
+                                       std::pair{"DataImages=70000", std::size_t{70000}},
+                                       std::pair{"DataImages=Yes", std::size_t{8192}}}) {
     RecordList r;
     const std::vector<Fixture> fixtures = AddFixtures(r);
     const auto lines = Parse(Page(options, r));
     ASSERT_EQ(lines.size(), fixtures.size()) << options;
     for (std::size_t i = 0; i < fixtures.size(); ++i) {
       const Picture& p = fixtures[i].picture;
-      const bool inline_ = std::string(options) != "DataImages=Yes" || p.bytes.size() <= 8192;
+      const bool inline_ = p.bytes.size() <= limit;
       const std::string& src = lines[i][1];
       ASSERT_EQ(src.rfind("DATA ", 0) == 0, inline_) << options << " " << i << " " << src;
       EXPECT_EQ(lines[i][2], std::to_string(p.width));
@@ -455,5 +459,46 @@ TEST_F(GraphicTest, ResourceSavedToDiskUnderItsOwnName) {
   EXPECT_FALSE(fs::exists(store_ + "/evil.gif"));
 }
 
+
+TEST_F(GraphicTest, ServerSourceForms) {
+  struct Case {
+    const char* options;
+    bool mime, epub, stored, bitmap;
+    const char* src;
+  };
+  const Case cases[] = {
+      {"", false, false, true, false,
+       "/pictures.nsf/0/00000000000000000000000000000000/Body/1.2b?OpenElement&amp;FieldElemFormat=png"},
+      {"ImageRelativeToPage=Yes", false, false, false, false, "/pictures.nsf/Body/0.28?OpenElement&amp;FieldElemFormat=png"},
+      {"ImageRelativeToPage=Yes", false, false, true, false, "/pictures.nsf/Body/1.2b?OpenElement&amp;FieldElemFormat=png"},
+      {"", false, true, true, false, "../images/00000000000000000000000000000000-Body1_2b.png"},
+      {"", true, false, true, false, "cid:_3_00000100002B0000000000000000"},
+      {"", false, false, false, true, "/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif"},
+  };
+  for (const Case& k : cases) {
+    RecordList r;
+    RecordNode* g = AddGraphic(r);
+    PositionExtra at{0x2b, 1};
+    if (k.stored) g->extra = &at;
+    if (k.bitmap) {
+      std::string b(24, '\0');
+      PutWord(b, 4, 3);
+      PutWord(b, 6, 2);
+      r.add(149, b);
+    } else {
+      AddImage(r, 3, 2, 3, DrawPicture(PictureKind::Png, 2, 3).bytes);
+    }
+    r.text("x");
+    Prepare(k.options, "HTML", 1 << 20);
+    context_->run.renderItem = &item_;
+    context_->mimeMode = k.mime ? 1 : 0;
+    if (k.epub) context_->flags5 |= rf5::kEpubPage;
+    WriteHead(kHtmlHead);
+    ASSERT_EQ(Render(r), 0);
+    const std::string tag = ImgTag(Pending());
+    EXPECT_EQ(tag.substr(0, tag.find('"', 10) + 1), std::string("<img src=\"") + k.src + "\"") << k.options;
+    g->extra = nullptr;
+  }
+}
 }  // namespace
 }  // namespace vorta

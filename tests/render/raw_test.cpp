@@ -5,6 +5,8 @@
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include "platform/core/memory.h"
+#include "platform/formula/formula.h"
 #include "render_fixture.h"
 
 namespace vorta {
@@ -102,6 +104,49 @@ TEST_F(Raw, PassThroughIsRawUpToItsEnd) {
   EXPECT_NE(Pending().find("&lt;b&gt;x"), std::string::npos) << Pending();
 }
 
+// A formula-value hotspot: type, flags, the compiled formula's length and
+// the formula after the 16-byte header.
+std::string ValueHotspot(const std::string& formula, std::uint16_t type = 1, std::uint32_t flags = 0x40010) {
+  MemHandle compiled = 0;
+  std::uint16_t length = 0;
+  EXPECT_EQ(FormulaCompile(formula.data(), static_cast<std::uint16_t>(formula.size()), nullptr, &compiled, &length,
+                           nullptr),
+            0);
+  std::string body = RecordList::Word(type) + RecordList::Word(0) + RecordList::Word(static_cast<std::uint16_t>(flags)) +
+                     RecordList::Word(static_cast<std::uint16_t>(flags >> 16)) + RecordList::Word(length) +
+                     RecordList::Word(0);
+  body.append(static_cast<const char*>(MemLock(compiled)), length);
+  MemUnlock(compiled);
+  MemFree(compiled);
+  return body;
+}
+
+TEST_F(Raw, PassthruWritesFormulaValues) {
+  struct Case {
+    std::string hotspot;
+    const char* written;
+  };
+  const Case cases[] = {
+      {ValueHotspot("\"<b>a</b>\" : \"c\""), "[<b>a</b>;c]"},
+      {ValueHotspot("1 + 2", 22), "[3]"},
+      {ValueHotspot("2.5 : 7"), "[2.5]"},
+      {ValueHotspot("\"x\"", 1, 0x10), "[]"},  // not a value hotspot
+      {ValueHotspot("\"x\"", 7), "[]"},
+  };
+  for (const Case& k : cases) {
+    Prepare("");
+    WriteHead(kHtmlHead);
+    RecordList r;
+    r.add(0xFFCC, std::string(4, '\0'));
+    r.text("[");
+    r.add(0xFFA9, k.hotspot);
+    r.text("]");
+    r.add(0xFFCD, std::string(4, '\0'));
+    EXPECT_EQ(Render(r), 0);
+    EXPECT_NE(Pending().find(k.written), std::string::npos) << k.written << "\n" << Pending();
+  }
+}
+
 TEST_F(Raw, PlainText) {
   Prepare("", "Plain Text");
   context_->preserveTabs = 3;
@@ -117,6 +162,22 @@ TEST_F(Raw, PlainText) {
   r.text("three");
   EXPECT_EQ(Render(r), 0);
   EXPECT_EQ(Pending(), "\r\none   tab\r\nnext\r\ntwo[abc de]\r\nthree");
+}
+
+// The plain pass reads the tab option itself from the run's options.
+TEST_F(Raw, PlainTextTabsFollowTheOption) {
+  struct Case {
+    const char* options;
+    const char* text;
+  };
+  for (const Case k : {Case{"PreserveTabs=4", "a    b"}, Case{"PreserveTabs=No", "a b"}, Case{"", "a b"},
+                       Case{"PreserveTabs=2 SupportRoundtrip=Yes", "a<kbd class='DidozEvi'>  </kbd>b"}}) {
+    Prepare(k.options, "Plain Text");
+    RecordList r;
+    r.text("a\tb");
+    EXPECT_EQ(Render(r), 0);
+    EXPECT_EQ(Pending(), k.text) << k.options;
+  }
 }
 
 TEST_F(Raw, PlainTextReturnsAFailedFlush) {

@@ -150,3 +150,61 @@ TEST_F(OneCell, CellColorTwiceLeavesOneRecord) {
 
 }  // namespace
 }  // namespace vorta::testing
+
+namespace vorta::testing {
+namespace {
+
+// Cell HTML attributes: a cell's record stands at the end of its content,
+// so setting one cell leaves its neighbours as they were.
+class CellHtmlTest : public StoredTableTest {
+ protected:
+  std::vector<Bytes> Records() override { return SimpleTable(1, 3, {"a", "b", "c"}); }
+  std::string Read(const char* definition) {
+    EXPECT_EQ(Run(2421, 2, 0, 0, 0, nullptr, nullptr, definition), 0);
+    return std::string(session_->ConvertText, session_->resultLength);
+  }
+  // Cell texts and attribute records in stored order ("@" for a record).
+  std::string Layout() {
+    std::string out;
+    for (const Bytes& r : Stored()) {
+      if (SignatureOf(r) == SigCellHtmlAttributes) out += "@";
+      if (SignatureOf(r) == SigTextRun && r.size() > 8) out += std::string(r.begin() + 8, r.end());
+    }
+    return out;
+  }
+  static constexpr const char* kCells[] = {"Table 1; Row 1; Column 1", "Table 1; Row 1; Column 2",
+                                           "Table 1; Row 1; Column 3"};
+};
+
+TEST_F(CellHtmlTest, ACellGetsOneRecordOfItsOwn) {
+  ASSERT_EQ(Run(2422, 2, 2, 0, 0, nullptr, "cell-b", kCells[1]), 0);
+  EXPECT_EQ(Layout(), "ab@c");
+  EXPECT_EQ(Read(kCells[0]), "");
+  EXPECT_EQ(Read(kCells[1]), "cell-b");
+  EXPECT_EQ(Read(kCells[2]), "");
+  // A second value rebuilds that record.
+  ASSERT_EQ(Run(2422, 2, 2, 0, 0, nullptr, "second", kCells[1]), 0);
+  EXPECT_EQ(Layout(), "ab@c");
+  EXPECT_EQ(Read(kCells[1]), "second");
+}
+
+TEST_F(CellHtmlTest, EveryCellOfATableGetsOne) {
+  ASSERT_EQ(Run(2422, 2, 2, 0, 0, nullptr, "cell-b", kCells[1]), 0);
+  ASSERT_EQ(Run(2422, 3, 2, 0, 0, nullptr, "all", "Table 1"), 0);
+  EXPECT_EQ(Layout(), "a@b@c@");
+  for (const char* cell : kCells) {
+    EXPECT_EQ(Run(2421, 3, 0, 0, 0, nullptr, nullptr, cell), 0);
+    EXPECT_EQ(std::string(session_->ConvertText, session_->resultLength), "all") << cell;
+  }
+  EXPECT_EQ(Read(kCells[1]), "cell-b") << "the class went into the record the cell had";
+}
+
+// A table built without an extension record has no place for a table
+// attribute: the change is refused, not reported done.
+TEST_F(CellHtmlTest, ATableWithoutAnExtensionRecordRefusesItsAttributes) {
+  EXPECT_EQ(Run(2422, 2, 1, 0, 0, nullptr, "t1", "Table 1"), lib::kNotSupported);
+  EXPECT_TRUE(StoredOf(SigHtmlAttributes).empty());
+}
+
+}  // namespace
+}  // namespace vorta::testing
