@@ -29,7 +29,5 @@ Status FormulaValueText(RenderContext* context, const char* formula, std::uint16
                         std::size_t capacity);
 // 1 when the record loop has written a paragraph of this definition id.
 std::uint32_t IsPabIdEmitted(RenderContext* context, std::uint16_t id);
-// Bracketed text runs as raw HTML, with the note markers.
-Status RenderBracketedHtml(RenderContext* context);
 
 }  // namespace vorta

@@ -100,6 +100,15 @@ struct SectionState {
 
 struct TableRunState;
 
+// The note markers of a collection run (render/text/bracketed_html.h).
+struct MarkerState {
+  std::uint32_t noteOpen = 0;  // currentNote was opened by a database marker
+  std::uint32_t database = 0;
+  std::uint32_t runNote = 0;   // the run's own note, given back at the end
+  std::uint32_t capsuleSaved = 0;
+  std::uint32_t directoryMade = 0;
+};
+
 struct RenderWork {
   OpenTagEntry* tags[2] = {};
   char* pendingLinkStart = nullptr;
@@ -139,9 +148,10 @@ struct RenderWork {
   std::string imageStyle;
   std::uint32_t imageDirectoryReady = 0;
   std::uint32_t attachmentInHotspot = 0;
-  std::string attachmentLabelHtml;
+  std::string attachmentLabel, attachmentLabelHtml;
   CharsetConverter outputConverter;
   CharsetConverter utf8Converter;
+  MarkerState markers;
   std::shared_ptr<TableRunState> tables;  // the table handler's state
 };
 

@@ -4,7 +4,7 @@
 // reports its ratio as a counter, measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -29,10 +29,18 @@
 namespace vorta {
 namespace {
 
+// The thread's processor time: on a machine shared with other work the
+// ratios then do not depend on what else runs.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadSeconds();
   work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return ThreadSeconds() - start;
 }
 
 std::string Paragraph(int i) {

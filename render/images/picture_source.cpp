@@ -1,9 +1,18 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "files/disk_dirs.h"
+#include "files/icons.h"
+#include "files/image_file.h"
 #include "files/md5.h"
+#include "foundation/base/charsets.h"
+#include "foundation/elements/record_signatures.h"
+#include "platform/annotate/annotate.h"
+#include "platform/text/charset_ids.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/para/record_passes.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
@@ -14,6 +23,8 @@
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/styles/html_attributes.h"
+#include "richtext/chunk/chunk_events.h"
+#include "richtext/chunk/rtchunk.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/para/image_base64.h"
 #include "richtext/records/para/image_digest.h"
@@ -37,6 +48,12 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
   for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
     if (AsciiStartsWithNoCase(text.substr(i), part)) return true;
   return false;
+}
+
+// The item's name as part of a file name ("" without one).
+std::string ItemPart(const RenderContext* c) {
+  const char* name = RenderItemName(c);
+  return name[0] != '\0' ? SafeNameComponent(name) : std::string();
 }
 
 bool Wai(const RenderContext* c) { return (c->flags1 & rf1::kWaiCompliant) != 0; }
@@ -134,6 +151,58 @@ void WriteServerSource(RenderContext* c, PictureGroup* g) {
   Emit(c, "\"");  // nothing to show: an empty source keeps the tag whole
 }
 
+// A captioned attachment icon drawn as a GIF in place of the picture's own
+// image (which becomes its base image when it is a GIF or JPEG).
+struct CaptionIcon {
+  std::vector<std::uint8_t> gif;
+};
+
+bool CaptionFollows(const RecordNode* graphic) {
+  for (const RecordNode* r = graphic->next; r != nullptr; r = r->next) {
+    if (r->signature == SigEnd || r->signature == SigHotspotEnd2 || r->signature == SigHotspotEnd3) return false;
+    if (r->signature == SigCaption) return true;
+  }
+  return false;
+}
+
+bool DrawCaptionIcon(RenderContext* c, PictureGroup* g, CaptionIcon* icon) {
+  const RenderWork* w = RunWork(c);
+  if (w == nullptr || w->attachmentInHotspot == 0 || w->attachmentLabelHtml.empty() ||
+      (c->flags6 & rf6::kAttachCaption) != 0 || !CaptionFollows(g->graphic))
+    return false;
+  char caption[512] = {};
+  ConvertToCharset(c->run.session, w->attachmentLabel.c_str(), static_cast<std::uint16_t>(w->attachmentLabel.size()),
+                   caption, 257, kCharsetUtf8, 0);
+  std::string base;
+  const RecordNode* next = g->graphic->next;
+  if (next != nullptr && next->signature == kImageHeader && (RecordWord(next, 8) == 1 || RecordWord(next, 8) == 2)) {
+    const std::uint32_t length = ImageBase64Length(next, 0, 0);
+    std::string text(length + 1, '\0');
+    std::uint32_t count = 0;
+    if (length != 0 && Base64EncodeImageRecords(text.data(), length + 1, next, nullptr, 0, 0, nullptr, &count) == 0)
+      base = std::string(RecordWord(next, 8) == 1 ? "GIF," : "JPEG,") + text.substr(0, count);
+  }
+  char font[kIconFontCap] = {};
+  std::snprintf(font, sizeof font, "%s", c->iconFont);
+  std::uint32_t points = c->iconPtSize != 0 ? c->iconPtSize : kIconPointDefault;
+  ChooseIconFont(c->run.session, w->attachmentLabel.c_str(), nullptr, false, font, &points);
+  const char* dot = std::strrchr(caption, '.');
+  icon->gif.resize(kSmallDataLimit);
+  std::uint32_t size = kSmallDataLimit;
+  std::uint16_t width = 0, height = 0;
+  if (AnnotateGifToBuffer(base.empty() ? nullptr : base.c_str(), caption, icon->gif.data(), &size, 1, points, dot,
+                          nullptr, font, &width, &height) != 0 ||
+      size == 0) {
+    icon->gif.clear();
+    return false;
+  }
+  icon->gif.resize(size);
+  GetGifDimensions(icon->gif.data(), icon->gif.size(), &width, &height);
+  g->imageType = 1;
+  g->heightWritten = g->widthWritten = true;
+  return true;
+}
+
 // The attribute record's name text, made one path component.
 std::string UseName(const RenderContext* c, const PictureGroup& g) {
   if ((c->flags7 & rf7::kImageUseName) == 0 || g.attributes == nullptr) return {};
@@ -150,12 +219,12 @@ bool EnsureDirectory(const std::string& path) { return CreateDirectoryPath(path.
 
 // The file of a DISK picture and its URL, by the first naming rule that
 // applies; false when its directory cannot be made.
-bool DiskName(RenderContext* c, const PictureGroup& g, std::string* path, std::string* url) {
+bool DiskName(RenderContext* c, const PictureGroup& g, const CaptionIcon& icon, std::string* path, std::string* url) {
   const std::string dir = ImageDirectoryText(c);
   const UrlPrefix u = ImageUrlPrefix(c, g);
   const std::string urlStart = std::string(u.prefix) + u.directory + u.separator;
   const char* ext = TypeNames(g.imageType).extension;
-  const std::string item = SafeNameComponent(RenderItemName(c));
+  const std::string item = ItemPart(c);
   const StoredPlace at = PlaceOf(c, g.graphic);
   const std::string place = property_text::Format("%d_%x", at.segment, at.offset);
   if (const std::string name = UseName(c, g); !name.empty()) {
@@ -166,7 +235,14 @@ bool DiskName(RenderContext* c, const PictureGroup& g, std::string* path, std::s
   }
   char digest[kMd5TextSize] = {};
   const bool md5 = (c->flags6 & rf6::kImageMd5Name) != 0;
-  if (md5 && g.imageHeader != nullptr && Md5OfImageRecords(g.imageHeader, digest) == 0) {
+  if (md5 && !icon.gif.empty() &&
+      Md5Digest(icon.gif.data(), static_cast<std::uint32_t>(icon.gif.size()), digest) == 0) {
+    if (!ReadyImageDirectory(c)) return false;
+    *path = dir + "\\" + digest + ".gif";
+    *url = urlStart + digest + ".gif";
+    return true;
+  }
+  if (md5 && icon.gif.empty() && g.imageHeader != nullptr && Md5OfImageRecords(g.imageHeader, digest) == 0) {
     if (!ReadyImageDirectory(c)) return false;
     *path = dir + "\\" + digest + "." + ext;
     *url = urlStart + digest + "." + ext;
@@ -209,17 +285,43 @@ bool DiskName(RenderContext* c, const PictureGroup& g, std::string* path, std::s
   return true;
 }
 
+// The names event for images: the script may rename the file and its URL;
+// every directory along the final path is then made.
+void RaiseNamesEvent(RenderContext* c, const PictureGroup& g, std::string* path, std::string* url) {
+  if ((c->flags7 & rf7::kNamesEventImages) == 0) return;
+  auto* chunk = static_cast<KeldoRTChunk*>(c->run.eventChunk);
+  if (c->run.exportCollection == nullptr && chunk != nullptr) {
+    const std::size_t dot = path->rfind('.');
+    std::string type = "Image," + (dot != std::string::npos ? path->substr(dot + 1)
+                                                           : std::string(TypeNames(g.imageType).extension));
+    const RenderWork* w = RunWork(c);
+    if (w != nullptr && w->attachmentInHotspot != 0) type += ",FileIcon";
+    RaiseQueryExportNames(chunk, type.c_str(), path->c_str(), url->c_str());
+    if (const char* answer = chunk->eventRetStrings[0]; answer != nullptr && answer[0] != '\0') *path = answer;
+    if (const char* answer = chunk->eventRetStrings[1]; answer != nullptr && answer[0] != '\0') *url = answer;
+  }
+  const std::size_t last = path->find_last_of("\\/");
+  if (last != std::string::npos && last > 0) CreateDirectoryPath(path->substr(0, last).c_str());
+}
+
 void WriteDiskSource(RenderContext* c, PictureGroup* g) {
   if (g->imageReference != nullptr && RecordWord(g->imageReference, 4) == 4) {
     Emit(c, AttributeSafe(ReferenceText(g->imageReference)) + "\"");
     return;
   }
+  CaptionIcon icon;
+  DrawCaptionIcon(c, g, &icon);
   std::string path, url;
-  if (!DiskName(c, *g, &path, &url)) {
+  const bool named = DiskName(c, *g, icon, &path, &url);
+  if (named) RaiseNamesEvent(c, *g, &path, &url);
+  if (!named) {
     g->status = files_status::kCannotCreate;
   } else if ((c->flags7 & rf7::kImageNoOverwrite) == 0 || !OsFileExists(path)) {
     if (GetDebugLevel(c->run.session) != 0) LogMessage(0, "DBG: Saving image to '%s'", path.c_str());
-    if (const Status s = SaveImageRecordsToFile(c->run.session, path.c_str(), g->graphic->next); s != 0) g->status = s;
+    const Status s = icon.gif.empty()
+                         ? SaveImageRecordsToFile(c->run.session, path.c_str(), g->graphic->next)
+                         : WriteBytesToFile(path.c_str(), icon.gif.data(), static_cast<std::uint32_t>(icon.gif.size()));
+    if (s != 0) g->status = s;
   }
   const bool cid = (c->flags6 & rf6::kImageResourceRef) != 0 && MimeOutput(c);
   EmitFormat(c, "%s%s\"", cid ? "cid:" : "", AttributeSafe(url).c_str());
@@ -232,7 +334,7 @@ void WriteResourceModeSource(RenderContext* c, PictureGroup* g) {
     name = ImageDirectoryText(c) + "\\" + name;
   } else {
     const StoredPlace at = PlaceOf(c, g->graphic);
-    name = property_text::Format("%s_%s_%d_%x.%s", UniversalIdText(c).c_str(), SafeNameComponent(RenderItemName(c)).c_str(),
+    name = property_text::Format("%s_%s_%d_%x.%s", UniversalIdText(c).c_str(), ItemPart(c).c_str(),
                   at.segment, at.offset, TypeNames(g->imageType).extension);
   }
   DbHandle db = c->imageResourceDb;

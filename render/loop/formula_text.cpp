@@ -61,17 +61,34 @@ std::string NumberText(double value) {
   return text;
 }
 
-}  // namespace
 
-std::string EvaluateFormulaText(std::string_view text, NoteHandle note, std::size_t limit) {
-  if (text.empty() || text.size() >= kFormulaMaxText) return {};
+// Compiles the formula text and hands the compiled form to `use`.
+template <typename Use>
+void WithCompiled(std::string_view text, Use use) {
+  if (text.empty() || text.size() >= kFormulaMaxText) return;
   MemHandle compiled = 0;
   std::uint16_t compiledLength = 0;
   if (FormulaCompile(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, &compiled, &compiledLength,
                      nullptr) != 0)
-    return {};
+    return;
+  use(MemLock(compiled), compiledLength);
+  MemUnlock(compiled);
+  MemFree(compiled);
+}
+
+}  // namespace
+
+std::string FormulaTextValue(std::string_view text, NoteHandle note, std::size_t limit) {
   std::string out;
-  Compute(MemLock(compiled), compiledLength, note, [&](const std::uint8_t* b, std::uint32_t size) {
+  WithCompiled(text, [&](const void* compiled, std::uint16_t length) {
+    out = ComputedValueText(compiled, length, note, limit);
+  });
+  return out;
+}
+
+std::string EvaluateFormulaText(std::string_view text, NoteHandle note, std::size_t limit) {
+  std::string out;
+  auto read = [&](const std::uint8_t* b, std::uint32_t size) {
     const std::uint16_t type = GetU16(b, 0);
     if (type == kTypeText) out.assign(reinterpret_cast<const char*>(b) + 2, size - 2);
     if (type == kTypeTextList) {
@@ -81,9 +98,8 @@ std::string EvaluateFormulaText(std::string_view text, NoteHandle note, std::siz
         first = false;
       });
     }
-  });
-  MemUnlock(compiled);
-  MemFree(compiled);
+  };
+  WithCompiled(text, [&](const void* compiled, std::uint16_t length) { Compute(compiled, length, note, read); });
   if (out.size() > limit) out.resize(limit);
   return out;
 }

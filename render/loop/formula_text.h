@@ -22,4 +22,7 @@ std::string EvaluateFormulaText(std::string_view formula, NoteHandle note, std::
 // any other type, and when the computation cannot start or fails.
 std::string ComputedValueText(const void* compiled, std::uint16_t length, NoteHandle note, std::size_t limit);
 
+// The same for a formula text, compiled first; empty when it does not compile.
+std::string FormulaTextValue(std::string_view formula, NoteHandle note, std::size_t limit);
+
 }  // namespace vorta

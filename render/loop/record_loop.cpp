@@ -28,10 +28,12 @@
 #include "render/pending.h"
 #include "render/render_work.h"
 #include "render/table/table_handler.h"
+#include "render/table/table_preamble.h"
 #include "render/table/table_state.h"
 #include "render/text/char_html.h"
 #include "render/text/text_convert.h"
 #include "render/text/raw_text.h"
+#include "render/text/bracketed_html.h"
 #include "render/text/text_run.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -166,7 +168,8 @@ Status FinalFlush(RenderContext* c) {
   return RunOutputProtocol(c, allToEvent && (c->dataFlags & render_data::kFormulaLanguage) == 0 ? 0 : 1);
 }
 
-void EndRun(RenderWork* w) {
+void EndRun(RenderContext* c, RenderWork* w) {
+  EndMarkedNote(c);
   w->para.styleTexts.clear();
   w->para.borderClasses.clear();
   w->stringPool.clear();
@@ -280,6 +283,7 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
     case SigTableBegin2:
     case SigTableExtension:
       if ((kind != 0 && level > 0) && EndsOwnConstruct(cur, kind)) return Next::kReturn;
+      WriteTablePreamble(c);
       *status = Keep(w, ProcessXMLTable(c, kind, deeper), "table");
       return Next::kFlush;
     case SigTableCell:
@@ -358,7 +362,7 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
     if (runMode == run_mode::kClosing) {
       if (c->run.closingText != nullptr) Emit(c, c->run.closingText);
       status = WithOutput(w, FinalFlush(c));
-      EndRun(w);
+      EndRun(c, w);
       --w->nesting;
       return status;
     }
@@ -368,7 +372,7 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
       if (status == 0 && runMode == run_mode::kWhole && c->run.closingText != nullptr) Emit(c, c->run.closingText);
       if (status == 0) status = FinalFlush(c);
       status = WithOutput(w, status);
-      EndRun(w);
+      EndRun(c, w);
       --w->nesting;
       return status;
     } else {
@@ -395,7 +399,7 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
   status = failed ? WithOutput(w, status) : 0;
   --w->nesting;
   if (failed) {
-    if (level == 0) EndRun(w);
+    if (level == 0) EndRun(c, w);
     return status;
   }
   if (level > 0) return 0;
@@ -412,7 +416,7 @@ Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t kind, std::uint16_t 
     status = FinalFlush(c);
   }
   status = WithOutput(w, status);
-  EndRun(w);
+  EndRun(c, w);
   return status;
 }
 

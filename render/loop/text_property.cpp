@@ -23,6 +23,26 @@ constexpr std::size_t kIdAt = 4, kNameAt = 8, kNameSize = 32;
 
 }  // namespace
 
+Status FindTextPropertyName(std::span<const std::uint8_t> rest, std::uint32_t id, char* out, std::size_t capacity) {
+  std::vector<std::uint8_t> header(OdsMemSize(ods::kTextPropertiesHeader));
+  std::vector<std::uint8_t> entry(OdsMemSize(ods::kTextPropertyEntry));
+  if (OdsReadBounded(rest, ods::kTextPropertiesHeader, header.data(), 1) != 0) return st::kItemNotFound;
+  const std::uint16_t count = GetU16(header.data(), 4);
+  // A cut value ends the search: no read goes past it.
+  for (std::uint16_t i = 0; i < count && OdsReadBounded(rest, ods::kTextPropertyEntry, entry.data(), 1) == 0; ++i) {
+    if (GetU32(entry.data(), kIdAt) != id) continue;
+    if (capacity > 0) {
+      const char* name = reinterpret_cast<const char*>(entry.data() + kNameAt);
+      const std::size_t n = std::min(strnlen(name, kNameSize), capacity - 1);
+      std::memcpy(out, name, n);
+      out[n] = '\0';
+      LowerCaseText(out);
+    }
+    return 0;
+  }
+  return st::kItemNotFound;
+}
+
 Status LookupTextProperty(RenderContext* c, std::uint32_t id, char* out, std::size_t capacity) {
   const NoteHandle note = c->run.currentNote;
   if (note == 0) return st::kItemNotFound;
@@ -39,26 +59,7 @@ Status LookupTextProperty(RenderContext* c, std::uint32_t id, char* out, std::si
     if (bytes != nullptr) ValueUnlock(value);
     return st::kItemNotFound;
   }
-  std::span<const std::uint8_t> rest(bytes + 2, length - 2);
-  std::vector<std::uint8_t> header(OdsMemSize(ods::kTextPropertiesHeader));
-  std::vector<std::uint8_t> entry(OdsMemSize(ods::kTextPropertyEntry));
-  Status result = st::kItemNotFound;
-  if (OdsReadBounded(rest, ods::kTextPropertiesHeader, header.data(), 1) == 0) {
-    const std::uint16_t count = GetU16(header.data(), 4);
-    // A cut item ends the search: no read goes past the value.
-    for (std::uint16_t i = 0; i < count && OdsReadBounded(rest, ods::kTextPropertyEntry, entry.data(), 1) == 0; ++i) {
-      if (GetU32(entry.data(), kIdAt) != id) continue;
-      if (capacity > 0) {
-        const char* name = reinterpret_cast<const char*>(entry.data() + kNameAt);
-        const std::size_t n = std::min(strnlen(name, kNameSize), capacity - 1);
-        std::memcpy(out, name, n);
-        out[n] = '\0';
-        LowerCaseText(out);
-      }
-      result = 0;
-      break;
-    }
-  }
+  const Status result = FindTextPropertyName(std::span<const std::uint8_t>(bytes + 2, length - 2), id, out, capacity);
   ValueUnlock(value);
   return result;
 }

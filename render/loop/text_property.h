@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/core/status.h"
 #include "script/render_context.h"
@@ -16,6 +17,9 @@ namespace vorta {
 // not of the composite type; a platform status otherwise. `out` is left
 // unchanged unless the answer is 0.
 Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);
+// The same over the item's stored value after its type word: 0 and the
+// lower-cased name, or 546 (no such entry, or a value cut before it).
+Status FindTextPropertyName(std::span<const std::uint8_t> value, std::uint32_t id, char* out, std::size_t capacity);
 
 // At a text-property begin record: makes `id` the language of the
 // following runs, looking it up unless it is already in effect. A failed

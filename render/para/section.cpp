@@ -99,7 +99,7 @@ std::string TitleHtml(RenderContext* c, const Section& s, bool dropBreaks, bool 
   std::string value;
   std::string_view text = s.title;
   if (formula) {
-    value = EvaluateFormulaText(text, c->run.currentNote, kTitleLimit);
+    value = FormulaTextValue(text, c->run.currentNote, kTitleLimit);
     text = value;
   }
   TextHtmlOptions o;

@@ -253,10 +253,15 @@ void WriteCellBorders(TableCall* call, const RecordNode* cell, const std::string
   char text[96];
   std::string& s = call->style;
   if (normal && !L.tabbed) {
-    if (!css || call->flag4(rf4::kSparseTable) || L.noCellBorders || HasOptionKey(other, "class=")) return;
+    // The background image shows in every border case.
+    if (!css || call->flag4(rf4::kSparseTable) || L.noCellBorders || HasOptionKey(other, "class=")) {
+      s += imageStyle;
+      return;
+    }
     const std::uint16_t top = w[2], right = w[1], bottom = w[3], left = w[0];
     if (!threeD && !inner) {
       const std::string key = BorderClassKey({top, right, bottom, left});
+      s += imageStyle;
       if (!call->flag2(rf2::kStylesInline)) {
         EmitFormat(c, " class='brdr%s'", key.c_str());
         return;
@@ -305,7 +310,7 @@ void WriteCellBorders(TableCall* call, const RecordNode* cell, const std::string
   if (call->flag1(rf1::kStandardFontTags)) {
     EmitFormat(c, " border=\"%d\"", w[0]);
   } else if (w[0] == 0) {
-    s += "border:none;";
+    s += imageStyle + "border:none;";
   } else {
     std::snprintf(text, sizeof text, "%sborder:%dpx solid black;", imageStyle.c_str(), w[0]);
     s += text;

@@ -254,7 +254,7 @@ void CellStartTag(TableCall* call) {
     int twips;
     if (rm <= lm) {
       const RecordNode* before = CellBefore(d);
-      twips = before != nullptr ? RecordWord(before, 6) - lm : 1440;
+      twips = before != nullptr ? RecordWord(before, 6) - lm : 1440;  // 1440 twips: 96 pixels
     } else {
       twips = rm - lm;
     }

@@ -9,8 +9,11 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/base/text.h"
+#include "foundation/data/view_selection.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"
+#include "platform/view/id_table.h"
+#include "platform/view/view_index.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/op_state.h"
@@ -33,7 +36,9 @@ constexpr std::uint16_t kKindUrl = 4;
 constexpr std::uint16_t kGroupOpen = 0;
 
 thread_local const LinkMatchDatabase* ActiveLinkMatch = nullptr;
-KeyDocumentsFn KeyDocuments = nullptr;
+Status ViewKeyDocuments(OperationState* state, const char* viewName, const char* key, NoteId* ids,
+                        std::uint32_t capacity, std::uint32_t* count);
+KeyDocumentsFn KeyDocuments = &ViewKeyDocuments;
 
 std::uint32_t Measure(const char* text, std::uint32_t length) {
   if (text == nullptr) return 0;
@@ -381,12 +386,38 @@ Status AddHypertextLink(const char* matchedText, const char* displayText, NoteId
   return withOptions ? AppendEndRecord(SigHotspotEnd3, kGroupOpen, &state->writer) : 0;
 }
 
-void InstallKeyDocumentLookup(KeyDocumentsFn lookup) { KeyDocuments = lookup; }
+namespace {
+
+// The notes of the link-matching database that the view (or selection
+// formula) holds under the key, through the library's view lookup, in the
+// order of the note-id table. The view index the lookup opens is closed
+// again: a later lookup may name another view.
+Status ViewKeyDocuments(OperationState* state, const char* viewName, const char* key, NoteId* ids,
+                        std::uint32_t capacity, std::uint32_t* count) {
+  const LinkMatchDatabase* match = BuilderLinkMatch();
+  if (state == nullptr || match == nullptr || match->db == 0) return lib::kMissing;
+  std::uint16_t index = 0;
+  MemHandle table = 0;
+  const Status status = OpenViewOrSelection(state->session, match->db, viewName, key, 0, &index, &table, nullptr);
+  if (index != 0) ViewIndexClose(index);
+  if (status != 0) {
+    if (table != 0) MemFree(table);
+    return status;
+  }
+  NoteId id = 0;
+  for (bool more = IdTableScan(table, true, &id); more && *count < capacity; more = IdTableScan(table, false, &id))
+    ids[(*count)++] = id;
+  MemFree(table);
+  return 0;
+}
+
+}  // namespace
+
+void InstallKeyDocumentLookup(KeyDocumentsFn lookup) { KeyDocuments = lookup != nullptr ? lookup : &ViewKeyDocuments; }
 
 Status FindKeyDocuments(OperationState* state, const char* viewName, const char* key, NoteId* ids,
                         std::uint32_t capacity, std::uint32_t* count) {
   *count = 0;
-  if (KeyDocuments == nullptr) return lib::kNotBuilt;
   return KeyDocuments(state, viewName, key, ids, capacity, count);
 }
 
@@ -394,7 +425,6 @@ Status LinkTextToKeyDocuments(const char* viewName, const char* text, const char
                               OperationState* state) {
   const LinkMatchDatabase* match = BuilderLinkMatch();
   if (state == nullptr || text == nullptr || viewName == nullptr || match == nullptr) return lib::kMissing;
-  if (KeyDocuments == nullptr) return lib::kNotBuilt;
   const char* display = displayText != nullptr && displayText[0] != '\0' ? displayText : text;
   const auto textLength = static_cast<std::uint32_t>(std::strlen(text));
   const auto displayLength = static_cast<std::uint32_t>(std::strlen(display));
@@ -403,7 +433,7 @@ Status LinkTextToKeyDocuments(const char* viewName, const char* text, const char
   constexpr std::uint32_t kMaxKeyDocuments = 1024;
   NoteId ids[kMaxKeyDocuments];
   std::uint32_t count = 0;
-  if (Status s = KeyDocuments(state, viewName, text, ids, kMaxKeyDocuments, &count); s != 0) return s;
+  if (Status s = FindKeyDocuments(state, viewName, text, ids, kMaxKeyDocuments, &count); s != 0) return s;
   const KeldoRTItem* item = BuilderItem(state);
   const BuilderFont font = DefaultLeadWithFont(
       state, item != nullptr && item->hyperLinkFont != nullptr ? item->hyperLinkFont : kDefaultLinkFont);

@@ -84,13 +84,16 @@ class LinkMatchScope {
 Status AddHypertextLink(const char* matchedText, const char* displayText, NoteId noteId, const char* options,
                         OperationState* state);
 
-// The notes a view holds under a key, as the collections subsystem finds
-// them; it installs itself here. The default fails (lib::kNotBuilt).
+// The notes a view holds under a key. The default asks the library's view
+// lookup (foundation/data/view_selection.h, which the collections layer
+// installs; until then it fails with lib::kNotBuilt) in the link-matching
+// database; lib::kMissing without one. Tests may put their own lookup in
+// its place (null: the default again).
 using KeyDocumentsFn = Status (*)(OperationState* state, const char* viewName, const char* key, NoteId* ids,
                                   std::uint32_t capacity, std::uint32_t* count);
 void InstallKeyDocumentLookup(KeyDocumentsFn lookup);
-// The notes the view (or selection formula) finds under the key, through
-// the installed lookup; lib::kNotBuilt while none is installed.
+// At most `capacity` notes the view (or selection formula) finds under the
+// key, in the order of the lookup's note-id table.
 Status FindKeyDocuments(OperationState* state, const char* viewName, const char* key, NoteId* ids,
                         std::uint32_t capacity, std::uint32_t* count);
 // For each note of the link-matching database's view under the text as

@@ -18,6 +18,7 @@
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/build_hotspot.h"
 #include "richtext/engine/field_record.h"
+#include "richtext/engine/field_value.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/record_chain.h"
@@ -36,6 +37,10 @@ constexpr std::uint16_t kDefaultWidth = 1440;
 constexpr std::uint16_t kDefaultHeight = 360;
 constexpr std::uint16_t kFrameMargin = 60;   // the frame is taller than the control by this
 
+bool IsCompanion(std::uint16_t signature) {
+  return signature == SigFieldExtension || signature == SigFieldExtension2 || signature == SigEmbeddedControl;
+}
+
 bool IsFieldConstruct(std::uint16_t construct) { return construct == SigField || construct == SigEmbeddedControl; }
 
 std::string_view Trimmed(std::string_view s) {
@@ -48,22 +53,6 @@ std::string_view Trimmed(std::string_view s) {
 std::string_view Alias(std::string_view choice) {
   const std::size_t bar = choice.find('|');
   return bar == std::string_view::npos ? choice : choice.substr(bar + 1);
-}
-
-// The entries of a text list (u16 count, count u16 lengths, the texts);
-// false when they run past its end.
-bool ListEntries(std::span<const std::uint8_t> list, std::vector<std::string_view>* out) {
-  if (list.size() < 2) return false;
-  const std::uint32_t count = GetU16(list.data(), 0);
-  std::uint64_t at = 2 + 2ull * count;
-  if (at > list.size()) return false;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint16_t n = GetU16(list.data(), 2 + 2 * i);
-    if (at + n > list.size()) return false;
-    out->emplace_back(reinterpret_cast<const char*>(list.data()) + at, n);
-    at += n;
-  }
-  return true;
 }
 
 // The display flags of the keyword record.
@@ -81,7 +70,7 @@ std::uint16_t KeywordDisplay(const FieldGroup& g) {
 Status WriteKeywordRecord(OperationState* state, const FieldGroup& g, std::span<const std::uint8_t> list,
                           std::uint32_t length, std::string_view value, bool trim, std::uint8_t* work) {
   std::vector<std::string_view> choices;
-  if (!ListEntries(list, &choices)) return lib::kInvalid;
+  if (!TextListEntries(list, &choices)) return lib::kInvalid;
   const auto count = static_cast<std::uint32_t>(choices.size());
   if (length + 1 > kWorkBufferSize || kKeywordFixed + count + list.size() > length) return lib::kNoRoom;
   std::memset(work, 0, length + 1);
@@ -185,8 +174,17 @@ std::string SizedOptions(const char* lead, const FieldGroup& g) {
 
 FieldGroup GatherField(RecordNode* from, bool stopAtText) {
   FieldGroup g;
+  const bool wrapped = from != nullptr && from->signature == SigBegin;
   for (RecordNode* n = from; n != nullptr; n = n->next) {
     if (n->signature == SigParagraph || (stopAtText && IsTextRunSignature(n->signature))) break;
+    // After the field record, the records of a next field are its own;
+    // a field without BEGIN and END ends with its events and attributes.
+    if (g.field != nullptr && n != from && (IsCompanion(n->signature) || n->signature == SigField ||
+                                            n->signature == SigBegin))
+      break;
+    if (g.field != nullptr && !wrapped && n->signature != SigEvent && n->signature != SigBlobPart &&
+        n->signature != SigHtmlAttributes)
+      break;
     g.last = n;
     switch (n->signature) {
       case SigField: g.field = n; break;
@@ -205,10 +203,7 @@ FieldGroup GatherField(RecordNode* from, bool stopAtText) {
 
 RecordNode* FieldGroupStart(RecordNode* field) {
   RecordNode* start = field;
-  while (start->previous != nullptr &&
-         (start->previous->signature == SigFieldExtension || start->previous->signature == SigFieldExtension2 ||
-          start->previous->signature == SigEmbeddedControl))
-    start = start->previous;
+  while (start->previous != nullptr && IsCompanion(start->previous->signature)) start = start->previous;
   return start;
 }
 

@@ -10,7 +10,6 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "foundation/base/textlist.h"
 #include "foundation/data/formula_text.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
@@ -239,8 +238,16 @@ void Format(Out& out, const Value& v, const std::uint8_t* field, char separator,
       out.Put(std::string_view(reinterpret_cast<const char*>(v.data), std::min(v.length, kOutMax)));
       return;
     case item_type::kTextList: {
-      const char sep[2] = {separator, '\0'};
-      out.length = JoinTextList(v.data, out.text, sep, static_cast<std::uint16_t>(kConvertTextSize));
+      // Joined here, cut at the last entry that fits.
+      std::vector<std::string_view> entries;
+      if (!TextListEntries({v.data, v.length}, &entries)) return;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i != 0 && !out.Put(std::string_view(&separator, 1))) return;
+        if (!out.Put(entries[i])) {
+          if (i != 0) out.text[--out.length] = '\0';  // no separator at the end
+          return;
+        }
+      }
       return;
     }
     case item_type::kNumber:
@@ -262,6 +269,20 @@ void Format(Out& out, const Value& v, const std::uint8_t* field, char separator,
 }
 
 }  // namespace
+
+bool TextListEntries(std::span<const std::uint8_t> list, std::vector<std::string_view>* out) {
+  if (list.size() < 2) return false;
+  const std::uint32_t count = GetU16(list.data(), 0);
+  std::uint64_t at = 2 + 2ull * count;
+  if (at > list.size()) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint16_t n = GetU16(list.data(), 2 + 2 * i);
+    if (at + n > list.size()) return false;
+    out->emplace_back(reinterpret_cast<const char*>(list.data()) + at, n);
+    at += n;
+  }
+  return true;
+}
 
 char FieldListSeparator(std::uint16_t delimiters) {
   switch (delimiters & 0xF000) {

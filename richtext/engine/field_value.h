@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -13,6 +16,10 @@ namespace vorta {
 struct KeldoSession;
 struct OperationState;
 struct RecordNode;
+
+// The entries of a text list value (u16 count, count u16 lengths, the
+// texts); false when they run past its end.
+bool TextListEntries(std::span<const std::uint8_t> list, std::vector<std::string_view>* out);
 
 // The list separator of a field's list delimiters (their display code in
 // the high four bits): ' ', ',', ';' or a zero byte.

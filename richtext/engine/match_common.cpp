@@ -224,17 +224,24 @@ std::string ComputationText(std::uint32_t computation, NoteHandle note) {
 bool IsScriptingUrl(std::string_view url) {
   // Browsers skip leading blanks and controls, and tabs and line ends
   // anywhere in the scheme.
-  std::string scheme;
+  constexpr std::size_t kSchemeMax = 16;
+  char scheme[kSchemeMax + 1];
+  std::size_t length = 0;
+  bool colon = false;
   for (char c : url) {
     const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 && scheme.empty()) continue;
+    if (u <= 0x20 && length == 0) continue;
     if (c == '\t' || c == '\r' || c == '\n') continue;
-    if (c == ':') break;
-    scheme += AsciiLower(c);
-    if (scheme.size() > 16) return false;
+    if (c == ':') {
+      colon = true;
+      break;
+    }
+    if (length == kSchemeMax) return false;
+    scheme[length++] = AsciiLower(c);
   }
-  if (url.find(':') == std::string_view::npos) return false;
-  return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
+  if (!colon) return false;
+  const std::string_view s(scheme, length);
+  return s == "javascript" || s == "vbscript" || s == "data";
 }
 
 bool HotspotKindIsUrl(const char* options) {

@@ -138,6 +138,9 @@ Status CaseRenderedNote(ProcessorFrame& frame, OperationState* state) {
   if (node == nullptr || !Acts(frame)) return 0;
   const FieldGroup g = GatherField(node, true);
   if (g.field == nullptr || g.field->length < kFieldFixed) return 0;
+  // A control record belongs to the field only when it stands among the
+  // field's companions; a button's control is left alone.
+  if (frame.signature == SigEmbeddedControl && FieldGroupStart(g.field) != node) return 0;
   const std::string_view name = FieldNameOf(g.field);
   SetResultText(ResultText3(state->session), std::string(name).c_str());
   // A field right after a section's end is kept whole, not rendered.

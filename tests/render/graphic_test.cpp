@@ -1,6 +1,7 @@
 #include <gd.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -420,9 +421,13 @@ TEST_F(GraphicTest, ImageResourceReferences) {
     std::uint32_t replica;
     bool mime;
     const char* tag;
+    std::uint32_t flags = 0;  // 1: the name is a formula
   };
   const Case cases[] = {
       {"", 0, false, "<img src=\"/pictures.nsf/logo.gif?OpenImageResource\" style=\"border:none;height:100px;width:100px;\">"},
+      // A formula that cannot be computed names the resource by its text.
+      {"DataImages=Max", 0, false,
+       "<img src=\"/pictures.nsf/logo.gif|Logo?OpenImageResource\" style=\"border:none;height:100px;width:100px;\">", 1},
       {"WAICompliant=Yes", 0xE01, true,
        "<img src=\"cid:logo.gif\" alt=\"logo.gif from address book\" style=\"border:none;height:100px;width:100px;\">"},
       {"WAICompliant=Yes", 0, true,
@@ -433,7 +438,7 @@ TEST_F(GraphicTest, ImageResourceReferences) {
   for (const Case& k : cases) {
     RecordList r;
     AddGraphic(r);
-    AddReference(r, 3, 19, "logo.gif|Logo", k.replica);
+    AddReference(r, 3, 19, "logo.gif|Logo", k.replica, k.flags);
     r.text("x");
     Prepare(k.options, "HTML", 1 << 20);
     context_->run.renderItem = &item_;
@@ -498,6 +503,31 @@ TEST_F(GraphicTest, ServerSourceForms) {
     const std::string tag = ImgTag(Pending());
     EXPECT_EQ(tag.substr(0, tag.find('"', 10) + 1), std::string("<img src=\"") + k.src + "\"") << k.options;
     g->extra = nullptr;
+  }
+}
+
+TEST_F(GraphicTest, CaptionedAttachmentIconSavedAsItsOwnGif) {
+  for (const char* naming : {"", " ImageMD5AsName=Yes"}) {
+    RecordList r;
+    AddGraphic(r);
+    AddImage(r, 1, 8, 8, DrawPicture(PictureKind::Gif89, 8, 8).bytes);
+    r.add(0xFF76, "");
+    r.text("x");
+    Prepare(std::string("ImageHandling=DISK UseAttachCaption=No ImageDirectory=") + images_ + naming, "HTML", 1 << 20);
+    context_->run.renderItem = &item_;
+    RenderWork* w = RunWork(context_.get());
+    ASSERT_NE(w, nullptr);
+    w->attachmentInHotspot = 1;
+    w->attachmentLabel = w->attachmentLabelHtml = "report.pdf";
+    WriteHead(kHtmlHead);
+    ASSERT_EQ(Render(r), 0);
+    const auto lines = Parse(Pending());
+    ASSERT_EQ(lines.size(), 1u) << naming;
+    EXPECT_EQ(lines[0][2], "-");  // no size attributes for the icon
+    EXPECT_EQ(lines[0][1].substr(lines[0][1].size() - 4), ".gif");
+    EXPECT_EQ(lines[0][1].size(), naming[0] == 0 ? std::strlen("Body_0_28.gif") : 36u) << lines[0][1];
+    const std::pair<int, int> size = GdSize(images_ + "/" + lines[0][1]);
+    EXPECT_GT(size.first, 8) << naming << " " << lines[0][1];  // the picture and its caption
   }
 }
 }  // namespace

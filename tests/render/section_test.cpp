@@ -328,6 +328,21 @@ TEST_F(Sections, BadRecordsAreSkippedAndTagsClose) {
   }
 }
 
+// A formula title shows its value in the table-styled markup; the legacy
+// markup writes the title as it is.
+TEST_F(Sections, FormulaTitles) {
+  for (const char* options : {"PlimLinksSections=Yes", "SectionIncludeTitle=Yes"}) {
+    Prepare(options);
+    WriteHead(kHtmlHead);
+    RecordList r;
+    AddSection(r, Style(2) | 0x2000, "\"Total: \" + @Text(40 + 2)");
+    r.text("x");
+    r.addShort(0xAA, "");
+    const std::string text = Text(RenderChecked(r));
+    EXPECT_NE(text.find(options[0] == 'P' ? "Total: 42" : "\"Total: \" + @Text(40 + 2)"), std::string::npos) << text;
+  }
+}
+
 TEST_F(Sections, XhtmlIsWellFormed) {
   for (const char* options : {"SectionsInCSS=Yes", "PlimLinksSections=Yes SectionsInCSS=Yes"}) {
     SCOPED_TRACE(options);

@@ -209,3 +209,117 @@ TEST(ColourContrast, FormsAndRatios) {
 
 }  // namespace
 }  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// One table of two rows and two columns with the records a case adds
+// before the table and into its first cell.
+struct Fixture {
+  const char* name;
+  const char* options;
+  std::function<void(RecordList&)> before;
+  std::function<void(RecordList&, int row, int column)> inCell;
+  std::vector<std::string> fragments;
+  std::uint16_t tableFlags = 0;
+  std::uint8_t firstCellFlags = 0;
+};
+
+class TableFixtures : public Tables {
+ protected:
+  std::string Build(const Fixture& f, const char* head = kHtmlHead, const char* kind = "HTML") {
+    Prepare(f.options, kind);
+    WriteHead(head);
+    RecordList r;
+    if (f.before) f.before(r);
+    AddTableBegin(r, f.tableFlags);
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) {
+        CellSpec s;
+        s.row = static_cast<std::uint8_t>(i), s.column = static_cast<std::uint8_t>(j);
+        s.left = static_cast<std::uint16_t>(4320 * j), s.right = static_cast<std::uint16_t>(4320 * (j + 1));
+        if (i == 0 && j == 0) s.flags = f.firstCellFlags;
+        AddCell(r, s);
+        if (f.inCell) f.inCell(r, i, j);
+        r.text("t");
+      }
+    AddTableEnd(r);
+    EXPECT_EQ(Render(r), 0);
+    return Pending();
+  }
+};
+
+TEST_F(TableFixtures, KindsColoursIdsAndSections) {
+  const Fixture fixtures[] = {
+      {"tabbed in CSS", "TabbedTablesInCSS=Yes", [](RecordList& r) { AddLayout(r, {.kind = 4}); },
+       [](RecordList& r, int row, int column) {
+         if (column == 0) AddLabel(r, "Tab " + std::to_string(row));
+       },
+       {"<ul class=\"RTTabUL\" id=\"tabnav\">", "onClick=\"switchTab(2, 1, 1)\"", "onClick=\"switchTab(2, 1, 2)\"",
+        "id='ttbl1row2' style=\"display:none;"}},
+      {"tabbed pseudo-script", "TabbedTablesInCSS=Yes PseudoJavaScript=Yes",
+       [](RecordList& r) { AddLayout(r, {.kind = 4}); },
+       [](RecordList& r, int, int column) {
+         if (column == 0) AddLabel(r, "T");
+       },
+       {"class=\"switchTab_2_1_1\""}},
+      {"caption table", "CaptionTablesInCSS=Yes", [](RecordList& r) { AddLayout(r, {.kind = 8}); }, nullptr,
+       {"class='RTCapTbl' id='ctbl1'", "onclick=\"switchCaption(2,1,1)\"", "&lt;No&nbsp;tab&nbsp;label&gt;"}},
+      {"click table pseudo-script", "OnClickTablesInCSS=Yes PseudoJavaScript=Yes",
+       [](RecordList& r) { AddLayout(r, {.kind = 1}); }, nullptr,
+       {"class='RTClkTbl' id='ktbl1'", "class=\"clickTblForward_2_1_2\""}},
+      {"style-bit colours by row", "", [](RecordList& r) { AddLayout(r, {.colour1 = 0x0000FF, .colour2 = 0x00FF00}); },
+       nullptr, {"<td width='288' bgcolor=\"#00ff00\"", "bgcolor=\"#ff0000\""}, 0x0800},
+      {"gradient cell", "CSS3=Yes", nullptr,
+       [](RecordList& r, int row, int column) {
+         if (row == 0 && column == 0) AddBackground(r, 0x000000, 0xFFFFFF);
+       },
+       {"background:linear-gradient(to bottom, rgb(0,0,0), rgb(255,255,255)); background-color:rgb(255,255,255);",
+        "bgcolor=\"#ffffff\""},
+       0, cell_flag::kGradient},
+      {"gradient under light text", "CSS3=Yes", nullptr,
+       [](RecordList& r, int row, int column) {
+         if (row != 0 || column != 0) return;
+         AddBackground(r, 0x000000, 0xFFFFFF);
+         r.addShort(210, std::string("\0\0\xFF\xFF\xFF\0", 6));
+       },
+       {"background-color:rgb(0,0,0);", "bgcolor=\"#000000\""},
+       0, cell_flag::kGradient},
+      {"background image", "", nullptr,
+       [](RecordList& r, int row, int column) {
+         if (row == 0 && column == 0) AddImageRef(r, "..\\sky/blue.gif|x");
+       },
+       {"background-image: url(___sky_blue.gif);"}},
+      {"data table with sections", "AutoTag=All", [](RecordList& r) {
+         AddAttributes(r, 0xFF7A, "", "VortaDataTable=1 Caption=Totals border=2");
+       },
+       [](RecordList& r, int row, int column) {
+         if (column == 0) AddAttributes(r, 0xFF7B, "", row == 0 ? "VortaTHEAD=Yes" : "VortaTBODY=Yes");
+       },
+       {" border=2", "<caption>Totals</caption>", "<thead>", "<tbody>", " id='c1'",
+        "headers='c2'"}},
+      {"fit to window", "", nullptr, nullptr, {"width:100%;", "<col style=\"width:50%;\">", "width='50%'"}, 0x0001},
+  };
+  for (const Fixture& f : fixtures) {
+    const std::string html = Build(f);
+    for (const std::string& piece : f.fragments)
+      EXPECT_NE(html.find(piece), std::string::npos) << f.name << ": " << piece << "\n" << html;
+    const std::string path = TempPath("kinds.html");
+    WriteFile(path, html);
+    std::string out;
+    EXPECT_EQ(Python(kTableCheck, path + " ", &out), 0) << out;
+    EXPECT_EQ(out, "ok\n") << f.name << "\n" << html;
+  }
+}
+
+TEST_F(TableFixtures, XhtmlTablesValidate) {
+  const Fixture fixtures[] = {
+      {"plain", "", nullptr, nullptr, {}},
+      {"borders and data ids", "CSSBorders=Yes", [](RecordList& r) { AddAttributes(r, 0xFF7A, "", "VortaDataTable=4"); },
+       nullptr, {}},
+  };
+  for (const Fixture& f : fixtures) XmlLint(Build(f, kXhtmlHead, "XHTML"), "--valid");
+}
+
+}  // namespace
+}  // namespace vorta

@@ -2,6 +2,7 @@
 #include "richtext/records/chain/record_chain.h"
 
 #include <atomic>
+#include <mutex>
 #include <new>
 
 #include "foundation/base/le_bytes.h"
@@ -103,11 +104,50 @@ struct NodeArena {
 
 namespace {
 
+// Blocks of the standard size that freed chains leave are kept for the
+// next chains (up to kSpareArenaBlocks), so that each run does not take
+// fresh memory from the system again. The address sanitizer gets every
+// block back, so that it still sees a node used after its chain went.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kSpareArenaBlocks = 0;
+#else
+constexpr std::size_t kSpareArenaBlocks = 64;
+#endif
+constexpr std::size_t kArenaCapacity = kArenaBlock - ((sizeof(NodeArena) + kArenaAlign - 1) & ~(kArenaAlign - 1));
+
+std::mutex spareLock;
+NodeArena* spareBlocks = nullptr;
+std::size_t spareCount = 0;
+
+void* TakeArenaBlock(std::size_t capacity) {
+  if (capacity == kArenaCapacity) {
+    std::lock_guard<std::mutex> hold(spareLock);
+    if (spareBlocks != nullptr) {
+      NodeArena* block = spareBlocks;
+      spareBlocks = block->next;
+      --spareCount;
+      block->~NodeArena();
+      return block;
+    }
+  }
+  return ::operator new(Aligned(sizeof(NodeArena)) + capacity, std::nothrow);
+}
+
 void FreeArena(ParsedItem* parsed) {
   NodeArena* block = parsed->arena;
   parsed->arena = nullptr;
   while (block != nullptr) {
     NodeArena* next = block->next;
+    if (block->capacity == kArenaCapacity) {
+      std::lock_guard<std::mutex> hold(spareLock);
+      if (spareCount < kSpareArenaBlocks) {
+        block->next = spareBlocks;
+        spareBlocks = block;
+        ++spareCount;
+        block = next;
+        continue;
+      }
+    }
     block->~NodeArena();
     ::operator delete(block);
     block = next;
@@ -127,8 +167,8 @@ void* ArenaAllocate(ParsedItem* chain, std::size_t bytes) {
   if (block == nullptr || block->capacity - block->used < bytes) {
     // A record too large for a shared block gets one of its own, kept behind
     // the current block so that the current block's room is not lost.
-    const std::size_t capacity = bytes > kArenaBlock / 4 ? bytes : kArenaBlock - Aligned(sizeof(NodeArena));
-    void* memory = ::operator new(Aligned(sizeof(NodeArena)) + capacity, std::nothrow);
+    const std::size_t capacity = bytes > kArenaBlock / 4 ? bytes : kArenaCapacity;
+    void* memory = TakeArenaBlock(capacity);
     if (memory == nullptr) return nullptr;
     auto* fresh = new (memory) NodeArena();
     fresh->capacity = capacity;

@@ -14,6 +14,7 @@ namespace vorta {
 namespace {
 
 constexpr std::uint8_t kDefaultTextHeader[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
+constexpr std::uint32_t kLocalTextRun = 512;  // a text run record this long or shorter needs no block
 
 KeldoSession* SessionOf(const RecordWriter* writer) {
   if (writer->session != nullptr) return writer->session;
@@ -64,19 +65,25 @@ bool SurrogatePairAt(const char* text, std::uint32_t left) {
 // One text run of at most kMaxTextRunText bytes.
 Status AppendOneTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
                         RecordWriter* writer) {
+  // Short runs, the most common, are built on the stack.
+  std::uint8_t local[kLocalTextRun];
   KeldoSession* session = SessionOf(writer);
-  KeldoBlock* block = KeldoAllocateSmallBlock(session, __LINE__, "rtproc3", textLength + 8, 0);
-  if (block == nullptr || block->data == nullptr) {
-    if (block != nullptr) KeldoReleaseBlock(session, block);
-    return lib::kNoMemory;
+  KeldoBlock* block = nullptr;
+  std::uint8_t* record = local;
+  if (textLength + 8 > sizeof local) {
+    block = KeldoAllocateSmallBlock(session, __LINE__, "rtproc3", textLength + 8, 0);
+    if (block == nullptr || block->data == nullptr) {
+      if (block != nullptr) KeldoReleaseBlock(session, block);
+      return lib::kNoMemory;
+    }
+    record = static_cast<std::uint8_t*>(block->data);
   }
-  auto* record = static_cast<std::uint8_t*>(block->data);
   std::memcpy(record, textHeader != nullptr ? textHeader : kDefaultTextHeader, 8);
   PutU16(record, 0, SigTextRun);
   PutU16(record, 2, static_cast<std::uint16_t>(textLength + 8));
   if (textLength != 0) std::memcpy(record + 8, text, textLength);
   const Status status = AppendRecord(record, SigTextRun, textLength + 8, writer);
-  KeldoReleaseBlock(session, block);
+  if (block != nullptr) KeldoReleaseBlock(session, block);
   return status;
 }
 

@@ -100,6 +100,8 @@ TEST_F(FieldValueTest, ValuesFollowTheFieldsFormatsAndDelimiters) {
   PutF64(range.data(), 12, 2);
   PutF64(range.data(), 20, 3);
   const Bytes ab = TextListValue({"a", "b"});
+  Bytes cut = ab;
+  PutU16(cut.data(), 4, 50);  // the second entry passes the value's end
   const Case cases[] = {
       {"computed empty result shows the item", Spec(0, 0x0500, 0, "\"\""), 0x0500, Bytes{'k', 'e', 'p', 't'},
        "kept"},
@@ -112,6 +114,7 @@ TEST_F(FieldValueTest, ValuesFollowTheFieldsFormatsAndDelimiters) {
        0, {}, "x;y"},
       {"number list with a range as a pair", Spec(kEditable, 0x0300), 0x0301, range, "1;2-3"},
       {"missing item of an editable text field", Spec(kEditable, 0x0500), 0, {}, ""},
+      {"list whose entries pass its end", Spec(kEditable, 0x0501, 0x2000), 0x0501, cut, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

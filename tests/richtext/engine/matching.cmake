@@ -7,6 +7,11 @@ vorta_test(engine_matching_test
     ${CMAKE_CURRENT_LIST_DIR}/wiki_cases_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/keylist_cases_test.cpp
   LIBS vorta_engine)
+# Wiki page links through the collections layer's view lookup.
+vorta_test(engine_wiki_pages_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/wiki_pages_test.cpp
+  LIBS vorta_engine vorta_collection)
 # The text searches that raise the chunk's events.
 vorta_test(engine_search_events_test
   SOURCES

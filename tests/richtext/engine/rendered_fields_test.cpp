@@ -11,6 +11,7 @@
 #include "platform/store/item.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/pending_builders.h"
+#include "richtext/engine/field_drawing.h"
 #include "richtext/engine/field_records.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/signatures.h"
@@ -180,6 +181,35 @@ TEST_F(RenderedFailureTest, AFailingChoiceFormulaLeavesTheItem) {
   EXPECT_EQ(Signatures(), before);
 }
 
+// Fields without BEGIN and END, one right after the other, and a button's
+// control record before a field: each field alone becomes its group, and
+// the button keeps its records.
+class UnwrappedFieldsTest : public BodyTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    Bytes hotspot = Fixed(SigHotspotBegin, 16);
+    PutU16(hotspot.data(), 4, 28);
+    std::vector<Bytes> r{MemPabRef(1), Extension(), Field("One", kEditable, 0x0500), Extension(),
+                         Field("Two", kEditable, 0x0500), hotspot, Control(1440, 300),
+                         Bytes{static_cast<std::uint8_t>(SigHotspotEnd3), 2}};
+    Add(r, Wrapped({Field("Three", kEditable, 0x0500)}));
+    r.push_back(MemRun("End"));
+    return r;
+  }
+};
+
+TEST_F(UnwrappedFieldsTest, EachFieldIsRenderedAlone) {
+  NoteHandle document = NewNote({});
+  for (const char* name : {"One", "Two", "Three"}) ASSERT_EQ(ItemSetText(document, name, name), 0);
+  HandOver(document);
+  ASSERT_EQ(Run(op::kRenderNote, op::kAppendRenderedNote), 0);
+  const std::uint16_t kBegin = SigBegin, kEnd = SigEnd, kRun = SigTextRun, kAttrs = SigHtmlAttributes;
+  EXPECT_EQ(Signatures(), (std::vector<std::uint16_t>{SigPabReference, kBegin, kRun, kAttrs, kEnd, kBegin, kRun,
+                                                      kAttrs, kEnd, SigHotspotBegin, SigEmbeddedControl,
+                                                      SigHotspotEnd3, kBegin, kRun, kAttrs, kEnd, kRun}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"One", "Two", "Three", "End"}));
+}
+
 // A rendered note's form body copied in: keyword fields and colour fields
 // are drawn with the document's values before the fields are written again.
 class DrawnFieldsTest : public RunStateTest<BodyTest> {
@@ -211,6 +241,35 @@ TEST_F(DrawnFieldsTest, KeywordsAreMarkedAndColourFieldsBecomeControls) {
   std::vector<std::string> fields;
   for (const Bytes& f : OutOf(SigField)) fields.emplace_back(f.begin() + 40, f.begin() + 40 + GetU16(f.data(), 32));
   EXPECT_EQ(fields, (std::vector<std::string>{"Colour", "Paint", "Shade"}));
+}
+
+// Choices the keyword record cannot hold, or whose lengths run past the
+// field record, are refused and nothing is written.
+TEST_F(DrawnFieldsTest, ChoicesPastTheirRoomAreRefused) {
+  std::vector<std::string> many(20000, "x");
+  Bytes cut = TextListValue({"Red", "Green"});
+  PutU16(cut.data(), 4, 200);  // the second entry's length passes the end
+  struct Case {
+    const char* what;
+    Bytes choices;
+    Status status;
+  };
+  const Case cases[] = {{"too many for the work block", TextListValue(many), lib::kNoRoom},
+                        {"an entry past the end", cut, lib::kInvalid}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes field = Field("Pick", kEditable | kKeywords | kCheckStyle, 0x0501, c.choices);
+    Bytes extension = Extension();
+    RecordNode fieldNode{SigField, 0, static_cast<std::uint32_t>(field.size()), 0, 0, field.data()};
+    RecordNode extensionNode{SigFieldExtension, 0, static_cast<std::uint32_t>(extension.size()), 0, 0,
+                             extension.data()};
+    FieldGroup g;
+    g.field = &fieldNode;
+    g.extension = &extensionNode;
+    std::vector<std::uint8_t> work(kWorkBufferSize);
+    EXPECT_EQ(DrawKeywordChoices(state_, note_, g, "x", false, work.data()), c.status);
+    EXPECT_TRUE(OutOf(SigKeywordField).empty());
+  }
 }
 
 }  // namespace
