@@ -279,7 +279,6 @@ struct RenderRunState {
   // Event and passthrough targets, installed by the layers that own them.
   Status (*raiseActOnText)(RenderContext* context, const char* text, std::uint32_t length) = nullptr;
   Status (*writePassthru)(RenderContext* context, const char* text, std::uint32_t length) = nullptr;
-  Status (*writeZip)(RenderContext* context, const char* text, std::uint32_t length) = nullptr;
   std::uint16_t passthruOperation = 0;
 
   // The records being rendered, and the item they belong to (its name,

@@ -117,14 +117,15 @@ bool WriteResourceData(RenderContext* c, const PictureGroup& g, const std::strin
   if (c->dataImageLimit == 0 || item == nullptr) return false;
   const std::uint32_t length = ImageResourceBase64Length(c->run.session, item->dbHandle, name.c_str(), 0, 0);
   if (length == 0 || length > c->dataImageLimit) return false;
+  // The prefix written for the server path gives way to the data: URI,
+  // while it is still pending.
+  if (PendingLength(c) <= quoteAt || c->run.outputBuffer[quoteAt] != '"') return false;
   std::uint32_t size = 0;
   char* text = ImageResourceToBase64(c->run.session, item->dbHandle, name.c_str(), nullptr, &size, nullptr, "", 0, 0);
   if (text == nullptr) return false;
+  c->run.outputPosition = c->run.outputBuffer + quoteAt;
+  *c->run.outputPosition = '\0';
   FlushBefore(c, size);
-  if (PendingLength(c) >= quoteAt) {
-    c->run.outputPosition = c->run.outputBuffer + quoteAt;
-    *c->run.outputPosition = '\0';
-  }
   const std::size_t dot = name.rfind('.');
   const std::string_view ext = dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot);
   const char* media = ext.empty() || AsciiStartsWithNoCase(ext, ".gif") ? "gif"

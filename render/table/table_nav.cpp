@@ -127,8 +127,13 @@ const RecordNode* FindTableEnd(const RenderContext* c, const RecordNode* node) {
 const RecordNode* FindSpanningCell(const RenderContext* c, const RecordNode* cell) {
   if (!IsCell(cell)) return nullptr;
   if ((CellFlags(cell) & cell_flag::kCovered) == 0) return cell;
-  for (const RecordNode* r = NextCellOrEnd(c, cell); IsCell(r); r = NextCellOrEnd(c, r))
-    if (HasSpan(r) && SpanRow(r) == CellRow(cell) && SpanColumn(r) == CellColumn(cell)) return r;
+  const std::uint8_t row = CellRow(cell), column = CellColumn(cell);
+  for (const RecordNode* r = NextCellOrEnd(c, cell); IsCell(r); r = NextCellOrEnd(c, r)) {
+    if (HasSpan(r) && SpanRow(r) == row && SpanColumn(r) == column) return r;
+    // A span from the cell covers its column in every later row up to its
+    // holder: an uncovered cell there ends the search.
+    if (CellRow(r) > row && CellColumn(r) == column && (CellFlags(r) & cell_flag::kVCovered) == 0) return nullptr;
+  }
   return nullptr;
 }
 

@@ -21,8 +21,6 @@ Status WrapAppendFieldsWithJSON(KeldoRTChunk*, LsxMethodCall*) { return lib::kNo
 Status WrapAppendOrInsertXML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFindNamedChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFindTextChunk(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapFixup(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapFixupGraphics(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapFontInUse(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGenerateHTML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapGenerateXML(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
@@ -47,7 +45,6 @@ Status WrapSetImageHotspot(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDisp
 Status WrapSetTextValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapUserActOnText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapUserModifyField(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapVerifyGraphics(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapWikiMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapZoomOnProperty(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 

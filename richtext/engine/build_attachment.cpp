@@ -64,10 +64,7 @@ constexpr std::uint8_t kFallbackIcon[kFallbackIconSize] = {
     0x72, 0x74, 0x61, 0x20, 0x66, 0x69, 0x6C, 0x65, 0x20, 0x69, 0x63, 0x6F, 0x6E, 0x20, 0x20, 0x20, 0x20, 0x20,
     0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00, 0x3B};
 
-std::string Option(const char* options, const char* key) {
-  char value[kOptionValueMax + 1] = {};
-  return GetOption(options, key, value) != 0 ? std::string(value) : std::string();
-}
+std::string Option(const char* options, const char* key) { return OptionString(options, key); }
 bool HasOption(const char* options, const char* key) {
   char value[kOptionValueMax + 1];
   return GetOption(options, key, value) != 0;
@@ -134,14 +131,7 @@ std::string IconFont(const char* options) {
 // The captioned icon in `out`; 0 with its length and size, else a status.
 Status DrawCaptionIcon(OperationState* state, const char* display, std::uint32_t captionFlag, const char* options,
                        std::uint8_t* out, std::uint32_t* length, std::uint16_t* width, std::uint16_t* height) {
-  const KeldoRTItem* item = BuilderItem(state);
-  std::string resource = Option(options, "FileIcon=");
-  const char* dot = std::strrchr(display, '.');
-  if (resource.empty() && dot != nullptr) resource = std::string("custom/fileicon/") + (dot + 1) + ".gif";
-  char* base = nullptr;
-  if (!resource.empty() && item != nullptr)
-    base = ImageResourceToBase64(state->session, item->dbHandle, resource.c_str(), nullptr, nullptr, nullptr, "CUSTOM,",
-                                 base64_mode::kCrLf, 0);
+  char* base = FileIconSource(state, display, options);
   char caption[kCaptionMax + 1] = {};
   const auto displayLength = static_cast<std::uint16_t>(std::min<std::size_t>(std::strlen(display), 0xFFFF));
   if (ConvertToCharset(state->session, display, displayLength, caption, sizeof caption, kCharsetUtf8, 0) == 0) {
@@ -185,6 +175,21 @@ Status AppendGifRecords(OperationState* state, const std::uint8_t* gif, std::uin
   if (Status s = AppendImageHeaderRecord(writer, kGifImage, width, height, length, ImageSegmentCount(length)); s != 0)
     return s;
   return AppendImageSegments(writer, gif, length);
+}
+
+std::string OptionString(const char* options, const char* key) {
+  char value[kOptionValueMax + 1] = {};
+  return GetOption(options, key, value) != 0 ? std::string(value) : std::string();
+}
+
+char* FileIconSource(OperationState* state, const char* display, const char* options) {
+  const KeldoRTItem* item = BuilderItem(state);
+  std::string resource = Option(options, "FileIcon=");
+  const char* dot = std::strrchr(display, '.');
+  if (resource.empty() && dot != nullptr) resource = std::string("custom/fileicon/") + (dot + 1) + ".gif";
+  if (resource.empty() || item == nullptr) return nullptr;
+  return ImageResourceToBase64(state->session, item->dbHandle, resource.c_str(), nullptr, nullptr, nullptr, "CUSTOM,",
+                               base64_mode::kCrLf, 0);
 }
 
 std::span<const std::uint8_t> FallbackFileIcon() { return {kFallbackIcon, kFallbackIconSize}; }

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/core/status.h"
 
@@ -33,6 +34,15 @@ Status BuildAttachmentHotspot(const char* path, const char* attachmentName, cons
 // image segments (124) of at most 10,240 bytes.
 Status AppendGifRecords(OperationState* state, const std::uint8_t* gif, std::uint32_t length, std::uint16_t width,
                         std::uint16_t height);
+
+// The value of an option, or empty when it is absent.
+std::string OptionString(const char* options, const char* key);
+
+// The icon an attachment's picture is drawn from: the image resource that
+// "FileIcon=" names, else "custom/fileicon/<extension>.gif" for a display
+// name with a "."; as "CUSTOM," and base64 (tracked, the caller frees it),
+// or null when there is none.
+char* FileIconSource(OperationState* state, const char* display, const char* options);
 
 // The built-in file icon (a 180-byte GIF of 23 x 32 pixels).
 constexpr std::size_t kFallbackIconSize = 180;

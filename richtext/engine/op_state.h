@@ -162,6 +162,10 @@ struct OperationState {
   std::uint8_t scratchRecord[kScratchRecordSize] = {};
   std::uint32_t pictureGroupOpen = 0;
   std::uint32_t attachmentHotspotOpen = 0;  // OnlyAttachments: inside an attachment hotspot
+  // Icon refresh and rename: the open attachment hotspot's caption, and
+  // whether its new icon took the place of the old picture.
+  char attachmentCaption[256] = {};
+  std::uint32_t attachmentIconDrawn = 0;
   std::uint32_t consumedMarks = 0;  // input nodes a builder marked consumed in this run
   char wikiOpen[3] = {};
   char wikiClose[3] = {};

@@ -125,14 +125,10 @@ Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state) 
   std::uint32_t size = kGifBlockSize;
   AnnotateGifToBuffer(nullptr, caption.c_str(), block.data(), &size, 1, 12, ext.empty() ? nullptr : ext.c_str(),
                       nullptr, "", nullptr, nullptr);
-  char* base = session->ConvertText;
-  std::memcpy(base, "CUSTOM,", 7);
-  const std::uint32_t encoded = size != 0 ? Base64Encode(base + 7, kConvertTextSize - 7, block.data(), size, nullptr, 0, 0) : 0;
-  base[7 + encoded] = '\0';
-  session->resultLength = static_cast<std::uint16_t>(encoded);
+  const char* base = GifAsBaseImage(session, block.data(), size);
   std::fill(block.begin(), block.end(), 0);
   size = kGifBlockSize;
-  const Status drawn = AnnotateGifToBuffer(encoded != 0 ? base : nullptr, kRemovedCaption, block.data(), &size, 1, 11,
+  const Status drawn = AnnotateGifToBuffer(base, kRemovedCaption, block.data(), &size, 1, 11,
                                            ext.empty() ? nullptr : ext.c_str(), kRemovedColour, "", nullptr, nullptr);
   if (drawn != 0) return drawn;
 

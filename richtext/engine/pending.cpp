@@ -6,10 +6,6 @@
 
 namespace vorta {
 
-Status CaseFixup(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CasePabNormalise(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRefreshAttachmentIcon(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
-Status CaseRenameAttachment(ProcessorFrame&, OperationState*) { return lib::kNotBuilt; }
 
 
 }  // namespace vorta

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "files/base64.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
 #include "platform/graphic/image_header.h"
@@ -126,6 +127,21 @@ void SetResultBytes(char* channel, std::string_view text) {
   const std::size_t n = text.size() < kResultTextSize ? text.size() : kResultTextSize - 1;
   std::memcpy(channel, text.data(), n);
   channel[n] = '\0';
+}
+
+const char* GifAsBaseImage(KeldoSession* session, const std::uint8_t* gif, std::uint32_t size) {
+  constexpr char kPrefix[] = "CUSTOM,";
+  constexpr std::uint32_t kPrefixLength = sizeof kPrefix - 1;
+  char* base = session->ConvertText;
+  const std::uint32_t encoded =
+      size != 0 ? Base64Encode(base + kPrefixLength, kConvertTextSize - kPrefixLength, gif, size, nullptr, 0, 0) : 0;
+  if (encoded == 0) {
+    ClearConversionBytes(session);
+    return nullptr;
+  }
+  std::memcpy(base, kPrefix, kPrefixLength);
+  session->resultLength = static_cast<std::uint16_t>(encoded);
+  return base;
 }
 
 const RecordNode* NextNode(const OperationState* state) {

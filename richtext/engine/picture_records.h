@@ -115,6 +115,12 @@ std::string_view HotspotAttachedName(const std::uint8_t* record, std::uint32_t l
 // Copies a text into a result channel of kResultTextSize bytes, cut to fit.
 void SetResultBytes(char* channel, std::string_view text);
 
+// A GIF as the base image of a further drawing: "CUSTOM," and its base64
+// form in the session's conversion buffer (its length word the base64
+// part's). Null, with the buffer emptied, when there is none or it does not
+// fit.
+const char* GifAsBaseImage(KeldoSession* session, const std::uint8_t* gif, std::uint32_t size);
+
 // The node after the run's current record, or null.
 const RecordNode* NextNode(const OperationState* state);
 

@@ -12,4 +12,6 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/graphic_repair.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphic_repair_records.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphic_fix_steps.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/graphic_cases.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/graphic_cases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/attachment_icon_cases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/structure_repair.cpp)

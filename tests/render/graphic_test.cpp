@@ -230,6 +230,16 @@ TEST_F(GraphicTest, TagAttributes) {
        },
        "<img src=\"/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
        " style=\"border:none;height:100px;width:100px;\">"},
+      // A header claiming far more than its segments hold is never encoded.
+      {"DataImages=Max",
+       [&](RecordList& r) {
+         AddGraphic(r);
+         RecordNode* header = AddImage(r, 1, 4, 4, gif);
+         header->data[16] = 0;
+         header->data[19] = 0x50;
+       },
+       "<img src=\"/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
+       " height=\"4\" width=\"4\" style=\"border:none;\">"},
       {"StandardFontTags=Yes",
        [&](RecordList& r) {
          AddGraphic(r);
@@ -421,9 +431,13 @@ TEST_F(GraphicTest, ImageResourceReferences) {
     std::uint32_t replica;
     bool mime;
     const char* tag;
+    std::uint32_t flags = 0;  // 1: the name is a formula
   };
   const Case cases[] = {
       {"", 0, false, "<img src=\"/pictures.nsf/logo.gif?OpenImageResource\" style=\"border:none;height:100px;width:100px;\">"},
+      // A formula that cannot be computed names the resource by its text.
+      {"DataImages=Max", 0, false,
+       "<img src=\"/pictures.nsf/logo.gif|Logo?OpenImageResource\" style=\"border:none;height:100px;width:100px;\">", 1},
       {"WAICompliant=Yes", 0xE01, true,
        "<img src=\"cid:logo.gif\" alt=\"logo.gif from address book\" style=\"border:none;height:100px;width:100px;\">"},
       {"WAICompliant=Yes", 0, true,
@@ -434,7 +448,7 @@ TEST_F(GraphicTest, ImageResourceReferences) {
   for (const Case& k : cases) {
     RecordList r;
     AddGraphic(r);
-    AddReference(r, 3, 19, "logo.gif|Logo", k.replica);
+    AddReference(r, 3, 19, "logo.gif|Logo", k.replica, k.flags);
     r.text("x");
     Prepare(k.options, "HTML", 1 << 20);
     context_->run.renderItem = &item_;
@@ -489,6 +503,7 @@ TEST_F(GraphicTest, ServerSourceForms) {
     } else {
       AddImage(r, 3, 2, 3, DrawPicture(PictureKind::Png, 2, 3).bytes);
     }
+    r.add(0xFFFC, std::string(46, '\0'));  // a border record: style none
     r.text("x");
     Prepare(k.options, "HTML", 1 << 20);
     context_->run.renderItem = &item_;
@@ -498,6 +513,7 @@ TEST_F(GraphicTest, ServerSourceForms) {
     ASSERT_EQ(Render(r), 0);
     const std::string tag = ImgTag(Pending());
     EXPECT_EQ(tag.substr(0, tag.find('"', 10) + 1), std::string("<img src=\"") + k.src + "\"") << k.options;
+    Check(Pending());  // one border attribute, also after a bitmap's own
     g->extra = nullptr;
   }
 }

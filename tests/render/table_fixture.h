@@ -37,6 +37,56 @@ inline RecordNode* AddCell(RecordList& r, const CellSpec& s) {
   PutWord(b, 14, s.background);
   return r.addShort(164, b);
 }
+// The layout record before a table: kind (1 click, 4 tabs, 8 captions),
+// flags, minimum row height and the two style colours.
+struct LayoutSpec {
+  std::uint32_t flags = 0;
+  std::uint8_t rows = 0, columns = 0, kind = 0;
+  std::uint16_t minHeight = 0;
+  std::uint32_t colour1 = 0, colour2 = 0;
+};
+inline RecordNode* AddLayout(RecordList& r, const LayoutSpec& s) {
+  std::string b(44, '\0');
+  auto l = [&](std::size_t at, std::uint32_t v) {
+    PutWord(b, at - 4, static_cast<std::uint16_t>(v));
+    PutWord(b, at - 2, static_cast<std::uint16_t>(v >> 16));
+  };
+  l(4, s.flags);
+  b[4] = static_cast<char>(s.rows), b[5] = static_cast<char>(s.columns), b[16] = static_cast<char>(s.kind);
+  PutWord(b, 18, s.minHeight);
+  l(28, s.colour1), l(32, s.colour2);
+  return r.add(0xFFFB, b);
+}
+// An HTML attribute record (0xFF7A before a table, 0xFF7B in a cell).
+inline RecordNode* AddAttributes(RecordList& r, std::uint16_t signature, const std::string& id,
+                                 const std::string& other, const std::string& style = "") {
+  std::string b(22, '\0');
+  PutWord(b, 0, static_cast<std::uint16_t>(id.size()));
+  PutWord(b, 4, static_cast<std::uint16_t>(style.size()));
+  PutWord(b, 8, static_cast<std::uint16_t>(other.size()));
+  b += id + style + other;
+  return r.add(signature, b);
+}
+// A tab or row label.
+inline RecordNode* AddLabel(RecordList& r, const std::string& text) {
+  std::string b(136, '\0');
+  b.replace(0, text.size(), text);
+  PutWord(b, 134, 0x0002);
+  return r.add(0xFFE3, b);
+}
+// A background colour record with its gradient end colour.
+inline RecordNode* AddBackground(RecordList& r, std::uint32_t from, std::uint32_t to) {
+  std::string b(12, '\0');
+  for (int i = 0; i < 3; ++i) b[2 + i] = static_cast<char>(from >> (8 * i)), b[8 + i] = static_cast<char>(to >> (8 * i));
+  return r.addShort(211, b);
+}
+// An image resource reference naming a background image.
+inline RecordNode* AddImageRef(RecordList& r, const std::string& name) {
+  std::string b(32, '\0');
+  PutWord(b, 4, 3), PutWord(b, 6, 19), PutWord(b, 8, static_cast<std::uint16_t>(name.size()));
+  return r.add(0xFF78, b + name);
+}
+
 inline RecordNode* AddTableEnd(RecordList& r) { return r.addShort(165, std::string(6, '\0')); }
 
 // A rows x columns grid of single cells 1440 twips wide, each holding its

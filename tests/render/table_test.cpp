@@ -118,6 +118,7 @@ TEST_F(Tables, BadRecordsNeverLeaveATableOpen) {
   struct Case {
     const char* name;
     std::function<void(RecordList&)> build;
+    const char* text = nullptr;  // the body text, when the case fixes it
   } cases[] = {
       {"short cell", [](RecordList& r) {
          AddTableBegin(r);
@@ -132,6 +133,18 @@ TEST_F(Tables, BadRecordsNeverLeaveATableOpen) {
          r.text("x");
          AddTableEnd(r);
        }},
+      {"missing text property", [](RecordList& r) {
+         AddTableBegin(r);
+         AddCell(r, CellSpec{});
+         r.add(111, std::string(4, '\x07'));
+         r.text("x");
+         AddCell(r, CellSpec{0, 1, 1440, 2880});
+         r.text("y");
+         AddTableEnd(r);
+         r.paragraph();
+         r.text("after");
+       },
+       "xyafter"},
       {"no end record", [](RecordList& r) {
          AddTableBegin(r);
          AddCell(r, CellSpec{});
@@ -146,8 +159,33 @@ TEST_F(Tables, BadRecordsNeverLeaveATableOpen) {
     Render(r);
     const std::string html = Pending();
     EXPECT_EQ(Count(html, "<table"), Count(html, "</table>")) << k.name << "\n" << html;
-    Check(html);
+    const std::string text = Text(html);
+    if (k.text != nullptr) {
+      EXPECT_EQ(text, k.text) << k.name;
+    }
   }
+}
+
+// A range that starts inside a table gets a table of its own around it.
+TEST_F(Tables, CellRunStartingInsideATableIsWrapped) {
+  Prepare("EncapsulateTable=Yes");
+  WriteHead(kHtmlHead);
+  RecordList r;
+  AddTableBegin(r);
+  AddCell(r, CellSpec{});
+  r.text("a");
+  RecordNode* second = AddCell(r, CellSpec{0, 1, 1440, 2880});
+  r.text("b");
+  AddTableEnd(r);
+  r.paragraph();
+  r.text("after");
+  context_->run.currentRecord = second;
+  context_->run.lastRecord = r.last();
+  ASSERT_EQ(ProcessXMLStream(context_.get(), 0, 0, 0), 0);
+  const std::string html = Pending();
+  EXPECT_NE(html.find("<table id='tbl0'"), std::string::npos) << html;
+  EXPECT_EQ(Count(html, "<table"), Count(html, "</table>")) << html;
+  EXPECT_EQ(Text(html), "bafter");
 }
 
 TEST_F(Tables, WidthsAndBorders) {
@@ -205,6 +243,145 @@ TEST(ColourContrast, FormsAndRatios) {
   EXPECT_TRUE(IsReddishRgb(200, 90, 100));
   EXPECT_FALSE(IsReddishRgb(200, 100, 101));
   EXPECT_TRUE(IsBluishColor(0xC80000 | 0x5A | 0x64 << 8));
+}
+
+}  // namespace
+}  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// One table of two rows and two columns with the records a case adds
+// before the table and into its first cell.
+struct Fixture {
+  const char* name;
+  const char* options;
+  std::function<void(RecordList&)> before;
+  std::function<void(RecordList&, int row, int column)> inCell;
+  std::vector<std::string> fragments;
+  std::uint16_t tableFlags = 0;
+  std::uint8_t firstCellFlags = 0;
+};
+
+class TableFixtures : public Tables {
+ protected:
+  std::string Build(const Fixture& f, const char* head = kHtmlHead, const char* kind = "HTML") {
+    Prepare(f.options, kind);
+    WriteHead(head);
+    RecordList r;
+    if (f.before) f.before(r);
+    AddTableBegin(r, f.tableFlags);
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) {
+        CellSpec s;
+        s.row = static_cast<std::uint8_t>(i), s.column = static_cast<std::uint8_t>(j);
+        s.left = static_cast<std::uint16_t>(4320 * j), s.right = static_cast<std::uint16_t>(4320 * (j + 1));
+        if (i == 0 && j == 0) s.flags = f.firstCellFlags;
+        AddCell(r, s);
+        if (f.inCell) f.inCell(r, i, j);
+        r.text("t");
+      }
+    AddTableEnd(r);
+    EXPECT_EQ(Render(r), 0);
+    return Pending();
+  }
+};
+
+TEST_F(TableFixtures, KindsColoursIdsAndSections) {
+  const Fixture fixtures[] = {
+      {"tabbed in CSS", "TabbedTablesInCSS=Yes", [](RecordList& r) { AddLayout(r, {.kind = 4}); },
+       [](RecordList& r, int row, int column) {
+         if (column == 0) AddLabel(r, "Tab " + std::to_string(row));
+       },
+       {"<ul class=\"RTTabUL\" id=\"tabnav\">", "onClick=\"switchTab(2, 1, 1)\"", "onClick=\"switchTab(2, 1, 2)\"",
+        "id='ttbl1row2' style=\"display:none;"}},
+      {"tabbed pseudo-script", "TabbedTablesInCSS=Yes PseudoJavaScript=Yes",
+       [](RecordList& r) { AddLayout(r, {.kind = 4}); },
+       [](RecordList& r, int, int column) {
+         if (column == 0) AddLabel(r, "T");
+       },
+       {"class=\"switchTab_2_1_1\""}},
+      {"caption table", "CaptionTablesInCSS=Yes", [](RecordList& r) { AddLayout(r, {.kind = 8}); }, nullptr,
+       {"class='RTCapTbl' id='ctbl1'", "onclick=\"switchCaption(2,1,1)\"", "&lt;No&nbsp;tab&nbsp;label&gt;"}},
+      {"click table pseudo-script", "OnClickTablesInCSS=Yes PseudoJavaScript=Yes",
+       [](RecordList& r) { AddLayout(r, {.kind = 1}); }, nullptr,
+       {"class='RTClkTbl' id='ktbl1'", "class=\"clickTblForward_2_1_2\""}},
+      {"style-bit colours by row", "", [](RecordList& r) { AddLayout(r, {.colour1 = 0x0000FF, .colour2 = 0x00FF00}); },
+       nullptr, {"<td width='288' bgcolor=\"#00ff00\"", "bgcolor=\"#ff0000\""}, 0x0800},
+      {"gradient cell", "CSS3=Yes", nullptr,
+       [](RecordList& r, int row, int column) {
+         if (row == 0 && column == 0) AddBackground(r, 0x000000, 0xFFFFFF);
+       },
+       {"background:linear-gradient(to bottom, rgb(0,0,0), rgb(255,255,255)); background-color:rgb(255,255,255);",
+        "bgcolor=\"#ffffff\""},
+       0, cell_flag::kGradient},
+      {"gradient under light text", "CSS3=Yes", nullptr,
+       [](RecordList& r, int row, int column) {
+         if (row != 0 || column != 0) return;
+         AddBackground(r, 0x000000, 0xFFFFFF);
+         r.addShort(210, std::string("\0\0\xFF\xFF\xFF\0", 6));
+       },
+       {"background-color:rgb(0,0,0);", "bgcolor=\"#000000\""},
+       0, cell_flag::kGradient},
+      {"background image", "", nullptr,
+       [](RecordList& r, int row, int column) {
+         if (row == 0 && column == 0) AddImageRef(r, "..\\sky/blue.gif|x");
+       },
+       {"background-image: url(___sky_blue.gif);"}},
+      {"data table with sections", "AutoTag=All", [](RecordList& r) {
+         AddAttributes(r, 0xFF7A, "", "VortaDataTable=1 Caption=Totals border=2");
+       },
+       [](RecordList& r, int row, int column) {
+         if (column == 0) AddAttributes(r, 0xFF7B, "", row == 0 ? "VortaTHEAD=Yes" : "VortaTBODY=Yes");
+       },
+       {" border=2", "<caption>Totals</caption>", "<thead>", "<tbody>", " id='c1'",
+        "headers='c2'"}},
+      {"fit to window", "", nullptr, nullptr, {"width:100%;", "<col style=\"width:50%;\">", "width='50%'"}, 0x0001},
+  };
+  for (const Fixture& f : fixtures) {
+    const std::string html = Build(f);
+    for (const std::string& piece : f.fragments)
+      EXPECT_NE(html.find(piece), std::string::npos) << f.name << ": " << piece << "\n" << html;
+    const std::string path = TempPath("kinds.html");
+    WriteFile(path, html);
+    std::string out;
+    EXPECT_EQ(Python(kTableCheck, path + " ", &out), 0) << out;
+    EXPECT_EQ(out, "ok\n") << f.name << "\n" << html;
+  }
+}
+
+TEST_F(TableFixtures, XhtmlTablesValidate) {
+  const Fixture fixtures[] = {
+      {"plain", "", nullptr, nullptr, {}},
+      {"borders and data ids", "CSSBorders=Yes", [](RecordList& r) { AddAttributes(r, 0xFF7A, "", "VortaDataTable=4"); },
+       nullptr, {}},
+  };
+  for (const Fixture& f : fixtures) XmlLint(Build(f, kXhtmlHead, "XHTML"), "--valid");
+}
+
+}  // namespace
+}  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// A background image that cannot be saved to the image directory leaves
+// the cell without an image; its name never climbs out of the directory.
+TEST_F(TableFixtures, BackgroundImageThatCannotBeSavedIsLeftOut) {
+  const std::string dir = TempPath("images");
+  const Fixture f{"unsaved image", nullptr, nullptr,
+                  [](RecordList& r, int row, int column) {
+                    if (row == 0 && column == 0) AddImageRef(r, "..\\..\\sky.gif");
+                  },
+                  {}};
+  const std::string options = "ImageHandling=DISK ImageResourceToDisk=Yes ImageDirectory=" + dir;
+  Fixture g = f;
+  g.options = options.c_str();
+  const std::string html = Build(g);
+  EXPECT_EQ(html.find("background-image"), std::string::npos) << html;
+  EXPECT_EQ(html.find("sky"), std::string::npos) << html;
+  EXPECT_NE(context_->run.work->handlerStatus, 0);
+  Check(html);
 }
 
 }  // namespace

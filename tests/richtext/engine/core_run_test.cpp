@@ -201,12 +201,6 @@ TEST_F(ProcessorTest, ScriptWritesSayTheyAreNotSupported) {
   EXPECT_EQ(item_->modified, 0);
 }
 
-TEST_F(ProcessorTest, CasesNotBuiltFailAndWriteNothing) {
-  EXPECT_EQ(Process(2828, MemRun("abc"), 1), lib::kNotBuilt);
-  EXPECT_TRUE(Written().empty());
-  EXPECT_NE(lib::kNotBuilt, 0);
-}
-
 TEST_F(ProcessorTest, SkipThroughDropsRecordsUpToItsNumber) {
   state_->skipThrough = 3;
   EXPECT_EQ(Process(9999, MemRun("two"), 2), 0);

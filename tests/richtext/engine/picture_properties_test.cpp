@@ -220,6 +220,21 @@ TEST_F(PictureIdentityTest, DigestOfInlineSegments) {
   EXPECT_EQ(First(), expected);
 }
 
+TEST_F(PictureIdentityTest, DigestOfAPictureKeptInAnAttachmentIsThatOfItsData) {
+  Bytes gif = GifBytes(40, 30);
+  gif.resize(600, 9);
+  Use({TextRunOf("x"), BeginOf(153), Picture(), ImageHeader(1, 40, 30, 600, 2),
+       ImageSegment(Bytes(gif.begin(), gif.begin() + 301)), ImageSegment(Bytes(gif.begin() + 301, gif.end())),
+       EndOf(153), TextRunOf("y")});
+  const std::string inline_ = ReadFirst(78, 2648);
+  char expected[kMd5TextSize];
+  ASSERT_EQ(Md5Digest(gif.data(), static_cast<std::uint32_t>(gif.size()), expected), 0);
+  EXPECT_EQ(inline_, expected);
+  ASSERT_EQ(Run(Chunk("Everything"), 68, 2630, 0, "Storage"), 0);
+  ASSERT_EQ(StoredOf(0xFFC4).size(), 1u);
+  EXPECT_EQ(ReadFirst(78, 2648), expected);
+}
+
 TEST_F(PictureIdentityTest, AltTextIsCutAndEndStopsTheSearch) {
   Use({BeginOf(153), Picture(), AltText(std::string(300, 'a')), EndOf(153)});
   EXPECT_EQ(ReadThird(91), std::string(255, 'a'));

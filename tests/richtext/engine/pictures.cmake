@@ -10,4 +10,6 @@ vorta_test(engine_pictures_test
     ${CMAKE_CURRENT_LIST_DIR}/package_cases_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/graphic_verify_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/graphic_fixup_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/attachment_icon_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/structure_repair_test.cpp
   LIBS vorta_engine PkgConfig::GDLIB)

@@ -1,0 +1,177 @@
+// Fixup: table structure, hotspot nesting and check-mark lists mended, and
+// short paragraph definitions written at full size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "richtext/chunk/operation_runner.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/engine.h"
+#include "richtext/records/chain/record_writer.h"
+#include "tests/richtext/engine/picture_fixture.h"
+#include "tests/richtext/engine/stored_table_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+constexpr std::uint16_t R = 0xFF85;
+
+Bytes PabDefinition(std::uint16_t id, std::uint16_t flags, std::uint16_t flags2, std::size_t length = 92) {
+  Bytes b = Word(0xFF82, length);
+  PutU16(b.data(), 4, id);
+  if (length >= 64) PutU16(b.data(), 62, flags);
+  if (length >= 70) PutU16(b.data(), 68, flags2);
+  return b;
+}
+Bytes PabReference(std::uint16_t id) {
+  Bytes b = Byte(131, 4);
+  PutU16(b.data(), 2, id);
+  return b;
+}
+Bytes HotspotEnd174() { return Byte(174, 2); }
+
+class StructureRepairTest : public PictureRunTest {
+ protected:
+  std::uint32_t Fixup(std::uint16_t mode, const char* options = "") {
+    InstallOperationEngine();
+    const std::uint32_t n = KeldoRTChunk::Fixup(Chunk("Everything"), mode, options);
+    InstallOperationRunner(nullptr);
+    return n;
+  }
+  // The operation itself, for the pass the method runs only after mode 11.
+  Status Operation(std::uint16_t op, std::uint32_t mode) {
+    const RepairModeScope repair(true);
+    InstallOperationEngine();
+    const Status s = Run(Chunk("Everything"), op, mode);
+    InstallOperationRunner(nullptr);
+    return s;
+  }
+  std::vector<std::uint16_t> Signatures() {
+    std::vector<std::uint16_t> out;
+    for (const Bytes& r : Stored()) out.push_back(SignatureOf(r));
+    return out;
+  }
+};
+
+std::vector<Bytes> Join(std::initializer_list<std::vector<Bytes>> parts) {
+  std::vector<Bytes> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+TEST_F(StructureRepairTest, TableStructureIsMendedAndCounted) {
+  const Bytes run = TextRunOf("t");
+  std::vector<Bytes> nested = SimpleTable(1, 2);
+  nested[0] = TableBegin(207);
+  for (Bytes& r : nested)
+    if (SignatureOf(r) == 164) r[0] = 208;
+  nested.back() = TableEnd(209);
+  Bytes tabStyle = Word(0xFF5C, 8);
+  struct Case {
+    const char* name;
+    std::vector<Bytes> records;
+    std::uint32_t defects;
+    std::vector<std::uint16_t> after;
+  };
+  // (The writer puts a paragraph before each table.)
+  const Case cases[] = {
+      {"a whole table", Join({{run}, SimpleTable(1, 2), {run}}), 0, {R, 129, 163, 164, R, 164, R, 165, R}},
+      {"both kinds of table", Join({{run}, SimpleTable(1, 1), nested, {run}}), 0,
+       {R, 129, 163, 164, R, 165, 129, 207, 208, R, 208, R, 209, R}},
+      {"a table without cells", {run, TableBegin(), TableEnd(), run}, 1, {R, R}},
+      {"a table begin before a paragraph", {run, TableBegin(), TextRunOf("x"), Byte(129, 2), run}, 1, {R, 129, R}},
+      {"a cell outside every table", {run, TableCell(0, 0), run}, 1, {R, R}},
+      {"a table end outside every table", {run, TableEnd(), run}, 1, {R, R}},
+      {"a plain cell in a table of the other kind",
+       {run, TableBegin(207), TableCell(0, 0, 0, 1440, 208), run, TableCell(0, 1), run, TableEnd(209), run}, 1,
+       {R, 129, 207, 208, R, R, 209, R}},
+      {"a tab style outside a table", {run, tabStyle, Word(0xFFFC, 8), run}, 1, {R, R}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Use(c.records);
+    EXPECT_EQ(Fixup(1), c.defects);
+    EXPECT_EQ(Signatures(), c.after);
+    TearDown();
+  }
+  Use({});
+}
+
+TEST_F(StructureRepairTest, HotspotNestingIsMended) {
+  const Bytes run = TextRunOf("t");
+  const Bytes popup = HotspotOf(1, "p");
+  const Bytes link = Word(0xFF91, 72);
+  struct Case {
+    const char* name;
+    std::uint32_t mode;
+    std::vector<Bytes> records;
+    std::vector<std::uint16_t> after;
+  };
+  const Case cases[] = {
+      {"a second end, mode 13", 13, {run, popup, run, HotspotEnd174(), HotspotEnd174(), run},
+       {R, 0xFFAD, R, 174, R}},
+      {"a second end, mode 12", 12, {run, popup, run, HotspotEnd174(), HotspotEnd174(), run},
+       {R, 0xFFAD, R, 174, R}},
+      {"a second end after a section bar, mode 12", 12,
+       {run, Word(0xFFAC, 8), run, HotspotEnd174(), HotspotEnd174(), run}, {R, 0xFFAC, R, 174, 174, R}},
+      {"a link after two open URL hotspots", 12, {run, UrlHotspot("a"), run, UrlHotspot("b"), run, link, run},
+       {R, 0xFFAD, R, 0xFFAD, R, 174, 174, 0xFF91, R}},
+      {"a text group opened before its hotspot", 13,
+       {run, BeginOf(R), BeginOf(0xFFAD), popup, run, EndOf(R), HotspotEnd174(), EndOf(0xFFAD), run},
+       {R, 221, 0xFFAD, 221, R, 222, 174, 222, R}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Use(c.records);
+    ASSERT_EQ(Operation(2828, c.mode), 0);
+    EXPECT_EQ(Signatures(), c.after);
+    TearDown();
+  }
+  Use({});
+}
+
+TEST_F(StructureRepairTest, CheckmarkListsBecomeText) {
+  Use({PabDefinition(2, 0x0400, 0x2000), Byte(129, 2), PabReference(2), TextRunOf("milk"), PabDefinition(3, 0x0400, 0x0002),
+       Byte(129, 2), PabReference(3), TextRunOf("eggs")});
+  Fixup(11, "EliminateCheckmarkList=yes");
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"[ ] ", "milk", "[x] ", "eggs"}));
+  for (const Bytes& pab : StoredOf(0xFF82)) {
+    EXPECT_EQ(GetU16(pab.data(), 62) & 0x0400, 0);
+    EXPECT_EQ(GetU16(pab.data(), 68) & 0x2002, 0);
+  }
+}
+
+TEST_F(StructureRepairTest, EmbeddedControlsBecomeTheirTextAndCloseNothing) {
+  const Bytes run = TextRunOf("t");
+  struct Case {
+    const char* name;
+    std::vector<Bytes> records;
+    std::vector<std::uint16_t> after;
+  };
+  const Case cases[] = {
+      {"a control with text", {run, HotspotOf(28, "c"), TextRunOf("ctl"), HotspotEnd(), run}, {R, R, R}},
+      {"a control with nothing", {run, HotspotOf(35, "c"), HotspotEnd(), run}, {R, R}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Use(c.records);
+    Fixup(11);
+    EXPECT_EQ(Signatures(), c.after);
+    TearDown();
+  }
+  Use({});
+}
+
+TEST_F(StructureRepairTest, ShortDefinitionsAreWrittenAtFullSize) {
+  Use({PabDefinition(2, 0, 0, 72), Byte(129, 2), PabReference(2), TextRunOf("x")});
+  ASSERT_EQ(Operation(69, 0), 0);
+  const Bytes pab = StoredOf(0xFF82).at(0);
+  ASSERT_EQ(pab.size(), 92u);
+  EXPECT_EQ(GetU16(pab.data(), 68) & 0x8000, 0x8000);
+  EXPECT_EQ(GetU32(pab.data(), 84), 1u);
+  EXPECT_EQ(GetU32(pab.data(), 88), 4u);
+}
+
+}  // namespace
+}  // namespace vorta::testing
