@@ -191,10 +191,15 @@ void WriteAlt(RenderContext* c, const RecordNode* r) {
   Emit(c, "\"");
 }
 
-void WriteBorder(RenderContext* c, RenderWork* w, const RecordNode* r) {
+void WriteBorder(RenderContext* c, RenderWork* w, const PictureGroup& g, const RecordNode* r) {
   const bool shadow = (RecordWord(r, 24) & 1) != 0;
-  if (RecordWord(r, 8) == 0 && !shadow) Emit(c, " border=\"0\"");
-  else if (!XhtmlPage(c)) EmitFormat(c, " border=\"%d\"", RecordWord(r, 12));
+  if (g.borderWritten) {
+    // the server's bitmap source already has its border attribute
+  } else if (RecordWord(r, 8) == 0 && !shadow) {
+    Emit(c, " border=\"0\"");
+  } else if (!XhtmlPage(c)) {
+    EmitFormat(c, " border=\"%d\"", RecordWord(r, 12));
+  }
   const std::uint16_t top = RecordWord(r, 36), left = RecordWord(r, 38), bottom = RecordWord(r, 40),
                       right = RecordWord(r, 42);
   if (top != 0 || bottom != 0) {
@@ -244,8 +249,8 @@ void WriteAlignment(RenderContext* c, RenderWork* w, const PictureGroup& g) {
 
 void WriteDefaults(RenderContext* c, RenderWork* w, const PictureGroup& g, bool borderMet) {
   if (!borderMet) {
-    if (FontTags(c)) Emit(c, " border=\"0\"");
-    else w->imageStyle += "border:none;";
+    if (!FontTags(c)) w->imageStyle += "border:none;";
+    else if (!g.borderWritten) Emit(c, " border=\"0\"");
   }
   char value[kOptionValueMax + 1];
   for (const char* name : {"height", "width"}) {
@@ -316,7 +321,7 @@ bool WritePictureRecords(RenderContext* c, RenderWork* w, PictureGroup* g, std::
       case SigAltText: WriteAlt(c, r); break;
       case SigBorder:
         *borderMet = true;
-        WriteBorder(c, w, r);
+        WriteBorder(c, w, *g, r);
         break;
       case SigHtmlAttributes:
       case SigCellHtmlAttributes: WriteAttributeRecord(c, w, g, r); break;

@@ -14,6 +14,7 @@
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/signatures.h"
+#include "richtext/records/para/image_segments.h"
 
 namespace vorta {
 
@@ -156,6 +157,14 @@ bool ReadyImageDirectory(RenderContext* c) {
 
 void FlushBefore(RenderContext* c, std::uint32_t coming) {
   if (FlushDue(c, coming)) RunOutputProtocol(c, 0);
+}
+
+bool ImageBytesPresent(const RecordNode* header) {
+  const std::uint64_t claimed = ImageDataSize(header);
+  std::uint64_t held = 0;
+  for (const RecordNode* s = FirstImageSegment(header); s != nullptr && held < claimed; s = NextImageSegment(s))
+    held += ImageSegmentData(s).size();
+  return claimed != 0 && held >= claimed;
 }
 
 std::string_view RecordText(const RecordNode* r, std::uint32_t at, std::uint32_t length) {

@@ -38,6 +38,7 @@ struct PictureGroup {
   // NUL-terminated for the option readers.
   std::string attributeText;
   bool srcBegun = false, srcComplete = false, heightWritten = false, widthWritten = false;
+  bool borderWritten = false;  // the source wrote a border attribute: no second one
   // The document's database path for server URLs: relative to the data
   // directory with "/" separators, and the URL base made from it.
   std::string relativePath, serverBase;
@@ -102,6 +103,10 @@ void FlushBefore(RenderContext* context, std::uint32_t coming);
 // The text of an image reference, alternate text or attribute record
 // field at `at` of `length` bytes, within the record.
 std::string_view RecordText(const RecordNode* record, std::uint32_t at, std::uint32_t length);
+
+// True when the segments after an image header hold at least the data
+// size it claims: a damaged header's size is never encoded or digested.
+bool ImageBytesPresent(const RecordNode* header);
 
 // The picture's src value, its closing quote and sometimes an alt text.
 void WritePictureSource(RenderContext* context, PictureGroup* group);

@@ -71,6 +71,7 @@ bool WriteDataUri(RenderContext* c, const PictureGroup& g) {
   const std::uint32_t size = RecordLong(g.imageHeader, 16);
   const bool large = limit > kSmallDataLimit && size <= kLargestImage;
   if (size > limit && !(large && limit == kDataImagesNoLimit)) return false;
+  if (!ImageBytesPresent(g.imageHeader)) return false;
   const std::uint32_t length = ImageBase64Length(g.imageHeader, 0, 0);
   if (length == 0) return false;
   std::string text(length + 1, '\0');
@@ -145,6 +146,7 @@ void WriteServerSource(RenderContext* c, PictureGroup* g) {
     else
       EmitFormat(c, "%s/0/%s/%s/%d.%x%sgif\" border='0'", base.c_str(), unid.c_str(), item.c_str(), at.segment,
                  at.offset, suffix);
+    if (!(MimeOutput(c) && PlaceOf(c, g->bitmapHeader).stored)) g->borderWritten = true;
     if (g->altText == nullptr && Wai(c)) Emit(c, " alt=\"Inline GIF image\"");
     return;
   }
@@ -176,7 +178,7 @@ bool DrawCaptionIcon(RenderContext* c, PictureGroup* g, CaptionIcon* icon) {
   std::string base;
   const RecordNode* next = g->graphic->next;
   if (next != nullptr && next->signature == kImageHeader && (RecordWord(next, 8) == 1 || RecordWord(next, 8) == 2)) {
-    const std::uint32_t length = ImageBase64Length(next, 0, 0);
+    const std::uint32_t length = ImageBytesPresent(next) ? ImageBase64Length(next, 0, 0) : 0;
     std::string text(length + 1, '\0');
     std::uint32_t count = 0;
     if (length != 0 && Base64EncodeImageRecords(text.data(), length + 1, next, nullptr, 0, 0, nullptr, &count) == 0)
@@ -242,7 +244,8 @@ bool DiskName(RenderContext* c, const PictureGroup& g, const CaptionIcon& icon, 
     *url = urlStart + digest + ".gif";
     return true;
   }
-  if (md5 && icon.gif.empty() && g.imageHeader != nullptr && Md5OfImageRecords(g.imageHeader, digest) == 0) {
+  if (md5 && icon.gif.empty() && g.imageHeader != nullptr && ImageBytesPresent(g.imageHeader) &&
+      Md5OfImageRecords(g.imageHeader, digest) == 0) {
     if (!ReadyImageDirectory(c)) return false;
     *path = dir + "\\" + digest + "." + ext;
     *url = urlStart + digest + "." + ext;

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "files/zipstor.h"
 #include "platform/os/os_file.h"
 #include "render/output/output_steps.h"
 #include "render/output/output_text.h"
@@ -71,10 +72,11 @@ Status Deliver(RenderContext* c, std::string_view text, std::uint32_t final, boo
   RenderRunState& run = c->run;
   *kept = false;
   if (run.targetArchive != nullptr && run.archiveEntryName != nullptr) {
-    if (run.writeZip == nullptr) return kRendererMissing;
-    const Status s = run.writeZip(c, text.data(), static_cast<std::uint32_t>(text.size()));
+    // The entry stays open for the next piece; the exporter closes it.
+    const ZipStatus s = ZipAddFile(run.targetArchive, run.archiveEntryName, text.data() != nullptr ? text.data() : "",
+                                   static_cast<std::uint32_t>(text.size()), run.zipEntryStart != 0, false, false);
     run.zipEntryStart = 0;
-    return s;
+    return s == 0 ? st::kOk : st::kIoError;
   }
   if (run.outputFile != nullptr) return WriteFile(run.outputFile, text);
   if (run.partFile != nullptr) return WriteFile(run.partFile, text);

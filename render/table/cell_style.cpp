@@ -2,7 +2,13 @@
 // record or a two-colour gradient), background images and borders.
 #include <cstdio>
 
+#include "files/disk_dirs.h"
+#include "foundation/base/logging.h"
 #include "foundation/elements/palette_table.h"
+#include "platform/core/log.h"
+#include "platform/store/db.h"
+#include "platform/store/note.h"
+#include "richtext/item/image_resource_io.h"
 #include "render/frame/page_look.h"
 #include "render/loop/records.h"
 #include "render/para/prescan.h"
@@ -125,6 +131,35 @@ void Gradient(TableCall* call, const RecordNode* cell, const RecordNode* record,
   call->improve();
 }
 
+// The resource saved as a file of the image directory; false (logged)
+// when it cannot be, and the cell then shows no image. `name` holds no
+// separator and no "..", so the file stays in the directory.
+bool SaveBackgroundImage(TableCall* call, const std::string& resource, std::string* name) {
+  RenderContext* c = call->c;
+  const char* directory = c->imageDirectory;
+  if (directory == nullptr || directory[0] == '\0') return false;
+  if (!call->t->imageDirectoryMade && CreateDirectoryPath(directory) != 0) call->t->imageDirectoryMade = true;
+  if (name->find('.') == std::string::npos) *name += ".gif";
+  const std::string file = std::string(directory) + "\\" + *name;
+  if (GetDebugLevel(c->run.session) > 0)
+    LogMessage(0, "DBG: Saving image resource '%s' to '%s'", resource.c_str(), file.c_str());
+  Status status = lib::kMissing;
+  char path[1024];
+  DbHandle db = 0;
+  for (int attempt = 0; attempt < 2 && status != 0; ++attempt) {
+    if (attempt == 0 && NoteGetHeader(c->run.currentNote, NoteMember::Db, &db) != 0) continue;
+    if (attempt == 1) db = c->imageResourceDb;
+    if (db == 0 || DbPath(db, path, sizeof path) != 0) continue;
+    status = SaveImageResourceToFile(c->run.session, "", path, resource.c_str(), file.c_str());
+  }
+  if (status != 0) {
+    call->w->handlerStatus = status;
+    LogMessage(status, "Renderer: background image '%s' not saved", resource.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void WriteCellBackground(TableCall* call, const RecordNode* cell, bool) {
@@ -190,6 +225,11 @@ void PrepareBackgroundImage(TableCall* call, const RecordNode* cell, std::string
   for (std::size_t p = name.find(".."); p != std::string::npos; p = name.find("..")) name.replace(p, 2, "__");
   if (name.size() > kImageNameLimit) name.resize(kImageNameLimit);
   if (name.empty()) return;
+  if (c->imageHandling == image_handling::kDisk && call->flag7(rf7::kImageResourceToDisk) && !call->xhtmlPage()) {
+    std::string resource;
+    for (std::uint32_t i = 0; i < length && text[i] != '\0' && text[i] != '|'; ++i) resource += text[i];
+    if (!SaveBackgroundImage(call, resource, &name)) return;
+  }
   const std::string safe = AttributeValue(name);
   char buffer[1024];
   if (call->xhtmlPage()) {

@@ -46,6 +46,7 @@ struct TableCall {
   bool flag4(std::uint32_t f) const { return (c->flags4 & f) != 0; }
   bool flag5(std::uint32_t f) const { return (c->flags5 & f) != 0; }
   bool flag6(std::uint32_t f) const { return (c->flags6 & f) != 0; }
+  bool flag7(std::uint32_t f) const { return (c->flags7 & f) != 0; }
   bool xhtmlPage() const { return flag5(rf5::kEpubPage); }
   void improve() {
     if (flag4(rf4::kLogImprovements)) ++w->improvementCount;

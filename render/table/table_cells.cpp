@@ -162,12 +162,14 @@ bool SpannedWidth(TableCall* call, const RecordNode* cell, unsigned* px, float* 
   const TableLevel& L = call->level();
   const int column = CellColumn(cell), span = CellColumnSpan(cell);
   if (column >= static_cast<int>(L.columnWidths.size()) || L.columnWidths[column] == 0) return false;
-  const bool asPercent = (RecordWord(L.begin, 12) & 0x0001) != 0 || (RecordLong(L.layout, 4) & 0x01) != 0;
+  // A table of no width cannot give shares: its columns keep pixels.
+  const bool asPercent = L.tableWidth != 0 &&
+                         ((RecordWord(L.begin, 12) & 0x0001) != 0 || (RecordLong(L.layout, 4) & 0x01) != 0);
   long sum = 0;
   for (int i = column - span + 1; i <= column; ++i) {
     if (i < 0 || i >= static_cast<int>(L.columnWidths.size())) continue;
     const long w = L.columnWidths[i];
-    sum += asPercent ? (L.tableWidth != 0 ? w * 100 / L.tableWidth : 0) : w * 96 / 1440;
+    sum += asPercent ? w * 100 / L.tableWidth : w * 96 / 1440;
   }
   if (sum <= 0) return false;
   if (asPercent) *percent = static_cast<float>(sum);

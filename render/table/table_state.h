@@ -51,6 +51,7 @@ struct TableRunState {
   bool wrappedWritten = false;
   bool wrapperRow = false;
   bool rightToLeftMet = false;
+  bool imageDirectoryMade = false;
 };
 
 // The run's table state, made when missing; null without work state.

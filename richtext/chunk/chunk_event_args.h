@@ -54,8 +54,8 @@ class EventArguments {
   std::int16_t Integer(std::size_t i) const { return targets_[i].v.integer; }
   // The answer as a runtime text (null for no string); the string goes.
   char* TakeText(std::size_t i) {
-    if (!HasAnswer(i)) return nullptr;
     LsxContext* context = chunk_->context();
+    if (!HasAnswer(i) || context == nullptr) return nullptr;
     char* text = context->services->textOfString(context, targets_[i].v.string, kLsxToNul, kLsxModeText);
     ReleaseString(targets_[i]);
     return text;
@@ -67,8 +67,11 @@ class EventArguments {
   }
 
  private:
+  // A chunk made outside a script has no runtime: its events carry no
+  // strings (and no script hears them).
   LsxString MakeString(const char* text, std::uint32_t length) {
     LsxContext* context = chunk_->context();
+    if (context == nullptr) return nullptr;
     return context->services->makeString(context, text != nullptr ? text : "", length, kLsxModeText);
   }
   void Refer(std::size_t i) {
@@ -77,10 +80,9 @@ class EventArguments {
     args_[i].type = static_cast<std::uint16_t>(lsx_type::kByRef | targets_[i].type);
   }
   void ReleaseString(LsxValue& value) {
-    if (value.type == lsx_type::kString && value.v.string != nullptr) {
-      LsxContext* context = chunk_->context();
+    LsxContext* context = chunk_->context();
+    if (value.type == lsx_type::kString && value.v.string != nullptr && context != nullptr)
       context->services->release(context, value.v.string);
-    }
     if ((value.type & lsx_type::kByRef) == 0) LsxClear(value);
   }
 

@@ -161,6 +161,9 @@ Status InsertFieldRecord(const std::uint8_t* data, std::uint16_t signature, std:
   const bool raw = state->arg4 != 0;
   Status status = 0;
   if (!raw) status = RaiseActOnField(chunk, "Copy");
+  // A field without its control or name record is not offered to the
+  // script; it is still copied as it stands, not dropped with the body.
+  if (status == lib::kMissing) status = 0;
   if (status == 0) status = BuildFieldEvents(nullptr, nullptr, 0, raw ? "Raw" : "Copy", state);
   FreeFieldSlots(chunk);
   return status;

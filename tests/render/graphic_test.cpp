@@ -230,6 +230,16 @@ TEST_F(GraphicTest, TagAttributes) {
        },
        "<img src=\"/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
        " style=\"border:none;height:100px;width:100px;\">"},
+      // A header claiming far more than its segments hold is never encoded.
+      {"DataImages=Max",
+       [&](RecordList& r) {
+         AddGraphic(r);
+         RecordNode* header = AddImage(r, 1, 4, 4, gif);
+         header->data[16] = 0;
+         header->data[19] = 0x50;
+       },
+       "<img src=\"/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
+       " height=\"4\" width=\"4\" style=\"border:none;\">"},
       {"StandardFontTags=Yes",
        [&](RecordList& r) {
          AddGraphic(r);
@@ -493,6 +503,7 @@ TEST_F(GraphicTest, ServerSourceForms) {
     } else {
       AddImage(r, 3, 2, 3, DrawPicture(PictureKind::Png, 2, 3).bytes);
     }
+    r.add(0xFFFC, std::string(46, '\0'));  // a border record: style none
     r.text("x");
     Prepare(k.options, "HTML", 1 << 20);
     context_->run.renderItem = &item_;
@@ -502,6 +513,7 @@ TEST_F(GraphicTest, ServerSourceForms) {
     ASSERT_EQ(Render(r), 0);
     const std::string tag = ImgTag(Pending());
     EXPECT_EQ(tag.substr(0, tag.find('"', 10) + 1), std::string("<img src=\"") + k.src + "\"") << k.options;
+    Check(Pending());  // one border attribute, also after a bitmap's own
     g->extra = nullptr;
   }
 }

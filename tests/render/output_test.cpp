@@ -2,6 +2,7 @@
 // text-mode file decodes back with Python's own codecs.
 #include <gtest/gtest.h>
 
+#include "files/zipstor.h"
 #include "platform/os/os_file.h"
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
@@ -187,6 +188,41 @@ TEST_F(Output, FailedFileWriteIsReturned) {
   Emit(&c, "text");
   EXPECT_NE(RunOutputProtocol(&c, 1), 0);
   std::fclose(f);
+}
+
+// A package entry written piece by piece across flushes, read back by unzip.
+TEST_F(Output, FlushesWriteOneArchiveEntry) {
+  ZipStorage* zip = ZipStorageCreate(session_.get());
+  ASSERT_EQ(ZipExportOpen(zip, 0, nullptr), 0);
+  RenderContext& c = Prepare("", "HTML", 4096);
+  c.run.targetArchive = zip;
+  c.run.archiveEntryName = "OEBPS/page.xhtml";
+  c.run.zipEntryStart = 1;
+  std::string expected;
+  for (int i = 0; i < 400; ++i) {
+    const std::string line = "<p>paragraph " + std::to_string(i) + "</p>";
+    Emit(&c, line);
+    expected += line;
+    if (FlushDue(&c)) {
+      ASSERT_EQ(RunOutputProtocol(&c, 0), 0);
+    }
+  }
+  ASSERT_EQ(RunOutputProtocol(&c, 1), 0);
+  EXPECT_EQ(c.run.zipEntryStart, 0u);
+  ASSERT_EQ(ZipAddFile(zip, "OEBPS/page.xhtml", "", 0, false, true, false), 0);
+  ASSERT_EQ(ZipExportClose(zip), 0);
+  const std::string path = TempPath("package.zip");
+  ASSERT_EQ(ZipExportSave(zip, path.c_str()), 0);
+  ZipStorageDelete(zip);
+  c.run.targetArchive = nullptr;
+  ASSERT_EQ(std::system(("unzip -tq '" + path + "' >/dev/null 2>&1").c_str()), 0);
+  std::string out;
+  if (std::FILE* p = popen(("unzip -p '" + path + "' OEBPS/page.xhtml").c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  EXPECT_EQ(out, expected);
 }
 
 }  // namespace

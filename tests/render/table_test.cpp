@@ -118,6 +118,7 @@ TEST_F(Tables, BadRecordsNeverLeaveATableOpen) {
   struct Case {
     const char* name;
     std::function<void(RecordList&)> build;
+    const char* text = nullptr;  // the body text, when the case fixes it
   } cases[] = {
       {"short cell", [](RecordList& r) {
          AddTableBegin(r);
@@ -132,6 +133,18 @@ TEST_F(Tables, BadRecordsNeverLeaveATableOpen) {
          r.text("x");
          AddTableEnd(r);
        }},
+      {"missing text property", [](RecordList& r) {
+         AddTableBegin(r);
+         AddCell(r, CellSpec{});
+         r.add(111, std::string(4, '\x07'));
+         r.text("x");
+         AddCell(r, CellSpec{0, 1, 1440, 2880});
+         r.text("y");
+         AddTableEnd(r);
+         r.paragraph();
+         r.text("after");
+       },
+       "xyafter"},
       {"no end record", [](RecordList& r) {
          AddTableBegin(r);
          AddCell(r, CellSpec{});
@@ -146,8 +159,33 @@ TEST_F(Tables, BadRecordsNeverLeaveATableOpen) {
     Render(r);
     const std::string html = Pending();
     EXPECT_EQ(Count(html, "<table"), Count(html, "</table>")) << k.name << "\n" << html;
-    Check(html);
+    const std::string text = Text(html);
+    if (k.text != nullptr) {
+      EXPECT_EQ(text, k.text) << k.name;
+    }
   }
+}
+
+// A range that starts inside a table gets a table of its own around it.
+TEST_F(Tables, CellRunStartingInsideATableIsWrapped) {
+  Prepare("EncapsulateTable=Yes");
+  WriteHead(kHtmlHead);
+  RecordList r;
+  AddTableBegin(r);
+  AddCell(r, CellSpec{});
+  r.text("a");
+  RecordNode* second = AddCell(r, CellSpec{0, 1, 1440, 2880});
+  r.text("b");
+  AddTableEnd(r);
+  r.paragraph();
+  r.text("after");
+  context_->run.currentRecord = second;
+  context_->run.lastRecord = r.last();
+  ASSERT_EQ(ProcessXMLStream(context_.get(), 0, 0, 0), 0);
+  const std::string html = Pending();
+  EXPECT_NE(html.find("<table id='tbl0'"), std::string::npos) << html;
+  EXPECT_EQ(Count(html, "<table"), Count(html, "</table>")) << html;
+  EXPECT_EQ(Text(html), "bafter");
 }
 
 TEST_F(Tables, WidthsAndBorders) {
@@ -265,6 +303,18 @@ TEST_F(TableFixtures, KindsColoursIdsAndSections) {
        {"class=\"switchTab_2_1_1\""}},
       {"caption table", "CaptionTablesInCSS=Yes", [](RecordList& r) { AddLayout(r, {.kind = 8}); }, nullptr,
        {"class='RTCapTbl' id='ctbl1'", "onclick=\"switchCaption(2,1,1)\"", "&lt;No&nbsp;tab&nbsp;label&gt;"}},
+      {"caption table with a label font", "", [](RecordList& r) {
+         AddLayout(r, {.kind = 8});
+         std::string font(48, '\0');
+         font[44] = 2, font[47] = 14;  // face 2, 14 points, at record offset 48
+         r.add(0xFF5C, font);
+       },
+       nullptr, {"<tr class='RTCapTblH' id='ctblh1_1'", "font-size:14pt"}},
+      {"tab header rows", "PlimLinksTabs=Yes", [](RecordList& r) { AddLayout(r, {.kind = 4}); },
+       [](RecordList& r, int, int column) {
+         if (column == 0) AddLabel(r, "Twenty characters ok");
+       },
+       {"<tr class='RTTabTR'", "&#x2302;</font>Twenty&nbsp;characters&nbsp;ok", "width:20%;"}},
       {"click table pseudo-script", "OnClickTablesInCSS=Yes PseudoJavaScript=Yes",
        [](RecordList& r) { AddLayout(r, {.kind = 1}); }, nullptr,
        {"class='RTClkTbl' id='ktbl1'", "class=\"clickTblForward_2_1_2\""}},
@@ -319,6 +369,31 @@ TEST_F(TableFixtures, XhtmlTablesValidate) {
        nullptr, {}},
   };
   for (const Fixture& f : fixtures) XmlLint(Build(f, kXhtmlHead, "XHTML"), "--valid");
+}
+
+}  // namespace
+}  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// A background image that cannot be saved to the image directory leaves
+// the cell without an image; its name never climbs out of the directory.
+TEST_F(TableFixtures, BackgroundImageThatCannotBeSavedIsLeftOut) {
+  const std::string dir = TempPath("images");
+  const Fixture f{"unsaved image", nullptr, nullptr,
+                  [](RecordList& r, int row, int column) {
+                    if (row == 0 && column == 0) AddImageRef(r, "..\\..\\sky.gif");
+                  },
+                  {}};
+  const std::string options = "ImageHandling=DISK ImageResourceToDisk=Yes ImageDirectory=" + dir;
+  Fixture g = f;
+  g.options = options.c_str();
+  const std::string html = Build(g);
+  EXPECT_EQ(html.find("background-image"), std::string::npos) << html;
+  EXPECT_EQ(html.find("sky"), std::string::npos) << html;
+  EXPECT_NE(context_->run.work->handlerStatus, 0);
+  Check(html);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/session.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_fields.h"
@@ -184,6 +185,34 @@ TEST_F(ActOnFieldTest, TheNoteChangesOnlyWhenTheFieldIsRebuilt) {
   char text[16] = {};
   ItemGetText(note_, "$$Shade", text, sizeof text);
   EXPECT_STREQ(text, "kept");
+}
+
+// A chunk made outside a script (no runtime context) raises nothing and
+// keeps its field as it was.
+TEST_F(ActOnFieldTest, AChunkWithoutARuntimeKeepsItsField) {
+  KeldoSession plain;  // a session with no script runtime
+  ASSERT_EQ(SessionInit(&plain), 0);
+  {
+    KeldoRTChunk bare(&plain, nullptr);
+    ASSERT_EQ(bare.context(), nullptr);
+    bare.item = chunk_->item;
+    FieldRecordBlocks blocks(&bare);
+    ASSERT_EQ(blocks.status(), 0);
+    DialogList("Colour");
+    std::swap(bare.side->fieldRecordBuffers, chunk_->side->fieldRecordBuffers);
+    bool raised = false;
+    rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus {
+      raised = true;
+      return 0;
+    };
+    EXPECT_EQ(RaiseActOnField(&bare, "Modify"), 0);
+    EXPECT_FALSE(raised);
+    ASSERT_EQ(gBuilt.size(), 1u);
+    EXPECT_EQ(gBuilt[0].name, "Colour");
+    std::swap(bare.side->fieldRecordBuffers, chunk_->side->fieldRecordBuffers);
+    bare.item = nullptr;
+  }
+  SessionTeardown(&plain);
 }
 
 }  // namespace

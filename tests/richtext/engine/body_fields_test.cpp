@@ -166,15 +166,14 @@ TEST_F(FieldTest, CopiedFieldWithoutTheEventIsWrittenRaw) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Target", "After"}));
 }
 
-TEST_F(FieldTest, CopiedFieldWaitsOnTheFieldEvent) {
+// A field without its control and name records (as AppendField writes an
+// ordinary one) is not offered to the script but is copied all the same.
+TEST_F(FieldTest, AFieldTheEventCannotOfferIsCopiedAsItStands) {
   HandOver(NewNote({MemField("Total"), MemRun("After")}));
   KeldoRTChunk* chunk = Chunk("Everything");
-  // The field event answers a failure (a field without its control and
-  // name records, or no field builder yet): nothing is copied.
-  EXPECT_NE(RunOperationOverItem(chunk, note_, op::kAppendRtItem, 1, 0, 0, 0, "Body", nullptr, nullptr, nullptr),
-            0);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"Target"}));
-  EXPECT_TRUE(Fields().empty());
+  ASSERT_EQ(RunOperationOverItem(chunk, note_, op::kAppendRtItem, 1, 0, 0, 0, "Body", nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Target", "After"}));
+  EXPECT_EQ(Fields(), (std::vector<std::string>{"Total"}));
 }
 
 }  // namespace
