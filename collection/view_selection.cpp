@@ -14,6 +14,9 @@
 #include "platform/store/design.h"
 #include "platform/view/id_table.h"
 #include "platform/view/view_index.h"
+#include "richtext/engine/build_link.h"
+#include "richtext/engine/op_state.h"
+#include "script/lsxsess.h"
 
 namespace vorta {
 
@@ -167,6 +170,35 @@ Status OpenViewOrSelectionInStore(KeldoSession* session, DbHandle db, const char
   return 0;
 }
 
-void InstallCollectionServices() { InstallViewSelection(&OpenViewOrSelectionInStore); }
+namespace {
+
+// The engine's lookup of the documents under a key in the link-matching
+// database's view, in view order; the view's index stays in the session
+// for the next key.
+Status KeyDocumentsInView(OperationState* state, const char* viewName, const char* key, NoteId* ids,
+                          std::uint32_t capacity, std::uint32_t* count) {
+  *count = 0;
+  const LinkMatchDatabase* match = BuilderLinkMatch();
+  if (state == nullptr || match == nullptr || match->db == 0) return lib::kMissing;
+  LSXLsiSession* owner = SessionObjectOf(state->session);
+  MemHandle table = 0;
+  ViewNoteIdList list;
+  const Status s = OpenViewOrSelectionInStore(state->session, match->db, viewName, key, 0,
+                                              owner != nullptr ? &owner->matchCache.viewIndex : nullptr, &table, &list);
+  if (table != 0) MemFree(table);
+  if (s != 0) return s;
+  for (NoteId id : list.ids) {
+    if (*count >= capacity) break;
+    ids[(*count)++] = id;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void InstallCollectionServices() {
+  InstallViewSelection(&OpenViewOrSelectionInStore);
+  InstallKeyDocumentLookup(&KeyDocumentsInView);
+}
 
 }  // namespace vorta

@@ -23,6 +23,7 @@
 namespace vorta {
 
 struct KeldoSession;
+class KeldoRTItem;
 struct ZipStorage;
 struct CssRuleStore;
 struct RecordNode;
@@ -241,6 +242,7 @@ struct RenderRunState {
   std::uint16_t paragraphIdCount = 0;
   NoteHandle currentNote = 0;  // the note rendered: formulas, unique id, text properties
   const StyleMapping* styleMappings = nullptr;  // the rendered item's script style mappings
+  KeldoRTItem* renderedItem = nullptr;  // the item rendered: the frame leaves its fonts' styles there
   std::uint16_t outputContainer = 0;  // 2 for MHT output
   std::uint16_t defaultTableWidth = 0;  // twips of the rendered item; 0: 8640
   std::uint32_t callerBuffer = 0;   // the run writes into a caller's buffer

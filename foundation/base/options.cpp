@@ -297,4 +297,16 @@ std::uint32_t HasCssProperty(const char* style, const char* property) {
   return 0;
 }
 
+std::string QuoteOptionValue(std::string_view value) {
+  // The option reader finds a name wherever "Name=" follows a blank, also
+  // inside a quoted value: no "=" is left in the value.
+  std::string kept;
+  for (char c : value) kept += c == '=' ? '-' : c;
+  for (char quote : {'\'', '"', '|', '~'}) {
+    if (kept.find(quote) == std::string::npos) return quote + kept + quote;
+  }
+  std::erase(kept, '~');
+  return '~' + kept + '~';
+}
+
 }  // namespace vorta

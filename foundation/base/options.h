@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace vorta {
 
@@ -104,5 +106,11 @@ std::uint32_t RemoveOption(char* options, const char* name);
 
 // 1 when a CSS property is set in a style text ("width : 5px"), else 0.
 std::uint32_t HasCssProperty(const char* style, const char* property);
+
+// A value spliced into an option string, so that nothing in it can end
+// the value or read as another option: each "=" becomes "-", and it is
+// quoted with the first of ' " | ~ it does not hold (with all four, ~ is
+// dropped from it).
+std::string QuoteOptionValue(std::string_view value);
 
 }  // namespace vorta

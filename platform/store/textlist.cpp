@@ -5,6 +5,7 @@
 
 #include "platform/store/bytes.h"
 #include "platform/store/item.h"
+#include "platform/store/item_text.h"
 #include "platform/store/store_status.h"
 
 namespace vorta {
@@ -37,6 +38,21 @@ Status TextListCreate(bool prefixed, MemHandle* out, void** locked, std::uint32_
   else
     MemUnlock(*out);
   if (size != nullptr) *size = n;
+  return st::kOk;
+}
+
+Status TextListFromEntries(bool prefixed, const std::vector<std::string_view>& entries, MemHandle* out) {
+  if (out == nullptr) return st::kBadArgument;
+  std::vector<std::uint8_t> body;
+  if (Status s = BuildTextList(entries, &body); s != st::kOk) return s;
+  const std::size_t skip = prefixed ? 2 : 0;
+  if (skip + body.size() > kTextListLimit) return st::kListFull;
+  if (Status s = MemAlloc(kMemTypeDefault, static_cast<std::uint32_t>(skip + body.size()), out); s != st::kOk)
+    return s;
+  MemLockGuard lock(*out);
+  auto* p = lock.as<std::uint8_t>();
+  if (prefixed) PutU16(p, item_type::kTextList);
+  std::memcpy(p + skip, body.data(), body.size());
   return st::kOk;
 }
 

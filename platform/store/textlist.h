@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
@@ -25,6 +26,13 @@ Status TextListCreate(bool prefixed, MemHandle* out, void** locked = nullptr,
 // must not be locked (it may move); lock it again afterwards.
 Status TextListAppend(MemHandle list, bool prefixed, std::uint16_t position, const char* text,
                       std::uint16_t length, std::uint32_t* size = nullptr);
+// A list holding `entries` in order, made at once; kListFull when they do
+// not fit one list (nothing is made then).
+Status TextListFromEntries(bool prefixed, const std::vector<std::string_view>& entries, MemHandle* out);
+// The size a list of `count` entries of `textBytes` bytes in all takes.
+constexpr std::uint32_t TextListSize(bool prefixed, std::uint32_t count, std::uint32_t textBytes) {
+  return (prefixed ? 4u : 2u) + 2u * count + textBytes;
+}
 // Over a locked list (prefixed: starting with the type word).
 std::uint16_t TextListCount(const void* list, bool prefixed);
 // Entry `index`: its bytes and length; kBadArgument past the last entry.

@@ -11,16 +11,20 @@
 #include "foundation/data/design_lookup.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/default_form.h"
+#include "foundation/elements/record_signatures.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "render/frame/head_scripts.h"
 #include "render/frame/page_look.h"
+#include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"
 #include "render/para/pab_tables.h"
 #include "render/para/prescan.h"
 #include "render/render_work.h"
 #include "render/styles/text_run_style.h"
+#include "richtext/item/style_mappings.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 namespace {
@@ -85,6 +89,10 @@ void ClassSheet(RenderContext* c, RenderWork* w) {
   if (!texts.empty()) Emit(c, "</style>");
 }
 
+std::uint32_t FontIdOf(const std::uint8_t (&font)[4]) {
+  return font[0] | font[1] << 8 | font[2] << 16 | static_cast<std::uint32_t>(font[3]) << 24;
+}
+
 std::uint8_t Dominant(const std::int32_t (&counts)[256]) {
   std::uint8_t best = 0;
   for (int i = 1; i < 256; ++i)
@@ -124,6 +132,8 @@ void BodyFont(RenderContext* c, RenderWork* w) {
   std::string closers;
   CloseTagsAbove(c, 0, mark, &closers);
   std::memset(w->lastFont, 0, sizeof w->lastFont);
+  if (c->run.renderedItem != nullptr)
+    AddRendererStyleMapping(c->run.renderedItem, style.c_str(), closers.c_str(), FontIdOf(font));
   if (!Flag(c->flags1, rf1::kStandardFontTags)) {
     if (hasGlobal) {
       Emit(c, global);
@@ -244,6 +254,43 @@ void BodyFirstTexts(RenderContext* c) {
 
 }  // namespace
 
+// The style of every font the item's text runs use, kept in the rendered
+// item as its renderer style mappings (one per font id).
+void RendererStyleMappings(RenderContext* c, RenderWork* w) {
+  KeldoRTItem* item = c->run.renderedItem;
+  if (item == nullptr) return;
+  std::uint32_t pending = 0;
+  for (const RecordNode* r = c->run.currentRecord; r != nullptr; r = r->next) {
+    if (c->run.lastRecord != nullptr && r->recordNumber > c->run.lastRecord->recordNumber) break;
+    if (r->signature == SigFontOverride) {
+      pending = RecordLong(r, 4);
+      continue;
+    }
+    if (!IsTextRunSignature(r->signature) || r->length <= 8) continue;
+    const std::uint32_t id = pending != 0 ? pending : RecordLong(r, 4);
+    pending = 0;
+    if (FindStyleMappingById(item, id, 1) != nullptr) continue;
+    const std::uint8_t font[4] = {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
+                                  static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 24)};
+    const RecordNode* colour = r->next != nullptr && r->next->signature == SigColor && r->next->length >= 7 ? r->next
+                                                                                                         : nullptr;
+    const OpenTagEntry* mark = w->tags[0];
+    TextRunStyleArgs args;
+    args.font = font;
+    args.textProperties = colour != nullptr ? colour->data + 2 : nullptr;
+    args.rightToLeft = r->signature == SigAltTextRun;
+    args.keepInBuffer = true;
+    std::string style;
+    WriteTextRunStyle(c, args, &style);
+    std::string closers;
+    CloseTagsAbove(c, 0, mark, &closers);
+    AddRendererStyleMapping(item, style.c_str(), closers.c_str(), id);
+    CloseOpenTags(c, 0, kCloseAll, CloseRequest{});
+    std::memset(w->lastFont, 0, sizeof w->lastFont);
+    c->run.forceDirection = 0;
+  }
+}
+
 Status WriteDocumentFrame(RenderContext* c) {
   RenderWork* w = RunWork(c);
   if (w == nullptr) return 0;
@@ -259,6 +306,7 @@ Status WriteDocumentFrame(RenderContext* c) {
   if (!Fragment(c) && Flag(c->flags1, rf1::kLf | rf1::kCrLf) && !QuotedPrintable(c)) Emit(c, "\n");
   BodyStart(c);
   BodyFirstTexts(c);
+  RendererStyleMappings(c, w);
   return 0;
 }
 

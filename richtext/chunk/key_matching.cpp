@@ -271,17 +271,6 @@ class KeyMatchRun {
   KeyMatchOutcome outcome_;
 };
 
-// The keyword text, from the platform set into the host set in place.
-void KeywordsToHost(KeldoSession* session, char* keywords) {
-  auto length = static_cast<std::uint16_t>(strnlen(keywords, kMatchKeywordBufferSize - 1));
-  TranslateToHost(session, keywords, &length, kMatchKeywordBufferSize - 1);
-  keywords[length] = '\0';
-}
-
-char* NewKeywordBuffer(KeldoSession* session) {
-  return static_cast<char*>(KeldoAllocate(session, __LINE__, "rtnotes", kMatchKeywordBufferSize, 1));
-}
-
 // The programmatic face's lock: polled while another call holds it.
 bool TakeMatchLock(KeldoSession* session) {
   SessionState* st = session->state;
@@ -294,21 +283,36 @@ bool TakeMatchLock(KeldoSession* session) {
   return true;
 }
 
-// Clears the marking of earlier wiki text before matching.
-void ClearWikiMarking(KeldoRTChunk* chunk, const char* options) {
+// The programmatic pre-pass: with "WikiDelimiters=" of four characters,
+// the marking of earlier wiki text goes.
+void ClearOptionWikiMarking(KeldoRTChunk* chunk, const char* options) {
   char delimiters[kOptionValueMax + 1] = {};
   if (options == nullptr || GetOption(options, "WikiDelimiters=", delimiters) == 0 || std::strlen(delimiters) != 4)
     return;
+  ClearWikiMarking(chunk, delimiters, delimiters + 2);
+}
+
+}  // namespace
+
+void MatchKeywordsToHost(KeldoSession* session, char* keywords) {
+  auto length = static_cast<std::uint16_t>(strnlen(keywords, kMatchKeywordBufferSize - 1));
+  TranslateToHost(session, keywords, &length, kMatchKeywordBufferSize - 1);
+  keywords[length] = '\0';
+}
+
+char* NewMatchKeywordBuffer(KeldoSession* session) {
+  return static_cast<char*>(KeldoAllocate(session, __LINE__, "rtnotes", kMatchKeywordBufferSize, 1));
+}
+
+void ClearWikiMarking(KeldoRTChunk* chunk, const char* open, const char* close) {
   chunk->textWildcards = 1;
   KeldoRTItem* item = chunk->item;
   const char* font = item->highlightFont;
   item->highlightFont = kWikiHighlightFont;
-  char pattern[6] = {delimiters[0], delimiters[1], '*', delimiters[2], delimiters[3], '\0'};
+  char pattern[6] = {open[0], open[1], '*', close[0], close[1], '\0'};
   KeldoRTChunk::HighlightText(chunk, pattern, 5);
   item->highlightFont = font;
 }
-
-}  // namespace
 
 const char* KeyMatchingMethodName(std::uint32_t memberId) {
   for (const MethodName& m : kMethodNames)
@@ -343,11 +347,11 @@ Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePa
     return script_error::kArgumentInvalid;
   }
   char* keywords = nullptr;
-  if (memberId == kKeywordMatching && (keywords = NewKeywordBuffer(session)) == nullptr) {
+  if (memberId == kKeywordMatching && (keywords = NewMatchKeywordBuffer(session)) == nullptr) {
     ReleaseMatchState(session);
     return lib::kNoMemory;
   }
-  if (!IsFormulaText(properties)) ClearWikiMarking(chunk, properties);
+  if (!IsFormulaText(properties)) ClearOptionWikiMarking(chunk, properties);
   KeyMatchCall call;
   call.server = server != nullptr && std::strcmp(server, "@DbName") == 0 ? "" : server;
   call.filePath = filePath;
@@ -363,7 +367,7 @@ Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePa
   session->state->linkMatchingLock = 0;
   if (keywords != nullptr) {
     if (outcome.code == 0) {
-      KeywordsToHost(session, keywords);
+      MatchKeywordsToHost(session, keywords);
       std::snprintf(session->ConvertText, sizeof session->ConvertText, "%s", keywords);
     }
     KeldoFree(session, __LINE__, "rtnotes", keywords);
@@ -381,7 +385,7 @@ Status WrapKeyListMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* name = KeyMatchingMethodName(memberId);
   const bool keywordsWanted = memberId == kKeywordMatching;
   char* keywords = nullptr;
-  if (keywordsWanted && (keywords = NewKeywordBuffer(session)) == nullptr) {
+  if (keywordsWanted && (keywords = NewMatchKeywordBuffer(session)) == nullptr) {
     chunk->status = lib::kNoMemory;
     return chunk->status;
   }
@@ -417,7 +421,7 @@ Status WrapKeyListMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {
   ReleaseChunkArgs(chunk, 1, 6);
   if (keywords != nullptr) {
     if (outcome.raise == 0 && call->count > 0 && call->args != nullptr) {
-      KeywordsToHost(session, keywords);
+      MatchKeywordsToHost(session, keywords);
       LsxContext* context = chunk->context();
       LsxSetString(call->args[0], context->services->makeString(context, keywords, kLsxToNul, kLsxModeText));
     }

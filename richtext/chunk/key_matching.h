@@ -15,6 +15,7 @@ namespace vorta {
 
 class KeldoRTChunk;
 class KeldoRTItem;
+struct KeldoSession;
 
 constexpr int kMaxMatchPasses = 50;
 constexpr std::uint32_t kMatchKeywordBufferSize = 65406;
@@ -42,6 +43,17 @@ struct KeyMatchOutcome {
 // Runs one call over `chunk` (the item's default chunk for the item face);
 // `keywords` is the keyword buffer of KeywordMatching, or null.
 KeyMatchOutcome RunKeyMatching(KeldoRTChunk* chunk, const KeyMatchCall& call, MatchFace face, char* keywords);
+
+// The keyword buffer of KeywordMatching and RegexKeywords (tracked,
+// zeroed, kMatchKeywordBufferSize bytes), or null; and its text turned
+// from the platform set into the host set in place.
+char* NewMatchKeywordBuffer(KeldoSession* session);
+void MatchKeywordsToHost(KeldoSession* session, char* keywords);
+
+// Sets the chunk's TextWildcards and highlights open, "*", close (two
+// characters each) in "-Underline Black": earlier wiki markup loses its
+// marking and stands as a text run of its own.
+void ClearWikiMarking(KeldoRTChunk* chunk, const char* open, const char* close);
 
 // The method name of a member id (an unknown one counts as LinkMatching).
 const char* KeyMatchingMethodName(std::uint32_t memberId);

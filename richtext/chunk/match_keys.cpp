@@ -42,7 +42,8 @@ constexpr char kViewPattern[] = "-G40^";
 constexpr char kKeySeparator = '`';
 constexpr std::uint32_t kKeywordMatching = 2804;
 
-MatchCache* CacheOf(KeldoSession* session, KeyListRun* run) {
+MatchCache* CacheOf(KeldoSession* session, const KeyListRequest& r, KeyListRun* run) {
+  if (r.cache != nullptr) return r.cache;
   if (LSXLsiSession* owner = SessionObjectOf(session)) return &owner->matchCache;
   return &run->ownCache;
 }
@@ -110,7 +111,8 @@ bool CopyIdentity(char* field, std::size_t size, const char* text) {
   return true;
 }
 
-// Appends keys to the state's lists in load order.
+// Gathers keys in load order; each of the ten lists is made at once when
+// the next key would not fit it (one list holds at most 65,535 bytes).
 class KeyLoader {
  public:
   KeyLoader(KeldoSession* session, MatchState* state, std::uint16_t minLength, bool wordBoundaries)
@@ -122,7 +124,6 @@ class KeyLoader {
     if (state_->keyBuffer != nullptr) KeldoFree(session_, __LINE__, "rtnotes", state_->keyBuffer);
     state_->keyBuffer = initials;
     if (Status s = MemAlloc(kMemTypeDefault, kNoteIdBlockSize, &state_->lookup); s != 0) return s;
-    if (Status s = TextListCreate(true, &state_->keyTables[0]); s != 0) return s;
     state_->shortestKey = 0;
     MemLockGuard ids(state_->lookup);
     if (ids.get() == nullptr) return lib::kNoMemory;
@@ -144,6 +145,9 @@ class KeyLoader {
     }
   }
 
+  // Makes the last list (list 0 also when no key came).
+  Status Finish() { return Flush(); }
+
   std::uint16_t count() const { return count_; }
   bool cut() const { return cut_; }
 
@@ -153,38 +157,39 @@ class KeyLoader {
     while (length > 0 && IsTrailingBlank(entry[length - 1])) --length;
     if (length == 0 || length < minLength_) return;
     if (wordBoundaries_ && (!IsAsciiAlnum(entry.front()) || !IsAsciiAlnum(entry.back()))) return;
-    if (count_ >= kMaxKeys) {
+    if (count_ >= kMaxKeys || !Take(entry.substr(0, length))) {
       cut_ = true;
       return;
     }
-    if (!Append(entry.substr(0, length))) {
-      cut_ = true;
-      return;
-    }
-    if (IsAsciiLetter(entry[0])) static_cast<std::uint8_t*>(state_->keyBuffer)[count_] = static_cast<std::uint8_t>(AsciiLower(entry[0]));
-    {
-      MemLockGuard ids(state_->lookup);
-      if (auto* p = ids.as<std::uint32_t>()) p[count_] = note;
-    }
+    if (IsAsciiLetter(entry[0]))
+      static_cast<std::uint8_t*>(state_->keyBuffer)[count_] = static_cast<std::uint8_t>(AsciiLower(entry[0]));
+    if (noteIds_ == nullptr) noteIds_ = static_cast<std::uint32_t*>(MemLock(state_->lookup));
+    if (noteIds_ != nullptr) noteIds_[count_] = note;
     ++count_;
     if (state_->shortestKey == 0 || state_->shortestKey > length) state_->shortestKey = static_cast<std::uint16_t>(length);
   }
 
   // Into the current list, or the next of the ten when it is full.
-  bool Append(std::string_view key) {
-    MemHandle list = state_->keyTables[current_];
-    if (TextListAppend(list, true, inList_, key.data(), static_cast<std::uint16_t>(key.size())) == 0) {
-      ++inList_;
-      return true;
+  bool Take(std::string_view key) {
+    const auto size = TextListSize(true, static_cast<std::uint32_t>(pending_.size() + 1),
+                                   static_cast<std::uint32_t>(pendingBytes_ + key.size()));
+    if (size > kTextListLimit) {
+      if (current_ + 1 >= kMatchKeyTables || Flush() != 0) return false;
+      ++current_;
     }
-    if (current_ + 1 >= kMatchKeyTables) return false;
-    if (TextListCreate(true, &state_->keyTables[current_ + 1]) != 0) return false;
-    ++current_;
-    inList_ = 0;
-    if (TextListAppend(state_->keyTables[current_], true, 0, key.data(), static_cast<std::uint16_t>(key.size())) != 0)
-      return false;
-    ++inList_;
+    pending_.emplace_back(key);
+    pendingBytes_ += key.size();
     return true;
+  }
+
+  Status Flush() {
+    if (noteIds_ != nullptr) MemUnlock(state_->lookup);
+    noteIds_ = nullptr;
+    std::vector<std::string_view> entries(pending_.begin(), pending_.end());
+    const Status s = TextListFromEntries(true, entries, &state_->keyTables[current_]);
+    pending_.clear();
+    pendingBytes_ = 0;
+    return s;
   }
 
   KeldoSession* session_;
@@ -192,7 +197,9 @@ class KeyLoader {
   std::uint16_t minLength_;
   bool wordBoundaries_;
   int current_ = 0;
-  std::uint16_t inList_ = 0;
+  std::vector<std::string> pending_;
+  std::size_t pendingBytes_ = 0;
+  std::uint32_t* noteIds_ = nullptr;
   std::uint16_t count_ = 0;
   bool cut_ = false;
 };
@@ -252,6 +259,7 @@ Status LoadKeys(KeldoSession* session, const KeyListRequest& r, KeyListRun* run,
     loader.AddValue(DocumentValue(r, note), id);
     NoteClose(note);
   }
+  if (Status s = loader.Finish(); s != 0) return s;
   run->cache->keyTableCount = loader.count();
   run->cut = run->cut || loader.cut();
   if (run->cut)
@@ -313,7 +321,7 @@ void ForgetKeyCacheTime(KeldoSession* session) {
 
 Status BeginKeyList(KeldoSession* session, const KeyListRequest& r, KeyListRun* run) {
   if (session == nullptr || session->state == nullptr) return lib::kMissing;
-  run->cache = CacheOf(session, run);
+  run->cache = CacheOf(session, r, run);
   MatchCache* c = run->cache;
   const std::uint16_t minLength = MatchMinLength(r.options);
   const bool reuse = CacheUsable(session, r, *c, minLength);
@@ -347,7 +355,7 @@ Status BeginKeyList(KeldoSession* session, const KeyListRequest& r, KeyListRun* 
 }
 
 void EndKeyList(KeldoSession* session, const KeyListRequest& r, KeyListRun* run) {
-  MatchCache* c = run->cache != nullptr ? run->cache : CacheOf(session, run);
+  MatchCache* c = run->cache != nullptr ? run->cache : CacheOf(session, r, run);
   CloseViewIndex(c);
   if (run->loaded) {
     bool kept = r.cacheOn;

@@ -39,6 +39,9 @@ struct KeyListRequest {
   bool wordBoundaries = false;  // the chunk's SearchWordBoundaries
   // The item's rule: "ReplaceExtra=" counts only beside "MatchText=".
   bool replaceExtraWithMatchText = false;
+  // Where the cache lives; null: the session object's (a session without
+  // one caches nothing between calls).
+  MatchCache* cache = nullptr;
 };
 
 struct KeyListRun {

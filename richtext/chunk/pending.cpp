@@ -34,7 +34,6 @@ Status WrapJSONScript(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatche
 Status WrapLinkByData(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMakeLink(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapMakeLinkByData(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapRegexMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveFields(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveHotspots(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapRemoveLinks(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
@@ -45,7 +44,6 @@ Status WrapSetImageHotspot(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDisp
 Status WrapSetTextValue(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapUserActOnText(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapUserModifyField(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
-Status WrapWikiMatching(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 Status WrapZoomOnProperty(KeldoRTChunk*, LsxMethodCall*) { return lib::kNotDispatched; }
 
 }  // namespace vorta

@@ -287,16 +287,4 @@ void AddMatchKeyword(OperationState* state, std::string_view text) {
   add(text);
 }
 
-std::string QuoteOptionValue(std::string_view value) {
-  // The option reader finds a name wherever "Name=" follows a blank, also
-  // inside a quoted value: no "=" is left in the value.
-  std::string kept;
-  for (char c : value) kept += c == '=' ? '-' : c;
-  for (char quote : {'\'', '"', '|', '~'}) {
-    if (kept.find(quote) == std::string::npos) return quote + kept + quote;
-  }
-  std::erase(kept, '~');
-  return '~' + kept + '~';
-}
-
 }  // namespace vorta

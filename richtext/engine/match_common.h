@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/base/options.h"  // QuoteOptionValue
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "richtext/engine/op_processor.h"
@@ -105,10 +106,5 @@ Status WriteMatchHotspot(OperationState* state, std::string_view matched, std::s
 // characters.
 void AddMatchKeyword(OperationState* state, std::string_view text);
 
-// A value spliced into an option string, so that nothing in it can end
-// the value or read as another option: each "=" becomes "-", and it is
-// quoted with the first of ' " | ~ it does not hold (with all four, ~ is
-// dropped from it).
-std::string QuoteOptionValue(std::string_view value);
 
 }  // namespace vorta

@@ -11,6 +11,8 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "render/frame/page_look.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/style_mappings.h"
 #include "richtext/records/chain/item_state.h"
 #include "render_fixture.h"
 #include "tests/support/temp_store.h"
@@ -113,6 +115,39 @@ TEST_F(Frame, BodyFontOfALongDocument) {
   const std::string html = Pending();
   EXPECT_NE(html.find("font-family: Courier New;"), std::string::npos) << html.substr(0, 2000);
   EXPECT_EQ(Count(html, "<span"), 300u) << html.substr(0, 2000);
+}
+
+// The frame leaves the style of each font the runs use in the rendered
+// item, once per font id, and writes nothing for it.
+TEST_F(Frame, RendererStyleMappingsOfTheItem) {
+  KeldoRTItem item(session_.get(), nullptr);
+  Prepare("");
+  context_->run.renderedItem = &item;
+  WriteHead(kHtmlHead);
+  RecordList r;
+  r.paragraph();
+  r.text("plain");
+  r.text("red bold", 2, 0x01, 2, 10);
+  r.text("again", 2, 0x01, 2, 10);
+  r.add(0xFFC3, std::string{4, 0, 0, 12});  // the next run's font
+  r.text("override", 1, 0, 0, 10);
+  ASSERT_EQ(Render(r), 0);
+  const std::string html = Pending();
+  EXPECT_EQ(Check(html), "plainred boldagainoverride");
+  EXPECT_NE(html.find("Courier"), std::string::npos) << html;
+  auto id = [](std::uint8_t face, std::uint8_t attributes, std::uint8_t colour, std::uint8_t size) {
+    return face | attributes << 8 | colour << 16 | static_cast<std::uint32_t>(size) << 24;
+  };
+  const StyleMapping* bold = FindStyleMappingById(&item, id(2, 1, 2, 10), 1);
+  ASSERT_NE(bold, nullptr);
+  EXPECT_EQ(std::string(bold->startString).rfind("<span style=\"", 0), 0u) << bold->startString;
+  EXPECT_NE(std::string(bold->startString).find("color:rgb(255,0,0)"), std::string::npos) << bold->startString;
+  EXPECT_STREQ(bold->endString, "</b></span>");
+  const StyleMapping* face = FindStyleMappingById(&item, id(4, 0, 0, 12), 1);
+  ASSERT_NE(face, nullptr);
+  EXPECT_NE(std::string(face->startString).find("font-size:12pt"), std::string::npos) << face->startString;
+  EXPECT_NE(FindStyleMappingById(&item, id(1, 0, 0, 10), 1), nullptr);
+  EXPECT_EQ(FindStyleMappingById(&item, id(1, 0, 0, 11), 1), nullptr);  // no run uses it
 }
 
 TEST_F(Frame, BodyFontFromTheDominantFace) {

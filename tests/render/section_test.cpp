@@ -80,7 +80,14 @@ TEST_F(Sections, TableStyledTitleBarStyles) {
     const char* content;
   };
   const Case cases[] = {
+      {Style(0), {}, "RTSection0", "border-width:1px 2px 2px 1px;\">", "padding:0px 0 2px 0; border-width:0px 0 2px 0;"},
+      {Style(1), {}, "RTSection1", "dashed none; border-color:#ff0000; padding:0 0 1px 0; border-width:0 0 1px 0;\">",
+       "dashed none; border-color:#ff0000; padding:0 0 1px 0; border-width:0 0 1px 0;margin-bottom:8px;"},
       {Style(3), {}, "RTSection3", "border-width:0 0 2px 0;\">", "border-width:0 0 2px 0;margin-bottom:8px;\" >"},
+      {Style(4), {}, "RTSection4", "border-color: #ff0000; padding:0 0 1px 0; border-width:0 0 3px 0;\">",
+       "border-color: #ff0000; padding:0 0 1px 0; border-width:0 0 3px 0;margin-bottom:8px;"},
+      {Style(5), {}, "RTSection5", "double none; border-color:#ff0000; padding:0 0 1px 0; border-width:0 0 3px 0;\">",
+       "double none; border-color:#ff0000; padding:0 0 1px 0; border-width:0 0 3px 0;margin-bottom:8px;"},
       {Style(6), {}, "RTSection6", " style=\"background-color:#ff0000;\">", "border-width:1px 0 1px 0;\" >"},
       {Style(0), {1, 128, 1}, "RTSection8", "&#x25BC;", "padding:0 0 2px 0; border-width:0 0 2px 0;"},
       {Style(0), {2, 128, 5}, "RTSection10", "class='sctnht'", "margin: 0px 0 3px 0;"},
@@ -146,6 +153,8 @@ TEST_F(Sections, StartStateAndHiddenTitle) {
       {"PlimLinksSections=Yes SectionsInCSS=Yes ExpandAll=Yes", Style(2) | 0x100, {"display:block;"},
        {"display:none", "&#x25B6;</span>"}},
       {"PlimLinksSections=Yes", Style(2) | 0x100, {"Hidden"}, {"display:none", "&#x25B6;</span>"}},
+      {"PlimLinksSections=Yes SuppressSectionLines=Yes", Style(1),
+       {"' >", "border-style:none; padding:0 0 2px 0; border-width:0;margin-bottom:8px;"}, {"dashed"}},
       // Hidden while expanded: without the script the title is a blank.
       {"PlimLinksSections=Yes", Style(2) | 0x4000, {"<span style=\"display:none;\" id=\"sctnt1c\">&nbsp;</span>"},
        {"Hidden"}},

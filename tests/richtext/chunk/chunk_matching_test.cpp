@@ -2,6 +2,7 @@
 // documents, the cache between calls, the passes and what they restore,
 // the keyword result and the failures that run nothing. The engine is a
 // recorder that reads the session's key list the way the real one does.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct EngineSeen {
   std::uint32_t extend = 0;
   DbHandle lookup = 0;
   std::vector<std::uint16_t> ops;
+  bool compiled = false;  // a compiled expression during a regex run
+  std::string pattern;    // the action's pattern during a regex run
 };
 EngineSeen gSeen;
 bool gRepeat = false;             // the engine asks for another pass every time
@@ -73,6 +76,11 @@ Status MatchEngine(KeldoRTChunk* chunk, NoteHandle note, std::uint16_t op, std::
     if (gKeywords != nullptr && t2 != nullptr) std::strcpy(const_cast<char*>(t2), gKeywords);
     if (gRepeat) chunk->side->repeatPass = 1;
   }
+  if (op == 2819) {
+    gSeen.compiled = chunk->side->compiledRegex != nullptr;
+    gSeen.pattern = chunk->session()->ScratchText;
+    if (gKeywords != nullptr && t2 != nullptr) std::strcpy(const_cast<char*>(t2), gKeywords);
+  }
   return Recorder(chunk, note, op, a2, a3, a4, a5, t1, t2, extra, a9);
 }
 
@@ -85,6 +93,13 @@ Status CountingLookup(KeldoSession* session, DbHandle db, const char* source, co
     list->ids.insert(list->ids.end(), ids.begin(), ids.end());
   }
   return s;
+}
+
+// The last recorded run of an operation.
+EngineRun RunOf(std::uint16_t op) {
+  for (auto it = gRuns.rbegin(); it != gRuns.rend(); ++it)
+    if (it->op == op) return *it;
+  return {};
 }
 
 class KeyMatchingTest : public ChunkRecordingTest {
@@ -372,7 +387,7 @@ TEST_F(KeyMatchingTest, ProgrammaticFace) {
   session()->state->linkMatchingLock = 0;
   EXPECT_EQ(ChunkMatching(chunk_, "@DbName", "test.nsf", "Keys", "Subject", nullptr, nullptr, 9999), 0);
   EXPECT_EQ(gSeen.runs, 1);
-  EXPECT_EQ(gRuns.back().a2, 2386u);
+  EXPECT_EQ(RunOf(2386).a2, 2386u);
   EXPECT_EQ(session()->state->linkMatchingLock, 0u);
   EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "", "Subject", nullptr, nullptr, 2386),
             script_error::kArgumentInvalid);
@@ -402,6 +417,71 @@ TEST_F(KeyMatchingTest, ItemLinkMatchingRunsOverTheDefaultChunk) {
   for (const std::string& line : LogLines())
     shown = shown || line.find("LinkMIMEMatching method passed an invalid view name") != std::string::npos;
   EXPECT_TRUE(shown);
+}
+
+TEST_F(KeyMatchingTest, RegexRunsOnceWithTheCompiledExpression) {
+  item_->autoMergeText = 1;
+  chunk_->textWildcards = 1;
+  struct Case {
+    std::uint32_t id;
+    const char* expression;
+    std::string pattern;
+    const char* properties;
+    Status status;       // left in Status
+    bool ran;
+    bool merged;
+    std::uint16_t raised;
+  };
+  const Case cases[] = {
+      {2821, "order (\\d+)", "#$1", nullptr, 0, true, true, 0},
+      {2819, "x", "http://h/$0", "Hotspot=URL", 0, true, true, 0},
+      {2818, "[a-z]+", "$0", nullptr, 0, true, false, 0},
+      {2817, "(ab", "", nullptr, lib::kInvalid, false, false, 0},
+      {2821, "a", std::string(4096, 'p'), nullptr, lib::kInvalid, false, false, 0},
+      {2820, "a", "", "@If(", 0, false, false, script_error::kApiError},
+  };
+  for (const Case& c : cases) {
+    gSeen = {};
+    rt_.errors.clear();
+    std::vector<LsxValue> args;
+    if (c.id == 2818) args.push_back(None());
+    args.push_back(Text(c.expression));
+    args.push_back(Text(c.pattern.c_str()));
+    args.push_back(c.properties != nullptr ? Text(c.properties) : None());
+    Run(c.id, args);
+    const bool ran = std::find(gSeen.ops.begin(), gSeen.ops.end(), 2819) != gSeen.ops.end();
+    EXPECT_EQ(ran, c.ran) << c.expression;
+    if (c.raised == 0) {
+      EXPECT_EQ(chunk_->status, c.status) << c.expression;
+    }
+    EXPECT_EQ(rt_.errors.empty(), c.raised == 0) << c.expression;
+    if (c.ran) {
+      EXPECT_TRUE(gSeen.compiled);
+      EXPECT_EQ(gSeen.pattern, c.pattern);
+      EXPECT_EQ(RunOf(2819).a2, c.id);
+      EXPECT_EQ(RunOf(2819).a6, c.expression);
+    }
+    const bool merged = !gSeen.ops.empty() && gSeen.ops.back() == 49;
+    EXPECT_EQ(merged, c.merged) << c.expression;
+    EXPECT_EQ(chunk_->side->compiledRegex, nullptr);
+    EXPECT_EQ(item_->autoMergeText, 1);
+    EXPECT_EQ(chunk_->textWildcards, 1);
+  }
+  bool shown = false;
+  for (const std::string& line : LogLines()) shown = shown || line.find("Error in regex at offset") != std::string::npos;
+  EXPECT_TRUE(shown);
+  // The programmatic face: an empty expression, an unknown member id, the
+  // keyword text in the conversion buffer.
+  EXPECT_EQ(ChunkRegexMatching(chunk_, "", "", nullptr, 2817), script_error::kArgumentInvalid);
+  gSeen = {};
+  EXPECT_EQ(ChunkRegexMatching(chunk_, "a", "", nullptr, 42), 0);
+  EXPECT_EQ(RunOf(2819).a2, 2817u);
+  gKeywords = "ab,cd";
+  EXPECT_EQ(ChunkRegexMatching(chunk_, "[a-z]+", "", nullptr, 2818), 0);
+  EXPECT_STREQ(session()->ConvertText, "ab,cd");
+  chunk_->status = 0;
+  EXPECT_EQ(ChunkRegexMatching(chunk_, "(", "", nullptr, 2817), lib::kInvalid);
+  EXPECT_EQ(chunk_->status, 0);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// Wiki matching end to end with the operation engine: resolved markup
+// becomes a link, unresolved markup a compose hotspot, and a second call
+// turns those back into markup before making them again.
+#include <string>
+#include <vector>
+
+#include "collection/view_selection.h"
+#include "platform/view/view_note.h"
+#include "richtext/chunk/chunk_ops.h"
+#include "richtext/engine/engine.h"
+#include "tests/richtext/chunk/chunk_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+class WikiMatchingTest : public ChunkTest {
+ protected:
+  void SetUp() override {
+    ChunkTest::SetUp();
+    InstallOperationEngine();
+    InstallCollectionServices();
+    NoteHandle doc = 0;
+    ASSERT_EQ(NoteCreate(db_, &doc), 0);
+    ItemSetText(doc, "Form", "Page");
+    ItemSetText(doc, "Subject", "Known");
+    ASSERT_EQ(NoteUpdate(doc, 0), 0);
+    NoteClose(doc);
+    ASSERT_EQ(ViewNoteWrite(db_, {"Pages", R"(SELECT Form = "Page")", "Subject", "", true, false}, nullptr), 0);
+  }
+  KeldoRTItem* ItemWithText(const std::string& text) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    std::vector<std::uint8_t> run = {0x85, 0xFF, 0, 0, 1, 0, 0, 10};
+    run.insert(run.end(), text.begin(), text.end());
+    run[2] = static_cast<std::uint8_t>(run.size());
+    if (run.size() % 2 != 0) run.push_back(0);
+    EXPECT_EQ(ItemAppend(note, 0, "Body", 4, 1, run.data(), static_cast<std::uint32_t>(run.size())), 0);
+    notes_.push_back(note);
+    return NewItem(note);
+  }
+  std::string Text(KeldoRTChunk* chunk) {
+    char buffer[2048] = {};
+    KeldoRTChunk::GetTextIntoBuffer(chunk, nullptr, buffer, sizeof buffer, 1, nullptr);
+    return buffer;
+  }
+};
+
+TEST_F(WikiMatchingTest, ResolvesComposesAndTurnsBack) {
+  KeldoRTItem* item = ItemWithText("See ((Known)) and ((Page#Part|Shown)) here.");
+  KeldoRTChunk* chunk = item->defaultChunk;
+  ASSERT_NE(chunk, nullptr);
+  ASSERT_EQ(ChunkWikiMatching(chunk, "", "test.nsf", "Pages", "Subject", nullptr, nullptr), 0);
+  EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "ActionHotspot"), 1);
+  EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "HyperLink"), 1);
+  EXPECT_EQ(Text(chunk), "See Known and Shown here.");
+  KeldoRTChunk* hotspot = NewChunkFromDefinition(chunk, "ActionHotspot 1");
+  ASSERT_NE(hotspot, nullptr);
+  EXPECT_EQ(std::string(KeldoRTChunk::GetHTMLValue(hotspot, "Title", "ActionFormula")), "Page#Part");
+  EXPECT_EQ(std::string(KeldoRTChunk::GetHTMLValue(hotspot, "Class", "ActionFormula")), "WikiLink");
+  hotspot->Destroy(1);
+  // Again: the same elements, made anew from the markup they turn back into.
+  ASSERT_EQ(ChunkWikiMatching(chunk, "", "test.nsf", "Pages", "Subject", nullptr, nullptr), 0);
+  EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "ActionHotspot"), 1);
+  EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "HyperLink"), 1);
+  EXPECT_EQ(Text(chunk), "See Known and Shown here.");
+  // Without resolution the elements stay markup.
+  ASSERT_EQ(ChunkWikiMatching(chunk, "", "test.nsf", "Pages", "Subject", nullptr, "ResolveTags=no"), 0);
+  EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "ActionHotspot"), 0);
+  EXPECT_EQ(Text(chunk), "See ((Known)) and ((Page#Part|Shown)) here.");
+}
+
+TEST_F(WikiMatchingTest, RefusesMissingInputs) {
+  KeldoRTItem* item = ItemWithText("((Known))");
+  KeldoRTChunk* chunk = item->defaultChunk;
+  EXPECT_EQ(ChunkWikiMatching(chunk, "", "", "Pages", "Subject", nullptr, nullptr), 20017);
+  EXPECT_EQ(ChunkWikiMatching(chunk, "", "test.nsf", "", "Subject", nullptr, nullptr), 20017);
+  EXPECT_EQ(ChunkWikiMatching(chunk, "", "test.nsf", "Pages", "", nullptr, nullptr), 20017);
+  EXPECT_NE(ChunkWikiMatching(chunk, "", "test.nsf", "Nowhere", "Subject", nullptr, nullptr), 0);
+  EXPECT_EQ(Text(chunk), "((Known))");
+}
+
+}  // namespace
+}  // namespace vorta::testing
