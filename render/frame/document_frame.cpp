@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -221,10 +222,14 @@ void BodyStart(RenderContext* c) {
   Emit(c, "<body style='background-color: ");
   Emit(c, colour);
   Emit(c, ";");
-  static thread_local char image[4096];
+  static thread_local std::vector<char> image(kBackgroundTextSize);
   if (c->run.currentNote != 0 &&
-      GetDocumentBackground(c->run.session, c->run.currentNote, FormOfNote(c), c, image, sizeof image) != 0)
-    EmitFormat(c, "background-image:url(%s);background-repeat:no-repeat;background-size:100%% 100%%;", image);
+      GetDocumentBackground(c->run.session, c->run.currentNote, FormOfNote(c), c, image.data(), image.size()) != 0) {
+    // Emitted whole: a data: URI is far longer than a formatted piece.
+    Emit(c, "background-image:url(");
+    Emit(c, image.data());
+    Emit(c, ");background-repeat:no-repeat;background-size:100% 100%;");
+  }
   const std::uint8_t text = c->run.baseFont[2];
   if (text >= 1 && text < 240) {
     char hex[kColorTextSize] = {};

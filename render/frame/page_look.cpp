@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <new>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -12,9 +15,15 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "render/text/char_html.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
+#include "script/lsx_base.h"
+#include "script/lsxsess.h"
+#include "script/render_reader.h"
 
 namespace vorta {
 namespace {
@@ -57,8 +66,57 @@ bool ReadPaperColor(NoteHandle note, std::uint32_t* rgb) {
   return true;
 }
 
-bool HasItem(NoteHandle note, const char* name) {
-  return ItemInfo(note, name, static_cast<std::uint16_t>(std::strlen(name)), nullptr, nullptr, nullptr, nullptr) == 0;
+const char* FirstItem(NoteHandle note, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (ItemInfo(note, name, static_cast<std::uint16_t>(std::strlen(name)), nullptr, nullptr, nullptr, nullptr) == 0)
+      return name;
+  return nullptr;
+}
+
+constexpr std::uint16_t kPropertyTextSize = 132;
+constexpr std::uint16_t kInlineEncodedLimit = 48000;
+constexpr std::uint16_t kMimeEncodedLimit = 64381;
+
+// The form note, closed on every road out.
+struct FormNote {
+  NoteHandle handle = 0;
+  ~FormNote() {
+    if (handle != 0) NoteClose(handle);
+  }
+};
+
+// A rich-text item over one item of a note for one call; its end takes the
+// chunks over it along.
+class TemporaryItem {
+ public:
+  TemporaryItem() = default;
+  TemporaryItem(const TemporaryItem&) = delete;
+  TemporaryItem& operator=(const TemporaryItem&) = delete;
+  ~TemporaryItem() {
+    if (item_ != nullptr) item_->Destroy(1);
+  }
+  // A chunk over the whole item, or null when it cannot be connected.
+  KeldoRTChunk* Open(KeldoSession* session, NoteHandle note, const char* name) {
+    void* memory = LsxNewWithSession(SessionContext(session), sizeof(KeldoRTItem));
+    if (memory == nullptr) return nullptr;
+    item_ = new (memory) KeldoRTItem(session, nullptr);
+    if (item_->constructionStatus() != 0 || ConnectItemToNote(item_, note, name, 0) != 0 || item_->isConnected == 0)
+      return nullptr;
+    return NewItemChunk(item_, "Everything");
+  }
+
+ private:
+  KeldoRTItem* item_ = nullptr;
+};
+
+// A resource reference goes into a quoted style attribute: one that could
+// leave it is not used.
+bool SafeReference(const char* text) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    const auto b = static_cast<unsigned char>(*p);
+    if (b < 0x20 || std::strchr("'\"<>&()\\;", *p) != nullptr) return false;
+  }
+  return *text != '\0';
 }
 
 }  // namespace
@@ -76,23 +134,59 @@ std::uint32_t GetPaperColorRgb(NoteHandle note) {
   return rgb;
 }
 
-std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, NoteId formId, RenderContext*, char* out,
-                                    std::size_t capacity) {
+std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, NoteId formId, RenderContext* context,
+                                    char* out, std::size_t capacity) {
   if (session == nullptr || note == 0 || out == nullptr || capacity == 0) return 0;
   out[0] = '\0';
-  bool found = false;
-  for (const char* name : {"$BackgroundBody", "$BackgroundR5", "$Background"}) found = found || HasItem(note, name);
-  if (!found) {
-    if (formId == 0) return 0;
-    NoteHandle form = 0;
-    if (NoteOpen(NoteGetDb(note), formId, 0, &form) != 0) return 0;
-    found = HasItem(form, "$BackgroundR5") || HasItem(form, "$Background");
-    NoteClose(form);
-    if (!found) return 0;
+  FormNote form;
+  NoteHandle owner = note;
+  const char* name = FirstItem(note, {"$BackgroundBody", "$BackgroundR5", "$Background"});
+  if (name == nullptr) {
+    if (formId == 0 || NoteOpen(NoteGetDb(note), formId, 0, &form.handle) != 0) return 0;
+    name = FirstItem(form.handle, {"$BackgroundR5", "$Background"});
+    if (name == nullptr) return 0;
+    owner = form.handle;
   }
-  // The picture of a background item is read through the chunk's encoded
-  // value, which is not built yet: no background image is written.
-  return 0;
+  TemporaryItem temporary;
+  KeldoRTChunk* chunk = temporary.Open(session, owner, name);
+  if (chunk == nullptr || KeldoRTChunk::GetCount(chunk, "Graphic") < 1) return 0;
+  // The resource's reference is read before the bitmaps are converted: the
+  // conversion leaves the pictures without their item positions.
+  char reference[kPropertyTextSize] = {};
+  if (KeldoRTChunk::DefineChunk(chunk, nullptr, "Graphic 1") == nullptr) return 0;
+  KeldoRTChunk::GetPropertyText(chunk, "GraphicOffset", reference, sizeof reference);
+  const bool referenceRead = chunk->status == 0 && reference[0] != '\0';
+  KeldoRTChunk::ConvertBitmaps(chunk, "");
+  if (KeldoRTChunk::DefineChunk(chunk, nullptr, "Graphic 1") == nullptr) return 0;
+  char format[kPropertyTextSize] = {};
+  KeldoRTChunk::GetPropertyText(chunk, "GraphicFormat", format, sizeof format);
+  if (ContainsNoCase(format, "Image Resource")) {
+    if (ContainsNoCase(format, "formula") || !referenceRead || !SafeReference(reference) ||
+        std::strlen(reference) >= capacity)
+      return 0;
+    std::memcpy(out, reference, std::strlen(reference) + 1);
+    return 1;
+  }
+  const char* type = EqualsNoCase(format, "JPEG") ? "jpeg" : EqualsNoCase(format, "GIF") ? "gif"
+                     : EqualsNoCase(format, "PNG") ? "png" : nullptr;
+  if (type == nullptr) return 0;
+  const bool mime = context != nullptr && context->mimeMode != 0 && owner == note;
+  const char* encoded = mime ? KeldoRTChunk::GetEncodedValue(chunk, kMimeEncodedLimit, 0, 1)
+                             : KeldoRTChunk::GetEncodedValue(chunk, kInlineEncodedLimit, 0, 0);
+  if (encoded == nullptr) return 0;
+  std::string uri = "data:image/";
+  uri.append(type).append(";base64,").append(encoded);
+  if (mime) {
+    // The page names the picture by its part; the part's data stays with the note.
+    constexpr std::string_view kPart = "cid:_background_image";
+    if (ItemSetText(note, "$$BackgroundUsed", uri) != 0 || kPart.size() >= capacity) return 0;
+    std::memcpy(out, kPart.data(), kPart.size());
+    out[kPart.size()] = '\0';
+    return 1;
+  }
+  if (uri.size() >= capacity) return 0;
+  std::memcpy(out, uri.c_str(), uri.size() + 1);
+  return 1;
 }
 
 std::uint32_t HasForeignScriptText(const ItemBase* item, bool stopAtFirst) {

@@ -1,6 +1,7 @@
 // How a document's page looks: its paper colour and its background image.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/ids.h"
@@ -20,8 +21,15 @@ void GetPaperColor(NoteHandle note, char* out);
 // The same colour as a value, red in the low byte.
 std::uint32_t GetPaperColorRgb(NoteHandle note);
 
+// Room for the longest background text: a data: URI of an inline picture.
+constexpr std::size_t kBackgroundTextSize = 48064;
+
 // 1 with the background image's URL text in `out` (capacity bytes), or 0
-// when the document (or else its form `formId`) has no usable background.
+// when the document (or else its form `formId`) has no usable background:
+// a data: URI of a JPEG, GIF or PNG picture, "cid:_background_image" for
+// MIME output of the document's own picture (its data: URI then stored in
+// the note as $$BackgroundUsed), or an image resource's reference. A text
+// that does not fit gives 0, never a cut one.
 std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, NoteId formId, RenderContext* context,
                                     char* out, std::size_t capacity);
 
