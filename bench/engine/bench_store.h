@@ -2,9 +2,11 @@
 // directory, and a new note's "Body" with its "Everything" chunk.
 #pragma once
 
-#include <filesystem>
+#include <time.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -83,6 +85,21 @@ inline Status ReadAndWriteBack(KeldoRTItem& item) {
   FreeParsedItem(item.ItemBase::session, chain);
   KeldoFree(item.ItemBase::session, __LINE__, "bench", chain);
   return status;
+}
+
+// The thread's processor time: on a machine shared with other work the
+// ratios then do not depend on what else runs.
+inline double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The processor time of `work` on this thread.
+inline double CpuSeconds(const std::function<void()>& work) {
+  const double start = ThreadSeconds();
+  work();
+  return ThreadSeconds() - start;
 }
 
 }  // namespace vorta

@@ -29,20 +29,6 @@
 namespace vorta {
 namespace {
 
-// The thread's processor time: on a machine shared with other work the
-// ratios then do not depend on what else runs.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Seconds(const std::function<void()>& work) {
-  const double start = ThreadSeconds();
-  work();
-  return ThreadSeconds() - start;
-}
-
 std::string Paragraph(int i) {
   return "Paragraph " + std::to_string(i) + " holds the words alpha beta key" + std::to_string(i % 2000) +
          " and the order " + std::to_string(i * 7919 % 100000) + ".";
@@ -102,7 +88,7 @@ void RegexOverOneMegabyte(benchmark::State& state, const char* expression) {
     body.chunk.side->compiledRegex = pattern;
     std::strcpy(ResultText3(store.session()), "http://vorta.example/order/$1");
     Status status = 0;
-    run += Seconds([&] {
+    run += CpuSeconds([&] {
       status = RunOperationOverItem(&body.chunk, body.note, 2819, 2819, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     });
     body.chunk.side->compiledRegex = nullptr;
@@ -110,7 +96,7 @@ void RegexOverOneMegabyte(benchmark::State& state, const char* expression) {
       state.SkipWithError("the run failed");
       break;
     }
-    alone += Seconds([&] {
+    alone += CpuSeconds([&] {
       std::int32_t offsets[kPatternOffsets];
       for (const std::string& t : texts) {
         int pairs = 0;
@@ -169,7 +155,7 @@ double KeyRun(BenchStore& store, int paragraphs) {
   match.db = store.db();
   LinkMatchScope scope(&match);
   DropChain(body);
-  const double seconds = Seconds([&] {
+  const double seconds = CpuSeconds([&] {
     RunOperationOverItem(&body.chunk, body.note, 2386, 2386, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   });
   ReleaseMatchState(store.session());

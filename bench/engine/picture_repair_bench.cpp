@@ -121,25 +121,33 @@ struct StoredBody {
   KeldoRTChunk chunk;
 };
 
-// One read of the chain, then each run over a freshly connected item (so
-// that it reads the chain itself).
+// The fastest of five, each over a freshly connected item (so that a run
+// reads the chain itself): on a shared machine the minimum is the cost.
+constexpr int kRepeats = 5;
+double Fastest(BenchStore& store, NoteHandle note, const std::function<Status(StoredBody&)>& run, Status* failed) {
+  double best = 0;
+  for (int i = 0; i < kRepeats; ++i) {
+    StoredBody body(store, note);
+    const double seconds = Seconds([&] { *failed |= run(body); });
+    if (i == 0 || seconds < best) best = seconds;
+  }
+  return best;
+}
+
+// One read of the chain, VerifyGraphics and FixupGraphics.
 bool Measure(BenchStore& store, int pictures, Timing* t) {
   NewBody body(store);
   if (StorePictures(body, pictures) != 0) return false;
   Status failed = 0;
-  // The read of a warm store: the faster of two.
-  for (int i = 0; i < 2; ++i) {
-    StoredBody read(store, body.note);
-    const double seconds = Seconds([&] { failed |= ReadChain(read.item); });
-    if (i == 0 || seconds < t->read) t->read = seconds;
-  }
-  {
-    StoredBody verify(store, body.note);
-    t->verify = Seconds([&] { t->defects += KeldoRTChunk::VerifyGraphics(&verify.chunk, 1); });
-  }
-  StoredBody fixup(store, body.note);
-  t->fixup = Seconds([&] { t->defects += KeldoRTChunk::FixupGraphics(&fixup.chunk, 1, ""); });
-  failed |= fixup.chunk.status;
+  t->read = Fastest(store, body.note, [](StoredBody& b) { return ReadChain(b.item); }, &failed);
+  t->verify = Fastest(store, body.note, [t](StoredBody& b) {
+    t->defects += KeldoRTChunk::VerifyGraphics(&b.chunk, 1);
+    return Status{0};
+  }, &failed);
+  t->fixup = Fastest(store, body.note, [t](StoredBody& b) {
+    t->defects += KeldoRTChunk::FixupGraphics(&b.chunk, 1, "");
+    return b.chunk.status;
+  }, &failed);
   return failed == 0;
 }
 
@@ -154,8 +162,17 @@ void BM_PictureRepair(benchmark::State& state) {
   state.counters["read_500_ms"] = small.read * 1e3;
   state.counters["verify_500_ms"] = small.verify * 1e3;
   state.counters["fixup_500_ms"] = small.fixup * 1e3;
+  state.counters["read_5000_ms"] = large.read * 1e3;
+  state.counters["verify_5000_ms"] = large.verify * 1e3;
+  state.counters["fixup_5000_ms"] = large.fixup * 1e3;
+  state.counters["read_10x"] = large.read / small.read;
   state.counters["verify_to_read"] = small.verify / small.read;  // target: at most 3
   state.counters["fixup_to_read"] = small.fixup / small.read;    // target: at most 3
+  // The read itself grows more than tenfold from 10 MB to 100 MB on a
+  // machine whose caches hold the first and not the second: the runs
+  // against the read of their own size show what the runs add.
+  state.counters["verify_to_read_5000"] = large.verify / large.read;
+  state.counters["fixup_to_read_5000"] = large.fixup / large.read;
   state.counters["verify_10x"] = large.verify / small.verify;    // target: at most 12
   state.counters["fixup_10x"] = large.fixup / small.fixup;       // target: at most 12
 }

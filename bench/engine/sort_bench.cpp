@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -22,12 +21,6 @@ namespace vorta {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // A key in no particular order, the same in every run.
 std::string Key(int i) {
@@ -133,9 +126,9 @@ bool TimeSort(const BenchStore& store, const StoredBody& body, const char* defin
   SortTarget t(store, body, definition);
   if (t.target == nullptr) return false;
   Status status = 0;
-  *seconds = Seconds([&] { status = sort(t.target); });
+  *seconds = CpuSeconds([&] { status = sort(t.target); });
   if (status != 0) return false;
-  if (roundTrip != nullptr) *roundTrip = Seconds([&] { status = ReadAndWriteBack(t.item); });
+  if (roundTrip != nullptr) *roundTrip = CpuSeconds([&] { status = ReadAndWriteBack(t.item); });
   return status == 0;
 }
 
@@ -143,8 +136,8 @@ void Measure(benchmark::State& state, const StoredBody& small, const StoredBody&
              SortCall sort) {
   BenchStore store;
   if (!store.ready()) return state.SkipWithError("no store");
-  // The best of three runs of each: the first run of a size also pays for
-  // the pages the allocator maps for the first time.
+  // The best of three runs of each, in the thread's processor time: the
+  // first run of a size also pays for the pages mapped for the first time.
   double smallSeconds = 1e9, largeSeconds = 1e9, roundTrip = 1e9;
   for (auto _ : state)
     for (int run = 0; run < 3; ++run) {

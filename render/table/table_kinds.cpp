@@ -8,6 +8,7 @@
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"
+#include "render/styles/text_run_style.h"
 #include "render/table/table_call.h"
 #include "render/table/table_nav.h"
 #include "render/text/text_convert.h"
@@ -76,6 +77,35 @@ std::string LabelWidth(const RecordNode* label) {
   const std::string_view text = LabelText(label);
   const int percent = label != nullptr ? static_cast<int>((text.size() + 3) / 4 + 15) : 10;
   return std::to_string(percent);
+}
+
+// The label's font: the table's tab font record through the text-run
+// style writer, else a fixed span. Returns the stack mark to close to.
+const OpenTagEntry* OpenLabelFont(TableCall* call, const char* fallback) {
+  RenderContext* c = call->c;
+  const RecordNode* font = call->level().tabFont;
+  if (font == nullptr || font->length < 52) {
+    Emit(c, fallback);
+    return nullptr;
+  }
+  const OpenTagEntry* mark = call->w->tags[0];
+  TextRunStyleArgs args;
+  args.font = font->data + 48;
+  if (font->length >= 62) args.textProperties = font->data + 56;
+  const Status s = WriteTextRunStyle(c, args);
+  if (s != 0) call->status = s;
+  return mark;
+}
+
+void CloseLabelFont(TableCall* call, const OpenTagEntry* mark, bool usedFont) {
+  RenderContext* c = call->c;
+  if (!usedFont) {
+    Emit(c, "</span>");
+    return;
+  }
+  std::string text;
+  CloseTagsAbove(c, 0, mark, &text);
+  Emit(c, text);
 }
 
 }  // namespace
@@ -199,11 +229,15 @@ void WriteKindHeaderRow(TableCall* call, const RecordNode* cell) {
                shadow);
     Emit(c, "><tr><td");
     Emit(c, widthText);
-    Emit(c, "><span style=\"font-size: 10pt; color: rgb(0,0,0); font-family: sans-serif; \">");
+    Emit(c, ">");
+    const bool usedFont = L.tabFont != nullptr && L.tabFont->length >= 52;
+    const OpenTagEntry* mark =
+        OpenLabelFont(call, "<span style=\"font-size: 10pt; color: rgb(0,0,0); font-family: sans-serif; \">");
     Emit(c, "<font color=\"#000000\" size=\"4\">&#x2302;</font>");
     WriteLabel(call, label);
     Emit(c, nbsp);
-    Emit(c, "</span></td></tr></table></div></td></tr>");
+    CloseLabelFont(call, mark, usedFont);
+    Emit(c, "</td></tr></table></div></td></tr>");
     return;
   }
   EmitFormat(c,
@@ -219,10 +253,12 @@ void WriteKindHeaderRow(TableCall* call, const RecordNode* cell) {
     EmitFormat(c, "><tr onclick=\"switchCaption(%u,%u,%u)\"><td", static_cast<unsigned>(L.rowCount),
                static_cast<unsigned>(L.tableNumber), row);
   EmitFormat(c, " style='width:95%%'>");
-  Emit(c, "<span style=\"font-size:10pt; color:rgb(0,0,0); font-family:sans-serif;\">");
+  const bool usedFont = L.tabFont != nullptr && L.tabFont->length >= 52;
+  const OpenTagEntry* mark = OpenLabelFont(call, "<span style=\"font-size:10pt; color:rgb(0,0,0); font-family:sans-serif;\">");
   WriteLabel(call, label);
+  CloseLabelFont(call, mark, usedFont);
   EmitFormat(c,
-             "</span></td><td style=\"width:5%%;background:#f0f0f0;border-right:1px solid #000000;border-bottom:1px "
+             "</td><td style=\"width:5%%;background:#f0f0f0;border-right:1px solid #000000;border-bottom:1px "
              "solid #000000;\">%s</td></tr></table></td></tr>",
              nbsp);
 }

@@ -303,6 +303,18 @@ TEST_F(TableFixtures, KindsColoursIdsAndSections) {
        {"class=\"switchTab_2_1_1\""}},
       {"caption table", "CaptionTablesInCSS=Yes", [](RecordList& r) { AddLayout(r, {.kind = 8}); }, nullptr,
        {"class='RTCapTbl' id='ctbl1'", "onclick=\"switchCaption(2,1,1)\"", "&lt;No&nbsp;tab&nbsp;label&gt;"}},
+      {"caption table with a label font", "", [](RecordList& r) {
+         AddLayout(r, {.kind = 8});
+         std::string font(48, '\0');
+         font[44] = 2, font[47] = 14;  // face 2, 14 points, at record offset 48
+         r.add(0xFF5C, font);
+       },
+       nullptr, {"<tr class='RTCapTblH' id='ctblh1_1'", "font-size:14pt"}},
+      {"tab header rows", "PlimLinksTabs=Yes", [](RecordList& r) { AddLayout(r, {.kind = 4}); },
+       [](RecordList& r, int, int column) {
+         if (column == 0) AddLabel(r, "Twenty characters ok");
+       },
+       {"<tr class='RTTabTR'", "&#x2302;</font>Twenty&nbsp;characters&nbsp;ok", "width:20%;"}},
       {"click table pseudo-script", "OnClickTablesInCSS=Yes PseudoJavaScript=Yes",
        [](RecordList& r) { AddLayout(r, {.kind = 1}); }, nullptr,
        {"class='RTClkTbl' id='ktbl1'", "class=\"clickTblForward_2_1_2\""}},

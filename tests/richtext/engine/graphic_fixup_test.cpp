@@ -111,6 +111,22 @@ TEST_F(GraphicFixupTest, BrokenPicturesAreMendedOrKept) {
   Use({});
 }
 
+TEST_F(GraphicFixupTest, AChunkOfOnePictureKeepsTheRecordsAroundIt) {
+  std::vector<Bytes> two = Between(GifPicture());
+  const std::vector<Bytes> second = Between(Replace(GifPicture(), 2, ImageHeader(1, 16, 8, 1, 2)));
+  two.insert(two.end(), second.begin(), second.end());
+  Use(two);
+  const std::vector<std::uint16_t> before = Signatures();
+  for (const char* chunk : {"Graphic 1", "Graphic 2"}) {
+    SCOPED_TRACE(chunk);
+    InstallOperationEngine();
+    KeldoRTChunk::FixupGraphics(Chunk(chunk), 1, "");
+    InstallOperationRunner(nullptr);
+    EXPECT_EQ(Signatures(), before);
+  }
+  EXPECT_EQ(Fixup(1), 0u);
+}
+
 TEST_F(GraphicFixupTest, MendedHeadersSayWhatTheDataHolds) {
   const std::vector<Bytes> gif = GifPicture();
   const std::uint32_t bytes = GetU32(gif[2].data(), 16);

@@ -11,6 +11,7 @@
 #include "richtext/records/chain/record_writer.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/richtext/engine/stored_table_fixture.h"
+#include "tests/support/keyword_record.h"
 
 namespace vorta::testing {
 namespace {
@@ -158,6 +159,33 @@ TEST_F(StructureRepairTest, EmbeddedControlsBecomeTheirTextAndCloseNothing) {
     Use(c.records);
     Fixup(11);
     EXPECT_EQ(Signatures(), c.after);
+    TearDown();
+  }
+  Use({});
+}
+
+TEST_F(StructureRepairTest, KeywordFieldsBecomeTheirChoicesAsText) {
+  const Bytes colours = test_support::KeywordRecord({"Red", "Green", "Blue"}, "010", false, 1);
+  struct Case {
+    const char* name;
+    std::vector<Bytes> records;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"a keyword field", {TextRunOf("Pick: "), colours, TextRunOf(".")}, {"Pick: ", "Green ", "."}},
+      {"check boxes of an embedded control",
+       {TextRunOf("Pick: "), HotspotOf(28, "c"), colours, Word(0xFFF7, 20), HotspotEnd(), TextRunOf(".")},
+       {"Pick: ", std::string("[ ] Red  \0[x] Green  \0[ ] Blue  ", 32), "."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Bytes> records = c.records;
+    for (Bytes& r : records)
+      if (SignatureOf(r) == 0xFFF7) PutU16(r.data(), 16, 1);  // check boxes
+    Use(records);
+    Fixup(11);
+    EXPECT_EQ(Texts(), c.texts);
+    EXPECT_TRUE(StoredOf(0xFF8F).empty());
     TearDown();
   }
   Use({});
