@@ -1,4 +1,5 @@
 #include "platform/view/view_index.h"
+#include "platform/view/view_design.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,9 +25,6 @@ namespace {
 constexpr std::uint16_t kClassDocument = 1;
 constexpr std::uint16_t kClassView = 8;
 constexpr std::uint16_t kDesignClasses = 0x7FFE;
-constexpr std::uint16_t kColumnSorted = 0x01;
-constexpr std::uint16_t kColumnDescending = 0x04;
-constexpr std::uint8_t kCollateDescending = 0x01;
 
 struct Entry {
   NoteId id = 0;
@@ -67,73 +65,10 @@ std::vector<std::uint8_t> ItemBytes(NoteHandle note, const char* name, std::uint
   return out;
 }
 
-// How the entries get their key: an item, or a compiled formula.
-struct SortColumn {
-  bool sorted = false;
-  bool descending = false;
-  std::string itemName;
-  std::vector<std::uint8_t> formula;  // compiled
-};
-
-// The first sorted column of "$ViewFormat" (table format 29, column
-// formats 30, then each column's item name, title, formula and constant).
-Status ReadViewFormat(std::span<const std::uint8_t> value, std::vector<SortColumn>* columns) {
-  if (value.size() < 2) return 0;
-  std::span<const std::uint8_t> rest = value.subspan(2);
-  if (rest.size() < OdsLength(ods::kViewTableFormat)) return st::kViewBadFormat;
-  const std::uint16_t count = GetU16(rest.data() + 2);
-  rest = rest.subspan(OdsLength(ods::kViewTableFormat));
-  const std::size_t columnSize = OdsLength(ods::kViewColumnFormat);
-  if (rest.size() < columnSize * count) return st::kViewBadFormat;
-  struct Lengths {
-    std::uint16_t flags, name, title, formula, constant;
-  };
-  std::vector<Lengths> lengths;
-  for (std::uint16_t i = 0; i < count; ++i) {
-    const std::uint8_t* c = rest.data() + columnSize * i;
-    lengths.push_back({GetU16(c + 2), GetU16(c + 4), GetU16(c + 6), GetU16(c + 8), GetU16(c + 10)});
-  }
-  rest = rest.subspan(columnSize * count);
-  for (const Lengths& l : lengths) {
-    const std::size_t total = std::size_t{l.name} + l.title + l.formula + l.constant;
-    if (rest.size() < total) return st::kViewBadFormat;
-    SortColumn column;
-    column.sorted = (l.flags & kColumnSorted) != 0;
-    column.descending = (l.flags & kColumnDescending) != 0;
-    column.itemName.assign(reinterpret_cast<const char*>(rest.data()), l.name);
-    const std::uint8_t* formula = rest.data() + l.name + l.title;
-    column.formula.assign(formula, formula + l.formula);
-    columns->push_back(std::move(column));
-    rest = rest.subspan(total);
-  }
-  return 0;
-}
-
-// "$Collation": header 59, descriptors 60, then their names. The first
-// descriptor names the sorted column.
-Status ReadCollation(std::span<const std::uint8_t> value, std::string* name, bool* descending) {
-  if (value.size() < 2) return 0;
-  std::span<const std::uint8_t> rest = value.subspan(2);
-  const std::size_t header = OdsLength(ods::kCollationHeader);
-  const std::size_t descriptor = OdsLength(ods::kCollateDescriptor);
-  if (rest.size() < header) return st::kViewBadFormat;
-  const std::uint16_t count = GetU16(rest.data() + 2);
-  if (count == 0) return 0;
-  if (rest.size() < header + descriptor * count) return st::kViewBadFormat;
-  const std::uint8_t* d = rest.data() + header;
-  const std::size_t names = header + descriptor * count;
-  const std::size_t offset = GetU16(d + 3);
-  const std::size_t length = GetU16(d + 5);
-  if (names + offset + length > rest.size()) return st::kViewBadFormat;
-  name->assign(reinterpret_cast<const char*>(rest.data() + names + offset), length);
-  *descending = (d[0] & kCollateDescending) != 0;
-  return 0;
-}
-
 struct Build {
   DbHandle db = 0;
   std::vector<Entry>* entries = nullptr;
-  SortColumn column;
+  ViewSortColumn column;
   ComputeHandle compute = 0;
   bool design = false;
 };
@@ -197,18 +132,18 @@ Status BuildView(DbHandle viewDb, DbHandle dataDb, NoteId viewNote, std::vector<
   }
   std::uint16_t type = 0;
   const std::vector<std::uint8_t> selection = ItemBytes(note, "$Formula", &type);
-  std::vector<SortColumn> columns;
-  Status s = ReadViewFormat(ItemBytes(note, "$ViewFormat", nullptr), &columns);
+  std::vector<ViewSortColumn> columns;
+  Status s = ReadViewFormatColumns(ItemBytes(note, "$ViewFormat", nullptr), &columns);
   std::string collated;
   bool collatedDescending = false;
-  if (s == 0) s = ReadCollation(ItemBytes(note, "$Collation", nullptr), &collated, &collatedDescending);
+  if (s == 0) s = ReadCollationName(ItemBytes(note, "$Collation", nullptr), &collated, &collatedDescending);
   NoteClose(note);
   if (s != 0) return s;
 
   Build b;
   b.db = dataDb;
   b.entries = entries;
-  for (const SortColumn& c : columns) {
+  for (const ViewSortColumn& c : columns) {
     const bool named = !collated.empty() && Fold(c.itemName) == Fold(collated);
     if (named || (collated.empty() && c.sorted)) {
       b.column = c;

@@ -375,6 +375,39 @@ Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePa
   return outcome.code;
 }
 
+Status KeldoRTChunk::AppendMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                    const char* viewName, const char* fieldName, const char* fieldName2,
+                                    const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2801);
+}
+Status KeldoRTChunk::HighlightMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                       const char* viewName, const char* fieldName, const char* fieldName2,
+                                       const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2802);
+}
+Status KeldoRTChunk::InsertMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                    const char* viewName, const char* fieldName, const char* fieldName2,
+                                    const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2803);
+}
+const char* KeldoRTChunk::KeywordMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                          const char* viewName, const char* fieldName, const char* fieldName2,
+                                          const char* properties) {
+  if (ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, kKeywordMatching) != 0)
+    return nullptr;
+  return chunk->session()->ConvertText;
+}
+Status KeldoRTChunk::PopupMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                   const char* viewName, const char* fieldName, const char* fieldName2,
+                                   const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2805);
+}
+Status KeldoRTChunk::ReplaceMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                     const char* viewName, const char* fieldName, const char* fieldName2,
+                                     const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2806);
+}
+
 // LinkMatching, AppendMatching, HighlightMatching, InsertMatching,
 // KeywordMatching, PopupMatching, ReplaceMatching(Server, FilePath,
 // ViewName, Fieldname, Fieldname2?, Properties?); KeywordMatching returns

@@ -194,6 +194,28 @@ Status ChunkRegexMatching(KeldoRTChunk* chunk, const char* expression, const cha
   return outcome.code;
 }
 
+Status KeldoRTChunk::RegexHighlight(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                                    const char* properties) {
+  return ChunkRegexMatching(chunk, expression, pattern, properties, 2817);
+}
+const char* KeldoRTChunk::RegexKeywords(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                                        const char* properties) {
+  if (ChunkRegexMatching(chunk, expression, pattern, properties, kRegexKeywords) != 0) return nullptr;
+  return chunk->session()->ConvertText;
+}
+Status KeldoRTChunk::RegexLink(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                               const char* properties) {
+  return ChunkRegexMatching(chunk, expression, pattern, properties, 2819);
+}
+Status KeldoRTChunk::RegexPopup(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                                const char* properties) {
+  return ChunkRegexMatching(chunk, expression, pattern, properties, 2820);
+}
+Status KeldoRTChunk::RegexReplace(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                                  const char* properties) {
+  return ChunkRegexMatching(chunk, expression, pattern, properties, 2821);
+}
+
 // RegexHighlight(RegularExpression, Pattern?, Properties?) and its four
 // twins; RegexKeywords returns the keyword text.
 Status WrapRegexMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {

@@ -412,6 +412,32 @@ class KeldoRTChunk : public SessionBoundObject {
   // Key-list matching that makes links; 0 or the failure's code.
   static Status LinkMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
                              const char* fieldName, const char* fieldName2, const char* properties);
+  // Its twins (ChunkMatching with their member ids); KeywordMatching
+  // answers the keyword text (the conversion buffer), null on a failure.
+  static Status AppendMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                               const char* fieldName, const char* fieldName2, const char* properties);
+  static Status HighlightMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                  const char* viewName, const char* fieldName, const char* fieldName2,
+                                  const char* properties);
+  static Status InsertMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                               const char* fieldName, const char* fieldName2, const char* properties);
+  static const char* KeywordMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                     const char* viewName, const char* fieldName, const char* fieldName2,
+                                     const char* properties);
+  static Status PopupMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                              const char* fieldName, const char* fieldName2, const char* properties);
+  static Status ReplaceMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                                const char* fieldName, const char* fieldName2, const char* properties);
+  // Regular-expression matching (ChunkRegexMatching); RegexKeywords
+  // answers the keyword text, null on a failure.
+  static Status RegexHighlight(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                               const char* properties);
+  static const char* RegexKeywords(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                                   const char* properties);
+  static Status RegexLink(KeldoRTChunk* chunk, const char* expression, const char* pattern, const char* properties);
+  static Status RegexPopup(KeldoRTChunk* chunk, const char* expression, const char* pattern, const char* properties);
+  static Status RegexReplace(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                             const char* properties);
   static Status Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText);
   // Cell colour and HTML attribute writes; nothing runs for a colour that
   // does not parse or a tag name that is not known.

@@ -31,6 +31,7 @@
 #include "richtext/chunk/key_matching.h"
 #include "richtext/chunk/match_keys.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/wiki_matching.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "script/error_table.h"
@@ -98,16 +99,6 @@ bool OursByClass(std::string_view cls, const WikiOptions& w, bool link) {
   return false;
 }
 
-// A formula-language string literal.
-std::string Literal(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '\\' || c == '"') out += '\\';
-    out += c;
-  }
-  return out + '"';
-}
-
 class WikiRun {
  public:
   WikiRun(KeldoRTChunk* chunk, const WikiOptions& w) : chunk_(chunk), w_(w) {}
@@ -163,12 +154,8 @@ class WikiRun {
       }
       const std::size_t hash = target.rfind('#');
       const std::string subject = hash != std::string::npos && hash != 0 ? target.substr(0, hash) : target;
-      std::string database = server != nullptr && server[0] == '@'
-                                 ? std::string(server)
-                                 : Literal(server != nullptr ? server : "") + ":" + Literal(filePath);
-      std::string formula = "@Command([Compose]; " + database + "; " + Literal(form) +
-                            "); @Command([EditGoToField]; \"Subject\"); @Command([EditInsertText]; " +
-                            Literal(subject) + ")";
+      const std::string formula =
+          WikiComposeFormula(server != nullptr ? server : "", filePath != nullptr ? filePath : "", form, subject);
       std::string cls = std::string(kClass) + w_.tag;
       std::string options = "HotspotHTMLClass=" + QuoteOptionValue(cls) + " HotspotHTMLTitle=" + QuoteOptionValue(target);
       if (formula.size() <= kFormulaMax && options.size() <= kMarkupMax)
@@ -242,6 +229,24 @@ Status ViewIdentity(DbHandle db, const char* viewName, ChunkSessionState* state)
 bool Empty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
 }  // namespace
+
+std::string FormulaLiteral(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
+std::string WikiComposeFormula(std::string_view server, std::string_view filePath, std::string_view form,
+                               std::string_view subject) {
+  const std::string database = !server.empty() && server[0] == '@'
+                                   ? std::string(server)
+                                   : FormulaLiteral(server) + ":" + FormulaLiteral(filePath);
+  return "@Command([Compose]; " + database + "; " + FormulaLiteral(form) +
+         "); @Command([EditGoToField]; \"Subject\"); @Command([EditInsertText]; " + FormulaLiteral(subject) + ")";
+}
 
 Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
                          const char* fieldName, const char* formula, const char* properties) {

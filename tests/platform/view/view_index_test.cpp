@@ -6,6 +6,7 @@
 #include "platform/core/memory.h"
 #include "platform/store/design.h"
 #include "platform/view/id_table.h"
+#include "platform/view/view_design.h"
 #include "platform/view/view_index.h"
 #include "platform/view/view_note.h"
 #include "tests/platform/store/store_fixture.h"
@@ -127,6 +128,33 @@ TEST_F(ViewIndexTest, RefusesNonViewsAndBadFormulas) {
   EXPECT_EQ(ViewIndexUpdate(h), 0);
   EXPECT_EQ(ViewIndexCount(h), 1u);
   ViewIndexClose(h);
+}
+
+TEST(ViewDesign, CutValuesAreRefusedWhole) {
+  // One sorted column "Subject": table format, column format, then the
+  // item name and the title.
+  std::vector<std::uint8_t> format = {5, 0, 1, 0, 1, 0, 0, 0, 0x1A, 0, 0, 0, 0x56, 0x43, 1, 0, 7, 0, 7, 0};
+  format.resize(2 + 10 + 32, 0);
+  format.insert(format.end(), {'S', 'u', 'b', 'j', 'e', 'c', 't', 'S', 'u', 'b', 'j', 'e', 'c', 't'});
+  std::vector<ViewSortColumn> columns;
+  ASSERT_EQ(ReadViewFormatColumns(format, &columns), 0);
+  ASSERT_EQ(columns.size(), 1u);
+  EXPECT_TRUE(columns[0].sorted);
+  EXPECT_EQ(columns[0].itemName, "Subject");
+  for (std::size_t cut : {std::size_t{5}, std::size_t{20}, format.size() - 1}) {
+    const std::vector<std::uint8_t> part(format.begin(), format.begin() + static_cast<std::ptrdiff_t>(cut));
+    EXPECT_EQ(ReadViewFormatColumns(part, &columns), st::kViewBadFormat) << cut;
+    EXPECT_TRUE(columns.empty()) << cut;
+  }
+  std::vector<std::uint8_t> collation = {2, 0, 20, 0, 1, 0, 0, 0x44, 0x09, 0x66, 0, 0, 0, 7, 0};
+  collation.insert(collation.end(), {'S', 'u', 'b', 'j', 'e', 'c', 't'});
+  std::string name;
+  bool descending = false;
+  ASSERT_EQ(ReadCollationName(collation, &name, &descending), 0);
+  EXPECT_EQ(name, "Subject");
+  EXPECT_TRUE(descending);
+  collation.pop_back();
+  EXPECT_EQ(ReadCollationName(collation, &name, &descending), st::kViewBadFormat);
 }
 
 TEST(IdTable, InsertsOnceAndWalksAscending) {

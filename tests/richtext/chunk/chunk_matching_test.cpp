@@ -395,6 +395,8 @@ TEST_F(KeyMatchingTest, ProgrammaticFace) {
   gKeywords = "alpha";
   EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr, 2804), 0);
   EXPECT_STREQ(session()->ConvertText, "alpha");
+  EXPECT_STREQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr), "alpha");
+  EXPECT_EQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.nsf", "Nowhere", "Subject", nullptr, nullptr), nullptr);
 }
 
 TEST_F(KeyMatchingTest, ItemLinkMatchingRunsOverTheDefaultChunk) {

@@ -6,7 +6,9 @@
 
 #include "collection/view_selection.h"
 #include "platform/view/view_note.h"
+#include "platform/formula/formula.h"
 #include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/wiki_matching.h"
 #include "richtext/engine/engine.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
@@ -77,6 +79,37 @@ TEST_F(WikiMatchingTest, RefusesMissingInputs) {
   EXPECT_EQ(ChunkWikiMatching(chunk, "", "test.nsf", "Pages", "", nullptr, nullptr), 20017);
   EXPECT_NE(ChunkWikiMatching(chunk, "", "test.nsf", "Nowhere", "Subject", nullptr, nullptr), 0);
   EXPECT_EQ(Text(chunk), "((Known))");
+}
+
+TEST(WikiComposeFormula, LiteralsAreEscapedAndTheFormulaCompiles) {
+  struct Case {
+    const char* server;
+    const char* path;
+    const char* subject;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", "wiki.nsf", "Page",
+       R"(@Command([Compose]; "":"wiki.nsf"; "Document"); @Command([EditGoToField]; "Subject"); )"
+       R"(@Command([EditInsertText]; "Page"))"},
+      {"srv", "a\\b.nsf", "Say \"hi\" \\ now",
+       R"(@Command([Compose]; "srv":"a\\b.nsf"; "Document"); @Command([EditGoToField]; "Subject"); )"
+       R"(@Command([EditInsertText]; "Say \"hi\" \\ now"))"},
+      {"@DbName", "ignored", "x\"); @Command([FileCloseWindow]); \"",
+       R"(@Command([Compose]; @DbName; "Document"); @Command([EditGoToField]; "Subject"); )"
+       R"(@Command([EditInsertText]; "x\"); @Command([FileCloseWindow]); \""))"},
+  };
+  for (const Case& c : cases) {
+    const std::string formula = WikiComposeFormula(c.server, c.path, "Document", c.subject);
+    EXPECT_EQ(formula, c.expected);
+    MemHandle compiled = 0;
+    std::uint16_t length = 0;
+    EXPECT_EQ(FormulaCompile(formula.data(), static_cast<std::uint16_t>(formula.size()), nullptr, &compiled, &length,
+                             nullptr),
+              0)
+        << formula;
+    if (compiled != 0) MemFree(compiled);
+  }
 }
 
 }  // namespace
