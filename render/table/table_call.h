@@ -53,6 +53,10 @@ struct TableCall {
   }
 };
 
+// A row-spanned cell the walk left to come back to: the cursor goes back
+// to it. False when none is waiting.
+bool ResumeSpannedCell(TableCall* call);
+
 // Attribute values inside quotes: the quote characters and "<" and "&"
 // become references, so an author text cannot end the attribute.
 std::string AttributeValue(std::string_view text);

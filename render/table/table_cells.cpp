@@ -355,17 +355,21 @@ void CellStartTag(TableCall* call) {
 
 }  // namespace
 
+bool ResumeSpannedCell(TableCall* call) {
+  TableLevel& L = call->level();
+  if (L.resumeCell == nullptr || !L.rowSpan) return false;
+  call->c->run.currentRecord = const_cast<RecordNode*>(L.resumeCell);
+  L.resumeCell = nullptr;
+  L.rowSpan = false;
+  return true;
+}
+
 bool HandleCell(TableCall* call) {
   RenderContext* c = call->c;
   TableRunState* t = call->t;
   RecordNode*& cur = c->run.currentRecord;
   TableLevel& L = call->level();
-  if (L.resumeCell != nullptr && L.rowSpan) {
-    cur = const_cast<RecordNode*>(L.resumeCell);
-    L.resumeCell = nullptr;
-    L.rowSpan = false;
-    if (!IsCell(cur)) return true;
-  }
+  if (ResumeSpannedCell(call) && !IsCell(cur)) return true;
   call->style.clear();
   if (call->noTableYet && call->flag2(rf2::kEncapsulateTable) && !t->wrappedWritten && t->level == 0) {
     const RecordNode* begin = cur;

@@ -261,12 +261,7 @@ Step TableEnd(TableCall* call) {
   TableRunState* t = call->t;
   RecordNode*& cur = c->run.currentRecord;
   TableLevel& L = call->level();
-  if (L.resumeCell != nullptr && L.rowSpan) {
-    cur = const_cast<RecordNode*>(L.resumeCell);
-    L.resumeCell = nullptr;
-    L.rowSpan = false;
-    return Step::kOn;
-  }
+  if (ResumeSpannedCell(call)) return Step::kOn;
   if (t->level == 0) {
     // An end whose begin was not rendered.
     cur = cur->next;

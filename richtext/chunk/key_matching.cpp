@@ -294,10 +294,34 @@ void ClearOptionWikiMarking(KeldoRTChunk* chunk, const char* options) {
 
 }  // namespace
 
-void MatchKeywordsToHost(KeldoSession* session, char* keywords) {
+namespace {
+
+void KeywordsToHost(KeldoSession* session, char* keywords) {
   auto length = static_cast<std::uint16_t>(strnlen(keywords, kMatchKeywordBufferSize - 1));
   TranslateToHost(session, keywords, &length, kMatchKeywordBufferSize - 1);
   keywords[length] = '\0';
+}
+
+}  // namespace
+
+void KeywordsToConversionText(KeldoSession* session, char* keywords, bool give) {
+  if (keywords == nullptr) return;
+  if (give) {
+    KeywordsToHost(session, keywords);
+    std::snprintf(session->ConvertText, sizeof session->ConvertText, "%s", keywords);
+  }
+  KeldoFree(session, __LINE__, "rtnotes", keywords);
+}
+
+void KeywordsToReturnValue(KeldoRTChunk* chunk, LsxMethodCall* call, char* keywords, bool give) {
+  if (keywords == nullptr) return;
+  KeldoSession* session = chunk->session();
+  if (give && call->count > 0 && call->args != nullptr) {
+    KeywordsToHost(session, keywords);
+    LsxContext* context = chunk->context();
+    LsxSetString(call->args[0], context->services->makeString(context, keywords, kLsxToNul, kLsxModeText));
+  }
+  KeldoFree(session, __LINE__, "rtnotes", keywords);
 }
 
 char* NewMatchKeywordBuffer(KeldoSession* session) {
@@ -365,13 +389,7 @@ Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePa
   if (outcome.code != 0 && outcome.code != lib::kListFull) ReleaseMatchState(session);
   if (chunk->item->cacheLinkMatching == 0) ReleaseMatchState(session);
   session->state->linkMatchingLock = 0;
-  if (keywords != nullptr) {
-    if (outcome.code == 0) {
-      MatchKeywordsToHost(session, keywords);
-      std::snprintf(session->ConvertText, sizeof session->ConvertText, "%s", keywords);
-    }
-    KeldoFree(session, __LINE__, "rtnotes", keywords);
-  }
+  KeywordsToConversionText(session, keywords, outcome.code == 0);
   return outcome.code;
 }
 
@@ -452,14 +470,7 @@ Status WrapKeyListMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {
   chunk->status = outcome.status;
   if (outcome.raise != 0) chunk->errorCode = outcome.raise;
   ReleaseChunkArgs(chunk, 1, 6);
-  if (keywords != nullptr) {
-    if (outcome.raise == 0 && call->count > 0 && call->args != nullptr) {
-      MatchKeywordsToHost(session, keywords);
-      LsxContext* context = chunk->context();
-      LsxSetString(call->args[0], context->services->makeString(context, keywords, kLsxToNul, kLsxModeText));
-    }
-    KeldoFree(session, __LINE__, "rtnotes", keywords);
-  }
+  KeywordsToReturnValue(chunk, call, keywords, outcome.raise == 0);
   return chunk->status;
 }
 

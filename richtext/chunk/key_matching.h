@@ -45,10 +45,13 @@ struct KeyMatchOutcome {
 KeyMatchOutcome RunKeyMatching(KeldoRTChunk* chunk, const KeyMatchCall& call, MatchFace face, char* keywords);
 
 // The keyword buffer of KeywordMatching and RegexKeywords (tracked,
-// zeroed, kMatchKeywordBufferSize bytes), or null; and its text turned
-// from the platform set into the host set in place.
+// zeroed, kMatchKeywordBufferSize bytes), or null.
 char* NewMatchKeywordBuffer(KeldoSession* session);
-void MatchKeywordsToHost(KeldoSession* session, char* keywords);
+// The keywords a call collected, in the host set, handed back when `give`:
+// into the conversion text (the programmatic faces) or as the call's
+// return string (the script faces). The buffer is freed; null does nothing.
+void KeywordsToConversionText(KeldoSession* session, char* keywords, bool give);
+void KeywordsToReturnValue(KeldoRTChunk* chunk, LsxMethodCall* call, char* keywords, bool give);
 
 // Sets the chunk's TextWildcards and highlights open, "*", close (two
 // characters each) in "-Underline Black": earlier wiki markup loses its

@@ -184,13 +184,7 @@ Status ChunkRegexMatching(KeldoRTChunk* chunk, const char* expression, const cha
   // A pattern that does not compile leaves the chunk's status alone.
   if (outcome.ran || outcome.code == script_error::kApiError) chunk->status = outcome.status;
   else chunk->status = saved;
-  if (keywords != nullptr) {
-    if (outcome.code == 0) {
-      MatchKeywordsToHost(session, keywords);
-      std::snprintf(session->ConvertText, sizeof session->ConvertText, "%s", keywords);
-    }
-    KeldoFree(session, __LINE__, "rtnotes", keywords);
-  }
+  KeywordsToConversionText(session, keywords, outcome.code == 0);
   return outcome.code;
 }
 
@@ -238,14 +232,7 @@ Status WrapRegexMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {
   chunk->status = outcome.status;
   if (outcome.raise != 0) chunk->errorCode = outcome.raise;
   ReleaseChunkArgs(chunk, 1, 3);
-  if (keywords != nullptr) {
-    if (outcome.ran && call->count > 0 && call->args != nullptr) {
-      MatchKeywordsToHost(session, keywords);
-      LsxContext* context = chunk->context();
-      LsxSetString(call->args[0], context->services->makeString(context, keywords, kLsxToNul, kLsxModeText));
-    }
-    KeldoFree(session, __LINE__, "rtnotes", keywords);
-  }
+  KeywordsToReturnValue(chunk, call, keywords, outcome.ran);
   return chunk->status;
 }
 
