@@ -8,8 +8,8 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "platform/core/settings.h"
 #include "render/images/picture_group.h"
+#include "render/images/resource_reference.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/pending.h"
@@ -32,46 +32,6 @@ bool UseRef(const RenderContext* c) { return (c->flags6 & rf6::kImageResourceRef
 bool Mirelda(const RenderContext* c) { return (c->flags2 & rf2::kMireldaPreset) != 0; }
 const char* Suffix(const RenderContext* c) { return c->openCommands[3] != nullptr ? c->openCommands[3] : kOpenResource; }
 
-struct Reference {
-  std::uint32_t flags = 0;
-  std::string_view server, file, name;
-  ReplicaId replica;
-};
-
-Reference ReadReference(const RecordNode* r) {
-  Reference ref;
-  ref.flags = RecordLong(r, 4);
-  const std::uint16_t nameLength = RecordWord(r, 12), serverLength = RecordWord(r, 14), fileLength = RecordWord(r, 16);
-  ref.server = RecordText(r, 28, serverLength);
-  ref.file = RecordText(r, 28u + serverLength, fileLength);
-  const std::uint32_t replicaAt = 28u + serverLength + fileLength;
-  ref.replica.w[0] = RecordLong(r, replicaAt);
-  ref.replica.w[1] = RecordLong(r, replicaAt + 4);
-  ref.name = RecordText(r, replicaAt + 8, nameLength);
-  return ref;
-}
-
-// The database the reference names, for saving its resource to disk.
-std::string DatabaseName(const Reference& ref) {
-  if (ref.replica.w[0] == 0) return {};
-  if (!ref.file.empty()) return std::string(ref.file);
-  switch (ref.replica.w[0]) {
-    case 0xE00: {
-      const std::string server = EnvString("MailServer");
-      const std::string file = EnvString("MailFile");
-      return server.empty() ? file : server + "!!" + file;
-    }
-    case 0xE01: return "names.nsf";
-    case 0xE02: return "Headline.nsf";
-    case 0xE03: return "bookmark.nsf";
-    default: {
-      char name[32];
-      std::snprintf(name, sizeof name, "__%08X%08X.nsf", ref.replica.w[1], ref.replica.w[0]);
-      return name;
-    }
-  }
-}
-
 const char* MailAlt(const ReplicaId& id) {
   switch (id.w[0]) {
     case 0xE00: return " alt=\"%s from user mail file\"";
@@ -84,7 +44,7 @@ const char* MailAlt(const ReplicaId& id) {
 
 // Saves the resource under the image directory; its file name is one
 // component made from the resource name. The text written for the src.
-std::string SaveToDisk(RenderContext* c, PictureGroup* g, const Reference& ref, const std::string& name) {
+std::string SaveToDisk(RenderContext* c, PictureGroup* g, const ResourceReference& ref, const std::string& name) {
   std::string file = SafeNameComponent(name);
   if (file.find('.') == std::string::npos) file += ".gif";
   if (!ReadyImageDirectory(c)) {
@@ -95,7 +55,7 @@ std::string SaveToDisk(RenderContext* c, PictureGroup* g, const Reference& ref, 
     if (debug) LogMessage(0, "DBG: Saving '%s' to '%s'.", name.c_str(), path.c_str());
     const ItemBase* item = c->run.renderItem;
     const char* server = item != nullptr && item->server != nullptr ? item->server : "";
-    const std::string database = DatabaseName(ref);
+    const std::string database = ResourceDatabaseName(ref);
     Status s = database.empty() ? lib::kInvalid
                                 : SaveImageResourceToFile(c->run.session, server, database.c_str(), name.c_str(), path.c_str());
     if (s != 0 && debug) LogMessage(0, "DBG: Trouble saving '%s' to '%s'.", name.c_str(), path.c_str());
@@ -142,7 +102,7 @@ bool WriteResourceData(RenderContext* c, const PictureGroup& g, const std::strin
 }  // namespace
 
 void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* record) {
-  const Reference ref = ReadReference(record);
+  const ResourceReference ref = ReadResourceReference(record);
   const bool plim = (c->flags5 & rf5::kPlimLinksPreset) != 0;
   std::uint32_t quoteAt = 0;
   if (!MimeOutput(c)) {
