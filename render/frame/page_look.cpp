@@ -20,7 +20,6 @@
 #include "render/images/resource_reference.h"
 #include "render/text/char_html.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/picture_records.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/item_state.h"
@@ -129,8 +128,11 @@ bool SafeReference(const char* text) {
 // The item's first reference of the image resource `name`, or null.
 const RecordNode* ReferenceNamed(const ItemBase* item, std::string_view name) {
   if (item == nullptr || item->state == nullptr || item->state->records == nullptr) return nullptr;
-  for (const RecordNode* r = item->state->records->firstRecord; r != nullptr; r = r->next)
-    if (IsImageResourceRef(r) && !ResourceRefIsFormula(r) && ResourceRefName(r) == name) return r;
+  for (const RecordNode* r = item->state->records->firstRecord; r != nullptr; r = r->next) {
+    if (!IsImageResourceReference(r)) continue;
+    const ResourceReference ref = ReadResourceReference(r);
+    if ((ref.flags & kReferenceNameIsFormula) == 0 && ref.name == name) return r;
+  }
   return nullptr;
 }
 

@@ -8,6 +8,10 @@
 
 namespace vorta {
 
+bool IsImageResourceReference(const RecordNode* r) {
+  return r != nullptr && r->signature == picture_sig::kResourceReference && RecordWord(r, 8) == 3 && RecordWord(r, 10) == 19;
+}
+
 ResourceReference ReadResourceReference(const RecordNode* r) {
   ResourceReference ref;
   ref.flags = RecordLong(r, 4);

@@ -12,6 +12,11 @@
 
 namespace vorta {
 
+constexpr std::uint32_t kReferenceNameIsFormula = 0x1;  // the name is a formula to evaluate
+
+// A resource reference record of a named image resource.
+bool IsImageResourceReference(const RecordNode* record);
+
 struct ResourceReference {
   std::uint32_t flags = 0;
   std::string_view server, file, name;  // views into the record

@@ -22,7 +22,6 @@ namespace vorta {
 namespace {
 
 constexpr const char* kOpenResource = "?OpenImageResource";
-constexpr std::uint32_t kNameIsFormula = 0x1;
 
 bool MimeOutput(const RenderContext* c) { return c->mimeMode != 0; }
 bool XhtmlPage(const RenderContext* c) { return (c->flags5 & rf5::kEpubPage) != 0; }
@@ -116,7 +115,7 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
     quoteAt = static_cast<std::uint32_t>(std::string_view(c->run.outputBuffer, PendingLength(c)).rfind('"'));
   }
   std::string name(ref.name);
-  if ((ref.flags & kNameIsFormula) != 0) {
+  if ((ref.flags & kReferenceNameIsFormula) != 0) {
     char value[512] = {};
     const Status s = FormulaValueText(c, name.c_str(), static_cast<std::uint16_t>(name.size()), value, sizeof value);
     if (s != 0) g->status = s;
@@ -125,7 +124,7 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
     name.erase(bar);
   }
   bool complete = false;
-  if ((ref.flags & kNameIsFormula) != 0 && !MimeOutput(c) && !XhtmlPage(c) && !ToDisk(c)) {
+  if ((ref.flags & kReferenceNameIsFormula) != 0 && !MimeOutput(c) && !XhtmlPage(c) && !ToDisk(c)) {
     complete = WriteResourceData(c, *g, name, quoteAt);
     if (!complete) {
       EmitFormat(c, "%s%s\"", AttributeSafe(name).c_str(), Suffix(c));
