@@ -8,6 +8,10 @@
 
 namespace vorta {
 
+namespace {
+constexpr std::uint32_t kReferenceExtraBytesFlag = 0x1000;
+}  // namespace
+
 bool IsImageResourceReference(const RecordNode* r) {
   return r != nullptr && r->signature == picture_sig::kResourceReference && RecordWord(r, 8) == 3 && RecordWord(r, 10) == 19;
 }
@@ -21,7 +25,9 @@ ResourceReference ReadResourceReference(const RecordNode* r) {
   const std::uint32_t replicaAt = 28u + serverLength + fileLength;
   ref.replica.w[0] = RecordLong(r, replicaAt);
   ref.replica.w[1] = RecordLong(r, replicaAt + 4);
-  ref.name = RecordText(r, replicaAt + 8, nameLength);
+  // Flag 0x1000 puts 16 more bytes before the name.
+  const std::uint32_t nameAt = replicaAt + 8 + ((ref.flags & kReferenceExtraBytesFlag) != 0 ? 16 : 0);
+  ref.name = RecordText(r, nameAt, nameLength);
   return ref;
 }
 

@@ -4,6 +4,7 @@
 // with html5lib; a data: URI decodes to the stored picture.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,18 @@ std::vector<Bytes> PictureOf(std::uint16_t type, const std::vector<std::uint8_t>
 std::vector<Bytes> ResourcePicture(bool formula, const std::string& name = "sky.png") {
   return {testing::BeginOf(153), testing::Picture(), testing::ImageHeader(3, 16, 8, 0, 0),
           testing::ImageResourceRef(name, formula), testing::EndOf(153)};
+}
+
+// The same picture whose reference carries the 16 bytes that its flag
+// 0x1000 puts before the name.
+std::vector<Bytes> ResourcePictureWithExtra(const std::string& name) {
+  Bytes ref = testing::MemoryRecord(0xFFF6, 52, name);
+  PutU32(ref.data(), 4, 0x1000);
+  PutU16(ref.data(), 8, 3);
+  PutU16(ref.data(), 10, 19);
+  PutU16(ref.data(), 12, static_cast<std::uint16_t>(name.size()));
+  std::memset(ref.data() + 36, 'x', 16);
+  return {testing::BeginOf(153), testing::Picture(), testing::ImageHeader(3, 16, 8, 0, 0), ref, testing::EndOf(153)};
 }
 
 // The same picture whose reference names the database `file` by a replica
@@ -168,6 +181,8 @@ TEST_F(Background, FromTheDocument) {
        "data:image/png;base64,"},
       {"image resource", "$BackgroundBody", ResourcePicture(false), false, "sky.png", "", ""},
       {"missing resource", "$BackgroundBody", ResourcePicture(false, "gone.png"), false, "-", "", ""},
+      {"reference with bytes before its name", "$BackgroundBody", ResourcePictureWithExtra("sky.png"), false, "sky.png",
+       "", ""},
       {"reference that would leave the attribute", "$BackgroundBody", ResourcePicture(false, "a');x"), false, "-", "",
        ""},
       {"image resource by formula", "$BackgroundBody", ResourcePicture(true), false, "-", "", ""},
