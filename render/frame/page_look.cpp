@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/data/database.h"
 #include "foundation/elements/palette_table.h"
 #include "platform/ods/ods.h"
+#include "platform/store/db.h"
+#include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "render/images/resource_reference.h"
 #include "render/text/char_html.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
@@ -21,6 +25,7 @@
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
+#include "script/design_create.h"
 #include "script/lsx_base.h"
 #include "script/lsxsess.h"
 #include "script/render_reader.h"
@@ -104,6 +109,7 @@ class TemporaryItem {
       return nullptr;
     return NewItemChunk(item_, "Everything");
   }
+  const ItemBase* item() const { return item_; }
 
  private:
   KeldoRTItem* item_ = nullptr;
@@ -117,6 +123,37 @@ bool SafeReference(const char* text) {
     if (b < 0x20 || std::strchr("'\"<>&()\\;", *p) != nullptr) return false;
   }
   return *text != '\0';
+}
+
+// The item's first reference of the image resource `name`, or null.
+const RecordNode* ReferenceNamed(const ItemBase* item, std::string_view name) {
+  if (item == nullptr || item->state == nullptr || item->state->records == nullptr) return nullptr;
+  for (const RecordNode* r = item->state->records->firstRecord; r != nullptr; r = r->next) {
+    if (!IsImageResourceReference(r)) continue;
+    const ResourceReference ref = ReadResourceReference(r);
+    if ((ref.flags & kReferenceNameIsFormula) == 0 && ref.name == name) return r;
+  }
+  return nullptr;
+}
+
+// Whether the referenced image resource exists: in the database the
+// reference names, else in `own`. The name ends at its first "|".
+bool ResourceFound(KeldoSession* session, const RecordNode* record, DbHandle own) {
+  const DesignKindInfo* kind = FindDesignKind("Image Resource");
+  if (record == nullptr || kind == nullptr) return false;
+  const ResourceReference ref = ReadResourceReference(record);
+  const std::string_view name = ref.name.substr(0, ref.name.find('|'));
+  if (name.empty()) return false;
+  const std::string database = ResourceDatabaseName(ref);
+  DbHandle db = own;
+  if (!database.empty()) {
+    const std::string server(ref.server);
+    if (OpenDatabaseByName(session, server.c_str(), database.c_str(), &db) != 0) return false;
+  }
+  NoteId id = 0;
+  const bool found = DesignLookup(db, name, kind->noteClass, kind->pattern, &id) == 0;
+  if (db != own) DbClose(db);
+  return found;
 }
 
 }  // namespace
@@ -155,7 +192,8 @@ std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, Note
   char reference[kPropertyTextSize] = {};
   if (KeldoRTChunk::DefineChunk(chunk, nullptr, "Graphic 1") == nullptr) return 0;
   KeldoRTChunk::GetPropertyText(chunk, "GraphicOffset", reference, sizeof reference);
-  const bool referenceRead = chunk->status == 0 && reference[0] != '\0';
+  const bool referenceRead = chunk->status == 0 && reference[0] != '\0' &&
+                             ResourceFound(session, ReferenceNamed(temporary.item(), reference), NoteGetDb(owner));
   KeldoRTChunk::ConvertBitmaps(chunk, "");
   if (KeldoRTChunk::DefineChunk(chunk, nullptr, "Graphic 1") == nullptr) return 0;
   char format[kPropertyTextSize] = {};

@@ -28,8 +28,9 @@ constexpr std::size_t kBackgroundTextSize = 48064;
 // when the document (or else its form `formId`) has no usable background:
 // a data: URI of a JPEG, GIF or PNG picture, "cid:_background_image" for
 // MIME output of the document's own picture (its data: URI then stored in
-// the note as $$BackgroundUsed), or an image resource's reference. A text
-// that does not fit gives 0, never a cut one.
+// the note as $$BackgroundUsed), or an image resource's reference when that
+// resource exists (in the database the reference names, else in the
+// note's own). A text that does not fit gives 0, never a cut one.
 std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, NoteId formId, RenderContext* context,
                                     char* out, std::size_t capacity);
 

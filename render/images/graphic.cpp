@@ -9,6 +9,7 @@
 #include "foundation/base/session.h"
 #include "foundation/elements/record_signatures.h"
 #include "render/images/picture_group.h"
+#include "render/images/resource_reference.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
@@ -119,7 +120,7 @@ const RecordNode* GroupEnd(const RecordNode* graphic) {
 
 const RecordNode* ImageResourceReference(const PictureGroup& g) {
   for (const RecordNode* r = g.graphic; r != nullptr && !EndsGroup(r); r = r->next)
-    if (r->signature == kResourceReference && RecordWord(r, 8) == 3 && RecordWord(r, 10) == 19) return r;
+    if (IsImageResourceReference(r)) return r;
   return nullptr;
 }
 

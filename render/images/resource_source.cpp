@@ -8,8 +8,8 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "platform/core/settings.h"
 #include "render/images/picture_group.h"
+#include "render/images/resource_reference.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/pending.h"
@@ -22,7 +22,6 @@ namespace vorta {
 namespace {
 
 constexpr const char* kOpenResource = "?OpenImageResource";
-constexpr std::uint32_t kNameIsFormula = 0x1;
 
 bool MimeOutput(const RenderContext* c) { return c->mimeMode != 0; }
 bool XhtmlPage(const RenderContext* c) { return (c->flags5 & rf5::kEpubPage) != 0; }
@@ -31,46 +30,6 @@ bool Wai(const RenderContext* c) { return (c->flags1 & rf1::kWaiCompliant) != 0;
 bool UseRef(const RenderContext* c) { return (c->flags6 & rf6::kImageResourceRef) != 0; }
 bool Mirelda(const RenderContext* c) { return (c->flags2 & rf2::kMireldaPreset) != 0; }
 const char* Suffix(const RenderContext* c) { return c->openCommands[3] != nullptr ? c->openCommands[3] : kOpenResource; }
-
-struct Reference {
-  std::uint32_t flags = 0;
-  std::string_view server, file, name;
-  ReplicaId replica;
-};
-
-Reference ReadReference(const RecordNode* r) {
-  Reference ref;
-  ref.flags = RecordLong(r, 4);
-  const std::uint16_t nameLength = RecordWord(r, 12), serverLength = RecordWord(r, 14), fileLength = RecordWord(r, 16);
-  ref.server = RecordText(r, 28, serverLength);
-  ref.file = RecordText(r, 28u + serverLength, fileLength);
-  const std::uint32_t replicaAt = 28u + serverLength + fileLength;
-  ref.replica.w[0] = RecordLong(r, replicaAt);
-  ref.replica.w[1] = RecordLong(r, replicaAt + 4);
-  ref.name = RecordText(r, replicaAt + 8, nameLength);
-  return ref;
-}
-
-// The database the reference names, for saving its resource to disk.
-std::string DatabaseName(const Reference& ref) {
-  if (ref.replica.w[0] == 0) return {};
-  if (!ref.file.empty()) return std::string(ref.file);
-  switch (ref.replica.w[0]) {
-    case 0xE00: {
-      const std::string server = EnvString("MailServer");
-      const std::string file = EnvString("MailFile");
-      return server.empty() ? file : server + "!!" + file;
-    }
-    case 0xE01: return "names.nsf";
-    case 0xE02: return "Headline.nsf";
-    case 0xE03: return "bookmark.nsf";
-    default: {
-      char name[32];
-      std::snprintf(name, sizeof name, "__%08X%08X.nsf", ref.replica.w[1], ref.replica.w[0]);
-      return name;
-    }
-  }
-}
 
 const char* MailAlt(const ReplicaId& id) {
   switch (id.w[0]) {
@@ -84,7 +43,7 @@ const char* MailAlt(const ReplicaId& id) {
 
 // Saves the resource under the image directory; its file name is one
 // component made from the resource name. The text written for the src.
-std::string SaveToDisk(RenderContext* c, PictureGroup* g, const Reference& ref, const std::string& name) {
+std::string SaveToDisk(RenderContext* c, PictureGroup* g, const ResourceReference& ref, const std::string& name) {
   std::string file = SafeNameComponent(name);
   if (file.find('.') == std::string::npos) file += ".gif";
   if (!ReadyImageDirectory(c)) {
@@ -95,7 +54,7 @@ std::string SaveToDisk(RenderContext* c, PictureGroup* g, const Reference& ref, 
     if (debug) LogMessage(0, "DBG: Saving '%s' to '%s'.", name.c_str(), path.c_str());
     const ItemBase* item = c->run.renderItem;
     const char* server = item != nullptr && item->server != nullptr ? item->server : "";
-    const std::string database = DatabaseName(ref);
+    const std::string database = ResourceDatabaseName(ref);
     Status s = database.empty() ? lib::kInvalid
                                 : SaveImageResourceToFile(c->run.session, server, database.c_str(), name.c_str(), path.c_str());
     if (s != 0 && debug) LogMessage(0, "DBG: Trouble saving '%s' to '%s'.", name.c_str(), path.c_str());
@@ -142,7 +101,7 @@ bool WriteResourceData(RenderContext* c, const PictureGroup& g, const std::strin
 }  // namespace
 
 void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* record) {
-  const Reference ref = ReadReference(record);
+  const ResourceReference ref = ReadResourceReference(record);
   const bool plim = (c->flags5 & rf5::kPlimLinksPreset) != 0;
   std::uint32_t quoteAt = 0;
   if (!MimeOutput(c)) {
@@ -156,7 +115,7 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
     quoteAt = static_cast<std::uint32_t>(std::string_view(c->run.outputBuffer, PendingLength(c)).rfind('"'));
   }
   std::string name(ref.name);
-  if ((ref.flags & kNameIsFormula) != 0) {
+  if ((ref.flags & kReferenceNameIsFormula) != 0) {
     char value[512] = {};
     const Status s = FormulaValueText(c, name.c_str(), static_cast<std::uint16_t>(name.size()), value, sizeof value);
     if (s != 0) g->status = s;
@@ -165,7 +124,7 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
     name.erase(bar);
   }
   bool complete = false;
-  if ((ref.flags & kNameIsFormula) != 0 && !MimeOutput(c) && !XhtmlPage(c) && !ToDisk(c)) {
+  if ((ref.flags & kReferenceNameIsFormula) != 0 && !MimeOutput(c) && !XhtmlPage(c) && !ToDisk(c)) {
     complete = WriteResourceData(c, *g, name, quoteAt);
     if (!complete) {
       EmitFormat(c, "%s%s\"", AttributeSafe(name).c_str(), Suffix(c));

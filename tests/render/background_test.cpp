@@ -1,6 +1,6 @@
 // The page's background picture: taken from the document, else from its
 // form, written as a data: URI, as the MIME part's name (the URI then kept
-// in the note) or as an image resource's reference. Pages parse strictly
+// in the note) or as an existing image resource's reference. Pages parse strictly
 // with html5lib; a data: URI decodes to the stored picture.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "render/frame/page_look.h"
+#include "script/design_create.h"
 #include "richtext/engine/engine.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
@@ -59,6 +60,19 @@ std::vector<Bytes> ResourcePicture(bool formula, const std::string& name = "sky.
           testing::ImageResourceRef(name, formula), testing::EndOf(153)};
 }
 
+// The same picture whose reference names the database `file` by a replica
+// id of its own.
+std::vector<Bytes> ResourcePictureIn(const std::string& file, const std::string& name) {
+  std::string tail = file + std::string(8, '\0') + name;
+  Bytes ref = testing::MemoryRecord(0xFFF6, 28, tail);
+  PutU16(ref.data(), 8, 3);
+  PutU16(ref.data(), 10, 19);
+  PutU16(ref.data(), 12, static_cast<std::uint16_t>(name.size()));
+  PutU16(ref.data(), 16, static_cast<std::uint16_t>(file.size()));
+  PutU32(ref.data(), 28 + static_cast<std::uint32_t>(file.size()), 0x1234);
+  return {testing::BeginOf(153), testing::Picture(), testing::ImageHeader(3, 16, 8, 0, 0), ref, testing::EndOf(153)};
+}
+
 class Background : public RenderFixture {
  protected:
   void SetUp() override {
@@ -73,6 +87,10 @@ class Background : public RenderFixture {
     ASSERT_EQ(owner_->constructionStatus(), 0);
     ASSERT_EQ(DbCreate("bg.nsf", "Test"), 0);
     ASSERT_EQ(DbOpen("bg.nsf", &db_), 0);
+    ASSERT_EQ(AddResource("bg.nsf", "sky.png"), 0);
+  }
+  Status AddResource(const char* database, const char* name) {
+    return CreateDesignElementNote(owner_->data(), "Image Resource", "", database, name, nullptr, "$ImageData", 0, "");
   }
   void TearDown() override {
     for (NoteHandle n : notes_) NoteClose(n);
@@ -149,6 +167,7 @@ TEST_F(Background, FromTheDocument) {
       {"mime output names the part", "$BackgroundR5", PictureOf(3, Png().bytes), true, "cid:_background_image", "",
        "data:image/png;base64,"},
       {"image resource", "$BackgroundBody", ResourcePicture(false), false, "sky.png", "", ""},
+      {"missing resource", "$BackgroundBody", ResourcePicture(false, "gone.png"), false, "-", "", ""},
       {"reference that would leave the attribute", "$BackgroundBody", ResourcePicture(false, "a');x"), false, "-", "",
        ""},
       {"image resource by formula", "$BackgroundBody", ResourcePicture(true), false, "-", "", ""},
@@ -164,6 +183,29 @@ TEST_F(Background, FromTheDocument) {
     std::vector<char> used(65535, '\0');
     ItemGetText(note, "$$BackgroundUsed", used.data(), static_cast<std::uint16_t>(used.size() - 1));
     EXPECT_EQ(std::string(used.data()).substr(0, k.used.empty() ? std::string::npos : k.used.size()), k.used);
+  }
+}
+
+// A reference that names a database is looked up there, not in the
+// document's own one.
+TEST_F(Background, ResourceOfAnotherDatabase) {
+  ASSERT_EQ(DbCreate("art.nsf", "Art"), 0);
+  ASSERT_EQ(AddResource("art.nsf", "sun.png"), 0);
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* name;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"found where named", "art.nsf", "sun.png", "sun.png"},
+      {"only in the document's database", "art.nsf", "sky.png", "-"},
+      {"database missing", "gone.nsf", "sky.png", "-"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::string decoded;
+    EXPECT_EQ(Page(NoteWith("$BackgroundBody", ResourcePictureIn(k.file, k.name)), false, &decoded), k.url);
   }
 }
 

@@ -1,0 +1,48 @@
+#include "render/images/resource_reference.h"
+
+#include <cstdio>
+
+#include "platform/core/settings.h"
+#include "render/images/picture_group.h"
+#include "render/loop/records.h"
+
+namespace vorta {
+
+bool IsImageResourceReference(const RecordNode* r) {
+  return r != nullptr && r->signature == picture_sig::kResourceReference && RecordWord(r, 8) == 3 && RecordWord(r, 10) == 19;
+}
+
+ResourceReference ReadResourceReference(const RecordNode* r) {
+  ResourceReference ref;
+  ref.flags = RecordLong(r, 4);
+  const std::uint16_t nameLength = RecordWord(r, 12), serverLength = RecordWord(r, 14), fileLength = RecordWord(r, 16);
+  ref.server = RecordText(r, 28, serverLength);
+  ref.file = RecordText(r, 28u + serverLength, fileLength);
+  const std::uint32_t replicaAt = 28u + serverLength + fileLength;
+  ref.replica.w[0] = RecordLong(r, replicaAt);
+  ref.replica.w[1] = RecordLong(r, replicaAt + 4);
+  ref.name = RecordText(r, replicaAt + 8, nameLength);
+  return ref;
+}
+
+std::string ResourceDatabaseName(const ResourceReference& ref) {
+  if (ref.replica.w[0] == 0) return {};
+  if (!ref.file.empty()) return std::string(ref.file);
+  switch (ref.replica.w[0]) {
+    case 0xE00: {
+      const std::string server = EnvString("MailServer");
+      const std::string file = EnvString("MailFile");
+      return server.empty() ? file : server + "!!" + file;
+    }
+    case 0xE01: return "names.nsf";
+    case 0xE02: return "Headline.nsf";
+    case 0xE03: return "bookmark.nsf";
+    default: {
+      char name[32];
+      std::snprintf(name, sizeof name, "__%08X%08X.nsf", ref.replica.w[1], ref.replica.w[0]);
+      return name;
+    }
+  }
+}
+
+}  // namespace vorta

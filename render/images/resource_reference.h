@@ -1,0 +1,34 @@
+// The reference of a picture kept as a named image resource: its flags, the
+// server and file it may name, the replica id and the resource name, and the
+// database those name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/ids.h"
+#include "richtext/records/chain/record_chain.h"
+
+namespace vorta {
+
+constexpr std::uint32_t kReferenceNameIsFormula = 0x1;  // the name is a formula to evaluate
+
+// A resource reference record of a named image resource.
+bool IsImageResourceReference(const RecordNode* record);
+
+struct ResourceReference {
+  std::uint32_t flags = 0;
+  std::string_view server, file, name;  // views into the record
+  ReplicaId replica;
+};
+
+// Reads the reference record; fields past its end are empty or 0.
+ResourceReference ReadResourceReference(const RecordNode* record);
+
+// The database the reference names: its file, the mail file, address book,
+// headlines or bookmarks for the well-known replica ids, else the replica's
+// own name. Empty when the replica id is 0 (the document's own database).
+std::string ResourceDatabaseName(const ResourceReference& ref);
+
+}  // namespace vorta
