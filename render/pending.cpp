@@ -11,7 +11,5 @@ Status RenderLayoutRegion(RenderContext*, std::uint16_t) { return kHandlerMissin
 Status RenderFieldRecord(RenderContext*, std::uint16_t) { return kHandlerMissing; }
 Status RenderKeywordField(RenderContext*) { return kHandlerMissing; }
 Status FormulaValueText(RenderContext*, const char*, std::uint16_t, char*, std::size_t) { return kHandlerMissing; }
-// No list is kept yet: no paragraph counts as written, so tables are shown.
-std::uint32_t IsPabIdEmitted(RenderContext*, std::uint16_t) { return 0; }
 
 }  // namespace vorta

@@ -27,7 +27,5 @@ Status RenderKeywordField(RenderContext* context);
 // rendered note, into `out` of `capacity` bytes.
 Status FormulaValueText(RenderContext* context, const char* formula, std::uint16_t length, char* out,
                         std::size_t capacity);
-// 1 when the record loop has written a paragraph of this definition id.
-std::uint32_t IsPabIdEmitted(RenderContext* context, std::uint16_t id);
 
 }  // namespace vorta

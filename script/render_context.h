@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "foundation/base/options.h"
+#include "foundation/elements/fontspec.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 
@@ -363,7 +364,11 @@ struct RenderContext {
   char substituteFonts[6][64] = {};
   std::uint32_t localSymbols = 0;
   std::uint32_t includeToc = 0;
+  // AutoTHFont=: with the switch on, a table cell whose last text run has
+  // this font is written as a header cell.
   std::uint32_t autoTableHeader = 0;
+  ParsedFontSpec autoHeaderFont;
+  FontSpecMask autoHeaderMask;
   char basePath[2048] = {};
   char iconFont[64] = {};
   std::uint32_t iconPtSize = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 
@@ -30,6 +31,14 @@ inline std::string_view RunText(const RecordNode* r) {
 inline const std::uint8_t* RunFont(const RecordNode* r) {
   static constexpr std::uint8_t kNone[4] = {};
   return r != nullptr && r->length >= 8 && r->data != nullptr ? r->data + 4 : kNone;
+}
+// The font a run is styled with: a font-override record right before the
+// run, or before the begin-group record that precedes it, replaces its own.
+inline const std::uint8_t* StyleFontOf(const RecordNode* run) {
+  const RecordNode* p = run != nullptr ? run->previous : nullptr;
+  if (p != nullptr && p->signature == SigBegin) p = p->previous;
+  if (p != nullptr && p->signature == SigFontOverride && p->length >= 8 && p->data != nullptr) return p->data + 4;
+  return RunFont(run);
 }
 
 }  // namespace vorta

@@ -81,6 +81,8 @@ std::uint32_t IsPabIdHidden(RenderContext* c, std::uint16_t id) {
   return t != nullptr && Listed(t->hiddenIds, id) ? 1 : 0;
 }
 
+std::uint32_t IsPabIdEmitted(RenderContext* c, std::uint16_t id) { return IsPabIdHidden(c, id); }
+
 void AddListPabNode(RenderContext* c, const RecordNode* d) {
   ParagraphState* t = Tables(c);
   if (t == nullptr || d == nullptr) return;

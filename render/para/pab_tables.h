@@ -53,6 +53,9 @@ std::uint32_t IsRemappedPabId(const RenderContext* context, std::uint16_t id);
 std::uint32_t FindListedPabId(RenderContext* context, std::uint16_t id, std::uint16_t* index);
 std::uint32_t IsHideIfPabId(RenderContext* context, std::uint16_t id);
 std::uint32_t IsPabIdHidden(RenderContext* context, std::uint16_t id);
+// 1 when the run has listed the id as hidden: a table or layout element
+// whose paragraphs all carry such ids is left out whole.
+std::uint32_t IsPabIdEmitted(RenderContext* context, std::uint16_t id);
 void AddListPabNode(RenderContext* context, const RecordNode* definition);
 // These remap the id themselves.
 const RecordNode* FindNumberedListPab(RenderContext* context, std::uint16_t id);

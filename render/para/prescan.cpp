@@ -82,10 +82,7 @@ void SetFormulaResult(ParagraphState& p, std::uint16_t id, bool value) {
 }
 
 void CountFont(ParagraphState& p, const RecordNode* run) {
-  const RecordNode* prev = run->previous;
-  if (prev != nullptr && prev->signature == SigBegin) prev = prev->previous;
-  const std::uint8_t* font = RunFont(run);
-  if (prev != nullptr && prev->signature == SigFontOverride && prev->length >= 8) font = prev->data + 4;
+  const std::uint8_t* font = StyleFontOf(run);
   // Counters that stopped at 255 would tie in any longer document and
   // make a font that is not the most used one the body font.
   ++p.faceCounts[font[0]], ++p.sizeCounts[font[3]], ++p.colorCounts[font[2]];

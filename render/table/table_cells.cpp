@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/base/ascii_case.h"
+#include "foundation/elements/fontspec.h"
 #include "foundation/elements/record_signatures.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
@@ -92,6 +93,17 @@ const RecordNode* CellAttributes(const RecordNode* cell) {
 }
 
 bool YesValue(const std::string& v) { return AsciiEqualNoCase(v.c_str(), "Yes"); }
+
+// The font of the last text run before the cell's next cell, table end or
+// attribute record; null when the cell has no text there.
+const std::uint8_t* LastRunFont(const RecordNode* cell) {
+  const std::uint8_t* font = nullptr;
+  for (const RecordNode* r = cell->next; r != nullptr && !IsCell(r) && !IsTableEnd(r); r = r->next) {
+    if (r->signature == kSigCellAttributes) break;
+    if (IsTextRunSignature(r->signature) && r->length >= 8) font = StyleFontOf(r);
+  }
+  return font;
+}
 
 void RowStart(TableCall* call) {
   RenderContext* c = call->c;
@@ -204,8 +216,13 @@ void CellStartTag(TableCall* call) {
   if (attributes != nullptr) {
     other = std::string(ReadHtmlAttributes(attributes).other);
     std::string v;
-    if (TakeOption(&other, "VortaTH=", &v)) header = YesValue(v);
+    // The key is private: it never reaches the tag, even when the font decides.
+    if (TakeOption(&other, "VortaTH=", &v) && c->autoTableHeader == 0) header = YesValue(v);
     TrimOther(&other);
+  }
+  if (c->autoTableHeader != 0) {
+    const std::uint8_t* font = LastRunFont(cell);
+    header = font != nullptr && FontMatchesSpec(ReadFontId(font), c->autoHeaderFont, c->autoHeaderMask) != 0;
   }
   if (IsTagOpenInScope(c, 0, "</td>", "</tr>", "</table>", nullptr) != 0)
     CloseOpenTags(c, 0, "</td>", CloseRequest{true, true});

@@ -3,7 +3,6 @@
 #include "foundation/elements/record_signatures.h"
 #include "render/loop/records.h"
 #include "render/para/pab_tables.h"
-#include "render/pending.h"
 #include "render/render_work.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -210,6 +209,7 @@ std::uint32_t GetNeighbourCellBorder(const RenderContext* c, const RecordNode* c
 std::uint32_t AllTablePabsEmitted(RenderContext* c, RecordNode** cursor) {
   if ((c->flags2 & rf2::kRespectHideWhen) == 0 || cursor == nullptr || !IsTableBegin(*cursor)) return 0;
   std::uint32_t depth = 0;
+  bool anyReference = false;
   RecordNode* r = *cursor;
   for (; r != nullptr; r = r->next) {
     if (IsTableBegin(r)) {
@@ -220,6 +220,7 @@ std::uint32_t AllTablePabsEmitted(RenderContext* c, RecordNode** cursor) {
         break;
       }
     } else if (r->signature == SigPabReference) {
+      anyReference = true;
       const std::uint16_t id = RemapPabId(c, RecordWord(r, 2));
       if (IsPabIdEmitted(c, id) == 0) {
         RenderWork* w = RunWork(c);
@@ -235,6 +236,8 @@ std::uint32_t AllTablePabsEmitted(RenderContext* c, RecordNode** cursor) {
       }
     }
   }
+  // A table without paragraph references has nothing hidden in it.
+  if (!anyReference) return 0;
   *cursor = r;
   return 1;
 }

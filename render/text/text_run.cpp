@@ -39,14 +39,6 @@ void ClearCellFlag(RenderWork* w) {
   if (w->tableDepth < kMaxTableDepth) w->cellJustOpened[w->tableDepth] = 0;
 }
 
-// The font for styling: a font-override record before the run replaces it.
-const std::uint8_t* StyleFont(const RecordNode* run) {
-  const RecordNode* p = run->previous;
-  if (p != nullptr && p->signature == SigBegin) p = p->previous;
-  if (p != nullptr && p->signature == SigFontOverride && p->length >= 8) return p->data + 4;
-  return RunFont(run);
-}
-
 // The text-properties record that counts for the run (flags, red, green,
 // blue), or null.
 const std::uint8_t* TextProperties(const RecordNode* run) {
@@ -275,7 +267,7 @@ Status ProcessXMLText(RenderContext* c, std::uint16_t groupKind, std::int32_t bl
     write = false;
   }
   if (write) {
-    const std::uint8_t* font = StyleFont(cur);
+    const std::uint8_t* font = StyleFontOf(cur);
     TextRunStyleArgs style;
     style.font = font;
     style.textProperties = TextProperties(cur);

@@ -398,3 +398,105 @@ TEST_F(TableFixtures, BackgroundImageThatCannotBeSavedIsLeftOut) {
 
 }  // namespace
 }  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// With hidden paragraphs respected, a table whose paragraphs are all hidden
+// is left out whole; one visible paragraph, or none at all, keeps it.
+TEST_F(Tables, TableOfHiddenParagraphsIsLeftOut) {
+  struct Case {
+    const char* name;
+    const char* options;
+    std::vector<int> cellPabs;  // per cell: the definition id referenced, 0 none
+    bool shown;
+  } cases[] = {
+      {"all hidden", "RespectHiddenFormulas=Yes", {2, 2}, false},
+      {"one visible", "RespectHiddenFormulas=Yes", {2, 1}, true},
+      {"hidden not respected", "", {2, 2}, true},
+      {"no references", "RespectHiddenFormulas=Yes", {0, 0}, true},
+  };
+  for (const Case& k : cases) {
+    Prepare(k.options);
+    WriteHead(kHtmlHead);
+    RecordList r;
+    Pab shown, hidden;
+    hidden.id = 2, hidden.flags = 0x0010;
+    AddPab(r, shown);
+    AddPab(r, hidden);
+    r.paragraph();
+    AddRef(r, 1);
+    r.text("before");
+    AddTableBegin(r);
+    for (std::size_t j = 0; j < k.cellPabs.size(); ++j) {
+      CellSpec s;
+      s.column = static_cast<std::uint8_t>(j);
+      s.left = static_cast<std::uint16_t>(1440 * j), s.right = static_cast<std::uint16_t>(1440 * (j + 1));
+      AddCell(r, s);
+      if (k.cellPabs[j] != 0) AddRef(r, static_cast<std::uint16_t>(k.cellPabs[j]));
+      r.text("c" + std::to_string(j));
+    }
+    AddTableEnd(r);
+    r.paragraph();
+    AddRef(r, 1);
+    r.text("after");
+    const std::string html = RenderChecked(r, k.shown ? "2" : "");
+    EXPECT_EQ(html.find("<table") != std::string::npos, k.shown) << k.name << "\n" << html;
+    if (!k.shown) {
+      EXPECT_EQ(Text(html), "beforeafter") << k.name;
+    }
+  }
+}
+
+// With the automatic header font on, the font of a cell's last text run
+// decides whether it is a header cell; the VortaTH= key then has no say.
+TEST_F(Tables, AutomaticHeaderFont) {
+  using Fill = std::function<void(RecordList&)>;
+  const std::string bold{1, static_cast<char>(kAttrBold), 0, 10};
+  struct Case {
+    const char* name;
+    bool automatic;
+    Fill fill;
+    bool header;
+  } cases[] = {
+      {"bold run", true, [](RecordList& r) { r.text("h", 1, kAttrBold); }, true},
+      {"plain run", true, [](RecordList& r) { r.text("d"); }, false},
+      {"last run counts", true, [](RecordList& r) { r.text("h", 1, kAttrBold), r.text("d"); }, false},
+      {"bold override before the run", true, [&](RecordList& r) { r.add(0xFFC3, bold), r.text("h"); }, true},
+      {"override before its group", true,
+       [&](RecordList& r) { r.add(0xFFC3, bold), r.begin(0xFF85), r.text("h"), r.end(0xFF85); }, true},
+      {"no text", true, [](RecordList&) {}, false},
+      {"key ignored", true, [](RecordList& r) { AddAttributes(r, 0xFF7B, "", "VortaTH=Yes"), r.text("d"); }, false},
+      {"switch off", false, [](RecordList& r) { r.text("h", 1, kAttrBold); }, false},
+      {"key with switch off", false, [](RecordList& r) { AddAttributes(r, 0xFF7B, "", "VortaTH=Yes"), r.text("d"); },
+       true},
+  };
+  for (const Case& k : cases) {
+    RenderContext& c = Prepare("");
+    c.autoTableHeader = k.automatic ? 1 : 0;
+    c.autoHeaderFont.attributesToAdd = kAttrBold;
+    c.autoHeaderMask.attributesToAdd = 1;
+    WriteHead(kHtmlHead);
+    RecordList r;
+    AddTableBegin(r);
+    CellSpec first;
+    AddCell(r, first);
+    k.fill(r);
+    CellSpec second;
+    second.column = 1, second.left = 1440, second.right = 2880;
+    AddCell(r, second);
+    r.text("plain");
+    AddTableEnd(r);
+    const std::string html = RenderChecked(r, "2");
+    const std::size_t th = html.find("<th");
+    EXPECT_EQ(th != std::string::npos, k.header) << k.name << "\n" << html;
+    EXPECT_EQ(html.find("VortaTH"), std::string::npos) << k.name << "\n" << html;
+    // Only the first cell can be the header.
+    if (k.header) {
+      EXPECT_LT(th, html.find("plain")) << k.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorta
