@@ -315,10 +315,19 @@ Step LayoutRecord(TableCall* call) {
 Step Content(TableCall* call) {
   RenderContext* c = call->c;
   RecordNode*& cur = c->run.currentRecord;
+  const RecordNode* before = cur;
   const Status s = ProcessXMLStream(c, call->kind != 0 ? call->kind : SigTableBegin,
                                     static_cast<std::uint16_t>(call->nesting + 1), 0);
   if (s != 0) call->status = s;
   if (cur == nullptr) return Step::kReturn;
+  // The content walk took no record: a handler that failed ends the walk
+  // there, as it does outside tables; any other record is passed over.
+  // Offering the same record again would never end.
+  if (cur == before) {
+    if (call->w->handlerStatus != 0) return Step::kReturn;
+    cur = cur->next;
+    return Step::kOn;
+  }
   const RecordNode* p = cur->previous;
   if (call->kind != 0 && call->kind != 0xFFAD && call->nesting > 0 && p != nullptr && p->signature == kSigGroupEnd &&
       SameRecordKind(call->kind, ConstructOf(p)))

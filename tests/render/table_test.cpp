@@ -223,6 +223,29 @@ TEST_F(Tables, WidthsAndBorders) {
   }
 }
 
+// A cell holding a record whose handler fails without taking it (a
+// hotspot, not built here) ends the walk there, as outside tables; the
+// record used to be offered to the cell's content again and again.
+TEST_F(Tables, AFailingHandlerInACellEndsTheWalk) {
+  Prepare("");
+  WriteHead(kHtmlHead);
+  RecordList r;
+  r.text("before");
+  AddTableBegin(r);
+  CellSpec s;
+  s.right = 1440;
+  AddCell(r, s);
+  r.text("cell");
+  r.add(0xFFAD, std::string(12, '\0'));
+  r.text("never");
+  AddTableEnd(r);
+  r.text("after");
+  EXPECT_EQ(Render(r), 0);
+  ASSERT_NE(context_->run.work, nullptr);
+  EXPECT_NE(context_->run.work->handlerStatus, 0);
+  EXPECT_EQ(Text(Pending()).find("never"), std::string::npos);
+}
+
 TEST(ColourContrast, FormsAndRatios) {
   const ColourRecord none{colour_flag::kNone, 9, 9, 9}, system{colour_flag::kSystem, 1, 2, 3};
   const ColourRecord both{colour_flag::kNone | colour_flag::kSystem, 0, 0, 0}, own{0, 10, 20, 30};
