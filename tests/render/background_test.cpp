@@ -12,6 +12,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "render/frame/page_look.h"
+#include "render/render_work.h"
 #include "script/design_create.h"
 #include "richtext/engine/engine.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
@@ -106,6 +107,7 @@ class Background : public RenderFixture {
     return CreateDesignElementNote(owner_->data(), "Image Resource", "", database, name, nullptr, "$ImageData", 0, "");
   }
   void TearDown() override {
+    ReleaseWork();
     for (NoteHandle n : notes_) NoteClose(n);
     owner_->Destroy(1);
     DbClose(db_);
@@ -129,7 +131,13 @@ class Background : public RenderFixture {
   }
   // The page of the note with one paragraph; the background URL as the
   // check prints it.
+  // The run's work comes from the document's session: it goes back there
+  // before the context or that session goes.
+  void ReleaseWork() {
+    if (context_ != nullptr && context_->run.work != nullptr) ReleaseRunWork(owner_->data(), context_.get());
+  }
   std::string Page(NoteHandle note, bool mime, std::string* decoded) {
+    ReleaseWork();
     Prepare("");
     context_->run.session = owner_->data();
     context_->run.currentNote = note;
