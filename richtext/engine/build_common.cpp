@@ -54,7 +54,7 @@ bool HexWords(const char* text, std::size_t digits, const int* order, std::uint8
   return true;
 }
 
-// The last font specification a builder parsed, with the faces it was
+// The last font text a builder parsed, with the faces it was
 // parsed against: link builders write one text per match in the same
 // font, and parsing it is most of their cost.
 struct ParsedFontMemo {
@@ -74,8 +74,8 @@ bool SameFaces(const FontTable& a, const FontTable& b) {
   return std::memcmp(a.faces.data(), b.faces.data(), n * sizeof(FontFace)) == 0;
 }
 
-// ParseFontSpec of `spec` alone, answered from the memo when the spec and
-// the faces are those of the last parse.
+// A font text parsed alone, answered from the memo when the text and the
+// faces are those of the last parse.
 Status ParseBuilderFontSpec(const char* spec, const FontTable* fonts, FontSpecPair& specs, FontSpecMaskPair& masks) {
   thread_local ParsedFontMemo memo;
   const std::size_t length = strnlen(spec, ParsedFontMemo::kSpecMax + 1);

@@ -194,7 +194,7 @@ void ApplyEditKind(FieldWork& w, std::string_view edit) {
   PutU16(w.field, 4, flags);
 }
 
-// An existing field's font id merged with the font that `spec` names.
+// An existing field's font id merged with the font its font text names.
 void ApplyFont(FieldWork& w, KeldoRTItem* item, const char* spec) {
   if (w.isNew || spec == nullptr || spec[0] == '\0') return;
   const FontTable* fonts = item != nullptr && item->state != nullptr ? &item->state->fontTable : nullptr;

@@ -280,7 +280,7 @@ TEST_F(FieldRecordsTest, DateFieldMarksItsSecondExtension) {
 
 // A field changed in place: the new name and description move the stored
 // choices along, the kind stays without the type switch, and the font
-// specification is merged into the field's font.
+// text is merged into the field's font.
 TEST_F(FieldRecordsTest, ExistingFieldIsChangedInPlace) {
   FieldDefinition f;
   f.name = "Pick";
