@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/engine/bench_store.h"
+#include "bench/engine/stored_body.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
@@ -35,37 +36,7 @@ std::string Paragraph(int i) {
 }
 
 // Paragraphs of text runs stored as "Body" items of about 60,000 bytes.
-Status Fill(NewBody& body, int count) {
-  ItemDelete(body.note, "Body", 4);
-  std::vector<std::uint8_t> value;
-  for (int i = 0; i < count; ++i) {
-    const std::string text = Paragraph(i);
-    value.push_back(129);
-    value.push_back(2);
-    const std::size_t at = value.size();
-    value.resize(at + 8 + text.size() + text.size() % 2, 0);
-    PutU16(value.data(), at, 0xFF85);
-    PutU16(value.data(), at + 2, static_cast<std::uint16_t>(8 + text.size()));
-    value[at + 4] = 1;
-    value[at + 7] = 10;
-    std::memcpy(value.data() + at + 8, text.data(), text.size());
-    if (value.size() > 60000 || i + 1 == count) {
-      if (Status s = ItemAppend(body.note, 0, "Body", 4, 1, value.data(), static_cast<std::uint32_t>(value.size()));
-          s != 0)
-        return s;
-      value.clear();
-    }
-  }
-  return NoteUpdate(body.note, 1);
-}
-
-void DropChain(NewBody& body) {
-  ItemStateBlock* block = body.item.state;
-  if (block == nullptr || block->records == nullptr) return;
-  FreeParsedItem(body.item.ItemBase::session, block->records);
-  KeldoFree(body.item.ItemBase::session, __LINE__, "bench", block->records);
-  block->records = nullptr;
-}
+Status Fill(NewBody& body, int count) { return StoreParagraphs(body.note, count, &Paragraph); }
 
 // RegexLink of every order number: the whole run, then the matcher alone
 // over the same paragraph texts.
@@ -84,7 +55,7 @@ void RegexOverOneMegabyte(benchmark::State& state, const char* expression) {
   double run = 0;
   double alone = 0;
   for (auto _ : state) {
-    DropChain(body);
+    DropChain(body.item);
     body.chunk.side->compiledRegex = pattern;
     std::strcpy(ResultText3(store.session()), "http://vorta.example/order/$1");
     Status status = 0;
@@ -154,7 +125,7 @@ double KeyRun(BenchStore& store, int paragraphs) {
   LinkMatchDatabase match;
   match.db = store.db();
   LinkMatchScope scope(&match);
-  DropChain(body);
+  DropChain(body.item);
   const double seconds = CpuSeconds([&] {
     RunOperationOverItem(&body.chunk, body.note, 2386, 2386, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   });

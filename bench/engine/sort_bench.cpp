@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/engine/bench_store.h"
+#include "bench/engine/stored_body.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
 #include "richtext/records/chain/record_chain.h"
@@ -20,51 +21,11 @@
 namespace vorta {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 // A key in no particular order, the same in every run.
 std::string Key(int i) {
   const auto scrambled = static_cast<std::uint32_t>(i) * 2654435761u;
   return "Entry " + std::to_string(scrambled % 1000003u) + " of the sort";
 }
-
-// Stored records, cut into item values of at most 60,000 bytes at record
-// boundaries, as the writer stores a long body.
-class StoredBody {
- public:
-  void Record(const Bytes& record) {
-    if (values_.empty() || values_.back().size() + record.size() > 60000) values_.emplace_back();
-    Bytes& value = values_.back();
-    value.insert(value.end(), record.begin(), record.end());
-    if (value.size() % 2 != 0) value.push_back(0);
-  }
-  void ByteRecord(std::uint8_t signature, std::size_t length, const std::function<void(Bytes&)>& fill = {}) {
-    Bytes b(length, 0);
-    b[0] = signature;
-    b[1] = static_cast<std::uint8_t>(length);
-    if (fill) fill(b);
-    Record(b);
-  }
-  void Paragraph() { ByteRecord(129, 2); }
-  void Run(const std::string& text) {
-    Bytes b(8 + text.size(), 0);
-    PutU16(b.data(), 0, 0xFF85);
-    PutU16(b.data(), 2, static_cast<std::uint16_t>(b.size()));
-    b[4] = 1;
-    b[7] = 10;
-    std::memcpy(b.data() + 8, text.data(), text.size());
-    Record(b);
-  }
-  Status Store(NoteHandle note) const {
-    for (const Bytes& v : values_)
-      if (Status s = ItemAppend(note, 0, "Body", 4, 1, v.data(), static_cast<std::uint32_t>(v.size())); s != 0)
-        return s;
-    return 0;
-  }
-
- private:
-  std::vector<Bytes> values_;
-};
 
 StoredBody Paragraphs(int count) {
   StoredBody body;

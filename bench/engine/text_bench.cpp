@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/engine/bench_store.h"
+#include "bench/engine/stored_body.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
@@ -27,39 +28,10 @@ namespace {
 constexpr std::uint16_t kTextGet = 9;
 constexpr std::uint16_t kRichTextLen = 83;
 
-// An item of `count` paragraphs, each a paragraph start and a text run,
-// stored as "Body" items of at most about 60,000 bytes.
+// An item of `count` paragraphs, each a paragraph start and a text run.
 Status FillParagraphs(NewBody& body, int count) {
-  ItemDelete(body.note, "Body", 4);
-  std::vector<std::uint8_t> value;
-  Status failed = 0;
-  for (int i = 0; i < count && failed == 0; ++i) {
-    const std::string text = "Paragraph " + std::to_string(i) + " of the benchmark text.";
-    value.push_back(129);
-    value.push_back(2);
-    const std::size_t at = value.size();
-    value.resize(at + 8 + text.size() + text.size() % 2, 0);
-    PutU16(value.data(), at, 0xFF85);
-    PutU16(value.data(), at + 2, static_cast<std::uint16_t>(8 + text.size()));
-    value[at + 4] = 1;
-    value[at + 7] = 10;
-    std::memcpy(value.data() + at + 8, text.data(), text.size());
-    if (value.size() > 60000 || i + 1 == count) {
-      failed = ItemAppend(body.note, 0, "Body", 4, 1, value.data(), static_cast<std::uint32_t>(value.size()));
-      value.clear();
-    }
-  }
-  return failed != 0 ? failed : NoteUpdate(body.note, 1);
-}
-
-// Each iteration reads the item afresh from its note, as a script's first
-// read does.
-void DropChain(NewBody& body) {
-  ItemStateBlock* block = body.item.state;
-  if (block == nullptr || block->records == nullptr) return;
-  FreeParsedItem(body.item.ItemBase::session, block->records);
-  KeldoFree(body.item.ItemBase::session, __LINE__, "bench", block->records);
-  block->records = nullptr;
+  return StoreParagraphs(body.note, count,
+                         [](int i) { return "Paragraph " + std::to_string(i) + " of the benchmark text."; });
 }
 
 void RunOperation(benchmark::State& state, std::uint16_t op, std::uint32_t arg2, const char* text1) {
@@ -74,7 +46,7 @@ void RunOperation(benchmark::State& state, std::uint16_t op, std::uint32_t arg2,
     return;
   }
   for (auto _ : state) {
-    DropChain(body);
+    DropChain(body.item);
     const Status status = RunOperationOverItem(&body.chunk, body.note, op, op, arg2, 0, 0, text1, nullptr, nullptr,
                                                nullptr);
     if (status != 0) {
@@ -103,7 +75,7 @@ void BM_ReadChain(benchmark::State& state) {
     state.SkipWithError("the item could not be made");
     return;
   }
-  DropChain(body);
+  DropChain(body.item);
   KeldoSession* session = body.item.ItemBase::session;
   double records = 0;
   for (auto _ : state) {
