@@ -30,7 +30,6 @@ constexpr std::uint16_t kTargetTable = 1;
 constexpr std::uint16_t kTargetButton = 3;
 constexpr std::uint16_t kTargetSection = 4;
 constexpr std::uint16_t kTargetOle = 13;
-constexpr Status kNothingToSort = 1026;
 constexpr int kSecondaryKeys = 5;
 constexpr std::uint16_t kRefreshAttachmentIcon = 2814;
 constexpr std::uint16_t kRenameAttachment = 2815;
@@ -140,7 +139,7 @@ Status KeldoRTChunk::SortByRow(KeldoRTChunk* chunk, std::uint16_t row, std::uint
   if (chunk->status == 0)
     SortRowsBy(chunk, static_cast<std::uint32_t>(row) - 1, skipTitle, titleRows, keySource, numeric != 0,
                reverse != 0, options);
-  if (chunk->status == kNothingToSort) chunk->status = 0;
+  if (chunk->status == lib::kNothingToSort) chunk->status = 0;
   return chunk->status;
 }
 

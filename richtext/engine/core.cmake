@@ -11,5 +11,4 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/op_records.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_engine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_processor.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/op_catalogue.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pending.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/op_catalogue.cpp)

@@ -9,8 +9,6 @@ namespace vorta {
 
 namespace {
 
-constexpr Status kUnfixable = 257;
-
 bool OpensPicture(const ProcessorFrame& frame) {
   return frame.signature == SigPicture ||
          (frame.signature == SigBegin && GroupSignatureOf(frame.record, frame.length) == SigPicture);
@@ -44,7 +42,7 @@ Status CaseFixupGraphics(ProcessorFrame& frame, OperationState* state) {
   if (OpensPicture(frame)) {
     const Status status = RepairFaultyGraphics(frame.record, frame.signature, frame.length, state);
     frame.length = 0;
-    return status == kUnfixable ? 0 : status;
+    return status == kPictureUnfixable ? 0 : status;
   }
   RecordNode* current = state->current;
   if (current == nullptr || !IsStray(frame.signature, current->previous)) return 0;

@@ -15,15 +15,18 @@
 
 #include <cstdint>
 
+#include "foundation/base/status.h"
 #include "platform/core/status.h"
 
 namespace vorta {
 
 struct OperationState;
 
+// Fix mode gave a picture up: its records are written as they stand.
+constexpr Status kPictureUnfixable = lib::kInvalid;
+
 // The skip-through number then names the last record dealt with. 0 when
-// the picture was checked or repaired; 257 when fix mode gave a picture up
-// (its records are then written as they stand); a writer's status.
+// the picture was checked or repaired; kPictureUnfixable; a writer's status.
 Status RepairFaultyGraphics(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                             OperationState* state);
 

@@ -7,11 +7,10 @@
 #include <cstdint>
 
 #include "platform/core/status.h"
+#include "richtext/engine/graphic_repair.h"
 #include "richtext/engine/op_state.h"
 
 namespace vorta {
-
-constexpr Status kPictureUnfixable = 257;
 
 struct PictureFindings {
   RecordNode* graphic = nullptr;

@@ -1,7 +1,5 @@
 // Declarations of every case of the per-record processor, one per row of
 // the catalogue (op_catalogue.cpp maps the operation codes onto them).
-// Cases of operations that are not built yet are defined in pending.cpp
-// and fail with lib::kNotBuilt.
 #pragma once
 
 #include "platform/core/status.h"
