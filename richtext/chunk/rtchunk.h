@@ -30,6 +30,7 @@ struct ElementSpecClause;
 struct ItemBase;
 struct ItemStateBlock;
 struct RenderContext;
+class DefectReport;
 
 constexpr std::uint16_t kChunkSideMarker = 2660;
 constexpr int kResultSlotCount = 6;    // EventretString1 to 6
@@ -81,6 +82,7 @@ struct ChunkSideRecord {
   std::uint16_t sortEntryCount = 0;
   ChunkSortEntry* sortEntries = nullptr;  // tracked array (KeldoAllocate)
   void* compiledRegex = nullptr;          // a MatchPattern (records/scan/regex_pattern.h), freed when its call ends
+  DefectReport* defectReport = nullptr;   // the report a repair's caller holds open for its run, or null
 };
 
 class KeldoRTChunk : public SessionBoundObject {

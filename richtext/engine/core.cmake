@@ -2,6 +2,7 @@
 # per-record processor with its catalogue, record kinds and utilities.
 list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/op_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/chain_edits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_prepare.cpp
   ${CMAKE_CURRENT_LIST_DIR}/op_walk.cpp

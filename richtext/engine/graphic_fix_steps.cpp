@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/base/logging.h"
 #include "richtext/engine/graphic_repair_parts.h"
 #include "richtext/engine/picture_records.h"
 #include "richtext/records/chain/record_writer.h"
@@ -65,6 +64,7 @@ Status MissingGraphic(PictureCheck& c, PictureFindings& f) {
   if (f.begin == nullptr || (f.header == nullptr && f.meta == nullptr && f.bitmap == nullptr)) {
     SayDefect(c, true, "%s No headers or segments. Scenario #17 - Unfixable %s", c.lead, c.tag);
     Unfixable(c);
+    ReportDefect(c);
     return kPictureUnfixable;
   }
   RecordNode* start = c.first;
@@ -89,6 +89,7 @@ Status DataBeforeHeader(PictureCheck& c, PictureFindings& f) {
   SayDefect(c, true, "%s Missing image header. Scenario #21 %s)", c.lead, c.tag);
   if (!SegmentStartsWith(f.firstImage, "GIF8")) {
     Unfixable(c);
+    ReportDefect(c);
     return kPictureUnfixable;
   }
   // The GIF starts at the first segment: the new header counts every
@@ -116,23 +117,23 @@ void MatchHeaderToData(PictureCheck& c, PictureFindings& f) {
   if (SegmentStartsWith(first, "GIF8")) {
     // A header of another type over GIF data is mended and counted.
     if (type != kImageGif) {
-      SetWord(header, kImageType, kImageGif);
+      SetWord(c.state, header, kImageType, kImageGif);
       ++GraphicDefects(c.state);
     }
   } else if (StartsJpeg(first)) {
     if (type != kImageJpeg) {
-      SetWord(header, kImageType, kImageJpeg);
+      SetWord(c.state, header, kImageType, kImageJpeg);
       ++GraphicDefects(c.state);
     }
   } else if (SegmentStartsWith(first, "PNG", 1) && f.extension == nullptr) {
-    SetWord(header, kImageType, kImagePng);
+    SetWord(c.state, header, kImageType, kImagePng);
     // The extension follows its header, where the readers look for it.
     if (header->previous != nullptr && header->next != nullptr) {
       f.extension = InsertExtensionBefore(c.state, header->next, f.imageBytes, f.imageSegments);
-      SetLong(header, kImageSegments, 0);
-      SetLong(header, kImageDataSize, 0);
-      SetWord(header, kImageWidth, 0);
-      SetWord(header, kImageHeight, 0);
+      SetLong(c.state, header, kImageSegments, 0);
+      SetLong(c.state, header, kImageDataSize, 0);
+      SetWord(c.state, header, kImageWidth, 0);
+      SetWord(c.state, header, kImageHeight, 0);
       ++GraphicDefects(c.state);
     }
   } else if (type == kImageGif) {
@@ -144,13 +145,13 @@ void MatchHeaderToData(PictureCheck& c, PictureFindings& f) {
       RecordNode* start = InsertGifHeaderSegmentBefore(c.state, first, f.width, f.height);
       if (start != nullptr) {
         f.firstImage = start;
-        SetWord(header, kImageType, kImageGif);
-        SetWord(header, kImageWidth, f.width);
-        SetWord(header, kImageHeight, f.height);
+        SetWord(c.state, header, kImageType, kImageGif);
+        SetWord(c.state, header, kImageWidth, f.width);
+        SetWord(c.state, header, kImageHeight, f.height);
         ++f.imageSegments;
         f.imageBytes += kGifStartData;
-        SetLong(header, kImageSegments, f.imageSegments);
-        SetLong(header, kImageDataSize, f.imageBytes);
+        SetLong(c.state, header, kImageSegments, f.imageSegments);
+        SetLong(c.state, header, kImageDataSize, f.imageBytes);
         ++GraphicDefects(c.state);
       }
     }
@@ -158,8 +159,8 @@ void MatchHeaderToData(PictureCheck& c, PictureFindings& f) {
   if (WordAt(header->data, header->length, kImageType) == kImageGif && SegmentStartsWith(f.firstImage, "GIF8")) {
     const std::uint16_t w = SegmentDataWord(f.firstImage, 6), h = SegmentDataWord(f.firstImage, 8);
     if (WordAt(header->data, header->length, kImageWidth) != w || WordAt(header->data, header->length, kImageHeight) != h) {
-      SetWord(header, kImageWidth, w);
-      SetWord(header, kImageHeight, h);
+      SetWord(c.state, header, kImageWidth, w);
+      SetWord(c.state, header, kImageHeight, h);
       ++GraphicDefects(c.state);
     }
   }
@@ -194,6 +195,7 @@ void MissingHeader(PictureCheck& c, PictureFindings& f) {
     } else {
       Unfixable(c);
       SayDefect(c, true, "%s Missing image header. Scenario #4 - Unfixable %s", c.lead, c.tag);
+      ReportDefect(c);
       c.faulty = true;
       return;
     }
@@ -208,11 +210,13 @@ void MetafileChecks(PictureCheck& c, PictureFindings& f) {
   std::uint16_t v[4];
   if (f.firstMeta != nullptr && !ValidMetafile(f.firstMeta, v)) {
     if (!c.faulty) ++GraphicDefects(c.state);
-    if (c.mode > 1)
+    if (c.mode > 1) {
       SayDefect(c, true,
                 "%s: %s Faulty leading win meta seg at record #%ld [vals %02x %02x %02x %02x]. Likely unfixable "
                 "(scenario #33).",
                 MessagePrefix(c.state), c.unid, static_cast<long>(c.firstNumber), v[0], v[1], v[2], v[3]);
+      ReportDefect(c);
+    }
     c.faulty = true;
     RecordNode* segment = f.firstMeta;
     while (segment != nullptr && !ValidMetafile(segment, v)) {
@@ -226,7 +230,7 @@ void MetafileChecks(PictureCheck& c, PictureFindings& f) {
     f.firstMeta = segment;
     if (segment == nullptr) f.metaSegments = f.metaBytes = 0;
     if (segment == nullptr && f.meta != nullptr) {
-      SayDefect(c, true,
+      LogDefect(c,
                 "%s: Defect detected! %s Win meta header with no valid segments at record #%ld. Possibly unfixable "
                 "(scenario #1a)",
                 MessagePrefix(c.state), c.unid, Number(f.meta));
@@ -264,9 +268,9 @@ Status ImageCounts(PictureCheck& c, PictureFindings& f) {
   ++GraphicDefects(c.state);
   const char* p = MessagePrefix(c.state);
   if (gifDiffers) {
-    ClearDisplaySize(f);
+    ClearDisplaySize(c.state, f);
     if (f.gifSegments == stated) {
-      SetLong(header, kImageDataSize, f.gifBytes);
+      SetLong(c.state, header, kImageDataSize, f.gifBytes);
       WritePicture(c, f, &BeforeLastGifStart);
       if (f.graphic != nullptr)
         SayDefect(c, true, "%s: %s Skipped extraneous image segments at record #%ld. Attempted fix (scenario #3a)", p,
@@ -280,13 +284,14 @@ Status ImageCounts(PictureCheck& c, PictureFindings& f) {
     if (WordAt(header->data, header->length, kImageWidth) != 0) f.width = WordAt(header->data, header->length, kImageWidth);
     if (WordAt(header->data, header->length, kImageHeight) != 0)
       f.height = WordAt(header->data, header->length, kImageHeight);
-    LogMessage(0,
-               "%s: Defect detected! %s Image header with no image segments at record #%ld. Possibly unfixable "
-               "(scenario #1a)",
-               p, c.unid, static_cast<long>(c.firstNumber));
+    LogDefect(c,
+              "%s: Defect detected! %s Image header with no image segments at record #%ld. Possibly unfixable "
+              "(scenario #1a)",
+              p, c.unid, static_cast<long>(c.firstNumber));
     if (f.bitmapSegments == 0 && f.metaSegments == 0) {
       // Nothing else shows the picture: it is written as it stands.
       Unfixable(c);
+      ReportDefect(c);
       return kPictureUnfixable;
     }
     if (f.last == header) f.last = header->previous;
@@ -294,7 +299,7 @@ Status ImageCounts(PictureCheck& c, PictureFindings& f) {
     f.header = nullptr;
   } else if (f.imageSegments < stated) {
     if (f.bitmap != nullptr && WordAt(f.bitmap->data, f.bitmap->length, kBitmapSegments) == f.bitmapSegments) {
-      ClearDisplaySize(f);
+      ClearDisplaySize(c.state, f);
       WritePicture(c, f, &ImageOrMetaData);
       if (f.graphic != nullptr)
         SayDefect(c, true, "%s: %s Skipped extraneous image and meta segments at record #%ld. Fixed (scenario #18a)",
@@ -303,14 +308,14 @@ Status ImageCounts(PictureCheck& c, PictureFindings& f) {
         SayDefect(c, true, "%s: %s Skipped extraneous image and meta segments. Fixed (scenario #18a)", p, c.unid);
       return 1;
     }
-    SetLong(header, kImageSegments, f.imageSegments);
-    SetLong(header, kImageDataSize, f.imageBytes);
+    SetLong(c.state, header, kImageSegments, f.imageSegments);
+    SetLong(c.state, header, kImageDataSize, f.imageBytes);
     SayDefect(c, c.mode != 0,
               "%s: %s Reset byte count in image header at record #%ld. Attempted partial fix for Scenario #1", p, c.unid,
               static_cast<long>(c.firstNumber));
   } else if (f.imageSegments > stated) {
-    SetLong(header, kImageSegments, f.imageSegments);
-    SetLong(header, kImageDataSize, f.imageBytes);
+    SetLong(c.state, header, kImageSegments, f.imageSegments);
+    SetLong(c.state, header, kImageDataSize, f.imageBytes);
     SayDefect(c, c.mode != 0, "%s: %s Reset byte count in image header at record #%ld. Fixed (scenario #2)", p, c.unid,
               static_cast<long>(c.firstNumber));
   }
@@ -324,8 +329,8 @@ bool ImageBytes(PictureCheck& c, PictureFindings& f) {
   if (f.header == nullptr || f.extension != nullptr) return false;
   if (LongAt(f.header->data, f.header->length, kImageDataSize) == f.imageBytes) return false;
   ++GraphicDefects(c.state);
-  SetLong(f.header, kImageDataSize, f.imageBytes);
-  ClearDisplaySize(f);
+  SetLong(c.state, f.header, kImageDataSize, f.imageBytes);
+  ClearDisplaySize(c.state, f);
   SayDefect(c, c.mode != 0, "%s: %s Reset byte count in image header at record #%ld. Attempted fix for Scenario #6",
             MessagePrefix(c.state), c.unid, static_cast<long>(c.firstNumber));
   c.faulty = true;
@@ -357,15 +362,15 @@ Status BitmapAndMetafile(PictureCheck& c, PictureFindings& f) {
   RecordNode* bitmap = f.bitmap;
   if (bitmap != nullptr) {
     if (WordAt(bitmap->data, bitmap->length, kBitmapDestWidth) == 0)
-      SetWord(bitmap, kBitmapDestWidth, WordAt(bitmap->data, bitmap->length, kBitmapWidth));
+      SetWord(c.state, bitmap, kBitmapDestWidth, WordAt(bitmap->data, bitmap->length, kBitmapWidth));
     if (WordAt(bitmap->data, bitmap->length, kBitmapDestHeight) == 0)
-      SetWord(bitmap, kBitmapDestHeight, WordAt(bitmap->data, bitmap->length, kBitmapHeight));
+      SetWord(c.state, bitmap, kBitmapDestHeight, WordAt(bitmap->data, bitmap->length, kBitmapHeight));
     if (f.graphic != nullptr) {
       if (WordAt(f.graphic->data, f.graphic->length, kPictureWidth) == 0)
-        SetWord(f.graphic, kPictureWidth, WordAt(bitmap->data, bitmap->length, kBitmapWidth));
+        SetWord(c.state, f.graphic, kPictureWidth, WordAt(bitmap->data, bitmap->length, kBitmapWidth));
       if (WordAt(f.graphic->data, f.graphic->length, kPictureHeight) == 0)
-        SetWord(f.graphic, kPictureHeight, WordAt(bitmap->data, bitmap->length, kBitmapHeight));
-      SetWord(f.graphic, kPictureResize, 1);
+        SetWord(c.state, f.graphic, kPictureHeight, WordAt(bitmap->data, bitmap->length, kBitmapHeight));
+      SetWord(c.state, f.graphic, kPictureResize, 1);
     }
   }
   const std::uint32_t bitmapStated = bitmap != nullptr ? WordAt(bitmap->data, bitmap->length, kBitmapSegments) : 0;
@@ -386,10 +391,11 @@ Status BitmapAndMetafile(PictureCheck& c, PictureFindings& f) {
       if (f.metaSegments < stated && bitmap == nullptr) {
         SayDefect(c, true, "%s: Defect detected! %s Too few win meta segments at record #%ld. Scenario #7", p, c.unid,
                   static_cast<long>(c.firstNumber));
-        SetWord(f.meta, kMetaHeaderSegments, static_cast<std::uint16_t>(f.metaSegments));
+        SetWord(c.state, f.meta, kMetaHeaderSegments, static_cast<std::uint16_t>(f.metaSegments));
         Unfixable(c);
+        ReportDefect(c);
       } else if (f.metaSegments < stated) {
-        ClearDisplaySize(f);
+        ClearDisplaySize(c.state, f);
         WritePicture(c, f, &ImageOrMetaData);
         if (f.graphic != nullptr)
           SayDefect(c, true,
@@ -401,9 +407,9 @@ Status BitmapAndMetafile(PictureCheck& c, PictureFindings& f) {
                   "%s: Defect detected! %s Reset byte count plus bytes in win meta header at record #%ld. Attempted fix "
                   "for Scenario #8",
                   p, c.unid, static_cast<long>(c.firstNumber));
-        ClearDisplaySize(f);
-        SetWord(f.meta, kMetaHeaderSegments, static_cast<std::uint16_t>(f.metaSegments));
-        SetLong(f.meta, kMetaHeaderSize, f.metaBytes);
+        ClearDisplaySize(c.state, f);
+        SetWord(c.state, f.meta, kMetaHeaderSegments, static_cast<std::uint16_t>(f.metaSegments));
+        SetLong(c.state, f.meta, kMetaHeaderSize, f.metaBytes);
         c.faulty = true;
       }
     }
@@ -412,7 +418,7 @@ Status BitmapAndMetafile(PictureCheck& c, PictureFindings& f) {
   ++GraphicDefects(c.state);
   const std::uint32_t found = f.bitmapSegments;
   if (found != 0 && bitmapStated != 0 && found >= (bitmapStated + 1) / 2) {
-    SetWord(bitmap, kBitmapSegments, static_cast<std::uint16_t>(found));
+    SetWord(c.state, bitmap, kBitmapSegments, static_cast<std::uint16_t>(found));
     SayDefect(c, true, "%s: %s Reset seg count in bitmap header at record #%ld. Attempted fix for Scenario #16", p,
               c.unid, static_cast<long>(c.firstNumber));
     c.faulty = true;
@@ -423,16 +429,29 @@ Status BitmapAndMetafile(PictureCheck& c, PictureFindings& f) {
     return 0;
   }
   if (found < bitmapStated) {
-    LogMessage(0,
-               "%s: Defect detected! %s Too few bitmap segments at record #%ld. Presumed unfixable (scenario #12)", p,
-               c.unid, static_cast<long>(c.firstNumber));
+    LogDefect(c, "%s: Defect detected! %s Too few bitmap segments at record #%ld. Presumed unfixable (scenario #12)",
+              p, c.unid, static_cast<long>(c.firstNumber));
     Unfixable(c);
+    ReportDefect(c);
     return kPictureUnfixable;
   }
   SayDefect(c, true, "%s: %s Too many bitmap segments at record #%ld. Left untouched Scenario #13", p, c.unid,
             static_cast<long>(c.firstNumber));
+  ReportDefect(c);
   c.faulty = true;
   return 0;
+}
+
+// F9d: the data still comes before its header (no header could be made
+// for it). The picture is written as it stands.
+void MisplacedData(PictureCheck& c) {
+  if (!c.faulty) ++GraphicDefects(c.state);
+  if (c.mode > 1) {
+    SayDefect(c, true, "%s: %s Faulty graphic at record #%ld. Fixed (scenario #21).", MessagePrefix(c.state), c.unid,
+              static_cast<long>(c.firstNumber));
+    ReportDefect(c);
+  }
+  c.faulty = true;
 }
 
 }  // namespace
@@ -466,7 +485,10 @@ Status RepairPicture(PictureCheck& c, PictureFindings& f) {
     return 0;
   }
   MetafileChecks(c, f);
-  if (f.header != nullptr && f.firstImage != nullptr && !HeaderFirst(f)) return 0;
+  if (f.header != nullptr && f.firstImage != nullptr && !HeaderFirst(f)) {
+    MisplacedData(c);
+    return 0;
+  }
   if (f.header != nullptr && f.extension == nullptr) {
     const Status status = ImageCounts(c, f);
     if (status == kPictureUnfixable) return status;

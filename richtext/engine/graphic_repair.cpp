@@ -48,6 +48,7 @@ void Defect(PictureCheck& c, const char* format, ...) {
   va_end(args);
   LogMessage(0, "%s", text);
   if (c.mode > 2) LogMessage(text);
+  ReportDefect(c);
 }
 
 void CountImageSegment(PictureFindings& f, RecordNode* n) {
@@ -137,8 +138,8 @@ void ReplaceLostGifStart(PictureCheck& c, PictureFindings& f, RecordNode* n) {
     }
     width = static_cast<std::uint16_t>(w);
     height = static_cast<std::uint16_t>(h);
-    SetWord(header, kImageWidth, width);
-    SetWord(header, kImageHeight, height);
+    SetWord(c.state, header, kImageWidth, width);
+    SetWord(c.state, header, kImageHeight, height);
   }
   RecordNode* start = InsertGifHeaderSegmentBefore(c.state, n, width, height);
   if (start == nullptr) return;

@@ -61,6 +61,11 @@ const char* MessagePrefix(const OperationState* state);
 // Formats a message into ResultText1; `log` writes it to the platform log,
 // and above mode 2 it is also shown to the user.
 void SayDefect(PictureCheck& c, bool log, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// Formats a message into ResultText1 and writes it to the platform log only.
+void LogDefect(PictureCheck& c, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The message in ResultText1 becomes an entry of the chunk's defect report,
+// numbered with the pictures given up so far (nothing without a report).
+void ReportDefect(const PictureCheck& c);
 
 // Segment data tests: a magic text at `at` of the data; the data size word.
 bool SegmentStartsWith(const RecordNode* segment, const char* magic, std::uint32_t at = 0);
@@ -86,7 +91,8 @@ RecordNode* InsertExtensionBefore(OperationState* state, RecordNode* before, std
                                   std::uint32_t segments);
 RecordNode* InsertGifHeaderSegmentBefore(OperationState* state, RecordNode* before, std::uint16_t width,
                                          std::uint16_t height);
-// Unlinks and frees a node ahead of the walk; its former previous node.
+// Unlinks a node ahead of the walk (freed when the run's output stands);
+// its former previous node.
 RecordNode* RemovePictureRecord(OperationState* state, RecordNode* node);
 
 // Writes the records from c.first through the picture's last, except those
@@ -94,11 +100,12 @@ RecordNode* RemovePictureRecord(OperationState* state, RecordNode* node);
 // skip-through number becomes its last record's.
 using SkipRecord = bool (*)(const PictureFindings& f, const RecordNode* node);
 void WritePicture(PictureCheck& c, const PictureFindings& f, SkipRecord skip = nullptr);
-// Writes into a node's record, nothing past its length.
-void SetWord(RecordNode* node, std::uint32_t at, std::uint16_t value);
-void SetLong(RecordNode* node, std::uint32_t at, std::uint32_t value);
+// Writes into a node's record, nothing past its length (a run that fails
+// gives the old value back).
+void SetWord(OperationState* state, RecordNode* node, std::uint32_t at, std::uint16_t value);
+void SetLong(OperationState* state, RecordNode* node, std::uint32_t at, std::uint32_t value);
 // The graphic record shows the picture at its own size (size and resize 0).
-void ClearDisplaySize(const PictureFindings& f);
+void ClearDisplaySize(OperationState* state, const PictureFindings& f);
 
 // Fix mode's steps over one walked picture: 0, or kPictureUnfixable.
 Status RepairPicture(PictureCheck& c, PictureFindings& f);

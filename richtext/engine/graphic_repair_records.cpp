@@ -9,6 +9,8 @@
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/defect_report.h"
+#include "richtext/engine/chain_edits.h"
 #include "richtext/engine/graphic_repair.h"
 #include "richtext/engine/graphic_repair_parts.h"
 #include "richtext/engine/picture_records.h"
@@ -56,6 +58,20 @@ void SayDefect(PictureCheck& c, bool log, const char* format, ...) {
   va_end(args);
   if (log) LogMessage(0, "%s", text);
   if (c.mode > 2) LogMessage(text);
+}
+
+void LogDefect(PictureCheck& c, const char* format, ...) {
+  char* text = ResultText1(c.state->session);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, kResultTextSize, format, args);
+  va_end(args);
+  LogMessage(0, "%s", text);
+}
+
+void ReportDefect(const PictureCheck& c) {
+  DefectReport* report = OpenDefectReport(c.state->chunk);
+  if (report != nullptr) report->Add(UnfixableGraphics(c.state), ResultText1(c.state->session));
 }
 
 bool SegmentStartsWith(const RecordNode* segment, const char* magic, std::uint32_t at) {
@@ -111,6 +127,7 @@ RecordNode* InsertPictureRecord(OperationState* state, RecordNode* before, const
   node->recordNumber = before->previous != nullptr ? before->previous->recordNumber : before->recordNumber;
   InsertRecordNodeBefore(before, node);
   if (state->records != nullptr && state->records->firstRecord == before) state->records->firstRecord = node;
+  NoteInsertedNode(state, node);
   return node;
 }
 
@@ -175,11 +192,7 @@ RecordNode* InsertGifHeaderSegmentBefore(OperationState* state, RecordNode* befo
 
 RecordNode* RemovePictureRecord(OperationState* state, RecordNode* node) {
   RecordNode* previous = node->previous;
-  if (state->records != nullptr) {
-    if (state->records->firstRecord == node) state->records->firstRecord = node->next;
-    if (state->records->lastRecord == node) state->records->lastRecord = previous;
-  }
-  FreeRecordNode(state->session, node);
+  UnlinkEditedNode(state, node);
   return previous;
 }
 
@@ -195,17 +208,21 @@ void WritePicture(PictureCheck& c, const PictureFindings& f, SkipRecord skip) {
   state->skipThrough = f.last->recordNumber;
 }
 
-void SetWord(RecordNode* node, std::uint32_t at, std::uint16_t value) {
-  if (node != nullptr && node->length >= at + 2) PutU16(node->data, at, value);
+void SetWord(OperationState* state, RecordNode* node, std::uint32_t at, std::uint16_t value) {
+  if (node == nullptr || node->length < at + 2 || GetU16(node->data, at) == value) return;
+  NoteChangingNode(state, node);
+  PutU16(node->data, at, value);
 }
-void SetLong(RecordNode* node, std::uint32_t at, std::uint32_t value) {
-  if (node != nullptr && node->length >= at + 4) PutU32(node->data, at, value);
+void SetLong(OperationState* state, RecordNode* node, std::uint32_t at, std::uint32_t value) {
+  if (node == nullptr || node->length < at + 4 || GetU32(node->data, at) == value) return;
+  NoteChangingNode(state, node);
+  PutU32(node->data, at, value);
 }
 
-void ClearDisplaySize(const PictureFindings& f) {
-  SetWord(f.graphic, kPictureWidth, 0);
-  SetWord(f.graphic, kPictureHeight, 0);
-  SetWord(f.graphic, kPictureResize, 0);
+void ClearDisplaySize(OperationState* state, const PictureFindings& f) {
+  SetWord(state, f.graphic, kPictureWidth, 0);
+  SetWord(state, f.graphic, kPictureHeight, 0);
+  SetWord(state, f.graphic, kPictureResize, 0);
 }
 
 }  // namespace vorta

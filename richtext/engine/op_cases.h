@@ -58,6 +58,9 @@ Status CaseMergeRangeProbe(ProcessorFrame& frame, OperationState* state);  // 35
 Status CaseChangeFont(ProcessorFrame& frame, OperationState* state);  // 2363, 2372
 Status CaseChangeParagraph(ProcessorFrame& frame, OperationState* state);  // 2364
 Status CaseConvertBitmaps(ProcessorFrame& frame, OperationState* state);  // 2807
+// Whether the chain holds a native bitmap that 2807 would convert (one not
+// behind a storage link); without one the run changes nothing.
+bool HoldsConvertibleBitmap(const ParsedItem* chain);
 Status CaseFixupGraphics(ProcessorFrame& frame, OperationState* state);  // 2822
 Status CaseFixup(ProcessorFrame& frame, OperationState* state);  // 2828
 Status CaseVerifyGraphics(ProcessorFrame& frame, OperationState* state);  // 2823

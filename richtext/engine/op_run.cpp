@@ -15,7 +15,9 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/body_insert.h"
+#include "richtext/engine/chain_edits.h"
 #include "richtext/engine/build_link.h"
+#include "richtext/engine/op_cases.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_resume.h"
 #include "richtext/engine/op_splice.h"
@@ -38,6 +40,7 @@ namespace {
 constexpr char kModule[] = "rtproc";
 constexpr std::uint16_t kPabFallbackHighest = 50;
 constexpr std::uint32_t kEventBlockSize = 65406;
+constexpr std::uint16_t kConvertBitmaps = 2807;
 
 // The item's text-run header template: what new text runs copy.
 constexpr std::uint8_t kDefaultRunHeader[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
@@ -333,6 +336,7 @@ Status HighestPabId(Run& r, NoteHandle noteHandle) {
 Status Finish(Run& r, Status status) {
   if (r.state->opCode == op::kUserModifyField) FreeFieldEventBlocks(r);
   ClearObsoletedPabs(r.session);
+  SettleChainEdits(r.state);
   FreeOperationState(r.state);
   SwapLastRecordSignature(r.savedSignature);
   return status;
@@ -353,12 +357,15 @@ Status CloseAndCommit(Run& r, Status status) {
     ReleaseWriterHandles(&s->writer, 0);
     SettleTailSplice(s, false);
     UndoResume(s);
+    // The item keeps its chain as it was before the run.
+    UndoChainEdits(s);
     if (block != nullptr) FreeChain(r.session, block->outputRecords);
     return status;
   }
   ReleaseWriterHandles(&s->writer, 0);
   if (block == nullptr) return lib::kMissing;
   SettleTailSplice(s, true);
+  SettleChainEdits(s);
   FreeChain(r.session, block->records);
   block->records = block->outputRecords;
   block->outputRecords = nullptr;
@@ -464,6 +471,9 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
       (text2 == nullptr || std::strpbrk(text2, "*?") == nullptr))
     s->wildcards = 0;
 
+  // A conversion without a bitmap to convert would rewrite the item only to
+  // copy it, and lose the item positions its pictures were read with.
+  if (opCode == kConvertBitmaps && !HoldsConvertibleBitmap(EnsureRecords(item, noteHandle))) return Finish(r, 0);
   status = PrepareOperation(r);
   if (status != 0) return Finish(r, status);
   if (s->modifies != 0) {

@@ -25,6 +25,7 @@
 #include "foundation/base/sortkeys.h"
 #include "platform/core/ids.h"
 #include "foundation/base/status.h"
+#include "richtext/engine/chain_edits.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/para/pab_lookup.h"
@@ -202,6 +203,8 @@ struct OperationState {
   PabDefinition resumedPab;
   // The writer checkpoints and the tail splice (richtext/engine/op_splice.h).
   TailWatch* tailWatch = nullptr;
+  // Edits of the item's own chain ahead of the walk (richtext/engine/chain_edits.h).
+  ChainEdits chainEdits;
 
   // Names of the walk's fields as the engine uses them.
   std::uint32_t& inTarget() { return walk.targetActive; }

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/defect_report.h"
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/record_chain.h"
@@ -182,6 +184,38 @@ TEST_F(ChunkClassTest, ResultSlots) {
   for (char* s : {chunk->eventRetStrings[3], chunk->eventRetStrings[4], chunk->eventRetStrings[5]}) EXPECT_EQ(s, nullptr);
   ReleaseResultSlot(chunk, 1);
   EXPECT_EQ(chunk->eventRetStrings[0], nullptr);
+}
+
+TEST_F(ChunkClassTest, TheDefectReportHoldsNumberedEntriesWhileItIsOpen) {
+  KeldoRTChunk* chunk = item_->defaultChunk;
+  EXPECT_EQ(OpenDefectReport(chunk), nullptr);
+  {
+    DefectReport report(chunk);
+    ASSERT_TRUE(report.open());
+    EXPECT_EQ(OpenDefectReport(chunk), &report);
+    EXPECT_TRUE(report.text().empty());
+    // A second report over the same chunk is not opened over the first.
+    DefectReport nested(chunk);
+    EXPECT_FALSE(nested.open());
+    report.Add(0, "first");
+    report.Add(12, "second");
+    EXPECT_EQ(report.text(), std::string_view("0) first\0" "12) second\0", 20));
+  }
+  EXPECT_EQ(OpenDefectReport(chunk), nullptr);
+}
+
+TEST_F(ChunkClassTest, ADefectEntryThatDoesNotFitIsLeftOut) {
+  DefectReport report(item_->defaultChunk);
+  ASSERT_TRUE(report.open());
+  // "1) " + text + zero byte: fill all but 7 bytes.
+  const std::string big(kDefectReportSize - 3 - 1 - 7, 'x');
+  report.Add(1, big);
+  ASSERT_EQ(report.text().size(), kDefectReportSize - 7);
+  report.Add(2, "four");  // 8 bytes: one too many
+  EXPECT_EQ(report.text().size(), kDefectReportSize - 7);
+  report.Add(2, "two");  // 7 bytes: the last that fit
+  EXPECT_EQ(report.text().size(), kDefectReportSize);
+  EXPECT_EQ(report.text().substr(kDefectReportSize - 7), std::string_view("2) two\0", 7));
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/defect_report.h"
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/engine.h"
@@ -21,10 +22,10 @@ constexpr std::uint16_t kBegin = 221, kEnd = 222;
 
 class GraphicFixupTest : public PictureRunTest {
  protected:
-  std::uint32_t Fixup(std::uint16_t mode) {
+  std::uint32_t Fixup(std::uint16_t mode, KeldoRTChunk* chunk = nullptr) {
     LogClear();
     InstallOperationEngine();
-    const std::uint32_t n = KeldoRTChunk::FixupGraphics(Chunk("Everything"), mode, "");
+    const std::uint32_t n = KeldoRTChunk::FixupGraphics(chunk != nullptr ? chunk : Chunk("Everything"), mode, "");
     InstallOperationRunner(nullptr);
     return n;
   }
@@ -216,6 +217,69 @@ TEST_F(GraphicFixupTest, StrayPicturePartsGoWithTheRunAfterThem) {
     TearDown();
   }
   Use({});
+}
+
+TEST_F(GraphicFixupTest, PicturesGivenUpAreReportedWithTheirCount) {
+  const std::vector<Bytes> gif = GifPicture();
+  std::vector<Bytes> records = Between({BeginOf(153), gif[3], gif[4], EndOf(153)});  // no graphic record nor header
+  for (const Bytes& r : Between(Replace(gif, 2, ImageHeader(1, 16, 8, GetU32(gif[2].data(), 16), 3))))
+    records.push_back(r);  // mended: logged, not reported
+  for (const Bytes& r : Between(BitmapPicture(3))) records.push_back(r);  // too few segments
+  Use(records);
+  KeldoRTChunk* chunk = Chunk("Everything");
+  DefectReport report(chunk);
+  ASSERT_TRUE(report.open());
+  EXPECT_EQ(Fixup(2, chunk), 3u);
+  EXPECT_EQ(Unfixable(), 2u);
+  std::vector<std::string> given;
+  for (const std::string& line : LogLines())
+    if (line.find("nfixable") != std::string::npos && line.find("Scenario #1 ") == std::string::npos)
+      given.push_back(line);
+  ASSERT_EQ(given.size(), 2u) << Log();
+  EXPECT_NE(given[0].find("No headers or segments. Scenario #17 - Unfixable [UNID "), std::string::npos);
+  EXPECT_NE(given[1].find("Too few bitmap segments at record #"), std::string::npos);
+  EXPECT_EQ(ReportEntries(report.text()), (std::vector<std::string>{"1) " + given[0], "2) " + given[1]}));
+}
+
+// The item's chain in memory, record by record.
+std::vector<Bytes> ChainOf(const KeldoRTItem* item) {
+  std::vector<Bytes> out;
+  if (item->state == nullptr || item->state->records == nullptr) return out;
+  for (const RecordNode* n = item->state->records->firstRecord; n != nullptr; n = n->next)
+    out.emplace_back(n->data, n->data + n->length);
+  return out;
+}
+
+TEST_F(GraphicFixupTest, ARunWhoseWriterFailsLeavesTheItemsChainAsItWas) {
+  // Counts to reset in place, a malformed segment to remove and a second
+  // GIF start to split off with new records.
+  std::vector<Bytes> gif = GifPicture();
+  gif[2] = ImageHeader(1, 16, 8, GetU32(gif[2].data(), 16), 5);
+  gif = With(gif, 4, MalformedImageSegment());
+  gif = With(gif, 6, ImageSegment(GifBytes(16, 8)));
+  Use(Between(gif));
+  InstallOperationEngine();
+  KeldoRTChunk::VerifyGraphics(Chunk("Everything"), 1);  // reads the chain
+  InstallOperationRunner(nullptr);
+  // The picture's END now has a header the writer refuses.
+  RecordNode* end = item_->state->records->firstRecord;
+  while (end != nullptr && end->signature != kEnd) end = end->next;
+  ASSERT_NE(end, nullptr);
+  end->data[1] = 8;
+  const std::vector<Bytes> before = ChainOf(item_);
+  const std::vector<Bytes> stored = Stored();
+  KeldoRTChunk* chunk = Chunk("Everything");
+  InstallOperationEngine();
+  KeldoRTChunk::FixupGraphics(chunk, 1, "");
+  InstallOperationRunner(nullptr);
+  EXPECT_NE(chunk->status, 0);
+  EXPECT_EQ(ChainOf(item_), before);
+  EXPECT_EQ(Stored(), stored);
+  // Mended, the same run repairs the picture from the chain as it was.
+  end->data[1] = 6;
+  EXPECT_NE(Fixup(1), 0u);
+  EXPECT_EQ(Signatures(), (std::vector<std::uint16_t>{R, kBegin, 153, 125, 124, 124, R, 153, 125, 124, kEnd, R}));
+  EXPECT_EQ(Fixup(1), 0u);
 }
 
 }  // namespace

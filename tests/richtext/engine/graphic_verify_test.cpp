@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "richtext/chunk/defect_report.h"
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/engine/engine.h"
 #include "richtext/chunk/rtchunk.h"
@@ -20,10 +21,10 @@ using test_support::PictureKind;
 
 class GraphicVerifyTest : public PictureRunTest {
  protected:
-  std::uint32_t Verify(std::uint16_t mode) {
+  std::uint32_t Verify(std::uint16_t mode, KeldoRTChunk* chunk = nullptr) {
     LogClear();
     InstallOperationEngine();
-    const std::uint32_t n = KeldoRTChunk::VerifyGraphics(Chunk("Everything"), mode);
+    const std::uint32_t n = KeldoRTChunk::VerifyGraphics(chunk != nullptr ? chunk : Chunk("Everything"), mode);
     InstallOperationRunner(nullptr);
     return n;
   }
@@ -108,6 +109,31 @@ TEST_F(GraphicVerifyTest, ModeZeroCountsOneDefectPerPicture) {
   EXPECT_EQ(Verify(0), 2u);
   EXPECT_EQ(Log().find("Scenario"), std::string::npos) << Log();
   EXPECT_EQ(Verify(1), 2u);
+}
+
+TEST_F(GraphicVerifyTest, ReportedDefectsAreTheLoggedMessagesNumbered) {
+  std::vector<Bytes> fewer = GifPicture();
+  fewer[2] = ImageHeader(1, 16, 8, GetU32(fewer[2].data(), 16), 3);
+  std::vector<Bytes> records = Between(fewer);
+  for (const Bytes& r : Between({BeginOf(153), Picture(), fewer[3], fewer[4], EndOf(153)})) records.push_back(r);
+  Use(records);
+  const std::uint16_t modes[] = {0, 1, 2, 3};
+  for (const std::uint16_t mode : modes) {
+    SCOPED_TRACE(mode);
+    KeldoRTChunk* chunk = Chunk("Everything");
+    DefectReport report(chunk);
+    ASSERT_TRUE(report.open());
+    EXPECT_EQ(Verify(mode, chunk), 2u);
+    std::vector<std::string> expected;
+    if (mode >= 2) {
+      // Verify mode gives no picture up: every entry is numbered 0.
+      for (const std::string& line : LogLines())
+        if (line.find("Faulty graphic") != std::string::npos && line.rfind("[host] ", 0) != 0)
+          expected.push_back("0) " + line);
+      ASSERT_EQ(expected.size(), 2u) << Log();
+    }
+    EXPECT_EQ(ReportEntries(report.text()), expected);
+  }
 }
 
 TEST_F(GraphicVerifyTest, VerifyLeavesAMalformedSegmentInTheItem) {

@@ -50,6 +50,34 @@ TEST_F(PictureConversionTest, BitmapThatDoesNotConvertKeepsItsData) {
   EXPECT_TRUE(StoredOf(125).empty());
 }
 
+TEST_F(PictureConversionTest, WithoutABitmapThePicturesKeepTheirItemPositions) {
+  const auto gif = test_support::DrawPicture(test_support::PictureKind::Gif89, 12, 6);
+  const Bytes image = ImageSegment(gif.bytes);
+  const Bytes header = ImageHeader(1, 12, 6, static_cast<std::uint32_t>(gif.bytes.size()), 1);
+  struct Row {
+    const char* name;
+    std::vector<Bytes> records;
+  };
+  const Row rows[] = {
+      {"image", {TextRunOf("a"), Picture(), header, image, TextRunOf("b")}},
+      // A bitmap behind a storage link is not converted either.
+      {"image and a stored bitmap", {TextRunOf("a"), Picture(), header, image, TextRunOf("b"), Picture(),
+                                     MemoryRecord(0xFFC4, 16), NativeBitmap(8, 4)[0], TextRunOf("c")}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Use(r.records);
+    const std::string offset = ReadFirst(51);
+    const std::string id = ReadFirst(56);
+    ASSERT_NE(offset, "");
+    ASSERT_EQ(Run(Chunk("Everything"), 2807), 0);
+    EXPECT_EQ(ReadFirst(51), offset);
+    EXPECT_EQ(ReadFirst(56), id);
+    TearDown();
+  }
+  Use({});
+}
+
 TEST_F(PictureConversionTest, ExportNamesTheFileByTheImage) {
   const auto gif = test_support::DrawPicture(test_support::PictureKind::Gif89, 12, 6);
   Use({TextRunOf("a"), Picture(), ImageHeader(1, 12, 6, static_cast<std::uint32_t>(gif.bytes.size()), 1),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -176,6 +177,19 @@ inline std::vector<Bytes> GifPicture(int segments = 2) {
     out.push_back(ImageSegment(Bytes(gif.bytes.begin() + static_cast<std::ptrdiff_t>(at),
                                      gif.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + piece, gif.bytes.size())))));
   out.push_back(EndOf(153));
+  return out;
+}
+
+// The entries of a defect report, without their zero bytes.
+inline std::vector<std::string> ReportEntries(std::string_view report) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < report.size();) {
+    const std::size_t end = report.find('\0', at);
+    EXPECT_NE(end, std::string_view::npos) << "an entry without its zero byte";
+    if (end == std::string_view::npos) break;
+    out.emplace_back(report.substr(at, end - at));
+    at = end + 1;
+  }
   return out;
 }
 
