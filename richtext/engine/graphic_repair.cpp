@@ -30,7 +30,7 @@ constexpr std::uint16_t kLargestGifHeight = 2400;
 constexpr std::uint32_t kGifStartLength = 18;  // a segment longer than this may hold a GIF's start
 
 // One defect found by a check of verify mode: counted once per picture,
-// then logged (mode 2) and shown (mode 3 and above).
+// then logged (mode 2), shown (mode 3 and above) and reported.
 void Defect(PictureCheck& c, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Defect(PictureCheck& c, const char* format, ...) {
   if (c.ended) return;
@@ -41,13 +41,10 @@ void Defect(PictureCheck& c, const char* format, ...) {
     return;
   }
   if (c.mode < 2) return;
-  char* text = ResultText1(c.state->session);
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, kResultTextSize, format, args);
+  SayDefectV(c, true, true, format, args);
   va_end(args);
-  LogMessage(0, "%s", text);
-  if (c.mode > 2) LogMessage(text);
   ReportDefect(c);
 }
 

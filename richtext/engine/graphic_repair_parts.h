@@ -4,6 +4,7 @@
 // removes or writes.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 #include "platform/core/status.h"
@@ -61,6 +62,9 @@ const char* MessagePrefix(const OperationState* state);
 // Formats a message into ResultText1; `log` writes it to the platform log,
 // and above mode 2 it is also shown to the user.
 void SayDefect(PictureCheck& c, bool log, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// Both, from a list of arguments; `show` lets mode 3 and above show it.
+void SayDefectV(PictureCheck& c, bool log, bool show, const char* format, va_list args)
+    __attribute__((format(printf, 4, 0)));
 // Formats a message into ResultText1 and writes it to the platform log only.
 void LogDefect(PictureCheck& c, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The message in ResultText1 becomes an entry of the chunk's defect report,

@@ -50,23 +50,25 @@ const char* MessagePrefix(const OperationState* state) {
   return state->session != nullptr && state->session->productName[0] != '\0' ? state->session->productName : "VORTA";
 }
 
-void SayDefect(PictureCheck& c, bool log, const char* format, ...) {
+void SayDefectV(PictureCheck& c, bool log, bool show, const char* format, va_list args) {
   char* text = ResultText1(c.state->session);
+  std::vsnprintf(text, kResultTextSize, format, args);
+  if (log) LogMessage(0, "%s", text);
+  if (show && c.mode > 2) LogMessage(text);
+}
+
+void SayDefect(PictureCheck& c, bool log, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, kResultTextSize, format, args);
+  SayDefectV(c, log, true, format, args);
   va_end(args);
-  if (log) LogMessage(0, "%s", text);
-  if (c.mode > 2) LogMessage(text);
 }
 
 void LogDefect(PictureCheck& c, const char* format, ...) {
-  char* text = ResultText1(c.state->session);
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, kResultTextSize, format, args);
+  SayDefectV(c, true, false, format, args);
   va_end(args);
-  LogMessage(0, "%s", text);
 }
 
 void ReportDefect(const PictureCheck& c) {
