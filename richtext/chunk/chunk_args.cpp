@@ -6,11 +6,16 @@
 #include "platform/text/xlate.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
+#include "richtext/records/chain/chunk_hooks.h"
 #include "script/arg_slots.h"
+#include "script/class_ids.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
 namespace {
+
+constexpr std::size_t kMaxArgTextLength = 65535;  // lengths travel as 16-bit words
 
 const LSXBase* SlotOwner(const KeldoRTChunk* chunk) {
   if (chunk->item != nullptr) return static_cast<const LSXBase*>(chunk->item);
@@ -72,6 +77,33 @@ char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std:
 
 void ReleaseChunkArgs(KeldoRTChunk* chunk, int first, int last) {
   if (chunk != nullptr) ReleaseArgStrings(SlotOwner(chunk), first, last);
+}
+
+bool PlatformTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int slot, std::string* out) {
+  std::uint32_t length = 0;
+  const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
+  if (text == nullptr || PlatformArgText(chunk->session(), std::string_view(text, length), out) != 0 ||
+      out->size() > kMaxArgTextLength) {
+    chunk->errorCode = script_error::kArgumentInvalid;
+    return false;
+  }
+  return true;
+}
+
+void SetTruthResult(LsxMethodCall* call, bool value) {
+  if (call != nullptr && call->count > 0 && call->args != nullptr) LsxSetBoolean(call->args[0], value);
+}
+
+void SetTextResult(KeldoRTChunk* chunk, LsxMethodCall* call, std::string_view text) {
+  if (call == nullptr || call->count == 0 || call->args == nullptr) return;
+  LsxContext* context = chunk->context();
+  LsxSetString(call->args[0], context->services->makeString(context, text.data(),
+                                                            static_cast<std::uint32_t>(text.size()), kLsxModeText));
+}
+
+void SetChunkResult(LsxMethodCall* call, KeldoRTChunk* made) {
+  if (made == nullptr || call == nullptr || call->count == 0 || call->args == nullptr) return;
+  LsxSetObject(call->args[0], ChunkObject(made), GetClassDescriptor(class_number::kChunk));
 }
 
 Status PlatformArgText(const KeldoSession* session, std::string_view host, std::string* platform) {

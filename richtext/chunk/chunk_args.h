@@ -44,6 +44,17 @@ char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std:
 // Gives the slots back through the chunk's item.
 void ReleaseChunkArgs(KeldoRTChunk* chunk, int first, int last);
 
+// A String argument converted into `slot` and made whole into the
+// platform set; false (the script error 20017 set) when it is not a
+// String, cannot be translated or passes 65,535 bytes.
+bool PlatformTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int slot, std::string* out);
+
+// The call's result, in its first record (nothing when the call has
+// none): a truth value, a String of the bytes given, a chunk object.
+void SetTruthResult(LsxMethodCall* call, bool value);
+void SetTextResult(KeldoRTChunk* chunk, LsxMethodCall* call, std::string_view text);
+void SetChunkResult(LsxMethodCall* call, KeldoRTChunk* made);
+
 // A host-set text of any length in the platform set, whole, with the
 // session's translation handle. 0, or the status that refused it (no
 // session, a closed handle): the text is then not to be used as it is.

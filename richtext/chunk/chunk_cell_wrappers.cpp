@@ -20,15 +20,9 @@ constexpr std::uint16_t kChangeTableOp = 2413;
 constexpr std::uint16_t kSetTargetPropertiesOp = 2437;
 constexpr std::uint32_t kMaxTextLength = 65535;
 
-void SetTruth(LsxMethodCall* call, bool value) {
-  if (call->count > 0 && call->args != nullptr) LsxSetBoolean(call->args[0], value);
-}
-
+// The reader's text (none: empty) as the String result.
 void SetResultString(KeldoRTChunk* chunk, LsxMethodCall* call, const char* text) {
-  if (call->count == 0 || call->args == nullptr) return;
-  LsxContext* context = chunk->context();
-  LsxSetString(call->args[0],
-               context->services->makeString(context, text != nullptr ? text : "", kLsxToNul, kLsxModeText));
+  SetTextResult(chunk, call, text != nullptr ? std::string_view(text) : std::string_view());
 }
 
 // The String at `index` in `slot`; null when absent or not a String.
@@ -42,7 +36,7 @@ const char* TextArg(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slo
 // MergeCells(Top, Left, Bottom, Right): a truth value.
 Status WrapMergeCells(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const auto at = [call](int index) { return static_cast<std::uint16_t>(ShortArg(ChunkArg(call, index))); };
-  SetTruth(call, KeldoRTChunk::MergeCells(chunk, at(1), at(2), at(3), at(4)));
+  SetTruthResult(call, KeldoRTChunk::MergeCells(chunk, at(1), at(2), at(3), at(4)));
   return chunk->status;
 }
 

@@ -43,10 +43,6 @@ std::uint16_t Length16(const std::string& text) {
   return static_cast<std::uint16_t>(text.size() < 65535 ? text.size() : 65535);
 }
 
-void SetTruth(LsxMethodCall* call, bool value) {
-  if (call->count > 0 && call->args != nullptr) LsxSetBoolean(call->args[0], value);
-}
-
 }  // namespace
 
 Status WrapAppendOrInsertNewLines(KeldoRTChunk* chunk, LsxMethodCall* call) {
@@ -80,7 +76,7 @@ Status WrapAppendOrInsertParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const bool added = KeldoRTChunk::AppendOrInsertParagraph(chunk, style, fontSpec,
                                                            formula.empty() ? nullptr : formula.c_str(),
                                                            Length16(formula), chunk->appendMode);
-  SetTruth(call, added);
+  SetTruthResult(call, added);
   ReleaseChunkArgs(chunk, 1, 3);
   return FinishContentCall(chunk);
 }
@@ -124,7 +120,7 @@ Status WrapAppendOrInsertRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
     chunk->status = status;
     return chunk->status;
   }
-  SetTruth(call, chunk->status == 0 && status == 0);
+  SetTruthResult(call, chunk->status == 0 && status == 0);
   return FinishContentCall(chunk);
 }
 

@@ -20,41 +20,25 @@ namespace {
 
 constexpr std::uint16_t kUserReplaceText = 2399;
 
-void SetTruth(LsxMethodCall* call, bool value) {
-  if (call->count > 0 && call->args != nullptr) LsxSetBoolean(call->args[0], value);
-}
-
 const char* FilterArg(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot) {
   const LsxValue* value = ChunkArg(call, index);
   return IsTextArg(value) ? ConvertArgText(chunk, slot, value, nullptr) : nullptr;
 }
 
-// A required text in the platform set; false (20017 set) without one.
-bool PlatformText(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot, std::string* out) {
-  std::uint32_t length = 0;
-  const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
-  if (text == nullptr || PlatformArgText(chunk->session(), std::string_view(text, length), out) != 0 ||
-      out->size() > 65535) {
-    chunk->errorCode = script_error::kArgumentInvalid;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 Status WrapGetNextTarget(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  SetTruth(call, KeldoRTChunk::GetNextTarget(chunk, 1));
+  SetTruthResult(call, KeldoRTChunk::GetNextTarget(chunk, 1));
   return 0;
 }
 
 Status WrapGetPreviousTarget(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  SetTruth(call, KeldoRTChunk::GetPreviousTarget(chunk, 1));
+  SetTruthResult(call, KeldoRTChunk::GetPreviousTarget(chunk, 1));
   return 0;
 }
 
 Status WrapGetLastTarget(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  SetTruth(call, KeldoRTChunk::GetLastTarget(chunk));
+  SetTruthResult(call, KeldoRTChunk::GetLastTarget(chunk));
   return 0;
 }
 
@@ -84,7 +68,7 @@ Status WrapGetCount(KeldoRTChunk* chunk, LsxMethodCall* call) {
 Status WrapReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string target;
   std::string replacement;
-  if (!PlatformText(chunk, call, 0, 1, &target)) {
+  if (!PlatformTextArg(chunk, call, 0, 1, &target)) {
     ReleaseChunkArgs(chunk, 1, 1);
     return 0;
   }
@@ -94,7 +78,7 @@ Status WrapReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
     ReleaseChunkArgs(chunk, 1, 1);
     return 0;
   }
-  if (!PlatformText(chunk, call, 1, 2, &replacement)) {
+  if (!PlatformTextArg(chunk, call, 1, 2, &replacement)) {
     ReleaseChunkArgs(chunk, 1, 2);
     return 0;
   }
@@ -111,7 +95,7 @@ Status WrapReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
 // script's ActOnReplaceText handler.
 Status WrapUserReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string target;
-  if (!PlatformText(chunk, call, 0, 1, &target)) {
+  if (!PlatformTextArg(chunk, call, 0, 1, &target)) {
     ReleaseChunkArgs(chunk, 1, 1);
     return 0;
   }

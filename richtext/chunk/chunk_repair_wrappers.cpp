@@ -1,8 +1,9 @@
 // The script wrappers of the repairs: Fixup, FixupGraphics and
-// VerifyGraphics answer the defects they counted as a Long.
+// VerifyGraphics answer, as an Integer, what RunChunkRepair gives.
 #include "platform/runtime/lsx.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_elements.h"
+#include "richtext/chunk/chunk_method_bodies.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
 
@@ -10,37 +11,31 @@ namespace vorta {
 
 namespace {
 
-std::uint16_t ModeArg(const LsxMethodCall* call) {
-  const LsxValue* mode = ChunkArg(call, 1);
-  return IsNumberArg(mode) ? static_cast<std::uint16_t>(ShortArg(mode)) : 0;
-}
+constexpr std::uint16_t kFixup = 2828;
+constexpr std::uint16_t kFixupGraphics = 2822;
+constexpr std::uint16_t kVerifyGraphics = 2823;
 
-Status AnswerCount(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint32_t count) {
-  if (call->count > 0 && call->args != nullptr) LsxSetLong(call->args[0], static_cast<std::int32_t>(count));
+// (Mode, Properties?) As Integer
+Status WrapRepair(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint16_t memberId) {
+  const LsxValue* modeArg = ChunkArg(call, 1);
+  const auto mode = IsNumberArg(modeArg) ? static_cast<std::uint16_t>(ShortArg(modeArg)) : std::uint16_t{0};
+  const char* properties = OptionalArgText(chunk, 2, ChunkArg(call, 2), nullptr);
+  const std::int16_t answer = RunChunkRepair(chunk, memberId, mode, properties);
+  ReleaseChunkArgs(chunk, 2, 2);
+  if (call->count > 0 && call->args != nullptr) LsxSetInteger(call->args[0], answer);
   return FinishContentCall(chunk);
 }
 
 }  // namespace
 
-// Fixup(Mode, Properties?) As Long
-Status WrapFixup(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  const char* properties = OptionalArgText(chunk, 2, ChunkArg(call, 2), nullptr);
-  const std::uint32_t count = KeldoRTChunk::Fixup(chunk, ModeArg(call), properties);
-  ReleaseChunkArgs(chunk, 2, 2);
-  return AnswerCount(chunk, call, count);
-}
+Status WrapFixup(KeldoRTChunk* chunk, LsxMethodCall* call) { return WrapRepair(chunk, call, kFixup); }
 
-// FixupGraphics(Mode, Properties?) As Long
 Status WrapFixupGraphics(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  const char* properties = OptionalArgText(chunk, 2, ChunkArg(call, 2), nullptr);
-  const std::uint32_t count = KeldoRTChunk::FixupGraphics(chunk, ModeArg(call), properties);
-  ReleaseChunkArgs(chunk, 2, 2);
-  return AnswerCount(chunk, call, count);
+  return WrapRepair(chunk, call, kFixupGraphics);
 }
 
-// VerifyGraphics(Mode) As Long
 Status WrapVerifyGraphics(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  return AnswerCount(chunk, call, KeldoRTChunk::VerifyGraphics(chunk, ModeArg(call)));
+  return WrapRepair(chunk, call, kVerifyGraphics);
 }
 
 }  // namespace vorta

@@ -1,0 +1,175 @@
+// Script wrappers of the link, highlight, user-action, removal and image
+// hotspot methods, and of FontInUse: argument checks, then the body or
+// the operation-layer entry. Only argument faults are raised; the
+// engine's failures stay in Status.
+#include <string>
+
+#include "richtext/chunk/chunk_args.h"
+#include "richtext/chunk/chunk_elements.h"
+#include "richtext/chunk/chunk_method_bodies.h"
+#include "richtext/chunk/chunk_wrappers.h"
+#include "richtext/chunk/rtchunk.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kDefaultCoordinates[] = "Default";
+
+// A String argument as converted, with its length; empty when it is not
+// a String.
+std::string_view TextOf(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot) {
+  std::uint32_t length = 0;
+  const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
+  return text != nullptr ? std::string_view(text, length) : std::string_view();
+}
+
+// A required String: false (20017 set) when it is missing or converts to
+// no text.
+bool RequiredText(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot, std::string_view* out) {
+  std::uint32_t length = 0;
+  const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
+  if (text == nullptr) {
+    chunk->errorCode = script_error::kArgumentInvalid;
+    return false;
+  }
+  *out = std::string_view(text, length);
+  return true;
+}
+
+}  // namespace
+
+// FontInUse(FontSpecs) As Integer: True only when the target uses the font.
+Status WrapFontInUse(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  const char* fontSpec = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);
+  chunk->status = 0;
+  SetTruthResult(call, KeldoRTChunk::FontInUse(chunk, fontSpec));
+  ReleaseChunkArgs(chunk, 1, 1);
+  return chunk->status;
+}
+
+// LinkByData(WildcardString)
+Status WrapLinkByData(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  std::string_view wildcard;
+  if (RequiredText(chunk, call, 0, 1, &wildcard)) LinkChunkByData(chunk, wildcard);
+  ReleaseChunkArgs(chunk, 1, 1);
+  return chunk->status;
+}
+
+// Highlight(IncludeNonText?)
+Status WrapHighlight(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  return KeldoRTChunk::Highlight(chunk, ShortArg(ChunkArg(call, 0)) != 0 ? 1 : 0);
+}
+
+// HighlightText(Text): the entry translates the text.
+Status WrapHighlightText(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  std::string_view text;
+  if (RequiredText(chunk, call, 0, 1, &text)) {
+    if (text.size() > UINT16_MAX) {
+      chunk->errorCode = script_error::kArgumentInvalid;
+    } else {
+      std::string copy(text);
+      chunk->status = KeldoRTChunk::HighlightText(chunk, copy.data(), static_cast<std::uint16_t>(copy.size()));
+    }
+  }
+  ReleaseChunkArgs(chunk, 1, 1);
+  return chunk->status;
+}
+
+// MakeLink(RepIdOrURL, ViewUNID?, NoteUNID?, PopupText?, ServerHint?,
+// AnchorText?): the link data go to the engine as a QueryLinkData
+// handler's would; nothing runs without RepIdOrURL.
+Status WrapMakeLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  ReleaseResultSlots(chunk);
+  chunk->eventRetShort1 = 3;
+  const char* target = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  if (target == nullptr) return chunk->status;
+  const char* view = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
+  const char* note = ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr);
+  const std::string_view popup = TextOf(chunk, call, 3, 4);
+  const std::string_view hint = TextOf(chunk, call, 4, 5);
+  const char* anchor = ConvertArgText(chunk, 6, ChunkArg(call, 5), nullptr);
+  chunk->status = 0;
+  const Status status = KeldoRTChunk::MakeLink(chunk, target, view, note, popup.data(),
+                                               static_cast<std::uint16_t>(popup.size()), hint.data(),
+                                               static_cast<std::uint16_t>(hint.size()), anchor);
+  if (status != 0 && chunk->status == 0) chunk->status = status;
+  ReleaseChunkArgs(chunk, 1, 6);
+  return chunk->status;
+}
+
+// MakeLinkByData(WildcardString?)
+Status WrapMakeLinkByData(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  std::string_view wildcard;
+  const LsxValue* value = ChunkArg(call, 0);
+  if (IsTextArg(value) && !RequiredText(chunk, call, 0, 1, &wildcard)) {
+    ReleaseChunkArgs(chunk, 1, 1);
+    return chunk->status;
+  }
+  MakeChunkLinkByData(chunk, wildcard);
+  ReleaseChunkArgs(chunk, 1, 1);
+  return chunk->status;
+}
+
+// UserActOnText(MatchString): each match goes to the ActOnText handler.
+Status WrapUserActOnText(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  std::string_view match;
+  if (RequiredText(chunk, call, 0, 1, &match)) UserActOnChunkText(chunk, match);
+  ReleaseChunkArgs(chunk, 1, 1);
+  return chunk->status;
+}
+
+// UserModifyField(FieldSpec?): each field goes to the ActOnField handler.
+Status WrapUserModifyField(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  UserModifyChunkField(chunk, TextOf(chunk, call, 0, 1));
+  ReleaseChunkArgs(chunk, 1, 1);
+  return chunk->status;
+}
+
+// RemoveFields(FieldSpec?): no specification, or "*", removes every field.
+Status WrapRemoveFields(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  RemoveChunkFields(chunk, TextOf(chunk, call, 0, 1));
+  ReleaseChunkArgs(chunk, 1, 1);
+  return chunk->status;
+}
+
+Status WrapRemoveHotspots(KeldoRTChunk* chunk, LsxMethodCall*) { return KeldoRTChunk::RemoveHotspots(chunk); }
+
+// RemoveLinks(ExcludeURLs?)
+Status WrapRemoveLinks(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  return KeldoRTChunk::RemoveLinks(chunk, ShortArg(ChunkArg(call, 0)) != 0 ? 1 : 0);
+}
+
+// RemoveNonText(StripStyles?)
+Status WrapRemoveNonText(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  return KeldoRTChunk::RemoveNonText(chunk, ShortArg(ChunkArg(call, 0)) != 0 ? 1 : 0);
+}
+
+Status WrapRemoveSections(KeldoRTChunk* chunk, LsxMethodCall*) { return KeldoRTChunk::RemoveSections(chunk); }
+
+// SetImageHotspot(HotspotType, Value, Properties?, Coordinates?): the
+// value and the coordinates are content; no coordinates are "Default".
+Status WrapSetImageHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
+  ReleaseResultSlots(chunk);
+  chunk->eventRetShort1 = 0;
+  const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  std::string value;
+  std::string coordinates = kDefaultCoordinates;
+  bool usable = true;
+  if (IsTextArg(ChunkArg(call, 1))) usable = PlatformTextArg(chunk, call, 1, 2, &value);
+  const char* properties = OptionalArgText(chunk, 3, ChunkArg(call, 2), nullptr);
+  if (usable && IsTextArg(ChunkArg(call, 3))) {
+    std::string given;
+    usable = PlatformTextArg(chunk, call, 3, 4, &given);
+    if (!given.empty()) coordinates = given;
+  }
+  if (usable)
+    chunk->status = KeldoRTChunk::SetImageHotspot(chunk, type, value.c_str(), static_cast<std::uint16_t>(value.size()),
+                                                  properties, coordinates.c_str(),
+                                                  static_cast<std::uint16_t>(coordinates.size()));
+  ReleaseChunkArgs(chunk, 1, 4);
+  return chunk->status;
+}
+
+}  // namespace vorta
