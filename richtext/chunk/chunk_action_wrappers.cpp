@@ -38,6 +38,14 @@ bool RequiredText(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot,
   return true;
 }
 
+// A method of one required text and its body.
+Status WrapRequiredText(KeldoRTChunk* chunk, LsxMethodCall* call, Status (*body)(KeldoRTChunk*, std::string_view)) {
+  std::string_view text;
+  if (RequiredText(chunk, call, 0, 1, &text)) body(chunk, text);
+  ReleaseChunkArgs(chunk, 1, 1);
+  return chunk->status;
+}
+
 }  // namespace
 
 // FontInUse(FontSpecs) As Integer: True only when the target uses the font.
@@ -51,10 +59,7 @@ Status WrapFontInUse(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 // LinkByData(WildcardString)
 Status WrapLinkByData(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  std::string_view wildcard;
-  if (RequiredText(chunk, call, 0, 1, &wildcard)) LinkChunkByData(chunk, wildcard);
-  ReleaseChunkArgs(chunk, 1, 1);
-  return chunk->status;
+  return WrapRequiredText(chunk, call, &LinkChunkByData);
 }
 
 // Highlight(IncludeNonText?)
@@ -114,10 +119,7 @@ Status WrapMakeLinkByData(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 // UserActOnText(MatchString): each match goes to the ActOnText handler.
 Status WrapUserActOnText(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  std::string_view match;
-  if (RequiredText(chunk, call, 0, 1, &match)) UserActOnChunkText(chunk, match);
-  ReleaseChunkArgs(chunk, 1, 1);
-  return chunk->status;
+  return WrapRequiredText(chunk, call, &UserActOnChunkText);
 }
 
 // UserModifyField(FieldSpec?): each field goes to the ActOnField handler.

@@ -2,9 +2,6 @@
 // kind and name, by text, or the next element. The new chunk names the
 // element by its ordinal in the whole item and keeps no tie to the chunk
 // it came from.
-#include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "foundation/elements/element_kinds.h"
@@ -33,26 +30,13 @@ bool PositionChecked(KeldoRTChunk* chunk) {
 }
 
 // A chunk of the item of `chunk` over the one clause "<kind> <ordinal>";
-// null when memory is short or the kind has no name to print.
+// null when memory is short or the kind has no name to print. It names
+// the element by position only: it is not marked as a single target.
 KeldoRTChunk* NewElementChunk(KeldoRTChunk* chunk, ElementKind kind, std::uint32_t ordinal) {
   const std::string_view name = ElementKindName(kind, "");
-  if (name.empty() || chunk->item == nullptr) return nullptr;
-  KeldoSession* session = chunk->session();
-  void* memory = LsxNewWithSession(chunk->context(), sizeof(KeldoRTChunk));
-  if (memory == nullptr) return nullptr;
-  auto* made = new (memory) KeldoRTChunk(session, nullptr);
-  if (made->side == nullptr) {
-    made->Destroy(1);
-    return nullptr;
-  }
-  made->item = chunk->item;
-  const std::string text = std::string(name) + " " + std::to_string(ordinal);
-  std::uint32_t single = 0;
-  made->side->compiledDefinition = ParseElementSpec(session, nullptr, text.c_str(), &single);
-  if (made->side->compiledDefinition == nullptr || !ReprintChunkDefinition(made)) {
-    made->Destroy(1);
-    return nullptr;
-  }
+  if (name.empty()) return nullptr;
+  KeldoRTChunk* made = NewItemChunk(chunk->item, (std::string(name) + " " + std::to_string(ordinal)).c_str());
+  if (made != nullptr) made->side->singleTarget = 0;
   return made;
 }
 

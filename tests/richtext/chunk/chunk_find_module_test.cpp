@@ -91,6 +91,8 @@ TEST_F(ChunkFindModuleTest, FoundChunksNameTheirElementInTheWholeItem) {
       {"Everything", "FindNamedChunk", {ScriptValue::Integer(1), "Table", "fourth", "EXACT"}, ""},
       {"Everything", "FindNamedChunk", {ScriptValue::Integer(1), "Nothing", "", ""}, ""},
       {"Table 1", "GetNextChunk", {ScriptValue::Integer(0)}, "Table 2"},
+      {"Text 6", "GetNextChunk", {ScriptValue::Integer(0)}, "Text 7"},
+      {"Text 1", "GetNextChunk", {ScriptValue::Integer(1)}, ""},  // a run has nothing inside
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " " + c.method + " " + c.found);

@@ -34,29 +34,37 @@ class ChunkMethodWrappersTest : public ChunkRecordingTest {
   }
 };
 
-TEST_F(ChunkMethodWrappersTest, TextMethodsHandTheirTextToTheEngine) {
+TEST_F(ChunkMethodWrappersTest, EachMethodHandsItsArgumentsToItsOperation) {
   struct Case {
     std::uint32_t id;
-    const char* text;
+    std::vector<LsxValue> args;
     std::uint16_t op;
     std::uint32_t a2, a3;
     const char* a6;  // null: no text there
     const char* a7;
   };
-  const Case cases[] = {
-      {2385, "Rep*", 2385, 0, 4, nullptr, "Rep*"},  // LinkByData
-      {2388, "x?y", 2388, 0, 3, "x?y", nullptr},    // MakeLinkByData
-      {2398, "word", 2398, 0, 4, nullptr, "word"},  // UserActOnText
-      {2416, "Name", 2416, 4, 0, "Name", nullptr},  // UserModifyField
-      {2416, "*", 2416, 0, 0, nullptr, nullptr},    // every field
-      {2430, "Name", 2430, 4, 0, "Name", nullptr},  // RemoveFields
-      {2430, "*", 2430, 0, 0, nullptr, nullptr},
-      {2373, "abc", 2373, 0, 3, nullptr, "abc"},    // HighlightText
+  const std::vector<Case> cases = {
+      {2385, {Text("Rep*")}, 2385, 0, 4, nullptr, "Rep*"},  // LinkByData
+      {2388, {Text("x?y")}, 2388, 0, 3, "x?y", nullptr},    // MakeLinkByData
+      {2398, {Text("word")}, 2398, 0, 4, nullptr, "word"},  // UserActOnText
+      {2416, {Text("Name")}, 2416, 4, 0, "Name", nullptr},  // UserModifyField
+      {2416, {Text("*")}, 2416, 0, 0, nullptr, nullptr},    // every field
+      {2416, {}, 2416, 0, 0, nullptr, nullptr},
+      {2430, {Text("Name")}, 2430, 4, 0, "Name", nullptr},  // RemoveFields
+      {2430, {Text("*")}, 2430, 0, 0, nullptr, nullptr},
+      {2373, {Text("abc")}, 2373, 0, 3, nullptr, "abc"},    // HighlightText
+      {2372, {Int(5)}, 2372, 1, 0, nullptr, nullptr},       // Highlight
+      {2372, {}, 2372, 0, 0, nullptr, nullptr},
+      {2390, {Int(-1)}, 2390, 1, 0, nullptr, nullptr},      // RemoveLinks
+      {2836, {Int(0)}, 2836, 0, 0, nullptr, nullptr},       // RemoveNonText
+      {2389, {}, 2389, 0, 0, nullptr, nullptr},             // RemoveHotspots
+      {2391, {}, 2391, 0, 0, nullptr, nullptr},             // RemoveSections
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.id) + " " + c.text);
+    SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.args.size()));
     gRuns.clear();
-    EXPECT_EQ(Run(c.id, {Text(c.text)}), 0);
+    std::vector<LsxValue> args = c.args;
+    EXPECT_EQ(Run(c.id, args), 0);
     ASSERT_EQ(gRuns.size(), 1u);
     const EngineRun& r = gRuns[0];
     EXPECT_EQ(r.op, c.op);
@@ -115,30 +123,6 @@ TEST_F(ChunkMethodWrappersTest, MakeLinkTakesTheLinkKindFromItsTarget) {
   EXPECT_TRUE(gRuns.empty());
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_EQ(rt_.liveTexts(), 0u);
-}
-
-TEST_F(ChunkMethodWrappersTest, SwitchesAndRemovalsRunTheirOperation) {
-  struct Case {
-    std::uint32_t id;
-    std::vector<LsxValue> args;
-    std::uint16_t op;
-    std::uint32_t a2;
-  };
-  const std::vector<Case> cases = {
-      {2372, {Int(5)}, 2372, 1}, {2372, {}, 2372, 0},  // Highlight
-      {2390, {Int(-1)}, 2390, 1},                     // RemoveLinks
-      {2836, {Int(0)}, 2836, 0},                      // RemoveNonText
-      {2389, {}, 2389, 0},                            // RemoveHotspots
-      {2391, {}, 2391, 0},                            // RemoveSections
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    gRuns.clear();
-    EXPECT_EQ(Run(c.id, c.args), 0);
-    ASSERT_EQ(gRuns.size(), 1u);
-    EXPECT_EQ(gRuns[0].op, c.op);
-    EXPECT_EQ(gRuns[0].a2, c.a2);
-  }
 }
 
 TEST_F(ChunkMethodWrappersTest, FontInUseIsTrueOnlyForTheEnginesOne) {

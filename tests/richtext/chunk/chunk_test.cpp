@@ -236,9 +236,8 @@ TEST_F(ChunkClassTest, AChunkMadeByNewAnswersEveryMethodWith20028) {
 
 TEST_F(ChunkClassTest, UndispatchedIdsAnswer35AndRaiseNothing) {
   KeldoRTChunk* chunk = Define(item_, "Table 1");
-  // New, the gap, ChangeLanguage, DefineChunk, outside the range, and a
-  // method whose wrapper is not built yet.
-  for (std::uint32_t id : {2350u, 2408u, 2824u, 2832u, 2300u, 2837u, 2403u}) {
+  // New, the gap, ChangeLanguage, DefineChunk and outside the range.
+  for (std::uint32_t id : {2350u, 2408u, 2824u, 2832u, 2300u, 2837u}) {
     std::vector<LsxValue> args;
     EXPECT_EQ(Run(chunk, id, args), lib::kNotDispatched) << id;
   }
