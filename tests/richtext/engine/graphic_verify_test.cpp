@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/store/item.h"
+#include "richtext/chunk/chunk_method_bodies.h"
 #include "richtext/chunk/defect_report.h"
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/engine/engine.h"
@@ -143,6 +145,32 @@ TEST_F(GraphicVerifyTest, VerifyLeavesAMalformedSegmentInTheItem) {
   // A later change that rewrites the item keeps the segment.
   ASSERT_EQ(Run(Chunk("Everything"), 40, 2607, 1), 0);
   EXPECT_EQ(StoredOf(124).size(), before);
+}
+
+TEST_F(GraphicVerifyTest, TheScriptRepairWritesItsReportIntoTheNamedField) {
+  std::vector<Bytes> fewer = GifPicture();
+  fewer[2] = ImageHeader(1, 16, 8, GetU32(fewer[2].data(), 16), 3);
+  Use(Between(fewer));
+  InstallOperationEngine();
+  struct Case {
+    std::uint16_t mode;
+    const char* entry;  // a part of the one entry; null: the field goes
+  };
+  for (const Case& c : {Case{2, "0) "}, Case{0, nullptr}}) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_EQ(ItemSetText(note_, "RepairLog", "old"), 0);
+    EXPECT_EQ(RunChunkRepair(Chunk("Everything"), 2823, c.mode, "ErrorLogField=RepairLog"), 1);
+    char text[2048] = {};
+    const std::uint16_t length = ItemGetText(note_, "RepairLog", text, sizeof text - 1);
+    if (c.entry == nullptr) {
+      EXPECT_FALSE(ItemExists(note_, "RepairLog")) << "an empty report removes the text item";
+    } else {
+      const std::string stored(text, length);
+      EXPECT_EQ(stored.rfind(c.entry, 0), 0u) << stored;
+      EXPECT_NE(stored.find("2 img segs found, 3 segs in header"), std::string::npos) << stored;
+    }
+  }
+  InstallOperationRunner(nullptr);
 }
 
 }  // namespace
