@@ -385,12 +385,16 @@ TEST_F(ChunkOperationsTest, ReplaceWrappersScopeBitsAndRefusals) {
     ASSERT_EQ(gRuns.size(), 1u) << (c.filter ? c.filter : "none");
     EXPECT_EQ(gRuns[0].a7, "old");
     EXPECT_EQ(gRuns[0].a6, "new");
+    EXPECT_EQ(gRuns[0].a4, c.scope) << (c.filter ? c.filter : "none");
     gRuns.clear();
     std::vector<LsxValue> user{Text("old")};
     if (c.filter != nullptr) user.push_back(Text(c.filter));
     LsxMethodCall userCall{user.data(), static_cast<std::uint16_t>(user.size()), 2399};
     chunk_->ExecuteMethod(&userCall);
-    EXPECT_EQ(gRuns.size(), c.scope != 0 ? 1u : 0u) << (c.filter ? c.filter : "none");
+    ASSERT_EQ(gRuns.size(), c.scope != 0 ? 1u : 0u) << (c.filter ? c.filter : "none");
+    if (c.scope != 0) {
+      EXPECT_EQ(gRuns[0].a4, c.scope) << (c.filter ? c.filter : "none");
+    }
   }
   rt_.errors.clear();
   std::vector<LsxValue> empty{Text(""), Text("x")};
