@@ -154,5 +154,57 @@ TEST_F(ChunkModuleTest, UserReplaceTextTakesTheHandlersAnswer) {
   EXPECT_EQ(host_.Stats().liveTexts, 0u);
 }
 
+TEST_F(ChunkModuleTest, EveryFindActionValueAndJsonMethodIsDispatched) {
+  ObjectRef item = ConnectedItem();
+  ObjectRef everything = Chunk(item, "Everything");
+  const ScriptValue zero = ScriptValue::Integer(0);
+  struct Case {
+    const char* method;
+    std::vector<ScriptValue> args;
+  };
+  const std::vector<Case> cases = {
+      {"FindNamedChunk", {zero, "Table"}},
+      {"FindTextChunk", {zero, "abcd", "EXACT"}},
+      {"GetNextChunk", {zero}},
+      {"FontInUse", {"Bold"}},
+      {"Fixup", {zero, ""}},
+      {"FixupGraphics", {zero, ""}},
+      {"VerifyGraphics", {zero, ""}},
+      {"GetEncodedValue", {ScriptValue::Long(0), "", ""}},
+      {"GetText", {""}},
+      {"GetUnformattedText", {""}},
+      {"SetText", {"Text 1", "wxyz"}},
+      {"Highlight", {zero}},
+      {"HighlightText", {"bc"}},
+      {"LinkByData", {"*"}},
+      {"MakeLink", {"http://example.com/"}},
+      {"MakeLinkByData", {""}},
+      {"UserActOnText", {"bc"}},
+      {"UserModifyField", {"*"}},
+      {"RemoveFields", {"*"}},
+      {"RemoveHotspots", {}},
+      {"RemoveLinks", {zero}},
+      {"RemoveNonText", {zero}},
+      {"RemoveSections", {}},
+      {"SetImageHotspot", {"FORMULA", "1"}},
+      {"ZoomOnProperty", {"FontName"}},
+      {"AppendXML", {"<a/>", ""}},
+      {"InsertXML", {"<a/>", ""}},
+      {"JSONScript", {"[]", zero, ""}},
+      {"AppendFieldsWithJSON", {"{}", ""}},
+      {"ReplaceTextWithJSON", {"{}", ""}},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptValue> args = c.args;
+    const CallResult r = host_.Call(everything, c.method, args);
+    EXPECT_FALSE(r.error.source == ScriptError::Source::Answer && r.error.code == 35) << c.method;
+    EXPECT_EQ(r.error.source == ScriptError::Source::Host, false) << c.method << ": " << r.error.Describe();
+  }
+  // The methods not offered answer False and change nothing.
+  EXPECT_EQ(host_.Call(everything, "AppendXML", {"<a/>", ""}).value.integer(), 0);
+  EXPECT_EQ(host_.Call(item, "GetAsText", {""}).value.text().find("<a/>"), std::string::npos);
+  EXPECT_EQ(host_.Stats().liveTexts, 0u);
+}
+
 }  // namespace
 }  // namespace vorta
