@@ -46,11 +46,14 @@ std::string PrepareChunkJson(KeldoSession* session, std::string_view json, const
 Status WrapJSONScript(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const LsxValue* save = ChunkArg(call, 2);
   if (save == nullptr || (save->type & lsx_type::kInteger) == 0) return chunk->status;
-  const char* properties = OptionalArgText(chunk, 2, ChunkArg(call, 3), nullptr);
-  const std::string script = JsonArg(chunk, call, 1, properties, false);
-  chunk->status = 0;
-  char* reply = KeldoRTChunk::JSONScript(chunk, script.c_str(), ShortArg(save) != 0 ? 1 : 0, properties);
+  const char* given = OptionalArgText(chunk, 2, ChunkArg(call, 3), nullptr);
+  const std::string properties = given != nullptr ? given : "";
+  const std::string script = JsonArg(chunk, call, 1, given, false);
+  // The requests may call other methods, which take the argument slots.
   ReleaseChunkArgs(chunk, 1, 2);
+  chunk->status = 0;
+  char* reply = KeldoRTChunk::JSONScript(chunk, script.c_str(), ShortArg(save) != 0 ? 1 : 0,
+                                         given != nullptr ? properties.c_str() : nullptr);
   AnswerReply(chunk, call, reply);
   return chunk->status;
 }

@@ -354,6 +354,11 @@ TEST_F(ChunkMethodWrappersTest, JsonTextIsPreparedForItsMethod) {
   EXPECT_EQ(Run(2830, {None(), Text("{}"), Text("yes")}), 0);
   EXPECT_EQ(args_[0].type, 0);
   EXPECT_TRUE(gRuns.empty());
+  // With one, the replies come back as a String (empty when there are none).
+  for (LsxValue save : {Int(0), Int(1)}) {
+    EXPECT_EQ(Run(2830, {None(), Text("{\"jsonrpc\":\"2.0\",\"method\":\"x\",\"id\":1}"), save}), 0);
+    EXPECT_EQ(args_[0].type, lsx_type::kString);
+  }
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }
 
