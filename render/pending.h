@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "foundation/base/status.h"
 #include "richtext/records/chain/record_chain.h"
+#include "render/links/link_events.h"
 #include "render/styles/border_style.h"
 #include "script/render_context.h"
 
@@ -15,17 +17,19 @@ namespace vorta {
 
 constexpr Status kHandlerMissing = lib::kNotBuilt;
 
-Status ProcessXMLHotspot(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 Status ProcessXMLLayer(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
-Status ProcessXMLDoclink(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel,
-                         std::uint32_t first, std::uint32_t second);
 Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
 Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
 Status RenderKeywordField(RenderContext* context);
 // The CSS of a border record: render/styles/border_style.h.
-// The text value of a hotspot formula (its text form), evaluated on the
-// rendered note, into `out` of `capacity` bytes.
-Status FormulaValueText(RenderContext* context, const char* formula, std::uint16_t length, char* out,
-                        std::size_t capacity);
+// Handlers a hotspot hands its button, embedded control or embedded view
+// to, with the hotspot begin record's signature.
+Status ProcessXMLButton(RenderContext* context, std::uint16_t signature);
+Status ProcessXMLEmbeddedCtl(RenderContext* context, std::uint16_t signature);
+Status ProcessXMLEmbeddedView(RenderContext* context, std::uint16_t signature);
+// The exported collection's QueryLinkData and QueryExportNames events.
+Status RaiseCollectionQueryLinkData(void* collection, const LinkQuery& query, LinkAnswer* answer);
+Status RaiseCollectionQueryExportNames(void* collection, const char* exportType, std::string* path,
+                                       std::string* url);
 
 }  // namespace vorta

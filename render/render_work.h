@@ -149,6 +149,21 @@ struct RenderWork {
   std::uint32_t imageDirectoryReady = 0;
   std::uint32_t attachmentInHotspot = 0;
   std::string attachmentLabel, attachmentLabelHtml;
+  // Hotspots: the debug level read on entry, a wiki anchor open, the text
+  // a computed-text hotspot puts in place of its run's own, and the note
+  // written after a disabled action's text.
+  std::uint16_t hotspotDebug = 0;
+  std::uint32_t wikiLinkWritten = 0;
+  std::uint32_t substituteActive = 0;
+  std::string substituteText;
+  std::string disabledScriptNote;
+  // Attachments: their file name as stored and as HTML, the attachment
+  // directory made in this run, the count of linked ones.
+  std::string attachmentFileName, attachmentFileNameHtml;
+  std::uint32_t attachmentDirectoryReady = 0;
+  std::uint16_t attachedFileCount = 0;
+  // Link icons: the icons directory made in this run.
+  std::uint32_t iconsDirectoryReady = 0;
   CharsetConverter outputConverter;
   CharsetConverter utf8Converter;
   MarkerState markers;

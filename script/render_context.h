@@ -277,6 +277,10 @@ struct RenderRunState {
   void* exportCollection = nullptr;     // the collection being exported, or null
   std::uint16_t collectionError = 0;    // script error the collection raises afterwards
   void* eventChunk = nullptr;           // chunk whose ActOnText receives event output
+  // The built-in link icons this export already saved or refers to as MIME
+  // parts (database, view, doclink, anchor, broken link); an exporter may
+  // preset them from an earlier document of the same export.
+  std::uint32_t linkIconEmitted[5] = {};
   // Event and passthrough targets, installed by the layers that own them.
   Status (*raiseActOnText)(RenderContext* context, const char* text, std::uint32_t length) = nullptr;
   Status (*writePassthru)(RenderContext* context, const char* text, std::uint32_t length) = nullptr;

@@ -25,6 +25,8 @@
 #include "render/para/prescan.h"
 #include "render/para/rule.h"
 #include "render/para/section.h"
+#include "render/hotspot/hotspot.h"
+#include "render/links/doclink.h"
 #include "render/pending.h"
 #include "render/render_work.h"
 #include "render/table/table_handler.h"

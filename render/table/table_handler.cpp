@@ -13,6 +13,7 @@
 #include "render/loop/text_property.h"
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
+#include "render/links/doclink.h"
 #include "render/pending.h"
 #include "render/styles/html_attributes.h"
 #include "render/table/table_call.h"

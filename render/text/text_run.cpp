@@ -285,8 +285,10 @@ Status ProcessXMLText(RenderContext* c, std::uint16_t groupKind, std::int32_t bl
       std::memset(at, 0, n);
       c->run.outputPosition = at;
     }
-    std::string_view text = RunText(cur);
-    if (blankParagraph != 0 && IsBlankRun(cur)) text = std::string_view("\0", 1);
+    // A computed-text hotspot's value stands in for the runs' own text.
+    const bool substitute = w->substituteActive != 0;
+    std::string_view text = substitute ? std::string_view(w->substituteText) : RunText(cur);
+    if (!substitute && blankParagraph != 0 && IsBlankRun(cur)) text = std::string_view("\0", 1);
     if (!text.empty()) ClearCellFlag(w);
     if (FlushDue(c, static_cast<std::uint32_t>(text.size()))) {
       CloseAutoLink(c);
@@ -301,9 +303,13 @@ Status ProcessXMLText(RenderContext* c, std::uint16_t groupKind, std::int32_t bl
       RecordNode* next = cur->next;
       if (!IsRun(next) || std::memcmp(RunFont(next), RunFont(cur), 4) != 0 || PastLast(c, next)) break;
       cur = next;
-      text = RunText(cur);
+      text = substitute ? std::string_view() : RunText(cur);
     }
     CloseAutoLink(c);
+    if (!w->disabledScriptNote.empty()) {
+      Emit(c, w->disabledScriptNote);
+      w->disabledScriptNote.clear();
+    }
     for (const char* tag : {"</font>", "</strong>", "</b>", "</em>", "</i>", "</u>", "</s>", "</strike>", "</sup>", "</sub>"})
       if (IsTagOpen(c, 0, tag, false) != 0) CloseTagsTo(c, 0, tag, kWriteFound, nullptr);
     cur = cur->next;

@@ -236,7 +236,8 @@ TEST_F(Tables, AFailingHandlerInACellEndsTheWalk) {
   s.right = 1440;
   AddCell(r, s);
   r.text("cell");
-  r.add(0xFFAD, std::string(12, '\0'));
+  // A layer its handler cannot write: the walk takes no record.
+  r.begin(108);
   r.text("never");
   AddTableEnd(r);
   r.text("after");

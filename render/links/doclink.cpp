@@ -1,0 +1,349 @@
+#include "render/links/doclink.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/options.h"
+#include "foundation/data/link_refs.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "render/images/picture_group.h"
+#include "render/links/link_events.h"
+#include "render/links/link_file_name.h"
+#include "render/links/link_icons.h"
+#include "render/loop/records.h"
+#include "render/loop/tag_stack.h"
+#include "render/output/output_text.h"
+#include "render/render_work.h"
+#include "render/text/text_convert.h"
+#include "richtext/records/chain/item_state.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t kByIndex = 0xFF91, kInline = 0xFF92;
+constexpr std::uint16_t kResourceKinds[] = {0xFFF6, 0xFF71, 0xFF78, 0xFF5A};
+constexpr std::uint16_t kDocumentLink = 2;
+constexpr std::uint32_t kLinkStoredInline = 2;
+constexpr std::uint32_t kResourceFixedPart = 28;
+// The target is built in a bounded scratch text; a longer one is cut.
+constexpr std::size_t kScratchLimit = 4095;
+constexpr std::size_t kOptionRoom = 4095;
+constexpr char kNotInCollection[] = "javascript:alert('Linked document not included in collection');";
+
+struct Doclink {
+  bool hasLink = false;
+  std::uint8_t link[kLinkTargetSize] = {};
+  std::string_view comment, server, anchor;
+};
+
+bool IsResourceLink(std::uint16_t s) {
+  for (const std::uint16_t k : kResourceKinds)
+    if (s == k) return true;
+  return false;
+}
+
+std::string_view Piece(const RecordNode* r, std::uint32_t at, std::uint32_t length) {
+  if (r->data == nullptr || at >= r->length) return {};
+  if (length > r->length - at) length = r->length - at;
+  return {reinterpret_cast<const char*>(r->data) + at, length};
+}
+
+// The comment, server hint and anchor of a doclink record's text area.
+void ReadTexts(const RecordNode* r, std::uint32_t at, Doclink* d) {
+  const std::string_view area = Piece(r, at, r->length > at ? r->length - at : 0);
+  std::size_t nul = area.find('\0');
+  d->comment = area.substr(0, nul);
+  if (nul == std::string_view::npos || nul + 1 >= area.size()) return;
+  std::string_view rest = area.substr(nul + 1);
+  nul = rest.find('\0');
+  d->server = rest.substr(0, nul);
+  if (nul == std::string_view::npos || rest.size() - nul - 1 < 2) return;
+  rest = rest.substr(nul + 1);
+  d->anchor = rest.substr(0, rest.find('\0'));
+}
+
+NoteHandle LinkNote(const RenderContext* c) {
+  if (c->run.currentNote != 0) return c->run.currentNote;
+  return c->run.renderItem != nullptr ? c->run.renderItem->noteHandle : 0;
+}
+
+bool Resolve(const RenderContext* c, std::uint16_t index, std::uint8_t* link) {
+  const NoteHandle second = LinkNote(c);
+  const NoteHandle own = c->run.renderItem != nullptr ? c->run.renderItem->noteHandle : 0;
+  if (second != 0 && ResolveLinkReference(second, link, index, 1, 1) == 0) return true;
+  return own != 0 && own != second && ResolveLinkReference(own, link, index, 1, 1) == 0;
+}
+
+Doclink ReadDoclink(const RenderContext* c, const RecordNode* r) {
+  Doclink d;
+  if (r == nullptr || r->data == nullptr) return d;
+  if (r->signature == kByIndex && r->length >= 6) {
+    d.hasLink = Resolve(c, RecordWord(r, 4), d.link);
+    ReadTexts(r, 6, &d);
+  } else if (r->signature == kInline && r->length >= 4 + kLinkTargetSize) {
+    std::memcpy(d.link, r->data + 4, kLinkTargetSize);
+    d.hasLink = true;
+    ReadTexts(r, 4 + kLinkTargetSize, &d);
+  } else if (IsResourceLink(r->signature) && r->length >= kResourceFixedPart && RecordWord(r, 8) == kDocumentLink) {
+    const std::uint32_t anchorLength = RecordWord(r, 12), serverLength = RecordWord(r, 14), fileLength = RecordWord(r, 16);
+    std::uint32_t at = kResourceFixedPart;
+    d.server = Piece(r, at, serverLength);
+    at += serverLength;
+    d.comment = Piece(r, at, fileLength);
+    at += fileLength;
+    if ((RecordLong(r, 4) & kLinkStoredInline) != 0) {
+      if (at + kLinkTargetSize <= r->length) {
+        std::memcpy(d.link, r->data + at, kLinkTargetSize);
+        d.hasLink = true;
+      }
+      at += kLinkTargetSize;
+    } else {
+      if (at + 2 <= r->length) d.hasLink = Resolve(c, RecordWord(r, at), d.link);
+      at += 2;
+    }
+    d.anchor = Piece(r, at, anchorLength);
+    d.anchor = d.anchor.substr(0, d.anchor.find('\0'));
+  }
+  return d;
+}
+
+bool Option(const RenderContext* c, const char* name, std::string* value) {
+  std::string room(kOptionRoom + 1, '\0');
+  if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, name, room.data(),
+                            static_cast<std::uint16_t>(kOptionRoom)) == 0)
+    return false;
+  value->assign(room.c_str());
+  return !value->empty();
+}
+
+std::string AnchorPart(std::string_view anchor) {
+  std::string out = "#";
+  for (const char ch : anchor) {
+    if (ch == ' ') out += "%20";
+    else out += ch;
+  }
+  return out;
+}
+
+bool FindNoCase(std::string_view text, std::string_view part, std::size_t* at) {
+  for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
+    if (AsciiStartsWithNoCase(text.substr(i), part)) {
+      *at = i;
+      return true;
+    }
+  return false;
+}
+
+// The server's common name between slashes.
+std::string ServerPrefix(std::string_view hint) {
+  if (hint.size() > 3 && AsciiStartsWithNoCase(hint, "CN=")) hint.remove_prefix(3);
+  return "/" + std::string(hint.substr(0, hint.find('/'))) + "/";
+}
+
+// Text written into the href: made safe for the attribute, leaving the
+// character references an option text already holds as they are.
+std::string HrefSafe(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '&') {
+      std::size_t j = i + 1;
+      if (j < text.size() && text[j] == '#') ++j;
+      while (j < text.size() && std::isalnum(static_cast<unsigned char>(text[j])) != 0) ++j;
+      const bool reference = j > i + 1 && j < text.size() && text[j] == ';' && text[i + 1] != ';';
+      out += reference ? "&" : "&amp;";
+    } else if (ch == '"') {
+      out += "&quot;";
+    } else if (ch == '<') {
+      out += "&lt;";
+    } else if (ch == '>') {
+      out += "&gt;";
+    } else if (ch != '\0') {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+struct Parts {
+  bool document = false, view = false;
+};
+
+// Database, view and document parts of a written web path, for the icon.
+Parts SplitPath(std::string_view text) {
+  Parts p;
+  std::size_t at = 0;
+  if (!FindNoCase(text, ".ns", &at)) at = 0;
+  const std::size_t view = text.find('/', at);
+  if (view == std::string_view::npos) return p;
+  p.view = true;
+  p.document = text.find('/', view + 1) != std::string_view::npos;
+  return p;
+}
+
+// The target through the script's link event.
+void EventTarget(RenderContext* c, const Doclink& d, std::string_view fromName, std::string* target, Parts* parts) {
+  while (!fromName.empty() && fromName.front() == '/') fromName.remove_prefix(1);
+  LinkQuery q;
+  std::size_t slash = fromName.find('/');
+  q.repIdOrUrl.assign(fromName.substr(0, slash));
+  if (slash != std::string_view::npos) {
+    std::string_view rest = fromName.substr(slash + 1);
+    slash = rest.find('/');
+    q.viewUnid.assign(rest.substr(0, slash == std::string_view::npos ? 32 : slash));
+    q.hasView = true;
+    if (slash != std::string_view::npos) {
+      q.noteUnid.assign(rest.substr(slash + 1, 32));
+      q.hasNote = true;
+    }
+  }
+  parts->view = q.hasView;
+  parts->document = q.hasNote;
+  q.popupText.assign(d.comment);
+  q.serverHint.assign(d.server);
+  q.anchor.assign(d.anchor);
+  LinkAnswer a;
+  if (RaiseRunLinkData(c, q, &a) != 0) return;
+  if ((a.linkType == 2 || a.linkType == 4) && a.hasRepIdOrUrl) {
+    *target += a.repIdOrUrl;
+  } else if (a.linkType == 0) {
+    const char* dir = c->linkUrlDirectory;
+    const bool dirSet = dir != nullptr;
+    if (dirSet) *target += dir;
+    if (!(dirSet && dir[0] != '\0' && std::string_view(dir).ends_with('/'))) *target += '/';
+    *target += a.repIdOrUrl;
+    const char* const* open = c->openCommands;
+    if (parts->document) {
+      *target += "/" + a.viewUnid + "/" + a.noteUnid + (open[2] != nullptr ? open[2] : "?OpenDocument");
+    } else if (parts->view) {
+      *target += "/" + a.viewUnid + (open[1] != nullptr ? open[1] : "?OpenView");
+    } else {
+      *target += open[0] != nullptr ? open[0] : "?OpenDatabase";
+    }
+  }
+  if (c->run.exportCollection == nullptr && !d.anchor.empty()) *target += AnchorPart(d.anchor);
+}
+
+}  // namespace
+
+bool LinkTargetsThisNote(NoteHandle note, const std::uint8_t* link) {
+  if (note == 0 || link == nullptr) return false;
+  OriginatorId oid;
+  if (NoteGetHeader(note, NoteMember::Originator, &oid) == 0 && oid.unid.w[2] == GetU32(link, 32) &&
+      oid.unid.w[3] == GetU32(link, 36))
+    return true;
+  BlockId value;
+  std::uint32_t length = 0;
+  if (ItemInfo(note, "$KeepSent", 9, nullptr, nullptr, &value, &length) != 0 || length < 20) return false;
+  const auto* b = static_cast<const std::uint8_t*>(ValueLock(value));
+  const bool same = b != nullptr && GetU32(b, 12) == GetU32(link, 32) && GetU32(b, 16) == GetU32(link, 36);
+  ValueUnlock(value);
+  return same;
+}
+
+Status ProcessXMLDoclink(RenderContext* c, std::uint16_t, std::uint16_t, std::uint32_t writeIcon,
+                         std::uint32_t* currentNoteFlag) {
+  RenderWork* w = RunWork(c);
+  if (w == nullptr) return 0;
+  CloseAutoLink(c);
+  const Doclink d = ReadDoclink(c, c->run.currentRecord);
+  const bool epub = (c->flags5 & rf5::kEpubPage) != 0;
+  const bool plim = (c->flags5 & rf5::kPlimLinksPreset) != 0;
+  const bool collection = c->run.exportCollection != nullptr;
+  const bool documentEvents = (c->flags1 & rf1::kLinkEventDoc) != 0;
+  const bool accessible = (c->flags1 & rf1::kWaiCompliant) != 0 || epub || plim || (c->flags2 & rf2::kMireldaPreset) != 0;
+  const bool relativeLinks = (c->flags2 & rf2::kRelativeDoclinks) != 0;
+  const char* dir = c->linkUrlDirectory;
+  std::string target, broken;
+  const bool brokenGiven = Option(c, "BrokenLinkURL=", &broken);
+  Parts parts;
+  bool relative = false;
+  if (!d.hasLink) {
+    target = brokenGiven ? broken : "/";
+  } else {
+    parts.document = epub || (collection && c->capsuleLevel != 0);
+    if (!d.anchor.empty() && (epub || plim) && (c->dataFlags & render_data::kIcs) == 0 &&
+        LinkTargetsThisNote(LinkNote(c), d.link)) {
+      target = AnchorPart(d.anchor);
+      if (currentNoteFlag != nullptr) *currentNoteFlag = 1;
+      parts.document = true;
+    } else {
+      std::string scratch;
+      if (relativeLinks || collection) {
+        // A collection's entries are not walked here: no link is "in collection".
+      } else if (d.server.empty()) {
+        scratch = plim ? "//" : dir != nullptr && dir[0] != '\0' ? "/" : "";
+      } else {
+        scratch = ServerPrefix(d.server);
+      }
+      const std::size_t nameStart = scratch.size();
+      std::uint32_t fileLink = 0;
+      if (epub) {
+        scratch = brokenGiven ? broken : kNotInCollection;
+      } else {
+        if (collection && c->capsuleLevel == 0 && c->collectionPrefix != nullptr) scratch += c->collectionPrefix;
+        BuildLinkFileName(ReadLinkWords(d.link), &scratch, kLinkFileNameKind, c->dialect, c, &fileLink,
+                          epub || plim || documentEvents ? 1 : 0);
+        relative = relativeLinks && scratch.find('\\') == std::string::npos && scratch.find('.') != std::string::npos;
+      }
+      if (scratch.size() > kScratchLimit) scratch.resize(kScratchLimit);
+      if (fileLink != 0) {
+        target = scratch;
+      } else if (!documentEvents) {
+        bool dirWritten = false;
+        if (!epub && c->capsuleLevel == 0 && dir != nullptr) {
+          target = dir;
+          if (dir[0] != '\0' && !target.ends_with('/')) target += '/';
+          dirWritten = true;
+        }
+        const bool skipFirst = dirWritten && target.ends_with('/') && scratch.starts_with('/');
+        target += std::string_view(scratch).substr(skipFirst ? 1 : 0);
+        if (!epub && !collection) {
+          const Parts split = SplitPath(target);
+          parts.view = split.view;
+          parts.document = split.document;
+        } else {
+          parts.document = true;
+        }
+        if (!d.anchor.empty() && c->capsuleLevel == 0) target += AnchorPart(d.anchor);
+      } else {
+        EventTarget(c, d, std::string_view(scratch).substr(nameStart < scratch.size() ? nameStart : scratch.size()),
+                    &target, &parts);
+      }
+    }
+  }
+  if (target.size() > kScratchLimit) target.resize(kScratchLimit);
+  LinkIconTarget icon;
+  icon.hasLink = d.hasLink;
+  icon.documentPart = parts.document;
+  icon.viewPart = parts.view;
+  icon.relative = relative;
+  icon.noteUnidSet = GetU32(d.link, 24) != 0;
+  icon.viewUnidSet = GetU32(d.link, 8) != 0;
+  icon.hasAnchor = !d.anchor.empty();
+  const LinkIconChoice choice = ChooseLinkIcon(c, icon);
+  const bool disabled = (c->flags2 & rf2::kDisableDoclinks) != 0;
+  if (!disabled) {
+    std::string html = "<a href=\"" + HrefSafe(target);
+    if (accessible && !d.comment.empty()) {
+      html += "\" title=\"";
+      TextHtmlOptions o;
+      o.dropBreaks = true;
+      AppendTextAsHtml(c, d.comment, o, &html);
+    }
+    html += accessible ? "\" style=\"text-decoration:none;\">" : "\">";
+    FlushBefore(c, static_cast<std::uint32_t>(html.size()) + 1024);
+    Emit(c, html);
+  }
+  if (writeIcon != 0) WriteLinkIconTag(c, accessible, choice, disabled ? "" : "</a>");
+  w->lineStart = 0;
+  return 0;
+}
+
+}  // namespace vorta

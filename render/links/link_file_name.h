@@ -1,0 +1,29 @@
+// The address part of a link to a database, view or document: the web
+// path (replica, view and note ids with their open commands), a path
+// relative to the current database, or the name of the file an export
+// writes for the linked document.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/status.h"
+#include "script/render_context.h"
+
+namespace vorta {
+
+constexpr std::uint16_t kLinkFileNameKind = 2419;
+
+// The 40-byte link as ten 32-bit words (replica id 2, view 4, note 4).
+struct LinkWords {
+  std::uint32_t w[10] = {};
+};
+LinkWords ReadLinkWords(const std::uint8_t* link);
+
+// Appends the address to `out`. `fileLink` (may be null) is cleared, then
+// set when the render writes files and is not in the PlimLinks= form.
+// `plainIds` writes the database as its bare replica id. 0.
+Status BuildLinkFileName(const LinkWords& link, std::string* out, std::uint16_t kind, std::uint16_t dialect,
+                         const RenderContext* context, std::uint32_t* fileLink, std::uint32_t plainIds);
+
+}  // namespace vorta
