@@ -2,7 +2,7 @@
 // a check of the rendered page: html5lib parses it strictly, then each
 // expected element of a tag is compared, in document order, with that
 // tag's elements (attribute values after unescaping; "!name" for an
-// attribute that must be absent).
+// attribute that must be absent, a tag "!tag" for no element of it).
 #pragma once
 
 #include <cstdint>
@@ -133,6 +133,9 @@ if len(ids) != len(set(ids)):
     sys.exit('duplicate id: ' + ' '.join(ids))
 errors = []
 for tag in sorted(set(w['tag'] for w in want)):
+    if tag.startswith('!'):
+        if any(e.tag == tag[1:] for e in doc.iter()): errors.append('a %s element is there' % tag[1:])
+        continue
     got = [e for e in doc.iter() if e.tag == tag]
     exp = [w for w in want if w['tag'] == tag]
     if len(got) != len(exp):
