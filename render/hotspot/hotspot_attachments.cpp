@@ -16,6 +16,7 @@
 #include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
+#include "foundation/base/text.h"
 #include "platform/annotate/annotate.h"
 #include "platform/core/log.h"
 #include "platform/os/os_file.h"
@@ -25,6 +26,7 @@
 #include "render/images/picture_group.h"
 #include "render/links/link_events.h"
 #include "render/loop/tag_stack.h"
+#include "render/loop/utilities.h"
 #include "render/loop/unique_id.h"
 #include "render/output/output_text.h"
 #include "render/text/text_convert.h"
@@ -38,7 +40,6 @@ namespace {
 
 constexpr std::size_t kFieldLimit = 255;
 constexpr std::uint32_t kIconRoom = 4095;
-constexpr std::size_t kOptionRoom = 4095;
 
 struct Attachment {
   std::string prefix;      // the caption wrapper's start
@@ -52,21 +53,6 @@ bool Epub(const RenderContext* c) { return Has(c->flags5, rf5::kEpubPage); }
 bool Plim(const RenderContext* c) { return Has(c->flags5, rf5::kPlimLinksPreset); }
 bool Mirelda(const RenderContext* c) { return Has(c->flags2, rf2::kMireldaPreset); }
 const char* TagEnd(const RenderContext* c) { return c->emptyCloser != nullptr ? c->emptyCloser : ""; }
-
-bool ContainsNoCase(std::string_view text, std::string_view part) {
-  for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
-    if (AsciiStartsWithNoCase(text.substr(i), part)) return true;
-  return false;
-}
-
-bool Option(const RenderContext* c, const char* name, std::string* value) {
-  std::string room(kOptionRoom + 1, '\0');
-  if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, name, room.data(),
-                            static_cast<std::uint16_t>(kOptionRoom)) == 0)
-    return false;
-  value->assign(room.c_str());
-  return !value->empty();
-}
 
 // HTML of a stored text, cut before a character that would pass the field.
 std::string FieldHtml(RenderContext* c, std::string_view text) {
@@ -111,9 +97,10 @@ Attachment Wrapper(const RenderContext* c) {
   return a;
 }
 
-bool IsImageName(std::string_view label) {
-  return ContainsNoCase(label, ".gif") || ContainsNoCase(label, ".jpg") || ContainsNoCase(label, ".jpeg") ||
-         ContainsNoCase(label, ".png");
+bool Contains(const std::string& text, const char* part) { return StrFindNoCase(text.c_str(), part) != nullptr; }
+
+bool IsImageName(const std::string& label) {
+  return Contains(label, ".gif") || Contains(label, ".jpg") || Contains(label, ".jpeg") || Contains(label, ".png");
 }
 
 std::string AnchorName(std::string_view text) {
@@ -204,7 +191,9 @@ void DefaultMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attac
   const std::string unid = UniversalIdText(c);
   PictureGroup g;
   PrepareDatabasePath(c, &g);
+  // Without a database path the link starts at "/0/", never "//".
   const std::string base = c->inPlaceAttachmentUrlDirectory != nullptr ? std::string(c->inPlaceAttachmentUrlDirectory)
+                           : g.relativePath.empty()                     ? std::string()
                                                                         : "/" + g.relativePath;
   const std::string safeBase = AttributeSafe(base);
   if (Epub(c) && c->inPlaceAttachmentUrlDirectory == nullptr) {
@@ -234,7 +223,7 @@ void DefaultMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attac
     AppendBottomImage(c, w, name, safeBase + file);
   } else {
     EmitFormat(c, "%s<a href=\"%s%s\"", a.prefix.c_str(), safeBase.c_str(), file.c_str());
-    if (std::string extra; Option(c, "ExtraFileHotspotParams=", &extra)) EmitFormat(c, " %s", extra.c_str());
+    if (std::string extra; RunOptionText(c, "ExtraFileHotspotParams=", &extra)) EmitFormat(c, " %s", extra.c_str());
     if (Mirelda(c)) EmitFormat(c, " title=\"%s\" target=\"_blank\"", w->attachmentLabelHtml.c_str());
     EmitFormat(c, "%s>", a.style);
   }
@@ -271,25 +260,25 @@ bool DiskNames(RenderContext* c, RenderWork* w, const std::string& urlDirectory,
       Md5OfAttachment(RenderedNote(c), digest, w->attachmentFileName.c_str(), nullptr) == 0) {
     const std::size_t dot = name.rfind('.');
     const std::string tail = dot != std::string::npos ? name.substr(dot) : "_" + name;
-    *path = dir + "\\" + digest + tail;
+    *path = dir + "/" + digest + tail;
     *url = UrlJoin(urlDirectory, digest + AttributeSafe(tail));
     return true;
   }
   if (!Has(c->flags7, rf7::kAttachmentUnidFolder) && !Has(c->flags7, rf7::kAttachmentUnidPrefix)) {
-    *path = dir + "\\" + name;
+    *path = dir + "/" + name;
     *url = UrlJoin(urlDirectory, nameHtml);
     return true;
   }
   const std::string folder = SafeNameComponent(w->runUniqueId);
-  std::string disk = dir + "\\" + folder, link = folder;
+  std::string disk = dir + "/" + folder, link = folder;
   if (Has(c->flags7, rf7::kAttachmentUnidField)) {
     const std::string item = SafeNameComponent(RenderItemName(c));
-    if (!MakeDirectory(disk) || !MakeDirectory(disk + "\\" + item)) return false;
-    disk += "\\" + item + "\\";
+    if (!MakeDirectory(disk) || !MakeDirectory(disk + "/" + item)) return false;
+    disk += "/" + item + "/";
     link += "/" + AttributeSafe(item) + "/";
   } else if (Has(c->flags7, rf7::kAttachmentUnidFolder)) {
     if (!MakeDirectory(disk)) return false;
-    disk += "\\";
+    disk += "/";
     link += "/";
   } else {
     disk += "_";
@@ -325,7 +314,8 @@ void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachme
   }
   const NoteHandle note = RenderedNote(c);
   bool found = false;
-  GetAttachmentInfo(note, w->attachmentFileName.c_str(), nullptr, nullptr, nullptr, &found);
+  std::uint32_t size = 0;
+  GetAttachmentInfo(note, w->attachmentFileName.c_str(), nullptr, nullptr, &size, &found);
   if (Has(c->flags7, rf7::kNamesEventAttachments)) {
     std::string type = "File";
     const std::size_t slash = path.find_last_of("\\/");
@@ -351,7 +341,7 @@ void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachme
   FlushBefore(c, 4096);
   const std::uint32_t from = PendingLength(c);
   std::string extra;
-  if (Option(c, "ExtraFileHotspotParams=", &extra)) EmitFormat(c, "%s<a %s href=\"", a.prefix.c_str(), extra.c_str());
+  if (RunOptionText(c, "ExtraFileHotspotParams=", &extra)) EmitFormat(c, "%s<a %s href=\"", a.prefix.c_str(), extra.c_str());
   else EmitFormat(c, "%s<a href=\"", a.prefix.c_str());
   const std::string href = EncodedUrl(c, url);
   if (Has(c->flags5, rf5::kImageAttachmentsAtBottom) && IsImageName(w->attachmentLabel)) {
@@ -359,8 +349,8 @@ void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachme
     EmitFormat(c, "#%s\" name=\"%s-icon\"%s>", name.c_str(), name.c_str(), a.style);
     std::string source = href;
     if (c->dataImageLimit != 0) {
-      const char* media = ContainsNoCase(w->attachmentLabel, ".gif")   ? "gif"
-                          : ContainsNoCase(w->attachmentLabel, ".png") ? "png"
+      const char* media = Contains(w->attachmentLabel, ".gif")   ? "gif"
+                          : Contains(w->attachmentLabel, ".png") ? "png"
                                                                          : "jpeg";
       source = std::string("data:image/") + media + ";base64,<[" + w->attachmentFileName + "]>";
       w->attachmentPlaceholders = 1;
@@ -448,8 +438,12 @@ void ReferenceMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Att
 // group's end, past a hotspot end record.
 HotspotStep SkipGroup(RenderContext* c, RenderWork* w, HotspotCall& call) {
   RecordNode*& cur = c->run.currentRecord;
+  // The group ends at its end record, or without one at the next END or
+  // hotspot begin: the rest of the document is never passed over.
   cur = cur->next;
-  while (cur != nullptr && !EndsHotspotWalk(cur)) cur = cur->next;
+  while (cur != nullptr && !EndsHotspotWalk(cur) && cur->signature != SigEnd && cur->signature != SigHotspotBegin &&
+         cur->signature != SigHotspotBeginOld && cur->signature != SigHotspotBegin3)
+    cur = cur->next;
   if (call.popupOpen && IsTagOpen(c, 0, "</abbr>", false) != 0) CloseOpenTags(c, 0, "</abbr>", CloseRequest{true, true});
   if (call.anchorOpen && IsTagOpen(c, 0, "</a>", false) != 0) CloseOpenTags(c, 0, "</a>", CloseRequest{true, true});
   call.anchorOpen = call.popupOpen = false;

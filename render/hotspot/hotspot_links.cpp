@@ -28,20 +28,10 @@ constexpr std::uint16_t kTargetUrl = 1, kTargetLink = 2;
 constexpr std::uint32_t kTargetFormula = 0x1;
 constexpr std::uint32_t kTargetFixedPart = 28;
 constexpr std::size_t kFormulaValueRoom = 65343;
-constexpr std::size_t kOptionRoom = 4095;
 
 bool LinksSuppressed(const RenderContext* c) { return (c->flags3 & rf3::kSuppressLinks) != 0; }
 bool DoclinksDisabled(const RenderContext* c) { return (c->flags2 & rf2::kDisableDoclinks) != 0; }
 bool UrlEvents(const RenderContext* c) { return (c->flags1 & rf1::kLinkEventUrl) != 0; }
-
-bool IndexedOption(const RenderContext* c, const char* name, std::string* value) {
-  std::string room(kOptionRoom + 1, '\0');
-  if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, name, room.data(),
-                            static_cast<std::uint16_t>(kOptionRoom)) == 0)
-    return false;
-  value->assign(room.c_str());
-  return true;
-}
 
 std::string UpToNul(std::string_view text) {
   text = text.substr(0, text.find('\0'));
@@ -200,7 +190,7 @@ std::string QueryText(std::string_view text) {
 bool WriteWikiLink(RenderContext* c, RenderWork* w, HotspotCall& call) {
   w->wikiLinkWritten = 0;
   std::string base;
-  if (!IndexedOption(c, "ResolveWiki=", &base) || base.empty()) return false;
+  if (!RunOptionText(c, "ResolveWiki=", &base)) return false;
   const RecordNode* attributes = nullptr;
   for (const RecordNode* r = c->run.currentRecord->next; r != nullptr && !EndsHotspotWalk(r); r = r->next)
     if (r->signature == SigHtmlAttributes) {
@@ -211,7 +201,7 @@ bool WriteWikiLink(RenderContext* c, RenderWork* w, HotspotCall& call) {
   const HtmlAttributeTexts a = ReadHtmlAttributes(attributes);
   if (a.cls.empty() || a.cls.size() > 8 || !AsciiStartsWithNoCase("WikiLink", a.cls) || a.title.empty()) return false;
   std::string script;
-  const bool javaScript = IndexedOption(c, "UseJavaScript=", &script) && !AsciiEqualNoCase(script, "no");
+  const bool javaScript = RunOptionText(c, "UseJavaScript=", &script) && !AsciiEqualNoCase(script, "no");
   FlushBefore(c, static_cast<std::uint32_t>(base.size() + a.title.size()) * 8 + 512);
   const std::uint32_t from = PendingLength(c);
   if (!javaScript) {

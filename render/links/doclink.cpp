@@ -1,5 +1,6 @@
 #include "render/links/doclink.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
+#include "foundation/base/text.h"
 #include "foundation/data/link_refs.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
@@ -17,6 +19,7 @@
 #include "render/links/link_icons.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
+#include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/text/text_convert.h"
@@ -33,7 +36,6 @@ constexpr std::uint32_t kLinkStoredInline = 2;
 constexpr std::uint32_t kResourceFixedPart = 28;
 // The target is built in a bounded scratch text; a longer one is cut.
 constexpr std::size_t kScratchLimit = 4095;
-constexpr std::size_t kOptionRoom = 4095;
 constexpr char kNotInCollection[] = "javascript:alert('Linked document not included in collection');";
 
 struct Doclink {
@@ -113,15 +115,6 @@ Doclink ReadDoclink(const RenderContext* c, const RecordNode* r) {
   return d;
 }
 
-bool Option(const RenderContext* c, const char* name, std::string* value) {
-  std::string room(kOptionRoom + 1, '\0');
-  if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, name, room.data(),
-                            static_cast<std::uint16_t>(kOptionRoom)) == 0)
-    return false;
-  value->assign(room.c_str());
-  return !value->empty();
-}
-
 std::string AnchorPart(std::string_view anchor) {
   std::string out = "#";
   for (const char ch : anchor) {
@@ -129,15 +122,6 @@ std::string AnchorPart(std::string_view anchor) {
     else out += ch;
   }
   return out;
-}
-
-bool FindNoCase(std::string_view text, std::string_view part, std::size_t* at) {
-  for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
-    if (AsciiStartsWithNoCase(text.substr(i), part)) {
-      *at = i;
-      return true;
-    }
-  return false;
 }
 
 // The server's common name between slashes.
@@ -176,10 +160,10 @@ struct Parts {
 };
 
 // Database, view and document parts of a written web path, for the icon.
-Parts SplitPath(std::string_view text) {
+Parts SplitPath(const std::string& text) {
   Parts p;
-  std::size_t at = 0;
-  if (!FindNoCase(text, ".ns", &at)) at = 0;
+  const char* ns = StrFindNoCase(text.c_str(), ".ns");
+  const std::size_t at = ns != nullptr ? static_cast<std::size_t>(ns - text.c_str()) : 0;
   const std::size_t view = text.find('/', at);
   if (view == std::string_view::npos) return p;
   p.view = true;
@@ -261,7 +245,7 @@ Status ProcessXMLDoclink(RenderContext* c, std::uint16_t, std::uint16_t, std::ui
   const bool relativeLinks = (c->flags2 & rf2::kRelativeDoclinks) != 0;
   const char* dir = c->linkUrlDirectory;
   std::string target, broken;
-  const bool brokenGiven = Option(c, "BrokenLinkURL=", &broken);
+  const bool brokenGiven = RunOptionText(c, "BrokenLinkURL=", &broken);
   Parts parts;
   bool relative = false;
   if (!d.hasLink) {

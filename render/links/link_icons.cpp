@@ -9,8 +9,10 @@
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
+#include "foundation/base/text.h"
 #include "platform/core/log.h"
 #include "render/images/picture_group.h"
+#include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 
@@ -58,24 +60,8 @@ constexpr IconRow kIcons[5] = {
 constexpr char kDefaultSource[] = "/icons/doclink.gif";
 // Inline images count from this data: URI limit on for the first three kinds.
 constexpr std::uint32_t kInlineFloor = 1600;
-constexpr std::size_t kOptionRoom = 4095;
 
 const IconRow& Row(LinkIconKind kind) { return kIcons[static_cast<int>(kind)]; }
-
-bool Setting(const RenderContext* c, const char* name, std::string* value) {
-  std::string room(kOptionRoom + 1, '\0');
-  if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, name, room.data(),
-                            static_cast<std::uint16_t>(kOptionRoom)) == 0)
-    return false;
-  value->assign(room.c_str());
-  return !value->empty();
-}
-
-bool ContainsNoCase(std::string_view text, std::string_view part) {
-  for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
-    if (AsciiStartsWithNoCase(text.substr(i), part)) return true;
-  return false;
-}
 
 bool Mime(const RenderContext* c) { return c->mimeMode != 0; }
 bool Epub(const RenderContext* c) { return (c->flags5 & rf5::kEpubPage) != 0; }
@@ -92,12 +78,12 @@ bool SaveBuiltIn(RenderContext* c, LinkIconKind kind) {
   // Without ImageDirectory= the icons go beside the page the links are
   // relative to, never to the file-system root.
   const std::string dir = ImageDirectoryText(c);
-  const char* separator = !dir.empty() && (dir.back() == '\\' || dir.back() == '/') ? "" : "\\";
+  const char* separator = !dir.empty() && (dir.back() == '\\' || dir.back() == '/') ? "" : "/";
   const std::string icons = dir + separator + "icons";
   if (w != nullptr && w->iconsDirectoryReady == 0 && c->capsuleLevel == 0 && CreateDirectoryPath(icons.c_str()) != 0)
     w->iconsDirectoryReady = 1;
   const bool inIcons = w != nullptr && w->iconsDirectoryReady != 0;
-  const std::string path = (inIcons ? icons : dir) + (inIcons ? "\\" : separator) + row.file;
+  const std::string path = (inIcons ? icons : dir) + (inIcons ? "/" : separator) + row.file;
   if (GetDebugLevel(c->run.session) != 0) LogMessage(0, "DBG: Saving image to '%s'", path.c_str());
   return WriteBytesToFile(path.c_str(), bytes.data(), n) == 0;
 }
@@ -122,7 +108,7 @@ LinkIconChoice ChooseLinkIcon(RenderContext* c, const LinkIconTarget& t) {
   std::uint32_t& emitted = c->run.linkIconEmitted[slot];
   const bool local = c->localSymbols != 0;
   choice.chosen = true;
-  if (Setting(c, row.setting, &choice.source)) {
+  if (RunOptionText(c, row.setting, &choice.source)) {
   } else if (kind == LinkIconKind::kBroken) {
     choice.source = Epub(c) || local ? row.local : row.standard;
   } else if (kind == LinkIconKind::kDoclink && c->dataImageLimit > kInlineFloor) {
@@ -167,13 +153,13 @@ void WriteLinkIconTag(RenderContext* c, bool accessible, const LinkIconChoice& c
   const char* label = nullptr;
   if (choice.kind != LinkIconKind::kBroken && choice.kind != LinkIconKind::kNone) {
     label = Row(choice.kind).label;
-  } else if (ContainsNoCase(source.empty() ? kDefaultSource : source, "doclink")) {
+  } else if (StrFindNoCase(source.empty() ? kDefaultSource : source.c_str(), "doclink") != nullptr) {
     label = "doclink";
-  } else if (ContainsNoCase(source, "textlink")) {
+  } else if (StrFindNoCase(source.c_str(), "textlink") != nullptr) {
     label = "anchor link";
-  } else if (ContainsNoCase(source, "dblink")) {
+  } else if (StrFindNoCase(source.c_str(), "dblink") != nullptr) {
     label = "database link";
-  } else if (ContainsNoCase(source, "viewlink")) {
+  } else if (StrFindNoCase(source.c_str(), "viewlink") != nullptr) {
     label = "view link";
   } else {
     label = "Broken link";

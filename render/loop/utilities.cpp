@@ -1,6 +1,7 @@
 #include "render/loop/utilities.h"
 
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/options.h"
 #include "render/loop/records.h"
 #include "render/render_work.h"
 #include "richtext/records/chain/signatures.h"
@@ -10,7 +11,16 @@ namespace {
 constexpr std::uint16_t kSigHideFormula = 0xFFBB;
 constexpr std::uint16_t kSigHideFormulaRef = 188;
 constexpr std::size_t kPoolLimit = 1023;
+constexpr std::uint16_t kOptionRoom = 4095;
 }  // namespace
+
+bool RunOptionText(const RenderContext* c, const char* name, std::string* value) {
+  std::string room(kOptionRoom + 1u, '\0');
+  if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, name, room.data(), kOptionRoom) == 0)
+    return false;
+  value->assign(room.c_str());
+  return !value->empty();
+}
 
 void LowerCaseText(char* text) {
   for (; text != nullptr && *text != '\0'; ++text) *text = AsciiLower(*text);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "richtext/records/chain/record_chain.h"
@@ -18,6 +19,9 @@ bool IsBlankParagraphRest(const RecordNode* record);
 bool IsFrameTargetName(const RenderContext* context, std::string_view name);
 bool IsObjectRecordKind(std::uint16_t signature);
 bool IsObjectOrHotspotEndKind(std::uint16_t signature);
+// The value of a rendering option read through the option index (at most
+// 4,095 characters); false when the option is absent or its value empty.
+bool RunOptionText(const RenderContext* context, const char* name, std::string* value);
 // The run's pooled copy of `text` (at most 1,023 copies; "" when full).
 const char* InternString(RenderContext* context, std::string_view text);
 
