@@ -337,3 +337,54 @@ TEST_F(Hotspots, BadInputKeepsTagsBalanced) {
 
 }  // namespace
 }  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// A section hotspot: its begin, the bar (style by flag bits 28-30, or by a
+// title-bar variant record for styles 7 to 10), the content and its end.
+void AddSectionHotspot(RecordList& r, std::uint32_t style, int variant, const std::string& title) {
+  AddHotspot(r, 0xFFAD, 12, 0, "");
+  std::string bar = Long((style << 28) | 0x2) + std::string{1, 0, 2, 10} + title + '\0';
+  r.add(0xFFAC, bar);
+  if (variant >= 0) {
+    std::string v(14, '\0');
+    PutWord(v, 2, 128);
+    PutWord(v, 10, static_cast<std::uint16_t>(variant));
+    r.addShort(98, v);
+  }
+  r.addShort(210, RecordList::Word(1) + std::string{'\x20', '\x40', '\x60', '\0'});
+  r.text("content of " + title);
+  AddEnd(r);
+}
+
+TEST_F(Hotspots, SectionBarsInEveryFormAndStyle) {
+  struct Form {
+    const char* options;
+    const char* mark;  // in the page
+  };
+  const Form forms[] = {{"SectionIncludeTitle=Yes", "<h3>"},
+                        {"SectionsInCSS=Yes", "expandCollapseSection(1)"},
+                        {"PlimLinksSections=Yes", "class='RTSection"}};
+  for (const Form& f : forms) {
+    for (int style = 0; style <= 10; ++style) {
+      SCOPED_TRACE(std::string(f.options) + " style " + std::to_string(style));
+      Prepare(f.options);
+      RecordList r;
+      r.text("before ");
+      AddSectionHotspot(r, style <= 6 ? static_cast<std::uint32_t>(style) : 0, style <= 6 ? -1 : style - 7,
+                        "Budget---Q3---Draft");
+      AddSectionHotspot(r, 2, -1, "Second");
+      r.text(" after");
+      std::string html;
+      const std::string text = RenderPage(r, {}, &html);
+      EXPECT_NE(html.find(f.mark), std::string::npos) << html;
+      EXPECT_NE(text.find("content of Second"), std::string::npos) << text;
+      EXPECT_NE(text.find(" after"), std::string::npos) << text;
+      EXPECT_EQ(RunWork(context_.get())->section.hotspotDepth, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorta

@@ -1,0 +1,103 @@
+// The link event of a rendering run: the script sees a URL link's address
+// or a doclink's ids and answers with the href. An empty answer writes no
+// anchor at all.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/install.h"
+#include "richtext/chunk/rtchunk.h"
+#include "script/render_context.h"
+#include "script/render_hooks.h"
+#include "tests/render/hotspot_records.h"
+#include "tests/richtext/chunk/chunk_recorder.h"
+
+namespace vorta::testing {
+namespace {
+
+class LinkEventTest : public ChunkRecordingTest {
+ protected:
+  std::string Render(const std::string& options, RecordList& r) {
+    InstallRenderer();
+    RenderContext c;
+    ParseRenderOptions(session(), &c, 0, 0, "HTML", options.c_str(), static_cast<std::uint16_t>(options.size()), 0,
+                       nullptr);
+    std::string buffer(65407, '\0');
+    c.run.session = session();
+    c.run.outputBuffer = c.run.outputPosition = buffer.data();
+    c.run.outputCapacity = c.run.outputLimit = 65406;
+    c.run.eventChunk = chunk_;
+    c.run.currentRecord = r.first();
+    c.run.lastRecord = r.last();
+    EXPECT_EQ(ProcessXMLStream(&c, 0, 0, 0), 0);
+    const std::string html(buffer.c_str());
+    FreeRenderContext(session(), &c);
+    return html;
+  }
+  static std::string Read(const LsxValue& a) {
+    return ChunkRuntime::Read((LsxIsByRef(a) ? a.v.ref : &a)->v.string);
+  }
+};
+
+TEST_F(LinkEventTest, TheAnswerReplacesTheUrl) {
+  struct Case {
+    const char* what;
+    const char* answer;  // null: the script gives none
+    const char* href;    // null: no anchor
+  };
+  const Case cases[] = {
+      {"answered", "https://answer.example/?a=1&b=\"2\"", "href=\"https://answer.example/?a=1&amp;b=&quot;2&quot;\""},
+      {"not answered", nullptr, nullptr},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::string seenUrl;
+    std::int16_t seenType = 0;
+    rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, LsxValue* args) -> LsxStatus {
+      if (id != 2453) return 0;
+      seenType = (LsxIsByRef(args[1]) ? args[1].v.ref : &args[1])->v.integer;
+      seenUrl = Read(args[2]);
+      if (k.answer != nullptr) AnswerArg(rt_, args[2], k.answer);
+      return 0;
+    };
+    RecordList r;
+    AddHotspot(r, 0xFFAD, 11, 0x1000, "http://asked.example/");
+    r.text("link");
+    AddEnd(r);
+    const std::string html = Render("RaiseLinkEvent=URL", r);
+    EXPECT_EQ(seenType, 2);
+    EXPECT_EQ(seenUrl, "http://asked.example/");
+    if (k.href != nullptr) {
+      EXPECT_NE(html.find(std::string("<a ") + k.href + ">link</a>"), std::string::npos) << html;
+    } else {
+      EXPECT_EQ(html.find("<a"), std::string::npos) << html;
+      EXPECT_EQ(html.find("</a>"), std::string::npos) << html;
+      EXPECT_NE(html.find(">link<"), std::string::npos) << html;
+    }
+  }
+}
+
+TEST_F(LinkEventTest, DoclinksAskWithTheirIds) {
+  std::string seenReplica, seenView, seenNote, seenPopup;
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, LsxValue* args) -> LsxStatus {
+    if (id != 2453) return 0;
+    seenReplica = Read(args[2]);
+    seenView = Read(args[3]);
+    seenNote = Read(args[4]);
+    seenPopup = Read(args[5]);
+    LsxSetInteger(*args[1].v.ref, 2);
+    AnswerArg(rt_, args[2], "/answered/doc.html");
+    return 0;
+  };
+  RecordList r;
+  r.add(0xFF92, LinkBytes(0xABCD, 0xBEE, 0xD0C) + "Title" + '\0' + '\0');
+  const std::string html = Render("RaiseLinkEvent=Doc", r);
+  EXPECT_EQ(seenReplica, "111100000000ABCD");
+  EXPECT_EQ(seenView, "2222000000000BEE4444000033330001");
+  EXPECT_EQ(seenNote, "5555000000000D0C7777000066660001");
+  EXPECT_EQ(seenPopup, "Title");
+  EXPECT_NE(html.find("<a href=\"/answered/doc.html\">"), std::string::npos) << html;
+}
+
+}  // namespace
+}  // namespace vorta::testing
