@@ -205,6 +205,8 @@ void HotspotEnd(RenderContext* c, RenderWork* w, HotspotCall& call) {
   w->section.attachmentBlockOpen = w->attachmentInHotspot;
   w->section.anchorOpen = 0;
   CloseHotspotSections(c);
+  // Only the table-styled form keeps a section open in its depth's slot.
+  if (w->section.hotspotDepth < kHotspotDepths) w->section.open[w->section.hotspotDepth] = nullptr;
   w->section.attachmentBlockOpen = 0;
   LowerHotspotDepth(w);
   w->attachmentInHotspot = 0;

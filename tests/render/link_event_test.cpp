@@ -1,6 +1,6 @@
 // The link event of a rendering run: the script sees a URL link's address
 // or a doclink's ids and answers with the href. An empty answer writes no
-// anchor at all.
+// anchor at all; one left as it was keeps the address.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,7 +47,8 @@ TEST_F(LinkEventTest, TheAnswerReplacesTheUrl) {
   };
   const Case cases[] = {
       {"answered", "https://answer.example/?a=1&b=\"2\"", "href=\"https://answer.example/?a=1&amp;b=&quot;2&quot;\""},
-      {"not answered", nullptr, nullptr},
+      {"left as asked", nullptr, "href=\"http://asked.example/\""},
+      {"answered empty", "", nullptr},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
