@@ -43,10 +43,4 @@ char* JsonToFieldDesign(KeldoRTChunk*, const cJSON*, const char*, const char*, c
   return nullptr;
 }
 
-char* ProcessJsonRpcRequest(KeldoSession*, DbHandle, NoteHandle, KeldoCollection*, KeldoRTItem*, KeldoRTChunk*,
-                            const char*, const cJSON*) {
-  JsonServicesMissing("JSONScript");
-  return nullptr;
-}
-
 }  // namespace vorta

@@ -15,8 +15,6 @@ namespace vorta {
 
 struct KeldoSession;
 struct CssRuleStore;
-class KeldoCollection;
-class KeldoRTItem;
 class KeldoRTChunk;
 
 
@@ -46,9 +44,5 @@ char* JsonToFieldDesign(KeldoRTChunk* chunk, const cJSON* root, const char* prop
 // non-text, 4 formulas, 8 hide-when formulas, 16 URLs); 0 or the failure.
 Status ReplaceDelimitedTextWithJSON(KeldoRTChunk* chunk, const cJSON* root, const char* options,
                                     std::uint16_t filterBits);
-// Runs a JSON-RPC 2.0 request or batch (as text, or already parsed);
-// answers the replies as one tracked text of the session, or null.
-char* ProcessJsonRpcRequest(KeldoSession* session, DbHandle db, NoteHandle note, KeldoCollection* collection,
-                            KeldoRTItem* item, KeldoRTChunk* chunk, const char* request, const cJSON* parsed);
 
 }  // namespace vorta

@@ -16,6 +16,7 @@
 #include "platform/store/note.h"
 #include "script/error_table.h"
 #include "files/zipstor.h"
+#include "script/json_rpc_hook.h"
 #include "script/pending.h"
 #include "script/session_json.h"
 

@@ -12,6 +12,7 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -118,6 +119,8 @@ Status BringInFromNote(KeldoRTChunk* chunk, const char* server, const char* path
   if (chunk->status != 0 && chunk->errorCode == 0) chunk->errorCode = script_error::kApiError;
   return chunk->status;
 }
+
+bool HtmlSourceIsFile(const char* kind) { return HtmlKind(kind) == 1; }
 
 Status KeldoRTChunk::AppendImportFile(KeldoRTChunk* chunk, const char* path, const char* format) {
   if (chunk == nullptr) return lib::kMissing;

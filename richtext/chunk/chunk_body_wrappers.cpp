@@ -83,6 +83,16 @@ bool ConvertInlineHtml(KeldoSession* session, const std::string& platform, std::
 
 }  // namespace
 
+std::string HtmlSourceText(KeldoSession* session, const char* kind, std::string_view source, const char* options) {
+  if (kind == nullptr || StrFindNoCase(kind, "line") == nullptr) return std::string(source);
+  const std::uint16_t charset = InlineCharset(session, options != nullptr ? options : "");
+  std::string platform;
+  if (PlatformArgText(session, source, &platform) != 0) platform.assign(source);
+  std::string converted;
+  if (!ConvertInlineHtml(session, platform, charset, &converted)) converted = platform;
+  return converted;
+}
+
 // AppendImportFile(Pathname, DocTypeOverride?).
 Status WrapAppendOrInsertImportFile(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
@@ -109,11 +119,8 @@ Status WrapAppendOrInsertHTML(KeldoRTChunk* chunk, LsxMethodCall* call) {
                                                                  : "";
   if (options == nullptr) options = "";
   std::string converted;
-  if (kind != nullptr && StrFindNoCase(kind, "line") != nullptr && source != nullptr) {
-    const std::uint16_t charset = InlineCharset(session, options);
-    std::string platform;
-    if (PlatformArgText(session, std::string_view(source, length), &platform) != 0) platform.assign(source, length);
-    if (!ConvertInlineHtml(session, platform, charset, &converted)) converted = platform;
+  if (source != nullptr) {
+    converted = HtmlSourceText(session, kind, std::string_view(source, length), options);
     source = converted.c_str();
   }
   KeldoRTChunk::AppendHTML(chunk, kind, source, options);

@@ -434,6 +434,16 @@ bool ReadSpecial(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value) {
 
 }  // namespace
 
+void ReadChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value) {
+  if (ReadSpecial(chunk, id, value)) return;
+  const ReadRow* row = FindRead(id);
+  if (row != nullptr) {
+    ReadByOperation(chunk, value, *row);
+  } else {
+    value.v.bits = 0;
+  }
+}
+
 Status KeldoRTChunk::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
   if (item == nullptr) {
     LsxRaiseError(this, script_error::kChunkNotDefined);
@@ -441,16 +451,7 @@ Status KeldoRTChunk::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acce
   }
   if (access == nullptr || access->value == nullptr) return 0;
   errorCode = 0;
-  LsxValue& value = *access->value;
-  const std::uint32_t id = access->memberId;
-  if (!ReadSpecial(this, id, value)) {
-    const ReadRow* row = FindRead(id);
-    if (row != nullptr) {
-      ReadByOperation(this, value, *row);
-    } else {
-      value.v.bits = 0;
-    }
-  }
+  ReadChunkProperty(this, access->memberId, *access->value);
   if (errorCode != 0) LsxRaiseError(this, errorCode);
   return 0;
 }

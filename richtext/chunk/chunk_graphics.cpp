@@ -16,6 +16,7 @@
 #include "platform/store/note.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_state.h"
+#include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -253,6 +254,9 @@ Status KeldoRTChunk::InsertHotspot(KeldoRTChunk* chunk, const char* type, const 
   chunk->appendMode = kAppendAfter;
   return status;
 }
+
+bool GraphicSourceIsFile(const char* kind) { return SourceOf(kind) == GraphicSource::File; }
+bool GraphicSourceIsUrl(const char* kind) { return SourceOf(kind) == GraphicSource::Url; }
 
 Status KeldoRTChunk::AppendGraphic(KeldoRTChunk* chunk, const char* kind, const char* value, const char* options) {
   if (chunk == nullptr) return lib::kMissing;

@@ -16,6 +16,7 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
+#include "script/json_rpc_hook.h"
 #include "script/pending.h"
 
 namespace vorta {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -36,6 +38,34 @@ void WriteLinkProperty(KeldoRTChunk* chunk, std::uint32_t id, const char* text);
 // Operation 2362 over a request that changes nothing itself: a repair's
 // doclink pass (`a2` the repair's id, its options in `properties`).
 void RepairDoclinks(KeldoRTChunk* chunk, std::uint32_t a2, const char* properties);
+
+// The source of an HTML append as the operation reads it: an inline
+// source ("line" in the kind, any case) in the platform set and then in
+// the character set of "Charset=" or "CharEncoding=" (UTF-8 without one;
+// left in the platform set when it cannot be converted whole); any other
+// source as it is.
+std::string HtmlSourceText(KeldoSession* session, const char* kind, std::string_view source, const char* options);
+
+// A table from column values, with the script method's reading of the
+// options ("TableWidth=" FIT... fits the window; none: fixed). Each column
+// value is a width in inches (negative: fixed), a cell option text or
+// nothing (an equal share); `read` gives column 0 to 19 (later columns take
+// the equal share). Counts are the caller's to check. The chunk's status.
+struct TableColumnArg {
+  enum Kind { kNone, kWidth, kText };
+  Kind kind = kNone;
+  double width = 0;
+  std::string_view text;  // host character set; valid until the next read
+};
+using TableColumnReader = TableColumnArg (*)(void* context, std::uint32_t index);
+Status AppendTableWithColumns(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                              const char* options, TableColumnReader read, void* context);
+
+// Whether an HTML or graphic source kind word reads a local file (the
+// default kind does), and whether it fetches a URL.
+bool HtmlSourceIsFile(const char* kind);
+bool GraphicSourceIsFile(const char* kind);
+bool GraphicSourceIsUrl(const char* kind);
 
 // Property access by name (names compared without regard to case).
 // `buffer` (may be null) receives a terminated text that never passes

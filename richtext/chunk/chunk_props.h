@@ -8,11 +8,21 @@
 #include <string_view>
 
 #include "platform/core/status.h"
+#include "platform/runtime/lsx.h"
 
 namespace vorta {
 
 class KeldoRTChunk;
 struct KeldoSession;
+
+// A property as the script reads it, into `value` (strings made by the
+// chunk's runtime); a failure stays in ErrorCode, nothing is raised.
+void ReadChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value);
+// A property written as the script writes it: a read-only one gives
+// 20015 in ErrorCode; nothing is raised. The event checks are the caller's.
+void WriteChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value);
+// The event-return properties (2307-2314), writable inside an event.
+bool IsEventAnswerProperty(std::uint32_t id);
 
 // The item has a note and is connected: property operations can run.
 bool ChunkItemConnected(const KeldoRTChunk* chunk);

@@ -244,14 +244,20 @@ Status KeldoRTChunk::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acce
   if (ChunkSessionState* state = ChunkSessionOf(session()); state != nullptr) state->perCallFlag = 0;
   const LsxValue* value = access->value;
   if (LsxIsByRef(*value) && value->v.ref != nullptr) value = value->v.ref;
-  if (IsReadOnly(id)) {
-    errorCode = script_error::kReadOnlyProperty;
-  } else {
-    WriteProperty(this, id, *value);
-  }
-  ReleaseChunkArgs(this, 1, 1);
+  WriteChunkProperty(this, id, *value);
   if (errorCode != 0) LsxRaiseError(this, errorCode);
   return 0;
 }
+
+void WriteChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value) {
+  if (IsReadOnly(id)) {
+    chunk->errorCode = script_error::kReadOnlyProperty;
+  } else {
+    WriteProperty(chunk, id, value);
+  }
+  ReleaseChunkArgs(chunk, 1, 1);
+}
+
+bool IsEventAnswerProperty(std::uint32_t id) { return IsEventAnswer(id); }
 
 }  // namespace vorta

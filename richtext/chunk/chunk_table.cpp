@@ -20,6 +20,7 @@
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
@@ -269,43 +270,38 @@ const char* ScriptTableOptions(KeldoRTChunk* chunk, const LsxValue* properties, 
   return options != nullptr && options[0] == '\0' ? nullptr : options;
 }
 
-// The column layout from the call's column arguments (from `firstColumn`
-// on, slot 2 for each text): numbers are widths in inches (negative: a
-// fixed width); texts are cell options. False, with 263 in the status and
-// the cell texts freed, when a cell text cannot be had.
-bool LayOutScriptColumns(KeldoRTChunk* chunk, LsxMethodCall* call, int firstColumn, std::uint32_t columnCount,
-                         const TableUnits& units, TableColumnLayout& layout) {
+// The column layout from the column values (`read` gives column i's):
+// numbers are widths in inches (negative: a fixed width); texts are cell
+// options. False, with 263 in the status and the cell texts freed, when a
+// cell text cannot be had.
+bool LayOutColumns(KeldoRTChunk* chunk, std::uint32_t columnCount, const TableUnits& units,
+                   TableColumnLayout& layout, TableColumnReader read, void* context) {
   KeldoSession* session = chunk->session();
   ClearLayout(session, layout);
   std::uint32_t total = 0;
   for (std::uint32_t i = 0; i < columnCount; ++i) {
     std::uint16_t width = 0;
     std::uint16_t fixed = 0;
-    const LsxValue* column =
-        i < kTableArgumentColumns ? ChunkArg(call, static_cast<int>(firstColumn + static_cast<int>(i))) : nullptr;
-    if (IsNumberArg(column)) {
-      const double w = NumberArg(column);
+    const TableColumnArg column = i < kTableArgumentColumns ? read(context, i) : TableColumnArg{};
+    if (column.kind == TableColumnArg::kWidth) {
+      const double w = column.width;
       width = Twips((w > 0 ? w : -w) * kTwipsPerInch);
       fixed = w > 0 ? 0 : 1;
       total = AddWidth(total, width);
     } else {
       if (i == 0) total = chunk->item->defaultTableWidth;
       width = static_cast<std::uint16_t>(total / columnCount);
-      std::uint32_t textLength = 0;
-      char* text = ConvertArgText(chunk, 2, column, &textLength);
-      if (text != nullptr && textLength > 0) {
+      if (column.kind == TableColumnArg::kText && !column.text.empty()) {
         std::size_t length = 0;
-        char* cell = NewCellText(session, std::string_view(text, textLength), &length);
+        char* cell = NewCellText(session, column.text, &length);
         if (cell == nullptr) {
           chunk->status = lib::kNoMemory;
-          ReleaseChunkArgs(chunk, 2, 2);
           FreeCellTexts(session, layout);
           return false;
         }
         layout.columnText[i] = cell;
         ApplyWidthOption(cell, length + kCellRoom, units, total, session->WorkText, &width, &fixed);
       }
-      ReleaseChunkArgs(chunk, 2, 2);
     }
     layout.columnWidth[i] = width;
     layout.fixedWidth[i] = fixed;
@@ -314,7 +310,59 @@ bool LayOutScriptColumns(KeldoRTChunk* chunk, LsxMethodCall* call, int firstColu
   return true;
 }
 
+// The layout and the run of operation 2359 (or `operation` with its
+// source) after the options were read.
+Status RunTableWithColumns(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                           const char* options, std::uint32_t fit, const TableUnits& units, TableColumnReader read,
+                           void* context) {
+  KeldoSession* session = chunk->session();
+  ChunkSessionState* handOver = ChunkSessionOf(session);
+  if (handOver == nullptr || chunk->item == nullptr) {
+    chunk->status = handOver == nullptr ? lib::kNoMemory : lib::kNoItem;
+    return chunk->status;
+  }
+  TableFitFlag = fit;
+  // A "HideFormula=" option gives these methods' tables no hide formula.
+  TableHideFormulaFlag = 0;
+  TableColumnLayout& layout = handOver->tableLayout;
+  if (!LayOutColumns(chunk, columnCount, units, layout, read, context)) return chunk->status;
+  chunk->status = 0;
+  ExecuteChunkOperation(chunk, op::kAppendTable, columnCount, rowCount, 0, 0, options, nullptr, nullptr, nullptr);
+  FreeCellTexts(session, layout);
+  return chunk->status;
+}
+
+struct ScriptColumns {
+  KeldoRTChunk* chunk;
+  LsxMethodCall* call;
+  int firstColumn;
+  std::string text;  // the last column text read
+};
+
+// A script column: a number, or a String given back to its slot at once.
+TableColumnArg ReadScriptColumn(void* context, std::uint32_t index) {
+  auto* columns = static_cast<ScriptColumns*>(context);
+  const LsxValue* value = ChunkArg(columns->call, columns->firstColumn + static_cast<int>(index));
+  if (IsNumberArg(value)) return {TableColumnArg::kWidth, NumberArg(value), {}};
+  std::uint32_t length = 0;
+  const char* text = ConvertArgText(columns->chunk, 2, value, &length);
+  columns->text.assign(text != nullptr ? text : "", text != nullptr ? length : 0);
+  ReleaseChunkArgs(columns->chunk, 2, 2);
+  return {TableColumnArg::kText, 0, columns->text};
+}
+
 }  // namespace
+
+Status AppendTableWithColumns(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                              const char* options, TableColumnReader read, void* context) {
+  if (chunk == nullptr || chunk->session() == nullptr) return lib::kMissing;
+  KeldoSession* session = chunk->session();
+  session->WorkText[0] = '\0';
+  const std::uint32_t fit = FitOption(options, session->WorkText);
+  const TableUnits units = ReadTableUnits(options, session->WorkText);
+  return RunTableWithColumns(chunk, rowCount, columnCount, options != nullptr && options[0] != '\0' ? options : nullptr,
+                             fit, units, read, context);
+}
 
 // The script wrapper: slot 1 the table options, slot 2 each column text in
 // turn.
@@ -325,27 +373,12 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
     LsxRaiseError(chunk, script_error::kArgumentInvalid);
     return 0;
   }
-  KeldoSession* session = chunk->session();
-  ChunkSessionState* handOver = ChunkSessionOf(session);
-  if (handOver == nullptr) {
-    chunk->status = lib::kNoMemory;
-    return chunk->status;
-  }
   std::uint32_t fit = 0;
   TableUnits units;
   const char* options = ScriptTableOptions(chunk, ChunkArg(call, 2), &fit, &units);
-  TableFitFlag = fit;
-  // A "HideFormula=" option gives these methods' tables no hide formula.
-  TableHideFormulaFlag = 0;
-  TableColumnLayout& layout = handOver->tableLayout;
-  if (!LayOutScriptColumns(chunk, call, 3, columnCount, units, layout)) {
-    ReleaseChunkArgs(chunk, 1, 2);
-    return chunk->status;
-  }
-  chunk->status = 0;
-  ExecuteChunkOperation(chunk, op::kAppendTable, columnCount, rowCount, 0, 0, options, nullptr, nullptr, nullptr);
+  ScriptColumns columns{chunk, call, 3, {}};
+  RunTableWithColumns(chunk, rowCount, columnCount, options, fit, units, &ReadScriptColumn, &columns);
   ReleaseChunkArgs(chunk, 1, 2);
-  FreeCellTexts(session, layout);
   return chunk->status;
 }
 
@@ -384,7 +417,8 @@ Status WrapAppendOrInsertViewAsTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
   TableFitFlag = fit;
   TableHideFormulaFlag = 0;
   TableColumnLayout& layout = handOver->tableLayout;
-  if (!LayOutScriptColumns(chunk, call, 5, 1, units, layout)) {
+  ScriptColumns columns{chunk, call, 5, {}};
+  if (!LayOutColumns(chunk, 1, units, layout, &ReadScriptColumn, &columns)) {
     ReleaseChunkArgs(chunk, 1, 6);
     return chunk->status;
   }

@@ -477,6 +477,19 @@ class KeldoRTChunk : public SessionBoundObject {
   static Status ComputeRichTextMD5(KeldoRTChunk* chunk, void* unused);
   static ChunkSideRecord* SetEventCallback(KeldoRTChunk* chunk, ChunkTextCallback callback);
 
+  // Property access by member id with plain values, for native code that
+  // holds a chunk: the same cases as the script's reads and writes. A
+  // read leaves a text in the session's conversion buffer (NUL-terminated,
+  // its length in resultLength), an Integer or Long in *number (a boolean
+  // as -1 or 0) and a Single or Double in *real. A write takes the value
+  // of the property's type (a boolean is true when the integer is not 0;
+  // a text from *text, host set) and frees the tracked text in *text,
+  // leaving it null. Both answer 1 (ErrorCode 20028) for a chunk without
+  // item, else 0 with any failure in ErrorCode; nothing is raised.
+  static std::uint32_t JsonGetProp(KeldoRTChunk* chunk, std::uint32_t id, std::uint32_t* number, double* real);
+  static std::uint32_t JsonSetProp(KeldoRTChunk* chunk, std::uint32_t id, std::int32_t integer, double real,
+                                   char** text);
+
   // The item whose records the chunk names; null for a chunk made by New
   // or detached by a reset of its item.
   KeldoRTItem* item = nullptr;

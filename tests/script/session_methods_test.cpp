@@ -160,12 +160,12 @@ TEST_F(SessionMethodsTest, JsonMethodsWithoutTheirServicesSayso) {
   ExpectRaised(host_.Call(session_, "UpdateWithJSON",
                           {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Inline"), ScriptValue("[]")}),
                20014);
-  // No reply: the empty string.
+  // An empty object is no request: the reply says so.
   const CallResult script = host_.Call(session_, "JSONScript",
                                        {ScriptValue(""), ScriptValue(""), ScriptValue(""), ScriptValue("{}"),
                                         ScriptValue::Integer(0)});
   ASSERT_TRUE(script.ok()) << script.error.Describe();
-  EXPECT_EQ(script.value.text(), "");
+  EXPECT_NE(script.value.text().find("\"code\": -32600"), std::string::npos) << script.value.text();
 }
 
 TEST_F(SessionMethodsTest, RenderingImprovedCountsIntoTheCounters) {

@@ -1,0 +1,389 @@
+#include "json/chunk_faces.h"
+
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "foundation/base/session.h"
+#include "foundation/base/status.h"
+#include "json/face_call.h"
+#include "json/rpc_reply.h"
+#include "platform/core/settings.h"
+#include "richtext/chunk/chunk_args.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitem.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t kTargetTable = 1;
+constexpr std::uint16_t kTargetRow = 5;
+constexpr std::uint32_t kFirstFaceId = 2351;
+constexpr std::uint32_t kLastFaceId = 2830;
+
+void FaceAnchor(FaceCall& c) {
+  const std::optional<std::string> text = FaceText(c, Need::kRequired);
+  if (!text.has_value()) return;
+  const std::string platform = FaceContent(c, *text);
+  if (c.append != 0)
+    KeldoRTChunk::AppendAnchor(c.chunk, platform.c_str(), Length16(platform));
+  else
+    KeldoRTChunk::InsertAnchor(c.chunk, platform.c_str(), Length16(platform));
+}
+
+void FaceNewLines(FaceCall& c) {
+  const std::uint16_t count = FaceInteger(c, 0);
+  const std::uint32_t paragraph = FaceTruth(c, 0);
+  if (count == 0 && paragraph == 0) return;
+  KeldoRTChunk::AppendOrInsertNewLines(c.chunk, count, paragraph, c.append);
+}
+
+void FaceSubformBody(FaceCall& c) {
+  const std::optional<std::string> name = FaceText(c, Need::kNotEmpty);
+  if (!name.has_value()) return;
+  c.chunk->status = KeldoRTChunk::AppendSubformBody(c.chunk, name->c_str(), 0, c.append);
+}
+
+void FaceTabs(FaceCall& c) {
+  const std::uint16_t count = FaceInteger(c, 0);
+  c.chunk->status = count == 0 ? 0 : KeldoRTChunk::AppendOrInsertTabs(c.chunk, count, c.append);
+}
+
+void FaceAppendText(FaceCall& c) {
+  const std::optional<std::string> text = FaceText(c, Need::kOptional);
+  const std::optional<std::string> font = FaceText(c, Need::kOptional);
+  if (!text.has_value() || text->empty()) return;
+  const std::string platform = FaceContent(c, *text);
+  KeldoRTChunk::AppendOrInsertText(c.chunk, platform.data(), static_cast<std::uint32_t>(platform.size()),
+                                   font.has_value() ? OrNull(*font) : nullptr, c.append, 0);
+}
+
+void FaceChangeFont(FaceCall& c) {
+  const std::optional<std::string> font = FaceText(c, Need::kRequired);
+  if (!font.has_value()) return;
+  const std::string match = FaceText(c, Need::kOptional).value_or("");
+  const std::uint32_t nonText = FaceTruth(c, 0);
+  KeldoRTChunk::ChangeFont(c.chunk, OrNull(*font), OrNull(match), nonText);
+}
+
+void FaceRemove(FaceCall& c) { KeldoRTChunk::Remove(c.chunk); }
+
+void FaceFontInUse(FaceCall& c) {
+  const std::optional<std::string> font = FaceText(c, Need::kRequired);
+  if (!font.has_value()) return;
+  c.chunk->status = 0;
+  KeldoRTChunk::FontInUse(c.chunk, font->c_str());
+}
+
+void FaceNextTarget(FaceCall& c) { KeldoRTChunk::GetNextTarget(c.chunk, 0); }
+void FacePreviousTarget(FaceCall& c) { KeldoRTChunk::GetPreviousTarget(c.chunk, 0); }
+void FaceLastTarget(FaceCall& c) { KeldoRTChunk::GetLastTarget(c.chunk); }
+
+void FaceTextValue(FaceCall& c) {
+  const std::optional<std::string> subDefinition = FaceText(c, Need::kRequired);
+  if (!subDefinition.has_value()) return;
+  constexpr std::uint32_t kGetUnformattedText = 2418;
+  // The text stays in the conversion buffer, as the script method leaves it.
+  KeldoRTChunk::GetTextIntoBuffer(c.chunk, OrNull(*subDefinition), nullptr, 0, c.id == kGetUnformattedText ? 1 : 0,
+                                  nullptr);
+}
+
+void FaceHighlight(FaceCall& c) { KeldoRTChunk::Highlight(c.chunk, FaceTruth(c, 0)); }
+
+void FaceHighlightText(FaceCall& c) {
+  const std::optional<std::string> text = FaceText(c, Need::kRequired);
+  if (!text.has_value() || text->empty()) return;
+  std::string platform = FaceContent(c, *text);
+  c.chunk->status = KeldoRTChunk::HighlightText(c.chunk, platform.data(), Length16(platform));
+}
+
+void FaceRemoveHotspots(FaceCall& c) { KeldoRTChunk::RemoveHotspots(c.chunk); }
+void FaceRemoveLinks(FaceCall& c) { KeldoRTChunk::RemoveLinks(c.chunk, FaceTruth(c, 0)); }
+void FaceRemoveSections(FaceCall& c) { KeldoRTChunk::RemoveSections(c.chunk); }
+
+void FaceReplaceText(FaceCall& c) {
+  const std::optional<std::string> target = FaceText(c, Need::kNotEmpty);
+  if (!target.has_value()) return;
+  const std::optional<std::string> replacement = FaceText(c, Need::kNotEmpty);
+  if (!replacement.has_value()) return;
+  std::string filter = FaceText(c, Need::kOptional).value_or("");
+  // The filter words count in any case, as in the script method.
+  for (char& ch : filter) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch);
+  const std::string from = FaceContent(c, *target);
+  const std::string to = FaceContent(c, *replacement);
+  c.chunk->status = 0;
+  KeldoRTChunk::ReplaceText(c.chunk, from.c_str(), Length16(from), to.c_str(), Length16(to), OrNull(filter));
+}
+
+void FaceSetTextValue(FaceCall& c) {
+  const std::optional<std::string> subDefinition = FaceText(c, Need::kRequired);
+  if (!subDefinition.has_value()) return;
+  const std::string text = FaceText(c, Need::kOptional).value_or("");
+  const std::string font = FaceText(c, Need::kOptional).value_or("");
+  std::string platform = FaceContent(c, text);
+  c.chunk->status = KeldoRTChunk::SetTextValue(c.chunk, OrNull(*subDefinition), platform.data(), Length16(platform),
+                                               OrNull(font));
+}
+
+void FaceSortByRow(FaceCall& c) {
+  if (c.chunk->targetType != kTargetTable) {
+    c.chunk->errorCode = script_error::kMethodInvalidWithTarget;
+    return;
+  }
+  const std::uint16_t row = FaceInteger(c, 0);
+  const std::uint32_t skipTitle = FaceTruth(c, 0);
+  const std::uint32_t numeric = FaceTruth(c, 0);
+  const std::uint32_t reverse = FaceTruth(c, 0);
+  const std::string options = FaceText(c, Need::kOptional).value_or("");
+  if (row == 0) {
+    c.chunk->errorCode = script_error::kArgumentInvalid;
+    return;
+  }
+  c.chunk->status = KeldoRTChunk::SortByRow(c.chunk, row, skipTitle, numeric, reverse, OrNull(options));
+}
+
+void FaceZoomIn(FaceCall& c) {
+  const std::optional<std::string> definition = FaceText(c, Need::kNotEmpty);
+  if (!definition.has_value()) return;
+  if (!KeldoRTChunk::ZoomIn(c.chunk, definition->c_str())) c.chunk->errorCode = script_error::kArgumentInvalid;
+}
+
+void FaceZoomOut(FaceCall& c) { KeldoRTChunk::ZoomOut(c.chunk); }
+void FaceSplitCells(FaceCall& c) { KeldoRTChunk::SplitCells(c.chunk); }
+void FacePageBreak(FaceCall& c) { KeldoRTChunk::AppendOrInsertPageBreak(c.chunk, c.append); }
+
+void FaceChangeTable(FaceCall& c) {
+  const std::optional<std::string> properties = FaceText(c, Need::kRequired);
+  if (!properties.has_value()) return;
+  std::string text = *properties;
+  KeldoRTChunk::ChangeTable(c.chunk, text.data(), Length16(text));
+}
+
+void FaceCount(FaceCall& c) {
+  const std::optional<std::string> kind = FaceText(c, Need::kNotEmpty);
+  if (!kind.has_value()) return;
+  // A kind that names no element is a wrong argument.
+  if (KeldoRTChunk::GetCount(c.chunk, kind->c_str()) < 0) c.chunk->errorCode = script_error::kArgumentInvalid;
+}
+
+void FaceConvertBitmaps(FaceCall& c) {
+  const std::string letters = FaceText(c, Need::kOptional).value_or("");
+  KeldoRTChunk::ConvertBitmaps(c.chunk, OrNull(letters));
+}
+
+void FaceFormBody(FaceCall& c) {
+  const std::optional<std::string> name = FaceText(c, Need::kNotEmpty);
+  if (!name.has_value()) return;
+  c.chunk->status = KeldoRTChunk::AppendOrInsertFormBody(c.chunk, name->c_str(), c.append);
+}
+
+void FacePageBody(FaceCall& c) {
+  const std::optional<std::string> name = FaceText(c, Need::kNotEmpty);
+  if (!name.has_value()) return;
+  c.chunk->status = KeldoRTChunk::AppendOrInsertPageBody(c.chunk, name->c_str(), c.append);
+}
+
+enum class Mode : std::uint8_t { kKeep, kAppend, kInsert };
+
+struct FaceEntry {
+  std::uint16_t id;
+  Face face;
+  Mode mode;
+};
+
+// Every chunk method that runs over JSON-RPC, by member id.
+constexpr FaceEntry kFaces[] = {
+    {2351, &FaceAnchor, Mode::kAppend},          // AppendAnchor
+    {2354, &FaceNewLines, Mode::kAppend},        // AppendNewLines
+    {2355, &FaceRow, Mode::kAppend},             // AppendRow
+    {2358, &FaceSubformBody, Mode::kAppend},     // AppendSubformBody
+    {2359, &FaceTable, Mode::kAppend},           // AppendTable
+    {2360, &FaceTabs, Mode::kAppend},            // AppendTabs
+    {2361, &FaceAppendText, Mode::kAppend},            // AppendText
+    {2363, &FaceChangeFont, Mode::kKeep},        // ChangeFont
+    {2366, &FaceRemove, Mode::kKeep},            // Remove
+    {2368, &FaceFontInUse, Mode::kKeep},         // FontInUse
+    {2369, &FaceNextTarget, Mode::kKeep},        // GetNextTarget
+    {2370, &FacePreviousTarget, Mode::kKeep},    // GetPreviousTarget
+    {2371, &FaceTextValue, Mode::kKeep},         // GetTextValue
+    {2372, &FaceHighlight, Mode::kKeep},         // Highlight
+    {2373, &FaceHighlightText, Mode::kKeep},     // HighlightText
+    {2374, &FaceAnchor, Mode::kInsert},          // InsertAnchor
+    {2377, &FaceNewLines, Mode::kInsert},        // InsertNewLines
+    {2378, &FaceRow, Mode::kInsert},             // InsertRow
+    {2381, &FaceSubformBody, Mode::kInsert},     // InsertSubformBody
+    {2382, &FaceTable, Mode::kInsert},           // InsertTable
+    {2383, &FaceTabs, Mode::kInsert},            // InsertTabs
+    {2384, &FaceAppendText, Mode::kInsert},            // InsertText
+    {2389, &FaceRemoveHotspots, Mode::kKeep},    // RemoveHotspots
+    {2390, &FaceRemoveLinks, Mode::kKeep},       // RemoveLinks
+    {2391, &FaceRemoveSections, Mode::kKeep},    // RemoveSections
+    {2392, &FaceReplaceText, Mode::kKeep},       // ReplaceText
+    {2395, &FaceSetTextValue, Mode::kKeep},      // SetTextValue
+    {2397, &FaceSortByRow, Mode::kKeep},         // SortByRow
+    {2400, &FaceZoomIn, Mode::kKeep},            // ZoomIn
+    {2402, &FaceZoomOut, Mode::kKeep},           // ZoomOut
+    {2406, &FaceSplitCells, Mode::kKeep},        // SplitCells
+    {2409, &FacePageBreak, Mode::kAppend},       // AppendPageBreak
+    {2410, &FacePageBreak, Mode::kInsert},       // InsertPageBreak
+    {2411, &FaceField, Mode::kAppend},           // AppendField
+    {2413, &FaceChangeTable, Mode::kKeep},       // ChangeTable
+    {2415, &FaceField, Mode::kInsert},           // InsertField
+    {2418, &FaceTextValue, Mode::kKeep},         // GetUnformattedText
+    {2419, &FaceGenerate, Mode::kKeep},          // GenerateXML
+    {2431, &FaceGenerate, Mode::kKeep},          // GenerateHTML
+    {2432, &FaceLastTarget, Mode::kKeep},        // GetLastTarget
+    {2433, &FaceXML, Mode::kAppend},             // AppendXML
+    {2434, &FaceXML, Mode::kInsert},             // InsertXML
+    {2435, &FaceCount, Mode::kKeep},             // GetCount
+    {2438, &FaceGraphic, Mode::kAppend},         // AppendGraphic
+    {2439, &FaceGraphic, Mode::kInsert},         // InsertGraphic
+    {2448, &FaceHTML, Mode::kAppend},            // AppendHTML
+    {2449, &FaceHTML, Mode::kInsert},            // InsertHTML
+    {2807, &FaceConvertBitmaps, Mode::kKeep},    // ConvertBitmaps
+    {2808, &FaceFormBody, Mode::kAppend},        // AppendFormBody
+    {2809, &FacePageBody, Mode::kAppend},        // AppendPageBody
+    {2810, &FaceFormBody, Mode::kInsert},        // InsertFormBody
+    {2811, &FacePageBody, Mode::kInsert},        // InsertPageBody
+    {2825, &FaceEncodedValue, Mode::kKeep},      // GetEncodedValue
+};
+
+constexpr bool SortedById() {
+  for (std::size_t i = 1; i < std::size(kFaces); ++i)
+    if (kFaces[i - 1].id >= kFaces[i].id) return false;
+  return true;
+}
+static_assert(SortedById(), "the face table is searched by id");
+static_assert(std::size(kFaces) == 53, "53 chunk methods have a JSON face");
+
+const FaceEntry* FindFace(std::uint32_t id) {
+  const auto* end = std::end(kFaces);
+  const auto* it = std::lower_bound(std::begin(kFaces), end, id,
+                                    [](const FaceEntry& e, std::uint32_t key) { return e.id < key; });
+  return it != end && it->id == id ? it : nullptr;
+}
+
+// The reply code of a face's outcome.
+std::int32_t OutcomeCode(const KeldoRTChunk* chunk) {
+  if (chunk->errorCode == script_error::kInsufficientParameters || chunk->errorCode == script_error::kArgumentInvalid)
+    return rpc::kInvalidParams;
+  if (chunk->status == lib::kNotBuilt) return rpc::kMethodNotFound;
+  if (chunk->errorCode != 0 || chunk->status != 0) return rpc::kInternalError;
+  return 0;
+}
+
+std::string WithoutTrailingSeparator(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string Slashed(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+bool ClimbsOut(const std::string& path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    if (path.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Argument readers.
+
+std::optional<std::string> FaceText(FaceCall& call, Need need, const char* fallback) {
+  std::optional<std::string> text = JsonRpcArgString(call.session, call.note, &call.cursor, nullptr, fallback);
+  if (!text.has_value()) {
+    if (need != Need::kOptional) call.chunk->errorCode = script_error::kInsufficientParameters;
+    if (need != Need::kOptional) return std::nullopt;
+    return std::string(fallback != nullptr ? fallback : "");
+  }
+  if (need == Need::kNotEmpty && text->empty()) {
+    call.chunk->errorCode = script_error::kArgumentInvalid;
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::string FaceContent(const FaceCall& call, const std::string& host) {
+  std::string platform;
+  if (PlatformArgText(call.session, host, &platform) != 0) return host;
+  return platform;
+}
+
+std::uint16_t FaceInteger(FaceCall& call, std::uint16_t fallback) {
+  return static_cast<std::uint16_t>(JsonRpcArgInteger(call.session, call.note, &call.cursor, nullptr, fallback));
+}
+
+std::uint32_t FaceTruth(FaceCall& call, std::uint32_t fallback) {
+  return static_cast<std::uint32_t>(
+      JsonRpcArgBool(call.session, call.note, &call.cursor, nullptr, static_cast<std::int32_t>(fallback)));
+}
+
+double FaceNumber(FaceCall& call, double fallback) {
+  return JsonRpcArgDouble(call.session, call.note, &call.cursor, nullptr, fallback);
+}
+
+bool ChunkMethodHasFace(std::uint32_t memberId) { return FindFace(memberId) != nullptr; }
+
+bool JsonRpcFileAllowed(std::string_view path) {
+  const std::string directory = WithoutTrailingSeparator(Slashed(EnvString(kJsonRpcFileDirectorySetting)));
+  if (directory.empty() || path.empty() || path.find('\0') != std::string_view::npos) return false;
+  const std::string file = Slashed(path);
+  if (ClimbsOut(file)) return false;
+  const std::string prefix = directory == "/" ? directory : directory + "/";
+  return file.size() > prefix.size() && file.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::int32_t JSONDispatchRTChunkMethod(KeldoSession* session, KeldoRTItem*, KeldoRTChunk* chunk,
+                                       std::uint32_t memberId, const cJSON* params) {
+  if (params == nullptr || chunk == nullptr) return 0;
+  chunk->errorCode = 0;
+  chunk->status = 0;
+  if (chunk->item == nullptr) {
+    chunk->errorCode = script_error::kChunkNotDefined;
+    return rpc::kNoItem;
+  }
+  if (chunk->side != nullptr && chunk->side->inEvent != 0) {
+    chunk->errorCode = script_error::kInsideEvent;
+    return rpc::kInternalError;
+  }
+  const FaceEntry* entry = memberId >= kFirstFaceId && memberId <= kLastFaceId ? FindFace(memberId) : nullptr;
+  // Members without a face (the other classes' members, the chunk's
+  // properties) are not available over JSON-RPC.
+  if (entry == nullptr) return rpc::kMethodNotFound;
+  if (ChunkSessionState* state = ChunkSessionOf(session != nullptr ? session : chunk->session()); state != nullptr)
+    state->perCallFlag = 0;
+  if (entry->mode == Mode::kAppend) chunk->appendMode = kAppendAfter;
+  if (entry->mode == Mode::kInsert) chunk->appendMode = kInsertBefore;
+  FaceCall call;
+  call.chunk = chunk;
+  call.session = chunk->session();
+  call.note = chunk->item->noteHandle;
+  call.cursor = params;
+  call.id = memberId;
+  call.append = entry->mode == Mode::kInsert ? 0 : 1;
+  constexpr std::uint32_t kAppendRow = 2355;
+  constexpr std::uint32_t kInsertRow = 2378;
+  if ((memberId == kAppendRow || memberId == kInsertRow) && chunk->targetType != kTargetTable &&
+      chunk->targetType != kTargetRow) {
+    chunk->errorCode = script_error::kMethodInvalidWithTarget;
+  } else {
+    entry->face(call);
+  }
+  return OutcomeCode(chunk);
+}
+
+}  // namespace vorta

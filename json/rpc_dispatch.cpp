@@ -1,0 +1,209 @@
+#include "json/rpc_dispatch.h"
+
+#include <cjson/cJSON.h>
+#include <strings.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "foundation/base/session.h"
+#include "json/chunk_faces.h"
+#include "json/rpc_members.h"
+#include "json/rpc_reply.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "script/lsx_base.h"
+#include "script/lsxsess.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::size_t kMemberNameMax = 63;
+constexpr char kDefaultField[] = "Body";
+
+// The objects one run works on.
+struct RunTargets {
+  KeldoSession* session = nullptr;
+  DbHandle db = 0;
+  NoteHandle note = 0;
+  KeldoRTItem* item = nullptr;
+  KeldoRTChunk* chunk = nullptr;
+  KeldoCollection* collection = nullptr;
+  KeldoRTItem* createdItem = nullptr;
+  std::uint16_t initialClass = class_number::kSession;
+};
+
+bool StartsNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// The class a prefix names; the initial class for any other prefix.
+std::uint16_t ClassOfPrefix(std::string_view prefix, std::uint16_t initial) {
+  if (StartsNoCase(prefix, "rti") || StartsNoCase(prefix, "rtf")) return class_number::kItem;
+  if (StartsNoCase(prefix, "rtc")) return class_number::kChunk;
+  if (StartsNoCase(prefix, "coll")) return class_number::kCollection;
+  if (StartsNoCase(prefix, "doc")) return rpc_class::kDocument;
+  if ((prefix.size() == 2 && StartsNoCase(prefix, "db")) || StartsNoCase(prefix, "datab")) return rpc_class::kDatabase;
+  return initial;
+}
+
+// A non-empty string member of the request.
+const char* TextMember(const cJSON* request, const char* name) {
+  const cJSON* member = cJSON_GetObjectItem(request, name);
+  return cJSON_IsString(member) && member->valuestring != nullptr && member->valuestring[0] != '\0'
+             ? member->valuestring
+             : nullptr;
+}
+
+bool Connected(const KeldoRTItem* item) { return item != nullptr && item->isConnected != 0; }
+
+// A new item over the note's field (created when missing); kept for the
+// rest of the run whether or not it connected.
+KeldoRTItem* CreateItem(RunTargets& run, const char* field) {
+  void* memory = LsxNewWithSession(SessionContext(run.session), sizeof(KeldoRTItem));
+  if (memory == nullptr) return nullptr;
+  auto* item = new (memory) KeldoRTItem(run.session, nullptr);
+  if (item->constructionStatus() != 0) {
+    item->Destroy(1);
+    return nullptr;
+  }
+  // What counts is the connected state, not the status.
+  (void)ConnectItemToNote(item, run.note, field != nullptr ? field : kDefaultField, 1);
+  if (Connected(item)) EnsureDefaultChunk(item);
+  run.createdItem = item;
+  return item;
+}
+
+// The objects an item or chunk request needs (made when missing).
+void PrepareObjects(RunTargets& run, std::uint16_t cls, const char* field) {
+  if (cls == class_number::kItem) {
+    if (run.item == nullptr && run.note != 0) run.item = CreateItem(run, field);
+    if (Connected(run.item)) {
+      EnsureDefaultChunk(run.item);
+      run.chunk = run.item->defaultChunk;
+    }
+    return;
+  }
+  if (run.item == nullptr && run.chunk != nullptr) run.item = run.chunk->item;
+  if (run.item == nullptr && run.note != 0) run.item = CreateItem(run, field);
+  if (Connected(run.item) && run.chunk == nullptr) run.chunk = run.item->defaultChunk;
+}
+
+// The error of the request's class and objects; 0 when it can run.
+std::int32_t CheckObjects(const RunTargets& run, std::uint16_t cls) {
+  if (cls == class_number::kChunk && run.chunk == nullptr) return rpc::kNoChunk;
+  if ((cls == class_number::kItem || cls == class_number::kChunk) && run.item == nullptr) return rpc::kNoItem;
+  if (cls == class_number::kItem && run.chunk == nullptr) return rpc::kInternalError;
+  return 0;
+}
+
+void RunRequest(RunTargets& run, const cJSON* request) {
+  const char* method = nullptr;
+  const cJSON* params = nullptr;
+  const cJSON* id = nullptr;
+  if (!JsonRpcParseRequest(request, &method, &params, &id)) {
+    WriteJsonRpcError(run.session, rpc::kInvalidRequest, cJSON_GetObjectItem(request, "id"), {});
+    return;
+  }
+  const std::string_view text = method;
+  std::string_view memberPart = text;
+  std::uint16_t cls = run.initialClass;
+  if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
+    cls = ClassOfPrefix(text.substr(0, dot), run.initialClass);
+    memberPart = text.substr(dot + 1);
+  }
+  const std::string member(memberPart.substr(0, kMemberNameMax));
+  const bool recordClass = cls == class_number::kItem || cls == class_number::kChunk;
+  const std::uint32_t memberId = recordClass && run.note == 0 ? 0 : FindJsonRpcMember(cls, member);
+  if (memberId == 0) {
+    WriteJsonRpcError(run.session, rpc::kMethodNotFound, id, member);
+    return;
+  }
+  // Only the rich-text classes have members that run over JSON-RPC.
+  if (!recordClass) {
+    WriteJsonRpcError(run.session, rpc::kMethodNotFound, id, member);
+    return;
+  }
+  // "subdef" is read and not applied: every request works on the chunk found here.
+  PrepareObjects(run, cls, TextMember(request, "rtitem"));
+  std::int32_t code = CheckObjects(run, cls);
+  if (code == 0) code = JSONDispatchRTChunkMethod(run.session, run.item, run.chunk, memberId, params);
+  if (code != 0) {
+    WriteJsonRpcError(run.session, code, id, member);
+  } else if (id != nullptr) {
+    WriteJsonRpcNull(run.session, id);
+  }
+}
+
+}  // namespace
+
+const cJSON* JsonRpcFindMethodMember(const cJSON* request) {
+  if (!cJSON_IsObject(request)) return nullptr;
+  for (const cJSON* m = request->child; m != nullptr; m = m->next) {
+    if (m->string == nullptr || strcasecmp(m->string, "params") == 0 || strcasecmp(m->string, "method") == 0)
+      return nullptr;
+    if (strcasecmp(m->string, "jsonrpc") == 0 || strcasecmp(m->string, "id") == 0) continue;
+    return m;
+  }
+  return nullptr;
+}
+
+bool JsonRpcParseRequest(const cJSON* request, const char** method, const cJSON** params, const cJSON** id) {
+  if (request == nullptr || method == nullptr || !cJSON_IsObject(request)) return false;
+  const cJSON* standard = cJSON_GetObjectItem(request, "method");
+  if (cJSON_IsString(standard) && standard->valuestring != nullptr) {
+    *method = standard->valuestring;
+    if (params != nullptr) *params = cJSON_GetObjectItem(request, "params");
+  } else {
+    const cJSON* shorthand = JsonRpcFindMethodMember(request);
+    if (shorthand == nullptr) return false;
+    *method = shorthand->string;
+    if (params != nullptr) *params = shorthand;
+  }
+  if (id != nullptr) *id = cJSON_GetObjectItem(request, "id");
+  return true;
+}
+
+bool JsonRpcCheckVersion(const cJSON* request) {
+  const cJSON* version = cJSON_GetObjectItem(request, "jsonrpc");
+  return cJSON_IsString(version) && version->valuestring != nullptr && std::strcmp(version->valuestring, "2.0") == 0;
+}
+
+void DispatchJsonRpcMethod(KeldoSession* session, DbHandle db, NoteHandle note, KeldoCollection* collection,
+                           KeldoRTItem* item, KeldoRTChunk* chunk, const cJSON* request) {
+  if (session == nullptr || request == nullptr) return;
+  RunTargets run;
+  run.session = session;
+  run.db = db;
+  run.note = note;
+  run.collection = collection;
+  if (chunk != nullptr) {
+    if (!Connected(chunk->item)) return;
+    run.chunk = chunk;
+    run.item = chunk->item;
+    run.initialClass = class_number::kChunk;
+  } else if (Connected(item)) {
+    run.item = item;
+    EnsureDefaultChunk(item);
+    run.chunk = item->defaultChunk;
+    run.initialClass = class_number::kItem;
+  } else if (collection != nullptr) {
+    run.initialClass = class_number::kCollection;
+  }
+  const cJSON* first = nullptr;
+  if (cJSON_IsArray(request) && cJSON_IsObject(request->child)) first = request->child;
+  if (cJSON_IsObject(request) && request->child != nullptr && request->child->string != nullptr) first = request;
+  for (const cJSON* r = first; r != nullptr; r = r->next) RunRequest(run, r);
+  // What the requests changed goes into the note before the item goes:
+  // the caller decides whether the note is saved.
+  if (run.createdItem != nullptr) {
+    if (Connected(run.createdItem)) (void)Commit(run.createdItem);
+    run.createdItem->Destroy(1);
+  }
+}
+
+}  // namespace vorta
