@@ -13,6 +13,7 @@
 #include "json/rpc_reply.h"
 #include "platform/core/settings.h"
 #include "richtext/chunk/chunk_args.h"
+#include "richtext/chunk/chunk_method_bodies.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
@@ -89,9 +90,8 @@ void FaceTextValue(FaceCall& c) {
   const std::optional<std::string> subDefinition = FaceText(c, Need::kRequired);
   if (!subDefinition.has_value()) return;
   constexpr std::uint32_t kGetUnformattedText = 2418;
-  // The text stays in the conversion buffer, as the script method leaves it.
-  KeldoRTChunk::GetTextIntoBuffer(c.chunk, OrNull(*subDefinition), nullptr, 0, c.id == kGetUnformattedText ? 1 : 0,
-                                  nullptr);
+  // The text is not handed back.
+  (void)ChunkTextValue(c.chunk, OrNull(*subDefinition), c.id == kGetUnformattedText);
 }
 
 void FaceHighlight(FaceCall& c) { KeldoRTChunk::Highlight(c.chunk, FaceTruth(c, 0)); }

@@ -12,10 +12,10 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "foundation/base/text.h"
 #include "json/chunk_faces.h"
 #include "json/face_call.h"
 #include "richtext/chunk/chunk_elements.h"
+#include "richtext/chunk/chunk_method_bodies.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
@@ -27,8 +27,6 @@ namespace {
 
 constexpr std::uint16_t kMaxRows = 255;
 constexpr std::uint16_t kMaxColumns = 64;
-constexpr std::uint16_t kDefaultEncodedBound = 4096;
-constexpr std::uint32_t kEncodedBoundLimit = 65342;
 
 // The value of an option of a request's option text ("" when absent).
 std::string OptionValue(KeldoSession* session, const std::string& options, const char* name) {
@@ -166,19 +164,8 @@ void FaceEncodedValue(FaceCall& c) {
   const double maximum = FaceNumber(c, 0);
   const std::string object = FaceText(c, Need::kOptional).value_or("");
   const std::string encoding = FaceText(c, Need::kOptional).value_or("");
-  // Negative or huge bounds count as large.
-  const double whole = maximum < 0 || maximum >= kEncodedBoundLimit ? kEncodedBoundLimit - 1 : maximum;
-  const auto bound = static_cast<std::uint32_t>(whole);
-  const std::uint16_t size = bound == 0 ? kDefaultEncodedBound : static_cast<std::uint16_t>(bound);
-  const std::uint16_t file =
-      strncasecmp(object.c_str(), "File", 4) == 0 || strncasecmp(object.c_str(), "Att", 3) == 0 ? 1 : 0;
-  std::uint16_t code = 0;
-  if (StrFindNoCase(encoding.c_str(), "CRLF") != nullptr) {
-    code = 1;
-  } else if (StrFindNoCase(encoding.c_str(), "binary") != nullptr) {
-    code = 2;
-  }
-  KeldoRTChunk::GetEncodedValue(c.chunk, size, code, file);
+  KeldoRTChunk::GetEncodedValue(c.chunk, EncodedValueBound(maximum), EncodedEncodingCode(encoding.c_str()),
+                                EncodedObjectCode(object.c_str()));
 }
 
 // XML into rich text is not offered: the request fails with "not supported".
@@ -186,7 +173,7 @@ void FaceXML(FaceCall& c) {
   const std::optional<std::string> source = FaceText(c, Need::kNotEmpty);
   if (!source.has_value()) return;
   FaceText(c, Need::kOptional);
-  c.chunk->status = lib::kNotSupported;
+  AppendOrInsertXML(c.chunk);
 }
 
 }  // namespace vorta
