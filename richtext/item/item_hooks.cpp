@@ -1,15 +1,19 @@
 // The installed entries of the subsystems above the item class.
 #include "richtext/item/item_hooks.h"
 
+#include "foundation/base/status.h"
 #include "richtext/item/pending.h"
 
 namespace vorta {
 
 namespace {
 
+// Until the chunk class installs its HTML run.
+Status ChunkHtmlMissing(KeldoRTChunk*, const char*, std::uint32_t) { return lib::kNotBuilt; }
+
 constexpr ItemHooks kDefaults = {
     &GetNoteFormName,        &ListRichTextFieldNames,  &ScanItemForOleObjects,
-    &CreateMimeFromMailFile, &ImportXPageDependencies, &GenerateChunkHTMLBuffer,
+    &CreateMimeFromMailFile, &ImportXPageDependencies, &ChunkHtmlMissing,
     &AppendHtmlAtChunk,      &LinkMatchingPending,
 };
 
