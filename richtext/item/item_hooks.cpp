@@ -1,5 +1,8 @@
-// The installed entries of the subsystems above the item class.
+// The installed entries of the subsystems above the item class, and the
+// back ends of its export, rendering and JSON methods.
 #include "richtext/item/item_hooks.h"
+
+#include "richtext/item/export_backends.h"
 
 #include "foundation/base/status.h"
 #include "richtext/item/pending.h"
@@ -18,6 +21,14 @@ constexpr ItemHooks kDefaults = {
 };
 
 ItemHooks gHooks = kDefaults;
+
+constexpr ExportBackends kBackendDefaults = {
+    &ConvertToHTMLBackend,    &ExportToHTMLBackend, &ExportToEPubBackend,   &ExportDocumentToICS,
+    &ExportOneDocumentToMIME, &RenderNote,          &UpdateWithJSONBackend, &GetJSONBackend,
+    &JSONScriptBackend,       &AppendFieldsWithJSONBackend,
+};
+
+ExportBackends gBackends = kBackendDefaults;
 
 template <typename Fn>
 void Take(Fn& slot, Fn given) {
@@ -40,5 +51,22 @@ void InstallItemHooks(const ItemHooks& hooks) {
 void ResetItemHooks() { gHooks = kDefaults; }
 
 const ItemHooks& CurrentItemHooks() { return gHooks; }
+
+void InstallExportBackends(const ExportBackends& b) {
+  Take(gBackends.convertToHTML, b.convertToHTML);
+  Take(gBackends.exportToHTML, b.exportToHTML);
+  Take(gBackends.exportToEPub, b.exportToEPub);
+  Take(gBackends.exportDocumentToICS, b.exportDocumentToICS);
+  Take(gBackends.exportOneDocumentToMIME, b.exportOneDocumentToMIME);
+  Take(gBackends.renderNote, b.renderNote);
+  Take(gBackends.updateWithJSON, b.updateWithJSON);
+  Take(gBackends.getJSON, b.getJSON);
+  Take(gBackends.jsonScript, b.jsonScript);
+  Take(gBackends.appendFieldsWithJSON, b.appendFieldsWithJSON);
+}
+
+void ResetExportBackends() { gBackends = kBackendDefaults; }
+
+const ExportBackends& CurrentExportBackends() { return gBackends; }
 
 }  // namespace vorta
