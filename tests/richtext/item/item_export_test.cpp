@@ -27,8 +27,8 @@ namespace {
 
 // What a back end was handed.
 struct Handed {
-  std::string backend, name, type, options, second, third;
-  std::vector<std::uint32_t> words;
+  std::string backend, name, type, options, second = {}, third = {};
+  std::vector<std::uint32_t> words = {};
   bool textHeadersNull = false;
 };
 std::vector<Handed> gHanded;
@@ -75,13 +75,13 @@ ExportBackends Recording() {
   b.getJSON = [](KeldoRTItem* item, const char* list, const char* properties, Status* status) -> char* {
     gHanded.push_back({"get", S(list), "", S(properties), "", "", {}, false});
     *status = gAnswer;
-    return gAnswer != 0 ? nullptr : KeldoStrDup(item->ItemBase::session, __LINE__, __FILE_NAME__, "{\"a\":1}");
+    return gAnswer != 0 ? nullptr : KeldoStrDup(item->ItemBase::session, __LINE__, __FILE_NAME__, "{\"a\":1}", 0);
   };
   b.jsonScript = [](KeldoRTItem* item, const char* request, std::uint32_t save, const char* properties,
                     Status* status) -> char* {
     gHanded.push_back({"script", S(request), save != 0 ? "save" : "", S(properties), "", "", {}, false});
     *status = gAnswer;
-    return gAnswer != 0 ? nullptr : KeldoStrDup(item->ItemBase::session, __LINE__, __FILE_NAME__, "[{\"r\":1}]");
+    return gAnswer != 0 ? nullptr : KeldoStrDup(item->ItemBase::session, __LINE__, __FILE_NAME__, "[{\"r\":1}]", 0);
   };
   b.appendFieldsWithJSON = [](KeldoRTItem*, const char* json, const char* p, const char* c1, const char* c2) {
     gHanded.push_back({"fields", S(json), "", S(p), S(c1), S(c2), {}, false});
