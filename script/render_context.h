@@ -20,6 +20,7 @@
 #include "foundation/elements/fontspec.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
+#include "script/render_document.h"
 
 namespace vorta {
 
@@ -299,6 +300,7 @@ struct RenderRunState {
   // The renderer's own working state; released through releaseWork.
   RenderWork* work = nullptr;
   void (*releaseWork)(KeldoSession* session, RenderContext* context) = nullptr;
+  DocumentRunValues document;  // set by the chunk document writer
 };
 
 struct RenderContext {
@@ -381,6 +383,7 @@ struct RenderContext {
   char* documentTexts[6] = {};
   void* documentBuffer = nullptr;
   CssRuleStore* styleRules = nullptr;  // the renderer's style-rule store
+  DocumentTexts documentOwn;           // the chunk document writer's texts
 
   OptionIndex optionIndex() const {
     return OptionIndex{const_cast<const char**>(optionNames), const_cast<std::uint16_t*>(optionLengths),

@@ -628,6 +628,10 @@ void FreeRenderContext(KeldoSession* session, RenderContext* context) {
   for (char*& slot : c->scripts) r.release(slot);
   for (char*& slot : c->tabColors) r.release(slot);
   r.release(c->seeAttachedMessage);
+  r.release(c->documentOwn.optionText);
+  for (char*& slot : c->documentOwn.linkGraphics) r.release(slot);
+  r.release(c->documentOwn.wikiBaseUrl);
+  r.release(c->documentOwn.linkPrefix);
   if (c->documentBuffer != nullptr) KeldoFree(session, __LINE__, __FILE_NAME__, c->documentBuffer);
   c->documentBuffer = nullptr;
   ReleaseStyleRuleStore(session, c->styleRules);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "richtext/chunk/chunk_events.h"
+#include "richtext/chunk/chunk_html.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/records/para/image_resource_size.h"
 #include "richtext/chunk/chunk_session.h"
@@ -136,6 +137,7 @@ void InstallChunkClass() {
   ItemHooks itemHooks;
   itemHooks.appendHtmlAtChunk = &KeldoRTChunk::AppendHTML;
   itemHooks.linkMatching = &ItemLinkMatching;
+  itemHooks.generateChunkHTMLBuffer = &GenerateChunkHTMLBuffer;
   InstallItemHooks(itemHooks);
 }
 

@@ -101,8 +101,8 @@ char CellBorderLetter(const char* edge);
 // Chunk HTML generation: the target named by `definition` inside the
 // chunk (null: all of it) in the dialect (null: "HTML") as a tracked text
 // the caller frees with KeldoFree, or null. A null callback leaves the
-// chunk's own in place. Not built yet: fails with lib::kNotBuilt in the
-// chunk's status (pending.cpp).
+// chunk's own in place. The text is the document in platform text
+// (chunk_html.h); the session's result length holds its length.
 char* GenerateChunkHTML(KeldoRTChunk* chunk, const char* definition, const char* dialect, const char* options,
                         std::uint16_t optionsLength, void* exportState, std::FILE* outputFile,
                         ChunkTextCallback textCallback, ChunkLinkDataCallback linkCallback,

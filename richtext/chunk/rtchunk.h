@@ -75,6 +75,7 @@ struct ChunkSideRecord {
   void* workPointer = nullptr;
   std::uint32_t workWord = 0;
   RenderContext* renderCtx = nullptr;  // the chunk HTML run in progress
+  std::uint32_t htmlLength = 0;        // bytes of the last generated chunk HTML text
   std::uint32_t singleTarget = 0;      // the compiled definition selects a single element
   ChunkTextCallback eventCallback = nullptr;
   ChunkLinkDataCallback linkDataCallback = nullptr;

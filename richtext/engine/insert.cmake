@@ -12,4 +12,5 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/boundary_paragraph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/boundary_targets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/popup_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/render_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pending_builders.cpp)

@@ -18,9 +18,4 @@ Status ImportHtmlTextToRichText(const char*, std::uint32_t, const char*, Operati
 }
 Status ImportHtmlItemToRichText(ItemBase*, const char*, OperationState*) { return lib::kNotBuilt; }
 
-// Boundary steps that need the chunk's QueryLinkData event or the HTML
-// renderer, neither of which is built yet.
-Status GenerateXmlAfter(const BoundaryAt&, OperationState*) { return lib::kNotBuilt; }
-Status RenderDocumentAfter(const BoundaryAt&, OperationState*) { return lib::kNotBuilt; }
-
 }  // namespace vorta

@@ -67,16 +67,56 @@ Status ImportXPageDependencies(KeldoSession*, DbHandle, DbHandle, const ReplicaI
   return NotBuilt("Importing XPage dependencies");
 }
 
-Status GenerateChunkHTMLBuffer(KeldoRTChunk*, const char*, std::uint32_t) {
-  return NotBuilt("Rendering a chunk to HTML");
-}
-
 void LinkMatchingPending(KeldoRTItem* item, LsxMethodCall*) {
   if (item != nullptr) item->lastStatus = NotBuilt("Link matching over an item");
 }
 
 Status AppendHtmlAtChunk(KeldoRTChunk*, const char*, const char*, const char*) {
   return NotBuilt("Inserting HTML at a chunk");
+}
+
+namespace {
+// The back end's failure, where the item's method reports it.
+Status ExportMissing(KeldoRTItem* item, const char* what) {
+  const Status status = NotBuilt(what);
+  if (item != nullptr) item->lastStatus = status;
+  return status;
+}
+}  // namespace
+
+Status ConvertToHTMLBackend(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, std::uint32_t) {
+  return ExportMissing(item, "Converting a document to HTML");
+}
+Status ExportToHTMLBackend(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, std::uint32_t) {
+  return ExportMissing(item, "Exporting a document to HTML");
+}
+Status ExportToEPubBackend(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, std::uint32_t) {
+  return ExportMissing(item, "Exporting a document to EPUB");
+}
+Status ExportDocumentToICS(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, const char*,
+                           std::uint32_t, const std::array<std::uint32_t, 11>&) {
+  return ExportMissing(item, "Exporting a document to iCalendar");
+}
+Status ExportOneDocumentToMIME(KeldoRTItem* item, const char*, const char*, const char*, const char*, const char*,
+                               std::uint32_t, const char*, std::uint32_t, const std::array<std::uint32_t, 9>&) {
+  return ExportMissing(item, "Exporting a document as MIME");
+}
+Status RenderNote(KeldoRTItem* item, NoteHandle, NoteHandle, const char*) {
+  return ExportMissing(item, "Rendering a note with its form");
+}
+Status UpdateWithJSONBackend(KeldoRTItem* item, const char*, const char*, const char*) {
+  return ExportMissing(item, "Updating a document from JSON");
+}
+char* GetJSONBackend(KeldoRTItem* item, const char*, const char*, Status* status) {
+  *status = ExportMissing(item, "A document as JSON");
+  return nullptr;
+}
+char* JSONScriptBackend(KeldoRTItem* item, const char*, std::uint32_t, const char*, Status* status) {
+  *status = ExportMissing(item, "JSON-RPC over an item");
+  return nullptr;
+}
+Status AppendFieldsWithJSONBackend(KeldoRTItem* item, const char*, const char*, const char*, const char*) {
+  return ExportMissing(item, "Fields from JSON");
 }
 
 }  // namespace vorta

@@ -3,6 +3,7 @@
 // that fails with a status; none reports a success it did not have.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -54,7 +55,28 @@ Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle 
                                const ReplicaId* sourceReplica, const DbId* destinationId,
                                const ReplicaId* destinationReplica, const char* text, std::uint32_t length,
                                const char* options);
-// Chunk HTML output.
-Status GenerateChunkHTMLBuffer(KeldoRTChunk* chunk, const char* options, std::uint32_t length);
+
+// Document export, note rendering, MIME export and the JSON services
+// (export_backends.h): each fails with lib::kNotBuilt in lastStatus.
+Status ConvertToHTMLBackend(KeldoRTItem* item, const char* fieldName, const char* type, const char* options,
+                            std::uint32_t optionsLength, std::uint32_t flags);
+Status ExportToHTMLBackend(KeldoRTItem* item, const char* fileName, const char* type, const char* options,
+                           std::uint32_t optionsLength, std::uint32_t flags);
+Status ExportToEPubBackend(KeldoRTItem* item, const char* fileName, const char* type, const char* options,
+                           std::uint32_t optionsLength, std::uint32_t flags);
+Status ExportDocumentToICS(KeldoRTItem* item, const char* fileName, const char* type, const char* properties,
+                           std::uint32_t propertiesLength, const char* htmlOptions, std::uint32_t htmlOptionsLength,
+                           const std::array<std::uint32_t, 11>& words);
+Status ExportOneDocumentToMIME(KeldoRTItem* item, const char* name, const char* htmlHeaders, const char* textHeaders,
+                               const char* type, const char* properties, std::uint32_t propertiesLength,
+                               const char* htmlOptions, std::uint32_t htmlOptionsLength,
+                               const std::array<std::uint32_t, 9>& words);
+Status RenderNote(KeldoRTItem* item, NoteHandle note, NoteHandle formNote, const char* properties);
+Status UpdateWithJSONBackend(KeldoRTItem* item, const char* sourceType, const char* json, const char* properties);
+char* GetJSONBackend(KeldoRTItem* item, const char* itemList, const char* properties, Status* status);
+char* JSONScriptBackend(KeldoRTItem* item, const char* request, std::uint32_t save, const char* properties,
+                        Status* status);
+Status AppendFieldsWithJSONBackend(KeldoRTItem* item, const char* json, const char* properties,
+                                   const char* firstColumnProperties, const char* secondColumnProperties);
 
 }  // namespace vorta

@@ -17,6 +17,7 @@
 #include "richtext/item/rtitem_convert.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitem_define.h"
+#include "richtext/item/rtitem_export.h"
 #include "richtext/item/rtitem_header.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
@@ -53,7 +54,8 @@ void FreeRecords(KeldoSession* session, ParsedItem*& parsed) {
 }
 
 // Dispatch marks of a method.
-enum : std::uint8_t { kCounted = 1, kResetFirst = 2, kConnected = 4 };
+// kResetAfter: a body that left lastStatus 0 ends with the item reset.
+enum : std::uint8_t { kCounted = 1, kResetFirst = 2, kConnected = 4, kResetAfter = 8 };
 
 using MethodBody = void (*)(KeldoRTItem*, LsxMethodCall*);
 
@@ -69,6 +71,7 @@ void SetFooter2114(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(
 void SetHeader2115(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(item, call, kHeaderSelector); }
 
 constexpr std::uint8_t kDesignConnect = kCounted | kResetFirst;
+constexpr std::uint8_t kExport = kCounted | kConnected | kResetAfter;
 
 constexpr MethodRow kMethods[] = {
     {2102, kCounted | kResetFirst, &ConnectMethod},
@@ -81,6 +84,7 @@ constexpr MethodRow kMethods[] = {
     {2109, kConnected, &DefineChunkMethod},
     {2110, kConnected, &DefineFontMethod},
     {2111, kConnected, &DefinePropertyMethod},
+    {2112, kConnected, &ExportMethod},
     {2113, kConnected, &SaveMethod},
     {2114, kConnected, &SetFooter2114},
     {2115, kConnected, &SetHeader2115},
@@ -91,13 +95,18 @@ constexpr MethodRow kMethods[] = {
     {2120, 0, &ClearStyleMappingsMethod},
     {2121, 0, &SetStyleMappingMethod},
     {2122, kDesignConnect, &ConnectDesignElementMethod},
+    {2123, kConnected | kResetAfter, &SaveAsMimeMethod},
     {2124, kCounted | kResetFirst, &CreateMimeMethod},
     {2125, kCounted | kResetFirst, &CreateMimeBackendMethod},
     {2126, kCounted, &StoreFormMethod},
     {2127, kCounted, &UnstoreFormMethod},
+    {2128, kExport, &ConvertToMimeMethod},
+    {2129, kExport, &ExportToMimeMethod},
+    {2130, kExport, &ExportToHtmlMethod},
     {2131, kDesignConnect, &ConnectDesignElementMethod},
     {2132, kCounted | kConnected, &ConvertFromMimeMethod},
     {2133, kCounted | kResetFirst, &ConvertFromMimeBackendMethod},
+    {2135, kCounted | kConnected, &ConvertToHtmlMethod},
     {2136, kCounted, &ConvertFromHtmlMethod},
     {2137, kDesignConnect, &ConnectDesignElementMethod},
     {2138, kDesignConnect, &ConnectDesignElementMethod},
@@ -107,6 +116,14 @@ constexpr MethodRow kMethods[] = {
     {2143, kConnected, &GetAsTextMethod},
     {2144, kConnected, &SetAsTextMethod},
     {2145, kConnected, &LinkMatching2145},
+    {2146, kConnected | kResetAfter, &ExportToEPubMethod},
+    {2149, kConnected, &RenderNoteMethod},
+    {2150, kConnected, &RenderNoteBackendMethod},
+    {2151, kExport, &ExportToIcsMethod},
+    {2152, kCounted | kConnected, &UpdateWithJsonMethod},
+    {2153, kCounted | kConnected, &GetJsonMethod},
+    {2154, kCounted | kConnected, &JsonScriptMethod},
+    {2155, kCounted | kConnected, &AppendFieldsWithJsonMethod},
 };
 
 const MethodRow* FindMethod(std::uint32_t id) {
@@ -212,6 +229,12 @@ Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
     if (errorToRaise == 0) {
       if ((marks & kResetFirst) != 0) ResetItem(this);
       body(this, call);
+    }
+    // After an export the item is reset; changes still cached go into the
+    // note first, and a failed commit keeps the item connected.
+    if ((marks & kResetAfter) != 0 && lastStatus == 0 && errorToRaise == 0 && isConnected != 0) {
+      if (state != nullptr && state->records != nullptr) CommitMethod(this);
+      if (errorToRaise == 0) ResetItem(this);
     }
   }
   if (errorToRaise != 0) LsxRaiseError(this, errorToRaise);

@@ -228,12 +228,29 @@ TEST_F(ChunkLayerTest, TargetAndCellEntries) {
 }
 
 TEST_F(ChunkLayerTest, ChunkOutputGoesThroughTheGenerationAndShowsItsFailure) {
+  // The body is the render operation over the sub-definition.
+  char* text = KeldoRTChunk::GenerateHTMLText(chunk_, "Text 1", "HTML", "", 0);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text).substr(0, 9), "<!DOCTYPE");
+  KeldoFree(session(), __LINE__, __FILE_NAME__, text);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 2419);
+  EXPECT_EQ(gRuns[0].extraText, "Text 1");
+
+  // A failing body gives no text, and its status.
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status { return lib::kNotBuilt; };
   EXPECT_EQ(KeldoRTChunk::GenerateHTMLText(chunk_, nullptr, "HTML", "", 0), nullptr);
   EXPECT_EQ(chunk_->status, lib::kNotBuilt);
 
+  // The design export runs operation 89, inline by default.
+  gRuns.clear();
   chunk_->status = 0;
   EXPECT_EQ(KeldoRTChunk::RenderDesignInline(chunk_, nullptr), item_->state);
   EXPECT_EQ(chunk_->status, lib::kNotBuilt);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 89);
+  EXPECT_EQ(gRuns[0].a3, 1u);
+  gAnswer = nullptr;
 
   static std::vector<std::string> options;
   options.clear();

@@ -321,10 +321,11 @@ TEST_F(BoundaryTest, GraphicPropertiesAddTheMissingRecords) {
   EXPECT_EQ(state_->handledFlags.graphicHtml, 1u);
 }
 
+// The rendering step needs the chunk's document run.
 TEST_F(BoundaryTest, StepsOfUnbuiltPartsFail) {
   RecordNode* run = Add(TextRunRecord("x"));
   Operation(2419);
-  EXPECT_EQ(After(run), lib::kNotBuilt);
+  EXPECT_EQ(After(run), lib::kInvalid);
 }
 
 TEST_F(BoundaryTest, LinkByDataWithoutAChunkHasNoHandlerToAsk) {

@@ -41,16 +41,16 @@ TEST_F(MarkerCasesTest, ExistsWithoutTargetLeavesZero) {
   EXPECT_EQ(Found(0), 17u);
 }
 
-// The rendering after the walk is not built: the run says so, with the
-// nodes marked.
+// Without a document run to render into, the rendering after the walk
+// fails, with the nodes marked.
 TEST_F(MarkerCasesTest, GenerateXmlMarksFirstAndLastNode) {
-  ASSERT_EQ(RunOver("Hotspot 1", 2419), lib::kNotBuilt);
+  ASSERT_EQ(RunOver("Hotspot 1", 2419), lib::kInvalid);
   const ChunkSessionState* cs = ChunkSessionOf(session_.get());
   ASSERT_NE(cs->markedStart, nullptr);
   ASSERT_NE(cs->markedEnd, nullptr);
   EXPECT_EQ(cs->markedStart->recordNumber, 17u);
   EXPECT_EQ(cs->markedEnd->recordNumber, 19u);
-  ASSERT_EQ(RunOver("Text 'after'", 2419), lib::kNotBuilt);
+  ASSERT_EQ(RunOver("Text 'after'", 2419), lib::kInvalid);
   EXPECT_EQ(cs->markedStart, cs->markedEnd) << "a target of one record";
 }
 

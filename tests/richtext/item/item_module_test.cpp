@@ -214,7 +214,7 @@ TEST_F(ItemModuleTest, ConnectChecksTheItemType) {
 
 TEST_F(ItemModuleTest, MembersNotBuiltAnswerNotDispatched) {
   ObjectRef item = NewItem();
-  const CallResult r = host_.Call(item, "Export", {"x.cd"});
+  const CallResult r = host_.Call(item, "GenerateMIMEForRTItem", {"x"});
   EXPECT_EQ(r.error.source, ScriptError::Source::Answer);
   EXPECT_EQ(r.error.code, 35);
 }

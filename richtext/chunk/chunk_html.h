@@ -1,0 +1,103 @@
+// The chunk as an HTML or XHTML document: the document writer (preface,
+// DOCTYPE, html element, head, the rendered body, closing pieces) and the
+// entries that give it a render context: the text for the caller, a run
+// whose only result is its effect on the item, one page of an EPUB
+// package, and the run of a document exporter.
+//
+// The document is kept in the output character set of its options until
+// a caller asks for text: GenerateChunkHTML answers platform text, every
+// byte converted once. A context that CacheContext=Yes made is the
+// session's cached context: it owns a copy of the option text that made
+// it, and every later run of the session reuses it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/core/status.h"
+#include "richtext/chunk/rtchunk.h"
+#include "script/render_document.h"
+
+namespace vorta {
+
+struct RenderContext;
+struct ZipStorage;
+
+// The writer's arguments; the chunk's side record holds the context.
+struct ChunkDocumentRequest {
+  std::uint32_t mode = 0;      // handed to the options parser
+  std::uint32_t mimeFlag = 0;
+  const char* definition = nullptr;  // the sub-definition (null: the whole chunk)
+  const char* dialect = nullptr;     // null: "HTML"
+  const char* options = nullptr;     // platform text
+  std::uint16_t optionsLength = 0;   // 0: up to its NUL
+  char* callerBuffer = nullptr;      // with callerCapacity, instead of an own buffer
+  std::uint32_t callerCapacity = 0;
+  std::uint16_t partSeries = 0;
+  std::FILE* outputFile = nullptr;
+  const char* fileName = nullptr;
+  const RenderExportState* exportState = nullptr;
+  ChunkTextCallback textCallback = nullptr;
+  ChunkLinkDataCallback linkCallback = nullptr;
+  ChunkExportNamesCallback namesCallback = nullptr;
+};
+
+// Writes the document into the context's output buffer; answers its
+// length in bytes (0 when nothing was written), also left (cut to 16
+// bits) in the session's result length. A piece that does not fit the
+// buffer fails the run with lib::kNoRoom in the chunk's status and no text.
+std::uint32_t ChunkToHtmlDocument(KeldoRTChunk* chunk, const ChunkDocumentRequest& request);
+
+// Copies the option text into the context, which owns the copy, and
+// parses the options over it.
+void ParseContextOptions(KeldoSession* session, RenderContext* context, std::uint32_t mode, std::uint32_t mimeFlag,
+                         const char* dialect, const char* options, std::uint16_t optionsLength,
+                         std::uint32_t toFile, const char* fileName);
+
+// Hands what is still pending in the context to its file or events:
+// translation when Translation= is on, encoding for an encoding mode,
+// then the flush; the stream is flushed too. 0 or the first failure.
+Status DeliverPendingOutput(RenderContext* context);
+
+// The run of a document exporter: the text into callerBuffer (its
+// capacity in *lengthInOut, the output length back there), the file, or
+// the events; a part file left by the renderer is attached to the
+// document as "$FILE" and its name handed back in attachmentName (256
+// bytes; 8 zero bytes when there is none). doclinkState (4 words) and
+// doclinkCount go in and come back. 0 or the failure.
+struct ActOnTextRequest {
+  std::uint32_t mode = 0;
+  std::uint32_t mimeFlag = 0;
+  const char* dialect = nullptr;
+  const char* options = nullptr;
+  std::uint16_t optionsLength = 0;
+  char* callerBuffer = nullptr;
+  std::uint32_t* lengthInOut = nullptr;
+  std::uint16_t partSeries = 0;
+  char* attachmentName = nullptr;
+  std::FILE* outputFile = nullptr;
+  const char* fileName = nullptr;
+  const RenderExportState* exportState = nullptr;
+  ChunkTextCallback textCallback = nullptr;
+  ChunkLinkDataCallback linkCallback = nullptr;
+  std::uint32_t* doclinkState = nullptr;
+  std::uint32_t* doclinkCount = nullptr;
+  const NamedImageEntry* namedImages = nullptr;
+  const std::uint8_t* originatorId = nullptr;  // 28 bytes, or null
+  std::uint16_t tableValue = 0;
+};
+Status RenderChunkForActOnText(KeldoRTChunk* chunk, const ActOnTextRequest& request);
+
+// One XHTML page of an EPUB package, written as one entry of `archive`.
+// 0, or the failure (also in the chunk's status).
+Status GenerateChunkXHTMLPage(KeldoRTChunk* chunk, ZipStorage* archive, const char* entryName, const char* options,
+                              std::uint16_t optionsLength, const RenderExportState* exportState,
+                              ChunkLinkDataCallback linkCallback, std::uint32_t doclinkState[4],
+                              std::uint32_t* doclinkCount, const std::uint8_t* originatorId,
+                              std::uint16_t tableValue);
+
+// A run for its effect on the item only (the design export); the text is
+// dropped. 0, or the run's failure.
+Status GenerateChunkHTMLBuffer(KeldoRTChunk* chunk, const char* options, std::uint32_t length);
+
+}  // namespace vorta

@@ -1,0 +1,388 @@
+// A chunk rendered as an HTML or XHTML document by the chunk's document
+// writer and the real renderer: the preamble each dialect and option set
+// gives, the escaped outside texts, the cached context, the room of the
+// buffer, the thread map and the generation methods. HTML is parsed with
+// html5lib (strict), XHTML with xmllint.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/base/memory.h"
+#include "richtext/chunk/chunk_html.h"
+#include "richtext/chunk/chunk_ops.h"
+#include "richtext/engine/engine.h"
+#include "script/render_context.h"
+#include "tests/richtext/chunk/chunk_fixture.h"
+#include "tests/richtext/engine/stored_body_fixture.h"
+#include "tests/richtext/engine/textprops_fixture.h"
+#include "render_fixture.h"
+
+namespace vorta {
+namespace {
+
+using testing::Bytes;
+
+class ChunkDocument : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    InstallChunkClass();
+    InstallOperationEngine();
+    dir_ = test_support::OpenTempStore("chunkdoc");
+    ASSERT_FALSE(dir_.empty());
+    void* memory = LsxNewWithSession(rt_.context(), sizeof(LSXLsiSession));
+    ASSERT_NE(memory, nullptr);
+    owner_ = new (memory) LSXLsiSession(rt_.context());
+    ASSERT_EQ(owner_->constructionStatus(), 0);
+    ASSERT_EQ(DbCreate("doc.nsf", "Test"), 0);
+    ASSERT_EQ(DbOpen("doc.nsf", &db_), 0);
+    ASSERT_EQ(NoteCreate(db_, &note_), 0);
+    Store({testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf("First line"),
+           testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf(ToPlatform("caf\xc3\xa9 & more"))});
+    ItemSetText(note_, "Subject", "Quarter <report>");
+    void* itemMemory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    item_ = new (itemMemory) KeldoRTItem(session(), nullptr);
+    ASSERT_EQ(ConnectItemToNote(item_, note_, "Body", 0), 0);
+    chunk_ = CreateItemChunk(item_, "Everything");
+    ASSERT_NE(chunk_, nullptr);
+  }
+  void TearDown() override {
+    FreeRenderContext(session(), nullptr);
+    item_->Destroy(1);
+    owner_->Destroy(1);
+    NoteClose(note_);
+    DbClose(db_);
+    test_support::CloseTempStore(dir_);
+    RenderFixture::TearDown();
+  }
+  KeldoSession* session() { return owner_->data(); }
+  void Store(const std::vector<Bytes>& records) {
+    KeldoRTItem converter(session(), nullptr);
+    Bytes value;
+    for (const Bytes& r : records) testing::AppendStoredRecord(&converter, r, &value);
+    ItemDelete(note_, "Body", 4);
+    ASSERT_EQ(ItemAppend(note_, 0, "Body", 4, 1, value.data(), static_cast<std::uint32_t>(value.size())), 0);
+  }
+  // The document as host text ("" for none), its length checked against
+  // the one the run reports.
+  std::string Generate(const char* dialect, const std::string& options, const char* definition = nullptr,
+                       KeldoRTChunk* chunk = nullptr) {
+    chunk = chunk != nullptr ? chunk : chunk_;
+    char* text = GenerateChunkHTML(chunk, definition, dialect, ToPlatform(options).c_str(), 0, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr);
+    if (text == nullptr) return {};
+    EXPECT_EQ(std::strlen(text), chunk->side->htmlLength);
+    EXPECT_EQ(session()->resultLength, chunk->side->htmlLength);
+    std::string host = FromPlatform(std::string_view(text, chunk->side->htmlLength));
+    KeldoFree(session(), __LINE__, __FILE_NAME__, text);
+    return host;
+  }
+  // html5lib's strict parse knows only the HTML5 document type: a page
+  // with the legacy one, or with none, is checked under it.
+  std::string BodyText(const std::string& html) {
+    const std::string legacy = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
+    if (html.compare(0, legacy.size(), legacy) == 0) return Check("<!DOCTYPE html>" + html.substr(legacy.size()), "utf-8");
+    if (html.find("<!DOCTYPE") == std::string::npos) return Check("<!DOCTYPE html>" + html, "utf-8");
+    return Check(html, "utf-8");
+  }
+
+  testing::ChunkRuntime rt_;
+  LSXLsiSession* owner_ = nullptr;
+  std::string dir_;
+  DbHandle db_ = 0;
+  NoteHandle note_ = 0;
+  KeldoRTItem* item_ = nullptr;
+  KeldoRTChunk* chunk_ = nullptr;
+};
+
+TEST_F(ChunkDocument, PreambleOfEachDialectAndGeneration) {
+  struct Case {
+    const char* what;
+    const char* dialect;
+    std::string options;
+    std::string start;      // the document begins so
+    std::vector<std::string> absent;
+    bool xhtml;             // checked with xmllint, else with html5lib
+  };
+  const std::string htmlDoctype = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
+  const std::string xhtmlDoctype =
+      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">";
+  const Case cases[] = {
+      {"all defaults", nullptr, "", htmlDoctype + "<html lang=\"en\"><!-- Vorta 5.76, ", {"<?xml"}, false},
+      {"language", "HTML 4.01", "LanguageAbbrev=de", htmlDoctype + "<html lang=\"de\">", {}, false},
+      {"xhtml in latin-1 declares it", "XHTML", "Charset=ISO-8859-1",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>" + xhtmlDoctype +
+           "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">",
+       {}, true},
+      {"xhtml in utf-8 needs no declaration", "XHTML 1.0 Strict", "Charset=UTF-8",
+       xhtmlDoctype + "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">", {"<?xml"}, true},
+      {"sparse: a bare html element", "HTML", "Generation=Sparse", "<html><head><title>", {"<!--", "<!DOCTYPE"}, false},
+      {"preface and doctype given", "HTML", "Preface='<!-- p -->' Doctype='<!DOCTYPE html>'",
+       "<!-- p --><!DOCTYPE html><html lang=\"en\">", {}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string html = Generate(k.dialect, k.options);
+    ASSERT_FALSE(html.empty()) << chunk_->status;
+    EXPECT_EQ(html.substr(0, k.start.size()), k.start);
+    for (const std::string& a : k.absent) EXPECT_EQ(html.find(a), std::string::npos) << a;
+    EXPECT_NE(html.find("<title>Quarter &lt;report&gt;</title>"), std::string::npos) << html.substr(0, 600);
+    if (k.xhtml) {
+      XmlLint(html, "--valid");
+    } else {
+      EXPECT_EQ(BodyText(html), "First linecaf\xc3\xa9 & more");
+    }
+  }
+}
+
+TEST_F(ChunkDocument, FragmentsAndPlainText) {
+  struct Case {
+    const char* what;
+    const char* dialect;
+    const char* options;
+    const char* start;
+    const char* end;
+  };
+  const Case cases[] = {
+      {"fragment: no wrapper", "HTML", "Generation=Fragment", "", ""},
+      {"capsule with a colon closes its div", "HTML", "Generation=Fragment Capsule='div:x'", "", "</div>"},
+      {"plain text: preface, text, postscript", "Plain Text", "Preface=[ Postscript=]", "[", "]"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string html = Generate(k.dialect, k.options);
+    ASSERT_FALSE(html.empty()) << chunk_->status;
+    EXPECT_EQ(html.find("<!DOCTYPE"), std::string::npos);
+    EXPECT_EQ(html.find("<html"), std::string::npos);
+    EXPECT_EQ(html.find("<head>"), std::string::npos);
+    EXPECT_EQ(html.substr(0, std::strlen(k.start)), k.start);
+    EXPECT_GE(html.size(), std::strlen(k.end));
+    EXPECT_EQ(html.substr(html.size() - std::strlen(k.end)), k.end);
+    EXPECT_NE(html.find("First line"), std::string::npos) << html;
+  }
+}
+
+// Texts from outside the script's markup are escaped: the base address,
+// the definitions in the abstract.
+TEST_F(ChunkDocument, OutsideTextsAreEscaped) {
+  const std::string html =
+      Generate("HTML", "BaseHREF='http://x/\"><script>alert(1)</script>'", "Text \"<b>\"");
+  ASSERT_FALSE(html.empty()) << chunk_->status;
+  EXPECT_EQ(html.find("<script>"), std::string::npos);
+  EXPECT_NE(html.find("<base href=\"http://x/&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\">"), std::string::npos)
+      << html.substr(0, 800);
+  EXPECT_NE(html.find("<meta name=\"ABSTRACT\" content=\"Rendering of chunk 'Text &quot;&lt;b&gt;&quot;'\">"),
+            std::string::npos)
+      << html.substr(0, 800);
+  BodyText(html);
+
+  struct Case {
+    const char* definition;
+    const char* sub;
+    const char* abstract;  // null: none
+  };
+  const Case cases[] = {
+      {"Everything", nullptr, nullptr},
+      {"Everything", "everything", nullptr},
+      {"Paragraph 2", nullptr, "content=\"Paragraph 2\">"},
+      {"Paragraph 1", "Text 1", "content=\"Paragraph 1; Text 1\">"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.definition);
+    KeldoRTChunk* chunk = CreateItemChunk(item_, k.definition);
+    ASSERT_NE(chunk, nullptr);
+    const std::string page = Generate("HTML", "", k.sub, chunk);
+    ASSERT_FALSE(page.empty()) << chunk->status;
+    if (k.abstract == nullptr) {
+      EXPECT_EQ(page.find("ABSTRACT"), std::string::npos);
+    } else {
+      EXPECT_NE(page.find(std::string("<meta name=\"ABSTRACT\" ") + k.abstract), std::string::npos) << page;
+    }
+    chunk->Destroy(1);
+  }
+}
+
+// CacheContext=Yes keeps the first run's options for the session; only the
+// dialect changes. The context owns the option text it was made from.
+TEST_F(ChunkDocument, CachedContextKeepsItsOptions) {
+  std::string options = "CacheContext=Yes Charset=ISO-8859-1";
+  char* text = GenerateChunkHTML(chunk_, nullptr, "XHTML", options.c_str(), 0, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr);
+  ASSERT_NE(text, nullptr);
+  KeldoFree(session(), __LINE__, __FILE_NAME__, text);
+  RenderContext* cached = session()->state->renderContext;
+  ASSERT_NE(cached, nullptr);
+  // The caller's text is gone; the cached index still reads the copy.
+  options.assign(options.size(), 'x');
+  ASSERT_NE(cached->documentOwn.optionText, nullptr);
+  EXPECT_STREQ(cached->documentOwn.optionText, "CacheContext=Yes Charset=ISO-8859-1");
+  EXPECT_EQ(cached->charset, 32);
+
+  // A different Charset= and CacheContext=No: the cached context serves.
+  const std::string html = Generate("HTML", "CacheContext=No Charset=UTF-8");
+  EXPECT_EQ(session()->state->renderContext, cached);
+  EXPECT_EQ(cached->charset, 32);
+  EXPECT_EQ(cached->dialect, render_dialect::kHtml);
+  EXPECT_EQ(html.find("<?xml"), std::string::npos);
+  EXPECT_EQ(BodyText(html), "First linecaf\xc3\xa9 & more");
+  EXPECT_EQ(chunk_->side->renderCtx, nullptr);
+}
+
+// A piece that does not fit the caller's buffer fails the run; nothing is
+// written past the buffer.
+TEST_F(ChunkDocument, PiecesThatDoNotFitFailTheRun) {
+  std::string buffer(512, '#');
+  std::uint32_t length = 200;
+  ActOnTextRequest request;
+  const std::string options = ToPlatform("Preface='" + std::string(300, 'p') + "'");
+  request.options = options.c_str();
+  request.dialect = "HTML";
+  request.callerBuffer = buffer.data();
+  request.lengthInOut = &length;
+  EXPECT_EQ(RenderChunkForActOnText(chunk_, request), lib::kNoRoom);
+  EXPECT_EQ(length, 0u);
+  EXPECT_EQ(buffer.substr(200), std::string(312, '#'));
+
+  // With room the document lands in the caller's buffer.
+  std::string roomy(65406, '\0');
+  length = static_cast<std::uint32_t>(roomy.size());
+  request.options = "";
+  request.callerBuffer = roomy.data();
+  EXPECT_EQ(RenderChunkForActOnText(chunk_, request), 0);
+  ASSERT_GT(length, 0u);
+  EXPECT_EQ(std::strlen(roomy.c_str()), length);
+  EXPECT_EQ(BodyText(roomy.substr(0, length)), "First linecaf\xc3\xa9 & more");
+}
+
+// The values the writer settles in the context before the body.
+TEST_F(ChunkDocument, ContextValuesBeforeTheBody) {
+  struct Case {
+    const char* what;
+    const char* options;
+    const char* extension;
+    const char* dbLink;   // null: none
+    const char* wiki;
+    std::uint32_t tableHeader;
+  };
+  const Case cases[] = {
+      {"defaults", "", ".html", nullptr, "/doc.nsf/ResolveWikiLink?OpenAgent&amp;Form=Document&amp;WikiText=", 0},
+      {"empty extension", "Extension=", "none", nullptr, nullptr, 0},
+      {"extension and graphic without its slash", "Extension=.htm DBLinkGraphic='images/'", ".htm", "images", nullptr,
+       0},
+      {"wiki by form, with javascript", "Form='My Form' UseJavaScript=Yes", ".html", nullptr,
+       "/doc.nsf/My+Form?OpenForm", 0},
+      {"wiki given", "ResolveWiki=/w?", ".html", nullptr, "/w?", 0},
+      {"table header font", "AutoTHFont='Arial Bold 12pt'", ".html", nullptr, nullptr, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    void* block = KeldoAllocate(session(), __LINE__, __FILE_NAME__, sizeof(RenderContext), 1);
+    auto* c = new (block) RenderContext();
+    chunk_->side->renderCtx = c;
+    ChunkDocumentRequest request;
+    const std::string options = ToPlatform(k.options);
+    request.options = options.c_str();
+    EXPECT_GT(ChunkToHtmlDocument(chunk_, request), 0u) << chunk_->status;
+    EXPECT_STREQ(c->extension, k.extension);
+    if (k.dbLink == nullptr) {
+      EXPECT_EQ(c->documentOwn.linkGraphics[link_graphic::kDatabase], nullptr);
+    } else {
+      EXPECT_STREQ(c->documentOwn.linkGraphics[link_graphic::kDatabase], k.dbLink);
+    }
+    if (k.wiki != nullptr) {
+      EXPECT_STREQ(c->documentOwn.wikiBaseUrl, k.wiki);
+    }
+    EXPECT_EQ(c->autoTableHeader, k.tableHeader);
+    EXPECT_EQ(c->run.renderedItem, item_);
+    KeldoFree(session(), __LINE__, __FILE_NAME__, c->run.outputBuffer);
+    c->run.outputBuffer = nullptr;
+    FreeRenderContext(session(), c);
+    KeldoFree(session(), __LINE__, __FILE_NAME__, c);
+    chunk_->side->renderCtx = nullptr;
+  }
+}
+
+// The thread map lists the thread around the current document, escaped
+// titles and all, and marks the current entry.
+TEST_F(ChunkDocument, ThreadMapAroundTheCurrentDocument) {
+  std::vector<ThreadMapEntry> entries(25);
+  std::vector<std::string> titles;
+  for (std::size_t i = 0; i < entries.size(); ++i) titles.push_back("Re <" + std::to_string(i) + ">");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    entries[i].title = titles[i].c_str();
+    entries[i].flags = kThreadEntryUsable;
+    entries[i].unid[0] = static_cast<std::uint32_t>(i);
+    entries[i].unid[1] = 0xA0;
+    entries[i].level = i == 0 ? 0 : 1;
+    entries[i].next = i + 1 < entries.size() ? &entries[i + 1] : nullptr;
+  }
+  RenderExportState state;
+  state.threads = entries.data();
+  std::uint8_t originator[28] = {};
+  std::memcpy(originator, entries[20].unid, 16);
+
+  struct Case {
+    const char* what;
+    const char* value;
+    std::size_t first, last;  // entries listed
+  };
+  const Case cases[] = {
+      {"yes: 15 from 7 below the top", "Yes", 7, 21},
+      {"full lists up to 100", "Full", 0, 24},
+      {"one means three, from one below the top", "1", 1, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::string buffer(65406, '\0');
+    std::uint32_t length = static_cast<std::uint32_t>(buffer.size());
+    ActOnTextRequest request;
+    const std::string options = std::string("Threadmap=") + k.value;
+    request.options = options.c_str();
+    request.dialect = "XHTML";
+    request.callerBuffer = buffer.data();
+    request.lengthInOut = &length;
+    request.exportState = &state;
+    request.originatorId = originator;
+    ASSERT_EQ(RenderChunkForActOnText(chunk_, request), 0);
+    const std::string html = buffer.substr(0, length);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      char href[64];
+      std::snprintf(href, sizeof href, "<a href=\"000000A0%08zX0000000000000000.html\">", i);
+      const bool listed = i >= k.first && i <= k.last;
+      EXPECT_EQ(html.find(href) != std::string::npos, listed) << i;
+    }
+    EXPECT_EQ(html.find("Re &lt;20&gt;&nbsp;&lt;&lt;&lt;</a>") != std::string::npos, k.last >= 20);
+    EXPECT_EQ(html.find("<20>"), std::string::npos);
+    XmlLint(html);
+  }
+}
+
+// The script methods: GenerateXML gives what GenerateHTML gives; the
+// result is host text; GenerateXXX changes nothing and says so.
+TEST_F(ChunkDocument, GenerationMethods) {
+  auto call = [&](std::uint32_t id, const char* type) {
+    std::vector<LsxValue> args(4);
+    LsxSetString(args[1], rt_.String(""));
+    LsxSetString(args[2], rt_.String(type));
+    LsxSetString(args[3], rt_.String("Generation=Fragment"));
+    LsxMethodCall c{args.data(), static_cast<std::uint16_t>(args.size()), id};
+    EXPECT_EQ(chunk_->ExecuteMethod(&c), 0);
+    return testing::ChunkRuntime::Read(args[0].v.string);
+  };
+  const std::string html = call(2431, "HTML");
+  EXPECT_NE(html.find("caf&eacute;"), std::string::npos) << html;
+  EXPECT_EQ(call(2419, "HTML"), html);
+  EXPECT_EQ(rt_.liveTexts(), 0u);
+
+  std::vector<LsxValue> none(1);
+  LsxMethodCall xxx{none.data(), 1, 2420};
+  EXPECT_EQ(chunk_->ExecuteMethod(&xxx), 0);
+  EXPECT_EQ(chunk_->status, lib::kNotSupported);
+  EXPECT_EQ(none[0].type, 0);
+}
+
+}  // namespace
+}  // namespace vorta
