@@ -195,7 +195,7 @@ TEST_F(Loop, PendingHandlersEndTheWalkAndAreKept) {
   WriteHead(kHtmlHead);
   RecordList r;
   r.text("before");
-  r.addShort(0xB7, std::string(10, '\0'));  // a layout region
+  r.add(0xFF91, std::string(8, '\0'));  // a doclink
   r.text("after");
   EXPECT_EQ(Render(r), 0);
   EXPECT_NE(context_->run.work, nullptr);
