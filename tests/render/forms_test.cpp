@@ -484,6 +484,34 @@ TEST_F(Forms, XhtmlFormsAreWellFormed) {
   XmlLint(Pending());
 }
 
+TEST_F(Forms, XhtmlButtonsAndControlsAreWellFormed) {
+  RecordList r;
+  RecordNode* button = Button(r, "Go & on");
+  button->data[14] = 2;
+  Colour(r, 0x72, 1, 2, 3);
+  RecordNode* colour = HotspotBegin(r, 28);
+  r.text("IS00ff80");
+  ControlSize(r, 0, 1500, 420);
+  Control(r, 7);
+  HotspotEnd(r);
+  RecordNode* area = HotspotBegin(r, 28);
+  r.text("a <b>");
+  Control(r, 0, 1);
+  HotspotEnd(r);
+  RecordNode* list = ControlWithKeyword(r, 2, 1, 300);
+  const std::string html = Fragment(
+      button, "TextButtons=Yes OpenFormElement=Yes",
+      [&] {
+        ProcessXMLButton(context_.get(), 0);
+        for (RecordNode* at : {colour, area, list}) {
+          context_->run.currentRecord = at;
+          ProcessXMLEmbeddedCtl(context_.get(), 0);
+        }
+      },
+      kXhtmlHead);
+  XmlLint(html);
+}
+
 std::string Compiled(const std::string& formula) {
   MemHandle compiled = 0;
   std::uint16_t length = 0;

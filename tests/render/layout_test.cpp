@@ -196,6 +196,26 @@ TEST_F(Layout, RegionWithTextFieldAndGraphic) {
   EXPECT_NE(tree.find(") after"), std::string::npos) << tree;
 }
 
+TEST_F(Layout, XhtmlLayersAndRegionsAreWellFormed) {
+  RecordList r;
+  r.begin(kSigLayer);
+  r.addShort(kSigLayer, std::string(18, '\0'));
+  Position(r, 1, 1, Length(0, 720, CssUnit::Inches), Length(0, 0, CssUnit::Px));
+  ParagraphStart(r);
+  r.text("layer");
+  r.end(kSigLayer);
+  Region(r, 0, 1440, 1440, 0);
+  Element(r, 184, 0, 0, 100, 100, 0x1, 0x1, "a & b");
+  Element(r, 186, 0, 0, 100, 100, 0, 0);
+  Keyword(r, {"x", "y"}, "10", 0);
+  r.addShort(185, std::string(2, '\0'));
+  r.text("end");
+  Prepare("", "XHTML 1.0 Transitional");
+  WriteHead(kXhtmlHead);
+  ASSERT_EQ(Render(r), 0);
+  XmlLint(Pending());
+}
+
 TEST_F(Layout, OutlookSizesAndRegionsThatEndEarly) {
   RecordList r;
   Region(r, 0, 1440, 1440, 0x8);
