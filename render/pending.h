@@ -17,16 +17,8 @@ namespace vorta {
 
 constexpr Status kHandlerMissing = lib::kNotBuilt;
 
-Status ProcessXMLLayer(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
-Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
-Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
-Status RenderKeywordField(RenderContext* context);
 // The CSS of a border record: render/styles/border_style.h.
-// Handlers a hotspot hands its button, embedded control or embedded view
-// to, with the hotspot begin record's signature.
-Status ProcessXMLButton(RenderContext* context, std::uint16_t signature);
-Status ProcessXMLEmbeddedCtl(RenderContext* context, std::uint16_t signature);
-Status ProcessXMLEmbeddedView(RenderContext* context, std::uint16_t signature);
+// The button, embedded-control and embedded-view handlers: render/forms/forms.h.
 // The exported collection's QueryLinkData and QueryExportNames events.
 Status RaiseCollectionQueryLinkData(void* collection, const LinkQuery& query, LinkAnswer* answer);
 Status RaiseCollectionQueryExportNames(void* collection, const char* exportType, std::string* path,

@@ -286,6 +286,8 @@ struct RenderRunState {
   Status (*raiseActOnText)(RenderContext* context, const char* text, std::uint32_t length) = nullptr;
   Status (*writePassthru)(RenderContext* context, const char* text, std::uint32_t length) = nullptr;
   std::uint16_t passthruOperation = 0;
+  // Passthrough mode 2: receives each record of a field, copied unchanged.
+  Status (*copyPassthruRecord)(RenderContext* context, const RecordNode* record) = nullptr;
 
   // The records being rendered, and the item they belong to (its name,
   // note, database and stored segments; null when there is none).

@@ -15,6 +15,7 @@
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/para/section.h"
+#include "render/forms/forms.h"
 #include "render/pending.h"
 #include "richtext/records/chain/signatures.h"
 #include "script/render_hooks.h"

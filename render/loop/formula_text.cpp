@@ -1,8 +1,11 @@
 #include "render/loop/formula_text.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/data/formula_text.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/time/timedate.h"
@@ -137,6 +140,16 @@ std::string ComputedValueText(const void* compiled, std::uint16_t length, NoteHa
   });
   if (out.size() > limit) out.resize(limit);
   return out;
+}
+
+std::string StoredFormulaValue(const RenderContext* c, const std::uint8_t* formula, std::uint16_t length,
+                               std::size_t limit) {
+  std::vector<std::uint8_t> copy(kFormulaMaxText + 2u, 0);
+  if (length > kFormulaMaxText) length = kFormulaMaxText;
+  std::memcpy(copy.data(), formula, length);
+  if ((c->formulaFlags & render_formula::kAll) != 0)
+    length = PrepareFormulaText(nullptr, c->formulaFlags, 0, copy.data(), length, kFormulaMaxText);
+  return ComputedValueText(copy.data(), length, c->run.currentNote, limit);
 }
 
 }  // namespace vorta

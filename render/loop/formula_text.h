@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/ids.h"
+#include "script/render_context.h"
 
 namespace vorta {
 
@@ -21,6 +22,11 @@ std::string EvaluateFormulaText(std::string_view formula, NoteHandle note, std::
 // platform's text and their ranges as "a - b", joined with ";". Empty for
 // any other type, and when the computation cannot start or fails.
 std::string ComputedValueText(const void* compiled, std::uint16_t length, NoteHandle note, std::size_t limit);
+
+// The value text of a compiled formula held in a record, with the
+// FormulaTrue= replacements of the run applied first.
+std::string StoredFormulaValue(const RenderContext* context, const std::uint8_t* formula, std::uint16_t length,
+                               std::size_t limit);
 
 // The same for a formula text, compiled first; empty when it does not compile.
 std::string FormulaTextValue(std::string_view formula, NoteHandle note, std::size_t limit);

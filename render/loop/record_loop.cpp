@@ -10,8 +10,10 @@
 #include "foundation/elements/record_signatures.h"
 #include "platform/core/log.h"
 #include "platform/text/charset_ids.h"
+#include "render/forms/forms.h"
 #include "render/frame/document_frame.h"
 #include "render/images/graphic.h"
+#include "render/layout/layout.h"
 #include "render/loop/deferred_attachments.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
@@ -309,7 +311,7 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
       }
       return moveOn();
     case kSigField: *status = Keep(w, RenderFieldRecord(c, kind), "field"); return moveOn();
-    case SigKeywordField: *status = Keep(w, RenderKeywordField(c), "keyword field"); return moveOn();
+    case SigKeywordField: *status = Keep(w, RenderKeywordField(c, nullptr, keyword_container::kNone, 0), "keyword field"); return moveOn();
     case kSigSection: *status = Keep(w, RenderSection(c, level), "section"); return Next::kFlush;
     case kSigAnchor: WriteAnchor(c); return moveOn();
     case 0xFF91:

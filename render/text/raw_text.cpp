@@ -67,12 +67,7 @@ bool IsFormulaValue(const RecordNode* r) {
 }
 
 std::string FormulaValue(RenderContext* c, const RecordNode* r) {
-  std::uint16_t length = RecordWord(r, 12);
-  std::vector<std::uint8_t> formula(kFormulaMaxText + 2u, 0);
-  std::memcpy(formula.data(), r->data + 16, length);
-  if ((c->formulaFlags & render_formula::kAll) != 0)
-    length = PrepareFormulaText(nullptr, c->formulaFlags, 0, formula.data(), length, kFormulaMaxText);
-  return ComputedValueText(formula.data(), length, c->run.currentNote, kFormulaValueLimit);
+  return StoredFormulaValue(c, r->data + 16, RecordWord(r, 12), kFormulaValueLimit);
 }
 
 }  // namespace

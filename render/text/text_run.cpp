@@ -215,6 +215,17 @@ void WriteRunText(RenderContext* c, RenderWork* w, const RecordNode* run, std::s
 
 }  // namespace
 
+void DropRepeatedStyle(RenderContext* c, std::uint32_t start, const OpenTagEntry* mark) {
+  const std::uint32_t after = PendingLength(c);
+  const std::uint32_t n = after > start ? after - start : 0;
+  char* at = c->run.outputBuffer + start;
+  if (n > 0 && start >= n && std::memcmp(at - n, at, n) == 0) {
+    CloseTagsAbove(c, 0, mark, nullptr);
+    std::memset(at, 0, n);
+    c->run.outputPosition = at;
+  }
+}
+
 bool IsBlankRun(const RecordNode* run) {
   for (char ch : RunText(run))
     if (ch != ' ' && ch != '\t') return false;
@@ -276,15 +287,7 @@ Status ProcessXMLText(RenderContext* c, std::uint16_t groupKind, std::int32_t bl
     const std::uint32_t start = PendingLength(c);
     const OpenTagEntry* mark = w->tags[0];
     WriteTextRunStyle(c, style);
-    const std::uint32_t after = PendingLength(c);
-    const std::uint32_t n = after > start ? after - start : 0;
-    char* at = c->run.outputBuffer + start;
-    if (n > 0 && start >= n && std::memcmp(at - n, at, n) == 0) {
-      // The same style again: drop it and what it pushed.
-      CloseTagsAbove(c, 0, mark, nullptr);
-      std::memset(at, 0, n);
-      c->run.outputPosition = at;
-    }
+    DropRepeatedStyle(c, start, mark);
     // A computed-text hotspot's value stands in for the runs' own text.
     const bool substitute = w->substituteActive != 0;
     std::string_view text = substitute ? std::string_view(w->substituteText) : RunText(cur);

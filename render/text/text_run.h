@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/status.h"
+#include "render/render_work.h"
 #include "script/render_context.h"
 
 namespace vorta {
@@ -16,6 +17,11 @@ namespace vorta {
 // break.
 Status ProcessXMLText(RenderContext* context, std::uint16_t groupKind, std::int32_t blankParagraph,
                       std::int32_t reserved);
+
+// The same style written right after itself: the text written since
+// `start` equals the bytes before it, so it is dropped with the tags it
+// pushed above `mark`.
+void DropRepeatedStyle(RenderContext* context, std::uint32_t start, const OpenTagEntry* mark);
 
 // A run whose text is empty or only spaces and tabs.
 bool IsBlankRun(const RecordNode* run);

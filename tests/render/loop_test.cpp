@@ -190,17 +190,31 @@ TEST_F(Loop, SingleBufferStopsNearItsLimit) {
   EXPECT_LE(Pending().size(), 20000u);
 }
 
+// A handler that fails ends the walk; its status is logged and kept, and
+// what was written before it is delivered. Here a field of a passthrough
+// run whose record target is missing.
+std::string g_delivered;
+Status Deliver(RenderContext*, const char* text, std::uint32_t length) {
+  g_delivered.append(text, length);
+  return 0;
+}
+
 TEST_F(Loop, PendingHandlersEndTheWalkAndAreKept) {
   Prepare("");
   WriteHead(kHtmlHead);
   RecordList r;
   r.text("before");
-  r.addShort(0xB7, std::string(10, '\0'));  // a layout region
+  r.begin(0xFF8A);
+  r.add(0xFF8A, std::string(36, '\0'));
+  r.end(0xFF8A);
   r.text("after");
+  g_delivered.clear();
+  context_->run.passthruOperation = 2;
+  context_->run.writePassthru = Deliver;
   EXPECT_EQ(Render(r), 0);
   EXPECT_NE(context_->run.work, nullptr);
   EXPECT_NE(context_->run.work->handlerStatus, 0);
-  EXPECT_EQ(Check(Pending()), "before");
+  EXPECT_EQ(Check(g_delivered), "before");
 }
 
 TEST_F(Loop, ClosingRunWritesOnlyTheClosingText) {
