@@ -4,7 +4,6 @@
 // counters, measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -22,10 +21,15 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t kSegmentBytes = 10000;
 constexpr std::uint32_t kValueLimit = 60000;
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Writes a buffer larger than the processor's caches, so that the run that
+// follows reads its item from memory as a first read of a note would, not
+// from caches the run before left warm.
+void EvictCaches() {
+  static std::vector<std::uint8_t> sweep(256u << 20);
+  static std::uint8_t round = 0;
+  ++round;
+  for (std::size_t at = 0; at < sweep.size(); at += 64) sweep[at] = round;
+  benchmark::DoNotOptimize(sweep.data());
 }
 
 Bytes Long(std::uint16_t signature, std::uint32_t length) {
@@ -121,42 +125,52 @@ struct StoredBody {
   KeldoRTChunk chunk;
 };
 
-// The fastest of five, each over a freshly connected item (so that a run
-// reads the chain itself): on a shared machine the minimum is the cost.
+// The fastest of five in processor time, each over a freshly connected item
+// (so that a run reads the chain itself): on a shared machine the minimum
+// is the cost. Cold: each from a cold cache.
 constexpr int kRepeats = 5;
-double Fastest(BenchStore& store, NoteHandle note, const std::function<Status(StoredBody&)>& run, Status* failed) {
+double Fastest(BenchStore& store, NoteHandle note, const std::function<Status(StoredBody&)>& run, Status* failed,
+               bool cold) {
   double best = 0;
   for (int i = 0; i < kRepeats; ++i) {
     StoredBody body(store, note);
-    const double seconds = Seconds([&] { *failed |= run(body); });
+    if (cold) EvictCaches();
+    const double seconds = CpuSeconds([&] { *failed |= run(body); });
     if (i == 0 || seconds < best) best = seconds;
   }
   return best;
 }
 
 // One read of the chain, VerifyGraphics and FixupGraphics.
-bool Measure(BenchStore& store, int pictures, Timing* t) {
+bool Measure(BenchStore& store, int pictures, bool cold, Timing* t) {
   NewBody body(store);
   if (StorePictures(body, pictures) != 0) return false;
   Status failed = 0;
-  t->read = Fastest(store, body.note, [](StoredBody& b) { return ReadChain(b.item); }, &failed);
+  t->read = Fastest(store, body.note, [](StoredBody& b) { return ReadChain(b.item); }, &failed, cold);
   t->verify = Fastest(store, body.note, [t](StoredBody& b) {
     t->defects += KeldoRTChunk::VerifyGraphics(&b.chunk, 1);
     return Status{0};
-  }, &failed);
+  }, &failed, cold);
   t->fixup = Fastest(store, body.note, [t](StoredBody& b) {
     t->defects += KeldoRTChunk::FixupGraphics(&b.chunk, 1, "");
     return b.chunk.status;
-  }, &failed);
+  }, &failed, cold);
   return failed == 0;
 }
 
+// Argument 0: each run after the one before (caches warm); 1: each run
+// from a cold cache. A 10 MB item and its chain stay in the processor's
+// caches and a 100 MB one does not, so that warm runs of the large item
+// read memory the small one never waits for: only the cold figures
+// compare like with like.
 void BM_PictureRepair(benchmark::State& state) {
   BenchStore store;
   if (!store.ready()) return state.SkipWithError("no store");
+  const bool cold = state.range(0) != 0;
   Timing small, large;
   for (auto _ : state) {
-    if (!Measure(store, 500, &small) || !Measure(store, 5000, &large)) return state.SkipWithError("a run failed");
+    if (!Measure(store, 500, cold, &small) || !Measure(store, 5000, cold, &large))
+      return state.SkipWithError("a run failed");
   }
   if (small.defects + large.defects != 0) return state.SkipWithError("sound pictures were found faulty");
   state.counters["read_500_ms"] = small.read * 1e3;
@@ -168,15 +182,12 @@ void BM_PictureRepair(benchmark::State& state) {
   state.counters["read_10x"] = large.read / small.read;
   state.counters["verify_to_read"] = small.verify / small.read;  // target: at most 3
   state.counters["fixup_to_read"] = small.fixup / small.read;    // target: at most 3
-  // The read itself grows more than tenfold from 10 MB to 100 MB on a
-  // machine whose caches hold the first and not the second: the runs
-  // against the read of their own size show what the runs add.
   state.counters["verify_to_read_5000"] = large.verify / large.read;
   state.counters["fixup_to_read_5000"] = large.fixup / large.read;
   state.counters["verify_10x"] = large.verify / small.verify;    // target: at most 12
   state.counters["fixup_10x"] = large.fixup / small.fixup;       // target: at most 12
 }
-BENCHMARK(BM_PictureRepair)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PictureRepair)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace vorta

@@ -35,6 +35,11 @@ void NoteChangingNode(OperationState* state, RecordNode* node) {
   state->chainEdits.edits.push_back(std::move(edit));
 }
 
+void NoteChangingRecord(OperationState* state, const std::uint8_t* record) {
+  RecordNode* node = state->current;
+  if (node != nullptr && node->data == record) NoteChangingNode(state, node);
+}
+
 void UnlinkEditedNode(OperationState* state, RecordNode* node) {
   Begin(state);
   if (ParsedItem* chain = state->records) {

@@ -35,6 +35,9 @@ struct ChainEdits {
 void NoteInsertedNode(OperationState* state, RecordNode* node);
 void NoteChangingNode(OperationState* state, RecordNode* node);
 void UnlinkEditedNode(OperationState* state, RecordNode* node);
+// A case about to change the record it was handed: noted when that record
+// is the current node's own (not a copy the case made).
+void NoteChangingRecord(OperationState* state, const std::uint8_t* record);
 
 // The run's output was dropped: every edit is taken back, newest first.
 void UndoChainEdits(OperationState* state);

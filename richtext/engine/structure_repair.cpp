@@ -8,6 +8,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/elements/keyword_choices.h"
+#include "richtext/engine/chain_edits.h"
 #include "richtext/engine/graphic_repair.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/picture_records.h"
@@ -74,6 +75,7 @@ void DropCheckmarkFlags(ProcessorFrame& frame, OperationState* state) {
   if (frame.signature != SigPabDefinition || frame.length < kPabFlags2 + 2) return;
   const std::uint16_t flags = GetU16(frame.record, kPabFlags), flags2 = GetU16(frame.record, kPabFlags2);
   if ((flags & kBulleted) == 0 || (flags2 & (kUnchecked | kChecked)) == 0) return;
+  NoteChangingRecord(state, frame.record);
   PutU16(frame.record, kPabFlags, static_cast<std::uint16_t>(flags & ~kBulleted));
   PutU16(frame.record, kPabFlags2, static_cast<std::uint16_t>(flags2 & ~(kUnchecked | kChecked)));
   MarkItemModified(state);

@@ -241,15 +241,6 @@ TEST_F(GraphicFixupTest, PicturesGivenUpAreReportedWithTheirCount) {
   EXPECT_EQ(ReportEntries(report.text()), (std::vector<std::string>{"1) " + given[0], "2) " + given[1]}));
 }
 
-// The item's chain in memory, record by record.
-std::vector<Bytes> ChainOf(const KeldoRTItem* item) {
-  std::vector<Bytes> out;
-  if (item->state == nullptr || item->state->records == nullptr) return out;
-  for (const RecordNode* n = item->state->records->firstRecord; n != nullptr; n = n->next)
-    out.emplace_back(n->data, n->data + n->length);
-  return out;
-}
-
 TEST_F(GraphicFixupTest, ARunWhoseWriterFailsLeavesTheItemsChainAsItWas) {
   // Counts to reset in place, a malformed segment to remove and a second
   // GIF start to split off with new records.

@@ -180,6 +180,15 @@ inline std::vector<Bytes> GifPicture(int segments = 2) {
   return out;
 }
 
+// The item's chain in memory, record by record.
+inline std::vector<Bytes> ChainOf(const KeldoRTItem* item) {
+  std::vector<Bytes> out;
+  if (item->state == nullptr || item->state->records == nullptr) return out;
+  for (const RecordNode* n = item->state->records->firstRecord; n != nullptr; n = n->next)
+    out.emplace_back(n->data, n->data + n->length);
+  return out;
+}
+
 // The entries of a defect report, without their zero bytes.
 inline std::vector<std::string> ReportEntries(std::string_view report) {
   std::vector<std::string> out;

@@ -143,6 +143,28 @@ TEST_F(StructureRepairTest, CheckmarkListsBecomeText) {
   }
 }
 
+TEST_F(StructureRepairTest, ARunWhoseWriterFailsLeavesTheListFlagsInTheItemsChain) {
+  Use({PabDefinition(2, 0x0400, 0x2000), Byte(129, 2), PabReference(2), TextRunOf("milk"), TextRunOf("eggs")});
+  InstallOperationEngine();
+  ASSERT_EQ(Run(Chunk("Everything"), 82), 0);  // reads the chain
+  InstallOperationRunner(nullptr);
+  ASSERT_NE(item_->state->records, nullptr);
+  // The last run now has a header the writer refuses.
+  RecordNode* last = item_->state->records->firstRecord;
+  while (last != nullptr && last->next != nullptr) last = last->next;
+  ASSERT_NE(last, nullptr);
+  ASSERT_EQ(last->signature, R);
+  PutU16(last->data, 2, static_cast<std::uint16_t>(last->length + 2));
+  const std::vector<Bytes> before = ChainOf(item_);
+  EXPECT_NE(Operation(2828, 13), 0);
+  EXPECT_EQ(ChainOf(item_), before);
+  PutU16(last->data, 2, static_cast<std::uint16_t>(last->length));
+  ASSERT_EQ(Operation(2828, 13), 0);
+  const Bytes pab = StoredOf(0xFF82).at(0);
+  EXPECT_EQ(GetU16(pab.data(), 62) & 0x0400, 0);
+  EXPECT_EQ(GetU16(pab.data(), 68) & 0x2002, 0);
+}
+
 TEST_F(StructureRepairTest, EmbeddedControlsBecomeTheirTextAndCloseNothing) {
   const Bytes run = TextRunOf("t");
   struct Case {
