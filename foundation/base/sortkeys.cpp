@@ -48,29 +48,60 @@ std::int32_t Text(const SortEntry* a, const SortEntry* b, bool reverse) {
   return KeyOrder(a, b, Sign(TextCollate(Key(a), Key(b), SortCollationFlags)), reverse);
 }
 
+// An entry as the text sort orders it: its collation key, and the first
+// eight bytes of that key as a number, which settles most comparisons.
+struct CollatedEntry {
+  std::uint64_t head;
+  std::string_view key;
+  std::uint32_t position;
+  std::uint32_t pinned;
+  std::uint32_t index;
+};
+
+std::uint64_t KeyHead(std::string_view key) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    head = (head << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  return head;
+}
+
+// Every key into `keys`, entry i's from starts[i] to starts[i + 1]. Plain
+// keys are quicker to make; they serve when every text is plain.
+void CollationKeys(const SortEntry* entries, std::size_t count, std::string* keys, std::vector<std::size_t>* starts) {
+  for (std::size_t i = 0; i < count; ++i) {
+    (*starts)[i] = keys->size();
+    if (!AppendPlainCollationKey(Key(&entries[i]), SortCollationFlags, keys)) {
+      keys->clear();
+      for (std::size_t j = 0; j < count; ++j) {
+        (*starts)[j] = keys->size();
+        AppendTextCollationKey(Key(&entries[j]), SortCollationFlags, keys);
+      }
+      break;
+    }
+  }
+  (*starts)[count] = keys->size();
+}
+
 // A text sort with each key collated once: the order of Text, by the
 // entries' collation keys.
 void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
-  // All keys in one buffer: entry i's key runs from starts[i] to starts[i + 1].
   std::string keys;
   std::vector<std::size_t> starts(count + 1);
-  std::vector<std::size_t> order(count);
+  CollationKeys(entries, count, &keys, &starts);
+  std::vector<CollatedEntry> order(count);
   for (std::size_t i = 0; i < count; ++i) {
-    starts[i] = keys.size();
-    AppendTextCollationKey(Key(&entries[i]), SortCollationFlags, &keys);
-    order[i] = i;
+    const std::string_view key = std::string_view(keys).substr(starts[i], starts[i + 1] - starts[i]);
+    order[i] = {KeyHead(key), key, entries[i].position, entries[i].pinned, static_cast<std::uint32_t>(i)};
   }
-  starts[count] = keys.size();
-  const auto keyOf = [&](std::size_t i) { return std::string_view(keys).substr(starts[i], starts[i + 1] - starts[i]); };
-  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-    const SortEntry* a = &entries[x];
-    const SortEntry* b = &entries[y];
-    std::int32_t r;
-    if (!ComparePinned(a, b, &r)) r = KeyOrder(a, b, Sign(keyOf(x).compare(keyOf(y))), reverse);
-    return r < 0;
+  std::sort(order.begin(), order.end(), [reverse](const CollatedEntry& a, const CollatedEntry& b) {
+    if (a.pinned != 0 || b.pinned != 0) return a.pinned != 0 && b.pinned != 0 ? a.position < b.position : a.pinned != 0;
+    int r = a.head < b.head ? -1 : (a.head > b.head ? 1 : 0);
+    if (r == 0) r = a.key.compare(b.key);
+    if (r != 0) return reverse ? r > 0 : r < 0;
+    return a.position < b.position;
   });
   std::vector<SortEntry> sorted(count);
-  for (std::size_t i = 0; i < count; ++i) sorted[i] = entries[order[i]];
+  for (std::size_t i = 0; i < count; ++i) sorted[i] = entries[order[i].index];
   std::copy(sorted.begin(), sorted.end(), entries);
 }
 

@@ -4,9 +4,12 @@
 #include <unicode/ucol.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/text/platform_set.h"
 
@@ -50,6 +53,43 @@ std::u16string Units(char32_t cp) {
   U16_APPEND(buf, n, 2, static_cast<UChar32>(cp), error);
   if (error) return std::u16string(1, u'\uFFFD');
   return std::u16string(buf, static_cast<std::size_t>(n));
+}
+
+// The ranks of the plain ASCII characters (TAB, LF, CR, 0x20-0x7F) in the
+// root order: equal characters share a rank, ignorable ones (controls) have
+// rank 0, and the characters outside the set have kNotPlain.
+constexpr std::uint8_t kNotPlain = 0xFF;
+
+bool IsPlainAscii(unsigned c) { return (c >= 0x20 && c < 0x80) || c == 0x09 || c == 0x0A || c == 0x0D; }
+
+std::array<std::uint8_t, 256> PlainRanks() {
+  std::array<std::uint8_t, 256> ranks;
+  ranks.fill(kNotPlain);
+  UCollator* coll = CollatorFor(0);
+  if (coll == nullptr) return ranks;
+  std::vector<std::pair<std::string, unsigned>> keyed;
+  for (unsigned c = 0; c < 0x80; ++c) {
+    if (!IsPlainAscii(c)) continue;
+    const char16_t unit = static_cast<char16_t>(c);
+    std::uint8_t key[64];
+    const std::int32_t n = ucol_getSortKey(coll, &unit, 1, key, sizeof key);
+    if (n <= 0 || n > static_cast<std::int32_t>(sizeof key)) return ranks;  // no usable key: no plain ranks
+    keyed.emplace_back(std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(n)), c);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::uint8_t rank = 0;
+  const std::string* previous = nullptr;
+  for (const auto& [key, c] : keyed) {
+    // A key of the terminator alone is an ignorable character.
+    if (key.size() <= 1) {
+      ranks[c] = 0;
+      continue;
+    }
+    if (previous == nullptr || *previous != key) ++rank;
+    ranks[c] = rank;
+    previous = &key;
+  }
+  return ranks;
 }
 
 }  // namespace
@@ -149,6 +189,35 @@ void AppendTextCollationKey(std::string_view text, std::uint32_t flags, std::str
     }
     room = static_cast<std::size_t>(needed);
   }
+}
+
+
+bool AppendPlainCollationKey(std::string_view text, std::uint32_t flags, std::string* out) {
+  static const std::array<std::uint8_t, 256> ranks = PlainRanks();
+  const bool cases = (flags & kTextRespectCase) != 0;
+  const std::size_t at = out->size();
+  out->resize(at + (cases ? 2 * text.size() + 1 : text.size()));
+  char* key = out->data() + at;
+  std::size_t n = 0;
+  for (const char c : text) {
+    const std::uint8_t r = ranks[static_cast<unsigned char>(c)];
+    if (r == kNotPlain) {
+      out->resize(at);
+      return false;
+    }
+    key[n] = static_cast<char>(r);
+    n += r != 0 ? 1 : 0;
+  }
+  if (cases) {
+    // Case comes after the whole primary order: upper case after lower.
+    key[n++] = '\0';
+    for (const char c : text) {
+      key[n] = c >= 'A' && c <= 'Z' ? 2 : 1;
+      n += ranks[static_cast<unsigned char>(c)] != 0 ? 1 : 0;
+    }
+  }
+  out->resize(at + n);
+  return true;
 }
 
 }  // namespace vorta

@@ -42,4 +42,10 @@ int TextCollate(std::string_view a, std::string_view b, std::uint32_t flags);
 // The key is appended to `out`, so that many keys can share one buffer.
 void AppendTextCollationKey(std::string_view text, std::uint32_t flags, std::string* out);
 
+// A shorter key of the same order for text of plain ASCII only (TAB, LF, CR
+// and 0x20-0x7F), made without the collator. Such keys order one another as
+// TextCollate orders their texts, but do not compare with the keys above.
+// False, with nothing appended, for any other text.
+bool AppendPlainCollationKey(std::string_view text, std::uint32_t flags, std::string* out);
+
 }  // namespace vorta

@@ -34,11 +34,11 @@ void FreeWorkList(ChunkWorkNode*& head) {
 
 void FreeSortEntries(KeldoSession* session, ChunkSideRecord* side) {
   if (side->sortEntries != nullptr) {
-    for (std::uint16_t i = 0; i < side->sortEntryCount; ++i) {
-      KeldoFree(session, __LINE__, "rtchunk", side->sortEntries[i].key);
-    }
+    for (std::uint16_t i = 0; i < side->sortEntryCount; ++i)
+      TextArenaRelease(session, &side->sortKeys, side->sortEntries[i].key);
     KeldoFree(session, __LINE__, "rtchunk", side->sortEntries);
   }
+  TextArenaFree(session, &side->sortKeys);
   side->sortEntries = nullptr;
   side->sortEntryCount = 0;
 }

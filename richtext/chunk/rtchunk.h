@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "foundation/base/status.h"
+#include "foundation/base/text_arena.h"
 #include "platform/core/ids.h"
 #include "script/lsxsess.h"
 
@@ -48,7 +49,7 @@ using ChunkExportNamesCallback = Status (*)(KeldoRTChunk* chunk, void* context);
 
 // One key of a sort: collected by the sort-key operations, consumed by Sort.
 struct ChunkSortEntry {
-  char* key = nullptr;  // tracked (KeldoAllocate) text, or null
+  char* key = nullptr;  // text in the side record's sortKeys or tracked (KeldoAllocate), or null
   std::uint32_t firstRecord = 0;
   std::uint32_t lastRecord = 0;
   std::uint32_t order = 0;
@@ -82,6 +83,7 @@ struct ChunkSideRecord {
   ChunkExportNamesCallback exportNamesCallback = nullptr;
   std::uint16_t sortEntryCount = 0;
   ChunkSortEntry* sortEntries = nullptr;  // tracked array (KeldoAllocate)
+  TextArena sortKeys;                     // the entries' key texts
   void* compiledRegex = nullptr;          // a MatchPattern (records/scan/regex_pattern.h), freed when its call ends
   DefectReport* defectReport = nullptr;   // the report a repair's caller holds open for its run, or null
 };

@@ -157,6 +157,7 @@ Status PrepareSort(Run& r, const char* options) {
   KeldoFree(r.session, __LINE__, kModule, side->sortEntries);
   side->sortEntries = nullptr;
   side->sortEntryCount = 0;
+  TextArenaMove(&side->sortKeys, &s->sortKeys);
   s->entries = entries;
   s->entryCount = count;
   s->entryCapacity = count;
@@ -190,9 +191,11 @@ Status HandEntriesToChunk(Run& r) {
   }
   if (side->sortEntries != nullptr) {
     for (std::uint16_t i = 0; i < side->sortEntryCount; ++i)
-      if (side->sortEntries[i].key != nullptr) KeldoFree(r.session, __LINE__, kModule, side->sortEntries[i].key);
+      TextArenaRelease(r.session, &side->sortKeys, side->sortEntries[i].key);
     KeldoFree(r.session, __LINE__, kModule, side->sortEntries);
   }
+  TextArenaFree(r.session, &side->sortKeys);
+  TextArenaMove(&s->sortKeys, &side->sortKeys);
   side->sortEntries = entries;
   side->sortEntryCount = s->entryCount;
   KeldoFree(r.session, __LINE__, kModule, s->entries);

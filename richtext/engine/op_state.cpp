@@ -27,10 +27,11 @@ void FreeOperationState(OperationState* state) {
   if (state->entries != nullptr) {
     for (std::uint16_t i = 0; i < state->entryCount; ++i) {
       const char* key = state->entries[i].key;
-      if (key != nullptr && key != kEmptySortKey) KeldoFree(session, __LINE__, "rtproc", const_cast<char*>(key));
+      if (key != kEmptySortKey) TextArenaRelease(session, &state->sortKeys, key);
     }
     KeldoFree(session, __LINE__, "rtproc", state->entries);
   }
+  TextArenaFree(session, &state->sortKeys);
   FreeCapturedWalk(state);
   FreeTailWatch(state);
   state->~OperationState();

@@ -23,6 +23,7 @@
 #include "foundation/elements/fontspec.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/sortkeys.h"
+#include "foundation/base/text_arena.h"
 #include "platform/core/ids.h"
 #include "foundation/base/status.h"
 #include "richtext/engine/chain_edits.h"
@@ -105,7 +106,8 @@ struct OperationState {
 
   std::uint16_t entryCount = 0;
   std::uint16_t entryIndex = 0;  // the next sorted entry to place
-  SortEntry* entries = nullptr;  // tracked; key texts tracked unless they are kEmptySortKey
+  SortEntry* entries = nullptr;  // tracked; key texts in sortKeys, tracked, or kEmptySortKey
+  TextArena sortKeys;            // the key texts the run collected
   std::uint32_t entryCapacity = 0;  // entries allocated; collecting grows them by half
   std::uint32_t rangeFirst = 0;
   std::uint32_t rangeLast = 0;

@@ -5,7 +5,7 @@
 
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
-#include "foundation/base/memory.h"
+#include "foundation/base/text_arena.h"
 #include "foundation/elements/record_signatures.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_cases.h"
@@ -33,15 +33,14 @@ bool ColumnPasses(const OperationState* state) {
   return state->arg1 == 0 || state->arg1 == state->writer.currentColumn[Level(state)];
 }
 
-// The key of the current unit: a tracked copy of `length` bytes.
+// The key of the current unit: a copy of `length` bytes among the run's
+// keys.
 Status TakeKey(OperationState* state, const std::uint8_t* text, std::uint32_t length) {
   if (state->entryCount == 0 || state->entries == nullptr) return 0;
-  auto* key = static_cast<char*>(KeldoAllocate(state->session, __LINE__, "rtproc", length + 1, 1));
+  char* key = TextArenaCopy(state->session, &state->sortKeys, text, length);
   if (key == nullptr) return lib::kNoMemory;
-  std::memcpy(key, text, length);
-  key[length] = '\0';
   SortEntry& entry = state->entries[state->entryCount - 1];
-  if (entry.key != nullptr && entry.key != kEmptySortKey) KeldoFree(state->session, __LINE__, "rtproc", const_cast<char*>(entry.key));
+  if (entry.key != kEmptySortKey) TextArenaRelease(state->session, &state->sortKeys, entry.key);
   entry.key = key;
   entry.keyLength = static_cast<std::uint16_t>(length);
   state->targetDone = 1;

@@ -100,18 +100,27 @@ TEST(SortKeys, NumbersOfKeys) {
 
 // The sort of a whole list gives the order of its comparator, under every
 // collation flag: ties, pinned rows, accents, case and numbers.
+// The second list holds plain ASCII keys only, the third keys that share
+// their first eight bytes and differ after them.
 TEST(SortKeys, SortingAListFollowsItsComparator) {
-  const std::vector<Row> rows = {{"b"},  {"A"}, {"a"},        {"\xC3\xA9"}, {"e"}, {"Total", true}, {"10"},
-                                 {"9"},  {""},  {"a"},        {"E"},         {"Head", true}, {"b"}};
-  for (std::uint32_t flags = 0; flags < 4; ++flags) {
-    SortCollationFlags = flags;
-    for (Comparator cmp : {CompareSortKeysNumeric, CompareSortKeysNumericReverse, CompareSortKeysText,
-                           CompareSortKeysTextReverse}) {
-      std::vector<SortEntry> entries = Entries(rows);
-      SortEntriesInOrder(entries.data(), entries.size(), cmp);
-      EXPECT_EQ(Keys(entries), Sorted(rows, cmp)) << "flags " << flags;
+  const std::vector<std::vector<Row>> lists = {
+      {{"b"}, {"A"}, {"a"}, {"\xC3\xA9"}, {"e"}, {"Total", true}, {"10"}, {"9"}, {""}, {"a"}, {"E"},
+       {"Head", true}, {"b"}},
+      {{"b"}, {"A"}, {"a b"}, {"ab"}, {"a-b"}, {"Total", true}, {"10"}, {"9"}, {""}, {"a"}, {"AB"}, {"_x"},
+       {"Head", true}, {"~"}, {"a\tb"}, {"A"}, {"a\x7F"}},
+      {{"Entry 12 of the sort"}, {"Entry 12 of the Sort"}, {"Entry 1"}, {"Entry 12"}, {"Entry 12 of"},
+       {"entry 12 of the sort"}, {"Entry 120"}},
+  };
+  for (const std::vector<Row>& rows : lists)
+    for (std::uint32_t flags = 0; flags < 4; ++flags) {
+      SortCollationFlags = flags;
+      for (Comparator cmp : {CompareSortKeysNumeric, CompareSortKeysNumericReverse, CompareSortKeysText,
+                             CompareSortKeysTextReverse}) {
+        std::vector<SortEntry> entries = Entries(rows);
+        SortEntriesInOrder(entries.data(), entries.size(), cmp);
+        EXPECT_EQ(Keys(entries), Sorted(rows, cmp)) << "flags " << flags << " first " << rows[0].key;
+      }
     }
-  }
   SortCollationFlags = 0;
 }
 

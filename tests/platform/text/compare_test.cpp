@@ -128,5 +128,38 @@ TEST(TextCollationKey, OrdersAsTheCollation) {
       }
 }
 
+// Plain keys order plain texts as the collation does, under every flag:
+// every pair of plain characters, then texts of a few characters each, with
+// case, blanks, punctuation, digits, controls and prefixes. Other text gets
+// no plain key.
+TEST(TextCollationKey, PlainKeysOrderAsTheCollation) {
+  std::vector<std::string> texts;
+  for (int c = 0; c < 0x80; ++c)
+    if ((c >= 0x20) || c == '\t' || c == '\n' || c == '\r') texts.emplace_back(1, static_cast<char>(c));
+  const std::vector<std::string> pieces = {"a", "A", "b", "Z", "0", "9", " ", "-", "_", "\t", "\x7F", ""};
+  for (const std::string& x : pieces)
+    for (const std::string& y : pieces)
+      for (const std::string& z : {std::string("a"), std::string("B1")}) texts.push_back(x + y + z);
+  const auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+  for (std::uint32_t flags : {kNone, kAccents, kCase, kBoth}) {
+    std::vector<std::string> keys;
+    for (const std::string& t : texts) {
+      std::string key = "prefix";
+      ASSERT_TRUE(AppendPlainCollationKey(t, flags, &key)) << t;
+      keys.push_back(key.substr(6));
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      for (std::size_t j = 0; j < texts.size(); ++j)
+        ASSERT_EQ(sign(keys[i].compare(keys[j])), sign(TextCollate(texts[i], texts[j], flags)))
+            << "\"" << texts[i] << "\" / \"" << texts[j] << "\" flags " << flags;
+  }
+  for (const std::string& other : {ToPlatform("\xC3\xA9"), ToPlatform("e\x01"), ToPlatform("\xE4\xB8\xAD"),
+                                   std::string("ab\x85")}) {
+    std::string key = "kept";
+    EXPECT_FALSE(AppendPlainCollationKey(other, kNone, &key)) << other;
+    EXPECT_EQ(key, "kept");
+  }
+}
+
 }  // namespace
 }  // namespace vorta
