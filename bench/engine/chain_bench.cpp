@@ -8,7 +8,6 @@
 #include <unicode/ucnv.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -37,11 +36,9 @@
 namespace vorta {
 namespace {
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// The thread's processor time: the ratios then do not depend on what else
+// the machine runs.
+double Seconds(const std::function<void()>& work) { return CpuSeconds(work); }
 
 using Store = BenchStore;
 using Body = NewBody;

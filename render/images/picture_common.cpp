@@ -12,6 +12,7 @@
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/image_segments.h"
@@ -96,9 +97,11 @@ StoredPlace PlaceOf(const RenderContext* c, const RecordNode* r) {
   }
   const ItemBase* item = c->run.renderItem;
   const StorageSegment* segment = nullptr;
-  if (item != nullptr && item->state != nullptr && item->state->records != nullptr)
+  if (item != nullptr && item->state != nullptr && item->state->records != nullptr) {
+    NumberRecords(item->state->records);
     for (segment = item->state->records->firstSegment; segment != nullptr; segment = segment->next)
       if (segment->lastRecordNumber >= r->recordNumber) break;
+  }
   place.segment = segment != nullptr ? segment->segmentIndex : 0;
   place.offset = CanonicalRunLength(item, segment, r);
   return place;

@@ -116,6 +116,15 @@ Status OpenDocumentForm(OperationState* state, const ChunkSessionState& handOver
   return OpenDesign(state, handOver.sourceDatabase, nullptr, nullptr, form, source);
 }
 
+// The item an AppendRTItem or a matching call names in the session's
+// hand-over.
+const char* HandedItemName(const OperationState* state, const ChunkSessionState& handOver) {
+  const char* text = state->text1 != nullptr ? state->text1 : "";
+  if (state->opCode == op::kLinkMatching) return text;
+  if (handOver.sourceItemName != nullptr && handOver.sourceItemName[0] != '\0') return handOver.sourceItemName;
+  return text[0] != '\0' ? text : "Body";
+}
+
 // Chooses the source and prepares the window, the offset and the current
 // paragraph definition; the status of opening the source.
 Status ChooseSource(KeldoRTChunk* chunk, OperationState* state, std::uint16_t highest, BodyInsertion& insertion,
@@ -157,10 +166,7 @@ Status ChooseSource(KeldoRTChunk* chunk, OperationState* state, std::uint16_t hi
       source.database = handOver->sourceDatabase;
       source.note = handOver->sourceNote;
       if (source.note == 0) return lib::kBadTarget;
-      if (state->opCode == op::kLinkMatching) source.item = text;
-      else if (handOver->sourceItemName != nullptr && handOver->sourceItemName[0] != '\0')
-        source.item = handOver->sourceItemName;
-      else source.item = text[0] != '\0' ? text : "Body";
+      source.item = HandedItemName(state, *handOver);
       if (Status s = MergeFonts(state, source.note); s != 0) return s;
       insertion.offset = offset;
       UseSavedOrDefaultPab(state, state->opCode == op::kAppendRtItem && state->arg2 != 0);
@@ -251,6 +257,16 @@ void ClearFaceRemap(KeldoSession* session) {
 }
 
 }  // namespace
+
+bool BodyFromOwnRecords(const OperationState* state) {
+  const ChunkSessionState* handOver = ChunkSessionOf(state->session);
+  if (state->opCode != op::kAppendRtItem || handOver == nullptr) return false;
+  BodySource source;
+  source.database = handOver->sourceDatabase;
+  source.note = handOver->sourceNote;
+  source.item = HandedItemName(state, *handOver);
+  return SameItem(state, source);
+}
 
 bool IsCopyingOperation(const OperationState* state) {
   switch (state->opCode) {

@@ -59,6 +59,9 @@ struct BodyInsertion {
 
 // The operations that copy another body record by record.
 bool IsCopyingOperation(const OperationState* state);
+// Whether an AppendRTItem run copies the item's own records (its source is
+// the item the run writes).
+bool BodyFromOwnRecords(const OperationState* state);
 
 // One source record (memory form) into the output: 0 written or dropped,
 // walk::kEnd for a record after the record window, or the failing status.

@@ -6,6 +6,7 @@
 
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/body_insert.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_catalogue.h"
 #include "richtext/engine/op_run.h"
@@ -142,13 +143,23 @@ bool EverythingElementRun(OperationState* s, std::uint32_t mode) {
       // Its definition and id come from the whole chain (LoadRunPab).
       if (mode != kAppendAfter) return false;
       break;
+    case op::kAppendRtItem:
+      // Renumbered definitions are compared with the item's own, and a
+      // body copied from the item itself is read from the run's input:
+      // both want the whole chain.
+      if (mode != kAppendAfter || s->arg1 != 0 || BodyFromOwnRecords(s)) return false;
+      break;
     default:
       return false;
   }
   const OperationCase* entry = FindOperationCase(s->opCode);
   const BoundaryStep* step = FindBoundaryStep(s->opCode);
   if ((entry != nullptr && entry->run != nullptr) || step == nullptr || !step->element) return false;
-  if (AppendModeOf(s) != mode || s->writer.fitOnlyMarkedTables != 0 || RepairMode != 0) return false;
+  // (Only the body copies fit no tables but the marked ones; the saved
+  // walk says under which setting its records passed unchanged.)
+  if (AppendModeOf(s) != mode || (s->writer.fitOnlyMarkedTables != 0 && s->opCode != op::kAppendRtItem) ||
+      RepairMode != 0)
+    return false;
   const ElementSpecClause* clause = s->walk.firstClause;
   if (clause == nullptr || clause->chainNext != nullptr || clause->relation != ClauseRelation::Everything ||
       clause->kind != ElementKind::Everything)
@@ -180,7 +191,7 @@ bool ResumeSavedWalk(OperationState* s) {
   ElementSpecClause* clause = s->walk.firstClause;
   if (!ResumableRun(s) || input == nullptr || output == nullptr || output->firstRecord != nullptr ||
       input->walkSerial != saved->serial || saved->chunk != s->chunk || saved->clause != clause ||
-      !LastRecordAsSaved(*saved)) {
+      saved->writer.fitOnlyMarkedTables != s->writer.fitOnlyMarkedTables || !LastRecordAsSaved(*saved)) {
     DropSavedWalk(item);
     return false;
   }
@@ -227,6 +238,8 @@ bool ResumeSavedWalk(OperationState* s) {
   s->resumedLast = last;
   s->resumedPab = saved->pab;
   writer.moveSource = input;
+  item->state->chainSplit = 1;
+  item->state->standingLast = nullptr;
   DropSavedWalk(item);
   return true;
 }
@@ -298,6 +311,9 @@ Status CaptureWalk(OperationState* s) {
   LoadPabDefinition(kPabAnyId, flags, &lookup);
   saved->pab = lookup.current;
   s->capturedWalk = saved;
+  // The output now holds the item's records as they stood: a write-back
+  // the run's own changes to the note bring about writes those.
+  if (s->resumed != 0) item->state->standingLast = last;
   return 0;
 }
 
@@ -337,6 +353,12 @@ void UndoResume(OperationState* s) {
   AdoptArena(input, output);
   s->resumed = 0;
   s->movedAfterResume = 0;
+}
+
+void JoinSplitChain(ItemBase* item) {
+  if (item == nullptr || item->state == nullptr) return;
+  item->state->chainSplit = 0;
+  item->state->standingLast = nullptr;
 }
 
 void FinishSavedWalk(OperationState* s, Status status) {

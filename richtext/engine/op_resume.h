@@ -49,6 +49,9 @@ void LoadRunPab(OperationState* state);
 // At the end of the walk, before the element is written: keeps the state
 // for saving (a resumed run, or a full run whose output matches its input).
 Status CaptureWalk(OperationState* state);
+// The item's records are one chain again (a resumed run committed its
+// output or gave the input its nodes back).
+void JoinSplitChain(ItemBase* item);
 // A failed resumed run, before its output is freed: the input gets back
 // the nodes the run moved to the output, in their order, and its arena.
 void UndoResume(OperationState* state);

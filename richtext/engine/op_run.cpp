@@ -329,6 +329,7 @@ Status PrepareOperation(Run& r) {
 Status HighestPabId(Run& r, NoteHandle noteHandle) {
   OperationState* s = r.state;
   s->records = EnsureRecords(r.item, noteHandle);
+  NumberRecords(s->records);
   s->current = s->records != nullptr ? s->records->firstRecord : nullptr;
   LoadStatePab(s, kPabAnyId, kPabSearchForward);
   const std::uint16_t found = s->foundPab().Id;
@@ -362,6 +363,7 @@ Status CloseAndCommit(Run& r, Status status) {
     UndoResume(s);
     // The item keeps its chain as it was before the run.
     UndoChainEdits(s);
+    JoinSplitChain(r.item);
     if (block != nullptr) FreeChain(r.session, block->outputRecords);
     return status;
   }
@@ -372,6 +374,7 @@ Status CloseAndCommit(Run& r, Status status) {
   FreeChain(r.session, block->records);
   block->records = block->outputRecords;
   block->outputRecords = nullptr;
+  JoinSplitChain(r.item);
   s->records = block->records;
   s->current = nullptr;
   if (r.item->cacheRecords != 0) return 0;
@@ -495,6 +498,8 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   // saved walk; every other run walks the chain and drops it.
   if (!ResumeSavedWalk(s)) DropSavedWalk(item);
   BeginTailWatch(s);
+  // Only a run that may splice the tail again leaves the numbers for later.
+  if (!TailSpliceArmed(s)) NumberRecords(s->records);
   if (opCode == op::kSetHideFormula || opCode == op::kChangeParagraph || opCode == op::kAppendParagraph)
     LoadRunPab(s);
   if (opCode == op::kMergeTextRuns) {

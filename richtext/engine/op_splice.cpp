@@ -106,6 +106,15 @@ struct TailWatch {
   RecordNode* inputBefore = nullptr;
   RecordNode* outputBefore = nullptr;
   int carriedFrom = 0;
+  // The numbers the splice left: the input's pending renumbering (the
+  // output took it over), and the nodes from `first` up to `shiftedUpTo`
+  // that it moved on by `shift` itself.
+  RecordNode* inputRenumberFrom = nullptr;
+  std::uint32_t inputRenumberShift = 0;
+  StorageSegment* inputRenumberSegment = nullptr;
+  RecordNode* shiftedUpTo = nullptr;
+  bool shiftedNodes = false;
+  std::uint32_t shift = 0;
   // This run's checkpoints (chain order) since its last record not copied.
   Checkpoint fresh[kFreshMax];
   int freshCount = 0;
@@ -225,8 +234,46 @@ bool MeetsCheckpoint(OperationState* s, const Checkpoint& point, RecordNode* nod
          SameWriterState(s->writer, point.writer) && ColumnsClear(s->writer);
 }
 
-void Renumber(RecordNode* from, std::uint32_t number) {
-  for (RecordNode* n = from; n != nullptr; n = n->next) n->recordNumber = number++;
+// The spliced tail keeps its numbers: the output learns what to add to
+// them (NumberRecords), so that a run costs what it writes, not the length
+// of the tail. Only the nodes before the input's own pending renumbering,
+// if any, are moved on here.
+void LeaveTailNumbers(TailWatch* watch, ParsedItem* input, ParsedItem* output, RecordNode* node) {
+  const std::uint32_t shift = watch->outputBefore->recordNumber + 1 - node->recordNumber;
+  RecordNode* ahead = input->renumberFrom;
+  watch->inputRenumberFrom = ahead;
+  watch->inputRenumberShift = input->renumberShift;
+  watch->inputRenumberSegment = input->renumberSegment;
+  input->renumberFrom = nullptr;
+  input->renumberShift = 0;
+  input->renumberSegment = nullptr;
+  watch->shift = shift;
+  watch->shiftedUpTo = nullptr;
+  watch->shiftedNodes = false;
+  output->renumberFrom = node;
+  output->renumberShift = shift;
+  output->renumberSegment = output->currentSegment;
+  if (ahead == nullptr || ahead == node) return;
+  // The nodes before `ahead` carry their positions in the input.
+  RecordNode* n = node;
+  for (; n != nullptr && n != ahead; n = n->next) n->recordNumber += shift;
+  watch->shiftedNodes = true;
+  watch->shiftedUpTo = n;
+  output->renumberFrom = n;
+  output->renumberShift = watch->inputRenumberShift + shift;
+}
+
+// A dropped splice: the input's numbers as they were.
+void RestoreTailNumbers(TailWatch* watch, ParsedItem* input, ParsedItem* output) {
+  if (watch->shiftedNodes)
+    for (RecordNode* n = watch->first; n != nullptr && n != watch->shiftedUpTo; n = n->next)
+      n->recordNumber -= watch->shift;
+  input->renumberFrom = watch->inputRenumberFrom;
+  input->renumberShift = watch->inputRenumberShift;
+  input->renumberSegment = watch->inputRenumberSegment;
+  output->renumberFrom = nullptr;
+  output->renumberShift = 0;
+  output->renumberSegment = nullptr;
 }
 
 // Past the first few (in chain order), every other point goes. `first`
@@ -313,6 +360,10 @@ void BeginTailWatch(OperationState* s) {
   s->tailWatch = watch;
 }
 
+bool TailSpliceArmed(const OperationState* s) {
+  return s->tailWatch != nullptr && s->tailWatch->carried != nullptr;
+}
+
 bool SpliceTailAt(OperationState* s, RecordNode* node) {
   TailWatch* watch = s->tailWatch;
   TailCheckpoints* carried = watch->carried;
@@ -338,7 +389,7 @@ bool SpliceTailAt(OperationState* s, RecordNode* node) {
     node->previous = output->lastRecord;
     output->lastRecord->next = node;
     output->lastRecord = last;
-    Renumber(node, watch->outputBefore->recordNumber + 1);
+    LeaveTailNumbers(watch, input, output, node);
     // The writer, the walk and the item as after the chain's last record.
     const Checkpoint& end = carried->end;
     const RecordWriter run = s->writer;
@@ -423,7 +474,7 @@ void SettleTailSplice(OperationState* s, bool committed) {
       watch->inputBefore->next = watch->first;
       watch->first->previous = watch->inputBefore;
       input->lastRecord = watch->last;
-      Renumber(watch->first, watch->inputBefore->recordNumber + 1);
+      RestoreTailNumbers(watch, input, output);
     }
     if (watch->adopted) AdoptArena(input, output);
     watch->first = nullptr;
@@ -449,7 +500,7 @@ void SettleTailSplice(OperationState* s, bool committed) {
   set->dropSpans = s->item->state->dropSpans;
   set->end = watch->end;
   set->last = output->lastRecord;
-  set->records = output->lastRecord->recordNumber;
+  set->records = LastRecordNumber(output);
   // Nodes the output left behind in the arena it took.
   set->deadRecords = !watch->adopted ? 0 : dead + (watch->first != nullptr ? watch->walked : inputRecords);
   watch->result = set;

@@ -30,6 +30,9 @@ struct TailWatch;
 // At the start of the walk: watches the run when it is one that may splice
 // (else drops the item's checkpoints).
 void BeginTailWatch(OperationState* state);
+// Whether the run carries checkpoints it may splice the tail at (the
+// walk then numbers the chain only if it gets past them).
+bool TailSpliceArmed(const OperationState* state);
 // Before the step of an input node: true when the node and every node after
 // it went to the output as they are (the walk ends).
 bool SpliceTailAt(OperationState* state, RecordNode* node);

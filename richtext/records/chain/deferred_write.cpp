@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/base/ascii_case.h"
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"
@@ -53,10 +54,39 @@ void ForgetWriteBack(ItemBase* item) {
   items.erase(std::remove(items.begin(), items.end(), item), items.end());
 }
 
+namespace {
+
+// The name a OneItemRead limits the hook to, or null.
+thread_local const char* readItemName = nullptr;
+
+// The records of an item whose chain a run holds split: the run's output
+// up to the last record as it stood, cut there while it is written.
+Status WriteSplitChain(ItemBase* item) {
+  ItemStateBlock* state = item->state;
+  ParsedItem* output = state->outputRecords;
+  RecordNode* cut = state->standingLast;
+  RecordNode* rest = cut->next;
+  RecordNode* last = output->lastRecord;
+  cut->next = nullptr;
+  output->lastRecord = cut;
+  const Status status = WriteRecordChainToItem(output, item);
+  cut->next = rest;
+  output->lastRecord = last;
+  return status;
+}
+
+}  // namespace
+
+OneItemRead::OneItemRead(const char* name) : outer_(readItemName) { readItemName = name; }
+OneItemRead::~OneItemRead() { readItemName = outer_; }
+
 Status WriteBackNow(ItemBase* item) {
   if (!WriteBackWaiting(item)) return 0;
   ItemStateBlock* state = item->state;
-  ParsedItem* records = state->records;
+  // Split, and not yet known whole: the write-back waits for the run.
+  if (state->chainSplit != 0 && (state->standingLast == nullptr || state->outputRecords == nullptr)) return 0;
+  const bool split = state->chainSplit != 0;
+  ParsedItem* records = split ? state->outputRecords : state->records;
   // Off the list while it is written: the store's hook, which the writing
   // runs, must not start the same write-back again.
   ForgetWriteBack(item);
@@ -69,7 +99,7 @@ Status WriteBackNow(ItemBase* item) {
     LogMessage(status, "Item %s was changed by another object; its changes are kept in memory",
                records->itemName != nullptr ? records->itemName : "");
   } else {
-    status = WriteRecordChainToItem(records, item);
+    status = split ? WriteSplitChain(item) : WriteRecordChainToItem(records, item);
   }
   if (status != 0) {
     DeferWriteBack(item);
@@ -93,7 +123,9 @@ void WriteBackNote(NoteHandle note) {
   // A copy: a write-back takes its item off the list.
   const std::vector<ItemBase*> items = Waiting();
   for (ItemBase* item : items)
-    if (NoteOf(item) == note) WriteBackNow(item);
+    if (NoteOf(item) == note &&
+        (readItemName == nullptr || (item->fieldName != nullptr && AsciiEqualNoCase(item->fieldName, readItemName))))
+      WriteBackNow(item);
 }
 
 void WriteBackOthers(const ItemBase* item) {

@@ -44,6 +44,20 @@ void WriteBackNote(NoteHandle note);
 // Writes back every waiting chain of the session's items (its end).
 void WriteBackSession(KeldoSession* session);
 
+// While it lives, the store's items hook on this thread writes back only
+// the waiting chains of items named `name`: a read of one item of a note
+// needs no other item's newest form. Nests.
+class OneItemRead {
+ public:
+  explicit OneItemRead(const char* name);
+  ~OneItemRead();
+  OneItemRead(const OneItemRead&) = delete;
+  OneItemRead& operator=(const OneItemRead&) = delete;
+
+ private:
+  const char* outer_;
+};
+
 // Changes other items of the item's note (attachments, objects, "$Fonts")
 // as the item's own change: records that matched the note before still
 // match it, so that their write-back is not refused as a change by another.

@@ -7,6 +7,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "platform/ods/ods.h"
+#include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_replace.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/records/chain/record_chain.h"
@@ -70,6 +71,9 @@ int FindFace(const FontList& list, std::string_view name) {
 
 Status ReadNoteFonts(NoteHandle note, FontList* out, BlockId* item) {
   out->faces.clear();
+  // The faces are read as the note holds them: no rich-text chain waiting
+  // for its write-back changes them.
+  const OneItemRead fontsOnly(kFontsItem);
   BlockId block;
   BlockId value;
   std::uint16_t type = 0;

@@ -24,6 +24,7 @@ struct ElementSpecClause;
 struct StyleMapping;
 struct ItemAttachment;
 struct ParsedItem;
+struct RecordNode;
 
 // Container types of a connected item.
 constexpr std::uint16_t kContainerRichText = 0;
@@ -67,6 +68,12 @@ struct ItemStateBlock {
   // The engine's saved walk over `records`, freed by the engine's function.
   void* savedWalk = nullptr;
   void (*freeSavedWalk)(void*) = nullptr;
+  // While a run that resumed a saved walk holds the item's records split
+  // between `records` and `outputRecords`: 1, and once the output holds
+  // them all as they stood, the last of them there (the write-back then
+  // writes the output up to it; before, it waits).
+  std::uint32_t chainSplit = 0;
+  RecordNode* standingLast = nullptr;
   // The engine's writer checkpoints over `records`, freed by its function.
   void* tailCheckpoints = nullptr;
   void (*freeTailCheckpoints)(void*) = nullptr;

@@ -297,6 +297,7 @@ void DropNodeExtra(RecordNode* node) {
 void UnlinkRecordNode(ParsedItem* parsed, RecordNode* node) {
   if (node == nullptr) return;
   if (parsed != nullptr) {
+    if (node == parsed->renumberFrom) NumberRecords(parsed);
     if (parsed->firstRecord == node) parsed->firstRecord = node->next;
     if (parsed->lastRecord == node) parsed->lastRecord = node->previous;
   }
@@ -327,6 +328,9 @@ Status FreeRecordChain(KeldoSession* session, ParsedItem* parsed) {
     ReleaseNode(node);
   }
   parsed->lastRecord = nullptr;
+  parsed->renumberFrom = nullptr;
+  parsed->renumberShift = 0;
+  parsed->renumberSegment = nullptr;
   FreeArena(parsed);
   StorageSegment* first = parsed->firstSegment;
   parsed->firstSegment = nullptr;
@@ -335,6 +339,24 @@ Status FreeRecordChain(KeldoSession* session, ParsedItem* parsed) {
   parsed->currentSegment = nullptr;
   FreeSegmentList(session, parsed, current);
   return 0;
+}
+
+void NumberRecords(ParsedItem* chain) {
+  if (chain == nullptr || chain->renumberFrom == nullptr) return;
+  const std::uint32_t shift = chain->renumberShift;
+  for (RecordNode* n = chain->renumberFrom; n != nullptr; n = n->next) n->recordNumber += shift;
+  for (StorageSegment* s = chain->renumberSegment; s != nullptr; s = s->next) {
+    if (s != chain->renumberSegment) s->firstRecordNumber += shift;
+    s->lastRecordNumber += shift;
+  }
+  chain->renumberFrom = nullptr;
+  chain->renumberShift = 0;
+  chain->renumberSegment = nullptr;
+}
+
+std::uint32_t LastRecordNumber(const ParsedItem* chain) {
+  if (chain == nullptr || chain->lastRecord == nullptr) return 0;
+  return chain->lastRecord->recordNumber + (chain->renumberFrom != nullptr ? chain->renumberShift : 0);
 }
 
 Status FreeParsedItem(KeldoSession* session, ParsedItem* parsed) {

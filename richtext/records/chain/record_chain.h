@@ -124,7 +124,22 @@ struct ParsedItem {
   // arena nodes alone, owning nothing outside the arena; 0: unknown. While
   // the epoch has not moved, freeing the chain is freeing its arena.
   std::uint64_t arenaOnlySince = 0;
+  // Numbers a spliced tail kept: from `renumberFrom` to the end each node's
+  // recordNumber plus `renumberShift` (modulo 2^32) is its position, and the
+  // same holds for the last number of `renumberSegment` and both numbers of
+  // every segment after it. NumberRecords puts them right; null: every
+  // number is a position.
+  RecordNode* renumberFrom = nullptr;
+  std::uint32_t renumberShift = 0;
+  StorageSegment* renumberSegment = nullptr;
 };
+
+// Gives the nodes and segments a splice left behind their positions (see
+// renumberFrom). Whoever reads record numbers of an item's kept chain calls
+// it first; cheap when there is nothing to do.
+void NumberRecords(ParsedItem* chain);
+// The position of the chain's last record (0 for none), numbered or not.
+std::uint32_t LastRecordNumber(const ParsedItem* chain);
 
 // Bytes of the stored header that starts at `record` (2, 4 or 6), from its
 // first two bytes alone: callers check that much remains before reading it.

@@ -138,6 +138,7 @@ Status WriteRecordChainToItem(ParsedItem* parsed, ItemBase* item) {
     return parsed->lossStatus;
   }
   if (parsed->itemName == nullptr || parsed->noteHandle == 0) return lib::kInvalid;
+  NumberRecords(parsed);
   if (item != nullptr && item->state != nullptr && item->state->containerType == kContainerMime)
     return WriteMimeParts(parsed, item);
   return WriteRichText(parsed, item);

@@ -144,6 +144,7 @@ std::uint16_t FindElementInRecordRange(ItemBase* item, const TextSearchSettings&
     case ElementKind::Layer: group = SigLayer; break;
     default: return 0;
   }
+  NumberRecords(item->state->records);
   const ParsedItem* records = item->state->records;
   std::uint32_t ordinal = 0;
   bool inGroup = false;
@@ -183,6 +184,7 @@ std::uint16_t FindTextInRecordRange(ItemBase* item, const TextSearchSettings& se
                                     std::uint16_t textLength, std::uint16_t matchMode, const FontSpecPair& fontSpecs,
                                     const FontSpecMaskPair& fontMasks) {
   if (first == 0 || last == 0 || item == nullptr || item->state == nullptr) return 0;
+  NumberRecords(item->state->records);
   const ParsedItem* records = item->state->records;
   std::uint32_t ordinal = 0;
   bool inGroup = false;

@@ -7,10 +7,15 @@
 #include <random>
 
 #include "platform/store/item.h"
+#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_resume.h"
+#include "richtext/engine/op_run.h"
 #include "richtext/engine/op_splice.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/chain/record_chain.h"
 #include "script/lsxapplx.h"
 #include "tests/richtext/engine/kept_chain_fixture.h"
 
@@ -19,12 +24,20 @@ namespace {
 
 using Values = std::vector<std::vector<std::uint8_t>>;
 
-// One side of the comparison: an item on a note of its own and its chunks.
+// One side of the comparison: an item on a note of its own and its chunks,
+// and the notes whose bodies it appends.
 struct Side {
   NoteHandle note = 0;
   KeldoRTItem* item = nullptr;
   std::vector<KeldoRTChunk*> chunks;  // by the definitions below
+  DbHandle db = 0;
+  std::vector<NoteHandle> sources;  // by kSourceFonts
 };
+
+// The faces of the appended bodies' notes: none, then faces the item's note
+// may not have yet, so that appending them changes its "$Fonts".
+const char* const kSourceFonts[] = {nullptr, "Georgia", "Verdana", "Tahoma", "Impact"};
+constexpr std::size_t kScriptSources = 4;  // the last is left for the end of a script
 
 const char* const kDefinitions[] = {"Everything", "Table 1", "Text 'w3'", "Text 1", "Table 2"};
 const char* const kFonts[] = {nullptr, "Arial 12 Bold", "Courier 10", "Italic", "Times 14 Red"};
@@ -33,8 +46,10 @@ class DifferentialTest : public KeptChainTest, public ::testing::WithParamInterf
  protected:
   void TearDown() override {
     SetKeptChains(true);
-    for (Side* side : {&kept_, &full_})
+    for (Side* side : {&kept_, &full_}) {
       if (side->note != 0 && side->note != note_) NoteClose(side->note);
+      for (NoteHandle source : side->sources) NoteClose(source);
+    }
     KeptChainTest::TearDown();
   }
   void Open(Side& side) {
@@ -43,6 +58,25 @@ class DifferentialTest : public KeptChainTest, public ::testing::WithParamInterf
     side.item = items_.back().get();
     ASSERT_EQ(ConnectItemToNote(side.item, side.note, "Body", 1), 0);
     side.item->cacheRecords = GetParam();
+    side.db = db_;
+    for (const char* face : kSourceFonts) {
+      // A note whose "Body" is a paragraph of text, and the face, saved.
+      NoteHandle source = 0;
+      ASSERT_EQ(NoteCreate(db_, &source), 0);
+      side.sources.push_back(source);
+      KeldoRTItem body(session_.get(), nullptr);
+      ASSERT_EQ(ConnectItemToNote(&body, source, "Body", 1), 0);
+      KeldoRTChunk everything(session_.get(), nullptr);
+      everything.item = &body;
+      everything.side->compiledDefinition =
+          ParseElementSpec(session_.get(), nullptr, "Everything", &everything.side->singleTarget);
+      if (face != nullptr) {
+        ASSERT_NE(FontIdForFace(&body, face, 0), 0u);
+      }
+      ASSERT_EQ(KeldoRTChunk::AppendText(&everything, "An appended body.", 17, nullptr), 0);
+      ASSERT_EQ(UpdateItemNote(&body), 0);
+      everything.item = nullptr;
+    }
     for (const char* definition : kDefinitions) {
       chunks_.push_back(std::make_unique<KeldoRTChunk>(session_.get(), nullptr));
       KeldoRTChunk* chunk = chunks_.back().get();
@@ -90,6 +124,7 @@ struct Step {
   const char* font = nullptr;
   std::uint16_t rows = 0;
   std::uint16_t columns = 0;
+  int source = -1;  // the appended body's note (-1: by rows and columns)
 };
 
 Status RunStep(const Step& step, Side& side) {
@@ -114,6 +149,17 @@ Status RunStep(const Step& step, Side& side) {
     }
     case 8: return KeldoRTChunk::AppendParagraph(chunk, step.text.c_str(), step.font, nullptr, 0) ? 0 : chunk->status;
     case 9: return KeldoRTChunk::InsertParagraph(chunk, step.text.c_str(), step.font, nullptr, 0) ? 0 : chunk->status;
+    case 10: {
+      // Another note's body, appended as the body benchmark does: with the
+      // source's definition ids kept (no id base).
+      ChunkSessionState* handOver = ChunkSessionOf(chunk->session());
+      if (handOver == nullptr) return lib::kNoMemory;
+      handOver->sourceDatabase = side.db;
+      handOver->sourceNote =
+          side.sources[step.source >= 0 ? static_cast<std::size_t>(step.source) : (step.rows + step.columns) % kScriptSources];
+      return RunOperationOverItem(chunk, side.note, op::kAppendRtItem, 0, step.columns % 2, 0, 0, "Body", nullptr,
+                                  nullptr, nullptr);
+    }
     default: return UpdateItemNote(side.item);
   }
 }
@@ -126,6 +172,7 @@ enum class Mix {
   Mixed,    // every kind of step, with bursts of appends to the whole item
   Inserts,  // mostly inserts before the whole item, some interrupted
   Paragraphs,  // paragraphs appended to the whole item between texts and tables
+  Bodies,      // other notes' bodies appended to the whole item between the rest
 };
 
 std::vector<Step> Script(std::uint32_t seed, int count, Mix mix) {
@@ -135,7 +182,10 @@ std::vector<Step> Script(std::uint32_t seed, int count, Mix mix) {
   for (int i = 0; i < count; ++i) {
     Step step;
     const unsigned roll = random() % 100;
-    if (mix == Mix::Paragraphs) {
+    if (mix == Mix::Bodies) {
+      step.chunk = roll < 90 ? 0 : random() % std::size(kDefinitions);
+      step.kind = roll < 50 ? 10 : roll < 70 ? 0 : roll < 76 ? 4 : roll < 80 ? 2 : roll < 84 ? 8 : roll < 88 ? 1 : 6;
+    } else if (mix == Mix::Paragraphs) {
       step.chunk = roll < 90 ? 0 : random() % std::size(kDefinitions);
       step.kind = roll < 45 ? 8 : roll < 70 ? 0 : roll < 76 ? 4 : roll < 80 ? 2 : roll < 84 ? 9 : roll < 88 ? 1 : 6;
     } else if (mix == Mix::Inserts) {
@@ -170,6 +220,23 @@ std::vector<Step> Script(std::uint32_t seed, int count, Mix mix) {
   return steps;
 }
 
+// Whatever numbers a run left for later, the kept chain, once numbered,
+// carries the positions of its records, and the segment it was written
+// into ends at its last record.
+void ExpectPositions(ParsedItem* chain, std::size_t step) {
+  if (chain == nullptr) return;
+  std::uint32_t count = 0;
+  for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) ++count;
+  ASSERT_EQ(LastRecordNumber(chain), count) << "step " << step;
+  NumberRecords(chain);
+  std::uint32_t position = 0;
+  for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next)
+    ASSERT_EQ(n->recordNumber, ++position) << "step " << step;
+  if (chain->outputMarker != 0 && chain->currentSegment != nullptr && count != 0) {
+    ASSERT_EQ(chain->currentSegment->lastRecordNumber, count) << "step " << step;
+  }
+}
+
 // Runs the script on both sides, comparing answers after every step and
 // the stored items after every Save.
 void RunBoth(const std::vector<Step>& steps, Side& kept, Side& full) {
@@ -183,6 +250,8 @@ void RunBoth(const std::vector<Step>& steps, Side& kept, Side& full) {
     const std::uint16_t fullError = full.chunks[step.chunk]->errorCode;
     ASSERT_EQ(keptStatus, fullStatus) << "step " << i << " kind " << step.kind;
     ASSERT_EQ(keptError, fullError) << "step " << i;
+    // Every few steps, so that most runs meet the numbers a splice left.
+    if (i % 5 == 4) ExpectPositions(kept.item->state->records, i);
     if (step.kind == 6) {
       ASSERT_EQ(DifferentialTest::Stored(kept.note), DifferentialTest::Stored(full.note))
           << "after the save at step " << i;
@@ -225,6 +294,29 @@ TEST_P(DifferentialTest, ResumedParagraphsStoreWhatFullRewritesStore) {
   SetKeptChains(true);
   ASSERT_TRUE(KeldoRTChunk::AppendParagraph(kept_.chunks[0], "", nullptr, nullptr, 0));
   ASSERT_TRUE(KeldoRTChunk::AppendParagraph(kept_.chunks[0], "CENTER", nullptr, nullptr, 0));
+  EXPECT_NE(kept_.item->state->savedWalk, nullptr);
+}
+
+// Other notes' bodies appended one after the other, some with faces the
+// item lacks: the resumed runs store what the full rewrite stores, also
+// where the run's change of "$Fonts" writes the item back on the way.
+TEST_P(DifferentialTest, ResumedBodiesStoreWhatFullRewritesStore) {
+  Open(kept_);
+  Open(full_);
+  RunBoth(Script(100 + GetParam(), 320, Mix::Bodies), kept_, full_);
+  // Two bodies without faces, the second resumed, then one whose face the
+  // note lacks: its run changes "$Fonts" after the resumed walk, so that
+  // the item is written back while the run holds its records.
+  std::vector<Step> steps(4);
+  for (int i = 0; i < 3; ++i) {
+    steps[i].kind = 10;
+    steps[i].source = i < 2 ? 0 : 4;
+  }
+  steps[3].kind = 6;
+  RunBoth(steps, kept_, full_);
+  SetKeptChains(true);
+  ASSERT_EQ(RunStep(steps[0], kept_), 0);
+  ASSERT_EQ(RunStep(steps[0], kept_), 0);
   EXPECT_NE(kept_.item->state->savedWalk, nullptr);
 }
 

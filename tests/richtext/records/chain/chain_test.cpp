@@ -128,6 +128,57 @@ TEST(RecordChainTest, InlineNodesAndWordSearch) {
   EXPECT_EQ(WordArrayContains(nullptr, 3, 5), 0u);
 }
 
+// Numbers a splice left behind: the nodes from renumberFrom on and the
+// segments from renumberSegment on take the shift (modulo 2^32, so that a
+// tail that moved back takes a "negative" one); the nodes before stay.
+TEST(RecordChainTest, NumbersLeftBehindGetTheirPositions) {
+  struct Case {
+    std::uint32_t stale[2];  // the last two nodes' numbers before
+    std::uint32_t shift;
+  };
+  const Case cases[] = {{{1, 2}, 2}, {{40, 41}, 0u - 37u}, {{3, 4}, 0}};
+  for (const Case& c : cases) {
+    ParsedItem parsed;
+    RecordNode* nodes[4] = {DataNode(SigParagraph, 1), DataNode(SigParagraph, 2), DataNode(SigParagraph, c.stale[0]),
+                            DataNode(SigParagraph, c.stale[1])};
+    parsed.firstRecord = nodes[0];
+    for (int i = 1; i < 4; ++i) InsertRecordNodeAfter(nodes[i - 1], nodes[i]);
+    parsed.lastRecord = nodes[3];
+    StorageSegment first, second;
+    first.firstRecordNumber = 1;
+    first.lastRecordNumber = c.stale[0];
+    first.next = &second;
+    second.firstRecordNumber = c.stale[1];
+    second.lastRecordNumber = c.stale[1];
+    parsed.firstSegment = &first;
+    parsed.renumberFrom = nodes[2];
+    parsed.renumberShift = c.shift;
+    parsed.renumberSegment = &first;
+    EXPECT_EQ(LastRecordNumber(&parsed), 4u) << c.shift;
+    NumberRecords(&parsed);
+    for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(nodes[i]->recordNumber, i + 1) << c.shift;
+    EXPECT_EQ(first.firstRecordNumber, 1u);
+    EXPECT_EQ(first.lastRecordNumber, 3u);
+    EXPECT_EQ(second.firstRecordNumber, 4u);
+    EXPECT_EQ(second.lastRecordNumber, 4u);
+    EXPECT_EQ(parsed.renumberFrom, nullptr);
+    EXPECT_EQ(LastRecordNumber(&parsed), 4u);
+    // Once numbered, a second call changes nothing.
+    NumberRecords(&parsed);
+    EXPECT_EQ(nodes[3]->recordNumber, 4u);
+    // Unlinking the node the renumbering starts at numbers the rest first.
+    parsed.renumberFrom = nodes[2];
+    parsed.renumberShift = 1;
+    parsed.renumberSegment = nullptr;
+    UnlinkRecordNode(&parsed, nodes[2]);
+    EXPECT_EQ(nodes[3]->recordNumber, 5u);
+    EXPECT_EQ(parsed.renumberFrom, nullptr);
+    parsed.firstSegment = nullptr;
+    for (RecordNode* n : nodes) FreeRecordNode(nullptr, n);
+  }
+  EXPECT_EQ(LastRecordNumber(nullptr), 0u);
+}
+
 class ParsedItemFreeTest : public RecordTest {};
 
 TEST_F(ParsedItemFreeTest, FreeingTwiceAndNullFreeNothingMore) {
