@@ -226,6 +226,13 @@ TEST_F(Tables, WidthsAndBorders) {
 // A cell holding a record whose handler fails without taking it (a
 // hotspot, not built here) ends the walk there, as outside tables; the
 // record used to be offered to the cell's content again and again.
+// The text a passthrough run delivers.
+std::string g_passthru;
+Status CollectPassthru(RenderContext*, const char* text, std::uint32_t length) {
+  g_passthru.append(text, length);
+  return 0;
+}
+
 TEST_F(Tables, AFailingHandlerInACellEndsTheWalk) {
   Prepare("");
   WriteHead(kHtmlHead);
@@ -236,15 +243,24 @@ TEST_F(Tables, AFailingHandlerInACellEndsTheWalk) {
   s.right = 1440;
   AddCell(r, s);
   r.text("cell");
-  // A layer its handler cannot write: the walk takes no record.
-  r.begin(108);
+  // A field of a passthrough run whose record target is missing: its
+  // handler fails after taking its group; the failure is kept and the
+  // table goes on after the group.
+  r.begin(0xFF8A);
+  r.add(0xFF8A, std::string(36, '\0'));
+  r.end(0xFF8A);
   r.text("never");
   AddTableEnd(r);
   r.text("after");
+  g_passthru.clear();
+  context_->run.passthruOperation = 2;
+  context_->run.writePassthru = CollectPassthru;
   EXPECT_EQ(Render(r), 0);
   ASSERT_NE(context_->run.work, nullptr);
   EXPECT_NE(context_->run.work->handlerStatus, 0);
-  EXPECT_EQ(Text(Pending()).find("never"), std::string::npos);
+  const std::string text = Text(g_passthru + Pending());
+  EXPECT_NE(text.find("cell"), std::string::npos) << text;
+  EXPECT_NE(text.find("after"), std::string::npos) << text;
 }
 
 TEST(ColourContrast, FormsAndRatios) {
