@@ -48,13 +48,14 @@ std::int32_t Text(const SortEntry* a, const SortEntry* b, bool reverse) {
   return KeyOrder(a, b, Sign(TextCollate(Key(a), Key(b), SortCollationFlags)), reverse);
 }
 
-// An entry as the text sort orders it: its collation key, and the first
-// eight bytes of that key as a number, which settles most comparisons.
+// An entry as the text sort orders it: where its collation key lies in
+// the keys, and the first eight bytes after the prefix that every key
+// shares, as a number, which settles most comparisons.
 struct CollatedEntry {
   std::uint64_t head;
-  std::string_view key;
+  std::uint32_t keyAt;
+  std::uint32_t keyLength;
   std::uint32_t position;
-  std::uint32_t pinned;
   std::uint32_t index;
 };
 
@@ -65,44 +66,114 @@ std::uint64_t KeyHead(std::string_view key) {
   return head;
 }
 
-// Every key into `keys`, entry i's from starts[i] to starts[i + 1]. Plain
-// keys are quicker to make; they serve when every text is plain.
-void CollationKeys(const SortEntry* entries, std::size_t count, std::string* keys, std::vector<std::size_t>* starts) {
-  for (std::size_t i = 0; i < count; ++i) {
-    (*starts)[i] = keys->size();
-    if (!AppendPlainCollationKey(Key(&entries[i]), SortCollationFlags, keys)) {
-      keys->clear();
-      for (std::size_t j = 0; j < count; ++j) {
-        (*starts)[j] = keys->size();
-        AppendTextCollationKey(Key(&entries[j]), SortCollationFlags, keys);
-      }
-      break;
-    }
+// The memory of the text sort, kept from one sort to the next: a sort of
+// many entries would otherwise take fresh pages for it every time.
+struct CollationScratch {
+  std::string keys;
+  std::vector<CollatedEntry> order;
+};
+
+// Kept only up to this size; a larger one goes after its sort.
+constexpr std::size_t kKeptScratchBytes = std::size_t{4} << 20;
+
+CollationScratch& Scratch() {
+  thread_local CollationScratch scratch;
+  return scratch;
+}
+
+void TrimScratch(CollationScratch& scratch) {
+  if (scratch.keys.capacity() + scratch.order.capacity() * sizeof(CollatedEntry) <= kKeptScratchBytes) return;
+  std::string().swap(scratch.keys);
+  std::vector<CollatedEntry>().swap(scratch.order);
+}
+
+// Every key into `keys`, entry i's where order[i] says. Plain keys are
+// quicker to make; they serve when every text is plain.
+void CollationKeys(const SortEntry* entries, std::size_t count, CollationScratch& scratch) {
+  std::string& keys = scratch.keys;
+  const bool cases = (SortCollationFlags & kTextRespectCase) != 0;
+  std::size_t textBytes = 0;
+  for (std::size_t i = 0; i < count; ++i) textBytes += entries[i].keyLength;
+  keys.clear();
+  keys.reserve(cases ? 2 * textBytes + count : textBytes);
+  bool plain = true;
+  for (std::size_t i = 0; i < count && plain; ++i) {
+    const std::size_t at = keys.size();
+    plain = AppendPlainCollationKey(Key(&entries[i]), SortCollationFlags, &keys);
+    scratch.order[i].keyAt = static_cast<std::uint32_t>(at);
+    scratch.order[i].keyLength = static_cast<std::uint32_t>(keys.size() - at);
   }
-  (*starts)[count] = keys->size();
+  if (plain) return;
+  keys.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = keys.size();
+    AppendTextCollationKey(Key(&entries[i]), SortCollationFlags, &keys);
+    scratch.order[i].keyAt = static_cast<std::uint32_t>(at);
+    scratch.order[i].keyLength = static_cast<std::uint32_t>(keys.size() - at);
+  }
+}
+
+// The length of the prefix that every key shares: comparisons start after it.
+std::size_t SharedPrefix(const CollationScratch& scratch, std::size_t count) {
+  const char* first = scratch.keys.data() + scratch.order[0].keyAt;
+  std::size_t shared = scratch.order[0].keyLength;
+  for (std::size_t i = 1; i < count && shared != 0; ++i) {
+    const char* key = scratch.keys.data() + scratch.order[i].keyAt;
+    const std::size_t n = std::min<std::size_t>(shared, scratch.order[i].keyLength);
+    std::size_t same = 0;
+    while (same < n && key[same] == first[same]) ++same;
+    shared = same;
+  }
+  return shared;
+}
+
+// Entries into the order `order` gives them, moved in place: entry
+// order[k].index goes to k.
+void Permute(SortEntry* entries, std::vector<CollatedEntry>& order, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    if (order[k].index == k) continue;
+    const SortEntry held = entries[k];
+    std::size_t to = k;
+    while (order[to].index != k) {
+      const std::size_t from = order[to].index;
+      entries[to] = entries[from];
+      order[to].index = static_cast<std::uint32_t>(to);
+      to = from;
+    }
+    entries[to] = held;
+    order[to].index = static_cast<std::uint32_t>(to);
+  }
 }
 
 // A text sort with each key collated once: the order of Text, by the
-// entries' collation keys.
+// entries' collation keys. Pinned entries come first, in chain order.
 void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
-  std::string keys;
-  std::vector<std::size_t> starts(count + 1);
-  CollationKeys(entries, count, &keys, &starts);
-  std::vector<CollatedEntry> order(count);
+  CollationScratch& scratch = Scratch();
+  std::vector<CollatedEntry>& order = scratch.order;
+  order.resize(count);
+  CollationKeys(entries, count, scratch);
+  const std::size_t shared = SharedPrefix(scratch, count);
+  const char* keys = scratch.keys.data();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view key = std::string_view(keys).substr(starts[i], starts[i + 1] - starts[i]);
-    order[i] = {KeyHead(key), key, entries[i].position, entries[i].pinned, static_cast<std::uint32_t>(i)};
+    CollatedEntry& e = order[i];
+    e.keyAt = static_cast<std::uint32_t>(e.keyAt + shared);
+    e.keyLength = static_cast<std::uint32_t>(e.keyLength - shared);
+    e.head = KeyHead({keys + e.keyAt, e.keyLength});
+    e.position = entries[i].position;
+    e.index = static_cast<std::uint32_t>(i);
   }
-  std::sort(order.begin(), order.end(), [reverse](const CollatedEntry& a, const CollatedEntry& b) {
-    if (a.pinned != 0 || b.pinned != 0) return a.pinned != 0 && b.pinned != 0 ? a.position < b.position : a.pinned != 0;
+  const auto unpinned = std::partition(order.begin(), order.end(),
+                                       [entries](const CollatedEntry& e) { return entries[e.index].pinned != 0; });
+  std::sort(order.begin(), unpinned,
+            [](const CollatedEntry& a, const CollatedEntry& b) { return a.position < b.position; });
+  std::sort(unpinned, order.end(), [reverse, keys](const CollatedEntry& a, const CollatedEntry& b) {
     int r = a.head < b.head ? -1 : (a.head > b.head ? 1 : 0);
-    if (r == 0) r = a.key.compare(b.key);
+    if (r == 0) r = std::string_view(keys + a.keyAt, a.keyLength).compare(std::string_view(keys + b.keyAt, b.keyLength));
     if (r != 0) return reverse ? r > 0 : r < 0;
     return a.position < b.position;
   });
-  std::vector<SortEntry> sorted(count);
-  for (std::size_t i = 0; i < count; ++i) sorted[i] = entries[order[i].index];
-  std::copy(sorted.begin(), sorted.end(), entries);
+  Permute(entries, order, count);
+  TrimScratch(scratch);
 }
 
 std::int32_t Numeric(const SortEntry* a, const SortEntry* b, bool reverse) {

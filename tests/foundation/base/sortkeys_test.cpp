@@ -101,7 +101,9 @@ TEST(SortKeys, NumbersOfKeys) {
 // The sort of a whole list gives the order of its comparator, under every
 // collation flag: ties, pinned rows, accents, case and numbers.
 // The second list holds plain ASCII keys only, the third keys that share
-// their first eight bytes and differ after them.
+// their first eight bytes and differ after them, the fourth keys that all
+// share a long start, one of them being that start alone, and the fifth
+// the same with accents.
 TEST(SortKeys, SortingAListFollowsItsComparator) {
   const std::vector<std::vector<Row>> lists = {
       {{"b"}, {"A"}, {"a"}, {"\xC3\xA9"}, {"e"}, {"Total", true}, {"10"}, {"9"}, {""}, {"a"}, {"E"},
@@ -110,6 +112,12 @@ TEST(SortKeys, SortingAListFollowsItsComparator) {
        {"Head", true}, {"~"}, {"a\tb"}, {"A"}, {"a\x7F"}},
       {{"Entry 12 of the sort"}, {"Entry 12 of the Sort"}, {"Entry 1"}, {"Entry 12"}, {"Entry 12 of"},
        {"entry 12 of the sort"}, {"Entry 120"}},
+      {{"Shared start of every key 7"}, {"Shared start of every key"}, {"Shared start of every key 10", true},
+       {"Shared start of every key 7"}, {"Shared start of every key 12345678b"}, {"Shared start of every key B"},
+       {"Shared start of every key 12345678a"}, {"Shared start of every key E"},
+       {"Shared start of every key e"}, {"Shared start of every key", true}},
+      {{"Shared start of every key \xC3\xA9"}, {"Shared start of every key e"}, {"Shared start of every key"},
+       {"Shared start of every key 12345678a"}, {"Shared start of every key \xC3\xA9 2"}},
   };
   for (const std::vector<Row>& rows : lists)
     for (std::uint32_t flags = 0; flags < 4; ++flags) {
