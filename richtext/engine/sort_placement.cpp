@@ -24,11 +24,12 @@ const ChainWindowIndex& WindowIndexOf(OperationState* state, const ParsedItem* c
   index.records = chain;
   index.nodes.clear();
   index.tablesOpen.clear();
-  // The last record's number is a size hint only: numbers may be stale.
-  if (chain->lastRecord != nullptr && chain->lastRecord->recordNumber < (1u << 22)) {
-    index.nodes.reserve(chain->lastRecord->recordNumber);
-    index.tablesOpen.reserve(chain->lastRecord->recordNumber);
-  }
+  // Counted first: the chain's numbers may not be set, and growing the
+  // index as it fills copies it over and over.
+  std::size_t count = 0;
+  for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) ++count;
+  index.nodes.reserve(count);
+  index.tablesOpen.reserve(count);
   std::uint8_t open = 0;
   for (RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) {
     index.nodes.push_back(n);
