@@ -71,6 +71,7 @@ std::uint64_t KeyHead(std::string_view key) {
 struct CollationScratch {
   std::string keys;
   std::vector<CollatedEntry> order;
+  std::vector<SortEntry> sorted;
 };
 
 // Kept only up to this size; a larger one goes after its sort.
@@ -82,9 +83,12 @@ CollationScratch& Scratch() {
 }
 
 void TrimScratch(CollationScratch& scratch) {
-  if (scratch.keys.capacity() + scratch.order.capacity() * sizeof(CollatedEntry) <= kKeptScratchBytes) return;
+  const std::size_t kept = scratch.keys.capacity() + scratch.order.capacity() * sizeof(CollatedEntry) +
+                           scratch.sorted.capacity() * sizeof(SortEntry);
+  if (kept <= kKeptScratchBytes) return;
   std::string().swap(scratch.keys);
   std::vector<CollatedEntry>().swap(scratch.order);
+  std::vector<SortEntry>().swap(scratch.sorted);
 }
 
 // Every key into `keys`, entry i's where order[i] says. Plain keys are
@@ -127,24 +131,6 @@ std::size_t SharedPrefix(const CollationScratch& scratch, std::size_t count) {
   return shared;
 }
 
-// Entries into the order `order` gives them, moved in place: entry
-// order[k].index goes to k.
-void Permute(SortEntry* entries, std::vector<CollatedEntry>& order, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    if (order[k].index == k) continue;
-    const SortEntry held = entries[k];
-    std::size_t to = k;
-    while (order[to].index != k) {
-      const std::size_t from = order[to].index;
-      entries[to] = entries[from];
-      order[to].index = static_cast<std::uint32_t>(to);
-      to = from;
-    }
-    entries[to] = held;
-    order[to].index = static_cast<std::uint32_t>(to);
-  }
-}
-
 // A text sort with each key collated once: the order of Text, by the
 // entries' collation keys. Pinned entries come first, in chain order.
 void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
@@ -172,7 +158,11 @@ void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
     if (r != 0) return reverse ? r > 0 : r < 0;
     return a.position < b.position;
   });
-  Permute(entries, order, count);
+  // Gathered, then copied back: each load stands alone, where moving the
+  // entries along the cycles of the order waits on one load after another.
+  scratch.sorted.resize(count);
+  for (std::size_t i = 0; i < count; ++i) scratch.sorted[i] = entries[order[i].index];
+  std::copy(scratch.sorted.begin(), scratch.sorted.end(), entries);
   TrimScratch(scratch);
 }
 
