@@ -1,9 +1,11 @@
 #include "foundation/base/sortkeys.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/base/ascii_case.h"
@@ -71,6 +73,7 @@ std::uint64_t KeyHead(std::string_view key) {
 struct CollationScratch {
   std::string keys;
   std::vector<CollatedEntry> order;
+  std::vector<CollatedEntry> spare;
   std::vector<SortEntry> sorted;
 };
 
@@ -83,11 +86,13 @@ CollationScratch& Scratch() {
 }
 
 void TrimScratch(CollationScratch& scratch) {
-  const std::size_t kept = scratch.keys.capacity() + scratch.order.capacity() * sizeof(CollatedEntry) +
+  const std::size_t kept = scratch.keys.capacity() +
+                           (scratch.order.capacity() + scratch.spare.capacity()) * sizeof(CollatedEntry) +
                            scratch.sorted.capacity() * sizeof(SortEntry);
   if (kept <= kKeptScratchBytes) return;
   std::string().swap(scratch.keys);
   std::vector<CollatedEntry>().swap(scratch.order);
+  std::vector<CollatedEntry>().swap(scratch.spare);
   std::vector<SortEntry>().swap(scratch.sorted);
 }
 
@@ -131,6 +136,34 @@ std::size_t SharedPrefix(const CollationScratch& scratch, std::size_t count) {
   return shared;
 }
 
+// From this many entries on, heads are sorted by radix: comparisons of
+// heads that differ at random mispredict about every other branch.
+constexpr std::size_t kRadixSortFrom = 4096;
+
+// Entries into the order of their heads (highest first when `reverse`),
+// equal heads keeping their order: a radix sort by byte, lowest first,
+// that skips the bytes every head shares.
+void SortByHeads(CollatedEntry* entries, std::size_t count, bool reverse, std::vector<CollatedEntry>& spare) {
+  const std::uint64_t flip = reverse ? ~std::uint64_t{0} : 0;
+  std::array<std::array<std::uint32_t, 256>, 8> counts{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t head = entries[i].head ^ flip;
+    for (std::size_t b = 0; b < 8; ++b) ++counts[b][(head >> (8 * b)) & 0xFF];
+  }
+  spare.resize(count);
+  CollatedEntry* from = entries;
+  CollatedEntry* to = spare.data();
+  for (std::size_t b = 0; b < 8; ++b) {
+    std::array<std::uint32_t, 256>& at = counts[b];
+    if (std::find(at.begin(), at.end(), count) != at.end()) continue;
+    std::uint32_t next = 0;
+    for (std::uint32_t& n : at) next += std::exchange(n, next);
+    for (std::size_t i = 0; i < count; ++i) to[at[((from[i].head ^ flip) >> (8 * b)) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != entries) std::copy(from, from + count, entries);
+}
+
 // A text sort with each key collated once: the order of Text, by the
 // entries' collation keys. Pinned entries come first, in chain order.
 void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
@@ -152,12 +185,25 @@ void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
                                        [entries](const CollatedEntry& e) { return entries[e.index].pinned != 0; });
   std::sort(order.begin(), unpinned,
             [](const CollatedEntry& a, const CollatedEntry& b) { return a.position < b.position; });
-  std::sort(unpinned, order.end(), [reverse, keys](const CollatedEntry& a, const CollatedEntry& b) {
+  const auto before = [reverse, keys](const CollatedEntry& a, const CollatedEntry& b) {
     int r = a.head < b.head ? -1 : (a.head > b.head ? 1 : 0);
     if (r == 0) r = std::string_view(keys + a.keyAt, a.keyLength).compare(std::string_view(keys + b.keyAt, b.keyLength));
     if (r != 0) return reverse ? r > 0 : r < 0;
     return a.position < b.position;
-  });
+  };
+  const std::size_t sorted = static_cast<std::size_t>(order.end() - unpinned);
+  if (sorted < kRadixSortFrom) {
+    std::sort(unpinned, order.end(), before);
+  } else {
+    // By heads, then each run of equal heads by the whole order.
+    SortByHeads(&*unpinned, sorted, reverse, scratch.spare);
+    for (auto run = unpinned; run != order.end();) {
+      auto end = run + 1;
+      while (end != order.end() && end->head == run->head) ++end;
+      if (end - run > 1) std::sort(run, end, before);
+      run = end;
+    }
+  }
   // Gathered, then copied back: each load stands alone, where moving the
   // entries along the cycles of the order waits on one load after another.
   scratch.sorted.resize(count);

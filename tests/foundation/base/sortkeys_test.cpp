@@ -132,5 +132,33 @@ TEST(SortKeys, SortingAListFollowsItsComparator) {
   SortCollationFlags = 0;
 }
 
+// Lists long enough to be sorted by the radix of their key heads give the
+// comparator's order too: keys that repeat, that share long starts or
+// their first eight bytes after the shared start, empty keys and pinned
+// rows among them, with plain keys only and with accented ones.
+TEST(SortKeys, LongListsFollowTheirComparator) {
+  for (const bool accents : {false, true}) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 5000; ++i) {
+      const int n = (i * 7919) % 1500;
+      std::string key = "Entry " + std::to_string(n) + " of the sort";
+      if (i % 7 == 0) key = "Entry 12345678 " + std::to_string(n % 40);
+      if (i % 11 == 0) key = n % 2 == 0 ? "entry " + std::to_string(n) : "ENTRY " + std::to_string(n);
+      if (i % 97 == 0) key.clear();
+      if (accents && i % 13 == 0) key = "Entr\xC3\xA9" + std::to_string(n);
+      rows.push_back({key, i % 499 == 3});
+    }
+    for (std::uint32_t flags = 0; flags < 4; ++flags) {
+      SortCollationFlags = flags;
+      for (Comparator cmp : {CompareSortKeysText, CompareSortKeysTextReverse}) {
+        std::vector<SortEntry> entries = Entries(rows);
+        SortEntriesInOrder(entries.data(), entries.size(), cmp);
+        EXPECT_EQ(Keys(entries), Sorted(rows, cmp)) << "flags " << flags << " accents " << accents;
+      }
+    }
+  }
+  SortCollationFlags = 0;
+}
+
 }  // namespace
 }  // namespace vorta
