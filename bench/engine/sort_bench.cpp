@@ -3,6 +3,7 @@
 // tenth of its size and against one read and write-back of the same item.
 // Every sort starts from a freshly stored, unsorted body.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -80,16 +81,39 @@ struct SortTarget {
   KeldoRTChunk* target = nullptr;
 };
 
-// Seconds of one sort over a new note holding `body`.
+// The page faults the thread has taken so far: the sorts and the read and
+// write-back are compared in time, and fresh pages can weigh more than the
+// work itself.
+long ThreadFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+// What one run of a size cost.
+struct RunCost {
+  double seconds = 0;
+  long faults = 0;
+};
+
+RunCost Cost(const std::function<void()>& work) {
+  const long faults = ThreadFaults();
+  RunCost cost;
+  cost.seconds = CpuSeconds(work);
+  cost.faults = ThreadFaults() - faults;
+  return cost;
+}
+
+// One sort over a new note holding `body`.
 using SortCall = Status (*)(KeldoRTChunk*);
 bool TimeSort(const BenchStore& store, const StoredBody& body, const char* definition, SortCall sort,
-              double* seconds, double* roundTrip = nullptr) {
+              RunCost* cost, RunCost* roundTrip = nullptr) {
   SortTarget t(store, body, definition);
   if (t.target == nullptr) return false;
   Status status = 0;
-  *seconds = CpuSeconds([&] { status = sort(t.target); });
+  *cost = Cost([&] { status = sort(t.target); });
   if (status != 0) return false;
-  if (roundTrip != nullptr) *roundTrip = CpuSeconds([&] { status = ReadAndWriteBack(t.item); });
+  if (roundTrip != nullptr) *roundTrip = Cost([&] { status = ReadAndWriteBack(t.item); });
   return status == 0;
 }
 
@@ -99,18 +123,22 @@ void Measure(benchmark::State& state, const StoredBody& small, const StoredBody&
   if (!store.ready()) return state.SkipWithError("no store");
   // The best of three runs of each, in the thread's processor time: the
   // first run of a size also pays for the pages mapped for the first time.
+  // The faults are those of the best runs.
   double smallSeconds = 1e9, largeSeconds = 1e9, roundTrip = 1e9;
+  long largeFaults = 0, roundTripFaults = 0;
   for (auto _ : state)
     for (int run = 0; run < 3; ++run) {
-      double s = 0, l = 0, r = 0;
+      RunCost s, l, r;
       if (!TimeSort(store, small, definition, sort, &s) || !TimeSort(store, large, definition, sort, &l, &r))
         return state.SkipWithError("a sort failed");
-      smallSeconds = std::min(smallSeconds, s);
-      largeSeconds = std::min(largeSeconds, l);
-      roundTrip = std::min(roundTrip, r);
+      smallSeconds = std::min(smallSeconds, s.seconds);
+      if (l.seconds < largeSeconds) largeSeconds = l.seconds, largeFaults = l.faults;
+      if (r.seconds < roundTrip) roundTrip = r.seconds, roundTripFaults = r.faults;
     }
   state.counters["small_ms"] = smallSeconds * 1e3;
   state.counters["large_ms"] = largeSeconds * 1e3;
+  state.counters["large_faults"] = static_cast<double>(largeFaults);
+  state.counters["read_and_write_back_faults"] = static_cast<double>(roundTripFaults);
   state.counters["ratio_10x"] = largeSeconds / smallSeconds;                 // target: at most 12
   state.counters["ratio_to_read_and_write_back"] = largeSeconds / roundTrip;  // target: at most 5
 }

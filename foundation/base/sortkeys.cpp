@@ -1,9 +1,11 @@
 #include "foundation/base/sortkeys.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/base/ascii_case.h"
@@ -48,13 +50,14 @@ std::int32_t Text(const SortEntry* a, const SortEntry* b, bool reverse) {
   return KeyOrder(a, b, Sign(TextCollate(Key(a), Key(b), SortCollationFlags)), reverse);
 }
 
-// An entry as the text sort orders it: its collation key, and the first
-// eight bytes of that key as a number, which settles most comparisons.
+// An entry as the text sort orders it: where its collation key lies in
+// the keys, and the first eight bytes after the prefix that every key
+// shares, as a number, which settles most comparisons.
 struct CollatedEntry {
   std::uint64_t head;
-  std::string_view key;
+  std::uint32_t keyAt;
+  std::uint32_t keyLength;
   std::uint32_t position;
-  std::uint32_t pinned;
   std::uint32_t index;
 };
 
@@ -65,44 +68,148 @@ std::uint64_t KeyHead(std::string_view key) {
   return head;
 }
 
-// Every key into `keys`, entry i's from starts[i] to starts[i + 1]. Plain
-// keys are quicker to make; they serve when every text is plain.
-void CollationKeys(const SortEntry* entries, std::size_t count, std::string* keys, std::vector<std::size_t>* starts) {
-  for (std::size_t i = 0; i < count; ++i) {
-    (*starts)[i] = keys->size();
-    if (!AppendPlainCollationKey(Key(&entries[i]), SortCollationFlags, keys)) {
-      keys->clear();
-      for (std::size_t j = 0; j < count; ++j) {
-        (*starts)[j] = keys->size();
-        AppendTextCollationKey(Key(&entries[j]), SortCollationFlags, keys);
-      }
-      break;
-    }
+// The memory of the text sort, kept from one sort to the next: a sort of
+// many entries would otherwise take fresh pages for it every time.
+struct CollationScratch {
+  std::string keys;
+  std::vector<CollatedEntry> order;
+  std::vector<CollatedEntry> spare;
+  std::vector<SortEntry> sorted;
+};
+
+// Kept only up to this size; a larger one goes after its sort.
+constexpr std::size_t kKeptScratchBytes = std::size_t{4} << 20;
+
+CollationScratch& Scratch() {
+  thread_local CollationScratch scratch;
+  return scratch;
+}
+
+void TrimScratch(CollationScratch& scratch) {
+  const std::size_t kept = scratch.keys.capacity() +
+                           (scratch.order.capacity() + scratch.spare.capacity()) * sizeof(CollatedEntry) +
+                           scratch.sorted.capacity() * sizeof(SortEntry);
+  if (kept <= kKeptScratchBytes) return;
+  std::string().swap(scratch.keys);
+  std::vector<CollatedEntry>().swap(scratch.order);
+  std::vector<CollatedEntry>().swap(scratch.spare);
+  std::vector<SortEntry>().swap(scratch.sorted);
+}
+
+// Every key into `keys`, entry i's where order[i] says. Plain keys are
+// quicker to make; they serve when every text is plain.
+void CollationKeys(const SortEntry* entries, std::size_t count, CollationScratch& scratch) {
+  std::string& keys = scratch.keys;
+  const bool cases = (SortCollationFlags & kTextRespectCase) != 0;
+  std::size_t textBytes = 0;
+  for (std::size_t i = 0; i < count; ++i) textBytes += entries[i].keyLength;
+  keys.clear();
+  keys.reserve(cases ? 2 * textBytes + count : textBytes);
+  bool plain = true;
+  for (std::size_t i = 0; i < count && plain; ++i) {
+    const std::size_t at = keys.size();
+    plain = AppendPlainCollationKey(Key(&entries[i]), SortCollationFlags, &keys);
+    scratch.order[i].keyAt = static_cast<std::uint32_t>(at);
+    scratch.order[i].keyLength = static_cast<std::uint32_t>(keys.size() - at);
   }
-  (*starts)[count] = keys->size();
+  if (plain) return;
+  keys.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = keys.size();
+    AppendTextCollationKey(Key(&entries[i]), SortCollationFlags, &keys);
+    scratch.order[i].keyAt = static_cast<std::uint32_t>(at);
+    scratch.order[i].keyLength = static_cast<std::uint32_t>(keys.size() - at);
+  }
+}
+
+// The length of the prefix that every key shares: comparisons start after it.
+std::size_t SharedPrefix(const CollationScratch& scratch, std::size_t count) {
+  const char* first = scratch.keys.data() + scratch.order[0].keyAt;
+  std::size_t shared = scratch.order[0].keyLength;
+  for (std::size_t i = 1; i < count && shared != 0; ++i) {
+    const char* key = scratch.keys.data() + scratch.order[i].keyAt;
+    const std::size_t n = std::min<std::size_t>(shared, scratch.order[i].keyLength);
+    std::size_t same = 0;
+    while (same < n && key[same] == first[same]) ++same;
+    shared = same;
+  }
+  return shared;
+}
+
+// From this many entries on, heads are sorted by radix: comparisons of
+// heads that differ at random mispredict about every other branch.
+constexpr std::size_t kRadixSortFrom = 4096;
+
+// Entries into the order of their heads (highest first when `reverse`),
+// equal heads keeping their order: a radix sort by byte, lowest first,
+// that skips the bytes every head shares.
+void SortByHeads(CollatedEntry* entries, std::size_t count, bool reverse, std::vector<CollatedEntry>& spare) {
+  const std::uint64_t flip = reverse ? ~std::uint64_t{0} : 0;
+  std::array<std::array<std::uint32_t, 256>, 8> counts{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t head = entries[i].head ^ flip;
+    for (std::size_t b = 0; b < 8; ++b) ++counts[b][(head >> (8 * b)) & 0xFF];
+  }
+  spare.resize(count);
+  CollatedEntry* from = entries;
+  CollatedEntry* to = spare.data();
+  for (std::size_t b = 0; b < 8; ++b) {
+    std::array<std::uint32_t, 256>& at = counts[b];
+    if (std::find(at.begin(), at.end(), count) != at.end()) continue;
+    std::uint32_t next = 0;
+    for (std::uint32_t& n : at) next += std::exchange(n, next);
+    for (std::size_t i = 0; i < count; ++i) to[at[((from[i].head ^ flip) >> (8 * b)) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != entries) std::copy(from, from + count, entries);
 }
 
 // A text sort with each key collated once: the order of Text, by the
-// entries' collation keys.
+// entries' collation keys. Pinned entries come first, in chain order.
 void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
-  std::string keys;
-  std::vector<std::size_t> starts(count + 1);
-  CollationKeys(entries, count, &keys, &starts);
-  std::vector<CollatedEntry> order(count);
+  CollationScratch& scratch = Scratch();
+  std::vector<CollatedEntry>& order = scratch.order;
+  order.resize(count);
+  CollationKeys(entries, count, scratch);
+  const std::size_t shared = SharedPrefix(scratch, count);
+  const char* keys = scratch.keys.data();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view key = std::string_view(keys).substr(starts[i], starts[i + 1] - starts[i]);
-    order[i] = {KeyHead(key), key, entries[i].position, entries[i].pinned, static_cast<std::uint32_t>(i)};
+    CollatedEntry& e = order[i];
+    e.keyAt = static_cast<std::uint32_t>(e.keyAt + shared);
+    e.keyLength = static_cast<std::uint32_t>(e.keyLength - shared);
+    e.head = KeyHead({keys + e.keyAt, e.keyLength});
+    e.position = entries[i].position;
+    e.index = static_cast<std::uint32_t>(i);
   }
-  std::sort(order.begin(), order.end(), [reverse](const CollatedEntry& a, const CollatedEntry& b) {
-    if (a.pinned != 0 || b.pinned != 0) return a.pinned != 0 && b.pinned != 0 ? a.position < b.position : a.pinned != 0;
+  const auto unpinned = std::partition(order.begin(), order.end(),
+                                       [entries](const CollatedEntry& e) { return entries[e.index].pinned != 0; });
+  std::sort(order.begin(), unpinned,
+            [](const CollatedEntry& a, const CollatedEntry& b) { return a.position < b.position; });
+  const auto before = [reverse, keys](const CollatedEntry& a, const CollatedEntry& b) {
     int r = a.head < b.head ? -1 : (a.head > b.head ? 1 : 0);
-    if (r == 0) r = a.key.compare(b.key);
+    if (r == 0) r = std::string_view(keys + a.keyAt, a.keyLength).compare(std::string_view(keys + b.keyAt, b.keyLength));
     if (r != 0) return reverse ? r > 0 : r < 0;
     return a.position < b.position;
-  });
-  std::vector<SortEntry> sorted(count);
-  for (std::size_t i = 0; i < count; ++i) sorted[i] = entries[order[i].index];
-  std::copy(sorted.begin(), sorted.end(), entries);
+  };
+  const std::size_t sorted = static_cast<std::size_t>(order.end() - unpinned);
+  if (sorted < kRadixSortFrom) {
+    std::sort(unpinned, order.end(), before);
+  } else {
+    // By heads, then each run of equal heads by the whole order.
+    SortByHeads(&*unpinned, sorted, reverse, scratch.spare);
+    for (auto run = unpinned; run != order.end();) {
+      auto end = run + 1;
+      while (end != order.end() && end->head == run->head) ++end;
+      if (end - run > 1) std::sort(run, end, before);
+      run = end;
+    }
+  }
+  // Gathered, then copied back: each load stands alone, where moving the
+  // entries along the cycles of the order waits on one load after another.
+  scratch.sorted.resize(count);
+  for (std::size_t i = 0; i < count; ++i) scratch.sorted[i] = entries[order[i].index];
+  std::copy(scratch.sorted.begin(), scratch.sorted.end(), entries);
+  TrimScratch(scratch);
 }
 
 std::int32_t Numeric(const SortEntry* a, const SortEntry* b, bool reverse) {

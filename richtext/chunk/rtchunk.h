@@ -53,6 +53,7 @@ struct ChunkSortEntry {
   std::uint32_t firstRecord = 0;
   std::uint32_t lastRecord = 0;
   std::uint32_t order = 0;
+  std::uint32_t pinned = 0;  // a title row: keeps its place in any order
 };
 
 // A work node of the renderer; its four blocks are malloc'd.

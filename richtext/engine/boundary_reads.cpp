@@ -59,10 +59,11 @@ Status CollectSortEntryBefore(const BoundaryAt&, OperationState* state) {
   if (state->entryCount == UINT16_MAX) return lib::kRefused;
   const std::uint32_t count = state->entryCount + 1u;
   // Grown by half, not by one: a copy per entry made collecting quadratic.
+  // Entries are set as they are taken, so the new block is not cleared.
   if (state->entries == nullptr || count > state->entryCapacity) {
-    const std::uint32_t capacity = std::min<std::uint32_t>(UINT16_MAX, std::max<std::uint32_t>(16, count + count / 2));
+    const std::uint32_t capacity = std::min<std::uint32_t>(UINT16_MAX, std::max<std::uint32_t>(64, count + count / 2));
     auto* grown = static_cast<SortEntry*>(KeldoAllocate(state->session, __LINE__, "rtinsert",
-                                                        static_cast<std::uint32_t>(capacity * sizeof(SortEntry)), 1));
+                                                        static_cast<std::uint32_t>(capacity * sizeof(SortEntry)), 0));
     if (grown == nullptr) return lib::kNoMemory;
     for (std::uint32_t i = 0; i + 1 < count; ++i) grown[i] = state->entries[i];
     if (state->entries != nullptr) KeldoFree(state->session, __LINE__, "rtinsert", state->entries);

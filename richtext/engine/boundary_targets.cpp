@@ -21,6 +21,7 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/sort_placement.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -242,6 +243,7 @@ Status SortPlacementBefore(const BoundaryAt&, OperationState* state) {
   state->rangeLast = entry.end;
   const std::uint32_t recordNumber = state->recordNumber;
   RecordNode* const current = state->current;
+  PrefetchSortedUnit(state, state->entryIndex + 1u);
   const Status status = InsertBodyFromNote(static_cast<KeldoRTChunk*>(state->extra), state, 0);
   state->recordNumber = recordNumber;
   state->current = current;

@@ -78,12 +78,28 @@ static_assert(std::adjacent_find(kSteps.begin(), kSteps.end(), [](const Boundary
               }) == kSteps.end(),
               "one row per operation code");
 
+constexpr std::uint16_t kHighestCode = [] {
+  std::uint16_t highest = 0;
+  for (const BoundaryStep& step : kSteps) highest = std::max(highest, step.code);
+  return highest;
+}();
+
+constexpr std::uint8_t kNoStep = 0xFF;
+static_assert(kSteps.size() < kNoStep, "a row number fits a byte");
+
+// The row of every code: the walk looks the step up at each boundary.
+constexpr auto kStepRows = [] {
+  std::array<std::uint8_t, kHighestCode + 1> rows{};
+  for (std::uint8_t& row : rows) row = kNoStep;
+  for (std::size_t i = 0; i < kSteps.size(); ++i) rows[kSteps[i].code] = static_cast<std::uint8_t>(i);
+  return rows;
+}();
+
 }  // namespace
 
 const BoundaryStep* FindBoundaryStep(std::uint16_t code) {
-  const auto* it = std::lower_bound(kSteps.begin(), kSteps.end(), code,
-                                    [](const BoundaryStep& step, std::uint16_t c) { return step.code < c; });
-  return it != kSteps.end() && it->code == code ? &*it : nullptr;
+  if (code > kHighestCode || kStepRows[code] == kNoStep) return nullptr;
+  return &kSteps[kStepRows[code]];
 }
 
 }  // namespace vorta

@@ -152,6 +152,7 @@ Status PrepareSort(Run& r, const char* options) {
     to.end = from.lastRecord;
     to.key = from.key != nullptr ? from.key : kEmptySortKey;
     to.keyLength = static_cast<std::uint16_t>(std::strlen(to.key));
+    to.pinned = from.pinned;
     from.key = nullptr;  // the run owns the keys from here on
   }
   KeldoFree(r.session, __LINE__, kModule, side->sortEntries);
@@ -186,6 +187,7 @@ Status HandEntriesToChunk(Run& r) {
     entries[i].firstRecord = from.position;
     entries[i].lastRecord = from.end;
     entries[i].order = i;
+    entries[i].pinned = from.pinned;
     entries[i].key = from.key != kEmptySortKey ? const_cast<char*>(from.key) : nullptr;
     from.key = nullptr;
   }

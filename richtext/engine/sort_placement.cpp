@@ -17,6 +17,8 @@ namespace vorta {
 
 namespace {
 
+constexpr int kPrefetchedLines = 4;
+
 // The run's own chain by record number, built once per chain.
 const ChainWindowIndex& WindowIndexOf(OperationState* state, const ParsedItem* chain) {
   ChainWindowIndex& index = state->windowIndex;
@@ -24,11 +26,18 @@ const ChainWindowIndex& WindowIndexOf(OperationState* state, const ParsedItem* c
   index.records = chain;
   index.nodes.clear();
   index.tablesOpen.clear();
-  // The last record's number is a size hint only: numbers may be stale.
-  if (chain->lastRecord != nullptr && chain->lastRecord->recordNumber < (1u << 22)) {
-    index.nodes.reserve(chain->lastRecord->recordNumber);
-    index.tablesOpen.reserve(chain->lastRecord->recordNumber);
-  }
+  // Sized ahead: the chain's numbers may not be set, and growing the index
+  // as it fills copies it over and over. A sort's last unit ends near the
+  // chain's end, and little room past it saves a walk of the chain; other
+  // runs count the chain.
+  std::size_t count = 0;
+  for (std::uint16_t i = 0; i < state->entryCount && state->entries != nullptr; ++i)
+    count = std::max<std::size_t>(count, state->entries[i].end);
+  if (count != 0) count += count / 4 + 64;
+  else
+    for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) ++count;
+  index.nodes.reserve(count);
+  index.tablesOpen.reserve(count);
   std::uint8_t open = 0;
   for (RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) {
     index.nodes.push_back(n);
@@ -76,6 +85,25 @@ RecordNode* FirstToCopy(const ParsedItem* chain, BodyInsertion& insertion) {
   insertion.inserted += static_cast<std::uint32_t>(skipped);
   insertion.tableDepth = index.tablesOpen[skipped];
   return index.nodes[skipped];
+}
+
+void PrefetchSortedUnit(const OperationState* state, std::uint32_t entry) {
+  const ChainWindowIndex& index = state->windowIndex;
+  if (entry >= state->entryCount || state->entries == nullptr || index.records == nullptr ||
+      index.records != state->records)
+    return;
+  // The index slot of the entry after it, so that the next call finds
+  // that slot at hand.
+  if (entry + 1u < state->entryCount) {
+    const std::uint32_t after = state->entries[entry + 1u].position;
+    if (after != 0 && after <= index.nodes.size()) __builtin_prefetch(&index.nodes[after - 1]);
+  }
+  const std::uint32_t first = state->entries[entry].position;
+  if (first == 0 || first > index.nodes.size()) return;
+  // Nodes are laid out one after another with their records: the unit's
+  // first lines of memory hold its first records.
+  const char* at = reinterpret_cast<const char*>(index.nodes[first - 1]);
+  for (int line = 0; line < kPrefetchedLines; ++line) __builtin_prefetch(at + 64 * line);
 }
 
 bool SortsParagraphs(const OperationState* state) {

@@ -14,6 +14,11 @@ namespace vorta {
 // window lies past the chain's end.
 RecordNode* FirstToCopy(const ParsedItem* chain, BodyInsertion& insertion);
 
+// Asks for the first records of sorted entry `entry` ahead of its copy:
+// sorted units lie anywhere in the chain, and each copy would otherwise
+// wait on memory for them. Nothing before the window index is built.
+void PrefetchSortedUnit(const OperationState* state, std::uint32_t entry);
+
 // Whether the run sorts paragraphs (its target is of a paragraph kind).
 bool SortsParagraphs(const OperationState* state);
 

@@ -178,37 +178,6 @@ constexpr std::array<ElementKindDescriptor, 46> BuildTable() {
 
 constinit const std::array<ElementKindDescriptor, 46> kElementKindTable = BuildTable();
 
-const ElementKindDescriptor* DescriptorOfKind(ElementKind kind) {
-  const auto k = static_cast<std::uint16_t>(kind);
-  if (k == 0 || k > kElementKindTable.size()) return nullptr;
-  return &kElementKindTable[k - 1];
-}
-
-bool IsParagraphKind(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::Paragraph:
-    case ElementKind::ParagraphList:
-    case ElementKind::TextParagraph:
-    case ElementKind::BulletList:
-    case ElementKind::NumberList:
-    case ElementKind::PreSectionParagraph:
-    case ElementKind::PreTableParagraph:
-    case ElementKind::PreRTFieldParagraph:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsTextKind(ElementKind kind) {
-  return kind == ElementKind::Text || kind == ElementKind::StylizedText || kind == ElementKind::NonBlankText;
-}
-
-bool IsTextLikeKind(ElementKind kind) {
-  return IsTextKind(kind) || kind == ElementKind::XML || kind == ElementKind::HTML || kind == ElementKind::XHTML ||
-         kind == ElementKind::DelimitedHTML;
-}
-
 bool IsHotspotTypeKind(ElementKind kind) {
   const ElementKindDescriptor* d = DescriptorOfKind(kind);
   return d != nullptr && d->typeCount != 0;

@@ -40,7 +40,13 @@ struct ElementKindDescriptor {
 extern const std::array<ElementKindDescriptor, 46> kElementKindTable;
 
 // The descriptor of a kind; null for Everything and for numbers above 46.
-const ElementKindDescriptor* DescriptorOfKind(ElementKind kind);
+// (Here, with the kind groups below, because the dispatch asks for them at
+// every record.)
+inline const ElementKindDescriptor* DescriptorOfKind(ElementKind kind) {
+  const auto k = static_cast<std::uint16_t>(kind);
+  if (k == 0 || k > kElementKindTable.size()) return nullptr;
+  return &kElementKindTable[k - 1];
+}
 
 // Membership of a signature in one of a descriptor's lists (0 never matches).
 template <std::size_t N>
@@ -53,9 +59,31 @@ constexpr bool SignatureIn(const std::uint16_t (&list)[N], std::uint16_t signatu
 }
 
 // Kind groups.
-bool IsParagraphKind(ElementKind kind);    // 21, 36, 40-45
-bool IsTextKind(ElementKind kind);         // Text, StylizedText, NonBlankText
-bool IsTextLikeKind(ElementKind kind);     // the text kinds and XML, HTML, XHTML, DelimitedHTML
+// 21, 36, 40-45
+constexpr bool IsParagraphKind(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::Paragraph:
+    case ElementKind::ParagraphList:
+    case ElementKind::TextParagraph:
+    case ElementKind::BulletList:
+    case ElementKind::NumberList:
+    case ElementKind::PreSectionParagraph:
+    case ElementKind::PreTableParagraph:
+    case ElementKind::PreRTFieldParagraph:
+      return true;
+    default:
+      return false;
+  }
+}
+// Text, StylizedText, NonBlankText
+constexpr bool IsTextKind(ElementKind kind) {
+  return kind == ElementKind::Text || kind == ElementKind::StylizedText || kind == ElementKind::NonBlankText;
+}
+// The text kinds and XML, HTML, XHTML, DelimitedHTML
+constexpr bool IsTextLikeKind(ElementKind kind) {
+  return IsTextKind(kind) || kind == ElementKind::XML || kind == ElementKind::HTML || kind == ElementKind::XHTML ||
+         kind == ElementKind::DelimitedHTML;
+}
 bool IsHotspotTypeKind(ElementKind kind);  // the kinds with a hotspot type test
 
 }  // namespace vorta

@@ -81,11 +81,6 @@ void BeginRecordWalk(RecordWalk* walk, ElementSpecClause* first) {
   walk->targetActive = walk->recordHandled = walk->stopDispatch = 0;
 }
 
-std::uint16_t GroupTop(const RecordWalk& walk) {
-  if (walk.groupDepth <= 0 || walk.groupDepth > static_cast<std::int32_t>(kGroupStackSize)) return 0;
-  return walk.groupStack[walk.groupDepth - 1];
-}
-
 void BeginRecordStep(RecordWalk* walk, RecordNode* node) {
   const std::uint16_t s = node->signature;
   ++walk->recordOrdinal;

@@ -74,8 +74,11 @@ void BeginRecordWalk(RecordWalk* walk, ElementSpecClause* first);
 void BeginRecordStep(RecordWalk* walk, RecordNode* node);
 
 // The begun signature on top of the group stack; 0 outside any group (or
-// deeper than the stack holds).
-std::uint16_t GroupTop(const RecordWalk& walk);
+// deeper than the stack holds). Inline: the element tests ask at every record.
+inline std::uint16_t GroupTop(const RecordWalk& walk) {
+  if (walk.groupDepth <= 0 || walk.groupDepth > static_cast<std::int32_t>(kGroupStackSize)) return 0;
+  return walk.groupStack[walk.groupDepth - 1];
+}
 
 // Calls a processor: the walk's, or the engine's pending entry.
 Status CallInsertBefore(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);

@@ -101,7 +101,9 @@ TEST(SortKeys, NumbersOfKeys) {
 // The sort of a whole list gives the order of its comparator, under every
 // collation flag: ties, pinned rows, accents, case and numbers.
 // The second list holds plain ASCII keys only, the third keys that share
-// their first eight bytes and differ after them.
+// their first eight bytes and differ after them, the fourth keys that all
+// share a long start, one of them being that start alone, and the fifth
+// the same with accents.
 TEST(SortKeys, SortingAListFollowsItsComparator) {
   const std::vector<std::vector<Row>> lists = {
       {{"b"}, {"A"}, {"a"}, {"\xC3\xA9"}, {"e"}, {"Total", true}, {"10"}, {"9"}, {""}, {"a"}, {"E"},
@@ -110,6 +112,12 @@ TEST(SortKeys, SortingAListFollowsItsComparator) {
        {"Head", true}, {"~"}, {"a\tb"}, {"A"}, {"a\x7F"}},
       {{"Entry 12 of the sort"}, {"Entry 12 of the Sort"}, {"Entry 1"}, {"Entry 12"}, {"Entry 12 of"},
        {"entry 12 of the sort"}, {"Entry 120"}},
+      {{"Shared start of every key 7"}, {"Shared start of every key"}, {"Shared start of every key 10", true},
+       {"Shared start of every key 7"}, {"Shared start of every key 12345678b"}, {"Shared start of every key B"},
+       {"Shared start of every key 12345678a"}, {"Shared start of every key E"},
+       {"Shared start of every key e"}, {"Shared start of every key", true}},
+      {{"Shared start of every key \xC3\xA9"}, {"Shared start of every key e"}, {"Shared start of every key"},
+       {"Shared start of every key 12345678a"}, {"Shared start of every key \xC3\xA9 2"}},
   };
   for (const std::vector<Row>& rows : lists)
     for (std::uint32_t flags = 0; flags < 4; ++flags) {
@@ -121,6 +129,34 @@ TEST(SortKeys, SortingAListFollowsItsComparator) {
         EXPECT_EQ(Keys(entries), Sorted(rows, cmp)) << "flags " << flags << " first " << rows[0].key;
       }
     }
+  SortCollationFlags = 0;
+}
+
+// Lists long enough to be sorted by the radix of their key heads give the
+// comparator's order too: keys that repeat, that share long starts or
+// their first eight bytes after the shared start, empty keys and pinned
+// rows among them, with plain keys only and with accented ones.
+TEST(SortKeys, LongListsFollowTheirComparator) {
+  for (const bool accents : {false, true}) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 5000; ++i) {
+      const int n = (i * 7919) % 1500;
+      std::string key = "Entry " + std::to_string(n) + " of the sort";
+      if (i % 7 == 0) key = "Entry 12345678 " + std::to_string(n % 40);
+      if (i % 11 == 0) key = n % 2 == 0 ? "entry " + std::to_string(n) : "ENTRY " + std::to_string(n);
+      if (i % 97 == 0) key.clear();
+      if (accents && i % 13 == 0) key = "Entr\xC3\xA9" + std::to_string(n);
+      rows.push_back({key, i % 499 == 3});
+    }
+    for (std::uint32_t flags = 0; flags < 4; ++flags) {
+      SortCollationFlags = flags;
+      for (Comparator cmp : {CompareSortKeysText, CompareSortKeysTextReverse}) {
+        std::vector<SortEntry> entries = Entries(rows);
+        SortEntriesInOrder(entries.data(), entries.size(), cmp);
+        EXPECT_EQ(Keys(entries), Sorted(rows, cmp)) << "flags " << flags << " accents " << accents;
+      }
+    }
+  }
   SortCollationFlags = 0;
 }
 

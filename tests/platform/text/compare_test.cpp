@@ -161,5 +161,32 @@ TEST(TextCollationKey, PlainKeysOrderAsTheCollation) {
   }
 }
 
+// A plain key is the ranks of the text's characters, then with case a 0
+// byte and their case marks: a long text made of one piece over and over
+// gets the piece's ranks over and over, whatever its length, and a long
+// text that is not plain gets no key.
+TEST(TextCollationKey, LongPlainTextsRepeatTheKeysOfTheirPieces) {
+  const std::string piece = "Ab c-\x7F" "9";
+  for (std::uint32_t flags : {kNone, kCase}) {
+    std::string pieceKey;
+    ASSERT_TRUE(AppendPlainCollationKey(piece, flags, &pieceKey));
+    const std::size_t split = flags == kCase ? pieceKey.find('\0') : pieceKey.size();
+    for (const std::size_t times : {std::size_t{1}, std::size_t{146}, std::size_t{147}, std::size_t{400}}) {
+      std::string text, primary, marks;
+      for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+        primary += pieceKey.substr(0, split);
+        if (flags == kCase) marks += pieceKey.substr(split + 1);
+      }
+      std::string key = "kept";
+      ASSERT_TRUE(AppendPlainCollationKey(text, flags, &key)) << times;
+      EXPECT_EQ(key, "kept" + primary + (flags == kCase ? std::string(1, '\0') + marks : std::string())) << times;
+    }
+  }
+  std::string key = "kept";
+  EXPECT_FALSE(AppendPlainCollationKey(std::string(2000, 'a') + "\x85", kNone, &key));
+  EXPECT_EQ(key, "kept");
+}
+
 }  // namespace
 }  // namespace vorta

@@ -179,9 +179,12 @@ class SortRowsTest : public BodyTest {
     return r;
   }
   // The rows' keys of one column, collected; then the rows sorted by them.
-  Status SortBy(std::uint32_t column, const char* options) {
+  // titleRows > 0 keeps that many first rows where they are.
+  Status SortBy(std::uint32_t column, const char* options, std::uint32_t titleRows = 0) {
     KeldoRTChunk* table = Chunk("Table 1");
-    EXPECT_EQ(RunOperationOverItem(table, note_, 11, column, 0, 0, 0, nullptr, "TEXT", nullptr, nullptr), 0);
+    EXPECT_EQ(RunOperationOverItem(table, note_, 11, column, titleRows != 0 ? 1 : 0, titleRows, 0, nullptr, "TEXT",
+                                   nullptr, nullptr),
+              0);
     EXPECT_EQ(table->side->sortEntryCount, 3);
     KeldoRTChunk* rows = Chunk("Table 1; Row *");
     std::swap(rows->side->sortEntries, table->side->sortEntries);
@@ -202,6 +205,16 @@ TEST_F(SortRowsTest, NumericSortOrdersByValue) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "apple", "2", "pear", "3", "fig", "10", "after"}));
   ASSERT_EQ(SortBy(1, "numeric reverse"), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "fig", "10", "pear", "3", "apple", "2", "after"}));
+}
+
+// A title row stays first in either order, though its key would move it.
+TEST_F(SortRowsTest, TitleRowsKeepTheirPlace) {
+  ASSERT_EQ(SortBy(1, "reverse", 1), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "pear", "3", "apple", "2", "fig", "10", "after"}));
+  ASSERT_EQ(SortBy(1, "numeric reverse", 1), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "pear", "3", "fig", "10", "apple", "2", "after"}));
+  ASSERT_EQ(SortBy(0, "", 1), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "pear", "3", "apple", "2", "fig", "10", "after"}));
 }
 
 // Sort over the rows themselves: each row's entry ends before the next
