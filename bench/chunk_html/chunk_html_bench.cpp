@@ -163,6 +163,12 @@ void ExportScaling(benchmark::State& state, bool toChunk) {
     return;
   }
   const int pieces = toChunk ? kFewChunkPieces : kFewItemPieces;
+  // One untimed run of the larger size first: the allocator then holds
+  // the memory of either size, and neither pays for pages the other reuses.
+  if (ExportPieces(store, pieces * 10, toChunk) < 0) {
+    state.SkipWithError("WriteExportText failed");
+    return;
+  }
   double few = 0;
   double many = 0;
   for (auto _ : state) {
