@@ -5,14 +5,13 @@
 // letter; pass-through HTML stays markup.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/run_command.h"
 #include "tests/tools/host_fixture.h"
 
 namespace vorta {
@@ -44,15 +43,6 @@ class RenderHtmlExampleTest : public HostRunTest {
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
-  static int Run(const std::string& command, std::string* out) {
-    std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (p == nullptr) return -1;
-    char chunk[4096];
-    std::size_t n;
-    out->clear();
-    while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out->append(chunk, n);
-    return ::pclose(p);
-  }
 };
 
 TEST_F(RenderHtmlExampleTest, PagesParseStrictly) {
@@ -60,14 +50,16 @@ TEST_F(RenderHtmlExampleTest, PagesParseStrictly) {
   std::stringstream example;
   example << in.rdbuf();
   ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(HostRunTest::Run("render-html.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(Run("render-html.json", example.str()), 0) << err_.str();
 
   const std::string html = Between("HTML");
   ASSERT_FALSE(html.empty()) << out_.str();
   EXPECT_EQ(html.substr(0, 31), "<!DOCTYPE html><html lang=\"en\">");
   const std::string script = Write("check.py", kBodyText);
   std::string out;
-  ASSERT_EQ(Run("/usr/bin/python3 " + script + " " + Write("page.html", html), &out), 0) << out << "\n" << html;
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 " + script + " " + Write("page.html", html), &out), 0)
+      << out << "\n"
+      << html;
   // The space that ends a run is kept as a no-break space.
   EXPECT_EQ(out,
             "Render <example>|Plain words,\xc2\xa0" "bold onesand a caf\xc3\xa9 & <tag> on a second paragraph. Markup"
@@ -78,7 +70,9 @@ TEST_F(RenderHtmlExampleTest, PagesParseStrictly) {
   const std::string xhtml = Between("XHTML");
   ASSERT_FALSE(xhtml.empty()) << out_.str();
   EXPECT_EQ(xhtml.rfind("<?xml", 0), std::string::npos);
-  EXPECT_EQ(Run("xmllint --noout --nonet --loaddtd --valid " + Write("page.xhtml", xhtml), &out), 0) << out << xhtml;
+  EXPECT_EQ(test_support::RunCommand("xmllint --noout --nonet --loaddtd --valid " + Write("page.xhtml", xhtml), &out),
+            0)
+      << out << xhtml;
   EXPECT_NE(xhtml.find("<strong>bold ones"), std::string::npos) << xhtml;
   EXPECT_NE(xhtml.find("caf&eacute; &amp; &lt;tag&gt; on"), std::string::npos) << xhtml;
   EXPECT_NE(xhtml.find("<em>Markup</em>"), std::string::npos) << xhtml;
