@@ -26,10 +26,10 @@ void Report(const Item& it, BlockId* item, std::uint16_t* type, BlockId* value,
 
 // Finds from index `from` the next visible item of a name (null: any).
 long Next(NoteRecord& note, std::size_t from, const char* name, std::size_t nameLen) {
-  for (std::size_t i = from; i < note.items.size(); ++i) {
-    const Item& it = note.items[i];
-    if (!it.sealed() && NameMatches(it, name, nameLen)) return static_cast<long>(i);
-  }
+  if (from >= note.items.size()) return -1;
+  long i = static_cast<long>(from);
+  for (auto it = note.items.begin() + i; it != note.items.end(); ++it, ++i)
+    if (!it->sealed() && NameMatches(*it, name, nameLen)) return i;
   return -1;
 }
 

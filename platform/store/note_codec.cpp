@@ -99,7 +99,6 @@ Status DecodeBody(const std::uint8_t* data, std::size_t size, NoteRecord* note) 
   const std::uint8_t* p = data + kBodyHeader;
   const std::uint8_t* end = data + size - 4;
   FreeItems(*note);
-  note->items.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     if (static_cast<std::size_t>(end - p) < kEntryHeader) return st::kNoteCorrupt;
     std::uint16_t flags = GetU16(p);

@@ -1,7 +1,7 @@
 // The item list of an open note: values held in memory handles, and the
 // table from value handles to their notes.
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/store/bytes.h"
 #include "platform/store/store_internal.h"
@@ -10,18 +10,31 @@
 namespace vorta::store {
 namespace {
 
-std::unordered_map<MemHandle, NoteHandle>& owners() {
-  static std::unordered_map<MemHandle, NoteHandle> m;
+// The note of each value handle (0: none), indexed by the handle. Memory
+// handles are the small slot numbers of one table whose slots are reused,
+// so this stays as long as the most blocks ever live at once, and an item
+// costs one word here rather than a node of a hash table.
+std::vector<NoteHandle>& owners() {
+  static std::vector<NoteHandle> m;
   return m;
+}
+
+void SetOwner(MemHandle value, NoteHandle note) {
+  auto& m = owners();
+  if (value >= m.size()) {
+    if (note == 0) return;
+    m.resize(std::size_t{value} + 1);
+  }
+  m[value] = note;
 }
 
 }  // namespace
 
 NoteRecord* NoteOfValue(MemHandle value) {
-  auto it = owners().find(value);
-  if (it == owners().end()) return nullptr;
+  const auto& m = owners();
+  if (value >= m.size() || m[value] == 0) return nullptr;
   Status s;
-  return FindNote(it->second, &s);
+  return FindNote(m[value], &s);
 }
 
 std::size_t NameLength(const char* name, std::uint16_t nameLen) {
@@ -37,16 +50,19 @@ long ItemIndex(NoteRecord& note, BlockId block) {
   if (block.pool == 0) return -1;
   if (note.cursor < note.items.size() && note.items[note.cursor].value == block.pool)
     return static_cast<long>(note.cursor);
-  for (std::size_t i = 0; i < note.items.size(); ++i)
-    if (note.items[i].value == block.pool) return static_cast<long>(i);
+  long i = 0;
+  for (const Item& it : note.items) {
+    if (it.value == block.pool) return i;
+    ++i;
+  }
   return -1;
 }
 
 long FindItem(NoteRecord& note, std::string_view name, std::size_t from) {
-  for (std::size_t i = from; i < note.items.size(); ++i) {
-    const Item& it = note.items[i];
-    if (!it.sealed() && EqualNoCase(it.name, name)) return static_cast<long>(i);
-  }
+  if (from >= note.items.size()) return -1;
+  long i = static_cast<long>(from);
+  for (auto it = note.items.begin() + i; it != note.items.end(); ++it, ++i)
+    if (!it->sealed() && EqualNoCase(it->name, name)) return i;
   return -1;
 }
 
@@ -69,7 +85,7 @@ Status AdoptValue(NoteRecord& note, std::size_t at, std::string_view name, std::
   it.flags = flags;
   it.value = value;
   it.length = length;
-  owners()[value] = note.handle;
+  SetOwner(value, note.handle);
   if (at >= note.items.size())
     note.items.push_back(std::move(it));
   else
@@ -96,7 +112,7 @@ void RemoveItem(NoteRecord& note, std::size_t index) {
   if (index >= note.items.size()) return;
   Item& it = note.items[index];
   if (it.value != 0) {
-    owners().erase(it.value);
+    SetOwner(it.value, 0);
     MemFree(it.value);
   }
   note.items.erase(note.items.begin() + static_cast<long>(index));
@@ -107,7 +123,7 @@ void RemoveItem(NoteRecord& note, std::size_t index) {
 void FreeItems(NoteRecord& note) {
   for (Item& it : note.items) {
     if (it.value != 0) {
-      owners().erase(it.value);
+      SetOwner(it.value, 0);
       MemFree(it.value);
     }
   }

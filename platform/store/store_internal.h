@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -57,7 +58,9 @@ struct NoteRecord {
   bool encrypt = false;    // sealed items are stored encrypted
   bool decrypted = false;  // sealed items were opened in memory
   std::uint32_t openFlags = 0;
-  std::vector<Item> items;
+  // A deque: a growing note never moves the items it has, so an append
+  // costs the same in a note of a hundred thousand items as in a small one.
+  std::deque<Item> items;
   std::size_t cursor = 0;  // index of the last item handed out
   std::uint64_t changeStamp = 0;  // raised by every change to the item list
 };

@@ -2,7 +2,8 @@
 // DOCTYPE, html element, head, the rendered body, closing pieces) and the
 // entries that give it a render context: the text for the caller, a run
 // whose only result is its effect on the item, one page of an EPUB
-// package, and the run of a document exporter.
+// package, and the run of a document exporter; and the callback through
+// which a document export writes its text.
 //
 // The document is kept in the output character set of its options until
 // a caller asks for text: GenerateChunkHTML answers platform text, every
@@ -99,5 +100,13 @@ Status GenerateChunkXHTMLPage(KeldoRTChunk* chunk, ZipStorage* archive, const ch
 // A run for its effect on the item only (the design export); the text is
 // dropped. 0, or the run's failure.
 Status GenerateChunkHTMLBuffer(KeldoRTChunk* chunk, const char* options, std::uint32_t length);
+
+// The text-output callback of a document export (a ChunkTextCallback).
+// With the session's export output chunk set, a non-empty text is
+// appended to it as pass-through HTML and a paragraph follows; otherwise,
+// with the export item name set, the text (empty too) becomes one more
+// text item of that name in the note of `chunk`'s item; otherwise nothing
+// happens. 0, or the failure of the append.
+Status WriteExportText(KeldoRTChunk* chunk, const char* text, std::uint16_t length);
 
 }  // namespace vorta

@@ -15,6 +15,7 @@
 
 namespace vorta {
 
+class KeldoRTChunk;
 struct KeldoSession;
 struct RecordNode;
 
@@ -85,6 +86,12 @@ struct ChunkSessionState {
   // The manifest text of the package an export is writing (kManifestSize
   // bytes, NUL-terminated; owned by the export), or null.
   char* packageManifest = nullptr;
+  // Where WriteExportText puts a document export's output, both set and
+  // cleared by the export: the chunk that receives it, else the name of
+  // the text items it becomes in the chunk's note (the export's text);
+  // null when unset.
+  KeldoRTChunk* exportOutputChunk = nullptr;
+  const char* exportItemName = nullptr;
 };
 constexpr std::size_t kManifestSize = 4096;
 

@@ -122,8 +122,11 @@ Status InsertTextStep(const BoundaryAt& at, OperationState* state) {
       if (status != 0) return status;
     }
   }
+  // Only pass-through text is marked: the renderer copies what the markers
+  // enclose raw, so plain text between them would reach HTML unescaped.
+  const bool passThrough = state->arg3 != 0;
   bool markerOpened = false;
-  if (length != 0 && state->writer.passThroughHtmlOpen == 0) {
+  if (passThrough && length != 0 && state->writer.passThroughHtmlOpen == 0) {
     status = WritePassThroughMarker(state, SigHtmlBegin);
     if (status != 0) return status;
     state->writer.passThroughHtmlOpen = 1;

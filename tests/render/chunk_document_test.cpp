@@ -1,7 +1,8 @@
 // A chunk rendered as an HTML or XHTML document by the chunk's document
 // writer and the real renderer: the preamble each dialect and option set
 // gives, the escaped outside texts, the cached context, the room of the
-// buffer, the thread map and the generation methods. HTML is parsed with
+// buffer, the thread map and the generation methods; appended text against
+// pass-through HTML, and the export's text callback. HTML is parsed with
 // html5lib (strict), XHTML with xmllint.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "foundation/base/memory.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/engine.h"
 #include "script/render_context.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
@@ -382,6 +384,78 @@ TEST_F(ChunkDocument, GenerationMethods) {
   EXPECT_EQ(chunk_->ExecuteMethod(&xxx), 0);
   EXPECT_EQ(chunk_->status, lib::kNotSupported);
   EXPECT_EQ(none[0].type, 0);
+}
+
+// Text a method appends is written escaped, in its font; pass-through HTML
+// is written as the markup it is.
+TEST_F(ChunkDocument, AppendedTextIsEscapedPassThroughIsMarkup) {
+  const std::string text = ToPlatform(" un caf\xc3\xa9 & <tag>");
+  ASSERT_EQ(KeldoRTChunk::AppendText(chunk_, text.data(), static_cast<std::uint32_t>(text.size()), "Bold"), 0);
+  const std::string markup = " <em>as markup</em>";
+  ASSERT_EQ(KeldoRTChunk::AppendPassthruHTML(chunk_, markup.data(), static_cast<std::uint32_t>(markup.size()), nullptr),
+            0);
+  const std::string html = Generate("HTML", "");
+  ASSERT_FALSE(html.empty()) << chunk_->status;
+  EXPECT_NE(html.find("<strong> un caf&eacute; &amp; &lt;tag&gt;</strong>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<em>as markup</em>"), std::string::npos) << html;
+  EXPECT_EQ(BodyText(html), "First linecaf\xc3\xa9 & more un caf\xc3\xa9 & <tag> as markup");
+}
+
+// The export's text callback: to the output chunk as pass-through HTML, a
+// paragraph per piece; else one text item per piece; else nowhere. A
+// failed append is the callback's answer.
+TEST_F(ChunkDocument, ExportTextGoesToItsTarget) {
+  ChunkSessionState* state = ChunkSessionOf(session());
+  ASSERT_NE(state, nullptr);
+  auto countItems = [&](const char* name) {
+    int n = 0;
+    BlockId item{}, value{};
+    std::uint16_t type = 0;
+    std::uint32_t length = 0;
+    for (Status s = ItemInfo(note_, name, 0, &item, &type, &value, &length); s == 0;
+         s = ItemInfoNext(note_, item, name, 0, &item, &type, &value, &length)) {
+      EXPECT_EQ(type, item_type::kText);
+      ++n;
+    }
+    return n;
+  };
+  constexpr char kPiece[] = "<p>one &amp; two</p>";
+  const auto pieceLength = static_cast<std::uint16_t>(std::strlen(kPiece));
+
+  EXPECT_EQ(WriteExportText(chunk_, kPiece, pieceLength), 0);
+  EXPECT_EQ(countItems("Out"), 0);
+
+  state->exportItemName = "Out";
+  EXPECT_EQ(WriteExportText(chunk_, kPiece, pieceLength), 0);
+  EXPECT_EQ(WriteExportText(chunk_, "", 0), 0);
+  EXPECT_EQ(countItems("Out"), 2);
+  char first[64] = {};
+  ItemGetText(note_, "Out", first, sizeof first);
+  EXPECT_STREQ(first, kPiece);
+  const std::string tooLong(300, 'n');
+  state->exportItemName = tooLong.c_str();
+  EXPECT_NE(WriteExportText(chunk_, kPiece, pieceLength), 0);
+
+  void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+  auto* target = new (memory) KeldoRTItem(session(), nullptr);
+  ASSERT_EQ(ConnectItemToNote(target, note_, "Page", 1), 0);
+  KeldoRTChunk* out = CreateItemChunk(target, "Everything");
+  ASSERT_NE(out, nullptr);
+  state->exportOutputChunk = out;
+  for (const char* piece : {kPiece, "", "<p>three</p>"})
+    EXPECT_EQ(WriteExportText(chunk_, piece, static_cast<std::uint16_t>(std::strlen(piece))), 0) << piece;
+  const std::string page = Generate("HTML", "Generation=Fragment", nullptr, out);
+  EXPECT_NE(page.find("<p>one &amp; two</p>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<p>three</p>"), std::string::npos) << page;
+  EXPECT_EQ(BodyText(page), "one & twothree");
+  EXPECT_EQ(countItems("Out"), 2);
+
+  // The output item no longer connected: the append fails, and says so.
+  target->isConnected = 0;
+  EXPECT_NE(WriteExportText(chunk_, kPiece, pieceLength), 0);
+  state->exportOutputChunk = nullptr;
+  state->exportItemName = nullptr;
+  target->Destroy(1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "script/render_context.h"
 #include "script/render_hooks.h"
+#include "tests/support/run_command.h"
 
 namespace vorta {
 
@@ -199,15 +200,7 @@ class RenderFixture : public ::testing::Test {
     return Run("/usr/bin/python3 " + scriptPath + " " + args, out);
   }
   // Runs a command; returns its exit status and fills `out` with its output.
-  static int Run(const std::string& command, std::string* out) {
-    std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (p == nullptr) return -1;
-    char chunk[4096];
-    std::size_t n;
-    out->clear();
-    while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out->append(chunk, n);
-    return ::pclose(p);
-  }
+  static int Run(const std::string& command, std::string* out) { return test_support::RunCommand(command, out); }
   // Checks XHTML with xmllint against the W3C DTDs (`flags` may add --valid).
   void XmlLint(const std::string& html, const std::string& flags = "") {
     const std::string path = TempPath("page.xhtml");

@@ -406,6 +406,67 @@ TEST_F(NoteTest, DeleteCopyScanAndValueBlocks) {
   EXPECT_EQ(NoteClose(a), st::kBadHandle);
 }
 
+// A note of many items: a value block taken while the note was small still
+// addresses its bytes and still belongs to the note, the walk keeps the
+// order of the appends, an item put in the place of another and one taken
+// from the middle leave the rest where they were, and closing frees all.
+TEST_F(NoteTest, AGrowingNoteKeepsItsValuesAndOrder) {
+  DbHandle db = NewDb();
+  NoteHandle note = 0, other = 0;
+  ASSERT_EQ(NoteCreate(db, &note), st::kOk);
+  ASSERT_EQ(NoteCreate(db, &other), st::kOk);
+  const std::size_t live = MemLiveCount();
+  constexpr int kItems = 20000;
+  constexpr int kMiddle = kItems / 2;
+  auto piece = [](int i) { return "piece " + std::to_string(i); };
+  auto append = [&](int i) {
+    const std::string text = piece(i);
+    return ItemAppend(note, 0, "Part", 4, item_type::kText, text.data(), static_cast<std::uint32_t>(text.size()));
+  };
+  ASSERT_EQ(append(0), st::kOk);
+  BlockId first, firstValue;
+  std::uint32_t firstLen = 0;
+  ASSERT_EQ(ItemInfo(note, "Part", 0, &first, nullptr, &firstValue, &firstLen), st::kOk);
+  for (int i = 1; i < kItems; ++i) {
+    ASSERT_EQ(append(i), st::kOk);
+    if (i == kMiddle) {
+      ASSERT_EQ(ItemSetText(note, "Middle", "m"), st::kOk);
+    }
+  }
+  auto* p = static_cast<const char*>(ValueLock(firstValue));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::string(p + 2, firstLen - 2), piece(0));
+  ValueUnlock(firstValue);
+  EXPECT_EQ(ItemAppendHandle(other, 0, "Taken", 5, firstValue.pool, firstLen), st::kBadArgument);
+
+  std::vector<BlockId> items;
+  bool inOrder = true;
+  BlockId item, value;
+  std::uint32_t len = 0;
+  Status s = ItemInfo(note, "Part", 0, &item, nullptr, &value, &len);
+  while (s == st::kOk) {
+    const auto bytes = Value(value, len);
+    inOrder = inOrder && std::string(bytes.begin() + 2, bytes.end()) == piece(static_cast<int>(items.size()));
+    items.push_back(item);
+    s = ItemInfoNext(note, item, "Part", 4, &item, nullptr, &value, &len);
+  }
+  EXPECT_EQ(s, st::kItemNotFound);
+  ASSERT_EQ(items.size(), std::size_t{kItems});
+  EXPECT_TRUE(inOrder);
+
+  ASSERT_EQ(ItemSetText(note, "Middle", "n"), st::kOk);
+  ASSERT_EQ(ItemInfoNext(note, items[kMiddle], nullptr, 0, &item, nullptr, &value, &len), st::kOk);
+  EXPECT_EQ(Value(value, len), (std::vector<std::uint8_t>{0x00, 0x05, 'n'}));
+  ASSERT_EQ(ItemDeleteBlock(note, items[7000]), st::kOk);
+  ASSERT_EQ(ItemInfoNext(note, items[6999], "Part", 4, &item, nullptr, &value, &len), st::kOk);
+  const auto after = Value(value, len);
+  EXPECT_EQ(std::string(after.begin() + 2, after.end()), piece(7001));
+
+  ASSERT_EQ(NoteClose(note), st::kOk);
+  EXPECT_EQ(ValueLock(firstValue), nullptr);
+  EXPECT_EQ(MemLiveCount(), live);
+}
+
 TEST_F(NoteTest, OverlongNamesAndValuesAreRefused) {
   DbHandle db = NewDb();
   NoteHandle note = 0;

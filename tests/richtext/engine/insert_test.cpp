@@ -27,10 +27,10 @@ TEST_F(InsertTest, AppendWritesAfterTheTargetOnly) {
   EXPECT_TRUE(Out().empty());
   EXPECT_EQ(state_->beforeInserted, 1u);
   ASSERT_EQ(After(run), 0);
-  // After a text run the text continues its paragraph: only the markers
-  // of plain text around the new run.
-  EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigHtmlBegin, SigTextRun, SigHtmlEnd}));
-  EXPECT_EQ(RunText(Out()[1]).substr(0, 5), "Hello");
+  // After a text run the text continues its paragraph: only the new run,
+  // unmarked (plain text is no pass-through HTML).
+  EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigTextRun}));
+  EXPECT_EQ(RunText(Out()[0]).substr(0, 5), "Hello");
   EXPECT_EQ(state_->writer.passThroughHtmlOpen, 0u);
   EXPECT_EQ(item_->modified, 1);
 }
@@ -42,7 +42,7 @@ TEST_F(InsertTest, InsertWritesBeforeTheTargetOnly) {
   ASSERT_EQ(After(run), 0);
   EXPECT_TRUE(Out().empty());
   ASSERT_EQ(Before(run), 0);
-  EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigHtmlBegin, SigTextRun, SigHtmlEnd}));
+  EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigTextRun}));
 }
 
 TEST_F(InsertTest, TextInsertedBeforeATableKeepsTheTableParagraph) {
@@ -53,18 +53,27 @@ TEST_F(InsertTest, TextInsertedBeforeATableKeepsTheTableParagraph) {
   ASSERT_EQ(Before(table), 0);
   const auto sigs = OutSignatures();
   // The text, then paragraph start, the pending definition and its
-  // reference, all inside the text's markers.
-  const std::vector<std::uint16_t> expected{SigHtmlBegin, SigTextRun,       SigParagraph,
-                                            SigPabDefinition, SigPabReference, SigHtmlEnd};
+  // reference; pass-through text has all of them inside its markers.
+  const std::vector<std::uint16_t> expected{SigTextRun, SigParagraph, SigPabDefinition, SigPabReference};
   EXPECT_EQ(sigs, expected);
+  TearDown();
+  SetUp();
+  Add(TextRunRecord("x"));
+  table = Add(ByteRecord(SigTableBegin, 16));
+  InsertMode();
+  Operation(kText, 0, 2, "<b>");
+  state_->arg3 = 1;
+  ASSERT_EQ(Before(table), 0);
+  const std::vector<std::uint16_t> marked{SigHtmlBegin,     SigTextRun,      SigParagraph,
+                                          SigPabDefinition, SigPabReference, SigHtmlEnd};
+  EXPECT_EQ(OutSignatures(), marked);
 }
 
 TEST_F(InsertTest, TextAppendedAfterAParagraphStartGetsItsContext) {
   RecordNode* paragraph = Add(ByteRecord(SigParagraph, 2));
   Operation(kText, 0, 1, "A");
   ASSERT_EQ(After(paragraph), 0);
-  const std::vector<std::uint16_t> expected{SigPabDefinition, SigPabReference, SigHtmlBegin, SigTextRun,
-                                            SigHtmlEnd};
+  const std::vector<std::uint16_t> expected{SigPabDefinition, SigPabReference, SigTextRun};
   EXPECT_EQ(OutSignatures(), expected);
 }
 
@@ -72,21 +81,24 @@ TEST_F(InsertTest, PassThroughMarkers) {
   RecordNode* run = Add(TextRunRecord("Body"));
   struct Case {
     std::uint32_t length;
+    bool passThrough;
     bool regionOpen;
     std::vector<std::uint16_t> expected;
   };
   const Case cases[] = {
-      {0, false, {SigTextRun}},  // an empty text gets no markers
-      {4, true, {SigTextRun}},   // inside an open region the region holds it
-      {4, false, {SigHtmlBegin, SigTextRun, SigHtmlEnd}},
+      {0, true, false, {SigTextRun}},  // an empty text gets no markers
+      {4, true, true, {SigTextRun}},   // inside an open region the region holds it
+      {4, true, false, {SigHtmlBegin, SigTextRun, SigHtmlEnd}},
+      {4, false, false, {SigTextRun}},  // plain text is never marked
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.length);
+    SCOPED_TRACE(::testing::Message() << c.length << (c.passThrough ? " pass-through" : " plain"));
     TearDown();
     SetUp();
     run = Add(TextRunRecord("Body"));
     state_->writer.passThroughHtmlOpen = c.regionOpen ? 1 : 0;
     Operation(kText, 0, c.length, "<b>x");
+    state_->arg3 = c.passThrough ? 1 : 0;
     ASSERT_EQ(After(run), 0);
     std::vector<std::uint16_t> sigs = OutSignatures();
     EXPECT_EQ(sigs, c.expected);
@@ -98,9 +110,9 @@ TEST_F(InsertTest, ColouredTextIsAGroupWithItsColourRecord) {
   Operation(kText, 0, 1, "C", "RGB(10,20,30)");
   ASSERT_EQ(ParseFontSpec("RGB(10,20,30)", nullptr, nullptr, state_->fontSpec, state_->fontExtra), 0);
   ASSERT_EQ(After(run), 0);
-  const std::vector<std::uint16_t> expected{SigHtmlBegin, SigBegin, SigTextRun, SigColor, SigEnd, SigHtmlEnd};
+  const std::vector<std::uint16_t> expected{SigBegin, SigTextRun, SigColor, SigEnd};
   ASSERT_EQ(OutSignatures(), expected);
-  const RecordNode* color = Out()[3];
+  const RecordNode* color = Out()[2];
   const std::string bytes(reinterpret_cast<const char*>(color->data), color->length);
   EXPECT_NE(bytes.find(std::string("\x0a\x14\x1e", 3)), std::string::npos);
 }

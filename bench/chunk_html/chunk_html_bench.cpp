@@ -1,0 +1,193 @@
+// The chunk's HTML document over an item of about 1 MB of text, written to
+// /dev/null: the document frame (options, preamble and head, the engine run
+// that hands the item to the renderer, the conversion of the pending text,
+// the closing pieces) should add at most a fifth to the renderer's own
+// time, measured inside the same runs. WriteExportText: ten times the
+// output should take at most about twelve times as long, into a chunk and
+// into text items. Ratios are counters of thread processor time.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "bench/engine/bench_store.h"
+#include "bench/engine/stored_body.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/memory.h"
+#include "render/loop/record_loop.h"
+#include "render/output/output_steps.h"
+#include "render/text/text_convert.h"
+#include "richtext/chunk/chunk_html.h"
+#include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/chunk_session.h"
+#include "script/render_hooks.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::size_t kItemBytes = 1u << 20;
+
+// The renderer's own processor time: the outermost stream runs only.
+double rendererSeconds = 0;
+int streamDepth = 0;
+Status TimedStream(RenderContext* c, std::uint16_t kind, std::uint16_t level, std::uint32_t mode) {
+  if (streamDepth++ > 0) {
+    const Status s = ProcessXMLStreamLoop(c, kind, level, mode);
+    --streamDepth;
+    return s;
+  }
+  const double start = ThreadSeconds();
+  const Status s = ProcessXMLStreamLoop(c, kind, level, mode);
+  rendererSeconds += ThreadSeconds() - start;
+  --streamDepth;
+  return s;
+}
+
+// The renderer's entries, the stream behind the timer.
+void InstallTimedRenderer() {
+  RendererHooks hooks;
+  hooks.processStream = &TimedStream;
+  hooks.writeTextAsHtml = &WriteTextAsHtmlAt;
+  hooks.translateOutput = &TranslateOutputStep;
+  hooks.encodeOutput = &EncodeOutputStep;
+  hooks.flushOutput = &FlushOutputStep;
+  InstallRendererHooks(hooks);
+}
+
+// A styled run: face, attributes, colour, size, then the text.
+Bytes StyledRun(const std::string& text, std::uint8_t attributes) {
+  Bytes b(8 + text.size(), 0);
+  PutU16(b.data(), 0, 0xFF85);
+  PutU16(b.data(), 2, static_cast<std::uint16_t>(b.size()));
+  b[4] = 1;
+  b[5] = attributes;
+  b[7] = 10;
+  std::memcpy(b.data() + 8, text.data(), text.size());
+  return b;
+}
+
+// Paragraphs of a plain run with "&" and "<", a bold run and a plain one,
+// up to about a megabyte of text.
+Status FillMegabyte(NewBody& body) {
+  ItemDelete(body.note, "Body", 4);
+  StoredBody stored;
+  std::size_t bytes = 0;
+  for (int i = 0; bytes < kItemBytes; ++i) {
+    const std::string plain = "Paragraph " + std::to_string(i) + " of the document, with R&D <figures> and ";
+    const std::string bold = "a bold phrase";
+    const std::string rest = " before the plain words that end it, caf\xE9 included.";
+    stored.Paragraph();
+    stored.Record(StyledRun(plain, 0));
+    stored.Record(StyledRun(bold, 1));
+    stored.Record(StyledRun(rest, 0));
+    bytes += plain.size() + bold.size() + rest.size();
+  }
+  if (Status s = stored.Store(body.note); s != 0) return s;
+  return NoteUpdate(body.note, 1);
+}
+
+void BM_DocumentFrameOverRenderer(benchmark::State& state) {
+  InstallTimedRenderer();
+  BenchStore store;
+  if (!store.ready()) {
+    state.SkipWithError("no store");
+    return;
+  }
+  NewBody body(store);
+  if (FillMegabyte(body) != 0) {
+    state.SkipWithError("the item could not be made");
+    return;
+  }
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  KeldoSession* session = store.session();
+  auto run = [&] {
+    char* text = GenerateChunkHTML(&body.chunk, nullptr, "HTML", "", 0, nullptr, sink, nullptr, nullptr, nullptr);
+    if (text != nullptr) KeldoFree(session, __LINE__, __FILE_NAME__, text);
+    return body.chunk.status;
+  };
+  // The first run reads the item, into a file that tells the document's size.
+  std::FILE* file = std::tmpfile();
+  std::swap(sink, file);
+  const Status first = file != nullptr ? run() : lib::kInvalid;
+  std::swap(sink, file);
+  const long documentBytes = file != nullptr ? std::ftell(file) : 0;
+  if (file != nullptr) std::fclose(file);
+  if (first != 0) {
+    std::fclose(sink);
+    state.SkipWithError(("the document run failed with status " + std::to_string(first)).c_str());
+    return;
+  }
+  state.counters["document_bytes"] = static_cast<double>(documentBytes);
+  double total = 0;
+  rendererSeconds = 0;
+  for (auto _ : state) total += CpuSeconds([&] { benchmark::DoNotOptimize(run()); });
+  std::fclose(sink);
+  state.counters["frame_over_renderer"] = rendererSeconds > 0 ? (total - rendererSeconds) / rendererSeconds : 0;
+  state.counters["renderer_ms"] = rendererSeconds * 1e3 / static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kItemBytes));
+}
+BENCHMARK(BM_DocumentFrameOverRenderer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// An item append costs too little for 1,000 of them to be timed on a
+// shared machine: the text items are counted from 10,000.
+constexpr int kFewChunkPieces = 1000;
+constexpr int kFewItemPieces = 10000;
+constexpr char kPiece[] =
+    "<p class=\"export\">A piece of the export's output, as the renderer delivers it &amp; more.</p>";
+
+// `pieces` pieces through the callback; the processor time, or a negative
+// value when a write failed.
+double ExportPieces(const BenchStore& store, int pieces, bool toChunk) {
+  NewBody source(store);
+  NewBody target(store);
+  ChunkSessionState* cs = ChunkSessionOf(store.session());
+  if (cs == nullptr) return -1;
+  cs->exportOutputChunk = toChunk ? &target.chunk : nullptr;
+  cs->exportItemName = toChunk ? nullptr : "Export";
+  bool ok = true;
+  const double seconds = CpuSeconds([&] {
+    for (int i = 0; i < pieces && ok; ++i)
+      ok = WriteExportText(&source.chunk, kPiece, static_cast<std::uint16_t>(sizeof kPiece - 1)) == 0;
+  });
+  cs->exportOutputChunk = nullptr;
+  cs->exportItemName = nullptr;
+  return ok ? seconds : -1;
+}
+
+void ExportScaling(benchmark::State& state, bool toChunk) {
+  BenchStore store;
+  if (!store.ready()) {
+    state.SkipWithError("no store");
+    return;
+  }
+  const int pieces = toChunk ? kFewChunkPieces : kFewItemPieces;
+  // One untimed run of the larger size first: the allocator then holds
+  // the memory of either size, and neither pays for pages the other reuses.
+  if (ExportPieces(store, pieces * 10, toChunk) < 0) {
+    state.SkipWithError("WriteExportText failed");
+    return;
+  }
+  double few = 0;
+  double many = 0;
+  for (auto _ : state) {
+    const double a = ExportPieces(store, pieces, toChunk);
+    const double b = ExportPieces(store, pieces * 10, toChunk);
+    if (a < 0 || b < 0) {
+      state.SkipWithError("WriteExportText failed");
+      return;
+    }
+    few += a;
+    many += b;
+  }
+  state.counters["ten_times_output_ratio"] = few > 0 ? many / few : 0;
+  state.counters["few_ms"] = few * 1e3 / static_cast<double>(state.iterations());
+}
+void BM_ExportTextToChunkScaling(benchmark::State& state) { ExportScaling(state, true); }
+void BM_ExportTextToItemsScaling(benchmark::State& state) { ExportScaling(state, false); }
+BENCHMARK(BM_ExportTextToChunkScaling)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportTextToItemsScaling)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace vorta

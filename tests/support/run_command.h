@@ -1,0 +1,22 @@
+// Test support: a shell command run for the checks that hand output to a
+// standard tool (Python's html5lib, xmllint).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace vorta::test_support {
+
+// Runs `command` with its error output joined to its output; fills `out`
+// with both and returns the exit status (-1 when it cannot be started).
+inline int RunCommand(const std::string& command, std::string* out) {
+  std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  char chunk[4096];
+  std::size_t n;
+  out->clear();
+  while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out->append(chunk, n);
+  return ::pclose(p);
+}
+
+}  // namespace vorta::test_support
