@@ -7,14 +7,16 @@
 
 namespace vorta {
 
-void InstallRenderer() {
+RendererHooks RendererEntries() {
   RendererHooks hooks;
   hooks.processStream = &ProcessXMLStreamLoop;
   hooks.writeTextAsHtml = &WriteTextAsHtmlAt;
   hooks.translateOutput = &TranslateOutputStep;
   hooks.encodeOutput = &EncodeOutputStep;
   hooks.flushOutput = &FlushOutputStep;
-  InstallRendererHooks(hooks);
+  return hooks;
 }
+
+void InstallRenderer() { InstallRendererHooks(RendererEntries()); }
 
 }  // namespace vorta

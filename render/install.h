@@ -2,8 +2,13 @@
 // output steps become the entries of script/render_hooks.h.
 #pragma once
 
+#include "script/render_hooks.h"
+
 namespace vorta {
 
+// The renderer's entries, for a caller that wraps one of them before
+// installing.
+RendererHooks RendererEntries();
 void InstallRenderer();
 
 }  // namespace vorta

@@ -16,9 +16,8 @@
 #include "bench/engine/stored_body.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
+#include "render/install.h"
 #include "render/loop/record_loop.h"
-#include "render/output/output_steps.h"
-#include "render/text/text_convert.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_session.h"
@@ -47,12 +46,8 @@ Status TimedStream(RenderContext* c, std::uint16_t kind, std::uint16_t level, st
 
 // The renderer's entries, the stream behind the timer.
 void InstallTimedRenderer() {
-  RendererHooks hooks;
+  RendererHooks hooks = RendererEntries();
   hooks.processStream = &TimedStream;
-  hooks.writeTextAsHtml = &WriteTextAsHtmlAt;
-  hooks.translateOutput = &TranslateOutputStep;
-  hooks.encodeOutput = &EncodeOutputStep;
-  hooks.flushOutput = &FlushOutputStep;
   InstallRendererHooks(hooks);
 }
 
