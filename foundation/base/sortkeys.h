@@ -15,6 +15,11 @@ struct SortEntry {
   const char* key = nullptr;   // sort-key text in the platform set
   std::uint16_t keyLength = 0;
   std::uint32_t pinned = 0;    // non-zero: before all others
+  std::uint32_t endsBefore = 0;  // non-zero: the unit ended at the record after `end`
+  // The place a sorting run gives the entry: the records of the unit that
+  // stood there, through placeLast (0: none) known to stay in the target.
+  std::uint32_t placeFirst = 0;
+  std::uint32_t placeLast = 0;
 };
 
 // Collation flags of the text comparators (bit 0 accents, bit 1 case), set

@@ -54,6 +54,7 @@ struct ChunkSortEntry {
   std::uint32_t lastRecord = 0;
   std::uint32_t order = 0;
   std::uint32_t pinned = 0;  // a title row: keeps its place in any order
+  std::uint32_t endsBefore = 0;  // the unit ended at the record after lastRecord
 };
 
 // A work node of the renderer; its four blocks are malloc'd.

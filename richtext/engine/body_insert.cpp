@@ -207,11 +207,14 @@ Status ChooseSource(KeldoRTChunk* chunk, OperationState* state, std::uint16_t hi
   return status;
 }
 
-bool SameItem(const OperationState* state, const BodySource& source) {
+bool SameItem(const OperationState* state, DbHandle database, NoteHandle note, const char* item) {
   const ItemBase* target = state->item;
-  if (target == nullptr || source.item == nullptr || target->fieldName == nullptr) return false;
-  return source.database == target->dbHandle && source.note == state->itemNote &&
-         AsciiEqualNoCase(source.item, target->fieldName);
+  if (target == nullptr || item == nullptr || target->fieldName == nullptr) return false;
+  return database == target->dbHandle && note == state->itemNote &&
+         (item == target->fieldName || AsciiEqualNoCase(item, target->fieldName));
+}
+bool SameItem(const OperationState* state, const BodySource& source) {
+  return SameItem(state, source.database, source.note, source.item);
 }
 
 // The first record that the window lets through, from where the copy starts.
@@ -256,6 +259,34 @@ void ClearFaceRemap(KeldoSession* session) {
   if (RecordSessionState* records = RecordSessionOf(session); records != nullptr) records->faceRemap.count = 0;
 }
 
+// What follows every insertion: a section's text keeps its style after the
+// body, and nothing of the insertion stays open.
+Status FinishInsertion(KeldoRTChunk* chunk, OperationState* state, NoteHandle designNote, Status status) {
+  if (status == 0 && chunk->targetType == kSectionKind) {
+    status = WriteCurrentPab(state);
+    if (status == 0) status = WritePabReference(state);
+  }
+  FreeFieldSlots(chunk);
+  if (designNote != 0) NoteClose(designNote);
+  ClearFaceRemap(state->session);
+  return status;
+}
+
+// A sort's window of the run's own chain: what the general insertion does
+// for it, without choosing and opening the source.
+Status InsertOwnWindow(KeldoRTChunk* chunk, OperationState* state) {
+  BodyInsertion insertion;
+  insertion.state = state;
+  insertion.chunk = chunk;
+  insertion.sourceDatabase = chunk->item->dbHandle;
+  insertion.sourceNote = chunk->item->noteHandle;
+  insertion.windowFirst = state->rangeFirst;
+  insertion.windowLast = state->rangeLast;
+  insertion.paragraphUnits = SortsParagraphs(state);
+  chunk->status = 0;
+  return FinishInsertion(chunk, state, 0, CopyRecords(state->records, insertion));
+}
+
 }  // namespace
 
 bool BodyFromOwnRecords(const OperationState* state) {
@@ -289,6 +320,10 @@ bool IsCopyingOperation(const OperationState* state) {
 Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t highest) {
   if (chunk == nullptr || state == nullptr) return lib::kMissing;
   if (!IsBodyOperation(state->opCode)) return 0;
+  const KeldoRTItem* own = chunk->item;
+  if (state->opCode == op::kSort && own != nullptr && state->records != nullptr &&
+      SameItem(state, own->dbHandle, own->noteHandle, own->fieldName))
+    return InsertOwnWindow(chunk, state);
   BodyInsertion insertion;
   insertion.state = state;
   insertion.chunk = chunk;
@@ -313,14 +348,8 @@ Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint3
       }
     }
   }
-  if (status == 0 && chunk->targetType == kSectionKind) {
-    status = WriteCurrentPab(state);
-    if (status == 0) status = WritePabReference(state);
-  }
-  FreeFieldSlots(chunk);
-  if (source.designNote != 0) NoteClose(source.designNote);
-  ClearFaceRemap(state->session);
-  return status;
+  return FinishInsertion(chunk, state, source.designNote, status);
 }
+
 
 }  // namespace vorta

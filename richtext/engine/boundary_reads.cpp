@@ -86,7 +86,9 @@ Status CollectSortEntryAfter(const BoundaryAt&, OperationState* state) {
   // end, the next paragraph's record) does not take it along: placed with
   // the unit, it would be written twice or move the next unit's start.
   const bool taken = state->processedRecord == state->recordNumber;
-  state->entries[state->entryCount - 1].end = taken ? state->recordNumber : state->recordNumber - 1;
+  SortEntry& entry = state->entries[state->entryCount - 1];
+  entry.end = taken ? state->recordNumber : state->recordNumber - 1;
+  entry.endsBefore = taken ? 0 : 1;
   return 0;
 }
 

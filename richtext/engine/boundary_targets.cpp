@@ -238,7 +238,7 @@ Status MakeSectionAfter(const BoundaryAt&, OperationState* state) {
 
 Status SortPlacementBefore(const BoundaryAt&, OperationState* state) {
   if (state->entryIndex >= state->entryCount || state->entries == nullptr) return 0;
-  const SortEntry& entry = state->entries[state->entryIndex];
+  SortEntry& entry = state->entries[state->entryIndex];
   state->rangeFirst = entry.position;
   state->rangeLast = entry.end;
   const std::uint32_t recordNumber = state->recordNumber;
@@ -248,6 +248,9 @@ Status SortPlacementBefore(const BoundaryAt&, OperationState* state) {
   state->recordNumber = recordNumber;
   state->current = current;
   if (status != 0) return status;
+  // A target that does not begin where the collected unit began may end
+  // anywhere: each of its records is matched.
+  if (entry.placeFirst != recordNumber) entry.placeLast = 0;
   ++state->entryIndex;
   MarkItemModified(state);
   return 0;

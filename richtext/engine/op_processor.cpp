@@ -49,7 +49,25 @@ Status Exit(ProcessorFrame& frame, OperationState* state) {
   return frame.status;
 }
 
+// Whether the current record was consumed or lies in a stretch a case
+// dropped ahead; else the stretch is over.
+bool Skipped(OperationState* state) {
+  const std::uint32_t number = state->current != nullptr ? state->current->recordNumber : state->recordNumber;
+  const bool consumed = state->current != nullptr && (state->current->flags & kNodeConsumedMark) != 0;
+  if (consumed || (state->skipThrough != 0 && number <= state->skipThrough)) return true;
+  state->skipThrough = 0;
+  return false;
+}
+
 }  // namespace
+
+Status DropRecordForOperation(OperationState* state) {
+  if (state == nullptr) return lib::kMissing;
+  ProcessorFrame frame;
+  frame.session = state->session;
+  Skipped(state);
+  return Exit(frame, state);
+}
 
 std::uint8_t* AllocateFrameRecord(ProcessorFrame& frame, std::uint32_t size) {
   const std::uint32_t even = (size + 1u) & ~1u;
@@ -83,13 +101,10 @@ Status ProcessRecordForOperation(const std::uint8_t* record, std::uint16_t signa
   frame.original = record;
   frame.originalLength = length;
 
-  const std::uint32_t number = state->current != nullptr ? state->current->recordNumber : state->recordNumber;
-  const bool consumed = state->current != nullptr && (state->current->flags & kNodeConsumedMark) != 0;
-  if (consumed || (state->skipThrough != 0 && number <= state->skipThrough)) {
+  if (Skipped(state)) {
     frame.length = 0;
     return Exit(frame, state);
   }
-  state->skipThrough = 0;
 
   const OperationCase* entry = FindOperationCase(state->opCode);
   if (entry != nullptr && entry->run != nullptr) {

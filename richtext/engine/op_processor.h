@@ -42,6 +42,9 @@ using OperationCaseFn = Status (*)(ProcessorFrame& frame, OperationState* state)
 // The processor (catalogue dispatch and common exit).
 Status ProcessRecordForOperation(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                                  OperationState* state);
+// The processor's step for a record whose case only drops it, without the
+// case: the same exit as ProcessRecordForOperation's.
+Status DropRecordForOperation(OperationState* state);
 // Element insertion at the edges of a target.
 Status InsertElementsBefore(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                             OperationState* state);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "files/md5.h"
 #include "foundation/base/ascii_case.h"
@@ -133,6 +134,19 @@ void ClearObsoletedPabs(KeldoSession* session) {
   while (s->pending.count > 0) RemovePendingPabDefinition(s->pending, s->pending.count - 1);
 }
 
+// Sorted entry k takes the place of unit k in chain order (the order the
+// entries were collected in). A unit that ended at the record after its
+// last keeps all of its records after the first in the target; another
+// one's last record may have ended it.
+struct Place {
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+};
+Place PlaceOf(const ChunkSortEntry& unit) {
+  const std::uint32_t last = unit.endsBefore != 0 ? unit.lastRecord : unit.lastRecord - (unit.lastRecord != 0);
+  return Place{unit.firstRecord, last > unit.firstRecord ? last : 0};
+}
+
 // Sort: the chunk's collected entries become the state's, ready to place.
 Status PrepareSort(Run& r, const char* options) {
   OperationState* s = r.state;
@@ -145,14 +159,17 @@ Status PrepareSort(Run& r, const char* options) {
 
   auto* entries = static_cast<SortEntry*>(KeldoAllocate(r.session, __LINE__, kModule, count * sizeof(SortEntry), 1));
   if (entries == nullptr) return lib::kNoMemory;
+  std::vector<Place> places(count);
   for (std::uint16_t i = 0; i < count; ++i) {
     ChunkSortEntry& from = side->sortEntries[i];
+    places[i] = PlaceOf(from);
     SortEntry& to = entries[i];
     to.position = from.firstRecord;
     to.end = from.lastRecord;
     to.key = from.key != nullptr ? from.key : kEmptySortKey;
     to.keyLength = static_cast<std::uint16_t>(std::strlen(to.key));
     to.pinned = from.pinned;
+    to.endsBefore = from.endsBefore;
     from.key = nullptr;  // the run owns the keys from here on
   }
   KeldoFree(r.session, __LINE__, kModule, side->sortEntries);
@@ -169,6 +186,10 @@ Status PrepareSort(Run& r, const char* options) {
   SortCollationFlags = (r.chunk->accentSensitive != 0 ? 1u : 0u) | (r.chunk->caseSensitive != 0 ? 2u : 0u);
   const SortComparatorFn compare = SelectSortComparator(upper);
   SortEntriesInOrder(entries, count, compare);
+  for (std::uint16_t i = 0; i < count; ++i) {
+    entries[i].placeFirst = places[i].first;
+    entries[i].placeLast = places[i].last;
+  }
   s->entryIndex = 0;
   return 0;
 }
@@ -188,6 +209,7 @@ Status HandEntriesToChunk(Run& r) {
     entries[i].lastRecord = from.end;
     entries[i].order = i;
     entries[i].pinned = from.pinned;
+    entries[i].endsBefore = from.endsBefore;
     entries[i].key = from.key != kEmptySortKey ? const_cast<char*>(from.key) : nullptr;
     from.key = nullptr;
   }

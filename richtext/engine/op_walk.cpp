@@ -7,10 +7,12 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "platform/core/log.h"
+#include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_run.h"
 #include "richtext/engine/op_splice.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/sort_placement.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/scan/record_dispatch.h"
 #include "richtext/records/scan/scan_signatures.h"
@@ -125,7 +127,7 @@ Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint
     --state->beginDepth;
   CaptureRecord(data, signature, length, state);
 
-  if (state->stopDispatch() == 0) {
+  if (state->stopDispatch() == 0 && !InsideSortedPlace(state)) {
     const Status status = DispatchRecordByPosition(data, signature, length, &state->walk);
     state->prevSignature = signature;
     if (status != 0) return status;
@@ -136,7 +138,15 @@ Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint
   state->handledRecord = state->recordNumber;
   if (state->recordHandled() != 0) return 0;
   // Through the walk's processors: ProcessRecordForOperation in a run.
-  if (state->inTarget() != 0) return CallProcess(&state->walk, data, signature, length);
+  if (state->inTarget() != 0) {
+    // A sort drops every record of its targets: the sorted units stand in
+    // their place.
+    if (state->opCode == op::kSort) {
+      state->processedRecord = state->recordNumber;
+      return DropRecordForOperation(state);
+    }
+    return CallProcess(&state->walk, data, signature, length);
+  }
   if (state->modifies != 0 && length != 0 && state->copyFrom == 0) state->copyFrom = state->recordNumber;
   return 0;
 }

@@ -77,6 +77,15 @@ Status CollectKey(ProcessorFrame& frame, OperationState* state, bool rows) {
   return 0;
 }
 
+// The last row ends before the current record (the next row's first cell
+// or the table's end).
+void EndRowBefore(OperationState* state) {
+  if (state->entryCount == 0 || state->entries == nullptr) return;
+  SortEntry& entry = state->entries[state->entryCount - 1];
+  entry.end = state->recordNumber - 1;
+  entry.endsBefore = 1;
+}
+
 }  // namespace
 
 // 2: the key of the element that the boundary steps made an entry for.
@@ -96,8 +105,7 @@ Status CaseRowSortCollect(ProcessorFrame& frame, OperationState* state) {
     state->writer.currentColumn[d] = column;
     state->writer.currentRow[d] = row;
     if (column == 0) {
-      if (state->entryCount != 0 && state->entries != nullptr)
-        state->entries[state->entryCount - 1].end = state->recordNumber - 1;
+      EndRowBefore(state);
       if (Status s = CollectSortEntryBefore(BoundaryAt{}, state); s != 0) return s;
     }
     if (state->entryCount != 0 && state->arg2 != 0 && (row == 0 || row < state->arg3))
@@ -105,8 +113,7 @@ Status CaseRowSortCollect(ProcessorFrame& frame, OperationState* state) {
     return 0;
   }
   if (IsTableEndSignature(sig) && depth + 1 == state->rowTableDepth) {
-    if (state->entryCount != 0 && state->entries != nullptr)
-      state->entries[state->entryCount - 1].end = state->recordNumber - 1;
+    EndRowBefore(state);
     return 0;
   }
   return CollectKey(frame, state, true);

@@ -106,6 +106,14 @@ void PrefetchSortedUnit(const OperationState* state, std::uint32_t entry) {
   for (int line = 0; line < kPrefetchedLines; ++line) __builtin_prefetch(at + 64 * line);
 }
 
+bool InsideSortedPlace(const OperationState* state) {
+  if (state->opCode != op::kSort || state->entryIndex == 0 || state->entries == nullptr ||
+      state->walk.targetActive == 0)
+    return false;
+  const SortEntry& placed = state->entries[state->entryIndex - 1];
+  return state->recordNumber > placed.placeFirst && state->recordNumber <= placed.placeLast;
+}
+
 bool SortsParagraphs(const OperationState* state) {
   const ElementSpecClause* target = state->walk.firstClause;
   while (target != nullptr && target->chainNext != nullptr) target = target->chainNext;

@@ -19,6 +19,12 @@ RecordNode* FirstToCopy(const ParsedItem* chain, BodyInsertion& insertion);
 // wait on memory for them. Nothing before the window index is built.
 void PrefetchSortedUnit(const OperationState* state, std::uint32_t entry);
 
+// Whether the current record lies in the place of the entry placed last,
+// after its first record: the target that began there goes on through it,
+// as the collection over the same records found, and the sort drops it
+// without matching it.
+bool InsideSortedPlace(const OperationState* state);
+
 // Whether the run sorts paragraphs (its target is of a paragraph kind).
 bool SortsParagraphs(const OperationState* state);
 

@@ -301,5 +301,100 @@ TEST_F(SortParagraphsTest, EveryParagraphMovesWhole) {
   EXPECT_TRUE(DefinitionsComeFirst());
 }
 
+// Units of several records: the sort passes over a unit's records after
+// its first without matching them, and each unit must still move whole
+// and once. A row holds a nested table; a paragraph holds three runs.
+class SortUnitsTest : public BodyTest {
+ protected:
+  // The entries of `definition`'s targets collected, then sorted.
+  Status SortUnits(const char* definition, const char* options) {
+    KeldoRTChunk* chunk = Chunk(definition);
+    EXPECT_EQ(RunOperationOverItem(chunk, note_, op::kCollectSortKeys, 0, 0, 0, 0, nullptr, "TEXT", nullptr, nullptr),
+              0);
+    return RunOperationOverItem(chunk, note_, op::kSort, 0, 0, 0, 0, options, nullptr, nullptr, chunk);
+  }
+};
+
+class SortLongRowsTest : public SortUnitsTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    std::vector<Bytes> r{MemRun("before")};
+    std::vector<Bytes> table = SimpleTable(3, 2, {"pear", "3", "apple", "2", "fig", "10"});
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      r.push_back(table[i]);
+      if (i == 4)  // in the first row's second cell, after its text
+        for (Bytes& b : SimpleTable(2, 1, {"n1", "n0"})) r.push_back(b);
+    }
+    r.push_back(MemRun("after"));
+    return r;
+  }
+};
+
+class SortLongParagraphsTest : public SortUnitsTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    std::vector<Bytes> r;
+    for (const char* text : {"delta", "bravo", "charlie"}) {
+      if (!r.empty()) r.push_back(MemParagraph());
+      for (const char* part : {text, " one", " two"}) r.push_back(MemRun(part));
+    }
+    return r;
+  }
+};
+
+// Tables as units: each ends at its own table end, a record it takes,
+// which the sort must still match to see the table end.
+class SortTablesTest : public SortUnitsTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    std::vector<Bytes> r{MemRun("before")};
+    for (const char* first : {"pear", "fig", "apple"}) {
+      for (Bytes& b : SimpleTable(2, 1, {first, "below"})) r.push_back(b);
+      r.push_back(MemParagraph());
+      r.push_back(MemRun("between"));
+    }
+    return r;
+  }
+};
+
+TEST_F(SortTablesTest, EachTableEndsWhereItDid) {
+  ASSERT_EQ(SortUnits("Table *", ""), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "apple", "below", "between", "fig", "below", "between",
+                                               "pear", "below", "between"}));
+  EXPECT_EQ(StoredOf(SigTableBegin).size(), 3u);
+  EXPECT_EQ(StoredOf(SigTableEnd).size(), 3u);
+}
+
+TEST_F(SortLongRowsTest, ARowMovesWithItsNestedTable) {
+  const struct {
+    const char* options;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"", {"before", "apple", "2", "fig", "10", "pear", "3", "n1", "n0", "after"}},
+      {"reverse", {"before", "pear", "3", "n1", "n0", "fig", "10", "apple", "2", "after"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(SortUnits("Table 1; Row *", c.options), 0) << c.options;
+    EXPECT_EQ(Texts(), c.texts) << c.options;
+    EXPECT_EQ(StoredOf(SigTableCell).size(), 8u) << c.options;
+    EXPECT_EQ(StoredOf(SigTableBegin).size(), 2u) << c.options;
+    EXPECT_EQ(StoredOf(SigTableEnd).size(), 2u) << c.options;
+  }
+}
+
+TEST_F(SortLongParagraphsTest, EveryRunMovesWithItsParagraph) {
+  const struct {
+    const char* options;
+    std::vector<std::string> keys;
+  } cases[] = {{"", {"bravo", "charlie", "delta"}}, {"reverse", {"delta", "charlie", "bravo"}}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(SortUnits("Paragraph *", c.options), 0) << c.options;
+    std::vector<std::string> texts;
+    for (const std::string& key : c.keys) texts.insert(texts.end(), {key, " one", " two"});
+    EXPECT_EQ(Texts(), texts) << c.options;
+    EXPECT_EQ(StoredOf(SigParagraph).size(), 2u) << c.options;
+  }
+}
+
 }  // namespace
 }  // namespace vorta::testing

@@ -31,6 +31,7 @@ TEST_F(BoundaryTest, SortEntriesEncloseEachTarget) {
     EXPECT_EQ(state_->entries[i].end, nodes[targets[i].last]->recordNumber - (targets[i].lastProcessed ? 0 : 1));
     EXPECT_EQ(state_->entries[i].keyLength, 0);
     EXPECT_EQ(state_->entries[i].pinned, 0u);
+    EXPECT_EQ(state_->entries[i].endsBefore, targets[i].lastProcessed ? 0u : 1u);
   }
   EXPECT_TRUE(Out().empty());
 }
