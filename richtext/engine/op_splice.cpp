@@ -109,9 +109,7 @@ struct TailWatch {
   // The numbers the splice left: the input's pending renumbering (the
   // output took it over), and the nodes from `first` up to `shiftedUpTo`
   // that it moved on by `shift` itself.
-  RecordNode* inputRenumberFrom = nullptr;
-  std::uint32_t inputRenumberShift = 0;
-  StorageSegment* inputRenumberSegment = nullptr;
+  PendingNumbers inputNumbers;
   RecordNode* shiftedUpTo = nullptr;
   bool shiftedNodes = false;
   std::uint32_t shift = 0;
@@ -240,27 +238,20 @@ bool MeetsCheckpoint(OperationState* s, const Checkpoint& point, RecordNode* nod
 // if any, are moved on here.
 void LeaveTailNumbers(TailWatch* watch, ParsedItem* input, ParsedItem* output, RecordNode* node) {
   const std::uint32_t shift = watch->outputBefore->recordNumber + 1 - node->recordNumber;
-  RecordNode* ahead = input->renumberFrom;
-  watch->inputRenumberFrom = ahead;
-  watch->inputRenumberShift = input->renumberShift;
-  watch->inputRenumberSegment = input->renumberSegment;
-  input->renumberFrom = nullptr;
-  input->renumberShift = 0;
-  input->renumberSegment = nullptr;
+  watch->inputNumbers = input->renumber.Take();
+  RecordNode* ahead = watch->inputNumbers.from;
   watch->shift = shift;
   watch->shiftedUpTo = nullptr;
   watch->shiftedNodes = false;
-  output->renumberFrom = node;
-  output->renumberShift = shift;
-  output->renumberSegment = output->currentSegment;
+  output->renumber = PendingNumbers{node, shift, output->currentSegment};
   if (ahead == nullptr || ahead == node) return;
   // The nodes before `ahead` carry their positions in the input.
   RecordNode* n = node;
   for (; n != nullptr && n != ahead; n = n->next) n->recordNumber += shift;
   watch->shiftedNodes = true;
   watch->shiftedUpTo = n;
-  output->renumberFrom = n;
-  output->renumberShift = watch->inputRenumberShift + shift;
+  output->renumber.from = n;
+  output->renumber.shift = watch->inputNumbers.shift + shift;
 }
 
 // A dropped splice: the input's numbers as they were.
@@ -268,12 +259,8 @@ void RestoreTailNumbers(TailWatch* watch, ParsedItem* input, ParsedItem* output)
   if (watch->shiftedNodes)
     for (RecordNode* n = watch->first; n != nullptr && n != watch->shiftedUpTo; n = n->next)
       n->recordNumber -= watch->shift;
-  input->renumberFrom = watch->inputRenumberFrom;
-  input->renumberShift = watch->inputRenumberShift;
-  input->renumberSegment = watch->inputRenumberSegment;
-  output->renumberFrom = nullptr;
-  output->renumberShift = 0;
-  output->renumberSegment = nullptr;
+  input->renumber = watch->inputNumbers;
+  output->renumber = PendingNumbers{};
 }
 
 // Past the first few (in chain order), every other point goes. `first`
