@@ -66,7 +66,7 @@ constexpr std::uint32_t kNoRegion = ~0u;   // the last step did not copy its rec
 constexpr std::uint32_t kRegionStartGap = 16;
 
 // What the walk, the writer and the item hold before a record. Filled
-// whole before use.
+// whole before use: sets of them are not cleared when made.
 struct Checkpoint {
   RecordNode* node;  // the chain's node the state stands before
   std::uint8_t writer[kWriterStateBytes];
@@ -84,8 +84,8 @@ struct TailCheckpoints {
   std::uint64_t serial = 0;
   const KeldoRTChunk* chunk = nullptr;
   int count = 0;
-  Checkpoint points[kMaxCheckpoints];
-  Checkpoint end;
+  Checkpoint points[kMaxCheckpoints];  // the first `count` hold points
+  Checkpoint end{};
   RecordNode* last = nullptr;
   std::uint32_t records = 0;      // the chain's records
   std::uint32_t deadRecords = 0;  // nodes of freed chains still in the arena
@@ -113,7 +113,8 @@ struct TailWatch {
   RecordNode* shiftedUpTo = nullptr;
   bool shiftedNodes = false;
   std::uint32_t shift = 0;
-  // This run's checkpoints (chain order) since its last record not copied.
+  // This run's checkpoints (chain order) since its last record not copied:
+  // the first freshCount.
   Checkpoint fresh[kFreshMax];
   int freshCount = 0;
   std::uint32_t sinceCheckpoint = kNoRegion;
@@ -121,7 +122,7 @@ struct TailWatch {
   std::uint32_t walked = 0;
   std::uint32_t nextStartAt = 0;
   // The state at the end of the walk.
-  Checkpoint end;
+  Checkpoint end{};
   // The checkpoints for the run's output, once it is committed.
   TailCheckpoints* result = nullptr;
   // Around the current step.
@@ -129,7 +130,7 @@ struct TailWatch {
   StorageSegment* segment = nullptr;
   std::uint32_t dropped = 0;
   bool due = false;
-  Checkpoint dueState;
+  Checkpoint dueState;  // taken whenever `due` is set
 };
 
 namespace {
@@ -180,10 +181,8 @@ void PutWriterState(const std::uint8_t* state, RecordWriter* writer) {
 // them only from cells outside tables, which the writer keeps only while
 // repairing.
 bool ColumnsClear(const RecordWriter& writer) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(writer.columnDefinitions[0]);
-  for (std::size_t i = 0; i < sizeof writer.columnDefinitions[0]; ++i)
-    if (bytes[i] != 0) return false;
-  return true;
+  static constexpr std::uint8_t kClear[sizeof writer.columnDefinitions[0]] = {};
+  return std::memcmp(writer.columnDefinitions[0], kClear, sizeof kClear) == 0;
 }
 
 std::uint32_t Fill(const RecordWriter& writer) {
@@ -317,7 +316,7 @@ void BeginTailWatch(OperationState* s) {
     delete carried;
     return;
   }
-  auto* watch = new (std::nothrow) TailWatch();
+  auto* watch = new (std::nothrow) TailWatch;
   if (watch == nullptr) {
     delete carried;
     return;
@@ -379,9 +378,8 @@ bool SpliceTailAt(OperationState* s, RecordNode* node) {
     LeaveTailNumbers(watch, input, output, node);
     // The writer, the walk and the item as after the chain's last record.
     const Checkpoint& end = carried->end;
-    const RecordWriter run = s->writer;
+    // The run's own counters (droppedRecords among them) are not part of it.
     PutWriterState(end.writer, &s->writer);
-    s->writer.droppedRecords = run.droppedRecords;
     LastWrittenSignature = end.lastWritten;
     const RecordWalk walk = s->walk;
     s->walk = end.walk;
@@ -476,7 +474,7 @@ void SettleTailSplice(OperationState* s, bool committed) {
   // The carried points from the splice on stand for the new chain; this
   // run's go before them.
   TailCheckpoints* set = watch->carried;
-  if (set == nullptr) set = new (std::nothrow) TailCheckpoints();
+  if (set == nullptr) set = new (std::nothrow) TailCheckpoints;
   if (set == nullptr) return;
   set->count = watch->first != nullptr ? watch->carriedFrom + 1 : 0;
   for (int i = watch->freshCount - 1; i >= 0; --i) PushFront(set, watch->fresh[i]);
