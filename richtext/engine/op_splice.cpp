@@ -66,7 +66,7 @@ constexpr std::uint32_t kNoRegion = ~0u;   // the last step did not copy its rec
 constexpr std::uint32_t kRegionStartGap = 16;
 
 // What the walk, the writer and the item hold before a record. Filled
-// whole before use.
+// whole before use: sets of them are not cleared when made.
 struct Checkpoint {
   RecordNode* node;  // the chain's node the state stands before
   std::uint8_t writer[kWriterStateBytes];
@@ -84,8 +84,8 @@ struct TailCheckpoints {
   std::uint64_t serial = 0;
   const KeldoRTChunk* chunk = nullptr;
   int count = 0;
-  Checkpoint points[kMaxCheckpoints];
-  Checkpoint end;
+  Checkpoint points[kMaxCheckpoints];  // the first `count` hold points
+  Checkpoint end{};
   RecordNode* last = nullptr;
   std::uint32_t records = 0;      // the chain's records
   std::uint32_t deadRecords = 0;  // nodes of freed chains still in the arena
@@ -109,13 +109,12 @@ struct TailWatch {
   // The numbers the splice left: the input's pending renumbering (the
   // output took it over), and the nodes from `first` up to `shiftedUpTo`
   // that it moved on by `shift` itself.
-  RecordNode* inputRenumberFrom = nullptr;
-  std::uint32_t inputRenumberShift = 0;
-  StorageSegment* inputRenumberSegment = nullptr;
+  PendingNumbers inputNumbers;
   RecordNode* shiftedUpTo = nullptr;
   bool shiftedNodes = false;
   std::uint32_t shift = 0;
-  // This run's checkpoints (chain order) since its last record not copied.
+  // This run's checkpoints (chain order) since its last record not copied:
+  // the first freshCount.
   Checkpoint fresh[kFreshMax];
   int freshCount = 0;
   std::uint32_t sinceCheckpoint = kNoRegion;
@@ -123,7 +122,7 @@ struct TailWatch {
   std::uint32_t walked = 0;
   std::uint32_t nextStartAt = 0;
   // The state at the end of the walk.
-  Checkpoint end;
+  Checkpoint end{};
   // The checkpoints for the run's output, once it is committed.
   TailCheckpoints* result = nullptr;
   // Around the current step.
@@ -131,7 +130,7 @@ struct TailWatch {
   StorageSegment* segment = nullptr;
   std::uint32_t dropped = 0;
   bool due = false;
-  Checkpoint dueState;
+  Checkpoint dueState;  // taken whenever `due` is set
 };
 
 namespace {
@@ -182,10 +181,8 @@ void PutWriterState(const std::uint8_t* state, RecordWriter* writer) {
 // them only from cells outside tables, which the writer keeps only while
 // repairing.
 bool ColumnsClear(const RecordWriter& writer) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(writer.columnDefinitions[0]);
-  for (std::size_t i = 0; i < sizeof writer.columnDefinitions[0]; ++i)
-    if (bytes[i] != 0) return false;
-  return true;
+  static constexpr std::uint8_t kClear[sizeof writer.columnDefinitions[0]] = {};
+  return std::memcmp(writer.columnDefinitions[0], kClear, sizeof kClear) == 0;
 }
 
 std::uint32_t Fill(const RecordWriter& writer) {
@@ -240,27 +237,20 @@ bool MeetsCheckpoint(OperationState* s, const Checkpoint& point, RecordNode* nod
 // if any, are moved on here.
 void LeaveTailNumbers(TailWatch* watch, ParsedItem* input, ParsedItem* output, RecordNode* node) {
   const std::uint32_t shift = watch->outputBefore->recordNumber + 1 - node->recordNumber;
-  RecordNode* ahead = input->renumberFrom;
-  watch->inputRenumberFrom = ahead;
-  watch->inputRenumberShift = input->renumberShift;
-  watch->inputRenumberSegment = input->renumberSegment;
-  input->renumberFrom = nullptr;
-  input->renumberShift = 0;
-  input->renumberSegment = nullptr;
+  watch->inputNumbers = input->renumber.Take();
+  RecordNode* ahead = watch->inputNumbers.from;
   watch->shift = shift;
   watch->shiftedUpTo = nullptr;
   watch->shiftedNodes = false;
-  output->renumberFrom = node;
-  output->renumberShift = shift;
-  output->renumberSegment = output->currentSegment;
+  output->renumber = PendingNumbers{node, shift, output->currentSegment};
   if (ahead == nullptr || ahead == node) return;
   // The nodes before `ahead` carry their positions in the input.
   RecordNode* n = node;
   for (; n != nullptr && n != ahead; n = n->next) n->recordNumber += shift;
   watch->shiftedNodes = true;
   watch->shiftedUpTo = n;
-  output->renumberFrom = n;
-  output->renumberShift = watch->inputRenumberShift + shift;
+  output->renumber.from = n;
+  output->renumber.shift = watch->inputNumbers.shift + shift;
 }
 
 // A dropped splice: the input's numbers as they were.
@@ -268,12 +258,8 @@ void RestoreTailNumbers(TailWatch* watch, ParsedItem* input, ParsedItem* output)
   if (watch->shiftedNodes)
     for (RecordNode* n = watch->first; n != nullptr && n != watch->shiftedUpTo; n = n->next)
       n->recordNumber -= watch->shift;
-  input->renumberFrom = watch->inputRenumberFrom;
-  input->renumberShift = watch->inputRenumberShift;
-  input->renumberSegment = watch->inputRenumberSegment;
-  output->renumberFrom = nullptr;
-  output->renumberShift = 0;
-  output->renumberSegment = nullptr;
+  input->renumber = watch->inputNumbers;
+  output->renumber = PendingNumbers{};
 }
 
 // Past the first few (in chain order), every other point goes. `first`
@@ -330,7 +316,7 @@ void BeginTailWatch(OperationState* s) {
     delete carried;
     return;
   }
-  auto* watch = new (std::nothrow) TailWatch();
+  auto* watch = new (std::nothrow) TailWatch;
   if (watch == nullptr) {
     delete carried;
     return;
@@ -392,9 +378,8 @@ bool SpliceTailAt(OperationState* s, RecordNode* node) {
     LeaveTailNumbers(watch, input, output, node);
     // The writer, the walk and the item as after the chain's last record.
     const Checkpoint& end = carried->end;
-    const RecordWriter run = s->writer;
+    // The run's own counters (droppedRecords among them) are not part of it.
     PutWriterState(end.writer, &s->writer);
-    s->writer.droppedRecords = run.droppedRecords;
     LastWrittenSignature = end.lastWritten;
     const RecordWalk walk = s->walk;
     s->walk = end.walk;
@@ -489,7 +474,7 @@ void SettleTailSplice(OperationState* s, bool committed) {
   // The carried points from the splice on stand for the new chain; this
   // run's go before them.
   TailCheckpoints* set = watch->carried;
-  if (set == nullptr) set = new (std::nothrow) TailCheckpoints();
+  if (set == nullptr) set = new (std::nothrow) TailCheckpoints;
   if (set == nullptr) return;
   set->count = watch->first != nullptr ? watch->carriedFrom + 1 : 0;
   for (int i = watch->freshCount - 1; i >= 0; --i) PushFront(set, watch->fresh[i]);

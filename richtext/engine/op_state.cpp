@@ -12,10 +12,12 @@ namespace vorta {
 const char kEmptySortKey[] = "";
 
 OperationState* CreateOperationState(KeldoSession* session) {
-  // Not cleared here: the state's value-initialisation clears it.
+  // Not cleared here, nor zero-filled before construction: every member's
+  // initialiser sets it, and the state is large enough for a second pass
+  // over it to cost as much as a short run.
   void* memory = KeldoAllocate(session, __LINE__, "rtproc", sizeof(OperationState), 0);
   if (memory == nullptr) return nullptr;
-  auto* state = new (memory) OperationState();
+  auto* state = new (memory) OperationState;
   state->session = session;
   return state;
 }

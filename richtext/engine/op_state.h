@@ -231,7 +231,8 @@ struct OperationState {
 // The shared empty key of sort entries without a value (never freed).
 extern const char kEmptySortKey[];
 
-// A zeroed state from the session's tracked memory (module "rtproc"), or
+// A new state from the session's tracked memory (module "rtproc"), each
+// member as its initialiser sets it (the memory is not zero-filled), or
 // null (the allocator has logged why).
 OperationState* CreateOperationState(KeldoSession* session);
 // Frees the MD5 context, the entries' own key texts, the entry list and

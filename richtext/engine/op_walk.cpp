@@ -170,7 +170,7 @@ Status WalkRecords(OperationState* state) {
       BeforeWatchedStep(state, node);
     }
     // The numbers a splice left are put right before the walk reads them.
-    if (state->records != nullptr && node == state->records->renumberFrom) NumberRecords(state->records);
+    if (state->records != nullptr && node == state->records->renumber.from) NumberRecords(state->records);
     // After a resumed walk the writer may take the node itself.
     RecordNode* const following = node->next;
     // (At most kMovedKept of them, so that a failed run can give them back.)

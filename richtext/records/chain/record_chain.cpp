@@ -297,7 +297,7 @@ void DropNodeExtra(RecordNode* node) {
 void UnlinkRecordNode(ParsedItem* parsed, RecordNode* node) {
   if (node == nullptr) return;
   if (parsed != nullptr) {
-    if (node == parsed->renumberFrom) NumberRecords(parsed);
+    if (node == parsed->renumber.from) NumberRecords(parsed);
     if (parsed->firstRecord == node) parsed->firstRecord = node->next;
     if (parsed->lastRecord == node) parsed->lastRecord = node->previous;
   }
@@ -328,9 +328,7 @@ Status FreeRecordChain(KeldoSession* session, ParsedItem* parsed) {
     ReleaseNode(node);
   }
   parsed->lastRecord = nullptr;
-  parsed->renumberFrom = nullptr;
-  parsed->renumberShift = 0;
-  parsed->renumberSegment = nullptr;
+  parsed->renumber = PendingNumbers{};
   FreeArena(parsed);
   StorageSegment* first = parsed->firstSegment;
   parsed->firstSegment = nullptr;
@@ -342,21 +340,18 @@ Status FreeRecordChain(KeldoSession* session, ParsedItem* parsed) {
 }
 
 void NumberRecords(ParsedItem* chain) {
-  if (chain == nullptr || chain->renumberFrom == nullptr) return;
-  const std::uint32_t shift = chain->renumberShift;
-  for (RecordNode* n = chain->renumberFrom; n != nullptr; n = n->next) n->recordNumber += shift;
-  for (StorageSegment* s = chain->renumberSegment; s != nullptr; s = s->next) {
-    if (s != chain->renumberSegment) s->firstRecordNumber += shift;
-    s->lastRecordNumber += shift;
+  if (chain == nullptr || !chain->renumber.pending()) return;
+  const PendingNumbers numbers = chain->renumber.Take();
+  for (RecordNode* n = numbers.from; n != nullptr; n = n->next) n->recordNumber += numbers.shift;
+  for (StorageSegment* s = numbers.segment; s != nullptr; s = s->next) {
+    if (s != numbers.segment) s->firstRecordNumber += numbers.shift;
+    s->lastRecordNumber += numbers.shift;
   }
-  chain->renumberFrom = nullptr;
-  chain->renumberShift = 0;
-  chain->renumberSegment = nullptr;
 }
 
 std::uint32_t LastRecordNumber(const ParsedItem* chain) {
   if (chain == nullptr || chain->lastRecord == nullptr) return 0;
-  return chain->lastRecord->recordNumber + (chain->renumberFrom != nullptr ? chain->renumberShift : 0);
+  return chain->renumber.Position(chain->lastRecord->recordNumber);
 }
 
 Status FreeParsedItem(KeldoSession* session, ParsedItem* parsed) {

@@ -89,6 +89,27 @@ struct HtmlParserContext;
 struct HtmlNode;
 struct NodeArena;
 
+// Numbers a spliced tail kept: from `from` to the end each node's
+// recordNumber plus `shift` (modulo 2^32) is its position, and the same
+// holds for the last number of `segment` and both numbers of every segment
+// after it. NumberRecords puts them right; `from` null: every number is a
+// position.
+struct PendingNumbers {
+  RecordNode* from = nullptr;
+  std::uint32_t shift = 0;
+  StorageSegment* segment = nullptr;
+
+  bool pending() const { return from != nullptr; }
+  // What `number` of a node at or after `from` stands for.
+  std::uint32_t Position(std::uint32_t number) const { return pending() ? number + shift : number; }
+  // The numbers as they were, leaving none pending here.
+  PendingNumbers Take() {
+    const PendingNumbers taken = *this;
+    *this = PendingNumbers{};
+    return taken;
+  }
+};
+
 struct ParsedItem {
   NoteHandle noteHandle = 0;
   const char* itemName = nullptr;  // borrowed
@@ -124,18 +145,12 @@ struct ParsedItem {
   // arena nodes alone, owning nothing outside the arena; 0: unknown. While
   // the epoch has not moved, freeing the chain is freeing its arena.
   std::uint64_t arenaOnlySince = 0;
-  // Numbers a spliced tail kept: from `renumberFrom` to the end each node's
-  // recordNumber plus `renumberShift` (modulo 2^32) is its position, and the
-  // same holds for the last number of `renumberSegment` and both numbers of
-  // every segment after it. NumberRecords puts them right; null: every
-  // number is a position.
-  RecordNode* renumberFrom = nullptr;
-  std::uint32_t renumberShift = 0;
-  StorageSegment* renumberSegment = nullptr;
+  // Numbers a spliced tail kept (see PendingNumbers).
+  PendingNumbers renumber;
 };
 
 // Gives the nodes and segments a splice left behind their positions (see
-// renumberFrom). Whoever reads record numbers of an item's kept chain calls
+// PendingNumbers). Whoever reads record numbers of an item's kept chain calls
 // it first; cheap when there is nothing to do.
 void NumberRecords(ParsedItem* chain);
 // The position of the chain's last record (0 for none), numbered or not.

@@ -1,6 +1,8 @@
 // Operation runs over a stored item: empty items, reads, interruption,
 // the tail copy and commit; the processor's frame and catalogue; option
 // readers; record font ids and CD file records.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,6 +260,57 @@ TEST_F(ProcessorTest, CdFileIdsStartAboveTheItemsAndAFailedReadIsReported) {
   EXPECT_EQ(chunk->errorCode, script_error::kImportFileNotFound);
   EXPECT_EQ(GetU16(state_->writer.currentPab, 14), 1440);
   EXPECT_EQ(GetU16(state_->writer.currentPab, 22), 720);
+}
+
+// The state is not zero-filled before it is made: a state made in the
+// memory an earlier one left, full of other bytes, must start as clear as
+// the first one (every member has its initialiser).
+TEST_F(RunTest, StateInReusedMemoryStartsClear) {
+  void* dirty = KeldoAllocate(session_.get(), __LINE__, "rtproc", sizeof(OperationState), 0);
+  ASSERT_NE(dirty, nullptr);
+  std::memset(dirty, 0x5A, sizeof(OperationState));
+  KeldoFree(session_.get(), __LINE__, "rtproc", dirty);
+  OperationState* state = CreateOperationState(session_.get());
+  ASSERT_EQ(static_cast<void*>(state), dirty);  // the allocator handed the same block back
+  struct Part {
+    const char* name;
+    const void* at;
+    std::size_t size;
+  };
+  const RecordWriter& w = state->writer;
+  const Part parts[] = {
+      {"columnDefinitions", w.columnDefinitions, sizeof w.columnDefinitions},
+      {"savedPab", w.savedPab, sizeof w.savedPab},
+      {"currentPab", w.currentPab, sizeof w.currentPab},
+      {"heldHandles", w.heldHandles, sizeof w.heldHandles},
+      {"inTable", w.inTable, sizeof w.inTable},
+      {"tableDepth", &w.tableDepth, sizeof w.tableDepth},
+      {"droppedRecords", &w.droppedRecords, sizeof w.droppedRecords},
+      {"moveCandidate", &w.moveCandidate, sizeof w.moveCandidate},
+      {"scratchRecord", state->scratchRecord, sizeof state->scratchRecord},
+      {"renumberedPabs.from", state->renumberedPabs.from, sizeof state->renumberedPabs.from},
+      {"renumberedPabs.to", state->renumberedPabs.to, sizeof state->renumberedPabs.to},
+      {"renumberedPabs.count", &state->renumberedPabs.count, sizeof state->renumberedPabs.count},
+      {"beginStack", state->beginStack, sizeof state->beginStack},
+      {"attachmentCaption", state->attachmentCaption, sizeof state->attachmentCaption},
+      {"movedNodes", state->movedNodes, sizeof state->movedNodes},
+      {"handledFlags", &state->handledFlags, sizeof state->handledFlags},
+      {"groupStack", state->walk.groupStack, sizeof state->walk.groupStack},
+      {"fieldMasks", state->paragraphSettings.FieldMasks, sizeof state->paragraphSettings.FieldMasks},
+      {"fontExtra", &state->fontExtra, sizeof state->fontExtra},
+      {"recordNumber", &state->recordNumber, sizeof state->recordNumber},
+      {"copyFrom", &state->copyFrom, sizeof state->copyFrom},
+      {"current", &state->current, sizeof state->current},
+      {"tailWatch", &state->tailWatch, sizeof state->tailWatch},
+  };
+  for (const Part& part : parts) {
+    const auto* bytes = static_cast<const std::uint8_t*>(part.at);
+    EXPECT_EQ(std::count(bytes, bytes + part.size, 0), static_cast<std::ptrdiff_t>(part.size)) << part.name;
+  }
+  EXPECT_EQ(state->resumedPab.Signature, PabDefinition{}.Signature);
+  EXPECT_EQ(state->pabSettings().Length, PabDefinition{}.Length);
+  EXPECT_TRUE(state->chainEdits.edits.empty());
+  FreeOperationState(state);
 }
 
 TEST(CatalogueTest, EveryCodeOnceWithItsCase) {

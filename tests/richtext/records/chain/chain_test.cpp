@@ -128,8 +128,8 @@ TEST(RecordChainTest, InlineNodesAndWordSearch) {
   EXPECT_EQ(WordArrayContains(nullptr, 3, 5), 0u);
 }
 
-// Numbers a splice left behind: the nodes from renumberFrom on and the
-// segments from renumberSegment on take the shift (modulo 2^32, so that a
+// Numbers a splice left behind: the nodes from renumber.from on and the
+// segments from renumber.segment on take the shift (modulo 2^32, so that a
 // tail that moved back takes a "negative" one); the nodes before stay.
 TEST(RecordChainTest, NumbersLeftBehindGetTheirPositions) {
   struct Case {
@@ -151,9 +151,9 @@ TEST(RecordChainTest, NumbersLeftBehindGetTheirPositions) {
     second.firstRecordNumber = c.stale[1];
     second.lastRecordNumber = c.stale[1];
     parsed.firstSegment = &first;
-    parsed.renumberFrom = nodes[2];
-    parsed.renumberShift = c.shift;
-    parsed.renumberSegment = &first;
+    parsed.renumber.from = nodes[2];
+    parsed.renumber.shift = c.shift;
+    parsed.renumber.segment = &first;
     EXPECT_EQ(LastRecordNumber(&parsed), 4u) << c.shift;
     NumberRecords(&parsed);
     for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(nodes[i]->recordNumber, i + 1) << c.shift;
@@ -161,18 +161,18 @@ TEST(RecordChainTest, NumbersLeftBehindGetTheirPositions) {
     EXPECT_EQ(first.lastRecordNumber, 3u);
     EXPECT_EQ(second.firstRecordNumber, 4u);
     EXPECT_EQ(second.lastRecordNumber, 4u);
-    EXPECT_EQ(parsed.renumberFrom, nullptr);
+    EXPECT_EQ(parsed.renumber.from, nullptr);
     EXPECT_EQ(LastRecordNumber(&parsed), 4u);
     // Once numbered, a second call changes nothing.
     NumberRecords(&parsed);
     EXPECT_EQ(nodes[3]->recordNumber, 4u);
     // Unlinking the node the renumbering starts at numbers the rest first.
-    parsed.renumberFrom = nodes[2];
-    parsed.renumberShift = 1;
-    parsed.renumberSegment = nullptr;
+    parsed.renumber.from = nodes[2];
+    parsed.renumber.shift = 1;
+    parsed.renumber.segment = nullptr;
     UnlinkRecordNode(&parsed, nodes[2]);
     EXPECT_EQ(nodes[3]->recordNumber, 5u);
-    EXPECT_EQ(parsed.renumberFrom, nullptr);
+    EXPECT_EQ(parsed.renumber.from, nullptr);
     parsed.firstSegment = nullptr;
     for (RecordNode* n : nodes) FreeRecordNode(nullptr, n);
   }
