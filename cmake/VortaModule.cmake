@@ -2,11 +2,14 @@
 
 function(vorta_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  # g++ 12 at -O3 reports false -Wrestrict warnings inside libstdc++'s string
-  # operator+ (a known compiler fault); they stay warnings, not errors.
+  # g++ 12 at -O3 reports false -Wrestrict, -Warray-bounds and
+  # -Wstringop-overflow/-overread warnings inside libstdc++'s string and
+  # vector code once it is inlined (known compiler faults, seen in the test
+  # fixtures' record builders); they stay warnings, not errors.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=array-bounds
+                           -Wno-error=stringop-overflow -Wno-error=stringop-overread)
   endif()
   # clang (the fuzz build) also reports constants kept for documentation.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

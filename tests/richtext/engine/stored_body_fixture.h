@@ -34,10 +34,7 @@ inline Bytes HeadedRecord(bool wordForm, std::uint16_t signature, std::size_t fi
     b[0] = static_cast<std::uint8_t>(signature);
     b[1] = static_cast<std::uint8_t>(b.size());
   }
-  // Appended rather than copied into place: g++ 12 at -O3 reports a false
-  // overflow for a copy of an empty tail into the sized vector.
-  b.resize(fixed);
-  b.insert(b.end(), tail.begin(), tail.end());
+  std::copy(tail.begin(), tail.end(), b.begin() + static_cast<std::ptrdiff_t>(fixed));
   return b;
 }
 // The header form the signature has.
