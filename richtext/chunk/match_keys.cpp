@@ -332,16 +332,24 @@ Status BeginKeyList(KeldoSession* session, const KeyListRequest& r, KeyListRun* 
     return s;
   }
   run->loaded = !reuse;
+  Status loaded = 0;
   if (reuse) {
     DbReplicaId(run->db, &run->replica);
     run->viewOriginator = c->viewOriginator;
-  } else if (Status s = LoadKeys(session, r, run, minLength); s != 0) {
+    // A list loaded with a Fieldname2 never read the view's identity, which
+    // links to the view's documents need: read it as a load would.
+    if (r.fieldName2 == nullptr && c->shortTexts[kCachedField2][0] != '\0')
+      loaded = ReadViewIdentity(run->db, r.viewName, run);
+  } else {
+    loaded = LoadKeys(session, r, run, minLength);
+  }
+  if (loaded != 0) {
     CloseViewIndex(c);
     DbClose(run->db);
     run->db = 0;
     DropMatchState(session);
     ForgetCache(session, c);
-    return s;
+    return loaded;
   }
   MatchState* state = session->state->matchState;
   if (state == nullptr) return lib::kMissing;

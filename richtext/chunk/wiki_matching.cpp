@@ -138,7 +138,7 @@ class WikiRun {
   }
 
   // Step 9: markup the wiki pass left becomes a compose hotspot.
-  void Compose(const char* server, const char* filePath) {
+  void Compose(const std::string& server, const std::string& filePath) {
     const std::string definition = std::string("Text starts '") + w_.open + "' 1";
     KeldoRTChunk* sub = NewChunkFromDefinition(chunk_, definition.c_str());
     if (sub == nullptr) return;
@@ -155,7 +155,7 @@ class WikiRun {
       const std::size_t hash = target.rfind('#');
       const std::string subject = hash != std::string::npos && hash != 0 ? target.substr(0, hash) : target;
       const std::string formula =
-          WikiComposeFormula(server != nullptr ? server : "", filePath != nullptr ? filePath : "", form, subject);
+          WikiComposeFormula(server, filePath, form, subject);
       std::string cls = std::string(kClass) + w_.tag;
       std::string options = "HotspotHTMLClass=" + QuoteOptionValue(cls) + " HotspotHTMLTitle=" + QuoteOptionValue(target);
       if (formula.size() <= kFormulaMax && options.size() <= kMarkupMax)
@@ -263,6 +263,11 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
     ForgetKeyCacheTime(session);
     return script_error::kArgumentInvalid;
   }
+  // The script method's texts sit in argument slots, which every sub-chunk
+  // made below empties as it goes: the run works on copies of its own.
+  const std::string serverText = server != nullptr ? server : "";
+  const std::string pathText = filePath;
+  const std::string viewText = viewName;
   state->matchProperties = nullptr;
   const WikiOptions w = ReadOptions(properties);
   // The engine's pass reads the delimiters from the options: the defaults
@@ -280,8 +285,8 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
     KeldoFree(session, __LINE__, "rtnotes", copy);
   };
   DbHandle db = 0;
-  const bool formulaServer = server != nullptr && server[0] == '@';
-  if (Status s = OpenDatabaseByName(session, formulaServer ? "" : server, filePath, &db); s != 0) {
+  const bool formulaServer = !serverText.empty() && serverText[0] == '@';
+  if (Status s = OpenDatabaseByName(session, formulaServer ? "" : serverText.c_str(), pathText.c_str(), &db); s != 0) {
     chunk->status = s;
     ForgetKeyCacheTime(session);
     freeProperties();
@@ -290,7 +295,7 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
   std::memset(state->lookupReplica, 0, sizeof state->lookupReplica);
   std::memset(state->lookupView, 0, sizeof state->lookupView);
   if (Empty(formula)) {
-    if (Status s = ViewIdentity(db, viewName, state); s != 0) {
+    if (Status s = ViewIdentity(db, viewText.c_str(), state); s != 0) {
       DbClose(db);
       chunk->status = s;
       ReleaseMatchState(session);
@@ -314,9 +319,9 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
   ClearWikiMarking(chunk, w.open, w.close);
   if (w.oneWay || w.resolve) {
     if (chunk->side != nullptr) chunk->side->repeatPass = 0;
-    ExecuteChunkOperation(chunk, op::kWikiMatching, op::kWikiMatching, 0, 0, 0, viewName,
+    ExecuteChunkOperation(chunk, op::kWikiMatching, op::kWikiMatching, 0, 0, 0, viewText.c_str(),
                           w.tag.empty() ? nullptr : w.tag.c_str(), nullptr, nullptr);
-    if (!w.oneWay) run.Compose(server, filePath);
+    if (!w.oneWay) run.Compose(serverText, pathText);
   }
   item->autoMergeText = autoMerge;
   chunk->textWildcards = wildcards;

@@ -1,6 +1,7 @@
 // AppendRecord: one record into the item's output chain.
 #include "richtext/records/chain/record_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -8,6 +9,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
+#include "richtext/records/chain/convert_table.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/pending.h"
 #include "richtext/records/chain/record_convert.h"
@@ -70,10 +72,13 @@ RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t
                     bool markNew) {
   std::uint32_t size = length + (length & 1u);
   if ((sig == SigPabDefinition || sig == SigPabReference) && size < kPabMemorySize) size = kPabMemorySize;
-  RecordNode* node = AllocChainNode(output, size == 0 ? 1 : size);
+  if (size == 0) size = 1;
+  RecordNode* node = AllocChainNode(output, size);
   if (node == nullptr) return nullptr;
   std::memcpy(node->data, bytes, length);
-  std::memset(node->data + length, 0, (size == 0 ? 1 : size) - length);
+  // Most records pad by one byte or none.
+  if (size - length == 1) node->data[length] = 0;
+  else if (size > length) std::memset(node->data + length, 0, size - length);
   node->signature = sig;
   node->length = length;
   node->flags = static_cast<std::uint16_t>(NodeOwnsData | (markNew ? NodeMarkedNew : 0));
@@ -86,7 +91,7 @@ RecordNode* TakeCandidate(Append& a, const std::uint8_t* original, const std::ui
   RecordNode* node = a.w->moveCandidate;
   if (node == nullptr || node->data != original || node->length != length || node->signature != a.sig ||
       a.records->markNewRecords != 0 || (node->flags & NodeOwnsData) == 0 ||
-      std::memcmp(node->data, bytes, length) != 0)
+      (bytes != original && std::memcmp(node->data, bytes, length) != 0))
     return nullptr;
   a.w->moveCandidate = nullptr;
   UnlinkRecordNode(a.w->moveSource, node);
@@ -409,6 +414,22 @@ Status StructureSteps(Append& a, bool* dropped) {
   return 0;
 }
 
+// Only the steps of definitions, references, table begins and cells change
+// a record; the others are read where the caller holds them.
+bool StepsChange(std::uint16_t sig) {
+  return sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) || IsTableCellSignature(sig);
+}
+
+// The most that a stored form is longer than the memory form of its record.
+std::uint32_t LongestStoredGrowth() {
+  std::uint32_t most = 0;
+  for (const convert_table::Row& row : convert_table::kRows) {
+    const std::uint32_t stored = StoredRecordLength(row.signature, kMaxMemoryRecord);
+    if (stored > kMaxMemoryRecord) most = std::max(most, stored - kMaxMemoryRecord);
+  }
+  return most;
+}
+
 bool DroppedByItem(const Append& a) {
   const std::uint16_t sig = a.sig;
   if (sig == SigTextRun && a.length == 8 && a.w->lastTextRunState == 1) return true;
@@ -444,7 +465,8 @@ void TextState(Append& a) {
 
 bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   if (record == nullptr || length < 2 || length > kMaxMemoryRecord) return false;
-  if (StoredRecordLength(signature, length) > kMaxMemoryRecord) return false;
+  static const std::uint32_t growth = LongestStoredGrowth();
+  if (length + growth > kMaxMemoryRecord && StoredRecordLength(signature, length) > kMaxMemoryRecord) return false;
   // The memory form of a header: a long length lies at 4 (after its
   // alignment), a word length at 2, a byte length in the signature word.
   std::uint32_t header = 0;
@@ -485,9 +507,10 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
   if (writer->segmentStart == nullptr || item->state->outputRecords == nullptr) {
     if (Status s = BeginOutputSegment(writer); s != 0) return s;
   }
-  Append a{writer, item, item->state, session, records, item->state->outputRecords,
-           session->state->recordBuffer, signature, length};
-  std::memcpy(a.copy, record, length);
+  std::uint8_t* copy = session->state->recordBuffer;
+  if (StepsChange(signature)) std::memcpy(copy, record, length);
+  else copy = const_cast<std::uint8_t*>(record);  // read only
+  Append a{writer, item, item->state, session, records, item->state->outputRecords, copy, signature, length};
 
   if (IsTableBeginSignature(signature)) {
     if (writer->tableDepth < kMaxDepth) ++writer->tableDepth;

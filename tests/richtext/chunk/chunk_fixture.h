@@ -64,7 +64,11 @@ class ChunkRuntime {
     services_.release = [](LsxContext* c, const void* p) {
       ChunkRuntime* rt = Of(c);
       if (auto it = rt->texts_.find(const_cast<void*>(p)); it != rt->texts_.end()) {
-        std::free(*it);
+        // A text given back reads as empty from then on, and its memory is
+        // not used again: a module that still reads it gets a plain wrong
+        // answer rather than whatever the heap put there.
+        std::memset(*it, 0, std::strlen(static_cast<char*>(*it)));
+        rt->released_.push_back(*it);
         rt->texts_.erase(it);
       } else if (auto s = rt->strings_.find(p); s != rt->strings_.end()) {
         delete s->second;
@@ -96,6 +100,7 @@ class ChunkRuntime {
   ~ChunkRuntime() {
     for (void* b : blocks_) std::free(b);
     for (void* t : texts_) std::free(t);
+    for (void* t : released_) std::free(t);
     for (auto& entry : strings_) delete entry.second;
   }
   LsxContext* context() { return &context_; }
@@ -121,6 +126,7 @@ class ChunkRuntime {
   LsxContext context_{};
   std::set<void*> blocks_;
   std::set<void*> texts_;
+  std::vector<void*> released_;
   std::map<const void*, std::u16string*> strings_;
 };
 

@@ -3,6 +3,7 @@
 // the keyword result and the failures that run nothing. The engine is a
 // recorder that reads the session's key list the way the real one does.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,34 @@ TEST_F(KeyMatchingTest, AKeptListServesOneLaterCallInTheSameHour) {
   Run(2386, args);
   EXPECT_EQ(Match(2386, "Subject", "MinLength=4"), 0);
   EXPECT_EQ(gViewLookups, 5);
+}
+
+// A list kept from a call with a URL formula serves a call without one:
+// that call links to the view's documents, so it still gets the view's
+// identity, as a load would have read it.
+TEST_F(KeyMatchingTest, AListKeptWithAUrlFormulaStillGivesTheViewsIdentity) {
+  KeyDoc({"alpha"});
+  KeyView();
+  ChunkSessionState* cs = ChunkSessionOf(session());
+  ASSERT_EQ(Match(2386, "Subject", nullptr), 0);  // loads and reads the view's identity
+  std::uint8_t view[sizeof cs->lookupView];
+  std::memcpy(view, cs->lookupView, sizeof view);
+  ASSERT_NE(std::count(view, view + sizeof view, 0), static_cast<std::ptrdiff_t>(sizeof view));
+  ASSERT_EQ(Match(2386, "Subject", nullptr, "Keys", "\"https://k/\" + Subject"), 0);  // loads, kept
+  EXPECT_EQ(chunk_->status, 0);
+  EXPECT_EQ(gViewLookups, 2);
+  std::memset(cs->lookupView, 0, sizeof cs->lookupView);
+  ASSERT_EQ(Match(2386, "Subject", nullptr), 0);  // reuses the kept list
+  EXPECT_EQ(gViewLookups, 2);
+  EXPECT_EQ(chunk_->status, 0);
+  EXPECT_EQ(std::memcmp(cs->lookupView, view, sizeof view), 0);
+  // Over a selection formula there is no view to name: the call fails as a
+  // load of its own would.
+  ASSERT_EQ(Match(2386, "Subject", nullptr, R"(SELECT Form = "Key")", "\"https://k/\" + Subject"), 0);
+  ASSERT_EQ(chunk_->status, 0);
+  ASSERT_EQ(Match(2386, "Subject", nullptr, R"(SELECT Form = "Key")"), 0);
+  EXPECT_NE(chunk_->status, 0);
+  EXPECT_EQ(gSeen.runs, 4);  // no pass over the text for the failed call
 }
 
 TEST_F(KeyMatchingTest, PassesRepeatUpToFiftyAndRestoreTheItem) {

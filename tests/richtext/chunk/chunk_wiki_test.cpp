@@ -71,6 +71,26 @@ TEST_F(WikiMatchingTest, ResolvesComposesAndTurnsBack) {
   EXPECT_EQ(Text(chunk), "See ((Known)) and ((Page#Part|Shown)) here.");
 }
 
+// Through the script method the texts sit in argument slots, which every
+// sub-chunk the call makes and ends empties: the run must not depend on
+// them (the page link needs the view name).
+TEST_F(WikiMatchingTest, ScriptCallKeepsItsTextsThroughTheSubChunks) {
+  KeldoRTItem* item = ItemWithText("See ((Known)), ((https://vorta.example/a)) and ((Missing)) here.");
+  KeldoRTChunk* chunk = item->defaultChunk;
+  ASSERT_NE(chunk, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    std::vector<LsxValue> args = {ChunkTest::Text(""), ChunkTest::Text("test.nsf"), ChunkTest::Text("Pages"),
+                                  ChunkTest::Text("Subject")};
+    LsxMethodCall call = Call(2816, args);
+    ASSERT_EQ(chunk->ExecuteMethod(&call), 0);
+    EXPECT_EQ(chunk->status, 0) << "round " << round;
+    EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "HyperLink"), 2) << "round " << round;
+    EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "ActionHotspot"), 1) << "round " << round;
+    EXPECT_EQ(Text(chunk), "See Known, vorta.example/a and Missing here.") << "round " << round;
+    EXPECT_EQ(rt_.liveTexts(), 0u);
+  }
+}
+
 TEST_F(WikiMatchingTest, RefusesMissingInputs) {
   KeldoRTItem* item = ItemWithText("((Known))");
   KeldoRTChunk* chunk = item->defaultChunk;

@@ -1,0 +1,60 @@
+// The matching example through the host: key words become links to the
+// addresses their documents give, and wiki markup becomes a page link, a
+// web link and a mail link, each showing its text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+// Each link of the page: its address and its text without markup.
+std::vector<std::pair<std::string, std::string>> Links(const std::string& html) {
+  static const std::regex link(R"re(<a href="([^"]*)"[^>]*>(.*?)</a>)re");
+  static const std::regex tag("<[^>]*>");
+  std::vector<std::pair<std::string, std::string>> out;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it)
+    out.emplace_back((*it)[1].str(), std::regex_replace((*it)[2].str(), tag, ""));
+  return out;
+}
+
+using MatchingExampleTest = HostRunTest;
+
+TEST_F(MatchingExampleTest, KeyWordsAndWikiMarkupBecomeLinks) {
+  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "matching.json");
+  std::stringstream example;
+  example << in.rdbuf();
+  ASSERT_FALSE(example.str().empty());
+  ASSERT_EQ(Run("matching.json", example.str()), 0) << err_.str();
+  EXPECT_EQ(Printed("Text: "),
+            "The alpha test came before the beta test. Read the start, vorta.example/docs or write to us.")
+      << out_.str();
+  EXPECT_EQ(Printed("Links: "), "5");
+  EXPECT_EQ(Printed("Hotspots: "), "0");
+
+  const std::string out = out_.str();
+  const std::size_t from = out.find("BEGIN HTML\n");
+  const std::size_t to = out.find("\nEND HTML");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << out;
+  const auto links = Links(out.substr(from, to - from));
+  ASSERT_EQ(links.size(), 5u) << out;
+  EXPECT_EQ(links[0], std::make_pair(std::string("https://vorta.example/keys/alpha"), std::string("alpha")));
+  EXPECT_EQ(links[1], std::make_pair(std::string("https://vorta.example/keys/beta"), std::string("beta")));
+  // The page: a document link with the anchor the markup named.
+  EXPECT_TRUE(std::regex_match(links[2].first, std::regex(R"(.*/0/[0-9A-F]{32}\?OpenDocument#Section_2)")))
+      << links[2].first;
+  EXPECT_EQ(links[2].second, "the start");
+  EXPECT_EQ(links[3], std::make_pair(std::string("https://vorta.example/docs"), std::string("vorta.example/docs")));
+  EXPECT_EQ(links[4], std::make_pair(std::string("mailto:team@vorta.example"), std::string("write to us")));
+}
+
+}  // namespace
+}  // namespace vorta
