@@ -30,7 +30,8 @@ constexpr char kUsage[] =
     "\n"
     "Options:\n"
     "  --library PATH  the script module to load (default: libvorta.so beside\n"
-    "                  this program, else in its parent directory)\n"
+    "                  this program, else in its parent directory or in\n"
+    "                  module/ there, as a build tree holds it)\n"
     "  --data DIR      the data directory (default: VORTA_DATA, else the\n"
     "                  setting Directory, else ./data)\n"
     "  --help          show this text\n"
@@ -200,7 +201,10 @@ class Runner {
     if (path.empty()) {
       namespace fs = std::filesystem;
       const fs::path dir = fs::path(options_.program).parent_path();
-      for (const fs::path& candidate : {dir / kLibraryName, dir.parent_path() / kLibraryName}) {
+      // Beside the program, in its parent, or where the build tree puts the
+      // module (build/module beside build/tools).
+      for (const fs::path& candidate :
+           {dir / kLibraryName, dir.parent_path() / kLibraryName, dir.parent_path() / "module" / kLibraryName}) {
         std::error_code ec;
         if (fs::exists(candidate, ec)) {
           path = candidate.string();
@@ -208,7 +212,7 @@ class Runner {
         }
       }
       if (path.empty()) {
-        return Fail(Str(kLibraryName) + " not found beside " + options_.program + " or in its parent directory; " +
+        return Fail(Str(kLibraryName) + " not found beside " + options_.program + ", in its parent directory or in module/ there; " +
                     "build it or give --library PATH");
       }
     }

@@ -2,12 +2,14 @@
 // table in its Body and is saved; a second run opens it again and reads the
 // same text and table back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/run_command.h"
 #include "tests/tools/host_fixture.h"
 
 namespace vorta {
@@ -52,6 +54,20 @@ TEST_F(MainRoadHostTest, TextAndTableAreSavedAndReadBackInASecondRun) {
   EXPECT_EQ(out.find("Quarterly figures"), 0u) << out;
   EXPECT_NE(out.find("North"), std::string::npos) << out;
   EXPECT_NE(out.find("Quarterly figures (final)North"), std::string::npos) << out;
+}
+
+// The main job as the README gives it: the built program with no --library
+// finds libvorta.so in the build tree.
+TEST(MainRoadProgramTest, TheBuiltProgramFindsItsModule) {
+  const fs::path dir = fs::temp_directory_path() / ("vorta-mainroad-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string out;
+  const int status = test_support::RunCommand("cd '" + dir.string() + "' && VORTA_DATA='" + dir.string() + "' '" +
+                                                  VORTA_HOST_PROGRAM + "' '" + VORTA_EXAMPLES_DIR + "/mainroad.json'",
+                                              &out);
+  fs::remove_all(dir);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("Read back: Quarterly figures"), std::string::npos) << out;
 }
 
 }  // namespace
