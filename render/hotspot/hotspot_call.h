@@ -84,8 +84,10 @@ HotspotStep RenderDoclinkRecord(RenderContext* context, RenderWork* work, Hotspo
 // A wiki link for the current record, when its attribute record names one;
 // true when it was written.
 bool WriteWikiLink(RenderContext* context, RenderWork* work, HotspotCall& call);
-// The frame targets and attribute records of the group, inside a start tag.
-void WriteTargetsAndAttributes(RenderContext* context, HotspotCall& call, const RecordNode* from);
+// The frame targets and attribute records of the group, inside a start tag;
+// without `withTitle` no title, since the tag has one.
+void WriteTargetsAndAttributes(RenderContext* context, HotspotCall& call, const RecordNode* from,
+                               bool withTitle = true);
 // Text from the document made safe as an href.
 std::string HrefText(const RenderContext* context, std::string_view url);
 

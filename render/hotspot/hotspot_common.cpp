@@ -74,7 +74,7 @@ std::string HrefText(const RenderContext* c, std::string_view url) {
   return AttributeSafe(text);
 }
 
-void WriteTargetsAndAttributes(RenderContext* c, HotspotCall& call, const RecordNode* from) {
+void WriteTargetsAndAttributes(RenderContext* c, HotspotCall& call, const RecordNode* from, bool withTitle) {
   for (const RecordNode* r = from; r != nullptr && !EndsHotspotWalk(r); r = r->next) {
     if (r->signature == hotspot_sig::kFrame) {
       const std::uint32_t n = RecordWord(r, 4);
@@ -84,7 +84,7 @@ void WriteTargetsAndAttributes(RenderContext* c, HotspotCall& call, const Record
         call.targetWritten = true;
       }
     } else if (r->signature == SigHtmlAttributes) {
-      WriteHtmlAttributes(r, c, nullptr, nullptr, 0);
+      WriteHtmlAttributes(r, c, nullptr, nullptr, 0, withTitle);
     }
   }
 }

@@ -3,6 +3,7 @@
 // walk, and wiki links.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
@@ -79,6 +80,15 @@ void DropTrailingGt(RenderContext* c) {
   }
 }
 
+// Whether the start tag written from `from` on holds a title already (a
+// doclink's comment): an attribute record's title would repeat the
+// attribute, which HTML does not allow.
+bool StartTagHasTitle(const RenderContext* c, std::uint32_t from) {
+  const std::uint32_t n = PendingLength(c);
+  if (from >= n) return false;
+  return std::string_view(c->run.outputBuffer + from, n - from).find(" title=\"") != std::string_view::npos;
+}
+
 bool IsDoclinkRecord(const RecordNode* r) {
   return r->signature == hotspot_sig::kLinkInline || r->signature == hotspot_sig::kLinkReference ||
          r->signature == hotspot_sig::kTarget;
@@ -106,11 +116,16 @@ HotspotStep DoclinkTargetLink(RenderContext* c, RenderWork* w, HotspotCall& call
   call.targetWritten = false;
   FlushBefore(c, 8192);
   bool opened = false;
+  bool titled = false;
   RecordNode* end = cur->next;
   for (; end != nullptr && !EndsHotspotWalk(end); end = end->next) {
     if (IsDoclinkRecord(end) && !opened) {
+      const std::uint32_t from = PendingLength(c);
       opened = DoclinkStart(c, call, end);
-      if (opened) DropTrailingGt(c);
+      if (opened) {
+        DropTrailingGt(c);
+        titled = StartTagHasTitle(c, from);
+      }
     } else if (end->signature == hotspot_sig::kFrame && opened) {
       const std::string_view name = RecordText(end, 12, RecordWord(end, 4));
       if (IsFrameTargetName(c, name)) {
@@ -118,7 +133,7 @@ HotspotStep DoclinkTargetLink(RenderContext* c, RenderWork* w, HotspotCall& call
         call.targetWritten = true;
       }
     } else if (end->signature == SigHtmlAttributes && opened) {
-      WriteHtmlAttributes(end, c, nullptr, nullptr, 0);
+      WriteHtmlAttributes(end, c, nullptr, nullptr, 0, !titled);
     }
   }
   if (opened) {
@@ -253,7 +268,7 @@ HotspotStep RenderTargetRecord(RenderContext* c, RenderWork* w, HotspotCall& cal
       const std::uint32_t from = PendingLength(c);
       if (DoclinkStart(c, call, cur)) {
         DropTrailingGt(c);
-        WriteTargetsAndAttributes(c, call, cur->next);
+        WriteTargetsAndAttributes(c, call, cur->next, !StartTagHasTitle(c, from));
         SelfTarget(c, call);
         Emit(c, ">");
         OpenAnchorFrom(c, call, from);

@@ -76,7 +76,7 @@ std::string AutoQuoteAttributes(std::string_view text) {
 }
 
 Status WriteHtmlAttributes(const RecordNode* record, RenderContext* c, char* other, char* style,
-                           std::size_t styleCapacity) {
+                           std::size_t styleCapacity, bool withTitle) {
   if (record == nullptr || c == nullptr) return 0;
   const HtmlAttributeTexts t = ReadHtmlAttributes(record);
   WriteQuoted(c, " id=\"", t.id);
@@ -91,7 +91,7 @@ Status WriteHtmlAttributes(const RecordNode* record, RenderContext* c, char* oth
       TextToHtml(c, t.style, o, style, styleCapacity);
     }
   }
-  WriteQuoted(c, " title=\"", t.title);
+  if (withTitle) WriteQuoted(c, " title=\"", t.title);
   if (t.other.empty()) return 0;
   if (other == nullptr && (c->flags3 & rf3::kQuoteParams) != 0) {
     Emit(c, " ");

@@ -29,8 +29,9 @@ std::string AutoQuoteAttributes(std::string_view text);
 // caller's own NUL-terminated copy of the other attributes (modified in
 // place), or null for the record's. `style`: a buffer of `styleCapacity`
 // bytes that receives the converted style text instead of the output, or
-// null. The style is written only in web mode. Returns 0.
+// null. The style is written only in web mode. Without `withTitle` the
+// record's title is left out (the tag has one already). Returns 0.
 Status WriteHtmlAttributes(const RecordNode* record, RenderContext* context, char* other, char* style,
-                           std::size_t styleCapacity);
+                           std::size_t styleCapacity, bool withTitle = true);
 
 }  // namespace vorta

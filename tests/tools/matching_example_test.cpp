@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/run_command.h"
 #include "tests/tools/host_fixture.h"
 
 namespace vorta {
@@ -25,6 +26,15 @@ std::vector<std::pair<std::string, std::string>> Links(const std::string& html) 
     out.emplace_back((*it)[1].str(), std::regex_replace((*it)[2].str(), tag, ""));
   return out;
 }
+
+// The page's parse errors by html5lib, one a line; the HTML 4 doctype the
+// default options write is no error of ours.
+constexpr char kParseErrors[] = R"(import sys, html5lib
+p = html5lib.HTMLParser()
+p.parse(open(sys.argv[1], 'rb').read().decode('utf-8'))
+for pos, code, data in p.errors:
+    if code != 'unknown-doctype': print(code, pos, data)
+)";
 
 using MatchingExampleTest = HostRunTest;
 
@@ -44,7 +54,16 @@ TEST_F(MatchingExampleTest, KeyWordsAndWikiMarkupBecomeLinks) {
   const std::size_t from = out.find("BEGIN HTML\n");
   const std::size_t to = out.find("\nEND HTML");
   ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << out;
-  const auto links = Links(out.substr(from, to - from));
+  const std::string html = out.substr(from + 11, to - from - 11);
+  const std::string script = (dir_ / "errors.py").string(), page = (dir_ / "page.html").string();
+  std::ofstream(script) << kParseErrors;
+  std::ofstream(page, std::ios::binary) << html;
+  std::string errors;
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 " + script + " " + page, &errors), 0) << errors;
+  // A wiki page link keeps one title, though its doclink comment and its
+  // attribute record both give one.
+  EXPECT_EQ(errors, "") << html;
+  const auto links = Links(html);
   ASSERT_EQ(links.size(), 5u) << out;
   EXPECT_EQ(links[0], std::make_pair(std::string("https://vorta.example/keys/alpha"), std::string("alpha")));
   EXPECT_EQ(links[1], std::make_pair(std::string("https://vorta.example/keys/beta"), std::string("beta")));
