@@ -78,7 +78,7 @@ Status InsertParagraphs(Body& body, int count) {
 }
 
 // N single runs and a Save, for N = 1,000 and 10,000, and one read and
-// write-back of the final item.
+// write-back of the final item (the best of five).
 struct Tenfold {
   double small = 0, large = 0, roundTrip = 0;
 };
@@ -90,7 +90,12 @@ bool MeasureTenfold(Store& store, Status (*build)(Body&, int), Tenfold* out) {
   }
   Body body(store);
   out->large = Seconds([&] { failed |= build(body, 10000); });
-  out->roundTrip = Seconds([&] { failed |= ReadAndWriteBack(body.item); });
+  // The best of a few round trips: the first one after the build meets
+  // cold memory, which would flatter the ratio.
+  for (int i = 0; i < 5; ++i) {
+    const double t = Seconds([&] { failed |= ReadAndWriteBack(body.item); });
+    if (i == 0 || t < out->roundTrip) out->roundTrip = t;
+  }
   return failed == 0;
 }
 

@@ -79,18 +79,40 @@ bool SameRecords(const RecordNode* a, const RecordNode* b) {
   return a == nullptr && b == nullptr;
 }
 
-// The writer's fields that belong to the run itself, not to the walk.
-void KeepRunOwnWriterFields(RecordWriter& to, const RecordWriter& run) {
-  to.session = run.session;
-  to.item = run.item;
-  to.segmentStart = run.segmentStart;
-  to.writePosition = run.writePosition;
-  to.segmentSize = run.segmentSize;
-  to.lockedHandle = run.lockedHandle;
-  std::memcpy(to.heldHandles, run.heldHandles, sizeof to.heldHandles);
-  to.heldHandleCount = run.heldHandleCount;
-  to.importContext = run.importContext;
-  to.templateRecords = run.templateRecords;
+// The writer's fields that belong to the run itself, not to the walk: kept
+// aside while the saved writer takes the run's place, so that the whole
+// writer (its column definitions are most of the operation state) is not
+// copied once more.
+struct RunOwnWriterFields {
+  KeldoSession* session = nullptr;
+  ItemBase* item = nullptr;
+  std::uint8_t* segmentStart = nullptr;
+  std::uint8_t* writePosition = nullptr;
+  std::uint32_t segmentSize = 0;
+  MemHandle lockedHandle = 0;
+  MemHandle heldHandles[kHeldHandles] = {};
+  std::uint16_t heldHandleCount = 0;
+  void* importContext = nullptr;
+  const RecordNode* templateRecords = nullptr;
+};
+
+// Between the writer and the record above, either way.
+template <class To, class From>
+void CopyRunOwnFields(To& to, const From& from) {
+  to.session = from.session;
+  to.item = from.item;
+  to.segmentStart = from.segmentStart;
+  to.writePosition = from.writePosition;
+  to.segmentSize = from.segmentSize;
+  to.lockedHandle = from.lockedHandle;
+  std::memcpy(to.heldHandles, from.heldHandles, sizeof to.heldHandles);
+  to.heldHandleCount = from.heldHandleCount;
+  to.importContext = from.importContext;
+  to.templateRecords = from.templateRecords;
+}
+
+void KeepRunOwnWriterFields(RecordWriter& to, const RunOwnWriterFields& run) {
+  CopyRunOwnFields(to, run);
   to.moveCandidate = nullptr;
   to.moveSource = nullptr;
   to.movedNode = nullptr;
@@ -205,7 +227,8 @@ bool ResumeSavedWalk(OperationState* s) {
   s->walk.singleElement = runWalk.singleElement;
   s->walk.currentNode = saved->lastNode;
   RecordWriter& writer = s->writer;
-  const RecordWriter runWriter = writer;
+  RunOwnWriterFields runWriter;
+  CopyRunOwnFields(runWriter, writer);
   writer = saved->writer;
   KeepRunOwnWriterFields(writer, runWriter);
   s->recordNumber = saved->recordNumber;
