@@ -16,11 +16,7 @@ namespace {
 using AppendBodyExampleTest = HostRunTest;
 
 TEST_F(AppendBodyExampleTest, BothBodiesFollowTheTargetsText) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "append-body.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("append-body.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("append-body.json"), 0) << err_.str();
   const std::string text = Printed("Read back: ");
   const std::size_t target = text.find("Target text");
   const std::size_t document = text.find("From the other document");

@@ -16,11 +16,7 @@ namespace {
 using ChunkContentExampleTest = HostRunTest;
 
 TEST_F(ChunkContentExampleTest, RunsToTheEndAndReadsTheContentBack) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "chunk-content.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("chunk-content.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("chunk-content.json"), 0) << err_.str();
   const std::string out = out_.str();
   EXPECT_NE(out.find("Paragraph added: -1"), std::string::npos) << out;
   EXPECT_NE(out.find("Row added: -1"), std::string::npos) << out;

@@ -16,11 +16,7 @@ namespace {
 using ChunkEditExampleTest = HostRunTest;
 
 TEST_F(ChunkEditExampleTest, RunsToTheEndAndReadsTheTextBack) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "chunk-edit.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("chunk-edit.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("chunk-edit.json"), 0) << err_.str();
   const std::string out = out_.str();
   EXPECT_NE(out.find("Definition: Text \"two\" 1 Type: Text"), std::string::npos) << out;
   // "Text 'two'" names the run whose whole text is "two": its font before

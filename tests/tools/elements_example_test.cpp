@@ -30,11 +30,7 @@ class ElementsExampleTest : public HostRunTest {
 };
 
 TEST_F(ElementsExampleTest, EveryElementIsFoundAgainAfterTheSave) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "elements.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("elements.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("elements.json"), 0) << err_.str();
   const std::string text = Printed("Read back: ");
   EXPECT_NE(text.find("Inside the section"), std::string::npos) << text;
   EXPECT_NE(text.find("Home page"), std::string::npos) << text;

@@ -16,11 +16,7 @@ namespace {
 using FindChunksExampleTest = HostRunTest;
 
 TEST_F(FindChunksExampleTest, EachFoundChunkNamesItsElement) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "find-chunks.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("find-chunks.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("find-chunks.json"), 0) << err_.str();
   const std::string out = out_.str();
   EXPECT_EQ(Printed("Table people: "), "Table 3") << out;
   EXPECT_EQ(Printed("After Table 1: "), "Table 2") << out;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -33,6 +34,18 @@ class HostRunTest : public ::testing::Test {
     out_.str({});
     err_.str({});
     return RunHostScript(name, script, options_, out_, err_);
+  }
+
+  // Runs examples/<name>; an example that cannot be read fails the test.
+  int RunExample(const std::string& name) {
+    std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().empty()) {
+      ADD_FAILURE() << "example " << name << " is missing or empty";
+      return -1;
+    }
+    return Run(name, text.str());
   }
 
   // The value printed after `label` up to the end of its line.

@@ -24,11 +24,7 @@ int CodeOf(const cJSON* reply) {
 }
 
 TEST_F(JsonRpcExampleTest, PrintsTheRepliesAndSavesTheChanges) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "jsonrpc-chunk.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("jsonrpc-chunk.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("jsonrpc-chunk.json"), 0) << err_.str();
   const std::string out = out_.str();
   const std::unique_ptr<cJSON, decltype(&cJSON_Delete)> replies(cJSON_Parse(Printed("Replies: ").c_str()),
                                                                 cJSON_Delete);

@@ -15,11 +15,7 @@ namespace {
 using LinkMatchingExampleTest = HostRunTest;
 
 TEST_F(LinkMatchingExampleTest, PrintsTheKeywordsFound) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "linkmatching.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("linkmatching.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("linkmatching.json"), 0) << err_.str();
   EXPECT_EQ(Printed("Keywords: "), "alpha,beta") << out_.str();
 }
 

@@ -39,11 +39,7 @@ for pos, code, data in p.errors:
 using MatchingExampleTest = HostRunTest;
 
 TEST_F(MatchingExampleTest, KeyWordsAndWikiMarkupBecomeLinks) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "matching.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("matching.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("matching.json"), 0) << err_.str();
   EXPECT_EQ(Printed("Text: "),
             "The alpha test came before the beta test. Read the start, vorta.example/docs or write to us.")
       << out_.str();

@@ -26,11 +26,7 @@ class PicturesExampleTest : public HostRunTest {
 };
 
 TEST_F(PicturesExampleTest, ReadsThePictureAndFindsNoDefect) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "pictures.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("pictures.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("pictures.json"), 0) << err_.str();
   const std::string out = out_.str();
   EXPECT_NE(out.find("Width: 48 Height: 32 Format: GIF"), std::string::npos) << out;
   EXPECT_NE(out.find("Defects: 0"), std::string::npos) << out;

@@ -46,11 +46,7 @@ class RenderHtmlExampleTest : public HostRunTest {
 };
 
 TEST_F(RenderHtmlExampleTest, PagesParseStrictly) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "render-html.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("render-html.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("render-html.json"), 0) << err_.str();
 
   const std::string html = Between("HTML");
   ASSERT_FALSE(html.empty()) << out_.str();

@@ -16,11 +16,7 @@ namespace {
 using TableEditExampleTest = HostRunTest;
 
 TEST_F(TableEditExampleTest, ColoursSortsMergesAndSaves) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "table-edit.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("table-edit.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("table-edit.json"), 0) << err_.str();
   const std::string out = out_.str();
   EXPECT_NE(out.find("Rows: 4\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Title colour: #ffff00\n"), std::string::npos) << out;

@@ -16,11 +16,7 @@ namespace {
 using TextPropertiesExampleTest = HostRunTest;
 
 TEST_F(TextPropertiesExampleTest, ReadsAndSetsTheText) {
-  std::ifstream in(std::filesystem::path(VORTA_EXAMPLES_DIR) / "text-properties.json");
-  std::stringstream example;
-  example << in.rdbuf();
-  ASSERT_FALSE(example.str().empty());
-  ASSERT_EQ(Run("text-properties.json", example.str()), 0) << err_.str();
+  ASSERT_EQ(RunExample("text-properties.json"), 0) << err_.str();
   const std::string out = out_.str();
   EXPECT_NE(out.find("Text: Hello world TextLen: 11 ContainsText: -1"), std::string::npos) << out;
   EXPECT_NE(out.find("Text now: Goodbye TextLen now: 7"), std::string::npos) << out;
