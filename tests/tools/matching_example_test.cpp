@@ -3,11 +3,12 @@
 // web link and a mail link, each showing its text.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,14 +18,44 @@
 namespace vorta {
 namespace {
 
-// Each link of the page: its address and its text without markup.
+// Each link of the page: its address and its text without markup. (Read by
+// hand: the regex library draws false warnings from g++ 12 in the sanitizer
+// build.)
+std::string WithoutTags(const std::string& html) {
+  std::string text;
+  bool inTag = false;
+  for (const char ch : html) {
+    if (ch == '<') inTag = true;
+    else if (ch == '>') inTag = false;
+    else if (!inTag) text += ch;
+  }
+  return text;
+}
+
 std::vector<std::pair<std::string, std::string>> Links(const std::string& html) {
-  static const std::regex link(R"re(<a href="([^"]*)"[^>]*>(.*?)</a>)re");
-  static const std::regex tag("<[^>]*>");
+  constexpr std::string_view kStart = "<a href=\"";
   std::vector<std::pair<std::string, std::string>> out;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it)
-    out.emplace_back((*it)[1].str(), std::regex_replace((*it)[2].str(), tag, ""));
+  for (std::size_t at = html.find(kStart); at != std::string::npos; at = html.find(kStart, at)) {
+    const std::size_t from = at + kStart.size();
+    const std::size_t quote = html.find('"', from);
+    const std::size_t open = html.find('>', quote);
+    const std::size_t close = html.find("</a>", open);
+    if (quote == std::string::npos || open == std::string::npos || close == std::string::npos) break;
+    out.emplace_back(html.substr(from, quote - from), WithoutTags(html.substr(open + 1, close - open - 1)));
+    at = close;
+  }
   return out;
+}
+
+// A page link: ".../0/<32 hex digits>?OpenDocument#Section_2".
+bool IsPageLink(const std::string& href) {
+  constexpr std::string_view kTail = "?OpenDocument#Section_2";
+  const std::size_t at = href.find("/0/");
+  if (at == std::string::npos || href.size() != at + 3 + 32 + kTail.size()) return false;
+  for (std::size_t i = at + 3; i < at + 35; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(href[i])) || std::islower(static_cast<unsigned char>(href[i])))
+      return false;
+  return href.compare(at + 35, kTail.size(), kTail) == 0;
 }
 
 // The page's parse errors by html5lib, one a line; the HTML 4 doctype the
@@ -64,7 +95,7 @@ TEST_F(MatchingExampleTest, KeyWordsAndWikiMarkupBecomeLinks) {
   EXPECT_EQ(links[0], std::make_pair(std::string("https://vorta.example/keys/alpha"), std::string("alpha")));
   EXPECT_EQ(links[1], std::make_pair(std::string("https://vorta.example/keys/beta"), std::string("beta")));
   // The page: a document link with the anchor the markup named.
-  EXPECT_TRUE(std::regex_match(links[2].first, std::regex(R"(.*/0/[0-9A-F]{32}\?OpenDocument#Section_2)")))
+  EXPECT_TRUE(IsPageLink(links[2].first))
       << links[2].first;
   EXPECT_EQ(links[2].second, "the start");
   EXPECT_EQ(links[3], std::make_pair(std::string("https://vorta.example/docs"), std::string("vorta.example/docs")));
