@@ -63,6 +63,11 @@ struct CollatedEntry {
 
 std::uint64_t KeyHead(std::string_view key) {
   std::uint64_t head = 0;
+  // Most keys are longer than a head: one load, with no test per byte.
+  if (key.size() >= 8) {
+    for (std::size_t i = 0; i < 8; ++i) head = (head << 8) | static_cast<unsigned char>(key[i]);
+    return head;
+  }
   for (std::size_t i = 0; i < 8; ++i)
     head = (head << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
   return head;
