@@ -212,8 +212,8 @@ class Runner {
         }
       }
       if (path.empty()) {
-        return Fail(Str(kLibraryName) + " not found beside " + options_.program + ", in its parent directory or in module/ there; " +
-                    "build it or give --library PATH");
+        return Fail(Str(kLibraryName) + " not found beside " + options_.program +
+                    ", in its parent directory or in module/ there; build it or give --library PATH");
       }
     }
     auto host = std::make_unique<ScriptHost>();

@@ -8,13 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 
 #include "bench/engine/bench_store.h"
 #include "bench/engine/stored_body.h"
-#include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "render/install.h"
 #include "render/loop/record_loop.h"
@@ -32,14 +30,10 @@ constexpr std::size_t kItemBytes = 1u << 20;
 double rendererSeconds = 0;
 int streamDepth = 0;
 Status TimedStream(RenderContext* c, std::uint16_t kind, std::uint16_t level, std::uint32_t mode) {
-  if (streamDepth++ > 0) {
-    const Status s = ProcessXMLStreamLoop(c, kind, level, mode);
-    --streamDepth;
-    return s;
-  }
-  const double start = ThreadSeconds();
+  const bool outermost = streamDepth++ == 0;
+  const double start = outermost ? ThreadSeconds() : 0;
   const Status s = ProcessXMLStreamLoop(c, kind, level, mode);
-  rendererSeconds += ThreadSeconds() - start;
+  if (outermost) rendererSeconds += ThreadSeconds() - start;
   --streamDepth;
   return s;
 }
@@ -49,18 +43,6 @@ void InstallTimedRenderer() {
   RendererHooks hooks = RendererEntries();
   hooks.processStream = &TimedStream;
   InstallRendererHooks(hooks);
-}
-
-// A styled run: face, attributes, colour, size, then the text.
-Bytes StyledRun(const std::string& text, std::uint8_t attributes) {
-  Bytes b(8 + text.size(), 0);
-  PutU16(b.data(), 0, 0xFF85);
-  PutU16(b.data(), 2, static_cast<std::uint16_t>(b.size()));
-  b[4] = 1;
-  b[5] = attributes;
-  b[7] = 10;
-  std::memcpy(b.data() + 8, text.data(), text.size());
-  return b;
 }
 
 // Paragraphs of a plain run with "&" and "<", a bold run and a plain one,
@@ -74,9 +56,9 @@ Status FillMegabyte(NewBody& body) {
     const std::string bold = "a bold phrase";
     const std::string rest = " before the plain words that end it, caf\xE9 included.";
     stored.Paragraph();
-    stored.Record(StyledRun(plain, 0));
-    stored.Record(StyledRun(bold, 1));
-    stored.Record(StyledRun(rest, 0));
+    stored.Run(plain);
+    stored.Run(bold, 1);
+    stored.Run(rest);
     bytes += plain.size() + bold.size() + rest.size();
   }
   if (Status s = stored.Store(body.note); s != 0) return s;

@@ -39,11 +39,13 @@ class StoredBody {
     Record(b);
   }
   void Paragraph() { ByteRecord(129, 2); }
-  void Run(const std::string& text) {
+  // A run in face 1, 10 points, with the attribute bits (1: bold).
+  void Run(const std::string& text, std::uint8_t attributes = 0) {
     Bytes b(8 + text.size(), 0);
     PutU16(b.data(), 0, 0xFF85);
     PutU16(b.data(), 2, static_cast<std::uint16_t>(b.size()));
     b[4] = 1;
+    b[5] = attributes;
     b[7] = 10;
     std::memcpy(b.data() + 8, text.data(), text.size());
     Record(b);

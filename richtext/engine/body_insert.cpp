@@ -351,5 +351,4 @@ Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint3
   return FinishInsertion(chunk, state, source.designNote, status);
 }
 
-
 }  // namespace vorta
