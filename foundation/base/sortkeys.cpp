@@ -105,18 +105,20 @@ void TrimScratch(CollationScratch& scratch) {
 // quicker to make; they serve when every text is plain.
 void CollationKeys(const SortEntry* entries, std::size_t count, CollationScratch& scratch) {
   std::string& keys = scratch.keys;
-  const bool cases = (SortCollationFlags & kTextRespectCase) != 0;
-  std::size_t textBytes = 0;
-  for (std::size_t i = 0; i < count; ++i) textBytes += entries[i].keyLength;
-  keys.clear();
-  keys.reserve(cases ? 2 * textBytes + count : textBytes);
+  std::size_t room = 0;
+  for (std::size_t i = 0; i < count; ++i) room += PlainCollationKeyRoom(entries[i].keyLength, SortCollationFlags);
+  // Sized once for every plain key, each written in place.
+  keys.resize(room);
+  std::size_t used = 0;
   bool plain = true;
   for (std::size_t i = 0; i < count && plain; ++i) {
-    const std::size_t at = keys.size();
-    plain = AppendPlainCollationKey(Key(&entries[i]), SortCollationFlags, &keys);
-    scratch.order[i].keyAt = static_cast<std::uint32_t>(at);
-    scratch.order[i].keyLength = static_cast<std::uint32_t>(keys.size() - at);
+    const std::size_t n = WritePlainCollationKey(Key(&entries[i]), SortCollationFlags, keys.data() + used);
+    plain = n != kNotPlainKey;
+    scratch.order[i].keyAt = static_cast<std::uint32_t>(used);
+    scratch.order[i].keyLength = static_cast<std::uint32_t>(plain ? n : 0);
+    used += plain ? n : 0;
   }
+  keys.resize(used);
   if (plain) return;
   keys.clear();
   for (std::size_t i = 0; i < count; ++i) {

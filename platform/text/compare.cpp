@@ -192,23 +192,32 @@ void AppendTextCollationKey(std::string_view text, std::uint32_t flags, std::str
 }
 
 
-bool AppendPlainCollationKey(std::string_view text, std::uint32_t flags, std::string* out) {
+std::size_t WritePlainCollationKey(std::string_view text, std::uint32_t flags, char* key) {
   static const std::array<std::uint8_t, 256> ranks = PlainRanks();
-  const bool cases = (flags & kTextRespectCase) != 0;
-  const std::size_t at = out->size();
-  out->resize(at + (cases ? 2 * text.size() + 1 : text.size()));
-  char* key = out->data() + at;
   std::size_t n = 0;
-  for (const char c : text) {
-    const std::uint8_t r = ranks[static_cast<unsigned char>(c)];
-    if (r == kNotPlain) {
-      out->resize(at);
-      return false;
+  std::size_t i = 0;
+  // Four characters a step with one test for text that is not plain: keys
+  // are made for every entry of a sort.
+  for (; i + 4 <= text.size(); i += 4) {
+    std::uint8_t r[4];
+    bool notPlain = false;
+    for (int k = 0; k < 4; ++k) {
+      r[k] = ranks[static_cast<unsigned char>(text[i + k])];
+      notPlain |= r[k] == kNotPlain;
     }
+    if (notPlain) return kNotPlainKey;
+    for (int k = 0; k < 4; ++k) {
+      key[n] = static_cast<char>(r[k]);
+      n += r[k] != 0 ? 1 : 0;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    const std::uint8_t r = ranks[static_cast<unsigned char>(text[i])];
+    if (r == kNotPlain) return kNotPlainKey;
     key[n] = static_cast<char>(r);
     n += r != 0 ? 1 : 0;
   }
-  if (cases) {
+  if ((flags & kTextRespectCase) != 0) {
     // Case comes after the whole primary order: upper case after lower.
     key[n++] = '\0';
     for (const char c : text) {
@@ -216,8 +225,15 @@ bool AppendPlainCollationKey(std::string_view text, std::uint32_t flags, std::st
       n += ranks[static_cast<unsigned char>(c)] != 0 ? 1 : 0;
     }
   }
-  out->resize(at + n);
-  return true;
+  return n;
+}
+
+bool AppendPlainCollationKey(std::string_view text, std::uint32_t flags, std::string* out) {
+  const std::size_t at = out->size();
+  out->resize(at + PlainCollationKeyRoom(text.size(), flags));
+  const std::size_t n = WritePlainCollationKey(text, flags, out->data() + at);
+  out->resize(n == kNotPlainKey ? at : at + n);
+  return n != kNotPlainKey;
 }
 
 }  // namespace vorta

@@ -48,4 +48,13 @@ void AppendTextCollationKey(std::string_view text, std::uint32_t flags, std::str
 // False, with nothing appended, for any other text.
 bool AppendPlainCollationKey(std::string_view text, std::uint32_t flags, std::string* out);
 
+// The same key written at `key`, which has PlainCollationKeyRoom bytes:
+// its length, or kNotPlainKey (with the bytes at `key` undefined). Many
+// keys go into one buffer sized once.
+inline constexpr std::size_t kNotPlainKey = static_cast<std::size_t>(-1);
+constexpr std::size_t PlainCollationKeyRoom(std::size_t textLength, std::uint32_t flags) {
+  return (flags & kTextRespectCase) != 0 ? 2 * textLength + 1 : textLength;
+}
+std::size_t WritePlainCollationKey(std::string_view text, std::uint32_t flags, char* key);
+
 }  // namespace vorta

@@ -159,6 +159,14 @@ TEST(TextCollationKey, PlainKeysOrderAsTheCollation) {
     EXPECT_FALSE(AppendPlainCollationKey(other, kNone, &key)) << other;
     EXPECT_EQ(key, "kept");
   }
+  // A character that is not plain at every place of a longer text.
+  for (std::size_t at = 0; at < 9; ++at) {
+    std::string text = "abcdefghi";
+    text[at] = '\x85';
+    std::string key = "kept";
+    EXPECT_FALSE(AppendPlainCollationKey(text, kCase, &key)) << at;
+    EXPECT_EQ(key, "kept");
+  }
 }
 
 // A plain key is the ranks of the text's characters, then with case a 0
