@@ -321,13 +321,11 @@ bool IsCopyingOperation(const OperationState* state) {
   }
 }
 
-Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t highest) {
-  if (chunk == nullptr || state == nullptr) return lib::kMissing;
-  const KeldoRTItem* own = chunk->item;
-  if (state->opCode == op::kSort && own != nullptr && state->records != nullptr &&
-      SameItem(state, own->dbHandle, own->noteHandle, own->fieldName))
-    return InsertOwnWindow(chunk, state);
-  if (!IsBodyOperation(state->opCode)) return 0;
+namespace {
+
+// The general insertion: the source the operation names, read unless it is
+// the run's own item.
+Status InsertFromSource(KeldoRTChunk* chunk, OperationState* state, std::uint32_t highest) {
   BodyInsertion insertion;
   insertion.state = state;
   insertion.chunk = chunk;
@@ -353,6 +351,18 @@ Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint3
     }
   }
   return FinishInsertion(chunk, state, source.designNote, status);
+}
+
+}  // namespace
+
+Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t highest) {
+  if (chunk == nullptr || state == nullptr) return lib::kMissing;
+  const KeldoRTItem* own = chunk->item;
+  if (state->opCode == op::kSort && own != nullptr && state->records != nullptr &&
+      SameItem(state, own->dbHandle, own->noteHandle, own->fieldName))
+    return InsertOwnWindow(chunk, state);
+  if (!IsBodyOperation(state->opCode)) return 0;
+  return InsertFromSource(chunk, state, highest);
 }
 
 }  // namespace vorta
