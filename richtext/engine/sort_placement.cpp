@@ -82,6 +82,24 @@ Status WriteUnitDefinitions(OperationState* state, const ChainWindowIndex& index
   return 0;
 }
 
+// BeginParagraphUnit, inlined into a sort's own copy.
+inline Status BeginUnit(OperationState* state, const RecordNode* start, std::uint32_t number, std::uint32_t last,
+                        const RecordNode** dropped) {
+  *dropped = nullptr;
+  const bool firstUnit = state->entryIndex == 0;
+  if (firstUnit && state->records != nullptr) {
+    if (Status s = WriteUnitDefinitions(state, WindowIndexOf(state, state->records)); s != 0) return s;
+  }
+  const RecordNode* content = FirstContent(start, number, last);
+  if (content == nullptr) return 0;
+  const bool atItemStart = firstUnit && state->recordNumber == 1;
+  if (content->signature == SigParagraph) {
+    if (atItemStart) *dropped = content;
+    return 0;
+  }
+  return atItemStart ? 0 : WriteParagraphStart(state);
+}
+
 }  // namespace
 
 // Where the copy starts: a window of the run's own chain at its first
@@ -134,19 +152,7 @@ bool SortsParagraphs(const OperationState* state) {
 
 Status BeginParagraphUnit(OperationState* state, const RecordNode* start, std::uint32_t number, std::uint32_t last,
                           const RecordNode** dropped) {
-  *dropped = nullptr;
-  const bool firstUnit = state->entryIndex == 0;
-  if (firstUnit && state->records != nullptr) {
-    if (Status s = WriteUnitDefinitions(state, WindowIndexOf(state, state->records)); s != 0) return s;
-  }
-  const RecordNode* content = FirstContent(start, number, last);
-  if (content == nullptr) return 0;
-  const bool atItemStart = firstUnit && state->recordNumber == 1;
-  if (content->signature == SigParagraph) {
-    if (atItemStart) *dropped = content;
-    return 0;
-  }
-  return atItemStart ? 0 : WriteParagraphStart(state);
+  return BeginUnit(state, start, number, last, dropped);
 }
 
 bool CopySortedWindow(OperationState* state, bool paragraphUnits, Status* status) {
@@ -158,7 +164,7 @@ bool CopySortedWindow(OperationState* state, bool paragraphUnits, Status* status
   const RecordNode* node = index.nodes[first - 1];
   const RecordNode* dropped = nullptr;
   if (paragraphUnits) {
-    *status = BeginParagraphUnit(state, node, first - 1, last, &dropped);
+    *status = BeginUnit(state, node, first - 1, last, &dropped);
     if (*status != 0) return true;
   }
   *status = 0;
