@@ -207,7 +207,7 @@ Status ChooseSource(KeldoRTChunk* chunk, OperationState* state, std::uint16_t hi
   return status;
 }
 
-bool SameItem(const OperationState* state, DbHandle database, NoteHandle note, const char* item) {
+inline bool SameItem(const OperationState* state, DbHandle database, NoteHandle note, const char* item) {
   const ItemBase* target = state->item;
   if (target == nullptr || item == nullptr || target->fieldName == nullptr) return false;
   return database == target->dbHandle && note == state->itemNote &&
@@ -231,7 +231,8 @@ Status CopyRecords(const ParsedItem* chain, BodyInsertion& insertion) {
   RecordNode* const start = FirstToCopy(chain, insertion);
   const RecordNode* dropped = nullptr;
   if (insertion.paragraphUnits) {
-    if (Status s = BeginParagraphUnit(insertion, start, &dropped); s != 0) return s;
+    if (Status s = BeginParagraphUnit(state, start, insertion.number, insertion.windowLast, &dropped); s != 0)
+      return s;
   }
   if (OpensParagraph(state->opCode)) {
     const RecordNode* first = FirstInWindow(start, insertion);
@@ -275,6 +276,10 @@ Status FinishInsertion(KeldoRTChunk* chunk, OperationState* state, NoteHandle de
 // A sort's window of the run's own chain: what the general insertion does
 // for it, without choosing and opening the source.
 Status InsertOwnWindow(KeldoRTChunk* chunk, OperationState* state) {
+  chunk->status = 0;
+  const bool paragraphUnits = SortsParagraphs(state);
+  Status status = 0;
+  if (CopySortedWindow(state, paragraphUnits, &status)) return FinishInsertion(chunk, state, 0, status);
   BodyInsertion insertion;
   insertion.state = state;
   insertion.chunk = chunk;
@@ -282,8 +287,7 @@ Status InsertOwnWindow(KeldoRTChunk* chunk, OperationState* state) {
   insertion.sourceNote = chunk->item->noteHandle;
   insertion.windowFirst = state->rangeFirst;
   insertion.windowLast = state->rangeLast;
-  insertion.paragraphUnits = SortsParagraphs(state);
-  chunk->status = 0;
+  insertion.paragraphUnits = paragraphUnits;
   return FinishInsertion(chunk, state, 0, CopyRecords(state->records, insertion));
 }
 
@@ -317,13 +321,11 @@ bool IsCopyingOperation(const OperationState* state) {
   }
 }
 
-Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t highest) {
-  if (chunk == nullptr || state == nullptr) return lib::kMissing;
-  if (!IsBodyOperation(state->opCode)) return 0;
-  const KeldoRTItem* own = chunk->item;
-  if (state->opCode == op::kSort && own != nullptr && state->records != nullptr &&
-      SameItem(state, own->dbHandle, own->noteHandle, own->fieldName))
-    return InsertOwnWindow(chunk, state);
+namespace {
+
+// The general insertion: the source the operation names, read unless it is
+// the run's own item.
+Status InsertFromSource(KeldoRTChunk* chunk, OperationState* state, std::uint32_t highest) {
   BodyInsertion insertion;
   insertion.state = state;
   insertion.chunk = chunk;
@@ -349,6 +351,18 @@ Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint3
     }
   }
   return FinishInsertion(chunk, state, source.designNote, status);
+}
+
+}  // namespace
+
+Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t highest) {
+  if (chunk == nullptr || state == nullptr) return lib::kMissing;
+  const KeldoRTItem* own = chunk->item;
+  if (state->opCode == op::kSort && own != nullptr && state->records != nullptr &&
+      SameItem(state, own->dbHandle, own->noteHandle, own->fieldName))
+    return InsertOwnWindow(chunk, state);
+  if (!IsBodyOperation(state->opCode)) return 0;
+  return InsertFromSource(chunk, state, highest);
 }
 
 }  // namespace vorta

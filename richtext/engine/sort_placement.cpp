@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/elements/record_signatures.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -19,10 +20,8 @@ namespace {
 
 constexpr int kPrefetchedLines = 4;
 
-// The run's own chain by record number, built once per chain.
-const ChainWindowIndex& WindowIndexOf(OperationState* state, const ParsedItem* chain) {
+void BuildWindowIndex(OperationState* state, const ParsedItem* chain) {
   ChainWindowIndex& index = state->windowIndex;
-  if (index.records == chain) return index;
   index.records = chain;
   index.nodes.clear();
   index.tablesOpen.clear();
@@ -37,15 +36,28 @@ const ChainWindowIndex& WindowIndexOf(OperationState* state, const ParsedItem* c
   else
     for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) ++count;
   index.nodes.reserve(count);
-  index.tablesOpen.reserve(count);
+  for (RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) index.nodes.push_back(n);
+}
+
+// The tables open before each record of the index, counted at the first
+// copy that asks: a sort's own windows never do.
+const std::vector<std::uint8_t>& TablesOpen(ChainWindowIndex& index) {
+  if (index.tablesOpen.size() == index.nodes.size()) return index.tablesOpen;
+  index.tablesOpen.clear();
+  index.tablesOpen.reserve(index.nodes.size());
   std::uint8_t open = 0;
-  for (RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) {
-    index.nodes.push_back(n);
+  for (const RecordNode* n : index.nodes) {
     index.tablesOpen.push_back(open);
     if (IsTableBeginSignature(n->signature) && open < kMaxCopiedTableDepth) ++open;
     if (IsTableEndSignature(n->signature) && open > 0) --open;
   }
-  return index;
+  return index.tablesOpen;
+}
+
+// The run's own chain by record number, built once per chain.
+inline const ChainWindowIndex& WindowIndexOf(OperationState* state, const ParsedItem* chain) {
+  if (state->windowIndex.records != chain) BuildWindowIndex(state, chain);
+  return state->windowIndex;
 }
 
 // The window's first record apart from paragraph definitions.
@@ -70,6 +82,24 @@ Status WriteUnitDefinitions(OperationState* state, const ChainWindowIndex& index
   return 0;
 }
 
+// BeginParagraphUnit, inlined into a sort's own copy.
+inline Status BeginUnit(OperationState* state, const RecordNode* start, std::uint32_t number, std::uint32_t last,
+                        const RecordNode** dropped) {
+  *dropped = nullptr;
+  const bool firstUnit = state->entryIndex == 0;
+  if (firstUnit && state->records != nullptr) {
+    if (Status s = WriteUnitDefinitions(state, WindowIndexOf(state, state->records)); s != 0) return s;
+  }
+  const RecordNode* content = FirstContent(start, number, last);
+  if (content == nullptr) return 0;
+  const bool atItemStart = firstUnit && state->recordNumber == 1;
+  if (content->signature == SigParagraph) {
+    if (atItemStart) *dropped = content;
+    return 0;
+  }
+  return atItemStart ? 0 : WriteParagraphStart(state);
+}
+
 }  // namespace
 
 // Where the copy starts: a window of the run's own chain at its first
@@ -83,7 +113,7 @@ RecordNode* FirstToCopy(const ParsedItem* chain, BodyInsertion& insertion) {
   if (skipped >= index.nodes.size()) return nullptr;
   insertion.number += static_cast<std::uint32_t>(skipped);
   insertion.inserted += static_cast<std::uint32_t>(skipped);
-  insertion.tableDepth = index.tablesOpen[skipped];
+  insertion.tableDepth = TablesOpen(state->windowIndex)[skipped];
   return index.nodes[skipped];
 }
 
@@ -120,21 +150,35 @@ bool SortsParagraphs(const OperationState* state) {
   return target != nullptr && IsParagraphKind(target->kind);
 }
 
-Status BeginParagraphUnit(BodyInsertion& insertion, const RecordNode* start, const RecordNode** dropped) {
-  OperationState* state = insertion.state;
-  *dropped = nullptr;
-  const bool firstUnit = state->entryIndex == 0;
-  if (firstUnit && state->records != nullptr) {
-    if (Status s = WriteUnitDefinitions(state, WindowIndexOf(state, state->records)); s != 0) return s;
+Status BeginParagraphUnit(OperationState* state, const RecordNode* start, std::uint32_t number, std::uint32_t last,
+                          const RecordNode** dropped) {
+  return BeginUnit(state, start, number, last, dropped);
+}
+
+bool CopySortedWindow(OperationState* state, bool paragraphUnits, Status* status) {
+  const std::uint32_t first = state->rangeFirst;
+  const std::uint32_t last = state->rangeLast;
+  if (first == 0 || state->records == nullptr) return false;
+  const ChainWindowIndex& index = WindowIndexOf(state, state->records);
+  if (first > index.nodes.size()) return false;
+  const RecordNode* node = index.nodes[first - 1];
+  const RecordNode* dropped = nullptr;
+  if (paragraphUnits) {
+    *status = BeginUnit(state, node, first - 1, last, &dropped);
+    if (*status != 0) return true;
   }
-  const RecordNode* content = FirstContent(start, insertion.number, insertion.windowLast);
-  if (content == nullptr) return 0;
-  const bool atItemStart = firstUnit && state->recordNumber == 1;
-  if (content->signature == SigParagraph) {
-    if (atItemStart) *dropped = content;
-    return 0;
+  *status = 0;
+  // Nothing of a sort's own window is changed on the way: each record goes
+  // to the writer as it is.
+  for (std::uint32_t number = first; node != nullptr && number <= last; ++number, node = node->next) {
+    if (paragraphUnits && (node == dropped || node->signature == SigPabDefinition)) continue;
+    const Status s = AppendRecord(node->data, node->signature, node->length, &state->writer);
+    if (s != 0 && s != walk::kEnd && s != walk::kDone) {
+      *status = s;
+      return true;
+    }
   }
-  return atItemStart ? 0 : WriteParagraphStart(state);
+  return true;
 }
 
 }  // namespace vorta

@@ -29,12 +29,20 @@ bool InsideSortedPlace(const OperationState* state);
 bool SortsParagraphs(const OperationState* state);
 
 // The start of a sorted paragraph, copied from `start` (the window's first
-// record). Before the first unit, every paragraph definition of the sorted
-// units is written once, so that no reference comes before its definition;
-// the copy then leaves definitions out. A unit opens its paragraph with a
-// paragraph record, except the first unit at the item's start, whose
-// paragraph has none of its own: there the unit's paragraph record, if it
-// has one, is set in `dropped`. 0, or the writer's failing status.
-Status BeginParagraphUnit(BodyInsertion& insertion, const RecordNode* start, const RecordNode** dropped);
+// record, numbered `number` + 1; the window ends at record `last`). Before
+// the first unit, every paragraph definition of the sorted units is written
+// once, so that no reference comes before its definition; the copy then
+// leaves definitions out. A unit opens its paragraph with a paragraph
+// record, except the first unit at the item's start, whose paragraph has
+// none of its own: there the unit's paragraph record, if it has one, is set
+// in `dropped`. 0, or the writer's failing status.
+Status BeginParagraphUnit(OperationState* state, const RecordNode* start, std::uint32_t number, std::uint32_t last,
+                          const RecordNode** dropped);
+
+// A sort's copy of its window (rangeFirst to rangeLast) of the run's own
+// chain, started from the window index; `paragraphUnits` as for
+// BeginParagraphUnit. False, with nothing written, when the window does not
+// start inside the chain; else `status` is 0 or the writer's failing status.
+bool CopySortedWindow(OperationState* state, bool paragraphUnits, Status* status);
 
 }  // namespace vorta

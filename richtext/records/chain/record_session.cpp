@@ -21,15 +21,11 @@ std::unordered_map<const KeldoSession*, std::unique_ptr<RecordSessionState>>& St
   return states;
 }
 
-// The session last asked for: the writer asks once per record it appends.
-const KeldoSession* lastSession = nullptr;
-RecordSessionState* lastState = nullptr;
-
 }  // namespace
 
-RecordSessionState* RecordSessionOf(KeldoSession* session) {
+RecordSessionState* FindRecordSession(KeldoSession* session) {
   if (session == nullptr) return nullptr;
-  if (session == lastSession) return lastState;
+  if (session == LastRecordSession::session) return LastRecordSession::state;
   auto& states = States();
   auto it = states.find(session);
   RecordSessionState* raw = nullptr;
@@ -41,16 +37,16 @@ RecordSessionState* RecordSessionOf(KeldoSession* session) {
     raw = state.get();
     states.emplace(session, std::move(state));
   }
-  lastSession = session;
-  lastState = raw;
+  LastRecordSession::session = session;
+  LastRecordSession::state = raw;
   return raw;
 }
 
 void ReleaseRecordSession(KeldoSession* session) {
   WriteBackSession(session);
-  if (session == lastSession) {
-    lastSession = nullptr;
-    lastState = nullptr;
+  if (session == LastRecordSession::session) {
+    LastRecordSession::session = nullptr;
+    LastRecordSession::state = nullptr;
   }
   auto& states = States();
   auto it = states.find(session);

@@ -37,8 +37,18 @@ struct RecordSessionState {
   std::uint32_t markNewRecords = 0;  // the writer marks every node it appends (0x0004)
 };
 
-// The state of a session; null for a null session or when memory is short.
-RecordSessionState* RecordSessionOf(KeldoSession* session);
+// The session asked for last and its state (both null, or both set): the
+// writer asks once per record it appends.
+struct LastRecordSession {
+  static inline const KeldoSession* session = nullptr;
+  static inline RecordSessionState* state = nullptr;
+};
+// The state of a session, made on first use; null for a null session or
+// when memory is short.
+RecordSessionState* FindRecordSession(KeldoSession* session);
+inline RecordSessionState* RecordSessionOf(KeldoSession* session) {
+  return session == LastRecordSession::session ? LastRecordSession::state : FindRecordSession(session);
+}
 // Frees the session's state (its pending definitions too).
 void ReleaseRecordSession(KeldoSession* session);
 

@@ -68,8 +68,8 @@ RecordNode* LastNode(ParsedItem* output) {
 // A node of the output chain's arena holding a copy of `bytes` inline: one
 // byte more for an odd length; paragraph definitions and references get at
 // least a full definition's room.
-RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
-                    bool markNew) {
+inline RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
+                           bool markNew) {
   std::uint32_t size = length + (length & 1u);
   if ((sig == SigPabDefinition || sig == SigPabReference) && size < kPabMemorySize) size = kPabMemorySize;
   if (size == 0) size = 1;
@@ -101,8 +101,8 @@ RecordNode* TakeCandidate(Append& a, const std::uint8_t* original, const std::ui
   return node;
 }
 
-Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
-                  const std::uint8_t* original = nullptr) {
+inline Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
+                         const std::uint8_t* original = nullptr) {
   RecordNode* node = original != nullptr ? TakeCandidate(a, original, bytes, length) : nullptr;
   if (node == nullptr) node = NewNode(a.output, bytes, sig, length, a.records->markNewRecords != 0);
   if (length > kMaxMemoryRecord) ++a.w->overlongRecords;
@@ -461,9 +461,8 @@ void TextState(Append& a) {
   }
 }
 
-}  // namespace
-
-bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
+// ReaderTakes, inlined into the writer's own path.
+inline bool Takes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   if (record == nullptr || length < 2 || length > kMaxMemoryRecord) return false;
   static const std::uint32_t growth = LongestStoredGrowth();
   if (length + growth > kMaxMemoryRecord && StoredRecordLength(signature, length) > kMaxMemoryRecord) return false;
@@ -488,6 +487,12 @@ bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint3
   return headerSignature == signature && (header == length || ((header & 1u) != 0 && header + 1 == length));
 }
 
+}  // namespace
+
+bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
+  return Takes(record, signature, length);
+}
+
 Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                     RecordWriter* writer) {
   if (writer == nullptr) return lib::kInvalid;
@@ -496,7 +501,7 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
   if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   KeldoSession* session = writer->session != nullptr ? writer->session : item->session;
   if (session == nullptr || session->state == nullptr) return lib::kInvalid;
-  if (!ReaderTakes(record, signature, length)) {
+  if (!Takes(record, signature, length)) {
     LogMessage(0, "%s: Record of type %u and length %lu refused", session->productName, signature,
                static_cast<unsigned long>(length));
     writer->errorCode = script_error::kStructuralIntegrity;

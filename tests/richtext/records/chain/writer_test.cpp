@@ -474,5 +474,31 @@ TEST_F(WriterTest, NoItemOrOversizedRecord) {
   EXPECT_EQ(AppendRecord(huge.data(), 0xE3, 70000, writer_.get()), lib::kRefused);
 }
 
+// The writer asks for the state of its session at every record, and the
+// session asked for last is kept at hand: another session has a state of
+// its own, and a released session starts afresh.
+TEST_F(RecordTest, EachSessionKeepsItsOwnRecordStateUntilReleased) {
+  std::unique_ptr<KeldoSession> other = test_support::NewSession();
+  ASSERT_NE(other, nullptr);
+  RecordSessionState* mine = RecordSessionOf(session_.get());
+  ASSERT_NE(mine, nullptr);
+  mine->markNewRecords = 1;
+  RecordSessionState* theirs = RecordSessionOf(other.get());
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_NE(theirs, mine);
+  EXPECT_EQ(theirs->markNewRecords, 0u);
+  EXPECT_EQ(RecordSessionOf(session_.get()), mine);
+  EXPECT_EQ(RecordSessionOf(nullptr), nullptr);
+
+  ReleaseRecordSession(session_.get());
+  RecordSessionState* fresh = RecordSessionOf(session_.get());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->markNewRecords, 0u);
+  EXPECT_EQ(RecordSessionOf(other.get()), theirs);
+  ReleaseRecordSession(other.get());
+  EXPECT_EQ(RecordSessionOf(session_.get()), fresh);
+  SessionTeardown(other.get());
+}
+
 }  // namespace
 }  // namespace vorta::testing
