@@ -187,8 +187,9 @@ const char* MatchOptions(const OperationState* state) {
 }
 
 MatchOptionsScope::MatchOptionsScope(OperationState* state, const std::string* options) : slot_(nullptr) {
+  if (options == nullptr) return;
   ChunkSessionState* s = ChunkSessionOf(state->session);
-  if (s == nullptr || options == nullptr) return;
+  if (s == nullptr) return;
   slot_ = &s->matchProperties;
   saved_ = *slot_;
   *slot_ = options->empty() ? nullptr : options->c_str();
