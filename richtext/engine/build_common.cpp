@@ -54,18 +54,17 @@ bool HexWords(const char* text, std::size_t digits, const int* order, std::uint8
   return true;
 }
 
-// The last font text a builder parsed, with the faces it was
-// parsed against: link builders write one text per match in the same
-// font, and parsing it is most of their cost.
-struct ParsedFontMemo {
+// The last lead a builder made from a font text, with the default lead and
+// the faces it was made from: link builders write one text per match in
+// the same font, and parsing the text is most of their cost.
+struct LeadFontMemo {
   static constexpr std::size_t kSpecMax = 255;
   bool valid = false;
   bool withFonts = false;
   char spec[kSpecMax + 1] = {};
+  std::uint8_t lead[8] = {};
   FontTable fonts;
-  Status status = 0;
-  FontSpecPair specs{};
-  FontSpecMaskPair masks{};
+  BuilderFont font;
 };
 
 bool SameFaces(const FontTable& a, const FontTable& b) {
@@ -74,34 +73,37 @@ bool SameFaces(const FontTable& a, const FontTable& b) {
   return std::memcmp(a.faces.data(), b.faces.data(), n * sizeof(FontFace)) == 0;
 }
 
-// A font text parsed alone, answered from the memo when the text and the
-// faces are those of the last parse.
-Status ParseBuilderFontSpec(const char* spec, const FontTable* fonts, FontSpecPair& specs, FontSpecMaskPair& masks) {
-  thread_local ParsedFontMemo memo;
-  const std::size_t length = strnlen(spec, ParsedFontMemo::kSpecMax + 1);
-  if (memo.valid && memo.withFonts == (fonts != nullptr) && std::strcmp(memo.spec, spec) == 0 &&
-      (fonts == nullptr || SameFaces(memo.fonts, *fonts))) {
-    specs = memo.specs;
-    masks = memo.masks;
-    return memo.status;
+bool SameLead(const LeadFontMemo& memo, const BuilderFont& lead, const char* spec, const FontTable* fonts) {
+  return memo.valid && memo.withFonts == (fonts != nullptr) && std::memcmp(memo.lead, lead.header, 8) == 0 &&
+         std::strcmp(memo.spec, spec) == 0 && (fonts == nullptr || SameFaces(memo.fonts, *fonts));
+}
+
+// The lead with the font text applied (a text that does not parse leaves
+// it), answered from the memo when nothing it was made from changed.
+BuilderFont LeadWithFont(const BuilderFont& lead, const char* spec, const FontTable* fonts) {
+  thread_local LeadFontMemo memo;
+  if (SameLead(memo, lead, spec, fonts)) return memo.font;
+  BuilderFont font = lead;
+  FontSpecPair specs{};
+  FontSpecMaskPair masks{};
+  if (ParseFontSpec(spec, nullptr, fonts, specs, masks) == 0) {
+    FontId id = ReadFontId(font.header + 4);
+    ApplyFontSpec(id, &font.rgb, &font.effect, specs[0], masks[0]);
+    WriteFontId(font.header + 4, id);
   }
-  const Status status = ParseFontSpec(spec, nullptr, fonts, specs, masks);
-  if (length > ParsedFontMemo::kSpecMax) {
-    memo.valid = false;
-    return status;
-  }
+  const std::size_t length = strnlen(spec, LeadFontMemo::kSpecMax + 1);
+  memo.valid = length <= LeadFontMemo::kSpecMax;
+  if (!memo.valid) return font;
   std::memcpy(memo.spec, spec, length + 1);
+  std::memcpy(memo.lead, lead.header, 8);
   memo.withFonts = fonts != nullptr;
   if (fonts != nullptr) {
     memo.fonts.count = fonts->count;
     const std::size_t n = std::min<std::size_t>(fonts->count, kFontTableSize);
     std::memcpy(memo.fonts.faces.data(), fonts->faces.data(), n * sizeof(FontFace));
   }
-  memo.status = status;
-  memo.specs = specs;
-  memo.masks = masks;
-  memo.valid = true;
-  return status;
+  memo.font = font;
+  return font;
 }
 
 }  // namespace
@@ -120,16 +122,10 @@ KeldoRTItem* BuilderItem(const OperationState* state) {
 BuilderFont DefaultLeadWithFont(const OperationState* state, const char* spec) {
   BuilderFont font;
   const KeldoRTItem* item = BuilderItem(state);
-  std::memcpy(font.header, item != nullptr && item->state != nullptr ? item->state->defaultText : kPlainLead, 8);
+  const bool known = item != nullptr && item->state != nullptr;
+  std::memcpy(font.header, known ? item->state->defaultText : kPlainLead, 8);
   if (spec == nullptr || spec[0] == '\0') return font;
-  FontSpecPair specs{};
-  FontSpecMaskPair masks{};
-  const FontTable* fonts = item != nullptr && item->state != nullptr ? &item->state->fontTable : nullptr;
-  if (ParseBuilderFontSpec(spec, fonts, specs, masks) != 0) return font;
-  FontId id = ReadFontId(font.header + 4);
-  ApplyFontSpec(id, &font.rgb, &font.effect, specs[0], masks[0]);
-  WriteFontId(font.header + 4, id);
-  return font;
+  return LeadWithFont(font, spec, known ? &item->state->fontTable : nullptr);
 }
 
 BuilderFont DefaultLeadWithRunFont(const OperationState* state) {

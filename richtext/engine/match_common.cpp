@@ -187,8 +187,9 @@ const char* MatchOptions(const OperationState* state) {
 }
 
 MatchOptionsScope::MatchOptionsScope(OperationState* state, const std::string* options) : slot_(nullptr) {
+  if (options == nullptr) return;
   ChunkSessionState* s = ChunkSessionOf(state->session);
-  if (s == nullptr || options == nullptr) return;
+  if (s == nullptr) return;
   slot_ = &s->matchProperties;
   saved_ = *slot_;
   *slot_ = options->empty() ? nullptr : options->c_str();
@@ -232,12 +233,15 @@ bool IsScriptingUrl(std::string_view url) {
     const auto u = static_cast<unsigned char>(c);
     if (u <= 0x20 && length == 0) continue;
     if (c == '\t' || c == '\r' || c == '\n') continue;
+    // Each refused scheme starts with one of these: most links stop here.
+    const char lower = AsciiLower(c);
+    if (length == 0 && lower != 'j' && lower != 'v' && lower != 'd') return false;
     if (c == ':') {
       colon = true;
       break;
     }
     if (length == kSchemeMax) return false;
-    scheme[length++] = AsciiLower(c);
+    scheme[length++] = lower;
   }
   if (!colon) return false;
   const std::string_view s(scheme, length);

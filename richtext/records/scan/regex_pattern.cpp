@@ -13,7 +13,24 @@ struct MatchPattern {
   pcre2_code* code = nullptr;
   pcre2_match_context* context = nullptr;
   pcre2_match_data* data = nullptr;
+  // No match is shorter; a text left shorter than this is not searched.
+  // Zero when the pattern asks the matcher to skip such shortcuts, or
+  // when the matcher checks the text's UTF-8 (which it reports even then).
+  std::uint32_t shortest = 0;
 };
+
+namespace {
+
+std::uint32_t ShortestMatch(const pcre2_code* code) {
+  std::uint32_t options = 0;
+  std::uint32_t shortest = 0;
+  if (pcre2_pattern_info(code, PCRE2_INFO_ALLOPTIONS, &options) != 0 ||
+      (options & (PCRE2_NO_START_OPTIMIZE | PCRE2_UTF)) != 0)
+    return 0;
+  return pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &shortest) == 0 ? shortest : 0;
+}
+
+}  // namespace
 
 void FreeMatchPattern(void* pattern) {
   auto* p = static_cast<MatchPattern*>(pattern);
@@ -41,6 +58,7 @@ MatchPattern* CompileMatchPattern(std::string_view pattern, char* message, std::
   auto* p = new (std::nothrow) MatchPattern;
   if (p != nullptr) {
     p->code = code;
+    p->shortest = ShortestMatch(code);
     p->context = pcre2_match_context_create(nullptr);
     p->data = pcre2_match_data_create(kPatternPairs, nullptr);
   }
@@ -60,6 +78,7 @@ Status MatchPatternAt(MatchPattern* pattern, const char* text, std::uint32_t len
   *pairs = 0;
   for (std::int32_t& o : offsets) o = -1;
   if (pattern == nullptr || text == nullptr || start > length) return lib::kInvalid;
+  if (length - start < pattern->shortest) return 0;
   const int rc = pcre2_match(pattern->code, reinterpret_cast<PCRE2_SPTR>(text), length, start, 0, pattern->data,
                              pattern->context);
   if (rc == PCRE2_ERROR_NOMATCH) return 0;

@@ -170,7 +170,8 @@ std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std:
     return static_cast<std::uint32_t>(out.size());
   }
   const char* r = replacementTemplate;
-  for (std::size_t i = 0; r[i] != '\0';) {
+  const std::size_t total = std::strlen(r);
+  for (std::size_t i = 0; i < total;) {
     if (r[i] == '$' && IsAsciiDigit(r[i + 1]) && (i == 0 || r[i - 1] != '\\')) {
       std::size_t j = i + 1;
       std::int32_t n = 0;
@@ -184,8 +185,8 @@ std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std:
       }
     }
     // Up to the next "$", the template is copied as it stands.
-    std::size_t k = i + 1;
-    while (r[k] != '\0' && r[k] != '$') ++k;
+    const void* dollar = std::memchr(r + i + 1, '$', total - i - 1);
+    const std::size_t k = dollar != nullptr ? static_cast<std::size_t>(static_cast<const char*>(dollar) - r) : total;
     out.append(r + i, k - i);
     i = k;
   }

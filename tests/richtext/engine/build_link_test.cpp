@@ -5,9 +5,11 @@
 
 #include "platform/core/log.h"
 #include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/engine/build_common.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/popup_text.h"
+#include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_writer.h"
 #include "tests/richtext/engine/builder_fixture.h"
@@ -160,6 +162,20 @@ TEST_F(LinkStateTest, DocumentLinkLeftOpenForTheTarget) {
   EXPECT_EQ(SigsOf(Out()), (Sigs{221, 0xFF7E, 0xFFF6, 0xFFA9, 221, 0xFF92, 222}));
   ASSERT_EQ(AppendHotspotEnd(state_, 174, 0), 0);
   EXPECT_EQ(SigsOf(Out()), (Sigs{221, 0xFF7E, 0xFFF6, 0xFFA9, 221, 0xFF92, 222, 174, 222}));
+}
+
+// The link font is kept from link to link; a changed default font of the
+// item must still show in the next link's text.
+TEST_F(LinkStateTest, LinkFontFollowsTheItemsDefaultFont) {
+  const BuilderFont first = DefaultLeadWithFont(state_, kDefaultLinkFont);
+  EXPECT_EQ(first.header[6], 4);   // blue
+  EXPECT_EQ(first.header[7], 10);  // the default size
+  item_->state->defaultText[7] = 14;
+  const BuilderFont second = DefaultLeadWithFont(state_, kDefaultLinkFont);
+  EXPECT_EQ(second.header[6], 4);
+  EXPECT_EQ(second.header[7], 14);
+  EXPECT_EQ(second.header[5] & 0x04, first.header[5] & 0x04);
+  EXPECT_EQ(DefaultLeadWithFont(state_, "").header[6], item_->state->defaultText[6]);
 }
 
 TEST_F(LinkStateTest, HypertextLinkWithoutOptions) {

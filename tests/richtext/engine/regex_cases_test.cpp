@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/base/session_channels.h"
@@ -156,6 +157,39 @@ TEST(RegexPatternTest, GroupsBeyondTenPairsAreCut) {
   ASSERT_EQ(MatchPatternAt(p, "xyz", 3, 0, offsets, &pairs), 0);
   EXPECT_EQ(pairs, 0);
   FreeMatchPattern(p);
+}
+
+// A text left shorter than any match is answered without the matcher; the
+// answers must stay the matcher's own at that edge, and where the pattern
+// turns the shortcut off.
+TEST(RegexPatternTest, TextsShorterThanAnyMatchGiveTheMatchersAnswers) {
+  struct Case {
+    const char* pattern;
+    std::string_view text;
+    std::uint32_t start;
+    Status status;
+    std::int32_t begin;  // -1: no match
+  };
+  const Case cases[] = {
+      {"order (\\d+)", "an order 7", 3, 0, 3},   // exactly as long as the shortest match
+      {"order (\\d+)", "an order 7", 4, 0, -1},  // one short
+      {"order (\\d+)", "an order 7", 10, 0, -1},  // at the end
+      {"(?<=ab)c", "abc", 2, 0, 2},               // looks back before the start
+      {"(*NO_START_OPT)abc", "xab", 1, 0, -1},
+      {"(*UTF)abc", "\xff", 0, lib::kInvalid, -1},  // the matcher still checks the text
+  };
+  for (const Case& c : cases) {
+    char message[256];
+    MatchPattern* p = CompileMatchPattern(c.pattern, message, sizeof message);
+    ASSERT_NE(p, nullptr) << c.pattern;
+    std::int32_t offsets[kPatternOffsets];
+    int pairs = 0;
+    EXPECT_EQ(MatchPatternAt(p, c.text.data(), static_cast<std::uint32_t>(c.text.size()), c.start, offsets, &pairs),
+              c.status)
+        << c.pattern << " from " << c.start;
+    EXPECT_EQ(pairs != 0 ? offsets[0] : -1, c.begin) << c.pattern << " from " << c.start;
+    FreeMatchPattern(p);
+  }
 }
 
 }  // namespace
