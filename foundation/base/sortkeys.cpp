@@ -82,6 +82,14 @@ struct CollationScratch {
   std::vector<SortEntry> sorted;
 };
 
+// The first `n` elements of a scratch vector. It only grows: sorts of
+// different sizes one after another would otherwise fill it again each time.
+template <class T>
+T* Room(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+  return v.data();
+}
+
 // Kept only up to this size; a larger one goes after its sort.
 constexpr std::size_t kKeptScratchBytes = std::size_t{4} << 20;
 
@@ -105,20 +113,20 @@ void TrimScratch(CollationScratch& scratch) {
 // quicker to make; they serve when every text is plain.
 void CollationKeys(const SortEntry* entries, std::size_t count, CollationScratch& scratch) {
   std::string& keys = scratch.keys;
+  CollatedEntry* order = scratch.order.data();
   std::size_t room = 0;
   for (std::size_t i = 0; i < count; ++i) room += PlainCollationKeyRoom(entries[i].keyLength, SortCollationFlags);
-  // Sized once for every plain key, each written in place.
-  keys.resize(room);
+  // Room for every plain key, each written in place; the buffer only grows.
+  if (keys.size() < room) keys.resize(room);
   std::size_t used = 0;
   bool plain = true;
   for (std::size_t i = 0; i < count && plain; ++i) {
     const std::size_t n = WritePlainCollationKey(Key(&entries[i]), SortCollationFlags, keys.data() + used);
     plain = n != kNotPlainKey;
-    scratch.order[i].keyAt = static_cast<std::uint32_t>(used);
-    scratch.order[i].keyLength = static_cast<std::uint32_t>(plain ? n : 0);
+    order[i].keyAt = static_cast<std::uint32_t>(used);
+    order[i].keyLength = static_cast<std::uint32_t>(plain ? n : 0);
     used += plain ? n : 0;
   }
-  keys.resize(used);
   if (plain) return;
   keys.clear();
   for (std::size_t i = 0; i < count; ++i) {
@@ -157,9 +165,8 @@ void SortByHeads(CollatedEntry* entries, std::size_t count, bool reverse, std::v
     const std::uint64_t head = entries[i].head ^ flip;
     for (std::size_t b = 0; b < 8; ++b) ++counts[b][(head >> (8 * b)) & 0xFF];
   }
-  spare.resize(count);
   CollatedEntry* from = entries;
-  CollatedEntry* to = spare.data();
+  CollatedEntry* to = Room(spare, count);
   for (std::size_t b = 0; b < 8; ++b) {
     std::array<std::uint32_t, 256>& at = counts[b];
     if (std::find(at.begin(), at.end(), count) != at.end()) continue;
@@ -175,8 +182,8 @@ void SortByHeads(CollatedEntry* entries, std::size_t count, bool reverse, std::v
 // entries' collation keys. Pinned entries come first, in chain order.
 void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
   CollationScratch& scratch = Scratch();
-  std::vector<CollatedEntry>& order = scratch.order;
-  order.resize(count);
+  CollatedEntry* const order = Room(scratch.order, count);
+  CollatedEntry* const orderEnd = order + count;
   CollationKeys(entries, count, scratch);
   const std::size_t shared = SharedPrefix(scratch, count);
   const char* keys = scratch.keys.data();
@@ -188,9 +195,9 @@ void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
     e.position = entries[i].position;
     e.index = static_cast<std::uint32_t>(i);
   }
-  const auto unpinned = std::partition(order.begin(), order.end(),
+  CollatedEntry* const unpinned = std::partition(order, orderEnd,
                                        [entries](const CollatedEntry& e) { return entries[e.index].pinned != 0; });
-  std::sort(order.begin(), unpinned,
+  std::sort(order, unpinned,
             [](const CollatedEntry& a, const CollatedEntry& b) { return a.position < b.position; });
   const auto before = [reverse, keys](const CollatedEntry& a, const CollatedEntry& b) {
     int r = a.head < b.head ? -1 : (a.head > b.head ? 1 : 0);
@@ -198,24 +205,24 @@ void SortByCollationKeys(SortEntry* entries, std::size_t count, bool reverse) {
     if (r != 0) return reverse ? r > 0 : r < 0;
     return a.position < b.position;
   };
-  const std::size_t sorted = static_cast<std::size_t>(order.end() - unpinned);
+  const std::size_t sorted = static_cast<std::size_t>(orderEnd - unpinned);
   if (sorted < kRadixSortFrom) {
-    std::sort(unpinned, order.end(), before);
+    std::sort(unpinned, orderEnd, before);
   } else {
     // By heads, then each run of equal heads by the whole order.
-    SortByHeads(&*unpinned, sorted, reverse, scratch.spare);
-    for (auto run = unpinned; run != order.end();) {
-      auto end = run + 1;
-      while (end != order.end() && end->head == run->head) ++end;
+    SortByHeads(unpinned, sorted, reverse, scratch.spare);
+    for (CollatedEntry* run = unpinned; run != orderEnd;) {
+      CollatedEntry* end = run + 1;
+      while (end != orderEnd && end->head == run->head) ++end;
       if (end - run > 1) std::sort(run, end, before);
       run = end;
     }
   }
   // Gathered, then copied back: each load stands alone, where moving the
   // entries along the cycles of the order waits on one load after another.
-  scratch.sorted.resize(count);
-  for (std::size_t i = 0; i < count; ++i) scratch.sorted[i] = entries[order[i].index];
-  std::copy(scratch.sorted.begin(), scratch.sorted.end(), entries);
+  SortEntry* const gathered = Room(scratch.sorted, count);
+  for (std::size_t i = 0; i < count; ++i) gathered[i] = entries[order[i].index];
+  std::copy(gathered, gathered + count, entries);
   TrimScratch(scratch);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "files/md5.h"
@@ -157,13 +158,14 @@ Status PrepareSort(Run& r, const char* options) {
     if (side->sortEntries[i].key != nullptr && side->sortEntries[i].key[0] != '\0') keyed = true;
   if (count < 2 || !keyed) return lib::kNothingToSort;
 
-  auto* entries = static_cast<SortEntry*>(KeldoAllocate(r.session, __LINE__, kModule, count * sizeof(SortEntry), 1));
+  // Not zeroed: each entry is made whole below.
+  auto* entries = static_cast<SortEntry*>(KeldoAllocate(r.session, __LINE__, kModule, count * sizeof(SortEntry), 0));
   if (entries == nullptr) return lib::kNoMemory;
   std::vector<Place> places(count);
   for (std::uint16_t i = 0; i < count; ++i) {
     ChunkSortEntry& from = side->sortEntries[i];
     places[i] = PlaceOf(from);
-    SortEntry& to = entries[i];
+    SortEntry& to = *new (&entries[i]) SortEntry{};
     to.position = from.firstRecord;
     to.end = from.lastRecord;
     to.key = from.key != nullptr ? from.key : kEmptySortKey;
@@ -201,10 +203,11 @@ Status HandEntriesToChunk(Run& r) {
   ChunkSideRecord* side = r.chunk->side;
   if (side == nullptr || s->entries == nullptr) return 0;
   auto* entries = static_cast<ChunkSortEntry*>(
-      KeldoAllocate(r.session, __LINE__, kModule, s->entryCount * sizeof(ChunkSortEntry), 1));
+      KeldoAllocate(r.session, __LINE__, kModule, s->entryCount * sizeof(ChunkSortEntry), 0));
   if (entries == nullptr) return lib::kNoMemory;  // the state keeps them and frees them
   for (std::uint16_t i = 0; i < s->entryCount; ++i) {
     SortEntry& from = s->entries[i];
+    new (&entries[i]) ChunkSortEntry{};
     entries[i].firstRecord = from.position;
     entries[i].lastRecord = from.end;
     entries[i].order = i;

@@ -137,6 +137,7 @@ TEST(SortKeys, SortingAListFollowsItsComparator) {
 // their first eight bytes after the shared start, empty keys and pinned
 // rows among them, with plain keys only and with accented ones.
 TEST(SortKeys, LongListsFollowTheirComparator) {
+  const std::vector<Row> shortRows = {{"b"}, {"Entry 9"}, {"a"}, {"B", true}, {"entry 10"}, {""}, {"A"}};
   for (const bool accents : {false, true}) {
     std::vector<Row> rows;
     for (int i = 0; i < 5000; ++i) {
@@ -154,6 +155,11 @@ TEST(SortKeys, LongListsFollowTheirComparator) {
         std::vector<SortEntry> entries = Entries(rows);
         SortEntriesInOrder(entries.data(), entries.size(), cmp);
         EXPECT_EQ(Keys(entries), Sorted(rows, cmp)) << "flags " << flags << " accents " << accents;
+        // A short sort right after a long one: the memory the long one
+        // left holds nothing the short one reads.
+        std::vector<SortEntry> few = Entries(shortRows);
+        SortEntriesInOrder(few.data(), few.size(), cmp);
+        EXPECT_EQ(Keys(few), Sorted(shortRows, cmp)) << "flags " << flags << " accents " << accents;
       }
     }
   }
