@@ -90,6 +90,15 @@ void LogInvalidRecord(OperationState* state, std::uint16_t signature, std::uint3
   LogMessage(0, "Error in note %s!", unid);
 }
 
+// A sort's collect run walked the same chain with the same definition and
+// began its next unit at this record, and the last unit began at its own
+// place: so far the two walks agree.
+bool NextPlaceBegins(const OperationState* state) {
+  const std::uint32_t next = state->entryIndex;
+  return state->opCode == op::kSort && state->entries != nullptr && next != 0 && next < state->entryCount &&
+         state->entries[next].placeFirst == state->recordNumber && state->entries[next - 1].placeLast != 0;
+}
+
 }  // namespace
 
 void AttachEngineWalk(OperationState* state) {
@@ -128,7 +137,9 @@ Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint
   CaptureRecord(data, signature, length, state);
 
   if (state->stopDispatch() == 0 && !InsideSortedPlace(state)) {
+    state->walk.startKnown = NextPlaceBegins(state) ? 1 : 0;
     const Status status = DispatchRecordByPosition(data, signature, length, &state->walk);
+    state->walk.startKnown = 0;
     state->prevSignature = signature;
     if (status != 0) return status;
   } else {

@@ -78,7 +78,7 @@ void BeginRecordWalk(RecordWalk* walk, ElementSpecClause* first) {
   for (std::uint16_t& s : walk->groupStack) s = 0;
   walk->spanOpen = 0;
   walk->tableStartPending = 0;
-  walk->targetActive = walk->recordHandled = walk->stopDispatch = 0;
+  walk->targetActive = walk->recordHandled = walk->stopDispatch = walk->startKnown = 0;
 }
 
 void BeginRecordStep(RecordWalk* walk, RecordNode* node) {

@@ -52,6 +52,10 @@ struct RecordWalk {
   std::uint32_t recordHandled = 0;  // the dispatcher processed the current record itself
   std::uint32_t stopDispatch = 0;
   std::uint32_t singleElement = 0;  // the chunk's single-element flag
+  // Set by the engine for one record: an earlier walk of the same chain
+  // with the same definition began a target at it. A lone paragraph clause
+  // whose target ends there then starts the next without its start test.
+  std::uint32_t startKnown = 0;
   const RecordProcessors* processors = nullptr;  // null: every call fails (the engine sets its own)
   void* owner = nullptr;                         // the engine's operation state
 };
