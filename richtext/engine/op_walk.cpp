@@ -91,11 +91,13 @@ void LogInvalidRecord(OperationState* state, std::uint16_t signature, std::uint3
 }
 
 // A sort's collect run walked the same chain with the same definition and
-// began its next unit at this record, and the last unit began at its own
-// place: so far the two walks agree.
-bool NextPlaceBegins(const OperationState* state) {
+// began its next unit at this paragraph record, and the last unit began at
+// its own place: so far the two walks agree. (The dispatch asks only at
+// paragraph records.)
+bool NextPlaceBegins(const OperationState* state, std::uint16_t signature) {
   const std::uint32_t next = state->entryIndex;
-  return state->opCode == op::kSort && state->entries != nullptr && next != 0 && next < state->entryCount &&
+  return signature == SigParagraph && state->opCode == op::kSort && state->entries != nullptr && next != 0 &&
+         next < state->entryCount &&
          state->entries[next].placeFirst == state->recordNumber && state->entries[next - 1].placeLast != 0;
 }
 
@@ -137,7 +139,7 @@ Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint
   CaptureRecord(data, signature, length, state);
 
   if (state->stopDispatch() == 0 && !InsideSortedPlace(state)) {
-    state->walk.startKnown = NextPlaceBegins(state) ? 1 : 0;
+    state->walk.startKnown = NextPlaceBegins(state, signature) ? 1 : 0;
     const Status status = DispatchRecordByPosition(data, signature, length, &state->walk);
     state->walk.startKnown = 0;
     state->prevSignature = signature;

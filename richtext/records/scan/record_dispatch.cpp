@@ -84,10 +84,8 @@ bool LastRecordLeftOut(const ElementSpecClause* c, std::uint16_t s, std::uint32_
 // tests this clause first and stops when it does not end, and
 // MatchClauseEnd of these kinds answers 1 nowhere else.
 ElementSpecClause* OpenParagraphClause(const RecordWalk& w) {
-  ElementSpecClause* c = w.lastSatisfiedClause;
-  if (w.currentClause != nullptr || w.targetActive == 0 || c == nullptr || c->chainNext != nullptr ||
-      c->relation != R::Contains || !EndsLikeParagraph(c->kind))
-    return nullptr;
+  ElementSpecClause* c = w.paragraphClause;
+  if (c == nullptr || w.currentClause != nullptr || w.targetActive == 0 || w.lastSatisfiedClause != c) return nullptr;
   return c;
 }
 
