@@ -139,9 +139,10 @@ Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint
   CaptureRecord(data, signature, length, state);
 
   if (state->stopDispatch() == 0 && !InsideSortedPlace(state)) {
-    state->walk.startKnown = NextPlaceBegins(state, signature) ? 1 : 0;
+    const bool known = NextPlaceBegins(state, signature);
+    if (known) state->walk.startKnown = 1;
     const Status status = DispatchRecordByPosition(data, signature, length, &state->walk);
-    state->walk.startKnown = 0;
+    if (known) state->walk.startKnown = 0;
     state->prevSignature = signature;
     if (status != 0) return status;
   } else {
