@@ -90,6 +90,17 @@ void LogInvalidRecord(OperationState* state, std::uint16_t signature, std::uint3
   LogMessage(0, "Error in note %s!", unid);
 }
 
+// A sort's collect run walked the same chain with the same definition and
+// began its next unit at this paragraph record, and the last unit began at
+// its own place: so far the two walks agree. (The dispatch asks only at
+// paragraph records.)
+bool NextPlaceBegins(const OperationState* state, std::uint16_t signature) {
+  const std::uint32_t next = state->entryIndex;
+  return signature == SigParagraph && state->opCode == op::kSort && state->entries != nullptr && next != 0 &&
+         next < state->entryCount &&
+         state->entries[next].placeFirst == state->recordNumber && state->entries[next - 1].placeLast != 0;
+}
+
 }  // namespace
 
 void AttachEngineWalk(OperationState* state) {
@@ -128,7 +139,10 @@ Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint
   CaptureRecord(data, signature, length, state);
 
   if (state->stopDispatch() == 0 && !InsideSortedPlace(state)) {
+    const bool known = NextPlaceBegins(state, signature);
+    if (known) state->walk.startKnown = 1;
     const Status status = DispatchRecordByPosition(data, signature, length, &state->walk);
+    if (known) state->walk.startKnown = 0;
     state->prevSignature = signature;
     if (status != 0) return status;
   } else {

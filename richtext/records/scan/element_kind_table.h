@@ -75,6 +75,12 @@ constexpr bool IsParagraphKind(ElementKind kind) {
       return false;
   }
 }
+// The paragraph kinds whose elements end at the records of
+// ParagraphEndsAt (or a span's end): the others end by their end lists.
+constexpr bool EndsLikeParagraph(ElementKind kind) {
+  return kind == ElementKind::Paragraph || kind == ElementKind::ParagraphList ||
+         kind == ElementKind::TextParagraph || kind == ElementKind::BulletList || kind == ElementKind::NumberList;
+}
 // Text, StylizedText, NonBlankText
 constexpr bool IsTextKind(ElementKind kind) {
   return kind == ElementKind::Text || kind == ElementKind::StylizedText || kind == ElementKind::NonBlankText;

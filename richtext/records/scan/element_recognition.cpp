@@ -239,6 +239,13 @@ bool TextTests(ElementSpecClause& c, const ElementKindDescriptor& d, const Recor
   }
 }
 
+// A kind whose start records pass the descriptor's tests by signature
+// alone: no type, flag, marker or ordinal byte to read.
+bool StartsBySignature(const ElementKindDescriptor& d) {
+  return d.typeCount == 0 && d.excludedCount == 0 && d.requiredCount == 0 && d.startMarker == nullptr &&
+         d.ordinalByte == 0;
+}
+
 }  // namespace
 
 bool TextMatchesNoCase(const char* text, std::uint32_t textLength, const char* pattern, std::uint32_t patternLength,
@@ -262,6 +269,18 @@ std::uint32_t MatchClauseStart(ElementSpecClause* clause, const std::uint8_t* re
   const ElementKindDescriptor& d = *dp;
   const K kind = c.kind;
 
+  // A paragraph record for a plain "Paragraph" clause, as at each paragraph
+  // of "Paragraph *": of the tests below, only the span, the group and the
+  // ordinal can refuse it.
+  if (s == SigParagraph && kind == K::Paragraph && c.relation == ClauseRelation::Contains &&
+      (c.text == nullptr || c.matchMode == TextMatchMode::None) && StartsBySignature(d) &&
+      SignatureIn(d.start, SigParagraph)) {
+    const std::uint16_t top = GroupTop(w);
+    if (w.spanOpen != 0 || (top != 0 && SignatureIn(d.start, top)) || !OrdinalInRanges(c, ++c.occurrenceCount))
+      return 0;
+    single = d.singleRecord;
+    return 1;
+  }
   if (s == SigHotspotBeginOld && prev == SigHotspotBegin) return 0;
   if (kind == K::RTField) {
     const RecordNode* field = nullptr;
@@ -454,17 +473,10 @@ std::uint32_t MatchClauseEnd(ElementSpecClause* clause, const std::uint8_t* reco
     } else if (s != SigEnd) {
       endedBefore = 1;
     }
-  } else if (kind == K::Paragraph || kind == K::ParagraphList || kind == K::TextParagraph ||
-             kind == K::BulletList || kind == K::NumberList) {
-    if (startedHere == 0) {
-      const bool ends = s == SigParagraph ||
-                        (s == SigPabReference && prev != SigParagraph && prev != SigPabDefinition) ||
-                        IsTableCellSignature(s) || IsTableEndSignature(s) || IsTableBeginSignature(s) ||
-                        s == SigTableExtension;
-      if (ends) {
-        endedBefore = 1;
-        return 1;
-      }
+  } else if (EndsLikeParagraph(kind)) {
+    if (startedHere == 0 && ParagraphEndsAt(s, prev)) {
+      endedBefore = 1;
+      return 1;
     }
     if (s == SigSpan && (Word(node, 6) & 0x2) != 0) return 1;
     return 0;

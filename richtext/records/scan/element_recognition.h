@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "richtext/records/chain/signatures.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/scan/record_walk.h"
 
@@ -25,6 +26,14 @@ std::uint32_t MatchClauseStart(ElementSpecClause* clause, const std::uint8_t* re
 std::uint32_t MatchClauseEnd(ElementSpecClause* clause, const std::uint8_t* record, std::uint16_t signature,
                              std::uint16_t previousSignature, std::uint32_t* countedOut,
                              std::uint32_t* endedBeforeOut, std::uint32_t startedHere, const RecordWalk* walk);
+
+// Whether a record (after `prev`) ends an element of a kind that ends like a
+// paragraph, the record itself left out. A span's end ends one too, taken.
+// (Inline: the dispatch asks at every record of such a target.)
+constexpr bool ParagraphEndsAt(std::uint16_t s, std::uint16_t prev) {
+  return s == SigParagraph || (s == SigPabReference && prev != SigParagraph && prev != SigPabDefinition) ||
+         IsTableCellSignature(s) || IsTableEndSignature(s) || IsTableBeginSignature(s) || s == SigTableExtension;
+}
 
 // Case-insensitive (accent-respecting) text tests of the platform set, as
 // match modes 1 to 4 apply them: equal, begins, ends, holds. A pattern

@@ -78,6 +78,17 @@ bool LastRecordLeftOut(const ElementSpecClause* c, std::uint16_t s, std::uint32_
   return false;
 }
 
+// The last clause while its target is open (every clause satisfied), when
+// it contains elements that end like paragraphs; else null. Its target
+// ends only at a record of ParagraphEndsAt or a span: the back-off pass
+// tests this clause first and stops when it does not end, and
+// MatchClauseEnd of these kinds answers 1 nowhere else.
+ElementSpecClause* OpenParagraphClause(const RecordWalk& w) {
+  ElementSpecClause* c = w.paragraphClause;
+  if (c == nullptr || w.currentClause != nullptr || w.targetActive == 0 || w.lastSatisfiedClause != c) return nullptr;
+  return c;
+}
+
 struct Record {
   const std::uint8_t* data;
   std::uint16_t sig;
@@ -329,6 +340,42 @@ Status ReEnter(RecordWalk* w, const Record& r) {
   return 0;
 }
 
+// A paragraph record while the target of a lone clause of OpenParagraphClause
+// is open, as in "Paragraph *": the general passes' steps at it, without
+// their tests for other relations, kinds and chains. For this record Deeper
+// comes down to the hotspot and layer depths, and MatchClauseEnd to the
+// group test; when both pass, the element ends before the record, and the
+// re-entry may start the next one at it.
+static_assert(!IsHotspotBeginSignature(SigParagraph) && !IsHotspotEndSignature(SigParagraph) &&
+              SigParagraph != SigBegin && SigParagraph != SigEnd && !IsTableBeginSignature(SigParagraph) &&
+              !IsTableEndSignature(SigParagraph) && ParagraphEndsAt(SigParagraph, 0));
+static_assert(!IsTextKind(K::Paragraph) && !IsTextKind(K::ParagraphList) && !IsTextKind(K::TextParagraph) &&
+              !IsTextKind(K::BulletList) && !IsTextKind(K::NumberList));
+bool ParagraphSeam(RecordWalk* w, const Record& r, ElementSpecClause* c, Status* status) {
+  const ElementKindDescriptor* d = DescriptorOfKind(c->kind);
+  if (d == nullptr || d->endMarkers[0] != nullptr) return false;  // the general passes decide
+  *status = 0;
+  if (c->hotspotDepthAtMatch != w->hotspotDepth || c->layerDepthAtMatch < w->layerDepth) return true;
+  const std::uint16_t top = GroupTop(*w);
+  if (top != 0 && SignatureIn(d->start, top)) return true;
+  w->currentClause = c;
+  w->lastSatisfiedClause = nullptr;
+  *status = CallInsertAfter(w, r.data, r.sig, r.length);
+  w->targetActive = 0;
+  if (w->singleElement != 0) w->stopDispatch = 1;
+  if (*status != 0 || w->stopDispatch != 0) return true;
+  // The re-entry with the one clause. A start the engine knows of passes
+  // the start test, which has no effect then but its count.
+  std::uint32_t single = 0;
+  if (w->startKnown != 0 && d->ordinalByte == 0) ++c->occurrenceCount;
+  else if (MatchClauseStart(c, r.data, r.sig, r.prev, &single, w) == 0) return true;
+  w->recordHandled = 0;
+  Advance(w, c, false);
+  w->targetActive = 1;
+  *status = CallInsertBefore(w, r.data, r.sig, r.length);
+  return true;
+}
+
 }  // namespace
 
 Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
@@ -336,6 +383,12 @@ Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signat
   if (walk == nullptr || walk->currentNode == nullptr) return st::kBadArgument;
   RecordWalk* w = walk;
   const Record r{record, signature, length, w->previousSignature};
+  if (ElementSpecClause* open = OpenParagraphClause(*w)) {
+    // Nothing else can change while such a target is open.
+    if (!ParagraphEndsAt(signature, r.prev) && signature != SigSpan) return 0;
+    Status status = 0;
+    if (signature == SigParagraph && open->chainPrev == nullptr && ParagraphSeam(w, r, open, &status)) return status;
+  }
   bool advanced = false;
 
   // A waiting clause goes on at this record. An Outside clause tests it

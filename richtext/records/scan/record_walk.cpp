@@ -2,6 +2,7 @@
 #include "richtext/records/scan/record_walk.h"
 
 #include "foundation/base/le_bytes.h"
+#include "richtext/records/scan/element_kind_table.h"
 #include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {
@@ -70,6 +71,11 @@ void BeginRecordWalk(RecordWalk* walk, ElementSpecClause* first) {
   walk->firstClause = first;
   walk->currentClause = first;
   walk->lastSatisfiedClause = nullptr;
+  ElementSpecClause* last = first;
+  while (last != nullptr && last->chainNext != nullptr) last = last->chainNext;
+  const bool paragraphs =
+      last != nullptr && last->relation == ClauseRelation::Contains && EndsLikeParagraph(last->kind);
+  walk->paragraphClause = paragraphs ? last : nullptr;
   walk->recordOrdinal = 0;
   walk->previousSignature = 0;
   walk->currentSignature = 0;
@@ -78,7 +84,7 @@ void BeginRecordWalk(RecordWalk* walk, ElementSpecClause* first) {
   for (std::uint16_t& s : walk->groupStack) s = 0;
   walk->spanOpen = 0;
   walk->tableStartPending = 0;
-  walk->targetActive = walk->recordHandled = walk->stopDispatch = 0;
+  walk->targetActive = walk->recordHandled = walk->stopDispatch = walk->startKnown = 0;
 }
 
 void BeginRecordStep(RecordWalk* walk, RecordNode* node) {

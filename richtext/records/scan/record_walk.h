@@ -37,6 +37,9 @@ struct RecordWalk {
   ElementSpecClause* firstClause = nullptr;
   ElementSpecClause* currentClause = nullptr;        // looked for next; null while all are satisfied
   ElementSpecClause* lastSatisfiedClause = nullptr;  // satisfied most recently
+  // The chain's last clause when it contains elements that end like
+  // paragraphs (set by BeginRecordWalk); else null.
+  ElementSpecClause* paragraphClause = nullptr;
   std::uint32_t recordOrdinal = 0;                   // 1-based number of the current record
   std::uint16_t previousSignature = 0;               // 0 at the first record
   std::uint16_t currentSignature = 0;
@@ -52,6 +55,10 @@ struct RecordWalk {
   std::uint32_t recordHandled = 0;  // the dispatcher processed the current record itself
   std::uint32_t stopDispatch = 0;
   std::uint32_t singleElement = 0;  // the chunk's single-element flag
+  // Set by the engine for one record: an earlier walk of the same chain
+  // with the same definition began a target at it. A lone paragraph clause
+  // whose target ends there then starts the next without its start test.
+  std::uint32_t startKnown = 0;
   const RecordProcessors* processors = nullptr;  // null: every call fails (the engine sets its own)
   void* owner = nullptr;                         // the engine's operation state
 };
@@ -64,8 +71,8 @@ struct RecordWalk {
 ElementSpecClause* BuildExecutionChain(ElementSpecClause* chunkList, ElementSpecClause* subList,
                                        const FontTable* fonts);
 
-// Starts a walk over the chain: first and current clause, depths and flags
-// cleared. The processors, owner and single-element flag stay as set.
+// Starts a walk over the chain: first, current and paragraph clause, depths
+// and flags cleared. The processors, owner and single-element flag stay as set.
 void BeginRecordWalk(RecordWalk* walk, ElementSpecClause* first);
 
 // The per-record bookkeeping before dispatch: raises the ordinal, sets the

@@ -342,6 +342,33 @@ class SortLongParagraphsTest : public SortUnitsTest {
   }
 };
 
+// Paragraphs of one record each, between paragraphs of two: a sort
+// matches the paragraph after an empty one afresh, and a range counts
+// every paragraph the sort passes.
+class SortSomeParagraphsTest : public SortUnitsTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    std::vector<Bytes> r{MemRun("foxtrot")};
+    for (const char* text : {"echo", "", "delta", "charlie", "", "bravo", "alpha"}) {
+      r.push_back(MemParagraph());
+      if (text[0] != '\0') r.push_back(MemRun(text));
+    }
+    return r;
+  }
+};
+
+TEST_F(SortSomeParagraphsTest, EachParagraphMovesWholeAndOnce) {
+  ASSERT_EQ(SortUnits("Paragraph *", "reverse"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"foxtrot", "echo", "delta", "charlie", "bravo", "alpha"}));
+  EXPECT_EQ(StoredOf(SigParagraph).size(), 7u);
+}
+
+TEST_F(SortSomeParagraphsTest, ARangeCountsTheParagraphsBeforeIt) {
+  ASSERT_EQ(SortUnits("Paragraph 4-7", ""), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"foxtrot", "echo", "bravo", "charlie", "delta", "alpha"}));
+  EXPECT_EQ(StoredOf(SigParagraph).size(), 7u);
+}
+
 // Tables as units: each ends at its own table end, a record it takes,
 // which the sort must still match to see the table end.
 class SortTablesTest : public SortUnitsTest {

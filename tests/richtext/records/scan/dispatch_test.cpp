@@ -293,6 +293,43 @@ TEST_F(DispatchTest, Paragraphs) {
   EXPECT_EQ(Walk(c, "TextParagraph 2"), "<p p r2 b >p2");
 }
 
+// A paragraph record ends the open paragraph and starts the next only at
+// the paragraph's own level: not inside a hotspot, a layer or a group that
+// begins a paragraph; and no paragraph starts while a span is open.
+TEST_F(DispatchTest, ParagraphRecordsInsideOtherElements) {
+  Chain c;
+  c.Add("s1", Span(1))
+      .Add("a", TextRun("a"))
+      .Add("p1", Para())
+      .Add("b", TextRun("b"))
+      .Add("s2", Span(2))
+      .Add("p2", Para())
+      .Add("hb", Hotspot(4))
+      .Add("hp", Para())
+      .Add("he", HotspotEnd())
+      .Add("p3", Para())
+      .Add("lb", Begin(SigLayer))
+      .Add("lp", Para())
+      .Add("le", End(SigLayer))
+      .Add("p4", Para())
+      .Add("gb", Begin(SigParagraph))
+      .Add("gp", Para())
+      .Add("ge", End(SigParagraph))
+      .Add("p5", Para())
+      .Add("e", TextRun("e"));
+  const struct {
+    const char* definition;
+    const char* calls;
+  } cases[] = {
+      {"Paragraph *", "<s1 s1 a >p1 <p2 p2 hb hp he >p3 <p3 p3 lb lp le >p4 <p4 p4 gb gp ge >p5 <p5 p5 e >end"},
+      // The paragraphs that did not start count for no ordinal.
+      {"Paragraph 2-3", "<p2 p2 hb hp he >p3 <p3 p3 lb lp le >p4"},
+      // Looked for from outside, a paragraph record starts one at any level.
+      {"Paragraph 3", "<hp hp he p3 lb lp le p4 gb gp ge p5 e >end"},
+  };
+  for (const auto& k : cases) EXPECT_EQ(Walk(c, k.definition), k.calls) << k.definition;
+}
+
 TEST_F(DispatchTest, XmlRunsBetweenItsMarkers) {
   Chain c;
   c.Add("t0", TextRun("intro"))
