@@ -85,7 +85,7 @@ std::uint32_t PolygonBlock(const char* shape, const char* list, std::uint8_t* ou
     std::int32_t n = 0;
     if (!OptionNumber(shape, "NumPoints=", &n) || n < 1 || n > static_cast<std::int32_t>(kMaxMapPoints)) return 0;
     points = static_cast<std::size_t>(n);
-    char key[16];
+    char key[24];  // room for any size_t, as the compiler checks
     for (std::size_t i = 0; i < points; ++i) {
       std::snprintf(key, sizeof key, "x%zu=", i + 1);
       OptionNumber(shape, key, &xy[2 * i]);
