@@ -172,8 +172,7 @@ bool CopySortedWindow(OperationState* state, bool paragraphUnits, Status* status
   // to the writer as it is.
   for (std::uint32_t number = first; node != nullptr && number <= last; ++number, node = node->next) {
     if (paragraphUnits && (node == dropped || node->signature == SigPabDefinition)) continue;
-    const Status s = AppendRecord(node->data, node->signature, node->length, &state->writer);
-    if (s != 0 && s != walk::kEnd && s != walk::kDone) {
+    if (const Status s = AppendRecord(node->data, node->signature, node->length, &state->writer); s != 0) {
       *status = s;
       return true;
     }
