@@ -52,9 +52,8 @@ void RegexOverOneMegabyte(benchmark::State& state, const char* expression) {
   MatchPattern* pattern = CompileMatchPattern(expression, message, sizeof message);
   std::vector<std::string> texts;
   for (int i = 0; i < kParagraphs; ++i) texts.push_back(Paragraph(i));
-  double run = 0;
-  double alone = 0;
-  for (auto _ : state) {
+  // One round: the whole run, then the matcher alone; false when the run failed.
+  auto round = [&](double& run, double& alone) {
     DropChain(body.item);
     body.chunk.side->compiledRegex = pattern;
     std::strcpy(ResultText3(store.session()), "http://vorta.example/order/$1");
@@ -63,10 +62,7 @@ void RegexOverOneMegabyte(benchmark::State& state, const char* expression) {
       status = RunOperationOverItem(&body.chunk, body.note, 2819, 2819, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     });
     body.chunk.side->compiledRegex = nullptr;
-    if (status != 0) {
-      state.SkipWithError("the run failed");
-      break;
-    }
+    if (status != 0) return false;
     alone += CpuSeconds([&] {
       std::int32_t offsets[kPatternOffsets];
       for (const std::string& t : texts) {
@@ -82,18 +78,38 @@ void RegexOverOneMegabyte(benchmark::State& state, const char* expression) {
     });
     // The links are there now: the next round starts from the plain text.
     Fill(body, kParagraphs);
+    return true;
+  };
+  // The first run in a process also takes its memory fresh from the system,
+  // a cost of the process rather than of the run: it is reported on its own
+  // and left out of the ratio.
+  double firstRun = 0;
+  double firstAlone = 0;
+  if (!round(firstRun, firstAlone)) {
+    state.SkipWithError("the run failed");
+    FreeMatchPattern(pattern);
+    return;
+  }
+  double run = 0;
+  double alone = 0;
+  for (auto _ : state) {
+    if (!round(run, alone)) {
+      state.SkipWithError("the run failed");
+      break;
+    }
   }
   FreeMatchPattern(pattern);
   state.counters["run_vs_matcher"] = alone > 0 ? run / alone : 0;
   state.counters["run_ms"] = 1000 * run / static_cast<double>(state.iterations());
   state.counters["matcher_ms"] = 1000 * alone / static_cast<double>(state.iterations());
+  state.counters["first_run_ms"] = 1000 * firstRun;
 }
 // A link for each of the 14,000 order numbers.
 void BM_RegexLinkOverOneMegabyte(benchmark::State& state) { RegexOverOneMegabyte(state, "order (\\d+)"); }
-BENCHMARK(BM_RegexLinkOverOneMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RegexLinkOverOneMegabyte)->Unit(benchmark::kMillisecond)->Iterations(5);
 // A pattern that matches nowhere: the item is read, searched and kept.
 void BM_RegexSearchOverOneMegabyte(benchmark::State& state) { RegexOverOneMegabyte(state, "order (\\d+)x"); }
-BENCHMARK(BM_RegexSearchOverOneMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RegexSearchOverOneMegabyte)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A match state of `count` keys "keyN" (each key's note the body's note).
 MatchState* Keys(KeldoSession* session, int count, NoteId note) {
