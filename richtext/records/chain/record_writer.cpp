@@ -69,15 +69,18 @@ RecordNode* LastNode(ParsedItem* output) {
 // Copies a record into its node: short records, the most common, without
 // a call.
 inline void CopyRecord(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
-  if (length >= 8 && length <= 16) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + length - 8, from + length - 8, 8);
-  } else if (length >= 4 && length < 8) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + length - 4, from + length - 4, 4);
-  } else {
-    std::memcpy(to, from, length);
-  }
+  // Two copies of a fixed size that overlap in the middle cover any length
+  // from that size to twice it.
+  const auto twice = [&](std::uint32_t size) {
+    std::memcpy(to, from, size);
+    std::memcpy(to + length - size, from + length - size, size);
+  };
+  if (length > 64) std::memcpy(to, from, length);
+  else if (length > 32) twice(32);
+  else if (length > 16) twice(16);
+  else if (length >= 8) twice(8);
+  else if (length >= 4) twice(4);
+  else std::memcpy(to, from, length);
 }
 
 // A node of the output chain's arena holding a copy of `bytes` inline: one

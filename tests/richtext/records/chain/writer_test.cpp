@@ -240,6 +240,24 @@ TEST_F(WriterTest, ImageDataHoldsNoText) {
   EXPECT_EQ(writer_->droppedRecords, 4u);
 }
 
+// Every length comes out byte for byte, its padding byte cleared, however
+// the copy into the node is made.
+TEST_F(WriterTest, RecordsOfEveryShortLengthAreCopiedWhole) {
+  for (std::uint32_t length = 4; length <= 140; ++length) {
+    Bytes record(length);
+    for (std::uint32_t i = 0; i < length; ++i) record[i] = static_cast<std::uint8_t>(0x80 + i);
+    PutU16(record.data(), 0, 0xFF7A);
+    PutU16(record.data(), 2, static_cast<std::uint16_t>(length));
+    ASSERT_EQ(AppendRecord(record.data(), 0xFF7A, length, writer_.get()), 0) << length;
+    const RecordNode* node = Out().back();
+    ASSERT_EQ(node->length, length);
+    EXPECT_EQ(Bytes(node->data, node->data + length), record) << length;
+    if (length % 2 != 0) {
+      EXPECT_EQ(node->data[length], 0) << length;
+    }
+  }
+}
+
 // The writer tells the records it follows by their whole signature: a
 // signature that shares only its low byte with one of them is kept as it
 // is and changes nothing.
