@@ -423,21 +423,20 @@ constexpr std::uint8_t KindFor(std::uint16_t sig) {
   return static_cast<std::uint8_t>(kind);
 }
 
-// Byte-form signatures (below 256) first, then the word forms 0xFF00-0xFFFF.
+// Indexed by the signature plus 0x100, modulo 0x10000: the word forms
+// 0xFF00-0xFFFF first, then the byte forms below 256.
 constexpr auto kSignatureKinds = [] {
   std::array<std::uint8_t, 512> kinds{};
   for (unsigned low = 0; low < 256; ++low) {
-    kinds[low] = KindFor(static_cast<std::uint16_t>(low));
-    kinds[256 + low] = KindFor(static_cast<std::uint16_t>(0xFF00 | low));
+    kinds[low] = KindFor(static_cast<std::uint16_t>(0xFF00 | low));
+    kinds[256 + low] = KindFor(static_cast<std::uint16_t>(low));
   }
   return kinds;
 }();
 
 inline std::uint8_t KindOf(std::uint16_t sig) {
-  const unsigned high = sig >> 8;
-  if (high == 0) return kSignatureKinds[sig];
-  if (high == 0xFF) return kSignatureKinds[256 + (sig & 0xFFu)];
-  return KindFor(sig);
+  const unsigned at = (sig + 0x100u) & 0xFFFFu;
+  return at < kSignatureKinds.size() ? kSignatureKinds[at] : KindFor(sig);
 }
 
 // The step of a signature with kStructureStep; sets *dropped when the
@@ -590,29 +589,32 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
   Append a{writer,  item,   item->state, session, records, item->state->outputRecords, const_cast<std::uint8_t*>(record),
            signature, length};
   const std::uint8_t kind = KindOf(signature);
-  if ((kind & kChangesBytes) != 0) {
-    a.copy = session->state->recordBuffer;
-    std::memcpy(a.copy, record, length);
-  }
-  if ((kind & kTableBegin) != 0) {
-    if (writer->tableDepth < kMaxDepth) ++writer->tableDepth;
-    else ++writer->tableOverflow;
-  }
-  if ((kind & kItemDrops) != 0 && DroppedByItem(a)) return Drop(a, nullptr);
+  // Most records a builder writes are of no kind at all.
+  if (kind != 0) {
+    if ((kind & kChangesBytes) != 0) {
+      a.copy = session->state->recordBuffer;
+      std::memcpy(a.copy, record, length);
+    }
+    if ((kind & kTableBegin) != 0) {
+      if (writer->tableDepth < kMaxDepth) ++writer->tableDepth;
+      else ++writer->tableOverflow;
+    }
+    if ((kind & kItemDrops) != 0 && DroppedByItem(a)) return Drop(a, nullptr);
 
-  if ((kind & kReference) != 0) {
-    if (writer->markChainOnReference != 0)
-      for (RecordNode* n = LastNode(a.output); n != nullptr; n = n->previous) n->flags |= NodeMarkedAtReference;
-    RecordNode* last = LastNode(a.output);
-    if (last != nullptr && last->signature == SigPabReference) {
-      const std::uint16_t id = GetU16(a.copy, 2);
-      if (GetU16(last->data, 2) != id) {
-        PutU16(last->data, 2, id);
-        // The reference now names another definition: one still pending
-        // must come before it.
-        TakePending(a, id, last);
+    if ((kind & kReference) != 0) {
+      if (writer->markChainOnReference != 0)
+        for (RecordNode* n = LastNode(a.output); n != nullptr; n = n->previous) n->flags |= NodeMarkedAtReference;
+      RecordNode* last = LastNode(a.output);
+      if (last != nullptr && last->signature == SigPabReference) {
+        const std::uint16_t id = GetU16(a.copy, 2);
+        if (GetU16(last->data, 2) != id) {
+          PutU16(last->data, 2, id);
+          // The reference now names another definition: one still pending
+          // must come before it.
+          TakePending(a, id, last);
+        }
+        return 0;
       }
-      return 0;
     }
   }
 
