@@ -510,6 +510,19 @@ TEST_F(TemplateTest, NewTextTakesThePlaceOfTheTemplateRun) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(Out()[5]->data) + 8, 3), "old");
 }
 
+TEST_F(WriterTest, WithoutATemplateTheTextIsWrittenAlone) {
+  const std::uint8_t header[8] = {0x85, 0xFF, 8, 0, 4, 0, 0, 12};
+  ASSERT_EQ(AppendTextInTemplate("new", 3, header, writer_.get()), 0);
+  EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 11), (Bytes{0x85, 0xFF, 11, 0, 4, 0, 0, 12, 'n', 'e', 'w'}));
+  const std::string longText(65000, 'l');
+  ASSERT_EQ(AppendTextInTemplate(longText.data(), static_cast<std::uint16_t>(longText.size()), header, writer_.get()), 0);
+  const auto out = Out();
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1]->length, kMaxMemoryRecord);
+  EXPECT_EQ(out[2]->length, 65000 - kMaxTextRunText + 8);
+  EXPECT_EQ(out[2]->data[4], 4);
+}
+
 TEST_F(WriterTest, LargeRecordsChangeSegments) {
   ASSERT_EQ(Put(TableBegin()), 0);  // 2 bytes of paragraph in the segment
   ASSERT_EQ(Put(Cell(0, 0)), 0);
