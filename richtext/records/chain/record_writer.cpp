@@ -2,6 +2,7 @@
 #include "richtext/records/chain/record_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -65,6 +66,23 @@ RecordNode* LastNode(ParsedItem* output) {
   return node;
 }
 
+// Copies a record into its node: short records, the most common, without
+// a call.
+inline void CopyRecord(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
+  // Two copies of a fixed size that overlap in the middle cover any length
+  // from that size to twice it.
+  const auto twice = [&](std::uint32_t size) {
+    std::memcpy(to, from, size);
+    std::memcpy(to + length - size, from + length - size, size);
+  };
+  if (length > 64) std::memcpy(to, from, length);
+  else if (length > 32) twice(32);
+  else if (length > 16) twice(16);
+  else if (length >= 8) twice(8);
+  else if (length >= 4) twice(4);
+  else std::memcpy(to, from, length);
+}
+
 // A node of the output chain's arena holding a copy of `bytes` inline: one
 // byte more for an odd length; paragraph definitions and references get at
 // least a full definition's room.
@@ -75,7 +93,7 @@ inline RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::u
   if (size == 0) size = 1;
   RecordNode* node = AllocChainNode(output, size);
   if (node == nullptr) return nullptr;
-  std::memcpy(node->data, bytes, length);
+  CopyRecord(node->data, bytes, length);
   // Most records pad by one byte or none.
   if (size - length == 1) node->data[length] = 0;
   else if (size > length) std::memset(node->data + length, 0, size - length);
@@ -370,8 +388,60 @@ Status TableEndStep(Append& a, bool* dropped) {
   return 0;
 }
 
-// Steps by signature; sets *dropped when the record is dropped.
-Status StructureSteps(Append& a, bool* dropped) {
+// The steps a record's signature calls for, from one look-up: most records
+// a builder writes call for none of them.
+enum SignatureKind : std::uint8_t {
+  kChangesBytes = 0x01,   // its step changes the record: it goes through the work buffer
+  kStructureStep = 0x02,  // a table, hotspot, paragraph or pass-through HTML step follows it
+  kTextState = 0x04,      // a text run or group record: TextState follows it
+  kItemDrops = 0x08,      // the item may drop it (DroppedByItem)
+  kTableBegin = 0x10,
+  kTableEnd = 0x20,
+  kReference = 0x40,
+};
+
+constexpr bool IsHotspotKindSignature(std::uint16_t sig) {
+  return sig == 0xFF5A || sig == 0xFF71 || sig == 0xFF78 || sig == 0xFFF6;
+}
+
+constexpr std::uint8_t KindFor(std::uint16_t sig) {
+  unsigned kind = 0;
+  if (sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) || IsTableCellSignature(sig))
+    kind |= kChangesBytes;
+  if (sig == SigParagraph || sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) ||
+      sig == SigHotspotBeginOld || sig == SigHotspotBegin || sig == SigHotspotEnd2 || sig == SigHotspotEnd3 ||
+      IsHotspotKindSignature(sig) || sig == SigHtmlBegin || sig == SigHtmlEnd || IsTableCellSignature(sig) ||
+      IsTableEndSignature(sig) || sig == SigLayoutRegion)
+    kind |= kStructureStep;
+  if (sig == SigTextRun || sig == SigBegin || sig == SigEnd) kind |= kTextState;
+  if (sig == SigTextRun || sig == SigSpan || sig == SigPabReference || sig == SigPabDefinition ||
+      sig == SigFontOverride || sig == SigBegin || sig == SigEnd)
+    kind |= kItemDrops;
+  if (IsTableBeginSignature(sig)) kind |= kTableBegin;
+  if (IsTableEndSignature(sig)) kind |= kTableEnd;
+  if (sig == SigPabReference) kind |= kReference;
+  return static_cast<std::uint8_t>(kind);
+}
+
+// Indexed by the signature plus 0x100, modulo 0x10000: the word forms
+// 0xFF00-0xFFFF first, then the byte forms below 256.
+constexpr auto kSignatureKinds = [] {
+  std::array<std::uint8_t, 512> kinds{};
+  for (unsigned low = 0; low < 256; ++low) {
+    kinds[low] = KindFor(static_cast<std::uint16_t>(0xFF00 | low));
+    kinds[256 + low] = KindFor(static_cast<std::uint16_t>(low));
+  }
+  return kinds;
+}();
+
+inline std::uint8_t KindOf(std::uint16_t sig) {
+  const unsigned at = (sig + 0x100u) & 0xFFFFu;
+  return at < kSignatureKinds.size() ? kSignatureKinds[at] : KindFor(sig);
+}
+
+// The step of a signature with kStructureStep; sets *dropped when the
+// record is dropped.
+Status SignatureStep(Append& a, bool* dropped) {
   RecordWriter* w = a.w;
   const std::uint16_t sig = a.sig;
   const int d = w->tableDepth;
@@ -380,15 +450,15 @@ Status StructureSteps(Append& a, bool* dropped) {
   } else if (sig == SigPabDefinition) {
     DefinitionStep(a);
   } else if (sig == SigPabReference) {
-    if (Status s = ReferenceStep(a); s != 0) return s;
+    return ReferenceStep(a);
   } else if (IsTableBeginSignature(sig)) {
-    if (Status s = TableBeginStep(a); s != 0) return s;
+    return TableBeginStep(a);
   } else if (sig == SigHotspotBeginOld || sig == SigHotspotBegin) {
-    if (Status s = HotspotBeginStep(a); s != 0) return s;
+    return HotspotBeginStep(a);
   } else if (sig == SigHotspotEnd2 || sig == SigHotspotEnd3) {
     w->fileHotspotOpen = w->fileHotspotOpenAlt = w->hotspotKind11Open = 0;
     w->popupHotspotOpen = w->sectionHotspotOpen = 0;
-  } else if (sig == 0xFF5A || sig == 0xFF71 || sig == 0xFF78 || sig == 0xFFF6) {
+  } else if (IsHotspotKindSignature(sig)) {
     const std::uint16_t kind = GetU16(a.copy, 8);
     if (kind == 1 || kind == 2) w->hotspotKind11Open = 1;
   } else if (sig == SigHtmlBegin) {
@@ -396,28 +466,28 @@ Status StructureSteps(Append& a, bool* dropped) {
   } else if (sig == SigHtmlEnd) {
     w->passThroughHtmlOpen = 0;
   } else if (IsTableCellSignature(sig)) {
-    if (CellStep(a) != 0) {
-      *dropped = true;
-      return 0;
-    }
+    if (CellStep(a) != 0) *dropped = true;
   } else if (IsTableEndSignature(sig)) {
-    if (Status s = TableEndStep(a, dropped); s != 0 || *dropped) return s;
+    return TableEndStep(a, dropped);
   } else if (sig == SigLayoutRegion && w->inTable[d] != 0 && RepairMode == 0) {
     Drop(a, "Layout region inside a table");
     *dropped = true;
-    return 0;
   }
-  // A table that waits for its first cell takes nothing but its cells.
-  if (RepairMode == 0 && w->inTable[d] != 0 && w->awaitingFirstCell[d] != 0 && !IsTableBeginSignature(sig) &&
-      !IsTableCellSignature(sig))
-    return Refuse(w, "VORTA: Invalid table format.  Operation failed!");
   return 0;
 }
 
-// Only the steps of definitions, references, table begins and cells change
-// a record; the others are read where the caller holds them.
-bool StepsChange(std::uint16_t sig) {
-  return sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) || IsTableCellSignature(sig);
+Status StructureSteps(Append& a, std::uint8_t kind, bool* dropped) {
+  RecordWriter* w = a.w;
+  const int d = w->tableDepth;
+  if ((kind & kStructureStep) != 0) {
+    const Status status = SignatureStep(a, dropped);
+    if (status != 0 || *dropped) return status;
+  }
+  // A table that waits for its first cell takes nothing but its cells.
+  if (RepairMode == 0 && w->inTable[d] != 0 && w->awaitingFirstCell[d] != 0 && !IsTableBeginSignature(a.sig) &&
+      !IsTableCellSignature(a.sig))
+    return Refuse(w, "VORTA: Invalid table format.  Operation failed!");
+  return 0;
 }
 
 // The most that a stored form is longer than the memory form of its record.
@@ -487,6 +557,14 @@ inline bool Takes(const std::uint8_t* record, std::uint16_t signature, std::uint
   return headerSignature == signature && (header == length || ((header & 1u) != 0 && header + 1 == length));
 }
 
+[[gnu::noinline, gnu::cold]] Status RefuseRecord(RecordWriter* writer, const KeldoSession* session,
+                                                std::uint16_t signature, std::uint32_t length) {
+  LogMessage(0, "%s: Record of type %u and length %lu refused", session->productName, signature,
+             static_cast<unsigned long>(length));
+  writer->errorCode = script_error::kStructuralIntegrity;
+  return lib::kRefused;
+}
+
 }  // namespace
 
 bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
@@ -501,42 +579,42 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
   if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   KeldoSession* session = writer->session != nullptr ? writer->session : item->session;
   if (session == nullptr || session->state == nullptr) return lib::kInvalid;
-  if (!Takes(record, signature, length)) {
-    LogMessage(0, "%s: Record of type %u and length %lu refused", session->productName, signature,
-               static_cast<unsigned long>(length));
-    writer->errorCode = script_error::kStructuralIntegrity;
-    return lib::kRefused;
-  }
+  if (!Takes(record, signature, length)) return RefuseRecord(writer, session, signature, length);
   RecordSessionState* records = RecordSessionOf(session);
   if (records == nullptr) return lib::kNoMemory;
   if (writer->segmentStart == nullptr || item->state->outputRecords == nullptr) {
     if (Status s = BeginOutputSegment(writer); s != 0) return s;
   }
-  std::uint8_t* copy = session->state->recordBuffer;
-  if (StepsChange(signature)) std::memcpy(copy, record, length);
-  else copy = const_cast<std::uint8_t*>(record);  // read only
-  Append a{writer, item, item->state, session, records, item->state->outputRecords, copy, signature, length};
+  // Read only, unless a step changes the record.
+  Append a{writer,  item,   item->state, session, records, item->state->outputRecords, const_cast<std::uint8_t*>(record),
+           signature, length};
+  const std::uint8_t kind = KindOf(signature);
+  // Most records a builder writes are of no kind at all.
+  if (kind != 0) {
+    if ((kind & kChangesBytes) != 0) {
+      a.copy = session->state->recordBuffer;
+      std::memcpy(a.copy, record, length);
+    }
+    if ((kind & kTableBegin) != 0) {
+      if (writer->tableDepth < kMaxDepth) ++writer->tableDepth;
+      else ++writer->tableOverflow;
+    }
+    if ((kind & kItemDrops) != 0 && DroppedByItem(a)) return Drop(a, nullptr);
 
-  if (IsTableBeginSignature(signature)) {
-    if (writer->tableDepth < kMaxDepth) ++writer->tableDepth;
-    else ++writer->tableOverflow;
-  }
-  if (DroppedByItem(a)) return Drop(a, nullptr);
-
-  if (signature == SigPabReference && writer->markChainOnReference != 0)
-    for (RecordNode* n = LastNode(a.output); n != nullptr; n = n->previous) n->flags |= NodeMarkedAtReference;
-
-  if (signature == SigPabReference) {
-    RecordNode* last = LastNode(a.output);
-    if (last != nullptr && last->signature == SigPabReference) {
-      const std::uint16_t id = GetU16(a.copy, 2);
-      if (GetU16(last->data, 2) != id) {
-        PutU16(last->data, 2, id);
-        // The reference now names another definition: one still pending
-        // must come before it.
-        TakePending(a, id, last);
+    if ((kind & kReference) != 0) {
+      if (writer->markChainOnReference != 0)
+        for (RecordNode* n = LastNode(a.output); n != nullptr; n = n->previous) n->flags |= NodeMarkedAtReference;
+      RecordNode* last = LastNode(a.output);
+      if (last != nullptr && last->signature == SigPabReference) {
+        const std::uint16_t id = GetU16(a.copy, 2);
+        if (GetU16(last->data, 2) != id) {
+          PutU16(last->data, 2, id);
+          // The reference now names another definition: one still pending
+          // must come before it.
+          TakePending(a, id, last);
+        }
+        return 0;
       }
-      return 0;
     }
   }
 
@@ -548,11 +626,12 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
 
   if (writer->skipStructureTracking == 0) {
     bool dropped = false;
-    const Status status = StructureSteps(a, &dropped);
+    const Status status = StructureSteps(a, kind, &dropped);
     if (status != 0 || dropped) return status;
   }
-  TextState(a);
-  if (IsTableEndSignature(signature) && writer->tableDepth > 0) {
+  if ((kind & kTextState) != 0) TextState(a);
+  else writer->lastTextRunState = 0;
+  if ((kind & kTableEnd) != 0 && writer->tableDepth > 0) {
     if (writer->tableOverflow > 0) {
       --writer->tableOverflow;
     } else {

@@ -145,7 +145,10 @@ constexpr std::uint32_t kMaxTextRunText = kMaxMemoryRecord - 8;
 // Bytes of platform text at `text` that go into the next text run: all of
 // them when they fit `limit`, else as many as fit without cutting a
 // character (nor a surrogate pair).
-std::uint32_t TextRunPiece(const char* text, std::uint32_t length, std::uint32_t limit = kMaxTextRunText);
+std::uint32_t CutTextRunPiece(const char* text, std::uint32_t length, std::uint32_t limit);
+inline std::uint32_t TextRunPiece(const char* text, std::uint32_t length, std::uint32_t limit = kMaxTextRunText) {
+  return length <= limit ? length : CutTextRunPiece(text, length, limit);
+}
 
 // `text` under an 8-byte text header (null: face 1, size 10): one text run,
 // or as many as its length takes, each cut by TextRunPiece.

@@ -89,8 +89,7 @@ Status AppendOneTextRun(const char* text, std::uint32_t textLength, const std::u
 
 }  // namespace
 
-std::uint32_t TextRunPiece(const char* text, std::uint32_t length, std::uint32_t limit) {
-  if (length <= limit) return length;
+std::uint32_t CutTextRunPiece(const char* text, std::uint32_t length, std::uint32_t limit) {
   std::uint32_t pos = 0;
   while (pos < length) {
     std::uint32_t n = TextCharLength(std::string_view(text + pos, length - pos));
@@ -168,6 +167,7 @@ Status AppendNameRecord(std::uint16_t value, const char* name, std::uint16_t nam
 
 Status AppendTextInTemplate(const char* text, std::uint16_t textLength, const std::uint8_t* textHeader,
                             RecordWriter* writer) {
+  if (writer->templateRecords == nullptr) return AppendTextRun(text, textLength, textHeader, writer);
   bool sawBegin = false;
   Status ignored = 0;
   const RecordNode* stop = AppendLeading(writer->templateRecords, writer, &sawBegin, &ignored);

@@ -240,6 +240,96 @@ TEST_F(WriterTest, ImageDataHoldsNoText) {
   EXPECT_EQ(writer_->droppedRecords, 4u);
 }
 
+// Every length comes out byte for byte, its padding byte cleared, however
+// the copy into the node is made.
+TEST_F(WriterTest, RecordsOfEveryShortLengthAreCopiedWhole) {
+  for (std::uint32_t length = 4; length <= 140; ++length) {
+    Bytes record(length);
+    for (std::uint32_t i = 0; i < length; ++i) record[i] = static_cast<std::uint8_t>(0x80 + i);
+    PutU16(record.data(), 0, 0xFF7A);
+    PutU16(record.data(), 2, static_cast<std::uint16_t>(length));
+    ASSERT_EQ(AppendRecord(record.data(), 0xFF7A, length, writer_.get()), 0) << length;
+    const RecordNode* node = Out().back();
+    ASSERT_EQ(node->length, length);
+    EXPECT_EQ(Bytes(node->data, node->data + length), record) << length;
+    if (length % 2 != 0) {
+      EXPECT_EQ(node->data[length], 0) << length;
+    }
+  }
+}
+
+// The writer tells the records it follows by their whole signature: a
+// signature that shares only its low byte with one of them is kept as it
+// is and changes nothing.
+TEST_F(WriterTest, SignaturesSharingALowByteTakeNoStep) {
+  state_->imageDataItem = 1;
+  state_->dropSpans = 1;
+  writer_->nextDefinitionId = 40;
+  writer_->highestPabId = 3;
+  const std::uint16_t twins[] = {0xFF83, 0x0082, 0xFFA3, 0xFFCF, 0xFFA4, 0xFFD0, 0xFFA5, 0xFFD1, 0xFF81,
+                                 0x0085, 0xFFDD, 0xFFDE, 0x00CC, 0x00CD, 0x0068, 0x00C3, 0xFFAA, 0xFFAE,
+                                 0x005A, 0x00F6, 0x00A9, 0x00AD, 0xFFB7};
+  std::size_t appended = 0;
+  for (const std::uint16_t sig : twins) {
+    Bytes record = MemoryRecord(sig, 20);
+    PutU16(record.data(), 4, SigTextRun);
+    PutU16(record.data(), 8, 1);
+    for (int twice = 0; twice < 2; ++twice) {
+      ASSERT_EQ(AppendRecord(record.data(), sig, 20, writer_.get()), 0) << std::hex << sig;
+      ++appended;
+      ASSERT_EQ(Out().size(), appended) << std::hex << sig;
+      EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 20), record) << std::hex << sig;
+    }
+  }
+  EXPECT_EQ(writer_->nextDefinitionId, 40);
+  EXPECT_EQ(writer_->highestPabId, 3);
+  EXPECT_EQ(writer_->tableDepth, 0);
+  EXPECT_EQ(writer_->droppedRecords, 0u);
+  EXPECT_EQ(writer_->passThroughHtmlOpen, 0u);
+  EXPECT_EQ(writer_->hotspotKind11Open, 0u);
+  EXPECT_EQ(writer_->textGroupOpen, 0u);
+  EXPECT_EQ(writer_->lastTextRunState, 0);
+  EXPECT_EQ(writer_->writePosition, writer_->segmentStart);
+}
+
+// Each signature the writer follows takes its own step, in both forms.
+TEST_F(WriterTest, EachFollowedSignatureTakesItsStep) {
+  const auto put = [&](std::uint16_t sig, std::size_t length, std::uint16_t word8 = 0) {
+    Bytes record = MemoryRecord(sig, length);
+    if (length >= 10) PutU16(record.data(), 8, word8);
+    return AppendRecord(record.data(), sig, static_cast<std::uint32_t>(length), writer_.get());
+  };
+  ASSERT_EQ(put(SigHtmlBegin, 8), 0);
+  EXPECT_EQ(writer_->passThroughHtmlOpen, 1u);
+  ASSERT_EQ(put(SigHtmlEnd, 8), 0);
+  EXPECT_EQ(writer_->passThroughHtmlOpen, 0u);
+  for (const std::uint16_t sig : {0xFF5A, 0xFF71, 0xFF78, 0xFFF6}) {
+    ASSERT_EQ(put(sig, 12, 2), 0);
+    EXPECT_EQ(writer_->hotspotKind11Open, 1u) << std::hex << sig;
+    ASSERT_EQ(put(sig == 0xFF5A ? SigHotspotEnd2 : SigHotspotEnd3, 2), 0);
+    EXPECT_EQ(writer_->hotspotKind11Open, 0u) << std::hex << sig;
+  }
+  writer_->afterTableEnd = 1;
+  ASSERT_EQ(put(SigParagraph, 2), 0);
+  EXPECT_EQ(writer_->afterTableEnd, 0u);
+  ASSERT_EQ(Put(TableBegin(SigTableBegin2)), 0);
+  EXPECT_EQ(writer_->tableDepth, 1);
+  ASSERT_EQ(Put(TableCell(0, 0, SigTableCell2)), 0);
+  EXPECT_EQ(writer_->awaitingFirstCell[1], 0u);
+  EXPECT_EQ(Out().back()->data[1], 18);
+  const std::size_t before = Out().size();
+  ASSERT_EQ(put(SigLayoutRegion, 8), 0);
+  EXPECT_EQ(Out().size(), before);
+  ASSERT_EQ(Put(TableEnd(SigTableEnd2)), 0);
+  EXPECT_EQ(writer_->tableDepth, 0);
+  EXPECT_EQ(writer_->afterTableEnd, 1u);
+  state_->imageDataItem = 1;
+  state_->dropSpans = 1;
+  ASSERT_EQ(put(SigFontOverride, 8), 0);
+  ASSERT_EQ(put(SigSpan, 8), 0);
+  EXPECT_EQ(writer_->droppedRecords, 3u);
+}
+
 TEST_F(WriterTest, HelpersBuildTheirRecords) {
   ASSERT_EQ(AppendColorRecord(210, 0x00332211, 0x0010, writer_.get()), 0);
   EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 8), (Bytes{210, 8, 0x11, 0x00, 0x11, 0x22, 0x33, 0}));
@@ -418,6 +508,19 @@ TEST_F(TemplateTest, NewTextTakesThePlaceOfTheTemplateRun) {
   ASSERT_EQ(AppendTemplateRecords(writer_.get()), 0);
   EXPECT_EQ(Out().size(), 8u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(Out()[5]->data) + 8, 3), "old");
+}
+
+TEST_F(WriterTest, WithoutATemplateTheTextIsWrittenAlone) {
+  const std::uint8_t header[8] = {0x85, 0xFF, 8, 0, 4, 0, 0, 12};
+  ASSERT_EQ(AppendTextInTemplate("new", 3, header, writer_.get()), 0);
+  EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 11), (Bytes{0x85, 0xFF, 11, 0, 4, 0, 0, 12, 'n', 'e', 'w'}));
+  const std::string longText(65000, 'l');
+  ASSERT_EQ(AppendTextInTemplate(longText.data(), static_cast<std::uint16_t>(longText.size()), header, writer_.get()), 0);
+  const auto out = Out();
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1]->length, kMaxMemoryRecord);
+  EXPECT_EQ(out[2]->length, 65000 - kMaxTextRunText + 8);
+  EXPECT_EQ(out[2]->data[4], 4);
 }
 
 TEST_F(WriterTest, LargeRecordsChangeSegments) {
