@@ -21,22 +21,37 @@ std::map<const KeldoSession*, std::unique_ptr<ChunkSessionState>>& States() {
   return states;
 }
 
+// The session asked for last and its state: a run asks for the same
+// session several times per record. Released with the state it names.
+struct LastSession {
+  const KeldoSession* session = nullptr;
+  ChunkSessionState* state = nullptr;
+};
+LastSession Last;
+
+ChunkSessionState* Remember(const KeldoSession* session, ChunkSessionState* state) {
+  Last = LastSession{session, state};
+  return state;
+}
+
 }  // namespace
 
 ChunkSessionState* ChunkSessionOf(KeldoSession* session) {
   if (session == nullptr) return nullptr;
+  if (session == Last.session) return Last.state;
   auto& states = States();
   auto it = states.find(session);
-  if (it != states.end()) return it->second.get();
+  if (it != states.end()) return Remember(session, it->second.get());
   std::unique_ptr<ChunkSessionState> state(new (std::nothrow) ChunkSessionState());
   if (state == nullptr) return nullptr;
   ChunkSessionState* raw = state.get();
   states.emplace(session, std::move(state));
-  return raw;
+  return Remember(session, raw);
 }
 
 void ReleaseChunkSession(KeldoSession* session) {
   auto& states = States();
+  if (session == Last.session) Last = LastSession{};
   auto it = states.find(session);
   if (it == states.end()) return;
   ChunkSessionState& state = *it->second;
