@@ -256,17 +256,17 @@ bool HotspotKindIsUrl(const char* options) {
 }
 
 Status WriteMatchHotspot(OperationState* state, std::string_view matched, std::string_view data, bool popup) {
-  // NUL-ended copies for the builders, kept from match to match so that
-  // a run of links does not allocate for each.
+  const char* options = MatchOptions(state);
+  if (!popup && HotspotKindIsUrl(options)) {
+    if (IsScriptingUrl(data)) return lib::kRefused;
+    return AppendUrlHotspot(matched, data, state);
+  }
+  // NUL-ended copies for the pop-up builder, kept from match to match so
+  // that a run of pop-ups does not allocate for each.
   thread_local std::string m;
   thread_local std::string d;
   m.assign(matched);
   d.assign(data);
-  const char* options = MatchOptions(state);
-  if (!popup && HotspotKindIsUrl(options)) {
-    if (IsScriptingUrl(d)) return lib::kRefused;
-    return AppendUrlHotspot(m.c_str(), static_cast<std::uint32_t>(m.size()), d.c_str(), 0, state);
-  }
   return AppendPopupTextAndEnd(m.c_str(), d.c_str(), options, state);
 }
 
