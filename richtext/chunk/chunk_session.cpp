@@ -21,24 +21,17 @@ std::map<const KeldoSession*, std::unique_ptr<ChunkSessionState>>& States() {
   return states;
 }
 
-// The session asked for last and its state: a run asks for the same
-// session several times per record. Released with the state it names.
-struct LastSession {
-  const KeldoSession* session = nullptr;
-  ChunkSessionState* state = nullptr;
-};
-LastSession Last;
-
 ChunkSessionState* Remember(const KeldoSession* session, ChunkSessionState* state) {
-  Last = LastSession{session, state};
+  LastAskedChunkSession = LastChunkSession{session, state};
   return state;
 }
 
 }  // namespace
 
-ChunkSessionState* ChunkSessionOf(KeldoSession* session) {
+LastChunkSession LastAskedChunkSession;
+
+ChunkSessionState* FindChunkSession(KeldoSession* session) {
   if (session == nullptr) return nullptr;
-  if (session == Last.session) return Last.state;
   auto& states = States();
   auto it = states.find(session);
   if (it != states.end()) return Remember(session, it->second.get());
@@ -51,7 +44,7 @@ ChunkSessionState* ChunkSessionOf(KeldoSession* session) {
 
 void ReleaseChunkSession(KeldoSession* session) {
   auto& states = States();
-  if (session == Last.session) Last = LastSession{};
+  if (session == LastAskedChunkSession.session) LastAskedChunkSession = LastChunkSession{};
   auto it = states.find(session);
   if (it == states.end()) return;
   ChunkSessionState& state = *it->second;

@@ -123,8 +123,21 @@ struct ViewTableSource {
   const char* selection = "";
 };
 
+// The session asked for last and its state (a run asks for the same
+// session several times per record); cleared when that state is released.
+struct LastChunkSession {
+  const KeldoSession* session = nullptr;
+  ChunkSessionState* state = nullptr;
+};
+extern LastChunkSession LastAskedChunkSession;
+// The state of a session, found or made (see ChunkSessionOf).
+ChunkSessionState* FindChunkSession(KeldoSession* session);
+
 // The state of a session; null for a null session or when memory is short.
-ChunkSessionState* ChunkSessionOf(KeldoSession* session);
+inline ChunkSessionState* ChunkSessionOf(KeldoSession* session) {
+  if (session != nullptr && session == LastAskedChunkSession.session) return LastAskedChunkSession.state;
+  return FindChunkSession(session);
+}
 // Frees the session's state and what it owns.
 void ReleaseChunkSession(KeldoSession* session);
 
