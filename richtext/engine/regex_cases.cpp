@@ -7,6 +7,7 @@
 
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/build_link.h"
 #include "richtext/engine/match_common.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
@@ -100,7 +101,8 @@ Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
     if (computation != 0) options = ComputationText(computation, state->itemNote);
     MatchOptionsScope optionsScope(state, computation != 0 ? &options : nullptr);
     // A link to script or inline content is not made: the text stays.
-    if (state->arg1 == kRegexLink && HotspotKindIsUrl(MatchOptions(state)) && IsScriptingUrl(data)) {
+    const bool urlLink = state->arg1 == kRegexLink && HotspotKindIsUrl(MatchOptions(state));
+    if (urlLink && IsScriptingUrl(data)) {
       search = end;
       continue;
     }
@@ -112,7 +114,8 @@ Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
     Status status = 0;
     {
       MatchedMarkScope mark(state);
-      status = Act(state, header, matched, data);
+      // A URL link's kind and data were looked at above.
+      status = urlLink ? AppendUrlHotspot(matched, data, state) : Act(state, header, matched, data);
     }
     if (status != 0) return status;
     acted = true;

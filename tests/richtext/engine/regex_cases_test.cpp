@@ -88,6 +88,24 @@ TEST_F(RegexRunTest, LinkAroundEachMatch) {
                           std::string(300, 'a') + " aa");
 }
 
+// A URL link unless the options name another hotspot kind: then a pop-up.
+TEST_F(RegexRunTest, UrlLinkWhenTheOptionsNameUrlInAnyCase) {
+  Pattern("b", "http://vorta.example/$0");
+  Options("Hotspot=url Target=_top");
+  ASSERT_EQ(Run(kLink), 0);
+  EXPECT_EQ(Stored(), "a12<11:http://vorta.example/b>b</>3" + std::string(300, 'a') + " aa");
+}
+
+TEST_F(RegexRunTest, PopupWhenTheOptionsNameAnotherKind) {
+  Pattern("b", "http://vorta.example/$0");
+  Options("Hotspot=Popup");
+  ASSERT_EQ(Run(kLink), 0);
+  const std::string stored = Stored();
+  EXPECT_EQ(stored.find("<11:"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("http://vorta.example/b"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("b</>"), std::string::npos) << stored;
+}
+
 TEST_F(RegexRunTest, ScriptingUrlsAreNotLinked) {
   for (const char* url : {"javascript:alert($0)", " JavaScript:x", "java\tscript:x", "vbscript:x", "data:text/html,x"}) {
     SCOPED_TRACE(url);
