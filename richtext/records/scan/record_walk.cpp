@@ -9,6 +9,28 @@ namespace vorta {
 
 namespace {
 
+// The records that open or close a group, hotspot, table or span: every
+// other record leaves the walk's nesting as it is.
+constexpr bool ChangesNesting(std::uint16_t s) {
+  switch (s) {
+    case SigBegin:
+    case SigEnd:
+    case SigHotspotBegin:
+    case SigHotspotBeginOld:
+    case SigHotspotEnd2:
+    case SigHotspotEnd3:
+    case SigTableExtension:
+    case SigTableBegin:
+    case SigTableBegin2:
+    case SigTableEnd:
+    case SigTableEnd2:
+    case SigSpan:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void Lower(std::int32_t& depth) {
   if (depth > 0) --depth;
 }
@@ -97,6 +119,7 @@ void BeginRecordStep(RecordWalk* walk, RecordNode* node) {
 
   // The table-start announcement lasts through the table begin after it.
   if (IsTableBeginSignature(walk->previousSignature) || IsTableCellSignature(s)) walk->tableStartPending = 0;
+  if (!ChangesNesting(s)) return;
 
   const std::uint16_t top = GroupTop(*walk);
   if (s == SigBegin) {
