@@ -93,8 +93,8 @@ Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
       replacementTemplate.assign(ResultText3(state->session));
       templateTaken = true;
     }
-    ExpandRegexReplacement(data, text.data(), static_cast<std::uint16_t>(run.length), static_cast<std::uint16_t>(start),
-                           offsets, pairs, replacementTemplate.c_str());
+    ExpandRegexReplacement(data, text.data(), static_cast<std::uint16_t>(run.length), offsets, pairs,
+                           std::string_view(replacementTemplate));
     if (data.size() > kMatchDataMax) data.resize(kMatchDataMax);
     // The options formula gives each match its options.
     std::string options;
