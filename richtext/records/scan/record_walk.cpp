@@ -163,27 +163,8 @@ void BeginRecordStep(RecordWalk* walk, RecordNode* node) {
   }
 }
 
-namespace {
-
 // A walk that was given no processors has nothing to hand its targets to:
 // the engine always sets its own, so this is a caller's fault, not a success.
 Status NoProcessor(const std::uint8_t*, std::uint16_t, std::uint32_t, RecordWalk*) { return lib::kNotBuilt; }
-
-}  // namespace
-
-Status CallInsertBefore(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->insertBefore : nullptr;
-  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
-}
-
-Status CallProcess(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->process : nullptr;
-  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
-}
-
-Status CallInsertAfter(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->insertAfter : nullptr;
-  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
-}
 
 }  // namespace vorta
