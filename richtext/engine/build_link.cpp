@@ -157,7 +157,7 @@ Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* ur
   const char* options = BuilderOptions(state);
   char target[kOptionValueMax + 1];
   target[0] = '\0';
-  const bool hasTarget = GetOption(options, "Target=", target) != 0 && target[0] != '\0';
+  const bool hasTarget = options != nullptr && GetOption(options, "Target=", target) != 0 && target[0] != '\0';
 
   if (Status s = OpenHotspotGroup(state); s != 0) return s;
   if (Status s = AppendUrlLinkAction(state, url, urlLength); s != 0) return s;

@@ -54,16 +54,8 @@ Status Act(OperationState* state, const std::uint8_t* header, std::string_view m
   }
 }
 
-}  // namespace
-
-Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
-  if (frame.signature != SigTextRun || CurrentMatched(state) || OutputHotspotOpen(state))
-    return MatchGroupRecord(frame, state);
-  const RunText run = FrameRunText(frame);
-  if (run.length == 0) return MatchGroupRecord(frame, state);
-  MatchPattern* pattern = ChunkPattern(state);
-  if (pattern == nullptr) return lib::kMissing;
-
+// Every match of the pattern in a run of text (not empty).
+Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run, MatchPattern* pattern) {
   std::uint8_t header[kRunHeaderSize];
   std::memcpy(header, frame.record, kRunHeaderSize);
   // The run's text stays in its node while the pieces are written.
@@ -128,6 +120,18 @@ Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
   SetPassActed(state);
   EndMatchedRun(frame, state);
   return 0;
+}
+
+}  // namespace
+
+Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
+  if (frame.signature != SigTextRun || CurrentMatched(state) || OutputHotspotOpen(state))
+    return MatchGroupRecord(frame, state);
+  const RunText run = FrameRunText(frame);
+  if (run.length == 0) return MatchGroupRecord(frame, state);
+  MatchPattern* pattern = ChunkPattern(state);
+  if (pattern == nullptr) return lib::kMissing;
+  return MatchRun(frame, state, run, pattern);
 }
 
 }  // namespace vorta
