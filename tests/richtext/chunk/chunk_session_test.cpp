@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "richtext/chunk/chunk_session.h"
 #include "tests/support/temp_store.h"
@@ -55,6 +56,27 @@ TEST(ChunkSessionOf, AReleasedSessionStartsAgainFromAFreshState) {
   ReleaseChunkSession(b.get());
   EXPECT_EQ(ChunkSessionOf(a.get()), stateA);
   EXPECT_EQ(ChunkSessionOf(a.get())->numericResult, 9u);
+  ReleaseChunkSession(a.get());
+}
+
+// Each thread answers from the session it asked for last: a release on
+// another thread must still reach it.
+TEST(ChunkSessionOf, AReleaseOnAnotherThreadReachesThisThread) {
+  std::unique_ptr<KeldoSession> a = test_support::NewSession();
+  ASSERT_NE(a, nullptr);
+  ChunkSessionState* before = ChunkSessionOf(a.get());
+  ASSERT_NE(before, nullptr);
+  before->numericResult = 3;
+  ChunkSessionState* seenThere = nullptr;
+  std::thread other([&] {
+    seenThere = ChunkSessionOf(a.get());
+    ReleaseChunkSession(a.get());
+  });
+  other.join();
+  EXPECT_EQ(seenThere, before);
+  ChunkSessionState* after = ChunkSessionOf(a.get());
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->numericResult, 0u);
   ReleaseChunkSession(a.get());
 }
 
