@@ -1,5 +1,6 @@
 // The per-session hand-over state: one state per session, made on first
-// use, and a fresh one after the session's state is released.
+// use, and a fresh one after the session's state is released, on whichever
+// thread asks.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,73 +12,76 @@
 namespace vorta::testing {
 namespace {
 
-TEST(ChunkSessionOf, EachSessionKeepsItsOwnStateWhenAskedInTurn) {
-  std::unique_ptr<KeldoSession> a = test_support::NewSession();
-  std::unique_ptr<KeldoSession> b = test_support::NewSession();
-  ASSERT_NE(a, nullptr);
-  ASSERT_NE(b, nullptr);
+class ChunkSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a_ = test_support::NewSession();
+    b_ = test_support::NewSession();
+    ASSERT_NE(a_, nullptr);
+    ASSERT_NE(b_, nullptr);
+  }
+  void TearDown() override {
+    if (a_ != nullptr) ReleaseChunkSession(a_.get());
+    if (b_ != nullptr) ReleaseChunkSession(b_.get());
+  }
+  ChunkSessionState* A() { return ChunkSessionOf(a_.get()); }
+  ChunkSessionState* B() { return ChunkSessionOf(b_.get()); }
+  std::unique_ptr<KeldoSession> a_, b_;
+};
+
+TEST_F(ChunkSessionTest, EachSessionKeepsItsOwnStateWhenAskedInTurn) {
   EXPECT_EQ(ChunkSessionOf(nullptr), nullptr);
-  ChunkSessionState* stateA = ChunkSessionOf(a.get());
-  ChunkSessionState* stateB = ChunkSessionOf(b.get());
+  ChunkSessionState* stateA = A();
+  ChunkSessionState* stateB = B();
   ASSERT_NE(stateA, nullptr);
   ASSERT_NE(stateB, nullptr);
   EXPECT_NE(stateA, stateB);
   stateA->numericResult = 11;
   stateB->numericResult = 22;
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(ChunkSessionOf(a.get()), stateA);
-    EXPECT_EQ(ChunkSessionOf(a.get()), stateA);
-    EXPECT_EQ(ChunkSessionOf(b.get()), stateB);
+    EXPECT_EQ(A(), stateA);
+    EXPECT_EQ(A(), stateA);
+    EXPECT_EQ(B(), stateB);
   }
   EXPECT_EQ(stateA->numericResult, 11u);
   EXPECT_EQ(stateB->numericResult, 22u);
-  ReleaseChunkSession(a.get());
-  ReleaseChunkSession(b.get());
 }
 
-TEST(ChunkSessionOf, AReleasedSessionStartsAgainFromAFreshState) {
-  std::unique_ptr<KeldoSession> a = test_support::NewSession();
-  std::unique_ptr<KeldoSession> b = test_support::NewSession();
-  ASSERT_NE(a, nullptr);
-  ASSERT_NE(b, nullptr);
+TEST_F(ChunkSessionTest, AReleasedSessionStartsAgainFromAFreshState) {
   // The session asked for last, and one asked for before another.
   for (bool askOtherBetween : {false, true}) {
-    ChunkSessionOf(a.get())->numericResult = 5;
-    if (askOtherBetween) ChunkSessionOf(b.get());
-    ReleaseChunkSession(a.get());
-    ChunkSessionState* fresh = ChunkSessionOf(a.get());
+    A()->numericResult = 5;
+    if (askOtherBetween) B();
+    ReleaseChunkSession(a_.get());
+    ChunkSessionState* fresh = A();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->numericResult, 0u) << askOtherBetween;
-    EXPECT_EQ(ChunkSessionOf(a.get()), fresh);
+    EXPECT_EQ(A(), fresh);
   }
   // Releasing another session leaves the last one's state alone.
-  ChunkSessionState* stateA = ChunkSessionOf(a.get());
+  ChunkSessionState* stateA = A();
   stateA->numericResult = 9;
-  ReleaseChunkSession(b.get());
-  EXPECT_EQ(ChunkSessionOf(a.get()), stateA);
-  EXPECT_EQ(ChunkSessionOf(a.get())->numericResult, 9u);
-  ReleaseChunkSession(a.get());
+  ReleaseChunkSession(b_.get());
+  EXPECT_EQ(A(), stateA);
+  EXPECT_EQ(A()->numericResult, 9u);
 }
 
 // Each thread answers from the session it asked for last: a release on
 // another thread must still reach it.
-TEST(ChunkSessionOf, AReleaseOnAnotherThreadReachesThisThread) {
-  std::unique_ptr<KeldoSession> a = test_support::NewSession();
-  ASSERT_NE(a, nullptr);
-  ChunkSessionState* before = ChunkSessionOf(a.get());
+TEST_F(ChunkSessionTest, AReleaseOnAnotherThreadReachesThisThread) {
+  ChunkSessionState* before = A();
   ASSERT_NE(before, nullptr);
   before->numericResult = 3;
   ChunkSessionState* seenThere = nullptr;
   std::thread other([&] {
-    seenThere = ChunkSessionOf(a.get());
-    ReleaseChunkSession(a.get());
+    seenThere = A();
+    ReleaseChunkSession(a_.get());
   });
   other.join();
   EXPECT_EQ(seenThere, before);
-  ChunkSessionState* after = ChunkSessionOf(a.get());
+  ChunkSessionState* after = A();
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->numericResult, 0u);
-  ReleaseChunkSession(a.get());
 }
 
 }  // namespace
