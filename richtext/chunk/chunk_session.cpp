@@ -21,22 +21,30 @@ std::map<const KeldoSession*, std::unique_ptr<ChunkSessionState>>& States() {
   return states;
 }
 
+ChunkSessionState* Remember(const KeldoSession* session, ChunkSessionState* state, std::uint32_t generation) {
+  LastAskedChunkSession = LastChunkSession{session, state, generation};
+  return state;
+}
+
 }  // namespace
 
-ChunkSessionState* ChunkSessionOf(KeldoSession* session) {
+ChunkSessionState* FindChunkSession(KeldoSession* session) {
   if (session == nullptr) return nullptr;
+  const std::uint32_t generation = ChunkSessionGeneration.load(std::memory_order_relaxed);
   auto& states = States();
   auto it = states.find(session);
-  if (it != states.end()) return it->second.get();
+  if (it != states.end()) return Remember(session, it->second.get(), generation);
   std::unique_ptr<ChunkSessionState> state(new (std::nothrow) ChunkSessionState());
   if (state == nullptr) return nullptr;
   ChunkSessionState* raw = state.get();
   states.emplace(session, std::move(state));
-  return raw;
+  return Remember(session, raw, generation);
 }
 
 void ReleaseChunkSession(KeldoSession* session) {
   auto& states = States();
+  // No thread answers from its last-asked state any more.
+  ChunkSessionGeneration.fetch_add(1, std::memory_order_relaxed);
   auto it = states.find(session);
   if (it == states.end()) return;
   ChunkSessionState& state = *it->second;

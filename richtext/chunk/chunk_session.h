@@ -8,6 +8,7 @@
 // freed when the session ends).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -123,8 +124,27 @@ struct ViewTableSource {
   const char* selection = "";
 };
 
+// The session this thread asked for last and its state (a run asks for
+// the same session several times per record). Good while no state was
+// released since: every release moves the generation on.
+struct LastChunkSession {
+  const KeldoSession* session = nullptr;
+  ChunkSessionState* state = nullptr;
+  std::uint32_t generation = 0;
+};
+inline constinit thread_local LastChunkSession LastAskedChunkSession{};
+inline constinit std::atomic<std::uint32_t> ChunkSessionGeneration{0};
+// The state of a session, found or made (see ChunkSessionOf).
+ChunkSessionState* FindChunkSession(KeldoSession* session);
+
 // The state of a session; null for a null session or when memory is short.
-ChunkSessionState* ChunkSessionOf(KeldoSession* session);
+inline ChunkSessionState* ChunkSessionOf(KeldoSession* session) {
+  const LastChunkSession& last = LastAskedChunkSession;
+  if (session != nullptr && session == last.session &&
+      last.generation == ChunkSessionGeneration.load(std::memory_order_relaxed))
+    return last.state;
+  return FindChunkSession(session);
+}
 // Frees the session's state and what it owns.
 void ReleaseChunkSession(KeldoSession* session);
 

@@ -146,17 +146,18 @@ Status AppendUrlLinkAction(OperationState* state, const char* url, std::uint32_t
   return AppendEven(state, action, SigLinkAction, actionLength);
 }
 
-Status BeginUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
-                       OperationState* state, std::uint32_t leaveOpen) {
-  if (state == nullptr || url == nullptr) return lib::kMissing;
-  urlLength = Measure(url, urlLength);
-  if (leaveOpen == 0) textLength = Measure(text, textLength);
+namespace {
+
+// BeginUrlHotspot once both lengths are known (the text's only when it is
+// written).
+Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
+                      OperationState* state, std::uint32_t leaveOpen) {
   // The hotspot begin holds the URL, its NUL, two zero bytes and a pad.
   if (kHotspotFixed + urlLength + 4 > kBuilderRecordRoom) return lib::kRefused;
   const char* options = BuilderOptions(state);
   char target[kOptionValueMax + 1];
   target[0] = '\0';
-  const bool hasTarget = GetOption(options, "Target=", target) != 0 && target[0] != '\0';
+  const bool hasTarget = options != nullptr && GetOption(options, "Target=", target) != 0 && target[0] != '\0';
 
   if (Status s = OpenHotspotGroup(state); s != 0) return s;
   if (Status s = AppendUrlLinkAction(state, url, urlLength); s != 0) return s;
@@ -181,9 +182,36 @@ Status BeginUrlHotspot(const char* text, std::uint32_t textLength, const char* u
   return 0;
 }
 
+// The text up to its first NUL, as its NUL-ended copy would measure.
+std::string_view UpToNul(std::string_view text) {
+  if (text.empty()) return std::string_view("", 0);
+  return text.substr(0, strnlen(text.data(), text.size()));
+}
+
+}  // namespace
+
+Status BeginUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
+                       OperationState* state, std::uint32_t leaveOpen) {
+  if (state == nullptr || url == nullptr) return lib::kMissing;
+  urlLength = Measure(url, urlLength);
+  if (leaveOpen == 0) textLength = Measure(text, textLength);
+  return OpenUrlHotspot(text, textLength, url, urlLength, state, leaveOpen);
+}
+
 Status AppendUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
                         OperationState* state) {
   if (Status s = BeginUrlHotspot(text, textLength, url, urlLength, state, 0); s != 0) return s;
+  return AppendHotspotEnd(state, SigHotspotEnd3, 0);
+}
+
+Status AppendUrlHotspot(std::string_view text, std::string_view url, OperationState* state) {
+  if (state == nullptr) return lib::kMissing;
+  text = UpToNul(text);
+  url = UpToNul(url);
+  const auto textLength = static_cast<std::uint32_t>(text.size());
+  if (Status s = OpenUrlHotspot(text.data(), textLength, url.data(), static_cast<std::uint32_t>(url.size()), state, 0);
+      s != 0)
+    return s;
   return AppendHotspotEnd(state, SigHotspotEnd3, 0);
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -41,6 +42,9 @@ Status BeginUrlHotspot(const char* text, std::uint32_t textLength, const char* u
 // The same, closed.
 Status AppendUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
                         OperationState* state);
+// The same over texts that need not end in a NUL: each ends at its first
+// NUL, as a NUL-ended copy of it would.
+Status AppendUrlHotspot(std::string_view text, std::string_view url, OperationState* state);
 
 // A document link from the chunk's link parts: around the text for kind 3
 // (or left open with `leaveOpen`), bare for kind 1; a URL target goes to

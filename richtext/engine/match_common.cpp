@@ -58,27 +58,6 @@ void Drop(ProcessorFrame& frame) { frame.length = 0; }
 
 }  // namespace
 
-RunText FrameRunText(const ProcessorFrame& frame) {
-  RunText t;
-  if (frame.record == nullptr || frame.length < kRunHeaderSize) return t;
-  std::uint32_t length = frame.length;
-  const std::uint32_t word = GetU16(frame.record, 2);
-  if (word >= kRunHeaderSize && word < length) length = word;
-  t.text = reinterpret_cast<const char*>(frame.record + kRunHeaderSize);
-  t.length = length - kRunHeaderSize;
-  return t;
-}
-
-bool CurrentMatched(const OperationState* state) {
-  return state->current != nullptr && (state->current->flags & NodeMarkedNew) != 0;
-}
-
-bool OutputLinkOpen(const OperationState* state) { return state->writer.hotspotKind11Open != 0; }
-
-bool OutputHotspotOpen(const OperationState* state) {
-  return state->writer.hotspotKind11Open != 0 || state->writer.popupHotspotOpen != 0;
-}
-
 Status MatchGroupRecord(ProcessorFrame& frame, OperationState* state) {
   const RecordNode* node = state->current;
   if (node == nullptr || CurrentMatched(state)) return 0;
@@ -181,11 +160,6 @@ MatchedMarkScope::~MatchedMarkScope() {
   if (flag_ != nullptr) *flag_ = 0;
 }
 
-const char* MatchOptions(const OperationState* state) {
-  const ChunkSessionState* s = ChunkSessionOf(state->session);
-  return s != nullptr ? s->matchProperties : nullptr;
-}
-
 MatchOptionsScope::MatchOptionsScope(OperationState* state, const std::string* options) : slot_(nullptr) {
   if (options == nullptr) return;
   ChunkSessionState* s = ChunkSessionOf(state->session);
@@ -197,11 +171,6 @@ MatchOptionsScope::MatchOptionsScope(OperationState* state, const std::string* o
 
 MatchOptionsScope::~MatchOptionsScope() {
   if (slot_ != nullptr) *slot_ = saved_;
-}
-
-std::uint32_t OptionsComputation(const OperationState* state) {
-  const ChunkSessionState* s = ChunkSessionOf(state->session);
-  return s != nullptr ? s->optionsComputation : 0;
 }
 
 std::uint32_t LinkDataComputation(const OperationState* state) {
@@ -256,17 +225,17 @@ bool HotspotKindIsUrl(const char* options) {
 }
 
 Status WriteMatchHotspot(OperationState* state, std::string_view matched, std::string_view data, bool popup) {
-  // NUL-ended copies for the builders, kept from match to match so that
-  // a run of links does not allocate for each.
+  const char* options = MatchOptions(state);
+  if (!popup && HotspotKindIsUrl(options)) {
+    if (IsScriptingUrl(data)) return lib::kRefused;
+    return AppendUrlHotspot(matched, data, state);
+  }
+  // NUL-ended copies for the pop-up builder, kept from match to match so
+  // that a run of pop-ups does not allocate for each.
   thread_local std::string m;
   thread_local std::string d;
   m.assign(matched);
   d.assign(data);
-  const char* options = MatchOptions(state);
-  if (!popup && HotspotKindIsUrl(options)) {
-    if (IsScriptingUrl(d)) return lib::kRefused;
-    return AppendUrlHotspot(m.c_str(), static_cast<std::uint32_t>(m.size()), d.c_str(), 0, state);
-  }
   return AppendPopupTextAndEnd(m.c_str(), d.c_str(), options, state);
 }
 

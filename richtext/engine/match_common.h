@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"  // QuoteOptionValue
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
+#include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_processor.h"
 
 namespace vorta {
@@ -31,13 +33,26 @@ struct RunText {
   const char* text = nullptr;
   std::uint32_t length = 0;
 };
-RunText FrameRunText(const ProcessorFrame& frame);
+inline RunText FrameRunText(const ProcessorFrame& frame) {
+  RunText t;
+  if (frame.record == nullptr || frame.length < kRunHeaderSize) return t;
+  std::uint32_t length = frame.length;
+  const std::uint32_t word = GetU16(frame.record, 2);
+  if (word >= kRunHeaderSize && word < length) length = word;
+  t.text = reinterpret_cast<const char*>(frame.record + kRunHeaderSize);
+  t.length = length - kRunHeaderSize;
+  return t;
+}
 
 // The current record's node carries the matched mark of an earlier match.
-bool CurrentMatched(const OperationState* state);
+inline bool CurrentMatched(const OperationState* state) {
+  return state->current != nullptr && (state->current->flags & NodeMarkedNew) != 0;
+}
 // The output has a link hotspot (kind 11) open; or one of kind 11, 1 or 22.
-bool OutputLinkOpen(const OperationState* state);
-bool OutputHotspotOpen(const OperationState* state);
+inline bool OutputLinkOpen(const OperationState* state) { return state->writer.hotspotKind11Open != 0; }
+inline bool OutputHotspotOpen(const OperationState* state) {
+  return state->writer.hotspotKind11Open != 0 || state->writer.popupHotspotOpen != 0;
+}
 
 // The records around text runs while matching: BEGIN and END of a text
 // run's group and font overrides (0xFFC3) become or release the held group
@@ -68,7 +83,10 @@ class MatchedMarkScope {
 };
 
 // The run's option string (null when none).
-const char* MatchOptions(const OperationState* state);
+inline const char* MatchOptions(const OperationState* state) {
+  const ChunkSessionState* s = ChunkSessionOf(state->session);
+  return s != nullptr ? s->matchProperties : nullptr;
+}
 // While it lives the run's options are `options` (empty: none); the
 // caller's options come back afterwards.
 class MatchOptionsScope {
@@ -84,7 +102,10 @@ class MatchOptionsScope {
 };
 
 // The started computations of the run (0 none) and the link-data text.
-std::uint32_t OptionsComputation(const OperationState* state);
+inline std::uint32_t OptionsComputation(const OperationState* state) {
+  const ChunkSessionState* s = ChunkSessionOf(state->session);
+  return s != nullptr ? s->optionsComputation : 0;
+}
 std::uint32_t LinkDataComputation(const OperationState* state);
 const char* LinkDataSource(const OperationState* state);
 // The result of a computation against `note` (0: none) as text: a text,

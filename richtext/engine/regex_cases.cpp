@@ -7,6 +7,7 @@
 
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/build_link.h"
 #include "richtext/engine/match_common.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
@@ -53,16 +54,8 @@ Status Act(OperationState* state, const std::uint8_t* header, std::string_view m
   }
 }
 
-}  // namespace
-
-Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
-  if (frame.signature != SigTextRun || CurrentMatched(state) || OutputHotspotOpen(state))
-    return MatchGroupRecord(frame, state);
-  const RunText run = FrameRunText(frame);
-  if (run.length == 0) return MatchGroupRecord(frame, state);
-  MatchPattern* pattern = ChunkPattern(state);
-  if (pattern == nullptr) return lib::kMissing;
-
+// Every match of the pattern in a run of text (not empty).
+Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run, MatchPattern* pattern) {
   std::uint8_t header[kRunHeaderSize];
   std::memcpy(header, frame.record, kRunHeaderSize);
   // The run's text stays in its node while the pieces are written.
@@ -92,15 +85,16 @@ Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
       replacementTemplate.assign(ResultText3(state->session));
       templateTaken = true;
     }
-    ExpandRegexReplacement(data, text.data(), static_cast<std::uint16_t>(run.length), static_cast<std::uint16_t>(start),
-                           offsets, pairs, replacementTemplate.c_str());
+    ExpandRegexReplacement(data, text.data(), static_cast<std::uint16_t>(run.length), offsets, pairs,
+                           std::string_view(replacementTemplate));
     if (data.size() > kMatchDataMax) data.resize(kMatchDataMax);
     // The options formula gives each match its options.
     std::string options;
     if (computation != 0) options = ComputationText(computation, state->itemNote);
     MatchOptionsScope optionsScope(state, computation != 0 ? &options : nullptr);
     // A link to script or inline content is not made: the text stays.
-    if (state->arg1 == kRegexLink && HotspotKindIsUrl(MatchOptions(state)) && IsScriptingUrl(data)) {
+    const bool urlLink = state->arg1 == kRegexLink && HotspotKindIsUrl(MatchOptions(state));
+    if (urlLink && IsScriptingUrl(data)) {
       search = end;
       continue;
     }
@@ -112,7 +106,8 @@ Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
     Status status = 0;
     {
       MatchedMarkScope mark(state);
-      status = Act(state, header, matched, data);
+      // A URL link's kind and data were looked at above.
+      status = urlLink ? AppendUrlHotspot(matched, data, state) : Act(state, header, matched, data);
     }
     if (status != 0) return status;
     acted = true;
@@ -125,6 +120,18 @@ Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
   SetPassActed(state);
   EndMatchedRun(frame, state);
   return 0;
+}
+
+}  // namespace
+
+Status CaseRegexLink(ProcessorFrame& frame, OperationState* state) {
+  if (frame.signature != SigTextRun || CurrentMatched(state) || OutputHotspotOpen(state))
+    return MatchGroupRecord(frame, state);
+  const RunText run = FrameRunText(frame);
+  if (run.length == 0) return MatchGroupRecord(frame, state);
+  MatchPattern* pattern = ChunkPattern(state);
+  if (pattern == nullptr) return lib::kMissing;
+  return MatchRun(frame, state, run, pattern);
 }
 
 }  // namespace vorta

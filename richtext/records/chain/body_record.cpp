@@ -75,8 +75,28 @@ Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
   return 0;
 }
 
+// The records that get a side block or move the table nesting of the read.
+constexpr bool HasSideData(std::uint16_t sig) {
+  switch (sig) {
+    case SigTextRun:
+    case SigPicture:
+    case SigGraphic:
+    case SigTableCell:
+    case SigTableCell2:
+    case SigTableExtension:
+    case SigTableBegin:
+    case SigTableBegin2:
+    case SigTableEnd:
+    case SigTableEnd2:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Status AttachSideData(BodyReadContext& ctx, RecordNode* node, const std::uint8_t* stored) {
   const std::uint16_t sig = node->signature;
+  if (!HasSideData(sig)) return 0;
   StorageSegment* segment = ctx.parsed->currentSegment;
   const std::uint16_t segmentIndex = segment != nullptr ? segment->segmentIndex : 0;
   if (sig == SigTextRun && (ctx.translateText != 0 || ctx.textExtras != 0)) return AttachTextExtra(ctx, node);

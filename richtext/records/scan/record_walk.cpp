@@ -9,6 +9,28 @@ namespace vorta {
 
 namespace {
 
+// The records that open or close a group, hotspot, table or span: every
+// other record leaves the walk's nesting as it is.
+constexpr bool ChangesNesting(std::uint16_t s) {
+  switch (s) {
+    case SigBegin:
+    case SigEnd:
+    case SigHotspotBegin:
+    case SigHotspotBeginOld:
+    case SigHotspotEnd2:
+    case SigHotspotEnd3:
+    case SigTableExtension:
+    case SigTableBegin:
+    case SigTableBegin2:
+    case SigTableEnd:
+    case SigTableEnd2:
+    case SigSpan:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void Lower(std::int32_t& depth) {
   if (depth > 0) --depth;
 }
@@ -97,6 +119,7 @@ void BeginRecordStep(RecordWalk* walk, RecordNode* node) {
 
   // The table-start announcement lasts through the table begin after it.
   if (IsTableBeginSignature(walk->previousSignature) || IsTableCellSignature(s)) walk->tableStartPending = 0;
+  if (!ChangesNesting(s)) return;
 
   const std::uint16_t top = GroupTop(*walk);
   if (s == SigBegin) {
@@ -140,27 +163,8 @@ void BeginRecordStep(RecordWalk* walk, RecordNode* node) {
   }
 }
 
-namespace {
-
 // A walk that was given no processors has nothing to hand its targets to:
 // the engine always sets its own, so this is a caller's fault, not a success.
 Status NoProcessor(const std::uint8_t*, std::uint16_t, std::uint32_t, RecordWalk*) { return lib::kNotBuilt; }
-
-}  // namespace
-
-Status CallInsertBefore(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->insertBefore : nullptr;
-  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
-}
-
-Status CallProcess(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->process : nullptr;
-  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
-}
-
-Status CallInsertAfter(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->insertAfter : nullptr;
-  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
-}
 
 }  // namespace vorta

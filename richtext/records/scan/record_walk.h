@@ -87,9 +87,25 @@ inline std::uint16_t GroupTop(const RecordWalk& walk) {
   return walk.groupStack[walk.groupDepth - 1];
 }
 
-// Calls a processor: the walk's, or the engine's pending entry.
-Status CallInsertBefore(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);
-Status CallProcess(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);
-Status CallInsertAfter(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);
+// What a walk without a processor answers (lib::kNotBuilt).
+Status NoProcessor(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, RecordWalk* walk);
+
+// Calls a processor: the walk's, or the engine's pending entry. Inline:
+// the walk calls one at every record of its targets.
+inline Status CallInsertBefore(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature,
+                               std::uint32_t length) {
+  RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->insertBefore : nullptr;
+  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
+}
+inline Status CallProcess(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature,
+                          std::uint32_t length) {
+  RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->process : nullptr;
+  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
+}
+inline Status CallInsertAfter(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature,
+                              std::uint32_t length) {
+  RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->insertAfter : nullptr;
+  return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
+}
 
 }  // namespace vorta

@@ -157,6 +157,14 @@ Status ReplaceTextInRun(const char* text, std::uint16_t length, const TextReplac
 std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std::uint16_t subjectLength,
                                      std::uint16_t, const std::int32_t* offsets, std::int32_t captureCount,
                                      const char* replacementTemplate) {
+  return ExpandRegexReplacement(out, subject, subjectLength, offsets, captureCount,
+                                replacementTemplate != nullptr ? std::string_view(replacementTemplate)
+                                                               : std::string_view());
+}
+
+std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std::uint16_t subjectLength,
+                                     const std::int32_t* offsets, std::int32_t captureCount,
+                                     std::string_view replacementTemplate) {
   out.clear();
   auto group = [&](std::int32_t n) {
     if (subject == nullptr || offsets == nullptr) return;
@@ -165,17 +173,18 @@ std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std:
     if (start < 0 || end < start || end > static_cast<std::int32_t>(subjectLength)) return;
     out.append(subject + start, static_cast<std::size_t>(end - start));
   };
-  if (replacementTemplate == nullptr || replacementTemplate[0] == '\0') {
+  if (replacementTemplate.empty()) {
     if (captureCount > 0) group(0);
     return static_cast<std::uint32_t>(out.size());
   }
-  const char* r = replacementTemplate;
-  const std::size_t total = std::strlen(r);
+  const char* r = replacementTemplate.data();
+  const std::size_t total = replacementTemplate.size();
+  auto digitAt = [&](std::size_t at) { return at < total && IsAsciiDigit(r[at]); };
   for (std::size_t i = 0; i < total;) {
-    if (r[i] == '$' && IsAsciiDigit(r[i + 1]) && (i == 0 || r[i - 1] != '\\')) {
+    if (r[i] == '$' && digitAt(i + 1) && (i == 0 || r[i - 1] != '\\')) {
       std::size_t j = i + 1;
       std::int32_t n = 0;
-      for (; IsAsciiDigit(r[j]); ++j) {
+      for (; digitAt(j); ++j) {
         if (n <= 33) n = n * 10 + (r[j] - '0');
       }
       if (n <= 33 && n < captureCount) {

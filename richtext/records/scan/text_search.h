@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/status.h"
 #include "platform/text/xlate.h"
@@ -73,6 +74,10 @@ Status ReplaceTextInRun(const char* text, std::uint16_t length, const TextReplac
 std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std::uint16_t subjectLength,
                                      std::uint16_t secondLength, const std::int32_t* offsets,
                                      std::int32_t captureCount, const char* replacementTemplate);
+// The same with the template's length known (it ends there, NUL or not).
+std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std::uint16_t subjectLength,
+                                     const std::int32_t* offsets, std::int32_t captureCount,
+                                     std::string_view replacementTemplate);
 
 // 1 when the first n characters (all when n is 0), up to a NUL, are
 // hexadecimal digits; an empty text gives 1.

@@ -164,6 +164,48 @@ TEST_F(LinkStateTest, DocumentLinkLeftOpenForTheTarget) {
   EXPECT_EQ(SigsOf(Out()), (Sigs{221, 0xFF7E, 0xFFF6, 0xFFA9, 221, 0xFF92, 222, 174, 222}));
 }
 
+// Texts that need not end in a NUL make the records their NUL-ended
+// copies make: each ends at its first NUL, the URL's length is its own.
+TEST_F(LinkStateTest, UrlHotspotOverTextsAsOverTheirCopies) {
+  struct Case {
+    std::string text, url;
+    const char* options;
+  };
+  const Case cases[] = {
+      {"Vorta", "http://vorta.example/", nullptr},
+      {"", "http://vorta.example/", nullptr},
+      {std::string("ab\0cd", 5), std::string("http://a/\0b", 11), "Target=_blank"},
+      {"x", "", "HTMLClass='ext' Target=t2"},
+      {"link", std::string(1100, 'u'), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " " + c.url.substr(0, 20));
+    Options(c.options);
+    const std::string text = c.text;
+    const std::string url = c.url;
+    const Status copied = AppendUrlHotspot(text.c_str(), static_cast<std::uint32_t>(text.size()), url.c_str(), 0, state_);
+    const std::vector<Rec> first = Out();
+    // The same texts in a buffer that goes on past them.
+    const std::string buffer = c.text + "TAIL" + c.url + "TAIL";
+    const std::string_view textView(buffer.data(), c.text.size());
+    const std::string_view urlView(buffer.data() + c.text.size() + 4, c.url.size());
+    EXPECT_EQ(AppendUrlHotspot(textView, urlView, state_), copied);
+    const std::vector<Rec> all = Out();
+    ASSERT_EQ(all.size(), 2 * first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      EXPECT_EQ(all[first.size() + i].sig, first[i].sig) << i;
+      EXPECT_EQ(all[first.size() + i].data, first[i].data) << i;
+    }
+    if (copied != 0) continue;
+    // A fresh output for the next case.
+    FreeParsedItem(session_.get(), item_->state->outputRecords);
+    KeldoFree(session_.get(), __LINE__, "test", item_->state->outputRecords);
+    item_->state->outputRecords = nullptr;
+    ASSERT_EQ(BeginOutputSegment(&state_->writer), 0);
+  }
+  EXPECT_EQ(AppendUrlHotspot(std::string_view("a"), std::string_view("b"), nullptr), lib::kMissing);
+}
+
 // The link font is kept from link to link; a changed default font of the
 // item must still show in the next link's text.
 TEST_F(LinkStateTest, LinkFontFollowsTheItemsDefaultFont) {

@@ -88,6 +88,27 @@ TEST_F(RegexRunTest, LinkAroundEachMatch) {
                           std::string(300, 'a') + " aa");
 }
 
+// RegexLink of "b" under the options: a URL link (kind 11) unless they
+// name another hotspot kind, then a pop-up (kind 1) with the same data.
+class RegexLinkKindTest : public RegexRunTest {
+ protected:
+  std::string LinkOfB(const char* options) {
+    Pattern("b", "http://vorta.example/$0");
+    Options(options);
+    EXPECT_EQ(Run(kLink), 0);
+    return Stored();
+  }
+  const std::string rest_ = "3" + std::string(300, 'a') + " aa";
+};
+
+TEST_F(RegexLinkKindTest, UrlLinkWhenTheOptionsNameUrlInAnyCase) {
+  EXPECT_EQ(LinkOfB("Hotspot=url Target=_top"), "a12<11:http://vorta.example/b>b</>" + rest_);
+}
+
+TEST_F(RegexLinkKindTest, PopupWhenTheOptionsNameAnotherKind) {
+  EXPECT_EQ(LinkOfB("Hotspot=Popup"), "a12<1:http://vorta.example/b>b</>" + rest_);
+}
+
 TEST_F(RegexRunTest, ScriptingUrlsAreNotLinked) {
   for (const char* url : {"javascript:alert($0)", " JavaScript:x", "java\tscript:x", "vbscript:x", "data:text/html,x"}) {
     SCOPED_TRACE(url);

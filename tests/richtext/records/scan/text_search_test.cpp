@@ -177,6 +177,37 @@ TEST(ExpandRegexReplacement, GroupReferences) {
   EXPECT_EQ(Expand("abc", offsets, "<$11>"), "<c>");
 }
 
+// A template of known length ends there: a reference or a dollar at its
+// end reads nothing past it.
+TEST(ExpandRegexReplacement, TemplateOfKnownLength) {
+  std::vector<std::int32_t> offsets(24, -1);
+  offsets[0] = 0;
+  offsets[1] = 3;
+  offsets[2] = 1;
+  offsets[3] = 2;
+  offsets[22] = 2;
+  offsets[23] = 3;
+  struct Case {
+    std::string_view tmpl;
+    const char* expected;
+  };
+  const char buffer[] = "<$11>$1$";
+  const Case cases[] = {
+      {std::string_view(buffer, 3), "<b"},     // "<$1" of "<$11"
+      {std::string_view(buffer, 4), "<c"},     // "<$11"
+      {std::string_view(buffer + 4, 3), ">b"}, // ">$1"
+      {std::string_view(buffer + 4, 2), ">$"}, // a last dollar
+      {std::string_view(buffer, 0), "abc"},    // the whole match
+  };
+  for (const Case& c : cases) {
+    std::string out = "before";
+    EXPECT_EQ(ExpandRegexReplacement(out, "abc", 3, offsets.data(), 12, c.tmpl), std::strlen(c.expected));
+    EXPECT_EQ(out, c.expected) << c.tmpl;
+    // The NUL-ended template of the same text makes the same.
+    EXPECT_EQ(Expand("abc", offsets, std::string(c.tmpl).c_str()), c.expected);
+  }
+}
+
 TEST(IsHexDigits, Cases) {
   EXPECT_EQ(IsHexDigits("0aF9", 0), 1u);
   EXPECT_EQ(IsHexDigits("0aG9", 0), 0u);
