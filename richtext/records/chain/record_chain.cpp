@@ -115,15 +115,17 @@ std::mutex spareLock;
 #if defined(VORTA_ARENA_REGIONS)
 // Standard blocks are cut from 2 MB regions the kernel may back with huge
 // pages: a run that takes many blocks then faults once per region rather
-// than once per 4 KB page. A region goes back to the system whole once its
-// last block returns, unless fewer than kKeptRegions wholly free regions
-// are kept; those serve the next chains without fresh faults. A region
-// whose blocks are partly held keeps the rest on its own free list (at most
-// kRegionBlocks - 1 of them), and blocks are taken from the fullest region
-// first, so that free blocks gather in few regions.
+// than once per 4 KB page. Once its last block returns a region is kept
+// (up to kKeptRegions), else handed to the kernel to take back whenever it
+// needs the memory while it stays mapped (up to kLazyRegions: until the
+// kernel takes it, the next chains reuse its pages without faults), else
+// unmapped. A region whose blocks are partly held keeps the rest on its own
+// free list (at most kRegionBlocks - 1 of them), and blocks are taken from
+// the fullest region first, so that free blocks gather in few regions.
 constexpr std::size_t kRegion = std::size_t{2} << 20;
 constexpr std::uint32_t kRegionBlocks = kRegion / kArenaBlock;
 constexpr std::size_t kKeptRegions = 2;
+constexpr std::size_t kLazyRegions = 6;
 
 }  // namespace
 
@@ -132,6 +134,7 @@ struct ArenaRegion {
   std::uint32_t cut = 0;             // blocks cut from the front so far
   std::uint32_t out = 0;             // blocks held by chains
   NodeArena* freeBlocks = nullptr;   // blocks given back, not yet taken again
+  bool lazy = false;                 // wholly free, the kernel may take its pages
   ArenaRegion* next = nullptr;
 };
 
@@ -140,7 +143,8 @@ namespace {
 // All under spareLock.
 ArenaRegion* regions = nullptr;
 std::size_t mappedRegions = 0;
-std::size_t wholeFreeRegions = 0;
+std::size_t wholeFreeRegions = 0;  // kept, not lazy
+std::size_t lazyRegions = 0;
 
 bool HasRoom(const ArenaRegion* region) { return region->freeBlocks != nullptr || region->cut < kRegionBlocks; }
 
@@ -178,11 +182,13 @@ void UnmapRegion(ArenaRegion* region) {
   --mappedRegions;
 }
 
-// The region with room that holds the most blocks out, else a new one.
+// Fuller regions first; of the wholly free ones, the kept before the lazy.
+std::size_t Rank(const ArenaRegion* region) { return 2 * std::size_t{region->out} + (region->lazy ? 0 : 1); }
+
 ArenaRegion* RegionWithRoom() {
   ArenaRegion* best = nullptr;
   for (ArenaRegion* region = regions; region != nullptr; region = region->next)
-    if (HasRoom(region) && (best == nullptr || region->out > best->out)) best = region;
+    if (HasRoom(region) && (best == nullptr || Rank(region) > Rank(best))) best = region;
   return best != nullptr ? best : MapRegion();
 }
 
@@ -198,7 +204,11 @@ void* CutRegionBlock(ArenaRegion** from) {
     block = region->base + region->cut * kArenaBlock;
     ++region->cut;
   }
-  if (region->out++ == 0) --wholeFreeRegions;
+  if (region->out++ == 0) {
+    // A wholly free region is in use again.
+    --(region->lazy ? lazyRegions : wholeFreeRegions);
+    region->lazy = false;
+  }
   *from = region;
   return block;
 }
@@ -209,8 +219,18 @@ void GiveRegionBlock(NodeArena* block) {
   block->next = region->freeBlocks;
   region->freeBlocks = block;
   if (--region->out != 0) return;
-  if (wholeFreeRegions < kKeptRegions) ++wholeFreeRegions;
-  else UnmapRegion(region);
+  // Cut afresh from the front: the free list lives in pages the kernel may
+  // clear once the region is lazy.
+  region->freeBlocks = nullptr;
+  region->cut = 0;
+  if (wholeFreeRegions < kKeptRegions) {
+    ++wholeFreeRegions;
+  } else if (lazyRegions < kLazyRegions && madvise(region->base, kRegion, MADV_FREE) == 0) {
+    region->lazy = true;
+    ++lazyRegions;
+  } else {
+    UnmapRegion(region);
+  }
 }
 
 NodeArena* TakeArenaBlock(std::size_t capacity) {
@@ -291,7 +311,7 @@ void FreeArena(ParsedItem* parsed) {
 ArenaRegionCounts ArenaRegionUse() {
 #if defined(VORTA_ARENA_REGIONS)
   std::lock_guard<std::mutex> hold(spareLock);
-  return ArenaRegionCounts{mappedRegions, wholeFreeRegions};
+  return ArenaRegionCounts{mappedRegions, wholeFreeRegions, lazyRegions};
 #else
   return ArenaRegionCounts{};
 #endif

@@ -244,12 +244,14 @@ void AdoptArena(ParsedItem* to, ParsedItem* from);
 // Bytes held by the chain's arena blocks.
 std::size_t ArenaBytes(const ParsedItem* chain);
 
-// What arena memory is mapped beside the heap: regions (each 2 MB) and of
-// those the wholly free ones kept for the next chains. Both 0 where the
-// blocks come from the heap.
+// What arena memory is mapped beside the heap: regions (each 2 MB), and of
+// those the wholly free ones kept for the next chains and the wholly free
+// ones whose pages the kernel may take back. All 0 where the blocks come
+// from the heap.
 struct ArenaRegionCounts {
   std::size_t mapped = 0;
   std::size_t wholeFree = 0;
+  std::size_t lazyFree = 0;
 };
 ArenaRegionCounts ArenaRegionUse();
 

@@ -283,12 +283,12 @@ TEST(ChainArenaTest, NodesLieApartInsideTheirChainsBlocks) {
 
 // A chain of `blocks` standard arena blocks.
 void TakeBlocks(ParsedItem* chain, std::size_t blocks) {
-  while (ArenaBytes(chain) < blocks * 60000) ASSERT_NE(ArenaAllocate(chain, 16000), nullptr);
+  while (ArenaBytes(chain) < blocks * 65000) ASSERT_NE(ArenaAllocate(chain, 16000), nullptr);
 }
 
 std::size_t RegionsInUse() {
   const ArenaRegionCounts counts = ArenaRegionUse();
-  return counts.mapped - counts.wholeFree;
+  return counts.mapped - counts.wholeFree - counts.lazyFree;
 }
 
 bool RegionsInPlay() {
@@ -299,16 +299,25 @@ bool RegionsInPlay() {
   return mapped;
 }
 
-TEST(ChainArenaTest, FreedChainsKeepAtMostTwoWhollyFreeRegions) {
+// Two wholly free regions are kept and six more left to the kernel; the
+// next chains as large take no new region.
+TEST(ChainArenaTest, FreedChainsKeepAFewWhollyFreeRegions) {
   if (!RegionsInPlay()) GTEST_SKIP() << "arena blocks come from the heap here";
   const std::size_t before = RegionsInUse();
-  ParsedItem chains[5];
+  ParsedItem chains[10];
   for (ParsedItem& chain : chains) TakeBlocks(&chain, 48);
-  EXPECT_GE(RegionsInUse(), before + 240 / 32);
+  EXPECT_GE(RegionsInUse(), before + 480 / 32);
   for (ParsedItem& chain : chains) FreeRecordChain(nullptr, &chain);
-  const ArenaRegionCounts after = ArenaRegionUse();
-  EXPECT_LE(after.wholeFree, 2u);
-  EXPECT_EQ(after.mapped - after.wholeFree, before);
+  ArenaRegionCounts after = ArenaRegionUse();
+  EXPECT_EQ(after.wholeFree, 2u);
+  EXPECT_EQ(after.lazyFree, 6u);
+  EXPECT_EQ(RegionsInUse(), before);
+  for (int chain = 0; chain < 4; ++chain) TakeBlocks(&chains[chain], 48);
+  EXPECT_EQ(ArenaRegionUse().mapped, after.mapped);
+  for (ParsedItem& chain : chains) FreeRecordChain(nullptr, &chain);
+  after = ArenaRegionUse();
+  EXPECT_LE(after.wholeFree + after.lazyFree, 8u);
+  EXPECT_EQ(RegionsInUse(), before);
 }
 
 TEST(ChainArenaTest, TheNextChainsTakeTheKeptRegionsAndTheFullestFirst) {
