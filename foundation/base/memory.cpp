@@ -123,9 +123,10 @@ void ReportAllocationError(std::uint32_t line, const char* source) {
   LogMessage("Vorta: Memory allocation error");
 }
 
-// A new block of `size` bytes on the pool list; its memory is obtained but
+// A new block of `size` bytes on the pool list (platform memory cleared
+// unless `zero` is kFilledWhole); its memory is obtained but
 // not locked. Null (nothing left on the list) when no memory could be had.
-KeldoBlock* CreateBlock(KeldoSession* s, std::uint32_t size) {
+KeldoBlock* CreateBlock(KeldoSession* s, std::uint32_t size, std::uint32_t zero) {
   KeldoPool& pool = PoolOf(s);
   auto* b = new KeldoBlock;
   b->session = s;
@@ -134,7 +135,8 @@ KeldoBlock* CreateBlock(KeldoSession* s, std::uint32_t size) {
   b->sizeClass = static_cast<std::int8_t>(PoolClassIndex(b->size));
   if (b->platformSized != 0) {
     b->kind = pool.oldMemoryModel != 0 ? BlockKind::PlatformOld : BlockKind::PlatformCurrent;
-    const Status st = MemAlloc(FamilyOf(b->kind), kMemTypeDefault, b->size, &b->handle);
+    const Status st = zero == kFilledWhole ? MemAllocUncleared(FamilyOf(b->kind), kMemTypeDefault, b->size, &b->handle)
+                                           : MemAlloc(FamilyOf(b->kind), kMemTypeDefault, b->size, &b->handle);
     if (st != 0) {
       LogMessage(st,
                  b->kind == BlockKind::PlatformOld ? "%s: Unable to allocate %lu bytes of memory."
@@ -177,7 +179,7 @@ KeldoBlock* HandOut(KeldoSession* s, KeldoBlock* b, std::uint32_t line, const ch
     b->data = MemLock(b->handle);
     IndexData(ix, b);
   }
-  if (zero != 0 && b->data != nullptr) std::memset(b->data, 0, b->size);
+  if (zero == 1 && b->data != nullptr) std::memset(b->data, 0, b->size);
   if (isNew && b->data == nullptr) return nullptr;
   return b;
 }
@@ -218,7 +220,7 @@ KeldoBlock* SharedBlock(KeldoSession* s) {
 // A new block of `size` handed out; on failure nothing of it stays.
 KeldoBlock* HandOutNew(KeldoSession* s, std::uint32_t size, std::uint32_t line, const char* source,
                        std::uint32_t zero) {
-  KeldoBlock* b = CreateBlock(s, size);
+  KeldoBlock* b = CreateBlock(s, size, zero);
   KeldoBlock* out = b == nullptr ? nullptr : HandOut(s, b, line, source, zero, true);
   if (out == nullptr) {
     if (b != nullptr) {

@@ -75,6 +75,10 @@ std::uint32_t LargeBlockSize(std::uint32_t size);
 // Owner tag of a source module name (at most 9 characters and a NUL).
 void OwnerTag(const char* source, char out[10]);
 
+// `zero`: 1 clears the block; 0 leaves a reused block as it was (fresh
+// platform memory comes cleared); kFilledWhole clears not even fresh memory,
+// for a buffer its caller overwrites before reading.
+constexpr std::uint32_t kFilledWhole = 2;
 void* KeldoAllocate(KeldoSession* session, std::uint32_t line, const char* source,
                     std::uint32_t size, std::uint32_t zero);
 KeldoBlock* KeldoAllocateBlock(KeldoSession* session, std::uint32_t line, const char* source,

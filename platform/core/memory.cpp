@@ -34,14 +34,12 @@ Block* find(MemHandle h) {
   return &t.blocks[h];
 }
 
-}  // namespace
-
-Status MemAlloc(MemFamily family, std::uint16_t type, std::uint32_t size, MemHandle* out) {
+Status NewHandle(MemFamily family, std::uint16_t type, std::uint32_t size, bool clear, MemHandle* out) {
   if (out == nullptr) return st::kBadArgument;
   *out = 0;
   if (family == MemFamily::Classic && size > kClassicMemLimit) return st::kTooLarge;
   // One extra byte keeps a zero-size block addressable.
-  auto* data = static_cast<std::uint8_t*>(std::calloc(size + 1u, 1));
+  auto* data = static_cast<std::uint8_t*>(clear ? std::calloc(size + 1u, 1) : std::malloc(size + 1u));
   if (data == nullptr) return st::kNoMemory;
   Table& t = table();
   MemHandle h;
@@ -56,6 +54,16 @@ Status MemAlloc(MemFamily family, std::uint16_t type, std::uint32_t size, MemHan
   ++t.live;
   *out = h;
   return st::kOk;
+}
+
+}  // namespace
+
+Status MemAlloc(MemFamily family, std::uint16_t type, std::uint32_t size, MemHandle* out) {
+  return NewHandle(family, type, size, true, out);
+}
+
+Status MemAllocUncleared(MemFamily family, std::uint16_t type, std::uint32_t size, MemHandle* out) {
+  return NewHandle(family, type, size, false, out);
 }
 
 Status MemRealloc(MemHandle h, std::uint32_t size) {

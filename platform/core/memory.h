@@ -27,6 +27,8 @@ Status MemAlloc(MemFamily family, std::uint16_t type, std::uint32_t size, MemHan
 inline Status MemAlloc(std::uint16_t type, std::uint32_t size, MemHandle* out) {
   return MemAlloc(MemFamily::Current, type, size, out);
 }
+// The same, not cleared: for a block its holder overwrites before reading.
+Status MemAllocUncleared(MemFamily family, std::uint16_t type, std::uint32_t size, MemHandle* out);
 // Resize; the contents up to the smaller size are kept. Fails while locked.
 Status MemRealloc(MemHandle h, std::uint32_t size);
 // Lock: the address stays valid until the matching unlock. Locks nest.

@@ -45,7 +45,7 @@ Status CopyValue(BodyReadContext& ctx, const char* lockTrace, const char* copyTr
     if (ctx.debugLevel > 2) LogMessage(lib::kNoMemory, "%s", lockTrace);
     return lib::kNoMemory;
   }
-  auto* copy = static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, kModule, parsed->valueLength, 0));
+  auto* copy = static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, kModule, parsed->valueLength, kFilledWhole));
   if (copy == nullptr) {
     ValueUnlock(parsed->valueBlock);
     if (ctx.debugLevel > 2) LogMessage(lib::kNoMemory, "%s", copyTrace);

@@ -5,6 +5,20 @@
 #include <mutex>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORTA_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VORTA_ASAN 1
+#endif
+// The address sanitizer gets heap blocks, which it can check.
+#if defined(__linux__) && !defined(VORTA_ASAN)
+#include <sys/mman.h>
+#define VORTA_ARENA_REGIONS 1
+#endif
+
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
@@ -20,9 +34,6 @@ constexpr char kModule[] = "rtproc2";
 std::atomic<std::uint64_t> heapEpoch{1};
 
 constexpr std::size_t kArenaBlock = 64 * 1024;
-constexpr std::size_t kArenaAlign = 8;
-
-std::size_t Aligned(std::size_t bytes) { return (bytes + kArenaAlign - 1) & ~(kArenaAlign - 1); }
 
 void FreeNodeExtra(RecordNode* node) {
   if (node->extra == nullptr) return;
@@ -95,109 +106,237 @@ void FreeSegmentList(KeldoSession* session, ParsedItem* parsed, StorageSegment* 
 
 }  // namespace
 
-struct NodeArena {
-  NodeArena* next = nullptr;
-  std::size_t used = 0;
-  std::size_t capacity = 0;
-  std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(this) + Aligned(sizeof(NodeArena)); }
+namespace {
+
+constexpr std::size_t kArenaCapacity = kArenaBlock - sizeof(NodeArena);
+
+std::mutex spareLock;
+
+#if defined(VORTA_ARENA_REGIONS)
+// Standard blocks are cut from 2 MB regions the kernel may back with huge
+// pages: a run that takes many blocks then faults once per region rather
+// than once per 4 KB page. Once its last block returns a region is kept
+// (up to kKeptRegions), else handed to the kernel to take back whenever it
+// needs the memory while it stays mapped (up to kLazyRegions: until the
+// kernel takes it, the next chains reuse its pages without faults), else
+// unmapped. A region whose blocks are partly held keeps the rest on its own
+// free list (at most kRegionBlocks - 1 of them), and blocks are taken from
+// the fullest region first, so that free blocks gather in few regions.
+constexpr std::size_t kRegion = std::size_t{2} << 20;
+constexpr std::uint32_t kRegionBlocks = kRegion / kArenaBlock;
+constexpr std::size_t kKeptRegions = 2;
+constexpr std::size_t kLazyRegions = 6;
+
+}  // namespace
+
+struct ArenaRegion {
+  std::uint8_t* base = nullptr;
+  std::uint32_t cut = 0;             // blocks cut from the front so far
+  std::uint32_t out = 0;             // blocks held by chains
+  NodeArena* freeBlocks = nullptr;   // blocks given back, not yet taken again
+  bool lazy = false;                 // wholly free, the kernel may take its pages
+  ArenaRegion* next = nullptr;
 };
 
 namespace {
 
+// All under spareLock.
+ArenaRegion* regions = nullptr;
+std::size_t mappedRegions = 0;
+std::size_t wholeFreeRegions = 0;  // kept, not lazy
+std::size_t lazyRegions = 0;
+
+bool HasRoom(const ArenaRegion* region) { return region->freeBlocks != nullptr || region->cut < kRegionBlocks; }
+
+ArenaRegion* MapRegion() {
+  // Twice the size, so that an aligned region lies inside; the rest goes back.
+  void* mapped = mmap(nullptr, 2 * kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  auto* raw = static_cast<std::uint8_t*>(mapped);
+  const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(raw) + kRegion - 1) & ~(kRegion - 1);
+  auto* base = reinterpret_cast<std::uint8_t*>(at);
+  if (base != raw) munmap(raw, static_cast<std::size_t>(base - raw));
+  munmap(base + kRegion, static_cast<std::size_t>(raw + 2 * kRegion - (base + kRegion)));
+  madvise(base, kRegion, MADV_HUGEPAGE);
+  auto* region = new (std::nothrow) ArenaRegion();
+  if (region == nullptr) {
+    munmap(base, kRegion);
+    return nullptr;
+  }
+  region->base = base;
+  region->next = regions;
+  regions = region;
+  ++mappedRegions;
+  ++wholeFreeRegions;
+  return region;
+}
+
+void UnmapRegion(ArenaRegion* region) {
+  for (ArenaRegion** link = &regions; *link != nullptr; link = &(*link)->next) {
+    if (*link != region) continue;
+    *link = region->next;
+    break;
+  }
+  munmap(region->base, kRegion);
+  delete region;
+  --mappedRegions;
+}
+
+// Fuller regions first; of the wholly free ones, the kept before the lazy.
+std::size_t Rank(const ArenaRegion* region) { return 2 * std::size_t{region->out} + (region->lazy ? 0 : 1); }
+
+ArenaRegion* RegionWithRoom() {
+  ArenaRegion* best = nullptr;
+  for (ArenaRegion* region = regions; region != nullptr; region = region->next)
+    if (HasRoom(region) && (best == nullptr || Rank(region) > Rank(best))) best = region;
+  return best != nullptr ? best : MapRegion();
+}
+
+void* CutRegionBlock(ArenaRegion** from) {
+  std::lock_guard<std::mutex> hold(spareLock);
+  ArenaRegion* region = RegionWithRoom();
+  if (region == nullptr) return nullptr;
+  void* block = nullptr;
+  if (region->freeBlocks != nullptr) {
+    block = region->freeBlocks;
+    region->freeBlocks = region->freeBlocks->next;
+  } else {
+    block = region->base + region->cut * kArenaBlock;
+    ++region->cut;
+  }
+  if (region->out++ == 0) {
+    // A wholly free region is in use again.
+    --(region->lazy ? lazyRegions : wholeFreeRegions);
+    region->lazy = false;
+  }
+  *from = region;
+  return block;
+}
+
+void GiveRegionBlock(NodeArena* block) {
+  std::lock_guard<std::mutex> hold(spareLock);
+  ArenaRegion* region = block->region;
+  block->next = region->freeBlocks;
+  region->freeBlocks = block;
+  if (--region->out != 0) return;
+  // Cut afresh from the front: the free list lives in pages the kernel may
+  // clear once the region is lazy.
+  region->freeBlocks = nullptr;
+  region->cut = 0;
+  if (wholeFreeRegions < kKeptRegions) {
+    ++wholeFreeRegions;
+  } else if (lazyRegions < kLazyRegions && madvise(region->base, kRegion, MADV_FREE) == 0) {
+    region->lazy = true;
+    ++lazyRegions;
+  } else {
+    UnmapRegion(region);
+  }
+}
+
+NodeArena* TakeArenaBlock(std::size_t capacity) {
+  ArenaRegion* region = nullptr;
+  void* memory = capacity == kArenaCapacity ? CutRegionBlock(&region) : nullptr;
+  if (memory == nullptr) memory = ::operator new(sizeof(NodeArena) + capacity, std::nothrow);
+  if (memory == nullptr) return nullptr;
+  auto* block = new (memory) NodeArena();
+  block->capacity = capacity;
+  block->region = region;
+  return block;
+}
+
+void ReturnArenaBlock(NodeArena* block) {
+  if (block->region != nullptr) return GiveRegionBlock(block);
+  block->~NodeArena();
+  ::operator delete(block);
+}
+
+#else
 // Blocks of the standard size that freed chains leave are kept for the
 // next chains (up to kSpareArenaBlocks), so that each run does not take
 // fresh memory from the system again. The address sanitizer gets every
 // block back, so that it still sees a node used after its chain went.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VORTA_ASAN)
 constexpr std::size_t kSpareArenaBlocks = 0;
 #else
 constexpr std::size_t kSpareArenaBlocks = 64;
 #endif
-constexpr std::size_t kArenaCapacity = kArenaBlock - ((sizeof(NodeArena) + kArenaAlign - 1) & ~(kArenaAlign - 1));
 
-std::mutex spareLock;
 NodeArena* spareBlocks = nullptr;
 std::size_t spareCount = 0;
 
-void* TakeArenaBlock(std::size_t capacity) {
+NodeArena* TakeArenaBlock(std::size_t capacity) {
+  void* memory = nullptr;
   if (capacity == kArenaCapacity) {
     std::lock_guard<std::mutex> hold(spareLock);
     if (spareBlocks != nullptr) {
-      NodeArena* block = spareBlocks;
-      spareBlocks = block->next;
+      memory = spareBlocks;
+      spareBlocks = spareBlocks->next;
       --spareCount;
-      block->~NodeArena();
-      return block;
     }
   }
-  return ::operator new(Aligned(sizeof(NodeArena)) + capacity, std::nothrow);
+  if (memory == nullptr) memory = ::operator new(sizeof(NodeArena) + capacity, std::nothrow);
+  if (memory == nullptr) return nullptr;
+  auto* block = new (memory) NodeArena();
+  block->capacity = capacity;
+  return block;
 }
+
+void ReturnArenaBlock(NodeArena* block) {
+  if (block->capacity == kArenaCapacity) {
+    std::lock_guard<std::mutex> hold(spareLock);
+    if (spareCount < kSpareArenaBlocks) {
+      block->next = spareBlocks;
+      spareBlocks = block;
+      ++spareCount;
+      return;
+    }
+  }
+  block->~NodeArena();
+  ::operator delete(block);
+}
+#endif
 
 void FreeArena(ParsedItem* parsed) {
   NodeArena* block = parsed->arena;
   parsed->arena = nullptr;
   while (block != nullptr) {
     NodeArena* next = block->next;
-    if (block->capacity == kArenaCapacity) {
-      std::lock_guard<std::mutex> hold(spareLock);
-      if (spareCount < kSpareArenaBlocks) {
-        block->next = spareBlocks;
-        spareBlocks = block;
-        ++spareCount;
-        block = next;
-        continue;
-      }
-    }
-    block->~NodeArena();
-    ::operator delete(block);
+    ReturnArenaBlock(block);
     block = next;
   }
 }
 
 }  // namespace
 
+ArenaRegionCounts ArenaRegionUse() {
+#if defined(VORTA_ARENA_REGIONS)
+  std::lock_guard<std::mutex> hold(spareLock);
+  return ArenaRegionCounts{mappedRegions, wholeFreeRegions, lazyRegions};
+#else
+  return ArenaRegionCounts{};
+#endif
+}
+
 std::uint64_t HeapNodeEpoch() { return heapEpoch.load(std::memory_order_relaxed); }
 
 void NoteHeapNodeMemory() { heapEpoch.fetch_add(1, std::memory_order_relaxed); }
 
-void* ArenaAllocate(ParsedItem* chain, std::size_t bytes) {
-  if (chain == nullptr) return nullptr;
-  bytes = Aligned(bytes == 0 ? 1 : bytes);
+void* GrowArena(ParsedItem* chain, std::size_t bytes) {
+  // A record too large for a shared block gets one of its own, kept behind
+  // the current block so that the current block's room is not lost.
   NodeArena* block = chain->arena;
-  if (block == nullptr || block->capacity - block->used < bytes) {
-    // A record too large for a shared block gets one of its own, kept behind
-    // the current block so that the current block's room is not lost.
-    const std::size_t capacity = bytes > kArenaBlock / 4 ? bytes : kArenaCapacity;
-    void* memory = TakeArenaBlock(capacity);
-    if (memory == nullptr) return nullptr;
-    auto* fresh = new (memory) NodeArena();
-    fresh->capacity = capacity;
-    if (block != nullptr && capacity == bytes) {
-      fresh->next = block->next;
-      block->next = fresh;
-    } else {
-      fresh->next = block;
-      chain->arena = fresh;
-    }
-    block = fresh;
+  const std::size_t capacity = bytes > kArenaBlock / 4 ? bytes : kArenaCapacity;
+  NodeArena* fresh = TakeArenaBlock(capacity);
+  if (fresh == nullptr) return nullptr;
+  if (block != nullptr && capacity == bytes) {
+    fresh->next = block->next;
+    block->next = fresh;
+  } else {
+    fresh->next = block;
+    chain->arena = fresh;
   }
-  void* at = block->bytes() + block->used;
-  block->used += bytes;
-  return at;
-}
-
-RecordNode* AllocChainNode(ParsedItem* chain, std::uint32_t inlineBytes) {
-  if (chain == nullptr) {
-    RecordNode* node = AllocRecordNode(inlineBytes);
-    if (node != nullptr) node->data = reinterpret_cast<std::uint8_t*>(node + 1);
-    return node;
-  }
-  void* memory = ArenaAllocate(chain, sizeof(RecordNode) + inlineBytes);
-  if (memory == nullptr) return nullptr;
-  auto* node = new (memory) RecordNode();
-  node->storage = kNodeInArena;
-  node->data = reinterpret_cast<std::uint8_t*>(node + 1);
-  return node;
+  fresh->used = bytes;
+  return fresh->bytes();
 }
 
 void AdoptArena(ParsedItem* to, ParsedItem* from) {

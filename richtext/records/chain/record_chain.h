@@ -8,8 +8,9 @@
 // the low byte the signature (2 bytes). The length counts the whole record.
 //
 // Nodes that the reader and the writer make come from their chain's arena,
-// one allocation per block of nodes, with the record bytes inline behind the
+// a block of 64 KB for many nodes, with the record bytes inline behind the
 // node and the side block beside it; other nodes live on the general heap.
+// On Linux the blocks are cut from 2 MB regions (see record_chain.cpp).
 // A node freed alone stays in its arena until the chain is freed. Segments
 // and their buffers come from the session's tracked allocator. The link
 // operations do not know the ParsedItem: whoever inserts before or frees the
@@ -87,7 +88,18 @@ struct StorageSegment {
 
 struct HtmlParserContext;
 struct HtmlNode;
-struct NodeArena;
+struct ArenaRegion;
+
+// One block of a chain's arena: this head, then `capacity` bytes of room of
+// which `used` are taken.
+struct NodeArena {
+  NodeArena* next = nullptr;
+  std::size_t used = 0;
+  std::size_t capacity = 0;
+  ArenaRegion* region = nullptr;  // the region the block was cut from; null: a heap block
+  std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(this + 1); }
+};
+static_assert(sizeof(NodeArena) % 8 == 0, "arena room starts 8-byte aligned");
 
 // Numbers a spliced tail kept: from `from` to the end each node's
 // recordNumber plus `shift` (modulo 2^32) is its position, and the same
@@ -182,9 +194,37 @@ RecordNode* AllocRecordNode(std::size_t inlineBytes = 0);
 // A node from the chain's arena with `inlineBytes` of data room behind it
 // (data points there; the room is not cleared), or null when memory is
 // short. Null chain: a heap node as AllocRecordNode gives.
+// Both inline: the reader and the writer take one for every record, and the
+// common case is room in the chain's current block.
 RecordNode* AllocChainNode(ParsedItem* chain, std::uint32_t inlineBytes);
 // `bytes` of the chain's arena (8-byte aligned, not cleared), or null.
 void* ArenaAllocate(ParsedItem* chain, std::size_t bytes);
+// ArenaAllocate once the current block has no room for `bytes` (a multiple
+// of 8, not 0): a new block for the chain.
+void* GrowArena(ParsedItem* chain, std::size_t bytes);
+
+inline void* ArenaAllocate(ParsedItem* chain, std::size_t bytes) {
+  if (chain == nullptr) return nullptr;
+  bytes = bytes == 0 ? 8 : (bytes + 7) & ~std::size_t{7};
+  NodeArena* block = chain->arena;
+  if (block == nullptr || block->capacity - block->used < bytes) return GrowArena(chain, bytes);
+  void* at = block->bytes() + block->used;
+  block->used += bytes;
+  return at;
+}
+
+inline RecordNode* AllocChainNode(ParsedItem* chain, std::uint32_t inlineBytes) {
+  RecordNode* node = nullptr;
+  if (chain == nullptr) {
+    node = AllocRecordNode(inlineBytes);
+  } else if (void* memory = ArenaAllocate(chain, sizeof(RecordNode) + inlineBytes); memory != nullptr) {
+    node = new (memory) RecordNode();
+    node->storage = kNodeInArena;
+  }
+  if (node != nullptr) node->data = reinterpret_cast<std::uint8_t*>(node + 1);
+  return node;
+}
+
 // The side block of a node, from its chain's arena when the node lives
 // there, else from the heap. Null when memory is short.
 template <class T>
@@ -203,6 +243,17 @@ T* NewNodeExtra(ParsedItem* chain, RecordNode* node, const T& value) {
 void AdoptArena(ParsedItem* to, ParsedItem* from);
 // Bytes held by the chain's arena blocks.
 std::size_t ArenaBytes(const ParsedItem* chain);
+
+// What arena memory is mapped beside the heap: regions (each 2 MB), and of
+// those the wholly free ones kept for the next chains and the wholly free
+// ones whose pages the kernel may take back. All 0 where the blocks come
+// from the heap.
+struct ArenaRegionCounts {
+  std::size_t mapped = 0;
+  std::size_t wholeFree = 0;
+  std::size_t lazyFree = 0;
+};
+ArenaRegionCounts ArenaRegionUse();
 
 RecordNode* InitRecordNode(RecordNode* node);
 // `node` is zero-filled and was allocated with `size` bytes behind it.

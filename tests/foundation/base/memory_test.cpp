@@ -125,6 +125,30 @@ TEST_F(Pool, ReuseKeepsAddressAndCounts) {
   EXPECT_EQ(static_cast<char*>(data)[127], 0);
 }
 
+// A reused block keeps its bytes unless cleared; a fresh block for a caller
+// that fills it whole is a platform block of the class like any other.
+TEST_F(Pool, ZeroModesOnFreshAndReusedBlocks) {
+  const struct {
+    std::uint32_t zero;
+    char byte;
+  } cases[] = {{0, 7}, {1, 0}, {kFilledWhole, 7}};
+  for (const auto& c : cases) {
+    auto* data = static_cast<char*>(KeldoAllocate(s.get(), 1, "t.cpp", 100, c.zero));
+    ASSERT_NE(data, nullptr);
+    KeldoBlock* b = s->state->pool.list;
+    EXPECT_EQ(b->data, data);
+    EXPECT_EQ(b->size, 128u);
+    EXPECT_EQ(b->kind, BlockKind::PlatformCurrent);
+    std::memset(data, 7, b->size);
+    KeldoFree(s.get(), 1, "t.cpp", data);
+    EXPECT_EQ(KeldoAllocate(s.get(), 1, "t.cpp", 100, c.zero), data);
+    EXPECT_EQ(data[0], c.byte) << c.zero;
+    EXPECT_EQ(data[127], c.byte) << c.zero;
+    KeldoFree(s.get(), 1, "t.cpp", data);
+    KeldoDeallocateAll(s.get(), 0);
+  }
+}
+
 TEST_F(Pool, LargerFreeBlocksServeOnlyClassesAbove512) {
   KeldoBlock* big = Get(8192);
   KeldoReleaseBlock(s.get(), big);

@@ -38,6 +38,24 @@ TEST(MemHandles, ClassicFamilyHasA64KLimit) {
   MemFree(h);
 }
 
+TEST(MemHandles, UnclearedBlocksAreHandlesLikeAnyOther) {
+  const std::size_t before = MemLiveCount();
+  MemHandle h = 0;
+  EXPECT_EQ(MemAllocUncleared(MemFamily::Classic, kMemTypeDefault, 70000, &h), st::kTooLarge);
+  EXPECT_EQ(h, 0u);
+  EXPECT_EQ(MemAllocUncleared(MemFamily::Current, kMemTypeDefault, 10, nullptr), st::kBadArgument);
+  ASSERT_EQ(MemAllocUncleared(MemFamily::Current, 0x8001, 70000, &h), st::kOk);
+  EXPECT_EQ(MemSize(h), 70000u);
+  EXPECT_EQ(MemType(h), 0x8001);
+  auto* p = static_cast<unsigned char*>(MemLock(h));
+  ASSERT_NE(p, nullptr);
+  std::memset(p, 9, 70000);
+  MemUnlock(h);
+  EXPECT_EQ(MemLiveCount(), before + 1);
+  EXPECT_EQ(MemFree(h), st::kOk);
+  EXPECT_EQ(MemLiveCount(), before);
+}
+
 TEST(MemHandles, OwnerFreesAndBadHandlesFail) {
   const std::size_t before = MemLiveCount();
   {

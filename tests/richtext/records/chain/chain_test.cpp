@@ -1,5 +1,7 @@
 // Stored headers, node links and freeing.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "foundation/base/logging.h"
 #include "richtext/records/scan/item_reset.h"
@@ -236,6 +238,105 @@ TEST_F(ParsedItemFreeTest, ResetTwiceLeavesBorrowedHandlesOpen) {
   EXPECT_EQ(state_->workBlock[0], nullptr);
   // The note the caller lent is still open.
   EXPECT_EQ(ItemExists(note_, "Body"), true);
+}
+
+
+// Nodes of sizes that fit the current block, fill it up and get a block of
+// their own: each lies inside one block of its chain, starts cleared and
+// keeps its bytes while the others are written.
+TEST(ChainArenaTest, NodesLieApartInsideTheirChainsBlocks) {
+  constexpr std::uint32_t kSizes[] = {0, 1, 7, 8, 100, 5000, 20000, 16384, 3, 60000};
+  ParsedItem chain;
+  std::vector<std::pair<RecordNode*, std::uint32_t>> nodes;
+  for (int round = 0; round < 40; ++round) {
+    for (const std::uint32_t size : kSizes) {
+      RecordNode* node = AllocChainNode(&chain, size);
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(node->storage, kNodeInArena);
+      EXPECT_EQ(node->data, reinterpret_cast<std::uint8_t*>(node + 1));
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(node) % 8, 0u);
+      EXPECT_EQ(node->signature | node->length | node->recordNumber | node->flags, 0u);
+      EXPECT_TRUE(node->extra == nullptr && node->next == nullptr && node->previous == nullptr);
+      std::memset(node->data, static_cast<int>(nodes.size() & 0xFF), size);
+      nodes.emplace_back(node, size);
+    }
+  }
+  std::size_t held = 0;
+  for (const NodeArena* block = chain.arena; block != nullptr; block = block->next) {
+    EXPECT_LE(block->used, block->capacity);
+    held += block->capacity;
+  }
+  EXPECT_EQ(ArenaBytes(&chain), held);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(nodes[i].first);
+    const std::uint8_t* end = nodes[i].first->data + nodes[i].second;
+    int inside = 0;
+    for (NodeArena* block = chain.arena; block != nullptr; block = block->next)
+      if (begin >= block->bytes() && end <= block->bytes() + block->used) ++inside;
+    EXPECT_EQ(inside, 1) << "node " << i;
+    for (std::uint32_t b = 0; b < nodes[i].second; ++b)
+      ASSERT_EQ(nodes[i].first->data[b], static_cast<std::uint8_t>(i & 0xFF)) << "node " << i;
+  }
+  FreeRecordChain(nullptr, &chain);
+  EXPECT_EQ(chain.arena, nullptr);
+}
+
+// A chain of `blocks` standard arena blocks.
+void TakeBlocks(ParsedItem* chain, std::size_t blocks) {
+  while (ArenaBytes(chain) < blocks * 65000) ASSERT_NE(ArenaAllocate(chain, 16000), nullptr);
+}
+
+std::size_t RegionsInUse() {
+  const ArenaRegionCounts counts = ArenaRegionUse();
+  return counts.mapped - counts.wholeFree - counts.lazyFree;
+}
+
+bool RegionsInPlay() {
+  ParsedItem probe;
+  ArenaAllocate(&probe, 8);
+  const bool mapped = ArenaRegionUse().mapped != 0;
+  FreeRecordChain(nullptr, &probe);
+  return mapped;
+}
+
+// Two wholly free regions are kept and six more left to the kernel; the
+// next chains as large take no new region.
+TEST(ChainArenaTest, FreedChainsKeepAFewWhollyFreeRegions) {
+  if (!RegionsInPlay()) GTEST_SKIP() << "arena blocks come from the heap here";
+  const std::size_t before = RegionsInUse();
+  ParsedItem chains[10];
+  for (ParsedItem& chain : chains) TakeBlocks(&chain, 48);
+  EXPECT_GE(RegionsInUse(), before + 480 / 32);
+  for (ParsedItem& chain : chains) FreeRecordChain(nullptr, &chain);
+  ArenaRegionCounts after = ArenaRegionUse();
+  EXPECT_EQ(after.wholeFree, 2u);
+  EXPECT_EQ(after.lazyFree, 6u);
+  EXPECT_EQ(RegionsInUse(), before);
+  for (int chain = 0; chain < 4; ++chain) TakeBlocks(&chains[chain], 48);
+  EXPECT_EQ(ArenaRegionUse().mapped, after.mapped);
+  for (ParsedItem& chain : chains) FreeRecordChain(nullptr, &chain);
+  after = ArenaRegionUse();
+  EXPECT_LE(after.wholeFree + after.lazyFree, 8u);
+  EXPECT_EQ(RegionsInUse(), before);
+}
+
+TEST(ChainArenaTest, TheNextChainsTakeTheKeptRegionsAndTheFullestFirst) {
+  if (!RegionsInPlay()) GTEST_SKIP() << "arena blocks come from the heap here";
+  ParsedItem held;
+  TakeBlocks(&held, 1);
+  const std::size_t inUse = RegionsInUse();
+  ParsedItem chain;
+  TakeBlocks(&chain, 40);
+  FreeRecordChain(nullptr, &chain);
+  const std::size_t mapped = ArenaRegionUse().mapped;
+  for (int run = 0; run < 10; ++run) {
+    TakeBlocks(&chain, 20);
+    FreeRecordChain(nullptr, &chain);
+    // Twenty blocks fit beside the held one in its own region or a kept one.
+    EXPECT_EQ(ArenaRegionUse().mapped, mapped);
+    EXPECT_EQ(RegionsInUse(), inUse);
+  }
+  FreeRecordChain(nullptr, &held);
 }
 
 }  // namespace
