@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "foundation/base/session.h"
 #include "richtext/chunk/chunk_session.h"
 #include "tests/support/temp_store.h"
 
@@ -21,8 +22,11 @@ class ChunkSessionTest : public ::testing::Test {
     ASSERT_NE(b_, nullptr);
   }
   void TearDown() override {
-    if (a_ != nullptr) ReleaseChunkSession(a_.get());
-    if (b_ != nullptr) ReleaseChunkSession(b_.get());
+    for (KeldoSession* s : {a_.get(), b_.get()}) {
+      if (s == nullptr) continue;
+      ReleaseChunkSession(s);
+      SessionTeardown(s);
+    }
   }
   ChunkSessionState* A() { return ChunkSessionOf(a_.get()); }
   ChunkSessionState* B() { return ChunkSessionOf(b_.get()); }
