@@ -644,4 +644,10 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
   return 0;
 }
 
+Status AppendRecords(std::span<const RecordPiece> pieces, RecordWriter* writer) {
+  for (const RecordPiece& piece : pieces)
+    if (Status s = AppendRecord(piece.record, piece.signature, piece.length, writer); s != 0) return s;
+  return 0;
+}
+
 }  // namespace vorta

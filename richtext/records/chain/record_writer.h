@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
@@ -137,6 +138,17 @@ bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint3
 // ReaderTakes refuses), or the status of a segment change.
 Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                     RecordWriter* writer);
+
+// One record of a sequence that a builder writes in one go.
+struct RecordPiece {
+  const std::uint8_t* record = nullptr;
+  std::uint16_t signature = 0;
+  std::uint32_t length = 0;
+};
+// The records in order, each as AppendRecord takes it: the same state
+// changes, drops and refusals. Stops at the first that does not give 0 and
+// returns its status; the records before it stay appended.
+Status AppendRecords(std::span<const RecordPiece> pieces, RecordWriter* writer);
 
 // The longest text one text run holds: its record is as long as the
 // reader takes.

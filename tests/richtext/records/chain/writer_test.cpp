@@ -330,6 +330,29 @@ TEST_F(WriterTest, EachFollowedSignatureTakesItsStep) {
   EXPECT_EQ(writer_->droppedRecords, 3u);
 }
 
+// A sequence takes the same steps as its records one by one, and stops at
+// the first refusal with the records before it kept.
+TEST_F(WriterTest, SequencesTakeEachRecordsSteps) {
+  Bytes hotspot = MemoryRecord(SigHotspotBegin, 16);
+  PutU16(hotspot.data(), 4, 11);
+  const Bytes pieces[] = {Ref(0), Paragraph(), hotspot, ByteRecord(SigHotspotEnd3, {}), TableBegin(), Ref(1), Paragraph()};
+  std::vector<RecordPiece> sequence;
+  for (const Bytes& b : pieces) {
+    const std::uint16_t sig = b[1] == 0xFF ? GetU16(b.data(), 0) : b[0];
+    sequence.push_back({b.data(), sig, static_cast<std::uint32_t>(b.size())});
+  }
+  EXPECT_EQ(AppendRecords(sequence, writer_.get()), lib::kRefused);
+  EXPECT_EQ(writer_->errorCode, script_error::kStructuralIntegrity);
+  // The table's own paragraph record is in front of it.
+  EXPECT_EQ(Signatures(), (std::vector<std::uint16_t>{SigPabReference, SigParagraph, SigHotspotBegin, SigHotspotEnd3,
+                                                        SigParagraph, SigTableBegin}));
+  EXPECT_EQ(GetU16(Out().front()->data, 2), 1);  // the reference got the first id
+  EXPECT_EQ(writer_->hotspotKind11Open, 0u);
+  EXPECT_EQ(writer_->tableDepth, 1);
+  EXPECT_EQ(Out().back()->recordNumber, 6u);
+  EXPECT_EQ(AppendRecords({}, writer_.get()), 0);
+}
+
 TEST_F(WriterTest, HelpersBuildTheirRecords) {
   ASSERT_EQ(AppendColorRecord(210, 0x00332211, 0x0010, writer_.get()), 0);
   EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 8), (Bytes{210, 8, 0x11, 0x00, 0x11, 0x22, 0x33, 0}));
