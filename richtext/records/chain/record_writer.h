@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 
+#include "foundation/base/le_bytes.h"
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
 #include "richtext/records/chain/record_chain.h"
@@ -175,6 +176,28 @@ struct TextColor {
 };
 Status AppendColoredText(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
                          const TextColor& color, RecordWriter* writer);
+// The bytes of a BEGIN or END group record, and of colour record 210 or 211
+// (the colour's three low bytes, lowest first), for builders that write
+// them in a sequence.
+constexpr std::uint32_t kGroupRecordLength = 6;
+constexpr std::uint32_t kColorRecordLength = 8;
+inline void MakeGroupRecord(std::uint8_t signature, std::uint16_t construct, std::uint16_t version,
+                            std::uint8_t (&out)[kGroupRecordLength]) {
+  out[0] = signature;
+  out[1] = kGroupRecordLength;
+  PutU16(out, 2, version);
+  PutU16(out, 4, construct);
+}
+inline void MakeColorRecord(std::uint8_t signature, std::uint32_t color, std::uint16_t flags,
+                            std::uint8_t (&out)[kColorRecordLength]) {
+  out[0] = signature;
+  out[1] = kColorRecordLength;
+  PutU16(out, 2, static_cast<std::uint16_t>(flags | 0x0001));
+  out[4] = static_cast<std::uint8_t>(color);
+  out[5] = static_cast<std::uint8_t>(color >> 8);
+  out[6] = static_cast<std::uint8_t>(color >> 16);
+  out[7] = 0;
+}
 Status AppendBeginRecord(std::uint16_t construct, std::uint16_t version, RecordWriter* writer);
 Status AppendEndRecord(std::uint16_t construct, std::uint16_t version, RecordWriter* writer);
 // Colour record 210 or 211: the colour's three low bytes, lowest first.

@@ -23,9 +23,8 @@ KeldoSession* SessionOf(const RecordWriter* writer) {
 
 Status AppendGroupRecord(std::uint8_t signature, std::uint16_t construct, std::uint16_t version,
                          RecordWriter* writer) {
-  std::uint8_t record[6] = {signature, 6};
-  PutU16(record, 2, version);
-  PutU16(record, 4, construct);
+  std::uint8_t record[kGroupRecordLength];
+  MakeGroupRecord(signature, construct, version, record);
   return AppendRecord(record, signature, sizeof record, writer);
 }
 
@@ -137,11 +136,8 @@ Status AppendEndRecord(std::uint16_t construct, std::uint16_t version, RecordWri
 }
 
 Status AppendColorRecord(std::uint8_t signature, std::uint32_t color, std::uint16_t flags, RecordWriter* writer) {
-  std::uint8_t record[8] = {signature, 8};
-  PutU16(record, 2, static_cast<std::uint16_t>(flags | 0x0001));
-  record[4] = static_cast<std::uint8_t>(color);
-  record[5] = static_cast<std::uint8_t>(color >> 8);
-  record[6] = static_cast<std::uint8_t>(color >> 16);
+  std::uint8_t record[kColorRecordLength];
+  MakeColorRecord(signature, color, flags, record);
   return AppendRecord(record, signature, sizeof record, writer);
 }
 
