@@ -1,4 +1,5 @@
 // The record writer: ids, pending definitions, tables, hotspots, drops.
+#include <algorithm>
 #include <memory>
 
 #include "foundation/base/logging.h"
@@ -6,6 +7,7 @@
 #include "tests/richtext/records/record_fixture.h"
 #include "richtext/records/chain/record_session.h"
 #include "platform/text/platform_set.h"
+#include "richtext/records/chain/convert_table.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/write_back.h"
@@ -351,6 +353,18 @@ TEST_F(WriterTest, SequencesTakeEachRecordsSteps) {
   EXPECT_EQ(writer_->tableDepth, 1);
   EXPECT_EQ(Out().back()->recordNumber, 6u);
   EXPECT_EQ(AppendRecords({}, writer_.get()), 0);
+}
+
+// The writer takes a record without working out its stored length when it
+// is too short to grow past the limit: that holds only while no signature
+// of the table grows more than the constant says.
+TEST(StoredGrowthTest, TheConstantIsTheTablesLargestGrowth) {
+  std::uint32_t most = 0;
+  for (const convert_table::Row& row : convert_table::kRows) {
+    const std::uint32_t stored = StoredRecordLength(row.signature, kMaxMemoryRecord);
+    if (stored > kMaxMemoryRecord) most = std::max(most, stored - kMaxMemoryRecord);
+  }
+  EXPECT_EQ(most, kLongestStoredGrowth);
 }
 
 TEST_F(WriterTest, HelpersBuildTheirRecords) {
