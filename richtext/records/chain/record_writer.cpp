@@ -78,6 +78,7 @@ inline void CopyRecord(std::uint8_t* to, const std::uint8_t* from, std::uint32_t
   else if (length > 16) twice(16);
   else if (length >= 8) twice(8);
   else if (length >= 4) twice(4);
+  else if (length >= 2) twice(2);
   else std::memcpy(to, from, length);
 }
 
@@ -116,7 +117,7 @@ RecordNode* TakeCandidate(Append& a, const std::uint8_t* original, const std::ui
   return node;
 }
 
-inline Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
+[[gnu::always_inline]] inline Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
                          const std::uint8_t* original = nullptr) {
   RecordNode* node = original != nullptr ? TakeCandidate(a, original, bytes, length) : nullptr;
   RecordNode* last = LastNode(a.output);
@@ -568,20 +569,11 @@ inline KeldoSession* WriterSession(const RecordWriter* writer) {
   return session;
 }
 
-// The session's record state with an output segment begun, once a record
-// has passed Takes; null with *status set when either fails.
-inline RecordSessionState* ReadyToAppend(RecordWriter* writer, KeldoSession* session, Status* status) {
-  RecordSessionState* records = RecordSessionOf(session);
-  if (records == nullptr) {
-    *status = lib::kNoMemory;
-    return nullptr;
-  }
-  if (writer->segmentStart == nullptr || writer->item->state->outputRecords == nullptr) {
-    *status = BeginOutputSegment(writer);
-    if (*status != 0) return nullptr;
-  }
-  return records;
+inline bool SegmentReady(const RecordWriter* writer) {
+  return writer->segmentStart != nullptr && writer->item->state->outputRecords != nullptr;
 }
+// An output segment begun, once a record has passed Takes.
+inline Status SegmentBegun(RecordWriter* writer) { return SegmentReady(writer) ? 0 : BeginOutputSegment(writer); }
 
 // A record's own work once the writer is ready and Takes has passed: one
 // copy, which AppendRecord and AppendRecords both call.
@@ -647,6 +639,16 @@ inline RecordSessionState* ReadyToAppend(RecordWriter* writer, KeldoSession* ses
   return 0;
 }
 
+// AppendRecord once the session's record state or the output segment is
+// not there yet.
+[[gnu::noinline]] Status AppendAfterSetup(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                                          RecordWriter* writer, KeldoSession* session) {
+  RecordSessionState* records = RecordSessionOf(session);
+  if (records == nullptr) return lib::kNoMemory;
+  if (Status s = SegmentBegun(writer); s != 0) return s;
+  return AppendTaken(record, signature, length, writer, session, records);
+}
+
 }  // namespace
 
 bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
@@ -660,10 +662,10 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
   KeldoSession* session = WriterSession(writer);
   if (session == nullptr) return lib::kInvalid;
   if (!Takes(record, signature, length)) return RefuseRecord(writer, session, signature, length);
-  Status status = 0;
-  RecordSessionState* records = ReadyToAppend(writer, session, &status);
-  if (records == nullptr) return status;
-  return AppendTaken(record, signature, length, writer, session, records);
+  // Only jumps on the common path: nothing to save and restore.
+  if (session == LastRecordSession::session && SegmentReady(writer))
+    return AppendTaken(record, signature, length, writer, session, LastRecordSession::state);
+  return AppendAfterSetup(record, signature, length, writer, session);
 }
 
 Status AppendRecords(std::span<const RecordPiece> pieces, RecordWriter* writer) {
@@ -684,9 +686,9 @@ Status AppendRecords(std::span<const RecordPiece> pieces, RecordWriter* writer) 
     if (!Takes(piece.record, piece.signature, piece.length))
       return RefuseRecord(writer, session, piece.signature, piece.length);
     if (records == nullptr) {
-      Status status = 0;
-      records = ReadyToAppend(writer, session, &status);
-      if (records == nullptr) return status;
+      records = RecordSessionOf(session);
+      if (records == nullptr) return lib::kNoMemory;
+      if (Status s = SegmentBegun(writer); s != 0) return s;
     }
     if (Status s = AppendTaken(piece.record, piece.signature, piece.length, writer, session, records); s != 0)
       return s;
