@@ -64,6 +64,59 @@ RecordNode* LastNode(ParsedItem* output) {
   return node;
 }
 
+// The steps a record's signature calls for, from one look-up: most records
+// a builder writes call for none of them.
+enum SignatureKind : std::uint8_t {
+  kChangesBytes = 0x01,   // its step changes the record: it goes through the work buffer
+  kStructureStep = 0x02,  // a table, hotspot, paragraph or pass-through HTML step follows it
+  kTextState = 0x04,      // a text run or group record: TextState follows it
+  kItemDrops = 0x08,      // the item may drop it (DroppedByItem)
+  kTableBegin = 0x10,
+  kTableEnd = 0x20,
+  kReference = 0x40,
+  kDefinitionRoom = 0x80,  // its node gets at least a full definition's room
+};
+
+constexpr bool IsHotspotKindSignature(std::uint16_t sig) {
+  return sig == 0xFF5A || sig == 0xFF71 || sig == 0xFF78 || sig == 0xFFF6;
+}
+
+constexpr std::uint8_t KindFor(std::uint16_t sig) {
+  unsigned kind = 0;
+  if (sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) || IsTableCellSignature(sig))
+    kind |= kChangesBytes;
+  if (sig == SigParagraph || sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) ||
+      sig == SigHotspotBeginOld || sig == SigHotspotBegin || sig == SigHotspotEnd2 || sig == SigHotspotEnd3 ||
+      IsHotspotKindSignature(sig) || sig == SigHtmlBegin || sig == SigHtmlEnd || IsTableCellSignature(sig) ||
+      IsTableEndSignature(sig) || sig == SigLayoutRegion)
+    kind |= kStructureStep;
+  if (sig == SigTextRun || sig == SigBegin || sig == SigEnd) kind |= kTextState;
+  if (sig == SigTextRun || sig == SigSpan || sig == SigPabReference || sig == SigPabDefinition ||
+      sig == SigFontOverride || sig == SigBegin || sig == SigEnd)
+    kind |= kItemDrops;
+  if (IsTableBeginSignature(sig)) kind |= kTableBegin;
+  if (IsTableEndSignature(sig)) kind |= kTableEnd;
+  if (sig == SigPabReference) kind |= kReference;
+  if (sig == SigPabDefinition || sig == SigPabReference) kind |= kDefinitionRoom;
+  return static_cast<std::uint8_t>(kind);
+}
+
+// Indexed by the signature plus 0x100, modulo 0x10000: the word forms
+// 0xFF00-0xFFFF first, then the byte forms below 256.
+constexpr auto kSignatureKinds = [] {
+  std::array<std::uint8_t, 512> kinds{};
+  for (unsigned low = 0; low < 256; ++low) {
+    kinds[low] = KindFor(static_cast<std::uint16_t>(0xFF00 | low));
+    kinds[256 + low] = KindFor(static_cast<std::uint16_t>(low));
+  }
+  return kinds;
+}();
+
+inline std::uint8_t KindOf(std::uint16_t sig) {
+  const unsigned at = (sig + 0x100u) & 0xFFFFu;
+  return at < kSignatureKinds.size() ? kSignatureKinds[at] : KindFor(sig);
+}
+
 // Copies a record into its node: short records, the most common, without
 // a call.
 inline void CopyRecord(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
@@ -86,10 +139,10 @@ inline void CopyRecord(std::uint8_t* to, const std::uint8_t* from, std::uint32_t
 // between `previous` and `next` under `number` (its neighbours are the
 // caller's to link): one byte more for an odd length; paragraph definitions
 // and references get at least a full definition's room.
-inline RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
+[[gnu::always_inline]] inline RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
                            bool markNew, const NodePlace& place) {
   std::uint32_t size = length + (length & 1u);
-  if ((sig == SigPabDefinition || sig == SigPabReference) && size < kPabMemorySize) size = kPabMemorySize;
+  if ((KindOf(sig) & kDefinitionRoom) != 0 && size < kPabMemorySize) size = kPabMemorySize;
   if (size == 0) size = 1;
   const auto flags = static_cast<std::uint16_t>(NodeOwnsData | (markNew ? NodeMarkedNew : 0));
   RecordNode* node = MakeChainNode(output, size, sig, length, flags, place);
@@ -393,57 +446,6 @@ Status TableEndStep(Append& a, bool* dropped) {
   return 0;
 }
 
-// The steps a record's signature calls for, from one look-up: most records
-// a builder writes call for none of them.
-enum SignatureKind : std::uint8_t {
-  kChangesBytes = 0x01,   // its step changes the record: it goes through the work buffer
-  kStructureStep = 0x02,  // a table, hotspot, paragraph or pass-through HTML step follows it
-  kTextState = 0x04,      // a text run or group record: TextState follows it
-  kItemDrops = 0x08,      // the item may drop it (DroppedByItem)
-  kTableBegin = 0x10,
-  kTableEnd = 0x20,
-  kReference = 0x40,
-};
-
-constexpr bool IsHotspotKindSignature(std::uint16_t sig) {
-  return sig == 0xFF5A || sig == 0xFF71 || sig == 0xFF78 || sig == 0xFFF6;
-}
-
-constexpr std::uint8_t KindFor(std::uint16_t sig) {
-  unsigned kind = 0;
-  if (sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) || IsTableCellSignature(sig))
-    kind |= kChangesBytes;
-  if (sig == SigParagraph || sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) ||
-      sig == SigHotspotBeginOld || sig == SigHotspotBegin || sig == SigHotspotEnd2 || sig == SigHotspotEnd3 ||
-      IsHotspotKindSignature(sig) || sig == SigHtmlBegin || sig == SigHtmlEnd || IsTableCellSignature(sig) ||
-      IsTableEndSignature(sig) || sig == SigLayoutRegion)
-    kind |= kStructureStep;
-  if (sig == SigTextRun || sig == SigBegin || sig == SigEnd) kind |= kTextState;
-  if (sig == SigTextRun || sig == SigSpan || sig == SigPabReference || sig == SigPabDefinition ||
-      sig == SigFontOverride || sig == SigBegin || sig == SigEnd)
-    kind |= kItemDrops;
-  if (IsTableBeginSignature(sig)) kind |= kTableBegin;
-  if (IsTableEndSignature(sig)) kind |= kTableEnd;
-  if (sig == SigPabReference) kind |= kReference;
-  return static_cast<std::uint8_t>(kind);
-}
-
-// Indexed by the signature plus 0x100, modulo 0x10000: the word forms
-// 0xFF00-0xFFFF first, then the byte forms below 256.
-constexpr auto kSignatureKinds = [] {
-  std::array<std::uint8_t, 512> kinds{};
-  for (unsigned low = 0; low < 256; ++low) {
-    kinds[low] = KindFor(static_cast<std::uint16_t>(0xFF00 | low));
-    kinds[256 + low] = KindFor(static_cast<std::uint16_t>(low));
-  }
-  return kinds;
-}();
-
-inline std::uint8_t KindOf(std::uint16_t sig) {
-  const unsigned at = (sig + 0x100u) & 0xFFFFu;
-  return at < kSignatureKinds.size() ? kSignatureKinds[at] : KindFor(sig);
-}
-
 // The step of a signature with kStructureStep; sets *dropped when the
 // record is dropped.
 Status SignatureStep(Append& a, bool* dropped) {
@@ -579,6 +581,8 @@ inline Status SegmentBegun(RecordWriter* writer) { return SegmentReady(writer) ?
 // copy, which AppendRecord and AppendRecords both call.
 [[gnu::noinline]] Status AppendTaken(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                                      RecordWriter* writer, KeldoSession* session, RecordSessionState* records) {
+  // What Takes made sure of.
+  if (record == nullptr || length < 2) __builtin_unreachable();
   // Read only, unless a step changes the record.
   ItemBase* item = writer->item;
   Append a{writer,  item,   item->state, session, records, item->state->outputRecords, const_cast<std::uint8_t*>(record),

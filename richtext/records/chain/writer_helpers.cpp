@@ -67,16 +67,20 @@ class TextRunRecord {
  public:
   TextRunRecord(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader, RecordWriter* writer)
       : length_(textLength + 8) {
+    // Built through a local pointer: stores through the object's own would
+    // make every field be read again.
+    std::uint8_t* record = local_;
     if (length_ > sizeof local_) {
       session_ = SessionOf(writer);
       block_ = KeldoAllocateSmallBlock(session_, __LINE__, "rtproc3", length_, 0);
       if (block_ == nullptr || block_->data == nullptr) return;
-      record_ = static_cast<std::uint8_t*>(block_->data);
+      record = static_cast<std::uint8_t*>(block_->data);
     }
-    std::memcpy(record_, textHeader != nullptr ? textHeader : kDefaultTextHeader, 8);
-    PutU16(record_, 0, SigTextRun);
-    PutU16(record_, 2, static_cast<std::uint16_t>(length_));
-    if (textLength != 0) std::memcpy(record_ + 8, text, textLength);
+    std::memcpy(record, textHeader != nullptr ? textHeader : kDefaultTextHeader, 8);
+    PutU16(record, 0, SigTextRun);
+    PutU16(record, 2, static_cast<std::uint16_t>(length_));
+    if (textLength != 0) std::memcpy(record + 8, text, textLength);
+    record_ = record;
   }
   ~TextRunRecord() {
     if (block_ != nullptr) KeldoReleaseBlock(session_, block_);
@@ -92,16 +96,9 @@ class TextRunRecord {
   std::uint32_t length_;
   KeldoSession* session_ = nullptr;
   KeldoBlock* block_ = nullptr;
-  std::uint8_t* record_ = length_ <= kLocalTextRun ? local_ : nullptr;
+  std::uint8_t* record_ = nullptr;
   std::uint8_t local_[kLocalTextRun];
 };
-
-Status AppendOneTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
-                        RecordWriter* writer) {
-  const TextRunRecord run(text, textLength, textHeader, writer);
-  if (run.bytes() == nullptr) return lib::kNoMemory;
-  return AppendRecord(run.bytes(), SigTextRun, run.length(), writer);
-}
 
 // One piece of a coloured text: BEGIN, its run, the colour and END.
 Status AppendColoredPiece(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
@@ -155,13 +152,14 @@ std::uint32_t CutTextRunPiece(const char* text, std::uint32_t length, std::uint3
 Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
                      RecordWriter* writer) {
   std::uint32_t at = 0;
-  Status status = 0;
-  do {
+  for (;;) {
     const std::uint32_t piece = TextRunPiece(text + at, textLength - at);
-    status = AppendOneTextRun(text + at, piece, textHeader, writer);
+    const TextRunRecord run(text + at, piece, textHeader, writer);
+    if (run.bytes() == nullptr) return lib::kNoMemory;
+    const Status status = AppendRecord(run.bytes(), SigTextRun, run.length(), writer);
     at += piece;
-  } while (status == 0 && at < textLength);
-  return status;
+    if (status != 0 || at >= textLength) return status;
+  }
 }
 
 Status AppendColoredText(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
