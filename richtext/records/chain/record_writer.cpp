@@ -139,8 +139,8 @@ inline void CopyRecord(std::uint8_t* to, const std::uint8_t* from, std::uint32_t
 // between `previous` and `next` under `number` (its neighbours are the
 // caller's to link): one byte more for an odd length; paragraph definitions
 // and references get at least a full definition's room.
-[[gnu::always_inline]] inline RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
-                           bool markNew, const NodePlace& place) {
+[[gnu::always_inline]] inline RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t sig,
+                                                  std::uint32_t length, bool markNew, const NodePlace& place) {
   std::uint32_t size = length + (length & 1u);
   if ((KindOf(sig) & kDefinitionRoom) != 0 && size < kPabMemorySize) size = kPabMemorySize;
   if (size == 0) size = 1;
@@ -170,8 +170,10 @@ RecordNode* TakeCandidate(Append& a, const std::uint8_t* original, const std::ui
   return node;
 }
 
-[[gnu::always_inline]] inline Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
-                         const std::uint8_t* original = nullptr) {
+// Inlined by force, as NewNode: GCC outlines them otherwise, and the call
+// with its spills costs about as much as the work.
+[[gnu::always_inline]] inline Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig,
+                                                std::uint32_t length, const std::uint8_t* original = nullptr) {
   RecordNode* node = original != nullptr ? TakeCandidate(a, original, bytes, length) : nullptr;
   RecordNode* last = LastNode(a.output);
   const NodePlace place{last, last != nullptr ? last->next : nullptr, last != nullptr ? last->recordNumber + 1 : 1};
@@ -531,7 +533,8 @@ void TextState(Append& a) {
 // ReaderTakes, inlined into the writer's own path.
 inline bool Takes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   if (record == nullptr || length < 2 || length > kMaxMemoryRecord) return false;
-  if (length + kLongestStoredGrowth > kMaxMemoryRecord && StoredRecordLength(signature, length) > kMaxMemoryRecord) return false;
+  if (length + kLongestStoredGrowth > kMaxMemoryRecord && StoredRecordLength(signature, length) > kMaxMemoryRecord)
+    return false;
   // The memory form of a header: a long length lies at 4 (after its
   // alignment), a word length at 2, a byte length in the signature word.
   std::uint32_t header = 0;

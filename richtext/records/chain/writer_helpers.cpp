@@ -101,8 +101,9 @@ class TextRunRecord {
 };
 
 // One piece of a coloured text: BEGIN, its run, the colour and END.
-Status AppendColoredPiece(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
-                          const TextColor& color, RecordWriter* writer) {
+[[gnu::always_inline]] inline Status AppendColoredPiece(const char* text, std::uint32_t textLength,
+                                                       const std::uint8_t* textHeader, const TextColor& color,
+                                                       RecordWriter* writer) {
   constexpr auto kBegin = static_cast<std::uint8_t>(SigBegin);
   constexpr auto kEnd = static_cast<std::uint8_t>(SigEnd);
   constexpr auto kColor = static_cast<std::uint8_t>(SigColor);
