@@ -225,6 +225,32 @@ inline RecordNode* AllocChainNode(ParsedItem* chain, std::uint32_t inlineBytes) 
   return node;
 }
 
+// Where a new node goes: between `previous` and `next` (either null), under
+// `number`.
+struct NodePlace {
+  RecordNode* previous = nullptr;
+  RecordNode* next = nullptr;
+  std::uint32_t number = 0;
+};
+// AllocChainNode with every field of the node written once (no side block):
+// the writer makes one for every record it appends. The neighbours are not
+// linked to it.
+inline RecordNode* MakeChainNode(ParsedItem* chain, std::uint32_t inlineBytes, std::uint16_t signature,
+                                 std::uint32_t length, std::uint16_t flags, const NodePlace& place) {
+  if (chain == nullptr) {
+    RecordNode* node = AllocRecordNode(inlineBytes);
+    if (node == nullptr) return nullptr;
+    *node = RecordNode{signature, 0, length, place.number, flags, reinterpret_cast<std::uint8_t*>(node + 1),
+                       nullptr, place.next, place.previous};
+    return node;
+  }
+  void* memory = ArenaAllocate(chain, sizeof(RecordNode) + inlineBytes);
+  if (memory == nullptr) return nullptr;
+  auto* data = static_cast<std::uint8_t*>(memory) + sizeof(RecordNode);
+  return new (memory) RecordNode{signature, kNodeInArena, length, place.number, flags, data,
+                                 nullptr,   place.next,   place.previous};
+}
+
 // The side block of a node, from its chain's arena when the node lives
 // there, else from the heap. Null when memory is short.
 template <class T>

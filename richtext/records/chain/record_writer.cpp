@@ -1,7 +1,6 @@
 // AppendRecord: one record into the item's output chain.
 #include "richtext/records/chain/record_writer.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -10,7 +9,6 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
-#include "richtext/records/chain/convert_table.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/pending.h"
 #include "richtext/records/chain/record_convert.h"
@@ -66,6 +64,59 @@ RecordNode* LastNode(ParsedItem* output) {
   return node;
 }
 
+// The steps a record's signature calls for, from one look-up: most records
+// a builder writes call for none of them.
+enum SignatureKind : std::uint8_t {
+  kChangesBytes = 0x01,   // its step changes the record: it goes through the work buffer
+  kStructureStep = 0x02,  // a table, hotspot, paragraph or pass-through HTML step follows it
+  kTextState = 0x04,      // a text run or group record: TextState follows it
+  kItemDrops = 0x08,      // the item may drop it (DroppedByItem)
+  kTableBegin = 0x10,
+  kTableEnd = 0x20,
+  kReference = 0x40,
+  kDefinitionRoom = 0x80,  // its node gets at least a full definition's room
+};
+
+constexpr bool IsHotspotKindSignature(std::uint16_t sig) {
+  return sig == 0xFF5A || sig == 0xFF71 || sig == 0xFF78 || sig == 0xFFF6;
+}
+
+constexpr std::uint8_t KindFor(std::uint16_t sig) {
+  unsigned kind = 0;
+  if (sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) || IsTableCellSignature(sig))
+    kind |= kChangesBytes;
+  if (sig == SigParagraph || sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) ||
+      sig == SigHotspotBeginOld || sig == SigHotspotBegin || sig == SigHotspotEnd2 || sig == SigHotspotEnd3 ||
+      IsHotspotKindSignature(sig) || sig == SigHtmlBegin || sig == SigHtmlEnd || IsTableCellSignature(sig) ||
+      IsTableEndSignature(sig) || sig == SigLayoutRegion)
+    kind |= kStructureStep;
+  if (sig == SigTextRun || sig == SigBegin || sig == SigEnd) kind |= kTextState;
+  if (sig == SigTextRun || sig == SigSpan || sig == SigPabReference || sig == SigPabDefinition ||
+      sig == SigFontOverride || sig == SigBegin || sig == SigEnd)
+    kind |= kItemDrops;
+  if (IsTableBeginSignature(sig)) kind |= kTableBegin;
+  if (IsTableEndSignature(sig)) kind |= kTableEnd;
+  if (sig == SigPabReference) kind |= kReference;
+  if (sig == SigPabDefinition || sig == SigPabReference) kind |= kDefinitionRoom;
+  return static_cast<std::uint8_t>(kind);
+}
+
+// Indexed by the signature plus 0x100, modulo 0x10000: the word forms
+// 0xFF00-0xFFFF first, then the byte forms below 256.
+constexpr auto kSignatureKinds = [] {
+  std::array<std::uint8_t, 512> kinds{};
+  for (unsigned low = 0; low < 256; ++low) {
+    kinds[low] = KindFor(static_cast<std::uint16_t>(0xFF00 | low));
+    kinds[256 + low] = KindFor(static_cast<std::uint16_t>(low));
+  }
+  return kinds;
+}();
+
+inline std::uint8_t KindOf(std::uint16_t sig) {
+  const unsigned at = (sig + 0x100u) & 0xFFFFu;
+  return at < kSignatureKinds.size() ? kSignatureKinds[at] : KindFor(sig);
+}
+
 // Copies a record into its node: short records, the most common, without
 // a call.
 inline void CopyRecord(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
@@ -80,26 +131,26 @@ inline void CopyRecord(std::uint8_t* to, const std::uint8_t* from, std::uint32_t
   else if (length > 16) twice(16);
   else if (length >= 8) twice(8);
   else if (length >= 4) twice(4);
+  else if (length >= 2) twice(2);
   else std::memcpy(to, from, length);
 }
 
-// A node of the output chain's arena holding a copy of `bytes` inline: one
-// byte more for an odd length; paragraph definitions and references get at
-// least a full definition's room.
-inline RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
-                           bool markNew) {
+// A node of the output chain's arena holding a copy of `bytes` inline, put
+// between `previous` and `next` under `number` (its neighbours are the
+// caller's to link): one byte more for an odd length; paragraph definitions
+// and references get at least a full definition's room.
+[[gnu::always_inline]] inline RecordNode* NewNode(ParsedItem* output, const std::uint8_t* bytes, std::uint16_t sig,
+                                                  std::uint32_t length, bool markNew, const NodePlace& place) {
   std::uint32_t size = length + (length & 1u);
-  if ((sig == SigPabDefinition || sig == SigPabReference) && size < kPabMemorySize) size = kPabMemorySize;
+  if ((KindOf(sig) & kDefinitionRoom) != 0 && size < kPabMemorySize) size = kPabMemorySize;
   if (size == 0) size = 1;
-  RecordNode* node = AllocChainNode(output, size);
+  const auto flags = static_cast<std::uint16_t>(NodeOwnsData | (markNew ? NodeMarkedNew : 0));
+  RecordNode* node = MakeChainNode(output, size, sig, length, flags, place);
   if (node == nullptr) return nullptr;
   CopyRecord(node->data, bytes, length);
   // Most records pad by one byte or none.
   if (size - length == 1) node->data[length] = 0;
   else if (size > length) std::memset(node->data + length, 0, size - length);
-  node->signature = sig;
-  node->length = length;
-  node->flags = static_cast<std::uint16_t>(NodeOwnsData | (markNew ? NodeMarkedNew : 0));
   return node;
 }
 
@@ -119,22 +170,30 @@ RecordNode* TakeCandidate(Append& a, const std::uint8_t* original, const std::ui
   return node;
 }
 
-inline Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig, std::uint32_t length,
-                         const std::uint8_t* original = nullptr) {
+// Inlined by force, as NewNode: GCC outlines them otherwise, and the call
+// with its spills costs about as much as the work.
+[[gnu::always_inline]] inline Status AppendNode(Append& a, const std::uint8_t* bytes, std::uint16_t sig,
+                                                std::uint32_t length, const std::uint8_t* original = nullptr) {
   RecordNode* node = original != nullptr ? TakeCandidate(a, original, bytes, length) : nullptr;
-  if (node == nullptr) node = NewNode(a.output, bytes, sig, length, a.records->markNewRecords != 0);
+  RecordNode* last = LastNode(a.output);
+  const NodePlace place{last, last != nullptr ? last->next : nullptr, last != nullptr ? last->recordNumber + 1 : 1};
+  if (node == nullptr) {
+    node = NewNode(a.output, bytes, sig, length, a.records->markNewRecords != 0, place);
+  } else {
+    node->recordNumber = place.number;
+    node->previous = place.previous;
+    node->next = place.next;
+  }
   if (length > kMaxMemoryRecord) ++a.w->overlongRecords;
   if (node == nullptr) {
     LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
     return lib::kNoMemory;
   }
-  RecordNode* last = LastNode(a.output);
   if (last == nullptr) {
-    node->recordNumber = 1;
     a.output->firstRecord = node;
   } else {
-    node->recordNumber = last->recordNumber + 1;
-    InsertRecordNodeAfter(last, node);
+    if (place.next != nullptr) place.next->previous = node;
+    last->next = node;
   }
   a.output->lastRecord = node;
   return 0;
@@ -169,11 +228,12 @@ void TakePending(Append& a, std::uint16_t id, RecordNode* before) {
   const int index = FindPendingPabDefinition(pending, id);
   if (index < 0) return;
   const std::uint8_t* def = pending.entries[index];
-  RecordNode* node = NewNode(a.output, def, GetU16(def, 0), GetU16(def, 2), a.records->markNewRecords != 0);
+  const NodePlace place{before->previous, before, before->recordNumber};
+  RecordNode* node = NewNode(a.output, def, GetU16(def, 0), GetU16(def, 2), a.records->markNewRecords != 0, place);
   if (node == nullptr) return;  // stays pending for the next reference
-  node->recordNumber = before->recordNumber;
   for (RecordNode* n = before; n != nullptr; n = n->next) ++n->recordNumber;
-  InsertRecordNodeBefore(before, node);
+  if (place.previous != nullptr) place.previous->next = node;
+  before->previous = node;
   if (a.output->firstRecord == before) a.output->firstRecord = node;
   RemovePendingPabDefinition(pending, static_cast<std::uint32_t>(index));
 }
@@ -388,57 +448,6 @@ Status TableEndStep(Append& a, bool* dropped) {
   return 0;
 }
 
-// The steps a record's signature calls for, from one look-up: most records
-// a builder writes call for none of them.
-enum SignatureKind : std::uint8_t {
-  kChangesBytes = 0x01,   // its step changes the record: it goes through the work buffer
-  kStructureStep = 0x02,  // a table, hotspot, paragraph or pass-through HTML step follows it
-  kTextState = 0x04,      // a text run or group record: TextState follows it
-  kItemDrops = 0x08,      // the item may drop it (DroppedByItem)
-  kTableBegin = 0x10,
-  kTableEnd = 0x20,
-  kReference = 0x40,
-};
-
-constexpr bool IsHotspotKindSignature(std::uint16_t sig) {
-  return sig == 0xFF5A || sig == 0xFF71 || sig == 0xFF78 || sig == 0xFFF6;
-}
-
-constexpr std::uint8_t KindFor(std::uint16_t sig) {
-  unsigned kind = 0;
-  if (sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) || IsTableCellSignature(sig))
-    kind |= kChangesBytes;
-  if (sig == SigParagraph || sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) ||
-      sig == SigHotspotBeginOld || sig == SigHotspotBegin || sig == SigHotspotEnd2 || sig == SigHotspotEnd3 ||
-      IsHotspotKindSignature(sig) || sig == SigHtmlBegin || sig == SigHtmlEnd || IsTableCellSignature(sig) ||
-      IsTableEndSignature(sig) || sig == SigLayoutRegion)
-    kind |= kStructureStep;
-  if (sig == SigTextRun || sig == SigBegin || sig == SigEnd) kind |= kTextState;
-  if (sig == SigTextRun || sig == SigSpan || sig == SigPabReference || sig == SigPabDefinition ||
-      sig == SigFontOverride || sig == SigBegin || sig == SigEnd)
-    kind |= kItemDrops;
-  if (IsTableBeginSignature(sig)) kind |= kTableBegin;
-  if (IsTableEndSignature(sig)) kind |= kTableEnd;
-  if (sig == SigPabReference) kind |= kReference;
-  return static_cast<std::uint8_t>(kind);
-}
-
-// Indexed by the signature plus 0x100, modulo 0x10000: the word forms
-// 0xFF00-0xFFFF first, then the byte forms below 256.
-constexpr auto kSignatureKinds = [] {
-  std::array<std::uint8_t, 512> kinds{};
-  for (unsigned low = 0; low < 256; ++low) {
-    kinds[low] = KindFor(static_cast<std::uint16_t>(0xFF00 | low));
-    kinds[256 + low] = KindFor(static_cast<std::uint16_t>(low));
-  }
-  return kinds;
-}();
-
-inline std::uint8_t KindOf(std::uint16_t sig) {
-  const unsigned at = (sig + 0x100u) & 0xFFFFu;
-  return at < kSignatureKinds.size() ? kSignatureKinds[at] : KindFor(sig);
-}
-
 // The step of a signature with kStructureStep; sets *dropped when the
 // record is dropped.
 Status SignatureStep(Append& a, bool* dropped) {
@@ -490,16 +499,6 @@ Status StructureSteps(Append& a, std::uint8_t kind, bool* dropped) {
   return 0;
 }
 
-// The most that a stored form is longer than the memory form of its record.
-std::uint32_t LongestStoredGrowth() {
-  std::uint32_t most = 0;
-  for (const convert_table::Row& row : convert_table::kRows) {
-    const std::uint32_t stored = StoredRecordLength(row.signature, kMaxMemoryRecord);
-    if (stored > kMaxMemoryRecord) most = std::max(most, stored - kMaxMemoryRecord);
-  }
-  return most;
-}
-
 bool DroppedByItem(const Append& a) {
   const std::uint16_t sig = a.sig;
   if (sig == SigTextRun && a.length == 8 && a.w->lastTextRunState == 1) return true;
@@ -534,8 +533,8 @@ void TextState(Append& a) {
 // ReaderTakes, inlined into the writer's own path.
 inline bool Takes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   if (record == nullptr || length < 2 || length > kMaxMemoryRecord) return false;
-  static const std::uint32_t growth = LongestStoredGrowth();
-  if (length + growth > kMaxMemoryRecord && StoredRecordLength(signature, length) > kMaxMemoryRecord) return false;
+  if (length + kLongestStoredGrowth > kMaxMemoryRecord && StoredRecordLength(signature, length) > kMaxMemoryRecord)
+    return false;
   // The memory form of a header: a long length lies at 4 (after its
   // alignment), a word length at 2, a byte length in the signature word.
   std::uint32_t header = 0;
@@ -565,27 +564,30 @@ inline bool Takes(const std::uint8_t* record, std::uint16_t signature, std::uint
   return lib::kRefused;
 }
 
-}  // namespace
-
-bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  return Takes(record, signature, length);
+// The writer-level checks of AppendRecord once its import context is ruled
+// out: the session its records go through, or null (lib::kInvalid).
+inline KeldoSession* WriterSession(const RecordWriter* writer) {
+  ItemBase* item = writer->item;
+  if (item == nullptr || item->state == nullptr) return nullptr;
+  KeldoSession* session = writer->session != nullptr ? writer->session : item->session;
+  if (session == nullptr || session->state == nullptr) return nullptr;
+  return session;
 }
 
-Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
-                    RecordWriter* writer) {
-  if (writer == nullptr) return lib::kInvalid;
-  if (writer->importContext != nullptr) return AppendImportRecord(record, signature, length, writer->importContext);
-  ItemBase* item = writer->item;
-  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
-  KeldoSession* session = writer->session != nullptr ? writer->session : item->session;
-  if (session == nullptr || session->state == nullptr) return lib::kInvalid;
-  if (!Takes(record, signature, length)) return RefuseRecord(writer, session, signature, length);
-  RecordSessionState* records = RecordSessionOf(session);
-  if (records == nullptr) return lib::kNoMemory;
-  if (writer->segmentStart == nullptr || item->state->outputRecords == nullptr) {
-    if (Status s = BeginOutputSegment(writer); s != 0) return s;
-  }
+inline bool SegmentReady(const RecordWriter* writer) {
+  return writer->segmentStart != nullptr && writer->item->state->outputRecords != nullptr;
+}
+// An output segment begun, once a record has passed Takes.
+inline Status SegmentBegun(RecordWriter* writer) { return SegmentReady(writer) ? 0 : BeginOutputSegment(writer); }
+
+// A record's own work once the writer is ready and Takes has passed: one
+// copy, which AppendRecord and AppendRecords both call.
+[[gnu::noinline]] Status AppendTaken(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                                     RecordWriter* writer, KeldoSession* session, RecordSessionState* records) {
+  // What Takes made sure of.
+  if (record == nullptr || length < 2) __builtin_unreachable();
   // Read only, unless a step changes the record.
+  ItemBase* item = writer->item;
   Append a{writer,  item,   item->state, session, records, item->state->outputRecords, const_cast<std::uint8_t*>(record),
            signature, length};
   const std::uint8_t kind = KindOf(signature);
@@ -644,9 +646,60 @@ Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::ui
   return 0;
 }
 
+// AppendRecord once the session's record state or the output segment is
+// not there yet.
+[[gnu::noinline]] Status AppendAfterSetup(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                                          RecordWriter* writer, KeldoSession* session) {
+  RecordSessionState* records = RecordSessionOf(session);
+  if (records == nullptr) return lib::kNoMemory;
+  if (Status s = SegmentBegun(writer); s != 0) return s;
+  return AppendTaken(record, signature, length, writer, session, records);
+}
+
+}  // namespace
+
+bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
+  return Takes(record, signature, length);
+}
+
+Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                    RecordWriter* writer) {
+  if (writer == nullptr) return lib::kInvalid;
+  if (writer->importContext != nullptr) return AppendImportRecord(record, signature, length, writer->importContext);
+  KeldoSession* session = WriterSession(writer);
+  if (session == nullptr) return lib::kInvalid;
+  if (!Takes(record, signature, length)) return RefuseRecord(writer, session, signature, length);
+  // Only jumps on the common path: nothing to save and restore.
+  if (session == LastRecordSession::session && SegmentReady(writer))
+    return AppendTaken(record, signature, length, writer, session, LastRecordSession::state);
+  return AppendAfterSetup(record, signature, length, writer, session);
+}
+
 Status AppendRecords(std::span<const RecordPiece> pieces, RecordWriter* writer) {
-  for (const RecordPiece& piece : pieces)
-    if (Status s = AppendRecord(piece.record, piece.signature, piece.length, writer); s != 0) return s;
+  if (pieces.empty()) return 0;
+  if (writer == nullptr) return lib::kInvalid;
+  if (writer->importContext != nullptr) {
+    for (const RecordPiece& piece : pieces)
+      if (Status s = AppendImportRecord(piece.record, piece.signature, piece.length, writer->importContext); s != 0)
+        return s;
+    return 0;
+  }
+  KeldoSession* session = WriterSession(writer);
+  if (session == nullptr) return lib::kInvalid;
+  // Made ready by the first record Takes passes. Nothing after that undoes
+  // it: a segment change that fails ends the sequence.
+  RecordSessionState* records = nullptr;
+  for (const RecordPiece& piece : pieces) {
+    if (!Takes(piece.record, piece.signature, piece.length))
+      return RefuseRecord(writer, session, piece.signature, piece.length);
+    if (records == nullptr) {
+      records = RecordSessionOf(session);
+      if (records == nullptr) return lib::kNoMemory;
+      if (Status s = SegmentBegun(writer); s != 0) return s;
+    }
+    if (Status s = AppendTaken(piece.record, piece.signature, piece.length, writer, session, records); s != 0)
+      return s;
+  }
   return 0;
 }
 

@@ -128,6 +128,10 @@ Status BeginOutputSegment(RecordWriter* writer);
 Status CloseOutputSegment(RecordWriter* writer);
 Status ReleaseWriterHandles(RecordWriter* writer, std::uint16_t first);
 
+// The most that a record's stored form is longer than its memory form, over
+// every signature the conversion table knows.
+constexpr std::uint32_t kLongestStoredGrowth = 0;
+
 // True when the body reader takes the record back as it is: its header
 // names `signature` and `length`, and neither its memory nor its stored form
 // is longer than kMaxMemoryRecord.

@@ -61,29 +61,80 @@ bool SurrogatePairAt(const char* text, std::uint32_t left) {
          b[4] <= 0xDF;
 }
 
-// One text run of at most kMaxTextRunText bytes.
-Status AppendOneTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
-                        RecordWriter* writer) {
-  // Short runs, the most common, are built on the stack.
-  std::uint8_t local[kLocalTextRun];
-  KeldoSession* session = SessionOf(writer);
-  KeldoBlock* block = nullptr;
-  std::uint8_t* record = local;
-  if (textLength + 8 > sizeof local) {
-    block = KeldoAllocateSmallBlock(session, __LINE__, "rtproc3", textLength + 8, 0);
-    if (block == nullptr || block->data == nullptr) {
-      if (block != nullptr) KeldoReleaseBlock(session, block);
-      return lib::kNoMemory;
+// A text run record of at most kMaxTextRunText text bytes under its 8-byte
+// header: short ones, the most common, on the stack.
+class TextRunRecord {
+ public:
+  TextRunRecord(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader, RecordWriter* writer)
+      : length_(textLength + 8) {
+    // Built through a local pointer: stores through the object's own would
+    // make every field be read again.
+    std::uint8_t* record = local_;
+    if (length_ > sizeof local_) {
+      session_ = SessionOf(writer);
+      block_ = KeldoAllocateSmallBlock(session_, __LINE__, "rtproc3", length_, 0);
+      if (block_ == nullptr || block_->data == nullptr) return;
+      record = static_cast<std::uint8_t*>(block_->data);
     }
-    record = static_cast<std::uint8_t*>(block->data);
+    std::memcpy(record, textHeader != nullptr ? textHeader : kDefaultTextHeader, 8);
+    PutU16(record, 0, SigTextRun);
+    PutU16(record, 2, static_cast<std::uint16_t>(length_));
+    if (textLength != 0) std::memcpy(record + 8, text, textLength);
+    record_ = record;
   }
-  std::memcpy(record, textHeader != nullptr ? textHeader : kDefaultTextHeader, 8);
-  PutU16(record, 0, SigTextRun);
-  PutU16(record, 2, static_cast<std::uint16_t>(textLength + 8));
-  if (textLength != 0) std::memcpy(record + 8, text, textLength);
-  const Status status = AppendRecord(record, SigTextRun, textLength + 8, writer);
-  if (block != nullptr) KeldoReleaseBlock(session, block);
-  return status;
+  ~TextRunRecord() {
+    if (block_ != nullptr) KeldoReleaseBlock(session_, block_);
+  }
+  TextRunRecord(const TextRunRecord&) = delete;
+  TextRunRecord& operator=(const TextRunRecord&) = delete;
+
+  // Null when memory was short.
+  const std::uint8_t* bytes() const { return record_; }
+  std::uint32_t length() const { return length_; }
+
+ private:
+  std::uint32_t length_;
+  KeldoSession* session_ = nullptr;
+  KeldoBlock* block_ = nullptr;
+  std::uint8_t* record_ = nullptr;
+  std::uint8_t local_[kLocalTextRun];
+};
+
+// One piece of a coloured text: BEGIN, its run, the colour and END.
+[[gnu::always_inline]] inline Status AppendColoredPiece(const char* text, std::uint32_t textLength,
+                                                       const std::uint8_t* textHeader, const TextColor& color,
+                                                       RecordWriter* writer) {
+  constexpr auto kBegin = static_cast<std::uint8_t>(SigBegin);
+  constexpr auto kEnd = static_cast<std::uint8_t>(SigEnd);
+  constexpr auto kColor = static_cast<std::uint8_t>(SigColor);
+  std::uint8_t begin[kGroupRecordLength];
+  MakeGroupRecord(kBegin, SigTextRun, color.groupVersion, begin);
+  const TextRunRecord run(text, textLength, textHeader, writer);
+  if (run.bytes() == nullptr) {
+    // The group was begun before the run's memory ran short.
+    const Status status = AppendRecord(begin, kBegin, sizeof begin, writer);
+    return status != 0 ? status : lib::kNoMemory;
+  }
+  std::uint8_t colour[kColorRecordLength];
+  MakeColorRecord(kColor, color.rgb, color.effect, colour);
+  std::uint8_t end[kGroupRecordLength];
+  MakeGroupRecord(kEnd, SigTextRun, color.groupVersion, end);
+  const RecordPiece pieces[] = {{begin, kBegin, sizeof begin},
+                                {run.bytes(), SigTextRun, run.length()},
+                                {colour, kColor, sizeof colour},
+                                {end, kEnd, sizeof end}};
+  return AppendRecords(pieces, writer);
+}
+
+// AppendTextInTemplate with template records.
+[[gnu::noinline]] Status AppendTextAmongTemplate(const char* text, std::uint16_t textLength,
+                                                 const std::uint8_t* textHeader, RecordWriter* writer) {
+  bool sawBegin = false;
+  Status ignored = 0;
+  const RecordNode* stop = AppendLeading(writer->templateRecords, writer, &sawBegin, &ignored);
+  const Status status = AppendTextRun(text, textLength, textHeader, writer);
+  if (writer->templateRecords == nullptr || !sawBegin) return status;
+  return AppendTrailing(stop, writer, status);
 }
 
 }  // namespace
@@ -102,13 +153,14 @@ std::uint32_t CutTextRunPiece(const char* text, std::uint32_t length, std::uint3
 Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
                      RecordWriter* writer) {
   std::uint32_t at = 0;
-  Status status = 0;
-  do {
+  for (;;) {
     const std::uint32_t piece = TextRunPiece(text + at, textLength - at);
-    status = AppendOneTextRun(text + at, piece, textHeader, writer);
+    const TextRunRecord run(text + at, piece, textHeader, writer);
+    if (run.bytes() == nullptr) return lib::kNoMemory;
+    const Status status = AppendRecord(run.bytes(), SigTextRun, run.length(), writer);
     at += piece;
-  } while (status == 0 && at < textLength);
-  return status;
+    if (status != 0 || at >= textLength) return status;
+  }
 }
 
 Status AppendColoredText(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
@@ -117,11 +169,7 @@ Status AppendColoredText(const char* text, std::uint32_t textLength, const std::
   Status status = 0;
   do {
     const std::uint32_t piece = TextRunPiece(text + at, textLength - at);
-    status = AppendBeginRecord(SigTextRun, color.groupVersion, writer);
-    if (status == 0) status = AppendOneTextRun(text + at, piece, textHeader, writer);
-    if (status == 0)
-      status = AppendColorRecord(static_cast<std::uint8_t>(SigColor), color.rgb, color.effect, writer);
-    if (status == 0) status = AppendEndRecord(SigTextRun, color.groupVersion, writer);
+    status = AppendColoredPiece(text + at, piece, textHeader, color, writer);
     at += piece;
   } while (status == 0 && at < textLength);
   return status;
@@ -164,12 +212,7 @@ Status AppendNameRecord(std::uint16_t value, const char* name, std::uint16_t nam
 Status AppendTextInTemplate(const char* text, std::uint16_t textLength, const std::uint8_t* textHeader,
                             RecordWriter* writer) {
   if (writer->templateRecords == nullptr) return AppendTextRun(text, textLength, textHeader, writer);
-  bool sawBegin = false;
-  Status ignored = 0;
-  const RecordNode* stop = AppendLeading(writer->templateRecords, writer, &sawBegin, &ignored);
-  const Status status = AppendTextRun(text, textLength, textHeader, writer);
-  if (writer->templateRecords == nullptr || !sawBegin) return status;
-  return AppendTrailing(stop, writer, status);
+  return AppendTextAmongTemplate(text, textLength, textHeader, writer);
 }
 
 Status AppendTemplateRecords(RecordWriter* writer) {

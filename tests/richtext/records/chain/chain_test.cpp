@@ -281,6 +281,49 @@ TEST(ChainArenaTest, NodesLieApartInsideTheirChainsBlocks) {
   EXPECT_EQ(chain.arena, nullptr);
 }
 
+// A node made with its fields at once has exactly the fields it was given,
+// whatever its memory held before (the arena does not clear it), and links
+// no neighbour to itself.
+TEST(ChainArenaTest, MadeNodesHaveEveryFieldAsGiven) {
+  ParsedItem dirty;
+  for (int i = 0; i < 16; ++i) std::memset(ArenaAllocate(&dirty, 8000), 0xAB, 8000);
+  FreeRecordChain(nullptr, &dirty);
+  RecordNode before;
+  RecordNode after;
+  before.next = &after;
+  after.previous = &before;
+  ParsedItem chain;
+  for (int round = 0; round < 30; ++round) {
+    for (const std::uint32_t room : {1u, 8u, 92u, 5000u}) {
+      const auto number = static_cast<std::uint32_t>(round * 4 + room);
+      RecordNode* node = MakeChainNode(&chain, room, 0xFF85, room, NodeOwnsData | NodeMarkedNew,
+                                       NodePlace{&before, &after, number});
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(node->signature, 0xFF85);
+      EXPECT_EQ(node->storage, kNodeInArena);
+      EXPECT_EQ(node->length, room);
+      EXPECT_EQ(node->recordNumber, number);
+      EXPECT_EQ(node->flags, NodeOwnsData | NodeMarkedNew);
+      EXPECT_EQ(node->data, reinterpret_cast<std::uint8_t*>(node + 1));
+      EXPECT_EQ(node->extra, nullptr);
+      EXPECT_EQ(node->previous, &before);
+      EXPECT_EQ(node->next, &after);
+      std::memset(node->data, 0xCD, room);
+    }
+  }
+  EXPECT_EQ(before.next, &after);
+  EXPECT_EQ(after.previous, &before);
+  FreeRecordChain(nullptr, &chain);
+  // Without a chain the node comes from the heap.
+  RecordNode* heap = MakeChainNode(nullptr, 4, 0x81, 2, 0, NodePlace{nullptr, nullptr, 3});
+  ASSERT_NE(heap, nullptr);
+  EXPECT_EQ(heap->storage, 0);
+  EXPECT_EQ(heap->recordNumber, 3u);
+  EXPECT_EQ(heap->data, reinterpret_cast<std::uint8_t*>(heap + 1));
+  EXPECT_EQ(heap->extra, nullptr);
+  FreeRecordNode(nullptr, heap);
+}
+
 // A chain of `blocks` standard arena blocks.
 void TakeBlocks(ParsedItem* chain, std::size_t blocks) {
   while (ArenaBytes(chain) < blocks * 65000) ASSERT_NE(ArenaAllocate(chain, 16000), nullptr);

@@ -1,4 +1,5 @@
 // The record writer: ids, pending definitions, tables, hotspots, drops.
+#include <algorithm>
 #include <memory>
 
 #include "foundation/base/logging.h"
@@ -6,6 +7,7 @@
 #include "tests/richtext/records/record_fixture.h"
 #include "richtext/records/chain/record_session.h"
 #include "platform/text/platform_set.h"
+#include "richtext/records/chain/convert_table.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/write_back.h"
@@ -351,6 +353,164 @@ TEST_F(WriterTest, SequencesTakeEachRecordsSteps) {
   EXPECT_EQ(writer_->tableDepth, 1);
   EXPECT_EQ(Out().back()->recordNumber, 6u);
   EXPECT_EQ(AppendRecords({}, writer_.get()), 0);
+}
+
+// Everything a run of the writer leaves behind, pointers taken out: the
+// chain node by node, the writer's fields, the segments, the pending
+// definitions and the item's text state.
+struct WriterOutcome {
+  Status status = 0;
+  std::vector<Bytes> nodes;
+  Bytes writer;
+  std::vector<std::uint32_t> segments;
+  std::vector<std::uint16_t> pendingIds;
+  std::uint32_t emptyRunAppended = 0;
+  std::uint16_t lastWritten = 0;
+
+  bool operator==(const WriterOutcome&) const = default;
+};
+
+class SequenceTest : public WriterTest {
+ protected:
+  using Setup = void (*)(RecordWriter*, ItemStateBlock*, KeldoSession*);
+  struct Case {
+    const char* name;
+    std::vector<Bytes> records;
+    Setup setup = nullptr;
+  };
+
+  // A fresh output, writer and record state of the session, then the
+  // records in one sequence or one by one.
+  WriterOutcome Run(const Case& c, bool inOneCall) {
+    if (state_->outputRecords != nullptr) {
+      FreeParsedItem(session_.get(), state_->outputRecords);
+      KeldoFree(session_.get(), __LINE__, "test", state_->outputRecords);
+      state_->outputRecords = nullptr;
+    }
+    state_->emptyRunAppended = state_->imageDataItem = 0;
+    state_->dropSpans = 0;
+    ReleaseRecordSession(session_.get());
+    RepairMode = 0;
+    LastWrittenSignature = 0;
+    writer_ = std::make_unique<RecordWriter>();
+    writer_->item = &item_;
+    writer_->session = session_.get();
+    if (c.setup != nullptr) c.setup(writer_.get(), state_.get(), session_.get());
+    WriterOutcome out;
+    std::vector<RecordPiece> pieces;
+    for (const Bytes& b : c.records)
+      pieces.push_back({b.data(), static_cast<std::uint16_t>(b[1] == 0xFF ? GetU16(b.data(), 0) : b[0]),
+                        static_cast<std::uint32_t>(b.size())});
+    if (inOneCall) {
+      out.status = AppendRecords(pieces, writer_.get());
+    } else {
+      for (const RecordPiece& p : pieces)
+        if ((out.status = AppendRecord(p.record, p.signature, p.length, writer_.get())) != 0) break;
+    }
+    if (ParsedItem* chain = state_->outputRecords; chain != nullptr) {
+      for (const RecordNode* n : Out()) {
+        Bytes node(n->data, n->data + n->length);
+        for (std::uint32_t v : {std::uint32_t{n->signature}, n->recordNumber, std::uint32_t{n->flags},
+                                std::uint32_t{n->storage}, n->extra != nullptr ? 1u : 0u})
+          Add32(node, v);
+        out.nodes.push_back(node);
+      }
+      for (const StorageSegment* g = chain->firstSegment; g != nullptr; g = g->next)
+        out.segments.insert(out.segments.end(), {g->length, g->firstRecordNumber, g->lastRecordNumber});
+    }
+    const RecordWriter& w = *writer_;
+    out.segments.push_back(static_cast<std::uint32_t>(w.writePosition - w.segmentStart));
+    RecordWriter plain = w;
+    plain.session = nullptr;
+    plain.item = nullptr;
+    plain.segmentStart = plain.writePosition = nullptr;
+    plain.templateRecords = nullptr;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&plain);
+    out.writer.assign(bytes, bytes + sizeof plain);
+    const PendingPabDefinitions& pending = RecordSessionOf(session_.get())->pending;
+    for (std::uint32_t i = 0; i < pending.count; ++i) out.pendingIds.push_back(GetU16(pending.entries[i], 4));
+    out.emptyRunAppended = state_->emptyRunAppended;
+    out.lastWritten = LastWrittenSignature;
+    return out;
+  }
+};
+
+Bytes WithU16(Bytes b, std::size_t at, std::uint16_t value) {
+  PutU16(b.data(), at, value);
+  return b;
+}
+
+// A sequence leaves what the same records one by one leave, whatever they
+// call for on the way: ids and pending definitions, repeated references,
+// tables, hotspots, text groups, drops, refusals and a segment change.
+TEST_F(SequenceTest, ASequenceLeavesWhatItsRecordsOneByOneLeave) {
+  const Bytes fileHotspot = WithU16(MemoryRecord(SigHotspotBegin, 16), 4, 4);
+  Bytes badHeader = Paragraph();
+  badHeader[1] = 4;
+  Bytes bigRun = TextRun(std::string(47990, 'x'));
+  const Case cases[] = {
+      {"hotspots, then a table that takes no cell",
+       {Ref(0), Paragraph(), WithU16(MemoryRecord(SigHotspotBegin, 16), 4, 11), ByteRecord(SigHotspotEnd3, {}),
+        TableBegin(), Ref(1), Paragraph()}},
+      {"pending definitions and references",
+       {Paragraph(), Ref(3), TextRun("a"), Ref(3), Ref(4), Paragraph(), Def(0), Ref(0), Ref(4)},
+       [](RecordWriter*, ItemStateBlock*, KeldoSession* session) {
+         for (std::uint16_t id : {3, 4, 9}) {
+           Bytes d = MemoryRecord(SigPabDefinition, 92);
+           PutU16(d.data(), 4, id);
+           AddPendingPabDefinition(session, d.data());
+         }
+       }},
+      {"tables, cells and stray ends",
+       {Ref(2), TableBegin(163, 300), Cell(0, 0), Def(0), TextRun("in"), Cell(0, 1, 7000, 9000), Def(5), Ref(5),
+        TableBegin(), Cell(0, 0), TableEnd(), Cell(1, 0), TableEnd(), TableEnd(), Cell(0, 0), TextRun("out")},
+       [](RecordWriter* w, ItemStateBlock*, KeldoSession*) { w->alignCellBorders = 1; }},
+      {"text groups and empty runs",
+       {Group(SigBegin, SigTextRun), TextRun(""), TextRun("g"), ByteRecord(210, {1, 0, 5, 6, 7, 0}),
+        Group(SigEnd, SigTextRun), TextRun(""), TextRun(""), TextRun("after")}},
+      {"what the item drops",
+       {TextRun("t"), Def(0), Ref(1), WordRecord(SigSpan, {1, 2}), Group(SigBegin, SigTextRun), Paragraph()},
+       [](RecordWriter*, ItemStateBlock* state, KeldoSession*) {
+         state->imageDataItem = 1;
+         state->dropSpans = 1;
+       }},
+      {"a nested file hotspot is refused", {Paragraph(), fileHotspot, TextRun("x"), fileHotspot, Paragraph()}},
+      {"a record its header does not describe", {Paragraph(), TextRun("kept"), badHeader, Paragraph()}},
+      {"a segment change in the middle", {TableBegin(), Cell(0, 0), TableEnd(), bigRun, Paragraph(), bigRun, Ref(0)}},
+      {"without structure tracking, marking new records and the chain",
+       {TextRun("a"), Cell(0, 0), Ref(1), TableEnd(), Paragraph()},
+       [](RecordWriter* w, ItemStateBlock*, KeldoSession* session) {
+         w->skipStructureTracking = 1;
+         w->markChainOnReference = 1;
+         RecordSessionOf(session)->markNewRecords = 1;
+       }},
+      {"a writer that has begun no segment", {Paragraph(), TextRun("first")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WriterOutcome one = Run(c, false);
+    const WriterOutcome all = Run(c, true);
+    EXPECT_EQ(all.status, one.status);
+    EXPECT_EQ(all.nodes, one.nodes);
+    EXPECT_EQ(all.segments, one.segments);
+    EXPECT_EQ(all.pendingIds, one.pendingIds);
+    EXPECT_TRUE(all == one);
+  }
+  EXPECT_EQ(Run(cases[5], true).status, lib::kRefused);
+  EXPECT_EQ(Run(cases[6], true).nodes.size(), 2u);
+  EXPECT_GT(Run(cases[7], true).segments.size(), 4u);
+}
+
+// The writer takes a record without working out its stored length when it
+// is too short to grow past the limit: that holds only while no signature
+// of the table grows more than the constant says.
+TEST(StoredGrowthTest, TheConstantIsTheTablesLargestGrowth) {
+  std::uint32_t most = 0;
+  for (const convert_table::Row& row : convert_table::kRows) {
+    const std::uint32_t stored = StoredRecordLength(row.signature, kMaxMemoryRecord);
+    if (stored > kMaxMemoryRecord) most = std::max(most, stored - kMaxMemoryRecord);
+  }
+  EXPECT_EQ(most, kLongestStoredGrowth);
 }
 
 TEST_F(WriterTest, HelpersBuildTheirRecords) {
