@@ -79,7 +79,9 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
   thread_local RegexReplacement replacement;
   bool templateTaken = false;
   std::int32_t offsets[kPatternOffsets];
-  thread_local char data[kMatchDataMax];
+  // The data of each match; its room is taken once per thread.
+  thread_local std::string data;
+  if (data.size() != kMatchDataMax) data.resize(kMatchDataMax);
   thread_local std::string options;
   RunLinks links;
   bool acted = false;
@@ -101,9 +103,9 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
       replacement.Take(ResultText3(state->session));
       templateTaken = true;
     }
-    const std::string_view expanded(
-        data, replacement.Expand(data, kMatchDataMax, text.data(), static_cast<std::uint16_t>(run.length), offsets,
-                                 pairs));
+    const std::string_view expanded(data.data(), replacement.Expand(data.data(), kMatchDataMax, text.data(),
+                                                                     static_cast<std::uint16_t>(run.length), offsets,
+                                                                     pairs));
     // The options formula gives each match its options.
     if (computation != 0) options = ComputationText(computation, state->itemNote);
     MatchOptionsScope optionsScope(state, computation != 0 ? &options : nullptr);
