@@ -146,8 +146,7 @@ Status AppendFontText(OperationState* state, const char* text, std::uint32_t len
 }
 
 Status AppendEven(OperationState* state, std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  if ((length & 1) != 0) record[length++] = 0;
-  return AppendRecord(record, signature, length, &state->writer);
+  return AppendRecord(record, signature, PadEven(record, length), &state->writer);
 }
 
 std::uint16_t NextBuilderPabId(OperationState* state) {

@@ -41,6 +41,12 @@ BuilderFont DefaultLeadWithRunFont(const OperationState* state);
 // with its colour record.
 Status AppendFontText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font);
 
+// A record's length rounded up to even, the pad byte (for which its buffer
+// has room) cleared.
+inline std::uint32_t PadEven(std::uint8_t* record, std::uint32_t length) {
+  if ((length & 1) != 0) record[length++] = 0;
+  return length;
+}
 // Appends a record whose buffer has room for one more zero byte, with its
 // length rounded up to even.
 Status AppendEven(OperationState* state, std::uint8_t* record, std::uint16_t signature, std::uint32_t length);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "foundation/base/ascii_case.h"
@@ -46,32 +47,73 @@ std::uint32_t Measure(const char* text, std::uint32_t length) {
   return length == 0 || length > actual ? static_cast<std::uint32_t>(actual) : length;
 }
 
+// The two records that open a hotspot group: its BEGIN, then the
+// HOTSPOTBEGIN3 record.
+struct HotspotGroupRecords {
+  std::uint8_t begin[kGroupRecordLength];
+  std::uint8_t hotspot[kHotspotFixed];
+};
+void MakeHotspotGroup(HotspotGroupRecords& r, RecordPiece* pieces) {
+  constexpr auto kBegin = static_cast<std::uint8_t>(SigBegin);
+  MakeGroupRecord(kBegin, SigHotspotBegin, kGroupOpen, r.begin);
+  std::memset(r.hotspot, 0, kHotspotFixed);
+  PutU16(r.hotspot, 0, SigHotspotBegin3);
+  PutU16(r.hotspot, 2, kHotspotFixed);
+  PutU16(r.hotspot, 4, 32);
+  PutU32(r.hotspot, 8, 8);
+  pieces[0] = RecordPiece{r.begin, kBegin, kGroupRecordLength};
+  pieces[1] = RecordPiece{r.hotspot, SigHotspotBegin3, kHotspotFixed};
+}
+
 Status OpenHotspotGroup(OperationState* state) {
-  if (Status s = AppendBeginRecord(SigHotspotBegin, kGroupOpen, &state->writer); s != 0) return s;
-  std::uint8_t prefix[kHotspotFixed] = {};
-  PutU16(prefix, 0, SigHotspotBegin3);
-  PutU16(prefix, 2, kHotspotFixed);
-  PutU16(prefix, 4, 32);
-  PutU32(prefix, 8, 8);
-  return AppendRecord(prefix, SigHotspotBegin3, kHotspotFixed, &state->writer);
+  HotspotGroupRecords r;
+  RecordPiece pieces[2];
+  MakeHotspotGroup(r, pieces);
+  return AppendRecords(pieces, &state->writer);
 }
 
 // A hotspot begin of type 11 holding `data` and its NUL (and `extra` zero
-// bytes after them), written under `signature`.
-Status AppendLinkHotspotBegin(OperationState* state, std::uint16_t signature, std::uint32_t flags, const char* data,
-                              std::uint32_t dataLength, std::uint32_t extra) {
-  std::uint8_t record[kBuilderRecordRoom];
+// bytes after them) under `signature`, made in `record` (room for
+// kBuilderRecordRoom bytes); its length, padded to even.
+std::uint32_t MakeLinkHotspotBegin(std::uint8_t* record, std::uint16_t signature, std::uint32_t flags,
+                                   const char* data, std::uint32_t dataLength, std::uint32_t extra) {
   const std::uint32_t length = kHotspotFixed + dataLength + 1 + extra;
   // Only the record's own bytes and its pad are cleared.
-  std::memset(record, 0, std::min(length + 1, kBuilderRecordRoom));
+  std::memset(record, 0, kHotspotFixed);
+  const std::uint32_t tail = kHotspotFixed + dataLength;
+  const std::uint32_t cleared = std::min(length + 1, kBuilderRecordRoom);
+  if (cleared > tail) std::memset(record + tail, 0, cleared - tail);
   PutU16(record, 0, signature);
   PutU16(record, 2, static_cast<std::uint16_t>(length));
   PutU16(record, 4, kLinkHotspotType);
   PutU32(record, 8, flags);
   PutU16(record, 12, static_cast<std::uint16_t>(dataLength + 1));
   if (dataLength != 0) std::memcpy(record + kHotspotFixed, data, dataLength);
-  return AppendEven(state, record, signature, length);
+  return PadEven(record, length);
 }
+
+Status AppendLinkHotspotBegin(OperationState* state, std::uint16_t signature, std::uint32_t flags, const char* data,
+                              std::uint32_t dataLength, std::uint32_t extra) {
+  std::uint8_t record[kBuilderRecordRoom];
+  const std::uint32_t length = MakeLinkHotspotBegin(record, signature, flags, data, dataLength, extra);
+  return AppendRecord(record, signature, length, &state->writer);
+}
+
+// The link action of a URL (resource reference of type 1, the URL as its
+// data) in `record`; its length, padded to even. The caller checked that
+// it fits.
+std::uint32_t MakeUrlLinkAction(std::uint8_t* record, const char* url, std::uint32_t urlLength) {
+  const std::uint32_t length = kLinkActionFixed + urlLength;
+  std::memset(record, 0, kLinkActionFixed);
+  PutU16(record, 0, SigLinkAction);
+  PutU16(record, 2, static_cast<std::uint16_t>(length));
+  PutU16(record, 8, kResourceTypeUrl);
+  PutU16(record, 12, static_cast<std::uint16_t>(urlLength));
+  if (urlLength != 0) std::memcpy(record + kLinkActionFixed, url, urlLength);
+  return PadEven(record, length);
+}
+
+bool UrlActionFits(std::uint32_t urlLength) { return kLinkActionFixed + urlLength + 1 <= kBuilderRecordRoom; }
 
 struct NoteLinkTexts {
   const char* hint = "";
@@ -134,52 +176,72 @@ std::uint32_t SlotLength(const char* text, std::uint32_t& given) {
 }  // namespace
 
 Status AppendUrlLinkAction(OperationState* state, const char* url, std::uint32_t urlLength) {
-  if (kLinkActionFixed + urlLength + 1 > kBuilderRecordRoom) return lib::kRefused;
+  if (!UrlActionFits(urlLength)) return lib::kRefused;
   std::uint8_t action[kBuilderRecordRoom];
-  const std::uint32_t actionLength = kLinkActionFixed + urlLength;
-  std::memset(action, 0, actionLength + 1);
-  PutU16(action, 0, SigLinkAction);
-  PutU16(action, 2, static_cast<std::uint16_t>(actionLength));
-  PutU16(action, 8, kResourceTypeUrl);
-  PutU16(action, 12, static_cast<std::uint16_t>(urlLength));
-  std::memcpy(action + kLinkActionFixed, url, urlLength);
-  return AppendEven(state, action, SigLinkAction, actionLength);
+  return AppendRecord(action, SigLinkAction, MakeUrlLinkAction(action, url, urlLength), &state->writer);
+}
+
+void ReadUrlLinkStyle(const OperationState* state, UrlLinkStyle* style) {
+  style->options = BuilderOptions(state);
+  style->target[0] = '\0';
+  style->hasTarget = style->options != nullptr && GetOption(style->options, "Target=", style->target) != 0 &&
+                     style->target[0] != '\0';
+  style->html = style->options != nullptr && StrFindNoCase(style->options, "HTML") != nullptr;
+  const ImportHtmlContext* import = BuilderImportContext();
+  const KeldoRTItem* item = BuilderItem(state);
+  const char* spec = import != nullptr && import->linkFont != nullptr && import->linkFont[0] != '\0'
+                         ? import->linkFont
+                     : item != nullptr && item->urlFont != nullptr && item->urlFont[0] != '\0'
+                         ? item->urlFont
+                         : kDefaultLinkFont;
+  style->font = DefaultLeadWithFont(state, spec);
 }
 
 namespace {
 
+// The records that open a URL hotspot: the group, the link action and the
+// hotspot begin, which holds the URL, its NUL and two zero bytes.
+struct UrlHotspotRecords {
+  HotspotGroupRecords group;
+  std::uint8_t action[kBuilderRecordRoom];
+  std::uint8_t begin[kBuilderRecordRoom];
+};
+
 // BeginUrlHotspot once both lengths are known (the text's only when it is
 // written).
 Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
-                      OperationState* state, std::uint32_t leaveOpen) {
+                      OperationState* state, std::uint32_t leaveOpen, const UrlLinkStyle& style) {
   // The hotspot begin holds the URL, its NUL, two zero bytes and a pad.
   if (kHotspotFixed + urlLength + 4 > kBuilderRecordRoom) return lib::kRefused;
-  const char* options = BuilderOptions(state);
-  char target[kOptionValueMax + 1];
-  target[0] = '\0';
-  const bool hasTarget = options != nullptr && GetOption(options, "Target=", target) != 0 && target[0] != '\0';
-
-  if (Status s = OpenHotspotGroup(state); s != 0) return s;
-  if (Status s = AppendUrlLinkAction(state, url, urlLength); s != 0) return s;
-  if (Status s = AppendLinkHotspotBegin(state, SigHotspotBegin, kUrlHotspotFlags, url, urlLength, 2); s != 0)
-    return s;
+  UrlHotspotRecords r;
+  RecordPiece pieces[4];
+  MakeHotspotGroup(r.group, pieces);
+  // A URL the link action cannot hold is refused once the group is open.
+  if (!UrlActionFits(urlLength)) {
+    if (Status s = AppendRecords(std::span(pieces, 2), &state->writer); s != 0) return s;
+    return lib::kRefused;
+  }
+  pieces[2] = RecordPiece{r.action, SigLinkAction, MakeUrlLinkAction(r.action, url, urlLength)};
+  pieces[3] = RecordPiece{r.begin, SigHotspotBegin,
+                          MakeLinkHotspotBegin(r.begin, SigHotspotBegin, kUrlHotspotFlags, url, urlLength, 2)};
+  if (Status s = AppendRecords(pieces, &state->writer); s != 0) return s;
 
   if (leaveOpen == 0) {
-    const ImportHtmlContext* import = BuilderImportContext();
-    const KeldoRTItem* item = BuilderItem(state);
-    const char* spec = import != nullptr && import->linkFont != nullptr && import->linkFont[0] != '\0'
-                           ? import->linkFont
-                       : item != nullptr && item->urlFont != nullptr && item->urlFont[0] != '\0'
-                           ? item->urlFont
-                           : kDefaultLinkFont;
-    if (Status s = AppendLinkText(state, text, textLength, DefaultLeadWithFont(state, spec)); s != 0) return s;
+    if (Status s = AppendLinkText(state, text, textLength, style.font); s != 0) return s;
   }
-  if (options != nullptr && StrFindNoCase(options, "HTML") != nullptr) {
-    Status s = AppendHtmlAttributeRecord(state->session, &state->writer, SigHtmlAttributes, "", options);
+  if (style.html) {
+    Status s = AppendHtmlAttributeRecord(state->session, &state->writer, SigHtmlAttributes, "", style.options);
     if (s != 0) return s;
   }
-  if (hasTarget) return AppendTargetFrame(state, target, std::strlen(target));
+  if (style.hasTarget) return AppendTargetFrame(state, style.target, std::strlen(style.target));
   return 0;
+}
+
+Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
+                      OperationState* state, std::uint32_t leaveOpen) {
+  UrlLinkStyle style;
+  ReadUrlLinkStyle(state, &style);
+  return OpenUrlHotspot(text, textLength, url, urlLength, state, leaveOpen, style);
 }
 
 // The text up to its first NUL, as its NUL-ended copy would measure.
@@ -206,10 +268,19 @@ Status AppendUrlHotspot(const char* text, std::uint32_t textLength, const char* 
 
 Status AppendUrlHotspot(std::string_view text, std::string_view url, OperationState* state) {
   if (state == nullptr) return lib::kMissing;
+  UrlLinkStyle style;
+  ReadUrlLinkStyle(state, &style);
+  return AppendUrlHotspot(text, url, state, style);
+}
+
+Status AppendUrlHotspot(std::string_view text, std::string_view url, OperationState* state,
+                        const UrlLinkStyle& style) {
+  if (state == nullptr) return lib::kMissing;
   text = UpToNul(text);
   url = UpToNul(url);
   const auto textLength = static_cast<std::uint32_t>(text.size());
-  if (Status s = OpenUrlHotspot(text.data(), textLength, url.data(), static_cast<std::uint32_t>(url.size()), state, 0);
+  if (Status s = OpenUrlHotspot(text.data(), textLength, url.data(), static_cast<std::uint32_t>(url.size()), state, 0,
+                                style);
       s != 0)
     return s;
   return AppendHotspotEnd(state, SigHotspotEnd3, 0);
@@ -309,8 +380,11 @@ Status AppendDocLinkHotspot(const char* text, std::uint32_t textLength, Operatio
 Status AppendHotspotEnd(OperationState* state, std::uint16_t hotspotSignature, std::uint32_t) {
   if (state == nullptr) return lib::kMissing;
   const std::uint8_t end[2] = {static_cast<std::uint8_t>(hotspotSignature), 2};
-  if (Status s = AppendRecord(end, hotspotSignature, sizeof end, &state->writer); s != 0) return s;
-  return AppendEndRecord(hotspotSignature, kGroupOpen, &state->writer);
+  constexpr auto kEnd = static_cast<std::uint8_t>(SigEnd);
+  std::uint8_t groupEnd[kGroupRecordLength];
+  MakeGroupRecord(kEnd, hotspotSignature, kGroupOpen, groupEnd);
+  const RecordPiece pieces[2] = {{end, hotspotSignature, sizeof end}, {groupEnd, kEnd, kGroupRecordLength}};
+  return AppendRecords(pieces, &state->writer);
 }
 
 Status CloseImportHotspot(OperationState* state, std::uint16_t hotspotSignature, std::uint32_t flag) {

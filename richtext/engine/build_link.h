@@ -18,8 +18,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/base/options.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
+#include "richtext/engine/build_common.h"
 #include "richtext/engine/popup_text.h"
 
 namespace vorta {
@@ -45,6 +47,23 @@ Status AppendUrlHotspot(const char* text, std::uint32_t textLength, const char* 
 // The same over texts that need not end in a NUL: each ends at its first
 // NUL, as a NUL-ended copy of it would.
 Status AppendUrlHotspot(std::string_view text, std::string_view url, OperationState* state);
+
+// What a URL link takes from the run rather than from its text and URL:
+// the run's options with their target frame and whether they carry HTML
+// attributes, and the font of the link text. It stays right while neither
+// the run's options, the item's fonts nor the import context change, as
+// between the matches of one text run under options without a formula.
+struct UrlLinkStyle {
+  const char* options = nullptr;
+  bool html = false;
+  bool hasTarget = false;
+  char target[kOptionValueMax + 1];
+  BuilderFont font;
+};
+void ReadUrlLinkStyle(const OperationState* state, UrlLinkStyle* style);
+// AppendUrlHotspot over texts as above, in a style ReadUrlLinkStyle read.
+Status AppendUrlHotspot(std::string_view text, std::string_view url, OperationState* state,
+                        const UrlLinkStyle& style);
 
 // A document link from the chunk's link parts: around the text for kind 3
 // (or left open with `leaveOpen`), bare for kind 1; a URL target goes to

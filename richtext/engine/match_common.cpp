@@ -118,6 +118,9 @@ Status KeepCandidateRun(ProcessorFrame& frame, OperationState* state) {
 Status WriteRunPiece(OperationState* state, const std::uint8_t* header, std::string_view text) {
   if (state->modifies == 0 || text.empty()) return 0;
   state->writer.templateRecords = state->templateNode;
+  // Without a held group the text goes out as its text runs, cut as below.
+  if (state->templateNode == nullptr)
+    return AppendTextRun(text.data(), static_cast<std::uint32_t>(text.size()), header, &state->writer);
   std::uint32_t at = 0;
   Status status = 0;
   // Template pieces take at most a record's text each.

@@ -54,18 +54,36 @@ Status Act(OperationState* state, const std::uint8_t* header, std::string_view m
   }
 }
 
+// What the URL links of a run take from the run: read at its first match,
+// and again at each when an options formula gives each match its options.
+struct RunLinks {
+  bool read = false;
+  bool url = false;  // the method makes URL links under the run's options
+  UrlLinkStyle style;
+};
+
+void ReadRunLinks(const OperationState* state, RunLinks& links) {
+  links.read = true;
+  links.url = state->arg1 == kRegexLink && HotspotKindIsUrl(MatchOptions(state));
+  if (links.url) ReadUrlLinkStyle(state, &links.style);
+}
+
 // Every match of the pattern in a run of text (not empty).
 Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run, MatchPattern* pattern) {
   std::uint8_t header[kRunHeaderSize];
   std::memcpy(header, frame.record, kRunHeaderSize);
   // The run's text stays in its node while the pieces are written.
   const std::string_view text(run.text, run.length);
-  // The template is copied at the first match (an action may reuse the
-  // buffer it comes from); the copy's room is kept from run to run.
-  thread_local std::string replacementTemplate;
+  // The template is taken at the first match (an action may reuse the
+  // buffer it comes from); the one taken is kept from run to run.
+  thread_local RegexReplacement replacement;
   bool templateTaken = false;
   std::int32_t offsets[kPatternOffsets];
+  // The data of each match; its room is taken once per thread.
   thread_local std::string data;
+  if (data.size() != kMatchDataMax) data.resize(kMatchDataMax);
+  thread_local std::string options;
+  RunLinks links;
   bool acted = false;
   std::uint32_t unwritten = 0;
   std::uint32_t search = 0;
@@ -82,19 +100,18 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
     }
     const std::string_view matched(text.data() + start, end - start);
     if (!templateTaken) {
-      replacementTemplate.assign(ResultText3(state->session));
+      replacement.Take(ResultText3(state->session));
       templateTaken = true;
     }
-    ExpandRegexReplacement(data, text.data(), static_cast<std::uint16_t>(run.length), offsets, pairs,
-                           std::string_view(replacementTemplate));
-    if (data.size() > kMatchDataMax) data.resize(kMatchDataMax);
+    const std::string_view expanded(data.data(), replacement.Expand(data.data(), kMatchDataMax, text.data(),
+                                                                     static_cast<std::uint16_t>(run.length), offsets,
+                                                                     pairs));
     // The options formula gives each match its options.
-    std::string options;
     if (computation != 0) options = ComputationText(computation, state->itemNote);
     MatchOptionsScope optionsScope(state, computation != 0 ? &options : nullptr);
+    if (!links.read || computation != 0) ReadRunLinks(state, links);
     // A link to script or inline content is not made: the text stays.
-    const bool urlLink = state->arg1 == kRegexLink && HotspotKindIsUrl(MatchOptions(state));
-    if (urlLink && IsScriptingUrl(data)) {
+    if (links.url && IsScriptingUrl(expanded)) {
       search = end;
       continue;
     }
@@ -107,7 +124,8 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
     {
       MatchedMarkScope mark(state);
       // A URL link's kind and data were looked at above.
-      status = urlLink ? AppendUrlHotspot(matched, data, state) : Act(state, header, matched, data);
+      status = links.url ? AppendUrlHotspot(matched, expanded, state, links.style)
+                       : Act(state, header, matched, expanded);
     }
     if (status != 0) return status;
     acted = true;

@@ -1,6 +1,7 @@
 // Text search and replacement in text runs.
 #include "richtext/records/scan/text_search.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -162,21 +163,36 @@ std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std:
                                                                : std::string_view());
 }
 
-std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std::uint16_t subjectLength,
-                                     const std::int32_t* offsets, std::int32_t captureCount,
-                                     std::string_view replacementTemplate) {
-  out.clear();
-  auto group = [&](std::int32_t n) {
-    if (subject == nullptr || offsets == nullptr) return;
-    const std::int32_t start = offsets[2 * n];
-    const std::int32_t end = offsets[2 * n + 1];
-    if (start < 0 || end < start || end > static_cast<std::int32_t>(subjectLength)) return;
-    out.append(subject + start, static_cast<std::size_t>(end - start));
-  };
-  if (replacementTemplate.empty()) {
-    if (captureCount > 0) group(0);
-    return static_cast<std::uint32_t>(out.size());
-  }
+namespace {
+
+// Where group n of the match lies in the subject; nothing when it lies
+// outside.
+struct GroupSpan {
+  std::uint32_t start = 0;
+  std::uint32_t length = 0;
+};
+GroupSpan GroupOf(const char* subject, std::uint16_t subjectLength, const std::int32_t* offsets, std::int32_t n) {
+  if (subject == nullptr || offsets == nullptr) return {};
+  const std::int32_t start = offsets[2 * n];
+  const std::int32_t end = offsets[2 * n + 1];
+  if (start < 0 || end < start || end > static_cast<std::int32_t>(subjectLength)) return {};
+  return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start)};
+}
+
+void AppendGroup(std::string& out, const char* subject, std::uint16_t subjectLength, const std::int32_t* offsets,
+                 std::int32_t n) {
+  const GroupSpan g = GroupOf(subject, subjectLength, offsets, n);
+  if (g.length != 0) out.append(subject + g.start, g.length);
+}
+
+// A "$n" stands for its group when n is at most 33 and below the count.
+bool NamesGroup(std::int32_t n, std::int32_t captureCount) { return n <= 33 && n < captureCount; }
+
+// Walks a template (not empty): `copy(at, length)` for bytes copied as they
+// stand, `dollar(n, at, length)` for a "$n" (its own bytes stand when n
+// names no group).
+template <typename Copy, typename Dollar>
+void ScanReplacement(std::string_view replacementTemplate, Copy copy, Dollar dollar) {
   const char* r = replacementTemplate.data();
   const std::size_t total = replacementTemplate.size();
   auto digitAt = [&](std::size_t at) { return at < total && IsAsciiDigit(r[at]); };
@@ -187,19 +203,77 @@ std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std:
       for (; digitAt(j); ++j) {
         if (n <= 33) n = n * 10 + (r[j] - '0');
       }
-      if (n <= 33 && n < captureCount) {
-        group(n);
-        i = j;
-        continue;
-      }
+      dollar(n, i, j - i);
+      i = j;
+      continue;
     }
     // Up to the next "$", the template is copied as it stands.
-    const void* dollar = std::memchr(r + i + 1, '$', total - i - 1);
-    const std::size_t k = dollar != nullptr ? static_cast<std::size_t>(static_cast<const char*>(dollar) - r) : total;
-    out.append(r + i, k - i);
+    const void* next = std::memchr(r + i + 1, '$', total - i - 1);
+    const std::size_t k = next != nullptr ? static_cast<std::size_t>(static_cast<const char*>(next) - r) : total;
+    copy(i, k - i);
     i = k;
   }
+}
+
+}  // namespace
+
+std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std::uint16_t subjectLength,
+                                     const std::int32_t* offsets, std::int32_t captureCount,
+                                     std::string_view replacementTemplate) {
+  out.clear();
+  if (replacementTemplate.empty()) {
+    if (captureCount > 0) AppendGroup(out, subject, subjectLength, offsets, 0);
+    return static_cast<std::uint32_t>(out.size());
+  }
+  const char* r = replacementTemplate.data();
+  ScanReplacement(
+      replacementTemplate, [&](std::size_t at, std::size_t length) { out.append(r + at, length); },
+      [&](std::int32_t n, std::size_t at, std::size_t length) {
+        if (NamesGroup(n, captureCount)) AppendGroup(out, subject, subjectLength, offsets, n);
+        else out.append(r + at, length);
+      });
   return static_cast<std::uint32_t>(out.size());
+}
+
+void RegexReplacement::Take(const char* replacementTemplate) {
+  if (replacementTemplate == nullptr) replacementTemplate = "";
+  if (taken_ && std::strcmp(replacementTemplate, text_.c_str()) == 0) return;
+  taken_ = true;
+  text_.assign(replacementTemplate);
+  parts_.clear();
+  if (text_.empty()) return;
+  ScanReplacement(
+      text_,
+      [&](std::size_t at, std::size_t length) {
+        parts_.push_back(Part{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length), -1});
+      },
+      [&](std::int32_t n, std::size_t at, std::size_t length) {
+        parts_.push_back(Part{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length), n});
+      });
+}
+
+std::uint32_t RegexReplacement::Expand(char* out, std::uint32_t room, const char* subject,
+                                       std::uint16_t subjectLength, const std::int32_t* offsets,
+                                       std::int32_t captureCount) const {
+  std::uint32_t used = 0;
+  auto put = [&](const char* bytes, std::uint32_t length) {
+    const std::uint32_t n = std::min(length, room - used);
+    std::memcpy(out + used, bytes, n);
+    used += n;
+  };
+  auto group = [&](std::int32_t n) {
+    const GroupSpan g = GroupOf(subject, subjectLength, offsets, n);
+    if (g.length != 0) put(subject + g.start, g.length);
+  };
+  if (parts_.empty()) {
+    if (captureCount > 0) group(0);
+    return used;
+  }
+  for (const Part& part : parts_) {
+    if (part.group >= 0 && NamesGroup(part.group, captureCount)) group(part.group);
+    else put(text_.data() + part.at, part.length);
+  }
+  return used;
 }
 
 std::uint32_t IsHexDigits(const char* text, std::uint16_t n) {

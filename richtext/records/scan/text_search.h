@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/status.h"
 #include "platform/text/xlate.h"
@@ -78,6 +79,29 @@ std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std:
 std::uint32_t ExpandRegexReplacement(std::string& out, const char* subject, std::uint16_t subjectLength,
                                      const std::int32_t* offsets, std::int32_t captureCount,
                                      std::string_view replacementTemplate);
+
+// A replacement template held for the matches of a run and expanded for
+// each as ExpandRegexReplacement expands it, without reading the template
+// again: it is split into its copied texts and its "$n" once, when a
+// template other than the one held is taken (null: the empty template).
+class RegexReplacement {
+ public:
+  void Take(const char* replacementTemplate);
+  // The expansion's first `room` bytes into `out`; their count.
+  std::uint32_t Expand(char* out, std::uint32_t room, const char* subject, std::uint16_t subjectLength,
+                       const std::int32_t* offsets, std::int32_t captureCount) const;
+
+ private:
+  // Bytes of the template copied as they stand (group < 0), or a "$n".
+  struct Part {
+    std::uint32_t at = 0;
+    std::uint32_t length = 0;
+    std::int32_t group = -1;
+  };
+  bool taken_ = false;
+  std::string text_;
+  std::vector<Part> parts_;
+};
 
 // 1 when the first n characters (all when n is 0), up to a NUL, are
 // hexadecimal digits; an empty text gives 1.

@@ -206,6 +206,31 @@ TEST_F(LinkStateTest, UrlHotspotOverTextsAsOverTheirCopies) {
   EXPECT_EQ(AppendUrlHotspot(std::string_view("a"), std::string_view("b"), nullptr), lib::kMissing);
 }
 
+// A URL too long for the hotspot begin is refused before anything is
+// written; one that fits it but not the link action, once the hotspot
+// group is open (its two records stay).
+TEST_F(LinkStateTest, LongUrlsAreRefusedAtTheRecordThatCannotHoldThem) {
+  struct Case {
+    std::size_t urlLength;
+    Sigs written;
+  };
+  const Case cases[] = {
+      {4068, {221, 0xFF7E}},
+      {4076, {221, 0xFF7E}},
+      {4077, {}},
+  };
+  std::size_t before = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.urlLength);
+    const std::string url(c.urlLength, 'u');
+    EXPECT_EQ(AppendUrlHotspot("t", 1, url.c_str(), 0, state_), lib::kRefused);
+    const Sigs all = SigsOf(Out());
+    ASSERT_GE(all.size(), before);
+    EXPECT_EQ(Sigs(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), c.written);
+    before = all.size();
+  }
+}
+
 // The link font is kept from link to link; a changed default font of the
 // item must still show in the next link's text.
 TEST_F(LinkStateTest, LinkFontFollowsTheItemsDefaultFont) {

@@ -154,6 +154,30 @@ TEST_F(RegexRunTest, HighlightKeepsTheTextAndChangesTheFont) {
   EXPECT_EQ(bold, "12|3|");
 }
 
+// The links of one text run share what they take from the run's options;
+// options and templates changed for the next run show in its links.
+TEST_F(RegexRunTest, EachRunTakesItsOwnOptionsAndTemplate) {
+  auto targets = [this] {
+    std::string names;
+    ForEachStoredRecord([&names](const RecordNode& n) {
+      if (n.signature == 0xFFF2 && n.length >= 12)
+        names += std::string(reinterpret_cast<const char*>(n.data) + 12, GetU16(n.data, 4)) + "|";
+    });
+    return names;
+  };
+  Pattern("\\d+", "http://vorta.example/$0");
+  Options("Target=one");
+  ASSERT_EQ(Run(kLink), 0);
+  EXPECT_EQ(targets(), "one|one|");
+  FreeMatchPattern(chunk_->side->compiledRegex);
+  Pattern(" (a)a", "http://vorta.example/other/$1");
+  Options("Target=two");
+  ASSERT_EQ(Run(kLink), 0);
+  EXPECT_EQ(targets(), "one|one|two|");
+  EXPECT_EQ(Stored(), "a<11:http://vorta.example/12>12</>b<11:http://vorta.example/3>3</>" +
+                          std::string(300, 'a') + "<11:http://vorta.example/other/a> aa</>");
+}
+
 TEST_F(RegexRunTest, CatastrophicPatternFailsAndLeavesTheItem) {
   Pattern("^(a+)+$", "x");
   EXPECT_EQ(Run(kReplace), lib::kPatternTooCostly);

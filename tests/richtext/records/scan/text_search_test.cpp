@@ -145,12 +145,22 @@ TEST_F(ReplaceTest, UserReplaceTextWaitsForTheChunkEvent) {
   EXPECT_EQ(out, "abc");
 }
 
+// The expansion; a held template expands to the same, whatever template
+// was held before it.
 std::string Expand(const char* subject, std::vector<std::int32_t> offsets, const char* tmpl) {
   std::string out;
   const auto n = static_cast<std::int32_t>(offsets.size() / 2);
-  const std::uint32_t length = ExpandRegexReplacement(out, subject, static_cast<std::uint16_t>(std::strlen(subject)),
-                                                      0, offsets.data(), n, tmpl);
+  const auto subjectLength = static_cast<std::uint16_t>(std::strlen(subject));
+  const std::uint32_t length = ExpandRegexReplacement(out, subject, subjectLength, 0, offsets.data(), n, tmpl);
   EXPECT_EQ(length, out.size());
+  static RegexReplacement held;
+  char buffer[512];
+  for (const char* before : {"$1 other", tmpl}) {
+    held.Take(before);
+    held.Take(tmpl);
+    const std::uint32_t heldLength = held.Expand(buffer, sizeof buffer, subject, subjectLength, offsets.data(), n);
+    EXPECT_EQ(std::string(buffer, heldLength), out) << (tmpl != nullptr ? tmpl : "null");
+  }
   return out;
 }
 
@@ -206,6 +216,23 @@ TEST(ExpandRegexReplacement, TemplateOfKnownLength) {
     // The NUL-ended template of the same text makes the same.
     EXPECT_EQ(Expand("abc", offsets, std::string(c.tmpl).c_str()), c.expected);
   }
+}
+
+// A "$n" names a group only up to the match's count, which differs from
+// match to match under one held template; the expansion stops at the room
+// it is given.
+TEST(RegexReplacement, CountOfEachMatchAndRoom) {
+  RegexReplacement held;
+  held.Take("<$1$99$2>");
+  const std::int32_t offsets[] = {0, 3, 1, 2, 2, 3};
+  char out[16];
+  EXPECT_EQ(std::string(out, held.Expand(out, sizeof out, "abc", 3, offsets, 3)), "<b$99c>");
+  EXPECT_EQ(std::string(out, held.Expand(out, sizeof out, "abc", 3, offsets, 2)), "<b$99$2>");
+  EXPECT_EQ(std::string(out, held.Expand(out, sizeof out, "abc", 3, offsets, 1)), "<$1$99$2>");
+  EXPECT_EQ(std::string(out, held.Expand(out, 4, "abc", 3, offsets, 3)), "<b$9");
+  held.Take(nullptr);
+  EXPECT_EQ(std::string(out, held.Expand(out, sizeof out, "abc", 3, offsets, 3)), "abc");
+  EXPECT_EQ(held.Expand(out, sizeof out, "abc", 3, offsets, 0), 0u);
 }
 
 TEST(IsHexDigits, Cases) {
