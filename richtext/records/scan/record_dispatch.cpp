@@ -386,13 +386,9 @@ bool ParagraphSeam(RecordWalk* w, const Record& r, ElementSpecClause* c, Status*
   return true;
 }
 
-}  // namespace
-
-Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
-                                RecordWalk* walk) {
-  if (walk == nullptr || walk->currentNode == nullptr) return st::kBadArgument;
-  if (OpenForGood(*walk)) return 0;
-  RecordWalk* w = walk;
+// The passes of a record that may change the walk.
+[[gnu::noinline]] Status DispatchStep(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                                      RecordWalk* w) {
   const Record r{record, signature, length, w->previousSignature};
   if (ElementSpecClause* open = OpenParagraphClause(*w)) {
     // Nothing else can change while such a target is open.
@@ -470,6 +466,15 @@ Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signat
                                         (now != nullptr && signature == SigParagraph && IsParagraphKind(now->kind)));
   if (reEnter && w->stopDispatch == 0) return ReEnter(w, r);
   return 0;
+}
+
+}  // namespace
+
+Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                                RecordWalk* walk) {
+  if (walk == nullptr || walk->currentNode == nullptr) return st::kBadArgument;
+  if (OpenForGood(*walk)) return 0;
+  return DispatchStep(record, signature, length, walk);
 }
 
 Status StepRecordWalk(RecordWalk* walk, RecordNode* node) {
