@@ -44,8 +44,13 @@ std::uint32_t DataRoom(std::uint16_t signature, std::uint32_t length) {
   return bytes;
 }
 
-Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
+std::uint32_t TextRunHeader() {
   static const std::uint32_t header = OdsLength(ods::kTextRun);
+  return header;
+}
+
+Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
+  const std::uint32_t header = TextRunHeader();
   if (node->length < header) return 0;
   const char* text = reinterpret_cast<const char*>(node->data + header);
   const std::uint32_t textLength = node->length - header;
@@ -212,6 +217,10 @@ char* TranslateRunText(const char* text, std::uint32_t length, std::uint32_t* ou
 
 namespace {
 
+// What the arena takes for `bytes` (8-byte steps).
+constexpr std::uint32_t ArenaBlockBytes(std::uint32_t bytes) { return (bytes + 7u) & ~7u; }
+static_assert(sizeof(RecordNode) % 8 == 0 && sizeof(TextRunExtra) % 8 == 0 && alignof(TextRunExtra) <= 8);
+
 // Whether the record reads as a copy of its stored form. Kinds that do so
 // at every length are kept (the last two met), so that the text runs and
 // paragraph records that make up most bodies skip the look-up.
@@ -293,10 +302,17 @@ bool ReadsAsCopy(BodyReadContext& ctx, std::uint16_t signature, std::uint32_t le
   // A text-group marker to drop is looked at in its memory form.
   const bool marker = ctx.dropTextGroups != 0 && (signature == SigColor || signature == SigBegin || signature == SigEnd);
   const bool copy = !marker && ReadsAsCopy(ctx, signature, length);
+  bool textBlock = false;
   if (copy) {
     blockSize = DataRoom(signature, length);
-    node = AllocChainNode(parsed, blockSize);
+    // A text run that gets its text pointer takes the block in the same
+    // arena allocation, where NewNodeExtra would put it next.
+    textBlock = signature == SigTextRun && ctx.translateText == 0 && ctx.textExtras != 0 &&
+                length >= TextRunHeader();
+    const std::uint32_t room = textBlock ? ArenaBlockBytes(blockSize) + sizeof(TextRunExtra) : blockSize;
+    node = AllocChainNode(parsed, room);
     if (node != nullptr) std::memcpy(node->data, record, length);
+    if (node != nullptr && (node->storage & kNodeInArena) == 0) textBlock = false;
   }
   if (node == nullptr) {
     Status status = 0;
@@ -318,7 +334,13 @@ bool ReadsAsCopy(BodyReadContext& ctx, std::uint16_t signature, std::uint32_t le
     LogMessage(0, "SBR_1 - Step 8 #%ld Ctx_->record_->record_length=%ld record_length=%ld", static_cast<long>(number),
                static_cast<long>(memoryLength), static_cast<long>(length));
 
-  if (HasSideData(signature)) {
+  if (textBlock) {
+    const std::uint32_t header = TextRunHeader();
+    void* at = node->data + ArenaBlockBytes(blockSize);
+    node->extra = new (at) TextRunExtra{reinterpret_cast<const char*>(node->data + header), length - header, nullptr};
+    node->storage |= kExtraInArena;
+    if (ctx.debugLevel > 2) LogMessage(0, "SBR_1 - Step 13");
+  } else if (HasSideData(signature)) {
     // Text runs, most records with a side block, go to theirs at once.
     const bool textExtra = signature == SigTextRun && (ctx.translateText != 0 || ctx.textExtras != 0);
     const Status status = textExtra ? AttachTextExtra(ctx, node) : AttachSideData(ctx, node, record);

@@ -64,6 +64,43 @@ TEST_F(BodyReaderTest, FixtureComesBackByteIdenticalAcrossSplitValues) {
   EXPECT_EQ(ReadValues(), values);
 }
 
+// Text runs of every length parity, empty and long, between records with
+// and without side blocks: each run's text pointer covers its own text,
+// and neither the next node nor the byte after an odd record overwrites it.
+TEST_F(BodyReaderTest, EveryTextRunPointsAtItsOwnText) {
+  const std::string texts[] = {"", "a", "ab", "abc", "odd text", std::string(301, 'q'), std::string(4000, 'r')};
+  std::vector<Bytes> records;
+  for (const std::string& t : texts) {
+    records.push_back(TextRun(t));
+    records.push_back(Paragraph());
+    records.push_back(TableBegin(163, 360));
+    records.push_back(TableCell(0, 0));
+    records.push_back(TextRun(t + "!"));
+    records.push_back(TableEnd());
+  }
+  AppendValues(Values(records));
+  ParsedItem* p = Read(0, 1);
+  ASSERT_NE(p, nullptr);
+  const auto nodes = Nodes(p);
+  ASSERT_EQ(nodes.size(), records.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const RecordNode* n = nodes[i];
+    if (n->signature != SigTextRun) continue;
+    const auto* extra = static_cast<const TextRunExtra*>(n->extra);
+    ASSERT_NE(extra, nullptr) << i;
+    EXPECT_EQ(extra->text, reinterpret_cast<const char*>(n->data + 8)) << i;
+    const std::string& t = texts[i / 6];
+    EXPECT_EQ(std::string(extra->text, extra->textLength), i % 6 == 0 ? t : t + "!") << i;
+    EXPECT_EQ(extra->reserved, nullptr) << i;
+    if (n->length % 2 != 0) {
+      EXPECT_EQ(n->data[n->length], 0) << i;
+    }
+  }
+  // The table's side blocks lie apart from the runs' blocks.
+  EXPECT_EQ(static_cast<const CellExtra*>(nodes[3]->extra)->tableBegin, nodes[2]);
+  EXPECT_EQ(static_cast<const TableExtra*>(nodes[2]->extra)->rows, 1);
+}
+
 TEST_F(BodyReaderTest, NodesCarryTheirSideBlocks) {
   AppendValues(Values(RichFixture()));
   ParsedItem* p = Read(0, 1);
