@@ -1,6 +1,7 @@
 // The body reader: fixture items into the chain, and back unchanged.
 #include "platform/text/platform_set.h"
 #include "tests/richtext/records/record_fixture.h"
+#include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/chain/write_back.h"
 
@@ -99,6 +100,34 @@ TEST_F(BodyReaderTest, EveryTextRunPointsAtItsOwnText) {
   // The table's side blocks lie apart from the runs' blocks.
   EXPECT_EQ(static_cast<const CellExtra*>(nodes[3]->extra)->tableBegin, nodes[2]);
   EXPECT_EQ(static_cast<const TableExtra*>(nodes[2]->extra)->rows, 1);
+}
+
+// A kind that reads as a copy only while shorter than its fixed part: a
+// short paragraph definition stays as stored, a whole one before and after
+// it still converts into its memory form.
+TEST_F(BodyReaderTest, AShortRecordOfAConvertingKindLeavesTheNextOneConverted) {
+  const Bytes shortPab = WordRecord(SigPabDefinition, Filled(4, 9));
+  AppendValues(Values({PabDefinition(1, 12), shortPab, PabDefinition(2, 12), shortPab, PabDefinition(3, 12)}));
+  ParsedItem* p = Read();
+  ASSERT_NE(p, nullptr);
+  const auto nodes = Nodes(p);
+  ASSERT_EQ(nodes.size(), 5u);
+  for (std::size_t i : {0u, 2u, 4u}) EXPECT_EQ(nodes[i]->length, 84u) << i;
+  for (std::size_t i : {1u, 3u}) {
+    EXPECT_EQ(nodes[i]->length, shortPab.size()) << i;
+    EXPECT_EQ(Bytes(nodes[i]->data, nodes[i]->data + nodes[i]->length), shortPab) << i;
+  }
+}
+
+// The reader keeps the kinds that read as a copy at the longest length:
+// each such kind must read as a copy at every length.
+TEST(BodyReadCopyKinds, AKindThatCopiesWhenLongCopiesAtEveryLength) {
+  const std::uint32_t lengths[] = {0, 1, 2, 4, 6, 8, 20, 69, 70, 71, 72, 200, 4096, 65535};
+  for (std::uint32_t sig = 0; sig <= 0xFFFF; ++sig) {
+    const auto s = static_cast<std::uint16_t>(sig);
+    if (!StoredFormIsCopy(s, 0xFFFFFFFFu)) continue;
+    for (std::uint32_t length : lengths) EXPECT_TRUE(StoredFormIsCopy(s, length)) << std::hex << sig << " " << length;
+  }
 }
 
 TEST_F(BodyReaderTest, NodesCarryTheirSideBlocks) {
