@@ -312,7 +312,8 @@ bool ReadsAsCopy(BodyReadContext& ctx, std::uint16_t signature, std::uint32_t le
     const std::uint32_t room = textBlock ? ArenaBlockBytes(blockSize) + sizeof(TextRunExtra) : blockSize;
     node = AllocChainNode(parsed, room);
     if (node != nullptr) std::memcpy(node->data, record, length);
-    if (node != nullptr && (node->storage & kNodeInArena) == 0) textBlock = false;
+    // Without the node (or with one off the arena) the block is made apart.
+    if (node == nullptr || (node->storage & kNodeInArena) == 0) textBlock = false;
   }
   if (node == nullptr) {
     Status status = 0;
