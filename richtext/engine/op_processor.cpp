@@ -29,7 +29,8 @@ void ReleaseOwned(ProcessorFrame& frame) {
   frame.ownsBlock = false;
 }
 
-Status Exit(ProcessorFrame& frame, OperationState* state) {
+// Inline: it ends every record of a target.
+[[gnu::always_inline]] inline Status Exit(ProcessorFrame& frame, OperationState* state) {
   state->beforeInserted = 0;
   if (state->modifies != 0) {
     if (frame.length != 0) {
@@ -57,6 +58,20 @@ bool Skipped(OperationState* state) {
   if (consumed || (state->skipThrough != 0 && number <= state->skipThrough)) return true;
   state->skipThrough = 0;
   return false;
+}
+
+// The case of an operation code. A run keeps its code for every record, so
+// the last code looked up (per thread) answers without the look-up.
+OperationCaseFn CaseOf(std::uint16_t opCode) {
+  thread_local std::uint16_t lastCode = 0;
+  thread_local OperationCaseFn lastCase = nullptr;
+  thread_local bool known = false;
+  if (known && opCode == lastCode) return lastCase;
+  const OperationCase* entry = FindOperationCase(opCode);
+  lastCode = opCode;
+  lastCase = entry != nullptr ? entry->run : nullptr;
+  known = true;
+  return lastCase;
 }
 
 }  // namespace
@@ -106,9 +121,8 @@ Status ProcessRecordForOperation(const std::uint8_t* record, std::uint16_t signa
     return Exit(frame, state);
   }
 
-  const OperationCase* entry = FindOperationCase(state->opCode);
-  if (entry != nullptr && entry->run != nullptr) {
-    const Status status = entry->run(frame, state);
+  if (const OperationCaseFn run = CaseOf(state->opCode); run != nullptr) {
+    const Status status = run(frame, state);
     if (status != 0) {
       state->beforeInserted = 0;
       ReleaseOwned(frame);

@@ -49,7 +49,7 @@ constexpr RecordProcessors kEngineProcessors{&BeforeAdapter, &ProcessAdapter, &A
 thread_local std::uint16_t LastRecordSignature = 0;
 
 ItemStateBlock* StateBlock(OperationState* state) {
-  ItemBase* item = StateItem(state);
+  ItemBase* item = state->item;
   return item != nullptr ? item->state : nullptr;
 }
 
@@ -114,7 +114,11 @@ std::uint16_t SwapLastRecordSignature(std::uint16_t value) {
   return old;
 }
 
-Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
+namespace {
+
+// OnEachRecord; inline in the walk's loop.
+[[gnu::always_inline]] inline Status RecordStep(const std::uint8_t* data, std::uint16_t signature,
+                                                std::uint32_t length, OperationState* state) {
   if (state == nullptr || state->current == nullptr) return lib::kMissing;
   state->recordHandled() = 0;
   ++state->recordNumber;
@@ -165,6 +169,12 @@ Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint
   return 0;
 }
 
+}  // namespace
+
+Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
+  return RecordStep(data, signature, length, state);
+}
+
 Status WalkRecords(OperationState* state) {
   state->beginDepth = 0;
   while (RecordNode* node = state->current) {
@@ -192,7 +202,7 @@ Status WalkRecords(OperationState* state) {
       if (state->movedAfterResume < OperationState::kMovedKept) writer.moveCandidate = node;
       ++state->walkedAfterResume;
     }
-    const Status status = OnEachRecord(node->data, signature, length, state);
+    const Status status = RecordStep(node->data, signature, length, state);
     if (state->tailWatch != nullptr) AfterWatchedStep(state, node, status);
     writer.moveCandidate = nullptr;
     const bool moved = writer.movedNode == node;

@@ -1,5 +1,6 @@
 // The body record reader.
 #include "richtext/records/chain/body_reader.h"
+#include "richtext/records/chain/body_record.h"
 
 #include <cstring>
 #include <new>
@@ -19,16 +20,6 @@ namespace vorta {
 namespace {
 
 constexpr char kModule[] = "rtproc4";
-
-void NoteLoss(ParsedItem* parsed, Status status) {
-  if (parsed->lossStatus == 0) parsed->lossStatus = status;
-}
-
-long LastNodeNumber(const BodyReadContext& ctx) {
-  return ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) : 0;
-}
-
-long NoteIdOf(const ParsedItem* parsed) { return static_cast<long>(NoteGetId(parsed->noteHandle)); }
 
 StorageSegment* NewSegment(KeldoSession* session) {
   void* memory = KeldoAllocate(session, __LINE__, kModule, sizeof(StorageSegment), 1);
@@ -86,74 +77,6 @@ Status CopyValue(BodyReadContext& ctx, const char* lockTrace, const char* copyTr
   return 0;
 }
 
-// Reads the header at the cursor; a header that does not fit in what
-// remains ends the value as a corrupt record.
-Status NextHeader(BodyReadContext& ctx) {
-  ParsedItem* parsed = ctx.parsed;
-  if (parsed->remaining < 2) {
-    parsed->remaining = 0;
-    return 0;
-  }
-  if (parsed->cursor[0] == 0 && parsed->cursor[1] == 0) return walk::kEnd;
-  if (StoredHeaderSize(parsed->cursor) > parsed->remaining) {
-    parsed->recordLength = parsed->remaining + 1;  // longer than what remains
-    parsed->recordSignature = 0;
-    return 0;
-  }
-  return ReadRecordHeader(parsed->cursor, &parsed->recordLength, &parsed->recordSignature);
-}
-
-// A zero header ends the records of a value; bytes other than zero behind
-// it are records the read cannot reach.
-void EndAtZeroHeader(BodyReadContext& ctx) {
-  ParsedItem* parsed = ctx.parsed;
-  for (std::uint32_t i = 0; i < parsed->remaining; ++i) {
-    if (parsed->cursor[i] != 0) {
-      LogMessage(lib::kInvalid, "%s: Corrupt rich text record #%ld of length %ld in NoteID=%ld",
-                 ctx.session->productName, LastNodeNumber(ctx), 0L, NoteIdOf(parsed));
-      NoteLoss(parsed, walk::kEnd);
-      break;
-    }
-  }
-  parsed->remaining = 0;
-}
-
-// The records of the current value. Returns the status that ends the read
-// (0 when the value simply ended).
-Status ReadValueRecords(BodyReadContext& ctx, bool followingItem) {
-  ParsedItem* parsed = ctx.parsed;
-  Status status = NextHeader(ctx);
-  while (status == 0 && parsed->remaining != 0) {
-    const std::uint32_t length = parsed->recordLength;
-    const bool belowHeader = length <= parsed->remaining && length < StoredHeaderSize(parsed->cursor);
-    if (length > parsed->remaining || belowHeader) {
-      LogMessage(lib::kInvalid,
-                 belowHeader ? "%s: Invalid rich text record #%ld of length %ld in NoteID=%ld"
-                            : "%s: Corrupt rich text record #%ld of length %ld in NoteID=%ld",
-                 ctx.session->productName, LastNodeNumber(ctx), static_cast<long>(length), NoteIdOf(parsed));
-      NoteLoss(parsed, lib::kInvalid);
-      parsed->remaining = 0;
-      break;
-    }
-    status = CopyBodyRecord(parsed->cursor, parsed->recordSignature, length, &ctx);
-    if (followingItem && ctx.debugLevel > 2)
-      LogMessage(0, "SBR - Step pre-35 cycle: Remaining length=%ld record_length=%ld record_type=%ld",
-                 static_cast<long>(parsed->remaining), static_cast<long>(length),
-                 static_cast<long>(parsed->recordSignature));
-    if (status != 0) break;
-    if ((length & 1u) != 0 && parsed->remaining >= length + 1) parsed->remaining -= length + 1;
-    else if (parsed->remaining >= length) parsed->remaining -= length;
-    else parsed->remaining = 0;
-    status = NextHeader(ctx);
-  }
-  if (status == walk::kEnd) {
-    EndAtZeroHeader(ctx);
-    status = 0;
-  }
-  if (status != 0) NoteLoss(parsed, status);
-  return status;
-}
-
 // A non-rich-text item: one text run of the item's text.
 Status ReadAsText(BodyReadContext& ctx) {
   ParsedItem* parsed = ctx.parsed;
@@ -165,8 +88,8 @@ Status ReadAsText(BodyReadContext& ctx) {
   if (length >= kMaxItemText) {
     // The buffer is full: the text may have been cut.
     LogMessage(lib::kInvalid, "%s: Text of item %s cut to %ld bytes in NoteID=%ld", session->productName,
-               parsed->itemName, static_cast<long>(length), NoteIdOf(parsed));
-    NoteLoss(parsed, lib::kRecordCut);
+               parsed->itemName, static_cast<long>(length), ReadNoteId(parsed));
+    NoteReadLoss(parsed, lib::kRecordCut);
   }
   StorageSegment* segment = NewSegment(session);
   if (segment == nullptr) {
@@ -228,7 +151,7 @@ Status ScanBodyRecords(ItemBase* item, std::uint32_t dropTextGroups, std::uint32
   if (status != 0) {
     if (ctx.debugLevel > 2) LogMessage(status, "SBR - Out");
     if ((status & kStatusMask) == walk::kEnd) return 0;
-    NoteLoss(parsed, status);  // the item may exist: an empty chain is not the item
+    NoteReadLoss(parsed, status);  // the item may exist: an empty chain is not the item
     return status;
   }
 
@@ -259,7 +182,7 @@ Status ScanBodyRecords(ItemBase* item, std::uint32_t dropTextGroups, std::uint32
     status = CopyValue(ctx, "SBR - Out 7", "SBR - Out 8", "SBR - Out 9");
     if (status == 0 && !mimeParts) status = ReadValueRecords(ctx, true);
   }
-  if (status != 0) NoteLoss(parsed, status);
+  if (status != 0) NoteReadLoss(parsed, status);
   // Nothing of the chain was put on the heap while it was read.
   if (startsEmpty && epoch == HeapNodeEpoch()) parsed->arenaOnlySince = epoch;
   if (ctx.debugLevel > 2)

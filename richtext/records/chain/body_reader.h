@@ -37,6 +37,7 @@ struct BodyReadContext {
   RecordNode* tableExtensions[kMaxTableNesting] = {};
   RecordNode* pendingExtension = nullptr;
   std::uint16_t debugLevel = 0;     // read once per read
+  std::uint16_t copyKinds[2] = {};  // kinds met that read as a copy at every length
 };
 
 // Reads every item of the ParsedItem's name of its note. 0 also for a name

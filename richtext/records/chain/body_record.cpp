@@ -12,6 +12,7 @@
 #include "platform/text/converter.h"
 #include "platform/text/platform_set.h"
 #include "richtext/records/chain/body_reader.h"
+#include "richtext/records/chain/body_record.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -22,6 +23,7 @@ namespace {
 constexpr char kModule[] = "rtproc4";
 constexpr std::uint16_t kUnicodeConverter = 0xA0;  // 16-bit Unicode, little-endian
 constexpr std::uint32_t kReferenceRoom = 9;         // "&#65535;" and its terminator
+constexpr std::uint32_t kAnyStoredLength = 0xFFFFFFFFu;  // longer than any fixed part
 
 void Advance(ParsedItem* parsed, std::uint32_t storedLength) {
   parsed->cursor += storedLength + (storedLength & 1u);
@@ -42,8 +44,13 @@ std::uint32_t DataRoom(std::uint16_t signature, std::uint32_t length) {
   return bytes;
 }
 
-Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
+std::uint32_t TextRunHeader() {
   static const std::uint32_t header = OdsLength(ods::kTextRun);
+  return header;
+}
+
+Status AttachTextExtra(BodyReadContext& ctx, RecordNode* node) {
+  const std::uint32_t header = TextRunHeader();
   if (node->length < header) return 0;
   const char* text = reinterpret_cast<const char*>(node->data + header);
   const std::uint32_t textLength = node->length - header;
@@ -96,7 +103,6 @@ constexpr bool HasSideData(std::uint16_t sig) {
 
 Status AttachSideData(BodyReadContext& ctx, RecordNode* node, const std::uint8_t* stored) {
   const std::uint16_t sig = node->signature;
-  if (!HasSideData(sig)) return 0;
   StorageSegment* segment = ctx.parsed->currentSegment;
   const std::uint16_t segmentIndex = segment != nullptr ? segment->segmentIndex : 0;
   if (sig == SigTextRun && (ctx.translateText != 0 || ctx.textExtras != 0)) return AttachTextExtra(ctx, node);
@@ -209,81 +215,218 @@ char* TranslateRunText(const char* text, std::uint32_t length, std::uint32_t* ou
   return out;
 }
 
-Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
-                      BodyReadContext* context) {
-  if (context == nullptr) return lib::kInvalid;
-  BodyReadContext& ctx = *context;
-  ParsedItem* parsed = ctx.parsed;
-  ++ctx.recordCounter;
-  if (StorageSegment* segment = parsed->currentSegment; segment != nullptr) {
-    if (segment->firstRecordNumber == 0) segment->firstRecordNumber = ctx.recordCounter;
-    segment->lastRecordNumber = ctx.recordCounter;
-  }
+namespace {
 
-  if (length > kMaxMemoryRecord) {
-    LogMessage(lib::kInvalid, "%s: Skipping oversized rich text record #%ld of length %ld in NoteID=%ld",
-               ctx.session->productName, ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) : 0L,
-               static_cast<long>(length), static_cast<long>(NoteGetId(parsed->noteHandle)));
-    if (parsed->lossStatus == 0) parsed->lossStatus = lib::kRecordCut;
-    Advance(parsed, length);
-    return 0;
+// What the arena takes for `bytes` (8-byte steps).
+constexpr std::uint32_t ArenaBlockBytes(std::uint32_t bytes) { return (bytes + 7u) & ~7u; }
+static_assert(sizeof(RecordNode) % 8 == 0 && sizeof(TextRunExtra) % 8 == 0 && alignof(TextRunExtra) <= 8);
+
+// Whether the record reads as a copy of its stored form. Kinds that do so
+// at every length are kept (the last two met), so that the text runs and
+// paragraph records that make up most bodies skip the look-up.
+bool ReadsAsCopy(BodyReadContext& ctx, std::uint16_t signature, std::uint32_t length) {
+  if (signature == ctx.copyKinds[0] || signature == ctx.copyKinds[1]) return true;
+  if (!StoredFormIsCopy(signature, length)) return false;
+  if (StoredFormIsCopy(signature, kAnyStoredLength)) {
+    ctx.copyKinds[1] = ctx.copyKinds[0];
+    ctx.copyKinds[0] = signature;
   }
-  const long number = ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) + 1 : 1;
+  return true;
+}
+
+[[gnu::noinline]] Status SkipOversized(BodyReadContext& ctx, std::uint32_t length) {
+  ParsedItem* parsed = ctx.parsed;
+  LogMessage(lib::kInvalid, "%s: Skipping oversized rich text record #%ld of length %ld in NoteID=%ld",
+             ctx.session->productName, ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) : 0L,
+             static_cast<long>(length), ReadNoteId(parsed));
+  NoteReadLoss(parsed, lib::kRecordCut);
+  Advance(parsed, length);
+  return 0;
+}
+
+// A record that does not read as a copy: into its node when the memory
+// length follows from the stored one (`direct`), else through the scratch
+// form (where a text-group marker to drop is dropped). Null with *status 0
+// for a dropped record, or with lib::kNoMemory.
+[[gnu::noinline]] RecordNode* ConvertRecord(BodyReadContext& ctx, const std::uint8_t* record, std::uint16_t signature,
+                                            std::uint32_t length, bool direct, std::uint32_t* memoryLength,
+                                            std::uint32_t* blockSize, Status* status) {
+  ParsedItem* parsed = ctx.parsed;
+  *status = 0;
+  if (std::uint32_t known = 0; direct && HostLengthKnown(signature, length, &known)) {
+    *blockSize = DataRoom(signature, known);
+    RecordNode* node = AllocChainNode(parsed, *blockSize);
+    if (node != nullptr && RecordToHostAt(record, signature, memoryLength, node->data, *blockSize) &&
+        *memoryLength == known)
+      return node;
+    *memoryLength = length;  // a node stays in the arena unused; the scratch form does it
+  }
+  const std::uint8_t* memory = RecordToHost(ctx.item, record, signature, memoryLength);
+  if (memory == nullptr) {
+    *status = lib::kNoMemory;
+    return nullptr;
+  }
+  if (ctx.dropTextGroups != 0 && IsTextGroupMarker(memory, signature, *memoryLength)) {
+    if (ctx.debugLevel > 2) LogMessage(0, "SBR_1 - Step 3");
+    Advance(parsed, length);
+    return nullptr;
+  }
+  *blockSize = DataRoom(signature, *memoryLength);
+  RecordNode* node = AllocChainNode(parsed, *blockSize);
+  if (node == nullptr) {
+    const long number = ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) + 1 : 1;
+    LogMessage(lib::kNoMemory, "Out of memory allocating %ld bytes of record %ld of record type %d at %d in %s",
+               static_cast<long>(*blockSize), number, signature, __LINE__, kModule);
+    *status = lib::kNoMemory;
+    return nullptr;
+  }
+  std::memcpy(node->data, memory, *memoryLength);
+  return node;
+}
+
+// CopyBodyRecord for a context that is there; inline in the read's loop.
+[[gnu::always_inline]] inline Status CopyRecord(BodyReadContext& ctx, const std::uint8_t* record,
+                                                std::uint16_t signature, std::uint32_t length) {
+  ParsedItem* parsed = ctx.parsed;
+  const std::uint32_t counter = ++ctx.recordCounter;
+  if (StorageSegment* segment = parsed->currentSegment; segment != nullptr) {
+    if (segment->firstRecordNumber == 0) segment->firstRecordNumber = counter;
+    segment->lastRecordNumber = counter;
+  }
+  if (length > kMaxMemoryRecord) return SkipOversized(ctx, length);
+
+  RecordNode* const previous = ctx.current;
   RecordNode* node = nullptr;
   std::uint32_t memoryLength = length;
   std::uint32_t blockSize = 0;
-  // When the memory length follows from the stored one, the record converts
-  // straight into its node (a text-group marker to drop is looked at first).
+  // A text-group marker to drop is looked at in its memory form.
   const bool marker = ctx.dropTextGroups != 0 && (signature == SigColor || signature == SigBegin || signature == SigEnd);
-  if (!marker && StoredFormIsCopy(signature, length)) {
-    // Most records read the same in both forms: one look-up and a copy.
+  const bool copy = !marker && ReadsAsCopy(ctx, signature, length);
+  bool textBlock = false;
+  if (copy) {
     blockSize = DataRoom(signature, length);
-    node = AllocChainNode(parsed, blockSize);
+    // A text run that gets its text pointer takes the block in the same
+    // arena allocation, where NewNodeExtra would put it next.
+    textBlock = signature == SigTextRun && ctx.translateText == 0 && ctx.textExtras != 0 &&
+                length >= TextRunHeader();
+    const std::uint32_t room = textBlock ? ArenaBlockBytes(blockSize) + sizeof(TextRunExtra) : blockSize;
+    node = AllocChainNode(parsed, room);
     if (node != nullptr) std::memcpy(node->data, record, length);
-  } else if (std::uint32_t known = 0; !marker && HostLengthKnown(signature, length, &known)) {
-    blockSize = DataRoom(signature, known);
-    node = AllocChainNode(parsed, blockSize);
-    if (node != nullptr && (!RecordToHostAt(record, signature, &memoryLength, node->data, blockSize) ||
-                            memoryLength != known)) {
-      node = nullptr;  // stays in the arena unused; the scratch form below does it
-      memoryLength = length;
-    }
+    // Without the node (or with one off the arena) the block is made apart.
+    if (node == nullptr || (node->storage & kNodeInArena) == 0) textBlock = false;
   }
   if (node == nullptr) {
-    const std::uint8_t* memory = RecordToHost(ctx.item, record, signature, &memoryLength);
-    if (memory == nullptr) return lib::kNoMemory;
-    if (ctx.dropTextGroups != 0 && IsTextGroupMarker(memory, signature, memoryLength)) {
-      if (ctx.debugLevel > 2) LogMessage(0, "SBR_1 - Step 3");
-      Advance(parsed, length);
-      return 0;
-    }
-    blockSize = DataRoom(signature, memoryLength);
-    node = AllocChainNode(parsed, blockSize);
-    if (node == nullptr) {
-      LogMessage(lib::kNoMemory, "Out of memory allocating %ld bytes of record %ld of record type %d at %d in %s",
-                 static_cast<long>(blockSize), number, signature, __LINE__, kModule);
-      return lib::kNoMemory;
-    }
-    std::memcpy(node->data, memory, memoryLength);
+    Status status = 0;
+    node = ConvertRecord(ctx, record, signature, length, !marker && !copy, &memoryLength, &blockSize, &status);
+    if (node == nullptr) return status;
   }
   // Mostly the one byte after an odd length.
   if (blockSize - memoryLength == 1) node->data[memoryLength] = 0;
   else std::memset(node->data + memoryLength, 0, blockSize - memoryLength);
+  const std::uint32_t number = previous != nullptr ? previous->recordNumber + 1 : 1;
   node->signature = signature;
   node->length = memoryLength;
-  node->recordNumber = static_cast<std::uint32_t>(number);
+  node->recordNumber = number;
   node->flags = NodeOwnsData;
-  if (ctx.current == nullptr) parsed->firstRecord = node;
-  else InsertRecordNodeAfter(ctx.current, node);
+  if (previous == nullptr) parsed->firstRecord = node;
+  else InsertRecordNodeAfter(previous, node);
   ctx.current = node;
   if (ctx.debugLevel > 3)
-    LogMessage(0, "SBR_1 - Step 8 #%ld Ctx_->record_->record_length=%ld record_length=%ld", number,
+    LogMessage(0, "SBR_1 - Step 8 #%ld Ctx_->record_->record_length=%ld record_length=%ld", static_cast<long>(number),
                static_cast<long>(memoryLength), static_cast<long>(length));
 
-  const Status status = AttachSideData(ctx, node, record);
-  if (status != 0) return status;
+  if (textBlock) {
+    const std::uint32_t header = TextRunHeader();
+    void* at = node->data + ArenaBlockBytes(blockSize);
+    node->extra = new (at) TextRunExtra{reinterpret_cast<const char*>(node->data + header), length - header, nullptr};
+    node->storage |= kExtraInArena;
+    if (ctx.debugLevel > 2) LogMessage(0, "SBR_1 - Step 13");
+  } else if (HasSideData(signature)) {
+    // Text runs, most records with a side block, go to theirs at once.
+    const bool textExtra = signature == SigTextRun && (ctx.translateText != 0 || ctx.textExtras != 0);
+    const Status status = textExtra ? AttachTextExtra(ctx, node) : AttachSideData(ctx, node, record);
+    if (status != 0) return status;
+  }
   Advance(parsed, length);
   return 0;
+}
+
+long LastNodeNumber(const BodyReadContext& ctx) {
+  return ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) : 0;
+}
+
+// Reads the header at the cursor; a header that does not fit in what
+// remains ends the value as a corrupt record.
+Status NextHeader(BodyReadContext& ctx) {
+  ParsedItem* parsed = ctx.parsed;
+  if (parsed->remaining < 2) {
+    parsed->remaining = 0;
+    return 0;
+  }
+  if (parsed->cursor[0] == 0 && parsed->cursor[1] == 0) return walk::kEnd;
+  if (StoredHeaderSize(parsed->cursor) > parsed->remaining) {
+    parsed->recordLength = parsed->remaining + 1;  // longer than what remains
+    parsed->recordSignature = 0;
+    return 0;
+  }
+  return ReadRecordHeader(parsed->cursor, &parsed->recordLength, &parsed->recordSignature);
+}
+
+// A zero header ends the records of a value; bytes other than zero behind
+// it are records the read cannot reach.
+void EndAtZeroHeader(BodyReadContext& ctx) {
+  ParsedItem* parsed = ctx.parsed;
+  for (std::uint32_t i = 0; i < parsed->remaining; ++i) {
+    if (parsed->cursor[i] != 0) {
+      LogMessage(lib::kInvalid, "%s: Corrupt rich text record #%ld of length %ld in NoteID=%ld",
+                 ctx.session->productName, LastNodeNumber(ctx), 0L, ReadNoteId(parsed));
+      NoteReadLoss(parsed, walk::kEnd);
+      break;
+    }
+  }
+  parsed->remaining = 0;
+}
+
+}  // namespace
+
+Status ReadValueRecords(BodyReadContext& ctx, bool followingItem) {
+  ParsedItem* parsed = ctx.parsed;
+  Status status = NextHeader(ctx);
+  while (status == 0 && parsed->remaining != 0) {
+    const std::uint32_t length = parsed->recordLength;
+    const bool belowHeader = length <= parsed->remaining && length < StoredHeaderSize(parsed->cursor);
+    if (length > parsed->remaining || belowHeader) {
+      LogMessage(lib::kInvalid,
+                 belowHeader ? "%s: Invalid rich text record #%ld of length %ld in NoteID=%ld"
+                            : "%s: Corrupt rich text record #%ld of length %ld in NoteID=%ld",
+                 ctx.session->productName, LastNodeNumber(ctx), static_cast<long>(length), ReadNoteId(parsed));
+      NoteReadLoss(parsed, lib::kInvalid);
+      parsed->remaining = 0;
+      break;
+    }
+    status = CopyRecord(ctx, parsed->cursor, parsed->recordSignature, length);
+    if (followingItem && ctx.debugLevel > 2)
+      LogMessage(0, "SBR - Step pre-35 cycle: Remaining length=%ld record_length=%ld record_type=%ld",
+                 static_cast<long>(parsed->remaining), static_cast<long>(length),
+                 static_cast<long>(parsed->recordSignature));
+    if (status != 0) break;
+    if ((length & 1u) != 0 && parsed->remaining >= length + 1) parsed->remaining -= length + 1;
+    else if (parsed->remaining >= length) parsed->remaining -= length;
+    else parsed->remaining = 0;
+    status = NextHeader(ctx);
+  }
+  if (status == walk::kEnd) {
+    EndAtZeroHeader(ctx);
+    status = 0;
+  }
+  if (status != 0) NoteReadLoss(parsed, status);
+  return status;
+}
+
+Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                      BodyReadContext* context) {
+  if (context == nullptr) return lib::kInvalid;
+  return CopyRecord(*context, record, signature, length);
 }
 
 }  // namespace vorta

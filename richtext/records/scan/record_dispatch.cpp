@@ -89,6 +89,16 @@ ElementSpecClause* OpenParagraphClause(const RecordWalk& w) {
   return c;
 }
 
+// Every clause satisfied and the target open, with nothing behind the last
+// clause that an element could end (Everything, After, Starts With only):
+// no pass can change the walk, and the record is simply the target's.
+bool OpenForGood(const RecordWalk& w) {
+  if (w.currentClause != nullptr || w.targetActive == 0) return false;
+  for (const ElementSpecClause* c = w.lastSatisfiedClause; c != nullptr; c = c->chainPrev)
+    if (c->relation != R::Everything && c->relation != R::After && c->relation != R::StartsWith) return false;
+  return true;
+}
+
 struct Record {
   const std::uint8_t* data;
   std::uint16_t sig;
@@ -376,12 +386,9 @@ bool ParagraphSeam(RecordWalk* w, const Record& r, ElementSpecClause* c, Status*
   return true;
 }
 
-}  // namespace
-
-Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
-                                RecordWalk* walk) {
-  if (walk == nullptr || walk->currentNode == nullptr) return st::kBadArgument;
-  RecordWalk* w = walk;
+// The passes of a record that may change the walk.
+[[gnu::noinline]] Status DispatchStep(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                                      RecordWalk* w) {
   const Record r{record, signature, length, w->previousSignature};
   if (ElementSpecClause* open = OpenParagraphClause(*w)) {
     // Nothing else can change while such a target is open.
@@ -459,6 +466,15 @@ Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signat
                                         (now != nullptr && signature == SigParagraph && IsParagraphKind(now->kind)));
   if (reEnter && w->stopDispatch == 0) return ReEnter(w, r);
   return 0;
+}
+
+}  // namespace
+
+Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                                RecordWalk* walk) {
+  if (walk == nullptr || walk->currentNode == nullptr) return st::kBadArgument;
+  if (OpenForGood(*walk)) return 0;
+  return DispatchStep(record, signature, length, walk);
 }
 
 Status StepRecordWalk(RecordWalk* walk, RecordNode* node) {

@@ -9,28 +9,6 @@ namespace vorta {
 
 namespace {
 
-// The records that open or close a group, hotspot, table or span: every
-// other record leaves the walk's nesting as it is.
-constexpr bool ChangesNesting(std::uint16_t s) {
-  switch (s) {
-    case SigBegin:
-    case SigEnd:
-    case SigHotspotBegin:
-    case SigHotspotBeginOld:
-    case SigHotspotEnd2:
-    case SigHotspotEnd3:
-    case SigTableExtension:
-    case SigTableBegin:
-    case SigTableBegin2:
-    case SigTableEnd:
-    case SigTableEnd2:
-    case SigSpan:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void Lower(std::int32_t& depth) {
   if (depth > 0) --depth;
 }
@@ -109,18 +87,8 @@ void BeginRecordWalk(RecordWalk* walk, ElementSpecClause* first) {
   walk->targetActive = walk->recordHandled = walk->stopDispatch = walk->startKnown = 0;
 }
 
-void BeginRecordStep(RecordWalk* walk, RecordNode* node) {
+void StepRecordNesting(RecordWalk* walk, RecordNode* node) {
   const std::uint16_t s = node->signature;
-  ++walk->recordOrdinal;
-  walk->previousSignature = walk->currentSignature;
-  walk->currentSignature = s;
-  walk->currentNode = node;
-  walk->recordHandled = 0;
-
-  // The table-start announcement lasts through the table begin after it.
-  if (IsTableBeginSignature(walk->previousSignature) || IsTableCellSignature(s)) walk->tableStartPending = 0;
-  if (!ChangesNesting(s)) return;
-
   const std::uint16_t top = GroupTop(*walk);
   if (s == SigBegin) {
     const std::uint16_t begun = GroupSignatureOf(node->data, node->length);

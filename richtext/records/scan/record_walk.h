@@ -15,6 +15,7 @@
 #include "platform/core/status.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/record_chain.h"
+#include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {
 
@@ -75,10 +76,47 @@ ElementSpecClause* BuildExecutionChain(ElementSpecClause* chunkList, ElementSpec
 // and flags cleared. The processors, owner and single-element flag stay as set.
 void BeginRecordWalk(RecordWalk* walk, ElementSpecClause* first);
 
+// The records that open or close a group, hotspot, table or span: every
+// other record leaves the walk's nesting as it is.
+constexpr bool ChangesNesting(std::uint16_t s) {
+  switch (s) {
+    case SigBegin:
+    case SigEnd:
+    case SigHotspotBegin:
+    case SigHotspotBeginOld:
+    case SigHotspotEnd2:
+    case SigHotspotEnd3:
+    case SigTableExtension:
+    case SigTableBegin:
+    case SigTableBegin2:
+    case SigTableEnd:
+    case SigTableEnd2:
+    case SigSpan:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// BeginRecordStep's part for a record of ChangesNesting: the depths, the
+// group stack, the span and table-start flags.
+void StepRecordNesting(RecordWalk* walk, RecordNode* node);
+
 // The per-record bookkeeping before dispatch: raises the ordinal, sets the
 // previous and current signature and node, updates the depths and the group
-// stack, the span and table-start flags, and clears recordHandled.
-void BeginRecordStep(RecordWalk* walk, RecordNode* node);
+// stack, the span and table-start flags, and clears recordHandled. Inline:
+// most records change no nesting.
+inline void BeginRecordStep(RecordWalk* walk, RecordNode* node) {
+  const std::uint16_t s = node->signature;
+  ++walk->recordOrdinal;
+  walk->previousSignature = walk->currentSignature;
+  walk->currentSignature = s;
+  walk->currentNode = node;
+  walk->recordHandled = 0;
+  // The table-start announcement lasts through the table begin after it.
+  if (IsTableBeginSignature(walk->previousSignature) || IsTableCellSignature(s)) walk->tableStartPending = 0;
+  if (ChangesNesting(s)) StepRecordNesting(walk, node);
+}
 
 // The begun signature on top of the group stack; 0 outside any group (or
 // deeper than the stack holds). Inline: the element tests ask at every record.

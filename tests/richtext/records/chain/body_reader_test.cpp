@@ -1,6 +1,7 @@
 // The body reader: fixture items into the chain, and back unchanged.
 #include "platform/text/platform_set.h"
 #include "tests/richtext/records/record_fixture.h"
+#include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/chain/write_back.h"
 
@@ -62,6 +63,71 @@ TEST_F(BodyReaderTest, FixtureComesBackByteIdenticalAcrossSplitValues) {
 
   ASSERT_EQ(WriteRecordChainToItem(p, &item_), 0);
   EXPECT_EQ(ReadValues(), values);
+}
+
+// Text runs of every length parity, empty and long, between records with
+// and without side blocks: each run's text pointer covers its own text,
+// and neither the next node nor the byte after an odd record overwrites it.
+TEST_F(BodyReaderTest, EveryTextRunPointsAtItsOwnText) {
+  const std::string texts[] = {"", "a", "ab", "abc", "odd text", std::string(301, 'q'), std::string(4000, 'r')};
+  std::vector<Bytes> records;
+  for (const std::string& t : texts) {
+    records.push_back(TextRun(t));
+    records.push_back(Paragraph());
+    records.push_back(TableBegin(163, 360));
+    records.push_back(TableCell(0, 0));
+    records.push_back(TextRun(t + "!"));
+    records.push_back(TableEnd());
+  }
+  AppendValues(Values(records));
+  ParsedItem* p = Read(0, 1);
+  ASSERT_NE(p, nullptr);
+  const auto nodes = Nodes(p);
+  ASSERT_EQ(nodes.size(), records.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const RecordNode* n = nodes[i];
+    if (n->signature != SigTextRun) continue;
+    const auto* extra = static_cast<const TextRunExtra*>(n->extra);
+    ASSERT_NE(extra, nullptr) << i;
+    EXPECT_EQ(extra->text, reinterpret_cast<const char*>(n->data + 8)) << i;
+    const std::string& t = texts[i / 6];
+    EXPECT_EQ(std::string(extra->text, extra->textLength), i % 6 == 0 ? t : t + "!") << i;
+    EXPECT_EQ(extra->reserved, nullptr) << i;
+    if (n->length % 2 != 0) {
+      EXPECT_EQ(n->data[n->length], 0) << i;
+    }
+  }
+  // The table's side blocks lie apart from the runs' blocks.
+  EXPECT_EQ(static_cast<const CellExtra*>(nodes[3]->extra)->tableBegin, nodes[2]);
+  EXPECT_EQ(static_cast<const TableExtra*>(nodes[2]->extra)->rows, 1);
+}
+
+// A kind that reads as a copy only while shorter than its fixed part: a
+// short paragraph definition stays as stored, a whole one before and after
+// it still converts into its memory form.
+TEST_F(BodyReaderTest, AShortRecordOfAConvertingKindLeavesTheNextOneConverted) {
+  const Bytes shortPab = WordRecord(SigPabDefinition, Filled(4, 9));
+  AppendValues(Values({PabDefinition(1, 12), shortPab, PabDefinition(2, 12), shortPab, PabDefinition(3, 12)}));
+  ParsedItem* p = Read();
+  ASSERT_NE(p, nullptr);
+  const auto nodes = Nodes(p);
+  ASSERT_EQ(nodes.size(), 5u);
+  for (std::size_t i : {0u, 2u, 4u}) EXPECT_EQ(nodes[i]->length, 84u) << i;
+  for (std::size_t i : {1u, 3u}) {
+    EXPECT_EQ(nodes[i]->length, shortPab.size()) << i;
+    EXPECT_EQ(Bytes(nodes[i]->data, nodes[i]->data + nodes[i]->length), shortPab) << i;
+  }
+}
+
+// The reader keeps the kinds that read as a copy at the longest length:
+// each such kind must read as a copy at every length.
+TEST(BodyReadCopyKinds, AKindThatCopiesWhenLongCopiesAtEveryLength) {
+  const std::uint32_t lengths[] = {0, 1, 2, 4, 6, 8, 20, 69, 70, 71, 72, 200, 4096, 65535};
+  for (std::uint32_t sig = 0; sig <= 0xFFFF; ++sig) {
+    const auto s = static_cast<std::uint16_t>(sig);
+    if (!StoredFormIsCopy(s, 0xFFFFFFFFu)) continue;
+    for (std::uint32_t length : lengths) EXPECT_TRUE(StoredFormIsCopy(s, length)) << std::hex << sig << " " << length;
+  }
 }
 
 TEST_F(BodyReaderTest, NodesCarryTheirSideBlocks) {

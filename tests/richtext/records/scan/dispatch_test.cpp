@@ -398,6 +398,52 @@ TEST_F(DispatchTest, SingleElementStopsTheDispatch) {
   EXPECT_FALSE(stopped_);
 }
 
+// Once an open-ended target (Everything, After, Starts With) is open,
+// nothing after it ends it: tables, hotspots, groups and paragraphs pass
+// through as its records. A clause that can end still ends its target when
+// an open-ended one follows it.
+Chain EveryConstruct() {
+  Chain c;
+  c.Add("d", PabDef(1))
+      .Add("t1", TextRun("one"))
+      .Add("p1", Para())
+      .Add("tb", TableBegin())
+      .Add("c", Cell(0, 0))
+      .Add("x", TextRun("in"))
+      .Add("te", TableEnd())
+      .Add("h", Hotspot(1))
+      .Add("t2", TextRun("link"))
+      .Add("he", HotspotEnd())
+      .Add("b", Begin(SigTextRun))
+      .Add("t3", TextRun("group"))
+      .Add("e", End(SigTextRun))
+      .Add("p2", Para())
+      .Add("t4", TextRun("two"));
+  return c;
+}
+
+TEST_F(DispatchTest, AnOpenEndedTargetTakesEveryRecordToTheEnd) {
+  const Chain c = EveryConstruct();
+  struct Case {
+    const char* definition;
+    const char* sub;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Everything", nullptr, "<d d t1 p1 tb c x te h t2 he b t3 e p2 t4 >end"},
+      {"Starts With Paragraph 2", nullptr, "<p1 p1 tb c x te h t2 he b t3 e p2 t4 >end"},
+      {"After Table 1", nullptr, "<h h t2 he b t3 e p2 t4 >end"},
+      {"Starts With Table 1", nullptr, "<tb tb c x te h t2 he b t3 e p2 t4 >end"},
+      {"Table 1", "Everything", "<tb tb c x te >te"},
+      // Paragraph records start the next paragraph.
+      {"Paragraph 2", "Everything", "<p1 p1 >tb"},
+      {"After Paragraph 1", "Everything", "<p1 p1 tb c x te h t2 he b t3 e p2 t4 >end"},
+      {"After Paragraph 1", "Table *", "<tb tb c x te >te"},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(Walk(c, k.definition, k.sub), k.expected) << k.definition << " / " << (k.sub ? k.sub : "");
+}
+
 TEST_F(DispatchTest, WithoutProcessorsTheEnginesPendingEntryFails) {
   Chain c;
   c.Add("t1", TextRun("a"));
