@@ -360,22 +360,7 @@ std::size_t ArenaBytes(const ParsedItem* chain) {
   return total;
 }
 
-Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::uint16_t* signature) {
-  const std::uint16_t word = GetU16(record, 0);
-  std::uint32_t len = 0;
-  std::uint16_t sig = word;
-  switch (word >> 8) {
-    case 0x00:
-      len = GetU32(record, 2);
-      break;
-    case 0xFF:
-      len = GetU16(record, 2);
-      break;
-    default:
-      len = word >> 8;
-      sig = word & 0xFF;
-      break;
-  }
+Status CheckRecordHeader(std::uint32_t len, std::uint16_t sig, std::uint32_t* length, std::uint16_t* signature) {
   if (len == 0 || sig == 0) {
     if (DebugLevel > 2) LogMessage(0, "GSBR - Error: record_length=%ld record_type=%ld", long(len), long(sig));
     return walk::kEnd;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <new>
 
+#include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
 #include "platform/store/item.h"
 
@@ -175,10 +176,35 @@ inline std::uint32_t StoredHeaderSize(const std::uint8_t* record) {
   return record[1] == 0x00 ? 6 : record[1] == 0xFF ? 4 : 2;
 }
 
+// ReadRecordHeader once the header's length and signature are read: the
+// zero, traced and cut cases.
+Status CheckRecordHeader(std::uint32_t len, std::uint16_t sig, std::uint32_t* length, std::uint16_t* signature);
+
 // Reads a stored header; the caller's pointer is not moved. 0 with both
 // outs set; 265 with the length cut to 64,894 for a header of 65,406 bytes or
-// more; walk::kEnd (outs untouched) for a zero length or signature.
-Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::uint16_t* signature);
+// more; walk::kEnd (outs untouched) for a zero length or signature. Inline,
+// as the read takes one for every record.
+inline Status ReadRecordHeader(const std::uint8_t* record, std::uint32_t* length, std::uint16_t* signature) {
+  const std::uint16_t word = GetU16(record, 0);
+  std::uint32_t len = 0;
+  std::uint16_t sig = word;
+  switch (word >> 8) {
+    case 0x00:
+      len = GetU32(record, 2);
+      break;
+    case 0xFF:
+      len = GetU16(record, 2);
+      break;
+    default:
+      len = word >> 8;
+      sig = word & 0xFF;
+      break;
+  }
+  if (len == 0 || sig == 0 || len > kRecordTraceLength) return CheckRecordHeader(len, sig, length, signature);
+  *length = len;
+  *signature = sig;
+  return 0;
+}
 
 // Counts every node, side block, text copy or data block that is made on
 // the heap rather than in a chain's arena (starts at 1). A chain whose
