@@ -60,20 +60,6 @@ bool Skipped(OperationState* state) {
   return false;
 }
 
-// The case of an operation code. A run keeps its code for every record, so
-// the last code looked up (per thread) answers without the look-up.
-OperationCaseFn CaseOf(std::uint16_t opCode) {
-  thread_local std::uint16_t lastCode = 0;
-  thread_local OperationCaseFn lastCase = nullptr;
-  thread_local bool known = false;
-  if (known && opCode == lastCode) return lastCase;
-  const OperationCase* entry = FindOperationCase(opCode);
-  lastCode = opCode;
-  lastCase = entry != nullptr ? entry->run : nullptr;
-  known = true;
-  return lastCase;
-}
-
 }  // namespace
 
 Status DropRecordForOperation(OperationState* state) {
@@ -121,8 +107,9 @@ Status ProcessRecordForOperation(const std::uint8_t* record, std::uint16_t signa
     return Exit(frame, state);
   }
 
-  if (const OperationCaseFn run = CaseOf(state->opCode); run != nullptr) {
-    const Status status = run(frame, state);
+  const OperationCase* entry = FindOperationCase(state->opCode);
+  if (entry != nullptr && entry->run != nullptr) {
+    const Status status = entry->run(frame, state);
     if (status != 0) {
       state->beforeInserted = 0;
       ReleaseOwned(frame);
