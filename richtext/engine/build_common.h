@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/status.h"
+#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 
@@ -40,6 +43,34 @@ BuilderFont DefaultLeadWithRunFont(const OperationState* state);
 // The text in that font; a coloured font wraps each run in a text group
 // with its colour record.
 Status AppendFontText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font);
+
+// A text run record as the writer makes one for a text that needs no cut:
+// the 8-byte `header` with its signature and length set, then the text
+// (its length stays as it is, odd or not). `record` has room for 8 +
+// `length` bytes; the record's length.
+inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t* header, const char* text,
+                                       std::uint32_t length) {
+  std::memcpy(record, header, 8);
+  PutU16(record, 0, SigTextRun);
+  PutU16(record, 2, static_cast<std::uint16_t>(length + 8));
+  if (length != 0) std::memcpy(record + 8, text, length);
+  return length + 8;
+}
+
+// The records AppendFontText writes for a text of at most
+// kInlineFontText bytes, made in place so that a builder can hand them to
+// the writer among its own: the run alone, or in a coloured font BEGIN,
+// run, colour and END.
+constexpr std::uint32_t kInlineFontText = 504;
+struct FontTextRecords {
+  std::uint8_t begin[kGroupRecordLength];
+  std::uint8_t run[8 + kInlineFontText];
+  std::uint8_t color[kColorRecordLength];
+  std::uint8_t end[kGroupRecordLength];
+};
+// Makes them in `r` and puts them in `pieces` (room for 4); their count.
+std::uint32_t MakeFontTextPieces(FontTextRecords& r, const char* text, std::uint32_t length, const BuilderFont& font,
+                                 RecordPiece* pieces);
 
 // A record's length rounded up to even, the pad byte (for which its buffer
 // has room) cleared.
@@ -109,6 +140,8 @@ class ImportContextScope {
 // computes from the node's markup (an entry of the HTML import).
 Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, const ImportHtmlNode* node);
 
+// The import writes link texts itself: it drives the build from a text node.
+bool ImportWritesLinkText();
 // A link text: written by the import when it drives the build from a text
 // node, otherwise in `font`.
 Status AppendLinkText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font);

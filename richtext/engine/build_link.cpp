@@ -65,6 +65,22 @@ void MakeHotspotGroup(HotspotGroupRecords& r, RecordPiece* pieces) {
   pieces[1] = RecordPiece{r.hotspot, SigHotspotBegin3, kHotspotFixed};
 }
 
+// The two records that close a hotspot group: the hotspot end under its
+// signature, then the group's END.
+struct HotspotEndRecords {
+  std::uint8_t end[2];
+  std::uint8_t groupEnd[kGroupRecordLength];
+};
+std::uint32_t MakeHotspotEnd(HotspotEndRecords& r, std::uint16_t hotspotSignature, RecordPiece* pieces) {
+  constexpr auto kEnd = static_cast<std::uint8_t>(SigEnd);
+  r.end[0] = static_cast<std::uint8_t>(hotspotSignature);
+  r.end[1] = 2;
+  MakeGroupRecord(kEnd, hotspotSignature, kGroupOpen, r.groupEnd);
+  pieces[0] = RecordPiece{r.end, hotspotSignature, sizeof r.end};
+  pieces[1] = RecordPiece{r.groupEnd, kEnd, kGroupRecordLength};
+  return 2;
+}
+
 Status OpenHotspotGroup(OperationState* state) {
   HotspotGroupRecords r;
   RecordPiece pieces[2];
@@ -200,21 +216,27 @@ void ReadUrlLinkStyle(const OperationState* state, UrlLinkStyle* style) {
 namespace {
 
 // The records that open a URL hotspot: the group, the link action and the
-// hotspot begin, which holds the URL, its NUL and two zero bytes.
+// hotspot begin, which holds the URL, its NUL and two zero bytes; then the
+// link text and the two records that close the hotspot, when they go with
+// them.
 struct UrlHotspotRecords {
   HotspotGroupRecords group;
   std::uint8_t action[kBuilderRecordRoom];
   std::uint8_t begin[kBuilderRecordRoom];
+  FontTextRecords text;
+  HotspotEndRecords end;
 };
 
 // BeginUrlHotspot once both lengths are known (the text's only when it is
-// written).
+// written), and with `close` the hotspot's end after it. A short link text
+// and the end go to the writer in one sequence with the opening records
+// when nothing of the builder's own comes between them.
 Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
-                      OperationState* state, std::uint32_t leaveOpen, const UrlLinkStyle& style) {
+                      OperationState* state, std::uint32_t leaveOpen, const UrlLinkStyle& style, bool close) {
   // The hotspot begin holds the URL, its NUL, two zero bytes and a pad.
   if (kHotspotFixed + urlLength + 4 > kBuilderRecordRoom) return lib::kRefused;
   UrlHotspotRecords r;
-  RecordPiece pieces[4];
+  RecordPiece pieces[4 + 4 + 2];
   MakeHotspotGroup(r.group, pieces);
   // A URL the link action cannot hold is refused once the group is open.
   if (!UrlActionFits(urlLength)) {
@@ -224,24 +246,33 @@ Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* ur
   pieces[2] = RecordPiece{r.action, SigLinkAction, MakeUrlLinkAction(r.action, url, urlLength)};
   pieces[3] = RecordPiece{r.begin, SigHotspotBegin,
                           MakeLinkHotspotBegin(r.begin, SigHotspotBegin, kUrlHotspotFlags, url, urlLength, 2)};
-  if (Status s = AppendRecords(pieces, &state->writer); s != 0) return s;
+  std::size_t count = 4;
+  const bool withText = leaveOpen == 0;
+  const bool textInline = withText && textLength <= kInlineFontText && !ImportWritesLinkText();
+  if (textInline) count += MakeFontTextPieces(r.text, text, textLength, style.font, pieces + count);
+  const bool endInline = close && textInline && !style.html && !style.hasTarget;
+  if (endInline) count += MakeHotspotEnd(r.end, SigHotspotEnd3, pieces + count);
+  if (Status s = AppendRecords(std::span(pieces, count), &state->writer); s != 0) return s;
+  if (endInline) return 0;
 
-  if (leaveOpen == 0) {
+  if (withText && !textInline) {
     if (Status s = AppendLinkText(state, text, textLength, style.font); s != 0) return s;
   }
   if (style.html) {
     Status s = AppendHtmlAttributeRecord(state->session, &state->writer, SigHtmlAttributes, "", style.options);
     if (s != 0) return s;
   }
-  if (style.hasTarget) return AppendTargetFrame(state, style.target, std::strlen(style.target));
-  return 0;
+  if (style.hasTarget) {
+    if (Status s = AppendTargetFrame(state, style.target, std::strlen(style.target)); s != 0) return s;
+  }
+  return close ? AppendHotspotEnd(state, SigHotspotEnd3, 0) : 0;
 }
 
 Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
                       OperationState* state, std::uint32_t leaveOpen) {
   UrlLinkStyle style;
   ReadUrlLinkStyle(state, &style);
-  return OpenUrlHotspot(text, textLength, url, urlLength, state, leaveOpen, style);
+  return OpenUrlHotspot(text, textLength, url, urlLength, state, leaveOpen, style, false);
 }
 
 // The text up to its first NUL, as its NUL-ended copy would measure.
@@ -278,12 +309,8 @@ Status AppendUrlHotspot(std::string_view text, std::string_view url, OperationSt
   if (state == nullptr) return lib::kMissing;
   text = UpToNul(text);
   url = UpToNul(url);
-  const auto textLength = static_cast<std::uint32_t>(text.size());
-  if (Status s = OpenUrlHotspot(text.data(), textLength, url.data(), static_cast<std::uint32_t>(url.size()), state, 0,
-                                style);
-      s != 0)
-    return s;
-  return AppendHotspotEnd(state, SigHotspotEnd3, 0);
+  return OpenUrlHotspot(text.data(), static_cast<std::uint32_t>(text.size()), url.data(),
+                        static_cast<std::uint32_t>(url.size()), state, 0, style, true);
 }
 
 namespace {
@@ -379,11 +406,9 @@ Status AppendDocLinkHotspot(const char* text, std::uint32_t textLength, Operatio
 
 Status AppendHotspotEnd(OperationState* state, std::uint16_t hotspotSignature, std::uint32_t) {
   if (state == nullptr) return lib::kMissing;
-  const std::uint8_t end[2] = {static_cast<std::uint8_t>(hotspotSignature), 2};
-  constexpr auto kEnd = static_cast<std::uint8_t>(SigEnd);
-  std::uint8_t groupEnd[kGroupRecordLength];
-  MakeGroupRecord(kEnd, hotspotSignature, kGroupOpen, groupEnd);
-  const RecordPiece pieces[2] = {{end, hotspotSignature, sizeof end}, {groupEnd, kEnd, kGroupRecordLength}};
+  HotspotEndRecords r;
+  RecordPiece pieces[2];
+  MakeHotspotEnd(r, hotspotSignature, pieces);
   return AppendRecords(pieces, &state->writer);
 }
 
