@@ -145,26 +145,6 @@ Status AppendFontText(OperationState* state, const char* text, std::uint32_t len
   return AppendTextRun(text, length, font.header, &state->writer);
 }
 
-std::uint32_t MakeFontTextPieces(FontTextRecords& r, const char* text, std::uint32_t length, const BuilderFont& font,
-                                 RecordPiece* pieces) {
-  const RecordPiece run{r.run, SigTextRun, MakeTextRunRecord(r.run, font.header, text, length)};
-  if (font.rgb == 0 && font.effect == 0) {
-    pieces[0] = run;
-    return 1;
-  }
-  constexpr auto kBegin = static_cast<std::uint8_t>(SigBegin);
-  constexpr auto kEnd = static_cast<std::uint8_t>(SigEnd);
-  constexpr auto kColor = static_cast<std::uint8_t>(SigColor);
-  MakeGroupRecord(kBegin, SigTextRun, kGroupVersion, r.begin);
-  MakeColorRecord(kColor, font.rgb, font.effect, r.color);
-  MakeGroupRecord(kEnd, SigTextRun, kGroupVersion, r.end);
-  pieces[0] = RecordPiece{r.begin, kBegin, kGroupRecordLength};
-  pieces[1] = run;
-  pieces[2] = RecordPiece{r.color, kColor, kColorRecordLength};
-  pieces[3] = RecordPiece{r.end, kEnd, kGroupRecordLength};
-  return 4;
-}
-
 Status AppendEven(OperationState* state, std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   return AppendRecord(record, signature, PadEven(record, length), &state->writer);
 }

@@ -48,6 +48,8 @@ Status AppendFontText(OperationState* state, const char* text, std::uint32_t len
 // the 8-byte `header` with its signature and length set, then the text
 // (its length stays as it is, odd or not). `record` has room for 8 +
 // `length` bytes; the record's length.
+// Texts of at most this many bytes are made on the builders' stacks.
+constexpr std::uint32_t kInlineRunText = 504;
 inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t* header, const char* text,
                                        std::uint32_t length) {
   std::memcpy(record, header, 8);
@@ -56,21 +58,6 @@ inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t*
   if (length != 0) std::memcpy(record + 8, text, length);
   return length + 8;
 }
-
-// The records AppendFontText writes for a text of at most
-// kInlineFontText bytes, made in place so that a builder can hand them to
-// the writer among its own: the run alone, or in a coloured font BEGIN,
-// run, colour and END.
-constexpr std::uint32_t kInlineFontText = 504;
-struct FontTextRecords {
-  std::uint8_t begin[kGroupRecordLength];
-  std::uint8_t run[8 + kInlineFontText];
-  std::uint8_t color[kColorRecordLength];
-  std::uint8_t end[kGroupRecordLength];
-};
-// Makes them in `r` and puts them in `pieces` (room for 4); their count.
-std::uint32_t MakeFontTextPieces(FontTextRecords& r, const char* text, std::uint32_t length, const BuilderFont& font,
-                                 RecordPiece* pieces);
 
 // A record's length rounded up to even, the pad byte (for which its buffer
 // has room) cleared.

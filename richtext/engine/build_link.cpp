@@ -96,9 +96,13 @@ std::uint32_t MakeLinkHotspotBegin(std::uint8_t* record, std::uint16_t signature
   const std::uint32_t length = kHotspotFixed + dataLength + 1 + extra;
   // Only the record's own bytes and its pad are cleared.
   std::memset(record, 0, kHotspotFixed);
+  // After the data: its NUL, at most two extra bytes and the pad, cleared
+  // in one store where the room allows (bytes past the record are not
+  // handed on).
   const std::uint32_t tail = kHotspotFixed + dataLength;
   const std::uint32_t cleared = std::min(length + 1, kBuilderRecordRoom);
-  if (cleared > tail) std::memset(record + tail, 0, cleared - tail);
+  if (extra <= 2 && tail + 4 <= kBuilderRecordRoom) PutU32(record, tail, 0);
+  else if (cleared > tail) std::memset(record + tail, 0, cleared - tail);
   PutU16(record, 0, signature);
   PutU16(record, 2, static_cast<std::uint16_t>(length));
   PutU16(record, 4, kLinkHotspotType);
@@ -215,6 +219,37 @@ void ReadUrlLinkStyle(const OperationState* state, UrlLinkStyle* style) {
 
 namespace {
 
+// The records AppendFontText writes for a text of at most
+// kInlineRunText bytes, made in place so that a builder can hand them to
+// the writer among its own: the run alone, or in a coloured font BEGIN,
+// run, colour and END.
+struct FontTextRecords {
+  std::uint8_t begin[kGroupRecordLength];
+  std::uint8_t run[8 + kInlineRunText];
+  std::uint8_t color[kColorRecordLength];
+  std::uint8_t end[kGroupRecordLength];
+};
+// Makes them in `r` and puts them in `pieces` (room for 4); their count.
+std::uint32_t MakeFontTextPieces(FontTextRecords& r, const char* text, std::uint32_t length,
+                                 const BuilderFont& font, RecordPiece* pieces) {
+  const std::uint32_t runLength = MakeTextRunRecord(r.run, font.header, text, length);
+  if (font.rgb == 0 && font.effect == 0) {
+    pieces[0] = RecordPiece{r.run, SigTextRun, runLength};
+    return 1;
+  }
+  constexpr auto kBegin = static_cast<std::uint8_t>(SigBegin);
+  constexpr auto kEnd = static_cast<std::uint8_t>(SigEnd);
+  constexpr auto kColor = static_cast<std::uint8_t>(SigColor);
+  MakeGroupRecord(kBegin, SigTextRun, kGroupVersion, r.begin);
+  MakeColorRecord(kColor, font.rgb, font.effect, r.color);
+  MakeGroupRecord(kEnd, SigTextRun, kGroupVersion, r.end);
+  pieces[0] = RecordPiece{r.begin, kBegin, kGroupRecordLength};
+  pieces[1] = RecordPiece{r.run, SigTextRun, runLength};
+  pieces[2] = RecordPiece{r.color, kColor, kColorRecordLength};
+  pieces[3] = RecordPiece{r.end, kEnd, kGroupRecordLength};
+  return 4;
+}
+
 // The records that open a URL hotspot: the group, the link action and the
 // hotspot begin, which holds the URL, its NUL and two zero bytes; then the
 // link text and the two records that close the hotspot, when they go with
@@ -236,11 +271,16 @@ Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* ur
   // The hotspot begin holds the URL, its NUL, two zero bytes and a pad.
   if (kHotspotFixed + urlLength + 4 > kBuilderRecordRoom) return lib::kRefused;
   UrlHotspotRecords r;
-  RecordPiece pieces[4 + 4 + 2];
+  // Left unset: each piece is set before it is handed on.
+  union Pieces {
+    Pieces() {}
+    RecordPiece at[4 + 4 + 2];
+  } room;
+  RecordPiece* pieces = room.at;
   MakeHotspotGroup(r.group, pieces);
   // A URL the link action cannot hold is refused once the group is open.
   if (!UrlActionFits(urlLength)) {
-    if (Status s = AppendRecords(std::span(pieces, 2), &state->writer); s != 0) return s;
+    if (Status s = AppendRecords(std::span<const RecordPiece>(pieces, 2), &state->writer); s != 0) return s;
     return lib::kRefused;
   }
   pieces[2] = RecordPiece{r.action, SigLinkAction, MakeUrlLinkAction(r.action, url, urlLength)};
@@ -248,11 +288,11 @@ Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* ur
                           MakeLinkHotspotBegin(r.begin, SigHotspotBegin, kUrlHotspotFlags, url, urlLength, 2)};
   std::size_t count = 4;
   const bool withText = leaveOpen == 0;
-  const bool textInline = withText && textLength <= kInlineFontText && !ImportWritesLinkText();
+  const bool textInline = withText && textLength <= kInlineRunText && !ImportWritesLinkText();
   if (textInline) count += MakeFontTextPieces(r.text, text, textLength, style.font, pieces + count);
   const bool endInline = close && textInline && !style.html && !style.hasTarget;
   if (endInline) count += MakeHotspotEnd(r.end, SigHotspotEnd3, pieces + count);
-  if (Status s = AppendRecords(std::span(pieces, count), &state->writer); s != 0) return s;
+  if (Status s = AppendRecords(std::span<const RecordPiece>(pieces, count), &state->writer); s != 0) return s;
   if (endInline) return 0;
 
   if (withText && !textInline) {

@@ -123,8 +123,8 @@ Status WriteRunPiece(OperationState* state, const std::uint8_t* header, std::str
   // a short one, the common case, made here.
   if (state->templateNode == nullptr) {
     const auto length = static_cast<std::uint32_t>(text.size());
-    if (length > kInlineFontText) return AppendTextRun(text.data(), length, header, &state->writer);
-    std::uint8_t run[kRunHeaderSize + kInlineFontText];
+    if (length > kInlineRunText) return AppendTextRun(text.data(), length, header, &state->writer);
+    std::uint8_t run[kRunHeaderSize + kInlineRunText];
     return AppendRecord(run, SigTextRun, MakeTextRunRecord(run, header, text.data(), length), &state->writer);
   }
   std::uint32_t at = 0;
@@ -157,29 +157,12 @@ void EndMatchedRun(ProcessorFrame& frame, OperationState* state) {
     Release(state);
 }
 
-MatchedMarkScope::MatchedMarkScope(OperationState* state) : flag_(nullptr) {
-  RecordSessionState* marks = RecordSessionOf(state->session);
-  if (marks != nullptr) {
-    flag_ = &marks->markNewRecords;
-    *flag_ = 1;
-  }
-}
-
-MatchedMarkScope::~MatchedMarkScope() {
-  if (flag_ != nullptr) *flag_ = 0;
-}
-
-MatchOptionsScope::MatchOptionsScope(OperationState* state, const std::string* options) : slot_(nullptr) {
-  if (options == nullptr) return;
+void MatchOptionsScope::Set(OperationState* state, const std::string& options) {
   ChunkSessionState* s = ChunkSessionOf(state->session);
   if (s == nullptr) return;
   slot_ = &s->matchProperties;
   saved_ = *slot_;
-  *slot_ = options->empty() ? nullptr : options->c_str();
-}
-
-MatchOptionsScope::~MatchOptionsScope() {
-  if (slot_ != nullptr) *slot_ = saved_;
+  *slot_ = options.empty() ? nullptr : options.c_str();
 }
 
 std::uint32_t LinkDataComputation(const OperationState* state) {
