@@ -91,8 +91,8 @@ Status OpenHotspotGroup(OperationState* state) {
 // A hotspot begin of type 11 holding `data` and its NUL (and `extra` zero
 // bytes after them) under `signature`, made in `record` (room for
 // kBuilderRecordRoom bytes); its length, padded to even.
-std::uint32_t MakeLinkHotspotBegin(std::uint8_t* record, std::uint16_t signature, std::uint32_t flags,
-                                   const char* data, std::uint32_t dataLength, std::uint32_t extra) {
+inline std::uint32_t MakeLinkHotspotBegin(std::uint8_t* record, std::uint16_t signature, std::uint32_t flags,
+                                          const char* data, std::uint32_t dataLength, std::uint32_t extra) {
   const std::uint32_t length = kHotspotFixed + dataLength + 1 + extra;
   // Only the record's own bytes and its pad are cleared.
   std::memset(record, 0, kHotspotFixed);
