@@ -48,6 +48,26 @@ Status AppendFontText(OperationState* state, const char* text, std::uint32_t len
 // the 8-byte `header` with its signature and length set, then the text
 // (its length stays as it is, odd or not). `record` has room for 8 +
 // `length` bytes; the record's length.
+// Copies `n` bytes: the short texts and URLs of links, the common case,
+// in two overlapping moves each instead of a call.
+inline void CopyRecordBytes(std::uint8_t* to, const char* from, std::uint32_t n) {
+  auto move = [&](auto word) {
+    std::memcpy(&word, from, sizeof word);
+    std::memcpy(to, &word, sizeof word);
+    std::memcpy(&word, from + n - sizeof word, sizeof word);
+    std::memcpy(to + n - sizeof word, &word, sizeof word);
+  };
+  struct Wide {
+    std::uint64_t w[2];
+  };
+  if (n > 32) std::memcpy(to, from, n);
+  else if (n >= 16) move(Wide{});
+  else if (n >= 8) move(std::uint64_t{});
+  else if (n >= 4) move(std::uint32_t{});
+  else
+    for (std::uint32_t i = 0; i < n; ++i) to[i] = static_cast<std::uint8_t>(from[i]);
+}
+
 // Texts of at most this many bytes are made on the builders' stacks.
 constexpr std::uint32_t kInlineRunText = 504;
 inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t* header, const char* text,
@@ -55,7 +75,7 @@ inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t*
   std::memcpy(record, header, 8);
   PutU16(record, 0, SigTextRun);
   PutU16(record, 2, static_cast<std::uint16_t>(length + 8));
-  if (length != 0) std::memcpy(record + 8, text, length);
+  CopyRecordBytes(record + 8, text, length);
   return length + 8;
 }
 
