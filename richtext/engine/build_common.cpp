@@ -61,6 +61,9 @@ struct LeadFontMemo {
   static constexpr std::size_t kSpecMax = 255;
   bool valid = false;
   bool withFonts = false;
+  // The library's default link font, whose text cannot change, when the
+  // lead was made from it.
+  const char* fixedSpec = nullptr;
   char spec[kSpecMax + 1] = {};
   std::uint8_t lead[8] = {};
   FontTable fonts;
@@ -73,9 +76,13 @@ bool SameFaces(const FontTable& a, const FontTable& b) {
   return std::memcmp(a.faces.data(), b.faces.data(), n * sizeof(FontFace)) == 0;
 }
 
+bool SameSpec(const LeadFontMemo& memo, const char* spec) {
+  return (spec == kDefaultLinkFont && memo.fixedSpec == spec) || std::strcmp(memo.spec, spec) == 0;
+}
+
 bool SameLead(const LeadFontMemo& memo, const BuilderFont& lead, const char* spec, const FontTable* fonts) {
   return memo.valid && memo.withFonts == (fonts != nullptr) && std::memcmp(memo.lead, lead.header, 8) == 0 &&
-         std::strcmp(memo.spec, spec) == 0 && (fonts == nullptr || SameFaces(memo.fonts, *fonts));
+         SameSpec(memo, spec) && (fonts == nullptr || SameFaces(memo.fonts, *fonts));
 }
 
 // The lead with the font text applied (a text that does not parse leaves
@@ -95,6 +102,7 @@ BuilderFont LeadWithFont(const BuilderFont& lead, const char* spec, const FontTa
   memo.valid = length <= LeadFontMemo::kSpecMax;
   if (!memo.valid) return font;
   std::memcpy(memo.spec, spec, length + 1);
+  memo.fixedSpec = spec == kDefaultLinkFont ? spec : nullptr;
   std::memcpy(memo.lead, lead.header, 8);
   memo.withFonts = fonts != nullptr;
   if (fonts != nullptr) {
@@ -107,11 +115,6 @@ BuilderFont LeadWithFont(const BuilderFont& lead, const char* spec, const FontTa
 }
 
 }  // namespace
-
-const char* BuilderOptions(const OperationState* state) {
-  const ChunkSessionState* handOver = state != nullptr ? ChunkSessionOf(state->session) : nullptr;
-  return handOver != nullptr ? handOver->matchProperties : nullptr;
-}
 
 KeldoRTItem* BuilderItem(const OperationState* state) {
   if (state == nullptr) return nullptr;

@@ -9,12 +9,14 @@
 #include <cstring>
 
 #include "platform/core/status.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/engine/op_state.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
+#include "richtext/records/scan/text_search.h"
 
 namespace vorta {
 
-struct OperationState;
 struct RecordNode;
 class KeldoRTItem;
 
@@ -24,7 +26,10 @@ class KeldoRTItem;
 constexpr std::uint32_t kBuilderRecordRoom = 4096;
 
 // The option string the running method keeps in the session, or null.
-const char* BuilderOptions(const OperationState* state);
+inline const char* BuilderOptions(const OperationState* state) {
+  const ChunkSessionState* handOver = state != nullptr ? ChunkSessionOf(state->session) : nullptr;
+  return handOver != nullptr ? handOver->matchProperties : nullptr;
+}
 // The run's item as the item class (null without one).
 KeldoRTItem* BuilderItem(const OperationState* state);
 
@@ -48,26 +53,6 @@ Status AppendFontText(OperationState* state, const char* text, std::uint32_t len
 // the 8-byte `header` with its signature and length set, then the text
 // (its length stays as it is, odd or not). `record` has room for 8 +
 // `length` bytes; the record's length.
-// Copies `n` bytes: the short texts and URLs of links, the common case,
-// in two overlapping moves each instead of a call.
-inline void CopyRecordBytes(std::uint8_t* to, const char* from, std::uint32_t n) {
-  auto move = [&](auto word) {
-    std::memcpy(&word, from, sizeof word);
-    std::memcpy(to, &word, sizeof word);
-    std::memcpy(&word, from + n - sizeof word, sizeof word);
-    std::memcpy(to + n - sizeof word, &word, sizeof word);
-  };
-  struct Wide {
-    std::uint64_t w[2];
-  };
-  if (n > 32) std::memcpy(to, from, n);
-  else if (n >= 16) move(Wide{});
-  else if (n >= 8) move(std::uint64_t{});
-  else if (n >= 4) move(std::uint32_t{});
-  else
-    for (std::uint32_t i = 0; i < n; ++i) to[i] = static_cast<std::uint8_t>(from[i]);
-}
-
 // Texts of at most this many bytes are made on the builders' stacks.
 constexpr std::uint32_t kInlineRunText = 504;
 inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t* header, const char* text,
@@ -75,7 +60,7 @@ inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t*
   std::memcpy(record, header, 8);
   PutU16(record, 0, SigTextRun);
   PutU16(record, 2, static_cast<std::uint16_t>(length + 8));
-  CopyRecordBytes(record + 8, text, length);
+  CopyTextBytes(record + 8, text, length);
   return length + 8;
 }
 

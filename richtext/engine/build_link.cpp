@@ -108,7 +108,7 @@ inline std::uint32_t MakeLinkHotspotBegin(std::uint8_t* record, std::uint16_t si
   PutU16(record, 4, kLinkHotspotType);
   PutU32(record, 8, flags);
   PutU16(record, 12, static_cast<std::uint16_t>(dataLength + 1));
-  CopyRecordBytes(record + kHotspotFixed, data, dataLength);
+  CopyTextBytes(record + kHotspotFixed, data, dataLength);
   return PadEven(record, length);
 }
 
@@ -129,7 +129,7 @@ std::uint32_t MakeUrlLinkAction(std::uint8_t* record, const char* url, std::uint
   PutU16(record, 2, static_cast<std::uint16_t>(length));
   PutU16(record, 8, kResourceTypeUrl);
   PutU16(record, 12, static_cast<std::uint16_t>(urlLength));
-  CopyRecordBytes(record + kLinkActionFixed, url, urlLength);
+  CopyTextBytes(record + kLinkActionFixed, url, urlLength);
   return PadEven(record, length);
 }
 
