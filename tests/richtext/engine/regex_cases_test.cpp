@@ -184,6 +184,61 @@ TEST_F(RegexRunTest, CatastrophicPatternFailsAndLeavesTheItem) {
   EXPECT_EQ(Stored(), "a12b3" + std::string(300, 'a') + " aa");
 }
 
+// The records of RegexLink over runs with several matches and a text before
+// a link longer than the pieces made in place: the texts around the links
+// keep the run's font, each link text is in the URL font.
+class RegexLinkRecordsTest : public RegexRunTest {
+ protected:
+  std::vector<std::string> Texts() const override { return {std::string(505, 'x') + "7y", "a12b3", "c4"}; }
+  // "[" BEGIN, "]" END, "h" hotspot begin 3, "a" link action, "b" hotspot
+  // begin, "c" colour, "e" hotspot end, a text run as its text in quotes
+  // with "*" when its font is not the run's (the item ends in an empty
+  // run); other records left out.
+  std::string Shape() {
+    std::string out;
+    ForEachStoredRecord([&](const RecordNode& n) {
+      switch (n.signature) {
+        case SigBegin: out += "["; break;
+        case SigEnd: out += "]"; break;
+        case 0xFF7E: out += "h"; break;
+        case 0xFFF6: out += "a"; break;
+        case 0xFFAD: out += "b"; break;
+        case 210: out += "c"; break;
+        case 174: out += "e"; break;
+        case SigTextRun: {
+          const std::string text(reinterpret_cast<const char*>(n.data) + 8, n.length - 8);
+          const bool own = std::memcmp(n.data + 4, kRunFont, 4) == 0;
+          out += "'" + (text.size() > 8 ? text.substr(0, 2) + "~" + std::to_string(text.size()) : text) + "'" +
+                 (own ? "" : "*");
+          break;
+        }
+        default: break;
+      }
+    });
+    return out;
+  }
+  static constexpr std::uint8_t kRunFont[4] = {1, 0, 0, 10};
+};
+
+TEST_F(RegexLinkRecordsTest, LinksInAColouredUrlFont) {
+  Pattern("\\d+", "http://vorta.example/$0");
+  ASSERT_EQ(Run(kLink), 0);
+  EXPECT_EQ(Shape(),
+            "'xx~505'[hab['7'*c]e]'y'"
+            "'a'[hab['12'*c]e]'b'[hab['3'*c]e]"
+            "'c'[hab['4'*c]e]''");
+}
+
+TEST_F(RegexLinkRecordsTest, LinksInAUrlFontWithoutColour) {
+  item_->urlFont = strdup("Bold");
+  Pattern("\\d+", "http://vorta.example/$0");
+  ASSERT_EQ(Run(kLink), 0);
+  EXPECT_EQ(Shape(),
+            "'xx~505'[hab'7'*e]'y'"
+            "'a'[hab'12'*e]'b'[hab'3'*e]"
+            "'c'[hab'4'*e]''");
+}
+
 TEST(RegexPatternTest, CompileErrorGivesTheMessage) {
   char message[256];
   EXPECT_EQ(CompileMatchPattern("a(b", message, sizeof message), nullptr);
