@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::uint8_t kPlainLead[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
 
-thread_local ImportHtmlContext* ActiveImport = nullptr;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -115,12 +114,6 @@ BuilderFont LeadWithFont(const BuilderFont& lead, const char* spec, const FontTa
 }
 
 }  // namespace
-
-KeldoRTItem* BuilderItem(const OperationState* state) {
-  if (state == nullptr) return nullptr;
-  ItemBase* item = state->item != nullptr ? state->item : state->writer.item;
-  return static_cast<KeldoRTItem*>(item);
-}
 
 BuilderFont DefaultLeadWithFont(const OperationState* state, const char* spec) {
   BuilderFont font;
@@ -223,15 +216,8 @@ bool UnidFromText(const char* text, std::uint8_t out[16]) {
   return HexWords(text, 32, kOrder, out);
 }
 
-ImportHtmlContext* BuilderImportContext() { return ActiveImport; }
-
 ImportContextScope::ImportContextScope(ImportHtmlContext* context) : saved_(ActiveImport) { ActiveImport = context; }
 ImportContextScope::~ImportContextScope() { ActiveImport = saved_; }
-
-bool ImportWritesLinkText() {
-  const ImportHtmlContext* import = BuilderImportContext();
-  return import != nullptr && import->currentNode != nullptr && import->currentNodeType == kImportTextNode;
-}
 
 Status AppendLinkText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font) {
   if (ImportWritesLinkText()) {

@@ -11,6 +11,7 @@
 #include "platform/core/status.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_state.h"
+#include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/scan/text_search.h"
@@ -18,7 +19,6 @@
 namespace vorta {
 
 struct RecordNode;
-class KeldoRTItem;
 
 // Records the builders make in the session's 4,096-byte work areas: a
 // record that would not fit is refused (lib::kRefused) before anything of
@@ -31,7 +31,11 @@ inline const char* BuilderOptions(const OperationState* state) {
   return handOver != nullptr ? handOver->matchProperties : nullptr;
 }
 // The run's item as the item class (null without one).
-KeldoRTItem* BuilderItem(const OperationState* state);
+inline KeldoRTItem* BuilderItem(const OperationState* state) {
+  if (state == nullptr) return nullptr;
+  ItemBase* item = state->item != nullptr ? state->item : state->writer.item;
+  return static_cast<KeldoRTItem*>(item);
+}
 
 // A text-run header (8 bytes) with the colour its font specification asks
 // for; rgb or effect non-zero: the text needs a colour record.
@@ -115,7 +119,8 @@ struct ImportHtmlContext {
 constexpr std::uint16_t kImportTextNode = 4;
 
 // The context of the import driving the builders on this thread, or null.
-ImportHtmlContext* BuilderImportContext();
+inline constinit thread_local ImportHtmlContext* ActiveImport = nullptr;
+inline ImportHtmlContext* BuilderImportContext() { return ActiveImport; }
 // Sets it for the builders called while the scope lives.
 class ImportContextScope {
  public:
@@ -133,7 +138,10 @@ class ImportContextScope {
 Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, const ImportHtmlNode* node);
 
 // The import writes link texts itself: it drives the build from a text node.
-bool ImportWritesLinkText();
+inline bool ImportWritesLinkText() {
+  const ImportHtmlContext* import = BuilderImportContext();
+  return import != nullptr && import->currentNode != nullptr && import->currentNodeType == kImportTextNode;
+}
 // A link text: written by the import when it drives the build from a text
 // node, otherwise in `font`.
 Status AppendLinkText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font);
