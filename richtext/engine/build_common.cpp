@@ -60,13 +60,13 @@ struct LeadFontMemo {
   static constexpr std::size_t kSpecMax = 255;
   bool valid = false;
   bool withFonts = false;
-  // The library's default link font, whose text cannot change, when the
-  // lead was made from it.
-  const char* fixedSpec = nullptr;
   char spec[kSpecMax + 1] = {};
   std::uint8_t lead[8] = {};
   FontTable fonts;
   BuilderFont font;
+  // The library's default link font, whose text cannot change, when the
+  // lead was made from it.
+  const char* fixedSpec = nullptr;
 };
 
 bool SameFaces(const FontTable& a, const FontTable& b) {
