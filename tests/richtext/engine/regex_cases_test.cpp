@@ -239,10 +239,39 @@ TEST_F(RegexLinkRecordsTest, LinksInAUrlFontWithoutColour) {
             "'c'[hab'4'*e]''");
 }
 
+// A match that takes exactly the text left after the one before is still
+// made; a tail one character shorter than any match is not searched.
+class RegexTailTest : public RegexRunTest {
+ protected:
+  std::vector<std::string> Texts() const override { return {"order 1order 2", "order 3order ", "xorder 45"}; }
+};
+
+TEST_F(RegexTailTest, MatchesUpToTheLastCharacter) {
+  Pattern("order (\\d+)", "<$1>");
+  ASSERT_EQ(Run(kReplace), 0);
+  EXPECT_EQ(Stored(), "<1><2><3>order x<45>");
+}
+
 TEST(RegexPatternTest, CompileErrorGivesTheMessage) {
   char message[256];
   EXPECT_EQ(CompileMatchPattern("a(b", message, sizeof message), nullptr);
   EXPECT_STREQ(message, "Error in regex at offset 3: missing closing parenthesis\n");
+}
+
+TEST(RegexPatternTest, ShortestMatchOfThePattern) {
+  struct Case {
+    const char* pattern;
+    std::uint32_t shortest;
+  };
+  const Case cases[] = {{"order (\\d+)", 7}, {"\\d*", 0}, {"(*UTF)abc", 0}, {"(*NO_START_OPT)abc", 0}};
+  for (const Case& c : cases) {
+    char message[256];
+    MatchPattern* p = CompileMatchPattern(c.pattern, message, sizeof message);
+    ASSERT_NE(p, nullptr) << c.pattern;
+    EXPECT_EQ(ShortestPatternMatch(p), c.shortest) << c.pattern;
+    FreeMatchPattern(p);
+  }
+  EXPECT_EQ(ShortestPatternMatch(nullptr), 0u);
 }
 
 TEST(RegexPatternTest, GroupsBeyondTenPairsAreCut) {
