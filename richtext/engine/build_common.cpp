@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::uint8_t kPlainLead[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
 
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;

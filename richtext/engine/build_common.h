@@ -53,12 +53,12 @@ BuilderFont DefaultLeadWithRunFont(const OperationState* state);
 // with its colour record.
 Status AppendFontText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font);
 
+// Texts of at most this many bytes are made on the builders' stacks.
+constexpr std::uint32_t kInlineRunText = 504;
 // A text run record as the writer makes one for a text that needs no cut:
 // the 8-byte `header` with its signature and length set, then the text
 // (its length stays as it is, odd or not). `record` has room for 8 +
 // `length` bytes; the record's length.
-// Texts of at most this many bytes are made on the builders' stacks.
-constexpr std::uint32_t kInlineRunText = 504;
 inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t* header, const char* text,
                                        std::uint32_t length) {
   std::memcpy(record, header, 8);
