@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::uint8_t kPlainLead[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
 
-thread_local ImportHtmlContext* ActiveImport = nullptr;
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -65,6 +63,9 @@ struct LeadFontMemo {
   std::uint8_t lead[8] = {};
   FontTable fonts;
   BuilderFont font;
+  // The library's default link font, whose text cannot change, when the
+  // lead was made from it.
+  const char* fixedSpec = nullptr;
 };
 
 bool SameFaces(const FontTable& a, const FontTable& b) {
@@ -73,9 +74,13 @@ bool SameFaces(const FontTable& a, const FontTable& b) {
   return std::memcmp(a.faces.data(), b.faces.data(), n * sizeof(FontFace)) == 0;
 }
 
+bool SameSpec(const LeadFontMemo& memo, const char* spec) {
+  return (spec == kDefaultLinkFont && memo.fixedSpec == spec) || std::strcmp(memo.spec, spec) == 0;
+}
+
 bool SameLead(const LeadFontMemo& memo, const BuilderFont& lead, const char* spec, const FontTable* fonts) {
   return memo.valid && memo.withFonts == (fonts != nullptr) && std::memcmp(memo.lead, lead.header, 8) == 0 &&
-         std::strcmp(memo.spec, spec) == 0 && (fonts == nullptr || SameFaces(memo.fonts, *fonts));
+         SameSpec(memo, spec) && (fonts == nullptr || SameFaces(memo.fonts, *fonts));
 }
 
 // The lead with the font text applied (a text that does not parse leaves
@@ -95,6 +100,7 @@ BuilderFont LeadWithFont(const BuilderFont& lead, const char* spec, const FontTa
   memo.valid = length <= LeadFontMemo::kSpecMax;
   if (!memo.valid) return font;
   std::memcpy(memo.spec, spec, length + 1);
+  memo.fixedSpec = spec == kDefaultLinkFont ? spec : nullptr;
   std::memcpy(memo.lead, lead.header, 8);
   memo.withFonts = fonts != nullptr;
   if (fonts != nullptr) {
@@ -107,17 +113,6 @@ BuilderFont LeadWithFont(const BuilderFont& lead, const char* spec, const FontTa
 }
 
 }  // namespace
-
-const char* BuilderOptions(const OperationState* state) {
-  const ChunkSessionState* handOver = state != nullptr ? ChunkSessionOf(state->session) : nullptr;
-  return handOver != nullptr ? handOver->matchProperties : nullptr;
-}
-
-KeldoRTItem* BuilderItem(const OperationState* state) {
-  if (state == nullptr) return nullptr;
-  ItemBase* item = state->item != nullptr ? state->item : state->writer.item;
-  return static_cast<KeldoRTItem*>(item);
-}
 
 BuilderFont DefaultLeadWithFont(const OperationState* state, const char* spec) {
   BuilderFont font;
@@ -220,15 +215,14 @@ bool UnidFromText(const char* text, std::uint8_t out[16]) {
   return HexWords(text, 32, kOrder, out);
 }
 
-ImportHtmlContext* BuilderImportContext() { return ActiveImport; }
-
 ImportContextScope::ImportContextScope(ImportHtmlContext* context) : saved_(ActiveImport) { ActiveImport = context; }
 ImportContextScope::~ImportContextScope() { ActiveImport = saved_; }
 
 Status AppendLinkText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font) {
-  ImportHtmlContext* import = BuilderImportContext();
-  if (import != nullptr && import->currentNode != nullptr && import->currentNodeType == kImportTextNode)
+  if (ImportWritesLinkText()) {
+    ImportHtmlContext* import = BuilderImportContext();
     return CalcFontFromHTML(state, import, import->currentNode);
+  }
   return AppendFontText(state, text, length, font);
 }
 

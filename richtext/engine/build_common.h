@@ -6,14 +6,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/status.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/scan/text_search.h"
 
 namespace vorta {
 
-struct OperationState;
 struct RecordNode;
-class KeldoRTItem;
 
 // Records the builders make in the session's 4,096-byte work areas: a
 // record that would not fit is refused (lib::kRefused) before anything of
@@ -21,9 +26,16 @@ class KeldoRTItem;
 constexpr std::uint32_t kBuilderRecordRoom = 4096;
 
 // The option string the running method keeps in the session, or null.
-const char* BuilderOptions(const OperationState* state);
+inline const char* BuilderOptions(const OperationState* state) {
+  const ChunkSessionState* handOver = state != nullptr ? ChunkSessionOf(state->session) : nullptr;
+  return handOver != nullptr ? handOver->matchProperties : nullptr;
+}
 // The run's item as the item class (null without one).
-KeldoRTItem* BuilderItem(const OperationState* state);
+inline KeldoRTItem* BuilderItem(const OperationState* state) {
+  if (state == nullptr) return nullptr;
+  ItemBase* item = state->item != nullptr ? state->item : state->writer.item;
+  return static_cast<KeldoRTItem*>(item);
+}
 
 // A text-run header (8 bytes) with the colour its font specification asks
 // for; rgb or effect non-zero: the text needs a colour record.
@@ -40,6 +52,21 @@ BuilderFont DefaultLeadWithRunFont(const OperationState* state);
 // The text in that font; a coloured font wraps each run in a text group
 // with its colour record.
 Status AppendFontText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font);
+
+// Texts of at most this many bytes are made on the builders' stacks.
+constexpr std::uint32_t kInlineRunText = 504;
+// A text run record as the writer makes one for a text that needs no cut:
+// the 8-byte `header` with its signature and length set, then the text
+// (its length stays as it is, odd or not). `record` has room for 8 +
+// `length` bytes; the record's length.
+inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t* header, const char* text,
+                                       std::uint32_t length) {
+  std::memcpy(record, header, 8);
+  PutU16(record, 0, SigTextRun);
+  PutU16(record, 2, static_cast<std::uint16_t>(length + 8));
+  CopyTextBytes(record + 8, text, length);
+  return length + 8;
+}
 
 // A record's length rounded up to even, the pad byte (for which its buffer
 // has room) cleared.
@@ -92,7 +119,8 @@ struct ImportHtmlContext {
 constexpr std::uint16_t kImportTextNode = 4;
 
 // The context of the import driving the builders on this thread, or null.
-ImportHtmlContext* BuilderImportContext();
+inline constinit thread_local ImportHtmlContext* ActiveImport = nullptr;
+inline ImportHtmlContext* BuilderImportContext() { return ActiveImport; }
 // Sets it for the builders called while the scope lives.
 class ImportContextScope {
  public:
@@ -109,6 +137,11 @@ class ImportContextScope {
 // computes from the node's markup (an entry of the HTML import).
 Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, const ImportHtmlNode* node);
 
+// The import writes link texts itself: it drives the build from a text node.
+inline bool ImportWritesLinkText() {
+  const ImportHtmlContext* import = BuilderImportContext();
+  return import != nullptr && import->currentNode != nullptr && import->currentNodeType == kImportTextNode;
+}
 // A link text: written by the import when it drives the build from a text
 // node, otherwise in `font`.
 Status AppendLinkText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font);

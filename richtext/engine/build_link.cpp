@@ -65,6 +65,22 @@ void MakeHotspotGroup(HotspotGroupRecords& r, RecordPiece* pieces) {
   pieces[1] = RecordPiece{r.hotspot, SigHotspotBegin3, kHotspotFixed};
 }
 
+// The two records that close a hotspot group: the hotspot end under its
+// signature, then the group's END.
+struct HotspotEndRecords {
+  std::uint8_t end[2];
+  std::uint8_t groupEnd[kGroupRecordLength];
+};
+std::uint32_t MakeHotspotEnd(HotspotEndRecords& r, std::uint16_t hotspotSignature, RecordPiece* pieces) {
+  constexpr auto kEnd = static_cast<std::uint8_t>(SigEnd);
+  r.end[0] = static_cast<std::uint8_t>(hotspotSignature);
+  r.end[1] = 2;
+  MakeGroupRecord(kEnd, hotspotSignature, kGroupOpen, r.groupEnd);
+  pieces[0] = RecordPiece{r.end, hotspotSignature, sizeof r.end};
+  pieces[1] = RecordPiece{r.groupEnd, kEnd, kGroupRecordLength};
+  return 2;
+}
+
 Status OpenHotspotGroup(OperationState* state) {
   HotspotGroupRecords r;
   RecordPiece pieces[2];
@@ -75,20 +91,24 @@ Status OpenHotspotGroup(OperationState* state) {
 // A hotspot begin of type 11 holding `data` and its NUL (and `extra` zero
 // bytes after them) under `signature`, made in `record` (room for
 // kBuilderRecordRoom bytes); its length, padded to even.
-std::uint32_t MakeLinkHotspotBegin(std::uint8_t* record, std::uint16_t signature, std::uint32_t flags,
-                                   const char* data, std::uint32_t dataLength, std::uint32_t extra) {
+inline std::uint32_t MakeLinkHotspotBegin(std::uint8_t* record, std::uint16_t signature, std::uint32_t flags,
+                                          const char* data, std::uint32_t dataLength, std::uint32_t extra) {
   const std::uint32_t length = kHotspotFixed + dataLength + 1 + extra;
   // Only the record's own bytes and its pad are cleared.
   std::memset(record, 0, kHotspotFixed);
+  // After the data: its NUL, at most two extra bytes and the pad, cleared
+  // in one store where the room allows (bytes past the record are not
+  // handed on).
   const std::uint32_t tail = kHotspotFixed + dataLength;
   const std::uint32_t cleared = std::min(length + 1, kBuilderRecordRoom);
-  if (cleared > tail) std::memset(record + tail, 0, cleared - tail);
+  if (extra <= 2 && tail + 4 <= kBuilderRecordRoom) PutU32(record, tail, 0);
+  else if (cleared > tail) std::memset(record + tail, 0, cleared - tail);
   PutU16(record, 0, signature);
   PutU16(record, 2, static_cast<std::uint16_t>(length));
   PutU16(record, 4, kLinkHotspotType);
   PutU32(record, 8, flags);
   PutU16(record, 12, static_cast<std::uint16_t>(dataLength + 1));
-  if (dataLength != 0) std::memcpy(record + kHotspotFixed, data, dataLength);
+  CopyTextBytes(record + kHotspotFixed, data, dataLength);
   return PadEven(record, length);
 }
 
@@ -109,7 +129,7 @@ std::uint32_t MakeUrlLinkAction(std::uint8_t* record, const char* url, std::uint
   PutU16(record, 2, static_cast<std::uint16_t>(length));
   PutU16(record, 8, kResourceTypeUrl);
   PutU16(record, 12, static_cast<std::uint16_t>(urlLength));
-  if (urlLength != 0) std::memcpy(record + kLinkActionFixed, url, urlLength);
+  CopyTextBytes(record + kLinkActionFixed, url, urlLength);
   return PadEven(record, length);
 }
 
@@ -199,49 +219,100 @@ void ReadUrlLinkStyle(const OperationState* state, UrlLinkStyle* style) {
 
 namespace {
 
+// The records AppendFontText writes for a text of at most
+// kInlineRunText bytes, made in place so that a builder can hand them to
+// the writer among its own: the run alone, or in a coloured font BEGIN,
+// run, colour and END.
+struct FontTextRecords {
+  std::uint8_t begin[kGroupRecordLength];
+  std::uint8_t run[8 + kInlineRunText];
+  std::uint8_t color[kColorRecordLength];
+  std::uint8_t end[kGroupRecordLength];
+};
+// Makes them in `r` and puts them in `pieces` (room for 4); their count.
+std::uint32_t MakeFontTextPieces(FontTextRecords& r, const char* text, std::uint32_t length,
+                                 const BuilderFont& font, RecordPiece* pieces) {
+  const std::uint32_t runLength = MakeTextRunRecord(r.run, font.header, text, length);
+  if (font.rgb == 0 && font.effect == 0) {
+    pieces[0] = RecordPiece{r.run, SigTextRun, runLength};
+    return 1;
+  }
+  constexpr auto kBegin = static_cast<std::uint8_t>(SigBegin);
+  constexpr auto kEnd = static_cast<std::uint8_t>(SigEnd);
+  constexpr auto kColor = static_cast<std::uint8_t>(SigColor);
+  MakeGroupRecord(kBegin, SigTextRun, kGroupVersion, r.begin);
+  MakeColorRecord(kColor, font.rgb, font.effect, r.color);
+  MakeGroupRecord(kEnd, SigTextRun, kGroupVersion, r.end);
+  pieces[0] = RecordPiece{r.begin, kBegin, kGroupRecordLength};
+  pieces[1] = RecordPiece{r.run, SigTextRun, runLength};
+  pieces[2] = RecordPiece{r.color, kColor, kColorRecordLength};
+  pieces[3] = RecordPiece{r.end, kEnd, kGroupRecordLength};
+  return 4;
+}
+
 // The records that open a URL hotspot: the group, the link action and the
-// hotspot begin, which holds the URL, its NUL and two zero bytes.
+// hotspot begin, which holds the URL, its NUL and two zero bytes; then the
+// link text and the two records that close the hotspot, when they go with
+// them.
 struct UrlHotspotRecords {
   HotspotGroupRecords group;
   std::uint8_t action[kBuilderRecordRoom];
   std::uint8_t begin[kBuilderRecordRoom];
+  FontTextRecords text;
+  HotspotEndRecords end;
 };
 
 // BeginUrlHotspot once both lengths are known (the text's only when it is
-// written).
+// written), and with `close` the hotspot's end after it. A short link text
+// and the end go to the writer in one sequence with the opening records
+// when nothing of the builder's own comes between them.
 Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
-                      OperationState* state, std::uint32_t leaveOpen, const UrlLinkStyle& style) {
+                      OperationState* state, std::uint32_t leaveOpen, const UrlLinkStyle& style, bool close) {
   // The hotspot begin holds the URL, its NUL, two zero bytes and a pad.
   if (kHotspotFixed + urlLength + 4 > kBuilderRecordRoom) return lib::kRefused;
   UrlHotspotRecords r;
-  RecordPiece pieces[4];
+  // Left unset: each piece is set before it is handed on.
+  union Pieces {
+    Pieces() {}
+    RecordPiece at[4 + 4 + 2];
+  } room;
+  RecordPiece* pieces = room.at;
   MakeHotspotGroup(r.group, pieces);
   // A URL the link action cannot hold is refused once the group is open.
   if (!UrlActionFits(urlLength)) {
-    if (Status s = AppendRecords(std::span(pieces, 2), &state->writer); s != 0) return s;
+    if (Status s = AppendRecords(std::span<const RecordPiece>(pieces, 2), &state->writer); s != 0) return s;
     return lib::kRefused;
   }
   pieces[2] = RecordPiece{r.action, SigLinkAction, MakeUrlLinkAction(r.action, url, urlLength)};
   pieces[3] = RecordPiece{r.begin, SigHotspotBegin,
                           MakeLinkHotspotBegin(r.begin, SigHotspotBegin, kUrlHotspotFlags, url, urlLength, 2)};
-  if (Status s = AppendRecords(pieces, &state->writer); s != 0) return s;
+  std::size_t count = 4;
+  const bool withText = leaveOpen == 0;
+  const bool textInline = withText && textLength <= kInlineRunText && !ImportWritesLinkText();
+  if (textInline) count += MakeFontTextPieces(r.text, text, textLength, style.font, pieces + count);
+  const bool endInline = close && textInline && !style.html && !style.hasTarget;
+  if (endInline) count += MakeHotspotEnd(r.end, SigHotspotEnd3, pieces + count);
+  if (Status s = AppendRecords(std::span<const RecordPiece>(pieces, count), &state->writer); s != 0) return s;
+  if (endInline) return 0;
 
-  if (leaveOpen == 0) {
+  if (withText && !textInline) {
     if (Status s = AppendLinkText(state, text, textLength, style.font); s != 0) return s;
   }
   if (style.html) {
     Status s = AppendHtmlAttributeRecord(state->session, &state->writer, SigHtmlAttributes, "", style.options);
     if (s != 0) return s;
   }
-  if (style.hasTarget) return AppendTargetFrame(state, style.target, std::strlen(style.target));
-  return 0;
+  if (style.hasTarget) {
+    if (Status s = AppendTargetFrame(state, style.target, std::strlen(style.target)); s != 0) return s;
+  }
+  return close ? AppendHotspotEnd(state, SigHotspotEnd3, 0) : 0;
 }
 
 Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
                       OperationState* state, std::uint32_t leaveOpen) {
   UrlLinkStyle style;
   ReadUrlLinkStyle(state, &style);
-  return OpenUrlHotspot(text, textLength, url, urlLength, state, leaveOpen, style);
+  return OpenUrlHotspot(text, textLength, url, urlLength, state, leaveOpen, style, false);
 }
 
 // The text up to its first NUL, as its NUL-ended copy would measure.
@@ -278,12 +349,8 @@ Status AppendUrlHotspot(std::string_view text, std::string_view url, OperationSt
   if (state == nullptr) return lib::kMissing;
   text = UpToNul(text);
   url = UpToNul(url);
-  const auto textLength = static_cast<std::uint32_t>(text.size());
-  if (Status s = OpenUrlHotspot(text.data(), textLength, url.data(), static_cast<std::uint32_t>(url.size()), state, 0,
-                                style);
-      s != 0)
-    return s;
-  return AppendHotspotEnd(state, SigHotspotEnd3, 0);
+  return OpenUrlHotspot(text.data(), static_cast<std::uint32_t>(text.size()), url.data(),
+                        static_cast<std::uint32_t>(url.size()), state, 0, style, true);
 }
 
 namespace {
@@ -379,11 +446,9 @@ Status AppendDocLinkHotspot(const char* text, std::uint32_t textLength, Operatio
 
 Status AppendHotspotEnd(OperationState* state, std::uint16_t hotspotSignature, std::uint32_t) {
   if (state == nullptr) return lib::kMissing;
-  const std::uint8_t end[2] = {static_cast<std::uint8_t>(hotspotSignature), 2};
-  constexpr auto kEnd = static_cast<std::uint8_t>(SigEnd);
-  std::uint8_t groupEnd[kGroupRecordLength];
-  MakeGroupRecord(kEnd, hotspotSignature, kGroupOpen, groupEnd);
-  const RecordPiece pieces[2] = {{end, hotspotSignature, sizeof end}, {groupEnd, kEnd, kGroupRecordLength}};
+  HotspotEndRecords r;
+  RecordPiece pieces[2];
+  MakeHotspotEnd(r, hotspotSignature, pieces);
   return AppendRecords(pieces, &state->writer);
 }
 

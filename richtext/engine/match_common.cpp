@@ -13,6 +13,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/engine/build_common.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/popup_text.h"
 #include "richtext/engine/record_kinds.h"
@@ -118,9 +119,14 @@ Status KeepCandidateRun(ProcessorFrame& frame, OperationState* state) {
 Status WriteRunPiece(OperationState* state, const std::uint8_t* header, std::string_view text) {
   if (state->modifies == 0 || text.empty()) return 0;
   state->writer.templateRecords = state->templateNode;
-  // Without a held group the text goes out as its text runs, cut as below.
-  if (state->templateNode == nullptr)
-    return AppendTextRun(text.data(), static_cast<std::uint32_t>(text.size()), header, &state->writer);
+  // Without a held group the text goes out as its text runs, cut as below;
+  // a short one, the common case, made here.
+  if (state->templateNode == nullptr) {
+    const auto length = static_cast<std::uint32_t>(text.size());
+    if (length > kInlineRunText) return AppendTextRun(text.data(), length, header, &state->writer);
+    std::uint8_t run[kRunHeaderSize + kInlineRunText];
+    return AppendRecord(run, SigTextRun, MakeTextRunRecord(run, header, text.data(), length), &state->writer);
+  }
   std::uint32_t at = 0;
   Status status = 0;
   // Template pieces take at most a record's text each.
@@ -151,29 +157,12 @@ void EndMatchedRun(ProcessorFrame& frame, OperationState* state) {
     Release(state);
 }
 
-MatchedMarkScope::MatchedMarkScope(OperationState* state) : flag_(nullptr) {
-  RecordSessionState* marks = RecordSessionOf(state->session);
-  if (marks != nullptr) {
-    flag_ = &marks->markNewRecords;
-    *flag_ = 1;
-  }
-}
-
-MatchedMarkScope::~MatchedMarkScope() {
-  if (flag_ != nullptr) *flag_ = 0;
-}
-
-MatchOptionsScope::MatchOptionsScope(OperationState* state, const std::string* options) : slot_(nullptr) {
-  if (options == nullptr) return;
+void MatchOptionsScope::Set(OperationState* state, const std::string& options) {
   ChunkSessionState* s = ChunkSessionOf(state->session);
   if (s == nullptr) return;
   slot_ = &s->matchProperties;
   saved_ = *slot_;
-  *slot_ = options->empty() ? nullptr : options->c_str();
-}
-
-MatchOptionsScope::~MatchOptionsScope() {
-  if (slot_ != nullptr) *slot_ = saved_;
+  *slot_ = options.empty() ? nullptr : options.c_str();
 }
 
 std::uint32_t LinkDataComputation(const OperationState* state) {

@@ -17,6 +17,7 @@
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/records/chain/record_session.h"
 #include "richtext/engine/op_processor.h"
 
 namespace vorta {
@@ -73,13 +74,21 @@ void EndMatchedRun(ProcessorFrame& frame, OperationState* state);
 // While it lives, every record the writer appends carries the matched mark.
 class MatchedMarkScope {
  public:
-  explicit MatchedMarkScope(OperationState* state);
-  ~MatchedMarkScope();
+  explicit MatchedMarkScope(OperationState* state) {
+    RecordSessionState* marks = RecordSessionOf(state->session);
+    if (marks != nullptr) {
+      flag_ = &marks->markNewRecords;
+      *flag_ = 1;
+    }
+  }
+  ~MatchedMarkScope() {
+    if (flag_ != nullptr) *flag_ = 0;
+  }
   MatchedMarkScope(const MatchedMarkScope&) = delete;
   MatchedMarkScope& operator=(const MatchedMarkScope&) = delete;
 
  private:
-  std::uint32_t* flag_;
+  std::uint32_t* flag_ = nullptr;
 };
 
 // The run's option string (null when none).
@@ -91,13 +100,18 @@ inline const char* MatchOptions(const OperationState* state) {
 // caller's options come back afterwards.
 class MatchOptionsScope {
  public:
-  MatchOptionsScope(OperationState* state, const std::string* options);
-  ~MatchOptionsScope();
+  MatchOptionsScope(OperationState* state, const std::string* options) {
+    if (options != nullptr) Set(state, *options);
+  }
+  ~MatchOptionsScope() {
+    if (slot_ != nullptr) *slot_ = saved_;
+  }
   MatchOptionsScope(const MatchOptionsScope&) = delete;
   MatchOptionsScope& operator=(const MatchOptionsScope&) = delete;
 
  private:
-  const char** slot_;
+  void Set(OperationState* state, const std::string& options);
+  const char** slot_ = nullptr;
   const char* saved_ = nullptr;
 };
 

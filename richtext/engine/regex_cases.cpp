@@ -88,7 +88,9 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
   std::uint32_t unwritten = 0;
   std::uint32_t search = 0;
   const std::uint32_t computation = OptionsComputation(state);
-  while (search < run.length) {
+  // The text left after a match is often shorter than any match.
+  const std::uint32_t shortest = ShortestPatternMatch(pattern);
+  while (search < run.length && run.length - search >= shortest) {
     int pairs = 0;
     if (Status s = MatchPatternAt(pattern, text.data(), run.length, search, offsets, &pairs); s != 0) return s;
     if (pairs == 0) break;

@@ -73,6 +73,8 @@ MatchPattern* CompileMatchPattern(std::string_view pattern, char* message, std::
   return p;
 }
 
+std::uint32_t ShortestPatternMatch(const MatchPattern* pattern) { return pattern != nullptr ? pattern->shortest : 0; }
+
 Status MatchPatternAt(MatchPattern* pattern, const char* text, std::uint32_t length, std::uint32_t start,
                       std::int32_t (&offsets)[kPatternOffsets], int* pairs) {
   *pairs = 0;

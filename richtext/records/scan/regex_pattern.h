@@ -31,6 +31,11 @@ MatchPattern* CompileMatchPattern(std::string_view pattern, char* message, std::
 // the side record's untyped pointer.
 void FreeMatchPattern(void* pattern);
 
+// No match of the pattern is shorter (0: none is known); a text left
+// shorter than this from the start has no match, as MatchPatternAt answers
+// for it without the matcher.
+std::uint32_t ShortestPatternMatch(const MatchPattern* pattern);
+
 // One match from `start`: *pairs receives the number of offset pairs filled
 // (0: no match), `offsets` the start and end of each, -1 for a group that
 // took no part. 0, lib::kPatternTooCostly past a limit, lib::kInvalid for

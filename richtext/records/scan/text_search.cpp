@@ -258,7 +258,7 @@ std::uint32_t RegexReplacement::Expand(char* out, std::uint32_t room, const char
   std::uint32_t used = 0;
   auto put = [&](const char* bytes, std::uint32_t length) {
     const std::uint32_t n = std::min(length, room - used);
-    std::memcpy(out + used, bytes, n);
+    CopyTextBytes(out + used, bytes, n);
     used += n;
   };
   auto group = [&](std::int32_t n) {

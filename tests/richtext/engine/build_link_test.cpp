@@ -1,5 +1,7 @@
 // Links, pop-ups and sections written by whole runs over a stored note,
 // and the link builders called on a run's state.
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -243,6 +245,100 @@ TEST_F(LinkStateTest, LinkFontFollowsTheItemsDefaultFont) {
   EXPECT_EQ(second.header[7], 14);
   EXPECT_EQ(second.header[5] & 0x04, first.header[5] & 0x04);
   EXPECT_EQ(DefaultLeadWithFont(state_, "").header[6], item_->state->defaultText[6]);
+}
+
+// A URL link's text and end go to the writer with its opening records;
+// the records must stay those its pieces write one by one: in the URL font
+// with or without a colour, for texts short enough to be made in place and
+// for longer ones.
+class UrlLinkPiecesTest : public LinkStateTest {
+ protected:
+  void TearDown() override {
+    UrlFont(kDefaultLinkFont);
+    LinkStateTest::TearDown();
+  }
+  // The item owns its URL font text.
+  void UrlFont(const char* font) {
+    if (item_->urlFont != kDefaultLinkFont) std::free(const_cast<char*>(item_->urlFont));
+    item_->urlFont = font == kDefaultLinkFont ? kDefaultLinkFont : strdup(font);
+  }
+};
+
+TEST_F(UrlLinkPiecesTest, RecordsAsTheirPiecesWriteThem) {
+  const Sigs coloured = {221, 0xFF7E, 0xFFF6, 0xFFAD, 221, 0xFF85, 210, 222, 174, 222};
+  const Sigs plain = {221, 0xFF7E, 0xFFF6, 0xFFAD, 0xFF85, 174, 222};
+  struct Case {
+    const char* font;
+    std::size_t textLength;
+    const Sigs& sigs;
+  };
+  const Case cases[] = {
+      {kDefaultLinkFont, 5, coloured},   {kDefaultLinkFont, 0, coloured},    {kDefaultLinkFont, 504, coloured},
+      {kDefaultLinkFont, 505, coloured}, {kDefaultLinkFont, 3000, coloured}, {"BLUE +UNDERLINE", 6, coloured},
+      {"Red Bold", 7, coloured},         {"Bold", 5, plain},                 {"Bold", 1, plain},
+      {"Bold", 504, plain},              {"Bold", 505, plain},
+  };
+  const std::string url = "http://vorta.example/a";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.textLength));
+    UrlFont(c.font);
+    std::string text(c.textLength, ' ');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+    const std::size_t before = Out().size();
+    ASSERT_EQ(AppendUrlHotspot(std::string_view(text), std::string_view(url), state_), 0);
+    const std::size_t together = Out().size();
+    ASSERT_EQ(BeginUrlHotspot(text.c_str(), 0, url.c_str(), 0, state_, 1), 0);
+    ASSERT_EQ(AppendFontText(state_, text.data(), static_cast<std::uint32_t>(text.size()),
+                             DefaultLeadWithFont(state_, c.font)),
+              0);
+    ASSERT_EQ(AppendHotspotEnd(state_, SigHotspotEnd3, 0), 0);
+    const std::vector<Rec> all = Out();
+    const std::vector<Rec> link(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                all.begin() + static_cast<std::ptrdiff_t>(together));
+    EXPECT_EQ(SigsOf(link), c.sigs);
+    ASSERT_EQ(all.size() - together, link.size());
+    for (std::size_t i = 0; i < link.size(); ++i) {
+      EXPECT_EQ(all[together + i].sig, link[i].sig) << i;
+      EXPECT_EQ(all[together + i].data, link[i].data) << i;
+    }
+  }
+}
+
+// The target frame and HTML attributes come between the link text and the
+// hotspot's end.
+TEST_F(UrlLinkPiecesTest, OptionsComeBetweenTheTextAndTheEnd) {
+  struct Case {
+    const char* options;
+    const char* font;
+    Sigs sigs;
+  };
+  const Case cases[] = {
+      {"Target=_blank", kDefaultLinkFont, {221, 0xFF7E, 0xFFF6, 0xFFAD, 221, 0xFF85, 210, 222, 0xFFF2, 174, 222}},
+      {"Target=_blank", "Bold", {221, 0xFF7E, 0xFFF6, 0xFFAD, 0xFF85, 0xFFF2, 174, 222}},
+      {"HTMLClass='x'", "Bold", {221, 0xFF7E, 0xFFF6, 0xFFAD, 0xFF85, 0xFF7A, 174, 222}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.options) + " " + c.font);
+    Options(c.options);
+    UrlFont(c.font);
+    const std::size_t before = Out().size();
+    ASSERT_EQ(AppendUrlHotspot(std::string_view("link"), std::string_view("http://a/"), state_), 0);
+    const std::vector<Rec> all = Out();
+    EXPECT_EQ(SigsOf(std::vector<Rec>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end())), c.sigs);
+  }
+}
+
+// The memo of the last link font answers for the library's default font
+// only when it was made from it.
+TEST_F(UrlLinkPiecesTest, AnotherFontsMemoIsNotTakenForTheDefault) {
+  const BuilderFont red = DefaultLeadWithFont(state_, "Red");
+  const BuilderFont blue = DefaultLeadWithFont(state_, kDefaultLinkFont);
+  EXPECT_EQ(blue.header[6], 4);
+  EXPECT_NE(red.rgb, blue.rgb);
+  const std::string copy = kDefaultLinkFont;
+  const BuilderFont same = DefaultLeadWithFont(state_, copy.c_str());
+  EXPECT_EQ(std::memcmp(same.header, blue.header, 8), 0);
+  EXPECT_EQ(same.rgb, blue.rgb);
 }
 
 TEST_F(LinkStateTest, HypertextLinkWithoutOptions) {

@@ -184,10 +184,94 @@ TEST_F(RegexRunTest, CatastrophicPatternFailsAndLeavesTheItem) {
   EXPECT_EQ(Stored(), "a12b3" + std::string(300, 'a') + " aa");
 }
 
+// The records of RegexLink over runs with several matches and a text before
+// a link longer than the pieces made in place: the texts around the links
+// keep the run's font, each link text is in the URL font.
+class RegexLinkRecordsTest : public RegexRunTest {
+ protected:
+  std::vector<std::string> Texts() const override { return {std::string(505, 'x') + "7y", "a12b3", "c4"}; }
+  // "[" BEGIN, "]" END, "h" hotspot begin 3, "a" link action, "b" hotspot
+  // begin, "c" colour, "e" hotspot end, a text run as its text in quotes
+  // with "*" when its font is not the run's (the item ends in an empty
+  // run); other records left out.
+  std::string Shape() {
+    std::string out;
+    ForEachStoredRecord([&](const RecordNode& n) {
+      switch (n.signature) {
+        case SigBegin: out += "["; break;
+        case SigEnd: out += "]"; break;
+        case 0xFF7E: out += "h"; break;
+        case 0xFFF6: out += "a"; break;
+        case 0xFFAD: out += "b"; break;
+        case 210: out += "c"; break;
+        case 174: out += "e"; break;
+        case SigTextRun: {
+          const std::string text(reinterpret_cast<const char*>(n.data) + 8, n.length - 8);
+          const bool own = std::memcmp(n.data + 4, kRunFont, 4) == 0;
+          out += "'" + (text.size() > 8 ? text.substr(0, 2) + "~" + std::to_string(text.size()) : text) + "'" +
+                 (own ? "" : "*");
+          break;
+        }
+        default: break;
+      }
+    });
+    return out;
+  }
+  static constexpr std::uint8_t kRunFont[4] = {1, 0, 0, 10};
+};
+
+TEST_F(RegexLinkRecordsTest, LinksInAColouredUrlFont) {
+  Pattern("\\d+", "http://vorta.example/$0");
+  ASSERT_EQ(Run(kLink), 0);
+  EXPECT_EQ(Shape(),
+            "'xx~505'[hab['7'*c]e]'y'"
+            "'a'[hab['12'*c]e]'b'[hab['3'*c]e]"
+            "'c'[hab['4'*c]e]''");
+}
+
+TEST_F(RegexLinkRecordsTest, LinksInAUrlFontWithoutColour) {
+  item_->urlFont = strdup("Bold");
+  Pattern("\\d+", "http://vorta.example/$0");
+  ASSERT_EQ(Run(kLink), 0);
+  EXPECT_EQ(Shape(),
+            "'xx~505'[hab'7'*e]'y'"
+            "'a'[hab'12'*e]'b'[hab'3'*e]"
+            "'c'[hab'4'*e]''");
+}
+
+// A match that takes exactly the text left after the one before is still
+// made; a tail one character shorter than any match is not searched.
+class RegexTailTest : public RegexRunTest {
+ protected:
+  std::vector<std::string> Texts() const override { return {"order 1order 2", "order 3order ", "xorder 45"}; }
+};
+
+TEST_F(RegexTailTest, MatchesUpToTheLastCharacter) {
+  Pattern("order (\\d+)", "<$1>");
+  ASSERT_EQ(Run(kReplace), 0);
+  EXPECT_EQ(Stored(), "<1><2><3>order x<45>");
+}
+
 TEST(RegexPatternTest, CompileErrorGivesTheMessage) {
   char message[256];
   EXPECT_EQ(CompileMatchPattern("a(b", message, sizeof message), nullptr);
   EXPECT_STREQ(message, "Error in regex at offset 3: missing closing parenthesis\n");
+}
+
+TEST(RegexPatternTest, ShortestMatchOfThePattern) {
+  struct Case {
+    const char* pattern;
+    std::uint32_t shortest;
+  };
+  const Case cases[] = {{"order (\\d+)", 7}, {"\\d*", 0}, {"(*UTF)abc", 0}, {"(*NO_START_OPT)abc", 0}};
+  for (const Case& c : cases) {
+    char message[256];
+    MatchPattern* p = CompileMatchPattern(c.pattern, message, sizeof message);
+    ASSERT_NE(p, nullptr) << c.pattern;
+    EXPECT_EQ(ShortestPatternMatch(p), c.shortest) << c.pattern;
+    FreeMatchPattern(p);
+  }
+  EXPECT_EQ(ShortestPatternMatch(nullptr), 0u);
 }
 
 TEST(RegexPatternTest, GroupsBeyondTenPairsAreCut) {
