@@ -728,40 +728,44 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
   RecordNode* const after = last != nullptr ? last->next : nullptr;
   std::uint32_t number = last != nullptr ? last->recordNumber : 0;
   const auto flags = static_cast<std::uint16_t>(NodeOwnsData | (records->markNewRecords != 0 ? NodeMarkedNew : 0));
-  std::size_t done = 0;
-  for (const RecordPiece& p : pieces) {
-    if (!Takes(p.record, p.signature, p.length) || p.record == candidate || p.length + fill > room) break;
-    const std::uint8_t kind = KindOf(p.signature);
-    if (!PlainRecord(p, kind, state)) break;
+  const RecordPiece* const end = pieces.data() + pieces.size();
+  const RecordPiece* p = pieces.data();
+  for (; p != end; ++p) {
+    // Read once: the stores below may alias anything.
+    const std::uint8_t* const record = p->record;
+    const std::uint16_t sig = p->signature;
+    const std::uint32_t length = p->length;
+    const char* const text = p->text;
+    if (!Takes(record, sig, length) || record == candidate || length + fill > room) break;
+    const std::uint8_t kind = KindOf(sig);
+    if (!PlainRecord(*p, kind, state)) break;
     // As NewNode: one byte more for an odd length.
-    const std::uint32_t size = p.length + (p.length & 1u);
+    const std::uint32_t size = length + (length & 1u);
     auto* memory = static_cast<std::uint8_t*>(ArenaAllocate(output, sizeof(RecordNode) + size));
     if (memory == nullptr) break;
     // No step but these, and no hotspot that refuses.
-    if (steps && (kind & kStructureStep) != 0 && !FlagStep(w, p.signature, p.record))
-      HotspotBeginStep(w, p.signature, p.record);
-    if ((kind & kTextState) != 0) TextState(w, state, p.signature, p.record, p.length);
+    if (steps && (kind & kStructureStep) != 0 && !FlagStep(w, sig, record)) HotspotBeginStep(w, sig, record);
+    if ((kind & kTextState) != 0) TextState(w, state, sig, record, length);
     else w->lastTextRunState = 0;
     std::uint8_t* data = memory + sizeof(RecordNode);
-    auto* node =
-        new (memory) RecordNode{p.signature, kNodeInArena, p.length, ++number, flags, data, nullptr, nullptr, last};
-    if (p.text == nullptr) {
-      CopyRecord(data, p.record, p.length);
+    auto* node = new (memory) RecordNode{sig, kNodeInArena, length, ++number, flags, data, nullptr, nullptr, last};
+    if (text == nullptr) {
+      CopyRecord(data, record, length);
     } else {
-      std::memcpy(data, p.record, kTextRunHeader);
-      CopyRecord(data + kTextRunHeader, reinterpret_cast<const std::uint8_t*>(p.text), p.length - kTextRunHeader);
+      std::memcpy(data, record, kTextRunHeader);
+      CopyRecord(data + kTextRunHeader, reinterpret_cast<const std::uint8_t*>(text), length - kTextRunHeader);
     }
-    if (size != p.length) data[p.length] = 0;
+    if (size != length) data[length] = 0;
     if (last != nullptr) last->next = node;
     else output->firstRecord = node;
     last = node;
-    ++done;
   }
+  const auto done = static_cast<std::size_t>(p - pieces.data());
   if (done == 0) return 0;
   last->next = after;
   if (after != nullptr) after->previous = last;
   output->lastRecord = last;
-  LastWrittenSignature = pieces[done - 1].signature;
+  LastWrittenSignature = p[-1].signature;
   return done;
 }
 
