@@ -338,9 +338,10 @@ Status TableBeginStep(Append& a) {
   return 0;
 }
 
-// The step of a hotspot begin: `bytes` its record.
-inline Status HotspotBeginStep(RecordWriter* w, std::uint16_t sig, const std::uint8_t* bytes) {
-  const std::uint16_t kind = GetU16(bytes, 4);
+// The step of a hotspot begin: `bytes` its record. One too short to hold
+// its kind has none.
+inline Status HotspotBeginStep(RecordWriter* w, std::uint16_t sig, const std::uint8_t* bytes, std::uint32_t length) {
+  const std::uint16_t kind = length >= 6 ? GetU16(bytes, 4) : 0;
   switch (kind) {
     case 12:
     case 13:
@@ -370,14 +371,14 @@ inline Status HotspotBeginStep(RecordWriter* w, std::uint16_t sig, const std::ui
 
 // The steps that set nothing but the writer's flags: false when `sig` has
 // none of them.
-inline bool FlagStep(RecordWriter* w, std::uint16_t sig, const std::uint8_t* bytes) {
+inline bool FlagStep(RecordWriter* w, std::uint16_t sig, const std::uint8_t* bytes, std::uint32_t length) {
   if (sig == SigParagraph) {
     w->afterTableEnd = 0;
   } else if (sig == SigHotspotEnd2 || sig == SigHotspotEnd3) {
     w->fileHotspotOpen = w->fileHotspotOpenAlt = w->hotspotKind11Open = 0;
     w->popupHotspotOpen = w->sectionHotspotOpen = 0;
   } else if (IsHotspotKindSignature(sig)) {
-    const std::uint16_t kind = GetU16(bytes, 8);
+    const std::uint16_t kind = length >= 10 ? GetU16(bytes, 8) : 0;
     if (kind == 1 || kind == 2) w->hotspotKind11Open = 1;
   } else if (sig == SigHtmlBegin) {
     w->passThroughHtmlOpen = 1;
@@ -475,7 +476,7 @@ Status SignatureStep(Append& a, bool* dropped) {
   RecordWriter* w = a.w;
   const std::uint16_t sig = a.sig;
   const int d = w->tableDepth;
-  if (FlagStep(w, sig, a.copy)) return 0;
+  if (FlagStep(w, sig, a.copy, a.length)) return 0;
   if (sig == SigPabDefinition) {
     DefinitionStep(a);
   } else if (sig == SigPabReference) {
@@ -483,7 +484,7 @@ Status SignatureStep(Append& a, bool* dropped) {
   } else if (IsTableBeginSignature(sig)) {
     return TableBeginStep(a);
   } else if (sig == SigHotspotBeginOld || sig == SigHotspotBegin) {
-    return HotspotBeginStep(w, sig, a.copy);
+    return HotspotBeginStep(w, sig, a.copy, a.length);
   } else if (IsTableCellSignature(sig)) {
     if (CellStep(a) != 0) *dropped = true;
   } else if (IsTableEndSignature(sig)) {
@@ -694,11 +695,9 @@ constexpr std::uint8_t kNotPlain = kChangesBytes | kTableBegin | kTableEnd | kRe
 // state of the writer it finds.
 inline bool PlainStep(std::uint16_t sig, const std::uint8_t* record, std::uint32_t length) {
   if (sig == SigHotspotBeginOld || sig == SigHotspotBegin) {
-    if (length < 6) return false;
-    const std::uint16_t kind = GetU16(record, 4);
+    const std::uint16_t kind = length >= 6 ? GetU16(record, 4) : 0;
     return kind != 4 && kind != 10;
   }
-  if (IsHotspotKindSignature(sig)) return length >= 10;
   return sig != SigLayoutRegion;
 }
 
@@ -744,7 +743,8 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
     auto* memory = static_cast<std::uint8_t*>(ArenaAllocate(output, sizeof(RecordNode) + size));
     if (memory == nullptr) break;
     // No step but these, and no hotspot that refuses.
-    if (steps && (kind & kStructureStep) != 0 && !FlagStep(w, sig, record)) HotspotBeginStep(w, sig, record);
+    if (steps && (kind & kStructureStep) != 0 && !FlagStep(w, sig, record, length))
+      HotspotBeginStep(w, sig, record, length);
     if ((kind & kTextState) != 0) TextState(w, state, sig, record, length);
     else w->lastTextRunState = 0;
     std::uint8_t* data = memory + sizeof(RecordNode);
