@@ -717,7 +717,7 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
   if (state->imageDataItem == 1) return 0;
   const int d = w->tableDepth;
   const bool steps = w->skipStructureTracking == 0;
-  if (steps && RepairMode == 0 && w->inTable[d] != 0 && w->awaitingFirstCell[d] != 0) return 0;
+  if (w->awaitingFirstCell[d] != 0 && w->inTable[d] != 0 && steps && RepairMode == 0) return 0;
   const std::uint8_t* candidate = w->moveCandidate != nullptr ? w->moveCandidate->data : nullptr;
   // No plain record writes to the segment: the fill stays.
   const std::uint32_t fill = static_cast<std::uint32_t>(w->writePosition - w->segmentStart);

@@ -54,6 +54,15 @@ bool SurrogatePairAt(const char* text, std::uint32_t left) {
          b[4] <= 0xDF;
 }
 
+// One text run of at most kMaxTextRunText bytes.
+inline Status AppendOneRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                           RecordWriter* writer) {
+  std::uint8_t header[kTextRunHeader];
+  MakeTextRunHeader(textHeader, textLength, header);
+  const RecordPiece run = TextRunRecordPiece(header, text, textLength);
+  return AppendRecords(std::span(&run, 1), writer);
+}
+
 // One piece of a coloured text: BEGIN, its run, the colour and END.
 [[gnu::always_inline]] inline Status AppendColoredPiece(const char* text, std::uint32_t textLength,
                                                        const std::uint8_t* textHeader, const TextColor& color,
@@ -110,13 +119,12 @@ void MakeTextRunHeader(const std::uint8_t* textHeader, std::uint32_t textLength,
 Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
                      RecordWriter* writer) {
   if (text == nullptr && textLength != 0) return lib::kInvalid;
+  // Most texts take one run: no loop around it.
+  if (textLength <= kMaxTextRunText) return AppendOneRun(text, textLength, textHeader, writer);
   std::uint32_t at = 0;
   for (;;) {
     const std::uint32_t piece = TextRunPiece(text + at, textLength - at);
-    std::uint8_t header[kTextRunHeader];
-    MakeTextRunHeader(textHeader, piece, header);
-    const RecordPiece run = TextRunRecordPiece(header, text + at, piece);
-    const Status status = AppendRecords(std::span(&run, 1), writer);
+    const Status status = AppendOneRun(text + at, piece, textHeader, writer);
     at += piece;
     if (status != 0 || at >= textLength) return status;
   }
