@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "foundation/base/logging.h"
 #include "script/error_table.h"
@@ -526,6 +527,24 @@ class SequenceTest : public WriterTest {
     out.lastWritten = LastWrittenSignature;
     return out;
   }
+
+  // Each case in one call leaves what its records one by one leave, the
+  // writer ready or not.
+  void ExpectAlike(std::span<const Case> cases) {
+    for (const bool begun : {false, true})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(begun);
+        const WriterOutcome one = Run(c, false, begun);
+        const WriterOutcome all = Run(c, true, begun);
+        EXPECT_EQ(all.status, one.status);
+        EXPECT_EQ(all.nodes, one.nodes);
+        EXPECT_EQ(all.segments, one.segments);
+        EXPECT_EQ(all.pendingIds, one.pendingIds);
+        EXPECT_TRUE(all == one);
+      }
+    RepairMode = 0;
+  }
 };
 
 // A sequence leaves what the same records one by one leave, whatever they
@@ -574,6 +593,16 @@ TEST_F(SequenceTest, ASequenceLeavesWhatItsRecordsOneByOneLeave) {
        }},
       {"a writer that has begun no segment", {Paragraph(), TextRun("first")}},
   };
+  ExpectAlike(cases);
+  EXPECT_EQ(Run(cases[5], true).status, lib::kRefused);
+  EXPECT_EQ(Run(cases[6], true).nodes.size(), 2u);
+  EXPECT_GT(Run(cases[7], true).segments.size(), 4u);
+}
+
+// The records a ready writer takes in its own pass, and those after which
+// it goes record by record: each step, drop, refusal and segment change as
+// one by one, whether text runs come whole or in two parts.
+TEST_F(SequenceTest, RecordsTakenInOnePassLeaveWhatTheyLeaveOneByOne) {
   const std::vector<Bytes> plain = {
       TextRun("before"), Group(SigBegin, SigTextRun), TextRun(std::string(70, 'L')), ByteRecord(210, {1, 0, 5, 6, 7, 0}),
       Group(SigEnd, SigTextRun), WithU16(MemoryRecord(SigHotspotBegin, 16), 4, 11),
@@ -654,18 +683,7 @@ TEST_F(SequenceTest, ASequenceLeavesWhatItsRecordsOneByOneLeave) {
        nullptr,
        true},
   };
-  for (const bool begun : {false, true})
-    for (const Case& c : plainCases) {
-      SCOPED_TRACE(c.name);
-      SCOPED_TRACE(begun);
-      const WriterOutcome one = Run(c, false, begun);
-      const WriterOutcome all = Run(c, true, begun);
-      EXPECT_EQ(all.status, one.status);
-      EXPECT_EQ(all.nodes, one.nodes);
-      EXPECT_EQ(all.segments, one.segments);
-      EXPECT_TRUE(all == one);
-    }
-  RepairMode = 0;
+  ExpectAlike(plainCases);
   // The cases do what they are named for.
   EXPECT_EQ(Run(plainCases[0], true, true).nodes.size(), plain.size());
   EXPECT_EQ(Run(plainCases[4], true, true).status, lib::kRefused);
@@ -675,21 +693,6 @@ TEST_F(SequenceTest, ASequenceLeavesWhatItsRecordsOneByOneLeave) {
   EXPECT_EQ(Run(plainCases[10], true, true).status, lib::kRefused);
   EXPECT_EQ(Run(plainCases[15], true, true).status, lib::kRefused);
   EXPECT_EQ(Run(plainCases[15], true, true).nodes.size(), 1u);
-  for (const bool begun : {false, true})
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      SCOPED_TRACE(begun);
-      const WriterOutcome one = Run(c, false, begun);
-      const WriterOutcome all = Run(c, true, begun);
-      EXPECT_EQ(all.status, one.status);
-      EXPECT_EQ(all.nodes, one.nodes);
-      EXPECT_EQ(all.segments, one.segments);
-      EXPECT_EQ(all.pendingIds, one.pendingIds);
-      EXPECT_TRUE(all == one);
-    }
-  EXPECT_EQ(Run(cases[5], true).status, lib::kRefused);
-  EXPECT_EQ(Run(cases[6], true).nodes.size(), 2u);
-  EXPECT_GT(Run(cases[7], true).segments.size(), 4u);
 }
 
 // The writer takes a record without working out its stored length when it
