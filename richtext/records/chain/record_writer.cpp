@@ -338,9 +338,10 @@ Status TableBeginStep(Append& a) {
   return 0;
 }
 
-Status HotspotBeginStep(Append& a) {
-  RecordWriter* w = a.w;
-  const std::uint16_t kind = GetU16(a.copy, 4);
+// The step of a hotspot begin: `bytes` its record. One too short to hold
+// its kind has none.
+inline Status HotspotBeginStep(RecordWriter* w, std::uint16_t sig, const std::uint8_t* bytes, std::uint32_t length) {
+  const std::uint16_t kind = length >= 6 ? GetU16(bytes, 4) : 0;
   switch (kind) {
     case 12:
     case 13:
@@ -354,7 +355,7 @@ Status HotspotBeginStep(Append& a) {
     case 10: {
       const bool open = w->fileHotspotOpen != 0 || w->fileHotspotOpenAlt != 0;
       if (open && RepairMode == 0) return Refuse(w, "VORTA: Non-nestable file hotspot.  Operation failed!");
-      if (a.sig == SigHotspotBeginOld) w->fileHotspotOpen = 1;
+      if (sig == SigHotspotBeginOld) w->fileHotspotOpen = 1;
       else w->fileHotspotOpenAlt = 1;
       break;
     }
@@ -366,6 +367,27 @@ Status HotspotBeginStep(Append& a) {
       break;
   }
   return 0;
+}
+
+// The steps that set nothing but the writer's flags: false when `sig` has
+// none of them.
+inline bool FlagStep(RecordWriter* w, std::uint16_t sig, const std::uint8_t* bytes, std::uint32_t length) {
+  if (sig == SigParagraph) {
+    w->afterTableEnd = 0;
+  } else if (sig == SigHotspotEnd2 || sig == SigHotspotEnd3) {
+    w->fileHotspotOpen = w->fileHotspotOpenAlt = w->hotspotKind11Open = 0;
+    w->popupHotspotOpen = w->sectionHotspotOpen = 0;
+  } else if (IsHotspotKindSignature(sig)) {
+    const std::uint16_t kind = length >= 10 ? GetU16(bytes, 8) : 0;
+    if (kind == 1 || kind == 2) w->hotspotKind11Open = 1;
+  } else if (sig == SigHtmlBegin) {
+    w->passThroughHtmlOpen = 1;
+  } else if (sig == SigHtmlEnd) {
+    w->passThroughHtmlOpen = 0;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // Border fields of a cell: 2-bit fields of byte 10, or with byte 11 bit
@@ -454,26 +476,15 @@ Status SignatureStep(Append& a, bool* dropped) {
   RecordWriter* w = a.w;
   const std::uint16_t sig = a.sig;
   const int d = w->tableDepth;
-  if (sig == SigParagraph) {
-    w->afterTableEnd = 0;
-  } else if (sig == SigPabDefinition) {
+  if (FlagStep(w, sig, a.copy, a.length)) return 0;
+  if (sig == SigPabDefinition) {
     DefinitionStep(a);
   } else if (sig == SigPabReference) {
     return ReferenceStep(a);
   } else if (IsTableBeginSignature(sig)) {
     return TableBeginStep(a);
   } else if (sig == SigHotspotBeginOld || sig == SigHotspotBegin) {
-    return HotspotBeginStep(a);
-  } else if (sig == SigHotspotEnd2 || sig == SigHotspotEnd3) {
-    w->fileHotspotOpen = w->fileHotspotOpenAlt = w->hotspotKind11Open = 0;
-    w->popupHotspotOpen = w->sectionHotspotOpen = 0;
-  } else if (IsHotspotKindSignature(sig)) {
-    const std::uint16_t kind = GetU16(a.copy, 8);
-    if (kind == 1 || kind == 2) w->hotspotKind11Open = 1;
-  } else if (sig == SigHtmlBegin) {
-    w->passThroughHtmlOpen = 1;
-  } else if (sig == SigHtmlEnd) {
-    w->passThroughHtmlOpen = 0;
+    return HotspotBeginStep(w, sig, a.copy, a.length);
   } else if (IsTableCellSignature(sig)) {
     if (CellStep(a) != 0) *dropped = true;
   } else if (IsTableEndSignature(sig)) {
@@ -510,17 +521,18 @@ bool DroppedByItem(const Append& a) {
   return false;
 }
 
-void TextState(Append& a) {
-  RecordWriter* w = a.w;
-  const bool textGroup = (a.sig == SigBegin || a.sig == SigEnd) && a.length >= 6 && GetU16(a.copy, 4) == SigTextRun;
-  if (a.sig == SigTextRun) {
-    if (a.length > 8) {
+// What a record leaves of the text state: `bytes` its record.
+inline void TextState(RecordWriter* w, ItemStateBlock* state, std::uint16_t sig, const std::uint8_t* bytes,
+                      std::uint32_t length) {
+  const bool textGroup = (sig == SigBegin || sig == SigEnd) && length >= 6 && GetU16(bytes, 4) == SigTextRun;
+  if (sig == SigTextRun) {
+    if (length > 8) {
       w->lastTextRunState = 2;
     } else {
-      if (w->textGroupOpen != 0) a.state->emptyRunAppended = 1;
+      if (w->textGroupOpen != 0) state->emptyRunAppended = 1;
       w->lastTextRunState = 1;
     }
-  } else if (textGroup && a.sig == SigEnd) {
+  } else if (textGroup && sig == SigEnd) {
     w->lastTextRunState = 3;
     w->textGroupOpen = 0;
   } else if (textGroup) {
@@ -631,7 +643,7 @@ inline Status SegmentBegun(RecordWriter* writer) { return SegmentReady(writer) ?
     const Status status = StructureSteps(a, kind, &dropped);
     if (status != 0 || dropped) return status;
   }
-  if ((kind & kTextState) != 0) TextState(a);
+  if ((kind & kTextState) != 0) TextState(writer, a.state, signature, a.copy, length);
   else writer->lastTextRunState = 0;
   if ((kind & kTableEnd) != 0 && writer->tableDepth > 0) {
     if (writer->tableOverflow > 0) {
@@ -654,6 +666,107 @@ inline Status SegmentBegun(RecordWriter* writer) { return SegmentReady(writer) ?
   if (records == nullptr) return lib::kNoMemory;
   if (Status s = SegmentBegun(writer); s != 0) return s;
   return AppendTaken(record, signature, length, writer, session, records);
+}
+
+// The bytes of a piece in one place: a text run in two parts is joined in
+// the session's work buffer. Null for a piece in two parts that is not a
+// text run the reader could take, or without a session to join it in.
+const std::uint8_t* WholePiece(const RecordPiece& piece, KeldoSession* session) {
+  if (piece.text == nullptr) return piece.record;
+  if (piece.record == nullptr || piece.signature != SigTextRun || piece.length < kTextRunHeader ||
+      piece.length > kMaxMemoryRecord || session == nullptr || session->state == nullptr)
+    return nullptr;
+  std::uint8_t* joined = session->state->recordBuffer;
+  std::memcpy(joined, piece.record, kTextRunHeader);
+  std::memcpy(joined + kTextRunHeader, piece.text, piece.length - kTextRunHeader);
+  return joined;
+}
+
+// Records that AppendRecords takes in its own pass, from the first: while
+// each is plain, its steps are those AppendTaken would take, and its node
+// is made in place. A plain record passes Takes, is not the move
+// candidate, needs no segment change and is of a kind whose steps cannot
+// change its bytes, drop or refuse it, nor look at the chain; the writer
+// state that would refuse or drop any record (a table waiting for its
+// first cell, an image data item) is not one that a plain step changes.
+constexpr std::uint8_t kNotPlain = kChangesBytes | kTableBegin | kTableEnd | kReference | kDefinitionRoom;
+
+// A structure step that cannot drop or refuse its record, whatever the
+// state of the writer it finds.
+inline bool PlainStep(std::uint16_t sig, const std::uint8_t* record, std::uint32_t length) {
+  if (sig == SigHotspotBeginOld || sig == SigHotspotBegin) {
+    const std::uint16_t kind = length >= 6 ? GetU16(record, 4) : 0;
+    return kind != 4 && kind != 10;
+  }
+  return sig != SigLayoutRegion;
+}
+
+inline bool PlainRecord(const RecordPiece& p, std::uint8_t kind, const ItemStateBlock* state) {
+  if ((kind & kNotPlain) != 0) return false;
+  if ((kind & kStructureStep) != 0 && !PlainStep(p.signature, p.record, p.length)) return false;
+  if ((kind & kItemDrops) != 0) {
+    if (p.signature == SigTextRun && p.length <= kTextRunHeader) return false;
+    if (p.signature == SigSpan && state->dropSpans != 0) return false;
+  }
+  return p.text == nullptr || (p.signature == SigTextRun && p.length >= kTextRunHeader);
+}
+
+// Appends the plain records at the front of `pieces`; returns how many.
+std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, const RecordSessionState* records) {
+  ItemStateBlock* state = w->item->state;
+  if (state->imageDataItem == 1) return 0;
+  const int d = w->tableDepth;
+  const bool steps = w->skipStructureTracking == 0;
+  if (w->awaitingFirstCell[d] != 0 && w->inTable[d] != 0 && steps && RepairMode == 0) return 0;
+  const std::uint8_t* candidate = w->moveCandidate != nullptr ? w->moveCandidate->data : nullptr;
+  // No plain record writes to the segment: the fill stays.
+  const std::uint32_t fill = static_cast<std::uint32_t>(w->writePosition - w->segmentStart);
+  const std::uint32_t room = w->segmentSize - kSegmentReserve;
+  ParsedItem* output = state->outputRecords;
+  RecordNode* last = LastNode(output);
+  RecordNode* const after = last != nullptr ? last->next : nullptr;
+  std::uint32_t number = last != nullptr ? last->recordNumber : 0;
+  const auto flags = static_cast<std::uint16_t>(NodeOwnsData | (records->markNewRecords != 0 ? NodeMarkedNew : 0));
+  const RecordPiece* const end = pieces.data() + pieces.size();
+  const RecordPiece* p = pieces.data();
+  for (; p != end; ++p) {
+    // Read once: the stores below may alias anything.
+    const std::uint8_t* const record = p->record;
+    const std::uint16_t sig = p->signature;
+    const std::uint32_t length = p->length;
+    const char* const text = p->text;
+    if (!Takes(record, sig, length) || record == candidate || length + fill > room) break;
+    const std::uint8_t kind = KindOf(sig);
+    if (!PlainRecord(*p, kind, state)) break;
+    // As NewNode: one byte more for an odd length.
+    const std::uint32_t size = length + (length & 1u);
+    auto* memory = static_cast<std::uint8_t*>(ArenaAllocate(output, sizeof(RecordNode) + size));
+    if (memory == nullptr) break;
+    // No step but these, and no hotspot that refuses.
+    if (steps && (kind & kStructureStep) != 0 && !FlagStep(w, sig, record, length))
+      HotspotBeginStep(w, sig, record, length);
+    if ((kind & kTextState) != 0) TextState(w, state, sig, record, length);
+    else w->lastTextRunState = 0;
+    std::uint8_t* data = memory + sizeof(RecordNode);
+    auto* node = new (memory) RecordNode{sig, kNodeInArena, length, ++number, flags, data, nullptr, nullptr, last};
+    if (text == nullptr) {
+      CopyRecord(data, record, length);
+    } else {
+      std::memcpy(data, record, kTextRunHeader);
+      CopyRecord(data + kTextRunHeader, reinterpret_cast<const std::uint8_t*>(text), length - kTextRunHeader);
+    }
+    if (size != length) data[length] = 0;
+    if (last != nullptr) last->next = node;
+    else output->firstRecord = node;
+    last = node;
+  }
+  const auto done = static_cast<std::size_t>(p - pieces.data());
+  if (done == 0) return 0;
+  last->next = after;
+  if (after != nullptr) after->previous = last;
+  output->lastRecord = last;
+  LastWrittenSignature = p[-1].signature;
+  return done;
 }
 
 }  // namespace
@@ -679,26 +792,38 @@ Status AppendRecords(std::span<const RecordPiece> pieces, RecordWriter* writer) 
   if (pieces.empty()) return 0;
   if (writer == nullptr) return lib::kInvalid;
   if (writer->importContext != nullptr) {
-    for (const RecordPiece& piece : pieces)
-      if (Status s = AppendImportRecord(piece.record, piece.signature, piece.length, writer->importContext); s != 0)
+    KeldoSession* session = writer->session != nullptr ? writer->session
+                            : writer->item != nullptr  ? writer->item->session
+                                                       : nullptr;
+    for (const RecordPiece& piece : pieces) {
+      const std::uint8_t* record = WholePiece(piece, session);
+      if (record == nullptr) return lib::kRefused;
+      if (Status s = AppendImportRecord(record, piece.signature, piece.length, writer->importContext); s != 0)
         return s;
+    }
     return 0;
   }
   KeldoSession* session = WriterSession(writer);
   if (session == nullptr) return lib::kInvalid;
-  // Made ready by the first record Takes passes. Nothing after that undoes
-  // it: a segment change that fails ends the sequence.
+  std::size_t done = 0;
+  if (session == LastRecordSession::session && SegmentReady(writer)) {
+    done = AppendPlain(pieces, writer, LastRecordSession::state);
+    if (done == pieces.size()) return 0;
+  }
+  // The rest record by record. Made ready by the first record Takes passes;
+  // nothing after that undoes it: a segment change that fails ends the
+  // sequence.
   RecordSessionState* records = nullptr;
-  for (const RecordPiece& piece : pieces) {
-    if (!Takes(piece.record, piece.signature, piece.length))
+  for (const RecordPiece& piece : pieces.subspan(done)) {
+    const std::uint8_t* record = WholePiece(piece, session);
+    if (record == nullptr || !Takes(record, piece.signature, piece.length))
       return RefuseRecord(writer, session, piece.signature, piece.length);
     if (records == nullptr) {
       records = RecordSessionOf(session);
       if (records == nullptr) return lib::kNoMemory;
       if (Status s = SegmentBegun(writer); s != 0) return s;
     }
-    if (Status s = AppendTaken(piece.record, piece.signature, piece.length, writer, session, records); s != 0)
-      return s;
+    if (Status s = AppendTaken(record, piece.signature, piece.length, writer, session, records); s != 0) return s;
   }
   return 0;
 }

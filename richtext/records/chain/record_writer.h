@@ -22,6 +22,7 @@
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
 #include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 
@@ -149,6 +150,11 @@ struct RecordPiece {
   const std::uint8_t* record = nullptr;
   std::uint16_t signature = 0;
   std::uint32_t length = 0;
+  // Set: a text run in two parts, its 8-byte header at `record` and its
+  // length - 8 bytes of text here, so that the text is copied only once,
+  // into its node. Anything else with a text, or shorter than its header,
+  // is refused as a record its header does not describe.
+  const char* text = nullptr;
 };
 // The records in order, each as AppendRecord takes it: the same state
 // changes, drops and refusals. Stops at the first that does not give 0 and
@@ -165,6 +171,17 @@ constexpr std::uint32_t kMaxTextRunText = kMaxMemoryRecord - 8;
 std::uint32_t CutTextRunPiece(const char* text, std::uint32_t length, std::uint32_t limit);
 inline std::uint32_t TextRunPiece(const char* text, std::uint32_t length, std::uint32_t limit = kMaxTextRunText) {
   return length <= limit ? length : CutTextRunPiece(text, length, limit);
+}
+
+constexpr std::uint32_t kTextRunHeader = 8;
+// The header of a text run of `textLength` bytes (at most kMaxTextRunText)
+// from an 8-byte text header (null: face 1, size 10), and the piece that
+// puts the run into a sequence (`header` must outlive the call that takes it).
+void MakeTextRunHeader(const std::uint8_t* textHeader, std::uint32_t textLength,
+                       std::uint8_t (&header)[kTextRunHeader]);
+inline RecordPiece TextRunRecordPiece(const std::uint8_t (&header)[kTextRunHeader], const char* text,
+                                      std::uint32_t textLength) {
+  return RecordPiece{header, SigTextRun, kTextRunHeader + textLength, text};
 }
 
 // `text` under an 8-byte text header (null: face 1, size 10): one text run,

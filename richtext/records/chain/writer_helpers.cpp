@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/base/memory.h"
 #include "platform/text/platform_set.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_writer.h"
@@ -14,12 +13,6 @@ namespace vorta {
 namespace {
 
 constexpr std::uint8_t kDefaultTextHeader[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
-constexpr std::uint32_t kLocalTextRun = 512;  // a text run record this long or shorter needs no block
-
-KeldoSession* SessionOf(const RecordWriter* writer) {
-  if (writer->session != nullptr) return writer->session;
-  return writer->item != nullptr ? writer->item->session : nullptr;
-}
 
 Status AppendGroupRecord(std::uint8_t signature, std::uint16_t construct, std::uint16_t version,
                          RecordWriter* writer) {
@@ -61,44 +54,14 @@ bool SurrogatePairAt(const char* text, std::uint32_t left) {
          b[4] <= 0xDF;
 }
 
-// A text run record of at most kMaxTextRunText text bytes under its 8-byte
-// header: short ones, the most common, on the stack.
-class TextRunRecord {
- public:
-  TextRunRecord(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader, RecordWriter* writer)
-      : length_(textLength + 8) {
-    // Built through a local pointer: stores through the object's own would
-    // make every field be read again.
-    std::uint8_t* record = local_;
-    if (length_ > sizeof local_) {
-      session_ = SessionOf(writer);
-      block_ = KeldoAllocateSmallBlock(session_, __LINE__, "rtproc3", length_, 0);
-      if (block_ == nullptr || block_->data == nullptr) return;
-      record = static_cast<std::uint8_t*>(block_->data);
-    }
-    std::memcpy(record, textHeader != nullptr ? textHeader : kDefaultTextHeader, 8);
-    PutU16(record, 0, SigTextRun);
-    PutU16(record, 2, static_cast<std::uint16_t>(length_));
-    if (textLength != 0) std::memcpy(record + 8, text, textLength);
-    record_ = record;
-  }
-  ~TextRunRecord() {
-    if (block_ != nullptr) KeldoReleaseBlock(session_, block_);
-  }
-  TextRunRecord(const TextRunRecord&) = delete;
-  TextRunRecord& operator=(const TextRunRecord&) = delete;
-
-  // Null when memory was short.
-  const std::uint8_t* bytes() const { return record_; }
-  std::uint32_t length() const { return length_; }
-
- private:
-  std::uint32_t length_;
-  KeldoSession* session_ = nullptr;
-  KeldoBlock* block_ = nullptr;
-  std::uint8_t* record_ = nullptr;
-  std::uint8_t local_[kLocalTextRun];
-};
+// One text run of at most kMaxTextRunText bytes.
+inline Status AppendOneRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                           RecordWriter* writer) {
+  std::uint8_t header[kTextRunHeader];
+  MakeTextRunHeader(textHeader, textLength, header);
+  const RecordPiece run = TextRunRecordPiece(header, text, textLength);
+  return AppendRecords(std::span(&run, 1), writer);
+}
 
 // One piece of a coloured text: BEGIN, its run, the colour and END.
 [[gnu::always_inline]] inline Status AppendColoredPiece(const char* text, std::uint32_t textLength,
@@ -109,18 +72,14 @@ class TextRunRecord {
   constexpr auto kColor = static_cast<std::uint8_t>(SigColor);
   std::uint8_t begin[kGroupRecordLength];
   MakeGroupRecord(kBegin, SigTextRun, color.groupVersion, begin);
-  const TextRunRecord run(text, textLength, textHeader, writer);
-  if (run.bytes() == nullptr) {
-    // The group was begun before the run's memory ran short.
-    const Status status = AppendRecord(begin, kBegin, sizeof begin, writer);
-    return status != 0 ? status : lib::kNoMemory;
-  }
+  std::uint8_t header[kTextRunHeader];
+  MakeTextRunHeader(textHeader, textLength, header);
   std::uint8_t colour[kColorRecordLength];
   MakeColorRecord(kColor, color.rgb, color.effect, colour);
   std::uint8_t end[kGroupRecordLength];
   MakeGroupRecord(kEnd, SigTextRun, color.groupVersion, end);
   const RecordPiece pieces[] = {{begin, kBegin, sizeof begin},
-                                {run.bytes(), SigTextRun, run.length()},
+                                TextRunRecordPiece(header, text, textLength),
                                 {colour, kColor, sizeof colour},
                                 {end, kEnd, sizeof end}};
   return AppendRecords(pieces, writer);
@@ -150,14 +109,22 @@ std::uint32_t CutTextRunPiece(const char* text, std::uint32_t length, std::uint3
   return pos;
 }
 
+void MakeTextRunHeader(const std::uint8_t* textHeader, std::uint32_t textLength,
+                       std::uint8_t (&header)[kTextRunHeader]) {
+  std::memcpy(header, textHeader != nullptr ? textHeader : kDefaultTextHeader, kTextRunHeader);
+  PutU16(header, 0, SigTextRun);
+  PutU16(header, 2, static_cast<std::uint16_t>(kTextRunHeader + textLength));
+}
+
 Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
                      RecordWriter* writer) {
+  if (text == nullptr && textLength != 0) return lib::kInvalid;
+  // Most texts take one run: no loop around it.
+  if (textLength <= kMaxTextRunText) return AppendOneRun(text, textLength, textHeader, writer);
   std::uint32_t at = 0;
   for (;;) {
     const std::uint32_t piece = TextRunPiece(text + at, textLength - at);
-    const TextRunRecord run(text + at, piece, textHeader, writer);
-    if (run.bytes() == nullptr) return lib::kNoMemory;
-    const Status status = AppendRecord(run.bytes(), SigTextRun, run.length(), writer);
+    const Status status = AppendOneRun(text + at, piece, textHeader, writer);
     at += piece;
     if (status != 0 || at >= textLength) return status;
   }

@@ -1,6 +1,8 @@
 // The record writer: ids, pending definitions, tables, hotspots, drops.
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <span>
 
 #include "foundation/base/logging.h"
 #include "script/error_table.h"
@@ -54,6 +56,11 @@ class WriterTest : public RecordTest {
 
   std::unique_ptr<RecordWriter> writer_;
 };
+
+Bytes WithU16(Bytes b, std::size_t at, std::uint16_t value) {
+  PutU16(b.data(), at, value);
+  return b;
+}
 
 TEST_F(WriterTest, RepeatedReferencesBecomeOne) {
   ASSERT_EQ(Put(Ref(5)), 0);
@@ -260,6 +267,77 @@ TEST_F(WriterTest, RecordsOfEveryShortLengthAreCopiedWhole) {
   }
 }
 
+// The same through a sequence, in an arena block that a freed chain left
+// dirty: a pair of each length, the padding byte of each cleared.
+TEST_F(WriterTest, RecordsOfASequenceAreCopiedWholeIntoADirtyArena) {
+  {
+    ParsedItem dirty;
+    void* memory = ArenaAllocate(&dirty, 60000);
+    ASSERT_NE(memory, nullptr);
+    std::memset(memory, 0xAA, 60000);
+    FreeRecordChain(session_.get(), &dirty);
+  }
+  for (std::uint32_t length = 4; length <= 140; ++length) {
+    Bytes record(length);
+    for (std::uint32_t i = 0; i < length; ++i) record[i] = static_cast<std::uint8_t>(0x80 + i);
+    PutU16(record.data(), 0, 0xFF7A);
+    PutU16(record.data(), 2, static_cast<std::uint16_t>(length));
+    const RecordPiece pair[] = {{record.data(), 0xFF7A, length}, {record.data(), 0xFF7A, length}};
+    ASSERT_EQ(AppendRecords(pair, writer_.get()), 0) << length;
+    for (const RecordNode* node : {Out().back()->previous, Out().back()}) {
+      ASSERT_EQ(node->length, length);
+      EXPECT_EQ(Bytes(node->data, node->data + length), record) << length;
+      if (length % 2 != 0) {
+        EXPECT_EQ(node->data[length], 0) << length;
+      }
+    }
+  }
+}
+
+// A hotspot record too short to hold its kind has none: the bytes behind it
+// are not read, whichever way it comes.
+TEST_F(WriterTest, HotspotRecordsTooShortForTheirKindHaveNone) {
+  Bytes begin = WithU16(MemoryRecord(SigHotspotBegin, 6), 4, 11);
+  PutU16(begin.data(), 2, 4);
+  Bytes kind = WithU16(MemoryRecord(0xFFF6, 10), 8, 1);
+  PutU16(kind.data(), 2, 8);
+  ASSERT_EQ(AppendRecord(begin.data(), SigHotspotBegin, 4, writer_.get()), 0);
+  ASSERT_EQ(AppendRecord(kind.data(), 0xFFF6, 8, writer_.get()), 0);
+  EXPECT_EQ(writer_->hotspotKind11Open, 0u);
+  const RecordPiece pieces[] = {{begin.data(), SigHotspotBegin, 4}, {kind.data(), 0xFFF6, 8}};
+  ASSERT_EQ(AppendRecords(pieces, writer_.get()), 0);
+  EXPECT_EQ(writer_->hotspotKind11Open, 0u);
+  EXPECT_EQ(Out().size(), 4u);
+}
+
+// A record that is the move candidate's own bytes moves its node, in a
+// sequence as alone; the others are copied.
+TEST_F(WriterTest, TheMoveCandidateMovesItsNodeInASequence) {
+  ParsedItem source;
+  const Bytes run = TextRun("moved");
+  RecordNode* node = AllocChainNode(&source, static_cast<std::uint32_t>(run.size()));
+  ASSERT_NE(node, nullptr);
+  InitInlineRecordNode(node, SigTextRun, static_cast<std::uint32_t>(run.size()), static_cast<std::uint16_t>(run.size()));
+  std::memcpy(node->data, run.data(), run.size());
+  node->flags = NodeOwnsData;
+  source.firstRecord = source.lastRecord = node;
+  ParsedItem* output = state_->outputRecords;
+  AdoptArena(output, &source);
+  // The writer ready, as after its first record.
+  ASSERT_NE(RecordSessionOf(session_.get()), nullptr);
+  writer_->moveSource = &source;
+  writer_->moveCandidate = node;
+  const Bytes before = Paragraph();
+  const RecordPiece pieces[] = {{before.data(), SigParagraph, 2}, {node->data, SigTextRun, node->length}};
+  ASSERT_EQ(AppendRecords(pieces, writer_.get()), 0);
+  EXPECT_EQ(writer_->movedNode, node);
+  EXPECT_EQ(source.firstRecord, nullptr);
+  ASSERT_EQ(Out().size(), 2u);
+  EXPECT_EQ(Out().back(), node);
+  EXPECT_EQ(node->recordNumber, 2u);
+  EXPECT_EQ(Bytes(node->data, node->data + node->length), run);
+}
+
 // The writer tells the records it follows by their whole signature: a
 // signature that shares only its low byte with one of them is kept as it
 // is and changes nothing.
@@ -377,11 +455,14 @@ class SequenceTest : public WriterTest {
     const char* name;
     std::vector<Bytes> records;
     Setup setup = nullptr;
+    // In one call, every text run comes as its header and its text, each in
+    // a buffer of its own.
+    bool twoParts = false;
   };
 
-  // A fresh output, writer and record state of the session, then the
-  // records in one sequence or one by one.
-  WriterOutcome Run(const Case& c, bool inOneCall) {
+  // A fresh output, writer and record state of the session (the segment
+  // begun and the state made, or neither), then the records in one sequence or one by one.
+  WriterOutcome Run(const Case& c, bool inOneCall, bool begun = false) {
     if (state_->outputRecords != nullptr) {
       FreeParsedItem(session_.get(), state_->outputRecords);
       KeldoFree(session_.get(), __LINE__, "test", state_->outputRecords);
@@ -395,12 +476,24 @@ class SequenceTest : public WriterTest {
     writer_ = std::make_unique<RecordWriter>();
     writer_->item = &item_;
     writer_->session = session_.get();
+    if (begun) {
+      EXPECT_EQ(BeginOutputSegment(writer_.get()), 0);
+      EXPECT_NE(RecordSessionOf(session_.get()), nullptr);
+    }
     if (c.setup != nullptr) c.setup(writer_.get(), state_.get(), session_.get());
     WriterOutcome out;
     std::vector<RecordPiece> pieces;
-    for (const Bytes& b : c.records)
-      pieces.push_back({b.data(), static_cast<std::uint16_t>(b[1] == 0xFF ? GetU16(b.data(), 0) : b[0]),
-                        static_cast<std::uint32_t>(b.size())});
+    std::vector<Bytes> parts;
+    parts.reserve(2 * c.records.size());
+    for (const Bytes& b : c.records) {
+      RecordPiece piece{b.data(), static_cast<std::uint16_t>(b[1] == 0xFF ? GetU16(b.data(), 0) : b[0]),
+                        static_cast<std::uint32_t>(b.size())};
+      if (inOneCall && c.twoParts && piece.signature == SigTextRun && b.size() >= 8) {
+        piece.record = parts.emplace_back(b.begin(), b.begin() + 8).data();
+        piece.text = reinterpret_cast<const char*>(parts.emplace_back(b.begin() + 8, b.end()).data());
+      }
+      pieces.push_back(piece);
+    }
     if (inOneCall) {
       out.status = AppendRecords(pieces, writer_.get());
     } else {
@@ -409,7 +502,8 @@ class SequenceTest : public WriterTest {
     }
     if (ParsedItem* chain = state_->outputRecords; chain != nullptr) {
       for (const RecordNode* n : Out()) {
-        Bytes node(n->data, n->data + n->length);
+        // With its padding byte.
+        Bytes node(n->data, n->data + n->length + (n->length & 1u));
         for (std::uint32_t v : {std::uint32_t{n->signature}, n->recordNumber, std::uint32_t{n->flags},
                                 std::uint32_t{n->storage}, n->extra != nullptr ? 1u : 0u})
           Add32(node, v);
@@ -433,12 +527,25 @@ class SequenceTest : public WriterTest {
     out.lastWritten = LastWrittenSignature;
     return out;
   }
-};
 
-Bytes WithU16(Bytes b, std::size_t at, std::uint16_t value) {
-  PutU16(b.data(), at, value);
-  return b;
-}
+  // Each case in one call leaves what its records one by one leave, the
+  // writer ready or not.
+  void ExpectAlike(std::span<const Case> cases) {
+    for (const bool begun : {false, true})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(begun);
+        const WriterOutcome one = Run(c, false, begun);
+        const WriterOutcome all = Run(c, true, begun);
+        EXPECT_EQ(all.status, one.status);
+        EXPECT_EQ(all.nodes, one.nodes);
+        EXPECT_EQ(all.segments, one.segments);
+        EXPECT_EQ(all.pendingIds, one.pendingIds);
+        EXPECT_TRUE(all == one);
+      }
+    RepairMode = 0;
+  }
+};
 
 // A sequence leaves what the same records one by one leave, whatever they
 // call for on the way: ids and pending definitions, repeated references,
@@ -486,19 +593,106 @@ TEST_F(SequenceTest, ASequenceLeavesWhatItsRecordsOneByOneLeave) {
        }},
       {"a writer that has begun no segment", {Paragraph(), TextRun("first")}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const WriterOutcome one = Run(c, false);
-    const WriterOutcome all = Run(c, true);
-    EXPECT_EQ(all.status, one.status);
-    EXPECT_EQ(all.nodes, one.nodes);
-    EXPECT_EQ(all.segments, one.segments);
-    EXPECT_EQ(all.pendingIds, one.pendingIds);
-    EXPECT_TRUE(all == one);
-  }
+  ExpectAlike(cases);
   EXPECT_EQ(Run(cases[5], true).status, lib::kRefused);
   EXPECT_EQ(Run(cases[6], true).nodes.size(), 2u);
   EXPECT_GT(Run(cases[7], true).segments.size(), 4u);
+}
+
+// The records a ready writer takes in its own pass, and those after which
+// it goes record by record: each step, drop, refusal and segment change as
+// one by one, whether text runs come whole or in two parts.
+TEST_F(SequenceTest, RecordsTakenInOnePassLeaveWhatTheyLeaveOneByOne) {
+  const std::vector<Bytes> plain = {
+      TextRun("before"), Group(SigBegin, SigTextRun), TextRun(std::string(70, 'L')), ByteRecord(210, {1, 0, 5, 6, 7, 0}),
+      Group(SigEnd, SigTextRun), WithU16(MemoryRecord(SigHotspotBegin, 16), 4, 11),
+      WithU16(MemoryRecord(SigHotspotBeginOld, 16), 4, 12), WithU16(MemoryRecord(SigHotspotBegin, 16), 4, 22),
+      WithU16(MemoryRecord(0xFFF6, 12), 8, 1), ByteRecord(SigHotspotEnd3, {}), WithU16(MemoryRecord(SigHotspotBegin, 8), 4, 1),
+      MemoryRecord(SigHtmlBegin, 6), TextRun("odd"), MemoryRecord(SigHtmlEnd, 4), WordRecord(SigSpan, {1, 2}),
+      WordRecord(SigFontOverride, {1, 2, 3, 4}), Group(SigBegin, 0x99), MemoryRecord(0xFF7A, 13), Paragraph()};
+  // Records after some in the chain, the item's marks on, a text group
+  // open and a definition id that a section hotspot takes.
+  const Setup behind = [](RecordWriter* w, ItemStateBlock*, KeldoSession* session) {
+    const Bytes before[] = {Paragraph(), TextRun("x")};
+    for (const Bytes& b : before)
+      ASSERT_EQ(AppendRecord(b.data(), b[1] == 0xFF ? GetU16(b.data(), 0) : b[0], static_cast<std::uint32_t>(b.size()), w), 0);
+    RecordSessionOf(session)->markNewRecords = 1;
+    w->textGroupOpen = 1;
+    w->highestPabId = 5;
+    w->afterTableEnd = 1;
+  };
+  // A segment that a record of 1,008 bytes no longer fits.
+  const Setup nearlyFull = [](RecordWriter* w, ItemStateBlock*, KeldoSession*) {
+    if (w->segmentStart == nullptr) {
+      ASSERT_EQ(BeginOutputSegment(w), 0);
+    }
+    w->writePosition += 47000;
+  };
+  const Setup waiting = [](RecordWriter* w, ItemStateBlock*, KeldoSession*) {
+    const Bytes table = TableBegin();
+    ASSERT_EQ(AppendRecord(table.data(), SigTableBegin, static_cast<std::uint32_t>(table.size()), w), 0);
+  };
+  const Case plainCases[] = {
+      {"plain records, one step of each kind", plain},
+      {"plain records, text runs in two parts", plain, nullptr, true},
+      {"plain records behind a chain", plain, behind, true},
+      {"plain records without structure tracking",
+       plain,
+       [](RecordWriter* w, ItemStateBlock*, KeldoSession*) { w->skipStructureTracking = 1; }},
+      {"a file hotspot after plain records, then a nested one",
+       {TextRun("a"), Paragraph(), WithU16(MemoryRecord(SigHotspotBegin, 16), 4, 10), TextRun("in"),
+        WithU16(MemoryRecord(SigHotspotBeginOld, 16), 4, 4), Paragraph()},
+       nullptr,
+       true},
+      {"an empty run after an empty run, after plain records",
+       {TextRun("a"), TextRun(""), TextRun(""), TextRun("b"), Paragraph()},
+       nullptr,
+       true},
+      {"a short run in a text group",
+       {Group(SigBegin, SigTextRun), MemoryRecord(SigTextRun, 6), Group(SigEnd, SigTextRun)}},
+      {"a span the item drops, between plain records",
+       {Paragraph(), WordRecord(SigSpan, {1, 2}), TextRun("c"), Paragraph()},
+       [](RecordWriter*, ItemStateBlock* state, KeldoSession*) { state->dropSpans = 1; },
+       true},
+      {"a segment change after a plain record",
+       {Paragraph(), TextRun(std::string(1000, 's')), Paragraph()},
+       nearlyFull,
+       true},
+      {"a table after plain records",
+       {TextRun("a"), Paragraph(), TableBegin(), Cell(0, 0), TextRun("in"), TableEnd(), TextRun("b"), Paragraph()},
+       nullptr,
+       true},
+      {"a table waiting for its first cell", {TextRun("a"), Paragraph(), Cell(0, 0), TextRun("b")}, waiting, true},
+      {"a waiting table under repair",
+       {TextRun("a"), Paragraph(), Cell(0, 0), TextRun("b")},
+       [](RecordWriter* w, ItemStateBlock*, KeldoSession*) {
+         const Bytes table = TableBegin();
+         ASSERT_EQ(AppendRecord(table.data(), SigTableBegin, static_cast<std::uint32_t>(table.size()), w), 0);
+         RepairMode = 1;
+       }},
+      {"a layout region in a table, after plain records",
+       {TextRun("a"), MemoryRecord(SigLayoutRegion, 10), TextRun("b")},
+       [](RecordWriter* w, ItemStateBlock*, KeldoSession*) {
+         for (const Bytes& b : {TableBegin(), Cell(0, 0)})
+           ASSERT_EQ(AppendRecord(b.data(), b[0], static_cast<std::uint32_t>(b.size()), w), 0);
+       }},
+      {"references among plain records", {TextRun("a"), Ref(0), Ref(0), TextRun("b"), Ref(2)}, nullptr, true},
+      {"short hotspot records", {Paragraph(), MemoryRecord(SigHotspotBegin, 4), MemoryRecord(0xFFF6, 8), Paragraph()}},
+      {"a text run whose header does not describe it, after plain records",
+       {TextRun("a"), WithU16(TextRun("bb"), 2, 11), TextRun("c")},
+       nullptr,
+       true},
+  };
+  ExpectAlike(plainCases);
+  // The cases do what they are named for.
+  EXPECT_EQ(Run(plainCases[0], true, true).nodes.size(), plain.size());
+  EXPECT_EQ(Run(plainCases[4], true, true).status, lib::kRefused);
+  EXPECT_EQ(Run(plainCases[4], true, true).nodes.size(), 4u);
+  EXPECT_EQ(Run(plainCases[5], true, true).nodes.size(), 4u);
+  EXPECT_EQ(Run(plainCases[8], true, true).segments.size(), 7u);
+  EXPECT_EQ(Run(plainCases[10], true, true).status, lib::kRefused);
+  EXPECT_EQ(Run(plainCases[15], true, true).status, lib::kRefused);
+  EXPECT_EQ(Run(plainCases[15], true, true).nodes.size(), 1u);
 }
 
 // The writer takes a record without working out its stored length when it
@@ -539,6 +733,35 @@ TEST_F(WriterTest, HelpersBuildTheirRecords) {
   EXPECT_EQ(second->length, 70000 - kMaxTextRunText + 8);
   ASSERT_EQ(AppendBeginRecord(SigTextRun, 1, writer_.get()), 0);
   EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 6), (Bytes{221, 6, 1, 0, 0x85, 0xFF}));
+}
+
+// A text run in two parts is the record its header and text make, taken
+// in the writer's own pass as after a record it takes one by one; in two
+// parts only a text run is taken, and none shorter than its header.
+TEST_F(WriterTest, TextRunsInTwoPartsAreTheirWholeRecords) {
+  std::uint8_t header[kTextRunHeader];
+  MakeTextRunHeader(nullptr, 3, header);
+  const Bytes whole = {0x85, 0xFF, 11, 0, 1, 0, 0, 10, 'a', 'b', 'c'};
+  const Bytes ref = PabReference(0);
+  for (const bool afterReference : {false, true}) {
+    SCOPED_TRACE(afterReference);
+    std::vector<RecordPiece> pieces;
+    if (afterReference) pieces.push_back({ref.data(), SigPabReference, 4});
+    pieces.push_back(TextRunRecordPiece(header, "abc", 3));
+    ASSERT_EQ(AppendRecords(pieces, writer_.get()), 0);
+    EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 12), (Bytes{0x85, 0xFF, 11, 0, 1, 0, 0, 10, 'a', 'b', 'c', 0}));
+    EXPECT_EQ(writer_->lastTextRunState, 2);
+    const RecordPiece wrong[] = {{header, SigBegin, 11, "abc"}, {header, SigTextRun, 6, "ab"}};
+    for (const RecordPiece& bad : wrong) {
+      pieces.back() = bad;
+      writer_->errorCode = 0;
+      EXPECT_EQ(AppendRecords(pieces, writer_.get()), lib::kRefused);
+      EXPECT_EQ(writer_->errorCode, script_error::kStructuralIntegrity);
+    }
+  }
+  // Both runs and references; the reference in front of the first refusal
+  // stays, the second repeats it.
+  EXPECT_EQ(Signatures(), (std::vector<std::uint16_t>{SigTextRun, SigPabReference, SigTextRun, SigPabReference}));
 }
 
 // The longest record of each kind the writer makes comes back from
