@@ -357,24 +357,42 @@ bool ReadsAsCopy(BodyReadContext& ctx, std::uint16_t signature, std::uint32_t le
 // (ReadPlainRecords), with the arena use, the fields and the block that
 // CopyRecord gives it.
 struct PlainRead {
-  std::uint16_t copyKinds[2];
-  bool plainText;   // text runs are plain (no translated copy)
-  bool textBlocks;  // and take their text pointer
+  bool textBlocks;  // text runs take their text pointer
   std::uint32_t textHeader;
+  std::uint16_t kinds[2];  // the kept copy kinds that are plain (0: none)
 
   explicit PlainRead(const BodyReadContext& ctx)
-      : copyKinds{ctx.copyKinds[0], ctx.copyKinds[1]},
-        plainText(ctx.translateText == 0),
-        textBlocks(ctx.textExtras != 0),
-        textHeader(TextRunHeader()) {}
+      : textBlocks(ctx.textExtras != 0),
+        textHeader(TextRunHeader()),
+        kinds{Plain(ctx, ctx.copyKinds[0]), Plain(ctx, ctx.copyKinds[1])} {}
 
-  bool Takes(std::uint16_t signature) const {
-    // (A text-group marker to drop never reads as a copy: it is not kept.)
-    if (signature != copyKinds[0] && signature != copyKinds[1]) return false;
-    if (signature == SigTextRun) return plainText;
-    return !HasSideData(signature);
+  // (A text-group marker to drop never reads as a copy: it is not kept.
+  // No record has signature 0, the memo's empty kind.)
+  static std::uint16_t Plain(const BodyReadContext& ctx, std::uint16_t kind) {
+    const bool plain = kind == SigTextRun ? ctx.translateText == 0 : !HasSideData(kind);
+    return plain ? kind : 0;
   }
+  bool Takes(std::uint16_t signature) const { return signature == kinds[0] || signature == kinds[1]; }
 };
+
+// memcpy for the many records of a few bytes without the call: two
+// overlapping moves inside the record.
+void CopyRecordBytes(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
+  if (length > 16) {
+    std::memcpy(to, from, length);
+  } else if (length >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + length - 8, from + length - 8, 8);
+  } else if (length >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + length - 4, from + length - 4, 4);
+  } else if (length >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + length - 2, from + length - 2, 2);
+  } else if (length == 1) {
+    to[0] = from[0];
+  }
+}
 
 // The node of a plain record after `previous` (numbered `number`), linked;
 // null (nothing changed) when the arena has no room.
@@ -386,7 +404,7 @@ RecordNode* MakePlainNode(ParsedItem* parsed, const PlainRead& plain, const std:
   void* memory = ArenaAllocate(parsed, sizeof(RecordNode) + room);
   if (memory == nullptr) return nullptr;
   auto* data = static_cast<std::uint8_t*>(memory) + sizeof(RecordNode);
-  std::memcpy(data, record, length);
+  CopyRecordBytes(data, record, length);
   if (blockSize - length == 1) data[length] = 0;
   else std::memset(data + length, 0, blockSize - length);
   void* extra = nullptr;

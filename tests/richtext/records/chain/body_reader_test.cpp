@@ -190,10 +190,13 @@ std::vector<std::string> ReadPicture(const ParsedItem* p) {
 // header).
 TEST_F(BodyReaderTest, TheShortStepLeavesWhatTheGeneralStepLeaves) {
   std::vector<Bytes> records = RichFixture();
-  for (const std::string& t : {std::string(), std::string("a"), std::string("ab"), std::string("caf\xC3\xA9 o"),
+  for (const std::string& t : {std::string(), std::string("a"), std::string("ab"),
+                               ToPlatform("caf\xE2\x82\xAC o"),  // a multi-byte character
                                std::string(301, 'q')}) {
     records.push_back(Paragraph());
     records.push_back(TextRun(t));
+    records.push_back(TextRun(t + "?"));
+    records.push_back(WordRecord(SigTextRun, Filled(2, 5)));  // shorter than a run's header
     records.push_back(Group(221, 0xFF85));
     records.push_back(TextRun(t + "!"));
     records.push_back(ByteRecord(0xD2, Filled(6, 9)));
