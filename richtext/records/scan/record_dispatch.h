@@ -30,6 +30,33 @@ namespace vorta {
 Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                                 RecordWalk* walk);
 
+// Every clause satisfied and the target open, with nothing behind the last
+// clause that an element could end (Everything, After, Starts With only):
+// no pass can change the walk, and DispatchRecordByPosition returns 0 at
+// once.
+bool TargetOpenForGood(const RecordWalk& walk);
+
+// TargetOpenForGood over the records of one walk. The clauses' chain and
+// relations stay as they are while a walk runs, so the answer for the last
+// satisfied clause is kept until another one is satisfied.
+class OpenForGoodMemo {
+ public:
+  bool Holds(const RecordWalk& walk) {
+    if (walk.currentClause != nullptr || walk.targetActive == 0) return false;
+    if (!known_ || walk.lastSatisfiedClause != clause_) {
+      clause_ = walk.lastSatisfiedClause;
+      open_ = TargetOpenForGood(walk);
+      known_ = true;
+    }
+    return open_;
+  }
+
+ private:
+  const ElementSpecClause* clause_ = nullptr;
+  bool known_ = false;
+  bool open_ = false;
+};
+
 // The engine's own step for one record, as the walk expects it: bookkeeping,
 // dispatch (unless stopped), then the record's processing when a target is
 // active and the dispatcher did not handle it.
