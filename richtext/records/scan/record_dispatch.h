@@ -43,18 +43,20 @@ class OpenForGoodMemo {
  public:
   bool Holds(const RecordWalk& walk) {
     if (walk.currentClause != nullptr || walk.targetActive == 0) return false;
-    if (!known_ || walk.lastSatisfiedClause != clause_) {
-      clause_ = walk.lastSatisfiedClause;
-      open_ = TargetOpenForGood(walk);
-      known_ = true;
-    }
-    return open_;
+    const ElementSpecClause* last = walk.lastSatisfiedClause;
+    if (openKnown_ && last == open_) return true;
+    if (closedKnown_ && last == closed_) return false;
+    const bool open = TargetOpenForGood(walk);
+    (open ? open_ : closed_) = last;
+    (open ? openKnown_ : closedKnown_) = true;
+    return open;
   }
 
  private:
-  const ElementSpecClause* clause_ = nullptr;
-  bool known_ = false;
-  bool open_ = false;
+  const ElementSpecClause* open_ = nullptr;    // a last satisfied clause with the target open for good
+  const ElementSpecClause* closed_ = nullptr;  // one without
+  bool openKnown_ = false;
+  bool closedKnown_ = false;
 };
 
 // The engine's own step for one record, as the walk expects it: bookkeeping,
