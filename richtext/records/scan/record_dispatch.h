@@ -43,20 +43,19 @@ class OpenForGoodMemo {
  public:
   bool Holds(const RecordWalk& walk) {
     if (walk.currentClause != nullptr || walk.targetActive == 0) return false;
-    const ElementSpecClause* last = walk.lastSatisfiedClause;
-    if (openKnown_ && last == open_) return true;
-    if (closedKnown_ && last == closed_) return false;
+    const void* last = walk.lastSatisfiedClause;
+    if (last == open_) return true;
+    if (last == closed_) return false;
     const bool open = TargetOpenForGood(walk);
     (open ? open_ : closed_) = last;
-    (open ? openKnown_ : closedKnown_) = true;
     return open;
   }
 
  private:
-  const ElementSpecClause* open_ = nullptr;    // a last satisfied clause with the target open for good
-  const ElementSpecClause* closed_ = nullptr;  // one without
-  bool openKnown_ = false;
-  bool closedKnown_ = false;
+  // Last satisfied clauses with the target open for good and without; the
+  // memo's own address stands for none (a clause is never there).
+  const void* open_ = this;
+  const void* closed_ = this;
 };
 
 // The engine's own step for one record, as the walk expects it: bookkeeping,
