@@ -53,11 +53,23 @@ void ReleaseOwned(ProcessorFrame& frame) {
 // Whether the current record was consumed or lies in a stretch a case
 // dropped ahead; else the stretch is over.
 bool Skipped(OperationState* state) {
-  const std::uint32_t number = state->current != nullptr ? state->current->recordNumber : state->recordNumber;
-  const bool consumed = state->current != nullptr && (state->current->flags & kNodeConsumedMark) != 0;
-  if (consumed || (state->skipThrough != 0 && number <= state->skipThrough)) return true;
+  const RecordNode* current = state->current;
+  if (current != nullptr && (current->flags & kNodeConsumedMark) != 0) return true;
+  if (state->skipThrough == 0) return false;
+  const std::uint32_t number = current != nullptr ? current->recordNumber : state->recordNumber;
+  if (number <= state->skipThrough) return true;
   state->skipThrough = 0;
   return false;
+}
+
+// The case of the run's operation, kept in the state for its code.
+const OperationCase* StateCase(OperationState* state) {
+  if (state->caseCode != state->opCode || state->caseKnown == 0) {
+    state->opCase = FindOperationCase(state->opCode);
+    state->caseCode = state->opCode;
+    state->caseKnown = 1;
+  }
+  return state->opCase;
 }
 
 }  // namespace
@@ -107,7 +119,7 @@ Status ProcessRecordForOperation(const std::uint8_t* record, std::uint16_t signa
     return Exit(frame, state);
   }
 
-  const OperationCase* entry = FindOperationCase(state->opCode);
+  const OperationCase* entry = StateCase(state);
   if (entry != nullptr && entry->run != nullptr) {
     const Status status = entry->run(frame, state);
     if (status != 0) {

@@ -41,6 +41,7 @@ class KeldoRTChunk;
 struct ItemBase;
 struct SavedWalk;
 struct TailWatch;
+struct OperationCase;
 
 constexpr std::uint32_t kMaxBeginDepth = 100;
 constexpr std::uint32_t kScratchRecordSize = 4096;
@@ -180,6 +181,11 @@ struct OperationState {
   RecordNode* targetStart = nullptr;
   KeldoRTChunk* chunk = nullptr;
   void* extra = nullptr;
+
+  // The processor's catalogue row for caseCode (when caseKnown).
+  const OperationCase* opCase = nullptr;
+  std::uint16_t caseCode = 0;
+  std::uint16_t caseKnown = 0;
 
   // The record layer's walk: clause chain, target state, nesting. Its
   // owner is this state; its processors are the engine's three entries.

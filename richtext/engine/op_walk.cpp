@@ -33,10 +33,14 @@ OperationState* Owner(RecordWalk* walk) { return static_cast<OperationState*>(wa
 Status BeforeAdapter(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, RecordWalk* walk) {
   return InsertElementsBefore(record, signature, length, Owner(walk));
 }
-Status ProcessAdapter(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, RecordWalk* walk) {
-  OperationState* state = Owner(walk);
+// The engine's processor for a record of the target.
+inline Status ProcessTargetRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                                  OperationState* state) {
   state->processedRecord = state->recordNumber;
   return ProcessRecordForOperation(record, signature, length, state);
+}
+Status ProcessAdapter(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, RecordWalk* walk) {
+  return ProcessTargetRecord(record, signature, length, Owner(walk));
 }
 Status AfterAdapter(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, RecordWalk* walk) {
   return InsertElementsAfter(record, signature, length, Owner(walk));
@@ -53,14 +57,18 @@ ItemStateBlock* StateBlock(OperationState* state) {
   return item != nullptr ? item->state : nullptr;
 }
 
-void CaptureRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
+// The writer's table depth as an index of its per-depth fields.
+int WriterDepth(const RecordWriter& writer) {
+  return writer.tableDepth < 0               ? 0
+         : writer.tableDepth >= kWriterDepths ? kWriterDepths - 1
+                                              : writer.tableDepth;
+}
+
+// CaptureRecord for the paragraph definitions and references.
+void CapturePab(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
   RecordWriter& writer = state->writer;
-  const int depth = writer.tableDepth < 0               ? 0
-                    : writer.tableDepth >= kWriterDepths ? kWriterDepths - 1
-                                                         : writer.tableDepth;
-  if (signature == SigTextRun && length >= 8) {
-    if (ItemStateBlock* block = StateBlock(state)) std::memcpy(block->lastTextRun, data, 8);
-  } else if (signature == SigPabDefinition && length >= 6) {
+  const int depth = WriterDepth(writer);
+  if (signature == SigPabDefinition && length >= 6) {
     if (writer.cellDefinitionPending[depth] == 0) {
       std::uint8_t* pab = writer.currentPab;
       std::memset(pab + 72, 0, 12);
@@ -76,6 +84,19 @@ void CaptureRecord(const std::uint8_t* data, std::uint16_t signature, std::uint3
       PutU16(writer.currentPabReference, 2, GetU16(data, 2));
       state->pabRefPending = 1;
     }
+  }
+}
+
+// The records the walk keeps for the writer: the header of the last text
+// run, the paragraph definition and reference in force. Inline: the walk
+// does it for every record.
+[[gnu::always_inline]] inline void CaptureRecord(const std::uint8_t* data, std::uint16_t signature,
+                                                 std::uint32_t length, OperationState* state) {
+  if (signature == SigTextRun) {
+    if (length < 8) return;
+    if (ItemStateBlock* block = StateBlock(state)) std::memcpy(block->lastTextRun, data, 8);
+  } else if (signature == SigPabDefinition || signature == SigPabReference) {
+    CapturePab(data, signature, length, state);
   }
 }
 
@@ -118,12 +139,13 @@ namespace {
 
 // OnEachRecord; inline in the walk's loop.
 [[gnu::always_inline]] inline Status RecordStep(const std::uint8_t* data, std::uint16_t signature,
-                                                std::uint32_t length, OperationState* state) {
+                                                std::uint32_t length, OperationState* state,
+                                                OpenForGoodMemo& openForGood) {
   if (state == nullptr || state->current == nullptr) return lib::kMissing;
   state->recordHandled() = 0;
   ++state->recordNumber;
 
-  if (state->recordNumber % 100 == 1 && UserBreakCheck != nullptr && UserBreakCheck()) {
+  if (UserBreakCheck != nullptr && state->recordNumber % 100 == 1 && UserBreakCheck()) {
     LogMessage("VORTA: Interrupted by user!");
     return lib::kInvalid;
   }
@@ -142,10 +164,13 @@ namespace {
     --state->beginDepth;
   CaptureRecord(data, signature, length, state);
 
-  if (state->stopDispatch() == 0 && !InsideSortedPlace(state)) {
+  // (Only a sort places records.)
+  if (state->stopDispatch() == 0 && !(state->opCode == op::kSort && InsideSortedPlace(state))) {
     const bool known = NextPlaceBegins(state, signature);
     if (known) state->walk.startKnown = 1;
-    const Status status = DispatchRecordByPosition(data, signature, length, &state->walk);
+    // A target open for good takes the record without the dispatcher.
+    const Status status =
+        openForGood.Holds(state->walk) ? 0 : DispatchRecordByPosition(data, signature, length, &state->walk);
     if (known) state->walk.startKnown = 0;
     state->prevSignature = signature;
     if (status != 0) return status;
@@ -163,6 +188,9 @@ namespace {
       state->processedRecord = state->recordNumber;
       return DropRecordForOperation(state);
     }
+    // The engine's own processor without its adapter.
+    if (state->walk.processors == &kEngineProcessors && state->walk.owner == state)
+      return ProcessTargetRecord(data, signature, length, state);
     return CallProcess(&state->walk, data, signature, length);
   }
   if (state->modifies != 0 && length != 0 && state->copyFrom == 0) state->copyFrom = state->recordNumber;
@@ -172,11 +200,13 @@ namespace {
 }  // namespace
 
 Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
-  return RecordStep(data, signature, length, state);
+  OpenForGoodMemo openForGood;
+  return RecordStep(data, signature, length, state, openForGood);
 }
 
 Status WalkRecords(OperationState* state) {
   state->beginDepth = 0;
+  OpenForGoodMemo openForGood;
   while (RecordNode* node = state->current) {
     const std::uint16_t signature = node->signature;
     const std::uint32_t length = node->length;
@@ -202,7 +232,7 @@ Status WalkRecords(OperationState* state) {
       if (state->movedAfterResume < OperationState::kMovedKept) writer.moveCandidate = node;
       ++state->walkedAfterResume;
     }
-    const Status status = RecordStep(node->data, signature, length, state);
+    const Status status = RecordStep(node->data, signature, length, state, openForGood);
     if (state->tailWatch != nullptr) AfterWatchedStep(state, node, status);
     writer.moveCandidate = nullptr;
     const bool moved = writer.movedNode == node;

@@ -351,6 +351,138 @@ bool ReadsAsCopy(BodyReadContext& ctx, std::uint16_t signature, std::uint32_t le
   return 0;
 }
 
+// What makes a record plain, fixed for a read: it reads as a kept copy
+// kind and takes no side block but a
+// text run's pointer at its own text. Its node is made in one pass
+// (ReadPlainRecords), with the arena use, the fields and the block that
+// CopyRecord gives it.
+struct PlainRead {
+  bool textBlocks;  // text runs take their text pointer
+  std::uint32_t textHeader;
+  std::uint16_t kinds[2];  // the kept copy kinds that are plain (0: none)
+
+  explicit PlainRead(const BodyReadContext& ctx)
+      : textBlocks(ctx.textExtras != 0),
+        textHeader(TextRunHeader()),
+        kinds{Plain(ctx, ctx.copyKinds[0]), Plain(ctx, ctx.copyKinds[1])} {}
+
+  // (A text-group marker to drop never reads as a copy: it is not kept.
+  // No record has signature 0, the memo's empty kind.)
+  static std::uint16_t Plain(const BodyReadContext& ctx, std::uint16_t kind) {
+    const bool plain = kind == SigTextRun ? ctx.translateText == 0 : !HasSideData(kind);
+    return plain ? kind : 0;
+  }
+  bool Takes(std::uint16_t signature) const { return signature == kinds[0] || signature == kinds[1]; }
+};
+
+// memcpy for the many records of a few bytes without the call: two
+// overlapping moves inside the record.
+void CopyRecordBytes(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
+  if (length > 16) {
+    std::memcpy(to, from, length);
+  } else if (length >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + length - 8, from + length - 8, 8);
+  } else if (length >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + length - 4, from + length - 4, 4);
+  } else if (length >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + length - 2, from + length - 2, 2);
+  } else if (length == 1) {
+    to[0] = from[0];
+  }
+}
+
+// The node of a plain record after `previous` (numbered `number`), linked;
+// null (nothing changed) when the arena has no room.
+RecordNode* MakePlainNode(ParsedItem* parsed, const PlainRead& plain, const std::uint8_t* record,
+                          std::uint16_t signature, std::uint32_t length, std::uint32_t number, RecordNode* previous) {
+  const std::uint32_t blockSize = DataRoom(signature, length);
+  const bool textBlock = signature == SigTextRun && plain.textBlocks && length >= plain.textHeader;
+  const std::uint32_t room = textBlock ? ArenaBlockBytes(blockSize) + sizeof(TextRunExtra) : blockSize;
+  void* memory = ArenaAllocate(parsed, sizeof(RecordNode) + room);
+  if (memory == nullptr) return nullptr;
+  auto* data = static_cast<std::uint8_t*>(memory) + sizeof(RecordNode);
+  CopyRecordBytes(data, record, length);
+  if (blockSize - length == 1) data[length] = 0;
+  else std::memset(data + length, 0, blockSize - length);
+  void* extra = nullptr;
+  std::uint8_t storage = kNodeInArena;
+  if (textBlock) {
+    extra = new (data + ArenaBlockBytes(blockSize))
+        TextRunExtra{reinterpret_cast<const char*>(data + plain.textHeader), length - plain.textHeader, nullptr};
+    storage |= kExtraInArena;
+  }
+  RecordNode* const next = previous != nullptr ? previous->next : nullptr;
+  auto* node = new (memory) RecordNode{signature, storage, length, number, NodeOwnsData, data, extra, next, previous};
+  if (previous == nullptr) {
+    parsed->firstRecord = node;
+  } else {
+    if (next != nullptr) next->previous = node;
+    previous->next = node;
+  }
+  return node;
+}
+
+// The plain records from the cursor on, as CopyRecord and the read's loop
+// take them, with the cursor and counts kept in locals; ends at the first
+// record that is not plain (or not whole) with its header read as
+// NextHeader reads it, and returns NextHeader's status. *taken: how many.
+Status ReadPlainRecords(BodyReadContext& ctx, std::uint32_t* taken) {
+  ParsedItem* const parsed = ctx.parsed;
+  const PlainRead plain(ctx);
+  const std::uint8_t* cursor = parsed->cursor;
+  std::uint32_t remaining = parsed->remaining;
+  std::uint32_t length = parsed->recordLength;
+  std::uint16_t signature = parsed->recordSignature;
+  std::uint32_t headerSize = StoredHeaderSize(cursor);
+  RecordNode* previous = ctx.current;
+  const std::uint32_t firstNumber = previous != nullptr ? previous->recordNumber + 1 : 1;
+  std::uint32_t count = 0;
+  Status status = 0;
+  while (length <= remaining && length >= headerSize && length <= kMaxMemoryRecord && plain.Takes(signature)) {
+    RecordNode* node = MakePlainNode(parsed, plain, cursor, signature, length, firstNumber + count, previous);
+    if (node == nullptr) break;
+    previous = node;
+    ++count;
+    cursor += length + (length & 1u);
+    remaining -= length;
+    if ((length & 1u) != 0 && remaining != 0) --remaining;
+    // The next header, as NextHeader reads it.
+    if (remaining < 2) {
+      remaining = 0;
+      break;
+    }
+    if (cursor[0] == 0 && cursor[1] == 0) {
+      status = walk::kEnd;
+      break;
+    }
+    headerSize = StoredHeaderSize(cursor);
+    if (headerSize > remaining) {
+      length = remaining + 1;  // longer than what remains
+      signature = 0;
+      break;
+    }
+    status = ReadRecordHeader(cursor, &length, &signature);
+    if (status != 0) break;
+  }
+  *taken = count;
+  if (count == 0) return 0;
+  parsed->cursor = const_cast<std::uint8_t*>(cursor);
+  parsed->remaining = remaining;
+  parsed->recordLength = length;
+  parsed->recordSignature = signature;
+  ctx.current = previous;
+  const std::uint32_t counterBefore = ctx.recordCounter;
+  ctx.recordCounter = counterBefore + count;
+  if (StorageSegment* segment = parsed->currentSegment; segment != nullptr) {
+    if (segment->firstRecordNumber == 0) segment->firstRecordNumber = counterBefore + 1;
+    segment->lastRecordNumber = ctx.recordCounter;
+  }
+  return status;
+}
+
 long LastNodeNumber(const BodyReadContext& ctx) {
   return ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) : 0;
 }
@@ -391,8 +523,15 @@ void EndAtZeroHeader(BodyReadContext& ctx) {
 
 Status ReadValueRecords(BodyReadContext& ctx, bool followingItem) {
   ParsedItem* parsed = ctx.parsed;
+  // Plain records take the short step, unless the read traces each record.
+  const bool plain = ctx.debugLevel <= 2;
   Status status = NextHeader(ctx);
   while (status == 0 && parsed->remaining != 0) {
+    if (plain) {
+      std::uint32_t taken = 0;
+      status = ReadPlainRecords(ctx, &taken);
+      if (taken != 0) continue;
+    }
     const std::uint32_t length = parsed->recordLength;
     const bool belowHeader = length <= parsed->remaining && length < StoredHeaderSize(parsed->cursor);
     if (length > parsed->remaining || belowHeader) {

@@ -89,16 +89,6 @@ ElementSpecClause* OpenParagraphClause(const RecordWalk& w) {
   return c;
 }
 
-// Every clause satisfied and the target open, with nothing behind the last
-// clause that an element could end (Everything, After, Starts With only):
-// no pass can change the walk, and the record is simply the target's.
-bool OpenForGood(const RecordWalk& w) {
-  if (w.currentClause != nullptr || w.targetActive == 0) return false;
-  for (const ElementSpecClause* c = w.lastSatisfiedClause; c != nullptr; c = c->chainPrev)
-    if (c->relation != R::Everything && c->relation != R::After && c->relation != R::StartsWith) return false;
-  return true;
-}
-
 struct Record {
   const std::uint8_t* data;
   std::uint16_t sig;
@@ -470,10 +460,17 @@ bool ParagraphSeam(RecordWalk* w, const Record& r, ElementSpecClause* c, Status*
 
 }  // namespace
 
+bool TargetOpenForGood(const RecordWalk& w) {
+  if (w.currentClause != nullptr || w.targetActive == 0) return false;
+  for (const ElementSpecClause* c = w.lastSatisfiedClause; c != nullptr; c = c->chainPrev)
+    if (c->relation != R::Everything && c->relation != R::After && c->relation != R::StartsWith) return false;
+  return true;
+}
+
 Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                                 RecordWalk* walk) {
   if (walk == nullptr || walk->currentNode == nullptr) return st::kBadArgument;
-  if (OpenForGood(*walk)) return 0;
+  if (TargetOpenForGood(*walk)) return 0;
   return DispatchStep(record, signature, length, walk);
 }
 

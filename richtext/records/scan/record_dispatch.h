@@ -30,6 +30,34 @@ namespace vorta {
 Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                                 RecordWalk* walk);
 
+// Every clause satisfied and the target open, with nothing behind the last
+// clause that an element could end (Everything, After, Starts With only):
+// no pass can change the walk, and DispatchRecordByPosition returns 0 at
+// once.
+bool TargetOpenForGood(const RecordWalk& walk);
+
+// TargetOpenForGood over the records of one walk. The clauses' chain and
+// relations stay as they are while a walk runs, so the answer for the last
+// satisfied clause is kept until another one is satisfied.
+class OpenForGoodMemo {
+ public:
+  bool Holds(const RecordWalk& walk) {
+    if (walk.currentClause != nullptr || walk.targetActive == 0) return false;
+    const void* last = walk.lastSatisfiedClause;
+    if (last == open_) return true;
+    if (last == closed_) return false;
+    const bool open = TargetOpenForGood(walk);
+    (open ? open_ : closed_) = last;
+    return open;
+  }
+
+ private:
+  // Last satisfied clauses with the target open for good and without; the
+  // memo's own address stands for none (a clause is never there).
+  const void* open_ = this;
+  const void* closed_ = this;
+};
+
 // The engine's own step for one record, as the walk expects it: bookkeeping,
 // dispatch (unless stopped), then the record's processing when a target is
 // active and the dispatcher did not handle it.

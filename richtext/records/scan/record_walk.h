@@ -114,7 +114,8 @@ inline void BeginRecordStep(RecordWalk* walk, RecordNode* node) {
   walk->currentNode = node;
   walk->recordHandled = 0;
   // The table-start announcement lasts through the table begin after it.
-  if (IsTableBeginSignature(walk->previousSignature) || IsTableCellSignature(s)) walk->tableStartPending = 0;
+  if (walk->tableStartPending != 0 && (IsTableBeginSignature(walk->previousSignature) || IsTableCellSignature(s)))
+    walk->tableStartPending = 0;
   if (ChangesNesting(s)) StepRecordNesting(walk, node);
 }
 

@@ -130,6 +130,117 @@ TEST(BodyReadCopyKinds, AKindThatCopiesWhenLongCopiesAtEveryLength) {
   }
 }
 
+// Everything a read leaves, as plain values: every node's fields, its
+// record with the room after it, its side block (pointers as node indexes
+// or offsets into the node), the segments' numbers, the arena bytes taken
+// and the read's end state.
+std::vector<std::string> ReadPicture(const ParsedItem* p) {
+  std::vector<std::string> out;
+  std::vector<const RecordNode*> nodes;
+  for (const RecordNode* n = p->firstRecord; n != nullptr; n = n->next) nodes.push_back(n);
+  auto index = [&](const void* node) {
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      if (nodes[i] == node) return static_cast<long>(i);
+    return -1L;
+  };
+  for (const RecordNode* n : nodes) {
+    std::string line = std::to_string(n->signature) + " " + std::to_string(n->storage) + " " +
+                       std::to_string(n->length) + " " + std::to_string(n->recordNumber) + " " +
+                       std::to_string(n->flags) + " prev " + std::to_string(index(n->previous)) + " |";
+    const std::uint32_t room =
+        (n->signature == SigPabDefinition || n->signature == SigPabReference) && n->length < 92 ? 92 : n->length + 1;
+    for (std::uint32_t i = 0; i < room; ++i) line += " " + std::to_string(n->data[i]);
+    line += " |";
+    if (n->extra == nullptr) {
+      line += " none";
+    } else if (n->signature == SigTextRun) {
+      const auto* e = static_cast<const TextRunExtra*>(n->extra);
+      const bool own = e->text == reinterpret_cast<const char*>(n->data + 8);
+      line += (own ? " own " : " copy ") + std::string(e->text, e->textLength) + " " +
+              std::to_string(e->reserved != nullptr) + " at " +
+              std::to_string(static_cast<const std::uint8_t*>(n->extra) - n->data);
+    } else if (IsTableBeginSignature(n->signature)) {
+      const auto* e = static_cast<const TableExtra*>(n->extra);
+      line += " table " + std::to_string(e->rows) + " " + std::to_string(e->columns);
+    } else if (IsTableCellSignature(n->signature)) {
+      const auto* e = static_cast<const CellExtra*>(n->extra);
+      line += " cell " + std::to_string(index(e->tableExtension)) + " " + std::to_string(index(e->tableBegin));
+    } else {
+      const auto* e = static_cast<const PositionExtra*>(n->extra);
+      line += " position " + std::to_string(e->offset) + " " + std::to_string(e->segmentIndex);
+    }
+    out.push_back(line);
+  }
+  for (const StorageSegment* s = p->firstSegment; s != nullptr; s = s->next)
+    out.push_back("segment " + std::to_string(s->segmentIndex) + " " + std::to_string(s->length) + " " +
+                  std::to_string(s->firstRecordNumber) + " " + std::to_string(s->lastRecordNumber));
+  std::size_t used = 0;
+  for (const NodeArena* a = p->arena; a != nullptr; a = a->next) used += a->used;
+  out.push_back("arena " + std::to_string(used));
+  out.push_back("end " + std::to_string(p->readStatus) + " " + std::to_string(p->lossStatus) + " " +
+                std::to_string(p->remaining) + " " + std::to_string(p->recordLength) + " " +
+                std::to_string(p->recordSignature));
+  return out;
+}
+
+// The read takes most records in a short step of its own, and every record
+// through the general one while it traces them: both must leave the same
+// chain, under every reader setting, over every kind of record and over
+// values that end early (a zero header, a cut record, a short one, a cut
+// header).
+TEST_F(BodyReaderTest, TheShortStepLeavesWhatTheGeneralStepLeaves) {
+  std::vector<Bytes> records = RichFixture();
+  for (const std::string& t : {std::string(), std::string("a"), std::string("ab"),
+                               ToPlatform("caf\xE2\x82\xAC o"),  // a multi-byte character
+                               std::string(301, 'q')}) {
+    records.push_back(Paragraph());
+    records.push_back(TextRun(t));
+    records.push_back(TextRun(t + "?"));
+    records.push_back(WordRecord(SigTextRun, Filled(2, 5)));  // shorter than a run's header
+    records.push_back(Group(221, 0xFF85));
+    records.push_back(TextRun(t + "!"));
+    records.push_back(ByteRecord(0xD2, Filled(6, 9)));
+    records.push_back(Group(222, 0xFF85));
+    records.push_back(WordRecord(SigPabDefinition, Filled(4, 9)));  // short: a copy
+    records.push_back(PabReference(1));
+  }
+  records.push_back(TextRun(std::string(50000, 'z')));  // a value of its own
+  records.push_back(Paragraph());
+  std::vector<Bytes> values = Values(records);
+  ASSERT_GE(values.size(), 2u);
+  Bytes zeroEnded = Values({Paragraph(), TextRun("x")})[0];
+  zeroEnded.insert(zeroEnded.end(), {0, 0, 7, 7});
+  Bytes cut = Values({TextRun("y"), Paragraph()})[0];
+  const Bytes claimsMore = TextRun("this record claims more than its value holds");
+  cut.insert(cut.end(), claimsMore.begin(), claimsMore.begin() + 20);
+  Bytes tooShort = Values({Paragraph(), Paragraph()})[0];
+  tooShort.insert(tooShort.end(), {0x85, 0xFF, 0x02, 0x00});
+  values.insert(values.begin() + 1, zeroEnded);
+  values.push_back(cut);
+  values.push_back(tooShort);
+  values.push_back(Values({TextRun("last")})[0]);
+  // Last, so that the read's end state is its own.
+  Bytes cutHeader = Values({TextRun("z"), Paragraph()})[0];
+  cutHeader.insert(cutHeader.end(), {0x95, 0x00});  // a long header cut by the value's end
+  values.push_back(cutHeader);
+  AppendValues(values);
+
+  const std::string setting = std::string(session_->productName) + "Debug";
+  for (std::uint32_t settings = 0; settings < 8; ++settings) {
+    const std::uint32_t drop = settings & 1u, extras = (settings >> 1) & 1u, translate = (settings >> 2) & 1u;
+    EnvSetOverride(setting, "3");  // traced: the general step for every record
+    ParsedItem* general = Read(drop, extras, translate);
+    EnvClearOverride(setting);
+    ASSERT_NE(general, nullptr);
+    ParsedItem* shortStep = Read(drop, extras, translate);
+    ASSERT_NE(shortStep, nullptr);
+    const auto want = ReadPicture(general);
+    const auto got = ReadPicture(shortStep);
+    ASSERT_EQ(got.size(), want.size()) << settings;
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << settings << " line " << i;
+  }
+}
+
 TEST_F(BodyReaderTest, NodesCarryTheirSideBlocks) {
   AppendValues(Values(RichFixture()));
   ParsedItem* p = Read(0, 1);

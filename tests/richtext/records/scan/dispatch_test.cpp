@@ -1,6 +1,8 @@
 // Record-run dispatch with element recognition over fixture chains: the
 // targets each definition names, as the recorded processor calls show them
 // ("<x" start at x, "x" processed, ">x" end at x).
+#include <iterator>
+
 #include "tests/richtext/records/walk_fixture.h"
 
 namespace vorta::walktest {
@@ -442,6 +444,39 @@ TEST_F(DispatchTest, AnOpenEndedTargetTakesEveryRecordToTheEnd) {
   };
   for (const Case& k : cases)
     EXPECT_EQ(Walk(c, k.definition, k.sub), k.expected) << k.definition << " / " << (k.sub ? k.sub : "");
+}
+
+// The engine keeps the dispatcher's open-for-good answer over a walk: it
+// must give the answer for the walk as it stands, whichever clause was
+// satisfied last and however often that changed.
+TEST_F(DispatchTest, TheKeptOpenForGoodAnswerFollowsTheWalk) {
+  ElementSpecClause* list = Parse("After Paragraph 1");
+  ElementSpecClause* sub = Parse("Table *", nullptr, LastClause(list));
+  RecordWalk walk;
+  BeginRecordWalk(&walk, BuildExecutionChain(list, sub, nullptr));
+  ElementSpecClause* after = walk.firstClause;
+  ASSERT_NE(after, nullptr);
+  ElementSpecClause* table = after->chainNext;
+  ASSERT_NE(table, nullptr);
+  struct Step {
+    ElementSpecClause* current;
+    std::uint32_t active;
+    ElementSpecClause* last;
+    bool open;
+  };
+  const Step steps[] = {
+      {nullptr, 1, table, false}, {nullptr, 1, after, true},  {nullptr, 1, table, false},
+      {nullptr, 0, after, false}, {table, 1, after, false},   {nullptr, 1, after, true},
+      {nullptr, 1, nullptr, true}, {nullptr, 1, table, false}, {nullptr, 1, after, true},
+  };
+  OpenForGoodMemo memo;
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    walk.currentClause = steps[i].current;
+    walk.targetActive = steps[i].active;
+    walk.lastSatisfiedClause = steps[i].last;
+    EXPECT_EQ(TargetOpenForGood(walk), steps[i].open) << i;
+    EXPECT_EQ(memo.Holds(walk), steps[i].open) << i;
+  }
 }
 
 TEST_F(DispatchTest, WithoutProcessorsTheEnginesPendingEntryFails) {
