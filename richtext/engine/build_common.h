@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/base/short_copy.h"
 #include "platform/core/status.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_state.h"
@@ -64,7 +65,7 @@ inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t*
   std::memcpy(record, header, 8);
   PutU16(record, 0, SigTextRun);
   PutU16(record, 2, static_cast<std::uint16_t>(length + 8));
-  CopyTextBytes(record + 8, text, length);
+  CopyShort(record + 8, text, length);
   return length + 8;
 }
 

@@ -8,6 +8,7 @@
 
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/short_copy.h"
 #include "foundation/base/options.h"
 #include "foundation/base/text.h"
 #include "foundation/data/view_selection.h"
@@ -108,7 +109,7 @@ inline std::uint32_t MakeLinkHotspotBegin(std::uint8_t* record, std::uint16_t si
   PutU16(record, 4, kLinkHotspotType);
   PutU32(record, 8, flags);
   PutU16(record, 12, static_cast<std::uint16_t>(dataLength + 1));
-  CopyTextBytes(record + kHotspotFixed, data, dataLength);
+  CopyShort(record + kHotspotFixed, data, dataLength);
   return PadEven(record, length);
 }
 
@@ -129,7 +130,7 @@ std::uint32_t MakeUrlLinkAction(std::uint8_t* record, const char* url, std::uint
   PutU16(record, 2, static_cast<std::uint16_t>(length));
   PutU16(record, 8, kResourceTypeUrl);
   PutU16(record, 12, static_cast<std::uint16_t>(urlLength));
-  CopyTextBytes(record + kLinkActionFixed, url, urlLength);
+  CopyShort(record + kLinkActionFixed, url, urlLength);
   return PadEven(record, length);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/short_copy.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/ods/ods.h"
@@ -375,25 +376,6 @@ struct PlainRead {
   bool Takes(std::uint16_t signature) const { return signature == kinds[0] || signature == kinds[1]; }
 };
 
-// memcpy for the many records of a few bytes without the call: two
-// overlapping moves inside the record.
-void CopyRecordBytes(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
-  if (length > 16) {
-    std::memcpy(to, from, length);
-  } else if (length >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + length - 8, from + length - 8, 8);
-  } else if (length >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + length - 4, from + length - 4, 4);
-  } else if (length >= 2) {
-    std::memcpy(to, from, 2);
-    std::memcpy(to + length - 2, from + length - 2, 2);
-  } else if (length == 1) {
-    to[0] = from[0];
-  }
-}
-
 // The node of a plain record after `previous` (numbered `number`), linked;
 // null (nothing changed) when the arena has no room.
 RecordNode* MakePlainNode(ParsedItem* parsed, const PlainRead& plain, const std::uint8_t* record,
@@ -404,7 +386,7 @@ RecordNode* MakePlainNode(ParsedItem* parsed, const PlainRead& plain, const std:
   void* memory = ArenaAllocate(parsed, sizeof(RecordNode) + room);
   if (memory == nullptr) return nullptr;
   auto* data = static_cast<std::uint8_t*>(memory) + sizeof(RecordNode);
-  CopyRecordBytes(data, record, length);
+  CopyShort(data, record, length);
   if (blockSize - length == 1) data[length] = 0;
   else std::memset(data + length, 0, blockSize - length);
   void* extra = nullptr;

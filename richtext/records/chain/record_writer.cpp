@@ -7,6 +7,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
+#include "foundation/base/short_copy.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "richtext/records/chain/item_state.h"
@@ -117,24 +118,6 @@ inline std::uint8_t KindOf(std::uint16_t sig) {
   return at < kSignatureKinds.size() ? kSignatureKinds[at] : KindFor(sig);
 }
 
-// Copies a record into its node: short records, the most common, without
-// a call.
-inline void CopyRecord(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
-  // Two copies of a fixed size that overlap in the middle cover any length
-  // from that size to twice it.
-  const auto twice = [&](std::uint32_t size) {
-    std::memcpy(to, from, size);
-    std::memcpy(to + length - size, from + length - size, size);
-  };
-  if (length > 64) std::memcpy(to, from, length);
-  else if (length > 32) twice(32);
-  else if (length > 16) twice(16);
-  else if (length >= 8) twice(8);
-  else if (length >= 4) twice(4);
-  else if (length >= 2) twice(2);
-  else std::memcpy(to, from, length);
-}
-
 // A node of the output chain's arena holding a copy of `bytes` inline, put
 // between `previous` and `next` under `number` (its neighbours are the
 // caller's to link): one byte more for an odd length; paragraph definitions
@@ -147,7 +130,7 @@ inline void CopyRecord(std::uint8_t* to, const std::uint8_t* from, std::uint32_t
   const auto flags = static_cast<std::uint16_t>(NodeOwnsData | (markNew ? NodeMarkedNew : 0));
   RecordNode* node = MakeChainNode(output, size, sig, length, flags, place);
   if (node == nullptr) return nullptr;
-  CopyRecord(node->data, bytes, length);
+  CopyShort(node->data, bytes, length);
   // Most records pad by one byte or none.
   if (size - length == 1) node->data[length] = 0;
   else if (size > length) std::memset(node->data + length, 0, size - length);
@@ -750,10 +733,10 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
     std::uint8_t* data = memory + sizeof(RecordNode);
     auto* node = new (memory) RecordNode{sig, kNodeInArena, length, ++number, flags, data, nullptr, nullptr, last};
     if (text == nullptr) {
-      CopyRecord(data, record, length);
+      CopyShort(data, record, length);
     } else {
       std::memcpy(data, record, kTextRunHeader);
-      CopyRecord(data + kTextRunHeader, reinterpret_cast<const std::uint8_t*>(text), length - kTextRunHeader);
+      CopyShort(data + kTextRunHeader, text, length - kTextRunHeader);
     }
     if (size != length) data[length] = 0;
     if (last != nullptr) last->next = node;

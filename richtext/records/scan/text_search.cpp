@@ -7,6 +7,7 @@
 
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/session.h"
+#include "foundation/base/short_copy.h"
 #include "platform/text/compare.h"
 #include "platform/text/platform_set.h"
 #include "richtext/records/chain/chunk_hooks.h"
@@ -258,7 +259,7 @@ std::uint32_t RegexReplacement::Expand(char* out, std::uint32_t room, const char
   std::uint32_t used = 0;
   auto put = [&](const char* bytes, std::uint32_t length) {
     const std::uint32_t n = std::min(length, room - used);
-    CopyTextBytes(out + used, bytes, n);
+    CopyShort(out + used, bytes, n);
     used += n;
   };
   auto group = [&](std::int32_t n) {

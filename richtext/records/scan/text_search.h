@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,27 +102,6 @@ class RegexReplacement {
   std::string text_;
   std::vector<Part> parts_;
 };
-
-// Copies `n` bytes of text: the short pieces of links and replacements,
-// the common case, in two overlapping moves each instead of a call.
-inline void CopyTextBytes(void* to, const char* from, std::uint32_t n) {
-  auto* out = static_cast<char*>(to);
-  auto move = [&](auto word) {
-    std::memcpy(&word, from, sizeof word);
-    std::memcpy(out, &word, sizeof word);
-    std::memcpy(&word, from + n - sizeof word, sizeof word);
-    std::memcpy(out + n - sizeof word, &word, sizeof word);
-  };
-  struct Wide {
-    std::uint64_t w[2];
-  };
-  if (n > 32) std::memcpy(out, from, n);
-  else if (n >= 16) move(Wide{});
-  else if (n >= 8) move(std::uint64_t{});
-  else if (n >= 4) move(std::uint32_t{});
-  else if (n >= 2) move(std::uint16_t{});
-  else if (n == 1) out[0] = from[0];
-}
 
 // 1 when the first n characters (all when n is 0), up to a NUL, are
 // hexadecimal digits; an empty text gives 1.
