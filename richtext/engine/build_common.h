@@ -6,16 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "foundation/base/short_copy.h"
 #include "platform/core/status.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
-#include "richtext/records/scan/text_search.h"
 
 namespace vorta {
 
@@ -53,21 +48,6 @@ BuilderFont DefaultLeadWithRunFont(const OperationState* state);
 // The text in that font; a coloured font wraps each run in a text group
 // with its colour record.
 Status AppendFontText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font);
-
-// Texts of at most this many bytes are made on the builders' stacks.
-constexpr std::uint32_t kInlineRunText = 504;
-// A text run record as the writer makes one for a text that needs no cut:
-// the 8-byte `header` with its signature and length set, then the text
-// (its length stays as it is, odd or not). `record` has room for 8 +
-// `length` bytes; the record's length.
-inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t* header, const char* text,
-                                       std::uint32_t length) {
-  std::memcpy(record, header, 8);
-  PutU16(record, 0, SigTextRun);
-  PutU16(record, 2, static_cast<std::uint16_t>(length + 8));
-  CopyShort(record + 8, text, length);
-  return length + 8;
-}
 
 // A record's length rounded up to even, the pad byte (for which its buffer
 // has room) cleared.

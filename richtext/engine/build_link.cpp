@@ -220,22 +220,26 @@ void ReadUrlLinkStyle(const OperationState* state, UrlLinkStyle* style) {
 
 namespace {
 
-// The records AppendFontText writes for a text of at most
-// kInlineRunText bytes, made in place so that a builder can hand them to
-// the writer among its own: the run alone, or in a coloured font BEGIN,
-// run, colour and END.
+// Link texts of at most this many bytes go to the writer among the link's
+// own records: they take one text run, with no cut.
+constexpr std::uint32_t kInlineRunText = 504;
+static_assert(kInlineRunText <= kMaxTextRunText);
+
+// The records AppendFontText writes for a text of at most kInlineRunText
+// bytes, made in place so that a builder can hand them to the writer among
+// its own: the run alone, or in a coloured font BEGIN, run, colour and END.
 struct FontTextRecords {
   std::uint8_t begin[kGroupRecordLength];
-  std::uint8_t run[8 + kInlineRunText];
+  std::uint8_t run[kTextRunHeader + kInlineRunText];
   std::uint8_t color[kColorRecordLength];
   std::uint8_t end[kGroupRecordLength];
 };
 // Makes them in `r` and puts them in `pieces` (room for 4); their count.
 std::uint32_t MakeFontTextPieces(FontTextRecords& r, const char* text, std::uint32_t length,
                                  const BuilderFont& font, RecordPiece* pieces) {
-  const std::uint32_t runLength = MakeTextRunRecord(r.run, font.header, text, length);
+  const RecordPiece run{r.run, SigTextRun, MakeTextRunRecord(r.run, font.header, text, length)};
   if (font.rgb == 0 && font.effect == 0) {
-    pieces[0] = RecordPiece{r.run, SigTextRun, runLength};
+    pieces[0] = run;
     return 1;
   }
   constexpr auto kBegin = static_cast<std::uint8_t>(SigBegin);
@@ -245,7 +249,7 @@ std::uint32_t MakeFontTextPieces(FontTextRecords& r, const char* text, std::uint
   MakeColorRecord(kColor, font.rgb, font.effect, r.color);
   MakeGroupRecord(kEnd, SigTextRun, kGroupVersion, r.end);
   pieces[0] = RecordPiece{r.begin, kBegin, kGroupRecordLength};
-  pieces[1] = RecordPiece{r.run, SigTextRun, runLength};
+  pieces[1] = run;
   pieces[2] = RecordPiece{r.color, kColor, kColorRecordLength};
   pieces[3] = RecordPiece{r.end, kEnd, kGroupRecordLength};
   return 4;

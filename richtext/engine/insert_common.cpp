@@ -16,10 +16,6 @@
 
 namespace vorta {
 
-namespace {
-constexpr std::uint8_t kDefaultTextHeader[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
-}  // namespace
-
 std::uint32_t AppendModeOf(const OperationState* state) {
   return state->chunk != nullptr ? state->chunk->appendMode : kAppendAfter;
 }
@@ -28,7 +24,7 @@ const std::uint8_t* TextRunTemplate(const OperationState* state) {
   const ItemBase* item = state->item;
   // The run resets the template to the default header at its start and
   // the walk keeps the last text run's header in it.
-  if (item == nullptr || item->state == nullptr || item->state->lastTextRun[0] == 0) return kDefaultTextHeader;
+  if (item == nullptr || item->state == nullptr || item->state->lastTextRun[0] == 0) return kDefaultTextRunHeader;
   return item->state->lastTextRun;
 }
 

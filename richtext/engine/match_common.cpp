@@ -13,7 +13,6 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "richtext/chunk/chunk_session.h"
-#include "richtext/engine/build_common.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/popup_text.h"
 #include "richtext/engine/record_kinds.h"
@@ -119,14 +118,9 @@ Status KeepCandidateRun(ProcessorFrame& frame, OperationState* state) {
 Status WriteRunPiece(OperationState* state, const std::uint8_t* header, std::string_view text) {
   if (state->modifies == 0 || text.empty()) return 0;
   state->writer.templateRecords = state->templateNode;
-  // Without a held group the text goes out as its text runs, cut as below;
-  // a short one, the common case, made here.
-  if (state->templateNode == nullptr) {
-    const auto length = static_cast<std::uint32_t>(text.size());
-    if (length > kInlineRunText) return AppendTextRun(text.data(), length, header, &state->writer);
-    std::uint8_t run[kRunHeaderSize + kInlineRunText];
-    return AppendRecord(run, SigTextRun, MakeTextRunRecord(run, header, text.data(), length), &state->writer);
-  }
+  // Without a held group the text goes out as its text runs, cut as below.
+  if (state->templateNode == nullptr)
+    return AppendTextRun(text.data(), static_cast<std::uint32_t>(text.size()), header, &state->writer);
   std::uint32_t at = 0;
   Status status = 0;
   // Template pieces take at most a record's text each.

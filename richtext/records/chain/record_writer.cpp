@@ -561,10 +561,16 @@ inline bool Takes(const std::uint8_t* record, std::uint16_t signature, std::uint
 
 // The writer-level checks of AppendRecord once its import context is ruled
 // out: the session its records go through, or null (lib::kInvalid).
+// The session the writer's records go through: its own, else its item's.
+inline KeldoSession* SessionOfWriter(const RecordWriter* writer) {
+  if (writer->session != nullptr) return writer->session;
+  return writer->item != nullptr ? writer->item->session : nullptr;
+}
+
 inline KeldoSession* WriterSession(const RecordWriter* writer) {
   ItemBase* item = writer->item;
   if (item == nullptr || item->state == nullptr) return nullptr;
-  KeldoSession* session = writer->session != nullptr ? writer->session : item->session;
+  KeldoSession* session = SessionOfWriter(writer);
   if (session == nullptr || session->state == nullptr) return nullptr;
   return session;
 }
@@ -723,15 +729,15 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
     if (!PlainRecord(*p, kind, state)) break;
     // As NewNode: one byte more for an odd length.
     const std::uint32_t size = length + (length & 1u);
-    auto* memory = static_cast<std::uint8_t*>(ArenaAllocate(output, sizeof(RecordNode) + size));
-    if (memory == nullptr) break;
+    RecordNode* node = MakeChainNode(output, size, sig, length, flags, NodePlace{last, nullptr, number + 1});
+    if (node == nullptr) break;
+    ++number;
     // No step but these, and no hotspot that refuses.
     if (steps && (kind & kStructureStep) != 0 && !FlagStep(w, sig, record, length))
       HotspotBeginStep(w, sig, record, length);
     if ((kind & kTextState) != 0) TextState(w, state, sig, record, length);
     else w->lastTextRunState = 0;
-    std::uint8_t* data = memory + sizeof(RecordNode);
-    auto* node = new (memory) RecordNode{sig, kNodeInArena, length, ++number, flags, data, nullptr, nullptr, last};
+    std::uint8_t* data = node->data;
     if (text == nullptr) {
       CopyShort(data, record, length);
     } else {
@@ -775,9 +781,7 @@ Status AppendRecords(std::span<const RecordPiece> pieces, RecordWriter* writer) 
   if (pieces.empty()) return 0;
   if (writer == nullptr) return lib::kInvalid;
   if (writer->importContext != nullptr) {
-    KeldoSession* session = writer->session != nullptr ? writer->session
-                            : writer->item != nullptr  ? writer->item->session
-                                                       : nullptr;
+    KeldoSession* session = SessionOfWriter(writer);
     for (const RecordPiece& piece : pieces) {
       const std::uint8_t* record = WholePiece(piece, session);
       if (record == nullptr) return lib::kRefused;

@@ -16,9 +16,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/short_copy.h"
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
 #include "richtext/records/chain/record_chain.h"
@@ -174,20 +176,52 @@ inline std::uint32_t TextRunPiece(const char* text, std::uint32_t length, std::u
 }
 
 constexpr std::uint32_t kTextRunHeader = 8;
+// The text header a run takes without one of its own: face 1, size 10.
+constexpr std::uint8_t kDefaultTextRunHeader[kTextRunHeader] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
 // The header of a text run of `textLength` bytes (at most kMaxTextRunText)
-// from an 8-byte text header (null: face 1, size 10), and the piece that
-// puts the run into a sequence (`header` must outlive the call that takes it).
-void MakeTextRunHeader(const std::uint8_t* textHeader, std::uint32_t textLength,
-                       std::uint8_t (&header)[kTextRunHeader]);
+// from an 8-byte text header (null: the default), into `header` (8 bytes).
+inline void MakeTextRunHeader(const std::uint8_t* textHeader, std::uint32_t textLength, std::uint8_t* header) {
+  std::memcpy(header, textHeader != nullptr ? textHeader : kDefaultTextRunHeader, kTextRunHeader);
+  PutU16(header, 0, SigTextRun);
+  PutU16(header, 2, static_cast<std::uint16_t>(kTextRunHeader + textLength));
+}
+// The whole text run record in `record` (room for 8 + `textLength` bytes,
+// at most kMaxTextRunText of text); its length.
+inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t* textHeader, const char* text,
+                                       std::uint32_t textLength) {
+  MakeTextRunHeader(textHeader, textLength, record);
+  CopyShort(record + kTextRunHeader, text, textLength);
+  return kTextRunHeader + textLength;
+}
+// The piece that puts a run into a sequence with its header and text apart
+// (`header` must outlive the call that takes it).
 inline RecordPiece TextRunRecordPiece(const std::uint8_t (&header)[kTextRunHeader], const char* text,
                                       std::uint32_t textLength) {
   return RecordPiece{header, SigTextRun, kTextRunHeader + textLength, text};
 }
 
+// A run of this much text or less is made whole on the stack.
+constexpr std::uint32_t kLocalRunText = 504;
+// One such run. Inlined by force: GCC outlines it for its buffer, and the
+// call costs as much as making the record.
+[[gnu::always_inline]] inline Status AppendShortTextRun(const char* text, std::uint32_t textLength,
+                                                        const std::uint8_t* textHeader, RecordWriter* writer) {
+  std::uint8_t record[kTextRunHeader + kLocalRunText];
+  return AppendRecord(record, SigTextRun, MakeTextRunRecord(record, textHeader, text, textLength), writer);
+}
+// AppendTextRun for a text longer than kLocalRunText, or a null one.
+Status AppendLongTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                         RecordWriter* writer);
+
 // `text` under an 8-byte text header (null: face 1, size 10): one text run,
-// or as many as its length takes, each cut by TextRunPiece.
-Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
-                     RecordWriter* writer);
+// or as many as its length takes, each cut by TextRunPiece. A null text of
+// a length other than 0 is lib::kInvalid. Inline: most texts are short.
+inline Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                            RecordWriter* writer) {
+  if (textLength <= kLocalRunText && (text != nullptr || textLength == 0))
+    return AppendShortTextRun(text, textLength, textHeader, writer);
+  return AppendLongTextRun(text, textLength, textHeader, writer);
+}
 // The colour of a coloured text: each of its runs is a text group of its own
 // (BEGIN, run, colour record 210, END).
 struct TextColor {

@@ -12,8 +12,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint8_t kDefaultTextHeader[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
-
 Status AppendGroupRecord(std::uint8_t signature, std::uint16_t construct, std::uint16_t version,
                          RecordWriter* writer) {
   std::uint8_t record[kGroupRecordLength];
@@ -54,9 +52,12 @@ bool SurrogatePairAt(const char* text, std::uint32_t left) {
          b[4] <= 0xDF;
 }
 
-// One text run of at most kMaxTextRunText bytes.
+// One text run of at most kMaxTextRunText bytes: a short one, the most
+// common, made whole on the stack; a longer one handed over with its text
+// where it lies.
 inline Status AppendOneRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
                            RecordWriter* writer) {
+  if (textLength <= kLocalRunText) return AppendShortTextRun(text, textLength, textHeader, writer);
   std::uint8_t header[kTextRunHeader];
   MakeTextRunHeader(textHeader, textLength, header);
   const RecordPiece run = TextRunRecordPiece(header, text, textLength);
@@ -109,15 +110,8 @@ std::uint32_t CutTextRunPiece(const char* text, std::uint32_t length, std::uint3
   return pos;
 }
 
-void MakeTextRunHeader(const std::uint8_t* textHeader, std::uint32_t textLength,
-                       std::uint8_t (&header)[kTextRunHeader]) {
-  std::memcpy(header, textHeader != nullptr ? textHeader : kDefaultTextHeader, kTextRunHeader);
-  PutU16(header, 0, SigTextRun);
-  PutU16(header, 2, static_cast<std::uint16_t>(kTextRunHeader + textLength));
-}
-
-Status AppendTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
-                     RecordWriter* writer) {
+Status AppendLongTextRun(const char* text, std::uint32_t textLength, const std::uint8_t* textHeader,
+                         RecordWriter* writer) {
   if (text == nullptr && textLength != 0) return lib::kInvalid;
   // Most texts take one run: no loop around it.
   if (textLength <= kMaxTextRunText) return AppendOneRun(text, textLength, textHeader, writer);
