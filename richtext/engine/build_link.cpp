@@ -255,6 +255,14 @@ std::uint32_t MakeFontTextPieces(FontTextRecords& r, const char* text, std::uint
   return 4;
 }
 
+// A text beside a link: one run in the run's font, without the mark.
+RecordPiece NeighbourPiece(const std::uint8_t* runHeader, std::string_view text,
+                           std::uint8_t (&header)[kTextRunHeader]) {
+  const auto length = static_cast<std::uint32_t>(text.size());
+  MakeTextRunHeader(runHeader, length, header);
+  return TextRunRecordPiece(header, text.data(), length, true);
+}
+
 // The records that open a URL hotspot: the group, the link action and the
 // hotspot begin, which holds the URL, its NUL and two zero bytes; then the
 // link text and the two records that close the hotspot, when they go with
@@ -272,32 +280,45 @@ struct UrlHotspotRecords {
 // and the end go to the writer in one sequence with the opening records
 // when nothing of the builder's own comes between them.
 Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* url, std::uint32_t urlLength,
-                      OperationState* state, std::uint32_t leaveOpen, const UrlLinkStyle& style, bool close) {
-  // The hotspot begin holds the URL, its NUL, two zero bytes and a pad.
-  if (kHotspotFixed + urlLength + 4 > kBuilderRecordRoom) return lib::kRefused;
-  UrlHotspotRecords r;
+                      OperationState* state, std::uint32_t leaveOpen, const UrlLinkStyle& style, bool close,
+                      const LinkNeighbours* around = nullptr, bool* afterWritten = nullptr) {
   // Left unset: each piece is set before it is handed on.
   union Pieces {
     Pieces() {}
-    RecordPiece at[4 + 4 + 2];
+    RecordPiece at[1 + 4 + 4 + 2 + 1];
   } room;
-  RecordPiece* pieces = room.at;
-  MakeHotspotGroup(r.group, pieces);
-  // A URL the link action cannot hold is refused once the group is open.
-  if (!UrlActionFits(urlLength)) {
-    if (Status s = AppendRecords(std::span<const RecordPiece>(pieces, 2), &state->writer); s != 0) return s;
+  // The text before goes first, whatever follows it.
+  std::uint8_t beforeHeader[kTextRunHeader];
+  std::size_t count = 0;
+  if (around != nullptr && !around->before.empty())
+    room.at[count++] = NeighbourPiece(around->header, around->before, beforeHeader);
+  // The hotspot begin holds the URL, its NUL, two zero bytes and a pad.
+  if (kHotspotFixed + urlLength + 4 > kBuilderRecordRoom) {
+    if (Status s = AppendRecords(std::span<const RecordPiece>(room.at, count), &state->writer); s != 0) return s;
     return lib::kRefused;
   }
-  pieces[2] = RecordPiece{r.action, SigLinkAction, MakeUrlLinkAction(r.action, url, urlLength)};
-  pieces[3] = RecordPiece{r.begin, SigHotspotBegin,
-                          MakeLinkHotspotBegin(r.begin, SigHotspotBegin, kUrlHotspotFlags, url, urlLength, 2)};
-  std::size_t count = 4;
+  UrlHotspotRecords r;
+  MakeHotspotGroup(r.group, room.at + count);
+  count += 2;
+  // A URL the link action cannot hold is refused once the group is open.
+  if (!UrlActionFits(urlLength)) {
+    if (Status s = AppendRecords(std::span<const RecordPiece>(room.at, count), &state->writer); s != 0) return s;
+    return lib::kRefused;
+  }
+  room.at[count++] = RecordPiece{r.action, SigLinkAction, MakeUrlLinkAction(r.action, url, urlLength)};
+  room.at[count++] = RecordPiece{r.begin, SigHotspotBegin,
+                                 MakeLinkHotspotBegin(r.begin, SigHotspotBegin, kUrlHotspotFlags, url, urlLength, 2)};
   const bool withText = leaveOpen == 0;
   const bool textInline = withText && textLength <= kInlineRunText && !ImportWritesLinkText();
-  if (textInline) count += MakeFontTextPieces(r.text, text, textLength, style.font, pieces + count);
+  if (textInline) count += MakeFontTextPieces(r.text, text, textLength, style.font, room.at + count);
   const bool endInline = close && textInline && !style.html && !style.hasTarget;
-  if (endInline) count += MakeHotspotEnd(r.end, SigHotspotEnd3, pieces + count);
-  if (Status s = AppendRecords(std::span<const RecordPiece>(pieces, count), &state->writer); s != 0) return s;
+  if (endInline) count += MakeHotspotEnd(r.end, SigHotspotEnd3, room.at + count);
+  // The text after goes only with a link written whole here.
+  std::uint8_t afterHeader[kTextRunHeader];
+  const bool afterInline = endInline && around != nullptr && !around->after.empty();
+  if (afterInline) room.at[count++] = NeighbourPiece(around->header, around->after, afterHeader);
+  if (Status s = AppendRecords(std::span<const RecordPiece>(room.at, count), &state->writer); s != 0) return s;
+  if (afterWritten != nullptr) *afterWritten = afterInline;
   if (endInline) return 0;
 
   if (withText && !textInline) {
@@ -350,12 +371,13 @@ Status AppendUrlHotspot(std::string_view text, std::string_view url, OperationSt
 }
 
 Status AppendUrlHotspot(std::string_view text, std::string_view url, OperationState* state,
-                        const UrlLinkStyle& style) {
+                        const UrlLinkStyle& style, const LinkNeighbours* around, bool* afterWritten) {
+  if (afterWritten != nullptr) *afterWritten = false;
   if (state == nullptr) return lib::kMissing;
   text = UpToNul(text);
   url = UpToNul(url);
   return OpenUrlHotspot(text.data(), static_cast<std::uint32_t>(text.size()), url.data(),
-                        static_cast<std::uint32_t>(url.size()), state, 0, style, true);
+                        static_cast<std::uint32_t>(url.size()), state, 0, style, true, around, afterWritten);
 }
 
 namespace {

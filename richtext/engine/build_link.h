@@ -61,9 +61,22 @@ struct UrlLinkStyle {
   BuilderFont font;
 };
 void ReadUrlLinkStyle(const OperationState* state, UrlLinkStyle* style);
+// The texts of a run on either side of a link, written in the link's own
+// sequence without the new-record mark that the link's records may carry:
+// each as one text run in the run's font (`header`); empty: none. The
+// caller makes sure each is a text that would go out as that one run.
+struct LinkNeighbours {
+  const std::uint8_t* header = nullptr;
+  std::string_view before;
+  std::string_view after;
+};
 // AppendUrlHotspot over texts as above, in a style ReadUrlLinkStyle read.
+// The text before (if any) is written first in every case, even when the
+// link is then refused; the text after only with a link written in one
+// sequence, which `afterWritten` (if given) tells.
 Status AppendUrlHotspot(std::string_view text, std::string_view url, OperationState* state,
-                        const UrlLinkStyle& style);
+                        const UrlLinkStyle& style, const LinkNeighbours* around = nullptr,
+                        bool* afterWritten = nullptr);
 
 // A document link from the chunk's link parts: around the text for kind 3
 // (or left open with `leaveOpen`), bare for kind 1; a URL target goes to

@@ -17,6 +17,7 @@
 // (hotspotDepth, layerDepth, tableDepth, skipRegion, tableExtPending).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -87,6 +88,12 @@ struct ChainWindowIndex {
   std::vector<RecordNode*> nodes;
   std::vector<std::uint8_t> tablesOpen;
 };
+
+// A number no other operation state in the process has had.
+inline std::uint64_t NextOperationSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 struct OperationState {
   KeldoSession* session = nullptr;
@@ -181,6 +188,10 @@ struct OperationState {
   RecordNode* targetStart = nullptr;
   KeldoRTChunk* chunk = nullptr;
   void* extra = nullptr;
+
+  // Tells this operation from every other: what a case keeps from one of
+  // its runs to the next is kept under it.
+  std::uint64_t serial = NextOperationSerial();
 
   // The processor's catalogue row for caseCode (when caseKnown).
   const OperationCase* opCase = nullptr;

@@ -54,8 +54,10 @@ Status Act(OperationState* state, const std::uint8_t* header, std::string_view m
   }
 }
 
-// What the URL links of a run take from the run: read at its first match,
-// and again at each when an options formula gives each match its options.
+// What the URL links take from the operation's options, item and import
+// context: read at its first match and kept for its other runs (nothing an
+// operation without an options formula does changes them), and read again
+// at each match when an options formula gives each match its options.
 struct RunLinks {
   bool read = false;
   bool url = false;  // the method makes URL links under the run's options
@@ -66,6 +68,31 @@ void ReadRunLinks(const OperationState* state, RunLinks& links) {
   links.read = true;
   links.url = state->arg1 == kRegexLink && HotspotKindIsUrl(MatchOptions(state));
   if (links.url) ReadUrlLinkStyle(state, &links.style);
+}
+
+// The links kept for the operation, unread when another operation (one
+// nested in it too) read them last.
+RunLinks& OperationLinks(const OperationState* state) {
+  thread_local RunLinks links;
+  thread_local std::uint64_t readFor = 0;
+  if (readFor != state->serial) {
+    readFor = state->serial;
+    links.read = false;
+  }
+  return links;
+}
+
+// Whether the texts beside a URL link go in the link's own sequence: only
+// where WriteRunPiece would write each as one run and no record is being
+// marked, so that they come out as it writes them.
+bool NeighboursWithLink(OperationState* state, const LinkNeighbours& around) {
+  if (state->modifies == 0 || state->templateNode != nullptr) return false;
+  if (around.before.size() > kMaxTextRunText || around.after.size() > kMaxTextRunText) return false;
+  const RecordSessionState* marks = RecordSessionOf(state->session);
+  if (marks == nullptr || marks->markNewRecords != 0) return false;
+  // As WriteRunPiece leaves it.
+  if (!around.before.empty() || !around.after.empty()) state->writer.templateRecords = nullptr;
+  return true;
 }
 
 // Every match of the pattern in a run of text (not empty).
@@ -83,7 +110,7 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
   thread_local std::string data;
   if (data.size() != kMatchDataMax) data.resize(kMatchDataMax);
   thread_local std::string options;
-  RunLinks links;
+  RunLinks& links = OperationLinks(state);
   bool acted = false;
   std::uint32_t unwritten = 0;
   std::uint32_t search = 0;
@@ -117,17 +144,26 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
       search = end;
       continue;
     }
-    if (unwritten < start) {
-      if (Status s = WriteRunPiece(state, header, text.substr(unwritten, start - unwritten)); s != 0)
-        return s;
-    }
+    const std::string_view before = text.substr(unwritten, start - unwritten);
     unwritten = search = end;
+    // Past the last match the rest of the run goes with its link.
+    const std::string_view after = run.length - end < shortest ? text.substr(end) : std::string_view();
+    const LinkNeighbours around{header, before, after};
+    const bool beside = links.url && NeighboursWithLink(state, around);
+    if (!beside && !before.empty()) {
+      if (Status s = WriteRunPiece(state, header, before); s != 0) return s;
+    }
     Status status = 0;
     {
       MatchedMarkScope mark(state);
       // A URL link's kind and data were looked at above.
-      status = links.url ? AppendUrlHotspot(matched, expanded, state, links.style)
-                       : Act(state, header, matched, expanded);
+      if (links.url) {
+        bool afterWritten = false;
+        status = AppendUrlHotspot(matched, expanded, state, links.style, beside ? &around : nullptr, &afterWritten);
+        if (afterWritten) unwritten = run.length;
+      } else {
+        status = Act(state, header, matched, expanded);
+      }
     }
     if (status != 0) return status;
     acted = true;

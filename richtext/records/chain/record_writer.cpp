@@ -715,7 +715,7 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
   RecordNode* last = LastNode(output);
   RecordNode* const after = last != nullptr ? last->next : nullptr;
   std::uint32_t number = last != nullptr ? last->recordNumber : 0;
-  const auto flags = static_cast<std::uint16_t>(NodeOwnsData | (records->markNewRecords != 0 ? NodeMarkedNew : 0));
+  const auto marked = static_cast<std::uint16_t>(NodeOwnsData | (records->markNewRecords != 0 ? NodeMarkedNew : 0));
   const RecordPiece* const end = pieces.data() + pieces.size();
   const RecordPiece* p = pieces.data();
   for (; p != end; ++p) {
@@ -729,6 +729,7 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
     if (!PlainRecord(*p, kind, state)) break;
     // As NewNode: one byte more for an odd length.
     const std::uint32_t size = length + (length & 1u);
+    const std::uint16_t flags = p->unmarked ? std::uint16_t{NodeOwnsData} : marked;
     RecordNode* node = MakeChainNode(output, size, sig, length, flags, NodePlace{last, nullptr, number + 1});
     if (node == nullptr) break;
     ++number;
@@ -810,7 +811,12 @@ Status AppendRecords(std::span<const RecordPiece> pieces, RecordWriter* writer) 
       if (records == nullptr) return lib::kNoMemory;
       if (Status s = SegmentBegun(writer); s != 0) return s;
     }
-    if (Status s = AppendTaken(record, piece.signature, piece.length, writer, session, records); s != 0) return s;
+    // Every node AppendTaken makes or moves reads the mark from the session.
+    const std::uint32_t mark = records->markNewRecords;
+    if (piece.unmarked) records->markNewRecords = 0;
+    const Status status = AppendTaken(record, piece.signature, piece.length, writer, session, records);
+    records->markNewRecords = mark;
+    if (status != 0) return status;
   }
   return 0;
 }

@@ -157,6 +157,10 @@ struct RecordPiece {
   // into its node. Anything else with a text, or shorter than its header,
   // is refused as a record its header does not describe.
   const char* text = nullptr;
+  // Set: its node does not take the new-record mark the writer's session
+  // may be putting on every node, as if it had been appended before the
+  // mark was set (a builder's neighbouring text in the sequence).
+  bool unmarked = false;
 };
 // The records in order, each as AppendRecord takes it: the same state
 // changes, drops and refusals. Stops at the first that does not give 0 and
@@ -196,8 +200,8 @@ inline std::uint32_t MakeTextRunRecord(std::uint8_t* record, const std::uint8_t*
 // The piece that puts a run into a sequence with its header and text apart
 // (`header` must outlive the call that takes it).
 inline RecordPiece TextRunRecordPiece(const std::uint8_t (&header)[kTextRunHeader], const char* text,
-                                      std::uint32_t textLength) {
-  return RecordPiece{header, SigTextRun, kTextRunHeader + textLength, text};
+                                      std::uint32_t textLength, bool unmarked = false) {
+  return RecordPiece{header, SigTextRun, kTextRunHeader + textLength, text, unmarked};
 }
 
 // A run of this much text or less is made whole on the stack.

@@ -239,6 +239,21 @@ TEST_F(RegexLinkRecordsTest, LinksInAUrlFontWithoutColour) {
             "'c'[hab'4'*e]''");
 }
 
+// What the links take from the item is kept from run to run of one
+// operation only: the next operation reads the URL font again.
+TEST_F(RegexLinkRecordsTest, TheNextOperationReadsTheUrlFontAgain) {
+  Pattern("\\d+", "http://vorta.example/$0");
+  ASSERT_EQ(Run(kLink), 0);
+  FreeMatchPattern(chunk_->side->compiledRegex);
+  item_->urlFont = strdup("Bold");
+  Pattern("y", "http://vorta.example/$0");
+  ASSERT_EQ(Run(kLink), 0);
+  EXPECT_EQ(Shape(),
+            "'xx~505'[hab['7'*c]e][hab'y'*e]"
+            "'a'[hab['12'*c]e]'b'[hab['3'*c]e]"
+            "'c'[hab['4'*c]e]''");
+}
+
 // A match that takes exactly the text left after the one before is still
 // made; a tail one character shorter than any match is not searched.
 class RegexTailTest : public RegexRunTest {

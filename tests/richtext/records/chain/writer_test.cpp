@@ -458,6 +458,9 @@ class SequenceTest : public WriterTest {
     // In one call, every text run comes as its header and its text, each in
     // a buffer of its own.
     bool twoParts = false;
+    // The records (by index) that come unmarked: one by one, each with the
+    // session's mark off while it is appended.
+    std::vector<std::size_t> unmarked = {};
   };
 
   // A fresh output, writer and record state of the session (the segment
@@ -494,11 +497,18 @@ class SequenceTest : public WriterTest {
       }
       pieces.push_back(piece);
     }
+    for (std::size_t i : c.unmarked) pieces[i].unmarked = true;
     if (inOneCall) {
       out.status = AppendRecords(pieces, writer_.get());
     } else {
-      for (const RecordPiece& p : pieces)
-        if ((out.status = AppendRecord(p.record, p.signature, p.length, writer_.get())) != 0) break;
+      for (const RecordPiece& p : pieces) {
+        RecordSessionState* marks = RecordSessionOf(session_.get());
+        const std::uint32_t mark = marks->markNewRecords;
+        if (p.unmarked) marks->markNewRecords = 0;
+        out.status = AppendRecord(p.record, p.signature, p.length, writer_.get());
+        marks->markNewRecords = mark;
+        if (out.status != 0) break;
+      }
     }
     if (ParsedItem* chain = state_->outputRecords; chain != nullptr) {
       for (const RecordNode* n : Out()) {
@@ -684,6 +694,29 @@ TEST_F(SequenceTest, RecordsTakenInOnePassLeaveWhatTheyLeaveOneByOne) {
        true},
   };
   ExpectAlike(plainCases);
+  // Pieces that come unmarked, while the session marks every node: in the
+  // writer's own pass, after it (a table), and as the move candidate.
+  const Setup marking = [](RecordWriter*, ItemStateBlock*, KeldoSession* session) {
+    RecordSessionOf(session)->markNewRecords = 1;
+  };
+  const Case unmarkedCases[] = {
+      {"unmarked runs around marked records", {TextRun("a"), Paragraph(), TextRun("b"), TextRun("c")}, marking, true,
+       {0, 3}},
+      {"unmarked runs after a table",
+       {TextRun("a"), TableBegin(), Cell(0, 0), TextRun("in"), TableEnd(), TextRun("b"), Paragraph()},
+       marking,
+       true,
+       {0, 3, 5}},
+      {"an unmarked reference that merges into the last", {Ref(1), Ref(1), TextRun("x")}, marking, false, {1, 2}},
+  };
+  ExpectAlike(unmarkedCases);
+  const WriterOutcome around = Run(unmarkedCases[0], true, true);
+  ASSERT_EQ(around.nodes.size(), 4u);
+  auto flagsOf = [](const Bytes& node) { return GetU32(node.data(), node.size() - 12); };
+  EXPECT_EQ(flagsOf(around.nodes[0]) & NodeMarkedNew, 0u);
+  EXPECT_NE(flagsOf(around.nodes[1]) & NodeMarkedNew, 0u);
+  EXPECT_EQ(flagsOf(around.nodes[3]) & NodeMarkedNew, 0u);
+  EXPECT_EQ(RecordSessionOf(session_.get())->markNewRecords, 1u);
   // The cases do what they are named for.
   EXPECT_EQ(Run(plainCases[0], true, true).nodes.size(), plain.size());
   EXPECT_EQ(Run(plainCases[4], true, true).status, lib::kRefused);
