@@ -228,16 +228,18 @@ static_assert(kInlineRunText <= kMaxTextRunText);
 // The records AppendFontText writes for a text of at most kInlineRunText
 // bytes, made in place so that a builder can hand them to the writer among
 // its own: the run alone, or in a coloured font BEGIN, run, colour and END.
+// The run's text stays where it is until the writer copies it.
 struct FontTextRecords {
   std::uint8_t begin[kGroupRecordLength];
-  std::uint8_t run[kTextRunHeader + kInlineRunText];
+  std::uint8_t run[kTextRunHeader];
   std::uint8_t color[kColorRecordLength];
   std::uint8_t end[kGroupRecordLength];
 };
 // Makes them in `r` and puts them in `pieces` (room for 4); their count.
 std::uint32_t MakeFontTextPieces(FontTextRecords& r, const char* text, std::uint32_t length,
                                  const BuilderFont& font, RecordPiece* pieces) {
-  const RecordPiece run{r.run, SigTextRun, MakeTextRunRecord(r.run, font.header, text, length)};
+  MakeTextRunHeader(font.header, length, r.run);
+  const RecordPiece run = TextRunRecordPiece(r.run, text, length);
   if (font.rgb == 0 && font.effect == 0) {
     pieces[0] = run;
     return 1;

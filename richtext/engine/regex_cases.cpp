@@ -70,16 +70,25 @@ void ReadRunLinks(const OperationState* state, RunLinks& links) {
   if (links.url) ReadUrlLinkStyle(state, &links.style);
 }
 
-// The links kept for the operation, unread when another operation (one
-// nested in it too) read them last.
-RunLinks& OperationLinks(const OperationState* state) {
-  thread_local RunLinks links;
-  thread_local std::uint64_t readFor = 0;
-  if (readFor != state->serial) {
-    readFor = state->serial;
-    links.read = false;
+// What MatchRun keeps from run to run of one operation: the links, and
+// the template taken at the operation's first match (no action writes the
+// buffer it comes from). Both are read again when another operation (one
+// nested in it too) was the last to use them.
+struct OperationKept {
+  std::uint64_t serial = 0;
+  RunLinks links;
+  bool templateTaken = false;
+  RegexReplacement replacement;
+};
+
+OperationKept& KeptFor(const OperationState* state) {
+  thread_local OperationKept kept;
+  if (kept.serial != state->serial) {
+    kept.serial = state->serial;
+    kept.links.read = false;
+    kept.templateTaken = false;
   }
-  return links;
+  return kept;
 }
 
 // Whether the texts beside a URL link go in the link's own sequence: only
@@ -101,16 +110,13 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
   std::memcpy(header, frame.record, kRunHeaderSize);
   // The run's text stays in its node while the pieces are written.
   const std::string_view text(run.text, run.length);
-  // The template is taken at the first match (an action may reuse the
-  // buffer it comes from); the one taken is kept from run to run.
-  thread_local RegexReplacement replacement;
-  bool templateTaken = false;
+  OperationKept& kept = KeptFor(state);
+  RunLinks& links = kept.links;
   std::int32_t offsets[kPatternOffsets];
   // The data of each match; its room is taken once per thread.
   thread_local std::string data;
   if (data.size() != kMatchDataMax) data.resize(kMatchDataMax);
   thread_local std::string options;
-  RunLinks& links = OperationLinks(state);
   bool acted = false;
   std::uint32_t unwritten = 0;
   std::uint32_t search = 0;
@@ -128,11 +134,11 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
       continue;
     }
     const std::string_view matched(text.data() + start, end - start);
-    if (!templateTaken) {
-      replacement.Take(ResultText3(state->session));
-      templateTaken = true;
+    if (!kept.templateTaken) {
+      kept.replacement.Take(ResultText3(state->session));
+      kept.templateTaken = true;
     }
-    const std::string_view expanded(data.data(), replacement.Expand(data.data(), kMatchDataMax, text.data(),
+    const std::string_view expanded(data.data(), kept.replacement.Expand(data.data(), kMatchDataMax, text.data(),
                                                                      static_cast<std::uint16_t>(run.length), offsets,
                                                                      pairs));
     // The options formula gives each match its options.
