@@ -12,6 +12,9 @@ namespace vorta {
 struct OperationCase {
   std::uint16_t code;
   OperationCaseFn run;  // null: every record passes unchanged
+  // The case leaves every record MatchLeavesRecord names as it came: the
+  // processor passes them over.
+  bool leavesUngrouped = false;
 };
 
 std::span<const OperationCase> OperationCatalogue();

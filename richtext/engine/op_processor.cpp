@@ -2,6 +2,7 @@
 #include "richtext/engine/op_processor.h"
 
 #include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/engine/match_common.h"
 #include "richtext/engine/op_catalogue.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/record_session.h"
@@ -119,8 +120,9 @@ Status ProcessRecordForOperation(const std::uint8_t* record, std::uint16_t signa
     return Exit(frame, state);
   }
 
+  // A record the case would leave as it came goes straight to the exit.
   const OperationCase* entry = StateCase(state);
-  if (entry != nullptr && entry->run != nullptr) {
+  if (entry != nullptr && entry->run != nullptr && !(entry->leavesUngrouped && MatchLeavesRecord(signature, state))) {
     const Status status = entry->run(frame, state);
     if (status != 0) {
       state->beforeInserted = 0;
