@@ -446,7 +446,13 @@ Status ReadPlainRecords(BodyReadContext& ctx, std::uint32_t* taken) {
       signature = 0;
       break;
     }
-    status = ReadRecordHeader(cursor, &length, &signature);
+    // Through locals of its own (left as they are when it leaves its outs
+    // untouched), so that the loop's stay in registers.
+    std::uint32_t nextLength = length;
+    std::uint16_t nextSignature = signature;
+    status = ReadRecordHeader(cursor, &nextLength, &nextSignature);
+    length = nextLength;
+    signature = nextSignature;
     if (status != 0) break;
   }
   *taken = count;
