@@ -19,7 +19,6 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/engine/op_processor.h"
-#include "richtext/engine/record_kinds.h"
 
 namespace vorta {
 
@@ -60,17 +59,9 @@ inline bool OutputHotspotOpen(const OperationState* state) {
 // run's group and font overrides (0xFFC3) become or release the held group
 // and are dropped; a text run that is not a candidate goes out through the
 // held group; the records of a held group after its run are dropped (the
-// group wrote them). Every other record is kept.
+// group wrote them). Every other record is kept (MatchLeavesRecord, in
+// op_processor.h, names the ones it keeps without looking further).
 Status MatchGroupRecord(ProcessorFrame& frame, OperationState* state);
-// A record MatchGroupRecord leaves as it came, told by its signature and
-// the held group alone: no text run nor a record around one, while no
-// group is held. A case that hands such records to MatchGroupRecord may
-// be passed over for them (the processor does so for the cases whose
-// catalogue row says so).
-inline bool MatchLeavesRecord(std::uint16_t signature, const OperationState* state) {
-  return signature != SigTextRun && signature != SigBegin && signature != SigEnd && signature != SigTextFontEx &&
-         state->templateNode == nullptr;
-}
 // A candidate run that no match changed: as it came.
 Status KeepCandidateRun(ProcessorFrame& frame, OperationState* state);
 // Text in the run's font (`header`), wrapped in copies of the held group.
