@@ -101,25 +101,42 @@ inline void ReleaseOwned(ProcessorFrame& frame) {
   frame.ownsBlock = false;
 }
 
+// The exit's first step: whether it writes a record of `length` bytes
+// (rewriting runs); a dropped record marks the item modified.
+[[gnu::always_inline]] inline bool ExitWrites(std::uint32_t length, OperationState* state) {
+  state->beforeInserted = 0;
+  if (state->modifies == 0) return false;
+  if (length != 0) return true;
+  if (!SetsModifiedItself(state->opCode)) MarkItemModified(state);
+  return false;
+}
+
+// The record the exit writes; a matching operation's unchanged copy keeps
+// the matched mark of its node.
+[[gnu::always_inline]] inline Status WriteKept(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                                             OperationState* state) {
+  RecordSessionState* marks = nullptr;
+  const RecordNode* node = state->current;
+  if (KeepsMatchedMark(state->opCode) && node != nullptr && node->data == record && (node->flags & NodeMarkedNew) != 0)
+    marks = RecordSessionOf(state->session);
+  if (marks != nullptr) marks->markNewRecords = 1;
+  const Status status = AppendRecord(record, signature, length, &state->writer);
+  if (marks != nullptr) marks->markNewRecords = 0;
+  return status;
+}
+
 // It ends every record of a target.
 [[gnu::always_inline]] inline Status Exit(ProcessorFrame& frame, OperationState* state) {
-  state->beforeInserted = 0;
-  if (state->modifies != 0) {
-    if (frame.length != 0) {
-      RecordSessionState* marks = nullptr;
-      const RecordNode* node = state->current;
-      if (KeepsMatchedMark(state->opCode) && node != nullptr && node->data == frame.record &&
-          (node->flags & NodeMarkedNew) != 0)
-        marks = RecordSessionOf(state->session);
-      if (marks != nullptr) marks->markNewRecords = 1;
-      frame.status = AppendRecord(frame.record, frame.signature, frame.length, &state->writer);
-      if (marks != nullptr) marks->markNewRecords = 0;
-    } else if (!SetsModifiedItself(state->opCode)) {
-      MarkItemModified(state);
-    }
-  }
+  if (ExitWrites(frame.length, state)) frame.status = WriteKept(frame.record, frame.signature, frame.length, state);
   ReleaseOwned(frame);
   return frame.status;
+}
+
+// Exit for a record no case saw: what Exit does with a fresh frame of it
+// (no block to release, status 0 unless the writer gives one).
+[[gnu::always_inline]] inline Status ExitUnchanged(const std::uint8_t* record, std::uint16_t signature,
+                                                   std::uint32_t length, OperationState* state) {
+  return ExitWrites(length, state) ? WriteKept(record, signature, length, state) : 0;
 }
 
 // Whether the current record was consumed or lies in a stretch a case
@@ -147,6 +164,12 @@ inline const OperationCase* StateCase(OperationState* state) {
                                                                std::uint32_t length, OperationState* state) {
   using namespace processor_detail;
   if (state == nullptr) return lib::kMissing;
+  if (Skipped(state)) return ExitUnchanged(record, signature, 0, state);
+  // A record the case would leave as it came goes straight to the exit.
+  const OperationCase* entry = StateCase(state);
+  if (entry == nullptr || entry->run == nullptr || (entry->leavesUngrouped && MatchLeavesRecord(signature, state)))
+    return ExitUnchanged(record, signature, length, state);
+
   ProcessorFrame frame;
   frame.session = state->session;
   // The record belongs to a node of the run's own chain; cases may change it
@@ -156,21 +179,11 @@ inline const OperationCase* StateCase(OperationState* state) {
   frame.length = length;
   frame.original = record;
   frame.originalLength = length;
-
-  if (Skipped(state)) {
-    frame.length = 0;
-    return Exit(frame, state);
-  }
-
-  // A record the case would leave as it came goes straight to the exit.
-  const OperationCase* entry = StateCase(state);
-  if (entry != nullptr && entry->run != nullptr && !(entry->leavesUngrouped && MatchLeavesRecord(signature, state))) {
-    const Status status = entry->run(frame, state);
-    if (status != 0) {
-      state->beforeInserted = 0;
-      ReleaseOwned(frame);
-      return status;
-    }
+  const Status status = entry->run(frame, state);
+  if (status != 0) {
+    state->beforeInserted = 0;
+    ReleaseOwned(frame);
+    return status;
   }
   return Exit(frame, state);
 }
