@@ -59,7 +59,8 @@ inline bool OutputHotspotOpen(const OperationState* state) {
 // run's group and font overrides (0xFFC3) become or release the held group
 // and are dropped; a text run that is not a candidate goes out through the
 // held group; the records of a held group after its run are dropped (the
-// group wrote them). Every other record is kept.
+// group wrote them). Every other record is kept (MatchLeavesRecord, in
+// op_processor.h, names the ones it keeps without looking further).
 Status MatchGroupRecord(ProcessorFrame& frame, OperationState* state);
 // A candidate run that no match changed: as it came.
 Status KeepCandidateRun(ProcessorFrame& frame, OperationState* state);

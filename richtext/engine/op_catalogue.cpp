@@ -83,7 +83,7 @@ constexpr OperationCase kCatalogue[] = {
     {2385, &CaseLinkByData},
     {2816, &CaseWikiMatching},
     {2386, &CaseLinkMatching},
-    {2819, &CaseRegexLink},
+    {2819, &CaseRegexLink, true},
     {2389, &CaseRemoveHotspots},
     {2390, &CaseRemoveLinks},
     {2836, &CaseRemoveNonText},

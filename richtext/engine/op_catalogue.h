@@ -9,11 +9,6 @@
 
 namespace vorta {
 
-struct OperationCase {
-  std::uint16_t code;
-  OperationCaseFn run;  // null: every record passes unchanged
-};
-
 std::span<const OperationCase> OperationCatalogue();
 // The row of a code, or null for a code the catalogue does not hold.
 const OperationCase* FindOperationCase(std::uint16_t opCode);

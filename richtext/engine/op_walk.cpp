@@ -34,8 +34,8 @@ Status BeforeAdapter(const std::uint8_t* record, std::uint16_t signature, std::u
   return InsertElementsBefore(record, signature, length, Owner(walk));
 }
 // The engine's processor for a record of the target.
-inline Status ProcessTargetRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
-                                  OperationState* state) {
+[[gnu::always_inline]] inline Status ProcessTargetRecord(const std::uint8_t* record, std::uint16_t signature,
+                                                         std::uint32_t length, OperationState* state) {
   state->processedRecord = state->recordNumber;
   return ProcessRecordForOperation(record, signature, length, state);
 }

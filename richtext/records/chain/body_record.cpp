@@ -421,13 +421,13 @@ Status ReadPlainRecords(BodyReadContext& ctx, std::uint32_t* taken) {
   std::uint32_t headerSize = StoredHeaderSize(cursor);
   RecordNode* previous = ctx.current;
   const std::uint32_t firstNumber = previous != nullptr ? previous->recordNumber + 1 : 1;
-  std::uint32_t count = 0;
+  std::uint32_t number = firstNumber;  // the next node's
   Status status = 0;
   while (length <= remaining && length >= headerSize && length <= kMaxMemoryRecord && plain.Takes(signature)) {
-    RecordNode* node = MakePlainNode(parsed, plain, cursor, signature, length, firstNumber + count, previous);
+    RecordNode* node = MakePlainNode(parsed, plain, cursor, signature, length, number, previous);
     if (node == nullptr) break;
     previous = node;
-    ++count;
+    ++number;
     cursor += length + (length & 1u);
     remaining -= length;
     if ((length & 1u) != 0 && remaining != 0) --remaining;
@@ -446,9 +446,16 @@ Status ReadPlainRecords(BodyReadContext& ctx, std::uint32_t* taken) {
       signature = 0;
       break;
     }
-    status = ReadRecordHeader(cursor, &length, &signature);
+    // Through locals of its own (left as they are when it leaves its outs
+    // untouched), so that the loop's stay in registers.
+    std::uint32_t nextLength = length;
+    std::uint16_t nextSignature = signature;
+    status = ReadRecordHeader(cursor, &nextLength, &nextSignature);
+    length = nextLength;
+    signature = nextSignature;
     if (status != 0) break;
   }
+  const std::uint32_t count = number - firstNumber;
   *taken = count;
   if (count == 0) return 0;
   parsed->cursor = const_cast<std::uint8_t*>(cursor);

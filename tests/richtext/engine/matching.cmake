@@ -4,6 +4,7 @@ vorta_test(engine_matching_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/matching_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/regex_cases_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/regex_link_passed_records_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wiki_cases_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/keylist_cases_test.cpp
   LIBS vorta_engine)
