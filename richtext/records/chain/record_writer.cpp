@@ -546,19 +546,23 @@ inline bool Takes(const std::uint8_t* record, std::uint16_t signature, std::uint
   if (record == nullptr || length - 2 > kMaxMemoryRecord - 2) return false;
   if (length + kLongestStoredGrowth > kMaxMemoryRecord && StoredRecordLength(signature, length) > kMaxMemoryRecord)
     return false;
-  // The memory form of a header: a byte length in the signature word, a
-  // word length at 2, or a long length at 4 (after its alignment).
-  const unsigned form = record[1];
-  std::uint32_t header = form;
-  unsigned headerSignature = record[0];
-  if (form == 0xFF) {
-    if (length < 4) return false;
-    header = GetU16(record, 2);
-    headerSignature = GetU16(record, 0);
-  } else if (form == 0x00) {
-    if (length < 8) return false;
-    header = GetU32(record, 4);
+  // The memory form of a header: a long length lies at 4 (after its
+  // alignment), a word length at 2, a byte length in the signature word.
+  std::uint32_t header = 0;
+  switch (record[1]) {
+    case 0x00:
+      if (length < 8) return false;
+      header = GetU32(record, 4);
+      break;
+    case 0xFF:
+      if (length < 4) return false;
+      header = GetU16(record, 2);
+      break;
+    default:
+      header = record[1];
+      break;
   }
+  const std::uint16_t headerSignature = record[1] == 0xFF ? GetU16(record, 0) : record[0];
   // A record of odd length may come with its padding byte: length is
   // header, or header + 1 for an odd header (a length below the header
   // wraps to a large difference).
@@ -737,36 +741,34 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
   const RecordPiece* p = pieces.data();
   ArenaRun arena(output);
   for (; p != end; ++p) {
-    // Read once: the stores below may alias anything.
-    const std::uint8_t* const record = p->record;
-    const std::uint16_t sig = p->signature;
-    const std::uint32_t length = p->length;
-    const char* const text = p->text;
-    if (!Takes(record, sig, length) || record == candidate || length > left) break;
-    const std::uint16_t kind = KindOf(sig);
-    const bool plain = (kind & kPlainWhole) != 0        ? text == nullptr
-                       : (kind & kPlainWithText) != 0 ? length > kTextRunHeader
+    // The piece is read where it is used: no store here writes to the
+    // caller's pieces, and a load costs no more than a spilled copy.
+    if (!Takes(p->record, p->signature, p->length) || p->record == candidate || p->length > left) break;
+    const std::uint16_t kind = KindOf(p->signature);
+    const bool plain = (kind & kPlainWhole) != 0        ? p->text == nullptr
+                       : (kind & kPlainWithText) != 0 ? p->length > kTextRunHeader
                                                       : PlainRecord(*p, kind, state);
     if (!plain) break;
     // As NewNode: one byte more for an odd length.
-    const std::uint32_t size = length + (length & 1u);
+    const std::uint32_t size = p->length + (p->length & 1u);
     void* memory = arena.Allocate(sizeof(RecordNode) + size);
     if (memory == nullptr) break;
     const std::uint16_t flags = p->unmarked ? std::uint16_t{NodeOwnsData} : marked;
-    RecordNode* node = PlaceChainNode(memory, sig, length, flags, NodePlace{last, nullptr, ++number});
+    RecordNode* node = PlaceChainNode(memory, p->signature, p->length, flags, NodePlace{last, nullptr, ++number});
     // No step but these, and no hotspot that refuses.
-    if ((kind & stepKinds) != 0 && !FlagStep(w, sig, record, length)) HotspotBeginStep(w, sig, record, length);
-    if ((kind & kTextState) != 0) TextState(w, state, sig, record, length);
+    if ((kind & stepKinds) != 0 && !FlagStep(w, p->signature, p->record, p->length))
+      HotspotBeginStep(w, p->signature, p->record, p->length);
+    if ((kind & kTextState) != 0) TextState(w, state, p->signature, p->record, p->length);
     else w->lastTextRunState = 0;
     std::uint8_t* data = static_cast<std::uint8_t*>(memory) + sizeof(RecordNode);
     // The last byte first: the pad of an odd length, else the record's own
     // last byte, which the copy writes again.
     data[size - 1] = 0;
-    if (text == nullptr) {
-      CopyShort(data, record, length);
+    if (p->text == nullptr) {
+      CopyShort(data, p->record, p->length);
     } else {
-      std::memcpy(data, record, kTextRunHeader);
-      CopyShort(data + kTextRunHeader, text, length - kTextRunHeader);
+      std::memcpy(data, p->record, kTextRunHeader);
+      CopyShort(data + kTextRunHeader, p->text, p->length - kTextRunHeader);
     }
     *link = node;
     link = &node->next;
