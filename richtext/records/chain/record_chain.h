@@ -299,6 +299,8 @@ class ArenaRun {
   void* Allocate(std::size_t bytes) {
     bytes = bytes == 0 ? 8 : (bytes + 7) & ~std::size_t{7};
     if (room_ < bytes) return Grow(bytes);
+    // Room means a block: what the caller's null check need not test.
+    if (at_ == nullptr) __builtin_unreachable();
     void* memory = at_;
     at_ += bytes;
     room_ -= bytes;

@@ -368,21 +368,27 @@ inline Status HotspotBeginStep(RecordWriter* w, std::uint16_t sig, const std::ui
 // The steps that set nothing but the writer's flags: false when `sig` has
 // none of them.
 inline bool FlagStep(RecordWriter* w, std::uint16_t sig, const std::uint8_t* bytes, std::uint32_t length) {
-  if (sig == SigParagraph) {
-    w->afterTableEnd = 0;
-  } else if (sig == SigHotspotEnd2 || sig == SigHotspotEnd3) {
-    w->fileHotspotOpen = w->fileHotspotOpenAlt = w->hotspotKind11Open = 0;
-    w->popupHotspotOpen = w->sectionHotspotOpen = 0;
-  } else if (IsHotspotKindSignature(sig)) {
-    const std::uint16_t kind = length >= 10 ? GetU16(bytes, 8) : 0;
-    if (kind == 1 || kind == 2) w->hotspotKind11Open = 1;
-  } else if (sig == SigHtmlBegin) {
-    w->passThroughHtmlOpen = 1;
-  } else if (sig == SigHtmlEnd) {
-    w->passThroughHtmlOpen = 0;
-  } else {
-    return false;
+  switch (sig) {
+    case SigParagraph:
+      w->afterTableEnd = 0;
+      return true;
+    case SigHotspotEnd2:
+    case SigHotspotEnd3:
+      w->fileHotspotOpen = w->fileHotspotOpenAlt = w->hotspotKind11Open = 0;
+      w->popupHotspotOpen = w->sectionHotspotOpen = 0;
+      return true;
+    case SigHtmlBegin:
+      w->passThroughHtmlOpen = 1;
+      return true;
+    case SigHtmlEnd:
+      w->passThroughHtmlOpen = 0;
+      return true;
+    default:
+      break;
   }
+  if (!IsHotspotKindSignature(sig)) return false;
+  const std::uint16_t kind = length >= 10 ? GetU16(bytes, 8) : 0;
+  if (kind == 1 || kind == 2) w->hotspotKind11Open = 1;
   return true;
 }
 
@@ -517,7 +523,8 @@ bool DroppedByItem(const Append& a) {
   return false;
 }
 
-// What a record leaves of the text state: `bytes` its record.
+// What a record of a kind with kTextState (a text run, BEGIN or END)
+// leaves of the text state: `bytes` its record.
 inline void TextState(RecordWriter* w, ItemStateBlock* state, std::uint16_t sig, const std::uint8_t* bytes,
                       std::uint32_t length) {
   if (sig == SigTextRun) {
@@ -527,8 +534,8 @@ inline void TextState(RecordWriter* w, ItemStateBlock* state, std::uint16_t sig,
       if (w->textGroupOpen != 0) state->emptyRunAppended = 1;
       w->lastTextRunState = 1;
     }
-  } else if ((sig == SigBegin || sig == SigEnd) && length >= 6 && GetU16(bytes, 4) == SigTextRun) {
-    // A text group's own records.
+  } else if (length >= 6 && GetU16(bytes, 4) == SigTextRun) {
+    // A text group's own BEGIN or END.
     if (sig == SigEnd) {
       w->lastTextRunState = 3;
       w->textGroupOpen = 0;
