@@ -17,13 +17,19 @@ inline void CopyShort(void* to, const void* from, std::size_t length) {
     std::memcpy(out, in, size);
     std::memcpy(out + length - size, in + length - size, size);
   };
-  if (length > 64) std::memcpy(out, in, length);
-  else if (length > 32) twice(32);
-  else if (length > 16) twice(16);
-  else if (length >= 8) twice(8);
-  else if (length >= 4) twice(4);
-  else if (length >= 2) twice(2);
-  else if (length == 1) out[0] = in[0];
+  // The shortest first: most copies are records of a few bytes.
+  if (length <= 16) {
+    if (length >= 8) twice(8);
+    else if (length >= 4) twice(4);
+    else if (length >= 2) twice(2);
+    else if (length == 1) out[0] = in[0];
+  } else if (length <= 32) {
+    twice(16);
+  } else if (length <= 64) {
+    twice(32);
+  } else {
+    std::memcpy(out, in, length);
+  }
 }
 
 }  // namespace vorta

@@ -258,6 +258,14 @@ struct NodePlace {
   RecordNode* next = nullptr;
   std::uint32_t number = 0;
 };
+// An arena node at `memory` (sizeof(RecordNode) and its data room), every
+// field written once, no side block, its data right behind it.
+inline RecordNode* PlaceChainNode(void* memory, std::uint16_t signature, std::uint32_t length, std::uint16_t flags,
+                                  const NodePlace& place) {
+  auto* data = static_cast<std::uint8_t*>(memory) + sizeof(RecordNode);
+  return new (memory) RecordNode{signature, kNodeInArena, length, place.number, flags, data,
+                                 nullptr,   place.next,   place.previous};
+}
 // AllocChainNode with every field of the node written once (no side block):
 // the writer makes one for every record it appends. The neighbours are not
 // linked to it.
@@ -272,10 +280,56 @@ inline RecordNode* MakeChainNode(ParsedItem* chain, std::uint32_t inlineBytes, s
   }
   void* memory = ArenaAllocate(chain, sizeof(RecordNode) + inlineBytes);
   if (memory == nullptr) return nullptr;
-  auto* data = static_cast<std::uint8_t*>(memory) + sizeof(RecordNode);
-  return new (memory) RecordNode{signature, kNodeInArena, length, place.number, flags, data,
-                                 nullptr,   place.next,   place.previous};
+  return PlaceChainNode(memory, signature, length, flags, place);
 }
+
+// The chain's current arena block kept in locals over a run of
+// allocations, for a loop that makes many nodes: each gives the bytes
+// ArenaAllocate would give, at the same place. The block's `used` is
+// written back when the current block has no room (before the arena
+// grows) and at the end of the run; nothing else may take from the chain's
+// arena in between.
+class ArenaRun {
+ public:
+  explicit ArenaRun(ParsedItem* chain) : chain_(chain) { Load(); }
+  ~ArenaRun() { Store(); }
+  ArenaRun(const ArenaRun&) = delete;
+  ArenaRun& operator=(const ArenaRun&) = delete;
+
+  void* Allocate(std::size_t bytes) {
+    bytes = bytes == 0 ? 8 : (bytes + 7) & ~std::size_t{7};
+    if (room_ < bytes) return Grow(bytes);
+    // Room means a block: what the caller's null check need not test.
+    if (at_ == nullptr) __builtin_unreachable();
+    void* memory = at_;
+    at_ += bytes;
+    room_ -= bytes;
+    return memory;
+  }
+
+ private:
+  void Load() {
+    block_ = chain_->arena;
+    at_ = block_ != nullptr ? block_->bytes() + block_->used : nullptr;
+    room_ = block_ != nullptr ? block_->capacity - block_->used : 0;
+  }
+  void Store() {
+    if (block_ != nullptr) block_->used = static_cast<std::size_t>(at_ - block_->bytes());
+  }
+  // Inline like the rest: a call would take the run's address and keep
+  // its fields in memory.
+  void* Grow(std::size_t bytes) {
+    Store();
+    void* memory = ArenaAllocate(chain_, bytes);
+    Load();
+    return memory;
+  }
+
+  ParsedItem* chain_;
+  NodeArena* block_ = nullptr;
+  std::uint8_t* at_ = nullptr;
+  std::size_t room_ = 0;
+};
 
 // The side block of a node, from its chain's arena when the node lives
 // there, else from the heap. Null when memory is short.

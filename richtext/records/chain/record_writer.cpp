@@ -67,7 +67,7 @@ RecordNode* LastNode(ParsedItem* output) {
 
 // The steps a record's signature calls for, from one look-up: most records
 // a builder writes call for none of them.
-enum SignatureKind : std::uint8_t {
+enum SignatureKind : std::uint16_t {
   kChangesBytes = 0x01,   // its step changes the record: it goes through the work buffer
   kStructureStep = 0x02,  // a table, hotspot, paragraph or pass-through HTML step follows it
   kTextState = 0x04,      // a text run or group record: TextState follows it
@@ -76,13 +76,21 @@ enum SignatureKind : std::uint8_t {
   kTableEnd = 0x20,
   kReference = 0x40,
   kDefinitionRoom = 0x80,  // its node gets at least a full definition's room
+  // AppendRecords' own pass takes it (PlainRecord) whatever it holds, when
+  // it comes whole; a text run, when it holds text.
+  kPlainWhole = 0x100,
+  kPlainWithText = 0x200,
 };
+
+// Kinds whose steps may change the record's bytes or look at the chain:
+// never plain.
+constexpr std::uint16_t kNotPlain = kChangesBytes | kTableBegin | kTableEnd | kReference | kDefinitionRoom;
 
 constexpr bool IsHotspotKindSignature(std::uint16_t sig) {
   return sig == 0xFF5A || sig == 0xFF71 || sig == 0xFF78 || sig == 0xFFF6;
 }
 
-constexpr std::uint8_t KindFor(std::uint16_t sig) {
+constexpr std::uint16_t KindFor(std::uint16_t sig) {
   unsigned kind = 0;
   if (sig == SigPabDefinition || sig == SigPabReference || IsTableBeginSignature(sig) || IsTableCellSignature(sig))
     kind |= kChangesBytes;
@@ -99,13 +107,18 @@ constexpr std::uint8_t KindFor(std::uint16_t sig) {
   if (IsTableEndSignature(sig)) kind |= kTableEnd;
   if (sig == SigPabReference) kind |= kReference;
   if (sig == SigPabDefinition || sig == SigPabReference) kind |= kDefinitionRoom;
-  return static_cast<std::uint8_t>(kind);
+  // What PlainRecord asks of the record beyond its kind.
+  const bool asksMore = sig == SigHotspotBeginOld || sig == SigHotspotBegin || sig == SigLayoutRegion ||
+                        sig == SigTextRun || sig == SigSpan;
+  if ((kind & kNotPlain) == 0 && !asksMore) kind |= kPlainWhole;
+  if (sig == SigTextRun) kind |= kPlainWithText;
+  return static_cast<std::uint16_t>(kind);
 }
 
 // Indexed by the signature plus 0x100, modulo 0x10000: the word forms
 // 0xFF00-0xFFFF first, then the byte forms below 256.
 constexpr auto kSignatureKinds = [] {
-  std::array<std::uint8_t, 512> kinds{};
+  std::array<std::uint16_t, 512> kinds{};
   for (unsigned low = 0; low < 256; ++low) {
     kinds[low] = KindFor(static_cast<std::uint16_t>(0xFF00 | low));
     kinds[256 + low] = KindFor(static_cast<std::uint16_t>(low));
@@ -113,7 +126,7 @@ constexpr auto kSignatureKinds = [] {
   return kinds;
 }();
 
-inline std::uint8_t KindOf(std::uint16_t sig) {
+inline std::uint16_t KindOf(std::uint16_t sig) {
   const unsigned at = (sig + 0x100u) & 0xFFFFu;
   return at < kSignatureKinds.size() ? kSignatureKinds[at] : KindFor(sig);
 }
@@ -355,21 +368,27 @@ inline Status HotspotBeginStep(RecordWriter* w, std::uint16_t sig, const std::ui
 // The steps that set nothing but the writer's flags: false when `sig` has
 // none of them.
 inline bool FlagStep(RecordWriter* w, std::uint16_t sig, const std::uint8_t* bytes, std::uint32_t length) {
-  if (sig == SigParagraph) {
-    w->afterTableEnd = 0;
-  } else if (sig == SigHotspotEnd2 || sig == SigHotspotEnd3) {
-    w->fileHotspotOpen = w->fileHotspotOpenAlt = w->hotspotKind11Open = 0;
-    w->popupHotspotOpen = w->sectionHotspotOpen = 0;
-  } else if (IsHotspotKindSignature(sig)) {
-    const std::uint16_t kind = length >= 10 ? GetU16(bytes, 8) : 0;
-    if (kind == 1 || kind == 2) w->hotspotKind11Open = 1;
-  } else if (sig == SigHtmlBegin) {
-    w->passThroughHtmlOpen = 1;
-  } else if (sig == SigHtmlEnd) {
-    w->passThroughHtmlOpen = 0;
-  } else {
-    return false;
+  switch (sig) {
+    case SigParagraph:
+      w->afterTableEnd = 0;
+      return true;
+    case SigHotspotEnd2:
+    case SigHotspotEnd3:
+      w->fileHotspotOpen = w->fileHotspotOpenAlt = w->hotspotKind11Open = 0;
+      w->popupHotspotOpen = w->sectionHotspotOpen = 0;
+      return true;
+    case SigHtmlBegin:
+      w->passThroughHtmlOpen = 1;
+      return true;
+    case SigHtmlEnd:
+      w->passThroughHtmlOpen = 0;
+      return true;
+    default:
+      break;
   }
+  if (!IsHotspotKindSignature(sig)) return false;
+  const std::uint16_t kind = length >= 10 ? GetU16(bytes, 8) : 0;
+  if (kind == 1 || kind == 2) w->hotspotKind11Open = 1;
   return true;
 }
 
@@ -479,7 +498,7 @@ Status SignatureStep(Append& a, bool* dropped) {
   return 0;
 }
 
-Status StructureSteps(Append& a, std::uint8_t kind, bool* dropped) {
+Status StructureSteps(Append& a, std::uint16_t kind, bool* dropped) {
   RecordWriter* w = a.w;
   const int d = w->tableDepth;
   if ((kind & kStructureStep) != 0) {
@@ -504,10 +523,10 @@ bool DroppedByItem(const Append& a) {
   return false;
 }
 
-// What a record leaves of the text state: `bytes` its record.
+// What a record of a kind with kTextState (a text run, BEGIN or END)
+// leaves of the text state: `bytes` its record.
 inline void TextState(RecordWriter* w, ItemStateBlock* state, std::uint16_t sig, const std::uint8_t* bytes,
                       std::uint32_t length) {
-  const bool textGroup = (sig == SigBegin || sig == SigEnd) && length >= 6 && GetU16(bytes, 4) == SigTextRun;
   if (sig == SigTextRun) {
     if (length > 8) {
       w->lastTextRunState = 2;
@@ -515,11 +534,14 @@ inline void TextState(RecordWriter* w, ItemStateBlock* state, std::uint16_t sig,
       if (w->textGroupOpen != 0) state->emptyRunAppended = 1;
       w->lastTextRunState = 1;
     }
-  } else if (textGroup && sig == SigEnd) {
-    w->lastTextRunState = 3;
-    w->textGroupOpen = 0;
-  } else if (textGroup) {
-    w->textGroupOpen = 1;
+  } else if (length >= 6 && GetU16(bytes, 4) == SigTextRun) {
+    // A text group's own BEGIN or END.
+    if (sig == SigEnd) {
+      w->lastTextRunState = 3;
+      w->textGroupOpen = 0;
+    } else {
+      w->textGroupOpen = 1;
+    }
   } else {
     w->lastTextRunState = 0;
   }
@@ -527,7 +549,8 @@ inline void TextState(RecordWriter* w, ItemStateBlock* state, std::uint16_t sig,
 
 // ReaderTakes, inlined into the writer's own path.
 inline bool Takes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  if (record == nullptr || length < 2 || length > kMaxMemoryRecord) return false;
+  // 2 to kMaxMemoryRecord bytes, in one comparison.
+  if (record == nullptr || length - 2 > kMaxMemoryRecord - 2) return false;
   if (length + kLongestStoredGrowth > kMaxMemoryRecord && StoredRecordLength(signature, length) > kMaxMemoryRecord)
     return false;
   // The memory form of a header: a long length lies at 4 (after its
@@ -547,8 +570,10 @@ inline bool Takes(const std::uint8_t* record, std::uint16_t signature, std::uint
       break;
   }
   const std::uint16_t headerSignature = record[1] == 0xFF ? GetU16(record, 0) : record[0];
-  // A record of odd length may come with its padding byte.
-  return headerSignature == signature && (header == length || ((header & 1u) != 0 && header + 1 == length));
+  // A record of odd length may come with its padding byte: length is
+  // header, or header + 1 for an odd header (a length below the header
+  // wraps to a large difference).
+  return headerSignature == signature && length - header <= (header & 1u);
 }
 
 [[gnu::noinline, gnu::cold]] Status RefuseRecord(RecordWriter* writer, const KeldoSession* session,
@@ -591,9 +616,9 @@ inline Status SegmentBegun(RecordWriter* writer) { return SegmentReady(writer) ?
   ItemBase* item = writer->item;
   Append a{writer,  item,   item->state, session, records, item->state->outputRecords, const_cast<std::uint8_t*>(record),
            signature, length};
-  const std::uint8_t kind = KindOf(signature);
+  const std::uint16_t kind = KindOf(signature);
   // Most records a builder writes are of no kind at all.
-  if (kind != 0) {
+  if ((kind & ~(kPlainWhole | kPlainWithText)) != 0) {
     if ((kind & kChangesBytes) != 0) {
       a.copy = session->state->recordBuffer;
       std::memcpy(a.copy, record, length);
@@ -678,8 +703,6 @@ const std::uint8_t* WholePiece(const RecordPiece& piece, KeldoSession* session) 
 // change its bytes, drop or refuse it, nor look at the chain; the writer
 // state that would refuse or drop any record (a table waiting for its
 // first cell, an image data item) is not one that a plain step changes.
-constexpr std::uint8_t kNotPlain = kChangesBytes | kTableBegin | kTableEnd | kReference | kDefinitionRoom;
-
 // A structure step that cannot drop or refuse its record, whatever the
 // state of the writer it finds.
 inline bool PlainStep(std::uint16_t sig, const std::uint8_t* record, std::uint32_t length) {
@@ -690,7 +713,7 @@ inline bool PlainStep(std::uint16_t sig, const std::uint8_t* record, std::uint32
   return sig != SigLayoutRegion;
 }
 
-inline bool PlainRecord(const RecordPiece& p, std::uint8_t kind, const ItemStateBlock* state) {
+inline bool PlainRecord(const RecordPiece& p, std::uint16_t kind, const ItemStateBlock* state) {
   if ((kind & kNotPlain) != 0) return false;
   if ((kind & kStructureStep) != 0 && !PlainStep(p.signature, p.record, p.length)) return false;
   if ((kind & kItemDrops) != 0) {
@@ -705,49 +728,57 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
   ItemStateBlock* state = w->item->state;
   if (state->imageDataItem == 1) return 0;
   const int d = w->tableDepth;
-  const bool steps = w->skipStructureTracking == 0;
-  if (w->awaitingFirstCell[d] != 0 && w->inTable[d] != 0 && steps && RepairMode == 0) return 0;
+  if (w->awaitingFirstCell[d] != 0 && w->inTable[d] != 0 && w->skipStructureTracking == 0 && RepairMode == 0)
+    return 0;
   const std::uint8_t* candidate = w->moveCandidate != nullptr ? w->moveCandidate->data : nullptr;
-  // No plain record writes to the segment: the fill stays.
+  // No plain record writes to the segment: the fill stays, and so does the
+  // room a record has before the segment changes (length + fill > room).
   const std::uint32_t fill = static_cast<std::uint32_t>(w->writePosition - w->segmentStart);
   const std::uint32_t room = w->segmentSize - kSegmentReserve;
+  const std::uint32_t left = fill < room ? room - fill : 0;
+  const std::uint16_t stepKinds = w->skipStructureTracking == 0 ? kStructureStep : 0;
   ParsedItem* output = state->outputRecords;
   RecordNode* last = LastNode(output);
   RecordNode* const after = last != nullptr ? last->next : nullptr;
+  // Where the next node is linked from.
+  RecordNode** link = last != nullptr ? &last->next : &output->firstRecord;
   std::uint32_t number = last != nullptr ? last->recordNumber : 0;
   const auto marked = static_cast<std::uint16_t>(NodeOwnsData | (records->markNewRecords != 0 ? NodeMarkedNew : 0));
   const RecordPiece* const end = pieces.data() + pieces.size();
   const RecordPiece* p = pieces.data();
+  ArenaRun arena(output);
   for (; p != end; ++p) {
-    // Read once: the stores below may alias anything.
-    const std::uint8_t* const record = p->record;
-    const std::uint16_t sig = p->signature;
-    const std::uint32_t length = p->length;
-    const char* const text = p->text;
-    if (!Takes(record, sig, length) || record == candidate || length + fill > room) break;
-    const std::uint8_t kind = KindOf(sig);
-    if (!PlainRecord(*p, kind, state)) break;
+    // The piece is read where it is used: no store here writes to the
+    // caller's pieces, and a load costs no more than a spilled copy.
+    if (!Takes(p->record, p->signature, p->length) || p->record == candidate || p->length > left) break;
+    const std::uint16_t kind = KindOf(p->signature);
+    const bool plain = (kind & kPlainWhole) != 0        ? p->text == nullptr
+                       : (kind & kPlainWithText) != 0 ? p->length > kTextRunHeader
+                                                      : PlainRecord(*p, kind, state);
+    if (!plain) break;
     // As NewNode: one byte more for an odd length.
-    const std::uint32_t size = length + (length & 1u);
+    const std::uint32_t size = p->length + (p->length & 1u);
+    void* memory = arena.Allocate(sizeof(RecordNode) + size);
+    if (memory == nullptr) break;
     const std::uint16_t flags = p->unmarked ? std::uint16_t{NodeOwnsData} : marked;
-    RecordNode* node = MakeChainNode(output, size, sig, length, flags, NodePlace{last, nullptr, number + 1});
-    if (node == nullptr) break;
-    ++number;
+    RecordNode* node = PlaceChainNode(memory, p->signature, p->length, flags, NodePlace{last, nullptr, ++number});
     // No step but these, and no hotspot that refuses.
-    if (steps && (kind & kStructureStep) != 0 && !FlagStep(w, sig, record, length))
-      HotspotBeginStep(w, sig, record, length);
-    if ((kind & kTextState) != 0) TextState(w, state, sig, record, length);
+    if ((kind & stepKinds) != 0 && !FlagStep(w, p->signature, p->record, p->length))
+      HotspotBeginStep(w, p->signature, p->record, p->length);
+    if ((kind & kTextState) != 0) TextState(w, state, p->signature, p->record, p->length);
     else w->lastTextRunState = 0;
-    std::uint8_t* data = node->data;
-    if (text == nullptr) {
-      CopyShort(data, record, length);
+    std::uint8_t* data = static_cast<std::uint8_t*>(memory) + sizeof(RecordNode);
+    // The last byte first: the pad of an odd length, else the record's own
+    // last byte, which the copy writes again.
+    data[size - 1] = 0;
+    if (p->text == nullptr) {
+      CopyShort(data, p->record, p->length);
     } else {
-      std::memcpy(data, record, kTextRunHeader);
-      CopyShort(data + kTextRunHeader, text, length - kTextRunHeader);
+      std::memcpy(data, p->record, kTextRunHeader);
+      CopyShort(data + kTextRunHeader, p->text, p->length - kTextRunHeader);
     }
-    if (size != length) data[length] = 0;
-    if (last != nullptr) last->next = node;
-    else output->firstRecord = node;
+    *link = node;
+    link = &node->next;
     last = node;
   }
   const auto done = static_cast<std::size_t>(p - pieces.data());

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "foundation/base/logging.h"
 #include "script/error_table.h"
@@ -728,6 +729,35 @@ TEST_F(SequenceTest, RecordsTakenInOnePassLeaveWhatTheyLeaveOneByOne) {
   EXPECT_EQ(Run(plainCases[15], true, true).nodes.size(), 1u);
 }
 
+// The writer's own pass tells plain records by their signature's kind: for
+// every signature of both forms, records of it whole and in two parts, as
+// a group's own record, twice in a row (an empty run after an empty run),
+// with spans dropped and inside a table, leave what they leave one by one.
+TEST_F(SequenceTest, EverySignatureIsTakenInOnePassAsOneByOne) {
+  const Setup dropping = [](RecordWriter*, ItemStateBlock* state, KeldoSession* session) {
+    state->dropSpans = 1;
+    RecordSessionOf(session)->markNewRecords = 1;
+  };
+  const Setup inTable = [](RecordWriter* w, ItemStateBlock*, KeldoSession*) {
+    for (const Bytes& b : {TableBegin(), TableCell(0, 0)})
+      ASSERT_EQ(AppendRecord(b.data(), b[0], static_cast<std::uint32_t>(b.size()), w), 0);
+  };
+  std::vector<Case> cases;
+  std::vector<std::string> names;
+  names.reserve(2 * 512);
+  for (unsigned low = 0; low < 256; ++low)
+    for (const std::uint16_t sig : {static_cast<std::uint16_t>(low), static_cast<std::uint16_t>(0xFF00 | low)}) {
+      const std::string name = "signature " + std::to_string(sig);
+      // Long enough for every step's fields; a text run as two empty ones.
+      const std::size_t shortest = sig == SigTextRun ? 8 : 92;
+      const std::vector<Bytes> records = {TextRun("x"), MemoryRecord(sig, shortest), MemoryRecord(sig, shortest),
+                                          WithU16(MemoryRecord(sig, 95), 4, SigTextRun), Paragraph()};
+      cases.push_back({names.emplace_back(name + ", dropping spans").c_str(), records, dropping, true});
+      cases.push_back({names.emplace_back(name + ", whole, in a table").c_str(), records, inTable});
+    }
+  ExpectAlike(cases);
+}
+
 // The writer takes a record without working out its stored length when it
 // is too short to grow past the limit: that holds only while no signature
 // of the table grows more than the constant says.
@@ -776,6 +806,7 @@ TEST_F(WriterTest, TextRunsInTwoPartsAreTheirWholeRecords) {
   MakeTextRunHeader(nullptr, 3, header);
   const Bytes whole = {0x85, 0xFF, 11, 0, 1, 0, 0, 10, 'a', 'b', 'c'};
   const Bytes ref = PabReference(0);
+  const Bytes group = Group(SigBegin, SigTextRun);
   for (const bool afterReference : {false, true}) {
     SCOPED_TRACE(afterReference);
     std::vector<RecordPiece> pieces;
@@ -784,7 +815,9 @@ TEST_F(WriterTest, TextRunsInTwoPartsAreTheirWholeRecords) {
     ASSERT_EQ(AppendRecords(pieces, writer_.get()), 0);
     EXPECT_EQ(Bytes(Out().back()->data, Out().back()->data + 12), (Bytes{0x85, 0xFF, 11, 0, 1, 0, 0, 10, 'a', 'b', 'c', 0}));
     EXPECT_EQ(writer_->lastTextRunState, 2);
-    const RecordPiece wrong[] = {{header, SigBegin, 11, "abc"}, {header, SigTextRun, 6, "ab"}};
+    // Also a whole record its header describes, but with a text.
+    const RecordPiece wrong[] = {{header, SigBegin, 11, "abc"}, {header, SigTextRun, 6, "ab"},
+                                 {group.data(), SigBegin, kGroupRecordLength, "abc"}};
     for (const RecordPiece& bad : wrong) {
       pieces.back() = bad;
       writer_->errorCode = 0;
