@@ -220,15 +220,11 @@ void ReadUrlLinkStyle(const OperationState* state, UrlLinkStyle* style) {
 
 namespace {
 
-// Link texts of at most this many bytes go to the writer among the link's
-// own records: they take one text run, with no cut.
-constexpr std::uint32_t kInlineRunText = 504;
-static_assert(kInlineRunText <= kMaxTextRunText);
-
-// The records AppendFontText writes for a text of at most kInlineRunText
-// bytes, made in place so that a builder can hand them to the writer among
-// its own: the run alone, or in a coloured font BEGIN, run, colour and END.
-// The run's text stays where it is until the writer copies it.
+// The records AppendFontText writes for a text of one run (at most
+// kMaxTextRunText bytes, no cut), made in place so that a builder can hand
+// them to the writer among its own: the run alone, or in a coloured font
+// BEGIN, run, colour and END. The run's text stays where it is until the
+// writer copies it.
 struct FontTextRecords {
   std::uint8_t begin[kGroupRecordLength];
   std::uint8_t run[kTextRunHeader];
@@ -311,7 +307,7 @@ Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* ur
   room.at[count++] = RecordPiece{r.begin, SigHotspotBegin,
                                  MakeLinkHotspotBegin(r.begin, SigHotspotBegin, kUrlHotspotFlags, url, urlLength, 2)};
   const bool withText = leaveOpen == 0;
-  const bool textInline = withText && textLength <= kInlineRunText && !ImportWritesLinkText();
+  const bool textInline = withText && textLength <= kMaxTextRunText && !ImportWritesLinkText();
   if (textInline) count += MakeFontTextPieces(r.text, text, textLength, style.font, room.at + count);
   const bool endInline = close && textInline && !style.html && !style.hasTarget;
   if (endInline) count += MakeHotspotEnd(r.end, SigHotspotEnd3, room.at + count);

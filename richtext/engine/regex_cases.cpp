@@ -94,14 +94,11 @@ OperationKept& KeptFor(const OperationState* state) {
 // Whether the texts beside a URL link go in the link's own sequence: only
 // where WriteRunPiece would write each as one run and no record is being
 // marked, so that they come out as it writes them.
-bool NeighboursWithLink(OperationState* state, const LinkNeighbours& around) {
+bool NeighboursWithLink(const OperationState* state, const LinkNeighbours& around) {
   if (state->modifies == 0 || state->templateNode != nullptr) return false;
   if (around.before.size() > kMaxTextRunText || around.after.size() > kMaxTextRunText) return false;
   const RecordSessionState* marks = RecordSessionOf(state->session);
-  if (marks == nullptr || marks->markNewRecords != 0) return false;
-  // As WriteRunPiece leaves it.
-  if (!around.before.empty() || !around.after.empty()) state->writer.templateRecords = nullptr;
-  return true;
+  return marks != nullptr && marks->markNewRecords == 0;
 }
 
 // Every match of the pattern in a run of text (not empty).
@@ -156,8 +153,12 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
     const std::string_view after = run.length - end < shortest ? text.substr(end) : std::string_view();
     const LinkNeighbours around{header, before, after};
     const bool beside = links.url && NeighboursWithLink(state, around);
-    if (!beside && !before.empty()) {
-      if (Status s = WriteRunPiece(state, header, before); s != 0) return s;
+    if (!beside) {
+      if (!before.empty())
+        if (Status s = WriteRunPiece(state, header, before); s != 0) return s;
+    } else if (!before.empty() || !after.empty()) {
+      // As WriteRunPiece leaves it.
+      state->writer.templateRecords = nullptr;
     }
     Status status = 0;
     {

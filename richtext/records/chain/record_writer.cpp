@@ -584,14 +584,14 @@ inline bool Takes(const std::uint8_t* record, std::uint16_t signature, std::uint
   return lib::kRefused;
 }
 
-// The writer-level checks of AppendRecord once its import context is ruled
-// out: the session its records go through, or null (lib::kInvalid).
 // The session the writer's records go through: its own, else its item's.
 inline KeldoSession* SessionOfWriter(const RecordWriter* writer) {
   if (writer->session != nullptr) return writer->session;
   return writer->item != nullptr ? writer->item->session : nullptr;
 }
 
+// The writer-level checks of AppendRecord once its import context is ruled
+// out: the session its records go through, or null (lib::kInvalid).
 inline KeldoSession* WriterSession(const RecordWriter* writer) {
   ItemBase* item = writer->item;
   if (item == nullptr || item->state == nullptr) return nullptr;
@@ -696,13 +696,6 @@ const std::uint8_t* WholePiece(const RecordPiece& piece, KeldoSession* session) 
   return joined;
 }
 
-// Records that AppendRecords takes in its own pass, from the first: while
-// each is plain, its steps are those AppendTaken would take, and its node
-// is made in place. A plain record passes Takes, is not the move
-// candidate, needs no segment change and is of a kind whose steps cannot
-// change its bytes, drop or refuse it, nor look at the chain; the writer
-// state that would refuse or drop any record (a table waiting for its
-// first cell, an image data item) is not one that a plain step changes.
 // A structure step that cannot drop or refuse its record, whatever the
 // state of the writer it finds.
 inline bool PlainStep(std::uint16_t sig, const std::uint8_t* record, std::uint32_t length) {
@@ -723,6 +716,13 @@ inline bool PlainRecord(const RecordPiece& p, std::uint16_t kind, const ItemStat
   return p.text == nullptr || (p.signature == SigTextRun && p.length >= kTextRunHeader);
 }
 
+// Records that AppendRecords takes in its own pass, from the first: while
+// each is plain, its steps are those AppendTaken would take, and its node
+// is made in place. A plain record passes Takes, is not the move
+// candidate, needs no segment change and is of a kind whose steps cannot
+// change its bytes, drop or refuse it, nor look at the chain; the writer
+// state that would refuse or drop any record (a table waiting for its
+// first cell, an image data item) is not one that a plain step changes.
 // Appends the plain records at the front of `pieces`; returns how many.
 std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, const RecordSessionState* records) {
   ItemStateBlock* state = w->item->state;
