@@ -1,8 +1,8 @@
 // The rich-text comparison class `KeldoRTComparison` (script class 4): its script object.
 //
-// Until the rich-text comparison subsystem is built, the object is a placeholder:
-// scripts can create it, it stays in its session's list for the class, and
-// every property and method answers "not dispatched".
+// Scripts can create the object; it stays in its session's comparison list
+// from construction to destruction. It keeps no report settings and compares
+// nothing, so every property and method answers "not dispatched".
 #pragma once
 
 #include "script/lsxsess.h"
@@ -11,6 +11,7 @@ namespace vorta {
 
 class KeldoRTComparison : public SessionBoundObject {
  public:
+  // New has no parameters: the creation parameter is taken and not read.
   KeldoRTComparison(KeldoSession* session, LsxMethodCall* parameter);
 
   Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;

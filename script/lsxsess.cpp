@@ -6,71 +6,81 @@
 namespace vorta {
 namespace {
 
-// Head of the process-wide session list. Unguarded: one script thread at a
-// time enters the library.
-LSXBase* gSessions = nullptr;
+// The two ends of a list of objects linked through next and previous. The
+// tail is kept so that an append does not walk the list.
+struct ObjectList {
+  LSXBase** head = nullptr;
+  LSXBase** tail = nullptr;
+};
 
-void PushFront(LSXBase*& head, LSXBase* object) {
+// The process-wide session list. Unguarded: one script thread at a time
+// enters the library.
+LSXBase* gSessions = nullptr;
+LSXBase* gLastSession = nullptr;
+constexpr ObjectList kSessionList{&gSessions, &gLastSession};
+
+void PushFront(ObjectList list, LSXBase* object) {
   object->previous = nullptr;
-  object->next = head;
-  if (head != nullptr) head->previous = object;
-  head = object;
+  object->next = *list.head;
+  if (*list.head != nullptr) {
+    (*list.head)->previous = object;
+  } else {
+    *list.tail = object;
+  }
+  *list.head = object;
 }
 
-void Append(LSXBase*& head, LSXBase* object) {
+void Append(ObjectList list, LSXBase* object) {
   object->next = nullptr;
-  object->previous = nullptr;
-  if (head == nullptr) {
-    head = object;
-    return;
+  object->previous = *list.tail;
+  if (*list.tail != nullptr) {
+    (*list.tail)->next = object;
+  } else {
+    *list.head = object;
   }
-  LSXBase* last = head;
-  while (last->next != nullptr) last = last->next;
-  last->next = object;
-  object->previous = last;
+  *list.tail = object;
 }
 
 // Takes the object out of the list; nothing when the list does not hold it.
-void Unlink(LSXBase*& head, LSXBase* object) {
-  if (head == object) {
-    head = object->next;
-  } else if (object->previous == nullptr) {
-    return;
-  }
+// An end moves only when the object is that end, so that an object of
+// another list never moves this list's ends.
+void Unlink(ObjectList list, LSXBase* object) {
+  if (*list.head != object && object->previous == nullptr) return;
+  if (*list.head == object) *list.head = object->next;
+  if (*list.tail == object) *list.tail = object->previous;
   if (object->previous != nullptr) object->previous->next = object->next;
   if (object->next != nullptr) object->next->previous = object->previous;
   object->next = nullptr;
   object->previous = nullptr;
 }
 
-LSXBase** LiveList(KeldoSession* session, std::uint16_t classNumber) {
-  LSXLsiSession* s = SessionObjectOf(session);
-  if (s == nullptr) return nullptr;
+ObjectList LiveList(LSXLsiSession* s, std::uint16_t classNumber) {
+  if (s == nullptr) return {};
   switch (classNumber) {
-    case class_number::kItem: return &s->itemList;
-    case class_number::kChunk: return &s->chunkList;
-    case class_number::kComparison: return &s->comparisonList;
-    case class_number::kCollection: return &s->collectionList;
-    default: return nullptr;
+    case class_number::kItem: return {&s->itemList, &s->itemTail};
+    case class_number::kChunk: return {&s->chunkList, &s->chunkTail};
+    case class_number::kComparison: return {&s->comparisonList, &s->comparisonTail};
+    case class_number::kCollection: return {&s->collectionList, &s->collectionTail};
+    default: return {};
   }
 }
 
 void Register(KeldoSession* session, std::uint16_t classNumber, LSXBase* object) {
-  LSXBase** head = LiveList(session, classNumber);
-  if (head != nullptr && object != nullptr) Append(*head, object);
+  const ObjectList list = LiveList(SessionObjectOf(session), classNumber);
+  if (list.head != nullptr && object != nullptr) Append(list, object);
 }
 
 void Unregister(KeldoSession* session, std::uint16_t classNumber, LSXBase* object) {
-  LSXBase** head = LiveList(session, classNumber);
-  if (head != nullptr && object != nullptr) Unlink(*head, object);
+  const ObjectList list = LiveList(SessionObjectOf(session), classNumber);
+  if (list.head != nullptr && object != nullptr) Unlink(list, object);
 }
 
 // Destroys every object of a list; each is taken out first, so that its own
 // unregistering finds nothing to do.
-void DestroyAll(LSXBase*& head) {
-  while (head != nullptr) {
-    LSXBase* object = head;
-    Unlink(head, object);
+void DestroyAll(ObjectList list) {
+  while (*list.head != nullptr) {
+    LSXBase* object = *list.head;
+    Unlink(list, object);
     object->Destroy(1);
   }
 }
@@ -80,7 +90,7 @@ void DestroyAll(LSXBase*& head) {
 LSXLsiSession::LSXLsiSession(LsxContext* context) : LSXBase("Vorta", context, class_number::kSession) {
   data_.lsx = static_cast<LSXBase*>(this);
   setKind(ObjectKind::Session);
-  PushFront(gSessions, this);
+  PushFront(kSessionList, this);
   setConstructionStatus(SetUpSession(this));
 }
 
@@ -88,16 +98,16 @@ LSXLsiSession::~LSXLsiSession() {
   // Comparisons and collections refer to items, so they go first; all
   // objects go before any of the session's memory, since their teardown
   // still uses the session.
-  DestroyAll(comparisonList);
-  DestroyAll(collectionList);
-  DestroyAll(itemList);
-  DestroyAll(chunkList);
+  for (std::uint16_t c : {class_number::kComparison, class_number::kCollection, class_number::kItem,
+                          class_number::kChunk}) {
+    DestroyAll(LiveList(this, c));
+  }
   batchItem = nullptr;
   RunSessionEndHook(&data_);
   ReleaseSessionResources(&data_);
   SessionTeardown(&data_);
   data_.lsx = nullptr;
-  Unlink(gSessions, this);
+  Unlink(kSessionList, this);
 }
 
 LSXLsiSession* SessionObjectOf(const KeldoSession* session) {

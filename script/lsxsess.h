@@ -40,6 +40,11 @@ class LSXLsiSession final : public LSXBase {
   LSXBase* chunkList = nullptr;
   LSXBase* comparisonList = nullptr;
   LSXBase* collectionList = nullptr;
+  // Their last objects, so that an append does not walk the list.
+  LSXBase* itemTail = nullptr;
+  LSXBase* chunkTail = nullptr;
+  LSXBase* comparisonTail = nullptr;
+  LSXBase* collectionTail = nullptr;
   // The item a batch run has connected while it raises its event.
   LSXBase* batchItem = nullptr;
   MatchCache matchCache;

@@ -294,6 +294,15 @@ TEST_F(ScriptSessionTest, LiveListsKeepCreationOrder) {
   RegisterItemObject(s->data(), b);
   EXPECT_EQ(c->next, a);
   EXPECT_EQ(a->next, b);
+  EXPECT_EQ(s->itemTail, b);
+  // The last one out: the next append follows the one before it.
+  UnregisterItemObject(s->data(), b);
+  EXPECT_EQ(s->itemTail, a);
+  EXPECT_EQ(a->next, nullptr);
+  RegisterItemObject(s->data(), b);
+  EXPECT_EQ(a->next, b);
+  EXPECT_EQ(b->previous, a);
+  EXPECT_EQ(s->itemTail, b);
   // Lists of a session record without a session object do nothing.
   KeldoSession bare;
   RegisterChunkObject(&bare, a);
