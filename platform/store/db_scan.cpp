@@ -69,4 +69,26 @@ Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* 
   }
 }
 
+Status DbScanParents(DbHandle db, DbParentScanFn fn, void* context) {
+  if (fn == nullptr) return st::kBadArgument;
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  // Responses are few beside the documents: one read, then the callbacks.
+  std::vector<std::pair<NoteId, Unid>> rows;
+  {
+    Stmt q(rec->conn, "SELECT id, parent FROM notes WHERE parent IS NOT NULL ORDER BY id");
+    if (!q.ok()) return q.status();
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) {
+      if (q.ColSize(1) != 16) continue;  // a damaged reference names no parent
+      rows.emplace_back(static_cast<NoteId>(q.ColInt(0)), GetUnid(q.ColBlob(1)));
+    }
+    if (rc != SQLITE_DONE) return q.status();
+  }
+  for (const auto& [id, parent] : rows)
+    if (Status c = fn(id, parent, context); c != st::kOk) return c;
+  return st::kOk;
+}
+
 }  // namespace vorta
