@@ -88,10 +88,7 @@ constexpr Status kViewBadPosition = kViewBase + 3; // a position naming no row, 
 
 // Compound text and rendering through a form (platform/compose).
 constexpr Status kComposeItemName = kComposeBase + 1;  // empty or overlong item name
-constexpr Status kComposeNoForm = kComposeBase + 2;    // the note names no form that exists
-constexpr Status kComposeBadRecords = kComposeBase + 3; // rich text that does not parse
-constexpr Status kComposeTooLarge = kComposeBase + 4;  // text past a record's or an item's limit
-constexpr Status kComposeClosed = kComposeBase + 5;    // the context was already closed
+constexpr Status kComposeBadRecords = kComposeBase + 2; // rich text that does not parse
 }  // namespace st
 
 struct StatusTextEntry {

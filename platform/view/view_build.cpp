@@ -301,7 +301,7 @@ class Emitter {
         AddCategory(text, static_cast<std::uint16_t>(d_.categoryColumns[level]), static_cast<std::uint16_t>(level));
         open.push_back(Fold(text));
       }
-      AddThread(leaf.doc, static_cast<std::uint16_t>(levels));
+      AddThread(leaf.doc, static_cast<std::uint16_t>(levels), LeafKey(doc, leaf));
     }
     LinkRows(tree_);
   }
@@ -309,6 +309,14 @@ class Emitter {
  private:
   static const std::string& Entry(const Doc& doc, const Leaf& leaf, std::size_t level) {
     return doc.categories[level][leaf.path[level]];
+  }
+
+  // A document under a category of the find column is found by that
+  // category's text.
+  std::string LeafKey(const Doc& doc, const Leaf& leaf) const {
+    for (std::size_t level = 0; level < d_.categoryColumns.size(); ++level)
+      if (d_.categoryColumns[level] == d_.findColumn) return Fold(Entry(doc, leaf, level));
+    return doc.findKey;
   }
 
   bool LeafBefore(const Leaf& a, const Leaf& b) const {
@@ -330,7 +338,7 @@ class Emitter {
     if (d_.findColumn >= 0) tree_->keys.push_back(Fold(text));
   }
 
-  void AddDoc(std::uint32_t index, std::uint16_t depth, std::uint16_t indent) {
+  void AddDoc(std::uint32_t index, std::uint16_t depth, std::uint16_t indent, const std::string& key) {
     const Doc& doc = docs_[index];
     Row row;
     row.id = doc.id;
@@ -339,12 +347,12 @@ class Emitter {
     row.depth = depth;
     row.indent = indent;
     tree_->rows.push_back(row);
-    if (d_.findColumn >= 0) tree_->keys.push_back(doc.findKey);
+    if (d_.findColumn >= 0) tree_->keys.push_back(key);
   }
 
   // A main document and its responses below it, each one level deeper
   // (kept at the deepest level a position can name).
-  void AddThread(std::uint32_t root, std::uint16_t depth) {
+  void AddThread(std::uint32_t root, std::uint16_t depth, const std::string& key) {
     struct Step {
       std::uint32_t doc;
       std::uint16_t indent;
@@ -353,7 +361,8 @@ class Emitter {
     while (!stack.empty()) {
       const Step step = stack.back();
       stack.pop_back();
-      AddDoc(step.doc, static_cast<std::uint16_t>(std::min<int>(depth + step.indent, kMaxDepth)), step.indent);
+      AddDoc(step.doc, static_cast<std::uint16_t>(std::min<int>(depth + step.indent, kMaxDepth)), step.indent,
+             step.indent == 0 ? key : docs_[step.doc].findKey);
       const auto kids = responses_.find(step.doc);
       if (kids == responses_.end()) continue;
       for (auto k = kids->second.rbegin(); k != kids->second.rend(); ++k)
