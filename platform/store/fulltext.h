@@ -34,7 +34,8 @@ Status FtSearch(DbHandle db, FtSearchHandle search, std::string_view query, std:
                 std::uint16_t limit, MemHandle* table);
 
 // The query in the engine's own syntax: each word and phrase as one quoted
-// string, ANDed. st::kFtBadQuery for an empty query, an unclosed quote or a
+// string, ANDed; terms without a letter or digit are left out.
+// st::kFtBadQuery for a query with no term left, an unclosed quote or a
 // query over 4,096 bytes.
 Status FtTranslateQuery(std::string_view query, std::string* match);
 

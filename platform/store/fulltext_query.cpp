@@ -1,4 +1,5 @@
-// The platform's query text into the engine's match syntax.
+// The platform's query text into the engine's match syntax: words and
+// "quoted phrases", each an engine string, ANDed.
 #include "platform/store/fulltext.h"
 #include "platform/store/store_status.h"
 
@@ -9,8 +10,19 @@ constexpr std::size_t kMaxQuery = 4096;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The engine's words are runs of letters and digits; a term of none
+// matches nothing and is left out.
+bool HasWord(std::string_view term) {
+  for (char c : term) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u >= 0x80) return true;
+  }
+  return false;
+}
+
 // One term as an engine string: quotes doubled, so nothing in it is syntax.
 void AppendTerm(std::string_view term, std::string* match) {
+  if (!HasWord(term)) return;
   if (!match->empty()) *match += " AND ";
   *match += '"';
   for (char c : term) {
