@@ -1,4 +1,5 @@
 // The walk over the notes of a database.
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -74,10 +75,11 @@ Status DbScanParents(DbHandle db, DbParentScanFn fn, void* context) {
   Status s;
   DbRecord* rec = FindDb(db, &s);
   if (rec == nullptr) return s;
-  // Responses are few beside the documents: one read, then the callbacks.
+  // Responses are few beside the documents: one read through the partial
+  // index of parents, then the callbacks in note-id order.
   std::vector<std::pair<NoteId, Unid>> rows;
   {
-    Stmt q(rec->conn, "SELECT id, parent FROM notes WHERE parent IS NOT NULL ORDER BY id");
+    Stmt q(rec->conn, "SELECT id, parent FROM notes INDEXED BY notes_parent WHERE parent IS NOT NULL");
     if (!q.ok()) return q.status();
     int rc;
     while ((rc = q.Step()) == SQLITE_ROW) {
@@ -86,6 +88,7 @@ Status DbScanParents(DbHandle db, DbParentScanFn fn, void* context) {
     }
     if (rc != SQLITE_DONE) return q.status();
   }
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [id, parent] : rows)
     if (Status c = fn(id, parent, context); c != st::kOk) return c;
   return st::kOk;

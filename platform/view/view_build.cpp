@@ -76,15 +76,14 @@ struct Doc {
   Unid unid;
   std::uint16_t noteClass = 0;
   std::uint32_t parent = kNone;  // index into the documents
+};
+
+// The column values of a document, read only for a view that orders,
+// categorizes or finds by them.
+struct Keys {
   SortKey sort;
   std::string findKey;
   std::vector<std::vector<std::string>> categories;  // per level, the entries
-};
-
-struct UnidHash {
-  std::size_t operator()(const Unid& u) const {
-    return (std::size_t{u.w[0]} * 0x9E3779B1u) ^ u.w[1] ^ (std::size_t{u.w[2]} << 7) ^ (std::size_t{u.w[3]} << 19);
-  }
 };
 
 struct Design {
@@ -166,7 +165,7 @@ Status AddSelected(void* context, const FormulaSearchMatch* match, const void*) 
   return 0;
 }
 
-Status AddDesign(NoteId id, const OriginatorId& oid, std::uint16_t noteClass, void* context) {
+Status AddListed(NoteId id, const OriginatorId& oid, std::uint16_t noteClass, void* context) {
   Doc d;
   d.id = id;
   d.unid = oid.unid;
@@ -175,31 +174,42 @@ Status AddDesign(NoteId id, const OriginatorId& oid, std::uint16_t noteClass, vo
   return 0;
 }
 
-struct Parents {
-  std::unordered_map<NoteId, std::uint32_t> byId;
-  std::unordered_map<Unid, std::uint32_t, UnidHash> byUnid;
-  std::vector<Doc>* docs;
+struct Response {
+  NoteId id;
+  Unid parent;
 };
 
-Status AddParent(NoteId id, const Unid& parent, void* context) {
-  auto* p = static_cast<Parents*>(context);
-  const auto child = p->byId.find(id);
-  const auto up = p->byUnid.find(parent);
-  if (child != p->byId.end() && up != p->byUnid.end() && up->second != child->second)
-    (*p->docs)[child->second].parent = up->second;
+Status AddResponse(NoteId id, const Unid& parent, void* context) {
+  static_cast<std::vector<Response>*>(context)->push_back({id, parent});
   return 0;
 }
 
+bool UnidLess(const Unid& a, const Unid& b) {
+  for (int w = 0; w < 4; ++w)
+    if (a.w[w] != b.w[w]) return a.w[w] < b.w[w];
+  return false;
+}
+
 // Responses whose parent is selected too; a "$REF" loop is cut where the
-// walk from the lowest note id first closes it.
+// walk from the lowest note id first closes it. The documents come in
+// note-id order.
 Status LinkResponses(DbHandle db, std::vector<Doc>* docs) {
-  Parents p;
-  p.docs = docs;
-  for (std::uint32_t i = 0; i < docs->size(); ++i) {
-    p.byId.emplace((*docs)[i].id, i);
-    p.byUnid.emplace((*docs)[i].unid, i);
+  std::vector<Response> responses;
+  if (Status s = DbScanParents(db, &AddResponse, &responses); s != 0) return s;
+  if (responses.empty()) return 0;
+  std::vector<std::uint32_t> byUnid(docs->size());
+  for (std::uint32_t i = 0; i < byUnid.size(); ++i) byUnid[i] = i;
+  std::sort(byUnid.begin(), byUnid.end(),
+            [docs](std::uint32_t a, std::uint32_t b) { return UnidLess((*docs)[a].unid, (*docs)[b].unid); });
+  for (const Response& r : responses) {
+    const auto child = std::lower_bound(docs->begin(), docs->end(), r.id,
+                                        [](const Doc& d, NoteId id) { return d.id < id; });
+    const auto up = std::lower_bound(byUnid.begin(), byUnid.end(), r.parent, [docs](std::uint32_t i, const Unid& u) {
+      return UnidLess((*docs)[i].unid, u);
+    });
+    if (child == docs->end() || child->id != r.id || up == byUnid.end() || !((*docs)[*up].unid == r.parent)) continue;
+    if (&(*docs)[*up] != &*child) child->parent = *up;
   }
-  if (Status s = DbScanParents(db, &AddParent, &p); s != 0) return s;
   std::vector<std::uint8_t> state(docs->size(), 0);  // 0 new, 1 on the walk, 2 settled
   std::vector<std::uint32_t> walk;
   for (std::uint32_t i = 0; i < docs->size(); ++i) {
@@ -217,12 +227,16 @@ Status LinkResponses(DbHandle db, std::vector<Doc>* docs) {
 }
 
 // The column values the order, the categories and find-by-key need.
-Status ReadKeys(DbHandle db, const Design& d, const Columns& columns, std::vector<Doc>* docs) {
+Status ReadKeys(DbHandle db, const Design& d, const Columns& columns, const std::vector<Doc>& docs,
+                std::vector<Keys>* keys) {
   if (d.findColumn < 0 && d.sortColumn < 0 && d.categoryColumns.empty()) return 0;
-  for (Doc& doc : *docs) {
+  keys->resize(docs.size());
+  for (std::size_t i = 0; i < docs.size(); ++i) {
+    const Doc& doc = docs[i];
+    Keys& k = (*keys)[i];
     NoteHandle note = 0;
     if (NoteOpen(db, doc.id, 0, &note) != 0) {  // deleted or unreadable: no values
-      doc.categories.assign(d.categoryColumns.size(), std::vector<std::string>(1));
+      k.categories.assign(d.categoryColumns.size(), std::vector<std::string>(1));
       continue;
     }
     auto value = [&](int c) {
@@ -232,45 +246,50 @@ Status ReadKeys(DbHandle db, const Design& d, const Columns& columns, std::vecto
       std::string text;
       const std::vector<std::uint8_t> v = value(d.findColumn);
       if (!v.empty()) ValueText(v, ';', false, &text);
-      doc.findKey = Fold(text);
+      k.findKey = Fold(text);
     }
-    if (d.sortColumn >= 0) doc.sort = KeyOf(value(d.sortColumn));
+    if (d.sortColumn >= 0) k.sort = KeyOf(value(d.sortColumn));
     for (int c : d.categoryColumns) {
       std::vector<std::string> entries;
       const std::vector<std::uint8_t> v = value(c);
       if (v.empty() || !ValueEntries(v, &entries) || entries.empty()) entries.assign(1, std::string());
-      doc.categories.push_back(std::move(entries));
+      k.categories.push_back(std::move(entries));
     }
     NoteClose(note);
   }
   return 0;
 }
 
+// A main document under one category path; the path (per level, an
+// index into the document's entries) lies in a shared array.
 struct Leaf {
   std::uint32_t doc;
-  std::vector<std::uint32_t> path;  // per level, an index into the document's entries
+  std::uint32_t pathAt;
 };
 
 // The category paths of a main document: every combination of its entries.
-void AddLeaves(const Doc& doc, std::uint32_t index, std::vector<Leaf>* leaves) {
-  Leaf leaf{index, std::vector<std::uint32_t>(doc.categories.size(), 0)};
+void AddLeaves(const Keys& doc, std::uint32_t index, std::vector<Leaf>* leaves, std::vector<std::uint32_t>* paths) {
+  const std::size_t levels = doc.categories.size();
+  std::vector<std::uint32_t> path(levels, 0);
   for (std::size_t made = 0; made < kMaxPaths; ++made) {
-    leaves->push_back(leaf);
-    std::size_t level = leaf.path.size();
+    leaves->push_back({index, static_cast<std::uint32_t>(paths->size())});
+    paths->insert(paths->end(), path.begin(), path.end());
+    std::size_t level = levels;
     while (level > 0) {
       --level;
-      if (++leaf.path[level] < doc.categories[level].size()) break;
-      leaf.path[level] = 0;
+      if (++path[level] < doc.categories[level].size()) break;
+      path[level] = 0;
       if (level == 0) return;
     }
-    if (leaf.path.empty()) return;
+    if (levels == 0) return;
   }
 }
 
 class Emitter {
  public:
-  Emitter(const Design& d, const Columns& columns, std::vector<Doc>& docs, Tree* tree)
-      : d_(d), columns_(columns), docs_(docs), tree_(tree) {
+  Emitter(const Design& d, const Columns& columns, const std::vector<Doc>& docs, const std::vector<Keys>& keys,
+          Tree* tree)
+      : d_(d), columns_(columns), docs_(docs), keys_(keys), tree_(tree) {
     for (std::uint32_t i = 0; i < docs.size(); ++i)
       if (docs[i].parent != kNone) responses_[docs[i].parent].push_back(i);
     for (auto& [parent, kids] : responses_)
@@ -279,20 +298,24 @@ class Emitter {
 
   // Orders documents by the sort column, then by note id.
   bool Before(std::uint32_t a, std::uint32_t b) const {
-    const int c = Compare(docs_[a].sort, docs_[b].sort);
+    const int c = Compare(KeysOf(a).sort, KeysOf(b).sort);
     if (c != 0) return d_.sortDescending ? c > 0 : c < 0;
     return docs_[a].id < docs_[b].id;
   }
 
   void Run() {
     std::vector<Leaf> leaves;
+    leaves.reserve(docs_.size());
     for (std::uint32_t i = 0; i < docs_.size(); ++i)
-      if (docs_[i].parent == kNone) AddLeaves(docs_[i], i, &leaves);
-    std::stable_sort(leaves.begin(), leaves.end(), [this](const Leaf& a, const Leaf& b) { return LeafBefore(a, b); });
+      if (docs_[i].parent == kNone) AddLeaves(KeysOf(i), i, &leaves, &paths_);
+    // Without keys the documents stand in note-id order already.
+    if (!keys_.empty())
+      std::stable_sort(leaves.begin(), leaves.end(), [this](const Leaf& a, const Leaf& b) { return LeafBefore(a, b); });
     const std::size_t levels = d_.categoryColumns.size();
     std::vector<std::string> open;  // folded texts of the open category rows
+    tree_->rows.reserve(leaves.size());
     for (const Leaf& leaf : leaves) {
-      const Doc& doc = docs_[leaf.doc];
+      const Keys& doc = KeysOf(leaf.doc);
       std::size_t same = 0;
       while (same < open.size() && open[same] == Fold(Entry(doc, leaf, same))) ++same;
       open.resize(same);
@@ -307,21 +330,26 @@ class Emitter {
   }
 
  private:
-  static const std::string& Entry(const Doc& doc, const Leaf& leaf, std::size_t level) {
-    return doc.categories[level][leaf.path[level]];
+  const Keys& KeysOf(std::uint32_t doc) const {
+    static const Keys kNoKeys;
+    return keys_.empty() ? kNoKeys : keys_[doc];
+  }
+
+  const std::string& Entry(const Keys& doc, const Leaf& leaf, std::size_t level) const {
+    return doc.categories[level][paths_[leaf.pathAt + level]];
   }
 
   // A document under a category of the find column is found by that
   // category's text.
-  std::string LeafKey(const Doc& doc, const Leaf& leaf) const {
+  std::string LeafKey(const Keys& doc, const Leaf& leaf) const {
     for (std::size_t level = 0; level < d_.categoryColumns.size(); ++level)
       if (d_.categoryColumns[level] == d_.findColumn) return Fold(Entry(doc, leaf, level));
     return doc.findKey;
   }
 
   bool LeafBefore(const Leaf& a, const Leaf& b) const {
-    for (std::size_t level = 0; level < a.path.size(); ++level) {
-      const int c = Fold(Entry(docs_[a.doc], a, level)).compare(Fold(Entry(docs_[b.doc], b, level)));
+    for (std::size_t level = 0; level < d_.categoryColumns.size(); ++level) {
+      const int c = Fold(Entry(KeysOf(a.doc), a, level)).compare(Fold(Entry(KeysOf(b.doc), b, level)));
       const bool down = columns_.list[static_cast<std::size_t>(d_.categoryColumns[level])].descending();
       if (c != 0) return down ? c > 0 : c < 0;
     }
@@ -353,16 +381,17 @@ class Emitter {
   // A main document and its responses below it, each one level deeper
   // (kept at the deepest level a position can name).
   void AddThread(std::uint32_t root, std::uint16_t depth, const std::string& key) {
-    struct Step {
-      std::uint32_t doc;
-      std::uint16_t indent;
-    };
-    std::vector<Step> stack{{root, 0}};
+    if (responses_.empty()) {  // no threads: the document alone
+      AddDoc(root, depth, 0, key);
+      return;
+    }
+    std::vector<Step>& stack = stack_;
+    stack.assign(1, {root, 0});
     while (!stack.empty()) {
       const Step step = stack.back();
       stack.pop_back();
       AddDoc(step.doc, static_cast<std::uint16_t>(std::min<int>(depth + step.indent, kMaxDepth)), step.indent,
-             step.indent == 0 ? key : docs_[step.doc].findKey);
+             step.indent == 0 ? key : KeysOf(step.doc).findKey);
       const auto kids = responses_.find(step.doc);
       if (kids == responses_.end()) continue;
       for (auto k = kids->second.rbegin(); k != kids->second.rend(); ++k)
@@ -372,28 +401,36 @@ class Emitter {
 
   const Design& d_;
   const Columns& columns_;
-  std::vector<Doc>& docs_;
+  const std::vector<Doc>& docs_;
+  const std::vector<Keys>& keys_;
   Tree* tree_;
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> responses_;
+  std::vector<std::uint32_t> paths_;
+  struct Step {
+    std::uint32_t doc;
+    std::uint16_t indent;
+  };
+  std::vector<Step> stack_;  // of AddThread, kept between documents
 };
 
 // Every design note in note-id order, keyed by its first "$TITLE" entry.
 Status BuildDesignCollection(DbHandle db, Tree* tree) {
   std::vector<Doc> docs;
   Select sel{&docs};
-  if (DbScanNotes(db, kDesignClasses, &AddDesign, &sel) != 0) docs.clear();
-  for (Doc& doc : docs) {
+  if (DbScanNotes(db, kDesignClasses, &AddListed, &sel) != 0) docs.clear();
+  std::vector<Keys> keys(docs.size());
+  for (std::size_t i = 0; i < docs.size(); ++i) {
     NoteHandle note = 0;
-    if (NoteOpen(db, doc.id, 0, &note) != 0) continue;
+    if (NoteOpen(db, docs[i].id, 0, &note) != 0) continue;
     char title[256] = {};
     ItemGetEntry(note, "$TITLE", 0, title, sizeof title);
-    doc.findKey = Fold(title);
+    keys[i].findKey = Fold(title);
     NoteClose(note);
   }
   Design d;
   d.findColumn = 0;  // the title
   Columns none;
-  Emitter(d, none, docs, tree).Run();
+  Emitter(d, none, docs, keys, tree).Run();
   return 0;
 }
 
@@ -476,18 +513,24 @@ Status BuildTree(DbHandle viewDb, DbHandle dataDb, NoteId viewNote, Tree* tree, 
   Status s = ReadDesign(viewDb, viewNote, &d, columns);
   std::vector<Doc> docs;
   if (s == 0) {
+    // Without a selection every document is in the view: the note listing
+    // alone, with no formula search and its copy of that listing.
     Select sel{&docs};
-    s = FormulaSearch(dataDb, d.selection.empty() ? nullptr : d.selection.data(),
-                      static_cast<std::uint16_t>(std::min<std::size_t>(d.selection.size(), 0xFFFF)), kClassDocument,
-                      &AddSelected, &sel);
+    if (d.selection.empty())
+      s = DbScanNotes(dataDb, kClassDocument, &AddListed, &sel);
+    else
+      s = FormulaSearch(dataDb, d.selection.data(),
+                        static_cast<std::uint16_t>(std::min<std::size_t>(d.selection.size(), 0xFFFF)),
+                        kClassDocument, &AddSelected, &sel);
   }
+  std::vector<Keys> keys;
   if (s == 0) s = LinkResponses(dataDb, &docs);
-  if (s == 0) s = ReadKeys(dataDb, d, *columns, &docs);
+  if (s == 0) s = ReadKeys(dataDb, d, *columns, docs, &keys);
   if (s != 0) {
     columns->Clear();
     return s;
   }
-  Emitter(d, *columns, docs, tree).Run();
+  Emitter(d, *columns, docs, keys, tree).Run();
   return 0;
 }
 

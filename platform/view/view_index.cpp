@@ -237,9 +237,12 @@ Status ViewIndexReadEntries(ViewIndexHandle handle, ViewPosition* position, std:
   return MemFromBytes(out.data(), static_cast<std::uint32_t>(out.size()), buffer);
 }
 
-Status ViewIndexFindByName(ViewIndexHandle handle, std::string_view key, std::uint32_t flags,
-                           ViewPosition* position, std::uint32_t* matches) {
-  if (position == nullptr || matches == nullptr) return st::kBadArgument;
+namespace {
+
+// Find by name under the lock; `give` gets the tree and the first row.
+template <typename Give>
+Status FindFirst(ViewIndexHandle handle, std::string_view key, std::uint32_t flags, std::uint32_t* matches,
+                 Give give) {
   *matches = 0;
   std::lock_guard<std::mutex> lock(gMutex);
   Status s = 0;
@@ -247,8 +250,17 @@ Status ViewIndexFindByName(ViewIndexHandle handle, std::string_view key, std::ui
   if (index == nullptr) return s;
   std::uint32_t first = 0;
   if (s = Find(index->tree, key, flags, &first, matches); s != 0) return s;
-  *position = PositionOf(index->tree, first);
+  give(index->tree, first);
   return 0;
+}
+
+}  // namespace
+
+Status ViewIndexFindByName(ViewIndexHandle handle, std::string_view key, std::uint32_t flags,
+                           ViewPosition* position, std::uint32_t* matches) {
+  if (position == nullptr || matches == nullptr) return st::kBadArgument;
+  return FindFirst(handle, key, flags, matches,
+                   [position](const Tree& tree, std::uint32_t row) { *position = PositionOf(tree, row); });
 }
 
 Status ViewIndexRead(ViewIndexHandle handle, std::uint32_t* position, std::uint32_t capacity, NoteId* ids,
@@ -275,15 +287,7 @@ Status ViewIndexRead(ViewIndexHandle handle, std::uint32_t* position, std::uint3
 Status ViewIndexFindByKey(ViewIndexHandle handle, std::string_view key, std::uint32_t flags, std::uint32_t* position,
                           std::uint32_t* matches) {
   if (position == nullptr || matches == nullptr) return st::kBadArgument;
-  *matches = 0;
-  std::lock_guard<std::mutex> lock(gMutex);
-  Status s = 0;
-  const ViewIndex* index = gIndexes.Find(handle, &s);
-  if (index == nullptr) return s;
-  std::uint32_t first = 0;
-  if (s = Find(index->tree, key, flags, &first, matches); s != 0) return s;
-  *position = first + 1;
-  return 0;
+  return FindFirst(handle, key, flags, matches, [position](const Tree&, std::uint32_t row) { *position = row + 1; });
 }
 
 }  // namespace vorta
