@@ -37,6 +37,7 @@ constexpr Status kOsBase = 0x1340;       // 0x1340-0x135F operating-system files
 constexpr Status kGraphicBase = 0x1360;  // 0x1360-0x137F graphic conversion, filters
 constexpr Status kAssistBase = 0x1380;   // 0x1380-0x139F sibling-library stand-in
 constexpr Status kViewBase = 0x13A0;     // 0x13A0-0x13BF view indexes
+constexpr Status kComposeBase = 0x13C0;  // 0x13C0-0x13DF compound text and rendering
 
 // Core failures shared by every area.
 constexpr Status kBadHandle = kCoreBase + 1;     // closed, unknown or foreign handle
@@ -83,6 +84,11 @@ constexpr Status kAssistCutHeader = kAssistBase + 6;    // the header ends too e
 
 constexpr Status kViewBadFormat = kViewBase + 1;   // "$ViewFormat" or "$Collation" does not parse
 constexpr Status kViewNotView = kViewBase + 2;     // the note is no view
+constexpr Status kViewBadPosition = kViewBase + 3; // a position naming no row, or out of range
+
+// Compound text and rendering through a form (platform/compose).
+constexpr Status kComposeItemName = kComposeBase + 1;  // empty or overlong item name
+constexpr Status kComposeBadRecords = kComposeBase + 2; // rich text that does not parse
 }  // namespace st
 
 struct StatusTextEntry {

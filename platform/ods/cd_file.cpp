@@ -107,4 +107,26 @@ Status EnumerateCdFileRecords(const char* fileName, CdRecordFn callback, void* s
   return EnumerateCdRecords({bytes.get(), size}, callback, state);
 }
 
+namespace {
+
+constexpr std::uint16_t kSigTextRun = 0xFF85;
+constexpr std::uint8_t kSigParagraph = 0x81;
+constexpr std::size_t kTextRunFixed = 8;
+
+Status CollectText(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, void* state) {
+  std::string& text = *static_cast<std::string*>(state);
+  if (signature == kSigParagraph && !text.empty()) text += '\n';
+  if (signature == kSigTextRun && length >= kTextRunFixed) {
+    for (std::size_t i = kTextRunFixed; i < length; ++i)
+      text += record[i] == 0 ? '\n' : static_cast<char>(record[i]);
+  }
+  return st::kOk;
+}
+
+}  // namespace
+
+Status CdRecordsText(std::span<const std::uint8_t> file, std::string* text) {
+  return EnumerateCdRecords(file, CollectText, text);
+}
+
 }  // namespace vorta

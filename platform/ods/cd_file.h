@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/core/status.h"
 
@@ -42,6 +43,12 @@ Status ReadStoredRecordHeader(std::span<const std::uint8_t> bytes, std::uint32_t
 // any callback, so a caller never appends half a file. The pad byte of a
 // last record of odd length may be missing.
 Status EnumerateCdRecords(std::span<const std::uint8_t> file, CdRecordFn callback, void* state);
+
+// The plain text of the records (a CD file, or a rich-text value whose
+// type word 1 reads as the file header): the text of each text run, a NUL
+// inside a run and each paragraph after text as a line end, appended to
+// *text.
+Status CdRecordsText(std::span<const std::uint8_t> file, std::string* text);
 
 // The same over the file `fileName` (a host path), read in one piece.
 Status EnumerateCdFileRecords(const char* fileName, CdRecordFn callback, void* state);

@@ -12,6 +12,7 @@
 #include "platform/store/bytes.h"
 #include "platform/store/db_path.h"
 #include "platform/store/db_schema.h"
+#include "platform/store/fulltext_index.h"
 #include "platform/store/handle_table.h"
 #include "platform/store/store_internal.h"
 #include "platform/store/store_status.h"
@@ -91,6 +92,10 @@ Status OpenResolved(const ResolvedPath& rp, DbHandle* out) {
     LogMessage(s, "Store: cannot open '%s'", rp.net.c_str());
     return s;
   }
+  if (s = FtEnsureIndex(*rec); s != st::kOk) {
+    LogMessage(s, "Store: cannot make the full-text index of '%s'", rp.net.c_str());
+    return s;
+  }
   *out = Register(std::move(rec));
   return st::kOk;
 }
@@ -142,6 +147,7 @@ Status DbCreate(std::string_view path, std::string_view title) {
     Transaction txn(conn);
     if (txn.status() != st::kOk) return txn.status();
     if (s = conn.Exec(kSchemaSql); s != st::kOk) return s;
+    if (s = conn.Exec(kFullTextSql); s != st::kOk) return s;
     char pragma[64];
     std::snprintf(pragma, sizeof pragma, "PRAGMA application_id = %d", kApplicationId);
     if (s = conn.Exec(pragma); s != st::kOk) return s;

@@ -70,6 +70,10 @@ Status DbObjectFree(DbHandle db, std::uint32_t objectId);
 using DbNoteScanFn = Status (*)(NoteId id, const OriginatorId& originator, std::uint16_t noteClass,
                                 void* context);
 Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* context);
+// Walks the responses: each note with a "$REF" and the first universal id
+// it names, in note-id order, under the same rules as DbScanNotes.
+using DbParentScanFn = Status (*)(NoteId id, const Unid& parent, void* context);
+Status DbScanParents(DbHandle db, DbParentScanFn fn, void* context);
 
 // Closes every open handle (end of process, and between tests).
 void DbCloseAll();

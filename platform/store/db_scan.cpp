@@ -1,4 +1,5 @@
 // The walk over the notes of a database.
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -67,6 +68,30 @@ Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* 
     if (rows.size() < static_cast<std::size_t>(kBatch)) return st::kOk;
     after = rows.back().id;
   }
+}
+
+Status DbScanParents(DbHandle db, DbParentScanFn fn, void* context) {
+  if (fn == nullptr) return st::kBadArgument;
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  // Responses are few beside the documents: one read through the partial
+  // index of parents, then the callbacks in note-id order.
+  std::vector<std::pair<NoteId, Unid>> rows;
+  {
+    Stmt q(rec->conn, "SELECT id, parent FROM notes INDEXED BY notes_parent WHERE parent IS NOT NULL");
+    if (!q.ok()) return q.status();
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) {
+      if (q.ColSize(1) != 16) continue;  // a damaged reference names no parent
+      rows.emplace_back(static_cast<NoteId>(q.ColInt(0)), GetUnid(q.ColBlob(1)));
+    }
+    if (rc != SQLITE_DONE) return q.status();
+  }
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [id, parent] : rows)
+    if (Status c = fn(id, parent, context); c != st::kOk) return c;
+  return st::kOk;
 }
 
 }  // namespace vorta

@@ -45,4 +45,9 @@ CREATE TABLE object_refs(
 CREATE INDEX object_refs_note ON object_refs(note_id);
 )sql";
 
+// The full-text index: one row per document with text, rowid = note id.
+constexpr const char* kFullTextSql = R"sql(
+CREATE VIRTUAL TABLE note_text USING fts5(text, tokenize = 'unicode61');
+)sql";
+
 }  // namespace vorta::store

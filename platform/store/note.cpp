@@ -1,6 +1,7 @@
 // Notes: the handle table, open, create, copy, update, delete, header
 // members and decryption in memory.
 #include "platform/store/note.h"
+#include "platform/store/fulltext_index.h"
 
 #include <cstring>
 
@@ -262,6 +263,7 @@ Status NoteDelete(DbHandle db, NoteId id, std::uint16_t /*flags*/) {
   }
   if (sqlite3_changes(rec->conn.get()) == 0) return st::kNoteNotFound;
   if (s = SetObjectRefs(*rec, id, {}); s != st::kOk) return s;
+  if (s = FtDropNote(*rec, id); s != st::kOk) return s;
   {
     Stmt q(rec->conn, "DELETE FROM special WHERE note_id = ?");
     if (!q.ok()) return q.status();

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/store/bytes.h"
 #include "platform/store/db.h"
+#include "platform/store/fulltext_index.h"
 #include "platform/store/item_text.h"
 #include "platform/store/note.h"
 #include "platform/store/note_codec.h"
@@ -234,6 +235,7 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
     q.Int(3, kSpecialIconNote);
     if (Status s = q.Run(); s != st::kOk) return s;
   }
+  if (Status s = FtIndexNote(db, id, note); s != st::kOk) return s;
   if (Status s = txn.Commit(); s != st::kOk) return s;
   note.id = id;
   note.oid = oid;

@@ -40,6 +40,8 @@ constexpr std::array kStoreTexts = {
     StatusTextEntry{st::kNoSignKey, "No signing key is set"},
     StatusTextEntry{st::kSignatureMalformed, "Signature is malformed"},
     StatusTextEntry{st::kSignatureMismatch, "Signature does not match the data"},
+    StatusTextEntry{st::kFtBadQuery, "Full text query is not understood"},
+    StatusTextEntry{st::kFtBadOptions, "Full text search options are not supported"},
 };
 
 const struct StoreTextsInit {

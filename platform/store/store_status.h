@@ -39,5 +39,7 @@ constexpr Status kNoteChanged = kStoreBase + 31;      // the items changed since
 constexpr Status kNoSignKey = kStoreBase + 32;        // the "SignKey" setting is missing
 constexpr Status kSignatureMalformed = kStoreBase + 33;  // not a signature block of the layer
 constexpr Status kSignatureMismatch = kStoreBase + 34;   // other data, or signed under another key
+constexpr Status kFtBadQuery = kStoreBase + 35;          // a full-text query that does not parse
+constexpr Status kFtBadOptions = kStoreBase + 36;        // search options other than 16
 
 }  // namespace vorta::st

@@ -43,6 +43,21 @@ Status IdTableCreate(std::uint32_t, MemHandle* out) {
   return 0;
 }
 
+Status IdTableFromAscending(std::span<const NoteId> ids, MemHandle* out) {
+  if (out == nullptr) return st::kBadArgument;
+  *out = 0;
+  for (std::size_t i = 1; i < ids.size(); ++i)
+    if (ids[i] <= ids[i - 1]) return st::kBadArgument;
+  const std::uint64_t size = kHeader + 4ull * ids.size();
+  if (size > 0xFFFFFFF0ull) return st::kTooLarge;
+  if (Status s = MemAlloc(kMemTypeDefault, static_cast<std::uint32_t>(size), out); s != 0) return s;
+  MemLockGuard lock(*out);
+  auto* p = lock.as<std::uint8_t>();
+  PutU32(p, static_cast<std::uint32_t>(ids.size()));
+  for (std::size_t i = 0; i < ids.size(); ++i) PutU32(p + kHeader + 4 * i, ids[i]);
+  return 0;
+}
+
 Status IdTableInsert(MemHandle table, NoteId id, bool* added) {
   if (added != nullptr) *added = false;
   std::uint32_t count = 0;

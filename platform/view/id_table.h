@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/core/ids.h"
 #include "platform/core/memory.h"
@@ -13,6 +14,8 @@ namespace vorta {
 
 // An empty table. `alignment` is accepted for the platform's signature.
 Status IdTableCreate(std::uint32_t alignment, MemHandle* out);
+// A table of ids given in strictly ascending order (one allocation).
+Status IdTableFromAscending(std::span<const NoteId> ids, MemHandle* out);
 // Adds `id`; *added (may be null) is false when it was there already.
 Status IdTableInsert(MemHandle table, NoteId id, bool* added = nullptr);
 // Number of ids; 0 for a handle that is no table.

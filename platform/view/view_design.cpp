@@ -8,13 +8,12 @@ using namespace store;
 
 namespace {
 
-constexpr std::uint16_t kColumnSorted = 0x01;
-constexpr std::uint16_t kColumnDescending = 0x04;
 constexpr std::uint8_t kCollateDescending = 0x01;
+constexpr std::uint16_t kColumnSignature = 0x4356;
 
 }  // namespace
 
-Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<ViewSortColumn>* columns) {
+Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<ViewColumn>* columns) {
   columns->clear();
   if (value.size() < 2) return 0;
   std::span<const std::uint8_t> rest = value.subspan(2);
@@ -29,6 +28,7 @@ Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<Vi
   std::vector<Lengths> lengths;
   for (std::uint16_t i = 0; i < count; ++i) {
     const std::uint8_t* c = rest.data() + columnSize * i;
+    if (GetU16(c) != kColumnSignature) return st::kViewBadFormat;
     lengths.push_back({GetU16(c + 2), GetU16(c + 4), GetU16(c + 6), GetU16(c + 8), GetU16(c + 10)});
   }
   rest = rest.subspan(columnSize * count);
@@ -38,9 +38,8 @@ Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<Vi
       columns->clear();
       return st::kViewBadFormat;
     }
-    ViewSortColumn column;
-    column.sorted = (l.flags & kColumnSorted) != 0;
-    column.descending = (l.flags & kColumnDescending) != 0;
+    ViewColumn column;
+    column.flags = l.flags;
     column.itemName.assign(reinterpret_cast<const char*>(rest.data()), l.name);
     const std::uint8_t* formula = rest.data() + l.name + l.title;
     column.formula.assign(formula, formula + l.formula);

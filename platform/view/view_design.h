@@ -15,14 +15,24 @@
 
 namespace vorta {
 
-struct ViewSortColumn {
-  bool sorted = false;
-  bool descending = false;
+// Column flags of format 30 the index acts on.
+namespace column_flag {
+constexpr std::uint16_t kSorted = 0x01;
+constexpr std::uint16_t kCategorized = 0x02;
+constexpr std::uint16_t kDescending = 0x04;
+constexpr std::uint16_t kResponse = 0x10;
+}  // namespace column_flag
+
+struct ViewColumn {
+  std::uint16_t flags = 0;
+  bool sorted() const { return (flags & column_flag::kSorted) != 0; }
+  bool categorized() const { return (flags & column_flag::kCategorized) != 0; }
+  bool descending() const { return (flags & column_flag::kDescending) != 0; }
   std::string itemName;
   std::vector<std::uint8_t> formula;  // compiled; empty: the item's value
 };
 
-Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<ViewSortColumn>* columns);
+Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<ViewColumn>* columns);
 // The empty name when the collation has no descriptor (or no value).
 Status ReadCollationName(std::span<const std::uint8_t> value, std::string* name, bool* descending);
 

@@ -1,192 +1,177 @@
 #include "platform/view/view_index.h"
-#include "platform/view/view_design.h"
 
-#include <algorithm>
 #include <memory>
 #include <mutex>
-#include <span>
-#include <string>
 #include <vector>
 
-#include "platform/formula/formula.h"
-#include "platform/ods/ods.h"
+#include "platform/core/log.h"
 #include "platform/store/bytes.h"
 #include "platform/store/db.h"
 #include "platform/store/handle_table.h"
-#include "platform/store/item.h"
-#include "platform/store/item_text.h"
-#include "platform/store/note.h"
+#include "platform/store/store_internal.h"
+#include "platform/view/view_tree.h"
 
 namespace vorta {
 using namespace store;
+using view::kNone;
+using view::Row;
+using view::Tree;
 
 namespace {
 
-constexpr std::uint16_t kClassDocument = 1;
-constexpr std::uint16_t kClassView = 8;
-constexpr std::uint16_t kDesignClasses = 0x7FFE;
-
-struct Entry {
-  NoteId id = 0;
-  std::string key;  // folded to lower case for the order and the find
-};
+// One read hands out at most this many bytes of entries (at least one).
+constexpr std::size_t kReadBufferMax = 0x10000;
 
 struct ViewIndex {
   std::uint32_t handle = 0;
-  DbHandle viewDb = 0;
+  DbHandle viewDb = 0;  // the index's own handles
   DbHandle dataDb = 0;
   NoteId viewNote = 0;
-  std::vector<Entry> entries;
+  Tree tree;
+  view::Columns columns;
+  ~ViewIndex() {
+    if (viewDb != dataDb && viewDb != 0) DbClose(viewDb);
+    if (dataDb != 0) DbClose(dataDb);
+  }
 };
 
 std::mutex gMutex;
 HandleTable<ViewIndex> gIndexes(1, 0xFFFF);
 
-std::string Fold(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-// An item's value bytes (type word first); empty when absent.
-std::vector<std::uint8_t> ItemBytes(NoteHandle note, const char* name, std::uint16_t* type) {
-  BlockId value{};
-  std::uint32_t length = 0;
-  std::uint16_t t = 0;
-  if (ItemInfo(note, name, static_cast<std::uint16_t>(std::char_traits<char>::length(name)), nullptr, &t, &value,
-               &length) != 0)
-    return {};
-  const auto* p = static_cast<const std::uint8_t*>(ValueLock(value));
-  if (p == nullptr) return {};
-  std::vector<std::uint8_t> out(p, p + length);
-  ValueUnlock(value);
-  if (type != nullptr) *type = t;
-  return out;
-}
-
-struct Build {
-  DbHandle db = 0;
-  std::vector<Entry>* entries = nullptr;
-  ViewSortColumn column;
-  ComputeHandle compute = 0;
-  bool design = false;
+// The rows a read walks: [next, end) in display order.
+struct Walk {
+  std::uint32_t next = 0;
+  std::uint32_t end = 0;
+  bool Next(std::uint32_t* row) {
+    if (next >= end) return false;
+    *row = next++;
+    return true;
+  }
+  bool More() const { return next < end; }
 };
 
-std::string EntryKey(Build& b, NoteId id) {
-  NoteHandle note = 0;
-  if (NoteOpen(b.db, id, 0, &note) != 0) return {};
-  std::string key;
-  if (b.design) {
-    char title[256] = {};
-    ItemGetEntry(note, "$TITLE", 0, title, sizeof title);
-    key = title;
-  } else if (b.compute != 0) {
-    MemHandle result = 0;
-    std::uint32_t length = 0;
-    if (FormulaEvaluate(b.compute, note, &result, &length, nullptr, nullptr, nullptr) == 0) {
-      {
-        MemLockGuard lock(result);
-        if (lock.get() != nullptr) ValueText({lock.as<const std::uint8_t>(), length}, ';', false, &key);
-      }
-      MemFree(result);
-    }
-  } else if (!b.column.itemName.empty()) {
-    std::vector<std::uint8_t> value = ItemBytes(note, b.column.itemName.c_str(), nullptr);
-    if (!value.empty()) ValueText(value, ';', false, &key);
+bool PositionIsFirst(const ViewPosition& p) { return p.level == 0 && p.tumbler[0] == 1; }
+
+// The row a position names.
+Status RowOf(const Tree& tree, const ViewPosition& p, std::uint32_t* row) {
+  if (p.level > view::kMaxDepth) return st::kViewBadPosition;
+  std::uint32_t at = tree.topAt;
+  std::uint32_t count = tree.topCount;
+  for (std::uint16_t level = 0; level <= p.level; ++level) {
+    const std::uint32_t t = p.tumbler[level];
+    if (t == 0 || t > count) return st::kViewBadPosition;
+    *row = tree.kids[at + t - 1];
+    at = tree.rows[*row].kidsAt;
+    count = tree.rows[*row].kidsCount;
   }
-  NoteClose(note);
-  return Fold(key);
-}
-
-Status AddSelected(void* context, const FormulaSearchMatch* match, const void*) {
-  auto* b = static_cast<Build*>(context);
-  if ((match->matchFlags & kSearchMatch) == 0) return 0;
-  b->entries->push_back({match->id, b->column.sorted ? EntryKey(*b, match->id) : std::string()});
   return 0;
 }
 
-Status AddDesign(NoteId id, const OriginatorId&, std::uint16_t, void* context) {
-  auto* b = static_cast<Build*>(context);
-  b->entries->push_back({id, EntryKey(*b, id)});
-  return 0;
+ViewPosition PositionOf(const Tree& tree, std::uint32_t row) {
+  ViewPosition p;
+  p.level = tree.rows[row].depth;
+  for (std::uint32_t r = row; r != kNone; r = tree.rows[r].parent) p.tumbler[tree.rows[r].depth] = tree.rows[r].ordinal;
+  return p;
 }
 
-Status BuildDesignCollection(DbHandle db, std::vector<Entry>* entries) {
-  Build b;
-  b.db = db;
-  b.entries = entries;
-  b.design = true;
-  entries->clear();
-  if (DbScanNotes(db, kDesignClasses, &AddDesign, &b) != 0) entries->clear();
-  std::sort(entries->begin(), entries->end(), [](const Entry& x, const Entry& y) { return x.id < y.id; });
-  return 0;
-}
-
-Status BuildView(DbHandle viewDb, DbHandle dataDb, NoteId viewNote, std::vector<Entry>* entries) {
-  NoteHandle note = 0;
-  if (Status s = NoteOpen(viewDb, viewNote, 0, &note); s != 0) return s;
-  if ((NoteGetClass(note) & 0x7FFF) != kClassView) {
-    NoteClose(note);
-    return st::kViewNotView;
-  }
-  std::uint16_t type = 0;
-  const std::vector<std::uint8_t> selection = ItemBytes(note, "$Formula", &type);
-  std::vector<ViewSortColumn> columns;
-  Status s = ReadViewFormatColumns(ItemBytes(note, "$ViewFormat", nullptr), &columns);
-  std::string collated;
-  bool collatedDescending = false;
-  if (s == 0) s = ReadCollationName(ItemBytes(note, "$Collation", nullptr), &collated, &collatedDescending);
-  NoteClose(note);
-  if (s != 0) return s;
-
-  Build b;
-  b.db = dataDb;
-  b.entries = entries;
-  for (const ViewSortColumn& c : columns) {
-    const bool named = !collated.empty() && Fold(c.itemName) == Fold(collated);
-    if (named || (collated.empty() && c.sorted)) {
-      b.column = c;
-      b.column.sorted = true;
-      if (named) b.column.descending = collatedDescending;
+// The skip and the range of the return navigation from the start row.
+Status StartWalk(const Tree& tree, std::uint32_t start, std::uint16_t skipNavigation, std::uint32_t skipCount,
+                 std::uint16_t returnNavigation, Walk* walk) {
+  const auto below = static_cast<std::uint64_t>(tree.rows[start].end);
+  std::uint64_t at = start;
+  switch (skipNavigation) {
+    case view_nav::kCurrent:
       break;
-    }
+    case view_nav::kNext:
+      at += skipCount;
+      break;
+    case view_nav::kDescendants:
+      at += skipCount;
+      if (at >= below) at = tree.rows.size();
+      break;
+    default:
+      return st::kBadArgument;
   }
-  if (!b.column.formula.empty() &&
-      FormulaStart(b.column.formula.data(), static_cast<std::uint16_t>(b.column.formula.size()), &b.compute) != 0)
-    b.compute = 0;
-  entries->clear();
-  const bool hasSelection = type == item_type::kFormula && selection.size() > 2;
-  s = FormulaSearch(dataDb, hasSelection ? selection.data() + 2 : nullptr,
-                    hasSelection ? static_cast<std::uint16_t>(selection.size() - 2) : 0, kClassDocument,
-                    &AddSelected, &b);
-  if (b.compute != 0) FormulaEnd(b.compute);
-  if (s != 0) {
-    entries->clear();
-    return s;
+  std::uint64_t end = tree.rows.size();
+  switch (returnNavigation) {
+    case view_nav::kCurrent:
+    case view_nav::kNext:
+      break;
+    case view_nav::kDescendants:
+      end = below;
+      if (at == start) ++at;
+      break;
+    default:
+      return st::kBadArgument;
   }
-  std::sort(entries->begin(), entries->end(), [](const Entry& x, const Entry& y) { return x.id < y.id; });
-  if (b.column.sorted) {
-    const bool down = b.column.descending;
-    std::stable_sort(entries->begin(), entries->end(),
-                     [down](const Entry& x, const Entry& y) { return down ? y.key < x.key : x.key < y.key; });
-  }
+  walk->end = static_cast<std::uint32_t>(end);
+  walk->next = static_cast<std::uint32_t>(at < end ? at : end);
   return 0;
+}
+
+void AppendEntry(const ViewIndex& index, const Row& row, std::uint32_t mask, std::vector<std::uint8_t>* out) {
+  std::uint8_t fixed[24];
+  std::size_t n = 0;
+  if (mask & view_read::kNoteId) {
+    PutU32(fixed + n, row.id);
+    n += 4;
+  }
+  if (mask & view_read::kUnid) {
+    PutUnid(fixed + n, row.unid);
+    n += 16;
+  }
+  out->insert(out->end(), fixed, fixed + n);
+  n = 0;
+  if (mask & view_read::kNoteClass) {
+    PutU16(fixed + n, row.noteClass);
+    n += 2;
+  }
+  if (mask & view_read::kIndent) {
+    PutU16(fixed + n, row.indent);
+    n += 2;
+  }
+  out->insert(out->end(), fixed, fixed + n);
+  if (mask & view_read::kSummary) view::AppendSummary(index.dataDb, index.tree, index.columns, row, out);
+}
+
+// The first main document row with the key, and their number.
+Status Find(const Tree& tree, std::string_view key, std::uint32_t flags, std::uint32_t* first,
+            std::uint32_t* matches) {
+  if ((flags & ~kFindCaseless) != 0) LogMessage(0, "View: find by name ignores flags 0x%X", flags & ~kFindCaseless);
+  *matches = 0;
+  const std::string folded = view::Fold(key);
+  for (std::uint32_t i = 0; i < tree.keys.size(); ++i) {
+    const Row& row = tree.rows[i];
+    if (row.category != kNone || row.indent != 0 || tree.keys[i] != folded) continue;
+    if ((*matches)++ == 0) *first = i;
+  }
+  return *matches != 0 ? 0 : st::kNotFound;
 }
 
 Status Rebuild(ViewIndex& index) {
-  if (index.viewNote == kDesignCollection) return BuildDesignCollection(index.dataDb, &index.entries);
-  return BuildView(index.viewDb, index.dataDb, index.viewNote, &index.entries);
+  return view::BuildTree(index.viewDb, index.dataDb, index.viewNote, &index.tree, &index.columns);
 }
 
 }  // namespace
 
+ViewPosition ViewFirstPosition() {
+  ViewPosition p;
+  p.tumbler[0] = 1;
+  return p;
+}
+
 Status ViewIndexOpen(DbHandle viewDb, DbHandle dataDb, NoteId viewNote, std::uint32_t, ViewIndexHandle* out) {
   if (out == nullptr || viewDb == 0 || dataDb == 0) return st::kBadArgument;
   auto index = std::make_unique<ViewIndex>();
-  index->viewDb = viewDb;
-  index->dataDb = dataDb;
   index->viewNote = viewNote;
+  if (Status s = DbReopen(dataDb, &index->dataDb); s != 0) return s;
+  index->viewDb = index->dataDb;
+  if (viewDb != dataDb) {
+    if (Status s = DbReopen(viewDb, &index->viewDb); s != 0) {
+      index->viewDb = 0;
+      return s;
+    }
+  }
   if (Status s = Rebuild(*index); s != 0) return s;
   std::lock_guard<std::mutex> lock(gMutex);
   *out = static_cast<ViewIndexHandle>(gIndexes.Add(std::move(index), &ViewIndex::handle));
@@ -210,7 +195,72 @@ std::uint32_t ViewIndexCount(ViewIndexHandle handle) {
   std::lock_guard<std::mutex> lock(gMutex);
   Status s = 0;
   const ViewIndex* index = gIndexes.Find(handle, &s);
-  return index != nullptr ? static_cast<std::uint32_t>(index->entries.size()) : 0;
+  return index != nullptr ? static_cast<std::uint32_t>(index->tree.rows.size()) : 0;
+}
+
+Status ViewIndexReadEntries(ViewIndexHandle handle, ViewPosition* position, std::uint16_t skipNavigation,
+                            std::uint32_t skipCount, std::uint16_t returnNavigation, std::uint32_t returnCount,
+                            std::uint32_t mask, MemHandle* buffer, std::uint32_t* returned, std::uint16_t* signal) {
+  if (position == nullptr || buffer == nullptr || returned == nullptr) return st::kBadArgument;
+  *buffer = 0;
+  *returned = 0;
+  if (signal != nullptr) *signal = 0;
+  if ((mask & ~view_read::kKnown) != 0) return st::kBadArgument;
+  std::lock_guard<std::mutex> lock(gMutex);
+  Status s = 0;
+  const ViewIndex* index = gIndexes.Find(handle, &s);
+  if (index == nullptr) return s;
+  const Tree& tree = index->tree;
+  if (tree.rows.empty() && PositionIsFirst(*position)) return 0;
+  std::uint32_t start = 0;
+  if (s = RowOf(tree, *position, &start); s != 0) return s;
+  Walk walk;
+  if (s = StartWalk(tree, start, skipNavigation, skipCount, returnNavigation, &walk); s != 0) return s;
+  std::vector<std::uint8_t> out;
+  std::uint32_t row = 0;
+  std::uint32_t last = kNone;
+  while (*returned < returnCount && walk.Next(&row)) {
+    const std::size_t before = out.size();
+    AppendEntry(*index, tree.rows[row], mask, &out);
+    if (out.size() > kReadBufferMax && *returned > 0) {
+      out.resize(before);
+      --walk.next;
+      break;
+    }
+    ++*returned;
+    last = row;
+  }
+  if (signal != nullptr && walk.More()) *signal = kSignalMore;
+  if (last == kNone) return 0;
+  *position = PositionOf(tree, last);
+  if (out.empty()) out.push_back(0);  // a mask of 0 still hands out a buffer
+  return MemFromBytes(out.data(), static_cast<std::uint32_t>(out.size()), buffer);
+}
+
+namespace {
+
+// Find by name under the lock; `give` gets the tree and the first row.
+template <typename Give>
+Status FindFirst(ViewIndexHandle handle, std::string_view key, std::uint32_t flags, std::uint32_t* matches,
+                 Give give) {
+  *matches = 0;
+  std::lock_guard<std::mutex> lock(gMutex);
+  Status s = 0;
+  const ViewIndex* index = gIndexes.Find(handle, &s);
+  if (index == nullptr) return s;
+  std::uint32_t first = 0;
+  if (s = Find(index->tree, key, flags, &first, matches); s != 0) return s;
+  give(index->tree, first);
+  return 0;
+}
+
+}  // namespace
+
+Status ViewIndexFindByName(ViewIndexHandle handle, std::string_view key, std::uint32_t flags,
+                           ViewPosition* position, std::uint32_t* matches) {
+  if (position == nullptr || matches == nullptr) return st::kBadArgument;
+  return FindFirst(handle, key, flags, matches,
+                   [position](const Tree& tree, std::uint32_t row) { *position = PositionOf(tree, row); });
 }
 
 Status ViewIndexRead(ViewIndexHandle handle, std::uint32_t* position, std::uint32_t capacity, NoteId* ids,
@@ -222,34 +272,22 @@ Status ViewIndexRead(ViewIndexHandle handle, std::uint32_t* position, std::uint3
   Status s = 0;
   const ViewIndex* index = gIndexes.Find(handle, &s);
   if (index == nullptr) return s;
-  const std::size_t total = index->entries.size();
-  if (*position == 0 || *position > total) return st::kNotFound;
-  std::size_t at = *position - 1;
-  while (*returned < capacity && at < total) ids[(*returned)++] = index->entries[at++].id;
-  *position = static_cast<std::uint32_t>(at + 1);
-  if (signal != nullptr && at < total) *signal = kSignalMore;
+  const Tree& tree = index->tree;
+  if (*position == 0 || *position > tree.rows.size()) return st::kNotFound;
+  Walk walk;
+  if (s = StartWalk(tree, *position - 1, view_nav::kCurrent, 0, view_nav::kNext, &walk); s != 0) return s;
+  std::uint32_t row = 0;
+  while (*returned < capacity && walk.Next(&row))
+    if (tree.rows[row].category == kNone) ids[(*returned)++] = tree.rows[row].id;
+  *position = walk.next + 1;
+  if (signal != nullptr && walk.More()) *signal = kSignalMore;
   return 0;
 }
 
-Status ViewIndexFindByKey(ViewIndexHandle handle, std::string_view key, std::uint32_t, std::uint32_t* position,
+Status ViewIndexFindByKey(ViewIndexHandle handle, std::string_view key, std::uint32_t flags, std::uint32_t* position,
                           std::uint32_t* matches) {
   if (position == nullptr || matches == nullptr) return st::kBadArgument;
-  *matches = 0;
-  std::lock_guard<std::mutex> lock(gMutex);
-  Status s = 0;
-  const ViewIndex* index = gIndexes.Find(handle, &s);
-  if (index == nullptr) return s;
-  const std::string folded = Fold(key);
-  const auto& e = index->entries;
-  for (std::size_t i = 0; i < e.size(); ++i) {
-    if (e[i].key != folded) continue;
-    std::size_t j = i;
-    while (j < e.size() && e[j].key == folded) ++j;
-    *position = static_cast<std::uint32_t>(i + 1);
-    *matches = static_cast<std::uint32_t>(j - i);
-    return 0;
-  }
-  return st::kNotFound;
+  return FindFirst(handle, key, flags, matches, [position](const Tree&, std::uint32_t row) { *position = row + 1; });
 }
 
 }  // namespace vorta

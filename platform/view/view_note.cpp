@@ -1,5 +1,7 @@
 #include "platform/view/view_note.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/core/memory.h"
@@ -8,6 +10,7 @@
 #include "platform/store/bytes.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/view/view_design.h"
 
 namespace vorta {
 using namespace store;
@@ -38,48 +41,79 @@ Status Compile(std::string_view text, const char* columnName, std::vector<std::u
 
 void Append(std::vector<std::uint8_t>& v, std::string_view bytes) { v.insert(v.end(), bytes.begin(), bytes.end()); }
 
-std::vector<std::uint8_t> ViewFormat(const ViewNoteSpec& spec, const std::vector<std::uint8_t>& formula) {
-  std::vector<std::uint8_t> v(OdsLength(ods::kViewTableFormat) + OdsLength(ods::kViewColumnFormat), 0);
-  v[0] = 1;                 // version; table view
-  PutU16(v.data() + 2, 1);  // one column
+struct Column {
+  std::string_view item;
+  std::uint16_t flags = 0;
+  std::vector<std::uint8_t> formula;  // compiled
+};
+
+std::vector<std::uint8_t> ViewFormat(const std::vector<Column>& columns) {
+  const std::size_t columnSize = OdsLength(ods::kViewColumnFormat);
+  std::vector<std::uint8_t> v(OdsLength(ods::kViewTableFormat) + columnSize * columns.size(), 0);
+  v[0] = 1;  // version; table view
+  PutU16(v.data() + 2, static_cast<std::uint16_t>(columns.size()));
   PutU16(v.data() + 6, 0x001A);
-  std::uint8_t* c = v.data() + OdsLength(ods::kViewTableFormat);
-  PutU16(c, kColumnSignature);
-  PutU16(c + 2, static_cast<std::uint16_t>((spec.sorted ? 0x01 : 0) | (spec.descending ? 0x04 : 0)));
-  PutU16(c + 4, static_cast<std::uint16_t>(spec.columnItem.size()));
-  PutU16(c + 6, static_cast<std::uint16_t>(spec.columnItem.size()));
-  PutU16(c + 8, static_cast<std::uint16_t>(formula.size()));
-  PutU16(c + 12, 10 * 8);
-  PutU16(c + 28, 2);
-  PutU16(c + 30, 0x3004);
-  Append(v, spec.columnItem);
-  Append(v, spec.columnItem);  // the title
-  v.insert(v.end(), formula.begin(), formula.end());
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Column& col = columns[i];
+    std::uint8_t* c = v.data() + OdsLength(ods::kViewTableFormat) + columnSize * i;
+    PutU16(c, kColumnSignature);
+    PutU16(c + 2, col.flags);
+    PutU16(c + 4, static_cast<std::uint16_t>(col.item.size()));
+    PutU16(c + 6, static_cast<std::uint16_t>(col.item.size()));
+    PutU16(c + 8, static_cast<std::uint16_t>(col.formula.size()));
+    PutU16(c + 12, 10 * 8);
+    PutU16(c + 28, 2);
+    PutU16(c + 30, 0x3004);
+  }
+  for (const Column& col : columns) {
+    Append(v, col.item);
+    Append(v, col.item);  // the title
+    v.insert(v.end(), col.formula.begin(), col.formula.end());
+  }
   return v;
 }
 
-std::vector<std::uint8_t> Collation(const ViewNoteSpec& spec) {
+std::vector<std::uint8_t> Collation(const Column& column) {
   const std::size_t header = OdsLength(ods::kCollationHeader);
+  const bool descending = (column.flags & column_flag::kDescending) != 0;
   std::vector<std::uint8_t> v(header + OdsLength(ods::kCollateDescriptor), 0);
-  PutU16(v.data(), static_cast<std::uint16_t>(v.size() + spec.columnItem.size()));
+  PutU16(v.data(), static_cast<std::uint16_t>(v.size() + column.item.size()));
   PutU16(v.data() + 2, 1);
   v[5] = kCollationSignature;
   std::uint8_t* d = v.data() + header;
-  d[0] = static_cast<std::uint8_t>(0x08 | (spec.descending ? 0x01 : 0));
+  d[0] = static_cast<std::uint8_t>(0x08 | (descending ? 0x01 : 0));
   d[1] = kDescriptorSignature;
-  PutU16(d + 5, static_cast<std::uint16_t>(spec.columnItem.size()));
-  Append(v, spec.columnItem);
+  PutU16(d + 5, static_cast<std::uint16_t>(column.item.size()));
+  Append(v, column.item);
   return v;
+}
+
+// The columns of a description, their formulas compiled under their item names.
+Status Columns(const ViewNoteSpec& spec, std::vector<Column>* out) {
+  std::vector<ViewColumnSpec> one;
+  std::span<const ViewColumnSpec> specs = spec.columns;
+  if (specs.empty()) {
+    one.push_back({spec.columnItem, spec.columnFormula,
+                   static_cast<std::uint16_t>((spec.sorted ? column_flag::kSorted : 0) |
+                                              (spec.descending ? column_flag::kDescending : 0))});
+    specs = one;
+  }
+  for (const ViewColumnSpec& c : specs) {
+    Column col{c.item, c.flags, {}};
+    const std::string item(c.item);
+    if (Status s = Compile(c.formula, item.c_str(), &col.formula); s != 0) return s;
+    out->push_back(std::move(col));
+  }
+  return 0;
 }
 
 }  // namespace
 
 Status ViewNoteWrite(DbHandle db, const ViewNoteSpec& spec, NoteId* out) {
   std::vector<std::uint8_t> selection;
-  std::vector<std::uint8_t> column;
+  std::vector<Column> columns;
   if (Status s = Compile(spec.selection, nullptr, &selection); s != 0) return s;
-  const std::string item(spec.columnItem);
-  if (Status s = Compile(spec.columnFormula, item.c_str(), &column); s != 0) return s;
+  if (Status s = Columns(spec, &columns); s != 0) return s;
   NoteHandle note = 0;
   if (Status s = NoteCreate(db, &note); s != 0) return s;
   Status s = NoteSetClass(note, 8);
@@ -88,12 +122,15 @@ Status ViewNoteWrite(DbHandle db, const ViewNoteSpec& spec, NoteId* out) {
     s = ItemAppend(note, 0, "$Formula", 8, item_type::kFormula, selection.data(),
                    static_cast<std::uint32_t>(selection.size()));
   if (s == 0) {
-    const std::vector<std::uint8_t> format = ViewFormat(spec, column);
+    const std::vector<std::uint8_t> format = ViewFormat(columns);
     s = ItemAppend(note, item_flag::kSummary, "$ViewFormat", 11, item_type::kViewFormat, format.data(),
                    static_cast<std::uint32_t>(format.size()));
   }
-  if (s == 0 && spec.sorted && !spec.columnItem.empty()) {
-    const std::vector<std::uint8_t> collation = Collation(spec);
+  const auto sorted = std::find_if(columns.begin(), columns.end(), [](const Column& c) {
+    return (c.flags & column_flag::kSorted) != 0 && !c.item.empty();
+  });
+  if (s == 0 && sorted != columns.end()) {
+    const std::vector<std::uint8_t> collation = Collation(*sorted);
     s = ItemAppend(note, item_flag::kSummary, "$Collation", 10, item_type::kCollation, collation.data(),
                    static_cast<std::uint32_t>(collation.size()));
   }

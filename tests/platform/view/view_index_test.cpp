@@ -136,10 +136,10 @@ TEST(ViewDesign, CutValuesAreRefusedWhole) {
   std::vector<std::uint8_t> format = {5, 0, 1, 0, 1, 0, 0, 0, 0x1A, 0, 0, 0, 0x56, 0x43, 1, 0, 7, 0, 7, 0};
   format.resize(2 + 10 + 32, 0);
   format.insert(format.end(), {'S', 'u', 'b', 'j', 'e', 'c', 't', 'S', 'u', 'b', 'j', 'e', 'c', 't'});
-  std::vector<ViewSortColumn> columns;
+  std::vector<ViewColumn> columns;
   ASSERT_EQ(ReadViewFormatColumns(format, &columns), 0);
   ASSERT_EQ(columns.size(), 1u);
-  EXPECT_TRUE(columns[0].sorted);
+  EXPECT_TRUE(columns[0].sorted());
   EXPECT_EQ(columns[0].itemName, "Subject");
   for (std::size_t cut : {std::size_t{5}, std::size_t{20}, format.size() - 1}) {
     const std::vector<std::uint8_t> part(format.begin(), format.begin() + static_cast<std::ptrdiff_t>(cut));

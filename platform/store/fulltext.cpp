@@ -1,0 +1,74 @@
+// Full-text search handles and queries.
+#include "platform/store/fulltext.h"
+
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "platform/store/store_internal.h"
+#include "platform/store/store_status.h"
+#include "platform/view/id_table.h"
+
+namespace vorta {
+using namespace store;
+
+namespace {
+
+std::mutex gMutex;
+std::set<FtSearchHandle> gSearches;
+FtSearchHandle gNext = 1;
+
+bool SearchOpen(FtSearchHandle h) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gSearches.count(h) != 0;
+}
+
+// The ids of the documents that match, ascending.
+Status Matches(DbRecord& db, const std::string& match, std::uint16_t limit, std::vector<NoteId>* ids) {
+  Stmt q(db.conn, "SELECT rowid FROM note_text WHERE note_text MATCH ? ORDER BY rowid");
+  if (!q.ok()) return q.status();
+  q.Text(1, match);
+  int rc;
+  while ((rc = q.Step()) == SQLITE_ROW) {
+    ids->push_back(static_cast<NoteId>(q.ColInt(0)));
+    if (limit != 0 && ids->size() >= limit) return st::kOk;
+  }
+  if (rc == SQLITE_DONE) return st::kOk;
+  // The engine refuses what it cannot parse with its generic error.
+  return rc == SQLITE_ERROR ? st::kFtBadQuery : q.status();
+}
+
+}  // namespace
+
+Status FtSearchGet(FtSearchHandle* out) {
+  if (out == nullptr) return st::kBadArgument;
+  std::lock_guard<std::mutex> lock(gMutex);
+  if (gNext == 0) gNext = 1;
+  while (gSearches.count(gNext) != 0) ++gNext;
+  *out = gNext++;
+  gSearches.insert(*out);
+  return st::kOk;
+}
+
+Status FtSearchRelease(FtSearchHandle search) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gSearches.erase(search) != 0 ? st::kOk : st::kBadHandle;
+}
+
+Status FtSearch(DbHandle db, FtSearchHandle search, std::string_view query, std::uint32_t options,
+                std::uint16_t limit, MemHandle* table) {
+  if (table == nullptr) return st::kBadArgument;
+  *table = 0;
+  if (!SearchOpen(search)) return st::kBadHandle;
+  if (options != kFtResultsAsTable) return st::kFtBadOptions;
+  std::string match;
+  if (Status s = FtTranslateQuery(query, &match); s != st::kOk) return s;
+  Status s;
+  DbRecord* rec = FindDb(db, &s);
+  if (rec == nullptr) return s;
+  std::vector<NoteId> ids;
+  if (s = Matches(*rec, match, limit, &ids); s != st::kOk) return s;
+  return IdTableFromAscending(ids, table);
+}
+
+}  // namespace vorta
