@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text/converter.h"
@@ -39,6 +40,15 @@ struct BorderClass {
 
 constexpr std::size_t kStyleTextLimit = 2048;
 
+// The hide-formula reference that applies to each paragraph definition
+// that has one, found in one pass over the chain the first time a
+// definition asks, for the pre-scan that starts at `from`.
+struct HideFormulaRefs {
+  bool built = false;
+  const RecordNode* from = nullptr;
+  std::unordered_map<const RecordNode*, const RecordNode*> byDefinition;
+};
+
 // The paragraph tables and what the pre-scan collects. The id lists have no
 // fixed limit, so a hidden paragraph is never shown for want of room.
 struct ParagraphState {
@@ -49,6 +59,7 @@ struct ParagraphState {
   std::vector<const RecordNode*> listDefinitions;
   std::vector<StyleText> styleTexts;
   std::vector<BorderClass> borderClasses;
+  HideFormulaRefs hideFormulaRefs;
   std::uint16_t highestId = 0;
   std::uint16_t paragraphId = 0;  // remapped id of the current paragraph
   std::int32_t faceCounts[256] = {};  // text runs per face, size and colour

@@ -1,14 +1,8 @@
 #include "platform/annotate/annotate.h"
 
-#include <gdfontg.h>
-#include <gdfontl.h>
-#include <gdfontmb.h>
-#include <gdfonts.h>
-#include <gdfontt.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -28,13 +22,8 @@ constexpr std::array kAnnotateTexts = {
     StatusTextEntry{st::kAnnotateDrawFailed, "Unable to draw the image"},
 };
 
-void Quiet(int, const char*, va_list) {}
-
 const struct AnnotateInit {
-  AnnotateInit() {
-    RegisterStatusTexts(kAnnotateTexts);
-    gdSetErrorMethod(&Quiet);  // decoding faults come back as statuses
-  }
+  AnnotateInit() { RegisterStatusTexts(kAnnotateTexts); }
 } kAnnotateInit;
 
 constexpr std::size_t kCaptionBytes = 255;
@@ -42,12 +31,12 @@ constexpr int kGap = 2;
 constexpr int kMaxSide = 65535;
 
 gdFontPtr FontFor(std::uint32_t points) {
-  if (points == 0) return gdFontGetMediumBold();
-  if (points <= 8) return gdFontGetTiny();
-  if (points <= 10) return gdFontGetSmall();
-  if (points <= 12) return gdFontGetMediumBold();
-  if (points <= 15) return gdFontGetLarge();
-  return gdFontGetGiant();
+  if (points == 0) return Gd().gdFontGetMediumBold();
+  if (points <= 8) return Gd().gdFontGetTiny();
+  if (points <= 10) return Gd().gdFontGetSmall();
+  if (points <= 12) return Gd().gdFontGetMediumBold();
+  if (points <= 15) return Gd().gdFontGetLarge();
+  return Gd().gdFontGetGiant();
 }
 
 // The caption as the built-in fonts print it: one "?" per character that
@@ -114,29 +103,29 @@ std::uint32_t AnnotateGifToBuffer(const char* baseImage, const char* caption, vo
   }
   if (canvasW > kMaxSide || canvasH > kMaxSide) return st::kAnnotateTooLarge;
 
-  Image canvas(gdImageCreate(canvasW, canvasH));
+  Image canvas(Gd().gdImageCreate(canvasW, canvasH));
   if (!canvas) return st::kAnnotateDrawFailed;
   gdImagePtr c = canvas.get();
-  const int paper = gdImageColorAllocate(c, background.red, background.green, background.blue);
-  if (background.transparent) gdImageColorTransparent(c, paper);
+  const int paper = Gd().gdImageColorAllocate(c, background.red, background.green, background.blue);
+  if (background.transparent) Gd().gdImageColorTransparent(c, paper);
   const bool dark = !background.transparent &&
                     background.red * 299 + background.green * 587 + background.blue * 114 < 128000;
-  const int ink = dark ? gdImageColorAllocate(c, 255, 255, 255) : gdImageColorAllocate(c, 0, 0, 0);
-  gdImageCopy(c, base.get(), baseX, baseY, 0, 0, baseW, baseH);
-  if (!text.empty()) gdImageString(c, font, textX, textY, reinterpret_cast<unsigned char*>(text.data()), ink);
+  const int ink = dark ? Gd().gdImageColorAllocate(c, 255, 255, 255) : Gd().gdImageColorAllocate(c, 0, 0, 0);
+  Gd().gdImageCopy(c, base.get(), baseX, baseY, 0, 0, baseW, baseH);
+  if (!text.empty()) Gd().gdImageString(c, font, textX, textY, reinterpret_cast<unsigned char*>(text.data()), ink);
 
   int length = 0;
-  void* gif = gdImageGifPtr(c, &length);
+  void* gif = Gd().gdImageGifPtr(c, &length);
   if (gif == nullptr || length <= 0) {
-    if (gif != nullptr) gdFree(gif);
+    if (gif != nullptr) Gd().gdFree(gif);
     return st::kAnnotateDrawFailed;
   }
   if (static_cast<std::uint32_t>(length) > capacity) {
-    gdFree(gif);
+    Gd().gdFree(gif);
     return st::kAnnotateNoRoom;
   }
   std::memcpy(buffer, gif, static_cast<std::size_t>(length));
-  gdFree(gif);
+  Gd().gdFree(gif);
   *size = static_cast<std::uint32_t>(length);
   if (width != nullptr) *width = static_cast<std::uint16_t>(canvasW);
   if (height != nullptr) *height = static_cast<std::uint16_t>(canvasH);

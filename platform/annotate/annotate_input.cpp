@@ -124,11 +124,12 @@ Status LoadBaseImage(std::string_view text, Image* out) {
   const bool gif = bytes[0] == 'G', jpeg = bytes[0] == 0xFF;
   if ((kind == Kind::Gif && !gif) || (kind == Kind::Jpeg && !jpeg)) return st::kAnnotateBadImage;
   const int n = static_cast<int>(bytes.size());
-  Image image(gif ? gdImageCreateFromGifPtr(n, bytes.data())
-                  : (jpeg ? gdImageCreateFromJpegPtrEx(n, bytes.data(), 1) : gdImageCreateFromPngPtr(n, bytes.data())));
+  if (LoadGd() == nullptr) return st::kAnnotateDrawFailed;
+  Image image(gif ? Gd().gdImageCreateFromGifPtr(n, bytes.data())
+                  : (jpeg ? Gd().gdImageCreateFromJpegPtrEx(n, bytes.data(), 1) : Gd().gdImageCreateFromPngPtr(n, bytes.data())));
   if (!image || gdImageSX(image.get()) > kMaxBaseSide || gdImageSY(image.get()) > kMaxBaseSide)
     return st::kAnnotateBadImage;
-  if (gdImageTrueColor(image.get()) && !gdImageTrueColorToPalette(image.get(), 0, 240)) return st::kAnnotateDrawFailed;
+  if (gdImageTrueColor(image.get()) && !Gd().gdImageTrueColorToPalette(image.get(), 0, 240)) return st::kAnnotateDrawFailed;
   *out = std::move(image);
   return st::kOk;
 }

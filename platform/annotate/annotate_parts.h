@@ -2,7 +2,7 @@
 // inputs and drawing the file icons, over libgd images.
 #pragma once
 
-#include <gd.h>
+#include "platform/graphic/gd_library.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,7 @@
 namespace vorta::annotate {
 
 struct ImageCloser {
-  void operator()(gdImagePtr im) const { gdImageDestroy(im); }
+  void operator()(gdImagePtr im) const { Gd().gdImageDestroy(im); }
 };
 using Image = std::unique_ptr<gdImage, ImageCloser>;
 

@@ -1,6 +1,5 @@
 // The drawn file icons: a page with a folded corner and a band in the
 // colour of the file's kind that carries the extension.
-#include <gdfontt.h>
 
 #include <cctype>
 #include <string>
@@ -43,14 +42,15 @@ bool Listed(std::string_view list, std::string_view word) {
 }  // namespace
 
 Image DrawFileIcon(const char* extension) {
-  Image im(gdImageCreate(kWidth, kHeight));
+  if (LoadGd() == nullptr) return Image();
+  Image im(Gd().gdImageCreate(kWidth, kHeight));
   if (!im) return im;
   gdImagePtr p = im.get();
-  const int clear = gdImageColorAllocate(p, 255, 255, 254);
-  gdImageColorTransparent(p, clear);
-  const int paper = gdImageColorAllocate(p, 255, 255, 255);
-  const int ink = gdImageColorAllocate(p, 0, 0, 0);
-  const int shade = gdImageColorAllocate(p, 200, 200, 200);
+  const int clear = Gd().gdImageColorAllocate(p, 255, 255, 254);
+  Gd().gdImageColorTransparent(p, clear);
+  const int paper = Gd().gdImageColorAllocate(p, 255, 255, 255);
+  const int ink = Gd().gdImageColorAllocate(p, 0, 0, 0);
+  const int shade = Gd().gdImageColorAllocate(p, 200, 200, 200);
 
   std::string word;
   if (extension != nullptr && *extension == '.') ++extension;
@@ -63,22 +63,22 @@ Image DrawFileIcon(const char* extension) {
       found[0] = k.red, found[1] = k.green, found[2] = k.blue;
       rgb = found;
     }
-  const int band = gdImageColorAllocate(p, rgb[0], rgb[1], rgb[2]);
+  const int band = Gd().gdImageColorAllocate(p, rgb[0], rgb[1], rgb[2]);
 
   gdPoint page[] = {{2, 0}, {kWidth - 2 - kFold, 0}, {kWidth - 3, kFold + 1}, {kWidth - 3, kHeight - 1}, {2, kHeight - 1}};
-  gdImageFilledPolygon(p, page, 5, paper);
-  gdImagePolygon(p, page, 5, ink);
+  Gd().gdImageFilledPolygon(p, page, 5, paper);
+  Gd().gdImagePolygon(p, page, 5, ink);
   gdPoint fold[] = {{kWidth - 2 - kFold, 0}, {kWidth - 2 - kFold, kFold + 1}, {kWidth - 3, kFold + 1}};
-  gdImageFilledPolygon(p, fold, 3, shade);
-  gdImagePolygon(p, fold, 3, ink);
+  Gd().gdImageFilledPolygon(p, fold, 3, shade);
+  Gd().gdImagePolygon(p, fold, 3, ink);
   if (word.empty()) return im;
 
-  gdFontPtr font = gdFontGetTiny();
+  gdFontPtr font = Gd().gdFontGetTiny();
   std::string label;
   for (char c : word.substr(0, 5)) label += std::isprint(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '?';
   const int textWidth = static_cast<int>(label.size()) * font->w;
-  gdImageFilledRectangle(p, 0, 22, kWidth - 1, 22 + font->h + 3, band);
-  gdImageString(p, font, (kWidth - textWidth) / 2, 24, reinterpret_cast<unsigned char*>(label.data()), paper);
+  Gd().gdImageFilledRectangle(p, 0, 22, kWidth - 1, 22 + font->h + 3, band);
+  Gd().gdImageString(p, font, (kWidth - textWidth) / 2, 24, reinterpret_cast<unsigned char*>(label.data()), paper);
   return im;
 }
 

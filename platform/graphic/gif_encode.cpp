@@ -1,6 +1,6 @@
 #include "platform/graphic/gif_encode.h"
 
-#include <gd.h>
+#include "platform/graphic/gd_library.h"
 
 #include <cstring>
 #include <memory>
@@ -9,7 +9,7 @@ namespace vorta {
 namespace {
 
 struct ImageDeleter {
-  void operator()(gdImagePtr im) const { gdImageDestroy(im); }
+  void operator()(gdImagePtr im) const { Gd().gdImageDestroy(im); }
 };
 
 }  // namespace
@@ -20,23 +20,24 @@ Status EncodePaletteGif(std::uint16_t width, std::uint16_t height, std::span<con
   if (width == 0 || height == 0 || colors == 0 || colors > 256 ||
       pixels.size() != std::size_t{width} * height)
     return st::kBadArgument;
-  std::unique_ptr<gdImage, ImageDeleter> im(gdImageCreate(width, height));
+  if (LoadGd() == nullptr) return st::kGraphicEncode;
+  std::unique_ptr<gdImage, ImageDeleter> im(Gd().gdImageCreate(width, height));
   if (!im) return st::kNoMemory;
   for (std::size_t i = 0; i < colors; ++i) {
-    if (gdImageColorAllocate(im.get(), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]) < 0)
+    if (Gd().gdImageColorAllocate(im.get(), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]) < 0)
       return st::kGraphicEncode;
   }
   for (std::uint16_t y = 0; y < height; ++y)
     std::memcpy(im->pixels[y], pixels.data() + std::size_t{y} * width, width);
   int size = 0;
-  void* data = gdImageGifPtr(im.get(), &size);
+  void* data = Gd().gdImageGifPtr(im.get(), &size);
   if (data == nullptr || size <= 0) {
-    if (data != nullptr) gdFree(data);
+    if (data != nullptr) Gd().gdFree(data);
     return st::kGraphicEncode;
   }
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   gif->assign(bytes, bytes + size);
-  gdFree(data);
+  Gd().gdFree(data);
   return st::kOk;
 }
 

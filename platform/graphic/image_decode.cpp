@@ -1,6 +1,6 @@
 #include "platform/graphic/image_decode.h"
 
-#include <gd.h>
+#include "platform/graphic/gd_library.h"
 
 #include <memory>
 #include <unordered_map>
@@ -13,10 +13,8 @@ namespace vorta {
 namespace {
 
 struct ImageDeleter {
-  void operator()(gdImagePtr im) const { gdImageDestroy(im); }
+  void operator()(gdImagePtr im) const { Gd().gdImageDestroy(im); }
 };
-
-void Quiet(int, const char*, va_list) {}
 
 Status CheckSize(std::uint32_t w, std::uint32_t h) {
   if (w == 0 || h == 0 || w > 0xFFFF || h > 0xFFFF || std::uint64_t{w} * h > bitmap::kMaxPixels)
@@ -38,11 +36,11 @@ gdImagePtr Decode(ImageFormat format, std::span<const std::uint8_t> bytes) {
   const int size = static_cast<int>(bytes.size());
   switch (format) {
     case ImageFormat::Jpeg:
-      return gdImageCreateFromJpegPtrEx(size, data, 1);
+      return Gd().gdImageCreateFromJpegPtrEx(size, data, 1);
     case ImageFormat::Gif:
-      return gdImageCreateFromGifPtr(size, data);
+      return Gd().gdImageCreateFromGifPtr(size, data);
     case ImageFormat::Bmp:
-      return gdImageCreateFromBmpPtr(size, data);
+      return Gd().gdImageCreateFromBmpPtr(size, data);
   }
   return nullptr;
 }
@@ -107,7 +105,7 @@ bool ExactPalette(gdImagePtr im, PaletteImage* out) {
 
 Status DecodeToPalette(ImageFormat format, std::span<const std::uint8_t> bytes, PaletteImage* out) {
   if (Status s = CheckHeader(format, bytes); s != st::kOk) return s;
-  gdSetErrorMethod(Quiet);
+  if (LoadGd() == nullptr) return st::kFilterBadImage;
   std::unique_ptr<gdImage, ImageDeleter> im(Decode(format, bytes));
   if (!im) return st::kFilterBadImage;
   if (CheckSize(static_cast<std::uint32_t>(gdImageSX(im.get())),
@@ -115,7 +113,7 @@ Status DecodeToPalette(ImageFormat format, std::span<const std::uint8_t> bytes, 
     return st::kFilterBadImage;
   if (gdImageTrueColor(im.get())) {
     if (ExactPalette(im.get(), out)) return st::kOk;
-    if (!gdImageTrueColorToPalette(im.get(), 0, bitmap::kMaxColors)) return st::kFilterBadImage;
+    if (!Gd().gdImageTrueColorToPalette(im.get(), 0, bitmap::kMaxColors)) return st::kFilterBadImage;
   }
   const int w = gdImageSX(im.get()), h = gdImageSY(im.get());
   const int colors = gdImageColorsTotal(im.get());

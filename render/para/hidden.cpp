@@ -1,5 +1,8 @@
 #include "render/para/hidden.h"
 
+#include <deque>
+#include <unordered_map>
+
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/para/pab_tables.h"
@@ -42,15 +45,45 @@ const RecordNode* EndOfOwnParagraphs(const RecordNode* d) {
   return r;
 }
 
-// The hide-formula reference that applies to `id`, searched backwards
-// from the third record after `d`.
-const RecordNode* FormulaReference(RenderContext* c, const RecordNode* d, std::uint16_t id) {
-  const RecordNode* start = d->next == nullptr ? d->previous : d->next;
-  if (d->next != nullptr && d->next->next != nullptr)
-    start = d->next->next->next != nullptr ? d->next->next->next : d->next->next;
-  for (const RecordNode* r = start; r != nullptr; r = r->previous)
-    if (r->signature == SigHideFormulaRef && RemapPabId(c, RecordWord(r, 4)) == id) return r;
-  return nullptr;
+// A definition's hide-formula reference is the nearest one before the
+// third record after it (or the chain's last) whose target is the
+// definition's id. One forward pass finds it for every definition: the
+// newest reference per target so far, read for each definition once the
+// pass is three records beyond it.
+void BuildFormulaReferences(RenderContext* c, const RecordNode* from, HideFormulaRefs& refs) {
+  struct Waiting {
+    const RecordNode* definition;
+    std::uint16_t id;
+    std::uint32_t due;
+  };
+  refs.built = true;
+  refs.from = c->run.currentRecord;
+  refs.byDefinition.clear();
+  const RecordNode* head = from;
+  while (head->previous != nullptr) head = head->previous;
+  std::unordered_map<std::uint16_t, const RecordNode*> newest;
+  std::deque<Waiting> waiting;
+  const auto settle = [&](const Waiting& wait) {
+    const auto found = newest.find(wait.id);
+    if (found != newest.end()) refs.byDefinition.emplace(wait.definition, found->second);
+  };
+  std::uint32_t position = 0;
+  for (const RecordNode* r = head; r != nullptr; r = r->next, ++position) {
+    if (r->signature == SigHideFormulaRef) newest[RemapPabId(c, RecordWord(r, 4))] = r;
+    if (r->signature == SigPabDefinition)
+      waiting.push_back(Waiting{r, RemapPabId(c, RecordWord(r, pab::kId)), position + 3});
+    for (; !waiting.empty() && waiting.front().due <= position; waiting.pop_front()) settle(waiting.front());
+  }
+  for (const Waiting& wait : waiting) settle(wait);
+}
+
+// The hide-formula reference that applies to the definition `d`.
+const RecordNode* FormulaReference(RenderContext* c, const RecordNode* d) {
+  HideFormulaRefs& refs = RunWork(c)->para.hideFormulaRefs;
+  if (!refs.built || refs.from != c->run.currentRecord)
+    BuildFormulaReferences(c, c->run.currentRecord != nullptr ? c->run.currentRecord : d, refs);
+  const auto found = refs.byDefinition.find(d);
+  return found != refs.byDefinition.end() ? found->second : nullptr;
 }
 
 bool FormulaTrue(RenderContext* c, std::uint16_t id) {
@@ -83,7 +116,7 @@ HiddenDecision DecideHiddenPab(RenderContext* c, const RecordNode* d) {
   }
   if (IsPabIdHidden(c, id) != 0) return {true, nullptr};
   std::uint16_t formulaId = id;
-  if (const RecordNode* x = FormulaReference(c, d, id)) {
+  if (const RecordNode* x = FormulaReference(c, d)) {
     formulaId = RemapPabId(c, RecordWord(x, 2));
     const std::uint16_t target = RemapPabId(c, RecordWord(x, 4));
     if (IsPabIdHidden(c, target) != 0 || (IsHideIfPabId(c, target) != 0 && FormulaTrue(c, formulaId))) {

@@ -8,6 +8,7 @@
 #include "platform/core/memory.h"
 #include "platform/store/sign.h"
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/engine/op_resume.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/item/rtitem.h"
@@ -148,7 +149,8 @@ std::uint16_t NextBuilderPabId(OperationState* state) {
   PabLookup& lookup = state->pabLookup;
   lookup.records = state->records;
   lookup.highestId = state->highestPabId;
-  FindHighestPabId(&lookup);
+  const std::uint16_t highest = RunDefinitionIds(state, false).highest;
+  if (highest > lookup.highestId) lookup.highestId = highest;
   state->highestPabId = static_cast<std::uint16_t>(lookup.highestId + 1);
   return state->highestPabId;
 }

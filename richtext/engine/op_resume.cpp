@@ -43,8 +43,10 @@ struct SavedWalk {
   std::uint32_t emptyRunAppended = 0;
   std::uint16_t lastRecordSignature = 0;
   std::uint16_t lastWrittenSignature = 0;
-  // A forward search for any definition over the covered records.
+  // A forward search for any definition over the covered records, and
+  // their definition ids.
   PabDefinition pab;
+  DefinitionIds ids;
 };
 
 namespace {
@@ -171,8 +173,18 @@ bool EverythingElementRun(OperationState* s, std::uint32_t mode) {
       // both want the whole chain.
       if (mode != kAppendAfter || s->arg1 != 0 || BodyFromOwnRecords(s)) return false;
       break;
-    default:
+    case op::kAppendRtChunk:
+    case op::kAppendSubformBody:
+    case op::kAppendFormBody:
+    case op::kAppendPageBody:
+      // Bodies of other chunks (perhaps of this item), subforms, forms and
+      // pages go through the body insertion with their own id handling.
       return false;
+    default:
+      // Every other element written after the whole item: its builder
+      // takes the chain's definition ids from RunDefinitionIds.
+      if (mode != kAppendAfter) return false;
+      break;
   }
   const OperationCase* entry = FindOperationCase(s->opCode);
   const BoundaryStep* step = FindBoundaryStep(s->opCode);
@@ -191,6 +203,21 @@ bool EverythingElementRun(OperationState* s, std::uint32_t mode) {
 }
 
 bool ResumableRun(OperationState* s) { return EverythingElementRun(s, kAppendAfter); }
+
+DefinitionIds RunDefinitionIds(const OperationState* s, bool withOutput) {
+  DefinitionIds ids;
+  const ItemStateBlock* block = s->item != nullptr ? s->item->state : nullptr;
+  const ParsedItem* output = block != nullptr ? block->outputRecords : nullptr;
+  if (s->resumed != 0) {
+    ids = s->resumedIds;
+    if (withOutput && output != nullptr) CountDefinitionIds(s->resumedLast->next, &ids);
+    return ids;
+  }
+  const ParsedItem* input = s->records != nullptr ? s->records : block != nullptr ? block->records : nullptr;
+  if (input != nullptr) CountDefinitionIds(input->firstRecord, &ids);
+  if (withOutput && output != nullptr) CountDefinitionIds(output->firstRecord, &ids);
+  return ids;
+}
 
 void DropSavedWalk(ItemBase* item) {
   if (SavedWalk* saved = SavedOf(item)) {
@@ -260,6 +287,8 @@ bool ResumeSavedWalk(OperationState* s) {
   s->resumedPrefix = saved->recordNumber;
   s->resumedLast = last;
   s->resumedPab = saved->pab;
+  s->resumedIds = saved->ids;
+  CountDefinitionIds(input->firstRecord, &s->resumedIds);
   writer.moveSource = input;
   item->state->chainSplit = 1;
   item->state->standingLast = nullptr;
@@ -333,6 +362,12 @@ Status CaptureWalk(OperationState* s) {
   }
   LoadPabDefinition(kPabAnyId, flags, &lookup);
   saved->pab = lookup.current;
+  if (s->resumed != 0) {
+    saved->ids = s->resumedIds;
+    CountDefinitionIds(s->resumedLast->next, &saved->ids);
+  } else {
+    CountDefinitionIds(output->firstRecord, &saved->ids);
+  }
   s->capturedWalk = saved;
   // The output now holds the item's records as they stood: a write-back
   // the run's own changes to the note bring about writes those.

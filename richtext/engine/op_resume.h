@@ -58,6 +58,10 @@ void UndoResume(OperationState* state);
 // After the run: a captured walk becomes the item's saved walk when the run
 // succeeded; otherwise it is dropped.
 void FinishSavedWalk(OperationState* state, Status status);
+// The definitions of the run's input (the item's chain as the run found
+// it) and, with `withOutput`, of what the run's output holds so far; on a
+// resumed run the saved walk's count stands for the covered records.
+DefinitionIds RunDefinitionIds(const OperationState* state, bool withOutput);
 // Drops the item's saved walk.
 void DropSavedWalk(ItemBase* item);
 // Frees a walk captured but not saved (the state's end).

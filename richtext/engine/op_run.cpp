@@ -522,8 +522,9 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   s->current = s->records != nullptr ? s->records->firstRecord : nullptr;
   s->prevSignature = 0;
   // A run that appends after the whole item goes on from the last one's
-  // saved walk; every other run walks the chain and drops it.
-  if (!ResumeSavedWalk(s)) DropSavedWalk(item);
+  // saved walk; every other run that changes the item walks the chain and
+  // drops it. A run that only reads leaves it to the next append.
+  if (s->modifies != 0 && !ResumeSavedWalk(s)) DropSavedWalk(item);
   BeginTailWatch(s);
   // Only a run that may splice the tail again leaves the numbers for later.
   if (!TailSpliceArmed(s)) NumberRecords(s->records);

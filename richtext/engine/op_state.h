@@ -218,8 +218,10 @@ struct OperationState {
   static constexpr std::uint32_t kMovedKept = 64;
   RecordNode* resumedLast = nullptr;
   RecordNode* movedNodes[kMovedKept] = {};
-  // The definition a forward search over the covered records ends on.
+  // The definition a forward search over the covered records ends on, and
+  // the definition ids of the chain the resumed run found.
   PabDefinition resumedPab;
+  DefinitionIds resumedIds;
   // The writer checkpoints and the tail splice (richtext/engine/op_splice.h).
   TailWatch* tailWatch = nullptr;
   // Edits of the item's own chain ahead of the walk (richtext/engine/chain_edits.h).

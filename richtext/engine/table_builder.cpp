@@ -17,6 +17,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/op_resume.h"
 #include "richtext/engine/table_builder_parts.h"
 #include "richtext/records/chain/item_state.h"
 
@@ -26,25 +27,13 @@ namespace {
 
 constexpr std::uint8_t kParagraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
 
-std::uint16_t RaisePastDefinitions(const ParsedItem* chain, std::uint16_t id) {
-  if (chain == nullptr) return id;
-  for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next) {
-    if (n->signature != SigPabDefinition || n->data == nullptr || n->length < table_pab::kId + 2) continue;
-    const std::uint16_t existing = GetU16(n->data, table_pab::kId);
-    if (existing >= id && existing < 0xFFFF) id = static_cast<std::uint16_t>(existing + 1);
-  }
-  return id;
-}
-
 // Base id: one past every definition of the item and of what this run has
 // written so far, so that neither the table's nor its cells' ids collide.
 std::uint16_t FindBaseId(const TableBuild& b) {
   const int depth = std::clamp<int>(b.writer->tableDepth, 0, kWriterDepths - 1);
-  auto id = static_cast<std::uint16_t>(b.writer->pabIdAtTableBegin[depth] + 2);
-  const ParsedItem* input = b.state->records;
-  if (input == nullptr && b.item->state != nullptr) input = b.item->state->records;
-  id = RaisePastDefinitions(input, id);
-  return RaisePastDefinitions(b.item->state != nullptr ? b.item->state->outputRecords : nullptr, id);
+  const auto id = static_cast<std::uint16_t>(b.writer->pabIdAtTableBegin[depth] + 2);
+  const std::uint16_t past = RunDefinitionIds(b.state, true).pastHighest;
+  return past > id ? past : id;
 }
 
 Status AppendTableDefinition(TableBuild& b) {

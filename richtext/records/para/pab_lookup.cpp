@@ -1,5 +1,6 @@
 #include "richtext/records/para/pab_lookup.h"
 
+#include "foundation/base/le_bytes.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -58,11 +59,23 @@ Status LoadPabDefinition(std::uint16_t id, std::uint16_t flags, PabLookup* state
 
 void FindHighestPabId(PabLookup* state) {
   if (state == nullptr || state->records == nullptr) return;
-  for (RecordNode* node = state->records->firstRecord; node != nullptr; node = node->next) {
+  DefinitionIds ids;
+  CountDefinitionIds(state->records->firstRecord, &ids);
+  if (ids.highest > state->highestId) state->highestId = ids.highest;
+}
+
+void CountDefinitionIds(const RecordNode* first, DefinitionIds* ids) {
+  for (const RecordNode* node = first; node != nullptr; node = node->next) {
     if (node->signature != SigPabDefinition || node->data == nullptr || node->length < 6) continue;
-    const PabDefinition found = PabFromBytes(node->data, node->length);
-    if (found.Id > state->highestId) state->highestId = found.Id;
+    const std::uint16_t id = GetU16(node->data, 4);
+    if (id > ids->highest) ids->highest = id;
+    if (id < 0xFFFF && id >= ids->pastHighest) ids->pastHighest = static_cast<std::uint16_t>(id + 1);
   }
+}
+
+void MergeDefinitionIds(const DefinitionIds& from, DefinitionIds* into) {
+  if (from.highest > into->highest) into->highest = from.highest;
+  if (from.pastHighest > into->pastHighest) into->pastHighest = from.pastHighest;
 }
 
 }  // namespace vorta

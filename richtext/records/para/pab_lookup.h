@@ -37,4 +37,16 @@ Status LoadPabDefinition(std::uint16_t id, std::uint16_t flags, PabLookup* state
 // Raises highestId to the highest definition id in the chain.
 void FindHighestPabId(PabLookup* state);
 
+// What the definitions of some records say about the ids of new ones: the
+// highest id, and one past the highest id below 0xFFFF (0: none), past
+// which a new table's ids are raised. Definitions of fewer than 6 bytes
+// hold no id.
+struct DefinitionIds {
+  std::uint16_t highest = 0;
+  std::uint16_t pastHighest = 0;
+};
+// Adds the definitions from `first` to the end of its chain.
+void CountDefinitionIds(const RecordNode* first, DefinitionIds* ids);
+void MergeDefinitionIds(const DefinitionIds& from, DefinitionIds* into);
+
 }  // namespace vorta

@@ -30,6 +30,7 @@ struct Side {
   NoteHandle note = 0;
   KeldoRTItem* item = nullptr;
   std::vector<KeldoRTChunk*> chunks;  // by the definitions below
+  KeldoRTChunk* ordinal = nullptr;     // defined again as "Table n" by its steps
   DbHandle db = 0;
   std::vector<NoteHandle> sources;  // by kSourceFonts
 };
@@ -85,6 +86,9 @@ class DifferentialTest : public KeptChainTest, public ::testing::WithParamInterf
           ParseElementSpec(session_.get(), nullptr, definition, &chunk->side->singleTarget);
       side.chunks.push_back(chunk);
     }
+    chunks_.push_back(std::make_unique<KeldoRTChunk>(session_.get(), nullptr));
+    side.ordinal = chunks_.back().get();
+    side.ordinal->item = side.item;
   }
  public:
   static Values Stored(NoteHandle note) {
@@ -160,6 +164,23 @@ Status RunStep(const Step& step, Side& side) {
       return RunOperationOverItem(chunk, side.note, op::kAppendRtItem, 0, step.columns % 2, 0, 0, "Body", nullptr,
                                   nullptr, nullptr);
     }
+    case 11: {
+      // A link to a URL or to a replica.
+      const char* target = step.columns % 2 == 0 ? "https://example.com/report" : "85255E01001122AB";
+      const Status status = KeldoRTChunk::AppendOrInsertLink(chunk, step.text.c_str(), length, target, nullptr,
+                                                             nullptr, nullptr, 0, nullptr, 0, nullptr, 0, kAppendAfter);
+      return status != 0 ? status : chunk->status;
+    }
+    case 12: return KeldoRTChunk::AppendHotspot(chunk, "action", nullptr, 0, nullptr, step.text.c_str(), length);
+    case 13:
+      return KeldoRTChunk::AppendLayer(chunk, nullptr, nullptr, nullptr, nullptr, step.rows, nullptr,
+                                       step.columns % 2 == 0 ? "CENTER" : nullptr, nullptr, 0);
+    case 14: {
+      // An ordinal definition of a table and a row appended to it.
+      const std::string definition = "Table " + std::to_string(step.rows);
+      if (KeldoRTChunk::DefineChunk(side.ordinal, nullptr, definition.c_str()) == nullptr) return lib::kInvalid;
+      return KeldoRTChunk::AppendRow(side.ordinal, step.columns % 2, 0, columns, kAppendAfter);
+    }
     default: return UpdateItemNote(side.item);
   }
 }
@@ -173,6 +194,7 @@ enum class Mix {
   Inserts,  // mostly inserts before the whole item, some interrupted
   Paragraphs,  // paragraphs appended to the whole item between texts and tables
   Bodies,      // other notes' bodies appended to the whole item between the rest
+  Elements,    // links, buttons, layers, tables and rows through ordinal definitions among texts
 };
 
 std::vector<Step> Script(std::uint32_t seed, int count, Mix mix) {
@@ -182,7 +204,19 @@ std::vector<Step> Script(std::uint32_t seed, int count, Mix mix) {
   for (int i = 0; i < count; ++i) {
     Step step;
     const unsigned roll = random() % 100;
-    if (mix == Mix::Bodies) {
+    if (mix == Mix::Elements) {
+      step.chunk = roll < 90 ? 0 : random() % std::size(kDefinitions);
+      step.kind = roll < 20   ? 11
+                  : roll < 28 ? 12
+                  : roll < 34 ? 13
+                  : roll < 44 ? 4
+                  : roll < 54 ? 14
+                  : roll < 64 ? 8
+                  : roll < 84 ? 0
+                  : roll < 88 ? 1
+                  : roll < 91 ? 5
+                  : 6;
+    } else if (mix == Mix::Bodies) {
       step.chunk = roll < 90 ? 0 : random() % std::size(kDefinitions);
       step.kind = roll < 50 ? 10 : roll < 70 ? 0 : roll < 76 ? 4 : roll < 80 ? 2 : roll < 84 ? 8 : roll < 88 ? 1 : 6;
     } else if (mix == Mix::Paragraphs) {
@@ -250,6 +284,9 @@ void RunBoth(const std::vector<Step>& steps, Side& kept, Side& full) {
     const std::uint16_t fullError = full.chunks[step.chunk]->errorCode;
     ASSERT_EQ(keptStatus, fullStatus) << "step " << i << " kind " << step.kind;
     ASSERT_EQ(keptError, fullError) << "step " << i;
+    if (step.kind == 14) {
+      ASSERT_EQ(kept.ordinal->status, full.ordinal->status) << "step " << i;
+    }
     // Every few steps, so that most runs meet the numbers a splice left.
     if (i % 5 == 4) ExpectPositions(kept.item->state->records, i);
     if (step.kind == 6) {
@@ -317,6 +354,23 @@ TEST_P(DifferentialTest, ResumedBodiesStoreWhatFullRewritesStore) {
   SetKeptChains(true);
   ASSERT_EQ(RunStep(steps[0], kept_), 0);
   ASSERT_EQ(RunStep(steps[0], kept_), 0);
+  EXPECT_NE(kept_.item->state->savedWalk, nullptr);
+}
+
+// Elements of every kind appended one after the other to the whole item,
+// with tables whose rows are appended through ordinal definitions: the
+// resumed runs store what the full rewrite stores.
+TEST_P(DifferentialTest, ResumedElementsStoreWhatFullRewritesStore) {
+  Open(kept_);
+  Open(full_);
+  RunBoth(Script(120 + GetParam(), 400, Mix::Elements), kept_, full_);
+  // A link appended to the whole item leaves its walk for the next.
+  SetKeptChains(true);
+  Step link;
+  link.kind = 11;
+  link.text = "next";
+  ASSERT_EQ(RunStep(link, kept_), 0);
+  ASSERT_EQ(RunStep(link, kept_), 0);
   EXPECT_NE(kept_.item->state->savedWalk, nullptr);
 }
 
