@@ -55,7 +55,9 @@ function(vorta_test name)
   vorta_link_test_support(${name})
   vorta_warnings(${name})
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Every test is named after its executable first, so that
+  # `ctest -R <executable>` selects exactly that executable's tests.
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # vorta_bench(NAME SOURCES ... LIBS ...)

@@ -135,8 +135,9 @@ Status WriteNamedTextToItems(KeldoSession* session, NoteHandle note, const char*
   const auto nameLength = static_cast<std::uint16_t>(std::strlen(itemName));
   Status result = ItemDelete(note, itemName, nameLength);
   if (result == st::kItemNotFound || result == st::kNotFound) result = st::kOk;
-  const std::uint16_t flags =
-      item_flag::kSign | (NoteIsEncrypted(note) ? item_flag::kSeal : static_cast<std::uint16_t>(0));
+  // Signed and sealed: the items are stored encrypted once the note is
+  // marked for encryption, also when that happens later.
+  constexpr std::uint16_t flags = item_flag::kSign | item_flag::kSeal;
   for (const NamedBufferBlock* b = FindNamedBufferBlock(session, bufferName, nullptr); b != nullptr;
        b = FindNamedBufferBlock(session, bufferName, b)) {
     if (b->tag != static_cast<std::uint16_t>(PieceTag::Text)) continue;

@@ -2,6 +2,7 @@
 
 #include "render/loop/record_loop.h"
 #include "render/output/output_steps.h"
+#include "render/para/pab_merge.h"
 #include "render/text/text_convert.h"
 #include "script/render_hooks.h"
 
@@ -14,6 +15,7 @@ RendererHooks RendererEntries() {
   hooks.translateOutput = &TranslateOutputStep;
   hooks.encodeOutput = &EncodeOutputStep;
   hooks.flushOutput = &FlushOutputStep;
+  hooks.mergePabDefinitions = &MergePabDefinitionsOf;
   return hooks;
 }
 

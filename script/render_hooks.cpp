@@ -9,8 +9,9 @@ Status NoText(RenderContext*, const char*, std::uint16_t, std::uint32_t, std::ui
   return kRendererMissing;
 }
 Status NoStep(RenderContext*, std::uint32_t) { return kRendererMissing; }
+Status NoMerge(KeldoSession*, RecordNode*, RenderContext*) { return kRendererMissing; }
 
-RendererHooks gHooks{&NoStream, &NoText, &NoStep, &NoStep, &NoStep};
+RendererHooks gHooks{&NoStream, &NoText, &NoStep, &NoStep, &NoStep, &NoMerge};
 
 }  // namespace
 
@@ -20,6 +21,7 @@ void InstallRendererHooks(const RendererHooks& hooks) {
   gHooks.translateOutput = hooks.translateOutput != nullptr ? hooks.translateOutput : &NoStep;
   gHooks.encodeOutput = hooks.encodeOutput != nullptr ? hooks.encodeOutput : &NoStep;
   gHooks.flushOutput = hooks.flushOutput != nullptr ? hooks.flushOutput : &NoStep;
+  gHooks.mergePabDefinitions = hooks.mergePabDefinitions != nullptr ? hooks.mergePabDefinitions : &NoMerge;
 }
 
 Status ProcessXMLStream(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel,
@@ -31,6 +33,9 @@ Status WriteTextAsHtml(RenderContext* context, const char* text, std::uint16_t l
                        std::uint32_t breakForm) {
   return gHooks.writeTextAsHtml(context, text, length, dropBreaks, allSpacesNonBreaking, formula,
                                 breaksAsElements, breakForm);
+}
+Status MergePabDefinitions(KeldoSession* session, RecordNode* first, RenderContext* context) {
+  return gHooks.mergePabDefinitions(session, first, context);
 }
 Status TranslateOutput(RenderContext* context, std::uint32_t final) { return gHooks.translateOutput(context, final); }
 Status EncodeOutput(RenderContext* context, std::uint32_t final) { return gHooks.encodeOutput(context, final); }

@@ -9,6 +9,8 @@
 
 namespace vorta {
 
+struct KeldoSession;
+struct RecordNode;
 struct RenderContext;
 
 constexpr Status kRendererMissing = lib::kNotBuilt;
@@ -21,6 +23,9 @@ Status ProcessXMLStream(RenderContext* context, std::uint16_t nestedKind, std::u
 Status WriteTextAsHtml(RenderContext* context, const char* text, std::uint16_t length, std::uint32_t dropBreaks,
                        std::uint32_t allSpacesNonBreaking, std::uint32_t formula, std::uint32_t breaksAsElements,
                        std::uint32_t breakForm);
+// Gives the paragraph definitions of the chain from `first` that render
+// alike one id, and leaves the run's remap table in the context.
+Status MergePabDefinitions(KeldoSession* session, RecordNode* first, RenderContext* context);
 // The three steps of the output protocol.
 Status TranslateOutput(RenderContext* context, std::uint32_t final);
 Status EncodeOutput(RenderContext* context, std::uint32_t final);
@@ -33,6 +38,7 @@ struct RendererHooks {
   Status (*translateOutput)(RenderContext*, std::uint32_t) = nullptr;
   Status (*encodeOutput)(RenderContext*, std::uint32_t) = nullptr;
   Status (*flushOutput)(RenderContext*, std::uint32_t) = nullptr;
+  Status (*mergePabDefinitions)(KeldoSession*, RecordNode*, RenderContext*) = nullptr;
 };
 
 // Installs the renderer's entries; a null entry keeps the failing default.

@@ -101,6 +101,23 @@ void ZoneOffsetEast(int zone, bool dst, char* sign, int* hours, int* minutes) {
   *minutes = east % 60;
 }
 
+std::string GmtZoneText(std::string_view zoneValue) {
+  std::string_view v = zoneValue.substr(0, zoneValue.find('$'));
+  std::string zone = "GMT";
+  // West of Greenwich is positive in the value and "-" in the text.
+  zone += !v.empty() && v[0] == '-' ? '+' : '-';
+  if (!v.empty() && (v[0] == '-' || v[0] == '+')) v.remove_prefix(1);
+  if (v.size() == 1) {
+    zone.append("0").append(v).append(":00");
+  } else if (v.size() == 2 || v.size() == 3) {
+    zone.append(v).append(":00");
+  } else if (v.size() >= 4) {
+    // The minutes lead the value: its last two digits are the hours.
+    zone.append(v.substr(2, 2)).append(":").append(v.substr(0, 2));
+  }
+  return zone;
+}
+
 std::uint32_t FormatRfc822Date(const TimeDate* td, char* output) {
   TimeParts p;
   if (!LocalPartsForText(td, output, &p)) return 0;

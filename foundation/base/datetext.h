@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/core/ids.h"
 
@@ -43,5 +45,10 @@ std::uint32_t ParseIsoDateTime(TimeDate* td, const char* text, std::uint32_t dat
 // Zone text of a broken-down time's zone value and daylight flag: the
 // offset east of UTC as sign, hours and minutes.
 void ZoneOffsetEast(int zone, bool dst, char* sign, int* hours, int* minutes);
+
+// "GMT" and the offset of a zone setting's value (the Z= of a time-zone
+// control, cut at its first "$"): hours + 100 x minutes, west positive,
+// so -3005 gives GMT+05:30, 3003 GMT-03:30 and 5 GMT-05:00.
+std::string GmtZoneText(std::string_view zoneValue);
 
 }  // namespace vorta

@@ -34,14 +34,9 @@ Status MimePartAppend(NoteHandle note, std::string_view itemName, const MimePart
   w.Text(part.boundary);
   w.Text(part.headers);
   w.Text(part.body);
-  Status s = 0;
-  const NoteRecord* rec = FindNote(note, &s);
-  if (rec == nullptr) return s;
-  // The seal flag goes with the note's encryption mark, as for attachments:
-  // a part of a note that is not marked is stored in the clear.
-  const std::uint16_t itemFlags =
-      rec->encrypt ? kMimePartItemFlags : static_cast<std::uint16_t>(kMimePartItemFlags & ~item_flag::kSeal);
-  return ItemAppend(note, itemFlags, itemName.data(), static_cast<std::uint16_t>(itemName.size()),
+  // The seal flag stays whether or not the note is marked yet: a note
+  // encrypted later seals the part when it is stored.
+  return ItemAppend(note, kMimePartItemFlags, itemName.data(), static_cast<std::uint16_t>(itemName.size()),
                     item_type::kMimePart, w.data().data(), static_cast<std::uint32_t>(w.size()));
 }
 

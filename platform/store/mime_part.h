@@ -4,8 +4,8 @@
 // The value after the type word: structure 639 in stored form (20 bytes,
 // platform/ods/LAYOUT.md), then the boundary, the header block and the
 // body; the structure's byte count covers those three. Items are appended
-// with item flags 3, sign and seal; the seal flag only on a note marked
-// for encryption (FORMAT.md, "MIME parts").
+// with item flags 3, sign and seal; the parts are stored encrypted once
+// their note is marked for encryption (FORMAT.md, "MIME parts").
 #pragma once
 
 #include <cstdint>

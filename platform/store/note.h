@@ -63,8 +63,8 @@ Status NoteNewIdentity(NoteHandle note);
 // Copies a stored note into another database, identities unchanged.
 Status NoteCopyToDb(DbHandle source, NoteId id, DbHandle target, NoteId* newId);
 
-// kNoteNotEncrypted when an item has the seal flag but the note is not
-// marked for encryption (mark it, or clear the item's flag).
+// Stores the note; its sealed items are encrypted when it is marked for
+// encryption.
 Status NoteUpdate(NoteHandle note, std::uint16_t flags);
 
 // The note's change stamp: a value from a process-wide counter, new after

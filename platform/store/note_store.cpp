@@ -120,11 +120,11 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   Digest master;
   const Digest* key = nullptr;
   bool sealedClear = false;
-  for (const Item& it : note.items)
-    if (!it.sealed() && (it.flags & item_flag::kSeal) != 0) sealedClear = true;
-  // A seal flag asks for encryption; without the note's mark there is no key
-  // rule to follow, and storing the item in the clear would betray the flag.
-  if (sealedClear && !note.encrypt) return st::kNoteNotEncrypted;
+  // A seal flag says which items the note's encryption covers: on a note
+  // not marked for encryption it waits, and the item is stored as it is.
+  if (note.encrypt)
+    for (const Item& it : note.items)
+      if (!it.sealed() && (it.flags & item_flag::kSeal) != 0) sealedClear = true;
   if (sealedClear) {
     if (Status s = SealMasterKey(&master); s != st::kOk) return s;
     key = &master;

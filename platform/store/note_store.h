@@ -10,8 +10,8 @@ Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note);
 // Stores the whole note in one transaction. With bumpSequence the sequence
 // number and time and the modified time advance (an update); without, they
 // are kept (a copy between databases). The note gets its id on success.
-// Items with the seal flag on a note not marked for encryption are refused
-// (kNoteNotEncrypted): they are never stored in the clear.
+// Items with the seal flag are stored encrypted when the note is marked
+// for encryption; on a note not marked the flag waits for the mark.
 Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence);
 // A universal id for a new note of the database, unique in it.
 Status NewUnid(DbRecord& db, Unid* out);

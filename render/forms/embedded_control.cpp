@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/base/datetext.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/record_signatures.h"
 #include "render/forms/form_text.h"
@@ -55,27 +56,13 @@ std::string SizeStyle(const ControlGroup& g, const char* other) {
   return text;
 }
 
-// "GMT" and the zone's offset from its Z= setting, hours first.
+// "GMT" and the zone's offset from its Z= setting; without one the text
+// as it is.
 std::string ZoneText(std::string_view text) {
   const std::string settings(text.substr(0, kZoneTextLimit));
   char value[kOptionValueMax + 1] = {};
   if (GetOption(settings.c_str(), "Z=", value) == 0) return settings;
-  std::string_view v(value);
-  v = v.substr(0, v.find('$'));
-  std::string zone = "GMT";
-  if (!v.empty() && v[0] == '-') {
-    zone += '+';
-    v.remove_prefix(1);
-  } else if (!v.empty() && v[0] == '+') {
-    zone += '-';
-    v.remove_prefix(1);
-  } else {
-    zone += '-';
-  }
-  if (v.size() == 1) zone += "0" + std::string(v) + ":00";
-  else if (v.size() == 2 || v.size() == 3) zone += std::string(v) + ":00";
-  else if (v.size() >= 4) zone += std::string(v.substr(0, 2)) + ":" + std::string(v.substr(2, 2));
-  return zone;
+  return GmtZoneText(value);
 }
 
 Status Colour(RenderContext* c, const ControlGroup& g) {

@@ -8,7 +8,6 @@
 #include "foundation/base/memory.h"
 #include "render/loop/records.h"
 #include "render/para/pab_tables.h"
-#include "richtext/engine/op_state.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta {
@@ -218,12 +217,6 @@ Status MergePabDefinitionsOf(KeldoSession* session, RecordNode* first, RenderCon
     }
   }
   return 0;
-}
-
-Status MergeEquivalentPabDefinitions(const OperationState* state, RenderContext* context) {
-  if (state == nullptr || context == nullptr) return lib::kInvalid;
-  RecordNode* first = state->records != nullptr ? state->records->firstRecord : nullptr;
-  return MergePabDefinitionsOf(state->session, first, context);
 }
 
 }  // namespace vorta

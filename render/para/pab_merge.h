@@ -10,8 +10,6 @@
 
 namespace vorta {
 
-struct OperationState;
-
 // At most this many referenced definitions are considered; later ones keep
 // their ids.
 constexpr std::uint16_t kMergedPabLimit = 2048;
@@ -20,8 +18,6 @@ constexpr std::uint16_t kMergedPabLimit = 2048;
 // cannot be allocated (no remap table is left then). A definition that a
 // hide-when formula names is never merged.
 Status MergePabDefinitionsOf(KeldoSession* session, RecordNode* first, RenderContext* context);
-// The same over the operation's item.
-Status MergeEquivalentPabDefinitions(const OperationState* state, RenderContext* context);
 
 // True when the two definitions differ by the merge rules (`respectHidden`:
 // RespectHiddenFormulas=, the hide flags count too).

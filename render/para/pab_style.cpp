@@ -162,8 +162,12 @@ void RightMargin(Style& s) {
   }
   if (s.d.extended && s.has2(pab::kRightPercent)) {
     const std::int32_t rp = s.d.word(pab::kRightPercentValue);
+    // The percent is where the right edge lies (100: no margin, as the
+    // paragraph writer stores it), so every value from 1 to 99 leaves
+    // 100 - RP; taking 1 to 9 as the margin itself made a paragraph ending
+    // at 9% of the width nearly full width.
     if (rp == 0 || rp >= 100) return;
-    s.out.format("margin-right:%d%%; ", rp >= 10 ? 100 - rp : rp);
+    s.out.format("margin-right:%d%%; ", 100 - rp);
     return;
   }
   const std::int32_t r = s.d.word(pab::kRight);

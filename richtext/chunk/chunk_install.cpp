@@ -9,6 +9,7 @@
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/records/para/image_resource_size.h"
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/design_graphic.h"
 #include "richtext/chunk/key_matching.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/item_hooks.h"
@@ -138,6 +139,7 @@ void InstallChunkClass() {
   itemHooks.appendHtmlAtChunk = &KeldoRTChunk::AppendHTML;
   itemHooks.linkMatching = &ItemLinkMatching;
   itemHooks.generateChunkHTMLBuffer = &GenerateChunkHTMLBuffer;
+  itemHooks.loadDesignGraphic = &LoadDesignGraphic;
   InstallItemHooks(itemHooks);
 }
 

@@ -146,10 +146,11 @@ const char* KeldoRTChunk::GetEncodedValue(KeldoRTChunk* chunk, std::uint16_t bou
   if (bound == 0) bound = kDefaultEncodedBound;
   if (bound > kMaxEncodedBound) bound = kMaxEncodedBound;
   if (bound < kMinEncodedBound) return nullptr;
-  // An encoding the engine does not know (such as binary) is refused, not
-  // silently read as plain.
+  // An encoding the engine does not know (such as binary) is refused with
+  // the argument's script error, not silently read as plain.
   if (encoding > 1) {
     chunk->status = lib::kMissing;
+    chunk->errorCode = script_error::kArgumentInvalid;
     return nullptr;
   }
   if (object != 1 && object != 2) object = 0;

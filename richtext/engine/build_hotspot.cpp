@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/datetext.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
@@ -240,15 +241,7 @@ Status HotspotBuild::TimeZoneText() {
   if (options_.Yes("xTimeZoneCtl=")) {
     char zone[kOptionValueMax + 1] = {};
     GetOption(value.c_str(), "Z=", zone);
-    std::string z = zone;
-    if (const std::size_t dollar = z.find('$'); dollar != std::string::npos) z.resize(dollar);
-    std::string out = "GMT";
-    out += !z.empty() && z[0] == '-' ? "+" : "-";
-    if (!z.empty() && (z[0] == '-' || z[0] == '+')) z.erase(0, 1);
-    if (z.size() == 1) out += "0" + z + ":00";
-    else if (z.size() == 2 || z.size() == 3) out += z + ":00";
-    else if (z.size() >= 4) out += z.substr(2, 2) + ":" + z.substr(0, 2);
-    value = out;
+    value = GmtZoneText(zone);
   }
   const KeldoRTItem* item = BuilderItem(state_);
   static constexpr std::uint8_t kPlain[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};

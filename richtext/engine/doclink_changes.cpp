@@ -141,8 +141,7 @@ Status RewriteActionHotspot(ProcessorFrame& frame, OperationState* state, const 
   LinkTexts texts;
   TakeText(frame.record, parts.secondText, parts.secondLength, &texts, 0);
   TakeText(frame.record, parts.firstText, parts.firstLength, &texts, 1);
-  if (parts.dataLength > kLinkIndexSize)
-    TakeText(frame.record, parts.data + kLinkIndexSize, parts.dataLength - kLinkIndexSize, &texts, 2);
+  TakeText(frame.record, parts.data, parts.dataLength, &texts, 2);
   if (!Matches(handOver, data, texts)) return 0;
   ReplaceTexts(&texts);
   ApplyNewIds(handOver, data);
@@ -164,9 +163,8 @@ Status RewriteActionHotspot(ProcessorFrame& frame, OperationState* state, const 
   std::memcpy(out + at, data, kLinkDataSize);
   PutU32(out, 4, parts.flags | kResourceLinkWhole);
   at += kLinkDataSize;
-  // The data part holds the link data and the anchor text after it, as
-  // the link reads take it.
-  PutU16(out, 12, static_cast<std::uint16_t>(kLinkDataSize + texts.length[2]));
+  // The data length word counts the anchor text that follows the link data.
+  PutU16(out, 12, static_cast<std::uint16_t>(texts.length[2]));
   if (texts.length[2] != 0) std::memcpy(out + at, texts.text[2], texts.length[2]);
   PutU16(out, 2, static_cast<std::uint16_t>(length));
 

@@ -47,7 +47,8 @@ Status CaseWebEditorField(ProcessorFrame& frame, OperationState* state) {
   if (!FieldName(frame.record, frame.length, &at, &size)) return lib::kInvalid;
   std::string name(reinterpret_cast<const char*>(frame.record) + at, size);
   if (state->arg1 != 0) {
-    // The name grows by "_EF"; its NUL is padding, not part of the name.
+    // The name grows by "_EF"; the description and choices follow it
+    // directly, and a zero pad byte at the end keeps the record even.
     const std::uint8_t* old = frame.record;
     const std::uint32_t oldLength = frame.length;
     const std::uint32_t grown = oldLength + 4;
@@ -56,8 +57,8 @@ Status CaseWebEditorField(ProcessorFrame& frame, OperationState* state) {
     if (record == nullptr) return lib::kNoMemory;
     std::memcpy(record, old, at + size);
     std::memcpy(record + at + size, kWebEditorSuffix, 3);
-    record[at + size + 3] = 0;
-    std::memcpy(record + at + size + 4, old + at + size, oldLength - at - size);
+    std::memcpy(record + at + size + 3, old + at + size, oldLength - at - size);
+    record[grown - 1] = 0;
     PutU16(record, 2, static_cast<std::uint16_t>(GetU16(record, 2) + 4));
     PutU16(record, kFieldNameLength, static_cast<std::uint16_t>(size + 3));
     frame.length = grown;

@@ -22,11 +22,15 @@ constexpr bool IsActionHotspot(std::uint16_t sig) {
 }
 
 // The parts of an action hotspot in memory form, cut to its length word.
+// A link (kind 2) holds its link data, or its index, after the two texts;
+// the data part (the anchor text of a link, the URL or formula otherwise)
+// follows, as long as the data length word says.
 struct ActionParts {
   std::uint32_t flags = 0;
   std::uint16_t kind = 0;
   std::uint32_t firstText = 0, firstLength = 0;
   std::uint32_t secondText = 0, secondLength = 0;
+  std::uint32_t link = 0, linkLength = 0;
   std::uint32_t data = 0, dataLength = 0;
 };
 // False when the frame holds no action hotspot.

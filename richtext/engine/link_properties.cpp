@@ -130,9 +130,7 @@ Status ReadLinkPart(ProcessorFrame& frame, OperationState* state) {
   } else if (which == 0) {
     SetThirdText(session, frame.record + parts.secondText, parts.secondLength, kResultTextSize);
   } else {
-    const std::uint32_t skip = (parts.flags & kResourceLinkWhole) != 0 ? kLinkDataSize : kLinkIndexSize;
-    if (parts.dataLength > skip)
-      SetThirdText(session, frame.record + parts.data + skip, parts.dataLength - skip, kResultTextSize);
+    SetThirdText(session, frame.record + parts.data, parts.dataLength, kResultTextSize);
   }
   return 0;
 }
@@ -196,6 +194,8 @@ bool ReadActionParts(const ProcessorFrame& frame, ActionParts* parts) {
   };
   take(GetU16(frame.record, 14), &parts->firstText, &parts->firstLength);
   take(GetU16(frame.record, 16), &parts->secondText, &parts->secondLength);
+  if (parts->kind == kResourceTypeNoteLink)
+    take((parts->flags & kResourceLinkWhole) != 0 ? kLinkDataSize : kLinkIndexSize, &parts->link, &parts->linkLength);
   take(GetU16(frame.record, 12), &parts->data, &parts->dataLength);
   return true;
 }
@@ -216,12 +216,12 @@ bool LinkData(const ProcessorFrame& frame, const OperationState* state, std::uin
     ActionParts parts;
     if (!ReadActionParts(frame, &parts)) return false;
     if ((parts.flags & kResourceLinkWhole) != 0) {
-      if (parts.dataLength < kLinkDataSize) return false;
-      std::memcpy(data, frame.record + parts.data, kLinkDataSize);
+      if (parts.linkLength < kLinkDataSize) return false;
+      std::memcpy(data, frame.record + parts.link, kLinkDataSize);
       return true;
     }
-    if (parts.dataLength < kLinkIndexSize) return false;
-    index = GetU16(frame.record, parts.data);
+    if (parts.linkLength < kLinkIndexSize) return false;
+    index = GetU16(frame.record, parts.link);
   }
   return ResolveLinkReference(state->itemNote, data, static_cast<std::uint16_t>(index), 1, 1) == 0;
 }

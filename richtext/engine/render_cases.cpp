@@ -22,6 +22,11 @@ Status RenderMarkedTarget(OperationState* state) {
   c->run.currentRecord = const_cast<RecordNode*>(cs->markedStart);
   c->run.lastRecord = const_cast<RecordNode*>(cs->markedEnd);
   if (c->run.renderItem == nullptr) c->run.renderItem = state->item;
+  // Definitions that render alike share one id before the item renders,
+  // once per run. A merge that cannot be made leaves the ids as they are,
+  // which renders the same text with more classes.
+  if (c->run.paragraphIdsFrom == nullptr && state->records != nullptr)
+    (void)MergePabDefinitions(state->session, state->records->firstRecord, c);
   const Status status = ProcessXMLStream(c, 0, 0, 0);
   cs->markedStart = cs->markedEnd = nullptr;
   return status;

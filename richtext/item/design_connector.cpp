@@ -9,6 +9,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/item/file_resource.h"
+#include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
@@ -60,10 +61,13 @@ Status StoreFileContent(LSXBase* item, const char* fileType, const char* path) {
   return StoreFileResourceData(ItemOf(item), fileType, path);
 }
 
-// Graphics (the chunk's AppendGraphic) are not built: without them the
-// creation reports the graphic as not loaded.
+// The chunk class appends the picture (item_hooks.h).
+Status LoadGraphic(LSXBase* item, const char* sourcePath, const char* options, bool convertBitmaps) {
+  return CurrentItemHooks().loadDesignGraphic(ItemOf(item), sourcePath, options, convertBitmaps);
+}
+
 constexpr DesignElementConnector kConnector = {
-    &CreateItem,  &ReleaseItem,      &ConnectBody, nullptr, &ConnectFileResource,
+    &CreateItem,  &ReleaseItem,      &ConnectBody, &LoadGraphic, &ConnectFileResource,
     &IsConnected, &StoreFileContent, &UpdateNote,
 };
 

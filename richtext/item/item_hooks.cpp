@@ -5,19 +5,36 @@
 #include "richtext/item/export_backends.h"
 
 #include "foundation/base/status.h"
+#include "platform/core/log.h"
 #include "richtext/item/pending.h"
+#include "richtext/item/rtitem.h"
 
 namespace vorta {
 
 namespace {
 
-// Until the chunk class installs its HTML run.
-Status ChunkHtmlMissing(KeldoRTChunk*, const char*, std::uint32_t) { return lib::kNotBuilt; }
+// Until the chunk class installs its entries, which it does when the
+// library starts: each fails and says why.
+Status ChunkClassMissing(const char* what) {
+  LogMessage(lib::kNotBuilt, "%s needs the chunk class, which is not installed", what);
+  return lib::kNotBuilt;
+}
+Status ChunkHtmlMissing(KeldoRTChunk*, const char*, std::uint32_t) { return ChunkClassMissing("Chunk HTML"); }
+Status AppendHtmlMissing(KeldoRTChunk*, const char*, const char*, const char*) {
+  return ChunkClassMissing("Inserting HTML at a chunk");
+}
+void LinkMatchingMissing(KeldoRTItem* item, LsxMethodCall*) {
+  const Status status = ChunkClassMissing("Link matching over an item");
+  if (item != nullptr) item->lastStatus = status;
+}
+Status DesignGraphicMissing(KeldoRTItem*, const char*, const char*, bool) {
+  return ChunkClassMissing("The graphic of an image resource");
+}
 
 constexpr ItemHooks kDefaults = {
     &GetNoteFormName,        &ListRichTextFieldNames,  &ScanItemForOleObjects,
     &CreateMimeFromMailFile, &ImportXPageDependencies, &ChunkHtmlMissing,
-    &AppendHtmlAtChunk,      &LinkMatchingPending,
+    &AppendHtmlMissing,      &LinkMatchingMissing,     &DesignGraphicMissing,
 };
 
 ItemHooks gHooks = kDefaults;
@@ -46,6 +63,7 @@ void InstallItemHooks(const ItemHooks& hooks) {
   Take(gHooks.generateChunkHTMLBuffer, hooks.generateChunkHTMLBuffer);
   Take(gHooks.appendHtmlAtChunk, hooks.appendHtmlAtChunk);
   Take(gHooks.linkMatching, hooks.linkMatching);
+  Take(gHooks.loadDesignGraphic, hooks.loadDesignGraphic);
 }
 
 void ResetItemHooks() { gHooks = kDefaults; }

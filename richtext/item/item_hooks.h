@@ -1,11 +1,12 @@
 // The item class's road into subsystems above it: document export (the form
 // name of a note, its rich-text field names, the record copy with OLE
-// objects and attachments), mail import, XPage import, chunk HTML and the
-// HTML insertion of the chunk class.
+// objects and attachments), mail import, XPage import, chunk HTML, and the
+// HTML insertion, link matching and design graphic of the chunk class.
 //
 // Those modules install their entries here when the library starts
-// (InstallItemHooks). Until one is installed, its entry in pending.cpp
-// answers with a failing status, never a success.
+// (InstallItemHooks). Until one is installed, its default answers with a
+// failing status, never a success: those of subsystems not built yet are
+// in pending.cpp, those of the chunk class in item_hooks.cpp.
 #pragma once
 
 #include <cstddef>
@@ -58,6 +59,12 @@ using AppendHtmlAtChunkFn = Status (*)(KeldoRTChunk* chunk, const char* kind, co
 // list and the matching passes of the chunk class.
 using ItemLinkMatchingFn = void (*)(KeldoRTItem* item, LsxMethodCall* call);
 
+// The graphic of a new image resource: the item's "Graphic 1" emptied and
+// the picture of the file appended (the chunk's AppendGraphic with source
+// "File"), its bitmaps converted when asked. The append's status.
+using LoadDesignGraphicFn = Status (*)(KeldoRTItem* item, const char* sourcePath, const char* options,
+                                       bool convertBitmaps);
+
 struct ItemHooks {
   GetNoteFormNameFn getNoteFormName = nullptr;
   ListRichTextFieldNamesFn listRichTextFieldNames = nullptr;
@@ -67,6 +74,7 @@ struct ItemHooks {
   GenerateChunkHTMLBufferFn generateChunkHTMLBuffer = nullptr;
   AppendHtmlAtChunkFn appendHtmlAtChunk = nullptr;
   ItemLinkMatchingFn linkMatching = nullptr;
+  LoadDesignGraphicFn loadDesignGraphic = nullptr;
 };
 
 // Installs the non-null entries of `hooks`; ResetItemHooks goes back to the

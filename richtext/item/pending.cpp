@@ -67,14 +67,6 @@ Status ImportXPageDependencies(KeldoSession*, DbHandle, DbHandle, const ReplicaI
   return NotBuilt("Importing XPage dependencies");
 }
 
-void LinkMatchingPending(KeldoRTItem* item, LsxMethodCall*) {
-  if (item != nullptr) item->lastStatus = NotBuilt("Link matching over an item");
-}
-
-Status AppendHtmlAtChunk(KeldoRTChunk*, const char*, const char*, const char*) {
-  return NotBuilt("Inserting HTML at a chunk");
-}
-
 namespace {
 // The back end's failure, where the item's method reports it.
 Status ExportMissing(KeldoRTItem* item, const char* what) {

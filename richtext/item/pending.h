@@ -37,10 +37,6 @@ Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* conte
 // default chunk); the option "UseStyleSheet=" is read there.
 Status ConvertFromHTMLBackend(KeldoRTItem* item, NoteHandle note, const char* fieldName, const char* options,
                               std::uint32_t flags, const char* text, std::uint32_t textLength);
-// The chunk class's LinkMatching over the item (item_hooks.h).
-void LinkMatchingPending(KeldoRTItem* item, LsxMethodCall* call);
-// The chunk class's HTML insertion (item_hooks.h).
-Status AppendHtmlAtChunk(KeldoRTChunk* chunk, const char* kind, const char* source, const char* options);
 
 // Document export: the note's form name and its rich-text field names, and
 // the record copy with OLE objects and attachments (item_hooks.h).

@@ -83,22 +83,8 @@ void ConnectFound(KeldoRTItem* item) {
   (void)LoadFontTable(item);
 }
 
-// An existing item of the script connects: rich text as it is, MIME left
-// unconverted; any other kind is refused with a message, since the records
-// written back would replace its value.
 void ConnectExisting(KeldoRTItem* item) {
-  const std::uint16_t type = GetItemType(item->noteHandle, item->fieldName);
-  if (type == kItemTypeRichText) {
-    ConnectFound(item);
-  } else if (type == kItemTypeMimePart) {
-    ConnectFound(item);
-    item->state->containerType = kContainerMime;
-  } else {
-    char text[128];
-    std::snprintf(text, sizeof text, "Cannot connect to item of type %ld.  Not rich text or MIME.",
-                  static_cast<long>(type));
-    ShowAndLog(item, text);
-  }
+  if (TakeExistingItemKind(item)) ConnectFound(item);
 }
 
 const LsxValue* Arg(const LsxMethodCall* call, int index) {
@@ -106,6 +92,20 @@ const LsxValue* Arg(const LsxMethodCall* call, int index) {
 }
 
 }  // namespace
+
+bool TakeExistingItemKind(KeldoRTItem* item) {
+  const std::uint16_t type = GetItemType(item->noteHandle, item->fieldName);
+  if (type == kItemTypeRichText) return true;
+  if (type == kItemTypeMimePart) {
+    item->state->containerType = kContainerMime;
+    return true;
+  }
+  char text[128];
+  std::snprintf(text, sizeof text, "Cannot connect to item of type %ld.  Not rich text or MIME.",
+                static_cast<long>(type));
+  ShowAndLog(item, text);
+  return false;
+}
 
 void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call) {
   // No result: the parameters start at element 0.

@@ -222,12 +222,22 @@ void CopyBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   DestroyTarget(target, false);
 }
 
+namespace {
+
+// A field kept rather than replaced connects only as Connect would take it.
+void KeepExistingKind(KeldoRTItem* item) {
+  if (item->isConnected != 0 && !TakeExistingItemKind(item)) item->isConnected = 0;
+}
+
+}  // namespace
+
 void CreateMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ByIdArgs args;
   if (!ReadByIdArgs(item, call, &args)) return;
   const auto overwrite = static_cast<std::uint16_t>(ArgInteger(Arg(call, 4), 0) != 0 ? 1 : 0);
   // A failed open leaves the item disconnected with its status.
   (void)CreateItemAtNoteById(item, args.server, args.path, args.noteId, args.field, overwrite);
+  KeepExistingKind(item);
   ReleaseArgStrings(item, 1, 4);
 }
 
@@ -240,6 +250,7 @@ void CreateBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   } else {
     const auto overwrite = static_cast<std::uint16_t>(ArgInteger(Arg(call, 2), 0) != 0 ? 1 : 0);
     (void)ConnectOrCreateRichTextItem(item, handle, field, overwrite);
+    KeepExistingKind(item);
   }
   ReleaseArgString(item, 1);
 }

@@ -1,4 +1,5 @@
 // Opening the note an item works on, by database and note id or universal id.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,42 +16,42 @@ namespace vorta {
 
 namespace {
 
-// Hexadecimal as a script's id reads: blanks, a sign and "0x" skipped, the
-// digits up to the first other character; 0xFFFFFFFF when it does not fit.
-std::uint32_t ReadHex(const char* text, std::size_t length) {
+// Hexadecimal as a script's id reads: blanks and "0x" skipped, then only
+// digits; 0xFFFFFFFF when they do not fit. False for any other character
+// (a sign included): "4QQ" or "-FFFFFFFC" names no note.
+bool ReadHex(const char* text, std::size_t length, std::uint32_t* out) {
   std::size_t i = 0;
   while (i < length && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   if (i + 1 < length && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) i += 2;
   std::uint64_t value = 0;
-  bool overflow = false;
   for (; i < length; ++i) {
     const char c = text[i];
     int digit;
     if (c >= '0' && c <= '9') digit = c - '0';
     else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
     else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else break;
-    value = value * 16 + static_cast<std::uint64_t>(digit);
-    if (value > 0xFFFFFFFFu) overflow = true;
-    if (overflow) value = 0xFFFFFFFFu;
+    else return false;
+    value = std::min<std::uint64_t>(value * 16 + static_cast<std::uint64_t>(digit), 0xFFFFFFFFu + 1ull);
   }
-  if (overflow) return 0xFFFFFFFFu;
-  const auto v = static_cast<std::uint32_t>(value);
-  return negative ? static_cast<std::uint32_t>(0u - v) : v;
+  *out = value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value);
+  return true;
 }
 
 bool Recordable(const char* text) {
   return text != nullptr && text[0] != '\0' && std::strlen(text) <= kItemTextLimit;
 }
 
-void RecordTexts(KeldoRTItem* item, const char* server, const char* path, const char* fieldName) {
-  SetItemText(item->server, Recordable(server) ? server : "");
+// False when the server name is too long to record: such a name is
+// refused rather than taken for the local machine, so nothing is opened.
+bool RecordTexts(KeldoRTItem* item, const char* server, const char* path, const char* fieldName) {
+  const bool serverTaken = server == nullptr || std::strlen(server) <= kItemTextLimit;
+  SetItemText(item->server, serverTaken && server != nullptr ? server : "");
+  if (!serverTaken) item->errorToRaise = script_error::kNotRichText;
   if (Recordable(path)) SetItemText(item->filePath, path);
   else item->errorToRaise = script_error::kNotRichText;
   if (Recordable(fieldName)) SetItemText(item->fieldName, fieldName);
   else item->errorToRaise = script_error::kNotRichText;
+  return serverTaken;
 }
 
 void ClearTexts(KeldoRTItem* item) {
@@ -132,21 +133,24 @@ IdTextKind ReadIdText(const char* text, NoteId* noteId, Unid* unid) {
     // Groups in text order: w1, w0, w3, w2.
     static constexpr int kWord[4] = {1, 0, 3, 2};
     Unid id;
-    for (int g = 0; g < 4; ++g) id.w[kWord[g]] = ReadHex(text + g * 8, 8);
+    for (int g = 0; g < 4; ++g)
+      if (!ReadHex(text + g * 8, 8, &id.w[kWord[g]])) return IdTextKind::Refused;
     if (unid != nullptr) *unid = id;
     return IdTextKind::Unid;
   }
   if (length > 16 && !(length == 18 && text[0] == 'N')) return IdTextKind::Refused;
   // "NT" prefix: the second character is skipped whatever it is.
   const std::size_t skip = text[0] == 'N' ? (length >= 2 ? 2 : length) : 0;
-  if (noteId != nullptr) *noteId = ReadHex(text + skip, length - skip);
+  NoteId id = 0;
+  if (!ReadHex(text + skip, length - skip, &id)) return IdTextKind::Refused;
+  if (noteId != nullptr) *noteId = id;
   return IdTextKind::NoteId;
 }
 
 Status ConnectToNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                          const char* fieldName, std::uint16_t create) {
   if (item == nullptr || item->state == nullptr) return lib::kInvalid;
-  RecordTexts(item, server, path, fieldName);
+  if (!RecordTexts(item, server, path, fieldName)) return Result(item);
   item->noteId = noteId;
   OpenById(item);
   return FinishConnect(item, create);
@@ -155,7 +159,7 @@ Status ConnectToNoteById(KeldoRTItem* item, const char* server, const char* path
 Status ConnectToNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
                            const char* fieldName, std::uint16_t create) {
   if (item == nullptr || item->state == nullptr) return lib::kInvalid;
-  RecordTexts(item, server, path, fieldName);
+  if (!RecordTexts(item, server, path, fieldName)) return Result(item);
   if (item->filePath == nullptr) {
     item->errorToRaise = script_error::kNotRichText;
     return lib::kInvalid;
@@ -183,7 +187,7 @@ Status ConnectToNoteByIdText(KeldoRTItem* item, const char* server, const char* 
 Status CreateItemAtNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                             const char* fieldName, std::uint16_t replace) {
   if (item == nullptr || item->state == nullptr) return lib::kInvalid;
-  RecordTexts(item, server, path, fieldName);
+  if (!RecordTexts(item, server, path, fieldName)) return Result(item);
   item->noteId = noteId;
   OpenById(item);
   return FinishCreate(item, replace);
@@ -192,7 +196,7 @@ Status CreateItemAtNoteById(KeldoRTItem* item, const char* server, const char* p
 Status CreateItemAtNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
                               const char* fieldName, std::uint16_t replace) {
   if (item == nullptr || item->state == nullptr) return lib::kInvalid;
-  RecordTexts(item, server, path, fieldName);
+  if (!RecordTexts(item, server, path, fieldName)) return Result(item);
   if (unid == nullptr) {
     ClearTexts(item);
     return lib::kMissing;

@@ -62,6 +62,12 @@ void ConnectItemRichTextOrMime(KeldoRTItem* item, KeldoRTItem* source, const cha
 // cannot be done).
 void ReconnectItem(KeldoRTItem* item);
 
+// An existing item the script names: true for rich text, and for MIME,
+// which is left unconverted (the item's container becomes MIME); any other
+// kind is refused with a message, since the records written back would
+// replace its value.
+bool TakeExistingItemKind(KeldoRTItem* item);
+
 // Script method bodies.
 void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call);
 void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call);

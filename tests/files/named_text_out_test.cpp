@@ -117,6 +117,14 @@ TEST_F(NamedTextOutTest, CharsetFormsConvertTextBlocksOnly) {
   EXPECT_EQ(TextItems("Exported"), (std::vector<std::string>{"caf\xE9\n", "b"}));
   EXPECT_EQ(WriteNamedTextToItems(session_.get(), note_, "Fresh", kBuffer, kCharsetLatin1), st::kOk);
   EXPECT_EQ(TextItems("Fresh").size(), 2u);
+  // Signed and sealed as asked, though the note is not marked for
+  // encryption yet: marking it later seals the items when it is stored.
+  BlockId item{}, value{};
+  std::uint16_t type = 0, flags = 0;
+  std::uint32_t length = 0;
+  ASSERT_EQ(ItemInfo(note_, "Fresh", 5, &item, &type, &value, &length), st::kOk);
+  ASSERT_EQ(ItemQuery(note_, item, nullptr, 0, nullptr, &flags, nullptr, nullptr, nullptr), st::kOk);
+  EXPECT_EQ(flags & (item_flag::kSign | item_flag::kSeal), item_flag::kSign | item_flag::kSeal);
   EXPECT_EQ(WriteNamedTextToItems(session_.get(), note_, "Fresh", kBuffer, 54321), files_status::kBadArgument);
 }
 

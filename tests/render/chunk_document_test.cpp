@@ -209,6 +209,24 @@ TEST_F(ChunkDocument, OutsideTextsAreEscaped) {
 
 // CacheContext=Yes keeps the first run's options for the session; only the
 // dialect changes. The context owns the option text it was made from.
+// Definitions that render alike share one class once the chunk renders:
+// the engine merges them before the renderer runs.
+TEST_F(ChunkDocument, EqualParagraphDefinitionsShareOneClass) {
+  Store({testing::PabOf(1, 2160), testing::PabOf(2, 2160), testing::ParagraphStart(), testing::PabRefOf(1),
+         testing::TextRunOf("one"), testing::ParagraphStart(), testing::PabRefOf(2), testing::TextRunOf("two")});
+  void* itemMemory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+  auto* item = new (itemMemory) KeldoRTItem(session(), nullptr);
+  ASSERT_EQ(ConnectItemToNote(item, note_, "Body", 0), 0);
+  KeldoRTChunk* chunk = CreateItemChunk(item, "Everything");
+  ASSERT_NE(chunk, nullptr);
+  const std::string html = Generate("HTML", "MoveStylesInline=No", nullptr, chunk);
+  EXPECT_FALSE(html.empty()) << chunk->status;
+  EXPECT_NE(html.find("class=\"pabid1\""), std::string::npos) << html;
+  EXPECT_EQ(html.find("pabid2"), std::string::npos) << html;
+  EXPECT_EQ(BodyText(html), "onetwo");
+  item->Destroy(1);
+}
+
 TEST_F(ChunkDocument, CachedContextKeepsItsOptions) {
   std::string options = "CacheContext=Yes Charset=ISO-8859-1";
   char* text = GenerateChunkHTML(chunk_, nullptr, "XHTML", options.c_str(), 0, nullptr, nullptr, nullptr, nullptr,

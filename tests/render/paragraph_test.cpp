@@ -78,7 +78,10 @@ TEST_F(Paragraph, StyleTexts) {
        "margin-left:3%; padding-left:7%; margin-top: 0; margin-bottom: 0; list-style-type: disc; "},
       {"", Pab{.flags2 = 0x0008, .leftPercent = 10}, "margin-left:10%; "},
       {"", Pab{.flags2 = 0x0080, .rightPercent = 90}, "margin-right:10%; "},
-      {"", Pab{.flags2 = 0x0080, .rightPercent = 5}, "margin-right:5%; "},
+      // The right edge at 9% or 10% of the width leaves 91% or 90% of it.
+      {"", Pab{.flags2 = 0x0080, .rightPercent = 9}, "margin-right:91%; "},
+      {"", Pab{.flags2 = 0x0080, .rightPercent = 10}, "margin-right:90%; "},
+      {"", Pab{.flags2 = 0x0080, .rightPercent = 5}, "margin-right:95%; "},
       {"", Pab{.flags2 = 0x0080, .rightPercent = 100}, ""},
       {"", Pab{.right = 10080}, "margin-right: 0.50in; "},
       {"", Pab{.right = 10801}, ""},

@@ -2,6 +2,7 @@
 // libvorta.so and the runtime stand-in.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "tests/script/module_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace vorta {
 namespace {
@@ -114,6 +116,40 @@ TEST_F(SessionMethodsTest, CreateFailures) {
                                   {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("x.gif"),
                                    ScriptValue("SourceFile='" + dir_ + "/none.gif'")});
   ExpectRaised(g, 20029);
+}
+
+// The image resource takes its picture from the source file: the item
+// handed back holds it, and saving stores it in the body.
+TEST_F(SessionMethodsTest, CreateImageResourceLoadsItsGraphic) {
+  const test_support::Picture gif = test_support::DrawPicture(test_support::PictureKind::Gif89, 24, 16);
+  const std::string path = dir_ + "/logo.gif";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(gif.bytes.data()), static_cast<std::streamsize>(gif.bytes.size()));
+  }
+  for (const std::string& options : {"SourceFile='" + path + "'", path}) {
+    SCOPED_TRACE(options);
+    const std::string name = options == path ? "short.gif" : "logo.gif";
+    const CallResult r = host_.Call(session_, "CreateImageResource",
+                                    {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue(name), ScriptValue(options)});
+    ASSERT_TRUE(r.ok()) << r.error.Describe();
+    const ObjectRef item = r.value.object();
+    ASSERT_FALSE(item.null());
+    const CallResult saved = host_.Call(item, "Save");
+    ASSERT_TRUE(saved.ok()) << saved.error.Describe();
+    NoteHandle note = OpenElement(name.c_str(), "+i");
+    ASSERT_NE(note, 0u);
+    BlockId found{}, value{};
+    std::uint16_t type = 0;
+    std::uint32_t length = 0;
+    ASSERT_EQ(ItemInfo(note, "$ImageData", 10, &found, &type, &value, &length), 0);
+    // The GIF's own bytes are in the stored records.
+    const auto* bytes = static_cast<const char*>(ValueLock(value));
+    const std::string stored(bytes, length);
+    ValueUnlock(value);
+    EXPECT_NE(stored.find(std::string(reinterpret_cast<const char*>(gif.bytes.data()), 32)), std::string::npos);
+    NoteClose(note);
+  }
 }
 
 TEST_F(SessionMethodsTest, CalculateFromJSONWritesItsFourResults) {

@@ -44,7 +44,7 @@ TEST_F(MimePartTest, PartsAreStoredInOrderAndReadBack) {
   ValueUnlock(value);
   std::uint16_t flags = 0;
   ASSERT_EQ(ItemQuery(note, item, nullptr, 0, nullptr, &flags, nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(flags & 3, item_flag::kSign) << "sealed only on a note marked for encryption";
+  EXPECT_EQ(flags & 3, item_flag::kSign | item_flag::kSeal) << "sealed once the note is marked for encryption";
 
   MimePart back;
   ASSERT_EQ(MimePartRead(note, "Body", 1, &back), 0);

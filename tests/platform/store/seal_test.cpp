@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/store/attach.h"
+#include "platform/store/mime_part.h"
 #include "platform/store/store_status.h"
 #include "store_fixture.h"
 
@@ -117,24 +118,49 @@ TEST_F(SealTest, ADecryptedNoteIsStoredEncryptedAgain) {
   ASSERT_EQ(NoteUpdate(sealed, 0), st::kOk);
 }
 
-TEST_F(SealTest, SealFlagsOfUnmarkedNotesAreRefusedNotStoredClear) {
+// A seal flag on a note not marked waits for the mark: the note stores as
+// it is, flag kept, and the item is sealed once the note is marked and
+// stored again. The MIME parts of a message are sealed the same way.
+TEST_F(SealTest, SealFlagsOfUnmarkedNotesWaitForTheMark) {
   DbHandle db = NewDb();
   NoteHandle note = 0;
   ASSERT_EQ(NoteCreate(db, &note), st::kOk);
-  // An attachment's seal flag follows the mark, so it alone stores clear.
   WriteFile(dir_ + "/secret.txt", kSecretFile);
   ASSERT_EQ(AttachFile(note, "$FILE", 5, (dir_ + "/secret.txt").c_str(), "secret.txt", 0), st::kOk);
-  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
   ASSERT_EQ(ItemAppend(note, item_flag::kSeal, "Body", 4, item_type::kText, "ClearBody", 9), st::kOk);
-  EXPECT_EQ(NoteUpdate(note, 0), st::kNoteNotEncrypted);
+  MimePart part;
+  part.headers = "Content-Type: text/plain\r\n\r\n";
+  part.body = "MimeSecretPart";
+  ASSERT_EQ(MimePartAppend(note, "Mail", part), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
   EXPECT_FALSE(NoteIsEncrypted(note));
+  const NoteId id = NoteGetId(note);
+  NoteClose(note);
+  ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
+  for (const char* name : {"Body", "Mail"}) {
+    BlockId item{}, value{};
+    std::uint16_t type = 0, flags = 0;
+    std::uint32_t length = 0;
+    ASSERT_EQ(ItemInfo(note, name, static_cast<std::uint16_t>(std::strlen(name)), &item, &type, &value, &length),
+              st::kOk)
+        << name;
+    ASSERT_EQ(ItemQuery(note, item, nullptr, 0, nullptr, &flags, nullptr, nullptr, nullptr), st::kOk);
+    EXPECT_EQ(flags & item_flag::kSeal, item_flag::kSeal) << name << " keeps the seal flag its writer gave";
+  }
   // Marked for encryption, the same note is stored sealed, attachment too.
   ASSERT_EQ(NoteSetEncryption(note, true), st::kOk);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
   NoteClose(note);
+  ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
+  EXPECT_TRUE(NoteIsEncrypted(note));
+  EXPECT_FALSE(ItemExists(note, "Body"));
+  EXPECT_FALSE(ItemExists(note, "Mail"));
+  NoteClose(note);
   DbCloseAll();
   const std::string bytes = FileBytes("test.nsf");
   EXPECT_EQ(bytes.find("ClearBody"), std::string::npos);
+  EXPECT_EQ(bytes.find("MimeSecretPart"), std::string::npos);
+  EXPECT_EQ(bytes.find("AttachedSecret"), std::string::npos);
 }
 
 }  // namespace

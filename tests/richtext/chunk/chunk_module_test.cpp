@@ -154,6 +154,14 @@ TEST_F(ChunkModuleTest, UserReplaceTextTakesTheHandlersAnswer) {
   EXPECT_EQ(host_.Stats().liveTexts, 0u);
 }
 
+// An encoding the chunk cannot give (binary) is the script's error, not an
+// empty String.
+TEST_F(ChunkModuleTest, GetEncodedValueRefusesBinary) {
+  ObjectRef item = ConnectedItem();
+  ObjectRef everything = Chunk(item, "Everything");
+  ExpectRaised(host_.Call(everything, "GetEncodedValue", {ScriptValue::Long(0), "", "binary"}), 20017);
+}
+
 TEST_F(ChunkModuleTest, EveryFindActionValueAndJsonMethodIsDispatched) {
   ObjectRef item = ConnectedItem();
   ObjectRef everything = Chunk(item, "Everything");

@@ -306,6 +306,7 @@ TEST_F(ChunkOperationsTest, ValueReaders) {
   gRuns.clear();
   EXPECT_EQ(KeldoRTChunk::GetEncodedValue(chunk_, 0, 2, 0), nullptr);
   EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(chunk_->errorCode, 20017);
   EXPECT_STREQ(KeldoRTChunk::GetHTMLValue(chunk_, "href", nullptr), "");
   EXPECT_TRUE(gRuns.empty());
   KeldoRTChunk::GetHTMLValue(chunk_, "Id", "Cell");

@@ -211,6 +211,9 @@ TEST_F(HotspotStateTest, TimeZoneAndColourControls) {
       {"Z=-10", "xTimeZoneCtl=yes", "GMT+10:00"},
       {"Z=+330", "xTimeZoneCtl=yes", "GMT-330:00"},
       {"Z=0530", "xTimeZoneCtl=yes", "GMT-30:05"},
+      {"Z=-3005$DO=0", "xTimeZoneCtl=yes", "GMT+05:30"},  // India
+      {"Z=3003$DO=1", "xTimeZoneCtl=yes", "GMT-03:30"},   // Newfoundland
+      {"Z=5$DO=1", "xTimeZoneCtl=yes", "GMT-05:00"},      // UTC-5
   };
   for (const Case& c : cases) {
     Reset();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/session_channels.h"
 #include "platform/core/log.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/build_common.h"
@@ -137,6 +138,22 @@ TEST_F(LinkRunTest, DocumentLinkAroundTextWithItsParts) {
   EXPECT_EQ(link.Text(44, 13), std::string("Pop\0\0Anchor1\0", 13));
   EXPECT_EQ(Texts()[2], "see");
   EXPECT_EQ(Count(174), 1);
+}
+
+// The link reads take back what the builder wrote: ids from the link data
+// after the two texts, the anchor from the data part the length word counts.
+TEST_F(LinkRunTest, ADocumentLinkReadsBackItsIdsAndTexts) {
+  ASSERT_EQ(AppendLink("see", {kReplica, kView, kNote, "Pop", "srv", "Anchor1"}, 3, 3, 3, 7), 0);
+  KeldoRTChunk* all = Chunk("Everything");
+  const struct {
+    std::uint32_t property;
+    const char* text;
+  } cases[] = {{2322, kNote}, {2324, kView}, {2323, kReplica}, {2338, "Anchor1"}, {2339, "srv"}, {2340, "Pop"}};
+  for (const auto& c : cases) {
+    ResultText3(session_.get())[0] = '\0';
+    ASSERT_EQ(Run(all, 15, c.property, 0, nullptr), 0) << c.property;
+    EXPECT_STREQ(ResultText3(session_.get()), c.text) << c.property;
+  }
 }
 
 TEST_F(LinkRunTest, ReplicaAloneGivesNoAnchor) {

@@ -20,11 +20,10 @@ constexpr char kNewNote[] = "AAAAAAAABBBBBBBBCCCCCCCCDDDDDDDD";
 
 // A link hotspot holding link index 0, of link kind `linkKind`.
 Bytes IndexHotspot(std::uint16_t linkKind, const std::string& hint, const std::string& popup, const std::string& anchor) {
-  const std::string data = std::string(2, '\0') + anchor;
-  Bytes b = MemoryRecord(0xFFF6, 28, hint + popup + data);
+  Bytes b = MemoryRecord(0xFFF6, 28, hint + popup + std::string(2, '\0') + anchor);
   PutU16(b.data(), 8, 2);
   PutU16(b.data(), 10, linkKind);
-  PutU16(b.data(), 12, static_cast<std::uint16_t>(data.size()));
+  PutU16(b.data(), 12, static_cast<std::uint16_t>(anchor.size()));
   PutU16(b.data(), 14, static_cast<std::uint16_t>(hint.size()));
   PutU16(b.data(), 16, static_cast<std::uint16_t>(popup.size()));
   return b;
@@ -104,7 +103,7 @@ TEST_F(DoclinkChangesTest, WithNoSwitchEveryIndexFormLinkIsRewrittenWhole) {
 
   const Bytes hotspot = StoredOf(0xFFF6).at(0);
   EXPECT_EQ(GetU32(hotspot.data(), 4) & 0x2u, 0x2u) << "the hotspot holds its link data whole";
-  EXPECT_EQ(GetU16(hotspot.data(), 12), 40 + 6);
+  EXPECT_EQ(GetU16(hotspot.data(), 12), 6) << "the data length counts the anchor alone";
   EXPECT_EQ(std::string(hotspot.begin() + 28, hotspot.begin() + 31), "srv");
   EXPECT_EQ(std::string(hotspot.begin() + 31, hotspot.begin() + 34), "tip");
   EXPECT_EQ(Bytes(hotspot.begin() + 34, hotspot.begin() + 74), LinkData());

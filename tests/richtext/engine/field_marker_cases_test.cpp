@@ -20,10 +20,11 @@ namespace {
 Bytes Marker(std::uint16_t signature) { return WordRecord(signature, 4); }
 
 Bytes FieldRecord(const std::string& name, std::uint16_t type) {
-  Bytes f = WordRecord(0xFF8A, 40, name + "desc");
+  Bytes f = WordRecord(0xFF8A, 40, name + "desc" + "ab");
   PutU16(f.data(), 6, type);
   PutU16(f.data(), 32, static_cast<std::uint16_t>(name.size()));
   PutU16(f.data(), 34, 4);
+  PutU16(f.data(), 36, 2);
   return f;
 }
 
@@ -173,9 +174,11 @@ TEST_F(WebEditorFieldTest, RenamedFieldGrowsByThreeNameBytesAndFourRecordBytes) 
   EXPECT_EQ(FieldNameIn(out[1]), "Body_EF");
   EXPECT_EQ(out[1].data.size(), field.size() + 4);
   EXPECT_EQ(GetU16(out[1].data.data(), 2), field.size() + 4);
-  // The NUL after the name is padding; the description follows.
-  EXPECT_EQ(out[1].data[40 + 7], 0);
-  EXPECT_EQ(std::string(out[1].data.begin() + 48, out[1].data.begin() + 52), "desc");
+  // The description and the choices follow the name directly; the pad
+  // byte ends the record.
+  EXPECT_EQ(std::string(out[1].data.begin() + 47, out[1].data.begin() + 51), "desc");
+  EXPECT_EQ(std::string(out[1].data.begin() + 51, out[1].data.begin() + 53), "ab");
+  EXPECT_EQ(out[1].data.back(), 0);
   char fields[64] = {};
   ItemGetTextJoined(note_, "$Fields", fields, sizeof fields, ';');
   EXPECT_STREQ(fields, "Body_EF");

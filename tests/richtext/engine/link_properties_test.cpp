@@ -28,10 +28,11 @@ Bytes Anchor(const std::string& name) {
   return b;
 }
 Bytes HotspotEnd() { return MemoryRecord(174, 2); }
-// An action hotspot: kind 1 (URL) or 2 (link), two texts, then its data.
+// An action hotspot: kind 1 (URL) or 2 (link), two texts, a link's data or
+// index, then the data part that the data length word counts.
 Bytes Action(std::uint16_t kind, std::uint32_t flags, const std::string& first, const std::string& second,
-             const std::string& data) {
-  Bytes b = MemoryRecord(0xFFF6, 28, first + second + data);
+             const std::string& data, const std::string& link = "") {
+  Bytes b = MemoryRecord(0xFFF6, 28, first + second + link + data);
   PutU32(b.data(), 4, flags);
   PutU16(b.data(), 8, kind);
   PutU16(b.data(), 12, static_cast<std::uint16_t>(data.size()));
@@ -131,7 +132,7 @@ class ActionLinkTest : public LinkPropertiesTest {
   void SetUp() override {
     const Bytes whole = LinkData();
     const std::string data(whole.begin(), whole.end());
-    records_ = {PabOf(1), PabRefOf(1), TextRunOf("a"), Action(2, 0x2, "srv", "tip", data + "anc"),
+    records_ = {PabOf(1), PabRefOf(1), TextRunOf("a"), Action(2, 0x2, "srv", "tip", "anc", data),
                 Action(1, 0, "", "", "http://c.example/"), TextRunOf("z")};
     LinkPropertiesTest::SetUp();
   }

@@ -94,6 +94,17 @@ TEST_F(ItemModuleTest, Refusals) {
   ExpectRaised(host_.Call(item, "Connect", {"", "test.nsf", "", "Body"}), 20012);
   ExpectRaised(host_.Call(item, "Connect", {"", "test.nsf", "12345678901234567", "Body"}), 20012);
   ExpectRaised(host_.Call(item, "Connect", {"", "test.nsf", IdText(), ""}), 20012);
+  // An id text with anything but hexadecimal digits names no note, though
+  // its leading digits would.
+  char plain[16];
+  std::snprintf(plain, sizeof plain, "%X", noteId_);
+  char negated[16];
+  std::snprintf(negated, sizeof negated, "-%X", 0u - noteId_);
+  for (const std::string& id : {std::string(plain) + "QQ-not-an-id", std::string(negated)}) {
+    SCOPED_TRACE(id);
+    ExpectRaised(host_.Call(item, "Connect", {"", "test.nsf", id, "Body"}), 20012);
+    ExpectRaised(host_.Call(item, "Create", {"", "test.nsf", id, "Body"}), 20012);
+  }
   ExpectRaised(host_.Call(item, "Connect", {"", "nothere.nsf", IdText(), "Body"}), 20023);
   ExpectRaised(host_.Call(item, "ConnectBackend", {ScriptValue::Long(0), "Body"}), 20024);
   ExpectRaised(host_.Call(item, "Save"), 20027);
@@ -210,6 +221,47 @@ TEST_F(ItemModuleTest, ConnectChecksTheItemType) {
   EXPECT_TRUE(text.value.empty());
   EXPECT_TRUE(LogContains("MIME reading is not available"));
   EXPECT_EQ(host_.Stats().liveTexts, 0u);
+}
+
+// Create and CreateBackend keep an existing field only as Connect takes
+// it: a text item is refused and keeps its value; with the overwrite flag
+// it becomes a blank rich-text item.
+TEST_F(ItemModuleTest, CreateChecksTheItemTypeOfAKeptField) {
+  DbHandle db = 0;
+  NoteHandle note = 0;
+  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(NoteOpen(db, noteId_, 0, &note), 0);
+  ASSERT_EQ(ItemSetText(note, "Subject", "plain"), 0);
+  ASSERT_EQ(NoteUpdate(note, 1), 0);
+  const auto subjectType = [&] {
+    BlockId item{}, value{};
+    std::uint16_t type = 0;
+    std::uint32_t length = 0;
+    return ItemInfo(note, "Subject", 7, &item, &type, &value, &length) == 0 ? type : 0;
+  };
+  const std::uint16_t textType = subjectType();
+  for (const char* method : {"Create", "CreateBackend"}) {
+    SCOPED_TRACE(method);
+    ObjectRef item = NewItem();
+    const bool backend = std::strcmp(method, "CreateBackend") == 0;
+    std::vector<ScriptValue> args =
+        backend ? std::vector<ScriptValue>{ScriptValue::Long(static_cast<std::int32_t>(note)), "Subject"}
+                : std::vector<ScriptValue>{"", "test.nsf", IdText(), "Subject"};
+    EXPECT_FALSE(host_.Call(item, method, args).error.raised());
+    EXPECT_TRUE(LogContains("Not rich text or MIME."));
+    ExpectRaised(host_.Call(item, "Save"), 20027);
+    EXPECT_EQ(subjectType(), textType);
+    EXPECT_TRUE(host_.Destroy(item).ok());
+  }
+  ObjectRef replaced = NewItem();
+  EXPECT_FALSE(host_.Call(replaced, "CreateBackend",
+                          {ScriptValue::Long(static_cast<std::int32_t>(note)), "Subject", ScriptValue::Integer(1)})
+                   .error.raised());
+  EXPECT_FALSE(host_.Call(replaced, "Save").error.raised());
+  EXPECT_EQ(subjectType(), 1);
+  EXPECT_TRUE(host_.Destroy(replaced).ok());
+  NoteClose(note);
+  DbClose(db);
 }
 
 TEST_F(ItemModuleTest, MembersNotBuiltAnswerNotDispatched) {

@@ -109,7 +109,12 @@ TEST_F(ItemTest, IdTexts) {
       {"N", IdTextKind::NoteId, 0},
       {"", IdTextKind::NoteId, 0},
       {"123456789", IdTextKind::NoteId, 0xFFFFFFFF},
-      {"-1", IdTextKind::NoteId, 0xFFFFFFFF},
+      // Anything but digits after the prefixes names no note.
+      {"-1", IdTextKind::Refused, 0},
+      {"-FFFFFFFC", IdTextKind::Refused, 0},
+      {"4QQ-not-an-id", IdTextKind::Refused, 0},
+      {"NT4 ", IdTextKind::Refused, 0},
+      {"1111111122222222333333334444444G", IdTextKind::Refused, 0},
       {"12345678901234567", IdTextKind::Refused, 0},
       {"X23456789012345678", IdTextKind::Refused, 0},
       {"1234567890123456789", IdTextKind::Refused, 0},
@@ -140,7 +145,7 @@ TEST_F(ItemTest, ConnectByIdTextAndUnidText) {
   const std::uint32_t* w = origin_.unid.w;
   std::snprintf(unidText, sizeof unidText, "%08X%08X%08X%08X", w[1], w[0], w[3], w[2]);
   KeldoRTItem* byUnid = NewItem();
-  EXPECT_EQ(ConnectToNoteByIdText(byUnid, std::string(300, 's').c_str(), "test.nsf", unidText, "Body", 0), 0);
+  EXPECT_EQ(ConnectToNoteByIdText(byUnid, "", "test.nsf", unidText, "Body", 0), 0);
   EXPECT_EQ(byUnid->isConnected, 1);
   EXPECT_EQ(byUnid->noteId, noteId_);
   EXPECT_STREQ(byUnid->server, "");
@@ -166,6 +171,24 @@ TEST_F(ItemTest, ConnectRefusals) {
   EXPECT_EQ(longName->isConnected, 0);
   EXPECT_EQ(longName->noteHandle, 0u);
   EXPECT_NE(longName->dbHandle, 0u);
+
+  // A server name too long to record is refused, not taken for the local
+  // machine: nothing is opened.
+  const std::string longServer(300, 's');
+  for (int family = 0; family < 4; ++family) {
+    SCOPED_TRACE(family);
+    KeldoRTItem* item = NewItem();
+    Unid id = origin_.unid;
+    const Status s =
+        family == 0   ? ConnectToNoteById(item, longServer.c_str(), "test.nsf", noteId_, "Body", 0)
+        : family == 1 ? ConnectToNoteByUnid(item, longServer.c_str(), "test.nsf", &id, "Body", 0)
+        : family == 2 ? CreateItemAtNoteById(item, longServer.c_str(), "test.nsf", noteId_, "Body", 0)
+                      : CreateItemAtNoteByUnid(item, longServer.c_str(), "test.nsf", &id, "Body", 0);
+    EXPECT_EQ(s, 257);
+    EXPECT_EQ(item->errorToRaise, script_error::kNotRichText);
+    EXPECT_EQ(item->dbHandle, 0u);
+    EXPECT_EQ(item->isConnected, 0);
+  }
 
   KeldoRTItem* missing = NewItem();
   EXPECT_NE(ConnectToNoteById(missing, "", "nothere.nsf", noteId_, "Body", 0), 0);
