@@ -267,7 +267,8 @@ Status WriteRichTextToCdFile(NoteHandle note, const char* itemName, const char* 
   if (itemNotRichText != nullptr) *itemNotRichText = false;
   if (itemName == nullptr || path == nullptr) return files_status::kBadArgument;
   std::FILE* file = nullptr;
-  if (OsOpenFile(path, "w+b", &file) != st::kOk) return files_status::kCannotCreate;
+  if (const Status s = OsOpenFile(path, "w+b", &file); s != st::kOk)
+    return OsNameRefused(s) ? s : files_status::kCannotCreate;
   Status status = std::fwrite(kCdFileHeader, 1, 2, file) == 2 ? 0 : st::kIoError;
   // One item's value without its type word; false ends the walk.
   auto writeValue = [&](std::uint16_t type, BlockId value, std::uint32_t length, bool own) {

@@ -58,7 +58,8 @@ Status RunImportFilter(KeldoSession* session, const char* path, const char* modu
 // The note's "$Fonts" and every item named `itemName`, without their type
 // words, after the file header 1, 0. 0; 257 for a value that is not rich
 // text (*itemNotRichText set when it is the item's own, not "$Fonts");
-// 65535 when the file cannot be created; st::kIoError for a failed write;
+// 65535 when the file cannot be created (the file services' status when they
+// refuse the name); st::kIoError for a failed write;
 // another item status. A failed file is removed.
 Status WriteRichTextToCdFile(NoteHandle note, const char* itemName, const char* path, bool* itemNotRichText);
 

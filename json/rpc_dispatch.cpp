@@ -101,10 +101,22 @@ std::int32_t CheckObjects(const RunTargets& run, std::uint16_t cls) {
   return 0;
 }
 
+// A version other than "2.0", or an id that is an array or an object,
+// makes no valid request; a request without "jsonrpc" is taken as it is.
+bool ValidEnvelope(const cJSON* request) {
+  if (cJSON_GetObjectItem(request, "jsonrpc") != nullptr && !JsonRpcCheckVersion(request)) return false;
+  const cJSON* id = cJSON_GetObjectItem(request, "id");
+  return id == nullptr || (!cJSON_IsArray(id) && !cJSON_IsObject(id));
+}
+
 void RunRequest(RunTargets& run, const cJSON* request) {
   const char* method = nullptr;
   const cJSON* params = nullptr;
   const cJSON* id = nullptr;
+  if (!ValidEnvelope(request)) {
+    WriteJsonRpcError(run.session, rpc::kInvalidRequest, nullptr, {});
+    return;
+  }
   if (!JsonRpcParseRequest(request, &method, &params, &id)) {
     WriteJsonRpcError(run.session, rpc::kInvalidRequest, cJSON_GetObjectItem(request, "id"), {});
     return;

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "foundation/base/session.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
 #include "script/lsxapplx.h"
@@ -115,12 +117,16 @@ void LsxObjectDelete(void* object) {
   context->services->freeObject(context, block);
 }
 
-Status LsxRaiseError(const LSXBase* object, Status code) {
+Status LsxRaiseError(const LSXBase* object, Status code) { return LsxRaiseError(object, code, nullptr); }
+
+Status LsxRaiseError(const LSXBase* object, Status code, KeldoSession* session) {
+  const std::string detail = TakeErrorDetail(session);
   char text[256];
   if (object == nullptr || object->context() == nullptr) return 0;
   if (GetErrorText(code, text, sizeof text) > 0) {
     LsxContext* context = object->context();
-    context->services->raiseError(context, code, text);
+    const std::string full = detail.empty() ? std::string(text) : std::string(text) + ": " + detail;
+    context->services->raiseError(context, code, full.c_str());
   }
   return 0;
 }

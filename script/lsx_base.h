@@ -16,6 +16,9 @@
 
 namespace vorta {
 
+struct KeldoSession;
+
+
 // What an object is to the runtime.
 enum class ObjectKind : std::uint32_t {
   Ordinary = 0,
@@ -98,5 +101,8 @@ void LsxObjectDelete(void* object);
 // Raises the script error `code` with its text (error table) through the
 // object's context; a code without a text raises nothing. Returns 0.
 Status LsxRaiseError(const LSXBase* object, Status code);
+// The same with the detail the session kept (NoteFileError) after the
+// text, as "<text>: <detail>"; the detail is cleared.
+Status LsxRaiseError(const LSXBase* object, Status code, KeldoSession* session);
 
 }  // namespace vorta

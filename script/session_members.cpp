@@ -284,6 +284,7 @@ Status LSXLsiSession::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acc
 Status LSXLsiSession::ExecuteMethod(LsxMethodCall* call) {
   if (call == nullptr) return 0;
   data_.errorCode = 0;
+  TakeErrorDetail(&data_);  // a detail no earlier error raised is stale
   const std::uint32_t id = call->memberId;
   if (id == method::kBatchBackend) {
     if (gBatchBackend == nullptr) return lib::kNotDispatched;
@@ -302,7 +303,7 @@ Status LSXLsiSession::ExecuteMethod(LsxMethodCall* call) {
     if (gRenderingImproved == nullptr) return lib::kNotDispatched;
     gRenderingImproved(&data_, call);
   }
-  if (data_.errorCode != 0) LsxRaiseError(this, data_.errorCode);
+  if (data_.errorCode != 0) LsxRaiseError(this, data_.errorCode, &data_);
   return 0;
 }
 

@@ -480,6 +480,13 @@ int RunHostScript(std::string_view name, std::string_view text, const HostOption
     err << "vorta: " << name << ": not valid JSON at " << Position(text, at) << "\n";
     return 1;
   }
+  // One JSON value is the script: anything but white space after it is a
+  // malformed script, not a part to skip.
+  if (const std::size_t at = text.find_first_not_of(" \t\r\n", static_cast<std::size_t>(end - text.data()));
+      at != std::string_view::npos) {
+    err << "vorta: " << name << ": text after the script's JSON value at " << Position(text, at) << "\n";
+    return 1;
+  }
   if (const std::size_t at = NulCharacterAt(text); at != std::string_view::npos) {
     err << "vorta: " << name << ": a text holds a NUL character at " << Position(text, at)
         << "; texts cannot carry it to the library, so the script is not run\n";

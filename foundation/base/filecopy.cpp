@@ -2,14 +2,17 @@
 
 #include <cstdio>
 
+#include "platform/os/os_file.h"
+
 namespace vorta {
 
 std::uint32_t CopyFileContents(const char* source, const char* target) {
   if (source == nullptr || target == nullptr || *source == '\0' || *target == '\0') return 0;
-  std::FILE* in = std::fopen(source, "rb");
-  if (in == nullptr) return 0;
-  std::FILE* out = std::fopen(target, "wb");
-  if (out == nullptr) {
+  // Both names go through the platform's file services and their roots.
+  std::FILE* in = nullptr;
+  if (OsOpenFile(source, "rb", &in) != 0) return 0;
+  std::FILE* out = nullptr;
+  if (OsOpenFile(target, "wb", &out) != 0) {
     std::fclose(in);
     return 0;
   }
@@ -28,7 +31,7 @@ std::uint32_t CopyFileContents(const char* source, const char* target) {
   }
   std::fclose(in);
   if (std::fclose(out) != 0) ok = false;
-  if (!ok) std::remove(target);
+  if (!ok) OsDeleteFile(target);
   return ok ? 1 : 0;
 }
 

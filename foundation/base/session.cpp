@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
 
@@ -27,6 +28,22 @@ Status SessionInit(KeldoSession* session) {
   std::strcpy(session->productName, "Vorta");
   KeldoPoolSetUp(session);
   return 0;
+}
+
+void NoteFileError(KeldoSession* session, std::string_view path, Status status) {
+  if (session == nullptr || session->state == nullptr || status == 0 || !session->state->errorDetail.empty()) return;
+  std::string& detail = session->state->errorDetail;
+  detail.append("'").append(path).append("': ");
+  const std::string_view reason = StatusTextView(status);
+  if (reason.empty()) detail.append("status ").append(std::to_string(status));
+  else detail.append(reason);
+}
+
+std::string TakeErrorDetail(KeldoSession* session) {
+  if (session == nullptr || session->state == nullptr) return {};
+  std::string detail;
+  detail.swap(session->state->errorDetail);
+  return detail;
 }
 
 void SessionTeardown(KeldoSession* session) {

@@ -18,6 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "foundation/base/memory.h"
 #include "platform/core/status.h"
@@ -52,6 +54,9 @@ struct SessionState {
   ZipStorage* packageArchive = nullptr;             // the open package archive
   const char* designOptions = nullptr;              // options of the design connect in progress
   char nameCache[262] = {};                         // the session's internet domain
+  // What the next raised script error adds to its text (the file and the
+  // platform's reason of a failed file service); cleared when raised.
+  std::string errorDetail;
   // The script layer adds the further working fields of its methods here.
 };
 
@@ -77,6 +82,12 @@ struct KeldoSession {
 // names the product and sets the pool up (memory settings, one warm block).
 // lib::kNoMemory when the state cannot be allocated.
 Status SessionInit(KeldoSession* session);
+
+// Keeps "'<path>': <status text>" as the detail of the error the running
+// method raises; the first failure of a call is the one kept.
+void NoteFileError(KeldoSession* session, std::string_view path, Status status);
+// The kept detail, cleared.
+std::string TakeErrorDetail(KeldoSession* session);
 
 // End: frees every pooled block (logging those still held), closes the
 // translation handle and frees the state.

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/os/os_file.h"
+
 namespace vorta {
 namespace {
 
@@ -93,8 +95,11 @@ Status EnumerateCdRecords(std::span<const std::uint8_t> file, CdRecordFn callbac
 
 Status EnumerateCdFileRecords(const char* fileName, CdRecordFn callback, void* state) {
   if (fileName == nullptr || callback == nullptr) return st::kBadArgument;
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(fileName, "rb"));
-  if (!f) return st::kCdFileOpen;
+  std::FILE* raw = nullptr;
+  // A refused name keeps its own reason; any other failure is the open's.
+  if (const Status s = OsOpenFile(fileName, "rb", &raw); s != st::kOk)
+    return OsNameRefused(s) ? s : st::kCdFileOpen;
+  std::unique_ptr<std::FILE, FileCloser> f(raw);
   struct stat info {};
   if (fstat(fileno(f.get()), &info) != 0 || !S_ISREG(info.st_mode)) return st::kCdFileOpen;
   if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) return st::kCdFileTooLarge;

@@ -17,6 +17,13 @@
 
 namespace vorta {
 
+// True for the statuses that refuse a name itself (outside the roots, bad,
+// too long, unknown drive), which callers pass on rather than fold into
+// their own failure.
+constexpr bool OsNameRefused(Status s) {
+  return s == st::kOsOutsideRoot || s == st::kOsBadName || s == st::kOsPathTooLong || s == st::kOsUnknownDrive;
+}
+
 // Modes: "r", "w" or "a", then any of "+", "b", "t". On failure *out is null.
 Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out);
 

@@ -1,14 +1,12 @@
 #include "platform/store/attach.h"
 
-#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/ods/ods.h"
+#include "platform/os/os_file.h"
 #include "platform/store/db.h"
 #include "platform/store/bytes.h"
 #include "platform/store/object_internal.h"
@@ -20,9 +18,14 @@ namespace vorta {
 using namespace store;
 
 namespace {
-namespace fs = std::filesystem;
 
 static_assert(sizeof(FileObject) == 40, "memory form of structure 58");
+
+// The last component of a platform name, where "\\" separates as "/" does.
+std::string LeafName(std::string_view path) {
+  const std::size_t cut = path.find_last_of("/\\");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
 
 struct Attachment {
   NoteRecord* note = nullptr;
@@ -145,23 +148,19 @@ Status AttachFile(NoteHandle note, const char* itemName, std::uint16_t itemNameL
   if (item.size() > kMaxNameLen) return st::kNameTooLong;
   std::string name = attachName != nullptr && *attachName != '\0'
                          ? std::string(attachName)
-                         : fs::path(path).filename().string();
+                         : LeafName(path);
   if (name.size() > 0xFFFF) return st::kNameTooLong;
 
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return st::kFileNotFound;
-  std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) return st::kIoError;
-  if (size > 0xFFFFFFFFu) return st::kTooLarge;
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)))
-      return st::kIoError;
-  }
-  struct stat info {};
-  const std::int64_t unixTime =
-      ::stat(path, &info) == 0 ? static_cast<std::int64_t>(info.st_mtime) : 0;
+  // The file is named the platform's way and read through the file
+  // services, so a name outside the mapped roots is refused.
+  OsFileInfo fileInfo;
+  if (OsDirectoryExists(path)) return st::kFileNotFound;
+  if (s = OsGetFileInfo(path, &fileInfo); s != st::kOk) return s == st::kOsNotFound ? st::kFileNotFound : s;
+  if (fileInfo.length > 0xFFFFFFFFu) return st::kTooLarge;
+  std::vector<std::uint8_t> data;
+  if (s = OsReadFile(path, &data, 0xFFFFFFFFu); s != st::kOk) return s == st::kOsNotFound ? st::kFileNotFound : s;
+  const std::uint64_t size = data.size();
+  const std::int64_t unixTime = fileInfo.modified;
 
   FileObject desc;
   desc.nameLength = static_cast<std::uint16_t>(name.size());
@@ -250,13 +249,10 @@ Status AttachExtractFile(NoteHandle note, BlockId item, const char* path, const 
   if (Status s = Find(note, item, &a); s != st::kOk) return s;
   std::vector<std::uint8_t> data;
   if (Status s = ReadContent(a, key, &data); s != st::kOk) return s;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out)
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (out) out.close();
-  if (!out) {
-    std::error_code ec;
-    fs::remove(path, ec);
+  if (Status s = OsWriteFile(path, data); s != st::kOk) {
+    // A refused or missing place keeps the platform's own reason.
+    if (OsNameRefused(s)) return s;
+    OsDeleteFile(path);
     return st::kFileWrite;
   }
   return st::kOk;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/settings.h"
+#include "platform/os/os_path.h"
 #include "platform/store/bytes.h"
 #include "platform/store/names_convert.h"
 #include "platform/store/store_status.h"
@@ -109,6 +110,10 @@ Status ResolvePath(std::string_view path, ResolvedPath* out) {
         parts.clear();
         SplitClean(rel, &parts);
       } else {
+        // Outside the data directory a host path must still lie in one of
+        // the mapped roots (the temporary directory, a drive root).
+        std::string host;
+        if (const Status s = OsMapPath(file, &host); s != st::kOk) return s;
         out->root = "/";
       }
     }

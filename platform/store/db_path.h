@@ -1,5 +1,5 @@
-// Database paths: local paths under the data directory, absolute paths,
-// and "server!!path" under the server's root directory.
+// Database paths: local paths under the data directory, absolute paths in
+// the mapped roots, and "server!!path" under the server's root directory.
 #pragma once
 
 #include <string>
@@ -18,7 +18,9 @@ struct ResolvedPath {
   std::string root;        // the data directory or the server root
 };
 
-// Backslashes count as "/". Relative paths may not hold ".." parts. For an
+// Backslashes count as "/". Relative paths may not hold ".." parts; an
+// absolute path outside the data directory must lie in another mapped root
+// of the file services (kOsOutsideRoot otherwise). For an
 // existing file the exact name is tried first, then one that differs only
 // in the case of ASCII letters.
 Status ResolvePath(std::string_view path, ResolvedPath* out);

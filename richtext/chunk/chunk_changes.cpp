@@ -254,7 +254,14 @@ Status WrapExportGraphic(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);
   const char* format = OptionalText(chunk, call, 2, 2);
   const char* written = KeldoRTChunk::ExportGraphic(chunk, path, format);
-  if (written != nullptr) SetResultText(chunk, call, written);
+  if (written != nullptr) {
+    SetResultText(chunk, call, written);
+  } else if (path != nullptr) {
+    // A picture that could not be written is the script's error, naming
+    // the file and the platform's reason.
+    chunk->errorCode = script_error::kApiError;
+    NoteFileError(chunk->session(), path, chunk->status);
+  }
   ReleaseChunkArgs(chunk, 1, 2);
   return chunk->status;
 }

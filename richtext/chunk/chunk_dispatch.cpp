@@ -191,6 +191,7 @@ Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
     return lib::kChunkNotDefined;
   }
   errorCode = 0;
+  TakeErrorDetail(session());  // a detail no earlier error raised is stale
   if (side->inEvent != 0) {
     // No method runs inside one of the chunk's own events.
     LsxRaiseError(this, script_error::kInsideEvent);
@@ -209,7 +210,7 @@ Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
   } else if (entry->wrapper(this, call) == lib::kNotDispatched) {
     return lib::kNotDispatched;
   }
-  if (errorCode != 0) LsxRaiseError(this, errorCode);
+  if (errorCode != 0) LsxRaiseError(this, errorCode, session());
   return 0;
 }
 

@@ -5,6 +5,7 @@
 // the executor; the dispatcher has set the append mode.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <strings.h>
@@ -17,6 +18,7 @@
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_props.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/chunk_wrappers.h"
@@ -39,21 +41,46 @@ bool PlatformText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::str
   return true;
 }
 
-std::uint16_t Length16(const std::string& text) {
-  return static_cast<std::uint16_t>(text.size() < 65535 ? text.size() : 65535);
+// Texts the operations take with 16-bit lengths: a longer one is refused
+// with a script error, never cut (Length16 is then only used on texts that
+// fit).
+bool TooLong16(KeldoRTChunk* chunk, std::initializer_list<std::size_t> lengths) {
+  for (const std::size_t n : lengths) {
+    if (n > 65535) {
+      chunk->errorCode = script_error::kArgumentInvalid;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint16_t Length16(const std::string& text) { return static_cast<std::uint16_t>(text.size()); }
+
+// The first argument as a count; a negative one is refused with a script
+// error rather than read as a count near 65,536.
+bool CountArg(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint16_t* count) {
+  const std::int16_t value = ShortArg(ChunkArg(call, 0));
+  if (value < 0) {
+    chunk->errorCode = script_error::kArgumentInvalid;
+    return false;
+  }
+  *count = static_cast<std::uint16_t>(value);
+  return true;
 }
 
 }  // namespace
 
 Status WrapAppendOrInsertNewLines(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  const auto count = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 0)));
+  std::uint16_t count = 0;
+  if (!CountArg(chunk, call, &count)) return chunk->status;
   const std::uint32_t paragraph = ShortArg(ChunkArg(call, 1)) != 0 ? 1 : 0;
   KeldoRTChunk::AppendOrInsertNewLines(chunk, count, paragraph, chunk->appendMode);
   return FinishContentCall(chunk);
 }
 
 Status WrapAppendOrInsertTabs(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  const auto count = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 0)));
+  std::uint16_t count = 0;
+  if (!CountArg(chunk, call, &count)) return chunk->status;
   KeldoRTChunk::AppendOrInsertTabs(chunk, count, chunk->appendMode);
   return FinishContentCall(chunk);
 }
@@ -71,6 +98,10 @@ Status WrapAppendOrInsertParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string formula;
   const LsxValue* hide = ChunkArg(call, 3);
   if (IsExactlyString(hide)) PlatformText(chunk, 3, hide, &formula);
+  if (TooLong16(chunk, {formula.size()})) {
+    ReleaseChunkArgs(chunk, 1, 3);
+    return chunk->status;
+  }
   ClearConversionBytes(chunk->session());
   chunk->status = 0;
   const bool added = KeldoRTChunk::AppendOrInsertParagraph(chunk, style, fontSpec,
@@ -102,6 +133,12 @@ Status WrapAppendOrInsertResource(KeldoRTChunk* chunk, LsxMethodCall* call) {
 Status WrapAppendOrInsertRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const std::uint32_t copyContents = ShortArg(ChunkArg(call, 1)) != 0 ? 1 : 0;
   const std::int16_t rowToCopy = ShortArg(ChunkArg(call, 2));
+  if (rowToCopy < 0) {
+    // No row has a negative number.
+    chunk->errorCode = script_error::kArgumentInvalid;
+    SetTruthResult(call, false);
+    return chunk->status;
+  }
   // The runtime's texts stay in the slots until the entry has copied them.
   std::string texts[kTableArgumentColumns];
   const char* columns[kTableArgumentColumns] = {};
@@ -128,6 +165,10 @@ Status WrapAppendOrInsertRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
 Status WrapAppendOrInsertAnchor(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string name;
   PlatformText(chunk, 1, ChunkArg(call, 0), &name);
+  if (TooLong16(chunk, {name.size()})) {
+    ReleaseChunkArgs(chunk, 1, 1);
+    return chunk->status;
+  }
   if (chunk->appendMode == kInsertBefore)
     KeldoRTChunk::InsertAnchor(chunk, name.c_str(), Length16(name));
   else
@@ -150,6 +191,7 @@ Status WrapAppendOrInsertGraphic(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* options = call->count > 2 && IsTextArg(properties) ? ConvertArgText(chunk, 3, properties, nullptr)
                                                                  : nullptr;
   KeldoRTChunk::AppendGraphic(chunk, type, source, options);
+  if (GraphicSourceIsFile(type)) ReportUnreadableSource(chunk, source);
   ReleaseChunkArgs(chunk, 1, 3);
   return FinishContentCall(chunk);
 }
@@ -182,6 +224,10 @@ Status WrapAppendOrInsertLayer(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string formula;
   const LsxValue* hide = ChunkArg(call, 7);
   if (IsExactlyString(hide)) PlatformText(chunk, 7, hide, &formula);
+  if (TooLong16(chunk, {formula.size()})) {
+    ReleaseChunkArgs(chunk, 1, 7);
+    return chunk->status;
+  }
   const Status compiled =
       KeldoRTChunk::AppendLayer(chunk, positions[0], positions[1], positions[2], positions[3], zIndex, options,
                                 style != nullptr ? style : "", formula.empty() ? nullptr : formula.c_str(),
@@ -220,6 +266,10 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string value;
   const LsxValue* valueArg = ChunkArg(call, 1);
   const bool hasValue = IsExactlyString(valueArg) && PlatformText(chunk, 2, valueArg, &value);
+  if (TooLong16(chunk, {value.size()})) {
+    ReleaseChunkArgs(chunk, 1, 2);
+    return chunk->status;
+  }
   const Status filled = FillHotspotValue(session, kinds.valueKind, hasValue ? value.c_str() : nullptr,
                                          Length16(value));
   if (filled != 0) {
@@ -238,6 +288,10 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const LsxValue* titleArg = ChunkArg(call, 3);
   if (IsExactlyString(titleArg)) PlatformText(chunk, 4, titleArg, &title);
   if (title.empty()) title = kDefaultHotspotLabel;
+  if (TooLong16(chunk, {title.size()})) {
+    ReleaseChunkArgs(chunk, 1, 4);
+    return chunk->status;
+  }
   chunk->status = 0;
   // The builder reads the value's length where the value is: a4 is that
   // length, as for the operation-layer entry.
@@ -265,6 +319,10 @@ Status WrapAppendOrInsertLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const bool hasPopup = call->count > 4 && PlatformText(chunk, 5, ChunkArg(call, 4), &popup);
   const bool hasHint = call->count > 5 && PlatformText(chunk, 6, ChunkArg(call, 5), &hint);
   const bool hasAnchor = call->count > 6 && PlatformText(chunk, 7, ChunkArg(call, 6), &anchor);
+  if (TooLong16(chunk, {text.size(), popup.size(), hint.size(), anchor.size()})) {
+    ReleaseChunkArgs(chunk, 1, 7);
+    return chunk->status;
+  }
   const Status status = KeldoRTChunk::AppendOrInsertLink(
       chunk, text.c_str(), Length16(text), target, view, note, hasPopup ? popup.c_str() : nullptr, Length16(popup),
       hasHint ? hint.c_str() : nullptr, Length16(hint), hasAnchor ? anchor.c_str() : nullptr, Length16(anchor),
@@ -282,6 +340,7 @@ Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, LsxMethodCall* call
   const Status status = KeldoRTChunk::AppendOrInsertFileAttachment(
       chunk, path, display, AttachmentIconFlag(chunk->session(), options), options, chunk->appendMode);
   if (status != 0) chunk->status = status;
+  ReportUnreadableSource(chunk, path);
   ReleaseChunkArgs(chunk, 1, 3);
   return FinishContentCall(chunk);
 }

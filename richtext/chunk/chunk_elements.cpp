@@ -66,6 +66,14 @@ bool StoreLinkData(KeldoRTChunk* chunk, const char* target, const char* viewUnid
   return true;
 }
 
+// Finds the chunk's target, or the element `definition` names inside it;
+// true when there is one (its records are then the found targets).
+bool Locate(KeldoRTChunk* chunk, const char* definition) {
+  ClearFoundTargets(chunk);
+  ExecuteChunkOperation(chunk, op::kLocate, 0, 0, 0, 0, nullptr, nullptr, definition, nullptr);
+  return FoundTarget(chunk, 0) != 0;
+}
+
 }  // namespace
 
 Status KeldoRTChunk::AppendAnchor(KeldoRTChunk* chunk, const char* name, std::uint16_t length) {
@@ -251,12 +259,24 @@ Status KeldoRTChunk::AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, 
       return lib::kNoMemory;
     }
   }
-  ClearFoundTargets(chunk);
-  ExecuteChunkOperation(chunk, op::kLocate, 0, 0, 0, 0, nullptr, nullptr, extra[0] != '\0' ? extra : nullptr,
-                        nullptr);
+  // A table holds at most 255 rows, as AppendTable makes them: one more is
+  // refused, not answered as added.
+  if (chunk->targetType == kTargetTable && Locate(chunk, "Row 255")) {
+    FreeColumnTexts(session, layout);
+    chunk->appendMode = kAppendAfter;
+    chunk->status = lib::kRefused;
+    return chunk->status;
+  }
+  const bool found = Locate(chunk, extra[0] != '\0' ? extra : nullptr);
   chunk->status = 0;
-  if (FoundTarget(chunk, 0) != 0)
+  if (found) {
     Run(chunk, op::kAppendRow, FoundTarget(chunk, 0), FoundTarget(chunk, 1), copyContents != 0 ? 1 : 0);
+  } else {
+    // A row to copy that the table does not have is the caller's error,
+    // never another row or none with success.
+    chunk->errorCode = script_error::kArgumentInvalid;
+    chunk->status = lib::kInvalid;
+  }
   if (copyContents == 0) FreeColumnTexts(session, layout);
   chunk->appendMode = kAppendAfter;
   return chunk->status;

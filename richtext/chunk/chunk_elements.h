@@ -78,9 +78,16 @@ bool SetSourceItemName(ChunkSessionState* state, const char* name);
 void ReleaseResultSlots(KeldoRTChunk* chunk);
 
 // The end of a content wrapper: an element whose builder is not built
-// yet is raised as a feature not available (20030) unless the call set
+// yet is raised as a feature not available (20030), one its record cannot
+// hold (lib::kRefused) as structural integrity (20022), unless the call set
 // its own script error; answers the chunk's status.
 Status FinishContentCall(KeldoRTChunk* chunk);
+
+// After a content call that read the file `path` and failed: a file the
+// platform's file services cannot reach (missing, or outside their roots)
+// is raised as "File to import not found" (20029), naming the file and the
+// platform's reason. A file that is there leaves the failure as it is.
+void ReportUnreadableSource(KeldoRTChunk* chunk, const char* path);
 
 // Hotspot kinds from a type text (words found without regard to case):
 // the kind (0: none named) and the kind of its value. The script methods

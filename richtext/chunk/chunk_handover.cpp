@@ -8,6 +8,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
+#include "platform/os/os_file.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_session.h"
@@ -68,7 +69,20 @@ void ReleaseResultSlots(KeldoRTChunk* chunk) {
 
 Status FinishContentCall(KeldoRTChunk* chunk) {
   if (chunk->status == lib::kNotBuilt && chunk->errorCode == 0) chunk->errorCode = script_error::kFeatureNotAvailable;
+  // An element its record cannot hold (a title or name too long) is not
+  // added; the call says so rather than succeeding.
+  if (chunk->status == lib::kRefused && chunk->errorCode == 0) chunk->errorCode = script_error::kStructuralIntegrity;
   return chunk->status;
+}
+
+void ReportUnreadableSource(KeldoRTChunk* chunk, const char* path) {
+  // The file's own reason replaces a general API error.
+  if (chunk->status == 0 || (chunk->errorCode != 0 && chunk->errorCode != script_error::kApiError)) return;
+  OsFileInfo info;
+  const Status reason = OsGetFileInfo(path != nullptr ? path : "", &info);
+  if (reason == 0) return;
+  chunk->errorCode = script_error::kImportFileNotFound;
+  NoteFileError(chunk->session(), path != nullptr ? path : "", reason);
 }
 
 Status SourceNoteOpen::Open(const char* server, const char* path, NoteId id) {

@@ -54,6 +54,7 @@ std::int16_t Word16(const LsxValue& value) {
 struct WriteText {
   const char* text = nullptr;
   std::uint16_t length = 0;
+  bool refused = false;  // too long: nothing may be written
 };
 
 WriteText TextOf(KeldoRTChunk* chunk, const LsxValue& value, bool translated, std::vector<char>& room) {
@@ -64,6 +65,7 @@ WriteText TextOf(KeldoRTChunk* chunk, const LsxValue& value, bool translated, st
   // Operations take 16-bit lengths: a longer text is refused, never cut.
   if (length > 65535) {
     chunk->errorCode = script_error::kArgumentInvalid;
+    out.refused = true;
     return out;
   }
   out.length = static_cast<std::uint16_t>(length);
@@ -159,6 +161,7 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value)
   std::vector<char> room;
   if (const ElementWrite* row = FindElementWrite(id); row != nullptr) {
     const WriteText text = TextOf(chunk, value, row->translated, room);
+    if (text.refused) return;
     RunPropertyOperation(chunk, row->op, id, row->withLength ? text.length : 0, text.text);
     return;
   }
@@ -174,9 +177,14 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value)
     case 2616: WriteSwitch(chunk, chunk->setImpliedProperties, value); return;
     case 2622: WriteSwitch(chunk, chunk->accentSensitive, value); return;
     case 2632: WriteSwitch(chunk, chunk->regularExpression, value); return;
-    case 2301: WriteFormula(chunk, 21, id, TextOf(chunk, value, false, room), true); return;
+    case 2301: {
+      const WriteText text = TextOf(chunk, value, false, room);
+      if (!text.refused) WriteFormula(chunk, 21, id, text, true);
+      return;
+    }
     case 2342: {
       const WriteText text = TextOf(chunk, value, true, room);
+      if (text.refused) return;
       if (text.length == 0) {
         // No text: the hide formula goes.
         ClearConversionBytes(chunk->session());
@@ -200,6 +208,7 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value)
       return;
     case 2317: case 2318: case 2319: case 2333: {
       const WriteText text = TextOf(chunk, value, false, room);
+      if (text.refused) return;
       chunk->status = 0;
       RunPropertyOperation(chunk, 2363, 0, 0, text.text);
       return;
@@ -207,19 +216,26 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value)
     case 2328: WritePointSize(chunk, value); return;
     case 2327: case 2614: {
       const WriteText text = TextOf(chunk, value, false, room);
+      if (text.refused) return;
       chunk->status = 0;
       RunPropertyOperation(chunk, 2364, 0, 0, text.text);
       return;
     }
-    case 2606: WriteCellColor(chunk, TextOf(chunk, value, false, room)); return;
+    case 2606: {
+      const WriteText text = TextOf(chunk, value, false, room);
+      if (!text.refused) WriteCellColor(chunk, text);
+      return;
+    }
     case 2645: case 2646: {
       const WriteText text = TextOf(chunk, value, false, room);
+      if (text.refused) return;
       chunk->status = 0;
       RunPropertyOperation(chunk, 2824, 0, 0, text.text);
       return;
     }
     case 2322: case 2323: case 2324: case 2338: case 2339: case 2340: {
       const WriteText text = TextOf(chunk, value, false, room);
+      if (text.refused) return;
       WriteLinkProperty(chunk, id, text.text != nullptr ? text.text : "");
       return;
     }

@@ -135,9 +135,12 @@ RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* p
   MatchPattern* compiled =
       CompileMatchPattern(expression != nullptr ? expression : "", session->OptionText, sizeof session->OptionText);
   if (compiled == nullptr) {
+    // An expression that does not compile fails the script's call too,
+    // as an empty one does: nothing ran.
     LogMessage(session->OptionText);
     endCall();
-    return {lib::kInvalid, 0, lib::kInvalid, false};
+    return {lib::kInvalid, static_cast<std::uint16_t>(script ? script_error::kArgumentInvalid : 0), lib::kInvalid,
+            false};
   }
   if (chunk->side == nullptr) {
     FreeMatchPattern(compiled);

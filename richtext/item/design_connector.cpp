@@ -4,6 +4,7 @@
 #include <string>
 #include <strings.h>
 
+#include "foundation/base/session.h"
 #include "foundation/data/database.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
@@ -57,8 +58,13 @@ bool IsConnected(LSXBase* item) { return ItemOf(item)->isConnected != 0; }
 
 Status UpdateNote(LSXBase* item) { return UpdateItemNote(ItemOf(item)); }
 
+// A source that cannot be read names itself and the platform's reason in
+// the error the script sees.
 Status StoreFileContent(LSXBase* item, const char* fileType, const char* path) {
-  return StoreFileResourceData(ItemOf(item), fileType, path);
+  Status reason = 0;
+  const Status s = StoreFileResourceData(ItemOf(item), fileType, path, &reason);
+  if (s != 0) NoteFileError(ItemOf(item)->ItemBase::session, path != nullptr ? path : "", reason != 0 ? reason : s);
+  return s;
 }
 
 // The chunk class appends the picture (item_hooks.h).

@@ -12,6 +12,7 @@
 #include "foundation/base/status.h"
 #include "foundation/data/formula_text.h"
 #include "platform/ods/ods.h"
+#include "platform/os/os_file.h"
 #include "platform/store/item.h"
 #include "richtext/item/formula_items.h"
 #include "richtext/item/rtitem.h"
@@ -156,37 +157,18 @@ Status StoreFileResourceText(KeldoRTItem* item, const char* fileType, const char
   return WriteFileData(item, value, length);
 }
 
-Status StoreFileResourceData(KeldoRTItem* item, const char* fileType, const char* path) {
+Status StoreFileResourceData(KeldoRTItem* item, const char* fileType, const char* path, Status* openStatus) {
   if (!CanWrite(item)) return lib::kBadTarget;
-  std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-  if (file == nullptr) return lib::kBadTarget;
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  std::rewind(file);
-  if (size < 0 || static_cast<unsigned long>(size) > kFileDataLimit) {
-    std::fclose(file);
-    return size < 0 ? st::kIoError : lib::kNoMemory;
-  }
-  const auto total = static_cast<std::uint32_t>(size);
-  std::vector<std::uint8_t> value;
-  value.reserve(kValueBlockSize);
-  BeginFileData(value, fileType, total);
-  std::uint8_t piece[kFileDataPiece];
-  Status status = 0;
-  for (std::uint32_t done = 0; done < total;) {
-    const auto want = static_cast<std::uint16_t>(std::min<std::uint32_t>(kFileDataPiece, total - done));
-    const std::size_t got = std::fread(piece, 1, want, file);
-    // A file that yields less than its size stops here, storing nothing.
-    if (got != want) {
-      status = st::kIoError;
-      break;
-    }
-    AppendPiece(value, piece, want);
-    done += want;
-  }
-  std::fclose(file);
-  if (status != 0) return status;
-  return WriteFileData(item, value, total);
+  if (path == nullptr || path[0] == '\0') return lib::kBadTarget;
+  // The name goes through the platform's file services and their roots.
+  std::vector<std::uint8_t> content;
+  const Status read = OsReadFile(path, &content, kFileDataLimit);
+  if (openStatus != nullptr) *openStatus = read;
+  if (read == st::kTooLarge) return lib::kNoMemory;
+  if (read == st::kIoError) return read;
+  if (read != 0) return OsNameRefused(read) ? read : lib::kBadTarget;
+  return StoreFileResourceText(item, fileType, reinterpret_cast<const char*>(content.data()),
+                               static_cast<std::uint32_t>(content.size()));
 }
 
 Status BuildWebEditorFormCode(KeldoRTItem* item, const char*, const char* fieldName, std::uint16_t fieldNameLength,

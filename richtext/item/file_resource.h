@@ -20,9 +20,13 @@ constexpr std::uint32_t kFileDataLimit = 64382;  // content bytes a file data va
 constexpr std::uint32_t kFileDataPiece = 10240;
 
 // Writes the disk file at `path` as the item's field (`fileType` the type
-// text, such as "css"). lib::kBadTarget when the file cannot be opened, lib::kNoMemory when it is
-// over the limit, an I/O status when it yields less than its size.
-Status StoreFileResourceData(KeldoRTItem* item, const char* fileType, const char* path);
+// text, such as "css"), the name read through the platform's file services.
+// lib::kBadTarget when the file cannot be opened, the services' status when
+// they refuse the name (outside the roots), lib::kNoMemory when it is over
+// the limit, an I/O status when it yields less than its size. *openStatus
+// (when given) gets the status of the read, the platform's reason.
+Status StoreFileResourceData(KeldoRTItem* item, const char* fileType, const char* path,
+                             Status* openStatus = nullptr);
 // The same with `length` bytes of content from memory.
 Status StoreFileResourceText(KeldoRTItem* item, const char* fileType, const char* content, std::uint32_t length);
 

@@ -213,6 +213,7 @@ KeldoRTItem::~KeldoRTItem() {
 
 Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
   errorToRaise = 0;
+  TakeErrorDetail(ItemBase::session);  // a detail no earlier error raised is stale
   if (call == nullptr) return lib::kNotDispatched;
   const MethodRow* row = FindMethod(call->memberId);
   // Members not built yet, and the ids without a body.
@@ -237,7 +238,7 @@ Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
       if (errorToRaise == 0) ResetItem(this);
     }
   }
-  if (errorToRaise != 0) LsxRaiseError(this, errorToRaise);
+  if (errorToRaise != 0) LsxRaiseError(this, errorToRaise, ItemBase::session);
   return 0;
 }
 

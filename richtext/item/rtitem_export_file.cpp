@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/filters.h"
+#include "foundation/base/session.h"
 #include "foundation/base/text.h"
 #include "platform/os/os_file.h"
 #include "richtext/item/rtitem.h"
@@ -68,9 +69,14 @@ Status WriteCdFile(KeldoRTItem* item, const char* path) {
 
 Status ExportItemToFile(KeldoRTItem* item, const char* path, const char* formatOverride) {
   if (path == nullptr || path[0] == '\0') return lib::kInvalid;
-  if (IsFileData(item)) return ReadFileDataContent(item->noteHandle, path);
-  item->errorToRaise = 0;
   KeldoSession* session = item->ItemBase::session;
+  if (IsFileData(item)) {
+    Status reason = 0;
+    const Status status = ReadFileDataContent(item->noteHandle, path, &reason);
+    if (status != 0) NoteFileError(session, path, reason != 0 ? reason : status);
+    return status;
+  }
+  item->errorToRaise = 0;
   char module[kPathSize] = {};
   char entry[256] = {};
   const bool named = formatOverride != nullptr && formatOverride[0] != '\0';
@@ -99,6 +105,8 @@ void ExportMethod(KeldoRTItem* item, LsxMethodCall* call) {
   if (status != 0) {
     item->lastStatus = status;
     if (item->errorToRaise == 0) item->errorToRaise = script_error::kApiError;
+    // The message names the file; a more precise reason noted below wins.
+    NoteFileError(item->ItemBase::session, path != nullptr ? path : "", status);
   }
   ReleaseArgStrings(item, 1, 2);
 }

@@ -42,6 +42,14 @@ TEST_F(RequestTest, FramingOfRequestsAndBatches) {
       {"{\"method\":\"rtc.AppendText\",\"params\":[\"x\"]}", "null"},
       {"[{\"method\":\"rtc.AppendText\",\"params\":[\"x\"]}]", "null"},
       {"[" + Append(1) + "," + Append(2) + "]", "[" + result1 + "," + result2 + "]"},
+      // Only version "2.0" is valid when a version is named; an id is a
+      // text, a number or null, never an array or an object. Neither runs.
+      {"{\"jsonrpc\":\"1.0\",\"method\":\"rtc.AppendText\",\"params\":[\"x\"],\"id\":1}", invalid},
+      {"{\"jsonrpc\":2,\"method\":\"rtc.AppendText\",\"params\":[\"x\"],\"id\":1}", invalid},
+      {"{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\"x\"],\"id\":[1]}", invalid},
+      {"{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\"x\"],\"id\":{\"a\":1}}", invalid},
+      {"[{\"jsonrpc\":\"1.0\",\"method\":\"rtc.AppendText\",\"params\":[\"x\"],\"id\":3}," + Append(1) + "]",
+       "[" + invalid + "," + result1 + "]"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunText(c.request, chunk_, item_, note_), c.reply) << c.request;
 }

@@ -13,21 +13,8 @@
 namespace vorta {
 namespace {
 
-class ElementsExampleTest : public HostRunTest {
- protected:
-  void SetUp() override {
-    HostRunTest::SetUp();
-    // The script attaches "note.txt" from the directory it runs in.
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    std::ofstream(dir_ / "note.txt") << "attached file bytes\n";
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    HostRunTest::TearDown();
-  }
-  std::filesystem::path previous_;
-};
+// The script makes the note.txt it attaches, in the data directory.
+using ElementsExampleTest = HostRunTest;
 
 TEST_F(ElementsExampleTest, EveryElementIsFoundAgainAfterTheSave) {
   ASSERT_EQ(RunExample("elements.json"), 0) << err_.str();

@@ -37,5 +37,35 @@ TEST(HostScript, TextsWithANulCharacterAreRefusedWhole) {
   }
 }
 
+// One JSON value is the script: text after it makes the script malformed,
+// where it was skipped before; white space after it is fine.
+TEST(HostScript, TextAfterTheScriptsValueIsRefused) {
+  struct Case {
+    std::string script;
+    const char* position;  // empty: the script runs
+  };
+  const Case cases[] = {
+      {"[{\"print\": [\"a\"]}] [{\"print\": [\"b\"]}]", "line 1, column 20"},
+      {"{\"steps\": [{\"print\": [\"a\"]}]}\n}", "line 2, column 1"},
+      {"[{\"print\": [\"a\"]}]x", "line 1, column 19"},
+      {"[{\"print\": [\"a\"]}] \r\n\t\n", ""},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    HostOptions options;
+    options.library = "/nonexistent/libvorta.so";
+    const int rc = RunHostScript("s.json", c.script, options, out, err);
+    if (*c.position == '\0') {
+      EXPECT_EQ(rc, 0) << c.script << err.str();
+      EXPECT_EQ(out.str(), "a\n") << c.script;
+      continue;
+    }
+    EXPECT_EQ(rc, 1) << c.script;
+    EXPECT_NE(err.str().find("text after the script's JSON value at " + std::string(c.position)), std::string::npos)
+        << c.script << " " << err.str();
+    EXPECT_EQ(out.str(), "") << c.script;
+  }
+}
+
 }  // namespace
 }  // namespace vorta

@@ -1,5 +1,5 @@
 // examples/item-design.json through the host: a form body with a header, a
-// file resource from a file; the stored notes hold what the script wrote.
+// file resource from a file the script exports first; the stored notes hold what the script wrote.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,16 +28,11 @@ std::string ReadFile(const fs::path& path) {
 }
 
 TEST_F(ItemDesignExampleTest, TheExampleStoresAFormHeaderAndAFileResource) {
-  std::string example = ReadFile(fs::path(VORTA_EXAMPLES_DIR) / "item-design.json");
-  ASSERT_FALSE(example.empty());
-  // The script names its style sheet relative to the project.
-  const std::string relative = "examples/item-design.css";
-  const std::size_t at = example.find(relative);
-  ASSERT_NE(at, std::string::npos);
-  const fs::path css = fs::path(VORTA_EXAMPLES_DIR) / "item-design.css";
-  example.replace(at, relative.size(), css.string());
-  ASSERT_EQ(Run("item-design.json", example), 0) << err_.str();
+  // The script makes its style sheet in the data directory, from any folder.
+  ASSERT_EQ(RunExample("item-design.json"), 0) << err_.str() << out_.str();
   EXPECT_NE(out_.str().find("File resource site.css stored, connected: -1"), std::string::npos) << out_.str();
+  const fs::path css = fs::path(options_.dataDir) / "item-design.css";
+  EXPECT_NE(ReadFile(css).find("body { font-family: sans-serif; color: #203040; }"), std::string::npos);
 
   SetDataDirectory(options_.dataDir);
   DbHandle db = 0;

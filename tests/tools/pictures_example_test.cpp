@@ -1,5 +1,5 @@
-// The pictures example through the host: a GIF file is imported, its size
-// and format are read, and its records are checked.
+// The pictures example through the host: a GIF file is made and imported,
+// its size and format are read, and its records are checked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,28 +7,32 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/pictures.h"
 #include "tests/tools/host_fixture.h"
 
 namespace vorta {
 namespace {
 
-class PicturesExampleTest : public HostRunTest {
- protected:
-  void SetUp() override {
-    HostRunTest::SetUp();
-    // The script imports "picture.gif" from the data directory.
-    std::filesystem::create_directories(dir_ / "data");
-    const auto gif = test_support::DrawPicture(test_support::PictureKind::Gif89, 48, 32);
-    std::ofstream(dir_ / "data" / "picture.gif", std::ios::binary)
-        .write(reinterpret_cast<const char*>(gif.bytes.data()), static_cast<std::streamsize>(gif.bytes.size()));
-  }
-};
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+using PicturesExampleTest = HostRunTest;
 
 TEST_F(PicturesExampleTest, ReadsThePictureAndFindsNoDefect) {
   ASSERT_EQ(RunExample("pictures.json"), 0) << err_.str();
   const std::string out = out_.str();
-  EXPECT_NE(out.find("Width: 48 Height: 32 Format: GIF"), std::string::npos) << out;
+  // The script makes picture.gif itself, from an attachment icon, and
+  // reads back the size the file holds.
+  EXPECT_NE(out.find("Made: picture.gif"), std::string::npos) << out;
+  const std::string gif = ReadFile(std::filesystem::path(options_.dataDir) / "picture.gif");
+  ASSERT_GE(gif.size(), 10u);
+  const auto word = [&](std::size_t at) {
+    return std::to_string(static_cast<unsigned char>(gif[at]) | static_cast<unsigned char>(gif[at + 1]) << 8);
+  };
+  EXPECT_NE(out.find("Width: " + word(6) + " Height: " + word(8) + " Format: GIF"), std::string::npos) << out;
   EXPECT_NE(out.find("Defects: 0"), std::string::npos) << out;
   EXPECT_NE(out.find("Mended: 0"), std::string::npos) << out;
 }

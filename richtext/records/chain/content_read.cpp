@@ -7,6 +7,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/ods.h"
+#include "platform/os/os_file.h"
 #include "richtext/records/chain/content_walk.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
@@ -160,11 +161,12 @@ Status WriteFileSegmentRecord(const std::uint8_t* record, std::uint16_t signatur
   return 0;
 }
 
-Status ReadFileDataContent(NoteHandle note, const char* path) {
+Status ReadFileDataContent(NoteHandle note, const char* path, Status* openStatus) {
   if (path == nullptr || path[0] == '\0') return lib::kInvalid;
   FileWrite out;
-  out.file = std::fopen(path, "wb");
-  if (out.file == nullptr) return lib::kInvalid;
+  const Status opened = OsOpenFile(path, "wb", &out.file);
+  if (openStatus != nullptr) *openStatus = opened;
+  if (opened != 0) return OsNameRefused(opened) ? opened : lib::kInvalid;
   Status status = WalkItemRecords(note, "$FileData", WriteFileSegmentRecord, &out);
   if (status == walk::kEnd) status = 0;
   if (std::fclose(out.file) != 0) out.failed = true;

@@ -52,8 +52,10 @@ Status CollectRecordContent(const std::uint8_t* record, std::uint16_t signature,
 // Writes the file stored in the note's "$FileData" items to `path`: 0 (an
 // empty file when there is none), lib::kInvalid for no path, a file that cannot be
 // created or a "$FileData" that is not composite, an I/O status when a
-// write fails.
-Status ReadFileDataContent(NoteHandle note, const char* path);
+// write fails. The name goes through the platform's file services: a name
+// they refuse (outside the roots) gives their status; *openStatus (when
+// given) gets the status of the open, the platform's reason.
+Status ReadFileDataContent(NoteHandle note, const char* path, Status* openStatus = nullptr);
 Status WriteFileSegmentRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                               void* context);
 

@@ -83,7 +83,8 @@ Status FreeContext(const Feed& feed, Status status) {
 
 Status WriteConvertedImageFile(void* user, const void* data, std::uint32_t length) {
   std::FILE* file = nullptr;
-  if (OsOpenFile(static_cast<const char*>(user), "wb", &file) != st::kOk) return files_status::kNotFound;
+  if (const Status s = OsOpenFile(static_cast<const char*>(user), "wb", &file); s != st::kOk)
+    return OsNameRefused(s) ? s : files_status::kNotFound;
   const bool written = std::fwrite(data, 1, length, file) == length;
   const bool closed = std::fclose(file) == 0;
   return written && closed ? 0 : st::kIoError;
@@ -115,7 +116,8 @@ Status SaveImageRecordsToFile(KeldoSession* session, const char* path, const Rec
   const RecordNode* segment = FirstImageSegment(image);
   if (segment == nullptr) return files_status::kNotFound;
   std::FILE* file = nullptr;
-  if (OsOpenFile(path, "wb", &file) != st::kOk) return files_status::kCannotCreate;
+  if (const Status s = OsOpenFile(path, "wb", &file); s != st::kOk)
+    return OsNameRefused(s) ? s : files_status::kCannotCreate;
   bool written = true;
   for (; written && segment != nullptr; segment = NextImageSegment(segment)) {
     const std::span<const std::uint8_t> bytes = ImageSegmentData(segment);

@@ -110,10 +110,12 @@ const Keyword* MatchKeyword(const Source& src, std::size_t at, std::size_t to, s
 
 // The decimal number at the start of a part (blanks before it allowed,
 // anything after it ignored); 0 when there is none. False for a number
-// above kMaxOrdinal: it is out of range, never cut or wrapped.
+// above kMaxOrdinal or below zero: it is out of range, never cut, wrapped
+// or read without its sign.
 bool LeadingNumber(std::string_view part, std::uint32_t* out) {
   std::size_t i = 0;
   while (i < part.size() && IsBlank(part[i])) ++i;
+  if (i + 1 < part.size() && part[i] == '-' && IsAsciiDigit(part[i + 1])) return false;
   std::uint32_t value = 0;
   for (; i < part.size() && IsAsciiDigit(part[i]); ++i) {
     const auto digit = static_cast<std::uint32_t>(part[i] - '0');
@@ -214,6 +216,8 @@ DefinitionFault ParseClause(KeldoSession* session, const Source& src, ClauseBoun
     for (; s < end; s = src.Step(s)) {
       const char c = src.original[s];
       if (c == '*' || IsAsciiDigit(c) || IsQuote(c)) break;
+      // A minus sign makes the ordinal negative, which names no element.
+      if (c == '-' && s + 1 < end && IsAsciiDigit(src.original[s + 1])) return DefinitionFault::NumberOutOfRange;
     }
     if (s < end && IsQuote(src.original[s])) {
       quoteAt = s;

@@ -92,7 +92,7 @@ enum class DefinitionFault : std::uint16_t {
   RowOutsideTable,  // Row or Column without a Contains Table, Row or Column clause before it
   TooLong,          // more than 4,095 characters
   TooManyRanges,    // more than 100 ranges in a clause
-  NumberOutOfRange, // an ordinal above kMaxOrdinal
+  NumberOutOfRange, // an ordinal above kMaxOrdinal or below zero
   BadText,          // a quoted text that is not well-formed host text
   NoMemory,
 };

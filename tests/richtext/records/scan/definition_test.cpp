@@ -283,6 +283,11 @@ TEST_F(DefinitionTest, InvalidDefinitionsGiveTheirFaults) {
                            "Table 2147483648", "Text 'a' 99999999999999999999"})
     EXPECT_EQ(FaultOf(text), DefinitionFault::NumberOutOfRange) << text;
   EXPECT_EQ(Parse("Table 2147483647")->rangeStart[0], 2147483647u);
+  // A negative ordinal names no element: it is refused, never read as its
+  // digits ("Table -1" is not "Table 1").
+  for (const char* text : {"Table -1", "Table  -2", "Table 1,-2", "Table 1; Row -1", "Text 'a' -1", "Table -1-3"})
+    EXPECT_EQ(FaultOf(text), DefinitionFault::NumberOutOfRange) << text;
+  EXPECT_EQ(Parse("Table 1-3")->rangeEnd[0], 3u);
   // A malformed host text would change in translation and print back as
   // something else.
   for (const char* text : {"Text 'a\xaf'", "Text \"\t\x13\t\x13\xaf\x02", "Text 'caf\xc3'"})

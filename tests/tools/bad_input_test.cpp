@@ -1,0 +1,266 @@
+// Careless and hostile scripts through the host: file names that leave the
+// mapped roots, values too long or too odd to store, and failures that used
+// to pass as success. Each case fails with a script error (or a failed
+// step) and leaves nothing where it must not write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A JSON text literal of `text` (only quotes and backslashes need escapes here).
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+class BadInputTest : public HostRunTest {
+ protected:
+  void SetUp() override {
+    HostRunTest::SetUp();
+    fs::create_directories(data());
+    // A directory under none of the roots: beside the test, not in the
+    // temporary directory.
+    outside_ = fs::current_path() / ("outside-" + dir_.filename().string());
+    ASSERT_NE(outside_.string().rfind(fs::temp_directory_path().string(), 0), 0u) << outside_;
+    fs::create_directories(outside_);
+    std::ofstream(data() / "site.css") << "body { color: navy; }\n";
+    std::ofstream(data() / "note.txt") << "attached file bytes\n";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(outside_, ec);
+    HostRunTest::TearDown();
+  }
+  fs::path data() const { return dir_ / "data"; }
+
+  // A script of a new document with a connected item and its Everything chunk,
+  // then `steps`.
+  int RunOnBody(const std::string& steps) {
+    return Run("bad.json", R"({"steps": [
+      {"document": {"db": "bad.nsf", "create": true}, "as": "doc"},
+      {"create": "KeldoRTItem", "as": "item"},
+      {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+      {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"call": "all.AppendText", "args": ["kept"]},)" +
+                               steps + R"(
+      {"call": "item.GetAsText", "args": [""], "as": "text"},
+      {"print": ["Body:", "$text"]}]})");
+  }
+
+  fs::path outside_;
+};
+
+// Names that leave the data directory are refused by every service that
+// takes a file name; a plain name lies in the data directory.
+TEST_F(BadInputTest, ExportOfAFileResourceStaysInTheRoots) {
+  struct Case {
+    std::string target;
+    std::string reason;      // empty: the export succeeds
+    fs::path mustNotExist;   // a place the export may not write
+  };
+  const Case cases[] = {
+      {"../x.css", "'../x.css': File name lies outside the mapped directories", dir_ / "x.css"},
+      {"..\\x.css", "'..\\x.css': File name lies outside the mapped directories", dir_ / "x.css"},
+      {(outside_ / "x.css").string(), "'" + (outside_ / "x.css").string() + "': File name lies outside the mapped directories",
+       outside_ / "x.css"},
+      {"plain.css", "", fs::current_path() / "plain.css"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const std::string error = c.reason.empty() ? "" : R"(, "error": 20014)";
+    const int rc = Run("export.json", R"({"steps": [
+      {"document": {"db": "roots.nsf", "create": true}, "as": "doc"},
+      {"create": "KeldoSession", "as": "session"},
+      {"call": "session.CreateFileResource", "args": ["", "roots.nsf", "site.css", "SourceFile='site.css'"], "as": "css"},
+      {"create": "KeldoRTItem", "as": "reader"},
+      {"call": "reader.ConnectFileResource", "args": ["", "roots.nsf", "site.css"]},
+      {"call": "reader.Export", "args": [)" + Quoted(c.target) + "]" + error + "}]}");
+    EXPECT_EQ(rc, 0) << err_.str() << out_.str();
+    EXPECT_FALSE(fs::exists(c.mustNotExist));
+    if (c.reason.empty()) {
+      EXPECT_EQ(ReadFile(data() / c.target), "body { color: navy; }\n");
+    } else {
+      EXPECT_NE(out_.str().find("VORTA: Raziz C API error: " + c.reason), std::string::npos) << out_.str();
+    }
+  }
+}
+
+// A source read from a host path outside the roots, or one that is not
+// there, fails the call that reads it instead of storing nothing.
+TEST_F(BadInputTest, SourceFilesOutsideTheRootsOrMissingAreErrors) {
+  struct Case {
+    const char* what;
+    std::string step;
+    std::string reason;
+  };
+  const std::string notFound = "File or directory not found";
+  const std::string outside = "File name lies outside the mapped directories";
+  const Case cases[] = {
+      {"attachment from a host path",
+       R"({"call": "all.AppendFileAttachment", "args": ["/etc/hostname", "h.txt"], "error": 20029},)",
+       "'/etc/hostname': " + outside},
+      {"attachment missing", R"({"call": "all.AppendFileAttachment", "args": ["missing.txt", "m.txt"], "error": 20029},)",
+       "'missing.txt': " + notFound},
+      {"graphic file missing", R"({"call": "all.AppendGraphic", "args": ["File", "missing.gif", ""], "error": 20029},)",
+       "'missing.gif': " + notFound},
+      {"graphic file from a host path",
+       R"({"call": "all.AppendGraphic", "args": ["File", "/etc/hostname", ""], "error": 20029},)",
+       "'/etc/hostname': " + outside},
+      {"file resource from a host path",
+       R"({"create": "KeldoSession", "as": "s"},
+          {"call": "s.CreateFileResource", "args": ["", "bad.nsf", "a.css", "SourceFile='/etc/hostname'"], "error": 20029},)",
+       "'/etc/hostname': " + outside},
+      {"file resource missing",
+       R"({"create": "KeldoSession", "as": "s"},
+          {"call": "s.CreateFileResource", "args": ["", "bad.nsf", "b.css", "SourceFile='missing.css'"], "error": 20029},)",
+       "'missing.css': " + notFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RunOnBody(c.step), 0) << err_.str() << out_.str();
+    EXPECT_NE(out_.str().find("VORTA: File to import not found: " + c.reason), std::string::npos) << out_.str();
+    EXPECT_EQ(Printed("Body: "), "kept");
+  }
+}
+
+TEST_F(BadInputTest, RelativeSourcesAreReadFromTheDataDirectory) {
+  // The working directory holds another note.txt, which is not the one read.
+  const fs::path previous = fs::current_path();
+  fs::current_path(outside_);
+  std::ofstream(outside_ / "note.txt") << "working directory\n";
+  const int rc = RunOnBody(R"(
+      {"call": "all.AppendFileAttachment", "args": ["note.txt", "note.txt"]},
+      {"call": "item.DefineChunk", "args": ["File 1"], "as": "file"},
+      {"get": "file.FileSize", "as": "size"},
+      {"print": ["Size:", "$size"]},)");
+  fs::current_path(previous);
+  EXPECT_EQ(rc, 0) << err_.str() << out_.str();
+  EXPECT_EQ(Printed("Size: "), std::to_string(ReadFile(data() / "note.txt").size())) << out_.str();
+}
+
+TEST_F(BadInputTest, DatabasesOutsideTheRootsAreNotCreated) {
+  const fs::path db = outside_ / "x.nsf";
+  EXPECT_EQ(Run("db.json", R"({"steps": [{"document": {"db": )" + Quoted(db.string()) + R"(, "create": true}, "as": "doc"}]})"),
+            1);
+  EXPECT_FALSE(fs::exists(db));
+  EXPECT_NE(err_.str().find("x.nsf"), std::string::npos) << err_.str();
+  // An absolute name inside the data directory is still a database there.
+  const fs::path inside = data() / "in.nsf";
+  EXPECT_EQ(Run("db.json", R"({"steps": [{"document": {"db": )" + Quoted(inside.string()) + R"(, "create": true}, "as": "doc"}]})"),
+            0)
+      << err_.str();
+  EXPECT_TRUE(fs::exists(inside));
+}
+
+// AttachmentHandling='Disk' with a relative AttachmentDirectory: the
+// directory and the file both lie in the data directory, where the page
+// links them; nothing goes to the working directory.
+TEST_F(BadInputTest, DiskAttachmentsOfAPageLieInTheDataDirectory) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(outside_);
+  const int rc = RunOnBody(R"(
+      {"call": "all.AppendFileAttachment", "args": ["note.txt", "note.txt"]},
+      {"call": "all.GenerateHTML", "args": ["", "HTML", "AttachmentHandling='Disk' AttachmentDirectory='att' AttachmentURLDirectory='att'"], "as": "html"},
+      {"print": ["Page:", "$html"]},)");
+  fs::current_path(previous);
+  ASSERT_EQ(rc, 0) << err_.str() << out_.str();
+  EXPECT_EQ(ReadFile(data() / "att" / "note.txt"), ReadFile(data() / "note.txt"));
+  EXPECT_FALSE(fs::exists(outside_ / "att"));
+  EXPECT_NE(out_.str().find("href=\"att/note.txt\""), std::string::npos) << out_.str();
+}
+
+// Values the stored form cannot hold, and indexes that name nothing, are
+// refused with a script error; the body keeps what it had.
+TEST_F(BadInputTest, LongValuesAndBadIndexesAreRefused) {
+  const std::string big(65536, 'x');
+  struct Case {
+    const char* what;
+    std::string steps;
+  };
+  const Case cases[] = {
+      {"chunk text of an Everything chunk", R"({"set": "all.Text", "value": ")" + big + R"(", "error": 20017},)"},
+      {"chunk text of a text chunk",
+       R"({"call": "item.DefineChunk", "args": ["Text 1"], "as": "t"},
+          {"set": "t.Text", "value": ")" + big + R"(", "error": 20017},)"},
+      {"link text", R"({"call": "all.AppendLink", "args": [")" + big + R"(", "https://example.org/"], "error": 20017},)"},
+      {"link pop-up text",
+       R"({"call": "all.AppendLink", "args": ["x", "https://example.org/", "", "", ")" + big + R"("], "error": 20017},)"},
+      {"section title", R"({"call": "all.MakeSection", "args": [")" + std::string(4081, 't') + R"("], "error": 20022},)"},
+      {"negative new lines", R"({"call": "all.AppendNewLines", "args": [-5], "error": 20017},)"},
+      {"negative tabs", R"({"call": "all.AppendTabs", "args": [-1], "error": 20017},)"},
+      {"invalid regular expression", R"({"call": "all.RegexReplace", "args": ["(((", "y"], "error": 20017},)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RunOnBody(c.steps), 0) << err_.str() << out_.str().substr(0, 2000);
+    EXPECT_EQ(Printed("Body: "), "kept");
+  }
+}
+
+// AppendRow answers True only with a new row: a row to copy that does not
+// exist, and a table already at its 255 rows, are errors.
+TEST_F(BadInputTest, AppendRowAddsARowOrFails) {
+  struct Case {
+    const char* what;
+    int rows;
+    std::string call;
+    int rowsAfter;
+  };
+  const Case cases[] = {
+      {"copy of row 1", 2, R"({"call": "t.AppendRow", "args": [true, 1], "as": "r"},)", 3},
+      {"row to copy -1", 2, R"({"call": "t.AppendRow", "args": [true, -1], "error": 20017},)", 2},
+      {"row to copy past the end", 2, R"({"call": "t.AppendRow", "args": [true, 9], "error": 20017},)", 2},
+      {"table at 255 rows", 255, R"({"call": "t.AppendRow", "args": [false, 0, "a"], "error": 20022},)", 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int rc = RunOnBody(R"({"call": "all.AppendTable", "args": [)" + std::to_string(c.rows) + R"(, 2]},
+        {"call": "item.DefineChunk", "args": ["Table 1"], "as": "t"},)" +
+                             c.call + R"(
+        {"call": "t.GetCount", "args": ["Row"], "as": "n"},
+        {"print": ["Rows:", "$n"]},)");
+    EXPECT_EQ(rc, 0) << err_.str() << out_.str().substr(0, 2000);
+    EXPECT_EQ(Printed("Rows: "), std::to_string(c.rowsAfter));
+  }
+}
+
+// A picture that cannot be written is an error naming the file.
+TEST_F(BadInputTest, ExportGraphicToARefusedPathIsAnError) {
+  // The attachment's icon is the picture.
+  const int rc = RunOnBody(R"(
+      {"call": "all.AppendFileAttachment", "args": ["note.txt", "note.txt"]},
+      {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "g"},
+      {"call": "g.ExportGraphic", "args": ["../x.gif"], "error": 20014},
+      {"call": "g.ExportGraphic", "args": ["inside.gif"], "as": "name"},
+      {"print": ["Written:", "$name"]},)");
+  EXPECT_EQ(rc, 0) << err_.str() << out_.str();
+  EXPECT_NE(out_.str().find("'../x.gif': File name lies outside the mapped directories"), std::string::npos)
+      << out_.str();
+  EXPECT_FALSE(fs::exists(dir_ / "x.gif"));
+  EXPECT_EQ(Printed("Written: "), "inside.gif");
+  EXPECT_TRUE(fs::exists(data() / "inside.gif"));
+}
+
+}  // namespace
+}  // namespace vorta

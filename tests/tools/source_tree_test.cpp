@@ -1,0 +1,176 @@
+// Checks over the source tree itself: file access only through the
+// platform's file services, and the set-up a new user meets (the run and
+// test scripts, the examples and the README's list of them).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRoot = VORTA_SOURCE_DIR;
+
+// A direct open: a C stream, a C++ file stream, or a system open with its
+// O_ flags.
+const std::regex kDirectOpen(R"((\bfopen\b|\bfreopen\b|\bstd::[io]?fstream\b|\bopen(at)?\s*\([^;]*\bO_[A-Z]+))");
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Split(const std::string& list) {
+  std::vector<std::string> out;
+  std::stringstream in(list);
+  for (std::string part; std::getline(in, part, '|');)
+    if (!part.empty()) out.push_back(part);
+  return out;
+}
+
+// The text with comments and string literals blanked, so that a word in
+// either is no call.
+std::string CodeOnly(const std::string& text) {
+  std::string out = text;
+  enum { Code, Line, Block, Text, Char } state = Code;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i], next = i + 1 < out.size() ? out[i + 1] : '\0';
+    switch (state) {
+      case Code:
+        if (c == '/' && next == '/') state = Line;
+        else if (c == '/' && next == '*') state = Block;
+        else if (c == '"') state = Text;
+        else if (c == '\'') state = Char;
+        continue;
+      case Line:
+        if (c == '\n') state = Code;
+        break;
+      case Block:
+        if (c == '*' && next == '/') {
+          out[i] = out[i + 1] = ' ';
+          ++i;
+          state = Code;
+          continue;
+        }
+        break;
+      case Text:
+      case Char:
+        if (c == '\\') {
+          out[i] = ' ';
+          if (i + 1 < out.size()) out[++i] = ' ';
+          continue;
+        }
+        if (c == (state == Text ? '"' : '\'')) {
+          state = Code;
+          continue;
+        }
+        break;
+    }
+    if (c != '\n') out[i] = ' ';
+  }
+  return out;
+}
+
+// Every file of the library (each folder of the layer list but the
+// platform's own) opens files through platform/os: no C or C++ stream and
+// no system open (a call with O_ flags) of its own.
+TEST(SourceTree, TheLibraryOpensFilesOnlyThroughThePlatform) {
+  std::vector<std::string> found;
+  std::size_t files = 0;
+  for (const std::string& folder : Split(VORTA_FOLDERS)) {
+    // The platform is where the file services live; the host reads the
+    // script named on its command line as the user's own file.
+    if (folder == "platform" || folder == "tools") continue;
+    for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext != ".cpp" && ext != ".h") continue;
+      ++files;
+      const std::string code = CodeOnly(ReadFile(entry.path()));
+      std::istringstream lines(code);
+      std::size_t number = 0;
+      for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (std::regex_search(line, kDirectOpen))
+          found.push_back(fs::relative(entry.path(), kRoot).string() + ":" + std::to_string(number));
+      }
+    }
+  }
+  EXPECT_GT(files, 100u);
+  EXPECT_TRUE(found.empty()) << [&] {
+    std::string all;
+    for (const auto& f : found) all += f + "\n";
+    return all;
+  }();
+}
+
+// The checker finds what it is for.
+TEST(SourceTree, TheCheckerSeesDirectOpensAndNotTheirMentions) {
+  struct Case {
+    const char* code;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"std::FILE* f = std::fopen(p, \"rb\");", true},
+      {"std::ifstream in(path);", true},
+      {"int fd = ::open(p, O_RDONLY);", true},
+      {"int fd = open(p, O_RDONLY);", true},
+      {"// fopen is not used here", false},
+      {"const char* t = \"fopen(\";", false},
+      {"if (report.open()) return;", false},
+      {"const std::string_view open(w_.open, 2);", false},
+      {"OsOpenFile(p, \"rb\", &f);", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::regex_search(CodeOnly(c.code), kDirectOpen), c.direct) << c.code;
+}
+
+TEST(SourceTree, TheReadmeListsEveryExample) {
+  const std::string readme = ReadFile(kRoot / "README.md");
+  ASSERT_FALSE(readme.empty());
+  std::size_t examples = 0;
+  for (const auto& entry : fs::directory_iterator(kRoot / "examples")) {
+    if (entry.path().extension() != ".json") continue;
+    ++examples;
+    const std::string name = "examples/" + entry.path().filename().string();
+    EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << name << " is not in the README";
+  }
+  EXPECT_GT(examples, 10u);
+}
+
+// scripts/run builds the host's targets alone, in the directory and with
+// the compiler cache of scripts/test; the scripts that run the tests take
+// CTEST_PARALLEL_LEVEL when it is set.
+TEST(SourceTree, TheRunScriptBuildsOnlyTheHostAndSharesTheTestBuild) {
+  const std::string run = ReadFile(kRoot / "scripts/run");
+  const std::string test = ReadFile(kRoot / "scripts/test");
+  ASSERT_FALSE(run.empty());
+  ASSERT_FALSE(test.empty());
+  EXPECT_NE(run.find("--target vorta_host"), std::string::npos);
+  const std::regex build(R"(cmake --build "\$build"([^\n]*))");
+  for (auto it = std::sregex_iterator(run.begin(), run.end(), build); it != std::sregex_iterator(); ++it)
+    EXPECT_NE((*it)[1].str().find("--target"), std::string::npos) << "scripts/run builds everything: " << (*it)[0];
+  for (const std::string* script : {&run, &test}) {
+    EXPECT_NE(script->find("source scripts/build-cache"), std::string::npos);
+    EXPECT_NE(script->find("build=${VORTA_BUILD_DIR:-build}"), std::string::npos);
+    EXPECT_NE(script->find("\"${cache_flags[@]}\""), std::string::npos);
+  }
+  for (const char* name : {"scripts/run", "scripts/test", "scripts/fuzz"}) {
+    const std::string text = ReadFile(kRoot / name);
+    for (std::size_t at = text.find("ctest "); at != std::string::npos; at = text.find("ctest ", at + 1)) {
+      const std::string line = text.substr(at, text.find('\n', at) - at);
+      if (line.find(" -j") != std::string::npos) {
+        EXPECT_NE(line.find("CTEST_PARALLEL_LEVEL"), std::string::npos) << name << ": " << line;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorta
