@@ -124,9 +124,8 @@ Status LoadFileContent(LSXBase* item, const char* server, const char* path,
   Status s = c.connectFileResource(item, server, path, nameText.c_str());
   if (s != st::kOk || c.isConnected == nullptr || !c.isConnected(item)) return s;
   if (c.storeFileResourceData == nullptr) return lib::kNotBuilt;
-  // A source that cannot be read is the script's error, as for a graphic.
-  if (c.storeFileResourceData(item, fileType.c_str(), source.c_str()) != st::kOk) return lib::kGraphicNotLoaded;
-  if (OptionIsYes(options, "OverrideSave=")) return st::kOk;
+  s = c.storeFileResourceData(item, fileType.c_str(), source.c_str());
+  if (s != st::kOk || OptionIsYes(options, "OverrideSave=")) return s;
   if (c.updateItemNote == nullptr) return lib::kNotBuilt;
   return c.updateItemNote(item);
 }

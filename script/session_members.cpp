@@ -155,7 +155,11 @@ void CreateDesignElementMethod(KeldoSession* session, const char* kind, LsxMetho
                                       properties.present() ? properties.get() : "", &status);
   // An image or file whose content could not be loaded is an error, not an
   // empty element handed over as if it were whole.
-  if (status == lib::kGraphicNotLoaded) session->errorCode = script_error::kImportFileNotFound;
+  // So is a file resource whose source could not be read (the store noted
+  // the file and the reason).
+  const bool fileNoted = session->state != nullptr && !session->state->errorDetail.empty();
+  if (status == lib::kGraphicNotLoaded || (item == nullptr && fileNoted))
+    session->errorCode = script_error::kImportFileNotFound;
   if (item == nullptr || call->count == 0) return;
   LsxSetObject(call->args[0], item, GetClassDescriptor(class_number::kItem));
 }

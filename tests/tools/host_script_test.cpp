@@ -9,6 +9,13 @@
 namespace vorta {
 namespace {
 
+// These scripts are refused before a step runs, or print only: no library.
+int RunWithoutLibrary(const std::string& script, std::ostringstream& out, std::ostringstream& err) {
+  HostOptions options;
+  options.library = "/nonexistent/libvorta.so";
+  return RunHostScript("s.json", script, options, out, err);
+}
+
 TEST(HostScript, TextsWithANulCharacterAreRefusedWhole) {
   struct Case {
     std::string script;
@@ -23,9 +30,7 @@ TEST(HostScript, TextsWithANulCharacterAreRefusedWhole) {
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;
-    HostOptions options;
-    options.library = "/nonexistent/libvorta.so";
-    const int rc = RunHostScript("s.json", c.script, options, out, err);
+    const int rc = RunWithoutLibrary(c.script, out, err);
     if (*c.position == '\0') {
       EXPECT_EQ(err.str().find("NUL"), std::string::npos) << c.script << err.str();
       EXPECT_EQ(out.str(), "\\u0000 is written as an escape\n") << c.script;
@@ -52,9 +57,7 @@ TEST(HostScript, TextAfterTheScriptsValueIsRefused) {
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;
-    HostOptions options;
-    options.library = "/nonexistent/libvorta.so";
-    const int rc = RunHostScript("s.json", c.script, options, out, err);
+    const int rc = RunWithoutLibrary(c.script, out, err);
     if (*c.position == '\0') {
       EXPECT_EQ(rc, 0) << c.script << err.str();
       EXPECT_EQ(out.str(), "a\n") << c.script;
