@@ -32,13 +32,7 @@ using namespace vorta;
 namespace {
 
 DbHandle Database() {
-  static DbHandle db = [] {
-    fuzz::DataDirectory();
-    DbHandle d = 0;
-    if (DbCreate("attachments.nsf", "Fuzz") != 0 || DbOpen("attachments.nsf", &d) != 0) std::abort();
-    std::atexit([] { DbCloseAll(); });
-    return d;
-  }();
+  static const DbHandle db = fuzz::Database("attachments.nsf");
   return db;
 }
 

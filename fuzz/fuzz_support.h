@@ -16,6 +16,7 @@
 
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
+#include "platform/store/db.h"
 
 namespace vorta::fuzz {
 
@@ -28,9 +29,10 @@ namespace vorta::fuzz {
 // destroyed) for the removal.
 inline const std::string& DataDirectory() {
   static const std::string* dir = [] {
-    char inMemory[] = "/dev/shm/vorta-fuzz-XXXXXX";
+    const char* parent = std::getenv("VORTA_FUZZ_TMP");  // scripts/fuzz's own, gone after a crash too
+    std::string inMemory = std::string(parent != nullptr && *parent != '\0' ? parent : "/dev/shm") + "/vorta-fuzz-XXXXXX";
     char onDisk[] = "/tmp/vorta-fuzz-XXXXXX";
-    const char* made = mkdtemp(inMemory);
+    const char* made = mkdtemp(inMemory.data());
     if (made == nullptr) made = mkdtemp(onDisk);
     auto* d = new std::string(made != nullptr ? made : "/tmp");
     SetDataDirectory(*d);
@@ -55,6 +57,16 @@ inline KeldoSession* Session() {
     return s;
   }();
   return session;
+}
+
+// A database of the data directory, made and opened on the first call and
+// kept open to the end (closed with every other handle at exit).
+inline DbHandle Database(const char* file) {
+  DataDirectory();
+  DbHandle db = 0;
+  if (DbCreate(file, "Fuzz") != 0 || DbOpen(file, &db) != 0) std::abort();
+  std::atexit([] { DbCloseAll(); });
+  return db;
 }
 
 // The input cut at its first `count - 1` zero bytes into `count` texts (the

@@ -20,12 +20,7 @@ using namespace vorta;
 namespace {
 
 DbHandle Database() {
-  static DbHandle db = [] {
-    fuzz::DataDirectory();
-    DbHandle handle = 0;
-    if (DbCreate("jsonrpc.nsf", "Fuzz") != 0 || DbOpen("jsonrpc.nsf", &handle) != 0) std::abort();
-    return handle;
-  }();
+  static const DbHandle db = fuzz::Database("jsonrpc.nsf");
   return db;
 }
 

@@ -25,13 +25,7 @@ constexpr std::string_view kValueBreak("\xFF\xFE\xFD\xFC", 4);
 constexpr const char* kDialects[] = {"HTML", "XHTML", "XHTML 1.0 Strict", "Plain Text", "Passthrough", ""};
 
 DbHandle Database() {
-  static DbHandle db = [] {
-    fuzz::DataDirectory();
-    DbHandle d = 0;
-    if (DbCreate("document.nsf", "Fuzz") != 0 || DbOpen("document.nsf", &d) != 0) std::abort();
-    std::atexit([] { DbCloseAll(); });
-    return d;
-  }();
+  static const DbHandle db = fuzz::Database("document.nsf");
   return db;
 }
 
