@@ -12,7 +12,28 @@ namespace vorta {
 
 namespace {
 constexpr char kProduct[] = "Vorta LSX";
+
+// The bytes of the attachment's file, read before any buffer of its claimed
+// size is had: the descriptor's size is only what the item says, so it is
+// held against the object actually stored. A compressed object, or any of a
+// note marked for encryption, goes through the extraction to give the
+// file's bytes; a clear one is read for the claimed size only.
+Status ReadFileBytes(NoteHandle note, const AttachmentMatch& m, MemHandle* block) {
+  if (m.desc.fileSize > kMaxAttachmentRead) return files_status::kBadArgument;
+  if (m.desc.compression != 0 || NoteIsEncrypted(note)) {
+    const Status s = AttachExtractHandle(note, m.item, block);
+    if (s != st::kOk) return s;
+  } else {
+    std::uint32_t stored = 0;
+    const Status s = DbObjectSize(NoteGetDb(note), m.desc.objectId, 0, &stored);
+    if (s != st::kOk) return s;
+    if (stored < m.desc.fileSize) return files_status::kBadArgument;
+    return DbObjectRead(NoteGetDb(note), m.desc.objectId, 0, m.desc.fileSize, block);
+  }
+  return MemSize(*block) < m.desc.fileSize ? files_status::kBadArgument : st::kOk;
 }
+
+}  // namespace
 
 Status ReadAttachmentToMemory(NoteHandle note, const char* name, std::uint8_t** buffer, std::uint32_t* length,
                               bool remove) {
@@ -22,21 +43,17 @@ Status ReadAttachmentToMemory(NoteHandle note, const char* name, std::uint8_t** 
   Status s = FindAttachment(note, name, &m);
   if (s != st::kOk) return s;
   *length = m.desc.fileSize;
-  auto* out = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(m.desc.fileSize) + 1));
-  if (out == nullptr) return files_status::kNoMemory;
-  // A compressed object, or any of a note marked for encryption, has to go
-  // through the extraction to give the file's bytes.
   MemOwner block;
-  s = m.desc.compression == 0 && !NoteIsEncrypted(note) ? DbObjectRead(NoteGetDb(note), m.desc.objectId, 0, 0xFFFFFFFFu, block.out())
-                              : AttachExtractHandle(note, m.item, block.out());
-  if (s == st::kOk && MemSize(block.get()) < m.desc.fileSize) s = files_status::kBadArgument;
-  if (s != st::kOk) {
+  if (s = ReadFileBytes(note, m, block.out()); s != st::kOk) {
     LogAttachmentReadError(kProduct, m.name, note, s);
-    std::free(out);
     return s;
   }
-  MemLockGuard lock(block.get());
-  std::memcpy(out, lock.get(), m.desc.fileSize);
+  auto* out = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(m.desc.fileSize) + 1));
+  if (out == nullptr) return files_status::kNoMemory;
+  {
+    MemLockGuard lock(block.get());
+    if (m.desc.fileSize != 0) std::memcpy(out, lock.get(), m.desc.fileSize);
+  }
   out[m.desc.fileSize] = 0;
   *buffer = out;
   if (remove) return ItemDeleteBlock(note, m.item);

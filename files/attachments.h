@@ -76,7 +76,10 @@ Status GetAttachmentInfo(NoteHandle note, const char* name, TimeDate* created, T
 
 // The content in a new buffer of length + 1 bytes (a NUL after the data)
 // that the caller frees with std::free. With `remove` the item goes once
-// read. 263 without memory; a read failure is logged and returned.
+// read. 263 without memory; a read failure is logged and returned. The
+// descriptor's size must be held by the stored object (257 when it is not,
+// or when it passes kMaxAttachmentRead) before the buffer is had.
+constexpr std::uint32_t kMaxAttachmentRead = 0x40000000u;  // beyond any object the store keeps
 Status ReadAttachmentToMemory(NoteHandle note, const char* name, std::uint8_t** buffer, std::uint32_t* length,
                               bool remove);
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,20 +16,36 @@
 
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
+#include "platform/store/db.h"
 
 namespace vorta::fuzz {
 
-// A fresh directory under /tmp that the process uses as its data directory,
-// so that nothing a harness stores lands in the working tree.
+// A fresh directory that the process uses as its data directory and its
+// temporary directory, removed when the process ends, so that nothing a
+// harness stores lands in the working tree. It lies in memory (/dev/shm)
+// where the machine has that, so that harnesses whose inputs take database
+// transactions run thousands of inputs a second rather than waiting on the
+// disk; else under /tmp. The name is kept to the very end (never
+// destroyed) for the removal.
 inline const std::string& DataDirectory() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/vorta-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string d = made != nullptr ? made : "/tmp";
-    SetDataDirectory(d);
+  static const std::string* dir = [] {
+    const char* parent = std::getenv("VORTA_FUZZ_TMP");  // scripts/fuzz's own, gone after a crash too
+    std::string inMemory = std::string(parent != nullptr && *parent != '\0' ? parent : "/dev/shm") + "/vorta-fuzz-XXXXXX";
+    char onDisk[] = "/tmp/vorta-fuzz-XXXXXX";
+    const char* made = mkdtemp(inMemory.data());
+    if (made == nullptr) made = mkdtemp(onDisk);
+    auto* d = new std::string(made != nullptr ? made : "/tmp");
+    SetDataDirectory(*d);
+    setenv("TMPDIR", d->c_str(), 1);
+    if (made != nullptr) {
+      std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(DataDirectory(), ec);
+      });
+    }
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 // The process's session, set up once and kept to the end.
@@ -40,6 +57,16 @@ inline KeldoSession* Session() {
     return s;
   }();
   return session;
+}
+
+// A database of the data directory, made and opened on the first call and
+// kept open to the end (closed with every other handle at exit).
+inline DbHandle Database(const char* file) {
+  DataDirectory();
+  DbHandle db = 0;
+  if (DbCreate(file, "Fuzz") != 0 || DbOpen(file, &db) != 0) std::abort();
+  std::atexit([] { DbCloseAll(); });
+  return db;
 }
 
 // The input cut at its first `count - 1` zero bytes into `count` texts (the

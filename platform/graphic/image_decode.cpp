@@ -16,6 +16,12 @@ struct ImageDeleter {
   void operator()(gdImagePtr im) const { Gd().gdImageDestroy(im); }
 };
 
+// BMP compression words of the run-length codes, and the most pixels one
+// two-byte run of either gives.
+constexpr std::uint32_t kBmpRle8 = 1;
+constexpr std::uint32_t kBmpRle4 = 2;
+constexpr std::uint64_t kRlePixelsPerPair = 255;
+
 Status CheckSize(std::uint32_t w, std::uint32_t h) {
   if (w == 0 || h == 0 || w > 0xFFFF || h > 0xFFFF || std::uint64_t{w} * h > bitmap::kMaxPixels)
     return st::kFilterBadImage;
@@ -68,10 +74,17 @@ Status CheckBmpHeader(std::span<const std::uint8_t> b) {
   if (bits <= 8 && colors > (1u << bits)) return st::kFilterBadImage;
   const std::uint64_t tableEnd = 14ull + infoSize + (bits <= 8 ? 4ull * colors : 0);
   if (pixelsAt < tableEnd || pixelsAt > b.size()) return st::kFilterBadImage;
+  const std::uint64_t pixelBytes = b.size() - pixelsAt;
+  const std::uint64_t pixels = std::uint64_t{static_cast<std::uint32_t>(width)} * absHeight;
   if (compression == 0) {
     const std::uint64_t stride = ((std::uint64_t{static_cast<std::uint32_t>(width)} * bits + 31) / 32) * 4;
-    if (stride * absHeight > b.size() - pixelsAt) return st::kFilterBadImage;
+    if (stride * absHeight > pixelBytes) return st::kFilterBadImage;
   }
+  // A run-length code (RLE8, RLE4) gives at most 255 pixels per two bytes,
+  // so a header promising more than the data can hold is refused before
+  // the decoder sizes its image from it.
+  if ((compression == kBmpRle8 || compression == kBmpRle4) && pixels > pixelBytes / 2 * kRlePixelsPerPair)
+    return st::kFilterBadImage;
   return st::kOk;
 }
 

@@ -24,8 +24,9 @@ struct PaletteImage {
 Status DecodeToPalette(ImageFormat format, std::span<const std::uint8_t> bytes, PaletteImage* out);
 
 // Checks a BMP file header and info header against the file's length:
-// known bit depth, a colour table that fits before the pixels, and pixel
-// rows that fit in the file (uncompressed files).
+// known bit depth, a colour table that fits before the pixels, pixel rows
+// that fit in the file (uncompressed files), and no more pixels than the
+// data can encode (RLE8 and RLE4: 255 per two bytes).
 Status CheckBmpHeader(std::span<const std::uint8_t> bytes);
 
 }  // namespace vorta

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -74,6 +75,8 @@ bool KeyGiven(const void* key) {
   return false;
 }
 
+constexpr std::size_t kMostInflatedPerByte = 1032;
+
 // One whole zlib stream; false when the bytes are not one.
 bool Inflate(const std::vector<std::uint8_t>& in, std::uint32_t expected,
              std::vector<std::uint8_t>* out) {
@@ -81,8 +84,9 @@ bool Inflate(const std::vector<std::uint8_t>& in, std::uint32_t expected,
   if (inflateInit(&z) != Z_OK) return false;
   out->clear();
   // The descriptor's size is only a hint: a damaged one must not drive the
-  // allocation.
-  out->reserve(std::min<std::size_t>(expected, std::size_t{64} << 20));
+  // allocation past what the stream can inflate to (deflate gives at most
+  // 1,032 bytes for one), nor past 64 MB.
+  out->reserve(std::min({std::size_t{expected}, in.size() * kMostInflatedPerByte, std::size_t{64} << 20}));
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
   std::uint8_t buf[16384];

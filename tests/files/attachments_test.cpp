@@ -10,6 +10,7 @@
 #include "files/attach_names.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/ods.h"
+#include "platform/store/store_status.h"
 #include "tests/files/attach_fixture.h"
 
 namespace vorta::testing {
@@ -122,6 +123,61 @@ TEST_F(AttachmentItems, ReadsStoredAndCompressedContentAndRemovesOnRequest) {
   EXPECT_EQ(Names(), std::vector<std::string>{"packed.bin"});
   EXPECT_EQ(ReadAttachmentToMemory(note_, "plain.bin", &buf, &len, false), st::kItemNotFound);
   EXPECT_EQ(buf, nullptr);
+}
+
+FileObject StoredDescriptor(NoteHandle note, const char* name) {
+  AttachmentMatch m;
+  EXPECT_EQ(FindAttachment(note, name, &m), st::kOk);
+  return m.desc;
+}
+
+// Items whose descriptor says what the test wants, whatever is stored.
+TEST_F(AttachmentItems, AClaimedSizeTheStoredObjectDoesNotHoldIsRefusedBeforeAnyBuffer) {
+  Attach("real.bin", "12345");
+  AttachCompressed("packed.bin", std::string(3000, 'z'));
+  const FileObject real = StoredDescriptor(note_, "real.bin");
+  const FileObject packed = StoredDescriptor(note_, "packed.bin");
+  struct Case {
+    const char* name;
+    std::uint32_t objectId;
+    std::uint32_t fileSize;
+    std::uint16_t compression;
+    Status status;
+  };
+  const Case cases[] = {
+      // The 39-byte item that asked for 2.9 GB of an object that is not there.
+      {"a", 0x00ABCDEFu, 0xAE000000u, 0, 257},
+      {"gone.bin", 0x00ABCDEFu, 100, 0, st::kObjectNotFound},
+      {"big.bin", real.objectId, 0xAE000000u, 0, 257},  // past any object the store keeps
+      {"long.bin", real.objectId, 100, 0, 257},         // more than the object holds
+      {"zip.bin", packed.objectId, 3001, 1, 257},       // more than the object inflates to
+      {"zipgone.bin", 0x00ABCDEFu, 3000, 1, st::kObjectNotFound},
+      {"short.bin", real.objectId, 3, 0, st::kOk},  // a shorter claim takes the first bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileObject desc = real;
+    desc.objectId = c.objectId;
+    desc.fileSize = c.fileSize;
+    desc.compression = c.compression;
+    desc.nameLength = static_cast<std::uint16_t>(std::strlen(c.name));
+    ASSERT_EQ(AppendAttachmentItem(note_, desc, c.name), st::kOk);
+    LogClear();
+    std::uint8_t* buf = reinterpret_cast<std::uint8_t*>(this);
+    std::uint32_t len = 0;
+    EXPECT_EQ(ReadAttachmentToMemory(note_, c.name, &buf, &len, true), c.status);
+    if (c.status == st::kOk) {
+      ASSERT_NE(buf, nullptr);
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), len), "123");
+      std::free(buf);
+      continue;
+    }
+    EXPECT_EQ(buf, nullptr);
+    EXPECT_TRUE(LogContains("Error reading attached file")) << c.name;
+    // A refused read removes nothing.
+    EXPECT_EQ(Names().back(), c.name);
+  }
+  EXPECT_EQ(Content("real.bin"), "12345");
 }
 
 TEST_F(AttachmentItems, ExtractsToDiskUnderTheLastComponentOnly) {

@@ -52,63 +52,86 @@ std::uint32_t CountChars(std::string_view s) {
   return n;
 }
 
+// The byte offset of the first single-byte "*" of the pattern, or npos.
+std::size_t FirstStar(std::string_view pattern) {
+  for (std::size_t j = 0; j < pattern.size(); j += CharAt(pattern, j)) {
+    if (pattern[j] == '*' && CharAt(pattern, j) == 1) return j;
+  }
+  return std::string_view::npos;
+}
+
+// Where the first match of the suffix at or after `from` ends (with word
+// boundaries, one followed by a separator), or npos.
+std::size_t SuffixEnd(std::string_view t, std::size_t from, std::string_view suffix, const Pattern& how, bool words) {
+  for (std::size_t k = from; k < t.size(); k += CharAt(t, k)) {
+    const long tail = MatchHere(t, k, suffix, how);
+    if (tail < 0) continue;
+    const std::size_t end = k + static_cast<std::size_t>(tail);
+    if (!words || SeparatorAt(t, end)) return end;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
-std::int32_t FindTextWildcard(const char* text, std::uint16_t textLength, const char* pattern,
-                              std::uint16_t patternLength, std::uint32_t wildcards, std::uint32_t caseSensitive,
-                              std::uint32_t accentSensitive, std::uint32_t wordBoundaries, std::uint32_t,
-                              std::uint16_t* matchLength, const XlateHandle*) {
-  if (matchLength != nullptr) *matchLength = patternLength;
-  if (text == nullptr || pattern == nullptr || textLength == 0 || patternLength == 0) return -1;
-  const std::string_view t(text, textLength);
+bool FindTextMatch(std::string_view t, std::string_view pattern, const TextSearchSettings& settings, TextMatch* out) {
+  if (t.empty() || pattern.empty()) return false;
   Pattern how;
-  how.text = std::string_view(pattern, patternLength);
-  how.wildcards = wildcards != 0;
-  how.flags = static_cast<std::uint16_t>((caseSensitive != 0 ? kTextRespectCase : 0) |
-                                         (accentSensitive != 0 ? kTextRespectAccents : 0));
+  how.text = pattern;
+  how.wildcards = settings.wildcards != 0;
+  how.flags = static_cast<std::uint16_t>((settings.caseSensitive != 0 ? kTextRespectCase : 0) |
+                                         (settings.accentSensitive != 0 ? kTextRespectAccents : 0));
   const std::uint32_t textChars = CountChars(t);
-  const std::uint32_t patternChars = CountChars(how.text);
-  if (how.wildcards ? textChars + 1 < patternChars : textChars < patternChars) return -1;
+  const std::uint32_t patternChars = CountChars(pattern);
+  if (how.wildcards ? textChars + 1 < patternChars : textChars < patternChars) return false;
 
   // The first single-byte "*" splits the pattern into prefix and suffix.
-  std::size_t star = std::string_view::npos;
-  if (how.wildcards) {
-    for (std::size_t j = 0; j < how.text.size(); j += CharAt(how.text, j)) {
-      if (how.text[j] == '*' && CharAt(how.text, j) == 1) {
-        star = j;
-        break;
-      }
-    }
-  }
-  const std::string_view prefix = star == std::string_view::npos ? how.text : how.text.substr(0, star);
-  const std::string_view suffix = star == std::string_view::npos ? std::string_view{} : how.text.substr(star + 1);
-  const bool words = wordBoundaries != 0;
+  const std::size_t star = how.wildcards ? FirstStar(pattern) : std::string_view::npos;
+  const std::string_view prefix = star == std::string_view::npos ? pattern : pattern.substr(0, star);
+  const std::string_view suffix = star == std::string_view::npos ? std::string_view{} : pattern.substr(star + 1);
+  const bool words = settings.wordBoundaries != 0;
 
   std::size_t before = 0;  // start of the character before p
   for (std::size_t p = 0; p < t.size(); before = p, p += CharAt(t, p)) {
     if (words && p > 0 && !TextIsWordSeparator(t.substr(before))) continue;
     const long head = MatchHere(t, p, prefix, how);
     if (head < 0) continue;
-    if (star == std::string_view::npos) {
-      if (words && !SeparatorAt(t, p + static_cast<std::size_t>(head))) continue;
-      if (matchLength != nullptr) *matchLength = static_cast<std::uint16_t>(head);
-      return static_cast<std::int32_t>(p);
-    }
     const std::size_t rest = p + static_cast<std::size_t>(head);
+    if (star == std::string_view::npos) {
+      if (words && !SeparatorAt(t, rest)) continue;
+      *out = {p, rest - p};
+      return true;
+    }
     if (suffix.empty()) {
-      if (matchLength != nullptr) *matchLength = static_cast<std::uint16_t>(t.size() - p);
-      return static_cast<std::int32_t>(p);
+      *out = {p, t.size() - p};
+      return true;
     }
-    for (std::size_t k = rest; k < t.size(); k += CharAt(t, k)) {
-      const long tail = MatchHere(t, k, suffix, how);
-      if (tail < 0) continue;
-      const std::size_t end = k + static_cast<std::size_t>(tail);
-      if (words && !SeparatorAt(t, end)) continue;
-      if (matchLength != nullptr) *matchLength = static_cast<std::uint16_t>(end - p);
-      return static_cast<std::int32_t>(p);
-    }
+    // A later start ends its prefix later, so it only narrows where the
+    // suffix may lie: the first start whose prefix matches decides (the
+    // greedy match's one back-track point is the suffix's offset).
+    const std::size_t end = SuffixEnd(t, rest, suffix, how, words);
+    if (end == std::string_view::npos) return false;
+    *out = {p, end - p};
+    return true;
   }
-  return -1;
+  return false;
+}
+
+std::int32_t FindTextWildcard(const char* text, std::uint16_t textLength, const char* pattern,
+                              std::uint16_t patternLength, std::uint32_t wildcards, std::uint32_t caseSensitive,
+                              std::uint32_t accentSensitive, std::uint32_t wordBoundaries, std::uint32_t,
+                              std::uint16_t* matchLength, const XlateHandle*) {
+  if (matchLength != nullptr) *matchLength = patternLength;
+  if (text == nullptr || pattern == nullptr) return -1;
+  TextSearchSettings settings;
+  settings.wildcards = wildcards;
+  settings.caseSensitive = caseSensitive;
+  settings.accentSensitive = accentSensitive;
+  settings.wordBoundaries = wordBoundaries;
+  TextMatch found;
+  if (!FindTextMatch({text, textLength}, {pattern, patternLength}, settings, &found)) return -1;
+  if (matchLength != nullptr) *matchLength = static_cast<std::uint16_t>(found.length);
+  return static_cast<std::int32_t>(found.at);
 }
 
 Status ReplaceTextInRun(const char* text, std::uint16_t length, const TextReplaceRequest& request,

@@ -41,6 +41,21 @@ struct TextSearchSettings {
   std::uint32_t regularExpression = 0;
 };
 
+// A match of FindTextMatch: its byte offset and the bytes it takes.
+struct TextMatch {
+  std::size_t at = 0;
+  std::size_t length = 0;
+};
+
+// The search of FindTextWildcard over texts of any length, under the
+// switches as the chunk holds them (the regular-expression switch is not
+// used). The text is walked once for the part of the pattern before its
+// "*" and once for the part after it, each character compared with at most
+// that part: never worse than the text's length times the pattern's, and
+// linear in the text for a short pattern such as "*x".
+bool FindTextMatch(std::string_view text, std::string_view pattern, const TextSearchSettings& settings,
+                   TextMatch* out);
+
 constexpr std::uint16_t kUserReplaceText = 2399;  // the script method whose matches raise ActOnReplaceText
 
 // What one replacement run needs of the operation: the search and
