@@ -181,6 +181,8 @@ std::uint32_t RecognizeDocTypeVersion(HtmlLexer* lexer, HtmlNode* doctype) {
   else if (id.starts_with("-//IETF//DTD ")) id.remove_prefix(13);
   else return 0;
   id = id.substr(0, id.find('/'));
+  // The published identifier of HTML 3.2 says "HTML 3.2 Final".
+  if (id.ends_with(" Final")) id.remove_suffix(6);
   for (const VersionRow& row : kVersions)
     if (id == row.htmlName) return row.code;
   return 0;
