@@ -18,12 +18,6 @@ namespace vorta {
 
 namespace {
 
-void Truncate(HtmlLexer* lexer, std::uint32_t size) {
-  if (size > lexer->bufferSize) return;
-  lexer->bufferSize = size;
-  if (lexer->buffer != nullptr) lexer->buffer[size] = '\0';
-}
-
 char* CopyOut(HtmlLexer* lexer, std::uint32_t start) {
   return CleanerStrnDup(lexer->buffer != nullptr ? lexer->buffer + start : "", static_cast<long>(lexer->bufferSize - start));
 }
@@ -94,7 +88,7 @@ char* ReadServerValue(HtmlLexer* lexer, std::int32_t* quoteOut) {
     AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
   }
   char* value = CopyOut(lexer, start);
-  Truncate(lexer, start);
+  TruncateBuffer(lexer, start);
   return value;
 }
 
@@ -136,7 +130,7 @@ void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode) {
     return;
   }
   if (!semicolon) ReportEntityProblem(lexer, kMissingSemicolon, text.c_str(), code);
-  Truncate(lexer, p);
+  TruncateBuffer(lexer, p);
   const std::uint32_t encoding = in->encoding;
   if (code == 32 && (mode == ModePreformatted || encoding < kEncodingUtf8)) {
     AppendByte(lexer, ' ');
@@ -212,7 +206,7 @@ char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspOut, Ht
   }
   if (c == kEndOfInput) UngetChar(c, in);
   char* name = CopyOut(lexer, start);
-  Truncate(lexer, start);
+  TruncateBuffer(lexer, start);
   *endList = false;
   return name;
 }
@@ -298,7 +292,7 @@ char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase, bool
   }
   char* value = nullptr;
   if (delimiter != 0 || lexer->bufferSize > start) value = CopyOut(lexer, start);
-  Truncate(lexer, start);
+  TruncateBuffer(lexer, start);
   if (delimiter != 0) *quoteOut = delimiter;
   return value;
 }
@@ -390,7 +384,7 @@ HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container) {
         if (g == '>' && lexer->bufferSize - lexer->textStart >= 3 &&
             std::memcmp(lexer->buffer + lexer->bufferSize - 3, "-->", 3) == 0) {
           lexer->buffer[lexer->bufferSize - 3] = '>';
-          Truncate(lexer, lexer->bufferSize - 2);
+          TruncateBuffer(lexer, lexer->bufferSize - 2);
           break;
         }
       }
@@ -410,7 +404,7 @@ HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container) {
       std::string_view seen(lexer->buffer + candidate + 2, lexer->bufferSize - 1 - candidate - 2);
       while (!seen.empty() && IsWhite(static_cast<unsigned char>(seen.back()))) seen.remove_suffix(1);
       if (seen.size() == name.size() && CleanerStrnCaseCmp(seen.data(), name.data(), static_cast<long>(name.size())) == 0) {
-        Truncate(lexer, candidate);
+        TruncateBuffer(lexer, candidate);
         found = true;
         break;
       }

@@ -76,6 +76,12 @@ void ReplaceLastByte(HtmlLexer* lexer, std::uint32_t byte) {
   if (lexer->bufferSize > 0) lexer->buffer[lexer->bufferSize - 1] = static_cast<char>(byte);
 }
 
+void TruncateBuffer(HtmlLexer* lexer, std::uint32_t size) {
+  if (size > lexer->bufferSize) return;
+  lexer->bufferSize = size;
+  if (lexer->buffer != nullptr) lexer->buffer[size] = '\0';
+}
+
 void AppendTextToBuffer(HtmlLexer* lexer, const char* text) {
   for (const char* p = text; *p != 0; ++p) AppendCodePoint(lexer, static_cast<unsigned char>(*p));
 }

@@ -155,6 +155,8 @@ bool AtEndOfInput(const HtmlLexer* lexer);
 void AppendByte(HtmlLexer* lexer, std::uint32_t byte);
 void AppendCodePoint(HtmlLexer* lexer, std::uint32_t code);
 void ReplaceLastByte(HtmlLexer* lexer, std::uint32_t byte);
+// Drops the buffer's bytes from `size` on (nothing when it is shorter).
+void TruncateBuffer(HtmlLexer* lexer, std::uint32_t size);
 void AppendTextToBuffer(HtmlLexer* lexer, const char* text);
 
 HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode);

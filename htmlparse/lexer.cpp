@@ -46,12 +46,6 @@ void TakeLocus(HtmlLexer* lexer) {
   lexer->column = lexer->input->column;
 }
 
-void Truncate(HtmlLexer* lexer, std::uint32_t size) {
-  if (size > lexer->bufferSize) return;
-  lexer->bufferSize = size;
-  if (lexer->buffer != nullptr) lexer->buffer[size] = '\0';
-}
-
 std::uint8_t LastByte(const HtmlLexer* lexer) {
   return lexer->bufferSize > 0 ? static_cast<std::uint8_t>(lexer->buffer[lexer->bufferSize - 1]) : 0;
 }
@@ -66,7 +60,7 @@ HtmlNode* Deliver(HtmlLexer* lexer, HtmlNode* token) {
 // characters are dropped and the state already names the construct.
 HtmlNode* EnterConstruct(Call& call, std::uint32_t state, std::uint32_t dropFrom, bool dropTrailingSpace = false) {
   HtmlLexer* lexer = call.lexer;
-  Truncate(lexer, dropFrom);
+  TruncateBuffer(lexer, dropFrom);
   lexer->state = state;
   lexer->textEnd = lexer->bufferSize;
   if (dropTrailingSpace && lexer->textEnd > lexer->textStart && LastByte(lexer) == ' ') --lexer->textEnd;
@@ -102,7 +96,7 @@ HtmlNode* FinishStartTag(Call& call, HtmlNode* token, bool empty) {
   bool blocks = false;
   for (const HtmlAttrValue* a = token->attributes; a != nullptr && !blocks; a = a->next)
     blocks = a->aspBlock != nullptr || a->phpBlock != nullptr;
-  if (!blocks) Truncate(lexer, lexer->textStart);
+  if (!blocks) TruncateBuffer(lexer, lexer->textStart);
   const bool takesContent = token->type == NodeStartTag && (token->tag == nullptr || (token->tag->model & ModelEmpty) == 0);
   if (takesContent || IsTag(token, gTags.br)) {
     const std::int32_t c = ReadChar(call.in);
@@ -154,7 +148,7 @@ HtmlNode* ReadEndTag(Call& call) {
   call.in->column += 2;
   std::uint32_t c = ReadTagName(lexer);
   HtmlNode* token = NewToken(lexer, NodeEndTag);
-  Truncate(lexer, lexer->textStart);
+  TruncateBuffer(lexer, lexer->textStart);
   while (static_cast<std::int32_t>(c) != kEndOfInput && c != '>') c = static_cast<std::uint32_t>(ReadChar(call.in));
   if (static_cast<std::int32_t>(c) == kEndOfInput) {
     UngetChar(kEndOfInput, call.in);
@@ -227,7 +221,7 @@ HtmlNode* CloseWith(Call& call, std::int32_t c, std::int32_t closing, std::uint3
     UngetChar(d, call.in);
     return nullptr;
   }
-  Truncate(call.lexer, call.lexer->bufferSize - 1);
+  TruncateBuffer(call.lexer, call.lexer->bufferSize - 1);
   return SpanTokenOf(call.lexer, type);
 }
 
@@ -251,7 +245,7 @@ HtmlNode* AfterLessThan(Call& call, std::int32_t c) {
     return nullptr;
   }
   if (call.mode == ModeNoMarkup) {
-    Truncate(lexer, lexer->bufferSize - 1);
+    TruncateBuffer(lexer, lexer->bufferSize - 1);
     UngetChar(c, in);
     lexer->state = StateText;
     return nullptr;
@@ -263,7 +257,7 @@ HtmlNode* AfterLessThan(Call& call, std::int32_t c) {
       if (e == '-') return EnterConstruct(call, StateComment, at);
       ReportWarning(lexer, nullptr, nullptr, kMalformedComment);
       if (e != '>' && e != kEndOfInput) SkipToGt(in);
-      Truncate(lexer, at);
+      TruncateBuffer(lexer, at);
       lexer->state = StateText;
       return nullptr;
     }
@@ -277,7 +271,7 @@ HtmlNode* AfterLessThan(Call& call, std::int32_t c) {
     }
     if (d == '[') return EnterConstruct(call, StateSection, at);
     if (d != '>' && d != kEndOfInput) SkipToGt(in);
-    Truncate(lexer, at);
+    TruncateBuffer(lexer, at);
     lexer->state = StateText;
     return nullptr;
   }
@@ -299,7 +293,7 @@ void TextStep(Call& call, std::int32_t c) {
   const auto u = static_cast<std::uint32_t>(c);
   const bool white = IsWhite(u);
   if (white && call.mode == ModeIgnoreSpace && lexer->bufferSize == lexer->textStart + 1) {
-    Truncate(lexer, lexer->textStart);
+    TruncateBuffer(lexer, lexer->textStart);
     lexer->wasWhite = 0;
     TakeLocus(lexer);
     return;
@@ -315,7 +309,7 @@ void TextStep(Call& call, std::int32_t c) {
       lexer->wasWhite = 1;
       if (!keep && c != ' ') ReplaceLastByte(lexer, ' ');
     } else if (!keep) {
-      Truncate(lexer, lexer->bufferSize - 1);
+      TruncateBuffer(lexer, lexer->bufferSize - 1);
       TakeLocus(lexer);
     }
     return;
@@ -414,10 +408,10 @@ HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode) {
       case StateComment: token = CommentStep(call, c, badComment); break;
       case StateDocType:
         if (IsWhite(static_cast<std::uint32_t>(c))) {
-          if (lexer->wasWhite != 0) Truncate(lexer, lexer->bufferSize - 1);
+          if (lexer->wasWhite != 0) TruncateBuffer(lexer, lexer->bufferSize - 1);
           lexer->wasWhite = 1;
         } else if (c == '>') {
-          Truncate(lexer, lexer->bufferSize - 1);
+          TruncateBuffer(lexer, lexer->bufferSize - 1);
           token = SpanTokenOf(lexer, NodeDocType);
           if (token != nullptr) lexer->givenVersion = RecognizeDocTypeVersion(lexer, token);
         } else {
@@ -429,7 +423,7 @@ HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode) {
           lexer->state = StatePhp;
         } else if (gCleanerOptions.assumeXmlProcIns == 0) {
           if (c == '>') {
-            Truncate(lexer, lexer->bufferSize - 1);
+            TruncateBuffer(lexer, lexer->bufferSize - 1);
             token = SpanTokenOf(lexer, NodeProcIns);
           }
         } else if (c == '?') {
@@ -453,7 +447,7 @@ HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode) {
           }
           const std::int32_t e = ReadChar(in);
           if (e == '>') {
-            Truncate(lexer, lexer->bufferSize - 1);
+            TruncateBuffer(lexer, lexer->bufferSize - 1);
             token = SpanTokenOf(lexer, NodeCData);
           } else {
             AppendByte(lexer, ']');
@@ -464,7 +458,7 @@ HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode) {
       case StateSection:
         if (c == '[' && lexer->bufferSize - lexer->textStart == 6 &&
             std::memcmp(lexer->buffer + lexer->textStart, "CDATA[", 6) == 0) {
-          Truncate(lexer, lexer->textStart);
+          TruncateBuffer(lexer, lexer->textStart);
           lexer->state = StateCData;
           break;
         }

@@ -18,7 +18,6 @@ namespace vorta {
 
 namespace {
 
-bool IsEnd(const HtmlNode* t) { return t->type == NodeEndTag; }
 
 HtmlNode* NewRoot() {
   HtmlNode* root = NewNode();
@@ -48,7 +47,7 @@ void AppendHead(HtmlLexer* lexer, HtmlNode* html) {
       head = t;
       break;
     }
-    if (IsTag(t, gTags.html) && IsEnd(t)) {
+    if (IsTag(t, gTags.html) && IsEndTag(t)) {
       DropToken(lexer, html, t, kDiscardingUnexpected);
       continue;
     }
@@ -112,7 +111,7 @@ HtmlNode* ParseDocument(HtmlLexer* lexer) {
       doctype = true;
       continue;
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       DropToken(lexer, nullptr, t, kDiscardingUnexpected);
       continue;
     }
@@ -203,7 +202,7 @@ void ParseHeadElement(HtmlLexer* lexer, HtmlNode* head, std::uint32_t) {
   std::uint32_t titles = 0;
   std::uint32_t bases = 0;
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
-    if (IsTag(t, gTags.head) && IsEnd(t)) {
+    if (IsTag(t, gTags.head) && IsEndTag(t)) {
       FreeNode(t);
       head->closed = 1;
       break;
@@ -241,7 +240,7 @@ void ParseHeadElement(HtmlLexer* lexer, HtmlNode* head, std::uint32_t) {
 
 void ParseTitleElement(HtmlLexer* lexer, HtmlNode* title, std::uint32_t) {
   for (HtmlNode* t = GetToken(lexer, ModeMixed); t != nullptr; t = GetToken(lexer, ModeMixed)) {
-    if (IsOwnTag(title, t) && IsEnd(t)) {
+    if (IsOwnTag(title, t) && IsEndTag(t)) {
       FreeNode(t);
       title->closed = 1;
       StripEdgeSpaces(lexer, title, false);
@@ -284,7 +283,7 @@ void ParseBodyElement(HtmlLexer* lexer, HtmlNode* body, std::uint32_t) {
   std::uint32_t mode = ModeIgnoreSpace;
   bool check = true;
   for (HtmlNode* t = GetToken(lexer, mode); t != nullptr; t = GetToken(lexer, mode)) {
-    if (IsTag(t, gTags.body) && IsEnd(t)) {
+    if (IsTag(t, gTags.body) && IsEndTag(t)) {
       body->closed = 1;
       StripEdgeSpaces(lexer, body, false);
       FreeNode(t);
@@ -303,7 +302,7 @@ void ParseBodyElement(HtmlLexer* lexer, HtmlNode* body, std::uint32_t) {
         ParseDeeper(lexer, t, mode, ParseBlockElement);
         continue;
       }
-      if (IsEnd(t) && HasNoFramesParent(body)) {
+      if (IsEndTag(t) && HasNoFramesParent(body)) {
         StripEdgeSpaces(lexer, body, false);
         PushBackToken(lexer);
         return;
@@ -388,7 +387,7 @@ void ParseBodyElement(HtmlLexer* lexer, HtmlNode* body, std::uint32_t) {
       PushBackToken(lexer);
       return;
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       if (IsTag(t, gTags.br)) {
         MakeStartTag(t);
       } else if (IsTag(t, gTags.p)) {
@@ -428,7 +427,7 @@ void ParseBodyElement(HtmlLexer* lexer, HtmlNode* body, std::uint32_t) {
 void ParseFramesetElement(HtmlLexer* lexer, HtmlNode* frameset, std::uint32_t) {
   lexer->accessProblems |= kAccessFrames;
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
-    if (IsOwnTag(frameset, t) && IsEnd(t)) {
+    if (IsOwnTag(frameset, t) && IsEndTag(t)) {
       FreeNode(t);
       frameset->closed = 1;
       StripEdgeSpaces(lexer, frameset, false);
@@ -460,7 +459,7 @@ void ParseFramesetElement(HtmlLexer* lexer, HtmlNode* frameset, std::uint32_t) {
 void ParseNoFramesElement(HtmlLexer* lexer, HtmlNode* noframes, std::uint32_t) {
   lexer->accessProblems |= kAccessNoFrames;
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
-    if (IsOwnTag(noframes, t) && IsEnd(t)) {
+    if (IsOwnTag(noframes, t) && IsEndTag(t)) {
       FreeNode(t);
       noframes->closed = 1;
       StripEdgeSpaces(lexer, noframes, false);
@@ -496,7 +495,7 @@ HtmlNode* ParseXMLDocument(HtmlLexer* lexer) {
   gCleanerOptions.inputXml = 1;
   HtmlNode* doctype = nullptr;
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       DropToken(lexer, nullptr, t, kUnexpectedEndTag);
       continue;
     }
@@ -535,7 +534,7 @@ void ParseXMLElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) {
   if (element->element != nullptr && CleanerStrCaseCmp(element->element, "xsl:text") == 0) return;
   if (IsXmlSpacePreserved(element)) mode = ModePreformatted;
   for (HtmlNode* t = GetToken(lexer, mode); t != nullptr; t = GetToken(lexer, mode)) {
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       if (t->element != nullptr && element->element != nullptr && std::strcmp(t->element, element->element) == 0) {
         FreeNode(t);
         element->closed = 1;

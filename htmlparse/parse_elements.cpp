@@ -15,8 +15,6 @@ namespace vorta {
 
 namespace {
 
-bool IsEnd(const HtmlNode* t) { return t->type == NodeEndTag; }
-bool IsElementToken(const HtmlNode* t) { return t->type == NodeStartTag || t->type == NodeEndTag || t->type == NodeStartEndTag; }
 bool IsCell(const HtmlNode* n) { return IsTag(n, gTags.td) || IsTag(n, gTags.th); }
 bool IsBrStart(const HtmlNode* t) { return t != nullptr && IsTag(t, gTags.br) && IsStartOrEmpty(t); }
 
@@ -72,7 +70,7 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
   mode = ModeIgnoreSpace;
   bool check = true;
   for (HtmlNode* t = GetToken(lexer, mode); t != nullptr; t = GetToken(lexer, mode)) {
-    if (IsOwnTag(element, t) && IsEnd(t)) {
+    if (IsOwnTag(element, t) && IsEndTag(t)) {
       FreeNode(t);
       element->closed = 1;
       frame.Restore(true);
@@ -82,7 +80,7 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
       DropToken(lexer, element, t, IsStartOrEmpty(t) ? kDiscardingUnexpected : 0);
       continue;
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       if (t->tag == nullptr) {
         DropToken(lexer, element, t, kDiscardingUnexpected);
         continue;
@@ -199,7 +197,7 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
         return CloseElement(lexer, element, t);
       }
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       PopInlineElement(lexer, t);
       DropToken(lexer, element, t, kDiscardingUnexpected);
       continue;
@@ -242,7 +240,7 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
     DropEmptyElement(lexer, element);
   };
   for (HtmlNode* t = GetToken(lexer, mode); t != nullptr; t = GetToken(lexer, mode)) {
-    if (IsOwnTag(element, t) && IsEnd(t)) {
+    if (IsOwnTag(element, t) && IsEndTag(t)) {
       PopInlineElement(lexer, element);
       FreeNode(t);
       StripEdgeSpaces(lexer, element, false);
@@ -298,8 +296,8 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
       DropToken(lexer, element, t, kDiscardingUnexpected);
       continue;
     }
-    if (IsEnd(t) && IsTag(t, gTags.br)) MakeStartTag(t);
-    if (IsEnd(t)) {
+    if (IsEndTag(t) && IsTag(t, gTags.br)) MakeStartTag(t);
+    if (IsEndTag(t)) {
       if (IsTag(t, gTags.p) && !HasAncestorTag(element, gTags.p)) {
         RetagNode(lexer, t, gTags.br);
         StripEdgeSpaces(lexer, element, true);
@@ -437,7 +435,7 @@ void ParseListElement(HtmlLexer* lexer, HtmlNode* list, std::uint32_t) {
     if (HasModel(list, ModelObsolete)) RetagNode(lexer, list, gTags.ul);
   };
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
-    if (IsOwnTag(list, t) && IsEnd(t)) {
+    if (IsOwnTag(list, t) && IsEndTag(t)) {
       FreeNode(t);
       retagObsolete();
       list->closed = 1;
@@ -448,7 +446,7 @@ void ParseListElement(HtmlLexer* lexer, HtmlNode* list, std::uint32_t) {
       DropToken(lexer, list, t, kDiscardingUnexpected);
       continue;
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       if (IsTag(t, gTags.form)) {
         lexer->badForm = 1;
         DropToken(lexer, list, t, kDiscardingUnexpected);
@@ -490,7 +488,7 @@ void ParseDefinitionList(HtmlLexer* lexer, HtmlNode* dl, std::uint32_t mode) {
   if (HasModel(dl, ModelEmpty)) return;
   lexer->pendingInline = nullptr;
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
-    if (IsOwnTag(dl, t) && IsEnd(t)) {
+    if (IsOwnTag(dl, t) && IsEndTag(t)) {
       FreeNode(t);
       dl->closed = 1;
       return DropEmptyElement(lexer, dl);
@@ -504,7 +502,7 @@ void ParseDefinitionList(HtmlLexer* lexer, HtmlNode* dl, std::uint32_t mode) {
       DropToken(lexer, dl, t, kDiscardingUnexpected);
       continue;
     }
-    if (IsEnd(t) && IsTag(t, gTags.form)) {
+    if (IsEndTag(t) && IsTag(t, gTags.form)) {
       lexer->badForm = 1;
       DropToken(lexer, dl, t, kDiscardingUnexpected);
       continue;
@@ -545,7 +543,7 @@ void ParseDefinitionList(HtmlLexer* lexer, HtmlNode* dl, std::uint32_t mode) {
       InferAround(lexer, dl, "dd", ModeIgnoreSpace, kMissingStartTag);
       continue;
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       DropToken(lexer, dl, t, kDiscardingUnexpected);
       continue;
     }
@@ -560,7 +558,7 @@ void ParsePreformatted(HtmlLexer* lexer, HtmlNode* pre, std::uint32_t) {
   if (HasModel(pre, ModelObsolete)) RetagNode(lexer, pre, gTags.pre);
   ReopenInlineElements(lexer, nullptr);
   for (HtmlNode* t = GetToken(lexer, ModePreformatted); t != nullptr; t = GetToken(lexer, ModePreformatted)) {
-    if (IsOwnTag(pre, t) && IsEnd(t)) {
+    if (IsOwnTag(pre, t) && IsEndTag(t)) {
       FreeNode(t);
       StripEdgeSpaces(lexer, pre, false);
       pre->closed = 1;
@@ -601,7 +599,7 @@ void ParsePreformatted(HtmlLexer* lexer, HtmlNode* pre, std::uint32_t) {
       MoveIntoHead(lexer, pre, t);
       continue;
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       if (IsTag(t, gTags.form)) {
         lexer->badForm = 1;
         DropToken(lexer, pre, t, kDiscardingUnexpected);
@@ -665,7 +663,7 @@ void ParsePreformatted(HtmlLexer* lexer, HtmlNode* pre, std::uint32_t) {
 void ParseSelectElement(HtmlLexer* lexer, HtmlNode* select, std::uint32_t) {
   lexer->pendingInline = nullptr;
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
-    if (IsOwnTag(select, t) && IsEnd(t)) {
+    if (IsOwnTag(select, t) && IsEndTag(t)) {
       FreeNode(t);
       select->closed = 1;
       return StripEdgeSpaces(lexer, select, false);
@@ -684,7 +682,7 @@ void ParseSelectElement(HtmlLexer* lexer, HtmlNode* select, std::uint32_t) {
 void ParseOptionGroup(HtmlLexer* lexer, HtmlNode* group, std::uint32_t) {
   lexer->pendingInline = nullptr;
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
-    if (IsOwnTag(group, t) && IsEnd(t)) {
+    if (IsOwnTag(group, t) && IsEndTag(t)) {
       FreeNode(t);
       group->closed = 1;
       return StripEdgeSpaces(lexer, group, false);
@@ -704,7 +702,7 @@ void ParseTextContent(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) {
   if (IsTag(element, gTags.textarea)) mode = ModePreformatted;
   const bool optEnd = HasModel(element, ModelOptEnd);
   for (HtmlNode* t = GetToken(lexer, mode); t != nullptr; t = GetToken(lexer, mode)) {
-    if (IsOwnTag(element, t) && IsEnd(t)) {
+    if (IsOwnTag(element, t) && IsEndTag(t)) {
       FreeNode(t);
       element->closed = 1;
       return StripEdgeSpaces(lexer, element, false);

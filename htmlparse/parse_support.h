@@ -31,6 +31,10 @@ void DropToken(HtmlLexer* lexer, const HtmlNode* element, HtmlNode* token, std::
 // Text of at most one byte that is a space.
 bool IsWhiteNode(const HtmlLexer* lexer, const HtmlNode* node);
 bool IsStartOrEmpty(const HtmlNode* node);
+inline bool IsEndTag(const HtmlNode* node) { return node->type == NodeEndTag; }
+inline bool IsElementToken(const HtmlNode* node) {
+  return node->type == NodeStartTag || node->type == NodeEndTag || node->type == NodeStartEndTag;
+}
 // An end tag whose tag is that of an ancestor of the element.
 bool IsAncestorEndTag(const HtmlNode* element, const HtmlNode* token);
 // Whether the token has the element's own tag (its tag or old tag).

@@ -13,8 +13,6 @@ namespace vorta {
 
 namespace {
 
-bool IsEnd(const HtmlNode* t) { return t->type == NodeEndTag; }
-bool IsElementToken(const HtmlNode* t) { return t->type == NodeStartTag || t->type == NodeEndTag || t->type == NodeStartEndTag; }
 bool IsCellTag(const HtmlNode* t) { return IsTag(t, gTags.td) || IsTag(t, gTags.th); }
 
 // Moves a token out in front of the table and parses it there.
@@ -32,7 +30,7 @@ void Exile(HtmlLexer* lexer, HtmlNode* element, HtmlNode* token, bool elementIsT
 }
 
 bool DropFormEnd(HtmlLexer* lexer, HtmlNode* element, HtmlNode* t) {
-  if (!IsEnd(t) || !IsTag(t, gTags.form)) return false;
+  if (!IsEndTag(t) || !IsTag(t, gTags.form)) return false;
   lexer->badForm = 1;
   DropToken(lexer, element, t, kDiscardingUnexpected);
   return true;
@@ -65,7 +63,7 @@ void ParseTableElement(HtmlLexer* lexer, HtmlNode* table, std::uint32_t) {
     DropEmptyElement(lexer, table);
   };
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
-    if (IsOwnTag(table, t) && IsEnd(t)) {
+    if (IsOwnTag(table, t) && IsEndTag(t)) {
       FreeNode(t);
       table->closed = 1;
       return end(false);
@@ -90,7 +88,7 @@ void ParseTableElement(HtmlLexer* lexer, HtmlNode* table, std::uint32_t) {
       InferAround(lexer, table, "tr", ModeIgnoreSpace, kMissingStartTag);
       continue;
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       if (DropFormEnd(lexer, table, t)) continue;
       if (HasModel(t, ModelTable | ModelRow)) {
         DropToken(lexer, table, t, kDiscardingUnexpected);
@@ -119,12 +117,12 @@ void ParseTableElement(HtmlLexer* lexer, HtmlNode* table, std::uint32_t) {
 void ParseColumnGroup(HtmlLexer* lexer, HtmlNode* colgroup, std::uint32_t) {
   if (HasModel(colgroup, ModelEmpty)) return;
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
-    if (IsOwnTag(colgroup, t) && IsEnd(t)) {
+    if (IsOwnTag(colgroup, t) && IsEndTag(t)) {
       FreeNode(t);
       colgroup->closed = 1;
       return;
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       if (DropFormEnd(lexer, colgroup, t)) continue;
       if (IsAncestorEndTag(colgroup, t)) return PushBackToken(lexer);
     }
@@ -135,7 +133,7 @@ void ParseColumnGroup(HtmlLexer* lexer, HtmlNode* colgroup, std::uint32_t) {
       continue;
     }
     if (!IsTag(t, gTags.col)) return PushBackToken(lexer);
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       DropToken(lexer, colgroup, t, kDiscardingUnexpected);
       continue;
     }
@@ -147,14 +145,14 @@ void ParseRowGroupElement(HtmlLexer* lexer, HtmlNode* group, std::uint32_t) {
   if (HasModel(group, ModelEmpty)) return;
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
     if (IsOwnTag(group, t)) {
-      if (IsEnd(t)) {
+      if (IsEndTag(t)) {
         group->closed = 1;
         FreeNode(t);
         return DropEmptyElement(lexer, group);
       }
       if (t->type == NodeStartTag) return PushBackToken(lexer);
     }
-    if (IsTag(t, gTags.table) && IsEnd(t)) {
+    if (IsTag(t, gTags.table) && IsEndTag(t)) {
       PushBackToken(lexer);
       return DropEmptyElement(lexer, group);
     }
@@ -178,7 +176,7 @@ void ParseRowGroupElement(HtmlLexer* lexer, HtmlNode* group, std::uint32_t) {
       InferAround(lexer, group, "tr", ModeIgnoreSpace, kMissingStartTag);
       continue;
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       if (DropFormEnd(lexer, group, t)) continue;
       if (IsTag(t, gTags.tr) || IsCellTag(t)) {
         DropToken(lexer, group, t, kDiscardingUnexpected);
@@ -190,14 +188,14 @@ void ParseRowGroupElement(HtmlLexer* lexer, HtmlNode* group, std::uint32_t) {
       }
     }
     if (HasModel(t, ModelRowGroup)) {
-      if (IsEnd(t)) {
+      if (IsEndTag(t)) {
         FreeNode(t);
         continue;
       }
       PushBackToken(lexer);
       return DropEmptyElement(lexer, group);
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       DropToken(lexer, group, t, kDiscardingUnexpected);
       continue;
     }
@@ -214,7 +212,7 @@ void ParseRowElement(HtmlLexer* lexer, HtmlNode* row, std::uint32_t) {
   if (HasModel(row, ModelEmpty)) return;
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
     if (IsOwnTag(row, t)) {
-      if (IsEnd(t)) {
+      if (IsEndTag(t)) {
         FreeNode(t);
         row->closed = 1;
         return FillEmptyRow(lexer, row);
@@ -224,7 +222,7 @@ void ParseRowElement(HtmlLexer* lexer, HtmlNode* row, std::uint32_t) {
         return FillEmptyRow(lexer, row);
       }
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       if (DropFormEnd(lexer, row, t)) continue;
       if (IsCellTag(t)) {
         DropToken(lexer, row, t, kDiscardingUnexpected);
@@ -248,7 +246,7 @@ void ParseRowElement(HtmlLexer* lexer, HtmlNode* row, std::uint32_t) {
       PushBackToken(lexer);
       return DropEmptyElement(lexer, row);
     }
-    if (IsEnd(t)) {
+    if (IsEndTag(t)) {
       DropToken(lexer, row, t, kDiscardingUnexpected);
       continue;
     }
