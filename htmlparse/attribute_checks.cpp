@@ -3,7 +3,8 @@
 // checks that add the attributes a few elements must carry.
 #include <cstring>
 #include <string>
-#include <unordered_set>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "htmlparse/attribute_dictionary.h"
@@ -27,17 +28,17 @@ std::string Folded(const char* name) {
 }
 
 // For each attribute in list order, whether a later one in the list (an
-// earlier one in the source) carries the same name ignoring case: one pass
-// over the list through a set of folded names.
+// earlier one in the source) carries the same name ignoring case: the
+// folded names sorted once, so that equal names stand together.
 std::vector<bool> RepeatedNames(const HtmlNode* node) {
-  std::vector<const HtmlAttrValue*> list;
-  for (const HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next) list.push_back(a);
-  std::vector<bool> repeated(list.size(), false);
-  std::unordered_set<std::string> seen;
-  for (std::size_t i = list.size(); i-- > 0;) {
-    if (!IsNameValue(list[i])) continue;
-    repeated[i] = !seen.insert(Folded(list[i]->name)).second;
-  }
+  std::vector<std::pair<std::string, std::size_t>> names;
+  std::size_t count = 0;
+  for (const HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next, ++count)
+    if (IsNameValue(a)) names.emplace_back(Folded(a->name), count);
+  std::vector<bool> repeated(count, false);
+  std::sort(names.begin(), names.end());
+  for (std::size_t i = 0; i + 1 < names.size(); ++i)
+    if (names[i].first == names[i + 1].first) repeated[names[i].second] = true;
   return repeated;
 }
 

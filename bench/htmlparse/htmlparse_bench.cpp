@@ -7,7 +7,8 @@
 #include <libxml/HTMLparser.h>
 #include <malloc.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <string>
 
 #include "htmlparse/cleaner_input.h"
@@ -58,6 +59,13 @@ std::string FlatOfSize(std::size_t bytes) {
   return page;
 }
 
+// CPU time of this thread: the machine is shared, so wall time says little.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void Prepare() {
   ResetCleanerOptions();
   InitCleaner(1);
@@ -66,20 +74,20 @@ void Prepare() {
 
 double ParseSeconds(const std::string& page) {
   Prepare();
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   HtmlParse parse;
   ParseMarkup(OpenInputFromString(page.data(), static_cast<std::uint32_t>(page.size())), false, &parse);
   benchmark::DoNotOptimize(VerifyTreeLinks(parse.root));
   FreeParse(&parse);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return CpuSeconds() - start;
 }
 
 double Libxml2Seconds(const std::string& page) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   htmlDocPtr doc = htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8",
                                   HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
   xmlFreeDoc(doc);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return CpuSeconds() - start;
 }
 
 // Times both pages in every iteration and reports second / first.
