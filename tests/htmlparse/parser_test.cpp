@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "htmlparse/doctype.h"
+#include "htmlparse/inline_stack.h"
 #include "htmlparse/tree_ops.h"
 #include "tests/htmlparse/golden.h"
 #include "tests/htmlparse/parse_support.h"
@@ -109,6 +112,67 @@ TEST(Parser, TreesWarningsAndErrorsMatchTheGoldenFile) {
     EXPECT_EQ(golden.Expect(c.name, actual), actual) << c.name;
   }
   FreshCleaner();
+}
+
+}  // namespace
+}  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// Start tags to push, made as the lexer makes them.
+struct InlineFixture {
+  CleanerInput* input = OpenInputFromString("", 0);
+  HtmlLexer* lexer = NewLexer(input);
+  std::vector<HtmlNode*> nodes;
+  InlineFixture() { test_support::FreshCleaner(); }
+  ~InlineFixture() {
+    for (HtmlNode* n : nodes) FreeNode(n);
+    FreeLexer(lexer);
+    CleanerFree(input);
+  }
+  HtmlNode* Tag(const char* name) {
+    HtmlNode* n = MakeImpliedElement(lexer, name);
+    n->implicit = 0;
+    nodes.push_back(n);
+    return n;
+  }
+};
+
+TEST(InlineStack, PushPopAndReopen) {
+  InlineFixture f;
+  PushInlineElement(f.lexer, f.Tag("b"));
+  PushInlineElement(f.lexer, f.Tag("b"));
+  EXPECT_EQ(f.lexer->inlineCount, 1u);
+  PushInlineElement(f.lexer, f.Tag("font"));
+  PushInlineElement(f.lexer, f.Tag("font"));
+  EXPECT_EQ(f.lexer->inlineCount, 3u);
+  PushInlineElement(f.lexer, f.Tag("object"));
+  EXPECT_EQ(f.lexer->inlineCount, 3u);
+  f.lexer->inlineBase = 1;
+  HtmlNode* due = f.Tag("i");
+  f.nodes.pop_back();
+  EXPECT_EQ(ReopenInlineElements(f.lexer, due), 2u);
+  HtmlNode* first = GetToken(f.lexer, ModeMixed);
+  HtmlNode* second = GetToken(f.lexer, ModeMixed);
+  EXPECT_STREQ(first->element, "font");
+  EXPECT_EQ(first->implicit, 1u);
+  EXPECT_STREQ(second->element, "font");
+  EXPECT_EQ(GetToken(f.lexer, ModeMixed), due);
+  f.nodes.insert(f.nodes.end(), {first, second, due});
+}
+
+TEST(InlineStack, AnchorEndPopsWhatFollowsIt) {
+  InlineFixture f;
+  PushInlineElement(f.lexer, f.Tag("i"));
+  PushInlineElement(f.lexer, f.Tag("a"));
+  PushInlineElement(f.lexer, f.Tag("b"));
+  HtmlNode* end = f.Tag("a");
+  end->type = NodeEndTag;
+  PopInlineElement(f.lexer, end);
+  EXPECT_EQ(f.lexer->inlineCount, 1u);
+  for (int i = 0; i < 100; ++i) PushInlineElement(f.lexer, f.Tag("font"));
+  EXPECT_EQ(f.lexer->inlineCount, kMaxInlineEntries);
 }
 
 }  // namespace
