@@ -28,6 +28,7 @@ Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, s
 // spills into when the buffer is full.
 struct PrinterSink {
   std::uint16_t outputEncoding = 0;
+  std::uint16_t isoState = 0;  // ISO-2022 escape state of the output
   std::FILE* file = nullptr;
   char fileName[260] = {};
   char tempPath[260] = {};

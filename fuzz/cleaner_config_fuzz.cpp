@@ -1,0 +1,17 @@
+// The reader of cleaner configuration texts ("name: value" lines).
+#include "fuzz/fuzz_support.h"
+#include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_runtime.h"
+
+using namespace vorta;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto texts = fuzz::Texts(data, size, 1);
+  InitCleaner(1);
+  ReadConfigText(texts[0].c_str());
+  ReconcileOptions();
+  // Declared tags and option texts go with the tables.
+  ResetCleanerOptions();
+  DeInitCleaner();
+  return 0;
+}

@@ -1,0 +1,34 @@
+// The HTML and XML parsers: any bytes in every encoding and mode give a
+// tree whose links hold. The first byte chooses encoding, mode and a few
+// options; the rest is the page, read from an exact copy.
+#include <cstdlib>
+
+#include "fuzz/fuzz_support.h"
+#include "htmlparse/cleaner_input.h"
+#include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/html_parse.h"
+#include "htmlparse/tree_ops.h"
+
+using namespace vorta;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t choice = data[0];
+  ResetCleanerOptions();
+  InitCleaner(1);
+  InitCleaner(0);
+  gCleanerOptions.charEncoding = choice % 6;
+  gCleanerOptions.quoteAmpersand = (choice >> 4) & 1;
+  gCleanerOptions.encloseText = (choice >> 5) & 1;
+  gCleanerOptions.literalAttributes = (choice >> 6) & 1;
+  const bool xml = (choice & 0x08) != 0;
+  auto page = fuzz::Exact(data + 1, size - 1);
+  HtmlParse parse;
+  const Status status =
+      ParseMarkup(OpenInputFromString(reinterpret_cast<const char*>(page.get()), static_cast<std::uint32_t>(size - 1)),
+                  xml, &parse);
+  if (status == 0 && !VerifyTreeLinks(parse.root)) std::abort();
+  FreeParse(&parse);
+  return 0;
+}

@@ -1,0 +1,427 @@
+#include "htmlparse/attribute_reader.h"
+
+#include <cstring>
+#include <string>
+
+#include "htmlparse/attribute_dictionary.h"
+#include "htmlparse/char_class.h"
+#include "htmlparse/cleaner_input.h"
+#include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/entities.h"
+#include "htmlparse/parsers.h"
+#include "htmlparse/reporter.h"
+#include "htmlparse/tag_dictionary.h"
+#include "platform/text/xlate.h"
+
+namespace vorta {
+
+namespace {
+
+char* CopyOut(HtmlLexer* lexer, std::uint32_t start) {
+  return CleanerStrnDup(lexer->buffer != nullptr ? lexer->buffer + start : "", static_cast<long>(lexer->bufferSize - start));
+}
+
+bool IsQuote(std::int32_t c) { return c == '"' || c == '\''; }
+bool White(std::int32_t c) { return c >= 0 && IsWhite(static_cast<std::uint32_t>(c)); }
+
+std::int32_t SkipWhite(CleanerInput* in) {
+  std::int32_t c = ReadChar(in);
+  while (White(c)) c = ReadChar(in);
+  return c;
+}
+
+// A code point in the platform's native character set.
+void AppendNative(HtmlLexer* lexer, std::uint32_t code) {
+  std::string utf8;
+  if (code < 0x80) utf8.push_back(static_cast<char>(code));
+  else if (code < 0x800) utf8 = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+  else if (code < 0x10000)
+    utf8 = {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (code & 0x3F))};
+  else
+    utf8 = {static_cast<char>(0xF0 | ((code >> 18) & 0x07)), static_cast<char>(0x80 | ((code >> 12) & 0x3F)),
+            static_cast<char>(0x80 | ((code >> 6) & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+  const std::string native = ToPlatform(utf8);
+  if (native.empty() || native.size() > 6) return AppendByte(lexer, code & 0xFF);
+  for (char b : native) AppendByte(lexer, static_cast<unsigned char>(b));
+}
+
+// A block up to "%>" or "?>", without its delimiters; its text stays in
+// the buffer.
+HtmlNode* ReadServerBlock(HtmlLexer* lexer, std::int32_t closing, std::uint32_t type) {
+  const std::uint32_t start = lexer->bufferSize;
+  for (std::int32_t c = ReadChar(lexer->input); c != kEndOfInput; c = ReadChar(lexer->input)) {
+    if (c == closing) {
+      const std::int32_t d = ReadChar(lexer->input);
+      if (d == '>') break;
+      UngetChar(d, lexer->input);
+    }
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  }
+  return NewTextNodeAt(type, start, lexer->bufferSize);
+}
+
+char* ReadServerValue(HtmlLexer* lexer, std::int32_t* quoteOut) {
+  CleanerInput* in = lexer->input;
+  const std::uint32_t start = lexer->bufferSize;
+  AppendByte(lexer, '<');
+  std::int32_t c = ReadChar(in);
+  const bool delimited = c == '%' || c == '?' || c == '@';
+  for (; c != kEndOfInput; c = ReadChar(in)) {
+    if (c == '>') {
+      if (delimited) {
+        AppendByte(lexer, '>');
+      } else {
+        UngetChar(c, in);
+      }
+      break;
+    }
+    if (!delimited && White(c)) break;
+    if (IsQuote(c)) {
+      if (c == '"') *quoteOut = '\'';
+      const std::int32_t q = c;
+      AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+      for (c = ReadChar(in); c != kEndOfInput && c != q; c = ReadChar(in)) AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+      if (c == kEndOfInput) break;
+    }
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  }
+  char* value = CopyOut(lexer, start);
+  TruncateBuffer(lexer, start);
+  return value;
+}
+
+}  // namespace
+
+void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode) {
+  CleanerInput* in = lexer->input;
+  const std::uint32_t p = lexer->bufferSize - 1;
+  const std::uint32_t line = in->line;
+  const std::uint32_t column = in->column > 1 ? in->column - 1 : 1;
+  bool semicolon = false;
+  bool first = true;
+  for (;;) {
+    const std::int32_t c = ReadChar(in);
+    if (c == ';') {
+      semicolon = true;
+      break;
+    }
+    if ((first && c == '#') || (c >= 0 && IsNameChar(static_cast<std::uint32_t>(c)))) {
+      AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+      first = false;
+      continue;
+    }
+    UngetChar(c, in);
+    break;
+  }
+  const std::string text(lexer->buffer + p, lexer->bufferSize - p);
+  const std::uint32_t code = EntityCode(text);
+  if (code == 32) in->nbspSpace = 1;
+  if (code == 0) {
+    lexer->line = line;
+    lexer->column = column;
+    if (text.size() > 1) {
+      ReportEntityProblem(lexer, kUnknownEntity, text.c_str(), code);
+      if (semicolon) AppendByte(lexer, ';');
+    } else {
+      ReportEntityProblem(lexer, kUnescapedAmpersand, text.c_str(), code);
+    }
+    return;
+  }
+  if (!semicolon) ReportEntityProblem(lexer, kMissingSemicolon, text.c_str(), code);
+  TruncateBuffer(lexer, p);
+  const std::uint32_t encoding = in->encoding;
+  if (code == 32 && (mode == ModePreformatted || encoding < kEncodingUtf8)) {
+    AppendByte(lexer, ' ');
+  } else if (code == 160 && (mode == ModePreformatted || encoding < kEncodingUtf8)) {
+    if (lexer->wasWhite == 0 || mode == ModePreformatted) AppendByte(lexer, ' ');
+  } else if (encoding == kEncodingRaw) {
+    AppendNative(lexer, code);
+  } else {
+    AppendCodePoint(lexer, code);
+  }
+  if (code == '&' && gCleanerOptions.quoteAmpersand == 0) AppendTextToBuffer(lexer, "amp;");
+}
+
+bool IsValidAttributeName(const char* name) {
+  if (name == nullptr || !IsLetter(static_cast<unsigned char>(name[0]))) return false;
+  for (const char* p = name + 1; *p != 0; ++p)
+    if (!IsNameChar(static_cast<unsigned char>(*p))) return false;
+  return true;
+}
+
+char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspOut, HtmlNode** phpOut, bool* endList) {
+  CleanerInput* in = lexer->input;
+  *endList = true;
+  std::int32_t c;
+  for (;;) {
+    c = ReadChar(in);
+    if (c == '/') {
+      const std::int32_t d = ReadChar(in);
+      if (d == '>') {
+        *emptyFlag = true;
+        return nullptr;
+      }
+      UngetChar(d, in);
+      break;
+    }
+    if (c == '>') return nullptr;
+    if (c == '<') {
+      const std::int32_t d = ReadChar(in);
+      if (d == '%') {
+        *aspOut = ReadServerBlock(lexer, '%', NodeAsp);
+        *endList = false;
+        return nullptr;
+      }
+      if (d == '?') {
+        *phpOut = ReadServerBlock(lexer, '?', NodePhp);
+        *endList = false;
+        return nullptr;
+      }
+      UngetChar(d, in);
+      ReportAttributeProblem(lexer, lexer->token, nullptr, kUnexpectedGt);
+      return nullptr;
+    }
+    if (IsQuote(c)) {
+      ReportAttributeProblem(lexer, lexer->token, nullptr, kUnexpectedQuoteMark);
+      continue;
+    }
+    if (c == kEndOfInput) {
+      ReportAttributeProblem(lexer, lexer->token, nullptr, kAttrEndOfFile);
+      UngetChar(c, in);
+      return nullptr;
+    }
+    if (White(c)) continue;
+    break;
+  }
+  const std::uint32_t start = lexer->bufferSize;
+  for (; c != kEndOfInput; c = ReadChar(in)) {
+    if (c == '=' || c == '>' || c == '<') {
+      UngetChar(c, in);
+      break;
+    }
+    if (White(c)) break;
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(FoldNameCase(static_cast<std::uint32_t>(c), false)));
+  }
+  if (c == kEndOfInput) UngetChar(c, in);
+  char* name = CopyOut(lexer, start);
+  TruncateBuffer(lexer, start);
+  *endList = false;
+  return name;
+}
+
+char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase, bool* emptyFlag, std::int32_t* quoteOut) {
+  CleanerInput* in = lexer->input;
+  *quoteOut = '"';
+  std::int32_t c = SkipWhite(in);
+  if (c != '=') {
+    UngetChar(c, in);
+    return nullptr;
+  }
+  c = SkipWhite(in);
+  std::int32_t delimiter = 0;
+  if (IsQuote(c)) {
+    delimiter = c;
+  } else if (c == '<') {
+    return ReadServerValue(lexer, quoteOut);
+  } else {
+    UngetChar(c, in);
+  }
+  const std::uint32_t start = lexer->bufferSize;
+  std::uint32_t brackets = 0;
+  bool seenGt = false;
+  const bool literal = gCleanerOptions.literalAttributes != 0;
+  for (;;) {
+    c = ReadChar(in);
+    if (c == kEndOfInput) {
+      ReportAttributeProblem(lexer, lexer->token, nullptr, kAttrEndOfFile);
+      UngetChar(c, in);
+      break;
+    }
+    if (delimiter == 0) {
+      if (c == '>') {
+        UngetChar(c, in);
+        break;
+      }
+      if (IsQuote(c)) {
+        ReportAttributeProblem(lexer, lexer->token, nullptr, kUnexpectedQuoteMark);
+        break;
+      }
+      if (c == '<') ReportAttributeProblem(lexer, lexer->token, nullptr, kUnexpectedGt);
+      if (c == '/') {
+        const std::int32_t d = ReadChar(in);
+        if (d == '>' && !IsUrlAttribute(name)) {
+          *emptyFlag = true;
+          UngetChar(d, in);
+          break;
+        }
+        UngetChar(d, in);
+      }
+      if (White(c)) break;
+    } else {
+      if (c == delimiter) break;
+      if (c == '\r' || c == '\n') continue;
+      if (c == '<' || c == '>') ++brackets;
+      if (c == '>') seenGt = true;
+    }
+    if (c == '&') {
+      AppendByte(lexer, '&');
+      ReadEntityReference(lexer, ModeIgnoreSpace);
+      continue;
+    }
+    if (c == '\\') {
+      const std::int32_t d = ReadChar(in);
+      if (d == '\n') {
+        AppendByte(lexer, '\n');
+        continue;
+      }
+      UngetChar(d, in);
+    }
+    if (White(c) && !literal) {
+      if (lexer->bufferSize > start && lexer->buffer[lexer->bufferSize - 1] == ' ') continue;
+      c = ' ';
+    }
+    if (foldCase) c = static_cast<std::int32_t>(ToLower(static_cast<std::uint32_t>(c)));
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  }
+  if (brackets > 10 && seenGt && !literal && !IsScriptAttribute(name)) {
+    const bool script = IsUrlAttribute(name) && lexer->bufferSize - start >= 11 &&
+                        CleanerStrnCaseCmp(lexer->buffer + start, "javascript:", 11) == 0;
+    if (!script) ReportError(lexer, nullptr, nullptr, kMissingQuoteMark);
+  }
+  char* value = nullptr;
+  if (delimiter != 0 || lexer->bufferSize > start) value = CopyOut(lexer, start);
+  TruncateBuffer(lexer, start);
+  if (delimiter != 0) *quoteOut = delimiter;
+  return value;
+}
+
+HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag) {
+  HtmlAttrValue* list = nullptr;
+  while (!AtEndOfInput(lexer) && !CleanerFailed()) {
+    HtmlNode* asp = nullptr;
+    HtmlNode* php = nullptr;
+    bool endList = false;
+    char* name = ReadAttributeName(lexer, emptyFlag, &asp, &php, &endList);
+    if (name != nullptr) {
+      std::int32_t quote = '"';
+      char* value = ReadAttributeValue(lexer, name, false, emptyFlag, &quote);
+      if (!IsValidAttributeName(name)) {
+        ReportAttributeProblem(lexer, lexer->token, value, kBadAttributeValue);
+        CleanerFree(name);
+        CleanerFree(value);
+        continue;
+      }
+      HtmlAttrValue* a = NewAttribute();
+      if (a == nullptr) {
+        CleanerFree(name);
+        CleanerFree(value);
+        break;
+      }
+      a->quote = quote;
+      a->name = name;
+      a->value = value;
+      a->definition = FindAttributeDef(a);
+      a->next = list;
+      list = a;
+      continue;
+    }
+    if (asp != nullptr || php != nullptr) {
+      HtmlAttrValue* a = NewAttribute();
+      if (a == nullptr) {
+        FreeNode(asp);
+        FreeNode(php);
+        break;
+      }
+      a->aspBlock = asp;
+      a->phpBlock = php;
+      a->next = list;
+      list = a;
+      continue;
+    }
+    if (endList) break;
+  }
+  return list;
+}
+
+HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container) {
+  CleanerInput* in = lexer->input;
+  lexer->line = in->line;
+  lexer->column = in->column;
+  lexer->textStart = lexer->textEnd = lexer->bufferSize;
+  const bool javascript = IsTag(container, gTags.script) && IsJavaScriptElement(container);
+  const std::string_view name = container->element != nullptr ? container->element : "";
+  std::uint32_t candidate = 0;
+  bool haveCandidate = false;
+  bool found = false;
+  for (std::int32_t c = ReadChar(in); c != kEndOfInput && !CleanerFailed(); c = ReadChar(in)) {
+    if (c == '\r') {
+      const std::int32_t d = ReadChar(in);
+      if (d != '\n') UngetChar(d, in);
+      c = '\n';
+    }
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+    if (c == '<') {
+      const std::int32_t d = ReadChar(in);
+      if (d != '!') {
+        UngetChar(d, in);
+        continue;
+      }
+      const std::int32_t e = ReadChar(in);
+      if (e != '-') {
+        UngetChar(e, in);
+        continue;
+      }
+      const std::int32_t f = ReadChar(in);
+      if (f != '-') {
+        UngetChar(f, in);
+        continue;
+      }
+      // A comment: its characters are kept up to "-->", of which only ">".
+      for (std::int32_t g = ReadChar(in); g != kEndOfInput; g = ReadChar(in)) {
+        AppendCodePoint(lexer, static_cast<std::uint32_t>(g));
+        if (g == '>' && lexer->bufferSize - lexer->textStart >= 3 &&
+            std::memcmp(lexer->buffer + lexer->bufferSize - 3, "-->", 3) == 0) {
+          lexer->buffer[lexer->bufferSize - 3] = '>';
+          TruncateBuffer(lexer, lexer->bufferSize - 2);
+          break;
+        }
+      }
+      continue;
+    }
+    if (c == '/' && lexer->bufferSize >= lexer->textStart + 2 && lexer->buffer[lexer->bufferSize - 2] == '<') {
+      if (haveCandidate) {
+        lexer->line = in->line;
+        lexer->column = in->column > 3 ? in->column - 3 : 1;
+        ReportWarning(lexer, nullptr, nullptr, kBadCdataContent);
+      }
+      candidate = lexer->bufferSize - 2;
+      haveCandidate = true;
+      continue;
+    }
+    if (c == '>' && haveCandidate) {
+      std::string_view seen(lexer->buffer + candidate + 2, lexer->bufferSize - 1 - candidate - 2);
+      while (!seen.empty() && IsWhite(static_cast<unsigned char>(seen.back()))) seen.remove_suffix(1);
+      if (seen.size() == name.size() && CleanerStrnCaseCmp(seen.data(), name.data(), static_cast<long>(name.size())) == 0) {
+        TruncateBuffer(lexer, candidate);
+        found = true;
+        break;
+      }
+      ReportWarning(lexer, nullptr, nullptr, kBadCdataContent);
+      if (javascript) {
+        AppendByte(lexer, 0);
+        if (lexer->bufferSize == 0 || lexer->buffer == nullptr) break;
+        std::memmove(lexer->buffer + candidate + 2, lexer->buffer + candidate + 1, lexer->bufferSize - candidate - 2);
+        lexer->buffer[candidate + 1] = '\\';
+      }
+      haveCandidate = false;
+    }
+  }
+  if (!found) ReportWarning(lexer, container, nullptr, kMissingEndTagFor);
+  lexer->textEnd = lexer->bufferSize;
+  if (lexer->textEnd <= lexer->textStart) return nullptr;
+  return MakeTextToken(lexer);
+}
+
+}  // namespace vorta

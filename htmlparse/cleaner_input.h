@@ -1,0 +1,63 @@
+// The cleaner's input stream: characters of a C file, a text in memory or
+// the text records of a rich-text record chain, decoded from the option
+// char-encoding's encoding, with tabs expanded and line and column kept.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace vorta {
+
+struct HtmlLexer;
+struct ParsedItem;
+struct RecordNode;
+
+constexpr std::int32_t kEndOfInput = -1;
+
+struct CleanerInput {
+  std::uint32_t isoState = 0;
+  std::uint32_t pushed = 0;
+  std::uint32_t nbspSpace = 0;
+  std::int32_t pushedChar = 0;
+  std::uint32_t tabs = 0;
+  std::uint32_t lastColumn = 1;
+  std::uint32_t column = 1;
+  std::uint32_t line = 1;
+  std::uint32_t encoding = 0;
+  std::FILE* file = nullptr;
+  const std::uint8_t* text = nullptr;
+  std::uint32_t textLength = 0;
+  std::uint32_t textPosition = 0;
+  ParsedItem* richText = nullptr;
+  // Rich text: the record being read and the rest of its text.
+  RecordNode* record = nullptr;
+  const std::uint8_t* cursor = nullptr;
+  const std::uint8_t* cursorEnd = nullptr;
+  bool recordsEnded = false;
+  // Bytes read ahead while decoding UTF-8 that did not continue the
+  // sequence: read again next, in order.
+  std::uint8_t heldBytes[6] = {};
+  std::uint32_t heldCount = 0;
+  std::uint32_t heldNext = 0;
+  // A character read ahead after a CR: delivered next.
+  std::int32_t heldChar = -1;
+  bool fileEnded = false;
+  HtmlLexer* lexer = nullptr;  // set by the driver: Windows characters are reported to it
+};
+
+// Each gives a new stream (free with CleanerFree), or null.
+CleanerInput* OpenInputFromFile(std::FILE* file);
+CleanerInput* OpenInputFromString(const char* text, std::uint32_t length);  // 0: the text's own length
+CleanerInput* OpenInputFromRichText(ParsedItem* item);
+
+std::int32_t ReadRawChar(CleanerInput* input);
+std::int32_t ReadChar(CleanerInput* input);
+void UngetChar(std::int32_t c, CleanerInput* input);
+bool InputAtEnd(const CleanerInput* input);
+
+// The published mappings: Windows-1252 for 0x80-0x9F (0 where it defines
+// nothing) and Mac OS Roman for every byte.
+std::uint32_t Windows1252Code(std::uint32_t byte);
+std::uint32_t MacRomanCode(std::uint32_t byte);
+
+}  // namespace vorta

@@ -1,0 +1,20 @@
+// The cleaner's output: bytes and characters into the record layer's
+// printer sink, which moves to a spill file when its buffer fills up.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "richtext/records/chain/pending.h"
+
+namespace vorta {
+
+constexpr std::uint32_t kSpillNames = 2000;
+
+// The directory of spill files; empty: the platform's temporary directory.
+void SetCleanerTempDirectory(std::string_view directory);
+
+void OutputByte(std::uint32_t byte, PrinterSink* sink);
+void OutputChar(std::uint32_t code, PrinterSink* sink);
+
+}  // namespace vorta

@@ -1,0 +1,60 @@
+// The cleaner's run-time frame: start-up and shut-down of its process-wide
+// tables, its allocator and the string helpers the parser and the HTML
+// import share.
+//
+// An allocation that fails is recorded instead of tearing the tables down
+// under a running parse: the allocator returns null, every reader and parser
+// returns at once, and the driver frees what was built and answers 263.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vorta {
+
+// full: builds the tables once (until DeInitCleaner); 0: resets the
+// per-parse values (totals, some options, the error stream).
+void InitCleaner(int full);
+// Frees the tables, or, while a lexer lives, once the last one is freed.
+void DeInitCleaner();
+bool CleanerTablesBuilt();
+// Lexers keep the dictionaries alive: NewLexer and FreeLexer call these.
+void CleanerRetainTables();
+void CleanerReleaseTables();
+
+// Logs "Fatal error: %s" (status 257) and records the failure.
+void CleanerFatalError(const char* message);
+
+void* CleanerAlloc(std::size_t size);
+void* CleanerRealloc(void* block, std::size_t size);
+void CleanerFree(void* block);
+// True once an allocation failed since the last ClearCleanerFailure.
+bool CleanerFailed();
+void ClearCleanerFailure();
+
+// Test hook: the allocation `n` calls from now fails (0: none), and the
+// count of allocations made so far.
+void CleanerFailAllocationAfter(std::uint64_t n);
+std::uint64_t CleanerAllocationCount();
+
+char* CleanerStrDup(const char* text);
+char* CleanerStrnDup(const char* text, long n);
+void CleanerStrnCpy(char* to, const char* from, long n);
+void CleanerStrCpy(char* to, const char* from);
+void CleanerStrCat(char* to, const char* from);
+std::size_t CleanerStrLen(const char* text);
+int CleanerStrCmp(const char* a, const char* b);
+int CleanerStrCaseCmp(const char* a, const char* b);
+int CleanerStrnCmp(const char* a, const char* b, long n);
+int CleanerStrnCaseCmp(const char* a, const char* b, long n);
+int CleanerStrCaseContains(const char* text, const char* part);
+void ClearMemory(void* block, std::size_t n);
+
+// Totals of warnings and errors over all parses since the last reset.
+struct CleanerTotals {
+  std::uint32_t warnings = 0;
+  std::uint32_t errors = 0;
+};
+CleanerTotals& CleanerRunTotals();
+
+}  // namespace vorta

@@ -1,0 +1,266 @@
+// The reader of configuration texts: lines "name: value", a line that
+// begins with white space continuing the one before it.
+#include <string>
+
+#include "htmlparse/char_class.h"
+#include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/tag_dictionary.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr int kEndMark = -1;
+
+struct ConfigReader {
+  const unsigned char* source = nullptr;
+  int current = kEndMark;
+  std::uint32_t badValues = 0;
+};
+ConfigReader gReader;
+
+int ReadConfigChar() {
+  if (gReader.source == nullptr || *gReader.source == 0) return kEndMark;
+  return *gReader.source++;
+}
+
+void AdvanceConfigChar() {
+  if (gReader.current != kEndMark) gReader.current = ReadConfigChar();
+}
+
+bool CurrentIsWhite() { return gReader.current != kEndMark && IsWhite(static_cast<std::uint32_t>(gReader.current)); }
+
+void SkipConfigWhite() {
+  while (CurrentIsWhite()) AdvanceConfigChar();
+}
+
+// Passes one line break (CR, LF or CR LF) when there is one.
+bool PassLineBreak() {
+  bool passed = false;
+  if (gReader.current == '\r') {
+    AdvanceConfigChar();
+    passed = true;
+  }
+  if (gReader.current == '\n') {
+    AdvanceConfigChar();
+    passed = true;
+  }
+  return passed;
+}
+
+void SkipConfigLine() {
+  for (;;) {
+    while (gReader.current != kEndMark && gReader.current != '\r' && gReader.current != '\n') AdvanceConfigChar();
+    PassLineBreak();
+    if (!CurrentIsWhite()) return;
+  }
+}
+
+void CountBadOption() { ++gReader.badValues; }
+
+std::string ReadWord(std::size_t limit) {
+  std::string word;
+  while (gReader.current != kEndMark && !CurrentIsWhite() && word.size() < limit) {
+    word.push_back(static_cast<char>(gReader.current));
+    AdvanceConfigChar();
+  }
+  return word;
+}
+
+bool WordIs(const std::string& word, const char* text) { return CleanerStrCaseCmp(word.c_str(), text) == 0; }
+
+void StoreText(char*& slot, const std::string& text) {
+  char* copy = CleanerStrDup(text.c_str());
+  if (copy == nullptr) return;
+  CleanerFree(slot);
+  slot = copy;
+}
+
+// The text form of a value: quoted or up to the end of its logical line.
+std::string ReadTextValue() {
+  int delimiter = 0;
+  if (gReader.current == '"' || gReader.current == '\'') {
+    delimiter = gReader.current;
+    AdvanceConfigChar();
+  }
+  std::string text;
+  bool started = false;
+  while (gReader.current != kEndMark && text.size() < 8190) {
+    const int c = gReader.current;
+    if (delimiter != 0 && c == delimiter) {
+      AdvanceConfigChar();
+      SkipConfigLine();
+      break;
+    }
+    if (c == '\r' || c == '\n') {
+      PassLineBreak();
+      if (!CurrentIsWhite()) break;
+      continue;
+    }
+    if (IsWhite(static_cast<std::uint32_t>(c))) {
+      if (started) text.push_back(' ');
+    } else {
+      started = true;
+      text.push_back(static_cast<char>(c));
+    }
+    AdvanceConfigChar();
+  }
+  return text;
+}
+
+void ReadTagList(NewTagKind kind) {
+  for (;;) {
+    const int c = gReader.current;
+    if (c == kEndMark) return;
+    if (c == ' ' || c == '\t' || c == ',') {
+      AdvanceConfigChar();
+      continue;
+    }
+    if (c == '\r' || c == '\n') {
+      PassLineBreak();
+      if (!CurrentIsWhite()) return;
+      continue;
+    }
+    if (IsWhite(static_cast<std::uint32_t>(c))) {
+      AdvanceConfigChar();
+      continue;
+    }
+    std::string word;
+    while (gReader.current != kEndMark && gReader.current != ',' && !CurrentIsWhite() && word.size() < 1022) {
+      int ch = gReader.current;
+      if (ch >= 'A' && ch <= 'Z') ch += 32;
+      word.push_back(static_cast<char>(ch));
+      AdvanceConfigChar();
+    }
+    switch (kind) {
+      case NewTagKind::Inline: DefineNewInlineTag(word.c_str()); break;
+      case NewTagKind::Block: DefineNewBlockTag(word.c_str()); break;
+      case NewTagKind::Empty: DefineNewEmptyTag(word.c_str()); break;
+      case NewTagKind::Pre: DefineNewPreTag(word.c_str()); break;
+      case NewTagKind::None: break;
+    }
+  }
+}
+
+void ReadInt(std::uint32_t& slot) {
+  std::uint32_t value = 0;
+  bool digits = false;
+  while (gReader.current >= '0' && gReader.current <= '9') {
+    value = value * 10 + static_cast<std::uint32_t>(gReader.current - '0');
+    digits = true;
+    AdvanceConfigChar();
+  }
+  if (!digits) CountBadOption();
+  slot = value;
+}
+
+void ReadBool(std::uint32_t& slot, bool inverted) {
+  const int c = gReader.current;
+  const bool yes = c == 't' || c == 'T' || c == 'y' || c == 'Y' || (!inverted && c == '1');
+  const bool no = c == 'f' || c == 'F' || c == 'n' || c == 'N' || (!inverted && c == '0');
+  if (!yes && !no) CountBadOption();
+  if (inverted) slot = yes ? 0 : 1;
+  else slot = yes ? 1 : 0;
+}
+
+void ReadEncoding(std::uint32_t& slot) {
+  static constexpr std::pair<const char*, std::uint32_t> kWords[] = {
+      {"ascii", kEncodingAscii},     {"us-ascii", kEncodingAscii},  {"iso-8859-1", kEncodingLatin1},
+      {"iso88591", kEncodingLatin1}, {"latin1", kEncodingLatin1},   {"windows-1252", kEncodingLatin1},
+      {"raw", kEncodingRaw},         {"utf8", kEncodingUtf8},       {"utf-8", kEncodingUtf8},
+      {"iso2022", kEncodingIso2022}, {"mac", kEncodingMac}};
+  const std::string word = ReadWord(62);
+  for (const auto& [text, code] : kWords)
+    if (WordIs(word, text)) {
+      slot = code;
+      return;
+    }
+  CountBadOption();
+}
+
+void ReadIndent() {
+  const std::string word = ReadWord(62);
+  CleanerOptions& o = gCleanerOptions;
+  if (WordIs(word, "yes") || WordIs(word, "true")) o.indent = 1, o.smartIndent = 0;
+  else if (WordIs(word, "no") || WordIs(word, "false")) o.indent = 0, o.smartIndent = 0;
+  else if (WordIs(word, "auto")) o.indent = 1, o.smartIndent = 1;
+  else CountBadOption();
+}
+
+// Returns whether the rest of the line is still to be skipped.
+bool ReadDocType() {
+  CleanerOptions& o = gCleanerOptions;
+  if (gReader.current == '"') {
+    StoreText(o.docTypeIdentifier, ReadTextValue());
+    o.docTypeMode = kDocTypeUser;
+    return false;
+  }
+  const std::string word = ReadWord(62);
+  o.docTypeMode = kDocTypeAuto;
+  if (word.empty()) CountBadOption();
+  else if (WordIs(word, "omit")) o.docTypeMode = kDocTypeOmit;
+  else if (WordIs(word, "strict")) o.docTypeMode = kDocTypeStrict;
+  else if (WordIs(word, "loose") || WordIs(word, "transitional")) o.docTypeMode = kDocTypeLoose;
+  return true;
+}
+
+void ReadValue(const OptionRow& row) {
+  SkipConfigWhite();
+  CleanerOptions& o = gCleanerOptions;
+  bool skipLine = true;
+  switch (row.type) {
+    case OptionType::Int: ReadInt(o.*row.number); break;
+    case OptionType::Bool: ReadBool(o.*row.number, false); break;
+    case OptionType::InvBool: ReadBool(o.*row.number, true); break;
+    case OptionType::Name: {
+      const std::string word = ReadWord(254);
+      if (word.empty()) CountBadOption();
+      StoreText(o.*row.text, word);
+      break;
+    }
+    case OptionType::Text:
+      StoreText(o.*row.text, ReadTextValue());
+      skipLine = false;
+      break;
+    case OptionType::TagList:
+      ReadTagList(row.tagKind);
+      skipLine = false;
+      break;
+    case OptionType::Encoding: ReadEncoding(o.*row.number); break;
+    case OptionType::Indent: ReadIndent(); break;
+    case OptionType::DocType: skipLine = ReadDocType(); break;
+  }
+  if (skipLine) SkipConfigLine();
+}
+
+}  // namespace
+
+void ReadConfigText(const char* text) {
+  InitConfig();
+  gReader.source = reinterpret_cast<const unsigned char*>(text);
+  gReader.current = ReadConfigChar();
+  while (gReader.current != kEndMark) {
+    if (gReader.current == '/') {
+      while (gReader.current == '/') SkipConfigLine();
+      continue;
+    }
+    std::string name;
+    while (gReader.current != kEndMark && gReader.current != ':' && name.size() < 60) {
+      name.push_back(static_cast<char>(gReader.current));
+      AdvanceConfigChar();
+    }
+    const OptionRow* row = gReader.current == ':' ? LookupOption(name) : nullptr;
+    if (row == nullptr) {
+      SkipConfigLine();
+      continue;
+    }
+    AdvanceConfigChar();
+    ReadValue(*row);
+  }
+  gReader.source = nullptr;
+}
+
+std::uint32_t BadOptionCount() { return gReader.badValues; }
+
+}  // namespace vorta

@@ -1,0 +1,192 @@
+// The node tree of the HTML parser: nodes, attributes, tag and attribute
+// definitions, and the lexer that makes the tokens from which the tree is
+// built. Text, comments and similar nodes keep their characters as a span
+// of the lexer's token buffer, so a tree is read together with its lexer.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+namespace vorta {
+
+struct HtmlNode;
+struct HtmlLexer;
+struct HtmlAttrValue;
+struct StyleProp;
+struct RecordNode;
+struct CleanerInput;
+
+enum NodeType : std::uint32_t {
+  NodeRoot = 0,
+  NodeDocType = 1,
+  NodeComment = 2,
+  NodeProcIns = 3,
+  NodeText = 4,
+  NodeStartTag = 5,
+  NodeEndTag = 6,
+  NodeStartEndTag = 7,
+  NodeCData = 8,
+  NodeSection = 9,
+  NodeAsp = 10,
+  NodeJste = 11,
+  NodePhp = 12,
+};
+
+// Token modes.
+constexpr std::uint32_t ModeIgnoreSpace = 0;
+constexpr std::uint32_t ModeMixed = 1;
+constexpr std::uint32_t ModePreformatted = 2;
+constexpr std::uint32_t ModeNoMarkup = 3;
+
+using ElementParser = void (*)(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode);
+using ElementChecker = void (*)(HtmlLexer* lexer, HtmlNode* node);
+using AttributeChecker = void (*)(HtmlLexer* lexer, HtmlNode* node, HtmlAttrValue* attribute);
+
+struct TagDef {
+  TagDef* next = nullptr;
+  const char* name = nullptr;  // not owned
+  std::uint32_t versions = 0;
+  std::uint32_t model = 0;
+  ElementParser parser = nullptr;
+  ElementChecker attributeChecker = nullptr;
+};
+
+struct AttributeDef {
+  AttributeDef* next = nullptr;
+  const char* name = nullptr;  // not owned
+  std::uint32_t noWrap = 0;
+  std::uint32_t literal = 0;
+  std::uint32_t versions = 0;
+  AttributeChecker checker = nullptr;
+};
+
+struct HtmlAttrValue {
+  HtmlAttrValue* next = nullptr;
+  const AttributeDef* definition = nullptr;
+  HtmlNode* aspBlock = nullptr;
+  HtmlNode* phpBlock = nullptr;
+  std::int32_t quote = '"';
+  char* name = nullptr;   // owned
+  char* value = nullptr;  // owned; null without "="
+};
+
+struct HtmlNode {
+  HtmlNode* parent = nullptr;
+  HtmlNode* prev = nullptr;
+  HtmlNode* next = nullptr;
+  HtmlNode* content = nullptr;
+  HtmlNode* last = nullptr;
+  StyleProp* styles = nullptr;
+  HtmlAttrValue* attributes = nullptr;
+  char* element = nullptr;  // owned; null for text
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  std::uint32_t type = NodeText;
+  std::uint32_t closed = 0;
+  std::uint32_t implicit = 0;
+  std::uint32_t linebreak = 0;
+  const TagDef* oldTag = nullptr;
+  const TagDef* tag = nullptr;
+  RecordNode* firstRecord = nullptr;  // not owned
+};
+
+struct InlineEntry {
+  const TagDef* tag = nullptr;
+  char* element = nullptr;               // owned
+  HtmlAttrValue* attributes = nullptr;   // owned
+};
+
+// Bits of HtmlLexer::accessProblems and layoutProblems.
+constexpr std::uint32_t kAccessImageAlt = 1, kAccessAreaAlt = 2, kAccessTableSummary = 4, kAccessServerMap = 8,
+                        kAccessFrames = 16, kAccessNoFrames = 32;
+constexpr std::uint32_t kLayoutSpacer = 1, kLayoutLayer = 2, kLayoutNobr = 4, kLayoutFont = 8, kLayoutColors = 16;
+
+struct HtmlLexer {
+  CleanerInput* input = nullptr;  // not owned
+  std::FILE* errorStream = nullptr;
+  std::uint32_t accessProblems = 0;
+  std::uint32_t layoutProblems = 0;
+  std::uint32_t badChars = 0;
+  std::uint32_t badForm = 0;
+  std::uint32_t warnings = 0;
+  std::uint32_t errors = 0;
+  std::uint32_t line = 1;
+  std::uint32_t column = 1;
+  std::uint32_t wasWhite = 0;
+  std::uint32_t pushed = 0;
+  std::uint32_t insertSpace = 0;
+  std::uint32_t blockExclusion = 0;
+  std::uint32_t movingOutOfTable = 0;
+  std::uint32_t isXhtml = 0;
+  std::uint32_t versions = 479;
+  std::uint32_t givenVersion = 0;
+  std::uint32_t badDocType = 0;
+  std::uint32_t textStart = 0;
+  std::uint32_t textEnd = 0;
+  std::uint32_t state = 0;
+  HtmlNode* token = nullptr;
+  char* buffer = nullptr;  // owned, always zero-terminated once allocated
+  std::uint32_t bufferCapacity = 0;
+  std::uint32_t bufferSize = 0;
+  HtmlNode* pendingNode = nullptr;
+  InlineEntry* pendingInline = nullptr;
+  InlineEntry* inlineStack = nullptr;  // owned
+  std::uint32_t inlineCapacity = 0;
+  std::uint32_t inlineCount = 0;
+  std::uint32_t inlineBase = 0;
+  StyleProp* classStyles = nullptr;  // owned
+  // Element parsers running one inside another (the depth bound).
+  std::uint32_t depth = 0;
+  // Tokens handed out fresh (not again after a push back): a parser that
+  // infers a container for a pushed-back token sees whether it was taken.
+  std::uint64_t tokenCount = 0;
+};
+
+// Past this depth of element parsers no element is added.
+constexpr std::uint32_t kMaxParseDepth = 512;
+// The inline stack holds at most this many entries.
+constexpr std::uint32_t kMaxInlineEntries = 64;
+
+HtmlLexer* NewLexer(CleanerInput* input);
+void FreeLexer(HtmlLexer* lexer);
+bool AtEndOfInput(const HtmlLexer* lexer);
+
+void AppendByte(HtmlLexer* lexer, std::uint32_t byte);
+void AppendCodePoint(HtmlLexer* lexer, std::uint32_t code);
+void ReplaceLastByte(HtmlLexer* lexer, std::uint32_t byte);
+// Drops the buffer's bytes from `size` on (nothing when it is shorter).
+void TruncateBuffer(HtmlLexer* lexer, std::uint32_t size);
+void AppendTextToBuffer(HtmlLexer* lexer, const char* text);
+
+HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode);
+void PushBackToken(HtmlLexer* lexer);
+
+HtmlNode* NewNode();
+HtmlAttrValue* NewAttribute();
+HtmlNode* NewTextNodeAt(std::uint32_t type, std::uint32_t start, std::uint32_t end);
+HtmlNode* MakeTextToken(HtmlLexer* lexer);
+HtmlNode* MakeCommentToken(HtmlLexer* lexer);
+HtmlNode* MakeDocTypeToken(HtmlLexer* lexer);
+HtmlNode* MakeProcInstrToken(HtmlLexer* lexer);
+HtmlNode* MakeCdataToken(HtmlLexer* lexer);
+HtmlNode* MakeSectionToken(HtmlLexer* lexer);
+HtmlNode* MakeAspToken(HtmlLexer* lexer);
+HtmlNode* MakeJsteToken(HtmlLexer* lexer);
+HtmlNode* MakePhpToken(HtmlLexer* lexer);
+HtmlNode* NewToken(HtmlLexer* lexer, std::uint32_t type);
+HtmlNode* MakeNewlineNode(HtmlLexer* lexer);
+HtmlNode* CloneNode(HtmlLexer* lexer, const HtmlNode* element);
+// Frees the node, every node after it through next, and their subtrees.
+void FreeNode(HtmlNode* node);
+void FreeAttributes(HtmlNode* node);
+void FreeAttribute(HtmlAttrValue* attribute);
+void RemoveAttribute(HtmlNode* node, HtmlAttrValue* attribute);
+
+// The node's text in the lexer's buffer.
+std::string_view NodeSpan(const HtmlLexer* lexer, const HtmlNode* node);
+
+// c unchanged with input-xml, else upper- or lower-cased.
+std::uint32_t FoldNameCase(std::uint32_t c, bool toUpper);
+
+}  // namespace vorta

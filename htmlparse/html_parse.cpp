@@ -1,0 +1,35 @@
+#include "htmlparse/html_parse.h"
+
+#include "foundation/base/status.h"
+#include "htmlparse/cleaner_input.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/parsers.h"
+
+namespace vorta {
+
+Status ParseMarkup(CleanerInput* input, bool xml, HtmlParse* out) {
+  *out = HtmlParse{};
+  out->input = input;
+  if (input == nullptr) return lib::kNoMemory;
+  ClearCleanerFailure();
+  out->lexer = NewLexer(input);
+  if (out->lexer != nullptr) {
+    input->lexer = out->lexer;
+    out->root = xml ? ParseXMLDocument(out->lexer) : ParseDocument(out->lexer);
+  }
+  if (CleanerFailed() || out->root == nullptr) {
+    FreeParse(out);
+    ClearCleanerFailure();
+    return lib::kNoMemory;
+  }
+  return 0;
+}
+
+void FreeParse(HtmlParse* parse) {
+  FreeNode(parse->root);
+  FreeLexer(parse->lexer);
+  CleanerFree(parse->input);
+  *parse = HtmlParse{};
+}
+
+}  // namespace vorta

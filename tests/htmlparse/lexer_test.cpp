@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "htmlparse/cleaner_input.h"
+#include "htmlparse/html_node.h"
+#include "htmlparse/reporter.h"
+#include "htmlparse/tag_dictionary.h"
+#include "tests/htmlparse/golden.h"
+#include "tests/htmlparse/parse_support.h"
+
+namespace vorta {
+namespace {
+
+using test_support::DescribeNode;
+using test_support::FreshCleaner;
+
+struct TokenCase {
+  const char* name;
+  const char* input;
+  std::uint32_t mode;
+  void (*options)();
+};
+
+void Latin1() { gCleanerOptions.charEncoding = kEncodingLatin1; }
+void Raw() { gCleanerOptions.charEncoding = kEncodingRaw; }
+void Iso2022() { gCleanerOptions.charEncoding = kEncodingIso2022; }
+void Mac() { gCleanerOptions.charEncoding = kEncodingMac; }
+void NoQuoteAmp() { gCleanerOptions.quoteAmpersand = 0; }
+void AltText() { gCleanerOptions.altText = CleanerStrDup("picture"); }
+void XmlProcIns() { gCleanerOptions.assumeXmlProcIns = 1; }
+void NoFixBackslash() { gCleanerOptions.fixBackslash = 0; }
+void Literal() { gCleanerOptions.literalAttributes = 1; }
+void TabSize8() { gCleanerOptions.tabSize = 8; }
+
+const TokenCase kCases[] = {
+    {"spaces in mixed content", "a  b", ModeMixed, nullptr},
+    {"line break between words", "a\nb", ModeMixed, nullptr},
+    {"preformatted keeps white space", "a  b\nc", ModePreformatted, nullptr},
+    {"leading white space in mode 0", "   x y ", ModeIgnoreSpace, nullptr},
+    {"no trailing space at end", "x ", ModeMixed, nullptr},
+    {"bad comment", "<!-- a -- b -->", ModeMixed, nullptr},
+    {"comment with line break", "<!--c-->\nx", ModeMixed, nullptr},
+    {"php block", "<?php echo 1; ?>", ModeMixed, nullptr},
+    {"cdata", "<![CDATA[x]]>", ModeMixed, nullptr},
+    {"marked section", "<![if !supportLists]>x<![endif]>", ModeMixed, nullptr},
+    {"asp and jste", "<%= v %><#j#>", ModeMixed, nullptr},
+    {"processing instruction", "<?xml version=\"1.0\"?>", ModeMixed, nullptr},
+    {"processing instruction as xml", "<?a > b?>", ModeMixed, XmlProcIns},
+    {"doctype", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">", ModeIgnoreSpace, nullptr},
+    {"br swallows line feed", "<br>\nx", ModeMixed, nullptr},
+    {"empty element tag", "<img src=a.gif/>", ModeMixed, nullptr},
+    {"url keeps slash", "<a href=x/>t</a>", ModeMixed, nullptr},
+    {"attributes in reverse order", "<p a=1 b=2>", ModeMixed, nullptr},
+    {"quoted value over two lines", "<p title=\"ab\ncd\">", ModeMixed, nullptr},
+    {"repeated attribute kept", "<p a=1 a=2>", ModeMixed, nullptr},
+    {"invalid attribute name", "<p 1x=2 y=3>", ModeMixed, nullptr},
+    {"backslash in src", "<img src=x\\y alt=z>", ModeMixed, nullptr},
+    {"backslash kept without fix", "<img src=x\\y alt=z>", ModeMixed, NoFixBackslash},
+    {"backslash in href", "<a href=x\\y>", ModeMixed, nullptr},
+    {"missing alt gains alt text", "<img src=a.gif>", ModeMixed, AltText},
+    {"script language", "<script language=JavaScript1.2></script><script language=vbscript>", ModeMixed, nullptr},
+    {"style gains type", "<style>", ModeMixed, nullptr},
+    {"literal attribute white space", "<p title=\"a  b\">", ModeMixed, Literal},
+    {"server value", "<p a=<%=x%> b=<?y?>>", ModeMixed, nullptr},
+    {"asp among attributes", "<p <% if %> a=1>", ModeMixed, nullptr},
+    {"missing gt", "<p a=1 <b>", ModeMixed, nullptr},
+    {"unknown element", "<blah x=1>", ModeMixed, nullptr},
+    {"upper case tag and attribute", "<P CLASS=X>", ModeMixed, nullptr},
+    {"entities", "&amp; &lt;&#x41;&#66;&copy", ModeMixed, nullptr},
+    {"unknown entity", "&foo; & x", ModeMixed, nullptr},
+    {"nbsp in latin-1", "a&nbsp;b", ModeMixed, Latin1},
+    {"amp kept without quote-ampersand", "a&amp;b", ModeMixed, NoQuoteAmp},
+    {"entity in raw encoding", "&eacute;", ModeMixed, Raw},
+    {"windows 0x93 in latin-1", "\x93q\x81", ModeMixed, Latin1},
+    {"mac roman", "\x8E\xA5", ModeMixed, Mac},
+    {"iso-2022 escape", "\x1B$(Bab", ModeMixed, Iso2022},
+    {"tab at column 1 and 3", "\tx\nab\ty", ModePreformatted, nullptr},
+    {"tab size 8", "a\tb", ModePreformatted, TabSize8},
+    {"raw control characters", "a\x01\x02" "b", ModePreformatted, Raw},
+    {"control characters dropped", "a\x01\x02" "b", ModePreformatted, nullptr},
+    {"utf-8 latin-1 byte does not swallow markup", "caf\xE9<b>x</b>", ModeMixed, nullptr},
+    {"utf-8 0xff is data", "a\xFF" "b", ModeMixed, nullptr},
+    {"latin-1 0xff is y diaeresis", "a\xFF" "b", ModeMixed, Latin1},
+    {"raw 0xff is no-break space", "a\xFF" "b", ModeMixed, Raw},
+    {"lone cr is a line end", "a\rb", ModePreformatted, nullptr},
+    {"cr lf is one line feed", "a\r\nb", ModePreformatted, nullptr},
+    {"end inside a tag keeps text", "abc<b cl", ModeMixed, nullptr},
+    {"end inside an end tag keeps text", "abc</b", ModeMixed, nullptr},
+    {"end inside a doctype keeps text", "abc<!DOCTYPE x", ModeMixed, nullptr},
+    {"end after a tag opener", "abc <", ModeMixed, nullptr},
+    {"end inside a comment", "x<!-- y", ModeMixed, nullptr},
+    {"end inside an attribute value", "<p a=\"xy", ModeMixed, nullptr},
+    {"less-than slash space is text", "a</ b", ModeMixed, nullptr},
+    {"no markup mode", "a<b>c</b>", ModeNoMarkup, nullptr},
+    {"nobr is proprietary", "<nobr>", ModeMixed, nullptr},
+    {"too many brackets in a value", "<p title=\"<a><b><c><d><e><f>\">", ModeMixed, nullptr},
+};
+
+std::string Dump(const TokenCase& c) {
+  FreshCleaner();
+  if (c.options != nullptr) c.options();
+  CleanerInput* input = OpenInputFromString(c.input, 0);
+  HtmlLexer* lexer = NewLexer(input);
+  input->lexer = lexer;
+  std::string out;
+  for (int guard = 0; guard < 100; ++guard) {
+    HtmlNode* token = GetToken(lexer, c.mode);
+    if (token == nullptr) break;
+    out += DescribeNode(lexer, token) + (token->linebreak != 0 ? " (linebreak)" : "") + "\n";
+    FreeNode(token);
+  }
+  out += "warnings " + std::to_string(lexer->warnings) + ", errors " + std::to_string(lexer->errors) +
+         ", versions " + std::to_string(lexer->versions) + "\n";
+  FreeLexer(lexer);
+  CleanerFree(input);
+  return out;
+}
+
+TEST(Lexer, TokenDumpsMatchTheGoldenFile) {
+  test_support::GoldenFile golden(VORTA_HTMLPARSE_GOLDEN "/tokens.txt");
+  for (const TokenCase& c : kCases) {
+    const std::string actual = Dump(c);
+    EXPECT_EQ(golden.Expect(c.name, actual), actual) << c.name;
+  }
+  test_support::FreshCleaner();
+}
+
+TEST(Lexer, PushedBackTokenComesAgain) {
+  FreshCleaner();
+  CleanerInput* input = OpenInputFromString("<b>x", 0);
+  HtmlLexer* lexer = NewLexer(input);
+  HtmlNode* b = GetToken(lexer, ModeMixed);
+  PushBackToken(lexer);
+  EXPECT_EQ(GetToken(lexer, ModeMixed), b);
+  FreeNode(b);
+  HtmlNode* x = GetToken(lexer, ModeMixed);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(NodeSpan(lexer, x), "x");
+  PushBackToken(lexer);  // freed with the lexer
+  FreeLexer(lexer);
+  CleanerFree(input);
+}
+
+TEST(TagDictionary, KnownNamesAndUserTags) {
+  EXPECT_TRUE(IsKnownTagName("v:imagedata"));
+  EXPECT_TRUE(IsKnownTagName("button"));
+  EXPECT_FALSE(IsKnownTagName("BUTTON"));
+  FreshCleaner();
+  DefineNewInlineTag("o:p");
+  EXPECT_NE(FindTagDef("o:p"), nullptr);
+  EXPECT_FALSE(IsKnownTagName("o:p"));
+  const TagDef* button = FindTagDef("button");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->versions, 0x1Cu);
+  EXPECT_EQ(button->model, 0x10011u);
+  EXPECT_EQ(button->parser, FindTagDef("b")->parser);
+  EXPECT_EQ(FindTagDef("BUTTON"), nullptr);
+  EXPECT_EQ(gTags.vImageData, FindTagDef("v:imagedata"));
+  // Declaring again updates the same entry.
+  EXPECT_EQ(DefineNewInlineTag("o:p"), FindTagDef("o:p"));
+}
+
+}  // namespace
+}  // namespace vorta

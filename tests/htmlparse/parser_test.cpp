@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "htmlparse/doctype.h"
+#include "htmlparse/inline_stack.h"
+#include "htmlparse/tree_ops.h"
+#include "tests/htmlparse/golden.h"
+#include "tests/htmlparse/parse_support.h"
+
+namespace vorta {
+namespace {
+
+using test_support::DumpTree;
+using test_support::FreshCleaner;
+using test_support::TextParse;
+
+struct TreeCase {
+  const char* name;
+  const char* input;
+  void (*options)() = nullptr;
+  bool xml = false;
+};
+
+void KeepEmptyParas() { gCleanerOptions.dropEmptyParas = 0; }
+void EncloseText() { gCleanerOptions.encloseText = 1; }
+
+// The edge cases of the document, element and table parsers, the inline
+// stack and the tree operations; each tree must keep its links.
+const TreeCase kCases[] = {
+    {"empty input", ""},
+    {"only a comment", "<!-- c -->"},
+    {"text before any tag", "hello"},
+    {"second doctype dropped", "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><!DOCTYPE x><p>a"},
+    {"doctype in the body moves before html", "<body>a<!DOCTYPE html>b"},
+    {"second title kept", "<title>a</title><title>b</title>"},
+    {"document ending after its head", "<html><head><title>t</title></head>"},
+    {"frameset then body content", "<frameset><frame src=a></frameset><p>text"},
+    {"second frameset", "<frameset></frameset><frameset></frameset>"},
+    {"text after body end", "<body>a</body>b"},
+    {"white space after body end", "<body>a</body> "},
+    {"li outside a list", "<li>x"},
+    {"td outside a table", "<td>x"},
+    {"b across paragraphs", "<b><p>x<p>y</b>"},
+    {"nested font stacks", "<font><font>x<p>y"},
+    {"a end pops the b after it", "<a href=x><b>y</a>z"},
+    {"p end without p in div", "<div>a</p>b</div>"},
+    {"p end inside b", "<b>a</p>b</b>"},
+    {"bold inside bold", "<b>x<b>y</b>"},
+    {"bold with attributes nests", "<b>x<b class=c>y</b></b>"},
+    {"link inside link", "<a href=1>x<a href=2>y</a>"},
+    {"anchor without attributes inside link", "<a href=1>x<a>y"},
+    {"heading inside heading", "<h1>a<h2>b</h2>"},
+    {"same heading again", "<h1>a<h1>b"},
+    {"div splits a heading", "<h1>a<div>b</div></h1>"},
+    {"empty a before heading", "<a name=n></a><a href=x><h1>t</h1>"},
+    {"li in a td", "<table><tr><td><li>x</table>"},
+    {"text in a ul", "<ul>x</ul>"},
+    {"ul after li with content", "<ul><li>a<ul><li>b</ul></ul>"},
+    {"ul at the start of an ol", "<ol><ul><li>b</ul></ol>"},
+    {"dir list", "<dir><li>a</dir>"},
+    {"pre holding a table", "<pre>a<table><tr><td>x</td></tr></table>b</pre>"},
+    {"p inside pre", "<pre>a<p>b</pre>"},
+    {"first newline of a pre", "<pre>\nx\n</pre>"},
+    {"optgroup inside optgroup", "<select><optgroup><optgroup><option>x</select>"},
+    {"button is empty", "<button>x</button>"},
+    {"text between rows", "<table><tr><td>a</td></tr>text<tr><td>b</td></tr></table>"},
+    {"td directly in a table", "<table><td>x</table>"},
+    {"td directly in a tbody", "<table><tbody><td>x</table>"},
+    {"empty tr", "<table><tr></tr></table>"},
+    {"form inside a tr", "<table><tr><form><td>x</td></form></tr></table>"},
+    {"table directly inside a table", "<table><table><tr><td>x</table>"},
+    {"tbody inside a tr", "<table><tr><td>a<tbody><tr><td>b</table>"},
+    {"li directly in a table", "<table><li>x</table>"},
+    {"b before a table", "<b>x<table><tr><td>y</td></tr></table>z"},
+    {"input ending inside a table", "<table><tr><td>x"},
+    {"td holding only a no-break space", "<table><tr><td>&nbsp;</td><td>a </td></tr></table>"},
+    {"space before br kept", "<p>a <br>b"},
+    {"monospace span keeps spaces", "<p>x<span style=\"font-family: monospace\"> a </span>y"},
+    {"plain span moves its space out", "<p>x<span> a</span>"},
+    {"empty p dropped", "<p></p>x"},
+    {"empty p kept as breaks", "<p></p>x", KeepEmptyParas},
+    {"empty elements", "<div><a name=n></a><b></b><span></span></div>"},
+    {"title in the body", "<body>x<title>t</title>"},
+    {"head end tag in the body", "<body>x</head>y"},
+    {"enclose text", "<body>a", EncloseText},
+    {"script content", "<script>if (a<b) x();<!-- y -->document.write('</b>');</script>"},
+    {"script without end", "<script>abc"},
+    {"definition list", "<dl><dt>a</dt><center>c</center><dd>d</dl>"},
+    {"hr in a dt", "<dl><dt>a<hr>b</dl>"},
+    {"xml empty top-level element", "<a/><b>x</b>", nullptr, true},
+    {"xml space preserved", "<a xml:space=\"preserve\"> x <b> y </b> </a>", nullptr, true},
+    {"xml unexpected end tag", "<a><b></c></b></a>", nullptr, true},
+};
+
+std::string ParseAndDump(const TreeCase& c, bool* linked) {
+  FreshCleaner();
+  if (c.options != nullptr) c.options();
+  TextParse p(c.input, c.xml);
+  *linked = p.status == 0 && VerifyTreeLinks(p.parse.root);
+  return DumpTree(p.parse) + "warnings " + std::to_string(p.warnings()) + ", errors " + std::to_string(p.errors()) +
+         "\n";
+}
+
+TEST(Parser, TreesWarningsAndErrorsMatchTheGoldenFile) {
+  test_support::GoldenFile golden(VORTA_HTMLPARSE_GOLDEN "/trees.txt");
+  for (const TreeCase& c : kCases) {
+    bool linked = false;
+    const std::string actual = ParseAndDump(c, &linked);
+    EXPECT_TRUE(linked) << c.name;
+    EXPECT_EQ(golden.Expect(c.name, actual), actual) << c.name;
+  }
+  FreshCleaner();
+}
+
+}  // namespace
+}  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// Start tags to push, made as the lexer makes them.
+struct InlineFixture {
+  CleanerInput* input = OpenInputFromString("", 0);
+  HtmlLexer* lexer = NewLexer(input);
+  std::vector<HtmlNode*> nodes;
+  InlineFixture() { test_support::FreshCleaner(); }
+  ~InlineFixture() {
+    for (HtmlNode* n : nodes) FreeNode(n);
+    FreeLexer(lexer);
+    CleanerFree(input);
+  }
+  HtmlNode* Tag(const char* name) {
+    HtmlNode* n = MakeImpliedElement(lexer, name);
+    n->implicit = 0;
+    nodes.push_back(n);
+    return n;
+  }
+};
+
+TEST(InlineStack, PushPopAndReopen) {
+  InlineFixture f;
+  PushInlineElement(f.lexer, f.Tag("b"));
+  PushInlineElement(f.lexer, f.Tag("b"));
+  EXPECT_EQ(f.lexer->inlineCount, 1u);
+  PushInlineElement(f.lexer, f.Tag("font"));
+  PushInlineElement(f.lexer, f.Tag("font"));
+  EXPECT_EQ(f.lexer->inlineCount, 3u);
+  PushInlineElement(f.lexer, f.Tag("object"));
+  EXPECT_EQ(f.lexer->inlineCount, 3u);
+  f.lexer->inlineBase = 1;
+  HtmlNode* due = f.Tag("i");
+  f.nodes.pop_back();
+  EXPECT_EQ(ReopenInlineElements(f.lexer, due), 2u);
+  HtmlNode* first = GetToken(f.lexer, ModeMixed);
+  HtmlNode* second = GetToken(f.lexer, ModeMixed);
+  EXPECT_STREQ(first->element, "font");
+  EXPECT_EQ(first->implicit, 1u);
+  EXPECT_STREQ(second->element, "font");
+  EXPECT_EQ(GetToken(f.lexer, ModeMixed), due);
+  f.nodes.insert(f.nodes.end(), {first, second, due});
+}
+
+TEST(InlineStack, AnchorEndPopsWhatFollowsIt) {
+  InlineFixture f;
+  PushInlineElement(f.lexer, f.Tag("i"));
+  PushInlineElement(f.lexer, f.Tag("a"));
+  PushInlineElement(f.lexer, f.Tag("b"));
+  HtmlNode* end = f.Tag("a");
+  end->type = NodeEndTag;
+  PopInlineElement(f.lexer, end);
+  EXPECT_EQ(f.lexer->inlineCount, 1u);
+  for (int i = 0; i < 100; ++i) PushInlineElement(f.lexer, f.Tag("font"));
+  EXPECT_EQ(f.lexer->inlineCount, kMaxInlineEntries);
+}
+
+}  // namespace
+}  // namespace vorta

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "htmlparse/doctype.h"
+#include "htmlparse/tree_ops.h"
+#include "htmlparse/attribute_dictionary.h"
+#include "htmlparse/reporter.h"
+#include "platform/core/settings.h"
+#include "tests/htmlparse/parse_support.h"
+
+namespace vorta {
+namespace {
+
+using test_support::FreshCleaner;
+
+// A lexer whose messages are written into a memory stream.
+struct Written {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = open_memstream(&text, &size);
+  HtmlLexer lexer;
+  Written() { lexer.errorStream = stream; }
+  ~Written() {
+    std::fclose(stream);
+    std::free(text);
+  }
+  std::string Text() {
+    std::fflush(stream);
+    return std::string(text, size);
+  }
+};
+
+TEST(Reporter, OnlyTheFirstWarningIsWritten) {
+  FreshCleaner();
+  gCleanerOptions.showWarnings = 1;
+  Written w;
+  ReportWarning(&w.lexer, nullptr, nullptr, kMissingTitle);
+  ReportWarning(&w.lexer, nullptr, nullptr, kContentAfterBody);
+  EXPECT_EQ(w.lexer.warnings, 2u);
+  EXPECT_EQ(w.Text(), "line 1 column 1 - Warning: inserting missing 'title' element\n");
+  FreshCleaner();
+}
+
+TEST(Reporter, SevenErrorsAreWritten) {
+  FreshCleaner();
+  Written w;
+  for (int i = 0; i < 8; ++i) ReportError(&w.lexer, nullptr, nullptr, kDuplicateFrameset);
+  EXPECT_EQ(w.lexer.errors, 7u);
+  EXPECT_EQ(w.lexer.warnings, 8u);
+  const std::string text = w.Text();
+  std::size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  EXPECT_EQ(lines, 7u);
+}
+
+TEST(Reporter, MissingGtIsWrittenWithoutShowWarnings) {
+  FreshCleaner();
+  Written w;
+  HtmlNode p;
+  p.type = NodeStartTag;
+  p.element = const_cast<char*>("p");
+  ReportAttributeProblem(&w.lexer, &p, nullptr, kUnexpectedGt);
+  ReportAttributeProblem(&w.lexer, &p, "x", kUnknownAttribute);
+  EXPECT_EQ(w.lexer.errors, 1u);
+  EXPECT_EQ(w.Text(), "line 1 column 1 - Error: <p> missing '>' for end of tag\n");
+}
+
+TEST(Reporter, LayerAdviceAtDebugLevelThree) {
+  FreshCleaner();
+  gCleanerOptions.showWarnings = 1;
+  EnvSetOverride("VortaDebug", "3");
+  Written w;
+  HtmlNode layer;
+  layer.type = NodeStartTag;
+  layer.element = const_cast<char*>("layer");
+  layer.tag = gTags.layer;
+  ReportWarning(&w.lexer, nullptr, &layer, kProprietaryElement);
+  ErrorSummary(&w.lexer);
+  EnvClearOverride("VortaDebug");
+  EXPECT_EQ(w.Text(),
+            "line 1 column 1 - Warning: <layer> is not approved by W3C\n"
+            "The Cascading Style Sheets (CSS) Positioning mechanism\n"
+            "is recommended in preference to the proprietary <LAYER>\n"
+            "element due to limited vendor support for LAYER.\n\n");
+  FreshCleaner();
+}
+
+TEST(Reporter, DocumentVersionNamesTheDoctype) {
+  FreshCleaner();
+  test_support::TextParse p("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><p>x");
+  Written w;
+  ReportDocumentVersion(w.stream, p.parse.lexer, "in", FindDocTypeNode(p.parse.root));
+  EXPECT_EQ(w.Text(),
+            "\nin: Doctype given is \"HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"\"\n"
+            "in: Document content looks like HTML 4.01 Transitional\n");
+}
+
+TEST(DocType, RecognisedVersions) {
+  struct Case {
+    const char* doctype;
+    std::uint32_t version;
+    std::uint32_t warnings;
+    bool badDocType;
+  } cases[] = {
+      {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">", 8, 0, false},
+      {"<!DOCTYPE html public \"-//W3C//DTD HTML 3.2 Final//EN\">", 2, 1, false},
+      {"<!DOCTYPE html SYSTEM \"about:legacy-compat\">", 0, 0, false},
+      {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", 4, 0, false},
+      {"<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">", 1, 0, false},
+      {"<!DOCTYPE html>", 0, 0, false},
+      {"<!DOCTYPE html \"x\">", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    FreshCleaner();
+    test_support::TextParse p(c.doctype);
+    EXPECT_EQ(p.parse.lexer->givenVersion, c.version) << c.doctype;
+    EXPECT_EQ(p.warnings(), c.warnings) << c.doctype;
+    EXPECT_EQ(p.parse.lexer->badDocType != 0, c.badDocType) << c.doctype;
+  }
+  FreshCleaner();
+  test_support::TextParse lower("<!DOCTYPE html public \"-//W3C//DTD HTML 3.2 Final//EN\">");
+  EXPECT_EQ(NodeSpan(lower.parse.lexer, FindDocTypeNode(lower.parse.root)).substr(0, 11), "html PUBLIC");
+}
+
+TEST(DocType, SettledAndXhtmlDocTypes) {
+  FreshCleaner();
+  test_support::TextParse p("<p class=c>x<u>y</u>");
+  EXPECT_EQ(SettleDocType(p.parse.lexer, p.parse.root), 1);
+  EXPECT_EQ(NodeSpan(p.parse.lexer, FindDocTypeNode(p.parse.root)),
+            "html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"");
+  EXPECT_EQ(ApplyXhtmlDocType(p.parse.lexer, p.parse.root), 0);
+  EXPECT_EQ(NodeSpan(p.parse.lexer, FindDocTypeNode(p.parse.root)),
+            "html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"\n"
+            "    \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\"");
+  EXPECT_STREQ(FindNodeAttribute(FindHtmlElement(p.parse.root), "xmlns")->value, "http://www.w3.org/1999/xhtml");
+  EXPECT_EQ(AddXmlDeclaration(p.parse.lexer, p.parse.root), 0);
+  EXPECT_EQ(AddXmlDeclaration(p.parse.lexer, p.parse.root), 1);
+  EXPECT_EQ(AddGeneratorMeta(p.parse.lexer, p.parse.root), 1);
+  EXPECT_EQ(AddGeneratorMeta(p.parse.lexer, p.parse.root), 0);
+  EXPECT_TRUE(VerifyTreeLinks(p.parse.root));
+}
+
+TEST(DocType, MetaCharset) {
+  FreshCleaner();
+  char charset[40];
+  test_support::TextParse a("<meta http-equiv=Content-Type content=\"text/html; charset=iso-8859-1\"><p>x");
+  EXPECT_EQ(FindMetaCharset(a.parse.root, charset, sizeof charset), 1);
+  EXPECT_STREQ(charset, "iso-8859-1");
+  test_support::TextParse b("<meta charset=utf-8><p>x");
+  EXPECT_EQ(FindMetaCharset(b.parse.root, charset, sizeof charset), 1);
+  EXPECT_STREQ(charset, "utf-8");
+  test_support::TextParse c("<p>x");
+  EXPECT_EQ(FindMetaCharset(c.parse.root, charset, sizeof charset), 0);
+  EXPECT_STREQ(charset, "");
+}
+
+}  // namespace
+}  // namespace vorta

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "htmlparse/tree_ops.h"
+#include "tests/htmlparse/parse_support.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::FreshCleaner;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::pair<std::string, std::string>> CorpusPages() {
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (const auto& entry : fs::directory_iterator(VORTA_HTMLPARSE_CORPUS))
+    pages.emplace_back(entry.path().filename().string(), ReadFile(entry.path()));
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+std::string Repeat(const std::string& piece, int n) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+// Big pages made here rather than kept in the tree.
+std::vector<std::pair<std::string, std::string>> GeneratedPages() {
+  const std::string big(8u << 20, 'v');
+  return {
+      {"8 MB quoted attribute value", "<p title=\"" + big + "\">x</p>"},
+      {"8 MB unquoted attribute value", "<img alt=" + big + ">"},
+      {"10,000 levels of div", Repeat("<div>d", 10000) + "end"},
+      {"10,000 levels of b", Repeat("<b>b", 10000) + "end"},
+      {"10,000 levels of font", Repeat("<font size=2>f", 10000) + "<p>end"},
+      {"10,000 levels of cells", Repeat("<table><tr><td>c", 10000) + "end"},
+      {"10,000 levels of lists", Repeat("<ul><li>l", 10000) + "end"},
+      {"10,000 levels of definition lists", Repeat("<dl><dd>x", 10000) + "end"},
+      {"10,000 headings with divs", Repeat("<h1>a<div>b", 10000)},
+      {"many open paragraphs", Repeat("<p><b><i>x", 20000)},
+  };
+}
+
+// Runs the work on a thread with a 1 MB stack.
+void OnSmallStack(const std::function<void()>& work) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 1u << 20);
+  pthread_t thread;
+  auto body = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+void ExpectSoundParse(const std::string& name, const std::string& page, bool xml, std::uint32_t encoding) {
+  FreshCleaner();
+  gCleanerOptions.charEncoding = encoding;
+  bool linked = false;
+  Status status = 1;
+  OnSmallStack([&] {
+    test_support::TextParse p(page, xml);
+    status = p.status;
+    linked = p.status == 0 && VerifyTreeLinks(p.parse.root);
+  });
+  EXPECT_EQ(status, 0) << name << " xml " << xml << " encoding " << encoding;
+  EXPECT_TRUE(linked) << name << " xml " << xml << " encoding " << encoding;
+}
+
+TEST(Robustness, CorpusPagesInEveryEncodingAndMode) {
+  for (const auto& [name, page] : CorpusPages())
+    for (bool xml : {false, true})
+      for (std::uint32_t encoding = 0; encoding <= kEncodingMac; ++encoding) ExpectSoundParse(name, page, xml, encoding);
+}
+
+TEST(Robustness, BigAndDeepPages) {
+  for (const auto& [name, page] : GeneratedPages()) {
+    ExpectSoundParse(name, page, false, kEncodingUtf8);
+    ExpectSoundParse(name, page, true, kEncodingUtf8);
+  }
+}
+
+TEST(Robustness, DeepPagesKeepTheirTextInOrder) {
+  FreshCleaner();
+  test_support::TextParse p(Repeat("<div>d", 2000) + "end");
+  std::string text;
+  std::vector<const HtmlNode*> stack{p.parse.root};
+  while (!stack.empty()) {
+    const HtmlNode* n = stack.back();
+    stack.pop_back();
+    if (n->type == NodeText) text += std::string(NodeSpan(p.parse.lexer, n));
+    std::vector<const HtmlNode*> children;
+    for (const HtmlNode* c = n->content; c != nullptr; c = c->next) children.push_back(c);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+  EXPECT_EQ(text, Repeat("d", 2000) + "end");
+  EXPECT_GT(p.warnings(), 0u);
+}
+
+TEST(Robustness, EveryAllocationFailureGives263) {
+  const std::string page = ReadFile(fs::path(VORTA_HTMLPARSE_CORPUS) / "malformed.html") +
+                           ReadFile(fs::path(VORTA_HTMLPARSE_CORPUS) / "word.html");
+  FreshCleaner();
+  const std::uint64_t before = CleanerAllocationCount();
+  { test_support::TextParse whole(page); ASSERT_EQ(whole.status, 0); }
+  const std::uint64_t allocations = CleanerAllocationCount() - before;
+  ASSERT_GT(allocations, 100u);
+  for (std::uint64_t n = 1; n <= allocations; ++n) {
+    FreshCleaner();
+    CleanerFailAllocationAfter(n);
+    test_support::TextParse p(page);
+    CleanerFailAllocationAfter(0);
+    EXPECT_EQ(p.status, 263) << "allocation " << n;
+    EXPECT_EQ(p.parse.root, nullptr);
+  }
+  FreshCleaner();
+}
+
+TEST(Robustness, DictionariesOutliveDeInitWhileALexerLives) {
+  FreshCleaner();
+  auto* p = new test_support::TextParse("<p>x</p>");
+  DeInitCleaner();
+  EXPECT_TRUE(CleanerTablesBuilt());
+  EXPECT_EQ(p->parse.root->content->tag, gTags.html);
+  delete p;
+  EXPECT_FALSE(CleanerTablesBuilt());
+  FreshCleaner();
+}
+
+}  // namespace
+}  // namespace vorta
