@@ -85,7 +85,7 @@ Attachment Wrapper(const RenderContext* c) {
   if (!Has(c->flags6, rf6::kAttachCaption)) return a;
   if (Has(c->flags6, rf6::kAttachCaptionFigure)) {
     a.prefix = "<figure class=\"RTAttach\" style=\"float:left;text-align:center;font-family:Arial;font-size:9pt;"
-               "border:none:0px;margin:0px;\">";
+               "border:none;margin:0px;\">";
     a.style = " style=\"color:black;text-decoration:none;\"";
     a.closing = "</a></figure>";
   } else {

@@ -10,6 +10,7 @@
 #include "platform/os/os_file.h"
 #include "render/output/output_steps.h"
 #include "render/output/output_text.h"
+#include "render/render_work.h"
 #include "script/render_hooks.h"
 
 namespace vorta {
@@ -88,6 +89,19 @@ Status Deliver(RenderContext* c, std::string_view text, std::uint32_t final, boo
   return 0;
 }
 
+// Kept text past the flush mark of the run's own buffer: the buffer grows,
+// so that the whole page stays and the flushes do not come at every write.
+// An open automatic link keeps its place in the text.
+void KeepGrowing(RenderContext* c, std::uint32_t needed) {
+  RenderRunState& run = c->run;
+  if (run.growableBuffer == 0) return;
+  RenderWork* w = RunWork(c);
+  const bool link = w != nullptr && w->pendingLinkStart != nullptr && w->pendingLinkStart >= run.outputBuffer &&
+                    w->pendingLinkStart <= run.outputPosition;
+  const std::size_t linkAt = link ? static_cast<std::size_t>(w->pendingLinkStart - run.outputBuffer) : 0;
+  if (GrowOutputBuffer(c, needed) && link) w->pendingLinkStart = run.outputBuffer + linkAt;
+}
+
 }  // namespace
 
 Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
@@ -136,6 +150,7 @@ Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
     ClearPending(c);
     return status;
   }
+  KeepGrowing(c, static_cast<std::uint32_t>(all.size() + 1));
   const std::uint32_t size = OutputBufferSize(c);
   std::size_t n = all.size();
   if (n + 1 > size) {

@@ -37,6 +37,18 @@ void AppendUtf8(std::uint32_t cp, std::string* out) {
   }
 }
 
+// A character beyond U+FFFF is stored as two Unicode-group characters, its
+// surrogate halves; they are written as the one character they make.
+constexpr std::uint8_t kUnicodeGroup = 0x14;
+bool IsHighSurrogateChar(std::string_view ch) {
+  return ch.size() >= 3 && static_cast<std::uint8_t>(ch[0]) == kUnicodeGroup &&
+         (static_cast<std::uint8_t>(ch[1]) & 0xFC) == 0xD8;
+}
+bool IsLowSurrogateChar(std::string_view ch) {
+  return ch.size() >= 3 && static_cast<std::uint8_t>(ch[0]) == kUnicodeGroup &&
+         (static_cast<std::uint8_t>(ch[1]) & 0xFC) == 0xDC;
+}
+
 void AppendReference(std::string_view ref, std::string* out) {
   *out += '&';
   *out += ref;
@@ -94,6 +106,7 @@ std::uint32_t PlatformCharLength(std::string_view text) {
   const auto b = static_cast<std::uint8_t>(text[0]);
   if (b >= 0x20 && b <= 0x7D) return 1;
   const std::uint32_t n = TextCharLength(text);
+  if (n == 3 && IsHighSurrogateChar(text) && text.size() >= 6 && IsLowSurrogateChar(text.substr(3))) return 6;
   return n == 0 || n > 5 ? 1 : n;
 }
 
