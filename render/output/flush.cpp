@@ -164,6 +164,34 @@ Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
   return status;
 }
 
+namespace {
+
+// Where a line may end without changing what the page says: after a blank
+// that is not inside a quoted attribute value, or before the ">" that ends
+// a tag (a tag may hold white space there). A break between two tags would
+// add a visible space between inline elements; one inside a value would
+// change the value.
+struct MarkupPlace {
+  bool inTag = false;
+  char quote = 0;
+  // Steps over `ch`; true when a line may end after it.
+  bool step(char ch, char next) {
+    if (quote != 0) {
+      if (ch == quote) quote = 0;
+      return false;
+    }
+    if (inTag) {
+      if (ch == '"' || ch == '\'') quote = ch;
+      else if (ch == '>') inTag = false;
+      return ch == ' ' || (next == '>' && ch != '<' && ch != '/' && ch != '-' && ch != '?');
+    }
+    if (ch == '<') inTag = true;
+    return ch == ' ';
+  }
+};
+
+}  // namespace
+
 std::string SplitOutputLines(const RenderContext* c, std::string_view text, std::uint32_t lineLength) {
   const bool qp = QuotedPrintable(c);
   const bool file = FileTarget(c);
@@ -173,11 +201,14 @@ std::string SplitOutputLines(const RenderContext* c, std::string_view text, std:
   std::string out;
   out.reserve(source.size() + source.size() / 16 + 8);
   const std::size_t L = lineLength < 2 ? 70 : lineLength;
+  MarkupPlace place;
+  auto next = [&](std::size_t k) { return k + 1 < source.size() ? source[k + 1] : '\0'; };
   std::size_t s = 0;
   while (s < source.size()) {
     const std::size_t left = source.size() - s;
     const std::size_t lf = source.find('\n', s);
     if (lf != std::string::npos && lf - s < L) {  // a line that ends by itself
+      for (std::size_t k = s; k <= lf; ++k) place.step(source[k], next(k));
       out.append(source, s, lf - s + 1);
       s = lf + 1;
       continue;
@@ -195,13 +226,25 @@ std::string SplitOutputLines(const RenderContext* c, std::string_view text, std:
       out += '=';
       out += lineEnd;
     } else {
-      // Break between two tags, else after a space, else at the limit.
+      // The last safe place within the limit, else the first one after it;
+      // a text with none is left whole.
       n = 0;
-      for (std::size_t k = L; k > L / 2 && n == 0; --k)
-        if (source[s + k - 1] == '>' && source[s + k] == '<') n = k;
-      for (std::size_t k = L; k > L / 2 && n == 0; --k)
-        if (source[s + k - 1] == ' ') n = k;
-      if (n == 0) n = L;
+      MarkupPlace at = place, kept = place;
+      std::size_t k = s;
+      for (; k < source.size() && (n == 0 || k - s < L); ++k) {
+        if (at.step(source[k], next(k))) {
+          if (k + 1 - s <= L || n == 0) {
+            n = k + 1 - s;
+            kept = at;
+          }
+          if (k + 1 - s >= L) break;
+        }
+      }
+      if (n == 0) {
+        out.append(source, s, left);
+        break;
+      }
+      place = kept;
       out.append(source, s, n);
       if ((c->flags1 & rf1::kLf) != 0) out += '\0';
       else out += lineEnd;

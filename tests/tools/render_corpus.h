@@ -16,7 +16,8 @@ namespace vorta {
 // One document: the steps on the chunk "all" of a new document's Body (a
 // JSON fragment of steps), the text a reader sees (paragraphs and line
 // breaks as "\n", table cells after the first of a row as "\t"), and the
-// options both renderings add.
+// options both renderings add. "@DATA@" in the steps stands for the data
+// directory.
 struct CorpusCase {
   const char* name;
   const char* steps;
@@ -49,7 +50,8 @@ class RenderCorpusRun : public HostRunTest {
 
   // The script of a case: the document, its Body, the steps, then both
   // renderings between markers.
-  static std::string Script(const CorpusCase& c, const std::string& htmlOptions, const std::string& xhtmlOptions) {
+  std::string Script(const CorpusCase& c, const std::string& htmlOptions, const std::string& xhtmlOptions) const {
+    const std::string dataDir = (dir_ / "data").string();
     auto quoted = [](std::string_view text) {
       std::string out = "\"";
       for (char ch : text) {
@@ -64,7 +66,9 @@ class RenderCorpusRun : public HostRunTest {
     s += "{\"create\": \"KeldoRTItem\", \"as\": \"item\"},\n";
     s += "{\"call\": \"item.ConnectBackend\", \"args\": [\"$doc\", \"Body\", true]},\n";
     s += "{\"call\": \"item.DefineChunk\", \"args\": [\"Everything\"], \"as\": \"all\"},\n";
-    s += c.steps;
+    std::string steps = c.steps;
+    for (std::size_t at; (at = steps.find("@DATA@")) != std::string::npos;) steps.replace(at, 6, dataDir);
+    s += steps;
     s += ",\n{\"call\": \"item.DefineChunk\", \"args\": [\"Everything\"], \"as\": \"page\"},\n";
     s += "{\"call\": \"page.GenerateHTML\", \"args\": [\"\", \"HTML\", " + quoted(htmlOptions) + "], \"as\": \"html\"},\n";
     s += "{\"print\": [\"BEGIN HTML\"]}, {\"print\": [\"$html\"]}, {\"print\": [\"END HTML\"]},\n";

@@ -23,7 +23,7 @@ SKIP = {'script', 'style', 'head', 'title', 'select', 'textarea', 'map', 'noscri
 CELLS = {'td', 'th'}
 
 
-def reader_text(body):
+def reader_text(body, pre=False):
     """The text as a browser lays it out: white space collapsed, blocks
     and line breaks as new lines, the cells of a row after a tab."""
     parts = []
@@ -39,7 +39,13 @@ def reader_text(body):
         elif tag in BLOCKS:
             parts.append(('block', None, pre))
         elif tag in CELLS:
+            # A cell is one piece of its row: the blocks inside it break
+            # lines within it only.
             parts.append(('cell', None, pre))
+            parts.append(('text', reader_text(el, pre), True))
+            if el.tail:
+                parts.append(('text', el.tail, pre))
+            return
         style = (el.get('style') or '').replace(' ', '').lower()
         inner = pre or tag == 'pre' or 'white-space:pre' in style
         if el.text:
@@ -51,7 +57,10 @@ def reader_text(body):
         if el.tail:
             parts.append(('text', el.tail, pre))
 
-    walk(body, False)
+    for child in body:
+        walk(child, pre)
+    if body.text:
+        parts.insert(0, ('text', body.text, pre))
     out = []
     for kind, text, pre in parts:
         if kind == 'text':
