@@ -195,8 +195,10 @@ void FirstLine(Style& s) {
   s.out.format("text-indent: %4.2fin; ", Indent(relativeOff ? fl : fl - l));
 }
 
+// Alignment is part of the style wherever the page has no align
+// attributes (the attribute mode writes those itself).
 void AlignAndDirection(Style& s) {
-  if (s.flag5(rf5::kEpubPage)) {
+  if (!s.flag1(rf1::kStandardFontTags)) {
     switch (s.d.word(pab::kJustify)) {
       case 1: s.out.add("text-align: right;"); break;
       case 3: s.out.add("text-align: center;"); break;

@@ -24,6 +24,7 @@ struct CorpusCase {
   std::string text;
   const char* options = "";
   const char* subject = "Corpus";
+  const char* items = "";  // more items of the document, as JSON pairs after the Subject
 };
 
 class RenderCorpusRun : public HostRunTest {
@@ -61,7 +62,7 @@ class RenderCorpusRun : public HostRunTest {
       return out + "\"";
     };
     std::string s = "{\"steps\": [\n";
-    s += "{\"document\": {\"db\": \"corpus.nsf\", \"create\": true, \"items\": {\"Subject\": " + quoted(c.subject) +
+    s += "{\"document\": {\"db\": \"corpus.nsf\", \"create\": true, \"items\": {\"Subject\": " + quoted(c.subject) + c.items +
          "}}, \"as\": \"doc\"},\n";
     s += "{\"create\": \"KeldoRTItem\", \"as\": \"item\"},\n";
     s += "{\"call\": \"item.ConnectBackend\", \"args\": [\"$doc\", \"Body\", true]},\n";
