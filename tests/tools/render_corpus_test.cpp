@@ -222,5 +222,32 @@ TEST_F(RenderCorpusTest, EveryPageIsValidAndShowsItsText) {
   EXPECT_EQ(status, 0) << out;
 }
 
+// A call that cannot do its work fails with a script error; it never
+// succeeds having done nothing.
+TEST_F(RenderCorpusTest, CallsThatCannotWorkFail) {
+  const std::string script = R"J({"steps": [
+    {"document": {"db": "calls.nsf", "create": true, "items": {"Subject": "Calls"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendHTML", "args": ["Inline", "<p>Hello</p>"], "error": true},
+    {"call": "all.AppendHTML", "args": ["URL", "https://example.org/"], "error": 20030},
+    {"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]},
+    {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "picture"},
+    {"call": "picture.SetImageHotspot", "args": ["URL", "https://example.org/", "", "0,0,10,10"], "error": 20017},
+    {"call": "picture.SetImageHotspot", "args": ["Formula", "@Command([FileSave])", "", "0,0,10,10"]},
+    {"comment": "A pop-up's value is a formula unless its type names another kind."},
+    {"call": "all.AppendHotspot", "args": ["Popup", "Not a formula", "", "Tip"], "error": 20017},
+    {"call": "all.AppendHotspot", "args": ["Popup Text", "Shown on hover", "", "Tip"]},
+    {"call": "all.GenerateHTML", "args": ["", "HTML", ""], "as": "html"},
+    {"print": ["BEGIN HTML"]}, {"print": ["$html"]}, {"print": ["END HTML"]}
+  ]})J";
+  ASSERT_EQ(Run("calls.json", script), 0) << out_.str() << err_.str();
+  const std::string html = Between("HTML");
+  EXPECT_NE(html.find("<map "), std::string::npos) << html;
+  EXPECT_NE(html.find("title=\"Shown on hover\""), std::string::npos) << html;
+  EXPECT_EQ(html.find("Hello"), std::string::npos) << html;
+}
+
 }  // namespace
 }  // namespace vorta
