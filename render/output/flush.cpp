@@ -177,8 +177,9 @@ struct MarkupPlace {
   // Steps over `ch`; true when a line may end after it.
   bool step(char ch, char next) {
     if (quote != 0) {
-      if (ch == quote) quote = 0;
-      return false;
+      if (ch != quote) return false;
+      quote = 0;
+      return next == '>';
     }
     if (inTag) {
       if (ch == '"' || ch == '\'') quote = ch;
