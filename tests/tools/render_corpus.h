@@ -78,15 +78,6 @@ class RenderCorpusRun : public HostRunTest {
     return s;
   }
 
-  // The text printed between "BEGIN <name>" and "END <name>".
-  std::string Between(const std::string& name) const {
-    const std::string out = out_.str();
-    const std::string begin = "BEGIN " + name + "\n", end = "\nEND " + name;
-    const std::size_t from = out.find(begin);
-    const std::size_t to = out.find(end);
-    if (from == std::string::npos || to == std::string::npos || to < from) return {};
-    return out.substr(from + begin.size(), to - from - begin.size());
-  }
 };
 
 }  // namespace vorta

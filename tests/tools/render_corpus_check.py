@@ -88,6 +88,16 @@ def reader_text(body, pre=False):
     return text.strip('\n ')
 
 
+def run_checker(command, pages, name, folder, faults):
+    """One run of a checker over all pages; every line it prints is a fault."""
+    r = subprocess.run(command + pages, capture_output=True, text=True)
+    for line in (r.stdout + r.stderr).splitlines():
+        if line.strip():
+            faults.append(name + ': ' + line.replace(folder + os.sep, ''))
+    if r.returncode != 0 and not (r.stdout + r.stderr).strip():
+        faults.append('%s: exit %d' % (name, r.returncode))
+
+
 def main():
     folder, vnu = sys.argv[1], sys.argv[2]
     faults = []
@@ -107,21 +117,10 @@ def main():
         if got != want:
             faults.append('%s.html: text %r, expected %r' % (name, got, want))
     if html_pages:
-        r = subprocess.run(['java', '-jar', vnu, '--errors-only', '--format', 'gnu'] + html_pages,
-                           capture_output=True, text=True)
-        for line in (r.stdout + r.stderr).splitlines():
-            if line.strip():
-                faults.append('vnu: ' + line.replace(folder + os.sep, ''))
-        if r.returncode != 0 and not (r.stdout + r.stderr).strip():
-            faults.append('vnu: exit %d' % r.returncode)
+        run_checker(['java', '-jar', vnu, '--errors-only', '--format', 'gnu'], html_pages, 'vnu', folder, faults)
     if xhtml_pages:
-        r = subprocess.run(['xmllint', '--noout', '--nonet', '--loaddtd', '--valid'] + xhtml_pages,
-                           capture_output=True, text=True)
-        for line in (r.stdout + r.stderr).splitlines():
-            if line.strip():
-                faults.append('xmllint: ' + line.replace(folder + os.sep, ''))
-        if r.returncode != 0 and not (r.stdout + r.stderr).strip():
-            faults.append('xmllint: exit %d' % r.returncode)
+        run_checker(['xmllint', '--noout', '--nonet', '--loaddtd', '--valid'], xhtml_pages, 'xmllint', folder,
+                    faults)
     for f in faults:
         print(f)
     print('%d pages checked, %d faults' % (len(html_pages) + len(xhtml_pages), len(faults)))

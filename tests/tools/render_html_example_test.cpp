@@ -39,15 +39,6 @@ class RenderHtmlExampleTest : public HostRunTest {
     std::ofstream(dir_ / "data" / "picture.gif", std::ios::binary)
         .write(reinterpret_cast<const char*>(gif.bytes.data()), static_cast<std::streamsize>(gif.bytes.size()));
   }
-  // The text printed between "BEGIN <name>" and "END <name>".
-  std::string Between(const std::string& name) const {
-    const std::string out = out_.str();
-    const std::string begin = "BEGIN " + name + "\n", end = "\nEND " + name;
-    const std::size_t from = out.find(begin);
-    const std::size_t to = out.find(end);
-    if (from == std::string::npos || to == std::string::npos || to < from) return {};
-    return out.substr(from + begin.size(), to - from - begin.size());
-  }
   std::string Write(const std::string& name, const std::string& text) const {
     const std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary) << text;
