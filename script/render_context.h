@@ -248,6 +248,9 @@ struct RenderRunState {
   std::uint16_t outputContainer = 0;  // 2 for MHT output
   std::uint16_t defaultTableWidth = 0;  // twips of the rendered item; 0: 8640
   std::uint32_t callerBuffer = 0;   // the run writes into a caller's buffer
+  // outputBuffer is the run's own tracked block: kept text makes it grow
+  // (GrowOutputBuffer) instead of being cut off.
+  std::uint32_t growableBuffer = 0;
   std::uint32_t actOnTextRun = 0;   // the run renders a chunk for the ActOnText event
   void* hotspotWork = nullptr;
   std::uint32_t newlineOnParagraph = 0;
@@ -403,6 +406,12 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
 // Prepares the context for another run with the same options: frees the
 // run's working tables and zero-fills the run part (session included).
 void ResetRenderState(KeldoSession* session, RenderContext* context);
+
+// Gives a growable output buffer room for `needed` bytes (its zero byte
+// included) below its flush mark, keeping the pending text; false when the
+// buffer is not growable or no memory is left. Pointers into the old
+// buffer are the caller's to move.
+bool GrowOutputBuffer(RenderContext* context, std::uint32_t needed);
 
 // Releases everything the context holds. A null context stands for the
 // session's cached one, which is then freed itself and cleared; any other

@@ -605,6 +605,29 @@ void ResetRenderState(KeldoSession* session, RenderContext* context) {
   run = RenderRunState{};
 }
 
+bool GrowOutputBuffer(RenderContext* c, std::uint32_t needed) {
+  RenderRunState& run = c->run;
+  constexpr std::uint32_t kLargest = 1u << 30;
+  if (run.growableBuffer == 0 || run.session == nullptr || run.outputBuffer == nullptr || needed > kLargest / 2)
+    return false;
+  const std::uint32_t size = run.outputCapacity != 0 ? run.outputCapacity : run.outputLimit;
+  // Past the flush mark it grows to twice what is needed, so the pending
+  // text stays below the mark.
+  if (needed <= ((size + 4) / 4) * 3) return true;
+  const std::uint32_t grown = needed * 2 > size * 2 ? needed * 2 : size * 2;
+  auto* buffer = static_cast<char*>(KeldoAllocate(run.session, __LINE__, __FILE_NAME__, grown, kFilledWhole));
+  if (buffer == nullptr) return false;
+  const std::size_t pending = run.outputPosition != nullptr ? static_cast<std::size_t>(run.outputPosition - run.outputBuffer) : 0;
+  std::memcpy(buffer, run.outputBuffer, pending);
+  buffer[pending] = '\0';
+  KeldoFree(run.session, __LINE__, __FILE_NAME__, run.outputBuffer);
+  run.outputBuffer = buffer;
+  run.outputPosition = buffer + pending;
+  run.outputLimit = grown;
+  if (run.outputCapacity != 0) run.outputCapacity = grown;
+  return true;
+}
+
 void FreeRenderContext(KeldoSession* session, RenderContext* context) {
   if (session == nullptr) return;
   const bool cached = context == nullptr;

@@ -6,6 +6,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/xlate.h"
 
 namespace vorta {
 
@@ -46,8 +47,10 @@ Status HostDocuments::OpenNote(DbHandle db, NoteId id, NoteHandle* out) {
   return s;
 }
 
+// Item texts are stored in the platform set, as the platform's own document
+// calls store a script's texts.
 Status HostDocuments::SetText(NoteHandle note, std::string_view name, std::string_view text) {
-  return ItemSetText(note, name, text);
+  return ItemSetText(note, name, ToPlatform(text));
 }
 
 Status HostDocuments::SetNumber(NoteHandle note, std::string_view name, double value) {
@@ -55,7 +58,7 @@ Status HostDocuments::SetNumber(NoteHandle note, std::string_view name, double v
 }
 
 Status HostDocuments::AppendTextEntry(NoteHandle note, std::string_view name, std::string_view text) {
-  return ItemAppendTextEntry(note, name, text);
+  return ItemAppendTextEntry(note, name, ToPlatform(text));
 }
 
 Status HostDocuments::Save(NoteHandle note, NoteId* id) {

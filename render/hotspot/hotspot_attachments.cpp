@@ -23,6 +23,7 @@
 #include "platform/store/item.h"
 #include "platform/text/charset_ids.h"
 #include "render/hotspot/hotspot_call.h"
+#include "render/links/url_text.h"
 #include "render/images/picture_group.h"
 #include "render/links/link_events.h"
 #include "render/loop/tag_stack.h"
@@ -83,9 +84,9 @@ void FillFields(RenderContext* c, RenderWork* w, std::string_view data) {
 Attachment Wrapper(const RenderContext* c) {
   Attachment a;
   if (!Has(c->flags6, rf6::kAttachCaption)) return a;
-  if (Has(c->flags6, rf6::kAttachCaptionFigure)) {
+  if (FigureCaption(c)) {
     a.prefix = "<figure class=\"RTAttach\" style=\"float:left;text-align:center;font-family:Arial;font-size:9pt;"
-               "border:none:0px;margin:0px;\">";
+               "border:none;margin:0px;\">";
     a.style = " style=\"color:black;text-decoration:none;\"";
     a.closing = "</a></figure>";
   } else {
@@ -214,7 +215,7 @@ void DefaultMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attac
     const Status s = ItemSetText(RenderedNote(c), c->fileNamesField, w->attachmentFileName);
     if (s != 0) KeepHotspotStatus(w, s);
   }
-  const std::string file = "/0/" + unid + "/$FILE/" + w->attachmentFileNameHtml;
+  const std::string file = "/0/" + unid + "/$FILE/" + AttributeSafe(UrlSegmentText(w->attachmentFileName));
   FlushBefore(c, 4096);
   const std::uint32_t from = PendingLength(c);
   if (Has(c->flags5, rf5::kImageAttachmentsAtBottom) && IsImageName(w->attachmentLabel)) {
@@ -291,13 +292,9 @@ bool DiskNames(RenderContext* c, RenderWork* w, const std::string& urlDirectory,
 
 std::string EncodedUrl(const RenderContext* c, std::string url) {
   if (!Has(c->flags2, rf2::kUrlEncodeNames)) return url;
-  std::string out;
-  for (const char ch : url) {
-    if (ch == '\\') out += '/';
-    else if (ch == ' ') out += "%20";
-    else out += ch;
-  }
-  return out;
+  for (char& ch : url)
+    if (ch == '\\') ch = '/';
+  return UrlText(url);
 }
 
 void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachment& a) {

@@ -5,6 +5,7 @@
 #include "foundation/elements/record_signatures.h"
 #include "platform/core/log.h"
 #include "render/hotspot/hotspot_call.h"
+#include "render/links/url_text.h"
 #include "render/images/picture_group.h"
 #include "render/links/link_events.h"
 #include "render/loop/records.h"
@@ -67,11 +68,9 @@ std::string HrefText(const RenderContext* c, std::string_view url) {
   const bool encode = (c->flags2 & rf2::kUrlEncodeNames) != 0;
   for (const char ch : url) {
     if (ch == '\0' || ch == '\r' || ch == '\n') continue;
-    if (encode && ch == '\\') text += '/';
-    else if (encode && ch == ' ') text += "%20";
-    else text += ch;
+    text += encode && ch == '\\' ? '/' : ch;
   }
-  return AttributeSafe(text);
+  return AttributeSafe(UrlText(text));
 }
 
 void WriteTargetsAndAttributes(RenderContext* c, HotspotCall& call, const RecordNode* from, bool withTitle) {

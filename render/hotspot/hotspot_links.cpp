@@ -226,7 +226,7 @@ bool WriteWikiLink(RenderContext* c, RenderWork* w, HotspotCall& call) {
     const std::string code = "var newWin = window.open(\"" + ScriptString(base) +
                              "\"); newWin.document.getElementsByName(\"Subject\")[0].value = \"" +
                              ScriptString(a.title) + "\";";
-    EmitFormat(c, "<a href=\"\" class=\"WikiLink\" onClick=\"%s; return false;\">", AttributeSafe(code).c_str());
+    EmitFormat(c, "<a href=\"\" class=\"WikiLink\" onclick=\"%s; return false;\">", AttributeSafe(code).c_str());
   }
   w->wikiLinkWritten = 1;
   OpenAnchorFrom(c, call, from);

@@ -23,11 +23,12 @@ namespace {
 constexpr std::size_t kPopupLimit = 65341;
 constexpr std::uint16_t kRazizScript = 3, kJavaScript = 4;
 
-// The attribute names of the 21 event kinds; any other kind is a click.
+// The attribute names of the 21 event kinds, in lower case as XHTML has
+// them; any other kind is a click.
 constexpr const char* kEventNames[] = {
-    "OnClick",   "OnClick",     "OnDblClick", "OnMouseDown", "OnMouseUp", "OnMouseOver", "OnMouseMove", "OnMouseOut",
-    "OnKeyPress", "OnKeyDown",  "OnKeyUp",    "OnFocus",     "OnBlur",    "OnLoad",      "OnUnload",    "Header",
-    "OnSubmit",  "OnReset",     "OnChange",   "OnError",     "OnHelp",    "OnSelect",
+    "onclick",   "onclick",     "ondblclick", "onmousedown", "onmouseup", "onmouseover", "onmousemove", "onmouseout",
+    "onkeypress", "onkeydown",  "onkeyup",    "onfocus",     "onblur",    "onload",      "onunload",    "Header",
+    "onsubmit",  "onreset",     "onchange",   "onerror",     "onhelp",    "onselect",
 };
 
 const char* EventName(std::uint16_t kind) {

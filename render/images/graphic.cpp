@@ -266,8 +266,8 @@ void WriteDefaults(RenderContext* c, RenderWork* w, const PictureGroup& g, bool 
 void WriteCaptionEnd(RenderContext* c, RenderWork* w, const PictureGroup& g) {
   if ((c->flags6 & rf6::kAttachCaption) == 0 || w->attachmentInHotspot == 0) return;
   const std::string& label = w->attachmentLabelHtml;
-  if ((c->flags6 & rf6::kAttachCaptionFigure) != 0)
-    EmitFormat(c, "<figcaption>%s</figcaption></a></figure>", label.c_str());
+  if (FigureCaption(c))
+    EmitFormat(c, "</a><figcaption>%s</figcaption></figure>", label.c_str());  // a caption is the figure's own child
   else if (!label.empty() && g.caption != nullptr)
     EmitFormat(c, "<br%s>%s</a></td></tr></table>", TagEnd(c), label.c_str());
   else

@@ -52,17 +52,26 @@ void WriteQuotedSafe(RenderContext* c, const char* start, std::string_view text)
 }
 
 // The link records of one area, up to the next area or the map's end.
-// Returns the record the scan stopped at (null at the chain's end).
+// Returns the record the scan stopped at (null at the chain's end). A link
+// area without an alternate text takes its address as one: a reader of
+// the page has to know where the area leads.
 const RecordNode* WriteAreaLinks(RenderContext* c, const RecordNode* area) {
   const RecordNode* r = area->next;
+  std::string_view href;
+  bool alt = false;
   for (; r != nullptr && !EndsMap(r) && r->signature != SigMapArea && !BeginsArea(r); r = r->next) {
     switch (r->signature) {
       case SigHtmlAttributes: WriteHtmlAttributes(r, c, nullptr, nullptr, 0); break;
       case kResourceReference:
-        if (RecordWord(r, 8) == 1)
-          WriteQuotedSafe(c, " href=\"", RecordText(r, 28u + RecordWord(r, 14) + RecordWord(r, 16), RecordWord(r, 12)));
+        if (RecordWord(r, 8) == 1) {
+          href = RecordText(r, 28u + RecordWord(r, 14) + RecordWord(r, 16), RecordWord(r, 12));
+          WriteQuotedSafe(c, " href=\"", href);
+        }
         break;
-      case SigAltText: WriteQuotedSafe(c, " alt=\"", RecordText(r, 12, RecordWord(r, 4))); break;
+      case SigAltText:
+        WriteQuotedSafe(c, " alt=\"", RecordText(r, 12, RecordWord(r, 4)));
+        alt = true;
+        break;
       case kAreaTarget: {
         const std::string_view target = RecordText(r, 12, RecordWord(r, 4));
         if (IsFrameTargetName(c, target)) WriteQuotedSafe(c, " target=\"", target);
@@ -71,6 +80,7 @@ const RecordNode* WriteAreaLinks(RenderContext* c, const RecordNode* area) {
       default: break;
     }
   }
+  if (!href.empty() && !alt) WriteQuotedSafe(c, " alt=\"", href);
   return r;
 }
 

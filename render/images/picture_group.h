@@ -118,4 +118,10 @@ void WriteResourceSource(RenderContext* context, PictureGroup* group, const Reco
 namespace vorta {
 // Text from the document made safe inside a double-quoted attribute.
 std::string AttributeSafe(std::string_view text);
+// An attachment caption in the figure form: asked for, and a page that has
+// the figure element (HTML, or an EPUB page); XHTML 1.0 takes the table form.
+inline bool FigureCaption(const RenderContext* c) {
+  return (c->flags6 & rf6::kAttachCaptionFigure) != 0 &&
+         (c->dialect != render_dialect::kXhtml || (c->flags5 & rf5::kEpubPage) != 0);
+}
 }  // namespace vorta

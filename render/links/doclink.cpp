@@ -115,14 +115,7 @@ Doclink ReadDoclink(const RenderContext* c, const RecordNode* r) {
   return d;
 }
 
-std::string AnchorPart(std::string_view anchor) {
-  std::string out = "#";
-  for (const char ch : anchor) {
-    if (ch == ' ') out += "%20";
-    else out += ch;
-  }
-  return out;
-}
+std::string AnchorPart(std::string_view anchor) { return "#" + AnchorId(anchor); }
 
 // The server's common name between slashes.
 std::string ServerPrefix(std::string_view hint) {

@@ -128,7 +128,10 @@ void WriteAnchor(RenderContext* c) {
   const RecordNode* r = c->run.currentRecord;
   const std::uint16_t n = RecordWord(r, 4);
   Emit(c, "<div id=\"");
-  if (12u + n <= r->length) WriteTextAsHtmlAt(c, reinterpret_cast<const char*>(r->data) + 12, n, 0, 0, 0, 0, 0);
+  if (12u + n <= r->length) {
+    const std::string id = AnchorId(std::string_view(reinterpret_cast<const char*>(r->data) + 12, n));
+    WriteTextAsHtmlAt(c, id.data(), static_cast<std::uint16_t>(id.size()), 0, 0, 0, 0, 0);
+  }
   Emit(c, "\"></div>");
 }
 

@@ -75,4 +75,11 @@ const char* InternString(RenderContext* c, std::string_view text) {
   return w->stringPool.emplace_back(text).c_str();
 }
 
+std::string AnchorId(std::string_view name) {
+  std::string id(name);
+  for (char& ch : id)
+    if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f') ch = '_';
+  return id;
+}
+
 }  // namespace vorta

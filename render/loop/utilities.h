@@ -22,6 +22,9 @@ bool IsObjectOrHotspotEndKind(std::uint16_t signature);
 // The value of a rendering option read through the option index (at most
 // 4,095 characters); false when the option is absent or its value empty.
 bool RunOptionText(const RenderContext* context, const char* name, std::string* value);
+// An anchor's name as an element id and the fragment that links to it:
+// white space becomes "_", since an id holds none.
+std::string AnchorId(std::string_view name);
 // The run's pooled copy of `text` (at most 1,023 copies; "" when full).
 const char* InternString(RenderContext* context, std::string_view text);
 

@@ -10,6 +10,7 @@
 #include "platform/os/os_file.h"
 #include "render/output/output_steps.h"
 #include "render/output/output_text.h"
+#include "render/render_work.h"
 #include "script/render_hooks.h"
 
 namespace vorta {
@@ -88,6 +89,19 @@ Status Deliver(RenderContext* c, std::string_view text, std::uint32_t final, boo
   return 0;
 }
 
+// Kept text past the flush mark of the run's own buffer: the buffer grows,
+// so that the whole page stays and the flushes do not come at every write.
+// An open automatic link keeps its place in the text.
+void KeepGrowing(RenderContext* c, std::uint32_t needed) {
+  RenderRunState& run = c->run;
+  if (run.growableBuffer == 0) return;
+  RenderWork* w = RunWork(c);
+  const bool link = w != nullptr && w->pendingLinkStart != nullptr && w->pendingLinkStart >= run.outputBuffer &&
+                    w->pendingLinkStart <= run.outputPosition;
+  const std::size_t linkAt = link ? static_cast<std::size_t>(w->pendingLinkStart - run.outputBuffer) : 0;
+  if (GrowOutputBuffer(c, needed) && link) w->pendingLinkStart = run.outputBuffer + linkAt;
+}
+
 }  // namespace
 
 Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
@@ -136,6 +150,7 @@ Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
     ClearPending(c);
     return status;
   }
+  KeepGrowing(c, static_cast<std::uint32_t>(all.size() + 1));
   const std::uint32_t size = OutputBufferSize(c);
   std::size_t n = all.size();
   if (n + 1 > size) {
@@ -149,6 +164,35 @@ Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
   return status;
 }
 
+namespace {
+
+// Where a line may end without changing what the page says: after a blank
+// that is not inside a quoted attribute value, or before the ">" that ends
+// a tag (a tag may hold white space there). A break between two tags would
+// add a visible space between inline elements; one inside a value would
+// change the value.
+struct MarkupPlace {
+  bool inTag = false;
+  char quote = 0;
+  // Steps over `ch`; true when a line may end after it.
+  bool step(char ch, char next) {
+    if (quote != 0) {
+      if (ch != quote) return false;
+      quote = 0;
+      return next == '>';
+    }
+    if (inTag) {
+      if (ch == '"' || ch == '\'') quote = ch;
+      else if (ch == '>') inTag = false;
+      return ch == ' ' || (next == '>' && ch != '<' && ch != '/' && ch != '-' && ch != '?');
+    }
+    if (ch == '<') inTag = true;
+    return ch == ' ';
+  }
+};
+
+}  // namespace
+
 std::string SplitOutputLines(const RenderContext* c, std::string_view text, std::uint32_t lineLength) {
   const bool qp = QuotedPrintable(c);
   const bool file = FileTarget(c);
@@ -158,11 +202,14 @@ std::string SplitOutputLines(const RenderContext* c, std::string_view text, std:
   std::string out;
   out.reserve(source.size() + source.size() / 16 + 8);
   const std::size_t L = lineLength < 2 ? 70 : lineLength;
+  MarkupPlace place;
+  auto next = [&](std::size_t k) { return k + 1 < source.size() ? source[k + 1] : '\0'; };
   std::size_t s = 0;
   while (s < source.size()) {
     const std::size_t left = source.size() - s;
     const std::size_t lf = source.find('\n', s);
     if (lf != std::string::npos && lf - s < L) {  // a line that ends by itself
+      for (std::size_t k = s; k <= lf; ++k) place.step(source[k], next(k));
       out.append(source, s, lf - s + 1);
       s = lf + 1;
       continue;
@@ -180,13 +227,25 @@ std::string SplitOutputLines(const RenderContext* c, std::string_view text, std:
       out += '=';
       out += lineEnd;
     } else {
-      // Break between two tags, else after a space, else at the limit.
+      // The last safe place within the limit, else the first one after it;
+      // a text with none is left whole.
       n = 0;
-      for (std::size_t k = L; k > L / 2 && n == 0; --k)
-        if (source[s + k - 1] == '>' && source[s + k] == '<') n = k;
-      for (std::size_t k = L; k > L / 2 && n == 0; --k)
-        if (source[s + k - 1] == ' ') n = k;
-      if (n == 0) n = L;
+      MarkupPlace at = place, kept = place;
+      std::size_t k = s;
+      for (; k < source.size() && (n == 0 || k - s < L); ++k) {
+        if (at.step(source[k], next(k))) {
+          if (k + 1 - s <= L || n == 0) {
+            n = k + 1 - s;
+            kept = at;
+          }
+          if (k + 1 - s >= L) break;
+        }
+      }
+      if (n == 0) {
+        out.append(source, s, left);
+        break;
+      }
+      place = kept;
       out.append(source, s, n);
       if ((c->flags1 & rf1::kLf) != 0) out += '\0';
       else out += lineEnd;

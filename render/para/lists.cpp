@@ -39,9 +39,15 @@ std::uint16_t Margin(const RecordNode* d) { return RecordWord(d, pab::kFirstLeft
 bool SameDefinition(RenderContext* c, const RecordNode* level, std::uint16_t id) {
   return level != nullptr && RemapPabId(c, RecordWord(level, pab::kId)) == id;
 }
-bool SameKindSameIndent(const RecordNode* a, const RecordNode* b) {
+// The list-style type the definition's style text names ("decimal",
+// "upper-roman", "disc", ...), or empty.
+std::string_view ListStyleType(RenderContext* c, const RecordNode* d);
+
+// One list goes on: the same indent, the same kind and the same numbering
+// or bullet style. A roman list after a decimal one starts its own count.
+bool SameList(RenderContext* c, const RecordNode* a, const RecordNode* b) {
   return a != nullptr && b != nullptr && Margin(a) == Margin(b) &&
-         ((Numbered(a) && Numbered(b)) || (Bulleted(a) && Bulleted(b)));
+         ((Numbered(a) && Numbered(b)) || (Bulleted(a) && Bulleted(b))) && ListStyleType(c, a) == ListStyleType(c, b);
 }
 
 std::uint32_t CloseInList(RenderContext* c, const char* tag) { return CloseOpenTags(c, 0, tag, kCloseInList); }
@@ -53,6 +59,12 @@ std::string_view TypeValue(std::string_view style) {
 }
 
 bool Starts(std::string_view value, std::string_view prefix) { return value.substr(0, prefix.size()) == prefix; }
+
+std::string_view ListStyleType(RenderContext* c, const RecordNode* d) {
+  const char* style = FindStyleText(c, RemapPabId(c, RecordWord(d, pab::kId)));
+  const std::string_view v = TypeValue(style != nullptr ? style : "");
+  return v.substr(0, v.find_first_of("; "));
+}
 
 // The type attribute of a list or item by the style text's list type.
 std::string TypeAttribute(RenderContext* c, std::string_view style, bool bulletTable, bool numberTable) {
@@ -264,11 +276,10 @@ void OpenListParagraph(RenderContext* c, const RecordNode* ref, ParagraphTurn* t
     const std::uint16_t mine = Margin(t->listDefinition), theirs = Margin(top);
     if (mine > theirs) continueList = 0;
     else if (mine == theirs)
-      continueList = (t->listKind == 1 && Numbered(top) && Numbered(t->listDefinition)) ||
-                     (t->listKind == 2 && Bulleted(top) && Bulleted(t->listDefinition));
+      continueList = SameList(c, top, t->listDefinition) ? 1 : 0;
   }
   if (b.listDepth > 0) {
-    if (SameKindSameIndent(top, t->listDefinition)) {
+    if (SameList(c, top, t->listDefinition)) {
       CloseInList(c, "</li>");
     } else {
       int target = -1;
@@ -283,9 +294,10 @@ void OpenListParagraph(RenderContext* c, const RecordNode* ref, ParagraphTurn* t
       if (target >= 0) {
         while (b.listDepth > static_cast<std::uint16_t>(target + 1)) CloseLevel(c, &b, b.listLevels[b.listDepth - 1]);
         const RecordNode* level = b.listLevels[target];
-        const bool stays = SameDefinition(c, level, t->id) ||
-                           (Margin(level) == Margin(t->listDefinition) && Numbered(level) && Numbered(t->listDefinition)) ||
-                           continueList == 0;
+        // A list of another kind or style at the same indent ends this
+        // one; only a deeper item nests inside it.
+        const bool stays = SameDefinition(c, level, t->id) || SameList(c, level, t->listDefinition) ||
+                           Margin(level) < Margin(t->listDefinition);
         if (!stays) {
           continueList = 0;
           CloseLevel(c, &b, level);

@@ -199,8 +199,12 @@ void FirstLine(Style& s) {
   s.out.format("text-indent: %4.2fin; ", Indent(relativeOff ? fl : fl - l));
 }
 
+// Alignment is part of the style of an EPUB page, and of a page whose
+// styles are inline: its blocks have no align attribute, which the class
+// and attribute modes write themselves.
 void AlignAndDirection(Style& s) {
-  if (s.flag5(rf5::kEpubPage)) {
+  const bool inlineStyles = !s.flag1(rf1::kStandardFontTags) && (s.c->flags2 & rf2::kStylesInline) != 0;
+  if (s.flag5(rf5::kEpubPage) || inlineStyles) {
     switch (s.d.word(pab::kJustify)) {
       case 1: s.out.add("text-align: right;"); break;
       case 3: s.out.add("text-align: center;"); break;

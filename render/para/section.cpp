@@ -272,7 +272,7 @@ void HeaderStart(RenderContext* c, const Section& s) {
   const bool pseudo = (c->flags6 & rf6::kPseudoJavaScript) != 0;
   EmitFormat(c, "<div id='sctn%dh' ", s.number);
   if (css && pseudo) EmitFormat(c, "class='expandCollapseSection_%d ", s.number);
-  else if (css) EmitFormat(c, "onClick=\"expandCollapseSection(%d)\" ", s.number);
+  else if (css) EmitFormat(c, "onclick=\"expandCollapseSection(%d)\" ", s.number);
   if (!(css && pseudo)) Emit(c, "class='");
   const RecordNode* k = s.colourRecord;
   if (k != nullptr && k->length >= 7 && (RecordWord(k, 2) & 1) != 0)

@@ -152,7 +152,7 @@ void WriteTabList(TableCall* call, const RecordNode* layout, TableLevel* next) {
         EmitFormat(c, "<li id=\"tab%u\"><a href=\"#ttbl%u\" id='t%ulink%u' class=\"switchTab_%u_%u_%u\" ", tab, number,
                    number, tab, rows, number, tab);
       else
-        EmitFormat(c, "<li id=\"tab%u\"><a href=\"#ttbl%u\" id='t%ulink%u' onClick=\"switchTab(%u, %u, %u)\" ", tab,
+        EmitFormat(c, "<li id=\"tab%u\"><a href=\"#ttbl%u\" id='t%ulink%u' onclick=\"switchTab(%u, %u, %u)\" ", tab,
                    number, number, tab, rows, number, tab);
       if (tab == 1)
         EmitFormat(c, "%cstyle=\"color:%s;background:%s\">", '\n', Setting(c, 5, "#000000"), Setting(c, 4, "#f7f7f7"));

@@ -37,6 +37,19 @@ void AppendUtf8(std::uint32_t cp, std::string* out) {
   }
 }
 
+// A character beyond U+FFFF is stored as two Unicode-group characters, its
+// surrogate halves; they are written as the one character they make. A unit
+// whose low byte is zero is written with the zero marker before its high byte.
+constexpr std::uint8_t kUnicodeGroup = 0x14;
+constexpr std::uint8_t kZeroLowByte = 0xF6;
+std::uint8_t UnitHighByte(std::string_view ch) {
+  if (ch.size() < 3 || static_cast<std::uint8_t>(ch[0]) != kUnicodeGroup) return 0;
+  const auto b = static_cast<std::uint8_t>(ch[1]);
+  return b == kZeroLowByte ? static_cast<std::uint8_t>(ch[2]) : b;
+}
+bool IsHighSurrogateChar(std::string_view ch) { return (UnitHighByte(ch) & 0xFC) == 0xD8; }
+bool IsLowSurrogateChar(std::string_view ch) { return (UnitHighByte(ch) & 0xFC) == 0xDC; }
+
 void AppendReference(std::string_view ref, std::string* out) {
   *out += '&';
   *out += ref;
@@ -94,6 +107,7 @@ std::uint32_t PlatformCharLength(std::string_view text) {
   const auto b = static_cast<std::uint8_t>(text[0]);
   if (b >= 0x20 && b <= 0x7D) return 1;
   const std::uint32_t n = TextCharLength(text);
+  if (n == 3 && IsHighSurrogateChar(text) && text.size() >= 6 && IsLowSurrogateChar(text.substr(3))) return 6;
   return n == 0 || n > 5 ? 1 : n;
 }
 

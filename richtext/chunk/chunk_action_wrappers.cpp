@@ -170,6 +170,9 @@ Status WrapSetImageHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
     chunk->status = KeldoRTChunk::SetImageHotspot(chunk, type, value.c_str(), static_cast<std::uint16_t>(value.size()),
                                                   properties, coordinates.c_str(),
                                                   static_cast<std::uint16_t>(coordinates.size()));
+  // A hotspot type the image cannot take (only formula, script and
+  // JavaScript code can) makes nothing: the script hears of it.
+  if (usable && chunk->status == lib::kInvalid && chunk->errorCode == 0) chunk->errorCode = script_error::kArgumentInvalid;
   ReleaseChunkArgs(chunk, 1, 4);
   return chunk->status;
 }

@@ -154,6 +154,9 @@ Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const cha
     state->paragraphIdBase = 0;
     ExecuteChunkOperation(chunk, op::kAppendHtml, static_cast<std::uint32_t>(code), 0, 0, 0, source, options,
                           nullptr, nullptr);
+  } else if (code == 2) {
+    // An address is read by the HTML import too, which is not built yet.
+    chunk->status = lib::kNotBuilt;
   }
   return chunk->status;
 }

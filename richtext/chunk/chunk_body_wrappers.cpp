@@ -123,7 +123,9 @@ Status WrapAppendOrInsertHTML(KeldoRTChunk* chunk, LsxMethodCall* call) {
     converted = HtmlSourceText(session, kind, std::string_view(source, length), options);
     source = converted.c_str();
   }
-  KeldoRTChunk::AppendHTML(chunk, kind, source, options);
+  // A failed import is the call's failure, never a success that did nothing.
+  if (const Status s = KeldoRTChunk::AppendHTML(chunk, kind, source, options); s != 0 && chunk->status == 0)
+    chunk->status = s;
   ReleaseChunkArgs(chunk, 1, 3);
   return FinishContentCall(chunk);
 }

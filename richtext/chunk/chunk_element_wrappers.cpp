@@ -312,7 +312,9 @@ Status WrapAppendOrInsertLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
     ReleaseChunkArgs(chunk, 1, 1);
     return chunk->status;
   }
-  const char* target = ConvertArgText(chunk, 2, targetArg, nullptr);
+  std::string targetText;
+  PlatformText(chunk, 2, targetArg, &targetText);
+  const char* target = targetText.c_str();
   const char* view = call->count > 2 ? ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr) : nullptr;
   const char* note = call->count > 3 ? ConvertArgText(chunk, 4, ChunkArg(call, 3), nullptr) : nullptr;
   std::string popup, hint, anchor;
@@ -335,10 +337,11 @@ Status WrapAppendOrInsertLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
 // AppendFileAttachment(Pathname, DisplayFileName?, Properties?).
 Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
-  const char* display = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
+  std::string displayText;
+  const bool hasDisplay = PlatformText(chunk, 2, ChunkArg(call, 1), &displayText) && !displayText.empty();
   const char* options = ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr);
   const Status status = KeldoRTChunk::AppendOrInsertFileAttachment(
-      chunk, path, display, AttachmentIconFlag(chunk->session(), options), options, chunk->appendMode);
+      chunk, path, hasDisplay ? displayText.c_str() : nullptr, AttachmentIconFlag(chunk->session(), options), options, chunk->appendMode);
   if (status != 0) chunk->status = status;
   ReportUnreadableSource(chunk, path);
   ReleaseChunkArgs(chunk, 1, 3);
@@ -348,10 +351,11 @@ Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, LsxMethodCall* call
 // MakeSection(Title, FontSpecs?, FontColor?): the defaults and the border
 // colours are the chunk method's.
 Status WrapMakeSection(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  const char* title = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
+  std::string titleText;
+  const bool hasTitle = PlatformText(chunk, 1, ChunkArg(call, 0), &titleText);
   const char* fontSpec = call->count > 1 ? ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr) : nullptr;
   const char* border = call->count > 2 ? ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr) : nullptr;
-  const Status status = KeldoRTChunk::MakeSection(chunk, title, fontSpec, border);
+  const Status status = KeldoRTChunk::MakeSection(chunk, hasTitle ? titleText.c_str() : nullptr, fontSpec, border);
   if (status != 0 && chunk->status == 0) chunk->status = status;
   ReleaseChunkArgs(chunk, 1, 3);
   return FinishContentCall(chunk);

@@ -9,6 +9,7 @@
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
@@ -39,6 +40,10 @@ Status GenerateText(KeldoRTChunk* chunk, LsxMethodCall* call) {
     LsxSetString(call->args[0], context->services->makeString(context, host.c_str(),
                                                               static_cast<std::uint32_t>(host.size()), kLsxModeText));
   }
+  // A page that could not be written whole is an error, never an empty
+  // success.
+  if ((chunk->status == lib::kNoRoom || chunk->status == lib::kNoMemory) && chunk->errorCode == 0)
+    chunk->errorCode = script_error::kInsufficientMemory;
   ReleaseChunkArgs(chunk, 1, 3);
   return chunk->status;
 }

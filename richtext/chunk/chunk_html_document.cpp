@@ -135,6 +135,7 @@ bool SetOutputBuffer(KeldoSession* session, RenderContext* c, const ChunkDocumen
     buffer = static_cast<char*>(KeldoAllocate(session, __LINE__, __FILE_NAME__, size, 1));
     if (buffer == nullptr) return false;
     c->run.callerBuffer = 0;
+    c->run.growableBuffer = 1;
   }
   if (buffer == r.callerBuffer) c->run.callerBuffer = 1;
   c->run.outputBuffer = c->run.outputPosition = buffer;
@@ -428,7 +429,7 @@ std::uint32_t DocumentOut::room() const {
 }
 bool DocumentOut::put(std::string_view bytes) {
   if (full) return false;
-  if (bytes.size() > room()) {
+  if (bytes.size() > room() && !GrowOutputBuffer(c, static_cast<std::uint32_t>(pending() + bytes.size() + 1))) {
     full = true;
     c->run.overflow = 1;
     return false;

@@ -85,7 +85,7 @@ TEST_F(Doclinks, AnchorsOfTheLinkRecords) {
        {"a", {{"href", web}, {"title", "Say \"hi\" & go"}, {"style", "text-decoration:none;"}}},
        {"img", {{"alt", "doclink icon"}}}},
       {"anchor", "", DocRecordBody(LinkBytes(0xABCD, 0xBEE, 0xD0C), "", "", "Part 2 \"b\""),
-       {"a", {{"href", web + "#Part%202%20\"b\""}}},
+       {"a", {{"href", web + "#Part_2_\"b\""}}},
        {"img", {{"src", "/icons/textlink.gif"}}}},
       {"server hint", "LinkURLDirectory=http://srv/",
        DocRecordBody(LinkBytes(0xABCD, 0xBEE, 0xD0C), "", "CN=Alpha/O=Beta", ""),

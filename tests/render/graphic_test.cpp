@@ -401,9 +401,9 @@ TEST_F(GraphicTest, ImageMapsAndTheirAreas) {
   const std::vector<std::vector<std::string>> expected = {
       {"map", name},
       {"area", "alt=<b>\"", "coords=20,30,10", "href=a.html?x=1&y=\"2\"", "shape=circle", "style=cursor:pointer;"},
-      {"area", "coords=1,2,3,4,5,6", "href=p.html", "shape=poly", "style=cursor:pointer;", "target=_blank"},
+      {"area", "alt=p.html", "coords=1,2,3,4,5,6", "href=p.html", "shape=poly", "style=cursor:pointer;", "target=_blank"},
       {"area", "coords=1,2,3,4", "shape=rect", "style=cursor:pointer;"},
-      {"area", "href=d.html", "id=d1", "shape=default", "style=cursor:pointer;"},
+      {"area", "alt=d.html", "href=d.html", "id=d1", "shape=default", "style=cursor:pointer;"},
   };
   ASSERT_EQ(lines.size(), expected.size() + 1);
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;

@@ -6,7 +6,9 @@
 #include "platform/os/os_file.h"
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
+#include "render/output/output_steps.h"
 #include "render/output/output_text.h"
+#include "foundation/base/memory.h"
 #include "render_fixture.h"
 
 namespace vorta {
@@ -223,6 +225,60 @@ TEST_F(Output, FlushesWriteOneArchiveEntry) {
     pclose(p);
   }
   EXPECT_EQ(out, expected);
+}
+
+// Lines end where the page reads the same: never inside a quoted value or
+// between two tags (a space between inline elements), at the last blank or
+// tag end within the limit, else at the first one after it.
+TEST_F(Output, LinesBreakWhereThePageReadsTheSame) {
+  RenderContext& c = Prepare("");
+  struct Case {
+    const char* name;
+    std::string text;
+    std::uint32_t length;
+    std::string expected;
+  } cases[] = {
+      {"value with blanks stays whole", "<a title=\"one two three four\">x</a>", 12,
+       "<a \r\ntitle=\"one two three four\"\r\n>x</a>"},
+      {"long address stays whole", "<a href=\"https://example.org/a/very/long/address\">link</a>", 20,
+       "<a \r\nhref=\"https://example.org/a/very/long/address\"\r\n>link</a>"},
+      {"text breaks after a blank", "word word word word", 10, "word word \r\nword word"},
+      {"no break between inline tags", "<b>x</b><i>y</i>", 6, "<b\r\n>x</b\r\n><i\r\n>y</i>"},
+      {"a text without a place stays whole", "abcdefghijklmnop", 5, "abcdefghijklmnop"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string out = SplitOutputLines(&c, k.text, k.length);
+    EXPECT_EQ(out, k.expected);
+    std::string joined = out;
+    for (std::size_t at; (at = joined.find("\r\n")) != std::string::npos;) joined.erase(at, 2);
+    EXPECT_EQ(joined, k.text);
+  }
+}
+
+// A page past the output buffer comes back whole when the buffer is the
+// run's own: the kept text makes it grow.
+TEST_F(Output, OwnBufferGrowsWithKeptText) {
+  RenderContext& c = Prepare("", "HTML", 4096);
+  auto* own = static_cast<char*>(KeldoAllocate(session_.get(), __LINE__, "test", 4096, 1));
+  ASSERT_NE(own, nullptr);
+  c.run.outputBuffer = c.run.outputPosition = own;
+  c.run.growableBuffer = 1;
+  c.run.session = session_.get();
+  std::string expected;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string line = "<p>paragraph " + std::to_string(i) + "</p>";
+    Emit(&c, line);
+    expected += line;
+    if (FlushDue(&c)) {
+      ASSERT_EQ(RunOutputProtocol(&c, 0), 0);
+    }
+  }
+  ASSERT_EQ(RunOutputProtocol(&c, 1), 0);
+  EXPECT_EQ(c.run.overflow, 0u);
+  EXPECT_EQ(std::string(c.run.outputBuffer, PendingLength(&c)), expected);
+  KeldoFree(session_.get(), __LINE__, "test", c.run.outputBuffer);
+  c.run.outputBuffer = c.run.outputPosition = nullptr;
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(Sections, TableStyledTitleBarStyles) {
     EXPECT_TRUE(Has(html, std::string("<div class='sctnc") + (k.container + 9) + "' id='sctn1c' style=\"display:block;"))
         << html;
     EXPECT_TRUE(Has(html, k.content)) << html;
-    EXPECT_TRUE(Has(html, "<div id='sctn1h' onClick=\"expandCollapseSection(1)\" class='sctnh-")) << html;
+    EXPECT_TRUE(Has(html, "<div id='sctn1h' onclick=\"expandCollapseSection(1)\" class='sctnh-")) << html;
     EXPECT_TRUE(Has(html, "inside</div></div> after")) << html;
     const std::string text = Text(html);
     EXPECT_EQ(text.find("before "), 0u) << text;

@@ -333,7 +333,7 @@ TEST_F(TableFixtures, KindsColoursIdsAndSections) {
        [](RecordList& r, int row, int column) {
          if (column == 0) AddLabel(r, "Tab " + std::to_string(row));
        },
-       {"<ul class=\"RTTabUL\" id=\"tabnav\">", "onClick=\"switchTab(2, 1, 1)\"", "onClick=\"switchTab(2, 1, 2)\"",
+       {"<ul class=\"RTTabUL\" id=\"tabnav\">", "onclick=\"switchTab(2, 1, 1)\"", "onclick=\"switchTab(2, 1, 2)\"",
         "id='ttbl1row2' style=\"display:none;"}},
       {"tabbed pseudo-script", "TabbedTablesInCSS=Yes PseudoJavaScript=Yes",
        [](RecordList& r) { AddLayout(r, {.kind = 4}); },

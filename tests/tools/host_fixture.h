@@ -57,6 +57,16 @@ class HostRunTest : public ::testing::Test {
     return out.substr(from, out.find('\n', from) - from);
   }
 
+  // The text printed between "BEGIN <name>" and "END <name>".
+  std::string Between(const std::string& name) const {
+    const std::string out = out_.str();
+    const std::string begin = "BEGIN " + name + "\n", end = "\nEND " + name;
+    const std::size_t from = out.find(begin);
+    const std::size_t to = out.find(end);
+    if (from == std::string::npos || to == std::string::npos || to < from) return {};
+    return out.substr(from + begin.size(), to - from - begin.size());
+  }
+
   std::filesystem::path dir_;
   HostOptions options_;
   std::ostringstream out_;

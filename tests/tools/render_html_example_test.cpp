@@ -2,7 +2,8 @@
 // html5lib parses strictly, GenerateXML with XHTML one that xmllint
 // validates, both with the chunk's text and the document's title. Text the
 // script appended is escaped and keeps its bold run and its accented
-// letter; pass-through HTML stays markup.
+// letter; pass-through HTML stays markup; the centred paragraph, the list,
+// the coloured cell and the picture are there.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/pictures.h"
 #include "tests/support/run_command.h"
 #include "tests/tools/host_fixture.h"
 
@@ -29,14 +31,13 @@ sys.stdout.buffer.write('|'.join(out).encode('utf-8'))
 
 class RenderHtmlExampleTest : public HostRunTest {
  protected:
-  // The text printed between "BEGIN <name>" and "END <name>".
-  std::string Between(const std::string& name) const {
-    const std::string out = out_.str();
-    const std::string begin = "BEGIN " + name + "\n", end = "\nEND " + name;
-    const std::size_t from = out.find(begin);
-    const std::size_t to = out.find(end);
-    if (from == std::string::npos || to == std::string::npos || to < from) return {};
-    return out.substr(from + begin.size(), to - from - begin.size());
+  void SetUp() override {
+    HostRunTest::SetUp();
+    // The script appends "picture.gif" of the data directory.
+    std::filesystem::create_directories(dir_ / "data");
+    const auto gif = test_support::DrawPicture(test_support::PictureKind::Gif89, 48, 32);
+    std::ofstream(dir_ / "data" / "picture.gif", std::ios::binary)
+        .write(reinterpret_cast<const char*>(gif.bytes.data()), static_cast<std::streamsize>(gif.bytes.size()));
   }
   std::string Write(const std::string& name, const std::string& text) const {
     const std::string path = (dir_ / name).string();
@@ -59,8 +60,13 @@ TEST_F(RenderHtmlExampleTest, PagesParseStrictly) {
   // The space that ends a run is kept as a no-break space.
   EXPECT_EQ(out,
             "Render <example>|Plain words,\xc2\xa0" "bold onesand a caf\xc3\xa9 & <tag> on a second paragraph. Markup"
-            "|bold ones|Markup")
+            "A centred lineFirst pointSecond point\nFruitCount\xc2\xa0|bold ones|Markup")
       << html;
+  // The centred paragraph, the list, the coloured cell and the picture.
+  EXPECT_NE(html.find("<div style=\"text-align: center;\">"), std::string::npos) << html;
+  EXPECT_NE(html.find("<li style=\"list-style-type: disc;"), std::string::npos) << html;
+  EXPECT_NE(html.find("<td width='287' bgcolor=\"#ff8800\""), std::string::npos) << html;
+  EXPECT_NE(html.find("height=\"32\" width=\"48\""), std::string::npos) << html;
   EXPECT_NE(html.find("caf&eacute; &amp; &lt;tag&gt; on"), std::string::npos) << html;
 
   const std::string xhtml = Between("XHTML");
