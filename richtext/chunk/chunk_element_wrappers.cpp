@@ -158,7 +158,7 @@ Status WrapAppendOrInsertRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
     return chunk->status;
   }
   SetTruthResult(call, chunk->status == 0 && status == 0);
-  return FinishContentCall(chunk);
+  return FinishElementCall(chunk);
 }
 
 // AppendAnchor(AnchorText).
@@ -358,7 +358,7 @@ Status WrapMakeSection(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const Status status = KeldoRTChunk::MakeSection(chunk, hasTitle ? titleText.c_str() : nullptr, fontSpec, border);
   if (status != 0 && chunk->status == 0) chunk->status = status;
   ReleaseChunkArgs(chunk, 1, 3);
-  return FinishContentCall(chunk);
+  return FinishElementCall(chunk);
 }
 
 // RefreshAttachmentIcon(Properties?).

@@ -78,10 +78,14 @@ bool SetSourceItemName(ChunkSessionState* state, const char* name);
 void ReleaseResultSlots(KeldoRTChunk* chunk);
 
 // The end of a content wrapper: an element whose builder is not built
-// yet is raised as a feature not available (20030), one its record cannot
-// hold (lib::kRefused) as structural integrity (20022), unless the call set
+// yet is raised as a feature not available (20030) unless the call set
 // its own script error; answers the chunk's status.
 Status FinishContentCall(KeldoRTChunk* chunk);
+// The same for a wrapper that adds one element (a section, a row): one its
+// record or table cannot hold (lib::kRefused: a title too long, a table
+// at its last row) is not added, and the call says so as structural
+// integrity (20022) rather than succeeding.
+Status FinishElementCall(KeldoRTChunk* chunk);
 
 // After a content call that read the file `path` and failed: a file the
 // platform's file services cannot reach (missing, or outside their roots)

@@ -69,10 +69,12 @@ void ReleaseResultSlots(KeldoRTChunk* chunk) {
 
 Status FinishContentCall(KeldoRTChunk* chunk) {
   if (chunk->status == lib::kNotBuilt && chunk->errorCode == 0) chunk->errorCode = script_error::kFeatureNotAvailable;
-  // An element its record cannot hold (a title or name too long) is not
-  // added; the call says so rather than succeeding.
-  if (chunk->status == lib::kRefused && chunk->errorCode == 0) chunk->errorCode = script_error::kStructuralIntegrity;
   return chunk->status;
+}
+
+Status FinishElementCall(KeldoRTChunk* chunk) {
+  if (chunk->status == lib::kRefused && chunk->errorCode == 0) chunk->errorCode = script_error::kStructuralIntegrity;
+  return FinishContentCall(chunk);
 }
 
 void ReportUnreadableSource(KeldoRTChunk* chunk, const char* path) {

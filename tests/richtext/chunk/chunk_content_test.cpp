@@ -103,35 +103,52 @@ TEST_F(ChunkContentTest, ResourcesRunOnlyForImages) {
 TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   std::vector<std::string> cells;
   gAnswer = [&cells](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
-    if (r.op == 1) state->foundTarget[0] = 7, state->foundTarget[1] = 9;
+    // The table has the row to copy but not a 255th row: it is not full.
+    if (r.op == 1 && r.extraText != "Row 255") state->foundTarget[0] = 7, state->foundTarget[1] = 9;
     if (r.op == 2355)
       for (int i = 0; i < 3; ++i) cells.push_back(state->tableLayout.columnText[i] ? state->tableLayout.columnText[i] : "");
     return 0;
   };
   std::vector<LsxValue> args{None(), Int(0), Int(0), Text("a"), Text(""), Text("c")};
   EXPECT_EQ(Run(2355, args), 0);
-  ASSERT_EQ(gRuns.size(), 2u);
+  ASSERT_EQ(gRuns.size(), 3u);
   EXPECT_EQ(gRuns[0].op, 1);
-  EXPECT_EQ(gRuns[0].extraText, "Row 1");
-  EXPECT_EQ(gRuns[1].op, 2355);
-  EXPECT_EQ(gRuns[1].a2, 7u);
-  EXPECT_EQ(gRuns[1].a3, 9u);
-  EXPECT_EQ(gRuns[1].a4, 0u);
+  EXPECT_EQ(gRuns[0].extraText, "Row 255");
+  EXPECT_EQ(gRuns[1].op, 1);
+  EXPECT_EQ(gRuns[1].extraText, "Row 1");
+  EXPECT_EQ(gRuns[2].op, 2355);
+  EXPECT_EQ(gRuns[2].a2, 7u);
+  EXPECT_EQ(gRuns[2].a3, 9u);
+  EXPECT_EQ(gRuns[2].a4, 0u);
   EXPECT_EQ(cells, (std::vector<std::string>{"a", "", "c"}));
   EXPECT_EQ(Result().v.integer, -1);
   EXPECT_EQ(ChunkSessionOf(session())->tableLayout.columnText[0], nullptr) << "cell copies are freed";
   // Row 3 copied with its contents; a row that is not found adds nothing
-  // and still answers true.
+  // and answers false with an error.
   gRuns.clear();
   EXPECT_EQ(Run(2378, {None(), Int(1), Int(3)}), 0);
-  EXPECT_EQ(gRuns[0].extraText, "Row 3");
-  EXPECT_EQ(gRuns[1].a4, 1u);
-  EXPECT_EQ(gRuns[1].mode, 0u);
+  EXPECT_EQ(gRuns[1].extraText, "Row 3");
+  EXPECT_EQ(gRuns[2].a4, 1u);
+  EXPECT_EQ(gRuns[2].mode, 0u);
   gAnswer = nullptr;
   gRuns.clear();
+  rt_.errors.clear();
+  EXPECT_EQ(Run(2355, {None()}), 0);
+  ASSERT_EQ(gRuns.size(), 2u);
+  EXPECT_EQ(Result().v.integer, 0);
+  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20017}));
+  // A table that has its 255th row takes no more.
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 1) state->foundTarget[0] = 7, state->foundTarget[1] = 9;
+    return 0;
+  };
+  gRuns.clear();
+  rt_.errors.clear();
   EXPECT_EQ(Run(2355, {None()}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
-  EXPECT_EQ(Result().v.integer, -1);
+  EXPECT_EQ(Result().v.integer, 0);
+  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20022}));
+  gAnswer = nullptr;
   // The entry refuses a target that is neither a table nor a row.
   KeldoRTChunk* paragraph = Define(item_, "Paragraph 1");
   EXPECT_EQ(KeldoRTChunk::AppendRow(paragraph, 0, 0, nullptr, 1), 20016);

@@ -467,7 +467,8 @@ TEST_F(KeyMatchingTest, RegexRunsOnceWithTheCompiledExpression) {
       {2821, "order (\\d+)", "#$1", nullptr, 0, true, true, 0},
       {2819, "x", "http://h/$0", "Hotspot=URL", 0, true, true, 0},
       {2818, "[a-z]+", "$0", nullptr, 0, true, false, 0},
-      {2817, "(ab", "", nullptr, lib::kInvalid, false, false, 0},
+      // An expression that does not compile runs nothing and is raised.
+      {2817, "(ab", "", nullptr, lib::kInvalid, false, false, script_error::kArgumentInvalid},
       {2821, "a", std::string(4096, 'p'), nullptr, lib::kInvalid, false, false, 0},
       {2820, "a", "", "@If(", 0, false, false, script_error::kApiError},
   };

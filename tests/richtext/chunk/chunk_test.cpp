@@ -260,10 +260,11 @@ TEST_F(ChunkClassTest, RowMethodsNeedATableOrRowTarget) {
   EXPECT_EQ(Run(item_->defaultChunk, 2355, args), 0);
   EXPECT_EQ(Run(item_->defaultChunk, 2378, args), 0);
   EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20020, 20020}));
-  // On a table the check passes and the row wrapper runs.
+  // On a table the check passes and the row wrapper runs; the engine here
+  // finds no row to copy, which is the argument's error, not the target's.
   rt_.errors.clear();
   EXPECT_EQ(Run(Define(item_, "Table 1"), 2355, args), 0);
-  EXPECT_TRUE(rt_.errors.empty());
+  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20017}));
 }
 
 TEST_F(ChunkClassTest, AppendAndInsertTextRunTheTextOperationOnTheirSide) {
