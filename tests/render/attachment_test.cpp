@@ -77,7 +77,7 @@ TEST_F(Attachments, DefaultModeLinksTheServerCopy) {
   const std::size_t at = html.find("/0/");
   ASSERT_NE(at, std::string::npos) << html;
   EXPECT_EQ(html.find("//"), std::string::npos) << html;
-  EXPECT_NE(html.find("/$FILE/report &amp; co.pdf\"", at), std::string::npos) << html;
+  EXPECT_NE(html.find("/$FILE/report%20&amp;%20co.pdf\"", at), std::string::npos) << html;
 }
 
 TEST_F(Attachments, ImagesGatheredAtTheBottom) {

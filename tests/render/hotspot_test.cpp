@@ -27,7 +27,7 @@ TEST_F(Hotspots, UrlLinksKeepTheirTextInTheHref) {
   };
   const Case cases[] = {
       {"quotes and ampersand", "", "http://a.example/?x=1&y=\"2\"<b>", kUrl, nullptr,
-       {"a", {{"href", "http://a.example/?x=1&y=\"2\"<b>"}, {"!target", ""}}}},
+       {"a", {{"href", "http://a.example/?x=1&y=%222%22%3Cb%3E"}, {"!target", ""}}}},
       {"script scheme as written", "", "javascript:alert('x')", kUrl, nullptr,
        {"a", {{"href", "javascript:alert('x')"}}}},
       {"encoded file names", "URLEncodeFilenames=Yes", "C:\\My Files\\a&b.htm", kUrl, nullptr,
@@ -81,7 +81,7 @@ TEST_F(Hotspots, AttributeRecordsAndTargetRecords) {
   AddEnd(r, 0xAE);
   const std::string text =
       RenderPage(r, {{"a", {{"href", "http://x.example/"}, {"id", "top"}, {"class", "nav"}, {"title", "Go \"there\""}}},
-                     {"a", {{"href", "http://y.example/a b"}, {"target", "_top"}}}});
+                     {"a", {{"href", "http://y.example/a%20b"}, {"target", "_top"}}}});
   EXPECT_EQ(text, "one two");
 }
 

@@ -46,7 +46,7 @@ TEST_F(LinkEventTest, TheAnswerReplacesTheUrl) {
     const char* href;    // null: no anchor
   };
   const Case cases[] = {
-      {"answered", "https://answer.example/?a=1&b=\"2\"", "href=\"https://answer.example/?a=1&amp;b=&quot;2&quot;\""},
+      {"answered", "https://answer.example/?a=1&b=\"2\"", "href=\"https://answer.example/?a=1&amp;b=%222%22\""},
       {"left as asked", nullptr, "href=\"http://asked.example/\""},
       {"answered empty", "", nullptr},
   };
