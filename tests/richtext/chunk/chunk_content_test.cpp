@@ -321,7 +321,9 @@ TEST_F(ChunkContentTest, InlineHtmlIsHandedOverInItsCharacterSet) {
   EXPECT_EQ(gRuns[0].mode, 0u);
   gRuns.clear();
   EXPECT_EQ(KeldoRTChunk::AppendHTML(chunk_, "SPIDER", "x", nullptr), lib::kMissing);
-  EXPECT_EQ(KeldoRTChunk::AppendHTML(chunk_, "URL", "http://x", nullptr), 0);
+  // An address is read by the HTML import, which is not built: a status,
+  // never a success that did nothing.
+  EXPECT_EQ(KeldoRTChunk::AppendHTML(chunk_, "URL", "http://x", nullptr), lib::kNotBuilt);
   EXPECT_TRUE(gRuns.empty());
 }
 
