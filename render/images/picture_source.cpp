@@ -106,6 +106,8 @@ void WriteServerSource(RenderContext* c, PictureGroup* g) {
     const std::string name = AttributeSafe(ReferenceText(g->imageReference));
     if (Relative(c)) EmitFormat(c, "%s/$File/%s/%s.gif?OpenElement\"", unid.c_str(), name.c_str(), name.c_str());
     else EmitFormat(c, "%s/0/%s/$File/%s/%s.gif?OpenElement\"", base.c_str(), unid.c_str(), name.c_str(), name.c_str());
+    // The picture stands for its attached file: the file's name tells a reader what it is.
+    if (g->altText == nullptr && Wai(c)) EmitFormat(c, " alt=\"%s\"", name.c_str());
     return;
   }
   if (g->imageReference != nullptr && kind == 4) {
