@@ -381,6 +381,9 @@ HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode) {
   }
   if (lexer->pendingInline != nullptr || lexer->pendingNode != nullptr) return Deliver(lexer, NextReopenedInline(lexer));
 
+  // The last token belongs to the parser now, which may have freed it: the
+  // reports made while this one is read must not name it.
+  lexer->token = nullptr;
   Call call{lexer, lexer->input, mode};
   CleanerInput* in = lexer->input;
   TakeLocus(lexer);
