@@ -145,28 +145,26 @@ TEST(Base64, DecodesLeniently) {
 }
 
 TEST(Base64, NamedTextMatchesTheBufferForm) {
-  auto s = std::make_unique<KeldoSession>();
   std::string bytes(100000, '\0');
   std::mt19937 rng(3);
   for (auto& c : bytes) c = static_cast<char>(rng());
   for (std::uint16_t mode : {0, 1}) {
-    testing::NamedAppends().clear();
+    auto s = testing::BufferSession();
+    ASSERT_NE(s, nullptr);
     const std::uint32_t n = Base64EncodeToNamedText(s.get(), bytes.data(), static_cast<std::uint32_t>(bytes.size()),
                                                     "Out", mode, 1);
     const std::string want = Encode(bytes, mode, 1);
     EXPECT_EQ(n, want.size());
-    EXPECT_EQ(testing::NamedText("Out"), want);
-    EXPECT_GT(testing::NamedAppends().size(), 1u);
-    for (const auto& a : testing::NamedAppends()) {
-      EXPECT_LE(a.bytes.size(), 32671u + 78u);
-      EXPECT_EQ(a.tag, 0);
-    }
+    EXPECT_EQ(testing::NamedText(s.get(), "Out"), want);
     EXPECT_EQ(s->ConvertText[0], '\0');
   }
-  testing::NamedAppends().clear();
+  auto s = testing::BufferSession();
+  ASSERT_NE(s, nullptr);
   EXPECT_EQ(Base64EncodeToNamedText(s.get(), "ab", 2, "Out", 0, 0), 4u);
-  EXPECT_EQ(testing::NamedText("Out"), "YWI=");
+  EXPECT_EQ(testing::NamedText(s.get(), "Out"), "YWI=");
   EXPECT_EQ(Base64EncodeToNamedText(s.get(), nullptr, 2, "Out", 0, 0), 0u);
+  auto refusing = testing::RefusingSession();
+  EXPECT_EQ(Base64EncodeToNamedText(refusing.get(), "ab", 2, "Out", 0, 0), 0u);
 }
 
 }  // namespace

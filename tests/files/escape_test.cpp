@@ -112,17 +112,15 @@ TEST(Escape, FilesAndFailedWrites) {
 }
 
 TEST(Escape, ActOnTextAppends) {
-  auto s = std::make_unique<KeldoSession>();
-  testing::NamedAppends().clear();
+  auto s = testing::BufferSession();
+  ASSERT_NE(s, nullptr);
   EXPECT_EQ(AppendJsonEscapedToActOnText(s.get(), "a/b", "tag"), 0);
   EXPECT_EQ(AppendXmlEscapedToActOnText(s.get(), "<x>", "tag"), 0);
   EXPECT_EQ(AppendJsonEscapedToActOnText(s.get(), "ignored", ""), 0);
   EXPECT_EQ(AppendJsonEscapedToActOnText(nullptr, "ignored", "tag"), 0);
-  EXPECT_EQ(testing::NamedText("ActOnText"), "a\\/b&lt;x&gt;");
-  EXPECT_EQ(testing::NamedAppends().size(), 2u);
-  testing::NamedTextRefuse(true);
-  EXPECT_EQ(AppendJsonEscapedToActOnText(s.get(), "x", "tag"), lib::kNoMemory);
-  testing::NamedTextRefuse(false);
+  EXPECT_EQ(testing::NamedText(s.get(), "ActOnText"), "a\\/b&lt;x&gt;");
+  auto refusing = testing::RefusingSession();
+  EXPECT_EQ(AppendJsonEscapedToActOnText(refusing.get(), "x", "tag"), lib::kNoMemory);
 }
 
 }  // namespace

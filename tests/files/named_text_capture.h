@@ -1,22 +1,17 @@
-// A stand-in for the script layer's named text buffers: every append is
-// recorded, so tests see the pieces the writers hand over.
+// Reads back what the writers appended to a session's named text buffers.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
+
+#include "foundation/base/session.h"
 
 namespace vorta::testing {
 
-struct NamedAppend {
-  std::string name;
-  std::string bytes;
-  std::uint16_t tag;
-};
-
-std::vector<NamedAppend>& NamedAppends();
-// When set, appends take nothing (a buffer that cannot grow).
-void NamedTextRefuse(bool refuse);
-std::string NamedText(const std::string& name);
+// A session whose named buffers take text.
+std::unique_ptr<KeldoSession> BufferSession();
+// A session without buffers: every append takes nothing.
+std::unique_ptr<KeldoSession> RefusingSession();
+std::string NamedText(KeldoSession* session, const char* name);
 
 }  // namespace vorta::testing
