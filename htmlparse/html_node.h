@@ -159,7 +159,14 @@ void ReplaceLastByte(HtmlLexer* lexer, std::uint32_t byte);
 void TruncateBuffer(HtmlLexer* lexer, std::uint32_t size);
 void AppendTextToBuffer(HtmlLexer* lexer, const char* text);
 
+// Who owns a token: GetToken hands it to the caller, who does one of three
+// things with it: places it in the tree, frees it, or pushes it back (the
+// lexer then holds it until GetToken hands it out again). Once a token is
+// freed, nothing reads it again; a choice that depends on it is made before.
+// An element handed to its parser may be gone when the parser returns (an
+// empty one is dropped): what must follow it is placed before.
 HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode);
+// Pushes back the token GetToken handed out last.
 void PushBackToken(HtmlLexer* lexer);
 
 HtmlNode* NewNode();
