@@ -83,9 +83,10 @@ struct HtmlNode {
   std::uint32_t start = 0;
   std::uint32_t end = 0;
   std::uint32_t type = NodeText;
-  std::uint32_t closed = 0;
-  std::uint32_t implicit = 0;
-  std::uint32_t linebreak = 0;
+  // Flags in bytes: a page holds many nodes.
+  std::uint8_t closed = 0;
+  std::uint8_t implicit = 0;
+  std::uint8_t linebreak = 0;
   const TagDef* oldTag = nullptr;
   const TagDef* tag = nullptr;
   RecordNode* firstRecord = nullptr;  // not owned
