@@ -83,9 +83,10 @@ struct HtmlNode {
   std::uint32_t start = 0;
   std::uint32_t end = 0;
   std::uint32_t type = NodeText;
-  std::uint32_t closed = 0;
-  std::uint32_t implicit = 0;
-  std::uint32_t linebreak = 0;
+  // Flags in bytes: a page holds many nodes.
+  std::uint8_t closed = 0;
+  std::uint8_t implicit = 0;
+  std::uint8_t linebreak = 0;
   const TagDef* oldTag = nullptr;
   const TagDef* tag = nullptr;
   RecordNode* firstRecord = nullptr;  // not owned
@@ -159,7 +160,14 @@ void ReplaceLastByte(HtmlLexer* lexer, std::uint32_t byte);
 void TruncateBuffer(HtmlLexer* lexer, std::uint32_t size);
 void AppendTextToBuffer(HtmlLexer* lexer, const char* text);
 
+// Who owns a token: GetToken hands it to the caller, who does one of three
+// things with it: places it in the tree, frees it, or pushes it back (the
+// lexer then holds it until GetToken hands it out again). Once a token is
+// freed, nothing reads it again; a choice that depends on it is made before.
+// An element handed to its parser may be gone when the parser returns (an
+// empty one is dropped): what must follow it is placed before.
 HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode);
+// Pushes back the token GetToken handed out last.
 void PushBackToken(HtmlLexer* lexer);
 
 HtmlNode* NewNode();

@@ -378,6 +378,10 @@ HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode) {
     lexer->pushed = 0;
     const bool waiting = lexer->pendingInline != nullptr || lexer->pendingNode != nullptr;
     if (lexer->token == nullptr || lexer->token->type != NodeText || !waiting) return lexer->token;
+    // Text pushed back waits behind the inline elements re-opened before
+    // it, as the node they were re-opened for; it is never dropped.
+    if (lexer->pendingNode == nullptr) lexer->pendingNode = lexer->token;
+    else if (lexer->pendingNode != lexer->token) return lexer->token;
   }
   if (lexer->pendingInline != nullptr || lexer->pendingNode != nullptr) return Deliver(lexer, NextReopenedInline(lexer));
 

@@ -22,9 +22,10 @@ void AddClassNoIndent(HtmlLexer*, HtmlNode* node) { AddClassName(node, "noindent
 void AddNoListStyle(HtmlLexer*, HtmlNode* node) { AppendNodeAttribute(node, "style", "list-style: none"); }
 
 // Closing: trimmed (before a break when a br ends it), then dropped when
-// empty. The element may be gone afterwards.
-void CloseElement(HtmlLexer* lexer, HtmlNode* element, const HtmlNode* token) {
-  StripEdgeSpaces(lexer, element, IsBrStart(token));
+// empty. The element may be gone afterwards. It takes what the ending token
+// said, not the token, which its caller may have freed already.
+void CloseElement(HtmlLexer* lexer, HtmlNode* element, bool beforeBreak) {
+  StripEdgeSpaces(lexer, element, beforeBreak);
   DropEmptyElement(lexer, element);
 }
 
@@ -74,7 +75,7 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
       FreeNode(t);
       element->closed = 1;
       frame.Restore(true);
-      return CloseElement(lexer, element, nullptr);
+      return CloseElement(lexer, element, false);
     }
     if (IsTag(t, gTags.html) || IsTag(t, gTags.head) || IsTag(t, gTags.body)) {
       DropToken(lexer, element, t, IsStartOrEmpty(t) ? kDiscardingUnexpected : 0);
@@ -94,10 +95,10 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
         if (!optEnd) ReportWarning(lexer, element, t, kMissingEndTagBefore);
         PushBackToken(lexer);
         frame.Restore(true);
-        return CloseElement(lexer, element, t);
+        return CloseElement(lexer, element, IsBrStart(t));
       } else if (lexer->movingOutOfTable != 0 && HasModel(t, ModelTable)) {
         PushBackToken(lexer);
-        return CloseElement(lexer, element, t);
+        return CloseElement(lexer, element, IsBrStart(t));
       }
     }
     if (t->type == NodeText) {
@@ -152,7 +153,7 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
         }
         if (!HasModel(t, ModelBlock)) {
           PushBackToken(lexer);
-          return CloseElement(lexer, element, t);
+          return CloseElement(lexer, element, IsBrStart(t));
         }
       } else if (!HasModel(t, ModelBlock)) {
         if (!optEnd && element->implicit == 0) ReportWarning(lexer, element, t, kMissingEndTagBefore);
@@ -163,7 +164,7 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
         if (HasModel(t, ModelList)) {
           if (ParentIsList(element)) {
             PushBackToken(lexer);
-            return CloseElement(lexer, element, t);
+            return CloseElement(lexer, element, IsBrStart(t));
           }
           InferAround(lexer, element, "ul", ModeIgnoreSpace, kInsertingTag, AddClassNoIndent);
           mode = ModeIgnoreSpace;
@@ -173,7 +174,7 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
         if (HasModel(t, ModelDefList)) {
           if (element->parent != nullptr && IsTag(element->parent, gTags.dl)) {
             PushBackToken(lexer);
-            return CloseElement(lexer, element, t);
+            return CloseElement(lexer, element, IsBrStart(t));
           }
           InferAround(lexer, element, "dl", ModeIgnoreSpace, kInsertingTag);
           mode = ModeIgnoreSpace;
@@ -188,13 +189,13 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
         }
         PushBackToken(lexer);
         frame.Restore(true);
-        return CloseElement(lexer, element, t);
+        return CloseElement(lexer, element, IsBrStart(t));
       }
       if (lexer->blockExclusion != 0 && !IsCell(element)) {
         if (!optEnd) ReportWarning(lexer, element, t, kMissingEndTagBefore);
         PushBackToken(lexer);
         frame.Restore(false);
-        return CloseElement(lexer, element, t);
+        return CloseElement(lexer, element, IsBrStart(t));
       }
     }
     if (IsEndTag(t)) {
@@ -218,7 +219,7 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
   }
   if (!optEnd) ReportWarning(lexer, element, nullptr, kMissingEndTagFor);
   frame.Restore(true);
-  CloseElement(lexer, element, nullptr);
+  CloseElement(lexer, element, false);
 }
 
 void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) {
@@ -235,8 +236,8 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
   if (IsTag(element, gTags.font)) lexer->layoutProblems |= kLayoutFont;
   if (mode != ModePreformatted) mode = ModeMixed;
   const bool optEnd = HasModel(element, ModelOptEnd);
-  auto close = [&](const HtmlNode* token) {
-    if (mode != ModePreformatted) StripEdgeSpaces(lexer, element, IsBrStart(token));
+  auto close = [&](bool beforeBreak) {
+    if (mode != ModePreformatted) StripEdgeSpaces(lexer, element, beforeBreak);
     DropEmptyElement(lexer, element);
   };
   for (HtmlNode* t = GetToken(lexer, mode); t != nullptr; t = GetToken(lexer, mode)) {
@@ -279,7 +280,7 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
         continue;
       }
       PushBackToken(lexer);
-      return close(t);
+      return close(IsBrStart(t));
     }
     if (IsTag(t, gTags.p) && t->type == NodeStartTag &&
         (mode == ModePreformatted || IsTag(element, gTags.dt) || HasAncestorTag(element, gTags.dt))) {
@@ -317,11 +318,11 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
         }
         ReportWarning(lexer, element, t, kNonMatchingEndTag);
         FreeNode(t);
-        return close(nullptr);
+        return close(false);
       }
       if (lexer->movingOutOfTable != 0 && HasModel(t, ModelTable)) {
         PushBackToken(lexer);
-        return close(t);
+        return close(IsBrStart(t));
       }
     }
     if (HasModel(t, ModelHeading) && HasModel(element, ModelHeading)) {
@@ -332,14 +333,14 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
         ReportWarning(lexer, element, t, kMissingEndTagBefore);
         PushBackToken(lexer);
       }
-      return close(t);
+      return close(false);
     }
     if (IsTag(t, gTags.a) && t->type == NodeStartTag && t->implicit == 0 && IsInlineOpen(lexer, t)) {
       if (t->attributes != nullptr) {
         ReportWarning(lexer, element, t, kMissingEndTagBefore);
         PushBackToken(lexer);
         PopInlineElement(lexer, element);
-        return close(t);
+        return close(IsBrStart(t));
       }
       t->type = NodeEndTag;
       ReportWarning(lexer, element, t, kCoerceToEndTag);
@@ -393,7 +394,7 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
       if (!optEnd && element->implicit == 0) ReportWarning(lexer, element, t, kMissingEndTagBefore);
       if (IsTag(element, gTags.a)) PopInlineElement(lexer, element);
       PushBackToken(lexer);
-      return close(t);
+      return close(IsBrStart(t));
     }
     if (HasModel(t, ModelInline)) {
       if (IsStartOrEmpty(t)) {
@@ -420,7 +421,7 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
         PopInlineElement(lexer, element);
       }
       PushBackToken(lexer);
-      return close(t);
+      return close(IsBrStart(t));
     }
     DropToken(lexer, element, t, kDiscardingUnexpected);
   }
@@ -517,16 +518,18 @@ void ParseDefinitionList(HtmlLexer* lexer, HtmlNode* dl, std::uint32_t mode) {
         DropToken(lexer, dl, t, kDiscardingUnexpected);
         continue;
       }
+      // The list that goes on is placed before the center is parsed, which
+      // drops the center when it stays empty.
+      HtmlNode* next = MakeImpliedElement(lexer, "dl");
+      if (next == nullptr) return FreeNode(t);
       if (dl->content != nullptr) {
         InsertAfterSibling(dl, t);
       } else {
         InsertBeforeSibling(dl, t);
         DiscardElement(dl);
       }
-      ParseElementContent(lexer, t, mode);
-      HtmlNode* next = MakeImpliedElement(lexer, "dl");
-      if (next == nullptr) return;
       InsertAfterSibling(t, next);
+      ParseElementContent(lexer, t, mode);
       dl = next;
       continue;
     }
@@ -608,7 +611,7 @@ void ParsePreformatted(HtmlLexer* lexer, HtmlNode* pre, std::uint32_t) {
       if (IsAncestorEndTag(pre, t)) {
         ReportWarning(lexer, pre, t, kMissingEndTagBefore);
         PushBackToken(lexer);
-        return CloseElement(lexer, pre, t);
+        return CloseElement(lexer, pre, IsBrStart(t));
       }
     }
     if (HasModel(t, ModelInline)) {

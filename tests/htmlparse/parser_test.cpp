@@ -177,3 +177,53 @@ TEST(InlineStack, AnchorEndPopsWhatFollowsIt) {
 
 }  // namespace
 }  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// Pages where a parser read a token or element it had freed, or lost one
+// it held: each tree has its links and every word of the page.
+struct OwnershipCase {
+  const char* name;
+  const char* input;
+  const char* words;  // the page's text, in order, without white space
+};
+
+const OwnershipCase kOwnershipCases[] = {
+    // The closing step read the heading end tag it had just freed.
+    {"same heading inside a heading", "<h2>head <h2>sub</h2> rest", "headsubrest"},
+    {"same heading, then text in a div", "<div><h1>a<h1>b</div>c", "abc"},
+    // The list after a center was placed beside the center that its
+    // parse had dropped as empty.
+    {"empty center in a definition list", "<dl><center></center>x", "x"},
+    {"empty center after a term", "<dl><dt>a<center></center>b", "ab"},
+    // Text pushed back while inline elements waited to be re-opened was
+    // dropped, its node lost.
+    {"text for a term after bold", "<b>x<dl>text", "xtext"},
+    {"text for a term after bold, list closed", "<b>x<dl>text</dl>more", "xtextmore"},
+};
+
+std::string Words(const HtmlLexer* lexer, const HtmlNode* node) {
+  std::string out;
+  for (const HtmlNode* n = node; n != nullptr; n = n->next) {
+    if (n->type == NodeText)
+      for (char c : NodeSpan(lexer, n))
+        if (c != ' ' && c != '\n') out.push_back(c);
+    out += Words(lexer, n->content);
+  }
+  return out;
+}
+
+TEST(TokenOwnership, FreedTokensAndElementsAreNotReadAndHeldTextIsKept) {
+  for (const OwnershipCase& c : kOwnershipCases) {
+    FreshCleaner();
+    TextParse p(c.input);
+    ASSERT_EQ(p.status, 0) << c.name;
+    EXPECT_TRUE(VerifyTreeLinks(p.parse.root)) << c.name;
+    EXPECT_EQ(Words(p.parse.lexer, p.parse.root), c.words) << c.name;
+  }
+  FreshCleaner();
+}
+
+}  // namespace
+}  // namespace vorta
