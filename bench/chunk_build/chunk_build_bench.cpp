@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bench/engine/bench_ratio.h"
 #include "bench/engine/bench_store.h"
 
 namespace vorta {
@@ -66,20 +67,8 @@ void BM_BuildMixedElementsScaling(benchmark::State& state) {
     state.SkipWithError("no store");
     return;
   }
-  double few = 0;
-  double many = 0;
-  for (auto _ : state) {
-    const double a = Build(store, kFewElements);
-    const double b = Build(store, kFewElements * 10);
-    if (a < 0 || b < 0) {
-      state.SkipWithError("an append failed");
-      return;
-    }
-    few += a;
-    many += b;
-  }
-  state.counters["ten_times_elements_ratio"] = few > 0 ? many / few : 0;
-  state.counters["few_ms"] = few * 1e3 / static_cast<double>(state.iterations());
+  TenTimesRatio(state, kFewElements, "ten_times_elements_ratio", "an append failed",
+                [&](int elements) { return Build(store, elements); });
 }
 BENCHMARK(BM_BuildMixedElementsScaling)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/engine/bench_ratio.h"
 #include "bench/engine/bench_store.h"
 #include "bench/engine/stored_body.h"
 #include "foundation/base/memory.h"
@@ -146,20 +147,8 @@ void ExportScaling(benchmark::State& state, bool toChunk) {
     state.SkipWithError("WriteExportText failed");
     return;
   }
-  double few = 0;
-  double many = 0;
-  for (auto _ : state) {
-    const double a = ExportPieces(store, pieces, toChunk);
-    const double b = ExportPieces(store, pieces * 10, toChunk);
-    if (a < 0 || b < 0) {
-      state.SkipWithError("WriteExportText failed");
-      return;
-    }
-    few += a;
-    many += b;
-  }
-  state.counters["ten_times_output_ratio"] = few > 0 ? many / few : 0;
-  state.counters["few_ms"] = few * 1e3 / static_cast<double>(state.iterations());
+  TenTimesRatio(state, pieces, "ten_times_output_ratio", "WriteExportText failed",
+                [&](int n) { return ExportPieces(store, n, toChunk); });
 }
 void BM_ExportTextToChunkScaling(benchmark::State& state) { ExportScaling(state, true); }
 void BM_ExportTextToItemsScaling(benchmark::State& state) { ExportScaling(state, false); }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/engine/bench_ratio.h"
 #include "bench/engine/bench_store.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/item/rtitem.h"
@@ -44,22 +45,10 @@ void BM_AppendParagraphScaling(benchmark::State& state) {
     state.SkipWithError("no store");
     return;
   }
-  double few = 0;
-  double many = 0;
-  for (auto _ : state) {
-    double s = 0;
-    if (!Paragraphs(store, kFewCalls, &s)) {
-      state.SkipWithError("AppendParagraph failed");
-      return;
-    }
-    few += s;
-    if (!Paragraphs(store, kFewCalls * 10, &s)) {
-      state.SkipWithError("AppendParagraph failed");
-      return;
-    }
-    many += s;
-  }
-  state.counters["ten_times_calls_ratio"] = few > 0 ? many / few : 0;
+  TenTimesRatio(state, kFewCalls, "ten_times_calls_ratio", "AppendParagraph failed", [&](int calls) {
+    double seconds = 0;
+    return Paragraphs(store, calls, &seconds) ? seconds : -1;
+  });
 }
 BENCHMARK(BM_AppendParagraphScaling)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -75,7 +75,9 @@ bool KeyGiven(const void* key) {
   return false;
 }
 
-constexpr std::size_t kMostInflatedPerByte = 1032;
+// Ordinary files inflate to a few bytes for each stored one; a stream that
+// inflates further grows its buffer as the bytes come.
+constexpr std::size_t kReservedPerByte = 16;
 
 // One whole zlib stream; false when the bytes are not one.
 bool Inflate(const std::vector<std::uint8_t>& in, std::uint32_t expected,
@@ -84,9 +86,9 @@ bool Inflate(const std::vector<std::uint8_t>& in, std::uint32_t expected,
   if (inflateInit(&z) != Z_OK) return false;
   out->clear();
   // The descriptor's size is only a hint: a damaged one must not drive the
-  // allocation past what the stream can inflate to (deflate gives at most
-  // 1,032 bytes for one), nor past 64 MB.
-  out->reserve(std::min({std::size_t{expected}, in.size() * kMostInflatedPerByte, std::size_t{64} << 20}));
+  // allocation, so it is believed up to what ordinary files inflate to and
+  // never past 64 MB.
+  out->reserve(std::min({std::size_t{expected}, in.size() * kReservedPerByte, std::size_t{64} << 20}));
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
   std::uint8_t buf[16384];

@@ -2,6 +2,7 @@
 #include "richtext/records/scan/text_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -52,6 +53,15 @@ std::uint32_t CountChars(std::string_view s) {
   return n;
 }
 
+// True when `s` holds at least `n` characters; it walks at most `n`.
+bool HoldsChars(std::string_view s, std::uint32_t n) {
+  std::size_t at = 0;
+  for (std::uint32_t i = 0; i < n; ++i, at += CharAt(s, at)) {
+    if (at >= s.size()) return false;
+  }
+  return true;
+}
+
 // The byte offset of the first single-byte "*" of the pattern, or npos.
 std::size_t FirstStar(std::string_view pattern) {
   for (std::size_t j = 0; j < pattern.size(); j += CharAt(pattern, j)) {
@@ -60,10 +70,86 @@ std::size_t FirstStar(std::string_view pattern) {
   return std::string_view::npos;
 }
 
+// Plain bytes (0x20-0x7F) are characters of their own, and one compares
+// equal with another plain character only when the two differ at most in
+// the case bit (ASCII has no accents). Every other byte may start a
+// character equal to any: a lead byte, a control, the code page's upper
+// half.
+constexpr unsigned char kCaseBit = 0x20;
+bool IsPlain(unsigned char b) { return static_cast<unsigned char>(b - 0x20) < 0x60; }
+bool MayEqualPlain(unsigned char b, unsigned char folded) { return !IsPlain(b) || (b | kCaseBit) == folded; }
+
+// Runs of bytes that cannot start a match are passed a block at a time.
+constexpr std::size_t kBlock = 128;
+
+bool BlockMayEqualPlain(const unsigned char* p, unsigned char folded) {
+  unsigned char farthest = 0;   // the largest distance above 0x20: 0x60 and more is not plain
+  unsigned char nearest = 0xFF;  // the least difference from the folded character: 0 is one
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    farthest = std::max(farthest, static_cast<unsigned char>(p[i] - 0x20));
+    nearest = std::min(nearest, static_cast<unsigned char>((p[i] | kCaseBit) ^ folded));
+  }
+  return farthest >= 0x60 || nearest == 0;
+}
+
+// The first offset at or after `from` whose byte may start a character
+// equal to the plain one folded to `folded`, or the text's length.
+std::size_t NextMayEqualPlain(std::string_view t, std::size_t from, unsigned char folded) {
+  const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+  std::size_t k = from;
+  if (k < t.size() && MayEqualPlain(p[k], folded)) return k;  // close finds cost no block
+  while (t.size() - k >= kBlock && !BlockMayEqualPlain(p + k, folded)) k += kBlock;
+  while (k < t.size() && !MayEqualPlain(p[k], folded)) ++k;
+  return k;
+}
+
+// Where a part of the pattern may start: the characters that can equal its
+// first character, found by a byte search before the part is compared in
+// full. A character of one byte that differs is passed without the full
+// comparison, its verdict kept for the next time the byte is met.
+class PartStarts {
+ public:
+  PartStarts(std::string_view part, const Pattern& how) : flags_(how.flags) {
+    if (part.empty()) return;
+    const std::size_t n = CharAt(part, 0);
+    if (how.wildcards && n == 1 && part[0] == '?') return;
+    first_ = part.substr(0, n);
+    every_ = false;
+    const auto lead = static_cast<unsigned char>(part[0]);
+    if (n == 1 && IsPlain(lead)) folded_ = static_cast<unsigned char>(lead | kCaseBit);
+  }
+
+  // The first character start at or after `from` (itself one) where the
+  // part may match, or npos. The bytes passed are characters of one byte.
+  std::size_t Next(std::string_view t, std::size_t from) {
+    if (every_) return from < t.size() ? from : std::string_view::npos;
+    for (std::size_t k = from; k < t.size(); ++k) {
+      if (folded_ != 0) k = NextMayEqualPlain(t, k, folded_);
+      if (k >= t.size()) break;
+      const auto b = static_cast<unsigned char>(t[k]);
+      if (TextIsLeadByte(b) || Equals(t.substr(k, 1), b)) return k;
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  bool Equals(std::string_view one, unsigned char b) {
+    if (verdict_[b] == 0) verdict_[b] = TextCompareChars(one, first_, flags_) == 0 ? 1 : -1;
+    return verdict_[b] > 0;
+  }
+
+  bool every_ = true;         // any character may start it (an empty part, or "?" first)
+  unsigned char folded_ = 0;  // a plain first character with its case bit set
+  std::string_view first_;
+  std::uint16_t flags_ = 0;
+  std::array<std::int8_t, 256> verdict_{};  // per byte: 0 not yet compared, 1 equal, -1 differs
+};
+
 // Where the first match of the suffix at or after `from` ends (with word
 // boundaries, one followed by a separator), or npos.
 std::size_t SuffixEnd(std::string_view t, std::size_t from, std::string_view suffix, const Pattern& how, bool words) {
-  for (std::size_t k = from; k < t.size(); k += CharAt(t, k)) {
+  PartStarts starts(suffix, how);
+  for (std::size_t k = starts.Next(t, from); k != std::string_view::npos; k = starts.Next(t, k + CharAt(t, k))) {
     const long tail = MatchHere(t, k, suffix, how);
     if (tail < 0) continue;
     const std::size_t end = k + static_cast<std::size_t>(tail);
@@ -81,9 +167,9 @@ bool FindTextMatch(std::string_view t, std::string_view pattern, const TextSearc
   how.wildcards = settings.wildcards != 0;
   how.flags = static_cast<std::uint16_t>((settings.caseSensitive != 0 ? kTextRespectCase : 0) |
                                          (settings.accentSensitive != 0 ? kTextRespectAccents : 0));
-  const std::uint32_t textChars = CountChars(t);
+  // The "*" may match nothing, so with wildcards the text may be one shorter.
   const std::uint32_t patternChars = CountChars(pattern);
-  if (how.wildcards ? textChars + 1 < patternChars : textChars < patternChars) return false;
+  if (!HoldsChars(t, how.wildcards ? patternChars - 1 : patternChars)) return false;
 
   // The first single-byte "*" splits the pattern into prefix and suffix.
   const std::size_t star = how.wildcards ? FirstStar(pattern) : std::string_view::npos;
@@ -91,9 +177,16 @@ bool FindTextMatch(std::string_view t, std::string_view pattern, const TextSearc
   const std::string_view suffix = star == std::string_view::npos ? std::string_view{} : pattern.substr(star + 1);
   const bool words = settings.wordBoundaries != 0;
 
-  std::size_t before = 0;  // start of the character before p
-  for (std::size_t p = 0; p < t.size(); before = p, p += CharAt(t, p)) {
-    if (words && p > 0 && !TextIsWordSeparator(t.substr(before))) continue;
+  PartStarts starts(prefix, how);
+  std::size_t before = 0;  // start of the character before `from`
+  for (std::size_t from = 0;;) {
+    const std::size_t p = starts.Next(t, from);
+    if (p == std::string_view::npos) return false;
+    if (p > from) before = p - 1;
+    from = p + CharAt(t, p);
+    const bool wordStart = !words || p == 0 || TextIsWordSeparator(t.substr(before));
+    before = p;
+    if (!wordStart) continue;
     const long head = MatchHere(t, p, prefix, how);
     if (head < 0) continue;
     const std::size_t rest = p + static_cast<std::size_t>(head);
@@ -114,7 +207,6 @@ bool FindTextMatch(std::string_view t, std::string_view pattern, const TextSearc
     *out = {p, end - p};
     return true;
   }
-  return false;
 }
 
 std::int32_t FindTextWildcard(const char* text, std::uint16_t textLength, const char* pattern,

@@ -52,7 +52,9 @@ struct TextMatch {
 // used). The text is walked once for the part of the pattern before its
 // "*" and once for the part after it, each character compared with at most
 // that part: never worse than the text's length times the pattern's, and
-// linear in the text for a short pattern such as "*x".
+// linear in the text for a short pattern such as "*x". Each part is
+// compared only where a byte search finds a character that may equal its
+// first one (runs of plain bytes that cannot are passed by blocks).
 bool FindTextMatch(std::string_view text, std::string_view pattern, const TextSearchSettings& settings,
                    TextMatch* out);
 

@@ -149,5 +149,30 @@ TEST(FindTextWildcardReference, RandomTextsAndPatterns) {
   }
 }
 
+// Long runs of plain bytes are passed a block at a time: a character that
+// may start a match is found before and after block edges, whether it is a
+// case variant, a plain byte one case bit away ("`" beside "@"), a byte of
+// the upper half, a character of three bytes equal to "x" (full width), or
+// an "x" that is only the later byte of a longer character.
+TEST(FindTextWildcardReference, LongRunsAroundBlockEdges) {
+  const std::string pieces[] = {"x",   "X",  "`", "@", "\t", ToPlatform("é"), ToPlatform("ｘ"),
+                                std::string("\x14\x78\x78", 3), "e"};
+  const std::string patterns[] = {"*x", "x", "a*x", "*@", "*e", "?x", "ax*"};
+  const Settings settings[] = {{true, false, true, false}, {true, true, true, false}, {true, false, false, false},
+                               {true, false, true, true},  {false, false, true, false}};
+  for (const std::size_t length : {130u, 300u}) {
+    for (const std::size_t at : {0u, 1u, 126u, 127u, 128u, 129u, 255u, 256u, 257u}) {
+      if (at >= length) continue;
+      for (const std::string& piece : pieces) {
+        std::string text(length, 'a');
+        text.replace(at, 1, piece);
+        for (const std::string& pattern : patterns)
+          for (const Settings& o : settings)
+            ASSERT_EQ(Search(text, pattern, o), Reference(text, pattern, o)) << at << " " << Describe(text, pattern, o);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorta
