@@ -5,7 +5,15 @@
 
 namespace vorta::testing {
 
-std::unique_ptr<KeldoSession> BufferSession() { return test_support::NewSession(); }
+void EndBufferSession::operator()(KeldoSession* session) const {
+  FreeNamedBuffer(session, nullptr);
+  SessionTeardown(session);
+  delete session;
+}
+
+std::unique_ptr<KeldoSession, EndBufferSession> BufferSession() {
+  return std::unique_ptr<KeldoSession, EndBufferSession>(test_support::NewSession().release());
+}
 
 std::unique_ptr<KeldoSession> RefusingSession() { return std::make_unique<KeldoSession>(); }
 

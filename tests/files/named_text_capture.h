@@ -8,8 +8,12 @@
 
 namespace vorta::testing {
 
+// Frees the buffers and ends the session, as the script layer does.
+struct EndBufferSession {
+  void operator()(KeldoSession* session) const;
+};
 // A session whose named buffers take text.
-std::unique_ptr<KeldoSession> BufferSession();
+std::unique_ptr<KeldoSession, EndBufferSession> BufferSession();
 // A session without buffers: every append takes nothing.
 std::unique_ptr<KeldoSession> RefusingSession();
 std::string NamedText(KeldoSession* session, const char* name);
