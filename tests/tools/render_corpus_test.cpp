@@ -245,6 +245,10 @@ TEST_F(RenderCorpusTest, MarkupShowsWhatWasAsked) {
       {"a button is a button",
        R"({"call": "all.AppendHotspot", "args": ["Button Formula", "\"a\"", "", "Press me"]})",
        {"<button disabled=\"disabled\" type=\"button\"", ">Press me</button>"}, {}},
+      {"a picture at the size asked for",
+       R"({"call": "all.AppendGraphic", "args": ["File", "picture.gif", "ImageWidth=120 ImageHeight=80"]},
+          {"call": "all.AppendGraphic", "args": ["File", "picture.png", ""]})",
+       {"height=\"80\" width=\"120\"", "height=\"64\" width=\"96\""}, {}},
       {"computed text shows its value",
        R"J({"call": "all.AppendHotspot", "args": ["ComputedText", "@Text(1 + 2)"]})J", {">3</span>"}, {}},
   };
