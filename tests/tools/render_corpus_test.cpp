@@ -249,6 +249,14 @@ TEST_F(RenderCorpusTest, MarkupShowsWhatWasAsked) {
        R"({"call": "all.AppendGraphic", "args": ["File", "picture.gif", "ImageWidth=120 ImageHeight=80"]},
           {"call": "all.AppendGraphic", "args": ["File", "picture.png", ""]})",
        {"height=\"80\" width=\"120\"", "height=\"64\" width=\"96\""}, {}},
+      // Appending to "Layer 1" writes after the layer, as after a table;
+      // the layer's own text run is the place inside it.
+      {"text in a layer",
+       R"({"call": "all.AppendText", "args": ["Before"]},
+          {"call": "all.AppendLayer", "args": ["10px", "10px", "50px", "200px", 1]},
+          {"call": "item.DefineChunk", "args": ["Layer 1; Text 1"], "as": "layer"},
+          {"call": "layer.AppendText", "args": ["In the layer"]})",
+       {"In the layer</span></div></div>"}, {}},
       {"computed text shows its value",
        R"J({"call": "all.AppendHotspot", "args": ["ComputedText", "@Text(1 + 2)"]})J", {">3</span>"}, {}},
   };
