@@ -116,6 +116,7 @@ Status ProcessXMLButton(RenderContext* c, std::uint16_t) {
     style.font = font;
     style.textProperties = ColourAfter(r, kSigTextColour);
     style.buttonColor = ColourAfter(r, kSigFaceColour);
+    style.button = true;
     WriteTextRunStyle(c, style);
   }
   DropRepeatedStyle(c, start, mark);

@@ -79,7 +79,7 @@ void CssForm(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, std::st
   const std::uint8_t* f = a.font;
   const std::uint8_t* base = c->run.baseFont;
   const std::uint8_t* last = w->lastFont;
-  const bool button = a.buttonColor != nullptr && CurrentSignature(c) == kSigButton;
+  const bool button = (a.button || a.buttonColor != nullptr) && CurrentSignature(c) == kSigButton;
   const bool selfClosed = a.buttonColor != nullptr && CurrentSignature(c) == SigEmbeddedControl;
   const std::uint32_t suppress = c->flags3;
   if (!a.propertiesOnly && IsTagOpen(c, 0, "</span>", false) != 0) {
@@ -88,10 +88,10 @@ void CssForm(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, std::st
     const bool sizeDiffers = (suppress & rf3::kSuppressSize) == 0 && f[3] != last[3];
     if (faceDiffers || colourDiffers || sizeDiffers) CloseTagsTo(c, 0, "</span>", kWriteFound, nullptr);
   }
-  const bool needs = f[2] != base[2] || a.textProperties != nullptr || c->forceFontFace != 0 ||
+  const bool needs = button || f[2] != base[2] || a.textProperties != nullptr || c->forceFontFace != 0 ||
                      c->forceFontSize != 0 || c->forceFontColor != 0 || a.forceSize || f[0] != base[0] ||
                      f[1] != base[1] || f[3] != base[3];
-  const bool same = IsTagOpen(c, 0, "</span>", true) != 0 && std::memcmp(f, last, 4) == 0 &&
+  const bool same = !button && IsTagOpen(c, 0, "</span>", true) != 0 && std::memcmp(f, last, 4) == 0 &&
                     a.textProperties == nullptr && !a.rightToLeft && c->run.forceDirection == 0;
   if (needs && !same) {
     std::string style;

@@ -22,6 +22,9 @@ struct TextRunStyleArgs {
   const std::uint8_t* font = nullptr;            // 4 bytes
   const std::uint8_t* textProperties = nullptr;  // flags word, red, green, blue; or null
   const std::uint8_t* buttonColor = nullptr;     // record with red, green, blue at 2-4; or null
+  // A button's label: drawn as a button even without a face colour or a
+  // font of its own (the builder writes no face colour).
+  bool button = false;
   bool keepInBuffer = false;                     // leave the text in `kept` instead of writing it
   bool forceSize = false;
   bool rightToLeft = false;

@@ -422,6 +422,12 @@ bool HandleCell(TableCall* call) {
   }
   if (IsRowStartCell(c, t->rowCell)) RowStart(call);
   CellStartTag(call);
+  // The cell's content starts a container: a paragraph break due from
+  // before the table (or from the cell's own first paragraph) writes no
+  // line break, in the first cell as in every later one.
+  RenderWork* w = call->w;
+  if (w->tableDepth < kMaxTableDepth) w->cellJustOpened[w->tableDepth] = 1;
+  w->atContainerStart = 1;
   cur = cur->next;
   return true;
 }

@@ -273,7 +273,9 @@ Status ProcessXMLText(RenderContext* c, std::uint16_t groupKind, std::int32_t bl
   }
   bool write = IsRun(cur);
   if (write && cur->length > 8) empty = false;
-  if (write && cur->length <= 8 && !empty) {
+  // A run without text of its own is passed over, unless a computed
+  // text's value stands in for it (its builder writes such a run).
+  if (write && cur->length <= 8 && !empty && w->substituteActive == 0) {
     cur = cur->next;
     write = false;
   }

@@ -250,13 +250,10 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const HotspotKinds kinds = HotspotKindsOf(type, true);
   state->hotspotValueKind = kinds.valueKind;
-  if (kinds.kind == 0) {
-    ReleaseChunkArgs(chunk, 1, 1);
-    return chunk->status;
-  }
   state->hotspotKind = kinds.kind;
   const char* message = nullptr;
-  if (HotspotRefused(chunk, kinds, &message)) {
+  // A type that names no kind of hotspot would add nothing: it is refused.
+  if (kinds.kind == 0 || HotspotRefused(chunk, kinds, &message)) {
     LogMessage(kHotspotArgumentMessage);
     LsxRaiseError(chunk, script_error::kArgumentInvalid);
     if (message != nullptr) LogMessage(message);

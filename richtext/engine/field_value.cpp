@@ -347,7 +347,14 @@ Status GetFieldValueText(KeldoSession* session, const OperationState* state, Not
     }
   };
   if (computed && hasFormula) {
+    // An empty item is what a new field leaves in the note: its formula
+    // gives the value until one is stored.
     found = ReadItem(note, name, work, &value);
+    if (found && EmptyResult(value)) {
+      ValueUnlock(work.itemValue);
+      work.itemValue = BlockId{};
+      found = false;
+    }
     if (!found) evaluate();
   } else {
     found = ReadItem(note, name, work, &value);

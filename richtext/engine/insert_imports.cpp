@@ -126,6 +126,15 @@ Status ImportOtherFile(OperationState* state) {
   return lib::kMissing;
 }
 
+// A size in pixels from an option; 0 when absent, not a number or beyond
+// what the image header holds.
+std::uint16_t SizeOption(const char* options, const char* key) {
+  char value[kOptionValueMax + 1] = {};
+  if (GetOption(options, key, value) == 0) return 0;
+  const long n = std::strtol(value, nullptr, 10);
+  return n > 0 && n <= 0xFFFF ? static_cast<std::uint16_t>(n) : 0;
+}
+
 }  // namespace
 
 void AttachmentDisplayName(const char* path, const char* displayName, char* out, std::size_t capacity) {
@@ -175,9 +184,16 @@ Status InsertImportFileStep(const BoundaryAt&, OperationState* state) {
       (EndsWithNoCase(name, ".gif") || EndsWithNoCase(name, ".jpg") || EndsWithNoCase(name, ".png") ||
        EndsWithNoCase(name, ".jpeg"))) {
     char alt[kOptionValueMax + 1] = {};
-    if (state->arg4 != 0) GetOption(OperationOptions(state), "AltText=", alt);
-    const std::uint16_t type = EndsWithNoCase(name, ".gif") ? 1 : EndsWithNoCase(name, ".png") ? 3 : 2;
     ImageRecordOptions layout;
+    if (state->arg4 != 0) {
+      // A graphic's options: its alternate text, and the size it is shown
+      // at (0 or none keeps the picture's own).
+      const char* options = OperationOptions(state);
+      GetOption(options, "AltText=", alt);
+      layout.width = SizeOption(options, "ImageWidth=");
+      layout.height = SizeOption(options, "ImageHeight=");
+    }
+    const std::uint16_t type = EndsWithNoCase(name, ".gif") ? 1 : EndsWithNoCase(name, ".png") ? 3 : 2;
     layout.altText = alt;
     return ConvertImageFileToRecords(file, type, &state->writer, layout);
   }

@@ -8,6 +8,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
+#include "richtext/engine/build_common.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/scan/chunk_definition.h"
@@ -190,7 +191,9 @@ Status InsertPageBreakStep(const BoundaryAt&, OperationState* state) {
   Status status = WriteParagraphStart(state);
   if (status != 0) return status;
   std::uint8_t pab[kPabLengthFull] = {};
-  const std::uint16_t id = ++state->highestPabId;
+  // A free id of the whole chain: a run that resumes a saved walk has not
+  // met the definitions before it.
+  const std::uint16_t id = NextBuilderPabId(state);
   PutU16(pab, 0, SigPabDefinition);
   PutU16(pab, 2, kPabLengthFixed);
   PutU16(pab, 4, id);

@@ -356,6 +356,7 @@ TEST_F(Forms, Buttons) {
     const char* label;
     std::vector<std::string> has;
     const char* text;
+    std::uint8_t colour = 2;  // the label's palette colour
   } cases[] = {
       {"", true, "Go & <see> \"it\"",
        {"<button disabled=\"disabled\" type=\"button\" title=\"Button disabled\" style=\"background-color:#e4e4e4;",
@@ -365,12 +366,14 @@ TEST_F(Forms, Buttons) {
        {"<div class='buttonbg' bgcolor='#e4e4e4'><span style=", ">[Go]</span></div>"}, "[Go]"},
       {"TextButtons=Yes", true, "", {">[]</span></div>"}, "[]"},
       {"PlimLinks=Yes", true, "Go", {"Go<i> (disabled)</i></button>"}, "Go (disabled)"},
-      {"", false, "Plain", {"Plain"}, "Plain"},
+      // Without a face colour, and in the page's own font, still a button.
+      {"", false, "Plain", {"<button disabled=\"disabled\" type=\"button\"", ">Plain</button>"}, "Plain"},
+      {"", false, "Base", {"<button disabled=\"disabled\" type=\"button\"", ">Base</button>"}, "Base", 0},
   };
   for (const Case& k : cases) {
     RecordList r;
     RecordNode* b = Button(r, k.label);
-    b->data[14] = 2;  // a coloured label
+    b->data[14] = k.colour;
     if (k.face) Colour(r, 0x72, 1, 2, 3);
     const std::string html = Fragment(b, k.options, [&] { EXPECT_EQ(ProcessXMLButton(context_.get(), 0xFFAB), 0); });
     for (const std::string& h : k.has) EXPECT_NE(html.find(h), std::string::npos) << h << "\n" << html;

@@ -122,18 +122,21 @@ TEST_F(Hotspots, ComputedTextReplacesTheRunsText) {
     const char* what;
     std::string formula;
     const char* text;
+    const char* own = "own";  // the hotspot's run
   };
   const Case cases[] = {
       {"value", Compiled("\"computed <value>\""), "computed <value> after"},
       {"empty value", Compiled("\"\""), "own after"},
       {"no formula", "", "own after"},
+      // The builder gives a computed text an empty run of its own.
+      {"value over an empty run", Compiled("@Text(1 + 2)"), "3 after", ""},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     Prepare("");
     RecordList r;
     AddHotspot(r, kOlder, 1, kFormula | 0x40000, k.formula);
-    r.text("own");
+    r.text(k.own);
     AddEnd(r);
     r.text(" after");
     EXPECT_EQ(RenderPage(r, {}), k.text);

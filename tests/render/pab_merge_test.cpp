@@ -73,6 +73,7 @@ TEST_F(PabMerge, WhichDefinitionsAreEqual) {
       {"list and none", With(1, [](Pab& p) { p.flags = 0x1000; }), With(2), false, false},
       {"hide flags alone", With(1, [](Pab& p) { p.flags = 0x10; }), With(2), false, true},
       {"bit 1 of the flags", With(1, [](Pab& p) { p.flags = 0x2; }), With(2), false, false},
+      {"a page break before", With(1), With(2, [](Pab& p) { p.flags = 0x1; }), false, false},
       {"right-to-left", With(1, [](Pab& p) { p.flags2 = 0x4000; }), With(2), false, true},
       {"second flags 0x2", With(1, [](Pab& p) { p.flags2 = 0x2; }), With(2), false, false},
       {"left offsets apart", With(1, [](Pab& p) { p.flags2 = 0x4; p.leftOffset = 100; }), With(2, [](Pab& p) { p.flags2 = 0x4; p.leftOffset = 200; }),

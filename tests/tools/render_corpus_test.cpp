@@ -152,8 +152,8 @@ const CorpusCase kCases[] = {
      R"({"call": "all.AppendHotspot", "args": ["Button Formula", "\"a\" + \"b\"", "", "Press me"]})", "Press me"},
     {"computed",
      R"J({"call": "all.AppendText", "args": ["Sum: "]},
-        {"call": "all.AppendHotspot", "args": ["Computed Text", "@Text(1 + 2)"]})J",
-     "Sum:"},
+        {"call": "all.AppendHotspot", "args": ["ComputedText", "@Text(1 + 2)"]})J",
+     "Sum: 3"},
     {"picture",
      R"({"call": "all.AppendText", "args": ["A picture: "]},
         {"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]})",
@@ -174,7 +174,7 @@ const CorpusCase kCases[] = {
     {"text_field",
      R"({"call": "all.AppendText", "args": ["Name: "]},
         {"call": "all.AppendField", "args": ["Who", "Text", "Computed", "\"Ann\""]})",
-     "Name:", "", "Corpus", R"(, "Who": "Ann")"},
+     "Name: Ann", "", "Corpus", R"(, "Who": "Ann")"},
     {"keyword_field",
      R"({"call": "all.AppendField", "args": ["Colour", "Keywords", "Editable", "\"Green\"", "", "", "", "Red,Green,Blue"]})",
      ""},
@@ -222,6 +222,55 @@ TEST_F(RenderCorpusTest, EveryPageIsValidAndShowsItsText) {
   EXPECT_EQ(status, 0) << out;
 }
 
+// What a reader sees beyond the text: the element drawn, and the look
+// asked for where it was asked for.
+TEST_F(RenderCorpusTest, MarkupShowsWhatWasAsked) {
+  struct Look {
+    const char* name;
+    const char* steps;
+    std::vector<std::string> has, hasNot;
+  };
+  const Look looks[] = {
+      {"page break before the second paragraph only",
+       R"({"call": "all.AppendText", "args": ["Page one"]},
+          {"call": "all.AppendPageBreak"},
+          {"call": "all.AppendText", "args": ["Page two"]})",
+       {"<div><span style=\"font-size:10pt; font-family: sans-serif;\">Page one",
+        "<div style=\"page-break-before:always;\""},
+       {"page-break-before:always;\"><span style=\"font-size:10pt; font-family: sans-serif;\">Page one"}},
+      {"a first cell starts with its text",
+       R"({"call": "all.AppendText", "args": ["Before"]},
+          {"call": "all.AppendTable", "args": [1, 2, "", "North", "South"]})",
+       {"border:1px solid black;\"><div"}, {"border:1px solid black;\"><br>"}},
+      {"a button is a button",
+       R"({"call": "all.AppendHotspot", "args": ["Button Formula", "\"a\"", "", "Press me"]})",
+       {"<button disabled=\"disabled\" type=\"button\"", ">Press me</button>"}, {}},
+      {"a picture at the size asked for",
+       R"({"call": "all.AppendGraphic", "args": ["File", "picture.gif", "ImageWidth=120 ImageHeight=80"]},
+          {"call": "all.AppendGraphic", "args": ["File", "picture.png", ""]})",
+       {"height=\"80\" width=\"120\"", "height=\"64\" width=\"96\""}, {}},
+      // Appending to "Layer 1" writes after the layer, as after a table;
+      // the layer's own text run is the place inside it.
+      {"text in a layer",
+       R"({"call": "all.AppendText", "args": ["Before"]},
+          {"call": "all.AppendLayer", "args": ["10px", "10px", "50px", "200px", 1]},
+          {"call": "item.DefineChunk", "args": ["Layer 1; Text 1"], "as": "layer"},
+          {"call": "layer.AppendText", "args": ["In the layer"]})",
+       {"In the layer</span></div></div>"}, {}},
+      {"computed text shows its value",
+       R"J({"call": "all.AppendHotspot", "args": ["ComputedText", "@Text(1 + 2)"]})J", {">3</span>"}, {}},
+  };
+  for (const Look& k : looks) {
+    SCOPED_TRACE(k.name);
+    const CorpusCase c{k.name, k.steps, ""};
+    ASSERT_EQ(Run("look.json", Script(c, "Doctype='<!DOCTYPE html>'", "Charset=UTF-8")), 0)
+        << out_.str() << err_.str();
+    const std::string html = Between("HTML");
+    for (const std::string& h : k.has) EXPECT_NE(html.find(h), std::string::npos) << h << "\n" << html;
+    for (const std::string& h : k.hasNot) EXPECT_EQ(html.find(h), std::string::npos) << h << "\n" << html;
+  }
+}
+
 // A call that cannot do its work fails with a script error; it never
 // succeeds having done nothing.
 TEST_F(RenderCorpusTest, CallsThatCannotWorkFail) {
@@ -239,6 +288,8 @@ TEST_F(RenderCorpusTest, CallsThatCannotWorkFail) {
     {"comment": "A pop-up's value is a formula unless its type names another kind."},
     {"call": "all.AppendHotspot", "args": ["Popup", "Not a formula", "", "Tip"], "error": 20017},
     {"call": "all.AppendHotspot", "args": ["Popup Text", "Shown on hover", "", "Tip"]},
+    {"comment": "A type that names no kind of hotspot adds nothing and says so."},
+    {"call": "all.AppendHotspot", "args": ["Computed Text", "@Text(1 + 2)"], "error": 20017},
     {"call": "all.GenerateHTML", "args": ["", "HTML", ""], "as": "html"},
     {"print": ["BEGIN HTML"]}, {"print": ["$html"]}, {"print": ["END HTML"]}
   ]})J";

@@ -63,7 +63,7 @@ TEST_F(RenderHtmlExampleTest, PagesParseStrictly) {
             "A centred lineFirst pointSecond point\nFruitCount\xc2\xa0|bold ones|Markup")
       << html;
   // The centred paragraph, the list, the coloured cell and the picture.
-  EXPECT_NE(html.find("<div style=\"text-align: center;\""), std::string::npos) << html;
+  EXPECT_NE(html.find("<div style=\"text-align: center;\" align='center'>"), std::string::npos) << html;
   EXPECT_NE(html.find("<li style=\"list-style-type: disc;"), std::string::npos) << html;
   EXPECT_NE(html.find("<td width='287' bgcolor=\"#ff8800\""), std::string::npos) << html;
   EXPECT_NE(html.find("height=\"32\" width=\"48\""), std::string::npos) << html;

@@ -185,7 +185,8 @@ TEST_F(ChunkContentTest, HotspotsChooseTheirKindsAndFillTheValue) {
   EXPECT_EQ(gRuns[0].a5, 2u);
   EXPECT_EQ(gRuns[0].a6, "Opt=1");
   EXPECT_EQ(gRuns[0].a7, "Go");
-  // A view hotspot without title; a type that names no kind runs nothing.
+  // A view hotspot without title; a type that names no kind runs nothing
+  // and is refused.
   gRuns.clear();
   EXPECT_EQ(Run(2425, {Text("view"), Text("All")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
@@ -195,6 +196,8 @@ TEST_F(ChunkContentTest, HotspotsChooseTheirKindsAndFillTheValue) {
   EXPECT_EQ(gRuns[0].mode, 0u);
   EXPECT_EQ(Run(2423, {Text("Picture"), Text("x")}), 0);
   EXPECT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  rt_.errors.clear();
   // A pop-up with JavaScript is refused at once.
   LogClear();
   EXPECT_EQ(Run(2423, {Text("POPUP JavaScript"), Text("x")}), 0);
