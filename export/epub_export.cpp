@@ -15,6 +15,7 @@
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/item/rtitem.h"
 #include "script/error_table.h"
+#include "script/render_reader.h"
 
 namespace vorta {
 

@@ -23,6 +23,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
 #include "script/error_table.h"
+#include "script/render_reader.h"
 
 namespace vorta {
 
@@ -30,12 +31,6 @@ namespace {
 
 constexpr char kStdoutPrefix[] = "<stdout>.";
 constexpr std::uint16_t kMimePartType = 25;
-
-bool StartsNoCase(const char* text, const char* prefix) {
-  for (; *prefix != '\0'; ++text, ++prefix)
-    if (*text == '\0' || (*text | 0x20) != (*prefix | 0x20)) return false;
-  return true;
-}
 
 // The stream of a file export: the caller's, standard output, or a file
 // opened here in text mode (closed by the holder).

@@ -34,10 +34,4 @@ void ResetDefaultChunk(KeldoRTItem* item) {
     ReaimDefaultChunk(item);
 }
 
-NoteHandle LeadingNumber(const char* text) {
-  NoteHandle value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) value = value * 10 + static_cast<NoteHandle>(*text - '0');
-  return value;
-}
-
 }  // namespace vorta

@@ -2,7 +2,6 @@
 // default chunk over the whole item.
 #pragma once
 
-#include "platform/core/ids.h"
 #include "platform/core/status.h"
 
 namespace vorta {
@@ -14,8 +13,5 @@ class KeldoRTItem;
 Status ReadyRecords(KeldoRTItem* item);
 // The default chunk "Everything" again: made, or aimed back at the item.
 void ResetDefaultChunk(KeldoRTItem* item);
-
-// The leading decimal digits of an option value ("EvalHandle="); other text is 0.
-NoteHandle LeadingNumber(const char* text);
 
 }  // namespace vorta
