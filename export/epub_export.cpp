@@ -1,5 +1,6 @@
 #include "export/epub_export.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>

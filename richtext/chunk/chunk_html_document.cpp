@@ -578,7 +578,12 @@ std::uint32_t ChunkToHtmlDocument(KeldoRTChunk* chunk, const ChunkDocumentReques
   } else if (out.full) {
     chunk->status = lib::kNoRoom;
   } else {
+    // A zip page becomes one entry at the end: the renderer keeps its text
+    // rather than flushing it into the archive piece by piece.
+    ZipStorage* archive = c->run.targetArchive;
+    c->run.targetArchive = nullptr;
     RunBody(chunk, o, subDefinition);
+    c->run.targetArchive = archive;
     if (c->run.overflow != 0 && chunk->status == 0) chunk->status = lib::kNoRoom;
     if (c->dialect != render_dialect::kPlain) {
       // The capsule and the thread map belong inside the document's body.
