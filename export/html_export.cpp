@@ -116,9 +116,11 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
 
   if (const Status s = ReadyRecords(item); s != 0) return Fail(item, s);
   const bool mime = IsMimeItem(item);
-  const bool richTextMode = r.toFile == 0 && r.outputBuffer == nullptr;
+  // A caller's stream takes the text even without the file flag (the
+  // event export): it never makes the document number an item of the note.
+  const bool richTextMode = r.toFile == 0 && r.outputBuffer == nullptr && r.openStream == nullptr;
   // The text goes 16 bytes in, behind room for the records in front of it.
-  const bool needWork = richTextMode && !(mime && r.openStream != nullptr);
+  const bool needWork = richTextMode;
   KeldoMemory work(session, needWork ? KeldoAllocate(session, __LINE__, __FILE_NAME__, kRichTextWorkSize, 1) : nullptr);
   if (needWork && work.get() == nullptr) return Fail(item, lib::kNoMemory);
   EnsureDefaultChunk(item);
@@ -148,6 +150,8 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
     } else {
       file.own = true;
     }
+  } else if (r.openStream != nullptr) {
+    file.stream = r.openStream;
   } else if (richTextMode) {
     if (const Status s = OpenRichTextTarget(item, target, o, richText, &callback); s != 0) return Fail(item, s);
   }
@@ -179,7 +183,7 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   render.originatorId = r.documentIdentity;
   render.tableValue = r.documentNumber;
   Status status = RenderChunkForActOnText(chunk, render);
-  if (r.toFile != 0) {
+  if (file.stream != nullptr) {
     const Status closed = file.close();
     if (status == 0) status = closed;
   } else if (richTextMode) {
