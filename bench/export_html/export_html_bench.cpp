@@ -1,6 +1,7 @@
 // The document export over an item of about 1 MB of text. To a file it
 // should take at most 1.3 times the renderer alone on the same item into
-// memory (the chunk's document as text), and ten times the item at most
+// memory (its record loop, timed inside a run of the chunk's document
+// kept as text), and ten times the item at most
 // twelve times as long. The EPUB export should take at most 1.5 times the
 // HTML export of the item plus `zip -q -X` packing the same package files.
 // Ratios are counters of one run; the first two in thread processor time,
@@ -20,7 +21,10 @@
 #include "foundation/base/memory.h"
 #include "platform/core/settings.h"
 #include "render/install.h"
+#include "render/loop/record_loop.h"
+#include "script/render_hooks.h"
 #include "richtext/chunk/chunk_html.h"
+#include "richtext/chunk/chunk_ops.h"
 
 namespace vorta {
 namespace {
@@ -45,18 +49,37 @@ Status Fill(NewBody& body, std::size_t bytes) {
   return NoteUpdate(body.note, 1);
 }
 
-// The item is read afresh by every run: an export resets it.
+// The item is read afresh by every run; its chunk is the bench's own
+// (the item is not an object of a script runtime that could make one).
 void Reconnect(NewBody& body) {
   ConnectItemToNote(&body.item, body.note, "Body", 0);
   body.chunk.item = &body.item;
+  body.item.defaultChunk = &body.chunk;
 }
 
+// The renderer's own processor time: the outermost stream runs only.
+double rendererSeconds = 0;
+int streamDepth = 0;
+Status TimedStream(RenderContext* c, std::uint16_t kind, std::uint16_t level, std::uint32_t mode) {
+  const bool outermost = streamDepth++ == 0;
+  const double start = outermost ? ThreadSeconds() : 0;
+  const Status s = ProcessXMLStreamLoop(c, kind, level, mode);
+  if (outermost) rendererSeconds += ThreadSeconds() - start;
+  --streamDepth;
+  return s;
+}
+
+// The renderer alone over the item, its document kept in memory.
 double RenderToMemory(NewBody& body) {
   Reconnect(body);
-  return CpuSeconds([&] {
-    char* text = GenerateChunkHTML(&body.chunk, nullptr, "HTML", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (text != nullptr) KeldoFree(body.item.ItemBase::session, __LINE__, __FILE_NAME__, text);
-  });
+  RendererHooks hooks = RendererEntries();
+  hooks.processStream = &TimedStream;
+  InstallRendererHooks(hooks);
+  rendererSeconds = 0;
+  char* text = GenerateChunkHTML(&body.chunk, nullptr, "HTML", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (text != nullptr) KeldoFree(body.item.ItemBase::session, __LINE__, __FILE_NAME__, text);
+  InstallRenderer();
+  return rendererSeconds;
 }
 
 double ExportToFile(NewBody& body, Status* status) {
@@ -90,6 +113,8 @@ void BM_FileExportOverRenderer(benchmark::State& state) {
     renderer += RenderToMemory(body);
     exported += ExportToFile(body, &status);
   }
+  std::error_code ec;
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(DataDirectory() + "/bench.html", ec));
   state.counters["export_over_renderer"] = renderer > 0 ? exported / renderer : 0;
   state.counters["export_ms"] = exported * 1e3 / static_cast<double>(state.iterations());
 }

@@ -8,6 +8,7 @@
 
 #include "richtext/item/export_backends.h"
 #include "export_fixture.h"
+#include "tests/richtext/engine/textprops_fixture.h"
 
 namespace vorta {
 namespace {
@@ -71,6 +72,27 @@ TEST_F(EpubExportTest, IdentifierIsTheDocumentsUniversalId) {
   Run("unzip -p '" + HostFile("id.epub") + "' toc.ncx", &ncx);
   EXPECT_NE(opf.find(">" + uuid + "</dc:identifier>"), std::string::npos) << opf;
   EXPECT_NE(ncx.find("content=\"" + uuid + "\" name=\"dtb:uid\""), std::string::npos);
+}
+
+TEST_F(EpubExportTest, PictureOfALinkJoinsThePackageAndItsManifest) {
+  StoreRecords({testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf("See "),
+                testing::Doclink("")});
+  item_->Destroy(1);
+  item_ = NewItem();
+  ASSERT_EQ(Export("links.epub", ""), 0);
+  const std::string path = HostFile("links.epub");
+  std::string out, list, page, opf;
+  EXPECT_EQ(Run("unzip -tq '" + path + "'", &out), 0) << out;
+  Run("unzip -Z1 '" + path + "'", &list);
+  Run("unzip -p '" + path + "' '*.html'", &page);
+  Run("unzip -p '" + path + "' content.opf", &opf);
+  for (const char* icon : {"doclink.gif", "viewlink.gif", "dblink.gif", "anchorlink.gif", "textlink.gif", "collapse.gif"}) {
+    const bool used = page.find(std::string("src=\"") + icon + "\"") != std::string::npos ||
+                      page.find(std::string("src='") + icon + "'") != std::string::npos;
+    EXPECT_EQ(list.find(icon) != std::string::npos, used) << icon << "\n" << page;
+    EXPECT_EQ(opf.find(std::string("href=\"") + icon + "\"") != std::string::npos, used) << icon;
+  }
+  EXPECT_NE(list.find("doclink.gif"), std::string::npos) << page;
 }
 
 TEST_F(EpubExportTest, UnwritableFileIsReported) {

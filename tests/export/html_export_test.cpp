@@ -13,6 +13,7 @@
 #include "richtext/records/chain/signatures.h"
 #include "script/error_table.h"
 #include "export_fixture.h"
+#include "tests/richtext/engine/picture_fixture.h"
 
 namespace vorta {
 namespace {
@@ -119,6 +120,25 @@ TEST_F(HtmlExportTest, BufferTakesTheTextEightBytesInAndCountsAreFilled) {
   attachments = 5;
   ASSERT_EQ(ExportOneDocumentToHTML(r), 0);
   EXPECT_EQ(attachments, 0);
+}
+
+TEST_F(HtmlExportTest, CountsOfPicturesAndAttachmentHotspots) {
+  StoreRecords({testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1), testing::Picture(),
+                testing::TextRunOf("a"), testing::AttachmentHotspot("notes.txt"), testing::TextRunOf("file"),
+                testing::HotspotEnd(), testing::Picture()});
+  item_->Destroy(1);
+  item_ = NewItem();
+  std::string buffer(kHtmlExportBlock, '\0');
+  std::uint16_t attachments = 0, graphics = 0;
+  HtmlExport r;
+  r.item = item_;
+  r.outputKind = "HTML";
+  r.outputBuffer = buffer.data();
+  r.attachmentCount = &attachments;
+  r.graphicCount = &graphics;
+  ExportOneDocumentToHTML(r);
+  EXPECT_EQ(graphics, 2);
+  EXPECT_EQ(attachments, 1);
 }
 
 TEST_F(HtmlExportTest, EventExportAppendsToTheActOnTextBuffer) {
