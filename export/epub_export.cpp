@@ -121,7 +121,7 @@ Status ExportDocumentToEPub(KeldoRTItem* item, const char* fileName, const char*
   // The package document lists every entry, the pictures too, so it is
   // written once the page has told which it uses.
   for (const PackageIcon& icon : UsedIcons(icons))
-    if (status == 0 && ZipAddBase64Text(session, archive.zip, icon.entry, icon.base64, true, true, false) != 0)
+    if (status == 0 && ZipAddBase64Text(session, archive.zip, icon.entry.c_str(), icon.base64, true, true, false) != 0)
       status = lib::kInvalid;
   book.icons = UsedIcons(icons);
   if (status == 0) status = Add(archive.zip, "content.opf", PackageDocument(book));

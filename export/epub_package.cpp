@@ -27,9 +27,13 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
-// A manifest id from an entry name ("doclink.gif" gives "img_doclink").
+// A manifest id from an entry name ("icons/doclink.gif" gives
+// "img_icons_doclink").
 std::string IconId(std::string_view entry) {
-  return "img_" + std::string(entry.substr(0, entry.find('.')));
+  std::string id = "img_" + std::string(entry.substr(0, entry.rfind('.')));
+  for (char& c : id)
+    if (c == '/') c = '_';
+  return id;
 }
 
 }  // namespace
@@ -44,8 +48,9 @@ std::string UuidForm(std::string_view d) {
 
 std::vector<PackageIcon> UsedIcons(const PageIconUse& use) {
   std::vector<PackageIcon> icons;
-  auto add = [&](bool used, const char* entry, const char* base64) {
-    if (used) icons.push_back(PackageIcon{entry, base64});
+  auto add = [&](std::uint8_t where, const char* name, const char* base64) {
+    if ((where & kIconAtRoot) != 0) icons.push_back(PackageIcon{name, base64});
+    if ((where & kIconInFolder) != 0) icons.push_back(PackageIcon{std::string("icons/") + name, base64});
   };
   add(use.doclink, "doclink.gif", BuiltInLinkIcon(LinkIconKind::kDoclink));
   add(use.viewlink, "viewlink.gif", BuiltInLinkIcon(LinkIconKind::kView));
@@ -76,7 +81,7 @@ std::string PackageDocument(const BookValues& b) {
                 "    <item href=\"titlepage.xhtml\" id=\"titlepage\" media-type=\"application/xhtml+xml\"/>",
                 "    <item href=\"" + Escaped(b.page) + "\" id=\"html1\" media-type=\"application/xhtml+xml\"/>"});
   for (const PackageIcon& icon : b.icons)
-    out += Lines({"    <item href=\"" + std::string(icon.entry) + "\" id=\"" + IconId(icon.entry) +
+    out += Lines({"    <item href=\"" + icon.entry + "\" id=\"" + IconId(icon.entry) +
                   "\" media-type=\"image/gif\"/>"});
   out += Lines({"    <item href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\" id=\"ncx\"/>", "  </manifest>",
                 "  <spine toc=\"ncx\">", "    <itemref idref=\"titlepage\"/>", "    <itemref idref=\"html1\"/>",

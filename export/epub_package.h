@@ -11,7 +11,7 @@
 namespace vorta {
 
 struct PackageIcon {
-  const char* entry;   // its name in the package
+  std::string entry;   // its name in the package, where the page looks for it
   const char* base64;  // the GIF
 };
 

@@ -97,9 +97,12 @@ struct ActOnTextRequest {
 };
 Status RenderChunkForActOnText(KeldoRTChunk* chunk, const ActOnTextRequest& request);
 
-// The built-in pictures an EPUB page refers to by their package names.
+// The built-in pictures an EPUB page refers to by relative names: for
+// each, whether its name alone (kIconAtRoot) or "icons/" and its name
+// (kIconInFolder) is an image source of the page.
+constexpr std::uint8_t kIconAtRoot = 1, kIconInFolder = 2;
 struct PageIconUse {
-  bool doclink = false, viewlink = false, dblink = false, anchorlink = false, textlink = false, collapse = false;
+  std::uint8_t doclink = 0, viewlink = 0, dblink = 0, anchorlink = 0, textlink = 0, collapse = 0;
 };
 
 // One XHTML page of an EPUB package, written as one entry of `archive`;

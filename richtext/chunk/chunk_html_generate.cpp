@@ -152,13 +152,16 @@ char* PlatformCopy(KeldoSession* session, const RenderContext* c, std::uint32_t 
   return block;
 }
 
-// Whether the page's markup names the picture `name` as an image source.
-bool RefersTo(std::string_view page, std::string_view name) {
+// Where the page's markup names the picture `name` as an image source.
+std::uint8_t RefersTo(std::string_view page, std::string_view name) {
+  std::uint8_t found = 0;
   for (const char quote : {'"', '\''}) {
-    const std::string attribute = std::string("src=") + quote + std::string(name) + quote;
-    if (page.find(attribute) != std::string_view::npos) return true;
+    const std::string root = std::string("src=") + quote + std::string(name) + quote;
+    const std::string folder = std::string("src=") + quote + "icons/" + std::string(name) + quote;
+    if (page.find(root) != std::string_view::npos) found |= kIconAtRoot;
+    if (page.find(folder) != std::string_view::npos) found |= kIconInFolder;
   }
-  return false;
+  return found;
 }
 
 void NoteIconUse(std::string_view page, PageIconUse* icons) {

@@ -86,11 +86,14 @@ TEST_F(EpubExportTest, PictureOfALinkJoinsThePackageAndItsManifest) {
   Run("unzip -Z1 '" + path + "'", &list);
   Run("unzip -p '" + path + "' '*.html'", &page);
   Run("unzip -p '" + path + "' content.opf", &opf);
-  for (const char* icon : {"doclink.gif", "viewlink.gif", "dblink.gif", "anchorlink.gif", "textlink.gif", "collapse.gif"}) {
-    const bool used = page.find(std::string("src=\"") + icon + "\"") != std::string::npos ||
-                      page.find(std::string("src='") + icon + "'") != std::string::npos;
-    EXPECT_EQ(list.find(icon) != std::string::npos, used) << icon << "\n" << page;
-    EXPECT_EQ(opf.find(std::string("href=\"") + icon + "\"") != std::string::npos, used) << icon;
+  for (const char* name : {"doclink.gif", "viewlink.gif", "dblink.gif", "anchorlink.gif", "textlink.gif",
+                                  "collapse.gif"}) {
+    for (const std::string& icon : {std::string(name), "icons/" + std::string(name)}) {
+      const bool used = page.find("src=\"" + icon + "\"") != std::string::npos ||
+                        page.find("src='" + icon + "'") != std::string::npos;
+      EXPECT_EQ(("\n" + list).find("\n" + icon + "\n") != std::string::npos, used) << icon << "\n" << list;
+      EXPECT_EQ(opf.find("href=\"" + icon + "\"") != std::string::npos, used) << icon;
+    }
   }
   EXPECT_NE(list.find("doclink.gif"), std::string::npos) << page;
 }
