@@ -186,10 +186,9 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   if (file.stream != nullptr) {
     const Status closed = file.close();
     if (status == 0) status = closed;
-  } else if (richTextMode) {
-    const Status finished = FinishRichTextTarget(item, target, o, richText, work.as<char>(),
-                                                 output != nullptr ? capacity & 0xFFFF : 0);
-    if (status == 0) status = finished;
+  } else if (richTextMode && status == 0) {
+    // A failed render leaves no item behind: the new one goes uncommitted.
+    status = FinishRichTextTarget(item, target, o, richText, work.as<char>(), output != nullptr ? capacity & 0xFFFF : 0);
   }
   return status != 0 ? Fail(item, status) : 0;
 }

@@ -219,6 +219,20 @@ TEST_F(HtmlExportTest, CreateRtItemNoStoresTheTextAsRecords) {
   }
 }
 
+TEST_F(HtmlExportTest, TextBeyondTheWorkBlockFailsAndWritesNothing) {
+  StoreBody(std::vector<std::string>(40, std::string(2000, 'x')));
+  item_->Destroy(1);
+  item_ = NewItem();
+  EXPECT_NE(ToItem("Raw", "CreateRTItem=No"), 0);
+  EXPECT_EQ(item_->errorToRaise, script_error::kApiError);
+  EXPECT_FALSE(ItemExists(note_, "Raw"));
+  // To a file the same text goes out whole.
+  item_->Destroy(1);
+  item_ = NewItem();
+  ASSERT_EQ(ToFile("big.html", "HTML", ""), 0);
+  EXPECT_GT(ReadFile(HostFile("big.html")).size(), 80000u);
+}
+
 TEST_F(HtmlExportTest, PassthruHtmlMarksTheNewItem) {
   for (const char* value : {"ALL", "Text", "Yes"}) {
     SCOPED_TRACE(value);
