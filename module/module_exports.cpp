@@ -6,6 +6,7 @@
 #include "collection/coll.h"
 #include "collection/view_selection.h"
 #include "compare/rtcompare.h"
+#include "export/install.h"
 #include "json/rpc_request.h"
 #include "render/install.h"
 #include "richtext/chunk/rtchunk.h"
@@ -40,6 +41,7 @@ VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record
   vorta::InstallOperationEngine();
   vorta::InstallItemSessionServices();
   vorta::InstallRenderer();
+  vorta::InstallDocumentExport();
   vorta::InstallCollectionServices();
   vorta::InstallJsonServices();
   return vorta::ModuleMainEntry(record);

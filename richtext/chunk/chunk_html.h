@@ -21,8 +21,16 @@
 
 namespace vorta {
 
+struct ParsedItem;
 struct RenderContext;
 struct ZipStorage;
+
+// The pass that "MarkDelimitedHTML=" runs over the item's records before
+// the body: the document exporter installs it. Until then a run that asks
+// for it fails with lib::kNotBuilt.
+using DelimitedHtmlMarker = Status (*)(std::uint32_t unused, ParsedItem* records, const char* startMarker,
+                                       const char* endMarker);
+void InstallDelimitedHtmlMarker(DelimitedHtmlMarker marker);
 
 // The writer's arguments; the chunk's side record holds the context.
 struct ChunkDocumentRequest {
@@ -89,13 +97,22 @@ struct ActOnTextRequest {
 };
 Status RenderChunkForActOnText(KeldoRTChunk* chunk, const ActOnTextRequest& request);
 
-// One XHTML page of an EPUB package, written as one entry of `archive`.
+// The built-in pictures an EPUB page refers to by relative names: for
+// each, whether its name alone (kIconAtRoot) or "icons/" and its name
+// (kIconInFolder) is an image source of the page.
+constexpr std::uint8_t kIconAtRoot = 1, kIconInFolder = 2;
+struct PageIconUse {
+  std::uint8_t doclink = 0, viewlink = 0, dblink = 0, anchorlink = 0, textlink = 0, collapse = 0;
+};
+
+// One XHTML page of an EPUB package, written as one entry of `archive`;
+// `icons` (when given) learns which built-in pictures the page uses.
 // 0, or the failure (also in the chunk's status).
 Status GenerateChunkXHTMLPage(KeldoRTChunk* chunk, ZipStorage* archive, const char* entryName, const char* options,
                               std::uint16_t optionsLength, const RenderExportState* exportState,
                               ChunkLinkDataCallback linkCallback, std::uint32_t doclinkState[4],
                               std::uint32_t* doclinkCount, const std::uint8_t* originatorId,
-                              std::uint16_t tableValue);
+                              std::uint16_t tableValue, PageIconUse* icons = nullptr);
 
 // A run for its effect on the item only (the design export); the text is
 // dropped. 0, or the run's failure.

@@ -14,6 +14,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/fontspec.h"
+#include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
@@ -59,6 +60,25 @@ struct RunOptions {
     return GetOptionYesNo(text.c_str(), name, value, fallback) != 0;
   }
 };
+
+Status NoDelimitedHtmlMarker(std::uint32_t, ParsedItem*, const char*, const char*) {
+  LogMessage(lib::kNotBuilt, "Delimited HTML marking is not available");
+  return lib::kNotBuilt;
+}
+DelimitedHtmlMarker gDelimitedHtmlMarker = &NoDelimitedHtmlMarker;
+
+// "MarkDelimitedHTML=": the item's records in memory get their delimited
+// stretches marked; 0 or the pass's failure.
+Status MarkDelimitedHtml(KeldoRTChunk* chunk, RunOptions& o) {
+  if (!o.yes("MarkDelimitedHTML=", 0)) return 0;
+  std::string start, end;
+  if (o.nonEmpty("DelimitedHTMLStart=")) start = o.value;
+  if (o.nonEmpty("DelimitedHTMLEnd=")) end = o.value;
+  const KeldoRTItem* item = chunk->item;
+  if (item == nullptr || item->state == nullptr || item->state->records == nullptr) return 0;
+  return gDelimitedHtmlMarker(0, item->state->records, start.empty() ? nullptr : start.c_str(),
+                              end.empty() ? nullptr : end.c_str());
+}
 
 bool IsCached(const KeldoSession* session, const RenderContext* c) {
   return session->state != nullptr && session->state->renderContext == c;
@@ -420,6 +440,10 @@ void RunBody(KeldoRTChunk* chunk, RunOptions& o, const char* subDefinition) {
 
 }  // namespace
 
+void InstallDelimitedHtmlMarker(DelimitedHtmlMarker marker) {
+  gDelimitedHtmlMarker = marker != nullptr ? marker : &NoDelimitedHtmlMarker;
+}
+
 std::uint32_t DocumentOut::pending() const {
   return static_cast<std::uint32_t>(c->run.outputPosition - c->run.outputBuffer);
 }
@@ -538,6 +562,7 @@ std::uint32_t ChunkToHtmlDocument(KeldoRTChunk* chunk, const ChunkDocumentReques
   }
   ReadTableHeaderFont(c, o, chunk->item);
   ReadExtension(c, o);
+  const Status marked = MarkDelimitedHtml(chunk, o);
   if (!ReadLinkGraphics(session, c, o, r.mimeFlag) || !BuildWikiBaseUrl(session, c, o, chunk->item)) out.full = true;
 
   WritePreface(out, o);
@@ -548,10 +573,17 @@ std::uint32_t ChunkToHtmlDocument(KeldoRTChunk* chunk, const ChunkDocumentReques
     WriteOpeningTag(out, o, chunk->item);
     WriteHead(out, o, chunk, subDefinition);
   }
-  if (out.full) {
+  if (marked != 0) {
+    chunk->status = marked;
+  } else if (out.full) {
     chunk->status = lib::kNoRoom;
   } else {
+    // A zip page becomes one entry at the end: the renderer keeps its text
+    // rather than flushing it into the archive piece by piece.
+    ZipStorage* archive = c->run.targetArchive;
+    c->run.targetArchive = nullptr;
     RunBody(chunk, o, subDefinition);
+    c->run.targetArchive = archive;
     if (c->run.overflow != 0 && chunk->status == 0) chunk->status = lib::kNoRoom;
     if (c->dialect != render_dialect::kPlain) {
       // The capsule and the thread map belong inside the document's body.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "foundation/base/memory.h"
 #include "foundation/base/named_buffers.h"
@@ -151,6 +152,27 @@ char* PlatformCopy(KeldoSession* session, const RenderContext* c, std::uint32_t 
   return block;
 }
 
+// Where the page's markup names the picture `name` as an image source.
+std::uint8_t RefersTo(std::string_view page, std::string_view name) {
+  std::uint8_t found = 0;
+  for (const char quote : {'"', '\''}) {
+    const std::string root = std::string("src=") + quote + std::string(name) + quote;
+    const std::string folder = std::string("src=") + quote + "icons/" + std::string(name) + quote;
+    if (page.find(root) != std::string_view::npos) found |= kIconAtRoot;
+    if (page.find(folder) != std::string_view::npos) found |= kIconInFolder;
+  }
+  return found;
+}
+
+void NoteIconUse(std::string_view page, PageIconUse* icons) {
+  icons->doclink = RefersTo(page, "doclink.gif");
+  icons->viewlink = RefersTo(page, "viewlink.gif");
+  icons->dblink = RefersTo(page, "dblink.gif");
+  icons->anchorlink = RefersTo(page, "anchorlink.gif");
+  icons->textlink = RefersTo(page, "textlink.gif");
+  icons->collapse = RefersTo(page, "collapse.gif");
+}
+
 }  // namespace
 
 Status DeliverPendingOutput(RenderContext* c) {
@@ -220,7 +242,7 @@ Status GenerateChunkXHTMLPage(KeldoRTChunk* chunk, ZipStorage* archive, const ch
                               std::uint16_t optionsLength, const RenderExportState* exportState,
                               ChunkLinkDataCallback linkCallback, std::uint32_t doclinkState[4],
                               std::uint32_t* doclinkCount, const std::uint8_t* originatorId,
-                              std::uint16_t tableValue) {
+                              std::uint16_t tableValue, PageIconUse* icons) {
   if (chunk == nullptr || chunk->side == nullptr || chunk->session() == nullptr) return lib::kInvalid;
   if (linkCallback != nullptr) chunk->side->linkDataCallback = linkCallback;
   ClearSessionTexts(chunk);
@@ -251,7 +273,11 @@ Status GenerateChunkXHTMLPage(KeldoRTChunk* chunk, ZipStorage* archive, const ch
   }
   std::strcpy(c->extension, ".xhtml");
   chunk->status = 0;
-  ChunkToHtmlDocument(chunk, request);
+  const std::uint32_t length = ChunkToHtmlDocument(chunk, request);
+  if (icons != nullptr) {
+    *icons = PageIconUse{};
+    if (length > 0) NoteIconUse(std::string_view(c->run.outputBuffer, length), icons);
+  }
   if (doclinkState != nullptr)
     for (int i = 0; i < 4; ++i) doclinkState[i] = doc.doclinkState[i];
   if (doclinkCount != nullptr) *doclinkCount = doc.doclinkCount;

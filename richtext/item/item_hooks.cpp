@@ -31,6 +31,23 @@ Status DesignGraphicMissing(KeldoRTItem*, const char*, const char*, bool) {
   return ChunkClassMissing("The graphic of an image resource");
 }
 
+// Until the document exporter installs its back ends: each fails in the
+// item's lastStatus and says why.
+Status ExportMissing(KeldoRTItem* item, const char* what) {
+  LogMessage(lib::kNotBuilt, "%s needs the document exporter, which is not installed", what);
+  if (item != nullptr) item->lastStatus = lib::kNotBuilt;
+  return lib::kNotBuilt;
+}
+Status ConvertToHtmlMissing(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, std::uint32_t) {
+  return ExportMissing(item, "Converting a document to HTML");
+}
+Status ExportToHtmlMissing(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, std::uint32_t) {
+  return ExportMissing(item, "Exporting a document to HTML");
+}
+Status ExportToEpubMissing(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, std::uint32_t) {
+  return ExportMissing(item, "Exporting a document to EPUB");
+}
+
 constexpr ItemHooks kDefaults = {
     &GetNoteFormName,        &ListRichTextFieldNames,  &ScanItemForOleObjects,
     &CreateMimeFromMailFile, &ImportXPageDependencies, &ChunkHtmlMissing,
@@ -40,7 +57,7 @@ constexpr ItemHooks kDefaults = {
 ItemHooks gHooks = kDefaults;
 
 constexpr ExportBackends kBackendDefaults = {
-    &ConvertToHTMLBackend,    &ExportToHTMLBackend, &ExportToEPubBackend,   &ExportDocumentToICS,
+    &ConvertToHtmlMissing,    &ExportToHtmlMissing, &ExportToEpubMissing,   &ExportDocumentToICS,
     &ExportOneDocumentToMIME, &RenderNote,          &UpdateWithJSONBackend, &GetJSONBackend,
     &JSONScriptBackend,       &AppendFieldsWithJSONBackend,
 };

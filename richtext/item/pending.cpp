@@ -76,15 +76,6 @@ Status ExportMissing(KeldoRTItem* item, const char* what) {
 }
 }  // namespace
 
-Status ConvertToHTMLBackend(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, std::uint32_t) {
-  return ExportMissing(item, "Converting a document to HTML");
-}
-Status ExportToHTMLBackend(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, std::uint32_t) {
-  return ExportMissing(item, "Exporting a document to HTML");
-}
-Status ExportToEPubBackend(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, std::uint32_t) {
-  return ExportMissing(item, "Exporting a document to EPUB");
-}
 Status ExportDocumentToICS(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, const char*,
                            std::uint32_t, const std::array<std::uint32_t, 11>&) {
   return ExportMissing(item, "Exporting a document to iCalendar");

@@ -1,0 +1,139 @@
+#include "export/epub_export.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "export/epub_package.h"
+#include "export/item_ready.h"
+#include "files/attachments.h"
+#include "files/zipstor.h"
+#include "foundation/elements/option_value.h"
+#include "platform/store/item.h"
+#include "platform/store/names.h"
+#include "platform/store/names_convert.h"
+#include "richtext/chunk/chunk_html.h"
+#include "richtext/item/rtitem.h"
+#include "script/error_table.h"
+#include "script/render_reader.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kDefaultFile[] = "c:\\temp\\export.epub";
+constexpr char kMimetype[] = "application/epub+zip";
+
+struct Archive {
+  ZipStorage* zip = nullptr;
+  explicit Archive(KeldoSession* session) : zip(ZipStorageCreate(session)) {}
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+  ~Archive() {
+    if (zip != nullptr) ZipStorageDelete(zip);
+  }
+};
+
+Status Fail(KeldoRTItem* item, Status status) {
+  item->lastStatus = status;
+  item->errorToRaise = script_error::kApiError;
+  return status;
+}
+
+Status Add(ZipStorage* zip, const char* name, std::string_view text, bool store = false) {
+  const ZipStatus s = ZipAddFile(zip, name, text.data(), static_cast<std::uint32_t>(text.size()), true, true, store);
+  return s == 0 ? 0 : lib::kInvalid;
+}
+
+// A text item of at most 60 characters, else "".
+std::string Text60(NoteHandle note, const char* name) {
+  char text[61] = {};
+  return std::string(text, ItemGetText(note, name, text, sizeof text));
+}
+
+std::string NcxTitle(NoteHandle note) {
+  for (const char* name : {"Title", "Subject"})
+    if (std::string t = Text60(note, name); !t.empty()) return t;
+  return "Document 1";
+}
+
+// The current user in abbreviated form, or "" when the platform has none.
+std::string UserCreator() {
+  char user[4096] = {};
+  if (NamesUserName(user, sizeof user) != 0 || user[0] == '\0') return {};
+  return store::AbbreviateNameText(store::CanonicalNameText(user));
+}
+
+BookValues ReadBookValues(OptionReader& o, NoteHandle note) {
+  BookValues b;
+  if (o.Get("dc:description=")) b.description = o.value();
+  if (o.Get("dc:language=") && o.value()[0] != '\0') b.language = o.value();
+  if (o.Get("dc:creator=") && o.value()[0] != '\0') b.creator = o.value();
+  else b.creator = UserCreator();
+  if (o.Get("dc:title=") && o.value()[0] != '\0') b.title = o.value();
+  else b.title = NcxTitle(note);
+  if (o.Get("BookProducedBy=")) b.producer = o.value();
+  b.ncxTitle = NcxTitle(note);
+  return b;
+}
+
+}  // namespace
+
+Status ExportDocumentToEPub(KeldoRTItem* item, const char* fileName, const char*, const char* options,
+                            std::uint32_t optionsLength, std::uint32_t) {
+  if (item == nullptr) return lib::kInvalid;
+  KeldoSession* session = item->ItemBase::session;
+  const std::string file = fileName != nullptr && fileName[0] != '\0' ? fileName : kDefaultFile;
+  const std::string text =
+      options == nullptr ? std::string() : std::string(options, optionsLength != 0 ? optionsLength : std::strlen(options));
+  OptionReader o(nullptr, text.c_str());
+  item->renderNoteHandle = o.Get("EvalHandle=") ? LeadingNumber(o.value()) : 0;
+  const NoteHandle note = item->renderNoteHandle != 0 ? item->renderNoteHandle : item->noteHandle;
+
+  char unid[33] = {};
+  NoteUnidText(item->noteHandle, unid);
+  if (const Status s = ReadyRecords(item); s != 0) return Fail(item, s);
+  ResetDefaultChunk(item);
+  KeldoRTChunk* chunk = item->defaultChunk;
+  if (chunk == nullptr) return Fail(item, lib::kNoMemory);
+  KeldoRTChunk::ConvertBitmaps(chunk, "");
+  if (const Status s = ReadyRecords(item); s != 0) return Fail(item, s);
+
+  const std::string page = std::string(unid) + ".html";
+  Archive archive(session);
+  if (archive.zip == nullptr || ZipExportOpen(archive.zip, 0, nullptr) != 0) return Fail(item, lib::kNoMemory);
+  Status status = Add(archive.zip, "mimetype", kMimetype, true);
+  BookValues book = ReadBookValues(o, note);
+  book.identifier = UuidForm(unid);
+  book.page = page;
+  if (status == 0) status = Add(archive.zip, "META-INF/container.xml", ContainerDocument());
+  if (status == 0) status = Add(archive.zip, "stylesheet.css", StyleSheet());
+  if (status == 0) status = Add(archive.zip, "titlepage.xhtml", TitlePage());
+  PageIconUse icons;
+  if (status == 0) {
+    std::uint32_t doclinkState[4] = {};
+    std::uint32_t doclinkCount = 0;
+    status = GenerateChunkXHTMLPage(chunk, archive.zip, page.c_str(), text.empty() ? nullptr : text.c_str(),
+                                    static_cast<std::uint16_t>(text.size()), nullptr, nullptr, doclinkState,
+                                    &doclinkCount, nullptr, 0, &icons);
+  }
+  // The package document lists every entry, the pictures too, so it is
+  // written once the page has told which it uses.
+  for (const PackageIcon& icon : UsedIcons(icons))
+    if (status == 0 && ZipAddBase64Text(session, archive.zip, icon.entry.c_str(), icon.base64, true, true, false) != 0)
+      status = lib::kInvalid;
+  book.icons = UsedIcons(icons);
+  if (status == 0) status = Add(archive.zip, "content.opf", PackageDocument(book));
+  if (status == 0) status = Add(archive.zip, "toc.ncx", NcxDocument(book));
+  if (ZipExportClose(archive.zip) != 0 && status == 0) status = lib::kInvalid;
+  if (status == 0) status = ZipExportSave(archive.zip, file.c_str());
+  return status != 0 ? Fail(item, status) : 0;
+}
+
+Status ExportToEPubBackend(KeldoRTItem* item, const char* fileName, const char* epubKind, const char* options,
+                           std::uint32_t optionsLength, std::uint32_t pageArgument) {
+  return ExportDocumentToEPub(item, fileName, epubKind, options, optionsLength, pageArgument);
+}
+
+}  // namespace vorta

@@ -1,0 +1,81 @@
+// The export-html and export-epub examples through the host: the HTML file
+// has CR LF line ends and parses strictly with html5lib, with the typed
+// markup between its delimiter comments; the XHTML file passes xmllint;
+// the EPUB package passes epubcheck (warnings fail it) and unzip -tq.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/run_command.h"
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+constexpr char kBodyText[] = R"(import sys, html5lib
+data = open(sys.argv[1], 'rb').read().decode('utf-8')
+doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(data)
+sys.stdout.buffer.write(''.join(doc.find('body').itertext()).encode('utf-8'))
+)";
+
+class ExportExamplesTest : public HostRunTest {
+ protected:
+  std::string Data(const std::string& name) const { return (dir_ / "data" / name).string(); }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string Write(const std::string& name, const std::string& text) const {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+};
+
+TEST_F(ExportExamplesTest, HtmlAndXhtmlFiles) {
+  ASSERT_EQ(RunExample("export-html.json"), 0) << err_.str();
+  std::string html = Read(Data("export-html.html"));
+  ASSERT_FALSE(html.empty());
+  for (std::size_t at = html.find('\n'); at != std::string::npos; at = html.find('\n', at + 1))
+    ASSERT_TRUE(at > 0 && html[at - 1] == '\r') << "line feed at " << at << " without CR";
+  EXPECT_NE(html.find("<!--DelimitedStart--><em>emphasis</em><!--DelimitedEnd-->"), std::string::npos) << html;
+  // html5lib's strict parse knows only the HTML5 document type.
+  const std::string legacy = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
+  ASSERT_EQ(html.rfind(legacy, 0), 0u);
+  html = "<!DOCTYPE html>" + html.substr(legacy.size());
+  std::string out;
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 " + Write("check.py", kBodyText) + " " +
+                                         Write("page.html", html), &out), 0)
+      << out << "\n" << html;
+  EXPECT_NE(out.find("caf\xc3\xa9 & <tag>"), std::string::npos) << out;
+  EXPECT_NE(out.find("emphasis"), std::string::npos) << out;
+  EXPECT_EQ(out.find("[<"), std::string::npos) << out;
+
+  EXPECT_EQ(test_support::RunCommand("xmllint --noout --nonet --loaddtd " + Data("export-html.xhtml"), &out), 0)
+      << out;
+}
+
+TEST_F(ExportExamplesTest, EpubPackage) {
+  ASSERT_EQ(RunExample("export-epub.json"), 0) << err_.str();
+  const std::string path = Data("export-epub.epub");
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand("unzip -tq '" + path + "'", &out), 0) << out;
+  EXPECT_EQ(test_support::RunCommand("java -jar /usr/share/java/epubcheck.jar --failonwarnings '" + path + "'", &out),
+            0)
+      << out;
+  EXPECT_EQ(test_support::RunCommand("unzip -Z1 '" + path + "' | head -1", &out), 0);
+  EXPECT_EQ(out, "mimetype\n");
+  test_support::RunCommand("unzip -p '" + path + "' content.opf", &out);
+  EXPECT_NE(out.find("<dc:title>Vorta example</dc:title>"), std::string::npos) << out;
+  EXPECT_NE(out.find("<dc:creator opf:role=\"aut\">Ann Lee</dc:creator>"), std::string::npos) << out;
+  test_support::RunCommand("unzip -p '" + path + "' toc.ncx", &out);
+  EXPECT_NE(out.find("<text>Export &amp; read</text>"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace vorta
