@@ -49,8 +49,10 @@ KeldoCollection::KeldoCollection(KeldoSession* session, LsxMethodCall* parameter
   if (parameter != nullptr && parameter->args != nullptr) AddFromNewArguments(this, parameter);
 }
 
+// The argument slots are left alone: they are shared by every object, and
+// a collection's bodies empty the slots they fill before they return, while
+// a collection ended inside another object's call would take that call's.
 KeldoCollection::~KeldoCollection() {
-  ReleaseArgStrings(this, 1, kArgSlotCount);
   DestroyCollectionEntries(this);
   CloseCollectionDatabases(this);
   for (int place = 1; place <= kEventTextCount; ++place) ReleaseCollectionEventText(this, place);
