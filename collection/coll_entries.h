@@ -62,9 +62,13 @@ struct CollectionEntry {
 
 struct UnidHash {
   std::size_t operator()(const Unid& u) const noexcept {
-    const std::uint64_t a = (std::uint64_t{u.w[0]} << 32) | u.w[1];
-    const std::uint64_t b = (std::uint64_t{u.w[2]} << 32) | u.w[3];
-    return static_cast<std::size_t>(a * 0x9E3779B97F4A7C15ull ^ (b + (a >> 29)));
+    // splitmix64 finishing of the four words, so that ids that differ in
+    // any word spread over the buckets.
+    const std::uint64_t high = (std::uint64_t{u.w[2]} << 32) | u.w[3];
+    std::uint64_t x = ((std::uint64_t{u.w[0]} << 32) | u.w[1]) ^ (high * 0x9E3779B97F4A7C15ull);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(x ^ (x >> 31));
   }
 };
 
