@@ -1,15 +1,17 @@
-// Placeholder of the collection class until its subsystem is built.
-#include "collection/coll.h"
+// Collection engines not built yet: they add nothing and say so.
+#include "collection/pending.h"
 
-#include "script/class_ids.h"
+#include "collection/coll.h"
+#include "platform/core/log.h"
 
 namespace vorta {
 
-KeldoCollection::KeldoCollection(KeldoSession* session, LsxMethodCall*)
-    : SessionBoundObject(session, class_number::kCollection) {}
-
-Status KeldoCollection::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return lib::kNotDispatched; }
-Status KeldoCollection::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return lib::kNotDispatched; }
-Status KeldoCollection::ExecuteMethod(LsxMethodCall*) { return lib::kNotDispatched; }
+std::uint32_t CollectionAddByViewName(KeldoCollection* c, const char*, const char*, const char* viewName,
+                                      const char*, const char*) {
+  if (c != nullptr) c->status = lib::kNotBuilt;
+  LogMessage(lib::kNotBuilt, "Collection: adding the documents of view '%s' is not built",
+             viewName != nullptr ? viewName : "");
+  return 0;
+}
 
 }  // namespace vorta

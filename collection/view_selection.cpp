@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "collection/coll_events.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
@@ -199,6 +200,7 @@ Status KeyDocumentsInView(OperationState* state, const char* viewName, const cha
 void InstallCollectionServices() {
   InstallViewSelection(&OpenViewOrSelectionInStore);
   InstallKeyDocumentLookup(&KeyDocumentsInView);
+  InstallCollectionHooks();
 }
 
 }  // namespace vorta

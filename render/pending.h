@@ -19,9 +19,5 @@ constexpr Status kHandlerMissing = lib::kNotBuilt;
 
 // The CSS of a border record: render/styles/border_style.h.
 // The button, embedded-control and embedded-view handlers: render/forms/forms.h.
-// The exported collection's QueryLinkData and QueryExportNames events.
-Status RaiseCollectionQueryLinkData(void* collection, const LinkQuery& query, LinkAnswer* answer);
-Status RaiseCollectionQueryExportNames(void* collection, const char* exportType, std::string* path,
-                                       std::string* url);
 
 }  // namespace vorta

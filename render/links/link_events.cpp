@@ -1,7 +1,7 @@
 #include "render/links/link_events.h"
 
 #include "platform/core/log.h"
-#include "render/pending.h"
+#include "render/links/collection_link_events.h"
 #include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/rtchunk.h"
 

@@ -21,20 +21,6 @@ namespace {
 constexpr char kDefaultPopup[] = "Click here to view...";
 constexpr std::uint16_t kLinkTypeWithTexts = 4;  // below it the link gets the default pop-up and server
 
-// A copy of the text in the other character set (room to grow).
-std::string Translated(KeldoSession* session, const char* text, std::size_t length, bool toHost) {
-  std::vector<char> room(text, text + length);
-  room.resize(length * 3 + 1, '\0');
-  auto n = static_cast<std::uint16_t>(length > 65535 ? 65535 : length);
-  const auto capacity = static_cast<std::uint32_t>(room.size() - 1);
-  if (toHost) {
-    TranslateToHost(session, room.data(), &n, capacity);
-  } else {
-    TranslateToPlatform(session, room.data(), &n, capacity);
-  }
-  return std::string(room.data(), n);
-}
-
 void ReleaseAllSlots(KeldoRTChunk* chunk) {
   for (int slot = 1; slot <= kResultSlotCount; ++slot) ReleaseResultSlot(chunk, slot);
 }
@@ -66,7 +52,7 @@ Status RaiseActOnReplaceTextEvent(KeldoRTChunk* chunk, const char* found, std::u
   *replacementLength = foundLength;
   if (chunk == nullptr || chunk->side == nullptr) return lib::kNotBuilt;
   KeldoSession* session = chunk->session();
-  const std::string source = Translated(session, found != nullptr ? found : "", foundLength, true);
+  const std::string source = TranslatedCopy(session, found != nullptr ? found : "", foundLength, true);
   EventArguments args(chunk, 2);
   args.Value(0, source.data(), static_cast<std::uint32_t>(source.size()));
   args.TextReference(1, source.data(), static_cast<std::uint32_t>(source.size()));
@@ -74,7 +60,7 @@ Status RaiseActOnReplaceTextEvent(KeldoRTChunk* chunk, const char* found, std::u
   if (!args.HasAnswer(1) || chunk->eventRetShort2 != 0) return 0;
   char* answer = args.TakeText(1);
   if (answer == nullptr) return 0;
-  const std::string text = Translated(session, answer, std::strlen(answer), false);
+  const std::string text = TranslatedCopy(session, answer, std::strlen(answer), false);
   LsxContext* context = chunk->context();
   context->services->release(context, answer);
   // The answer travels in the conversion buffer: a longer one is refused.
@@ -89,7 +75,7 @@ Status RaiseActOnReplaceTextEvent(KeldoRTChunk* chunk, const char* found, std::u
 Status RaiseActOnText(KeldoRTChunk* chunk, const char* text, std::uint16_t length) {
   if (chunk == nullptr || chunk->side == nullptr) return lib::kNotBuilt;
   if (chunk->side->eventCallback != nullptr) return chunk->side->eventCallback(chunk, text, length);
-  const std::string native = Translated(chunk->session(), text != nullptr ? text : "", length, true);
+  const std::string native = TranslatedCopy(chunk->session(), text != nullptr ? text : "", length, true);
   EventArguments args(chunk, 1);
   args.Value(0, native.data(), static_cast<std::uint32_t>(native.size()));
   ChunkFireEvent(chunk, kEventActOnText, args.count(), args.data());

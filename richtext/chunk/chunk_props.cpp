@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
@@ -95,6 +97,19 @@ void TranslateToPlatform(KeldoSession* session, char* text, std::uint16_t* lengt
 
 void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity) {
   Translate(session, text, length, capacity, true);
+}
+
+std::string TranslatedCopy(KeldoSession* session, const char* text, std::size_t length, bool toHost) {
+  std::vector<char> room(text, text + length);
+  room.resize(length * 3 + 1, '\0');
+  auto n = static_cast<std::uint16_t>(length > 65535 ? 65535 : length);
+  const auto capacity = static_cast<std::uint32_t>(room.size() - 1);
+  if (toHost) {
+    TranslateToHost(session, room.data(), &n, capacity);
+  } else {
+    TranslateToPlatform(session, room.data(), &n, capacity);
+  }
+  return std::string(room.data(), n);
 }
 
 bool HandOverCellColor(KeldoSession* session, const char* text, std::uint32_t* rgb, std::uint16_t* flags) {

@@ -181,7 +181,7 @@ TEST_F(ModuleTest, EveryClassCanBeCreatedAndItsMembersAreNotDispatchedYet) {
       {"KeldoRTItem", nullptr, "GenerateMIMEForRTItem"},  // every item property is dispatched
       {"KeldoRTChunk", nullptr, nullptr},  // a chunk with no item refuses every member with 20028
       {"KeldoRTComparison", "SearchAhead", "CompareStructure"},
-      {"KeldoCollection", "Count", "GetFirstDoc"},
+      {"KeldoCollection", nullptr, "GetFirstDoc"},  // its properties are dispatched, its methods not yet
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(p.cls);

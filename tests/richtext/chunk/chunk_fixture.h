@@ -130,6 +130,14 @@ class ChunkRuntime {
   std::map<const void*, std::u16string*> strings_;
 };
 
+// A by-reference String argument gets a new string, as a handler's
+// assignment does (the runtime releases the string it replaces).
+inline void AnswerArg(ChunkRuntime& rt, LsxValue& arg, const char* text) {
+  LsxValue* target = arg.v.ref;
+  if (target->v.string != nullptr) rt.context()->services->release(rt.context(), target->v.string);
+  LsxSetString(*target, rt.String(text));
+}
+
 class ChunkTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -66,14 +66,6 @@ inline Status Recorder(KeldoRTChunk* chunk, NoteHandle, std::uint16_t op, std::u
   return gAnswer ? gAnswer(chunk, chunk->session(), state, r) : 0;
 }
 
-// A by-reference String argument gets a new string, as a handler's
-// assignment does (the runtime releases the string it replaces).
-inline void AnswerArg(ChunkRuntime& rt, LsxValue& arg, const char* text) {
-  LsxValue* target = arg.v.ref;
-  if (target->v.string != nullptr) rt.context()->services->release(rt.context(), target->v.string);
-  LsxSetString(*target, rt.String(text));
-}
-
 class ChunkRecordingTest : public ChunkTest {
  protected:
   void SetUp() override {

@@ -1,0 +1,200 @@
+// The collection's entry list, its walk and its lookups by UNID.
+#include "collection/coll_entries.h"
+
+#include <cstring>
+
+#include "collection/coll.h"
+#include "platform/core/memory.h"
+
+namespace vorta {
+namespace {
+
+void Append(KeldoCollection* c, CollectionEntry* e) {
+  CollectionEntryList& list = c->entries;
+  e->next = nullptr;
+  e->level = 0;
+  e->order = list.appended++;
+  if (list.first == nullptr) {
+    list.first = e;
+  } else {
+    list.last->next = e;
+  }
+  list.last = e;
+  if (e->kind & entry_kind::kViewRange) {
+    list.viewRanges.push_back(e);
+  } else {
+    // An earlier entry of the same UNID stays the one found.
+    list.documents.emplace(e->identity.note, e);
+  }
+}
+
+void Clear(CollectionEntry* e, KeldoCollection* c) {
+  *e = CollectionEntry{};
+  e->collection = c;
+}
+
+CollectionEntry* HandOver(CollectionEntry* e) {
+  return e->next != nullptr ? NextCollectionEntry(e->next, 1, 1) : nullptr;
+}
+
+bool IsZero(const Unid& u) { return u.w[0] == 0 && u.w[1] == 0 && u.w[2] == 0 && u.w[3] == 0; }
+
+// Reads the next row of a view range into the entry's note UNID. 1 when a
+// row was read, 0 when the view has no more rows, -1 when the read failed.
+int ReadRow(CollectionEntry* e, bool first) {
+  ViewRangeCursor* cur = e->cursor;
+  MemHandle buffer = 0;
+  std::uint32_t returned = 0;
+  std::uint16_t signal = 0;
+  const Status s = ViewIndexReadEntries(cur->index, &cur->position, first ? view_nav::kCurrent : view_nav::kNext,
+                                        first ? 0 : 1, view_nav::kNext, 1, view_read::kUnid, &buffer, &returned,
+                                        &signal);
+  if (s != 0) {
+    if (buffer != 0) MemFree(buffer);
+    return -1;
+  }
+  if (returned != 0 && buffer != 0) {
+    const void* bytes = MemLock(buffer);
+    std::memcpy(&e->identity.note, bytes, sizeof(Unid));
+    MemUnlock(buffer);
+  }
+  if (buffer != 0) MemFree(buffer);
+  return returned != 0 ? 1 : 0;
+}
+
+// The next document row of a view range; category rows (a zero UNID) are
+// passed over and do not count toward the batch.
+CollectionEntry* NextInViewRange(CollectionEntry* e, int start) {
+  ViewRangeCursor* cur = e->cursor;
+  if (start != 0) {
+    cur->batchIndex = 0;
+    if (cur->threadNoteId == 0) cur->position = ViewFirstPosition();
+  } else if (cur->batchCount != 0 && cur->batchIndex >= cur->batchCount) {
+    return HandOver(e);
+  }
+  bool first = start != 0;
+  for (;;) {
+    e->identity.note = Unid{};
+    const int read = ReadRow(e, first);
+    first = false;
+    if (read <= 0) return HandOver(e);
+    if (!IsZero(e->identity.note)) break;
+  }
+  ++cur->batchIndex;
+  return e;
+}
+
+}  // namespace
+
+CollectionEntry* InitCollectionEntry(CollectionEntry* e, KeldoCollection* c, const EntryIdentity* identity,
+                                     bool withKeyRecord) {
+  if (e == nullptr) return nullptr;
+  Clear(e, c);
+  if (identity == nullptr || c == nullptr) return e;
+  e->kind = entry_kind::kDocument;
+  if (withKeyRecord) {
+    e->key = new EntryKeyRecord{};
+    e->kind |= entry_kind::kKeyRecord;
+  }
+  e->identity = *identity;
+  e->documentCount = 1;
+  c->count += 1;
+  Append(c, e);
+  return e;
+}
+
+CollectionEntry* InitViewRangeEntry(CollectionEntry* e, KeldoCollection* c, const EntryIdentity& identity,
+                                    ViewIndexHandle index, std::uint32_t documentCount, std::uint32_t batchCount,
+                                    NoteId threadNoteId) {
+  if (e == nullptr) return nullptr;
+  Clear(e, c);
+  if (c == nullptr) return e;
+  e->kind = entry_kind::kViewRange;
+  e->cursor = new ViewRangeCursor{};
+  e->cursor->index = index;
+  e->cursor->batchCount = batchCount;
+  e->cursor->threadNoteId = threadNoteId;
+  e->identity = identity;
+  e->documentCount = documentCount;
+  c->count += documentCount;
+  Append(c, e);
+  return e;
+}
+
+int AttachEntryKeyRecord(CollectionEntry* e) {
+  if (e == nullptr || (e->kind & entry_kind::kDocument) == 0) return 0;
+  if ((e->kind & entry_kind::kKeyRecord) != 0) return 1;
+  e->key = new EntryKeyRecord{};
+  e->kind = entry_kind::kDocument | entry_kind::kKeyRecord;
+  return 1;
+}
+
+void DestroyCollectionEntry(CollectionEntry* e, bool freeEntry) {
+  if (e == nullptr) return;
+  delete e->key;
+  e->key = nullptr;
+  if (e->cursor != nullptr) {
+    if (e->cursor->index != 0) ViewIndexClose(e->cursor->index);
+    delete e->cursor;
+    e->cursor = nullptr;
+  }
+  e->kind = 0;
+  e->documentCount = 0;
+  if (freeEntry) delete e;
+}
+
+void DestroyCollectionEntries(KeldoCollection* c) {
+  CollectionEntryList& list = c->entries;
+  for (CollectionEntry* e = list.first; e != nullptr;) {
+    CollectionEntry* next = e->next;
+    DestroyCollectionEntry(e, true);
+    e = next;
+  }
+  list = CollectionEntryList{};
+}
+
+CollectionEntry* NextCollectionEntry(CollectionEntry* e, int start, int) {
+  // Every walk passes category rows over, so `once` changes nothing.
+  if (e == nullptr) return nullptr;
+  if ((e->kind & entry_kind::kDocument) != 0) return start != 0 ? e : HandOver(e);
+  if ((e->kind & entry_kind::kViewRange) != 0 && e->cursor != nullptr) return NextInViewRange(e, start);
+  return HandOver(e);
+}
+
+CollectionEntry* FindCollectionEntryByUnid(KeldoCollection* c, const Unid& unid) {
+  if (c == nullptr) return nullptr;
+  const CollectionEntryList& list = c->entries;
+  CollectionEntry* found = nullptr;
+  if (auto it = list.documents.find(unid); it != list.documents.end()) found = it->second;
+  for (CollectionEntry* range : list.viewRanges) {
+    if (found != nullptr && range->order > found->order) break;
+    if (range->identity.note == unid) return range;
+  }
+  return found;
+}
+
+CollectionEntry* FindOrReuseCollectionEntryByUnid(KeldoCollection* c, const Unid& unid) {
+  CollectionEntry* found = FindCollectionEntryByUnid(c, unid);
+  if (found != nullptr || c == nullptr) return found;
+  CollectionEntry* first = c->entries.first;
+  if (first == nullptr || (first->kind & entry_kind::kViewRange) == 0) return nullptr;
+  first->identity.note = unid;
+  return first;
+}
+
+void RebuildCollectionEntryIndex(KeldoCollection* c) {
+  CollectionEntryList& list = c->entries;
+  list.documents.clear();
+  list.viewRanges.clear();
+  list.appended = 0;
+  for (CollectionEntry* e = list.first; e != nullptr; e = e->next) {
+    e->order = list.appended++;
+    if (e->kind & entry_kind::kViewRange) {
+      list.viewRanges.push_back(e);
+    } else if (e->kind != 0) {
+      list.documents.emplace(e->identity.note, e);
+    }
+  }
+}
+
+}  // namespace vorta

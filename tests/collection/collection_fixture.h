@@ -1,0 +1,53 @@
+// A session with the runtime stand-in, a stored database and collections
+// made as the runtime makes them.
+#pragma once
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "collection/coll.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "platform/view/view_note.h"
+#include "tests/richtext/chunk/chunk_fixture.h"
+
+namespace vorta::testing {
+
+class CollectionTest : public ChunkTest {
+ protected:
+  void TearDown() override {
+    for (KeldoCollection* c : collections_) c->Destroy(1);
+    ChunkTest::TearDown();
+  }
+  KeldoCollection* NewCollection(LsxMethodCall* newArguments = nullptr) {
+    void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoCollection));
+    auto* c = new (memory) KeldoCollection(session(), newArguments);
+    collections_.push_back(c);
+    return c;
+  }
+  // A stored document with text items; its UNID.
+  Unid Doc(DbHandle db, const std::vector<std::pair<std::string, std::string>>& items) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db, &note), 0);
+    for (const auto& [name, value] : items) ItemSetText(note, name, value);
+    EXPECT_EQ(NoteUpdate(note, 0), 0);
+    OriginatorId oid;
+    NoteGetHeader(note, NoteMember::Originator, &oid);
+    NoteClose(note);
+    return oid.unid;
+  }
+  NoteId View(DbHandle db, const char* name, const std::vector<ViewColumnSpec>& columns) {
+    ViewNoteSpec spec;
+    spec.name = name;
+    spec.columns = columns;
+    NoteId id = 0;
+    EXPECT_EQ(ViewNoteWrite(db, spec, &id), 0) << name;
+    return id;
+  }
+  static Unid U(std::uint32_t n) { return Unid{{n, n + 1, n + 2, n + 3}}; }
+
+  std::vector<KeldoCollection*> collections_;
+};
+
+}  // namespace vorta::testing

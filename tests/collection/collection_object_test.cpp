@@ -1,0 +1,195 @@
+// The collection object: its properties by id and by name, the MaxToAdd
+// adjustment to MaxDocs, the dispatcher and New.
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "tests/collection/collection_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+class CollectionObject : public CollectionTest {
+ protected:
+  void SetUp() override {
+    CollectionTest::SetUp();
+    c_ = NewCollection();
+  }
+  LsxValue Get(std::uint32_t id) {
+    LsxValue v;
+    LsxClear(v);
+    LsxPropertyAccess access{&v, id};
+    EXPECT_EQ(c_->GetProperty(nullptr, &access), 0);
+    return v;
+  }
+  Status Set(std::uint32_t id, LsxValue v) {
+    LsxPropertyAccess access{&v, id};
+    return c_->SetProperty(nullptr, &access);
+  }
+  static LsxValue Long(std::int32_t n) {
+    LsxValue v;
+    LsxSetLong(v, n);
+    return v;
+  }
+  KeldoCollection* c_ = nullptr;
+};
+
+TEST_F(CollectionObject, PropertiesReadTheirDefaultsAsLong) {
+  const std::pair<std::uint32_t, std::int32_t> defaults[] = {
+      {2841, 0}, {2842, -1}, {2843, 0}, {2844, -1}, {2845, 0}};
+  for (const auto& [id, value] : defaults) {
+    const LsxValue v = Get(id);
+    EXPECT_EQ(v.type, lsx_type::kLong) << id;
+    EXPECT_EQ(v.v.longValue, value) << id;
+  }
+  // An unknown id: the value word is cleared and its type left alone.
+  LsxValue v;
+  LsxSetInteger(v, 7);
+  LsxPropertyAccess access{&v, 2846};
+  EXPECT_EQ(c_->GetProperty(nullptr, &access), 0);
+  EXPECT_EQ(v.type, lsx_type::kInteger);
+  EXPECT_EQ(v.v.bits, 0u);
+}
+
+TEST_F(CollectionObject, WritesAreCheckedAndStored) {
+  struct Case {
+    std::uint32_t id;
+    LsxValue value;
+    Status result;
+    LsxStatus error;  // 0: none raised
+    std::int32_t after;
+  };
+  LsxValue integer;
+  LsxSetInteger(integer, 5);
+  const Case cases[] = {
+      {2841, Long(3), 1, 20015, 0},      // Count is read-only
+      {2845, Long(3), 1, 20015, 0},      // EntriesProcessed too
+      {2843, integer, 1, 20018, 0},      // not a Long
+      {2844, Text("9"), 1, 20018, -1},
+      {2843, Long(12), 0, 0, 12},
+      {2844, Long(-1), 0, 0, -1},        // kept as its 32-bit pattern
+      {2844, Long(-7), 0, 0, -7},
+      {2842, Long(100), 0, 0, 100},      // Count 0: no adjustment
+      {2846, Long(1), 0, 0, 0},          // unknown id: nothing
+  };
+  for (const Case& k : cases) {
+    rt_.errors.clear();
+    EXPECT_EQ(Set(k.id, k.value), k.result) << k.id;
+    if (k.error != 0) {
+      ASSERT_EQ(rt_.errors.size(), 1u) << k.id;
+      EXPECT_EQ(rt_.errors[0], k.error);
+    } else {
+      EXPECT_TRUE(rt_.errors.empty()) << k.id;
+    }
+    if (k.id != 2846) {
+      EXPECT_EQ(Get(k.id).v.longValue, k.after) << k.id;
+    }
+  }
+}
+
+TEST_F(CollectionObject, MaxToAddIsAdjustedToMaxDocs) {
+  struct Case {
+    std::uint32_t count, maxDocs, written, stored;
+    const char* message;  // null: none shown
+  };
+  const Case cases[] = {
+      {90, 100, 50, 10, "Adjusting MaxToAdd to 10 due to your MaxDocs limit of 100"},
+      {100, 100, 5, 5, "Collection already has 100 documents set in MaxDocs property"},
+      {5, 100, kNoLimit, kNoLimit, nullptr},  // the 32-bit sum wraps
+      {0, 100, 500, 500, nullptr},
+      {10, 100, 20, 20, nullptr},
+  };
+  for (const Case& k : cases) {
+    LogClear();
+    c_->count = k.count;
+    c_->maxDocs = k.maxDocs;
+    ASSERT_EQ(Set(2842, Long(static_cast<std::int32_t>(k.written))), 0);
+    EXPECT_EQ(c_->maxToAdd, k.stored) << k.count << " " << k.written;
+    if (k.message != nullptr) {
+      EXPECT_TRUE(LogContains(k.message)) << k.message;
+    } else {
+      EXPECT_TRUE(LogLines().empty()) << k.count;
+    }
+  }
+}
+
+TEST_F(CollectionObject, PropertiesByNameIgnoreCase) {
+  c_->skipInitial = 4;
+  EXPECT_EQ(GetCollectionPropertyByName(c_, "skipinitial"), 4.0);
+  EXPECT_EQ(GetCollectionPropertyByName(c_, "MAXDOCS"), 4294967295.0);
+  EXPECT_EQ(GetCollectionPropertyByName(c_, "Nothing"), 0.0);
+
+  LogClear();
+  EXPECT_EQ(SetCollectionPropertyByName(c_, "count", 5), kPropertyNotSettable);
+  EXPECT_EQ(c_->count, 0u);
+  EXPECT_TRUE(LogContains("Unable to set read-only property 'Count'"));
+
+  EXPECT_EQ(SetCollectionPropertyByName(c_, "MaxDocs", 100.9), 0);
+  EXPECT_EQ(c_->maxDocs, 100u);  // truncated toward zero
+  c_->count = 90;
+  EXPECT_EQ(SetCollectionPropertyByName(c_, "maxtoadd", 50), 0);
+  EXPECT_EQ(c_->maxToAdd, 10u);
+  EXPECT_EQ(SetCollectionPropertyByName(c_, "SkipInitial", -1), 0);
+  EXPECT_EQ(c_->skipInitial, kNoLimit);
+  EXPECT_EQ(SetCollectionPropertyByName(c_, "Unknown", 3), 0);
+}
+
+TEST_F(CollectionObject, MethodsWithoutABodyAnswer35AndRaiseNothing) {
+  std::vector<LsxValue> args(2);
+  for (LsxValue& v : args) LsxClear(v);
+  for (std::uint32_t id : {2851u, 2852u, 2858u, 2874u, 2875u, 2876u, 2840u}) {
+    LsxMethodCall call = Call(id, args);
+    EXPECT_EQ(c_->ExecuteMethod(&call), lib::kNotDispatched) << id;
+  }
+  EXPECT_TRUE(rt_.errors.empty());
+}
+
+TEST_F(CollectionObject, EveryTwoHundredFiftiethCountedCallMakesThePeriodicCall) {
+  std::vector<LsxValue> args(1);
+  LsxClear(args[0]);
+  auto run = [&](std::uint32_t id) {
+    LsxMethodCall call = Call(id, args);
+    c_->ExecuteMethod(&call);
+  };
+  // Uncounted methods never move the counter.
+  const unsigned long before = HostPeriodicCount();
+  for (int i = 0; i < 600; ++i) run(2852 + i % 6);  // the adding methods
+  run(2868);
+  run(2874);
+  EXPECT_EQ(HostPeriodicCount(), before);
+  // Find the call that makes the periodic call; from there every 250th.
+  int calls = 0;
+  while (HostPeriodicCount() == before && calls < 251) {
+    run(2861);
+    ++calls;
+  }
+  ASSERT_EQ(HostPeriodicCount(), before + 1);
+  for (int i = 1; i < 250; ++i) run(i % 2 == 0 ? 2872 : 2859);
+  EXPECT_EQ(HostPeriodicCount(), before + 1);
+  run(2875);  // the 251st after
+  EXPECT_EQ(HostPeriodicCount(), before + 2);
+  for (int i = 1; i < 250; ++i) run(2870);
+  run(2864);  // the 501st
+  EXPECT_EQ(HostPeriodicCount(), before + 3);
+}
+
+TEST_F(CollectionObject, NewWithoutAViewNameGivesAnEmptyCollection) {
+  std::vector<LsxValue> args = {Text("server"), Text("test.nsf")};
+  LsxMethodCall call = Call(2851, args);
+  KeldoCollection* c = NewCollection(&call);
+  EXPECT_EQ(c->count, 0u);
+  EXPECT_EQ(c->status, 0);
+  EXPECT_EQ(c->entries.first, nullptr);
+  EXPECT_TRUE(rt_.errors.empty());
+  EXPECT_EQ(rt_.liveTexts(), 0u);  // every argument text was given back
+  // With a view name the add runs; it is not built, and nothing is raised.
+  std::vector<LsxValue> withView = {Text(""), Text("test.nsf"), Text("All")};
+  LsxMethodCall second = Call(2851, withView);
+  KeldoCollection* d = NewCollection(&second);
+  EXPECT_EQ(d->count, 0u);
+  EXPECT_EQ(d->status, lib::kNotBuilt);
+  EXPECT_TRUE(rt_.errors.empty());
+  EXPECT_EQ(rt_.liveTexts(), 0u);
+}
+
+}  // namespace
+}  // namespace vorta::testing
