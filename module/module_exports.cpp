@@ -6,6 +6,7 @@
 #include "collection/coll.h"
 #include "collection/view_selection.h"
 #include "compare/rtcompare.h"
+#include "htmlimport/css_rules.h"
 #include "json/rpc_request.h"
 #include "render/install.h"
 #include "richtext/chunk/rtchunk.h"
@@ -39,6 +40,7 @@ VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record
   vorta::InstallChunkClass();
   vorta::InstallOperationEngine();
   vorta::InstallItemSessionServices();
+  vorta::InstallCssRuleStore();
   vorta::InstallRenderer();
   vorta::InstallCollectionServices();
   vorta::InstallJsonServices();
