@@ -43,12 +43,7 @@ Status InsertCssRuleByElement(KeldoSession*, CssRuleStore** store, const CssRule
   const auto less = list->places.key_comp();
   CssRule* before = nullptr;
   for (CssRule* r = list->head; r != nullptr && !less(key, RuleKey(*list, r)); r = r->next) before = r;
-  CssRule** at = before != nullptr ? &before->next : &list->head;
-  rule->next = *at;
-  *at = rule;
-  ++list->count;
-  LabelRule(list, before, rule);
-  list->byChain.emplace(ChainHash(rule->selector), rule);
+  LinkRule(list, before, rule);
   list->placesStale = true;
   return 0;
 }

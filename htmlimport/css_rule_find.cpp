@@ -13,17 +13,6 @@ namespace vorta {
 
 namespace {
 
-const CssRule* FirstEqual(const CssRuleList& list, const CssSelector* chain, bool ignorePseudo) {
-  const CssRule* best = nullptr;
-  const auto [from, to] = list.byChain.equal_range(ChainHash(chain));
-  for (auto it = from; it != to; ++it) {
-    const CssRule* r = it->second;
-    if ((best == nullptr || r->order < best->order) && SelectorsEqual(chain, r->selector, ignorePseudo) != 0)
-      best = r;
-  }
-  return best;
-}
-
 // The rule at which a walk for `sought` stops: the first sorting after it.
 const CssRule* StopRule(const CssRuleList& list, std::string_view sought) {
   const auto less = list.places.key_comp();
@@ -34,7 +23,7 @@ const CssRule* StopRule(const CssRuleList& list, std::string_view sought) {
 
 const CssRule* FindInKeyedList(const CssRuleList& list, const CssSelector* chain, std::string_view sought,
                                bool ignorePseudo) {
-  const CssRule* best = FirstEqual(list, chain, ignorePseudo);
+  const CssRule* best = FirstEqualRule(list, chain, ignorePseudo);
   if (best == nullptr) return nullptr;
   if (!list.places.key_comp()(sought, RuleKey(list, best))) return best;
   return best == StopRule(list, sought) ? best : nullptr;
@@ -53,7 +42,7 @@ const CssRule* FindCssRule(const CssRuleStore* store, const CssSelector* chain, 
   if (Is(first, css::kId, "id")) return FindInKeyedList(store->byId, chain, sought, ignorePseudo);
   if (Is(first, css::kClass, "class")) return FindInKeyedList(store->byClass, chain, sought, ignorePseudo);
   if (chain->name.empty()) return nullptr;
-  return FirstEqual(store->byElement, chain, ignorePseudo);
+  return FirstEqualRule(store->byElement, chain, ignorePseudo);
 }
 
 }  // namespace vorta

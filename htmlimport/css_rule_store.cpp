@@ -11,6 +11,10 @@
 // sorts at or after the newcomer. That rule always sorts after every rule
 // before it, so the index keeps just those rules (each with the rule before
 // it, the list being singly linked): a lower bound among them is the place.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -31,10 +35,7 @@ void DeleteRules(CssRuleList* list) {
   }
   list->head = nullptr;
   list->count = 0;
-  list->runEnd = nullptr;
-  list->placesStale = false;
-  list->places.clear();
-  list->byChain.clear();
+  ClearIndex(list);
 }
 
 // The rule's own key, as AddCssRule routes it.
@@ -48,15 +49,6 @@ CssRuleList* ListOf(CssRuleStore* store, const CssRule* rule) {
   if (keyed && IsKeyCondition(first, css::kId, "id")) return &store->byId;
   if (keyed && IsKeyCondition(first, css::kClass, "class")) return &store->byClass;
   return &store->byElement;
-}
-
-void Link(CssRuleList* list, CssRule* before, CssRule* rule) {
-  CssRule** at = before != nullptr ? &before->next : &list->head;
-  rule->next = *at;
-  *at = rule;
-  ++list->count;
-  LabelRule(list, before, rule);
-  list->byChain.emplace(ChainHash(rule->selector), rule);
 }
 
 // The old head joins the run after the new one, which it sorts before.
@@ -79,27 +71,27 @@ void AddToList(CssRuleList* list, CssRule* rule) {
   const auto less = list->places.key_comp();
   CssRule* head = list->head;
   if (head == nullptr) {
-    Link(list, nullptr, rule);
+    LinkRule(list, nullptr, rule);
     return CloseRun(list, rule);
   }
   if (list->byName && key.empty()) {
-    Link(list, head, rule);
+    LinkRule(list, head, rule);
     return CloseRun(list, head);
   }
   const std::string_view headKey = RuleKey(*list, head);
   if (list->byName && headKey.empty()) {
-    Link(list, nullptr, rule);
+    LinkRule(list, nullptr, rule);
     return CloseRun(list, rule);
   }
   if (less(key, headKey)) {
-    Link(list, nullptr, rule);
+    LinkRule(list, nullptr, rule);
     return HeadMovesIntoRun(list, head);
   }
   auto& places = list->places;
   if (!less(headKey, key)) {
     // Equal to the head: first of the run after it.
     if (list->runEnd == head) list->runEnd = rule;
-    Link(list, head, rule);
+    LinkRule(list, head, rule);
     if (!places.empty()) {
       const auto first = places.begin();
       if (!less(key, first->first))
@@ -113,13 +105,13 @@ void AddToList(CssRuleList* list, CssRule* rule) {
   auto at = places.lower_bound(key);
   if (at == places.end()) {
     CssRule* before = list->runEnd;
-    Link(list, before, rule);
+    LinkRule(list, before, rule);
     places.emplace_hint(places.end(), key, CssRuleList::Place{rule, before});
     list->runEnd = rule;
     return;
   }
   CssRule* before = at->second.before;
-  Link(list, before, rule);
+  LinkRule(list, before, rule);
   if (!less(key, at->first)) {
     at->second = CssRuleList::Place{rule, before};  // the equal rule's key text stays valid
     return;
@@ -129,6 +121,44 @@ void AddToList(CssRuleList* list, CssRule* rule) {
 }
 
 }  // namespace
+
+CssText::~CssText() { std::free(data_); }
+
+bool CssText::reserve(std::size_t size) {
+  if (size <= capacity_) return true;
+  if (size > UINT32_MAX / 2) return false;
+  const std::size_t capacity = std::max<std::size_t>(size, 2 * std::size_t{capacity_});
+  char* grown = static_cast<char*>(std::realloc(data_, capacity));
+  if (grown == nullptr) return false;
+  data_ = grown;
+  capacity_ = static_cast<std::uint32_t>(capacity);
+  return true;
+}
+
+bool CssText::assign(std::string_view text) {
+  if (text.size() > capacity_) {
+    clear();
+    if (!reserve(text.size())) return false;
+  }
+  if (!text.empty()) std::memcpy(data_, text.data(), text.size());
+  size_ = static_cast<std::uint32_t>(text.size());
+  return true;
+}
+
+bool CssText::append(char separator, std::string_view piece) {
+  const std::size_t extra = (size_ != 0 ? 1 : 0) + piece.size();
+  if (!reserve(size_ + extra)) return false;
+  if (size_ != 0) data_[size_++] = separator;
+  if (!piece.empty()) std::memcpy(data_ + size_, piece.data(), piece.size());
+  size_ += static_cast<std::uint32_t>(piece.size());
+  return true;
+}
+
+void CssText::clear() {
+  std::free(data_);
+  data_ = nullptr;
+  size_ = capacity_ = 0;
+}
 
 CssRule::~CssRule() {
   for (CssSelector* s = selector; s != nullptr;) {
@@ -150,6 +180,7 @@ void InitCssRule(CssRule* rule) {
   rule->pabId = 0;
   for (std::uint8_t& b : rule->font) b = 0;
   rule->colour = 0;
+  rule->sameBucket = nullptr;
   rule->order = 0;
 }
 
@@ -160,8 +191,7 @@ void SetRuleDeclarations(CssRule* rule, std::string_view text) {
 
 void AppendRuleDeclarations(CssRule* rule, std::string_view text) {
   if (rule == nullptr || text.empty() || text.size() > css::kMaxDeclarationPiece) return;
-  if (!rule->declarations.empty()) rule->declarations += ' ';
-  rule->declarations += text;
+  rule->declarations.append(' ', text);
 }
 
 void DeleteCssRule(CssRule* rule, std::uint32_t freeFlag) {
@@ -174,7 +204,6 @@ void DeleteCssRule(CssRule* rule, std::uint32_t freeFlag) {
   std::swap(emptied.selector, rule->selector);
   std::swap(emptied.properties, rule->properties);
   rule->declarations.clear();
-  rule->declarations.shrink_to_fit();
 }
 
 CssRuleStore::~CssRuleStore() {
@@ -186,11 +215,9 @@ CssRuleStore* NewCssRuleStore() { return new (std::nothrow) CssRuleStore; }
 void InitCssRuleStore(CssRuleStore* store) {
   if (store == nullptr) return;
   for (CssRuleList* list : {&store->byId, &store->byClass, &store->byElement}) {
-    list->head = list->runEnd = nullptr;
+    list->head = nullptr;
     list->count = 0;
-    list->placesStale = false;
-    list->places.clear();
-    list->byChain.clear();
+    ClearIndex(list);
   }
 }
 

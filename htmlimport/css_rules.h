@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/core/status.h"
 
@@ -54,24 +54,50 @@ struct CssSelector {
   ~CssSelector();
 };
 
+// An owned text that grows by appending; a rule's declarations. Kept to a
+// pointer and two counts, since a store holds one per rule.
+class CssText {
+ public:
+  CssText() = default;
+  CssText(const CssText&) = delete;
+  CssText& operator=(const CssText&) = delete;
+  ~CssText();
+  std::string_view view() const { return {data_ != nullptr ? data_ : "", size_}; }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  // False (the text unchanged) when there is no memory.
+  bool assign(std::string_view text);
+  // Appends the separator (when the text is not empty) and the piece.
+  bool append(char separator, std::string_view piece);
+  void clear();
+
+ private:
+  bool reserve(std::size_t size);
+  char* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
+};
+
 struct CssRule {
   CssSelector* selector = nullptr;  // owned chain; the first is the subject
   StyleProp* properties = nullptr;  // owned; parsed from the declarations on first use
-  std::string declarations;         // empty: none
+  CssText declarations;             // empty: none
   CssRule* next = nullptr;          // next rule of the store list holding it
+  // The store's index: the next rule of the same chain bucket, and the
+  // position label by which rules of one list compare in list order.
+  CssRule* sameBucket = nullptr;
+  std::uint64_t order = 0;
   // The renderer's named-style fields.
   std::uint16_t pabId = 0;
   std::uint8_t font[4] = {};
   std::uint32_t colour = 0;
-  // The store's position label: rules of one list compare by it in list order.
-  std::uint64_t order = 0;
   ~CssRule();
 };
 
 // One sorted list with its index. The index holds the rules that take
 // newcomers (those sorting after every rule before them in the run that
-// follows the head, each with the rule before it), and every rule by the
-// hash of its chain.
+// follows the head, each with the rule before it), and every rule in a
+// bucket by the hash of its chain.
 struct CssRuleList {
   struct Place {
     CssRule* rule;
@@ -88,7 +114,7 @@ struct CssRuleList {
   std::map<std::string_view, Place, KeyLess> places;
   CssRule* runEnd = nullptr;  // the rule a newcomer sorting after the whole run follows
   bool placesStale = false;   // set by an insertion of another order; rebuilt on the next
-  std::unordered_multimap<std::uint64_t, CssRule*> byChain;
+  std::vector<CssRule*> chainBuckets;  // a power of two long, at least the count
 };
 
 struct CssRuleStore {

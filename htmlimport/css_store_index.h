@@ -11,12 +11,14 @@ namespace vorta {
 
 // The key the rule is sorted by in its list.
 std::string_view RuleKey(const CssRuleList& list, const CssRule* rule);
-// Gives a rule just linked after `before` (null: at the head) a label
-// between its neighbours', relabelling the list when there is no room.
-void LabelRule(CssRuleList* list, const CssRule* before, CssRule* rule);
+// Links the rule after `before` (null: at the head), gives it a label
+// between its neighbours' and puts it in its chain bucket.
+void LinkRule(CssRuleList* list, CssRule* before, CssRule* rule);
+// The first rule, in list order, whose chain equals the given one.
+const CssRule* FirstEqualRule(const CssRuleList& list, const CssSelector* chain, bool ignorePseudo);
+// Empties the list's index (not its rules).
+void ClearIndex(CssRuleList* list);
 // Refills the places from the list, after an insertion of another order.
 void RebuildPlaces(CssRuleList* list);
-// Equal chains (pseudo-elements compared or not) have equal hashes.
-std::uint64_t ChainHash(const CssSelector* chain);
 
 }  // namespace vorta

@@ -57,7 +57,7 @@ std::vector<const CssRule*> Order(const CssRuleList& list) {
 
 std::vector<std::string> Tags(const CssRuleList& list) {
   std::vector<std::string> out;
-  for (const CssRule* r : Order(list)) out.push_back(r->declarations);
+  for (const CssRule* r : Order(list)) out.push_back(std::string(r->declarations.view()));
   return out;
 }
 
@@ -138,7 +138,7 @@ TEST(CssStore, FindCssRule) {
   std::unique_ptr<CssSelector> nav(Simple("", {{"class", "nav", css::kClass}}));
   const CssRule* found = FindCssRule(store.get(), nav.get(), false);
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(found->declarations, "second nav");
+  EXPECT_EQ(found->declarations.view(), "second nav");
   EXPECT_EQ(Tags(store->byClass), (std::vector<std::string>{"a", "second nav", "first nav"}));
 
   // A chain "#c #b" sorts nowhere: the walk for c stops at d.
@@ -146,12 +146,12 @@ TEST(CssStore, FindCssRule) {
   EXPECT_EQ(FindCssRule(store.get(), c.get(), false), nullptr);
   std::unique_ptr<CssSelector> b(Simple("", {{"id", "b", css::kId}}));
   ASSERT_NE(FindCssRule(store.get(), b.get(), false), nullptr);
-  EXPECT_EQ(FindCssRule(store.get(), b.get(), false)->declarations, "b");
+  EXPECT_EQ(FindCssRule(store.get(), b.get(), false)->declarations.view(), "b");
 
   std::unique_ptr<CssSelector> pBefore(Simple("P", {{"before", "", css::kBefore}}));
   ASSERT_NE(FindCssRule(store.get(), pBefore.get(), false), nullptr);
-  EXPECT_EQ(FindCssRule(store.get(), pBefore.get(), false)->declarations, "p:before");
-  EXPECT_EQ(FindCssRule(store.get(), pBefore.get(), true)->declarations, "p");
+  EXPECT_EQ(FindCssRule(store.get(), pBefore.get(), false)->declarations.view(), "p:before");
+  EXPECT_EQ(FindCssRule(store.get(), pBefore.get(), true)->declarations.view(), "p");
 
   std::unique_ptr<CssSelector> any(Simple("", {{"after", "", css::kAfter}}));
   EXPECT_EQ(FindCssRule(store.get(), any.get(), false), nullptr);
@@ -184,21 +184,21 @@ TEST(CssStore, RefusedConditionsLeaveTheSelector) {
 TEST(CssStore, Declarations) {
   std::unique_ptr<CssRule> r(NewCssRule());
   AppendRuleDeclarations(r.get(), "color: red");
-  EXPECT_EQ(r->declarations, "color: red");
+  EXPECT_EQ(r->declarations.view(), "color: red");
   AppendRuleDeclarations(r.get(), "margin: 0");
-  EXPECT_EQ(r->declarations, "color: red margin: 0");
+  EXPECT_EQ(r->declarations.view(), "color: red margin: 0");
   const std::string longest(css::kMaxDeclarationPiece, 'x');
   AppendRuleDeclarations(r.get(), longest + "y");
   SetRuleDeclarations(r.get(), longest + "y");
   SetRuleDeclarations(r.get(), "");
-  EXPECT_EQ(r->declarations, "color: red margin: 0");
+  EXPECT_EQ(r->declarations.view(), "color: red margin: 0");
   // Pieces up to the limit pile up without a fixed buffer.
   for (int i = 0; i < 4; ++i) AppendRuleDeclarations(r.get(), longest);
   EXPECT_EQ(r->declarations.size(), 20 + 4 * (css::kMaxDeclarationPiece + 1));
   SetRuleDeclarations(r.get(), "a: b");
-  EXPECT_EQ(r->declarations, "a: b");
+  EXPECT_EQ(r->declarations.view(), "a: b");
   DeleteCssRule(r.get(), 0);
-  EXPECT_EQ(r->declarations, "");
+  EXPECT_EQ(r->declarations.view(), "");
   EXPECT_EQ(r->selector, nullptr);
 }
 
