@@ -5,7 +5,6 @@
 // labels say which comes first. The id and class walks stop after the
 // first rule whose key sorts after the sought one, so an equal rule later
 // than that is no answer.
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/css_store_index.h"
 
@@ -29,18 +28,14 @@ const CssRule* FindInKeyedList(const CssRuleList& list, const CssSelector* chain
   return best == StopRule(list, sought) ? best : nullptr;
 }
 
-bool Is(const CssCondition* c, std::uint16_t kind, std::string_view name) {
-  return c != nullptr && c->kind == kind && AsciiEqualNoCase(c->name, name);
-}
-
 }  // namespace
 
 const CssRule* FindCssRule(const CssRuleStore* store, const CssSelector* chain, bool ignorePseudo) {
   if (store == nullptr || chain == nullptr) return nullptr;
   const CssCondition* first = chain->conditions;
   const std::string_view sought = first != nullptr ? std::string_view(first->value) : std::string_view();
-  if (Is(first, css::kId, "id")) return FindInKeyedList(store->byId, chain, sought, ignorePseudo);
-  if (Is(first, css::kClass, "class")) return FindInKeyedList(store->byClass, chain, sought, ignorePseudo);
+  if (IsKeyCondition(first, css::kId, "id")) return FindInKeyedList(store->byId, chain, sought, ignorePseudo);
+  if (IsKeyCondition(first, css::kClass, "class")) return FindInKeyedList(store->byClass, chain, sought, ignorePseudo);
   if (chain->name.empty()) return nullptr;
   return FirstEqualRule(store->byElement, chain, ignorePseudo);
 }

@@ -18,7 +18,6 @@
 #include <new>
 #include <utility>
 
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/css_store_index.h"
 #include "htmlparse/style_props.h"
@@ -36,11 +35,6 @@ void DeleteRules(CssRuleList* list) {
   list->head = nullptr;
   list->count = 0;
   ClearIndex(list);
-}
-
-// The rule's own key, as AddCssRule routes it.
-bool IsKeyCondition(const CssCondition* c, std::uint16_t kind, std::string_view name) {
-  return c != nullptr && c->kind == kind && AsciiEqualNoCase(c->name, name);
 }
 
 CssRuleList* ListOf(CssRuleStore* store, const CssRule* rule) {

@@ -112,8 +112,8 @@ struct CssRuleList {
   CssRule* head = nullptr;
   std::size_t count = 0;
   std::map<std::string_view, Place, KeyLess> places;
-  CssRule* runEnd = nullptr;  // the rule a newcomer sorting after the whole run follows
-  bool placesStale = false;   // set by an insertion of another order; rebuilt on the next
+  CssRule* runEnd = nullptr;           // the rule a newcomer sorting after the whole run follows
+  bool placesStale = false;            // set by an insertion of another order; rebuilt on the next
   std::vector<CssRule*> chainBuckets;  // a power of two long, at least the count
 };
 

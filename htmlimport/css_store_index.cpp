@@ -65,6 +65,10 @@ void Spread(CssRuleList* list, std::uint64_t low, CssRule* rule) {
 
 }  // namespace
 
+bool IsKeyCondition(const CssCondition* c, std::uint16_t kind, std::string_view name) {
+  return c != nullptr && c->kind == kind && AsciiEqualNoCase(c->name, name);
+}
+
 std::string_view RuleKey(const CssRuleList& list, const CssRule* rule) {
   if (list.byName) return rule->selector != nullptr ? std::string_view(rule->selector->name) : std::string_view();
   return rule->selector->conditions->value;
@@ -136,8 +140,7 @@ const CssRule* FirstEqualRule(const CssRuleList& list, const CssSelector* chain,
   const CssRule* best = nullptr;
   for (const CssRule* r = list.chainBuckets[ChainHash(chain) & (list.chainBuckets.size() - 1)]; r != nullptr;
        r = r->sameBucket)
-    if ((best == nullptr || r->order < best->order) && SelectorsEqual(chain, r->selector, ignorePseudo) != 0)
-      best = r;
+    if ((best == nullptr || r->order < best->order) && SelectorsEqual(chain, r->selector, ignorePseudo) != 0) best = r;
   return best;
 }
 

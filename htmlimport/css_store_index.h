@@ -9,6 +9,8 @@
 
 namespace vorta {
 
+// A condition of the kind whose name is `name`, ignoring case.
+bool IsKeyCondition(const CssCondition* c, std::uint16_t kind, std::string_view name);
 // The key the rule is sorted by in its list.
 std::string_view RuleKey(const CssRuleList& list, const CssRule* rule);
 // Links the rule after `before` (null: at the head), gives it a label

@@ -123,7 +123,8 @@ double MatchSeconds(const Chains& chains, int calls) {
   const HtmlNode* leaf = &chains.nodes.back();
   const double start = CpuSeconds();
   int matched = 0;
-  for (int i = 0; i < calls; ++i) matched += RuleMatchesNode(chains.rules[static_cast<std::size_t>(i % 10)], leaf, false, false, false);
+  for (int i = 0; i < calls; ++i)
+    matched += RuleMatchesNode(chains.rules[static_cast<std::size_t>(i % 10)], leaf, false, false, false);
   benchmark::DoNotOptimize(matched);
   return CpuSeconds() - start;
 }
@@ -141,13 +142,15 @@ void Ratio(benchmark::State& state, First first, Second second) {
 }
 
 void BM_AddAndFindGrowth(benchmark::State& state) {
-  Ratio(state, [] { return AddAndFindSeconds(1000); }, [] { return AddAndFindSeconds(10000); });
+  Ratio(
+      state, [] { return AddAndFindSeconds(1000); }, [] { return AddAndFindSeconds(10000); });
 }
 BENCHMARK(BM_AddAndFindGrowth)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_MatchGrowth(benchmark::State& state) {
   const Chains chains;
-  Ratio(state, [&] { return MatchSeconds(chains, 10000); }, [&] { return MatchSeconds(chains, 100000); });
+  Ratio(
+      state, [&] { return MatchSeconds(chains, 10000); }, [&] { return MatchSeconds(chains, 100000); });
 }
 BENCHMARK(BM_MatchGrowth)->Iterations(20)->Unit(benchmark::kMillisecond);
 

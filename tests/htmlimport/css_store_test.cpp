@@ -76,16 +76,16 @@ TEST(CssStore, ListOrders) {
        {"a1", "a2", "b2", "b1", "c1"}},
       {"ids compare by byte", {{"#b", "b"}, {"#B", "B"}, {"#a", "a"}}, "id", {"B", "a", "b"}},
       {"classes sort", {{".nav", "nav"}, {".main", "main"}, {".z", "z"}}, "class", {"main", "nav", "z"}},
-      {"elements ignore case", {{"P", "P"}, {"div", "div"}, {"a", "a"}, {"p", "p"}}, "element",
-       {"a", "div", "p", "P"}},
-      {"a pseudo-element alone goes second", {{"div", "div"}, {"p", "p"}, {":before", "E"}}, "element",
+      {"elements ignore case", {{"P", "P"}, {"div", "div"}, {"a", "a"}, {"p", "p"}}, "element", {"a", "div", "p", "P"}},
+      {"a pseudo-element alone goes second",
+       {{"div", "div"}, {"p", "p"}, {":before", "E"}},
+       "element",
        {"div", "E", "p"}},
       {"a named rule after one without a name goes before it",
        {{"div", "div"}, {"p", "p"}, {":before", "E"}, {"span", "span"}, {"b", "b"}},
        "element",
        {"b", "div", "span", "E", "p"}},
-      {"a named rule takes the place of a head without a name", {{":after", "E"}, {"p", "p"}}, "element",
-       {"p", "E"}},
+      {"a named rule takes the place of a head without a name", {{":after", "E"}, {"p", "p"}}, "element", {"p", "E"}},
   };
   for (const Case& c : cases) {
     StorePtr store(NewCssRuleStore());
@@ -207,10 +207,11 @@ TEST(CssStore, DeletingReleasesEverything) {
   // the sanitizer build checks that nothing is left.
   CssRuleStore* store = NewCssRuleStore();
   for (int i = 0; i < 50; ++i) {
-    CssSelector* subject = Simple(i % 3 == 0 ? "p" : "", {{i % 2 ? "id" : "class", "v" + std::to_string(i % 7),
-                                                           i % 2 ? css::kId : css::kClass},
-                                                          {"after", "", css::kAfter}},
-                                  1);
+    CssSelector* subject =
+        Simple(i % 3 == 0 ? "p" : "",
+               {{i % 2 ? "id" : "class", "v" + std::to_string(i % 7), i % 2 ? css::kId : css::kClass},
+                {"after", "", css::kAfter}},
+               1);
     subject->next = Simple("div", {{"class", "outer", css::kClass}});
     CssRule* r = Rule(subject);
     if (i % 5 == 0) r->selector->conditions->value.clear();  // an empty key: the element list
@@ -231,7 +232,8 @@ TEST(CssStore, NamedStylesKeepInsertionOrder) {
     const char* element;
     const char* className;
     std::uint16_t id;
-  } styles[] = {{"h2", "note", 1}, {"p", "", 2}, {"H2", "", 3}, {"", "box", 4}, {"h2", "x", 5}, {"", "", 6}, {"a", "", 7}};
+  } styles[] = {{"h2", "note", 1}, {"p", "", 2}, {"H2", "", 3}, {"", "box", 4},
+                {"h2", "x", 5},    {"", "", 6},  {"a", "", 7}};
   for (const auto& s : styles) {
     CssRuleSpec spec;
     spec.element = s.element;
@@ -327,7 +329,8 @@ CssSelector* RandomChain(std::mt19937& random, bool narrow) {
       const bool id = pick(2) == 0;
       AddSelectorCondition(s, id ? "id" : "class", std::string_view(kValues[pick(5)]), id ? css::kId : css::kClass);
     }
-    if (pick(4) == 0) AddSelectorCondition(s, pick(2) ? "before" : "after", std::nullopt, pick(2) ? css::kBefore : css::kAfter);
+    if (pick(4) == 0)
+      AddSelectorCondition(s, pick(2) ? "before" : "after", std::nullopt, pick(2) ? css::kBefore : css::kAfter);
     s->next = chain;
     chain = s;
   }
