@@ -5,23 +5,20 @@
 // three times the rules' texts and 256 bytes a rule.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <time.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "bench/support/ratio.h"
 #include "htmlimport/css_rules.h"
 #include "htmlparse/html_node.h"
 
 namespace vorta {
 namespace {
 
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::CpuSeconds;
+using bench::Ratio;
 
 std::size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
@@ -127,18 +124,6 @@ double MatchSeconds(const Chains& chains, int calls) {
     matched += RuleMatchesNode(chains.rules[static_cast<std::size_t>(i % 10)], leaf, false, false, false);
   benchmark::DoNotOptimize(matched);
   return CpuSeconds() - start;
-}
-
-template <typename First, typename Second>
-void Ratio(benchmark::State& state, First first, Second second) {
-  double a = 0, b = 0;
-  for (auto _ : state) {
-    a += first();
-    b += second();
-  }
-  state.counters["first_ms"] = a * 1000 / static_cast<double>(state.iterations());
-  state.counters["second_ms"] = b * 1000 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = b / a;
 }
 
 void BM_AddAndFindGrowth(benchmark::State& state) {
