@@ -7,6 +7,7 @@
 #include "collection/view_selection.h"
 #include "compare/rtcompare.h"
 #include "export/install.h"
+#include "htmlimport/css_rules.h"
 #include "json/rpc_request.h"
 #include "render/install.h"
 #include "richtext/chunk/rtchunk.h"
@@ -40,6 +41,7 @@ VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record
   vorta::InstallChunkClass();
   vorta::InstallOperationEngine();
   vorta::InstallItemSessionServices();
+  vorta::InstallCssRuleStore();
   vorta::InstallRenderer();
   vorta::InstallDocumentExport();
   vorta::InstallCollectionServices();

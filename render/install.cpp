@@ -1,5 +1,6 @@
 #include "render/install.h"
 
+#include "htmlimport/css_rules.h"
 #include "render/loop/record_loop.h"
 #include "render/output/output_steps.h"
 #include "render/para/pab_merge.h"
@@ -19,6 +20,11 @@ RendererHooks RendererEntries() {
   return hooks;
 }
 
-void InstallRenderer() { InstallRendererHooks(RendererEntries()); }
+// The renderer fills its context's style-rule store, so it makes sure the
+// store's release is in place.
+void InstallRenderer() {
+  InstallRendererHooks(RendererEntries());
+  InstallCssRuleStore();
+}
 
 }  // namespace vorta

@@ -1,4 +1,4 @@
-// Placeholders until the style rules and the JSON services are built.
+// Placeholders until the JSON services are built.
 // None of them reports success it did not have.
 #include "script/pending.h"
 
@@ -6,13 +6,6 @@
 #include "platform/core/log.h"
 
 namespace vorta {
-
-// The style-rule store belongs to the HTML import code, which is not built:
-// nothing can fill one yet, so one found here is not ours to free.
-void ReleaseStyleRuleStore(KeldoSession* session, CssRuleStore* store) {
-  if (store != nullptr && session != nullptr)
-    LogMessage(0, "%s: style rule store left unreleased", session->productName);
-}
 
 namespace {
 Status JsonServicesMissing(const char* what) {

@@ -14,13 +14,7 @@ struct cJSON;
 namespace vorta {
 
 struct KeldoSession;
-struct CssRuleStore;
 class KeldoRTChunk;
-
-
-// Deletes every rule of a render context's style-rule store and the store.
-void ReleaseStyleRuleStore(KeldoSession* session, CssRuleStore* store);
-
 
 // JSON services. Source kinds 1 (file), 2 (URL), 3 (inline text) and
 // 4 (body context); lib::kInvalid for another kind, a missing text or database.

@@ -7,9 +7,9 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
-#include "script/pending.h"
 #include "script/render_context.h"
 #include "script/render_reader.h"
+#include "script/style_rule_hook.h"
 
 namespace vorta {
 namespace {

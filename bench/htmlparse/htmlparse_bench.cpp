@@ -7,10 +7,9 @@
 #include <libxml/HTMLparser.h>
 #include <malloc.h>
 
-#include <time.h>
-
 #include <string>
 
+#include "bench/support/ratio.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
@@ -19,6 +18,9 @@
 
 namespace vorta {
 namespace {
+
+using bench::CpuSeconds;
+using bench::Ratio;
 
 constexpr std::size_t kMegabyte = 1 << 20;
 
@@ -59,13 +61,6 @@ std::string FlatOfSize(std::size_t bytes) {
   return page;
 }
 
-// CPU time of this thread: the machine is shared, so wall time says little.
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 void Prepare() {
   ResetCleanerOptions();
   InitCleaner(1);
@@ -88,19 +83,6 @@ double Libxml2Seconds(const std::string& page) {
                                   HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
   xmlFreeDoc(doc);
   return CpuSeconds() - start;
-}
-
-// Times both pages in every iteration and reports second / first.
-template <typename First, typename Second>
-void Ratio(benchmark::State& state, First first, Second second) {
-  double a = 0, b = 0;
-  for (auto _ : state) {
-    a += first();
-    b += second();
-  }
-  state.counters["first_ms"] = a * 1000 / static_cast<double>(state.iterations());
-  state.counters["second_ms"] = b * 1000 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = b / a;
 }
 
 void BM_MarkupGrowth(benchmark::State& state) {
