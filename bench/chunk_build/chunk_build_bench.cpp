@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "bench/engine/bench_ratio.h"
+#include "bench/support/ratio.h"
 #include "bench/engine/bench_store.h"
 
 namespace vorta {
@@ -67,7 +67,7 @@ void BM_BuildMixedElementsScaling(benchmark::State& state) {
     state.SkipWithError("no store");
     return;
   }
-  TenTimesRatio(state, kFewElements, "ten_times_elements_ratio", "an append failed",
+  bench::TenTimesRatio(state, kFewElements, "ten_times_elements_ratio", "an append failed",
                 [&](int elements) { return Build(store, elements); });
 }
 BENCHMARK(BM_BuildMixedElementsScaling)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "bench/engine/bench_ratio.h"
+#include "bench/support/ratio.h"
 #include "bench/engine/bench_store.h"
 #include "bench/engine/stored_body.h"
 #include "foundation/base/memory.h"
@@ -147,7 +147,7 @@ void ExportScaling(benchmark::State& state, bool toChunk) {
     state.SkipWithError("WriteExportText failed");
     return;
   }
-  TenTimesRatio(state, pieces, "ten_times_output_ratio", "WriteExportText failed",
+  bench::TenTimesRatio(state, pieces, "ten_times_output_ratio", "WriteExportText failed",
                 [&](int n) { return ExportPieces(store, n, toChunk); });
 }
 void BM_ExportTextToChunkScaling(benchmark::State& state) { ExportScaling(state, true); }

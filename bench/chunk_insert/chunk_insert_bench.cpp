@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "bench/engine/bench_ratio.h"
+#include "bench/support/ratio.h"
 #include "bench/engine/bench_store.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/item/rtitem.h"
@@ -45,7 +45,7 @@ void BM_AppendParagraphScaling(benchmark::State& state) {
     state.SkipWithError("no store");
     return;
   }
-  TenTimesRatio(state, kFewCalls, "ten_times_calls_ratio", "AppendParagraph failed", [&](int calls) {
+  bench::TenTimesRatio(state, kFewCalls, "ten_times_calls_ratio", "AppendParagraph failed", [&](int calls) {
     double seconds = 0;
     return Paragraphs(store, calls, &seconds) ? seconds : -1;
   });
