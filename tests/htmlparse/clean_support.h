@@ -32,13 +32,28 @@ inline void RunTextImportPasses(HtmlLexer* lexer, HtmlNode* root) {
   if (gCleanerOptions.clean != 0 || gCleanerOptions.dropFontTags != 0) CleanDocumentTree(lexer, root);
 }
 
+// Bytes above 127 as "\\xNN", so that rows show them.
+inline std::string VisibleBytes(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 128) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    out += hex;
+  }
+  return out;
+}
+
 // The body's children, or the whole tree without a body.
 inline std::string BodyDump(const HtmlParse& p) {
   std::string out;
   if (p.root == nullptr) return out;
   const HtmlNode* body = FindDocumentBody(p.root);
   DumpInto(p.lexer, body != nullptr ? body->content : p.root->content, 0, &out);
-  return out;
+  return VisibleBytes(out);
 }
 
 // The body element's own line (its attributes).
