@@ -72,14 +72,6 @@ inline std::string HeadStyleText(const HtmlParse& p) {
   return std::string(NodeSpan(p.lexer, style->content));
 }
 
-// Every text node's bytes in document order.
-inline void CollectText(const HtmlLexer* lexer, const HtmlNode* node, std::string* out) {
-  for (const HtmlNode* n = node; n != nullptr; n = n->next) {
-    if (n->type == NodeText) *out += NodeSpan(lexer, n);
-    CollectText(lexer, n->content, out);
-  }
-}
-
 inline std::string WithoutWhiteSpace(const std::string& text) {
   std::string out;
   for (unsigned char c : text)
