@@ -158,6 +158,32 @@ TEST(CleanCorpus, TrailingBreaksRemoveOnlyBreaksAndEmptyTexts) {
   EXPECT_GE(removed, 5);
 }
 
+// Memory running short at any allocation of the cleaning leaves a linked
+// tree that frees cleanly.
+TEST(CleanCorpus, AllocationFailuresKeepTheTreeLinked) {
+  const std::string page = ReadFile(fs::path(VORTA_HTMLPARSE_CORPUS) / "word.html") +
+                           "<body bgcolor=white><center><font face=a size=6 color=red>x</font></center><ul>y</ul>"
+                           "<p style=\"color: red\"><b>z</b></p><p><span class=k>s</span><span class=k>t</span> u</p>"
+                           "<table><tr><td rowspan=4>r</td></tr></table>";
+  auto run = [&](std::uint64_t failAt) {
+    FreshCleaner();
+    SetOptions(7);
+    gCleanerOptions.word2000 = 1;
+    TextParse p(page);
+    if (p.status != 0) return std::uint64_t{0};
+    const std::uint64_t before = CleanerAllocationCount();
+    CleanerFailAllocationAfter(failAt);
+    for (const auto& [pass, run] : EveryPass()) run(p.parse.lexer, p.parse.root);
+    CleanerFailAllocationAfter(0);
+    EXPECT_TRUE(VerifyTreeLinks(p.parse.root)) << "allocation " << failAt;
+    ClearCleanerFailure();
+    return CleanerAllocationCount() - before;
+  };
+  const std::uint64_t allocations = run(0);
+  ASSERT_GT(allocations, 20u);
+  for (std::uint64_t n = 1; n <= allocations; ++n) run(n);
+}
+
 TEST(CleanCorpus, BigAndDeepPagesGoThroughEveryPass) {
   const std::vector<std::pair<std::string, std::string>> pages = {
       {"10,000 levels of div", Repeat("<div>d", 10000) + "end"},
