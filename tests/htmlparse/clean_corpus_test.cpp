@@ -1,7 +1,6 @@
 // Every page of the parser's corpus, and big and deep pages, through the
 // cleaning passes: the tree stays linked after each pass and keeps its text.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "htmlparse/tree_ops.h"
 #include "tests/htmlparse/clean_support.h"
+#include "tests/htmlparse/corpus_support.h"
 
 namespace vorta {
 namespace {
@@ -23,24 +23,10 @@ using test_support::FreshCleaner;
 using test_support::TextParse;
 using test_support::WithoutWhiteSpace;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::ReadFile;
+using test_support::Repeat;
 
-std::vector<std::pair<std::string, std::string>> CorpusPages() {
-  std::vector<std::pair<std::string, std::string>> pages;
-  for (const auto& entry : fs::directory_iterator(VORTA_HTMLPARSE_CORPUS))
-    pages.emplace_back(entry.path().filename().string(), ReadFile(entry.path()));
-  std::sort(pages.begin(), pages.end());
-  return pages;
-}
-
-std::string Repeat(const std::string& piece, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += piece;
-  return out;
-}
+std::vector<std::pair<std::string, std::string>> CorpusPages() { return test_support::CorpusPages(VORTA_HTMLPARSE_CORPUS); }
 
 // The page's text, without the style element the cleaning writes.
 void PageText(const HtmlLexer* lexer, const HtmlNode* node, std::string* out) {
@@ -77,19 +63,7 @@ std::vector<Pass> EveryPass() {
   };
 }
 
-void OnSmallStack(const std::function<void()>& work) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 1u << 20);
-  pthread_t thread;
-  auto body = [](void* arg) -> void* {
-    (*static_cast<const std::function<void()>*>(arg))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&work)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
+void OnSmallStack(const std::function<void()>& work) { ASSERT_TRUE(test_support::OnSmallStack(work)); }
 
 void SetOptions(int set) {
   gCleanerOptions.clean = set & 1;

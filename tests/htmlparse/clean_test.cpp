@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -35,17 +34,6 @@ void DropFontTags() { gCleanerOptions.dropFontTags = 1; }
 void CleanWithEmphasis() {
   gCleanerOptions.clean = 1;
   gCleanerOptions.logicalEmphasis = 1;
-}
-
-std::string Literal(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '\n') out += "\\n\"\n     \"";
-    else if (c == '"') out += "\\\"";
-    else if (c == '\\') out += "\\\\";
-    else out.push_back(c);
-  }
-  return out + "\"";
 }
 
 const CleanCase kCases[] = {
@@ -359,9 +347,6 @@ TEST_P(CleanRows, TreeBeforeAndAfterAndStyleText) {
   const std::string after = RelativeClasses(BodyDump(p.parse), base);
   const std::string style = RelativeClasses(HeadStyleText(p.parse), base);
   const std::string body = BodyLine(p.parse);
-  if (std::getenv("VORTA_PRINT_ROWS") != nullptr)
-    std::printf("    {%s, %s, X,\n     %s,\n     %s,\n     %s, %s},\n", Literal(c.name).c_str(), Literal(c.input).c_str(),
-                Literal(before).c_str(), Literal(after).c_str(), Literal(style).c_str(), Literal(body).c_str());
   EXPECT_EQ(before, c.before);
   EXPECT_EQ(after, c.after);
   EXPECT_EQ(style, c.style);

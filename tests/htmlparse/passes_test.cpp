@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -42,17 +41,6 @@ void WordMarkup(HtmlLexer* lexer, HtmlNode* root) {
 }
 void Forms(HtmlLexer* lexer, HtmlNode* root) { StripFormElements(lexer, root); }
 void FormsInBody(HtmlLexer* lexer, HtmlNode* root) { StripFormElements(lexer, FindDocumentBody(root)->content); }
-
-std::string Literal(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '\n') out += "\\n\"\n     \"";
-    else if (c == '"') out += "\\\"";
-    else if (c == '\\') out += "\\\\";
-    else out.push_back(c);
-  }
-  return out + "\"";
-}
 
 const PassCase kCases[] = {
     {"bold in bold loses the inner", "<b>x<b class=c>y</b>z</b>", NestedEmphasis,
@@ -368,9 +356,6 @@ TEST_P(PassRows, TreeBeforeAndAfter) {
   c.pass(p.parse.lexer, p.parse.root);
   EXPECT_TRUE(VerifyTreeLinks(p.parse.root));
   const std::string after = BodyDump(p.parse);
-  if (std::getenv("VORTA_PRINT_ROWS") != nullptr)
-    std::printf("    {%s, %s, X,\n     %s,\n     %s},\n", Literal(c.name).c_str(), Literal(c.input).c_str(),
-                Literal(before).c_str(), Literal(after).c_str());
   EXPECT_EQ(before, c.before);
   EXPECT_EQ(after, c.after);
 }
