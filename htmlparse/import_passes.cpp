@@ -70,40 +70,36 @@ void FixCellRowspan(HtmlNode* cell) {
   AppendNodeAttribute(cell, "rowspan", value);
 }
 
+bool IsNestedEmphasis(const HtmlNode* node) {
+  return (IsTag(node, gTags.b) || IsTag(node, gTags.i)) && node->parent != nullptr && node->parent->tag == node->tag;
+}
+
+bool IsBareDiv(const HtmlNode* node) {
+  return IsTag(node, gTags.div) && node->attributes == nullptr && IsTag(node->content, gTags.p);
+}
+
+bool IsRowGroup(const HtmlNode* node) { return HasModel(node, ModelRowGroup); }
+
+// Unwraps the elements of the chain that match, descending into the
+// others; the walk goes on with an unwrapped element's former children.
+void UnwrapMatching(HtmlNode* node, bool (*matches)(const HtmlNode*)) {
+  for (HtmlNode* n = node; n != nullptr;) {
+    if (matches(n)) {
+      UnwrapElement(n, &n);
+      continue;
+    }
+    UnwrapMatching(n->content, matches);
+    n = n->next;
+  }
+}
+
 }  // namespace
 
-void StripNestedEmphasis(HtmlNode* node) {
-  for (HtmlNode* n = node; n != nullptr;) {
-    if ((IsTag(n, gTags.b) || IsTag(n, gTags.i)) && n->parent != nullptr && n->parent->tag == n->tag) {
-      UnwrapElement(n, &n);
-      continue;
-    }
-    StripNestedEmphasis(n->content);
-    n = n->next;
-  }
-}
+void StripNestedEmphasis(HtmlNode* node) { UnwrapMatching(node, IsNestedEmphasis); }
 
-void DiscardBareDivs(HtmlNode* node) {
-  for (HtmlNode* n = node; n != nullptr;) {
-    if (IsTag(n, gTags.div) && n->attributes == nullptr && IsTag(n->content, gTags.p)) {
-      UnwrapElement(n, &n);
-      continue;
-    }
-    DiscardBareDivs(n->content);
-    n = n->next;
-  }
-}
+void DiscardBareDivs(HtmlNode* node) { UnwrapMatching(node, IsBareDiv); }
 
-void DiscardRowGroups(HtmlNode* node) {
-  for (HtmlNode* n = node; n != nullptr;) {
-    if (HasModel(n, ModelRowGroup)) {
-      UnwrapElement(n, &n);
-      continue;
-    }
-    DiscardRowGroups(n->content);
-    n = n->next;
-  }
-}
+void DiscardRowGroups(HtmlNode* node) { UnwrapMatching(node, IsRowGroup); }
 
 void DiscardTrailingBreaks(HtmlLexer* lexer, HtmlNode* node) {
   for (HtmlNode* n = node; n != nullptr;) {
