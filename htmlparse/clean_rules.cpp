@@ -22,6 +22,8 @@ bool IsTextChild(const HtmlNode* element) {
   return HasSingleChild(element) && element->content->type == NodeText;
 }
 
+// Equal position by position, and as long: a span with attributes the
+// other lacks would lose them, or lend them to the other's text.
 bool SameAttributes(const HtmlAttrValue* a, const HtmlAttrValue* b) {
   auto same = [](const char* x, const char* y) {
     if (x == nullptr || y == nullptr) return x == y;
@@ -29,7 +31,7 @@ bool SameAttributes(const HtmlAttrValue* a, const HtmlAttrValue* b) {
   };
   for (; a != nullptr && b != nullptr; a = a->next, b = b->next)
     if (!same(a->name, b->name) || !same(a->value, b->value)) return false;
-  return true;
+  return a == nullptr && b == nullptr;
 }
 
 // The styling of an only b, i or font child moves into the element, which
@@ -198,7 +200,9 @@ RuleResult AbsorbFollowingSpace(HtmlLexer* lexer, HtmlNode* element, HtmlNode** 
   HtmlNode* space = element->next;
   HtmlNode* text = element->content;
   if (space == nullptr || space->type != NodeText || NodeSpan(lexer, space) != " ") return RuleResult::Applied;
-  if (text == nullptr || text->type != NodeText || text->end <= text->start) return RuleResult::Applied;
+  // The space joins the text only when nothing stands between them.
+  if (text == nullptr || text->type != NodeText || text->end <= text->start || text != element->last)
+    return RuleResult::Applied;
   const bool elementEndBeyond = element->end > text->end;
   if (!JoinTextRange(lexer, text, space->start, space->end)) return RuleResult::Applied;
   if (elementEndBeyond) ++element->end;

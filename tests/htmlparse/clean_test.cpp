@@ -128,6 +128,37 @@ const CleanCase kCases[] = {
      "  start span class=m\n"
      "    text \"b\"\n",
      "", "start body (implicit)"},
+    {"spans with more attributes stay apart", "<p><span class=k>a</span><span style=\"color: red\" class=k>b</span></p>",
+     NoOptions,
+     "start p\n"
+     "  start span class=k\n"
+     "    text \"a\"\n"
+     "  start span class=k style=color: red\n"
+     "    text \"b\"\n",
+     "start p\n"
+     "  start span class=k\n"
+     "    text \"a\"\n"
+     "  start span class=k style=color: red\n"
+     "    text \"b\"\n",
+     "", "start body (implicit)"},
+    {"space after a span of several children stays", "<p><span>a<b>b</b></span> <i>c</i></p>", NoOptions,
+     "start p\n"
+     "  start span\n"
+     "    text \"a\"\n"
+     "    start b\n"
+     "      text \"b\"\n"
+     "  text \" \"\n"
+     "  start i\n"
+     "    text \"c\"\n",
+     "start p\n"
+     "  start span\n"
+     "    text \"a\"\n"
+     "    start b\n"
+     "      text \"b\"\n"
+     "  text \" \"\n"
+     "  start i\n"
+     "    text \"c\"\n",
+     "", "start body (implicit)"},
     {"span absorbs the space after it", "<p><span class=k>a</span> <b>b</b></p>", NoOptions,
      "start p\n"
      "  start span class=k\n"
