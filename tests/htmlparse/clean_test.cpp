@@ -462,6 +462,15 @@ TEST(CleanClasses, NumbersKeepRisingAcrossDocuments) {
   EXPECT_LT(std::stoul(one.substr(1)), std::stoul(two.substr(1)));
 }
 
+// The rules go into the style element byte for byte, as the values hold them.
+TEST(CleanClasses, NonAsciiValuesKeepTheirBytes) {
+  FreshCleaner();
+  gCleanerOptions.clean = 1;
+  TextParse p("<p style=\"font-family: Caf\xC3\xA9\">a</p>");
+  CleanDocumentTree(p.parse.lexer, p.parse.root);
+  EXPECT_NE(HeadStyleText(p.parse).find("{font-family: Caf\xC3\xA9}\n"), std::string::npos);
+}
+
 // A style value of any length goes whole into its class rule.
 TEST(CleanClasses, LongStyleValueIsKeptWhole) {
   FreshCleaner();

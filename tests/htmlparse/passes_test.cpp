@@ -176,6 +176,12 @@ const PassCase kCases[] = {
      "        text \"text\"\n",
      "start div style=margin-left: 4em (implicit)\n"
      "  text \"text\"\n"},
+    {"styled inferred list to one style", "<ul style=\"color: red\">text</ul>", ListsToDivs,
+     "start ul style=color: red\n"
+     "  start li style=list-style: none (implicit)\n"
+     "    text \"text\"\n",
+     "start div style=color: red; margin-left: 2em (implicit)\n"
+     "  text \"text\"\n"},
     {"list of real items stays", "<ul><li>a</li></ul>", ListsToDivs,
      "start ul\n"
      "  start li\n"
