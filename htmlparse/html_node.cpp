@@ -6,6 +6,7 @@
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/inline_stack.h"
+#include "htmlparse/style_classes.h"
 #include "htmlparse/style_props.h"
 #include "htmlparse/tag_dictionary.h"
 
@@ -28,7 +29,7 @@ void FreeLexer(HtmlLexer* lexer) {
   CleanerFree(lexer->buffer);
   while (lexer->inlineCount > 0) PopInlineElement(lexer, nullptr);
   CleanerFree(lexer->inlineStack);
-  FreeStyleProperties(lexer->classStyles);
+  FreeStyleRules(lexer->classStyles);
   CleanerFree(lexer);
   CleanerReleaseTables();
 }

@@ -14,6 +14,7 @@ struct HtmlNode;
 struct HtmlLexer;
 struct HtmlAttrValue;
 struct StyleProp;
+struct StyleRuleList;
 struct RecordNode;
 struct CleanerInput;
 
@@ -136,7 +137,7 @@ struct HtmlLexer {
   std::uint32_t inlineCapacity = 0;
   std::uint32_t inlineCount = 0;
   std::uint32_t inlineBase = 0;
-  StyleProp* classStyles = nullptr;  // owned
+  StyleRuleList* classStyles = nullptr;  // owned
   // Element parsers running one inside another (the depth bound).
   std::uint32_t depth = 0;
   // Tokens handed out fresh (not again after a push back): a parser that

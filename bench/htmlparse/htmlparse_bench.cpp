@@ -3,39 +3,24 @@
 // flat paragraphs, 10,000 and 100,000 attributes on one element, a page
 // 10,000 levels deep against a flat page of its size, and the heap a
 // parse of 10 MB holds against the input.
-#include <benchmark/benchmark.h>
-#include <libxml/HTMLparser.h>
 #include <malloc.h>
 
 #include <string>
 
-#include "bench/support/ratio.h"
+#include "bench/htmlparse/bench_pages.h"
 #include "htmlparse/cleaner_input.h"
-#include "htmlparse/cleaner_options.h"
-#include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/tree_ops.h"
 
 namespace vorta {
 namespace {
 
-using bench::CpuSeconds;
-using bench::Ratio;
-
-constexpr std::size_t kMegabyte = 1 << 20;
-
-std::string Markup(std::size_t bytes) {
-  const std::string block =
-      "<div class=\"section\" id=\"s\"><h2>Heading &amp; title</h2>\n"
-      "<p>Some <b>bold</b>, <i>italic</i> and <a href=\"http://example.com/page?a=1&amp;b=2\">linked</a> text, "
-      "with an entity &copy; and a <span style=\"color: red\">span</span>.</p>\n"
-      "<ul><li>first item<li>second <em>item</em></ul>\n"
-      "<table border=1 summary=\"s\"><tr><td>cell</td><td align=right>42</td></tr><tr><td>row</td><td>two</td></tr>"
-      "</table>\n<p>Unclosed paragraph<br>with a break\n</div>\n";
-  std::string page = "<html><head><title>Bench</title></head><body>\n";
-  while (page.size() < bytes) page += block;
-  return page + "</body></html>\n";
-}
+using bench_pages::CpuSeconds;
+using bench_pages::kMegabyte;
+using bench_pages::Libxml2Seconds;
+using bench_pages::Markup;
+using bench_pages::Prepare;
+using bench_pages::Ratio;
 
 std::string FlatParagraphs(int n) {
   std::string page;
@@ -61,12 +46,6 @@ std::string FlatOfSize(std::size_t bytes) {
   return page;
 }
 
-void Prepare() {
-  ResetCleanerOptions();
-  InitCleaner(1);
-  InitCleaner(0);
-}
-
 double ParseSeconds(const std::string& page) {
   Prepare();
   const double start = CpuSeconds();
@@ -74,14 +53,6 @@ double ParseSeconds(const std::string& page) {
   ParseMarkup(OpenInputFromString(page.data(), static_cast<std::uint32_t>(page.size())), false, &parse);
   benchmark::DoNotOptimize(VerifyTreeLinks(parse.root));
   FreeParse(&parse);
-  return CpuSeconds() - start;
-}
-
-double Libxml2Seconds(const std::string& page) {
-  const double start = CpuSeconds();
-  htmlDocPtr doc = htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8",
-                                  HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
-  xmlFreeDoc(doc);
   return CpuSeconds() - start;
 }
 

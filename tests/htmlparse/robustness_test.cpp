@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "htmlparse/tree_ops.h"
+#include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/parse_support.h"
 
 namespace vorta {
@@ -17,25 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::FreshCleaner;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::ReadFile;
+using test_support::Repeat;
 
-std::vector<std::pair<std::string, std::string>> CorpusPages() {
-  std::vector<std::pair<std::string, std::string>> pages;
-  for (const auto& entry : fs::directory_iterator(VORTA_HTMLPARSE_CORPUS))
-    pages.emplace_back(entry.path().filename().string(), ReadFile(entry.path()));
-  std::sort(pages.begin(), pages.end());
-  return pages;
-}
-
-std::string Repeat(const std::string& piece, int n) {
-  std::string out;
-  out.reserve(piece.size() * static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) out += piece;
-  return out;
-}
+std::vector<std::pair<std::string, std::string>> CorpusPages() { return test_support::CorpusPages(VORTA_HTMLPARSE_CORPUS); }
 
 // Big pages made here rather than kept in the tree.
 std::vector<std::pair<std::string, std::string>> GeneratedPages() {
@@ -54,20 +39,7 @@ std::vector<std::pair<std::string, std::string>> GeneratedPages() {
   };
 }
 
-// Runs the work on a thread with a 1 MB stack.
-void OnSmallStack(const std::function<void()>& work) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 1u << 20);
-  pthread_t thread;
-  auto body = [](void* arg) -> void* {
-    (*static_cast<const std::function<void()>*>(arg))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&work)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
+void OnSmallStack(const std::function<void()>& work) { ASSERT_TRUE(test_support::OnSmallStack(work)); }
 
 void ExpectSoundParse(const std::string& name, const std::string& page, bool xml, std::uint32_t encoding) {
   FreshCleaner();
