@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "collection/coll.h"
 #include "foundation/base/named_buffers.h"
 #include "json/rpc_reply.h"
 #include "platform/store/item.h"
@@ -57,6 +59,16 @@ TEST_F(JsonRpcExchange, CollectionRequestsShareOneCollection) {
   ASSERT_EQ(cJSON_GetArraySize(replies.get()), 2);
   EXPECT_EQ(CodeOf(cJSON_GetArrayItem(replies.get(), 0)), rpc::kMethodNotFound);
   EXPECT_EQ(CodeOf(cJSON_GetArrayItem(replies.get(), 1)), rpc::kEarlierError);
+  EXPECT_EQ(sessionObject_->collectionList, nullptr);
+
+  void* memory = LsxNewWithSession(SessionContext(session()), sizeof(KeldoCollection));
+  ASSERT_NE(memory, nullptr);
+  auto* given = new (memory) KeldoCollection(session(), nullptr);
+  reply = ProcessJsonRpcRequest(session(), db_, 0, given, nullptr, nullptr, batch.c_str(), nullptr);
+  ASSERT_NE(reply, nullptr);
+  KeldoFree(session(), __LINE__, "test", reply);
+  EXPECT_EQ(sessionObject_->collectionList, given);
+  given->Destroy(1);
 }
 
 class StoredResults : public JsonRpcTest {
