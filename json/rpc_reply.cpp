@@ -135,7 +135,7 @@ void WriteTyped(KeldoSession* session, const cJSON* id, const char* value, bool 
 
 void WriteNumber(KeldoSession* session, const cJSON* id, const char* text, double value, bool store,
                  NoteHandle note) {
-  if (!HasId(id)) return;
+  // Only a string id stores, so a notification stores nothing.
   WriteTyped(session, id, text, StoreNumber(id, store, note, value));
 }
 

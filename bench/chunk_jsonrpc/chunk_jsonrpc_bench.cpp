@@ -143,7 +143,7 @@ void BM_TypedTextListScaling(benchmark::State& state) {
     Status status = 0;
     const double seconds = CpuSeconds([&] {
       // Repeated so that the smaller list's time is well above the clock's grain.
-      for (int round = 0; round < 20 && status == 0; ++round) {
+      for (int round = 0; round < 200 && status == 0; ++round) {
         TypedValueList list;
         status = ParseTypedValue(store.session(), stored.data(), static_cast<std::uint32_t>(stored.size()), &list);
         std::uint32_t length = 0;
