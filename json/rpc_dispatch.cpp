@@ -88,8 +88,13 @@ KeldoRTItem* CreateItem(RunTargets& run, const char* field) {
 KeldoCollection* CreateCollection(RunTargets& run) {
   void* memory = LsxNewWithSession(SessionContext(run.session), sizeof(KeldoCollection));
   if (memory == nullptr) return nullptr;
-  run.createdCollection = new (memory) KeldoCollection(run.session, nullptr);
-  return run.createdCollection;
+  auto* collection = new (memory) KeldoCollection(run.session, nullptr);
+  if (collection->constructionStatus() != 0) {
+    collection->Destroy(1);
+    return nullptr;
+  }
+  run.createdCollection = collection;
+  return collection;
 }
 
 // The objects a request of the class needs (made when missing).
