@@ -57,9 +57,10 @@ void FaceTabs(FaceCall& c) {
 }
 
 void FaceAppendText(FaceCall& c) {
-  const std::optional<std::string> text = FaceText(c, Need::kOptional);
+  const std::optional<std::string> text = FaceText(c, Need::kRequired);
+  if (!text.has_value()) return;
   const std::optional<std::string> font = FaceText(c, Need::kOptional);
-  if (!text.has_value() || text->empty()) return;
+  if (text->empty()) return;
   const std::string platform = FaceContent(c, *text);
   KeldoRTChunk::AppendOrInsertText(c.chunk, platform.data(), static_cast<std::uint32_t>(platform.size()),
                                    font.has_value() ? OrNull(*font) : nullptr, c.append, 0);

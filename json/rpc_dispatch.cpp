@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/base/session.h"
+#include "collection/coll.h"
 #include "json/chunk_faces.h"
 #include "json/rpc_members.h"
 #include "json/rpc_reply.h"
@@ -34,7 +35,12 @@ struct RunTargets {
   KeldoRTChunk* chunk = nullptr;
   KeldoCollection* collection = nullptr;
   KeldoRTItem* createdItem = nullptr;
+  KeldoCollection* createdCollection = nullptr;
+  // What a request without "params" hands on: its member runs with its
+  // defaults, and a missing required argument is reported.
+  cJSON* noParams = nullptr;
   std::uint16_t initialClass = class_number::kSession;
+  bool failed = false;
 };
 
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
@@ -78,8 +84,26 @@ KeldoRTItem* CreateItem(RunTargets& run, const char* field) {
   return item;
 }
 
-// The objects an item or chunk request needs (made when missing).
+// A new collection for the rest of the run, as the class factory makes it.
+KeldoCollection* CreateCollection(RunTargets& run) {
+  void* memory = LsxNewWithSession(SessionContext(run.session), sizeof(KeldoCollection));
+  if (memory == nullptr) return nullptr;
+  auto* collection = new (memory) KeldoCollection(run.session, nullptr);
+  if (collection->constructionStatus() != 0) {
+    collection->Destroy(1);
+    return nullptr;
+  }
+  run.createdCollection = collection;
+  return collection;
+}
+
+// The objects a request of the class needs (made when missing).
 void PrepareObjects(RunTargets& run, std::uint16_t cls, const char* field) {
+  if (cls == class_number::kCollection) {
+    if (run.collection == nullptr) run.collection = CreateCollection(run);
+    return;
+  }
+  if (cls != class_number::kItem && cls != class_number::kChunk) return;
   if (cls == class_number::kItem) {
     if (run.item == nullptr && run.note != 0) run.item = CreateItem(run, field);
     if (Connected(run.item)) {
@@ -98,6 +122,9 @@ std::int32_t CheckObjects(const RunTargets& run, std::uint16_t cls) {
   if (cls == class_number::kChunk && run.chunk == nullptr) return rpc::kNoChunk;
   if ((cls == class_number::kItem || cls == class_number::kChunk) && run.item == nullptr) return rpc::kNoItem;
   if (cls == class_number::kItem && run.chunk == nullptr) return rpc::kInternalError;
+  if (cls == rpc_class::kDocument && run.note == 0) return rpc::kInternalError;
+  if (cls == rpc_class::kDatabase && run.db == 0) return rpc::kInternalError;
+  if (cls == class_number::kCollection && run.collection == nullptr) return rpc::kNoCollection;
   return 0;
 }
 
@@ -109,16 +136,40 @@ bool ValidEnvelope(const cJSON* request) {
   return id == nullptr || (!cJSON_IsArray(id) && !cJSON_IsObject(id));
 }
 
+// Writes the error reply and marks the run failed.
+void Fail(RunTargets& run, std::int32_t code, const cJSON* id, std::string_view detail) {
+  WriteJsonRpcError(run.session, code, id, detail);
+  run.failed = true;
+}
+
+bool HasId(const cJSON* id) { return id != nullptr && !cJSON_IsNull(id); }
+
+// The member's outcome: the reply, and the run failed on an error.
+void Answer(RunTargets& run, std::int32_t code, const cJSON* id, std::string_view member) {
+  constexpr std::int32_t kOwnReply = 1;
+  if (code == kOwnReply) return;
+  if (code != 0) {
+    Fail(run, code, id, member);
+  } else if (id != nullptr) {
+    WriteJsonRpcNull(run.session, id);
+  }
+}
+
 void RunRequest(RunTargets& run, const cJSON* request) {
   const char* method = nullptr;
   const cJSON* params = nullptr;
   const cJSON* id = nullptr;
   if (!ValidEnvelope(request)) {
-    WriteJsonRpcError(run.session, rpc::kInvalidRequest, nullptr, {});
+    Fail(run, rpc::kInvalidRequest, nullptr, {});
     return;
   }
   if (!JsonRpcParseRequest(request, &method, &params, &id)) {
-    WriteJsonRpcError(run.session, rpc::kInvalidRequest, cJSON_GetObjectItem(request, "id"), {});
+    Fail(run, rpc::kInvalidRequest, cJSON_GetObjectItem(request, "id"), {});
+    return;
+  }
+  // A failed step stops the ones after it; only those with an id hear so.
+  if (run.failed) {
+    if (HasId(id)) WriteJsonRpcError(run.session, rpc::kEarlierError, id, method);
     return;
   }
   const std::string_view text = method;
@@ -132,23 +183,19 @@ void RunRequest(RunTargets& run, const cJSON* request) {
   const bool recordClass = cls == class_number::kItem || cls == class_number::kChunk;
   const std::uint32_t memberId = recordClass && run.note == 0 ? 0 : FindJsonRpcMember(cls, member);
   if (memberId == 0) {
-    WriteJsonRpcError(run.session, rpc::kMethodNotFound, id, member);
-    return;
-  }
-  // Only the rich-text classes have members that run over JSON-RPC.
-  if (!recordClass) {
-    WriteJsonRpcError(run.session, rpc::kMethodNotFound, id, member);
+    Fail(run, rpc::kMethodNotFound, id, member);
     return;
   }
   // "subdef" is read and not applied: every request works on the chunk found here.
   PrepareObjects(run, cls, TextMember(request, "rtitem"));
   std::int32_t code = CheckObjects(run, cls);
-  if (code == 0) code = JSONDispatchRTChunkMethod(run.session, run.item, run.chunk, memberId, params);
-  if (code != 0) {
-    WriteJsonRpcError(run.session, code, id, member);
-  } else if (id != nullptr) {
-    WriteJsonRpcNull(run.session, id);
+  // Only the rich-text classes have members that run over JSON-RPC.
+  if (code == 0 && !recordClass) code = rpc::kMethodNotFound;
+  if (code == 0) {
+    if (params == nullptr) params = run.noParams;
+    code = JSONDispatchRTChunkMethod(run.session, run.item, run.chunk, memberId, params);
   }
+  Answer(run, code, id, member);
 }
 
 }  // namespace
@@ -209,7 +256,10 @@ void DispatchJsonRpcMethod(KeldoSession* session, DbHandle db, NoteHandle note, 
   const cJSON* first = nullptr;
   if (cJSON_IsArray(request) && cJSON_IsObject(request->child)) first = request->child;
   if (cJSON_IsObject(request) && request->child != nullptr && request->child->string != nullptr) first = request;
+  run.noParams = cJSON_CreateArray();
   for (const cJSON* r = first; r != nullptr; r = r->next) RunRequest(run, r);
+  cJSON_Delete(run.noParams);
+  if (run.createdCollection != nullptr) run.createdCollection->Destroy(1);
   // What the requests changed goes into the note before the item goes:
   // the caller decides whether the note is saved.
   if (run.createdItem != nullptr) {

@@ -22,12 +22,14 @@ const cJSON* JsonRpcFindMethodMember(const cJSON* request);
 bool JsonRpcCheckVersion(const cJSON* request);
 
 // Carries out `request` and the requests that follow it as siblings, one
-// reply each (none for a request without an id that succeeds). Requests
-// are independent: a failed one does not stop the others. Objects the run
-// creates (an item connected to the note's "rtitem" field or "Body") serve
-// the later requests of the run; at its end their changes are written into
-// the note in memory (the caller saves it or not) and they are deleted. No reply at all
-// for a chunk context whose item is missing or not connected.
+// reply each (none for a request without an id that succeeds). After a
+// failed request every later one gets -32021 ("Earlier error"), with a
+// reply only when it has an id. A request without "params" runs its member
+// with an empty params array. Objects the run creates (an item connected
+// to the note's "rtitem" field or "Body", a collection) serve the later
+// requests of the run; at its end the item's changes are written into the
+// note in memory (the caller saves it or not) and both are deleted. No
+// reply at all for a chunk context whose item is missing or not connected.
 void DispatchJsonRpcMethod(KeldoSession* session, DbHandle db, NoteHandle note, KeldoCollection* collection,
                            KeldoRTItem* item, KeldoRTChunk* chunk, const cJSON* request);
 

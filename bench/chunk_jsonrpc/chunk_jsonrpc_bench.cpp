@@ -3,13 +3,21 @@
 // runs, each over a new note: the service's framing, dispatch and argument
 // binding should cost at most twice the calls themselves (a ratio of 3).
 // The ratio is reported as a counter, measured in the same run.
+//
+// Scaling: a batch of 10,000 read-only requests with ids against one of
+// 1,000 over the same item, and the typed value round trip (parse and
+// write back) of a 10,000-entry text list against a 1,000-entry one: each
+// at most 12 times as long.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
+#include "bench/engine/bench_ratio.h"
 #include "bench/engine/bench_store.h"
 #include "foundation/base/memory.h"
 #include "json/rpc_request.h"
+#include "json/typed_values.h"
 
 namespace vorta {
 namespace {
@@ -67,6 +75,88 @@ void BM_AppendTextBatchAgainstCalls(benchmark::State& state) {
   state.counters["ratio"] = calls > 0 ? requests / calls : 0;
 }
 BENCHMARK(BM_AppendTextBatchAgainstCalls)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::string ReadOnlyBatch(int requests) {
+  std::string batch = "[";
+  for (int i = 0; i < requests; ++i) {
+    if (i > 0) batch += ',';
+    batch += "{\"jsonrpc\":\"2.0\",\"method\":\"rtc.GetCount\",\"params\":[\"Paragraph\"],\"id\":" +
+             std::to_string(i) + "}";
+  }
+  return batch + "]";
+}
+
+void BM_ReadOnlyBatchScaling(benchmark::State& state) {
+  BenchStore store;
+  if (!store.ready()) {
+    state.SkipWithError("no store");
+    return;
+  }
+  InstallJsonServices();
+  NewBody body(store);
+  const std::string line = Text(1);
+  KeldoRTChunk::AppendText(&body.chunk, line.data(), static_cast<std::uint32_t>(line.size()), nullptr);
+  const std::string few = ReadOnlyBatch(1000);
+  const std::string many = ReadOnlyBatch(10000);
+  TenTimesRatio(state, 1000, "ratio", "the batch failed", [&](int n) {
+    const std::string& batch = n == 1000 ? few : many;
+    char* reply = nullptr;
+    const double seconds = CpuSeconds([&] {
+      reply = RunJsonRpcRequest(store.session(), store.db(), body.note, nullptr, &body.item, &body.chunk,
+                                batch.c_str(), nullptr);
+    });
+    if (reply == nullptr) return -1.0;
+    KeldoFree(store.session(), __LINE__, "bench", reply);
+    return seconds;
+  });
+}
+BENCHMARK(BM_ReadOnlyBatchScaling)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A stored text list of `count` entries.
+std::vector<std::uint8_t> StoredTextList(int count) {
+  std::vector<std::uint8_t> lengths;
+  std::string texts;
+  for (int i = 0; i < count; ++i) {
+    const std::string entry = "entry " + std::to_string(i);
+    lengths.push_back(static_cast<std::uint8_t>(entry.size()));
+    lengths.push_back(0);
+    texts += entry;
+  }
+  std::vector<std::uint8_t> stored = {0x01, 0x05, static_cast<std::uint8_t>(count),
+                                      static_cast<std::uint8_t>(count >> 8)};
+  stored.insert(stored.end(), lengths.begin(), lengths.end());
+  stored.insert(stored.end(), texts.begin(), texts.end());
+  return stored;
+}
+
+void BM_TypedTextListScaling(benchmark::State& state) {
+  BenchStore store;
+  if (!store.ready()) {
+    state.SkipWithError("no store");
+    return;
+  }
+  const std::vector<std::uint8_t> few = StoredTextList(1000);
+  const std::vector<std::uint8_t> many = StoredTextList(10000);
+  std::vector<std::uint8_t> out(many.size());
+  TenTimesRatio(state, 1000, "ratio", "the round trip failed", [&](int n) {
+    const std::vector<std::uint8_t>& stored = n == 1000 ? few : many;
+    Status status = 0;
+    const double seconds = CpuSeconds([&] {
+      // Repeated so that the smaller list's time is well above the clock's grain.
+      for (int round = 0; round < 200 && status == 0; ++round) {
+        TypedValueList list;
+        status = ParseTypedValue(store.session(), stored.data(), static_cast<std::uint32_t>(stored.size()), &list);
+        std::uint32_t length = 0;
+        if (status == 0)
+          status = SerializeTypedValue(store.session(), &list, out.data(), static_cast<std::uint32_t>(out.size()),
+                                       &length);
+        FreeTypedValue(store.session(), &list, false, true);
+      }
+    });
+    return status == 0 ? seconds : -1.0;
+  });
+}
+BENCHMARK(BM_TypedTextListScaling)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vorta

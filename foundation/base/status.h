@@ -44,6 +44,8 @@ constexpr Status kNoNote = 5051;
 constexpr Status kNotBuilt = st::kNotSupported;  // an entry whose subsystem is not built yet
 constexpr Status kNotSupported = st::kNotSupported;  // a change the records cannot take (a script write)
 constexpr Status kGraphicNotLoaded = 20029;      // the same number as the script error it becomes
+constexpr Status kBadValueLayout = 12552;  // a stored value of a type not read, or counts that do not fit it
+constexpr Status kNoListMemory = 12583;    // the entry table of a value list could not be had
 }  // namespace lib
 
 namespace walk {
@@ -82,6 +84,8 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kReplicaRefused, "Source and destination are replicas"},
     StatusTextEntry{lib::kNoNote, "No note"},
     StatusTextEntry{lib::kGraphicNotLoaded, "Graphic not loaded"},
+    StatusTextEntry{lib::kBadValueLayout, "Unsupported or damaged item value"},
+    StatusTextEntry{lib::kNoListMemory, "No memory for the value list"},
     StatusTextEntry{walk::kRestart, "Walk restarted"},
     StatusTextEntry{walk::kNothingMatched, "Nothing matched"},
     StatusTextEntry{walk::kDone, "Walk done"},

@@ -33,7 +33,10 @@ TEST_F(FacesTest, AppendAndInsertTextPlaceTheText) {
 
 // Texts that are missing, empty or named run nothing and are no error.
 TEST_F(FacesTest, AppendTextWithoutTextDoesNothing) {
-  for (const char* params : {"[]", "[\"\"]", "{\"Text\": \"named\"}", "[null]"}) {
+  // No text at all is a missing argument.
+  EXPECT_EQ(Call("rtc.AppendText", "[]"), rpc::kInvalidParams);
+  EXPECT_EQ(CodeOf(Run("{\"method\":\"rtc.AppendText\",\"id\":1}").get()), rpc::kInvalidParams);
+  for (const char* params : {"[\"\"]", "{\"Text\": \"named\"}", "[null]"}) {
     EXPECT_EQ(Call("rtc.AppendText", params), 0) << params;
     EXPECT_EQ(chunk_->errorCode, 0) << params;
   }
@@ -46,9 +49,11 @@ TEST_F(FacesTest, FormulaArgumentInsertsTheComputedText) {
   EXPECT_EQ(Body(), "abcdBudget!");
 }
 
-TEST_F(FacesTest, RemoveNeedsParams) {
+// Without "params" the member runs with its defaults.
+TEST_F(FacesTest, RemoveWithoutParamsRemoves) {
   EXPECT_EQ(CodeOf(Run("{\"method\":\"rtc.Remove\",\"id\":1}").get()), 0);
-  EXPECT_EQ(Body(), "abcd");
+  EXPECT_EQ(Body(), "");
+  ASSERT_EQ(Call("rtc.AppendText", "[\"ab\"]"), 0);
   EXPECT_EQ(Call("rtc.Remove", "[]"), 0);
   EXPECT_EQ(Body(), "");
 }

@@ -31,6 +31,9 @@ TEST_F(RequestTest, FramingOfRequestsAndBatches) {
       "{\"jsonrpc\":\"2.0\",\"error\": {\"code\": -32700, \"message\": \"Error parsing JSON request\"}, \"id\": null}";
   const std::string result1 = "{\"jsonrpc\":\"2.0\",\"result\": null, \"id\": 1}";
   const std::string result2 = "{\"jsonrpc\":\"2.0\",\"result\": null, \"id\": 2}";
+  const std::string earlier1 =
+      "{\"jsonrpc\":\"2.0\",\"error\": {\"code\": -32021, \"message\": \"Earlier error prevents fulfillment of "
+      "JSON request: rtc.AppendText\"}, \"id\": 1}";
   const Case cases[] = {
       {"", parse},
       {"{\"method\": ", parse},
@@ -49,7 +52,7 @@ TEST_F(RequestTest, FramingOfRequestsAndBatches) {
       {"{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\"x\"],\"id\":[1]}", invalid},
       {"{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\"x\"],\"id\":{\"a\":1}}", invalid},
       {"[{\"jsonrpc\":\"1.0\",\"method\":\"rtc.AppendText\",\"params\":[\"x\"],\"id\":3}," + Append(1) + "]",
-       "[" + invalid + "," + result1 + "]"},
+       "[" + invalid + "," + earlier1 + "]"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunText(c.request, chunk_, item_, note_), c.reply) << c.request;
 }
@@ -125,15 +128,18 @@ TEST_F(RequestTest, RequestFormsAndTheirMethods) {
 }
 
 // A failed request does not stop the batch.
-TEST_F(RequestTest, BatchRequestsAreIndependent) {
+// A failed step stops the ones after it: those with an id hear -32021,
+// notifications hear nothing, and none of them runs.
+TEST_F(RequestTest, FailedRequestStopsTheLaterOnes) {
   const JsonPtr replies =
-      Run("[" + Append(1) + ",{\"method\":\"rtc.Nope\",\"params\":[],\"id\":2}," + Append(3) + "]");
+      Run("[" + Append(1) + ",{\"method\":\"rtc.Nope\",\"params\":[],\"id\":2}," + Append(3) +
+          ",{\"method\":\"rtc.AppendText\",\"params\":[\"y\"]}]");
   ASSERT_EQ(cJSON_GetArraySize(replies.get()), 3);
   EXPECT_EQ(CodeOf(cJSON_GetArrayItem(replies.get(), 0)), 0);
   EXPECT_EQ(CodeOf(cJSON_GetArrayItem(replies.get(), 1)), rpc::kMethodNotFound);
-  EXPECT_EQ(CodeOf(cJSON_GetArrayItem(replies.get(), 2)), 0);
+  EXPECT_EQ(CodeOf(cJSON_GetArrayItem(replies.get(), 2)), rpc::kEarlierError);
   EXPECT_EQ(cJSON_GetObjectItem(cJSON_GetArrayItem(replies.get(), 2), "id")->valueint, 3);
-  EXPECT_EQ(Body(), "abcdxx");
+  EXPECT_EQ(Body(), "abcdx");
 }
 
 TEST_F(RequestTest, ChunkRequestsNeedANote) {

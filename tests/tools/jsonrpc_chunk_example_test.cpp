@@ -1,7 +1,8 @@
 // The JSON-RPC example through the host: the session's JSONScript runs a
 // batch over the document's Body, prints the replies (each a JSON-RPC 2.0
-// reply, errors for the request without its argument and the unknown
-// method, none for the notification) and the saved text is read back.
+// reply: an error for the request without its argument, -32021 for the
+// request after it, none for the notification, which that error stopped
+// too) and the saved text is read back.
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
@@ -30,14 +31,14 @@ TEST_F(JsonRpcExampleTest, PrintsTheRepliesAndSavesTheChanges) {
                                                                 cJSON_Delete);
   ASSERT_NE(replies, nullptr) << out;
   ASSERT_EQ(cJSON_GetArraySize(replies.get()), 4) << out;
-  const int codes[] = {0, 0, -32602, -32601};
+  const int codes[] = {0, 0, -32602, -32021};
   for (int i = 0; i < 4; ++i) {
     const cJSON* reply = cJSON_GetArrayItem(replies.get(), i);
     EXPECT_STREQ(cJSON_GetObjectItem(reply, "jsonrpc")->valuestring, "2.0");
     EXPECT_EQ(cJSON_GetObjectItem(reply, "id")->valueint, i + 1);
     EXPECT_EQ(CodeOf(reply), codes[i]) << i;
   }
-  EXPECT_EQ(Printed("Read back: "), "Goodbye, world!") << out;
+  EXPECT_EQ(Printed("Read back: "), "Goodbye, world") << out;
 }
 
 }  // namespace
