@@ -13,7 +13,7 @@
 
 #include "bench/support/ratio.h"
 #include "bench/engine/bench_store.h"
-#include "bench/engine/stored_body.h"
+#include "bench/engine/mixed_body.h"
 #include "foundation/base/memory.h"
 #include "render/install.h"
 #include "render/loop/record_loop.h"
@@ -49,21 +49,7 @@ void InstallTimedRenderer() {
 // Paragraphs of a plain run with "&" and "<", a bold run and a plain one,
 // up to about a megabyte of text.
 Status FillMegabyte(NewBody& body) {
-  ItemDelete(body.note, "Body", 4);
-  StoredBody stored;
-  std::size_t bytes = 0;
-  for (int i = 0; bytes < kItemBytes; ++i) {
-    const std::string plain = "Paragraph " + std::to_string(i) + " of the document, with R&D <figures> and ";
-    const std::string bold = "a bold phrase";
-    const std::string rest = " before the plain words that end it, caf\xE9 included.";
-    stored.Paragraph();
-    stored.Run(plain);
-    stored.Run(bold, 1);
-    stored.Run(rest);
-    bytes += plain.size() + bold.size() + rest.size();
-  }
-  if (Status s = stored.Store(body.note); s != 0) return s;
-  return NoteUpdate(body.note, 1);
+  return FillMixedParagraphs(body, kItemBytes, " before the plain words that end it, caf\xE9 included.");
 }
 
 void BM_DocumentFrameOverRenderer(benchmark::State& state) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/engine/bench_ratio.h"
+#include "bench/support/ratio.h"
 #include "bench/engine/bench_store.h"
 #include "foundation/base/memory.h"
 #include "json/rpc_request.h"
@@ -98,7 +98,7 @@ void BM_ReadOnlyBatchScaling(benchmark::State& state) {
   KeldoRTChunk::AppendText(&body.chunk, line.data(), static_cast<std::uint32_t>(line.size()), nullptr);
   const std::string few = ReadOnlyBatch(1000);
   const std::string many = ReadOnlyBatch(10000);
-  TenTimesRatio(state, 1000, "ratio", "the batch failed", [&](int n) {
+  bench::TenTimesRatio(state, 1000, "ratio", "the batch failed", [&](int n) {
     const std::string& batch = n == 1000 ? few : many;
     char* reply = nullptr;
     const double seconds = CpuSeconds([&] {
@@ -138,7 +138,7 @@ void BM_TypedTextListScaling(benchmark::State& state) {
   const std::vector<std::uint8_t> few = StoredTextList(1000);
   const std::vector<std::uint8_t> many = StoredTextList(10000);
   std::vector<std::uint8_t> out(many.size());
-  TenTimesRatio(state, 1000, "ratio", "the round trip failed", [&](int n) {
+  bench::TenTimesRatio(state, 1000, "ratio", "the round trip failed", [&](int n) {
     const std::vector<std::uint8_t>& stored = n == 1000 ? few : many;
     Status status = 0;
     const double seconds = CpuSeconds([&] {

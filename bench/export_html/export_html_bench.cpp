@@ -14,7 +14,7 @@
 #include <string>
 
 #include "bench/engine/bench_store.h"
-#include "bench/engine/stored_body.h"
+#include "bench/engine/mixed_body.h"
 #include "export/epub_export.h"
 #include "export/html_export.h"
 #include "export/install.h"
@@ -32,21 +32,7 @@ namespace {
 constexpr std::size_t kItemBytes = 1u << 20;
 
 Status Fill(NewBody& body, std::size_t bytes) {
-  ItemDelete(body.note, "Body", 4);
-  StoredBody stored;
-  std::size_t made = 0;
-  for (int i = 0; made < bytes; ++i) {
-    const std::string plain = "Paragraph " + std::to_string(i) + " of the document, with R&D <figures> and ";
-    const std::string bold = "a bold phrase";
-    const std::string rest = " before the plain words that end it.";
-    stored.Paragraph();
-    stored.Run(plain);
-    stored.Run(bold, 1);
-    stored.Run(rest);
-    made += plain.size() + bold.size() + rest.size();
-  }
-  if (Status s = stored.Store(body.note); s != 0) return s;
-  return NoteUpdate(body.note, 1);
+  return FillMixedParagraphs(body, bytes, " before the plain words that end it.");
 }
 
 // The item is read afresh by every run; its chunk is the bench's own
