@@ -17,6 +17,14 @@ function(vorta_warnings target)
   endif()
 endfunction()
 
+# g++ 12 with the sanitizers reports a false "may be used uninitialized"
+# inside libstdc++'s std::regex; a target that uses it keeps that a warning.
+function(vorta_uses_std_regex target)
+  if(VORTA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+  endif()
+endfunction()
+
 # All module libraries join this interface target, which libvorta.so links.
 if(NOT TARGET vorta_all_modules)
   add_library(vorta_all_modules INTERFACE)
