@@ -14,6 +14,7 @@
 #include "bench/support/ratio.h"
 #include "bench/engine/bench_store.h"
 #include "bench/engine/mixed_body.h"
+#include "bench/engine/timed_renderer.h"
 #include "foundation/base/memory.h"
 #include "render/install.h"
 #include "render/loop/record_loop.h"
@@ -26,25 +27,6 @@ namespace vorta {
 namespace {
 
 constexpr std::size_t kItemBytes = 1u << 20;
-
-// The renderer's own processor time: the outermost stream runs only.
-double rendererSeconds = 0;
-int streamDepth = 0;
-Status TimedStream(RenderContext* c, std::uint16_t kind, std::uint16_t level, std::uint32_t mode) {
-  const bool outermost = streamDepth++ == 0;
-  const double start = outermost ? ThreadSeconds() : 0;
-  const Status s = ProcessXMLStreamLoop(c, kind, level, mode);
-  if (outermost) rendererSeconds += ThreadSeconds() - start;
-  --streamDepth;
-  return s;
-}
-
-// The renderer's entries, the stream behind the timer.
-void InstallTimedRenderer() {
-  RendererHooks hooks = RendererEntries();
-  hooks.processStream = &TimedStream;
-  InstallRendererHooks(hooks);
-}
 
 // Paragraphs of a plain run with "&" and "<", a bold run and a plain one,
 // up to about a megabyte of text.

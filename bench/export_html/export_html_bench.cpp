@@ -15,6 +15,7 @@
 
 #include "bench/engine/bench_store.h"
 #include "bench/engine/mixed_body.h"
+#include "bench/engine/timed_renderer.h"
 #include "export/epub_export.h"
 #include "export/html_export.h"
 #include "export/install.h"
@@ -43,24 +44,10 @@ void Reconnect(NewBody& body) {
   body.item.defaultChunk = &body.chunk;
 }
 
-// The renderer's own processor time: the outermost stream runs only.
-double rendererSeconds = 0;
-int streamDepth = 0;
-Status TimedStream(RenderContext* c, std::uint16_t kind, std::uint16_t level, std::uint32_t mode) {
-  const bool outermost = streamDepth++ == 0;
-  const double start = outermost ? ThreadSeconds() : 0;
-  const Status s = ProcessXMLStreamLoop(c, kind, level, mode);
-  if (outermost) rendererSeconds += ThreadSeconds() - start;
-  --streamDepth;
-  return s;
-}
-
 // The renderer alone over the item, its document kept in memory.
 double RenderToMemory(NewBody& body) {
   Reconnect(body);
-  RendererHooks hooks = RendererEntries();
-  hooks.processStream = &TimedStream;
-  InstallRendererHooks(hooks);
+  InstallTimedRenderer();
   rendererSeconds = 0;
   char* text = GenerateChunkHTML(&body.chunk, nullptr, "HTML", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (text != nullptr) KeldoFree(body.item.ItemBase::session, __LINE__, __FILE_NAME__, text);
