@@ -2,7 +2,7 @@
 the values of attributes (a link's address, a tip), as a browser decodes
 them.
 
-Usage: reader_view_check.py DIR
+Usage: reader_view_check.py DIR VNU_JAR
 
 DIR holds NAME.html and NAME.want. Each line of NAME.want is KIND, a tab
 and the value expected:
@@ -13,8 +13,9 @@ and the value expected:
   ATTRIBUTE  some element carries the attribute with this value (or, for
              a value that starts with "*", one that ends with the rest);
              href and src are read percent-decoded (UTF-8)
-Every page must parse with html5lib in strict mode. Prints one line per
-fault and exits 1 when there is any.
+Every page must parse with html5lib in strict mode and pass the Nu HTML
+checker (one run over all pages). Prints one line per fault and exits 1
+when there is any.
 """
 import glob
 import os
@@ -24,7 +25,7 @@ import urllib.parse
 import html5lib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from render_corpus_check import reader_text  # noqa: E402
+from render_corpus_check import reader_text, run_checker  # noqa: E402
 
 
 def attribute_values(doc, name):
@@ -64,12 +65,14 @@ def check(page, wants, faults):
 
 
 def main():
-    folder = sys.argv[1]
+    folder, vnu = sys.argv[1], sys.argv[2]
     faults = []
     pages = sorted(glob.glob(os.path.join(folder, '*.html')))
     for page in pages:
         lines = open(page[:-5] + '.want', 'rb').read().decode('utf-8').splitlines()
         check(page, [tuple(l.split('\t', 1)) for l in lines if '\t' in l], faults)
+    if pages:
+        run_checker(['java', '-jar', vnu, '--errors-only', '--format', 'gnu'], pages, 'vnu', folder, faults)
     for f in faults:
         print(f)
     print('%d pages checked, %d faults' % (len(pages), len(faults)))

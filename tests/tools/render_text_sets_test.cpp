@@ -156,7 +156,8 @@ TEST_F(RenderTextSetsTest, ContentTextsReachThePageOnce) {
     Keep(pages, c, Between("HTML"));
   }
   std::string out;
-  const int status = test_support::RunCommand("/usr/bin/python3 " VORTA_READER_CHECK " " + pages.string(), &out);
+  const int status = test_support::RunCommand(
+      "/usr/bin/python3 " VORTA_READER_CHECK " " + pages.string() + " " VORTA_VNU_JAR, &out);
   EXPECT_EQ(status, 0) << out;
 }
 
