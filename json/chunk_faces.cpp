@@ -17,7 +17,9 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
+#include "platform/text/xlate.h"
 #include "script/error_table.h"
+#include "script/member_tables.h"
 
 namespace vorta {
 
@@ -31,11 +33,10 @@ constexpr std::uint32_t kLastFaceId = 2830;
 void FaceAnchor(FaceCall& c) {
   const std::optional<std::string> text = FaceText(c, Need::kRequired);
   if (!text.has_value()) return;
-  const std::string platform = FaceContent(c, *text);
   if (c.append != 0)
-    KeldoRTChunk::AppendAnchor(c.chunk, platform.c_str(), Length16(platform));
+    KeldoRTChunk::AppendAnchor(c.chunk, text->c_str(), Length16(*text));
   else
-    KeldoRTChunk::InsertAnchor(c.chunk, platform.c_str(), Length16(platform));
+    KeldoRTChunk::InsertAnchor(c.chunk, text->c_str(), Length16(*text));
 }
 
 void FaceNewLines(FaceCall& c) {
@@ -61,8 +62,7 @@ void FaceAppendText(FaceCall& c) {
   if (!text.has_value()) return;
   const std::optional<std::string> font = FaceText(c, Need::kOptional);
   if (text->empty()) return;
-  const std::string platform = FaceContent(c, *text);
-  KeldoRTChunk::AppendOrInsertText(c.chunk, platform.data(), static_cast<std::uint32_t>(platform.size()),
+  KeldoRTChunk::AppendOrInsertText(c.chunk, text->data(), static_cast<std::uint32_t>(text->size()),
                                    font.has_value() ? OrNull(*font) : nullptr, c.append, 0);
 }
 
@@ -98,10 +98,9 @@ void FaceTextValue(FaceCall& c) {
 void FaceHighlight(FaceCall& c) { KeldoRTChunk::Highlight(c.chunk, FaceTruth(c, 0)); }
 
 void FaceHighlightText(FaceCall& c) {
-  const std::optional<std::string> text = FaceText(c, Need::kRequired);
+  std::optional<std::string> text = FaceText(c, Need::kRequired);
   if (!text.has_value() || text->empty()) return;
-  std::string platform = FaceContent(c, *text);
-  c.chunk->status = KeldoRTChunk::HighlightText(c.chunk, platform.data(), Length16(platform));
+  c.chunk->status = KeldoRTChunk::HighlightText(c.chunk, text->data(), Length16(*text));
 }
 
 void FaceRemoveHotspots(FaceCall& c) { KeldoRTChunk::RemoveHotspots(c.chunk); }
@@ -116,19 +115,17 @@ void FaceReplaceText(FaceCall& c) {
   std::string filter = FaceText(c, Need::kOptional).value_or("");
   // The filter words count in any case, as in the script method.
   for (char& ch : filter) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch);
-  const std::string from = FaceContent(c, *target);
-  const std::string to = FaceContent(c, *replacement);
   c.chunk->status = 0;
-  KeldoRTChunk::ReplaceText(c.chunk, from.c_str(), Length16(from), to.c_str(), Length16(to), OrNull(filter));
+  KeldoRTChunk::ReplaceText(c.chunk, target->c_str(), Length16(*target), replacement->c_str(), Length16(*replacement),
+                            OrNull(filter));
 }
 
 void FaceSetTextValue(FaceCall& c) {
   const std::optional<std::string> subDefinition = FaceText(c, Need::kRequired);
   if (!subDefinition.has_value()) return;
-  const std::string text = FaceText(c, Need::kOptional).value_or("");
+  std::string text = FaceText(c, Need::kOptional).value_or("");
   const std::string font = FaceText(c, Need::kOptional).value_or("");
-  std::string platform = FaceContent(c, text);
-  c.chunk->status = KeldoRTChunk::SetTextValue(c.chunk, OrNull(*subDefinition), platform.data(), Length16(platform),
+  c.chunk->status = KeldoRTChunk::SetTextValue(c.chunk, OrNull(*subDefinition), text.data(), Length16(text),
                                                OrNull(font));
 }
 
@@ -305,7 +302,9 @@ bool ClimbsOut(const std::string& path) {
 // Argument readers.
 
 std::optional<std::string> FaceText(FaceCall& call, Need need, const char* fallback) {
+  const bool content = IsContentParam(kChunkMembers, call.id, call.position++);
   std::optional<std::string> text = JsonRpcArgString(call.session, call.note, &call.cursor, nullptr, fallback);
+  if (text.has_value() && content) *text = ToPlatform(*text);
   if (!text.has_value()) {
     if (need != Need::kOptional) call.chunk->errorCode = script_error::kInsufficientParameters;
     if (need != Need::kOptional) return std::nullopt;
@@ -318,22 +317,19 @@ std::optional<std::string> FaceText(FaceCall& call, Need need, const char* fallb
   return text;
 }
 
-std::string FaceContent(const FaceCall& call, const std::string& host) {
-  std::string platform;
-  if (PlatformArgText(call.session, host, &platform) != 0) return host;
-  return platform;
-}
-
 std::uint16_t FaceInteger(FaceCall& call, std::uint16_t fallback) {
+  ++call.position;
   return static_cast<std::uint16_t>(JsonRpcArgInteger(call.session, call.note, &call.cursor, nullptr, fallback));
 }
 
 std::uint32_t FaceTruth(FaceCall& call, std::uint32_t fallback) {
+  ++call.position;
   return static_cast<std::uint32_t>(
       JsonRpcArgBool(call.session, call.note, &call.cursor, nullptr, static_cast<std::int32_t>(fallback)));
 }
 
 double FaceNumber(FaceCall& call, double fallback) {
+  ++call.position;
   return JsonRpcArgDouble(call.session, call.note, &call.cursor, nullptr, fallback);
 }
 

@@ -102,11 +102,11 @@ void FaceField(FaceCall& c) {
   if (!name.has_value()) return;
   const std::string type = FaceText(c, Need::kOptional, "Text").value_or("Text");
   const std::string edit = FaceText(c, Need::kOptional, "Editable").value_or("Editable");
-  const std::string formula = FaceContent(c, FaceText(c, Need::kOptional).value_or(""));
-  const std::string translation = FaceContent(c, FaceText(c, Need::kOptional).value_or(""));
-  const std::string validation = FaceContent(c, FaceText(c, Need::kOptional).value_or(""));
+  const std::string formula = FaceText(c, Need::kOptional).value_or("");
+  const std::string translation = FaceText(c, Need::kOptional).value_or("");
+  const std::string validation = FaceText(c, Need::kOptional).value_or("");
   const std::string font = FaceText(c, Need::kOptional).value_or("");
-  const std::string choices = FaceContent(c, FaceText(c, Need::kOptional).value_or(""));
+  const std::string choices = FaceText(c, Need::kOptional).value_or("");
   const std::string description = FaceText(c, Need::kOptional).value_or("");
   const std::string options = FaceText(c, Need::kOptional).value_or("");
   const auto field = c.append != 0 ? &KeldoRTChunk::AppendField : &KeldoRTChunk::InsertField;
@@ -150,7 +150,7 @@ void FaceGraphic(FaceCall& c) {
 void FaceGenerate(FaceCall& c) {
   const std::string definition = FaceText(c, Need::kOptional).value_or("");
   const std::string type = FaceText(c, Need::kOptional).value_or("");
-  const std::string properties = FaceContent(c, FaceText(c, Need::kOptional).value_or(""));
+  const std::string properties = FaceText(c, Need::kOptional).value_or("");
   c.chunk->errorCode = 0;
   // The style sheet a run exports is a file the request names.
   const std::string styleSheet = OptionValue(c.session, properties, "ExportStylesheet=");

@@ -22,6 +22,7 @@ struct FaceCall {
   JsonRpcCursor cursor = nullptr;
   std::uint32_t id = 0;
   std::uint32_t append = 1;  // the Append method of a pair, else 0
+  std::uint16_t position = 0;  // the parameter the next reader takes
 };
 
 using Face = void (*)(FaceCall& call);
@@ -32,12 +33,11 @@ enum class Need : std::uint8_t {
   kNotEmpty,  // not delivered: 20036; empty: 20017
 };
 
-// A text argument (host set). Nothing when a need fails: ErrorCode says
-// which, and the face must not run.
+// A text argument: in the platform set for a content parameter of the
+// method (the member table's marks, as for script calls), else in the host
+// set. Nothing when a need fails: ErrorCode says which, and the face must
+// not run. Each reader takes the next parameter: a face reads them in order.
 std::optional<std::string> FaceText(FaceCall& call, Need need, const char* fallback = nullptr);
-// The text in the platform set for content (as it is when it cannot be
-// translated).
-std::string FaceContent(const FaceCall& call, const std::string& host);
 std::uint16_t FaceInteger(FaceCall& call, std::uint16_t fallback);
 std::uint32_t FaceTruth(FaceCall& call, std::uint32_t fallback);
 double FaceNumber(FaceCall& call, double fallback);

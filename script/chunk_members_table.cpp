@@ -2,6 +2,8 @@
 // in the order the class publishes its members. Machine-transcribed data.
 #include "script/member_tables.h"
 
+#include <initializer_list>
+
 namespace vorta {
 namespace {
 
@@ -671,6 +673,65 @@ constexpr LsxMemberRecord kEvents[] = {
     {{"QueryExportNames"}, 2456, kETypes2456, kENames2456, 0x3},
 };
 
+constexpr std::uint32_t P(std::initializer_list<int> params) {
+  std::uint32_t bits = 0;
+  for (const int n : params) bits |= 1u << n;
+  return bits;
+}
+
+constexpr std::uint32_t Range(int first, int last) {
+  std::uint32_t bits = 0;
+  for (int n = first; n <= last; ++n) bits |= 1u << n;
+  return bits;
+}
+
+// The texts that become content: written into the item, or matched against
+// its text. Type words, definitions, options, fonts and file paths are not.
+constexpr ContentParams kContentParams[] = {
+    {2351, P({0})},           // AppendAnchor: AnchorText
+    {2353, P({0, 1, 4, 5, 6})},  // AppendLink: HyperlinkText, RepIdOrURL, PopupText, ServerHint, AnchorText
+    {2355, Range(2, 21)},     // AppendRow: Col1-Col20
+    {2359, Range(3, 22)},     // AppendTable: Col1-Col20
+    {2361, P({0})},           // AppendText: Text
+    {2362, P({3, 4, 8, 9, 10, 11})},  // ChangeDoclinks: the popup, hint and anchor texts and their matches
+    {2373, P({0})},           // HighlightText: Text
+    {2374, P({0})},           // InsertAnchor
+    {2376, P({0, 1, 4, 5, 6})},  // InsertLink
+    {2378, Range(2, 21)},     // InsertRow
+    {2382, Range(3, 22)},     // InsertTable
+    {2384, P({0})},           // InsertText
+    {2385, P({0})},           // LinkByData: WildcardString
+    {2387, P({0, 3, 4, 5})},  // MakeLink: RepIdOrURL, PopupText, ServerHint, AnchorText
+    {2388, P({0})},           // MakeLinkByData: WildcardString
+    {2392, P({0, 1})},        // ReplaceText: Target, ReplaceWith
+    {2395, P({1})},           // SetTextValue: Text
+    {2398, P({0})},           // UserActOnText: MatchString
+    {2399, P({0})},           // UserReplaceText: Target
+    {2404, P({0})},           // MakeSection: Title
+    {2411, P({3, 4, 5, 7})},  // AppendField: DefaultFormula, InputTranslation, InputValidation, Choices
+    {2415, P({3, 4, 5, 7})},  // InsertField
+    {2416, P({0})},           // UserModifyField: FieldSpec
+    {2417, P({2})},           // AppendParagraph: HideFormula
+    {2419, P({2})},           // GenerateXML: Properties
+    {2423, P({1, 3})},        // AppendHotspot: Value, Title
+    {2425, P({1, 3})},        // InsertHotspot
+    {2427, P({1})},           // FindTextChunk: Text
+    {2429, P({2})},           // InsertParagraph: HideFormula
+    {2430, P({0})},           // RemoveFields: FieldSpec
+    {2431, P({2})},           // GenerateHTML: Properties
+    {2437, P({1})},           // SetTargetProperties: Properties
+    {2442, P({7})},           // AppendLayer: HideFormula
+    {2443, Range(5, 24)},     // AppendViewAsTable: Col1-Col20
+    {2444, P({2})},           // FindNamedChunk: MatchStr
+    {2445, P({7})},           // InsertLayer
+    {2446, Range(5, 24)},     // InsertViewAsTable
+    {2447, P({1, 3})},        // SetImageHotspot: Value, Coordinates
+    {2812, P({1})},           // AppendFileAttachment: DisplayFileName
+    {2813, P({1})},           // InsertFileAttachment
+    {2834, P({0})},           // AppendPassthruHTML: Text
+    {2835, P({0})},           // InsertPassthruHTML
+};
+
 }  // namespace
 
 constinit const ClassMemberTable kChunkMembers = {
@@ -681,6 +742,7 @@ constinit const ClassMemberTable kChunkMembers = {
     kMethods,
     kEventIds,
     kEvents,
+    kContentParams,
 };
 
 }  // namespace vorta

@@ -151,6 +151,7 @@ constinit const ClassMemberTable kCollectionMembers = {
     kMethods,
     kEventIds,
     kEvents,
+    {},
 };
 
 }  // namespace vorta

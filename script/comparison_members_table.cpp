@@ -64,6 +64,7 @@ constinit const ClassMemberTable kComparisonMembers = {
     kMethods,
     {},
     {},
+    {},
 };
 
 }  // namespace vorta

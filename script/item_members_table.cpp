@@ -254,6 +254,19 @@ constexpr LsxMemberRecord kMethods[] = {
     {{"AppendFieldsWithJSON"}, 2155, kMTypes2155, kMNames2155, 0x200005},
 };
 
+// The texts the item's methods write as content, and the rendering
+// properties the exports read in the platform set.
+constexpr ContentParams kContentParams[] = {
+    {2123, 1u << 2},             // SaveAsMime: Properties
+    {2128, 1u << 3 | 1u << 4},   // ConvertToMime: Properties, HTMLProperties
+    {2129, 1u << 2 | 1u << 3},   // ExportToMime: Properties, HTMLProperties
+    {2130, 1u << 2},             // ExportToHTML: HTMLProperties
+    {2135, 1u << 2},             // ConvertToHTML: HTMLProperties
+    {2144, 1u << 0},             // SetAsText: Text
+    {2146, 1u << 2},             // ExportToEPub: Properties
+    {2151, 1u << 2 | 1u << 3},   // ExportToICS: Properties, HTMLProperties
+};
+
 }  // namespace
 
 constinit const ClassMemberTable kItemMembers = {
@@ -264,6 +277,7 @@ constinit const ClassMemberTable kItemMembers = {
     kMethods,
     {},
     {},
+    kContentParams,
 };
 
 }  // namespace vorta

@@ -8,6 +8,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
+#include "script/arg_slots.h"
 #include "script/class_factory.h"
 #include "script/class_ids.h"
 #include "script/lsxsess.h"
@@ -188,6 +189,7 @@ std::int32_t Route(LsxContext* context, std::uint32_t message, LsxInstanceDescri
     case lsx_msg::kCallMethod: {
       auto* call = static_cast<LsxMethodCall*>(parameter);
       if (call == nullptr) return Answer(lib::kNotHandled);
+      const ArgCallScope arguments(ClassNumberOfWord(d->classWord), call);
       return Answer(object->ExecuteMethod(call));
     }
     case lsx_msg::kBindEvent:

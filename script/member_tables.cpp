@@ -27,6 +27,14 @@ const ClassMemberTable* MemberTableOf(std::uint32_t classNumber) {
   }
 }
 
+bool IsContentParam(const ClassMemberTable& table, std::uint32_t memberId, std::size_t param) {
+  if (param >= 32) return false;
+  for (const ContentParams& c : table.contentParams) {
+    if (c.memberId == memberId) return (c.params >> param & 1u) != 0;
+  }
+  return false;
+}
+
 std::string_view IdName(std::uint32_t id) {
   const auto key = static_cast<std::uint16_t>(id);
   for (const IdTableEntry& e : kIdTable) {

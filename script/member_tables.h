@@ -26,6 +26,17 @@
 
 namespace vorta {
 
+// The text parameters of a method that are rich-text content or that the
+// renderer reads with it (bit n: parameter n, counted without the result).
+// The argument boundary hands their texts on in the platform set; every
+// other text (chunk definitions, type words, font texts, names, file paths)
+// stays in the host set, as the file services and the option readers take
+// it.
+struct ContentParams {
+  std::uint32_t memberId;
+  std::uint32_t params;
+};
+
 struct ClassMemberTable {
   std::uint16_t classNumber;
   // Id arrays: one member id per record, in record order.
@@ -35,6 +46,8 @@ struct ClassMemberTable {
   std::span<const LsxMemberRecord> methods;
   std::span<const std::uint32_t> eventIds;
   std::span<const LsxMemberRecord> events;
+  // By member id, ascending; members not listed take no content.
+  std::span<const ContentParams> contentParams;
 };
 
 struct IdTableEntry {
@@ -64,6 +77,9 @@ std::size_t GetIdName(std::uint32_t id, char* buffer, std::size_t size);
 const LsxPropertyRecord* FindPropertyRecord(const ClassMemberTable& table, std::uint32_t id);
 const LsxMemberRecord* FindMethodRecord(const ClassMemberTable& table, std::uint32_t id);
 const LsxMemberRecord* FindEventRecord(const ClassMemberTable& table, std::uint32_t id);
+
+// Parameter `param` of method `memberId` is content (platform set).
+bool IsContentParam(const ClassMemberTable& table, std::uint32_t memberId, std::size_t param);
 
 // The record's own name text.
 inline std::string_view RecordName(const LsxPropertyRecord& r) { return r.name.text; }

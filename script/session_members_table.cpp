@@ -127,6 +127,7 @@ constinit const ClassMemberTable kSessionMembers = {
     kMethods,
     kEventIds,
     kEvents,
+    {},
 };
 
 }  // namespace vorta

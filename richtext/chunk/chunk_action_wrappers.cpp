@@ -67,7 +67,7 @@ Status WrapHighlight(KeldoRTChunk* chunk, LsxMethodCall* call) {
   return KeldoRTChunk::Highlight(chunk, ShortArg(ChunkArg(call, 0)) != 0 ? 1 : 0);
 }
 
-// HighlightText(Text): the entry translates the text.
+// HighlightText(Text): the entry gets a copy it may change.
 Status WrapHighlightText(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string_view text;
   if (RequiredText(chunk, call, 0, 1, &text)) {
@@ -159,11 +159,11 @@ Status WrapSetImageHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string value;
   std::string coordinates = kDefaultCoordinates;
   bool usable = true;
-  if (IsTextArg(ChunkArg(call, 1))) usable = PlatformTextArg(chunk, call, 1, 2, &value);
+  if (IsTextArg(ChunkArg(call, 1))) usable = WholeTextArg(chunk, call, 1, 2, &value);
   const char* properties = OptionalArgText(chunk, 3, ChunkArg(call, 2), nullptr);
   if (usable && IsTextArg(ChunkArg(call, 3))) {
     std::string given;
-    usable = PlatformTextArg(chunk, call, 3, 4, &given);
+    usable = WholeTextArg(chunk, call, 3, 4, &given);
     if (!given.empty()) coordinates = given;
   }
   if (usable)

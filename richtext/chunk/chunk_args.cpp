@@ -79,14 +79,14 @@ void ReleaseChunkArgs(KeldoRTChunk* chunk, int first, int last) {
   if (chunk != nullptr) ReleaseArgStrings(SlotOwner(chunk), first, last);
 }
 
-bool PlatformTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int slot, std::string* out) {
+bool WholeTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int slot, std::string* out) {
   std::uint32_t length = 0;
   const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
-  if (text == nullptr || PlatformArgText(chunk->session(), std::string_view(text, length), out) != 0 ||
-      out->size() > kMaxArgTextLength) {
+  if (text == nullptr || length > kMaxArgTextLength) {
     chunk->errorCode = script_error::kArgumentInvalid;
     return false;
   }
+  out->assign(text, length);
   return true;
 }
 

@@ -2,10 +2,9 @@
 //
 // Texts: a String argument becomes a C text of the script runtime in the
 // next free argument slot (1 to 12, shared with the item class) and is
-// given back after the operation. Texts that become rich-text content are
-// translated whole from the host set to the platform set (a text that
-// cannot be translated fails the call); texts that only steer an operation
-// go on as the runtime gave them. An optional argument counts
+// given back after the operation. The slot holds a content parameter's text
+// already in the platform set (the member table marks which; see
+// ArgCallScope) and any other text in the host set, as the runtime gave it. An optional argument counts
 // only when the call reaches its position (and, for a String, when its type
 // has the String bit); a missing or empty text goes on as null, a missing
 // number as 0.
@@ -44,10 +43,9 @@ char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std:
 // Gives the slots back through the chunk's item.
 void ReleaseChunkArgs(KeldoRTChunk* chunk, int first, int last);
 
-// A String argument converted into `slot` and made whole into the
-// platform set; false (the script error 20017 set) when it is not a
-// String, cannot be translated or passes 65,535 bytes.
-bool PlatformTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int slot, std::string* out);
+// A String argument converted into `slot`, whole; false (the script error
+// 20017 set) when it is not a String or passes 65,535 bytes.
+bool WholeTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int slot, std::string* out);
 
 // The call's result, in its first record (nothing when the call has
 // none): a truth value, a String of the bytes given, a chunk object.

@@ -81,11 +81,8 @@ Status WrapSetTargetProperties(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::uint32_t length = 0;
   const LsxValue* value = ChunkArg(call, 1);
   const char* given = IsTextArg(value) ? ConvertArgText(chunk, 2, value, &length) : nullptr;
-  std::string properties;
-  if (!IsTextArg(value) ||
-      PlatformArgText(chunk->session(), std::string_view(given != nullptr ? given : "", given != nullptr ? length : 0),
-                      &properties) != 0 ||
-      properties.size() > kMaxTextLength) {
+  const std::string properties(given != nullptr ? given : "", given != nullptr ? length : 0);
+  if (!IsTextArg(value) || properties.size() > kMaxTextLength) {
     chunk->errorCode = script_error::kArgumentInvalid;  // never run on a cut or missing text
     ReleaseChunkArgs(chunk, 1, 2);
     return 0;

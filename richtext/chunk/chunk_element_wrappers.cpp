@@ -31,13 +31,12 @@ namespace {
 
 bool IsExactlyString(const LsxValue* value) { return value != nullptr && value->type == lsx_type::kString; }
 
-// A text argument in the platform set; false when it is not a String. A
-// text the session cannot translate goes on as it is.
-bool PlatformText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::string* out) {
+// A text argument copied out of its slot; false when it is not a String.
+bool CopiedText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::string* out) {
   std::uint32_t length = 0;
   const char* text = ConvertArgText(chunk, slot, value, &length);
   if (text == nullptr) return false;
-  if (PlatformArgText(chunk->session(), std::string_view(text, length), out) != 0) out->assign(text, length);
+  out->assign(text, length);
   return true;
 }
 
@@ -97,7 +96,7 @@ Status WrapAppendOrInsertParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* fontSpec = IsExactlyString(font) ? ConvertArgText(chunk, 2, font, nullptr) : nullptr;
   std::string formula;
   const LsxValue* hide = ChunkArg(call, 3);
-  if (IsExactlyString(hide)) PlatformText(chunk, 3, hide, &formula);
+  if (IsExactlyString(hide)) CopiedText(chunk, 3, hide, &formula);
   if (TooLong16(chunk, {formula.size()})) {
     ReleaseChunkArgs(chunk, 1, 3);
     return chunk->status;
@@ -164,7 +163,7 @@ Status WrapAppendOrInsertRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
 // AppendAnchor(AnchorText).
 Status WrapAppendOrInsertAnchor(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string name;
-  PlatformText(chunk, 1, ChunkArg(call, 0), &name);
+  CopiedText(chunk, 1, ChunkArg(call, 0), &name);
   if (TooLong16(chunk, {name.size()})) {
     ReleaseChunkArgs(chunk, 1, 1);
     return chunk->status;
@@ -223,7 +222,7 @@ Status WrapAppendOrInsertLayer(KeldoRTChunk* chunk, LsxMethodCall* call) {
   chunk->status = 0;
   std::string formula;
   const LsxValue* hide = ChunkArg(call, 7);
-  if (IsExactlyString(hide)) PlatformText(chunk, 7, hide, &formula);
+  if (IsExactlyString(hide)) CopiedText(chunk, 7, hide, &formula);
   if (TooLong16(chunk, {formula.size()})) {
     ReleaseChunkArgs(chunk, 1, 7);
     return chunk->status;
@@ -262,7 +261,7 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
   }
   std::string value;
   const LsxValue* valueArg = ChunkArg(call, 1);
-  const bool hasValue = IsExactlyString(valueArg) && PlatformText(chunk, 2, valueArg, &value);
+  const bool hasValue = IsExactlyString(valueArg) && CopiedText(chunk, 2, valueArg, &value);
   if (TooLong16(chunk, {value.size()})) {
     ReleaseChunkArgs(chunk, 1, 2);
     return chunk->status;
@@ -283,7 +282,7 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
   if (optionsLength == 0) options = nullptr;
   std::string title;
   const LsxValue* titleArg = ChunkArg(call, 3);
-  if (IsExactlyString(titleArg)) PlatformText(chunk, 4, titleArg, &title);
+  if (IsExactlyString(titleArg)) CopiedText(chunk, 4, titleArg, &title);
   if (title.empty()) title = kDefaultHotspotLabel;
   if (TooLong16(chunk, {title.size()})) {
     ReleaseChunkArgs(chunk, 1, 4);
@@ -303,21 +302,21 @@ Status WrapAppendOrInsertLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   if (ChunkSessionState* state = ChunkSessionOf(chunk->session()); state != nullptr) state->matchProperties = nullptr;
   std::string text;
-  PlatformText(chunk, 1, ChunkArg(call, 0), &text);
+  CopiedText(chunk, 1, ChunkArg(call, 0), &text);
   const LsxValue* targetArg = ChunkArg(call, 1);
   if (!IsTextArg(targetArg)) {
     ReleaseChunkArgs(chunk, 1, 1);
     return chunk->status;
   }
   std::string targetText;
-  PlatformText(chunk, 2, targetArg, &targetText);
+  CopiedText(chunk, 2, targetArg, &targetText);
   const char* target = targetText.c_str();
   const char* view = call->count > 2 ? ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr) : nullptr;
   const char* note = call->count > 3 ? ConvertArgText(chunk, 4, ChunkArg(call, 3), nullptr) : nullptr;
   std::string popup, hint, anchor;
-  const bool hasPopup = call->count > 4 && PlatformText(chunk, 5, ChunkArg(call, 4), &popup);
-  const bool hasHint = call->count > 5 && PlatformText(chunk, 6, ChunkArg(call, 5), &hint);
-  const bool hasAnchor = call->count > 6 && PlatformText(chunk, 7, ChunkArg(call, 6), &anchor);
+  const bool hasPopup = call->count > 4 && CopiedText(chunk, 5, ChunkArg(call, 4), &popup);
+  const bool hasHint = call->count > 5 && CopiedText(chunk, 6, ChunkArg(call, 5), &hint);
+  const bool hasAnchor = call->count > 6 && CopiedText(chunk, 7, ChunkArg(call, 6), &anchor);
   if (TooLong16(chunk, {text.size(), popup.size(), hint.size(), anchor.size()})) {
     ReleaseChunkArgs(chunk, 1, 7);
     return chunk->status;
@@ -335,7 +334,7 @@ Status WrapAppendOrInsertLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
 Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   std::string displayText;
-  const bool hasDisplay = PlatformText(chunk, 2, ChunkArg(call, 1), &displayText) && !displayText.empty();
+  const bool hasDisplay = CopiedText(chunk, 2, ChunkArg(call, 1), &displayText) && !displayText.empty();
   const char* options = ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr);
   const Status status = KeldoRTChunk::AppendOrInsertFileAttachment(
       chunk, path, hasDisplay ? displayText.c_str() : nullptr, AttachmentIconFlag(chunk->session(), options), options, chunk->appendMode);
@@ -349,7 +348,7 @@ Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, LsxMethodCall* call
 // colours are the chunk method's.
 Status WrapMakeSection(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string titleText;
-  const bool hasTitle = PlatformText(chunk, 1, ChunkArg(call, 0), &titleText);
+  const bool hasTitle = CopiedText(chunk, 1, ChunkArg(call, 0), &titleText);
   const char* fontSpec = call->count > 1 ? ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr) : nullptr;
   const char* border = call->count > 2 ? ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr) : nullptr;
   const Status status = KeldoRTChunk::MakeSection(chunk, hasTitle ? titleText.c_str() : nullptr, fontSpec, border);

@@ -250,9 +250,7 @@ Status KeldoRTChunk::AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, 
   FreeColumnTexts(session, layout);
   for (int i = 0; copyContents == 0 && columns != nullptr && i < kTableArgumentColumns; ++i) {
     if (columns[i] == nullptr || columns[i][0] == '\0') continue;
-    std::string platform;
-    if (PlatformArgText(session, columns[i], &platform) != 0) platform = columns[i];
-    layout.columnText[i] = KeldoStrDup(session, __LINE__, "chunkrow", platform.c_str(), 0);
+    layout.columnText[i] = KeldoStrDup(session, __LINE__, "chunkrow", columns[i], 0);
     if (layout.columnText[i] == nullptr) {
       FreeColumnTexts(session, layout);
       chunk->appendMode = kAppendAfter;

@@ -143,9 +143,7 @@ Status WrapAppendOrInsertField(KeldoRTChunk* chunk, LsxMethodCall* call) {
   for (int i = 0; i < 4; ++i) {
     std::uint32_t length = 0;
     const char* text = ConvertArgText(chunk, 4 + i + (i == 3 ? 1 : 0), ChunkArg(call, platformArgs[i]), &length);
-    if (text == nullptr) continue;
-    if (PlatformArgText(chunk->session(), std::string_view(text, length), &platform[i]) != 0)
-      platform[i].assign(text, length);
+    if (text != nullptr) platform[i].assign(text, length);
   }
   field.defaultFormula = platform[0].c_str();
   field.defaultLength = Length16(platform[0].size());

@@ -16,7 +16,7 @@ namespace {
 // String); false when it cannot be had (20017 set).
 bool MatchText(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot, std::string* out) {
   out->clear();
-  return !IsTextArg(ChunkArg(call, index)) || PlatformTextArg(chunk, call, index, slot, out);
+  return !IsTextArg(ChunkArg(call, index)) || WholeTextArg(chunk, call, index, slot, out);
 }
 
 std::uint32_t InsideFlag(LsxMethodCall* call) { return ShortArg(ChunkArg(call, 1)) != 0 ? 1 : 0; }

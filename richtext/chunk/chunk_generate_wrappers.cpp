@@ -26,7 +26,7 @@ Status GenerateText(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string properties;
   std::uint32_t length = 0;
   if (const char* text = OptionalArgText(chunk, 3, ChunkArg(call, 3), &length); text != nullptr)
-    PlatformArgText(chunk->session(), std::string_view(text, length), &properties);
+    properties.assign(text, length);
   char* html = KeldoRTChunk::GenerateHTMLText(chunk, definition != nullptr ? definition : "",
                                               type != nullptr ? type : "", properties.c_str(),
                                               static_cast<std::uint16_t>(properties.size()));

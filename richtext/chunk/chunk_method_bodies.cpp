@@ -24,9 +24,13 @@ constexpr std::uint16_t kLinkByData = 2385;
 constexpr std::uint16_t kMakeLinkByData = 2388;
 constexpr std::uint16_t kMaxTextLength = 65535;
 
-// The text in the platform set; false (20017 set) when it cannot be had.
-bool PlatformText(KeldoRTChunk* chunk, std::string_view host, std::string* out) {
-  if (PlatformArgText(chunk->session(), host, out) == 0 && out->size() <= kMaxTextLength) return true;
+// A copy of the text (content, in the platform set already); false (20017
+// set) when it does not fit a 16-bit length.
+bool CopyOfText(KeldoRTChunk* chunk, std::string_view given, std::string* out) {
+  if (given.size() <= kMaxTextLength) {
+    out->assign(given);
+    return true;
+  }
   chunk->errorCode = script_error::kArgumentInvalid;
   return false;
 }
@@ -37,7 +41,7 @@ bool EveryField(std::string_view spec) { return spec.empty() || spec == "*"; }
 
 Status LinkChunkByData(KeldoRTChunk* chunk, std::string_view wildcard) {
   std::string text;
-  if (!PlatformText(chunk, wildcard, &text)) return chunk->status;
+  if (!CopyOfText(chunk, wildcard, &text)) return chunk->status;
   chunk->status = 0;
   ExecuteChunkOperation(chunk, kLinkByData, 0, static_cast<std::uint32_t>(text.size()), 0, 0, nullptr, text.c_str(),
                         nullptr, nullptr);
@@ -59,7 +63,7 @@ Status MakeChunkLinkByData(KeldoRTChunk* chunk, std::string_view wildcard) {
 
 Status UserActOnChunkText(KeldoRTChunk* chunk, std::string_view match) {
   std::string text;
-  if (!PlatformText(chunk, match, &text)) return chunk->status;
+  if (!CopyOfText(chunk, match, &text)) return chunk->status;
   chunk->status = 0;
   ExecuteChunkOperation(chunk, op::kUserActOnText, 0, static_cast<std::uint32_t>(text.size()), 0, 0, nullptr,
                         text.c_str(), nullptr, nullptr);
@@ -68,7 +72,7 @@ Status UserActOnChunkText(KeldoRTChunk* chunk, std::string_view match) {
 
 Status UserModifyChunkField(KeldoRTChunk* chunk, std::string_view fieldSpec) {
   std::string text;
-  if (!EveryField(fieldSpec) && !PlatformText(chunk, fieldSpec, &text)) return chunk->status;
+  if (!EveryField(fieldSpec) && !CopyOfText(chunk, fieldSpec, &text)) return chunk->status;
   ReleaseResultSlots(chunk);
   chunk->eventRetShort1 = 0;
   chunk->status = 0;
@@ -79,7 +83,7 @@ Status UserModifyChunkField(KeldoRTChunk* chunk, std::string_view fieldSpec) {
 
 Status RemoveChunkFields(KeldoRTChunk* chunk, std::string_view fieldSpec) {
   std::string text;
-  if (!EveryField(fieldSpec) && !PlatformText(chunk, fieldSpec, &text)) return chunk->status;
+  if (!EveryField(fieldSpec) && !CopyOfText(chunk, fieldSpec, &text)) return chunk->status;
   return KeldoRTChunk::RemoveFields(chunk, text.empty() ? nullptr : text.c_str(),
                                     static_cast<std::uint16_t>(text.size()));
 }

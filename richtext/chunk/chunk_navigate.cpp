@@ -68,7 +68,7 @@ Status WrapGetCount(KeldoRTChunk* chunk, LsxMethodCall* call) {
 Status WrapReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string target;
   std::string replacement;
-  if (!PlatformTextArg(chunk, call, 0, 1, &target)) {
+  if (!WholeTextArg(chunk, call, 0, 1, &target)) {
     ReleaseChunkArgs(chunk, 1, 1);
     return 0;
   }
@@ -78,7 +78,7 @@ Status WrapReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
     ReleaseChunkArgs(chunk, 1, 1);
     return 0;
   }
-  if (!PlatformTextArg(chunk, call, 1, 2, &replacement)) {
+  if (!WholeTextArg(chunk, call, 1, 2, &replacement)) {
     ReleaseChunkArgs(chunk, 1, 2);
     return 0;
   }
@@ -95,7 +95,7 @@ Status WrapReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
 // script's ActOnReplaceText handler.
 Status WrapUserReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
   std::string target;
-  if (!PlatformTextArg(chunk, call, 0, 1, &target)) {
+  if (!WholeTextArg(chunk, call, 0, 1, &target)) {
     ReleaseChunkArgs(chunk, 1, 1);
     return 0;
   }

@@ -121,17 +121,15 @@ void ClearLayout(KeldoSession* session, TableColumnLayout& layout) {
   std::fill(std::begin(layout.fixedWidth), std::end(layout.fixedWidth), 0);
 }
 
-// A tracked copy of the host text in the platform set, whole, with room
-// for the width attribute; *length gets the copy's length. Null when the
-// text cannot be translated or memory is short.
+// A tracked copy of the cell text (platform set), whole, with room for the
+// width attribute; *length gets the copy's length. Null when memory is
+// short.
 char* NewCellText(KeldoSession* session, std::string_view text, std::size_t* length) {
-  std::string platform;
-  if (PlatformArgText(session, text, &platform) != 0) return nullptr;
-  auto* cell = static_cast<char*>(KeldoAllocate(session, __LINE__, "chunktbl", platform.size() + kCellRoom, 1));
+  auto* cell = static_cast<char*>(KeldoAllocate(session, __LINE__, "chunktbl", text.size() + kCellRoom, 1));
   if (cell == nullptr) return nullptr;
-  std::memcpy(cell, platform.data(), platform.size());
-  cell[platform.size()] = '\0';
-  *length = platform.size();
+  std::memcpy(cell, text.data(), text.size());
+  cell[text.size()] = '\0';
+  *length = text.size();
   return cell;
 }
 

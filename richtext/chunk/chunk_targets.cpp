@@ -278,7 +278,6 @@ bool KeldoRTChunk::FontInUse(KeldoRTChunk* chunk, const char* fontSpec) {
 Status KeldoRTChunk::HighlightText(KeldoRTChunk* chunk, char* text, std::uint16_t length) {
   if (text == nullptr) return script_error::kArgumentInvalid;
   if (length == 0) length = static_cast<std::uint16_t>(strnlen(text, 65535));
-  TranslateToPlatform(chunk->session(), text, &length, length);
   chunk->status = 0;
   ExecuteChunkOperation(chunk, op::kHighlightText, 0, length, 0, 0, nullptr, text, nullptr, nullptr);
   return chunk->status;

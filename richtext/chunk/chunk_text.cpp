@@ -28,24 +28,15 @@ void RaiseFailedInsertion(KeldoRTChunk* chunk) {
   chunk->errorCode = chunk->status == lib::kNoMemory ? script_error::kInsufficientMemory : script_error::kApiError;
 }
 
-// Slot 1 the text (content: translated whole), slot 2 the font
+// Slot 1 the text (content: in the platform set), slot 2 the font
 // specification (steers the insertion: as given).
 Status WrapText(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint32_t passThrough) {
   std::uint32_t length = 0;
   const char* text = ConvertArgText(chunk, 1, ChunkArg(call, 0), &length);
-  std::string platform;
-  const Status translated =
-      PlatformArgText(chunk->session(), std::string_view(text != nullptr ? text : "", length), &platform);
-  if (translated != 0) {
-    chunk->status = translated;
-    chunk->errorCode = script_error::kArgumentInvalid;
-    ReleaseChunkArgs(chunk, 1, 1);
-    return chunk->status;
-  }
   const char* fontSpec = nullptr;
   if (call->count >= 2) fontSpec = OptionalArgText(chunk, 2, ChunkArg(call, 1), nullptr);
-  KeldoRTChunk::AppendOrInsertText(chunk, platform.c_str(), static_cast<std::uint32_t>(platform.size()), fontSpec,
-                                   chunk->appendMode, passThrough);
+  KeldoRTChunk::AppendOrInsertText(chunk, text != nullptr ? text : "", length, fontSpec, chunk->appendMode,
+                                   passThrough);
   RaiseFailedInsertion(chunk);
   ReleaseChunkArgs(chunk, 1, 2);
   return chunk->status;

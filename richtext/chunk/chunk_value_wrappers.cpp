@@ -31,7 +31,7 @@ Status WrapSetTextValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
     std::uint32_t length = 0;
     const char* given = ConvertArgText(chunk, 2, ChunkArg(call, 1), &length);
     const char* fontSpec = OptionalArgText(chunk, 3, ChunkArg(call, 2), nullptr);
-    // The entry translates the text in place: it gets a copy with room.
+    // The entry may change the text in place: it gets a copy.
     std::string text(given != nullptr ? given : "", given != nullptr ? length : 0);
     if (text.size() > UINT16_MAX) {
       chunk->errorCode = script_error::kArgumentInvalid;

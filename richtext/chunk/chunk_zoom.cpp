@@ -77,7 +77,6 @@ Status KeldoRTChunk::SetTextValue(KeldoRTChunk* chunk, const char* subDefinition
   char empty[1] = {'\0'};
   if (text == nullptr) text = empty;
   if (length == 0) length = static_cast<std::uint16_t>(strnlen(text, 65535));
-  TranslateToPlatform(chunk->session(), text, &length, length);
   chunk->status = 0;
   ExecuteChunkOperation(chunk, op::kTextSet, kText, length, 0, 0, text, fontSpec, subDefinition, nullptr);
   return chunk->status;

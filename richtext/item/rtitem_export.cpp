@@ -5,7 +5,6 @@
 
 #include "foundation/base/options.h"
 #include "foundation/base/text.h"
-#include "platform/text/xlate.h"
 #include "richtext/item/export_backends.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_export.h"
@@ -31,10 +30,11 @@ std::string TextOr(KeldoRTItem* item, LsxMethodCall* call, int index, int slot, 
   return text != nullptr && text[0] != '\0' ? std::string(text) : std::string(fallback != nullptr ? fallback : "");
 }
 
-// An option string in the platform set; absent is the empty text.
+// An option string (the boundary gives it in the platform set); absent is
+// the empty text.
 std::string OptionsArg(KeldoRTItem* item, LsxMethodCall* call, int index, int slot) {
   const char* text = FillArgSlot(item, slot, Arg(call, index));
-  return text != nullptr && text[0] != '\0' ? ToPlatform(text) : std::string();
+  return text != nullptr ? std::string(text) : std::string();
 }
 
 // HTMLType= naming XHTML (any case) makes the output XHTML.

@@ -123,10 +123,11 @@ void SetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
   if (item->state == nullptr || item->state->imageDataItem != 0 || item->state->containerType == kContainerMime) {
     item->errorToRaise = script_error::kMethodInvalidWithTarget;
   } else {
-    // The whole content becomes one paragraph of the text, stored in the
-    // platform's set. Cached records would be written over it by the next
-    // commit, so they are dropped: the new text replaces them too.
-    const std::string platform = ToPlatform(text != nullptr ? std::string_view(text) : std::string_view());
+    // The whole content becomes one paragraph of the text (the boundary
+    // gives it in the platform set). Cached records would be written over
+    // it by the next commit, so they are dropped: the new text replaces
+    // them too.
+    const std::string platform = text != nullptr ? std::string(text) : std::string();
     if (platform.size() > kConvertedTextLimit) {
       item->errorToRaise = script_error::kArgumentInvalid;
     } else {

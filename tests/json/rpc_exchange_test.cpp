@@ -71,6 +71,25 @@ TEST_F(JsonRpcExchange, CollectionRequestsShareOneCollection) {
   given->Destroy(1);
 }
 
+// A collection the run cannot make answers -32004, which stops the rest of
+// the batch; nothing is left behind.
+TEST_F(JsonRpcExchange, CollectionThatCannotBeMade) {
+  const std::size_t blocks = rt_.liveBlocks();
+  rt_.refuseObjects = true;
+  const std::string batch = "[{\"method\":\"coll.GetFirstDoc\",\"id\":1},{\"method\":\"coll.GetNextDoc\",\"id\":2}]";
+  char* reply = ProcessJsonRpcRequest(session(), db_, 0, nullptr, nullptr, nullptr, batch.c_str(), nullptr);
+  rt_.refuseObjects = false;
+  ASSERT_NE(reply, nullptr);
+  const JsonPtr replies = ParseJson(reply);
+  KeldoFree(session(), __LINE__, "test", reply);
+  ASSERT_EQ(cJSON_GetArraySize(replies.get()), 2);
+  EXPECT_EQ(CodeOf(cJSON_GetArrayItem(replies.get(), 0)), rpc::kNoCollection);
+  EXPECT_EQ(cJSON_GetObjectItem(cJSON_GetArrayItem(replies.get(), 0), "id")->valueint, 1);
+  EXPECT_EQ(CodeOf(cJSON_GetArrayItem(replies.get(), 1)), rpc::kEarlierError);
+  EXPECT_EQ(sessionObject_->collectionList, nullptr);
+  EXPECT_EQ(rt_.liveBlocks(), blocks);
+}
+
 class StoredResults : public JsonRpcTest {
  protected:
   // The reply text the writers left, and the buffer emptied.

@@ -177,6 +177,48 @@ TEST(MemberTables, IdTable) {
   EXPECT_EQ(IdName(1810 + 0x10000), "HyperlinkFont");
 }
 
+// Content marks name text parameters only (String or Variant), of methods
+// the class has, in id order; file paths and definitions are never marked.
+TEST(MemberTables, ContentMarksNameTextParameters) {
+  for (std::uint16_t n = 1; n <= 5; ++n) {
+    const ClassMemberTable& t = *MemberTableOf(n);
+    std::uint32_t previous = 0;
+    for (const ContentParams& c : t.contentParams) {
+      SCOPED_TRACE("member " + std::to_string(c.memberId));
+      EXPECT_GT(c.memberId, previous);
+      previous = c.memberId;
+      const LsxMemberRecord* m = FindMethodRecord(t, c.memberId);
+      ASSERT_NE(m, nullptr);
+      const std::span<const std::uint32_t> words = MethodParamWords(*m);
+      const std::vector<std::string> names = Names(MemberParamNames(*m, false));
+      EXPECT_NE(c.params, 0u);
+      for (std::size_t p = 0; p < 32; ++p) {
+        if (!IsContentParam(t, c.memberId, p)) continue;
+        ASSERT_LT(p, words.size());
+        const std::uint32_t kind = LsxWordKind(words[p]);
+        EXPECT_TRUE(kind == lsx_word::kString || kind == lsx_word::kVariant) << p;
+        EXPECT_EQ(names[p].find("Path"), std::string::npos) << names[p];
+        EXPECT_NE(names[p], "SubDef");
+        EXPECT_NE(names[p], "Definition");
+      }
+    }
+  }
+  const struct {
+    std::uint32_t id;
+    std::size_t param;
+    bool content;
+  } cases[] = {
+      {2361, 0, true},  {2361, 1, false},  // AppendText: Text, not FontSpecs
+      {2404, 0, true},  {2404, 1, false},  // MakeSection: Title
+      {2353, 1, true},  {2353, 2, false},  // AppendLink: the address, not a view id
+      {2812, 0, false}, {2812, 1, true},   // AppendFileAttachment: Pathname kept, DisplayFileName
+      {2438, 1, false},                    // AppendGraphic: a file name or address
+      {2395, 0, false}, {2395, 1, true},   // SetTextValue: SubDef kept, Text
+      {2431, 0, false}, {2431, 2, true},   // GenerateHTML: Definition kept, Properties
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsContentParam(kChunkMembers, c.id, c.param), c.content) << c.id;
+}
+
 TEST(ErrorTable, CodesRaiseTheirTextsAndUnknownCodesNothing) {
   struct Text {
     std::uint16_t code;

@@ -37,6 +37,7 @@ class ChunkRuntime {
     services_.size = sizeof services_;
     services_.resolveClass = [](LsxContext*, const LsxClassId* id) { return id; };
     services_.allocObject = [](LsxContext* c, std::size_t size) -> void* {
+      if (Of(c)->refuseObjects) return nullptr;
       void* block = std::malloc(size);
       if (block != nullptr) Of(c)->blocks_.insert(block);
       return block;
@@ -117,6 +118,8 @@ class ChunkRuntime {
   }
 
   std::vector<LsxStatus> errors;
+  // Object memory is refused (the runtime has none left).
+  bool refuseObjects = false;
   // The script's handler of raised events (none: every event runs nothing).
   std::function<LsxStatus(void* object, std::uint32_t id, std::uint16_t count, LsxValue* args)> onEvent;
 

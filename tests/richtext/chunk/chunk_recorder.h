@@ -13,6 +13,8 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/chunk/operation_runner.h"
+#include "script/arg_slots.h"
+#include "script/class_ids.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {
@@ -97,10 +99,12 @@ class ChunkRecordingTest : public ChunkTest {
     LsxPropertyAccess access{&v, id};
     EXPECT_EQ(chunk_->SetProperty(nullptr, &access), 0);
   }
-  // A method call through the chunk's dispatch; the arguments stay in args_.
+  // A method call through the chunk's dispatch, as the runtime's call
+  // message makes it; the arguments stay in args_.
   Status Run(std::uint32_t id, std::vector<LsxValue> args, KeldoRTChunk* chunk = nullptr) {
     args_ = std::move(args);
     LsxMethodCall call = Call(id, args_);
+    const ArgCallScope arguments(class_number::kChunk, &call);
     return (chunk != nullptr ? chunk : chunk_)->ExecuteMethod(&call);
   }
   // An empty record: a result's place, or an argument left out.

@@ -18,6 +18,8 @@
 #include "foundation/base/session.h"
 #include "platform/text/xlate.h"
 #include "richtext/records/scan/item_reset.h"
+#include "script/arg_slots.h"
+#include "script/class_ids.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {
@@ -90,6 +92,7 @@ class ChunkClassTest : public ChunkTest {
   }
   Status Run(KeldoRTChunk* chunk, std::uint32_t id, std::vector<LsxValue>& args) {
     LsxMethodCall call = Call(id, args);
+    const ArgCallScope arguments(class_number::kChunk, &call);  // as the runtime's call message
     return chunk->ExecuteMethod(&call);
   }
   bool Saved(NoteHandle note) { return NoteGetId(note) != 0; }
@@ -344,17 +347,6 @@ TEST_F(ChunkClassTest, AFailedInsertionRaisesAndKeepsItsStatus) {
     EXPECT_EQ(chunk->status, c.status);
     EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{c.raised});
   }
-  // A text that cannot be had in the platform set is refused before any run.
-  gCalls.clear();
-  rt_.errors.clear();
-  gEngine = nullptr;
-  XlateClose(&session()->state->translationHandle);
-  std::vector<LsxValue> args{Text("caf\xC3\xA9")};
-  Run(chunk, 2361, args);
-  ASSERT_EQ(XlateOpen(&session()->state->translationHandle), 0);
-  EXPECT_TRUE(gCalls.empty());
-  EXPECT_EQ(chunk->status, st::kBadHandle);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }
 

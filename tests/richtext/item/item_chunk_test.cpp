@@ -17,6 +17,8 @@
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/scan/item_reset.h"
+#include "script/arg_slots.h"
+#include "script/class_ids.h"
 #include "script/error_table.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 
@@ -129,10 +131,14 @@ TEST_F(ItemChunkTest, SetAsTextReplacesTheWholeContent) {
     EXPECT_EQ(PlainText(item), "new text");
     EXPECT_EQ(item->modified, 1);
   }
-  // Non-ASCII text is stored in the platform's set and reads back the same.
+  // Non-ASCII text is stored in the platform's set and reads back the same:
+  // the runtime's call message converts it once.
   std::vector<LsxValue> args = {Text("caf\xc3\xa9 \xe2\x82\xac")};
   LsxMethodCall call = Call(2144, args);
-  EXPECT_EQ(item->ExecuteMethod(&call), 0);
+  {
+    const ArgCallScope arguments(class_number::kItem, &call);
+    EXPECT_EQ(item->ExecuteMethod(&call), 0);
+  }
   EXPECT_EQ(PlainText(item), "caf\xc3\xa9 \xe2\x82\xac");
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }
