@@ -36,8 +36,8 @@ inline void PrintTree(PrinterSink* sink, const HtmlParse& p, Layout layout) {
   CondFlushPrintLine(sink, 0);
 }
 
-inline std::string Printed(const HtmlParse& p, Layout layout = Layout::Xml) {
-  BufferSink out;
+inline std::string Printed(const HtmlParse& p, Layout layout = Layout::Xml, std::size_t capacity = 1u << 22) {
+  BufferSink out(capacity);
   PrintTree(&out.sink, p, layout);
   return out.text();
 }

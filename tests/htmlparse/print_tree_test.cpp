@@ -4,6 +4,7 @@
 
 #include "htmlparse/doctype.h"
 #include "tests/htmlparse/clean_support.h"
+#include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/print_support.h"
 
 namespace vorta {
@@ -341,6 +342,30 @@ TEST_P(TreeRows, PrintsAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TreeRows, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return test_support::RowName(info.param.name); });
+
+// Deep and wide pages print on a small stack: sibling chains are walked in
+// loops and the depth is the parser's bound.
+TEST(TreePrinters, DeepAndWidePagesOnASmallStack) {
+  const std::string deep = test_support::Repeat("<div>", 10000) + "x";
+  const std::string wide = "<p" + test_support::Repeat(" a=1", 30000) + ">" + test_support::Repeat("<b>y</b>", 30000);
+  for (const std::string* page : {&deep, &wide}) {
+    for (bool xml : {false, true}) {
+      test_support::FreshCleaner();
+      TextParse p(*page, xml);
+      ASSERT_EQ(p.status, 0);
+      std::string xmlOut, htmlOut;
+      ASSERT_TRUE(test_support::OnSmallStack([&] {
+        // Past the depth bound the rest are siblings at the deepest indent.
+        xmlOut = test_support::Printed(p.parse, Layout::Xml, 1u << 26);
+        htmlOut = test_support::Printed(p.parse, Layout::Html, 1u << 26);
+      }));
+      const char* word = page == &deep ? "x" : "y";
+      EXPECT_NE(xmlOut.find(word), std::string::npos) << "xml input " << xml << ": " << xmlOut.substr(0, 300);
+      EXPECT_NE(htmlOut.find(word), std::string::npos) << "xml input " << xml;
+    }
+  }
+  test_support::FreshCleaner();
+}
 
 }  // namespace
 }  // namespace vorta
