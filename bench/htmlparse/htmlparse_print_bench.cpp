@@ -4,13 +4,13 @@
 // against libxml2's HTML dump of its own tree of the same page; and the
 // peak resident size that printing adds against the size of its output.
 #include <libxml/HTMLtree.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,10 +128,12 @@ void BM_PrintPeakResidentSize(benchmark::State& state) {
     if (pid == 0) {
       const CleanedPage page(Markup(10 * kMegabyte));
       constexpr std::uint32_t kCapacity = 40 * kMegabyte;
-      std::unique_ptr<char[]> buffer(new char[kCapacity]);
+      // Fresh pages: a heap block could reuse pages the parse touched.
+      void* block = mmap(nullptr, kCapacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (block == MAP_FAILED) _exit(1);
       const long before = ResidentKilobytes();
       std::uint32_t written = 0;
-      PrintSeconds(page, buffer.get(), kCapacity, &written);
+      PrintSeconds(page, static_cast<char*>(block), kCapacity, &written);
       const long result[2] = {ResidentKilobytes() - before, static_cast<long>(written / 1024)};
       if (write(pipes[1], result, sizeof result) != sizeof result) _exit(1);
       _exit(0);
