@@ -57,6 +57,14 @@ void Spill(PrinterSink* sink) {
 
 void SetCleanerTempDirectory(std::string_view directory) { gTempDirectory.assign(directory); }
 
+PrinterSink* OpenCleanerOutput(PrinterSink* sink, char* buffer, std::uint32_t capacity) {
+  if (sink == nullptr || buffer == nullptr || capacity == 0) return sink;
+  sink->buffer = buffer;
+  sink->capacity = capacity;
+  sink->written = 0;
+  return sink;
+}
+
 void OutputByte(std::uint32_t byte, PrinterSink* sink) {
   if (sink->status != 0) return;
   if (sink->file != nullptr) {

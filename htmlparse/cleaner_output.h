@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/printer_hooks.h"
 
 namespace vorta {
 
@@ -13,6 +13,9 @@ constexpr std::uint32_t kSpillNames = 2000;
 
 // The directory of spill files; empty: the platform's temporary directory.
 void SetCleanerTempDirectory(std::string_view directory);
+
+// Points the sink at a buffer (a null buffer or capacity 0 leaves it alone).
+PrinterSink* OpenCleanerOutput(PrinterSink* sink, char* buffer, std::uint32_t capacity);
 
 void OutputByte(std::uint32_t byte, PrinterSink* sink);
 void OutputChar(std::uint32_t code, PrinterSink* sink);

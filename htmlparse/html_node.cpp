@@ -17,6 +17,7 @@ HtmlLexer* NewLexer(CleanerInput* input) {
   if (lexer == nullptr) return nullptr;
   new (lexer) HtmlLexer();
   lexer->input = input;
+  if (input != nullptr) lexer->inputEncoding = input->encoding;
   CleanerRetainTables();
   return lexer;
 }

@@ -106,6 +106,9 @@ constexpr std::uint32_t kLayoutSpacer = 1, kLayoutLayer = 2, kLayoutNobr = 4, kL
 
 struct HtmlLexer {
   CleanerInput* input = nullptr;  // not owned
+  // The encoding the input was read in: the printer needs it after the
+  // stream itself is gone.
+  std::uint32_t inputEncoding = 0;
   std::FILE* errorStream = nullptr;
   std::uint32_t accessProblems = 0;
   std::uint32_t layoutProblems = 0;

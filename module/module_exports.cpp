@@ -8,6 +8,7 @@
 #include "compare/rtcompare.h"
 #include "export/install.h"
 #include "htmlimport/css_rules.h"
+#include "htmlparse/tree_printers.h"
 #include "json/rpc_request.h"
 #include "render/install.h"
 #include "richtext/chunk/rtchunk.h"
@@ -42,6 +43,7 @@ VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record
   vorta::InstallOperationEngine();
   vorta::InstallItemSessionServices();
   vorta::InstallCssRuleStore();
+  vorta::InstallHtmlPrinter();
   vorta::InstallRenderer();
   vorta::InstallDocumentExport();
   vorta::InstallCollectionServices();

@@ -5,12 +5,15 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "htmlparse/entities.h"
 
 namespace vorta::test_support {
 
@@ -26,6 +29,31 @@ inline std::vector<std::pair<std::string, std::string>> CorpusPages(const char* 
     pages.emplace_back(entry.path().filename().string(), ReadFile(entry.path()));
   std::sort(pages.begin(), pages.end());
   return pages;
+}
+
+inline bool IsUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (n < 0 || i + static_cast<std::size_t>(n) >= s.size() + (n == 0 ? 1 : 0)) return false;
+    for (int k = 1; k <= n; ++k)
+      if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
+    i += static_cast<std::size_t>(n) + 1;
+  }
+  return true;
+}
+
+// Pages html5lib can be compared on: UTF-8 and HTML 4.01 entities only.
+// Every named reference is an HTML 4.01 entity.
+inline bool KnownEntitiesOnly(const std::string& s) {
+  for (std::size_t at = s.find('&'); at != std::string::npos; at = s.find('&', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < s.size() && std::isalnum(static_cast<unsigned char>(s[end]))) ++end;
+    if (end > at + 1 && std::isalpha(static_cast<unsigned char>(s[at + 1])) &&
+        LookupEntity(std::string_view(s).substr(at + 1, end - at - 1)) == nullptr)
+      return false;
+  }
+  return true;
 }
 
 inline std::string Repeat(const std::string& piece, int n) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "htmlparse/entities.h"
+#include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_store.h"
@@ -20,30 +21,6 @@ namespace fs = std::filesystem;
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool IsUtf8(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (n < 0 || i + static_cast<std::size_t>(n) >= s.size() + (n == 0 ? 1 : 0)) return false;
-    for (int k = 1; k <= n; ++k)
-      if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
-    i += static_cast<std::size_t>(n) + 1;
-  }
-  return true;
-}
-
-// Every named reference is an HTML 4.01 entity.
-bool KnownEntitiesOnly(const std::string& s) {
-  for (std::size_t at = s.find('&'); at != std::string::npos; at = s.find('&', at + 1)) {
-    std::size_t end = at + 1;
-    while (end < s.size() && std::isalnum(static_cast<unsigned char>(s[end]))) ++end;
-    if (end > at + 1 && std::isalpha(static_cast<unsigned char>(s[at + 1])) &&
-        LookupEntity(std::string_view(s).substr(at + 1, end - at - 1)) == nullptr)
-      return false;
-  }
-  return true;
 }
 
 bool Skipped(const HtmlNode* n) {
@@ -74,7 +51,7 @@ TEST(Html5lib, CorpusTextMatchesHtml5lib) {
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(VORTA_HTMLPARSE_CORPUS)) {
     const std::string page = ReadFile(entry.path());
-    if (!IsUtf8(page) || !KnownEntitiesOnly(page) || page.find("<frameset") != std::string::npos) continue;
+    if (!test_support::IsUtf8(page) || !test_support::KnownEntitiesOnly(page) || page.find("<frameset") != std::string::npos) continue;
     test_support::FreshCleaner();
     test_support::TextParse p(page);
     ASSERT_EQ(p.status, 0);

@@ -1,7 +1,8 @@
 # Compares the text of a page as html5lib reads it with the text the
 # cleaner's tree holds: white space (no-break space too) and control
 # characters left out, and the content of elements read differently by
-# design skipped. Arguments: page file, file of the cleaner's text.
+# design skipped. Arguments: page file, file of the cleaner's text (or, with
+# a third argument "page", a second page whose text html5lib reads too).
 import sys
 
 import html5lib
@@ -36,7 +37,11 @@ def html5lib_text(page):
 
 def main():
     page = open(sys.argv[1], "rb").read()
-    ours = open(sys.argv[2], "rb").read().decode("utf-8", "replace")
+    ours = open(sys.argv[2], "rb").read()
+    if len(sys.argv) > 3 and sys.argv[3] == "page":
+        ours = html5lib_text(ours)
+    else:
+        ours = ours.decode("utf-8", "replace")
     theirs = significant(html5lib_text(page))
     mine = significant(ours)
     if theirs != mine:

@@ -140,7 +140,7 @@ TEST_F(SpillTest, TwelveBytesIntoTenSpillToTheFirstFreeName) {
   std::ofstream(dir_ + "/$MIME_PART") << "taken";
   char buffer[10];
   PrinterSink sink;
-  OpenOutputToBuffer(&sink, buffer, sizeof buffer);
+  OpenCleanerOutput(&sink, buffer, sizeof buffer);
   Write(&sink, "0123456789ab");
   ASSERT_NE(sink.file, nullptr);
   EXPECT_EQ(sink.status, 0);
@@ -158,7 +158,7 @@ TEST_F(SpillTest, AllNamesTakenGiveTheSinkAStatus) {
   for (std::uint32_t n = 1; n < kSpillNames; ++n) std::ofstream(dir_ + "/$MIME_PART_" + std::to_string(n)) << "x";
   char buffer[4];
   PrinterSink sink;
-  OpenOutputToBuffer(&sink, buffer, sizeof buffer);
+  OpenCleanerOutput(&sink, buffer, sizeof buffer);
   Write(&sink, "abcdef");
   EXPECT_EQ(sink.file, nullptr);
   EXPECT_NE(sink.status, 0);
@@ -168,13 +168,13 @@ TEST(Output, CharactersInUtf8AndIso2022) {
   char buffer[64] = {};
   PrinterSink sink;
   sink.outputEncoding = kEncodingUtf8;
-  OpenOutputToBuffer(&sink, buffer, sizeof buffer);
+  OpenCleanerOutput(&sink, buffer, sizeof buffer);
   for (std::uint32_t c : {0x41u, 0xE9u, 0x201Cu, 0x1F600u}) OutputChar(c, &sink);
   EXPECT_EQ(std::string(buffer, sink.written), "A\xC3\xA9\xE2\x80\x9C\xF0\x9F\x98\x80");
   PrinterSink iso;
   iso.outputEncoding = kEncodingIso2022;
   char out[16] = {};
-  OpenOutputToBuffer(&iso, out, sizeof out);
+  OpenCleanerOutput(&iso, out, sizeof out);
   for (std::uint32_t c : {27u, 36u, 40u, 66u, 0xE1u, 0xE2u}) OutputChar(c, &iso);
   EXPECT_EQ(std::string(out, iso.written), "\x1B$(Bab");
 }

@@ -12,7 +12,7 @@
 #include "platform/ods/ods.h"
 #include "platform/store/attach.h"
 #include "richtext/records/chain/item_replace.h"
-#include "richtext/records/chain/pending.h"
+#include "richtext/records/chain/printer_hooks.h"
 #include "richtext/records/chain/write_back.h"
 
 namespace vorta {

@@ -17,6 +17,7 @@
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
+#include "platform/ods/ods.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
@@ -121,6 +122,25 @@ inline std::vector<Bytes> Values(const std::vector<Bytes>& records, std::uint16_
 }
 
 // A memory-form record as the writer takes it.
+// A MIME part item value: type word, part structure, boundary, headers
+// and body (padded to an even length).
+inline Bytes MimePartValue(const std::string& headers, const std::string& body) {
+  const std::string boundary = "--b\r\n";
+  Bytes v;
+  Add16(v, 25);
+  std::uint8_t memory[24] = {};
+  PutU16(memory, 10, static_cast<std::uint16_t>(boundary.size() + headers.size() + body.size()));
+  PutU16(memory, 12, static_cast<std::uint16_t>(boundary.size()));
+  PutU16(memory, 14, static_cast<std::uint16_t>(headers.size()));
+  Bytes stored(OdsLength(ods::kMimePart));
+  std::uint8_t* cursor = stored.data();
+  OdsWrite(ods::kMimePart, &cursor, memory, 1);
+  v.insert(v.end(), stored.begin(), stored.end());
+  for (const std::string& s : {boundary, headers, body}) v.insert(v.end(), s.begin(), s.end());
+  if (v.size() % 2 != 0) v.push_back(0);
+  return v;
+}
+
 inline Bytes MemoryRecord(std::uint16_t sig, std::size_t length) {
   Bytes b(length, 0);
   if (sig >= 0xFF00) {

@@ -99,22 +99,7 @@ TEST_F(WriteBackTest, ReplacementRollsBack) {
 
 class MimeWriteBackTest : public WriteBackTest {
  protected:
-  static Bytes Part(const std::string& headers, const std::string& body) {
-    const std::string boundary = "--b\r\n";
-    Bytes v;
-    Add16(v, 25);
-    std::uint8_t memory[24] = {};
-    PutU16(memory, 10, static_cast<std::uint16_t>(boundary.size() + headers.size() + body.size()));
-    PutU16(memory, 12, static_cast<std::uint16_t>(boundary.size()));
-    PutU16(memory, 14, static_cast<std::uint16_t>(headers.size()));
-    Bytes stored(OdsLength(ods::kMimePart));
-    std::uint8_t* cursor = stored.data();
-    OdsWrite(ods::kMimePart, &cursor, memory, 1);
-    v.insert(v.end(), stored.begin(), stored.end());
-    for (const std::string& s : {boundary, headers, body}) v.insert(v.end(), s.begin(), s.end());
-    if (v.size() % 2 != 0) v.push_back(0);
-    return v;
-  }
+  static Bytes Part(const std::string& headers, const std::string& body) { return MimePartValue(headers, body); }
 };
 
 TEST_F(MimeWriteBackTest, PartsWithoutTreesComeBackUnchanged) {
