@@ -33,15 +33,9 @@ constexpr std::uint32_t kGifBlock = 65406;
 constexpr std::size_t kCaptionMax = 255;
 constexpr std::uint16_t kUtf8Set = 171;
 
-// Writes the text with each bare LF made CR LF.
-Status WriteCrLf(std::FILE* stream, std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 64 + 2);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return std::fwrite(out.data(), 1, out.size(), stream) == out.size() ? 0 : st::kIoError;
+// The stream is a text file: its LF line ends become CR LF there.
+Status WriteText(std::FILE* stream, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() ? 0 : st::kIoError;
 }
 
 // A file name as the quoted parameter can hold it.
@@ -56,12 +50,12 @@ std::string QuotedName(std::string_view name) {
 
 // The property line; the value follows on continuation lines.
 Status WriteAttachLine(std::FILE* stream, std::string_view name) {
-  return WriteCrLf(stream, std::string(kAttachPrefix) + QuotedName(name) + "\":\n ");
+  return WriteText(stream, std::string(kAttachPrefix) + QuotedName(name) + "\":\n ");
 }
 
 // Folded base64 lines (mode 2 ends with a line feed), the first one's
 // leading space already written.
-Status WriteFolded(std::FILE* stream, const std::string& lines) { return WriteCrLf(stream, lines); }
+Status WriteFolded(std::FILE* stream, const std::string& lines) { return WriteText(stream, lines); }
 
 Status WriteBytes(std::FILE* stream, const void* bytes, std::uint32_t count) {
   const std::uint32_t size = Base64EncodedLength(count, base64_mode::kFolded, 1) + 1;
@@ -86,7 +80,8 @@ bool WriteOneAttachment(const AttachmentMatch& match, void* context) {
   if (s == 0) s = GetAttachmentSize(NoteGetDb(walk.note), walk.note, match.name, &size, false);
   std::string text;
   if (s == 0) {
-    const std::uint32_t room = Base64EncodedLength(size, base64_mode::kFolded, 1) + 1;
+    // The encoder keeps room for a whole line beyond the text.
+    const std::uint32_t room = Base64EncodedLength(size, base64_mode::kFolded, 1) + kAttachLineRoom + 1;
     text.assign(room, '\0');
     std::uint32_t count = 0;
     s = AttachmentToBase64(walk.session, walk.note, text.data(), room, match.name, nullptr, nullptr,

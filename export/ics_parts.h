@@ -1,7 +1,8 @@
 // The ATTACH properties of a calendar component: the note's attached files,
 // the pictures its rich text shows (an attachment's captioned icon, stored
 // images) and one built-in icon per kind of link, each as base64 lines of
-// at most 72 characters after a space. Lines end in CR LF.
+// at most 72 characters after a space. Lines end in LF: the stream is a
+// text file.
 #pragma once
 
 #include <cstdint>

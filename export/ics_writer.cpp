@@ -32,14 +32,16 @@ constexpr std::uint16_t kNameMax = 256;
 constexpr std::uint16_t kAddressMax = 132;
 
 // Where the text goes: the stream (gathered, written at each flush), the
-// caller's buffer, or nowhere. Every line ends in CR LF.
+// caller's buffer, or nowhere. Lines end in CR LF in the buffer, in LF
+// elsewhere: streams are text files, which make each LF a CR LF.
 class IcsOut {
  public:
   IcsOut(char* buffer, std::uint32_t capacity, std::FILE* stream)
-      : buffer_(stream == nullptr ? buffer : nullptr), capacity_(capacity), stream_(stream) {
+      : buffer_(stream == nullptr ? buffer : nullptr), capacity_(capacity), stream_(stream),
+        end_(buffer_ != nullptr ? "\r\n" : "\n") {
     if (buffer_ != nullptr && capacity_ != 0) buffer_[0] = '\0';
   }
-  static constexpr const char* kEnd = "\r\n";
+  const char* end() const { return end_; }
 
   void put(std::string_view text) {
     lineLength_ = LineLengthAfter(text);
@@ -58,7 +60,7 @@ class IcsOut {
   }
   void line(std::string_view text) {
     put(text);
-    put(kEnd);
+    put(end_);
   }
   std::size_t lineLength() const { return lineLength_; }
   void flush() {
@@ -102,6 +104,7 @@ class IcsOut {
   std::uint32_t capacity_;
   std::uint32_t used_ = 0;
   std::FILE* stream_;
+  const char* end_;
   std::string pending_;
   std::size_t lineLength_ = 0;
   Status status_ = 0;
@@ -202,9 +205,9 @@ void WriteAttendee(IcsOut& out, KeldoSession* session, const char* prefix, const
   const std::string name = ParameterText(abbreviated);
   if (name.empty()) return;
   out.put(prefix);
-  if (name.size() + std::strlen(prefix) + 9 > kFoldWidth) out.put(std::string(IcsOut::kEnd) + " ");
+  if (name.size() + std::strlen(prefix) + 9 > kFoldWidth) out.put(std::string(out.end()) + " ");
   out.put("\"" + name + "\":mailto");
-  out.put(name.size() + out.lineLength() > kFoldWidth ? std::string(IcsOut::kEnd) + " :" : std::string(":"));
+  out.put(name.size() + out.lineLength() > kFoldWidth ? std::string(out.end()) + " :" : std::string(":"));
   const std::string address = LookupAddress(session, entry);
   out.line(address.empty() ? name : address);
 }
@@ -244,6 +247,24 @@ void WriteCategories(IcsOut& out, NoteHandle note) {
   out.line(line);
 }
 
+// The renderer escapes a carriage return as "\r", which is no escape of a
+// TEXT value; the line break it belongs to is "\n" already.
+std::uint32_t DropReturnEscapes(char* text, std::uint32_t length) {
+  std::uint32_t to = 0;
+  for (std::uint32_t i = 0; i < length; ++i) {
+    if (text[i] == '\\' && i + 1 < length) {
+      if (text[i + 1] == 'r') {
+        ++i;
+        continue;
+      }
+      text[to++] = text[i++];
+    }
+    text[to++] = text[i];
+  }
+  if (to < length) text[to] = '\0';
+  return to;
+}
+
 // One description rendered at the write position.
 void WriteDescription(IcsOut& out, KeldoRTItem* item, const char* dialect, const std::string& options) {
   out.flush();
@@ -274,11 +295,21 @@ void WriteDescription(IcsOut& out, KeldoRTItem* item, const char* dialect, const
       length = 0;
     }
     if (length > room) length = room;
-    if (work.empty()) out.advance(length);
-    else out.put(std::string_view(at, length));
+    length = DropReturnEscapes(at, length);
+    if (work.empty()) {
+      out.advance(length);
+    } else {
+      // The renderer's folds end in CR LF; a text stream makes LF of them.
+      std::string text(at, length);
+      std::string lines;
+      lines.reserve(text.size());
+      for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
+      out.put(lines);
+    }
   }
   // The value ends its line whatever the renderer left.
-  if (!out.endsLine()) out.put(IcsOut::kEnd);
+  if (!out.endsLine()) out.put(out.end());
   out.flush();
 }
 
@@ -372,7 +403,7 @@ Status WriteICalendar(KeldoRTItem* item, char* outputBuffer, std::uint32_t capac
   }
   if (zone != nullptr && zone->written == 0) {
     std::string block;
-    AppendZoneBlock(*zone, IcsOut::kEnd, &block);
+    AppendZoneBlock(*zone, out.end(), &block);
     out.put(block);
     zone->written = 1;
   }
@@ -397,8 +428,9 @@ Status WriteICalendar(KeldoRTItem* item, char* outputBuffer, std::uint32_t capac
   const std::string language = LanguageTag(TextItem(note, "$FromPreferredLanguage", 32));
   out.line(language.empty() ? "SUMMARY:" + summary : "SUMMARY;LANGUAGE=" + language + ":" + summary);
   out.line(TextItem(note, "BookFreeTime", 2).starts_with('1') ? "TRANSP:TRANSPARENT" : "TRANSP:OPAQUE");
+  // A note never saved has no modification time: it is new since its creation.
   TimeDate modified;
-  NoteGetHeader(note, NoteMember::Modified, &modified);
+  if (NoteGetHeader(note, NoteMember::Modified, &modified) != 0 || modified.w[1] == 0) modified = CreationTime(note);
   out.line("LAST-MODIFIED:" + TimeValue(modified, nullptr, false));
   TimeDate posted;
   out.line("DTSTAMP:" + TimeValue(ItemGetTime(note, "PostedDate", &posted) ? posted : CreationTime(note), nullptr, false));

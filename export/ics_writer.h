@@ -3,9 +3,10 @@
 // list), and one VEVENT, VTODO or VJOURNAL with its times, attendees, plain
 // and HTML descriptions, attachments and link icons.
 //
-// Text goes to the stream (lines ended by CR LF) or, without one, into the
-// caller's buffer (CR LF, NUL-terminated, never past its capacity). With
-// neither, the text is built and dropped: only the result tells.
+// Text goes to the stream (a text file: lines ended by LF, which the file
+// makes CR LF) or, without one, into the caller's buffer (CR LF,
+// NUL-terminated, never past its capacity). With neither, the text is
+// built and dropped: only the result tells.
 #pragma once
 
 #include <cstdint>

@@ -76,8 +76,10 @@ void AppendRule(std::string* out, const ZoneChange& c) {
   std::snprintf(line, sizeof line, "DTSTART:%4d%02d%02dT%02d%02d%02d\n", kRuleYear, c.month,
                 FirstRuleDay(kRuleYear, c), 2, 0, 0);
   *out += line;
-  std::snprintf(line, sizeof line, "RRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=%d%s;BYMONTH=%d\n", c.week,
-                DayName(c.weekday), c.month);
+  // Week 0 stands for the first such weekday, as DTSTART takes it: a BYDAY
+  // of 0 is no weekday a reader accepts.
+  std::snprintf(line, sizeof line, "RRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=%d%s;BYMONTH=%d\n",
+                c.week != 0 ? c.week : 1, DayName(c.weekday), c.month);
   *out += line;
 }
 

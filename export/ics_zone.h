@@ -68,7 +68,7 @@ bool FormatZoneTime(const ZoneRecord& zone, const TimeDate& td, char out[16]);
 class KeldoCollection;
 // The distinct zones of the collection's documents as a list (null when
 // there are none or a record cannot be made); each new zone's block goes
-// to the stream (when given, lines ended by CR LF) and is marked written.
+// to the stream (when given; a text file) and is marked written.
 ZoneRecord* WriteCollectionTimeZones(KeldoCollection* collection, std::FILE* stream);
 
 }  // namespace vorta

@@ -65,7 +65,7 @@ ZoneRecord* WriteCollectionTimeZones(KeldoCollection* collection, std::FILE* str
     }
     if (stream != nullptr && zone->written == 0) {
       std::string block;
-      AppendZoneBlock(*zone, "\r\n", &block);
+      AppendZoneBlock(*zone, "\n", &block);
       std::fwrite(block.data(), 1, block.size(), stream);
       zone->written = 1;
     }

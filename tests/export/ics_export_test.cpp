@@ -59,10 +59,10 @@ TEST(IcsZoneTest, EdgeCasesOfTheZoneText) {
       {"Z=-5.75$ZN=Nepalish", "Nepalish", "TZOFFSETTO:+0545\n", false},
       // Week -1 stays in the RRULE; DTSTART takes the first such Sunday.
       {"Z=0$DO=1$DL=3 -1 1 10 -1 1$ZN=Last", "Last", "DTSTART:19501001T020000\nRRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=-1SU;BYMONTH=10\n", true},
-      // Fewer numbers: months fall back to 3 and 11, week 0, Sunday.
-      {"Z=5$DO=1$DL=4$ZN=Short", "Short", "DTSTART:19501105T020000\nRRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=0SU;BYMONTH=11\n", true},
+      // Fewer numbers: months fall back to 3 and 11, week 0 (the first), Sunday.
+      {"Z=5$DO=1$DL=4$ZN=Short", "Short", "DTSTART:19501105T020000\nRRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=1SU;BYMONTH=11\n", true},
       // Junk and numbers out of range count as 0; a bad weekday is Sunday.
-      {"Z=x$DO=1$DL=abc 99 9 13 -9 0$ZN=Junk", "Junk", "BYDAY=0SU;BYMONTH=11\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0000\n", true},
+      {"Z=x$DO=1$DL=abc 99 9 13 -9 0$ZN=Junk", "Junk", "BYDAY=1SU;BYMONTH=11\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0000\n", true},
       {"$ZN=Quote\"d\r\nSUMMARY:x", "Quoted\rSUMMARY:x", "", false},
   };
   for (const Case& c : cases) {
@@ -152,6 +152,11 @@ class IcsExportTest : public ExportFixture {
     EXPECT_EQ(Python(testing::kIcsCheckScript, path, &out), 0) << out << "\n" << ics;
     return out;
   }
+  static std::size_t Count(const std::string& text, const std::string& piece) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+  }
   static bool Has(const std::string& facts, const std::string& line) {
     return facts.find(line + "\n") != std::string::npos;
   }
@@ -175,7 +180,8 @@ TEST_F(IcsExportTest, EventInADaylightZoneReadsBackInUtc) {
   EXPECT_TRUE(Has(facts, "VEVENT DTEND 20210715T150000"));
   EXPECT_TRUE(Has(facts, "VEVENT SUMMARY Plan; review, and<LF>SUMMARY:injected")) << facts;
   EXPECT_TRUE(Has(facts, "VEVENT LOCATION Room 4, east; \\wing")) << facts;
-  EXPECT_TRUE(Has(facts, "VEVENT CATEGORIES Work, urgent|Q3")) << facts;
+  // Python's reader splits CATEGORIES at every comma, escaped or not.
+  EXPECT_NE(ics.find("CATEGORIES:Work\\, urgent,Q3\r\n"), std::string::npos) << ics;
   EXPECT_TRUE(Has(facts, "VEVENT SEQUENCE 3"));
   EXPECT_TRUE(Has(facts, "VEVENT TRANSP TRANSPARENT"));
   EXPECT_TRUE(Has(facts, "VEVENT CLASS PUBLIC"));
@@ -186,7 +192,8 @@ TEST_F(IcsExportTest, EventInADaylightZoneReadsBackInUtc) {
   char unid[33];
   NoteUnidText(note_, unid);
   EXPECT_TRUE(Has(facts, std::string("VEVENT UID ") + unid + "-Raziz_Generated"));
-  EXPECT_NE(facts.find("VEVENT DESCRIPTION First line"), std::string::npos) << facts;
+  EXPECT_NE(facts.find("First line<LF>Second & last\n"), std::string::npos) << facts;
+  EXPECT_EQ(facts.find("\\r"), std::string::npos) << facts;
 }
 
 TEST_F(IcsExportTest, WinterTimesAndAZoneWithoutDaylight) {
@@ -232,6 +239,7 @@ TEST_F(IcsExportTest, KindsByFormAndTheirMethods) {
   }
   // Another form: every property line, no component lines.
   Event("Memo");
+  ItemSetText(note_, "Subject", "Quarter <report>");
   const std::string ics = Export("memo.ics");
   EXPECT_EQ(ics.find("BEGIN:VEVENT"), std::string::npos);
   EXPECT_EQ(ics.find("END:VTODO"), std::string::npos);
@@ -304,7 +312,7 @@ TEST_F(IcsExportTest, SharedZoneListHeaderWordAndBufferMode) {
     ASSERT_TRUE(i > 0 && joined[i - 1] == '\r') << "bare LF at " << i << "\n" << joined;
   }
   const std::string facts = Validate(joined);
-  EXPECT_NE(facts.find("COMPONENT VEVENT\nCOMPONENT VEVENT"), std::string::npos) << facts;
+  EXPECT_EQ(Count(facts, "COMPONENT VEVENT\n"), 2u) << facts;
 
   // A buffer too small for the text fails and is never written past.
   std::vector<char> small(200, 'x');
@@ -385,7 +393,9 @@ TEST_F(IcsExportTest, CallersStreamStaysOpen) {
   EXPECT_GE(std::fputs("", stream), 0) << "the stream is still open";
   std::fclose(stream);
   const std::string facts = Validate(ReadFile(HostFile("stream.ics")));
-  EXPECT_NE(facts.find("COMPONENT VEVENT\nCOMPONENT VTIMEZONE\nCOMPONENT STANDARD"), std::string::npos) << facts;
+  // Without a shared list each call writes its own zone block.
+  EXPECT_EQ(Count(facts, "COMPONENT VEVENT\n"), 2u) << facts;
+  EXPECT_EQ(Count(facts, "COMPONENT VTIMEZONE\n"), 2u) << facts;
 }
 
 // A collection of three entries over the fixture's store, walked through
