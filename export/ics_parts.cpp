@@ -38,19 +38,9 @@ Status WriteText(std::FILE* stream, std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() ? 0 : st::kIoError;
 }
 
-// A file name as the quoted parameter can hold it.
-std::string QuotedName(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7F && c != '"') out += c;
-  }
-  return out;
-}
-
 // The property line; the value follows on continuation lines.
 Status WriteAttachLine(std::FILE* stream, std::string_view name) {
-  return WriteText(stream, std::string(kAttachPrefix) + QuotedName(name) + "\":\n ");
+  return WriteText(stream, std::string(kAttachPrefix) + IcsParameterText(name) + "\":\n ");
 }
 
 // Folded base64 lines (mode 2 ends with a line feed), the first one's
@@ -311,6 +301,15 @@ class IconWriter {
 };
 
 }  // namespace
+
+std::string IcsParameterText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F && c != '"') out += c;
+  }
+  return out;
+}
 
 Status WriteAttachmentParts(KeldoSession* session, NoteHandle note, std::FILE* stream) {
   if (stream == nullptr || note == 0) return 0;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -15,6 +17,10 @@ namespace vorta {
 
 class KeldoRTItem;
 struct KeldoSession;
+
+// The text as a quoted parameter or a one-line value can hold it: control
+// characters and double quotes left out.
+std::string IcsParameterText(std::string_view text);
 
 // Every "$FILE" of the note. Nothing without a stream; 0 or the first
 // failure to read or write an attachment (the others are still written).

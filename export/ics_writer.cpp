@@ -115,16 +115,6 @@ std::string TextItem(NoteHandle note, const char* name, std::uint16_t max) {
   return std::string(text.data(), ItemGetText(note, name, text.data(), static_cast<std::uint16_t>(max + 1)));
 }
 
-// Characters a quoted parameter cannot hold are left out.
-std::string ParameterText(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7F && c != '"') out += c;
-  }
-  return out;
-}
-
 // A language tag keeps letters, digits and hyphens.
 std::string LanguageTag(std::string_view text) {
   std::string out;
@@ -169,7 +159,7 @@ void WriteTimes(IcsOut& out, NoteHandle note, const ZoneRecord* zone) {
   } else {
     char text[81] = {};
     ItemGetTextJoined(note, "DueDateTime", text, sizeof text, ';');
-    out.line(ZonePrefix("DUE", zone) + ParameterText(text));
+    out.line(ZonePrefix("DUE", zone) + IcsParameterText(text));
   }
 }
 
@@ -194,7 +184,7 @@ std::string LookupAddress(KeldoSession* session, const char* entry) {
     return {};
   const char* p = found;
   while (*p == ' ' || *p == ',') ++p;
-  return ParameterText(p);
+  return IcsParameterText(p);
 }
 
 void WriteAttendee(IcsOut& out, KeldoSession* session, const char* prefix, const char* entry) {
@@ -202,7 +192,7 @@ void WriteAttendee(IcsOut& out, KeldoSession* session, const char* prefix, const
   std::strncpy(source, entry, kNameMax);
   char abbreviated[kNameMax + 1] = {};
   if (AbbreviateName(source, abbreviated, sizeof abbreviated) == 0) return;
-  const std::string name = ParameterText(abbreviated);
+  const std::string name = IcsParameterText(abbreviated);
   if (name.empty()) return;
   out.put(prefix);
   if (name.size() + std::strlen(prefix) + 9 > kFoldWidth) out.put(std::string(out.end()) + " ");
@@ -352,12 +342,12 @@ std::string HtmlDescriptionOptions(const char* descriptionOptions, std::uint32_t
 void WriteHeader(IcsOut& out, KeldoSession* session, NoteHandle note, std::uint16_t kind) {
   out.line("BEGIN:VCALENDAR");
   out.line("X-LOTUS-CHARSET:UTF-8");
-  std::string version = ParameterText(TextItem(note, "$CSVersion", 3));
+  std::string version = IcsParameterText(TextItem(note, "$CSVersion", 3));
   out.line("VERSION:" + (version.empty() ? std::string("2") : version));
   const std::string product = session != nullptr && session->productName[0] != '\0'
                                   ? std::string(session->productName)
                                   : std::string("Vorta");
-  out.line("PRODID:-//Keldo Software Ltd.//" + ParameterText(product) + " " + kProductVersion + "//EN");
+  out.line("PRODID:-//Keldo Software Ltd.//" + IcsParameterText(product) + " " + kProductVersion + "//EN");
   out.line(std::string("METHOD:") + (kind == ics_kind::kEvent ? "REQUEST" : "PUBLISH"));
 }
 
@@ -441,7 +431,7 @@ Status WriteICalendar(KeldoRTItem* item, char* outputBuffer, std::uint32_t capac
   WriteCategories(out, note);
   out.line(ItemExists(note, "OrgConfidential") ? "CLASS:PRIVATE" : "CLASS:PUBLIC");
 
-  const std::string cid = ParameterText(contentId != nullptr ? contentId : "");
+  const std::string cid = IcsParameterText(contentId != nullptr ? contentId : "");
   out.put(cid.empty() ? std::string("DESCRIPTION:") : "DESCRIPTION;ALTREP=\"CID:<" + cid + ">\":");
   WriteDescription(out, item, "Plain Text", "ICS=Yes");
   FreeRenderContext(session, nullptr);

@@ -249,6 +249,19 @@ TEST_F(IcsExportTest, KindsByFormAndTheirMethods) {
 
 TEST_F(IcsExportTest, AttendeesAndUidFolds) {
   Event();
+  // The directory knows one attendee's internet address.
+  ASSERT_EQ(DbCreate("names.nsf", "Directory"), 0);
+  DbHandle names = 0;
+  ASSERT_EQ(DbOpen("names.nsf", &names), 0);
+  NoteHandle person = 0;
+  ASSERT_EQ(NoteCreate(names, &person), 0);
+  ItemSetText(person, "Form", "Person");
+  ItemAppendTextEntry(person, "FullName", "CN=Erin Poe/O=Acme");
+  ItemSetText(person, "InternetAddress", "erin@acme.example");
+  ASSERT_EQ(NoteUpdate(person, 0), 0);
+  NoteClose(person);
+  DbClose(names);
+  ItemAppendTextEntry(note_, "OptionalAttendees", "CN=Erin Poe/O=Acme");
   ItemSetText(note_, "Chair", "CN=Ann Lee/O=Acme");
   ItemAppendTextEntry(note_, "RequiredAttendees", "CN=Bob \"The Builder\" Roe/OU=Sales/O=Acme");
   ItemAppendTextEntry(note_, "RequiredAttendees",
@@ -275,6 +288,7 @@ TEST_F(IcsExportTest, AttendeesAndUidFolds) {
         << facts;
     EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE OPT-PARTICIPANT Carol mailto:Carol")) << facts;
     EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE NON-PARTICIPANT Dave mailto:Dave"));
+    EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE OPT-PARTICIPANT Erin Poe/Acme mailto:erin@acme.example")) << facts;
     // The long name folds before its quote.
     EXPECT_NE(ics.find("ATTENDEE;ROLE=REQ-PARTICIPANT;CN=\r\n \"Maximilian"), std::string::npos) << ics;
   }
