@@ -20,8 +20,7 @@
 #include "platform/store/item.h"
 #include "platform/time/timedate.h"
 #include "render/install.h"
-#include "tests/richtext/engine/stored_body_fixture.h"
-#include "tests/richtext/engine/textprops_fixture.h"
+#include "bench/engine/stored_body.h"
 #include "tests/support/run_command.h"
 
 namespace vorta {
@@ -34,7 +33,7 @@ constexpr std::int64_t kStart = 1626357600;
 std::string Description(int i) { return "Agenda item " + std::to_string(i) + ": budget, plan; next steps."; }
 
 // One event document: its zone, times, summary, attendees and body.
-void FillEvent(KeldoSession* session, NoteHandle note, int i) {
+void FillEvent(NoteHandle note, int i) {
   ItemSetText(note, "Form", "Appointment");
   ItemSetText(note, "StartTimeZone", kZone);
   ItemSetText(note, "Subject", "Review " + std::to_string(i));
@@ -42,12 +41,10 @@ void FillEvent(KeldoSession* session, NoteHandle note, int i) {
   ItemSetTime(note, "EndDateTime", TimeFromUnix(kStart + i * 3600 + 1800));
   for (int a = 0; a < kAttendees; ++a)
     ItemAppendTextEntry(note, "RequiredAttendees", "CN=Person " + std::to_string(a) + "/OU=Team/O=Acme");
-  KeldoRTItem converter(session, nullptr);
-  testing::Bytes value;
-  for (const testing::Bytes& r : {testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1),
-                                  testing::TextRunOf(Description(i))})
-    testing::AppendStoredRecord(&converter, r, &value);
-  ItemAppend(note, 0, "Body", 4, 1, value.data(), static_cast<std::uint32_t>(value.size()));
+  StoredBody body;
+  body.Paragraph();
+  body.Run(Description(i));
+  body.Store(note);
 }
 
 struct Events {
@@ -59,7 +56,7 @@ struct Events {
     for (int i = 0; i < count && store.ready(); ++i) {
       NoteHandle note = 0;
       if (NoteCreate(store.db(), &note) != 0) break;
-      FillEvent(store.session(), note, i);
+      FillEvent(note, i);
       notes.push_back(note);
     }
   }
