@@ -47,6 +47,10 @@ Status ExportToHtmlMissing(KeldoRTItem* item, const char*, const char*, const ch
 Status ExportToEpubMissing(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, std::uint32_t) {
   return ExportMissing(item, "Exporting a document to EPUB");
 }
+Status ExportToIcsMissing(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, const char*,
+                          std::uint32_t, const IcsExportWords&) {
+  return ExportMissing(item, "Exporting a document to iCalendar");
+}
 
 constexpr ItemHooks kDefaults = {
     &GetNoteFormName,        &ListRichTextFieldNames,  &ScanItemForOleObjects,
@@ -57,7 +61,7 @@ constexpr ItemHooks kDefaults = {
 ItemHooks gHooks = kDefaults;
 
 constexpr ExportBackends kBackendDefaults = {
-    &ConvertToHtmlMissing,    &ExportToHtmlMissing, &ExportToEpubMissing,   &ExportDocumentToICS,
+    &ConvertToHtmlMissing,    &ExportToHtmlMissing, &ExportToEpubMissing,   &ExportToIcsMissing,
     &ExportOneDocumentToMIME, &RenderNote,          &UpdateWithJSONBackend, &GetJSONBackend,
     &JSONScriptBackend,       &AppendFieldsWithJSONBackend,
 };

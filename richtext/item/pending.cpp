@@ -76,10 +76,6 @@ Status ExportMissing(KeldoRTItem* item, const char* what) {
 }
 }  // namespace
 
-Status ExportDocumentToICS(KeldoRTItem* item, const char*, const char*, const char*, std::uint32_t, const char*,
-                           std::uint32_t, const std::array<std::uint32_t, 11>&) {
-  return ExportMissing(item, "Exporting a document to iCalendar");
-}
 Status ExportOneDocumentToMIME(KeldoRTItem* item, const char*, const char*, const char*, const char*, const char*,
                                std::uint32_t, const char*, std::uint32_t, const std::array<std::uint32_t, 9>&) {
   return ExportMissing(item, "Exporting a document as MIME");

@@ -54,9 +54,6 @@ Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle 
 
 // Document export, note rendering, MIME export and the JSON services
 // (export_backends.h): each fails with lib::kNotBuilt in lastStatus.
-Status ExportDocumentToICS(KeldoRTItem* item, const char* fileName, const char* type, const char* properties,
-                           std::uint32_t propertiesLength, const char* htmlOptions, std::uint32_t htmlOptionsLength,
-                           const std::array<std::uint32_t, 11>& words);
 Status ExportOneDocumentToMIME(KeldoRTItem* item, const char* name, const char* htmlHeaders, const char* textHeaders,
                                const char* type, const char* properties, std::uint32_t propertiesLength,
                                const char* htmlOptions, std::uint32_t htmlOptionsLength,

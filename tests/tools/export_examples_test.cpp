@@ -1,7 +1,8 @@
 // The export-html and export-epub examples through the host: the HTML file
 // has CR LF line ends and parses strictly with html5lib, with the typed
 // markup between its delimiter comments; the XHTML file passes xmllint;
-// the EPUB package passes epubcheck (warnings fail it) and unzip -tq.
+// the EPUB package passes epubcheck (warnings fail it) and unzip -tq; the
+// calendar parses with python3-icalendar.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,20 @@ constexpr char kBodyText[] = R"(import sys, html5lib
 data = open(sys.argv[1], 'rb').read().decode('utf-8')
 doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(data)
 sys.stdout.buffer.write(''.join(doc.find('body').itertext()).encode('utf-8'))
+)";
+
+constexpr char kCalendarCheck[] = R"(import sys
+from icalendar import Calendar
+cal = Calendar.from_ical(open(sys.argv[1], 'rb').read())
+bad = 0
+for c in cal.walk():
+    for e in c.errors:
+        print('ERROR', c.name, e)
+        bad = 1
+    for key in ('SUMMARY', 'DESCRIPTION', 'METHOD'):
+        if key in c:
+            print(c.name, key, str(c[key]))
+sys.exit(bad)
 )";
 
 class ExportExamplesTest : public HostRunTest {
@@ -75,6 +90,23 @@ TEST_F(ExportExamplesTest, EpubPackage) {
   EXPECT_NE(out.find("<dc:creator opf:role=\"aut\">Ann Lee</dc:creator>"), std::string::npos) << out;
   test_support::RunCommand("unzip -p '" + path + "' toc.ncx", &out);
   EXPECT_NE(out.find("<text>Export &amp; read</text>"), std::string::npos) << out;
+}
+
+// The appointment's calendar parses with no component errors, and its
+// lines end in CR LF.
+TEST_F(ExportExamplesTest, CalendarFile) {
+  ASSERT_EQ(RunExample("export-ics.json"), 0) << err_.str();
+  const std::string ics = Read(Data("export-ics.ics"));
+  ASSERT_FALSE(ics.empty());
+  for (std::size_t at = ics.find('\n'); at != std::string::npos; at = ics.find('\n', at + 1))
+    ASSERT_TRUE(at > 0 && ics[at - 1] == '\r') << "line feed at " << at << " without CR\n" << ics;
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " + Write("ics.py", kCalendarCheck) + " " + Data("export-ics.ics"),
+                                     &out),
+            0)
+      << out << "\n" << ics;
+  EXPECT_NE(out.find("VEVENT SUMMARY Planning; budget, and next steps"), std::string::npos) << out;
+  EXPECT_NE(out.find("VEVENT DESCRIPTION Agenda: the budget, then the plan."), std::string::npos) << out;
 }
 
 }  // namespace
