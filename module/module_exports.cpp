@@ -8,6 +8,7 @@
 #include "compare/rtcompare.h"
 #include "export/install.h"
 #include "htmlimport/css_rules.h"
+#include "htmlimport/import_entries.h"
 #include "json/rpc_request.h"
 #include "render/install.h"
 #include "richtext/chunk/rtchunk.h"
@@ -42,6 +43,7 @@ VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record
   vorta::InstallOperationEngine();
   vorta::InstallItemSessionServices();
   vorta::InstallCssRuleStore();
+  vorta::InstallHtmlImport();
   vorta::InstallRenderer();
   vorta::InstallDocumentExport();
   vorta::InstallCollectionServices();

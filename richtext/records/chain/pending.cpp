@@ -7,8 +7,6 @@
 
 namespace vorta {
 
-Status AppendImportRecord(const std::uint8_t*, std::uint16_t, std::uint32_t, void*) { return lib::kNotBuilt; }
-
 PrinterSink* OpenOutputToBuffer(PrinterSink* sink, char* buffer, std::uint32_t capacity) {
   if (sink == nullptr || buffer == nullptr || capacity == 0) return sink;
   sink->buffer = buffer;

@@ -20,10 +20,6 @@ struct ItemBase;
 struct HtmlParserContext;
 struct HtmlNode;
 
-// HTML import: the record writer of an import hands every record here.
-Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
-                          void* importContext);
-
 // HTML printer output sink: where the pretty printer writes, and the file it
 // spills into when the buffer is full.
 struct PrinterSink {
