@@ -22,7 +22,6 @@
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/content_walk.h"

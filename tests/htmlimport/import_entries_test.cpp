@@ -10,6 +10,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_drivers.h"
+#include "htmlparse/html_node.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/html_import_entries.h"
 #include "richtext/engine/op_state.h"
@@ -89,7 +90,13 @@ Status Parsed(ImportHtmlContext* c, const char* keywords) {
   gRecorder->keywords = keywords != nullptr ? keywords : "";
   gRecorder->context = c;
   gRecorder->atParse = Take(c);
-  if (gRecorder->makeRuleStore) c->ruleStore = NewCssRuleStore();
+  if (gRecorder->makeRuleStore) {  // what a parse leaves for the clean-up
+    c->ruleStore = NewCssRuleStore();
+    c->lexer = NewLexer(nullptr);
+    c->tree = NewNode();
+    const std::uint8_t record[6] = {221, 6, 0, 0, 0, 0};
+    AppendImportRecord(record, 221, 6, c);
+  }
   return gRecorder->parseStatus;
 }
 Status ParseFile(const char*, const char* keywords, ImportHtmlContext* c) { return Parsed(c, keywords); }
