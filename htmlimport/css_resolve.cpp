@@ -36,7 +36,7 @@ Result Borrowed(const char* value) { return {value, 0}; }
 Result Owned(string_view text, std::size_t limit) {
   char area[kBackgroundLimit + 1] = {};
   const std::size_t n = text.size() < limit ? text.size() : limit;
-  std::memcpy(area, text.data(), n);
+  if (n != 0) std::memcpy(area, text.data(), n);
   char* copy = CleanerStrDup(area);
   return copy != nullptr ? Result{copy, 1} : None();
 }

@@ -59,7 +59,7 @@ struct OptionText {
 
 void CopyCut(char* to, std::size_t size, std::string_view from) {
   const std::size_t n = std::min(from.size(), size - 1);
-  std::memcpy(to, from.data(), n);
+  if (n != 0) std::memcpy(to, from.data(), n);
   to[n] = '\0';
 }
 
