@@ -9,6 +9,7 @@
 #include "export/install.h"
 #include "htmlimport/css_rules.h"
 #include "htmlparse/tree_printers.h"
+#include "htmlimport/import_entries.h"
 #include "json/rpc_request.h"
 #include "render/install.h"
 #include "richtext/chunk/rtchunk.h"
@@ -44,6 +45,7 @@ VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record
   vorta::InstallItemSessionServices();
   vorta::InstallCssRuleStore();
   vorta::InstallHtmlPrinter();
+  vorta::InstallHtmlImport();
   vorta::InstallRenderer();
   vorta::InstallDocumentExport();
   vorta::InstallCollectionServices();

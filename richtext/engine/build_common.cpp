@@ -217,12 +217,12 @@ bool UnidFromText(const char* text, std::uint8_t out[16]) {
   return HexWords(text, 32, kOrder, out);
 }
 
-ImportContextScope::ImportContextScope(ImportHtmlContext* context) : saved_(ActiveImport) { ActiveImport = context; }
+ImportContextScope::ImportContextScope(ImportBuilderView* context) : saved_(ActiveImport) { ActiveImport = context; }
 ImportContextScope::~ImportContextScope() { ActiveImport = saved_; }
 
 Status AppendLinkText(OperationState* state, const char* text, std::uint32_t length, const BuilderFont& font) {
   if (ImportWritesLinkText()) {
-    ImportHtmlContext* import = BuilderImportContext();
+    ImportBuilderView* import = BuilderImportContext();
     return CalcFontFromHTML(state, import, import->currentNode);
   }
   return AppendFontText(state, text, length, font);

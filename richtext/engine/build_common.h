@@ -89,9 +89,9 @@ bool UnidFromText(const char* text, std::uint8_t out[16]);
 // What the HTML import hands to the builders while it drives them: its
 // current node and that node's type (4 a text node), its current graphic
 // node (two candidates; the first non-null counts) and the font override
-// of link texts. No caller sets one before the HTML import is built.
+// of link texts. The import context holds it as a member.
 struct ImportHtmlNode;
-struct ImportHtmlContext {
+struct ImportBuilderView {
   const ImportHtmlNode* currentNode = nullptr;
   std::uint16_t currentNodeType = 0;
   RecordNode* graphicNode[2] = {nullptr, nullptr};
@@ -100,27 +100,27 @@ struct ImportHtmlContext {
 constexpr std::uint16_t kImportTextNode = 4;
 
 // The context of the import driving the builders on this thread, or null.
-inline constinit thread_local ImportHtmlContext* ActiveImport = nullptr;
-inline ImportHtmlContext* BuilderImportContext() { return ActiveImport; }
+inline constinit thread_local ImportBuilderView* ActiveImport = nullptr;
+inline ImportBuilderView* BuilderImportContext() { return ActiveImport; }
 // Sets it for the builders called while the scope lives.
 class ImportContextScope {
  public:
-  explicit ImportContextScope(ImportHtmlContext* context);
+  explicit ImportContextScope(ImportBuilderView* context);
   ~ImportContextScope();
   ImportContextScope(const ImportContextScope&) = delete;
   ImportContextScope& operator=(const ImportContextScope&) = delete;
 
  private:
-  ImportHtmlContext* saved_;
+  ImportBuilderView* saved_;
 };
 
 // The import writes the text of its current text node in the font it
 // computes from the node's markup (an entry of the HTML import).
-Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, const ImportHtmlNode* node);
+Status CalcFontFromHTML(OperationState* state, ImportBuilderView* context, const ImportHtmlNode* node);
 
 // The import writes link texts itself: it drives the build from a text node.
 inline bool ImportWritesLinkText() {
-  const ImportHtmlContext* import = BuilderImportContext();
+  const ImportBuilderView* import = BuilderImportContext();
   return import != nullptr && import->currentNode != nullptr && import->currentNodeType == kImportTextNode;
 }
 // A link text: written by the import when it drives the build from a text

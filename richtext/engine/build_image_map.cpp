@@ -267,7 +267,7 @@ Status BuildImageMapRecords(const char* shape, const char* coordinates, const ch
                             const char* target, std::uint32_t beginMap, std::uint32_t endMap, const char* options,
                             OperationState* state) {
   if (state == nullptr || state->session == nullptr) return lib::kMissing;
-  const ImportHtmlContext* import = BuilderImportContext();
+  const ImportBuilderView* import = BuilderImportContext();
   RecordNode* node = state->current;
   if (import != nullptr) node = import->graphicNode[0] != nullptr ? import->graphicNode[0] : import->graphicNode[1];
   if (node == nullptr) return lib::kMissing;

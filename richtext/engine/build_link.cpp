@@ -208,7 +208,7 @@ void ReadUrlLinkStyle(const OperationState* state, UrlLinkStyle* style) {
   style->hasTarget = style->options != nullptr && GetOption(style->options, "Target=", style->target) != 0 &&
                      style->target[0] != '\0';
   style->html = style->options != nullptr && StrFindNoCase(style->options, "HTML") != nullptr;
-  const ImportHtmlContext* import = BuilderImportContext();
+  const ImportBuilderView* import = BuilderImportContext();
   const KeldoRTItem* item = BuilderItem(state);
   const char* spec = import != nullptr && import->linkFont != nullptr && import->linkFont[0] != '\0'
                          ? import->linkFont

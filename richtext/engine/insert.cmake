@@ -7,6 +7,7 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/insert_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/insert_elements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/insert_imports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/html_import_entries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/insert_text_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/boundary_reads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/boundary_paragraph.cpp

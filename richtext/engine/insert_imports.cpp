@@ -15,6 +15,7 @@
 #include "platform/os/os_file.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/html_import_entries.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/pending_builders.h"
@@ -109,7 +110,7 @@ Status ImportOtherFile(OperationState* state) {
       }
       return ImportTextFileAsRichText(file, lineLength, state);
     }
-    if (AsciiEqualNoCase(kind, ".htm")) return ImportHtmlFileToRichText(file, filter, state);
+    if (AsciiEqualNoCase(kind, ".htm")) return CurrentHtmlImportEntries().importFile(file, filter, state);
   }
   char moduleName[kFilterNameSize] = {};
   char entryName[kFilterNameSize] = {};
@@ -215,20 +216,21 @@ Status InsertHtmlStep(const BoundaryAt&, OperationState* state) {
         if (status != 0) {
           status = lib::kMissing;
         } else {
-          status = ImportHtmlTextToRichText(reinterpret_cast<const char*>(data), size, state->text2, state);
+          status = CurrentHtmlImportEntries().importText(reinterpret_cast<const char*>(data), size, state->text2, state,
+                                                        nullptr, 0);
         }
         std::free(data);
       } else {
-        status = ImportHtmlFileToRichText(state->text1, state->text2, state);
+        status = CurrentHtmlImportEntries().importFile(state->text1, state->text2, state);
       }
       break;
     }
     case 3:
-      status = ImportHtmlTextToRichText(state->text1, 0, state->text2, state);
+      status = CurrentHtmlImportEntries().importText(state->text1, 0, state->text2, state, nullptr, 0);
       if (status == kErrorHtmlTooDeep && state->chunk != nullptr) state->chunk->errorCode = kErrorHtmlTooDeep;
       break;
     case 4:
-      status = ImportHtmlItemToRichText(state->item, state->text2, state);
+      status = CurrentHtmlImportEntries().importItem(state->records, 0, state->text2, state);
       break;
     default:
       return 0;

@@ -10,12 +10,6 @@
 namespace vorta {
 
 // The HTML import writes a link text in the font of its node.
-Status CalcFontFromHTML(OperationState*, ImportHtmlContext*, const ImportHtmlNode*) { return lib::kNotBuilt; }
-
-Status ImportHtmlFileToRichText(const char*, const char*, OperationState*) { return lib::kNotBuilt; }
-Status ImportHtmlTextToRichText(const char*, std::uint32_t, const char*, OperationState*) {
-  return lib::kNotBuilt;
-}
-Status ImportHtmlItemToRichText(ItemBase*, const char*, OperationState*) { return lib::kNotBuilt; }
+Status CalcFontFromHTML(OperationState*, ImportBuilderView*, const ImportHtmlNode*) { return lib::kNotBuilt; }
 
 }  // namespace vorta

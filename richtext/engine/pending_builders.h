@@ -1,7 +1,7 @@
 // Element builders and importers that the element insertion calls and that
 // are not built yet: sections, layers, graphics, hotspots and buttons,
-// fields, links, attachments, image maps, file and HTML import, and the
-// body insertion. Each has the signature its callers use and fails with
+// fields, links, attachments, image maps, file import, and the body
+// insertion. Each has the signature its callers use and fails with
 // lib::kNotBuilt until it is built, so no insertion reports an
 // element it did not write.
 #pragma once
@@ -41,13 +41,6 @@ Status BuildImageMapRecords(const char* shape, const char* coordinates, const ch
 // (other codes insert nothing); `highest` is the target's highest
 // paragraph-definition id, 0 for no renumbering. lib::kMissing without a chunk.
 Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t highest);
-
-// HTML import into the run's output: from a file, from a text (length 0:
-// up to its NUL), and from the item's own HTML source.
-Status ImportHtmlFileToRichText(const char* path, const char* options, OperationState* state);
-Status ImportHtmlTextToRichText(const char* text, std::uint32_t length, const char* options,
-                                OperationState* state);
-Status ImportHtmlItemToRichText(ItemBase* item, const char* options, OperationState* state);
 
 // Plain text files (native image files: image_records.h; import filters:
 // files/filters.h).

@@ -31,6 +31,13 @@ Status DesignGraphicMissing(KeldoRTItem*, const char*, const char*, bool) {
   return ChunkClassMissing("The graphic of an image resource");
 }
 
+// Until the HTML import installs its XPage dependency walk.
+Status XPageImportMissing(KeldoSession*, DbHandle, DbHandle, const ReplicaId*, const DbId*, const ReplicaId*,
+                          const char*, std::uint32_t, const char*) {
+  LogMessage(lib::kNotBuilt, "Importing XPage dependencies needs the HTML import, which is not installed");
+  return lib::kNotBuilt;
+}
+
 // Until the document exporter installs its back ends: each fails in the
 // item's lastStatus and says why.
 Status ExportMissing(KeldoRTItem* item, const char* what) {
@@ -54,7 +61,7 @@ Status ExportToIcsMissing(KeldoRTItem* item, const char*, const char*, const cha
 
 constexpr ItemHooks kDefaults = {
     &GetNoteFormName,        &ListRichTextFieldNames,  &ScanItemForOleObjects,
-    &CreateMimeFromMailFile, &ImportXPageDependencies, &ChunkHtmlMissing,
+    &CreateMimeFromMailFile, &XPageImportMissing,      &ChunkHtmlMissing,
     &AppendHtmlMissing,      &LinkMatchingMissing,     &DesignGraphicMissing,
 };
 

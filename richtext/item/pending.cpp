@@ -62,11 +62,6 @@ Status CreateMimeFromMailFile(KeldoSession*, DbHandle, NoteHandle, const char* f
   return lib::kNotBuilt;
 }
 
-Status ImportXPageDependencies(KeldoSession*, DbHandle, DbHandle, const ReplicaId*, const DbId*, const ReplicaId*,
-                               const char*, std::uint32_t, const char*) {
-  return NotBuilt("Importing XPage dependencies");
-}
-
 namespace {
 // The back end's failure, where the item's method reports it.
 Status ExportMissing(KeldoRTItem* item, const char* what) {

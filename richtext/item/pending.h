@@ -46,11 +46,6 @@ Status ListRichTextFieldNames(KeldoSession* session, NoteHandle note, std::uint3
 Status ScanItemForOleObjects(KeldoRTItem* source, KeldoRTItem* target, std::uint32_t shared, std::uint32_t flags);
 // Mail import: an RFC 822 or mbox file into the note's items.
 Status CreateMimeFromMailFile(KeldoSession* session, DbHandle db, NoteHandle note, const char* fileName);
-// XPage import: the design elements an XPage depends on.
-Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle destination,
-                               const ReplicaId* sourceReplica, const DbId* destinationId,
-                               const ReplicaId* destinationReplica, const char* text, std::uint32_t length,
-                               const char* options);
 
 // Document export, note rendering, MIME export and the JSON services
 // (export_backends.h): each fails with lib::kNotBuilt in lastStatus.

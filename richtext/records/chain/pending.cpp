@@ -7,6 +7,5 @@
 
 namespace vorta {
 
-Status AppendImportRecord(const std::uint8_t*, std::uint16_t, std::uint32_t, void*) { return lib::kNotBuilt; }
 
 }  // namespace vorta

@@ -17,8 +17,5 @@ class KeldoRTChunk;
 struct ElementSpecClause;
 struct ItemBase;
 
-// HTML import: the record writer of an import hands every record here.
-Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
-                          void* importContext);
 
 }  // namespace vorta

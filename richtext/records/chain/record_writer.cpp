@@ -10,8 +10,8 @@
 #include "foundation/base/short_copy.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
+#include "richtext/records/chain/import_sink.h"
 #include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/pending.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/signatures.h"
@@ -799,7 +799,7 @@ bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint3
 Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                     RecordWriter* writer) {
   if (writer == nullptr) return lib::kInvalid;
-  if (writer->importContext != nullptr) return AppendImportRecord(record, signature, length, writer->importContext);
+  if (writer->importContext != nullptr) return HandRecordToImport(record, signature, length, writer->importContext);
   KeldoSession* session = WriterSession(writer);
   if (session == nullptr) return lib::kInvalid;
   if (!Takes(record, signature, length)) return RefuseRecord(writer, session, signature, length);
@@ -817,7 +817,7 @@ Status AppendRecords(std::span<const RecordPiece> pieces, RecordWriter* writer) 
     for (const RecordPiece& piece : pieces) {
       const std::uint8_t* record = WholePiece(piece, session);
       if (record == nullptr) return lib::kRefused;
-      if (Status s = AppendImportRecord(record, piece.signature, piece.length, writer->importContext); s != 0)
+      if (Status s = HandRecordToImport(record, piece.signature, piece.length, writer->importContext); s != 0)
         return s;
     }
     return 0;

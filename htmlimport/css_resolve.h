@@ -1,0 +1,29 @@
+// The value of one CSS property for an element: from one parsed style (a
+// declaration list), deriving it from the border, margin, padding and
+// background shorthands when it is not declared under its own name, and
+// from the style-sheet rules that apply to an element.
+//
+// The derivations are fixed heuristics over blank-separated words, not the
+// CSS grammar. A result is a text or none (null) with an ownership mark:
+// 0 borrowed (a stored value: neither changed nor freed), 1 owned (a copy
+// that the caller frees with CleanerFree).
+#pragma once
+
+#include <cstdint>
+
+namespace vorta {
+
+struct StyleProp;
+struct HtmlNode;
+struct CssRuleStore;
+
+// Without `owned` only the exact name is looked up, and its value is
+// borrowed.
+const char* ResolveStyleProperty(const StyleProp* list, const char* name, std::uint32_t* owned);
+// The rules of the store that apply to the node's element (the node or its
+// nearest element ancestor), in list order (id, class, element), not by
+// specificity; the first text found decides.
+const char* LookupStyleSheetProperty(const HtmlNode* node, const char* name, std::uint32_t* owned,
+                                     CssRuleStore* store);
+
+}  // namespace vorta

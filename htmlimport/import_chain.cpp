@@ -1,0 +1,191 @@
+#include "htmlimport/import_chain.h"
+
+#include <cstring>
+#include <new>
+
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/status.h"
+#include "htmlimport/import_context.h"
+#include "platform/core/log.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kModule[] = "html";
+constexpr std::uint32_t kMaxTextRunBytes = 0xFFFF - kTextRunHeader;
+
+std::uint32_t gFailAfter = 0;
+
+bool InjectedFailure() {
+  if (gFailAfter == 0) return false;
+  return --gFailAfter == 0;
+}
+
+void LogNoMemory(int line) { LogMessage(lib::kNoMemory, "Out of memory at %d in %s", line, kModule); }
+
+// A zeroed data block of the length rounded up to even, so a reader that
+// rounds the length up stays inside it.
+std::uint8_t* NewData(std::uint32_t length) {
+  if (InjectedFailure()) return nullptr;
+  const std::uint32_t size = length + (length & 1u);
+  return new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]();
+}
+
+RecordNode* NewNode() {
+  if (InjectedFailure()) return nullptr;
+  return AllocRecordNode();
+}
+
+RecordNode* LastFrom(RecordNode* node) {
+  while (node->next != nullptr) node = node->next;
+  return node;
+}
+
+RecordNode* FirstFrom(RecordNode* node) {
+  while (node->previous != nullptr) node = node->previous;
+  return node;
+}
+
+// Links a new node as the chain rules say: after insertPoint (which moves
+// on), else at the end.
+void LinkNode(ImportHtmlContext* c, RecordNode* node) {
+  if (c->insertPoint != nullptr) {
+    InsertRecordNodeAfter(c->insertPoint, node);
+    c->insertPoint = node;
+    if (c->chainTail == nullptr) {
+      c->chainTail = node;
+      c->chainHead = FirstFrom(node);
+    } else {
+      c->chainTail = LastFrom(c->chainTail);
+    }
+  } else if (c->chainTail != nullptr) {
+    RecordNode* tail = LastFrom(c->chainTail);
+    InsertRecordNodeAfter(tail, node);
+    c->chainTail = node;
+  } else {
+    c->chainTail = node;
+    c->chainHead = node;
+  }
+  c->lastAppended = node;
+}
+
+// The empty text run at the insertion point gives way to the text that
+// follows, unless it opens the chain.
+void DropEmptyRunAtInsertPoint(ImportHtmlContext* c) {
+  RecordNode* empty = c->insertPoint;
+  if (empty == nullptr || !IsTextRunSignature(empty->signature) || empty->length != kTextRunHeader) return;
+  RecordNode* before = empty->previous;
+  if (before == nullptr) return;
+  c->insertPoint = before;
+  if (c->chainTail == empty) c->chainTail = before;
+  if (c->lastAppended == empty) c->lastAppended = before;
+  if (c->chainHead == empty) c->chainHead = empty->next;
+  FreeRecordNode(c->session, empty);
+}
+
+}  // namespace
+
+void ImportChainFailAllocationAfter(std::uint32_t n) { gFailAfter = n; }
+
+Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                          ImportHtmlContext* context) {
+  if (context == nullptr || (record == nullptr && length != 0)) return lib::kInvalid;
+  RecordNode* node = NewNode();
+  if (node == nullptr) {
+    LogNoMemory(__LINE__);
+    return lib::kNoMemory;
+  }
+  std::uint8_t* data = NewData(length);
+  if (data == nullptr) {
+    FreeRecordNode(context->session, node);
+    LogNoMemory(__LINE__);
+    return lib::kNoMemory;
+  }
+  if (length != 0) std::memcpy(data, record, length);
+  node->signature = signature;
+  node->length = length;
+  node->flags = NodeOwnsData;
+  node->data = data;
+  LinkNode(context, node);
+  return 0;
+}
+
+RecordNode* MakeTextRecordNode(ImportHtmlContext* context, const char* text, std::uint32_t length,
+                               const std::uint8_t* fontTemplate, std::uint32_t alternate) {
+  if (context == nullptr || (text == nullptr && length != 0)) return nullptr;
+  if (length > kMaxTextRunBytes) {
+    LogMessage(lib::kInvalid, "A text of %u bytes does not fit one text record", length);
+    return nullptr;
+  }
+  RecordNode* node = NewNode();
+  if (node == nullptr) {
+    LogNoMemory(__LINE__);
+    return nullptr;
+  }
+  const std::uint32_t recordLength = length + kTextRunHeader;
+  std::uint8_t* data = NewData(recordLength);
+  if (data == nullptr) {
+    FreeRecordNode(context->session, node);
+    LogNoMemory(__LINE__);
+    return nullptr;
+  }
+  if (fontTemplate != nullptr) {
+    std::memcpy(data, fontTemplate, kTextRunHeader);
+  } else {
+    WriteFontId(data + 4, FontId{1, 0, 0, context->basePtSize});
+  }
+  const std::uint16_t signature = alternate != 0 ? SigAltTextRun : SigTextRun;
+  PutU16(data, 0, signature);
+  PutU16(data, 2, static_cast<std::uint16_t>(recordLength));
+  if (length != 0) std::memcpy(data + kTextRunHeader, text, length);
+  node->signature = signature;
+  node->length = recordLength;
+  node->recordNumber = 1;
+  node->flags = NodeOwnsData;
+  node->data = data;
+  return node;
+}
+
+Status AppendImportText(const char* text, std::uint32_t length, const std::uint8_t* fontTemplate, const void*,
+                        ImportHtmlContext* context) {
+  if (context == nullptr) return lib::kInvalid;
+  context->textSizeCount += length + 20;
+  if (context->insertPoint == nullptr && context->chainTail != nullptr && context->chainTail->next == nullptr)
+    context->insertPoint = context->chainTail;
+  DropEmptyRunAtInsertPoint(context);
+  RecordNode* node = MakeTextRecordNode(context, text, length, fontTemplate, context->rightToLeft);
+  if (node == nullptr) return length > kMaxTextRunBytes ? lib::kInvalid : lib::kNoMemory;
+  LinkNode(context, node);
+  return 0;
+}
+
+Status AppendImportBegin(std::uint16_t construct, std::uint16_t version, ImportHtmlContext* context) {
+  std::uint8_t record[kGroupRecordLength];
+  MakeGroupRecord(static_cast<std::uint8_t>(SigBegin), construct, version, record);
+  return AppendImportRecord(record, SigBegin, sizeof record, context);
+}
+
+Status AppendImportEnd(std::uint16_t construct, std::uint16_t version, ImportHtmlContext* context) {
+  std::uint8_t record[kGroupRecordLength];
+  MakeGroupRecord(static_cast<std::uint8_t>(SigEnd), construct, version, record);
+  return AppendImportRecord(record, SigEnd, sizeof record, context);
+}
+
+void FreeImportChain(ImportHtmlContext* context) {
+  if (context == nullptr) return;
+  RecordNode* node = context->chainHead != nullptr ? context->chainHead
+                     : context->chainTail != nullptr ? FirstFrom(context->chainTail)
+                                                     : nullptr;
+  if (node != nullptr) node = FirstFrom(node);
+  while (node != nullptr) node = FreeRecordNode(context->session, node);
+  context->insertPoint = nullptr;
+  context->chainTail = nullptr;
+  context->chainHead = nullptr;
+  context->lastAppended = nullptr;
+}
+
+}  // namespace vorta

@@ -1,0 +1,39 @@
+// The import's record chain: while an import runs, every record written
+// goes into a chain of nodes held by its context, which the finishing
+// driver numbers and writes into the item in one pass.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/status.h"
+
+namespace vorta {
+
+struct ImportHtmlContext;
+struct RecordNode;
+
+// A copy of the record after insertPoint (which moves to it), or at the end
+// of the chain; an odd record gets one zero pad byte, its node keeps the
+// length given. 0, or lib::kNoMemory after logging.
+Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                          ImportHtmlContext* context);
+// A text run of the text in the font of `fontTemplate` (an 8-byte text
+// header; null: face 1 at basePtSize). It takes the place of an empty text
+// run at the insertion point. `colour` is not read.
+Status AppendImportText(const char* text, std::uint32_t length, const std::uint8_t* fontTemplate,
+                        const void* colour, ImportHtmlContext* context);
+// A text run node in the first form (0xFF85) or, with `alternate`, the
+// second (0xFFE4), linked nowhere; null after logging when memory is short
+// or the text does not fit a run.
+RecordNode* MakeTextRecordNode(ImportHtmlContext* context, const char* text, std::uint32_t length,
+                               const std::uint8_t* fontTemplate, std::uint32_t alternate);
+// BEGIN (221) and END (222) records of length 6.
+Status AppendImportBegin(std::uint16_t construct, std::uint16_t version, ImportHtmlContext* context);
+Status AppendImportEnd(std::uint16_t construct, std::uint16_t version, ImportHtmlContext* context);
+// Frees every node of the chain and clears the chain fields.
+void FreeImportChain(ImportHtmlContext* context);
+
+// Test hook: the chain allocation `n` from now fails (0: none).
+void ImportChainFailAllocationAfter(std::uint32_t n);
+
+}  // namespace vorta

@@ -1,0 +1,131 @@
+// The state of one HTML import: options, the record chain, the resource
+// database, the style-sheet rules, font tables and the link and hotspot
+// state that the converter and the element handlers share.
+//
+// One context lives for one call of an entry point, which owns it; in the
+// text import's parse-and-check mode the caller owns it. While it runs,
+// the operation's record writer names it, so every record written reaches
+// its chain (import_chain.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/elements/fontspec.h"
+#include "platform/core/ids.h"
+#include "richtext/engine/build_common.h"
+
+namespace vorta {
+
+struct KeldoSession;
+struct HtmlLexer;
+struct HtmlNode;
+struct HtmlAttrValue;
+struct RecordNode;
+struct ParsedItem;
+struct CssRuleStore;
+
+namespace import_html {
+// Bits of ImportHtmlContext::importFlags.
+constexpr std::uint32_t kEditorFlag = 1;     // a CKEditor or FCKeditor editor
+constexpr std::uint32_t kRoundtripFlag = 2;  // SupportRoundtrip=
+constexpr std::uint32_t kImageNotesFlag = 4; // PreserveImageNotes=
+constexpr std::uint16_t kUtf8Charset = 171;
+constexpr std::size_t kBasePathSize = 2048;
+constexpr std::size_t kImageViewSize = 132;
+constexpr std::size_t kReplicaOptionSize = 28;
+constexpr std::size_t kIconFontSize = 64;
+constexpr std::size_t kColourTextSize = 64;
+constexpr std::size_t kFaceCacheSize = 10;
+constexpr std::size_t kFaceNameSize = 33;
+constexpr std::size_t kFontStackSize = 10;
+constexpr std::size_t kSizeTableSize = 7;
+constexpr std::size_t kHeadingCount = 6;
+}  // namespace import_html
+
+struct ImportHtmlContext {
+  KeldoSession* session = nullptr;
+  HtmlLexer* lexer = nullptr;
+  HtmlNode* tree = nullptr;
+  HtmlAttrValue* attributeCursor = nullptr;
+  HtmlNode* consumedTextNode = nullptr;
+  std::int32_t faceCacheIndex = 0;
+  // The record chain.
+  RecordNode* insertPoint = nullptr;  // the next record goes after it; null: at the end
+  RecordNode* chainTail = nullptr;
+  RecordNode* chainHead = nullptr;
+  RecordNode* lastAppended = nullptr;
+  std::uint16_t charsetId = import_html::kUtf8Charset;
+  std::uint32_t importFlags = 0;
+  std::uint32_t preformatted = 0;
+  std::uint32_t resolveLocalResources = 0;
+  std::uint32_t resolveDoclinks = 0;
+  std::uint32_t autoAttachFiles = 0;
+  std::uint32_t suppressBlackBackground = 0;
+  std::uint32_t retrieveUrlImages = 0;
+  std::uint32_t annotateFileIcon = 0;
+  std::uint32_t allowZeroSize = 0;
+  std::uint32_t rightToLeft = 0;
+  std::uint32_t editorMode = 0;
+  std::uint32_t tableLevel = 0;
+  // The import's own copy of the caller's option string, in a block of
+  // optionsCapacity bytes (the table start appends to it and cuts back).
+  std::unique_ptr<char[]> options;
+  std::uint32_t optionsCapacity = 0;
+  FontId headingFonts[import_html::kHeadingCount] = {};
+  char iconFont[import_html::kIconFontSize] = {};
+  std::string blankAltString;
+  std::uint16_t lastStatus = 0;
+  char faceCacheNames[import_html::kFaceCacheSize][import_html::kFaceNameSize] = {};
+  std::uint8_t faceCacheIds[import_html::kFaceCacheSize] = {};
+  std::uint16_t faceCacheCount = 0;
+  char basePath[import_html::kBasePathSize] = {};
+  char imageViewName[import_html::kImageViewSize] = {};
+  std::uint32_t skipChildren = 0;
+  std::uint32_t hotspotOpen = 0;
+  std::uint32_t skipNextImage = 0;
+  std::uint32_t fixedFontMode = 0;
+  FontId fixedFont{};
+  std::uint32_t fixedRgb = 0;
+  std::uint32_t suppressAnchorText = 0;
+  char fontColourText[import_html::kColourTextSize] = {};
+  std::string localResourcePrefix;
+  std::string dbResourceName;  // empty: no DBResource= database was opened
+  char replicaIdOption[import_html::kReplicaOptionSize] = {};
+  DbHandle resourceDb = 0;
+  // The XPage dependency copy.
+  DbHandle sourceDb = 0;
+  DbHandle targetDb = 0;
+  std::uint32_t overwrite = 0;
+  const char* exclude = nullptr;  // into the caller's option string
+  const void* copySlots[3] = {};
+  CssRuleStore* ruleStore = nullptr;
+  std::uint16_t basePabId = 0;
+  std::uint8_t basePtSize = 0;
+  std::uint8_t sizeTable[import_html::kSizeTableSize] = {};
+  FontId fontStack[import_html::kFontStackSize] = {};  // entry 0: the item's default text font
+  std::uint16_t fontLevel = 0;
+  std::uint32_t textSizeCount = 0;
+  std::uint16_t headingPtSize = 0;
+  // Twips per pixel, inches per em, per cm, per mm and per point.
+  float pixelMultiplier = 0;
+  float emMultiplier = 0;
+  float inchesPerCm = 0;
+  float inchesPerMm = 0;
+  float inchesPerPoint = 0;
+  char defaultViewUnid[33] = {};
+  char* doclinkText = nullptr;  // the text driver's
+  // The chunk item's record source of the item import.
+  ParsedItem* itemSource = nullptr;
+  std::uint32_t itemSourcePosition = 0;
+  // What the element builders see of the import while it drives them.
+  ImportBuilderView builder;
+};
+
+// The context behind the record writer's import pointer.
+inline ImportHtmlContext* WriterImportContext(void* importContext) {
+  return static_cast<ImportHtmlContext*>(importContext);
+}
+
+}  // namespace vorta

@@ -1,0 +1,28 @@
+// The HTML import's entries in the layers below it.
+#include "htmlimport/import_chain.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/import_entries.h"
+#include "richtext/engine/html_import_entries.h"
+#include "richtext/item/item_hooks.h"
+#include "richtext/records/chain/import_sink.h"
+
+namespace vorta {
+
+namespace {
+
+Status AppendWriterRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                          void* importContext) {
+  return AppendImportRecord(record, signature, length, WriterImportContext(importContext));
+}
+
+}  // namespace
+
+void InstallHtmlImport() {
+  InstallHtmlImportEntries({&ImportHtmlFileToRichText, &ImportHtmlTextToRichText, &ImportHtmlItemToRichText});
+  InstallImportRecordSink(&AppendWriterRecord);
+  ItemHooks hooks;
+  hooks.importXPageDependencies = &ImportXPageDependencies;
+  InstallItemHooks(hooks);
+}
+
+}  // namespace vorta

@@ -1,0 +1,77 @@
+// The XPage dependency walk's entry points.
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/options.h"
+#include "foundation/base/status.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/import_drivers.h"
+#include "htmlimport/import_entries.h"
+#include "htmlimport/import_setup.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kKeywords[] = "indent";
+constexpr char kExclude[] = "Exclude=";
+
+// Where the option name begins in the caller's string, by the option
+// readers' rule: at the start or after a character that is neither a
+// letter, a digit nor a quote.
+const char* FindOptionName(const char* options, std::string_view name) {
+  for (const char* p = options; *p != '\0'; ++p) {
+    if (p != options) {
+      const unsigned char before = static_cast<unsigned char>(p[-1]);
+      if (std::isalnum(before) != 0 || std::strchr("'\"|~", before) != nullptr) continue;
+    }
+    if (AsciiStartsWithNoCase(p, name)) return p;
+  }
+  return nullptr;
+}
+
+void ReadXPageOptions(ImportHtmlContext* c, const char* options) {
+  if (options == nullptr) return;
+  char value[kOptionValueMax + 1] = {};
+  if (GetOptionYesNo(options, "Overwrite=", value, 0) != 0) c->overwrite = 1;
+  if (GetOption(options, kExclude, value) != 0 && value[0] != '\0') c->exclude = FindOptionName(options, kExclude);
+}
+
+Status CopyDependencies(ImportHtmlContext* c, Status parsed) {
+  if (parsed != 0) return parsed;
+  return MapConversionResult(CurrentImportDrivers().importParsedXPage(nullptr, c));
+}
+
+}  // namespace
+
+Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle target,
+                               const ReplicaId* sourceReplica, const DbId* targetId, const ReplicaId* targetReplica,
+                               const char* text, std::uint32_t length, const char* options) {
+  if (target != 0 && (targetId == nullptr || targetReplica == nullptr)) return lib::kInvalid;
+  ImportContextPtr context = NewImportContext(session);
+  if (context == nullptr) return lib::kNoMemory;
+  ImportHtmlContext* c = context.get();
+  c->sourceDb = source;
+  c->targetDb = target;
+  c->copySlots[0] = sourceReplica;
+  c->copySlots[1] = targetId;
+  c->copySlots[2] = targetReplica;
+  ReadXPageOptions(c, options);
+  if (Status s = CopyImportOptions(c, options, false); s != 0) return s;
+  if (text != nullptr && length == 0) length = static_cast<std::uint32_t>(std::strlen(text));
+  return CopyDependencies(c, CurrentImportDrivers().parseXmlText(text, length, kKeywords, c));
+}
+
+Status ImportXPageFileDependencies(KeldoSession* session, DbHandle db, const char* fileName, const char* options) {
+  ImportContextPtr context = NewImportContext(session);
+  if (context == nullptr) return lib::kNoMemory;
+  ImportHtmlContext* c = context.get();
+  c->sourceDb = db;
+  ReadXPageOptions(c, options);
+  if (Status s = CopyImportOptions(c, options, false); s != 0) return s;
+  return CopyDependencies(c, CurrentImportDrivers().parseXmlFile(fileName, kKeywords, c));
+}
+
+}  // namespace vorta

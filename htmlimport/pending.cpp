@@ -1,0 +1,78 @@
+// The parts of the HTML import not built yet. The drivers and handlers
+// fail and say so; the recognisers answer "no" and "none", which makes the
+// converter take its plain path.
+#include "htmlimport/pending.h"
+
+#include "foundation/base/status.h"
+#include "platform/core/log.h"
+
+namespace vorta {
+
+namespace {
+
+Status NotBuilt(const char* what) {
+  LogMessage(lib::kNotBuilt, "%s is not available", what);
+  return lib::kNotBuilt;
+}
+
+}  // namespace
+
+Status ParseHtmlFileForImport(const char*, const char*, ImportHtmlContext*) { return NotBuilt("Parsing HTML files"); }
+Status ParseHtmlTextForImport(const char*, std::uint32_t, const char*, std::uint32_t, ImportHtmlContext*,
+                              OperationState*) {
+  return NotBuilt("Parsing HTML text");
+}
+Status ParseHtmlRichTextForImport(ParsedItem*, std::uint32_t, const char*, ImportHtmlContext*) {
+  return NotBuilt("Parsing the HTML of rich text");
+}
+Status ParseXmlTextForImport(const char*, std::uint32_t, const char*, ImportHtmlContext*) {
+  return NotBuilt("Parsing XPage source");
+}
+Status ParseXmlFileForImport(const char*, const char*, ImportHtmlContext*) { return NotBuilt("Parsing XPage files"); }
+Status ImportParsedHtml(const char*, OperationState*, ImportHtmlContext*) { return NotBuilt("Converting HTML"); }
+Status ImportParsedXPage(const char*, ImportHtmlContext*) { return NotBuilt("Copying XPage dependencies"); }
+Status ParseCssText(ImportHtmlContext*, ImportHtmlContext*, const char*, std::uint32_t) {
+  return NotBuilt("Parsing style sheets");
+}
+
+Status CalcFontFromHTML(OperationState*, ImportHtmlContext*, HtmlNode*) { return NotBuilt("Text runs from HTML"); }
+void ApplyCssFontToFontId(OperationState*, ImportHtmlContext*, HtmlNode*, FontId*, std::uint8_t*, std::uint32_t) {
+  NotBuilt("Fonts from CSS");
+}
+Status ConvertHtmlAnchor(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
+  return NotBuilt("Importing links");
+}
+Status ConvertHtmlInputField(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
+  return NotBuilt("Importing form fields");
+}
+Status ConvertHtmlImage(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
+  return NotBuilt("Importing images");
+}
+Status ConvertHtmlLayer(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
+  return NotBuilt("Importing layers");
+}
+Status LoadLinkedStyleSheet(ImportHtmlContext*, HtmlNode*) { return NotBuilt("Loading linked style sheets"); }
+
+std::uint16_t ExtractNodeText(ImportHtmlContext*, HtmlNode*, char* buffer, std::uint16_t size, const char*,
+                              std::uint32_t, std::uint16_t) {
+  if (buffer != nullptr && size != 0) buffer[0] = '\0';
+  return 0;
+}
+RecordNode* FindCellRecordForNode(HtmlNode*, ImportHtmlContext*, std::uint8_t*, std::uint8_t*, std::uint32_t,
+                                  std::uint32_t) {
+  return nullptr;
+}
+bool IsCaptionTable(ImportHtmlContext*, HtmlNode*, char*, HtmlNode**) { return false; }
+bool IsTabbedTable(ImportHtmlContext*, HtmlNode*, char*, HtmlNode**) { return false; }
+bool LooksLikeTabbedTable(ImportHtmlContext*, HtmlNode*, char*) { return false; }
+bool GetTabbedTableTitle(ImportHtmlContext*, HtmlNode*, char*) { return false; }
+bool IsClickTable(ImportHtmlContext*, HtmlNode*) { return false; }
+HtmlNode* FindCellNodeAt(HtmlNode*, std::uint8_t, std::uint8_t) { return nullptr; }
+std::uint16_t CountAncestorsNamed(const HtmlNode*, const char*, const char*) { return 0; }
+HtmlNode* FindAncestorNamed(const HtmlNode*, const char*, const char*) { return nullptr; }
+bool ParseSectionMarkup(ImportHtmlContext*, HtmlNode*, char*, char*, char*, std::uint32_t*, std::uint32_t*) {
+  return false;
+}
+HtmlNode* FindEnclosingElement(const HtmlNode*, const char*) { return nullptr; }
+
+}  // namespace vorta
