@@ -27,7 +27,6 @@
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/deferred_write.h"
-#include "richtext/records/chain/pending.h"
 #include "richtext/records/chain/style_mapping_lists.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"

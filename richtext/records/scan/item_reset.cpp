@@ -7,7 +7,6 @@
 #include "platform/store/note.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/pending.h"
 #include "richtext/records/chain/style_mapping_lists.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/record_chain.h"
