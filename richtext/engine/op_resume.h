@@ -8,7 +8,9 @@
 // A walk is saved only when the output holds exactly the records walked,
 // unchanged, so that walking the new chain would give the same state; it
 // is taken only by a run of the same chunk, over the same chain, whose
-// last covered record is as it was. Any other run drops it.
+// last covered record is as it was, or by a run over an ordinal chunk whose
+// element lies after the covered records (ResumeBeforeOrdinal), which
+// leaves it saved. Any other run that writes drops it.
 #pragma once
 
 #include "platform/core/status.h"
