@@ -5,6 +5,7 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_processor.h"
+#include "richtext/engine/op_resume.h"
 #include "richtext/engine/record_kinds.h"
 
 namespace vorta {
@@ -18,7 +19,7 @@ Status CopyPendingRecords(OperationState* state) {
   RecordNode* const at = state->current;
   const std::uint16_t prevSignature = state->prevSignature;
   Status status = 0;
-  state->recordNumber = 0;
+  state->recordNumber = FirstRecordNumber(state);
   state->prevSignature = 0;
   RecordNode* node = NextRecord(state->records, nullptr);
   // Each target's copy starts where the last one stopped, so that copying
@@ -82,6 +83,7 @@ Status RunBoundary(const std::uint8_t* record, std::uint16_t signature, std::uin
 Status InsertElementsBefore(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                             OperationState* state) {
   if (state == nullptr) return lib::kMissing;
+  if (state->modifies != 0) SettleLazyCopy(state);
   if (state->modifies != 0 && state->copyFrom != 0 && state->copyFrom < state->recordNumber) {
     const Status status = CopyPendingRecords(state);
     if (status != 0) return status;

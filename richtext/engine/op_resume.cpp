@@ -1,17 +1,22 @@
 // Saving a run's walk at the item's end and resuming the next run from it.
 #include "richtext/engine/op_resume.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
 #include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/body_insert.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_catalogue.h"
 #include "richtext/engine/op_run.h"
+#include "foundation/base/le_bytes.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/scan/element_kind_table.h"
 
 namespace vorta {
 
@@ -47,11 +52,18 @@ struct SavedWalk {
   // their definition ids.
   PabDefinition pab;
   DefinitionIds ids;
+  // What a run over an ordinal chunk would have counted and carried over
+  // the covered records.
+  StartTally tally;
 };
 
 namespace {
 
 bool keptChains = true;
+std::atomic<std::uint64_t> ordinalResumes{0};
+// The element kinds (bit per kind) whose starts the walks that may be saved
+// count: the kinds of the ordinal chunks run so far, over any item.
+std::atomic<std::uint64_t> talliedKinds{0};
 
 std::uint64_t NextSerial() {
   static std::uint64_t serial = 0;
@@ -118,6 +130,102 @@ void KeepRunOwnWriterFields(RecordWriter& to, const RunOwnWriterFields& run) {
   to.moveCandidate = nullptr;
   to.moveSource = nullptr;
   to.movedNode = nullptr;
+}
+
+// The saved writer takes the run's writer's place; the run's own fields stay.
+void TakeSavedWriter(OperationState* s, const SavedWalk& saved) {
+  RunOwnWriterFields runWriter;
+  CopyRunOwnFields(runWriter, s->writer);
+  s->writer = saved.writer;
+  KeepRunOwnWriterFields(s->writer, runWriter);
+}
+
+// The run's counters and the records' captures as the saved walk left them.
+void TakeSavedPosition(OperationState* s, const SavedWalk& saved) {
+  s->recordNumber = saved.recordNumber;
+  s->handledRecord = saved.handledRecord;
+  s->prevSignature = saved.prevSignature;
+  s->beginDepth = saved.beginDepth;
+  std::memcpy(s->beginStack, saved.beginStack, sizeof s->beginStack);
+  std::memcpy(s->item->state->lastTextRun, saved.lastTextRun, sizeof saved.lastTextRun);
+  SwapLastRecordSignature(saved.lastRecordSignature);
+}
+
+// The covered records move to the output as they are; the input keeps the
+// records after them, which the walk goes through.
+void SplitAtSaved(OperationState* s, const SavedWalk& saved) {
+  ItemBase* item = s->item;
+  ParsedItem* input = item->state->records;
+  ParsedItem* output = item->state->outputRecords;
+  RecordNode* last = saved.lastNode;
+  AdoptArena(output, input);
+  output->firstRecord = input->firstRecord;
+  output->lastRecord = last;
+  input->firstRecord = last->next;
+  input->lastRecord = nullptr;
+  if (last->next != nullptr) last->next->previous = nullptr;
+  last->next = nullptr;
+  s->records = input;
+  s->current = input->firstRecord;
+  s->resumed = 1;
+  s->resumedPrefix = saved.recordNumber;
+  s->resumedLast = last;
+  s->resumedPab = saved.pab;
+  s->resumedIds = saved.ids;
+  s->resumedTablesOpen = saved.tally.copiedTablesOpen;
+  CountDefinitionIds(input->firstRecord, &s->resumedIds);
+  s->writer.moveSource = input;
+  item->state->chainSplit = 1;
+  item->state->standingLast = nullptr;
+}
+
+// The kinds whose starts a tally counts: a start test that reads the start
+// record alone (and, for a BEGIN, the records of its group), never the
+// records before it nor a text.
+bool TalliedKind(ElementKind kind) {
+  const ElementKindDescriptor* d = DescriptorOfKind(kind);
+  return d != nullptr && d->ordinalByte == 0 && d->startMarker == nullptr && !IsParagraphKind(kind) &&
+         !IsTextLikeKind(kind) && kind != ElementKind::Record && kind != ElementKind::RTField &&
+         kind != ElementKind::PageBreak;
+}
+
+std::uint64_t KindBit(ElementKind kind) { return std::uint64_t{1} << static_cast<std::uint16_t>(kind); }
+
+int TallySlot(const StartTally& tally, ElementKind kind) {
+  for (std::uint32_t i = 0; i < tally.kindCount; ++i)
+    if (tally.kinds[i] == kind) return static_cast<int>(i);
+  return -1;
+}
+
+// No ordinal up to `count` passes the clause's ranges (and it has some).
+bool RangesAbove(const ElementSpecClause& c, std::uint32_t count) {
+  if (c.rangeCount == 0) return false;
+  for (std::uint32_t i = 0; i < c.rangeCount && i < kMaxClauseRanges; ++i) {
+    const std::uint32_t first = c.rangeStart[i];
+    const std::uint32_t last = c.rangeEnd[i] > first ? c.rangeEnd[i] : first;
+    if (last != 0 && first <= count) return false;
+  }
+  return true;
+}
+
+// The runs over an ordinal chunk that may start from the saved walk: a
+// Locate, which reads, and an AppendRow. Their first clause names elements
+// of a tallied kind by ordinal; the clauses after it look at nothing before
+// the record they test (the resumed chain begins after the saved walk's).
+bool OrdinalRun(const OperationState* s) {
+  if (!keptChains || RepairMode != 0 || s->chunk == nullptr || s->item == nullptr) return false;
+  if (s->opCode != op::kLocate && s->opCode != op::kAppendRow) return false;
+  const RecordSessionState* session = RecordSessionOf(s->session);
+  if (session == nullptr || session->pending.count != 0 || session->markNewRecords != 0) return false;
+  const ElementSpecClause* first = s->walk.firstClause;
+  if (first == nullptr || first->relation != ClauseRelation::Contains || first->text != nullptr ||
+      first->matchMode != TextMatchMode::None || first->rangeCount == 0 || !TalliedKind(first->kind))
+    return false;
+  for (const ElementSpecClause* c = first->chainNext; c != nullptr; c = c->chainNext)
+    if ((c->relation != ClauseRelation::Contains && c->relation != ClauseRelation::Inside) ||
+        IsParagraphKind(c->kind) || c->kind == ElementKind::PageBreak)
+      return false;
+  return true;
 }
 
 }  // namespace
@@ -253,48 +361,118 @@ bool ResumeSavedWalk(OperationState* s) {
   s->walk.owner = runWalk.owner;
   s->walk.singleElement = runWalk.singleElement;
   s->walk.currentNode = saved->lastNode;
-  RecordWriter& writer = s->writer;
-  RunOwnWriterFields runWriter;
-  CopyRunOwnFields(runWriter, writer);
-  writer = saved->writer;
-  KeepRunOwnWriterFields(writer, runWriter);
-  s->recordNumber = saved->recordNumber;
-  s->handledRecord = saved->handledRecord;
-  s->prevSignature = saved->prevSignature;
-  s->beginDepth = saved->beginDepth;
-  std::memcpy(s->beginStack, saved->beginStack, sizeof s->beginStack);
+  TakeSavedWriter(s, *saved);
+  TakeSavedPosition(s, *saved);
   s->pabPending = saved->pabPending;
   s->pabRefPending = saved->pabRefPending;
   s->beforeInserted = saved->beforeInserted;
-  std::memcpy(item->state->lastTextRun, saved->lastTextRun, sizeof saved->lastTextRun);
   if (saved->emptyRunAppended != 0) item->state->emptyRunAppended = 1;
-  SwapLastRecordSignature(saved->lastRecordSignature);
   LastWrittenSignature = saved->lastWrittenSignature;
-
-  // The covered records move to the output as they are; the input keeps
-  // the records after them, which the walk goes through.
-  RecordNode* last = saved->lastNode;
-  AdoptArena(output, input);
-  output->firstRecord = input->firstRecord;
-  output->lastRecord = last;
-  input->firstRecord = last->next;
-  input->lastRecord = nullptr;
-  if (last->next != nullptr) last->next->previous = nullptr;
-  last->next = nullptr;
-  s->records = input;
-  s->current = input->firstRecord;
-  s->resumed = 1;
-  s->resumedPrefix = saved->recordNumber;
-  s->resumedLast = last;
-  s->resumedPab = saved->pab;
-  s->resumedIds = saved->ids;
-  CountDefinitionIds(input->firstRecord, &s->resumedIds);
-  writer.moveSource = input;
-  item->state->chainSplit = 1;
-  item->state->standingLast = nullptr;
+  // The tally goes on from the covered records.
+  s->tally = saved->tally;
+  s->tally.active = 1;
+  SplitAtSaved(s, *saved);
   DropSavedWalk(item);
   return true;
 }
+
+bool ResumeBeforeOrdinal(OperationState* s) {
+  if (!OrdinalRun(s)) return false;
+  ItemBase* item = s->item;
+  ElementSpecClause* first = s->walk.firstClause;
+  SavedWalk* saved = SavedOf(item);
+  const int slot = saved != nullptr ? TallySlot(saved->tally, first->kind) : -1;
+  // The next walks that may be saved count the kind.
+  if (slot < 0) {
+    talliedKinds.fetch_or(KindBit(first->kind), std::memory_order_relaxed);
+    return false;
+  }
+  ParsedItem* input = item->state->records;
+  ParsedItem* output = item->state->outputRecords;
+  const StartTally& tally = saved->tally;
+  // (The walk starts with no BEGIN construct open.)
+  if (input == nullptr || input->walkSerial != saved->serial || tally.lastGroup == SigBegin || saved->beginDepth != 0 ||
+      !RangesAbove(*first, tally.starts[slot]) || !LastRecordAsSaved(*saved))
+    return false;
+  if (s->modifies != 0) {
+    // The row to copy lies after the covered records.
+    const ChunkSessionState* handOver = ChunkSessionOf(s->session);
+    if (output == nullptr || output->firstRecord != nullptr || handOver == nullptr ||
+        handOver->foundTarget[0] <= saved->recordNumber ||
+        saved->writer.fitOnlyMarkedTables != s->writer.fitOnlyMarkedTables)
+      return false;
+  }
+  // The walk's nesting and position as the saved walk left them; its
+  // clauses as the run's own walk would have them there: nothing matched,
+  // the first clause's elements counted.
+  RecordWalk& w = s->walk;
+  const RecordWalk& from = saved->walk;
+  w.recordOrdinal = from.recordOrdinal;
+  w.previousSignature = from.previousSignature;
+  w.currentSignature = from.currentSignature;
+  w.currentNode = saved->lastNode;
+  w.hotspotDepth = from.hotspotDepth;
+  w.layerDepth = from.layerDepth;
+  w.tableDepth = from.tableDepth;
+  w.groupDepth = from.groupDepth;
+  std::memcpy(w.groupStack, from.groupStack, sizeof w.groupStack);
+  w.spanOpen = tally.spanOpen;
+  w.tableStartPending = from.tableStartPending;
+  first->occurrenceCount = tally.starts[slot];
+  TakeSavedPosition(s, *saved);
+  s->ordinalResume = 1;
+  ordinalResumes.fetch_add(1, std::memory_order_relaxed);
+  if (s->modifies == 0) {
+    // A run that reads walks on from the covered records where they are.
+    s->writer.tableDepth = tally.readTableDepth;
+    std::memcpy(s->writer.currentPab, tally.pab, sizeof tally.pab);
+    std::memcpy(s->writer.currentPabReference, tally.pabReference, sizeof tally.pabReference);
+    s->current = saved->lastNode->next;
+    return true;
+  }
+  // The writer has written the covered records; the definition in force is
+  // the one a run that copies them later carries (SettleLazyCopy).
+  TakeSavedWriter(s, *saved);
+  std::memcpy(s->writer.currentPab, tally.pab, sizeof tally.pab);
+  std::memcpy(s->writer.currentPabReference, tally.pabReference, sizeof tally.pabReference);
+  s->lazyCopyPending = 1;
+  if (saved->emptyRunAppended != 0) item->state->emptyRunAppended = 1;
+  LastWrittenSignature = saved->lastWrittenSignature;
+  SplitAtSaved(s, *saved);
+  return true;
+}
+
+void SettleLazyCopy(OperationState* s) {
+  if (s->lazyCopyPending == 0) return;
+  s->lazyCopyPending = 0;
+  // A run that copies the records before its target at once writes them
+  // with the definition then in force: every table the covered records
+  // began saved that one, whatever the walk saw in it.
+  RecordWriter& w = s->writer;
+  const std::uint16_t length = GetU16(w.currentPab, 2);
+  for (int d = 0; d < kWriterDepths; ++d) {
+    if (GetU16(w.savedPab[d], 2) == 0) continue;
+    std::memset(w.savedPab[d], 0, sizeof w.savedPab[d]);
+    std::memcpy(w.savedPab[d], w.currentPab, length < sizeof w.savedPab[d] ? length : sizeof w.savedPab[d]);
+    std::memcpy(w.savedPabReference[d], w.currentPabReference, sizeof w.savedPabReference[d]);
+  }
+}
+
+std::uint32_t FirstRecordNumber(const OperationState* s) { return s->resumed != 0 ? s->resumedPrefix : 0; }
+
+void BeginStartTally(OperationState* s) {
+  if (s->resumed != 0 || !ResumableRun(s)) return;
+  StartTally& t = s->tally;
+  t = StartTally{};
+  t.active = 1;
+  const std::uint64_t kinds = talliedKinds.load(std::memory_order_relaxed);
+  for (std::uint16_t k = 0; k < kElementKindCount && t.kindCount < kTalliedKinds; ++k)
+    if ((kinds & KindBit(static_cast<ElementKind>(k))) != 0) t.kinds[t.kindCount++] = static_cast<ElementKind>(k);
+  std::memcpy(t.pab, s->writer.currentPab, sizeof t.pab);
+  std::memcpy(t.pabReference, s->writer.currentPabReference, sizeof t.pabReference);
+}
+
+std::uint64_t OrdinalResumes() { return ordinalResumes.load(std::memory_order_relaxed); }
 
 void LoadRunPab(OperationState* s) {
   if (s->resumed == 0) {
@@ -350,6 +528,7 @@ Status CaptureWalk(OperationState* s) {
   saved->lastRecordSignature = SwapLastRecordSignature(0);
   SwapLastRecordSignature(saved->lastRecordSignature);
   saved->lastWrittenSignature = LastWrittenSignature;
+  saved->tally = s->tally;
   // The search over the covered records: a resumed run's goes on after the
   // records it resumed from.
   PabLookup lookup;
@@ -425,6 +604,17 @@ void FinishSavedWalk(OperationState* s, Status status) {
   s->capturedWalk = nullptr;
   if (item == nullptr || item->state == nullptr) {
     delete saved;
+    return;
+  }
+  if (s->ordinalResume != 0) {
+    // The covered records went to the new chain as they were: the saved
+    // walk stands for them there, unless the run failed or changed the
+    // last of them.
+    delete saved;
+    SavedWalk* kept = SavedOf(item);
+    ParsedItem* chain = item->state->records;
+    if (kept == nullptr || status != 0 || chain == nullptr || !LastRecordAsSaved(*kept)) DropSavedWalk(item);
+    else chain->walkSerial = kept->serial;
     return;
   }
   DropSavedWalk(item);

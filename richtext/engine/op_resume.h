@@ -8,7 +8,9 @@
 // A walk is saved only when the output holds exactly the records walked,
 // unchanged, so that walking the new chain would give the same state; it
 // is taken only by a run of the same chunk, over the same chain, whose
-// last covered record is as it was. Any other run drops it.
+// last covered record is as it was, or by a run over an ordinal chunk whose
+// element lies after the covered records (ResumeBeforeOrdinal), which
+// leaves it saved. Any other run that writes drops it.
 #pragma once
 
 #include "platform/core/status.h"
@@ -43,6 +45,28 @@ bool ResumableRun(OperationState* state);
 // `current` is the first record after the saved walk); false, with the saved
 // walk dropped, when the full walk must run.
 bool ResumeSavedWalk(OperationState* state);
+// Starts a run over an ordinal chunk (a Locate or an AppendRow whose
+// first clause names an element by ordinal, "Table 7") from the saved walk,
+// when the element lies after the covered records: the walk's nesting and
+// the element count there are the saved walk's tally; a run that writes
+// moves the covered records to its output as written. True when it did;
+// false leaves the saved walk (and asks the next saved walks to count the
+// clause's kind). The saved walk stays the item's after such a run.
+bool ResumeBeforeOrdinal(OperationState* state);
+// Counts, from the first record, what a walk that may be saved tallies
+// (richtext/engine/start_tally.h); a resumed walk goes on with the saved
+// tally instead.
+void BeginStartTally(OperationState* state);
+// Before a run that started from an ordinal resume copies records: the
+// writer's saved definitions become the ones a run that copies everything
+// at that point would have saved.
+void SettleLazyCopy(OperationState* state);
+// The number of the record before the run's input chain: the covered
+// records' count on a resumed run, else 0.
+std::uint32_t FirstRecordNumber(const OperationState* state);
+// Runs over an ordinal chunk started from a saved walk since the process
+// started (tests and benchmarks read it to see the resume taken).
+std::uint64_t OrdinalResumes();
 // The run's definition in force and highest definition id over the whole
 // chain: on a resumed run, the saved walk's and the rest of the chain's.
 void LoadRunPab(OperationState* state);

@@ -524,7 +524,10 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   // A run that appends after the whole item goes on from the last one's
   // saved walk; every other run that changes the item walks the chain and
   // drops it. A run that only reads leaves it to the next append.
-  if (s->modifies != 0 && !ResumeSavedWalk(s)) DropSavedWalk(item);
+  // A run over an ordinal chunk whose element lies after the saved walk's
+  // records goes on from them too, and leaves them saved.
+  if (!ResumeBeforeOrdinal(s) && s->modifies != 0 && !ResumeSavedWalk(s)) DropSavedWalk(item);
+  BeginStartTally(s);
   BeginTailWatch(s);
   // Only a run that may splice the tail again leaves the numbers for later.
   if (!TailSpliceArmed(s)) NumberRecords(s->records);

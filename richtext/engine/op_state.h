@@ -28,6 +28,7 @@
 #include "platform/core/ids.h"
 #include "foundation/base/status.h"
 #include "richtext/engine/chain_edits.h"
+#include "richtext/engine/start_tally.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/para/pab_lookup.h"
@@ -85,6 +86,10 @@ struct HandledFlags {
 // item's size every time. Built at the first such copy.
 struct ChainWindowIndex {
   const ParsedItem* records = nullptr;
+  // The number of the records before the chain's first (a resumed run's
+  // chain begins after the saved walk's), and the tables open there.
+  std::uint32_t firstNumber = 0;
+  std::uint8_t openBefore = 0;
   std::vector<RecordNode*> nodes;
   std::vector<std::uint8_t> tablesOpen;
 };
@@ -222,6 +227,16 @@ struct OperationState {
   // the definition ids of the chain the resumed run found.
   PabDefinition resumedPab;
   DefinitionIds resumedIds;
+  // A run over an ordinal chunk that started from the saved walk
+  // (ResumeBeforeOrdinal): 1; the tables open at its start, as a window copy
+  // counts them; and, until its first copy of the records it passed, 1: the
+  // writer stands for the saved walk's records, but the definition in force
+  // is taken as a run that has written nothing takes it (SettleLazyCopy).
+  std::uint32_t ordinalResume = 0;
+  std::uint8_t resumedTablesOpen = 0;
+  std::uint32_t lazyCopyPending = 0;
+  // The counts a walk that may be saved keeps (richtext/engine/start_tally.h).
+  StartTally tally;
   // The writer checkpoints and the tail splice (richtext/engine/op_splice.h).
   TailWatch* tailWatch = nullptr;
   // Edits of the item's own chain ahead of the walk (richtext/engine/chain_edits.h).

@@ -8,12 +8,15 @@
 #include "foundation/base/logging.h"
 #include "platform/core/log.h"
 #include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/engine/body_insert.h"
 #include "richtext/engine/op_processor.h"
+#include "richtext/engine/op_resume.h"
 #include "richtext/engine/op_run.h"
 #include "richtext/engine/op_splice.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/engine/sort_placement.h"
 #include "richtext/records/chain/item_state.h"
+#include "richtext/records/scan/element_recognition.h"
 #include "richtext/records/scan/record_dispatch.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "richtext/records/chain/signatures.h"
@@ -64,26 +67,62 @@ int WriterDepth(const RecordWriter& writer) {
                                               : writer.tableDepth;
 }
 
-// CaptureRecord for the paragraph definitions and references.
+// A paragraph definition or reference record taken as the one in force.
+void TakePabRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, std::uint8_t* pab,
+                   std::uint8_t* reference) {
+  if (signature == SigPabDefinition) {
+    std::memset(pab + 72, 0, 12);
+    const std::uint32_t taken = length < kPabMemorySize ? length : kPabMemorySize;
+    std::memcpy(pab, data, taken);
+    // The writer copies the definition by its length word: never more
+    // than the buffer holds.
+    PutU16(pab, 2, static_cast<std::uint16_t>(taken));
+  } else {
+    PutU16(reference, 2, GetU16(data, 2));
+  }
+}
+
+bool PabRecordTaken(std::uint16_t signature, std::uint32_t length) {
+  return (signature == SigPabDefinition && length >= 6) || (signature == SigPabReference && length >= 4);
+}
+
+// CaptureRecord for the paragraph definitions and references. A cell's
+// own definition stays out while the writer waits for it; a run whose
+// records before the walk's position are not copied yet has a writer that
+// waits for nothing (lazyCopyPending).
 void CapturePab(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
   RecordWriter& writer = state->writer;
-  const int depth = WriterDepth(writer);
-  if (signature == SigPabDefinition && length >= 6) {
-    if (writer.cellDefinitionPending[depth] == 0) {
-      std::uint8_t* pab = writer.currentPab;
-      std::memset(pab + 72, 0, 12);
-      const std::uint32_t taken = length < kPabMemorySize ? length : kPabMemorySize;
-      std::memcpy(pab, data, taken);
-      // The writer copies the definition by its length word: never more
-      // than the buffer holds.
-      PutU16(pab, 2, static_cast<std::uint16_t>(taken));
-      state->pabPending = 1;
-    }
-  } else if (signature == SigPabReference && length >= 4) {
-    if (writer.cellDefinitionPending[depth] == 0) {
-      PutU16(writer.currentPabReference, 2, GetU16(data, 2));
-      state->pabRefPending = 1;
-    }
+  if (!PabRecordTaken(signature, length) ||
+      (state->lazyCopyPending == 0 && writer.cellDefinitionPending[WriterDepth(writer)] != 0))
+    return;
+  TakePabRecord(data, signature, length, writer.currentPab, writer.currentPabReference);
+  if (signature == SigPabDefinition) state->pabPending = 1;
+  else state->pabRefPending = 1;
+}
+
+// The tally's step at a record, after the walk's own bookkeeping: what a
+// run over an ordinal chunk would count and carry here.
+void TallyRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
+  StartTally& t = state->tally;
+  if (PabRecordTaken(signature, length)) TakePabRecord(data, signature, length, t.pab, t.pabReference);
+  if (signature == SigBegin || signature == SigEnd) t.lastGroup = signature;
+  if (signature == SigSpan && data != nullptr && length >= 8) {
+    const std::uint16_t flags = GetU16(data, 6);
+    if ((flags & 0x1) != 0) t.spanOpen = 1;
+    if ((flags & 0x2) != 0) t.spanOpen = 0;
+  }
+  if (IsTableBeginSignature(signature)) {
+    if (t.readTableDepth < kReadTableDepthLimit) ++t.readTableDepth;
+    if (t.copiedTablesOpen < kMaxCopiedTableDepth) ++t.copiedTablesOpen;
+  } else if (IsTableEndSignature(signature)) {
+    if (t.readTableDepth > 0) --t.readTableDepth;
+    if (t.copiedTablesOpen > 0) --t.copiedTablesOpen;
+  }
+  for (std::uint32_t i = 0; i < t.kindCount; ++i) {
+    t.probe.kind = t.kinds[i];
+    t.probe.occurrenceCount = t.starts[i];
+    MatchClauseStart(&t.probe, data, signature, state->walk.previousSignature, nullptr, &state->walk);
+    t.starts[i] = t.probe.occurrenceCount;
   }
 }
 
@@ -156,6 +195,7 @@ namespace {
 
   // Nesting and span regions: the walk's own bookkeeping.
   BeginRecordStep(&state->walk, state->current);
+  if (state->tally.active != 0) TallyRecord(data, signature, length, state);
   // The BEGIN stack keeps the constructs of at most 100 open BEGINs; an
   // END lowers it whatever it closes.
   if (signature == SigBegin && state->beginDepth < kMaxBeginDepth)
@@ -228,8 +268,11 @@ Status WalkRecords(OperationState* state) {
     // After a resumed walk the writer may take the node itself.
     RecordNode* const following = node->next;
     // (At most kMovedKept of them, so that a failed run can give them back.)
+    // (Not after the records an ordinal run copies later: a failed run
+    // gives back the moved ones in front of those.)
     if (state->resumed != 0) {
-      if (state->movedAfterResume < OperationState::kMovedKept) writer.moveCandidate = node;
+      if (state->movedAfterResume < OperationState::kMovedKept && state->ordinalResume == 0)
+        writer.moveCandidate = node;
       ++state->walkedAfterResume;
     }
     const Status status = RecordStep(node->data, signature, length, state, openForGood);
@@ -252,10 +295,11 @@ Status WalkRecords(OperationState* state) {
 }
 
 Status CopyTailRecords(OperationState* state) {
+  if (state->modifies != 0) SettleLazyCopy(state);
   if (state->modifies == 0 || state->copyFrom == 0 || state->copyFrom == kCopyNothing ||
       state->copyFrom > state->recordNumber || state->records == nullptr)
     return 0;
-  std::uint32_t number = 0;
+  std::uint32_t number = FirstRecordNumber(state);
   for (RecordNode* node = state->records->firstRecord; node != nullptr; node = node->next) {
     ++number;
     if (number < state->copyFrom || (node->flags & kNodeConsumedMark) != 0) continue;

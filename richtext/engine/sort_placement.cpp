@@ -10,6 +10,7 @@
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_records.h"
+#include "richtext/engine/op_resume.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/scan/element_kind_table.h"
@@ -23,6 +24,9 @@ constexpr int kPrefetchedLines = 4;
 void BuildWindowIndex(OperationState* state, const ParsedItem* chain) {
   ChainWindowIndex& index = state->windowIndex;
   index.records = chain;
+  const bool own = chain == state->records;
+  index.firstNumber = own ? FirstRecordNumber(state) : 0;
+  index.openBefore = own && state->resumed != 0 ? state->resumedTablesOpen : 0;
   index.nodes.clear();
   index.tablesOpen.clear();
   // Sized ahead: the chain's numbers may not be set, and growing the index
@@ -45,7 +49,7 @@ const std::vector<std::uint8_t>& TablesOpen(ChainWindowIndex& index) {
   if (index.tablesOpen.size() == index.nodes.size()) return index.tablesOpen;
   index.tablesOpen.clear();
   index.tablesOpen.reserve(index.nodes.size());
-  std::uint8_t open = 0;
+  std::uint8_t open = index.openBefore;
   for (const RecordNode* n : index.nodes) {
     index.tablesOpen.push_back(open);
     if (IsTableBeginSignature(n->signature) && open < kMaxCopiedTableDepth) ++open;
@@ -109,10 +113,12 @@ RecordNode* FirstToCopy(const ParsedItem* chain, BodyInsertion& insertion) {
   OperationState* state = insertion.state;
   if (insertion.windowFirst <= 1 || chain != state->records) return chain->firstRecord;
   const ChainWindowIndex& index = WindowIndexOf(state, chain);
-  const std::size_t skipped = insertion.windowFirst - 1;
+  // (A resumed run's chain holds the records after the saved walk's only.)
+  if (insertion.windowFirst <= index.firstNumber) return nullptr;
+  const std::size_t skipped = insertion.windowFirst - 1 - index.firstNumber;
   if (skipped >= index.nodes.size()) return nullptr;
-  insertion.number += static_cast<std::uint32_t>(skipped);
-  insertion.inserted += static_cast<std::uint32_t>(skipped);
+  insertion.number += insertion.windowFirst - 1;
+  insertion.inserted += insertion.windowFirst - 1;
   insertion.tableDepth = TablesOpen(state->windowIndex)[skipped];
   return index.nodes[skipped];
 }

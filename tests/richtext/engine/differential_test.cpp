@@ -31,6 +31,7 @@ struct Side {
   KeldoRTItem* item = nullptr;
   std::vector<KeldoRTChunk*> chunks;  // by the definitions below
   KeldoRTChunk* ordinal = nullptr;     // defined again as "Table n" by its steps
+  std::uint16_t tables = 0;            // tables the steps appended or inserted
   DbHandle db = 0;
   std::vector<NoteHandle> sources;  // by kSourceFonts
 };
@@ -140,8 +141,13 @@ Status RunStep(const Step& step, Side& side) {
     case 1: return KeldoRTChunk::InsertText(chunk, step.text.c_str(), length, step.font);
     case 2: return KeldoRTChunk::AppendPassthruHTML(chunk, step.text.c_str(), length, nullptr);
     case 3: return KeldoRTChunk::InsertPassthruHTML(chunk, step.text.c_str(), length, nullptr);
-    case 4: return KeldoRTChunk::AppendTable(chunk, step.rows, step.columns, 0, nullptr, columns, kAppendAfter);
-    case 5: return KeldoRTChunk::AppendTable(chunk, step.rows, step.columns, 0, nullptr, columns, kInsertBefore);
+    case 4:
+    case 5: {
+      const Status status = KeldoRTChunk::AppendTable(chunk, step.rows, step.columns, 0, nullptr, columns,
+                                                      step.kind == 4 ? kAppendAfter : kInsertBefore);
+      if (status == 0) ++side.tables;
+      return status;
+    }
     case 7: {
       // An insert the user breaks off at its first record: it fails and
       // leaves the item as it was.
@@ -181,6 +187,14 @@ Status RunStep(const Step& step, Side& side) {
       if (KeldoRTChunk::DefineChunk(side.ordinal, nullptr, definition.c_str()) == nullptr) return lib::kInvalid;
       return KeldoRTChunk::AppendRow(side.ordinal, step.columns % 2, 0, columns, kAppendAfter);
     }
+    case 15: {
+      // A row appended to one of the last tables (or to one past them),
+      // as report scripts add rows to the table they just made.
+      const std::string definition = "Table " + std::to_string(side.tables + 2 - step.rows);
+      if (KeldoRTChunk::DefineChunk(side.ordinal, nullptr, definition.c_str()) == nullptr) return lib::kInvalid;
+      return KeldoRTChunk::AppendRow(side.ordinal, step.columns % 2, step.columns % 3 == 0 ? 1 : 0, columns,
+                                     kAppendAfter);
+    }
     default: return UpdateItemNote(side.item);
   }
 }
@@ -195,6 +209,7 @@ enum class Mix {
   Paragraphs,  // paragraphs appended to the whole item between texts and tables
   Bodies,      // other notes' bodies appended to the whole item between the rest
   Elements,    // links, buttons, layers, tables and rows through ordinal definitions among texts
+  Tables,      // tables appended to the whole item, rows appended to the last ones, texts between
 };
 
 std::vector<Step> Script(std::uint32_t seed, int count, Mix mix) {
@@ -207,15 +222,19 @@ std::vector<Step> Script(std::uint32_t seed, int count, Mix mix) {
     if (mix == Mix::Elements) {
       step.chunk = roll < 90 ? 0 : random() % std::size(kDefinitions);
       step.kind = roll < 20   ? 11
-                  : roll < 28 ? 12
-                  : roll < 34 ? 13
-                  : roll < 44 ? 4
-                  : roll < 54 ? 14
+                  : roll < 26 ? 12
+                  : roll < 30 ? 13
+                  : roll < 40 ? 4
+                  : roll < 46 ? 14
+                  : roll < 54 ? 15
                   : roll < 64 ? 8
                   : roll < 84 ? 0
                   : roll < 88 ? 1
                   : roll < 91 ? 5
                   : 6;
+    } else if (mix == Mix::Tables) {
+      step.chunk = roll < 95 ? 0 : random() % std::size(kDefinitions);
+      step.kind = roll < 25 ? 4 : roll < 55 ? 15 : roll < 70 ? 8 : roll < 85 ? 0 : roll < 90 ? 11 : roll < 93 ? 14 : 6;
     } else if (mix == Mix::Bodies) {
       step.chunk = roll < 90 ? 0 : random() % std::size(kDefinitions);
       step.kind = roll < 50 ? 10 : roll < 70 ? 0 : roll < 76 ? 4 : roll < 80 ? 2 : roll < 84 ? 8 : roll < 88 ? 1 : 6;
@@ -284,7 +303,7 @@ void RunBoth(const std::vector<Step>& steps, Side& kept, Side& full) {
     const std::uint16_t fullError = full.chunks[step.chunk]->errorCode;
     ASSERT_EQ(keptStatus, fullStatus) << "step " << i << " kind " << step.kind;
     ASSERT_EQ(keptError, fullError) << "step " << i;
-    if (step.kind == 14) {
+    if (step.kind == 14 || step.kind == 15) {
       ASSERT_EQ(kept.ordinal->status, full.ordinal->status) << "step " << i;
     }
     // Every few steps, so that most runs meet the numbers a splice left.
@@ -371,6 +390,32 @@ TEST_P(DifferentialTest, ResumedElementsStoreWhatFullRewritesStore) {
   link.text = "next";
   ASSERT_EQ(RunStep(link, kept_), 0);
   ASSERT_EQ(RunStep(link, kept_), 0);
+  EXPECT_NE(kept_.item->state->savedWalk, nullptr);
+}
+
+// Tables appended to the whole item and rows appended to the last ones
+// through ordinal definitions, as report scripts build them, with texts,
+// paragraphs and saves between: the runs that go on from the saved walk
+// store what the full rewrite stores.
+TEST_P(DifferentialTest, RowsOfTheLastTablesStoreWhatFullRewritesStore) {
+  Open(kept_);
+  Open(full_);
+  const std::uint64_t resumedBefore = OrdinalResumes();
+  RunBoth(Script(140 + GetParam(), 400, Mix::Tables), kept_, full_);
+  // The ordinal runs went on from the saved walk, not only over the chain.
+  EXPECT_GT(OrdinalResumes(), resumedBefore);
+  // A row appended to the last table leaves the saved walk of the item.
+  SetKeptChains(true);
+  Step table;
+  table.kind = 4;
+  table.rows = 2;
+  table.columns = 2;
+  ASSERT_EQ(RunStep(table, kept_), 0);
+  Step row;
+  row.kind = 15;
+  row.rows = 2;
+  row.columns = 2;
+  ASSERT_EQ(RunStep(row, kept_), 0);
   EXPECT_NE(kept_.item->state->savedWalk, nullptr);
 }
 
