@@ -92,7 +92,7 @@ Status OpenDocumentForm(KeldoRTItem* item, NoteHandle note, NoteHandle* form, st
   }
   *formName = name;
   NoteId id = 0;
-  if (FindFormNote(item->ItemBase::session, db, name, &id) != 0 || id == 0)
+  if (FindFormNote(item->ItemBase::session, db, name, &id) == 0 || id == 0)
     return Fail(item, st::kItemNotFound, script_error::kApiError);
   if (const Status s = NoteOpen(db, id, kFormOpenFlags, form); s != 0) return Fail(item, s, script_error::kApiError);
   return 0;
