@@ -4,6 +4,8 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "export/copy_objects.h"
 #include "foundation/base/le_bytes.h"
@@ -208,45 +210,136 @@ Status Settled(Status status) { return status == st::kItemNotFound || status == 
 // names them too (within one note they are the source's own).
 struct OldObjects {
   ItemCopyState* copy;
-  Status status = 0;
+  std::vector<std::pair<std::uint16_t, std::string>> doomed;
 };
 
-Status DeleteOldObject(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, void* context) {
+Status CollectOldObject(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, void* context) {
   auto& old = *static_cast<OldObjects*>(context);
   ItemCopyState& s = *old.copy;
   if (signature != SigOleObject && signature != SigHotspotBegin && signature != SigHotspotBeginOld) return 0;
   std::uint32_t hostLength = length;
   const std::uint8_t* r = RecordToHost(s.target, record, signature, &hostLength);
   if (r == nullptr) return 0;
-  const std::string name(NamedObject(r, signature, hostLength));
+  std::string name(NamedObject(r, signature, hostLength));
   if (name.empty() || name.find('\0') != std::string::npos || s.namedObjects.count(name) != 0) return 0;
+  old.doomed.emplace_back(signature, std::move(name));
+  return 0;
+}
+
+Status DeleteOldObject(NoteHandle note, std::uint16_t signature, const std::string& name) {
   if (signature == SigOleObject) {
-    const Status deleted = NoteDeleteOleObject(s.targetNote, name.c_str(), 1, 0, 0);
+    const Status deleted = NoteDeleteOleObject(note, name.c_str(), 1, 0, 0);
     return deleted == st::kItemNotFound ? 0 : deleted;
   }
   BlockId attachment;
-  if (FindAttachmentByName(s.targetNote, name.c_str(), &attachment) != 0) return 0;
-  return AttachDelete(s.targetNote, attachment);
+  if (FindAttachmentByName(note, name.c_str(), &attachment) != 0) return 0;
+  return AttachDelete(note, attachment);
 }
 
 Status RemoveOldTarget(ItemCopyState& s) {
   const auto nameLength = static_cast<std::uint16_t>(std::strlen(s.targetName));
-  // Values are copied first: deleting objects moves the note's blocks.
-  std::vector<std::vector<std::uint8_t>> values;
+  // Names first: deleting objects moves the note's blocks.
+  OldObjects old{&s, {}};
   BlockId item, value;
   std::uint16_t type = 0;
   std::uint32_t length = 0;
   Status status = ItemInfo(s.targetNote, s.targetName, nameLength, &item, &type, &value, &length);
   while (status == 0) {
     const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
-    if (type == item_type::kComposite && bytes != nullptr) values.emplace_back(bytes, bytes + length);
+    if (type == item_type::kComposite && bytes != nullptr)
+      (void)EnumerateCdRecords({bytes, length}, &CollectOldObject, &old);
     ValueUnlock(value);
     status = ItemInfoNext(s.targetNote, item, s.targetName, nameLength, &item, &type, &value, &length);
   }
-  OldObjects old{&s};
-  for (const auto& v : values) (void)EnumerateCdRecords(v, &DeleteOldObject, &old);
+  for (const auto& [signature, name] : old.doomed)
+    if (Status deleted = DeleteOldObject(s.targetNote, signature, name); deleted != 0) return deleted;
   const Status deleted = ItemDelete(s.targetNote, s.targetName, nameLength);
   return deleted == st::kItemNotFound ? 0 : deleted;
+}
+
+// A plain copy whose values hold no record to rebuild takes the values as
+// they are stored: the records would come out of the writer unchanged.
+struct PlainValue {
+  BlockId value;
+  std::uint32_t length = 0;
+  std::uint16_t flags = 0;
+  std::vector<std::uint8_t> bytes;  // within one note: taken before the old target goes
+};
+
+struct PlainScan {
+  ItemCopyState* copy;
+  bool rebuild = false;
+};
+
+Status ScanPlainRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, void* context) {
+  auto& scan = *static_cast<PlainScan*>(context);
+  const bool indexedLink = signature == kSigLinkByIndex ||
+                           (IsLinkRecord(signature) && length >= kLinkRecordFixed && GetU16(record, 8) == kKindLink &&
+                            (GetU32(record, 4) & kLinkInside) == 0);
+  if (indexedLink) {
+    scan.rebuild = true;
+    return walk::kStop;
+  }
+  if (signature == SigOleObject || signature == SigHotspotBegin || signature == SigHotspotBeginOld) {
+    std::uint32_t hostLength = length;
+    const std::uint8_t* r = RecordToHost(scan.copy->target, record, signature, &hostLength);
+    if (r != nullptr) {
+      const std::string_view name = NamedObject(r, signature, hostLength);
+      if (!name.empty()) scan.copy->namedObjects.emplace(name);
+    }
+  }
+  return 0;
+}
+
+// The source's values when every one is rich text whose records all stay
+// as they are; false sends the copy through the writer.
+bool TakePlainValues(ItemCopyState& s, std::vector<PlainValue>* values) {
+  const char* name = s.source->fieldName;
+  const auto nameLength = static_cast<std::uint16_t>(std::strlen(name));
+  BlockId item, value;
+  std::uint16_t type = 0;
+  std::uint32_t length = 0;
+  Status status = ItemInfo(s.sourceNote, name, nameLength, &item, &type, &value, &length);
+  while (status == 0) {
+    if (type != item_type::kComposite || length < 2) return false;
+    PlainValue v;
+    v.value = value;
+    v.length = length;
+    if (ItemQuery(s.sourceNote, item, nullptr, 0, nullptr, &v.flags, nullptr, nullptr, nullptr) != 0) return false;
+    const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
+    PlainScan scan{&s};
+    const bool clean = bytes != nullptr && EnumerateCdRecords({bytes, length}, &ScanPlainRecord, &scan) == 0 &&
+                       !scan.rebuild;
+    if (clean && s.sourceNote == s.targetNote) v.bytes.assign(bytes, bytes + length);
+    ValueUnlock(value);
+    if (!clean) return false;
+    values->push_back(std::move(v));
+    status = ItemInfoNext(s.sourceNote, item, name, nameLength, &item, &type, &value, &length);
+  }
+  return status == st::kItemNotFound;
+}
+
+Status AppendPlainValue(ItemCopyState& s, const PlainValue& v, const std::uint8_t* bytes) {
+  return ItemAppend(s.targetNote, v.flags, s.targetName, static_cast<std::uint16_t>(std::strlen(s.targetName)),
+                    item_type::kComposite, bytes + 2, v.length - 2);
+}
+
+Status WritePlainValues(ItemCopyState& s, const std::vector<PlainValue>& values) {
+  if (ItemExists(s.targetNote, s.targetName))
+    if (Status status = RemoveOldTarget(s); status != 0) return status;
+  for (const PlainValue& v : values) {
+    Status status = 0;
+    if (!v.bytes.empty()) {
+      status = AppendPlainValue(s, v, v.bytes.data());
+    } else {
+      const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(v.value));
+      status = bytes != nullptr ? AppendPlainValue(s, v, bytes) : st::kBadHandle;
+      ValueUnlock(v.value);
+    }
+    if (status != 0) return status;
+  }
+  DropCachedRecords(s.target);
+  return 0;
 }
 
 }  // namespace
@@ -254,7 +347,6 @@ Status RemoveOldTarget(ItemCopyState& s) {
 Status CopyRecordCallback(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length, void* context) {
   auto& s = *static_cast<ItemCopyState*>(context);
   ++s.recordCounter;
-  if (signature == SigFontTable) return s.plainCopy != 0 ? 0 : MergeFontTableRecord(s.target, record, signature, length);
   std::uint32_t hostLength = length;
   const std::uint8_t* r = RecordToHost(s.target, record, signature, &hostLength);
   if (r == nullptr) return lib::kNoMemory;
@@ -287,6 +379,11 @@ Status CopyRichTextItemRecords(KeldoRTItem* source, KeldoRTItem* target, std::ui
   // Within one note the objects are there already: nothing to carry.
   s->plainCopy = plainCopy != 0 || s->sourceNote == s->targetNote ? 1 : 0;
   s->flags = flags;
+  if (s->plainCopy != 0) {
+    std::vector<PlainValue> values;
+    if (TakePlainValues(*s, &values)) return WritePlainValues(*s, values);
+    s->namedObjects.clear();
+  }
   Status status = 0;
   if (s->plainCopy == 0) status = MergeFontTableFromNote(target, s->sourceNote);
   if (status == 0) status = StartWriter(*s);

@@ -165,6 +165,15 @@ TEST_F(ItemCopyTest, CopyWithinOneNoteCarriesNothingAndKeepsTheSharedObjects) {
   EXPECT_EQ(Texts(note_, "Copy"), (std::vector<std::string>{"icon"}));
 }
 
+TEST_F(ItemCopyTest, CopyWithinOneNoteStillMakesLinksInline) {
+  AddLinks(note_, {0x55});
+  Body({testing::TextRunOf("a"), testing::LinkByIndex(0, std::string("T\0", 2)), testing::TextRunOf("b")});
+  ASSERT_EQ(CopyItemToNote(item_, note_, "Copy", 1), 0);
+  EXPECT_EQ(RecordsOf(note_, "Copy", 0xFF92).size(), 1u);
+  EXPECT_TRUE(RecordsOf(note_, "Copy", 0xFF91).empty());
+  EXPECT_EQ(Texts(note_, "Copy"), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(ItemCopyTest, PlainCopyMergesNoFontsAndMovesNoFiles) {
   Attach(note_, "report.txt", "quarterly");
   ASSERT_NE(FontIdForFace(item_, "Garamond", 0), 0u);
