@@ -173,6 +173,23 @@ void DropOutput(ItemCopyState& s) {
   state->outputRecords = nullptr;
 }
 
+// Every item of the name in order: `visit` (item, type, value, length)
+// answers 0 to go on; its first other answer ends the walk and is returned,
+// 546 when the items ran out.
+template <typename Visit>
+Status EachItem(NoteHandle note, const char* name, Visit visit) {
+  const auto nameLength = static_cast<std::uint16_t>(std::strlen(name));
+  BlockId item, value;
+  std::uint16_t type = 0;
+  std::uint32_t length = 0;
+  Status status = ItemInfo(note, name, nameLength, &item, &type, &value, &length);
+  while (status == 0) {
+    if (const Status answer = visit(item, type, value, length); answer != 0) return answer;
+    status = ItemInfoNext(note, item, name, nameLength, &item, &type, &value, &length);
+  }
+  return status;
+}
+
 // One value's records; 546 is the walk's normal end.
 Status WalkValue(ItemCopyState& s, BlockId value, std::uint32_t length) {
   const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
@@ -185,23 +202,15 @@ Status WalkValue(ItemCopyState& s, BlockId value, std::uint32_t length) {
 // Every item of the source's field in turn; 772 from a walk starts the
 // pass again from the first item.
 Status WalkSourceItems(ItemCopyState& s) {
-  const char* name = s.source->fieldName;
-  const auto nameLength = static_cast<std::uint16_t>(std::strlen(name));
-  BlockId item, value;
-  std::uint16_t type = 0;
-  std::uint32_t length = 0;
-  Status status = ItemInfo(s.sourceNote, name, nameLength, &item, &type, &value, &length);
-  while (status == 0) {
-    if (type != item_type::kComposite) {
-      s.source->errorToRaise = script_error::kItemNotRichText;
-      return lib::kInvalid;
-    }
-    status = WalkValue(s, value, length);
-    if (status == st::kItemNotFound) status = 0;
-    if (status != 0) return status;
-    status = ItemInfoNext(s.sourceNote, item, name, nameLength, &item, &type, &value, &length);
-  }
-  return status;
+  return EachItem(s.sourceNote, s.source->fieldName,
+                  [&s](BlockId, std::uint16_t type, BlockId value, std::uint32_t length) -> Status {
+                    if (type != item_type::kComposite) {
+                      s.source->errorToRaise = script_error::kItemNotRichText;
+                      return lib::kInvalid;
+                    }
+                    const Status status = WalkValue(s, value, length);
+                    return status == st::kItemNotFound ? 0 : status;
+                  });
 }
 
 Status Settled(Status status) { return status == st::kItemNotFound || status == walk::kDone ? 0 : status; }
@@ -237,23 +246,18 @@ Status DeleteOldObject(NoteHandle note, std::uint16_t signature, const std::stri
 }
 
 Status RemoveOldTarget(ItemCopyState& s) {
-  const auto nameLength = static_cast<std::uint16_t>(std::strlen(s.targetName));
   // Names first: deleting objects moves the note's blocks.
   OldObjects old{&s, {}};
-  BlockId item, value;
-  std::uint16_t type = 0;
-  std::uint32_t length = 0;
-  Status status = ItemInfo(s.targetNote, s.targetName, nameLength, &item, &type, &value, &length);
-  while (status == 0) {
+  (void)EachItem(s.targetNote, s.targetName, [&old](BlockId, std::uint16_t type, BlockId value, std::uint32_t length) {
     const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
     if (type == item_type::kComposite && bytes != nullptr)
       (void)EnumerateCdRecords({bytes, length}, &CollectOldObject, &old);
     ValueUnlock(value);
-    status = ItemInfoNext(s.targetNote, item, s.targetName, nameLength, &item, &type, &value, &length);
-  }
+    return Status{0};
+  });
   for (const auto& [signature, name] : old.doomed)
     if (Status deleted = DeleteOldObject(s.targetNote, signature, name); deleted != 0) return deleted;
-  const Status deleted = ItemDelete(s.targetNote, s.targetName, nameLength);
+  const Status deleted = ItemDelete(s.targetNote, s.targetName, static_cast<std::uint16_t>(std::strlen(s.targetName)));
   return deleted == st::kItemNotFound ? 0 : deleted;
 }
 
@@ -294,28 +298,26 @@ Status ScanPlainRecord(const std::uint8_t* record, std::uint16_t signature, std:
 // The source's values when every one is rich text whose records all stay
 // as they are; false sends the copy through the writer.
 bool TakePlainValues(ItemCopyState& s, std::vector<PlainValue>* values) {
-  const char* name = s.source->fieldName;
-  const auto nameLength = static_cast<std::uint16_t>(std::strlen(name));
-  BlockId item, value;
-  std::uint16_t type = 0;
-  std::uint32_t length = 0;
-  Status status = ItemInfo(s.sourceNote, name, nameLength, &item, &type, &value, &length);
-  while (status == 0) {
-    if (type != item_type::kComposite || length < 2) return false;
-    PlainValue v;
-    v.value = value;
-    v.length = length;
-    if (ItemQuery(s.sourceNote, item, nullptr, 0, nullptr, &v.flags, nullptr, nullptr, nullptr) != 0) return false;
-    const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
-    PlainScan scan{&s};
-    const bool clean = bytes != nullptr && EnumerateCdRecords({bytes, length}, &ScanPlainRecord, &scan) == 0 &&
-                       !scan.rebuild;
-    if (clean && s.sourceNote == s.targetNote) v.bytes.assign(bytes, bytes + length);
-    ValueUnlock(value);
-    if (!clean) return false;
-    values->push_back(std::move(v));
-    status = ItemInfoNext(s.sourceNote, item, name, nameLength, &item, &type, &value, &length);
-  }
+  constexpr Status kRebuild = walk::kStop;
+  const Status status = EachItem(
+      s.sourceNote, s.source->fieldName,
+      [&s, values](BlockId item, std::uint16_t type, BlockId value, std::uint32_t length) -> Status {
+        if (type != item_type::kComposite || length < 2) return kRebuild;
+        PlainValue v;
+        v.value = value;
+        v.length = length;
+        if (ItemQuery(s.sourceNote, item, nullptr, 0, nullptr, &v.flags, nullptr, nullptr, nullptr) != 0)
+          return kRebuild;
+        const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
+        PlainScan scan{&s};
+        const bool clean = bytes != nullptr && EnumerateCdRecords({bytes, length}, &ScanPlainRecord, &scan) == 0 &&
+                           !scan.rebuild;
+        if (clean && s.sourceNote == s.targetNote) v.bytes.assign(bytes, bytes + length);
+        ValueUnlock(value);
+        if (!clean) return kRebuild;
+        values->push_back(std::move(v));
+        return 0;
+      });
   return status == st::kItemNotFound;
 }
 
