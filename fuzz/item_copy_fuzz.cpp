@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += 2;
       }
       if (at >= size) break;
-      const std::size_t n = std::min<std::size_t>(data[at++], size - at);
+      const std::size_t claimed = data[at++];
+      const std::size_t n = std::min(claimed, size - at);
       record.assign(4 + n, 0);
       record[0] = static_cast<std::uint8_t>(signature);
       record[1] = static_cast<std::uint8_t>(signature >> 8);
