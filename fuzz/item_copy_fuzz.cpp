@@ -49,6 +49,8 @@ NoteHandle SourceNote() {
     const std::uint8_t info[] = {1, 0, 3, 0, 'O', 'b', 'j'};
     ItemAppend(n, 0, "$OLEOBJINFO", 11, 0x0501, info, sizeof info);
     ItemAppend(n, 0, "Body", 4, 1, "\x01\x00", 2);
+    // Closed before the store's tables go at exit.
+    std::atexit([] { NoteClose(SourceNote()); });
     return n;
   }();
   return note;
