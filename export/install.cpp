@@ -4,8 +4,13 @@
 #include "export/epub_export.h"
 #include "export/html_export.h"
 #include "export/ics_export.h"
+#include "export/item_copy.h"
+#include "export/item_fields.h"
+#include "export/json_backends.h"
+#include "export/render_note.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/item/export_backends.h"
+#include "richtext/item/item_hooks.h"
 
 namespace vorta {
 
@@ -15,8 +20,17 @@ void InstallDocumentExport() {
   backends.exportToHTML = &ExportToHTMLBackend;
   backends.exportToEPub = &ExportToEPubBackend;
   backends.exportDocumentToICS = &ExportToICSBackend;
+  backends.renderNote = &RenderNote;
+  backends.getJSON = &GetJSONBackend;
+  backends.updateWithJSON = &UpdateWithJSONBackend;
+  backends.jsonScript = &JSONScriptBackend;
   InstallExportBackends(backends);
   InstallDelimitedHtmlMarker(&MarkDelimitedHtmlRuns);
+  ItemHooks hooks;
+  hooks.getNoteFormName = &GetNoteFormName;
+  hooks.listRichTextFieldNames = &ListRichTextFieldNames;
+  hooks.scanItemForOleObjects = &ScanItemForOleObjects;
+  InstallItemHooks(hooks);
 }
 
 }  // namespace vorta

@@ -59,8 +59,35 @@ Status ExportToIcsMissing(KeldoRTItem* item, const char*, const char*, const cha
   return ExportMissing(item, "Exporting a document to iCalendar");
 }
 
+Status RenderNoteMissing(KeldoRTItem* item, NoteHandle, NoteHandle, const char*) {
+  return ExportMissing(item, "Rendering a note with its form");
+}
+Status UpdateWithJsonMissing(KeldoRTItem* item, const char*, const char*, const char*) {
+  return ExportMissing(item, "Updating a document from JSON");
+}
+char* GetJsonMissing(KeldoRTItem* item, const char*, const char*, Status* status) {
+  *status = ExportMissing(item, "A document as JSON");
+  return nullptr;
+}
+char* JsonScriptMissing(KeldoRTItem* item, const char*, std::uint32_t, const char*, Status* status) {
+  *status = ExportMissing(item, "JSON-RPC over an item");
+  return nullptr;
+}
+// The item hooks of the document exporter.
+Status FormNameMissing(KeldoSession*, DbHandle, NoteHandle, char* out, std::size_t capacity) {
+  if (out != nullptr && capacity != 0) out[0] = '\0';
+  return ExportMissing(nullptr, "The form name of a note");
+}
+Status FieldNamesMissing(KeldoSession*, NoteHandle, std::uint32_t, std::uint32_t, char* out, std::size_t capacity) {
+  if (out != nullptr && capacity != 0) out[0] = '\0';
+  return ExportMissing(nullptr, "The list of rich-text fields");
+}
+Status ItemCopyMissing(KeldoRTItem*, KeldoRTItem*, std::uint32_t, std::uint32_t) {
+  return ExportMissing(nullptr, "Copying rich text with its objects");
+}
+
 constexpr ItemHooks kDefaults = {
-    &GetNoteFormName,        &ListRichTextFieldNames,  &ScanItemForOleObjects,
+    &FormNameMissing,        &FieldNamesMissing,       &ItemCopyMissing,
     &CreateMimeFromMailFile, &XPageImportMissing,      &ChunkHtmlMissing,
     &AppendHtmlMissing,      &LinkMatchingMissing,     &DesignGraphicMissing,
 };
@@ -69,8 +96,8 @@ ItemHooks gHooks = kDefaults;
 
 constexpr ExportBackends kBackendDefaults = {
     &ConvertToHtmlMissing,    &ExportToHtmlMissing, &ExportToEpubMissing,   &ExportToIcsMissing,
-    &ExportOneDocumentToMIME, &RenderNote,          &UpdateWithJSONBackend, &GetJSONBackend,
-    &JSONScriptBackend,       &AppendFieldsWithJSONBackend,
+    &ExportOneDocumentToMIME, &RenderNoteMissing,   &UpdateWithJsonMissing, &GetJsonMissing,
+    &JsonScriptMissing,       &AppendFieldsWithJSONBackend,
 };
 
 ExportBackends gBackends = kBackendDefaults;

@@ -6,7 +6,8 @@
 // Those modules install their entries here when the library starts
 // (InstallItemHooks). Until one is installed, its default answers with a
 // failing status, never a success: those of subsystems not built yet are
-// in pending.cpp, those of the chunk class in item_hooks.cpp.
+// in pending.cpp, those of the chunk class and the document exporter in
+// item_hooks.cpp.
 #pragma once
 
 #include <cstddef>

@@ -41,21 +41,6 @@ Status NotBuilt(const char* what) {
 }
 }  // namespace
 
-Status GetNoteFormName(KeldoSession*, DbHandle, NoteHandle, char* out, std::size_t capacity) {
-  if (out != nullptr && capacity != 0) out[0] = '\0';
-  return NotBuilt("The form name of a note");
-}
-
-Status ListRichTextFieldNames(KeldoSession*, NoteHandle, std::uint32_t, std::uint32_t, char* out,
-                              std::size_t capacity) {
-  if (out != nullptr && capacity != 0) out[0] = '\0';
-  return NotBuilt("The list of rich-text fields");
-}
-
-Status ScanItemForOleObjects(KeldoRTItem*, KeldoRTItem*, std::uint32_t, std::uint32_t) {
-  return NotBuilt("Copying rich text with its objects");
-}
-
 Status CreateMimeFromMailFile(KeldoSession*, DbHandle, NoteHandle, const char* fileName) {
   LogMessage(lib::kNotBuilt, "Cannot import mail file %s: mail import is not available",
              fileName != nullptr ? fileName : "");
@@ -74,20 +59,6 @@ Status ExportMissing(KeldoRTItem* item, const char* what) {
 Status ExportOneDocumentToMIME(KeldoRTItem* item, const char*, const char*, const char*, const char*, const char*,
                                std::uint32_t, const char*, std::uint32_t, const std::array<std::uint32_t, 9>&) {
   return ExportMissing(item, "Exporting a document as MIME");
-}
-Status RenderNote(KeldoRTItem* item, NoteHandle, NoteHandle, const char*) {
-  return ExportMissing(item, "Rendering a note with its form");
-}
-Status UpdateWithJSONBackend(KeldoRTItem* item, const char*, const char*, const char*) {
-  return ExportMissing(item, "Updating a document from JSON");
-}
-char* GetJSONBackend(KeldoRTItem* item, const char*, const char*, Status* status) {
-  *status = ExportMissing(item, "A document as JSON");
-  return nullptr;
-}
-char* JSONScriptBackend(KeldoRTItem* item, const char*, std::uint32_t, const char*, Status* status) {
-  *status = ExportMissing(item, "JSON-RPC over an item");
-  return nullptr;
 }
 Status AppendFieldsWithJSONBackend(KeldoRTItem* item, const char*, const char*, const char*, const char*) {
   return ExportMissing(item, "Fields from JSON");

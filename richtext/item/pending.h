@@ -38,26 +38,15 @@ Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* conte
 Status ConvertFromHTMLBackend(KeldoRTItem* item, NoteHandle note, const char* fieldName, const char* options,
                               std::uint32_t flags, const char* text, std::uint32_t textLength);
 
-// Document export: the note's form name and its rich-text field names, and
-// the record copy with OLE objects and attachments (item_hooks.h).
-Status GetNoteFormName(KeldoSession* session, DbHandle db, NoteHandle note, char* out, std::size_t capacity);
-Status ListRichTextFieldNames(KeldoSession* session, NoteHandle note, std::uint32_t richTextOnly,
-                              std::uint32_t skipDollar, char* out, std::size_t capacity);
-Status ScanItemForOleObjects(KeldoRTItem* source, KeldoRTItem* target, std::uint32_t shared, std::uint32_t flags);
 // Mail import: an RFC 822 or mbox file into the note's items.
 Status CreateMimeFromMailFile(KeldoSession* session, DbHandle db, NoteHandle note, const char* fileName);
 
-// Document export, note rendering, MIME export and the JSON services
+// Calendar and MIME export and the JSON field builder
 // (export_backends.h): each fails with lib::kNotBuilt in lastStatus.
 Status ExportOneDocumentToMIME(KeldoRTItem* item, const char* name, const char* htmlHeaders, const char* textHeaders,
                                const char* type, const char* properties, std::uint32_t propertiesLength,
                                const char* htmlOptions, std::uint32_t htmlOptionsLength,
                                const std::array<std::uint32_t, 9>& words);
-Status RenderNote(KeldoRTItem* item, NoteHandle note, NoteHandle formNote, const char* properties);
-Status UpdateWithJSONBackend(KeldoRTItem* item, const char* sourceType, const char* json, const char* properties);
-char* GetJSONBackend(KeldoRTItem* item, const char* itemList, const char* properties, Status* status);
-char* JSONScriptBackend(KeldoRTItem* item, const char* request, std::uint32_t save, const char* properties,
-                        Status* status);
 Status AppendFieldsWithJSONBackend(KeldoRTItem* item, const char* json, const char* properties,
                                    const char* firstColumnProperties, const char* secondColumnProperties);
 

@@ -1,0 +1,39 @@
+#include "export/json_hooks.h"
+
+#include "foundation/base/status.h"
+#include "platform/core/log.h"
+#include "richtext/item/rtitem.h"
+
+namespace vorta {
+
+namespace {
+
+Status WriterMissing(KeldoSession*, DbHandle, NoteHandle, const char*, const char*, const char*, std::uint32_t,
+                     char* block, std::uint32_t capacity) {
+  if (block != nullptr && capacity != 0) block[0] = '\0';
+  LogMessage(lib::kNotBuilt, "A document as JSON needs the collection exporter, which is not installed");
+  return lib::kNotBuilt;
+}
+
+Status UpdaterMissing(KeldoSession*, KeldoRTItem* item, DbHandle, NoteHandle, std::uint16_t, const char*,
+                      const char*) {
+  LogMessage(lib::kNotBuilt, "Updating a document from JSON needs the JSON services, which are not installed");
+  if (item != nullptr) item->lastStatus = lib::kNotBuilt;
+  return lib::kNotBuilt;
+}
+
+constexpr DocumentJsonHooks kDefaults = {&WriterMissing, &UpdaterMissing};
+DocumentJsonHooks gHooks = kDefaults;
+
+}  // namespace
+
+void InstallDocumentJsonHooks(const DocumentJsonHooks& hooks) {
+  if (hooks.writeDocumentJson != nullptr) gHooks.writeDocumentJson = hooks.writeDocumentJson;
+  if (hooks.updateDocumentFromJson != nullptr) gHooks.updateDocumentFromJson = hooks.updateDocumentFromJson;
+}
+
+void ResetDocumentJsonHooks() { gHooks = kDefaults; }
+
+const DocumentJsonHooks& CurrentDocumentJsonHooks() { return gHooks; }
+
+}  // namespace vorta
