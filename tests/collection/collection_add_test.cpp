@@ -137,7 +137,8 @@ TEST_F(CollectionAdd, TheSourcesOfAViewAdd) {
     Names subjects;
   };
   const Case cases[] = {
-      {"BySubject", nullptr, {"alpha", "beta", "beta", "delta", "gamma", "re1", "re2"}},
+      // Responses sit below their parent.
+      {"BySubject", nullptr, {"alpha", "beta", "beta", "delta", "re1", "re2", "gamma"}},
       {"BySubject", "beta", {"beta", "beta"}},
       {"Threads", nt, {"delta", "re1", "re2"}},
       {"Threads", plain, {"delta", "re1", "re2"}},
@@ -147,7 +148,8 @@ TEST_F(CollectionAdd, TheSourcesOfAViewAdd) {
       {"FT:", nullptr, {}},            // a view name: no such view
       {"Inbox", nullptr, {"alpha", "beta", "beta", "delta", "gamma"}},
       {unidText, nullptr, {}},         // a view whose flags refuse it
-      {"ByCat", nullptr, {"beta", "delta", "re1", "re2", "alpha", "beta", "gamma"}},
+      // The memo without a category first, then Blue, then Red.
+      {"ByCat", nullptr, {"beta", "beta", "gamma", "alpha", "delta", "re1", "re2"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.view) + " / " + (k.key != nullptr ? k.key : "-"));
@@ -296,7 +298,7 @@ TEST_F(CollectionAdd, LateBindingMakesOneViewRangeOfTheDocumentRows) {
   EXPECT_STREQ(c_->entries.first->cursor->formName, "Memo");
   // Count counts the documents, not the category rows.
   EXPECT_EQ(c_->count, 7u);
-  EXPECT_EQ(Subjects(c_), (Names{"beta", "delta", "re1", "re2", "alpha", "beta", "gamma"}));
+  EXPECT_EQ(Subjects(c_), (Names{"beta", "beta", "gamma", "alpha", "delta", "re1", "re2"}));
   // With a key the build is an ordinary one.
   KeldoCollection* c = NewCollection();
   EXPECT_EQ(CollectionAddByViewName(c, "", "test.nsf", "BySubject", "beta", "LateBinding=Yes"), 2u);
