@@ -184,10 +184,7 @@ TEST_F(CollectionSort, RandomKeysSortAsAdjacentSwapsDo) {
     KeldoCollection* c = OfSubjects(subjects);
     const std::string options = std::string("TitleSort='") + words + "'";
     ASSERT_EQ(SortCollectionEntries(c, "Subject", nullptr, nullptr, options.c_str()), 1);
-    Names keys;
-    for (const std::string& s : subjects) keys.push_back(s);
-    // The keys are written as HTML: compare what the entries hold.
-    Names held;
+    // The keys are written as HTML: sort what the entries hold.
     KeldoCollection* unsorted = OfSubjects(subjects);
     ASSERT_EQ(ComputeSortKeys(unsorted, "Subject", nullptr, nullptr, ""), 0);
     EXPECT_EQ(Titles(c), BubbleSort(Titles(unsorted), ParseSortLevel(words)));
@@ -206,7 +203,7 @@ TEST_F(CollectionSort, TheScriptMethod) {
   LsxMethodCall sort = Call(2868, sortArgs);
   c->ExecuteMethod(&sort);
   EXPECT_EQ(sortArgs[0].v.integer, -1);
-  // " Sort='Yes'" comes after the caller's options, and the later one counts.
+  // " Sort='Yes'" comes after the caller's options, whose own Sort= is found first.
   EXPECT_EQ(Titles(c), (Names{"b", "a"}));
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }
