@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "collection/coll.h"
@@ -57,21 +58,6 @@ struct Selection {
   bool nothing = false;  // a thread key whose note id is no hexadecimal number
 };
 
-// The note id of an "ID:" key; false when it is no hexadecimal number.
-bool ThreadNoteId(const char* key, NoteId* id) {
-  const char* text = key + 3;
-  if (text[0] == 'N' && text[1] != '\0') text += 2;
-  if (text[0] == '\0' || std::strlen(text) > 8) return false;
-  NoteId value = 0;
-  for (; *text != '\0'; ++text) {
-    if (!std::isxdigit(static_cast<unsigned char>(*text))) return false;
-    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(*text)));
-    value = value * 16 + static_cast<NoteId>(ch <= '9' ? ch - '0' : ch - 'A' + 10);
-  }
-  *id = value;
-  return true;
-}
-
 Selection ChooseSelection(const char* viewName, const char* key) {
   Selection sel;
   sel.source = viewName;
@@ -82,7 +68,7 @@ Selection ChooseSelection(const char* viewName, const char* key) {
   } else if (!HasText(key)) {
   } else if (std::strlen(key) > 3 && strncasecmp(key, "ID:", 3) == 0) {
     sel.key = kThreadKey;
-    sel.nothing = !ThreadNoteId(key, &sel.thread);
+    sel.nothing = !ParseHexNoteId(key + 3, &sel.thread);
   } else {
     sel.key = key;
   }
@@ -129,6 +115,16 @@ void ReadViewLimits(KeldoCollection* c, const char* options) {
 }
 
 }  // namespace
+
+bool ParseHexNoteId(const char* text, NoteId* id) {
+  if (text[0] == 'N' && text[1] != '\0') text += 2;
+  const std::size_t n = std::strlen(text);
+  if (n == 0 || n > 8) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  *id = static_cast<NoteId>(std::strtoul(text, nullptr, 16));
+  return true;
+}
 
 std::uint32_t CollectionAddByViewName(KeldoCollection* c, const char* server, const char* path, const char* viewName,
                                       const char* key, const char* options) {

@@ -12,6 +12,10 @@ namespace vorta {
 
 class KeldoCollection;
 
+// The note id of a hexadecimal text of at most 8 digits, after an "N" and
+// the character after it ("NT0000215A"); false for any other text.
+bool ParseHexNoteId(const char* text, NoteId* id);
+
 // Each answers the number of entries added.
 std::uint32_t CollectionAddByViewName(KeldoCollection* collection, const char* server, const char* path,
                                       const char* viewName, const char* key, const char* options);

@@ -1,6 +1,5 @@
 // Adding single documents, linked documents and note-id tables.
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -39,18 +38,6 @@ int AddUnlessHeld(KeldoCollection* c, const ReplicaId& replica, const Unid& unid
   return 1;
 }
 
-// The note id of a hexadecimal text ("NT" prefix allowed); false for any
-// other text.
-bool HexNoteId(const char* text, NoteId* out) {
-  if (text[0] == 'N' && text[1] != '\0') text += 2;
-  const std::size_t n = std::strlen(text);
-  if (n == 0 || n > 8) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-  *out = static_cast<NoteId>(std::strtoul(text, nullptr, 16));
-  return true;
-}
-
 // The UNID a document id names in the database.
 bool UnidOfDocumentId(DbHandle db, const char* documentId, Unid* unid) {
   char text[kUnidTextSize] = {};
@@ -59,7 +46,7 @@ bool UnidOfDocumentId(DbHandle db, const char* documentId, Unid* unid) {
   } else {
     NoteId id = 0;
     NoteHandle note = 0;
-    if (!HexNoteId(documentId, &id) || NoteOpen(db, id, 0, &note) != 0) return false;
+    if (!ParseHexNoteId(documentId, &id) || NoteOpen(db, id, 0, &note) != 0) return false;
     FormatNoteUnid(note, text);
     NoteClose(note);
   }

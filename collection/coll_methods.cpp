@@ -38,23 +38,21 @@ std::int32_t LongArgument(LsxMethodCall* call, int place) {
 
 void SetLongResult(LsxMethodCall* call, std::uint32_t n) { LsxSetLong(call->args[0], static_cast<std::int32_t>(n)); }
 
-void AddByFormula(KeldoCollection* c, LsxMethodCall* call) {
+using TextEngine = std::uint32_t (*)(KeldoCollection*, const char* server, const char* path, const char* text,
+                                     const char* options);
+
+// Server, FilePath, a required text and Properties, handed to the engine.
+void AddByText(KeldoCollection* c, LsxMethodCall* call, TextEngine engine) {
   SetLongResult(call, 0);
   const char* server = Text(c, call, 1);
   const char* path = Text(c, call, 2);
-  const char* formula = Text(c, call, 3);
+  const char* text = Text(c, call, 3);
   const char* properties = Text(c, call, 4);
-  if (!Empty(path) && !Empty(formula)) SetLongResult(call, CollectionAddByFormula(c, server, path, formula, properties));
+  if (!Empty(path) && !Empty(text)) SetLongResult(call, engine(c, server, path, text, properties));
 }
 
-void AddByFTSearch(KeldoCollection* c, LsxMethodCall* call) {
-  SetLongResult(call, 0);
-  const char* server = Text(c, call, 1);
-  const char* path = Text(c, call, 2);
-  const char* query = Text(c, call, 3);
-  const char* properties = Text(c, call, 4);
-  if (!Empty(path) && !Empty(query)) SetLongResult(call, CollectionAddByFTSearch(c, server, path, query, properties));
-}
+void AddByFormula(KeldoCollection* c, LsxMethodCall* call) { AddByText(c, call, &CollectionAddByFormula); }
+void AddByFTSearch(KeldoCollection* c, LsxMethodCall* call) { AddByText(c, call, &CollectionAddByFTSearch); }
 
 void AddByView(KeldoCollection* c, LsxMethodCall* call) {
   SetLongResult(call, 0);

@@ -28,21 +28,11 @@ class CollectionAddDoc : public CollectionTest {
     c_ = NewCollection();
     ASSERT_EQ(DbReplicaId(db_, &replica_), 0);
   }
-  struct Made {
-    NoteId id = 0;
-    Unid unid;
-  };
   Made Make(DbHandle db, const char* subject) {
     NoteHandle note = 0;
     EXPECT_EQ(NoteCreate(db, &note), 0);
     ItemSetText(note, "Subject", subject);
-    EXPECT_EQ(NoteUpdate(note, 0), 0);
-    Made m{NoteGetId(note), {}};
-    OriginatorId oid;
-    NoteGetHeader(note, NoteMember::Originator, &oid);
-    m.unid = oid.unid;
-    NoteClose(note);
-    return m;
+    return Saved(note);
   }
   static std::vector<std::uint8_t> LinksValue(const std::vector<EntryIdentity>& links, std::uint16_t claimed) {
     std::vector<std::uint8_t> v(4 + kNoteLinkSize * links.size());

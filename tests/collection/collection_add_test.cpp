@@ -56,19 +56,6 @@ class CollectionAdd : public CollectionTest {
     LogClear();
   }
 
-  struct Made {
-    NoteId id = 0;
-    Unid unid;
-  };
-  Made Store(NoteHandle note) {
-    EXPECT_EQ(NoteUpdate(note, 0), 0);
-    Made m{NoteGetId(note), {}};
-    OriginatorId oid;
-    NoteGetHeader(note, NoteMember::Originator, &oid);
-    m.unid = oid.unid;
-    NoteClose(note);
-    return m;
-  }
   Made Memo(const char* subject, const char* cat, const char* body) {
     NoteHandle note = 0;
     EXPECT_EQ(NoteCreate(db_, &note), 0);
@@ -76,7 +63,7 @@ class CollectionAdd : public CollectionTest {
     ItemSetText(note, "Subject", subject);
     if (cat[0] != '\0') ItemSetText(note, "Cat", cat);
     ItemSetText(note, "Body", body);
-    return Store(note);
+    return Saved(note);
   }
   Made Reply(const char* subject, const Made& parent) {
     NoteHandle note = 0;
@@ -86,7 +73,7 @@ class CollectionAdd : public CollectionTest {
     std::uint8_t v[2 + 16] = {1, 0};
     for (int w = 0; w < 4; ++w) store::PutU32(v + 2 + 4 * w, parent.unid.w[w]);
     EXPECT_EQ(ItemAppend(note, item_flag::kSummary, "$REF", 4, item_type::kNoteRefs, v, sizeof v), 0);
-    return Store(note);
+    return Saved(note);
   }
 
   // The Subjects of the collection's documents, in walk order.
@@ -256,6 +243,13 @@ TEST_F(CollectionAdd, MaxToAddIsAdjustedToMaxDocs) {
   EXPECT_EQ(c_->count, 7u);
   EXPECT_EQ(ByView("BySubject", nullptr, "MaxToAdd=5"), 0u);
   EXPECT_TRUE(LogContains("Collection already has 7 documents set in MaxDocs property"));
+  // Without a MaxToAdd to adjust, MaxDocs still bounds what the collection holds.
+  KeldoCollection* c = NewCollection();
+  c_ = c;
+  Prefill(5);
+  c->maxDocs = 7;
+  EXPECT_EQ(CollectionAddByViewName(c, "", "test.nsf", "BySubject", nullptr, nullptr), 2u);
+  EXPECT_EQ(c->count, 7u);
 }
 
 TEST_F(CollectionAdd, ReportsAtEveryMultipleOfTheInterval) {
