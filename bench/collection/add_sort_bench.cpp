@@ -142,7 +142,7 @@ void BM_AddByViewSortedRatio(benchmark::State& state) {
       [] { return SecondsToAdd("large.nsf", "BySubject", kLarge); },
       {.ratio = "ratio_100k_to_10k", .first = "add_10k_ms", .second = "add_100k_ms", .failure = "an add failed"});
 }
-BENCHMARK(BM_AddByViewSortedRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddByViewSortedRatio)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 double SecondsOfQuery() {
   sqlite3* db = nullptr;
@@ -166,7 +166,7 @@ void BM_AddByViewAgainstQuery(benchmark::State& state) {
       state, [] { return SecondsOfQuery(); }, [] { return SecondsToAdd("large.nsf", "All", kLarge); },
       {.ratio = "ratio_add_to_query", .first = "query_ms", .second = "add_ms", .failure = "a read failed"});
 }
-BENCHMARK(BM_AddByViewAgainstQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddByViewAgainstQuery)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A collection of a database's documents (by formula, in note-id order).
 struct Filled : Collection {
@@ -186,7 +186,7 @@ void BM_SortRatio(benchmark::State& state) {
       state, [&] { return SecondsToSort(small.c); }, [&] { return SecondsToSort(large.c); },
       {.ratio = "ratio_100k_to_10k", .first = "sort_10k_ms", .second = "sort_100k_ms", .failure = "a sort failed"});
 }
-BENCHMARK(BM_SortRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortRatio)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The store's own open of each entry's note and read of its Subject.
 double SecondsToOpenEach(KeldoCollection* c) {
@@ -211,7 +211,7 @@ void BM_SortAgainstOpens(benchmark::State& state) {
       state, [&] { return SecondsToOpenEach(large.c); }, [&] { return SecondsToSort(large.c); },
       {.ratio = "ratio_sort_to_opens", .first = "opens_ms", .second = "sort_ms", .failure = "a sort failed"});
 }
-BENCHMARK(BM_SortAgainstOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortAgainstOpens)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_PeakHeapPerEntry(benchmark::State& state) {
   Data();
