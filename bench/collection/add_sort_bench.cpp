@@ -27,7 +27,9 @@
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
+#include "platform/store/design.h"
 #include "platform/store/note.h"
+#include "platform/view/view_index.h"
 #include "platform/view/view_note.h"
 
 namespace {
@@ -167,6 +169,29 @@ void BM_AddByViewAgainstQuery(benchmark::State& state) {
       {.ratio = "ratio_add_to_query", .first = "query_ms", .second = "add_ms", .failure = "a read failed"});
 }
 BENCHMARK(BM_AddByViewAgainstQuery)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The part of that add the platform's index takes: its open (the build of
+// its rows from the notes) against the whole add.
+double SecondsToOpenIndex(const char* view) {
+  DbHandle db = 0;
+  if (DbOpen("large.nsf", &db) != 0) return -1;
+  NoteId id = 0;
+  if (DesignLookup(db, view, note_class::kView, nullptr, &id) != 0) return -1;
+  const double start = bench::CpuSeconds();
+  ViewIndexHandle index = 0;
+  const Status s = ViewIndexOpen(db, db, id, 0, &index);
+  const double took = bench::CpuSeconds() - start;
+  if (index != 0) ViewIndexClose(index);
+  DbClose(db);
+  return s == 0 ? took : -1;
+}
+
+void BM_IndexOpenShareOfTheAdd(benchmark::State& state) {
+  bench::Ratio(
+      state, [] { return SecondsToAdd("large.nsf", "All", kLarge); }, [] { return SecondsToOpenIndex("All"); },
+      {.ratio = "open_share_of_add", .first = "add_ms", .second = "index_open_ms", .failure = "an open failed"});
+}
+BENCHMARK(BM_IndexOpenShareOfTheAdd)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A collection of a database's documents (by formula, in note-id order).
 struct Filled : Collection {
