@@ -1,7 +1,8 @@
 // The collection object: creation, end, and the method dispatcher.
 #include "collection/coll.h"
 
-#include "collection/pending.h"
+#include "collection/coll_add.h"
+#include "collection/coll_methods.h"
 #include "richtext/item/method_counter.h"
 #include "script/arg_slots.h"
 #include "script/class_ids.h"
@@ -65,9 +66,15 @@ Status KeldoCollection::ExecuteMethod(LsxMethodCall* call) {
   // New is served by the instance factory only.
   if (id == kNew || id < kFirstMethod || id > kLastMethod) return lib::kNotDispatched;
   if (Counted(id)) CountMethodCall(session());
-  // The method bodies are not built yet: the runtime is told the member is
+  const CollectionMethodBody body = FindCollectionMethod(id);
+  // Members whose bodies are not built: the runtime is told the member is
   // not handled, and no script error is raised.
-  return lib::kNotDispatched;
+  if (body == nullptr || call->args == nullptr || call->count == 0) return lib::kNotDispatched;
+  body(this, call);
+  ReleaseCollectionMethodTexts(this);
+  // A failed copy (263) raises nothing.
+  if (errorCode != 0 && errorCode != lib::kNoMemory) LsxRaiseError(this, errorCode);
+  return 0;
 }
 
 void ReleaseCollectionEventText(KeldoCollection* c, int place) {

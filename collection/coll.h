@@ -17,8 +17,6 @@
 namespace vorta {
 
 constexpr std::uint32_t kNoLimit = 0xFFFFFFFFu;
-// A property set by name that is read-only or has no handler.
-constexpr Status kPropertyNotSettable = 6411;
 
 // Member ids of the properties.
 namespace coll_prop {
@@ -71,7 +69,8 @@ class KeldoCollection : public SessionBoundObject {
 void SetCollectionMaxToAdd(KeldoCollection* collection, std::uint32_t value);
 
 // The numeric properties by name (case ignored): the value, or 0 for a
-// name no row answers; a set gives 6411 for a property that cannot be set.
+// name no row answers; a set gives lib::kPropertyNotSettable for a property
+// that cannot be set.
 double GetCollectionPropertyByName(const KeldoCollection* collection, const char* name);
 Status SetCollectionPropertyByName(KeldoCollection* collection, const char* name, double value);
 

@@ -1,6 +1,7 @@
 // The collection's entry list, its walk and its lookups by UNID.
 #include "collection/coll_entries.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "collection/coll.h"
@@ -24,7 +25,7 @@ void Append(KeldoCollection* c, CollectionEntry* e) {
     list.viewRanges.push_back(e);
   } else {
     // An earlier entry of the same UNID stays the one found.
-    list.documents.emplace(e->identity.note, e);
+    list.documents.InsertIfAbsent(e->identity.note, e);
   }
 }
 
@@ -32,6 +33,8 @@ void Clear(CollectionEntry* e, KeldoCollection* c) {
   *e = CollectionEntry{};
   e->collection = c;
 }
+
+EntryKeyRecord* NewKeyRecord(KeldoCollection* c) { return c->entries.keyBlocks.Take(); }
 
 CollectionEntry* HandOver(CollectionEntry* e) {
   return e->next != nullptr ? NextCollectionEntry(e->next, 1, 1) : nullptr;
@@ -42,7 +45,7 @@ bool IsZero(const Unid& u) { return u.w[0] == 0 && u.w[1] == 0 && u.w[2] == 0 &&
 // Reads the next row of a view range into the entry's note UNID. 1 when a
 // row was read, 0 when the view has no more rows, -1 when the read failed.
 int ReadRow(CollectionEntry* e, bool first) {
-  ViewRangeCursor* cur = e->cursor;
+  ViewCursor* cur = e->cursor;
   MemHandle buffer = 0;
   std::uint32_t returned = 0;
   std::uint16_t signal = 0;
@@ -65,7 +68,7 @@ int ReadRow(CollectionEntry* e, bool first) {
 // The next document row of a view range; category rows (a zero UNID) are
 // passed over and do not count toward the batch.
 CollectionEntry* NextInViewRange(CollectionEntry* e, int start) {
-  ViewRangeCursor* cur = e->cursor;
+  ViewCursor* cur = e->cursor;
   if (start != 0) {
     cur->batchIndex = 0;
     if (cur->threadNoteId == 0) cur->position = ViewFirstPosition();
@@ -86,6 +89,17 @@ CollectionEntry* NextInViewRange(CollectionEntry* e, int start) {
 
 }  // namespace
 
+CollectionEntry* NewCollectionEntry(KeldoCollection* c) {
+  if (c == nullptr) return nullptr;
+  CollectionEntry* e = c->entries.entryBlocks.Take();
+  Clear(e, c);
+  return e;
+}
+
+void ReserveCollectionEntries(KeldoCollection* c, std::size_t count) {
+  if (c != nullptr) c->entries.documents.Reserve(c->entries.documents.size() + count);
+}
+
 CollectionEntry* InitCollectionEntry(CollectionEntry* e, KeldoCollection* c, const EntryIdentity* identity,
                                      bool withKeyRecord) {
   if (e == nullptr) return nullptr;
@@ -93,7 +107,7 @@ CollectionEntry* InitCollectionEntry(CollectionEntry* e, KeldoCollection* c, con
   if (identity == nullptr || c == nullptr) return e;
   e->kind = entry_kind::kDocument;
   if (withKeyRecord) {
-    e->key = new EntryKeyRecord{};
+    e->key = NewKeyRecord(c);
     e->kind |= entry_kind::kKeyRecord;
   }
   e->identity = *identity;
@@ -105,13 +119,14 @@ CollectionEntry* InitCollectionEntry(CollectionEntry* e, KeldoCollection* c, con
 
 CollectionEntry* InitViewRangeEntry(CollectionEntry* e, KeldoCollection* c, const EntryIdentity& identity,
                                     ViewIndexHandle index, std::uint32_t documentCount, std::uint32_t batchCount,
-                                    NoteId threadNoteId) {
+                                    NoteId threadNoteId, const char* formName) {
   if (e == nullptr) return nullptr;
   Clear(e, c);
   if (c == nullptr) return e;
   e->kind = entry_kind::kViewRange;
-  e->cursor = new ViewRangeCursor{};
+  e->cursor = new ViewCursor{};
   e->cursor->index = index;
+  if (formName != nullptr) std::snprintf(e->cursor->formName, sizeof e->cursor->formName, "%s", formName);
   e->cursor->batchCount = batchCount;
   e->cursor->threadNoteId = threadNoteId;
   e->identity = identity;
@@ -124,14 +139,14 @@ CollectionEntry* InitViewRangeEntry(CollectionEntry* e, KeldoCollection* c, cons
 int AttachEntryKeyRecord(CollectionEntry* e) {
   if (e == nullptr || (e->kind & entry_kind::kDocument) == 0) return 0;
   if ((e->kind & entry_kind::kKeyRecord) != 0) return 1;
-  e->key = new EntryKeyRecord{};
+  if (e->collection == nullptr) return 0;
+  e->key = NewKeyRecord(e->collection);
   e->kind = entry_kind::kDocument | entry_kind::kKeyRecord;
   return 1;
 }
 
-void DestroyCollectionEntry(CollectionEntry* e, bool freeEntry) {
+void DestroyCollectionEntry(CollectionEntry* e) {
   if (e == nullptr) return;
-  delete e->key;
   e->key = nullptr;
   if (e->cursor != nullptr) {
     if (e->cursor->index != 0) ViewIndexClose(e->cursor->index);
@@ -140,16 +155,18 @@ void DestroyCollectionEntry(CollectionEntry* e, bool freeEntry) {
   }
   e->kind = 0;
   e->documentCount = 0;
-  if (freeEntry) delete e;
 }
 
 void DestroyCollectionEntries(KeldoCollection* c) {
   CollectionEntryList& list = c->entries;
   for (CollectionEntry* e = list.first; e != nullptr;) {
     CollectionEntry* next = e->next;
-    DestroyCollectionEntry(e, true);
+    DestroyCollectionEntry(e);
     e = next;
   }
+  list.entryBlocks.Clear();
+  list.keyBlocks.Clear();
+  list.categoryBlocks.Clear();
   list = CollectionEntryList{};
 }
 
@@ -164,8 +181,7 @@ CollectionEntry* NextCollectionEntry(CollectionEntry* e, int start, int) {
 CollectionEntry* FindCollectionEntryByUnid(KeldoCollection* c, const Unid& unid) {
   if (c == nullptr) return nullptr;
   const CollectionEntryList& list = c->entries;
-  CollectionEntry* found = nullptr;
-  if (auto it = list.documents.find(unid); it != list.documents.end()) found = it->second;
+  CollectionEntry* found = list.documents.Find(unid);
   for (CollectionEntry* range : list.viewRanges) {
     if (found != nullptr && range->order > found->order) break;
     if (range->identity.note == unid) return range;
@@ -182,9 +198,19 @@ CollectionEntry* FindOrReuseCollectionEntryByUnid(KeldoCollection* c, const Unid
   return first;
 }
 
+CollectionEntry* FindCollectionEntryByIdentity(KeldoCollection* c, const ReplicaId& replica, const Unid& unid) {
+  if (c == nullptr) return nullptr;
+  CollectionEntry* e = c->entries.documents.Find(unid);
+  // The same UNID from several databases is rare: walk on from the front-most.
+  for (; e != nullptr; e = e->next)
+    if ((e->kind & entry_kind::kDocument) != 0 && e->identity.note == unid && e->identity.replica == replica)
+      return e;
+  return nullptr;
+}
+
 void RebuildCollectionEntryIndex(KeldoCollection* c) {
   CollectionEntryList& list = c->entries;
-  list.documents.clear();
+  list.documents.Clear();
   list.viewRanges.clear();
   list.appended = 0;
   for (CollectionEntry* e = list.first; e != nullptr; e = e->next) {
@@ -192,7 +218,7 @@ void RebuildCollectionEntryIndex(KeldoCollection* c) {
     if (e->kind & entry_kind::kViewRange) {
       list.viewRanges.push_back(e);
     } else if (e->kind != 0) {
-      list.documents.emplace(e->identity.note, e);
+      list.documents.InsertIfAbsent(e->identity.note, e);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "collection/coll.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -126,12 +127,12 @@ Status SetCollectionPropertyByName(KeldoCollection* c, const char* name, double 
     if (row.readOnly != 0) {
       std::snprintf(text, sizeof text, "%s: Unable to set read-only property '%s'", Label(c), row.name);
       Tell(text);
-      return kPropertyNotSettable;
+      return lib::kPropertyNotSettable;
     }
     if (row.handler == 0 && row.altHandler == 0) {
       std::snprintf(text, sizeof text, "%s: No handler enabled to set property '%s'", Label(c), row.name);
       Tell(text);
-      return kPropertyNotSettable;
+      return lib::kPropertyNotSettable;
     }
     if (row.handler == 0) continue;
     // Truncated toward zero, kept as its 32-bit pattern (-1: no limit).

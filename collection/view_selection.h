@@ -3,8 +3,27 @@
 #pragma once
 
 #include "foundation/data/view_selection.h"
+#include "platform/formula/formula.h"
 
 namespace vorta {
+
+// The key that, with a thread note id, asks for a document's thread.
+constexpr char kThreadKey[] = "<Thread>";
+
+// The session's label for messages ("Vorta" without one).
+const char* SessionLabel(const KeldoSession* session);
+// A text that begins with "SELECT " (case ignored) and holds "@" or "=".
+bool IsSelectionFormula(const char* source);
+// Searches the database's documents with the selection formula (after
+// "SELECT @All": every one), calling `fn` for each note; the formula is
+// compiled with an empty text appended so that its value is a text. The
+// compile and search failures are logged with their messages; a search
+// that `fn` stops with walk::kStop answers 0.
+Status SearchWithSelection(KeldoSession* session, DbHandle db, const char* source, FormulaSearchFn fn,
+                           void* context);
+// Brings the database's design index up to date, so that design notes
+// made since are found by name at once.
+Status RefreshViewIndex(DbHandle db);
 
 Status OpenViewOrSelectionInStore(KeldoSession* session, DbHandle db, const char* source, const char* key,
                                   NoteId threadNote, std::uint16_t* cachedIndex, MemHandle* table,

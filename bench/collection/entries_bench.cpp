@@ -31,11 +31,13 @@ struct Collection {
 
 // Adds `n` documents as an add operation does: only those not held yet.
 void AddDocuments(KeldoCollection* c, std::uint32_t n) {
+  // An add knows how many documents it reads, and makes room for them.
+  ReserveCollectionEntries(c, n);
   EntryIdentity id;
   for (std::uint32_t i = 0; i < n; ++i) {
     id.note = UnidOf(i);
     if (FindCollectionEntryByUnid(c, id.note) != nullptr) continue;
-    InitCollectionEntry(new CollectionEntry, c, &id, false);
+    InitCollectionEntry(NewCollectionEntry(c), c, &id, false);
   }
 }
 

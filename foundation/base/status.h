@@ -41,6 +41,8 @@ constexpr Status kPatternTooCostly = 1036; // a regular expression passed its ma
 constexpr Status kListFull = 1095;
 constexpr Status kReplicaRefused = 1283;   // source and destination are replicas of one database
 constexpr Status kNoNote = 5051;
+constexpr Status kPropertyNotSettable = 6411;  // a property set by name that is read-only or has no handler
+constexpr Status kViewRefused = st::kGraphicSkip;  // a view whose design flags keep it from collections
 constexpr Status kNotBuilt = st::kNotSupported;  // an entry whose subsystem is not built yet
 constexpr Status kNotSupported = st::kNotSupported;  // a change the records cannot take (a script write)
 constexpr Status kGraphicNotLoaded = 20029;      // the same number as the script error it becomes
@@ -83,6 +85,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kListFull, "List is full"},
     StatusTextEntry{lib::kReplicaRefused, "Source and destination are replicas"},
     StatusTextEntry{lib::kNoNote, "No note"},
+    StatusTextEntry{lib::kPropertyNotSettable, "Property cannot be set"},
     StatusTextEntry{lib::kGraphicNotLoaded, "Graphic not loaded"},
     StatusTextEntry{lib::kBadValueLayout, "Unsupported or damaged item value"},
     StatusTextEntry{lib::kNoListMemory, "No memory for the value list"},

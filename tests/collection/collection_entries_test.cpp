@@ -20,7 +20,7 @@ class CollectionEntries : public CollectionTest {
     EntryIdentity id;
     id.replica = ReplicaId{{replica, 0}};
     id.note = unid;
-    return InitCollectionEntry(new CollectionEntry, c_, &id, false);
+    return InitCollectionEntry(NewCollectionEntry(c_), c_, &id, false);
   }
   // Three documents in two categories: rows Alpha, a1, a2, Beta, b1.
   ViewIndexHandle CategorizedView() {
@@ -34,7 +34,7 @@ class CollectionEntries : public CollectionTest {
     return h;
   }
   CollectionEntry* AddRange(ViewIndexHandle h, std::uint32_t batch) {
-    return InitViewRangeEntry(new CollectionEntry, c_, EntryIdentity{}, h, 3, batch, 0);
+    return InitViewRangeEntry(NewCollectionEntry(c_), c_, EntryIdentity{}, h, 3, batch, 0);
   }
   std::vector<Unid> Walk() {
     std::vector<Unid> out;
@@ -52,11 +52,10 @@ TEST_F(CollectionEntries, AnEmptyCollectionHasNoEntries) {
   EXPECT_TRUE(Walk().empty());
   EXPECT_EQ(FindCollectionEntryByUnid(c_, U(1)), nullptr);
   // An entry without an identity is left unfilled and not appended.
-  auto* e = new CollectionEntry;
+  auto* e = NewCollectionEntry(c_);
   EXPECT_EQ(InitCollectionEntry(e, c_, nullptr, true)->kind, 0);
   EXPECT_EQ(c_->entries.first, nullptr);
   EXPECT_EQ(c_->count, 0u);
-  delete e;
 }
 
 TEST_F(CollectionEntries, KeyRecordsAreAttachedOnce) {
@@ -95,7 +94,7 @@ TEST_F(CollectionEntries, AnEmptyViewHandsOverAtOnce) {
   const NoteId view = View(db_, "Empty", {{"Subject", "", column_flag::kSorted}});
   ViewIndexHandle h = 0;
   ASSERT_EQ(ViewIndexOpen(db_, db_, view, 0, &h), 0);
-  InitViewRangeEntry(new CollectionEntry, c_, EntryIdentity{}, h, 0, 0, 0);
+  InitViewRangeEntry(NewCollectionEntry(c_), c_, EntryIdentity{}, h, 0, 0, 0);
   AddDoc(U(40));
   EXPECT_EQ(Walk(), std::vector<Unid>{U(40)});
 }

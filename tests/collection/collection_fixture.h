@@ -26,6 +26,20 @@ class CollectionTest : public ChunkTest {
     collections_.push_back(c);
     return c;
   }
+  struct Made {
+    NoteId id = 0;
+    Unid unid;
+  };
+  // Stores and closes the note; its note id and UNID.
+  static Made Saved(NoteHandle note) {
+    EXPECT_EQ(NoteUpdate(note, 0), 0);
+    Made m{NoteGetId(note), {}};
+    OriginatorId oid;
+    NoteGetHeader(note, NoteMember::Originator, &oid);
+    m.unid = oid.unid;
+    NoteClose(note);
+    return m;
+  }
   // A stored document with text items; its UNID.
   Unid Doc(DbHandle db, const std::vector<std::pair<std::string, std::string>>& items) {
     NoteHandle note = 0;

@@ -119,7 +119,7 @@ TEST_F(CollectionObject, PropertiesByNameIgnoreCase) {
   EXPECT_EQ(GetCollectionPropertyByName(c_, "Nothing"), 0.0);
 
   LogClear();
-  EXPECT_EQ(SetCollectionPropertyByName(c_, "count", 5), kPropertyNotSettable);
+  EXPECT_EQ(SetCollectionPropertyByName(c_, "count", 5), lib::kPropertyNotSettable);
   EXPECT_EQ(c_->count, 0u);
   EXPECT_TRUE(LogContains("Unable to set read-only property 'Count'"));
 
@@ -136,7 +136,7 @@ TEST_F(CollectionObject, PropertiesByNameIgnoreCase) {
 TEST_F(CollectionObject, MethodsWithoutABodyAnswer35AndRaiseNothing) {
   std::vector<LsxValue> args(2);
   for (LsxValue& v : args) LsxClear(v);
-  for (std::uint32_t id : {2851u, 2852u, 2858u, 2874u, 2875u, 2876u, 2840u}) {
+  for (std::uint32_t id : {2851u, 2858u, 2874u, 2875u, 2876u, 2840u}) {
     LsxMethodCall call = Call(id, args);
     EXPECT_EQ(c_->ExecuteMethod(&call), lib::kNotDispatched) << id;
   }
@@ -181,12 +181,13 @@ TEST_F(CollectionObject, NewWithoutAViewNameGivesAnEmptyCollection) {
   EXPECT_EQ(c->entries.first, nullptr);
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_EQ(rt_.liveTexts(), 0u);  // every argument text was given back
-  // With a view name the add runs; it is not built, and nothing is raised.
+  // With a view name the add runs; a view that is not there adds nothing,
+  // and nothing is raised.
   std::vector<LsxValue> withView = {Text(""), Text("test.nsf"), Text("All")};
   LsxMethodCall second = Call(2851, withView);
   KeldoCollection* d = NewCollection(&second);
   EXPECT_EQ(d->count, 0u);
-  EXPECT_EQ(d->status, lib::kNotBuilt);
+  EXPECT_EQ(d->status, 0);
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }

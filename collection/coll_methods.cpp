@@ -1,0 +1,138 @@
+// The adding and sorting methods: script values into texts and numbers,
+// one engine call, its answer into the result.
+#include "collection/coll_methods.h"
+
+#include <cstring>
+#include <string>
+
+#include "collection/coll.h"
+#include "collection/coll_add.h"
+#include "collection/coll_sort.h"
+#include "foundation/base/logging.h"
+#include "script/arg_slots.h"
+#include "script/error_table.h"
+
+namespace vorta {
+namespace {
+
+constexpr int kLastSlot = 5;
+
+// The text of parameter `place` (1 based; element 0 is the result) in
+// argument slot `place`, or null when it is absent or no string.
+const char* Text(KeldoCollection* c, LsxMethodCall* call, int place) {
+  if (call->count <= place) return nullptr;
+  return FillArgSlot(c, place, &call->args[place]);
+}
+
+bool Empty(const char* s) { return s == nullptr || s[0] == '\0'; }
+
+// A Long (or Integer) parameter, by value or by reference.
+std::int32_t LongArgument(LsxMethodCall* call, int place) {
+  if (call->count <= place) return 0;
+  const LsxValue* v = LsxTarget(call->args[place]);
+  const std::uint16_t type = v->type & ~lsx_type::kByRef;
+  if (type == lsx_type::kLong) return v->v.longValue;
+  if (type == lsx_type::kInteger) return v->v.integer;
+  return 0;
+}
+
+void SetLongResult(LsxMethodCall* call, std::uint32_t n) { LsxSetLong(call->args[0], static_cast<std::int32_t>(n)); }
+
+using TextEngine = std::uint32_t (*)(KeldoCollection*, const char* server, const char* path, const char* text,
+                                     const char* options);
+
+// Server, FilePath, a required text and Properties, handed to the engine.
+void AddByText(KeldoCollection* c, LsxMethodCall* call, TextEngine engine) {
+  SetLongResult(call, 0);
+  const char* server = Text(c, call, 1);
+  const char* path = Text(c, call, 2);
+  const char* text = Text(c, call, 3);
+  const char* properties = Text(c, call, 4);
+  if (!Empty(path) && !Empty(text)) SetLongResult(call, engine(c, server, path, text, properties));
+}
+
+void AddByFormula(KeldoCollection* c, LsxMethodCall* call) { AddByText(c, call, &CollectionAddByFormula); }
+void AddByFTSearch(KeldoCollection* c, LsxMethodCall* call) { AddByText(c, call, &CollectionAddByFTSearch); }
+
+void AddByView(KeldoCollection* c, LsxMethodCall* call) {
+  SetLongResult(call, 0);
+  const char* server = Text(c, call, 1);
+  const char* path = Text(c, call, 2);
+  const char* view = Text(c, call, 3);
+  const char* key = Text(c, call, 4);
+  const char* properties = Text(c, call, 5);
+  if (!Empty(path) && !Empty(view)) SetLongResult(call, CollectionAddByViewName(c, server, path, view, key, properties));
+}
+
+// Each piece of IdStr between commas, leading blanks skipped, empty ones
+// ignored; true when one of them was added.
+void AddDoc(KeldoCollection* c, LsxMethodCall* call) {
+  LsxSetBoolean(call->args[0], false);
+  const char* server = Text(c, call, 1);
+  const char* path = Text(c, call, 2);
+  const char* ids = Text(c, call, 3);
+  if (Empty(path) || Empty(ids)) return;
+  bool added = false;
+  const std::string all(ids);
+  for (std::size_t at = 0; at <= all.size();) {
+    std::size_t end = all.find(',', at);
+    if (end == std::string::npos) end = all.size();
+    std::size_t from = at;
+    while (from < end && all[from] == ' ') ++from;
+    if (from < end && CollectionAddDocumentById(c, server, path, all.substr(from, end - from).c_str()) != 0)
+      added = true;
+    at = end + 1;
+  }
+  LsxSetBoolean(call->args[0], added);
+}
+
+void AddDocBackend(KeldoCollection* c, LsxMethodCall* call) {
+  LsxSetBoolean(call->args[0], false);
+  const auto handle = static_cast<NoteHandle>(LongArgument(call, 1));
+  if (handle == 0) {
+    c->errorCode = script_error::kBadBackendHandle;
+    return;
+  }
+  LsxSetBoolean(call->args[0], CollectionAddDocument(c, handle) != 0);
+}
+
+void AddLinked(KeldoCollection* c, LsxMethodCall* call) {
+  SetLongResult(call, 0);
+  SetLongResult(call, CollectionAddLinked(c, Text(c, call, 1)));
+}
+
+void SortCollection(KeldoCollection* c, LsxMethodCall* call) {
+  LsxSetBoolean(call->args[0], false);
+  if (c->count == 0) {
+    LogMessage("No use sorting an empty collection");
+    return;
+  }
+  const char* title = Text(c, call, 1);
+  const char* category = Text(c, call, 2);
+  const char* category2 = Text(c, call, 3);
+  const char* properties = Text(c, call, 4);
+  const std::string options = std::string(properties != nullptr ? properties : "") + " Sort='Yes'";
+  LsxSetBoolean(call->args[0], SortCollectionEntries(c, title, category, category2, options.c_str()) != 0);
+}
+
+struct MethodRow {
+  std::uint32_t id;
+  CollectionMethodBody body;
+};
+
+constexpr MethodRow kMethods[] = {
+    {2852, &AddByFormula}, {2853, &AddByFTSearch}, {2854, &AddByView},       {2855, &AddDoc},
+    {2856, &AddDocBackend}, {2857, &AddLinked},    {2868, &SortCollection},
+};
+
+}  // namespace
+
+CollectionMethodBody FindCollectionMethod(std::uint32_t memberId) {
+  for (const MethodRow& row : kMethods)
+    if (row.id == memberId) return row.body;
+  return nullptr;
+}
+
+void ReleaseCollectionMethodTexts(KeldoCollection* c) { ReleaseArgStrings(c, 1, kLastSlot); }
+
+}  // namespace vorta

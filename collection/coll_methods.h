@@ -1,0 +1,17 @@
+// The bodies of the collection's adding and sorting methods.
+#pragma once
+
+#include "platform/runtime/lsx.h"
+
+namespace vorta {
+
+class KeldoCollection;
+
+using CollectionMethodBody = void (*)(KeldoCollection* collection, LsxMethodCall* call);
+
+// The body of a member id, or null when the id has none.
+CollectionMethodBody FindCollectionMethod(std::uint32_t memberId);
+// Gives back the argument texts a body filled.
+void ReleaseCollectionMethodTexts(KeldoCollection* collection);
+
+}  // namespace vorta
