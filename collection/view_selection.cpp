@@ -8,6 +8,7 @@
 #include <string>
 
 #include "collection/coll_events.h"
+#include "collection/export_hooks.h"
 #include "collection/view_thread.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
@@ -250,6 +251,7 @@ void InstallCollectionServices() {
   InstallViewSelection(&OpenViewOrSelectionInStore);
   InstallKeyDocumentLookup(&KeyDocumentsInView);
   InstallCollectionHooks();
+  InstallCollectionExports();
 }
 
 }  // namespace vorta
