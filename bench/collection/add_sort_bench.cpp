@@ -54,12 +54,17 @@ void* operator new(std::size_t n) {
   Count(n);
   return static_cast<char*>(p) + 16;
 }
+// g++ 12 takes the header block freed here for the pointer operator new
+// returned, once both are inlined into a container's code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
   if (p == nullptr) return;
   char* base = static_cast<char*>(p) - 16;
   liveBytes.fetch_sub(*reinterpret_cast<std::size_t*>(base));
   std::free(base);
 }
+#pragma GCC diagnostic pop
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void* operator new[](std::size_t n) { return operator new(n); }
 void operator delete[](void* p) noexcept { operator delete(p); }
