@@ -3,8 +3,10 @@
 #include "export/delimited_html.h"
 #include "export/epub_export.h"
 #include "export/html_export.h"
+#include "export/mail_import.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/item/export_backends.h"
+#include "richtext/item/item_hooks.h"
 
 namespace vorta {
 
@@ -15,6 +17,9 @@ void InstallDocumentExport() {
   backends.exportToEPub = &ExportToEPubBackend;
   InstallExportBackends(backends);
   InstallDelimitedHtmlMarker(&MarkDelimitedHtmlRuns);
+  ItemHooks mailImport;
+  mailImport.createMimeFromMailFile = &CreateMimeFromMailFile;
+  InstallItemHooks(mailImport);
 }
 
 }  // namespace vorta

@@ -48,9 +48,16 @@ Status ExportToEpubMissing(KeldoRTItem* item, const char*, const char*, const ch
   return ExportMissing(item, "Exporting a document to EPUB");
 }
 
+// Until the document exporter installs the mail import.
+Status MailImportMissing(KeldoSession*, DbHandle, NoteHandle, const char* fileName) {
+  LogMessage(lib::kNotBuilt, "Cannot import mail file %s: the mail import is not installed",
+             fileName != nullptr ? fileName : "");
+  return lib::kNotBuilt;
+}
+
 constexpr ItemHooks kDefaults = {
     &GetNoteFormName,        &ListRichTextFieldNames,  &ScanItemForOleObjects,
-    &CreateMimeFromMailFile, &ImportXPageDependencies, &ChunkHtmlMissing,
+    &MailImportMissing,      &ImportXPageDependencies, &ChunkHtmlMissing,
     &AppendHtmlMissing,      &LinkMatchingMissing,     &DesignGraphicMissing,
 };
 

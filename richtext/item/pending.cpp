@@ -56,12 +56,6 @@ Status ScanItemForOleObjects(KeldoRTItem*, KeldoRTItem*, std::uint32_t, std::uin
   return NotBuilt("Copying rich text with its objects");
 }
 
-Status CreateMimeFromMailFile(KeldoSession*, DbHandle, NoteHandle, const char* fileName) {
-  LogMessage(lib::kNotBuilt, "Cannot import mail file %s: mail import is not available",
-             fileName != nullptr ? fileName : "");
-  return lib::kNotBuilt;
-}
-
 Status ImportXPageDependencies(KeldoSession*, DbHandle, DbHandle, const ReplicaId*, const DbId*, const ReplicaId*,
                                const char*, std::uint32_t, const char*) {
   return NotBuilt("Importing XPage dependencies");

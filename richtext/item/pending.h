@@ -44,8 +44,6 @@ Status GetNoteFormName(KeldoSession* session, DbHandle db, NoteHandle note, char
 Status ListRichTextFieldNames(KeldoSession* session, NoteHandle note, std::uint32_t richTextOnly,
                               std::uint32_t skipDollar, char* out, std::size_t capacity);
 Status ScanItemForOleObjects(KeldoRTItem* source, KeldoRTItem* target, std::uint32_t shared, std::uint32_t flags);
-// Mail import: an RFC 822 or mbox file into the note's items.
-Status CreateMimeFromMailFile(KeldoSession* session, DbHandle db, NoteHandle note, const char* fileName);
 // XPage import: the design elements an XPage depends on.
 Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle destination,
                                const ReplicaId* sourceReplica, const DbId* destinationId,
