@@ -1,37 +1,20 @@
 // Mbox files read into a note: the input is the file. Whatever is stored
 // must be written out again, to a stream and to the session's buffer.
 #include <cstdio>
-#include <cstdlib>
 
 #include "export/mail_import.h"
 #include "export/mime_write.h"
 #include "foundation/base/named_buffers.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/os/os_file.h"
-#include "platform/store/db.h"
 #include "platform/store/note.h"
 
 using namespace vorta;
 
-namespace {
-
-DbHandle Database() {
-  static DbHandle db = [] {
-    fuzz::DataDirectory();
-    DbHandle d = 0;
-    if (DbCreate("mbox.nsf", "Fuzz") != 0 || DbOpen("mbox.nsf", &d) != 0) std::abort();
-    std::atexit([] { DbCloseAll(); });
-    return d;
-  }();
-  return db;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 200000) return 0;
   KeldoSession* session = fuzz::Session();
-  const DbHandle db = Database();
+  static const DbHandle db = fuzz::Database("mbox.nsf");
   if (OsWriteFile("input.mbox", {data, size}) != 0) return 0;
   NoteHandle note = 0;
   if (NoteCreate(db, &note) != 0) return 0;

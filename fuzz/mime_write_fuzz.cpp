@@ -2,38 +2,22 @@
 // value after the type word, converted to a stream and into the session's
 // buffer, in full and in HTML-body-only mode.
 #include <cstdio>
-#include <cstdlib>
 
 #include "export/mime_write.h"
 #include "foundation/base/named_buffers.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/os/os_file.h"
-#include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 
 using namespace vorta;
 
-namespace {
-
-DbHandle Database() {
-  static DbHandle db = [] {
-    fuzz::DataDirectory();
-    DbHandle d = 0;
-    if (DbCreate("mimewrite.nsf", "Fuzz") != 0 || DbOpen("mimewrite.nsf", &d) != 0) std::abort();
-    std::atexit([] { DbCloseAll(); });
-    return d;
-  }();
-  return db;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 70000) return 0;
   KeldoSession* session = fuzz::Session();
   NoteHandle note = 0;
-  if (NoteCreate(Database(), &note) != 0) return 0;
+  static const DbHandle db = fuzz::Database("mimewrite.nsf");
+  if (NoteCreate(db, &note) != 0) return 0;
   BlockId item{}, value{};
   std::uint32_t length = 0;
   if (ItemAppend(note, 3, "Body", 4, item_type::kMimePart, data, static_cast<std::uint32_t>(size)) == 0 &&
