@@ -41,13 +41,12 @@ bool MailLineReader::Take(MailPiece* piece) {
   const std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - (block_.data() + at_)) + 1
                                            : std::min(left, kMailPieceMax);
   if (length == 0) return false;
-  last_.text = std::string_view(block_.data() + at_, length);
-  last_.startsLine = lineStart_;
-  last_.endsLine = lf != nullptr;
-  if (stopAtEnvelope_ && last_.startsLine && last_.text.starts_with(kEnvelope)) {
+  const MailPiece next{std::string_view(block_.data() + at_, length), lineStart_, lf != nullptr};
+  if (stopAtEnvelope_ && next.startsLine && next.text.starts_with(kEnvelope)) {
     stopped_ = true;
     return false;
   }
+  last_ = next;
   at_ += length;
   lineStart_ = last_.endsLine;
   *piece = last_;
