@@ -28,7 +28,7 @@ struct JoinOut {
   std::size_t Room() const { return capacity - 1 - used; }
   void Append(std::string_view piece) {
     const std::size_t n = WholeCharacters(piece, Room());
-    std::memcpy(text + used, piece.data(), n);
+    if (n != 0) std::memcpy(text + used, piece.data(), n);
     used += n;
     text[used] = '\0';
   }

@@ -216,9 +216,9 @@ HeaderBlock MailImport::ReadPartHeaders(std::string* firstBodyLine) {
 void MailImport::StorePart(std::uint8_t type, std::string_view boundary, std::string_view header,
                            std::string_view body) {
   std::uint8_t* text = buffer_ + text_;
-  std::memcpy(text, boundary.data(), boundary.size());
-  std::memcpy(text + boundary.size(), header.data(), header.size());
-  if (body.data() != reinterpret_cast<const char*>(text + boundary.size() + header.size()))
+  if (!boundary.empty()) std::memcpy(text, boundary.data(), boundary.size());
+  if (!header.empty()) std::memcpy(text + boundary.size(), header.data(), header.size());
+  if (!body.empty() && body.data() != reinterpret_cast<const char*>(text + boundary.size() + header.size()))
     std::memmove(text + boundary.size() + header.size(), body.data(), body.size());
   MimePartFields fields;
   fields.version = kMimePartVersion;
