@@ -7,6 +7,7 @@
 #include "export/item_copy.h"
 #include "export/item_fields.h"
 #include "export/json_backends.h"
+#include "export/mail_import.h"
 #include "export/render_note.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/item/export_backends.h"
@@ -30,6 +31,7 @@ void InstallDocumentExport() {
   hooks.getNoteFormName = &GetNoteFormName;
   hooks.listRichTextFieldNames = &ListRichTextFieldNames;
   hooks.scanItemForOleObjects = &ScanItemForOleObjects;
+  hooks.createMimeFromMailFile = &CreateMimeFromMailFile;
   InstallItemHooks(hooks);
 }
 

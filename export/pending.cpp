@@ -18,12 +18,4 @@ Status ConvertMimeBodyForExport(KeldoRTItem*, const char*, std::uint32_t* flags)
   return NotBuilt("Converting the MIME body", "the document");
 }
 
-Status WriteMimeItemsToFile(KeldoSession*, NoteHandle, const char* itemName, std::FILE*, std::uint32_t) {
-  return NotBuilt("Writing the MIME items", itemName);
-}
-
-Status WriteMimeItemsToBuffer(KeldoSession*, NoteHandle, const char* itemName, std::uint32_t) {
-  return NotBuilt("Writing the MIME items", itemName);
-}
-
 }  // namespace vorta

@@ -26,6 +26,7 @@ constexpr Status kReservedAnswer = 57;     // message 279 when its slot answers 
 constexpr Status kInvalid = 257;           // a missing or refused argument, record, room or name; a broken-off walk
 constexpr Status kBadTarget = 259;         // no note to work on, or a design kind that is not known
 constexpr Status kNoMemory = 263;          // an allocation failed
+constexpr Status kFileNotOpened = 275;     // a file to read could not be opened
 constexpr Status kRecordCut = 265;         // a record header over the length limit
 constexpr Status kLockTimeout = 527;       // the matching lock stayed held
 constexpr Status kNoItem = st::kItemNotFound;  // no item of the name, no more items, a bad id text
@@ -72,6 +73,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kInvalid, "Invalid or missing argument"},
     StatusTextEntry{lib::kBadTarget, "No note or unknown design kind"},
     StatusTextEntry{lib::kNoMemory, "Insufficient memory"},
+    StatusTextEntry{lib::kFileNotOpened, "File cannot be opened"},
     StatusTextEntry{lib::kRecordCut, "Record longer than its limit"},
     StatusTextEntry{lib::kLockTimeout, "Time limit exceeded on a lock"},
     StatusTextEntry{lib::kGroupExpanded, "Group expanded"},

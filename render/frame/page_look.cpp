@@ -144,7 +144,7 @@ bool ResourceFound(KeldoSession* session, const RecordNode* record, DbHandle own
   const ResourceReference ref = ReadResourceReference(record);
   const std::string_view name = ref.name.substr(0, ref.name.find('|'));
   if (name.empty()) return false;
-  const std::string database = ResourceDatabaseName(ref);
+  const std::string database = ResourceDatabaseName(session, ref);
   DbHandle db = own;
   if (!database.empty()) {
     const std::string server(ref.server);

@@ -1,7 +1,6 @@
 #include "render/images/resource_reference.h"
 
-#include <cstdio>
-
+#include "foundation/data/replica_file.h"
 #include "platform/core/settings.h"
 #include "render/images/picture_group.h"
 #include "render/loop/records.h"
@@ -31,7 +30,7 @@ ResourceReference ReadResourceReference(const RecordNode* r) {
   return ref;
 }
 
-std::string ResourceDatabaseName(const ResourceReference& ref) {
+std::string ResourceDatabaseName(KeldoSession* session, const ResourceReference& ref) {
   if (ref.replica.w[0] == 0) return {};
   if (!ref.file.empty()) return std::string(ref.file);
   switch (ref.replica.w[0]) {
@@ -44,8 +43,9 @@ std::string ResourceDatabaseName(const ResourceReference& ref) {
     case 0xE02: return "Headline.nsf";
     case 0xE03: return "bookmark.nsf";
     default: {
-      char name[32];
-      std::snprintf(name, sizeof name, "__%08X%08X.nsf", ref.replica.w[1], ref.replica.w[0]);
+      // Found or not, the search leaves a name to use.
+      char name[kReplicaFileNameRoom] = {};
+      FindDatabaseFileByReplicaId(session, &ref.replica, name);
       return name;
     }
   }

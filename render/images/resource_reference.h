@@ -12,6 +12,8 @@
 
 namespace vorta {
 
+struct KeldoSession;
+
 constexpr std::uint32_t kReferenceNameIsFormula = 0x1;  // the name is a formula to evaluate
 
 // A resource reference record of a named image resource.
@@ -27,8 +29,10 @@ struct ResourceReference {
 ResourceReference ReadResourceReference(const RecordNode* record);
 
 // The database the reference names: its file, the mail file, address book,
-// headlines or bookmarks for the well-known replica ids, else the replica's
-// own name. Empty when the replica id is 0 (the document's own database).
-std::string ResourceDatabaseName(const ResourceReference& ref);
+// headlines or bookmarks for the well-known replica ids, else the file of
+// the local database with that replica id (a name made from the id when
+// there is none). Empty when the replica id is 0 (the document's own
+// database).
+std::string ResourceDatabaseName(KeldoSession* session, const ResourceReference& ref);
 
 }  // namespace vorta

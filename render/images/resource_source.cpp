@@ -55,7 +55,7 @@ std::string SaveToDisk(RenderContext* c, PictureGroup* g, const ResourceReferenc
     if (debug) LogMessage(0, "DBG: Saving '%s' to '%s'.", name.c_str(), path.c_str());
     const ItemBase* item = c->run.renderItem;
     const char* server = item != nullptr && item->server != nullptr ? item->server : "";
-    const std::string database = ResourceDatabaseName(ref);
+    const std::string database = ResourceDatabaseName(c->run.session, ref);
     Status s = database.empty() ? lib::kInvalid
                                 : SaveImageResourceToFile(c->run.session, server, database.c_str(), name.c_str(), path.c_str());
     if (s != 0 && debug) LogMessage(0, "DBG: Trouble saving '%s' to '%s'.", name.c_str(), path.c_str());

@@ -86,9 +86,16 @@ Status ItemCopyMissing(KeldoRTItem*, KeldoRTItem*, std::uint32_t, std::uint32_t)
   return ExportMissing(nullptr, "Copying rich text with its objects");
 }
 
+// Until the document exporter installs the mail import.
+Status MailImportMissing(KeldoSession*, DbHandle, NoteHandle, const char* fileName) {
+  LogMessage(lib::kNotBuilt, "Cannot import mail file %s: the mail import is not installed",
+             fileName != nullptr ? fileName : "");
+  return lib::kNotBuilt;
+}
+
 constexpr ItemHooks kDefaults = {
     &FormNameMissing,        &FieldNamesMissing,       &ItemCopyMissing,
-    &CreateMimeFromMailFile, &XPageImportMissing,      &ChunkHtmlMissing,
+    &MailImportMissing,      &XPageImportMissing,      &ChunkHtmlMissing,
     &AppendHtmlMissing,      &LinkMatchingMissing,     &DesignGraphicMissing,
 };
 

@@ -41,12 +41,6 @@ Status NotBuilt(const char* what) {
 }
 }  // namespace
 
-Status CreateMimeFromMailFile(KeldoSession*, DbHandle, NoteHandle, const char* fileName) {
-  LogMessage(lib::kNotBuilt, "Cannot import mail file %s: mail import is not available",
-             fileName != nullptr ? fileName : "");
-  return lib::kNotBuilt;
-}
-
 namespace {
 // The back end's failure, where the item's method reports it.
 Status ExportMissing(KeldoRTItem* item, const char* what) {

@@ -38,8 +38,6 @@ Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* conte
 Status ConvertFromHTMLBackend(KeldoRTItem* item, NoteHandle note, const char* fieldName, const char* options,
                               std::uint32_t flags, const char* text, std::uint32_t textLength);
 
-// Mail import: an RFC 822 or mbox file into the note's items.
-Status CreateMimeFromMailFile(KeldoSession* session, DbHandle db, NoteHandle note, const char* fileName);
 
 // Calendar and MIME export and the JSON field builder
 // (export_backends.h): each fails with lib::kNotBuilt in lastStatus.

@@ -263,7 +263,9 @@ TEST_F(HtmlExportTest, MarkDelimitedHtmlKeepsTheItemsHighlightSettings) {
   EXPECT_NE(html.find("<!--DelimitedStart--><b>bold</b><!--DelimitedEnd-->"), std::string::npos) << html;
 }
 
-TEST_F(HtmlExportTest, MimeItemFailsWhileTheMimeWriterIsMissing) {
+// A MIME item whose part value is damaged: the writer's failure is the
+// export's.
+TEST_F(HtmlExportTest, MimeItemWithADamagedPartFails) {
   ItemDelete(note_, "Body", 4);
   ASSERT_EQ(ItemAppend(note_, 0, "Body", 4, 25, "MIME", 4), 0);
   item_->Destroy(1);
@@ -275,7 +277,7 @@ TEST_F(HtmlExportTest, MimeItemFailsWhileTheMimeWriterIsMissing) {
   r.item = item_;
   r.outputKind = "HTML";
   r.outputBuffer = buffer.data();
-  EXPECT_EQ(ExportOneDocumentToHTML(r), lib::kNotBuilt);
+  EXPECT_EQ(ExportOneDocumentToHTML(r), lib::kBadValueLayout);
   EXPECT_EQ(item_->errorToRaise, script_error::kApiError);
   EXPECT_EQ(buffer[8], '\0') << "no HTML";
 }

@@ -1,0 +1,324 @@
+#include "export/mail_import.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "export/mail_lines.h"
+#include "export/mime_part_fields.h"
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/options.h"
+#include "foundation/base/status.h"
+#include "platform/core/log.h"
+#include "platform/core/memory.h"
+#include "platform/ods/ods.h"
+#include "platform/os/os_file.h"
+#include "platform/store/item.h"
+#include "platform/store/mime_part.h"
+#include "platform/store/note.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint32_t kPartBufferSize = 65406;
+constexpr std::size_t kBodyMax = 63358;
+constexpr std::size_t kBoundaryMax = 131;
+constexpr std::size_t kKnownBoundaries = 16;
+constexpr std::size_t kOptionRoom = 4097;
+constexpr std::uint16_t kSaveFlag = 1;
+constexpr char kPartItem[] = "Body";
+constexpr std::string_view kContentType = "Content-Type:";
+
+struct HeaderItem {
+  std::string_view header;
+  const char* item;
+};
+// Looked up in this order; a header's name must be followed by ":".
+constexpr std::array<HeaderItem, 6> kHeaderItems = {{{"Bcc", "BlindCopyTo"},
+                                                      {"Cc", "CopyTo"},
+                                                      {"From", "Principal"},
+                                                      {"Sender", "From"},
+                                                      {"Subject", "Subject"},
+                                                      {"To", "SendTo"}}};
+
+// The multipart kinds whose boundaries split the body, searched in this
+// order.
+constexpr std::array<std::string_view, 3> kKinds = {"alternative", "mixed", "related"};
+
+bool IsEmptyLine(std::string_view line) { return line == "\n" || line.empty(); }
+
+// A field name of printable characters and a colon.
+bool IsHeaderLine(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && line[at] > ' ' && line[at] < 0x7F && line[at] != ':') ++at;
+  return at > 0 && at < line.size() && line[at] == ':';
+}
+
+// The multipart kind the Content-Type line names, or -1.
+int KindOf(std::string_view contentType) {
+  for (std::size_t k = 0; k < kKinds.size(); ++k)
+    for (std::size_t at = 0; at + 10 + kKinds[k].size() <= contentType.size(); ++at)
+      if (AsciiStartsWithNoCase(contentType.substr(at), "multipart/") &&
+          AsciiStartsWithNoCase(contentType.substr(at + 10), kKinds[k]))
+        return static_cast<int>(k);
+  return -1;
+}
+
+// The value of "boundary=" by the option rules, ending at a separator an
+// unquoted value may run into.
+std::string BoundaryOf(std::string_view contentType) {
+  const std::string line(contentType);
+  char value[kOptionRoom] = {};
+  if (GetOption(line.c_str(), "boundary=", value) == 0) return {};
+  const std::string_view text(value);
+  return std::string(text.substr(0, text.find_first_of(";\r\n\t")));
+}
+
+// A boundary as the file writes it, and as the items keep it: cut to 131
+// characters, in the container header and every boundary line alike.
+struct KnownBoundary {
+  int kind = -1;
+  std::string full;
+  std::string text;
+};
+
+// The boundaries met so far; a line matches the longest one it begins with
+// (after "--").
+class Boundaries {
+ public:
+  void Add(int kind, const std::string& full) {
+    if (count_ < known_.size() && !full.empty()) known_[count_++] = {kind, full, full.substr(0, kBoundaryMax)};
+  }
+  // The boundary of a boundary line, or null; *closing when "--" follows.
+  const KnownBoundary* Match(std::string_view line, bool* closing) const {
+    if (!line.starts_with("--")) return nullptr;
+    line.remove_prefix(2);
+    const KnownBoundary* best = nullptr;
+    for (std::size_t i = 0; i < count_; ++i)
+      if (line.starts_with(known_[i].full) && (best == nullptr || known_[i].full.size() > best->full.size()))
+        best = &known_[i];
+    if (best != nullptr && closing != nullptr) *closing = line.substr(best->full.size()).starts_with("--");
+    return best;
+  }
+
+ private:
+  std::array<KnownBoundary, kKnownBoundaries> known_;
+  std::size_t count_ = 0;
+};
+
+// The header block of a part or of the message: its lines with CR LF
+// ends, continuations folded again with a tab; the Content-Type line kept.
+struct HeaderBlock {
+  std::string text;
+  std::string contentType;
+};
+
+class MailImport {
+ public:
+  MailImport(NoteHandle note, std::FILE* file, std::uint8_t* buffer)
+      : note_(note), reader_(file), buffer_(buffer), boundaryTest_([this](std::string_view line) {
+          return boundaries_.Match(line, nullptr) != nullptr;
+        }) {}
+
+  Status Run(const char* path);
+
+ private:
+  bool FindEnvelope();
+  void MapHeader(std::string_view line);
+  void AddHeaderLine(std::string_view line, HeaderBlock& block, std::size_t room);
+  HeaderBlock ReadMessageHeaders();
+  HeaderBlock ReadPartHeaders(std::string* firstBodyLine);
+  std::size_t Room(std::size_t used) const { return kPartBufferSize - text_ - used; }
+  void StorePart(std::uint8_t type, std::string_view boundary, std::string_view header, std::string_view body);
+  void StoreContentPart(std::uint8_t type, std::string_view boundary, const HeaderBlock& header,
+                        std::string_view firstBodyLine);
+  void StoreContainer(std::string_view boundary, int kind, const std::string& inner);
+  void Multipart(int kind, const std::string& boundary);
+
+  NoteHandle note_;
+  MailLineReader reader_;
+  std::uint8_t* buffer_;
+  const std::size_t text_ = OdsLength(ods::kMimePart);
+  Boundaries boundaries_;
+  BoundaryTest boundaryTest_;
+  std::string line_;
+  bool cut_ = false;
+};
+
+bool MailImport::FindEnvelope() {
+  while (ReadFoldedLine(reader_, &line_, &cut_))
+    if (AsciiStartsWithNoCase(line_, "From ")) return true;
+  return false;
+}
+
+// A mapped header's value, after the colon and its blanks, line ends kept.
+void MailImport::MapHeader(std::string_view line) {
+  for (const HeaderItem& h : kHeaderItems) {
+    if (!AsciiStartsWithNoCase(line, h.header) || line.size() <= h.header.size() || line[h.header.size()] != ':')
+      continue;
+    std::string_view value = line.substr(h.header.size() + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    ItemSetText(note_, h.item, value);
+    return;
+  }
+}
+
+void MailImport::AddHeaderLine(std::string_view line, HeaderBlock& block, std::size_t room) {
+  std::string folded;
+  folded.reserve(line.size() + 8);
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line[at] != '\n') folded += line[at];
+    else folded += at + 1 < line.size() ? "\r\n\t" : "\r\n";
+  }
+  if (line.empty() || line.back() != '\n') folded += "\r\n";
+  // The blank line that ends the block keeps its room.
+  if (block.text.size() + folded.size() + 2 > room) {
+    cut_ = true;
+    return;
+  }
+  block.text += folded;
+  if (block.contentType.empty() && AsciiStartsWithNoCase(line, kContentType)) block.contentType = line;
+}
+
+// The headers up to the empty line: the mapped ones into items, the
+// Content- ones into the message's header block.
+HeaderBlock MailImport::ReadMessageHeaders() {
+  HeaderBlock block;
+  const std::size_t room = Room(0);
+  while (ReadFoldedLine(reader_, &line_, &cut_) && !IsEmptyLine(line_)) {
+    if (AsciiStartsWithNoCase(line_, "Content-")) AddHeaderLine(line_, block, room);
+    else MapHeader(line_);
+  }
+  block.text += "\r\n";
+  return block;
+}
+
+// A part's headers up to the empty line. A first line that is no header
+// starts the body instead.
+HeaderBlock MailImport::ReadPartHeaders(std::string* firstBodyLine) {
+  HeaderBlock block;
+  const std::size_t room = Room(kBoundaryMax + 6);
+  while (ReadFoldedLine(reader_, &line_, &cut_, &boundaryTest_) && !IsEmptyLine(line_)) {
+    if (!IsHeaderLine(line_)) {
+      *firstBodyLine = line_;
+      break;
+    }
+    AddHeaderLine(line_, block, room);
+  }
+  block.text += "\r\n";
+  return block;
+}
+
+// Structure, boundary text, header block and body from the part buffer
+// into a new "Body" item. A failed item write is not reported.
+void MailImport::StorePart(std::uint8_t type, std::string_view boundary, std::string_view header,
+                           std::string_view body) {
+  std::uint8_t* text = buffer_ + text_;
+  if (!boundary.empty()) std::memcpy(text, boundary.data(), boundary.size());
+  if (!header.empty()) std::memcpy(text + boundary.size(), header.data(), header.size());
+  if (!body.empty() && body.data() != reinterpret_cast<const char*>(text + boundary.size() + header.size()))
+    std::memmove(text + boundary.size() + header.size(), body.data(), body.size());
+  MimePartFields fields;
+  fields.version = kMimePartVersion;
+  fields.flags = (boundary.empty() ? 0 : kMimePartHasBoundary) | (header.empty() ? 0 : kMimePartHasHeaders);
+  fields.partType = type;
+  fields.boundaryLength = static_cast<std::uint16_t>(boundary.size());
+  fields.headerLength = static_cast<std::uint16_t>(header.size());
+  fields.byteCount = static_cast<std::uint16_t>(boundary.size() + header.size() + body.size());
+  std::span<std::uint8_t> stored(buffer_, text_);
+  if (OdsWriteBounded(ods::kMimePart, stored, &fields, 1) != 0) return;
+  ItemAppend(note_, kMimePartItemFlags, kPartItem, sizeof kPartItem - 1, item_type::kMimePart, buffer_,
+             static_cast<std::uint32_t>(text_ + fields.byteCount));
+}
+
+// A body part: its header block, then the body read straight into the
+// part buffer behind it.
+void MailImport::StoreContentPart(std::uint8_t type, std::string_view boundary, const HeaderBlock& header,
+                                  std::string_view firstBodyLine) {
+  char* body = reinterpret_cast<char*>(buffer_ + text_ + boundary.size() + header.text.size());
+  const std::size_t room = std::min(kBodyMax, Room(boundary.size() + header.text.size()));
+  std::size_t used = 0;
+  if (!firstBodyLine.empty()) {
+    std::string first(firstBodyLine);
+    if (first.back() == '\n') first.replace(first.size() - 1, 1, "\r\n");
+    if (first.size() <= room) {
+      std::memcpy(body, first.data(), first.size());
+      used = first.size();
+    } else {
+      cut_ = true;
+    }
+  }
+  used += ReadPartBody(reader_, boundaryTest_, body + used, room - used, &cut_);
+  StorePart(type, boundary, header.text, std::string_view(body, used));
+}
+
+// A multipart container: its own header block and a CR LF body; the lines
+// up to its first boundary are passed over.
+void MailImport::StoreContainer(std::string_view boundary, int kind, const std::string& inner) {
+  const std::string header = "Content-type: multipart/" + std::string(kKinds[static_cast<std::size_t>(kind)]) +
+                             ";\r\n\tboundary=\"" + inner.substr(0, kBoundaryMax) + "\"\r\n\r\n";
+  StorePart(kMimePartProlog, boundary, header, "\r\n");
+  ReadPartBody(reader_, boundaryTest_, nullptr, 0, &cut_);
+}
+
+void MailImport::Multipart(int kind, const std::string& boundary) {
+  boundaries_.Add(kind, boundary);
+  StoreContainer({}, kind, boundary);
+  MailPiece piece;
+  while (reader_.Take(&piece)) {
+    bool closing = false;
+    const KnownBoundary* known = boundaries_.Match(piece.text, &closing);
+    const std::string text = known != nullptr ? "--" + known->text + (closing ? "--\r\n" : "\r\n") : std::string();
+    // The rest of an overlong boundary line.
+    for (bool ends = piece.endsLine; !ends && reader_.Take(&piece);) ends = piece.endsLine;
+    if (known == nullptr) continue;
+    if (closing) {
+      StorePart(kMimePartEpilog, text, {}, "\r\n");
+      ReadPartBody(reader_, boundaryTest_, nullptr, 0, &cut_);
+      continue;
+    }
+    std::string firstBodyLine;
+    const HeaderBlock header = ReadPartHeaders(&firstBodyLine);
+    const int innerKind = KindOf(header.contentType);
+    const std::string inner = innerKind >= 0 ? BoundaryOf(header.contentType) : std::string();
+    if (!inner.empty() && firstBodyLine.empty()) {
+      boundaries_.Add(innerKind, inner);
+      StoreContainer(text, innerKind, inner);
+    } else {
+      StoreContentPart(kMimePartBody, text, header, firstBodyLine);
+    }
+  }
+}
+
+Status MailImport::Run(const char* path) {
+  if (!FindEnvelope()) return 0;
+  reader_.StopAtEnvelope();
+  const HeaderBlock message = ReadMessageHeaders();
+  const int kind = KindOf(message.contentType);
+  const std::string boundary = kind >= 0 ? BoundaryOf(message.contentType) : std::string();
+  if (boundary.empty()) StoreContentPart(kMimePartBody, {}, message, {});
+  else Multipart(kind, boundary);
+  const Status saved = NoteUpdate(note_, kSaveFlag);
+  if (!cut_) return saved;
+  LogMessage(lib::kNoRoom, "Mail file %s: a part was cut to fit its item", path);
+  return saved != 0 ? saved : lib::kNoRoom;
+}
+
+}  // namespace
+
+Status CreateMimeFromMailFile(KeldoSession*, DbHandle, NoteHandle note, const char* path) {
+  if (path == nullptr || path[0] == '\0' || note == 0) return lib::kMissing;
+  std::FILE* opened = nullptr;
+  if (OsOpenFile(path, "r", &opened) != 0) return lib::kFileNotOpened;
+  const OsFilePtr file(opened);
+  MemOwner buffer;
+  if (MemAlloc(kMemTypeDefault, kPartBufferSize, buffer.out()) != 0) return lib::kNoMemory;
+  const MemLockGuard lock(buffer.get());
+  if (lock.get() == nullptr) return lib::kNoMemory;
+  MailImport import(note, file.get(), lock.as<std::uint8_t>());
+  return import.Run(path);
+}
+
+}  // namespace vorta

@@ -1,0 +1,104 @@
+#include "export/mail_lines.h"
+
+#include <cstring>
+
+namespace vorta {
+
+namespace {
+constexpr std::size_t kBlockSize = 1 << 16;
+constexpr std::string_view kEnvelope = "From ";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+MailLineReader::MailLineReader(std::FILE* file) : file_(file), block_(kBlockSize) {}
+
+// Moves what is left to the front and reads on behind it.
+bool MailLineReader::Refill() {
+  if (eof_) return false;
+  std::memmove(block_.data(), block_.data() + at_, end_ - at_);
+  end_ -= at_;
+  at_ = 0;
+  const std::size_t n = std::fread(block_.data() + end_, 1, block_.size() - end_, file_);
+  if (n == 0) eof_ = true;
+  end_ += n;
+  return n != 0;
+}
+
+bool MailLineReader::Take(MailPiece* piece) {
+  if (held_) {
+    held_ = false;
+    *piece = last_;
+    return true;
+  }
+  if (stopped_) return false;
+  std::size_t left = end_ - at_;
+  const char* lf = static_cast<const char*>(std::memchr(block_.data() + at_, '\n', std::min(left, kMailPieceMax)));
+  if (lf == nullptr && left < kMailPieceMax && Refill()) {
+    left = end_ - at_;
+    lf = static_cast<const char*>(std::memchr(block_.data(), '\n', std::min(left, kMailPieceMax)));
+  }
+  const std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - (block_.data() + at_)) + 1
+                                           : std::min(left, kMailPieceMax);
+  if (length == 0) return false;
+  const MailPiece next{std::string_view(block_.data() + at_, length), lineStart_, lf != nullptr};
+  if (stopAtEnvelope_ && next.startsLine && next.text.starts_with(kEnvelope)) {
+    stopped_ = true;
+    return false;
+  }
+  last_ = next;
+  at_ += length;
+  lineStart_ = last_.endsLine;
+  *piece = last_;
+  return true;
+}
+
+bool ReadFoldedLine(MailLineReader& reader, std::string* line, bool* cut, const BoundaryTest* stopAt) {
+  line->clear();
+  MailPiece piece;
+  for (bool first = true; reader.Take(&piece); first = false) {
+    std::string_view text = piece.text;
+    if (piece.startsLine) {
+      if ((!first && !IsBlank(text.front())) || (stopAt != nullptr && (*stopAt)(text))) {
+        reader.HoldBack();
+        break;
+      }
+      while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    }
+    if (line->size() + text.size() <= kGatheredLineMax) line->append(text);
+    else *cut = true;
+    // The empty line that ends a header section continues nothing.
+    if (first && piece.startsLine && piece.text == "\n") break;
+  }
+  return !line->empty();
+}
+
+std::size_t ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary, char* out, std::size_t room,
+                         bool* cut) {
+  std::size_t used = 0;
+  MailPiece piece;
+  while (reader.Take(&piece)) {
+    if (piece.startsLine && isBoundary(piece.text)) {
+      reader.HoldBack();
+      break;
+    }
+    if (out == nullptr) continue;
+    std::string_view text = piece.text;
+    const bool lf = piece.endsLine;
+    if (lf) text.remove_suffix(1);
+    const std::size_t need = text.size() + (lf ? 2 : 0);
+    if (used + need > room) {
+      *cut = true;
+      continue;
+    }
+    std::memcpy(out + used, text.data(), text.size());
+    used += text.size();
+    if (lf) {
+      out[used++] = '\r';
+      out[used++] = '\n';
+    }
+  }
+  return used;
+}
+
+}  // namespace vorta

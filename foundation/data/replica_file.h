@@ -1,0 +1,23 @@
+// The file name of the local database with a given replica id.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+struct KeldoSession;
+
+constexpr std::size_t kReplicaFileNameRoom = 256;  // the caller's buffer, NUL included
+
+// Searches the data directory for the database with `replica`: its path
+// into `out` (kReplicaFileNameRoom bytes) and 0. When the directory cannot
+// be opened or holds no such database, `out` gets "__<second word><first
+// word>.nsf" in hexadecimal and the platform's status is returned, so the
+// caller always has a name. 257 (nothing written) without a session, id or
+// buffer.
+Status FindDatabaseFileByReplicaId(KeldoSession* session, const ReplicaId* replica, char* out);
+
+}  // namespace vorta
