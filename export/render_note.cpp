@@ -284,8 +284,12 @@ Status ExpandSubforms(KeldoRTItem* item, NoteHandle note, NoteHandle formNote) {
 
 Status ExpandSubformsOfNote(KeldoRTItem* item, NoteHandle note) { return ExpandSubforms(item, note, 0); }
 
-Status RenderNote(KeldoRTItem* item, NoteHandle note, NoteHandle formNote, const char* options) {
+Status RenderNote(KeldoRTItem* item, NoteHandle note, NoteHandle formNote, const char* optionArg) {
   if (item == nullptr) return lib::kInvalid;
+  // The caller's options may sit in a shared argument slot, which the
+  // subform expansion's own chunks release when they end.
+  const std::string optionText = optionArg != nullptr ? optionArg : "";
+  const char* options = optionText.c_str();
   if (note == 0) return Fail(item, st::kItemNotFound, script_error::kApiError);
   item->lastStatus = 0;
   NoteHandle form = formNote;

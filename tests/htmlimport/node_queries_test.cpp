@@ -109,7 +109,8 @@ TEST_F(NodeQueriesTest, SectionDivsAndDefaultAlign) {
 }
 
 // What a getter gave, its owned copy freed.
-std::string Take(const char* value, std::uint32_t owned) {
+// By reference: the flag is read after the call that sets it has run.
+std::string Take(const char* value, const std::uint32_t& owned) {
   std::string text = value != nullptr ? value : "(none)";
   if (owned == 1) CleanerFree(const_cast<char*>(value));
   return text;
