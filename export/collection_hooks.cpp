@@ -2,6 +2,7 @@
 
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
+#include "foundation/base/hook_slot.h"
 
 namespace vorta {
 
@@ -34,19 +35,14 @@ constexpr CollectionExportHooks kDefaults{&NoNextEntry, &NoDatabaseSelected, &No
                                           &NoCurrentDatabase};
 CollectionExportHooks gHooks = kDefaults;
 
-template <typename T>
-void Take(T& slot, T given) {
-  if (given != nullptr) slot = given;
-}
-
 }  // namespace
 
 void InstallCollectionExportHooks(const CollectionExportHooks& hooks) {
-  Take(gHooks.nextCollectionEntry, hooks.nextCollectionEntry);
-  Take(gHooks.collectionSelectDatabase, hooks.collectionSelectDatabase);
-  Take(gHooks.firstCollectionEntry, hooks.firstCollectionEntry);
-  Take(gHooks.collectionEntryNote, hooks.collectionEntryNote);
-  Take(gHooks.currentCollectionDatabase, hooks.currentCollectionDatabase);
+  TakeHook(gHooks.nextCollectionEntry, hooks.nextCollectionEntry);
+  TakeHook(gHooks.collectionSelectDatabase, hooks.collectionSelectDatabase);
+  TakeHook(gHooks.firstCollectionEntry, hooks.firstCollectionEntry);
+  TakeHook(gHooks.collectionEntryNote, hooks.collectionEntryNote);
+  TakeHook(gHooks.currentCollectionDatabase, hooks.currentCollectionDatabase);
 }
 
 void ResetCollectionExportHooks() { gHooks = kDefaults; }

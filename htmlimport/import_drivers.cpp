@@ -1,6 +1,7 @@
 #include "htmlimport/import_drivers.h"
 
 #include "htmlimport/pending.h"
+#include "foundation/base/hook_slot.h"
 
 namespace vorta {
 
@@ -11,22 +12,17 @@ constexpr ImportDrivers kBuilt{&ParseHtmlFileForImport, &ParseHtmlTextForImport,
                                &ImportParsedXPage,      &ParseCssText};
 ImportDrivers gDrivers = kBuilt;
 
-template <typename Fn>
-void Take(Fn& slot, Fn given) {
-  if (given != nullptr) slot = given;
-}
-
 }  // namespace
 
 void InstallImportDrivers(const ImportDrivers& d) {
-  Take(gDrivers.parseFile, d.parseFile);
-  Take(gDrivers.parseText, d.parseText);
-  Take(gDrivers.parseRichText, d.parseRichText);
-  Take(gDrivers.parseXmlText, d.parseXmlText);
-  Take(gDrivers.parseXmlFile, d.parseXmlFile);
-  Take(gDrivers.importParsed, d.importParsed);
-  Take(gDrivers.importParsedXPage, d.importParsedXPage);
-  Take(gDrivers.parseCss, d.parseCss);
+  TakeHook(gDrivers.parseFile, d.parseFile);
+  TakeHook(gDrivers.parseText, d.parseText);
+  TakeHook(gDrivers.parseRichText, d.parseRichText);
+  TakeHook(gDrivers.parseXmlText, d.parseXmlText);
+  TakeHook(gDrivers.parseXmlFile, d.parseXmlFile);
+  TakeHook(gDrivers.importParsed, d.importParsed);
+  TakeHook(gDrivers.importParsedXPage, d.importParsedXPage);
+  TakeHook(gDrivers.parseCss, d.parseCss);
 }
 
 void ResetImportDrivers() { gDrivers = kBuilt; }

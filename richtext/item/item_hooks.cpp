@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
+#include "foundation/base/hook_slot.h"
 
 namespace vorta {
 
@@ -109,23 +110,18 @@ constexpr ExportBackends kBackendDefaults = {
 
 ExportBackends gBackends = kBackendDefaults;
 
-template <typename Fn>
-void Take(Fn& slot, Fn given) {
-  if (given != nullptr) slot = given;
-}
-
 }  // namespace
 
 void InstallItemHooks(const ItemHooks& hooks) {
-  Take(gHooks.getNoteFormName, hooks.getNoteFormName);
-  Take(gHooks.listRichTextFieldNames, hooks.listRichTextFieldNames);
-  Take(gHooks.scanItemForOleObjects, hooks.scanItemForOleObjects);
-  Take(gHooks.createMimeFromMailFile, hooks.createMimeFromMailFile);
-  Take(gHooks.importXPageDependencies, hooks.importXPageDependencies);
-  Take(gHooks.generateChunkHTMLBuffer, hooks.generateChunkHTMLBuffer);
-  Take(gHooks.appendHtmlAtChunk, hooks.appendHtmlAtChunk);
-  Take(gHooks.linkMatching, hooks.linkMatching);
-  Take(gHooks.loadDesignGraphic, hooks.loadDesignGraphic);
+  TakeHook(gHooks.getNoteFormName, hooks.getNoteFormName);
+  TakeHook(gHooks.listRichTextFieldNames, hooks.listRichTextFieldNames);
+  TakeHook(gHooks.scanItemForOleObjects, hooks.scanItemForOleObjects);
+  TakeHook(gHooks.createMimeFromMailFile, hooks.createMimeFromMailFile);
+  TakeHook(gHooks.importXPageDependencies, hooks.importXPageDependencies);
+  TakeHook(gHooks.generateChunkHTMLBuffer, hooks.generateChunkHTMLBuffer);
+  TakeHook(gHooks.appendHtmlAtChunk, hooks.appendHtmlAtChunk);
+  TakeHook(gHooks.linkMatching, hooks.linkMatching);
+  TakeHook(gHooks.loadDesignGraphic, hooks.loadDesignGraphic);
 }
 
 void ResetItemHooks() { gHooks = kDefaults; }
@@ -133,16 +129,16 @@ void ResetItemHooks() { gHooks = kDefaults; }
 const ItemHooks& CurrentItemHooks() { return gHooks; }
 
 void InstallExportBackends(const ExportBackends& b) {
-  Take(gBackends.convertToHTML, b.convertToHTML);
-  Take(gBackends.exportToHTML, b.exportToHTML);
-  Take(gBackends.exportToEPub, b.exportToEPub);
-  Take(gBackends.exportDocumentToICS, b.exportDocumentToICS);
-  Take(gBackends.exportOneDocumentToMIME, b.exportOneDocumentToMIME);
-  Take(gBackends.renderNote, b.renderNote);
-  Take(gBackends.updateWithJSON, b.updateWithJSON);
-  Take(gBackends.getJSON, b.getJSON);
-  Take(gBackends.jsonScript, b.jsonScript);
-  Take(gBackends.appendFieldsWithJSON, b.appendFieldsWithJSON);
+  TakeHook(gBackends.convertToHTML, b.convertToHTML);
+  TakeHook(gBackends.exportToHTML, b.exportToHTML);
+  TakeHook(gBackends.exportToEPub, b.exportToEPub);
+  TakeHook(gBackends.exportDocumentToICS, b.exportDocumentToICS);
+  TakeHook(gBackends.exportOneDocumentToMIME, b.exportOneDocumentToMIME);
+  TakeHook(gBackends.renderNote, b.renderNote);
+  TakeHook(gBackends.updateWithJSON, b.updateWithJSON);
+  TakeHook(gBackends.getJSON, b.getJSON);
+  TakeHook(gBackends.jsonScript, b.jsonScript);
+  TakeHook(gBackends.appendFieldsWithJSON, b.appendFieldsWithJSON);
 }
 
 void ResetExportBackends() { gBackends = kBackendDefaults; }
