@@ -72,7 +72,7 @@ void PutColumnName(ItemList& list, const ViewColumn& c, int count) {
     const std::string name = ItemNameName(item);
     if (name.empty() || list.Fits(name.size() + 1)) return PutName(list, name);
   }
-  char column[24];
+  char column[32];
   std::snprintf(column, sizeof column, "Column%d", count);
   PutName(list, column);
 }

@@ -63,6 +63,7 @@ struct Rows {
   std::uint32_t documentRows = 0;
   bool alternate = true;        // flips with every row written
   bool done = false;
+  bool full = false;            // memory output had no room for a row
   std::string background;
   std::string alternateColor;
   std::string row;              // the row being built
@@ -296,7 +297,7 @@ void WriteEntry(Rows& r, const Entry& e) {
   if (skipped) return;
   r.row += "</tr>";
   if (!Commit(r)) {
-    r.done = true;
+    r.done = r.full = true;
     return;
   }
   ++r.rowsWritten;
@@ -349,8 +350,9 @@ void ReadRows(Rows& r) {
   }
 }
 
-// Opens the cursor's index on the view and positions it.
-Status OpenRows(ViewCursor* cursor, DbHandle db, const char* viewName, std::string_view key) {
+// Opens the cursor's index on the view and positions it. A key that finds
+// nothing is dropped: the whole view is written.
+Status OpenRows(ViewCursor* cursor, DbHandle db, const char* viewName, std::string_view* key) {
   if (cursor->index != 0) ViewIndexClose(cursor->index);
   cursor->index = 0;
   if (Status s = DesignLookup(db, viewName, note_class::kView, kViewPattern, &cursor->viewNoteId); s != 0) return s;
@@ -359,14 +361,16 @@ Status OpenRows(ViewCursor* cursor, DbHandle db, const char* viewName, std::stri
     return s;
   }
   cursor->position = ViewFirstPosition();
-  if (key.empty()) return 0;
+  if (key->empty()) return 0;
   ViewPosition found;
   std::uint32_t matches = 0;
   // The rows start at the top category of the first match.
-  if (ViewIndexFindByName(cursor->index, key, 0, &found, &matches) == 0) {
-    if (found.level > 0) found.level = 0;
-    cursor->position = found;
+  if (ViewIndexFindByName(cursor->index, *key, 0, &found, &matches) != 0 || matches == 0) {
+    *key = {};
+    return 0;
   }
+  if (found.level > 0) found.level = 0;
+  cursor->position = found;
   return 0;
 }
 
@@ -399,9 +403,9 @@ Status RenderViewAsHtml(KeldoCollection* collection, ViewCursor* cursor, DbHandl
   }
   r.background = RowColor(*info, info->backgroundColor, info->backgroundColorIndex);
   r.alternateColor = RowColor(*info, info->alternateColor, info->alternateColorIndex);
-  if (Status s = OpenRows(cursor, db, viewName, r.key); s != 0) return s;
+  if (Status s = OpenRows(cursor, db, viewName, &r.key); s != 0) return s;
   ReadRows(r);
-  if (r.rowsWritten == 0 && emptyText != nullptr && emptyText[0] != '\0') {
+  if (r.rowsWritten == 0 && !r.full && emptyText != nullptr && emptyText[0] != '\0') {
     r.row = "<tr><td width='100%'><i>" + std::string(emptyText) + "</i></td></tr>";
     Commit(r);
   }

@@ -25,9 +25,10 @@ constexpr std::uint32_t kViewRowsMaximum = 10000;
 // and writes its rows to `file`, or, when `file` is null, at *memory,
 // which is advanced over the text written and stays NUL-terminated. Memory
 // output never passes `capacity` bytes from where *memory pointed: a row
-// that does not fit is left out and ends the rows. `categoryKey` (may be
-// null) starts at the first entry of its category and, in memory, ends at
-// the category's end. `linkExtension` null or empty: "html". With an
+// that does not fit is left out and ends the rows (and no empty text is
+// written). `categoryKey` (may be null) starts at the first entry of its
+// category and, in memory, ends at the category's end; a key that finds
+// nothing writes the whole view. `linkExtension` null or empty: "html". With an
 // `outputDirectory` (ending in a separator) documents without an exported
 // file there are skipped, and file output copies the view icons into its
 // "icons" folder. 257 for a missing collection, cursor, database, view name

@@ -45,8 +45,9 @@ TEST_F(CollectionViewFormulas, OutputsThatFillExactly) {
   // One byte less: the last entry does not fit and is left out.
   const std::string withoutLast = golden.substr(0, golden.rfind(','));
   EXPECT_EQ(Build("Golden", static_cast<std::uint32_t>(golden.size())), withoutLast);
-  // A name is cut at the output's end: "=Cos" of "=Cost".
-  const std::string cut = withoutLast.substr(0, withoutLast.size() - 1);
+  // An item name that does not fit gives way to "=Column5", cut at the
+  // output's end.
+  const std::string cut = withoutLast.substr(0, withoutLast.size() - 5) + "=Col";
   EXPECT_EQ(Build("Golden", static_cast<std::uint32_t>(withoutLast.size())), cut);
   EXPECT_EQ(Build("Golden", 31), "");
   EXPECT_EQ(Build("Missing", 2048), "");

@@ -121,7 +121,9 @@ TEST_F(CollectionViewRows, AlternatingColoursStartWithTheAlternate) {
 TEST_F(CollectionViewRows, ResponsesSpanTheRestOfTheRow) {
   const Unid parent = DocWith({{"Subject", "top"}, {"Form", "Memo"}});
   const Unid reply = DocWith({{"Subject", "re"}, {"Form", "Reply"}}, -1, &parent);
-  Write(Design("Thread", {{"Subject", "Subject", "", kSorted}, {"", "$2", "Subject", kResponse}, {"Form", "Form", ""}}));
+  ViewDesign thread = Design("Thread", {{"Subject", "Subject", "", kSorted}, {"", "$2", "Subject", kResponse}, {"Form", "Form", ""}});
+  thread.table2.background = 1;  // white
+  Write(thread);
   const std::string rows = Memory("Thread");
   const std::string top = "<tr bgcolor=\"#ffffff\"><td id=\"c1_wc1\" " + std::string(kCell) + "><a href=\"" +
                           UnidText(parent) + ".html\">top</a></td><td id=\"c3_wc3\" " + kCell + " colspan=2>Memo</td></tr>";
