@@ -44,7 +44,8 @@ void WriteView(DbHandle db, ViewDesign design) {
   design.table.tableFlags = kViewAlternateRows;
   NoteHandle note = 0;
   NoteCreate(db, &note);
-  WriteViewDesign(note, design);
+  if (const Status s = WriteViewDesign(note, design); s != 0)
+    std::fprintf(stderr, "view %s not written: status %u\n", design.title.c_str(), s);
   NoteClose(note);
 }
 
@@ -115,14 +116,15 @@ Stores& Data() {
 }
 
 double SecondsToRender(const char* name) {
+  Stores& data = Data();
   DbHandle db = 0;
   if (DbOpen(name, &db) != 0) return -1;
   ViewFormatInfo info;
-  ViewColumn* columns = ReadViewColumns(Data().session(), db, "Rows", nullptr, &info, 0, 0, nullptr, 0);
-  std::FILE* file = std::fopen((Data().Path(name) + ".html").c_str(), "wb");
+  ViewColumn* columns = ReadViewColumns(data.session(), db, "Rows", nullptr, &info, 0, 0, nullptr, 0);
+  std::FILE* file = std::fopen((data.Path(name) + ".html").c_str(), "wb");
   ViewCursor cursor;
   const double start = bench::CpuSeconds();
-  const Status s = RenderViewAsHtml(Data().collection(), &cursor, db, "Rows", nullptr, &info, columns, "", 0, nullptr,
+  const Status s = RenderViewAsHtml(data.collection(), &cursor, db, "Rows", nullptr, &info, columns, "", 0, nullptr,
                                     file, nullptr, nullptr, 0);
   const double took = bench::CpuSeconds() - start;
   CloseViewCursor(&cursor);
@@ -133,6 +135,7 @@ double SecondsToRender(const char* name) {
 }
 
 double SecondsToReadColumns(const char* view, int expected) {
+  Data();
   DbHandle db = 0;
   if (DbOpen("few.nsf", &db) != 0) return -1;
   ViewFormatInfo info;
