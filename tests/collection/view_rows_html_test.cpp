@@ -12,6 +12,7 @@
 #include "collection/view_rows_html.h"
 #include "platform/os/os_file.h"
 #include "platform/store/bytes.h"
+#include "platform/time/timedate.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/view_fixture.h"
 #include "tests/support/run_command.h"
@@ -168,6 +169,44 @@ TEST_F(CollectionViewRows, DocumentsWithoutAnExportedFileAreSkipped) {
   // Nothing exported at all: the empty text.
   EXPECT_EQ(Memory("Skip", nullptr, (dir_ + "/none/").c_str()),
             "<tr><td width='100%'><i>No documents</i></td></tr>");
+}
+
+TEST_F(CollectionViewRows, NumbersTimesAndListsByTheirColumnFormats) {
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db_, &note), 0);
+  ItemSetText(note, "Subject", "a");
+  ItemSetNumber(note, "Total", 1234.5);
+  TimeDate when;
+  ASSERT_EQ(TimeFromText("03/02/2024", &when), 0);
+  ItemSetTime(note, "When", when);
+  ItemAppendTextEntry(note, "Tags", "red");
+  ItemAppendTextEntry(note, "Tags", "b&w");
+  Saved(note);
+  ViewDesign design = Design("Kinds", {{"Subject", "Subject", "", kSorted}, {"Total", "Total", ""},
+                                       {"When", "When", ""}, {"Tags", "Tags", ""}});
+  design.columns[1].format.numberFormat[0] = 2;  // two decimals, fixed
+  design.columns[1].format.numberFormat[1] = 1;
+  design.columns[2].format.timeFormat[0] = 4;  // DD/MM/YYYY, the date alone
+  design.columns[2].format.timeFormat[3] = 0;
+  Write(design);
+  const std::string rows = Memory("Kinds");
+  EXPECT_NE(rows.find(">1234.50</td>"), std::string::npos) << rows;
+  EXPECT_NE(rows.find(">03/02/2024</td>"), std::string::npos) << rows;
+  EXPECT_NE(rows.find(">red;b&amp;w</td>"), std::string::npos) << rows;
+}
+
+TEST_F(CollectionViewRows, MemoryOutputStopsAfter32000Bytes) {
+  for (int i = 0; i < 300; ++i) DocWith({{"Subject", "document " + std::to_string(1000 + i)}});
+  Write(Design("Long", {{"Subject", "Subject", "", kSorted}}));
+  const std::string rows = Memory("Long");
+  const std::string file = File("Long");
+  EXPECT_GT(rows.size(), kViewRowsMemoryStop);
+  EXPECT_LT(rows.size(), file.size());
+  EXPECT_EQ(rows.substr(rows.size() - 5), "</tr>");
+  // The row that passed the stop is the last one.
+  const std::size_t lastRow = rows.rfind("<tr");
+  EXPECT_LE(lastRow, kViewRowsMemoryStop);
+  EXPECT_EQ(Count(file, "<tr"), 300);
 }
 
 class CollectionViewCategories : public CollectionViewRows {
