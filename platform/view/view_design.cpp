@@ -1,11 +1,9 @@
 #include "platform/view/view_design.h"
 
 #include "platform/ods/ods.h"
-#include "platform/store/bytes.h"
+#include "platform/ods/view_format.h"
 
 namespace vorta {
-using namespace store;
-
 namespace {
 
 constexpr std::uint8_t kCollateDescending = 0x01;
@@ -13,36 +11,29 @@ constexpr std::uint16_t kColumnSignature = 0x4356;
 
 }  // namespace
 
-Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<ViewColumn>* columns) {
+Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<ViewIndexColumn>* columns) {
   columns->clear();
   if (value.size() < 2) return 0;
   std::span<const std::uint8_t> rest = value.subspan(2);
-  if (rest.size() < OdsLength(ods::kViewTableFormat)) return st::kViewBadFormat;
-  const std::uint16_t count = GetU16(rest.data() + 2);
-  rest = rest.subspan(OdsLength(ods::kViewTableFormat));
-  const std::size_t columnSize = OdsLength(ods::kViewColumnFormat);
-  if (rest.size() < columnSize * count) return st::kViewBadFormat;
-  struct Lengths {
-    std::uint16_t flags, name, title, formula, constant;
-  };
-  std::vector<Lengths> lengths;
-  for (std::uint16_t i = 0; i < count; ++i) {
-    const std::uint8_t* c = rest.data() + columnSize * i;
-    if (GetU16(c) != kColumnSignature) return st::kViewBadFormat;
-    lengths.push_back({GetU16(c + 2), GetU16(c + 4), GetU16(c + 6), GetU16(c + 8), GetU16(c + 10)});
+  ViewTableFormat table;
+  if (OdsReadBounded(rest, ods::kViewTableFormat, &table, 1) != 0) return st::kViewBadFormat;
+  if (rest.size() < std::size_t{OdsLength(ods::kViewColumnFormat)} * table.columns) return st::kViewBadFormat;
+  std::vector<ViewColumnFormat> formats(table.columns);
+  for (ViewColumnFormat& f : formats) {
+    if (OdsReadBounded(rest, ods::kViewColumnFormat, &f, 1) != 0 || f.signature != kColumnSignature)
+      return st::kViewBadFormat;
   }
-  rest = rest.subspan(columnSize * count);
-  for (const Lengths& l : lengths) {
-    const std::size_t total = std::size_t{l.name} + l.title + l.formula + l.constant;
+  for (const ViewColumnFormat& f : formats) {
+    const std::size_t total = std::size_t{f.nameSize} + f.titleSize + f.formulaSize + f.constantSize;
     if (rest.size() < total) {
       columns->clear();
       return st::kViewBadFormat;
     }
-    ViewColumn column;
-    column.flags = l.flags;
-    column.itemName.assign(reinterpret_cast<const char*>(rest.data()), l.name);
-    const std::uint8_t* formula = rest.data() + l.name + l.title;
-    column.formula.assign(formula, formula + l.formula);
+    ViewIndexColumn column;
+    column.flags = f.flags1;
+    column.itemName.assign(reinterpret_cast<const char*>(rest.data()), f.nameSize);
+    const std::uint8_t* formula = rest.data() + f.nameSize + f.titleSize;
+    column.formula.assign(formula, formula + f.formulaSize);
     columns->push_back(std::move(column));
     rest = rest.subspan(total);
   }
@@ -53,20 +44,19 @@ Status ReadCollationName(std::span<const std::uint8_t> value, std::string* name,
   name->clear();
   *descending = false;
   if (value.size() < 2) return 0;
-  std::span<const std::uint8_t> rest = value.subspan(2);
-  const std::size_t header = OdsLength(ods::kCollationHeader);
-  const std::size_t descriptor = OdsLength(ods::kCollateDescriptor);
-  if (rest.size() < header) return st::kViewBadFormat;
-  const std::uint16_t count = GetU16(rest.data() + 2);
-  if (count == 0) return 0;
-  if (rest.size() < header + descriptor * count) return st::kViewBadFormat;
-  const std::uint8_t* d = rest.data() + header;
-  const std::size_t names = header + descriptor * count;
-  const std::size_t offset = GetU16(d + 3);
-  const std::size_t length = GetU16(d + 5);
-  if (names + offset + length > rest.size()) return st::kViewBadFormat;
-  name->assign(reinterpret_cast<const char*>(rest.data() + names + offset), length);
-  *descending = (d[0] & kCollateDescending) != 0;
+  const std::span<const std::uint8_t> whole = value.subspan(2);
+  std::span<const std::uint8_t> rest = whole;
+  CollationHeader header;
+  if (OdsReadBounded(rest, ods::kCollationHeader, &header, 1) != 0) return st::kViewBadFormat;
+  if (header.count == 0) return 0;
+  if (rest.size() < std::size_t{OdsLength(ods::kCollateDescriptor)} * header.count) return st::kViewBadFormat;
+  CollateDescriptor first;
+  if (OdsReadBounded(rest, ods::kCollateDescriptor, &first, 1) != 0) return st::kViewBadFormat;
+  const std::size_t names =
+      OdsLength(ods::kCollationHeader) + std::size_t{OdsLength(ods::kCollateDescriptor)} * header.count;
+  if (names + first.nameOffset + first.nameSize > whole.size()) return st::kViewBadFormat;
+  name->assign(reinterpret_cast<const char*>(whole.data() + names + first.nameOffset), first.nameSize);
+  *descending = (first.flags & kCollateDescending) != 0;
   return 0;
 }
 

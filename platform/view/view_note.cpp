@@ -7,6 +7,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/ods/ods.h"
+#include "platform/ods/view_format.h"
 #include "platform/store/bytes.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
@@ -47,23 +48,32 @@ struct Column {
   std::vector<std::uint8_t> formula;  // compiled
 };
 
+// The structures go through the structure conversions into their stored form.
+template <typename T>
+void Write(std::vector<std::uint8_t>& v, std::uint16_t type, const T& mem) {
+  const std::size_t at = v.size();
+  v.resize(at + OdsLength(type));
+  std::uint8_t* p = v.data() + at;
+  OdsWrite(type, &p, &mem, 1);
+}
+
 std::vector<std::uint8_t> ViewFormat(const std::vector<Column>& columns) {
-  const std::size_t columnSize = OdsLength(ods::kViewColumnFormat);
-  std::vector<std::uint8_t> v(OdsLength(ods::kViewTableFormat) + columnSize * columns.size(), 0);
-  v[0] = 1;  // version; table view
-  PutU16(v.data() + 2, static_cast<std::uint16_t>(columns.size()));
-  PutU16(v.data() + 6, 0x001A);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const Column& col = columns[i];
-    std::uint8_t* c = v.data() + OdsLength(ods::kViewTableFormat) + columnSize * i;
-    PutU16(c, kColumnSignature);
-    PutU16(c + 2, col.flags);
-    PutU16(c + 4, static_cast<std::uint16_t>(col.item.size()));
-    PutU16(c + 6, static_cast<std::uint16_t>(col.item.size()));
-    PutU16(c + 8, static_cast<std::uint16_t>(col.formula.size()));
-    PutU16(c + 12, 10 * 8);
-    PutU16(c + 28, 2);
-    PutU16(c + 30, 0x3004);
+  std::vector<std::uint8_t> v;
+  ViewTableFormat table;  // version 1, a table view
+  table.columns = static_cast<std::uint16_t>(columns.size());
+  table.tableFlags = 0x001A;
+  Write(v, ods::kViewTableFormat, table);
+  for (const Column& col : columns) {
+    ViewColumnFormat f;
+    f.signature = kColumnSignature;
+    f.flags1 = col.flags;
+    f.nameSize = static_cast<std::uint16_t>(col.item.size());
+    f.titleSize = static_cast<std::uint16_t>(col.item.size());
+    f.formulaSize = static_cast<std::uint16_t>(col.formula.size());
+    f.displayWidth = 10 * 8;
+    f.dataType = 2;
+    f.spare = 0x3004;
+    Write(v, ods::kViewColumnFormat, f);
   }
   for (const Column& col : columns) {
     Append(v, col.item);
@@ -74,16 +84,18 @@ std::vector<std::uint8_t> ViewFormat(const std::vector<Column>& columns) {
 }
 
 std::vector<std::uint8_t> Collation(const Column& column) {
-  const std::size_t header = OdsLength(ods::kCollationHeader);
-  const bool descending = (column.flags & column_flag::kDescending) != 0;
-  std::vector<std::uint8_t> v(header + OdsLength(ods::kCollateDescriptor), 0);
-  PutU16(v.data(), static_cast<std::uint16_t>(v.size() + column.item.size()));
-  PutU16(v.data() + 2, 1);
-  v[5] = kCollationSignature;
-  std::uint8_t* d = v.data() + header;
-  d[0] = static_cast<std::uint8_t>(0x08 | (descending ? 0x01 : 0));
-  d[1] = kDescriptorSignature;
-  PutU16(d + 5, static_cast<std::uint16_t>(column.item.size()));
+  std::vector<std::uint8_t> v;
+  CollationHeader header;
+  header.count = 1;
+  header.signature = kCollationSignature;
+  header.size = static_cast<std::uint16_t>(OdsLength(ods::kCollationHeader) + OdsLength(ods::kCollateDescriptor) +
+                                           column.item.size());
+  Write(v, ods::kCollationHeader, header);
+  CollateDescriptor d;
+  d.flags = static_cast<std::uint8_t>(0x08 | ((column.flags & column_flag::kDescending) != 0 ? 0x01 : 0));
+  d.signature = kDescriptorSignature;
+  d.nameSize = static_cast<std::uint16_t>(column.item.size());
+  Write(v, ods::kCollateDescriptor, d);
   Append(v, column.item);
   return v;
 }
