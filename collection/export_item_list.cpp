@@ -7,6 +7,7 @@
 
 #include "collection/export_item_parts.h"
 #include "collection/export_items.h"
+#include "foundation/base/status.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"

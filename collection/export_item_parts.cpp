@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/status.h"
 #include "foundation/base/memory.h"
 #include "foundation/elements/element_kinds.h"
 #include "foundation/elements/lookups.h"
