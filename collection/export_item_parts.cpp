@@ -88,12 +88,13 @@ Status SplitExtras(KeldoSession* session, std::string_view* property, ChunkPartS
                    ExportItemDef* entry) {
   std::string_view extras;
   if (syntax == ChunkPartSyntax::kItemList) {
-    const std::size_t stop = FindAnyOf(*property, 2, ";]=");
+    // The third character counts from the marker.
+    const std::size_t stop = FindAnyOf(*property, 1, ";]=");
     if (stop == std::string_view::npos || (*property)[stop] != ';') return 0;
     extras = property->substr(stop + 1);
     *property = property->substr(0, stop);
   } else {
-    const std::size_t bang = FindAnyOf(*property, 2, "!");
+    const std::size_t bang = FindAnyOf(*property, 1, "!");
     if (bang == std::string_view::npos) return 0;
     extras = property->substr(bang + 1);
     *property = property->substr(0, bang);
