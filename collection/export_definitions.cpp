@@ -210,6 +210,7 @@ Status ParseExportChunkDefinitions(KeldoSession* session, NoteHandle note, const
     entry->flags |= export_flag::kDefined;
     if (name.substr(0, 2) == "$$") entry->flags |= export_flag::kPlainText;
     ApplyType(type, entry);
+    MarkObjectForExtras(entry);
     ++written;
   }
   *count = written;

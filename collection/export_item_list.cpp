@@ -328,8 +328,7 @@ Status ParseEntry(ListParse& p, std::size_t start, std::uint16_t position, Expor
   Status s = scan.formula ? ParseFormula(p, namePart, position, entry, &identifier, given)
                           : ParsePlain(p, namePart, entry, identifier);
   if (s != 0) return s;
-  const std::uint32_t shaped = export_flag::kArray | export_flag::kObject;
-  if (entry->extraProperties[0] != nullptr && (entry->flags & shaped) == 0) entry->flags |= export_flag::kObject;
+  MarkObjectForExtras(entry);
   entry->flags |= export_flag::kDefined;
   return 0;
 }

@@ -188,6 +188,11 @@ Status ParseExportChunkPart(KeldoSession* session, std::string_view inside, Chun
   return 0;
 }
 
+void MarkObjectForExtras(ExportItemDef* entry) {
+  const std::uint32_t shaped = export_flag::kArray | export_flag::kObject;
+  if (entry->extraProperties[0] != nullptr && (entry->flags & shaped) == 0) entry->flags |= export_flag::kObject;
+}
+
 std::string NormaliseExportIdentifier(std::string_view identifier, std::uint16_t mode, bool parentRule,
                                       std::string* parent) {
   const bool json = (mode & export_mode::kJson) != 0;

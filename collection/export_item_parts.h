@@ -38,6 +38,10 @@ enum class ChunkPartSyntax : std::uint8_t {
 Status ParseExportChunkPart(KeldoSession* session, std::string_view inside, ChunkPartSyntax syntax,
                             ExportItemDef* entry);
 
+// Extra properties make the value an object unless it is an array or
+// object already.
+void MarkObjectForExtras(ExportItemDef* entry);
+
 // The identifier rules of the output kind. With `parentRule` (item lists
 // in JSON and XML) the part before a '/' goes to `parent`.
 std::string NormaliseExportIdentifier(std::string_view identifier, std::uint16_t mode, bool parentRule,
