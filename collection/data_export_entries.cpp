@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,7 @@
 #include "collection/data_export.h"
 #include "collection/export_items.h"
 #include "collection/pending.h"
+#include "collection/view_columns.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
@@ -94,12 +97,17 @@ bool ViewUnidOption(KeldoSession* session, const char* options, Unid* unid) {
   return ParseUnid(unid, session->WorkText, false, false, false) == 1;
 }
 
-// The item list of a view's column formulas (at most 2,040 characters).
-// The column reader is not built here yet: the call fails and says so.
-Status ViewColumnItemList(KeldoCollection*, DbHandle, const char* viewName, const Unid*, int, std::string*) {
-  LogMessage(lib::kNotBuilt, "Cannot read the columns of view '%s': the view column reader is not available",
-             viewName != nullptr ? viewName : "");
-  return lib::kNotBuilt;
+// The item list of a view's column formulas (at most 2,040 characters);
+// 263 when its text cannot be had.
+Status ViewColumnItemList(KeldoCollection* collection, DbHandle db, const char* viewName, const Unid* viewUnid,
+                          int restrict, std::string* list) {
+  std::unique_ptr<char[]> text(new (std::nothrow) char[kColumnFormulaSize]);
+  if (text == nullptr) return lib::kNoMemory;
+  text[0] = '\0';
+  const Status s = BuildViewColumnFormulas(collection->session(), db, viewName, viewUnid, text.get(),
+                                           kColumnFormulaKept + 1, 0, restrict != 0 ? 1 : 0);
+  if (s == 0) list->assign(text.get());
+  return s;
 }
 
 // The database of a view: the given one, else the current slot's, opened

@@ -59,7 +59,7 @@ struct ColumnOut {
 
 std::string ColumnName(const ViewDesignColumn& c, std::size_t count) {
   if (!c.itemName.empty()) return c.itemName;
-  char name[24];
+  char name[32];
   std::snprintf(name, sizeof name, "Item%zu", count);
   return name;
 }
