@@ -39,63 +39,63 @@ bool CheckExportExtension(KeldoCollection* collection, const char* path, ExportF
 // File exports: true exactly when the engine left the status word 0.
 bool ExportCollectionToCsvFile(KeldoCollection* collection, const char* path, const char* htmlType,
                                const char* itemList, const char* linkedItemList, const char* options,
-                               std::uint32_t optionsLength, std::uintptr_t callbackContext);
+                               std::uint16_t optionsLength, std::uintptr_t callbackContext);
 bool ExportCollectionToJsonFile(KeldoCollection* collection, const char* path, const char* htmlType,
                                 const char* itemList, const char* linkedItemList, const char* options,
-                                std::uint32_t optionsLength, std::uintptr_t callbackContext);
+                                std::uint16_t optionsLength, std::uintptr_t callbackContext);
 bool ExportCollectionToXmlFile(KeldoCollection* collection, const char* path, const char* htmlType,
                                const char* itemList, const char* linkedItemList, const char* options,
-                               std::uint32_t optionsLength, std::uintptr_t callbackContext);
+                               std::uint16_t optionsLength, std::uintptr_t callbackContext);
 
-// Text exports into the caller's `output` (kDataExportOutputSize bytes):
-// true exactly when the status word is 0.
-bool GenerateCollectionCsv(KeldoCollection* collection, const char* htmlType, const char* itemList,
-                           const char* linkedItemList, const char* options, std::uint32_t optionsLength,
+// Text exports into the caller's `output` (kDataExportOutputSize bytes);
+// the outcome is the collection's status word.
+void GenerateCollectionCsv(KeldoCollection* collection, const char* htmlType, const char* itemList,
+                           const char* linkedItemList, const char* options, std::uint16_t optionsLength,
                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback);
-bool GenerateCollectionJson(KeldoCollection* collection, const char* htmlType, const char* itemList,
-                            const char* linkedItemList, const char* options, std::uint32_t optionsLength,
+void GenerateCollectionJson(KeldoCollection* collection, const char* htmlType, const char* itemList,
+                            const char* linkedItemList, const char* options, std::uint16_t optionsLength,
                             char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback);
-bool GenerateCollectionXml(KeldoCollection* collection, const char* htmlType, const char* itemList,
-                           const char* linkedItemList, const char* options, std::uint32_t optionsLength,
+void GenerateCollectionXml(KeldoCollection* collection, const char* htmlType, const char* itemList,
+                           const char* linkedItemList, const char* options, std::uint16_t optionsLength,
                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback);
 
 // The same as "XHTML" into a new text on the ordinary heap (std::free it);
 // null when it cannot be had.
 char* GenerateCollectionCsvText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                const char* options, std::uint32_t optionsLength);
+                                const char* options, std::uint16_t optionsLength);
 char* GenerateCollectionJsonText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                 const char* options, std::uint32_t optionsLength);
+                                 const char* options, std::uint16_t optionsLength);
 char* GenerateCollectionXmlText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                const char* options, std::uint32_t optionsLength);
+                                const char* options, std::uint16_t optionsLength);
 // The file exports as "XHTML".
 bool ExportCollectionToCsvFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                    const char* linkedItemList, const char* options, std::uint32_t optionsLength);
+                                    const char* linkedItemList, const char* options, std::uint16_t optionsLength);
 bool ExportCollectionToJsonFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                     const char* linkedItemList, const char* options, std::uint32_t optionsLength);
+                                     const char* linkedItemList, const char* options, std::uint16_t optionsLength);
 bool ExportCollectionToXmlFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                    const char* linkedItemList, const char* options, std::uint32_t optionsLength);
+                                    const char* linkedItemList, const char* options, std::uint16_t optionsLength);
 
 // A view as an HTML table file. The item list is the view's column
 // formulas with "ExportViewAsItems=Yes", else "Subject"; the given one is
 // not used. `db` 0: the collection's current database.
 bool ExportCollectionAsViewFile(KeldoCollection* collection, const char* path, const char* htmlType, DbHandle db,
                                 const char* viewName, const char* itemList, const char* options,
-                                std::uint32_t optionsLength);
+                                std::uint16_t optionsLength);
 
 // An embedded view of rendered rich text as an HTML table into `output`;
 // without an item list the view's column formulas are used.
 void RenderEmbeddedViewAsHtml(KeldoCollection* collection, const char* htmlType, DbHandle db, const char* viewName,
-                              const char* itemList, const char* options, std::uint32_t optionsLength, char* output,
+                              const char* itemList, const char* options, std::uint16_t optionsLength, char* output,
                               CollectionTextCallback textCallback);
 
 // One document as JSON ("HTML" rich text) in a new text on the ordinary
 // heap (std::free it), or null: the document of a universal id, the first,
 // or the one after the document of a universal id.
 char* RenderDocByUnid(KeldoCollection* collection, const char* unid, const char* itemList, const char* options,
-                      std::uint32_t optionsLength);
+                      std::uint16_t optionsLength);
 char* RenderFirstDoc(KeldoCollection* collection, const char* itemList, const char* options,
-                     std::uint32_t optionsLength);
+                     std::uint16_t optionsLength);
 char* RenderNextDoc(KeldoCollection* collection, const char* unid, const char* itemList, const char* options,
-                    std::uint32_t optionsLength);
+                    std::uint16_t optionsLength);
 
 }  // namespace vorta

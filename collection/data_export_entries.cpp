@@ -64,7 +64,7 @@ bool IsRefused(std::string_view list, std::string_view extension) {
 
 bool FileExport(KeldoCollection* collection, ExportFileKind kind, std::uint16_t mode, const char* path,
                 const char* htmlType, const char* itemList, const char* linkedItemList, const char* options,
-                std::uint32_t optionsLength, std::uintptr_t callbackContext) {
+                std::uint16_t optionsLength, std::uintptr_t callbackContext) {
   if (collection == nullptr || !CheckExportExtension(collection, path, kind)) return false;
   RunCollectionDataExport(collection, path, htmlType, itemList, linkedItemList, mode, options, optionsLength,
                           nullptr, 1, callbackContext, nullptr);
@@ -72,7 +72,7 @@ bool FileExport(KeldoCollection* collection, ExportFileKind kind, std::uint16_t 
 }
 
 bool TextExport(KeldoCollection* collection, std::uint16_t mode, const char* htmlType, const char* itemList,
-                const char* linkedItemList, const char* options, std::uint32_t optionsLength, char* output,
+                const char* linkedItemList, const char* options, std::uint16_t optionsLength, char* output,
                 std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
   if (collection == nullptr) return false;
   RunCollectionDataExport(collection, nullptr, htmlType, itemList, linkedItemList, mode, options, optionsLength,
@@ -82,7 +82,7 @@ bool TextExport(KeldoCollection* collection, std::uint16_t mode, const char* htm
 
 // The generator's text copied onto the ordinary heap.
 char* HeapText(KeldoCollection* collection, std::uint16_t mode, const char* itemList, const char* linkedItemList,
-               const char* options, std::uint32_t optionsLength) {
+               const char* options, std::uint16_t optionsLength) {
   if (collection == nullptr) return nullptr;
   char* text = static_cast<char*>(std::calloc(kDataExportOutputSize, 1));
   if (text == nullptr) return nullptr;
@@ -133,7 +133,7 @@ bool CollectionHasEntries(const KeldoCollection* collection) {
 
 // Steps shared by the single-document renderers once the entry is chosen.
 char* RenderSelected(KeldoCollection* collection, const CollectionEntry* entry, const char* itemList,
-                     const char* options, std::uint32_t optionsLength) {
+                     const char* options, std::uint16_t optionsLength) {
   if (entry == nullptr) return nullptr;
   const Unid selector = entry->identity.note;
   KeldoSession* session = collection->session();
@@ -144,7 +144,7 @@ char* RenderSelected(KeldoCollection* collection, const CollectionEntry* entry, 
   }
   char* output = static_cast<char*>(block->data);
   if (options != nullptr && options[0] != '\0' && optionsLength == 0)
-    optionsLength = static_cast<std::uint32_t>(std::strlen(options));
+    optionsLength = static_cast<std::uint16_t>(std::strlen(options));
   gEngine(collection, nullptr, "HTML", itemList, nullptr, export_mode::kJson, options, optionsLength, output, 0,
           &selector, collection->textCallbackValue, collection->textCallback);
   output[kDataExportOutputSize - 1] = '\0';
@@ -200,79 +200,79 @@ bool CheckExportExtension(KeldoCollection* collection, const char* path, ExportF
 
 bool ExportCollectionToCsvFile(KeldoCollection* collection, const char* path, const char* htmlType,
                                const char* itemList, const char* linkedItemList, const char* options,
-                               std::uint32_t optionsLength, std::uintptr_t callbackContext) {
+                               std::uint16_t optionsLength, std::uintptr_t callbackContext) {
   return FileExport(collection, ExportFileKind::kCsv, export_mode::kCsv, path, htmlType, itemList, linkedItemList,
                     options, optionsLength, callbackContext);
 }
 
 bool ExportCollectionToJsonFile(KeldoCollection* collection, const char* path, const char* htmlType,
                                 const char* itemList, const char* linkedItemList, const char* options,
-                                std::uint32_t optionsLength, std::uintptr_t callbackContext) {
+                                std::uint16_t optionsLength, std::uintptr_t callbackContext) {
   return FileExport(collection, ExportFileKind::kJson, export_mode::kJson, path, htmlType, itemList,
                     linkedItemList, options, optionsLength, callbackContext);
 }
 
 bool ExportCollectionToXmlFile(KeldoCollection* collection, const char* path, const char* htmlType,
                                const char* itemList, const char* linkedItemList, const char* options,
-                               std::uint32_t optionsLength, std::uintptr_t callbackContext) {
+                               std::uint16_t optionsLength, std::uintptr_t callbackContext) {
   return FileExport(collection, ExportFileKind::kXml, export_mode::kXml, path, htmlType, itemList, linkedItemList,
                     options, optionsLength, callbackContext);
 }
 
-bool GenerateCollectionCsv(KeldoCollection* collection, const char* htmlType, const char* itemList,
-                           const char* linkedItemList, const char* options, std::uint32_t optionsLength,
+void GenerateCollectionCsv(KeldoCollection* collection, const char* htmlType, const char* itemList,
+                           const char* linkedItemList, const char* options, std::uint16_t optionsLength,
                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
-  return TextExport(collection, export_mode::kCsv, htmlType, itemList, linkedItemList, options, optionsLength,
+  TextExport(collection, export_mode::kCsv, htmlType, itemList, linkedItemList, options, optionsLength,
                     output, callbackContext, textCallback);
 }
 
-bool GenerateCollectionJson(KeldoCollection* collection, const char* htmlType, const char* itemList,
-                            const char* linkedItemList, const char* options, std::uint32_t optionsLength,
+void GenerateCollectionJson(KeldoCollection* collection, const char* htmlType, const char* itemList,
+                            const char* linkedItemList, const char* options, std::uint16_t optionsLength,
                             char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
-  return TextExport(collection, export_mode::kJson, htmlType, itemList, linkedItemList, options, optionsLength,
+  TextExport(collection, export_mode::kJson, htmlType, itemList, linkedItemList, options, optionsLength,
                     output, callbackContext, textCallback);
 }
 
-bool GenerateCollectionXml(KeldoCollection* collection, const char* htmlType, const char* itemList,
-                           const char* linkedItemList, const char* options, std::uint32_t optionsLength,
+void GenerateCollectionXml(KeldoCollection* collection, const char* htmlType, const char* itemList,
+                           const char* linkedItemList, const char* options, std::uint16_t optionsLength,
                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
-  return TextExport(collection, export_mode::kXml, htmlType, itemList, linkedItemList, options, optionsLength,
+  TextExport(collection, export_mode::kXml, htmlType, itemList, linkedItemList, options, optionsLength,
                     output, callbackContext, textCallback);
 }
 
 char* GenerateCollectionCsvText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                const char* options, std::uint32_t optionsLength) {
+                                const char* options, std::uint16_t optionsLength) {
   return HeapText(collection, export_mode::kCsv, itemList, linkedItemList, options, optionsLength);
 }
 
 char* GenerateCollectionJsonText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                 const char* options, std::uint32_t optionsLength) {
+                                 const char* options, std::uint16_t optionsLength) {
   return HeapText(collection, export_mode::kJson, itemList, linkedItemList, options, optionsLength);
 }
 
 char* GenerateCollectionXmlText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                const char* options, std::uint32_t optionsLength) {
+                                const char* options, std::uint16_t optionsLength) {
   return HeapText(collection, export_mode::kXml, itemList, linkedItemList, options, optionsLength);
 }
 
 bool ExportCollectionToCsvFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                    const char* linkedItemList, const char* options, std::uint32_t optionsLength) {
+                                    const char* linkedItemList, const char* options, std::uint16_t optionsLength) {
   return ExportCollectionToCsvFile(collection, path, kXhtml, itemList, linkedItemList, options, optionsLength, 0);
 }
 
 bool ExportCollectionToJsonFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                     const char* linkedItemList, const char* options, std::uint32_t optionsLength) {
+                                     const char* linkedItemList, const char* options, std::uint16_t optionsLength) {
   return ExportCollectionToJsonFile(collection, path, kXhtml, itemList, linkedItemList, options, optionsLength, 0);
 }
 
 bool ExportCollectionToXmlFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                    const char* linkedItemList, const char* options, std::uint32_t optionsLength) {
+                                    const char* linkedItemList, const char* options, std::uint16_t optionsLength) {
   return ExportCollectionToXmlFile(collection, path, kXhtml, itemList, linkedItemList, options, optionsLength, 0);
 }
 
 bool ExportCollectionAsViewFile(KeldoCollection* collection, const char* path, const char* htmlType, DbHandle db,
                                 const char* viewName, const char*, const char* options,
-                                std::uint32_t optionsLength) {
+                                std::uint16_t optionsLength) {
   if (collection == nullptr || !CheckExportExtension(collection, path, ExportFileKind::kView)) return false;
   KeldoSession* session = collection->session();
   Unid viewUnid;
@@ -305,7 +305,7 @@ bool ExportCollectionAsViewFile(KeldoCollection* collection, const char* path, c
 }
 
 void RenderEmbeddedViewAsHtml(KeldoCollection* collection, const char* htmlType, DbHandle db, const char* viewName,
-                              const char* itemList, const char* options, std::uint32_t optionsLength, char* output,
+                              const char* itemList, const char* options, std::uint16_t optionsLength, char* output,
                               CollectionTextCallback textCallback) {
   if (collection == nullptr) return;
   KeldoSession* session = collection->session();
@@ -332,20 +332,20 @@ void RenderEmbeddedViewAsHtml(KeldoCollection* collection, const char* htmlType,
 }
 
 char* RenderDocByUnid(KeldoCollection* collection, const char* unid, const char* itemList, const char* options,
-                      std::uint32_t optionsLength) {
+                      std::uint16_t optionsLength) {
   if (!CollectionHasEntries(collection)) return nullptr;
   return RenderSelected(collection, EntryOfUnidText(collection, unid), itemList, options, optionsLength);
 }
 
 char* RenderFirstDoc(KeldoCollection* collection, const char* itemList, const char* options,
-                     std::uint32_t optionsLength) {
+                     std::uint16_t optionsLength) {
   if (!CollectionHasEntries(collection)) return nullptr;
   return RenderSelected(collection, NextCollectionEntry(collection->entries.first, 1, 0), itemList, options,
                         optionsLength);
 }
 
 char* RenderNextDoc(KeldoCollection* collection, const char* unid, const char* itemList, const char* options,
-                    std::uint32_t optionsLength) {
+                    std::uint16_t optionsLength) {
   if (!CollectionHasEntries(collection)) return nullptr;
   auto* entry = const_cast<CollectionEntry*>(EntryOfUnidText(collection, unid));
   if (entry == nullptr) return nullptr;

@@ -82,7 +82,8 @@ Status WriteDocumentJson(KeldoSession* session, DbHandle, NoteHandle note, const
   std::unique_ptr<char[]> output(new (std::nothrow) char[kDataExportOutputSize]);
   if (output == nullptr) return lib::kNoMemory;
   output[0] = '\0';
-  GenerateCollectionJson(c, richTextKind, itemList, nullptr, options, optionsLength, output.get(), 0, nullptr);
+  GenerateCollectionJson(c, richTextKind, itemList, nullptr, options, static_cast<std::uint16_t>(optionsLength),
+                         output.get(), 0, nullptr);
   if (c->status == 0 && block != nullptr && capacity > 0) {
     const std::size_t n = std::min<std::size_t>(std::strlen(output.get()), capacity - 1);
     std::memcpy(block, output.get(), n);
