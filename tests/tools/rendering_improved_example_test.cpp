@@ -15,7 +15,7 @@ using RenderingImprovedExampleTest = HostRunTest;
 TEST_F(RenderingImprovedExampleTest, TheDocumentWithADoclinkCounts) {
   ASSERT_EQ(RunExample("rendering-improved.json"), 0) << err_.str() << out_.str();
   const std::string out = out_.str();
-  for (const char* line : {"Added: 2", "Improved: 1", "Doclinks: 1 CellBorders: 0 TabbedTables: 0 HorizontalRules: 0"})
+  for (const char* line : {"Added: 2", "Improved: 1", "Doclinks: 1 CellBorders: 0 TabbedTables: 0 HorizontalRules: 0 RowHeights: 0"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 
