@@ -122,7 +122,9 @@ void BM_ParseItemListRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseItemListRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A 64 KB text with `placeholders` "$$FieldN" spread through filler.
+// A 64 KB text with `placeholders` "$$FieldN" spread through filler. The
+// names spread over the note's 1,000 items at both sizes, since the
+// platform finds an item by walking the note's items.
 std::string FormatText(int placeholders) {
   const std::size_t size = 64000;
   std::string text;
@@ -130,7 +132,7 @@ std::string FormatText(int placeholders) {
   const std::size_t gap = size / placeholders - 12;
   for (int i = 0; i < placeholders; ++i) {
     text.append(gap, 'x');
-    text += " $$Field" + std::to_string(i) + " ";
+    text += " $$Field" + std::to_string(i * (1000 / placeholders)) + " ";
   }
   text.resize(size, 'y');
   return text;
