@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "collection/coll_entries.h"
@@ -62,6 +64,15 @@ class KeldoCollection : public SessionBoundObject {
   // The notes the export in progress opened or was given: the only notes
   // a marker in rendered text may switch to.
   std::vector<NoteHandle> runNotes;
+  // The form every document of an HTML export renders with ("*" stands for
+  // the document's form name); empty: each document's own.
+  std::string forcedFormName;
+  // The HTML export's log file for one run, its level (0 none, 1 errors,
+  // 2 everything), and the marker of a catastrophic error (0 none, 42 in a
+  // document or the flat table of contents, 1 in a category table).
+  std::FILE* exportLog = nullptr;
+  std::uint16_t exportLogLevel = 0;
+  std::uint32_t errorMarker = 0;
 };
 
 // Stores MaxToAdd and adjusts it to MaxDocs (unsigned 32-bit arithmetic),

@@ -7,6 +7,7 @@
 
 #include "collection/coll.h"
 #include "collection/coll_add.h"
+#include "collection/coll_export_methods.h"
 #include "collection/coll_sort.h"
 #include "foundation/base/logging.h"
 #include "script/arg_slots.h"
@@ -130,7 +131,7 @@ constexpr MethodRow kMethods[] = {
 CollectionMethodBody FindCollectionMethod(std::uint32_t memberId) {
   for (const MethodRow& row : kMethods)
     if (row.id == memberId) return row.body;
-  return nullptr;
+  return FindCollectionExportMethod(memberId);
 }
 
 void ReleaseCollectionMethodTexts(KeldoCollection* c) { ReleaseArgStrings(c, 1, kLastSlot); }

@@ -15,9 +15,13 @@ class KeldoCollection;
 
 constexpr std::uint16_t kSlotPlaces = 15;
 
-// One form note cached for a database (the form lookup fills the cache).
+// One form note cached for a database (the form lookup fills the cache),
+// kept under the name it was asked for: the document's form name, the kind
+// suffix and the forced form name together.
 struct FormCacheNode {
   std::string formName;
+  NoteId formNoteId = 0;  // 0 when no form was found or it cannot be opened
+  char colour[8] = {};    // "#rrggbb"; empty when no form was found
   NoteHandle form = 0;
   FormCacheNode* next = nullptr;
 };

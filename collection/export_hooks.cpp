@@ -4,6 +4,7 @@
 
 #include "collection/coll.h"
 #include "collection/coll_slots.h"
+#include "collection/data_export_hooks.h"
 #include "export/collection_hooks.h"
 
 namespace vorta {
@@ -32,6 +33,7 @@ void InstallCollectionExports() {
   hooks.collectionEntryNote = &EntryNote;
   hooks.currentCollectionDatabase = &CurrentCollectionDatabase;
   InstallCollectionExportHooks(hooks);
+  InstallDataExportHooks();
 }
 
 }  // namespace vorta

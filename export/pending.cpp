@@ -18,4 +18,8 @@ Status ConvertMimeBodyForExport(KeldoRTItem*, const char*, std::uint32_t* flags)
   return NotBuilt("Converting the MIME body", "the document");
 }
 
+Status ExportOneDocumentToMIME(const CollectionMimeExport&) {
+  return NotBuilt("The MIME export", "a collection's document");
+}
+
 }  // namespace vorta

@@ -46,7 +46,7 @@ constexpr std::uint32_t kMTypes2865[] = {0x806, 0xffff8209, 0x806, 0x886, 0x2828
 constexpr LsxString kMNames2865[] = {u"HTMLType", u"Properties", u"FrontPages", u"EndPages"};
 constexpr std::uint32_t kMTypes2866[] = {0x806, 0xffff8209, 0x886, 0x886, 0x886};
 constexpr LsxString kMNames2866[] = {u"ItemList", u"Properties", u"LinkedItemList"};
-constexpr std::uint32_t kMTypes2867[] = {0x801, 0xffff8209, 0x806, 0x806, 0x806, 0x28289, 0x28289};
+constexpr std::uint32_t kMTypes2867[] = {0x806, 0xffff8209, 0x806, 0x806, 0x806, 0x28289, 0x28289};
 constexpr LsxString kMNames2867[] = {
     u"HTMLHeaders", u"Properties", u"HTMLProperties", u"FrontPages", u"EndPages",
 };
@@ -141,6 +141,27 @@ constexpr LsxMemberRecord kEvents[] = {
     {{"QueryExportNames"}, 2894, kETypes2894, kENames2894, 0x3},
 };
 
+// The option strings of the exports, generators and document methods,
+// which the engines read in the platform set.
+constexpr ContentParams kContentParams[] = {
+    {2858, 1u << 2},           // ExportToCSV: Properties
+    {2859, 1u << 2 | 1u << 3}, // ExportToEML: Properties, HTMLProperties
+    {2860, 1u << 1},           // ExportToEPub: Properties
+    {2861, 1u << 2},           // ExportToHTML: Properties
+    {2862, 1u << 2},           // ExportToJSON: Properties
+    {2863, 1u << 2 | 1u << 3}, // ExportToMHT: Properties, HTMLProperties
+    {2864, 1u << 1},           // GenerateCSV: Properties
+    {2865, 1u << 1},           // GenerateHTML: Properties
+    {2866, 1u << 1},           // GenerateJSON: Properties
+    {2867, 1u << 1 | 1u << 2}, // GenerateMHT: Properties, HTMLProperties
+    {2869, 1u << 2},           // ExportToXML: Properties
+    {2870, 1u << 1},           // GenerateXML: Properties
+    {2871, 1u << 2},           // GetDocByUNID: Properties
+    {2872, 1u << 1},           // GetFirstDoc: Properties
+    {2873, 1u << 2},           // GetNextDoc: Properties
+    {2875, 1u << 4},           // ExportAsView: Properties
+};
+
 }  // namespace
 
 constinit const ClassMemberTable kCollectionMembers = {
@@ -151,7 +172,7 @@ constinit const ClassMemberTable kCollectionMembers = {
     kMethods,
     kEventIds,
     kEvents,
-    {},
+    kContentParams,
 };
 
 }  // namespace vorta
