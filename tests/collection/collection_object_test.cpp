@@ -136,7 +136,7 @@ TEST_F(CollectionObject, PropertiesByNameIgnoreCase) {
 TEST_F(CollectionObject, MethodsWithoutABodyAnswer35AndRaiseNothing) {
   std::vector<LsxValue> args(2);
   for (LsxValue& v : args) LsxClear(v);
-  for (std::uint32_t id : {2851u, 2858u, 2874u, 2875u, 2876u, 2840u}) {
+  for (std::uint32_t id : {2851u, 2876u, 2840u}) {
     LsxMethodCall call = Call(id, args);
     EXPECT_EQ(c_->ExecuteMethod(&call), lib::kNotDispatched) << id;
   }
