@@ -333,6 +333,7 @@ bool ExportEntry(HtmlExportRun& run, CollectionEntry* entry) {
   Discard(builder);
   run.htmlOptions.resize(optionsEnd);
   if (d.ownForm) NoteClose(d.form);
+  RemoveCollectionRunNote(c, d.note);
   NoteClose(d.note);
   return !ExportInterrupted(run);
 }
