@@ -96,8 +96,7 @@ struct Toc {
   }
   void Title(const char* defaultTitle) {
     std::string title = defaultTitle;
-    char value[kOptionValueMax + 1] = {};
-    if (GetIndexedOption(run.index.names, run.index.lengths, run.index.count, "TOCTitle=", value) != 0) title = value;
+    RunOption(run, "TOCTitle=", &title);
     if (title.size() > kTocTitleMax) title.resize(kTocTitleMax);
     if (!title.empty()) {
       Paragraph(kTitleStyle, kTitleFont);
@@ -162,9 +161,9 @@ void CategoryTable(HtmlExportRun& run, const CollectionCategory* category, std::
   try {
     if (toc.Ready()) {
       toc.Paragraph(kTitleStyle, kTitleFont);
-      char prefix[kOptionValueMax + 1] = "Contents - ";
-      GetIndexedOption(run.index.names, run.index.lengths, run.index.count, "TOCPrefix=", prefix);
-      std::string heading = std::string(prefix) + Keyed(category->key1);
+      std::string prefix = "Contents - ";
+      RunOption(run, "TOCPrefix=", &prefix);
+      std::string heading = prefix + Keyed(category->key1);
       if (category->key2[0] != '\0') heading += " / " + Keyed(category->key2);
       toc.Paragraph(kTitleStyle, kTitleFont);
       toc.Text(heading, kTitleFont);

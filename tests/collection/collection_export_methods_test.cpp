@@ -158,6 +158,14 @@ TEST_F(CollectionMethods, FormLookup) {
   const NoteHandle first = ResolveFormBackgroundColorDefault(c_, "Memo", "-HTML", nullptr, nullptr);
   EXPECT_EQ(ResolveFormBackgroundColorDefault(c_, "memo", "-html", nullptr, nullptr), first);
   EXPECT_EQ(NoteGetId(ResolveFormBackgroundColorDefault(c_, "Memo", "-EPUB", nullptr, nullptr)), memo);
+  // A direct search finds the plain name in the given database; that note
+  // is the caller's, the cached ones are not.
+  const NoteHandle direct = ResolveFormBackgroundColor(c_, "Memo", "-HTML", nullptr, nullptr, db_);
+  ASSERT_NE(direct, 0u);
+  EXPECT_EQ(NoteGetId(direct), memo);
+  EXPECT_FALSE(IsCachedFormNote(c_, direct));
+  EXPECT_TRUE(IsCachedFormNote(c_, first));
+  NoteClose(direct);
   // No form name and no forced name: nothing, white.
   char colour[8] = {};
   EXPECT_EQ(ResolveFormBackgroundColorDefault(c_, "", "-HTML", colour, nullptr), 0u);

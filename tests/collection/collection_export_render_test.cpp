@@ -3,6 +3,7 @@
 // of a table of contents names a file the export wrote.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
@@ -90,6 +91,37 @@ TEST_F(CollectionRender, CategoryTablesLinkTheirFiles) {
     for (const std::string& link : Links(Read("out\\" + page))) EXPECT_TRUE(Exists("out\\" + link)) << link;
   }
   EXPECT_EQ(Links(Read("out\\cats_toc1.html")), (std::vector<std::string>{"cats_one.html", "cats_two.html"}));
+}
+
+// FrontPages and EndPages open and close the flat table; the document
+// pages do without them.
+TEST_F(CollectionRender, FlatTableWithFrontAndEndPages) {
+  auto page = [&](const char* text) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    std::vector<std::uint8_t> run = {0x85, 0xFF, 0, 0, 1, 0, 0, 10};
+    run.insert(run.end(), text, text + std::strlen(text));
+    run[2] = static_cast<std::uint8_t>(run.size());
+    EXPECT_EQ(ItemAppend(note, 0, "Body", 4, 1, run.data(), static_cast<std::uint32_t>(run.size())), 0);
+    notes_.push_back(note);
+    return NewItem(note);
+  };
+  KeldoRTItem* front = page("FRONTMATTER");
+  KeldoRTItem* end = page("ENDMATTER");
+  AddDocuments(2);
+  ASSERT_TRUE(ExportCollectionToHtmlFile(c_, "out\\pages.html", "HTML", "IncludeTOC='Yes'", 0, 0, front, end));
+  const std::string toc = Read("out\\pages.html");
+  const std::size_t first = toc.find("FRONTMATTER");
+  const std::size_t title = toc.find("Table of Contents");
+  const std::size_t last = toc.find("ENDMATTER");
+  ASSERT_NE(first, std::string::npos) << toc;
+  ASSERT_NE(last, std::string::npos) << toc;
+  EXPECT_LT(first, title);
+  EXPECT_GT(last, title);
+  Strict("out\\pages.html");
+  for (const std::string& link : Links(toc)) EXPECT_EQ(Read("out\\" + link).find("FRONTMATTER"), std::string::npos);
+  front->Destroy(1);
+  end->Destroy(1);
 }
 
 // Pass-through text is written raw into a memory output.

@@ -372,6 +372,22 @@ TEST_F(CollectionHtmlLog, ResumeAndExclude) {
   }
 }
 
+TEST_F(CollectionHtmlLog, ProgressReports) {
+  AddDocuments(5);
+  LogClear();
+  ASSERT_TRUE(HtmlFile("out\\coll.html", "ReportInterval='2'"));
+  // Each report goes to the user and to the platform's log: the user's
+  // lines are counted.
+  std::vector<std::string> lines;
+  for (const std::string& l : LogLines())
+    if (l.rfind("[host] ", 0) == 0) lines.push_back(l);
+  EXPECT_EQ(Count(lines, "2 of 5 documents rendered to HTML after "), 1);
+  EXPECT_EQ(Count(lines, "4 of 5 documents rendered to HTML after "), 1);
+  EXPECT_EQ(Count(lines, "seconds this interval [form: ]"), 2);
+  EXPECT_EQ(Count(lines, "5 of 5 documents rendered to HTML"), 1);
+  EXPECT_EQ(Count(lines, " of 5 documents rendered"), 3);
+}
+
 int gBreakAfter = 0;
 bool BreakAfterTwo() { return ++gBreakAfter >= 2; }
 
