@@ -181,7 +181,7 @@ TEST_F(ModuleTest, EveryClassCanBeCreatedAndItsMembersAreNotDispatchedYet) {
       {"KeldoRTItem", nullptr, "GenerateMIMEForRTItem"},  // every item property is dispatched
       {"KeldoRTChunk", nullptr, nullptr},  // a chunk with no item refuses every member with 20028
       {"KeldoRTComparison", "SearchAhead", "CompareStructure"},
-      {"KeldoCollection", nullptr, "GetFirstDoc"},  // its properties are dispatched, its methods not yet
+      {"KeldoCollection", nullptr, nullptr},  // every collection member is dispatched
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(p.cls);
