@@ -140,6 +140,16 @@ void AddCollectionRunNote(KeldoCollection* c, NoteHandle note) {
   if (c != nullptr && note != 0) c->runNotes.push_back(note);
 }
 
+void RemoveCollectionRunNote(KeldoCollection* c, NoteHandle note) {
+  if (c == nullptr) return;
+  std::vector<NoteHandle>& notes = c->runNotes;
+  for (std::size_t i = notes.size(); i > 0; --i) {
+    if (notes[i - 1] != note) continue;
+    notes.erase(notes.begin() + static_cast<std::ptrdiff_t>(i - 1));
+    return;
+  }
+}
+
 void ClearCollectionRunNotes(KeldoCollection* c) {
   if (c != nullptr) c->runNotes.clear();
 }

@@ -42,6 +42,8 @@ KeldoCollection* SetCollectionTextCallback(KeldoCollection* collection, Collecti
 // The notes of the export run in progress, which markers in its rendered
 // text may switch to.
 void AddCollectionRunNote(KeldoCollection* collection, NoteHandle note);
+// A note of the run that was closed: its handle may name another note next.
+void RemoveCollectionRunNote(KeldoCollection* collection, NoteHandle note);
 void ClearCollectionRunNotes(KeldoCollection* collection);
 
 // Fills the hook slots of the layers below: the named text buffers'

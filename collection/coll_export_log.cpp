@@ -29,18 +29,6 @@ double Seconds(const TimeDate& from, const TimeDate& to) {
   return static_cast<double>(static_cast<std::int32_t>(to.w[0] - from.w[0])) / 100.0;
 }
 
-bool IndexedValue(HtmlExportRun& run, const char* name, std::string* value) {
-  char text[kOptionValueMax + 1] = {};
-  if (GetIndexedOption(run.index.names, run.index.lengths, run.index.count, name, text) == 0) return false;
-  *value = text;
-  return true;
-}
-
-bool IndexedYes(HtmlExportRun& run, const char* name) {
-  char word[kOptionShortMax + 1] = {};
-  return GetIndexedOptionYesNo(run.index.names, run.index.lengths, run.index.count, name, word, 0) != 0;
-}
-
 void Both(const char* text) {
   LogMessage(text);
   LogMessage(0, "%s", text);
@@ -50,7 +38,7 @@ void Both(const char* text) {
 
 void ReadSkipOptions(HtmlExportRun& run) {
   std::string list;
-  if (IndexedValue(run, "ExcludeUNIDs=", &list)) {
+  if (RunOption(run, "ExcludeUNIDs=", &list)) {
     std::size_t at = 0;
     while (at <= list.size()) {
       std::size_t end = list.find(',', at);
@@ -62,7 +50,7 @@ void ReadSkipOptions(HtmlExportRun& run) {
     }
   }
   std::string resume;
-  if (IndexedValue(run, "ResumeAfterUNID=", &resume) && !resume.empty() &&
+  if (RunOption(run, "ResumeAfterUNID=", &resume) && !resume.empty() &&
       ParseUnid(&run.resumeAfter, resume.c_str(), false, false, true) != 0)
     run.resumePending = true;
 }
@@ -76,11 +64,11 @@ void OpenExportLog(HtmlExportRun& run) {
   c->exportLog = nullptr;
   c->exportLogLevel = 0;
   std::string logging;
-  if (run.request->toFile == 0 || !run.hasTarget || !IndexedValue(run, "Logging=", &logging)) return;
+  if (run.request->toFile == 0 || !run.hasTarget || !RunOption(run, "Logging=", &logging)) return;
   if (logging.empty() || AsciiEqualNoCase(logging, "None")) return;
   const std::uint16_t level = StrFindNoCase(logging.c_str(), "Error") != nullptr ? 1 : 2;
   const std::string name = LogFileName(run.target);
-  const bool append = IndexedYes(run, "AppendLog=") || run.resumePending;
+  const bool append = RunOptionYes(run, "AppendLog=") || run.resumePending;
   char text[1024];
   std::FILE* f = nullptr;
   if (OsOpenFile(name, append ? "a" : "w", &f) != 0 || f == nullptr) {

@@ -55,33 +55,46 @@ bool ExtensionAccepted(KeldoCollection* c, const char* target, Extensions refuse
   return true;
 }
 
-CollectionHtmlExport Files(KeldoCollection* c, const char* target, std::uint16_t kind, std::uintptr_t value,
-                           KeldoRTItem* front, KeldoRTItem* end) {
+// The request of every entry point: kind, texts, callback value, pages.
+CollectionHtmlExport Request(KeldoCollection* c, std::uint16_t kind, const char* headers, const char* type,
+                             const char* mime, std::uint16_t mimeLength, const char* html, std::uint16_t htmlLength,
+                             std::uintptr_t value, KeldoRTItem* front, KeldoRTItem* end) {
   CollectionHtmlExport r;
   r.collection = c;
-  r.target = target;
   r.kind = kind;
-  r.toFile = 1;
-  r.textCallbackValue = value;
-  r.frontPages = front;
-  r.endPages = end;
-  return r;
-}
-
-bool Succeeded(const KeldoCollection* c) { return c->status == 0; }
-
-bool MimeFile(KeldoCollection* c, const char* target, std::uint16_t kind, const char* headers, const char* type,
-              const char* mime, std::uint16_t mimeLength, const char* html, std::uint16_t htmlLength,
-              std::uintptr_t value, KeldoRTItem* front, KeldoRTItem* end) {
-  CollectionHtmlExport r = Files(c, target, kind, value, front, end);
   r.mailHeaders = headers;
   r.htmlType = type;
   r.mimeOptions = mime;
   r.mimeOptionsLength = mimeLength;
   r.htmlOptions = html;
   r.htmlOptionsLength = htmlLength;
+  r.textCallbackValue = value;
+  r.frontPages = front;
+  r.endPages = end;
+  return r;
+}
+
+// Output into files named after the target.
+CollectionHtmlExport ToFiles(CollectionHtmlExport r, const char* target) {
+  r.target = target;
+  r.toFile = 1;
+  return r;
+}
+
+// Output into the caller's buffer.
+CollectionHtmlExport ToBuffer(CollectionHtmlExport r, char* buffer, std::uint32_t* length,
+                              CollectionTextCallback callback) {
+  r.buffer = buffer;
+  r.length = length;
+  r.textCallback = callback;
+  return r;
+}
+
+bool Succeeded(const KeldoCollection* c) { return c->status == 0; }
+
+bool Run(const CollectionHtmlExport& r) {
   ExportHtmlDocuments(r);
-  return Succeeded(c);
+  return Succeeded(r.collection);
 }
 
 // A handle option's decimal value, 0 when absent.
@@ -140,12 +153,9 @@ bool ExportAttachment(CollectionHtmlExport r, const char* options, std::uint32_t
 bool ExportCollectionToHtmlFile(KeldoCollection* c, const char* target, const char* type, const char* options,
                                 std::uint16_t length, std::uintptr_t value, KeldoRTItem* front, KeldoRTItem* end) {
   if (!ExtensionAccepted(c, target, kHtmlRefused, kHtmlMessage)) return false;
-  CollectionHtmlExport r = Files(c, target, export_kind::kHtml, value, front, end);
-  r.htmlType = type;
-  r.htmlOptions = options;
-  r.htmlOptionsLength = length;
-  ExportHtmlDocuments(r);
-  return Succeeded(c);
+  // No MIME options: the engine uses the HTML options for both.
+  return Run(ToFiles(Request(c, export_kind::kHtml, nullptr, type, nullptr, 0, options, length, value, front, end),
+                     target));
 }
 
 bool ExportCollectionToMhtFile(KeldoCollection* c, const char* target, const char* headers, const char* type,
@@ -153,7 +163,8 @@ bool ExportCollectionToMhtFile(KeldoCollection* c, const char* target, const cha
                                std::uint16_t htmlLength, std::uintptr_t value, KeldoRTItem* front,
                                KeldoRTItem* end) {
   if (!ExtensionAccepted(c, target, kMhtRefused, kMhtMessage)) return false;
-  return MimeFile(c, target, export_kind::kMht, headers, type, mime, mimeLength, html, htmlLength, value, front, end);
+  return Run(ToFiles(
+      Request(c, export_kind::kMht, headers, type, mime, mimeLength, html, htmlLength, value, front, end), target));
 }
 
 bool ExportCollectionToEmlFile(KeldoCollection* c, const char* target, const char* headers, const char* type,
@@ -161,26 +172,16 @@ bool ExportCollectionToEmlFile(KeldoCollection* c, const char* target, const cha
                                std::uint16_t htmlLength, std::uintptr_t value, KeldoRTItem* front,
                                KeldoRTItem* end) {
   if (!ExtensionAccepted(c, target, kEmlRefused, kEmlMessage)) return false;
-  return MimeFile(c, target, export_kind::kEml, headers, type, mime, mimeLength, html, htmlLength, value, front, end);
+  return Run(ToFiles(
+      Request(c, export_kind::kEml, headers, type, mime, mimeLength, html, htmlLength, value, front, end), target));
 }
 
 void GenerateCollectionHtmlWithCallback(KeldoCollection* c, const char* type, const char* options,
                                         std::uint16_t length, char* buffer, std::uint32_t* written,
                                         std::uintptr_t value, CollectionTextCallback callback, KeldoRTItem* front,
                                         KeldoRTItem* end) {
-  CollectionHtmlExport r;
-  r.collection = c;
-  r.kind = export_kind::kHtml;
-  r.htmlType = type;
-  r.htmlOptions = options;
-  r.htmlOptionsLength = length;
-  r.buffer = buffer;
-  r.length = written;
-  r.textCallback = callback;
-  r.textCallbackValue = value;
-  r.frontPages = front;
-  r.endPages = end;
-  ExportHtmlDocuments(r);
+  Run(ToBuffer(Request(c, export_kind::kHtml, nullptr, type, nullptr, 0, options, length, value, front, end), buffer,
+               written, callback));
 }
 
 void GenerateCollectionHtml(KeldoCollection* c, const char* type, const char* options, std::uint16_t length,
@@ -193,33 +194,17 @@ void GenerateCollectionMht(KeldoCollection* c, const char* headers, const char* 
                            std::uint16_t mimeLength, const char* html, std::uint16_t htmlLength, char* buffer,
                            std::uint32_t* written, std::uintptr_t value, CollectionTextCallback callback,
                            KeldoRTItem* front, KeldoRTItem* end) {
-  CollectionHtmlExport r;
-  r.collection = c;
-  r.kind = export_kind::kMht;
-  r.mailHeaders = headers;
-  r.htmlType = type;
-  r.mimeOptions = mime;
-  r.mimeOptionsLength = mimeLength;
-  r.htmlOptions = html;
-  r.htmlOptionsLength = htmlLength;
-  r.buffer = buffer;
-  r.length = written;
-  r.textCallback = callback;
-  r.textCallbackValue = value;
-  r.frontPages = front;
-  r.endPages = end;
-  ExportHtmlDocuments(r);
+  Run(ToBuffer(Request(c, export_kind::kMht, headers, type, mime, mimeLength, html, htmlLength, value, front, end),
+               buffer, written, callback));
 }
 
 bool ExportCollectionToHtmlAttachment(KeldoCollection* c, const char* target, const char* type, const char* options,
                                       std::uint16_t length, std::uintptr_t value, KeldoRTItem* front,
                                       KeldoRTItem* end) {
   if (!ExtensionAccepted(c, target, kHtmlRefused, kHtmlMessage)) return false;
-  CollectionHtmlExport r = Files(c, target, export_kind::kHtml, value, front, end);
-  r.htmlType = type;
-  r.htmlOptions = options;
-  r.htmlOptionsLength = length;
-  return ExportAttachment(r, options, 1);
+  return ExportAttachment(
+      ToFiles(Request(c, export_kind::kHtml, nullptr, type, nullptr, 0, options, length, value, front, end), target),
+      options, 1);
 }
 
 bool ExportCollectionToMhtAttachment(KeldoCollection* c, const char* target, const char* headers, const char* type,
@@ -227,14 +212,10 @@ bool ExportCollectionToMhtAttachment(KeldoCollection* c, const char* target, con
                                      std::uint16_t htmlLength, std::uintptr_t value, KeldoRTItem* front,
                                      KeldoRTItem* end) {
   if (!ExtensionAccepted(c, target, kMhtAttachmentRefused, kMhtMessage)) return false;
-  CollectionHtmlExport r = Files(c, target, export_kind::kMht, value, front, end);
-  r.mailHeaders = headers;
-  r.htmlType = type;
-  r.mimeOptions = mime;
-  r.mimeOptionsLength = mimeLength;
-  r.htmlOptions = html;
-  r.htmlOptionsLength = htmlLength;
-  return ExportAttachment(r, html, 0);
+  return ExportAttachment(
+      ToFiles(Request(c, export_kind::kMht, headers, type, mime, mimeLength, html, htmlLength, value, front, end),
+              target),
+      html, 0);
 }
 
 void ExportCollectionDocuments(CollectionHtmlExport request) {

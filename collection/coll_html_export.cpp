@@ -54,18 +54,6 @@ std::string Given(const char* text, std::uint16_t length) {
   return std::string(text, length != 0 ? strnlen(text, length) : std::strlen(text));
 }
 
-bool Option(HtmlExportRun& run, const char* name, std::string* value) {
-  char text[kOptionValueMax + 1] = {};
-  if (GetIndexedOption(run.index.names, run.index.lengths, run.index.count, name, text) == 0) return false;
-  *value = text;
-  return true;
-}
-
-bool OptionYes(HtmlExportRun& run, const char* name) {
-  char word[kOptionShortMax + 1] = {};
-  return GetIndexedOptionYesNo(run.index.names, run.index.lengths, run.index.count, name, word, 0) != 0;
-}
-
 std::uint32_t Number(const std::string& text) { return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)); }
 
 void RemoveFrom(std::string& options, const char* name) {
@@ -106,7 +94,7 @@ void SetUp(HtmlExportRun& run) {
 
 void ReadDataImages(HtmlExportRun& run) {
   std::string v;
-  if (!Option(run, "DataImages=", &v) || v.empty()) return;
+  if (!RunOption(run, "DataImages=", &v) || v.empty()) return;
   if (AsciiEqualNoCase(v, "Yes")) run.dataImages = kDataImagesYes;
   else if (AsciiStartsWithNoCase(v, "Max")) run.dataImages = 0xFFFFFFFFu;
   else if (AsciiEqualNoCase(v, "No")) run.dataImages = 0;
@@ -117,14 +105,14 @@ void ReadDataImages(HtmlExportRun& run) {
 // when absent.
 void ReadLayout(HtmlExportRun& run) {
   std::string v;
-  if (Option(run, "Capsule=", &v)) {
+  if (RunOption(run, "Capsule=", &v)) {
     if (AsciiEqualNoCase(v, "No")) run.capsule = 0;
     else if (AsciiEqualNoCase(v, "Yes")) run.capsule = 1;
     else run.capsule = static_cast<int>(std::min<std::uint32_t>(Number(v), 2));
   } else {
     run.htmlOptions += " Capsule='2'";
   }
-  if (Option(run, "IncludeTOC=", &v)) {
+  if (RunOption(run, "IncludeTOC=", &v)) {
     if (AsciiEqualNoCase(v, "Yes")) run.toc = true;
     else if (!AsciiEqualNoCase(v, "No") && Number(v) > 0) run.toc = run.collection->count >= Number(v);
   }
@@ -133,20 +121,20 @@ void ReadLayout(HtmlExportRun& run) {
 void ReadRendering(HtmlExportRun& run) {
   KeldoCollection* c = run.collection;
   std::string v;
-  if (Option(run, "ReportInterval=", &v)) run.reportInterval = Number(v);
-  if (Option(run, "RenderWithForm=", &v) && !v.empty()) {
+  if (RunOption(run, "ReportInterval=", &v)) run.reportInterval = Number(v);
+  if (RunOption(run, "RenderWithForm=", &v) && !v.empty()) {
     if (AsciiEqualNoCase(v, "No")) run.renderWithForm = false;
     else if (AsciiEqualNoCase(v, "Exact")) run.exactForm = true;
     else if (!AsciiEqualNoCase(v, "Yes")) c->forcedFormName = v;
   }
-  if (run.renderWithForm && Option(run, "GetHandleForDB=", &v) && !v.empty()) {
+  if (run.renderWithForm && RunOption(run, "GetHandleForDB=", &v) && !v.empty()) {
     // A handle from option text counts only for an open note.
     const auto note = static_cast<NoteHandle>(Number(v));
     DbHandle db = 0;
     if (note != 0 && NoteGetHeader(note, NoteMember::Db, &db) == 0) run.formDb = db;
   }
-  run.nativeRender = OptionYes(run, "NativeRender=");
-  if (Option(run, "UniqueIDFormula=", &v)) run.uniqueIdFormula = v;
+  run.nativeRender = RunOptionYes(run, "NativeRender=");
+  if (RunOption(run, "UniqueIDFormula=", &v)) run.uniqueIdFormula = v;
 }
 
 void AppendRunSuffix(HtmlExportRun& run) {
@@ -214,8 +202,7 @@ void ChooseForm(HtmlExportRun& run, DocumentStep& d) {
   d.withForm = true;
   const char* suffix = run.exactForm ? "" : KindSuffix(run.kind);
   d.form = ResolveFormBackgroundColor(c, form, suffix, d.background, d.backgroundImage, run.formDb);
-  d.ownForm = run.formDb != 0 && d.form != 0 && NoteGetDb(d.form) == run.formDb &&
-              run.formDb != CurrentCollectionDatabase(c);
+  d.ownForm = d.form != 0 && !IsCachedFormNote(c, d.form);
 }
 
 void AppendBackground(HtmlExportRun& run, const DocumentStep& d) {
@@ -297,7 +284,8 @@ bool ExportEntry(HtmlExportRun& run, CollectionEntry* entry) {
         CompoundTextAddText(run.builder, CapsuleOpening(run, run.considered, db), kPassThroughFont, "\r\n") != 0)
       Discard(run.builder);
   } else {
-    ItemDelete(run.workNote, "Body", 4);
+    while (ItemDelete(run.workNote, "Body", 4) == 0) {
+    }
     if (run.nativeRender) {
       native = true;
       if (const Status s = CompoundTextCreate(run.workNote, "Body", &builder); s != 0) {
@@ -333,6 +321,7 @@ bool ExportEntry(HtmlExportRun& run, CollectionEntry* entry) {
   Discard(builder);
   run.htmlOptions.resize(optionsEnd);
   if (d.ownForm) NoteClose(d.form);
+  RemoveCollectionRunNote(c, d.note);
   NoteClose(d.note);
   return !ExportInterrupted(run);
 }
@@ -390,6 +379,18 @@ void Finish(HtmlExportRun& run, bool closingLines) {
 }
 
 }  // namespace
+
+bool RunOption(const HtmlExportRun& run, const char* name, std::string* value) {
+  char text[kOptionValueMax + 1] = {};
+  if (GetIndexedOption(run.index.names, run.index.lengths, run.index.count, name, text) == 0) return false;
+  *value = text;
+  return true;
+}
+
+bool RunOptionYes(const HtmlExportRun& run, const char* name) {
+  char word[kOptionShortMax + 1] = {};
+  return GetIndexedOptionYesNo(run.index.names, run.index.lengths, run.index.count, name, word, 0) != 0;
+}
 
 Status ExportRunItem(HtmlExportRun& run, KeldoRTItem* item, const std::string& fileName,
                      const std::uint8_t* originatorId) {
@@ -459,7 +460,7 @@ void ExportHtmlDocuments(const CollectionHtmlExport& r) {
   run.firstDb = CurrentCollectionDatabase(c);
   ReadRendering(run);
   std::string prefix;
-  const bool prefixGiven = Option(run, "CollectionPrefix=", &prefix);
+  const bool prefixGiven = RunOption(run, "CollectionPrefix=", &prefix);
   FormRunNames(run, prefix.c_str(), prefixGiven);
   AppendRunSuffix(run);
   if (!ExportTablesOfContents(run)) {

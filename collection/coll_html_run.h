@@ -79,7 +79,13 @@ struct HtmlExportRun {
   char formForReports[64] = {};
 };
 
-// The per-kind suffix of the form lookup and the exporter call.
+// The caller's HTML options, read through the run's index: the value of a
+// present option, and a yes/no switch (default no).
+bool RunOption(const HtmlExportRun& run, const char* name, std::string* value);
+bool RunOptionYes(const HtmlExportRun& run, const char* name);
+
+// Hands an item to the exporter of the run's kind, with the run's texts,
+// output and database number.
 Status ExportRunItem(HtmlExportRun& run, KeldoRTItem* item, const std::string& fileName,
                      const std::uint8_t* originatorId);
 

@@ -96,8 +96,7 @@ struct Toc {
   }
   void Title(const char* defaultTitle) {
     std::string title = defaultTitle;
-    char value[kOptionValueMax + 1] = {};
-    if (GetIndexedOption(run.index.names, run.index.lengths, run.index.count, "TOCTitle=", value) != 0) title = value;
+    RunOption(run, "TOCTitle=", &title);
     if (title.size() > kTocTitleMax) title.resize(kTocTitleMax);
     if (!title.empty()) {
       Paragraph(kTitleStyle, kTitleFont);
@@ -119,14 +118,33 @@ std::string LineText(const CollectionEntry* entry) {
   return "Link: " + title;
 }
 
+// The base name the document loop gives the entry's file: with
+// "UniqueIDFormula=" the document is opened for it.
+std::string EntryBaseName(HtmlExportRun& run, const CollectionEntry* e) {
+  char unid[kUnidTextSize];
+  FormatUnid(&e->identity.note, unid);
+  if (run.uniqueIdFormula.empty()) return unid;
+  KeldoCollection* c = run.collection;
+  const std::uint16_t current = c->databases.currentSlot;
+  std::string name = unid;
+  NoteId id = 0;
+  NoteHandle note = 0;
+  if (CollectionSelectDatabase(c, e->identity.replica, 1) != 0 && CurrentCollectionDatabase(c) != 0 &&
+      NoteIdFromUnid(CurrentCollectionDatabase(c), e->identity.note, &id) == 0 &&
+      NoteOpen(CurrentCollectionDatabase(c), id, kOpenKeepMime, &note) == 0) {
+    name = DocumentBaseName(run, note, unid);
+    NoteClose(note);
+  }
+  c->databases.currentSlot = current;
+  return name;
+}
+
 void CategoryEntries(Toc& toc, const CollectionCategory* category, bool linked) {
   for (CollectionEntry* e = category->firstEntry; e != nullptr; e = e->key != nullptr ? e->key->nextInCategory : nullptr) {
     if (e->key == nullptr) break;
     if ((e->key->linkingEntry != nullptr) != linked) continue;
-    char unid[kUnidTextSize];
-    FormatUnid(&e->identity.note, unid);
     toc.Indent(e->level);
-    toc.Link(LineText(e), DocumentLink(toc.run, unid));
+    toc.Link(LineText(e), DocumentLink(toc.run, EntryBaseName(toc.run, e)));
     toc.EndLine();
   }
 }
@@ -143,9 +161,9 @@ void CategoryTable(HtmlExportRun& run, const CollectionCategory* category, std::
   try {
     if (toc.Ready()) {
       toc.Paragraph(kTitleStyle, kTitleFont);
-      char prefix[kOptionValueMax + 1] = "Contents - ";
-      GetIndexedOption(run.index.names, run.index.lengths, run.index.count, "TOCPrefix=", prefix);
-      std::string heading = std::string(prefix) + Keyed(category->key1);
+      std::string prefix = "Contents - ";
+      RunOption(run, "TOCPrefix=", &prefix);
+      std::string heading = prefix + Keyed(category->key1);
       if (category->key2[0] != '\0') heading += " / " + Keyed(category->key2);
       toc.Paragraph(kTitleStyle, kTitleFont);
       toc.Text(heading, kTitleFont);
@@ -239,7 +257,8 @@ void FlatTable(HtmlExportRun& run) {
             NoteClose(note);
             continue;
           }
-          text = LineText(e);
+          // A link without text could not be followed.
+          text = e->key->titleKey[0] != '\0' ? LineText(e) : ViewRangeLine(note, run.tocLines + 1);
         } else {
           char form[64] = {};
           ItemGetText(note, "Form", form, sizeof form);

@@ -124,6 +124,13 @@ NoteHandle ResolveFormBackgroundColor(KeldoCollection* c, const char* formName, 
   return node->form;
 }
 
+bool IsCachedFormNote(const KeldoCollection* c, NoteHandle form) {
+  if (c == nullptr || c->databases.currentSlot >= kSlotPlaces) return false;
+  for (const FormCacheNode* n = c->databases.slots[c->databases.currentSlot].formCache; n != nullptr; n = n->next)
+    if (n->form == form) return true;
+  return false;
+}
+
 NoteHandle ResolveFormBackgroundColorDefault(KeldoCollection* c, const char* formName, const char* suffix,
                                              char* colourOut, char* formNoteIdOut) {
   return ResolveFormBackgroundColor(c, formName, suffix, colourOut, formNoteIdOut, 0);

@@ -30,4 +30,8 @@ NoteHandle ResolveFormBackgroundColor(KeldoCollection* collection, const char* f
 NoteHandle ResolveFormBackgroundColorDefault(KeldoCollection* collection, const char* formName, const char* suffix,
                                              char* colourOut, char* formNoteIdOut);
 
+// Whether the note is one of the current slot's cached forms (not the
+// caller's to close).
+bool IsCachedFormNote(const KeldoCollection* collection, NoteHandle form);
+
 }  // namespace vorta

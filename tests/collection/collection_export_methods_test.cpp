@@ -1,0 +1,213 @@
+// The collection's export methods as a script calls them, and the form a
+// document is rendered with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "collection/form_lookup.h"
+#include "foundation/base/status.h"
+#include "script/error_table.h"
+#include "tests/collection/collection_export_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+struct Rendered {
+  NoteHandle document;
+  NoteHandle form;
+};
+std::vector<Rendered>& Renders() {
+  static std::vector<Rendered> r;
+  return r;
+}
+Status RecordRender(KeldoRTItem*, NoteHandle document, NoteHandle form, const char*) {
+  Renders().push_back({document, form});
+  return 0;
+}
+
+class CollectionMethods : public CollectionExportTest {
+ protected:
+  void SetUp() override {
+    CollectionExportTest::SetUp();
+    Renders().clear();
+    CollectionDocumentExporters e;
+    e.renderNote = &RecordRender;
+    InstallCollectionDocumentExporters(e);
+  }
+  // Runs a method with String arguments ("" stands for an empty one).
+  LsxValue Run(std::uint32_t id, const std::vector<const char*>& texts) {
+    std::vector<LsxValue> args(texts.size() + 1);
+    LsxClear(args[0]);
+    for (std::size_t i = 0; i < texts.size(); ++i) args[i + 1] = Text(texts[i]);
+    LsxMethodCall call = Call(id, args);
+    EXPECT_EQ(c_->ExecuteMethod(&call), 0) << id;
+    return args[0];
+  }
+  static bool True(const LsxValue& v) { return v.type == lsx_type::kInteger && v.v.integer != 0; }
+  std::string StringOf(const LsxValue& v) { return v.type == lsx_type::kString ? ChunkRuntime::Read(v.v.string) : "<none>"; }
+
+  NoteId Form(const char* title, bool background = false) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    NoteSetClass(note, note_class::kForm);
+    ItemSetText(note, "$TITLE", title);
+    if (background) ItemSetText(note, "$Background", "x");
+    EXPECT_EQ(NoteUpdate(note, 0), 0);
+    const NoteId id = NoteGetId(note);
+    NoteClose(note);
+    return id;
+  }
+};
+
+TEST_F(CollectionMethods, FileExportsNeedAName) {
+  AddDocuments(1);
+  struct Case {
+    std::uint32_t id;
+    const char* method;
+  };
+  for (const Case& t : {Case{2861, "ExportToHTML"}, Case{2859, "ExportToEML"}, Case{2863, "ExportToMHT"},
+                        Case{2860, "ExportToEPub"}, Case{2858, "ExportToCSV"}, Case{2875, "ExportAsView"}}) {
+    rt_.errors.clear();
+    EXPECT_FALSE(True(Run(t.id, {"", "", "", ""}))) << t.method;
+    ASSERT_EQ(rt_.errors.size(), 1u) << t.method;
+    EXPECT_EQ(rt_.errors[0], script_error::kArgumentInvalid) << t.method;
+  }
+  EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(CollectionMethods, ExportsPassTheirDefaults) {
+  AddDocuments(1);
+  EXPECT_TRUE(True(Run(2861, {"coll.html", ""})));
+  ASSERT_EQ(Calls().size(), 1u);
+  EXPECT_EQ(Calls()[0].type, "XHTML");
+  Calls().clear();
+  EXPECT_TRUE(True(Run(2861, {"coll.html", "HTML", "Capsule='0'"})));
+  EXPECT_EQ(Calls()[0].type, "HTML");
+  Calls().clear();
+  // The MHT export: the default header line and the MIME options apart.
+  EXPECT_TRUE(True(Run(2863, {"coll.mht", "", "UseSubdirectory='No'", "Capsule='0'"})));
+  ASSERT_EQ(Calls().size(), 1u);
+  EXPECT_EQ(Calls()[0].kind, 1);
+  EXPECT_EQ(Calls()[0].headers, "Content-Type: text/html; charset=\"us-ascii\"");
+  EXPECT_EQ(Calls()[0].mime, "UseSubdirectory='No'");
+  EXPECT_EQ(Calls()[0].type, "XHTML");
+  EXPECT_TRUE(rt_.errors.empty());
+}
+
+TEST_F(CollectionMethods, GeneratorsReturnTheirText) {
+  AddDocuments(2);
+  EXPECT_EQ(StringOf(Run(2865, {""})), "[0][0]");
+  EXPECT_EQ(Calls()[0].type, "XHTML");
+  Calls().clear();
+  EXPECT_EQ(StringOf(Run(2867, {"", "", ""})), "[0][0]");
+  EXPECT_EQ(Calls()[0].kind, 1);
+  // An engine that is not there yet: no text, and the script is told.
+  rt_.errors.clear();
+  EXPECT_EQ(StringOf(Run(2864, {"", "", ""})), "");
+  EXPECT_EQ(c_->status, lib::kNotBuilt);
+  EXPECT_EQ(rt_.errors.size(), 1u);
+}
+
+TEST_F(CollectionMethods, DocumentMethodsWithoutAnIdGiveNone) {
+  AddDocuments(1);
+  EXPECT_EQ(StringOf(Run(2871, {""})), "<none>");
+  EXPECT_EQ(StringOf(Run(2873, {""})), "<none>");
+  EXPECT_TRUE(rt_.errors.empty());
+}
+
+// --- forms -----------------------------------------------------------------
+
+TEST_F(CollectionMethods, FormLookup) {
+  const NoteId memoHtml = Form("Memo-HTML");
+  const NoteId memo = Form("Memo");
+  const NoteId webMemo = Form("WebMemo", true);
+  const NoteId plain = Form("Plain", true);
+  AddDocuments(1);
+  ASSERT_EQ(CollectionSelectDatabase(c_, c_->entries.first->identity.replica, 1), 1);
+  struct Case {
+    const char* name;
+    const char* form;
+    const char* suffix;
+    const char* forced;
+    NoteId found;
+    bool image;
+  };
+  const Case cases[] = {
+      {"suffix first", "Memo", "-HTML", "", memoHtml, false},
+      {"plain without the suffixed form", "Memo", "-EPUB", "", memo, false},
+      {"forced pattern", "Memo", "-HTML", "Web*", webMemo, true},
+      {"forced pattern falls back", "Plain", "-HTML", "Web*", plain, true},
+      {"unknown", "Nothing", "-HTML", "", 0, false},
+  };
+  for (const Case& t : cases) {
+    c_->forcedFormName = t.forced;
+    char colour[32] = "x";
+    char image[kFormNoteIdTextSize] = {};
+    const NoteHandle form = ResolveFormBackgroundColor(c_, t.form, t.suffix, colour, image, 0);
+    EXPECT_EQ(form != 0 ? NoteGetId(form) : 0u, t.found) << t.name;
+    EXPECT_EQ(std::string(colour), t.found != 0 ? "#ffffff" : "") << t.name;
+    EXPECT_EQ(image[0] != '\0', t.image) << t.name;
+    if (t.image) {
+      EXPECT_EQ(std::string(image), std::to_string(t.found)) << t.name;
+    }
+  }
+  // Another case of the same name reuses the open note; another suffix
+  // gets its own.
+  c_->forcedFormName.clear();
+  const NoteHandle first = ResolveFormBackgroundColorDefault(c_, "Memo", "-HTML", nullptr, nullptr);
+  EXPECT_EQ(ResolveFormBackgroundColorDefault(c_, "memo", "-html", nullptr, nullptr), first);
+  EXPECT_EQ(NoteGetId(ResolveFormBackgroundColorDefault(c_, "Memo", "-EPUB", nullptr, nullptr)), memo);
+  // A direct search finds the plain name in the given database; that note
+  // is the caller's, the cached ones are not.
+  const NoteHandle direct = ResolveFormBackgroundColor(c_, "Memo", "-HTML", nullptr, nullptr, db_);
+  ASSERT_NE(direct, 0u);
+  EXPECT_EQ(NoteGetId(direct), memo);
+  EXPECT_FALSE(IsCachedFormNote(c_, direct));
+  EXPECT_TRUE(IsCachedFormNote(c_, first));
+  NoteClose(direct);
+  // No form name and no forced name: nothing, white.
+  char colour[8] = {};
+  EXPECT_EQ(ResolveFormBackgroundColorDefault(c_, "", "-HTML", colour, nullptr), 0u);
+  EXPECT_EQ(std::string(colour), "#ffffff");
+}
+
+TEST_F(CollectionMethods, RenderWithForm) {
+  const NoteId memoHtml = Form("Memo-HTML");
+  const NoteId memo = Form("Memo");
+  Add({{"Form", "Memo"}});
+  Add({{"Subject", "no form"}});
+  struct Case {
+    const char* options;
+    int renders;
+    NoteId form;
+  };
+  const Case cases[] = {
+      {"RenderWithForm='No'", 0, 0},
+      {"RenderWithForm='Yes'", 1, memoHtml},
+      {"RenderWithForm='Exact'", 1, memo},
+      {"", 1, memoHtml},
+  };
+  for (const Case& t : cases) {
+    Renders().clear();
+    Calls().clear();
+    c_->forcedFormName.clear();
+    ASSERT_TRUE(HtmlFile("coll.html", t.options)) << t.options;
+    EXPECT_EQ(static_cast<int>(Renders().size()), t.renders) << t.options;
+    if (t.renders != 0) {
+      EXPECT_EQ(NoteGetId(Renders()[0].form), t.form) << t.options;
+    }
+    EXPECT_EQ(Calls().size(), 2u) << t.options;
+  }
+  // A forced form name stays with the collection.
+  Renders().clear();
+  ASSERT_TRUE(HtmlFile("coll.html", "RenderWithForm='Memo'"));
+  EXPECT_EQ(c_->forcedFormName, "Memo");
+  EXPECT_EQ(Renders().size(), 2u);
+  Renders().clear();
+  ASSERT_TRUE(HtmlFile("coll.html", "RenderWithForm='Yes'"));
+  EXPECT_EQ(Renders().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vorta::testing
