@@ -18,4 +18,10 @@ Status ConvertMimeBodyForExport(KeldoRTItem*, const char*, std::uint32_t* flags)
   return NotBuilt("Converting the MIME body", "the document");
 }
 
+Status WriteMimeImageParts(MimeState&) { return NotBuilt("Writing the pictures of a MIME message", "the document"); }
+
+Status WriteMimeAttachmentParts(MimeState&) {
+  return NotBuilt("Writing the attachments of a MIME message", "the document");
+}
+
 }  // namespace vorta

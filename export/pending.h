@@ -17,4 +17,14 @@ struct KeldoSession;
 // pictures beside the files under `basePath`; *flags receives what was done.
 Status ConvertMimeBodyForExport(KeldoRTItem* item, const char* basePath, std::uint32_t* flags);
 
+struct MimeState;
+
+// The image phase of a MIME export: the built-in icons the text refers to,
+// the pictures of the rich text, attached image files and image resources,
+// each a related part.
+Status WriteMimeImageParts(MimeState& s);
+// The attachment stage of a MIME export: the item's attachments, each a
+// part of the mixed level.
+Status WriteMimeAttachmentParts(MimeState& s);
+
 }  // namespace vorta
