@@ -16,6 +16,7 @@
 #include "platform/store/note.h"
 #include "platform/time/timedate.h"
 #include "richtext/item/rtitem.h"
+#include "richtext/records/chain/item_state.h"
 #include "script/class_ids.h"
 
 namespace vorta {
@@ -157,6 +158,8 @@ Status FinishMimeExport(MimeState& s) {
   } else if (s.output != MimeOutput::kStream) {
     WriteTrackingItems(s);
   }
+  if (s.markMime && s.item->state != nullptr && s.outputName == (s.item->fieldName != nullptr ? s.item->fieldName : ""))
+    s.item->state->containerType = kContainerMime;
   HandOver(s);
   CloseOutput(s);
   if (s.request->callerLength != nullptr) *s.request->callerLength = s.offset;

@@ -151,9 +151,10 @@ MimeStep WriteMessageIdentity(MimeState& s) {
       s.item->errorToRaise = script_error::kApiError;
       return MimeStep::kStop;
     }
+    // The item holds MIME once the body is written (the finish marks it).
     if (s.cacheJournalHeader == 0) {
       ItemDelete(s.item->noteHandle, s.outputName.c_str(), static_cast<std::uint16_t>(s.outputName.size()));
-      s.item->state->containerType = kContainerMime;
+      s.markMime = true;
     }
   }
   ReadPreparedFiles(s);

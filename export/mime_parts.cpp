@@ -11,6 +11,7 @@
 #include "files/named_text_out.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
+#include "foundation/base/text.h"
 #include "platform/core/log.h"
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
@@ -35,17 +36,16 @@ bool Usable(const KeldoRTItem* item) {
          item->defaultChunk->item != nullptr;
 }
 
-// The render options of the HTML and plain renderings: the export's copy,
-// with what the part headers promise (the transfer encoding; JSON strings
-// for a JSON description).
-std::string PartRenderOptions(const MimeState& s, const std::string& base) {
+// The render options of a part: the export's copy, with the transfer
+// encoding its header names (so body and header agree), and JSON strings
+// for a JSON description.
+std::string PartRenderOptions(const MimeState& s, const std::string& base, const std::string& header) {
   std::string options = base;
-  std::string value;
-  if (MimeOptionYes(s, "QuotedPrintable="))
-    options += " ContentTransferEncoding='quoted-printable'";
-  else if (MimeOption(s, "ContentTransferEncoding=", &value) && !value.empty())
-    options += std::string(" ContentTransferEncoding='") +
-               (AsciiEqualNoCase(value, "Yes") ? "quoted-printable" : value.c_str()) + "'";
+  for (const char* encoding : {"quoted-printable", "base64"})
+    if (StrFindNoCase(header.c_str(), encoding) != nullptr) {
+      options += std::string(" ContentTransferEncoding='") + encoding + "'";
+      break;
+    }
   if (s.jsonMode && options.find("JSON=") == std::string::npos) options += " JSON='Yes'";
   return options;
 }
@@ -151,7 +151,7 @@ Status WritePlainTextPart(MimeState& s) {
   std::uint32_t room = PartBodyRoom(boundary.size(), headers.size());
   room = room > 2 ? room - 2 : 0;
   if (s.output == MimeOutput::kBuffer) {
-    if (s.jsonMode) PutText(s, " {" + e + " " + s.textHeader + "," + e + " \"data\":");
+    if (s.jsonMode) PutText(s, " {" + e + " " + s.textHeader + "," + e + " \"data\":\"");
     else PutText(s, e + "--" + s.alternativeBoundary + e + s.textHeader + e + e);
     HandOver(s);
   }
@@ -159,12 +159,12 @@ Status WritePlainTextPart(MimeState& s) {
   Status status = 0;
   if (altSource) {
     Trace(s, "About to GenerateHTMLToMime(Plain Text) at %d", nullptr, 16510);
-    if (chunk != nullptr) status = Render(s, chunk, "Plain Text", PartRenderOptions(s, s.renderOptions), 1, false, room, &text, &fileName);
+    if (chunk != nullptr) status = Render(s, chunk, "Plain Text", PartRenderOptions(s, s.renderOptions, s.textHeader), 1, false, room, &text, &fileName);
   } else if (!Usable(s.item)) {
     Trace(s, "Failed to GenerateHTMLToMime(Plain Text) at %d", nullptr, 16530);
   } else {
     Trace(s, "About to GenerateHTMLToMime(%s) at %d", s.dialect.c_str(), 16540);
-    status = Render(s, s.item->defaultChunk, "Plain Text", PartRenderOptions(s, s.renderOptions), 2, true, room,
+    status = Render(s, s.item->defaultChunk, "Plain Text", PartRenderOptions(s, s.renderOptions, s.textHeader), 2, true, room,
                     &text, &fileName);
   }
   if (status != 0) s.status = status;
@@ -187,7 +187,7 @@ void RenderHtmlBody(MimeState& s, std::uint32_t room, std::string* text, std::st
       return;
     }
     Trace(s, "About to GenerateHTMLToMime(%s) at %d", s.dialect.c_str(), place + 2);
-    const Status st = Render(s, s.item->defaultChunk, s.dialect.c_str(), PartRenderOptions(s, s.renderOptions), 2,
+    const Status st = Render(s, s.item->defaultChunk, s.dialect.c_str(), PartRenderOptions(s, s.renderOptions, s.htmlHeader), 2,
                              true, room, text, fileName);
     if (st != 0) s.status = st;
     return;
@@ -203,7 +203,7 @@ void RenderHtmlBody(MimeState& s, std::uint32_t room, std::string* text, std::st
     Trace(s, "About to GenerateHTMLToMime(Plain Text) at %d", nullptr, place + 3);
     EnsureDefaultChunk(s.item);
     if (Usable(s.item)) {
-      const Status st = Render(s, s.item->defaultChunk, "Plain Text", PartRenderOptions(s, s.mimeOptions), 3,
+      const Status st = Render(s, s.item->defaultChunk, "Plain Text", PartRenderOptions(s, s.mimeOptions, s.htmlHeader), 3,
                                false, room, text, fileName);
       if (st != 0) s.status = st;
     }
@@ -226,7 +226,7 @@ void WriteHtmlPart(MimeState& s) {
     room = PartBodyRoom(boundary.size(), headers.size());
     room = room > 2 ? room - 2 : 0;
   } else if (s.jsonMode) {
-    PutText(s, " {" + e + " " + s.htmlHeader + "," + e + " \"contentDisposition\":\"inline\"," + e + " \"data\":");
+    PutText(s, " {" + e + " " + s.htmlHeader + "," + e + " \"contentDisposition\":\"inline\"," + e + " \"data\":\"");
   } else {
     const std::string& outer = s.envelope > 0 && s.output == MimeOutput::kStream ? s.mixedBoundary : s.alternativeBoundary;
     // A single-part message has no delimiter: its header is the message's.

@@ -2,6 +2,7 @@
 // calendar kind, the part header texts, the document id and boundaries,
 // the evaluation note, the item and its default chunk, the output, the
 // mail-field mode and the Internet domain.
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "export/item_ready.h"
 #include "export/mime_setup.h"
 #include "files/attach_names.h"
+#include "files/escape.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/session.h"
@@ -75,6 +77,40 @@ std::string TransferEncoding(MimeState& s, const std::string& charset, bool* fro
   return {};
 }
 
+// A header given in MIME form ("Content-Type: text/html") as the members
+// of a JSON entry ("contentType":"text\/html"): the JSON description stays
+// well formed whatever header the caller passed.
+std::string HeaderAsMembers(const std::string& header, const std::string& eol) {
+  if (header.empty() || header[0] == '"') return header;
+  std::string out;
+  std::size_t at = 0;
+  while (at < header.size()) {
+    std::size_t end = header.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = header.size();
+    const std::string line = header.substr(at, end - at);
+    at = header.find_first_not_of("\r\n", end);
+    if (at == std::string::npos) at = header.size();
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string name;
+    for (std::size_t i = 0; i < colon; ++i) {
+      const char c = line[i];
+      if (c == '-' || c == ' ') continue;
+      const bool upper = !name.empty() && i > 0 && line[i - 1] == '-';
+      name += static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                      : name.empty() ? std::tolower(static_cast<unsigned char>(c)) : c);
+    }
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(' '));
+    std::string escaped;
+    char piece[8];
+    for (const char c : value) escaped.append(piece, JsonEscapeChar(static_cast<unsigned char>(c), piece));
+    if (!out.empty()) out += "," + eol + " ";
+    out += "\"" + name + "\":\"" + escaped + "\"";
+  }
+  return out;
+}
+
 void BuildHeaders(MimeState& s, const MimeExport& r) {
   const std::string eol = r.toFile != 0 || r.outputStream != nullptr ? "\n" : "\r\n";
   std::string charset;
@@ -97,6 +133,10 @@ void BuildHeaders(MimeState& s, const MimeExport& r) {
     if (!encoding.empty()) s.htmlHeader += eol + "Content-Transfer-Encoding: " + encoding;
   }
 
+  if (s.jsonMode) {
+    s.htmlHeader = HeaderAsMembers(s.htmlHeader, eol);
+    s.textHeader = HeaderAsMembers(s.textHeader, eol);
+  }
   if (s.calendarKind == 0) return;
   const char* method = s.calendarKind == 1 ? "REQUEST" : "PUBLISH";
   const std::string type = std::string("Content-Type: text/calendar; method=\"") + method + "\"; charset=\"" + charset + "\"";

@@ -69,6 +69,7 @@ struct MimeState {
 
   std::string attachedMessageFile, headerFile;
   bool cachedFile = false;
+  bool markMime = false;  // the item's content becomes MIME at the end
   std::string altField;
   std::string calendarContentId;
   std::uint32_t linkIcons[4] = {};
