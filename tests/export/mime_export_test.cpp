@@ -175,6 +175,69 @@ TEST_F(MimeExportTest, ConvertToMimeWritesAlternativePartItemsAndTheNoteItems) {
   EXPECT_EQ(PartItemsText("MimeBody").size(), text.size());
 }
 
+// Each part item's stored value: the type word, the part structure (version
+// 2, flags, part type, the byte count of the three texts, their lengths),
+// then boundary, headers and body.
+TEST_F(MimeExportTest, PartItemsHoldTheirStoredStructure) {
+  ASSERT_EQ(Method("MimeBody", 1, 0, "", kTextHeader), 0);
+  std::vector<MimePart> parts;
+  PartItemsText("MimeBody", &parts);
+  BlockId item, value;
+  std::uint16_t type = 0;
+  std::uint32_t length = 0;
+  std::size_t index = 0;
+  for (Status st = ItemInfo(note_, "MimeBody", 8, &item, &type, &value, &length); st == 0;
+       st = ItemInfoNext(note_, item, "MimeBody", 8, &item, &type, &value, &length), ++index) {
+    ASSERT_LT(index, parts.size());
+    EXPECT_EQ(type, 25);
+    const auto* b = static_cast<const std::uint8_t*>(ValueLock(value));
+    const auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); };
+    const MimePart& p = parts[index];
+    EXPECT_EQ(u16(2), kMimePartVersion);
+    EXPECT_EQ(b[8], p.partType);
+    EXPECT_EQ(u16(10), p.boundary.size() + p.headers.size() + p.body.size()) << index;
+    EXPECT_EQ(u16(12), p.boundary.size());
+    EXPECT_EQ(u16(14), p.headers.size());
+    EXPECT_EQ(length, 2u + kMimePartStructSize + u16(10));
+    ValueUnlock(value);
+  }
+  EXPECT_EQ(index, parts.size());
+  // The RFC 822 text item of the version.
+  ASSERT_EQ(ItemInfo(note_, "MIME_Version", 12, &item, &type, &value, &length), 0);
+  EXPECT_EQ(type, 1282);
+}
+
+// SaveAsMime saves the note unless OverrideSave=Yes; ConvertToMime saves
+// only with ForceSave=Yes. Either way the note holds the tracking items.
+TEST_F(MimeExportTest, SaveRules) {
+  struct Case {
+    std::uint32_t convert;
+    const char* options;
+    bool saved;
+  } cases[] = {
+      {0, "", true},
+      {0, "OverrideSave='no'", true},
+      {0, "OverrideSave='Yes'", false},
+      {1, "", false},
+      {1, "ForceSave='YES'", true},
+  };
+  for (const Case& c : cases) {
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteCreate(db_, &note), 0);
+    item_->Destroy(1);
+    std::swap(note, note_);
+    StoreBody({"Saved or not"});
+    item_ = NewItem();
+    ASSERT_EQ(Method("Out", c.convert, 0, c.options), 0) << c.options;
+    EXPECT_TRUE(ItemExists(note_, "$MIMETrack"));
+    EXPECT_EQ(NoteGetId(note_) != 0, c.saved) << c.convert << " " << c.options;
+    std::swap(note, note_);
+    item_->Destroy(1);
+    item_ = NewItem();
+    NoteClose(note);
+  }
+}
+
 TEST_F(MimeExportTest, SaveAsMimeIsOneBodyPartAndKeepsTheMessageId) {
   ItemSetText(note_, "$MessageID", "<kept@example.com>");
   ASSERT_EQ(Method("Saved", 0, 0, "MimeTrack=''"), 0) << item_->lastStatus;
