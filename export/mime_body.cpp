@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "files/attach_names.h"
 #include "files/named_text_out.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/named_buffers.h"
@@ -18,6 +19,8 @@
 namespace vorta {
 
 namespace {
+
+constexpr std::uint16_t kUtf8 = 171;
 
 std::uint16_t Word(const RecordNode* n, std::size_t at) {
   return n->data != nullptr && at + 2 <= n->length ? GetU16(n->data, at) : 0;
@@ -147,6 +150,11 @@ void WriteJournalReport(MimeState& s) {
 void DecideLevels(MimeState& s) {
   const MimeExport& r = *s.request;
   if (r.callerAttachments > 0) s.mixed = s.callerAttachments = true;
+  // The note's attachments, once the files of the target's old parts are gone.
+  AttachmentNameNode* attachments = nullptr;
+  if (CollectAttachmentNames(s.session, s.item->noteHandle, kUtf8, &attachments, false) == 0 && attachments != nullptr)
+    s.mixed = true;
+  FreeAttachmentNames(attachments);
   if (s.envelope == 0 && !s.textHeader.empty()) s.alternative = true;
   else if (s.calendarKind != 0 && EnvInt("VortaInviteHandling") >= 0) s.alternative = true;
   if (ItemExists(s.note, "$BackgroundBody")) s.related = s.pictures = true;

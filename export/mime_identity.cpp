@@ -15,6 +15,7 @@
 #include "platform/core/settings.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
+#include "platform/store/mime_part.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"
 #include "script/error_table.h"
@@ -118,6 +119,19 @@ void ReadPreparedFiles(MimeState& s) {
   }
 }
 
+// The files that old parts of the target kept their bodies in go with
+// them; left behind they would be taken for the document's attachments.
+void DropPartFiles(MimeState& s) {
+  MimePart part;
+  for (std::uint16_t i = 0; MimePartRead(s.item->noteHandle, s.outputName, i, &part) == 0; ++i) {
+    if ((part.flags & kMimePartBodyInFile) == 0 || (part.flags & kMimePartFileIsOwn) != 0 || part.body.empty())
+      continue;
+    std::string name = part.body;
+    name.resize(name.size() + 256, '\0');
+    DetachFileByName(s.item->noteHandle, name.data(), name.size(), false);
+  }
+}
+
 }  // namespace
 
 MimeStep WriteNativeMime(MimeState& s) {
@@ -153,6 +167,7 @@ MimeStep WriteMessageIdentity(MimeState& s) {
     }
     // The item holds MIME once the body is written (the finish marks it).
     if (s.cacheJournalHeader == 0) {
+      DropPartFiles(s);
       ItemDelete(s.item->noteHandle, s.outputName.c_str(), static_cast<std::uint16_t>(s.outputName.size()));
       s.markMime = true;
     }

@@ -29,7 +29,6 @@ namespace vorta {
 namespace {
 
 constexpr char kStdoutPrefix[] = "<stdout>.";
-constexpr std::uint16_t kUtf8 = 171;
 
 bool ContainsNoCase(std::string_view text, std::string_view word) {
   if (word.size() > text.size()) return false;
@@ -305,10 +304,6 @@ Status SetUpMimeExport(MimeState& s, const MimeExport& r) {
     ReportStatus(s, st);
     return st;
   }
-  AttachmentNameNode* attachments = nullptr;
-  if (CollectAttachmentNames(s.session, item->noteHandle, kUtf8, &attachments, false) == 0 && attachments != nullptr)
-    s.mixed = true;
-  FreeAttachmentNames(attachments);
   ReadDataImages(s);
   ResetDefaultChunk(item);
   std::string cvtb;
