@@ -31,7 +31,7 @@ void ScanRecord(MimeState& s, const RecordNode* n, bool* inAttachment) {
   const auto resource = [&]() {
     const std::uint16_t type = Word(n, 8);
     if (type == 2) {
-      s.related = s.mixed = s.alternative = true;
+      s.related = s.mixed = s.alternative = s.attachments = true;
       s.callerAttachments = false;
     } else if (type == 3 && Word(n, 10) == 19 && Word(n, 14) == 0 && Word(n, 16) == 0 && Word(n, 12) > 0) {
       s.related = s.alternative = true;
@@ -43,7 +43,7 @@ void ScanRecord(MimeState& s, const RecordNode* n, bool* inAttachment) {
       break;
     case 0xFFA9:
       if ((Word(n, 4) == 4 || Word(n, 4) == 10) && Word(n, 12) > 0) {
-        s.mixed = true;
+        s.mixed = s.attachments = true;
         s.callerAttachments = false;
         *inAttachment = true;
       }
@@ -149,11 +149,11 @@ void WriteJournalReport(MimeState& s) {
 
 void DecideLevels(MimeState& s) {
   const MimeExport& r = *s.request;
-  if (r.callerAttachments > 0) s.mixed = s.callerAttachments = true;
+  if (r.callerAttachments > 0) s.mixed = s.callerAttachments = s.attachments = true;
   // The note's attachments, once the files of the target's old parts are gone.
   AttachmentNameNode* attachments = nullptr;
   if (CollectAttachmentNames(s.session, s.item->noteHandle, kUtf8, &attachments, false) == 0 && attachments != nullptr)
-    s.mixed = true;
+    s.mixed = s.attachments = true;
   FreeAttachmentNames(attachments);
   if (s.envelope == 0 && !s.textHeader.empty()) s.alternative = true;
   else if (s.calendarKind != 0 && EnvInt("VortaInviteHandling") >= 0) s.alternative = true;

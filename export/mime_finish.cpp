@@ -139,7 +139,7 @@ void WriteMimeClosings(MimeState& s) {
     WriteCalendarDescription(s);
     CloseLevel(s, s.relatedBoundary, s.bufferTag == 0 || s.bufferTag == kImagePartCounter + 3);
   }
-  if (s.mixed) {
+  if (s.mixed && s.attachments) {
     if (const Status st = WriteMimeAttachmentParts(s); st != 0) {
       s.status = st;
       ReportStatus(s, st);

@@ -65,6 +65,7 @@ struct MimeState {
 
   bool mixed = false, related = false, alternative = false;
   bool pictures = false, callerAttachments = false;
+  bool attachments = false;  // the attachment stage has parts to write
   bool firstEntry = true;  // JSON: no multipart entry written yet
 
   std::string attachedMessageFile, headerFile;

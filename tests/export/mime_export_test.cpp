@@ -12,6 +12,7 @@
 #include "export/html_export.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/core/settings.h"
+#include "platform/store/attach.h"
 #include "platform/store/mime_part.h"
 #include "platform/store/profile.h"
 #include "platform/text/platform_set.h"
@@ -407,6 +408,39 @@ TEST_F(MimeExportTest, BuiltHtmlHeadersAndTheirBodiesAgree) {
     const std::string facts = Checked(eml);
     EXPECT_TRUE(Has(facts, "First line")) << c.options << "\n" << facts;
   }
+}
+
+}  // namespace
+}  // namespace vorta
+
+namespace vorta {
+namespace {
+
+TEST_F(MimeExportTest, EnvelopeUsesItsOwnBoundariesAndAMixedTop) {
+  const std::string eml = ExportFile("journal.eml", "Envelope='1'");
+  const std::string head = Header(eml);
+  EXPECT_TRUE(Has(head, "multipart/mixed; \r\n\tboundary=\"=_mixenv ")) << head;
+  EXPECT_TRUE(Has(head, "type=\"message/rfc822\"")) << head;
+  EXPECT_TRUE(Has(head, "X-MS-Journal-Report: ")) << head;
+  EXPECT_FALSE(Has(eml, "=_alt1 "));
+  Checked(eml);
+}
+
+// Until pictures and attachments are written, a message that needs them
+// fails with a status instead of leaving them out.
+TEST_F(MimeExportTest, AMessageWithAnAttachmentFailsHonestly) {
+  const std::string path = HostFile("notes.txt");
+  WriteFile(path, "attached text\n");
+  ASSERT_EQ(AttachFile(note_, "$FILE", 5, path.c_str(), "notes.txt", 0), 0);
+  EXPECT_NE(Method(HostFile("with.eml").c_str(), 1, 1), 0);
+  EXPECT_EQ(item_->lastStatus, lib::kNotBuilt);
+  EXPECT_EQ(item_->errorToRaise, script_error::kApiError);
+}
+
+TEST_F(MimeExportTest, AnUnknownEvalHandleFails) {
+  EXPECT_NE(Method(HostFile("eval.eml").c_str(), 1, 1, "", nullptr, "EvalHandle=987654"), 0);
+  EXPECT_NE(item_->lastStatus, 0);
+  EXPECT_EQ(item_->errorToRaise, script_error::kApiError);
 }
 
 }  // namespace
