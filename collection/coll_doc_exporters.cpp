@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "export/html_export.h"
-#include "export/pending.h"
+#include "export/mime_export.h"
 #include "export/render_note.h"
 #include "foundation/base/hook_slot.h"
 #include "foundation/base/status.h"
@@ -38,23 +38,30 @@ Status ExportHtml(const CollectionDocumentExport& d) {
   return status != 0 ? status : appended;
 }
 
+// The MIME exporter writes to the document's file, or into a block of its
+// own whose text then joins the collection's output, as the HTML one does.
 Status ExportMime(const CollectionDocumentExport& d) {
-  CollectionMimeExport r;
+  MimeExport r;
   r.item = d.item;
-  r.fileName = d.fileName;
-  r.mailHeaders = d.mailHeaders;
-  r.htmlType = d.htmlType;
+  r.outputName = d.fileName;
+  r.htmlPartHeader = d.mailHeaders;
+  r.htmlDialect = d.htmlType;
   r.mimeOptions = d.mimeOptions;
   r.mimeOptionsLength = d.mimeOptionsLength;
-  r.htmlOptions = d.htmlOptions;
-  r.htmlOptionsLength = d.htmlOptionsLength;
-  r.buffer = d.buffer;
-  r.position = d.position;
-  r.capacity = d.capacity;
-  r.collection = d.collection;
-  r.originatorId = d.originatorId;
-  r.databaseNumber = d.databaseNumber;
-  return ExportOneDocumentToMIME(r);
+  r.renderOptions = d.htmlOptions;
+  r.renderOptionsLength = d.htmlOptionsLength;
+  r.fullExport = 1;
+  r.toFile = 1;
+  r.contextDatabaseIndex = d.databaseNumber;
+  if (d.buffer == nullptr || d.position == nullptr) return ExportOneDocumentToMIME(r);
+  std::uint32_t length = d.capacity;
+  std::vector<char> own(length + 1, '\0');
+  r.callerBuffer = own.data();
+  r.callerLength = &length;
+  r.toFile = 0;
+  const Status status = ExportOneDocumentToMIME(r);
+  const Status appended = AppendDocumentOutput(d, own.data(), strnlen(own.data(), length < own.size() ? length : own.size()));
+  return status != 0 ? status : appended;
 }
 
 constexpr CollectionDocumentExporters kLibrary{&ExportHtml, &ExportMime, &RenderNote};

@@ -8,6 +8,7 @@
 #include "export/item_fields.h"
 #include "export/json_backends.h"
 #include "export/mail_import.h"
+#include "export/mime_export.h"
 #include "export/render_note.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/item/export_backends.h"
@@ -25,6 +26,7 @@ void InstallDocumentExport() {
   backends.getJSON = &GetJSONBackend;
   backends.updateWithJSON = &UpdateWithJSONBackend;
   backends.jsonScript = &JSONScriptBackend;
+  backends.exportOneDocumentToMIME = &ExportToMimeBackend;
   InstallExportBackends(backends);
   InstallDelimitedHtmlMarker(&MarkDelimitedHtmlRuns);
   ItemHooks hooks;

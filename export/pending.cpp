@@ -18,8 +18,10 @@ Status ConvertMimeBodyForExport(KeldoRTItem*, const char*, std::uint32_t* flags)
   return NotBuilt("Converting the MIME body", "the document");
 }
 
-Status ExportOneDocumentToMIME(const CollectionMimeExport&) {
-  return NotBuilt("The MIME export", "a collection's document");
+Status WriteMimeImageParts(MimeState&) { return NotBuilt("Writing the pictures of a MIME message", "the document"); }
+
+Status WriteMimeAttachmentParts(MimeState&) {
+  return NotBuilt("Writing the attachments of a MIME message", "the document");
 }
 
 }  // namespace vorta

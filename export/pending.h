@@ -18,26 +18,14 @@ struct KeldoSession;
 // pictures beside the files under `basePath`; *flags receives what was done.
 Status ConvertMimeBodyForExport(KeldoRTItem* item, const char* basePath, std::uint32_t* flags);
 
-// The MIME export of one document for the collection exporters: the item
-// as an MHT (kind 1) or EML (kind 2) message, to the file or appended at
-// *position of the buffer (never past `capacity`).
-struct CollectionMimeExport {
-  KeldoRTItem* item = nullptr;
-  const char* fileName = nullptr;
-  const char* mailHeaders = nullptr;
-  const char* htmlType = nullptr;
-  const char* mimeOptions = nullptr;
-  std::uint16_t mimeOptionsLength = 0;
-  const char* htmlOptions = nullptr;
-  std::uint16_t htmlOptionsLength = 0;
-  char* buffer = nullptr;
-  std::uint32_t* position = nullptr;
-  std::uint32_t capacity = 0;
-  std::uint32_t modeFlags[2] = {1, 1};
-  KeldoCollection* collection = nullptr;
-  const std::uint8_t* originatorId = nullptr;  // 28 bytes, or null
-  std::uint16_t databaseNumber = 0;            // the collection's database slot plus one
-};
-Status ExportOneDocumentToMIME(const CollectionMimeExport& request);
+struct MimeState;
+
+// The image phase of a MIME export: the built-in icons the text refers to,
+// the pictures of the rich text, attached image files and image resources,
+// each a related part.
+Status WriteMimeImageParts(MimeState& s);
+// The attachment stage of a MIME export: the item's attachments, each a
+// part of the mixed level.
+Status WriteMimeAttachmentParts(MimeState& s);
 
 }  // namespace vorta

@@ -94,6 +94,12 @@ Status MailImportMissing(KeldoSession*, DbHandle, NoteHandle, const char* fileNa
   return lib::kNotBuilt;
 }
 
+// Until the document exporter installs the MIME export.
+Status ExportToMimeMissing(KeldoRTItem* item, const char*, const char*, const char*, const char*, const char*,
+                           std::uint32_t, const char*, std::uint32_t, const MimeExportWords&) {
+  return ExportMissing(item, "Exporting a document as MIME");
+}
+
 constexpr ItemHooks kDefaults = {
     &FormNameMissing,        &FieldNamesMissing,       &ItemCopyMissing,
     &MailImportMissing,      &XPageImportMissing,      &ChunkHtmlMissing,
@@ -104,7 +110,7 @@ ItemHooks gHooks = kDefaults;
 
 constexpr ExportBackends kBackendDefaults = {
     &ConvertToHtmlMissing,    &ExportToHtmlMissing, &ExportToEpubMissing,   &ExportToIcsMissing,
-    &ExportOneDocumentToMIME, &RenderNoteMissing,   &UpdateWithJsonMissing, &GetJsonMissing,
+    &ExportToMimeMissing,     &RenderNoteMissing,   &UpdateWithJsonMissing, &GetJsonMissing,
     &JsonScriptMissing,       &AppendFieldsWithJSONBackend,
 };
 

@@ -50,10 +50,6 @@ Status ExportMissing(KeldoRTItem* item, const char* what) {
 }
 }  // namespace
 
-Status ExportOneDocumentToMIME(KeldoRTItem* item, const char*, const char*, const char*, const char*, const char*,
-                               std::uint32_t, const char*, std::uint32_t, const std::array<std::uint32_t, 9>&) {
-  return ExportMissing(item, "Exporting a document as MIME");
-}
 Status AppendFieldsWithJSONBackend(KeldoRTItem* item, const char*, const char*, const char*, const char*) {
   return ExportMissing(item, "Fields from JSON");
 }

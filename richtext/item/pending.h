@@ -39,12 +39,8 @@ Status ConvertFromHTMLBackend(KeldoRTItem* item, NoteHandle note, const char* fi
                               std::uint32_t flags, const char* text, std::uint32_t textLength);
 
 
-// Calendar and MIME export and the JSON field builder
-// (export_backends.h): each fails with lib::kNotBuilt in lastStatus.
-Status ExportOneDocumentToMIME(KeldoRTItem* item, const char* name, const char* htmlHeaders, const char* textHeaders,
-                               const char* type, const char* properties, std::uint32_t propertiesLength,
-                               const char* htmlOptions, std::uint32_t htmlOptionsLength,
-                               const std::array<std::uint32_t, 9>& words);
+// The JSON field builder (export_backends.h): fails with lib::kNotBuilt
+// in lastStatus.
 Status AppendFieldsWithJSONBackend(KeldoRTItem* item, const char* json, const char* properties,
                                    const char* firstColumnProperties, const char* secondColumnProperties);
 

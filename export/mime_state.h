@@ -1,0 +1,109 @@
+// The state of one MIME export and the ways its text leaves: a line, raw
+// text, the hand-over of the caller's buffer, and one MIME part item.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "export/mime_export.h"
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+struct KeldoSession;
+
+enum class MimeOutput : std::uint8_t { kStream, kBuffer, kItem };
+
+// Room of a part's body with stream output, and the part block's size.
+inline constexpr std::uint32_t kMimeStreamRoom = 64382;
+inline constexpr std::uint32_t kMimePartBlock = 65406;
+inline constexpr std::size_t kMimeLineMax = 4096;
+
+struct MimeState {
+  const MimeExport* request = nullptr;
+  KeldoRTItem* item = nullptr;
+  KeldoSession* session = nullptr;
+  NoteHandle note = 0;  // the evaluation note
+
+  std::string outputName;
+  std::string mimeOptions;    // the export's own copy (the caller's is never changed)
+  std::string renderOptions;  // likewise
+  std::string htmlHeader;
+  std::string textHeader;
+  std::string calendarHeader;
+  std::string dialect;
+
+  MimeOutput output = MimeOutput::kItem;
+  std::int32_t bufferTag = -1;
+  char* buffer = nullptr;
+  std::uint32_t capacity = 0;
+  std::uint32_t offset = 0;
+  std::FILE* stream = nullptr;
+  bool ownStream = false;
+  const char* eol = "\r\n";
+  std::string currentLine;  // the last line emitted
+
+  bool mailFormat = false;
+  bool jsonMode = false;
+  bool skipMailFields = true;
+  bool readMailItems = false;
+  std::uint16_t envelope = 0;
+  std::uint16_t cacheJournalHeader = 0;
+  bool useAttachedImages = false;
+  std::uint16_t calendarKind = 0;
+  std::string calendarOptions;  // PLIMCalendarOptions
+  std::int32_t dataImages = 0;
+  bool fullExport = false;
+
+  OriginatorId originator;
+  std::string unid;  // 32 capital hex digits
+  std::string mixedBoundary, relatedBoundary, alternativeBoundary;
+
+  bool mixed = false, related = false, alternative = false;
+  bool pictures = false, callerAttachments = false;
+  bool attachments = false;  // the attachment stage has parts to write
+  bool firstEntry = true;  // JSON: no multipart entry written yet
+
+  std::string attachedMessageFile, headerFile;
+  bool cachedFile = false;
+  bool markMime = false;  // the item's content becomes MIME at the end
+  std::string altField;
+  std::string calendarContentId;
+  std::uint32_t linkIcons[4] = {};
+  std::uint32_t sectionIcons = 0;
+
+  std::time_t now = 0;
+  Status status = 0;       // the export status
+  Status keptStatus = 0;   // identity writes that failed: reported at the end
+};
+
+// Option lookups in the export's own option copies.
+bool MimeOption(const MimeState& s, const char* name, std::string* value);
+bool MimeOptionYes(const MimeState& s, const char* name);
+bool RenderOption(const MimeState& s, const char* name, std::string* value);
+
+// One line by the export's rule: an empty line is not written; a stream
+// gets "\n" after it, the buffer the line end. Kept as the current line.
+void EmitLine(MimeState& s, std::string_view line);
+// Text as it stands, to the stream or the buffer (nothing with item output).
+void PutText(MimeState& s, std::string_view text);
+// Text to the buffer or stream escaped as a JSON string's content.
+void PutJsonEscaped(MimeState& s, std::string_view text);
+// The caller's buffer to the text callback, when it holds text.
+void HandOver(MimeState& s);
+// Room left for a renderer in the caller's buffer.
+std::uint32_t BufferRoom(const MimeState& s);
+// One MIME part item of the output name; a failing append is the item's
+// status (script error 20014), and writing goes on.
+void AppendPartItem(MimeState& s, std::uint8_t type, std::uint32_t flags, std::string_view boundary,
+                    std::string_view headers, std::string_view body);
+// Room of a body in the part block after the stored header, the texts and 12.
+std::uint32_t PartBodyRoom(std::size_t boundaryLength, std::size_t headersLength);
+// The failure kept for the item: lastStatus and script error 20014.
+void ReportStatus(MimeState& s, Status status);
+
+}  // namespace vorta

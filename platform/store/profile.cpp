@@ -1,0 +1,58 @@
+#include "platform/store/profile.h"
+
+#include <string>
+
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t kDocumentClass = 0x0001;
+
+struct ProfileSearch {
+  DbHandle db = 0;
+  std::string_view profile;
+  NoteId found = 0;
+};
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+Status MatchProfile(NoteId id, const OriginatorId&, std::uint16_t, void* context) {
+  auto* search = static_cast<ProfileSearch*>(context);
+  NoteHandle note = 0;
+  if (NoteOpen(search->db, id, 0, &note) != 0) return 0;
+  char name[256] = {};
+  ItemGetText(note, kProfileNameItem, name, sizeof name);
+  NoteClose(note);
+  if (!SameNoCase(name, search->profile)) return 0;
+  search->found = id;
+  return 1;  // stops the walk
+}
+
+}  // namespace
+
+std::uint16_t ProfileGetTextJoined(DbHandle db, std::string_view profile, std::string_view field, char* buf,
+                                   std::uint16_t max, char separator) {
+  if (buf == nullptr || max == 0) return 0;
+  buf[0] = '\0';
+  ProfileSearch search{db, profile, 0};
+  DbScanNotes(db, kDocumentClass, &MatchProfile, &search);
+  if (search.found == 0) return 0;
+  NoteHandle note = 0;
+  if (NoteOpen(db, search.found, 0, &note) != 0) return 0;
+  const std::uint16_t length = ItemGetTextJoined(note, field, buf, max, separator);
+  NoteClose(note);
+  return length;
+}
+
+}  // namespace vorta
