@@ -14,15 +14,6 @@ Status JsonServicesMissing(const char* what) {
 }
 }  // namespace
 
-Status UpdateDocsByUnidFromJSON(KeldoSession*, DbHandle, std::uint16_t, const char*, const char*) {
-  return JsonServicesMissing("UpdateWithJSON");
-}
-
-Status AddDocsFromJSON(KeldoSession*, DbHandle, std::uint16_t, const char*, const char*, std::uint32_t* count) {
-  if (count != nullptr) *count = 0;
-  return JsonServicesMissing("AddDocsWithJSON");
-}
-
 Status JsonToView(KeldoSession*, DbHandle, const char*, const cJSON*, const char*) {
   return JsonServicesMissing("AddViewWithJSON");
 }

@@ -16,15 +16,7 @@ namespace vorta {
 struct KeldoSession;
 class KeldoRTChunk;
 
-// JSON services. Source kinds 1 (file), 2 (URL), 3 (inline text) and
-// 4 (body context); lib::kInvalid for another kind, a missing text or database.
-// Updates the documents named by the "@unid" members of the JSON records.
-Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
-                                const char* options);
-// Adds one document per JSON record; *count (may be null) receives the
-// number saved.
-Status AddDocsFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
-                       const char* options, std::uint32_t* count);
+// JSON services.
 // Creates the view `viewName` from one parsed JSON record.
 Status JsonToView(KeldoSession* session, DbHandle db, const char* viewName, const cJSON* root,
                   const char* options);

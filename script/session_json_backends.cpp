@@ -17,6 +17,7 @@
 #include "script/error_table.h"
 #include "files/zipstor.h"
 #include "script/json_rpc_hook.h"
+#include "script/json_services.h"
 #include "script/pending.h"
 #include "script/session_json.h"
 
@@ -91,7 +92,8 @@ Status UpdateWithJSONSessionBackend(KeldoSession* session, const char* server, c
   const Status opened = OpenForJson(session, server, path, &db);
   if (opened != st::kOk) return opened;
   UpdateSessionPackage(session, options);
-  if (ServiceTakes(code)) session->statusWord = UpdateDocsByUnidFromJSON(session, db, code, json, options);
+  if (ServiceTakes(code))
+    session->statusWord = CurrentJsonServices().updateDocsByUnidFromJson(session, db, code, json, options);
   DbClose(db);
   return session->statusWord;
 }
@@ -109,7 +111,8 @@ std::uint32_t AddDocsWithJSONBackend(KeldoSession* session, const char* server, 
   if (OpenForJson(session, server, path, &db) != st::kOk) return 0;
   UpdateSessionPackage(session, options);
   std::uint32_t count = 0;
-  if (ServiceTakes(code)) session->statusWord = AddDocsFromJSON(session, db, code, json, options, &count);
+  if (ServiceTakes(code))
+    session->statusWord = CurrentJsonServices().addDocsFromJson(session, db, code, json, options, &count);
   DbClose(db);
   return count;
 }

@@ -1,0 +1,22 @@
+#include "json/install.h"
+
+#include "export/json_hooks.h"
+#include "json/docs_from_json.h"
+#include "json/rpc_request.h"
+#include "script/json_rpc_hook.h"
+#include "script/json_services.h"
+
+namespace vorta {
+
+void InstallJsonServices() {
+  InstallJsonRpcProcessor(&RunJsonRpcRequest);
+  JsonServiceTable table;
+  table.updateDocsByUnidFromJson = &UpdateDocsByUnidFromJSON;
+  table.addDocsFromJson = &AddDocsFromJSON;
+  InstallJsonServiceTable(table);
+  DocumentJsonHooks hooks;
+  hooks.updateDocumentFromJson = &UpdateDocumentFromJSON;
+  InstallDocumentJsonHooks(hooks);
+}
+
+}  // namespace vorta
