@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "htmlimport/import_drivers.h"
 #include "htmlimport/import_entries.h"
 #include "json/docs_from_json.h"
+#include "json/formula_value.h"
 #include "json/item_from_json.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
@@ -453,6 +455,23 @@ TEST_F(JsonDocuments, CreateDocumentWithoutMembers) {
   EXPECT_EQ(CreateDocumentFromJSON(session(), db_, kInline, "[]", "", &unid), lib::kMissing);
   EXPECT_EQ(CreateDocumentFromJSON(session(), db_, kInline, "{}", "", &unid), lib::kMissing);
   EXPECT_TRUE(Documents().empty());
+}
+
+TEST_F(JsonDocuments, FormulaValueCopiesTheRawResult) {
+  auto value = std::make_unique<FormulaValue>();
+  std::uint16_t type = 0;
+  ASSERT_EQ(ItemSetText(note_, "Subject", "abc"), 0);
+  const std::string text = "Subject + \"d\"";
+  ASSERT_EQ(EvaluateFormulaToValue(value.get(), note_, text.c_str(), static_cast<std::uint16_t>(text.size()), &type), 0);
+  EXPECT_EQ(type, item_type::kText);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(value->value), value->length), "abcd");
+  const std::string number = "1 + 2";
+  ASSERT_EQ(EvaluateFormulaToValue(value.get(), note_, number.c_str(), 5, nullptr), 0);
+  EXPECT_EQ(value->length, 8);
+  EXPECT_NE(EvaluateFormulaToValue(value.get(), note_, "1 +", 3, &type), 0);
+  EXPECT_EQ(value->length, 0);
+  EXPECT_EQ(EvaluateFormulaToValue(value.get(), 0, "1", 1, &type), lib::kInvalid);
+  EXPECT_EQ(EvaluateFormulaToValue(nullptr, note_, "1", 1, &type), lib::kInvalid);
 }
 
 TEST_F(JsonDocuments, TheSessionMethodsReachTheServices) {
