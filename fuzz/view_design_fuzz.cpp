@@ -11,10 +11,10 @@ using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> value(data, size);
-  std::vector<ViewColumn> columns;
+  std::vector<ViewIndexColumn> columns;
   if (ReadViewFormatColumns(value, &columns) == 0) {
     std::size_t total = 0;
-    for (const ViewColumn& c : columns) total += c.itemName.size() + c.formula.size();
+    for (const ViewIndexColumn& c : columns) total += c.itemName.size() + c.formula.size();
     if (total > size) std::abort();
   } else if (!columns.empty()) {
     std::abort();

@@ -126,7 +126,7 @@ Status ReadDesign(DbHandle viewDb, NoteId viewNote, Design* d, Columns* columns)
 
   const auto& list = columns->list;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const ViewColumn& c = list[i];
+    const ViewIndexColumn& c = list[i];
     const bool named = !collated.empty() && Fold(c.itemName) == Fold(collated);
     if (d->findColumn < 0 && (named || (collated.empty() && c.sorted()))) {
       d->findColumn = static_cast<int>(i);
@@ -139,7 +139,7 @@ Status ReadDesign(DbHandle viewDb, NoteId viewNote, Design* d, Columns* columns)
     }
   }
   if (d->categoryColumns.size() > kMaxDepth || list.size() > kMaxColumns) return st::kViewBadFormat;
-  for (const ViewColumn& c : list) {
+  for (const ViewIndexColumn& c : list) {
     ComputeHandle h = 0;
     if (!c.formula.empty()) {
       if (c.formula.size() > 0xFFFF) return st::kViewBadFormat;
@@ -452,7 +452,7 @@ std::string Fold(std::string_view text) {
   return out;
 }
 
-std::vector<std::uint8_t> ColumnValue(NoteHandle note, const ViewColumn& column, ComputeHandle compute) {
+std::vector<std::uint8_t> ColumnValue(NoteHandle note, const ViewIndexColumn& column, ComputeHandle compute) {
   if (compute != 0) {
     MemHandle result = 0;
     std::uint32_t length = 0;

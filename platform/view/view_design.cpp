@@ -13,7 +13,7 @@ constexpr std::uint16_t kColumnSignature = 0x4356;
 
 }  // namespace
 
-Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<ViewColumn>* columns) {
+Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<ViewIndexColumn>* columns) {
   columns->clear();
   if (value.size() < 2) return 0;
   std::span<const std::uint8_t> rest = value.subspan(2);
@@ -38,7 +38,7 @@ Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<Vi
       columns->clear();
       return st::kViewBadFormat;
     }
-    ViewColumn column;
+    ViewIndexColumn column;
     column.flags = l.flags;
     column.itemName.assign(reinterpret_cast<const char*>(rest.data()), l.name);
     const std::uint8_t* formula = rest.data() + l.name + l.title;

@@ -23,7 +23,7 @@ constexpr std::uint16_t kDescending = 0x04;
 constexpr std::uint16_t kResponse = 0x10;
 }  // namespace column_flag
 
-struct ViewColumn {
+struct ViewIndexColumn {
   std::uint16_t flags = 0;
   bool sorted() const { return (flags & column_flag::kSorted) != 0; }
   bool categorized() const { return (flags & column_flag::kCategorized) != 0; }
@@ -32,7 +32,7 @@ struct ViewColumn {
   std::vector<std::uint8_t> formula;  // compiled; empty: the item's value
 };
 
-Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<ViewColumn>* columns);
+Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<ViewIndexColumn>* columns);
 // The empty name when the collation has no descriptor (or no value).
 Status ReadCollationName(std::span<const std::uint8_t> value, std::string* name, bool* descending);
 

@@ -51,7 +51,7 @@ struct Tree {
 // What the reads need of the view design: its columns and their compiled
 // formulas (started once per build).
 struct Columns {
-  std::vector<ViewColumn> list;
+  std::vector<ViewIndexColumn> list;
   std::vector<ComputeHandle> compute;  // 0 where the column reads its item
   ~Columns();
   void Clear();
@@ -72,7 +72,7 @@ void AppendSummary(DbHandle db, const Tree& tree, const Columns& columns, const 
 
 // A column's value for a note: its formula's result, else its item's
 // value (type word first); empty when it has none.
-std::vector<std::uint8_t> ColumnValue(NoteHandle note, const ViewColumn& column, ComputeHandle compute);
+std::vector<std::uint8_t> ColumnValue(NoteHandle note, const ViewIndexColumn& column, ComputeHandle compute);
 
 std::string Fold(std::string_view text);
 

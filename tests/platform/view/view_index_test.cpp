@@ -136,7 +136,7 @@ TEST(ViewDesign, CutValuesAreRefusedWhole) {
   std::vector<std::uint8_t> format = {5, 0, 1, 0, 1, 0, 0, 0, 0x1A, 0, 0, 0, 0x56, 0x43, 1, 0, 7, 0, 7, 0};
   format.resize(2 + 10 + 32, 0);
   format.insert(format.end(), {'S', 'u', 'b', 'j', 'e', 'c', 't', 'S', 'u', 'b', 'j', 'e', 'c', 't'});
-  std::vector<ViewColumn> columns;
+  std::vector<ViewIndexColumn> columns;
   ASSERT_EQ(ReadViewFormatColumns(format, &columns), 0);
   ASSERT_EQ(columns.size(), 1u);
   EXPECT_TRUE(columns[0].sorted());
