@@ -1,6 +1,7 @@
 #include "json/install.h"
 
 #include "export/json_hooks.h"
+#include "json/delimited_text.h"
 #include "json/docs_from_json.h"
 #include "json/rpc_request.h"
 #include "script/json_rpc_hook.h"
@@ -13,6 +14,7 @@ void InstallJsonServices() {
   JsonServiceTable table;
   table.updateDocsByUnidFromJson = &UpdateDocsByUnidFromJSON;
   table.addDocsFromJson = &AddDocsFromJSON;
+  table.replaceDelimitedTextWithJson = &ReplaceDelimitedTextWithJSON;
   InstallJsonServiceTable(table);
   DocumentJsonHooks hooks;
   hooks.updateDocumentFromJson = &UpdateDocumentFromJSON;

@@ -22,7 +22,11 @@ Status NoAddDocs(KeldoSession*, DbHandle, std::uint16_t, const char*, const char
   return Missing("AddDocsWithJSON");
 }
 
-constexpr JsonServiceTable kDefaults{&NoUpdateByUnid, &NoAddDocs};
+Status NoReplaceDelimited(KeldoRTChunk*, const cJSON*, const char*, std::uint16_t) {
+  return Missing("ReplaceTextWithJSON");
+}
+
+constexpr JsonServiceTable kDefaults{&NoUpdateByUnid, &NoAddDocs, &NoReplaceDelimited};
 JsonServiceTable gTable = kDefaults;
 
 }  // namespace
@@ -30,6 +34,7 @@ JsonServiceTable gTable = kDefaults;
 void InstallJsonServiceTable(const JsonServiceTable& table) {
   TakeHook(gTable.updateDocsByUnidFromJson, table.updateDocsByUnidFromJson);
   TakeHook(gTable.addDocsFromJson, table.addDocsFromJson);
+  TakeHook(gTable.replaceDelimitedTextWithJson, table.replaceDelimitedTextWithJson);
 }
 
 void ResetJsonServiceTable() { gTable = kDefaults; }

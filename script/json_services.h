@@ -1,6 +1,6 @@
 // The JSON services that the script layer's methods and the chunk call,
 // which sit above them: the document imports (by universal id, new
-// documents). The JSON module installs them when the library starts; until
+// documents) and the placeholders filled from JSON. The JSON module installs them when the library starts; until
 // then each fails with lib::kNotBuilt, logged, and changes nothing.
 #pragma once
 
@@ -9,9 +9,12 @@
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 
+struct cJSON;
+
 namespace vorta {
 
 struct KeldoSession;
+class KeldoRTChunk;
 
 struct JsonServiceTable {
   // Updates the documents named by the "@unid" members of the JSON records.
@@ -22,6 +25,11 @@ struct JsonServiceTable {
   // number saved.
   Status (*addDocsFromJson)(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
                             const char* options, std::uint32_t* count) = nullptr;
+  // Replaces the delimited texts of the chunk's target by the values of a
+  // parsed JSON record, searching where the filter bits say (1 text, 2
+  // non-text, 4 formulas, 8 hide-when formulas, 16 URLs); 0 or the failure.
+  Status (*replaceDelimitedTextWithJson)(KeldoRTChunk* chunk, const cJSON* root, const char* options,
+                                         std::uint16_t filterBits) = nullptr;
 };
 
 // Installs the non-null entries; ResetJsonServiceTable goes back to the

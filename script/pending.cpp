@@ -18,10 +18,6 @@ Status JsonToView(KeldoSession*, DbHandle, const char*, const cJSON*, const char
   return JsonServicesMissing("AddViewWithJSON");
 }
 
-Status ReplaceDelimitedTextWithJSON(KeldoRTChunk*, const cJSON*, const char*, std::uint16_t) {
-  return JsonServicesMissing("ReplaceTextWithJSON");
-}
-
 char* JsonToFieldDesign(KeldoRTChunk*, const cJSON*, const char*, const char*, const char*) {
   JsonServicesMissing("AppendFieldsWithJSON");
   return nullptr;

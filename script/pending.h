@@ -25,10 +25,5 @@ Status JsonToView(KeldoSession* session, DbHandle db, const char* viewName, cons
 // tracked text of the session (the builder's report), or null.
 char* JsonToFieldDesign(KeldoRTChunk* chunk, const cJSON* root, const char* properties,
                         const char* firstColumnProperties, const char* secondColumnProperties);
-// Replaces the delimited texts of the chunk's target by the values of a
-// parsed JSON object, searching where the filter bits say (1 text, 2
-// non-text, 4 formulas, 8 hide-when formulas, 16 URLs); 0 or the failure.
-Status ReplaceDelimitedTextWithJSON(KeldoRTChunk* chunk, const cJSON* root, const char* options,
-                                    std::uint16_t filterBits);
 
 }  // namespace vorta
