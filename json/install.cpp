@@ -4,6 +4,7 @@
 #include "json/delimited_text.h"
 #include "json/docs_from_json.h"
 #include "json/rpc_request.h"
+#include "json/view_from_json.h"
 #include "script/json_rpc_hook.h"
 #include "script/json_services.h"
 
@@ -15,6 +16,7 @@ void InstallJsonServices() {
   table.updateDocsByUnidFromJson = &UpdateDocsByUnidFromJSON;
   table.addDocsFromJson = &AddDocsFromJSON;
   table.replaceDelimitedTextWithJson = &ReplaceDelimitedTextWithJSON;
+  table.jsonToView = &JsonToView;
   InstallJsonServiceTable(table);
   DocumentJsonHooks hooks;
   hooks.updateDocumentFromJson = &UpdateDocumentFromJSON;

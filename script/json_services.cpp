@@ -26,7 +26,9 @@ Status NoReplaceDelimited(KeldoRTChunk*, const cJSON*, const char*, std::uint16_
   return Missing("ReplaceTextWithJSON");
 }
 
-constexpr JsonServiceTable kDefaults{&NoUpdateByUnid, &NoAddDocs, &NoReplaceDelimited};
+Status NoView(KeldoSession*, DbHandle, const char*, const cJSON*, const char*) { return Missing("AddViewWithJSON"); }
+
+constexpr JsonServiceTable kDefaults{&NoUpdateByUnid, &NoAddDocs, &NoReplaceDelimited, &NoView};
 JsonServiceTable gTable = kDefaults;
 
 }  // namespace
@@ -35,6 +37,7 @@ void InstallJsonServiceTable(const JsonServiceTable& table) {
   TakeHook(gTable.updateDocsByUnidFromJson, table.updateDocsByUnidFromJson);
   TakeHook(gTable.addDocsFromJson, table.addDocsFromJson);
   TakeHook(gTable.replaceDelimitedTextWithJson, table.replaceDelimitedTextWithJson);
+  TakeHook(gTable.jsonToView, table.jsonToView);
 }
 
 void ResetJsonServiceTable() { gTable = kDefaults; }

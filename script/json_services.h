@@ -1,6 +1,6 @@
 // The JSON services that the script layer's methods and the chunk call,
 // which sit above them: the document imports (by universal id, new
-// documents) and the placeholders filled from JSON. The JSON module installs them when the library starts; until
+// documents), the placeholders filled from JSON and views made from it. The JSON module installs them when the library starts; until
 // then each fails with lib::kNotBuilt, logged, and changes nothing.
 #pragma once
 
@@ -30,6 +30,9 @@ struct JsonServiceTable {
   // non-text, 4 formulas, 8 hide-when formulas, 16 URLs); 0 or the failure.
   Status (*replaceDelimitedTextWithJson)(KeldoRTChunk* chunk, const cJSON* root, const char* options,
                                          std::uint16_t filterBits) = nullptr;
+  // Creates the view `viewName` from one parsed JSON record.
+  Status (*jsonToView)(KeldoSession* session, DbHandle db, const char* viewName, const cJSON* root,
+                       const char* options) = nullptr;
 };
 
 // Installs the non-null entries; ResetJsonServiceTable goes back to the

@@ -14,10 +14,6 @@ Status JsonServicesMissing(const char* what) {
 }
 }  // namespace
 
-Status JsonToView(KeldoSession*, DbHandle, const char*, const cJSON*, const char*) {
-  return JsonServicesMissing("AddViewWithJSON");
-}
-
 char* JsonToFieldDesign(KeldoRTChunk*, const cJSON*, const char*, const char*, const char*) {
   JsonServicesMissing("AppendFieldsWithJSON");
   return nullptr;

@@ -17,9 +17,6 @@ struct KeldoSession;
 class KeldoRTChunk;
 
 // JSON services.
-// Creates the view `viewName` from one parsed JSON record.
-Status JsonToView(KeldoSession* session, DbHandle db, const char* viewName, const cJSON* root,
-                  const char* options);
 // Builds fields in the chunk from a parsed JSON field description, with
 // the properties of the whole and of the two label columns; answers a
 // tracked text of the session (the builder's report), or null.

@@ -135,7 +135,7 @@ std::uint32_t AddViewWithJSONBackend(KeldoSession* session, const char* server, 
     DbClose(db);
     return 0;
   }
-  const Status s = JsonToView(session, db, viewName, root, options);
+  const Status s = CurrentJsonServices().jsonToView(session, db, viewName, root, options);
   cJSON_Delete(root);
   DbClose(db);
   session->statusWord = s;
