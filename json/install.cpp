@@ -3,6 +3,7 @@
 #include "export/json_hooks.h"
 #include "json/delimited_text.h"
 #include "json/docs_from_json.h"
+#include "json/field_design.h"
 #include "json/rpc_request.h"
 #include "json/view_from_json.h"
 #include "script/json_rpc_hook.h"
@@ -17,6 +18,7 @@ void InstallJsonServices() {
   table.addDocsFromJson = &AddDocsFromJSON;
   table.replaceDelimitedTextWithJson = &ReplaceDelimitedTextWithJSON;
   table.jsonToView = &JsonToView;
+  table.jsonToFieldDesign = &JsonToFieldDesign;
   InstallJsonServiceTable(table);
   DocumentJsonHooks hooks;
   hooks.updateDocumentFromJson = &UpdateDocumentFromJSON;

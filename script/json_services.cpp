@@ -28,7 +28,12 @@ Status NoReplaceDelimited(KeldoRTChunk*, const cJSON*, const char*, std::uint16_
 
 Status NoView(KeldoSession*, DbHandle, const char*, const cJSON*, const char*) { return Missing("AddViewWithJSON"); }
 
-constexpr JsonServiceTable kDefaults{&NoUpdateByUnid, &NoAddDocs, &NoReplaceDelimited, &NoView};
+char* NoFieldDesign(KeldoRTChunk*, const cJSON*, const char*, const char*, const char*) {
+  Missing("AppendFieldsWithJSON");
+  return nullptr;
+}
+
+constexpr JsonServiceTable kDefaults{&NoUpdateByUnid, &NoAddDocs, &NoReplaceDelimited, &NoView, &NoFieldDesign};
 JsonServiceTable gTable = kDefaults;
 
 }  // namespace
@@ -38,6 +43,7 @@ void InstallJsonServiceTable(const JsonServiceTable& table) {
   TakeHook(gTable.addDocsFromJson, table.addDocsFromJson);
   TakeHook(gTable.replaceDelimitedTextWithJson, table.replaceDelimitedTextWithJson);
   TakeHook(gTable.jsonToView, table.jsonToView);
+  TakeHook(gTable.jsonToFieldDesign, table.jsonToFieldDesign);
 }
 
 void ResetJsonServiceTable() { gTable = kDefaults; }

@@ -1,6 +1,7 @@
 // The JSON services that the script layer's methods and the chunk call,
 // which sit above them: the document imports (by universal id, new
-// documents), the placeholders filled from JSON and views made from it. The JSON module installs them when the library starts; until
+// documents), the placeholders filled from JSON, views made from it and
+// fields laid out from it. The JSON module installs them when the library starts; until
 // then each fails with lib::kNotBuilt, logged, and changes nothing.
 #pragma once
 
@@ -33,6 +34,10 @@ struct JsonServiceTable {
   // Creates the view `viewName` from one parsed JSON record.
   Status (*jsonToView)(KeldoSession* session, DbHandle db, const char* viewName, const cJSON* root,
                        const char* options) = nullptr;
+  // Lays out the parsed JSON as fields in the chunk, with the properties
+  // of the whole and of the label and field columns; answers null.
+  char* (*jsonToFieldDesign)(KeldoRTChunk* chunk, const cJSON* root, const char* properties,
+                             const char* firstColumnProperties, const char* secondColumnProperties) = nullptr;
 };
 
 // Installs the non-null entries; ResetJsonServiceTable goes back to the

@@ -18,7 +18,6 @@
 #include "files/zipstor.h"
 #include "script/json_rpc_hook.h"
 #include "script/json_services.h"
-#include "script/pending.h"
 #include "script/session_json.h"
 
 namespace vorta {

@@ -8,6 +8,7 @@
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"
 #include "json/delimited_text.h"
+#include "json/field_design.h"
 #include "json/field_labels.h"
 #include "json/view_from_json.h"
 #include "platform/core/log.h"
@@ -16,6 +17,8 @@
 #include "platform/ods/view_format.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "richtext/item/rtitem_text.h"
+#include "richtext/records/chain/chunk_hooks.h"
 #include "tests/json/json_fixture.h"
 
 namespace vorta {
@@ -88,6 +91,114 @@ TEST_F(JsonDesigns, UnusableRecordsAreRefused) {
   const JsonPtr empty = ParseJson(R"({"r":{}})");
   EXPECT_EQ(ReplaceDelimitedTextWithJSON(chunk, empty.get(), "ChildOf=r", 1), 0);
   EXPECT_EQ(TextOf(chunk), "{{a}}");
+}
+
+class JsonFields : public JsonDesigns {
+ protected:
+  // A chunk over a new note's empty "Body"; `design` makes it a form body.
+  KeldoRTChunk* Target(bool design) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    notes_.push_back(note);
+    note = notes_.back();
+    KeldoRTItem* item = NewItem(0);
+    EXPECT_EQ(ConnectOrCreateRichTextItem(item, note, "Body", 1), 0);
+    if (design) item->state->designItem = 1;
+    return Define(item, "Everything");
+  }
+  void Lay(KeldoRTChunk* chunk, const std::string& json, const char* p, const char* c1 = "", const char* c2 = "") {
+    const JsonPtr root = ParseJson(json);
+    ASSERT_NE(root, nullptr) << json;
+    EXPECT_EQ(JsonToFieldDesign(chunk, root.get(), p, c1, c2), nullptr);
+  }
+  static std::string All(KeldoRTChunk* chunk) {
+    char* text = nullptr;
+    std::uint32_t length = 0;
+    EXPECT_EQ(ReadItemPlainText(chunk->item, nullptr, &text, &length), 0);
+    std::string out = text != nullptr ? std::string(text, length) : "";
+    std::free(text);
+    return out;
+  }
+  static std::string Cell(KeldoRTChunk* chunk, const char* cell) {
+    KeldoRTChunk* table = CreateItemChunk(chunk->item, (std::string("Table 1; ") + cell).c_str());
+    if (table == nullptr) return "<none>";
+    const std::string text = TextOf(table);
+    table->Destroy(1);
+    return text;
+  }
+};
+
+TEST_F(JsonFields, LinesOfValuesOnADocument) {
+  KeldoRTChunk* chunk = Target(false);
+  Lay(chunk, R"({"firstName":"Ann","ok":true,"n":2.5,"address":{"street":"Main","geo":{"x":1}},"@unid":"x"})", "");
+  EXPECT_EQ(chunk->status, 0);
+  EXPECT_EQ(All(chunk), "First Name: Ann Ok? True N: 2.5 Address (Street): Main");
+}
+
+TEST_F(JsonFields, VerticalTableOfValues) {
+  KeldoRTChunk* chunk = Target(false);
+  Lay(chunk, R"({"first_name":"Ann","Account__c":7,"ok":false})", "AsTable=Yes");
+  EXPECT_EQ(Cell(chunk, "Row 1; Column 1"), "First name:");
+  EXPECT_EQ(Cell(chunk, "Row 1; Column 2"), "Ann");
+  EXPECT_EQ(Cell(chunk, "Row 2; Column 1"), "Account:");
+  EXPECT_EQ(Cell(chunk, "Row 2; Column 2"), "7");
+  EXPECT_EQ(Cell(chunk, "Row 3; Column 1"), "Ok?");
+  EXPECT_EQ(Cell(chunk, "Row 3; Column 2"), "False");
+}
+
+TEST_F(JsonFields, HorizontalTableFillsTwoHundredRows) {
+  std::string json = "[";
+  for (int i = 0; i < 250; ++i) json += (i > 0 ? "," : "") + std::string("{\"Name\":\"n") + std::to_string(i) + "\",\"Qty\":" + std::to_string(i) + "}";
+  json += "]";
+  KeldoRTChunk* chunk = Target(false);
+  Lay(chunk, json, "AsTable=Horizontal AsObjectArray=Yes");
+  EXPECT_EQ(Cell(chunk, "Row 1; Column 1"), "Name");
+  EXPECT_EQ(Cell(chunk, "Row 1; Column 2"), "Qty");
+  EXPECT_EQ(Cell(chunk, "Row 2; Column 1"), "n0");
+  EXPECT_EQ(Cell(chunk, "Row 200; Column 1"), "n198");
+  EXPECT_EQ(Cell(chunk, "Row 200; Column 2"), "198");
+  EXPECT_EQ(Cell(chunk, "Row 201; Column 1"), "");
+}
+
+TEST_F(JsonFields, ItemsWithAMissingMember) {
+  KeldoRTChunk* table = Target(false);
+  Lay(table, R"({"a":"1","b":"2"})", "AsTable=Yes Items='b=Second,zz=Gone,a'");
+  EXPECT_EQ(Cell(table, "Row 1; Column 1"), "Second:");
+  EXPECT_EQ(Cell(table, "Row 1; Column 2"), "2");
+  EXPECT_EQ(Cell(table, "Row 2; Column 1"), "Gone");
+  EXPECT_EQ(Cell(table, "Row 2; Column 2"), "");
+  EXPECT_EQ(Cell(table, "Row 3; Column 2"), "1");
+  KeldoRTChunk* lines = Target(false);
+  Lay(lines, R"({"a":"1","b":"2"})", "Items='b,zz,a'");
+  EXPECT_EQ(All(lines), "B: 2");
+}
+
+TEST_F(JsonFields, DefinitionListsOnAFormAndOnADocument) {
+  KeldoRTChunk* form = Target(true);
+  Lay(form, R"(["Subject",{"FieldName":"Due","Text":"Due by","fieldtype":"Date"},7,{"Text":"no name"}])", "");
+  EXPECT_EQ(form->status, 0);
+  KeldoRTChunk* all = CreateItemChunk(form->item, "Everything");
+  EXPECT_EQ(KeldoRTChunk::GetCount(all, "Field"), 2);
+  all->Destroy(1);
+  // A true/false member is a radio button field.
+  KeldoRTChunk* radio = Target(true);
+  Lay(radio, R"({"ok":true,"n":1})", "AsTable=Yes");
+  EXPECT_EQ(radio->status, 0);
+  KeldoRTChunk* fields = CreateItemChunk(radio->item, "Everything");
+  EXPECT_EQ(KeldoRTChunk::GetCount(fields, "Field"), 2);
+  fields->Destroy(1);
+  KeldoRTChunk* doc = Target(false);
+  ASSERT_EQ(ItemSetText(doc->item->noteHandle, "Subject", "Hello"), 0);
+  Lay(doc, R"(["Subject",{"FieldName":"Due","Text":"Due by"}])", "");
+  EXPECT_EQ(All(doc), "Subject: Hello Due by:");
+}
+
+TEST_F(JsonFields, NothingToLayOut) {
+  KeldoRTChunk* chunk = Target(false);
+  Lay(chunk, "[]", "");
+  Lay(chunk, R"({"d":[]})", "ChildOf=d AsTable=Yes");
+  EXPECT_EQ(TextOf(chunk), "");
+  EXPECT_EQ(JsonToFieldDesign(nullptr, nullptr, "", "", ""), nullptr);
 }
 
 TEST_F(JsonDesigns, LabelsFromMemberNames) {
