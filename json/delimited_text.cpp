@@ -12,6 +12,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
 #include "platform/text/charset_ids.h"
+#include "json/json_paths.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/rtchunk.h"
@@ -26,7 +27,6 @@ constexpr std::uint16_t kBooleanTextMax = 131;
 constexpr std::size_t kPlaceholderNameMax = 99;
 constexpr std::uint16_t kReplacementRoom = 131;  // 130 bytes and the terminator
 
-bool FirstIsObject(const cJSON* node) { return cJSON_IsArray(node) && cJSON_IsObject(node->child); }
 
 // An option's value, or the default when it is absent or empty.
 std::string OptionOr(const char* options, const char* name, std::uint16_t maximum, const char* fallback) {
@@ -38,20 +38,9 @@ std::string OptionOr(const char* options, const char* name, std::uint16_t maximu
 // The node the ChildOf= path reaches: an array of records is stepped into
 // before each part, and an array of arrays down to its first element after.
 const cJSON* Reached(const cJSON* root, const char* options) {
-  const cJSON* node = root;
-  char path[kOptionValueMax + 1] = {};
-  if (options != nullptr && GetOption(options, "ChildOf=", path) != 0 && path[0] != '\0') {
-    std::string_view rest(path);
-    while (!rest.empty()) {
-      const std::size_t end = rest.find_first_of("./\\");
-      const std::string part(rest.substr(0, end));
-      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-      if (part.empty()) continue;
-      if (FirstIsObject(node)) node = node->child;
-      if (const cJSON* found = cJSON_GetObjectItem(node, part.c_str()); found != nullptr) node = found;
-    }
-    while (cJSON_IsArray(node) && node->child != nullptr && !cJSON_IsObject(node->child)) node = node->child;
-  }
+  const cJSON* node = FollowChildOf(root, options, true);
+  if (node == root) return node;
+  while (cJSON_IsArray(node) && node->child != nullptr && !cJSON_IsObject(node->child)) node = node->child;
   return node;
 }
 
@@ -64,13 +53,7 @@ bool Replacement(KeldoRTChunk* chunk, const cJSON* value, const std::string& tru
                                                sizeof text, kCharsetUtf8);
     out->assign(text, n);
   } else if (cJSON_IsNumber(value)) {
-    const double d = value->valuedouble;
-    char number[64];
-    if (std::floor(d) == d && std::fabs(d) < 9.2e18)
-      std::snprintf(number, sizeof number, "%ld", static_cast<long>(d));
-    else
-      std::snprintf(number, sizeof number, "%g", d);
-    *out = number;
+    *out = JsonNumberText(value->valuedouble);
   } else if (cJSON_IsTrue(value)) {
     *out = trueText;
   } else if (cJSON_IsFalse(value)) {

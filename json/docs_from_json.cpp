@@ -13,6 +13,7 @@
 #include "foundation/base/status.h"
 #include "json/html_item.h"
 #include "json/item_from_json.h"
+#include "json/json_paths.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
@@ -61,22 +62,10 @@ std::string FormOption(const char* options) {
   return value;
 }
 
-// The first document: the node the "ChildOf=" path reaches (its parts
-// separated by ".", "/" or "\"), or its first element when it is an array.
-// The documents are it and the nodes after it.
+// The first document: the node the "ChildOf=" path reaches, or its first
+// element when it is an array. The documents are it and the nodes after it.
 const cJSON* FirstDocument(const cJSON* root, const char* options) {
-  const cJSON* node = root;
-  char path[kOptionValueMax + 1] = {};
-  if (options != nullptr && GetOption(options, "ChildOf=", path) != 0) {
-    std::string_view rest(path);
-    while (!rest.empty()) {
-      const std::size_t end = rest.find_first_of("./\\");
-      const std::string part(rest.substr(0, end));
-      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-      if (part.empty()) continue;
-      if (const cJSON* found = cJSON_GetObjectItem(node, part.c_str()); found != nullptr) node = found;
-    }
-  }
+  const cJSON* node = FollowChildOf(root, options, false);
   return cJSON_IsArray(node) ? node->child : node;
 }
 

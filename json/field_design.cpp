@@ -15,6 +15,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
 #include "json/field_labels.h"
+#include "json/json_paths.h"
 #include "platform/store/item.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/chunk/rtchunk.h"
@@ -90,18 +91,8 @@ std::string FirstFont(std::initializer_list<std::pair<const char*, const char*>>
 }
 
 const cJSON* Reached(const cJSON* root, const char* options) {
-  const cJSON* node = root;
-  char path[kOptionValueMax + 1] = {};
-  if (options == nullptr || GetOption(options, "ChildOf=", path) == 0 || path[0] == '\0') return node;
-  std::string_view rest(path);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find_first_of("./\\");
-    const std::string part(rest.substr(0, end));
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (part.empty()) continue;
-    if (cJSON_IsArray(node) && cJSON_IsObject(node->child)) node = node->child;
-    if (const cJSON* found = cJSON_GetObjectItem(node, part.c_str()); found != nullptr) node = found;
-  }
+  const cJSON* node = FollowChildOf(root, options, true);
+  if (node == root) return node;
   while (cJSON_IsArray(node) && node->child != nullptr && !cJSON_IsObject(node->child)) node = node->child;
   return node;
 }
@@ -232,13 +223,7 @@ std::string RecordValue(KeldoRTChunk* chunk, const cJSON* v) {
   if (cJSON_IsTrue(v)) return "True";
   if (cJSON_IsFalse(v)) return "False";
   if (!cJSON_IsNumber(v)) return {};
-  const double d = v->valuedouble;
-  char number[64];
-  if (std::floor(d) == d && std::fabs(d) < 9.2e18)
-    std::snprintf(number, sizeof number, "%ld", static_cast<long>(d));
-  else
-    std::snprintf(number, sizeof number, "%g", d);
-  return number;
+  return JsonNumberText(v->valuedouble);
 }
 
 std::string ValueOf(const Call& call, const Field& f) {

@@ -14,6 +14,7 @@
 #include "foundation/base/datetext.h"
 #include "foundation/base/status.h"
 #include "json/html_item.h"
+#include "json/json_paths.h"
 #include "json/stored_text.h"
 #include "platform/core/memory.h"
 #include "platform/store/item.h"
@@ -218,13 +219,7 @@ bool EntryText(KeldoSession* session, const cJSON* element, std::string* out) {
   } else if (cJSON_IsTrue(element)) {
     *out = "true";
   } else if (cJSON_IsNumber(element)) {
-    const double d = element->valuedouble;
-    char number[64];
-    if (std::floor(d) == d && std::fabs(d) < 9.2e18)
-      std::snprintf(number, sizeof number, "%ld", static_cast<long>(d));
-    else
-      std::snprintf(number, sizeof number, "%g", d);
-    *out = number;
+    *out = JsonNumberText(element->valuedouble);
   } else if (cJSON_IsString(element)) {
     *out = FromUtf8(session, element->valuestring, kJsonStoredTextMax);
   } else {

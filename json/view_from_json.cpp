@@ -16,6 +16,7 @@
 #include "foundation/data/database.h"
 #include "foundation/elements/fontspec.h"
 #include "json/field_labels.h"
+#include "json/json_paths.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"
 #include "platform/text/charset_ids.h"
@@ -56,18 +57,7 @@ ViewFont FontOf(ViewFont font, const char* options, const char* first) {
 }
 
 const cJSON* Record(const cJSON* root, const char* options) {
-  const cJSON* node = root;
-  char path[kOptionValueMax + 1] = {};
-  if (options != nullptr && GetOption(options, "ChildOf=", path) != 0) {
-    std::string_view rest(path);
-    while (!rest.empty()) {
-      const std::size_t end = rest.find_first_of("./\\");
-      const std::string part(rest.substr(0, end));
-      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-      if (part.empty()) continue;
-      if (const cJSON* found = cJSON_GetObjectItem(node, part.c_str()); found != nullptr) node = found;
-    }
-  }
+  const cJSON* node = FollowChildOf(root, options, false);
   return cJSON_IsArray(node) && cJSON_IsObject(node->child) ? node->child : node;
 }
 
