@@ -10,6 +10,7 @@
 
 #include "files/escape.h"
 #include "foundation/base/named_buffers.h"
+#include "json/stored_text.h"
 #include "platform/store/item.h"
 
 namespace vorta {
@@ -68,10 +69,6 @@ std::string TypedHead() { return "{\"jsonrpc\": \"2.0\", \"result\": "; }
 
 bool HasId(const cJSON* id) { return id != nullptr && !cJSON_IsNull(id); }
 
-// Stored text is cut to the conversion buffer's size; shorter text is a
-// summary item.
-constexpr std::size_t kStoredTextMax = 65342;
-constexpr std::size_t kSummaryTextBelow = 16384;
 
 enum class Stored : std::uint8_t { kNumber, kText };
 
@@ -116,7 +113,7 @@ bool StoreNumber(const cJSON* id, bool store, NoteHandle note, double value) {
 bool StoreText(const cJSON* id, bool store, NoteHandle note, std::string_view text) {
   const std::string_view name = StoreName(id, store, note);
   if (name.empty() || !MayStore(note, name, Stored::kText)) return true;
-  const std::string_view kept = text.substr(0, kStoredTextMax);
+  const std::string_view kept = text.substr(0, kJsonStoredTextMax);
   return ItemSetTextSummary(note, name, kept, kept.size() < kSummaryTextBelow) == 0;
 }
 

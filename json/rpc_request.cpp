@@ -83,6 +83,4 @@ char* RunJsonRpcRequest(KeldoSession* session, DbHandle db, NoteHandle note, Kel
   return CollectReplies(session, batch);
 }
 
-void InstallJsonServices() { InstallJsonRpcProcessor(&RunJsonRpcRequest); }
-
 }  // namespace vorta

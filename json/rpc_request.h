@@ -1,9 +1,10 @@
 // JSON-RPC request processing: one request or a batch, as text or as a
 // parsed tree, dispatched (json/rpc_dispatch.h) with its replies framed
-// into one text. InstallJsonServices puts it behind the JSONScript methods
-// (script/json_rpc_hook.h).
+// into one text. InstallJsonServices (json/install.h) puts it behind the
+// JSONScript methods (script/json_rpc_hook.h).
 #pragma once
 
+#include "json/install.h"
 #include "script/json_rpc_hook.h"
 
 namespace vorta {
@@ -16,8 +17,5 @@ namespace vorta {
 // reply buffer "JSONresult" is gone when it returns.
 char* RunJsonRpcRequest(KeldoSession* session, DbHandle db, NoteHandle note, KeldoCollection* collection,
                         KeldoRTItem* item, KeldoRTChunk* chunk, const char* request, const cJSON* parsed);
-
-// Installs the JSON services into the layers below.
-void InstallJsonServices();
 
 }  // namespace vorta

@@ -3,7 +3,7 @@
 #include "script/lsxsess.h"
 #include "files/zipstor.h"
 #include "foundation/base/named_buffers.h"
-#include "script/pending.h"
+#include "script/render_context.h"
 
 namespace vorta {
 

@@ -17,7 +17,7 @@
 #include "script/error_table.h"
 #include "files/zipstor.h"
 #include "script/json_rpc_hook.h"
-#include "script/pending.h"
+#include "script/json_services.h"
 #include "script/session_json.h"
 
 namespace vorta {
@@ -91,7 +91,8 @@ Status UpdateWithJSONSessionBackend(KeldoSession* session, const char* server, c
   const Status opened = OpenForJson(session, server, path, &db);
   if (opened != st::kOk) return opened;
   UpdateSessionPackage(session, options);
-  if (ServiceTakes(code)) session->statusWord = UpdateDocsByUnidFromJSON(session, db, code, json, options);
+  if (ServiceTakes(code))
+    session->statusWord = CurrentJsonServices().updateDocsByUnidFromJson(session, db, code, json, options);
   DbClose(db);
   return session->statusWord;
 }
@@ -109,7 +110,8 @@ std::uint32_t AddDocsWithJSONBackend(KeldoSession* session, const char* server, 
   if (OpenForJson(session, server, path, &db) != st::kOk) return 0;
   UpdateSessionPackage(session, options);
   std::uint32_t count = 0;
-  if (ServiceTakes(code)) session->statusWord = AddDocsFromJSON(session, db, code, json, options, &count);
+  if (ServiceTakes(code))
+    session->statusWord = CurrentJsonServices().addDocsFromJson(session, db, code, json, options, &count);
   DbClose(db);
   return count;
 }
@@ -132,7 +134,7 @@ std::uint32_t AddViewWithJSONBackend(KeldoSession* session, const char* server, 
     DbClose(db);
     return 0;
   }
-  const Status s = JsonToView(session, db, viewName, root, options);
+  const Status s = CurrentJsonServices().jsonToView(session, db, viewName, root, options);
   cJSON_Delete(root);
   DbClose(db);
   session->statusWord = s;

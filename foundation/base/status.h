@@ -40,6 +40,7 @@ constexpr Status kValueTooLong = 563;      // a stored value longer than the buf
 constexpr Status kNotAFormula = 1332;      // an item that should hold a formula holds another type
 constexpr Status kPatternTooCostly = 1036; // a regular expression passed its match limit
 constexpr Status kListFull = 1095;
+constexpr Status kValueSize = 1150;        // a formula result of a size its value record cannot take
 constexpr Status kReplicaRefused = 1283;   // source and destination are replicas of one database
 constexpr Status kNoNote = 5051;
 constexpr Status kPropertyNotSettable = 6411;  // a property set by name that is read-only or has no handler
@@ -85,6 +86,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kNotAFormula, "Item is not a formula"},
     StatusTextEntry{lib::kPatternTooCostly, "Regular expression over its match limit"},
     StatusTextEntry{lib::kListFull, "List is full"},
+    StatusTextEntry{lib::kValueSize, "Formula result of an unusable size"},
     StatusTextEntry{lib::kReplicaRefused, "Source and destination are replicas"},
     StatusTextEntry{lib::kNoNote, "No note"},
     StatusTextEntry{lib::kPropertyNotSettable, "Property cannot be set"},

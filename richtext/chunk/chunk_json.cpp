@@ -17,7 +17,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "script/json_rpc_hook.h"
-#include "script/pending.h"
+#include "script/json_services.h"
 
 namespace vorta {
 
@@ -72,7 +72,8 @@ char* KeldoRTChunk::AppendFieldsWithJSON(KeldoRTChunk* chunk, const char* json, 
   char* errorReply = nullptr;
   cJSON* root = ParseJsonOrErrorReply(chunk->session(), json, &errorReply);
   if (root == nullptr) return errorReply;
-  char* result = JsonToFieldDesign(chunk, root, properties, firstColumnProperties, secondColumnProperties);
+  char* result = CurrentJsonServices().jsonToFieldDesign(chunk, root, properties, firstColumnProperties,
+                                                         secondColumnProperties);
   cJSON_Delete(root);
   return result;
 }

@@ -18,7 +18,7 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "script/error_table.h"
-#include "script/pending.h"
+#include "script/json_services.h"
 
 #include <cjson/cJSON.h>
 
@@ -166,7 +166,8 @@ Status KeldoRTChunk::ReplaceTextWithJSON(KeldoRTChunk* chunk, const char* json, 
     KeldoFree(chunk->session(), __LINE__, "chunksort", errorReply);
     return lib::kInvalid;
   }
-  const Status status = ReplaceDelimitedTextWithJSON(chunk, root, options, static_cast<std::uint16_t>(bits));
+  const Status status =
+      CurrentJsonServices().replaceDelimitedTextWithJson(chunk, root, options, static_cast<std::uint16_t>(bits));
   cJSON_Delete(root);
   return status;
 }

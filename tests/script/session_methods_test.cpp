@@ -192,7 +192,7 @@ TEST_F(SessionMethodsTest, JsonMethodsWithoutTheirServicesSayso) {
                                       ScriptValue("{\"a\":1}")});
   ASSERT_TRUE(view.ok()) << view.error.Describe();
   EXPECT_EQ(view.value.integer(), 0);
-  // The update service is not there: that is an error, not a silent success.
+  // An update with nothing to update is an error, not a silent success.
   ExpectRaised(host_.Call(session_, "UpdateWithJSON",
                           {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Inline"), ScriptValue("[]")}),
                20014);

@@ -1,0 +1,62 @@
+// Any JSON and option text through the JSON design entries: placeholders
+// filled over a document body, and a view made in a scratch database
+// (under a name of its own per input, so that each one is made anew).
+#include <cjson/cJSON.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "fuzz/script_chunk.h"
+#include "json/delimited_text.h"
+#include "json/install.h"
+#include "json/view_from_json.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/engine/engine.h"
+
+using namespace vorta;
+
+namespace {
+
+DbHandle Database() {
+  static const DbHandle db = fuzz::Database("json-design.nsf");
+  return db;
+}
+
+// "Dear {{Name}} [[Count]] {{a}}" as one run.
+constexpr std::uint8_t kBody[] = {0x81, 2, 0x85, 0xFF, 38, 0, 1, 0, 0, 10, 'D', 'e', 'a', 'r', ' ', '{', '{', 'N',
+                                  'a',  'm', 'e', '}', '}', ' ', '[', '[', 'C', 'o', 'u', 'n', 't', ']', ']', ' ',
+                                  '{',  '{', 'a', '}', '}', ' '};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  fuzz::ScriptSession();
+  InstallOperationEngine();
+  InstallJsonServices();
+  Database();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 64 * 1024) return 0;
+  const auto texts = fuzz::Texts(data, size, 2);
+  cJSON* root = cJSON_Parse(texts[0].c_str());
+  if (root == nullptr) return 0;
+  KeldoSession* session = fuzz::ScriptSession().data();
+  NoteHandle note = 0;
+  if (NoteCreate(Database(), &note) != 0) std::abort();
+  ItemAppend(note, 0, "Body", 4, 1, kBody, sizeof kBody);
+  {
+    fuzz::ItemChunk target(note, "Everything");
+    if (target.chunk() == nullptr) std::abort();
+    ReplaceDelimitedTextWithJSON(target.chunk(), root, texts[1].c_str(), 31);
+  }
+  NoteClose(note);
+  static unsigned serial = 0;
+  const std::string name = "View " + std::to_string(++serial);
+  JsonToView(session, Database(), name.c_str(), root, texts[1].c_str());
+  cJSON_Delete(root);
+  return 0;
+}
