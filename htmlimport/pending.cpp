@@ -31,9 +31,6 @@ Status ParseXmlTextForImport(const char*, std::uint32_t, const char*, ImportHtml
 Status ParseXmlFileForImport(const char*, const char*, ImportHtmlContext*) { return NotBuilt("Parsing XPage files"); }
 Status ImportParsedHtml(const char*, OperationState*, ImportHtmlContext*) { return NotBuilt("Converting HTML"); }
 Status ImportParsedXPage(const char*, ImportHtmlContext*) { return NotBuilt("Copying XPage dependencies"); }
-Status ParseCssText(ImportHtmlContext*, ImportHtmlContext*, const char*, std::uint32_t) {
-  return NotBuilt("Parsing style sheets");
-}
 
 Status CalcFontFromHTML(OperationState*, ImportHtmlContext*, HtmlNode*) { return NotBuilt("Text runs from HTML"); }
 void ApplyCssFontToFontId(OperationState*, ImportHtmlContext*, HtmlNode*, FontId*, std::uint8_t*, std::uint32_t) {
