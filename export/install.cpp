@@ -8,6 +8,9 @@
 #include "export/item_fields.h"
 #include "export/json_backends.h"
 #include "export/mail_import.h"
+#include "export/json_fields.h"
+#include "export/mime_convert.h"
+#include "export/mime_text.h"
 #include "export/render_note.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/item/export_backends.h"
@@ -25,6 +28,7 @@ void InstallDocumentExport() {
   backends.getJSON = &GetJSONBackend;
   backends.updateWithJSON = &UpdateWithJSONBackend;
   backends.jsonScript = &JSONScriptBackend;
+  backends.appendFieldsWithJSON = &AppendFieldsWithJSONBackend;
   InstallExportBackends(backends);
   InstallDelimitedHtmlMarker(&MarkDelimitedHtmlRuns);
   ItemHooks hooks;
@@ -32,6 +36,9 @@ void InstallDocumentExport() {
   hooks.listRichTextFieldNames = &ListRichTextFieldNames;
   hooks.scanItemForOleObjects = &ScanItemForOleObjects;
   hooks.createMimeFromMailFile = &CreateMimeFromMailFile;
+  hooks.readMimeTextPart = &ReadMimeTextPart;
+  hooks.convertFromMime = &ConvertFromMIMEBackend;
+  hooks.convertFromHtml = &ConvertFromHTMLBackend;
   InstallItemHooks(hooks);
 }
 

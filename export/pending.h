@@ -10,11 +10,4 @@
 
 namespace vorta {
 
-class KeldoRTItem;
-struct KeldoSession;
-
-// Readies the MIME body of the item's note for the export: its parts and
-// pictures beside the files under `basePath`; *flags receives what was done.
-Status ConvertMimeBodyForExport(KeldoRTItem* item, const char* basePath, std::uint32_t* flags);
-
 }  // namespace vorta

@@ -94,10 +94,37 @@ Status MailImportMissing(KeldoSession*, DbHandle, NoteHandle, const char* fileNa
   return lib::kNotBuilt;
 }
 
+// Until the document exporter installs the MIME reading and conversion.
+Status MimeReadMissing(NoteHandle, const char* itemName, const char* wantedType, std::uint32_t, std::uint32_t,
+                       char** text, std::uint32_t* length) {
+  if (text != nullptr) *text = nullptr;
+  if (length != nullptr) *length = 0;
+  LogMessage(lib::kNotBuilt, "Cannot read the %s part of MIME item %s: MIME reading is not installed",
+             wantedType != nullptr ? wantedType : "", itemName != nullptr ? itemName : "");
+  return lib::kNotBuilt;
+}
+Status MimeConvertMissing(KeldoRTItem*, NoteHandle, const char* fieldName, const char*, std::uint32_t,
+                          const char*, std::uint32_t) {
+  LogMessage(lib::kNotBuilt, "Cannot convert MIME item %s: MIME conversion is not installed",
+             fieldName != nullptr ? fieldName : "");
+  return lib::kNotBuilt;
+}
+Status HtmlConvertMissing(KeldoRTItem*, NoteHandle, const char* fieldName, const char*, std::uint32_t,
+                          const char*, std::uint32_t) {
+  LogMessage(lib::kNotBuilt, "Cannot convert field %s from HTML: the conversion is not installed",
+             fieldName != nullptr ? fieldName : "");
+  return lib::kNotBuilt;
+}
+char* FieldsFromJsonMissing(KeldoRTItem* item, const char*, const char*, const char*, const char*) {
+  ExportMissing(item, "Fields from JSON");
+  return nullptr;
+}
+
 constexpr ItemHooks kDefaults = {
     &FormNameMissing,        &FieldNamesMissing,       &ItemCopyMissing,
     &MailImportMissing,      &XPageImportMissing,      &ChunkHtmlMissing,
     &AppendHtmlMissing,      &LinkMatchingMissing,     &DesignGraphicMissing,
+    &MimeReadMissing,        &MimeConvertMissing,      &HtmlConvertMissing,
 };
 
 ItemHooks gHooks = kDefaults;
@@ -105,7 +132,7 @@ ItemHooks gHooks = kDefaults;
 constexpr ExportBackends kBackendDefaults = {
     &ConvertToHtmlMissing,    &ExportToHtmlMissing, &ExportToEpubMissing,   &ExportToIcsMissing,
     &ExportOneDocumentToMIME, &RenderNoteMissing,   &UpdateWithJsonMissing, &GetJsonMissing,
-    &JsonScriptMissing,       &AppendFieldsWithJSONBackend,
+    &JsonScriptMissing,       &FieldsFromJsonMissing,
 };
 
 ExportBackends gBackends = kBackendDefaults;
@@ -122,6 +149,9 @@ void InstallItemHooks(const ItemHooks& hooks) {
   TakeHook(gHooks.appendHtmlAtChunk, hooks.appendHtmlAtChunk);
   TakeHook(gHooks.linkMatching, hooks.linkMatching);
   TakeHook(gHooks.loadDesignGraphic, hooks.loadDesignGraphic);
+  TakeHook(gHooks.readMimeTextPart, hooks.readMimeTextPart);
+  TakeHook(gHooks.convertFromMime, hooks.convertFromMime);
+  TakeHook(gHooks.convertFromHtml, hooks.convertFromHtml);
 }
 
 void ResetItemHooks() { gHooks = kDefaults; }
