@@ -15,6 +15,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/os/os_file.h"
+#include "platform/text/xlate.h"
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
 #include "platform/store/note.h"
@@ -300,7 +301,9 @@ std::string InlineFileName(KeldoSession* session, std::string_view header) {
   const std::size_t at = FindNoCase(header, "filename=");
   if (at == std::string_view::npos) return {};
   std::size_t from = at + 9;
-  const std::string_view rest = header.substr(from);
+  // Mailers quote the encoded word too.
+  std::string_view rest = header.substr(from);
+  if (!rest.empty() && (rest[0] == '"' || rest[0] == '\'')) rest.remove_prefix(1);
   if (rest.size() >= 10 && AsciiStartsWithNoCase(rest, "=?UTF-8?B?")) {
     const std::size_t end = rest.find("?=", 10);
     if (end == std::string_view::npos) return {};
@@ -310,7 +313,8 @@ std::string InlineFileName(KeldoSession* session, std::string_view header) {
         Base64Decode(encoded.data(), reinterpret_cast<std::uint8_t*>(decoded.data()),
                      static_cast<std::uint32_t>(encoded.size()), static_cast<std::uint32_t>(decoded.size()));
     decoded.resize(std::min<std::size_t>(length, kFileNameMax));
-    return decoded.substr(0, decoded.find('\0'));
+    // The word's bytes are UTF-8, like a literal name: both become the platform set.
+    return PlatformName(session, decoded.substr(0, decoded.find('\0')));
   }
   char quote = '\0';
   if (from < header.size() && (header[from] == '"' || header[from] == '\'')) quote = header[from++];
@@ -353,7 +357,8 @@ Status WriteIntoDirectory(const char* directory, const std::string& name, const 
   if (CreateDirectoryPath(directory) == 0) return lib::kInvalid;
   std::string path = directory;
   if (path.back() != '\\') path += '\\';
-  path += name;
+  // The attachment name is in the platform set; the file's is the host's.
+  path += FromPlatform(name);
   std::FILE* file = nullptr;
   if (OsOpenFile(path, "wb", &file) != 0 || file == nullptr) return lib::kFileNotOpened;
   const std::size_t written = std::fwrite(bytes.text().data(), 1, bytes.length(), file);

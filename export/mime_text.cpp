@@ -204,10 +204,14 @@ class BodyDecoder {
     else refused_ = true;
   }
 
+  // Plain text read as HTML keeps its markup characters as text.
   void Copy(std::string_view body, std::size_t at, std::string_view assign) {
     const char c = body[at];
     if (c == 's' || c == 'S') RemoteTest(body, at, assign);
-    out_->Put(c);
+    if (mode_ == Mode::HtmlFromPlain && (c == '<' || c == '>' || c == '&'))
+      out_->Put(c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&amp;");
+    else
+      out_->Put(c);
   }
 
   // A CR of a text without transfer encoding or in base64: CR in raw
