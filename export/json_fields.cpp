@@ -92,10 +92,11 @@ void AppendAsText(KeldoRTItem* item, const std::vector<FieldDescription>& fields
   }
 }
 
-// A chunk over the item's last table, destroyed with the object.
+// A chunk over the item's last table (the one just appended), destroyed
+// with the object.
 class TableChunk {
  public:
-  explicit TableChunk(KeldoRTItem* item) : chunk_(CreateItemChunk(item, "Table")) {
+  explicit TableChunk(KeldoRTItem* item) : chunk_(CreateItemChunk(item, "Table 1")) {
     if (chunk_ != nullptr && !KeldoRTChunk::GetLastTarget(chunk_)) Drop();
   }
   ~TableChunk() { Drop(); }
