@@ -37,14 +37,14 @@ void Trace(const char* step) {
 // whatever its length; empty without one.
 std::string ReadStyleSheet(KeldoRTItem* item, const char* options) {
   char name[kOptionValueMax + 1] = {};
-  if (GetOption(options, "UseStyleSheet=", name) == 0 || name[0] == '\0' || item->dbHandle == 0) return {};
+  if (GetOption(options, "UseStyleSheet=", name) == 0 || name[0] == '\0') return {};
   KeldoSession* session = item->ItemBase::session;
+  DbHandle db = item->dbHandle;
+  if (db == 0 && NoteGetHeader(item->noteHandle, NoteMember::Db, &db) != 0) return {};
   NoteId id = 0;
-  if (FindFileResourceNote(session, item->dbHandle, name, &id) == 0 &&
-      FindStyleSheetNote(session, item->dbHandle, name, &id) == 0)
-    return {};
+  if (FindFileResourceNote(session, db, name, &id) == 0 && FindStyleSheetNote(session, db, name, &id) == 0) return {};
   NoteHandle note = 0;
-  if (NoteOpen(item->dbHandle, id, 0, &note) != 0) return {};
+  if (NoteOpen(db, id, 0, &note) != 0) return {};
   char* buffer = nullptr;
   std::uint32_t length = 0;
   const Status read = ReadCompositeItemContent(note, "$FileData", &buffer, &length, 0, 1, 1, 1);

@@ -45,6 +45,8 @@ class TextOut {
   ~TextOut() { std::free(data_); }
   bool Reserve(std::size_t capacity) {
     if (capacity <= capacity_) return true;
+    // Growing by half at least keeps a text built in pieces linear.
+    capacity = std::max(capacity, capacity_ + capacity_ / 2);
     char* grown = static_cast<char*>(std::realloc(data_, capacity));
     if (grown == nullptr) return false;
     data_ = grown;

@@ -70,6 +70,14 @@ std::string Base64Lines(const std::string& bytes) {
   return out;
 }
 
+// The peak starts again from the present size (Linux: clear_refs 5).
+void ResetPeak() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w"); f != nullptr) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
 std::size_t PeakKb() {
   std::FILE* f = std::fopen("/proc/self/status", "r");
   if (f == nullptr) return 0;
@@ -175,10 +183,11 @@ void BM_ReadBase64HtmlAgainstPythonParser(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBase64HtmlAgainstPythonParser)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Run first in its own process (--benchmark_filter) for the figure to mean
-// this read alone: the peak is the process's.
+// The process's peak, started again from its present size just before the
+// read.
 void BM_ReadBase64HtmlPeakMemory(benchmark::State& state) {
   Fixture& f = TheFixture();
+  ResetPeak();
   const std::size_t before = PeakKb();
   for (auto _ : state) {
     if (f.Read(f.html10, "text/html") < 0) {

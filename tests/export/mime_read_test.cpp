@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "export/mail_import.h"
+#include "export/mime_body.h"
 #include "export/mime_convert.h"
 #include "export/mime_parts.h"
 #include "export/mime_text.h"
@@ -20,6 +21,7 @@
 #include "htmlimport/import_drivers.h"
 #include "platform/store/mime_part.h"
 #include "platform/text/xlate.h"
+#include "richtext/item/file_resource.h"
 #include "richtext/item/item_hooks.h"
 #include "tests/export/note_fixture.h"
 #include "tests/support/run_command.h"
@@ -392,6 +394,63 @@ TEST_F(MimeConvertTest, CallersOptionsGoToTheImport) {
   EXPECT_EQ(item->isConnected, 1);
   ASSERT_EQ(imported.size(), 1u);
   EXPECT_EQ(imported[0], "IN|caf\xC3\xA9 au lait  |CSID=0 AllowRemoteImages=no");
+}
+
+// The HTML of another field, with a style sheet longer than the import's
+// first block; the prefix extends the options.
+TEST_F(MimeConvertTest, HtmlOfAFieldWithItsStyleSheet) {
+  std::string css;
+  for (int i = 0; css.size() < 6000; ++i) css += "p.c" + std::to_string(i) + "{margin:0}";
+  const NoteHandle resource = NewNote();
+  ASSERT_EQ(NoteSetClass(resource, note_class::kForm), 0);
+  ASSERT_EQ(ItemSetText(resource, "$TITLE", "big.css"), 0);
+  ASSERT_EQ(ItemSetText(resource, "$Flags", "g"), 0);
+  KeldoRTItem* writer = ItemOn(resource, "$FileData");
+  ASSERT_EQ(StoreFileResourceText(writer, "css", css.data(), static_cast<std::uint32_t>(css.size())), 0);
+  ASSERT_EQ(NoteUpdate(resource, 0), 0);
+  const NoteHandle note = NewNote();
+  ASSERT_EQ(ItemSetText(note, "Source", "<p>Hello</p>"), 0);
+  KeldoRTItem* item = ItemOn(note, "Body");
+  EXPECT_EQ(ConvertFromHTMLBackend(item, note, "Source", "UseStyleSheet=big.css", 0, nullptr, 0), 0);
+  ASSERT_EQ(imported.size(), 1u);
+  EXPECT_EQ(imported[0], "IN|<style>" + css + "</style><p>Hello</p>|UseStyleSheet=big.css");
+  EXPECT_EQ(item->isConnected, 1);
+  ASSERT_NE(item->defaultChunk, nullptr);
+  imported.clear();
+  EXPECT_EQ(ConvertFromHTMLBackend(item, note, "Source", "Charset=x and more", 9, "/res", 4), 0);
+  ASSERT_EQ(imported.size(), 1u);
+  EXPECT_EQ(imported[0], "IN|<p>Hello</p>|Charset=x LocalResourcePrefix='/res'");
+  // No such source: nothing is imported.
+  imported.clear();
+  EXPECT_EQ(ConvertFromHTMLBackend(item, note, "Missing", "", 0, nullptr, 0), lib::kInvalid);
+  EXPECT_TRUE(imported.empty());
+  EXPECT_STREQ(DefaultAttachmentIconUrl(item, ""), "/icons/fileatt.gif");
+  EXPECT_EQ(NoAttachmentIconUrl(item, "x"), 0);
+}
+
+// The body of a MIME document readied for the export: its inline file in
+// the export's directory; the rewrite of the links is the import's, whose
+// status comes through.
+TEST_F(MimeConvertTest, MimeBodyForTheExport) {
+  const NoteHandle note = Mail("pdf_2047");
+  KeldoRTItem* item = NewItemFor(note);
+  std::uint32_t converted = 7;
+  EXPECT_EQ(ConvertMimeBodyForExport(item, "export_dir", &converted), lib::kNotBuilt);
+  EXPECT_EQ(converted, 0u);
+  EXPECT_EQ(Slurp(HostFile("export_dir/r\xC3\xA9sum\xC3\xA9.pdf")), "%PDF-1.4 one");
+  ASSERT_EQ(parsed.size(), 1u);
+  EXPECT_EQ(parsed[0], "see the file <br /> <br />");
+  EXPECT_TRUE(Attachments(note).empty());
+  // Without a text part: the read's status, nothing parsed.
+  parsed.clear();
+  const NoteHandle empty = NewNote();
+  MimePart part;
+  part.headers = "Content-Type: image/png\r\n";
+  part.body = "x";
+  ASSERT_EQ(MimePartAppend(empty, "Body", part), 0);
+  EXPECT_EQ(ConvertMimeBodyForExport(NewItemFor(empty), "", &converted), lib::kMissing);
+  EXPECT_TRUE(parsed.empty());
+  EXPECT_EQ(RenderNoteWithNamedForm(item, 0, "", ""), lib::kMissing);
 }
 
 }  // namespace
