@@ -18,10 +18,8 @@
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/content_walk.h"
 #include "richtext/records/chain/note_fonts.h"
-#include "script/lsx_base.h"
 
 namespace vorta {
 
@@ -79,13 +77,6 @@ bool ReadSourceHtml(KeldoRTItem* item, const char* field, std::string* html) {
   if (status != 0) return false;
   html->assign(buffer != nullptr ? buffer : "", length);
   return true;
-}
-
-void DeleteDefaultChunk(KeldoRTItem* item) {
-  KeldoRTChunk* chunk = item->defaultChunk;
-  item->defaultChunk = nullptr;
-  if (chunk == nullptr) return;
-  if (LSXBase* object = ChunkObject(chunk); object != nullptr) object->Destroy(1);
 }
 
 // The options, extended by the local resource prefix when there is one.

@@ -35,13 +35,6 @@ constexpr std::uint16_t kTrialParse = 1;
 constexpr std::size_t kSynchEntryMax = 256;
 constexpr char kSynchList[] = "$AFSynchAtt";
 
-void DeleteDefaultChunk(KeldoRTItem* item) {
-  KeldoRTChunk* chunk = item->defaultChunk;
-  item->defaultChunk = nullptr;
-  if (chunk == nullptr) return;
-  if (LSXBase* object = ChunkObject(chunk); object != nullptr) object->Destroy(1);
-}
-
 std::uint16_t NoteCharset(const char* options) {
   char value[kOptionValueMax + 1] = {};
   const std::int32_t csid = GetOptionLongClamped(options, "CSID=", value, 0, 0xFFFF, 0);
@@ -156,6 +149,13 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
   LogMessage("Vorta: Unable to convert from named MIME field");
   item->lastStatus = status;
   return 0;
+}
+
+void DeleteDefaultChunk(KeldoRTItem* item) {
+  KeldoRTChunk* chunk = item->defaultChunk;
+  item->defaultChunk = nullptr;
+  if (chunk == nullptr) return;
+  if (LSXBase* object = ChunkObject(chunk); object != nullptr) object->Destroy(1);
 }
 
 const char* DefaultAttachmentIconUrl(KeldoRTItem*, const char*) { return "/icons/fileatt.gif"; }

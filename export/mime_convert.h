@@ -36,6 +36,9 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle note, const char* fi
 Status ConvertFromHTMLBackend(KeldoRTItem* item, NoteHandle note, const char* fieldName, const char* options,
                               std::uint32_t optionsLength, const char* prefix, std::uint32_t prefixLength);
 
+// Destroys the item's default chunk (the conversions make it anew).
+void DeleteDefaultChunk(KeldoRTItem* item);
+
 // The HTML import's callbacks for the attachment references of a message:
 // the icon of every attachment, and no icon at all.
 const char* DefaultAttachmentIconUrl(KeldoRTItem* item, const char* attachmentName);

@@ -425,7 +425,9 @@ Status ConvertToUtf8(TextOut* text) {
     std::uint32_t piece = static_cast<std::uint32_t>(source.size() - at);
     if (piece > kConvertWhileOver) {
       std::uint32_t whole = 0;
-      if (CharsetWholeCharBytes(converter, source.data() + at, piece, kWholeCharPiece, &whole) != 0 || whole == 0)
+      // Only the piece's own bytes are looked at, never the rest of the text.
+      if (CharsetWholeCharBytes(converter, source.data() + at, kWholeCharPiece + 4, kWholeCharPiece, &whole) != 0 ||
+          whole == 0)
         whole = kWholeCharPiece;
       piece = whole;
     }
