@@ -99,19 +99,19 @@ Status MimeReadMissing(NoteHandle, const char* itemName, const char* wantedType,
                        char** text, std::uint32_t* length) {
   if (text != nullptr) *text = nullptr;
   if (length != nullptr) *length = 0;
-  LogMessage(lib::kNotBuilt, "Cannot read the %s part of MIME item %s: MIME reading is not installed",
+  LogMessage(lib::kNotBuilt, "Cannot read the %s part of MIME item %s: MIME reading is not available",
              wantedType != nullptr ? wantedType : "", itemName != nullptr ? itemName : "");
   return lib::kNotBuilt;
 }
 Status MimeConvertMissing(KeldoRTItem*, NoteHandle, const char* fieldName, const char*, std::uint32_t,
                           const char*, std::uint32_t) {
-  LogMessage(lib::kNotBuilt, "Cannot convert MIME item %s: MIME conversion is not installed",
+  LogMessage(lib::kNotBuilt, "Cannot convert MIME item %s: MIME conversion is not available",
              fieldName != nullptr ? fieldName : "");
   return lib::kNotBuilt;
 }
 Status HtmlConvertMissing(KeldoRTItem*, NoteHandle, const char* fieldName, const char*, std::uint32_t,
                           const char*, std::uint32_t) {
-  LogMessage(lib::kNotBuilt, "Cannot convert field %s from HTML: the conversion is not installed",
+  LogMessage(lib::kNotBuilt, "Cannot convert field %s from HTML: the HTML import is not available",
              fieldName != nullptr ? fieldName : "");
   return lib::kNotBuilt;
 }
