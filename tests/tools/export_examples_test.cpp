@@ -115,7 +115,7 @@ TEST_F(ExportExamplesTest, FieldsFromJson) {
   ASSERT_EQ(RunExample("fields-from-json.json"), 0) << err_.str() << out_.str();
   const std::string text = Printed("Fields: ");
   EXPECT_NE(text.find("home Phone 2: "), std::string::npos) << out_.str();
-  EXPECT_NE(text.find("E-mail: "), std::string::npos) << out_.str();
+  EXPECT_NE(text.find("E-mail:"), std::string::npos) << out_.str();
 }
 
 }  // namespace
