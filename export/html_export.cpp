@@ -16,7 +16,6 @@
 #include "platform/os/os_file.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/engine/picture_records.h"
-#include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/deferred_write.h"

@@ -9,6 +9,9 @@
 #include "export/json_backends.h"
 #include "export/mail_import.h"
 #include "export/mime_export.h"
+#include "export/json_fields.h"
+#include "export/mime_convert.h"
+#include "export/mime_text.h"
 #include "export/render_note.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/item/export_backends.h"
@@ -27,6 +30,7 @@ void InstallDocumentExport() {
   backends.updateWithJSON = &UpdateWithJSONBackend;
   backends.jsonScript = &JSONScriptBackend;
   backends.exportOneDocumentToMIME = &ExportToMimeBackend;
+  backends.appendFieldsWithJSON = &AppendFieldsWithJSONBackend;
   InstallExportBackends(backends);
   InstallDelimitedHtmlMarker(&MarkDelimitedHtmlRuns);
   ItemHooks hooks;
@@ -34,6 +38,9 @@ void InstallDocumentExport() {
   hooks.listRichTextFieldNames = &ListRichTextFieldNames;
   hooks.scanItemForOleObjects = &ScanItemForOleObjects;
   hooks.createMimeFromMailFile = &CreateMimeFromMailFile;
+  hooks.readMimeTextPart = &ReadMimeTextPart;
+  hooks.convertFromMime = &ConvertFromMIMEBackend;
+  hooks.convertFromHtml = &ConvertFromHTMLBackend;
   InstallItemHooks(hooks);
 }
 

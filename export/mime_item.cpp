@@ -5,7 +5,7 @@
 #include "export/html_export_parts.h"
 #include "export/memo_header.h"
 #include "export/mime_write.h"
-#include "export/pending.h"
+#include "export/mime_body_prepare.h"
 #include "foundation/base/session.h"
 #include "richtext/item/rtitem.h"
 

@@ -1,9 +1,6 @@
 // Stand-ins for the MIME conversion entries that are not built yet.
 #include "export/pending.h"
 
-#include "foundation/base/status.h"
-#include "platform/core/log.h"
-
 namespace vorta {
 
 namespace {
@@ -12,11 +9,6 @@ Status NotBuilt(const char* what, const char* itemName) {
   return lib::kNotBuilt;
 }
 }  // namespace
-
-Status ConvertMimeBodyForExport(KeldoRTItem*, const char*, std::uint32_t* flags) {
-  if (flags != nullptr) *flags = 0;
-  return NotBuilt("Converting the MIME body", "the document");
-}
 
 Status WriteMimeImageParts(MimeState&) { return NotBuilt("Writing the pictures of a MIME message", "the document"); }
 

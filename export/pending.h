@@ -14,10 +14,6 @@ class KeldoRTItem;
 class KeldoCollection;
 struct KeldoSession;
 
-// Readies the MIME body of the item's note for the export: its parts and
-// pictures beside the files under `basePath`; *flags receives what was done.
-Status ConvertMimeBodyForExport(KeldoRTItem* item, const char* basePath, std::uint32_t* flags);
-
 struct MimeState;
 
 // The image phase of a MIME export: the built-in icons the text refers to,

@@ -31,6 +31,9 @@ Status ParseXmlTextForImport(const char*, std::uint32_t, const char*, ImportHtml
 Status ParseXmlFileForImport(const char*, const char*, ImportHtmlContext*) { return NotBuilt("Parsing XPage files"); }
 Status ImportParsedHtml(const char*, OperationState*, ImportHtmlContext*) { return NotBuilt("Converting HTML"); }
 Status ImportParsedXPage(const char*, ImportHtmlContext*) { return NotBuilt("Copying XPage dependencies"); }
+Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext*, ImportHtmlContext*, const MimeBodyLinks&) {
+  return NotBuilt("Rewriting the links of a MIME body");
+}
 
 Status CalcFontFromHTML(OperationState*, ImportHtmlContext*, HtmlNode*) { return NotBuilt("Text runs from HTML"); }
 void ApplyCssFontToFontId(OperationState*, ImportHtmlContext*, HtmlNode*, FontId*, std::uint8_t*, std::uint32_t) {

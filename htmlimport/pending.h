@@ -17,6 +17,7 @@ struct OperationState;
 struct ParsedItem;
 struct HtmlNode;
 struct RecordNode;
+struct MimeImageNode;
 
 // Drivers (reached through import_drivers.h).
 Status ParseHtmlFileForImport(const char* fileName, const char* keywords, ImportHtmlContext* context);
@@ -30,6 +31,17 @@ Status ParseXmlFileForImport(const char* fileName, const char* keywords, ImportH
 // 0, 1 after warnings, 2 after errors, or a failing status.
 Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, ImportHtmlContext* context);
 Status ImportParsedXPage(const char* fallbackOptions, ImportHtmlContext* context);
+// A parsed MIME body's attachment and image links rewritten to what the
+// document export wrote: the files under `directory` and the message's
+// images. 0; 1 after warnings; 2 after errors; or a failing status.
+struct MimeBodyLinks {
+  std::uint16_t importKind = 6;
+  const char* directory = nullptr;
+  const MimeImageNode* images = nullptr;
+};
+Status RewriteParsedHtml(std::uint32_t zero, ImportHtmlContext* conversion, ImportHtmlContext* parse,
+                         const MimeBodyLinks& links);
+// Style-sheet text into the context's rule store.
 
 // Element handlers.
 Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, HtmlNode* textNode);

@@ -50,6 +50,8 @@ constexpr Status kNotSupported = st::kNotSupported;  // a change the records can
 constexpr Status kGraphicNotLoaded = 20029;      // the same number as the script error it becomes
 constexpr Status kBadValueLayout = 12552;  // a stored value of a type not read, or counts that do not fit it
 constexpr Status kNoListMemory = 12583;    // the entry table of a value list could not be had
+constexpr Status kRemoteImages = 5081;     // a mail's HTML part loads outside images, which are not allowed
+constexpr Status kMimeRefused = 14409;     // a mail that cannot be converted as a whole (an unsupported image)
 }  // namespace lib
 
 namespace walk {
@@ -93,6 +95,8 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kGraphicNotLoaded, "Graphic not loaded"},
     StatusTextEntry{lib::kBadValueLayout, "Unsupported or damaged item value"},
     StatusTextEntry{lib::kNoListMemory, "No memory for the value list"},
+    StatusTextEntry{lib::kRemoteImages, "HTML part refused: it loads outside images"},
+    StatusTextEntry{lib::kMimeRefused, "MIME conversion refused"},
     StatusTextEntry{walk::kRestart, "Walk restarted"},
     StatusTextEntry{walk::kNothingMatched, "Nothing matched"},
     StatusTextEntry{walk::kDone, "Walk done"},

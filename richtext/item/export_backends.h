@@ -53,8 +53,10 @@ struct ExportBackends {
   char* (*getJSON)(KeldoRTItem* item, const char* itemList, const char* properties, Status* status) = nullptr;
   char* (*jsonScript)(KeldoRTItem* item, const char* request, std::uint32_t save, const char* properties,
                       Status* status) = nullptr;
-  Status (*appendFieldsWithJSON)(KeldoRTItem* item, const char* json, const char* properties,
-                                 const char* firstColumnProperties, const char* secondColumnProperties) = nullptr;
+  // Fields from JSON answer null, or on a JSON syntax error a tracked
+  // text (the error object) that the caller frees.
+  char* (*appendFieldsWithJSON)(KeldoRTItem* item, const char* json, const char* properties,
+                                const char* firstColumnProperties, const char* secondColumnProperties) = nullptr;
 };
 
 // Installs the non-null entries; ResetExportBackends goes back to the

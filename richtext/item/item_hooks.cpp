@@ -6,7 +6,6 @@
 
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
-#include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
 #include "foundation/base/hook_slot.h"
 
@@ -98,12 +97,37 @@ Status MailImportMissing(KeldoSession*, DbHandle, NoteHandle, const char* fileNa
 Status ExportToMimeMissing(KeldoRTItem* item, const char*, const char*, const char*, const char*, const char*,
                            std::uint32_t, const char*, std::uint32_t, const MimeExportWords&) {
   return ExportMissing(item, "Exporting a document as MIME");
+// Until the document exporter installs the MIME reading and conversion.
+Status MimeReadMissing(NoteHandle, const char* itemName, const char* wantedType, std::uint32_t, std::uint32_t,
+                       char** text, std::uint32_t* length) {
+  if (text != nullptr) *text = nullptr;
+  if (length != nullptr) *length = 0;
+  LogMessage(lib::kNotBuilt, "Cannot read the %s part of MIME item %s: MIME reading is not available",
+             wantedType != nullptr ? wantedType : "", itemName != nullptr ? itemName : "");
+  return lib::kNotBuilt;
+}
+Status MimeConvertMissing(KeldoRTItem*, NoteHandle, const char* fieldName, const char*, std::uint32_t,
+                          const char*, std::uint32_t) {
+  LogMessage(lib::kNotBuilt, "Cannot convert MIME item %s: MIME conversion is not available",
+             fieldName != nullptr ? fieldName : "");
+  return lib::kNotBuilt;
+}
+Status HtmlConvertMissing(KeldoRTItem*, NoteHandle, const char* fieldName, const char*, std::uint32_t,
+                          const char*, std::uint32_t) {
+  LogMessage(lib::kNotBuilt, "Cannot convert field %s from HTML: the HTML import is not available",
+             fieldName != nullptr ? fieldName : "");
+  return lib::kNotBuilt;
+}
+char* FieldsFromJsonMissing(KeldoRTItem* item, const char*, const char*, const char*, const char*) {
+  ExportMissing(item, "Fields from JSON");
+  return nullptr;
 }
 
 constexpr ItemHooks kDefaults = {
     &FormNameMissing,        &FieldNamesMissing,       &ItemCopyMissing,
     &MailImportMissing,      &XPageImportMissing,      &ChunkHtmlMissing,
     &AppendHtmlMissing,      &LinkMatchingMissing,     &DesignGraphicMissing,
+    &MimeReadMissing,        &MimeConvertMissing,      &HtmlConvertMissing,
 };
 
 ItemHooks gHooks = kDefaults;
@@ -111,7 +135,7 @@ ItemHooks gHooks = kDefaults;
 constexpr ExportBackends kBackendDefaults = {
     &ConvertToHtmlMissing,    &ExportToHtmlMissing, &ExportToEpubMissing,   &ExportToIcsMissing,
     &ExportToMimeMissing,     &RenderNoteMissing,   &UpdateWithJsonMissing, &GetJsonMissing,
-    &JsonScriptMissing,       &AppendFieldsWithJSONBackend,
+    &JsonScriptMissing,       &FieldsFromJsonMissing,
 };
 
 ExportBackends gBackends = kBackendDefaults;
@@ -128,6 +152,9 @@ void InstallItemHooks(const ItemHooks& hooks) {
   TakeHook(gHooks.appendHtmlAtChunk, hooks.appendHtmlAtChunk);
   TakeHook(gHooks.linkMatching, hooks.linkMatching);
   TakeHook(gHooks.loadDesignGraphic, hooks.loadDesignGraphic);
+  TakeHook(gHooks.readMimeTextPart, hooks.readMimeTextPart);
+  TakeHook(gHooks.convertFromMime, hooks.convertFromMime);
+  TakeHook(gHooks.convertFromHtml, hooks.convertFromHtml);
 }
 
 void ResetItemHooks() { gHooks = kDefaults; }

@@ -5,9 +5,7 @@
 //
 // Those modules install their entries here when the library starts
 // (InstallItemHooks). Until one is installed, its default answers with a
-// failing status, never a success: those of subsystems not built yet are
-// in pending.cpp, those of the chunk class and the document exporter in
-// item_hooks.cpp.
+// failing status, never a success (item_hooks.cpp).
 #pragma once
 
 #include <cstddef>
@@ -66,6 +64,26 @@ using ItemLinkMatchingFn = void (*)(KeldoRTItem* item, LsxMethodCall* call);
 using LoadDesignGraphicFn = Status (*)(KeldoRTItem* item, const char* sourcePath, const char* options,
                                        bool convertBitmaps);
 
+// The MIME reading of the document exporter: the text part of the wanted
+// type of the MIME item, in a new heap block the caller frees (see
+// export/mime_text.h); remote images allowed or not, plain text as HTML or
+// not.
+using ReadMimeTextPartFn = Status (*)(NoteHandle note, const char* itemName, const char* wantedType,
+                                      std::uint32_t allowRemote, std::uint32_t htmlFromPlain, char** text,
+                                      std::uint32_t* length);
+// The MIME item `fieldName` of the note converted in place into rich text
+// and the item connected to it; 14409 leaves it MIME and unconnected. The
+// last three arguments are not read.
+using ConvertFromMimeFn = Status (*)(KeldoRTItem* item, NoteHandle note, const char* fieldName,
+                                     const char* options, std::uint32_t flags, const char* text,
+                                     std::uint32_t textLength);
+// The HTML held in the field `fieldName` of the item's note imported in
+// place of the item's content ("UseStyleSheet=" read there); options of an
+// explicit length (0: to their NUL) and a local resource prefix.
+using ConvertFromHtmlFn = Status (*)(KeldoRTItem* item, NoteHandle note, const char* fieldName,
+                                     const char* options, std::uint32_t optionsLength, const char* prefix,
+                                     std::uint32_t prefixLength);
+
 struct ItemHooks {
   GetNoteFormNameFn getNoteFormName = nullptr;
   ListRichTextFieldNamesFn listRichTextFieldNames = nullptr;
@@ -76,6 +94,9 @@ struct ItemHooks {
   AppendHtmlAtChunkFn appendHtmlAtChunk = nullptr;
   ItemLinkMatchingFn linkMatching = nullptr;
   LoadDesignGraphicFn loadDesignGraphic = nullptr;
+  ReadMimeTextPartFn readMimeTextPart = nullptr;
+  ConvertFromMimeFn convertFromMime = nullptr;
+  ConvertFromHtmlFn convertFromHtml = nullptr;
 };
 
 // Installs the non-null entries of `hooks`; ResetItemHooks goes back to the

@@ -10,7 +10,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/pending.h"
+#include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
@@ -195,7 +195,7 @@ Status ConnectItemToNote(KeldoRTItem* item, NoteHandle note, const char* fieldNa
     if (type == kItemTypeRichText) {
       item->isConnected = 1;
     } else if (type == kItemTypeMimePart) {
-      const Status converted = ConvertFromMIMEBackend(item, note, item->fieldName, "", 0, "", 0);
+      const Status converted = CurrentItemHooks().convertFromMime(item, note, item->fieldName, "", 0, "", 0);
       if (converted != 0) {
         // A MIME item that could not be converted is not connected as if it were.
         item->lastStatus = converted;
@@ -300,7 +300,7 @@ void ConnectItemRichTextOrMime(KeldoRTItem* item, KeldoRTItem* source, const cha
     if (type == kItemTypeRichText) {
       item->isConnected = 1;
     } else if (type == kItemTypeMimePart) {
-      const Status converted = ConvertFromMIMEBackend(item, note, item->fieldName, "", 0, "", 0);
+      const Status converted = CurrentItemHooks().convertFromMime(item, note, item->fieldName, "", 0, "", 0);
       if (converted != 0) item->lastStatus = converted;
       type = GetItemType(note, item->fieldName);
       if (type == kItemTypeRichText) item->isConnected = 1;

@@ -3,7 +3,9 @@
 #include "richtext/item/rtitem_convert.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "foundation/base/logging.h"
@@ -14,7 +16,6 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/item/item_hooks.h"
-#include "richtext/item/pending.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
@@ -27,10 +28,9 @@ namespace vorta {
 namespace {
 
 constexpr std::size_t kSourceFieldChars = 32;
-constexpr std::uint32_t kHtmlBufferSize = 65406;
 constexpr std::uint32_t kMimeOpenFlags = 0x2000000;
-constexpr std::uint32_t kFirstPart = 1;
-constexpr std::uint32_t kIntoCallerBuffer = 1;
+constexpr std::uint32_t kAllowRemote = 1;
+constexpr std::uint32_t kHtmlFromPlain = 1;
 
 const LsxValue* Arg(const LsxMethodCall* call, int index) {
   return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
@@ -62,48 +62,24 @@ class SourceNote {
   NoteHandle note_ = 0;
 };
 
-// A locked, zeroed platform block, freed with the object.
-class TextBlock {
- public:
-  TextBlock() {
-    if (MemAlloc(kMemTypeDefault, kHtmlBufferSize, &handle_) != 0) return;
-    text_ = static_cast<char*>(MemLock(handle_));
-    if (text_ != nullptr) std::memset(text_, 0, kHtmlBufferSize);
-  }
-  ~TextBlock() {
-    if (text_ != nullptr) MemUnlock(handle_);
-    if (handle_ != 0) MemFree(handle_);
-  }
-  char* text() const { return text_; }
-
- private:
-  MemHandle handle_ = 0;
-  char* text_ = nullptr;
-};
-
 // The HTML text of the MIME item into the item's rich text: a blank
 // item, then the HTML imported through the default chunk.
 void ImportMimeHtml(KeldoRTItem* item, NoteHandle source, const std::string& field, const char* options) {
-  TextBlock block;
-  char* text = block.text();
-  if (text == nullptr) {
-    item->errorToRaise = script_error::kInsufficientMemory;
-    return;
-  }
   KeldoSession* session = item->ItemBase::session;
   char* partType = session->WorkText;
   if (Empty(options) || GetOption(options, "MimePart=", partType) == 0 || partType[0] == '\0')
     std::strcpy(partType, "text/html");
   const std::string type = partType;
-  // The reader learns the buffer's room and never writes past it.
-  std::uint32_t length = kHtmlBufferSize - 1;
-  std::uint32_t further = 0;
-  if (ReadMimeTextPart(source, field.c_str(), type.c_str(), kFirstPart, kIntoCallerBuffer, &text, &length,
-                       &further) != 0) {
+  char* text = nullptr;
+  std::uint32_t length = 0;
+  // Remote images allowed, plain text read as HTML; the text is the reader's heap block.
+  if (CurrentItemHooks().readMimeTextPart(source, field.c_str(), type.c_str(), kAllowRemote, kHtmlFromPlain, &text,
+                                          &length) != 0) {
+    std::free(text);
     LogMessage("Vorta: Unable to convert from named MIME field");
     return;
   }
-  length = std::min(length, kHtmlBufferSize - 1);
+  const std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
   // The item gets its new content only once there is content to give it.
   if (const Status blank = CreateBlankRichTextItem(item); blank != 0) {
     item->lastStatus = blank;
@@ -114,6 +90,7 @@ void ImportMimeHtml(KeldoRTItem* item, NoteHandle source, const std::string& fie
   (void)LoadFontTable(item);
   EnsureDefaultChunk(item);
   ReaimDefaultChunk(item);
+  if (text == nullptr) return;
   char* end = std::remove(text, text + length, '\0');
   *end = '\0';
   if (end != text && item->defaultChunk != nullptr)
@@ -167,7 +144,7 @@ void ConvertFromHtmlMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const std::string options = optionText != nullptr ? optionText : "";
   ReleaseArgStrings(item, 1, 2);
   const Status status =
-      ConvertFromHTMLBackend(item, item->noteHandle, source.c_str(), options.c_str(), 0, nullptr, 0);
+      CurrentItemHooks().convertFromHtml(item, item->noteHandle, source.c_str(), options.c_str(), 0, nullptr, 0);
   if (status != 0) {
     item->lastStatus = status;
     item->errorToRaise = status == lib::kNotBuilt ? script_error::kFeatureNotAvailable : script_error::kApiError;

@@ -115,7 +115,10 @@ void AppendFieldsWithJsonMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const char* second = TextOrEmpty(item, call, 4, 4);
   const std::string json =
       OneLine(properties[0] != '\0' ? ConvertInlineJson(item->ItemBase::session, script, properties) : script);
-  item->lastStatus = CurrentExportBackends().appendFieldsWithJSON(item, json.c_str(), properties, first, second);
+  // A JSON text that does not parse gives back its error object.
+  char* error = CurrentExportBackends().appendFieldsWithJSON(item, json.c_str(), properties, first, second);
+  SetResult(item, call, error != nullptr ? std::string(error) : std::string());
+  if (error != nullptr) KeldoFree(item->ItemBase::session, __LINE__, __FILE_NAME__, error);
   ReleaseArgStrings(item, 1, 4);
 }
 

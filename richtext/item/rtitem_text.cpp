@@ -12,7 +12,7 @@
 #include "platform/runtime/lsx.h"
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
-#include "richtext/item/pending.h"
+#include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/content_walk.h"
@@ -57,8 +57,9 @@ Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, st
   Status status = 0;
   if (item->state->containerType == kContainerMime) {
     if (o.textPart == 0) return 0;
-    std::uint32_t further = 0;
-    status = ReadMimeTextPart(item->noteHandle, item->fieldName, "text/plain", 1, 0, &buffer, &read, &further);
+    // Remote images allowed, the plain text as it stands.
+    status = CurrentItemHooks().readMimeTextPart(item->noteHandle, item->fieldName, "text/plain", 1, 0, &buffer,
+                                                 &read);
   } else if (item->state->containerType == kContainerRichText) {
     const std::uint32_t paragraphs = fileData ? 0 : o.spaceForParagraphs;
     const std::uint32_t fileMode = fileData ? o.spaceForParagraphs : 0;

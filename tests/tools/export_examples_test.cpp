@@ -109,5 +109,14 @@ TEST_F(ExportExamplesTest, CalendarFile) {
   EXPECT_NE(out.find("VEVENT DESCRIPTION Agenda: the budget, then the plan."), std::string::npos) << out;
 }
 
+// Two fields appended from JSON to a new Body: each label, a colon and a
+// blank stand before the field, and the item's text reads them back.
+TEST_F(ExportExamplesTest, FieldsFromJson) {
+  ASSERT_EQ(RunExample("fields-from-json.json"), 0) << err_.str() << out_.str();
+  const std::string text = Printed("Fields: ");
+  EXPECT_NE(text.find("home Phone 2: "), std::string::npos) << out_.str();
+  EXPECT_NE(text.find("E-mail:"), std::string::npos) << out_.str();
+}
+
 }  // namespace
 }  // namespace vorta

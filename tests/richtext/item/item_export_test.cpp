@@ -83,9 +83,10 @@ ExportBackends Recording() {
     *status = gAnswer;
     return gAnswer != 0 ? nullptr : KeldoStrDup(item->ItemBase::session, __LINE__, __FILE_NAME__, "[{\"r\":1}]", 0);
   };
-  b.appendFieldsWithJSON = [](KeldoRTItem*, const char* json, const char* p, const char* c1, const char* c2) {
+  b.appendFieldsWithJSON = [](KeldoRTItem* item, const char* json, const char* p, const char* c1,
+                              const char* c2) -> char* {
     gHanded.push_back({"fields", S(json), "", S(p), S(c1), S(c2), {}, false});
-    return gAnswer;
+    return gAnswer == 0 ? nullptr : KeldoStrDup(item->ItemBase::session, __LINE__, __FILE_NAME__, "{\"@parser\":{}}", 0);
   };
   return b;
 }
@@ -253,8 +254,11 @@ TEST_F(ItemExportTest, JsonMethodsPrepareTheirTextOnce) {
   EXPECT_TRUE(gHanded.empty());
   Call(item, 2153, {Text("Subject")}, true);
   EXPECT_EQ(Result(), "{\"a\":1}");
-  // The back end's failure stays in lastStatus.
+  // The error object of fields from JSON is the method's result.
   gAnswer = lib::kMissing;
+  Call(item, 2155, {Text("{"), Text("")}, true);
+  EXPECT_EQ(Result(), "{\"@parser\":{}}");
+  // The back end's failure stays in lastStatus.
   Call(item, 2152, {Text("Outline"), Text("{}")});
   EXPECT_EQ(item->lastStatus, lib::kMissing);
 }

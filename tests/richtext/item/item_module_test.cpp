@@ -214,12 +214,12 @@ TEST_F(ItemModuleTest, ConnectChecksTheItemType) {
   EXPECT_TRUE(LogContains("Not rich text or MIME."));
   ExpectRaised(host_.Call(item, "GetAsText"), 20027);
   // A MIME item connects as MIME: its text comes from the MIME reader,
-  // which says it is not there yet; nothing is returned and nothing raised.
+  // which finds no part in its damaged value; nothing is returned and
+  // nothing raised.
   EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Mime"}).error.raised());
   const CallResult text = host_.Call(item, "GetAsText");
   EXPECT_FALSE(text.error.raised()) << text.error.Describe();
   EXPECT_TRUE(text.value.empty());
-  EXPECT_TRUE(LogContains("MIME reading is not available"));
   EXPECT_EQ(host_.Stats().liveTexts, 0u);
 }
 

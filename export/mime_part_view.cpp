@@ -1,0 +1,59 @@
+#include "export/mime_part_view.h"
+
+#include <cstring>
+
+#include "foundation/base/ascii_case.h"
+#include "platform/ods/ods.h"
+#include "platform/store/item.h"
+#include "platform/store/mime_part.h"
+
+namespace vorta {
+
+bool MimePartView::hasHeader() const { return (fields.flags & kMimePartHasHeaders) != 0 && !header.empty(); }
+bool MimePartView::bodyInFile() const { return (fields.flags & kMimePartBodyInFile) != 0; }
+
+bool ReadMimePartView(std::span<const std::uint8_t> value, MimePartView* part) {
+  if (value.size() < 2) return false;
+  std::span<const std::uint8_t> stored = value.subspan(2);
+  if (OdsReadBounded(stored, ods::kMimePart, &part->fields, 1) != 0) return false;
+  const MimePartFields& f = part->fields;
+  if (f.byteCount > stored.size() || std::uint32_t{f.boundaryLength} + f.headerLength > f.byteCount) return false;
+  const char* text = reinterpret_cast<const char*>(stored.data());
+  part->boundary = std::string_view(text, f.boundaryLength);
+  part->header = std::string_view(text + f.boundaryLength, f.headerLength);
+  part->body = std::string_view(text + f.boundaryLength + f.headerLength,
+                                f.byteCount - f.boundaryLength - f.headerLength);
+  return true;
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view word, std::size_t from) {
+  if (word.empty() || text.size() < word.size()) return std::string_view::npos;
+  const char first = AsciiLower(word[0]);
+  for (std::size_t at = from; at + word.size() <= text.size(); ++at) {
+    if (AsciiLower(text[at]) == first && AsciiStartsWithNoCase(text.substr(at), word)) return at;
+  }
+  return std::string_view::npos;
+}
+
+Status WalkMimeParts(NoteHandle note, const char* itemName, MimePartVisitor visitor, void* context) {
+  if (itemName == nullptr) return st::kItemNotFound;
+  const auto nameLength = static_cast<std::uint16_t>(std::strlen(itemName));
+  MimePartVisit visit;
+  visit.note = note;
+  BlockId value{};
+  std::uint32_t valueLength = 0;
+  Status status = ItemInfo(note, itemName, nameLength, &visit.item, &visit.type, &value, &valueLength);
+  while (status == 0) {
+    const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
+    visit.value = bytes != nullptr ? std::span<const std::uint8_t>(bytes, valueLength)
+                                   : std::span<const std::uint8_t>();
+    const bool goOn = visitor(visit, context);
+    if (bytes != nullptr) ValueUnlock(value);
+    if (!goOn) return 0;
+    ++visit.index;
+    status = ItemInfoNext(note, visit.item, itemName, nameLength, &visit.item, &visit.type, &value, &valueLength);
+  }
+  return status;
+}
+
+}  // namespace vorta

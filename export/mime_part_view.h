@@ -1,0 +1,45 @@
+// One MIME part item's value read in place, and the walk over the part
+// items of a name, for the readers of a message's text, images and files.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "export/mime_part_fields.h"
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+#include "platform/store/item.h"
+
+namespace vorta {
+
+struct MimePartView {
+  MimePartFields fields;
+  std::string_view boundary, header, body;
+  bool hasHeader() const;
+  bool bodyInFile() const;
+};
+
+// The structure and the three texts of a value (type word first); false
+// when the value is shorter than its structure says.
+bool ReadMimePartView(std::span<const std::uint8_t> value, MimePartView* part);
+
+// The first place of `word` in `text` at or after `from`, ASCII case
+// ignored; npos when absent.
+std::size_t FindNoCase(std::string_view text, std::string_view word, std::size_t from = 0);
+
+// Visits the items of the name in order (their type in the visit) until the
+// visitor answers false.
+struct MimePartVisit {
+  NoteHandle note = 0;
+  BlockId item{};
+  std::span<const std::uint8_t> value;
+  std::uint32_t index = 0;  // 0 for the name's first item
+  std::uint16_t type = 0;   // of the item: the first of a name may be another one
+};
+using MimePartVisitor = bool (*)(const MimePartVisit& visit, void* context);
+// 0 when the visitor stopped, else the status that ended the walk: 546
+// after the last item (or when there is none), or the lookup's failure.
+Status WalkMimeParts(NoteHandle note, const char* itemName, MimePartVisitor visitor, void* context);
+
+}  // namespace vorta

@@ -1,0 +1,43 @@
+// The text of a MIME message stored as part items: the part that holds it
+// is chosen and decoded (transfer encoding, character set, and for plain
+// text read as HTML, its line breaks) into one text for the HTML import or
+// the item's plain text.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/core/ids.h"
+#include "platform/core/status.h"
+
+namespace vorta {
+
+// The charset the last decode found, for the HTML import: empty (none in
+// the headers), "Charset='<name>'", or "CharEncoding='utf8' " once the text
+// was converted to UTF-8. Process-wide, like the conversions that use it.
+std::string& MimeCharsetOption();
+
+// Decodes one part item's value (type word first). Wanted type "text/html",
+// "text/plain" or empty (any body part). A plain part is read as raw text,
+// or with `htmlFromPlain` as HTML (line breaks become "<br />"). The text
+// comes in a new heap block with a NUL after it (*length without it),
+// which the caller frees with std::free. 0; 1028 when the part is not a
+// wanted body part; 5081 when an HTML part loads outside images, which
+// `allowRemote` 0 and the note's "$DelayedImagesOK" do not allow; 257 when
+// the part's charset cannot be converted; 263 without memory. The outputs
+// are null and 0 unless the result is 0.
+Status DecodeMimeTextPart(NoteHandle note, std::span<const std::uint8_t> value, const char* wantedType,
+                          std::uint32_t allowRemote, std::uint32_t htmlFromPlain, char** text,
+                          std::uint32_t* length);
+
+// The part of the message item `itemName` of the wanted type, decoded as
+// above; when no "text/html" part can be had and a part of another type was
+// seen, the "text/plain" part. 0 with no text when the note has no such
+// item; 1028 when the item is no MIME part or no part is of the type; 546
+// when the parts ran out without any of another type; a part's failure
+// (5081, 257, 263) when that is all the parts gave.
+Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* wantedType, std::uint32_t allowRemote,
+                        std::uint32_t htmlFromPlain, char** text, std::uint32_t* length);
+
+}  // namespace vorta
