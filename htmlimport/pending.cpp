@@ -53,26 +53,10 @@ Status ConvertHtmlLayer(OperationState*, ImportHtmlContext*, HtmlNode*, std::uin
 }
 Status LoadLinkedStyleSheet(ImportHtmlContext*, HtmlNode*) { return NotBuilt("Loading linked style sheets"); }
 
-std::uint16_t ExtractNodeText(ImportHtmlContext*, HtmlNode*, char* buffer, std::uint16_t size, const char*,
-                              std::uint32_t, std::uint16_t) {
-  if (buffer != nullptr && size != 0) buffer[0] = '\0';
-  return 0;
-}
 RecordNode* FindCellRecordForNode(HtmlNode*, ImportHtmlContext*, std::uint8_t*, std::uint8_t*, std::uint32_t,
                                   std::uint32_t) {
   return nullptr;
 }
-bool IsCaptionTable(ImportHtmlContext*, HtmlNode*, char*, HtmlNode**) { return false; }
-bool IsTabbedTable(ImportHtmlContext*, HtmlNode*, char*, HtmlNode**) { return false; }
-bool LooksLikeTabbedTable(ImportHtmlContext*, HtmlNode*, char*) { return false; }
-bool GetTabbedTableTitle(ImportHtmlContext*, HtmlNode*, char*) { return false; }
-bool IsClickTable(ImportHtmlContext*, HtmlNode*) { return false; }
 HtmlNode* FindCellNodeAt(HtmlNode*, std::uint8_t, std::uint8_t) { return nullptr; }
-std::uint16_t CountAncestorsNamed(const HtmlNode*, const char*, const char*) { return 0; }
-HtmlNode* FindAncestorNamed(const HtmlNode*, const char*, const char*) { return nullptr; }
-bool ParseSectionMarkup(ImportHtmlContext*, HtmlNode*, char*, char*, char*, std::uint32_t*, std::uint32_t*) {
-  return false;
-}
-HtmlNode* FindEnclosingElement(const HtmlNode*, const char*) { return nullptr; }
 
 }  // namespace vorta

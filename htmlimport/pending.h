@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "foundation/elements/fontspec.h"
+#include "htmlimport/section_markup.h"
+#include "htmlimport/table_markup.h"
 #include "platform/core/status.h"
 
 namespace vorta {
@@ -44,21 +46,9 @@ Status ConvertHtmlImage(OperationState* state, ImportHtmlContext* context, HtmlN
 Status ConvertHtmlLayer(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t level);
 Status LoadLinkedStyleSheet(ImportHtmlContext* context, HtmlNode* link);
 
-// Table and section recognisers.
-std::uint16_t ExtractNodeText(ImportHtmlContext* context, HtmlNode* textNode, char* buffer, std::uint16_t size,
-                              const char* defaultText, std::uint32_t trim, std::uint16_t skip);
+// Table cell lookup (declared in table_markup.h).
 RecordNode* FindCellRecordForNode(HtmlNode* cell, ImportHtmlContext* context, std::uint8_t* row,
                                   std::uint8_t* column, std::uint32_t skipTabbedRows, std::uint32_t skipCaptionRows);
-bool IsCaptionTable(ImportHtmlContext* context, HtmlNode* node, char* title, HtmlNode** span);
-bool IsTabbedTable(ImportHtmlContext* context, HtmlNode* node, char* title, HtmlNode** span);
-bool LooksLikeTabbedTable(ImportHtmlContext* context, HtmlNode* node, char* title);
-bool GetTabbedTableTitle(ImportHtmlContext* context, HtmlNode* node, char* title);
-bool IsClickTable(ImportHtmlContext* context, HtmlNode* node);
 HtmlNode* FindCellNodeAt(HtmlNode* table, std::uint8_t row, std::uint8_t column);
-std::uint16_t CountAncestorsNamed(const HtmlNode* node, const char* name, const char* secondName);
-HtmlNode* FindAncestorNamed(const HtmlNode* node, const char* name, const char* secondName);
-bool ParseSectionMarkup(ImportHtmlContext* context, HtmlNode* node, char* firstText, char* title, char* thirdText,
-                        std::uint32_t* titleFont, std::uint32_t* titleColour);
-HtmlNode* FindEnclosingElement(const HtmlNode* node, const char* name);
 
 }  // namespace vorta
