@@ -51,7 +51,6 @@ Status ConvertHtmlImage(OperationState*, ImportHtmlContext*, HtmlNode*, std::uin
 Status ConvertHtmlLayer(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
   return NotBuilt("Importing layers");
 }
-Status LoadLinkedStyleSheet(ImportHtmlContext*, HtmlNode*) { return NotBuilt("Loading linked style sheets"); }
 
 RecordNode* FindCellRecordForNode(HtmlNode*, ImportHtmlContext*, std::uint8_t*, std::uint8_t*, std::uint32_t,
                                   std::uint32_t) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/elements/fontspec.h"
+#include "htmlimport/linked_sheets.h"
 #include "htmlimport/section_markup.h"
 #include "htmlimport/table_markup.h"
 #include "platform/core/status.h"
@@ -44,7 +45,6 @@ Status ConvertHtmlInputField(OperationState* state, ImportHtmlContext* context, 
                              std::uint16_t level);
 Status ConvertHtmlImage(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t sequence);
 Status ConvertHtmlLayer(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t level);
-Status LoadLinkedStyleSheet(ImportHtmlContext* context, HtmlNode* link);
 
 // Table cell lookup (declared in table_markup.h).
 RecordNode* FindCellRecordForNode(HtmlNode* cell, ImportHtmlContext* context, std::uint8_t* row,
