@@ -35,27 +35,12 @@ Status ParseCssText(ImportHtmlContext*, ImportHtmlContext*, const char*, std::ui
   return NotBuilt("Parsing style sheets");
 }
 
-Status CalcFontFromHTML(OperationState*, ImportHtmlContext*, HtmlNode*) { return NotBuilt("Text runs from HTML"); }
-void ApplyCssFontToFontId(OperationState*, ImportHtmlContext*, HtmlNode*, FontId*, std::uint8_t*, std::uint32_t) {
-  NotBuilt("Fonts from CSS");
-}
 Status ConvertHtmlAnchor(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
   return NotBuilt("Importing links");
-}
-Status ConvertHtmlInputField(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
-  return NotBuilt("Importing form fields");
 }
 Status ConvertHtmlImage(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
   return NotBuilt("Importing images");
 }
-Status ConvertHtmlLayer(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
-  return NotBuilt("Importing layers");
-}
 
-RecordNode* FindCellRecordForNode(HtmlNode*, ImportHtmlContext*, std::uint8_t*, std::uint8_t*, std::uint32_t,
-                                  std::uint32_t) {
-  return nullptr;
-}
-HtmlNode* FindCellNodeAt(HtmlNode*, std::uint8_t, std::uint8_t) { return nullptr; }
 
 }  // namespace vorta

@@ -8,9 +8,11 @@
 #include <cstdint>
 
 #include "foundation/elements/fontspec.h"
+#include "htmlimport/form_fields.h"
 #include "htmlimport/linked_sheets.h"
 #include "htmlimport/section_markup.h"
 #include "htmlimport/table_markup.h"
+#include "htmlimport/text_fonts.h"
 #include "platform/core/status.h"
 
 namespace vorta {
@@ -37,18 +39,8 @@ Status ImportParsedXPage(const char* fallbackOptions, ImportHtmlContext* context
 Status ParseCssText(ImportHtmlContext* context, ImportHtmlContext* other, const char* text, std::uint32_t length);
 
 // Element handlers.
-Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, HtmlNode* textNode);
-void ApplyCssFontToFontId(OperationState* state, ImportHtmlContext* context, HtmlNode* element, FontId* font,
-                          std::uint8_t* colour, std::uint32_t reset);
 Status ConvertHtmlAnchor(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t level);
-Status ConvertHtmlInputField(OperationState* state, ImportHtmlContext* context, HtmlNode* node,
-                             std::uint16_t level);
 Status ConvertHtmlImage(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t sequence);
-Status ConvertHtmlLayer(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t level);
 
-// Table cell lookup (declared in table_markup.h).
-RecordNode* FindCellRecordForNode(HtmlNode* cell, ImportHtmlContext* context, std::uint8_t* row,
-                                  std::uint8_t* column, std::uint32_t skipTabbedRows, std::uint32_t skipCaptionRows);
-HtmlNode* FindCellNodeAt(HtmlNode* table, std::uint8_t row, std::uint8_t column);
 
 }  // namespace vorta
