@@ -44,6 +44,22 @@ constexpr std::size_t kSizeTableSize = 7;
 constexpr std::size_t kHeadingCount = 6;
 }  // namespace import_html
 
+// The cell map of one table nesting level, by row, then column.
+constexpr std::size_t kTableGridRows = 256;
+constexpr std::size_t kTableGridColumns = 64;
+constexpr std::int32_t kTableGridLevels = 10;
+namespace grid_flag {
+constexpr std::uint16_t kAreaStart = 2;      // a merged area starts here (top left)
+constexpr std::uint16_t kHiddenByColumn = 4; // the values the cell record's flags byte uses
+constexpr std::uint16_t kHiddenByRow = 8;
+}  // namespace grid_flag
+struct ImportTableGrid {
+  // The spans of a merged area, at its bottom-right position; 0 elsewhere.
+  std::uint8_t spanColumns[kTableGridRows][kTableGridColumns];
+  std::uint8_t spanRows[kTableGridRows][kTableGridColumns];
+  std::uint16_t cellFlags[kTableGridRows][kTableGridColumns];
+};
+
 struct ImportHtmlContext {
   KeldoSession* session = nullptr;
   HtmlLexer* lexer = nullptr;
@@ -100,7 +116,14 @@ struct ImportHtmlContext {
   std::uint32_t overwrite = 0;
   const char* exclude = nullptr;  // into the caller's option string
   const void* copySlots[3] = {};
-  CssRuleStore* ruleStore = nullptr;
+  CssRuleStore* ruleStore = nullptr;  // the style-sheet rules of the import
+  // The table being started and the grids of its levels (made on first use,
+  // table_grid.h), with the kind of the table at each level, by level.
+  std::uint8_t tableRows = 0;
+  std::uint8_t tableColumns = 0;
+  std::unique_ptr<ImportTableGrid> tableGrids[kTableGridLevels];
+  std::uint32_t tabbedAtLevel[kTableGridLevels + 1] = {};
+  std::uint32_t captionAtLevel[kTableGridLevels + 1] = {};
   std::uint16_t basePabId = 0;
   std::uint8_t basePtSize = 0;
   std::uint8_t sizeTable[import_html::kSizeTableSize] = {};

@@ -1,5 +1,6 @@
 #include "htmlimport/import_drivers.h"
 
+#include "htmlimport/css_parse.h"
 #include "htmlimport/pending.h"
 #include "foundation/base/hook_slot.h"
 

@@ -11,6 +11,7 @@
 namespace vorta {
 
 struct ImportHtmlContext;
+struct RenderContext;
 struct OperationState;
 struct ParsedItem;
 
@@ -25,7 +26,7 @@ struct ImportDrivers {
   Status (*parseXmlFile)(const char* fileName, const char* keywords, ImportHtmlContext* context) = nullptr;
   Status (*importParsed)(const char* fallbackOptions, OperationState* state, ImportHtmlContext* context) = nullptr;
   Status (*importParsedXPage)(const char* fallbackOptions, ImportHtmlContext* context) = nullptr;
-  Status (*parseCss)(ImportHtmlContext* context, ImportHtmlContext* other, const char* text,
+  Status (*parseCss)(ImportHtmlContext* context, RenderContext* render, const char* text,
                      std::uint32_t length) = nullptr;
 };
 

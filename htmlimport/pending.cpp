@@ -31,9 +31,6 @@ Status ParseXmlTextForImport(const char*, std::uint32_t, const char*, ImportHtml
 Status ParseXmlFileForImport(const char*, const char*, ImportHtmlContext*) { return NotBuilt("Parsing XPage files"); }
 Status ImportParsedHtml(const char*, OperationState*, ImportHtmlContext*) { return NotBuilt("Converting HTML"); }
 Status ImportParsedXPage(const char*, ImportHtmlContext*) { return NotBuilt("Copying XPage dependencies"); }
-Status ParseCssText(ImportHtmlContext*, ImportHtmlContext*, const char*, std::uint32_t) {
-  return NotBuilt("Parsing style sheets");
-}
 
 Status ConvertHtmlAnchor(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
   return NotBuilt("Importing links");
@@ -41,6 +38,5 @@ Status ConvertHtmlAnchor(OperationState*, ImportHtmlContext*, HtmlNode*, std::ui
 Status ConvertHtmlImage(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
   return NotBuilt("Importing images");
 }
-
 
 }  // namespace vorta

@@ -1,5 +1,5 @@
 // Entries of the HTML import that are not built yet: the parse and
-// finishing drivers, the style-sheet parser, and the element handlers and
+// finishing drivers, and the element handlers and
 // recognisers that the converter calls. Each has its real signature and
 // fails with lib::kNotBuilt (or answers "not found"), so nothing reports an
 // import it did not make. They move to their own files as they are built.
@@ -35,12 +35,9 @@ Status ParseXmlFileForImport(const char* fileName, const char* keywords, ImportH
 // 0, 1 after warnings, 2 after errors, or a failing status.
 Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, ImportHtmlContext* context);
 Status ImportParsedXPage(const char* fallbackOptions, ImportHtmlContext* context);
-// Style-sheet text into the context's rule store.
-Status ParseCssText(ImportHtmlContext* context, ImportHtmlContext* other, const char* text, std::uint32_t length);
 
 // Element handlers.
 Status ConvertHtmlAnchor(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t level);
 Status ConvertHtmlImage(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t sequence);
-
 
 }  // namespace vorta

@@ -36,6 +36,8 @@ struct NamedBufferBlock;
 constexpr std::size_t kConvertTextSize = 65342;  // conversion work buffer
 constexpr std::size_t kSessionTextSize = 4096;   // message, option value and third buffers
 constexpr std::size_t kWorkBufferSize = 65406;   // record, text and output buffers of the state
+constexpr std::size_t kTableLevels = 10;        // nested tables the geometry holds
+constexpr std::size_t kTableColumns = 64;
 
 struct SessionState {
   // Translation between the platform set and host text; every text
@@ -57,6 +59,14 @@ struct SessionState {
   // What the next raised script error adds to its text (the file and the
   // platform's reason of a failed file service); cleared when raised.
   std::string errorDetail;
+  // Table geometry per nesting level (index level - 1): the table width and
+  // its column widths and column flags in twips, which the HTML table import
+  // computes; and the cell option texts per column that the table-making
+  // operations keep while they run (not owned here).
+  std::uint16_t tableWidthAtLevel[kTableLevels] = {};
+  std::uint16_t columnWidthAtLevel[kTableLevels][kTableColumns] = {};
+  std::uint16_t columnFixedAtLevel[kTableLevels][kTableColumns] = {};
+  const char* columnCellOptions[kTableColumns] = {};
   // The script layer adds the further working fields of its methods here.
 };
 

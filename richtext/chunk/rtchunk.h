@@ -57,6 +57,14 @@ struct ChunkSortEntry {
   std::uint32_t endsBefore = 0;  // the unit ended at the record after lastRecord
 };
 
+// One attachment the chunk's HTML names: either file name may be null.
+struct AttachmentNameEntry {
+  std::uint32_t active = 0;
+  const char* fileName = nullptr;
+  const char* secondFileName = nullptr;
+  AttachmentNameEntry* next = nullptr;
+};
+
 // A work node of the renderer; its four blocks are malloc'd.
 struct ChunkWorkNode {
   ChunkWorkNode* next = nullptr;
@@ -88,6 +96,9 @@ struct ChunkSideRecord {
   TextArena sortKeys;                     // the entries' key texts
   void* compiledRegex = nullptr;          // a MatchPattern (records/scan/regex_pattern.h), freed when its call ends
   DefectReport* defectReport = nullptr;   // the report a repair's caller holds open for its run, or null
+  // The attachments the chunk's HTML names, which image links of an import
+  // resolve against; empty until an operation fills it (and owns it).
+  AttachmentNameEntry* attachmentNames = nullptr;
 };
 
 class KeldoRTChunk : public SessionBoundObject {

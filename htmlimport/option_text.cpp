@@ -1,0 +1,30 @@
+#include "htmlimport/option_text.h"
+
+#include <cstdio>
+
+namespace vorta {
+
+void AppendOptionValue(std::string* out, std::string_view value) {
+  for (const char c : value)
+    if (!IsOptionQuote(c)) out->push_back(c);
+}
+
+void AppendOptionEntry(std::string* out, std::string_view name, std::string_view value) {
+  out->push_back(' ');
+  out->append(name);
+  out->append("='");
+  AppendOptionValue(out, value);
+  out->push_back('\'');
+}
+
+void AppendInchesEntry(std::string* out, std::string_view name, double inches) {
+  char number[64];
+  std::snprintf(number, sizeof number, "%3.2f", inches);
+  AppendOptionEntry(out, name, std::string(number) + "in");
+}
+
+void AppendNumberEntry(std::string* out, std::string_view name, long long number, std::string_view suffix) {
+  AppendOptionEntry(out, name, std::to_string(number).append(suffix));
+}
+
+}  // namespace vorta

@@ -1,0 +1,23 @@
+// Option texts built from HTML and CSS values. The option readers take
+// ' " | and ~ as quotes, so a value pasted as written could end its quote
+// and add options of its own: those four characters are dropped from
+// every value pasted into an option text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorta {
+
+constexpr bool IsOptionQuote(char c) { return c == '\'' || c == '"' || c == '|' || c == '~'; }
+
+// The value without quote characters.
+void AppendOptionValue(std::string* out, std::string_view value);
+// " <name>='<value>'", the value cleaned as above.
+void AppendOptionEntry(std::string* out, std::string_view name, std::string_view value);
+// " <name>='<inches>in'" with two decimals.
+void AppendInchesEntry(std::string* out, std::string_view name, double inches);
+// " <name>='<number><suffix>'" of a whole number.
+void AppendNumberEntry(std::string* out, std::string_view name, long long number, std::string_view suffix);
+
+}  // namespace vorta

@@ -1,0 +1,383 @@
+#include "htmlimport/table_grid.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/session.h"
+#include "htmlimport/css_numbers.h"
+#include "htmlimport/css_units.h"
+#include "htmlimport/node_queries.h"
+#include "htmlimport/node_style.h"
+#include "htmlimport/pending.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/html_node.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint32_t kByteLimit = 255;
+constexpr std::uint32_t kNoColumn = 0xFF;
+
+bool Named(const HtmlNode* n, std::string_view name) { return IsElement(n) && ElementNamed(n, name); }
+bool IsCell(const HtmlNode* n) { return Named(n, "td") || Named(n, "th"); }
+bool IsRowGroup(const HtmlNode* n) { return Named(n, "tbody") || Named(n, "thead") || Named(n, "tfoot"); }
+
+std::uint32_t ClampByte(std::int64_t value) {
+  if (value < 0) return 0;
+  return value > kByteLimit ? kByteLimit : static_cast<std::uint32_t>(value);
+}
+
+std::uint8_t AddByte(std::uint8_t a, std::uint32_t b) {
+  return static_cast<std::uint8_t>(std::min<std::uint32_t>(a + b, kByteLimit));
+}
+
+// The leading number of an attribute; `missing` without the attribute or
+// its value.
+std::int64_t AttributeNumber(const HtmlNode* node, std::string_view name, std::int64_t missing) {
+  const HtmlAttrValue* a = FindNodeAttributeNoCase(node, name);
+  return a == nullptr || a->value == nullptr ? missing : LeadingCssInteger(a->value);
+}
+
+// The rows of a table in order, entering one row group at a time. The
+// grid count and the span map differ in two ways: the span map enters
+// colgroup too, and the count ends at a nested table or colgroup that is
+// the last node of a group.
+template <class OnRow>
+void ForEachTableRow(HtmlNode* first, bool spanMap, OnRow&& onRow) {
+  HtmlNode* group = nullptr;
+  for (HtmlNode* n = first; n != nullptr;) {
+    const bool entered = IsRowGroup(n) || (spanMap && Named(n, "colgroup"));
+    if (entered && group == nullptr) {
+      if (n->content == nullptr) return;
+      group = n;
+      n = n->content;
+      continue;
+    }
+    if (!spanMap && (Named(n, "table") || Named(n, "colgroup")) && group != nullptr && n->next == nullptr) return;
+    if (Named(n, "tr")) onRow(n);
+    if (n->next == nullptr && group != nullptr) {
+      n = group->next;
+      group = nullptr;
+    } else {
+      n = n->next;
+    }
+  }
+}
+
+// A row holding one named element without content: the placeholder of
+// the cells above that span into it.
+bool IsPlaceholderRow(const HtmlNode* row) {
+  const HtmlNode* only = row->content;
+  return only != nullptr && only->next == nullptr && IsElement(only) && only->element != nullptr &&
+         only->content == nullptr;
+}
+
+template <class Visit>
+void ForArea(std::uint32_t rowFrom, std::uint32_t rowTo, std::uint32_t colFrom, std::uint32_t colTo, Visit&& visit) {
+  rowTo = std::min<std::uint32_t>(rowTo, kTableGridRows);
+  colTo = std::min<std::uint32_t>(colTo, kTableGridColumns);
+  for (std::uint32_t r = rowFrom; r < rowTo; ++r)
+    for (std::uint32_t c = colFrom; c < colTo; ++c) visit(r, c);
+}
+
+void RecordArea(ImportTableGrid* g, std::uint32_t row, std::uint32_t column, std::uint32_t colSpan,
+                std::uint32_t rowSpan) {
+  if (row < kTableGridRows && column < kTableGridColumns) g->cellFlags[row][column] |= grid_flag::kAreaStart;
+  const std::uint32_t lastRow = row + rowSpan - 1, lastColumn = column + colSpan - 1;
+  if (rowSpan > 0 && lastRow < kTableGridRows && lastColumn < kTableGridColumns) {
+    g->spanColumns[lastRow][lastColumn] = static_cast<std::uint8_t>(colSpan);
+    g->spanRows[lastRow][lastColumn] = static_cast<std::uint8_t>(rowSpan);
+  }
+  ForArea(row, row + rowSpan, column, lastColumn, [&](std::uint32_t r, std::uint32_t c) {
+    if ((g->cellFlags[r][c] & grid_flag::kHiddenByRow) == 0) g->cellFlags[r][c] |= grid_flag::kHiddenByColumn;
+  });
+  if (rowSpan > 1)
+    ForArea(row, lastRow, column, column + colSpan, [&](std::uint32_t r, std::uint32_t c) {
+      g->cellFlags[r][c] = static_cast<std::uint16_t>((g->cellFlags[r][c] | grid_flag::kHiddenByRow) &
+                                                      ~grid_flag::kHiddenByColumn);
+    });
+}
+
+// The CSS width, else the width attribute, of an element.
+struct WidthValue {
+  const char* text = nullptr;
+  std::uint32_t owned = 0;
+  WidthValue(HtmlNode* node, CssRuleStore* store) {
+    text = StyleAttrElem(node, "width", "width", StyleNames{}, nullptr, 0, &owned, store);
+  }
+  ~WidthValue() {
+    if (owned != 0) CleanerFree(const_cast<char*>(text));
+  }
+  WidthValue(const WidthValue&) = delete;
+  WidthValue& operator=(const WidthValue&) = delete;
+};
+
+std::uint16_t ClampTwips(double twips) {
+  if (!(twips > 0)) return 0;
+  return twips >= 65535.0 ? 65535 : static_cast<std::uint16_t>(twips);
+}
+
+// A width from a definition or a cell: false when its value does not begin
+// with a digit.
+bool ReadColumnWidth(ImportHtmlContext* c, HtmlNode* node, std::uint16_t tableWidth, std::uint16_t columns,
+                     std::uint16_t* width) {
+  const WidthValue value(node, c->ruleStore);
+  if (value.text == nullptr || !IsAsciiDigit(value.text[0])) return false;
+  if (std::strchr(value.text, '%') != nullptr)
+    *width = ClampTwips(tableWidth * LeadingCssNumber(value.text) / 100);
+  else
+    *width = ClampTwips(css_units::kTwipsPerInch * CssLengthToInches(c, value.text, 6.0 / columns));
+  return true;
+}
+
+HtmlNode* FirstChildNamed(HtmlNode* node, std::string_view name) {
+  for (HtmlNode* n = node != nullptr ? node->content : nullptr; n != nullptr; n = n->next)
+    if (Named(n, name)) return n;
+  return nullptr;
+}
+
+HtmlNode* FirstDescendantNamed(HtmlNode* node, std::string_view name) {
+  for (HtmlNode* n = node != nullptr ? node->content : nullptr; n != nullptr; n = n->next) {
+    if (Named(n, name)) return n;
+    if (HtmlNode* found = FirstDescendantNamed(n, name)) return found;
+  }
+  return nullptr;
+}
+
+// The columns each col or colgroup element defines.
+void CollectDefinitions(HtmlNode* group, std::uint16_t n, HtmlNode** defs) {
+  if (group == nullptr) return;
+  const bool groupSpans = !Named(group->content, "col") && FindNodeAttributeNoCase(group, "span") != nullptr;
+  if (groupSpans) {
+    const std::int64_t span = AttributeNumber(group, "span", 0);
+    for (std::int64_t c = 0; c < span && c < n; ++c) defs[c] = group;
+    return;
+  }
+  std::uint16_t c = 0;
+  for (HtmlNode* col = group->content; col != nullptr && c < n; col = col->next) {
+    if (!Named(col, "col")) continue;
+    const std::int64_t span = FindNodeAttributeNoCase(col, "span") != nullptr ? AttributeNumber(col, "span", 1) : 1;
+    for (std::int64_t k = 0; k < span && c < n; ++k) defs[c++] = col;
+  }
+}
+
+bool ClaimedRow(ImportHtmlContext* c, HtmlNode* row, std::uint32_t tabbed, std::uint32_t caption) {
+  return (tabbed != 0 && IsTabbedTable(c, row, nullptr, nullptr)) ||
+         (caption != 0 && IsCaptionTable(c, row, nullptr, nullptr));
+}
+
+// Widths of columns still unset from the cells of the first usable rows.
+void WidthsFromRows(ImportHtmlContext* c, HtmlNode* table, std::uint16_t n, std::uint16_t tableWidth,
+                    std::uint16_t* widths, bool* set) {
+  const std::int32_t level = static_cast<std::int32_t>(c->tableLevel);
+  const std::uint32_t tabbed = c->tabbedAtLevel[level], caption = c->captionAtLevel[level];
+  for (HtmlNode* row = FirstDescendantNamed(table, "tr"); row != nullptr; row = row->next) {
+    if (!Named(row, "tr") || ClaimedRow(c, row, tabbed, caption)) continue;
+    for (HtmlNode* cell = row->content; cell != nullptr; cell = cell->next) {
+      if (!IsCell(cell)) continue;
+      std::uint8_t column = kNoColumn;
+      FindCellRecordForNode(cell, c, nullptr, &column, tabbed, caption);
+      if (column >= kTableColumns) break;
+      if (AttributeNumber(cell, "colspan", 0) > 1) break;
+      if (column < n && !set[column] && ReadColumnWidth(c, cell, tableWidth, n, &widths[column]))
+        set[column] = true;
+    }
+    if (std::all_of(set, set + n, [](bool s) { return s; })) return;
+  }
+}
+
+void ScaleToTable(std::uint16_t n, std::uint16_t tableWidth, std::uint16_t* widths) {
+  std::uint32_t sum = 0;
+  for (std::uint16_t k = 0; k < n; ++k) sum += widths[k];
+  if (sum == 0 || sum == tableWidth) return;
+  const double ratio = static_cast<double>(tableWidth) / sum;
+  if (ratio >= 0.99 && ratio <= 1.01) return;
+  for (std::uint16_t k = 0; k < n; ++k) widths[k] = ClampTwips(widths[k] * ratio);
+}
+
+// A cell's row of the grid, or null outside one.
+HtmlNode* EnclosingCell(HtmlNode* node) {
+  for (HtmlNode* n = node; n != nullptr; n = n->parent) {
+    if (IsCell(n)) return n;
+    if (Named(n, "tr")) return nullptr;
+  }
+  return nullptr;
+}
+
+HtmlNode* EnclosingRow(HtmlNode* node) {
+  for (HtmlNode* n = node; n != nullptr; n = n->parent)
+    if (Named(n, "tr")) return n;
+  return nullptr;
+}
+
+HtmlNode* SideNeighbour(HtmlNode* node, bool right) {
+  HtmlNode* cell = EnclosingCell(node);
+  if (cell == nullptr) return nullptr;
+  HtmlNode* sibling = right ? cell->next : cell->prev;
+  HtmlNode* result = Named(sibling, "td") ? sibling : cell;
+  return result == node ? nullptr : result;
+}
+
+HtmlNode* RowNeighbour(HtmlNode* node, bool below) {
+  HtmlNode* row = EnclosingRow(node);
+  if (row == nullptr) return nullptr;
+  HtmlNode* other = below ? row->next : row->prev;
+  if (!Named(other, "tr")) return nullptr;
+  std::uint32_t k = 0;
+  for (HtmlNode* n = row->content; n != nullptr; n = n->next) k += IsCell(n) ? 1 : 0;
+  if (k == 0) return nullptr;
+  for (HtmlNode* n = other->content; n != nullptr; n = n->next)
+    if (IsCell(n) && --k == 0) return n == node ? nullptr : n;
+  return nullptr;
+}
+
+}  // namespace
+
+ImportTableGrid* TableGridAtLevel(ImportHtmlContext* c, std::int32_t level) {
+  if (c == nullptr || level < 1 || level > kTableGridLevels) return nullptr;
+  std::unique_ptr<ImportTableGrid>& grid = c->tableGrids[level - 1];
+  if (grid == nullptr) grid.reset(new (std::nothrow) ImportTableGrid());
+  return grid.get();
+}
+
+void ClearTableGrid(ImportHtmlContext* c, std::int32_t level) {
+  if (c == nullptr || level < 1 || level > kTableGridLevels) return;
+  if (ImportTableGrid* grid = c->tableGrids[level - 1].get()) *grid = ImportTableGrid{};
+}
+
+std::uint8_t CellColumnSpan(const HtmlNode* cell) {
+  const std::uint32_t span = ClampByte(AttributeNumber(cell, "colspan", 1));
+  return static_cast<std::uint8_t>(span == 0 ? 1 : span);
+}
+
+std::uint8_t CellRowSpan(const HtmlNode* cell) {
+  return static_cast<std::uint8_t>(ClampByte(AttributeNumber(cell, "rowspan", 1)));
+}
+
+std::uint32_t SpanShiftedColumn(const ImportTableGrid& g, std::uint32_t row, std::uint32_t counter) {
+  std::uint32_t shift = 0;
+  if (row >= kTableGridRows) return counter;
+  for (std::uint32_t p = 0; p <= counter + shift && p < kTableGridColumns; ++p) {
+    const std::uint16_t flags = g.cellFlags[row][p];
+    if ((flags & grid_flag::kAreaStart) == 0 && ((flags & grid_flag::kHiddenByRow) != 0 || g.spanRows[row][p] > 1))
+      ++shift;
+  }
+  return counter + shift;
+}
+
+void CountRowCells(HtmlNode* first, std::uint8_t* smallestSpan, std::uint8_t* largestSpan, std::uint8_t* cells) {
+  std::uint8_t smallest = 0, largest = 0, count = 0;
+  bool endedAtRow = false;
+  for (HtmlNode* n = first; n != nullptr; n = n->next) {
+    if (!IsElement(n) || n->element == nullptr) continue;
+    if (Named(n, "table")) {
+      // Stepped over with the sibling after it; a last table ends the row.
+      if (n->next == nullptr) break;
+      n = n->next;
+      continue;
+    }
+    if (Named(n, "tr")) {
+      endedAtRow = true;
+      break;
+    }
+    if (!IsCell(n)) continue;
+    const std::int64_t colspan = AttributeNumber(n, "colspan", 1);
+    count = AddByte(count, 1 + (colspan > 1 ? ClampByte(colspan - 1) : 0));
+    const std::uint32_t rowspan = ClampByte(AttributeNumber(n, "rowspan", 0));
+    if (rowspan == 0) {
+      smallest = 1;
+      continue;
+    }
+    if (smallest == 0 || rowspan < smallest) smallest = static_cast<std::uint8_t>(rowspan);
+    if (rowspan > largest) largest = static_cast<std::uint8_t>(rowspan);
+  }
+  if (!endedAtRow) {
+    if (smallest == 0) smallest = 1;
+    if (largest == 0) largest = 1;
+  }
+  if (smallestSpan != nullptr) *smallestSpan = smallest;
+  if (largestSpan != nullptr) *largestSpan = largest;
+  if (cells != nullptr) *cells = count;
+}
+
+void CountTableRowsAndColumns(ImportHtmlContext* c, HtmlNode* firstChild, std::uint8_t* rowsOut,
+                              std::uint8_t* columnsOut) {
+  std::uint8_t rows = 0, columns = 1;
+  const bool tabbed = IsTabbedTable(c, firstChild, nullptr, nullptr) || GetTabbedTableTitle(c, firstChild, nullptr);
+  const bool caption = !tabbed && IsCaptionTable(c, firstChild, nullptr, nullptr);
+  std::uint32_t toAbsorb = 0;
+  ForEachTableRow(firstChild, false, [&](HtmlNode* row) {
+    if (ClaimedRow(c, row, tabbed, caption)) return;
+    if (toAbsorb > 0 && IsPlaceholderRow(row)) {
+      --toAbsorb;
+      return;
+    }
+    std::uint8_t smallest = 0, largest = 0, cells = 0;
+    CountRowCells(row->content, &smallest, &largest, &cells);
+    rows = AddByte(rows, smallest);
+    toAbsorb = smallest > 0 ? smallest - 1u : 0u;
+    columns = std::max(columns, cells);
+  });
+  if (rowsOut != nullptr) *rowsOut = rows;
+  if (columnsOut != nullptr) *columnsOut = columns;
+}
+
+void BuildTableSpanMap(ImportHtmlContext* c, HtmlNode* firstChild) {
+  ImportTableGrid* grid = c != nullptr ? TableGridAtLevel(c, static_cast<std::int32_t>(c->tableLevel)) : nullptr;
+  if (grid == nullptr) return;
+  std::uint32_t row = 0;
+  ForEachTableRow(firstChild, true, [&](HtmlNode* tr) {
+    std::uint32_t counter = 0;
+    for (HtmlNode* cell = tr->content; cell != nullptr; cell = cell->next) {
+      if (!IsCell(cell)) continue;
+      const std::uint32_t colSpan = CellColumnSpan(cell), rowSpan = CellRowSpan(cell);
+      if (colSpan < 2 && rowSpan < 2) {
+        counter += colSpan;
+        continue;
+      }
+      RecordArea(grid, row, SpanShiftedColumn(*grid, row, counter), colSpan, rowSpan);
+      counter += colSpan;
+    }
+    if (row < kByteLimit) ++row;
+  });
+}
+
+void CalcColumnWidthsFromHTML(ImportHtmlContext* c, HtmlNode* table, std::uint16_t columns) {
+  if (c == nullptr || c->session == nullptr || c->session->state == nullptr) return;
+  const std::int32_t level = static_cast<std::int32_t>(c->tableLevel);
+  if (level < 1 || level > kTableGridLevels) return;
+  SessionState* s = c->session->state;
+  const std::uint16_t n = std::min<std::uint16_t>(columns, kTableColumns);
+  if (n == 0) return;
+  const std::uint16_t tableWidth = s->tableWidthAtLevel[level - 1];
+  std::uint16_t* widths = s->columnWidthAtLevel[level - 1];
+  HtmlNode* group = Named(table, "table") ? FirstChildNamed(table, "colgroup") : nullptr;
+  bool absolute = false;
+  {
+    const WidthValue width(table, c->ruleStore);
+    absolute = width.text != nullptr && std::strchr(width.text, '%') == nullptr;
+  }
+  for (std::uint16_t k = 0; k < n; ++k) {
+    widths[k] = static_cast<std::uint16_t>(tableWidth / n);
+    s->columnFixedAtLevel[level - 1][k] = 0;
+  }
+  HtmlNode* defs[kTableColumns] = {};
+  bool set[kTableColumns] = {};
+  CollectDefinitions(group, n, defs);
+  std::uint16_t defined = 0;
+  for (; defined < n && defs[defined] != nullptr; ++defined)
+    if (ReadColumnWidth(c, defs[defined], tableWidth, n, &widths[defined])) set[defined] = true;
+  if (defined == n && std::all_of(set, set + n, [](bool v) { return v; })) return;
+  if (table != nullptr && table->content != nullptr) WidthsFromRows(c, table, n, tableWidth, widths, set);
+  if (absolute) ScaleToTable(n, tableWidth, widths);
+}
+
+HtmlNode* FindRightNeighbourCell(HtmlNode* node) { return SideNeighbour(node, true); }
+HtmlNode* FindLeftNeighbourCell(HtmlNode* node) { return SideNeighbour(node, false); }
+HtmlNode* FindCellAbove(HtmlNode* node) { return RowNeighbour(node, false); }
+HtmlNode* FindCellBelow(HtmlNode* node) { return RowNeighbour(node, true); }
+
+}  // namespace vorta
