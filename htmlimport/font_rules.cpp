@@ -8,6 +8,7 @@
 
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/text.h"
+#include "htmlimport/css_units.h"
 #include "htmlimport/import_context.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/note_fonts.h"

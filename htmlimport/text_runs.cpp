@@ -11,6 +11,7 @@
 #include "foundation/base/status.h"
 #include "foundation/base/text.h"
 #include "foundation/elements/colors.h"
+#include "htmlimport/css_units.h"
 #include "htmlimport/document_text.h"
 #include "htmlimport/font_rules.h"
 #include "htmlimport/import_chain.h"
@@ -457,7 +458,7 @@ Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, HtmlN
   std::uint8_t* header = TextHeader(state, ownHeader);
   Status status = 0;
   if (textNode != nullptr && textNode->end != 0 && textNode->end > textNode->start) {
-    FontWork w{state, context, ContextNode(context, textNode)};
+    FontWork w{state, context, ContextNode(context, textNode), FontId{}, false, ColourRecord(), false};
     std::uint16_t savedLevel = 0;
     if (context->fixedFontMode != 0) {
       w.font = context->fixedFont;

@@ -19,7 +19,7 @@ namespace {
 
 std::vector<std::string>* gFed = nullptr;
 
-Status RecordSheet(ImportHtmlContext*, ImportHtmlContext* other, const char* text, std::uint32_t length) {
+Status RecordSheet(ImportHtmlContext*, RenderContext* other, const char* text, std::uint32_t length) {
   EXPECT_EQ(other, nullptr);
   gFed->emplace_back(text, length);
   return 0;

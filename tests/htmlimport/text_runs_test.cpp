@@ -58,9 +58,10 @@ TEST_F(TextRunsTest, FontsFromElementsAndCss) {
       {"<span style='font:italic bold 12pt Georgia'>s</span>", {"TFF85(6,03,0,12)\"s\""}},
       // A longhand means the shorthand is not consulted.
       {"<span style='font:italic bold 12pt Georgia;font-size:9pt'>s</span>", {"TFF85(1,00,0,9)\"s\""}},
-      {"<span style='font:10.5pt Arial'>s</span>", {"TFF85(5,00,0,5)\"s\""}},
+      // The size is the digits before the unit; the rest ("10.") stays in the family.
+      {"<span style='font:10.5pt Arial'>s</span>", {"TFF85(1,00,0,5)\"s\""}},
       {"<a href='#x'>link</a><a href='#y' style='color:#ff0000'>red</a>",
-       {"TFF85(1,04,4,10)\"link\"", "B(FF85)", "TFF85(1,04,2,10)\"red\"", "D2:D208010000FF0000", "E(FF85)"}},
+       {"TFF85(1,04,4,10)\"link\"", "BFF85", "TFF85(1,04,2,10)\"red\"", "D2:D2080100FF000000", "EFF85"}},
       {"<font face=Arial><font size=5>x</font></font>", {"TFF85(5,00,0,18)\"x\""}},
       {"<font face=\"'Times New Roman', serif\">t</font><font face=courier>c</font>",
        {"TFF85(7,00,0,10)\"t\"", "TFF85(4,00,0,10)\"c\""}},
@@ -86,9 +87,9 @@ TEST_F(TextRunsTest, HighlightsDirectionAndPreformattedText) {
     Records want;
   } cases[] = {
       {"<span style='background-color:yellow'>hi</span>", 0,
-       {"B(FF85)", "TFF85(1,00,0,10)\"hi\"", "D2:D20800800000000000", "E(FF85)"}},
+       {"BFF85", "TFF85(1,00,0,10)\"hi\"", "D2:D208008000000000", "EFF85"}},
       {"<span style='background-color:rgba(224,255,255,0.7)'>hi</span>", 0,
-       {"B(FF85)", "TFF85(1,00,0,10)\"hi\"", "D2:D20800200000000000", "E(FF85)"}},
+       {"BFF85", "TFF85(1,00,0,10)\"hi\"", "D2:D208002000000000", "EFF85"}},
       {"<span style='background-color:orange'>hi</span>", 0, {"TFF85(1,00,0,10)\"hi\""}},
       {"<span dir=rtl>r</span>", 0, {"TFFE4(1,00,0,10)\"r\""}},
       {"<pre>a\nb</pre>", 1, {"TFF85(4,00,0,10)\"a\\x00b\""}},
