@@ -6,7 +6,7 @@ namespace vorta {
 
 void AppendOptionValue(std::string* out, std::string_view value) {
   for (const char c : value)
-    if (!IsOptionQuote(c)) out->push_back(c);
+    if (!IsOptionQuote(c)) out->push_back(c == '=' ? '-' : c);
 }
 
 void AppendOptionEntry(std::string* out, std::string_view name, std::string_view value) {

@@ -1,7 +1,9 @@
 // Option texts built from HTML and CSS values. The option readers take
 // ' " | and ~ as quotes, so a value pasted as written could end its quote
 // and add options of its own: those four characters are dropped from
-// every value pasted into an option text.
+// every value pasted into an option text. A name counts after any blank,
+// inside a value too, so each "=" becomes "-" as well (QuoteOptionValue's
+// rule).
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@ namespace vorta {
 
 constexpr bool IsOptionQuote(char c) { return c == '\'' || c == '"' || c == '|' || c == '~'; }
 
-// The value without quote characters.
+// The value without quote characters, "=" made "-".
 void AppendOptionValue(std::string* out, std::string_view value);
 // " <name>='<value>'", the value cleaned as above.
 void AppendOptionEntry(std::string* out, std::string_view name, std::string_view value);

@@ -22,14 +22,19 @@ namespace vorta::test_support {
 // The value a single-precision result reads back as.
 inline double Single(double value) { return static_cast<float>(value); }
 
-inline HtmlNode* FindElement(HtmlNode* node, std::string_view name, int skip = 0) {
+// The element of the name after `skip` others, in document order.
+inline HtmlNode* FindElementCounting(HtmlNode* node, std::string_view name, int* skip) {
   for (HtmlNode* n = node; n != nullptr; n = n->next) {
-    if (n->element != nullptr && n->type != NodeEndTag && std::string_view(n->element) == name && skip-- == 0)
+    if (n->element != nullptr && n->type != NodeEndTag && std::string_view(n->element) == name && (*skip)-- == 0)
       return n;
     if (n->content != nullptr)
-      if (HtmlNode* found = FindElement(n->content, name, skip)) return found;
+      if (HtmlNode* found = FindElementCounting(n->content, name, skip)) return found;
   }
   return nullptr;
+}
+
+inline HtmlNode* FindElement(HtmlNode* node, std::string_view name, int skip = 0) {
+  return FindElementCounting(node, name, &skip);
 }
 
 class ValueTest : public ::testing::Test {
