@@ -63,11 +63,13 @@ class ImportHandlersTest : public testing::DataStoreTest {
     return page;
   }
 
-  static HtmlNode* Find(HtmlNode* node, const char* name, int skip = 0) {
+  // The element of the name after `skip` others, in document order.
+  static HtmlNode* Find(HtmlNode* node, const char* name, int skip = 0) { return FindCounting(node, name, &skip); }
+  static HtmlNode* FindCounting(HtmlNode* node, const char* name, int* skip) {
     for (HtmlNode* n = node; n != nullptr; n = n->next) {
-      if (n->element != nullptr && std::string_view(n->element) == name && skip-- == 0) return n;
+      if (n->element != nullptr && std::string_view(n->element) == name && (*skip)-- == 0) return n;
       if (n->content != nullptr)
-        if (HtmlNode* found = Find(n->content, name, skip)) return found;
+        if (HtmlNode* found = FindCounting(n->content, name, skip)) return found;
     }
     return nullptr;
   }
