@@ -8,6 +8,7 @@
 
 #include "files/zipstor.h"
 #include "foundation/base/session.h"
+#include "htmlimport/css_rules.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_drivers.h"
 #include "htmlimport/node_queries.h"
@@ -168,6 +169,32 @@ TEST_F(LinkedSheetsTest, LongBlocksFeedAtABlankAndLongWordsNeverOverflow) {
   FeedStyleSheetText(&context_, word, SheetSource::File);
   FeedStyleSheetText(&context_, word, SheetSource::Package);
   for (const std::string& piece : fed_) EXPECT_LE(piece.size(), 2047u);
+}
+
+// With the real parser the rules reach the import's rule store.
+TEST_F(LinkedSheetsTest, RulesReachTheStoreFromBothSources) {
+  ResetImportDrivers();
+  auto rules = [this] {
+    std::vector<std::string> out;
+    if (context_.ruleStore == nullptr) return out;
+    const CssRuleStore* store = context_.ruleStore;
+    for (const CssRuleList* list : {&store->byId, &store->byClass, &store->byElement})
+      for (const CssRule* r = list->head; r != nullptr; r = r->next)
+        out.push_back(std::string(r->selector != nullptr ? r->selector->name : "") + "{" +
+                      std::string(r->declarations.view()) + "}");
+    return out;
+  };
+  UseBase("\\" + dir_ + "/");
+  WriteFile("site.css", "h1 {\n  color: blue }\n/* c */ em { font-weight: bold }\n");
+  EXPECT_EQ(Load("<link rel=stylesheet href='site.css'>"), 0);
+  EXPECT_EQ(rules(), (std::vector<std::string>{"em{ font-weight: bold }", "h1{ color: blue }"}));
+  DeleteCssRuleStore(context_.ruleStore, css::kFreeObject);
+  context_.ruleStore = nullptr;
+  Package("p.css", "td { padding: 1px }\r\nth { margin: 0 }");
+  EXPECT_EQ(Load("<link href='p.css'>"), 0);
+  EXPECT_EQ(rules(), (std::vector<std::string>{"td{ padding: 1px }", "th{ margin: 0 }"}));
+  DeleteCssRuleStore(context_.ruleStore, css::kFreeObject);
+  context_.ruleStore = nullptr;
 }
 
 }  // namespace
