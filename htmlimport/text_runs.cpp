@@ -391,15 +391,20 @@ std::size_t WholeCharacters(std::string_view text, std::size_t limit) {
 Status WriteConverted(ImportHtmlContext* context, HtmlNode* node, std::string_view source, const std::uint8_t* header,
                       bool* dropped) {
   std::string out;
-  std::vector<char> work(kWorkCapacity);
   while (!source.empty()) {
     const std::size_t piece = context->charsetId == import_html::kUtf8Charset ? WholeCharacters(source, kSourcePiece)
                                                                                : std::min(source.size(), kSourcePiece);
     std::uint32_t n = 0;
-    if (context->charsetId == import_html::kUtf8Charset)
-      n = ConvertDocumentText(context->charsetId, source.substr(0, piece), work.data(), kWorkCapacity);
-    if (n != 0) out.append(work.data(), n);
-    else out.append(source.data(), piece);
+    const std::size_t at = out.size();
+    if (context->charsetId == import_html::kUtf8Charset) {
+      // A character grows to at most four bytes; the piece's output fits the work buffer.
+      const std::size_t room = std::min(kWorkCapacity, piece * 4 + 16);
+      out.resize(at + room);
+      n = ConvertDocumentText(context->charsetId, source.substr(0, piece), out.data() + at,
+                              static_cast<std::uint32_t>(room));
+      out.resize(at + n);
+    }
+    if (n == 0) out.append(source.data(), piece);
     source.remove_prefix(piece);
   }
   if (BlankAfterStyledRun(context, node, out)) {
