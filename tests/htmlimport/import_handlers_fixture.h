@@ -19,6 +19,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
 #include "tests/foundation/data_store_fixture.h"
+#include "tests/htmlimport/value_fixture.h"
 #include "tests/htmlparse/parse_support.h"
 
 namespace vorta::test_support {
@@ -63,16 +64,7 @@ class ImportHandlersTest : public testing::DataStoreTest {
     return page;
   }
 
-  // The element of the name after `skip` others, in document order.
-  static HtmlNode* Find(HtmlNode* node, const char* name, int skip = 0) { return FindCounting(node, name, &skip); }
-  static HtmlNode* FindCounting(HtmlNode* node, const char* name, int* skip) {
-    for (HtmlNode* n = node; n != nullptr; n = n->next) {
-      if (n->element != nullptr && std::string_view(n->element) == name && (*skip)-- == 0) return n;
-      if (n->content != nullptr)
-        if (HtmlNode* found = FindCounting(n->content, name, skip)) return found;
-    }
-    return nullptr;
-  }
+  static HtmlNode* Find(HtmlNode* node, const char* name, int skip = 0) { return FindElement(node, name, skip); }
   static void TextNodes(HtmlNode* node, std::vector<HtmlNode*>* out) {
     for (HtmlNode* n = node; n != nullptr; n = n->next) {
       if (n->type == NodeText) out->push_back(n);

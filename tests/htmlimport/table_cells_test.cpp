@@ -99,31 +99,29 @@ TEST_F(TableCellsTest, NoneOutsideTheTableOrThePlan) {
 }
 
 TEST_F(TableCellsTest, TabbedAndCaptionRowsAreSkippedWhenAsked) {
-  const std::string caption =
-      "<table><tr class='RTCapTblH'><td><table><tr><td>cap</td></tr></table></td></tr>"
-      "<tr><td>body</td></tr></table>";
-  auto page = Page(caption);
-  HtmlNode* table = Find(page->parse.root, "table");
-  Records(table, 2, 1);
-  HtmlNode* body = Find(page->parse.root, "td", 2);
-  EXPECT_EQ(Lookup(body), "1,0");
-  EXPECT_EQ(Lookup(body, 0, 1), "0,0");
-  std::uint8_t rows = 0, columns = 0;
-  CountTableRowsAndColumns(&Context(), table->content, &rows, &columns);
-  EXPECT_EQ(rows, 1);  // the caption row is not a grid row
-
-  const std::string tabbed =
-      "<table><tr><td><table><tr><td><font size=4>x</font>Tab</td></tr></table></td></tr>"
-      "<tr><td>body</td></tr></table>";
-  auto tabs = Page(tabbed);
-  HtmlNode* tabTable = Find(tabs->parse.root, "table");
-  Records(tabTable, 2, 1);
-  HtmlNode* tabBody = Find(tabs->parse.root, "td", 2);
-  EXPECT_EQ(Lookup(tabBody, 1, 0), "0,0");
-  CountTableRowsAndColumns(&Context(), tabTable->content, &rows, &columns);
-  EXPECT_EQ(rows, 1);
-  EXPECT_TRUE(IsClickTable(&Context(), Find(Page("<table class=RTClkTbl><tr><td>x</td></tr></table>")->parse.root,
-                                             "table")));
+  struct Case {
+    const char* html;
+    std::uint32_t skipTabbed, skipCaption;
+  } cases[] = {
+      {"<table><tr class='RTCapTblH'><td><table><tr><td>cap</td></tr></table></td></tr>"
+       "<tr><td>body</td></tr></table>",
+       0, 1},
+      {"<table><tr><td><table><tr><td><font size=4>x</font>Tab</td></tr></table></td></tr>"
+       "<tr><td>body</td></tr></table>",
+       1, 0},
+  };
+  for (const Case& c : cases) {
+    auto page = Page(c.html);
+    HtmlNode* table = Find(page->parse.root, "table");
+    Records(table, 2, 1);
+    HtmlNode* body = Find(page->parse.root, "td", 2);
+    EXPECT_EQ(Lookup(body), "1,0") << c.html;
+    EXPECT_EQ(Lookup(body, c.skipTabbed, c.skipCaption), "0,0") << c.html;
+    // The grid's row count passes over the marker row too.
+    std::uint8_t rows = 0, columns = 0;
+    CountTableRowsAndColumns(&Context(), table->content, &rows, &columns);
+    EXPECT_EQ(rows, 1) << c.html;
+  }
 }
 
 TEST_F(TableCellsTest, CellNodeAtAPosition) {

@@ -7,19 +7,13 @@
 
 #include "htmlimport/import_context.h"
 #include "htmlimport/section_markup.h"
+#include "tests/htmlimport/value_fixture.h"
 #include "tests/htmlparse/parse_support.h"
 
 namespace vorta {
 namespace {
 
-HtmlNode* Find(HtmlNode* node, const char* name, int skip = 0) {
-  for (HtmlNode* n = node; n != nullptr; n = n->next) {
-    if (n->element != nullptr && std::string_view(n->element) == name && skip-- == 0) return n;
-    if (n->content != nullptr)
-      if (HtmlNode* found = Find(n->content, name, skip)) return found;
-  }
-  return nullptr;
-}
+HtmlNode* Find(HtmlNode* node, const char* name, int skip = 0) { return test_support::FindElement(node, name, skip); }
 
 HtmlNode* FirstText(HtmlNode* node) {
   for (HtmlNode* n = node; n != nullptr; n = n->next) {
