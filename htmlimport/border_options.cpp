@@ -12,6 +12,7 @@
 #include "htmlimport/node_queries.h"
 #include "htmlimport/node_style.h"
 #include "htmlimport/option_text.h"
+#include "htmlimport/style_value.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
 
@@ -27,30 +28,7 @@ void Trace(const char* step) {
   if (DebugLevel > kTraceLevel) LogMessage(0, "CalcBorderSetFromHTML: %s", step);
 }
 
-// A looked-up value with where it came from, released at scope end.
-class Lookup {
- public:
-  Lookup(ImportHtmlContext* c, HtmlNode* node, const char* property, const char* attribute, bool climb) {
-    text_ = StyleAttrElem(node, property, attribute, StyleNames{}, &found_, climb ? 1 : 0, &owned_, c->ruleStore);
-  }
-  // The element's own CSS only.
-  Lookup(ImportHtmlContext* c, HtmlNode* node, const char* property) {
-    text_ = GetNodeStyleProperty(node, property, &owned_, c->ruleStore);
-  }
-  ~Lookup() {
-    if (owned_ != 0) CleanerFree(const_cast<char*>(text_));
-  }
-  Lookup(const Lookup&) = delete;
-  Lookup& operator=(const Lookup&) = delete;
-  const char* text() const { return text_; }
-  bool has() const { return text_ != nullptr; }
-  bool fromAttribute() const { return found_ == style_found::kAttribute; }
-
- private:
-  const char* text_ = nullptr;
-  std::uint32_t owned_ = 0;
-  std::uint16_t found_ = style_found::kNone;
-};
+using Lookup = StyleValue;
 
 bool Contains(const std::string& text, std::string_view word) { return text.find(word) != std::string::npos; }
 
@@ -104,7 +82,7 @@ void AppendSide(BorderRun& run, const Side& side, const Lookup& width) {
   if (run.mode == border_mode::kDrawnSides && width.text()[0] == '0') return;
   AppendOptionEntry(run.text, side.entry, width.text()[0] != '\0' ? width.text() : "1");
   if (run.styleWritten) return;
-  const Lookup style(run.c, run.element, side.style, nullptr, run.climb);
+  const Lookup style(run.c, run.element, side.style, nullptr, run.climb ? 1u : 0u);
   if (style.has()) AppendStyle(run.text, style.text());
   else run.text->append(" BorderStyle='SOLID'");
   run.styleWritten = true;
@@ -112,7 +90,7 @@ void AppendSide(BorderRun& run, const Side& side, const Lookup& width) {
 
 void AppendOuterMargins(BorderRun& run, const char* first, const char* attribute, const char* second,
                         const char* firstEntry, const char* secondEntry) {
-  const Lookup value(run.c, run.element, first, attribute, false);
+  const Lookup value(run.c, run.element, first, attribute, 0);
   if (value.has() && value.text()[0] != '\0') {
     const long long pixels = Pixels(run.c, ValueInches(run.c, value.text()));
     if (ValueInches(run.c, value.text()) > 0) AppendNumberEntry(run.text, firstEntry, pixels, "");
@@ -121,7 +99,7 @@ void AppendOuterMargins(BorderRun& run, const char* first, const char* attribute
       return;
     }
   }
-  const Lookup other(run.c, run.element, second, nullptr, false);
+  const Lookup other(run.c, run.element, second, nullptr, 0);
   if (!other.has() || other.text()[0] == '\0') return;
   const double inches = ValueInches(run.c, other.text());
   if (inches > 0) AppendNumberEntry(run.text, secondEntry, Pixels(run.c, inches), "");
@@ -139,7 +117,7 @@ void AppendPadding(BorderRun& run, const char* padding, const char* margin, cons
     const double inches = ValueInches(run.c, value.text());
     if (inches > 0) AppendNumberEntry(run.text, entry, Pixels(run.c, inches), "");
   };
-  if (const Lookup own(run.c, run.element, padding, nullptr, false); own.has()) {
+  if (const Lookup own(run.c, run.element, padding, nullptr, 0); own.has()) {
     append(own);
     return;
   }
@@ -161,7 +139,7 @@ void FinishStyle(BorderRun& run, bool shadowed) {
   const char* styles[] = {"border-style", "border-top-style", "border-left-style"};
   bool written = false;
   for (const char* name : styles) {
-    const Lookup style(run.c, run.element, name, nullptr, run.climb);
+    const Lookup style(run.c, run.element, name, nullptr, run.climb ? 1u : 0u);
     if (!style.has()) continue;
     AppendStyle(run.text, style.text());
     written = true;
@@ -261,9 +239,9 @@ void CalcBorderSetFromHTML(ImportHtmlContext* c, HtmlNode* element, std::string*
   if (const Lookup shadow(c, element, "box-shadow"); shadow.has()) text->append(" BorderEffects='DROP_SHADOW'");
   bool shadowed = false;
   {
-    const Lookup bottom(c, element, kBottom.width, nullptr, run.climb);
+    const Lookup bottom(c, element, kBottom.width, nullptr, run.climb ? 1u : 0u);
     if (bottom.has() && LeadingCssInteger(bottom.text()) == kShadowWidth) {
-      const Lookup right(c, element, "border-right-width", nullptr, run.climb);
+      const Lookup right(c, element, "border-right-width", nullptr, run.climb ? 1u : 0u);
       shadowed = right.has() && LeadingCssInteger(right.text()) == kShadowWidth;
     }
     if (shadowed) text->append(" BorderEffects='DROP_SHADOW'");
@@ -271,12 +249,12 @@ void CalcBorderSetFromHTML(ImportHtmlContext* c, HtmlNode* element, std::string*
   }
   if (!shadowed) {
     for (const Side& side : kOtherSides) {
-      const Lookup width(c, element, side.width, nullptr, run.climb);
+      const Lookup width(c, element, side.width, nullptr, run.climb ? 1u : 0u);
       AppendSide(run, side, width);
     }
-    const Lookup colours[] = {{c, element, "border-color", nullptr, run.climb},
-                              {c, element, "border-top-color", nullptr, true},
-                              {c, element, "border-left-color", nullptr, true}};
+    const Lookup colours[] = {{c, element, "border-color", nullptr, run.climb ? 1u : 0u},
+                              {c, element, "border-top-color", nullptr, 1},
+                              {c, element, "border-left-color", nullptr, 1}};
     for (const Lookup& colour : colours)
       if (colour.has()) {
         AppendOptionEntry(text, "BorderColor", colour.text());

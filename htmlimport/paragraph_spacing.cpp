@@ -12,6 +12,7 @@
 #include "htmlimport/node_queries.h"
 #include "htmlimport/node_style.h"
 #include "htmlimport/option_text.h"
+#include "htmlimport/style_value.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/style_props.h"
@@ -23,25 +24,11 @@ namespace {
 constexpr double kPercentInches = 0.075;  // a percentage of 7.5 inches
 constexpr double kBaseMargin = 1.0;        // the paragraph's own inch of left margin
 
-// A CSS value of the element, alone or climbing, released at scope end.
-class Style {
+// A CSS value of the element, alone or climbing.
+class Style : public StyleValue {
  public:
-  Style(ImportHtmlContext* c, HtmlNode* node, const char* property, std::uint32_t climb) {
-    text_ = StyleAttrElem(node, property, nullptr, StyleNames{}, nullptr, climb, &owned_, c->ruleStore);
-  }
-  ~Style() {
-    if (owned_ != 0) CleanerFree(const_cast<char*>(text_));
-  }
-  Style(const Style&) = delete;
-  Style& operator=(const Style&) = delete;
-  const char* text() const { return text_; }
-  bool has() const { return text_ != nullptr; }
-  bool percent() const { return text_ != nullptr && std::strchr(text_, '%') != nullptr; }
-  bool is(std::string_view word) const { return text_ != nullptr && AsciiEqualNoCase(text_, word); }
-
- private:
-  const char* text_ = nullptr;
-  std::uint32_t owned_ = 0;
+  Style(ImportHtmlContext* c, HtmlNode* node, const char* property, std::uint32_t climb)
+      : StyleValue(c, node, property, nullptr, climb) {}
 };
 
 double Inches(const ImportHtmlContext* c, const char* value) {

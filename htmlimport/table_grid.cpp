@@ -11,6 +11,7 @@
 #include "htmlimport/node_queries.h"
 #include "htmlimport/node_style.h"
 #include "htmlimport/pending.h"
+#include "htmlimport/style_value.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
 
@@ -102,17 +103,9 @@ void RecordArea(ImportTableGrid* g, std::uint32_t row, std::uint32_t column, std
 }
 
 // The CSS width, else the width attribute, of an element.
-struct WidthValue {
-  const char* text = nullptr;
-  std::uint32_t owned = 0;
-  WidthValue(HtmlNode* node, CssRuleStore* store) {
-    text = StyleAttrElem(node, "width", "width", StyleNames{}, nullptr, 0, &owned, store);
-  }
-  ~WidthValue() {
-    if (owned != 0) CleanerFree(const_cast<char*>(text));
-  }
-  WidthValue(const WidthValue&) = delete;
-  WidthValue& operator=(const WidthValue&) = delete;
+class WidthValue : public StyleValue {
+ public:
+  WidthValue(ImportHtmlContext* c, HtmlNode* node) : StyleValue(c, node, "width", "width", 0) {}
 };
 
 std::uint16_t ClampTwips(double twips) {
@@ -124,12 +117,12 @@ std::uint16_t ClampTwips(double twips) {
 // with a digit.
 bool ReadColumnWidth(ImportHtmlContext* c, HtmlNode* node, std::uint16_t tableWidth, std::uint16_t columns,
                      std::uint16_t* width) {
-  const WidthValue value(node, c->ruleStore);
-  if (value.text == nullptr || !IsAsciiDigit(value.text[0])) return false;
-  if (std::strchr(value.text, '%') != nullptr)
-    *width = ClampTwips(tableWidth * LeadingCssNumber(value.text) / 100);
+  const WidthValue value(c, node);
+  if (!value.has() || !IsAsciiDigit(value.text()[0])) return false;
+  if (std::strchr(value.text(), '%') != nullptr)
+    *width = ClampTwips(tableWidth * LeadingCssNumber(value.text()) / 100);
   else
-    *width = ClampTwips(css_units::kTwipsPerInch * CssLengthToInches(c, value.text, 6.0 / columns));
+    *width = ClampTwips(css_units::kTwipsPerInch * CssLengthToInches(c, value.text(), 6.0 / columns));
   return true;
 }
 
@@ -357,8 +350,8 @@ void CalcColumnWidthsFromHTML(ImportHtmlContext* c, HtmlNode* table, std::uint16
   HtmlNode* group = Named(table, "table") ? FirstChildNamed(table, "colgroup") : nullptr;
   bool absolute = false;
   {
-    const WidthValue width(table, c->ruleStore);
-    absolute = width.text != nullptr && std::strchr(width.text, '%') == nullptr;
+    const WidthValue width(c, table);
+    absolute = width.has() && !width.percent();
   }
   for (std::uint16_t k = 0; k < n; ++k) {
     widths[k] = static_cast<std::uint16_t>(tableWidth / n);

@@ -125,7 +125,7 @@ Status ConvertXPage(const char*, ImportHtmlContext* c) {
   gRecorder->atConvert = Take(c);
   return gRecorder->convertResult;
 }
-Status Sheet(ImportHtmlContext*, ImportHtmlContext*, const char*, std::uint32_t) {
+Status Sheet(ImportHtmlContext*, RenderContext*, const char*, std::uint32_t) {
   ++gRecorder->sheets;
   return 0;
 }
