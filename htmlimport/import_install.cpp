@@ -2,6 +2,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_entries.h"
+#include "htmlimport/text_fonts.h"
 #include "richtext/engine/html_import_entries.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/records/chain/import_sink.h"
@@ -20,6 +21,7 @@ Status AppendWriterRecord(const std::uint8_t* record, std::uint16_t signature, s
 void InstallHtmlImport() {
   InstallHtmlImportEntries({&ImportHtmlFileToRichText, &ImportHtmlTextToRichText, &ImportHtmlItemToRichText});
   InstallImportRecordSink(&AppendWriterRecord);
+  InstallImportTextFont();
   ItemHooks hooks;
   hooks.importXPageDependencies = &ImportXPageDependencies;
   InstallItemHooks(hooks);

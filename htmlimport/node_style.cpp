@@ -73,17 +73,17 @@ const char* NameCopy(const HtmlNode* node, std::uint32_t* owned) {
   return copy;
 }
 
-char QuoteFor(std::string_view value) {
-  if (value.find('\'') == std::string_view::npos) return '\'';
-  if (value.find('"') == std::string_view::npos) return '"';
-  return '|';
-}
-
 void FreeOwned(const char* value, std::uint32_t owned) {
   if (owned != 0) CleanerFree(const_cast<char*>(value));
 }
 
 }  // namespace
+
+char QuoteFor(std::string_view value) {
+  if (value.find('\'') == std::string_view::npos) return '\'';
+  if (value.find('"') == std::string_view::npos) return '"';
+  return '|';
+}
 
 const char* GetNodeStyleProperty(HtmlNode* node, const char* name, std::uint32_t* owned, CssRuleStore* store) {
   if (node == nullptr || name == nullptr || name[0] == '\0') return nullptr;

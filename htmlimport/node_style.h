@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vorta {
 
@@ -36,6 +37,8 @@ std::int32_t GetNodeStyleNumber(HtmlNode* node, const char* name, CssRuleStore* 
 // " name='value' " for each name (the list ends with a null) that has a
 // value; the quote is ' unless the value holds one, then ", then |.
 void AppendStyleOptions(HtmlNode* node, const char* const* names, CssRuleStore* store, std::string* options);
+// The quote of an option value: ' unless the value holds one, then ", then |.
+char QuoteFor(std::string_view value);
 // A z-index other than 999, or a position, left, top, bottom or right; the
 // style sheet counts only with `useStyleSheet`.
 bool HasCssPositioning(const ImportHtmlContext* context, HtmlNode* node, std::uint32_t useStyleSheet);

@@ -35,44 +35,11 @@ Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext*, ImportHtmlContext*, 
   return NotBuilt("Rewriting the links of a MIME body");
 }
 
-Status CalcFontFromHTML(OperationState*, ImportHtmlContext*, HtmlNode*) { return NotBuilt("Text runs from HTML"); }
-void ApplyCssFontToFontId(OperationState*, ImportHtmlContext*, HtmlNode*, FontId*, std::uint8_t*, std::uint32_t) {
-  NotBuilt("Fonts from CSS");
-}
 Status ConvertHtmlAnchor(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
   return NotBuilt("Importing links");
-}
-Status ConvertHtmlInputField(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
-  return NotBuilt("Importing form fields");
 }
 Status ConvertHtmlImage(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
   return NotBuilt("Importing images");
 }
-Status ConvertHtmlLayer(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
-  return NotBuilt("Importing layers");
-}
-Status LoadLinkedStyleSheet(ImportHtmlContext*, HtmlNode*) { return NotBuilt("Loading linked style sheets"); }
-
-std::uint16_t ExtractNodeText(ImportHtmlContext*, HtmlNode*, char* buffer, std::uint16_t size, const char*,
-                              std::uint32_t, std::uint16_t) {
-  if (buffer != nullptr && size != 0) buffer[0] = '\0';
-  return 0;
-}
-RecordNode* FindCellRecordForNode(HtmlNode*, ImportHtmlContext*, std::uint8_t*, std::uint8_t*, std::uint32_t,
-                                  std::uint32_t) {
-  return nullptr;
-}
-bool IsCaptionTable(ImportHtmlContext*, HtmlNode*, char*, HtmlNode**) { return false; }
-bool IsTabbedTable(ImportHtmlContext*, HtmlNode*, char*, HtmlNode**) { return false; }
-bool LooksLikeTabbedTable(ImportHtmlContext*, HtmlNode*, char*) { return false; }
-bool GetTabbedTableTitle(ImportHtmlContext*, HtmlNode*, char*) { return false; }
-bool IsClickTable(ImportHtmlContext*, HtmlNode*) { return false; }
-HtmlNode* FindCellNodeAt(HtmlNode*, std::uint8_t, std::uint8_t) { return nullptr; }
-std::uint16_t CountAncestorsNamed(const HtmlNode*, const char*, const char*) { return 0; }
-HtmlNode* FindAncestorNamed(const HtmlNode*, const char*, const char*) { return nullptr; }
-bool ParseSectionMarkup(ImportHtmlContext*, HtmlNode*, char*, char*, char*, std::uint32_t*, std::uint32_t*) {
-  return false;
-}
-HtmlNode* FindEnclosingElement(const HtmlNode*, const char*) { return nullptr; }
 
 }  // namespace vorta

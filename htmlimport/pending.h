@@ -8,6 +8,11 @@
 #include <cstdint>
 
 #include "foundation/elements/fontspec.h"
+#include "htmlimport/form_fields.h"
+#include "htmlimport/linked_sheets.h"
+#include "htmlimport/section_markup.h"
+#include "htmlimport/table_markup.h"
+#include "htmlimport/text_fonts.h"
 #include "platform/core/status.h"
 
 namespace vorta {
@@ -44,31 +49,7 @@ Status RewriteParsedHtml(std::uint32_t zero, ImportHtmlContext* conversion, Impo
 // Style-sheet text into the context's rule store.
 
 // Element handlers.
-Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, HtmlNode* textNode);
-void ApplyCssFontToFontId(OperationState* state, ImportHtmlContext* context, HtmlNode* element, FontId* font,
-                          std::uint8_t* colour, std::uint32_t reset);
 Status ConvertHtmlAnchor(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t level);
-Status ConvertHtmlInputField(OperationState* state, ImportHtmlContext* context, HtmlNode* node,
-                             std::uint16_t level);
 Status ConvertHtmlImage(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t sequence);
-Status ConvertHtmlLayer(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t level);
-Status LoadLinkedStyleSheet(ImportHtmlContext* context, HtmlNode* link);
-
-// Table and section recognisers.
-std::uint16_t ExtractNodeText(ImportHtmlContext* context, HtmlNode* textNode, char* buffer, std::uint16_t size,
-                              const char* defaultText, std::uint32_t trim, std::uint16_t skip);
-RecordNode* FindCellRecordForNode(HtmlNode* cell, ImportHtmlContext* context, std::uint8_t* row,
-                                  std::uint8_t* column, std::uint32_t skipTabbedRows, std::uint32_t skipCaptionRows);
-bool IsCaptionTable(ImportHtmlContext* context, HtmlNode* node, char* title, HtmlNode** span);
-bool IsTabbedTable(ImportHtmlContext* context, HtmlNode* node, char* title, HtmlNode** span);
-bool LooksLikeTabbedTable(ImportHtmlContext* context, HtmlNode* node, char* title);
-bool GetTabbedTableTitle(ImportHtmlContext* context, HtmlNode* node, char* title);
-bool IsClickTable(ImportHtmlContext* context, HtmlNode* node);
-HtmlNode* FindCellNodeAt(HtmlNode* table, std::uint8_t row, std::uint8_t column);
-std::uint16_t CountAncestorsNamed(const HtmlNode* node, const char* name, const char* secondName);
-HtmlNode* FindAncestorNamed(const HtmlNode* node, const char* name, const char* secondName);
-bool ParseSectionMarkup(ImportHtmlContext* context, HtmlNode* node, char* firstText, char* title, char* thirdText,
-                        std::uint32_t* titleFont, std::uint32_t* titleColour);
-HtmlNode* FindEnclosingElement(const HtmlNode* node, const char* name);
 
 }  // namespace vorta

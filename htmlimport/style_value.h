@@ -1,5 +1,6 @@
 // One CSS property (or HTML attribute) value of an element, released when
-// it goes out of scope: the form the option-text builders read values in.
+// it goes out of scope (the getters hand over some values as copies): the
+// form the option-text builders and the element handlers read values in.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,9 @@ namespace vorta {
 
 class StyleValue {
  public:
+  StyleValue() = default;
+  // A getter's result with its ownership mark.
+  StyleValue(const char* text, std::uint32_t owned) : text_(text), owned_(owned) {}
   // StyleAttrElem over the import's rules: the property, else the
   // attribute (null: none), climbing with `climb`.
   StyleValue(ImportHtmlContext* c, HtmlNode* node, const char* property, const char* attribute,
@@ -26,22 +30,56 @@ class StyleValue {
     text_ = GetNodeStyleProperty(node, property, &owned_, c->ruleStore);
     if (text_ != nullptr) found_ = style_found::kProperty;
   }
-  ~StyleValue() {
-    if (owned_ != 0) CleanerFree(const_cast<char*>(text_));
+  StyleValue(StyleValue&& other) noexcept : text_(other.text_), owned_(other.owned_), found_(other.found_) {
+    other.owned_ = 0;
+  }
+  StyleValue& operator=(StyleValue&& other) noexcept {
+    if (this != &other) {
+      Release();
+      text_ = other.text_;
+      owned_ = other.owned_;
+      found_ = other.found_;
+      other.owned_ = 0;
+    }
+    return *this;
   }
   StyleValue(const StyleValue&) = delete;
   StyleValue& operator=(const StyleValue&) = delete;
+  ~StyleValue() { Release(); }
 
   const char* text() const { return text_; }
   bool has() const { return text_ != nullptr; }
+  const char* c_str() const { return text_ != nullptr ? text_ : ""; }
+  std::string_view view() const { return c_str(); }
   bool fromAttribute() const { return found_ == style_found::kAttribute; }
   bool percent() const { return text_ != nullptr && std::strchr(text_, '%') != nullptr; }
   bool is(std::string_view word) const { return text_ != nullptr && AsciiEqualNoCase(text_, word); }
 
  private:
+  void Release() {
+    if (owned_ != 0) CleanerFree(const_cast<char*>(text_));
+    owned_ = 0;
+  }
   const char* text_ = nullptr;
   std::uint32_t owned_ = 0;
   std::uint16_t found_ = style_found::kNone;
 };
+
+// The node's property from its style attribute, then (with `store`) the
+// style sheet.
+inline StyleValue NodeStyle(HtmlNode* node, const char* name, CssRuleStore* store) {
+  std::uint32_t owned = 0;
+  const char* text = GetNodeStyleProperty(node, name, &owned, store);
+  return StyleValue(text, owned);
+}
+
+// StyleAttrElem with element names; `found` receives how it was found.
+inline StyleValue AttrElemStyle(HtmlNode* node, const char* property, const char* attribute,
+                                const StyleNames& elements, std::uint16_t* found, std::uint32_t climb,
+                                CssRuleStore* store) {
+  std::uint32_t owned = 0;
+  const char* text = StyleAttrElem(node, property, attribute, elements, found, climb, &owned, store);
+  return StyleValue(text, owned);
+}
 
 }  // namespace vorta

@@ -117,6 +117,9 @@ class ImportContextScope {
 // The import writes the text of its current text node in the font it
 // computes from the node's markup (an entry of the HTML import).
 Status CalcFontFromHTML(OperationState* state, ImportBuilderView* context, const ImportHtmlNode* node);
+// The import installs it when the library starts; until then it fails.
+using ImportTextFontFn = Status (*)(OperationState* state, ImportBuilderView* context, const ImportHtmlNode* node);
+void InstallImportTextFontHook(ImportTextFontFn fn);
 
 // The import writes link texts itself: it drives the build from a text node.
 inline bool ImportWritesLinkText() {

@@ -9,7 +9,15 @@
 
 namespace vorta {
 
+namespace {
+ImportTextFontFn gImportTextFont = nullptr;
+}  // namespace
+
+void InstallImportTextFontHook(ImportTextFontFn fn) { gImportTextFont = fn; }
+
 // The HTML import writes a link text in the font of its node.
-Status CalcFontFromHTML(OperationState*, ImportBuilderView*, const ImportHtmlNode*) { return lib::kNotBuilt; }
+Status CalcFontFromHTML(OperationState* state, ImportBuilderView* context, const ImportHtmlNode* node) {
+  return gImportTextFont != nullptr ? gImportTextFont(state, context, node) : lib::kNotBuilt;
+}
 
 }  // namespace vorta

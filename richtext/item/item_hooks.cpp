@@ -97,6 +97,8 @@ Status MailImportMissing(KeldoSession*, DbHandle, NoteHandle, const char* fileNa
 Status ExportToMimeMissing(KeldoRTItem* item, const char*, const char*, const char*, const char*, const char*,
                            std::uint32_t, const char*, std::uint32_t, const MimeExportWords&) {
   return ExportMissing(item, "Exporting a document as MIME");
+}
+
 // Until the document exporter installs the MIME reading and conversion.
 Status MimeReadMissing(NoteHandle, const char* itemName, const char* wantedType, std::uint32_t, std::uint32_t,
                        char** text, std::uint32_t* length) {

@@ -1,0 +1,64 @@
+#include "htmlimport/document_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "htmlimport/import_context.h"
+#include "htmlimport/table_markup.h"
+#include "htmlparse/html_node.h"
+#include "platform/text/converter.h"
+#include "platform/text/text_status.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr bool TrimmedByte(char c) { return c == ' ' || c == '\n' || c == '\r'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && TrimmedByte(text.front())) text.remove_prefix(1);
+  while (!text.empty() && TrimmedByte(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::uint32_t ConvertDocumentText(std::uint16_t charsetId, std::string_view source, char* out,
+                                  std::uint32_t capacity) {
+  if (source.empty() || capacity == 0) return 0;
+  CharsetConverter converter;
+  if (CharsetConverterOpen(charsetId != 0 ? charsetId : import_html::kUtf8Charset, &converter) != 0) return 0;
+  std::uint32_t length = capacity;
+  const Status status =
+      CharsetConvert(converter, kConvToPlatform, source.data(), static_cast<std::uint32_t>(source.size()), out,
+                     &length);
+  CharsetConverterFree(&converter);
+  if (status != 0 && status != st::kBufferTooSmall) return 0;
+  return std::min(length, capacity);
+}
+
+std::uint16_t CopyCut(std::string_view text, char* out, std::uint16_t size) {
+  if (out == nullptr || size == 0) return 0;
+  const std::size_t n = std::min<std::size_t>(text.size(), size - 1u);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+  return static_cast<std::uint16_t>(n);
+}
+
+std::uint16_t ExtractNodeText(ImportHtmlContext* context, HtmlNode* textNode, char* buffer, std::uint16_t size,
+                              const char* defaultText, std::uint32_t trim, std::uint16_t skip) {
+  const std::string_view fallback = defaultText != nullptr ? defaultText : "";
+  if (buffer == nullptr || size == 0) return 0;
+  if (context == nullptr || context->lexer == nullptr || textNode == nullptr || textNode->type != NodeText)
+    return CopyCut(fallback, buffer, size);
+  std::string_view span = NodeSpan(context->lexer, textNode);
+  if (skip != 0 && skip < span.size()) span.remove_prefix(skip);
+  if (trim != 0) span = Trim(span);
+  if (span.empty()) return CopyCut(fallback, buffer, size);
+  const std::uint32_t converted = ConvertDocumentText(context->charsetId, span, buffer, size - 1u);
+  if (converted == 0) return CopyCut(span, buffer, size);
+  buffer[converted] = '\0';
+  return static_cast<std::uint16_t>(converted);
+}
+
+}  // namespace vorta

@@ -1,0 +1,20 @@
+// Text of the parsed document in the platform's character set.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vorta {
+
+// Converts `source`, in the character set `charsetId` (0: UTF-8), into at
+// most `capacity` bytes of `out` (no terminator). Output that does not fit
+// is cut at a character. The length written; 0 when the set has no
+// converter, the conversion fails or gives nothing, and the caller then
+// takes the raw bytes.
+std::uint32_t ConvertDocumentText(std::uint16_t charsetId, std::string_view source, char* out,
+                                  std::uint32_t capacity);
+
+// At most `size` - 1 bytes of `text` into `out`, terminated; the length.
+std::uint16_t CopyCut(std::string_view text, char* out, std::uint16_t size);
+
+}  // namespace vorta

@@ -1,0 +1,491 @@
+// One text node becomes one run (or several, when its text is longer than
+// a run holds), in the font that its ancestors' elements, attributes and
+// CSS give it.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/status.h"
+#include "foundation/base/text.h"
+#include "foundation/elements/colors.h"
+#include "htmlimport/css_units.h"
+#include "htmlimport/document_text.h"
+#include "htmlimport/font_rules.h"
+#include "htmlimport/import_chain.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/node_queries.h"
+#include "htmlimport/style_value.h"
+#include "htmlimport/text_fonts.h"
+#include "htmlparse/html_node.h"
+#include "htmlparse/tag_dictionary.h"
+#include "richtext/engine/build_common.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t SigTextColorRecord = 0xD2;
+constexpr std::uint32_t kColourRecordLength = 8;
+constexpr std::size_t kWorkCapacity = 65342;   // the conversion work buffer
+constexpr std::size_t kSourcePiece = 16384;    // source bytes converted at once: their output fits the buffer
+constexpr std::uint8_t kHeadingSizes[6] = {20, 16, 12, 10, 9, 7};
+
+// The extended colour record the run may carry.
+struct ColourRecord {
+  bool prepared = false;
+  std::uint16_t flags = 0;
+  std::uint32_t rgb = 0;
+  void Prepare(std::uint16_t f, std::uint32_t value) {
+    prepared = true;
+    flags = f;
+    rgb = value;
+  }
+};
+
+// The state of one font computation.
+struct FontWork {
+  OperationState* state;
+  ImportHtmlContext* context;
+  HtmlNode* node;  // the context node
+  FontId font{};
+  bool found = false;
+  ColourRecord record;
+  bool highlightMade = false;
+  CssRuleStore* store() const { return context->ruleStore; }
+  HtmlNode* parent() const { return node->parent; }
+};
+
+bool IsNamed(const HtmlNode* n, const char* name) { return ElementNamed(n, name); }
+bool IsSpanOrFont(const HtmlNode* n) { return IsNamed(n, "span") || IsNamed(n, "font"); }
+bool IsMonospaceElement(const HtmlNode* n) {
+  return IsNamed(n, "tt") || IsNamed(n, "samp") || IsNamed(n, "code") || IsNamed(n, "kbd");
+}
+
+std::string_view Text(const ImportHtmlContext* context, const HtmlNode* node) {
+  return context->lexer != nullptr ? NodeSpan(context->lexer, node) : std::string_view();
+}
+
+bool AllBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+bool Has(std::string_view value, const char* word) {
+  const std::string copy(value);
+  return StrFindNoCase(copy.c_str(), word) != nullptr;
+}
+
+void Set(FontWork& w, std::uint8_t bits) { w.font.attributes |= bits; }
+void Clear(FontWork& w, std::uint8_t bits) { w.font.attributes &= static_cast<std::uint8_t>(~bits); }
+
+FontId DefaultFont(const ImportHtmlContext* context) { return FontId{1, 0, 0, context->basePtSize}; }
+
+// The 8-byte text header of the target item (a local one without an item).
+std::uint8_t* TextHeader(OperationState* state, std::uint8_t (&own)[8]) {
+  ItemBase* item = state != nullptr ? StateItem(state) : nullptr;
+  return item != nullptr && item->state != nullptr ? item->state->defaultText : own;
+}
+
+// A run of blanks after a styled run takes that run's style.
+HtmlNode* ContextNode(const ImportHtmlContext* context, HtmlNode* text) {
+  const std::string_view t = Text(context, text);
+  HtmlNode* prev = text->prev;
+  if (!t.empty() && t.front() == ' ' && IsSpanOrFont(prev) && prev->content != nullptr && AllBlanks(t))
+    return prev->content;
+  return text;
+}
+
+void Heading(FontWork& w) {
+  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
+    const char* name = up->element;
+    if (name == nullptr || std::strlen(name) != 2 || (name[0] != 'h' && name[0] != 'H') || name[1] < '1' ||
+        name[1] > '6')
+      continue;
+    const int level = name[1] - '1';
+    Set(w, kAttrBold);
+    const FontId& heading = w.context->headingFonts[level];
+    if (heading.pointSize >= 1 && heading.pointSize <= 64) {
+      w.font.pointSize = heading.pointSize;
+      w.font.attributes = heading.attributes;
+    } else {
+      w.font.pointSize = kHeadingSizes[level];
+    }
+    return;
+  }
+}
+
+void ApplyFontSize(FontWork& w, const char* value) {
+  if (value[0] == '+' || value[0] == '-') {
+    w.font.pointSize = HtmlFontSizeToPoints(w.context, static_cast<std::uint16_t>(std::atoi(value + 1)), value[0],
+                                            w.font.pointSize);
+  } else {
+    w.font.pointSize = HtmlFontSizeToPoints(w.context, static_cast<std::uint16_t>(std::atoi(value)), 0,
+                                            w.font.pointSize);
+  }
+}
+
+void ApplyFontElement(FontWork& w, HtmlNode* element, bool& sized) {
+  ImportHtmlContext* c = w.context;
+  if (c->fontLevel != 0) w.font = c->fontStack[std::min<std::uint16_t>(c->fontLevel, 9)];
+  for (const HtmlAttrValue* a = element->attributes; a != nullptr; a = a->next) {
+    if (a->name == nullptr) continue;
+    const char* value = a->value != nullptr ? a->value : "";
+    const bool face = AsciiEqualNoCase(a->name, "face"), size = AsciiEqualNoCase(a->name, "size");
+    if ((face || size) && !sized) {
+      w.font.pointSize = c->basePtSize;
+      sized = true;
+    }
+    if (face) {
+      const StyleValue own = NodeStyle(element, "font-family", nullptr);
+      w.font.face = FaceFromAttribute(w.state, c, own.has() ? own.view() : std::string_view(value), w.font.face);
+    } else if (size) {
+      ApplyFontSize(w, value);
+    } else if (AsciiEqualNoCase(a->name, "color")) {
+      std::snprintf(c->fontColourText, sizeof c->fontColourText, "%s", value);
+    }
+  }
+  c->fontLevel = static_cast<std::uint16_t>(std::min(c->fontLevel + 1, 9));
+  c->fontStack[c->fontLevel] = w.font;
+  w.found = true;
+}
+
+// The font elements among the ancestors, outermost first.
+void FontElements(FontWork& w) {
+  std::vector<HtmlNode*> fonts;
+  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent)
+    if (IsTag(up, gTags.font) || IsNamed(up, "font")) fonts.push_back(up);
+  bool sized = false;
+  for (auto it = fonts.rbegin(); it != fonts.rend(); ++it) ApplyFontElement(w, *it, sized);
+}
+
+void Decoration(FontWork& w) {
+  StyleValue value;
+  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
+    if (IsNamed(up, "u") || IsNamed(up, "a")) Set(w, kAttrUnderline);
+    else if (IsNamed(up, "s") || IsNamed(up, "strike")) Set(w, kAttrStrike);
+    else if (!value.has()) value = NodeStyle(up, "text-decoration", w.store());
+  }
+  if (!value.has()) return;
+  w.found = true;
+  if (Has(value.view(), "none")) {
+    Clear(w, kAttrUnderline | kAttrStrike);
+    return;
+  }
+  if (Has(value.view(), "underline")) Set(w, kAttrUnderline);
+  if (Has(value.view(), "line-through")) Set(w, kAttrStrike);
+}
+
+StyleValue Nearest(FontWork& w, const char* property) {
+  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
+    StyleValue value = NodeStyle(up, property, w.store());
+    if (value.has()) return value;
+  }
+  return StyleValue();
+}
+
+void Shadow(FontWork& w) {
+  if ((w.context->importFlags & import_html::kRoundtripFlag) == 0) return;
+  const StyleValue value = Nearest(w, "text-shadow");
+  if (!value.has()) return;
+  w.found = true;
+  const long n = std::strtol(value.c_str(), nullptr, 10);
+  if (Has(value.view(), ",-1px") && n >= 1) Set(w, kAttrEmboss);
+  else if (n < 0) Set(w, kAttrExtrude);
+  else if (n > 0) Set(w, kAttrShadow);
+}
+
+void WeightStyleAndPosition(FontWork& w) {
+  std::uint16_t kind = 0;
+  const StyleValue weight = AttrElemStyle(w.parent(), "font-weight", nullptr, {{"b", "strong"}}, &kind, 1, w.store());
+  if (kind >= style_found::kFirstName) Set(w, kAttrBold);
+  if (weight.has()) w.found = true;
+  if (kind == style_found::kProperty) {
+    if (Has(weight.view(), "bold")) Set(w, kAttrBold);
+    else if (Has(weight.view(), "lighter")) Clear(w, kAttrBold);
+  }
+  const StyleValue style =
+      AttrElemStyle(w.parent(), "font-style", nullptr, {{"i", "em", "var", "dfn"}}, &kind, 1, w.store());
+  if (kind >= style_found::kFirstName) {
+    Set(w, kAttrItalic);
+    if (kind >= style_found::kFirstName + 2 && w.font.face == 1) w.font.face = 0;
+  } else if (kind == style_found::kProperty) {
+    w.found = true;
+    if (Has(style.view(), "italic")) Set(w, kAttrItalic);
+  }
+  const StyleValue position = AttrElemStyle(w.parent(), nullptr, nullptr, {{"sub", "sup"}}, &kind, 1, w.store());
+  if (kind == style_found::kFirstName) Set(w, kAttrSubscript);
+  else if (kind == style_found::kFirstName + 1) Set(w, kAttrSuperscript);
+}
+
+void Size(FontWork& w) {
+  if (w.context->headingPtSize != 0) {
+    w.font.pointSize = static_cast<std::uint8_t>(std::min<std::uint16_t>(w.context->headingPtSize, 255));
+    return;
+  }
+  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
+    if (IsNamed(up, "font") && GetNodeAttributeValue(up, "size") != nullptr) return;
+    const StyleValue value = NodeStyle(up, "font-size", w.store());
+    if (!value.has()) continue;
+    w.found = true;
+    const SizeRules rules{(w.context->importFlags & import_html::kRoundtripFlag) != 0, w.font.pointSize};
+    w.font.pointSize = CssSizeToPoints(w.context, value.view(), w.font, rules);
+    return;
+  }
+}
+
+void Colour(FontWork& w) {
+  ImportHtmlContext* c = w.context;
+  const bool inLink = IsNamed(w.parent(), "a");
+  std::uint16_t kind = 0;
+  const StyleValue text = AttrElemStyle(w.parent(), "color", "color", {}, &kind, inLink ? 0 : 1, w.store());
+  if (text.has()) w.found = true;
+  std::uint16_t index = 0, flags = 0;
+  std::uint32_t rgb = 0;
+  if (text.has() && !text.view().empty()) {
+    if (ParseColor(text.c_str(), &index, &rgb, &flags) != 0) return;
+    if (w.font.color == 0 && rgb == 0 && c->fontColourText[0] != '\0') {
+      index = 0;
+      flags = 0;
+      if (ParseColor(c->fontColourText, &index, &rgb, &flags) != 0) return;
+    }
+    w.font.color = static_cast<std::uint8_t>(index);
+    if (rgb != 0) w.record.Prepare(flags, rgb);
+    return;
+  }
+  if (inLink) {
+    w.font.color = 4;
+  } else if (c->fontColourText[0] != '\0' && ParseColor(c->fontColourText, &index, &rgb, &flags) == 0) {
+    w.font.color = static_cast<std::uint8_t>(index);
+    w.record.Prepare(flags, rgb);
+  }
+}
+
+void Direction(FontWork& w) {
+  w.context->rightToLeft = 0;
+  const StyleValue value = AttrElemStyle(w.parent(), "direction", "dir", {}, nullptr, 1, w.store());
+  if (!value.has()) return;
+  w.found = true;
+  if (AsciiEqualNoCase(value.view(), "rtl")) w.context->rightToLeft = 1;
+}
+
+void Family(FontWork& w) {
+  StyleValue value;
+  bool monospace = false;
+  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
+    if (IsNamed(up, "font") && GetNodeAttributeValue(up, "face") != nullptr) break;
+    value = NodeStyle(up, "font-family", w.store());
+    if (value.has()) break;
+    if (IsMonospaceElement(up)) {
+      monospace = true;
+      break;
+    }
+  }
+  if (value.has() || monospace) w.found = true;
+  if (!value.has()) {
+    if (monospace || w.context->preformatted != 0) w.font.face = 4;
+    return;
+  }
+  std::string_view v = value.view();
+  if (v.size() >= 8 && AsciiEqualNoCase(v.substr(0, 8), "monotype")) {
+    w.font.face = 4;
+    return;
+  }
+  std::string_view family = v.substr(0, v.find(','));
+  if (family.starts_with('\'')) family.remove_prefix(1);
+  if (family.size() > 1 && family.ends_with('\'')) family.remove_suffix(1);
+  w.font.face = FaceFromCssFamily(w.state, family, w.font.face, true);
+}
+
+void Highlight(FontWork& w) {
+  StyleValue value;
+  for (HtmlNode* up = w.parent(); up != nullptr && !IsNamed(up, "td") && !IsNamed(up, "th"); up = up->parent) {
+    value = NodeStyle(up, "background-color", w.store());
+    if (value.has()) break;
+  }
+  if (!value.has()) return;
+  w.found = true;
+  if (!w.record.prepared) {
+    w.record.Prepare(0, 0);
+    w.highlightMade = true;
+  }
+  const std::uint16_t flags = HighlightFlags(value.view());
+  if (flags != 0) {
+    w.record.flags = flags;
+  } else if (w.highlightMade) {
+    w.record = ColourRecord();
+    w.highlightMade = false;
+  }
+}
+
+void Shorthand(FontWork& w) {
+  if (w.found && !w.highlightMade) return;
+  const StyleValue value = AttrElemStyle(w.parent(), "font", nullptr, {}, nullptr, 1, w.store());
+  if (value.has()) {
+    ApplyFontShorthand(w.state, w.context, value.view(), &w.font);
+  } else if (const char* size = GetNodeAttributeValue(w.node, "size")) {
+    ApplyFontSize(w, size);
+  }
+}
+
+void ComputeFont(FontWork& w) {
+  w.font = DefaultFont(w.context);
+  Heading(w);
+  FontElements(w);
+  Decoration(w);
+  Shadow(w);
+  WeightStyleAndPosition(w);
+  Size(w);
+  Colour(w);
+  Direction(w);
+  Family(w);
+  Highlight(w);
+  Shorthand(w);
+  if (w.context->headingPtSize != 0) Set(w, kAttrBold);
+}
+
+// A lone blank right after a span or font whose text it follows.
+bool BlankAfterStyledRun(const ImportHtmlContext* context, const HtmlNode* text, std::string_view value) {
+  const HtmlNode* prev = text->prev;
+  return value == " " && IsSpanOrFont(prev) && prev->content != nullptr && prev->content->type == NodeText &&
+         !Text(context, prev->content).empty();
+}
+
+// The blank after a styled run joins that run.
+bool TakesFollowingBlank(const ImportHtmlContext* context, const HtmlNode* text) {
+  const HtmlNode* parent = text->parent;
+  return parent != nullptr && parent->last == text && IsSpanOrFont(parent) && parent->next != nullptr &&
+         parent->next->type == NodeText && Text(context, parent->next) == " ";
+}
+
+Status AppendPieces(ImportHtmlContext* context, std::string_view text, const std::uint8_t* header) {
+  Status status = 0;
+  do {
+    const std::size_t n = std::min(text.size(), kWorkCapacity);
+    status = AppendImportText(text.data(), static_cast<std::uint32_t>(n), header, nullptr, context);
+    text.remove_prefix(n);
+  } while (!text.empty());
+  return status;
+}
+
+Status WritePreformatted(ImportHtmlContext* context, std::string_view source, const std::uint8_t* header) {
+  std::string text(source);
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, '\0');
+  return AppendPieces(context, text, header);
+}
+
+// The length of at most `limit` bytes of UTF-8 text that ends at a
+// character boundary (the whole text when it is shorter).
+std::size_t WholeCharacters(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t n = limit;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return n != 0 ? n : limit;
+}
+
+// The text in the platform's set, a piece at a time, so that no converted
+// piece passes the work buffer; a blank joins the end when the run takes
+// the one after it.
+Status WriteConverted(ImportHtmlContext* context, HtmlNode* node, std::string_view source, const std::uint8_t* header,
+                      bool* dropped) {
+  std::string out;
+  while (!source.empty()) {
+    const std::size_t piece = context->charsetId == import_html::kUtf8Charset ? WholeCharacters(source, kSourcePiece)
+                                                                               : std::min(source.size(), kSourcePiece);
+    std::uint32_t n = 0;
+    const std::size_t at = out.size();
+    if (context->charsetId == import_html::kUtf8Charset) {
+      // A character grows to at most four bytes; the piece's output fits the work buffer.
+      const std::size_t room = std::min(kWorkCapacity, piece * 4 + 16);
+      out.resize(at + room);
+      n = ConvertDocumentText(context->charsetId, source.substr(0, piece), out.data() + at,
+                              static_cast<std::uint32_t>(room));
+      out.resize(at + n);
+    }
+    if (n == 0) out.append(source.data(), piece);
+    source.remove_prefix(piece);
+  }
+  if (BlankAfterStyledRun(context, node, out)) {
+    *dropped = true;
+    return 0;
+  }
+  if (TakesFollowingBlank(context, node)) out.push_back(' ');
+  return AppendPieces(context, out, header);
+}
+
+std::string_view RunSource(const ImportHtmlContext* context, const HtmlNode* node) {
+  std::string_view text = Text(context, node);
+  const HtmlNode* parent = node->parent;
+  if (parent != nullptr && parent->content == node && parent->start < node->start && context->lexer != nullptr &&
+      node->end <= context->lexer->bufferSize && context->lexer->buffer[parent->start] == ' ')
+    text = std::string_view(context->lexer->buffer + parent->start, node->end - parent->start);
+  return text;
+}
+
+Status WriteRun(FontWork& w, HtmlNode* textNode, std::uint8_t* header, bool* dropped) {
+  ImportHtmlContext* c = w.context;
+  const std::uint16_t runSignature = c->rightToLeft != 0 ? SigAltTextRun : SigTextRun;
+  Status status = 0;
+  if (w.record.prepared) status = AppendImportBegin(runSignature, 0, c);
+  WriteFontId(header + 4, w.font);
+  if (c->preformatted != 0) status = WritePreformatted(c, Text(c, textNode), header);
+  else status = WriteConverted(c, textNode, RunSource(c, textNode), header, dropped);
+  if (w.record.prepared) {
+    std::uint8_t record[kColourRecordLength] = {static_cast<std::uint8_t>(SigTextColorRecord), kColourRecordLength};
+    record[2] = static_cast<std::uint8_t>(w.record.flags);
+    record[3] = static_cast<std::uint8_t>(w.record.flags >> 8);
+    record[4] = static_cast<std::uint8_t>(w.record.rgb);
+    record[5] = static_cast<std::uint8_t>(w.record.rgb >> 8);
+    record[6] = static_cast<std::uint8_t>(w.record.rgb >> 16);
+    c->lastStatus = AppendImportRecord(record, SigTextColorRecord, kColourRecordLength, c);
+    status = AppendImportEnd(runSignature, 0, c);
+  }
+  return status;
+}
+
+// The element builders' link texts: the import driving them is the one the
+// operation's record writer names.
+Status BuilderTextFont(OperationState* state, ImportBuilderView*, const ImportHtmlNode* node) {
+  ImportHtmlContext* context = state != nullptr ? WriterImportContext(state->writer.importContext) : nullptr;
+  if (context == nullptr) return lib::kMissing;
+  return CalcFontFromHTML(state, context, reinterpret_cast<HtmlNode*>(const_cast<ImportHtmlNode*>(node)));
+}
+
+}  // namespace
+
+void InstallImportTextFont() { InstallImportTextFontHook(&BuilderTextFont); }
+
+Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, HtmlNode* textNode) {
+  if (context == nullptr) return 0;
+  std::uint8_t ownHeader[8] = {0x85, 0xFF, 8, 0};
+  std::uint8_t* header = TextHeader(state, ownHeader);
+  Status status = 0;
+  if (textNode != nullptr && textNode->end != 0 && textNode->end > textNode->start) {
+    FontWork w{state, context, ContextNode(context, textNode), FontId{}, false, ColourRecord(), false};
+    std::uint16_t savedLevel = 0;
+    if (context->fixedFontMode != 0) {
+      w.font = context->fixedFont;
+      if (context->fixedRgb != 0) w.record.Prepare(kColorRgb, context->fixedRgb);
+    } else {
+      savedLevel = context->fontLevel;
+      context->fontLevel = 0;
+      ComputeFont(w);
+    }
+    bool dropped = BlankAfterStyledRun(context, textNode, Text(context, textNode));
+    if (!dropped) status = WriteRun(w, textNode, header, &dropped);
+    if (!dropped) {
+      context->fontLevel = std::min<std::uint16_t>(context->fontLevel, 9);
+      if (context->fontLevel != 0) {
+        context->fontStack[context->fontLevel] = w.font;
+        context->fontLevel = std::min<std::uint16_t>(savedLevel, 9);
+        WriteFontId(header + 4, context->fontStack[context->fontLevel]);
+      }
+    }
+  }
+  WriteFontId(header + 4, DefaultFont(context));
+  return status;
+}
+
+}  // namespace vorta
