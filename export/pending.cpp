@@ -1,5 +1,8 @@
-// Stand-ins for the MIME conversion entries that are not built yet.
+// Stand-ins for the MIME export's image and attachment stages that are not built yet.
 #include "export/pending.h"
+
+#include "foundation/base/status.h"
+#include "platform/core/log.h"
 
 namespace vorta {
 

@@ -132,10 +132,18 @@ TEST_F(TableGridTest, ColumnWidths) {
   EXPECT_EQ(state->columnWidthAtLevel[0][2], 3789);
 
   state->tableWidthAtLevel[0] = 10000;
+  table = Page("<table width=50%><colgroup><col width=50%><col width='50%'></colgroup>"
+               "<tr><td width=1in>a</td><td>b</td></tr></table>",
+               "table");
+  CalcColumnWidthsFromHTML(&context, table, 2);
+  EXPECT_EQ(state->columnWidthAtLevel[0][0], 5000) << "every column defined: the rows are not read";
+  EXPECT_EQ(state->columnWidthAtLevel[0][1], 5000);
+
+  // Columns outside a colgroup define nothing; the first row's cell does.
   table = Page("<table width=50%><col width=50%><col width='50%'><tr><td width=1in>a</td><td>b</td></tr></table>",
                "table");
   CalcColumnWidthsFromHTML(&context, table, 2);
-  EXPECT_EQ(state->columnWidthAtLevel[0][0], 5000);
+  EXPECT_EQ(state->columnWidthAtLevel[0][0], 1440);
   EXPECT_EQ(state->columnWidthAtLevel[0][1], 5000);
 
   state->tableWidthAtLevel[0] = 6000;
