@@ -55,9 +55,10 @@ bool TooLong(std::span<const std::uint8_t> value, const MimePartView& part) {
 // nothing.
 std::string PlatformName(KeldoSession* session, std::string_view name) {
   char converted[kConvertedNameMax + 1] = {};
-  const std::uint16_t length =
-      ConvertFromCharset(session, name.data(), static_cast<std::uint16_t>(std::min(name.size(), kConvertedNameMax)),
-                         converted, sizeof converted, kUtf8Id);
+  // The converter measures its source up to a terminator.
+  const std::string source(name.substr(0, kConvertedNameMax));
+  const std::uint16_t length = ConvertFromCharset(session, source.c_str(), static_cast<std::uint16_t>(source.size()),
+                                                  converted, sizeof converted, kUtf8Id);
   return length > 0 ? std::string(converted, length) : std::string(name);
 }
 

@@ -17,6 +17,8 @@
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
 
 namespace vorta::fuzz {
 
@@ -65,6 +67,11 @@ inline DbHandle Database(const char* file) {
   DataDirectory();
   DbHandle db = 0;
   if (DbCreate(file, "Fuzz") != 0 || DbOpen(file, &db) != 0) std::abort();
+  // Exit handlers and statics end in the reverse order of their making, so
+  // the tables a note uses must exist before the handler that closes every
+  // note: one is made, given an item and closed first.
+  NoteHandle first = 0;
+  if (NoteCreate(db, &first) != 0 || ItemSetText(first, "Fuzz", "x") != 0 || NoteClose(first) != 0) std::abort();
   std::atexit([] { DbCloseAll(); });
   return db;
 }
