@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/feature_counts.h"
 #include "collection/form_lookup.h"
 #include "foundation/base/status.h"
 #include "script/error_table.h"
@@ -207,6 +208,46 @@ TEST_F(CollectionMethods, RenderWithForm) {
   Renders().clear();
   ASSERT_TRUE(HtmlFile("coll.html", "RenderWithForm='Yes'"));
   EXPECT_EQ(Renders().size(), 2u);
+}
+
+// 'N' leaves a counter alone; every counter, RowHeights too, is read from
+// its variable and written back when a document had a feature.
+TEST_F(CollectionMethods, RenderingImprovedWritesEveryCounterBack) {
+  constexpr std::size_t kDoclinks = 0;
+  constexpr std::size_t kHorizontalRules = 3;
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db_, &note), 0);
+  std::vector<std::uint8_t> body = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'a', 'b', 'c', 'd'};
+  for (const std::uint16_t sig : {0xFF92, 0xFF92, 0xFFC9, 0xFFC9}) {
+    const std::uint8_t r[16] = {static_cast<std::uint8_t>(sig & 0xFF), static_cast<std::uint8_t>(sig >> 8), 16, 0};
+    body.insert(body.end(), r, r + sizeof r);
+  }
+  ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, body.data(), static_cast<std::uint32_t>(body.size())), 0);
+  ASSERT_EQ(NoteUpdate(note, 0), 0);
+  ASSERT_NE(CollectionAddDocument(c_, note), 0);
+  NoteClose(note);
+  Add({{"Subject", "plain"}});
+
+  std::vector<LsxValue> counters(kRenderingFeatureCount);
+  std::vector<LsxValue> args(2 + kRenderingFeatureCount);
+  LsxClear(args[0]);
+  args[1] = Text("Filter='NNY'");
+  for (std::size_t k = 0; k < kRenderingFeatureCount; ++k) {
+    LsxSetLong(counters[k], static_cast<std::int32_t>(100 + k));
+    args[2 + k].type = static_cast<std::uint16_t>(lsx_type::kByRef | lsx_type::kLong);
+    args[2 + k].v.ref = &counters[k];
+  }
+  LsxMethodCall call = Call(2874, args);
+  ASSERT_EQ(c_->ExecuteMethod(&call), 0);
+  ASSERT_EQ(args[0].type, lsx_type::kLong);
+  EXPECT_EQ(args[0].v.longValue, 1);
+  for (std::size_t k = 0; k < kRenderingFeatureCount; ++k) {
+    ASSERT_EQ(counters[k].type, lsx_type::kLong) << k;
+    const std::int32_t added = k == kHorizontalRules ? 2 : 0;
+    EXPECT_EQ(counters[k].v.longValue, static_cast<std::int32_t>(100 + k) + added) << k;
+  }
+  // Doclinks were there but filtered out.
+  EXPECT_EQ(counters[kDoclinks].v.longValue, 100);
 }
 
 }  // namespace

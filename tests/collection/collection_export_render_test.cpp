@@ -1,6 +1,7 @@
 // The collection's HTML export through the library's own document
 // exporter: the pages are checked by html5lib and xmllint, and every link
-// of a table of contents names a file the export wrote.
+// of a table of contents names a file the export wrote; the MHT and EML
+// files parse as messages without a defect.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -139,6 +140,33 @@ TEST_F(CollectionRender, CombinedDocumentAsXhtml) {
   EXPECT_NE(page.find("href=\"#capsuleDoc3\""), std::string::npos) << page.substr(0, 3000);
   EXPECT_NE(page.find("<div id='DcapsuleDoc2'>"), std::string::npos);
   Xml("out\\all.xhtml");
+}
+
+// Each document's message parses with Python's email parser (policy=default)
+// without a defect in the message or any part.
+TEST_F(CollectionRender, MhtAndEmlFilesParseWithoutDefects) {
+  const std::vector<std::string> unids = AddDocuments(2);
+  struct Case {
+    const char* target;
+    bool mht;
+  };
+  for (const Case& t : {Case{"out\\mail.mht", true}, Case{"out\\mail.eml", false}}) {
+    Calls().clear();
+    c_->status = 0;
+    const bool ok = t.mht ? ExportCollectionToMhtFile(c_, t.target, "", "HTML", "", 0, "", 0, 0, nullptr, nullptr)
+                          : ExportCollectionToEmlFile(c_, t.target, "", "HTML", "", 0, "", 0, 0, nullptr, nullptr);
+    EXPECT_TRUE(ok) << t.target << " status " << c_->status;
+    const std::string extension = t.mht ? ".mht" : ".eml";
+    for (const std::string& unid : unids) {
+      const std::string name = "out\\mail_" + unid + extension;
+      const std::string text = Read(name);
+      ASSERT_FALSE(text.empty()) << name;
+      std::string out;
+      EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " VORTA_MIME_CHECK " message " + Quoted(Host(name)), &out), 0)
+          << name << "\n" << out << "\n" << text.substr(0, 3000);
+      EXPECT_NE(out.find("text/html"), std::string::npos) << out;
+    }
+  }
 }
 
 }  // namespace
