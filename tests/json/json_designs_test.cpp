@@ -17,6 +17,7 @@
 #include "platform/ods/view_format.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/view/view_index.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "tests/json/json_fixture.h"
@@ -135,6 +136,21 @@ TEST_F(JsonFields, LinesOfValuesOnADocument) {
   EXPECT_EQ(All(chunk), "First Name: Ann Ok? True N: 2.5 Address (Street): Main");
 }
 
+TEST_F(JsonFields, LabelsOfInnerMembers) {
+  const std::pair<const char*, const char*> rows[] = {
+      {R"({"address":{"street":"x"}})", "Address (Street):"},
+      {R"({"billing_address":{"postalCode":"x"}})", "Billing address (Postal Code):"},
+      {R"({"$Ref":{"Account__c":"x"}})", "Ref (Account):"},
+  };
+  for (const auto& [json, label] : rows) {
+    SCOPED_TRACE(json);
+    KeldoRTChunk* chunk = Target(false);
+    Lay(chunk, json, "AsTable=Yes");
+    EXPECT_EQ(Cell(chunk, "Row 1; Column 1"), label);
+    EXPECT_EQ(Cell(chunk, "Row 1; Column 2"), "x");
+  }
+}
+
 TEST_F(JsonFields, VerticalTableOfValues) {
   KeldoRTChunk* chunk = Target(false);
   Lay(chunk, R"({"first_name":"Ann","Account__c":7,"ok":false})", "AsTable=Yes");
@@ -224,6 +240,39 @@ struct ViewRead {
 
 class JsonViews : public JsonDesigns {
  protected:
+  // A saved document of `form` with `key` as its "Key".
+  void Doc(const char* form, const char* key) {
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteCreate(db_, &note), 0);
+    ASSERT_EQ(ItemSetText(note, "Form", form), 0);
+    ASSERT_EQ(ItemSetText(note, "Key", key), 0);
+    ASSERT_EQ(NoteUpdate(note, 0), 0);
+    NoteClose(note);
+  }
+  // The "Key" of each document the view lists, in the index's order.
+  std::vector<std::string> Listed(const char* name) {
+    NoteId view = 0;
+    std::vector<std::string> out;
+    if (OpenViewByName(session(), db_, name, nullptr, &view, 1, 0, nullptr) != 0) return out;
+    ViewIndexHandle index = 0;
+    EXPECT_EQ(ViewIndexOpen(db_, db_, view, 0, &index), 0);
+    std::uint32_t position = 1;
+    NoteId ids[64];
+    std::uint32_t returned = 0;
+    std::uint16_t signal = 0;
+    EXPECT_EQ(ViewIndexRead(index, &position, 64, ids, &returned, &signal), 0);
+    for (std::uint32_t i = 0; i < returned; ++i) {
+      NoteHandle note = 0;
+      char key[32] = {};
+      if (NoteOpen(db_, ids[i], 0, &note) == 0) {
+        ItemGetText(note, "Key", key, sizeof key);
+        NoteClose(note);
+      }
+      out.push_back(key);
+    }
+    ViewIndexClose(index);
+    return out;
+  }
   Status Make(const char* name, const std::string& json, const char* options) {
     const JsonPtr root = ParseJson(json);
     EXPECT_NE(root, nullptr) << json;
@@ -343,6 +392,20 @@ TEST_F(JsonViews, UnsafeNamesAreNotCompiled) {
   MemUnlock(text);
   MemFree(text);
   EXPECT_EQ(selection, "SELECT Form = \"My\\\"Form\"");
+}
+
+TEST_F(JsonViews, TheIndexListsTheFormsDocumentsByTheKey) {
+  Doc("Order", "b");
+  Doc("Memo", "a");
+  Doc("Order", "c");
+  Doc("Order", "a");
+  Doc("Order\"X", "d");
+  ASSERT_EQ(Make("ByKey", R"({"Title":"t","Key":"k"})", "Key=Key Form=Order"), 0);
+  EXPECT_EQ(Listed("ByKey"), (std::vector<std::string>{"a", "b", "c"}));
+  // The first column is the key when none is named; Form= holding a quote
+  // selects that form alone.
+  ASSERT_EQ(Make("Quoted", R"({"Key":"k"})", "Form='Order\"X'"), 0);
+  EXPECT_EQ(Listed("Quoted"), (std::vector<std::string>{"d"}));
 }
 
 TEST_F(JsonViews, AnExistingViewStaysAsItIs) {
