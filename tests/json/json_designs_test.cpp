@@ -151,6 +151,92 @@ TEST_F(JsonFields, LabelsOfInnerMembers) {
   }
 }
 
+// The vertical table's cells and fonts in data and design mode: labels in
+// column 1 take TitleFont=, then C1's TextFont=, then Font=, then bold;
+// values and fields inside column 2 take ColumnFont=, then C2's TextFont=,
+// then Font=, then plain.
+TEST_F(JsonFields, VerticalTableCellsAndFonts) {
+  struct Row {
+    const char* label;
+    const char* options;
+    const char* c1;
+    const char* c2;
+    const char* titleFont;
+    const char* valueFont;
+  };
+  const Row rows[] = {
+      {"defaults", "", "", "", "Bold #000000 10pt Default Sans Serif", "Plain #000000 10pt Default Sans Serif"},
+      {"TitleFont=", "TitleFont='Italic 12pt'", "", "", "Italic #000000 12pt Default Sans Serif",
+       "Plain #000000 10pt Default Sans Serif"},
+      {"C1 TextFont=", "", "TextFont='Bold 14pt'", "", "Bold #000000 14pt Default Sans Serif",
+       "Plain #000000 10pt Default Sans Serif"},
+      {"Font= for both", "Font='Italic 8pt'", "", "", "Italic #000000 8pt Default Sans Serif",
+       "Italic #000000 8pt Default Sans Serif"},
+      {"TitleFont= before C1 and Font=", "TitleFont='Plain 12pt' Font='Italic 8pt'", "TextFont='Bold 14pt'", "",
+       "Plain #000000 12pt Default Sans Serif", "Italic #000000 8pt Default Sans Serif"},
+      {"C1 before Font=", "Font='Italic 8pt'", "TextFont='Bold 14pt'", "", "Bold #000000 14pt Default Sans Serif",
+       "Italic #000000 8pt Default Sans Serif"},
+      {"C2 TextFont=", "", "", "TextFont='Bold 9pt'", "Bold #000000 10pt Default Sans Serif",
+       "Bold #000000 9pt Default Sans Serif"},
+      {"ColumnFont= before C2", "ColumnFont='Italic 11pt'", "", "TextFont='Bold 9pt'",
+       "Bold #000000 10pt Default Sans Serif", "Italic #000000 11pt Default Sans Serif"},
+  };
+  // The font of a target. The cell's own first run keeps the column's font,
+  // so a value is read at the first text run that holds it; a field's font
+  // has no reader, so in design mode only the labels' fonts are checked.
+  const auto font = [](KeldoRTChunk* chunk, const std::string& definition, std::string* text = nullptr) {
+    KeldoRTChunk* c = CreateItemChunk(chunk->item, ("Table 1; " + definition).c_str());
+    if (c == nullptr) return std::string("<none>");
+    char buffer[128] = {};
+    KeldoRTChunk::GetPropertyText(c, "Font", buffer, sizeof buffer);
+    if (text != nullptr) *text = TextOf(c);
+    c->Destroy(1);
+    return std::string(buffer);
+  };
+  const auto valueFont = [&](KeldoRTChunk* chunk, int row) {
+    const std::string cell = "Row " + std::to_string(row) + "; Inside Column 2; ";
+    for (int run = 1; run <= 4; ++run) {
+      std::string text;
+      const std::string f = font(chunk, cell + "Text " + std::to_string(run), &text);
+      if (!text.empty()) return f;
+    }
+    return std::string("<no value run>");
+  };
+  for (const bool design : {false, true}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(design ? "design, " : "data, ") + r.label);
+      KeldoRTChunk* chunk = Target(design);
+      Lay(chunk, R"({"first_name":"Ann","ok":true})", (std::string("AsTable=Yes ") + r.options).c_str(), r.c1, r.c2);
+      EXPECT_EQ(chunk->status, 0);
+      KeldoRTChunk* table = CreateItemChunk(chunk->item, "Table 1");
+      ASSERT_NE(table, nullptr);
+      EXPECT_EQ(KeldoRTChunk::GetCount(table, "Row"), 2);
+      EXPECT_EQ(KeldoRTChunk::GetCount(table, "Column"), 2);
+      table->Destroy(1);
+      KeldoRTChunk* all = CreateItemChunk(chunk->item, "Everything");
+      EXPECT_EQ(KeldoRTChunk::GetCount(all, "Table"), 1);
+      all->Destroy(1);
+      EXPECT_EQ(Cell(chunk, "Row 1; Column 1"), "First name:");
+      EXPECT_EQ(Cell(chunk, "Row 2; Column 1"), "Ok?");
+      EXPECT_EQ(font(chunk, "Row 1; Column 1"), r.titleFont);
+      EXPECT_EQ(font(chunk, "Row 2; Column 1"), r.titleFont);
+      if (design) {
+        for (const char* cell : {"Row 1; Inside Column 2", "Row 2; Inside Column 2"}) {
+          KeldoRTChunk* c = CreateItemChunk(chunk->item, (std::string("Table 1; ") + cell).c_str());
+          ASSERT_NE(c, nullptr);
+          EXPECT_EQ(KeldoRTChunk::GetCount(c, "Field"), 1) << cell;
+          c->Destroy(1);
+        }
+      } else {
+        EXPECT_EQ(Cell(chunk, "Row 1; Column 2"), "Ann");
+        EXPECT_EQ(Cell(chunk, "Row 2; Column 2"), "True");
+        EXPECT_EQ(valueFont(chunk, 1), r.valueFont);
+        EXPECT_EQ(valueFont(chunk, 2), r.valueFont);
+      }
+    }
+  }
+}
+
 TEST_F(JsonFields, VerticalTableOfValues) {
   KeldoRTChunk* chunk = Target(false);
   Lay(chunk, R"({"first_name":"Ann","Account__c":7,"ok":false})", "AsTable=Yes");
