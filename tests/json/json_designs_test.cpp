@@ -17,6 +17,7 @@
 #include "platform/ods/view_format.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/view/view_index.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "tests/json/json_fixture.h"
@@ -135,6 +136,107 @@ TEST_F(JsonFields, LinesOfValuesOnADocument) {
   EXPECT_EQ(All(chunk), "First Name: Ann Ok? True N: 2.5 Address (Street): Main");
 }
 
+TEST_F(JsonFields, LabelsOfInnerMembers) {
+  const std::pair<const char*, const char*> rows[] = {
+      {R"({"address":{"street":"x"}})", "Address (Street):"},
+      {R"({"billing_address":{"postalCode":"x"}})", "Billing address (Postal Code):"},
+      {R"({"$Ref":{"Account__c":"x"}})", "Ref (Account):"},
+  };
+  for (const auto& [json, label] : rows) {
+    SCOPED_TRACE(json);
+    KeldoRTChunk* chunk = Target(false);
+    Lay(chunk, json, "AsTable=Yes");
+    EXPECT_EQ(Cell(chunk, "Row 1; Column 1"), label);
+    EXPECT_EQ(Cell(chunk, "Row 1; Column 2"), "x");
+  }
+}
+
+// The vertical table's cells and fonts in data and design mode: labels in
+// column 1 take TitleFont=, then C1's TextFont=, then Font=, then bold;
+// values and fields inside column 2 take ColumnFont=, then C2's TextFont=,
+// then Font=, then plain.
+TEST_F(JsonFields, VerticalTableCellsAndFonts) {
+  struct Row {
+    const char* label;
+    const char* options;
+    const char* c1;
+    const char* c2;
+    const char* titleFont;
+    const char* valueFont;
+  };
+  const Row rows[] = {
+      {"defaults", "", "", "", "Bold #000000 10pt Default Sans Serif", "Plain #000000 10pt Default Sans Serif"},
+      {"TitleFont=", "TitleFont='Italic 12pt'", "", "", "Italic #000000 12pt Default Sans Serif",
+       "Plain #000000 10pt Default Sans Serif"},
+      {"C1 TextFont=", "", "TextFont='Bold 14pt'", "", "Bold #000000 14pt Default Sans Serif",
+       "Plain #000000 10pt Default Sans Serif"},
+      {"Font= for both", "Font='Italic 8pt'", "", "", "Italic #000000 8pt Default Sans Serif",
+       "Italic #000000 8pt Default Sans Serif"},
+      {"TitleFont= before C1 and Font=", "TitleFont='Plain 12pt' Font='Italic 8pt'", "TextFont='Bold 14pt'", "",
+       "Plain #000000 12pt Default Sans Serif", "Italic #000000 8pt Default Sans Serif"},
+      {"C1 before Font=", "Font='Italic 8pt'", "TextFont='Bold 14pt'", "", "Bold #000000 14pt Default Sans Serif",
+       "Italic #000000 8pt Default Sans Serif"},
+      {"C2 TextFont=", "", "", "TextFont='Bold 9pt'", "Bold #000000 10pt Default Sans Serif",
+       "Bold #000000 9pt Default Sans Serif"},
+      {"ColumnFont= before C2", "ColumnFont='Italic 11pt'", "", "TextFont='Bold 9pt'",
+       "Bold #000000 10pt Default Sans Serif", "Italic #000000 11pt Default Sans Serif"},
+  };
+  // The font of a target. The cell's own first run keeps the column's font,
+  // so a value is read at the first text run that holds it; a field's font
+  // has no reader, so in design mode only the labels' fonts are checked.
+  const auto font = [](KeldoRTChunk* chunk, const std::string& definition, std::string* text = nullptr) {
+    KeldoRTChunk* c = CreateItemChunk(chunk->item, ("Table 1; " + definition).c_str());
+    if (c == nullptr) return std::string("<none>");
+    char buffer[128] = {};
+    KeldoRTChunk::GetPropertyText(c, "Font", buffer, sizeof buffer);
+    if (text != nullptr) *text = TextOf(c);
+    c->Destroy(1);
+    return std::string(buffer);
+  };
+  const auto valueFont = [&](KeldoRTChunk* chunk, int row) {
+    const std::string cell = "Row " + std::to_string(row) + "; Inside Column 2; ";
+    for (int run = 1; run <= 4; ++run) {
+      std::string text;
+      const std::string f = font(chunk, cell + "Text " + std::to_string(run), &text);
+      if (!text.empty()) return f;
+    }
+    return std::string("<no value run>");
+  };
+  for (const bool design : {false, true}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(design ? "design, " : "data, ") + r.label);
+      KeldoRTChunk* chunk = Target(design);
+      Lay(chunk, R"({"first_name":"Ann","ok":true})", (std::string("AsTable=Yes ") + r.options).c_str(), r.c1, r.c2);
+      EXPECT_EQ(chunk->status, 0);
+      KeldoRTChunk* table = CreateItemChunk(chunk->item, "Table 1");
+      ASSERT_NE(table, nullptr);
+      EXPECT_EQ(KeldoRTChunk::GetCount(table, "Row"), 2);
+      EXPECT_EQ(KeldoRTChunk::GetCount(table, "Column"), 2);
+      table->Destroy(1);
+      KeldoRTChunk* all = CreateItemChunk(chunk->item, "Everything");
+      EXPECT_EQ(KeldoRTChunk::GetCount(all, "Table"), 1);
+      all->Destroy(1);
+      EXPECT_EQ(Cell(chunk, "Row 1; Column 1"), "First name:");
+      EXPECT_EQ(Cell(chunk, "Row 2; Column 1"), "Ok?");
+      EXPECT_EQ(font(chunk, "Row 1; Column 1"), r.titleFont);
+      EXPECT_EQ(font(chunk, "Row 2; Column 1"), r.titleFont);
+      if (design) {
+        for (const char* cell : {"Row 1; Inside Column 2", "Row 2; Inside Column 2"}) {
+          KeldoRTChunk* c = CreateItemChunk(chunk->item, (std::string("Table 1; ") + cell).c_str());
+          ASSERT_NE(c, nullptr);
+          EXPECT_EQ(KeldoRTChunk::GetCount(c, "Field"), 1) << cell;
+          c->Destroy(1);
+        }
+      } else {
+        EXPECT_EQ(Cell(chunk, "Row 1; Column 2"), "Ann");
+        EXPECT_EQ(Cell(chunk, "Row 2; Column 2"), "True");
+        EXPECT_EQ(valueFont(chunk, 1), r.valueFont);
+        EXPECT_EQ(valueFont(chunk, 2), r.valueFont);
+      }
+    }
+  }
+}
+
 TEST_F(JsonFields, VerticalTableOfValues) {
   KeldoRTChunk* chunk = Target(false);
   Lay(chunk, R"({"first_name":"Ann","Account__c":7,"ok":false})", "AsTable=Yes");
@@ -224,6 +326,39 @@ struct ViewRead {
 
 class JsonViews : public JsonDesigns {
  protected:
+  // A saved document of `form` with `key` as its "Key".
+  void Doc(const char* form, const char* key) {
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteCreate(db_, &note), 0);
+    ASSERT_EQ(ItemSetText(note, "Form", form), 0);
+    ASSERT_EQ(ItemSetText(note, "Key", key), 0);
+    ASSERT_EQ(NoteUpdate(note, 0), 0);
+    NoteClose(note);
+  }
+  // The "Key" of each document the view lists, in the index's order.
+  std::vector<std::string> Listed(const char* name) {
+    NoteId view = 0;
+    std::vector<std::string> out;
+    if (OpenViewByName(session(), db_, name, nullptr, &view, 1, 0, nullptr) != 0) return out;
+    ViewIndexHandle index = 0;
+    EXPECT_EQ(ViewIndexOpen(db_, db_, view, 0, &index), 0);
+    std::uint32_t position = 1;
+    NoteId ids[64];
+    std::uint32_t returned = 0;
+    std::uint16_t signal = 0;
+    EXPECT_EQ(ViewIndexRead(index, &position, 64, ids, &returned, &signal), 0);
+    for (std::uint32_t i = 0; i < returned; ++i) {
+      NoteHandle note = 0;
+      char key[32] = {};
+      if (NoteOpen(db_, ids[i], 0, &note) == 0) {
+        ItemGetText(note, "Key", key, sizeof key);
+        NoteClose(note);
+      }
+      out.push_back(key);
+    }
+    ViewIndexClose(index);
+    return out;
+  }
   Status Make(const char* name, const std::string& json, const char* options) {
     const JsonPtr root = ParseJson(json);
     EXPECT_NE(root, nullptr) << json;
@@ -343,6 +478,20 @@ TEST_F(JsonViews, UnsafeNamesAreNotCompiled) {
   MemUnlock(text);
   MemFree(text);
   EXPECT_EQ(selection, "SELECT Form = \"My\\\"Form\"");
+}
+
+TEST_F(JsonViews, TheIndexListsTheFormsDocumentsByTheKey) {
+  Doc("Order", "b");
+  Doc("Memo", "a");
+  Doc("Order", "c");
+  Doc("Order", "a");
+  Doc("Order\"X", "d");
+  ASSERT_EQ(Make("ByKey", R"({"Title":"t","Key":"k"})", "Key=Key Form=Order"), 0);
+  EXPECT_EQ(Listed("ByKey"), (std::vector<std::string>{"a", "b", "c"}));
+  // The first column is the key when none is named; Form= holding a quote
+  // selects that form alone.
+  ASSERT_EQ(Make("Quoted", R"({"Key":"k"})", "Form='Order\"X'"), 0);
+  EXPECT_EQ(Listed("Quoted"), (std::vector<std::string>{"d"}));
 }
 
 TEST_F(JsonViews, AnExistingViewStaysAsItIs) {
