@@ -9,6 +9,7 @@
 #include "foundation/base/datetext.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "foundation/data/database.h"
 #include "platform/time/timedate.h"
 
@@ -75,8 +76,8 @@ void ReportDataExportFailure(ExportStretch stretch, const ExportFailure& f) {
   const char* unid = f.unid != nullptr ? f.unid : "";
   const char* item = f.itemName != nullptr ? f.itemName : "";
   if (f.errorMarker != nullptr) *f.errorMarker = kExportErrorMarker;
-  if (t.unidInLog) LogMessage(257, t.platformLog, Label(f.collection), item, t.line, unid);
-  else LogMessage(257, t.platformLog, Label(f.collection), item, t.line);
+  if (t.unidInLog) LogMessage(lib::kInvalid, t.platformLog, Label(f.collection), item, t.line, unid);
+  else LogMessage(lib::kInvalid, t.platformLog, Label(f.collection), item, t.line);
   KeldoSession* session = f.collection != nullptr ? f.collection->session() : nullptr;
   char local[kSessionTextSize];
   char* message = session != nullptr ? session->OptionText : local;
@@ -93,7 +94,7 @@ void ReportDataExportFailure(ExportStretch stretch, const ExportFailure& f) {
     if (f.renderedHtml != nullptr) std::string().swap(*f.renderedHtml);
   }
   CleanUp(f);
-  if (f.collection != nullptr && f.collection->status == 0) f.collection->status = 257;
+  if (f.collection != nullptr && f.collection->status == 0) f.collection->status = lib::kInvalid;
 }
 
 }  // namespace vorta

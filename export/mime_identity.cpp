@@ -12,6 +12,7 @@
 #include "export/mime_write.h"
 #include "files/attachments.h"
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/status.h"
 #include "platform/core/settings.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
@@ -161,7 +162,7 @@ MimeStep WriteMessageIdentity(MimeState& s) {
     EnsureInternetDomain(s.session);
     WriteMessageIdItem(s);
     if (ItemExists(s.item->noteHandle, s.outputName) && !MimeOptionYes(s, "Overwrite=")) {
-      s.item->lastStatus = 260;
+      s.item->lastStatus = 260;  // the target item is there and may not be overwritten
       s.item->errorToRaise = script_error::kApiError;
       return MimeStep::kStop;
     }

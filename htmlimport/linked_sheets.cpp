@@ -25,7 +25,6 @@ constexpr std::size_t kPendingSize = 2048;   // the accumulation buffer
 constexpr std::size_t kFeedAtBlank = 2000;   // pending count that feeds at the next blank
 constexpr std::size_t kChunkSize = 2048;     // package chunks and file lines
 constexpr std::size_t kShortChunk = 100;
-constexpr Status kCannotOpen = 259;
 
 // The pending cleaned text and the cleaning flags; all reset at each feed.
 class SheetFeeder {
@@ -132,7 +131,7 @@ Status FilePath(const ImportHtmlContext* context, std::string_view link, char** 
   if ((context->importFlags & import_html::kEditorFlag) != 0 && link.starts_with("../../")) link.remove_prefix(5);
   else if (link.starts_with("../")) link.remove_prefix(3);
   const std::string_view base(context->basePath, strnlen(context->basePath, sizeof context->basePath));
-  if (StartsNoCase(link, "http") || (!IsAbsolute(link) && !IsAbsolute(base))) return kCannotOpen;
+  if (StartsNoCase(link, "http") || (!IsAbsolute(link) && !IsAbsolute(base))) return lib::kBadTarget;
   const bool own = IsAbsolute(link);
   const std::size_t length = own ? link.size() : base.size() + link.size();
   char* block = static_cast<char*>(
@@ -152,7 +151,7 @@ Status LoadFromFile(ImportHtmlContext* context, const char* href) {
   std::FILE* raw = nullptr;
   const Status opened = OsOpenFile(path, "r", &raw);
   KeldoFree(context->session, __LINE__, "html", path);
-  if (opened != 0 || raw == nullptr) return kCannotOpen;
+  if (opened != 0 || raw == nullptr) return lib::kBadTarget;
   const OsFilePtr file(raw);
   SheetFeeder feeder(context, SheetSource::File);
   char line[kChunkSize];
@@ -183,7 +182,7 @@ Status LoadLinkedStyleSheet(ImportHtmlContext* context, HtmlNode* link) {
   const char* rel = GetNodeAttributeValue(link, "rel");
   if (rel != nullptr && !AsciiEqualNoCase(rel, "stylesheet")) return 0;
   const char* href = GetNodeAttributeValue(link, "href");
-  if (href == nullptr) return kCannotOpen;
+  if (href == nullptr) return lib::kBadTarget;
   KeldoSession* session = context->session;
   ZipStorage* archive = session != nullptr && session->state != nullptr ? session->state->packageArchive : nullptr;
   if (archive != nullptr && !IsWebAddress(href)) return LoadFromPackage(context, archive, href);
