@@ -142,6 +142,24 @@ struct ImportHtmlContext {
   // The chunk item's record source of the item import.
   ParsedItem* itemSource = nullptr;
   std::uint32_t itemSourcePosition = 0;
+  // The drivers, the head pre-pass and the MIME body's images.
+  // (end of block)
+
+  // The converter's frame, text, blocks and fonts.
+  // (end of block)
+
+  // Headings, lists, sections and pass-through HTML.
+  // (end of block)
+
+  // Tables, cells and rules.
+  // (end of block)
+
+  // Links.
+  // (end of block)
+
+  // Images and image maps.
+  // (end of block)
+
   // What the element builders see of the import while it drives them.
   ImportBuilderView builder;
 };

@@ -4,6 +4,7 @@
 #include "htmlimport/pending.h"
 
 #include "foundation/base/status.h"
+#include "htmlimport/import_context.h"
 #include "platform/core/log.h"
 
 namespace vorta {
@@ -33,6 +34,10 @@ Status ImportParsedHtml(const char*, OperationState*, ImportHtmlContext*) { retu
 Status ImportParsedXPage(const char*, ImportHtmlContext*) { return NotBuilt("Copying XPage dependencies"); }
 Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext*, ImportHtmlContext*, const MimeBodyLinks&) {
   return NotBuilt("Rewriting the links of a MIME body");
+}
+
+void ConvertHtmlTree(OperationState*, ImportHtmlContext* context, HtmlNode*, std::uint16_t) {
+  context->lastStatus = static_cast<std::uint16_t>(NotBuilt("Converting HTML into rich text"));
 }
 
 Status ConvertHtmlAnchor(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {

@@ -48,6 +48,10 @@ Status RewriteParsedHtml(std::uint32_t zero, ImportHtmlContext* conversion, Impo
                          const MimeBodyLinks& links);
 // Style-sheet text into the context's rule store.
 
+// The converter: first and its following siblings, with their children,
+// into the import's record chain. Records its status in the context.
+void ConvertHtmlTree(OperationState* state, ImportHtmlContext* context, HtmlNode* first, std::uint16_t level);
+
 // Element handlers.
 Status ConvertHtmlAnchor(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t level);
 Status ConvertHtmlImage(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t sequence);
