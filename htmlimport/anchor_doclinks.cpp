@@ -242,7 +242,8 @@ bool PathDocumentLink(AnchorWork& w, Status* status) {
   ReadViewAndNote(w, rest, true, link);
 
   const HtmlNode* first = w.node->content;
-  const bool withText = first != nullptr && !ElementNamed(first, "img");
+  const bool image = first != nullptr && ElementNamed(first, "img");
+  const bool withText = first != nullptr && !image;
   if (withText) {
     link.kind = kKindText;
     link.text = w.linkText;
@@ -252,10 +253,11 @@ bool PathDocumentLink(AnchorWork& w, Status* status) {
   link.anchor = w.fragment;
   *status = WriteDocLink(w, link);
   // A link with its text is closed here; one without draws the link's
-  // icon in place of the anchor's image.
+  // icon in place of the anchor's image. Only that image is skipped: the
+  // flag lasts until an image comes, which may be far after the link.
   c->hotspotOpen = 0;
   c->suppressAnchorText = withText ? 1 : c->suppressAnchorText;
-  c->skipNextImage = 1;
+  if (image) c->skipNextImage = 1;
   return true;
 }
 
@@ -325,7 +327,7 @@ bool RazizLink(AnchorWork& w, Status* status) {
   link.anchor = w.fragment;
   link.leaveOpen = true;
   *status = WriteDocLink(w, link);
-  c->skipNextImage = 1;
+  if (image) c->skipNextImage = 1;
   c->consumedTextNode = nullptr;
   return true;
 }
