@@ -142,6 +142,13 @@ const char* FindNoCase(std::string_view text, std::string_view word) {
   return nullptr;
 }
 
+std::string_view CutText(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t n = limit;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return text.substr(0, n != 0 ? n : limit);
+}
+
 bool HexDigitsAt(std::string_view text, std::size_t count) {
   if (text.size() < count) return false;
   for (std::size_t i = 0; i < count; ++i)

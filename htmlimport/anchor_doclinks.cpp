@@ -32,6 +32,9 @@ constexpr std::size_t kReplicaDigits = 16;
 constexpr char kZeroUnid[] = "00000000000000000000000000000000";
 constexpr char kNoServer[] = "*NONE*";
 constexpr char kPlaceholderText[] = "Link";
+// A pop-up the link records hold beside the link's other texts: a longer
+// link text or title is cut for it rather than losing the link.
+constexpr std::size_t kPopupMax = 1000;
 
 struct DocLink {
   char replica[kReplicaTextSize] = {};
@@ -65,7 +68,7 @@ class LinkFields {
   LinkFields& operator=(const LinkFields&) = delete;
   bool Set(const DocLink& link) {
     const std::string_view texts[kResultSlotCount] = {link.replica, link.view, link.note,
-                                                      link.popup != nullptr ? link.popup : "",
+                                                      CutText(link.popup != nullptr ? link.popup : "", kPopupMax),
                                                       link.hint != nullptr ? link.hint : "", link.anchor};
     for (int slot = 1; slot <= kResultSlotCount; ++slot) {
       ReleaseResultSlot(chunk_, slot);

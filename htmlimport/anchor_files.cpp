@@ -88,14 +88,6 @@ class OpenImageNote {
   FileLink& link_;
 };
 
-// At most `limit` bytes, not splitting a UTF-8 character.
-std::string CutText(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return std::string(text);
-  std::size_t n = limit;
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return std::string(text.substr(0, n != 0 ? n : limit));
-}
-
 std::string_view AfterLastSlash(std::string_view text) {
   const std::size_t slash = text.rfind('/');
   return slash == std::string_view::npos ? text : text.substr(slash + 1);
@@ -131,12 +123,12 @@ void TakeIconImage(AnchorWork& w, HtmlNode* image, FileLink& link) {
   }
   const char* alt = GetNodeAttributeValue(image, "alt");
   if (alt != nullptr && alt[0] != '\0' && link.fileName.rfind(link.display, 0) == 0)
-    link.display = CutText(alt, kDisplayNameMax);
+    link.display = std::string(CutText(alt, kDisplayNameMax));
 }
 
 std::string FirstText(const AnchorWork& w) {
   if (w.textNodes.empty()) return {};
-  return CutText(NodeSpan(w.context->lexer, w.textNodes.front()), kDisplayNameMax);
+  return std::string(CutText(NodeSpan(w.context->lexer, w.textNodes.front()), kDisplayNameMax));
 }
 
 // Input set -> the platform's, and, for another input set than UTF-8, on to
@@ -295,9 +287,9 @@ bool XPagesAttachment(AnchorWork& w, Status* status) {
   if (link.fileName.empty() ||
       (FindAttachmentByFileName(names, link.fileName.c_str()) == nullptr && !AttachedToNote(w, link.fileName)))
     return false;
-  if (w.title != nullptr && std::strchr(w.title, '.') != nullptr) link.display = CutText(w.title, kDisplayNameMax);
+  if (w.title != nullptr && std::strchr(w.title, '.') != nullptr) link.display = std::string(CutText(w.title, kDisplayNameMax));
   if (HtmlNode* image = FirstImage(w)) TakeIconImage(w, image, link);
-  if (link.display.empty()) link.display = CutText(link.fileName, kDisplayNameMax);
+  if (link.display.empty()) link.display = std::string(CutText(link.fileName, kDisplayNameMax));
   *status = WriteFileHotspot(w, link);
   return true;
 }
@@ -313,7 +305,7 @@ bool FileAttachment(AnchorWork& w, Status* status) {
   if (name.find_first_of("/\\") != std::string_view::npos || !AttachedToNote(w, name)) return false;
   FileLink link;
   link.fileName = std::string(name);
-  link.display = CutText(name, kDisplayNameMax);
+  link.display = std::string(CutText(name, kDisplayNameMax));
   if (HtmlNode* image = FirstImage(w)) TakeIconImage(w, image, link);
   else if (std::string text = FirstText(w); !text.empty()) link.display = std::move(text);
   *status = WriteFileHotspot(w, link);
@@ -347,7 +339,7 @@ bool ImageViewFile(AnchorWork& w, Status* status) {
   // A document that cannot be found or whose file cannot be copied leaves
   // the href to the URL link.
   if (key.empty() || !ResolveImageDocument(w, key, shown, link)) return false;
-  link.display = CutText(shown, kDisplayNameMax);
+  link.display = std::string(CutText(shown, kDisplayNameMax));
   if (std::string text = FirstText(w); !text.empty()) link.display = std::move(text);
   HtmlNode* image = FirstImage(w);
   if (image != nullptr) {

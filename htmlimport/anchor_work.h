@@ -56,6 +56,8 @@ Status WriteLinkTexts(AnchorWork& w, std::span<HtmlNode* const> nodes);
 Status AppendEmptyDefaultRun(AnchorWork& w);
 // Case-blind search; null when absent.
 const char* FindNoCase(std::string_view text, std::string_view word);
+// At most `limit` bytes of the text, not splitting a UTF-8 character.
+std::string_view CutText(std::string_view text, std::size_t limit);
 // 32 (or 16) hexadecimal digits at the start of `text`.
 bool HexDigitsAt(std::string_view text, std::size_t count);
 
