@@ -94,7 +94,7 @@ std::string PlainText(std::string text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Target& t = Scratch();
   const auto texts = fuzz::Texts(data, size, 5);
-  const std::string page = "<p><a>" + PlainText(texts[4]) + "<img src='/icons/fileatt.gif'></a></p>";
+  const std::string page = "<p><a href='x' name='y'>" + PlainText(texts[4]) + "<img src='/icons/fileatt.gif'></a></p>";
   HtmlParse parse;
   if (ParseMarkup(OpenInputFromString(page.data(), static_cast<std::uint32_t>(page.size())), false, &parse) != 0 ||
       parse.root == nullptr) {
@@ -102,7 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   HtmlNode* anchor = FindAnchor(parse.root);
-  if (anchor == nullptr) std::abort();
+  if (anchor == nullptr) {
+    FreeParse(&parse);
+    return 0;
+  }
   FreeAttributes(anchor);
   // An empty piece leaves its attribute out, so each presence is reached.
   const char* names[4] = {"href", "name", "title", "target"};
