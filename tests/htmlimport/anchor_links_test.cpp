@@ -277,6 +277,16 @@ TEST_F(AnchorLinksTest, LinkTextsAreWrittenOnceInTheirFonts) {
   ASSERT_NE(bold, nullptr);
   EXPECT_EQ(bold->data[5] & kAttrBold, kAttrBold);
   EXPECT_NE(First(0xAE), nullptr);  // closed here
+
+  // A text longer than the link records hold still makes the link: only
+  // its pop-up is cut.
+  TearDown();
+  SetUp();
+  const std::string words(6000, 'w');
+  ASSERT_EQ(Convert("<a href='#x'>" + words + "</a>"), 0);
+  const Link link = FirstLink();
+  EXPECT_EQ(link.kind, "doclink");
+  EXPECT_EQ(link.popup, words.substr(0, 1000));
 }
 
 TEST_F(AnchorLinksTest, NamedAnchors) {
