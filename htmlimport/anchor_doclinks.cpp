@@ -214,7 +214,8 @@ bool SameDocumentLink(AnchorWork& w, Status* status) {
   link.popup = popup.c_str();
   *status = WriteDocLink(w, link);
   w.context->hotspotOpen = 0;
-  w.context->suppressAnchorText = 1;
+  // A link that could not be written leaves its text to the converter.
+  if (*status == 0) w.context->suppressAnchorText = 1;
   return true;
 }
 
@@ -259,7 +260,7 @@ bool PathDocumentLink(AnchorWork& w, Status* status) {
   // icon in place of the anchor's image. Only that image is skipped: the
   // flag lasts until an image comes, which may be far after the link.
   c->hotspotOpen = 0;
-  c->suppressAnchorText = withText ? 1 : c->suppressAnchorText;
+  if (withText && *status == 0) c->suppressAnchorText = 1;
   if (image) c->skipNextImage = 1;
   return true;
 }
@@ -306,7 +307,6 @@ bool RazizLink(AnchorWork& w, Status* status) {
       link.kind = kKindText;
       link.text = NodeSpan(c->lexer, firstText);
       link.texts = std::span<HtmlNode* const>(w.textNodes.data(), 1);
-      c->suppressAnchorText = 1;
     }
   }
 
@@ -330,6 +330,7 @@ bool RazizLink(AnchorWork& w, Status* status) {
   link.anchor = w.fragment;
   link.leaveOpen = true;
   *status = WriteDocLink(w, link);
+  if (*status == 0 && link.kind == kKindText) c->suppressAnchorText = 1;
   if (image) c->skipNextImage = 1;
   c->consumedTextNode = nullptr;
   return true;

@@ -501,6 +501,20 @@ TEST_F(AnchorLinksTest, ItemAttachmentListNamesTheHotspot) {
   EXPECT_EQ(entry->used, 0u);
 }
 
+// A document link that cannot be written (no chunk holds its parts)
+// fails and leaves its text to the converter.
+TEST_F(AnchorLinksTest, FailedLinksLeaveTheirText) {
+  state_->chunk = nullptr;
+  for (const char* html : {"<a href='#x'>t</a>", "<a href='notes://s/0123456789ABCDEF/'>t</a>",
+                           "<a href='/__0123456789ABCDEF.nsf/'>t</a>"}) {
+    SCOPED_TRACE(html);
+    EXPECT_NE(Convert(html), 0);
+    EXPECT_EQ(Context().suppressAnchorText, 0u);
+    EXPECT_EQ(Context().hotspotOpen, 0u);
+    EXPECT_EQ(FirstLink().kind, "");
+  }
+}
+
 // Hrefs that are cut short, too long or malformed end as URL links or a
 // status, and leave the context's flags consistent with what was written.
 TEST_F(AnchorLinksTest, BadHrefs) {
