@@ -103,7 +103,8 @@ bool AttachedToNote(const AnchorWork& w, std::string_view name) {
   if (w.note == 0 || name.empty() || name.size() >= kAttachmentNameCap) return false;
   std::string buffer(name);
   buffer.resize(kAttachmentNameCap);
-  return AttachmentExists(w.note, buffer.data(), buffer.size(), false, w.context->charsetId == import_html::kUtf8Charset) != 0;
+  const bool utf8 = w.context->charsetId == import_html::kUtf8Charset;
+  return AttachmentExists(w.note, buffer.data(), buffer.size(), false, utf8) != 0;
 }
 
 // The anchor's icon image: an icon generated for the file goes from the
@@ -118,7 +119,8 @@ void TakeIconImage(AnchorWork& w, HtmlNode* image, FileLink& link) {
     if (FindNoCase(generated, kGeneratedIcon) != nullptr && AttachedToNote(w, generated)) {
       std::string name(generated);
       name.resize(kAttachmentNameCap);
-      ChangeNoteItems(w.item, w.note, [&] { return static_cast<Status>(DetachFileByName(w.note, name.data(), name.size(), false)); });
+      ChangeNoteItems(w.item, w.note,
+                      [&] { return static_cast<Status>(DetachFileByName(w.note, name.data(), name.size(), false)); });
     }
   }
   const char* alt = GetNodeAttributeValue(image, "alt");
@@ -249,6 +251,9 @@ bool ResolveImageDocument(AnchorWork& w, std::string_view key, std::string_view 
   NoteId id = 0;
   if (found == 0 && table != 0) IdTableScan(table, true, &id);
   if (table != 0) MemFree(table);
+  // The import's own note is never taken for an image document: it would
+  // be deleted when the import ends.
+  if (found == 0 && id != 0 && id == NoteGetId(w.note)) return false;
   if (found != 0 || id == 0) {
     if (trace) {
       if (found != 0) LogMessage(found, "Resolved as note id but error %u", static_cast<unsigned>(found));
@@ -287,7 +292,8 @@ bool XPagesAttachment(AnchorWork& w, Status* status) {
   if (link.fileName.empty() ||
       (FindAttachmentByFileName(names, link.fileName.c_str()) == nullptr && !AttachedToNote(w, link.fileName)))
     return false;
-  if (w.title != nullptr && std::strchr(w.title, '.') != nullptr) link.display = std::string(CutText(w.title, kDisplayNameMax));
+  if (w.title != nullptr && std::strchr(w.title, '.') != nullptr)
+    link.display = std::string(CutText(w.title, kDisplayNameMax));
   if (HtmlNode* image = FirstImage(w)) TakeIconImage(w, image, link);
   if (link.display.empty()) link.display = std::string(CutText(link.fileName, kDisplayNameMax));
   *status = WriteFileHotspot(w, link);

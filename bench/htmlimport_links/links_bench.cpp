@@ -137,7 +137,9 @@ std::string MixedPage(int anchors, const std::string& unid) {
         page += "<a href='/__0123456789ABCDEF.nsf/AAAABBBBCCCCDDDDEEEEFFFF00001111/22223333444455556666777788889999"
                 "?OpenDocument' title='Doc " + n + "'>document <b>" + n + "</b></a> ";
         break;
-      case 2: page += "<a href='notes://server/0123456789ABCDEF/AAAABBBBCCCCDDDDEEEEFFFF00001111'>view " + n + "</a> "; break;
+      case 2:
+        page += "<a href='notes://server/0123456789ABCDEF/AAAABBBBCCCCDDDDEEEEFFFF00001111'>view " + n + "</a> ";
+        break;
       case 3: page += "<a href='/db.nsf/0/" + unid + "/$File/report.pdf'>Report " + n + "</a> "; break;
       case 4:
         page += "<a href='http://example.org/p" + n + "' target='_blank' style='color:red;font-size:13px;"

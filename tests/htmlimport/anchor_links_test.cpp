@@ -435,6 +435,8 @@ TEST_F(AnchorLinksTest, MendedCases) {
        false},
       // A failed image-view lookup leaves a URL link, never an empty file hotspot.
       {"no image document", "<a href='/base/db.nsf/imgview/none/$File/pic.gif'>p</a>", "url", {}, false},
+      // The view naming the import's own note does not make it an image document.
+      {"own note", "<a href='/base/db.nsf/imgview/self/$File/pic.gif'>p</a>", "url", {}, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -442,8 +444,13 @@ TEST_F(AnchorLinksTest, MendedCases) {
     SetUp();
     std::snprintf(Context().basePath, sizeof Context().basePath, "%s", "base/db.nsf");
     std::snprintf(Context().imageViewName, sizeof Context().imageViewName, "%s", "imgview");
+    if (std::string(k.name) == "own note") {
+      Attach(note_, "pic.gif");
+      gImageNote = NoteGetId(note_);
+    }
     EXPECT_EQ(Convert(k.html), 0);
     EXPECT_EQ(FirstLink().kind, k.kind);
+    EXPECT_TRUE(Context().imageNotesToDelete.empty());
     EXPECT_EQ(Texts(), k.texts);
     if (k.placeholderGone) {
       EXPECT_EQ(anchor_->content, nullptr);
