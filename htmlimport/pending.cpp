@@ -40,9 +40,6 @@ void ConvertHtmlTree(OperationState*, ImportHtmlContext* context, HtmlNode*, std
   context->lastStatus = static_cast<std::uint16_t>(NotBuilt("Converting HTML into rich text"));
 }
 
-Status ConvertHtmlAnchor(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
-  return NotBuilt("Importing links");
-}
 Status ConvertHtmlImage(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
   return NotBuilt("Importing images");
 }
