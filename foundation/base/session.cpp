@@ -51,6 +51,8 @@ void SessionTeardown(KeldoSession* session) {
   // Named texts a script left behind end with the session.
   FreeNamedBuffer(session, nullptr);
   KeldoDeallocateAll(session, 0);
+  delete session->state->outputConverter;
+  session->state->outputConverter = nullptr;
   XlateClose(&session->state->translationHandle);
   delete session->state;
   session->state = nullptr;
