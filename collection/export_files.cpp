@@ -81,6 +81,7 @@ void OpenLogFile(ExportRun& run) {
     return;
   }
   c->exportLog = f;
+  run.logOpened = true;
   std::snprintf(text, sizeof text, run.resuming ? "Re-Opened log file '%s' for %s" : "Opened log file '%s' for %s",
                 name.c_str(), run.label);
   LogMessage(text);

@@ -24,8 +24,6 @@ constexpr std::uint16_t kBodyItemMax = 63;
 constexpr std::uint16_t kSelectionMax = 255;
 constexpr std::uint32_t kViewReportMinimum = 100;
 
-bool Contains(const std::string& text, const char* word) { return StrFindNoCase(text.c_str(), word) != nullptr; }
-
 // A text item of the settings note (empty without one).
 std::string SettingsText(const ExportRun& run, const char* item) {
   if (run.directNote == 0) return {};
@@ -45,7 +43,7 @@ void ReadFlag(const ExportRun& run, const char* name, bool* flag) {
 void ReadRelated(ExportRun& run) {
   std::string related = SettingsText(run, "IterType");
   if (related.empty() && (!RunOption(run, "IncludeRelated=", &related) || related.empty())) return;
-  if (Contains(related, "Response")) run.includeResponses = run.repeatByResponse = true;
+  if (ValueContains(related, "Response")) run.includeResponses = run.repeatByResponse = true;
   run.repeatAtLeastOnce = true;
   const std::string form = SettingsText(run, "IterForm");
   std::string value;
@@ -57,7 +55,7 @@ void ReadRepeatBy(ExportRun& run) {
   std::string by;
   if (!RunOption(run, "RepeatBy=", &by) || by.empty()) return;
   std::string value;
-  if (Contains(by, "Chunk")) {
+  if (ValueContains(by, "Chunk")) {
     run.repeatByChunk = run.includeRepeatInfo = true;
     if (!RunOption(run, "RepeatChunk=", &run.repeatChunkDefinition, kChunkDefinitionMax)) {
       run.repeatByChunk = false;
@@ -67,14 +65,14 @@ void ReadRepeatBy(ExportRun& run) {
       if (!RunOption(run, "RepeatChunkSelection=", &run.repeatChunkSelection, kSelectionMax))
         run.repeatChunkSelection.clear();
     }
-  } else if (Contains(by, "Item")) {
+  } else if (ValueContains(by, "Item")) {
     const long n = RunOption(run, "RepeatItems=", &value) ? std::strtol(value.c_str(), nullptr, 10) : 0;
     run.valueListCount = n > 0 ? static_cast<std::uint16_t>(std::min<long>(n, kValueListMax)) : 1;
     run.repeatAtLeastOnce = RunOptionYesNo(run, "RepeatAtLeastOnce=", false);
-  } else if (Contains(by, "Response")) {
+  } else if (ValueContains(by, "Response")) {
     run.includeResponses = run.repeatByResponse = true;
     run.repeatAtLeastOnce = RunOptionYesNo(run, "RepeatAtLeastOnce=", false);
-  } else if (Contains(by, "attach") || Contains(by, "file")) {
+  } else if (ValueContains(by, "attach") || ValueContains(by, "file")) {
     run.repeatByAttachment = run.includeRepeatInfo = true;
     ReadFlag(run, "IncludeNoAttachments=", &run.includeNoAttachments);
   } else {

@@ -13,6 +13,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "foundation/base/text.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "script/error_table.h"
@@ -124,7 +125,7 @@ ExportRun::~ExportRun() {
   optionBlock = nullptr;
   if (openedDatabase != 0) DbClose(openedDatabase);
   openedDatabase = 0;
-  if (collection != nullptr && collection->exportLog != nullptr) {
+  if (logOpened && collection != nullptr && collection->exportLog != nullptr) {
     std::fclose(collection->exportLog);
     collection->exportLog = nullptr;
   }
@@ -174,6 +175,8 @@ void FlushOutput(ExportRun& run, bool whole) {
   RaiseCollectionActOnText(run.collection, run.outputBuffer, n);
   ClearOutput(run);
 }
+
+bool ValueContains(const std::string& text, const char* word) { return StrFindNoCase(text.c_str(), word) != nullptr; }
 
 void ShowAndLog(Status status, const char* text) {
   LogMessage(text);

@@ -157,6 +157,7 @@ struct ExportRun {
   // Files and database.
   std::uint32_t maxRowsPerFile = 0;
   std::FILE* outputFile = nullptr;
+  bool logOpened = false;  // the collection's log file is this run's
   DbHandle databaseHandle = 0;  // the current entry's database
   DbHandle openedDatabase = 0;  // the one set-up opened, closed at the end
   TimeDate startTime;
@@ -230,6 +231,9 @@ bool WritePendingOutput(ExportRun& run);
 // A flush point: to the file, or to ActOnText with OutputToEvent once the
 // pending text reaches the threshold (`whole`: whatever its length).
 void FlushOutput(ExportRun& run, bool whole);
+
+// A word in an option's value, without regard to case.
+bool ValueContains(const std::string& text, const char* word);
 
 // Shows a text and logs it with a status.
 void ShowAndLog(Status status, const char* text);

@@ -31,8 +31,6 @@ constexpr std::size_t kSalesforceItemMax = 35;
 constexpr std::size_t kSeparatorMax = 11;
 constexpr std::uint32_t kRenderOptionsRoom = 2048;
 
-bool Contains(const std::string& text, const char* word) { return StrFindNoCase(text.c_str(), word) != nullptr; }
-
 // A value read as a decimal number of 32 bits; 0 for anything else.
 std::uint32_t DecimalHandle(const std::string& text) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10) return 0;
@@ -54,12 +52,12 @@ void ReadFormatItem(ExportRun& run, NoteHandle note) {
     run.mode = export_mode::kXml;
   else if (AsciiStartsWithNoCase(value, "CSV"))
     run.mode = export_mode::kCsv;
-  const bool with = Contains(value, "with");
-  if (Contains(value, "HTML") && !with) {
+  const bool with = ValueContains(value, "with");
+  if (ValueContains(value, "HTML") && !with) {
     run.mode |= export_mode::kHtml;
     return;
   }
-  if (Contains(value, "plain")) {
+  if (ValueContains(value, "plain")) {
     if (!with) run.mode |= export_mode::kPlainText;
     run.plainFormat = true;
   }
@@ -90,11 +88,11 @@ void ChooseFlavour(ExportRun& run) {
   std::string format;
   const bool named = RunOption(run, "JSONFormat=", &format) && !format.empty();
   if (named) {
-    if (Contains(format, "Cloud")) run.flavour = JsonFlavour::kCloudant;
-    else if (Contains(format, "Zuzudu") || Contains(format, "Note")) run.flavour = JsonFlavour::kZuzudu;
-    else if (Contains(format, "salesforce")) run.flavour = JsonFlavour::kSalesforce;
-    else if (Contains(format, "mongo")) run.flavour = JsonFlavour::kMongo;
-    else if (Contains(format, "watson")) run.flavour = JsonFlavour::kWatson;
+    if (ValueContains(format, "Cloud")) run.flavour = JsonFlavour::kCloudant;
+    else if (ValueContains(format, "Zuzudu") || ValueContains(format, "Note")) run.flavour = JsonFlavour::kZuzudu;
+    else if (ValueContains(format, "salesforce")) run.flavour = JsonFlavour::kSalesforce;
+    else if (ValueContains(format, "mongo")) run.flavour = JsonFlavour::kMongo;
+    else if (ValueContains(format, "watson")) run.flavour = JsonFlavour::kWatson;
   } else if (run.singleDocument != nullptr) {
     run.flavour = JsonFlavour::kZuzudu;
   }

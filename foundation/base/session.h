@@ -43,9 +43,7 @@ struct SessionState {
   // Translation between the platform set and host text; every text
   // conversion of the library passes it.
   XlateHandle translationHandle;
-  // Converter of the current output (renderer, exports); made with new by
-  // the data export, which frees it at its next run; the session's end
-  // deletes one left here.
+  // Converter of the current output (renderer, exports); owned by its user.
   CharsetConverter* outputConverter = nullptr;
   MatchState* matchState = nullptr;  // cached matching state, kept between calls
   std::uint32_t linkMatchingLock = 0;
