@@ -95,13 +95,15 @@ std::string TocLink(const HtmlExportRun& run, std::uint32_t number) {
   return run.relativeBase + (run.relativeBase.empty() ? "" : "_") + "toc" + std::to_string(number) + run.extension;
 }
 
-std::string LogFileName(const std::string& target) {
+std::string OutputBaseName(const std::string& target) {
   std::string name = target;
   const std::size_t dot = name.rfind('.');
   const std::size_t slash = LastSeparator(name);
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
   if (!name.empty() && IsSeparator(name.back())) name.pop_back();
-  return name + ".log";
+  return name;
 }
+
+std::string LogFileName(const std::string& target) { return OutputBaseName(target) + ".log"; }
 
 }  // namespace vorta

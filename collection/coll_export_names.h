@@ -27,8 +27,9 @@ std::string DocumentLink(const HtmlExportRun& run, const std::string& baseName);
 std::string TocFileName(const HtmlExportRun& run, std::uint32_t number);
 std::string TocLink(const HtmlExportRun& run, std::uint32_t number);
 
-// The log file beside the target: the target without its extension and
-// without a trailing separator, then ".log".
+// The target without its extension and without a trailing separator.
+std::string OutputBaseName(const std::string& target);
+// The log file beside the target: its base name, then ".log".
 std::string LogFileName(const std::string& target);
 
 }  // namespace vorta

@@ -1,6 +1,5 @@
-// Stand-ins for the data export engine and the EPUB entry that are not
-// built yet: each leaves lib::kNotBuilt in the status word and a script
-// error.
+// The stand-in for the EPUB entry that is not built yet: it leaves
+// lib::kNotBuilt in the status word and a script error.
 #include "collection/pending.h"
 
 #include "foundation/base/status.h"
@@ -19,13 +18,6 @@ void NotBuilt(KeldoCollection* collection, const char* what) {
 }
 
 }  // namespace
-
-void ExportCollectionData(KeldoCollection* c, const char*, const char*, const char*, const char*, std::uint16_t,
-                          const char*, std::uint32_t, char* output, std::uint16_t, const Unid*, std::uintptr_t,
-                          CollectionTextCallback) {
-  if (output != nullptr) output[0] = '\0';
-  NotBuilt(c, "The data export");
-}
 
 bool ExportCollectionToEpubFile(KeldoCollection* c, const char*, const char*, const char*, std::uint16_t,
                                 const void*, KeldoRTItem*, KeldoRTItem*) {

@@ -51,6 +51,9 @@ void SessionTeardown(KeldoSession* session) {
   // Named texts a script left behind end with the session.
   FreeNamedBuffer(session, nullptr);
   KeldoDeallocateAll(session, 0);
+  // The data export leaves its output converter here for its next run.
+  delete session->state->outputConverter;
+  session->state->outputConverter = nullptr;
   XlateClose(&session->state->translationHandle);
   delete session->state;
   session->state = nullptr;
