@@ -99,10 +99,6 @@ struct ChunkSideRecord {
   // The attachments the chunk's HTML names, which image links of an import
   // resolve against; empty until an operation fills it (and owns it).
   AttachmentNameEntry* attachmentNames = nullptr;
-  // Style-sheet text an HTML import parses before anything else (not
-  // owned; none when the length is 0).
-  const char* styleText = nullptr;
-  std::uint32_t styleTextLength = 0;
 };
 
 class KeldoRTChunk : public SessionBoundObject {
