@@ -201,14 +201,19 @@ TEST_F(MimeImageRefsTest, HostileNamesStayInside) {
   EXPECT_EQ(SafeFileComponent(".."), "");
 }
 
-TEST_F(MimeImageRefsTest, UnwritableDirectoryGivesAStatus) {
+TEST_F(MimeImageRefsTest, MissingDirectoryGivesAStatus) {
   Parts parts;
   parts.Add("a", "a.png", kMimeImagePng, "bytes");
   ImportHtmlContext missing;
   (void)Rewrite("<p><img src='cid:a'></p>", "out\\gone", parts, &missing);
   EXPECT_NE(missing.lastStatus, 0);
   EXPECT_EQ(missing.linksChanged, 1u) << "the reference is rewritten all the same";
+}
+
+TEST_F(MimeImageRefsTest, ReadOnlyDirectoryGivesAStatus) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  Parts parts;
+  parts.Add("a", "a.png", kMimeImagePng, "bytes");
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   ImportHtmlContext readOnly;
   (void)Rewrite("<p><img src='cid:a'></p>", "out\\imgs", parts, &readOnly);
