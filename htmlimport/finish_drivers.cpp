@@ -185,6 +185,8 @@ Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, Impo
   }
   CloseCleaner();
   if (failure != 0) return failure;
+  // A conversion that is not there made nothing, warnings or not.
+  if (c->lastStatus == lib::kNotBuilt) return lib::kNotBuilt;
   return Result(c->lastStatus);
 }
 
