@@ -203,7 +203,9 @@ Status MarkDelimitedTextAsHtml(ParsedItem* item, ImportHtmlContext* context) {
       continue;
     }
     if (node->signature == SigHtmlEnd) {
+      // The region a stretch cut ends here anyway: it owes no reopening.
       w.inRegion = false;
+      w.reopenOwed = false;
       continue;
     }
     if (node->signature != SigTextRun || node->data == nullptr || node->length < kHeader) continue;

@@ -86,6 +86,7 @@ TEST(htmlimport_delimited_test, StretchesAreEscapedAndCutOutOfRegions) {
       {"outside a region", {"E", "T:{{x}}"}, {"E", "T:[<!-- -->x]"}},
       {"inside a region", {"B", "T:a{{x}}b", "E"}, {"B", "E", "T:a[<!-- -->x]b", "B", "E"}},
       {"over two records", {"B", "T:a{{x", "T:y}}z", "E"}, {"B", "E", "T:a[<!-- -->x", "T:y]z", "B", "E"}},
+      {"region ends inside the stretch", {"B", "T:{{x", "E", "T:y}}"}, {"B", "E", "T:[<!-- -->x", "E", "T:y]"}},
       {"record between", {"T:{{a", "T:<i>", "T:b}}"}, {"T:[<!-- -->a", "T:&lt;i&gt;", "T:b]"}},
       {"two stretches in a region", {"B", "T:{{a}}-{{b}}", "E"}, {"B", "E", "T:[<!-- -->a]-[<!-- -->b]", "B", "E"}},
       {"a second start ends the stretch", {"T:{{a{{b}}"}, {"T:[<!-- -->a][<!-- -->b]"}},
