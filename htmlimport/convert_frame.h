@@ -92,6 +92,11 @@ void ConvertSectionEnd(ConvertFrame& frame);
 // true when it was written so and the block step is done.
 bool ConvertLayerOrSection(ConvertFrame& frame);
 
+// Gives every text node of `first`, its following siblings and their
+// subtrees a prepared text run node in its firstRecord (linked into no
+// chain; the caller owns them).
+void PrebuildTextRecords(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first, std::uint16_t level);
+
 // Helpers of the steps.
 // A line break: a text run of one zero byte in the current font; the
 // status goes into the import's lastStatus.
