@@ -97,6 +97,10 @@ bool ConvertLayerOrSection(ConvertFrame& frame);
 // chain; the caller owns them).
 void PrebuildTextRecords(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first, std::uint16_t level);
 
+// A record leaves the chain: the table steps' pointers that name it
+// (cellFirstPab, the builder's per-level records) move to `before`.
+void MoveTablePointersOff(ImportHtmlContext* ctx, const RecordNode* node, RecordNode* before);
+
 // Helpers of the steps.
 // A line break: a text run of one zero byte in the current font; the
 // status goes into the import's lastStatus.
