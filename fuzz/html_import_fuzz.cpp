@@ -1,12 +1,15 @@
 // The whole conversion of a page: any bytes, parsed and cleaned, go through
 // the converter into a scratch item's import chain, and every record of
 // the chain must be one the body reader takes back, in a chain whose links
-// hold. The first byte chooses the import's round-trip support and whether
-// the page is cleaned.
+// hold; then the page goes through AppendHTML into a scratch item over a
+// note's Body, whose text is read back. The first byte chooses the
+// import's round-trip support and whether the page is cleaned.
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/script_chunk.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_entries.h"
@@ -17,6 +20,7 @@
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/tag_dictionary.h"
+#include "richtext/engine/engine.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/item/rtitem.h"
@@ -45,11 +49,33 @@ void CheckChain(const ImportHtmlContext& c) {
   if (previous != nullptr && c.chainTail != previous) __builtin_trap();
 }
 
+DbHandle Database() {
+  static const DbHandle db = fuzz::Database("htmlimport.nsf");
+  return db;
+}
+
+// The page through the chunk's AppendHTML, and the item read back.
+void ImportIntoItem(const char* page, bool roundtrip) {
+  NoteHandle note = 0;
+  if (NoteCreate(Database(), &note) != 0) std::abort();
+  {
+    fuzz::ItemChunk scratch(note, "Everything");
+    if (scratch.chunk() != nullptr) {
+      KeldoRTChunk::AppendHTML(scratch.chunk(), "Inline", page, roundtrip ? "SupportRoundtrip='Yes'" : "");
+      static char text[1 << 16];
+      KeldoRTChunk::GetTextIntoBuffer(scratch.chunk(), nullptr, text, sizeof text, 1, nullptr);
+    }
+  }
+  NoteClose(note);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Session();
+  fuzz::ScriptSession();
+  InstallOperationEngine();
   InstallHtmlImport();
+  Database();
   return 0;
 }
 
@@ -66,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       &parse);
   if (parsed == 0 && parse.root != nullptr) {
     if ((choice & 2) != 0) CleanDocumentTree(parse.lexer, parse.root);
-    KeldoSession* session = fuzz::Session();
+    KeldoSession* session = fuzz::ScriptSession().data();
     KeldoRTItem item(session, nullptr);
     OperationState* state = CreateOperationState(session);
     if (state == nullptr) std::abort();
@@ -91,5 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FreeOperationState(state);
   }
   FreeParse(&parse);
+  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  ImportIntoItem(text.c_str(), (choice & 1) != 0);
   return 0;
 }
