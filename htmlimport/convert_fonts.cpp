@@ -21,6 +21,7 @@
 #include "htmlparse/tag_dictionary.h"
 #include "platform/store/item.h"
 #include "richtext/engine/op_state.h"
+#include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/record_chain.h"
@@ -148,10 +149,15 @@ StepEnd ConvertBodyStart(ConvertFrame& f) {
   c->paperColorLength = 8;
   c->paperColorNumber = index;
   const NoteHandle note = ItemNote(f.op);
-  // A second import replaces the page colour rather than adding a second one.
-  ItemDelete(note, kPaperColorEx, sizeof kPaperColorEx - 1);
-  SetStepStatus(c, ItemAppend(note, 4, kPaperColorEx, sizeof kPaperColorEx - 1, 1, c->paperColorRecord, length));
-  SetStepStatus(c, ItemSetNumber(note, kPaperColor, c->paperColorNumber));
+  // The note's page colour items change as the item's own change, so that
+  // the item's write-back is not refused as a change by another object. A
+  // second import replaces the page colour rather than adding a second one.
+  ChangeNoteItems(StateItem(f.op), note, [&] {
+    ItemDelete(note, kPaperColorEx, sizeof kPaperColorEx - 1);
+    SetStepStatus(c, ItemAppend(note, 4, kPaperColorEx, sizeof kPaperColorEx - 1, 1, c->paperColorRecord, length));
+    SetStepStatus(c, ItemSetNumber(note, kPaperColor, c->paperColorNumber));
+    return static_cast<Status>(c->lastStatus);
+  });
   return StepEnd::kTail;
 }
 

@@ -44,7 +44,8 @@ TEST_F(ImportBlocksExampleTest, ImportsReadsBackAndRenders) {
   if (Run("probe.json", kPlainImport) != 0) GTEST_SKIP() << "the HTML import cannot parse yet: " << err_.str();
   ASSERT_EQ(RunExample("import-html-blocks.json"), 0) << err_.str();
   const std::string text = Printed("Read back: ");
-  for (const char* words : {"Opening words.", "in a font", "second line.", "\t\tafter two tabs", "HTML with a pop-up",
+  // The text shows each tab of the run as a space.
+  for (const char* words : {"Opening words.", "in a font", "second line.", "Columns:  after two tabs", "HTML with a pop-up",
                             "Term", "Its meaning", "A quotation.", "Closing words."})
     EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << out_.str();
   const std::string html = Between("HTML");
