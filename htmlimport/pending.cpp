@@ -1,5 +1,5 @@
-// The parts of the HTML import not built yet. The converter and handlers
-// fail and say so; the recognisers answer "no" and "none", which makes the
+// The parts of the HTML import not built yet. The element handlers fail
+// and say so; the recognisers answer "no" and "none", which makes the
 // converter take its plain path.
 #include "htmlimport/pending.h"
 
@@ -17,10 +17,6 @@ Status NotBuilt(const char* what) {
 }
 
 }  // namespace
-
-void ConvertHtmlTree(OperationState*, ImportHtmlContext* context, HtmlNode*, std::uint16_t) {
-  context->lastStatus = static_cast<std::uint16_t>(NotBuilt("Converting HTML into rich text"));
-}
 
 Status ConvertHtmlImage(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
   return NotBuilt("Importing images");

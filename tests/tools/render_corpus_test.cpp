@@ -279,7 +279,8 @@ TEST_F(RenderCorpusTest, CallsThatCannotWorkFail) {
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
-    {"call": "all.AppendHTML", "args": ["Inline", "<p>Hello</p>"], "error": true},
+    {"comment": "The import converts a page; an address it cannot read fails."},
+    {"call": "all.AppendHTML", "args": ["Inline", "<p>Hello</p>"]},
     {"call": "all.AppendHTML", "args": ["URL", "https://example.org/"], "error": 20030},
     {"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]},
     {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "picture"},
@@ -297,7 +298,7 @@ TEST_F(RenderCorpusTest, CallsThatCannotWorkFail) {
   const std::string html = Between("HTML");
   EXPECT_NE(html.find("<map "), std::string::npos) << html;
   EXPECT_NE(html.find("title=\"Shown on hover\""), std::string::npos) << html;
-  EXPECT_EQ(html.find("Hello"), std::string::npos) << html;
+  EXPECT_NE(html.find("Hello"), std::string::npos) << html;
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// Pages of the parser's corpus that hold only text, blocks, inline markup,
+// lists and tables, imported with AppendHTML: the item's text is the text
+// html5lib reads from the page (white space and control characters left
+// out, as the parser's own comparison does).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "htmlimport/import_entries.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/engine.h"
+#include "tests/htmlparse/corpus_support.h"
+#include "tests/richtext/chunk/chunk_fixture.h"
+#include "tests/support/run_command.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Markup whose elements the import converts through handlers of their own
+// (links, images, fields, frames), or leaves out.
+bool OnlyTextAndBlocks(const std::string& page) {
+  for (const char* tag : {"<a ", "<img", "imagedata", "<input", "<select", "<textarea", "<option", "<frameset",
+                          "<object", "<applet", "<hr", "<form", "<title", "<script", "<style"})
+    if (page.find(tag) != std::string::npos) return false;
+  return true;
+}
+
+class ImportTextTest : public testing::ChunkTest {
+ protected:
+  void SetUp() override {
+    ChunkTest::SetUp();
+    InstallOperationEngine();
+    InstallHtmlImport();
+  }
+  // The item's text after the page is appended to its "abcd".
+  std::string Imported(const std::string& page, Status* status) {
+    KeldoRTItem* item = NewItem(NewNote());
+    KeldoRTChunk* all = Define(item, "Everything");
+    *status = KeldoRTChunk::AppendHTML(all, "Inline", page.c_str(), "");
+    std::vector<char> buffer(1 << 16);
+    KeldoRTChunk::GetTextIntoBuffer(all, nullptr, buffer.data(), static_cast<std::uint32_t>(buffer.size()), 1,
+                                    nullptr);
+    const std::string text = buffer.data();
+    return text.starts_with("abcd") ? text.substr(4) : text;
+  }
+};
+
+TEST_F(ImportTextTest, CorpusTextMatchesHtml5lib) {
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(VORTA_HTMLPARSE_CORPUS)) {
+    const std::string page = ReadFile(entry.path());
+    if (!test_support::IsUtf8(page) || !test_support::KnownEntitiesOnly(page) || !OnlyTextAndBlocks(page)) continue;
+    Status status = 0;
+    const std::string ours = Imported(page, &status);
+    ASSERT_EQ(status, 0) << entry.path();
+    const std::string file = dir_ + "/ours.txt";
+    std::ofstream(file, std::ios::binary) << ours;
+    std::string out;
+    EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " VORTA_HTMLPARSE_TESTS "/html5lib_text.py " +
+                                           entry.path().string() + " " + file,
+                                       &out),
+              0)
+        << entry.path() << "\n" << out;
+    ++compared;
+  }
+  EXPECT_GE(compared, 3);
+}
+
+}  // namespace
+}  // namespace vorta
