@@ -17,6 +17,7 @@ void ConvertHeadingEnd(ConvertFrame&) {}
 void ConvertHotspotEnd(ConvertFrame&) {}
 void ConvertDefinitionListEnd(ConvertFrame&) {}
 void ConvertSectionEnd(ConvertFrame&) {}
+bool ConvertLayerOrSection(ConvertFrame&) { return false; }
 
 StepEnd ConvertHorizontalRule(ConvertFrame&) { return StepEnd::kTail; }
 StepEnd ConvertTableStart(ConvertFrame&) { return StepEnd::kTail; }

@@ -111,6 +111,10 @@ Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, s
   node->flags = NodeOwnsData;
   node->data = data;
   LinkNode(context, node);
+  // The highest definition id is kept as definitions are written, so that
+  // no step scans the chain for it.
+  if (signature == SigPabDefinition && length >= 6 && GetU16(record, 4) > context->highestPabIdSeen)
+    context->highestPabIdSeen = GetU16(record, 4);
   return 0;
 }
 
@@ -186,6 +190,7 @@ void FreeImportChain(ImportHtmlContext* context) {
   context->chainTail = nullptr;
   context->chainHead = nullptr;
   context->lastAppended = nullptr;
+  context->pabIndex.reset();
 }
 
 }  // namespace vorta
