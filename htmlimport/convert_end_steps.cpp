@@ -4,6 +4,7 @@
 #include <string>
 
 #include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/list_options.h"
 #include "htmlimport/node_queries.h"
@@ -70,7 +71,7 @@ void LeaveOutermostList(ConvertFrame& f) {
   SetCurrentPab(op, before);
   SetCurrentPabId(op, before.Id);
   const HtmlNode* next = f.node->next;
-  if (next != nullptr && !OpensOwnParagraph(next)) WriteFollowOnParagraph(op, c);
+  if (next != nullptr && !OpensOwnParagraph(next)) WriteParagraphUnderCurrentPab(f);
   c->listContinues = 0;
 }
 
@@ -82,30 +83,26 @@ void ContinueAfterList(ConvertFrame& f, HtmlNode* w, int closed) {
   const std::string text = FollowingOptions(f, closed);
   ParseParagraphOptions(op->session, text.c_str(), nullptr, &op->paragraphSettings);
   PabDefinition pab = CurrentPab(op);
-  pab.Id = NextImportPabId(op, c);
+  pab.Id = TakeNextPabId(op, c);
   ApplyParsedOptions(op, &pab, true);
   HtmlNode* next = w->next;
   const bool follows = next != nullptr && !IsDivOrTable(next);
-  Status status = 0;
-  if (follows) status = WriteParagraphRecord(op);
+  if (follows) WriteParagraphRecord(f);
   if (inTable) DropCellOffsetInch(&pab);
   SetCurrentPab(op, pab);
-  if (follows) {
-    RefreshHighestPabId(op, c);
-    const bool item = IsTag(next, gTags.li);
-    if (!item) {
-      pab.Flags &= static_cast<std::uint16_t>(~kKeepAndHideFlags);
-      pab.Flags2 &= static_cast<std::uint16_t>(~kListFlags2);
-      SetCurrentPab(op, pab);
-    }
-    if (Status s = WritePabDefinitionRecord(op, pab); s != 0) status = s;
-    SetCurrentPabId(op, pab.Id);
-    if (Status s = WritePabReferenceRecord(op, pab.Id); s != 0) status = s;
-    if (Status s = WriteEmptyTextRun(op, c); s != 0) status = s;
-    c->textSizeCount = 0;
-    c->listContinues = item ? 1 : 0;
+  if (!follows) return;
+  HighestPabId(op, c);
+  const bool item = IsTag(next, gTags.li);
+  if (!item) {
+    pab.Flags &= static_cast<std::uint16_t>(~kKeepAndHideFlags);
+    pab.Flags2 &= static_cast<std::uint16_t>(~kListFlags2);
+    SetCurrentPab(op, pab);
   }
-  if (status != 0) c->lastStatus = status;
+  WritePab(f, pab);
+  SetCurrentPabId(op, pab.Id);
+  WritePabReferenceRecord(f);
+  WriteEmptyTextRun(f);
+  c->listContinues = item ? 1 : 0;
 }
 
 }  // namespace
@@ -113,8 +110,8 @@ void ContinueAfterList(ConvertFrame& f, HtmlNode* w, int closed) {
 void ConvertLinkEnd(ConvertFrame& frame) {
   ImportHtmlContext* c = frame.ctx;
   if (c->hotspotOpen != 0) {
-    c->lastStatus = AppendHotspotEnd(frame.op, SigHotspotEnd3, kCloseMode);
-    if (Status s = WriteEmptyTextRun(frame.op, c); s != 0) c->lastStatus = s;
+    SetStepStatus(c, AppendHotspotEnd(frame.op, SigHotspotEnd3, kCloseMode));
+    WriteEmptyTextRun(frame);
     c->hotspotOpen = 0;
   }
   c->fontColourText[0] = '\0';
@@ -129,6 +126,8 @@ void ConvertHotspotEnd(ConvertFrame& frame) {
 }
 
 void ConvertDefinitionListEnd(ConvertFrame& frame) { AppendImportLineBreak(frame); }
+
+void ConvertHeadEnd(ConvertFrame& frame) { frame.ctx->inHead = 0; }
 
 void ConvertListEnd(ConvertFrame& frame) {
   ImportHtmlContext* c = frame.ctx;

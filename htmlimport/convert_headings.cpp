@@ -2,7 +2,6 @@
 // keeps the font and paragraph in force, chooses the heading's size and
 // opens its paragraph; the end gives the font back and opens a follow-on
 // paragraph unless the next element opens its own.
-#include "htmlimport/convert_headings.h"
 
 #include <array>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "htmlimport/border_options.h"
 #include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/paragraph_spacing.h"
 #include "htmlimport/step_records.h"
@@ -62,18 +62,59 @@ void WriteBorder(ConvertFrame& f, std::string& options) {
   if (options.empty()) return;
   std::uint8_t border[kBorderRecordLength] = {};
   ParseBorderOptions(f.op->session, SigBorder, border, options.c_str(), 1);
-  f.ctx->lastStatus = AppendRecord(border, SigBorder, kBorderRecordLength, &f.op->writer);
+  WriteConverterRecord(f, border, SigBorder, kBorderRecordLength);
+}
+
+// The heading's definition: the cell's own one changed in place, or a copy
+// of the one in force under a new id with the paragraph's records.
+void OpenHeadingParagraph(ConvertFrame& f, RecordNode* cellPab) {
+  OperationState* op = f.op;
+  ImportHtmlContext* c = f.ctx;
+  ResetParagraphOptionWords(op, 0);
+  PabDefinition target;
+  if (cellPab != nullptr) {
+    target = PabOf(cellPab);
+  } else {
+    target = CurrentPab(op);
+    target.Id = TakeNextPabId(op, c);
+    SetCurrentPabId(op, target.Id);
+  }
+  std::string options;
+  CalcParagraphSpacingFromHTML(c, f.node, &options);
+  if (!options.empty()) {
+    SetStepStatus(c, ParseParagraphOptions(op->session, options.c_str(), nullptr, &op->paragraphSettings));
+    ApplyParsedOptions(op, &target, true);
+  }
+  if (cellPab != nullptr) {
+    StorePab(cellPab, target);
+    return;
+  }
+  WriteParagraphRecord(f);
+  WritePab(f, target);
+  WritePabReferenceRecord(f);
+  WriteBorder(f, options);
+}
+
+// The heading's own font state ends with the heading: a kept font goes
+// back, and text after it takes neither the heading's size nor its fixed
+// font.
+void EndHeadingFont(ConvertFrame& f) {
+  OperationState* op = f.op;
+  ImportHtmlContext* c = f.ctx;
+  if (c->headingFontSaved != 0) {
+    SetCurrentTextFont(op, c, c->savedFont);
+    SetCurrentPabId(op, c->headingPabId);
+    c->headingFontSaved = 0;
+    c->savedColorRgb = 0;
+  } else {
+    ApplyFontSpecText(op, c, f.heading.revert);
+  }
+  c->headingPtSize = 0;
+  c->fixedFontMode = 0;
+  c->fixedRgb = 0;
 }
 
 }  // namespace
-
-void RestoreHeadingFont(ConvertFrame& frame) {
-  ImportHtmlContext* c = frame.ctx;
-  SetCurrentTextFont(frame.op, c->headingSavedFont);
-  c->fixedFontMode = 0;
-  c->fixedRgb = 0;
-  c->headingPtSize = 0;
-}
 
 StepEnd ConvertHeadingStart(ConvertFrame& frame) {
   OperationState* op = frame.op;
@@ -85,7 +126,9 @@ StepEnd ConvertHeadingStart(ConvertFrame& frame) {
   const FontId current = CurrentTextFont(op, c);
   std::snprintf(frame.heading.revert, sizeof frame.heading.revert, "%upt %s", unsigned{current.pointSize},
                 (current.attributes & kAttrBold) != 0 ? "" : "-BOLD");
-  c->headingSavedFont = current;
+  c->headingPtSize = 0;
+  c->headingFontSaved = NoStyleSheets(c) ? 1 : 0;
+  c->savedFont = current;
   if (!IsHeadingName(node->prev)) c->headingPabId = CurrentPabId(op);
 
   // A usable H%dFmt= font gives the size; the default table otherwise.
@@ -97,14 +140,6 @@ StepEnd ConvertHeadingStart(ConvertFrame& frame) {
     spec = kDefaultHeadings[static_cast<std::size_t>(level)].spec;
     c->headingPtSize = kDefaultHeadings[static_cast<std::size_t>(level)].size;
   }
-  // Without style sheets the heading's text takes the kept font at the
-  // heading's size, in bold.
-  c->fixedFontMode = NoStyleSheets(c) ? 1 : 0;
-  if (c->fixedFontMode != 0) {
-    c->fixedFont = current;
-    c->fixedFont.pointSize = static_cast<std::uint8_t>(c->headingPtSize);
-    c->fixedFont.attributes |= kAttrBold;
-  }
 
   RecordNode* found = CellStartRecord(c, node);
   if (IsPabDefinition(found)) {
@@ -112,73 +147,50 @@ StepEnd ConvertHeadingStart(ConvertFrame& frame) {
     found = nullptr;
   }
   if (found != nullptr && IsTextRunSignature(found->signature)) {
-    ApplyFontSpecText(op, spec);
+    ApplyFontSpecText(op, c, spec);
     if (Usable(given)) {
       FontId font = CurrentTextFont(op, c);
       font.pointSize = given.pointSize;
       font.attributes = given.attributes;
-      SetCurrentTextFont(op, font);
+      SetCurrentTextFont(op, c, font);
     }
     c->headingPtSize = CurrentTextFont(op, c).pointSize;
     found = CellOrDefinitionBefore(found);
   }
+  // Without style sheets the heading's text takes the kept font at the
+  // heading's size, in bold.
+  c->fixedFontMode = c->headingFontSaved;
+  if (c->fixedFontMode != 0) {
+    c->fixedFont = current;
+    c->fixedFont.pointSize = static_cast<std::uint8_t>(c->headingPtSize);
+    c->fixedFont.attributes |= kAttrBold;
+    c->fixedRgb = 0;
+  }
+
   if (found != nullptr && !IsPabDefinition(found)) {
     // Text already begun in the cell: the heading starts a paragraph under
     // the definition in force.
-    Status status = WriteParagraphRecord(op);
-    if (Status s = WritePabReferenceRecord(op, CurrentPabId(op)); s != 0) status = s;
-    ApplyFontSpecText(op, spec);
-    if (node->content == nullptr)
-      if (Status s = WriteEmptyTextRun(op, c); s != 0) status = s;
-    c->lastStatus = status;
+    WriteParagraphRecord(frame);
+    WritePabReferenceRecord(frame);
+    ApplyFontSpecText(op, c, spec);
+    if (node->content == nullptr) WriteEmptyTextRun(frame);
     c->textSizeCount = 0;
-    return StepEnd::kTail;
-  }
-
-  ResetParagraphOptionWords(op, 0);
-  PabDefinition target;
-  if (found != nullptr) {
-    target = PabOf(found);
   } else {
-    target = CurrentPab(op);
-    target.Id = NextImportPabId(op, c);
-    SetCurrentPabId(op, target.Id);
+    OpenHeadingParagraph(frame, found);
   }
-  std::string options;
-  CalcParagraphSpacingFromHTML(c, node, &options);
-  if (!options.empty()) {
-    c->lastStatus = ParseParagraphOptions(op->session, options.c_str(), nullptr, &op->paragraphSettings);
-    ApplyParsedOptions(op, &target, true);
-  }
-  if (found != nullptr) {
-    StorePab(found, target);
-    return StepEnd::kTail;
-  }
-  Status status = WriteParagraphRecord(op);
-  if (Status s = WritePabDefinitionRecord(op, target); s != 0) status = s;
-  if (Status s = WritePabReferenceRecord(op, target.Id); s != 0) status = s;
-  c->lastStatus = status;
-  WriteBorder(frame, options);
+  // An empty-element heading gets no end step: it ends here.
+  if (node->type != NodeStartTag) ConvertHeadingEnd(frame);
   return StepEnd::kTail;
 }
 
 void ConvertHeadingEnd(ConvertFrame& frame) {
-  OperationState* op = frame.op;
-  ImportHtmlContext* c = frame.ctx;
-  HtmlNode* node = frame.node;
-  if (c->fixedFontMode != 0) {
-    RestoreHeadingFont(frame);
-    SetCurrentPabId(op, c->headingPabId);
-  } else {
-    c->headingPtSize = 0;
-    ApplyFontSpecText(op, frame.heading.revert);
-  }
-  const HtmlNode* next = node->next;
+  EndHeadingFont(frame);
+  const HtmlNode* next = frame.node->next;
   if (next == nullptr || IsHeadingName(next)) return;
   for (const TagDef* own : {gTags.div, gTags.p, gTags.blockquote, gTags.table, gTags.center})
     if (IsTag(next, own)) return;
-  WriteFollowOnParagraph(op, c);
-  c->headingPabId = 0;
+  WriteParagraphUnderCurrentPab(frame);
+  frame.ctx->headingPabId = 0;
 }
 
 }  // namespace vorta

@@ -9,6 +9,7 @@
 
 #include "foundation/base/ascii_case.h"
 #include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/css_units.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/list_options.h"
@@ -138,7 +139,7 @@ bool ReuseCellParagraph(ConvertFrame& f) {
   if (reference == nullptr || reference->signature != SigPabReference || reference->length < 4) return false;
   RecordNode* definition = reference->previous;
   if (!IsPabDefinition(definition) || definition->length < kPabMemorySize) return false;
-  NextImportPabId(op, c);
+  TakeNextPabId(op, c);
   PabDefinition pab = PabOf(definition);
   PabApplyParagraphSettings(&pab, &op->paragraphSettings, true, false);
   StorePab(definition, pab);
@@ -155,17 +156,16 @@ void StartListParagraph(ConvertFrame& f) {
   ImportHtmlContext* c = f.ctx;
   OperationState* op = f.op;
   PabDefinition pab = CurrentPab(op);
-  pab.Id = NextImportPabId(op, c);
+  pab.Id = TakeNextPabId(op, c);
   ApplyParsedOptions(op, &pab, true);
-  Status status = WriteParagraphRecord(op);
+  WriteParagraphRecord(f);
   c->listContinues = 1;
   if (InTable(c)) DropCellOffsetInch(&pab);
-  if (Status s = WritePabDefinitionRecord(op, pab); s != 0) status = s;
+  WritePab(f, pab);
   SetCurrentPab(op, pab);
   SetCurrentPabId(op, pab.Id);
   ListPabEntry(c) = c->lastAppended;
-  if (Status s = WritePabReferenceRecord(op, pab.Id); s != 0) status = s;
-  c->lastStatus = status;
+  WritePabReferenceRecord(f);
   c->textSizeCount = 0;
   MarkItemModified(op);
 }
@@ -180,7 +180,7 @@ bool ChooseItemDefinition(ConvertFrame& f) {
   if (IsPabDefinition(at) && PabIdOf(at) == CurrentPabId(op)) {
     SetCurrentPab(op, PabOf(at));
     if (at->next != nullptr && at->next->signature == SigPabReference) {
-      c->lastStatus = WriteParagraphRecord(op);
+      WriteParagraphRecord(f);
       return true;
     }
   }
@@ -209,11 +209,11 @@ bool ChooseItemDefinition(ConvertFrame& f) {
       }
     }
   }
-  current.Id = NextImportPabId(op, c);
+  current.Id = TakeNextPabId(op, c);
   ApplyParsedOptions(op, &current, true);
   SetCurrentPab(op, current);
   SetCurrentPabId(op, current.Id);
-  c->lastStatus = WritePabDefinitionRecord(op, current);
+  WritePab(f, current);
   return false;
 }
 
@@ -253,7 +253,7 @@ StepEnd ConvertListItemStart(ConvertFrame& frame) {
     return StepEnd::kTail;
   }
   const char* word = ListItemWord(c, frame.node, c->listLevel);
-  c->lastStatus = ParseParagraphOptions(op->session, word != nullptr ? word : "", nullptr, &op->paragraphSettings);
+  SetStepStatus(c, ParseParagraphOptions(op->session, word != nullptr ? word : "", nullptr, &op->paragraphSettings));
 
   if (!ChooseItemDefinition(frame)) {
     RecordNode* at = InsertionRecord(c);
@@ -266,13 +266,10 @@ StepEnd ConvertListItemStart(ConvertFrame& frame) {
       return StepEnd::kTail;
     }
   }
-  Status status = 0;
   const RecordNode* at = InsertionRecord(c);
-  if (at == nullptr || at->signature != SigParagraph) status = WriteParagraphRecord(op);
-  if (Status s = WritePabReferenceRecord(op, CurrentPabId(op)); s != 0) status = s;
-  if (Status s = WriteEmptyTextRun(op, c); s != 0) status = s;
-  c->lastStatus = status;
-  c->textSizeCount = 0;
+  if (at == nullptr || at->signature != SigParagraph) WriteParagraphRecord(frame);
+  WritePabReferenceRecord(frame);
+  WriteEmptyTextRun(frame);
   c->listContinues = 0;
   return StepEnd::kTail;
 }

@@ -2,8 +2,6 @@
 // section markup becomes a section whose content follows its title, a
 // positioned div a layer, and the content of a pass-through span stays
 // HTML between a begin and an end record.
-#include "htmlimport/convert_sections.h"
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +11,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
 #include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/form_fields.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
@@ -139,17 +138,19 @@ void InsertAfterTitle(ImportHtmlContext* c) {
   c->insertPoint = at;
 }
 
-}  // namespace
-
+// A div with CSS positioning is a layer unless it is hidden; the block
+// start ends there either way.
 bool ConvertLayerStart(ConvertFrame& frame) {
   ImportHtmlContext* c = frame.ctx;
   if (!HasCssPositioning(c, frame.node, 0)) return false;
   const StyleValue visibility = NodeStyle(frame.node, "visibility", c->ruleStore);
   if (!AsciiStartsWithNoCase(visibility.view(), "hid"))
-    c->lastStatus = ConvertHtmlLayer(frame.op, c, frame.node, static_cast<std::uint16_t>(frame.level + 1));
+    SetStepStatus(c, ConvertHtmlLayer(frame.op, c, frame.node, static_cast<std::uint16_t>(frame.level + 1)));
   return true;
 }
 
+// A div of section markup: the section's head, then the content after its
+// title. True (the block start ends) when the header had a first text.
 bool ConvertSectionStart(ConvertFrame& frame) {
   ImportHtmlContext* c = frame.ctx;
   OperationState* op = frame.op;
@@ -181,6 +182,13 @@ bool ConvertSectionStart(ConvertFrame& frame) {
   frame.section.opened = status == 0;
   InsertAfterTitle(c);
   return first[0] != '\0';
+}
+
+}  // namespace
+
+bool ConvertLayerOrSection(ConvertFrame& frame) {
+  frame.section.opened = false;
+  return ConvertLayerStart(frame) || ConvertSectionStart(frame);
 }
 
 void ConvertSectionEnd(ConvertFrame& frame) {

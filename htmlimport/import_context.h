@@ -175,10 +175,7 @@ struct ImportHtmlContext {
   // (end of block)
 
   // Headings, lists, sections and pass-through HTML.
-  // The text font when a heading began (its end, and the ends of p and
-  // blockquote, give it back), and the definition in force when the first
-  // of adjacent headings began.
-  FontId headingSavedFont{};
+  // The definition in force when the first of adjacent headings began.
   std::uint16_t headingPabId = 0;
   // Open ul and ol elements, and per level the definition of the list at
   // that level (entry 0: the one in force before the outermost list).
@@ -187,8 +184,6 @@ struct ImportHtmlContext {
   std::uint16_t listLevel = 0;
   RecordNode* listPabAtLevel[kListLevels] = {};
   std::uint32_t listContinues = 0;  // the next item goes on in the paragraph in force
-  std::uint32_t inPassthru = 0;     // inside a pass-through span
-  std::uint32_t itemPabIdsCounted = 0;  // the item's definition ids are in the operation's highest
   // (end of block)
 
   // Tables, cells and rules.

@@ -4,16 +4,13 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
+#include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/css_rules.h"
-#include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
-#include "richtext/engine/insert_steps.h"
-#include "richtext/engine/op_resume.h"
 #include "richtext/engine/op_state.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
@@ -22,66 +19,32 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kLayerKeepsRightMargin = 4;
 constexpr std::uint16_t kCellOffset = 1440;
 
 }  // namespace
 
-std::uint8_t* CurrentTextHeader(OperationState* state) {
-  ItemBase* item = state != nullptr ? StateItem(state) : nullptr;
-  return item != nullptr && item->state != nullptr ? item->state->defaultText : nullptr;
+FontId CurrentTextFont(OperationState* state, ImportHtmlContext* context) {
+  return ReadFontId(CurrentTextTemplate(state, context) + 4);
 }
 
-FontId CurrentTextFont(OperationState* state, const ImportHtmlContext* context) {
-  if (const std::uint8_t* header = CurrentTextHeader(state)) return ReadFontId(header + 4);
-  return FontId{1, 0, 0, context != nullptr ? context->basePtSize : std::uint8_t{10}};
+void SetCurrentTextFont(OperationState* state, ImportHtmlContext* context, const FontId& font) {
+  WriteFontId(CurrentTextTemplate(state, context) + 4, font);
 }
 
-void SetCurrentTextFont(OperationState* state, const FontId& font) {
-  if (std::uint8_t* header = CurrentTextHeader(state)) WriteFontId(header + 4, font);
-}
-
-void ApplyFontSpecText(OperationState* state, const char* spec) {
-  if (state == nullptr || spec == nullptr || spec[0] == '\0') return;
+void ApplyFontSpecText(OperationState* state, ImportHtmlContext* context, const char* spec) {
+  if (spec == nullptr || spec[0] == '\0') return;
   FontSpecPair specs{};
   FontSpecMaskPair masks{};
   ParseFontSpec(spec, nullptr, nullptr, specs, masks);
-  FontId font = CurrentTextFont(state, nullptr);
+  FontId font = CurrentTextFont(state, context);
   std::uint32_t rgb = 0;
   ApplyFontSpec(font, &rgb, nullptr, specs[0], masks[0]);
-  SetCurrentTextFont(state, font);
+  SetCurrentTextFont(state, context, font);
 }
 
-PabDefinition CurrentPab(const OperationState* state) {
-  return PabFromBytes(state->writer.currentPab, kPabMemorySize);
-}
+PabDefinition CurrentPab(OperationState* state) { return PabFromBytes(CurrentPabBytes(state), kPabMemorySize); }
 
-void SetCurrentPab(OperationState* state, const PabDefinition& pab) { PabToBytes(pab, state->writer.currentPab); }
-
-std::uint16_t CurrentPabId(const OperationState* state) { return GetU16(state->writer.currentPabReference, 2); }
-
-void SetCurrentPabId(OperationState* state, std::uint16_t id) {
-  std::uint8_t* reference = state->writer.currentPabReference;
-  reference[0] = static_cast<std::uint8_t>(SigPabReference);
-  reference[1] = 4;
-  PutU16(reference, 2, id);
-}
-
-std::uint16_t RefreshHighestPabId(OperationState* state, ImportHtmlContext* context) {
-  // The item's records do not change while the import writes its own
-  // chain: one count serves the whole import.
-  if (context->itemPabIdsCounted == 0) {
-    context->itemPabIdsCounted = 1;
-    state->highestPabId = std::max(state->highestPabId, RunDefinitionIds(state, false).highest);
-  }
-  return state->highestPabId;
-}
-
-std::uint16_t NextImportPabId(OperationState* state, ImportHtmlContext* context) {
-  RefreshHighestPabId(state, context);
-  if (state->highestPabId != UINT16_MAX) ++state->highestPabId;
-  return state->highestPabId;
-}
+void SetCurrentPab(OperationState* state, const PabDefinition& pab) { PabToBytes(pab, CurrentPabBytes(state)); }
 
 void ResetParagraphOptionWords(OperationState* state, std::uint16_t flagsSet) {
   ParagraphSettings& s = state->paragraphSettings;
@@ -89,7 +52,7 @@ void ResetParagraphOptionWords(OperationState* state, std::uint16_t flagsSet) {
   s.flagsClear = 0;
   s.flags2Set = 0;
   s.flags2Clear = 0;
-  s.flags3Set = kLayerKeepsRightMargin;
+  s.flags3Set = pab_flag3::LayerUsesRm;
   s.flags3Clear = 0;
   s.Definitions[0].Flags = 0;
   s.Definitions[1].Flags = 0;
@@ -104,30 +67,16 @@ bool MatchesParsedOptions(const OperationState* state, const PabDefinition& pab)
   return PabMatchesCriteria(pab, s.Definitions[0], s.ListSet[0], s.ListClear[0], s.FieldMasks[0]);
 }
 
-Status WriteParagraphRecord(OperationState* state) { return WriteParagraphStart(state); }
-
-Status WritePabReferenceRecord(OperationState* state, std::uint16_t id) {
-  SetCurrentPabId(state, id);
-  return WritePabReference(state, 0);
-}
-
-Status WritePabDefinitionRecord(OperationState* state, const PabDefinition& pab) {
+void WritePab(ConvertFrame& frame, const PabDefinition& pab) {
   std::uint8_t bytes[kPabMemorySize];
   PabToBytes(pab, bytes);
-  const std::uint32_t length = std::min<std::uint32_t>(std::max<std::uint16_t>(pab.Length, 6), kPabMemorySize);
-  return AppendRecord(bytes, SigPabDefinition, length, &state->writer);
+  WritePabDefinitionRecord(frame, bytes);
 }
 
-Status WriteEmptyTextRun(OperationState* state, ImportHtmlContext* context) {
-  return AppendImportText("", 0, CurrentTextHeader(state), nullptr, context);
-}
-
-void WriteFollowOnParagraph(OperationState* state, ImportHtmlContext* context) {
-  Status status = WriteParagraphRecord(state);
-  if (Status s = WritePabReferenceRecord(state, CurrentPabId(state)); s != 0) status = s;
-  if (Status s = WriteEmptyTextRun(state, context); s != 0) status = s;
-  context->lastStatus = status;
-  context->textSizeCount = 0;
+void WriteParagraphUnderCurrentPab(ConvertFrame& frame) {
+  WriteParagraphRecord(frame);
+  WritePabReferenceRecord(frame);
+  WriteEmptyTextRun(frame);
 }
 
 void DropCellOffsetInch(PabDefinition* pab) {
@@ -173,6 +122,7 @@ void RemoveChainRecord(ImportHtmlContext* context, RecordNode* node) {
   for (RecordNode*& entry : context->listPabAtLevel)
     if (entry == node) entry = nullptr;
   context->insertPoint = before;
+  ForgetPabNode(context, node);
   FreeRecordNode(context->session, node);
 }
 

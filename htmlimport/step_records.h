@@ -1,42 +1,31 @@
-// What the converter's heading, list and section steps share: the current
-// text font and paragraph definition of the operation, the records that
-// open a paragraph, the parsed paragraph options, and small tests of the
-// import's record chain.
+// What the converter's heading, list and section steps share beside the
+// frame's helpers (convert_support.h): the current text font, the
+// definition in force as named fields, the parsed paragraph options, and
+// small tests of the import's record chain.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/elements/fontspec.h"
-#include "platform/core/status.h"
 #include "richtext/records/para/pab_definition.h"
 
 namespace vorta {
 
+struct ConvertFrame;
 struct OperationState;
 struct ImportHtmlContext;
 struct RecordNode;
 struct HtmlNode;
 
-// The item's text-run header (8 bytes), whose font is the current font;
-// null when the operation has no item.
-std::uint8_t* CurrentTextHeader(OperationState* state);
-// Face 1 at the base size when there is no item.
-FontId CurrentTextFont(OperationState* state, const ImportHtmlContext* context);
-void SetCurrentTextFont(OperationState* state, const FontId& font);
+// The current font: the font of the item's text-run template.
+FontId CurrentTextFont(OperationState* state, ImportHtmlContext* context);
+void SetCurrentTextFont(OperationState* state, ImportHtmlContext* context, const FontId& font);
 // A font specification text ("+Bold 16pt") merged into the current font.
-void ApplyFontSpecText(OperationState* state, const char* spec);
+void ApplyFontSpecText(OperationState* state, ImportHtmlContext* context, const char* spec);
 
-// The definition in force (the writer's current one) and the id the next
-// paragraph reference names.
-PabDefinition CurrentPab(const OperationState* state);
+// The definition in force (the writer's current one).
+PabDefinition CurrentPab(OperationState* state);
 void SetCurrentPab(OperationState* state, const PabDefinition& pab);
-std::uint16_t CurrentPabId(const OperationState* state);
-void SetCurrentPabId(OperationState* state, std::uint16_t id);
-
-// The highest definition id of the item's records and of the import so
-// far (the item's records are counted once per import); Next raises it.
-std::uint16_t RefreshHighestPabId(OperationState* state, ImportHtmlContext* context);
-std::uint16_t NextImportPabId(OperationState* state, ImportHtmlContext* context);
 
 // The parsed options' set and clear words before a new definition:
 // `flagsSet` the first set word, 4 (the layer keeps its right margin) the
@@ -50,16 +39,11 @@ void ApplyParsedOptions(OperationState* state, PabDefinition* pab, bool fresh);
 // True when `pab` already has every setting the options gave.
 bool MatchesParsedOptions(const OperationState* state, const PabDefinition& pab);
 
-// Records through the operation's writer; each returns its status.
-Status WriteParagraphRecord(OperationState* state);
-Status WritePabReferenceRecord(OperationState* state, std::uint16_t id);
-Status WritePabDefinitionRecord(OperationState* state, const PabDefinition& pab);
-// An empty text run in the current font.
-Status WriteEmptyTextRun(OperationState* state, ImportHtmlContext* context);
-// The paragraph record, a reference to the current id and an empty text
-// run; the last failing status goes into the context; the paragraph's text
-// size starts at 0.
-void WriteFollowOnParagraph(OperationState* state, ImportHtmlContext* context);
+// A definition record (its own length), through the frame's writer.
+void WritePab(ConvertFrame& frame, const PabDefinition& pab);
+// A paragraph under the id in force: the paragraph record, its reference
+// and an empty text run.
+void WriteParagraphUnderCurrentPab(ConvertFrame& frame);
 
 // Inside tables a definition's two offset words lose the inch the cell
 // margin already gives.
@@ -75,7 +59,7 @@ void StorePab(RecordNode* node, const PabDefinition& pab);
 // The record the next record follows: the insertion point, else the end
 // of the chain.
 RecordNode* InsertionRecord(ImportHtmlContext* context);
-// Takes a record out of the chain: every record pointer of the context
+// Takes a definition out of the chain: every record pointer of the context
 // that names it moves to the record before it, which becomes the
 // insertion point.
 void RemoveChainRecord(ImportHtmlContext* context, RecordNode* node);
