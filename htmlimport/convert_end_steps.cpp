@@ -21,7 +21,10 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kCloseMode = 1;
-constexpr std::uint16_t kKeepAndHideFlags = 0x07FE;
+// Text after a nested list that is no new item keeps neither the list's
+// keep and hide flags nor its list type (numbered lists included, or the
+// text would be numbered as an item).
+constexpr std::uint16_t kNotCarriedOn = 0x07FE | pab_flag::NumberedFamily;
 constexpr std::uint16_t kListFlags2 = pab_flag2::ListBits;
 constexpr char kOutermostEnd[] =
     "-LIST_TYPE LeftMargin='1.000000'  FirstLineLeftMargin='1.000000' LeftMarginOffset='1.000000' "
@@ -94,7 +97,7 @@ void ContinueAfterList(ConvertFrame& f, HtmlNode* w, int closed) {
   HighestPabId(op, c);
   const bool item = IsTag(next, gTags.li);
   if (!item) {
-    pab.Flags &= static_cast<std::uint16_t>(~kKeepAndHideFlags);
+    pab.Flags &= static_cast<std::uint16_t>(~kNotCarriedOn);
     pab.Flags2 &= static_cast<std::uint16_t>(~kListFlags2);
     SetCurrentPab(op, pab);
   }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/base/le_bytes.h"
 #include "htmlimport/border_options.h"
 #include "htmlimport/convert_frame.h"
 #include "htmlimport/convert_support.h"
@@ -49,6 +50,19 @@ RecordNode* CellStartRecord(ImportHtmlContext* c, const HtmlNode* node) {
   for (RecordNode* r = c->insertPoint; r != nullptr; r = r->previous)
     if (IsCellRecord(r) || IsPabDefinition(r) || IsTextWithText(r)) return r;
   return nullptr;
+}
+
+// The cell's skeleton paragraph gives way to the heading's: its
+// definition, and the reference to it and the empty run right after it,
+// which would otherwise name a definition no longer in the chain.
+void RemoveCellSkeleton(ImportHtmlContext* c, RecordNode* definition) {
+  RecordNode* reference = definition->next;
+  if (reference != nullptr && reference->signature == SigPabReference && reference->length >= 4 &&
+      GetU16(reference->data, 2) == PabIdOf(definition)) {
+    if (IsEmptyTextRun(reference->next)) RemoveChainRecord(c, reference->next);
+    RemoveChainRecord(c, reference);
+  }
+  RemoveChainRecord(c, definition);
 }
 
 RecordNode* CellOrDefinitionBefore(RecordNode* from) {
@@ -103,12 +117,14 @@ void EndHeadingFont(ConvertFrame& f) {
   ImportHtmlContext* c = f.ctx;
   if (c->headingFontSaved != 0) {
     SetCurrentTextFont(op, c, c->savedFont);
-    SetCurrentPabId(op, c->headingPabId);
     c->headingFontSaved = 0;
     c->savedColorRgb = 0;
   } else {
     ApplyFontSpecText(op, c, f.heading.revert);
   }
+  // Text after the heading goes on under the definition in force before
+  // it, with style sheets too: the heading's own spacing stays with it.
+  SetCurrentPabId(op, c->headingPabId);
   c->headingPtSize = 0;
   c->fixedFontMode = 0;
   c->fixedRgb = 0;
@@ -143,7 +159,7 @@ StepEnd ConvertHeadingStart(ConvertFrame& frame) {
 
   RecordNode* found = CellStartRecord(c, node);
   if (IsPabDefinition(found)) {
-    RemoveChainRecord(c, found);
+    RemoveCellSkeleton(c, found);
     found = nullptr;
   }
   if (found != nullptr && IsTextRunSignature(found->signature)) {

@@ -59,7 +59,7 @@ void StorePab(RecordNode* node, const PabDefinition& pab);
 // The record the next record follows: the insertion point, else the end
 // of the chain.
 RecordNode* InsertionRecord(ImportHtmlContext* context);
-// Takes a definition out of the chain: every record pointer of the context
+// Takes a record out of the chain: every record pointer of the context
 // that names it moves to the record before it, which becomes the
 // insertion point.
 void RemoveChainRecord(ImportHtmlContext* context, RecordNode* node);
