@@ -127,17 +127,6 @@ std::string SectionOptions(ConvertFrame& f, bool postReply, std::uint32_t colour
   return options;
 }
 
-// The section's content goes after its title: back from the last record
-// to the text run or END record that closes the title.
-void InsertAfterTitle(ImportHtmlContext* c) {
-  RecordNode* at = c->lastAppended;
-  if (at == nullptr) return;
-  if (at->previous != nullptr) at = at->previous;
-  while (at->previous != nullptr && !IsTextRunSignature(at->signature) && at->signature != SigEnd)
-    at = at->previous;
-  c->insertPoint = at;
-}
-
 // A div with CSS positioning is a layer unless it is hidden; the block
 // start ends there either way.
 bool ConvertLayerStart(ConvertFrame& frame) {
@@ -180,7 +169,9 @@ bool ConvertSectionStart(ConvertFrame& frame) {
   op->text1 = savedTitle;
   if (handOver != nullptr) handOver->matchProperties = savedOptions;
   frame.section.opened = status == 0;
-  InsertAfterTitle(c);
+  // The builder ends with the paragraph the section's body starts in: the
+  // content goes there, inside the section after its title.
+  c->insertPoint = c->lastAppended;
   return first[0] != '\0';
 }
 

@@ -320,7 +320,8 @@ TEST_F(StructureTest, Sections) {
     EXPECT_TRUE(Balanced()) << c.html << "\n" << Brief();
     // The content lies between the section's head and its hotspot end.
     const std::string brief = Brief();
-    EXPECT_LT(brief.find("EFFAC"), brief.find("h EAE")) << brief;
+    EXPECT_LT(brief.find("EFFAC"), brief.find("T\"c")) << brief;
+    EXPECT_LT(brief.find("T\"c"), brief.find("h EAE")) << brief;
   }
 }
 
