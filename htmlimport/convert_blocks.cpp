@@ -226,8 +226,10 @@ void ApplyTabStops(ConvertFrame& f, std::uint8_t* pab) {
       default: type = 0;
     }
     if (n < kMaxTabTypes) types |= type << (2 * n);
-    const double inches = std::strtod(token.c_str() + 1, nullptr);
-    PutU16(pab, 22 + 2 * n, static_cast<std::uint16_t>(static_cast<std::int32_t>(inches * 1440.0)));
+    // Positions past what the word holds are held at its ends.
+    const double twips = std::strtod(token.c_str() + 1, nullptr) * 1440.0;
+    const double held = twips > 0 ? std::min(twips, 65535.0) : 0.0;
+    PutU16(pab, 22 + 2 * n, static_cast<std::uint16_t>(held));
     ++n;
   }
   PutU32(pab, 64, types);
