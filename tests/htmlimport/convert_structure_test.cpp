@@ -391,5 +391,38 @@ TEST_F(StructureTest, EndSteps) {
   EXPECT_EQ(Context().inHead, 0u);
 }
 
+TEST_F(StructureTest, BadInputStaysBalanced) {
+  std::string deep = "<body>";
+  for (int i = 0; i < 400; ++i) deep += "<ul><li>x";
+  deep += "</body>";
+  std::string deepHeadings = "<body>";
+  for (int i = 0; i < 300; ++i) deepHeadings += "<h1><ol><li><h2>y";
+  deepHeadings += "</body>";
+  const std::string pages[] = {
+      deep,
+      deepHeadings,
+      // Sections with missing parts: no title text, no content part, no
+      // style number.
+      "<body><div class='RTSection1'><div class='sctnh-'>\xE2\x96\xBC</div></div>x</body>",
+      "<body><div class='RTSection'><div id='h' class='sctnh-0000001'>\xE2\x96\xBCT</div></div>x</body>",
+      "<body><div class='RTSection2'><div class='sctnh-0000001'>\xE2\x96\xBCT</div><div class='sctnc2'>"
+      "<div class='RTSection3'><div class='sctnh-0000001'>\xE2\x96\xBCInner</div>deep</div></div></div></body>",
+      // Pass-through spans left open, or ending inside other spans.
+      "<body><span class='ZovudOvivozerOVUZ'>a<span class='ZovudOvivozerOVUZ'>b<span>c</body>",
+      "<body><span class='ZovudOvivozerOVUZ'>a</span></span></span>b<span class='ZovudOvivozerOVUZ'>c</body>",
+      // Lists and headings in cells, list ends without a list start.
+      "<body><table><tr><td><h1>a</h1><ul><li>b</li></ul></td><td><ol><li>c<ul><li>d</li></ul></li></ol></td></tr>"
+      "</table></body>",
+      "<body></ul></ol><li>stray</li><ul class='RTTabUL'><li><ul><li>in</li></ul></li></ul>after</body>",
+  };
+  for (const std::string& page : pages) {
+    Import(page);
+    EXPECT_TRUE(Balanced()) << page << "\n" << Brief().substr(0, 400);
+    EXPECT_EQ(Context().listLevel, 0u) << page;
+    EXPECT_EQ(Context().inPassthru, 0u) << page;
+    EXPECT_EQ(Context().headingPtSize, 0u) << page;
+  }
+}
+
 }  // namespace
 }  // namespace vorta
