@@ -100,7 +100,7 @@ void OpenHeadingParagraph(ConvertFrame& f, RecordNode* cellPab) {
     ApplyParsedOptions(op, &target, true);
   }
   if (cellPab != nullptr) {
-    StorePab(cellPab, target);
+    StorePab(c, cellPab, target);
     return;
   }
   WriteParagraphRecord(f);

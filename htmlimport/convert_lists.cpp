@@ -142,7 +142,7 @@ bool ReuseCellParagraph(ConvertFrame& f) {
   TakeNextPabId(op, c);
   PabDefinition pab = PabOf(definition);
   PabApplyParagraphSettings(&pab, &op->paragraphSettings, true, false);
-  StorePab(definition, pab);
+  StorePab(c, definition, pab);
   c->listContinues = 1;
   ListPabEntry(c) = definition;
   SetCurrentPab(op, pab);

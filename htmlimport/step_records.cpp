@@ -99,7 +99,8 @@ PabDefinition PabOf(const RecordNode* node) {
   return PabFromBytes(node->data, std::min<std::uint32_t>(node->length, kPabMemorySize));
 }
 
-void StorePab(RecordNode* node, const PabDefinition& pab) {
+void StorePab(ImportHtmlContext* context, RecordNode* node, const PabDefinition& pab) {
+  ForgetPabNode(context, node);
   std::uint8_t bytes[kPabMemorySize];
   PabToBytes(pab, bytes);
   const std::uint16_t keep = GetU16(node->data, 2);

@@ -54,8 +54,9 @@ bool IsPabDefinition(const RecordNode* node);
 bool IsEmptyTextRun(const RecordNode* node);
 std::uint16_t PabIdOf(const RecordNode* node);
 PabDefinition PabOf(const RecordNode* node);
-// Writes `pab` back into its record in the chain (its length kept).
-void StorePab(RecordNode* node, const PabDefinition& pab);
+// Writes `pab` back into its record in the chain (its length kept); the
+// record leaves the index of definitions to reuse, which holds contents.
+void StorePab(ImportHtmlContext* context, RecordNode* node, const PabDefinition& pab);
 // The record the next record follows: the insertion point, else the end
 // of the chain.
 RecordNode* InsertionRecord(ImportHtmlContext* context);
