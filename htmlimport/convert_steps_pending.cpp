@@ -10,5 +10,6 @@ StepEnd ConvertTableStart(ConvertFrame&) { return StepEnd::kTail; }
 StepEnd ConvertTableRowStart(ConvertFrame&) { return StepEnd::kTail; }
 StepEnd ConvertTableCellStart(ConvertFrame&) { return StepEnd::kTail; }
 void ConvertTableEnd(ConvertFrame&) {}
+void MoveTablePointersOff(ImportHtmlContext*, const RecordNode*, RecordNode*) {}
 
 }  // namespace vorta
