@@ -73,14 +73,16 @@ TEST_F(ConverterFrameTest, TextWhileStyleTextIsOnIsParsed) {
 }
 
 TEST_F(ConverterFrameTest, AnchorsInsideAnOpenLink) {
-  // The link handler is not built: its status shows whether it ran.
-  Context().hotspotOpen = 1;
-  Convert("<p>a<a href='#x'></a></p>");
-  EXPECT_EQ(Context().lastStatus, 0);
-  Reset();
-  Context().hotspotOpen = 1;
-  Convert("<p>a<a name='here'></a></p>");
-  EXPECT_NE(Context().lastStatus, 0);
+  // The link handler is not built, and the a element's end closes the open
+  // link (its writes take the status the handler left): either anchor ends
+  // with the link's hotspot end and an empty run.
+  for (const char* page : {"<p>a<a href='#x'></a></p>", "<p>a<a name='here'></a></p>"}) {
+    Reset();
+    Context().hotspotOpen = 1;
+    const Records r = Convert(page);
+    EXPECT_EQ(r, (Records{"T(1,0,0,10)\"a\"", "AE", "EAE", "T(1,0,0,10)\"\""})) << page;
+    EXPECT_EQ(Context().hotspotOpen, 0u) << page;
+  }
 }
 
 TEST_F(ConverterFrameTest, SelfClosedElementHasNoEndStep) {
