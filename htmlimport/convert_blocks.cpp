@@ -411,6 +411,11 @@ void EndBlockquote(ConvertFrame& f) {
 
 void EndDiv(ConvertFrame& f) {
   const HtmlNode* n = f.node;
+  // A section the div's start wrote is closed whatever the div holds.
+  if (f.section.opened) {
+    ConvertSectionEnd(f);
+    return;
+  }
   if (OnlyChild(n) && Named(n->content, "table")) return;
   const char* cls = GetNodeAttributeValue(n, "class");
   if (cls != nullptr && cls[0] != '\0') {

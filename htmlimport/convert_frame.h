@@ -18,11 +18,17 @@ struct KeldoSession;
 enum class StepEnd : std::uint8_t { kTail, kSkipChildren, kPassOver, kReturn };
 
 // The heading steps' values (the heading revert text).
-struct HeadingStepValues {};
+struct HeadingStepValues {
+  char revert[16] = {};  // "%dpt " with the size before the heading, "-BOLD" when it was not bold
+};
 // The section steps' values (the section texts).
-struct SectionStepValues {};
+struct SectionStepValues {
+  bool opened = false;  // the div's start wrote a section; its end closes it
+};
 // The list steps' values.
-struct ListStepValues {};
+struct ListStepValues {
+  bool opened = false;  // the list's start opened a list level; its end closes it
+};
 // The table steps' values (the cell-background values).
 struct TableStepValues {};
 

@@ -5,20 +5,6 @@
 
 namespace vorta {
 
-StepEnd ConvertPassthruStart(ConvertFrame&) { return StepEnd::kTail; }
-StepEnd ConvertHeadingStart(ConvertFrame&) { return StepEnd::kTail; }
-StepEnd ConvertListStart(ConvertFrame&) { return StepEnd::kTail; }
-StepEnd ConvertListItemStart(ConvertFrame&) { return StepEnd::kTail; }
-void ConvertLinkEnd(ConvertFrame&) {}
-void ConvertHeadEnd(ConvertFrame&) {}
-void ConvertListEnd(ConvertFrame&) {}
-void ConvertPassthruEnd(ConvertFrame&) {}
-void ConvertHeadingEnd(ConvertFrame&) {}
-void ConvertHotspotEnd(ConvertFrame&) {}
-void ConvertDefinitionListEnd(ConvertFrame&) {}
-void ConvertSectionEnd(ConvertFrame&) {}
-bool ConvertLayerOrSection(ConvertFrame&) { return false; }
-
 StepEnd ConvertHorizontalRule(ConvertFrame&) { return StepEnd::kTail; }
 StepEnd ConvertTableStart(ConvertFrame&) { return StepEnd::kTail; }
 StepEnd ConvertTableRowStart(ConvertFrame&) { return StepEnd::kTail; }

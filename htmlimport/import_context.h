@@ -188,6 +188,15 @@ struct ImportHtmlContext {
   // (end of block)
 
   // Headings, lists, sections and pass-through HTML.
+  // The definition in force when the first of adjacent headings began.
+  std::uint16_t headingPabId = 0;
+  // Open ul and ol elements, and per level the definition of the list at
+  // that level (entry 0: the one in force before the outermost list).
+  // List levels 0 to the parser's depth bound (512 nested elements).
+  static constexpr std::size_t kListLevels = 513;
+  std::uint16_t listLevel = 0;
+  RecordNode* listPabAtLevel[kListLevels] = {};
+  std::uint32_t listContinues = 0;  // the next item goes on in the paragraph in force
   // (end of block)
 
   // Tables, cells and rules.

@@ -118,6 +118,54 @@ void BM_ConvertOverParse(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertOverParse)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Lists of items nested three deep (groups of four items: one at each of
+// the first two levels, two at the third), headings each with a paragraph
+// under it, and the system's own sections: the whole import of 10 times
+// the elements against the smaller page.
+std::string Lists(int items) {
+  std::string page = "<html><body><p>before</p><ul>";
+  for (int i = 0; i < items / 4; ++i)
+    page += "<li>item<ul><li>inner<ul><li>third</li><li class='checked'>fourth</li></ul></li></ul></li>";
+  return page + "</ul><p>after</p></body></html>";
+}
+
+std::string Headings(int count) {
+  std::string page = "<html><body>";
+  for (int i = 0; i < count; ++i) {
+    const std::string level = std::to_string(1 + i % 6);
+    page += "<h" + level + ">Heading " + std::to_string(i) + "</h" + level + "><p>Text under it.</p>";
+  }
+  return page + "</body></html>";
+}
+
+std::string Sections(int count) {
+  std::string page = "<html><body>";
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    page += "<div class='RTSection1' id='sctn" + n + "'><div id='sctn" + n + "h' class='sctnh-0000ff1'>\xE2\x96\xBC Section " +
+            n + "</div><div class='sctnc1'>Body text.</div></div><p>between</p>";
+  }
+  return page + "</body></html>";
+}
+
+void BM_ListGrowth(benchmark::State& state) {
+  const std::string small = Lists(1000), large = Lists(10000);
+  Ratio(state, [&] { return ImportSeconds(small, true); }, [&] { return ImportSeconds(large, true); });
+}
+BENCHMARK(BM_ListGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_HeadingGrowth(benchmark::State& state) {
+  const std::string small = Headings(100), large = Headings(1000);
+  Ratio(state, [&] { return ImportSeconds(small, true); }, [&] { return ImportSeconds(large, true); });
+}
+BENCHMARK(BM_HeadingGrowth)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_SectionGrowth(benchmark::State& state) {
+  const std::string small = Sections(100), large = Sections(1000);
+  Ratio(state, [&] { return ImportSeconds(small, true); }, [&] { return ImportSeconds(large, true); });
+}
+BENCHMARK(BM_SectionGrowth)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // One page size alone, for instruction counts under callgrind when the
 // machine's load makes the timed ratio noisy.
 void BM_ConvertPage(benchmark::State& state) {

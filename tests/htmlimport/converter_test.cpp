@@ -32,7 +32,8 @@ TEST_F(ConverterFrameTest, NodesAndStartTags) {
       {"<p>a<button>go</button><blink>u</blink>b</p>",
        {"T(1,0,0,10)\"a\"", "T(1,0,0,10)\"go\"", "T(1,0,0,10)\"u\"", "T(1,0,0,10)\"b\""}},
       // A dl writes a line break at its start (its end step comes with the lists).
-      {"<dl><dt>t</dt><dd>d</dd></dl>", {"T(1,0,0,10)\"\\x00\"", "T(1,0,0,10)\"t\"", "T(1,0,0,10)\"d\""}},
+      {"<dl><dt>t</dt><dd>d</dd></dl>",
+       {"T(1,0,0,10)\"\\x00\"", "T(1,0,0,10)\"t\"", "T(1,0,0,10)\"d\"", "T(1,0,0,10)\"\\x00\""}},
       // Style text is parsed, not written.
       {"<style>p {color:red}</style><p>after</p>", {"T(1,0,0,10)\"after\""}},
       {"<style type='TEXT/CSS'>p {color:red}</style>", {}},
@@ -72,14 +73,16 @@ TEST_F(ConverterFrameTest, TextWhileStyleTextIsOnIsParsed) {
 }
 
 TEST_F(ConverterFrameTest, AnchorsInsideAnOpenLink) {
-  // The link handler is not built: its status shows whether it ran.
-  Context().hotspotOpen = 1;
-  Convert("<p>a<a href='#x'></a></p>");
-  EXPECT_EQ(Context().lastStatus, 0);
-  Reset();
-  Context().hotspotOpen = 1;
-  Convert("<p>a<a name='here'></a></p>");
-  EXPECT_NE(Context().lastStatus, 0);
+  // The link handler is not built, and the a element's end closes the open
+  // link (its writes take the status the handler left): either anchor ends
+  // with the link's hotspot end and an empty run.
+  for (const char* page : {"<p>a<a href='#x'></a></p>", "<p>a<a name='here'></a></p>"}) {
+    Reset();
+    Context().hotspotOpen = 1;
+    const Records r = Convert(page);
+    EXPECT_EQ(r, (Records{"T(1,0,0,10)\"a\"", "AE", "EAE", "T(1,0,0,10)\"\""})) << page;
+    EXPECT_EQ(Context().hotspotOpen, 0u) << page;
+  }
 }
 
 TEST_F(ConverterFrameTest, SelfClosedElementHasNoEndStep) {
@@ -165,9 +168,9 @@ TEST_F(ConverterFrameTest, TabInPassThroughIsNoTab) {
 TEST_F(ConverterFrameTest, AbbreviationPopups) {
   const Case cases[] = {
       {"<p>a<abbr title='A&amp;nbsp;B'>ab</abbr></p>",
-       {"T(1,0,0,10)\"a\"", "BFFAD", "FFA9", "T(1,0,0,10)\"A B\"", "T(1,0,0,10)\"ab\""}},
+       {"T(1,0,0,10)\"a\"", "BFFAD", "FFA9", "T(1,0,0,10)\"A B\"", "T(1,0,0,10)\"ab\"", "AE", "EAE"}},
       {"<p>a<acronym title='x&amp;#10;y'>ab</acronym></p>",
-       {"T(1,0,0,10)\"a\"", "BFFAD", "FFA9", "T(1,0,0,10)\"x\\ny\"", "T(1,0,0,10)\"ab\""}},
+       {"T(1,0,0,10)\"a\"", "BFFAD", "FFA9", "T(1,0,0,10)\"x\\ny\"", "T(1,0,0,10)\"ab\"", "AE", "EAE"}},
       // Without a title the content is plain text.
       {"<p>a<abbr>ab</abbr></p>", {"T(1,0,0,10)\"a\"", "T(1,0,0,10)\"ab\""}},
   };

@@ -1,0 +1,212 @@
+// Headings: a paragraph of their own in a bold, larger font. The start
+// keeps the font and paragraph in force, chooses the heading's size and
+// opens its paragraph; the end gives the font back and opens a follow-on
+// paragraph unless the next element opens its own.
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "foundation/base/le_bytes.h"
+#include "htmlimport/border_options.h"
+#include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/paragraph_spacing.h"
+#include "htmlimport/step_records.h"
+#include "htmlparse/html_node.h"
+#include "htmlparse/tag_dictionary.h"
+#include "foundation/elements/option_readers.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint32_t kBorderRecordLength = 60;
+constexpr std::uint8_t kUsableSizeMax = 64;
+
+struct DefaultHeading {
+  const char* spec;
+  std::uint16_t size;
+};
+constexpr std::array<DefaultHeading, 6> kDefaultHeadings = {{
+    {"+Bold 20pt", 20}, {"+Bold 16pt", 16}, {"+Bold 12pt", 12},
+    {"+Bold 10pt", 10}, {"+Bold 9pt", 9},   {"+Bold 7pt", 7},
+}};
+
+bool Usable(const FontId& font) { return font.pointSize >= 1 && font.pointSize <= kUsableSizeMax; }
+
+bool IsCellRecord(const RecordNode* r) { return IsTableCellSignature(r->signature); }
+bool IsTextWithText(const RecordNode* r) { return IsTextRunSignature(r->signature) && r->length != kTextRunHeader; }
+
+// A heading first in a table cell: the record that tells how the cell
+// began (its cell record, its skeleton definition, or text already in it).
+RecordNode* CellStartRecord(ImportHtmlContext* c, const HtmlNode* node) {
+  if (c->tableLevel == 0 || !IsFirstChildOfCell(node) || c->insertPoint == nullptr) return nullptr;
+  for (RecordNode* r = c->insertPoint; r != nullptr; r = r->previous)
+    if (IsCellRecord(r) || IsPabDefinition(r) || IsTextWithText(r)) return r;
+  return nullptr;
+}
+
+// The cell's skeleton paragraph gives way to the heading's: its
+// definition, and the reference to it and the empty run right after it,
+// which would otherwise name a definition no longer in the chain.
+void RemoveCellSkeleton(ImportHtmlContext* c, RecordNode* definition) {
+  RecordNode* reference = definition->next;
+  if (reference != nullptr && reference->signature == SigPabReference && reference->length >= 4 &&
+      GetU16(reference->data, 2) == PabIdOf(definition)) {
+    if (IsEmptyTextRun(reference->next)) RemoveChainRecord(c, reference->next);
+    RemoveChainRecord(c, reference);
+  }
+  RemoveChainRecord(c, definition);
+}
+
+RecordNode* CellOrDefinitionBefore(RecordNode* from) {
+  for (RecordNode* r = from; r != nullptr; r = r->previous)
+    if (IsCellRecord(r) || IsPabDefinition(r)) return r;
+  return nullptr;
+}
+
+void WriteBorder(ConvertFrame& f, std::string& options) {
+  CalcBorderSetFromHTML(f.ctx, f.node, &options, border_mode::kDrawnSides);
+  if (options.empty()) return;
+  std::uint8_t border[kBorderRecordLength] = {};
+  ParseBorderOptions(f.op->session, SigBorder, border, options.c_str(), 1);
+  WriteConverterRecord(f, border, SigBorder, kBorderRecordLength);
+}
+
+// The heading's definition: the cell's own one changed in place, or a copy
+// of the one in force under a new id with the paragraph's records.
+void OpenHeadingParagraph(ConvertFrame& f, RecordNode* cellPab) {
+  OperationState* op = f.op;
+  ImportHtmlContext* c = f.ctx;
+  ResetParagraphOptionWords(op, 0);
+  PabDefinition target;
+  if (cellPab != nullptr) {
+    target = PabOf(cellPab);
+  } else {
+    target = CurrentPab(op);
+    target.Id = TakeNextPabId(op, c);
+    SetCurrentPabId(op, target.Id);
+  }
+  std::string options;
+  CalcParagraphSpacingFromHTML(c, f.node, &options);
+  if (!options.empty()) {
+    SetStepStatus(c, ParseParagraphOptions(op->session, options.c_str(), nullptr, &op->paragraphSettings));
+    ApplyParsedOptions(op, &target, true);
+  }
+  if (cellPab != nullptr) {
+    StorePab(c, cellPab, target);
+    return;
+  }
+  WriteParagraphRecord(f);
+  WritePab(f, target);
+  WritePabReferenceRecord(f);
+  WriteBorder(f, options);
+}
+
+// The heading's own font state ends with the heading: a kept font goes
+// back, and text after it takes neither the heading's size nor its fixed
+// font.
+void EndHeadingFont(ConvertFrame& f) {
+  OperationState* op = f.op;
+  ImportHtmlContext* c = f.ctx;
+  if (c->headingFontSaved != 0) {
+    SetCurrentTextFont(op, c, c->savedFont);
+    c->headingFontSaved = 0;
+    c->savedColorRgb = 0;
+  } else {
+    ApplyFontSpecText(op, c, f.heading.revert);
+  }
+  // Text after the heading goes on under the definition in force before
+  // it, with style sheets too: the heading's own spacing stays with it.
+  SetCurrentPabId(op, c->headingPabId);
+  c->headingPtSize = 0;
+  c->fixedFontMode = 0;
+  c->fixedRgb = 0;
+}
+
+}  // namespace
+
+StepEnd ConvertHeadingStart(ConvertFrame& frame) {
+  OperationState* op = frame.op;
+  ImportHtmlContext* c = frame.ctx;
+  HtmlNode* node = frame.node;
+  if (!IsHeadingName(node)) return StepEnd::kTail;
+  const int level = node->element[1] - '1';
+
+  const FontId current = CurrentTextFont(op, c);
+  std::snprintf(frame.heading.revert, sizeof frame.heading.revert, "%upt %s", unsigned{current.pointSize},
+                (current.attributes & kAttrBold) != 0 ? "" : "-BOLD");
+  c->headingPtSize = 0;
+  c->headingFontSaved = NoStyleSheets(c) ? 1 : 0;
+  c->savedFont = current;
+  if (!IsHeadingName(node->prev)) c->headingPabId = CurrentPabId(op);
+
+  // A usable H%dFmt= font gives the size; the default table otherwise.
+  const FontId& given = c->headingFonts[level];
+  const char* spec = "";
+  if (Usable(given)) {
+    c->headingPtSize = given.pointSize;
+  } else {
+    spec = kDefaultHeadings[static_cast<std::size_t>(level)].spec;
+    c->headingPtSize = kDefaultHeadings[static_cast<std::size_t>(level)].size;
+  }
+
+  RecordNode* found = CellStartRecord(c, node);
+  if (IsPabDefinition(found)) {
+    RemoveCellSkeleton(c, found);
+    found = nullptr;
+  }
+  if (found != nullptr && IsTextRunSignature(found->signature)) {
+    ApplyFontSpecText(op, c, spec);
+    if (Usable(given)) {
+      FontId font = CurrentTextFont(op, c);
+      font.pointSize = given.pointSize;
+      font.attributes = given.attributes;
+      SetCurrentTextFont(op, c, font);
+    }
+    c->headingPtSize = CurrentTextFont(op, c).pointSize;
+    found = CellOrDefinitionBefore(found);
+  }
+  // Without style sheets the heading's text takes the kept font at the
+  // heading's size, in bold.
+  c->fixedFontMode = c->headingFontSaved;
+  if (c->fixedFontMode != 0) {
+    c->fixedFont = current;
+    c->fixedFont.pointSize = static_cast<std::uint8_t>(c->headingPtSize);
+    c->fixedFont.attributes |= kAttrBold;
+    c->fixedRgb = 0;
+  }
+
+  if (found != nullptr && !IsPabDefinition(found)) {
+    // Text already begun in the cell: the heading starts a paragraph under
+    // the definition in force.
+    WriteParagraphRecord(frame);
+    WritePabReferenceRecord(frame);
+    ApplyFontSpecText(op, c, spec);
+    if (node->content == nullptr) WriteEmptyTextRun(frame);
+    c->textSizeCount = 0;
+  } else {
+    OpenHeadingParagraph(frame, found);
+  }
+  // An empty-element heading gets no end step: it ends here.
+  if (node->type != NodeStartTag) ConvertHeadingEnd(frame);
+  return StepEnd::kTail;
+}
+
+void ConvertHeadingEnd(ConvertFrame& frame) {
+  EndHeadingFont(frame);
+  const HtmlNode* next = frame.node->next;
+  if (next == nullptr || IsHeadingName(next)) return;
+  for (const TagDef* own : {gTags.div, gTags.p, gTags.blockquote, gTags.table, gTags.center})
+    if (IsTag(next, own)) return;
+  WriteParagraphUnderCurrentPab(frame);
+  frame.ctx->headingPabId = 0;
+}
+
+}  // namespace vorta
