@@ -18,10 +18,4 @@ void ConvertHotspotEnd(ConvertFrame&) {}
 void ConvertDefinitionListEnd(ConvertFrame&) {}
 void ConvertSectionEnd(ConvertFrame&) {}
 
-StepEnd ConvertHorizontalRule(ConvertFrame&) { return StepEnd::kTail; }
-StepEnd ConvertTableStart(ConvertFrame&) { return StepEnd::kTail; }
-StepEnd ConvertTableRowStart(ConvertFrame&) { return StepEnd::kTail; }
-StepEnd ConvertTableCellStart(ConvertFrame&) { return StepEnd::kTail; }
-void ConvertTableEnd(ConvertFrame&) {}
-
 }  // namespace vorta

@@ -111,6 +111,7 @@ Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, s
   node->flags = NodeOwnsData;
   node->data = data;
   LinkNode(context, node);
+  if (signature == SigPabDefinition && length >= 6) context->definitionById[GetU16(data, 4)] = node;
   return 0;
 }
 
@@ -186,6 +187,8 @@ void FreeImportChain(ImportHtmlContext* context) {
   context->chainTail = nullptr;
   context->chainHead = nullptr;
   context->lastAppended = nullptr;
+  context->definitionById.clear();
+  for (ImportHtmlContext::CellIndex& index : context->cellIndex) index = ImportHtmlContext::CellIndex{};
 }
 
 }  // namespace vorta

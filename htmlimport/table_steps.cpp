@@ -1,0 +1,74 @@
+// The helpers the table, cell and rule steps share.
+#include "htmlimport/table_steps.h"
+
+#include <algorithm>
+
+#include "foundation/base/le_bytes.h"
+#include "htmlimport/convert_frame.h"
+#include "htmlimport/import_context.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+bool IsTableBeginRecord(std::uint16_t signature) { return signature == SigTableBegin || signature == SigTableBegin2; }
+
+bool IsCellColourRecord(const RecordNode* record) { return record != nullptr && record->signature == SigColor2; }
+
+RecordNode* IndexedCellRecord(ImportHtmlContext* c, std::int32_t level, std::uint32_t row, std::uint32_t column) {
+  if (c == nullptr || level < 1 || level > kTableGridLevels) return nullptr;
+  const ImportHtmlContext::CellIndex& index = c->cellIndex[level - 1];
+  if (index.columns == 0 || column >= index.columns) return nullptr;
+  const std::size_t at = static_cast<std::size_t>(row) * index.columns + column;
+  return at < index.cells.size() ? index.cells[at] : nullptr;
+}
+
+void CoveredSpans(const RecordNode* cell, std::uint32_t* rowsAbove, std::uint32_t* columnsLeft) {
+  *rowsAbove = 0;
+  *columnsLeft = 0;
+  if (cell == nullptr || cell->length < cell_at::kLength) return;
+  const std::uint8_t* d = cell->data;
+  const std::uint32_t rs = d[cell_at::kRowSpan] > 0 ? d[cell_at::kRowSpan] - 1u : 0u;
+  const std::uint32_t cs = d[cell_at::kColumnSpan] > 0 ? d[cell_at::kColumnSpan] - 1u : 0u;
+  *rowsAbove = std::min<std::uint32_t>(rs, d[cell_at::kRow]);
+  *columnsLeft = std::min<std::uint32_t>(cs, d[cell_at::kColumn]);
+}
+
+void ClearGradient(TableStepValues* v) {
+  v->firstColour[0] = '\0';
+  v->secondColour[0] = '\0';
+  v->direction = 0;
+}
+
+std::uint16_t CurrentPabId(const OperationState* state) { return GetU16(state->writer.currentPabReference, 2); }
+
+void SetCurrentPabId(OperationState* state, std::uint16_t id) {
+  std::uint8_t* reference = state->writer.currentPabReference;
+  reference[0] = static_cast<std::uint8_t>(SigPabReference);
+  reference[1] = 4;
+  PutU16(reference, 2, id);
+}
+
+void RaiseHighestPabId(OperationState* state) {
+  PabLookup& lookup = state->pabLookup;
+  lookup.records = state->records;
+  lookup.highestId = state->highestPabId;
+  FindHighestPabId(&lookup);
+  state->highestPabId = lookup.highestId;
+}
+
+const std::uint8_t* DefaultTextHeader(OperationState* state) {
+  ItemBase* item = state != nullptr ? StateItem(state) : nullptr;
+  return item != nullptr && item->state != nullptr ? item->state->defaultText : nullptr;
+}
+
+const char* TableOptionText(const ImportHtmlContext* c) {
+  return c->tableOptions != nullptr ? c->tableOptions : c->options.get();
+}
+
+void KeepStatus(ImportHtmlContext* c, Status status) { c->lastStatus = static_cast<std::uint16_t>(status); }
+
+std::int32_t TableLevelOf(const ImportHtmlContext* c) { return static_cast<std::int32_t>(c->tableLevel); }
+
+}  // namespace vorta

@@ -1,0 +1,168 @@
+#include <string>
+#include <vector>
+
+#include "foundation/base/logging.h"
+#include "htmlimport/table_grid.h"
+#include "platform/core/log.h"
+#include "tests/htmlimport/table_steps_fixture.h"
+
+namespace vorta {
+namespace {
+
+using test_support::TableStepsTest;
+
+class TableBuildTest : public TableStepsTest {};
+
+TEST_F(TableBuildTest, PlainTwoByTwoSkeleton) {
+  auto page = Import("<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>");
+  const std::vector<std::uint16_t> head(Signatures().begin(), Signatures().begin() + 6);
+  EXPECT_EQ(head, (std::vector<std::uint16_t>{SigParagraph, SigPabReference, SigBegin, SigTableExtension, SigEnd,
+                                              SigTableBegin}));
+  const RecordNode* ext = Records(SigTableExtension).at(0);
+  EXPECT_EQ(ext->data[8], 2);
+  EXPECT_EQ(ext->data[9], 2);
+  const RecordNode* begin = Records(SigTableBegin).at(0);
+  EXPECT_EQ(Word(begin, 2), 1440);
+  EXPECT_EQ(Word(begin, 4), 40);
+  EXPECT_EQ(Word(begin, 6), 60);
+  EXPECT_EQ(Word(begin, 12), 2);
+  // Columns of 17,280 / 2; each cell 45 twips after the one before.
+  struct Edge {
+    std::uint32_t row, column;
+    std::uint16_t left, right;
+    const char* text;
+  } edges[] = {{0, 0, 1440, 10080, "a"}, {0, 1, 10125, 18765, "b"}, {1, 0, 1440, 10080, "c"}, {1, 1, 10125, 18765, "d"}};
+  for (const Edge& e : edges) {
+    RecordNode* cell = Cell(e.row, e.column);
+    ASSERT_NE(cell, nullptr) << e.text;
+    EXPECT_EQ(Word(cell, 4), e.left) << e.text;
+    EXPECT_EQ(Word(cell, 6), e.right) << e.text;
+    EXPECT_EQ(cell->data[11], 2) << e.text;
+    EXPECT_EQ(cell->data[14], 1) << e.text;
+    EXPECT_EQ(cell->data[15], 1) << e.text;
+    EXPECT_EQ(CellText(e.row, e.column), e.text);
+    RecordNode* pab = CellPab(cell);
+    ASSERT_NE(pab, nullptr);
+    EXPECT_EQ(Word(pab, 14), e.left);
+    EXPECT_EQ(Word(pab, 16), e.right);
+    EXPECT_EQ(Word(pab, 62), 0x186);
+    EXPECT_EQ(Word(pab, 68), 0x8494);
+    EXPECT_EQ(Word(pab, 82), 100);
+  }
+  EXPECT_EQ(state_->cellRightAtLevel[1], 18765);
+  EXPECT_EQ(Records(SigTableEnd).size(), 1u);
+  EXPECT_EQ(Context().tableLevel, 0u);
+  EXPECT_EQ(Context().insertPoint, nullptr);
+}
+
+TEST_F(TableBuildTest, WidthsFitToWindowAndNesting) {
+  {
+    auto page = Import("<table width='100%'><tr><td>a</td><td>b</td></tr></table>");
+    EXPECT_EQ(Word(Records(SigTableBegin).at(0), 12) & 1, 1);
+    EXPECT_EQ(GetU32(Records(SigTableExtension).at(0)->data, 4) & 1, 1u);
+    EXPECT_EQ(Word(Cell(0, 0), 8), 8640 * 28800 / 17280);
+    EXPECT_EQ(Word(CellPab(Cell(0, 0)), 68), 0x8794);
+  }
+  FreeImportChain(&Context());
+  {
+    // Two columns of 4,000 twips; the nested table takes half of its cell.
+    auto page = Import("<table style='width:5.555556in'><tr><td><table width='50%'><tr><td>n</td></tr></table></td>"
+                       "<td>b</td></tr></table>");
+    EXPECT_EQ(session()->state->tableWidthAtLevel[1], 2000);
+    RecordNode* inner = Records(SigTableCell2).at(0);
+    EXPECT_EQ(Word(inner, 6) - Word(inner, 4), 2000);
+    EXPECT_EQ(CellText(0, 0), "n");
+    EXPECT_EQ(CellText(0, 1), "b");
+  }
+  FreeImportChain(&Context());
+  {
+    // A percentage on the outermost table leaves the default width.
+    auto page = Import("<table width='50%'><tr><td>a</td><td>b</td></tr></table>");
+    EXPECT_EQ(session()->state->tableWidthAtLevel[0], 17280);
+    EXPECT_EQ(Word(Cell(0, 0), 6) - Word(Cell(0, 0), 4), 8640);
+  }
+}
+
+TEST_F(TableBuildTest, CentredTablePlacement) {
+  auto page = Import("<table align=center style='width:5in'><tr><td>a</td></tr></table>");
+  EXPECT_EQ(Word(Records(SigTableBegin).at(0), 2), 1440);
+  EXPECT_EQ(Word(Records(SigTableBegin).at(0), 12) & 0x1000, 0x1000);
+  EXPECT_EQ(Word(Cell(0, 0), 4), 5760);
+}
+
+TEST_F(TableBuildTest, EmptyParagraphBeforeTheTableIsReused) {
+  const std::uint8_t paragraph[2] = {129, 2}, reference[4] = {131, 4, 7, 0};
+  AppendImportRecord(paragraph, SigParagraph, 2, &Context());
+  AppendImportRecord(reference, SigPabReference, 4, &Context());
+  AppendImportText("", 0, nullptr, nullptr, &Context());
+  auto page = Import("<div><table><tr><td>a</td></tr></table></div>");
+  const std::vector<std::uint16_t> head(Signatures().begin(), Signatures().begin() + 4);
+  EXPECT_EQ(head, (std::vector<std::uint16_t>{SigParagraph, SigPabReference, SigBegin, SigTableExtension}));
+  EXPECT_EQ(Records(SigParagraph).size(), 3u) << "only the cell's and the two after the table";
+}
+
+TEST_F(TableBuildTest, CellBorderOption) {
+  struct Case {
+    const char* value;
+    std::uint8_t byte;
+    std::uint16_t word;
+  } cases[] = {
+      {"D", 0xAA, 0x2222}, {"N", 0, 0},        {"1x", 0x55, 0x1111}, {"1102", 0x58, 0x1120},
+      {"1n", 0x10, 0x0100}, {"1", 0x55, 0x1111}, {"12", 0x9A, 0x2122}, {"x1", 0, 0},
+  };
+  for (const Case& c : cases) {
+    FreeImportChain(&Context());
+    Options(std::string("CellBorder='") + c.value + "'");
+    auto page = Import("<table><tr><td>a</td></tr></table>");
+    RecordNode* cell = Cell(0, 0);
+    ASSERT_NE(cell, nullptr) << c.value;
+    EXPECT_EQ(cell->data[10], c.byte) << c.value;
+    EXPECT_EQ(Word(cell, 12), c.word) << c.value;
+  }
+}
+
+TEST_F(TableBuildTest, WhatFollowsTheTable) {
+  {
+    auto page = Import("<table><tr><td>a</td></tr></table><p>next</p>");
+    const auto records = Records();
+    auto end = std::find_if(records.begin(), records.end(), [](RecordNode* r) { return r->signature == SigTableEnd; });
+    ASSERT_NE(end, records.end());
+    // The builder leaves the paragraph to the p; the end step writes the
+    // paragraph the text goes on in.
+    EXPECT_EQ(Records(SigPabReference).size(), 3u);
+  }
+  FreeImportChain(&Context());
+  {
+    SetCurrentPabId(state_, 5);
+    auto page = Import("<table><tr><td>a</td></tr></table>after");
+    const auto records = Records();
+    auto end = std::find_if(records.begin(), records.end(), [](RecordNode* r) { return r->signature == SigTableEnd; });
+    ASSERT_NE(end, records.end());
+    ASSERT_GE(records.end() - end, 3);
+    EXPECT_EQ((*(end + 1))->signature, SigParagraph);
+    EXPECT_EQ((*(end + 2))->signature, SigPabReference);
+    EXPECT_EQ(Word(*(end + 2), 2), 5);
+    EXPECT_EQ(Records().back()->signature, SigTextRun);
+  }
+}
+
+TEST_F(TableBuildTest, EndTrace) {
+  LogClear();
+  const std::uint16_t saved = DebugLevel;
+  DebugLevel = 3;
+  auto page = Import("<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>");
+  DebugLevel = saved;
+  EXPECT_TRUE(LogContains("TableEnd: Sig=165 Len=8 sizeof=8"));
+  EXPECT_TRUE(LogContains("NestedTableEnd: Sig=209 Len=8 sizeof=8"));
+}
+
+TEST_F(TableBuildTest, RowsWithoutCellsAndEmptyTables) {
+  auto page = Import("<table id=t></table><table><tr></tr></table><table><tr><td>a</td></tr></table>");
+  EXPECT_EQ(Records(SigTableBegin).size(), Records(SigTableEnd).size());
+  EXPECT_GE(Records(SigTableBegin).size(), 1u);
+  EXPECT_EQ(CellText(0, 0), "a");
+  EXPECT_EQ(Context().tableLevel, 0u);
+}
+
+}  // namespace
+}  // namespace vorta
