@@ -83,9 +83,10 @@ namespace {
 HtmlNode* RowOf(HtmlNode* cell) { return FindAncestorNamed(cell, "tr", nullptr); }
 HtmlNode* TableAbove(HtmlNode* row) { return row != nullptr ? FindAncestorNamed(row, "table", nullptr) : nullptr; }
 
-std::string Css(ImportHtmlContext* c, HtmlNode* node, const char* property) {
+
+std::string ExactColour(ImportHtmlContext* c, HtmlNode* node) {
   if (node == nullptr) return {};
-  const StyleValue v(c, node, property);
+  const StyleValue v = ExactNodeStyle(node, "background-color", c->ruleStore);
   return v.has() ? std::string(v.text()) : std::string();
 }
 
@@ -150,13 +151,15 @@ std::string ColourText(ConvertFrame& f) {
   if (f.table.firstColour[0] != '\0') return f.table.firstColour;
   HtmlNode* cell = f.node;
   if (const char* attr = GetNodeAttributeValue(cell, "bgcolor")) return attr;
-  std::string css = Css(f.ctx, cell, "background-color");
+  // Colours come from background-color alone: a background shorthand
+  // gives none.
+  std::string css = ExactColour(f.ctx, cell);
   if (!css.empty()) return css;
   HtmlNode* row = RowOf(cell);
   if (row == nullptr) return {};
   HtmlNode* table = TableAbove(row);
   for (HtmlNode* n : {row, table})
-    if (std::string v = Css(f.ctx, n, "background-color"); !v.empty()) return v;
+    if (std::string v = ExactColour(f.ctx, n); !v.empty()) return v;
   for (HtmlNode* n : {row, table})
     if (const char* attr = n != nullptr ? GetNodeAttributeValue(n, "bgcolor") : nullptr) return attr;
   return {};

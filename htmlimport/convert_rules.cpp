@@ -47,7 +47,7 @@ void RuleColours(ConvertFrame& f) {
     ReadGradientText(background.text(), "#000000", &f.table);
     return;
   }
-  const StyleValue colour(c, f.node, "background-color");
+  const StyleValue colour = ExactNodeStyle(f.node, "background-color", c->ruleStore);
   if (!colour.has()) return;
   const std::size_t n = strnlen(colour.text(), TableStepValues::kColourText - 1);
   std::memcpy(f.table.firstColour, colour.text(), n);

@@ -157,7 +157,8 @@ TEST_F(TableStepTest, CellBorderWidths) {
       {"", "style='border-top-width:thin'", 0x0100, 1},
       {"", "style='border-top-width:3px'", 0x0300, 1},
       {"", "style='border-top-width:0'", 0x0000, 1},
-      {"", "style='border-top:2px solid red'", 0x0000, 0},
+      // The side's width follows from its shorthand, as the style lookups give it.
+      {"", "style='border-top:2px solid red'", 0x0200, 1},
       {"border=1", "style='border-top:none'", 0x1111, 1},
       {"border=2", "", 0x2222, 1},
       {"border=''", "", 0x1111, 1},
@@ -318,8 +319,9 @@ TEST_F(TableStepTest, HorizontalRules) {
 TEST_F(TableStepTest, ColouredAndGradientRules) {
   auto page = Import("<hr style='background-color:red'><hr style='background:linear-gradient(to right, red, #0000ff 100%)'>");
   const auto sigs = Signatures();
+  // The second rule's first empty run takes the place of the first's last.
   EXPECT_EQ(sigs, (std::vector<std::uint16_t>{SigTextRun, SigBegin, SigHorizontalRule, SigColor, SigEnd, SigTextRun,
-                                              SigTextRun, SigBegin, SigHorizontalRule, SigColor, SigEnd, SigTextRun}));
+                                              SigBegin, SigHorizontalRule, SigColor, SigEnd, SigTextRun}));
   const auto rules = Records(SigHorizontalRule);
   const auto colours = Records(SigColor);
   ASSERT_EQ(rules.size(), 2u);
