@@ -173,3 +173,94 @@ TEST_F(TableBuildTest, RowsWithoutCellsAndEmptyTables) {
 
 }  // namespace
 }  // namespace vorta
+
+namespace vorta {
+namespace {
+
+class TableBoundsTest : public test_support::TableStepsTest {
+ protected:
+  static std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  }
+  static std::string Nested(int depth) {
+    std::string html;
+    for (int i = 0; i < depth; ++i) html += "<table><tr><td>" + std::to_string(i);
+    for (int i = 0; i < depth; ++i) html += "</td></tr></table>";
+    return html;
+  }
+  // Begin, cell and end records pair up level by level, and every cell
+  // lies inside the grid.
+  void ExpectBalanced(const std::string& what) {
+    int depth = 0, deepest = 0;
+    for (RecordNode* r : Records()) {
+      if (r->signature == SigTableBegin || r->signature == SigTableBegin2) deepest = std::max(deepest, ++depth);
+      if (r->signature == SigTableEnd || r->signature == SigTableEnd2) --depth;
+      EXPECT_GE(depth, 0) << what;
+      if (IsTableCellSignature(r->signature)) {
+        EXPECT_GT(depth, 0) << what;
+        EXPECT_LT(r->data[3], kTableGridColumns) << what;
+      }
+    }
+    EXPECT_EQ(depth, 0) << what;
+    EXPECT_EQ(Context().tableLevel, 0u) << what;
+    EXPECT_EQ(Context().tableOptions, nullptr) << what;
+  }
+};
+
+TEST_F(TableBoundsTest, BadTablesStayInsideTheGrid) {
+  struct Case {
+    std::string what, html;
+    std::size_t cells;  // outermost cell records, 0: not checked
+  } cases[] = {
+      {"300 columns", "<table><tr>" + Repeat("<td>x</td>", 300) + "</tr></table>", 64},
+      // Rows are counted in a byte.
+      {"300 rows", "<table>" + Repeat("<tr><td>x</td></tr>", 300) + "</table>", 255},
+      {"spans 0 and 65535", "<table><tr><td colspan=0 rowspan=0>a</td><td colspan=65535 rowspan=65535>b</td></tr></table>", 0},
+      {"overlapping spans",
+       "<table><tr><td rowspan=3>a</td><td colspan=3>b</td></tr><tr><td colspan=4 rowspan=2>c</td></tr><tr><td>d</td>"
+       "</tr></table>",
+       0},
+      {"empty tables", "<table></table><table id=x></table><table><tr></tr></table>", 0},
+      {"a table in pre", "<pre>a\n<table><tr><td>p</td></tr></table>b</pre>", 1},
+      {"border widths", "<table border=65535><tr><td style='border-width:65535px'>a</td></tr></table>", 1},
+      {"long colours", "<table><tr><td bgcolor='" + std::string(5000, 'f') + "' style='background:linear-gradient(to right, " +
+                           std::string(3000, '#') + ", " + std::string(3000, 'r') + ")'>a</td></tr></table>",
+       1},
+  };
+  for (const Case& c : cases) {
+    FreeImportChain(&Context());
+    auto page = Import(c.html);
+    ExpectBalanced(c.what);
+    if (c.cells != 0) {
+      EXPECT_EQ(Records(SigTableCell).size(), c.cells) << c.what;
+    }
+  }
+  // A cell past the grid takes the no-cell path: its content follows the table.
+  FreeImportChain(&Context());
+  auto wide = Import("<table><tr>" + Repeat("<td>x</td>", 64) + "<td>past</td></tr></table>");
+  EXPECT_EQ(Records().back()->signature, SigTextRun);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Records().back()->data) + 8, 4), "past");
+}
+
+TEST_F(TableBoundsTest, NineLevelsNestAndATenthIsPassedOver) {
+  auto page = Import(Nested(9));
+  ExpectBalanced("nine levels");
+  EXPECT_EQ(Records(SigTableBegin).size() + Records(SigTableBegin2).size(), 9u);
+  FreeImportChain(&Context());
+  auto deeper = Import(Nested(10));
+  ExpectBalanced("ten levels");
+  EXPECT_EQ(Records(SigTableBegin).size() + Records(SigTableBegin2).size(), 9u);
+}
+
+TEST_F(TableBoundsTest, ManyRowsFindTheirCells) {
+  std::string html = "<table>";
+  for (int r = 0; r < 200; ++r) html += "<tr><td>" + std::to_string(r) + "</td><td rowspan=1>x</td></tr>";
+  auto page = Import(html + "</table>");
+  for (int r : {0, 1, 99, 199}) EXPECT_EQ(CellText(r, 0), std::to_string(r));
+  ExpectBalanced("200 rows");
+}
+
+}  // namespace
+}  // namespace vorta
