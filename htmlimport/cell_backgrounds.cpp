@@ -12,6 +12,7 @@
 #include "foundation/base/text.h"
 #include "foundation/elements/colors.h"
 #include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
@@ -222,7 +223,7 @@ void ApplyCellBackground(ConvertFrame& f) {
   std::uint16_t index = 0, flags = 1;
   std::uint32_t rgb = 0;
   if (AsciiEqualNoCase(colour, "windowtext")) {
-    const std::uint8_t* header = DefaultTextHeader(f.op);
+    const std::uint8_t* header = CurrentTextTemplate(f.op, f.ctx);
     if (header != nullptr) index = header[6];
   }
   if (colour.empty() || AsciiEqualNoCase(colour, "transparent") || ParseColor(colour.c_str(), &index, &rgb, &flags) != 0)
@@ -248,7 +249,7 @@ void ApplyCellBackground(ConvertFrame& f) {
     else PutRgb(record + 10, rgb2);
     PutU16(record, 8, flags);
   }
-  KeepStatus(c, AppendImportRecord(record, SigColor2, kColourRecord, c));
+  SetStepStatus(c, AppendImportRecord(record, SigColor2, kColourRecord, c));
   if (c->cellRecord != nullptr) SpreadColour(c, record);
   if (IsCellColourRecord(c->insertPoint)) c->insertPoint = c->insertPoint->previous;
 }

@@ -9,6 +9,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
 #include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/css_numbers.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
@@ -79,7 +80,7 @@ struct Borders {
 // 1. The width from the border attributes of the cell, its row or table.
 std::uint16_t DefaultWidth(ImportHtmlContext* c, HtmlNode* cell) {
   std::uint16_t width = 0;
-  if (c->tableWordDocument != 0) {
+  if (c->wordDocument != 0) {
     if (const char* v = GetNodeAttributeValue(cell, "border")) width = v[0] == '\0' ? 1 : Number(v);
   }
   HtmlNode* row = FindAncestorNamed(cell, "tr", nullptr);

@@ -7,6 +7,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
 #include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
 #include "htmlimport/style_value.h"
@@ -98,14 +99,14 @@ void HeaderScope(ConvertFrame& f) {
   const bool row = scope != nullptr && StrFindNoCase(scope, "row") != nullptr;
   const bool col = scope != nullptr && StrFindNoCase(scope, "col") != nullptr;
   const std::uint32_t code = row && col ? 3 : row ? 2 : 1;
-  KeepStatus(f.ctx, AppendTwoValueRecord(static_cast<std::uint8_t>(kSigHeaderScope), code, kScopeValue,
+  SetStepStatus(f.ctx, AppendTwoValueRecord(static_cast<std::uint8_t>(kSigHeaderScope), code, kScopeValue,
                                          &f.op->writer));
   StepBackFrom(f.ctx, kSigHeaderScope);
 }
 
 void WriteTitle(ConvertFrame& f, const char* title) {
   const std::size_t length = strnlen(title, kTableTitleSize);
-  KeepStatus(f.ctx, AppendNameRecord(kTitleKind, title, static_cast<std::uint16_t>(length), &f.op->writer));
+  SetStepStatus(f.ctx, AppendNameRecord(kTitleKind, title, static_cast<std::uint16_t>(length), &f.op->writer));
   StepBackFrom(f.ctx, SigNamedElement);
 }
 

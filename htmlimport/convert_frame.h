@@ -95,6 +95,9 @@ void ConvertHotspotEnd(ConvertFrame& frame);
 void ConvertDefinitionListEnd(ConvertFrame& frame);
 // The section end that a block end runs.
 void ConvertSectionEnd(ConvertFrame& frame);
+// A div with CSS positioning (a layer) or section markup, at a block start:
+// true when it was written so and the block step is done.
+bool ConvertLayerOrSection(ConvertFrame& frame);
 
 // Helpers of the steps.
 // A line break: a text run of one zero byte in the current font; the

@@ -7,6 +7,7 @@
 #include "foundation/base/text.h"
 #include "foundation/elements/colors.h"
 #include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/css_numbers.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
@@ -31,7 +32,7 @@ std::uint16_t PixelTwips(const ImportHtmlContext* c, const char* value) {
   return twips >= 65535.0f ? 65535 : static_cast<std::uint16_t>(twips);
 }
 
-void EmptyRun(ConvertFrame& f) { KeepStatus(f.ctx, AppendImportText("", 0, DefaultTextHeader(f.op), nullptr, f.ctx)); }
+void EmptyRun(ConvertFrame& f) { SetStepStatus(f.ctx, AppendImportText("", 0, CurrentTextTemplate(f.op, f.ctx), nullptr, f.ctx)); }
 
 void PutRgb(std::uint8_t* at, std::uint32_t rgb) {
   at[0] = static_cast<std::uint8_t>(rgb);
@@ -86,7 +87,7 @@ void WriteRule(ConvertFrame& f, std::uint8_t (&rule)[kRuleLength]) {
   std::uint16_t index = 0, flags = 1;  // each rule's flag word starts afresh
   std::uint32_t rgb = 0;
   if (g.firstColour[0] == '\0' || ParseColor(g.firstColour, &index, &rgb, &flags) != 0) {
-    KeepStatus(c, AppendImportRecord(rule, SigHorizontalRule, kRuleLength, c));
+    SetStepStatus(c, AppendImportRecord(rule, SigHorizontalRule, kRuleLength, c));
     return;
   }
   PutU16(rule, 12, index);
@@ -108,8 +109,8 @@ void WriteRule(ConvertFrame& f, std::uint8_t (&rule)[kRuleLength]) {
     }
     PutU16(colour, 8, flags);
   }
-  KeepStatus(c, AppendImportRecord(rule, SigHorizontalRule, kRuleLength, c));
-  KeepStatus(c, AppendImportRecord(colour, SigColor, kColourLength, c));
+  SetStepStatus(c, AppendImportRecord(rule, SigHorizontalRule, kRuleLength, c));
+  SetStepStatus(c, AppendImportRecord(colour, SigColor, kColourLength, c));
   AppendImportEnd(SigHorizontalRule, kGroupVersion, c);
 }
 

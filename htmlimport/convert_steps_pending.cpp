@@ -17,5 +17,6 @@ void ConvertHeadingEnd(ConvertFrame&) {}
 void ConvertHotspotEnd(ConvertFrame&) {}
 void ConvertDefinitionListEnd(ConvertFrame&) {}
 void ConvertSectionEnd(ConvertFrame&) {}
+bool ConvertLayerOrSection(ConvertFrame&) { return false; }
 
 }  // namespace vorta

@@ -8,6 +8,7 @@
 #include "foundation/base/options.h"
 #include "htmlimport/border_options.h"
 #include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
@@ -27,16 +28,6 @@ namespace {
 
 constexpr std::int32_t kDeepestTable = 9;  // the per-level storage holds nine levels
 constexpr std::size_t kOptionRoom = 4096;
-
-// The page was saved by a word processor: its html element has xmlns:o.
-bool WordDocument(const ImportHtmlContext* c) {
-  for (const HtmlNode* n = c->tree; n != nullptr; n = n->content) {
-    for (const HtmlNode* s = n; s != nullptr; s = s->next)
-      if (IsTag(s, gTags.html)) return FindNodeAttributeNoCase(s, "xmlns:o") != nullptr;
-    if (n->type != NodeRoot) break;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -86,11 +77,11 @@ void AppendTrailingParagraph(ConvertFrame& f, std::uint16_t id) {
   ImportHtmlContext* c = f.ctx;
   SetCurrentPabId(f.op, id);
   const std::uint8_t paragraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
-  KeepStatus(c, AppendImportRecord(paragraph, SigParagraph, 2, c));
+  SetStepStatus(c, AppendImportRecord(paragraph, SigParagraph, 2, c));
   std::uint8_t reference[4] = {static_cast<std::uint8_t>(SigPabReference), 4, 0, 0};
   PutU16(reference, 2, id);
-  KeepStatus(c, AppendImportRecord(reference, SigPabReference, 4, c));
-  KeepStatus(c, AppendImportText("", 0, DefaultTextHeader(f.op), nullptr, c));
+  SetStepStatus(c, AppendImportRecord(reference, SigPabReference, 4, c));
+  SetStepStatus(c, AppendImportText("", 0, CurrentTextTemplate(f.op, f.ctx), nullptr, c));
 }
 
 }  // namespace
@@ -108,7 +99,6 @@ StepEnd ConvertTableStart(ConvertFrame& f) {
   // A table without rows writes nothing; one past the ninth level has no
   // storage (the drivers refuse such pages before they get here).
   if (table->content == nullptr || TableLevelOf(c) >= kDeepestTable) return StepEnd::kPassOver;
-  if (c->tableLevel == 0) c->tableWordDocument = WordDocument(c) ? 1 : 0;
   CountTableRowsAndColumns(c, GridStart(table), &c->tableRows, &c->tableColumns);
   OpenLevel(f);
   // The additions hold for this table only: they go into a copy.
@@ -118,7 +108,7 @@ StepEnd ConvertTableStart(ConvertFrame& f) {
     options += TableOptionAdditions(c, table);
     c->tableOptions = options.c_str();
   }
-  KeepStatus(c, BuildTableFromHTML(c->tableColumns, c->tableRows, c, f.op, table, f.level));
+  SetStepStatus(c, BuildTableFromHTML(c->tableColumns, c->tableRows, c, f.op, table, f.level));
   c->tableOptions = nullptr;
   c->insertPoint = c->lastAppended;
   return StepEnd::kTail;

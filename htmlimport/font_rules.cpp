@@ -104,26 +104,32 @@ bool TakeWord(std::string& text, const char* word) {
   return true;
 }
 
-// The shorthand's size: the digits directly before the first unit found.
-void TakeShorthandSize(ImportHtmlContext* context, std::string& text, FontId* font) {
+// The shorthand's size: the number directly before the first unit found
+// (its digits, or with `decimal` the whole decimal number); true when one
+// was found.
+bool TakeShorthandSize(ImportHtmlContext* context, std::string& text, FontId* font, bool decimal) {
   for (const char* unit : {"pt", "px", "pc", "em"}) {
     char* at = StrFindNoCase(text.data(), unit);
     if (at == nullptr) continue;
     char* digits = at;
-    while (digits > text.data() && digits[-1] >= '0' && digits[-1] <= '9') --digits;
-    const long n = std::strtol(std::string(digits, at).c_str(), nullptr, 10);
+    while (digits > text.data() && ((digits[-1] >= '0' && digits[-1] <= '9') || (decimal && digits[-1] == '.')))
+      --digits;
+    const std::string number(digits, at);
+    const double n = decimal ? std::strtod(number.c_str(), nullptr)
+                             : static_cast<double>(std::strtol(number.c_str(), nullptr, 10));
     switch (unit[1]) {
-      case 't': font->pointSize = Points(static_cast<double>(n)); break;                       // pt
+      case 't': font->pointSize = Points(std::trunc(n)); break;                                 // pt
       case 'x': font->pointSize = RoundedPoints(static_cast<float>(n) * kPixelPoints); break;  // px
-      case 'c': font->pointSize = Points(static_cast<double>(n) * 12.0); break;                // pc
+      case 'c': font->pointSize = Points(std::trunc(n) * 12.0); break;                          // pc
       default: {
         const float product = static_cast<float>(context->basePtSize) * static_cast<float>(n);
         font->pointSize = product < 2.0f ? 2 : RoundedPoints(product);
       }
     }
     std::memset(digits, ' ', static_cast<std::size_t>(at - digits) + 2);
-    return;
+    return true;
   }
+  return false;
 }
 
 std::string ShorthandFamily(std::string_view rest) {
@@ -200,16 +206,37 @@ std::uint16_t HighlightFlags(std::string_view value) {
   return 0;
 }
 
-void ApplyFontShorthand(OperationState* state, ImportHtmlContext* context, std::string_view value, FontId* font) {
+bool ApplyFontShorthand(OperationState* state, ImportHtmlContext* context, std::string_view value, FontId* font,
+                        const ShorthandRules& rules) {
   std::string text(value);
-  if (TakeWord(text, "none")) font->attributes &= static_cast<std::uint8_t>(~(kAttrUnderline | kAttrStrike));
-  if (TakeWord(text, "normal")) font->attributes &= static_cast<std::uint8_t>(~(kAttrBold | kAttrItalic));
-  else if (TakeWord(text, "lighter")) font->attributes &= static_cast<std::uint8_t>(~kAttrBold);
-  if (TakeWord(text, "italic")) font->attributes |= kAttrItalic;
-  if (TakeWord(text, "bolder") || TakeWord(text, "bold")) font->attributes |= kAttrBold;
-  TakeShorthandSize(context, text, font);
+  bool changed = false;
+  const auto clear = [&](std::uint8_t bits) { font->attributes &= static_cast<std::uint8_t>(~bits); };
+  if (TakeWord(text, "none")) {
+    clear(kAttrUnderline | kAttrStrike);
+    changed = true;
+  }
+  if (TakeWord(text, "normal")) {
+    clear(kAttrBold | kAttrItalic);
+    changed = true;
+  } else if (TakeWord(text, "lighter")) {
+    clear(rules.lighterClearsItalic ? kAttrBold | kAttrItalic : kAttrBold);
+    changed = true;
+  }
+  if (TakeWord(text, "italic")) {
+    font->attributes |= kAttrItalic;
+    changed = true;
+  }
+  if (TakeWord(text, "bolder") || TakeWord(text, "bold")) {
+    font->attributes |= kAttrBold;
+    changed = true;
+  }
+  if (TakeShorthandSize(context, text, font, rules.decimalSize)) changed = true;
   const std::string family = ShorthandFamily(text);
-  if (!family.empty()) font->face = FaceFromCssFamily(state, family, font->face, false);
+  if (!family.empty()) {
+    font->face = FaceFromCssFamily(state, family, font->face, false);
+    changed = true;
+  }
+  return changed;
 }
 
 }  // namespace vorta

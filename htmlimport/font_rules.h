@@ -34,7 +34,16 @@ std::uint8_t CssSizeToPoints(ImportHtmlContext* context, std::string_view value,
 // The highlight flags of a background-color text, or 0.
 std::uint16_t HighlightFlags(std::string_view value);
 
-// Applies the CSS font shorthand to the font.
-void ApplyFontShorthand(OperationState* state, ImportHtmlContext* context, std::string_view value, FontId* font);
+// How the font shorthand reads its words: whether "lighter" clears italic
+// too, and whether the size before the unit is the whole decimal number
+// (else only the digits right before it).
+struct ShorthandRules {
+  bool lighterClearsItalic = false;
+  bool decimalSize = false;
+};
+// Applies the CSS font shorthand to the font; true when any word or the
+// face set something.
+bool ApplyFontShorthand(OperationState* state, ImportHtmlContext* context, std::string_view value, FontId* font,
+                        const ShorthandRules& rules = {});
 
 }  // namespace vorta

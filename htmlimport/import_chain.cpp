@@ -112,6 +112,10 @@ Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, s
   node->data = data;
   LinkNode(context, node);
   if (signature == SigPabDefinition && length >= 6) context->definitionById[GetU16(data, 4)] = node;
+  // The highest definition id is kept as definitions are written, so that
+  // no step scans the chain for it.
+  if (signature == SigPabDefinition && length >= 6 && GetU16(record, 4) > context->highestPabIdSeen)
+    context->highestPabIdSeen = GetU16(record, 4);
   return 0;
 }
 
@@ -189,6 +193,7 @@ void FreeImportChain(ImportHtmlContext* context) {
   context->lastAppended = nullptr;
   context->definitionById.clear();
   for (ImportHtmlContext::CellIndex& index : context->cellIndex) index = ImportHtmlContext::CellIndex{};
+  context->pabIndex.reset();
 }
 
 }  // namespace vorta

@@ -27,6 +27,7 @@ struct HtmlAttrValue;
 struct RecordNode;
 struct ParsedItem;
 struct CssRuleStore;
+struct PabReuseIndex;
 
 namespace import_html {
 // Bits of ImportHtmlContext::importFlags.
@@ -148,6 +149,31 @@ struct ImportHtmlContext {
   // (end of block)
 
   // The converter's frame, text, blocks and fonts.
+  std::uint32_t inHead = 0;             // inside the document head (the head pre-pass sets it)
+  std::uint32_t inStyleBlock = 0;       // the following text nodes are style-sheet text
+  std::uint32_t inPassthru = 0;         // inside pass-through HTML
+  std::uint32_t wordDocument = 0;       // saved by a word processor (its html element has xmlns:o)
+  std::uint32_t firstBlockUnstarted = 0;  // the body's first block wrote no paragraph start
+  std::uint32_t pageBreakPending = 0;   // the next block definition breaks the page before it
+  // A heading's saved text font, colour and paragraph id, restored at a p or blockquote end.
+  std::uint32_t headingFontSaved = 0;
+  FontId savedFont{};
+  std::uint32_t savedTextRgb = 0;
+  std::uint32_t savedColorRgb = 0;
+  // The definition id in force when the table at each level began, by level - 1.
+  std::uint16_t pabIdAtLevel[kTableGridLevels] = {};
+  // The page colour as written: its stored record, length and palette index.
+  std::uint8_t paperColorRecord[16] = {};
+  std::uint32_t paperColorLength = 0;
+  double paperColorNumber = 0;
+  // The highest paragraph definition id the chain holds, raised as
+  // definitions are written (0: not yet taken from the item).
+  std::uint16_t highestPabIdSeen = 0;
+  std::uint32_t highestPabIdKnown = 0;
+  // The converter's definitions by content, for reuse.
+  std::shared_ptr<PabReuseIndex> pabIndex;
+  // The text-run template when the operation has no item.
+  std::uint8_t textTemplate[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
   // (end of block)
 
   // Headings, lists, sections and pass-through HTML.
@@ -166,17 +192,12 @@ struct ImportHtmlContext {
   RecordNode* savedInsertionPoint = nullptr;
   // The table being built is to fit the window (its width is "100%").
   std::uint32_t tableFitsWindow = 0;
-  // The page was saved by a word processor (its html element has xmlns:o),
-  // noted at each outermost table start for the cell borders.
-  std::uint32_t tableWordDocument = 0;
   // The option text of the table being built: the import's own with the
   // table's additions, dropped after the build (null: the import's own).
   const char* tableOptions = nullptr;
   // Per level (index level): a click table; per level (index level - 1):
-  // the paragraph definition id in force when the table began, and its end
-  // record, after which what follows the table goes.
+  // the table's end record, after which what follows the table goes.
   std::uint32_t clickAtLevel[kTableGridLevels + 1] = {};
-  std::uint16_t pabIdAtLevel[kTableGridLevels] = {};
   RecordNode* tableEndAtLevel[kTableGridLevels] = {};
   // Per level (index level - 1): the cell records the builder wrote for the
   // table, by grid row and column, so a cell is found without walking the

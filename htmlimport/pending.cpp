@@ -36,10 +36,6 @@ Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext*, ImportHtmlContext*, 
   return NotBuilt("Rewriting the links of a MIME body");
 }
 
-void ConvertHtmlTree(OperationState*, ImportHtmlContext* context, HtmlNode*, std::uint16_t) {
-  context->lastStatus = static_cast<std::uint16_t>(NotBuilt("Converting HTML into rich text"));
-}
-
 Status ConvertHtmlAnchor(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
   return NotBuilt("Importing links");
 }

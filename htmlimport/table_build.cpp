@@ -16,6 +16,7 @@
 #include "foundation/elements/option_readers.h"
 #include "foundation/elements/record_fields.h"
 #include "htmlimport/border_options.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/css_numbers.h"
 #include "htmlimport/css_units.h"
 #include "htmlimport/import_chain.h"
@@ -89,7 +90,7 @@ void AppendReference(Build& b, std::uint16_t id) {
   Append(b, reference, SigPabReference, 4);
 }
 
-void AppendEmptyRun(Build& b) { b.status = AppendImportText("", 0, DefaultTextHeader(b.op), nullptr, b.c); }
+void AppendEmptyRun(Build& b) { b.status = AppendImportText("", 0, CurrentTextTemplate(b.op, b.c), nullptr, b.c); }
 
 bool NamedAny(const HtmlNode* n, std::initializer_list<std::string_view> names) {
   if (!IsElement(n)) return false;
@@ -309,7 +310,7 @@ void GroupContent(Build& b) {
     PutU16(border, 0, SigBorder);
     PutU16(border, 2, kBorderLength);
     ParseBorderOptions(b.c->session, SigBorder, std::span<std::uint8_t>(border), b.options, 1);
-    KeepStatus(b.c, ParseBorderOptions(b.c->session, SigBorder, std::span<std::uint8_t>(border), text.c_str(), 0));
+    SetStepStatus(b.c, ParseBorderOptions(b.c->session, SigBorder, std::span<std::uint8_t>(border), text.c_str(), 0));
     Append(b, border, SigBorder, kBorderLength);
   }
   b.status = AppendImportEnd(SigTableExtension, kGroupVersion, b.c);
@@ -435,7 +436,7 @@ void AppendCellPab(Build& b, std::int32_t leftEdge, std::int32_t textLeft, std::
   std::uint8_t pab[kPabLength] = {};
   PutU16(pab, 0, SigPabDefinition);
   PutU16(pab, 2, kPabLength);
-  const std::uint16_t id = ++b.op->highestPabId;
+  const std::uint16_t id = TakeNextPabId(b.op, b.c);
   PutU16(pab, 4, id);
   if (leftEdge != 0) {
     PutU16(pab, 14, Clamp16(std::int64_t{textLeft}));
@@ -471,7 +472,7 @@ void Cells(Build& b, std::uint16_t columns, std::uint16_t rows, std::int32_t spa
   std::uint8_t cell[cell_at::kLength] = {};
   cell[0] = static_cast<std::uint8_t>(b.level == 1 ? SigTableCell : SigTableCell2);
   cell[1] = cell_at::kLength;
-  RaiseHighestPabId(b.op);
+  HighestPabId(b.op, b.c);
   CellBorderOption(b, cell);
   const ImportTableGrid empty{};
   const ImportTableGrid* found = TableGridAtLevel(b.c, b.level);
@@ -545,7 +546,7 @@ void RestoreNestedDefinition(Build& b) {
     std::memcpy(pab, found->second->data, length);
   }
   b.c->lastStatus = 0;
-  ++b.op->highestPabId;
+  TakeNextPabId(b.op, b.c);
   const std::uint16_t length = GetU16(pab, 2);
   if (length <= 72 || length > kPabMemorySize || (GetU16(pab, 76) < 1440 && GetU16(pab, 72) < 1440)) return;
   for (const std::uint32_t at : {72u, 76u})

@@ -41,33 +41,9 @@ void ClearGradient(TableStepValues* v) {
   v->direction = 0;
 }
 
-std::uint16_t CurrentPabId(const OperationState* state) { return GetU16(state->writer.currentPabReference, 2); }
-
-void SetCurrentPabId(OperationState* state, std::uint16_t id) {
-  std::uint8_t* reference = state->writer.currentPabReference;
-  reference[0] = static_cast<std::uint8_t>(SigPabReference);
-  reference[1] = 4;
-  PutU16(reference, 2, id);
-}
-
-void RaiseHighestPabId(OperationState* state) {
-  PabLookup& lookup = state->pabLookup;
-  lookup.records = state->records;
-  lookup.highestId = state->highestPabId;
-  FindHighestPabId(&lookup);
-  state->highestPabId = lookup.highestId;
-}
-
-const std::uint8_t* DefaultTextHeader(OperationState* state) {
-  ItemBase* item = state != nullptr ? StateItem(state) : nullptr;
-  return item != nullptr && item->state != nullptr ? item->state->defaultText : nullptr;
-}
-
 const char* TableOptionText(const ImportHtmlContext* c) {
   return c->tableOptions != nullptr ? c->tableOptions : c->options.get();
 }
-
-void KeepStatus(ImportHtmlContext* c, Status status) { c->lastStatus = static_cast<std::uint16_t>(status); }
 
 std::int32_t TableLevelOf(const ImportHtmlContext* c) { return static_cast<std::int32_t>(c->tableLevel); }
 

@@ -69,19 +69,8 @@ void ApplyCellBackground(ConvertFrame& frame);
 void ReadGradientText(const char* value, const char* defaultSecond, TableStepValues* out);
 void ClearGradient(TableStepValues* values);
 
-// The operation's paragraph definition in force: its id, which the
-// paragraph reference template carries.
-std::uint16_t CurrentPabId(const OperationState* state);
-void SetCurrentPabId(OperationState* state, std::uint16_t id);
-// Raises the operation's highest definition id to the highest of the
-// item's records.
-void RaiseHighestPabId(OperationState* state);
-// The item's default text-run header (null without an item).
-const std::uint8_t* DefaultTextHeader(OperationState* state);
 // The option text in force for the table being built.
 const char* TableOptionText(const ImportHtmlContext* context);
-// The status of a write kept in the context.
-void KeepStatus(ImportHtmlContext* context, Status status);
 // The context's table level as a signed level (0 outside tables).
 std::int32_t TableLevelOf(const ImportHtmlContext* context);
 

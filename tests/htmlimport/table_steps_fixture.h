@@ -9,6 +9,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/css_units.h"
 #include "htmlimport/table_steps.h"
 #include "htmlparse/tag_dictionary.h"

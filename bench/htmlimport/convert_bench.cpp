@@ -1,0 +1,122 @@
+// The converter over pages of styled paragraphs (margins, alignment, fonts,
+// font elements, line breaks), written through the operation's record
+// writer into the import chain of an in-memory item; each ratio measured
+// within one run: 10,000 paragraphs against 1,000, and the whole (parse,
+// clean and convert) against the parse and clean alone. Peak memory is
+// measured in a child process per side.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/support/ratio.h"
+#include "foundation/base/session.h"
+#include "htmlimport/import_chain.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/import_entries.h"
+#include "htmlimport/pending.h"
+#include "htmlparse/html_parse.h"
+#include "htmlparse/tag_dictionary.h"
+#include "richtext/engine/op_records.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/item/rtitem.h"
+#include "tests/htmlparse/clean_support.h"
+
+namespace vorta {
+namespace {
+
+using bench::CpuSeconds;
+using bench::Ratio;
+
+std::string Page(int paragraphs) {
+  static const char* const kAligns[] = {"left", "center", "right", "justify"};
+  std::string page = "<html><body bgcolor='#ffffee'>";
+  for (int i = 0; i < paragraphs; ++i) {
+    page += "<p style='margin-left:" + std::to_string(i % 5) + "em;text-align:" + kAligns[i % 4] +
+            ";font-size:" + std::to_string(10 + i % 4) + "pt'>Some text <font face='Arial' color='red'>in a font"
+            "</font> and <b>bold</b><br>after a break.</p>";
+  }
+  return page + "</body></html>";
+}
+
+KeldoSession* Session() {
+  static KeldoSession* session = [] {
+    auto* s = new KeldoSession();
+    SessionInit(s);
+    InstallHtmlImport();
+    return s;
+  }();
+  return session;
+}
+
+HtmlNode* Body(HtmlNode* node) {
+  for (HtmlNode* n = node; n != nullptr; n = n->next) {
+    if (n->tag == gTags.body) return n;
+    if (HtmlNode* b = Body(n->content)) return b;
+  }
+  return nullptr;
+}
+
+double ImportSeconds(const std::string& page, bool convert) {
+  test_support::FreshCleaner();
+  KeldoSession* session = Session();
+  const double start = CpuSeconds();
+  HtmlParse parse;
+  ParseMarkup(OpenInputFromString(page.data(), static_cast<std::uint32_t>(page.size())), false, &parse);
+  test_support::RunTextImportPasses(parse.lexer, parse.root);
+  if (convert) {
+    KeldoRTItem item(session, nullptr);
+    OperationState* state = CreateOperationState(session);
+    state->item = &item;
+    UseDefaultPab(state);
+    auto context = std::make_unique<ImportHtmlContext>();
+    context->session = session;
+    context->lexer = parse.lexer;
+    context->basePtSize = 10;
+    context->basePabId = 1;
+    const std::uint8_t sizes[7] = {8, 10, 12, 14, 18, 24, 32};
+    std::copy(sizes, sizes + 7, context->sizeTable);
+    context->fontStack[0] = FontId{1, 0, 0, 10};
+    state->writer.importContext = context.get();
+    ConvertHtmlTree(state, context.get(), Body(parse.root), 1);
+    benchmark::DoNotOptimize(context->chainTail);
+    state->writer.importContext = nullptr;
+    FreeImportChain(context.get());
+    FreeOperationState(state);
+  }
+  FreeParse(&parse);
+  return CpuSeconds() - start;
+}
+
+// The peak resident memory of a child that does the work, in kilobytes.
+long PeakKilobytes(const std::string& page, bool convert) {
+  const pid_t child = fork();
+  if (child == 0) {
+    ImportSeconds(page, convert);
+    _exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return -1;
+  return usage.ru_maxrss;
+}
+
+void BM_ConvertGrowth(benchmark::State& state) {
+  const std::string small = Page(1000), large = Page(10000);
+  Ratio(state, [&] { return ImportSeconds(small, true); }, [&] { return ImportSeconds(large, true); });
+}
+BENCHMARK(BM_ConvertGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertOverParse(benchmark::State& state) {
+  const std::string page = Page(10000);
+  Ratio(state, [&] { return ImportSeconds(page, false); }, [&] { return ImportSeconds(page, true); });
+  state.counters["parse_peak_kb"] = static_cast<double>(PeakKilobytes(page, false));
+  state.counters["import_peak_kb"] = static_cast<double>(PeakKilobytes(page, true));
+}
+BENCHMARK(BM_ConvertOverParse)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vorta

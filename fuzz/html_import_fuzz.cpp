@@ -1,0 +1,95 @@
+// The whole conversion of a page: any bytes, parsed and cleaned, go through
+// the converter into a scratch item's import chain, and every record of
+// the chain must be one the body reader takes back, in a chain whose links
+// hold. The first byte chooses the import's round-trip support and whether
+// the page is cleaned.
+#include <cstdlib>
+#include <memory>
+
+#include "fuzz/fuzz_support.h"
+#include "htmlimport/import_chain.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/import_entries.h"
+#include "htmlimport/pending.h"
+#include "htmlparse/clean_tree.h"
+#include "htmlparse/cleaner_input.h"
+#include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/html_parse.h"
+#include "htmlparse/tag_dictionary.h"
+#include "richtext/engine/op_records.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_writer.h"
+
+using namespace vorta;
+
+namespace {
+
+HtmlNode* FindBody(HtmlNode* node) {
+  for (HtmlNode* n = node; n != nullptr; n = n->next) {
+    if (n->tag == gTags.body) return n;
+    if (HtmlNode* found = FindBody(n->content)) return found;
+  }
+  return nullptr;
+}
+
+void CheckChain(const ImportHtmlContext& c) {
+  const RecordNode* previous = nullptr;
+  for (const RecordNode* n = c.chainHead; n != nullptr; n = n->next) {
+    if (n->previous != previous) __builtin_trap();
+    if (n->data == nullptr || !ReaderTakes(n->data, n->signature, n->length)) __builtin_trap();
+    previous = n;
+  }
+  if (previous != nullptr && c.chainTail != previous) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Session();
+  InstallHtmlImport();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t choice = data[0];
+  ResetCleanerOptions();
+  InitCleaner(1);
+  InitCleaner(0);
+  auto page = fuzz::Exact(data + 1, size - 1);
+  HtmlParse parse;
+  const Status parsed = ParseMarkup(
+      OpenInputFromString(reinterpret_cast<const char*>(page.get()), static_cast<std::uint32_t>(size - 1)), false,
+      &parse);
+  if (parsed == 0 && parse.root != nullptr) {
+    if ((choice & 2) != 0) CleanDocumentTree(parse.lexer, parse.root);
+    KeldoSession* session = fuzz::Session();
+    KeldoRTItem item(session, nullptr);
+    OperationState* state = CreateOperationState(session);
+    if (state == nullptr) std::abort();
+    state->item = &item;
+    UseDefaultPab(state);
+    auto context = std::make_unique<ImportHtmlContext>();
+    ImportHtmlContext& c = *context;
+    c.session = session;
+    c.lexer = parse.lexer;
+    c.basePtSize = 10;
+    const std::uint8_t sizes[7] = {8, 10, 12, 14, 18, 24, 32};
+    std::copy(sizes, sizes + 7, c.sizeTable);
+    c.fontStack[0] = FontId{1, 0, 0, 10};
+    c.basePabId = 1;
+    c.importFlags = 1 | ((choice & 1) != 0 ? import_html::kRoundtripFlag : 0);
+    state->writer.importContext = &c;
+    HtmlNode* body = FindBody(parse.root);
+    ConvertHtmlTree(state, &c, body != nullptr ? body : parse.root->content, 1);
+    CheckChain(c);
+    state->writer.importContext = nullptr;
+    FreeImportChain(&c);
+    FreeOperationState(state);
+  }
+  FreeParse(&parse);
+  return 0;
+}

@@ -1,0 +1,158 @@
+// The converter's steps that change the running text: font elements and
+// their stack, line breaks, images, and the page colour of the body.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/elements/colors.h"
+#include "foundation/elements/fontspec.h"
+#include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
+#include "htmlimport/css_units.h"
+#include "htmlimport/font_rules.h"
+#include "htmlimport/import_chain.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/node_queries.h"
+#include "htmlimport/pending.h"
+#include "htmlparse/html_node.h"
+#include "htmlparse/tag_dictionary.h"
+#include "platform/store/item.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t kDeepestFont = import_html::kFontStackSize - 1;
+constexpr std::int32_t kParagraphTextLimit = 16000;
+constexpr std::uint16_t SigPageColor = 210;
+constexpr char kPaperColorEx[] = "$PaperColorEx";
+constexpr char kPaperColor[] = "$PaperColor";
+
+void SetTemplateFont(ConvertFrame& f, const FontId& font) { WriteFontId(CurrentTextTemplate(f.op, f.ctx) + 4, font); }
+
+void SetColourText(ImportHtmlContext* c, const char* value) {
+  std::snprintf(c->fontColourText, sizeof c->fontColourText, "%s", value);
+}
+
+std::uint8_t FontSizeFromAttribute(const ImportHtmlContext* c, const char* value, std::uint8_t current) {
+  if (value[0] == '+' || value[0] == '-')
+    return HtmlFontSizeToPoints(c, static_cast<std::uint16_t>(std::atoi(value + 1)), value[0], current);
+  return HtmlFontSizeToPoints(c, static_cast<std::uint16_t>(std::atoi(value)), value[0], current);
+}
+
+bool IsNamed(const HtmlNode* n, const char* name) { return ElementNamed(n, name); }
+
+// The cases in which a br ends nothing visible: the last child of a div
+// (also inside a span that is), or right before a paragraph block.
+bool BreakShowsNothing(const HtmlNode* br) {
+  const HtmlNode* parent = br->parent;
+  if (IsNamed(parent, "span") && IsNamed(parent->parent, "div") && br->next == nullptr && parent->next == nullptr)
+    return true;
+  if (IsNamed(parent, "div") && br->next == nullptr) return true;
+  return HasModel(br->next, ModelParaBreak);
+}
+
+NoteHandle ItemNote(OperationState* op) {
+  const ItemBase* item = StateItem(op);
+  return item != nullptr ? item->noteHandle : 0;
+}
+
+}  // namespace
+
+StepEnd ConvertFontStart(ConvertFrame& f) {
+  ImportHtmlContext* c = f.ctx;
+  c->fontColourText[0] = '\0';
+  c->fontLevel = std::min(c->fontLevel, kDeepestFont);
+  FontId font = c->fontStack[c->fontLevel];
+  for (const HtmlAttrValue* a = f.node->attributes; a != nullptr; a = a->next) {
+    if (a->name == nullptr || a->value == nullptr) continue;
+    if (AsciiEqualNoCase(a->name, "face")) {
+      font.face = FaceFromAttribute(f.op, c, a->value, font.face);
+    } else if (AsciiEqualNoCase(a->name, "size")) {
+      font.pointSize = FontSizeFromAttribute(c, a->value, font.pointSize);
+    } else if (AsciiEqualNoCase(a->name, "color")) {
+      SetColourText(c, a->value);
+    }
+  }
+  c->fontLevel = std::min<std::uint16_t>(static_cast<std::uint16_t>(c->fontLevel + 1), kDeepestFont);
+  c->fontStack[c->fontLevel] = font;
+  SetTemplateFont(f, font);
+  return StepEnd::kTail;
+}
+
+void ConvertFontEnd(ConvertFrame& f) {
+  ImportHtmlContext* c = f.ctx;
+  if (c->fontLevel > 0) --c->fontLevel;
+  c->fontLevel = std::min<std::uint16_t>(c->fontLevel, kDeepestFont - 1);
+  SetTemplateFont(f, c->fontStack[c->fontLevel]);
+  c->fontColourText[0] = '\0';
+  for (const HtmlNode* up = f.node->parent; up != nullptr && c->fontColourText[0] == '\0'; up = up->parent) {
+    if (!IsNamed(up, "font")) continue;
+    for (const HtmlAttrValue* a = up->attributes; a != nullptr; a = a->next)
+      if (a->name != nullptr && a->value != nullptr && AsciiEqualNoCase(a->name, "color")) SetColourText(c, a->value);
+  }
+}
+
+StepEnd ConvertLineBreak(ConvertFrame& f) {
+  ImportHtmlContext* c = f.ctx;
+  if (static_cast<std::int32_t>(c->textSizeCount) > kParagraphTextLimit) {
+    // The paragraph has grown too large for one: the break starts a new one.
+    WriteParagraphRecord(f);
+    WritePabReferenceRecord(f);
+    WriteEmptyTextRun(f);
+    return StepEnd::kTail;
+  }
+  if (BreakShowsNothing(f.node)) {
+    const RecordNode* at = c->insertPoint;
+    if (at != nullptr && !IsTextRunSignature(at->signature)) WriteEmptyTextRun(f);
+    return StepEnd::kTail;
+  }
+  AppendImportLineBreak(f);
+  return StepEnd::kTail;
+}
+
+StepEnd ConvertImageStart(ConvertFrame& f) {
+  if (f.ctx->skipNextImage != 0) {
+    f.ctx->skipNextImage = 0;
+    return StepEnd::kTail;
+  }
+  SetStepStatus(f.ctx, ConvertHtmlImage(f.op, f.ctx, f.node, static_cast<std::uint16_t>(f.level + 1)));
+  return StepEnd::kTail;
+}
+
+StepEnd ConvertBodyStart(ConvertFrame& f) {
+  ImportHtmlContext* c = f.ctx;
+  c->inHead = 0;
+  const char* value = GetNodeAttributeValue(f.node, "bgcolor");
+  if (value == nullptr || value[0] == '\0' || AsciiEqualNoCase(value, "transparent")) return StepEnd::kTail;
+  std::uint16_t index = 0, flags = 0;
+  std::uint32_t rgb = 0;
+  if (ParseColor(value, &index, &rgb, &flags) != 0) return StepEnd::kTail;
+  std::uint8_t record[8] = {static_cast<std::uint8_t>(SigPageColor), 8, 0, 0, 0, 0, 0, 0};
+  PutU16(record, 2, flags);
+  record[4] = static_cast<std::uint8_t>(rgb);
+  record[5] = static_cast<std::uint8_t>(rgb >> 8);
+  record[6] = static_cast<std::uint8_t>(rgb >> 16);
+  std::uint32_t length = sizeof record;
+  const std::uint8_t* stored = RecordToCanonical(StateItem(f.op), record, SigPageColor, &length);
+  if (stored == nullptr || length > sizeof c->paperColorRecord) return StepEnd::kTail;
+  std::memcpy(c->paperColorRecord, stored, length);
+  c->paperColorLength = 8;
+  c->paperColorNumber = index;
+  const NoteHandle note = ItemNote(f.op);
+  // A second import replaces the page colour rather than adding a second one.
+  ItemDelete(note, kPaperColorEx, sizeof kPaperColorEx - 1);
+  SetStepStatus(c, ItemAppend(note, 4, kPaperColorEx, sizeof kPaperColorEx - 1, 1, c->paperColorRecord, length));
+  SetStepStatus(c, ItemSetNumber(note, kPaperColor, c->paperColorNumber));
+  return StepEnd::kTail;
+}
+
+}  // namespace vorta

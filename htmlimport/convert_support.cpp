@@ -1,0 +1,193 @@
+#include "htmlimport/convert_support.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/base/le_bytes.h"
+#include "htmlimport/convert_frame.h"
+#include "htmlimport/import_chain.h"
+#include "htmlimport/import_context.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/para/pab_definition.h"
+#include "richtext/records/para/pab_lookup.h"
+
+namespace vorta {
+
+// The converter's definitions by their bytes without the id, each list in
+// the order written.
+struct PabReuseIndex {
+  std::unordered_map<std::string, std::vector<RecordNode*>> byContent;
+};
+
+namespace {
+
+constexpr std::uint32_t kPabBytes = kPabLengthFull;
+
+std::uint16_t PabLength(const std::uint8_t* pab) {
+  const std::uint16_t length = GetU16(pab, 2);
+  return length == 0 || length > kPabBytes ? static_cast<std::uint16_t>(kPabBytes) : length;
+}
+
+// The bytes that decide equality: the length's bytes, without the id.
+std::string ContentKey(const std::uint8_t* pab) {
+  std::string key(reinterpret_cast<const char*>(pab), PabLength(pab));
+  key[4] = key[5] = '\0';
+  return key;
+}
+
+PabReuseIndex& Index(ImportHtmlContext* ctx) {
+  if (ctx->pabIndex == nullptr) ctx->pabIndex = std::make_shared<PabReuseIndex>();
+  return *ctx->pabIndex;
+}
+
+Status Write(ConvertFrame& f, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
+  const Status s = f.op != nullptr ? AppendRecord(record, signature, length, &f.op->writer)
+                                   : AppendImportRecord(record, signature, length, f.ctx);
+  SetStepStatus(f.ctx, s);
+  return s;
+}
+
+}  // namespace
+
+void SetStepStatus(ImportHtmlContext* ctx, Status status) { ctx->lastStatus = static_cast<std::uint16_t>(status); }
+
+void ClearFrameValues(ConvertFrame& f) {
+  if (f.styleValueOwned && f.styleValue != nullptr) CleanerFree(f.styleValue);
+  if (f.optionValueOwned && f.optionValue != nullptr) CleanerFree(f.optionValue);
+  if (f.extraValueOwned && f.extraValue != nullptr) CleanerFree(f.extraValue);
+  f.styleValue = nullptr;
+  f.styleValueOwned = false;
+  f.attrValue = nullptr;
+  f.optionValue = nullptr;
+  f.optionValueOwned = false;
+  f.extraValue = nullptr;
+  f.extraValueOwned = false;
+  f.recordCursor = nullptr;
+  f.siblingCursor = nullptr;
+  f.attrRecord = nullptr;
+  f.count = 0;
+  f.index = 0;
+}
+
+std::uint8_t* CurrentTextTemplate(OperationState* op, ImportHtmlContext* ctx) {
+  ItemBase* item = StateItem(op);
+  return item != nullptr && item->state != nullptr ? item->state->defaultText : ctx->textTemplate;
+}
+
+void WriteConverterRecord(ConvertFrame& f, const std::uint8_t* record, std::uint16_t signature,
+                          std::uint32_t length) {
+  Write(f, record, signature, length);
+}
+
+void WriteParagraphRecord(ConvertFrame& f) {
+  static constexpr std::uint8_t kParagraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
+  Write(f, kParagraph, SigParagraph, 2);
+}
+
+void WritePabReferenceRecord(ConvertFrame& f) {
+  std::uint8_t reference[4] = {static_cast<std::uint8_t>(SigPabReference), 4, 0, 0};
+  PutU16(reference, 2, CurrentPabId(f.op));
+  if (f.op != nullptr) std::memcpy(f.op->writer.currentPabReference, reference, 4);
+  Write(f, reference, SigPabReference, 4);
+}
+
+void WriteEmptyTextRun(ConvertFrame& f, bool defaultFont) {
+  const std::uint8_t* font = defaultFont ? nullptr : CurrentTextTemplate(f.op, f.ctx);
+  SetStepStatus(f.ctx, AppendImportText("", 0, font, nullptr, f.ctx));
+  f.ctx->textSizeCount = 0;
+}
+
+void WritePabDefinitionRecord(ConvertFrame& f, const std::uint8_t* pab) {
+  if (Write(f, pab, SigPabDefinition, PabLength(pab)) != 0) return;
+  RecordNode* node = f.ctx->lastAppended;
+  NotePabIdWritten(f.ctx, GetU16(pab, 4));
+  if (node == nullptr || node->signature != SigPabDefinition) return;
+  if ((GetU16(pab, 62) & pab_flag::HideIf) != 0) return;
+  Index(f.ctx).byContent[ContentKey(pab)].push_back(node);
+}
+
+std::uint8_t* CurrentPabBytes(OperationState* op) { return op->writer.currentPab; }
+
+std::uint16_t CurrentPabId(OperationState* op) {
+  return op != nullptr ? GetU16(op->writer.currentPabReference, 2) : 0;
+}
+
+void SetCurrentPabId(OperationState* op, std::uint16_t id) {
+  if (op != nullptr) PutU16(op->writer.currentPabReference, 2, id);
+}
+
+std::uint16_t HighestPabId(OperationState* op, ImportHtmlContext* ctx) {
+  if (ctx->highestPabIdKnown == 0) {
+    // The item's own records, once: later definitions raise the figure as
+    // they are written.
+    ctx->highestPabIdKnown = 1;
+    if (op != nullptr && op->records != nullptr) {
+      PabLookup lookup;
+      lookup.records = op->records;
+      lookup.highestId = ctx->highestPabIdSeen;
+      FindHighestPabId(&lookup);
+      ctx->highestPabIdSeen = std::max(ctx->highestPabIdSeen, lookup.highestId);
+    }
+  }
+  std::uint16_t highest = ctx->highestPabIdSeen;
+  if (op != nullptr) {
+    highest = std::max({highest, op->highestPabId, GetU16(op->writer.currentPab, 4), CurrentPabId(op)});
+    op->highestPabId = highest;
+  }
+  return highest;
+}
+
+std::uint16_t TakeNextPabId(OperationState* op, ImportHtmlContext* ctx) {
+  const std::uint16_t id = static_cast<std::uint16_t>(HighestPabId(op, ctx) + 1);
+  NotePabIdWritten(ctx, id);
+  if (op != nullptr) op->highestPabId = id;
+  return id;
+}
+
+void NotePabIdWritten(ImportHtmlContext* ctx, std::uint16_t id) {
+  if (id > ctx->highestPabIdSeen) ctx->highestPabIdSeen = id;
+}
+
+RecordNode* FindReusablePab(ImportHtmlContext* ctx, const std::uint8_t* pab) {
+  if (ctx->pabIndex == nullptr || ctx->insertPoint == nullptr) return nullptr;
+  if ((GetU16(pab, 62) & pab_flag::HideIf) != 0) return nullptr;
+  const auto found = ctx->pabIndex->byContent.find(ContentKey(pab));
+  if (found == ctx->pabIndex->byContent.end() || found->second.empty()) return nullptr;
+  const std::vector<RecordNode*>& nodes = found->second;
+  // Appending at the end of the chain: the latest equal definition is the
+  // nearest. Inside the chain (a table's cells), the nearest one before.
+  if (ctx->insertPoint->next == nullptr) return nodes.back();
+  for (const RecordNode* n = ctx->insertPoint; n != nullptr; n = n->previous)
+    if (n->signature == SigPabDefinition && std::find(nodes.begin(), nodes.end(), n) != nodes.end())
+      return const_cast<RecordNode*>(n);
+  return nullptr;
+}
+
+void ForgetPabNode(ImportHtmlContext* ctx, RecordNode* node) {
+  if (ctx->pabIndex == nullptr || node == nullptr || node->data == nullptr) return;
+  const auto found = ctx->pabIndex->byContent.find(ContentKey(node->data));
+  if (found == ctx->pabIndex->byContent.end()) return;
+  std::erase(found->second, node);
+}
+
+void WriteFollowOnParagraph(ConvertFrame& f, bool defaultFont) {
+  WriteParagraphRecord(f);
+  std::uint8_t copy[kPabBytes];
+  std::memcpy(copy, CurrentPabBytes(f.op), kPabBytes);
+  const std::uint16_t id = TakeNextPabId(f.op, f.ctx);
+  PutU16(copy, 4, id);
+  WritePabDefinitionRecord(f, copy);
+  SetCurrentPabId(f.op, id);
+  WritePabReferenceRecord(f);
+  WriteEmptyTextRun(f, defaultFont);
+}
+
+}  // namespace vorta

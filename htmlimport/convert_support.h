@@ -1,0 +1,59 @@
+// What the converter's steps share: the status rule, the current font, the
+// paragraph records and definition ids of the import, and the frame's
+// owned values.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/status.h"
+
+namespace vorta {
+
+struct ConvertFrame;
+struct OperationState;
+struct ImportHtmlContext;
+struct RecordNode;
+
+// The step's status into the import's lastStatus.
+void SetStepStatus(ImportHtmlContext* ctx, Status status);
+// Frees the frame's owned values and clears its text values.
+void ClearFrameValues(ConvertFrame& frame);
+
+// The item's text-run template (8 bytes: header, then the current font).
+std::uint8_t* CurrentTextTemplate(OperationState* op, ImportHtmlContext* ctx);
+
+// Records through the operation's writer (the import's chain); each sets
+// lastStatus.
+void WriteConverterRecord(ConvertFrame& frame, const std::uint8_t* record, std::uint16_t signature,
+                          std::uint32_t length);
+void WriteParagraphRecord(ConvertFrame& frame);
+void WritePabReferenceRecord(ConvertFrame& frame);
+// An empty text run in the current font, or (default) face 1 at basePtSize;
+// the paragraph's text count starts again.
+void WriteEmptyTextRun(ConvertFrame& frame, bool defaultFont = false);
+// A definition record of the 92-byte memory form (its length word gives
+// the record length); it joins the reuse index.
+void WritePabDefinitionRecord(ConvertFrame& frame, const std::uint8_t* pab);
+
+// The definition in force (the writer's 92 bytes) and its id.
+std::uint8_t* CurrentPabBytes(OperationState* op);
+std::uint16_t CurrentPabId(OperationState* op);
+void SetCurrentPabId(OperationState* op, std::uint16_t id);
+// The highest definition id of the item and the chain written so far.
+std::uint16_t HighestPabId(OperationState* op, ImportHtmlContext* ctx);
+// The next id: the highest one raised by 1.
+std::uint16_t TakeNextPabId(OperationState* op, ImportHtmlContext* ctx);
+// Raises the known highest id (a definition was written).
+void NotePabIdWritten(ImportHtmlContext* ctx, std::uint16_t id);
+
+// The nearest definition before the insertion point equal to `pab` (tab
+// stops compared, same length), or null.
+RecordNode* FindReusablePab(ImportHtmlContext* ctx, const std::uint8_t* pab);
+// A definition node leaves the chain: the index forgets it.
+void ForgetPabNode(ImportHtmlContext* ctx, RecordNode* node);
+
+// A follow-on paragraph: paragraph start, a copy of the definition in force
+// under a new id, its reference and an empty run.
+void WriteFollowOnParagraph(ConvertFrame& frame, bool defaultFont);
+
+}  // namespace vorta

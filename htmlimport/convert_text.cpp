@@ -1,0 +1,147 @@
+// The converter's text nodes and small inline steps: style text, links,
+// tab runs of the renderer's kbd elements, form fields, definition lists
+// and abbreviations as pop-ups.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/logging.h"
+#include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
+#include "htmlimport/css_parse.h"
+#include "htmlimport/form_fields.h"
+#include "htmlimport/import_chain.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/node_queries.h"
+#include "htmlimport/pending.h"
+#include "htmlimport/style_value.h"
+#include "htmlimport/text_fonts.h"
+#include "htmlparse/attribute_dictionary.h"
+#include "htmlparse/html_node.h"
+#include "htmlparse/tag_dictionary.h"
+#include "richtext/engine/build_hotspot.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kTabClass[] = "DidozEvi";
+constexpr std::uint32_t kTabRunLimit = 4095;   // tabs in one run: the small text scratch
+constexpr std::size_t kWorkTextSize = 65342;   // the session's work text
+
+bool IsTabKbd(const HtmlNode* node) {
+  if (node == nullptr || node->tag != gTags.kbd) return false;
+  const char* cls = GetNodeAttributeValue(node, "class");
+  return cls != nullptr && std::strcmp(cls, kTabClass) == 0;
+}
+
+// The title with &nbsp;, &#13; and &#10; (any case) as the characters they
+// stand for, cut to the work text.
+std::string PopupText(std::string_view title) {
+  struct Escape {
+    std::string_view text;
+    char value;
+  };
+  static constexpr Escape kEscapes[] = {{"&nbsp;", ' '}, {"&#13;", '\r'}, {"&#10;", '\n'}};
+  std::string out;
+  out.reserve(std::min(title.size(), kWorkTextSize));
+  std::size_t i = 0;
+  while (i < title.size() && out.size() < kWorkTextSize) {
+    bool replaced = false;
+    for (const Escape& e : kEscapes) {
+      if (AsciiEqualNoCase(title.substr(i, e.text.size()), e.text)) {
+        out.push_back(e.value);
+        i += e.text.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out.push_back(title[i++]);
+  }
+  return out;
+}
+
+}  // namespace
+
+void AppendImportLineBreak(ConvertFrame& f) {
+  static constexpr char kBreak[1] = {'\0'};
+  SetStepStatus(f.ctx, AppendImportText(kBreak, 1, CurrentTextTemplate(f.op, f.ctx), nullptr, f.ctx));
+}
+
+StepEnd ConvertTextNode(ConvertFrame& f) {
+  ImportHtmlContext* c = f.ctx;
+  HtmlNode* node = f.node;
+  if (DebugLevel >= 3) LogMessage(0, "TextNode in");
+  if (node->end != 0 && (c->inHead == 0 || c->inStyleBlock != 0)) {
+    if (c->inStyleBlock != 0) {
+      if (c->lexer != nullptr && node->start < node->end && node->end <= c->lexer->bufferSize)
+        SetStepStatus(c, ParseCssText(c, nullptr, c->lexer->buffer + node->start, node->end - node->start));
+    } else if (c->suppressAnchorText == 0) {
+      SetStepStatus(c, CalcFontFromHTML(f.op, c, node));
+      if (node->start < node->end) c->insertPoint = c->lastAppended;
+    }
+  }
+  if (DebugLevel >= 3) LogMessage(0, "TextNode out");
+  return StepEnd::kTail;
+}
+
+StepEnd ConvertStyleStart(ConvertFrame& f) {
+  const HtmlAttrValue* type = FindNodeAttribute(f.node, "type");
+  if (type != nullptr && type->value != nullptr && !AsciiEqualNoCase(type->value, "text/css")) return StepEnd::kTail;
+  f.ctx->inStyleBlock = 1;
+  return StepEnd::kTail;
+}
+
+StepEnd ConvertAnchorStart(ConvertFrame& f) {
+  if (f.ctx->hotspotOpen != 0 &&
+      (FindNodeAttributeNoCase(f.node, "name") == nullptr || FindNodeAttributeNoCase(f.node, "href") != nullptr))
+    return StepEnd::kTail;
+  SetStepStatus(f.ctx, ConvertHtmlAnchor(f.op, f.ctx, f.node, static_cast<std::uint16_t>(f.level + 1)));
+  return StepEnd::kTail;
+}
+
+StepEnd ConvertTabRunStart(ConvertFrame& f) {
+  if (f.ctx->inPassthru != 0 || !IsTabKbd(f.node)) return StepEnd::kTail;
+  std::uint32_t count = 1;
+  while (IsTabKbd(f.node->next)) {
+    f.node = f.node->next;
+    ++count;
+  }
+  // A long run goes out in several text runs of the scratch's size.
+  char tabs[kTabRunLimit];
+  std::memset(tabs, '\t', sizeof tabs);
+  const std::uint8_t* font = CurrentTextTemplate(f.op, f.ctx);
+  while (count > 0) {
+    const std::uint32_t piece = std::min(count, kTabRunLimit);
+    SetStepStatus(f.ctx, AppendImportText(tabs, piece, font, nullptr, f.ctx));
+    count -= piece;
+  }
+  return StepEnd::kSkipChildren;
+}
+
+StepEnd ConvertFormFieldStart(ConvertFrame& f) {
+  SetStepStatus(f.ctx, ConvertHtmlInputField(f.op, f.ctx, f.node, static_cast<std::uint16_t>(f.level + 1)));
+  return StepEnd::kTail;
+}
+
+StepEnd ConvertDefinitionListStart(ConvertFrame& f) {
+  AppendImportLineBreak(f);
+  return StepEnd::kTail;
+}
+
+StepEnd ConvertAbbreviationStart(ConvertFrame& f) {
+  const char* title = GetNodeAttributeValue(f.node, "title");
+  if (title == nullptr) return StepEnd::kTail;
+  const std::string popup = PopupText(title);
+  const StyleValue border(f.ctx, f.node, "border-left-width", "border", 1);
+  const bool bordered = border.has() && std::atoi(border.c_str()) > 0;
+  const char* options = bordered ? "LeaveHotspotUnfinished='Yes' AddBorder='yes'" : "LeaveHotspotUnfinished='Yes'";
+  SetStepStatus(f.ctx, BuildButtonRecords(kHotspotPopup, bordered ? 4 : 12, popup.data(),
+                                          static_cast<std::uint16_t>(popup.size()), options, f.op));
+  return StepEnd::kTail;
+}
+
+}  // namespace vorta
