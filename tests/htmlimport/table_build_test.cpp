@@ -264,3 +264,52 @@ TEST_F(TableBoundsTest, ManyRowsFindTheirCells) {
 
 }  // namespace
 }  // namespace vorta
+
+namespace vorta {
+namespace {
+
+class TableThroughConverterTest : public test_support::TableStepsTest {};
+
+TEST_F(TableThroughConverterTest, CellsHoldTheirTextInRowAndColumn) {
+  struct Case {
+    std::string html;
+    std::vector<std::vector<std::string>> cells;  // outermost table, row by row
+  } cases[] = {
+      {"<p>before</p><table border=1><tr><th scope=col>h1</th><th>h2</th></tr><tr><td>a</td><td><p>b</p>"
+       "<p>c</p></td></tr></table><p>after</p>",
+       {{"h1", "h2"}, {"a", "bc"}}},
+      {"<table><tr><td rowspan=2 style='background:linear-gradient(to right, red, blue 100%)'>x</td><td>y</td></tr>"
+       "<tr><td bgcolor=green>z</td></tr></table>",
+       {{"", "y"}, {"x", "z"}}},
+      {"<div><table><tr><td>1<table><tr><td>in1</td><td>in2</td></tr></table>2</td><td><hr>3</td></tr></table></div>",
+       {{"1in1in22", "3"}}},
+  };
+  for (const Case& c : cases) {
+    FreeImportChain(&Context());
+    auto page = ImportWhole(c.html);
+    for (std::size_t r = 0; r < c.cells.size(); ++r)
+      for (std::size_t col = 0; col < c.cells[r].size(); ++col)
+        EXPECT_EQ(CellText(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(col)), c.cells[r][col])
+            << c.html << " at " << r << "," << col;
+    EXPECT_EQ(Records(SigTableBegin).size(), Records(SigTableEnd).size()) << c.html;
+    EXPECT_EQ(Records(SigTableBegin2).size(), Records(SigTableEnd2).size()) << c.html;
+    EXPECT_EQ(Context().tableLevel, 0u) << c.html;
+  }
+}
+
+TEST_F(TableThroughConverterTest, TextAfterTheTableFollowsIt) {
+  auto page = ImportWhole("<table><tr><td>a</td></tr></table>tail<hr>");
+  const auto records = Records();
+  auto end = std::find_if(records.begin(), records.end(), [](RecordNode* r) { return r->signature == SigTableEnd; });
+  ASSERT_NE(end, records.end());
+  bool tailAfter = false;
+  for (auto it = end; it != records.end(); ++it)
+    if ((*it)->signature == SigTextRun && (*it)->length == 12 &&
+        std::string(reinterpret_cast<const char*>((*it)->data) + 8, 4) == "tail")
+      tailAfter = true;
+  EXPECT_TRUE(tailAfter);
+  EXPECT_EQ(Records(SigHorizontalRule).size(), 1u);
+}
+
+}  // namespace
+}  // namespace vorta

@@ -11,6 +11,7 @@
 #include "htmlimport/convert_frame.h"
 #include "htmlimport/convert_support.h"
 #include "htmlimport/css_units.h"
+#include "htmlimport/pending.h"
 #include "htmlimport/table_steps.h"
 #include "htmlparse/tag_dictionary.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
@@ -67,6 +68,14 @@ class TableStepsTest : public ImportHandlersTest {
     auto page = Page(html);
     HtmlNode* body = Find(page->parse.root, "body");
     Walk(body != nullptr ? body->content : page->parse.root->content, 2);
+    return page;
+  }
+
+  // The same page through the whole converter.
+  std::unique_ptr<TextParse> ImportWhole(const std::string& html) {
+    auto page = Page(html);
+    HtmlNode* body = Find(page->parse.root, "body");
+    ConvertHtmlTree(state_, &Context(), body != nullptr ? body : page->parse.root->content, 1);
     return page;
   }
 
