@@ -1,12 +1,14 @@
 // The whole conversion of a page: any bytes, parsed and cleaned, go through
 // the converter into a scratch item's import chain, and every record of
 // the chain must be one the body reader takes back, in a chain whose links
-// hold. The first byte chooses the import's round-trip support and whether
-// the page is cleaned.
+// hold. The first byte chooses the import's round-trip support, whether
+// the page is cleaned and whether table options are given.
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "fuzz/fuzz_support.h"
+#include "htmlimport/css_units.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_entries.h"
@@ -82,6 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.fontStack[0] = FontId{1, 0, 0, 10};
     c.basePabId = 1;
     c.importFlags = 1 | ((choice & 1) != 0 ? import_html::kRoundtripFlag : 0);
+    SetDefaultUnitFactors(&c);
+    const char* options = (choice & 4) != 0 ? "CellBorder='1d' CellColor='#ff0000' cellspacing='0.05' "
+                                              "TableWidth='FIT_TO_WINDOW' BorderColor='blue' PABID='3'"
+                                            : "";
+    c.options = std::make_unique<char[]>(std::strlen(options) + 1);
+    std::memcpy(c.options.get(), options, std::strlen(options) + 1);
     state->writer.importContext = &c;
     HtmlNode* body = FindBody(parse.root);
     ConvertHtmlTree(state, &c, body != nullptr ? body : parse.root->content, 1);
