@@ -32,7 +32,6 @@ constexpr std::size_t kColourChars = TableStepValues::kColourText - 1;  // 29
 constexpr std::size_t kScratch = 4096;
 constexpr std::uint32_t kAttributesFixed = 26;
 constexpr std::uint32_t kLinkFixed = 36;
-constexpr std::uint32_t kColourRecord = 14;
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 const char* SkipBlanks(const char* p) {
@@ -174,13 +173,13 @@ void CopyColourRecord(ImportHtmlContext* c, RecordNode* covered, const std::uint
     if (IsTableCellSignature(r->signature)) {
       c->savedInsertionPoint = c->insertPoint;
       c->insertPoint = r->previous;
-      AppendImportRecord(record, SigColor2, kColourRecord, c);
+      AppendImportRecord(record, SigColor2, kColourRecordLength, c);
       c->insertPoint = c->savedInsertionPoint;
       return;
     }
-    if (IsCellColourRecord(r) && r->length >= kColourRecord) {
-      std::memcpy(r->data, record, kColourRecord);
-      r->length = kColourRecord;
+    if (IsCellColourRecord(r) && r->length >= kColourRecordLength) {
+      std::memcpy(r->data, record, kColourRecordLength);
+      r->length = kColourRecordLength;
       return;
     }
   }
@@ -199,12 +198,6 @@ void SpreadColour(ImportHtmlContext* c, const std::uint8_t* record) {
     o[cell_at::kFlags] = static_cast<std::uint8_t>((o[cell_at::kFlags] & ~kShared) | (d[cell_at::kFlags] & kShared));
     if (onColour) CopyColourRecord(c, covered, record);
   });
-}
-
-void PutRgb(std::uint8_t* at, std::uint32_t rgb) {
-  at[0] = static_cast<std::uint8_t>(rgb);
-  at[1] = static_cast<std::uint8_t>(rgb >> 8);
-  at[2] = static_cast<std::uint8_t>(rgb >> 16);
 }
 
 }  // namespace
@@ -238,18 +231,10 @@ void ApplyCellBackground(ConvertFrame& f) {
       d[cell_at::kFlags] |= cell_bit::kGradient;
     }
   }
-  std::uint8_t record[kColourRecord] = {static_cast<std::uint8_t>(SigColor2), kColourRecord};
-  PutU16(record, 2, flags);
-  PutRgb(record + 4, rgb);
-  if (gradient) {
-    PutU16(record, 2, static_cast<std::uint16_t>(flags | 0x0010));
-    std::uint16_t index2 = 0;
-    std::uint32_t rgb2 = 0;
-    if (ParseColor(g.secondColour, &index2, &rgb2, &flags) != 0) std::memset(record + 10, 255, 3);
-    else PutRgb(record + 10, rgb2);
-    PutU16(record, 8, flags);
-  }
-  SetStepStatus(c, AppendImportRecord(record, SigColor2, kColourRecord, c));
+  std::uint8_t record[kColourRecordLength];
+  MakeColourRecord(static_cast<std::uint8_t>(SigColor2), flags, rgb, gradient ? g.secondColour : nullptr, record,
+                   nullptr);
+  SetStepStatus(c, AppendImportRecord(record, SigColor2, kColourRecordLength, c));
   if (c->cellRecord != nullptr) SpreadColour(c, record);
   if (IsCellColourRecord(c->insertPoint)) c->insertPoint = c->insertPoint->previous;
 }

@@ -21,7 +21,6 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kRuleLength = 16;
-constexpr std::uint32_t kColourLength = 14;
 constexpr std::uint16_t kGroupVersion = 1;
 constexpr std::uint32_t kPercentFlag = 0x04, kGradientFlag = 0x02, kNoShadeFlag = 0x08;
 
@@ -33,12 +32,6 @@ std::uint16_t PixelTwips(const ImportHtmlContext* c, const char* value) {
 }
 
 void EmptyRun(ConvertFrame& f) { SetStepStatus(f.ctx, AppendImportText("", 0, CurrentTextTemplate(f.op, f.ctx), nullptr, f.ctx)); }
-
-void PutRgb(std::uint8_t* at, std::uint32_t rgb) {
-  at[0] = static_cast<std::uint8_t>(rgb);
-  at[1] = static_cast<std::uint8_t>(rgb >> 8);
-  at[2] = static_cast<std::uint8_t>(rgb >> 16);
-}
 
 // 4. The colour or gradient from the CSS background.
 void RuleColours(ConvertFrame& f) {
@@ -92,25 +85,16 @@ void WriteRule(ConvertFrame& f, std::uint8_t (&rule)[kRuleLength]) {
   }
   PutU16(rule, 12, index);
   AppendImportBegin(SigHorizontalRule, kGroupVersion, c);
-  std::uint8_t colour[kColourLength] = {static_cast<std::uint8_t>(SigColor), kColourLength};
-  PutU16(colour, 2, flags);
-  PutRgb(colour + 4, rgb);
+  std::uint8_t colour[kColourRecordLength];
+  std::uint16_t secondIndex = 65535;
+  MakeColourRecord(static_cast<std::uint8_t>(SigColor), flags, rgb, g.direction != 0 ? g.secondColour : nullptr,
+                   colour, &secondIndex);
   if (g.direction != 0) {
-    PutU16(colour, 2, static_cast<std::uint16_t>(flags | 0x0010));
     PutU32(rule, 4, GetU32(rule, 4) | kGradientFlag);
-    std::uint16_t index2 = 0;
-    std::uint32_t rgb2 = 0;
-    if (ParseColor(g.secondColour, &index2, &rgb2, &flags) != 0) {
-      PutU16(rule, 14, 1);
-      std::memset(colour + 10, 255, 3);
-    } else {
-      PutU16(rule, 14, index2);
-      PutRgb(colour + 10, rgb2);
-    }
-    PutU16(colour, 8, flags);
+    PutU16(rule, 14, secondIndex);
   }
   SetStepStatus(c, AppendImportRecord(rule, SigHorizontalRule, kRuleLength, c));
-  SetStepStatus(c, AppendImportRecord(colour, SigColor, kColourLength, c));
+  SetStepStatus(c, AppendImportRecord(colour, SigColor, kColourRecordLength, c));
   AppendImportEnd(SigHorizontalRule, kGroupVersion, c);
 }
 

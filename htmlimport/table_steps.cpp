@@ -2,6 +2,9 @@
 #include "htmlimport/table_steps.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "foundation/elements/colors.h"
 
 #include "foundation/base/le_bytes.h"
 #include "htmlimport/convert_frame.h"
@@ -33,6 +36,38 @@ void CoveredSpans(const RecordNode* cell, std::uint32_t* rowsAbove, std::uint32_
   const std::uint32_t cs = d[cell_at::kColumnSpan] > 0 ? d[cell_at::kColumnSpan] - 1u : 0u;
   *rowsAbove = std::min<std::uint32_t>(rs, d[cell_at::kRow]);
   *columnsLeft = std::min<std::uint32_t>(cs, d[cell_at::kColumn]);
+}
+
+namespace {
+
+void PutRgb(std::uint8_t* at, std::uint32_t rgb) {
+  at[0] = static_cast<std::uint8_t>(rgb);
+  at[1] = static_cast<std::uint8_t>(rgb >> 8);
+  at[2] = static_cast<std::uint8_t>(rgb >> 16);
+}
+
+}  // namespace
+
+void MakeColourRecord(std::uint8_t kind, std::uint16_t flags, std::uint32_t rgb, const char* second,
+                      std::uint8_t (&record)[kColourRecordLength], std::uint16_t* secondIndex) {
+  std::memset(record, 0, sizeof record);
+  record[0] = kind;
+  record[1] = kColourRecordLength;
+  PutU16(record, 2, flags);
+  PutRgb(record + 4, rgb);
+  if (second == nullptr) return;
+  PutU16(record, 2, static_cast<std::uint16_t>(flags | 0x0010));
+  std::uint16_t index = 0;
+  std::uint32_t rgb2 = 0;
+  // The second parse goes on with the first's flag word.
+  if (ParseColor(second, &index, &rgb2, &flags) != 0) {
+    index = 1;
+    std::memset(record + 10, 255, 3);
+  } else {
+    PutRgb(record + 10, rgb2);
+  }
+  PutU16(record, 8, flags);
+  if (secondIndex != nullptr) *secondIndex = index;
 }
 
 void ClearGradient(TableStepValues* v) {

@@ -68,6 +68,13 @@ void ApplyCellBackground(ConvertFrame& frame);
 // direction (second colour `defaultSecond` when none is found).
 void ReadGradientText(const char* value, const char* defaultSecond, TableStepValues* out);
 void ClearGradient(TableStepValues* values);
+// The 14-byte colour record of a cell (211) or a rule (210): the first
+// colour's flag word and bytes and, for a gradient (`second` not null),
+// bit 0x0010 and the second colour, white when it is rejected. The second
+// colour's palette index, 1 when rejected, goes to `secondIndex`.
+constexpr std::uint32_t kColourRecordLength = 14;
+void MakeColourRecord(std::uint8_t kind, std::uint16_t flags, std::uint32_t rgb, const char* second,
+                      std::uint8_t (&record)[kColourRecordLength], std::uint16_t* secondIndex);
 
 // The option text in force for the table being built.
 const char* TableOptionText(const ImportHtmlContext* context);
