@@ -18,6 +18,7 @@
 #include "htmlimport/table_markup.h"
 #include "htmlimport/table_steps.h"
 #include "htmlparse/html_node.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 
@@ -152,7 +153,9 @@ void OneSide(Borders& b, const Side& side, const Value& shared) {
 // cell's edge: its right margin becomes 99 percent.
 void RightMargin(ImportHtmlContext* c, std::uint16_t right) {
   RecordNode* pab = c->cellFirstPab;
-  if (pab == nullptr || pab->length < 84 || right != 0 || GetU16(pab->data, 6) != 1) return;
+  if (pab == nullptr || pab->signature != SigPabDefinition || pab->length < 84 || right != 0 ||
+      GetU16(pab->data, 6) != 1)
+    return;
   std::uint16_t flags = GetU16(pab->data, 68);
   if ((flags & 0x0400) == 0 && !((flags & 0x0080) != 0 && GetU16(pab->data, 82) == 100)) return;
   flags = static_cast<std::uint16_t>((flags & ~0x0400) | 0x0080);

@@ -136,6 +136,7 @@ void DropChainNode(ImportHtmlContext* c, RecordNode* node) {
   if (c->lastAppended == node) c->lastAppended = before;
   if (c->chainTail == node) c->chainTail = before;
   if (c->chainHead == node) c->chainHead = node->next;
+  MoveTablePointersOff(c, node, before);
   c->insertPoint = before;
   ForgetPabNode(c, node);
   FreeRecordNode(c->session, node);

@@ -1,8 +1,8 @@
 #include "htmlimport/convert_support.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -21,10 +21,20 @@
 
 namespace vorta {
 
-// The converter's definitions by their bytes without the id, each list in
-// the order written.
+// The bytes that decide whether two definitions are equal: those of the
+// record's length, without the id, the rest zero.
+using PabKey = std::array<std::uint8_t, kPabLengthFull>;
+struct PabKeyHash {
+  std::size_t operator()(const PabKey& key) const noexcept {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : key) h = (h ^ b) * 1099511628211ull;
+    return static_cast<std::size_t>(h);
+  }
+};
+
+// The converter's definitions by content, each list in the order written.
 struct PabReuseIndex {
-  std::unordered_map<std::string, std::vector<RecordNode*>> byContent;
+  std::unordered_map<PabKey, std::vector<RecordNode*>, PabKeyHash> byContent;
 };
 
 namespace {
@@ -36,10 +46,10 @@ std::uint16_t PabLength(const std::uint8_t* pab) {
   return length == 0 || length > kPabBytes ? static_cast<std::uint16_t>(kPabBytes) : length;
 }
 
-// The bytes that decide equality: the length's bytes, without the id.
-std::string ContentKey(const std::uint8_t* pab) {
-  std::string key(reinterpret_cast<const char*>(pab), PabLength(pab));
-  key[4] = key[5] = '\0';
+PabKey ContentKey(const std::uint8_t* pab) {
+  PabKey key{};
+  std::memcpy(key.data(), pab, PabLength(pab));
+  key[4] = key[5] = 0;
   return key;
 }
 

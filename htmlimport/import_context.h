@@ -28,6 +28,7 @@ struct RecordNode;
 struct ParsedItem;
 struct CssRuleStore;
 struct PabReuseIndex;
+struct MimeImageNode;
 
 namespace import_html {
 // Bits of ImportHtmlContext::importFlags.
@@ -146,13 +147,24 @@ struct ImportHtmlContext {
   ParsedItem* itemSource = nullptr;
   std::uint32_t itemSourcePosition = 0;
   // The drivers, the head pre-pass and the MIME body's images.
+  std::uint32_t wordDocument = 0;  // saved by a word processor (the text parse sets it)
+  char* passthruStart = nullptr;   // tracked; held only while the item parse runs
+  char* passthruEnd = nullptr;
+  std::uint32_t inStyleBlock = 0;  // the head pre-pass: a style element's text is CSS
+  std::uint32_t inHead = 0;
+  // The first failure of a record to reach the chain: an import that lost
+  // a record must not report success.
+  std::uint16_t lostRecordStatus = 0;
+  // The MIME body's inline images: where they go, the message's image
+  // parts, and whether a reference was rewritten.
+  std::uint16_t operationKind = 0;
+  const char* exportDirectory = nullptr;
+  const MimeImageNode* mimeImageParts = nullptr;
+  std::uint32_t linksChanged = 0;
   // (end of block)
 
   // The converter's frame, text, blocks and fonts.
-  std::uint32_t inHead = 0;             // inside the document head (the head pre-pass sets it)
-  std::uint32_t inStyleBlock = 0;       // the following text nodes are style-sheet text
   std::uint32_t inPassthru = 0;         // inside pass-through HTML
-  std::uint32_t wordDocument = 0;       // saved by a word processor (its html element has xmlns:o)
   std::uint32_t firstBlockUnstarted = 0;  // the body's first block wrote no paragraph start
   std::uint32_t pageBreakPending = 0;   // the next block definition breaks the page before it
   // A heading's saved text font, colour and paragraph id, restored at a p or blockquote end.

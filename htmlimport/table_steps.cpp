@@ -80,6 +80,23 @@ const char* TableOptionText(const ImportHtmlContext* c) {
   return c->tableOptions != nullptr ? c->tableOptions : c->options.get();
 }
 
+void MoveTablePointersOff(ImportHtmlContext* c, const RecordNode* node, RecordNode* before) {
+  if (c == nullptr || node == nullptr) return;
+  // Pointers that must name a record of their kind are forgotten instead.
+  if (c->cellFirstPab == node) c->cellFirstPab = nullptr;
+  if (c->cellRecord == node) c->cellRecord = nullptr;
+  if (c->savedInsertionPoint == node) c->savedInsertionPoint = before;
+  for (RecordNode*& end : c->tableEndAtLevel)
+    if (end == node) end = before;
+  if (node->signature == SigPabDefinition && node->length >= 6 && node->data != nullptr) {
+    const auto found = c->definitionById.find(GetU16(node->data, 4));
+    if (found != c->definitionById.end() && found->second == node) c->definitionById.erase(found);
+  }
+  if (IsTableCellSignature(node->signature))
+    for (ImportHtmlContext::CellIndex& index : c->cellIndex)
+      std::replace(index.cells.begin(), index.cells.end(), const_cast<RecordNode*>(node), static_cast<RecordNode*>(nullptr));
+}
+
 std::int32_t TableLevelOf(const ImportHtmlContext* c) { return static_cast<std::int32_t>(c->tableLevel); }
 
 }  // namespace vorta

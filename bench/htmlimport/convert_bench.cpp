@@ -118,5 +118,13 @@ void BM_ConvertOverParse(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertOverParse)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// One page size alone, for instruction counts under callgrind when the
+// machine's load makes the timed ratio noisy.
+void BM_ConvertPage(benchmark::State& state) {
+  const std::string page = Page(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ImportSeconds(page, true));
+}
+BENCHMARK(BM_ConvertPage)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vorta

@@ -55,6 +55,33 @@ TEST_F(ConverterFrameTest, StyleTextGoesToTheRuleStore) {
             (Records{"T(1,0,0,10)\"a\""}));
 }
 
+TEST_F(ConverterFrameTest, TextWhileStyleTextIsOnIsParsed) {
+  // A text after a style element's end and before the next start tag.
+  auto page = Page("<p>em {color:blue}</p>");
+  HtmlNode* text = Find(page->parse.root, "p")->content;
+  ASSERT_NE(text, nullptr);
+  Context().inStyleBlock = 1;
+  ConvertFrame frame;
+  frame.op = state_;
+  frame.ctx = &Context();
+  frame.node = text;
+  EXPECT_EQ(ConvertTextNode(frame), StepEnd::kTail);
+  EXPECT_TRUE(Summary().empty());
+  ASSERT_NE(Context().ruleStore, nullptr);
+  EXPECT_NE(Context().ruleStore->byElement.head, nullptr);
+}
+
+TEST_F(ConverterFrameTest, AnchorsInsideAnOpenLink) {
+  // The link handler is not built: its status shows whether it ran.
+  Context().hotspotOpen = 1;
+  Convert("<p>a<a href='#x'></a></p>");
+  EXPECT_EQ(Context().lastStatus, 0);
+  Reset();
+  Context().hotspotOpen = 1;
+  Convert("<p>a<a name='here'></a></p>");
+  EXPECT_NE(Context().lastStatus, 0);
+}
+
 TEST_F(ConverterFrameTest, SelfClosedElementHasNoEndStep) {
   // Built by hand: a div written as an empty-element tag between two texts.
   auto page = Page("<div>a<div>x</div>b</div>");
@@ -80,6 +107,22 @@ TEST_F(ConverterFrameTest, NullFirstAndNullContext) {
   ConvertHtmlTree(state_, &Context(), nullptr, 1);
   ConvertHtmlTree(state_, nullptr, nullptr, 1);
   EXPECT_TRUE(Summary().empty());
+}
+
+TEST_F(ConverterFrameTest, PreparedTextRecords) {
+  auto page = Page("<p>a<b>bc</b></p><p>d</p>");
+  HtmlNode* p = Find(page->parse.root, "p");
+  PrebuildTextRecords(state_, &Context(), p, 1);
+  std::vector<HtmlNode*> texts;
+  TextNodes(p, &texts);
+  ASSERT_EQ(texts.size(), 3u);
+  for (HtmlNode* t : texts) {
+    ASSERT_NE(t->firstRecord, nullptr);
+    EXPECT_EQ(t->firstRecord->length, 8 + t->end - t->start);
+    EXPECT_EQ(t->firstRecord->data[7], 10);
+    FreeRecordNode(session(), t->firstRecord);
+    t->firstRecord = nullptr;
+  }
 }
 
 TEST_F(ConverterFrameTest, TabRuns) {
@@ -129,6 +172,23 @@ TEST_F(ConverterFrameTest, AbbreviationPopups) {
       {"<p>a<abbr>ab</abbr></p>", {"T(1,0,0,10)\"a\"", "T(1,0,0,10)\"ab\""}},
   };
   ExpectCases(cases, std::size(cases));
+}
+
+TEST_F(ConverterFrameTest, BorderedPopups) {
+  // The hotspot's flags: 4 with the border, 12 without.
+  const struct {
+    const char* border;
+    const char* hotspot;
+  } cases[] = {{"border-left-width:2px", "FFA9:A9FF1000010000000400000000000000"},
+               {"border-left-width:0px", "FFA9:A9FF1000010000000C00000000000000"},
+               {"color:red", "FFA9:A9FF1000010000000C00000000000000"}};
+  for (const auto& c : cases) {
+    Reset();
+    Convert(std::string("<p>a<abbr title='t' style='") + c.border + "'>x</abbr></p>");
+    const Records chain = Chain();
+    ASSERT_GE(chain.size(), 3u);
+    EXPECT_EQ(chain[2], c.hotspot) << c.border;
+  }
 }
 
 TEST_F(ConverterFrameTest, StatusIsTheLastStepsNotTheFirstFailure) {

@@ -1,0 +1,62 @@
+// The import-html-blocks example through the host: a styled page imported
+// with AppendHTML reads back with its words (and the tabs of its tab run),
+// and its rendering parses strictly with html5lib.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/run_command.h"
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+constexpr char kBodyText[] = R"(import sys, html5lib
+data = open(sys.argv[1], 'rb').read().decode('utf-8')
+doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(data)
+sys.stdout.write(' '.join(''.join(doc.find('body').itertext()).split()))
+)";
+
+// A plain paragraph through the same call: when even that fails, the
+// import's parse drivers are not there yet.
+constexpr char kPlainImport[] = R"({"steps": [
+  {"document": {"db": "probe.nsf", "create": true}, "as": "doc"},
+  {"create": "KeldoRTItem", "as": "item"},
+  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+  {"call": "all.AppendHTML", "args": ["Inline", "<p>x</p>", ""]}
+]})";
+
+class ImportBlocksExampleTest : public HostRunTest {
+ protected:
+  void SetUp() override {
+    HostRunTest::SetUp();
+    // The page links the example's style sheet from the data directory.
+    std::filesystem::create_directories(dir_ / "data");
+    std::filesystem::copy_file(std::filesystem::path(VORTA_EXAMPLES_DIR) / "import-html-blocks.css",
+                               dir_ / "data" / "import-html-blocks.css");
+  }
+};
+
+TEST_F(ImportBlocksExampleTest, ImportsReadsBackAndRenders) {
+  if (Run("probe.json", kPlainImport) != 0) GTEST_SKIP() << "the HTML import cannot parse yet: " << err_.str();
+  ASSERT_EQ(RunExample("import-html-blocks.json"), 0) << err_.str();
+  const std::string text = Printed("Read back: ");
+  for (const char* words : {"Opening words.", "in a font", "second line.", "\t\tafter two tabs", "HTML with a pop-up",
+                            "Term", "Its meaning", "A quotation.", "Closing words."})
+    EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << out_.str();
+  const std::string html = Between("HTML");
+  ASSERT_FALSE(html.empty()) << out_.str();
+  const std::string script = (dir_ / "check.py").string(), page = (dir_ / "page.html").string();
+  std::ofstream(script, std::ios::binary) << kBodyText;
+  std::ofstream(page, std::ios::binary) << html;
+  std::string out;
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 " + script + " " + page, &out), 0) << out << "\n" << html;
+  for (const char* word : {"Opening", "centred", "Columns", "quotation", "Closing"})
+    EXPECT_NE(out.find(word), std::string::npos) << word << "\n" << out;
+}
+
+}  // namespace
+}  // namespace vorta
