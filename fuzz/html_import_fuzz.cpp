@@ -3,13 +3,16 @@
 // the chain must be one the body reader takes back, in a chain whose links
 // hold; then the page goes through AppendHTML into a scratch item over a
 // note's Body, whose text is read back. The first byte chooses the
-// import's round-trip support and whether the page is cleaned.
+// import's round-trip support, whether the page is cleaned and whether
+// table options are given.
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
+#include "htmlimport/css_units.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_entries.h"
@@ -108,6 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.fontStack[0] = FontId{1, 0, 0, 10};
     c.basePabId = 1;
     c.importFlags = 1 | ((choice & 1) != 0 ? import_html::kRoundtripFlag : 0);
+    SetDefaultUnitFactors(&c);
+    const char* options = (choice & 4) != 0 ? "CellBorder='1d' CellColor='#ff0000' cellspacing='0.05' "
+                                              "TableWidth='FIT_TO_WINDOW' BorderColor='blue' PABID='3'"
+                                            : "";
+    c.options = std::make_unique<char[]>(std::strlen(options) + 1);
+    std::memcpy(c.options.get(), options, std::strlen(options) + 1);
     state->writer.importContext = &c;
     HtmlNode* body = FindBody(parse.root);
     ConvertHtmlTree(state, &c, body != nullptr ? body : parse.root->content, 1);

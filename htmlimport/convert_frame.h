@@ -3,6 +3,7 @@
 // that the walk dispatches to.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vorta {
@@ -29,8 +30,14 @@ struct SectionStepValues {
 struct ListStepValues {
   bool opened = false;  // the list's start opened a list level; its end closes it
 };
-// The table steps' values (the cell-background values).
-struct TableStepValues {};
+// The table steps' values (the cell-background values): the gradient's
+// two colour texts (at most 29 characters each) and its direction.
+struct TableStepValues {
+  static constexpr std::size_t kColourText = 30;
+  char firstColour[kColourText] = {};
+  char secondColour[kColourText] = {};
+  std::uint8_t direction = 0;  // 0 none, 1 left to right, 2 top to bottom
+};
 
 // Working values of one converter call, shared by an element's start and end steps.
 struct ConvertFrame {

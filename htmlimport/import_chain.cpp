@@ -117,6 +117,7 @@ Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, s
   node->flags = NodeOwnsData;
   node->data = data;
   LinkNode(context, node);
+  if (signature == SigPabDefinition && length >= 6) context->definitionById[GetU16(data, 4)] = node;
   // The highest definition id is kept as definitions are written, so that
   // no step scans the chain for it.
   if (signature == SigPabDefinition && length >= 6 && GetU16(record, 4) > context->highestPabIdSeen)
@@ -196,6 +197,8 @@ void FreeImportChain(ImportHtmlContext* context) {
   context->chainTail = nullptr;
   context->chainHead = nullptr;
   context->lastAppended = nullptr;
+  context->definitionById.clear();
+  for (ImportHtmlContext::CellIndex& index : context->cellIndex) index = ImportHtmlContext::CellIndex{};
   context->pabIndex.reset();
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/elements/fontspec.h"
@@ -200,6 +201,41 @@ struct ImportHtmlContext {
   // (end of block)
 
   // Tables, cells and rules.
+  // The cell being started: its record, the paragraph definition nearest
+  // after it, whether a side got a width, the width from the border
+  // attributes and the width of the side being placed; the insertion point
+  // kept while a colour record is copied into a covered cell.
+  RecordNode* cellRecord = nullptr;
+  RecordNode* cellFirstPab = nullptr;
+  std::uint32_t cellBorderSet = 0;
+  std::uint16_t defaultCellBorder = 0;
+  std::uint16_t sideWidth = 0;
+  RecordNode* savedInsertionPoint = nullptr;
+  // The table being built is to fit the window (its width is "100%").
+  std::uint32_t tableFitsWindow = 0;
+  // The option text of the table being built: the import's own with the
+  // table's additions, dropped after the build (null: the import's own).
+  const char* tableOptions = nullptr;
+  // Per level (index level): a click table; per level (index level - 1):
+  // the table's end record, after which what follows the table goes.
+  std::uint32_t clickAtLevel[kTableGridLevels + 1] = {};
+  RecordNode* tableEndAtLevel[kTableGridLevels] = {};
+  // Per level (index level - 1): the cell records the builder wrote for the
+  // table, by grid row and column, so a cell is found without walking the
+  // chain; and the last row looked up with its index, so rows are counted
+  // once.
+  struct CellIndex {
+    const HtmlNode* table = nullptr;
+    std::uint16_t columns = 0;
+    std::vector<RecordNode*> cells;
+    const HtmlNode* lastRow = nullptr;
+    std::uint32_t lastRowIndex = 0;
+    std::uint32_t lastRowSkips = 0;
+  };
+  CellIndex cellIndex[kTableGridLevels];
+  // The paragraph definitions the import wrote, by id (ids are unique in
+  // one import), so the one a reference names is found without a walk.
+  std::unordered_map<std::uint16_t, RecordNode*> definitionById;
   // (end of block)
 
   // Links.

@@ -73,6 +73,12 @@ inline StyleValue NodeStyle(HtmlNode* node, const char* name, CssRuleStore* stor
   return StyleValue(text, owned);
 }
 
+// The property only under its own name, not derived from a shorthand: the
+// node's style attribute, then the style sheet.
+inline StyleValue ExactNodeStyle(HtmlNode* node, const char* name, CssRuleStore* store) {
+  return StyleValue(GetNodeStyleProperty(node, name, nullptr, store), 0);
+}
+
 // StyleAttrElem with element names; `found` receives how it was found.
 inline StyleValue AttrElemStyle(HtmlNode* node, const char* property, const char* attribute,
                                 const StyleNames& elements, std::uint16_t* found, std::uint32_t climb,

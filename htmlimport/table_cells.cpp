@@ -26,13 +26,30 @@ bool IsRowGroup(const HtmlNode* node) {
   return IsStartTag(node, gTags.tbody) || IsStartTag(node, gTags.thead) || IsStartTag(node, gTags.tfoot);
 }
 
+// The row's index among the table's rows. Rows are looked up in order, so
+// the count goes on from the last row the level looked up when it can.
 std::uint32_t RowIndex(ImportHtmlContext* context, HtmlNode* row, bool skipTabbed, bool skipCaption) {
+  const std::int32_t level = static_cast<std::int32_t>(context->tableLevel);
+  ImportHtmlContext::CellIndex* memo =
+      level >= 1 && level <= kTableGridLevels ? &context->cellIndex[level - 1] : nullptr;
+  const std::uint32_t skips = (skipTabbed ? 1u : 0u) | (skipCaption ? 2u : 0u);
+  if (memo != nullptr && memo->lastRow == row && memo->lastRowSkips == skips) return memo->lastRowIndex;
   std::uint32_t r = 0;
-  for (HtmlNode* n = row->parent->content; n != nullptr && n != row; n = n->next) {
+  for (HtmlNode* n = row->prev; n != nullptr; n = n->prev) {
+    if (memo != nullptr && n == memo->lastRow && memo->lastRowSkips == skips) {
+      r += memo->lastRowIndex + 1;
+      break;
+    }
     if (!IsStartTag(n, gTags.tr)) continue;
     if (skipTabbed && IsTabbedTable(context, n, nullptr, nullptr)) continue;
     if (skipCaption && IsCaptionTable(context, n, nullptr, nullptr)) continue;
-    r = std::min(r + 1, kCountLimit);
+    ++r;
+  }
+  r = std::min(r, kCountLimit);
+  if (memo != nullptr) {
+    memo->lastRow = row;
+    memo->lastRowIndex = r;
+    memo->lastRowSkips = skips;
   }
   return r;
 }
@@ -98,7 +115,17 @@ RecordNode* FindCellRecordForNode(HtmlNode* node, ImportHtmlContext* context, st
   }
   // A position past the grid has no cell record.
   if (wantRow >= kTableGridRows || wantColumn >= kTableGridColumns) return nullptr;
-  RecordNode* cell = CellRecord(table->firstRecord, wantRow, wantColumn);
+  // The builder's index of the table's cells answers as the walk would.
+  RecordNode* cell = nullptr;
+  const std::int32_t level = static_cast<std::int32_t>(context->tableLevel);
+  const ImportHtmlContext::CellIndex* index =
+      level >= 1 && level <= kTableGridLevels ? &context->cellIndex[level - 1] : nullptr;
+  if (index != nullptr && index->table == table && table->firstRecord != nullptr) {
+    const std::size_t at = static_cast<std::size_t>(wantRow) * index->columns + wantColumn;
+    if (wantColumn < index->columns && at < index->cells.size()) cell = index->cells[at];
+  } else {
+    cell = CellRecord(table->firstRecord, wantRow, wantColumn);
+  }
   if (cell == nullptr || cell->next == nullptr) return nullptr;
   RecordNode* last = cell;
   while (last->next != nullptr && !EndsCellContent(last->next)) last = last->next;

@@ -251,13 +251,13 @@ std::uint8_t CellRowSpan(const HtmlNode* cell) {
 }
 
 std::uint32_t SpanShiftedColumn(const ImportTableGrid& g, std::uint32_t row, std::uint32_t counter) {
+  // A position is taken from above when the row over it is hidden by a row
+  // span: the area goes on into this row. Areas that start in this row
+  // itself are the row's own cells, which the counter already holds.
   std::uint32_t shift = 0;
-  if (row >= kTableGridRows) return counter;
-  for (std::uint32_t p = 0; p <= counter + shift && p < kTableGridColumns; ++p) {
-    const std::uint16_t flags = g.cellFlags[row][p];
-    if ((flags & grid_flag::kAreaStart) == 0 && ((flags & grid_flag::kHiddenByRow) != 0 || g.spanRows[row][p] > 1))
-      ++shift;
-  }
+  if (row == 0 || row >= kTableGridRows) return counter;
+  for (std::uint32_t p = 0; p <= counter + shift && p < kTableGridColumns; ++p)
+    if ((g.cellFlags[row - 1][p] & grid_flag::kHiddenByRow) != 0) ++shift;
   return counter + shift;
 }
 

@@ -241,6 +241,9 @@ struct OperationState {
   TailWatch* tailWatch = nullptr;
   // Edits of the item's own chain ahead of the walk (richtext/engine/chain_edits.h).
   ChainEdits chainEdits;
+  // The right edge of the last table cell written at each nesting level
+  // (index level, 0 to 10).
+  std::uint16_t cellRightAtLevel[11] = {};
 
   // Names of the walk's fields as the engine uses them.
   std::uint32_t& inTarget() { return walk.targetActive; }

@@ -65,6 +65,12 @@ TEST_F(TableCellsTest, PlainSpannedAndGroupedRows) {
       {"<table><tr><td>a</td><td rowspan=3>b</td><td>c</td></tr><tr><td>d</td><td>e</td></tr>"
        "<tr><td>f</td><td>g</td></tr></table>",
        3, 3, {"0,0", "2,1", "0,2", "1,0", "1,2", "2,0", "2,2"}},
+      // After a two-by-two area the row's next cell takes the next column,
+      // and the row below starts past the area.
+      {"<table><tr><td colspan=2 rowspan=2>a</td><td>b</td></tr><tr><td>c</td></tr></table>", 2, 3,
+       {"1,1", "0,2", "1,2"}},
+      {"<table><tr><td colspan=2 rowspan=2>a</td><td colspan=2>b</td></tr><tr><td>c</td><td>d</td></tr></table>", 2,
+       4, {"1,1", "0,3", "1,2", "1,3"}},
       // colspan="" counts one column, as the span map counts it.
       {"<table><tr><td colspan=''>a</td><td>b</td></tr></table>", 1, 2, {"0,0", "0,1"}},
       {"<table><tbody><tr><td>a</td></tr><tr><td>b</td></tr></tbody></table>", 2, 1, {"0,0", "1,0"}},

@@ -88,11 +88,16 @@ TEST_F(TableGridTest, SpanMapOfAMergedArea) {
   EXPECT_EQ(g->cellFlags[1][1], 0);
   EXPECT_EQ(g->spanColumns[1][1], 2);
   EXPECT_EQ(g->spanRows[1][1], 2);
-  EXPECT_EQ(g->cellFlags[0][2], 0) << "the second cell is shifted past the area";
-  EXPECT_EQ(g->cellFlags[0][3], grid_flag::kAreaStart | grid_flag::kHiddenByColumn);
-  EXPECT_EQ(g->spanColumns[0][4], 2);
-  EXPECT_EQ(g->spanRows[0][4], 1);
-  EXPECT_EQ(SpanShiftedColumn(*g, 0, 2), 3u);
+  // The area's own row does not shift the cell after it: it takes the
+  // next two columns, inside the four the row counts.
+  EXPECT_EQ(g->cellFlags[0][2], grid_flag::kAreaStart | grid_flag::kHiddenByColumn);
+  EXPECT_EQ(g->spanColumns[0][3], 2);
+  EXPECT_EQ(g->spanRows[0][3], 1);
+  EXPECT_EQ(g->spanColumns[0][4], 0);
+  EXPECT_EQ(SpanShiftedColumn(*g, 0, 2), 2u);
+  // The row below starts past the two columns the area takes from above.
+  EXPECT_EQ(SpanShiftedColumn(*g, 1, 0), 2u);
+  EXPECT_EQ(SpanShiftedColumn(*g, 2, 0), 0u);
 }
 
 TEST_F(TableGridTest, SpansPastTheGridStayInside) {

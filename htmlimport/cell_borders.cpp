@@ -1,0 +1,187 @@
+// The border word of a cell: a width of 0 to 15 per side from the border
+// attributes of the cell, its row and table, and the CSS borders of the
+// cell, its neighbours and its row.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/text.h"
+#include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
+#include "htmlimport/css_numbers.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/node_queries.h"
+#include "htmlimport/style_value.h"
+#include "htmlimport/table_grid.h"
+#include "htmlimport/table_markup.h"
+#include "htmlimport/table_steps.h"
+#include "htmlparse/html_node.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t kWidestSide = 15;  // a side has four bits
+
+// A value kept for the side: a copy, so shared and borrowed values mix.
+using Value = std::optional<std::string>;
+
+struct Side {
+  const char* shorthand;
+  const char* width;
+  HtmlNode* (*neighbour)(HtmlNode*);
+  const char* firstLook;
+  const char* secondLook;
+  std::uint32_t shift;
+};
+constexpr Side kSides[] = {
+    {"border-top", "border-top-width", FindCellAbove, "border-bottom-width", "border-bottom-width", 8},
+    {"border-bottom", "border-bottom-width", FindCellBelow, "border-top", "border-top-width", 12},
+    {"border-left", "border-left-width", FindLeftNeighbourCell, "border-right-width", "border-right-width", 0},
+    {"border-right", "border-right-width", FindRightNeighbourCell, "border-left-width", "border-left-width", 4},
+};
+constexpr std::size_t kRight = 3;
+
+Value Css(ImportHtmlContext* c, HtmlNode* node, const char* property) {
+  if (node == nullptr) return std::nullopt;
+  const StyleValue v(c, node, property);
+  if (!v.has()) return std::nullopt;
+  return std::string(v.text());
+}
+
+bool Contains(const Value& v, const char* word) { return v && StrFindNoCase(v->c_str(), word) != nullptr; }
+bool Equals(const Value& v, const char* word) { return v && AsciiEqualNoCase(*v, word); }
+bool NonEmpty(const Value& v) { return v && !v->empty(); }
+
+std::uint16_t Number(const char* text) { return static_cast<std::uint16_t>(LeadingCssInteger(text) & 0xFFFF); }
+
+// The leading number of a non-empty border attribute, or none.
+std::optional<std::uint16_t> BorderAttribute(const HtmlNode* node) {
+  const char* v = GetNodeAttributeValue(node, "border");
+  if (v == nullptr || v[0] == '\0') return std::nullopt;
+  return Number(v);
+}
+
+struct Borders {
+  ImportHtmlContext* c;
+  HtmlNode* cell;
+  std::uint16_t word = 0;
+  std::uint16_t right = 0;
+  void Place(const Side& side, std::uint16_t width) {
+    c->sideWidth = width;
+    word = static_cast<std::uint16_t>(word | (std::min(width, kWidestSide) << side.shift));
+    if (side.shift == kSides[kRight].shift) right = width;
+    c->cellBorderSet = 1;
+  }
+};
+
+// 1. The width from the border attributes of the cell, its row or table.
+std::uint16_t DefaultWidth(ImportHtmlContext* c, HtmlNode* cell) {
+  std::uint16_t width = 0;
+  if (c->wordDocument != 0) {
+    if (const char* v = GetNodeAttributeValue(cell, "border")) width = v[0] == '\0' ? 1 : Number(v);
+  }
+  HtmlNode* row = FindAncestorNamed(cell, "tr", nullptr);
+  if (row == nullptr) return width;
+  if (const auto own = BorderAttribute(row)) return *own;
+  for (HtmlNode* t = FindAncestorNamed(row, "table", nullptr); t != nullptr; t = FindAncestorNamed(t, "table", nullptr))
+    if (const auto fromTable = BorderAttribute(t)) return *fromTable;
+  return width;
+}
+
+std::uint16_t KeywordWidth(const std::string& v) {
+  if (const std::uint16_t n = Number(v.c_str()); n != 0) return n;
+  if (StrFindNoCase(v.c_str(), "thin") != nullptr) return 1;
+  if (StrFindNoCase(v.c_str(), "medium") != nullptr) return 2;
+  if (StrFindNoCase(v.c_str(), "thick") != nullptr) return 4;
+  return 0;
+}
+
+// 3. One side.
+void OneSide(Borders& b, const Side& side, const Value& shared) {
+  ImportHtmlContext* c = b.c;
+  Value fallback;
+  HtmlNode* neighbour = nullptr;
+  bool looked = false;
+  auto lookNeighbour = [&] {
+    if (!looked) neighbour = side.neighbour(b.cell);
+    looked = true;
+    return neighbour;
+  };
+  Value candidate = Css(c, b.cell, side.shorthand);
+  if (Contains(candidate, "none")) {
+    candidate.reset();
+    if (&side == &kSides[0]) {
+      fallback = Css(c, b.cell, "border-top-width");
+      if (Contains(fallback, "none")) fallback.reset();
+    }
+    if (NonEmpty(shared)) {
+      candidate = shared;
+    } else if (HtmlNode* n = lookNeighbour()) {
+      fallback = Css(c, n, side.firstLook);
+      if (Contains(fallback, "none")) fallback = Css(c, n, "border-width");
+    }
+  }
+  if (Contains(candidate, "none")) {
+    b.Place(side, c->defaultCellBorder);
+    return;
+  }
+  candidate = Css(c, b.cell, side.width);
+  if (Equals(candidate, "none")) {
+    candidate.reset();
+    if (fallback && fallback->empty()) fallback.reset();
+    if (NonEmpty(shared)) candidate = shared;
+    else if (fallback) candidate = fallback;
+    else if (HtmlNode* n = lookNeighbour()) candidate = Css(c, n, side.secondLook);
+  }
+  if (Contains(candidate, "none")) {
+    b.Place(side, c->defaultCellBorder);
+    return;
+  }
+  if (!candidate) {
+    candidate = Css(c, FindAncestorNamed(b.cell, "tr", nullptr), side.width);
+    if (Equals(candidate, "none")) candidate = shared;
+  }
+  if (candidate) b.Place(side, KeywordWidth(*candidate));
+  else if (c->defaultCellBorder != 0) b.Place(side, c->defaultCellBorder);
+}
+
+// 4. A right-justified paragraph without a right border keeps off the
+// cell's edge: its right margin becomes 99 percent.
+void RightMargin(ImportHtmlContext* c, std::uint16_t right) {
+  RecordNode* pab = c->cellFirstPab;
+  if (pab == nullptr || pab->signature != SigPabDefinition || pab->length < 84 || right != 0 ||
+      GetU16(pab->data, 6) != 1)
+    return;
+  std::uint16_t flags = GetU16(pab->data, 68);
+  if ((flags & 0x0400) == 0 && !((flags & 0x0080) != 0 && GetU16(pab->data, 82) == 100)) return;
+  flags = static_cast<std::uint16_t>((flags & ~0x0400) | 0x0080);
+  PutU16(pab->data, 68, flags);
+  PutU16(pab->data, 82, 99);
+}
+
+}  // namespace
+
+void ApplyCellBorders(ConvertFrame& f) {
+  ImportHtmlContext* c = f.ctx;
+  Borders b{c, f.node};
+  c->defaultCellBorder = DefaultWidth(c, f.node);
+  Value shared = Css(c, f.node, "border-width");
+  if (Equals(shared, "none")) shared.reset();
+  for (const Side& side : kSides) OneSide(b, side, shared);
+  RightMargin(c, b.right);
+  if (c->cellBorderSet == 0) {
+    if (HtmlNode* table = FindAncestorNamed(f.node, "table", nullptr)) {
+      if (const char* v = GetNodeAttributeValue(table, "border")) {
+        const std::uint16_t width = v[0] == '\0' ? 1 : Number(v);
+        for (const Side& side : kSides) b.Place(side, width);
+      }
+    }
+  }
+  PutU16(c->cellRecord->data, cell_at::kBorderWord, b.word);
+}
+
+}  // namespace vorta

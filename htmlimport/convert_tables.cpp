@@ -1,0 +1,143 @@
+// The converter's table and row start steps and the table end step: a
+// table opens a nesting level and has its whole skeleton written at its
+// start tag; its end leaves the level and goes on after it.
+#include <cstring>
+#include <string>
+
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/options.h"
+#include "htmlimport/border_options.h"
+#include "htmlimport/convert_frame.h"
+#include "htmlimport/convert_support.h"
+#include "htmlimport/import_chain.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/node_queries.h"
+#include "htmlimport/option_text.h"
+#include "htmlimport/section_markup.h"
+#include "htmlimport/table_grid.h"
+#include "htmlimport/table_markup.h"
+#include "htmlimport/table_steps.h"
+#include "htmlparse/html_node.h"
+#include "htmlparse/tag_dictionary.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::int32_t kDeepestTable = 9;  // the per-level storage holds nine levels
+constexpr std::size_t kOptionRoom = 4096;
+
+}  // namespace
+
+std::string TableOptionAdditions(ImportHtmlContext* c, HtmlNode* table) {
+  std::string cellText;
+  CalcCellBordersFromHTML(c, table, &cellText);
+  const HtmlAttrValue* border = FindNodeAttributeNoCase(table, "border");
+  std::string out;
+  if (border == nullptr) {
+    out = " " + cellText;
+    return out;
+  }
+  char value[kOptionRoom];
+  if (GetOption(c->options.get(), "CellBorder=", value) != 0) {
+    out = " ";
+    AppendOptionValue(&out, value);
+    out += " " + cellText;
+    return out;
+  }
+  const char first = border->value != nullptr && border->value[0] != '\0' ? border->value[0] : '1';
+  std::string sides;
+  AppendOptionValue(&sides, std::string(4, first));
+  out = " CellBorder='" + sides + "' " + cellText;
+  return out;
+}
+
+namespace {
+
+// The first child the grid is counted from: past a leading colgroup.
+HtmlNode* GridStart(HtmlNode* table) {
+  HtmlNode* first = table->content;
+  if (IsTag(first, gTags.colgroup) && first->next != nullptr) return first->next;
+  return first;
+}
+
+void OpenLevel(ConvertFrame& f) {
+  ImportHtmlContext* c = f.ctx;
+  ++c->tableLevel;
+  const std::int32_t level = TableLevelOf(c);
+  c->pabIdAtLevel[level - 1] = CurrentPabId(f.op);
+  if (TableGridAtLevel(c, level) != nullptr) ClearTableGrid(c, level);
+  c->cellIndex[level - 1] = ImportHtmlContext::CellIndex{};
+  BuildTableSpanMap(c, f.node->content);
+}
+
+void AppendTrailingParagraph(ConvertFrame& f, std::uint16_t id) {
+  ImportHtmlContext* c = f.ctx;
+  SetCurrentPabId(f.op, id);
+  const std::uint8_t paragraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
+  SetStepStatus(c, AppendImportRecord(paragraph, SigParagraph, 2, c));
+  std::uint8_t reference[4] = {static_cast<std::uint8_t>(SigPabReference), 4, 0, 0};
+  PutU16(reference, 2, id);
+  SetStepStatus(c, AppendImportRecord(reference, SigPabReference, 4, c));
+  SetStepStatus(c, AppendImportText("", 0, CurrentTextTemplate(f.op, f.ctx), nullptr, c));
+}
+
+}  // namespace
+
+StepEnd ConvertTableRowStart(ConvertFrame& f) {
+  return IsTabbedTable(f.ctx, f.node, nullptr, nullptr) ? StepEnd::kPassOver : StepEnd::kTail;
+}
+
+StepEnd ConvertTableStart(ConvertFrame& f) {
+  ImportHtmlContext* c = f.ctx;
+  HtmlNode* table = f.node;
+  if (c->tableLevel > 0 && LooksLikeTabbedTable(c, table, nullptr)) return StepEnd::kPassOver;
+  if (ParseSectionMarkup(c, table, nullptr, nullptr, nullptr, nullptr, nullptr)) return StepEnd::kPassOver;
+  c->tableFitsWindow = 0;
+  // A table without rows writes nothing; one past the ninth level has no
+  // storage (the drivers refuse such pages before they get here).
+  if (table->content == nullptr || TableLevelOf(c) >= kDeepestTable) return StepEnd::kPassOver;
+  CountTableRowsAndColumns(c, GridStart(table), &c->tableRows, &c->tableColumns);
+  OpenLevel(f);
+  // The additions hold for this table only: they go into a copy.
+  std::string options;
+  if (c->options != nullptr) {
+    options = c->options.get();
+    options += TableOptionAdditions(c, table);
+    c->tableOptions = options.c_str();
+  }
+  SetStepStatus(c, BuildTableFromHTML(c->tableColumns, c->tableRows, c, f.op, table, f.level));
+  c->tableOptions = nullptr;
+  c->insertPoint = c->lastAppended;
+  return StepEnd::kTail;
+}
+
+void ConvertTableEnd(ConvertFrame& f) {
+  ImportHtmlContext* c = f.ctx;
+  if (c->tableLevel == 0) return;
+  const std::int32_t level = TableLevelOf(c);
+  if (level <= kTableGridLevels) {
+    if (RecordNode* end = c->tableEndAtLevel[level - 1]) {
+      c->insertPoint = end;
+      c->tableEndAtLevel[level - 1] = nullptr;
+    }
+    c->cellIndex[level - 1] = ImportHtmlContext::CellIndex{};
+  }
+  --c->tableLevel;
+  if (c->tableLevel > 0) return;
+  c->insertPoint = nullptr;
+  std::uint8_t* pab = f.op->writer.currentPab;
+  if ((GetU16(pab, 68) & 0x0004) != 0 && GetU16(pab, 72) + 720 < GetU16(pab, 14)) {
+    PutU16(pab, 72, static_cast<std::uint16_t>(GetU16(pab, 72) + 1440));
+    PutU16(pab, 76, static_cast<std::uint16_t>(GetU16(pab, 76) + 1440));
+  }
+  const std::uint16_t saved = c->pabIdAtLevel[0];
+  if (saved == 0) return;
+  if (!HasModel(f.node->parent, ModelParaBreak) && !HasModel(f.node->next, ModelParaBreak))
+    AppendTrailingParagraph(f, saved);
+  c->pabIdAtLevel[0] = 0;
+}
+
+}  // namespace vorta
