@@ -43,8 +43,5 @@ void ConvertHtmlTree(OperationState*, ImportHtmlContext* context, HtmlNode*, std
 Status ConvertHtmlAnchor(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
   return NotBuilt("Importing links");
 }
-Status ConvertHtmlImage(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
-  return NotBuilt("Importing images");
-}
 
 }  // namespace vorta
