@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/ids.h"
 #include "platform/core/status.h"
 
 namespace vorta {
@@ -82,12 +81,5 @@ Status WriteLinkedAttachmentImage(OperationState* state, const ImageDescription&
 // Stage 3: the element's client-side image map.
 Status ConvertHtmlImageMap(OperationState* state, ImportHtmlContext* context, std::string_view usemap,
                            Status status);
-
-// An image document whose picture this import wrote: deleted once, when
-// the import ends (DeleteUsedImageNotes), unless PreserveImageNotes= is set.
-void NoteUsedImageNote(ImportHtmlContext* context, DbHandle db, NoteId id);
-// Run by the import's clean-up: deletes the noted image documents once;
-// the first failing delete's status.
-Status DeleteUsedImageNotes(ImportHtmlContext* context);
 
 }  // namespace vorta

@@ -18,6 +18,7 @@
 #include "foundation/data/database.h"
 #include "foundation/data/view_selection.h"
 #include "htmlimport/image_import.h"
+#include "htmlimport/image_notes.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
 #include "htmlparse/html_node.h"
@@ -425,7 +426,7 @@ Status ImageDocument(Source& s, DbHandle db, const char* view, bool named) {
   if (const std::size_t at = s.src().find("/$File/"); named && at != std::string::npos) name = std::string(s.src().substr(at + 7));
   status = AttachmentPicture(s, note, name);
   NoteClose(note);
-  if (status == 0) NoteUsedImageNote(s.c, db, id);
+  if (status == 0) QueueImageNoteDeletion(s.c, db, id);
   return status;
 }
 

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "foundation/elements/fontspec.h"
 #include "platform/core/ids.h"
@@ -159,13 +158,6 @@ struct ImportHtmlContext {
   // (end of block)
 
   // Images and image maps.
-  // The image documents whose pictures this import wrote, deleted once
-  // when it ends (image_import.h).
-  struct UsedImageNote {
-    DbHandle db = 0;
-    NoteId id = 0;
-  };
-  std::vector<UsedImageNote> usedImageNotes;
   // (end of block)
 
   // What the element builders see of the import while it drives them.

@@ -14,7 +14,6 @@
 #include "foundation/data/database.h"
 #include "foundation/data/design_lookup.h"
 #include "htmlimport/css_rules.h"
-#include "htmlimport/image_import.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_drivers.h"
@@ -351,7 +350,6 @@ void CleanUpImport(ImportHtmlContext* c, OperationState* state) {
   c->tree = nullptr;
   c->lexer = nullptr;
   c->localResourcePrefix.clear();
-  DeleteUsedImageNotes(c);
   if (!c->dbResourceName.empty()) {
     c->dbResourceName.clear();
     c->replicaIdOption[0] = '\0';
