@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/elements/fontspec.h"
 #include "platform/core/ids.h"
@@ -155,6 +156,12 @@ struct ImportHtmlContext {
   // (end of block)
 
   // Links.
+  // Image documents to delete when the import ends (image_notes.h).
+  struct QueuedImageNote {
+    DbHandle db = 0;
+    NoteId id = 0;
+  };
+  std::vector<QueuedImageNote> imageNotesToDelete;
   // (end of block)
 
   // Images and image maps.

@@ -4,6 +4,7 @@
 
 #include "foundation/base/status.h"
 #include "htmlimport/import_context.h"
+#include "htmlimport/image_notes.h"
 #include "htmlimport/import_drivers.h"
 #include "htmlimport/import_setup.h"
 #include "richtext/engine/op_records.h"
@@ -52,7 +53,9 @@ void ResetOperationPabs(OperationState* state) {
 
 Status Convert(ImportHtmlContext* context, OperationState* state) {
   const ImportRun run(context, state);
-  return MapConversionResult(CurrentImportDrivers().importParsed(kKeywords, state, context));
+  const Status status = MapConversionResult(CurrentImportDrivers().importParsed(kKeywords, state, context));
+  FinishImageNotes(context, status == 0);
+  return status;
 }
 
 }  // namespace

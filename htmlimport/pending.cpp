@@ -40,8 +40,4 @@ void ConvertHtmlTree(OperationState*, ImportHtmlContext* context, HtmlNode*, std
   context->lastStatus = static_cast<std::uint16_t>(NotBuilt("Converting HTML into rich text"));
 }
 
-Status ConvertHtmlAnchor(OperationState*, ImportHtmlContext*, HtmlNode*, std::uint16_t) {
-  return NotBuilt("Importing links");
-}
-
 }  // namespace vorta

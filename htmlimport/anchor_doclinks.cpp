@@ -1,0 +1,333 @@
+// Links to notes: to an anchor of the same note, by path under the base
+// path or a replica-id path, and notes URLs.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "foundation/base/ascii_case.h"
+#include "htmlimport/anchor_work.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/node_queries.h"
+#include "htmlparse/clean_helpers.h"
+#include "htmlparse/html_node.h"
+#include "htmlparse/tree_ops.h"
+#include "platform/store/db.h"
+#include "platform/store/note.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/build_link.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/records/chain/signatures.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint16_t kKindNoText = 1;
+constexpr std::uint16_t kKindText = 3;
+constexpr NoteId kDefaultViewNote = 0x8008;
+constexpr std::size_t kUnidDigits = 32;
+constexpr std::size_t kReplicaDigits = 16;
+constexpr char kZeroUnid[] = "00000000000000000000000000000000";
+constexpr char kNoServer[] = "*NONE*";
+constexpr char kPlaceholderText[] = "Link";
+
+struct DocLink {
+  char replica[kReplicaTextSize] = {};
+  char view[kUnidTextSize] = {};
+  char note[kUnidTextSize] = {};
+  std::string_view text;         // handed to the builder
+  std::span<HtmlNode* const> texts;  // written as the link's text
+  const char* popup = nullptr;
+  const char* hint = nullptr;
+  std::string_view anchor;
+  std::uint16_t kind = kKindNoText;
+  bool leaveOpen = false;
+};
+
+void CopyUpper(char* out, std::string_view digits) {
+  std::memcpy(out, digits.data(), digits.size());
+  out[digits.size()] = '\0';
+  AsciiUppercaseInPlace(out);
+}
+
+// The chunk's link fields hold the link's parts while the builder runs,
+// and nothing afterwards.
+class LinkFields {
+ public:
+  explicit LinkFields(KeldoRTChunk* chunk) : chunk_(chunk) {}
+  ~LinkFields() {
+    for (int slot = 1; slot <= kResultSlotCount; ++slot) ReleaseResultSlot(chunk_, slot);
+    chunk_->eventRetShort1 = 0;
+  }
+  LinkFields(const LinkFields&) = delete;
+  LinkFields& operator=(const LinkFields&) = delete;
+  bool Set(const DocLink& link) {
+    const std::string_view texts[kResultSlotCount] = {link.replica, link.view, link.note,
+                                                      link.popup != nullptr ? link.popup : "",
+                                                      link.hint != nullptr ? link.hint : "", link.anchor};
+    for (int slot = 1; slot <= kResultSlotCount; ++slot) {
+      ReleaseResultSlot(chunk_, slot);
+      const std::string_view t = texts[slot - 1];
+      if (t.empty()) continue;
+      if (SetResultSlot(chunk_, slot, t.data(), static_cast<std::uint32_t>(t.size())) == nullptr) return false;
+    }
+    chunk_->eventRetShort1 = link.kind;
+    return true;
+  }
+
+ private:
+  KeldoRTChunk* chunk_;
+};
+
+Status WriteDocLink(AnchorWork& w, const DocLink& link) {
+  KeldoRTChunk* chunk = w.state->chunk;
+  if (chunk == nullptr) return lib::kMissing;
+  LinkFields fields(chunk);
+  if (!fields.Set(link)) return lib::kNoMemory;
+  w.state->arg2 = w.state->arg3 = w.state->arg4 = 0;
+  const std::string text(link.text);
+  if (link.kind == kKindNoText && !link.leaveOpen) return AppendDocLinkHotspot(nullptr, 0, w.state);
+  // The builder opens the hotspot; the text is written here, node by node
+  // in the fonts of its markup.
+  Status status = BeginDocLinkHotspot(text.c_str(), static_cast<std::uint32_t>(text.size()), w.state, 1);
+  if (status != 0) return status;
+  status = WriteLinkTexts(w, link.texts);
+  if (link.leaveOpen) {
+    w.context->hotspotOpen = 1;
+    return status;
+  }
+  const Status end = AppendHotspotEnd(w.state, SigHotspotEnd3, 0);
+  return status != 0 ? status : end;
+}
+
+void CurrentReplica(const AnchorWork& w, char* out) {
+  ReplicaId id{};
+  if (w.db == 0 || DbReplicaId(w.db, &id) != 0) {
+    FormatReplicaId(nullptr, out);
+    return;
+  }
+  FormatReplicaId(&id, out);
+  AsciiUppercaseInPlace(out);
+}
+
+// The default view's universal id, asked for once per import.
+const char* DefaultViewUnid(AnchorWork& w) {
+  char* cache = w.context->defaultViewUnid;
+  if (cache[0] != '\0') return cache;
+  NoteHandle view = 0;
+  if (w.db != 0 && NoteOpen(w.db, kDefaultViewNote, 0, &view) == 0) {
+    FormatNoteUnid(view, cache);
+    AsciiUppercaseInPlace(cache);
+    NoteClose(view);
+  } else {
+    std::memcpy(cache, kZeroUnid, sizeof kZeroUnid);
+  }
+  return cache;
+}
+
+bool Holds(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+// The note's digits after a view's, when they end the path or come before
+// its fragment (or, with OpenDocument, its query).
+bool ReadNote(std::string_view after, bool openDocument, char* note) {
+  if (!HexDigitsAt(after, kUnidDigits)) return false;
+  const char next = after.size() > kUnidDigits ? after[kUnidDigits] : '\0';
+  if (next == '\0' || next == '#' || (openDocument && (next == '?' || next == '!'))) {
+    CopyUpper(note, after.substr(0, kUnidDigits));
+    return true;
+  }
+  return false;
+}
+
+// Form A: "<view>/<note>" with their actions; Form B: "0/<note>" in the
+// default view.
+void ReadViewAndNote(AnchorWork& w, std::string_view rest, bool allowDefaultView, DocLink& link) {
+  const bool openDocument = Holds(rest, "OpenDocument");
+  const bool openView = Holds(rest, "OpenView");
+  const auto formA = [&](std::string_view r) {
+    if (r.size() < kUnidDigits + 1 || !HexDigitsAt(r, kUnidDigits)) return false;
+    const char at = r[kUnidDigits];
+    return (openDocument && at == '/') || (openView && (at == '?' || at == '!')) ||
+           (r.size() >= 65 && at == '/' && (r.size() == 65 || r[65] == '#'));
+  };
+  if (formA(rest)) {
+    CopyUpper(link.view, rest.substr(0, kUnidDigits));
+    ReadNote(rest.substr(kUnidDigits + 1), openDocument, link.note);
+    return;
+  }
+  if (!allowDefaultView || rest.size() < kUnidDigits + 1 || rest.rfind("0/", 0) != 0) return;
+  const std::string_view after = rest.substr(2);
+  const bool pathEnds = after.size() >= kUnidDigits && (after.size() == kUnidDigits || after[kUnidDigits] == '#');
+  if (!openDocument && !openView && !pathEnds) return;
+  std::memcpy(link.view, DefaultViewUnid(w), kUnidTextSize);
+  ReadNote(after, openDocument, link.note);
+}
+
+void StartLink(DocLink& link) {
+  std::memcpy(link.view, kZeroUnid, sizeof kZeroUnid);
+  std::memcpy(link.note, kZeroUnid, sizeof kZeroUnid);
+}
+
+const char* Popup(const AnchorWork& w) { return w.title != nullptr && w.title[0] != '\0' ? w.title : nullptr; }
+
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+    text.remove_suffix(1);
+  return text;
+}
+
+// The doclink placeholder text is dropped with a span that holds only it.
+void DiscardPlaceholder(HtmlNode* anchor, HtmlNode* text) {
+  HtmlNode* parent = text->parent;
+  const bool lonelyInSpan = parent != nullptr && parent != anchor && ElementNamed(parent, "span") &&
+                            parent->content == text && text->next == nullptr;
+  DiscardElement(lonelyInSpan ? parent : text);
+}
+
+bool IsPlaceholder(const AnchorWork& w, HtmlNode* text) {
+  const char* placeholder = w.context->doclinkText;
+  if (placeholder == nullptr || placeholder[0] == '\0') placeholder = kPlaceholderText;
+  const std::string_view own = TrimTrailingBlanks(NodeSpan(w.context->lexer, text));
+  return AsciiEqualNoCase(own, TrimTrailingBlanks(placeholder));
+}
+
+}  // namespace
+
+bool SameDocumentLink(AnchorWork& w, Status* status) {
+  if (w.href.empty() || w.href[0] != '#') return false;
+  DocLink link;
+  StartLink(link);
+  link.kind = kKindText;
+  link.text = w.linkText;
+  link.texts = w.textNodes;
+  CurrentReplica(w, link.replica);
+  std::memcpy(link.view, DefaultViewUnid(w), kUnidTextSize);
+  std::memcpy(link.note, w.noteUnid, kUnidTextSize);
+  link.hint = kNoServer;
+  link.anchor = w.fragment;
+  const std::string popup(w.linkText);
+  link.popup = popup.c_str();
+  *status = WriteDocLink(w, link);
+  w.context->hotspotOpen = 0;
+  w.context->suppressAnchorText = 1;
+  return true;
+}
+
+bool PathDocumentLink(AnchorWork& w, Status* status) {
+  ImportHtmlContext* c = w.context;
+  const std::string_view href = w.href;
+  if (c->resolveDoclinks == 0 || href.size() < 2 || href[0] != '/' || href[1] == '/' ||
+      FindNoCase(href, "$FILE") != nullptr)
+    return false;
+  const std::string_view path = href.substr(1);
+  const std::string_view base = c->basePath;
+  const bool underBase = !base.empty() && AsciiStartsWithNoCase(path, base);
+  const bool replicaPath = path.size() >= 22 && path.compare(0, 2, "__") == 0 &&
+                           AsciiEqualNoCase(path.substr(18, 4), ".nsf") && HexDigitsAt(path.substr(2), kReplicaDigits);
+  if (!underBase && !replicaPath) return false;
+
+  DocLink link;
+  StartLink(link);
+  std::string_view rest;
+  if (underBase) {
+    CurrentReplica(w, link.replica);
+    rest = path.substr(std::min(path.size(), base.size() + 1));
+  } else {
+    CopyUpper(link.replica, path.substr(2, kReplicaDigits));
+    rest = path.substr(22);
+  }
+  if (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
+  ReadViewAndNote(w, rest, true, link);
+
+  const HtmlNode* first = w.node->content;
+  const bool withText = first != nullptr && !ElementNamed(first, "img");
+  if (withText) {
+    link.kind = kKindText;
+    link.text = w.linkText;
+    link.texts = w.textNodes;
+  }
+  link.popup = Popup(w);
+  link.anchor = w.fragment;
+  *status = WriteDocLink(w, link);
+  // A link with its text is closed here; one without draws the link's
+  // icon in place of the anchor's image.
+  c->hotspotOpen = 0;
+  c->suppressAnchorText = withText ? 1 : c->suppressAnchorText;
+  c->skipNextImage = 1;
+  return true;
+}
+
+bool RazizLink(AnchorWork& w, Status* status) {
+  ImportHtmlContext* c = w.context;
+  const std::string_view href = w.href;
+  if (c->resolveDoclinks == 0) return false;
+  DocLink link;
+  StartLink(link);
+  std::string_view rest;
+  const bool notesUrl = AsciiStartsWithNoCase(href, "notes:");
+  if (AsciiStartsWithNoCase(href, "notes://")) {
+    const std::size_t slash = href.find('/', 8);
+    if (slash == std::string_view::npos || href.size() - slash < 17 || !HexDigitsAt(href.substr(slash + 1), 16))
+      return false;
+    CopyUpper(link.replica, href.substr(slash + 1, kReplicaDigits));
+    rest = href.substr(slash + 17);
+  } else {
+    std::size_t at = href.find("/__");
+    while (at != std::string_view::npos &&
+           !(href.size() - at >= 23 && AsciiEqualNoCase(href.substr(at + 19, 4), ".nsf") &&
+             HexDigitsAt(href.substr(at + 3), kReplicaDigits)))
+      at = href.find("/__", at + 1);
+    if (at == std::string_view::npos) return false;
+    CopyUpper(link.replica, href.substr(at + 3, kReplicaDigits));
+    rest = href.substr(at + 23);
+  }
+  if (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
+
+  // The content: an image stays the converter's, the placeholder text
+  // goes, any other text becomes the link's.
+  HtmlNode* firstText = w.textNodes.empty() ? nullptr : w.textNodes.front();
+  const bool image = FindNextElementByName(w.node->content, "img", nullptr, nullptr, nullptr) != nullptr;
+  if (!image && firstText != nullptr) {
+    if (IsPlaceholder(w, firstText)) {
+      DiscardPlaceholder(w.node, firstText);
+      w.textNodes.clear();
+      w.linkText = {};
+    } else {
+      c->consumedTextNode = firstText;
+      if (c->fontColourText[0] == '\0')
+        std::snprintf(c->fontColourText, sizeof c->fontColourText, "%s", kDefaultLinkFont);
+      link.kind = kKindText;
+      link.text = NodeSpan(c->lexer, firstText);
+      link.texts = std::span<HtmlNode* const>(w.textNodes.data(), 1);
+      c->suppressAnchorText = 1;
+    }
+  }
+
+  bool viewRead = false;
+  if (notesUrl && rest.size() >= kUnidDigits && HexDigitsAt(rest, kUnidDigits)) {
+    const char at = rest.size() > kUnidDigits ? rest[kUnidDigits] : '\0';
+    if (at == '/' || at == '?' || at == '\0') {
+      viewRead = true;
+      CopyUpper(link.view, rest.substr(0, kUnidDigits));
+      if (at == '/') {
+        const std::string_view after = rest.substr(kUnidDigits + 1);
+        const char next = after.size() > kUnidDigits ? after[kUnidDigits] : '\0';
+        if (HexDigitsAt(after, kUnidDigits) && (next == '\0' || next == '?' || next == '!' || next == '#'))
+          CopyUpper(link.note, after.substr(0, kUnidDigits));
+      }
+    }
+  }
+  if (!viewRead) ReadViewAndNote(w, rest, false, link);
+
+  link.popup = Popup(w);
+  link.anchor = w.fragment;
+  link.leaveOpen = true;
+  *status = WriteDocLink(w, link);
+  c->skipNextImage = 1;
+  c->consumedTextNode = nullptr;
+  return true;
+}
+
+}  // namespace vorta
