@@ -15,9 +15,9 @@
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
 #include "htmlimport/option_text.h"
+#include "htmlimport/sibling_images.h"
 #include "htmlimport/style_value.h"
 #include "htmlparse/html_node.h"
-#include "platform/assist/assist.h"
 #include "platform/core/log.h"
 #include "richtext/engine/build_graphic.h"
 
@@ -34,10 +34,10 @@ void AppendSize(std::string* out, const char* name, std::uint16_t pixels, bool g
 }
 
 void AppendTexts(std::string* out, const ImageDescription& image) {
-  if (image.hasAlt) AppendOptionEntry(out, "AltText=", image.alt);
-  if (image.hasHspace) AppendOptionEntry(out, "HSpace=", image.hspace);
-  if (image.hasVspace) AppendOptionEntry(out, "VSpace=", image.vspace);
-  if (image.hasBorder) AppendOptionEntry(out, "Border=", image.border);
+  if (image.hasAlt) AppendOptionEntry(out, "AltText", image.alt);
+  if (image.hasHspace) AppendOptionEntry(out, "HSpace", image.hspace);
+  if (image.hasVspace) AppendOptionEntry(out, "VSpace", image.vspace);
+  if (image.hasBorder) AppendOptionEntry(out, "Border", image.border);
 }
 
 std::uint16_t Scaled(std::uint16_t known, std::uint16_t knownOfUrl, std::uint16_t otherOfUrl) {
@@ -53,7 +53,7 @@ void SizeFromUrl(ImportHtmlContext* c, ImageDescription& image) {
   const char* url = image.src.data();
   if (DebugLevel != 0)
     LogMessage(0, "DBG: About to call GetImageSizeFromURL: url=%s width=%ld  height=%ld", url, 0L, 0L);
-  GetImageSizeFromURL(url, &width, &height);
+  MeasureUrlImage(url, &width, &height);
   if (DebugLevel != 0)
     LogMessage(0, "DBG: Called GetImageSizeFromURL: url=%s width=%ld  height=%ld", url, static_cast<long>(width),
                static_cast<long>(height));
@@ -90,9 +90,9 @@ std::string LinkedImageOptions(ImportHtmlContext* c, ImageDescription& image) {
   std::string options;
   char load[kOptionValueMax + 1] = {};
   if (c->options != nullptr && GetOption(c->options.get(), "LoadType=", load) != 0)
-    AppendOptionEntry(&options, "LoadType=", load);
+    AppendOptionEntry(&options, "LoadType", load);
   else
-    AppendOptionEntry(&options, "LoadType=", "Deferred");
+    AppendOptionEntry(&options, "LoadType", "Deferred");
   SizeFromUrl(c, image);
   if (c->tableLevel > 0 && image.width == 0) {
     bool onlyChild = false;
@@ -101,15 +101,15 @@ std::string LinkedImageOptions(ImportHtmlContext* c, ImageDescription& image) {
       image.width = n;
       if (image.height == 0) {
         image.height = n;
-        AppendOptionEntry(&options, "ImageHTMLClass=", "NBase;");
+        AppendOptionEntry(&options, "ImageHTMLClass", "NBase;");
       }
     }
   }
-  if (image.width == 0 && image.height == 0) AppendOptionEntry(&options, "ImageHTMLClass=", "NBase;");
-  else if (image.height == 0) AppendOptionEntry(&options, "ImageHTMLClass=", "WBase" + std::to_string(image.width) + ";");
-  else if (image.width == 0) AppendOptionEntry(&options, "ImageHTMLClass=", "HBase" + std::to_string(image.height) + ";");
-  AppendSize(&options, "ImageWidth=", image.width, image.widthGiven);
-  AppendSize(&options, "ImageHeight=", image.height, image.heightGiven);
+  if (image.width == 0 && image.height == 0) AppendOptionEntry(&options, "ImageHTMLClass", "NBase;");
+  else if (image.height == 0) AppendOptionEntry(&options, "ImageHTMLClass", "WBase" + std::to_string(image.width) + ";");
+  else if (image.width == 0) AppendOptionEntry(&options, "ImageHTMLClass", "HBase" + std::to_string(image.height) + ";");
+  AppendSize(&options, "ImageWidth", image.width, image.widthGiven);
+  AppendSize(&options, "ImageHeight", image.height, image.heightGiven);
   std::string border;
   CalcBorderSetFromHTML(c, image.element, &border, border_mode::kEverySide);
   options += border;
@@ -127,8 +127,8 @@ Status WriteLinkedAttachmentImage(OperationState* state, const ImageDescription&
   std::string_view name = src.substr(std::min(src.size(), at + 6));
   name = name.substr(0, name.find('/'));
   std::string options;
-  AppendSize(&options, "ImageWidth=", image.width, image.widthGiven);
-  AppendSize(&options, "ImageHeight=", image.height, image.heightGiven);
+  AppendSize(&options, "ImageWidth", image.width, image.widthGiven);
+  AppendSize(&options, "ImageHeight", image.height, image.heightGiven);
   AppendTexts(&options, image);
   return BuildLinkedImageRecords(kAttachmentKind, std::string(name).c_str(), options.c_str(), state);
 }

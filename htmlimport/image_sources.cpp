@@ -1,5 +1,6 @@
 // Where an imported picture comes from: the sources in the order they are
 // tried. The first that applies decides; the later ones are not tried.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -254,7 +255,9 @@ bool FromReplicaResource(Source& s, Status* status) {
   const std::string_view src = s.src();
   if (!src.starts_with("/__") || !Has(src, "OpenImageResource")) return false;
   Trace(s.c, "Inside fifth condition");
-  if (src.size() <= kResourceNameAt) {
+  const std::string_view replica = src.substr(3, kReplicaDigits);
+  const bool hex = std::all_of(replica.begin(), replica.end(), [](char ch) { return IsHexDigitChar(ch); });
+  if (src.size() <= kResourceNameAt || replica.size() != kReplicaDigits || !hex) {
     *status = lib::kInvalid;
     return true;
   }

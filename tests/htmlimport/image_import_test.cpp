@@ -1,0 +1,434 @@
+// The image handler on parsed pages: each source of a picture, the linked
+// image's options, the copy of an addressed graphic and the image map's
+// regions, as records of the import's chain.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/attachments.h"
+#include "files/base64.h"
+#include "files/mime_images.h"
+#include "files/zipstor.h"
+#include "foundation/data/view_selection.h"
+#include "htmlimport/image_import.h"
+#include "htmlimport/image_notes.h"
+#include "htmlimport/pending.h"
+#include "platform/assist/assist.h"
+#include "platform/core/settings.h"
+#include "platform/view/id_table.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/para/unid_text.h"
+#include "tests/htmlimport/import_handlers_fixture.h"
+#include "tests/support/pictures.h"
+
+namespace vorta {
+namespace {
+
+using test_support::DrawPicture;
+using test_support::PictureKind;
+using Bytes = std::vector<std::uint8_t>;
+
+// The fixture view: the note ids each (view, key) names.
+struct ViewEntry {
+  std::string view;
+  std::string key;
+  NoteId id;
+};
+std::vector<ViewEntry> gViewEntries;
+
+Status FixtureView(KeldoSession*, DbHandle, const char* source, const char* key, NoteId, std::uint16_t*,
+                   MemHandle* table, ViewNoteIdList*) {
+  std::vector<NoteId> ids;
+  for (const ViewEntry& e : gViewEntries)
+    if (e.view == source && key != nullptr && e.key == key) ids.push_back(e.id);
+  if (ids.empty()) return st::kNotFound;
+  return IdTableFromAscending(ids, table);
+}
+
+std::string Base64(const Bytes& bytes) {
+  std::string out(bytes.size() * 2 + 8, '\0');
+  const std::uint32_t n = Base64Encode(out.data(), static_cast<std::uint32_t>(out.size()), bytes.data(),
+                                       static_cast<std::uint32_t>(bytes.size()), nullptr, 0, 0);
+  out.resize(n);
+  return out;
+}
+
+class ImageImportTest : public test_support::ImportHandlersTest {
+ protected:
+  void SetUp() override {
+    ImportHandlersTest::SetUp();
+    db_ = NewDb("images.nsf");
+    note_ = NewNote(db_, "Memo");
+    ASSERT_EQ(ConnectItemToNote(item_, note_, "Body", 1), 0);
+    state_->itemDatabase = db_;
+    state_->itemNote = note_;
+    gif_ = DrawPicture(PictureKind::Gif89, 12, 8).bytes;
+    jpeg_ = DrawPicture(PictureKind::Jpeg, 20, 10).bytes;
+    png_ = DrawPicture(PictureKind::Png, 6, 4).bytes;
+    InstallViewSelection(&FixtureView);
+    gViewEntries.clear();
+  }
+  void TearDown() override {
+    InstallViewSelection(nullptr);
+    gViewEntries.clear();
+    AssistClearFixtureUrls();
+    state_->chunk = nullptr;
+    delete chunk_;
+    if (session()->state->packageArchive != nullptr) ZipStorageDelete(session()->state->packageArchive);
+    session()->state->packageArchive = nullptr;
+    FreeImportChain(context_.get());
+    state_->writer.importContext = nullptr;
+    delete item_;
+    item_ = nullptr;
+    state_->item = nullptr;
+    if (note_ != 0) NoteClose(note_);
+    note_ = 0;
+    resources_ = 0;
+    ImportHandlersTest::TearDown();
+  }
+
+  // The element's records, each as a short word: BEGIN and END as B and E
+  // with their construct, other records as their signature in hex.
+  std::string Signatures() const {
+    std::string out;
+    for (const RecordNode* n = context_->chainHead; n != nullptr; n = n->next) {
+      char word[16];
+      if (n->signature == 221 || n->signature == 222)
+        std::snprintf(word, sizeof word, "%c%X", n->signature == 221 ? 'B' : 'E', GetU16(n->data, 4));
+      else
+        std::snprintf(word, sizeof word, "%X", n->signature);
+      if (!out.empty()) out += ' ';
+      out += word;
+    }
+    return out;
+  }
+  const RecordNode* First(std::uint16_t signature) const {
+    for (const RecordNode* n = context_->chainHead; n != nullptr; n = n->next)
+      if (n->signature == signature) return n;
+    return nullptr;
+  }
+  std::string TextAt(std::uint16_t signature, std::size_t at, std::size_t length) const {
+    const RecordNode* n = First(signature);
+    if (n == nullptr || n->length < at + length) return "(none)";
+    return std::string(reinterpret_cast<const char*>(n->data) + at, length);
+  }
+  int Word(std::uint16_t signature, std::size_t at) const {
+    const RecordNode* n = First(signature);
+    return n != nullptr && n->length >= at + 2 ? GetU16(n->data, at) : -1;
+  }
+
+  // Runs the handler on the page's first img (or `element`).
+  Status Convert(const std::string& html, const char* element = "img") {
+    FreeImportChain(context_.get());
+    page_ = Page(html);
+    context_->tree = page_->parse.root;
+    HtmlNode* node = Find(page_->parse.root, element);
+    EXPECT_NE(node, nullptr) << html;
+    if (node == nullptr) return 0;
+    const Status s = ConvertHtmlImage(state_, context_.get(), node, 1);
+    context_->tree = nullptr;
+    return s;
+  }
+
+  void Package(const std::string& name, const Bytes& data) {
+    ZipStorage* z = ZipStorageCreate(session());
+    ASSERT_EQ(ZipExportOpen(z, 0, nullptr), 0);
+    ASSERT_EQ(ZipAddFile(z, name.c_str(), data.data(), static_cast<std::uint32_t>(data.size()), true, true, false), 0);
+    ASSERT_EQ(ZipExportClose(z), 0);
+    const std::string path = dir_ + "/package.zip";
+    ASSERT_EQ(ZipExportSave(z, path.c_str()), 0);
+    ZipStorageDelete(z);
+    ZipStorage* r = ZipStorageCreate(session());
+    ASSERT_EQ(ZipLoadFile(r, path.c_str()), 0);
+    ASSERT_EQ(ZipArchiveOpen(r), 0);
+    ZipListEntries(r);
+    session()->state->packageArchive = r;
+  }
+  // An image resource design note in the resource database.
+  void Resource(const char* name) {
+    if (resources_ == 0) resources_ = NewDb("resources.nsf");
+    Design(resources_, 4, name, "i");
+    context_->resourceDb = resources_;
+  }
+  NoteId ImageDocument(DbHandle db, const char* file, const Bytes& bytes) {
+    NoteHandle note = NewNote(db, "Image");
+    EXPECT_EQ(AttachBufferAsFile(db, note, file, bytes.data(), static_cast<std::uint32_t>(bytes.size())), 0);
+    return Save(note);
+  }
+  bool NoteExists(DbHandle db, NoteId id) {
+    NoteHandle note = 0;
+    if (NoteOpen(db, id, 0, &note) != 0) return false;
+    NoteClose(note);
+    return true;
+  }
+  KeldoRTChunk* Chunk() {
+    if (chunk_ == nullptr) chunk_ = new KeldoRTChunk(session(), nullptr);
+    state_->chunk = chunk_;
+    return chunk_;
+  }
+  void Options(const std::string& text) {
+    context_->optionsCapacity = static_cast<std::uint32_t>(text.size() + 1);
+    context_->options = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(context_->options.get(), text.c_str(), text.size() + 1);
+  }
+  void Attach(const char* name, const Bytes& bytes) {
+    ASSERT_EQ(AttachBufferAsFile(db_, note_, name, bytes.data(), static_cast<std::uint32_t>(bytes.size())), 0);
+  }
+  void Base(const char* base) { std::snprintf(context_->basePath, sizeof context_->basePath, "%s", base); }
+
+  DbHandle db_ = 0;
+  DbHandle resources_ = 0;
+  NoteHandle note_ = 0;
+  KeldoRTChunk* chunk_ = nullptr;
+  std::unique_ptr<test_support::TextParse> page_;
+  Bytes gif_, jpeg_, png_;
+  std::string html_;  // a page a case's set-up makes
+};
+
+// The image header's type word.
+constexpr std::size_t kImageType = 8;
+
+TEST_F(ImageImportTest, LinkedImageOptions) {
+  const Bytes big = DrawPicture(PictureKind::Png, 400, 300).bytes;
+  AssistSetFixtureUrl("http://x/big.png", big);
+  const std::string none =
+      " BorderThicknessBottom='0' BorderThicknessTop='0' BorderThicknessLeft='0' BorderThicknessRight='0'"
+      " BorderStyle='SOLID'";
+  struct Case {
+    const char* html;
+    const char* options;  // the caller's
+    std::uint32_t retrieve;
+    std::uint32_t zeroSize;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"<img src='http://x/big.png'>", "", 0, 0, " LoadType='Deferred' ImageHTMLClass='NBase;'" + none},
+      {"<img src='http://x/big.png'>", "LoadType='Immediate'", 0, 0,
+       " LoadType='Immediate' ImageHTMLClass='NBase;'" + none},
+      {"<img src='http://x/big.png'>", "", 1, 0, " LoadType='Deferred' ImageWidth='400' ImageHeight='300'" + none},
+      {"<img src='http://x/big.png' width=200>", "", 1, 0,
+       " LoadType='Deferred' ImageWidth='200' ImageHeight='150'" + none},
+      {"<img src='http://x/big.png' style='height:60px'>", "", 1, 0,
+       " LoadType='Deferred' ImageWidth='80' ImageHeight='60'" + none},
+      {"<img src='http://x/big.png' width=200>", "", 0, 0,
+       " LoadType='Deferred' ImageHTMLClass='WBase200;' ImageWidth='200'" + none},
+      {"<img src='http://x/big.png' height=30>", "", 0, 0,
+       " LoadType='Deferred' ImageHTMLClass='HBase30;' ImageHeight='30'" + none},
+      {"<img src='http://x/big.png' width='50%'>", "", 0, 0,
+       " LoadType='Deferred' ImageHTMLClass='WBase100;' ImageWidth='100'" + none},
+      {"<img src='http://x/big.png' width=0>", "", 0, 1,
+       " LoadType='Deferred' ImageHTMLClass='NBase;' ImageWidth='0'" + none},
+      // Without AllowZeroSize= a zero length takes the conversion's default.
+      {"<img src='http://x/big.png' width=0>", "", 0, 0,
+       " LoadType='Deferred' ImageHTMLClass='WBase100;' ImageWidth='100'" + none},
+      {"<img src='http://nowhere/a.png'>", "", 1, 0, " LoadType='Deferred' ImageHTMLClass='NBase;'" + none},
+      {"<img src='http://x/big.png' border=2>", "", 0, 0,
+       " LoadType='Deferred' ImageHTMLClass='NBase;' BorderThicknessBottom='2' BorderThicknessTop='2'"
+       " BorderThicknessLeft='2' BorderThicknessRight='2' BorderStyle='SOLID'"},
+  };
+  for (const Case& c : cases) {
+    page_ = Page(c.html);
+    Options(c.options);
+    context_->retrieveUrlImages = c.retrieve;
+    context_->allowZeroSize = c.zeroSize;
+    ImageDescription image;
+    ReadImageDescription(context_.get(), Find(page_->parse.root, "img"), &image);
+    EXPECT_EQ(LinkedImageOptions(context_.get(), image), c.want) << c.html << " " << c.options;
+  }
+}
+
+// A picture without a size in a table cell takes the cell's width: a
+// narrow cell always, a wide one only when the picture is all it holds.
+TEST_F(ImageImportTest, LinkedImageInACell) {
+  struct Case {
+    const char* html;
+    std::string want;
+  };
+  const std::string square = " LoadType='Deferred' ImageHTMLClass='NBase;' ImageWidth='32' ImageHeight='32'";
+  const Case cases[] = {
+      {"<table><tr><td width=32><img src='http://x/a.png'></td></tr></table>", square},
+      {"<table><tr><td style='width:32px'><img src='http://x/a.png'></td></tr></table>", square},
+      {"<table><tr><td width='40%' style='width:32px'><img src='http://x/a.png'></td></tr></table>", square},
+      {"<table><tr><td width='40%'><img src='http://x/a.png'></td></tr></table>",
+       " LoadType='Deferred' ImageHTMLClass='NBase;'"},
+      {"<table><tr><td width=150><img src='http://x/a.png'></td></tr></table>",
+       " LoadType='Deferred' ImageHTMLClass='NBase;' ImageWidth='150' ImageHeight='150'"},
+      {"<table><tr><td width=150>Text <img src='http://x/a.png'></td></tr></table>",
+       " LoadType='Deferred' ImageHTMLClass='NBase;'"},
+      {"<table><tr><td width=32><img src='http://x/a.png' height=10></td></tr></table>",
+       " LoadType='Deferred' ImageWidth='32' ImageHeight='10'"},
+  };
+  for (const Case& c : cases) {
+    page_ = Page(c.html);
+    context_->tableLevel = 1;
+    ImageDescription image;
+    ReadImageDescription(context_.get(), Find(page_->parse.root, "img"), &image);
+    const std::string options = LinkedImageOptions(context_.get(), image);
+    EXPECT_EQ(options.substr(0, options.find(" Border")), c.want) << c.html;
+  }
+}
+
+TEST_F(ImageImportTest, Sources) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    std::string html;
+    Status status;
+    std::string records;  // the chain's signatures
+    int imageType = 0;    // the image header's type, when a picture is written
+  };
+  const std::string inline12 = "99 7D 7C";
+  const std::string kResource = "B99 99 7D FFF6 E99";  // the builder's resource reference
+  const Case cases[] = {
+      {"package entry", [&] { Package("pics/a.gif", gif_); }, "<img src='pics/a.gif'>", 0, inline12, 1},
+      {"package entry with alt", [&] { Package("pics/a.png", png_); }, "<img src='./pics/a.png' alt='Pic'>", 0,
+       "B99 99 7D 52 7C FFCA FFFC E99", 3},
+      {"package entry of no known name", [&] { Package("pics/a.bin", jpeg_); }, "<img src='pics/a.bin'>", 0,
+       inline12, 2},
+      {"package miss goes on to a link", [&] { Package("pics/a.gif", gif_); }, "<img src='http://x/pics/a.gif'>", 0,
+       "FF85 B99 99 FFC4 95 FF7A FFFC E99"},
+      {"data gif", [] {}, "<img src='data:image/gif;base64," + Base64(gif_) + "'>", 0, inline12, 1},
+      {"data jpeg", [] {}, "<img src=' data:image/jpeg;base64," + Base64(jpeg_) + "'>", 0, inline12, 2},
+      {"data png", [] {}, "<img src='data:image/png;base64," + Base64(png_) + "'>", 0, "99 7D 52 7C", 3},
+      {"data of no named type", [] {}, "<img src='data:image/x-icon;base64," + Base64(gif_) + "'>", 0, inline12, 1},
+      {"data of no known bytes", [] {}, "<img src='data:image/x-icon;base64,AAAAAAAAAAAA'>", 257, ""},
+      {"data too short for its type", [] {}, "<img src='data:image/gif;base64,AAAAAAAAAAAA'>", 263, ""},
+      {"data decoding to nothing", [] {}, "<img src='data:image/gif;base64,!!!'>", 0, ""},
+      {"data without image/", [] {}, "<img src='data:text/plain;base64,AAAA'>", 0, ""},
+      {"data without comma", [] {}, "<img src='data:image/png;base64'>", 0, ""},
+      {"link icon inside a link", [&] { context_->hotspotOpen = 1; }, "<a href='x'><img src='/icons/doclink.gif'></a>",
+       0, ""},
+      {"link kind icon as a part", [&] { context_->hotspotOpen = 1; }, "<a href='x'><img src='cid:_a_viewlink'></a>", 0,
+       ""},
+      {"file icon resource inside a link",
+       [&] {
+         context_->hotspotOpen = 1;
+         context_->resolveLocalResources = 1;
+         Resource("icons/fileatt.gif");
+       },
+       "<a href='x'><img src='/icons/fileatt.gif'></a>", 0, kResource},
+      {"small file icon with a captioned icon drawn",
+       [&] {
+         context_->hotspotOpen = 1;
+         context_->resolveLocalResources = 1;
+         context_->annotateFileIcon = 1;
+         Resource("icons/fileattsm.gif");
+       },
+       "<a href='x'><img src='/icons/vwicn005.gif'></a>", 0, ""},
+      {"resource database",
+       [&] {
+         Resource("logo.gif");
+         context_->dbResourceName = "res.nsf";
+       },
+       "<img src='/res.nsf/logo.gif' width=30 height=20>", 0, kResource},
+      {"local resource prefix",
+       [&] {
+         Resource("logo.gif");
+         context_->resolveLocalResources = 1;
+         context_->localResourcePrefix = "/CKeditor/";
+       },
+       "<img src='/CKeditor/logo.gif'>", 0, kResource},
+      {"image resource under the base path",
+       [&] {
+         Resource("logo.gif");
+         context_->resolveLocalResources = 1;
+         Base("app/mine.nsf");
+       },
+       "<img src='/app/mine.nsf/logo.gif?OpenImageResource'>", 0, kResource},
+      {"image resource by replica", [] {}, "<img src='/__0123456789ABCDEF.nsf/logo.gif?OpenImageResource'>", 0,
+       kResource},
+      {"image resource by replica cut short", [] {}, "<img src='/__0123?OpenImageResource'>", 257, ""},
+      {"editor copy of a resource", [&] { context_->editorMode = 1; },
+       "<img src='cid:logo.gif' alt='logo.gif from __0123456789ABCDEF.nsf/more'>", 0, kResource},
+      {"local file under a drive",
+       [&] {
+         std::filesystem::create_directories(dir_ + "/drive/pics");
+         std::ofstream(dir_ + "/drive/pics/a.png", std::ios::binary)
+             .write(reinterpret_cast<const char*>(png_.data()), static_cast<std::streamsize>(png_.size()));
+         EnvSetOverride("Drive.C", dir_ + "/drive");
+         Base("c:\\base\\");
+       },
+       "<img src='c:\\pics\\a.png'>", 0, "99 7D 52 7C", 3},
+      {"local file leaving its drive",
+       [&] {
+         EnvSetOverride("Drive.C", dir_ + "/drive");
+         Base("c:\\base\\");
+       },
+       "<img src='c:\\..\\..\\etc\\passwd.png'>", 259, ""},
+      {"local file without a local base", [&] { Base("db.nsf"); }, "<img src='c:\\pics\\a.png'>", 0,
+       "FF85 B99 99 FFC4 95 FF7A FFFC E99"},
+      {"mime part",
+       [&] {
+         static MimeImageNode part;
+         part.data = png_.data();
+         part.length = static_cast<std::uint32_t>(png_.size());
+         part.kind = 3;
+         static char cid[] = "part1@mail";
+         part.contentId = cid;
+         Chunk()->side->mimeImageParts = &part;
+       },
+       "<img src='cid:PART1@mail'>", 0, "99 7D 52 7C", 3},
+      {"mime part not found",
+       [&] {
+         static MimeImageNode part;
+         static char cid[] = "part1@mail";
+         part.contentId = cid;
+         Chunk()->side->mimeImageParts = &part;
+       },
+       "<img src='cid:other'>", 1028, ""},
+      {"persisted mime part",
+       [&] {
+         static MimeImageNode part;
+         part.data = gif_.data();
+         part.length = static_cast<std::uint32_t>(gif_.size());
+         part.kind = 1;
+         static char name[] = "img7";
+         part.attachmentName = name;
+         Chunk()->side->mimeImageParts = &part;
+       },
+       "<img src='/xsp/.ibmmodres/persistence/ZuzuduDoc-12/img7.gif'>", 0, inline12, 1},
+      {"linked attachment", [] {}, "<img src='/db.nsf/0/$File/a.gif?OpenElement' width=10>", 0,
+       "FF85 B99 99 FFC4 95 E99"},
+      {"hotspot image of a part", [&] { context_->hotspotOpen = 1; }, "<a href='y'><img src='/x/M1.gif'></a>", 0,
+       ""},
+      {"another note's picture",
+       [&] {
+         NoteHandle other = NewNote(db_, "Memo");
+         ASSERT_EQ(AttachBufferAsFile(db_, other, "shot.gif", gif_.data(), static_cast<std::uint32_t>(gif_.size())), 0);
+         ItemSetText(other, "AttachKey", "abcdef");
+         char text[kUnidTextSize] = {};
+         FormatNoteUnid(other, text);
+         Save(other);
+         Base("images.nsf");
+         html_ = std::string("<img src='/images.nsf/0/") + text + "/$File/shot.gif'>";
+       },
+       "", 0, inline12, 1},
+      {"another note not hexadecimal", [&] { Base("images.nsf"); },
+       "<img src='/images.nsf/0/XYZ45678901234567890123456789012/$File/a.gif'>", 257, ""},
+      {"own attachment", [&] { Attach("pic.gif", gif_); }, "<img src='$File/pic.gif'>", 0, inline12, 1},
+      {"own attachment, dot form", [&] { Attach("pic.png", png_); }, "<img src='./$File/pic.png'>", 0, "99 7D 52 7C",
+       3},
+      {"own attachment missing", [] {}, "<img src='$File/none.gif'>", 1028, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    html_.clear();
+    c.setUp();
+    const std::string html = html_.empty() ? c.html : html_;
+    EXPECT_EQ(Convert(html), c.status) << html;
+    EXPECT_EQ(Signatures(), c.records) << html;
+    if (c.imageType != 0) {
+      EXPECT_EQ(Word(SigImageHeader, kImageType), c.imageType);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorta
