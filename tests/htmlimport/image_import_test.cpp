@@ -79,6 +79,7 @@ class ImageImportTest : public test_support::ImportHandlersTest {
     AssistClearFixtureUrls();
     state_->chunk = nullptr;
     delete chunk_;
+    chunk_ = nullptr;
     if (session()->state->packageArchive != nullptr) ZipStorageDelete(session()->state->packageArchive);
     session()->state->packageArchive = nullptr;
     FreeImportChain(context_.get());
@@ -411,8 +412,7 @@ TEST_F(ImageImportTest, Sources) {
       {"another note not hexadecimal", [&] { Base("images.nsf"); },
        "<img src='/images.nsf/0/XYZ45678901234567890123456789012/$File/a.gif'>", 257, ""},
       {"own attachment", [&] { Attach("pic.gif", gif_); }, "<img src='$File/pic.gif'>", 0, inline12, 1},
-      {"own attachment, dot form", [&] { Attach("pic.png", png_); }, "<img src='./$File/pic.png'>", 0, "99 7D 52 7C",
-       3},
+      {"own attachment, dot form", [&] { Attach("pic.png", png_); }, "<img src='./$File/pic.png'>", 0, inline12, 3},
       {"own attachment missing", [] {}, "<img src='$File/none.gif'>", 1028, ""},
   };
   for (const Case& c : cases) {
@@ -428,6 +428,82 @@ TEST_F(ImageImportTest, Sources) {
       EXPECT_EQ(Word(SigImageHeader, kImageType), c.imageType);
     }
   }
+}
+
+
+// Image documents found through a view: the picture of each img that names
+// one is written, and the documents are deleted once, when the import
+// ends, unless PreserveImageNotes= keeps them.
+TEST_F(ImageImportTest, ImageDocuments) {
+  struct Case {
+    const char* name;
+    bool resourceDatabase;  // through "$AFIV" of the resource database, else the item's view
+    bool preserve;
+    bool succeeded;  // how the import ended
+  };
+  const Case cases[] = {
+      {"item database", false, false, true},
+      {"resource database", true, false, true},
+      {"kept by PreserveImageNotes=", false, true, true},
+      {"import that failed", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::snprintf(context_->imageViewName, sizeof context_->imageViewName, "%s", "ImageView");
+    DbHandle db = db_;
+    std::string html;
+    if (c.resourceDatabase) {
+      Resource("unused");
+      db = resources_;
+      context_->dbResourceName = "res.nsf";
+      html = "<img src='/res.nsf/ImageView/key1/$File/pic.gif' alt='A'><img src='/res.nsf/ImageView/key1/$File/pic.gif'>";
+    } else {
+      Base("images.nsf");
+      html = "<img src='/images.nsf/ImageView/key1/$File/pic.gif'><img src='/images.nsf/ImageView/key1/$File/pic.gif'>";
+    }
+    if (c.preserve) context_->importFlags |= import_html::kImageNotesFlag;
+    const NoteId id = ImageDocument(db, "pic.gif", gif_);
+    gViewEntries.push_back({c.resourceDatabase ? "$AFIV" : "ImageView", "key1", id});
+    FreeImportChain(context_.get());
+    page_ = Page(html);
+    // Both img elements find the document: it is not deleted while the import runs.
+    for (int n = 0; n < 2; ++n) {
+      HtmlNode* img = Find(page_->parse.root, "img", n);
+      ASSERT_NE(img, nullptr);
+      EXPECT_EQ(ConvertHtmlImage(state_, context_.get(), img, 1), 0);
+      EXPECT_TRUE(NoteExists(db, id));
+    }
+    const std::string picture = "99 7D 7C";
+    EXPECT_EQ(Signatures(), (c.resourceDatabase ? "B99 " + picture + " FFCA E99 " : "") + picture +
+                                (c.resourceDatabase ? "" : " " + picture));
+    FinishImageNotes(context_.get(), c.succeeded);
+    EXPECT_EQ(NoteExists(db, id), c.preserve || !c.succeeded);
+  }
+}
+
+// Misses of the image documents: nothing deleted, nothing written.
+TEST_F(ImageImportTest, ImageDocumentMisses) {
+  std::snprintf(context_->imageViewName, sizeof context_->imageViewName, "%s", "ImageView");
+  Base("images.nsf");
+  const NoteId id = ImageDocument(db_, "pic.gif", gif_);
+  gViewEntries.push_back({"ImageView", "key1", id});
+  struct Case {
+    const char* src;
+    Status status;
+  };
+  const Case cases[] = {
+      {"/images.nsf/ImageView/other/$File/pic.gif", 1028},  // no document under the key
+      {"/images.nsf/ImageView/key1/$File/none.gif", 1028},  // no such attachment
+      {"/images.nsf/ImageView/$File/pic.gif", 1028},        // no key
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Convert(std::string("<img src='") + c.src + "'>"), c.status) << c.src;
+    EXPECT_EQ(Signatures(), "") << c.src;
+  }
+  FinishImageNotes(context_.get(), true);
+  EXPECT_TRUE(NoteExists(db_, id));
 }
 
 }  // namespace
