@@ -2,6 +2,7 @@
 // ".../0/<unid>/<field>/<number>.<offset>?OpenElement&FieldElemFormat=...")
 // is copied from the note's rich text, with the size, alt text, border,
 // alignment and spacing the img element carries now.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -225,18 +226,29 @@ struct GraphicCopy {
                            border::kThicknessRight})
       PutU16(r.data(), at, image.borderWidth);
   }
-  // The other-attributes text with the element's hspace and vspace.
+  // The other-attributes text with the element's hspace and vspace: an
+  // option the element lacks or changes is removed, then the element's
+  // values that are not there yet are appended.
   std::string SpacingText(std::string other) const {
-    for (const auto& [name, has, value] : {std::tuple{"hspace=", image.hasHspace, &image.hspace},
-                                           std::tuple{"vspace=", image.hasVspace, &image.vspace}}) {
+    const std::tuple<const char*, bool, const std::string*> spacing[] = {{"hspace=", image.hasHspace, &image.hspace},
+                                                                         {"vspace=", image.hasVspace, &image.vspace}};
+    bool kept[2] = {};
+    for (std::size_t i = 0; i < 2; ++i) {
+      const auto& [name, has, value] = spacing[i];
       char current[kOptionValueMax + 1] = {};
-      const bool present = GetOption(other.c_str(), name, current) != 0;
-      if (present && has && *value == current) continue;
-      if (present) {
-        RemoveOption(other.data(), name);
-        other.resize(std::strlen(other.c_str()));
-      }
-      if (has) other += std::string(name) + "\"" + *value + "\" ";
+      if (GetOption(other.c_str(), name, current) == 0) continue;
+      kept[i] = has && *value == current;
+      if (kept[i]) continue;
+      // The option's place is blanked: what stays of it is no text.
+      RemoveOption(other.data(), name);
+      other.resize(std::strlen(other.c_str()));
+      other.erase(0, std::min(other.find_first_not_of(' '), other.size()));
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+      const auto& [name, has, value] = spacing[i];
+      if (!has || kept[i]) continue;
+      if (!other.empty() && other.back() != ' ') other += ' ';
+      other += std::string(name) + "\"" + *value + "\" ";
     }
     return other;
   }

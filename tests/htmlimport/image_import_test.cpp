@@ -506,5 +506,249 @@ TEST_F(ImageImportTest, ImageDocumentMisses) {
   EXPECT_TRUE(NoteExists(db_, id));
 }
 
+
+TEST_F(ImageImportTest, ElementDescription) {
+  context_->blankAltString = "*";
+  struct Case {
+    std::string html;
+    const char* element;
+    std::uint32_t editor;
+    std::string want;  // width height alt|align|src
+  };
+  const Case cases[] = {
+      {"<img src='a.gif' alt=''>", "img", 0, "0 0 *||a.gif"},
+      {"<img src=' \r\n a.gif' width=10 style='width:40px' height=5>", "img", 0, "40 5 ||a.gif"},
+      {"<div style='float:right'><img src='a.gif' align=left></div>", "img", 0, "0 0 |right|a.gif"},
+      {"<img src='a.gif' style='float: left'>", "img", 0, "0 0 |left|a.gif"},
+      {"<img src='a.gif' align=middle>", "img", 0, "0 0 |middle|a.gif"},
+      {"<img src='../../pics/a.gif'>", "img", 1, "0 0 ||/pics/a.gif"},
+      {"<img src='../pics/a.gif'>", "img", 1, "0 0 ||/pics/a.gif"},
+      {"<img src='../pics/a.gif'>", "img", 0, "0 0 ||../pics/a.gif"},
+      {"<v:imagedata src='a.png'></v:imagedata><w:wrap type=square></w:wrap>", "v:imagedata", 0, "0 0 |left|a.png"},
+      {"<v:imagedata src='a.png'></v:imagedata>x<w:wrap type=square></w:wrap>", "v:imagedata", 0, "0 0 |left|a.png"},
+      {"<v:imagedata src='a.png'></v:imagedata><w:wrap type=tight></w:wrap><w:wrap type=square></w:wrap>",
+       "v:imagedata", 0, "0 0 ||a.png"},
+      {"<v:imagedata src='a.png' align=right></v:imagedata><w:wrap type=square></w:wrap>", "v:imagedata", 0,
+       "0 0 |right|a.png"},
+  };
+  for (const Case& c : cases) {
+    page_ = Page(c.html);
+    context_->importFlags = c.editor;
+    HtmlNode* node = Find(page_->parse.root, c.element);
+    ASSERT_NE(node, nullptr) << c.html;
+    ImageDescription image;
+    ReadImageDescription(context_.get(), node, &image);
+    const std::string got = std::to_string(image.width) + " " + std::to_string(image.height) + " " + image.alt + "|" +
+                            image.align + "|" + std::string(image.src);
+    EXPECT_EQ(got, c.want) << c.html;
+  }
+}
+
+// An img without a picture address writes nothing, and its map is not
+// converted either.
+TEST_F(ImageImportTest, EmptySourceWritesNothing) {
+  const std::string map = "<map name=m><area href='http://x/' shape=rect coords='0,0,5,5'></map>";
+  for (const char* img : {"<img usemap='#m'>", "<img src='' usemap='#m'>", "<img src=' \r\n ' usemap='#m'>"}) {
+    EXPECT_EQ(Convert(std::string(img) + map), 0) << img;
+    EXPECT_EQ(Signatures(), "") << img;
+  }
+}
+
+// A source rich text held by hand: records with their stored places.
+struct SourceRecords {
+  std::vector<Bytes> data;
+  std::vector<RecordNode> nodes;
+  std::vector<PositionExtra> places;
+  ParsedItem parsed;
+
+  void Add(std::uint16_t signature, Bytes bytes, bool placed = false) {
+    data.push_back(std::move(bytes));
+    RecordNode node;
+    node.signature = signature;
+    node.length = static_cast<std::uint32_t>(data.back().size());
+    nodes.push_back(node);
+    places.push_back(placed ? PositionExtra{0x2a, 1} : PositionExtra{});
+  }
+  ParsedItem* Link(const char* itemName) {
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      nodes[i].data = data[i].data();
+      nodes[i].extra = places[i].segmentIndex != 0 ? &places[i] : nullptr;
+      nodes[i].previous = i > 0 ? &nodes[i - 1] : nullptr;
+      nodes[i].next = i + 1 < nodes.size() ? &nodes[i + 1] : nullptr;
+    }
+    parsed.itemName = itemName;
+    parsed.firstRecord = nodes.empty() ? nullptr : &nodes[0];
+    return &parsed;
+  }
+};
+
+Bytes WordForm(std::uint16_t signature, std::size_t length) {
+  Bytes b(length, 0);
+  PutU16(b.data(), 0, signature);
+  PutU16(b.data(), 2, static_cast<std::uint16_t>(length));
+  return b;
+}
+Bytes Construct(std::uint16_t signature, std::uint16_t construct) {
+  Bytes b = {static_cast<std::uint8_t>(signature), 6, 0, 0, 0, 0};
+  PutU16(b.data(), 4, construct);
+  return b;
+}
+Bytes Picture(std::uint16_t width, std::uint16_t height) {
+  Bytes b(32, 0);
+  b[0] = 153;
+  b[1] = 32;
+  PutU16(b.data(), 8, width);
+  PutU16(b.data(), 10, height);
+  b[26] = 1;
+  return b;
+}
+Bytes AltText(const std::string& text) {
+  Bytes b = WordForm(SigAltText, 12 + text.size());
+  PutU16(b.data(), 4, static_cast<std::uint16_t>(text.size()));
+  std::copy(text.begin(), text.end(), b.begin() + 12);
+  return b;
+}
+Bytes Attributes(const std::string& other, const std::string& name) {
+  Bytes b = WordForm(SigHtmlAttributes, 26);
+  PutU16(b.data(), 12, static_cast<std::uint16_t>(other.size()));
+  PutU16(b.data(), 14, static_cast<std::uint16_t>(name.size()));
+  b.insert(b.end(), other.begin(), other.end());
+  b.insert(b.end(), name.begin(), name.end());
+  if (b.size() % 2 != 0) b.push_back(0);
+  PutU16(b.data(), 2, static_cast<std::uint16_t>(b.size()));
+  return b;
+}
+Bytes Small(std::uint16_t signature, std::uint16_t value) {
+  Bytes b = {static_cast<std::uint8_t>(signature), 4, 0, 0};
+  PutU16(b.data(), 2, value);
+  return b;
+}
+
+class GraphicReuseTest : public ImageImportTest {
+ protected:
+  // The element address of the stored picture 1.2a of "Body".
+  static std::string Address(const std::string& unid = "00112233445566778899AABBCCDDEEFF") {
+    return "/db.nsf/0/" + unid + "/Body/1.2a?OpenElement&amp;FieldElemFormat=gif";
+  }
+  std::string OtherText(const RecordNode* r) const {
+    return std::string(reinterpret_cast<const char*>(r->data) + 26 + GetU16(r->data, 4) + GetU16(r->data, 6) +
+                           GetU16(r->data, 8) + GetU16(r->data, 10),
+                       GetU16(r->data, 12));
+  }
+  SourceRecords source_;
+};
+
+// A picture without BEGIN and END (shape A) is wrapped, sized and given the
+// element's alt text and alignment; the run that ends it is not copied.
+TEST_F(GraphicReuseTest, BarePictureIsWrappedAndPatched) {
+  struct Case {
+    std::string attributes;
+    std::string records;
+    int valign;  // the 223 record's word, -1 none
+    int side;    // the 224 record's word, -1 none
+  };
+  const Case cases[] = {
+      {"width=40 height=30 alt='New' align=middle", "B99 99 7D 7C FFCA DF FFFC E99", 1, -1},
+      {"width=40 height=30 align=left", "B99 99 7D 7C FFCA FFFC E0 E99", -1, 1},
+      {"align=baseline", "B99 99 7D 7C FFCA DF FFFC E99", 0, -1},
+      {"hspace=4", "B99 99 7D 7C FFCA DF FFFC FF7A E99", 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    source_ = SourceRecords();
+    source_.Add(SigPicture, Picture(10, 10), true);
+    source_.Add(SigImageHeader, Bytes{125, 16, 0, 0, 0, 0, 0, 0, 1, 0, 10, 0, 10, 0, 0, 0});
+    source_.Add(SigImageSegment, Bytes{124, 8, 0, 0, 'G', 'I', 'F', '8'});
+    source_.Add(SigAltText, AltText("Old"));
+    source_.Add(0xDF, Small(0xDF, 1));
+    source_.Add(SigTextRun, Bytes{0x85, 0xFF, 8, 0, 1, 0, 0, 10});
+    context_->itemSource = source_.Link("Body");
+    Base("db.nsf");
+    EXPECT_EQ(Convert("<img src='" + Address() + "' " + c.attributes + ">"), 0);
+    EXPECT_EQ(Signatures(), c.records);
+    EXPECT_EQ(Word(0xDF, 2), c.valign);
+    EXPECT_EQ(Word(0xE0, 2), c.side);
+    const RecordNode* picture = First(SigPicture);
+    ASSERT_NE(picture, nullptr);
+    if (c.attributes.find("width") != std::string::npos) {
+      EXPECT_EQ(GetU16(picture->data, 8), 40);
+      EXPECT_EQ(GetU16(picture->data, 10), 30);
+      EXPECT_EQ(GetU16(picture->data, 24), 1);
+      EXPECT_EQ(picture->data[26], 2);
+      EXPECT_EQ(picture->data[27] & 1, 1);
+    } else {
+      EXPECT_EQ(GetU16(picture->data, 8), 10);
+      EXPECT_EQ(picture->data[26], 1);
+    }
+    const std::string alt = c.attributes.find("alt=") != std::string::npos ? "New" : "Old";
+    EXPECT_EQ(TextAt(SigAltText, 12, 3), alt);
+  }
+}
+
+// A picture held by BEGIN and END (shape B) is copied whole; its HTML
+// attributes take the element's spacing and keep their name text.
+TEST_F(GraphicReuseTest, WrappedPictureKeepsItsGroup) {
+  struct Case {
+    std::string attributes;
+    std::string other;  // the other-attributes text afterwards
+  };
+  const Case cases[] = {
+      {"hspace=5", "hspace=\"5\" "},
+      {"hspace=5 vspace=1", "vspace=\"1\" hspace=\"5\" "},
+      {"hspace=2 vspace=1", "hspace=\"2\" vspace=\"1\" "},
+      {"vspace=1 hspace=2", "hspace=\"2\" vspace=\"1\" "},
+      {"", ""},
+      {"vspace=7", "vspace=\"7\" "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    source_ = SourceRecords();
+    source_.Add(SigBegin, Construct(SigBegin, SigPicture));
+    source_.Add(SigPicture, Picture(10, 10), true);
+    source_.Add(SigImageHeader, Bytes{125, 16, 0, 0, 0, 0, 0, 0, 1, 0, 10, 0, 10, 0, 0, 0});
+    source_.Add(SigHtmlAttributes, Attributes("hspace=\"2\" vspace=\"1\" ", "pic"));
+    source_.Add(SigEnd, Construct(SigEnd, SigPicture));
+    source_.Add(SigTextRun, Bytes{0x85, 0xFF, 8, 0, 1, 0, 0, 10});
+    context_->itemSource = source_.Link("Body");
+    Base("db.nsf");
+    EXPECT_EQ(Convert("<img src='" + Address() + "' " + c.attributes + ">"), 0);
+    EXPECT_EQ(Signatures(), "B99 99 7D FF7A FFFC E99");
+    const RecordNode* attributes = First(SigHtmlAttributes);
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(OtherText(attributes), c.other);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(attributes->data) + 26 + c.other.size(), 3), "pic");
+    EXPECT_EQ(attributes->length % 2, 0u);
+  }
+}
+
+// Addresses that find no picture fall back to a linked image.
+TEST_F(GraphicReuseTest, UnmatchedAddressesLinkTheImage) {
+  char own[kUnidTextSize] = {};
+  FormatNoteUnid(note_, own);
+  source_.Add(SigPicture, Picture(10, 10), true);
+  struct Case {
+    const char* name;
+    std::string src;
+    bool withSource;
+  };
+  const Case cases[] = {
+      {"the item being written, no source records", Address(own), false},
+      {"another position", "/db.nsf/0/00112233445566778899AABBCCDDEEFF/Body/1.2b?OpenElement&FieldElemFormat=gif",
+       true},
+      {"another item", "/db.nsf/0/00112233445566778899AABBCCDDEEFF/Other/1.2a?OpenElement&FieldElemFormat=gif",
+       true},
+      {"no field", "/db.nsf/0/00112233445566778899AABBCCDDEEFF?OpenElement&FieldElemFormat=gif", true},
+      {"not hexadecimal", "/db.nsf/0/0011223344556677889XAABBCCDDEEFF/Body/1.2c?OpenElement&FieldElemFormat=gif",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    context_->itemSource = c.withSource ? source_.Link("Body") : nullptr;
+    Base("db.nsf");
+    EXPECT_EQ(Convert("<img src='" + c.src + "'>"), 0);
+    EXPECT_EQ(Signatures().substr(0, 18), "FF85 B99 99 FFC4 9");
+  }
+}
+
 }  // namespace
 }  // namespace vorta
