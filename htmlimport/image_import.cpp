@@ -23,6 +23,7 @@
 #include "htmlparse/html_node.h"
 #include "platform/core/log.h"
 #include "richtext/engine/op_state.h"
+#include "richtext/records/chain/record_chain.h"
 #include "richtext/records/para/image_records.h"
 #include "richtext/records/para/image_size.h"
 
@@ -102,6 +103,17 @@ void PrepareSource(ImportHtmlContext* c, ImageDescription* image) {
   if (!package) std::replace(c->basePath, c->basePath + std::strlen(c->basePath), '\\', '/');
 }
 
+// The first picture record written after `before` (null: the chain's start).
+RecordNode* FirstPictureAfter(const ImportHtmlContext* c, const RecordNode* before) {
+  const RecordNode* last = c->insertPoint != nullptr ? c->insertPoint : c->chainTail;
+  if (last == before) return nullptr;
+  for (RecordNode* n = before != nullptr ? before->next : c->chainHead; n != nullptr; n = n->next) {
+    if (n->signature == SigPicture) return n;
+    if (n == last) break;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void ReadImageDescription(ImportHtmlContext* c, HtmlNode* element, ImageDescription* image) {
@@ -176,8 +188,11 @@ Status ConvertHtmlImage(OperationState* state, ImportHtmlContext* context, HtmlN
   CalcBorderSetFromHTML(context, node, &image.borderOptions, border_mode::kDrawnSides);
   if (DebugLevel > kTraceLevel) LogMessage(0, "%s: Resolving image address '%s'", Product(context), image.src.data());
   bool stop = false;
+  const RecordNode* before = context->insertPoint != nullptr ? context->insertPoint : context->chainTail;
   Status status = ConvertImageSource(state, context, image, &stop);
   if (stop) return status;
+  // The image map's regions attach to the picture just written.
+  context->builder.graphicNode[0] = FirstPictureAfter(context, before);
   if (image.hasUsemap) status = ConvertHtmlImageMap(state, context, image.usemap, status);
   return status;
 }

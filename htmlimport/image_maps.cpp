@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "htmlimport/image_import.h"
 #include "htmlimport/import_context.h"
@@ -18,6 +19,19 @@
 namespace vorta {
 
 namespace {
+
+// The map named `name` (whole, ignoring case): each level's siblings
+// first, then their subtrees in turn.
+HtmlNode* FindMap(HtmlNode* first, std::string_view name) {
+  for (HtmlNode* n = first; n != nullptr; n = n->next) {
+    if (!ElementNamed(n, "map")) continue;
+    const char* value = GetNodeAttributeValue(n, "name");
+    if (value != nullptr && AsciiEqualNoCase(value, name)) return n;
+  }
+  for (HtmlNode* n = first; n != nullptr; n = n->next)
+    if (HtmlNode* found = n->content != nullptr ? FindMap(n->content, name) : nullptr) return found;
+  return nullptr;
+}
 
 bool IsArea(const HtmlNode* node) { return node != nullptr && node->element != nullptr && ElementNamed(node, "area"); }
 
@@ -52,7 +66,7 @@ Status OfferClickCode(OperationState* state, ImportHtmlContext* c, HtmlNode* are
 Status ConvertHtmlImageMap(OperationState* state, ImportHtmlContext* c, std::string_view usemap, Status status) {
   if (!usemap.starts_with("#") || c->tree == nullptr) return status;
   HtmlNode* top = c->tree;
-  HtmlNode* map = FindElementWithAttribute(c, top->content, "map", "name", usemap.substr(1), 0);
+  HtmlNode* map = FindMap(top->content, usemap.substr(1));
   if (map == nullptr) return status;
   bool first = true;
   for (HtmlNode* area = map->content; area != nullptr; area = area->next) {

@@ -131,6 +131,7 @@ class ImageImportTest : public test_support::ImportHandlersTest {
     HtmlNode* node = Find(page_->parse.root, element);
     EXPECT_NE(node, nullptr) << html;
     if (node == nullptr) return 0;
+    const ImportContextScope builders(&context_->builder);
     const Status s = ConvertHtmlImage(state_, context_.get(), node, 1);
     context_->tree = nullptr;
     return s;
@@ -748,6 +749,53 @@ TEST_F(GraphicReuseTest, UnmatchedAddressesLinkTheImage) {
     EXPECT_EQ(Convert("<img src='" + c.src + "'>"), 0);
     EXPECT_EQ(Signatures().substr(0, 18), "FF85 B99 99 FFC4 9");
   }
+}
+
+
+TEST_F(ImageImportTest, ImageMapRegions) {
+  const std::string img = "<img src='http://x/a.gif' usemap='#Map1'>";
+  const std::string areas =
+      "<area href='http://x/1' shape=rect coords='0,0,5,5'><area href='http://x/2' shape=circle coords='5,5,3'>"
+      "<area href='http://x/3' shape=rect coords='1,1,2,2'>";
+  // One map group: the first region begins it, the last one ends it.
+  const std::string regions =
+      "BFFF4 FFF4 BFFF5 FFF5 FFF6 EFFF5 BFFF5 FFF5 FFF6 EFFF5 BFFF5 FFF5 FFF6 EFFF5 EFFF4";
+  const std::string picture = "FF85 B99 99 FFC4 95 FF7A FFFC E99";
+  struct Case {
+    const char* name;
+    std::string html;
+    std::string records;
+  };
+  const Case cases[] = {
+      {"three areas", img + "<map name=map1>" + areas + "</map>", picture + " " + regions},
+      {"last area before text", img + "<map name=Map1>" + areas + " text</map>", picture + " " + regions},
+      {"areas among other elements", img + "<map name=Map1><b>x</b>" + areas + "</map>", picture + " " + regions},
+      {"usemap without #", "<img src='http://x/a.gif' usemap='Map1'><map name=Map1>" + areas + "</map>", picture},
+      {"no such map", "<img src='http://x/a.gif' usemap='#Map2'><map name=Map1>" + areas + "</map>", picture},
+      {"a longer name only", "<img src='http://x/a.gif' usemap='#Map'><map name=Map1>" + areas + "</map>", picture},
+      {"map deeper in the page", img + "<div><p><map name=Map1>" + areas + "</map></p></div>",
+       picture + " " + regions},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Convert(c.html), 0);
+    EXPECT_EQ(Signatures(), c.records);
+  }
+}
+
+// A map of thousands of areas: every region is written into the one map.
+TEST_F(ImageImportTest, LargeImageMap) {
+  std::string html = "<img src='http://x/a.gif' usemap='#big'><map name=big>";
+  constexpr int kAreas = 3000;
+  for (int i = 0; i < kAreas; ++i)
+    html += "<area href='http://x/" + std::to_string(i) + "' shape=rect coords='0,0," + std::to_string(i) + ",5'>";
+  html += "</map>";
+  EXPECT_EQ(Convert(html), 0);
+  const std::string sigs = Signatures();
+  std::size_t regions = 0;
+  for (std::size_t at = sigs.find("BFFF5"); at != std::string::npos; at = sigs.find("BFFF5", at + 1)) ++regions;
+  EXPECT_EQ(regions, static_cast<std::size_t>(kAreas));
+  EXPECT_EQ(sigs.find("BFFF4"), sigs.rfind("BFFF4"));
 }
 
 }  // namespace
