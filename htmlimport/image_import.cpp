@@ -133,6 +133,18 @@ void ReadImageDescription(ImportHtmlContext* c, HtmlNode* element, ImageDescript
   PrepareSource(c, image);
 }
 
+ImageRecordOptions ImageDescription::RecordOptions(bool withBorder) const {
+  ImageRecordOptions o;
+  o.width = width;
+  o.height = height;
+  o.altText = Alt();
+  o.alignment = Align();
+  o.hspace = Hspace();
+  o.vspace = Vspace();
+  if (withBorder) o.borderWidth = Border();
+  return o;
+}
+
 std::uint16_t ImageTypeFromName(std::string_view name) {
   const auto has = [&](std::string_view ending) {
     return name.size() >= ending.size() && AsciiEqualNoCase(name.substr(name.size() - ending.size()), ending);
@@ -161,15 +173,9 @@ Status WriteInlinePicture(OperationState* state, ImportHtmlContext* c, const Ima
   if (wrapped) {
     if (Status s = AppendImportBegin(kPictureConstruct, kGroupVersion, c); s != 0) return s;
   }
-  ImageRecordOptions options;
-  options.width = image.width;
-  options.height = image.height;
-  options.altText = image.Alt();
-  options.alignment = image.Align();
-  options.hspace = image.Hspace();
-  options.vspace = image.Vspace();
+  // The border record follows the picture's own records.
   Status status = ImageBufferToRecords(bytes.data(), static_cast<std::uint32_t>(bytes.size()), type, &state->writer,
-                                       options, wrapped);
+                                       image.RecordOptions(false), wrapped);
   if (!wrapped) return status;
   std::uint8_t record[border::kSize] = {};
   PutU16(record, 0, SigBorder);

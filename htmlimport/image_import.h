@@ -17,6 +17,7 @@ namespace vorta {
 struct ImportHtmlContext;
 struct OperationState;
 struct HtmlNode;
+struct ImageRecordOptions;
 
 // What the element says about its picture, read once per element.
 struct ImageDescription {
@@ -39,6 +40,8 @@ struct ImageDescription {
   const char* Hspace() const { return hasHspace ? hspace.c_str() : nullptr; }
   const char* Vspace() const { return hasVspace ? vspace.c_str() : nullptr; }
   const char* Border() const { return hasBorder ? border.c_str() : nullptr; }
+  // The layout the picture records take; the border width only when asked.
+  ImageRecordOptions RecordOptions(bool withBorder) const;
   // Alt, align, hspace, vspace or a border set: the picture is wrapped.
   bool Wrapped() const { return !borderOptions.empty() || hasAlt || hasAlign || hasHspace || hasVspace; }
 };

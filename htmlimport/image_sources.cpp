@@ -82,17 +82,7 @@ struct Source {
   bool InsideLink() const {
     return c->hotspotOpen != 0 && image.element->parent != nullptr && ElementNamed(image.element->parent, "a");
   }
-  ImageRecordOptions Options() const {
-    ImageRecordOptions o;
-    o.width = image.width;
-    o.height = image.height;
-    o.altText = image.Alt();
-    o.alignment = image.Align();
-    o.hspace = image.Hspace();
-    o.vspace = image.Vspace();
-    o.borderWidth = image.Border();
-    return o;
-  }
+  ImageRecordOptions Options() const { return image.RecordOptions(true); }
 };
 
 // The resource check: an image resource of the name in the resource
