@@ -19,6 +19,8 @@
 #include "htmlimport/pending.h"
 #include "platform/assist/assist.h"
 #include "platform/core/settings.h"
+#include "platform/store/db.h"
+#include "platform/store/profile.h"
 #include "platform/view/id_table.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitemi.h"
@@ -383,6 +385,17 @@ TEST_F(ImageImportTest, Sources) {
          Chunk()->side->mimeImageParts = &part;
        },
        "<img src='cid:other'>", 1028, ""},
+      {"link kind part name",
+       [&] {
+         static MimeImageNode part;
+         part.data = gif_.data();
+         part.length = static_cast<std::uint32_t>(gif_.size());
+         part.kind = 1;
+         static char cid[] = "_a_mine";
+         part.contentId = cid;
+         Chunk()->side->mimeImageParts = &part;
+       },
+       "<img src='cid:_a_mine'>", 1028, ""},
       {"persisted mime part",
        [&] {
          static MimeImageNode part;
@@ -796,6 +809,29 @@ TEST_F(ImageImportTest, LargeImageMap) {
   for (std::size_t at = sigs.find("BFFF5"); at != std::string::npos; at = sigs.find("BFFF5", at + 1)) ++regions;
   EXPECT_EQ(regions, static_cast<std::size_t>(kAreas));
   EXPECT_EQ(sigs.find("BFFF4"), sigs.rfind("BFFF4"));
+}
+
+
+// The profile call of another note's picture looks the profile document up
+// and never makes one.
+TEST_F(ImageImportTest, ProfileLookupMakesNothing) {
+  const auto documents = [&] {
+    int n = 0;
+    DbScanNotes(db_, 1, [](NoteId, const OriginatorId&, std::uint16_t, void* count) -> Status {
+      ++*static_cast<int*>(count);
+      return 0;
+    }, &n);
+    return n;
+  };
+  const int before = documents();
+  EXPECT_EQ(ProfileNoteLookup(db_, "abc"), 1028);
+  EXPECT_EQ(ProfileNoteLookup(db_, ""), 1028);
+  EXPECT_EQ(documents(), before);
+  NoteHandle profile = NewNote(db_, "Profile");
+  ItemSetText(profile, "$ProfileName", "ABC");
+  Save(profile);
+  EXPECT_EQ(ProfileNoteLookup(db_, "abc"), 0);
+  EXPECT_EQ(documents(), before + 1);
 }
 
 }  // namespace
