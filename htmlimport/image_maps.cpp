@@ -12,6 +12,7 @@
 #include "htmlimport/node_queries.h"
 #include "htmlparse/html_node.h"
 #include "richtext/chunk/chunk_events.h"
+#include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/pending_builders.h"
@@ -72,8 +73,9 @@ Status ConvertHtmlImageMap(OperationState* state, ImportHtmlContext* c, std::str
   for (HtmlNode* area = map->content; area != nullptr; area = area->next) {
     if (!IsArea(area)) continue;
     if (const char* href = GetNodeAttributeValue(area, "href")) {
-      // The regions follow their picture: the insertion point stays where
-      // the picture left it.
+      // A linked region takes no click script; the regions follow their
+      // picture, so the insertion point stays where the picture left it.
+      HotspotFlag = 0;
       status = WriteRegion(state, c, area, href, first);
       first = false;
     } else {
