@@ -143,6 +143,8 @@ bool FromPackage(Source& s, Status* status) {
     return true;
   }
   *status = WriteInlinePicture(s.state, s.c, s.image, {ZipEntryData(entry), entry->size}, ImageTypeFromName(s.src()));
+  // The records hold their copy: a page of many pictures keeps one entry's bytes at a time.
+  ZipEntryClearData(entry);
   return true;
 }
 

@@ -607,10 +607,11 @@ Bytes Construct(std::uint16_t signature, std::uint16_t construct) {
   PutU16(b.data(), 4, construct);
   return b;
 }
+// The picture record in its memory form: the long header.
 Bytes Picture(std::uint16_t width, std::uint16_t height) {
   Bytes b(32, 0);
-  b[0] = 153;
-  b[1] = 32;
+  PutU16(b.data(), 0, SigPicture);
+  PutU32(b.data(), 4, 32);
   PutU16(b.data(), 8, width);
   PutU16(b.data(), 10, height);
   b[26] = 1;
