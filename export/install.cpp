@@ -13,6 +13,7 @@
 #include "export/mime_convert.h"
 #include "export/mime_text.h"
 #include "export/render_note.h"
+#include "htmlimport/mime_charset.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/item/export_backends.h"
 #include "richtext/item/item_hooks.h"
@@ -33,6 +34,7 @@ void InstallDocumentExport() {
   backends.appendFieldsWithJSON = &AppendFieldsWithJSONBackend;
   InstallExportBackends(backends);
   InstallDelimitedHtmlMarker(&MarkDelimitedHtmlRuns);
+  InstallMimeCharsetSource([]() { return MimeCharsetOption().c_str(); });
   ItemHooks hooks;
   hooks.getNoteFormName = &GetNoteFormName;
   hooks.listRichTextFieldNames = &ListRichTextFieldNames;

@@ -11,7 +11,7 @@
 #include "foundation/data/design_lookup.h"
 #include "htmlimport/import_drivers.h"
 #include "htmlimport/import_setup.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/driver_entries.h"
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"

@@ -287,7 +287,10 @@ bool FromLocalFile(Source& s, Status* status) {
   return true;
 }
 
+// The message's image parts: those the MIME body conversion gave the
+// import, else those left with the operation's chunk.
 const MimeImageNode* MimeParts(const Source& s) {
+  if (s.c->mimeImageParts != nullptr) return s.c->mimeImageParts;
   const KeldoRTChunk* chunk = s.state->chunk;
   return chunk != nullptr && chunk->side != nullptr ? chunk->side->mimeImageParts : nullptr;
 }

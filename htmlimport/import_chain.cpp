@@ -87,6 +87,12 @@ void DropEmptyRunAtInsertPoint(ImportHtmlContext* c) {
   FreeRecordNode(c->session, empty);
 }
 
+// The import remembers the first record that missed its chain.
+Status RecordLost(ImportHtmlContext* c, Status status) {
+  if (c->lostRecordStatus == 0) c->lostRecordStatus = static_cast<std::uint16_t>(status);
+  return status;
+}
+
 }  // namespace
 
 void ImportChainFailAllocationAfter(std::uint32_t n) { gFailAfter = n; }
@@ -97,13 +103,13 @@ Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, s
   RecordNode* node = NewNode();
   if (node == nullptr) {
     LogNoMemory(__LINE__);
-    return lib::kNoMemory;
+    return RecordLost(context, lib::kNoMemory);
   }
   std::uint8_t* data = NewData(length);
   if (data == nullptr) {
     FreeRecordNode(context->session, node);
     LogNoMemory(__LINE__);
-    return lib::kNoMemory;
+    return RecordLost(context, lib::kNoMemory);
   }
   if (length != 0) std::memcpy(data, record, length);
   node->signature = signature;
@@ -158,7 +164,7 @@ Status AppendImportText(const char* text, std::uint32_t length, const std::uint8
     context->insertPoint = context->chainTail;
   DropEmptyRunAtInsertPoint(context);
   RecordNode* node = MakeTextRecordNode(context, text, length, fontTemplate, context->rightToLeft);
-  if (node == nullptr) return length > kMaxTextRunBytes ? lib::kInvalid : lib::kNoMemory;
+  if (node == nullptr) return RecordLost(context, length > kMaxTextRunBytes ? lib::kInvalid : lib::kNoMemory);
   LinkNode(context, node);
   return 0;
 }

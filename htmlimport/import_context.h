@@ -26,6 +26,7 @@ struct HtmlAttrValue;
 struct RecordNode;
 struct ParsedItem;
 struct CssRuleStore;
+struct MimeImageNode;
 
 namespace import_html {
 // Bits of ImportHtmlContext::importFlags.
@@ -144,6 +145,20 @@ struct ImportHtmlContext {
   ParsedItem* itemSource = nullptr;
   std::uint32_t itemSourcePosition = 0;
   // The drivers, the head pre-pass and the MIME body's images.
+  std::uint32_t wordDocument = 0;  // saved by a word processor (the text parse sets it)
+  char* passthruStart = nullptr;   // tracked; held only while the item parse runs
+  char* passthruEnd = nullptr;
+  std::uint32_t inStyleBlock = 0;  // the head pre-pass: a style element's text is CSS
+  std::uint32_t inHead = 0;
+  // The first failure of a record to reach the chain: an import that lost
+  // a record must not report success.
+  std::uint16_t lostRecordStatus = 0;
+  // The MIME body's inline images: where they go, the message's image
+  // parts, and whether a reference was rewritten.
+  std::uint16_t operationKind = 0;
+  const char* exportDirectory = nullptr;
+  const MimeImageNode* mimeImageParts = nullptr;
+  std::uint32_t linksChanged = 0;
   // (end of block)
 
   // The converter's frame, text, blocks and fonts.

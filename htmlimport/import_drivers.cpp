@@ -1,7 +1,7 @@
 #include "htmlimport/import_drivers.h"
 
 #include "htmlimport/css_parse.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/driver_entries.h"
 #include "foundation/base/hook_slot.h"
 
 namespace vorta {

@@ -14,6 +14,7 @@
 #include "foundation/data/database.h"
 #include "foundation/data/design_lookup.h"
 #include "htmlimport/css_rules.h"
+#include "htmlimport/driver_entries.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_drivers.h"
@@ -349,6 +350,7 @@ void CleanUpImport(ImportHtmlContext* c, OperationState* state) {
   if (c->lexer != nullptr) FreeLexer(c->lexer);
   c->tree = nullptr;
   c->lexer = nullptr;
+  ReleaseDoclinkText(c);
   c->localResourcePrefix.clear();
   if (!c->dbResourceName.empty()) {
     c->dbResourceName.clear();

@@ -55,17 +55,31 @@ Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out)
   return st::kOk;
 }
 
-Status OsCreateNewTextFile(std::string_view path, std::FILE** out) {
-  *out = nullptr;
+namespace {
+
+// A new file opened exclusively for writing, as a binary stream.
+Status CreateExclusive(std::string_view path, std::FILE** raw) {
+  *raw = nullptr;
   std::string host;
   if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
   const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return errno == EEXIST ? st::kOsExists : (errno == ENOENT ? st::kOsNotFound : st::kOsFailed);
-  std::FILE* raw = ::fdopen(fd, "wb");
-  if (raw == nullptr) {
+  *raw = ::fdopen(fd, "wb");
+  if (*raw == nullptr) {
     ::close(fd);
     return st::kOsFailed;
   }
+  return st::kOk;
+}
+
+}  // namespace
+
+Status OsCreateNewBinaryFile(std::string_view path, std::FILE** out) { return CreateExclusive(path, out); }
+
+Status OsCreateNewTextFile(std::string_view path, std::FILE** out) {
+  *out = nullptr;
+  std::FILE* raw = nullptr;
+  if (Status s = CreateExclusive(path, &raw); s != st::kOk) return s;
   std::FILE* wrapped = OpenTextStream(raw, "w");
   if (wrapped == nullptr) {
     std::fclose(raw);

@@ -30,6 +30,8 @@ Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out)
 // Creates a new file for writing in text mode; an existing file is left
 // alone and gives st::kOsExists.
 Status OsCreateNewTextFile(std::string_view path, std::FILE** out);
+// The same in binary: the bytes go out as written.
+Status OsCreateNewBinaryFile(std::string_view path, std::FILE** out);
 
 struct OsFileCloser {
   void operator()(std::FILE* f) const {

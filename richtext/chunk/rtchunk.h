@@ -103,6 +103,10 @@ struct ChunkSideRecord {
   // The image parts of the MIME message whose HTML body is being imported,
   // which its cid: pictures name (not owned); null otherwise.
   const MimeImageNode* mimeImageParts = nullptr;
+  // Style-sheet text an HTML import parses before anything else (not
+  // owned; none when the length is 0).
+  const char* styleText = nullptr;
+  std::uint32_t styleTextLength = 0;
 };
 
 class KeldoRTChunk : public SessionBoundObject {

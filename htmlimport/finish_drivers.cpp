@@ -1,0 +1,219 @@
+// The finishing drivers: the parsed tree becomes the import's records, a
+// MIME body's image references are rewritten, or an XPage's dependencies
+// are copied; then the parse is freed and its message counts become the
+// result.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "foundation/base/charsets.h"
+#include "foundation/base/options.h"
+#include "foundation/base/status.h"
+#include "htmlimport/css_rules.h"
+#include "htmlimport/driver_entries.h"
+#include "htmlimport/head_prepass.h"
+#include "htmlimport/import_chain.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/mime_image_refs.h"
+#include "htmlimport/pending.h"
+#include "htmlimport/xpage_copy.h"
+#include "htmlparse/clean_helpers.h"
+#include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/doctype.h"
+#include "htmlparse/html_node.h"
+#include "htmlparse/reporter.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_writer.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint32_t kFallbackBlock = 2048;
+constexpr float kPixelDefault = 15.0f, kPixelMin = 1.0f, kPixelMax = 99.0f;
+constexpr float kEmDefault = 0.15f, kEmMin = 0.05f, kEmMax = 1.0f;
+constexpr std::size_t kCharsetNameSize = 64;
+
+float ReadFactor(const char* options, const char* name, float fallback, float low, float high) {
+  char value[kOptionValueMax + 1] = {};
+  if (options == nullptr || GetOption(options, name, value) == 0) return fallback;
+  const float factor = static_cast<float>(std::strtod(value, nullptr));
+  return factor < low || factor > high ? fallback : factor;
+}
+
+bool OptionIsYes(const char* options, const char* name) {
+  char value[kOptionShortMax + 1] = {};
+  return options != nullptr && GetOptionYesNo(options, name, value, 0) != 0;
+}
+
+// Unit factors, flags and the document's character set (`from` holds the
+// options and the tree; `to` takes the values).
+void SetUnits(const ImportHtmlContext* from, ImportHtmlContext* to, bool urlImages) {
+  const char* options = from->options.get();
+  to->pixelMultiplier = ReadFactor(options, "PixelMultiplier=", kPixelDefault, kPixelMin, kPixelMax);
+  to->emMultiplier = ReadFactor(options, "EMMultiplier=", kEmDefault, kEmMin, kEmMax);
+  to->inchesPerPoint = 1.0f / 72.0f;
+  to->inchesPerCm = 0.39370078f;
+  to->inchesPerMm = 0.03937008f;
+  to->suppressBlackBackground = OptionIsYes(options, "SuppressBlackBackground=") ? 1 : 0;
+  if (urlImages) to->retrieveUrlImages = OptionIsYes(options, "RetrieveURLImages=") ? 1 : 0;
+  char name[kOptionValueMax + 1] = {};
+  bool found = options != nullptr && GetOption(options, "charset=", name) != 0;
+  if (!found && from->tree != nullptr) found = FindMetaCharset(from->tree, name, kCharsetNameSize) != 0;
+  to->charsetId = found && name[0] != '\0' ? CharsetIdFromName(name, import_html::kUtf8Charset)
+                                           : import_html::kUtf8Charset;
+}
+
+bool Converts(const ImportHtmlContext* c) {
+  return gCleanerOptions.onlyErrors == 0 && c->lexer != nullptr && c->lexer->errors == 0;
+}
+
+void DropRuleStore(ImportHtmlContext* c) {
+  if (c->ruleStore != nullptr) DeleteCssRuleStore(c->ruleStore, css::kFreeObject);
+  c->ruleStore = nullptr;
+}
+
+void FreeTree(ImportHtmlContext* c) {
+  if (c->lexer != nullptr) ErrorSummary(c->lexer);
+  FreeNode(c->tree);
+  FreeLexer(c->lexer);
+  c->tree = nullptr;
+  c->lexer = nullptr;
+}
+
+void CloseCleaner() {
+  const CleanerTotals& totals = CleanerRunTotals();
+  if (totals.warnings != 0 || totals.errors != 0) ReportGeneralInfo(CleanerErrorStream());
+  std::FILE*& stream = CleanerErrorStream();
+  if (stream != nullptr && stream != stderr && stream != stdout) std::fclose(stream);
+  stream = nullptr;
+  DeInitCleaner();
+}
+
+Status Result(Status status) {
+  const CleanerTotals& totals = CleanerRunTotals();
+  if (totals.errors > 0) return 2;
+  if (totals.warnings > 0) return 1;
+  return status;
+}
+
+RecordNode* FirstOfChain(ImportHtmlContext* c) {
+  RecordNode* node = c->chainTail != nullptr ? c->chainTail : c->chainHead;
+  while (node != nullptr && node->previous != nullptr) node = node->previous;
+  return node;
+}
+
+// The chain's records numbered and handed to the operation's writer in
+// order, each node freed once written. The first failed append stops the
+// writing; the rest is freed with the chain.
+Status AppendChain(OperationState* state, ImportHtmlContext* c) {
+  RecordNode* node = FirstOfChain(c);
+  std::uint32_t number = 0;
+  for (RecordNode* n = node; n != nullptr; n = n->next) n->recordNumber = ++number;
+  state->writer.importContext = nullptr;
+  Status status = 0;
+  while (node != nullptr) {
+    const std::uint32_t length = node->length + (node->length & 1u);
+    status = AppendRecord(node->data, node->signature, length, &state->writer);
+    if (status != 0) break;
+    RecordNode* next = node->next;
+    if (c->chainHead == node) c->chainHead = next;
+    if (c->insertPoint == node) c->insertPoint = nullptr;
+    if (c->lastAppended == node) c->lastAppended = nullptr;
+    if (c->chainTail == node) c->chainTail = nullptr;
+    FreeRecordNode(c->session, node);
+    if (next != nullptr) next->previous = nullptr;
+    node = next;
+  }
+  if (c->chainTail == nullptr) c->chainHead = nullptr;
+  FreeImportChain(c);
+  return status;
+}
+
+// An option block of the driver's own when the entry gave none.
+class FallbackOptions {
+ public:
+  FallbackOptions(ImportHtmlContext* c, const char* fallback) : c_(c) {
+    if (c_->options != nullptr) return;
+    c_->options.reset(new (std::nothrow) char[kFallbackBlock]());
+    if (c_->options == nullptr) return;
+    made_ = true;
+    c_->optionsCapacity = kFallbackBlock;
+    if (fallback != nullptr && std::strchr(fallback, '=') != nullptr)
+      std::strncpy(c_->options.get(), fallback, kFallbackBlock - 1);
+  }
+  ~FallbackOptions() {
+    if (!made_) return;
+    c_->options.reset();
+    c_->optionsCapacity = 0;
+  }
+  FallbackOptions(const FallbackOptions&) = delete;
+  FallbackOptions& operator=(const FallbackOptions&) = delete;
+
+ private:
+  ImportHtmlContext* c_;
+  bool made_ = false;
+};
+
+}  // namespace
+
+Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, ImportHtmlContext* c) {
+  if (c == nullptr) return lib::kInvalid;
+  Status failure = 0;
+  {
+    const FallbackOptions block(c, fallbackOptions);
+    SetUnits(c, c, true);
+    if (Converts(c)) {
+      c->lastStatus = 0;
+      if (state == nullptr) {
+        failure = lib::kInvalid;
+      } else {
+        HtmlNode* head = FindHeadElement(c->tree);
+        PrepareHtmlTree(state, c, head != nullptr ? head : c->tree, 1);
+        HtmlNode* body = FindDocumentBody(c->tree);
+        ConvertHtmlTree(state, c, body != nullptr ? body : c->tree, 1);
+        const Status appended = AppendChain(state, c);
+        failure = c->lostRecordStatus != 0 ? c->lostRecordStatus : appended;
+      }
+      DropRuleStore(c);
+    }
+    FreeTree(c);
+    ReleaseDoclinkText(c);
+  }
+  CloseCleaner();
+  if (failure != 0) return failure;
+  return Result(c->lastStatus);
+}
+
+Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext* conversion, ImportHtmlContext* parse,
+                         const MimeBodyLinks& links) {
+  if (conversion == nullptr || parse == nullptr) return lib::kInvalid;
+  SetUnits(parse, conversion, false);
+  if (Converts(parse)) {
+    conversion->lastStatus = 0;
+    conversion->operationKind = links.importKind;
+    conversion->exportDirectory = links.directory;
+    conversion->mimeImageParts = links.images;
+    conversion->linksChanged = 0;
+    RecurseAlter(conversion, parse->tree, 1);
+    DropRuleStore(conversion);
+  }
+  CloseCleaner();
+  return Result(conversion->lastStatus);
+}
+
+Status ImportParsedXPage(const char*, ImportHtmlContext* c) {
+  if (c == nullptr) return lib::kInvalid;
+  if (Converts(c)) {
+    c->lastStatus = 0;
+    CopyXPageDependencies(c, c->tree, 1);
+  }
+  FreeTree(c);
+  ReleaseDoclinkText(c);
+  CloseCleaner();
+  return Result(c->lastStatus);
+}
+
+}  // namespace vorta

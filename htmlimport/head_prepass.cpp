@@ -1,0 +1,157 @@
+#include "htmlimport/head_prepass.h"
+
+#include <string_view>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/options.h"
+#include "htmlimport/css_parse.h"
+#include "htmlimport/document_text.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/linked_sheets.h"
+#include "htmlimport/node_queries.h"
+#include "htmlimport/text_fonts.h"
+#include "htmlparse/html_node.h"
+#include "htmlparse/tag_dictionary.h"
+#include "platform/store/item.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/item/rtitem.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::uint32_t kTitleMax = 1024;
+constexpr std::size_t kItemNameMax = 255;
+
+ItemBase* ChunkItem(OperationState* state) {
+  if (state == nullptr) return nullptr;
+  if (state->chunk != nullptr && state->chunk->item != nullptr) return state->chunk->item;
+  return state->item;
+}
+
+NoteHandle TargetNote(OperationState* state) {
+  ItemBase* item = ChunkItem(state);
+  return item != nullptr ? item->noteHandle : 0;
+}
+
+// A name the page may give an item.
+bool StorableName(std::string_view name) {
+  return !name.empty() && name.size() <= kItemNameMax && name.front() != '$';
+}
+
+const HtmlAttrValue* Attribute(const HtmlNode* node, const char* name) {
+  for (const HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next)
+    if (a->name != nullptr && AsciiEqualNoCase(a->name, name)) return a;
+  return nullptr;
+}
+
+bool IsCssStyle(const HtmlNode* style) {
+  const HtmlAttrValue* type = Attribute(style, "type");
+  return type == nullptr || type->value == nullptr || type->value[0] == '\0' ||
+         AsciiEqualNoCase(type->value, "text/css");
+}
+
+void StoreTitle(OperationState* state, ImportHtmlContext* c, const HtmlNode* title) {
+  char name[kOptionValueMax + 1] = {};
+  const char* options = c->options.get();
+  if (options == nullptr || GetOption(options, "TitleField=", name) == 0 || name[0] == '\0') return;
+  const NoteHandle note = TargetNote(state);
+  if (note == 0 || !StorableName(name)) return;
+  char text[kTitleMax];
+  std::uint32_t length = 0;
+  const HtmlNode* child = title->content;
+  if (child != nullptr && child->type == NodeText && child->end > child->start) {
+    const std::string_view source = NodeSpan(c->lexer, child);
+    length = ConvertDocumentText(0, source, text, kTitleMax);
+    if (length == 0) length = CopyCut(source, text, static_cast<std::uint16_t>(kTitleMax + 1));
+    if (length > kTitleMax) length = kTitleMax;
+  }
+  (void)ItemSetText(note, name, std::string_view(text, length));
+}
+
+void StoreMeta(OperationState* state, ImportHtmlContext* c, HtmlNode* meta) {
+  const HtmlAttrValue* name = Attribute(meta, "name");
+  c->attributeCursor = const_cast<HtmlAttrValue*>(name);
+  if (name == nullptr || name->value == nullptr) return;
+  char yes[kOptionShortMax + 1] = {};
+  const char* options = c->options.get();
+  if (options == nullptr || GetOptionYesNo(options, "StoreMetaData=", yes, 0) == 0) return;
+  const HtmlAttrValue* content = Attribute(meta, "content");
+  c->attributeCursor = const_cast<HtmlAttrValue*>(content);
+  if (content == nullptr || content->value == nullptr) return;
+  const NoteHandle note = TargetNote(state);
+  if (note == 0 || !StorableName(name->value)) return;
+  (void)ItemSetText(note, name->value, content->value);
+}
+
+void ParseChunkStyle(OperationState* state, ImportHtmlContext* c) {
+  if (state == nullptr || state->chunk == nullptr || state->chunk->side == nullptr) return;
+  const ChunkSideRecord* side = state->chunk->side;
+  if (side->styleText == nullptr || side->styleTextLength == 0) return;
+  (void)ParseCssText(c, nullptr, side->styleText, side->styleTextLength);
+  c->lastStatus = 0;
+}
+
+void HandleText(OperationState* state, ImportHtmlContext* c, HtmlNode* node) {
+  if (node->end == 0 || (c->inHead != 0 && c->inStyleBlock == 0)) return;
+  if (c->inStyleBlock != 0) {
+    const std::string_view css = NodeSpan(c->lexer, node);
+    c->lastStatus = static_cast<std::uint16_t>(
+        ParseCssText(c, nullptr, css.data(), static_cast<std::uint32_t>(css.size())));
+    return;
+  }
+  c->lastStatus = static_cast<std::uint16_t>(CalcFontFromHTML(state, c, node));
+  if (node->start < node->end) c->insertPoint = c->lastAppended;
+}
+
+void HandleElement(OperationState* state, ImportHtmlContext* c, HtmlNode* node) {
+  c->inStyleBlock = 0;
+  if (IsTag(node, gTags.style)) {
+    if (IsCssStyle(node)) c->inStyleBlock = 1;
+  } else if (IsTag(node, gTags.link)) {
+    c->lastStatus = static_cast<std::uint16_t>(LoadLinkedStyleSheet(c, node));
+  } else if (IsTag(node, gTags.head)) {
+    if (node->content != nullptr) c->inHead = 1;
+  } else if (IsTag(node, gTags.script)) {
+    c->skipChildren = 1;
+  } else if (IsTag(node, gTags.title)) {
+    StoreTitle(state, c, node);
+  } else if (IsTag(node, gTags.meta)) {
+    StoreMeta(state, c, node);
+  }
+}
+
+}  // namespace
+
+void PrepareHtmlTree(OperationState* state, ImportHtmlContext* c, HtmlNode* first, std::uint16_t level) {
+  if (c == nullptr) return;
+  if (level == 1) ParseChunkStyle(state, c);
+  for (HtmlNode* node = first; node != nullptr;) {
+    c->skipChildren = 0;
+    switch (node->type) {
+      case NodeComment:
+      case NodeProcIns: c->skipChildren = 1; break;
+      case NodeText: HandleText(state, c, node); break;
+      case NodeStartTag:
+      case NodeStartEndTag:
+        if (node->element != nullptr && node->tag != nullptr) HandleElement(state, c, node);
+        break;
+      default: break;
+    }
+    if (node->content != nullptr && c->skipChildren == 0)
+      PrepareHtmlTree(state, c, node->content, static_cast<std::uint16_t>(level + 1));
+    if (node->element != nullptr && IsTag(node, gTags.head)) c->inHead = 0;
+    if (IsTag(node, gTags.head) || IsTag(node, gTags.body)) {
+      c->inHead = 0;
+      return;
+    }
+    node = node->next;
+    if (node != nullptr && IsTag(node, gTags.body)) {
+      c->inHead = 0;
+      return;
+    }
+  }
+}
+
+}  // namespace vorta

@@ -1,0 +1,20 @@
+// The pass over the document's head before its body is converted: style
+// sheets into the import's rule store; the title and named meta data as
+// items of the note when the options ask for them.
+#pragma once
+
+#include <cstdint>
+
+namespace vorta {
+
+struct OperationState;
+struct ImportHtmlContext;
+struct HtmlNode;
+
+// From `first` along its siblings (children at level + 1). The context's
+// lastStatus holds the status of the last step that set one. Items are
+// written only under names a page may choose: not empty, not reserved
+// ("$..."), at most 255 characters.
+void PrepareHtmlTree(OperationState* state, ImportHtmlContext* context, HtmlNode* first, std::uint16_t level);
+
+}  // namespace vorta

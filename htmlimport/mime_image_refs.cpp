@@ -1,0 +1,175 @@
+#include "htmlimport/mime_image_refs.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "files/mime_images.h"
+#include "foundation/base/ascii_case.h"
+#include "htmlimport/import_context.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/html_node.h"
+#include "htmlparse/tag_dictionary.h"
+#include "platform/os/os_file.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::size_t kValueMax = 4095;
+constexpr std::string_view kCid = "cid:";
+constexpr std::string_view kAttachedPrefix = "_a_";
+
+struct CidName {
+  std::string name;
+  std::string_view extension;
+};
+
+bool IsCid(const char* value) { return value != nullptr && AsciiStartsWithNoCase(value, kCid); }
+
+CidName DeriveName(std::string_view value) {
+  const std::string_view rest = value.substr(kCid.size());
+  if (!AsciiStartsWithNoCase(rest, kAttachedPrefix)) return {std::string(rest), {}};
+  const std::string_view after = rest.substr(kAttachedPrefix.size());
+  if (after.find('.') != std::string_view::npos) return {std::string(rest), {}};
+  return {std::string(after), ".gif"};
+}
+
+std::string_view KindExtension(std::uint16_t kind) {
+  if (kind == kMimeImageJpeg) return ".jpg";
+  if (kind == kMimeImagePng) return ".PNG";
+  return ".gif";
+}
+
+const MimeImageNode* FindPart(const MimeImageNode* parts, std::string_view name) {
+  for (const MimeImageNode* p = parts; p != nullptr; p = p->next) {
+    if (p->contentId == nullptr) return nullptr;
+    if (name == p->contentId) return p;
+  }
+  return nullptr;
+}
+
+bool EndsWithBackslash(std::string_view dir) { return !dir.empty() && dir.back() == '\\'; }
+
+// The new value: the part of the path after the directory's last backslash.
+std::string_view RelativeValue(std::string_view path, std::string_view dir) {
+  const std::size_t slash = dir.rfind('\\');
+  if (slash == std::string_view::npos) return path;
+  return path.substr(slash + 1);
+}
+
+void ReplaceValue(HtmlAttrValue* attribute, const std::string& value) {
+  char* copy = CleanerStrDup(value.c_str());
+  if (copy == nullptr) return;
+  CleanerFree(attribute->value);
+  attribute->value = copy;
+}
+
+// The part's bytes into a new file; an existing file stays as it is. A
+// file that cannot be written whole is removed again.
+void WritePart(ImportHtmlContext* c, const std::string& path, const MimeImageNode* part) {
+  if (part->data == nullptr || part->length == 0) return;
+  std::FILE* file = nullptr;
+  Status status = OsCreateNewBinaryFile(path, &file);
+  if (status == st::kOsExists) return;
+  if (status == 0) {
+    const bool whole = std::fwrite(part->data, 1, part->length, file) == part->length;
+    const bool closed = std::fclose(file) == 0;
+    if (whole && closed) return;
+    (void)OsDeleteFile(path);
+    status = st::kOsFailed;
+  }
+  c->lastStatus = static_cast<std::uint16_t>(status);
+}
+
+bool AlterImage(ImportHtmlContext* c, HtmlNode* node) {
+  HtmlAttrValue* src = nullptr;
+  for (HtmlAttrValue* a = node->attributes; a != nullptr && src == nullptr; a = a->next)
+    if (a->name != nullptr && AsciiEqualNoCase(a->name, "src") && IsCid(a->value)) src = a;
+  if (src == nullptr) return false;
+  CidName derived = DeriveName(src->value);
+  const MimeImageNode* part = FindPart(c->mimeImageParts, derived.name);
+  std::string name = SafeFileComponent(derived.name);
+  std::string_view extension = derived.extension;
+  if (part != nullptr && part->attachmentName != nullptr) {
+    name = SafeFileComponent(part->attachmentName);
+    extension = std::strchr(part->attachmentName, '.') != nullptr ? std::string_view() : KindExtension(part->kind);
+  }
+  if (name.empty()) return false;
+  const std::string_view dir = c->exportDirectory != nullptr ? c->exportDirectory : "";
+  std::string path(dir);
+  if (!EndsWithBackslash(dir)) path.push_back('\\');
+  path.append(name).append(extension);
+  if (path.size() > kValueMax) return false;
+  if (part != nullptr && !dir.empty()) WritePart(c, path, part);
+  ReplaceValue(src, std::string(RelativeValue(path, dir)));
+  c->linksChanged = 1;
+  return true;
+}
+
+bool AlterBackground(ImportHtmlContext* c, HtmlNode* node) {
+  const std::string_view dir = c->exportDirectory != nullptr ? c->exportDirectory : "";
+  bool changed = false;
+  for (HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next) {
+    if (a->name == nullptr || a->value == nullptr) continue;
+    if (AsciiEqualNoCase(a->name, "background") && IsCid(a->value)) {
+      const CidName derived = DeriveName(a->value);
+      const std::string name = SafeFileComponent(derived.name);
+      std::string value(dir);
+      value.append(name).append(derived.extension);
+      if (name.empty() || value.size() > kValueMax) continue;
+      ReplaceValue(a, value);
+      c->linksChanged = 1;
+      changed = true;
+      continue;
+    }
+    if (!AsciiEqualNoCase(a->name, "style")) continue;
+    const char* at = nullptr;
+    for (const char* p = a->value; *p != '\0' && at == nullptr; ++p)
+      if (AsciiStartsWithNoCase(p, "(cid:")) at = p;
+    if (at == nullptr) continue;
+    std::string value(a->value, static_cast<std::size_t>(at - a->value));
+    value.push_back('(');
+    value.append(dir).append(at + 5);
+    if (value.size() > kValueMax) break;
+    ReplaceValue(a, value);
+    c->linksChanged = 1;
+    changed = true;
+    break;
+  }
+  return changed;
+}
+
+bool IsElement(const HtmlNode* node) {
+  return (node->type == NodeStartTag || node->type == NodeStartEndTag) && node->element != nullptr;
+}
+
+bool IsBackgroundHolder(const HtmlNode* node) {
+  return IsTag(node, gTags.table) || IsTag(node, gTags.th) || IsTag(node, gTags.tr) || IsTag(node, gTags.td) ||
+         IsTag(node, gTags.div) || IsTag(node, gTags.p);
+}
+
+}  // namespace
+
+std::string SafeFileComponent(std::string_view name) {
+  const std::size_t cut = name.find('\0');
+  if (cut != std::string_view::npos) name = name.substr(0, cut);
+  const std::size_t slash = name.find_last_of("/\\");
+  if (slash != std::string_view::npos) name = name.substr(slash + 1);
+  const std::size_t colon = name.rfind(':');
+  if (colon != std::string_view::npos) name = name.substr(colon + 1);
+  if (name == "." || name == "..") return {};
+  return std::string(name);
+}
+
+void RecurseAlter(ImportHtmlContext* c, HtmlNode* node, std::uint16_t level) {
+  if (c == nullptr) return;
+  for (HtmlNode* n = node; n != nullptr; n = n->next) {
+    if (IsElement(n)) {
+      if (IsTag(n, gTags.img) && AlterImage(c, n)) continue;
+      if (IsBackgroundHolder(n) && AlterBackground(c, n)) continue;
+    }
+    if (n->content != nullptr) RecurseAlter(c, n->content, static_cast<std::uint16_t>(level + 1));
+  }
+}
+
+}  // namespace vorta

@@ -1,0 +1,412 @@
+// The parse drivers: the cleaner set up from the keyword text, one input
+// parsed into the context's tree, the tree checked and cleaned in the
+// order each source needs.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/memory.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
+#include "foundation/base/status.h"
+#include "htmlimport/delimited_html.h"
+#include "htmlimport/driver_entries.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/mime_charset.h"
+#include "htmlparse/clean_helpers.h"
+#include "htmlparse/clean_tree.h"
+#include "htmlparse/cleaner_input.h"
+#include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/doctype.h"
+#include "htmlparse/html_parse.h"
+#include "htmlparse/import_passes.h"
+#include "htmlparse/reporter.h"
+#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree_ops.h"
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/os/os_file.h"
+#include "platform/store/item.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/item/rtitem.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr char kModule[] = "html";
+constexpr char kVersion[] = "1.0";
+constexpr std::uint16_t kTableLimit = 9;
+constexpr Status kNestedTables = 14409;
+constexpr Status kNoInput = 259;
+constexpr Status kLostIntegrity = 257;
+constexpr char kPanic[] = "Panic - HTML tree has lost its integrity";
+constexpr std::size_t kDoclinkTextMax = 256;
+constexpr std::uint32_t kDelayedImagesValue = 17;
+
+enum class Source { File, RichText, Text };
+
+struct Word {
+  const char* word;
+  std::uint32_t CleanerOptions::*option;
+};
+// The words every driver reads, then the ones only the HTML drivers read.
+constexpr Word kCommonWords[] = {
+    {"numeric", &CleanerOptions::numericEntities}, {"change", &CleanerOptions::writeBack},
+    {"errors", &CleanerOptions::onlyErrors},       {"quiet", &CleanerOptions::quiet},
+    {"slides", &CleanerOptions::split},            {"raw", &CleanerOptions::raw},
+};
+constexpr Word kHtmlWords[] = {
+    {"xml", &CleanerOptions::inputXml},        {"asxml", &CleanerOptions::outputXhtml},
+    {"asxhtml", &CleanerOptions::outputXhtml}, {"omit", &CleanerOptions::hideEndTags},
+    {"upper", &CleanerOptions::upperCaseTags}, {"clean", &CleanerOptions::clean},
+};
+
+struct EncodingName {
+  const char* prefix;
+  std::uint32_t encoding;
+};
+constexpr EncodingName kEncodings[] = {
+    {"raw", kEncodingRaw},          {"ascii", kEncodingAscii},    {"us-ascii", kEncodingAscii},
+    {"iso-8859-1", kEncodingLatin1}, {"iso88591", kEncodingLatin1}, {"latin1", kEncodingLatin1},
+    {"windows-1252", kEncodingLatin1}, {"utf8", kEncodingUtf8},  {"utf-8", kEncodingUtf8},
+    {"iso2022", kEncodingIso2022},  {"mac", kEncodingMac},
+};
+
+bool HasWord(const char* keywords, const char* word) {
+  return keywords != nullptr && FindFlagKeyword(keywords, word) != nullptr;
+}
+
+// The encoding a value names by prefix, or false.
+bool EncodingOf(const char* value, std::uint32_t* out) {
+  for (const EncodingName& e : kEncodings) {
+    if (AsciiStartsWithNoCase(value, e.prefix)) {
+      *out = e.encoding;
+      return true;
+    }
+  }
+  return false;
+}
+
+void ReadEncodingAndWrap(const char* keywords, bool fallbackCharset) {
+  CleanerOptions& o = gCleanerOptions;
+  char value[kOptionValueMax + 1] = {};
+  std::uint32_t encoding = 0;
+  if (keywords != nullptr && GetOption(keywords, "CharEncoding=", value) != 0) {
+    if (EncodingOf(value, &encoding)) o.charEncoding = encoding;
+  } else if (fallbackCharset) {
+    bool found = keywords != nullptr && GetOption(keywords, "Charset=", value) != 0;
+    if (!found) found = GetOption(MimeCharsetOptionText(), "Charset=", value) != 0;
+    if (found) o.charEncoding = EncodingOf(value, &encoding) ? encoding : kEncodingUtf8;
+  }
+  if (keywords != nullptr && GetOption(keywords, "Wrap=", value) != 0)
+    o.wrap = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+}
+
+// The cleaner's options for one parse; `beforeWords` runs between the
+// fixed settings and the option words.
+void SetUpCleaner(const char* keywords, bool xml, Source source) {
+  InitCleaner(1);
+  InitCleaner(0);
+  CleanerOptions& o = gCleanerOptions;
+  o.writeBack = 1;
+  if (xml) {
+    o.indent = 0;
+    o.smartIndent = 0;
+    o.inputXml = 1;
+    o.outputXhtml = 1;
+  } else {
+    if (source == Source::Text) o.charEncoding = kEncodingUtf8;
+    if (HasWord(keywords, "indent")) {
+      o.indent = 1;
+      o.smartIndent = 1;
+    }
+    for (const Word& w : kHtmlWords)
+      if (HasWord(keywords, w.word)) o.*w.option = 1;
+  }
+  for (const Word& w : kCommonWords)
+    if (HasWord(keywords, w.word)) o.*w.option = 1;
+  ReadEncodingAndWrap(keywords, !xml && source == Source::Text);
+  ReconcileOptions();
+}
+
+void LogPanic() {
+  LogMessage(0, "%s", kPanic);
+  HostMessage(kPanic);
+}
+
+const char* ProductLabel(const ImportHtmlContext* c) {
+  return c->session != nullptr && c->session->productName[0] != '\0' ? c->session->productName : "Vorta";
+}
+
+// The parse itself: the lexer and the tree go to the context.
+Status Parse(CleanerInput* input, bool xml, ImportHtmlContext* c) {
+  HtmlParse parse;
+  const Status status = ParseMarkup(input, xml, &parse);
+  if (status != 0) return status;
+  c->lexer = parse.lexer;
+  c->tree = parse.root;
+  return 0;
+}
+
+// The input stream goes with the parse; the lexer no longer reads it.
+void CloseInput(ImportHtmlContext* c, std::FILE* file) {
+  if (c->lexer != nullptr) {
+    CleanerFree(c->lexer->input);
+    c->lexer->input = nullptr;
+  }
+  if (file != nullptr) std::fclose(file);
+}
+
+Status ParseXml(CleanerInput* input, std::FILE* file, const char* keywords, ImportHtmlContext* c) {
+  SetUpCleaner(keywords, true, Source::Text);
+  if (input == nullptr) {
+    if (file != nullptr) std::fclose(file);
+    return lib::kNoMemory;
+  }
+  const Status status = Parse(input, true, c);
+  if (status != 0) {
+    if (file != nullptr) std::fclose(file);
+    return status;
+  }
+  const std::uint32_t errors = c->lexer->errors;
+  CloseInput(c, file);
+  if (errors > 0) ReportErrorsMustBeFixed(CleanerErrorStream());
+  return 0;
+}
+
+HtmlNode* BodyOf(HtmlNode* root) {
+  HtmlNode* body = FindDocumentBody(root);
+  return body != nullptr ? body : root;
+}
+
+void RunPasses(ImportHtmlContext* c, Source source, HtmlNode* body) {
+  HtmlLexer* lexer = c->lexer;
+  HtmlNode* root = c->tree;
+  const CleanerOptions& o = gCleanerOptions;
+  StripNestedEmphasis(body);
+  if (source == Source::Text) DiscardBareDivs(body);
+  ConvertListsToBlockquotes(body);
+  ConvertBlockquotesToDivs(body);
+  if (o.logicalEmphasis != 0) ConvertToStrongEm(body);
+  const bool word = IsWord2000Document(root);
+  if (source == Source::Text && word) c->wordDocument = 1;
+  if (o.word2000 != 0 && word) {
+    if (source != Source::File) DropConditionalSections(lexer, root);
+    CleanWord2000Markup(lexer, root);
+  }
+  DiscardRowGroups(body);
+  DiscardTrailingBreaks(lexer, body);
+  if (source == Source::File) {
+    FixRowspan(lexer, body);
+    StripFormElements(lexer, body);
+  }
+  if (o.clean != 0 || o.dropFontTags != 0) CleanDocumentTree(lexer, root);
+}
+
+bool HasContent(const HtmlNode* root) { return root != nullptr && root->content != nullptr; }
+
+// The closing steps: doctype, declaration, totals and reports.
+Status Finish(ImportHtmlContext* c, const char* label) {
+  const CleanerOptions& o = gCleanerOptions;
+  HtmlLexer* lexer = c->lexer;
+  if (!VerifyTreeLinks(c->tree)) {
+    LogPanic();
+    return kLostIntegrity;
+  }
+  HtmlNode* doctype = FindDocTypeNode(c->tree);
+  if (HasContent(c->tree)) {
+    if (o.outputXhtml != 0) ApplyXhtmlDocType(lexer, c->tree);
+    else SettleDocType(lexer, c->tree);
+  }
+  if (o.outputXml != 0 && o.addXmlDecl != 0) AddXmlDeclaration(lexer, c->tree);
+  CleanerTotals& totals = CleanerRunTotals();
+  totals.warnings += lexer->warnings;
+  totals.errors += lexer->errors;
+  if (o.quiet == 0 && HasContent(c->tree)) {
+    ReportDocumentVersion(CleanerErrorStream(), lexer, label, FindDocTypeNode(c->tree));
+    ReportWarningCounts(CleanerErrorStream(), lexer);
+  }
+  (void)doctype;
+  return 0;
+}
+
+// Marks the note of the operation's item when the page loads remote
+// images: they wait for the reader's consent unless it was given.
+void MarkRemoteImages(OperationState* state, HtmlNode* body) {
+  if (state == nullptr) return;
+  if (state->item == nullptr && state->chunk != nullptr) state->item = state->chunk->item;
+  ItemBase* item = state->item;
+  if (item == nullptr || item->noteHandle == 0 || !HasRemoteImages(body)) return;
+  constexpr char kDelayed[] = "$DelayedImages";
+  char consent[5] = {};
+  if (ItemGetText(item->noteHandle, "$DelayedImagesOK", consent, sizeof consent) > 0) {
+    while (ItemExists(item->noteHandle, kDelayed))
+      if (ItemDelete(item->noteHandle, kDelayed, sizeof kDelayed - 1) != 0) break;
+    return;
+  }
+  (void)ItemSetNumber(item->noteHandle, kDelayed, kDelayedImagesValue);
+}
+
+// The doclink text the anchors write: the environment's, else the
+// option's; "Link" is theirs already.
+void KeepDoclinkText(ImportHtmlContext* c, const char* keywords) {
+  ReleaseDoclinkText(c);
+  char text[kOptionValueMax + 1] = {};
+  if (!EnvText("PlimLinksDocLinkText", text, kDoclinkTextMax + 1) || text[0] == '\0') {
+    text[0] = '\0';
+    if (keywords != nullptr) GetOption(keywords, "DoclinkText=", text);
+  }
+  text[kDoclinkTextMax] = '\0';
+  if (text[0] == '\0' || std::strcmp(text, "Link") == 0) return;
+  c->doclinkText = KeldoStrDup(c->session, __LINE__, kModule, text, 0);
+}
+
+// The HTML drivers' road after the stream is open.
+Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, Source source, bool checks,
+                 ImportHtmlContext* c, OperationState* state) {
+  if (input == nullptr) {
+    if (file != nullptr) std::fclose(file);
+    return lib::kNoMemory;
+  }
+  const CleanerOptions& o = gCleanerOptions;
+  const bool xml = o.inputXml != 0;
+  if (!xml && o.quiet == 0) ReportBanner(CleanerErrorStream(), kVersion, label);
+  Status status = Parse(input, xml, c);
+  if (status != 0) {
+    if (file != nullptr) std::fclose(file);
+    return status;
+  }
+  if (!xml) {
+    status = [&]() -> Status {
+      if (!VerifyTreeLinks(c->tree)) {
+        LogPanic();
+        return kLostIntegrity;
+      }
+      HtmlNode* body = BodyOf(c->tree);
+      if (source == Source::Text && checks) MarkRemoteImages(state, body);
+      if ((source != Source::Text || checks) && TablesNestedDeeperThan(body, kTableLimit, 0)) {
+        char* message = c->session != nullptr ? c->session->importMessage : nullptr;
+        char local[512];
+        if (message == nullptr) message = local;
+        std::snprintf(message, 512, "%s: HTML import aborted due to unsupported deeply nested tables",
+                      ProductLabel(c));
+        LogMessage(0, "%s", message);
+        HostMessage(message);
+        return kNestedTables;
+      }
+      RunPasses(c, source, body);
+      if (CleanerFailed()) {
+        ClearCleanerFailure();
+        return lib::kNoMemory;
+      }
+      return Finish(c, source == Source::RichText ? "rich text" : label);
+    }();
+  }
+  const std::uint32_t errors = c->lexer->errors;
+  CloseInput(c, file);
+  if (status != 0) return status;
+  if (errors > 0) ReportErrorsMustBeFixed(CleanerErrorStream());
+  return 0;
+}
+
+Status OpenFile(const char* fileName, std::FILE** file) {
+  *file = nullptr;
+  if (fileName == nullptr || fileName[0] == '\0') return kNoInput;
+  if (OsOpenFile(fileName, "r", file) != 0 || *file == nullptr) return kNoInput;
+  return 0;
+}
+
+// The delimited stretches of the item marked before the cleaner reads it.
+void MarkPassthru(ParsedItem* source, ImportHtmlContext* c) {
+  c->passthruStart = nullptr;
+  c->passthruEnd = nullptr;
+  const char* options = c->options.get();
+  char value[kOptionValueMax + 1] = {};
+  if (options == nullptr || GetOption(options, "MarkPassthruHTML=", value) == 0 || !AsciiEqualNoCase(value, "Yes"))
+    return;
+  c->passthruStart = KeldoDupOption(c->session, __LINE__, kModule, options, "PassthruHTMLStart=");
+  c->passthruEnd = KeldoDupOption(c->session, __LINE__, kModule, options, "PassthruHTMLEnd=");
+  if (c->passthruStart != nullptr && c->passthruEnd != nullptr) (void)MarkDelimitedTextAsHtml(source, c);
+  if (c->passthruStart != nullptr) KeldoFree(c->session, __LINE__, kModule, c->passthruStart);
+  if (c->passthruEnd != nullptr) KeldoFree(c->session, __LINE__, kModule, c->passthruEnd);
+  c->passthruStart = nullptr;
+  c->passthruEnd = nullptr;
+}
+
+}  // namespace
+
+bool HasRemoteImages(const HtmlNode* node) {
+  for (const HtmlNode* n = node; n != nullptr; n = n->next) {
+    if (n->element != nullptr && IsTag(n, gTags.img)) {
+      for (const HtmlAttrValue* a = n->attributes; a != nullptr; a = a->next) {
+        if (a->name == nullptr || a->value == nullptr || !AsciiEqualNoCase(a->name, "src")) continue;
+        if (AsciiStartsWithNoCase(a->value, "http:") || AsciiStartsWithNoCase(a->value, "https:")) return true;
+      }
+    }
+    if (HasRemoteImages(n->content)) return true;
+  }
+  return false;
+}
+
+bool TablesNestedDeeperThan(const HtmlNode* node, std::uint16_t limit, std::uint16_t depth) {
+  if (limit == 0) limit = 8;
+  if (depth > limit) return true;
+  for (const HtmlNode* n = node; n != nullptr; n = n->next) {
+    if (n->content == nullptr) continue;
+    const std::uint16_t inner = IsTag(n, gTags.table) ? static_cast<std::uint16_t>(depth + 1) : depth;
+    if (TablesNestedDeeperThan(n->content, limit, inner)) return true;
+  }
+  return false;
+}
+
+void ReleaseDoclinkText(ImportHtmlContext* c) {
+  if (c == nullptr || c->doclinkText == nullptr) return;
+  KeldoFree(c->session, __LINE__, kModule, c->doclinkText);
+  c->doclinkText = nullptr;
+}
+
+Status ParseXmlFileForImport(const char* fileName, const char* keywords, ImportHtmlContext* c) {
+  if (c == nullptr) return lib::kInvalid;
+  std::FILE* file = nullptr;
+  if (const Status s = OpenFile(fileName, &file); s != 0) return s;
+  return ParseXml(OpenInputFromFile(file), file, keywords, c);
+}
+
+Status ParseXmlTextForImport(const char* text, std::uint32_t length, const char* keywords, ImportHtmlContext* c) {
+  if (c == nullptr) return lib::kInvalid;
+  if (text == nullptr) return kNoInput;
+  return ParseXml(OpenInputFromString(text, length), nullptr, keywords, c);
+}
+
+Status ParseHtmlFileForImport(const char* fileName, const char* keywords, ImportHtmlContext* c) {
+  if (c == nullptr) return lib::kInvalid;
+  SetUpCleaner(keywords, false, Source::File);
+  std::FILE* file = nullptr;
+  if (const Status s = OpenFile(fileName, &file); s != 0) return s;
+  return ParseHtml(OpenInputFromFile(file), file, fileName, Source::File, true, c, nullptr);
+}
+
+Status ParseHtmlRichTextForImport(ParsedItem* source, std::uint32_t, const char* keywords, ImportHtmlContext* c) {
+  if (c == nullptr) return lib::kInvalid;
+  SetUpCleaner(keywords, false, Source::RichText);
+  if (source == nullptr) return kNoInput;
+  MarkPassthru(source, c);
+  return ParseHtml(OpenInputFromRichText(source), nullptr, "from rich text field", Source::RichText, true, c,
+                   nullptr);
+}
+
+Status ParseHtmlTextForImport(const char* text, std::uint32_t length, const char* keywords, std::uint32_t checks,
+                              ImportHtmlContext* c, OperationState* state) {
+  if (c == nullptr) return lib::kInvalid;
+  SetUpCleaner(keywords, false, Source::Text);
+  if (text == nullptr) return kNoInput;
+  KeepDoclinkText(c, keywords);
+  return ParseHtml(OpenInputFromString(text, length), nullptr, "inline text", Source::Text, checks != 0, c, state);
+}
+
+}  // namespace vorta

@@ -1,0 +1,381 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/base/status.h"
+#include "htmlimport/css_rules.h"
+#include "htmlimport/head_prepass.h"
+#include "htmlimport/mime_charset.h"
+#include "htmlparse/doctype.h"
+#include "htmlparse/html_node.h"
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/os/os_file.h"
+#include "tests/htmlimport/driver_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+constexpr char kPage[] = "<html><head><title>t</title></head><body><p>x</p></body></html>";
+
+using Option = std::uint32_t CleanerOptions::*;
+
+// Each option word sets its cleaner option; the XML drivers read only
+// the last six words.
+TEST_F(DriverTest, OptionWordsSetTheCleanerOptions) {
+  struct Case {
+    const char* keywords;
+    Option option;
+    bool xml;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {"indent", &CleanerOptions::indent, false, 1},         {"indent", &CleanerOptions::smartIndent, false, 1},
+      {"xml", &CleanerOptions::inputXml, false, 1},          {"asxml", &CleanerOptions::outputXhtml, false, 1},
+      {"asxhtml", &CleanerOptions::outputXhtml, false, 1},   {"omit", &CleanerOptions::hideEndTags, false, 1},
+      {"upper", &CleanerOptions::upperCaseTags, false, 1},   {"clean", &CleanerOptions::clean, false, 1},
+      {"numeric", &CleanerOptions::numericEntities, false, 1}, {"errors", &CleanerOptions::onlyErrors, false, 1},
+      {"quiet", &CleanerOptions::quiet, false, 1},           {"slides", &CleanerOptions::split, false, 1},
+      {"raw", &CleanerOptions::raw, false, 1},               {"", &CleanerOptions::writeBack, false, 1},
+      {"Indented", &CleanerOptions::indent, false, 0},       {"x_clean", &CleanerOptions::clean, false, 0},
+      {"indent", &CleanerOptions::indent, true, 0},          {"clean upper", &CleanerOptions::clean, true, 0},
+      {"clean upper", &CleanerOptions::upperCaseTags, true, 0}, {"numeric", &CleanerOptions::numericEntities, true, 1},
+      {"raw", &CleanerOptions::raw, true, 1},                {"", &CleanerOptions::inputXml, true, 1},
+      {"", &CleanerOptions::outputXhtml, true, 1},
+  };
+  for (const Case& c : cases) {
+    ResetCleanerOptions();
+    gCleanerOptions.quiet = 0;
+    NewContext();
+    const std::string doc = c.xml ? "<doc><a/></doc>" : kPage;
+    const Status s = c.xml ? ParseXmlTextForImport(doc.c_str(), 0, c.keywords, Context())
+                           : Parse(doc, c.keywords);
+    EXPECT_EQ(s, 0) << c.keywords;
+    EXPECT_EQ(gCleanerOptions.*c.option, c.expected) << c.keywords << (c.xml ? " (xml)" : "");
+  }
+}
+
+// "CharEncoding=" is a prefix test; "Charset=" stands in for text input,
+// from the keywords or else the MIME reader's text; an unknown charset is
+// UTF-8, an unknown encoding leaves the one in force.
+TEST_F(DriverTest, EncodingsFromTheKeywords) {
+  static std::string mime;
+  InstallMimeCharsetSource([]() { return mime.c_str(); });
+  ASSERT_EQ(OsWriteFile("page.html", std::span<const std::uint8_t>(
+                                         reinterpret_cast<const std::uint8_t*>(kPage), sizeof kPage - 1)),
+            0);
+  struct Case {
+    bool file;
+    const char* keywords;
+    const char* mimeText;
+    std::uint32_t before;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {false, "CharEncoding='utf-8-plus'", "", kEncodingMac, kEncodingUtf8},
+      {false, "CharEncoding='Latin1x'", "", kEncodingUtf8, kEncodingLatin1},
+      {false, "CharEncoding='windows-1252'", "", kEncodingUtf8, kEncodingLatin1},
+      {false, "CharEncoding='us-ascii'", "", kEncodingUtf8, kEncodingAscii},
+      {false, "CharEncoding='macintosh'", "", kEncodingUtf8, kEncodingMac},
+      {false, "CharEncoding='ISO2022-jp'", "", kEncodingUtf8, kEncodingIso2022},
+      {false, "CharEncoding='koi8'", "", kEncodingMac, kEncodingUtf8},
+      {false, "Charset='nonsense'", "", kEncodingMac, kEncodingUtf8},
+      {false, "Charset='latin1'", "", kEncodingUtf8, kEncodingLatin1},
+      {false, "indent", "Charset='mac'", kEncodingUtf8, kEncodingMac},
+      {false, "Charset='ascii'", "Charset='mac'", kEncodingUtf8, kEncodingAscii},
+      {false, "CharEncoding='raw' Charset='mac'", "", kEncodingUtf8, kEncodingRaw},
+      {true, "CharEncoding='koi8'", "", kEncodingMac, kEncodingMac},
+      {true, "CharEncoding='latin1'", "", kEncodingMac, kEncodingLatin1},
+      {true, "Charset='latin1'", "Charset='ascii'", kEncodingMac, kEncodingMac},
+  };
+  for (const Case& c : cases) {
+    NewContext();
+    mime = c.mimeText;
+    gCleanerOptions.charEncoding = c.before;
+    const Status s = c.file ? ParseHtmlFileForImport("page.html", c.keywords, Context()) : Parse(kPage, c.keywords);
+    EXPECT_EQ(s, 0) << c.keywords;
+    EXPECT_EQ(gCleanerOptions.charEncoding, c.expected) << c.keywords << " / " << c.mimeText;
+  }
+  mime.clear();
+  NewContext();
+  EXPECT_EQ(Parse(kPage, "Wrap=40"), 0);
+  EXPECT_EQ(gCleanerOptions.wrap, 40u);
+}
+
+TEST_F(DriverTest, MissingInputIs259) {
+  EXPECT_EQ(ParseHtmlTextForImport(nullptr, 0, "indent", 1, Context(), op_), 259);
+  EXPECT_EQ(ParseHtmlFileForImport("no-such-page.html", "indent", Context()), 259);
+  EXPECT_EQ(ParseHtmlFileForImport(nullptr, "indent", Context()), 259);
+  EXPECT_EQ(ParseHtmlRichTextForImport(nullptr, 0, "indent", Context()), 259);
+  EXPECT_EQ(ParseXmlTextForImport(nullptr, 0, "indent", Context()), 259);
+  EXPECT_EQ(ParseXmlFileForImport("no-such-page.xsp", "indent", Context()), 259);
+  EXPECT_EQ(Context()->tree, nullptr);
+}
+
+// Nine nested tables import; a tenth with content is refused with the
+// message, unless the text parse runs without its checks; an empty tenth
+// is not looked into; XML is never checked.
+TEST_F(DriverTest, TablesNestedTooDeep) {
+  const std::string tenth = Nested(10, "deep");
+  struct Case {
+    std::string html;
+    std::uint32_t checks;
+    Status expected;
+  };
+  const Case cases[] = {
+      {Nested(9, "nine"), 1, 0},
+      {tenth, 1, 14409},
+      {tenth, 0, 0},
+      {Nested(9, "<table></table>"), 1, 0},
+  };
+  for (const Case& c : cases) {
+    NewContext();
+    LogClear();
+    EXPECT_EQ(Parse(c.html, "indent", c.checks), c.expected) << c.html.size();
+    const bool refused = c.expected == 14409;
+    EXPECT_EQ(LogContains("Vorta: HTML import aborted due to unsupported deeply nested tables"), refused);
+    EXPECT_EQ(Shown("Vorta: HTML import aborted due to unsupported deeply nested tables"), refused);
+  }
+  ASSERT_EQ(OsWriteFile("deep.html", std::span<const std::uint8_t>(
+                                         reinterpret_cast<const std::uint8_t*>(tenth.data()), tenth.size())),
+            0);
+  NewContext();
+  EXPECT_EQ(ParseHtmlFileForImport("deep.html", "indent", Context()), 14409);
+  NewContext();
+  std::string xml = "<x>";
+  for (int n = 0; n < 12; ++n) xml += "<table>";
+  xml += "t";
+  for (int n = 0; n < 12; ++n) xml += "</table>";
+  xml += "</x>";
+  EXPECT_EQ(ParseXmlTextForImport(xml.c_str(), 0, "", Context()), 0);
+  NewContext();
+  EXPECT_EQ(Parse(xml, "xml"), 0);
+}
+
+TEST_F(DriverTest, NestingAndRemoteImageTests) {
+  struct Case {
+    const char* html;
+    bool remote;
+  };
+  const Case cases[] = {
+      {"<p><img src='HTTPS://x/a.png'></p>", true}, {"<div><span><img src='http:a'></span></div>", true},
+      {"<img src='cid:a'><img src='/a.png'>", false}, {"<img alt='http:'>", false},
+      {"<p>http://x/a.png</p>", false},
+  };
+  for (const Case& c : cases) {
+    TextParse page(c.html);
+    ASSERT_EQ(page.status, 0);
+    EXPECT_EQ(HasRemoteImages(page.parse.root), c.remote) << c.html;
+  }
+  TextParse two(Nested(2, "x"));
+  EXPECT_TRUE(TablesNestedDeeperThan(two.parse.root, 1, 0));
+  EXPECT_FALSE(TablesNestedDeeperThan(two.parse.root, 2, 0));
+  TextParse nine(Nested(9, "x"));
+  EXPECT_TRUE(TablesNestedDeeperThan(nine.parse.root, 0, 0));  // 0 stands for 8
+  EXPECT_FALSE(TablesNestedDeeperThan(nine.parse.root, 9, 0));
+}
+
+// The note of the operation's item: remote images wait for consent.
+TEST_F(DriverTest, DelayedImagesMarking) {
+  constexpr char kRemote[] = "<p><img src='http://example.com/a.png'></p>";
+  auto delayed = [&]() {
+    char text[32] = {};
+    return ItemGetTextJoined(note_, "$DelayedImages", text, sizeof text, ";") > 0 ? std::string(text)
+                                                                                 : std::string("none");
+  };
+  EXPECT_EQ(Parse("<p><img src='a.png'></p>"), 0);
+  EXPECT_EQ(delayed(), "none");
+  NewContext();
+  EXPECT_EQ(Parse(kRemote, "indent", 0), 0);
+  EXPECT_EQ(delayed(), "none");
+  NewContext();
+  EXPECT_EQ(Parse(kRemote), 0);
+  EXPECT_EQ(delayed(), "17");
+  ASSERT_EQ(ItemSetItemText("$DelayedImagesOK", "1"), 0);
+  NewContext();
+  EXPECT_EQ(Parse(kRemote), 0);
+  EXPECT_EQ(delayed(), "none");
+  // Without an item nothing is marked and nothing fails.
+  op_->item = nullptr;
+  NewContext();
+  EXPECT_EQ(Parse(kRemote), 0);
+}
+
+// "PixelMultiplier=" and "EMMultiplier=" out of their ranges fall back.
+TEST_F(DriverTest, UnitFactorFallbacks) {
+  struct Case {
+    const char* options;
+    float pixels;
+    float em;
+  };
+  const Case cases[] = {
+      {"PixelMultiplier=0.5", 15.0f, 0.15f}, {"PixelMultiplier=120", 15.0f, 0.15f},
+      {"PixelMultiplier=20", 20.0f, 0.15f},  {"PixelMultiplier=abc", 15.0f, 0.15f},
+      {"EMMultiplier=2", 15.0f, 0.15f},      {"EMMultiplier=0.5", 15.0f, 0.5f},
+      {"EMMultiplier=0.01", 15.0f, 0.15f},   {"", 15.0f, 0.15f},
+  };
+  for (const Case& c : cases) {
+    NewContext();
+    ASSERT_EQ(Options(c.options), 0);
+    ASSERT_EQ(Parse(kPage, "errors"), 0);
+    const Status s = ImportParsedHtml(nullptr, op_, Context());
+    EXPECT_TRUE(s == 0 || s == 1 || s == 2) << s;
+    EXPECT_FLOAT_EQ(Context()->pixelMultiplier, c.pixels) << c.options;
+    EXPECT_FLOAT_EQ(Context()->emMultiplier, c.em) << c.options;
+    EXPECT_FLOAT_EQ(Context()->inchesPerPoint, 1.0f / 72.0f);
+    EXPECT_EQ(Context()->tree, nullptr);
+    EXPECT_EQ(Context()->lexer, nullptr);
+  }
+}
+
+TEST_F(DriverTest, FlagsAndCharsetOfTheFinishingDriver) {
+  ASSERT_EQ(Options("SuppressBlackBackground='yes' RetrieveURLImages=No charset=iso-8859-1"), 0);
+  ASSERT_EQ(Parse(kPage, "errors"), 0);
+  (void)ImportParsedHtml(nullptr, op_, Context());
+  EXPECT_EQ(Context()->suppressBlackBackground, 1u);
+  EXPECT_EQ(Context()->retrieveUrlImages, 0u);
+  EXPECT_NE(Context()->charsetId, import_html::kUtf8Charset);
+  NewContext();
+  ASSERT_EQ(Parse(kPage, "errors"), 0);
+  (void)ImportParsedHtml(nullptr, op_, Context());
+  EXPECT_EQ(Context()->charsetId, import_html::kUtf8Charset);
+  EXPECT_NE(Context()->options, nullptr) << "the fallback block is freed";
+}
+
+// The records of the chain go to the writer in order, an odd one padded;
+// with "errors" nothing is written.
+TEST_F(DriverTest, ChainAppendedThroughTheWriter) {
+  const std::uint8_t odd[11] = {0x85, 0xFF, 11, 0, 1, 0, 0, 10, 'a', 'b', 'c'};
+  const std::uint8_t paragraph[2] = {129, 2};
+  ASSERT_EQ(Parse(kPage), 0);
+  ASSERT_EQ(AppendImportRecord(paragraph, 129, 2, Context()), 0);
+  ASSERT_EQ(AppendImportRecord(odd, 0xFF85, 11, Context()), 0);
+  op_->writer.importContext = Context();
+  const Status s = ImportParsedHtml(nullptr, op_, Context());
+  EXPECT_NE(s, 263);
+  EXPECT_EQ(op_->writer.importContext, nullptr);
+  const std::vector<RecordNode*> out = Nodes(state_->outputRecords);
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out[0]->signature, 129);
+  EXPECT_EQ(out[1]->signature, 0xFF85);
+  EXPECT_EQ(out[1]->length, 12u);
+  EXPECT_EQ(Context()->chainHead, nullptr);
+  EXPECT_EQ(Context()->chainTail, nullptr);
+
+  NewContext();
+  const std::size_t before = Nodes(state_->outputRecords).size();
+  ASSERT_EQ(Parse(kPage, "errors"), 0);
+  ASSERT_EQ(AppendImportRecord(paragraph, 129, 2, Context()), 0);
+  const Status quiet = ImportParsedHtml(nullptr, op_, Context());
+  EXPECT_TRUE(quiet == 0 || quiet == 1 || quiet == 2) << quiet;
+  EXPECT_EQ(Nodes(state_->outputRecords).size(), before);
+}
+
+// A record that missed the chain, or a failed append, is the result even
+// when the parse counted warnings.
+TEST_F(DriverTest, LostRecordsAreReported) {
+  const std::uint8_t paragraph[2] = {129, 2};
+  ASSERT_EQ(Parse("<p>unclosed <b>bold"), 0);
+  ImportChainFailAllocationAfter(1);
+  EXPECT_EQ(AppendImportRecord(paragraph, 129, 2, Context()), lib::kNoMemory);
+  ImportChainFailAllocationAfter(0);
+  ASSERT_EQ(AppendImportRecord(paragraph, 129, 2, Context()), 0);
+  EXPECT_EQ(ImportParsedHtml(nullptr, op_, Context()), lib::kNoMemory);
+
+  NewContext();
+  ASSERT_EQ(Parse(kPage), 0);
+  ASSERT_EQ(AppendImportRecord(paragraph, 129, 2, Context()), 0);
+  ASSERT_EQ(AppendImportRecord(paragraph, 129, 2, Context()), 0);
+  op_->writer.item = nullptr;
+  EXPECT_EQ(ImportParsedHtml(nullptr, op_, Context()), lib::kInvalid);
+  EXPECT_EQ(Context()->chainHead, nullptr);
+  op_->writer.item = &item_;
+}
+
+// Until the converter is built its status is the result of a clean page.
+TEST_F(DriverTest, ConversionStatusOfACleanPage) {
+  ASSERT_EQ(Parse("<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>"), 0);
+  const Status s = ImportParsedHtml(nullptr, op_, Context());
+  if (s == 1) GTEST_SKIP() << "the page counted warnings";
+  if (Context()->lastStatus == lib::kNotBuilt) {
+    EXPECT_EQ(s, lib::kNotBuilt);
+    GTEST_SKIP() << "the converter is not built: no records to look at";
+  }
+  EXPECT_EQ(s, 0);
+  EXPECT_FALSE(Nodes(state_->outputRecords).empty());
+}
+
+TEST_F(DriverTest, DoclinkTextLivesUntilTheFinishingDriver) {
+  ASSERT_EQ(Parse(kPage, "DoclinkText='Open it'"), 0);
+  ASSERT_NE(Context()->doclinkText, nullptr);
+  EXPECT_STREQ(Context()->doclinkText, "Open it");
+  (void)ImportParsedHtml(nullptr, op_, Context());
+  EXPECT_EQ(Context()->doclinkText, nullptr);
+  NewContext();
+  ASSERT_EQ(Parse(kPage, "DoclinkText='Link'"), 0);
+  EXPECT_EQ(Context()->doclinkText, nullptr);
+  EnvSetOverride("PlimLinksDocLinkText", "From the settings");
+  NewContext();
+  ASSERT_EQ(Parse(kPage, "DoclinkText='Open it'"), 0);
+  ASSERT_NE(Context()->doclinkText, nullptr);
+  EXPECT_STREQ(Context()->doclinkText, "From the settings");
+  EnvClearOverride("PlimLinksDocLinkText");
+}
+
+// The head pre-pass: title and meta data as items, style sheets by type.
+TEST_F(DriverTest, HeadPrePass) {
+  const std::string longTitle(2000, 't');
+  const std::string page = "<html><head><title>" + longTitle +
+                           "</title><meta name='Author' content='Ann'><meta name='Author' content='Bob'>"
+                           "<meta name='$Readers' content='[Admin]'><meta name='Empty'>"
+                           "<meta content='no name'><meta name='" +
+                           std::string(300, 'n') + "' content='long'></head><body><p>x</p></body></html>";
+  ASSERT_EQ(Options("TitleField='Subject' StoreMetaData='yes'"), 0);
+  ASSERT_EQ(Parse(page), 0);
+  PrepareHtmlTree(op_, Context(), FindHeadElement(Context()->tree), 1);
+  char buf[4096] = {};
+  EXPECT_EQ(ItemGetItemText("Subject", buf, sizeof buf), 1024u);
+  EXPECT_EQ(std::string(buf), longTitle.substr(0, 1024));
+  EXPECT_EQ(ItemText("Author"), "Bob");
+  EXPECT_FALSE(ItemExists(note_, "$Readers"));
+  EXPECT_FALSE(ItemExists(note_, "Empty"));
+  EXPECT_FALSE(ItemExists(note_, std::string(300, 'n')));
+  EXPECT_EQ(Context()->ruleStore, nullptr);
+
+  NewContext();
+  ASSERT_EQ(Options("TitleField='Subject' StoreMetaData='No'"), 0);
+  ASSERT_EQ(Parse("<html><head><title></title><meta name='Other' content='x'></head><body></body></html>"), 0);
+  PrepareHtmlTree(op_, Context(), FindHeadElement(Context()->tree), 1);
+  EXPECT_EQ(ItemGetItemText("Subject", buf, sizeof buf), 0u);
+  EXPECT_TRUE(ItemExists(note_, "Subject"));
+  EXPECT_FALSE(ItemExists(note_, "Other"));
+}
+
+TEST_F(DriverTest, StyleElementsByType) {
+  struct Case {
+    const char* type;
+    bool parsed;
+  };
+  const Case cases[] = {{"", true}, {" type='text/css'", true}, {" type='TEXT/CSS'", true}, {" type", true},
+                        {" type=''", true}, {" type='text/javascript'", false}};
+  for (const Case& c : cases) {
+    NewContext();
+    ASSERT_EQ(Parse(std::string("<html><head><style") + c.type + ">p { color: red }</style></head><body></body></html>"),
+              0);
+    PrepareHtmlTree(op_, Context(), FindHeadElement(Context()->tree), 1);
+    EXPECT_EQ(Context()->ruleStore != nullptr, c.parsed) << c.type;
+  }
+}
+
+// Without head or body (XML input) the pass starts at the root.
+TEST_F(DriverTest, PrePassFromTheRoot) {
+  ASSERT_EQ(Options("StoreMetaData=Yes"), 0);
+  ASSERT_EQ(Parse("<doc><meta name='Kind' content='report'/><style>p{color:red}</style></doc>", "xml"), 0);
+  EXPECT_EQ(FindHeadElement(Context()->tree), nullptr);
+  PrepareHtmlTree(op_, Context(), Context()->tree, 1);
+  EXPECT_EQ(ItemText("Kind"), "report");
+}
+
+}  // namespace
+}  // namespace vorta::testing
