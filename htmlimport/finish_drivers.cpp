@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "foundation/base/charsets.h"
 #include "foundation/base/options.h"

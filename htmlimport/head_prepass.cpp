@@ -85,11 +85,15 @@ void StoreMeta(OperationState* state, ImportHtmlContext* c, HtmlNode* meta) {
   (void)ItemSetText(note, name->value, content->value);
 }
 
+std::string_view NoChunkStyle(const KeldoRTChunk*) { return {}; }
+
+ChunkStyleSource gChunkStyle = &NoChunkStyle;
+
 void ParseChunkStyle(OperationState* state, ImportHtmlContext* c) {
-  if (state == nullptr || state->chunk == nullptr || state->chunk->side == nullptr) return;
-  const ChunkSideRecord* side = state->chunk->side;
-  if (side->styleText == nullptr || side->styleTextLength == 0) return;
-  (void)ParseCssText(c, nullptr, side->styleText, side->styleTextLength);
+  if (state == nullptr || state->chunk == nullptr) return;
+  const std::string_view css = gChunkStyle(state->chunk);
+  if (css.empty()) return;
+  (void)ParseCssText(c, nullptr, css.data(), static_cast<std::uint32_t>(css.size()));
   c->lastStatus = 0;
 }
 
@@ -123,6 +127,8 @@ void HandleElement(OperationState* state, ImportHtmlContext* c, HtmlNode* node) 
 }
 
 }  // namespace
+
+void InstallChunkStyleSource(ChunkStyleSource source) { gChunkStyle = source != nullptr ? source : &NoChunkStyle; }
 
 void PrepareHtmlTree(OperationState* state, ImportHtmlContext* c, HtmlNode* first, std::uint16_t level) {
   if (c == nullptr) return;

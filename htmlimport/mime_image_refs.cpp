@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "files/mime_images.h"
 #include "foundation/base/ascii_case.h"
@@ -40,12 +41,20 @@ std::string_view KindExtension(std::uint16_t kind) {
   return ".gif";
 }
 
-const MimeImageNode* FindPart(const MimeImageNode* parts, std::string_view name) {
-  for (const MimeImageNode* p = parts; p != nullptr; p = p->next) {
-    if (p->contentId == nullptr) return nullptr;
-    if (name == p->contentId) return p;
-  }
-  return nullptr;
+// The parts a reference can match, by content id: the list up to its first
+// part without one, the first of equal ids kept. Made once per walk.
+using PartIndex = std::unordered_map<std::string_view, const MimeImageNode*>;
+
+PartIndex IndexParts(const MimeImageNode* parts) {
+  PartIndex index;
+  for (const MimeImageNode* p = parts; p != nullptr && p->contentId != nullptr; p = p->next)
+    index.emplace(p->contentId, p);
+  return index;
+}
+
+const MimeImageNode* FindPart(const PartIndex& index, std::string_view name) {
+  const auto found = index.find(name);
+  return found != index.end() ? found->second : nullptr;
 }
 
 bool EndsWithBackslash(std::string_view dir) { return !dir.empty() && dir.back() == '\\'; }
@@ -81,13 +90,13 @@ void WritePart(ImportHtmlContext* c, const std::string& path, const MimeImageNod
   c->lastStatus = static_cast<std::uint16_t>(status);
 }
 
-bool AlterImage(ImportHtmlContext* c, HtmlNode* node) {
+bool AlterImage(ImportHtmlContext* c, const PartIndex& index, HtmlNode* node) {
   HtmlAttrValue* src = nullptr;
   for (HtmlAttrValue* a = node->attributes; a != nullptr && src == nullptr; a = a->next)
     if (a->name != nullptr && AsciiEqualNoCase(a->name, "src") && IsCid(a->value)) src = a;
   if (src == nullptr) return false;
   CidName derived = DeriveName(src->value);
-  const MimeImageNode* part = FindPart(c->mimeImageParts, derived.name);
+  const MimeImageNode* part = FindPart(index, derived.name);
   std::string name = SafeFileComponent(derived.name);
   std::string_view extension = derived.extension;
   if (part != nullptr && part->attachmentName != nullptr) {
@@ -161,15 +170,23 @@ std::string SafeFileComponent(std::string_view name) {
   return std::string(name);
 }
 
-void RecurseAlter(ImportHtmlContext* c, HtmlNode* node, std::uint16_t level) {
-  if (c == nullptr) return;
+namespace {
+
+void Walk(ImportHtmlContext* c, const PartIndex& index, HtmlNode* node, std::uint16_t level) {
   for (HtmlNode* n = node; n != nullptr; n = n->next) {
     if (IsElement(n)) {
-      if (IsTag(n, gTags.img) && AlterImage(c, n)) continue;
+      if (IsTag(n, gTags.img) && AlterImage(c, index, n)) continue;
       if (IsBackgroundHolder(n) && AlterBackground(c, n)) continue;
     }
-    if (n->content != nullptr) RecurseAlter(c, n->content, static_cast<std::uint16_t>(level + 1));
+    if (n->content != nullptr) Walk(c, index, n->content, static_cast<std::uint16_t>(level + 1));
   }
+}
+
+}  // namespace
+
+void RecurseAlter(ImportHtmlContext* c, HtmlNode* node, std::uint16_t level) {
+  if (c == nullptr) return;
+  Walk(c, IndexParts(c->mimeImageParts), node, level);
 }
 
 }  // namespace vorta

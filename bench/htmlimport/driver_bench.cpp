@@ -2,12 +2,15 @@
 // text parse of a 1 MB and a 10 MB page; the delimited marking over 1,000
 // and 10,000 text records; and the MIME body's image rewrite over 100 and
 // 1,000 cid: images of 100 KB, with the peak resident memory of a child
-// process that holds the 1,000 parts against their size.
+// process that holds the 1,000 parts (above what it shared with the bench
+// at the fork) against their size.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -177,6 +180,15 @@ void BM_MimeImageRewrite(benchmark::State& state) {
 }
 BENCHMARK(BM_MimeImageRewrite)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+double ResidentBytes() {
+  long pages = 0, resident = 0;
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (f == nullptr) return 0;
+  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  std::fclose(f);
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
 // A child that makes the 1,000 parts and writes them: its peak resident
 // memory against the parts' bytes.
 void BM_MimeImagePeakMemory(benchmark::State& state) {
@@ -189,12 +201,16 @@ void BM_MimeImagePeakMemory(benchmark::State& state) {
     const pid_t child = fork();
     if (child == 0) {
       close(pipeEnds[0]);
+      // What the process holds before the work: the pages it shares with
+      // the bench, the bench's freed memory given back first.
+      malloc_trim(0);
+      const double before = ResidentBytes();
       Images many;
       MakeImages(1000, &many);
       double ok = AlterSeconds(many);
       rusage usage{};
       getrusage(RUSAGE_SELF, &usage);
-      const double peak = ok < 0 ? -1 : static_cast<double>(usage.ru_maxrss) * 1024.0;
+      const double peak = ok < 0 ? -1 : static_cast<double>(usage.ru_maxrss) * 1024.0 - before;
       (void)!write(pipeEnds[1], &peak, sizeof peak);
       _exit(0);
     }

@@ -429,14 +429,14 @@ TEST_F(MimeConvertTest, HtmlOfAFieldWithItsStyleSheet) {
 }
 
 // The body of a MIME document readied for the export: its inline file in
-// the export's directory; the rewrite of the links is the import's, whose
-// status comes through.
+// the export's directory; the rewrite of the links is the import's (here
+// over a parse that made no tree), whose status comes through.
 TEST_F(MimeConvertTest, MimeBodyForTheExport) {
   const NoteHandle note = Mail("pdf_2047");
   KeldoRTItem* item = NewItemFor(note);
   std::uint32_t converted = 7;
-  EXPECT_EQ(ConvertMimeBodyForExport(item, "export_dir", &converted), lib::kNotBuilt);
-  EXPECT_EQ(converted, 0u);
+  EXPECT_EQ(ConvertMimeBodyForExport(item, "export_dir", &converted), 0);
+  EXPECT_EQ(converted, 1u);
   EXPECT_EQ(Slurp(HostFile("export_dir/r\xC3\xA9sum\xC3\xA9.pdf")), "%PDF-1.4 one");
   ASSERT_EQ(parsed.size(), 1u);
   EXPECT_EQ(parsed[0], "see the file <br /> <br />");

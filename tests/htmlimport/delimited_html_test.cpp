@@ -141,7 +141,9 @@ TEST(htmlimport_delimited_test, LongStretchIsSplit) {
   EXPECT_TRUE(chain.HeadersAgree());
   for (const RecordNode* n = chain.parsed().firstRecord; n != nullptr; n = n->next) {
     EXPECT_LE(n->length, kMaxMemoryRecord);
-    if (n->signature == SigTextRun) EXPECT_EQ(n->data[7], 10) << "the header's font goes with every piece";
+    if (n->signature == SigTextRun) {
+      EXPECT_EQ(n->data[7], 10) << "the header's font goes with every piece";
+    }
   }
   context.passthruStart = context.passthruEnd = nullptr;
 }

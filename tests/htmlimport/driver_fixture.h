@@ -24,7 +24,7 @@ class DriverTest : public RecordTest {
  protected:
   void SetUp() override {
     RecordTest::SetUp();
-    FreshCleaner();
+    test_support::FreshCleaner();
     NewContext();
     op_ = CreateOperationState(session_.get());
     ASSERT_NE(op_, nullptr);

@@ -17,6 +17,8 @@
 namespace vorta::testing {
 namespace {
 
+using test_support::TextParse;
+
 constexpr char kPage[] = "<html><head><title>t</title></head><body><p>x</p></body></html>";
 
 using Option = std::uint32_t CleanerOptions::*;
@@ -38,7 +40,7 @@ TEST_F(DriverTest, OptionWordsSetTheCleanerOptions) {
       {"numeric", &CleanerOptions::numericEntities, false, 1}, {"errors", &CleanerOptions::onlyErrors, false, 1},
       {"quiet", &CleanerOptions::quiet, false, 1},           {"slides", &CleanerOptions::split, false, 1},
       {"raw", &CleanerOptions::raw, false, 1},               {"", &CleanerOptions::writeBack, false, 1},
-      {"Indented", &CleanerOptions::indent, false, 0},       {"x_clean", &CleanerOptions::clean, false, 0},
+      {"reindent", &CleanerOptions::indent, false, 0},       {"x_clean", &CleanerOptions::clean, false, 0},
       {"indent", &CleanerOptions::indent, true, 0},          {"clean upper", &CleanerOptions::clean, true, 0},
       {"clean upper", &CleanerOptions::upperCaseTags, true, 0}, {"numeric", &CleanerOptions::numericEntities, true, 1},
       {"raw", &CleanerOptions::raw, true, 1},                {"", &CleanerOptions::inputXml, true, 1},
@@ -164,14 +166,14 @@ TEST_F(DriverTest, NestingAndRemoteImageTests) {
       {"<p>http://x/a.png</p>", false},
   };
   for (const Case& c : cases) {
-    TextParse page(c.html);
+    test_support::TextParse page(c.html);
     ASSERT_EQ(page.status, 0);
     EXPECT_EQ(HasRemoteImages(page.parse.root), c.remote) << c.html;
   }
-  TextParse two(Nested(2, "x"));
+  test_support::TextParse two(Nested(2, "x"));
   EXPECT_TRUE(TablesNestedDeeperThan(two.parse.root, 1, 0));
   EXPECT_FALSE(TablesNestedDeeperThan(two.parse.root, 2, 0));
-  TextParse nine(Nested(9, "x"));
+  test_support::TextParse nine(Nested(9, "x"));
   EXPECT_TRUE(TablesNestedDeeperThan(nine.parse.root, 0, 0));  // 0 stands for 8
   EXPECT_FALSE(TablesNestedDeeperThan(nine.parse.root, 9, 0));
 }
@@ -181,7 +183,7 @@ TEST_F(DriverTest, DelayedImagesMarking) {
   constexpr char kRemote[] = "<p><img src='http://example.com/a.png'></p>";
   auto delayed = [&]() {
     char text[32] = {};
-    return ItemGetTextJoined(note_, "$DelayedImages", text, sizeof text, ";") > 0 ? std::string(text)
+    return ItemGetTextJoined(note_, "$DelayedImages", text, sizeof text, ';') > 0 ? std::string(text)
                                                                                  : std::string("none");
   };
   EXPECT_EQ(Parse("<p><img src='a.png'></p>"), 0);
@@ -192,7 +194,7 @@ TEST_F(DriverTest, DelayedImagesMarking) {
   NewContext();
   EXPECT_EQ(Parse(kRemote), 0);
   EXPECT_EQ(delayed(), "17");
-  ASSERT_EQ(ItemSetItemText("$DelayedImagesOK", "1"), 0);
+  ASSERT_EQ(ItemSetText(note_, "$DelayedImagesOK", "1"), 0);
   NewContext();
   EXPECT_EQ(Parse(kRemote), 0);
   EXPECT_EQ(delayed(), "none");
@@ -240,7 +242,7 @@ TEST_F(DriverTest, FlagsAndCharsetOfTheFinishingDriver) {
   ASSERT_EQ(Parse(kPage, "errors"), 0);
   (void)ImportParsedHtml(nullptr, op_, Context());
   EXPECT_EQ(Context()->charsetId, import_html::kUtf8Charset);
-  EXPECT_NE(Context()->options, nullptr) << "the fallback block is freed";
+  EXPECT_EQ(Context()->options, nullptr) << "the fallback block is freed";
 }
 
 // The records of the chain go to the writer in order, an odd one padded;
@@ -335,7 +337,7 @@ TEST_F(DriverTest, HeadPrePass) {
   ASSERT_EQ(Parse(page), 0);
   PrepareHtmlTree(op_, Context(), FindHeadElement(Context()->tree), 1);
   char buf[4096] = {};
-  EXPECT_EQ(ItemGetItemText("Subject", buf, sizeof buf), 1024u);
+  EXPECT_EQ(ItemGetText(note_, "Subject", buf, sizeof buf), 1024u);
   EXPECT_EQ(std::string(buf), longTitle.substr(0, 1024));
   EXPECT_EQ(ItemText("Author"), "Bob");
   EXPECT_FALSE(ItemExists(note_, "$Readers"));
@@ -347,7 +349,7 @@ TEST_F(DriverTest, HeadPrePass) {
   ASSERT_EQ(Options("TitleField='Subject' StoreMetaData='No'"), 0);
   ASSERT_EQ(Parse("<html><head><title></title><meta name='Other' content='x'></head><body></body></html>"), 0);
   PrepareHtmlTree(op_, Context(), FindHeadElement(Context()->tree), 1);
-  EXPECT_EQ(ItemGetItemText("Subject", buf, sizeof buf), 0u);
+  EXPECT_EQ(ItemGetText(note_, "Subject", buf, sizeof buf), 0u);
   EXPECT_TRUE(ItemExists(note_, "Subject"));
   EXPECT_FALSE(ItemExists(note_, "Other"));
 }
@@ -368,13 +370,13 @@ TEST_F(DriverTest, StyleElementsByType) {
   }
 }
 
-// Without head or body (XML input) the pass starts at the root.
+// Started at the root, the pass reaches the head through the html element.
 TEST_F(DriverTest, PrePassFromTheRoot) {
-  ASSERT_EQ(Options("StoreMetaData=Yes"), 0);
-  ASSERT_EQ(Parse("<doc><meta name='Kind' content='report'/><style>p{color:red}</style></doc>", "xml"), 0);
-  EXPECT_EQ(FindHeadElement(Context()->tree), nullptr);
+  ASSERT_EQ(Options("StoreMetaData=Yes TitleField=Subject"), 0);
+  ASSERT_EQ(Parse("<title>From the root</title><meta name='Kind' content='report'><p>x</p>"), 0);
   PrepareHtmlTree(op_, Context(), Context()->tree, 1);
   EXPECT_EQ(ItemText("Kind"), "report");
+  EXPECT_EQ(ItemText("Subject"), "From the root");
 }
 
 }  // namespace

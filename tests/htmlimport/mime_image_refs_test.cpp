@@ -18,6 +18,7 @@
 #include "htmlimport/import_setup.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "platform/os/os_file.h"
+#include "platform/core/settings.h"
 #include "platform/os/os_path.h"
 #include "tests/foundation/data_store_fixture.h"
 #include "tests/htmlparse/parse_support.h"
@@ -28,6 +29,8 @@ namespace vorta::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::Printed;
+using test_support::TextParse;
 
 // The message's image parts, in order.
 class Parts {
@@ -58,10 +61,10 @@ class MimeImageRefsTest : public DataStoreTest {
  protected:
   void SetUp() override {
     DataStoreTest::SetUp();
-    FreshCleaner();
+    test_support::FreshCleaner();
     ASSERT_EQ(OsMakeDirectory("out"), 0);
     ASSERT_EQ(OsMakeDirectory("out\\imgs"), 0);
-    ASSERT_EQ(OsMapPath("", &root_), 0);
+    root_ = DataDirectory();
     ASSERT_EQ(OsMapPath("out\\imgs", &dir_), 0);
   }
 
@@ -109,7 +112,8 @@ TEST_F(MimeImageRefsTest, ImagesAreWrittenAndReferencesRewritten) {
   const std::string out = Rewrite(
       "<html><body><p><img src='cid:one@x'><IMG SRC='CID:two@x'><img src='cid:three@x'>"
       "<img src='cid:_a_doclink'><img src='cid:nobody'><img src='http://x/a.png'></p>"
-      "<table background='cid:bg@x'><tr><td style='background: url(cid:cell@x) no-repeat'>c</td></tr></table>"
+      "<table background='cid:bg@x'><tr><td style='x:url(cid:under)'>c</td></tr></table>"
+      "<table><tr><td style='background: url(cid:cell@x) no-repeat'>c</td></tr></table>"
       "<div style='background-image:url(cid:d1) url(cid:d2)'><img src='cid:one@x'></div>"
       "<span style='background:url(cid:s)'>s</span><a href='cid:one@x'>a</a></body></html>",
       "out\\imgs", parts, &context);
@@ -120,18 +124,19 @@ TEST_F(MimeImageRefsTest, ImagesAreWrittenAndReferencesRewritten) {
   EXPECT_EQ(Slurp(fs::path(dir_) / "photo.jpg"), gif);
   EXPECT_EQ(Slurp(fs::path(dir_) / "doclink.gif"), gif);
   EXPECT_FALSE(fs::exists(fs::path(dir_) / "nobody"));
-  EXPECT_NE(out.find("src=\"imgs\\image001.png\""), std::string::npos) << out;
-  EXPECT_NE(out.find("src=\"imgs\\two@x\""), std::string::npos) << out;
-  EXPECT_NE(out.find("src=\"imgs\\photo.jpg\""), std::string::npos) << out;
-  EXPECT_NE(out.find("src=\"imgs\\doclink.gif\""), std::string::npos) << out;
-  EXPECT_NE(out.find("src=\"imgs\\nobody\""), std::string::npos) << out;
-  EXPECT_NE(out.find("src=\"http://x/a.png\""), std::string::npos) << out;
-  EXPECT_NE(out.find("background=\"out\\imgsbg@x\""), std::string::npos) << out;
+  EXPECT_NE(out.find("src='imgs\\image001.png'"), std::string::npos) << out;
+  EXPECT_NE(out.find("src='imgs\\two@x'"), std::string::npos) << out;
+  EXPECT_NE(out.find("src='imgs\\photo.jpg'"), std::string::npos) << out;
+  EXPECT_NE(out.find("src='imgs\\doclink.gif'"), std::string::npos) << out;
+  EXPECT_NE(out.find("src='imgs\\nobody'"), std::string::npos) << out;
+  EXPECT_NE(out.find("src='http://x/a.png'"), std::string::npos) << out;
+  EXPECT_NE(out.find("background='out\\imgsbg@x'"), std::string::npos) << out;
   EXPECT_NE(out.find("url(out\\imgscell@x) no-repeat"), std::string::npos) << out;
+  EXPECT_NE(out.find("url(cid:under)"), std::string::npos) << "a rewritten table's cells stay: " << out;
   EXPECT_NE(out.find("url(out\\imgsd1) url(cid:d2)"), std::string::npos) << out;
-  EXPECT_NE(out.find("src=\"cid:one@x\""), std::string::npos) << "the rewritten div's children stay: " << out;
+  EXPECT_NE(out.find("src='cid:one@x'"), std::string::npos) << "the rewritten div's children stay: " << out;
   EXPECT_NE(out.find("url(cid:s)"), std::string::npos) << out;
-  EXPECT_NE(out.find("href=\"cid:one@x\""), std::string::npos) << out;
+  EXPECT_NE(out.find("href='cid:one@x'"), std::string::npos) << out;
 
   // The printed body is HTML a browser reads, with the new sources.
   const std::string page = fs::path(root_) / "printed.html";
@@ -155,7 +160,7 @@ TEST_F(MimeImageRefsTest, ExistingFilesAndDirectoryForms) {
   const std::string out = Rewrite("<p><img src='cid:k'><img src='cid:n'></p>", "out\\imgs\\", parts, &context);
   EXPECT_EQ(Slurp(fs::path(dir_) / "keep.gif"), "old");
   EXPECT_EQ(Slurp(fs::path(dir_) / "new.gif"), "fresh");
-  EXPECT_NE(out.find("src=\"keep.gif\""), std::string::npos) << out;
+  EXPECT_NE(out.find("src='keep.gif'"), std::string::npos) << out;
   const std::set<std::string> before = Files();
   ImportHtmlContext none;
   Parts other;
@@ -189,21 +194,26 @@ TEST_F(MimeImageRefsTest, HostileNamesStayInside) {
   EXPECT_TRUE(fs::exists(fs::path(dir_) / "x.png"));
   EXPECT_TRUE(fs::exists(fs::path(dir_) / "b.png"));
   EXPECT_NE(context.lastStatus, 0) << "the name over the platform's limit is refused";
-  EXPECT_EQ(out.find("src=\"imgs\\..\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("src='imgs\\..'"), std::string::npos) << out;
   EXPECT_EQ(SafeFileComponent("a\\b/c"), "c");
   EXPECT_EQ(SafeFileComponent("D:name"), "name");
   EXPECT_EQ(SafeFileComponent(std::string_view("ok\0../x", 7)), "ok");
   EXPECT_EQ(SafeFileComponent(".."), "");
 }
 
-TEST_F(MimeImageRefsTest, UnwritableDirectoryGivesAStatus) {
+TEST_F(MimeImageRefsTest, MissingDirectoryGivesAStatus) {
   Parts parts;
   parts.Add("a", "a.png", kMimeImagePng, "bytes");
   ImportHtmlContext missing;
   (void)Rewrite("<p><img src='cid:a'></p>", "out\\gone", parts, &missing);
   EXPECT_NE(missing.lastStatus, 0);
   EXPECT_EQ(missing.linksChanged, 1u) << "the reference is rewritten all the same";
+}
+
+TEST_F(MimeImageRefsTest, ReadOnlyDirectoryGivesAStatus) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  Parts parts;
+  parts.Add("a", "a.png", kMimeImagePng, "bytes");
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   ImportHtmlContext readOnly;
   (void)Rewrite("<p><img src='cid:a'></p>", "out\\imgs", parts, &readOnly);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/data/design_lookup.h"
 #include "htmlimport/import_entries.h"
 #include "htmlimport/import_drivers.h"
 #include "htmlparse/cleaner_options.h"
@@ -27,7 +28,7 @@ class XPageCopyTest : public DataStoreTest {
  protected:
   void SetUp() override {
     DataStoreTest::SetUp();
-    FreshCleaner();
+    test_support::FreshCleaner();
     source_ = NewDb("source.nsf");
     target_ = NewDb("target.nsf");
     Element(source_, note_class::kFilter, "tools.js", "h", "source");
@@ -79,7 +80,7 @@ class XPageCopyTest : public DataStoreTest {
 
 TEST_F(XPageCopyTest, ReportModeShowsOneLinePerDependency) {
   EXPECT_EQ(Run(0, ""), 0);
-  for (const char* line : {"tools exists", "site.properties exists", "Orders view exists",
+  for (const char* line : {"tools.js exists", "site.properties exists", "Orders view exists",
                            "Gone view does not exist in this database", "Ctl.xsp exists",
                            "Missing.xsp does not exist in this database", "Other.xsp exists (xpage via gotoPage)"})
     EXPECT_TRUE(Shown(line)) << line;

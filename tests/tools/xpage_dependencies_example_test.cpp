@@ -90,11 +90,17 @@ TEST_F(XPageDependenciesExampleTest, TheExampleListsAndCopiesTheDependencies) {
   Element(source, note_class::kForm, "Ctl.xsp", "g;", "source", "<xp:view/>");
   Element(source, note_class::kView, "Orders", "", "source");
   Element(target, note_class::kView, "Orders", "", "older");
+  // Each database's icon note, where the item looks for a theme.
+  Element(source, note_class::kIcon, "Source", "", "icon");
+  Element(target, note_class::kIcon, "Target", "", "icon");
   DbClose(source);
   DbClose(target);
   LogClear();
 
-  ASSERT_EQ(RunExample("xpage-dependencies.json"), 0) << err_.str() << out_.str();
+  const int rc = RunExample("xpage-dependencies.json");
+  std::string log;
+  for (const std::string& line : LogLines()) log += line + "\n";
+  ASSERT_EQ(rc, 0) << err_.str() << out_.str() << log;
   EXPECT_NE(out_.str().find("XPage Main connected: -1"), std::string::npos) << out_.str();
   EXPECT_TRUE(LogContains("[host] Ctl.xsp exists"));
   EXPECT_TRUE(LogContains("[host] Orders view exists"));
