@@ -1,5 +1,6 @@
 // The image import example through the host: a data: picture and a picture
-// of the session's zip package, appended as HTML and saved as two graphics.
+// of the session's zip package, appended as HTML and saved as two graphics
+// (the converter's walk hands both img elements to the image handler).
 #include <gtest/gtest.h>
 
 #include <filesystem>
