@@ -13,7 +13,7 @@
 #include "htmlimport/image_notes.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlimport/text_fonts.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"

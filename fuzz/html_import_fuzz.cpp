@@ -16,7 +16,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_entries.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlparse/clean_tree.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"

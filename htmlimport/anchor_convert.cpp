@@ -9,7 +9,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlparse/html_node.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/build_common.h"

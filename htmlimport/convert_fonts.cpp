@@ -16,7 +16,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/store/item.h"

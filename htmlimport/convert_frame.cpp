@@ -8,7 +8,7 @@
 #include "htmlimport/convert_frame.h"
 #include "htmlimport/convert_support.h"
 #include "htmlimport/import_context.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/core/log.h"

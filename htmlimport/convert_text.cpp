@@ -16,7 +16,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlimport/style_value.h"
 #include "htmlimport/text_fonts.h"
 #include "htmlparse/attribute_dictionary.h"

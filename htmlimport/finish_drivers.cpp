@@ -16,7 +16,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/mime_image_refs.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlimport/xpage_copy.h"
 #include "htmlparse/clean_helpers.h"
 #include "htmlparse/cleaner_options.h"

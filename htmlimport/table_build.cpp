@@ -22,7 +22,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlimport/style_value.h"
 #include "htmlimport/table_grid.h"
 #include "htmlimport/table_markup.h"

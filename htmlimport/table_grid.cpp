@@ -10,7 +10,7 @@
 #include "htmlimport/css_units.h"
 #include "htmlimport/node_queries.h"
 #include "htmlimport/node_style.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlimport/style_value.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"

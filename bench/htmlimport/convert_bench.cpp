@@ -17,7 +17,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_entries.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/tag_dictionary.h"
 #include "richtext/engine/op_records.h"

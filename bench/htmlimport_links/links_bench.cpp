@@ -18,7 +18,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_entries.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlimport/text_fonts.h"
 #include "htmlparse/html_parse.h"
 #include "platform/store/db.h"

@@ -55,4 +55,14 @@ std::uint16_t ProfileGetTextJoined(DbHandle db, std::string_view profile, std::s
   return length;
 }
 
+Status ProfileNoteLookup(DbHandle db, std::string_view profile) {
+  if (db == 0 || profile.empty()) return st::kNotFound;
+  ProfileSearch search{db, profile, 0};
+  DbScanNotes(db, kDocumentClass, &MatchProfile, &search);
+  if (search.found == 0) return st::kNotFound;
+  NoteHandle note = 0;
+  if (Status s = NoteOpen(db, search.found, 0, &note); s != 0) return s;
+  return NoteClose(note);
+}
+
 }  // namespace vorta

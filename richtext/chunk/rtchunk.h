@@ -32,6 +32,7 @@ struct ItemBase;
 struct ItemStateBlock;
 struct RenderContext;
 class DefectReport;
+struct MimeImageNode;
 
 constexpr std::uint16_t kChunkSideMarker = 2660;
 constexpr int kResultSlotCount = 6;    // EventretString1 to 6
@@ -99,6 +100,13 @@ struct ChunkSideRecord {
   // The attachments the chunk's HTML names, which image links of an import
   // resolve against; empty until an operation fills it (and owns it).
   AttachmentNameEntry* attachmentNames = nullptr;
+  // The image parts of the MIME message whose HTML body is being imported,
+  // which its cid: pictures name (not owned); null otherwise.
+  const MimeImageNode* mimeImageParts = nullptr;
+  // Style-sheet text an HTML import parses before anything else (not
+  // owned; none when the length is 0).
+  const char* styleText = nullptr;
+  std::uint32_t styleTextLength = 0;
 };
 
 class KeldoRTChunk : public SessionBoundObject {

@@ -10,7 +10,7 @@
 #include "htmlimport/anchor_links.h"
 #include "htmlimport/anchor_work.h"
 #include "htmlimport/image_notes.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlimport/sibling_images.h"
 #include "platform/annotate/annotate.h"
 #include "platform/assist/assist.h"

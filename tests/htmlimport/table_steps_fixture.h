@@ -11,7 +11,7 @@
 #include "htmlimport/convert_frame.h"
 #include "htmlimport/convert_support.h"
 #include "htmlimport/css_units.h"
-#include "htmlimport/pending.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlimport/table_steps.h"
 #include "htmlparse/tag_dictionary.h"
 #include "tests/htmlimport/import_handlers_fixture.h"

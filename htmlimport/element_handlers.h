@@ -1,7 +1,5 @@
-// Entries of the HTML import that are not built yet: the converter, the
-// element handlers and recognisers that the converter calls. Each has its real signature and
-// fails with lib::kNotBuilt (or answers "not found"), so nothing reports an
-// import it did not make. They move to their own files as they are built.
+// The converter and the element handlers it calls for whole elements
+// (links and images).
 #pragma once
 
 #include <cstdint>

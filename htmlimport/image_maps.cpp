@@ -1,0 +1,88 @@
+// The client-side image map an img names: its linked areas become the
+// picture's regions; the click code of an area without a link is offered
+// to the script, whose answer may make the picture a hotspot.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "foundation/base/ascii_case.h"
+#include "foundation/base/options.h"
+#include "htmlimport/image_import.h"
+#include "htmlimport/import_context.h"
+#include "htmlimport/node_queries.h"
+#include "htmlparse/html_node.h"
+#include "richtext/chunk/chunk_events.h"
+#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/op_state.h"
+#include "richtext/engine/pending_builders.h"
+
+namespace vorta {
+
+namespace {
+
+// The map named `name` (whole, ignoring case): each level's siblings
+// first, then their subtrees in turn.
+HtmlNode* FindMap(HtmlNode* first, std::string_view name) {
+  for (HtmlNode* n = first; n != nullptr; n = n->next) {
+    if (!ElementNamed(n, "map")) continue;
+    const char* value = GetNodeAttributeValue(n, "name");
+    if (value != nullptr && AsciiEqualNoCase(value, name)) return n;
+  }
+  for (HtmlNode* n = first; n != nullptr; n = n->next)
+    if (HtmlNode* found = n->content != nullptr ? FindMap(n->content, name) : nullptr) return found;
+  return nullptr;
+}
+
+bool IsArea(const HtmlNode* node) { return node != nullptr && node->element != nullptr && ElementNamed(node, "area"); }
+
+Status WriteRegion(OperationState* state, ImportHtmlContext* c, HtmlNode* area, const char* href, bool first) {
+  const bool last = !IsArea(area->next);
+  return BuildImageMapRecords(GetNodeAttributeValue(area, "shape"), GetNodeAttributeValue(area, "coords"), href,
+                              GetNodeAttributeValue(area, "id"), GetNodeAttributeValue(area, "target"), first ? 1 : 0,
+                              last ? 1 : 0, c->options.get(), state);
+}
+
+// The area's click code through the script's ReplaceHTMLScripting handler;
+// only code the handler lets through becomes the picture's hotspot.
+Status OfferClickCode(OperationState* state, ImportHtmlContext* c, HtmlNode* area, Status status) {
+  char named[kOptionValueMax + 1] = {};
+  const char* options = c->options.get();
+  const bool option = options != nullptr && GetOption(options, "UseForOnClick=", named) != 0 && named[0] != '\0';
+  const std::string attribute = option ? named : "onclick";
+  const char* code = GetNodeAttributeValue(area, attribute);
+  KeldoRTChunk* chunk = state->chunk;
+  if (code == nullptr || chunk == nullptr) return status;
+  if (RaiseReplaceHTMLScripting(chunk, area->element, attribute.c_str(), "Javascript", code, options) == 0)
+    return status;
+  const char* type = chunk->eventRetStrings[0];
+  const char* answer = chunk->eventRetStrings[1];
+  const std::string_view text = answer != nullptr ? answer : "";
+  const auto length = static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), 0xFFFF));
+  return KeldoRTChunk::SetImageHotspot(chunk, type, answer, length, chunk->eventRetStrings[2], nullptr, 0);
+}
+
+}  // namespace
+
+Status ConvertHtmlImageMap(OperationState* state, ImportHtmlContext* c, std::string_view usemap, Status status) {
+  if (!usemap.starts_with("#") || c->tree == nullptr) return status;
+  HtmlNode* top = c->tree;
+  HtmlNode* map = FindMap(top->content, usemap.substr(1));
+  if (map == nullptr) return status;
+  bool first = true;
+  for (HtmlNode* area = map->content; area != nullptr; area = area->next) {
+    if (!IsArea(area)) continue;
+    if (const char* href = GetNodeAttributeValue(area, "href")) {
+      // A linked region takes no click script; the regions follow their
+      // picture, so the insertion point stays where the picture left it.
+      HotspotFlag = 0;
+      status = WriteRegion(state, c, area, href, first);
+      first = false;
+    } else {
+      status = OfferClickCode(state, c, area, status);
+    }
+  }
+  return status;
+}
+
+}  // namespace vorta

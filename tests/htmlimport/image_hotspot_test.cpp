@@ -1,0 +1,107 @@
+// An image map's area without a link offers its click code to the script's
+// ReplaceHTMLScripting handler; only an answer that leaves Continue set
+// makes the picture a hotspot.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "htmlimport/image_import.h"
+#include "htmlimport/import_chain.h"
+#include "htmlimport/import_context.h"
+#include "richtext/engine/op_state.h"
+#include "tests/htmlparse/parse_support.h"
+#include "tests/richtext/chunk/chunk_recorder.h"
+
+namespace vorta::testing {
+namespace {
+
+constexpr std::uint16_t kSetImageHotspotOp = 2447;
+
+class ImageHotspotTest : public ChunkRecordingTest {
+ protected:
+  void SetUp() override {
+    ChunkRecordingTest::SetUp();
+    test_support::FreshCleaner();
+    state_ = CreateOperationState(session());
+    ASSERT_NE(state_, nullptr);
+    state_->chunk = chunk_;
+    context_.session = session();
+  }
+  void TearDown() override {
+    FreeImportChain(&context_);
+    FreeOperationState(state_);
+    ChunkRecordingTest::TearDown();
+  }
+  void Options(const std::string& text) {
+    context_.optionsCapacity = static_cast<std::uint32_t>(text.size() + 1);
+    context_.options = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(context_.options.get(), text.c_str(), text.size() + 1);
+  }
+  Status Map(const std::string& areas) {
+    const test_support::TextParse page("<map name=m>" + areas + "</map>");
+    context_.tree = page.parse.root;
+    context_.lexer = page.parse.lexer;
+    const Status s = ConvertHtmlImageMap(state_, &context_, "#m", 0);
+    context_.tree = nullptr;
+    context_.lexer = nullptr;
+    return s;
+  }
+  static std::string Arg(const LsxValue& arg) {
+    const LsxValue* v = LsxIsByRef(arg) ? arg.v.ref : &arg;
+    return ChunkRuntime::Read(v->v.string);
+  }
+
+  OperationState* state_ = nullptr;
+  ImportHtmlContext context_;
+};
+
+TEST_F(ImageHotspotTest, ClickCodeThroughTheScript) {
+  struct Case {
+    const char* name;
+    const char* options;
+    const char* area;
+    bool answerContinue;
+    std::string offered;   // the attribute and code the handler saw; empty: not raised
+    std::string hotspot;   // the code the hotspot got; empty: none
+  };
+  const Case cases[] = {
+      {"onclick approved", "", "<area shape=rect coords='0,0,4,4' onclick='go()'>", true, "onclick go()", "go(1)"},
+      {"onclick left alone", "", "<area shape=rect coords='0,0,4,4' onclick='go()'>", false, "onclick go()", ""},
+      {"the attribute the options name", "UseForOnClick='onmouseover'",
+       "<area onclick='no()' onmouseover='over()'>", true, "onmouseover over()", "go(1)"},
+      {"no code", "", "<area shape=rect coords='0,0,4,4'>", true, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRuns.clear();
+    std::string offered;
+    rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, LsxValue* args) -> LsxStatus {
+      EXPECT_EQ(id, 2455u);
+      EXPECT_EQ(count, 6);
+      EXPECT_EQ(Arg(args[0]), "area");
+      EXPECT_EQ(Arg(args[2]), "Javascript");
+      offered = Arg(args[1]) + " " + Arg(args[3]);
+      AnswerArg(rt_, args[2], "JavaScript");
+      AnswerArg(rt_, args[3], "go(1)");
+      if (c.answerContinue) args[5].v.ref->v.integer = -1;
+      return 0;
+    };
+    Options(c.options);
+    Map(c.area);
+    EXPECT_EQ(offered, c.offered);
+    // The engine's run finds the prepared code in the conversion buffer
+    // and the caller's options as the hotspot's properties.
+    std::string hotspot;
+    for (const EngineRun& run : gRuns) {
+      if (run.op != kSetImageHotspotOp) continue;
+      hotspot = run.conversion.find("go(1)") != std::string::npos ? "go(1)" : run.conversion;
+      EXPECT_EQ(run.a6, c.options);
+    }
+    EXPECT_EQ(hotspot, c.hotspot);
+  }
+}
+
+}  // namespace
+}  // namespace vorta::testing
