@@ -213,6 +213,7 @@ void WriteTopContentType(MimeState& s) {
 }
 
 void OpenLevels(MimeState& s) {
+  s.relatedOpen = s.related;
   if (s.jsonMode) {
     JsonLevels(s);
     return;

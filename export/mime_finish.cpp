@@ -132,7 +132,7 @@ std::string MimeTrackingText(const MimeState& s) {
 }
 
 void WriteMimeClosings(MimeState& s) {
-  if (s.related && !s.jsonMode) {
+  if (s.relatedOpen && !s.jsonMode) {
     WriteCalendarDescription(s);
     CloseLevel(s, s.relatedBoundary, s.bufferTag == 0 || s.bufferTag == s.imagePartCounter + 3);
   }

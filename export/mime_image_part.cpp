@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "export/temp_file.h"
 #include "files/base64.h"
@@ -129,10 +130,11 @@ void ToItem(MimeState& s, ImagePart& p) {
   const bool fits = p.data.size() <= PartBodyRoom(boundary.size(), headers.size());
   if ((p.spill || !fits) && p.flags == 3) {
     if (p.spillName.empty()) p.spillName = "mime0_" + s.sourceUnid.substr(24) + "." + p.type.substr(6);
-    const std::string& data = p.data;
-    const Status st = SpillToAttachment(s, p.spillName, [&data](std::FILE* f, std::uint16_t) {
-      return std::fwrite(data.data(), 1, data.size(), f) == data.size() ? Status{0} : st::kIoError;
-    });
+    // The file holds the picture's bytes: the part's reader encodes them.
+    std::vector<std::uint8_t> bytes(p.data.size() / 4 * 3 + 3);
+    bytes.resize(Base64Decode(p.data.data(), bytes.data(), static_cast<std::uint32_t>(p.data.size()),
+                              static_cast<std::uint32_t>(bytes.size())));
+    const Status st = SpillToAttachment(s, p.spillName, bytes);
     if (st != 0) {
       Fail(s, st);
       return;
@@ -150,18 +152,19 @@ std::uint16_t ImageLineMode(const MimeState& s) {
   return s.output == MimeOutput::kStream ? base64_mode::kLf : base64_mode::kCrLf;
 }
 
-Status SpillToAttachment(MimeState& s, const std::string& name,
-                         const std::function<Status(std::FILE*, std::uint16_t mode)>& write) {
+Status SpillToAttachment(MimeState& s, const std::string& name, std::span<const std::uint8_t> bytes) {
   TempFile file("mim");
   if (!file.made()) return st::kIoError;
   // The file was made exclusively under a generated name: it is ours.
   std::FILE* f = std::fopen(file.path(), "wb");
   if (f == nullptr) return st::kIoError;
-  Status st = write(f, base64_mode::kCrLf);
+  Status st = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() ? 0 : st::kIoError;
   if (std::fclose(f) != 0 && st == 0) st = st::kIoError;
   if (st != 0) return st;
   return AttachFile(s.item->noteHandle, "$FILE", 5, file.path(), name.c_str(), kSpillEncoding);
 }
+
+namespace {
 
 // The body the writer makes, kept in memory for the buffer and part items.
 Status DataOfWriter(ImagePart& p, std::uint16_t mode) {
@@ -175,6 +178,8 @@ Status DataOfWriter(ImagePart& p, std::uint16_t mode) {
   std::free(text);
   return st;
 }
+
+}  // namespace
 
 void WriteImagePart(MimeState& s, ImagePart& part) {
   if (s.output != MimeOutput::kStream && part.writeData && part.data.empty()) {

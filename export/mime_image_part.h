@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "export/mime_state.h"
@@ -51,9 +52,8 @@ std::uint16_t ImageLineMode(const MimeState& s);
 // the caller's buffer after its hand-over is skipped with 257.
 void WriteImagePart(MimeState& s, ImagePart& part);
 
-// A body written to an exclusive temporary file and attached to the note
+// Bytes written to an exclusive temporary file and attached to the note
 // as "$FILE" `name` (the file is deleted); 0 or the failure.
-Status SpillToAttachment(MimeState& s, const std::string& name,
-                         const std::function<Status(std::FILE*, std::uint16_t mode)>& write);
+Status SpillToAttachment(MimeState& s, const std::string& name, std::span<const std::uint8_t> bytes);
 
 }  // namespace vorta

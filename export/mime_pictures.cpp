@@ -160,12 +160,13 @@ bool IsLinkIcon(const RecordNode* alt) {
   return text.starts_with("Raziz doclink") || text.starts_with("Raziz viewlink") || text.starts_with("Raziz dblink");
 }
 
-bool SkipsAttachmentIcons(const MimeState& s) {
-  if (s.mailFormat) return true;
+// Mail files and AttachmentHandling= NAME or REF get no captioned icons.
+bool DrawsAttachmentIcons(const MimeState& s) {
+  if (s.mailFormat) return false;
   std::string handling;
-  if (!RenderOption(s, "AttachmentHandling=", &handling)) return false;
+  if (!RenderOption(s, "AttachmentHandling=", &handling)) return true;
   if (handling.size() > 63) handling.resize(63);
-  return StrFindNoCase(handling.c_str(), "NAME") != nullptr || StrFindNoCase(handling.c_str(), "REF") != nullptr;
+  return StrFindNoCase(handling.c_str(), "NAME") == nullptr && StrFindNoCase(handling.c_str(), "REF") == nullptr;
 }
 
 // The captioned icon of the hotspot's file; empty when none is drawn.
@@ -197,7 +198,6 @@ const char* Subtype(std::uint16_t kind) { return kind == kImageGif ? "gif" : kin
 void Picture(Walk& w, const RecordNode* g) {
   MimeState& s = w.s;
   const bool attachment = w.hotspot.inside;
-  if (attachment && SkipsAttachmentIcons(s)) return;
   const auto* at = static_cast<const PositionExtra*>(g->extra);
   if (at == nullptr) return;
   const PictureScan scan = Scan(g);
@@ -223,7 +223,9 @@ void Picture(Walk& w, const RecordNode* g) {
     kind = type == kImageGif ? kImageGif : type == kImagePng ? kImagePng : kImageJpeg;
   }
   std::vector<std::uint8_t> gif;
-  if (w.pass == 0 && attachment) gif = CaptionedIcon(w);
+  // Without a captioned icon the stored one stands in: the text still
+  // refers to it.
+  if (w.pass == 0 && attachment && DrawsAttachmentIcons(s)) gif = CaptionedIcon(w);
   if ((w.pass == 0) != attachment) return;
   if (gif.empty() && size == 0) return;
 
@@ -285,7 +287,8 @@ std::string PictureContentId(const MimeState& s, std::uint16_t kind, std::uint16
 }
 
 Status WriteMimeImageParts(MimeState& s) {
-  if (!s.related) return 0;
+  // A level the text found late (a background) has no place in the message.
+  if (!s.relatedOpen) return 0;
   WriteCollectionIcons(s);
   const NoteHandle evaluation = s.note;
   for (int pass = s.mixed || s.pictures ? 0 : 1; pass <= 1; ++pass) {

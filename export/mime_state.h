@@ -76,6 +76,7 @@ struct MimeState {
   std::string mixedBoundary, relatedBoundary, alternativeBoundary;
 
   bool mixed = false, related = false, alternative = false;
+  bool relatedOpen = false;  // the related level was opened: its parts have a place
   bool pictures = false, callerAttachments = false;
   bool attachments = false;  // the attachment stage has parts to write
   bool firstEntry = true;  // JSON: no multipart entry written yet

@@ -1,0 +1,468 @@
+// The related and attached parts of a MIME export: pictures of the rich
+// text, captioned attachment icons, built-in icons, the background,
+// attached image files, image resources and attachments, on a stream (EML,
+// MHT), as MIME part items, into the caller's buffer and as a JSON
+// description. Every message goes through Python's email parser
+// (policy=default, no defects, every cid: reference has its part), and
+// every picture comes back byte for byte and decodes with libgd.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/mime_export.h"
+#include "export/mime_icons.h"
+#include "export/mime_image_list.h"
+#include "export/mime_image_part.h"
+#include "export/mime_images.h"
+#include "export/mime_state.h"
+#include "export/mime_write.h"
+#include "files/base64.h"
+#include "files/named_text_out.h"
+#include "foundation/base/named_buffers.h"
+#include "platform/formula/formula.h"
+#include "platform/store/mime_part.h"
+#include "richtext/item/export_backends.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/para/image_resource_note.h"
+#include "richtext/records/para/unid_text.h"
+#include "script/error_table.h"
+#include "export_fixture.h"
+#include "tests/richtext/engine/picture_fixture.h"
+#include "tests/richtext/records/chain_builder.h"
+#include "tests/support/pictures.h"
+#include "tests/support/run_command.h"
+
+namespace vorta {
+namespace {
+
+using testing::Bytes;
+using test_support::DrawPicture;
+using test_support::PictureKind;
+
+constexpr char kHtmlHeader[] = "Content-Type: text/html; charset=\"us-ascii\"";
+
+enum class Out { kEml, kMht, kItem, kBuffer, kJson };
+const char* OutName(Out o) {
+  switch (o) {
+    case Out::kEml: return "eml";
+    case Out::kMht: return "mht";
+    case Out::kItem: return "item";
+    case Out::kBuffer: return "buffer";
+    case Out::kJson: return "json";
+  }
+  return "";
+}
+
+struct Leaf {
+  std::string type, cid, disposition, filename;
+  Bytes payload;
+};
+
+// A picture's records: BEGIN, graphic, image header, segments of at most
+// 10,000 bytes, END.
+std::vector<Bytes> PictureOf(const Bytes& data, std::uint16_t type) {
+  std::vector<Bytes> out = {testing::BeginOf(153), testing::Picture(),
+                            testing::ImageHeader(type, 16, 8, static_cast<std::uint32_t>(data.size()),
+                                                 static_cast<std::uint32_t>((data.size() + 9999) / 10000))};
+  for (std::size_t at = 0; at < data.size(); at += 10000)
+    out.push_back(testing::ImageSegment(
+        Bytes(data.begin() + static_cast<std::ptrdiff_t>(at),
+              data.begin() + static_cast<std::ptrdiff_t>(std::min(at + 10000, data.size())))));
+  out.push_back(testing::EndOf(153));
+  return out;
+}
+
+class MimePartsTest : public ExportFixture {
+ protected:
+  void SetUp() override {
+    ExportFixture::SetUp();
+    gif_ = DrawPicture(PictureKind::Gif89, 40, 30).bytes;
+    jpeg_ = DrawPicture(PictureKind::Jpeg, 60, 20).bytes;
+  }
+
+  // The body: text, a GIF, text, a JPEG, text, and `more` after it.
+  void StorePictures(const std::vector<Bytes>& more = {}) {
+    std::vector<Bytes> r{testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf("Look")};
+    for (Bytes& b : PictureOf(gif_, 1)) r.push_back(std::move(b));
+    r.push_back(testing::TextRunOf("and"));
+    for (Bytes& b : PictureOf(jpeg_, 2)) r.push_back(std::move(b));
+    r.push_back(testing::TextRunOf("end"));
+    r.insert(r.end(), more.begin(), more.end());
+    Restore(r);
+  }
+  void Restore(const std::vector<Bytes>& records) {
+    StoreRecords(records);
+    item_->Destroy(1);
+    item_ = NewItem();
+  }
+  void Attach(const std::string& name, const std::string& content) {
+    ASSERT_EQ(AttachBufferAsFile(db_, note_, name.c_str(), content.data(), static_cast<std::uint32_t>(content.size())), 0);
+  }
+
+  Status Method(const std::string& name, std::uint32_t toFile, const std::string& mime, const std::string& render) {
+    const MimeExportWords words = {0, 0, 1, toFile, 0, 0, 0, 0, 0};
+    return CurrentExportBackends().exportOneDocumentToMIME(item_, name.c_str(), kHtmlHeader, nullptr, "HTML",
+                                                           mime.c_str(), static_cast<std::uint32_t>(mime.size()),
+                                                           render.c_str(), static_cast<std::uint32_t>(render.size()),
+                                                           words);
+  }
+  // The message text of one output (JSON: the description).
+  std::string Export(Out out, const std::string& mime = "", const std::string& render = "") {
+    item_->lastStatus = 0;
+    switch (out) {
+      case Out::kEml:
+      case Out::kMht:
+      case Out::kJson: {
+        const std::string path = HostFile(std::string("m.") + (out == Out::kMht ? "mht" : "eml"));
+        EXPECT_EQ(Method(path, 1, out == Out::kJson ? mime + " JSON='Yes'" : mime, render), 0) << item_->lastStatus;
+        return ReadFile(path);
+      }
+      case Out::kItem: {
+        EXPECT_EQ(Method("MimeOut", 0, mime + " Overwrite='Yes'", render), 0) << item_->lastStatus;
+        const std::string path = HostFile("items.eml");
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        EXPECT_EQ(WriteMimeItemsToFile(session(), note_, "MimeOut", f, 0), 0);
+        std::fclose(f);
+        return "MIME-Version: 1.0\r\n" + ReadFile(path);
+      }
+      case Out::kBuffer: {
+        FreeNamedBuffer(session(), kActOnTextBuffer);
+        std::vector<char> buffer(65536);
+        std::uint32_t length = static_cast<std::uint32_t>(buffer.size());
+        MimeExport r;
+        r.item = item_;
+        r.htmlPartHeader = kHtmlHeader;
+        r.htmlDialect = "HTML";
+        r.mimeOptions = mime.c_str();
+        r.renderOptions = render.c_str();
+        r.callerBuffer = buffer.data();
+        r.callerLength = &length;
+        EXPECT_EQ(ExportDocumentToMIMEBuffer(r, 0), 0) << item_->lastStatus;
+        const std::string path = HostFile("buffer.eml");
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        EXPECT_EQ(WriteNamedTextToFile(session(), note_, f, kActOnTextBuffer), 0);
+        std::fclose(f);
+        return ReadFile(path);
+      }
+    }
+    return {};
+  }
+  // The leaves of a message (or the entries of a description) as the
+  // checker saw them; the test fails on any defect.
+  std::vector<Leaf> Leaves(const std::string& text, bool json = false) {
+    const std::string path = HostFile("check.txt"), dir = HostFile("leaves");
+    WriteFile(path, text);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string out;
+    const int rc = test_support::RunCommand(std::string("/usr/bin/python3 ") + VORTA_MIME_PARTS_CHECK + " " +
+                                                (json ? "json " : "message ") + path + " " + dir,
+                                            &out);
+    EXPECT_EQ(rc, 0) << out << "\n--- text ---\n" << text.substr(0, 6000);
+    std::vector<Leaf> leaves;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+      std::istringstream f(line);
+      std::string index;
+      Leaf leaf;
+      std::size_t length = 0;
+      f >> index >> leaf.type >> leaf.cid;
+      if (!json) f >> leaf.disposition >> leaf.filename;
+      f >> length;
+      const std::string payload = ReadFile(dir + "/" + index);
+      leaf.payload.assign(payload.begin(), payload.end());
+      leaves.push_back(std::move(leaf));
+    }
+    return leaves;
+  }
+  static std::vector<Leaf> OfType(const std::vector<Leaf>& leaves, const std::string& prefix) {
+    std::vector<Leaf> out;
+    for (const Leaf& l : leaves)
+      if (l.type.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+  }
+  static bool Decodes(const Bytes& bytes) {
+    int w = 0, h = 0;
+    return test_support::GdDecodes(bytes, &w, &h);
+  }
+  // The last 16 digits of the document's universal id.
+  std::string UnidTail() {
+    char unid[kUnidTextSize];
+    return std::string(FormatNoteUnid(note_, unid)).substr(16);
+  }
+
+  Bytes gif_, jpeg_;
+};
+
+std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// The pictures of the body in every output: one related part each, their
+// bytes as stored, their Content-IDs those the HTML refers to.
+TEST_F(MimePartsTest, PicturesInEveryOutput) {
+  StorePictures();
+  for (Out out : {Out::kEml, Out::kMht, Out::kItem, Out::kBuffer, Out::kJson}) {
+    SCOPED_TRACE(OutName(out));
+    const std::string text = Export(out);
+    const std::vector<Leaf> leaves = Leaves(text, out == Out::kJson);
+    const std::vector<Leaf> gifs = OfType(leaves, "image/gif"), jpegs = OfType(leaves, "image/jpeg");
+    ASSERT_EQ(gifs.size(), 1u) << text.substr(0, 3000);
+    ASSERT_EQ(jpegs.size(), 1u);
+    EXPECT_EQ(gifs[0].payload, gif_);
+    EXPECT_EQ(jpegs[0].payload, jpeg_);
+    EXPECT_TRUE(Decodes(gifs[0].payload) && Decodes(jpegs[0].payload));
+    EXPECT_EQ(gifs[0].cid.rfind("<_1_000000", 0), 0u) << gifs[0].cid;
+    EXPECT_EQ(jpegs[0].cid.rfind("<_2_000000", 0), 0u) << jpegs[0].cid;
+    if (out == Out::kJson) {
+      EXPECT_NE(gifs[0].cid.find("@VORTA>"), std::string::npos) << gifs[0].cid;
+    }
+  }
+}
+
+// The Content-ID's fields: kind, stored item (six digits), offset (six hex
+// digits), the source note's last 16 digits, upper case.
+TEST_F(MimePartsTest, PictureContentIdFormat) {
+  MimeState s;
+  s.sourceUnid = "0011223344556677" "89abcdef01234567";
+  EXPECT_EQ(PictureContentId(s, 1, 0, 0x1a2b), "<_1_000000001A2B89ABCDEF01234567>");
+  EXPECT_EQ(PictureContentId(s, 3, 12, 0xabcdef1), "<_3_000012ABCDEF189ABCDEF01234567>");
+  s.jsonMode = true;
+  EXPECT_EQ(PictureContentId(s, 2, 1, 0x10), "<_2_00000100001089ABCDEF01234567@VORTA>");
+}
+
+// Two stored items of one rich text: equal offsets, distinct Content-IDs,
+// and the ids follow the document's universal id.
+TEST_F(MimePartsTest, PicturesInTwoStoredItemsGetDistinctIds) {
+  KeldoRTItem converter(session(), nullptr);
+  ItemDelete(note_, "Body", 4);
+  for (const Bytes& picture : {gif_, jpeg_}) {
+    std::vector<Bytes> records{testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1),
+                               testing::TextRunOf("x")};
+    for (Bytes& b : PictureOf(picture, picture == gif_ ? 1 : 2)) records.push_back(std::move(b));
+    Bytes value;
+    for (const Bytes& r : records) testing::AppendStoredRecord(&converter, r, &value);
+    ASSERT_EQ(ItemAppend(note_, 0, "Body", 4, 1, value.data(), static_cast<std::uint32_t>(value.size())), 0);
+  }
+  item_->Destroy(1);
+  item_ = NewItem();
+  const std::vector<Leaf> images = OfType(Leaves(Export(Out::kEml)), "image/");
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_NE(images[0].cid, images[1].cid);
+  EXPECT_EQ(images[0].cid.substr(4, 6), "000000");
+  EXPECT_EQ(images[1].cid.substr(4, 6), "000001");
+  EXPECT_EQ(images[0].cid.substr(10, 6), images[1].cid.substr(10, 6)) << "the same offset in each item";
+  for (const Leaf& l : images) EXPECT_EQ(l.cid.substr(16), UnidTail() + ">") << l.cid;
+}
+
+// An attachment's icon is drawn with its caption in MHT files; mail files
+// and AttachmentHandling=NAME carry the stored icon, which the text shows.
+TEST_F(MimePartsTest, CaptionedIconsOnlyInMht) {
+  Attach("report.pdf", "%PDF-1.4 not much");
+  std::vector<Bytes> more{testing::AttachmentHotspot("report.pdf")};
+  for (Bytes& b : PictureOf(gif_, 1)) more.push_back(std::move(b));
+  more.push_back(testing::HotspotEnd());
+  StorePictures(more);
+  struct Case {
+    Out out;
+    const char* render;
+    std::size_t gifs;
+    bool drawn;
+  } cases[] = {{Out::kMht, "", 2, true}, {Out::kEml, "", 2, false}, {Out::kMht, "AttachmentHandling='NAME'", 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(OutName(c.out)) + " " + c.render);
+    const std::vector<Leaf> leaves = Leaves(Export(c.out, "", c.render));
+    const std::vector<Leaf> gifs = OfType(leaves, "image/gif");
+    ASSERT_EQ(gifs.size(), c.gifs);
+    for (const Leaf& g : gifs) EXPECT_TRUE(Decodes(g.payload));
+    // Attachment icons come first (the first pass), drawn with their
+    // caption except in mail files.
+    if (c.gifs == 2) {
+      EXPECT_EQ(gifs[0].payload != gif_, c.drawn);
+    }
+    EXPECT_EQ(gifs.back().payload, gif_);
+    const std::vector<Leaf> pdf = OfType(leaves, "application/pdf");
+    // MHT files leave out the attachments the body shows.
+    EXPECT_EQ(pdf.size(), c.out == Out::kEml ? 1u : 0u);
+  }
+}
+
+// The background the renderer left as a data URL: a JPEG part; values that
+// are not a base64 image data URL give none.
+TEST_F(MimePartsTest, BackgroundPart) {
+  StorePictures();
+  std::string b64;
+  {
+    std::vector<char> text(jpeg_.size() * 2 + 8);
+    b64.assign(text.data(), Base64Encode(text.data(), static_cast<std::uint32_t>(text.size()), jpeg_.data(),
+                                         static_cast<std::uint32_t>(jpeg_.size()), nullptr, 0, 0));
+  }
+  struct Case {
+    std::string value;
+    bool part;
+  } cases[] = {
+      {"data:image/jpeg;base64," + b64, true},
+      {"data:image/jpeg," + b64, false},
+      {"data:image/jpeg\r\nX-Evil: 1;base64," + b64, false},
+      {"data:text/html;base64," + b64, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.substr(0, 30));
+    ASSERT_EQ(ItemSetText(note_, "$$BackgroundUsed", c.value), 0);
+    for (Out out : {Out::kEml, Out::kItem}) {
+      const std::vector<Leaf> leaves = Leaves(Export(out));
+      std::vector<Leaf> background;
+      for (const Leaf& l : leaves)
+        if (l.cid == "<_background_image>") background.push_back(l);
+      ASSERT_EQ(background.size(), c.part ? 1u : 0u) << OutName(out);
+      if (c.part) {
+        EXPECT_EQ(background[0].type, "image/jpeg");
+        EXPECT_EQ(background[0].payload, jpeg_);
+      }
+    }
+  }
+}
+
+// A stream to write the icon parts of one state into, framed as a message.
+class IconStream {
+ public:
+  IconStream(const std::string& path, KeldoRTItem* item, KeldoSession* session) : path_(path) {
+    request_.item = item;
+    s_.request = &request_;
+    s_.item = item;
+    s_.session = session;
+    s_.output = MimeOutput::kStream;
+    s_.eol = "\n";
+    s_.fullExport = true;
+    s_.relatedBoundary = "=_rel0 TEST_";
+    s_.stream = std::fopen(path_.c_str(), "wb");
+  }
+  ~IconStream() {
+    if (s_.stream != nullptr) std::fclose(s_.stream);
+  }
+  MimeState& state() { return s_; }
+  std::string Message() {
+    std::fputs("--=_rel0 TEST_--\n", s_.stream);
+    std::fclose(s_.stream);
+    s_.stream = nullptr;
+    std::ifstream in(path_, std::ios::binary);
+    return "MIME-Version: 1.0\nContent-Type: multipart/related; boundary=\"=_rel0 TEST_\"\n\n" +
+           std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::string path_;
+  MimeExport request_;
+  MimeState s_;
+};
+
+// Link icons only when used, one collapse icon for twenty section bars,
+// each checkbox once however many definitions ask for it.
+TEST_F(MimePartsTest, BuiltInIconsOnlyWhenUsedAndOnce) {
+  IconStream icons(HostFile("icons.eml"), item_, session());
+  MimeState& s = icons.state();
+  s.linkIcons[1] = 1;  // the view link only
+  WriteUsedLinkIcons(s);
+  for (int i = 0; i < 20; ++i) {
+    if (i == 0) s.sectionIcons = 1;
+    WriteCollapseIcon(s);
+  }
+  Bytes pab = testing::PabOf(1);
+  pab.resize(92, 0);
+  RecordNode definition;
+  definition.signature = SigPabDefinition;
+  definition.data = pab.data();
+  definition.length = static_cast<std::uint32_t>(pab.size());
+  for (std::uint16_t second : {0x2000, 0x0002, 0x2000, 0x0002, 0x2802}) {
+    PutU16(pab.data(), 62, 0x0400);
+    PutU16(pab.data(), 68, second);
+    WriteCheckboxIcons(s, &definition);
+  }
+  const std::vector<Leaf> leaves = Leaves(icons.Message());
+  std::vector<std::string> ids;
+  for (const Leaf& l : leaves) {
+    EXPECT_EQ(l.type, "image/gif");
+    int w = 0, h = 0;
+    EXPECT_TRUE(test_support::GdDecodes(l.payload, &w, &h)) << l.cid;
+    const std::pair<int, int> size = l.cid == "<_a_viewlink>" ? std::pair{12, 14}
+                                     : l.cid == "<_a_collapse>" ? std::pair{16, 16}
+                                                                : std::pair{7, 7};
+    EXPECT_EQ(std::make_pair(w, h), size) << l.cid;
+    ids.push_back(l.cid);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"<_a_viewlink>", "<_a_collapse>", "<_a_unchecked>", "<_a_checked>"}));
+}
+
+// Every built-in picture at the size it is drawn for.
+TEST_F(MimePartsTest, BuiltInPictureSizes) {
+  const std::map<std::string, std::pair<int, int>> sizes = {
+      {"_a_doclink", {12, 14}}, {"_a_viewlink", {12, 14}}, {"_a_dblink", {12, 14}},   {"_an_anchorlink", {12, 14}},
+      {"_a_collapse", {16, 16}}, {"_a_unchecked", {7, 7}},  {"_a_checked", {7, 7}}, {"_a_brokenlink", {21, 21}}};
+  for (const BuiltInIcon& icon : BuiltInIcons()) {
+    const std::string text = icon.picture;
+    Bytes bytes(text.size());
+    bytes.resize(Base64Decode(text.data(), bytes.data(), static_cast<std::uint32_t>(text.size()),
+                              static_cast<std::uint32_t>(bytes.size())));
+    int w = 0, h = 0;
+    ASSERT_TRUE(test_support::GdDecodes(bytes, &w, &h)) << icon.contentId;
+    EXPECT_EQ(std::make_pair(w, h), sizes.at(icon.contentId)) << icon.contentId;
+    EXPECT_EQ(AsText(Bytes(bytes.begin(), bytes.begin() + 6)), "GIF89a") << icon.contentId;
+  }
+}
+
+// The caller's buffer: a part that does not fit after the text already
+// there goes after the hand-over; one that cannot fit an empty buffer is
+// lost with 257, and nothing reaches the callback.
+TEST_F(MimePartsTest, BufferRoomRule) {
+  std::vector<std::string> handed;
+  static std::vector<std::string>* sink = nullptr;
+  sink = &handed;
+  MimeExportContext context;
+  context.textCallback = [](MimeExportContext*, const char* text, std::uint32_t length) -> Status {
+    sink->emplace_back(text, length);
+    return 0;
+  };
+  for (const std::uint32_t capacity : {132u, 200u, 4096u}) {
+    SCOPED_TRACE(capacity);
+    handed.clear();
+    item_->lastStatus = 0;
+    std::vector<char> buffer(capacity);
+    MimeExport r;
+    r.item = item_;
+    r.exportContext = &context;
+    MimeState s;
+    s.request = &r;
+    s.item = item_;
+    s.session = session();
+    s.output = MimeOutput::kBuffer;
+    s.buffer = buffer.data();
+    s.capacity = capacity;
+    s.relatedBoundary = "=_rel0 TEST_";
+    PutText(s, std::string(100, 'x'));
+    ImagePart part;
+    part.contentId = "<_a_checked>";
+    part.type = "image/gif";
+    part.data = "R0lGODlhAQABAAAAACw=\r\n";
+    WriteImagePart(s, part);
+    std::string all;
+    for (const std::string& h : handed) all += h;
+    if (capacity <= 200) {
+      EXPECT_EQ(item_->lastStatus, lib::kInvalid);
+      EXPECT_EQ(item_->errorToRaise, script_error::kApiError);
+      EXPECT_EQ(all.find("Content-ID"), std::string::npos);
+    } else {
+      EXPECT_EQ(item_->lastStatus, 0);
+      EXPECT_NE(all.find("--=_rel0 TEST_\r\nContent-Type: image/gif\r\n"), std::string::npos) << all;
+      EXPECT_NE(all.find(part.data), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorta
