@@ -1,6 +1,7 @@
 // The attachment stage of the MIME export: the attachments the body shows
 // (in record order), then those only the note holds, each a part of the
 // mixed level in the export's output.
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -30,8 +31,9 @@ constexpr std::size_t kNameMax = 255;
 constexpr std::uint16_t kReferencePiece = 2;
 
 struct Names {
-  std::string attachment, file;  // as stored, and for the headers
-  std::string attachmentText, fileText;
+  std::string attachment, file;              // as stored
+  std::string nameParameter, fileParameter;  // name=... and filename=...
+  std::string contentId, fileText;           // the names in a Content-ID
   bool encoded = false;
 };
 
@@ -57,8 +59,28 @@ std::string EncodedWord(const std::string& text) {
   return "=?UTF-8?B?" + digits + "?=";
 }
 
-// The header forms of both names: as they are, or as encoded words when
-// conversion changes them or they hold what a quoted value cannot.
+// A parameter in the extended form ("name*=UTF-8''%xx"): an encoded word
+// inside a quoted value is not one a reader may decode.
+std::string Parameter(const char* name, const std::string& plain, const std::string& utf8, bool encoded) {
+  if (!encoded) return std::string(name) + "=\"" + plain + "\"";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = std::string(name) + "*=UTF-8''";
+  for (const char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || std::strchr("!#$&+-.^_`|~", c) != nullptr) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+// The names as the headers give them: as they are, or, when conversion
+// changes them or they hold what a quoted value cannot, in the extended
+// parameter form and the Content-ID as an encoded word.
 Names MakeNames(KeldoSession* session, std::string_view attachment, std::string_view file) {
   Names n;
   n.attachment.assign(attachment.substr(0, std::min(attachment.size(), kNameMax)));
@@ -66,7 +88,9 @@ Names MakeNames(KeldoSession* session, std::string_view attachment, std::string_
   if (n.file.empty()) n.file = n.attachment;
   const std::string a = Converted(session, n.attachment), f = Converted(session, n.file);
   n.encoded = a != n.attachment || f != n.file || NeedsWord(a) || NeedsWord(f);
-  n.attachmentText = n.encoded ? EncodedWord(a) : n.attachment;
+  n.nameParameter = Parameter("name", n.attachment, a, n.encoded);
+  n.fileParameter = Parameter("filename", n.file, f, n.encoded);
+  n.contentId = n.encoded ? EncodedWord(a) : n.attachment;
   n.fileText = n.encoded ? EncodedWord(f) : n.file;
   return n;
 }
@@ -120,8 +144,8 @@ const void* Extraction(const KeldoRTItem* item) {
 
 // "Content-Type" to the end of "Content-Disposition" with its parameters.
 std::string TypeAndNames(const MimeState& s, const Names& n, const std::string& e) {
-  std::string out = "Content-Type: " + ContentType(n.file) + "; name=\"" + n.attachmentText + "\"" + e +
-                    "Content-Disposition: attachment; filename=\"" + n.fileText + "\"";
+  std::string out = "Content-Type: " + ContentType(n.file) + "; " + n.nameParameter + e +
+                    "Content-Disposition: attachment; " + n.fileParameter;
   TimeDate created, modified;
   std::uint32_t size = 0;
   if (GetAttachmentInfo(s.item->noteHandle, n.attachment.c_str(), &created, &modified, &size) == 0 && size != 0) {
@@ -144,10 +168,9 @@ std::string JsonOpening(MimeState& s, const Names& n) {
   const std::string e = s.eol;
   std::string out = s.firstEntry ? std::string() : "," + e;
   s.firstEntry = false;
-  out += " {" + e + " \"contentType\":\"" + Escaped(ContentType(n.file)) + "; name=\\\"" + Escaped(n.attachmentText) +
-         "\\\"\"," + e;
+  out += " {" + e + " \"contentType\":\"" + Escaped(ContentType(n.file) + "; " + n.nameParameter) + "\"," + e;
   out += " \"contentID\":\"" + Escaped(n.encoded ? n.fileText : n.attachment) + "\"," + e;
-  out += " \"contentDisposition\":\"attachment; filename=\\\"" + Escaped(n.fileText) + "\\\"\"," + e;
+  out += " \"contentDisposition\":\"" + Escaped("attachment; " + n.fileParameter) + "\"," + e;
   out += " \"contentTransferEncoding\":\"base64\"," + e + " \"data\":\"";
   return out;
 }
@@ -164,14 +187,14 @@ Status WritePart(MimeState& s, const Names& n) {
   std::uint32_t count = 0;
   if (s.output == MimeOutput::kItem) {
     const std::string headers = TypeAndNames(s, n, "\r\n") + "\r\nContent-Transfer-Encoding: binary\r\nContent-ID: <" +
-                                n.attachmentText + ">\r\n\r\n";
+                                n.contentId + ">\r\n\r\n";
     AppendPartItem(s, kMimePartBody, 15, "--" + s.mixedBoundary + "\r\n", headers, n.attachment);
     return 0;
   }
   const std::string head = s.jsonMode ? JsonOpening(s, n)
                                       : "--" + s.mixedBoundary + e + TypeAndNames(s, n, e) + e +
                                             "Content-Transfer-Encoding: base64" + e + "Content-ID: <" +
-                                            n.attachmentText + ">" + e + e;
+                                            n.contentId + ">" + e + e;
   if (s.output == MimeOutput::kStream) {
     PutText(s, head);
     std::fflush(s.stream);

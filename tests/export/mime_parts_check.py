@@ -3,9 +3,12 @@
   message FILE OUTDIR  parse FILE as a message; fail on any defect of the
                        message, a part or a header; fail when a "cid:"
                        reference of an HTML part names no part. Print one
-                       line per leaf: index, type, Content-ID, disposition,
+                       tab-separated line per leaf: index, type, Content-ID, disposition,
                        file name, payload length; the decoded payload of
                        leaf N goes to OUTDIR/N.
+  structure FILE -     parse FILE as a message without defects; print its
+                       tree: one line per part, indented by depth, with the
+                       type and, for a multipart, its preamble's length
   json FILE OUTDIR     parse FILE as JSON; print one line per content entry
                        (index, type, Content-ID, data length) and decode the
                        base64 data of each image or attachment entry to
@@ -48,11 +51,28 @@ def message(path, out):
             refs.update(re.findall(r'cid:([^"\'\s>]+)', payload.decode("latin-1")))
         open(os.path.join(out, str(index)), "wb").write(payload)
         print(index, part.get_content_type(), cid or "-", part.get_content_disposition() or "-",
-              part.get_filename() or "-", len(payload))
+              part.get_filename() or "-", len(payload), sep="\t")
         index += 1
     missing = sorted(r for r in refs if r not in ids)
     if missing:
         fail("cid references without a part: " + ", ".join(missing))
+
+
+def structure(path, _):
+    msg = email.parser.BytesParser(policy=policy.default).parsebytes(open(path, "rb").read())
+
+    def walk(part, depth):
+        if part.defects:
+            fail(f"defects: {part.defects!r}")
+        line = "  " * depth + part.get_content_type()
+        if part.is_multipart():
+            line += f" preamble={len((part.preamble or '').strip())}"
+        print(line)
+        if part.is_multipart():
+            for sub in part.get_payload():
+                walk(sub, depth + 1)
+
+    walk(msg, 0)
 
 
 def json_check(path, out):
@@ -62,7 +82,7 @@ def json_check(path, out):
         data = entry.get("data", "")
         if entry.get("contentTransferEncoding") == "base64" and (kind.startswith("image/") or "name=" in kind):
             open(os.path.join(out, str(index)), "wb").write(base64.b64decode(data))
-        print(index, kind.split(";")[0], entry.get("contentID", "-"), len(data))
+        print(index, kind.split(";")[0], entry.get("contentID", "-"), len(data), sep="\t")
 
 
-{"message": message, "json": json_check}[sys.argv[1]](sys.argv[2], sys.argv[3])
+{"message": message, "structure": structure, "json": json_check}[sys.argv[1]](sys.argv[2], sys.argv[3])

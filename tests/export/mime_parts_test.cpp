@@ -25,6 +25,7 @@
 #include "export/mime_write.h"
 #include "files/base64.h"
 #include "files/named_text_out.h"
+#include "foundation/elements/lookups.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/formula/formula.h"
 #include "platform/store/mime_part.h"
@@ -114,13 +115,14 @@ class MimePartsTest : public ExportFixture {
                                                            words);
   }
   // The message text of one output (JSON: the description).
-  std::string Export(Out out, const std::string& mime = "", const std::string& render = "") {
+  std::string Export(Out out, const std::string& mime = "", const std::string& render = "",
+                     const std::string& file = "") {
     item_->lastStatus = 0;
     switch (out) {
       case Out::kEml:
       case Out::kMht:
       case Out::kJson: {
-        const std::string path = HostFile(std::string("m.") + (out == Out::kMht ? "mht" : "eml"));
+        const std::string path = HostFile(!file.empty() ? file : std::string("m.") + (out == Out::kMht ? "mht" : "eml"));
         EXPECT_EQ(Method(path, 1, out == Out::kJson ? mime + " JSON='Yes'" : mime, render), 0) << item_->lastStatus;
         return ReadFile(path);
       }
@@ -156,6 +158,18 @@ class MimePartsTest : public ExportFixture {
   }
   // The leaves of a message (or the entries of a description) as the
   // checker saw them; the test fails on any defect.
+  // The checker's tree of a message.
+  std::string Structure(const std::string& text) {
+    const std::string path = HostFile("structure.txt");
+    WriteFile(path, text);
+    std::string out;
+    EXPECT_EQ(test_support::RunCommand(std::string("/usr/bin/python3 ") + VORTA_MIME_PARTS_CHECK + " structure " + path +
+                                           " -",
+                                       &out),
+              0)
+        << out << "\n" << text.substr(0, 3000);
+    return out;
+  }
   std::vector<Leaf> Leaves(const std::string& text, bool json = false) {
     const std::string path = HostFile("check.txt"), dir = HostFile("leaves");
     WriteFile(path, text);
@@ -170,13 +184,22 @@ class MimePartsTest : public ExportFixture {
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
-      std::istringstream f(line);
-      std::string index;
+      std::vector<std::string> f;
+      for (std::size_t at = 0;;) {
+        const std::size_t tab = line.find('\t', at);
+        f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+      }
+      if (f.size() < (json ? 4u : 6u)) continue;
+      const std::string& index = f[0];
       Leaf leaf;
-      std::size_t length = 0;
-      f >> index >> leaf.type >> leaf.cid;
-      if (!json) f >> leaf.disposition >> leaf.filename;
-      f >> length;
+      leaf.type = f[1];
+      leaf.cid = f[2];
+      if (!json) {
+        leaf.disposition = f[3];
+        leaf.filename = f[4];
+      }
       const std::string payload = ReadFile(dir + "/" + index);
       leaf.payload.assign(payload.begin(), payload.end());
       leaves.push_back(std::move(leaf));
@@ -462,6 +485,154 @@ TEST_F(MimePartsTest, BufferRoomRule) {
       EXPECT_NE(all.find(part.data), std::string::npos);
     }
   }
+}
+
+// A message with the alternative level only: its one multipart header and
+// nothing in its preamble, on a stream and in the caller's buffer.
+TEST_F(MimePartsTest, AlternativeOnlyMessageOpensOneLevel) {
+  for (Out out : {Out::kEml, Out::kBuffer}) {
+    SCOPED_TRACE(OutName(out));
+    const std::string text = Export(out);
+    EXPECT_EQ(text.find("=_rel0"), std::string::npos) << text;
+    EXPECT_EQ(Structure(text), "multipart/alternative preamble=0\n  text/html\n");
+  }
+  StorePictures();
+  EXPECT_EQ(Structure(Export(Out::kEml)),
+            "multipart/related preamble=0\n  multipart/alternative preamble=0\n    text/html\n  image/gif\n"
+            "  image/jpeg\n");
+}
+
+// Which attachments each output carries: the body's (a hotspot) and the
+// note's only; AttachmentHandling= PLACE and DISK on streams, the ".mht"
+// skip, every one in the buffer and in part items. ".txt" files are
+// text/plain; the counter counts skipped ones too.
+TEST_F(MimePartsTest, AttachmentTable) {
+  Attach("shown.txt", "shown text\n");
+  Attach("listed.pdf", "%PDF-1.4 listed");
+  std::vector<Bytes> r{testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf("See"),
+                       testing::AttachmentHotspot("shown.txt"), testing::TextRunOf("shown.txt"), testing::HotspotEnd()};
+  Restore(r);
+  struct Case {
+    Out out;
+    const char* file;
+    const char* handling;
+    bool shown, listed;
+  } cases[] = {
+      {Out::kEml, "", "", true, true},         {Out::kEml, "", "PLACE", true, true},
+      {Out::kEml, "", "DISK", false, true},    {Out::kEml, "m.msg", "PLACE", false, true},
+      {Out::kEml, "m.msg", "DISK", true, true}, {Out::kEml, "m.msg", "NAME", false, false},
+      {Out::kMht, "", "", false, true},        {Out::kItem, "", "", true, true},
+      {Out::kBuffer, "", "", true, true},      {Out::kBuffer, "", "DISK", true, true},
+      {Out::kJson, "", "", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(OutName(c.out)) + " " + c.file + " " + c.handling);
+    const std::string render = c.handling[0] != '\0' ? std::string("AttachmentHandling='") + c.handling + "'" : "";
+    const std::vector<Leaf> leaves = Leaves(Export(c.out, "", render, c.file), c.out == Out::kJson);
+    std::map<std::string, Leaf> files;
+    for (const Leaf& l : leaves)
+      if (l.type == "text/plain" || l.type == "application/pdf") files[l.type] = l;
+    EXPECT_EQ(files.count("text/plain"), c.shown ? 1u : 0u);
+    EXPECT_EQ(files.count("application/pdf"), c.listed ? 1u : 0u);
+    if (c.shown) {
+      EXPECT_EQ(AsText(files["text/plain"].payload), "shown text\n");
+      EXPECT_EQ(files["text/plain"].filename, c.out == Out::kJson ? "" : "shown.txt");
+    }
+    if (c.listed) {
+      EXPECT_EQ(AsText(files["application/pdf"].payload), "%PDF-1.4 listed");
+    }
+  }
+}
+
+// Names a quoted value cannot hold, or that conversion changes, go in the
+// extended parameter form; a reader gets them back as they were.
+TEST_F(MimePartsTest, AttachmentNamesAreEncodedWhenNeeded) {
+  Attach("say \"hi\".txt", "quoted\n");
+  Attach("back\\slash.txt", "slashed\n");
+  Attach("report.TXT", "upper\n");
+  Attach(".txt", "dot only\n");
+  for (Out out : {Out::kEml, Out::kItem, Out::kBuffer}) {
+    SCOPED_TRACE(OutName(out));
+    std::map<std::string, Leaf> byName;
+    for (const Leaf& l : Leaves(Export(out)))
+      if (l.disposition == "attachment") byName[l.filename] = l;
+    ASSERT_EQ(byName.count("say \"hi\".txt"), 1u);
+    EXPECT_EQ(AsText(byName["say \"hi\".txt"].payload), "quoted\n");
+    EXPECT_EQ(byName.count("back\\slash.txt"), 1u);
+    ASSERT_EQ(byName.count("report.TXT"), 1u);
+    EXPECT_EQ(byName["report.TXT"].type, "text/plain");
+    ASSERT_EQ(byName.count(".txt"), 1u);
+    // Four characters are no ".txt" name: the type table decides.
+    EXPECT_EQ(byName[".txt"].type, std::string(MimeTypeForExtension(".txt")));
+  }
+}
+
+// The attachment counter: every hotspot and every listed attachment, also
+// those an output leaves out.
+TEST_F(MimePartsTest, AttachmentCounterCountsSkippedOnes) {
+  Attach("a.txt", "a");
+  Attach("b.txt", "b");
+  std::uint16_t counter = 99;
+  MimeExport r;
+  r.item = item_;
+  const std::string path = HostFile("counted.eml");
+  r.outputName = path.c_str();
+  r.htmlPartHeader = kHtmlHeader;
+  r.renderOptions = "AttachmentHandling='NAME'";
+  r.fullExport = 1;
+  r.toFile = 1;
+  r.attachmentCounter = &counter;
+  ASSERT_EQ(ExportDocumentToMIME(r), 0);
+  EXPECT_EQ(counter, 2u);
+  EXPECT_TRUE(OfType(Leaves(ReadFile(path)), "text/plain").empty());
+}
+
+// UseAttachedImages=: the note's pictures as related parts named by their
+// file names, at and over 21,802 bytes; the attachment stage leaves a.gif
+// and b.jpeg out, but C.JPG (the extension compared as stored) goes both
+// ways. In part items the large one names the attachment itself.
+TEST_F(MimePartsTest, AttachedImages) {
+  const Bytes small = DrawPicture(PictureKind::Gif89, 30, 30).bytes;
+  Bytes large = DrawPicture(PictureKind::Png, 300, 200).bytes;
+  ASSERT_GT(large.size(), 21802u);
+  Bytes exact = small;
+  exact.resize(21802, 0);  // trailing bytes after the GIF's end
+  Attach("a.gif", AsText(small));
+  Attach("b.jpeg", AsText(jpeg_));
+  Attach("C.JPG", AsText(jpeg_));
+  Attach("exact.gif", AsText(exact));
+  Attach("large.png", AsText(large));
+  StorePictures();
+  for (Out out : {Out::kEml, Out::kItem, Out::kBuffer, Out::kJson}) {
+    SCOPED_TRACE(OutName(out));
+    const std::vector<Leaf> leaves = Leaves(Export(out, "UseAttachedImages='Yes'"), out == Out::kJson);
+    std::map<std::string, std::vector<Leaf>> byId;
+    for (const Leaf& l : leaves) byId[l.cid].push_back(l);
+    const std::pair<const char*, const Bytes*> expected[] = {
+        {"<a.gif>", &small}, {"<b.jpeg>", &jpeg_}, {"<C.JPG>", &jpeg_}, {"<exact.gif>", &exact}, {"<large.png>", &large}};
+    for (const auto& [id, bytes] : expected) {
+      ASSERT_EQ(byId[id].size(), std::string(id) == "<C.JPG>" && out != Out::kJson ? 2u : 1u) << id;
+      EXPECT_EQ(byId[id][0].payload, *bytes) << id;
+      EXPECT_TRUE(Decodes(byId[id][0].payload)) << id;
+    }
+    EXPECT_EQ(byId["<a.gif>"][0].type, "image/gif");
+    EXPECT_EQ(byId["<C.JPG>"][0].type, "image/jpeg");
+  }
+  // In part items the large picture's part is the attachment itself.
+  std::vector<MimePart> parts;
+  MimePart part;
+  for (std::uint16_t i = 0; MimePartRead(note_, "MimeOut", i, &part) == 0; ++i) parts.push_back(part);
+  bool found = false;
+  for (const MimePart& p : parts)
+    if (p.headers.find("Content-ID: <large.png>") != std::string::npos) {
+      found = true;
+      EXPECT_EQ(p.flags, 15u);
+      EXPECT_NE(p.headers.find("Content-Transfer-Encoding: binary"), std::string::npos);
+      EXPECT_EQ(p.body, "large.png");
+    } else if (p.headers.find("Content-ID: <exact.gif>") != std::string::npos) {
+      EXPECT_EQ(p.flags, 3u);
+    }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace
