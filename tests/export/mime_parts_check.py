@@ -6,6 +6,7 @@
                        tab-separated line per leaf: index, type, Content-ID, disposition,
                        file name, payload length; the decoded payload of
                        leaf N goes to OUTDIR/N.
+  lax FILE OUTDIR      the same, without the cid: reference check
   structure FILE -     parse FILE as a message without defects; print its
                        tree: one line per part, indented by depth, with the
                        type and, for a multipart, its preamble's length
@@ -28,7 +29,7 @@ def fail(text):
     sys.exit(1)
 
 
-def message(path, out):
+def message(path, out, lax=False):
     data = open(path, "rb").read()
     msg = email.parser.BytesParser(policy=policy.default).parsebytes(data)
     found = []
@@ -54,7 +55,7 @@ def message(path, out):
               part.get_filename() or "-", len(payload), sep="\t")
         index += 1
     missing = sorted(r for r in refs if r not in ids)
-    if missing:
+    if missing and not lax:
         fail("cid references without a part: " + ", ".join(missing))
 
 
@@ -85,4 +86,8 @@ def json_check(path, out):
         print(index, kind.split(";")[0], entry.get("contentID", "-"), len(data), sep="\t")
 
 
-{"message": message, "structure": structure, "json": json_check}[sys.argv[1]](sys.argv[2], sys.argv[3])
+def lax_message(path, out):
+    message(path, out, lax=True)
+
+
+{"message": message, "lax": lax_message, "structure": structure, "json": json_check}[sys.argv[1]](sys.argv[2], sys.argv[3])

@@ -27,6 +27,7 @@
 #include "files/named_text_out.h"
 #include "foundation/elements/lookups.h"
 #include "foundation/base/named_buffers.h"
+#include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/store/mime_part.h"
 #include "richtext/item/export_backends.h"
@@ -170,14 +171,14 @@ class MimePartsTest : public ExportFixture {
         << out << "\n" << text.substr(0, 3000);
     return out;
   }
-  std::vector<Leaf> Leaves(const std::string& text, bool json = false) {
+  std::vector<Leaf> Leaves(const std::string& text, bool json = false, bool lax = false) {
     const std::string path = HostFile("check.txt"), dir = HostFile("leaves");
     WriteFile(path, text);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string out;
     const int rc = test_support::RunCommand(std::string("/usr/bin/python3 ") + VORTA_MIME_PARTS_CHECK + " " +
-                                                (json ? "json " : "message ") + path + " " + dir,
+                                                (json ? "json " : lax ? "lax " : "message ") + path + " " + dir,
                                             &out);
     EXPECT_EQ(rc, 0) << out << "\n--- text ---\n" << text.substr(0, 6000);
     std::vector<Leaf> leaves;
@@ -633,6 +634,120 @@ TEST_F(MimePartsTest, AttachedImages) {
       EXPECT_EQ(p.flags, 3u);
     }
   EXPECT_TRUE(found);
+}
+
+// An image resource note of `db` named `name` holding `image`.
+void StoreResource(DbHandle db, const char* name, const Bytes& image, std::uint16_t type) {
+  testing::ChainBuilder chain;
+  Bytes picture = testing::Picture(16, 8);
+  chain.Add(SigPicture, picture);
+  chain.Add(SigImageHeader, testing::ImageHeader(type, 16, 8, static_cast<std::uint32_t>(image.size()), 1));
+  chain.Add(SigImageSegment, testing::ImageSegment(image));
+  ASSERT_EQ(CreateImageResourceNote(name, chain.parsed()->firstRecord, db, true), 0) << name;
+}
+
+// A picture shown from a resource: its reference, with the replica id.
+std::vector<Bytes> ResourcePicture(const std::string& name, bool formula, std::uint32_t replica = 0) {
+  Bytes ref = testing::ImageResourceRef(name, formula);
+  PutU32(ref.data(), 28, replica);
+  return {testing::BeginOf(153), testing::Picture(16, 8), ref, testing::EndOf(153)};
+}
+
+std::string Compiled(const std::string& formula) {
+  MemHandle handle = 0;
+  std::uint16_t length = 0;
+  EXPECT_EQ(FormulaCompile(formula.c_str(), static_cast<std::uint16_t>(formula.size()), nullptr, &handle, &length,
+                           nullptr),
+            0);
+  const std::string out(static_cast<const char*>(MemLock(handle)), length);
+  MemUnlock(handle);
+  MemFree(handle);
+  return out;
+}
+
+// Image resources: a text name with separators and a "|" label, a
+// formula's name, one of a well-known replica (names.nsf), one from the
+// database ResourcePath= names; ".svg" gives no part. A resource used twice
+// is written twice on a MIME stream only.
+TEST_F(MimePartsTest, ImageResources) {
+  const Bytes png = DrawPicture(PictureKind::Png, 20, 10).bytes;
+  const Bytes book = DrawPicture(PictureKind::Gif87, 12, 12).bytes;
+  StoreResource(db_, "logos_main", gif_, 1);
+  StoreResource(db_, "logo.png", png, 3);
+  StoreResource(db_, "picture.svg", gif_, 1);
+  ASSERT_EQ(DbCreate("names.nsf", "Names"), 0);
+  DbHandle names = 0, pics = 0;
+  ASSERT_EQ(DbOpen("names.nsf", &names), 0);
+  StoreResource(names, "book.gif", book, 1);
+  ASSERT_EQ(DbCreate("pics.nsf", "Pictures"), 0);
+  ASSERT_EQ(DbOpen("pics.nsf", &pics), 0);
+  StoreResource(pics, "logos_main", jpeg_, 2);
+  std::vector<Bytes> r{testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf("x")};
+  for (const auto& picture : {ResourcePicture("logos/main|Logo", false), ResourcePicture("logos/main|Logo", false),
+                              ResourcePicture(Compiled("\"logo\" + \".png\""), true),
+                              ResourcePicture("picture.svg", false), ResourcePicture("book.gif", false, 0x0E01)})
+    r.insert(r.end(), picture.begin(), picture.end());
+  Restore(r);
+  // (The JSON form is left out: the renderer breaks the long line of this
+  // HTML inside its JSON string.)
+  for (Out out : {Out::kEml, Out::kItem, Out::kBuffer}) {
+    SCOPED_TRACE(OutName(out));
+    std::map<std::string, std::vector<Leaf>> byId;
+    for (const Leaf& l : Leaves(Export(out), false, true)) byId[l.cid].push_back(l);
+    ASSERT_EQ(byId["<logos_main>"].size(), out == Out::kEml ? 2u : 1u);
+    EXPECT_EQ(byId["<logos_main>"][0].payload, gif_);
+    EXPECT_EQ(byId["<logos_main>"][0].type, "image/gif");
+    ASSERT_EQ(byId["<logo.png>"].size(), 1u);
+    EXPECT_EQ(byId["<logo.png>"][0].payload, png);
+    EXPECT_EQ(byId["<logo.png>"][0].type, "image/png");
+    ASSERT_EQ(byId["<book.gif>"].size(), 1u);
+    EXPECT_EQ(byId["<book.gif>"][0].payload, book);
+    EXPECT_EQ(byId.count("<picture.svg>"), 0u);
+  }
+  // ResourcePath= takes the text after "!!": the local pics.nsf.
+  const std::vector<Leaf> leaves = Leaves(Export(Out::kEml, "ResourcePath='srv!!pics.nsf'"), false, true);
+  std::vector<Leaf> main;
+  for (const Leaf& l : leaves)
+    if (l.cid == "<logos_main>") main.push_back(l);
+  ASSERT_FALSE(main.empty());
+  EXPECT_EQ(main[0].payload, jpeg_);
+  EXPECT_EQ(main[0].type, "image/gif") << "the kind follows the name";
+  DbClose(names);
+  DbClose(pics);
+}
+
+// Part items: base64 of 32,700 characters stays in the item, 32,704 goes to
+// a "$FILE" object named after the record and the document (flags 7); the
+// picture comes back whole either way. (CR LF lines make every length even:
+// 32,703 cannot occur.)
+TEST_F(MimePartsTest, LargePictureSpillsToAnAttachment) {
+  for (const std::size_t size : {std::size_t{23895}, std::size_t{23898}}) {
+    SCOPED_TRACE(size);
+    Bytes picture = gif_;
+    picture.resize(size, 0);
+    std::vector<Bytes> r{testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf("x")};
+    for (Bytes& b : PictureOf(picture, 1)) r.push_back(std::move(b));
+    Restore(r);
+    const std::vector<Leaf> gifs = OfType(Leaves(Export(Out::kItem)), "image/gif");
+    ASSERT_EQ(gifs.size(), 1u);
+    EXPECT_EQ(gifs[0].payload, picture);
+    EXPECT_TRUE(Decodes(gifs[0].payload));
+    MimePart part;
+    bool found = false;
+    for (std::uint16_t i = 0; MimePartRead(note_, "MimeOut", i, &part) == 0; ++i) {
+      if (part.headers.find("image/gif") == std::string::npos) continue;
+      found = true;
+      const bool spilled = size == 23898;
+      EXPECT_EQ(part.flags, spilled ? 7u : 3u);
+      if (spilled) {
+        EXPECT_EQ(part.body.rfind("mime", 0), 0u) << part.body;
+        EXPECT_EQ(part.body.substr(part.body.size() - 13), "_" + UnidTail().substr(8) + ".gif") << part.body;
+        AttachmentMatch match;
+        EXPECT_EQ(FindAttachment(note_, part.body, &match), 0) << part.body;
+      }
+    }
+    EXPECT_TRUE(found);
+  }
 }
 
 }  // namespace
