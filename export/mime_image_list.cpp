@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "export/item_ready.h"
 #include "export/mime_icons.h"
 #include "files/attachments.h"
 #include "files/base64.h"
@@ -214,6 +215,7 @@ Status BuildImageElementUrls(KeldoRTItem* source, KeldoRTItem* companion, bool m
   Status st = BeginOutputSegment(&w.writer);
   if (st == 0 && list != nullptr) st = WriteIcons(w);
   if (st == 0) st = CheckSourceValues(source);
+  if (st == 0) st = ReadyRecords(source);
   const ItemStateBlock* state = source->state;
   if (st == 0 && state != nullptr && state->records != nullptr)
     for (const RecordNode* n = NextRecord(state->records, nullptr); n != nullptr && st == 0; n = n->next)

@@ -750,5 +750,117 @@ TEST_F(MimePartsTest, LargePictureSpillsToAnAttachment) {
   }
 }
 
+// The image list: the eight icons, then the item's pictures, each with an
+// element URL into the companion item at rising offsets; the note's
+// attached pictures by their extension in any case.
+TEST_F(MimePartsTest, ImageListAndElementUrls) {
+  StorePictures();
+  Attach("scan.PNG", AsText(DrawPicture(PictureKind::Png, 8, 8).bytes));
+  Attach("notes.txt", "text");
+  Attach("archive.jpg.zip", "zip");
+  std::vector<ImageListNode> list;
+  AddBuiltInIcons(&list);
+  ASSERT_EQ(list.size(), 8u);
+  EXPECT_EQ(list[0].name.substr(0, 16), std::string("_a_doclink     ") + '\0');
+  void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+  auto* companion = new (memory) KeldoRTItem(session(), nullptr);
+  ASSERT_EQ(ConnectOrCreateRichTextItem(companion, note_, "MimeOut_M$", 1), 0);
+  bool found = false;
+  ASSERT_EQ(BuildImageElementUrls(item_, companion, true, &found, &list), 0);
+  EXPECT_TRUE(found);
+  ASSERT_EQ(list.size(), 10u);
+  char unid[kUnidTextSize];
+  const std::string base = std::string("/doc.nsf/0/") + FormatNoteUnid(note_, unid) + "/MimeOut_M$/0.";
+  std::uint32_t last = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& url = list[i].url;
+    ASSERT_EQ(url.rfind(base, 0), 0u) << url;
+    const std::uint32_t offset = static_cast<std::uint32_t>(std::stoul(url.substr(base.size()), nullptr, 16));
+    EXPECT_GT(offset, last);
+    last = offset;
+    const char* format = i == 9 ? "FieldElemFormat=jpeg" : "FieldElemFormat=gif";
+    EXPECT_EQ(url.substr(url.find("?")), std::string("?OpenElement&amp;") + format);
+  }
+  EXPECT_TRUE(ItemExists(note_, "MimeOut_M$"));
+  companion->Destroy(1);
+
+  bool listed = false;
+  std::vector<ImageListNode> attached;
+  ASSERT_EQ(ListImageAttachments(note_, &listed, &attached), 0);
+  ASSERT_EQ(attached.size(), 1u);
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(attached[0].name, "scan.PNG");
+  EXPECT_GT(attached[0].size, 0u);
+  EXPECT_EQ(ListImageAttachments(note_, &listed, nullptr), lib::kMissing);
+}
+
+// A conversion into part items leaves the companion item in the note.
+TEST_F(MimePartsTest, ItemOutputWritesTheCompanionItem) {
+  StorePictures();
+  Export(Out::kItem);
+  EXPECT_TRUE(ItemExists(note_, "MimeOut_M$"));
+  EXPECT_EQ(item_->lastStatus, 0);
+}
+
+// Collection markers: a database marker of a database in the context's
+// table makes the pictures after it the marked note's; a handle the
+// context does not hold, or a note marker of another database, changes
+// nothing.
+TEST_F(MimePartsTest, MarkersCountOnlyForTheContextsDatabases) {
+  NoteHandle other = 0;
+  ASSERT_EQ(NoteCreate(db_, &other), 0);
+  ASSERT_EQ(NoteUpdate(other, 0), 0);
+  char otherUnid[kUnidTextSize], ownUnid[kUnidTextSize];
+  FormatNoteUnid(other, otherUnid);
+  FormatNoteUnid(note_, ownUnid);
+  ASSERT_EQ(DbCreate("foreign.nsf", "Foreign"), 0);
+  DbHandle foreign = 0;
+  ASSERT_EQ(DbOpen("foreign.nsf", &foreign), 0);
+  NoteHandle stranger = 0;
+  ASSERT_EQ(NoteCreate(foreign, &stranger), 0);
+  static std::string collected;
+  MimeExportContext context;
+  context.textCallback = [](MimeExportContext*, const char* text, std::uint32_t length) -> Status {
+    collected.append(text, length);
+    return 0;
+  };
+  context.databases = &db_;
+  context.databaseCount = 1;
+  struct Case {
+    std::string marker;
+    std::string unid;
+  } cases[] = {
+      {"[<!--$hDB=" + std::to_string(db_) + "$unid=" + otherUnid + "-->Other]", otherUnid},
+      {"[<!--$hDB=" + std::to_string(foreign) + "$unid=" + otherUnid + "-->Other]", ownUnid},
+      {"[<!--$hDB=999999$unid=" + std::string(otherUnid) + "-->Other]", ownUnid},
+      {"[<!--$hNote=" + std::to_string(stranger) + "-->]", ownUnid},
+      {"[<!--$hNote=" + std::to_string(other) + "-->]", otherUnid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marker);
+    std::vector<Bytes> r{testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf(c.marker)};
+    for (Bytes& b : PictureOf(gif_, 1)) r.push_back(std::move(b));
+    Restore(r);
+    collected.clear();
+    std::vector<char> buffer(65536);
+    std::uint32_t length = static_cast<std::uint32_t>(buffer.size());
+    MimeExport e;
+    e.item = item_;
+    e.htmlPartHeader = kHtmlHeader;
+    e.callerBuffer = buffer.data();
+    e.callerLength = &length;
+    e.exportContext = &context;
+    ASSERT_EQ(ExportDocumentToMIMEBuffer(e, 0), 0) << item_->lastStatus;
+    const std::vector<Leaf> gifs = OfType(Leaves(collected, false, true), "image/gif");
+    ASSERT_EQ(gifs.size(), 1u) << collected.substr(0, 2000);
+    EXPECT_EQ(gifs[0].payload, gif_);
+    EXPECT_EQ(gifs[0].cid.substr(gifs[0].cid.size() - 17), c.unid.substr(16) + ">");
+  }
+  NoteClose(stranger);
+  NoteClose(other);
+  DbClose(foreign);
+}
+
 }  // namespace
 }  // namespace vorta
