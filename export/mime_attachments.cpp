@@ -136,12 +136,6 @@ bool HandlingHas(const MimeState& s, const char* word) {
   return RenderOption(s, "AttachmentHandling=", &handling) && StrFindNoCase(handling.c_str(), word) != nullptr;
 }
 
-const void* Extraction(const KeldoRTItem* item) {
-  for (const std::uint8_t b : item->decryptState)
-    if (b != 0) return item->decryptState;
-  return nullptr;
-}
-
 // "Content-Type" to the end of "Content-Disposition" with its parameters.
 std::string TypeAndNames(const MimeState& s, const Names& n, const std::string& e) {
   std::string out = "Content-Type: " + ContentType(n.file) + "; " + n.nameParameter + e +
@@ -157,20 +151,13 @@ std::string TypeAndNames(const MimeState& s, const Names& n, const std::string& 
   return out;
 }
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  char piece[8];
-  for (const char c : text) out.append(piece, JsonEscapeChar(static_cast<unsigned char>(c), piece));
-  return out;
-}
-
 std::string JsonOpening(MimeState& s, const Names& n) {
   const std::string e = s.eol;
   std::string out = s.firstEntry ? std::string() : "," + e;
   s.firstEntry = false;
-  out += " {" + e + " \"contentType\":\"" + Escaped(ContentType(n.file) + "; " + n.nameParameter) + "\"," + e;
-  out += " \"contentID\":\"" + Escaped(n.encoded ? n.fileText : n.attachment) + "\"," + e;
-  out += " \"contentDisposition\":\"" + Escaped("attachment; " + n.fileParameter) + "\"," + e;
+  out += " {" + e + " \"contentType\":\"" + JsonEscaped(ContentType(n.file) + "; " + n.nameParameter) + "\"," + e;
+  out += " \"contentID\":\"" + JsonEscaped(n.encoded ? n.fileText : n.attachment) + "\"," + e;
+  out += " \"contentDisposition\":\"" + JsonEscaped("attachment; " + n.fileParameter) + "\"," + e;
   out += " \"contentTransferEncoding\":\"base64\"," + e + " \"data\":\"";
   return out;
 }
@@ -183,7 +170,7 @@ std::string JsonClosing(const MimeState& s) {
 Status WritePart(MimeState& s, const Names& n) {
   const std::string e = s.eol;
   KeldoSession* session = s.session;
-  const void* extraction = Extraction(s.item);
+  const void* extraction = ExtractionKey(s.item);
   std::uint32_t count = 0;
   if (s.output == MimeOutput::kItem) {
     const std::string headers = TypeAndNames(s, n, "\r\n") + "\r\nContent-Transfer-Encoding: binary\r\nContent-ID: <" +

@@ -23,13 +23,6 @@ namespace {
 constexpr std::uint32_t kBufferSlack = 132;
 constexpr std::uint16_t kSpillEncoding = 0x0900;
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  char piece[8];
-  for (const char c : text) out.append(piece, JsonEscapeChar(static_cast<unsigned char>(c), piece));
-  return out;
-}
-
 // The header block; `e` ends each line, and an empty line ends the block.
 std::string HeaderBlock(const ImagePart& p, const std::string& e, bool item) {
   const std::string type = "Content-Type: " + p.type;
@@ -66,7 +59,7 @@ std::string JsonOpening(MimeState& s, const ImagePart& p) {
   std::string out = s.firstEntry ? std::string() : "," + e;
   s.firstEntry = false;
   auto member = [&](const char* name, std::string_view value) {
-    out += " \"" + std::string(name) + "\":\"" + Escaped(value) + "\"," + e;
+    out += " \"" + std::string(name) + "\":\"" + JsonEscaped(value) + "\"," + e;
   };
   out += " {" + e;
   member("contentType", p.type);

@@ -72,12 +72,20 @@ void EmitLine(MimeState& s, std::string_view line) {
   PutText(s, text);
 }
 
-void PutJsonEscaped(MimeState& s, std::string_view text) {
+std::string JsonEscaped(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   char piece[8];
   for (const char c : text) out.append(piece, JsonEscapeChar(static_cast<unsigned char>(c), piece));
-  PutText(s, out);
+  return out;
+}
+
+void PutJsonEscaped(MimeState& s, std::string_view text) { PutText(s, JsonEscaped(text)); }
+
+const void* ExtractionKey(const KeldoRTItem* item) {
+  for (const std::uint8_t b : item->decryptState)
+    if (b != 0) return item->decryptState;
+  return nullptr;
 }
 
 bool HandText(MimeState& s, std::string_view text) {

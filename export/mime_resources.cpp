@@ -44,12 +44,6 @@ std::string ContentIdOf(std::string_view name) {
   return id;
 }
 
-const void* Extraction(const KeldoRTItem* item) {
-  for (const std::uint8_t b : item->decryptState)
-    if (b != 0) return item->decryptState;
-  return nullptr;
-}
-
 const char* AttachedSubtype(std::string_view name) {
   const std::string_view ext = name.substr(name.rfind('.'));
   if (AsciiEqualNoCase(ext, ".jpg") || AsciiEqualNoCase(ext, ".jpeg")) return "jpeg";
@@ -73,7 +67,7 @@ void WriteAttachedImage(MimeState& s, const ImageListNode& entry) {
   KeldoSession* session = s.session;
   const NoteHandle note = s.note;
   const std::string name = entry.name;
-  const void* extraction = Extraction(s.item);
+  const void* extraction = ExtractionKey(s.item);
   part.writeData = [=](std::FILE* f, std::uint16_t mode) {
     std::uint32_t count = 0;
     return AttachmentToBase64(session, note, nullptr, 0, name.c_str(), extraction, f, mode, &count);

@@ -114,6 +114,10 @@ void EmitLine(MimeState& s, std::string_view line);
 void PutText(MimeState& s, std::string_view text);
 // Text to the buffer or stream escaped as a JSON string's content.
 void PutJsonEscaped(MimeState& s, std::string_view text);
+std::string JsonEscaped(std::string_view text);
+// The document key attachments are extracted with: the item's, when it
+// holds one.
+const void* ExtractionKey(const KeldoRTItem* item);
 // The caller's buffer to the text callback, when it holds text.
 void HandOver(MimeState& s);
 // A text of its own to the text callback (buffer output); false when there
