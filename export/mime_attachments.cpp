@@ -114,6 +114,13 @@ bool InlineImage(const MimeState& s, const std::string& file) {
   return ext == ".gif" || ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
+// A body the image phase put into an attachment is no attachment of the document.
+bool IsSpilled(const MimeState& s, const char* name) {
+  for (const std::string& spilled : s.spilledFiles)
+    if (spilled == name) return true;
+  return false;
+}
+
 bool NameHas(const MimeState& s, const char* word) { return StrFindNoCase(s.outputName.c_str(), word) != nullptr; }
 
 // Whether the output takes the part; `shown` for the attachments the body shows.
@@ -243,7 +250,7 @@ Status WriteMimeAttachmentParts(MimeState& s) {
     }
   }
   for (AttachmentNameNode* node = list; node != nullptr; node = node->next) {
-    if (node->reserved != 0) continue;
+    if (node->reserved != 0 || IsSpilled(s, node->storedName)) continue;
     node->reserved = 1;
     count();
     const Names names = MakeNames(s.session, node->storedName, node->displayName);

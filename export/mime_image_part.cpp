@@ -132,6 +132,7 @@ void ToItem(MimeState& s, ImagePart& p) {
       Fail(s, st);
       return;
     }
+    s.spilledFiles.push_back(p.spillName);
     AppendPartItem(s, kMimePartBody, p.flags | kMimePartBodyInFile, boundary, headers, p.spillName);
     return;
   }

@@ -95,6 +95,7 @@ struct MimeState {
   NoteHandle markedNote = 0;        // opened for a database marker; the export closes it
   bool uncheckedWritten = false, checkedWritten = false;
   std::vector<std::string> writtenResources;
+  std::vector<std::string> spilledFiles;  // "$FILE" objects holding part bodies, no attachments
   std::int32_t imagePartCounter = 1;
 
   std::time_t now = 0;

@@ -721,6 +721,9 @@ TEST_F(MimePartsTest, ImageResources) {
 // picture comes back whole either way. (CR LF lines make every length even:
 // 32,703 cannot occur.)
 TEST_F(MimePartsTest, LargePictureSpillsToAnAttachment) {
+  // With an attachment of its own the message has a mixed level: the
+  // spilled body is still no attachment part.
+  Attach("own.txt", "own");
   for (const std::size_t size : {std::size_t{23895}, std::size_t{23898}}) {
     SCOPED_TRACE(size);
     Bytes picture = gif_;
@@ -728,8 +731,10 @@ TEST_F(MimePartsTest, LargePictureSpillsToAnAttachment) {
     std::vector<Bytes> r{testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf("x")};
     for (Bytes& b : PictureOf(picture, 1)) r.push_back(std::move(b));
     Restore(r);
-    const std::vector<Leaf> gifs = OfType(Leaves(Export(Out::kItem)), "image/gif");
+    const std::vector<Leaf> leaves = Leaves(Export(Out::kItem));
+    const std::vector<Leaf> gifs = OfType(leaves, "image/gif");
     ASSERT_EQ(gifs.size(), 1u);
+    EXPECT_EQ(OfType(leaves, "text/plain").size(), 1u);
     EXPECT_EQ(gifs[0].payload, picture);
     EXPECT_TRUE(Decodes(gifs[0].payload));
     MimePart part;
