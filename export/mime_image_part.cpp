@@ -9,6 +9,7 @@
 
 #include "export/temp_file.h"
 #include "files/base64.h"
+#include "platform/os/os_file.h"
 #include "files/escape.h"
 #include "foundation/base/status.h"
 #include "platform/store/attach.h"
@@ -150,8 +151,8 @@ Status SpillToAttachment(MimeState& s, const std::string& name, std::span<const 
   TempFile file("mim");
   if (!file.made()) return st::kIoError;
   // The file was made exclusively under a generated name: it is ours.
-  std::FILE* f = std::fopen(file.path(), "wb");
-  if (f == nullptr) return st::kIoError;
+  std::FILE* f = nullptr;
+  if (OsOpenFile(file.path(), "wb", &f) != st::kOk || f == nullptr) return st::kIoError;
   Status st = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() ? 0 : st::kIoError;
   if (std::fclose(f) != 0 && st == 0) st = st::kIoError;
   if (st != 0) return st;
