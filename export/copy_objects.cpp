@@ -1,4 +1,5 @@
 #include "export/copy_objects.h"
+#include "export/temp_file.h"
 
 #include <cstring>
 #include <vector>
@@ -15,27 +16,6 @@ namespace {
 
 constexpr char kFileItem[] = "$FILE";
 constexpr char kOleInfoItem[] = "$OLEOBJINFO";
-constexpr std::size_t kTempPathCap = 4096;
-
-// An exclusive temporary file, deleted when it goes out of scope.
-class TempFile {
- public:
-  TempFile() {
-    char dir[kTempPathCap];
-    if (OsTempPath(dir, sizeof dir) == 0 && OsTempFileName(dir, "vcp", path_, sizeof path_) == 0) made_ = true;
-  }
-  ~TempFile() {
-    if (made_) OsDeleteFile(path_);
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  bool made() const { return made_; }
-  const char* path() const { return path_; }
-
- private:
-  char path_[kTempPathCap] = {};
-  bool made_ = false;
-};
 
 // The first text-list entry of a value (type word first).
 std::string_view FirstEntry(const std::uint8_t* value, std::uint32_t length) {

@@ -8,7 +8,6 @@
 
 #include "export/html_export_parts.h"
 #include "export/item_ready.h"
-#include "export/pending.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"

@@ -213,6 +213,7 @@ void WriteTopContentType(MimeState& s) {
 }
 
 void OpenLevels(MimeState& s) {
+  s.relatedOpen = s.related;
   if (s.jsonMode) {
     JsonLevels(s);
     return;
@@ -243,8 +244,9 @@ void OpenLevels(MimeState& s) {
       AppendPartItem(s, kMimePartProlog, 3, boundary,
                      "Content-type: multipart/alternative; \r\n\tBoundary=\"" + s.alternativeBoundary + "\"\r\n",
                      "\r\n");
-    } else {
-      // With an envelope the only level open is the mixed one.
+    } else if (s.related || s.envelope > 0) {
+      // Nested in the level around it (with an envelope the mixed one);
+      // as the only level its header is the message's own.
       const std::string& outer = s.envelope > 0 ? s.mixedBoundary : s.relatedBoundary;
       PutText(s, "--" + outer + e + "Content-Type: multipart/alternative; " + e + "\tboundary=\"" +
                      s.alternativeBoundary + "\"" + e + e);

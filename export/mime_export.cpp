@@ -13,7 +13,7 @@
 #include "export/mime_parts.h"
 #include "export/mime_setup.h"
 #include "export/mime_state.h"
-#include "export/pending.h"
+#include "export/mime_images.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
 #include "richtext/item/rtitem.h"
@@ -28,14 +28,6 @@ void WriteJsonOpener(MimeState& s) {
   s.firstEntry = true;
 }
 
-// Pictures and icons the text needs are the image phase's.
-bool NeedsImagePhase(const MimeState& s) {
-  if (s.pictures) return true;
-  for (const std::uint32_t used : s.linkIcons)
-    if (used != 0) return true;
-  return false;
-}
-
 void WriteBody(MimeState& s) {
   DecideLevels(s);
   DecideAltField(s);
@@ -45,11 +37,9 @@ void WriteBody(MimeState& s) {
   WriteHtmlPart(s);
   WriteCalendarPart(s);
   CloseAlternative(s);
-  if (NeedsImagePhase(s)) {
-    if (const Status st = WriteMimeImageParts(s); st != 0) {
-      s.status = st;
-      ReportStatus(s, st);
-    }
+  if (const Status st = WriteMimeImageParts(s); st != 0) {
+    s.status = st;
+    ReportStatus(s, st);
   }
   WriteMimeClosings(s);
 }

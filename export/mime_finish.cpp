@@ -6,7 +6,7 @@
 
 #include "export/mime_parts.h"
 #include "export/mime_setup.h"
-#include "export/pending.h"
+#include "export/mime_attachments.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
@@ -22,9 +22,6 @@
 namespace vorta {
 
 namespace {
-
-// The image phase has composed no part of its own here: its counter stays 1.
-constexpr std::int32_t kImagePartCounter = 1;
 
 std::string Banner(const MimeState& s) {
   char text[64];
@@ -135,9 +132,9 @@ std::string MimeTrackingText(const MimeState& s) {
 }
 
 void WriteMimeClosings(MimeState& s) {
-  if (s.related && !s.jsonMode) {
+  if (s.relatedOpen && !s.jsonMode) {
     WriteCalendarDescription(s);
-    CloseLevel(s, s.relatedBoundary, s.bufferTag == 0 || s.bufferTag == kImagePartCounter + 3);
+    CloseLevel(s, s.relatedBoundary, s.bufferTag == 0 || s.bufferTag == s.imagePartCounter + 3);
   }
   if (s.mixed && s.attachments) {
     if (const Status st = WriteMimeAttachmentParts(s); st != 0) {

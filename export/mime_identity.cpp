@@ -162,7 +162,7 @@ MimeStep WriteMessageIdentity(MimeState& s) {
     EnsureInternetDomain(s.session);
     WriteMessageIdItem(s);
     if (ItemExists(s.item->noteHandle, s.outputName) && !MimeOptionYes(s, "Overwrite=")) {
-      s.item->lastStatus = 260;  // the target item is there and may not be overwritten
+      s.item->lastStatus = lib::kTargetExists;
       s.item->errorToRaise = script_error::kApiError;
       return MimeStep::kStop;
     }

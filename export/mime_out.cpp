@@ -72,32 +72,46 @@ void EmitLine(MimeState& s, std::string_view line) {
   PutText(s, text);
 }
 
-void PutJsonEscaped(MimeState& s, std::string_view text) {
+std::string JsonEscaped(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   char piece[8];
   for (const char c : text) out.append(piece, JsonEscapeChar(static_cast<unsigned char>(c), piece));
-  PutText(s, out);
+  return out;
 }
 
-void HandOver(MimeState& s) {
-  if (s.output != MimeOutput::kBuffer || s.buffer == nullptr || s.offset == 0) return;
+void PutJsonEscaped(MimeState& s, std::string_view text) { PutText(s, JsonEscaped(text)); }
+
+const void* ExtractionKey(const KeldoRTItem* item) {
+  for (const std::uint8_t b : item->decryptState)
+    if (b != 0) return item->decryptState;
+  return nullptr;
+}
+
+bool HandText(MimeState& s, std::string_view text) {
+  if (s.output != MimeOutput::kBuffer || text.empty()) return false;
   const MimeExport& r = *s.request;
   s.currentLine = "Event Restart";
   if (r.exportContext != nullptr && r.exportContext->textCallback != nullptr) {
-    r.exportContext->textCallback(r.exportContext, s.buffer, s.offset);
+    r.exportContext->textCallback(r.exportContext, text.data(), static_cast<std::uint32_t>(text.size()));
   } else if (r.textCallback != nullptr) {
     // The callback takes 16-bit lengths: a long text goes in pieces.
     KeldoRTChunk* chunk = s.item->defaultChunk;
-    for (std::uint32_t at = 0; at < s.offset;) {
-      const std::uint32_t piece = s.offset - at > 65535 ? 65535 : s.offset - at;
-      r.textCallback(chunk, s.buffer + at, static_cast<std::uint16_t>(piece));
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t piece = text.size() - at > 65535 ? 65535 : text.size() - at;
+      r.textCallback(chunk, text.data() + at, static_cast<std::uint16_t>(piece));
       at += piece;
     }
   } else {
-    return;  // no callback: the text stays for the caller
+    return false;  // no callback: the text stays for the caller
   }
   s.currentLine.clear();
+  return true;
+}
+
+void HandOver(MimeState& s) {
+  if (s.buffer == nullptr || s.offset == 0) return;
+  if (!HandText(s, std::string_view(s.buffer, s.offset))) return;
   std::memset(s.buffer, 0, s.offset);
   s.offset = 0;
 }

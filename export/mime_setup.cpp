@@ -9,6 +9,7 @@
 #include "export/ics_export.h"
 #include "export/item_fields.h"
 #include "export/item_ready.h"
+#include "export/mime_image_list.h"
 #include "export/mime_setup.h"
 #include "files/attach_names.h"
 #include "files/escape.h"
@@ -316,6 +317,7 @@ Status SetUpMimeExport(MimeState& s, const MimeExport& r) {
   ReadMailFieldMode(s);
   s.now = std::time(nullptr);
   EnsureInternetDomain(s.session);
+  PrepareImageList(s);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/mime_export.h"
 #include "platform/core/ids.h"
@@ -17,6 +18,17 @@ namespace vorta {
 struct KeldoSession;
 
 enum class MimeOutput : std::uint8_t { kStream, kBuffer, kItem };
+
+// One entry of the image list: a built-in icon (its kind, its content id
+// and picture in `name`), an attached picture (kind 0, its size and file
+// name) or a picture of the item (the number of its image header). `url`
+// is its element URL in the companion item, once that is built.
+struct ImageListNode {
+  std::uint32_t kind = 0;
+  std::uint32_t size = 0;
+  std::string name;
+  std::string url;
+};
 
 // Room of a part's body with stream output, and the part block's size.
 inline constexpr std::uint32_t kMimeStreamRoom = 64382;
@@ -64,6 +76,7 @@ struct MimeState {
   std::string mixedBoundary, relatedBoundary, alternativeBoundary;
 
   bool mixed = false, related = false, alternative = false;
+  bool relatedOpen = false;  // the related level was opened: its parts have a place
   bool pictures = false, callerAttachments = false;
   bool attachments = false;  // the attachment stage has parts to write
   bool firstEntry = true;  // JSON: no multipart entry written yet
@@ -75,6 +88,15 @@ struct MimeState {
   std::string calendarContentId;
   std::uint32_t linkIcons[4] = {};
   std::uint32_t sectionIcons = 0;
+
+  // The image phase.
+  std::vector<ImageListNode> imageList;
+  std::string sourceUnid;           // the current source note's universal id text
+  NoteHandle markedNote = 0;        // opened for a database marker; the export closes it
+  bool uncheckedWritten = false, checkedWritten = false;
+  std::vector<std::string> writtenResources;
+  std::vector<std::string> spilledFiles;  // "$FILE" objects holding part bodies, no attachments
+  std::int32_t imagePartCounter = 1;
 
   std::time_t now = 0;
   Status status = 0;       // the export status
@@ -93,8 +115,15 @@ void EmitLine(MimeState& s, std::string_view line);
 void PutText(MimeState& s, std::string_view text);
 // Text to the buffer or stream escaped as a JSON string's content.
 void PutJsonEscaped(MimeState& s, std::string_view text);
+std::string JsonEscaped(std::string_view text);
+// The document key attachments are extracted with: the item's, when it
+// holds one.
+const void* ExtractionKey(const KeldoRTItem* item);
 // The caller's buffer to the text callback, when it holds text.
 void HandOver(MimeState& s);
+// A text of its own to the text callback (buffer output); false when there
+// is no callback to take it.
+bool HandText(MimeState& s, std::string_view text);
 // Room left for a renderer in the caller's buffer.
 std::uint32_t BufferRoom(const MimeState& s);
 // One MIME part item of the output name; a failing append is the item's

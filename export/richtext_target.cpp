@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "export/html_export_parts.h"
+#include "foundation/base/status.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/chunk/chunk_session.h"
@@ -16,7 +17,7 @@ namespace vorta {
 
 namespace {
 
-constexpr Status kOutputItemExists = 260;
+constexpr Status kOutputItemExists = lib::kTargetExists;
 
 NoteHandle OutputNote(const KeldoRTItem* item) {
   return item->renderNoteHandle != 0 ? item->renderNoteHandle : item->noteHandle;

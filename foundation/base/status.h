@@ -25,6 +25,7 @@ constexpr Status kReservedAnswer = 57;     // message 279 when its slot answers 
 // Failures.
 constexpr Status kInvalid = 257;           // a missing or refused argument, record, room or name; a broken-off walk
 constexpr Status kBadTarget = 259;         // no note to work on, or a design kind that is not known
+constexpr Status kTargetExists = 260;      // an output item is there and may not be overwritten
 constexpr Status kNoMemory = 263;          // an allocation failed
 constexpr Status kFileNotOpened = 275;     // a file to read could not be opened
 constexpr Status kRecordCut = 265;         // a record header over the length limit
@@ -75,6 +76,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kReservedAnswer, "Reserved message answered"},
     StatusTextEntry{lib::kInvalid, "Invalid or missing argument"},
     StatusTextEntry{lib::kBadTarget, "No note or unknown design kind"},
+    StatusTextEntry{lib::kTargetExists, "Output item exists and may not be overwritten"},
     StatusTextEntry{lib::kNoMemory, "Insufficient memory"},
     StatusTextEntry{lib::kFileNotOpened, "File cannot be opened"},
     StatusTextEntry{lib::kRecordCut, "Record longer than its limit"},

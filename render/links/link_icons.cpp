@@ -118,6 +118,10 @@ LinkIconChoice ChooseLinkIcon(RenderContext* c, const LinkIconTarget& t) {
   } else {
     choice.source = row.mime;
     emitted = 1;
+    // The MIME export adds the parts of the icons the text refers to:
+    // doclink, view link, database link, anchor link.
+    static constexpr int kUseSlot[4] = {2, 1, 0, 3};
+    c->run.document.doclinkState[kUseSlot[slot]] = 1;
   }
   const bool inlineKind = kind == LinkIconKind::kDatabase || kind == LinkIconKind::kView || kind == LinkIconKind::kDoclink;
   if (emitted == 0 && (local || (inlineKind && c->dataImageLimit > kInlineFloor))) {

@@ -426,17 +426,6 @@ TEST_F(MimeExportTest, EnvelopeUsesItsOwnBoundariesAndAMixedTop) {
   Checked(eml);
 }
 
-// Until pictures and attachments are written, a message that needs them
-// fails with a status instead of leaving them out.
-TEST_F(MimeExportTest, AMessageWithAnAttachmentFailsHonestly) {
-  const std::string path = HostFile("notes.txt");
-  WriteFile(path, "attached text\n");
-  ASSERT_EQ(AttachFile(note_, "$FILE", 5, path.c_str(), "notes.txt", 0), 0);
-  EXPECT_NE(Method(HostFile("with.eml").c_str(), 1, 1), 0);
-  EXPECT_EQ(item_->lastStatus, lib::kNotBuilt);
-  EXPECT_EQ(item_->errorToRaise, script_error::kApiError);
-}
-
 TEST_F(MimeExportTest, AnUnknownEvalHandleFails) {
   EXPECT_NE(Method(HostFile("eval.eml").c_str(), 1, 1, "", nullptr, "EvalHandle=987654"), 0);
   EXPECT_NE(item_->lastStatus, 0);

@@ -13,7 +13,7 @@
 namespace vorta {
 namespace {
 
-constexpr char kMessageCheck[] = R"(import sys, email.parser
+constexpr char kMessageCheck[] = R"(import re, sys, email.parser
 from email import policy
 msg = email.parser.BytesParser(policy=policy.default).parsebytes(open(sys.argv[1], 'rb').read())
 bad = []
@@ -27,6 +27,14 @@ for part in msg.walk():
     print('part', part.get_content_type())
     if part.get_content_type() == 'text/html':
         print('html', part.get_content())
+    if part.get_filename() == 'notes.txt':
+        print('notes text', part.get_content().strip())
+ids = {(p.get('content-id') or '').strip('<> ') for p in msg.walk()}
+for part in msg.walk():
+    if part.get_content_type() == 'text/html':
+        for ref in re.findall(r'cid:([^"\'\s>]+)', part.get_content()):
+            if ref not in ids:
+                print('missing cid', ref)
 if bad:
     print('defects', bad)
     sys.exit(1)
@@ -54,6 +62,21 @@ TEST_F(MimeExampleTest, EmlAndMhtFilesParse) {
   const std::string mht = Check("export-mime.mht");
   EXPECT_NE(mht.find("part text/html"), std::string::npos) << mht;
   EXPECT_NE(out_.str().find("Exported export-mime.eml"), std::string::npos) << out_.str();
+}
+
+// A document with a picture and an attachment: the picture as a related
+// part, the attachment as a part with its text, every cid: reference of
+// the HTML with its part.
+TEST_F(MimeExampleTest, PictureAndAttachmentParse) {
+  ASSERT_EQ(RunExample("export-mime-attachments.json"), 0) << err_.str();
+  const std::string eml = Check("export-mime-attachments.eml");
+  EXPECT_NE(eml.find("part multipart/mixed"), std::string::npos) << eml;
+  EXPECT_NE(eml.find("part multipart/related"), std::string::npos) << eml;
+  EXPECT_NE(eml.find("part image/gif"), std::string::npos) << eml;
+  EXPECT_NE(eml.find("part text/plain"), std::string::npos) << eml;
+  EXPECT_NE(eml.find("notes text The notes of the meeting."), std::string::npos) << eml;
+  EXPECT_EQ(eml.find("missing cid"), std::string::npos) << eml;
+  EXPECT_NE(out_.str().find("Exported export-mime-attachments.eml"), std::string::npos) << out_.str();
 }
 
 }  // namespace
