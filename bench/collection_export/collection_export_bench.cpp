@@ -51,6 +51,9 @@ struct Collection {
 };
 
 double ExportSeconds(Collection& collection) {
+  // As the method dispatcher does before each call.
+  collection.c->status = 0;
+  collection.c->errorCode = 0;
   const double start = bench::CpuSeconds();
   ExportCollectionData(collection.c, "bench.csv", "XHTML", nullptr, nullptr, export_mode::kCsv, "", 0, nullptr, 1,
                        nullptr, 0, nullptr);
@@ -90,6 +93,8 @@ void BM_DataExportFileRun100kTo10k(benchmark::State& state) {
         {.ratio = "ratio_100k_to_10k", .first = "run_10k_ms", .second = "run_100k_ms"});
     state.counters["loop_head_ns_per_entry"] =
         (state.counters["run_100k_ms"] - state.counters["run_10k_ms"]) * 1e6 / (kLarge - kSmall);
+    // Every entry reached the document writer, which is not built yet.
+    state.counters["status_100k"] = large.c->status;
     state.counters["next_entry_ns_per_entry"] = walk * 1e9 / static_cast<double>(state.iterations()) / kLarge;
   }
   DbClose(db);
