@@ -20,10 +20,14 @@ std::string CleanExportName(std::string_view value) {
     if (len == 0 || len > rest.size()) len = 1;
     const std::string_view ch = rest.substr(0, len);
     i += len;
-    const bool letter = TextCharIs(ch, CharClass::Letter);
+    // A character of several bytes whose later bytes look like ASCII is
+    // no name character: NUL and markup stay out of names.
+    bool sound = true;
+    for (std::size_t k = 1; k < ch.size(); ++k) sound = sound && static_cast<unsigned char>(ch[k]) >= 0x80;
+    const bool letter = sound && TextCharIs(ch, CharClass::Letter);
     if (!started && !letter) continue;
     started = true;
-    if (!letter && !TextCharIs(ch, CharClass::Digit) && ch != "-") continue;
+    if (!letter && !(sound && TextCharIs(ch, CharClass::Digit)) && ch != "-") continue;
     if (name.size() + ch.size() > kExportNameMax) break;
     name += ch;
   }

@@ -258,6 +258,19 @@ TEST_F(DataExportRecords, JsonHeads) {
   }
 }
 
+TEST_F(DataExportRecords, ElementNamesFromAnyText) {
+  struct Case {
+    std::string value;
+    std::string name;
+  };
+  const Case cases[] = {{"2024 Report!", "Report"},         {"my_list", "mylist"},
+                        {"my-list", "my-list"},            {"123", ""},
+                        {" 9ab-c d", "ab-cd"},             {"---", ""},
+                        {std::string("S\x01\x00v<x", 6), "Svx"},
+                        {std::string(80, 'a'), std::string(63, 'a')}};
+  for (const Case& k : cases) EXPECT_EQ(CleanExportName(k.value), k.name) << k.value;
+}
+
 TEST_F(DataExportRecords, XmlAndRssHeads) {
   Add({{"Subject", "s"}});
   const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
