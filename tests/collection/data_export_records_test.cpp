@@ -406,6 +406,24 @@ TEST_F(DataExportRecords, SplitFilesCarryTheTitles) {
   EXPECT_TRUE(LogContains("Problem opening CSV file '" + Host("out") + "'"));
 }
 
+TEST_F(DataExportRecords, TraceLinesAndProgressReports) {
+  CloseRecords();
+  const Unid plain = Add({{"Form", "Memo"}, {"Path", ""}});
+  const Unid named = Add({{"Form", "Memo"}, {"Path", "x/Named"}});
+  Run(export_mode::kJson, "Logging=All UniqueIDFormula=Path", "Form", "out.json");
+  const std::string log = ReadFile(Host("out.log"));
+  EXPECT_NE(log.find(UnidOf(plain) + ": About to process\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(UnidOf(named) + ": About to process as 'Named'\r\n"), std::string::npos) << log;
+  ExpectJson(ReadFile(Host("out.json")));
+  // Reports after every tenth document and after the last.
+  for (int i = 0; i < 23; ++i) Add({{"Form", "Memo"}});
+  LogClear();
+  Run(export_mode::kJson, "ReportInterval=10", "Form");
+  for (const char* done : {"10 of 25 written to JSON", "20 of 25 written to JSON", "25 of 25 written to JSON"})
+    EXPECT_TRUE(LogContains(done)) << done;
+  EXPECT_FALSE(LogContains("11 of 25 written"));
+}
+
 // --- record heads ---------------------------------------------------------------
 
 TEST_F(DataExportRecords, ZuzuduMembersAndTheirConditions) {
