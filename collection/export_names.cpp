@@ -11,19 +11,32 @@
 
 namespace vorta {
 
+namespace {
+
+// The next platform character of `rest` (at least one byte).
+std::string_view NextChar(std::string_view rest) {
+  std::size_t len = PlatformCharLength(rest);
+  if (len == 0 || len > rest.size()) len = 1;
+  return rest.substr(0, len);
+}
+
+// A character of several bytes whose later bytes look like ASCII would
+// carry NUL or markup into a name or title: such characters are dropped.
+bool SoundChar(std::string_view ch) {
+  for (std::size_t k = 1; k < ch.size(); ++k)
+    if (static_cast<unsigned char>(ch[k]) < 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string CleanExportName(std::string_view value) {
   std::string name;
   bool started = false;
   for (std::size_t i = 0; i < value.size();) {
-    const std::string_view rest = value.substr(i);
-    std::size_t len = PlatformCharLength(rest);
-    if (len == 0 || len > rest.size()) len = 1;
-    const std::string_view ch = rest.substr(0, len);
-    i += len;
-    // A character of several bytes whose later bytes look like ASCII is
-    // no name character: NUL and markup stay out of names.
-    bool sound = true;
-    for (std::size_t k = 1; k < ch.size(); ++k) sound = sound && static_cast<unsigned char>(ch[k]) >= 0x80;
+    const std::string_view ch = NextChar(value.substr(i));
+    i += ch.size();
+    const bool sound = SoundChar(ch);
     const bool letter = sound && TextCharIs(ch, CharClass::Letter);
     if (!started && !letter) continue;
     started = true;
@@ -51,8 +64,14 @@ std::string ExportFileNameId(std::string_view id) {
 }
 
 std::string ExportTitleText(std::uint16_t charset, std::string_view title) {
-  std::vector<char> out(title.size() * 10 + 16, '\0');
-  if (!TextToHtmlEntities(nullptr, charset, title, out.data(), out.size(), true, false, false)) return {};
+  std::string sound;
+  for (std::size_t i = 0; i < title.size();) {
+    const std::string_view ch = NextChar(title.substr(i));
+    i += ch.size();
+    if (SoundChar(ch)) sound += ch;
+  }
+  std::vector<char> out(sound.size() * 10 + 16, '\0');
+  if (!TextToHtmlEntities(nullptr, charset, sound, out.data(), out.size(), true, false, false)) return {};
   return std::string(out.data());
 }
 

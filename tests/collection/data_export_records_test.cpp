@@ -269,6 +269,9 @@ TEST_F(DataExportRecords, ElementNamesFromAnyText) {
                         {std::string("S\x01\x00v<x", 6), "Svx"},
                         {std::string(80, 'a'), std::string(63, 'a')}};
   for (const Case& k : cases) EXPECT_EQ(CleanExportName(k.value), k.name) << k.value;
+  // A title keeps no markup, also where a character group would hide it.
+  EXPECT_EQ(ExportTitleText(0, "R&D \"x\" <b>"), "R&amp;D &quot;x&quot; &lt;b&gt;");
+  EXPECT_EQ(ExportTitleText(0, "a\x11\"b<"), "ab&lt;");
 }
 
 TEST_F(DataExportRecords, XmlAndRssHeads) {
