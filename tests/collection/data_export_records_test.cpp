@@ -19,6 +19,8 @@
 #include "collection/export_run.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "platform/formula/formula.h"
+#include "platform/core/memory.h"
 #include "platform/store/item.h"
 #include "platform/view/view_design.h"
 #include "richtext/records/para/unid_text.h"
@@ -407,6 +409,37 @@ TEST_F(DataExportRecords, SplitFilesCarryTheTitles) {
   Run(export_mode::kCsv, "FieldTitles=Yes MaxRowsPerFile=2", "Subject", "out");
   EXPECT_EQ(c_->status, lib::kNoMemory);
   EXPECT_TRUE(LogContains("Problem opening CSV file '" + Host("out") + "'"));
+}
+
+// In the view table a document the view's selection formula refuses
+// writes nothing and is not counted as written.
+TEST_F(DataExportRecords, ViewSelectionDropsDocuments) {
+  for (const char* s : {"keep", "drop", "keep"}) Add({{"Form", "Memo"}, {"Subject", s}});
+  Head(export_mode::kJson, "");
+  ExportRun& run = *run_;
+  const std::string formula = "Subject = \"keep\"";
+  MemHandle compiled = 0;
+  std::uint16_t length = 0;
+  ASSERT_EQ(FormulaCompile(formula.data(), static_cast<std::uint16_t>(formula.size()), nullptr, &compiled, &length,
+                           nullptr),
+            0);
+  ASSERT_EQ(FormulaStart(MemLock(compiled), length, &run.viewFormula), 0);
+  MemUnlock(compiled);
+  MemFree(compiled);
+  run.mode |= export_mode::kViewTable;
+  int dropped = 0;
+  for (CollectionEntry* e = NextCollectionEntry(c_->entries.first, 1, 0); e != nullptr; e = NextCollectionEntry(e, 0, 0)) {
+    run.currentEntry = e;
+    ASSERT_EQ(CheckLoopEntry(run, e), EntryVerdict::kExport);
+    run.documentDropped = false;
+    ExportDocumentRecords(run);
+    dropped += run.documentDropped ? 1 : 0;
+    if (run.noteHandle != 0) NoteClose(run.noteHandle);
+    run.noteHandle = 0;
+  }
+  EXPECT_EQ(dropped, 1);
+  EXPECT_EQ(c_->entriesProcessed, 2u);
+  EXPECT_EQ(run.documentsProcessed, 3u);
 }
 
 TEST_F(DataExportRecords, TraceLinesAndProgressReports) {
