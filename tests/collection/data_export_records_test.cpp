@@ -273,7 +273,7 @@ TEST_F(DataExportRecords, ElementNamesFromAnyText) {
   for (const Case& k : cases) EXPECT_EQ(CleanExportName(k.value), k.name) << k.value;
   // A title keeps no markup, also where a character group would hide it.
   EXPECT_EQ(ExportTitleText(0, "R&D \"x\" <b>"), "R&amp;D &quot;x&quot; &lt;b&gt;");
-  EXPECT_EQ(ExportTitleText(0, "a\x11\"b<"), "ab&lt;");
+  EXPECT_EQ(ExportTitleText(0, "a\x11\"b<"), "a&lt;");  // the group is one character
 }
 
 TEST_F(DataExportRecords, XmlAndRssHeads) {
