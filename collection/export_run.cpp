@@ -267,7 +267,10 @@ bool RunDocumentLoop(ExportRun& run) {
       if (!PassBufferGuard(run)) break;
       run.documentDropped = false;
       Note(run, writers.exportDocument(run));
-      if (run.endLoop) break;
+      if (run.endLoop) {
+        if (run.records.runEnded) return false;
+        break;
+      }
       if (!run.documentDropped) {
         CloseNote(run.noteHandle);
         CloseNote(run.secondNoteHandle);

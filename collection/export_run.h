@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "collection/coll.h"
+#include "collection/export_records.h"
 #include "collection/view_cursor.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
@@ -215,6 +216,7 @@ struct ExportRun {
   ExportEnvelope envelope = ExportEnvelope::kNone;
   std::string xmlRootTag;
   std::string xmlGroupTag;
+  ExportRecordState records;  // the record writers' state
 };
 
 // The format's name in messages, from the mode.

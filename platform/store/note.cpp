@@ -4,8 +4,11 @@
 #include "platform/store/fulltext_index.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/store/bytes.h"
+#include "platform/store/sqlite_util.h"
+#include "platform/view/id_table.h"
 #include "platform/store/db.h"
 #include "platform/store/handle_table.h"
 #include "platform/store/note_codec.h"
@@ -280,6 +283,30 @@ Status NoteClose(NoteHandle note) {
   return st::kOk;
 }
 
+namespace {
+
+// The notes whose "$REF" names this one, in note-id order, as a new id
+// table the caller frees.
+Status ResponseTableOf(const NoteRecord& note, MemHandle* out) {
+  Status s;
+  DbRecord* db = FindDb(note.db, &s);
+  if (db == nullptr) return s;
+  std::uint8_t unid[16];
+  PutUnid(unid, note.oid.unid);
+  std::vector<NoteId> ids;
+  {
+    Stmt q(db->conn, "SELECT id FROM notes INDEXED BY notes_parent WHERE parent = ? ORDER BY id");
+    if (!q.ok()) return q.status();
+    q.Blob(1, unid, sizeof unid);
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) ids.push_back(static_cast<NoteId>(q.ColInt(0)));
+    if (rc != SQLITE_DONE) return q.status();
+  }
+  return IdTableFromAscending(ids, out);
+}
+
+}  // namespace
+
 Status NoteGetHeader(NoteHandle note, NoteMember member, void* out) {
   if (out == nullptr) return st::kBadArgument;
   Status s;
@@ -305,9 +332,13 @@ Status NoteGetHeader(NoteHandle note, NoteMember member, void* out) {
     case NoteMember::Created:
       std::memcpy(out, &created, sizeof created);
       return st::kOk;
-    case NoteMember::ResponseTable:
-      // Note-id tables belong to the collection services, not built yet.
-      return st::kNotSupported;
+    case NoteMember::ResponseTable: {
+      if ((rec->openFlags & kOpenResponseTable) == 0) return st::kNotSupported;
+      MemHandle table = 0;
+      if (Status r = ResponseTableOf(*rec, &table); r != st::kOk) return r;
+      std::memcpy(out, &table, sizeof table);
+      return st::kOk;
+    }
   }
   return st::kBadArgument;
 }

@@ -1,10 +1,12 @@
 // Notes and items: round trips of every value type, item order, ids,
 // copies, header members, typed readers and bad input.
 #include <cstring>
+#include <vector>
 
 #include "platform/store/bytes.h"
 #include "platform/store/store_status.h"
 #include "platform/store/textlist.h"
+#include "platform/view/id_table.h"
 #include "store_fixture.h"
 
 namespace vorta::testing {
@@ -267,6 +269,48 @@ TEST_F(NoteTest, HeaderMembersAndClass) {
   MemHandle table = 0;
   EXPECT_EQ(NoteGetHeader(note, NoteMember::ResponseTable, &table), st::kNotSupported);
   EXPECT_EQ(NoteGetHeader(note, NoteMember::Class, nullptr), st::kBadArgument);
+}
+
+// Opened with the response flag, a note answers the notes whose "$REF"
+// names it, in note-id order; its responses' own responses are not its.
+TEST_F(NoteTest, ResponseTableListsDirectResponses) {
+  DbHandle db = NewDb();
+  auto store = [&](const Unid* parent) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db, &note), st::kOk);
+    if (parent != nullptr) {
+      std::uint8_t v[2 + 16] = {1, 0};
+      for (int w = 0; w < 4; ++w) store::PutU32(v + 2 + 4 * w, parent->w[w]);
+      EXPECT_EQ(ItemAppend(note, 0, "$REF", 4, item_type::kNoteRefs, v, sizeof v), st::kOk);
+    }
+    EXPECT_EQ(NoteUpdate(note, 0), st::kOk);
+    const NoteId id = NoteGetId(note);
+    NoteClose(note);
+    return id;
+  };
+  const NoteId top = store(nullptr);
+  Unid topUnid, firstUnid;
+  ASSERT_EQ(UnidFromNoteId(db, top, &topUnid), st::kOk);
+  const NoteId first = store(&topUnid);
+  store(nullptr);
+  const NoteId second = store(&topUnid);
+  ASSERT_EQ(UnidFromNoteId(db, first, &firstUnid), st::kOk);
+  const NoteId grandchild = store(&firstUnid);
+  struct Case {
+    NoteId note;
+    std::vector<NoteId> responses;
+  };
+  for (const Case& c : {Case{top, {first, second}}, Case{first, {grandchild}}, Case{second, {}}}) {
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteOpen(db, c.note, kOpenKeepMime | kOpenResponseTable, &note), st::kOk);
+    MemHandle table = 0;
+    ASSERT_EQ(NoteGetHeader(note, NoteMember::ResponseTable, &table), st::kOk);
+    std::vector<NoteId> got;
+    for (NoteId id = 0; IdTableScan(table, got.empty(), &id);) got.push_back(id);
+    EXPECT_EQ(got, c.responses) << c.note;
+    MemFree(table);
+    NoteClose(note);
+  }
 }
 
 TEST_F(NoteTest, TypedWritersAndReaders) {
