@@ -9,6 +9,7 @@
 #include <string>
 
 #include "collection/coll.h"
+#include "collection/coll_epub.h"
 #include "collection/coll_html_export.h"
 #include "collection/data_export.h"
 #include "collection/feature_counts.h"

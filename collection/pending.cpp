@@ -1,4 +1,4 @@
-// Stand-ins for the data export engine and the EPUB entry that are not
+// Stand-ins for the data export engine, which is not
 // built yet: each leaves lib::kNotBuilt in the status word and a script
 // error.
 #include "collection/pending.h"
@@ -25,12 +25,6 @@ void ExportCollectionData(KeldoCollection* c, const char*, const char*, const ch
                           CollectionTextCallback) {
   if (output != nullptr) output[0] = '\0';
   NotBuilt(c, "The data export");
-}
-
-bool ExportCollectionToEpubFile(KeldoCollection* c, const char*, const char*, const char*, std::uint16_t,
-                                const void*, KeldoRTItem*, KeldoRTItem*) {
-  NotBuilt(c, "The EPUB export");
-  return false;
 }
 
 }  // namespace vorta

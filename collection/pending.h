@@ -12,8 +12,6 @@
 
 namespace vorta {
 
-class KeldoRTItem;
-
 // The data export engine: writes the collection (or the one document of
 // `selector`) as CSV, JSON, XML, plain text, HTML or a view table
 // (`mode`, export_mode bits) to `path` (toFile 1) or into `output`
@@ -24,10 +22,5 @@ void ExportCollectionData(KeldoCollection* collection, const char* path, const c
                           const char* linkedItemListOrView, std::uint16_t mode, const char* options,
                           std::uint32_t optionsLength, char* output, std::uint16_t toFile, const Unid* selector,
                           std::uintptr_t callbackContext, CollectionTextCallback textCallback);
-
-// The collection as one EPUB package: true when the status word is 0.
-bool ExportCollectionToEpubFile(KeldoCollection* collection, const char* fileName, const char* format,
-                                const char* options, std::uint16_t optionsLength, const void* reserved,
-                                KeldoRTItem* frontPages, KeldoRTItem* endPages);
 
 }  // namespace vorta
