@@ -17,6 +17,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
+#include "platform/os/os_file.h"
 #include "platform/store/names.h"
 #include "platform/store/names_convert.h"
 #include "platform/time/timedate.h"
@@ -79,11 +80,18 @@ std::string CoverMediaType(const std::string& name) {
   return name == "cover.png" ? "image/png" : "image/gif";
 }
 
-// The cover the title page shows: CoverImg=, else CoverImgRes=.
-std::string CoverValue(const EpubExportRun& run) {
-  std::string v = EpubOption(run, "CoverImg=");
-  if (v.empty()) v = EpubOption(run, "CoverImgRes=");
-  return v;
+// The cover file's name in the package when CoverImg= names a picture
+// that can be read and is not empty, else "": a cover that cannot be
+// written is neither listed nor shown.
+std::string CoverFile(const EpubExportRun& run) {
+  const std::string path = EpubOption(run, "CoverImg=");
+  const std::string name = CoverName(path);
+  if (name.empty()) return {};
+  std::FILE* f = nullptr;
+  if (OsOpenFile(path, "rb", &f) != 0 || f == nullptr) return {};
+  const bool empty = std::fgetc(f) == EOF;
+  std::fclose(f);
+  return empty ? std::string() : name;
 }
 
 void WriteTitlePage(EpubExportRun& run, const std::string& title) {
@@ -97,9 +105,9 @@ void WriteTitlePage(EpubExportRun& run, const std::string& title) {
                            "            body { text-align: center; padding:0pt; margin: 0pt; }",
                            "            div { margin: 0pt; padding: 0pt; text-align: center; }", "        </style>",
                            "    </head>", "    <body>", "        <div>"});
-  const std::string v = CoverValue(run);
-  if (const std::string cover = CoverName(v); !cover.empty())
-    page += "            <img src=\"../images/" + cover + "\" alt=\"" + EpubXml(v) + "\" style=\"height: 100%\"/>\r\n";
+  if (!run.coverFile.empty())
+    page += "            <img src=\"../images/" + run.coverFile + "\" alt=\"" + EpubXml(EpubOption(run, "CoverImg=")) +
+            "\" style=\"height: 100%\"/>\r\n";
   page += Crlf({"            <br /><br /><span style=\"font-size: 1.4em;\"><b>" + t + "</b></span><br /><br />",
                 "        </div>", "    </body>", "</html>"});
   AddWhole(run.zip, "EPUB/xhtml/titlepage.xhtml", page);
@@ -173,7 +181,7 @@ void WritePackageDocument(EpubExportRun& run) {
     w.Line("    <meta refines=\"#author\" property=\"role\" scheme=\"marc:relators\">aut</meta>");
   }
   w.Line("    <dc:title>" + EpubXml(EpubBookTitle(run, false)) + "</dc:title>");
-  if (!CoverValue(run).empty()) w.Line("    <meta name=\"cover\" content=\"cover\"/>");
+  if (!run.coverFile.empty()) w.Line("    <meta name=\"cover\" content=\"cover\"/>");
   if (const std::string producer = EpubOption(run, "BookProducedBy="); !producer.empty()) {
     // EPUB 3 has no opf:role; the role is a refining meta.
     w.Line("    <dc:contributor id=\"producer\">" + EpubXml(producer) + "</dc:contributor>");
@@ -183,9 +191,9 @@ void WritePackageDocument(EpubExportRun& run) {
   w.Line("    <dc:subject>Raziz content</dc:subject>");
   w.Line("  </metadata>");
   w.Line("  <manifest>");
-  const std::string coverFile = CoverName(EpubOption(run, "CoverImg="));
-  if (!coverFile.empty())
-    w.Line("    <item href=\"images/" + coverFile + "\" id=\"cover\" media-type=\"" + CoverMediaType(coverFile) + "\"/>");
+  if (!run.coverFile.empty())
+    w.Line("    <item href=\"images/" + run.coverFile + "\" id=\"cover\" media-type=\"" + CoverMediaType(run.coverFile) +
+           "\"/>");
   const std::size_t slot = TocSlot(run);
   if (slot == 0) TocItems(w, run);
   // EPUB 3 asks every package for its navigation document: without a table
@@ -239,9 +247,8 @@ void WritePackageDocument(EpubExportRun& run) {
 
 void WriteImages(EpubExportRun& run) {
   KeldoSession* session = run.collection->session();
-  const std::string path = EpubOption(run, "CoverImg=");
-  if (const std::string cover = CoverName(path); !cover.empty())
-    ZipAddDiskFile(session, run.zip, ("EPUB/images/" + cover).c_str(), path.c_str());
+  if (!run.coverFile.empty())
+    ZipAddDiskFile(session, run.zip, ("EPUB/images/" + run.coverFile).c_str(), EpubOption(run, "CoverImg=").c_str());
   for (const IconFile& icon : kIcons)
     if (run.icons.*icon.used != 0)
       ZipAddBase64Text(session, run.zip, (std::string("EPUB/icons/") + icon.name).c_str(), BuiltInLinkIcon(icon.kind),
@@ -343,6 +350,7 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
   char digits[33] = {};
   run.packageId = FormatUnid(&first->identity.note, digits);
   run.firstLevel = first->level;
+  run.coverFile = CoverFile(run);
   WriteEpubPages(run, frontPages, endPages);
   AddWhole(run.zip, "META-INF/container.xml", ContainerXml());
   AddWhole(run.zip, "EPUB/css/stylesheet.css", StyleSheetCss());

@@ -68,6 +68,7 @@ struct EpubExportRun {
   std::vector<EpubPage> pages;
   bool frontPage = false, endPage = false;
   std::uint16_t firstLevel = 0;
+  std::string coverFile;  // "cover.jpg" and so on, or "" without a cover
 };
 
 // The text made XML-safe: the five markup characters escaped, nothing cut.

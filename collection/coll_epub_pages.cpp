@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "collection/coll_doc_exporters.h"
 #include "collection/coll_entries.h"
@@ -15,6 +16,7 @@
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
+#include "foundation/base/options.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "render/frame/page_look.h"
@@ -68,9 +70,22 @@ std::string PageOptions(const EpubExportRun& run, const char* colour, const char
   return o;
 }
 
-bool Generate(EpubExportRun& run, KeldoRTItem* item, const std::string& entry, const std::string& options,
-              NoteHandle document, std::uint16_t databaseNumber) {
+// A page's title element may not be empty: a page whose document has no
+// title of its own, and whose options give none, takes `fallback`.
+std::string WithTitle(std::string options, NoteHandle document, const std::string& fallback) {
+  char text[8] = {};
+  if (GetOption(options.c_str(), "Title=", text) != 0 || ItemExists(document, "Title") || ItemExists(document, "Subject"))
+    return options;
+  std::string title;
+  for (const char ch : fallback)
+    if (ch != '\'') title += ch;
+  return options + " Title='" + title + "'";
+}
+
+bool Generate(EpubExportRun& run, KeldoRTItem* item, const std::string& entry, const std::string& given,
+              NoteHandle document, std::uint16_t databaseNumber, const std::string& fallbackTitle) {
   if (item->defaultChunk == nullptr) return false;
+  const std::string options = WithTitle(given, document, fallbackTitle);
   OriginatorId oid;
   NoteGetHeader(document, NoteMember::Originator, &oid);
   std::uint32_t doclinkState[4] = {};
@@ -85,12 +100,12 @@ bool Generate(EpubExportRun& run, KeldoRTItem* item, const std::string& entry, c
   return true;
 }
 
-bool WriteEdgePage(EpubExportRun& run, KeldoRTItem* item, const char* entry) {
+bool WriteEdgePage(EpubExportRun& run, KeldoRTItem* item, const char* entry, const char* title) {
   if (item == nullptr || item->isConnected == 0) return false;
   Prepare(item);
   char colour[32] = {};
   GetPaperColor(item->noteHandle, colour);
-  return Generate(run, item, entry, PageOptions(run, colour, nullptr), item->noteHandle, 0);
+  return Generate(run, item, entry, PageOptions(run, colour, nullptr), item->noteHandle, 0, title);
 }
 
 // An entry without sort keys is labelled as the flat table labels lines.
@@ -183,9 +198,9 @@ void WriteDocument(EpubExportRun& run, CollectionEntry* e, NoteHandle note) {
     FormatUnid(&e->identity.note, unid);
     const std::string entry = std::string("EPUB/xhtml/") + unid + ".xhtml";
     const auto slot = static_cast<std::uint16_t>(c->databases.currentSlot + 1);
-    if (Generate(run, item, entry, src.options, note, slot))
-      run.pages.push_back(EpubPage{unid, EntryLabel(e, note, run.pages.size() + 1), e->level,
-                                   e->key != nullptr && e->key->linkingEntry != nullptr});
+    std::string label = EntryLabel(e, note, run.pages.size() + 1);
+    if (Generate(run, item, entry, src.options, note, slot, label))
+      run.pages.push_back(EpubPage{unid, std::move(label), e->level, e->key != nullptr && e->key->linkingEntry != nullptr});
   }
   item->Destroy(1);
 }
@@ -194,8 +209,8 @@ void WriteDocument(EpubExportRun& run, CollectionEntry* e, NoteHandle note) {
 
 void WriteEpubPages(EpubExportRun& run, KeldoRTItem* frontPages, KeldoRTItem* endPages) {
   KeldoCollection* c = run.collection;
-  run.frontPage = WriteEdgePage(run, frontPages, "EPUB/xhtml/FrontPages.xhtml");
-  run.endPage = WriteEdgePage(run, endPages, "EPUB/xhtml/EndPages.xhtml");
+  run.frontPage = WriteEdgePage(run, frontPages, "EPUB/xhtml/FrontPages.xhtml", "Front pages");
+  run.endPage = WriteEdgePage(run, endPages, "EPUB/xhtml/EndPages.xhtml", "End pages");
   std::uint32_t total = 0;
   for (CollectionEntry* e = NextCollectionEntry(c->entries.first, 1, 0); e != nullptr; e = NextCollectionEntry(e, 0, 0))
     ++total;

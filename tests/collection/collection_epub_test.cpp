@@ -3,12 +3,15 @@
 // the package document and the reading aids are read back from it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "collection/coll_epub.h"
 #include "collection/coll_entries.h"
+#include "files/base64.h"
 #include "files/disk_dirs.h"
+#include "render/links/link_icons.h"
 #include "tests/collection/collection_export_fixture.h"
 
 namespace vorta::testing {
@@ -169,6 +172,82 @@ TEST_F(CollectionEpub, LevelsNestUpToExpand) {
     EXPECT_EQ(Count(ncx, "<navPoint "), t.listed + 1) << ncx;
     EXPECT_EQ(Count(ncx, "<navPoint "), Count(ncx, "</navPoint>"));
   }
+}
+
+TEST_F(CollectionEpub, FrontEndTitleAndCoverPages) {
+  auto page = [&](const char* text) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    std::vector<std::uint8_t> run = {0x85, 0xFF, 0, 0, 1, 0, 0, 10};
+    run.insert(run.end(), text, text + std::strlen(text));
+    run[2] = static_cast<std::uint8_t>(run.size());
+    EXPECT_EQ(ItemAppend(note, 0, "Body", 4, 1, run.data(), static_cast<std::uint32_t>(run.size())), 0);
+    notes_.push_back(note);
+    return NewItem(note);
+  };
+  KeldoRTItem* front = page("FRONTMATTER");
+  KeldoRTItem* end = page("ENDMATTER");
+  AddDocuments(2);
+  // A GIF on disk for the cover.
+  const char* gif = BuiltInLinkIcon(LinkIconKind::kDoclink);
+  std::vector<std::uint8_t> bytes(std::strlen(gif));
+  bytes.resize(Base64Decode(gif, bytes.data(), static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(bytes.size())));
+  std::FILE* f = nullptr;
+  ASSERT_EQ(OsOpenFile("out/cover.gif", "wb", &f), 0);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  struct Case {
+    const char* options;
+    bool cover;
+  };
+  for (const Case& t : {Case{"TitlePage='The Book' CoverImg='out/cover.gif'", true},
+                        Case{"TitlePage='The Book' CoverImg='out/none.gif'", false},
+                        Case{"TitlePage='The Book' CoverImgRes='cover.png'", false}}) {
+    SCOPED_TRACE(t.options);
+    ASSERT_TRUE(Export("out/pages.epub", std::string("RenderWithForm='No' ") + t.options, front, end));
+    Valid("out/pages.epub");
+    const std::vector<std::string> entries = Entries("out/pages.epub");
+    ASSERT_GE(entries.size(), 3u);
+    EXPECT_EQ(entries[1], "EPUB/xhtml/FrontPages.xhtml");
+    EXPECT_EQ(entries[2], "EPUB/xhtml/EndPages.xhtml");
+    EXPECT_NE(Entry("out/pages.epub", "EPUB/xhtml/FrontPages.xhtml").find("FRONTMATTER"), std::string::npos);
+    const std::string opf = Entry("out/pages.epub", "EPUB/content.opf");
+    EXPECT_NE(opf.find("<itemref idref=\"titlepage\"/>\r\n    <itemref idref=\"frontpages\"/>\r\n"), std::string::npos)
+        << opf;
+    EXPECT_NE(opf.find("<itemref idref=\"endpages\"/>\r\n  </spine>"), std::string::npos);
+    EXPECT_EQ(opf.find("id=\"cover\"") != std::string::npos, t.cover);
+    EXPECT_EQ(Entry("out/pages.epub", "EPUB/xhtml/titlepage.xhtml").find("../images/cover.gif") != std::string::npos,
+              t.cover);
+  }
+  front->Destroy(1);
+  end->Destroy(1);
+}
+
+TEST_F(CollectionEpub, BodyEpubAndRenderingWithTheForm) {
+  const std::string plain = Add({{"Subject", "plain"}});
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db_, &note), 0);
+  const std::uint8_t body[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'B', 'O', 'D', 'Y'};
+  const std::uint8_t epub[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'E', 'P', 'U', 'B'};
+  ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, body, sizeof body), 0);
+  ASSERT_EQ(ItemAppend(note, 0, "BodyEpub", 8, 1, epub, sizeof epub), 0);
+  ItemSetText(note, "Subject", "with both");
+  ASSERT_EQ(NoteUpdate(note, 0), 0);
+  ASSERT_NE(CollectionAddDocument(c_, note), 0);
+  char text[kUnidTextSize];
+  FormatNoteUnid(note, text);
+  NoteClose(note);
+  const std::string both = text;
+  ASSERT_TRUE(Export("out/body.epub", "RenderWithForm='No'"));
+  Valid("out/body.epub");
+  const std::string page = Entry("out/body.epub", "EPUB/xhtml/" + both + ".xhtml");
+  EXPECT_NE(page.find("EPUB"), std::string::npos) << page;
+  EXPECT_EQ(page.find("BODY"), std::string::npos) << page;
+  // Rendered with the form (none here): every document still has its page.
+  ASSERT_TRUE(Export("out/form.epub", ""));
+  Valid("out/form.epub");
+  for (const std::string& id : {plain, both})
+    EXPECT_FALSE(Entry("out/form.epub", "EPUB/xhtml/" + id + ".xhtml").empty()) << id;
 }
 
 TEST_F(CollectionEpub, ExtensionsOfOtherExportsAreRefused) {
