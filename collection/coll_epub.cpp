@@ -17,6 +17,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
+#include "htmlparse/entities.h"
 #include "platform/os/os_file.h"
 #include "platform/store/names.h"
 #include "platform/store/names_convert.h"
@@ -130,10 +131,15 @@ std::string UserCreator() {
 void TocItems(EpubTextWriter& w, const EpubExportRun& run) {
   if (!run.includeToc) return;
   w.Line("    <item href=\"xhtml/nav.xhtml\" id=\"html_toc\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>");
+  for (std::size_t i = 1; i <= run.categoryCount; ++i)
+    w.Line("    <item href=\"xhtml/toc" + std::to_string(i) + ".xhtml\" id=\"html_toc" + std::to_string(i) +
+           "\" media-type=\"application/xhtml+xml\"/>");
 }
 
 void TocItemrefs(EpubTextWriter& w, const EpubExportRun& run) {
-  if (run.includeToc) w.Line("    <itemref idref=\"html_toc\"/>");
+  if (!run.includeToc) return;
+  w.Line("    <itemref idref=\"html_toc\"/>");
+  for (std::size_t i = 1; i <= run.categoryCount; ++i) w.Line("    <itemref idref=\"html_toc" + std::to_string(i) + "\"/>");
 }
 
 // Where the table-of-contents block goes: 0 before the first page, n
@@ -180,7 +186,7 @@ void WritePackageDocument(EpubExportRun& run) {
     w.Line("    <dc:creator id=\"author\">" + EpubXml(creator) + "</dc:creator>");
     w.Line("    <meta refines=\"#author\" property=\"role\" scheme=\"marc:relators\">aut</meta>");
   }
-  w.Line("    <dc:title>" + EpubXml(EpubBookTitle(run, false)) + "</dc:title>");
+  w.Line("    <dc:title>" + EpubBookTitle(run, false) + "</dc:title>");
   if (!run.coverFile.empty()) w.Line("    <meta name=\"cover\" content=\"cover\"/>");
   if (const std::string producer = EpubOption(run, "BookProducedBy="); !producer.empty()) {
     // EPUB 3 has no opf:role; the role is a refining meta.
@@ -351,11 +357,13 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
   run.packageId = FormatUnid(&first->identity.note, digits);
   run.firstLevel = first->level;
   run.coverFile = CoverFile(run);
+  run.categoryCount = EpubCategoryCount(run);
   WriteEpubPages(run, frontPages, endPages);
   AddWhole(run.zip, "META-INF/container.xml", ContainerXml());
   AddWhole(run.zip, "EPUB/css/stylesheet.css", StyleSheetCss());
   if (const std::string title = EpubOption(run, "TitlePage="); !title.empty()) WriteTitlePage(run, title);
   WritePackageDocument(run);
+  WriteEpubCategoryPages(run);
   WriteEpubNavigation(run);
   WriteImages(run);
   WriteEpubNcx(run);
@@ -392,6 +400,38 @@ std::string EpubXml(std::string_view text) {
   return out;
 }
 
+std::string EpubKeyXml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '<' || ch == '>') {
+      out += ch == '<' ? "&lt;" : "&gt;";
+      continue;
+    }
+    if (ch != '&') {
+      out += ch;
+      continue;
+    }
+    const std::size_t semi = text.find(';', i);
+    const std::string_view name = semi == std::string_view::npos || semi - i > 10 ? std::string_view()
+                                                                                   : text.substr(i + 1, semi - i - 1);
+    const bool numeric = name.size() > 1 && name[0] == '#' &&
+                         name.find_first_not_of("0123456789xX", 1) == std::string_view::npos;
+    if (numeric || name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") {
+      out.append(text.substr(i, semi - i + 1));
+    } else if (const EntityDef* e = name.empty() ? nullptr : LookupEntity(name); e != nullptr) {
+      // XML knows only five names: the others become numbers.
+      out += "&#" + std::to_string(name == "nbsp" ? 160u : e->code) + ";";
+    } else {
+      out += "&amp;";
+      continue;
+    }
+    i = semi;
+  }
+  return out;
+}
+
 std::string EpubLabel(std::string_view text) {
   if (text.size() < kLabelCut) return std::string(text);
   std::size_t cut = kLabelKeep;
@@ -413,14 +453,15 @@ std::string EpubOption(const EpubExportRun& run, const char* name, bool* present
 std::string EpubBookTitle(const EpubExportRun& run, bool forNcx) {
   bool given = false;
   std::string title = EpubOption(run, "dc:title=", &given);
-  if (!title.empty()) return title;
+  if (!title.empty()) return EpubXml(title);
   const KeldoCollection* c = run.collection;
   if (c->entries.first != nullptr && c->entries.first == c->entries.last) {
     // The one document's sort title, else the label its page was given.
-    if (c->entries.first->key != nullptr) title = c->entries.first->key->titleKey;
+    if (c->entries.first->key != nullptr) title = EpubKeyXml(c->entries.first->key->titleKey);
     if (title.empty() && run.pages.size() == 1) title = run.pages[0].label;
-  } else if (!given && !forNcx)
-    title = "EPub File: " + run.fileName;
+  } else if (!given && !forNcx) {
+    title = "EPub File: " + EpubXml(run.fileName);
+  }
   return title.empty() ? "Untitled collection" : title;
 }
 

@@ -28,9 +28,10 @@ struct CollectionEntry;
 // the manifest, the spine and the tables of contents.
 struct EpubPage {
   std::string unid;   // 32 upper-case hexadecimal digits
-  std::string label;  // as shown, not yet escaped
+  std::string label;  // XML-safe
   std::uint16_t level = 0;
   bool link = false;
+  const CollectionEntry* entry = nullptr;
 };
 
 // Assembles one generated text file and writes it into the archive in
@@ -68,11 +69,15 @@ struct EpubExportRun {
   std::vector<EpubPage> pages;
   bool frontPage = false, endPage = false;
   std::uint16_t firstLevel = 0;
+  std::size_t categoryCount = 0;  // category pages, 0 for the flat form
   std::string coverFile;  // "cover.jpg" and so on, or "" without a cover
 };
 
 // The text made XML-safe: the five markup characters escaped, nothing cut.
 std::string EpubXml(std::string_view text);
+// An HTML text (a sort key) made XML-safe: named entities other than XML's
+// five become numeric references, a bare "&" and markup are escaped.
+std::string EpubKeyXml(std::string_view text);
 // A label of at most 72 bytes: longer ones are cut on a character
 // boundary to at most 70 bytes and given an ellipsis.
 std::string EpubLabel(std::string_view xmlText);
@@ -82,10 +87,15 @@ std::string EpubOption(const EpubExportRun& run, const char* name, bool* present
 
 // Front and end pages, then one page per document of the collection.
 void WriteEpubPages(EpubExportRun& run, KeldoRTItem* frontPages, KeldoRTItem* endPages);
-// The navigation document and the NCX.
+// The number of category pages the package will hold: the categories of a
+// categorised collection with a table of contents, else 0.
+std::size_t EpubCategoryCount(const EpubExportRun& run);
+// The category pages, the navigation document and the NCX.
+void WriteEpubCategoryPages(EpubExportRun& run);
 void WriteEpubNavigation(EpubExportRun& run);
 void WriteEpubNcx(EpubExportRun& run);
 std::string EpubTocTitle(const EpubExportRun& run);
+// XML-safe.
 std::string EpubBookTitle(const EpubExportRun& run, bool forNcx);
 std::string EpubIdentifier(const EpubExportRun& run);
 

@@ -112,11 +112,11 @@ bool WriteEdgePage(EpubExportRun& run, KeldoRTItem* item, const char* entry, con
 std::string EntryLabel(const CollectionEntry* e, NoteHandle note, std::size_t number) {
   std::string label;
   if (e->key != nullptr && e->key->titleKey[0] != '\0') {
-    label = e->key->titleKey;
+    label = EpubKeyXml(e->key->titleKey);
   } else {
     char text[64] = {};
     if (ItemGetText(note, "Title", text, sizeof text) == 0 || text[0] == '\0') ItemGetText(note, "Subject", text, sizeof text);
-    label = text[0] != '\0' ? text : "Document " + std::to_string(number);
+    label = text[0] != '\0' ? EpubXml(text) : "Document " + std::to_string(number);
   }
   if (e->key != nullptr && e->key->linkingEntry != nullptr) label = "Link: " + label;
   return label;
@@ -200,7 +200,8 @@ void WriteDocument(EpubExportRun& run, CollectionEntry* e, NoteHandle note) {
     const auto slot = static_cast<std::uint16_t>(c->databases.currentSlot + 1);
     std::string label = EntryLabel(e, note, run.pages.size() + 1);
     if (Generate(run, item, entry, src.options, note, slot, label))
-      run.pages.push_back(EpubPage{unid, std::move(label), e->level, e->key != nullptr && e->key->linkingEntry != nullptr});
+      run.pages.push_back(
+          EpubPage{unid, std::move(label), e->level, e->key != nullptr && e->key->linkingEntry != nullptr, e});
   }
   item->Destroy(1);
 }

@@ -3,6 +3,7 @@
 // the package document and the reading aids are read back from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -248,6 +249,39 @@ TEST_F(CollectionEpub, BodyEpubAndRenderingWithTheForm) {
   Valid("out/form.epub");
   for (const std::string& id : {plain, both})
     EXPECT_FALSE(Entry("out/form.epub", "EPUB/xhtml/" + id + ".xhtml").empty()) << id;
+}
+
+TEST_F(CollectionEpub, CategoriesGetTheirPages) {
+  Add({{"Subject", "one"}, {"Cat", "A & B"}, {"Sub", "x"}});
+  Add({{"Subject", "two"}, {"Cat", "A & B"}, {"Sub", "x"}});
+  Add({{"Subject", std::string(80, 'w')}, {"Cat", "C"}, {"Sub", ""}});
+  // A response: its indentation counts towards the cut.
+  c_->entries.last->level = 1;
+  ASSERT_TRUE(Export("out/cats.epub", "RenderWithForm='No' Title='Subject' Category1='Cat' Category2='Sub'"));
+  Valid("out/cats.epub");
+  const std::vector<std::string> entries = Entries("out/cats.epub");
+  const auto at = [&](const std::string& name) { return std::find(entries.begin(), entries.end(), name) - entries.begin(); };
+  EXPECT_LT(at("EPUB/content.opf"), at("EPUB/xhtml/toc1.xhtml"));
+  EXPECT_LT(at("EPUB/xhtml/toc2.xhtml"), at("EPUB/xhtml/nav.xhtml"));
+  EXPECT_EQ(entries.back(), "EPUB/toc.ncx");
+  const std::string opf = Entry("out/cats.epub", "EPUB/content.opf");
+  EXPECT_NE(opf.find("<itemref idref=\"html_toc\"/>\r\n    <itemref idref=\"html_toc1\"/>\r\n    <itemref "
+                     "idref=\"html_toc2\"/>\r\n    <itemref idref=\"html1\"/>"),
+            std::string::npos)
+      << opf;
+  const std::string first = Entry("out/cats.epub", "EPUB/xhtml/toc1.xhtml");
+  EXPECT_NE(first.find("<title>TOC - A &amp; B / x</title>"), std::string::npos) << first;
+  EXPECT_EQ(Count(first, "<div style=\"padding-bottom:8px;\">"), 2u);
+  const std::string second = Entry("out/cats.epub", "EPUB/xhtml/toc2.xhtml");
+  EXPECT_NE(second.find("<title>TOC - C</title>"), std::string::npos) << second;
+  EXPECT_NE(second.find(">&#160;&#160;&#160;" + std::string(52, 'w') + "&#8230;</a>"), std::string::npos) << second;
+  const std::string nav = Entry("out/cats.epub", "EPUB/xhtml/nav.xhtml");
+  EXPECT_EQ(nav.find("<h1>"), std::string::npos);
+  EXPECT_NE(nav.find("<li><a href=\"toc1.xhtml\">A &amp; B / x</a></li>"), std::string::npos) << nav;
+  const std::string ncx = Entry("out/cats.epub", "EPUB/toc.ncx");
+  EXPECT_NE(ncx.find("<text>x</text>"), std::string::npos) << ncx;
+  EXPECT_EQ(Count(ncx, "<navPoint "), 4u);
+  EXPECT_EQ(Count(ncx, "<content src=\"xhtml/toc2.xhtml\"/>"), 1u);
 }
 
 TEST_F(CollectionEpub, ExtensionsOfOtherExportsAreRefused) {
