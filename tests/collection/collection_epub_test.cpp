@@ -330,5 +330,17 @@ TEST_F(CollectionEpub, LabelsAreCutOnBoundaries) {
   for (const Case& t : cases) EXPECT_EQ(EpubLabel(t.text), t.want) << t.text;
 }
 
+TEST_F(CollectionEpub, SortKeysBecomeXml) {
+  struct Case {
+    const char* key;
+    const char* want;
+  };
+  for (const Case& t : {Case{"Fish &amp; Chips", "Fish &amp; Chips"}, Case{"caf&eacute;", "caf&#233;"},
+                        Case{"a&nbsp;b", "a&#160;b"}, Case{"&#8230; and &#x41;", "&#8230; and &#x41;"},
+                        Case{"bare & sign", "bare &amp; sign"}, Case{"&unknown; x", "&amp;unknown; x"},
+                        Case{"<b>bold</b>", "&lt;b&gt;bold&lt;/b&gt;"}, Case{"tail &", "tail &amp;"}})
+    EXPECT_EQ(EpubKeyXml(t.key), t.want) << t.key;
+}
+
 }  // namespace
 }  // namespace vorta::testing
