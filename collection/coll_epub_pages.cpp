@@ -17,13 +17,18 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
+#include "foundation/base/status.h"
+#include "platform/core/log.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "render/frame/page_look.h"
+#include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
+#include "richtext/records/chain/chunk_hooks.h"
+#include "script/error_table.h"
 #include "script/lsx_base.h"
 #include "script/lsxapplx.h"
 
@@ -82,9 +87,20 @@ std::string WithTitle(std::string options, NoteHandle document, const std::strin
   return options + " Title='" + title + "'";
 }
 
+// The pictures of a page are not written into the package yet: a page
+// with one is left out, so the package stays whole, and the call fails.
+bool HasPicture(EpubExportRun& run, KeldoRTItem* item) {
+  KeldoRTChunk* graphic = CreateItemChunk(item, "Graphic 1");
+  if (graphic == nullptr || !ChunkExists(graphic)) return false;
+  LogMessage(lib::kNotBuilt, "%s", "The pictures of an EPUB page are not available: the page is left out");
+  run.collection->status = lib::kNotBuilt;
+  run.collection->errorCode = script_error::kApiError;
+  return true;
+}
+
 bool Generate(EpubExportRun& run, KeldoRTItem* item, const std::string& entry, const std::string& given,
               NoteHandle document, std::uint16_t databaseNumber, const std::string& fallbackTitle) {
-  if (item->defaultChunk == nullptr) return false;
+  if (item->defaultChunk == nullptr || HasPicture(run, item)) return false;
   const std::string options = WithTitle(given, document, fallbackTitle);
   OriginatorId oid;
   NoteGetHeader(document, NoteMember::Originator, &oid);
