@@ -10,6 +10,7 @@
 #include "collection/coll_html_export.h"
 #include "collection/coll_slots.h"
 #include "collection/coll_sort.h"
+#include "export/epub_package.h"
 #include "files/escape.h"
 #include "files/zipstor.h"
 #include "foundation/base/ascii_case.h"
@@ -153,15 +154,14 @@ void IconItem(EpubTextWriter& w, const char* name) {
          "\" media-type=\"image/gif\"/>");
 }
 
-struct IconFile {
-  std::uint8_t PageIconUse::*used;
-  const char* name;
-  LinkIconKind kind;
-};
-constexpr IconFile kIcons[] = {{&PageIconUse::doclink, "doclink.gif", LinkIconKind::kDoclink},
-                               {&PageIconUse::viewlink, "viewlink.gif", LinkIconKind::kView},
-                               {&PageIconUse::dblink, "dblink.gif", LinkIconKind::kDatabase},
-                               {&PageIconUse::anchorlink, "anchorlink.gif", LinkIconKind::kAnchor}};
+// The pictures the pages used lie where the pages look for them, beside
+// the pages in "EPUB/xhtml/".
+std::string IconId(const std::string& entry) {
+  std::string id = "icon_" + entry.substr(0, entry.size() - 4);
+  for (char& ch : id)
+    if (ch == '/' || ch == '.') ch = '_';
+  return id;
+}
 
 void WritePackageDocument(EpubExportRun& run) {
   EpubTextWriter w(run.zip, "EPUB/content.opf");
@@ -218,9 +218,8 @@ void WritePackageDocument(EpubExportRun& run) {
   }
   if (run.endPage)
     w.Line("    <item href=\"xhtml/EndPages.xhtml\" id=\"endpages\" media-type=\"application/xhtml+xml\"/>");
-  for (const IconFile& icon : kIcons)
-    if (run.icons.*icon.used != 0) IconItem(w, icon.name);
-  if (run.icons.collapse != 0) IconItem(w, "collapse.gif");
+  for (const PackageIcon& icon : UsedIcons(run.icons))
+    w.Line("    <item href=\"xhtml/" + icon.entry + "\" id=\"" + IconId(icon.entry) + "\" media-type=\"image/gif\"/>");
   IconItem(w, "brokenlink.gif");
   w.Line("    <item href=\"css/stylesheet.css\" id=\"default_css\" media-type=\"text/css\"/>");
   w.Line("    <item href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\" id=\"ncx\"/>");
@@ -255,10 +254,8 @@ void WriteImages(EpubExportRun& run) {
   KeldoSession* session = run.collection->session();
   if (!run.coverFile.empty())
     ZipAddDiskFile(session, run.zip, ("EPUB/images/" + run.coverFile).c_str(), EpubOption(run, "CoverImg=").c_str());
-  for (const IconFile& icon : kIcons)
-    if (run.icons.*icon.used != 0)
-      ZipAddBase64Text(session, run.zip, (std::string("EPUB/icons/") + icon.name).c_str(), BuiltInLinkIcon(icon.kind),
-                       true, true, false);
+  for (const PackageIcon& icon : UsedIcons(run.icons))
+    ZipAddBase64Text(session, run.zip, ("EPUB/xhtml/" + icon.entry).c_str(), icon.base64, true, true, false);
   ZipAddBase64Text(session, run.zip, "EPUB/icons/brokenlink.gif", BuiltInLinkIcon(LinkIconKind::kBroken), true, true,
                    false);
 }
