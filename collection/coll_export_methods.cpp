@@ -9,10 +9,10 @@
 #include <string>
 
 #include "collection/coll.h"
+#include "collection/coll_epub.h"
 #include "collection/coll_html_export.h"
 #include "collection/data_export.h"
 #include "collection/feature_counts.h"
-#include "collection/pending.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"

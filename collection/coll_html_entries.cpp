@@ -34,6 +34,8 @@ constexpr char kHtmlMessage[] = "VORTA: Invalid extension '%s' for HTML file.";
 constexpr char kMhtMessage[] = "VORTA: Invalid extension '%s' for Web Archive file. Should be '.mht'";
 constexpr char kEmlMessage[] = "VORTA: Invalid extension '%s' for Mail Archive file. Should be '.eml'";
 
+}  // namespace
+
 // True when the target may be written: no ".", or an extension (the text
 // from the last ".") that is not refused. A refusal is shown and logged,
 // and leaves 1028 and 20017 in the collection.
@@ -54,6 +56,8 @@ bool ExtensionAccepted(KeldoCollection* c, const char* target, Extensions refuse
   }
   return true;
 }
+
+namespace {
 
 // The request of every entry point: kind, texts, callback value, pages.
 CollectionHtmlExport Request(KeldoCollection* c, std::uint16_t kind, const char* headers, const char* type,

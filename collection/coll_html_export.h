@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "collection/coll.h"
 
@@ -87,5 +89,11 @@ bool ExportCollectionToMhtAttachment(KeldoCollection* collection, const char* ta
                                      KeldoRTItem* frontPages, KeldoRTItem* endPages);
 // Every argument of the engine, without a text callback.
 void ExportCollectionDocuments(CollectionHtmlExport request);
+
+// True when the target may be written: no ".", or an extension (the text
+// from the last ".") not in `refused`. A refusal is shown (the message a
+// format with the extension) and logged, and leaves 1028 and 20017.
+bool ExtensionAccepted(KeldoCollection* collection, const char* target, std::span<const std::string_view> refused,
+                       const char* message);
 
 }  // namespace vorta

@@ -12,7 +12,6 @@
 #include "collection/coll_slots.h"
 #include "collection/data_export.h"
 #include "collection/export_items.h"
-#include "collection/pending.h"
 #include "collection/view_columns.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"

@@ -1,0 +1,346 @@
+// The collection's EPUB export through the library's own page generator:
+// every package is checked by epubcheck and unzip, and the entry list,
+// the package document and the reading aids are read back from it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "collection/coll_epub.h"
+#include "collection/coll_entries.h"
+#include "files/base64.h"
+#include "files/disk_dirs.h"
+#include "render/links/link_icons.h"
+#include "tests/collection/collection_export_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+class CollectionEpub : public CollectionExportTest {
+ protected:
+  void SetUp() override {
+    CollectionExportTest::SetUp();
+    ResetCollectionDocumentExporters();
+    ASSERT_EQ(CreateDirectoryPath("out"), 1);
+  }
+  static std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+  std::string Run(const std::string& command) {
+    std::string out;
+    last_ = test_support::RunCommand(command, &out);
+    return out;
+  }
+  bool Export(const std::string& file, const std::string& options, KeldoRTItem* front = nullptr,
+              KeldoRTItem* end = nullptr) {
+    return ExportCollectionToEpubFile(c_, file.c_str(), "XHTML", options.c_str(), 0, nullptr, front, end);
+  }
+  // The package passes epubcheck with warnings as failures, and unzip's test.
+  void Valid(const std::string& file) {
+    const std::string host = Quoted(Host(file));
+    std::string out = Run("java -jar /usr/share/java/epubcheck.jar --failonwarnings " + host);
+    EXPECT_EQ(last_, 0) << file << "\n" << out;
+    out = Run("unzip -tq " + host);
+    EXPECT_EQ(last_, 0) << out;
+  }
+  // The entry names in archive order.
+  std::vector<std::string> Entries(const std::string& file) {
+    const std::string out = Run("unzip -Z1 " + Quoted(Host(file)));
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1) names.push_back(out.substr(at, nl - at));
+    return names;
+  }
+  std::string Entry(const std::string& file, const std::string& name) {
+    return Run("unzip -p " + Quoted(Host(file)) + " " + Quoted(name));
+  }
+  static std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+  int last_ = 0;
+};
+
+TEST_F(CollectionEpub, FlatPackageHasItsEntriesInOrder) {
+  const std::vector<std::string> ids = AddDocuments(3);
+  ASSERT_TRUE(Export("out/flat.epub", "RenderWithForm='No'"));
+  Valid("out/flat.epub");
+  const std::vector<std::string> want = {"mimetype",
+                                         "EPUB/xhtml/" + ids[0] + ".xhtml",
+                                         "EPUB/xhtml/" + ids[1] + ".xhtml",
+                                         "EPUB/xhtml/" + ids[2] + ".xhtml",
+                                         "META-INF/container.xml",
+                                         "EPUB/css/stylesheet.css",
+                                         "EPUB/content.opf",
+                                         "EPUB/xhtml/nav.xhtml",
+                                         "EPUB/icons/brokenlink.gif",
+                                         "EPUB/toc.ncx"};
+  EXPECT_EQ(Entries("out/flat.epub"), want);
+  // "mimetype" is stored, its 20 bytes as they are.
+  const std::string listing = Run("unzip -v " + Quoted(Host("out/flat.epub")));
+  EXPECT_NE(listing.find("      20  Stored       20"), std::string::npos) << listing;
+  EXPECT_EQ(Entry("out/flat.epub", "mimetype"), "application/epub+zip");
+  const std::string opf = Entry("out/flat.epub", "EPUB/content.opf");
+  EXPECT_NE(opf.find("<dc:title>EPub File: out/flat.epub</dc:title>\r\n"), std::string::npos) << opf;
+  const std::string ncx = Entry("out/flat.epub", "EPUB/toc.ncx");
+  // The NCX names the package's own identifier.
+  const std::size_t id = opf.find("<dc:identifier id=\"uuid_id\">") + 28;
+  EXPECT_NE(ncx.find("<meta content=\"" + opf.substr(id, 36) + "\" name=\"dtb:uid\"/>"), std::string::npos) << ncx;
+  EXPECT_NE(ncx.find("<navPoint id=\"vlsx-4\" playOrder=\"4\">"), std::string::npos);
+  EXPECT_NE(ncx.find("<text>Document 3</text>"), std::string::npos);
+}
+
+TEST_F(CollectionEpub, TablePositionFollowsTheOption) {
+  AddDocuments(2);
+  struct Case {
+    const char* options;
+    std::vector<std::string> spine;
+  };
+  const std::vector<Case> cases = {
+      {"", {"html_toc", "html1", "html2"}},
+      {"TOCPositionAfter='0'", {"html_toc", "html1", "html2"}},
+      {"TOCPositionAfter='1'", {"html1", "html_toc", "html2"}},
+      {"TOCPositionAfter='2'", {"html1", "html2", "html_toc"}},
+      {"TOCPositionAfter='9'", {"html1", "html2", "html_toc"}},
+      {"TOCPositionAfter='-1'", {"html1", "html2", "html_toc"}},
+      {"IncludeTOC='No' TOCPositionAfter='1'", {"html1", "html2"}},
+      {"IncludeTOC='3'", {"html1", "html2"}},
+      {"IncludeTOC='2'", {"html_toc", "html1", "html2"}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.options);
+    ASSERT_TRUE(Export("out/pos.epub", std::string("RenderWithForm='No' ") + t.options));
+    Valid("out/pos.epub");
+    const std::string opf = Entry("out/pos.epub", "EPUB/content.opf");
+    std::string spine;
+    for (const std::string& id : t.spine) spine += "    <itemref idref=\"" + id + "\"/>\r\n";
+    EXPECT_NE(opf.find("  <spine toc=\"ncx\">\r\n" + spine + "  </spine>"), std::string::npos) << opf;
+    // The navigation document is always listed, once.
+    EXPECT_EQ(Count(opf, "properties=\"nav\""), 1u);
+    const bool toc = t.spine.size() == 3;
+    EXPECT_EQ(opf.find("type=\"toc\"") != std::string::npos, toc);
+    EXPECT_EQ(Entry("out/pos.epub", "EPUB/toc.ncx").find("xhtml/nav.xhtml") != std::string::npos, toc);
+  }
+}
+
+TEST_F(CollectionEpub, OptionTextsStayXmlSafe) {
+  Add({{"Subject", "Fish & <Chips> \"quoted\""}});
+  AddDocuments(1);
+  const std::string options =
+      "RenderWithForm='No' dc:title='Tom & Jerry <1>' dc:creator='A & B' dc:description='x<y' "
+      "BookProducedBy='Me & Co' TOCTitle='Q & A' TitlePage='Front & Back' dc:language='en'";
+  ASSERT_TRUE(Export("out/safe.epub", options));
+  Valid("out/safe.epub");
+  const std::string opf = Entry("out/safe.epub", "EPUB/content.opf");
+  EXPECT_NE(opf.find("<dc:title>Tom &amp; Jerry &lt;1&gt;</dc:title>"), std::string::npos) << opf;
+  EXPECT_NE(opf.find("<meta refines=\"#producer\" property=\"role\" scheme=\"marc:relators\">bkp</meta>"),
+            std::string::npos);
+  EXPECT_NE(opf.find("<itemref idref=\"titlepage\"/>"), std::string::npos);
+  const std::string nav = Entry("out/safe.epub", "EPUB/xhtml/nav.xhtml");
+  EXPECT_NE(nav.find("<h1>Q &amp; A</h1>"), std::string::npos) << nav;
+  EXPECT_NE(nav.find("Fish &amp; &lt;Chips&gt; &quot;quoted&quot;"), std::string::npos) << nav;
+  EXPECT_NE(Entry("out/safe.epub", "EPUB/toc.ncx").find("<text>Q &amp; A</text>"), std::string::npos);
+}
+
+TEST_F(CollectionEpub, SingleDocumentIsTheTitle) {
+  Add({{"Subject", "Only one"}});
+  ASSERT_TRUE(Export("out/one.epub", "RenderWithForm='No'"));
+  Valid("out/one.epub");
+  EXPECT_NE(Entry("out/one.epub", "EPUB/content.opf").find("<dc:title>Only one</dc:title>"), std::string::npos);
+  EXPECT_NE(Entry("out/one.epub", "EPUB/toc.ncx").find("<text>Only one</text>"), std::string::npos);
+}
+
+TEST_F(CollectionEpub, LevelsNestUpToExpand) {
+  AddDocuments(5);
+  // Parent, response, response to it, a jump of two levels, back to the top.
+  const std::uint16_t levels[] = {0, 1, 2, 2, 0};
+  int i = 0;
+  for (CollectionEntry* e = c_->entries.first; e != nullptr; e = e->next) e->level = levels[i++];
+  struct Case {
+    const char* expand;
+    std::size_t listed;
+  };
+  for (const Case& t : {Case{"Expand='0'", 2}, Case{"Expand='2'", 3}, Case{"Expand='3'", 5}}) {
+    SCOPED_TRACE(t.expand);
+    ASSERT_TRUE(Export("out/levels.epub", std::string("RenderWithForm='No' ") + t.expand));
+    Valid("out/levels.epub");
+    const std::string nav = Entry("out/levels.epub", "EPUB/xhtml/nav.xhtml");
+    EXPECT_EQ(Count(nav, "<li>"), t.listed) << nav;
+    EXPECT_EQ(Count(nav, "<li>"), Count(nav, "</li>"));
+    EXPECT_EQ(Count(nav, "<ol>"), Count(nav, "</ol>"));
+    const std::string ncx = Entry("out/levels.epub", "EPUB/toc.ncx");
+    EXPECT_EQ(Count(ncx, "<navPoint "), t.listed + 1) << ncx;
+    EXPECT_EQ(Count(ncx, "<navPoint "), Count(ncx, "</navPoint>"));
+  }
+}
+
+TEST_F(CollectionEpub, FrontEndTitleAndCoverPages) {
+  auto page = [&](const char* text) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    std::vector<std::uint8_t> run = {0x85, 0xFF, 0, 0, 1, 0, 0, 10};
+    run.insert(run.end(), text, text + std::strlen(text));
+    run[2] = static_cast<std::uint8_t>(run.size());
+    EXPECT_EQ(ItemAppend(note, 0, "Body", 4, 1, run.data(), static_cast<std::uint32_t>(run.size())), 0);
+    notes_.push_back(note);
+    return NewItem(note);
+  };
+  KeldoRTItem* front = page("FRONTMATTER");
+  KeldoRTItem* end = page("ENDMATTER");
+  AddDocuments(2);
+  // A GIF on disk for the cover.
+  const char* gif = BuiltInLinkIcon(LinkIconKind::kDoclink);
+  std::vector<std::uint8_t> bytes(std::strlen(gif));
+  bytes.resize(Base64Decode(gif, bytes.data(), static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(bytes.size())));
+  std::FILE* f = nullptr;
+  ASSERT_EQ(OsOpenFile("out/cover.gif", "wb", &f), 0);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  struct Case {
+    const char* options;
+    bool cover;
+  };
+  for (const Case& t : {Case{"TitlePage='The Book' CoverImg='out/cover.gif'", true},
+                        Case{"TitlePage='The Book' CoverImg='out/none.gif'", false},
+                        Case{"TitlePage='The Book' CoverImgRes='cover.png'", false}}) {
+    SCOPED_TRACE(t.options);
+    ASSERT_TRUE(Export("out/pages.epub", std::string("RenderWithForm='No' ") + t.options, front, end));
+    Valid("out/pages.epub");
+    const std::vector<std::string> entries = Entries("out/pages.epub");
+    ASSERT_GE(entries.size(), 3u);
+    EXPECT_EQ(entries[1], "EPUB/xhtml/FrontPages.xhtml");
+    EXPECT_EQ(entries[2], "EPUB/xhtml/EndPages.xhtml");
+    EXPECT_NE(Entry("out/pages.epub", "EPUB/xhtml/FrontPages.xhtml").find("FRONTMATTER"), std::string::npos);
+    const std::string opf = Entry("out/pages.epub", "EPUB/content.opf");
+    EXPECT_NE(opf.find("<itemref idref=\"titlepage\"/>\r\n    <itemref idref=\"frontpages\"/>\r\n"), std::string::npos)
+        << opf;
+    EXPECT_NE(opf.find("<itemref idref=\"endpages\"/>\r\n  </spine>"), std::string::npos);
+    EXPECT_EQ(opf.find("id=\"cover\"") != std::string::npos, t.cover);
+    EXPECT_EQ(Entry("out/pages.epub", "EPUB/xhtml/titlepage.xhtml").find("../images/cover.gif") != std::string::npos,
+              t.cover);
+  }
+  front->Destroy(1);
+  end->Destroy(1);
+}
+
+TEST_F(CollectionEpub, BodyEpubAndRenderingWithTheForm) {
+  const std::string plain = Add({{"Subject", "plain"}});
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db_, &note), 0);
+  const std::uint8_t body[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'B', 'O', 'D', 'Y'};
+  const std::uint8_t epub[] = {0x85, 0xFF, 12, 0, 1, 0, 0, 10, 'E', 'P', 'U', 'B'};
+  ASSERT_EQ(ItemAppend(note, 0, "Body", 4, 1, body, sizeof body), 0);
+  ASSERT_EQ(ItemAppend(note, 0, "BodyEpub", 8, 1, epub, sizeof epub), 0);
+  ItemSetText(note, "Subject", "with both");
+  ASSERT_EQ(NoteUpdate(note, 0), 0);
+  ASSERT_NE(CollectionAddDocument(c_, note), 0);
+  char text[kUnidTextSize];
+  FormatNoteUnid(note, text);
+  NoteClose(note);
+  const std::string both = text;
+  ASSERT_TRUE(Export("out/body.epub", "RenderWithForm='No'"));
+  Valid("out/body.epub");
+  const std::string page = Entry("out/body.epub", "EPUB/xhtml/" + both + ".xhtml");
+  EXPECT_NE(page.find("EPUB"), std::string::npos) << page;
+  EXPECT_EQ(page.find("BODY"), std::string::npos) << page;
+  // Rendered with the form (none here): every document still has its page.
+  ASSERT_TRUE(Export("out/form.epub", ""));
+  Valid("out/form.epub");
+  for (const std::string& id : {plain, both})
+    EXPECT_FALSE(Entry("out/form.epub", "EPUB/xhtml/" + id + ".xhtml").empty()) << id;
+}
+
+TEST_F(CollectionEpub, CategoriesGetTheirPages) {
+  Add({{"Subject", "one"}, {"Cat", "A & B"}, {"Sub", "x"}});
+  Add({{"Subject", "two"}, {"Cat", "A & B"}, {"Sub", "x"}});
+  Add({{"Subject", std::string(80, 'w')}, {"Cat", "C"}, {"Sub", ""}});
+  // A response: its indentation counts towards the cut.
+  c_->entries.last->level = 1;
+  ASSERT_TRUE(Export("out/cats.epub", "RenderWithForm='No' Title='Subject' Category1='Cat' Category2='Sub'"));
+  Valid("out/cats.epub");
+  const std::vector<std::string> entries = Entries("out/cats.epub");
+  const auto at = [&](const std::string& name) { return std::find(entries.begin(), entries.end(), name) - entries.begin(); };
+  EXPECT_LT(at("EPUB/content.opf"), at("EPUB/xhtml/toc1.xhtml"));
+  EXPECT_LT(at("EPUB/xhtml/toc2.xhtml"), at("EPUB/xhtml/nav.xhtml"));
+  EXPECT_EQ(entries.back(), "EPUB/toc.ncx");
+  const std::string opf = Entry("out/cats.epub", "EPUB/content.opf");
+  EXPECT_NE(opf.find("<itemref idref=\"html_toc\"/>\r\n    <itemref idref=\"html_toc1\"/>\r\n    <itemref "
+                     "idref=\"html_toc2\"/>\r\n    <itemref idref=\"html1\"/>"),
+            std::string::npos)
+      << opf;
+  const std::string first = Entry("out/cats.epub", "EPUB/xhtml/toc1.xhtml");
+  EXPECT_NE(first.find("<title>TOC - A &amp; B / x</title>"), std::string::npos) << first;
+  EXPECT_EQ(Count(first, "<div style=\"padding-bottom:8px;\">"), 2u);
+  const std::string second = Entry("out/cats.epub", "EPUB/xhtml/toc2.xhtml");
+  EXPECT_NE(second.find("<title>TOC - C</title>"), std::string::npos) << second;
+  EXPECT_NE(second.find(">&#160;&#160;&#160;" + std::string(52, 'w') + "&#8230;</a>"), std::string::npos) << second;
+  const std::string nav = Entry("out/cats.epub", "EPUB/xhtml/nav.xhtml");
+  EXPECT_EQ(nav.find("<h1>"), std::string::npos);
+  EXPECT_NE(nav.find("<li><a href=\"toc1.xhtml\">A &amp; B / x</a></li>"), std::string::npos) << nav;
+  const std::string ncx = Entry("out/cats.epub", "EPUB/toc.ncx");
+  EXPECT_NE(ncx.find("<text>x</text>"), std::string::npos) << ncx;
+  EXPECT_EQ(Count(ncx, "<navPoint "), 4u);
+  EXPECT_EQ(Count(ncx, "<content src=\"xhtml/toc2.xhtml\"/>"), 1u);
+}
+
+TEST_F(CollectionEpub, ExtensionsOfOtherExportsAreRefused) {
+  AddDocuments(1);
+  struct Case {
+    const char* file;
+    bool accepted;
+  };
+  for (const Case& t : {Case{"out/a.EPUB", true}, Case{"out/a.zip", true}, Case{"out/noext", true},
+                        Case{"out/a.HTML", false}, Case{"out/a.json", false}, Case{"out/a.mht", false}}) {
+    SCOPED_TRACE(t.file);
+    c_->status = 0;
+    c_->errorCode = 0;
+    EXPECT_EQ(Export(t.file, "RenderWithForm='No'"), t.accepted);
+    EXPECT_EQ(Exists(t.file), t.accepted);
+    EXPECT_EQ(c_->status, t.accepted ? 0 : 1028);
+    EXPECT_EQ(c_->errorCode, t.accepted ? 0 : 20017);
+  }
+}
+
+TEST_F(CollectionEpub, EmptyCollectionWritesNothing) {
+  EXPECT_TRUE(Export("out/empty.epub", ""));
+  EXPECT_FALSE(Exists("out/empty.epub"));
+}
+
+TEST_F(CollectionEpub, UnwritableFileIsAFailure) {
+  AddDocuments(1);
+  EXPECT_FALSE(Export("out/missing/dir/x.epub", "RenderWithForm='No'"));
+  EXPECT_NE(c_->status, 0);
+}
+
+TEST_F(CollectionEpub, LabelsAreCutOnBoundaries) {
+  struct Case {
+    std::string text, want;
+  };
+  const std::string a70(70, 'a');
+  const std::vector<Case> cases = {
+      {std::string(72, 'a'), std::string(72, 'a')},
+      {std::string(73, 'a'), a70 + "&#8230;"},
+      // A two-byte character across the cut is left out whole.
+      {std::string(69, 'a') + "\xC3\xA9" + "bbbb", std::string(69, 'a') + "&#8230;"},
+      // So is an entity.
+      {std::string(67, 'a') + "&amp;bbbbbb", std::string(67, 'a') + "&#8230;"},
+      {std::string(65, 'a') + "&amp;bbbbbb", std::string(65, 'a') + "&amp;&#8230;"},
+  };
+  for (const Case& t : cases) EXPECT_EQ(EpubLabel(t.text), t.want) << t.text;
+}
+
+TEST_F(CollectionEpub, SortKeysBecomeXml) {
+  struct Case {
+    const char* key;
+    const char* want;
+  };
+  for (const Case& t : {Case{"Fish &amp; Chips", "Fish &amp; Chips"}, Case{"caf&eacute;", "caf&#233;"},
+                        Case{"a&nbsp;b", "a&#160;b"}, Case{"&#8230; and &#x41;", "&#8230; and &#x41;"},
+                        Case{"bare & sign", "bare &amp; sign"}, Case{"&unknown; x", "&amp;unknown; x"},
+                        Case{"<b>bold</b>", "&lt;b&gt;bold&lt;/b&gt;"}, Case{"tail &", "tail &amp;"}})
+    EXPECT_EQ(EpubKeyXml(t.key), t.want) << t.key;
+}
+
+}  // namespace
+}  // namespace vorta::testing
