@@ -75,18 +75,6 @@ std::string ExportTitleText(std::uint16_t charset, std::string_view title) {
   return std::string(out.data());
 }
 
-namespace {
-std::string Escaped(std::string_view text, std::uint32_t (*rule)(unsigned char, char*)) {
-  std::string out;
-  out.reserve(text.size());
-  char piece[8];
-  for (const char ch : text) out.append(piece, rule(static_cast<unsigned char>(ch), piece));
-  return out;
-}
-}  // namespace
-
-std::string JsonEscaped(std::string_view text) { return Escaped(text, &JsonEscapeChar); }
-std::string XmlEscaped(std::string_view text) { return Escaped(text, &XmlEscapeChar); }
 
 const char* XmlEncodingName(std::uint16_t charset) {
   struct Row {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/escape.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "platform/time/timedate.h"
@@ -107,9 +108,6 @@ std::string ExportFileNameId(std::string_view id);
 // A CSV title as HTML text for the output set: '&', '<', '>' and '"' as
 // entities, line breaks dropped, other characters as references.
 std::string ExportTitleText(std::uint16_t charset, std::string_view title);
-// A text escaped as JSON string content, or as XML attribute or text.
-std::string JsonEscaped(std::string_view text);
-std::string XmlEscaped(std::string_view text);
 // The encoding name of an output character set for the XML declaration.
 const char* XmlEncodingName(std::uint16_t charset);
 

@@ -72,14 +72,6 @@ void EmitLine(MimeState& s, std::string_view line) {
   PutText(s, text);
 }
 
-std::string JsonEscaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  char piece[8];
-  for (const char c : text) out.append(piece, JsonEscapeChar(static_cast<unsigned char>(c), piece));
-  return out;
-}
-
 void PutJsonEscaped(MimeState& s, std::string_view text) { PutText(s, JsonEscaped(text)); }
 
 const void* ExtractionKey(const KeldoRTItem* item) {

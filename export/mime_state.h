@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "export/mime_export.h"
+#include "files/escape.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 
@@ -115,7 +116,6 @@ void EmitLine(MimeState& s, std::string_view line);
 void PutText(MimeState& s, std::string_view text);
 // Text to the buffer or stream escaped as a JSON string's content.
 void PutJsonEscaped(MimeState& s, std::string_view text);
-std::string JsonEscaped(std::string_view text);
 // The document key attachments are extracted with: the item's, when it
 // holds one.
 const void* ExtractionKey(const KeldoRTItem* item);

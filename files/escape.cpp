@@ -55,6 +55,21 @@ std::uint32_t XmlEscapeChar(unsigned char c, char* out) {
 
 namespace {
 
+std::string Escaped(std::string_view text, std::uint32_t (*rule)(unsigned char, char*)) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  char piece[8];
+  for (const char ch : text) out.append(piece, rule(static_cast<unsigned char>(ch), piece));
+  return out;
+}
+
+}  // namespace
+
+std::string JsonEscaped(std::string_view text) { return Escaped(text, &JsonEscapeChar); }
+std::string XmlEscaped(std::string_view text) { return Escaped(text, &XmlEscapeChar); }
+
+namespace {
+
 // Escapes in place. Before each character the rule's reserve is checked:
 // escaping stops once position + reserve reaches `stop`, or when the
 // character's replacement would pass `limit` characters. The text is

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "platform/core/status.h"
 
@@ -20,6 +22,9 @@ struct KeldoSession;
 // returns its length (1 when the byte stands for itself).
 std::uint32_t JsonEscapeChar(unsigned char c, char* out);
 std::uint32_t XmlEscapeChar(unsigned char c, char* out);
+// A whole text escaped by one of the two rules.
+std::string JsonEscaped(std::string_view text);
+std::string XmlEscaped(std::string_view text);
 
 // In place. The short form keeps at most 160 characters (159 of plain
 // text), so the text's buffer must hold 161 bytes; the capacity forms never
