@@ -195,11 +195,12 @@ TEST_F(ConverterFrameTest, BorderedPopups) {
 }
 
 TEST_F(ConverterFrameTest, StatusIsTheLastStepsNotTheFirstFailure) {
-  // The image handler fails until it is built; the text after it succeeds.
-  Convert("<p>a<img src='x.gif'>b</p>");
+  // A resource address with a broken replica id fails; the text after it
+  // succeeds.
+  Convert("<p>a<img src='/__xyz/x.gif?OpenImageResource'>b</p>");
   EXPECT_EQ(Context().lastStatus, 0);
   Reset();
-  Convert("<p>a<img src='x.gif'></p>");
+  Convert("<p>a<img src='/__xyz/x.gif?OpenImageResource'></p>");
   EXPECT_NE(Context().lastStatus, 0);
 }
 
@@ -293,9 +294,19 @@ TEST_F(ConverterBlocksTest, EqualParagraphsInACellShareOneDefinition) {
   Context().tableLevel = 1;
   const Records r = Convert(
       "<table><tr><td><p style='margin-left:2in'>a</p><p style='margin-left:2in'>b</p></td></tr></table>");
-  int definitions = 0;
-  for (const std::string& s : r) definitions += s[0] == 'D';
-  EXPECT_EQ(definitions, 1) << ::testing::PrintToString(r);
+  // The table's own skeleton writes definitions too; between the two
+  // paragraphs none is written, and both name the same one.
+  std::string refA, refB, lastRef;
+  int definitionsBetween = -1;
+  for (const std::string& s : r) {
+    if (s[0] == 'R') lastRef = s;
+    if (s[0] == 'D' && definitionsBetween >= 0 && refB.empty()) ++definitionsBetween;
+    if (s.find("\"a\"") != std::string::npos) refA = lastRef, definitionsBetween = 0;
+    if (s.find("\"b\"") != std::string::npos) refB = lastRef;
+  }
+  EXPECT_FALSE(refA.empty()) << ::testing::PrintToString(r);
+  EXPECT_EQ(refA, refB) << ::testing::PrintToString(r);
+  EXPECT_EQ(definitionsBetween, 0) << ::testing::PrintToString(r);
 }
 
 TEST_F(ConverterBlocksTest, BlockquoteEndShiftsBack) {
