@@ -14,10 +14,6 @@ using ImportLinksExampleTest = HostRunTest;
 
 TEST_F(ImportLinksExampleTest, PrintsTheImportedLinks) {
   ASSERT_EQ(RunExample("import-links.json"), 0) << err_.str();
-  // Open fault: the request's AppendHTML answers -32603 in this example,
-  // even for a plain paragraph, while the handler's own tests pass.
-  if (Printed("Reply: ").find("-32603") != std::string::npos)
-    GTEST_SKIP() << "the JSON request's AppendHTML fails here (open fault)";
   EXPECT_EQ(Printed("Reply: ").find("\"error\""), std::string::npos) << out_.str();
   EXPECT_EQ(Printed("Anchor: "), "top");
   EXPECT_EQ(Printed("Link to anchor: "), "top Pop-up: Back to the top");
