@@ -83,14 +83,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ParsedItem parsed;
   parsed.firstRecord = &first;
   parsed.lastRecord = previous;
-  ItemStateBlock state;
-  state.records = &parsed;
   NoteHandle note = 0;
   if (NoteCreate(db, &note) != 0) return 0;
   KeldoRTItem item(session, nullptr);
   item.ItemBase::noteHandle = note;
   item.ItemBase::dbHandle = db;
-  item.ItemBase::state = &state;
+  // The item's own state block names the records while the parts are written.
+  if (item.ItemBase::state == nullptr) {
+    NoteClose(note);
+    return 0;
+  }
+  item.ItemBase::state->records = &parsed;
 
   MimeExportContext context;
   context.textCallback = &Discard;
@@ -130,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.eol = "\n";
   }
   WriteMimeImageParts(s);
-  item.ItemBase::state = nullptr;
+  item.ItemBase::state->records = nullptr;
   item.ItemBase::noteHandle = 0;
   NoteClose(note);
   return 0;
