@@ -183,7 +183,7 @@ void WriteEpubNcx(EpubExportRun& run) {
   // A point that leads to the page of the one around it shares its place
   // in the reading order.
   int played = 0;
-  auto open = [&](std::size_t indent, const std::string& label, const std::string& src, bool sharePlace = false) {
+  auto openNavPoint = [&](std::size_t indent, const std::string& label, const std::string& src, bool sharePlace = false) {
     ++counter;
     if (!sharePlace) ++played;
     const std::string pad(indent, ' ');
@@ -195,7 +195,7 @@ void WriteEpubNcx(EpubExportRun& run) {
     w.Line(pad + "  <content src=\"" + src + "\"/>");
   };
   if (run.includeToc) {
-    open(4, EpubTocTitle(run), "xhtml/nav.xhtml");
+    openNavPoint(4, EpubTocTitle(run), "xhtml/nav.xhtml");
     w.Line("    </navPoint>");
   }
   if (run.categoryCount != 0) {
@@ -205,9 +205,9 @@ void WriteEpubNcx(EpubExportRun& run) {
       const std::string page = "xhtml/toc" + Number(++n) + ".xhtml";
       const std::string key1 = k->key1[0] != '\0' ? EpubKeyXml(k->key1) : "n/a";
       // The category itself leads to its page too, as every navPoint needs content.
-      open(4, key1, page);
+      openNavPoint(4, key1, page);
       if (k->key2[0] != '\0') {
-        open(6, EpubKeyXml(k->key2), page, true);
+        openNavPoint(6, EpubKeyXml(k->key2), page, true);
         w.Line("      </navPoint>");
       }
       w.Line("    </navPoint>");
@@ -220,7 +220,7 @@ void WriteEpubNcx(EpubExportRun& run) {
       if (p.link != links || !Listed(run, p)) continue;
       const std::size_t d = std::min({Depth(run, p, stacked), kNcxDepthMax - 1});
       for (; stacked > d; --stacked) w.Line(std::string(2 * stacked + 2, ' ') + "</navPoint>");
-      open(2 * d + 4, EpubLabel(p.label), "xhtml/" + p.unid + ".xhtml");
+      openNavPoint(2 * d + 4, EpubLabel(p.label), "xhtml/" + p.unid + ".xhtml");
       ++stacked;
     }
     for (; stacked > 0; --stacked) w.Line(std::string(2 * stacked + 2, ' ') + "</navPoint>");

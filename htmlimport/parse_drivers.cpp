@@ -41,9 +41,6 @@ namespace {
 constexpr char kModule[] = "html";
 constexpr char kVersion[] = "1.0";
 constexpr std::uint16_t kTableLimit = 9;
-constexpr Status kNestedTables = 14409;
-constexpr Status kNoInput = 259;
-constexpr Status kLostIntegrity = 257;
 constexpr char kPanic[] = "Panic - HTML tree has lost its integrity";
 constexpr std::size_t kDoclinkTextMax = 256;
 constexpr std::uint32_t kDelayedImagesValue = 17;
@@ -216,7 +213,7 @@ Status Finish(ImportHtmlContext* c, const char* label) {
   HtmlLexer* lexer = c->lexer;
   if (!VerifyTreeLinks(c->tree)) {
     LogPanic();
-    return kLostIntegrity;
+    return lib::kInvalid;
   }
   HtmlNode* doctype = FindDocTypeNode(c->tree);
   if (HasContent(c->tree)) {
@@ -285,7 +282,7 @@ Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, Source
     status = [&]() -> Status {
       if (!VerifyTreeLinks(c->tree)) {
         LogPanic();
-        return kLostIntegrity;
+        return lib::kInvalid;
       }
       HtmlNode* body = BodyOf(c->tree);
       if (source == Source::Text && checks) MarkRemoteImages(state, body);
@@ -297,7 +294,7 @@ Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, Source
                       ProductLabel(c));
         LogMessage(0, "%s", message);
         HostMessage(message);
-        return kNestedTables;
+        return lib::kMimeRefused;  // refused as a whole, as an unconvertible mail is
       }
       RunPasses(c, source, body);
       if (CleanerFailed()) {
@@ -316,8 +313,8 @@ Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, Source
 
 Status OpenFile(const char* fileName, std::FILE** file) {
   *file = nullptr;
-  if (fileName == nullptr || fileName[0] == '\0') return kNoInput;
-  if (OsOpenFile(fileName, "r", file) != 0 || *file == nullptr) return kNoInput;
+  if (fileName == nullptr || fileName[0] == '\0') return lib::kBadTarget;
+  if (OsOpenFile(fileName, "r", file) != 0 || *file == nullptr) return lib::kBadTarget;
   return 0;
 }
 
@@ -379,7 +376,7 @@ Status ParseXmlFileForImport(const char* fileName, const char* keywords, ImportH
 
 Status ParseXmlTextForImport(const char* text, std::uint32_t length, const char* keywords, ImportHtmlContext* c) {
   if (c == nullptr) return lib::kInvalid;
-  if (text == nullptr) return kNoInput;
+  if (text == nullptr) return lib::kBadTarget;
   return ParseXml(OpenInputFromString(text, length), nullptr, keywords, c);
 }
 
@@ -394,7 +391,7 @@ Status ParseHtmlFileForImport(const char* fileName, const char* keywords, Import
 Status ParseHtmlRichTextForImport(ParsedItem* source, std::uint32_t, const char* keywords, ImportHtmlContext* c) {
   if (c == nullptr) return lib::kInvalid;
   SetUpCleaner(keywords, false, Source::RichText);
-  if (source == nullptr) return kNoInput;
+  if (source == nullptr) return lib::kBadTarget;
   MarkPassthru(source, c);
   return ParseHtml(OpenInputFromRichText(source), nullptr, "from rich text field", Source::RichText, true, c,
                    nullptr);
@@ -404,7 +401,7 @@ Status ParseHtmlTextForImport(const char* text, std::uint32_t length, const char
                               ImportHtmlContext* c, OperationState* state) {
   if (c == nullptr) return lib::kInvalid;
   SetUpCleaner(keywords, false, Source::Text);
-  if (text == nullptr) return kNoInput;
+  if (text == nullptr) return lib::kBadTarget;
   KeepDoclinkText(c, keywords);
   return ParseHtml(OpenInputFromString(text, length), nullptr, "inline text", Source::Text, checks != 0, c, state);
 }
