@@ -39,8 +39,6 @@ namespace {
 
 constexpr std::uint32_t kPabBytes = kPabLengthFull;
 constexpr std::uint16_t kOneInch = 1440;
-constexpr std::uint16_t SigBorderRecord = 0xFFFC;
-constexpr std::uint32_t kBorderRecordLength = 60;
 constexpr std::uint16_t kTableFlagsInCells = 134;  // KEEP_WITH_NEXT, KEEP_TOGETHER, DISPLAY_RIGHT
 constexpr std::uint16_t kClearedOnCopy = 0x07FE;
 constexpr std::size_t kMaxTabTokens = kPabMaxTabs;  // positions kept
@@ -252,15 +250,6 @@ void ApplyBlockFontSize(ConvertFrame& f) {
   WriteFontId(header + 4, font);
 }
 
-void WriteBorder(ConvertFrame& f) {
-  std::string text;
-  CalcBorderSetFromHTML(f.ctx, f.node, &text, border_mode::kDrawnSides);
-  if (text.empty()) return;
-  std::uint8_t record[kBorderRecordLength] = {};
-  ParseBorderOptions(f.ctx->session, SigBorderRecord, std::span<std::uint8_t>(record), text.c_str(), 1);
-  WriteConverterRecord(f, record, SigBorderRecord, kBorderRecordLength);
-}
-
 void DecideDirection(ConvertFrame& f) {
   ImportHtmlContext* c = f.ctx;
   c->rightToLeft = 0;
@@ -332,7 +321,7 @@ void WriteBlockParagraph(ConvertFrame& f) {
     WritePabDefinitionRecord(f, copy);
   }
   WritePabReferenceRecord(f);
-  WriteBorder(f);
+  WriteElementBorder(f);
   ApplyBlockFontSize(f);
   WriteEmptyTextRun(f);
 }

@@ -26,7 +26,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kBorderRecordLength = 60;
 constexpr std::uint8_t kUsableSizeMax = 64;
 
 struct DefaultHeading {
@@ -71,14 +70,6 @@ RecordNode* CellOrDefinitionBefore(RecordNode* from) {
   return nullptr;
 }
 
-void WriteBorder(ConvertFrame& f, std::string& options) {
-  CalcBorderSetFromHTML(f.ctx, f.node, &options, border_mode::kDrawnSides);
-  if (options.empty()) return;
-  std::uint8_t border[kBorderRecordLength] = {};
-  ParseBorderOptions(f.op->session, SigBorder, border, options.c_str(), 1);
-  WriteConverterRecord(f, border, SigBorder, kBorderRecordLength);
-}
-
 // The heading's definition: the cell's own one changed in place, or a copy
 // of the one in force under a new id with the paragraph's records.
 void OpenHeadingParagraph(ConvertFrame& f, RecordNode* cellPab) {
@@ -106,7 +97,7 @@ void OpenHeadingParagraph(ConvertFrame& f, RecordNode* cellPab) {
   WriteParagraphRecord(f);
   WritePab(f, target);
   WritePabReferenceRecord(f);
-  WriteBorder(f, options);
+  WriteElementBorder(f);
 }
 
 // The heading's own font state ends with the heading: a kept font goes

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/elements/option_readers.h"
+#include "foundation/elements/record_fields.h"
+#include "foundation/elements/record_signatures.h"
+#include "htmlimport/border_options.h"
 #include "htmlimport/convert_frame.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
@@ -97,6 +102,18 @@ void WriteConverterRecord(ConvertFrame& f, const std::uint8_t* record, std::uint
   Write(f, record, signature, length);
 }
 
+void WriteElementBorder(ConvertFrame& f) {
+  std::string options;
+  CalcBorderSetFromHTML(f.ctx, f.node, &options, border_mode::kDrawnSides);
+  if (options.empty()) return;
+  // The options fill the body; the header is the record's own.
+  std::uint8_t record[border::kSize] = {};
+  PutU16(record, 0, SigBorder);
+  PutU16(record, 2, border::kSize);
+  ParseBorderOptions(f.ctx->session, SigBorder, record, options.c_str(), 1);
+  Write(f, record, SigBorder, border::kSize);
+}
+
 void WriteParagraphRecord(ConvertFrame& f) {
   static constexpr std::uint8_t kParagraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
   Write(f, kParagraph, SigParagraph, 2);
@@ -182,7 +199,10 @@ RecordNode* FindReusablePab(ImportHtmlContext* ctx, const std::uint8_t* pab) {
 }
 
 void ForgetPabNode(ImportHtmlContext* ctx, RecordNode* node) {
-  if (ctx->pabIndex == nullptr || node == nullptr || node->data == nullptr) return;
+  // Only definitions are indexed; other records are shorter than a key.
+  if (ctx->pabIndex == nullptr || node == nullptr || node->data == nullptr || node->signature != SigPabDefinition ||
+      node->length < PabLength(node->data))
+    return;
   const auto found = ctx->pabIndex->byContent.find(ContentKey(node->data));
   if (found == ctx->pabIndex->byContent.end()) return;
   std::erase(found->second, node);

@@ -27,6 +27,8 @@ std::uint8_t* CurrentTextTemplate(OperationState* op, ImportHtmlContext* ctx);
 void WriteConverterRecord(ConvertFrame& frame, const std::uint8_t* record, std::uint16_t signature,
                           std::uint32_t length);
 void WriteParagraphRecord(ConvertFrame& frame);
+// The element's drawn border sides as a border record, when it has any.
+void WriteElementBorder(ConvertFrame& frame);
 void WritePabReferenceRecord(ConvertFrame& frame);
 // An empty text run in the current font, or (default) face 1 at basePtSize;
 // the paragraph's text count starts again.

@@ -8,6 +8,7 @@
 
 #include "htmlimport/css_parse.h"
 #include "htmlimport/css_rules.h"
+#include "richtext/records/chain/record_writer.h"
 #include "richtext/records/para/pab_definition.h"
 #include "tests/htmlimport/converter_fixture.h"
 
@@ -101,6 +102,13 @@ class ConvertStructureTest : public ConverterTest {
       if (n->signature == 0xFFCD && --passthru < 0) return false;
     }
     return open.empty() && hotspots == 0 && passthru == 0;
+  }
+
+  // Every record is one the body reader takes back.
+  bool Readable() const {
+    for (const RecordNode* n = context_->chainHead; n != nullptr; n = n->next)
+      if (n->data == nullptr || !ReaderTakes(n->data, n->signature, n->length)) return false;
+    return true;
   }
 
   void DropStyleSheet() {
