@@ -177,7 +177,8 @@ void AddFontColorStyle(HtmlNode* element, const char* value) {
 }
 
 void AddFontSizeStyle(HtmlNode* element, const char* value) {
-  if (IsTag(element, gTags.p) && value != nullptr && value[1] == 0 && value[0] >= '4' && value[0] <= '6') {
+  if (IsTag(element, gTags.p) && value != nullptr && value[0] >= '4' && value[0] <= '6' &&
+      value[1] == 0) {
     const char* heading = value[0] == '6' ? "h1" : value[0] == '5' ? "h2" : "h3";
     char* name = CleanerStrDup(heading);
     if (name == nullptr) return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "htmlparse/attribute_dictionary.h"
@@ -144,6 +145,10 @@ TEST(StyleLists, ElementDeclarations) {
   EXPECT_STREQ(FindNodeAttribute(para, "style")->value, "color: red; text-align: left");
   AlignAttributeToStyle(para);
   EXPECT_EQ(FindNodeAttribute(para, "align"), nullptr);
+  // An empty size is no size; its one byte is all there is to read.
+  const std::unique_ptr<char[]> empty(new char[1]{});
+  AddFontSizeStyle(para, empty.get());
+  EXPECT_STREQ(para->element, "p");
   AddFontSizeStyle(para, "6");
   EXPECT_STREQ(para->element, "h1");
   EXPECT_EQ(para->tag, gTags.h1);
