@@ -9,6 +9,7 @@
 #include "htmlimport/convert_support.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/element_handlers.h"
+#include "htmlimport/head_prepass.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/core/log.h"
@@ -117,6 +118,7 @@ ConvertFrame NewFrame(OperationState* op, ImportHtmlContext* ctx, HtmlNode* node
 
 void ConvertHtmlTree(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first, std::uint16_t level) {
   if (ctx == nullptr) return;
+  if (level == 1) ParseChunkStyleText(op, ctx);
   DebugLevel = GetDebugLevel(ctx->session);
   if (first == nullptr) return;
   std::vector<ConvertFrame> frames;

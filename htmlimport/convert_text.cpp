@@ -9,6 +9,8 @@
 
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
+#include "foundation/base/session.h"
+#include "foundation/base/session_channels.h"
 #include "htmlimport/convert_frame.h"
 #include "htmlimport/convert_support.h"
 #include "htmlimport/css_parse.h"
@@ -30,7 +32,9 @@ namespace {
 
 constexpr char kTabClass[] = "DidozEvi";
 constexpr std::uint32_t kTabRunLimit = 4095;   // tabs in one run: the small text scratch
-constexpr std::size_t kWorkTextSize = 65342;   // the session's work text
+// The pop-up text goes to the builder through the session's work text; it
+// is cut to what the builder's hotspot record takes.
+constexpr std::size_t kPopupTextLimit = std::min<std::size_t>(kConvertTextSize, kHotspotDataLimit);
 
 bool IsTabKbd(const HtmlNode* node) {
   if (node == nullptr || node->tag != gTags.kbd) return false;
@@ -39,7 +43,7 @@ bool IsTabKbd(const HtmlNode* node) {
 }
 
 // The title with &nbsp;, &#13; and &#10; (any case) as the characters they
-// stand for, cut to the work text.
+// stand for, cut to the pop-up's room.
 std::string PopupText(std::string_view title) {
   struct Escape {
     std::string_view text;
@@ -47,9 +51,9 @@ std::string PopupText(std::string_view title) {
   };
   static constexpr Escape kEscapes[] = {{"&nbsp;", ' '}, {"&#13;", '\r'}, {"&#10;", '\n'}};
   std::string out;
-  out.reserve(std::min(title.size(), kWorkTextSize));
+  out.reserve(std::min(title.size(), kPopupTextLimit));
   std::size_t i = 0;
-  while (i < title.size() && out.size() < kWorkTextSize) {
+  while (i < title.size() && out.size() < kPopupTextLimit) {
     bool replaced = false;
     for (const Escape& e : kEscapes) {
       if (AsciiEqualNoCase(title.substr(i, e.text.size()), e.text)) {
@@ -161,8 +165,12 @@ StepEnd ConvertAbbreviationStart(ConvertFrame& f) {
   const StyleValue border(f.ctx, f.node, "border-left-width", "border", 1);
   const bool bordered = border.has() && std::atoi(border.c_str()) > 0;
   const char* options = bordered ? "LeaveHotspotUnfinished='Yes' AddBorder='yes'" : "LeaveHotspotUnfinished='Yes'";
-  SetStepStatus(f.ctx, BuildButtonRecords(kHotspotPopup, bordered ? 4 : 12, popup.data(),
-                                          static_cast<std::uint16_t>(popup.size()), options, f.op));
+  // The title is the hotspot's pop-up text, not visible text: the
+  // element's content is what the hotspot shows.
+  KeldoSession* session = f.op->session;
+  SetConversionBytes(session, popup.data(), popup.size());
+  SetStepStatus(f.ctx, BuildButtonRecords(kHotspotPopup, bordered ? 4 : 12, nullptr, 0, options, f.op));
+  ClearConversionBytes(session);
   return StepEnd::kTail;
 }
 

@@ -85,18 +85,6 @@ void StoreMeta(OperationState* state, ImportHtmlContext* c, HtmlNode* meta) {
   (void)ItemSetText(note, name->value, content->value);
 }
 
-std::string_view NoChunkStyle(const KeldoRTChunk*) { return {}; }
-
-ChunkStyleSource gChunkStyle = &NoChunkStyle;
-
-void ParseChunkStyle(OperationState* state, ImportHtmlContext* c) {
-  if (state == nullptr || state->chunk == nullptr) return;
-  const std::string_view css = gChunkStyle(state->chunk);
-  if (css.empty()) return;
-  (void)ParseCssText(c, nullptr, css.data(), static_cast<std::uint32_t>(css.size()));
-  c->lastStatus = 0;
-}
-
 void HandleText(OperationState* state, ImportHtmlContext* c, HtmlNode* node) {
   if (node->end == 0 || (c->inHead != 0 && c->inStyleBlock == 0)) return;
   if (c->inStyleBlock != 0) {
@@ -128,11 +116,18 @@ void HandleElement(OperationState* state, ImportHtmlContext* c, HtmlNode* node) 
 
 }  // namespace
 
-void InstallChunkStyleSource(ChunkStyleSource source) { gChunkStyle = source != nullptr ? source : &NoChunkStyle; }
+void ParseChunkStyleText(OperationState* state, ImportHtmlContext* c) {
+  if (c == nullptr || state == nullptr || state->chunk == nullptr) return;
+  const ChunkSideRecord* side = state->chunk->side;
+  if (side == nullptr || side->styleText == nullptr || side->styleTextLength == 0) return;
+  if (c->chunkStyleParsed == 0) (void)ParseCssText(c, nullptr, side->styleText, side->styleTextLength);
+  c->chunkStyleParsed = 1;
+  c->lastStatus = 0;
+}
 
 void PrepareHtmlTree(OperationState* state, ImportHtmlContext* c, HtmlNode* first, std::uint16_t level) {
   if (c == nullptr) return;
-  if (level == 1) ParseChunkStyle(state, c);
+  if (level == 1) ParseChunkStyleText(state, c);
   for (HtmlNode* node = first; node != nullptr;) {
     c->skipChildren = 0;
     switch (node->type) {

@@ -4,14 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace vorta {
 
 struct OperationState;
 struct ImportHtmlContext;
 struct HtmlNode;
-class KeldoRTChunk;
 
 // From `first` along its siblings (children at level + 1). The context's
 // lastStatus holds the status of the last step that set one. Items are
@@ -19,10 +17,10 @@ class KeldoRTChunk;
 // ("$..."), at most 255 characters.
 void PrepareHtmlTree(OperationState* state, ImportHtmlContext* context, HtmlNode* first, std::uint16_t level);
 
-// The style text a running chunk carries, parsed before anything else at
-// level 1. The chunk keeps none yet; its layer installs the source that
-// answers it (null: none).
-using ChunkStyleSource = std::string_view (*)(const KeldoRTChunk* chunk);
-void InstallChunkStyleSource(ChunkStyleSource source);
+// The style text the running chunk's side record carries, parsed into the
+// rule store before anything else of the page (once per import); the
+// status is 0 afterwards whatever the parse gave. Nothing without a chunk
+// or with a length of 0.
+void ParseChunkStyleText(OperationState* state, ImportHtmlContext* context);
 
 }  // namespace vorta

@@ -152,6 +152,9 @@ struct ImportHtmlContext {
   char* passthruEnd = nullptr;
   std::uint32_t inStyleBlock = 0;  // the head pre-pass: a style element's text is CSS
   std::uint32_t inHead = 0;
+  // The chunk's style text is in the rule store: the pre-pass and the
+  // converter's first level both take it, and it goes in once.
+  std::uint32_t chunkStyleParsed = 0;
   // The first failure of a record to reach the chain: an import that lost
   // a record must not report success.
   std::uint16_t lostRecordStatus = 0;

@@ -218,6 +218,10 @@ void TableParagraph(Build& b) {
   if (Option(b, "PABID=", value) && value[0] != '\0') {
     const std::int64_t n = LeadingCssInteger(value);
     id = n <= 0 ? 1 : Clamp16(n);
+  } else if (b.c->headingPabId != 0) {
+    // A table right after a heading goes on under the definition the
+    // heading took over.
+    id = b.c->headingPabId;
   } else if (b.level > 0 && b.c->pabIdAtLevel[b.level - 1] > 0) {
     id = b.c->pabIdAtLevel[b.level - 1];
   }

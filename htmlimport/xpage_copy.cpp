@@ -7,6 +7,7 @@
 
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
+#include "foundation/base/status.h"
 #include "foundation/data/design_lookup.h"
 #include "htmlimport/design_pattern.h"
 #include "htmlimport/import_context.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::size_t kNameSize = 256;     // a name with its suffix
 constexpr std::size_t kMessageSize = 132;  // a copy message
-constexpr Status kNotInSource = 1028;
 constexpr std::uint16_t kDeleteFlags = 1;
 
 enum class Kind { Script, Bundle, Form, View, Image, Control };
@@ -227,7 +227,7 @@ void HandleDependency(Walk* w, HtmlNode* node, Kind kind) {
   if (c->targetDb == 0) {
     HostMessage((name + (found ? t.found : t.missing)).c_str());
   } else if (!found) {
-    if (t.notInSourceMessage) Log(w, kNotInSource, "Dependency %s '%s' not found in source db", t.name, name);
+    if (t.notInSourceMessage) Log(w, lib::kMissing, "Dependency %s '%s' not found in source db", t.name, name);
   } else {
     CopyOne(w, t, kind, name, clientSide, sourceId);
   }

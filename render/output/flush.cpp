@@ -20,6 +20,14 @@ bool FileTarget(const RenderContext* c) { return c->run.outputFile != nullptr ||
 bool QuotedPrintable(const RenderContext* c) {
   return (c->dataFlags & (render_data::kBase64 | render_data::kQuotedPrintable)) == render_data::kQuotedPrintable;
 }
+// The text is a JSON string (the encoder's choice for JSON=): a line end
+// inside it must be written escaped.
+bool JsonString(const RenderContext* c) {
+  const std::uint32_t f = c->dataFlags;
+  if ((f & render_data::kJson) == 0) return false;
+  if ((f & (render_data::kBase64 | render_data::kQuotedPrintable | render_data::kFormulaLanguage)) != 0) return false;
+  return (f & render_data::kCsv) == 0 || c->run.exportCollection == nullptr;
+}
 
 void ClearPending(RenderContext* c) {
   RenderRunState& run = c->run;
@@ -196,7 +204,8 @@ struct MarkupPlace {
 std::string SplitOutputLines(const RenderContext* c, std::string_view text, std::uint32_t lineLength) {
   const bool qp = QuotedPrintable(c);
   const bool file = FileTarget(c);
-  const std::string_view lineEnd = file ? "\n" : "\r\n";
+  const bool json = JsonString(c);
+  const std::string_view lineEnd = json ? (file ? "\\n" : "\\r\\n") : (file ? "\n" : "\r\n");
   std::string source(text);
   if (qp) std::erase(source, '\0');
   std::string out;
@@ -247,7 +256,7 @@ std::string SplitOutputLines(const RenderContext* c, std::string_view text, std:
       }
       place = kept;
       out.append(source, s, n);
-      if ((c->flags1 & rf1::kLf) != 0) out += '\0';
+      if ((c->flags1 & rf1::kLf) != 0 && !json) out += '\0';
       else out += lineEnd;
     }
     s += n;

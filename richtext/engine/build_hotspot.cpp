@@ -31,6 +31,7 @@ namespace {
 constexpr char kModule[] = "rthotspot";
 constexpr std::uint32_t kHotspotFixed = 16;
 constexpr std::uint32_t kBlockSize = kMaxAppendRecord;  // 65,406
+static_assert(kHotspotDataLimit + kHotspotFixed + 2 + 1024 == kBlockSize);
 constexpr std::uint16_t kGroupOpen = 0;
 constexpr std::uint16_t SigEmbeddedView = 0xFFFF;
 constexpr std::uint16_t SigEmbeddedControlValue = SigEmbeddedControl;
@@ -342,7 +343,7 @@ Status HotspotBuild::Run() {
   const bool action = kind_ == kHotspotAction || kind_ == kHotspotButton;
   // An action or button without code would be an empty hotspot shell.
   if (action && !Formula() && !JavaScript()) return lib::kMissing;
-  if (dataLength_ + kHotspotFixed + 2 + 1024 > kBlockSize) return lib::kRefused;
+  if (dataLength_ > kHotspotDataLimit) return lib::kRefused;
   KeldoBlock* block = KeldoAllocateSmallBlock(state_->session, __LINE__, kModule, kBlockSize, 1);
   if (block == nullptr || block->data == nullptr) {
     if (block != nullptr) KeldoReleaseBlock(state_->session, block);

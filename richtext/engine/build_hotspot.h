@@ -47,6 +47,10 @@ constexpr std::uint32_t kHotspotScript = 0x100;
 constexpr std::uint32_t kHotspotJavaScript = 0x200000;
 constexpr std::uint32_t kHotspotComputedText = 0x40000;
 
+// The most hotspot data the builder's work block takes beside its fixed
+// part and room for a signature.
+constexpr std::uint32_t kHotspotDataLimit = 65406 - 16 - 2 - 1024;
+
 Status BuildButtonRecords(std::uint16_t kind, std::uint32_t valueFlags, const char* text, std::uint16_t textLength,
                           const char* options, OperationState* state);
 

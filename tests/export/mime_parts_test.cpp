@@ -688,12 +688,12 @@ TEST_F(MimePartsTest, ImageResources) {
                               ResourcePicture("picture.svg", false), ResourcePicture("book.gif", false, 0x0E01)})
     r.insert(r.end(), picture.begin(), picture.end());
   Restore(r);
-  // (The JSON form is left out: the renderer breaks the long line of this
-  // HTML inside its JSON string.)
-  for (Out out : {Out::kEml, Out::kItem, Out::kBuffer}) {
+  // The HTML of these pictures is one long line: in the JSON form its
+  // breaks stay inside the string, which Python's json reads.
+  for (Out out : {Out::kEml, Out::kItem, Out::kBuffer, Out::kJson}) {
     SCOPED_TRACE(OutName(out));
     std::map<std::string, std::vector<Leaf>> byId;
-    for (const Leaf& l : Leaves(Export(out), false, true)) byId[l.cid].push_back(l);
+    for (const Leaf& l : Leaves(Export(out), out == Out::kJson, true)) byId[l.cid].push_back(l);
     ASSERT_EQ(byId["<logos_main>"].size(), out == Out::kEml ? 2u : 1u);
     EXPECT_EQ(byId["<logos_main>"][0].payload, gif_);
     EXPECT_EQ(byId["<logos_main>"][0].type, "image/gif");

@@ -363,7 +363,7 @@ TEST_F(StructureTest, EndSteps) {
       // An abbreviation's pop-up closes at its end; one without a title
       // opened none and closes none.
       {"<body>x<abbr title='A&nbsp;B'>ab</abbr><acronym>no</acronym></body>", "",
-       "T\"x\" BFFAD H T\"A B\" T\"ab\" h EAE T\"no\""},
+       "T\"x\" BFFAD H T\"ab\" h EAE T\"no\""},
   };
   ExpectSequences(cases, std::size(cases));
 

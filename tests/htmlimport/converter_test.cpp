@@ -1,12 +1,14 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/session_channels.h"
 #include "foundation/elements/fontspec.h"
 #include "htmlimport/convert_frame.h"
 #include "htmlimport/convert_support.h"
 #include "htmlimport/css_rules.h"
 #include "htmlparse/html_node.h"
 #include "platform/store/item.h"
+#include "richtext/engine/build_hotspot.h"
 #include "richtext/records/para/pab_definition.h"
 #include "tests/htmlimport/converter_fixture.h"
 
@@ -165,26 +167,55 @@ TEST_F(ConverterFrameTest, TabInPassThroughIsNoTab) {
   EXPECT_EQ(Convert("<p>a<kbd class='DidozEvi'>t</kbd></p>"), (Records{"T(1,0,0,10)\"a\"", "T(4,0,0,10)\"t\""}));
 }
 
+// The title is the hotspot's pop-up text, held in its record; the hotspot
+// shows the element's content and no text of its own.
 TEST_F(ConverterFrameTest, AbbreviationPopups) {
-  const Case cases[] = {
+  const std::string longTitle(70000, 'w');
+  const struct {
+    std::string html;
+    Records want;
+    std::string popup;
+  } cases[] = {
       {"<p>a<abbr title='A&amp;nbsp;B'>ab</abbr></p>",
-       {"T(1,0,0,10)\"a\"", "BFFAD", "FFA9", "T(1,0,0,10)\"A B\"", "T(1,0,0,10)\"ab\"", "AE", "EAE"}},
+       {"T(1,0,0,10)\"a\"", "BFFAD", "FFA9", "T(1,0,0,10)\"ab\"", "AE", "EAE"}, "A B"},
       {"<p>a<acronym title='x&amp;#10;y'>ab</acronym></p>",
-       {"T(1,0,0,10)\"a\"", "BFFAD", "FFA9", "T(1,0,0,10)\"x\\ny\"", "T(1,0,0,10)\"ab\"", "AE", "EAE"}},
+       {"T(1,0,0,10)\"a\"", "BFFAD", "FFA9", "T(1,0,0,10)\"ab\"", "AE", "EAE"}, "x\ny"},
+      {"<p>a<abbr title=''>ab</abbr></p>", {"T(1,0,0,10)\"a\"", "BFFAD", "FFA9", "T(1,0,0,10)\"ab\"", "AE", "EAE"}, ""},
+      // A title past the hotspot's room is cut to it; the pop-up still
+      // opens and closes.
+      {"<p>a<abbr title='" + longTitle + "'>ab</abbr></p>",
+       {"T(1,0,0,10)\"a\"", "BFFAD", "FFA9", "T(1,0,0,10)\"ab\"", "AE", "EAE"}, longTitle.substr(0, kHotspotDataLimit)},
       // Without a title the content is plain text.
-      {"<p>a<abbr>ab</abbr></p>", {"T(1,0,0,10)\"a\"", "T(1,0,0,10)\"ab\""}},
+      {"<p>a<abbr>ab</abbr></p>", {"T(1,0,0,10)\"a\"", "T(1,0,0,10)\"ab\""}, ""},
   };
-  ExpectCases(cases, std::size(cases));
+  for (const auto& c : cases) {
+    Reset();
+    const std::string label = c.html.substr(0, 60);
+    EXPECT_EQ(Convert(c.html), c.want) << label;
+    const RecordNode* hotspot = context_->chainHead;
+    while (hotspot != nullptr && hotspot->signature != 0xFFA9) hotspot = hotspot->next;
+    if (c.want.size() == 2) {
+      EXPECT_EQ(hotspot, nullptr) << label;
+      continue;
+    }
+    ASSERT_NE(hotspot, nullptr) << label;
+    const std::uint16_t length = GetU16(hotspot->data, 12);
+    ASSERT_GE(hotspot->length, 16u + length) << label;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(hotspot->data) + 16, length), c.popup) << label;
+    // The work text is left empty for the steps after it.
+    EXPECT_EQ(ConversionBytes(session()).size(), 0u) << label;
+  }
 }
 
 TEST_F(ConverterFrameTest, BorderedPopups) {
-  // The hotspot's flags: 4 with the border, 12 without.
+  // The hotspot's flags: 4 with the border, 12 without; its data is the
+  // title "t".
   const struct {
     const char* border;
     const char* hotspot;
-  } cases[] = {{"border-left-width:2px", "FFA9:A9FF1000010000000400000000000000"},
-               {"border-left-width:0px", "FFA9:A9FF1000010000000C00000000000000"},
-               {"color:red", "FFA9:A9FF1000010000000C00000000000000"}};
+  } cases[] = {{"border-left-width:2px", "FFA9:A9FF11000100000004000000010000007400"},
+               {"border-left-width:0px", "FFA9:A9FF1100010000000C000000010000007400"},
+               {"color:red", "FFA9:A9FF1100010000000C000000010000007400"}};
   for (const auto& c : cases) {
     Reset();
     Convert(std::string("<p>a<abbr title='t' style='") + c.border + "'>x</abbr></p>");

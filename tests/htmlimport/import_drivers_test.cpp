@@ -4,14 +4,17 @@
 #include <vector>
 
 #include "foundation/base/status.h"
+#include "htmlimport/element_handlers.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/head_prepass.h"
 #include "htmlimport/mime_charset.h"
+#include "htmlimport/node_style.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/html_node.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"
+#include "richtext/chunk/rtchunk.h"
 #include "tests/htmlimport/driver_fixture.h"
 
 namespace vorta::testing {
@@ -377,6 +380,58 @@ TEST_F(DriverTest, PrePassFromTheRoot) {
   PrepareHtmlTree(op_, Context(), Context()->tree, 1);
   EXPECT_EQ(ItemText("Kind"), "report");
   EXPECT_EQ(ItemText("Subject"), "From the root");
+}
+
+// The style text on the running chunk's side record goes into the rule
+// store before the page's own sheets, once although the pre-pass and the
+// converter's first level both take it, and only as far as its length.
+TEST_F(DriverTest, ChunkStyleTextIsParsedOnce) {
+  struct Case {
+    const char* text;
+    std::uint32_t length;
+    const char* colour;  // the p's colour from the rules; null for none
+  };
+  static constexpr char kSheet[] = "p { color: red } h2 { color: blue }";
+  const Case cases[] = {
+      {nullptr, 0, nullptr}, {kSheet, 0, nullptr}, {kSheet, 16, "red"}, {kSheet, sizeof kSheet - 1, "red"}};
+  for (const Case& c : cases) {
+    KeldoRTChunk chunk(session_.get(), nullptr);
+    ASSERT_NE(chunk.side, nullptr);
+    chunk.side->styleText = c.text;
+    chunk.side->styleTextLength = c.length;
+    op_->chunk = &chunk;
+    NewContext();
+    ASSERT_EQ(Parse("<html><head><title>t</title></head><body><p>x</p></body></html>"), 0);
+    Context()->lastStatus = 7;
+    PrepareHtmlTree(op_, Context(), FindHeadElement(Context()->tree), 1);
+    // A parsed style text leaves the status at 0, whatever it was.
+    EXPECT_EQ(Context()->lastStatus, c.colour != nullptr ? 0 : 7) << c.length;
+    HtmlNode* body = FindHeadElement(Context()->tree)->next;
+    ASSERT_NE(body, nullptr);
+    ConvertHtmlTree(op_, Context(), body, 1);
+    op_->chunk = nullptr;
+    const std::string label = std::to_string(c.length);
+    if (c.colour == nullptr) {
+      EXPECT_EQ(Context()->ruleStore, nullptr) << label;
+      continue;
+    }
+    ASSERT_NE(Context()->ruleStore, nullptr) << label;
+    const CssRule* rule = Context()->ruleStore->byElement.head;
+    ASSERT_NE(rule, nullptr) << label;
+    const std::string_view declarations = rule->declarations.view();
+    EXPECT_EQ(declarations.find(c.colour), declarations.rfind(c.colour)) << declarations;
+    // Only the text within the length: the h2 rule past it is not read.
+    EXPECT_EQ(Context()->ruleStore->byElement.count, c.length == 16 ? 1u : 2u) << label;
+    std::uint32_t owned = 0;
+    HtmlNode* p = body->content;
+    ASSERT_NE(p, nullptr);
+    const char* colour = GetNodeStyleProperty(p, "color", &owned, Context()->ruleStore);
+    ASSERT_NE(colour, nullptr) << label;
+    std::string value(colour);
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    EXPECT_EQ(value, c.colour) << label;
+    if (owned != 0) CleanerFree(const_cast<char*>(colour));
+  }
 }
 
 }  // namespace

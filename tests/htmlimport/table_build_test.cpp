@@ -103,6 +103,31 @@ TEST_F(TableBuildTest, EmptyParagraphBeforeTheTableIsReused) {
   EXPECT_EQ(Records(SigParagraph).size(), 3u) << "only the cell's and the two after the table";
 }
 
+// The table's own paragraph takes its definition from the first source
+// that is set: the PABID= option, a heading just before, the definition in
+// force at the table start, else 1.
+TEST_F(TableBuildTest, TableParagraphDefinitionSources) {
+  struct Case {
+    const char* options;
+    std::uint16_t heading, current, expected;
+  } cases[] = {
+      {"PABID='7'", 9, 5, 7}, {"PABID='0'", 9, 5, 1}, {"PABID=''", 9, 5, 9},
+      {"", 9, 5, 9},          {"", 0, 5, 5},          {"", 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    FreeImportChain(&Context());
+    Options(c.options);
+    SetCurrentPabId(state_, c.current);
+    Context().headingPabId = c.heading;
+    auto page = Import("<table><tr><td>a</td></tr></table>");
+    const std::vector<RecordNode*> references = Records(SigPabReference);
+    ASSERT_FALSE(references.empty()) << c.options;
+    EXPECT_EQ(references.front()->next->signature, SigBegin) << c.options;
+    EXPECT_EQ(Word(references.front(), 2), c.expected) << c.options << " heading " << c.heading;
+  }
+  Context().headingPabId = 0;
+}
+
 TEST_F(TableBuildTest, CellBorderOption) {
   struct Case {
     const char* value;

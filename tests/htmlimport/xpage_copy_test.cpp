@@ -95,6 +95,8 @@ TEST_F(XPageCopyTest, CopyModeReplacesAndCopies) {
   EXPECT_TRUE(LogContains("Successfully overwrote view 'Orders'."));
   EXPECT_TRUE(LogContains("Successfully overwrote Custom Control 'Ctl.xsp'."));
   EXPECT_TRUE(LogContains("Dependency view 'Gone' not found in source db"));
+  // The not-found message carries the lookup's status word, 1028.
+  EXPECT_TRUE(LogContains("Dependency view 'Gone' not found in source db [status 1028: "));
   EXPECT_TRUE(Shown("Other.xsp exists (xpage via gotoPage)"));
   EXPECT_FALSE(LogContains("Missing.xsp"));
   EXPECT_EQ(Marker(FindViewNote, "Orders"), "source");

@@ -24,6 +24,9 @@ elif mode == 'base64':
     got = base64.b64decode(data.replace(b'\r\n', b''), validate=True)
 elif mode == 'json':
     got = json.loads(data.decode('utf-8') + '"').encode('utf-8')
+elif mode == 'json-lines':
+    # Wrapped lines: the breaks are escaped inside the string.
+    got = json.loads(data.decode('utf-8') + '"').replace('\n', '').encode('utf-8')
 elif mode == 'csv':
     data = data.replace(b'\r\n', b'\n')
     rows = list(csv.reader(io.StringIO(data.decode('utf-8'), newline='')))
@@ -254,6 +257,31 @@ TEST_F(Output, LinesBreakWhereThePageReadsTheSame) {
     for (std::size_t at; (at = joined.find("\r\n")) != std::string::npos;) joined.erase(at, 2);
     EXPECT_EQ(joined, k.text);
   }
+}
+
+// Inside a JSON string a line end is written escaped: the string stays
+// one JSON value, and decoded it reads as the text with its breaks.
+TEST_F(Output, JsonLinesBreakEscaped) {
+  RenderContext& c = Prepare("JSON=Yes");
+  struct Case {
+    const char* name;
+    std::uint32_t lineFlags;
+    std::string expected;
+  } cases[] = {
+      {"buffer", 0, "word word \\r\\nword word"},
+      {"break points of AddNewlines", rf1::kLf, "word word \\r\\nword word"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    c.flags1 = (c.flags1 & ~rf1::kLf) | k.lineFlags;
+    EXPECT_EQ(SplitOutputLines(&c, "word word word word", 10), k.expected);
+  }
+  c.flags1 &= ~rf1::kLf;
+  // Written through a file with flushes, the text decodes back with
+  // Python's json; the breaks are its only additions.
+  const std::string words = "one two three four five six seven ";
+  RoundTrip("Translation=Yes Charset=UTF-8 JSON=Yes MaxLineLength=40", "json-lines", words, 500, Times(words, 500),
+            true);
 }
 
 // A page past the output buffer comes back whole when the buffer is the

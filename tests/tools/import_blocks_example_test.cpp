@@ -1,6 +1,7 @@
 // The import-html-blocks example through the host: a styled page imported
-// with AppendHTML reads back with its words (and the tabs of its tab run),
-// and its rendering parses strictly with html5lib.
+// with AppendHTML reads back with its words (and the tabs of its tab run,
+// without the pop-up's title), its linked style sheet applies, and its
+// rendering parses strictly with html5lib.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,13 @@ constexpr char kBodyText[] = R"(import sys, html5lib
 data = open(sys.argv[1], 'rb').read().decode('utf-8')
 doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(data)
 sys.stdout.write(' '.join(''.join(doc.find('body').itertext()).split()))
+)";
+
+// The texts of the page's italic elements, one a line.
+constexpr char kItalicText[] = R"(import sys, html5lib
+data = open(sys.argv[1], 'rb').read().decode('utf-8')
+doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(data)
+sys.stdout.write('\n'.join(''.join(e.itertext()) for e in doc.iter() if e.tag in ('i', 'em')))
 )";
 
 // A plain paragraph through the same call: when even that fails, the
@@ -37,6 +45,13 @@ class ImportBlocksExampleTest : public HostRunTest {
     std::filesystem::create_directories(dir_ / "data");
     std::filesystem::copy_file(std::filesystem::path(VORTA_EXAMPLES_DIR) / "import-html-blocks.css",
                                dir_ / "data" / "import-html-blocks.css");
+    // The example's base path is drive D, which the installation maps onto
+    // the data directory.
+    EnvSetOverride("Drive.D", ".");
+  }
+  void TearDown() override {
+    EnvClearOverride("Drive.D");
+    HostRunTest::TearDown();
   }
 };
 
@@ -48,6 +63,8 @@ TEST_F(ImportBlocksExampleTest, ImportsReadsBackAndRenders) {
   for (const char* words : {"Opening words.", "in a font", "second line.", "Columns:  after two tabs", "HTML with a pop-up",
                             "Term", "Its meaning", "A quotation.", "Closing words."})
     EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << out_.str();
+  // The abbreviation's title is its pop-up, not text of the item.
+  EXPECT_EQ(text.find("HyperText Markup Language"), std::string::npos) << text;
   const std::string html = Between("HTML");
   ASSERT_FALSE(html.empty()) << out_.str();
   const std::string script = (dir_ / "check.py").string(), page = (dir_ / "page.html").string();
@@ -57,6 +74,14 @@ TEST_F(ImportBlocksExampleTest, ImportsReadsBackAndRenders) {
   ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 " + script + " " + page, &out), 0) << out << "\n" << html;
   for (const char* word : {"Opening", "centred", "Columns", "quotation", "Closing"})
     EXPECT_NE(out.find(word), std::string::npos) << word << "\n" << out;
+  // The linked sheet's rule for p.note took effect: that paragraph, and no
+  // other, is in italics.
+  const std::string italics = (dir_ / "italics.py").string();
+  std::ofstream(italics, std::ios::binary) << kItalicText;
+  std::string slanted;
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 " + italics + " " + page, &slanted), 0) << slanted;
+  EXPECT_NE(slanted.find("Columns:"), std::string::npos) << slanted << "\n" << html;
+  EXPECT_EQ(slanted.find("Opening"), std::string::npos) << slanted;
 }
 
 }  // namespace
