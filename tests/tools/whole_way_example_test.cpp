@@ -1,7 +1,8 @@
 // examples/whole-way.json through the host, the main job of scripts/run:
 // three documents go into a collection, which is exported as HTML pages with
 // a table of contents (html5lib strict), as one EPUB package (epubcheck with
-// warnings failing it, unzip -tq) and as CSV (Python's csv, strict).
+// warnings failing it, unzip -tq), as CSV (Python's csv, strict) and as
+// JSON (Python's json).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +45,25 @@ with open(sys.argv[1], newline='', encoding='utf-8') as f:
         print('ROW|' + '|'.join(row) + '|')
 )";
 
+// Loads the JSON file (duplicate member names fail it) and prints each
+// document's members between bars, numbers marked with '#' in any notation,
+// and the count the file gives.
+constexpr char kJsonCheck[] = R"(import sys, json
+def unique(pairs):
+    names = [k for k, _ in pairs]
+    if len(names) != len(set(names)):
+        raise ValueError('duplicate member in %r' % names)
+    return dict(pairs)
+data = json.load(open(sys.argv[1], encoding='utf-8'), object_pairs_hook=unique)
+(root,) = data.values()
+for d in root['documents']:
+    unid = d.pop('UNID')
+    assert len(unid) == 32 and all(c in '0123456789ABCDEF' for c in unid), unid
+    shown = lambda v: '#%g' % v if isinstance(v, (int, float)) and not isinstance(v, bool) else v
+    print('DOC|' + '|'.join('%s=%s' % (k, shown(v)) for k, v in d.items()) + '|')
+print('COUNT', root['Count'])
+)";
+
 class WholeWayExampleTest : public HostRunTest {
  protected:
   fs::path Data(const std::string& name) const { return dir_ / "data" / name; }
@@ -54,28 +74,10 @@ class WholeWayExampleTest : public HostRunTest {
     return path.string();
   }
 
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  // The CSV step is the last; while the collection's CSV records are not
-  // written yet, the run stops there with the library's failure after the
-  // title row alone, and everything before it has been written.
-  bool StoppedAtUnbuiltCsv(int status) const {
-    if (status != 1) return false;
-    if (err_.str().find("(call collection.ExportToCSV): error 20014") == std::string::npos) return false;
-    const std::string csv = Read(Data("whole-way.csv"));
-    const std::size_t end = csv.find('\n');
-    return end == std::string::npos || end + 1 == csv.size();
-  }
 };
 
 TEST_F(WholeWayExampleTest, HtmlPagesAndTheEpubPackageValidate) {
-  const int status = RunExample("whole-way.json");
-  ASSERT_TRUE(status == 0 || StoppedAtUnbuiltCsv(status)) << err_.str() << out_.str();
+  ASSERT_EQ(RunExample("whole-way.json"), 0) << err_.str() << out_.str();
   const std::string out = out_.str();
   for (const char* line : {"Added: 3", "Exported whole-way.html: -1", "Exported whole-way.epub: -1"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
@@ -110,12 +112,7 @@ TEST_F(WholeWayExampleTest, HtmlPagesAndTheEpubPackageValidate) {
 }
 
 TEST_F(WholeWayExampleTest, TheCsvFileHoldsATitleRowAndOneRowPerDocument) {
-  const int status = RunExample("whole-way.json");
-  if (StoppedAtUnbuiltCsv(status)) {
-    GTEST_SKIP() << "ExportToCSV answers \"not built\": the collection's CSV records are not written yet, so "
-                    "whole-way.csv holds its title row alone; this check runs once they are";
-  }
-  ASSERT_EQ(status, 0) << err_.str() << out_.str();
+  ASSERT_EQ(RunExample("whole-way.json"), 0) << err_.str() << out_.str();
   EXPECT_NE(out_.str().find("Exported whole-way.csv: -1"), std::string::npos) << out_.str();
 
   std::string rows;
@@ -150,6 +147,23 @@ TEST_F(WholeWayExampleTest, TheCsvFileHoldsATitleRowAndOneRowPerDocument) {
   }
   EXPECT_EQ(count, 4) << rows;
   EXPECT_DOUBLE_EQ(total, 1250.0 + 980.0 + 1430.0) << rows;
+}
+
+TEST_F(WholeWayExampleTest, TheJsonFileHoldsOneObjectPerDocument) {
+  ASSERT_EQ(RunExample("whole-way.json"), 0) << err_.str() << out_.str();
+  EXPECT_NE(out_.str().find("Exported whole-way.json: -1"), std::string::npos) << out_.str();
+  std::string docs;
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 " + Script("json_check.py", kJsonCheck) + " '" +
+                                         Data("whole-way.json").string() + "'",
+                                     &docs),
+            0)
+      << docs;
+  // Numbers stay numbers; quotes and commas inside a text come back whole.
+  EXPECT_EQ(docs,
+            "DOC|Subject=North|Region=Hills & lakes|Amount=#1250|\n"
+            "DOC|Subject=South|Region=Coast, \"sunny\"|Amount=#980|\n"
+            "DOC|Subject=West|Region=Plains|Amount=#1430|\n"
+            "COUNT 3\n");
 }
 
 }  // namespace
