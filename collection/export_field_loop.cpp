@@ -403,8 +403,9 @@ void OpenRepeatedRecord(ExportRun& run) {
       }
       AppendOutput(run, " iteration-type=\"item\">");
     }
-  } else if (Csv(run) && run.includeRepeatInfo) {
-    AppendOutput(run, std::to_string(run.repetition.number) + run.csvSeparator);
+  } else if (Csv(run)) {
+    WriteCsvClosingColumns(run);
+    if (run.includeRepeatInfo) AppendOutput(run, std::to_string(run.repetition.number) + run.csvSeparator);
   }
 }
 

@@ -116,6 +116,11 @@ Status WriteDocumentRepetitions(ExportRun& run);
 // pass ended.
 bool WriteRecordFields(ExportRun& run);
 
+// CSV: the UNID, PARENTUNID and LINKPATH columns that every record has
+// before its fields when the options ask for them (the repetition heads of
+// every kind call it).
+void WriteCsvClosingColumns(ExportRun& run);
+
 // The separator before a field when one is due (CSV and JSON).
 void WriteSeparatorIfDue(ExportRun& run);
 // The element or member name of a field: its identifier, else its name,
