@@ -581,5 +581,13 @@ TEST_F(DataExportFields, LongValuesReachActOnTextInPieces) {
   EXPECT_TRUE(colon) << sizes;
 }
 
+TEST_F(DataExportFields, ValuesLongerThanTheBufferReachTheFileWhole) {
+  const std::string big(60000, 'z');
+  AddTexts({{"A", big}, {"B", "after"}});
+  AddTexts({{"A", "x\"" + big}, {"B", "end"}});
+  const std::string csv = Run(export_mode::kCsv, "Charset=UTF-8", "A,B", "big.csv");
+  EXPECT_EQ(csv, "\xEF\xBB\xBF" + big + ",after\r\n\"x\"\"" + big + "\",end\r\n");
+}
+
 }  // namespace
 }  // namespace vorta::testing

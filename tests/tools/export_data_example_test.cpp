@@ -50,7 +50,7 @@ TEST_F(ExportDataExampleTest, TheExampleWritesFourFilesThatTheirReadersTake) {
   EXPECT_EQ(Check("import sys,feedparser;f=feedparser.parse(open(sys.argv[1],'rb').read());"
                   "print(f.bozo,sorted(e.title for e in f.entries),all(e.published_parsed for e in f.entries))",
                   data / "export-data-rss.xml"),
-            "0 ['Apples <keep>', 'Figs', 'Pears, ripe & \"sweet\"'] True\n");
+            "False ['Apples <keep>', 'Figs', 'Pears, ripe & \"sweet\"'] True\n");
 }
 
 }  // namespace
