@@ -36,12 +36,15 @@ void WriteMargins(TableCall* call, const RecordNode* borderInfo) {
   if (left + right != 0) EmitFormat(call->c, " hspace=\"%d\"", std::max(left, right));
 }
 
+// An EPUB page's tables take no spacing attributes (an EPUB 3 reader
+// refuses them): the style alone carries the spacing there.
 void SpacingDefaults(TableCall* call) {
+  const bool attributes = !call->xhtmlPage();
   if (!HasOptionKey(call->other, "cellspacing=")) {
-    Emit(call->c, " cellspacing='0'");
+    if (attributes) Emit(call->c, " cellspacing='0'");
     call->style += "border-spacing:0;";
   }
-  if (!HasOptionKey(call->other, "cellpadding=")) Emit(call->c, " cellpadding='0'");
+  if (attributes && !HasOptionKey(call->other, "cellpadding=")) Emit(call->c, " cellpadding='0'");
 }
 
 std::uint16_t FirstTopBorder(const RecordNode* begin) {
