@@ -221,6 +221,7 @@ Status ExportDocumentRecords(ExportRun& run) {
     MarkItemsPresentInNote(run.noteHandle, run.optionBlock);
   }
   if (SplitDue(run) && SplitOutputFile(run) != 0) return run.collection->status;
+  FindFirstResponse(run);
   ++run.collection->entriesProcessed;
   run.collection->errorMarker = 0;
   WriteDocumentHead(run);

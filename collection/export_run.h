@@ -17,6 +17,7 @@
 
 #include "collection/coll.h"
 #include "collection/export_records.h"
+#include "collection/export_repeat.h"
 #include "collection/view_cursor.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
@@ -217,6 +218,7 @@ struct ExportRun {
   std::string xmlRootTag;
   std::string xmlGroupTag;
   ExportRecordState records;  // the record writers' state
+  ExportRepeatState repeat;   // the document's repetitions
 };
 
 // The format's name in messages, from the mode.

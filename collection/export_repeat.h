@@ -1,0 +1,115 @@
+// The repetitions of a data export's document: one record per chunk of a
+// rich-text item, per attached file or rich-text field file, or per
+// response, each with the columns or members that say what it stands for.
+//   export_repeat.cpp        finding and counting the repetitions, the loop head
+//   export_repeat_heads.cpp  the record heads and attachment columns of a repetition
+//   export_attach_paths.cpp  attachment names read from "$FILE" values, safe file names
+// The field loop between a repetition's head and its end is the record
+// writer's; it calls these at the points named below.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/ids.h"
+#include "platform/core/memory.h"
+#include "platform/core/status.h"
+#include "platform/store/attach.h"
+#include "platform/store/item.h"
+
+namespace vorta {
+
+struct ExportRun;
+class KeldoRTItem;
+class KeldoRTChunk;
+
+constexpr std::uint16_t kExportResponseMax = 1000;      // responses one document gives
+constexpr std::size_t kRepetitionDefinitionMax = 255;   // a chunk repetition's definition
+constexpr std::size_t kAttachmentFileNameMax = 120;     // an extracted file's own name
+
+// The definition's flag of a field written to its own file for this document.
+namespace repeat_flag {
+constexpr std::uint32_t kWrittenToFile = 0x4;
+}  // namespace repeat_flag
+
+struct ExportRepeatState {
+  // Responses: the document's response table and the current response.
+  MemHandle responseTable = 0;
+  NoteId responseId = 0;
+  std::uint16_t responseCount = 0;
+
+  // Item objects: the field's, and the one whose chunks the repetitions walk.
+  KeldoRTItem* fieldItem = nullptr;
+  KeldoRTItem* repetitionItem = nullptr;
+  KeldoRTChunk* repetitionChunk = nullptr;
+  std::string repetitionChunkDefinition;
+
+  std::uint32_t fileItemCount = 0;   // "$FILE" items of the document
+  std::uint32_t fieldFileCount = 0;  // rich-text fields written to their own files
+  std::uint32_t repetitionCount = 0;
+  std::uint32_t repetitionNumber = 0;  // 1-based; 0 before the first
+  std::uint16_t itemPass = 1;          // repetition by items: 0 while collecting
+  std::uint32_t itemsStart = 0;        // repetition by items: where the document's output starts
+  std::uint32_t itemsFound = 0;
+
+  // The attached file of the current repetition.
+  BlockId fileItem;
+  BlockId fileValue;
+  std::uint32_t fileValueLength = 0;
+
+  // The document head set aside for the records that repeat it.
+  bool headSetAside = false;
+  bool headMembers = false;  // the set-aside JSON head has members
+};
+
+// --- the record writer's calls, in the order of one document ------------------
+
+// Before the document is counted: the first response that qualifies (only
+// when the run includes responses).
+void FindFirstResponse(ExportRun& run);
+// After the document's head: finds and counts its repetitions.
+void SetUpRepetitions(ExportRun& run);
+// The loop head: false when the document's repetitions are done. Otherwise
+// writes the record's head (the set-aside document head, or a chunk's
+// repetition head), the repetition's own columns or members and the CSV
+// closing columns; the fields follow. A chunk the selection formula
+// rejects is passed over here.
+bool StartNextRepetition(ExportRun& run);
+// After a repetition's record end: the next attached file or response.
+void StepRepetitionSource(ExportRun& run);
+// The document's end: the chunk and item objects, the response note and table.
+void EndDocumentRepetitions(ExportRun& run);
+// The field's item object at the end of a field (never the repetition's own).
+void ReleaseFieldItem(ExportRun& run);
+// The end of the run: whatever a document left.
+void ReleaseRepeatState(ExportRun& run);
+
+// Whether the document head waits for the records that repeat it.
+bool RepeatsDocumentHead(const ExportRun& run);
+
+// --- pieces the loop uses (export_repeat_heads.cpp) ----------------------------
+
+// The repetition's own columns (CSV), members (JSON) or attributes (XML),
+// then the CSV closing columns.
+void WriteRepetitionColumns(ExportRun& run);
+// The base name of a rich-text field's own file: the unique field id with
+// its first "%s" replaced by the field's name (taken as text, never as a
+// format), else "<id>_<name>"; reduced to one safe file name.
+std::string FieldFileBaseName(std::string_view uniqueFieldId, std::string_view fieldName);
+// A new item object of the run's session, or null.
+KeldoRTItem* NewExportItem(ExportRun& run);
+void DeleteExportItem(KeldoRTItem* item);
+
+// --- attachment names (export_attach_paths.cpp) --------------------------------
+
+// The file name of a "$FILE" value (type word, file object, name): false
+// when the value is cut short or is no file object.
+bool ReadAttachmentName(const std::uint8_t* value, std::uint32_t length, FileObject* object, std::string* name);
+// An attachment's name reduced to one file name: its last path component,
+// no separators, drive letters, "..", control bytes or NUL, at most
+// kAttachmentFileNameMax bytes (whole characters), "," as "-"; "file" when
+// nothing is left.
+std::string SafeAttachmentName(std::string_view name);
+
+}  // namespace vorta
