@@ -289,10 +289,13 @@ TEST_F(DataExportRepeat, AttachedFilesAndFieldFilesGiveOneRecordEach) {
   std::istringstream lines(rows);
   std::vector<std::string> got;
   for (std::string line; std::getline(lines, line);) got.push_back(line.substr(0, line.find('|', line.find('|', line.find('|') + 1) + 1)));
-  ASSERT_EQ(got.size(), 3u) << rows;
+  // A listed rich-text field is written for every document, also where the
+  // item is missing (it is taken as a new, empty one).
+  ASSERT_EQ(got.size(), 4u) << rows;
   EXPECT_EQ(got[0], "one.txt|1|3");
   EXPECT_EQ(got[1], "a-b.pdf|2|3");
   EXPECT_EQ(got[2], both + "_Body.htm|3|3");
+  EXPECT_EQ(got[3], none + "_Body.htm|1|1");
   EXPECT_TRUE(fs::exists(Host(both + "_Body.htm")));
   ExpectHtml5(Host(both + "_Body.htm"));
   // A document without attachments: a row only with IncludeNoAttachments=.
@@ -376,6 +379,50 @@ TEST_F(DataExportRepeat, AttachmentRecordsParseInEveryFormat) {
   ExpectXml(xml);
   const std::string csv = CsvRows(Run(export_mode::kCsv, options + " FieldTitles=Yes", "Subject"));
   EXPECT_NE(csv.find("y \"q\".txt|2|2|"), std::string::npos) << csv;
+}
+
+TEST_F(DataExportRepeat, HostileNamesBecomeOneFileName) {
+  struct Case {
+    std::string name;
+    std::string safe;
+  };
+  const Case cases[] = {
+      {"..\\..\\x", "x"},
+      {"/abs", "abs"},
+      {"c:\\x", "x"},
+      {std::string("nul\0tail", 8), "nul"},
+      {std::string(300, 'n'), std::string(kAttachmentFileNameMax, 'n')},
+      {"a,b.pdf", "a-b.pdf"},
+      {"..", "file"},
+      {"dir/", "dir"},
+      {"", "file"},
+      {"caf\xC3\xA9" + std::string(200, 'x'), "caf\xC3\xA9" + std::string(kAttachmentFileNameMax - 5, 'x')},
+      {std::string(kAttachmentFileNameMax - 1, 'x') + "\xC3\xA9", std::string(kAttachmentFileNameMax - 1, 'x')},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name.substr(0, 40));
+    EXPECT_EQ(SafeAttachmentName(k.name), k.safe);
+  }
+  // The unique field id's "%s" is replaced as text, never used as a format.
+  EXPECT_EQ(FieldFileBaseName("doc%s", "Body"), "docBody");
+  EXPECT_EQ(FieldFileBaseName("%s%n%x%s", "Body"), "Body%n%x%s");
+  EXPECT_EQ(FieldFileBaseName("ABC", "Body"), "ABC_Body");
+  EXPECT_EQ(FieldFileBaseName("../../%s", "Body"), "Body");
+  // A "$FILE" value: type word, file object, then its name; cut values fail.
+  std::vector<std::uint8_t> value(2 + 36, 0);
+  PutU16(value.data(), 0, item_type::kObject);
+  PutU16(value.data(), 2 + 6, 5);
+  for (char ch : std::string("a.txt")) value.push_back(static_cast<std::uint8_t>(ch));
+  FileObject object;
+  std::string name;
+  EXPECT_TRUE(ReadAttachmentName(value.data(), static_cast<std::uint32_t>(value.size()), &object, &name));
+  EXPECT_EQ(name, "a.txt");
+  for (std::uint32_t cut : {0u, 1u, 2u, 30u, 40u}) {
+    SCOPED_TRACE(cut);
+    EXPECT_FALSE(ReadAttachmentName(value.data(), cut, &object, &name));
+  }
+  PutU16(value.data(), 0, item_type::kText);
+  EXPECT_FALSE(ReadAttachmentName(value.data(), static_cast<std::uint32_t>(value.size()), &object, &name));
 }
 
 // --- responses -----------------------------------------------------------------------
