@@ -429,12 +429,28 @@ std::string ChunkNumberText(double number, bool boolean) {
   return truncated != 0 ? "true" : "false";
 }
 
+// A nested form whose definition ends in a bare kind ("Table 1; Row")
+// takes its elements from the part before it: the kind names the elements,
+// not one chunk.
+std::string NestedContainer(const std::string& definition) {
+  const std::size_t semi = definition.rfind(';');
+  const std::string last = semi == std::string::npos ? definition : definition.substr(semi + 1);
+  if (last.find_first_of("0123456789*") != std::string::npos) return definition;
+  if (semi == std::string::npos) return "Everything";
+  std::string container = definition.substr(0, semi);
+  while (!container.empty() && container.back() == ' ') container.pop_back();
+  return container.empty() ? std::string("Everything") : container;
+}
+
 RichTextValue ExportChunkValue(ExportRun& run, ExportItemDef& d, const std::string& definition, bool chunkPath) {
   ChunkField f{run, d};
   f.json = (run.mode & export_mode::kJson) != 0;
   f.xml = (run.mode & export_mode::kXml) != 0;
   KeldoRTItem* item = run.repeat.fieldItem;
-  if (item != nullptr) f.chunk = CreateItemChunk(item, definition.c_str());
+  const bool nested = (f.json || f.xml) && (d.flags & (kArray | kObject)) != 0 && chunkPath &&
+                      (d.flags & kHasProperty) != 0 && !AsciiEqualNoCase(d.property, "Convertible");
+  const std::string chunkDefinition = nested ? NestedContainer(definition) : definition;
+  if (item != nullptr) f.chunk = CreateItemChunk(item, chunkDefinition.c_str());
   RichTextValue out;
   out.outcome = RichTextOutcome::kValue;
   if (chunkPath && f.chunk == nullptr) return out;

@@ -195,11 +195,9 @@ void WriteFieldFile(ExportRun& run, ExportItemDef& d) {
   KeldoRTItem* item = run.repeat.fieldItem;
   const std::string base = FieldFileBaseName(run.records.uniqueFieldId, FieldName(d));
   std::snprintf(run.workPath, kExportPathSize, "%s%s.htm", run.exportDirectory, base.c_str());
-  const std::size_t optionsEnd = std::strlen(run.renderOptions);
-  std::snprintf(run.renderOptions + optionsEnd, run.renderOptionsSize - optionsEnd, " UniqueIDCalculated='%s%s'",
-                run.attachmentDirectory, base.c_str());
-  const Status s = ExportToHTMLBackend(item, run.workPath, "XHTML", run.renderOptions, 0, 0);
-  run.renderOptions[optionsEnd] = '\0';
+  const std::string options =
+      FieldFileOptions(run) + " UniqueIDCalculated='" + run.attachmentDirectory + base + "'";
+  const Status s = ExportToHTMLBackend(item, run.workPath, "XHTML", options.c_str(), 0, 0);
   if (s != 0) ReportFieldFailure(run, "Writing the field's HTML file", d.name);
   ++run.repeat.fieldFileCount;
   d.flags |= repeat_flag::kWrittenToFile;
@@ -269,6 +267,7 @@ void SetUpRepetitions(ExportRun& run) {
   ExportRepeatState& r = run.repeat;
   r.repetitionCount = r.repetitionNumber = 0;
   r.fileItemCount = r.fieldFileCount = 0;
+  r.extractedNames.clear();
   r.itemPass = 0;
   r.repetitionItem = nullptr;
   if (run.repeatByChunk) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/ids.h"
 #include "platform/core/memory.h"
@@ -53,7 +54,9 @@ struct ExportRepeatState {
   std::uint32_t itemsStart = 0;        // repetition by items: where the document's output starts
   std::uint32_t itemsFound = 0;
 
-  // The attached file of the current repetition.
+  // The attached file of the current repetition, and the file names this
+  // document's extractions used (two names may reduce to one).
+  std::vector<std::string> extractedNames;
   BlockId fileItem;
   BlockId fileValue;
   std::uint32_t fileValueLength = 0;
@@ -97,6 +100,10 @@ void WriteRepetitionColumns(ExportRun& run);
 // its first "%s" replaced by the field's name (taken as text, never as a
 // format), else "<id>_<name>"; reduced to one safe file name.
 std::string FieldFileBaseName(std::string_view uniqueFieldId, std::string_view fieldName);
+// The render options of a per-field file: the run's, without what makes a
+// CSV, JSON or XML run render fragments or JSON, so each file is a whole
+// document of its own format.
+std::string FieldFileOptions(const ExportRun& run);
 // A new item object of the run's session, or null.
 KeldoRTItem* NewExportItem(ExportRun& run);
 void DeleteExportItem(KeldoRTItem* item);

@@ -4,6 +4,7 @@
 // when asked), and the CSV closing columns that every record carries.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "collection/coll.h"
@@ -166,9 +167,22 @@ void ReportExtraction(ExportRun& run, const std::string& name, Status s) {
 // Extracts the file into the export directory: into the document's own
 // folder, or beside the output with the document's id in front. Returns
 // the name the row reports.
+// The name unused by this document's earlier extractions: a second file of
+// the same reduced name gets its position before the extension.
+std::string UnusedName(ExportRepeatState& rep, std::string file) {
+  if (std::find(rep.extractedNames.begin(), rep.extractedNames.end(), file) != rep.extractedNames.end()) {
+    const std::size_t dot = file.rfind('.');
+    const std::string tag = "_" + std::to_string(rep.repetitionNumber);
+    if (dot == std::string::npos || dot == 0) file += tag;
+    else file.insert(dot, tag);
+  }
+  rep.extractedNames.push_back(file);
+  return file;
+}
+
 std::string ExtractAttachment(ExportRun& run, const std::string& stored) {
   ExportRepeatState& rep = run.repeat;
-  const std::string file = SafeAttachmentName(stored);
+  const std::string file = UnusedName(rep, SafeAttachmentName(stored));
   std::string id = ExportFileNameId(run.records.uniqueId);
   if (id.empty()) id = run.records.unidText;
   std::string path = run.exportDirectory;
@@ -240,6 +254,15 @@ void WriteCsvClosingColumns(ExportRun& run) {
 }
 
 }  // namespace
+
+std::string FieldFileOptions(const ExportRun& run) {
+  std::string options = run.renderOptions;
+  for (const char* part : {"JSON='Yes' ", "CSV='Yes' ", " Generation='Fragment'"}) {
+    const std::size_t at = options.find(part);
+    if (at != std::string::npos) options.erase(at, std::strlen(part));
+  }
+  return options;
+}
 
 std::string FieldFileBaseName(std::string_view uniqueFieldId, std::string_view fieldName) {
   std::string base;

@@ -130,8 +130,7 @@ void FieldFile(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, bool m
     std::snprintf(run.attachmentDirectory, kExportPathSize, "%s", run.exportDirectory);
   const std::string base = FieldFileBaseName(run.records.uniqueFieldId, FieldName(d));
   std::snprintf(run.workPath, kExportPathSize, "%s%s.%s", run.attachmentDirectory, base.c_str(), mht ? "mht" : "htm");
-  const std::size_t end = std::strlen(run.renderOptions);
-  AppendOptions(run, std::string(" UniqueIDCalculated='") + run.attachmentDirectory + base + "'");
+  const std::string options = FieldFileOptions(run) + " UniqueIDCalculated='" + run.attachmentDirectory + base + "'";
   bool write = true;
   if (run.records.skipEmptyRichText && item->defaultChunk != nullptr)
     write = KeldoRTChunk::GetPropertyNumber(item->defaultChunk, "ContainsSomething") != 0;
@@ -142,15 +141,14 @@ void FieldFile(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, bool m
       m.item = item;
       m.outputName = run.workPath;
       m.htmlDialect = "HTML";
-      m.mimeOptions = run.renderOptions;
-      m.renderOptions = run.renderOptions;
+      m.mimeOptions = options.c_str();
+      m.renderOptions = options.c_str();
       s = ExportDocumentToMIMEForCollection(m);
     } else {
-      s = ExportToHTMLBackend(item, run.workPath, "HTML", run.renderOptions, 0, 0);
+      s = ExportToHTMLBackend(item, run.workPath, "HTML", options.c_str(), 0, 0);
     }
     if (s != 0) ReportFailure(run, mht ? "Writing the field's MHT file" : "Writing the field's HTML file", d);
   }
-  run.renderOptions[end] = '\0';
 }
 
 // --- captured and direct renderings ---------------------------------------------------

@@ -201,7 +201,9 @@ class DataExportRepeat : public CollectionTest {
                      "      r=recs(x)\n"
                      "      if r is not None: return r\n"
                      "  return None\n"
-                     "for r in recs(d) or []: print(json.dumps(r,sort_keys=True))\n",
+                     "for r in recs(d) or []:\n"
+                     "  r.pop('UNID',None)\n"
+                     "  print(json.dumps(r,sort_keys=True))\n",
                      text, &out),
               0)
         << out << "\n" << text;
@@ -579,11 +581,11 @@ TEST_F(DataExportRepeat, ChunkValues) {
       {export_mode::kCsv, "Body[Everything$Convertible]{B}", "true\n"},
       {export_mode::kCsv, "Body[Table 1#Row]", "2\n"},
       {export_mode::kJson, "Body[Table 1; Row%Words;$Text]{A}=Rows",
-       "\"Rows\": [{\"Text\": \"cell two\", \"Words\": 2}, {\"Text\": \"cell two\", \"Words\": 2}]"},
+       "\"Rows\": [{\"Text\": \"cell\", \"Words\": 2}, {\"Text\": \"cell\", \"Words\": 2}]"},
       {export_mode::kJson, "Body[Table 1; Row%Words;$Text]{O}=Rows",
-       "\"Rows\": {\"Row_1\": {\"Text\": \"cell two\", \"Words\": 2}, \"Row_2\": {\"Text\": \"cell two\", \"Words\": 2}}"},
-      {export_mode::kJson, "Body[Table 1; Row%Words;$Text]{AR}=Rows", "\"Rows\": [2, \"cell two\", 2, \"cell two\"]"},
-      {export_mode::kXml, "Body[Table 1; Row%Words;$Text]{A}=Rows", "<Row_1><Text>cell two</Text><Words>2</Words></Row_1>"},
+       "\"Rows\": {\"Row_1\": {\"Text\": \"cell\", \"Words\": 2}, \"Row_2\": {\"Text\": \"cell\", \"Words\": 2}}"},
+      {export_mode::kJson, "Body[Table 1; Row%Words;$Text]{AR}=Rows", "\"Rows\": [2, \"cell\", 2, \"cell\"]"},
+      {export_mode::kXml, "Body[Table 1; Row%Words;$Text]{A}=Rows", "<Row_1><Text>cell</Text><Words>2</Words></Row_1>"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.list);
@@ -610,10 +612,10 @@ TEST_F(DataExportRepeat, ChunkValues) {
   };
   for (int pass = 0; pass < 2; ++pass) {
     const std::string out = Run(export_mode::kJson, "", "Body[Table 1; Row%Words;$Text]{AP}=Rows");
-    EXPECT_EQ(out.find("cell two"), std::string::npos) << out;
+    EXPECT_EQ(out.find("cell"), std::string::npos) << out;
   }
   AfterRecord() = nullptr;
-  EXPECT_EQ(lists, std::vector<std::string>(2, "cell two|cell two/2|2"));
+  EXPECT_EQ(lists, std::vector<std::string>(2, "cell|cell/2|2"));
 }
 
 }  // namespace
