@@ -369,7 +369,8 @@ void DecideQuotes(const ChunkField& f, RichTextValue& out) {
 
 RichTextValue Count(ChunkField& f, bool store) {
   RichTextValue out;
-  out.outcome = RichTextOutcome::kValue;
+  out.skipped = false;
+  out.chunkValue = true;
   out.entry = RichTextEntry::kShort;
   std::int32_t n = f.chunk != nullptr ? KeldoRTChunk::GetCount(f.chunk, f.d.property) : 0;
   if (n < 0) n = 0;
@@ -384,7 +385,8 @@ RichTextValue Count(ChunkField& f, bool store) {
 
 RichTextValue Property(ChunkField& f, const std::string& definition, bool chunkPath) {
   RichTextValue out;
-  out.outcome = RichTextOutcome::kValue;
+  out.skipped = false;
+  out.chunkValue = true;
   const ExportItemDef& d = f.d;
   const bool nested = (f.json || f.xml) && (d.flags & (kArray | kObject)) != 0;
   if (AsciiEqualNoCase(d.property, "Convertible")) {
@@ -452,7 +454,8 @@ RichTextValue ExportChunkValue(ExportRun& run, ExportItemDef& d, const std::stri
   const std::string chunkDefinition = nested ? NestedContainer(definition) : definition;
   if (item != nullptr) f.chunk = CreateItemChunk(item, chunkDefinition.c_str());
   RichTextValue out;
-  out.outcome = RichTextOutcome::kValue;
+  out.skipped = false;
+  out.chunkValue = true;
   if (chunkPath && f.chunk == nullptr) return out;
   if ((d.flags & kCount) != 0) out = Count(f, chunkPath);
   else if (d.property != nullptr) out = Property(f, definition, chunkPath);

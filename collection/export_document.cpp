@@ -6,6 +6,7 @@
 
 #include "collection/coll_entries.h"
 #include "collection/export_chunk_refs.h"
+#include "collection/export_fields.h"
 #include "collection/export_item_text.h"
 #include "collection/export_items.h"
 #include "collection/export_records.h"
@@ -226,9 +227,7 @@ Status ExportDocumentRecords(ExportRun& run) {
   run.collection->errorMarker = 0;
   WriteDocumentHead(run);
   ReportProgress(run);
-  return WriteDocumentRepetitionsPending(run);
+  return WriteDocumentRepetitions(run);
 }
-
-Status WriteDocumentRepetitionsPending(ExportRun&) { return lib::kNotBuilt; }
 
 }  // namespace vorta

@@ -2,7 +2,7 @@
 // not built yet: it writes nothing and answers lib::kNotBuilt, so a run
 // that reaches it goes through its loop and finish and then fails with
 // that status and a script error rather than reporting an export it did
-// not make. (The document's repetitions and fields answer the same way.)
+// not make.
 #include "collection/export_run.h"
 #include "foundation/base/status.h"
 

@@ -11,6 +11,7 @@
 
 #include "collection/coll.h"
 #include "collection/export_chunk_refs.h"
+#include "collection/export_fields.h"
 #include "collection/export_items.h"
 #include "collection/export_records.h"
 #include "collection/export_run.h"
@@ -263,7 +264,7 @@ void FindFirstResponse(ExportRun& run) {
   if (r.responseCount == 0) FreeResponseTable(r);
 }
 
-void SetUpRepetitions(ExportRun& run) {
+Status SetUpRepetitions(ExportRun& run) {
   ExportRepeatState& r = run.repeat;
   r.repetitionCount = r.repetitionNumber = 0;
   r.fileItemCount = r.fieldFileCount = 0;
@@ -294,7 +295,10 @@ void SetUpRepetitions(ExportRun& run) {
     r.itemPass = 1;
   }
   DeleteChunk(r.repetitionChunk);
+  run.repetition.chunk = nullptr;
   if (run.repeatByChunk) run.records.memberWritten = false;
+  run.repetition.count = r.repetitionCount;
+  return 0;
 }
 
 bool StartNextRepetition(ExportRun& run) {
@@ -306,6 +310,10 @@ bool StartNextRepetition(ExportRun& run) {
     if (TakeRepetitionChunk(run)) break;
   }
   if (run.repeatByChunk) ++run.rowsWritten;
+  run.repetition.number = r.repetitionNumber;
+  run.repetition.count = r.repetitionCount;
+  run.repetition.chunk = r.repetitionChunk;
+  run.repetition.chunkFieldName = run.repeatByChunk ? run.repeatBodyItem : std::string();
   WriteRepetitionColumns(run);
   return true;
 }
@@ -338,6 +346,7 @@ void ReleaseFieldItem(ExportRun& run) {
 void EndDocumentRepetitions(ExportRun& run) {
   ExportRepeatState& r = run.repeat;
   DeleteChunk(r.repetitionChunk);
+  run.repetition.chunk = nullptr;
   if (r.fieldItem == r.repetitionItem) r.fieldItem = nullptr;
   DeleteExportItem(r.repetitionItem);
   r.repetitionItem = nullptr;

@@ -66,25 +66,13 @@ struct ExportRepeatState {
   bool headMembers = false;  // the set-aside JSON head has members
 };
 
-// --- the record writer's calls, in the order of one document ------------------
+// The record writer's calls (export_fields.h declares them): the first
+// response before the document is counted; the set-up that counts the
+// repetitions; the loop head, which passes over chunks the selection
+// formula rejects and writes the record's head, its columns and the CSV
+// closing columns; the step to the next attached file or response; the
+// document's end; and the field's item object at the end of each field.
 
-// Before the document is counted: the first response that qualifies (only
-// when the run includes responses).
-void FindFirstResponse(ExportRun& run);
-// After the document's head: finds and counts its repetitions.
-void SetUpRepetitions(ExportRun& run);
-// The loop head: false when the document's repetitions are done. Otherwise
-// writes the record's head (the set-aside document head, or a chunk's
-// repetition head), the repetition's own columns or members and the CSV
-// closing columns; the fields follow. A chunk the selection formula
-// rejects is passed over here.
-bool StartNextRepetition(ExportRun& run);
-// After a repetition's record end: the next attached file or response.
-void StepRepetitionSource(ExportRun& run);
-// The document's end: the chunk and item objects, the response note and table.
-void EndDocumentRepetitions(ExportRun& run);
-// The field's item object at the end of a field (never the repetition's own).
-void ReleaseFieldItem(ExportRun& run);
 // The end of the run: whatever a document left.
 void ReleaseRepeatState(ExportRun& run);
 
@@ -96,6 +84,9 @@ bool RepeatsDocumentHead(const ExportRun& run);
 // The repetition's own columns (CSV), members (JSON) or attributes (XML),
 // then the CSV closing columns.
 void WriteRepetitionColumns(ExportRun& run);
+// The CSV closing columns (UNID, PARENTUNID, LINKPATH) at the start of a
+// record that does not repeat by a kind.
+void WriteRecordClosingColumns(ExportRun& run);
 // The base name of a rich-text field's own file: the unique field id with
 // its first "%s" replaced by the field's name (taken as text, never as a
 // format), else "<id>_<name>"; reduced to one safe file name.

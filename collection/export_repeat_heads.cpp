@@ -280,6 +280,10 @@ std::string FieldFileBaseName(std::string_view uniqueFieldId, std::string_view f
   return safe.empty() ? std::string("field") : safe;
 }
 
+void WriteRecordClosingColumns(ExportRun& run) {
+  if (Csv(run)) WriteCsvClosingColumns(run);
+}
+
 void WriteRepetitionColumns(ExportRun& run) {
   WriteRecordHead(run);
   if (run.repeatByChunk) WriteChunkColumns(run);

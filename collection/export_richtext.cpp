@@ -10,6 +10,7 @@
 
 #include "collection/coll.h"
 #include "collection/coll_events.h"
+#include "collection/export_fields.h"
 #include "collection/export_items.h"
 #include "collection/export_repeat.h"
 #include "collection/export_run.h"
@@ -201,7 +202,6 @@ void InlineXhtml(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, std:
   if (Json(run)) {
     AppendOutput(run, "{\"type\":\"html\",\n\"content\":");
     run.records.contentObjectOpen = true;
-    out.closeContent = true;
   }
   if (run.outputFile != nullptr) {
     FlushPending(run);
@@ -265,6 +265,7 @@ void InlineMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, RichT
   else m.outputStream = run.outputFile;
   const Status s = ExportDocumentToMIMEBuffer(m, 0);
   if (s != 0 && length == 0) ReportFailure(run, "Rendering the field as MIME", d);
+  if (!captured) FreeNamedBuffer(run.session, kActOnText);
   if (run.outputFile != nullptr) {
     if (captured) {
       WriteNamedTextToFile(run.session, run.noteHandle, run.outputFile, kActOnText);
@@ -306,7 +307,13 @@ void PlainTextMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item) {
   m.callerLength = &length;
   m.outputStream = run.outputFile;
   if (ExportDocumentToMIMEBuffer(m, 0) != 0 && length == 0) ReportFailure(run, "Rendering the field as MIME", d);
-  if (run.outputFile != nullptr) std::fflush(run.outputFile);
+  FreeNamedBuffer(run.session, kActOnText);
+  if (run.outputFile != nullptr) {
+    std::fflush(run.outputFile);
+    return;
+  }
+  // Without a file the message would be lost: it goes where the output goes.
+  PlaceText(run, d, std::string_view(buffer, std::min<std::uint32_t>(length, kExportBufferSize)));
 }
 
 // --- the value ---------------------------------------------------------------------------
@@ -331,6 +338,31 @@ bool WholeItem(const ExportRun& run, const ExportItemDef& d) {
 }
 
 }  // namespace
+
+RichTextOutcome ConvertRichTextField(ExportRun& run) {
+  ExportFieldState& f = run.fields;
+  f.value.clear();
+  const RichTextValue v = ExportRichTextField(run, *f.definition, f.note);
+  // MIME text is out already: only the closings follow.
+  if (v.placed) return RichTextOutcome::kSkipped;
+  // A field passed over still closes its member or element, empty.
+  if (v.skipped || !v.present) return RichTextOutcome::kValue;
+  if (v.chunkValue) {
+    f.valueNeedsQuotes = v.needsQuotes;
+    WriteValueStage(run, v.text, v.entry == RichTextEntry::kShort ? ValueStageEntry::kShort : ValueStageEntry::kFull,
+                    false);
+    return RichTextOutcome::kValue;
+  }
+  if (Json(run) && (f.definition->flags & export_flag::kPlainText) == 0) {
+    // A JSON run's renderer writes its markup as JSON string text already.
+    f.valueNeedsQuotes = true;
+    WriteValueStage(run, v.text.substr(0, kExportValueCapacity), ValueStageEntry::kShort, false);
+    return RichTextOutcome::kValue;
+  }
+  f.value.assign(v.text.substr(0, kExportValueCapacity));
+  f.valueNeedsQuotes = v.needsQuotes;
+  return RichTextOutcome::kValue;
+}
 
 RichTextValue ExportRichTextField(ExportRun& run, ExportItemDef& d, NoteHandle note) {
   RichTextValue out;
@@ -358,7 +390,7 @@ RichTextValue ExportRichTextField(ExportRun& run, ExportItemDef& d, NoteHandle n
   }
   const std::string definition = FieldChunkDefinition(run, d);
   FlushPending(run);
-  out.outcome = RichTextOutcome::kValue;
+  out.skipped = false;
   std::string capture;
   const bool plainTextDefinition = d.chunkDefinition != nullptr && AsciiEqualNoCase(d.chunkDefinition, "Plain Text");
   if (WholeItem(run, d)) {
@@ -369,6 +401,7 @@ RichTextValue ExportRichTextField(ExportRun& run, ExportItemDef& d, NoteHandle n
       InlineText(run, d, item, "Plain Text", &capture, out);
     } else if ((d.flags & export_flag::kMime) != 0) {
       InlineMime(run, d, item, out);
+      out.placed = true;
     } else {
       InlineXhtml(run, d, item, &capture, out);
     }
@@ -376,6 +409,7 @@ RichTextValue ExportRichTextField(ExportRun& run, ExportItemDef& d, NoteHandle n
   } else if (plainTextDefinition) {
     if ((d.flags & export_flag::kMime) != 0) {
       PlainTextMime(run, d, item);
+      out.placed = true;
     } else {
       InlineText(run, d, item, "Plain Text", &capture, out);
       SettleValue(capture, false, run, out);

@@ -23,22 +23,19 @@ constexpr std::uint32_t kCaptureMax = 65341;  // captured text a field keeps
 constexpr std::size_t kFieldChunkDefinitionMax = 255;
 
 // What a rich-text field hands to the value writer.
-enum class RichTextOutcome : std::uint8_t {
-  kSkipped,  // the value writer does not run (the store write still does)
-  kValue,    // the value writer runs with `text` (empty: no value)
-};
 enum class RichTextEntry : std::uint8_t {
   kFull,   // the value stage from its markers and trims on
-  kShort,  // the value stage after them (counts, chunk values)
+  kShort,  // the value stage after them (counts)
 };
 
 struct RichTextValue {
-  RichTextOutcome outcome = RichTextOutcome::kSkipped;
+  bool skipped = true;       // no value: the field was passed over or its item not connected
+  bool placed = false;       // the rendering wrote its text at the write position itself (MIME)
+  bool chunkValue = false;   // a value taken from chunks: it goes through the value stage
   RichTextEntry entry = RichTextEntry::kFull;
   bool present = false;      // a value was made (it may be empty)
   std::string text;
   bool needsQuotes = false;  // the value needs double quotes
-  bool closeContent = false; // JSON: the "{type, content}" object was opened before the value
 };
 
 // One field whose item is rich text (type 1) or MIME (type 25), read from

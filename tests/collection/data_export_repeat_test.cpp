@@ -55,63 +55,6 @@ void WriteFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
-std::function<void(ExportRun&)>& AfterRecord() {
-  static std::function<void(ExportRun&)> hook;
-  return hook;
-}
-
-// Until the record writer has its field loop, a small one of the test's
-// own: plain text items and rich-text fields, each record closed.
-void StandInField(ExportRun& run, ExportItemDef& d, bool& first) {
-  const bool json = (run.mode & export_mode::kJson) != 0, xml = (run.mode & export_mode::kXml) != 0;
-  std::string value;
-  bool rich = (d.flags & export_flag::kRichText) != 0;
-  if (run.repeatByAttachment && rich) return;
-  if (rich) {
-    const RichTextValue v = ExportRichTextField(run, d, run.noteHandle);
-    if (v.outcome == RichTextOutcome::kSkipped) return;
-    value = v.text;
-  } else {
-    char text[2048] = {};
-    ItemGetText(run.noteHandle, d.name, text, sizeof text);
-    value = text;
-  }
-  if (json) {
-    AppendOutput(run, std::string(run.records.memberWritten ? ", " : "") + "\"" + d.name + "\":\"" + JsonEscaped(value) + "\"");
-    run.records.memberWritten = true;
-  } else if (xml) {
-    AppendOutput(run, std::string("<") + d.name + ">" + XmlEscaped(value) + "</" + d.name + ">");
-  } else {
-    std::string cell = "\"";
-    for (char ch : value) cell += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    AppendOutput(run, std::string(first ? "" : ",") + cell + "\"");
-  }
-  first = false;
-  ReleaseFieldItem(run);
-}
-
-Status StandInDocument(ExportRun& run) {
-  const std::uint32_t before = run.collection->entriesProcessed;
-  const Status s = ExportDocumentRecords(run);
-  if (s != lib::kNotBuilt || run.collection->entriesProcessed == before) return s;
-  SetUpRepetitions(run);
-  while (StartNextRepetition(run)) {
-    bool first = true;
-    for (std::uint16_t i = 0; i < run.optionBlock->mainCount; ++i) StandInField(run, run.optionBlock->main[i], first);
-    if ((run.mode & export_mode::kJson) != 0) AppendOutput(run, run.records.contentObjectOpen ? "}}" : "}");
-    else if ((run.mode & export_mode::kXml) != 0) AppendOutput(run, "</" + run.records.xmlDocTag + ">\n");
-    else AppendOutput(run, "\n");
-    run.records.contentObjectOpen = false;
-    if (AfterRecord()) AfterRecord()(run);
-    if (run.outputFile != nullptr) {
-      WritePendingOutput(run);
-      ClearOutput(run);
-    }
-    StepRepetitionSource(run);
-  }
-  EndDocumentRepetitions(run);
-  return 0;
-}
 
 class DataExportRepeat : public CollectionTest {
  protected:
@@ -120,9 +63,6 @@ class DataExportRepeat : public CollectionTest {
     InstallRenderer();
     InstallOperationEngine();
     InstallDocumentExport();
-    ExportRecordWriters w;
-    w.exportDocument = &StandInDocument;
-    InstallExportRecordWriters(w);
     c_ = NewCollection();
     LogClear();
   }
@@ -513,7 +453,7 @@ TEST_F(DataExportRepeat, InlineRenderingsGiveTheirValues) {
   const std::string json = Run(export_mode::kJson, "", "Subject, Body");
   std::string out;
   WriteFile(Host("content.py"),
-            "import json,sys,html5lib\n"
+            "import json,sys,html5lib,re\n"
             "d=json.load(open(sys.argv[1],encoding='utf-8'))\n"
             "def recs(v):\n"
             "  if isinstance(v,list): return v\n"
@@ -521,7 +461,12 @@ TEST_F(DataExportRepeat, InlineRenderingsGiveTheirValues) {
             "    if isinstance(x,(list,dict)):\n"
             "      r=recs(x)\n"
             "      if r is not None: return r\n"
-            "for r in recs(d): print(r['Body'][:200])\n");
+            "for r in recs(d):\n"
+            "  b=r['Body']\n"
+            "  assert b['type']=='html'\n"
+            "  t=re.sub(r'^<!DOCTYPE[^>]*>','<!DOCTYPE html>',b['content'])\n"
+            "  html5lib.HTMLParser(strict=True).parse(t)\n"
+            "  print(b['content'])\n");
   WriteFile(Host("x.json"), json);
   EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " + Host("content.py") + " " + Host("x.json"), &out), 0)
       << out << json;
@@ -541,8 +486,11 @@ TEST_F(DataExportRepeat, StoreOnlyFieldsCaptureTheirOwnText) {
             EXPECT_EQ(Commit(item), 0);
             item->Destroy(1);
           });
-  const std::string rows = CsvRows(Run(export_mode::kCsv, "", "Subject, Body{TP}, Other{TP}"));
-  EXPECT_EQ(rows, "s|first field|second field\n");
+  // Stored only: the captures reach their "$$" items, which a formula of
+  // the same record reads.
+  const std::string out =
+      Run(export_mode::kCsv, "", "Subject, Body{TP}, Other{TP}, @Text($$Body) + \"/\" + @Text($$Other)");
+  EXPECT_NE(CsvRows(out).find("first field/second field"), std::string::npos) << out;
 }
 
 TEST_F(DataExportRepeat, ActOnResultChangesReachTheExport) {
@@ -584,7 +532,7 @@ TEST_F(DataExportRepeat, ChunkValues) {
        "\"Rows\": [{\"Text\": \"cell\", \"Words\": 2}, {\"Text\": \"cell\", \"Words\": 2}]"},
       {export_mode::kJson, "Body[Table 1; Row%Words;$Text]{O}=Rows",
        "\"Rows\": {\"Row_1\": {\"Text\": \"cell\", \"Words\": 2}, \"Row_2\": {\"Text\": \"cell\", \"Words\": 2}}"},
-      {export_mode::kJson, "Body[Table 1; Row%Words;$Text]{AR}=Rows", "\"Rows\": [2, \"cell\", 2, \"cell\"]"},
+      {export_mode::kJson, "Body[Table 1; Row%Words;$Text]{AR}=Rows", "\"Rows\": [\"cell\", 2, \"cell\", 2]"},
       {export_mode::kXml, "Body[Table 1; Row%Words;$Text]{A}=Rows", "<Row_1><Text>cell</Text><Words>2</Words></Row_1>"},
   };
   for (const Case& k : cases) {
@@ -601,21 +549,17 @@ TEST_F(DataExportRepeat, ChunkValues) {
     }
   }
   // With the letter P the values are kept in "$$" lists of the open
-  // document, in occurrence order, and the nested text is not exported.
-  std::vector<std::string> lists;
-  AfterRecord() = [&](ExportRun& run) {
-    char text[256] = {};
-    ItemGetTextJoined(run.noteHandle, "$$Rows.Text", text, sizeof text, '|');
-    char words[64] = {};
-    ItemGetTextJoined(run.noteHandle, "$$Rows.Words", words, sizeof words, '|');
-    lists.push_back(std::string(text) + "/" + words);
-  };
+  // document, in occurrence order, which a later formula of the same record
+  // reads; the nested text itself is not exported. A second export gives
+  // the same lists.
   for (int pass = 0; pass < 2; ++pass) {
-    const std::string out = Run(export_mode::kJson, "", "Body[Table 1; Row%Words;$Text]{AP}=Rows");
-    EXPECT_EQ(out.find("cell"), std::string::npos) << out;
+    const std::string out =
+        Run(export_mode::kJson, "", "Body[Table 1; Row%Words;$Text]{AP}=Rows, "
+                                   "@Implode(@GetField(\"$$Rows.Text\") + \"/\" + @Text(@GetField(\"$$Rows.Words\"));\"|\")");
+    const std::string records = JsonRecords(out);
+    EXPECT_NE(records.find("\"cell/2|cell/2\""), std::string::npos) << records;
+    EXPECT_EQ(records.find("Row_"), std::string::npos) << records;
   }
-  AfterRecord() = nullptr;
-  EXPECT_EQ(lists, std::vector<std::string>(2, "cell|cell/2|2"));
 }
 
 }  // namespace
