@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ TEST_F(ExportAttachmentsExampleTest, RowsNameTheExtractedFilesAndTheirDigests) {
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"ATTNAME", "ATTPOS", "ATTCOUNT", "MD5HASH", "UNID", "Subject"}));
   int files = 0;
+  std::set<std::filesystem::path> extracted;
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const auto& r = rows[i];
     ASSERT_EQ(r.size(), 6u);
@@ -59,15 +61,21 @@ TEST_F(ExportAttachmentsExampleTest, RowsNameTheExtractedFilesAndTheirDigests) {
     const std::size_t cut = r[0].find('\\');
     ASSERT_NE(cut, std::string::npos) << r[0];
     EXPECT_EQ(r[0].substr(0, cut), r[4]);
-    const std::filesystem::path file = data / r[4] / r[0].substr(cut + 1);
+    // A bare output name puts the run's side files in the temporary directory.
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    std::filesystem::path file = data / r[4] / r[0].substr(cut + 1);
+    if (!std::filesystem::exists(file)) file = temp / r[4] / r[0].substr(cut + 1);
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    extracted.insert(file.parent_path());
     std::string md5;
     EXPECT_EQ(test_support::RunCommand("md5sum '" + file.string() + "' | cut -c1-32", &md5), 0);
     EXPECT_EQ(r[3] + "\n", md5) << file;
   }
   EXPECT_EQ(files, 2);
-  EXPECT_TRUE(std::filesystem::exists(data / rows[1][4] / "budget-2025.txt") ||
-              std::filesystem::exists(data / rows[2][4] / "budget-2025.txt"));
+  ASSERT_EQ(extracted.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(*extracted.begin() / "budget-2025.txt"));
+  for (const auto& folder : extracted)
+    if (folder.string().rfind(data.string(), 0) != 0) std::filesystem::remove_all(folder);
 }
 
 }  // namespace
