@@ -25,6 +25,7 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
@@ -168,12 +169,18 @@ void HandOverCapture(ExportRun& run, RichTextValue& out) {
   FreeNamedBuffer(run.session, kActOnText);
 }
 
+bool CsvCellLimited(const ExportRun& run) {
+  return (run.mode & export_mode::kCsv) != 0 && RunOptionYesNo(run, "CSVFieldSizeLimit=", true);
+}
+
 // GenerateChunkHTML over the item's whole text or a chunk of it; the
-// returned block is the value candidate.
+// returned block is the value candidate. A CSV cell under its size limit
+// comes back as a block, so the limit holds whatever the destination.
 char* Render(ExportRun& run, KeldoRTItem* item, const char* definition, const char* format, bool captured) {
   if (item->defaultChunk == nullptr) return nullptr;
-  return GenerateChunkHTML(item->defaultChunk, definition, format, run.renderOptions, 0, nullptr,
-                           captured ? nullptr : run.outputFile, captured ? &CaptureRun : nullptr, nullptr, nullptr);
+  std::FILE* file = captured || CsvCellLimited(run) ? nullptr : run.outputFile;
+  return GenerateChunkHTML(item->defaultChunk, definition, format, run.renderOptions, 0, nullptr, file,
+                           captured ? &CaptureRun : nullptr, nullptr, nullptr);
 }
 
 void TakeBlock(ExportRun& run, char* block, RichTextValue& out) {
@@ -361,6 +368,14 @@ RichTextOutcome ConvertRichTextField(ExportRun& run) {
   }
   f.value.assign(v.text.substr(0, kExportValueCapacity));
   f.valueNeedsQuotes = v.needsQuotes;
+  if (CsvCellLimited(run) && run.workPath[0] == '\0' && f.value.size() > kExportCsvCellLimit) {
+    // The cell stops at its limit, on a whole character; the field's end
+    // decides whether the run stops with the script error.
+    std::size_t end = kExportCsvCellLimit;
+    while (end > 0 && (static_cast<unsigned char>(f.value[end]) & 0xC0) == 0x80) --end;
+    f.value.resize(end);
+    run.collection->errorCode = script_error::kCsvFieldLimit;
+  }
   return RichTextOutcome::kValue;
 }
 

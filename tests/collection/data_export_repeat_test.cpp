@@ -476,6 +476,49 @@ TEST_F(DataExportRepeat, InlineRenderingsGiveTheirValues) {
   EXPECT_EQ(CsvRows(Run(export_mode::kCsv, "", "Subject, Body[Plain Text]")), "s|Plain & simple <words>\n");
 }
 
+TEST_F(DataExportRepeat, ALongRichTextCellKeepsTheCsvLimit) {
+  const std::string words = [] {
+    std::string w;
+    while (w.size() < 40000) w += "word ";
+    return w;
+  }();
+  AddRich({{"Subject", "first"}}, [&](KeldoRTChunk* c) { Text(c, words); });
+  AddRich({{"Subject", "second"}}, [&](KeldoRTChunk* c) { Text(c, words); });
+  struct Case {
+    const char* options;
+    std::size_t rows;
+    std::uint16_t error;
+  };
+  const Case cases[] = {{"RaiseErrorOnFieldSizeLimit=Yes", 1, 20034}, {"", 2, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.options);
+    const std::string out = Run(export_mode::kCsv, k.options, "Subject, Body{T}", "long.csv");
+    const std::string rows = CsvRows(out);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n')), k.rows) << rows.substr(0, 200);
+    EXPECT_EQ(c_->errorCode, k.error);
+    std::istringstream lines(rows);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 32667u + 10u);
+  }
+}
+
+TEST_F(DataExportRepeat, EveryKindParsesInEveryFormat) {
+  AddRich({{"Subject", "a \"quoted\" <one>"}}, [](KeldoRTChunk* c) { Tables(c, {1, 2}); }, "Body",
+          [&](NoteHandle n) { Attach(n, "f&1.txt", "x"); });
+  AddRich({{"Subject", "b, with comma"}});
+  const char* kinds[] = {"RepeatBy=Chunk RepeatChunk='Table *'", "RepeatBy=attachments IncludeNoAttachments=Yes",
+                         "RepeatBy=Response", ""};
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    const std::string list = "Subject, Body[Table 1#Row]=Rows";
+    JsonRecords(Run(export_mode::kJson, kind, list.c_str()));
+    ExpectXml(Run(export_mode::kXml, std::string(kind) + " IncludeUNID=Yes", list.c_str()));
+    const std::string rows = CsvRows(Run(export_mode::kCsv, std::string(kind) + " FieldTitles=Yes", list.c_str()));
+    // A document without a Body has no chunk to give a record.
+    EXPECT_EQ(rows.find("b, with comma") != std::string::npos, std::string(kind).find("Chunk") == std::string::npos)
+        << rows;
+  }
+}
+
 TEST_F(DataExportRepeat, StoreOnlyFieldsCaptureTheirOwnText) {
   AddRich({{"Subject", "s"}}, [](KeldoRTChunk* c) { Text(c, "first field"); }, "Body",
           [&](NoteHandle n) {
