@@ -251,7 +251,24 @@ void PlaceText(ExportRun& run, const ExportItemDef& d, std::string_view text) {
   AppendOutput(run, text);
 }
 
-void InlineMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, RichTextValue& out) {
+// A MIME message at the write position; in CSV it is one quoted cell, so
+// its line breaks stay inside the row.
+void PlaceMime(ExportRun& run, const ExportItemDef& d, std::string_view rest, std::string_view collected) {
+  std::string text(rest);
+  text.append(collected);
+  if ((run.mode & export_mode::kCsv) == 0 || text.empty()) {
+    PlaceText(run, d, text);
+    return;
+  }
+  std::string cell = "\"";
+  for (char ch : text) {
+    if (ch == '"') cell += '"';
+    cell += ch;
+  }
+  PlaceText(run, d, cell + "\"");
+}
+
+void InlineMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item) {
   const bool utf8 = Utf8Output(run);
   AppendOptions(run, std::string(" CSSBorders='Yes' XPage='Yes' charset='") + (utf8 ? "utf-8" : "iso-8859-1") +
                          "' Overwrite='Yes' ForceSave='No' ");
@@ -272,26 +289,21 @@ void InlineMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, RichT
   else m.outputStream = run.outputFile;
   const Status s = ExportDocumentToMIMEBuffer(m, 0);
   if (s != 0 && length == 0) ReportFailure(run, "Rendering the field as MIME", d);
-  if (!captured) FreeNamedBuffer(run.session, kActOnText);
   if (run.outputFile != nullptr) {
-    if (captured) {
-      WriteNamedTextToFile(run.session, run.noteHandle, run.outputFile, kActOnText);
-      FreeNamedBuffer(run.session, kActOnText);
-    }
+    if (captured) WriteNamedTextToFile(run.session, run.noteHandle, run.outputFile, kActOnText);
+    FreeNamedBuffer(run.session, kActOnText);
     std::fflush(run.outputFile);
     return;
   }
   if (run.outputToEvent && PendingOutput(run) > 0 &&
       (run.eventThreshold == 0 || PendingOutput(run) >= run.eventThreshold))
     FlushPending(run);
-  PlaceText(run, d, std::string_view(buffer, std::min<std::uint32_t>(length, kExportBufferSize)));
-  if (captured) {
-    const std::string capture = ReadCapture(run);
-    if (!capture.empty()) PlaceText(run, d, capture);
-    else if (run.outputToEvent) PrintNamedText(run.session, run.collection, kActOnText, nullptr);
-    FreeNamedBuffer(run.session, kActOnText);
-  }
-  (void)out;
+  // The exporter hands its runs to "ActOnText" as well as the buffer's rest.
+  const std::string collected = ReadCapture(run);
+  PlaceMime(run, d, std::string_view(buffer, std::min<std::uint32_t>(length, kExportBufferSize)), collected);
+  if (collected.empty() && captured && run.outputToEvent)
+    PrintNamedText(run.session, run.collection, kActOnText, nullptr);
+  FreeNamedBuffer(run.session, kActOnText);
 }
 
 // A MIME field with the definition "Plain Text": the message as XHTML,
@@ -314,13 +326,14 @@ void PlainTextMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item) {
   m.callerLength = &length;
   m.outputStream = run.outputFile;
   if (ExportDocumentToMIMEBuffer(m, 0) != 0 && length == 0) ReportFailure(run, "Rendering the field as MIME", d);
-  FreeNamedBuffer(run.session, kActOnText);
   if (run.outputFile != nullptr) {
+    FreeNamedBuffer(run.session, kActOnText);
     std::fflush(run.outputFile);
     return;
   }
   // Without a file the message would be lost: it goes where the output goes.
-  PlaceText(run, d, std::string_view(buffer, std::min<std::uint32_t>(length, kExportBufferSize)));
+  PlaceMime(run, d, std::string_view(buffer, std::min<std::uint32_t>(length, kExportBufferSize)), ReadCapture(run));
+  FreeNamedBuffer(run.session, kActOnText);
 }
 
 // --- the value ---------------------------------------------------------------------------
@@ -415,7 +428,7 @@ RichTextValue ExportRichTextField(ExportRun& run, ExportItemDef& d, NoteHandle n
     } else if (run.plainFormat || (d.flags & export_flag::kLength) != 0) {
       InlineText(run, d, item, "Plain Text", &capture, out);
     } else if ((d.flags & export_flag::kMime) != 0) {
-      InlineMime(run, d, item, out);
+      InlineMime(run, d, item);
       out.placed = true;
     } else {
       InlineXhtml(run, d, item, &capture, out);

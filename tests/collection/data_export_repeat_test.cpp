@@ -519,6 +519,22 @@ TEST_F(DataExportRepeat, EveryKindParsesInEveryFormat) {
   }
 }
 
+TEST_F(DataExportRepeat, MimeValuesNameTheCharsetTheyHave) {
+  AddRich({{"Subject", "s"}}, [](KeldoRTChunk* c) { Text(c, "mime body"); });
+  // JSON: the message as a JSON object; its parts say utf-8, as the output is.
+  const std::string json = JsonRecords(Run(export_mode::kJson, "", "Subject, Body{M}"));
+  EXPECT_NE(json.find("mime body"), std::string::npos) << json;
+  EXPECT_NE(json.find("charset=\\\"utf-8\\\""), std::string::npos) << json;
+  // XML: the message in the element, utf-8 as well.
+  const std::string xml = Run(export_mode::kXml, "", "Subject, Body{M}");
+  ExpectXml(xml);
+  EXPECT_NE(xml.find("charset=\"utf-8\""), std::string::npos) << xml;
+  // CSV: the message is one cell of its row.
+  const std::string rows = CsvRows(Run(export_mode::kCsv, "", "Subject, Body{M}"));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '|'), 1) << rows;
+  EXPECT_NE(rows.find("MIME-Version: 1.0"), std::string::npos) << rows;
+}
+
 TEST_F(DataExportRepeat, StoreOnlyFieldsCaptureTheirOwnText) {
   AddRich({{"Subject", "s"}}, [](KeldoRTChunk* c) { Text(c, "first field"); }, "Body",
           [&](NoteHandle n) {
