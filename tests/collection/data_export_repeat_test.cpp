@@ -447,6 +447,18 @@ TEST_F(DataExportRepeat, FieldFilesAreWholeDocuments) {
   EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2);
 }
 
+TEST_F(DataExportRepeat, AFieldFileThatCannotBeWrittenIsReported) {
+  AddRich({{"Subject", "s"}}, [](KeldoRTChunk* c) { Text(c, "text"); });
+  // A directory under a plain file cannot be made.
+  WriteFile(Host("plain"), "x");
+  const std::string missing = Host("plain/dir/");
+  const std::string rows =
+      CsvRows(Run(export_mode::kCsv, "RTFieldsToFiles=Yes AttachmentDirectory='" + missing + "'", "Subject, Body"));
+  // The record is still written, with the path it was meant to have.
+  EXPECT_NE(rows.find("s|" + missing), std::string::npos) << rows;
+  EXPECT_TRUE(LogContains("Writing the field's HTML file failed for field 'Body'"));
+}
+
 TEST_F(DataExportRepeat, InlineRenderingsGiveTheirValues) {
   AddRich({{"Subject", "s"}}, [](KeldoRTChunk* c) { Text(c, "Plain & simple <words>"); });
   // JSON with inline XHTML: the document parses, and so does its content.
