@@ -73,16 +73,6 @@ std::string StoreName(const ExportItemDef& d, std::string_view property) {
   return name;
 }
 
-void Report(ExportRun& run, const ExportItemDef& d, const char* what) {
-  KeldoCollection* c = run.collection;
-  if (c->errorMarker == 0) c->errorMarker = 1;
-  LogMessage(lib::kInvalid, "%s: %s for field '%s' of document %s", run.label, what, d.name,
-             run.records.unidText.c_str());
-  if (c->exportLog == nullptr) return;
-  std::fprintf(c->exportLog, "%s: %s for field '%s'\n", run.records.unidText.c_str(), what, d.name);
-  std::fflush(c->exportLog);
-}
-
 // Platform text as HTML of the output set: line breaks dropped, markup and
 // non-ASCII characters as entities, at most `maximum` characters.
 std::string Entities(const ExportRun& run, std::string_view text, std::size_t maximum) {
@@ -286,7 +276,7 @@ std::string NestedOccurrences(ChunkField& f, const std::string& definition) {
   if (cut) {
     // The last whole occurrence may have left its separator.
     if (f.json && !nested.empty() && nested.back() == ',') nested.pop_back();
-    Report(f.run, f.d, "The nested value does not fit and ends early");
+    ReportRecordFailure(f.run, std::string("The nested value does not fit and ends early for field '") + f.d.name + "'");
   }
   if (f.json) nested += f.array() ? "]" : "}";
   return nested;

@@ -82,18 +82,6 @@ void CloseResponse(ExportRun& run) {
   run.secondNoteHandle = 0;
 }
 
-// A line in the log file and the document's error mark: the record is
-// still written.
-void ReportFieldFailure(ExportRun& run, const char* what, const char* field) {
-  KeldoCollection* c = run.collection;
-  if (c->errorMarker == 0) c->errorMarker = 1;
-  LogMessage(lib::kInvalid, "%s: %s failed for field '%s' of document %s", run.label, what, field,
-             run.records.unidText.c_str());
-  if (c->exportLog == nullptr) return;
-  std::fprintf(c->exportLog, "%s: %s failed for field '%s'\n", run.records.unidText.c_str(), what, field);
-  std::fflush(c->exportLog);
-}
-
 const char* FieldName(const ExportItemDef& d) {
   return d.identifier != nullptr && d.identifier[0] != '\0' ? d.identifier : d.name;
 }
@@ -199,7 +187,7 @@ void WriteFieldFile(ExportRun& run, ExportItemDef& d) {
   const std::string options =
       FieldFileOptions(run) + " UniqueIDCalculated='" + run.attachmentDirectory + base + "'";
   const Status s = ExportToHTMLBackend(item, run.workPath, "XHTML", options.c_str(), 0, 0);
-  if (s != 0) ReportFieldFailure(run, "Writing the field's HTML file", d.name);
+  if (s != 0) ReportRecordFailure(run, std::string("Writing the field's HTML file failed for field '") + d.name + "'");
   ++run.repeat.fieldFileCount;
   d.flags |= repeat_flag::kWrittenToFile;
 }

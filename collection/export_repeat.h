@@ -95,6 +95,10 @@ std::string FieldFileBaseName(std::string_view uniqueFieldId, std::string_view f
 // CSV, JSON or XML run render fragments or JSON, so each file is a whole
 // document of its own format.
 std::string FieldFileOptions(const ExportRun& run);
+// A failure within a record that lets the record be written: the
+// document's error mark, the platform log (with the document's universal
+// id) and a line in the log file. `what` names the field or file.
+void ReportRecordFailure(ExportRun& run, const std::string& what);
 // A new item object of the run's session, or null.
 KeldoRTItem* NewExportItem(ExportRun& run);
 void DeleteExportItem(KeldoRTItem* item);

@@ -16,6 +16,7 @@
 #include "files/escape.h"
 #include "files/md5.h"
 #include "foundation/base/logging.h"
+#include "foundation/base/status.h"
 #include "platform/store/attach.h"
 #include "platform/store/item.h"
 
@@ -154,16 +155,6 @@ void WriteFieldFileRow(ExportRun& run) {
   WriteDigest(run, kNoDigest);
 }
 
-void ReportExtraction(ExportRun& run, const std::string& name, Status s) {
-  KeldoCollection* c = run.collection;
-  if (c->errorMarker == 0) c->errorMarker = 1;
-  LogMessage(s, "%s: Extracting attachment '%s' of document %s failed", run.label, name.c_str(),
-             run.records.unidText.c_str());
-  if (c->exportLog == nullptr) return;
-  std::fprintf(c->exportLog, "%s: Extracting attachment '%s' failed\n", run.records.unidText.c_str(), name.c_str());
-  std::fflush(c->exportLog);
-}
-
 // Extracts the file into the export directory: into the document's own
 // folder, or beside the output with the document's id in front. Returns
 // the name the row reports.
@@ -199,7 +190,7 @@ std::string ExtractAttachment(ExportRun& run, const std::string& stored) {
   std::replace(path.begin(), path.end(), ',', '-');
   const Status s = AttachExtractFile(run.noteHandle, rep.fileItem, path.c_str(), nullptr, 0);
   run.lastStatus = s;
-  if (s != 0) ReportExtraction(run, stored, s);
+  if (s != 0) ReportRecordFailure(run, "Extracting attachment '" + stored + "' failed");
   return reported;
 }
 
@@ -254,6 +245,16 @@ void WriteCsvClosingColumns(ExportRun& run) {
 }
 
 }  // namespace
+
+void ReportRecordFailure(ExportRun& run, const std::string& what) {
+  KeldoCollection* c = run.collection;
+  if (c->errorMarker == 0) c->errorMarker = 1;
+  const char* unid = run.records.unidText.c_str();
+  LogMessage(lib::kInvalid, "%s: %s in document %s", run.label, what.c_str(), unid);
+  if (c->exportLog == nullptr) return;
+  std::fprintf(c->exportLog, "%s: %s\n", unid, what.c_str());
+  std::fflush(c->exportLog);
+}
 
 std::string FieldFileOptions(const ExportRun& run) {
   std::string options = run.renderOptions;

@@ -64,13 +64,7 @@ const char* FieldName(const ExportItemDef& d) {
 }
 
 void ReportFailure(ExportRun& run, const char* what, const ExportItemDef& d) {
-  KeldoCollection* c = run.collection;
-  if (c->errorMarker == 0) c->errorMarker = 1;
-  LogMessage(lib::kInvalid, "%s: %s failed for field '%s' of document %s", run.label, what, d.name,
-             run.records.unidText.c_str());
-  if (c->exportLog == nullptr) return;
-  std::fprintf(c->exportLog, "%s: %s failed for field '%s'\n", run.records.unidText.c_str(), what, d.name);
-  std::fflush(c->exportLog);
+  ReportRecordFailure(run, std::string(what) + " failed for field '" + d.name + "'");
 }
 
 // The pending output leaves the buffer before a renderer writes on its own:
