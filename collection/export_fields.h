@@ -116,6 +116,11 @@ Status WriteDocumentRepetitions(ExportRun& run);
 // pass ended.
 bool WriteRecordFields(ExportRun& run);
 
+// CSV: the UNID, PARENTUNID and LINKPATH columns that every record has
+// before its fields when the options ask for them (the repetition heads of
+// every kind call it).
+void WriteCsvClosingColumns(ExportRun& run);
+
 // The separator before a field when one is due (CSV and JSON).
 void WriteSeparatorIfDue(ExportRun& run);
 // The element or member name of a field: its identifier, else its name,
@@ -139,6 +144,9 @@ void WriteValueStage(ExportRun& run, std::string_view text, ValueStageEntry entr
 // The character loop: `text` escaped for the run's format with its
 // quotes, at the write position, handing output to ActOnText as it goes.
 void WriteEscapedValue(ExportRun& run, std::string_view text);
+// A text as it is, at the write position, handing output to ActOnText
+// as it goes.
+void WriteRawValue(ExportRun& run, std::string_view text);
 // An XML element's text: entities (and no control characters), or a
 // CDATA section's text with its end marker split.
 void WriteXmlValueText(ExportRun& run, std::string_view text, bool cdata);

@@ -69,8 +69,7 @@ struct ExportRepeatState {
 // The record writer's calls (export_fields.h declares them): the first
 // response before the document is counted; the set-up that counts the
 // repetitions; the loop head, which passes over chunks the selection
-// formula rejects and writes the record's head, its columns and the CSV
-// closing columns; the step to the next attached file or response; the
+// formula rejects and writes the record's head and its columns; the step to the next attached file or response; the
 // document's end; and the field's item object at the end of each field.
 
 // The end of the run: whatever a document left.
@@ -81,12 +80,9 @@ bool RepeatsDocumentHead(const ExportRun& run);
 
 // --- pieces the loop uses (export_repeat_heads.cpp) ----------------------------
 
-// The repetition's own columns (CSV), members (JSON) or attributes (XML),
-// then the CSV closing columns.
+// The record's head and the repetition's own columns (CSV), members (JSON)
+// or attributes (XML).
 void WriteRepetitionColumns(ExportRun& run);
-// The CSV closing columns (UNID, PARENTUNID, LINKPATH) at the start of a
-// record that does not repeat by a kind.
-void WriteRecordClosingColumns(ExportRun& run);
 // The base name of a rich-text field's own file: the unique field id with
 // its first "%s" replaced by the field's name (taken as text, never as a
 // format), else "<id>_<name>"; reduced to one safe file name.

@@ -1,7 +1,7 @@
 // What identifies a repetition within its record: the head that repeats
-// for every record of the document, the chunk's item and definition, the
-// attached file's name, position, count and digest (extracting the file
-// when asked), and the CSV closing columns that every record carries.
+// for every record of the document, the chunk's item and definition, and
+// the attached file's name, position, count and digest (extracting the
+// file when asked).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -230,20 +230,6 @@ void WriteAttachmentColumns(ExportRun& run) {
   else WriteAttachedFileRow(run);
 }
 
-// --- CSV closing columns --------------------------------------------------------------
-
-void WriteCsvClosingColumns(ExportRun& run) {
-  const ExportRecordState& r = run.records;
-  if (run.includeUnid || run.repeatByAttachment) CsvCell(run, r.unidText);
-  if (run.includeParentUnid) {
-    char parent[33] = {};
-    ItemGetTextJoined(run.noteHandle, "$REF", parent, sizeof parent, ',');
-    CsvCell(run, parent[0] != '\0' ? parent : kNoDigest);
-  }
-  if (!r.linkFileExtension.empty() || !r.linkUrlDirectory.empty())
-    CsvCell(run, r.linkUrlDirectory + r.uniqueId + r.linkFileExtension);
-}
-
 }  // namespace
 
 void ReportRecordFailure(ExportRun& run, const std::string& what) {
@@ -281,15 +267,11 @@ std::string FieldFileBaseName(std::string_view uniqueFieldId, std::string_view f
   return safe.empty() ? std::string("field") : safe;
 }
 
-void WriteRecordClosingColumns(ExportRun& run) {
-  if (Csv(run)) WriteCsvClosingColumns(run);
-}
-
 void WriteRepetitionColumns(ExportRun& run) {
   WriteRecordHead(run);
   if (run.repeatByChunk) WriteChunkColumns(run);
   else if (run.repeatByAttachment) WriteAttachmentColumns(run);
-  if (Csv(run)) WriteCsvClosingColumns(run);
+  // The CSV closing columns follow from the record writer, as for every record.
   if (!Json(run)) run.records.memberWritten = false;
 }
 

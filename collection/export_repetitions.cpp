@@ -104,11 +104,28 @@ void StartRepetitions(ExportRun& run) {
 
 // One repetition after its head: fields, record end, timing line.
 void WriteRepetition(ExportRun& run) {
+  // Repeated entries open their records in the field loop.
+  if (run.valueListCount == 0) WriteCsvClosingColumns(run);
   if (WriteRecordFields(run)) WriteRecordEnd(run);
   WriteTimingLine(run);
 }
 
 }  // namespace
+
+void WriteCsvClosingColumns(ExportRun& run) {
+  if ((run.mode & (export_mode::kJson | export_mode::kXml | export_mode::kViewTable)) != 0) return;
+  const ExportRecordState& r = run.records;
+  std::string columns;
+  if (run.includeUnid || run.repeatByAttachment) columns += r.unidText + run.csvSeparator;
+  if (run.includeParentUnid) {
+    char parent[33] = {};
+    const std::uint16_t n = ItemGetTextJoined(run.noteHandle, "$REF", parent, sizeof parent, ',');
+    columns += (n > 0 ? std::string(parent, n) : std::string(32, '0')) + run.csvSeparator;
+  }
+  if (!r.linkFileExtension.empty() || !r.linkUrlDirectory.empty())
+    columns += r.linkUrlDirectory + r.uniqueId + r.linkFileExtension + run.csvSeparator;
+  AppendOutput(run, columns);
+}
 
 Status WriteDocumentRepetitions(ExportRun& run) {
   ExportRepetitionState& rep = run.repetition;

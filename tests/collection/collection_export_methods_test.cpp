@@ -103,9 +103,10 @@ TEST_F(CollectionMethods, GeneratorsReturnTheirText) {
   Calls().clear();
   EXPECT_EQ(StringOf(Run(2867, {"", "", ""})), "[0][0]");
   EXPECT_EQ(Calls()[0].kind, 1);
-  // An engine that is not there yet: no text, and the script is told.
+  // Rich-text cells are not built yet: the rows without them, and the
+  // script is told.
   rt_.errors.clear();
-  EXPECT_EQ(StringOf(Run(2864, {"", "", ""})), "");
+  EXPECT_EQ(StringOf(Run(2864, {"", "", ""})), ",Document 1\n,Document 2\n");
   EXPECT_EQ(c_->status, lib::kNotBuilt);
   EXPECT_EQ(rt_.errors.size(), 1u);
 }

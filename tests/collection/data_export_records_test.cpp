@@ -1,7 +1,6 @@
 // The records of a data export: item lists and the pre-scan, the format
-// heads, the document loop and the record heads. Field values are not
-// written yet, so the tests close each record themselves and check the
-// whole output with the format's own tool.
+// heads, the document loop and the record heads, with each run's whole
+// output checked by the format's own tool.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,14 +33,13 @@ namespace {
 using namespace column_flag;
 using Items = std::vector<std::pair<std::string, std::string>>;
 
-// The real document writer, with the record closed after its head.
-Status ClosedRecord(ExportRun& run) {
-  const std::uint32_t before = run.collection->entriesProcessed;
-  const Status s = ExportDocumentRecords(run);
-  if (run.collection->entriesProcessed == before) return s;
-  if ((run.mode & export_mode::kJson) != 0) AppendOutput(run, "}");
-  else if ((run.mode & export_mode::kXml) != 0) AppendOutput(run, "</" + run.records.xmlDocTag + ">\n");
-  return s;
+// The real document writer; it closes its records itself now that the
+// fields are written.
+Status ClosedRecord(ExportRun& run) { return ExportDocumentRecords(run); }
+
+std::string FirstLine(const std::string& text) {
+  const std::size_t end = text.find('\n');
+  return end == std::string::npos ? text : text.substr(0, end + 1);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -202,11 +200,11 @@ TEST_F(DataExportRecords, CsvTitleRow) {
       {"FieldTitles=Yes", "Subject", "From, Subject", "Subject,From,Subject\n"},
       {"FieldTitles=yes Separator=caret", "Subject, From", nullptr, "Subject^From\n"},
       {"FieldTitles=Yes RepeatBy=attachments", "Subject", nullptr, "ATTNAME,ATTPOS,ATTCOUNT,UNID,Subject\n"},
-      {"FieldTitles=No", "Subject", nullptr, ""},
+      {"FieldTitles=No", "Subject", nullptr, "s\n"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.options);
-    EXPECT_EQ(Run(export_mode::kCsv, k.options, k.list, nullptr, k.linked), k.row);
+    EXPECT_EQ(FirstLine(Run(export_mode::kCsv, k.options, k.list, nullptr, k.linked)), k.row);
   }
   // A rich-text item last in the list gets no title with RichTextFields=No;
   // the row then ends with its separator.
@@ -228,10 +226,10 @@ TEST_F(DataExportRecords, CsvTitleRow) {
   ASSERT_EQ(NoteUpdate(note, 0), 0);
   EXPECT_EQ(CollectionAddDocument(c_, note), 1);
   NoteClose(note);
-  EXPECT_EQ(Run(export_mode::kCsv, "FieldTitles=Yes", "*"), "Body,R&amp;D,Subject\n");
-  EXPECT_EQ(Run(export_mode::kCsv, "FieldTitles=Yes RichTextFields=No", "*"), "R&amp;D,Subject\n");
+  EXPECT_EQ(FirstLine(Run(export_mode::kCsv, "FieldTitles=Yes", "*")), "Body,R&amp;D,Subject\n");
+  EXPECT_EQ(Run(export_mode::kCsv, "FieldTitles=Yes RichTextFields=No", "*"), "R&amp;D,Subject\nx,s\n");
   // The row parses as CSV with the titles it names.
-  EXPECT_EQ(CsvRows(Run(export_mode::kCsv, "FieldTitles=Yes IncludeUNID=Yes", "*")), "UNID|Body|R&amp;D|Subject\n");
+  EXPECT_EQ(FirstLine(CsvRows(Run(export_mode::kCsv, "FieldTitles=Yes IncludeUNID=Yes", "*"))), "UNID|Body|R&amp;D|Subject\n");
 }
 
 TEST_F(DataExportRecords, JsonHeads) {
@@ -400,11 +398,13 @@ TEST_F(DataExportRecords, SplitFilesCarryTheTitles) {
   Add({{"Subject", "b"}});
   Add({{"Subject", "c"}});
   Run(export_mode::kCsv, "FieldTitles=Yes MaxRowsPerFile=1", "Subject", "out.csv");
-  for (const char* name : {"out.csv", "out2.csv", "out3.csv"}) EXPECT_EQ(ReadFile(Host(name)), "Subject\r\n") << name;
-  EXPECT_EQ(CsvRows(ReadFile(Host("out2.csv"))), "Subject\n");
+  for (const char* name : {"out.csv", "out2.csv", "out3.csv"})
+    EXPECT_EQ(FirstLine(ReadFile(Host(name))), "Subject\r\n") << name;
+  EXPECT_EQ(ReadFile(Host("out3.csv")), "Subject\r\nc\r\n");
+  EXPECT_EQ(CsvRows(ReadFile(Host("out2.csv"))), "Subject\nb\n");
   // A resumed run appends to the part files it reaches.
   Run(export_mode::kCsv, "FieldTitles=Yes MaxRowsPerFile=1 ResumeAfterUNID=" + UnidOf(first), "Subject", "out.csv");
-  EXPECT_EQ(ReadFile(Host("out2.csv")), "Subject\r\n");
+  EXPECT_EQ(FirstLine(ReadFile(Host("out2.csv"))), "Subject\r\n");
   // A name without an extension cannot be numbered.
   Run(export_mode::kCsv, "FieldTitles=Yes MaxRowsPerFile=2", "Subject", "out");
   EXPECT_EQ(c_->status, lib::kNoMemory);
@@ -470,7 +470,7 @@ TEST_F(DataExportRecords, ZuzuduMembersAndTheirConditions) {
   ExpectJson(out);
   const std::regex head(
       "\\{\"@unid\":\"[0-9A-F]{32}\", \"@noteid\":\"[0-9A-F]+\", \"@created\":\"[^\"]+\", \"@modified\":\"[^\"]+\", "
-      "\"@authors\":\"(Ann)?\"(, \"@readers\":\"Bob\")?, \"@form\":\"Memo\", \"@parentunid\":\"0{32}\"\\}");
+      "\"@authors\":\"(Ann)?\"(, \"@readers\":\"Bob\")?, \"@form\":\"Memo\", \"@parentunid\":\"0{32}\",\"Form\":\"Memo\"\\}");
   const std::regex any(head.flags() == head.flags() ? "\\{[^}]*\\}" : "");
   std::vector<std::string> records;
   for (std::sregex_iterator it(out.begin(), out.end(), any), end; it != end; ++it) records.push_back(it->str());
@@ -479,12 +479,12 @@ TEST_F(DataExportRecords, ZuzuduMembersAndTheirConditions) {
   EXPECT_NE(records[0].find("@readers"), std::string::npos);
   EXPECT_EQ(records[1].find("@readers"), std::string::npos);
   EXPECT_NE(records[1].find("\"@authors\":\"\""), std::string::npos);
-  // Without metadata and ids only the fields would follow.
+  // Without metadata and ids only the fields follow.
   const std::string bare = Run(export_mode::kJson, "Zuzudu=Yes Single=No ZuzuduMetadata=No IncludeUNID=No", "Form");
-  EXPECT_EQ(bare, "[\n{},\n{}]") << bare;
+  EXPECT_EQ(bare, "[\n{\"Form\":\"Memo\"},\n{\"Form\":\"Memo\"}]") << bare;
   // Salesforce's record id, empty when its item is missing.
   const std::string sf = Run(export_mode::kJson, "Salesforce=Yes Single=No IncludeUNID=No", "Form");
-  EXPECT_EQ(sf, "[\n{\"Id\":\"\"},\n{\"Id\":\"\"}]") << sf;
+  EXPECT_EQ(sf, "[\n{\"Id\":\"\",\"Form\":\"Memo\"},\n{\"Id\":\"\",\"Form\":\"Memo\"}]") << sf;
 }
 
 TEST_F(DataExportRecords, RssGuids) {

@@ -666,7 +666,8 @@ TEST_F(DataExportRun, RecordsNotBuiltFailHonestly) {
   AddDoc("a");
   AddDoc("b");
   const std::uint32_t before = BlocksInUse();
-  Run(export_mode::kJson, "");
+  // Repetitions by attachment are not built yet.
+  Run(export_mode::kJson, "RepeatBy=attachments");
   EXPECT_EQ(c_->status, lib::kNotBuilt);
   EXPECT_EQ(c_->errorCode, script_error::kApiError);
   EXPECT_EQ(BlocksInUse(), before);
