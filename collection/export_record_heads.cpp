@@ -175,10 +175,10 @@ void WriteDocExtra(ExportRun& run) {
   if (RunOption(run, "DocExtra=", &extra)) AppendOutput(run, extra);
 }
 
-bool Repeating(const ExportRun& run) { return run.repeatByChunk || run.valueListCount > 0; }
+bool Repeating(const ExportRun& run) { return RepeatsDocumentHead(run); }
 
-// Under chunk or item repetition the head waits in `savedHead` for the
-// records that repeat it.
+// When a document gives several records the head waits in `savedHead` for
+// the records that repeat it, so each record opens with it.
 void SetHeadAside(ExportRun& run, bool cutAtTag) {
   const std::uint32_t start = run.records.headStart;
   std::uint32_t end = PendingOutput(run);
@@ -199,6 +199,7 @@ void WriteJsonDocumentHead(ExportRun& run) {
   AppendOutput(run, "{");
   r.memberWritten = r.contentObjectOpen = false;
   JsonHeadMembers(run, false);
+  run.repeat.headMembers = r.memberWritten;
   if (Repeating(run)) SetHeadAside(run, false);
 }
 

@@ -109,6 +109,7 @@ void RunBlock::reset() {
 }
 
 ExportRun::~ExportRun() {
+  ReleaseRepeatState(*this);
   if (outputFile != nullptr) std::fclose(outputFile);
   outputFile = nullptr;
   CloseNote(noteHandle);

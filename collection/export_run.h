@@ -19,6 +19,7 @@
 #include "collection/coll.h"
 #include "collection/export_fields.h"
 #include "collection/export_records.h"
+#include "collection/export_repeat.h"
 #include "collection/view_cursor.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
@@ -221,6 +222,7 @@ struct ExportRun {
   ExportRecordState records;  // the record writers' state
   ExportRepetitionState repetition;  // the current document's repetitions
   ExportFieldState fields;           // the field under way
+  ExportRepeatState repeat;          // what the document's repetitions stand for
 };
 
 // The format's name in messages, from the mode.

@@ -189,7 +189,8 @@ void PreparePlace(KeldoSession* session, ChunkSessionState* answers, NamePlace p
     case NamePlace::ThirdFlag:
     case NamePlace::ThirdNumber: ResultText3(session)[0] = '\0'; break;
     case NamePlace::FlagWord:
-      if (answers != nullptr) answers->flagWord = 0;
+      // The containment tests answer by counting, as the script's getter reads them.
+      if (answers != nullptr) answers->flagWord = answers->foundFlag = answers->hotspotTargetCount = answers->answerCount = 0;
       break;
     case NamePlace::RecordType:
       if (answers != nullptr) answers->recordType = 0;
@@ -222,7 +223,10 @@ std::uint16_t ReadNumericPlace(KeldoSession* session, const ChunkSessionState* a
       break;
     }
     case NamePlace::FlagWord:
-      value = answers != nullptr ? answers->flagWord : 0;
+      value = answers != nullptr && (answers->flagWord != 0 || answers->foundFlag != 0 ||
+                                     answers->hotspotTargetCount != 0 || answers->answerCount != 0)
+                  ? 1
+                  : 0;
       std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
       break;
     case NamePlace::FirstFound:

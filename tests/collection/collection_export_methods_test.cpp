@@ -103,12 +103,12 @@ TEST_F(CollectionMethods, GeneratorsReturnTheirText) {
   Calls().clear();
   EXPECT_EQ(StringOf(Run(2867, {"", "", ""})), "[0][0]");
   EXPECT_EQ(Calls()[0].kind, 1);
-  // Rich-text cells are not built yet: the rows without them, and the
-  // script is told.
+  // The rich-text cells carry each body as a fragment, its quotes doubled.
   rt_.errors.clear();
-  EXPECT_EQ(StringOf(Run(2864, {"", "", ""})), ",Document 1\n,Document 2\n");
-  EXPECT_EQ(c_->status, lib::kNotBuilt);
-  EXPECT_EQ(rt_.errors.size(), 1u);
+  const std::string cell = "\"<span style=\"\"font-size:10pt; font-family: sans-serif;\"\">abcd</span>\"";
+  EXPECT_EQ(StringOf(Run(2864, {"", "", ""})), cell + ",Document 1\n" + cell + ",Document 2\n");
+  EXPECT_EQ(c_->status, 0);
+  EXPECT_TRUE(rt_.errors.empty());
 }
 
 TEST_F(CollectionMethods, DocumentMethodsWithoutAnIdGiveNone) {

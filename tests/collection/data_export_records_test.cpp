@@ -529,7 +529,7 @@ TEST_F(DataExportRecords, RepetitionHeadsFormOneArray) {
   CollectionEntry* entry = NextCollectionEntry(c_->entries.first, 1, 0);
   run.currentEntry = entry;
   ASSERT_EQ(CheckLoopEntry(run, entry), EntryVerdict::kExport);
-  EXPECT_EQ(ExportDocumentRecords(run), lib::kNotBuilt);
+  EXPECT_EQ(ExportDocumentRecords(run), 0);  // no Body: no chunk records of its own
   // The document head waits aside; the chunk records carry its members.
   EXPECT_NE(run.savedHead.find("\"@unid\""), std::string::npos);
   for (int chunk = 0; chunk < 3; ++chunk) {
