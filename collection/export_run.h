@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "collection/coll.h"
+#include "collection/export_answer_units.h"
 #include "collection/export_records.h"
+#include "collection/export_view.h"
 #include "collection/view_cursor.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
@@ -217,6 +219,8 @@ struct ExportRun {
   std::string xmlRootTag;
   std::string xmlGroupTag;
   ExportRecordState records;  // the record writers' state
+  AnswerUnitState answerUnits;
+  ExportViewCells viewCells;
 };
 
 // The format's name in messages, from the mode.

@@ -1,0 +1,239 @@
+// The HTML view table of a data export: the page head, the heading row
+// from the view's columns, the whole table from the view renderer, and
+// every page through html5lib in strict mode.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "collection/coll_add.h"
+#include "collection/data_export.h"
+#include "collection/export_items.h"
+#include "collection/export_view.h"
+#include "richtext/records/para/unid_text.h"
+#include "tests/collection/view_fixture.h"
+#include "tests/support/run_command.h"
+
+namespace vorta::testing {
+namespace {
+
+using namespace view_column1;
+
+constexpr char kLegacyDoctype[] = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+int Count(const std::string& text, const std::string& piece) {
+  int n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+class DataExportView : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    c_ = NewCollection();
+  }
+  Unid Add(const std::vector<std::pair<std::string, std::string>>& items) {
+    const Unid unid = Doc(db_, items);
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteOpenByUnid(db_, unid, 0, &note), 0);
+    EXPECT_EQ(CollectionAddDocument(c_, note), 1);
+    NoteClose(note);
+    return unid;
+  }
+  std::string UnidOf(const Unid& u) {
+    char text[33] = {};
+    FormatUnid(&u, text);
+    return text;
+  }
+  std::string Host(const std::string& name) const { return dir_ + "/" + name; }
+  // A run into the caller's buffer.
+  std::string Run(const char* view, const std::string& options, const char* itemList = "Subject") {
+    c_->status = 0;
+    c_->errorCode = 0;
+    buffer_.assign(kDataExportOutputSize, '\0');
+    ExportCollectionData(c_, nullptr, "HTML", itemList, view, export_mode::kViewTable, options.c_str(), 0,
+                         buffer_.data(), 0, nullptr, 0, nullptr);
+    return std::string(buffer_.data());
+  }
+  // ExportAsView into a file of the test directory.
+  std::string RunFile(const char* view, const std::string& options, const char* file = "view.html") {
+    c_->status = 0;
+    c_->errorCode = 0;
+    EXPECT_TRUE(ExportCollectionAsViewFile(c_, Host(file).c_str(), "HTML", db_, view, nullptr, options.c_str(), 0))
+        << c_->status;
+    return ReadFile(Host(file));
+  }
+  // The page through html5lib in strict mode (the legacy DOCTYPE line
+  // replaced first, a bare table put in a page); the text it extracts.
+  std::string ParsedText(std::string page) {
+    if (page.rfind(kLegacyDoctype, 0) == 0) page.replace(0, sizeof kLegacyDoctype - 1, "<!DOCTYPE html>");
+    else page = "<!DOCTYPE html><html><head><title>t</title></head><body>" + page + "</body></html>";
+    WriteFile(Host("page.html"), page);
+    WriteFile(Host("check.py"),
+              "import sys, html5lib\n"
+              "doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(open(sys.argv[1], 'rb').read())\n"
+              "body = doc.find('body')\n"
+              "sys.stdout.write('|'.join(t for t in body.itertext()))\n");
+    std::string out;
+    EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " + Host("check.py") + " " + Host("page.html"), &out), 0)
+        << out << "\n" << page;
+    return out;
+  }
+  // A view of the test database: a categorised first column, two shown
+  // columns and a hidden one.
+  void CategoryView(const char* name = "Cats") {
+    ViewDesign d = Design(name, {{"Kind", "Kind", "", kSorted | kCategorized, 0, 0, {}, 0, 0, 45},
+                                 {"Sub & ject", "Subject", "", kSorted},
+                                 {"Hidden", "Secret", "", kHidden},
+                                 {"From", "From", ""}});
+    Write(d);
+  }
+
+  KeldoCollection* c_ = nullptr;
+  std::vector<char> buffer_;
+};
+
+// --- the page head -------------------------------------------------------------
+
+TEST_F(DataExportView, PageHeads) {
+  Add({{"Subject", "a"}});
+  Write(Design("A & B", {{"Subject", "Subject", "", kSorted}}));
+  const std::string longName(200, 'v');
+  struct Case {
+    const char* view;
+    const char* options;
+    const char* start;   // the output begins with it
+    const char* inside;  // and holds it
+  };
+  const Case cases[] = {
+      {"A & B", "", "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head><title>A &amp; B (view)</title>",
+       "<h3 style=\"border-bottom: 1px solid #00AA00;\">A &amp; B</h3>"},
+      {"A & B", "Charset=", "<!DOCTYPE", "content=\"text/html; charset=UTF8\""},
+      {"A & B", "Charset=UTF-8", "<!DOCTYPE", "content=\"text/html; charset=UTF-8\""},
+      {longName.c_str(), "", "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head><title>Document View</title>",
+       "</head><body><table"},
+      {"A & B", "EmbeddedView=Yes", "<table style=\"border:none;padding:0;border-spacing:0;border-collapse:collapse;\">",
+       "</table>"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.view).substr(0, 20) + " " + k.options);
+    const std::string page = Run(k.view, k.options);
+    EXPECT_EQ(page.rfind(k.start, 0), 0u) << page;
+    EXPECT_NE(page.find(k.inside), std::string::npos) << page;
+    ParsedText(page);
+  }
+  // The embedded table is a table alone: no page around it.
+  const std::string embedded = Run("A & B", "EmbeddedView=Yes Charset=UTF-8");
+  for (const char* absent : {"<html", "<head", "<body", "<meta", "</html>"})
+    EXPECT_EQ(embedded.find(absent), std::string::npos) << absent << "\n" << embedded;
+  // A page without Charset= is the platform's text, as UTF-8 says.
+  EXPECT_NE(Run("A & B", "").find("charset=UTF8"), std::string::npos);
+}
+
+// --- the heading row -----------------------------------------------------------
+
+TEST_F(DataExportView, HeadingRowFromTheColumns) {
+  Add({{"Kind", "k"}, {"Subject", "s"}, {"From", "f"}});
+  CategoryView();
+  const std::string page = Run("Cats", "FieldTitles=Yes");
+  const std::size_t row = page.find("<tr bgcolor=\"#f0f0f0\">");
+  ASSERT_NE(row, std::string::npos) << page;
+  const std::string heading = page.substr(row, page.find("</tr>", row) + 5 - row);
+  EXPECT_EQ(heading,
+            "<tr bgcolor=\"#f0f0f0\">"
+            "<td id=\"h_wc1\" style=\"border-bottom:1px solid #9c9c9c;border-top:1px solid #9c9c9c;width: 1.00in;"
+            "font-size:9pt;font-weight:bold;\">&nbsp;</td>"
+            "<td id=\"h_wc2\" style=\"border-left:none;border:1px solid #9c9c9c;width: 0.22in;font-size:9pt;"
+            "font-weight:bold;\">Sub &amp; ject</td>"
+            "<td id=\"h_wc4\" style=\"border:1px solid #9c9c9c;width: 0.22in;font-size:9pt;font-weight:bold;\">From</td>"
+            "</tr>");
+  EXPECT_EQ(Count(page, "<tr bgcolor=\"#f0f0f0\">"), 1);
+  // Without FieldTitles= there is no heading row; the rows stay.
+  const std::string bare = Run("Cats", "");
+  EXPECT_EQ(bare.find("h_wc"), std::string::npos) << bare;
+  EXPECT_NE(bare.find("<a href="), std::string::npos) << bare;
+  ParsedText(page);
+}
+
+TEST_F(DataExportView, HeadingColourOfTheThirdFormat) {
+  Add({{"Subject", "s"}});
+  ViewDesign d = Design("Coloured", {{"Subject", "Subject", "", kSorted}});
+  d.table3.third = ViewColor{1, 0x12, 0xab, 0x05, 0};
+  Write(d);
+  EXPECT_NE(Run("Coloured", "FieldTitles=Yes").find("<tr bgcolor=\"#12ab05\"><td id=\"h_wc1\""), std::string::npos);
+  // Without the RGB flag the grey stays.
+  d.title = "Flagless";
+  d.table3.third.flags = 0;
+  Write(d);
+  EXPECT_NE(Run("Flagless", "FieldTitles=Yes").find("<tr bgcolor=\"#f0f0f0\"><td id=\"h_wc1\""), std::string::npos);
+}
+
+TEST_F(DataExportView, ColumnTitlesAndViewNamesAreText) {
+  Add({{"Subject", "s"}});
+  Write(Design("<script>v</script>", {{"<script>t</script>", "Subject", "", kSorted}}));
+  const std::string page = Run("<script>v</script>", "FieldTitles=Yes");
+  EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
+  const std::string text = ParsedText(page);
+  EXPECT_NE(text.find("<script>v</script>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<script>t</script>"), std::string::npos) << text;
+}
+
+// --- the whole table -------------------------------------------------------------
+
+TEST_F(DataExportView, WholeTableToAFile) {
+  const Unid a = Add({{"Kind", "k"}, {"Subject", "first"}, {"From", "f"}});
+  const Unid b = Add({{"Kind", "k"}, {"Subject", "second"}, {"From", "g"}});
+  CategoryView();
+  // The renderer links only documents whose pages are in the directory.
+  for (const Unid& u : {a, b}) WriteFile(Host(UnidOf(u) + ".html"), "page");
+  const std::string page = RunFile("Cats", "FieldTitles=Yes");
+  EXPECT_EQ(c_->status, 0);
+  const std::size_t heading = page.find("h_wc1");
+  const std::size_t data = page.find("<a href=\"" + UnidOf(a) + ".html\">");
+  ASSERT_NE(heading, std::string::npos) << page;
+  ASSERT_NE(data, std::string::npos) << page;
+  EXPECT_LT(heading, data);
+  EXPECT_NE(page.find("second"), std::string::npos);
+  EXPECT_EQ(page.substr(page.size() - 15), "</table></html>");
+  const std::string text = ParsedText(page);
+  EXPECT_NE(text.find("first"), std::string::npos) << text;
+}
+
+TEST_F(DataExportView, EmptyCollectionsGiveTheNoDocumentsRow) {
+  CategoryView();
+  Doc(db_, {{"Subject", "not in the collection"}});
+  c_->databases.slots[0].path = "test.nsf";
+  struct Case {
+    const char* options;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"NoDocsMsg='Nothing here' FieldTitles=Yes", "<tr><td width='100%'><i>Nothing here</i></td></tr>"},
+      {"", "<tr><td width='100%'><i></i></td></tr>"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.options);
+    const std::string page = RunFile("Cats", k.options);
+    const std::size_t table = page.find("<table");
+    ASSERT_NE(table, std::string::npos) << page;
+    const std::size_t rows = page.find('>', table) + 1;
+    // Only the row with the message, after the heading row when asked.
+    std::string body = page.substr(rows, page.rfind("</table>") - rows);
+    if (body.rfind("<tr bgcolor=\"#f0f0f0\">", 0) == 0) body.erase(0, body.find("</tr>") + 5);
+    EXPECT_EQ(body, k.row) << page;
+    ParsedText(page);
+  }
+}
+
+}  // namespace
+}  // namespace vorta::testing
