@@ -153,7 +153,7 @@ void StartSelection(ExportRun& run) {
   char text[kViewSelectionMax + 1] = {};
   if (GetDesignFormula(run.session, run.databaseHandle, run.viewName, nullptr, text, kViewSelectionMax, 1) != 0)
     return;
-  const std::size_t length = std::strnlen(text, kViewSelectionMax);
+  const std::size_t length = ::strnlen(text, kViewSelectionMax);
   if (length == 0) return;
   MemHandle compiled = 0;
   std::uint16_t compiledLength = 0;
