@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "collection/coll_events.h"
+#include "collection/export_fields.h"
 #include "collection/export_item_text.h"
 #include "collection/export_items.h"
 #include "collection/export_records.h"
@@ -138,13 +139,19 @@ std::FILE* OpenDocumentFile(ExportRun& run, FileForm form, bool first) {
   return file;
 }
 
+void CloseFile(AnswerUnitState& a) {
+  if (a.file != nullptr) std::fclose(a.file);
+  a.file = nullptr;
+}
+
 }  // namespace
 
-bool WritesAnswerUnits(const ExportRun& run) {
+bool AnswerUnitsApply(const ExportRun& run) {
   return (run.mode & export_mode::kJson) != 0 && run.flavour == JsonFlavour::kWatson && run.directNote != 0;
 }
 
-void WriteAnswerUnits(ExportRun& run, std::uint32_t repetition, std::uint32_t count) {
+Status WriteAnswerUnits(ExportRun& run) {
+  const std::uint32_t repetition = run.repetition.number, count = run.repetition.count;
   ReadSettings(run);
   AnswerUnitState& a = run.answerUnits;
   const ExportRecordState& r = run.records;
@@ -184,9 +191,9 @@ void WriteAnswerUnits(ExportRun& run, std::uint32_t repetition, std::uint32_t co
     // The document's page ends with its last repetition.
     const bool last = repetition >= count;
     if (last && a.headWritten && form == FileForm::kXhtml) WriteToFile(a.file, "</body></html>\n");
-    if (last || a.file == nullptr) CloseAnswerUnitFile(run);
+    if (last || a.file == nullptr) CloseFile(a);
     HandOverOutput(run);
-    return;
+    return 0;
   }
 
   bool unitWritten = false;
@@ -201,12 +208,7 @@ void WriteAnswerUnits(ExportRun& run, std::uint32_t repetition, std::uint32_t co
   }
   AppendOutput(run, "]}");
   HandOverOutput(run);
-}
-
-void CloseAnswerUnitFile(ExportRun& run) {
-  AnswerUnitState& a = run.answerUnits;
-  if (a.file != nullptr) std::fclose(a.file);
-  a.file = nullptr;
+  return 0;
 }
 
 }  // namespace vorta

@@ -5,13 +5,10 @@
 // the document that receives the titles and texts instead.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
 namespace vorta {
-
-struct ExportRun;
 
 struct AnswerUnitState {
   AnswerUnitState() = default;
@@ -31,14 +28,7 @@ struct AnswerUnitState {
   bool headWritten = false;
 };
 
-// Whether the run writes answer units: the flavour with a settings note.
-bool WritesAnswerUnits(const ExportRun& run);
-
-// Ends the record of repetition `repetition` (1-based) of `count` with its
-// answer units, in place of the record's closing brace.
-void WriteAnswerUnits(ExportRun& run, std::uint32_t repetition, std::uint32_t count);
-
-// Closes a document file left open (a run that ended early).
-void CloseAnswerUnitFile(ExportRun& run);
+// The writer itself is the record end of export_fields.h
+// (AnswerUnitsApply, WriteAnswerUnits).
 
 }  // namespace vorta

@@ -6,6 +6,7 @@
 
 #include "collection/coll_entries.h"
 #include "collection/export_chunk_refs.h"
+#include "collection/export_fields.h"
 #include "collection/export_item_text.h"
 #include "collection/export_items.h"
 #include "collection/export_records.h"
@@ -221,13 +222,12 @@ Status ExportDocumentRecords(ExportRun& run) {
     MarkItemsPresentInNote(run.noteHandle, run.optionBlock);
   }
   if (SplitDue(run) && SplitOutputFile(run) != 0) return run.collection->status;
+  FindFirstResponse(run);
   ++run.collection->entriesProcessed;
   run.collection->errorMarker = 0;
   WriteDocumentHead(run);
   ReportProgress(run);
-  return WriteDocumentRepetitionsPending(run);
+  return WriteDocumentRepetitions(run);
 }
-
-Status WriteDocumentRepetitionsPending(ExportRun&) { return lib::kNotBuilt; }
 
 }  // namespace vorta

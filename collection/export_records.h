@@ -90,10 +90,6 @@ void WriteJsonRecordSeparator(ExportRun& run);
 // it); `fileFloor`: write to the file only above that many bytes.
 void HandOverOutput(ExportRun& run, std::uint32_t fileFloor = 0);
 
-// The repetitions, fields and ends of a document's records, built later:
-// writes nothing and answers "not built".
-Status WriteDocumentRepetitionsPending(ExportRun& run);
-
 // Names.
 // An element or member name: characters before the first letter dropped,
 // then letters, digits and '-' kept, at most 63 bytes; empty: unusable.

@@ -7,6 +7,7 @@
 //   export_plan.cpp     the iteration plan and the filters at the loop head
 //   export_finish.cpp   footers, the last write and the completion lines
 //   export_records_pending.cpp  the record writers that are not built yet
+//   export_fields.h     the repetitions and fields of a document's records
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "collection/coll.h"
+#include "collection/export_fields.h"
 #include "collection/export_answer_units.h"
 #include "collection/export_records.h"
 #include "collection/export_view.h"
@@ -219,6 +221,8 @@ struct ExportRun {
   std::string xmlRootTag;
   std::string xmlGroupTag;
   ExportRecordState records;  // the record writers' state
+  ExportRepetitionState repetition;  // the current document's repetitions
+  ExportFieldState fields;           // the field under way
   AnswerUnitState answerUnits;
   ExportViewCells viewCells;
 };

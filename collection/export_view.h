@@ -34,14 +34,6 @@ Status WriteExportViewHead(ExportRun& run);
 
 // A new row: its first field goes into the first column.
 void StartViewRowCells(ExportRun& run);
-// Opens the cell of the next field, with the link to the document in the
-// row's first linking cell.
-void StartViewCell(ExportRun& run);
-// Closes the link and the cell after the field's value.
-void EndViewCell(ExportRun& run);
-// A field without a value: closes its link and cell; false when neither
-// was open (the caller's rule for a missing value applies).
-bool CloseMissingViewCell(ExportRun& run);
 
 // A category column: by its flag or its format's bit.
 bool ViewColumnCategorized(const ViewColumn& column);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "collection/export_fields.h"
 #include "collection/export_records.h"
 #include "collection/export_run.h"
 #include "collection/export_view.h"
@@ -31,23 +32,6 @@ std::string Width(const ViewColumn& c) {
   char text[32];
   std::snprintf(text, sizeof text, "width: %4.2fin;", static_cast<double>(ViewColumnInches(c)));
   return text;
-}
-
-// A cell left open by a field without a value is closed by the next cell's
-// start; before a category column the row gets an empty cell per column
-// up to it.
-void PassOpenCell(ExportRun& run) {
-  if (!run.viewCellOpen) return;
-  const ViewColumn* current = run.viewCells.currentColumn;
-  if (current != nullptr && ViewColumnCategorized(*current)) {
-    std::string cells;
-    for (const ViewColumn* c = run.viewColumns; c != nullptr; c = c->next) {
-      cells += "<td style=\"" + Width(*c) + FontStyle(*current, *c) + "\">&nbsp;</td>";
-      if (c == current) break;
-    }
-    AppendOutput(run, cells);
-  }
-  run.viewCellOpen = false;
 }
 
 std::string CellStart(const ViewColumn* c) {
@@ -87,10 +71,11 @@ void StartViewRowCells(ExportRun& run) {
   run.viewCells.linkTextStart = 0;
 }
 
-void StartViewCell(ExportRun& run) {
+Status OpenViewCell(ExportRun& run) {
   ExportViewCells& v = run.viewCells;
   ExportRecordState& r = run.records;
-  PassOpenCell(run);
+  // A cell still open (an extra field's) ends where the next one starts.
+  run.viewCellOpen = false;
   AppendOutput(run, CellStart(v.currentColumn));
   run.viewCellOpen = true;
   if (r.rowFirstCell && (v.currentColumn == nullptr || v.currentColumn->showAsLink != 0)) {
@@ -103,26 +88,18 @@ void StartViewCell(ExportRun& run) {
   } else {
     v.linkOpen = false;
   }
+  return 0;
 }
 
-void EndViewCell(ExportRun& run) {
+// An extra field's cell (no column) is left to the next cell or the row's
+// end, as the cell end tag may be.
+void CloseViewCell(ExportRun& run) {
   CloseLink(run);
   if (run.viewCellOpen && run.viewCells.currentColumn != nullptr) {
     AppendOutput(run, "</td>");
     Advance(run);
   }
   run.viewCellOpen = false;
-}
-
-bool CloseMissingViewCell(ExportRun& run) {
-  const bool open = run.viewCells.linkOpen || run.viewCellOpen;
-  CloseLink(run);
-  if (run.viewCellOpen) {
-    AppendOutput(run, "</td>");
-    Advance(run);
-    run.viewCellOpen = false;
-  }
-  return open;
 }
 
 }  // namespace vorta
