@@ -235,5 +235,85 @@ TEST_F(DataExportView, EmptyCollectionsGiveTheNoDocumentsRow) {
   }
 }
 
+// --- rows by the document loop ---------------------------------------------------
+
+TEST_F(DataExportView, CellsLinksAndSpans) {
+  const Unid full = Add({{"Kind", "k"}, {"Subject", "alpha"}, {"Secret", "h"}, {"From", "f"}});
+  const Unid empty = Add({{"Kind", "k"}, {"Subject", ""}, {"From", "g"}});
+  CategoryView();
+  const char* list = "Kind,Subject,Secret,From,Extra";
+  struct Case {
+    const char* options;
+    std::string link;  // the first linking cell's start, of the full document
+  };
+  const Case cases[] = {
+      {"ExportViewAsItems=Yes", "<a href=\"" + UnidOf(full) + ".html\">alpha</a>"},
+      {"ExportViewAsItems=Yes LinkExtension=htm", "<a href=\"" + UnidOf(full) + ".htm\">alpha</a>"},
+      {"ExportViewAsItems=Yes HREFBase=http://host/db", "<a href=\"http://host/db/" + UnidOf(full) + "\">alpha</a>"},
+      {"ExportViewAsItems=Yes HREFBase=http://host/db/", "<a href=\"http://host/db/" + UnidOf(full) + "\">alpha</a>"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.options);
+    const std::string page = Run("Cats", k.options, list);
+    EXPECT_EQ(c_->status, 0);
+    EXPECT_NE(page.find(k.link), std::string::npos) << page;
+    // The category spans itself and the two shown columns after it.
+    EXPECT_EQ(Count(page, "<td style=\"font-size:9pt;color:rgb(0,0,0);\" colspan=3>k</td>"), 2) << page;
+    // An empty first value still gives the link a text.
+    EXPECT_NE(page.find(UnidOf(empty)), std::string::npos);
+    EXPECT_EQ(Count(page, "\">[Link]</a></td>"), 1) << page;
+    // The field beyond the columns has a plain cell, ended by the row.
+    EXPECT_EQ(Count(page, "<td></tr>"), 2) << page;
+    EXPECT_EQ(Count(page, "<a href="), 2);
+    ParsedText(page);
+  }
+}
+
+TEST_F(DataExportView, CellStylesAndRowColours) {
+  for (const char* s : {"one", "two", "three"}) Add({{"Subject", s}, {"From", "x"}});
+  ViewDesign d = Design("Styled", {{"Subject", "Subject", "", kSorted, 0, 0, {}, 2, 0x03, 45}, {"From", "From", ""}});
+  d.columns[0].format.font.pointSize = 10;
+  d.table.tableFlags = kViewAlternateRows;
+  d.table2.background = 1;  // white
+  d.table2.alternate = 2;   // red
+  d.hasTable3 = false;
+  Write(d);
+  const std::string page = Run("Styled", "ExportViewAsItems=Yes", "Subject,From");
+  EXPECT_EQ(Count(page, "<td style=\"width: 1.00in;font-size:10pt;color:rgb(255,0,0);font-weight:bold;font-style: italic;\">"),
+            3)
+      << page;
+  EXPECT_EQ(Count(page, "<td style=\"width: 0.22in;font-size:9pt;color:rgb(0,0,0);\">x</td>"), 3) << page;
+  // The colours alternate from one document to the next.
+  const std::size_t first = page.find("<tr bgcolor=\"#ffffff\">");
+  const std::size_t second = page.find("<tr bgcolor=\"#ff0000\">");
+  const std::size_t third = page.find("<tr bgcolor=\"#ffffff\">", first + 1);
+  ASSERT_NE(first, std::string::npos) << page;
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+  EXPECT_NE(third, std::string::npos);
+  // Without the flag every row has the row colour.
+  d.title = "Even";
+  d.table.tableFlags = 0;
+  Write(d);
+  EXPECT_EQ(Count(Run("Even", "ExportViewAsItems=Yes", "Subject,From"), "<tr bgcolor=\"#ffffff\">"), 3);
+}
+
+TEST_F(DataExportView, ValuesAreTextAndTheSelectionHolds) {
+  Add({{"Form", "Memo"}, {"Subject", "<script>x</script>"}, {"From", "a & b"}});
+  Add({{"Form", "Memo"}, {"Subject", "line\none"}, {"From", "\"q\" 'r'"}});
+  Add({{"Form", "Task"}, {"Subject", "not selected"}, {"From", "t"}});
+  ViewDesign d = Design("Memos", {{"Subject", "Subject", "", kSorted}, {"From", "From", ""}});
+  d.selection = "SELECT Form = \"Memo\"";
+  Write(d);
+  for (const char* options : {"ExportViewAsItems=Yes FieldTitles=Yes", "ExportViewAsItems=Yes EmbeddedView=Yes"}) {
+    SCOPED_TRACE(options);
+    const std::string page = Run("Memos", options, "Subject,From");
+    EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
+    const std::string text = ParsedText(page);
+    const std::string titles = std::string(options).find("FieldTitles") != std::string::npos ? "Memos|Subject|From|" : "";
+    EXPECT_EQ(text, titles + "<script>x</script>|a & b|line\none|\"q\" 'r'") << page;
+  }
+}
+
 }  // namespace
 }  // namespace vorta::testing
