@@ -1,6 +1,7 @@
 // The HTML view table of a data export: the page head, the heading row
-// from the view's columns, the whole table from the view renderer, and
-// every page through html5lib in strict mode.
+// from the view's columns, the whole table from the view renderer, the
+// rows by document, every page through html5lib in strict mode; and the
+// answer units of JSON records, through Python's json and xmllint.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -41,6 +42,11 @@ class DataExportView : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     c_ = NewCollection();
+    ASSERT_EQ(NoteCreate(db_, &settings_), 0);
+  }
+  void TearDown() override {
+    NoteClose(settings_);
+    ViewTest::TearDown();
   }
   Unid Add(const std::vector<std::pair<std::string, std::string>>& items) {
     const Unid unid = Doc(db_, items);
@@ -99,8 +105,58 @@ class DataExportView : public ViewTest {
     Write(d);
   }
 
+  // The answer units' settings note, given to the run by its handle.
+  void Set(const std::vector<std::pair<std::string, std::string>>& items) {
+    for (const auto& [name, value] : items) ItemSetText(settings_, name, value);
+  }
+  // A document whose "Step" holds three entries.
+  Unid AddSteps(const std::vector<std::pair<std::string, std::string>>& items) {
+    const Unid unid = Add(items);
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteOpenByUnid(db_, unid, 0, &note), 0);
+    for (const char* step : {"wash", "peel", "slice"}) ItemAppendTextEntry(note, "Step", step);
+    EXPECT_EQ(NoteUpdate(note, 0), 0);
+    NoteClose(note);
+    return unid;
+  }
+  std::string Options(const std::string& more = "") const {
+    return "Watson=Yes DirectHandle=" + std::to_string(settings_) + " " + more;
+  }
+  // A run into the caller's buffer, as GenerateJSON makes it.
+  std::string Generate(const std::string& options) {
+    c_->status = 0;
+    buffer_.assign(kDataExportOutputSize, '\0');
+    ExportCollectionData(c_, nullptr, "HTML", nullptr, nullptr, export_mode::kJson, options.c_str(), 0,
+                         buffer_.data(), 0, nullptr, 0, nullptr);
+    return buffer_.data();
+  }
+  std::string ToFile(const std::string& options) {
+    c_->status = 0;
+    ExportCollectionData(c_, Host("units.json").c_str(), "HTML", nullptr, nullptr, export_mode::kJson,
+                         options.c_str(), 0, nullptr, 1, nullptr, 0, nullptr);
+    return ReadFile(Host("units.json"));
+  }
+  // The units through Python's json: "id|type|title|text" per unit, or
+  // "pathname" lines, record by record.
+  std::string Units(const std::string& json) {
+    WriteFile(Host("units.in"), json);
+    WriteFile(Host("units.py"),
+              "import json, sys\n"
+              "for r in json.load(open(sys.argv[1], encoding='utf-8')):\n"
+              "    for u in r['answer_units']:\n"
+              "        if 'pathname' in u: print(u['pathname']); continue\n"
+              "        print('|'.join([u['id'], u['type'], u['title'], u['content'][0]['text']]))\n"
+              "    print('--')\n");
+    std::string out;
+    EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " + Host("units.py") + " " + Host("units.in"), &out), 0)
+        << out << "\n" << json;
+    return out;
+  }
+
+
   KeldoCollection* c_ = nullptr;
   std::vector<char> buffer_;
+  NoteHandle settings_ = 0;
 };
 
 // --- the page head -------------------------------------------------------------
@@ -312,6 +368,87 @@ TEST_F(DataExportView, ValuesAreTextAndTheSelectionHolds) {
     const std::string text = ParsedText(page);
     const std::string titles = std::string(options).find("FieldTitles") != std::string::npos ? "Memos|Subject|From|" : "";
     EXPECT_EQ(text, titles + "<script>x</script>|a & b|line\none|\"q\" 'r'") << page;
+  }
+}
+
+// --- answer units -------------------------------------------------------------------
+
+TEST_F(DataExportView, UnitsOfEachRecord) {
+  const Unid pears = Add({{"Subject", "Pears \"ripe\" \\ sweet"}, {"Text", "soft"}, {"Step", "eat"}});
+  const std::string p = UnidOf(pears);
+  Set({{"Main1Name", "Subject"}, {"FormatBody", "<p>$$Text</p>"}, {"FormatIteration", "<p>$$Step</p>"},
+       {"BodyTitle", "Subject"}});
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::string units;
+  };
+  const Case cases[] = {
+      {{}, p + "-1-1-m|body|Pears \"ripe\" \\ sweet|<p>soft</p>\n" + p + "-1-1-i|h2|no-title|<p>eat</p>\n--\n"},
+      {{{"IterHdr", "H3"}, {"IterationTitle", "Step"}},
+       p + "-1-1-m|body|Pears \"ripe\" \\ sweet|<p>soft</p>\n" + p + "-1-1-i|h3|eat|<p>eat</p>\n--\n"},
+      {{{"IterHdr", "none"}}, p + "-1-1-m|body|Pears \"ripe\" \\ sweet|<p>soft</p>\n" + p + "-1-1-i||eat|<p>eat</p>\n--\n"},
+      // A template whose items are absent gives no unit; the record still closes.
+      {{{"FormatBody", "$$Missing"}}, p + "-1-1-i||eat|<p>eat</p>\n--\n"},
+      {{{"FormatIteration", "$$Missing"}}, "--\n"},
+  };
+  for (const Case& k : cases) {
+    Set(k.settings);
+    SCOPED_TRACE(k.units);
+    const std::string json = Generate(Options());
+    EXPECT_EQ(c_->status, 0);
+    // The body text reaches the caller's buffer too.
+    EXPECT_EQ(Units(json), k.units);
+  }
+}
+
+TEST_F(DataExportView, RepetitionsHaveOneBodyUnit) {
+  const std::string u = UnidOf(AddSteps({{"Subject", "Pears"}, {"Text", "soft"}}));
+  Set({{"Main1Name", "Step"}, {"FormatBody", "<p>$$Text</p>"}, {"FormatIteration", "<p>$$Subject</p>"}});
+  EXPECT_EQ(Units(Generate(Options("RepeatBy=Item RepeatItems=1"))),
+            u + "-1-3-m|body|no-title|<p>soft</p>\n" + u + "-1-3-i|h2|no-title|<p>Pears</p>\n--\n" +
+            u + "-2-3-i|h2|no-title|<p>Pears</p>\n--\n" + u + "-3-3-i|h2|no-title|<p>Pears</p>\n--\n");
+}
+
+TEST_F(DataExportView, DocumentFiles) {
+  const std::string u = UnidOf(AddSteps({{"Subject", "Pears & plums"}, {"Text", "soft"}, {"Heading", "Ripe 'fruit'"}}));
+  Set({{"Main1Name", "Step"}, {"FormatBody", "<p>$$Text</p>"}, {"FormatIteration", "<p>$$Step</p>"},
+       {"DocTitle", "Subject"}, {"BodyTitle", "Heading"}});
+  struct Case {
+    const char* format;
+    std::vector<std::pair<std::string, std::string>> settings;
+    const char* extension;
+    std::string start;  // the file begins with it
+    std::string holds;
+  };
+  const Case cases[] = {
+      {"JSON HTML", {}, ".htm", "<?xml version='1.0' encoding='UTF-8' standalone='yes'?><html>",
+       "<title>Pears &amp; plums</title>\n</head>\n<body>\n<h1>Ripe &apos;fruit&apos;</h1>\n<p>soft</p><h2>no-title</h2>\n"},
+      {"JSON HTML", {{"BodyHdr", "none"}, {"IterHdr", "H3"}}, ".htm", "<?xml",
+       "<body>\nRipe &apos;fruit&apos;\n<p>soft</p><h3>no-title</h3>\n"},
+      {"JSON plain", {}, ".txt", "Pears & plums\n\nRipe 'fruit'\n\n<p>soft</p>", "no-title\n\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.format);
+    Set({{"Fmt", k.format}, {"BodyHdr", "h1"}, {"IterHdr", "h2"}});
+    Set(k.settings);
+    const std::string json = ToFile(Options("RepeatBy=Item RepeatItems=1"));
+    EXPECT_EQ(c_->status, 0);
+    // Each record names the file; the main output holds nothing else of it.
+    const std::string path = Host(u + k.extension);
+    EXPECT_EQ(Units(json), path + "\n--\n" + path + "\n--\n" + path + "\n--\n");
+    // Text files: the platform's line ends.
+    std::string file = ReadFile(path);
+    for (std::size_t at; (at = file.find("\r\n")) != std::string::npos;) file.erase(at, 1);
+    EXPECT_EQ(file.rfind(k.start, 0), 0u) << file;
+    EXPECT_NE(file.find(k.holds), std::string::npos) << file;
+    // The later repetitions add to the same file, under one head.
+    EXPECT_EQ(Count(file, "<p>wash;peel;slice</p>"), 3) << file;
+    EXPECT_EQ(Count(file, "soft"), 1) << file;
+    if (std::string(k.extension) != ".htm") continue;
+    std::string out;
+    EXPECT_EQ(test_support::RunCommand("xmllint --noout --nonet " + path, &out), 0) << out << file;
+    EXPECT_EQ(Count(file, "<body>"), 1);
+    EXPECT_EQ(file.substr(file.size() - 15), "</body></html>\n");
   }
 }
 
