@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "collection/view_columns.h"
 #include "platform/core/status.h"
@@ -23,6 +24,8 @@ constexpr std::size_t kNoDocsMessageMax = 131;
 // The cells of the current row (the row itself is the record head's).
 struct ExportViewCells {
   const ViewColumn* currentColumn = nullptr;  // null: more fields than columns
+  std::size_t columnIndex = 0;
+  std::vector<std::string> cellStarts;  // per column, made at the first row
   bool linkOpen = false;
   std::uint32_t linkTextStart = 0;  // pending bytes right after the link's start
 };

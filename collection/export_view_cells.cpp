@@ -56,7 +56,9 @@ void CloseLink(ExportRun& run) {
 
 void Advance(ExportRun& run) {
   ExportViewCells& v = run.viewCells;
-  if (v.currentColumn != nullptr) v.currentColumn = v.currentColumn->next;
+  if (v.currentColumn == nullptr) return;
+  v.currentColumn = v.currentColumn->next;
+  ++v.columnIndex;
 }
 
 }  // namespace
@@ -66,7 +68,12 @@ bool ViewColumnCategorized(const ViewColumn& c) {
 }
 
 void StartViewRowCells(ExportRun& run) {
-  run.viewCells.currentColumn = run.viewColumns;
+  ExportViewCells& v = run.viewCells;
+  // A column's cell start is the same in every row.
+  if (v.cellStarts.empty())
+    for (const ViewColumn* c = run.viewColumns; c != nullptr; c = c->next) v.cellStarts.push_back(CellStart(c));
+  v.currentColumn = run.viewColumns;
+  v.columnIndex = 0;
   run.viewCells.linkOpen = false;
   run.viewCells.linkTextStart = 0;
 }
@@ -76,7 +83,8 @@ Status OpenViewCell(ExportRun& run) {
   ExportRecordState& r = run.records;
   // A cell still open (an extra field's) ends where the next one starts.
   run.viewCellOpen = false;
-  AppendOutput(run, CellStart(v.currentColumn));
+  AppendOutput(run, v.currentColumn != nullptr && v.columnIndex < v.cellStarts.size() ? v.cellStarts[v.columnIndex]
+                                                                                       : CellStart(v.currentColumn));
   run.viewCellOpen = true;
   if (r.rowFirstCell && (v.currentColumn == nullptr || v.currentColumn->showAsLink != 0)) {
     const std::string target = !r.linkUrlDirectory.empty() ? r.linkUrlDirectory + r.unidText
