@@ -167,6 +167,23 @@ void WriteEscapedValue(ExportRun& run, std::string_view text) {
   if (!viewTable && !bare && !(IsRichType(type) && text.empty())) out.Put('"');
 }
 
+void WriteRawValue(ExportRun& run, std::string_view text) {
+  ValueOutput out(run);
+  if (!(run.outputToEvent && run.outputFile == nullptr)) {
+    // A file run writes what does not fit the buffer in pieces.
+    while (text.size() > kExportEventPiece) {
+      out.Put(text.substr(0, kExportEventPiece));
+      text.remove_prefix(kExportEventPiece);
+    }
+    out.Put(text);
+    return;
+  }
+  for (char c : text) {
+    out.Check();
+    out.Put(c);
+  }
+}
+
 void WriteXmlValueText(ExportRun& run, std::string_view text, bool cdata) {
   ValueOutput out(run);
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -191,13 +191,11 @@ Source FindSource(ExportRun& run, StoredItem* item, bool* missing) {
   *missing = false;
   if (Has(def, kLiteral)) {
     f.value = def.pattern != nullptr ? def.pattern : "";
-    f.valueType = item_type::kText;
     return Source::kLiteral;
   }
   const char* name = def.name != nullptr ? def.name : "";
   if (Has(def, kSpecial)) {
     *missing = !PseudoFieldValue(run, name);
-    f.valueType = item_type::kText;
     return Source::kPseudo;
   }
   if (def.computation != 0) {
@@ -350,8 +348,10 @@ void CollectRepeatedValues(ExportRun& run) {
       f.value.clear();
     }
     if (f.value.empty()) {
+      // The one entry of RepeatAtLeastOnce= is a value, empty; tokens
+      // without text are none.
       if (run.repeatAtLeastOnce) {
-        list.entries.emplace_back(std::nullopt);
+        list.entries.emplace_back(std::string());
         list.count = 1;
       }
     } else {

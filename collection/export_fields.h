@@ -139,6 +139,9 @@ void WriteValueStage(ExportRun& run, std::string_view text, ValueStageEntry entr
 // The character loop: `text` escaped for the run's format with its
 // quotes, at the write position, handing output to ActOnText as it goes.
 void WriteEscapedValue(ExportRun& run, std::string_view text);
+// A text as it is, at the write position, handing output to ActOnText
+// as it goes.
+void WriteRawValue(ExportRun& run, std::string_view text);
 // An XML element's text: entities (and no control characters), or a
 // CDATA section's text with its end marker split.
 void WriteXmlValueText(ExportRun& run, std::string_view text, bool cdata);

@@ -79,7 +79,9 @@ void WriteNumber(ExportRun& run, const ExportItemDef& def) {
   ExportFieldState& f = run.fields;
   const bool list = f.valueType == item_type::kNumberRange && f.listEntries > 1;
   if (Json(run) && list) AppendOutput(run, "[");
-  if (!CommaSeparated(run) || Has(def, kLength)) AppendOutput(run, "\"" + f.value + "\"");
+  // A list's own commas would split the cell.
+  const bool ownSeparator = Csv(run) && f.value.find(run.csvSeparator.empty() ? ',' : run.csvSeparator[0]) != std::string::npos;
+  if (!CommaSeparated(run) || Has(def, kLength) || ownSeparator) AppendOutput(run, "\"" + f.value + "\"");
   else AppendOutput(run, f.value);
   if (Json(run)) {
     if (list) AppendOutput(run, "]");
@@ -94,7 +96,7 @@ void WriteNumber(ExportRun& run, const ExportItemDef& def) {
 void WriteXmlValue(ExportRun& run, const ExportItemDef& def) {
   ExportFieldState& f = run.fields;
   if (!f.headWritten) return;
-  if (f.valueFinal || (IsRich(f.valueType) && !f.cdataOpen)) AppendOutput(run, f.value);
+  if (f.valueFinal || (IsRich(f.valueType) && !f.cdataOpen)) WriteRawValue(run, f.value);
   else WriteXmlValueText(run, f.value, f.cdataOpen);
   if (f.cdataOpen) AppendOutput(run, "]]>");
   f.cdataOpen = false;
@@ -105,7 +107,7 @@ void WriteXmlValue(ExportRun& run, const ExportItemDef& def) {
 void WriteCsvText(ExportRun& run, const ExportItemDef& def) {
   const std::string& v = run.fields.value;
   const bool quick = CommaSeparated(run) && v.find_first_of(std::string_view("\"\n\r,\0", 5)) == std::string::npos;
-  if (quick) AppendOutput(run, v);
+  if (quick) WriteRawValue(run, v);
   else WriteEscapedValue(run, v);
   (void)def;
 }

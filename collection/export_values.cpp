@@ -106,7 +106,6 @@ void ConvertText(ExportRun& run, std::string_view text, bool repeatField) {
   const ListJoin join = FieldListJoin(run, repeatField);
   const bool series = (def.flags & kI) != 0 && def.name != nullptr;
   f.value.clear();
-  if (series && join.seriesBrackets) f.value = "[";
   AppendTextValue(run, def, f.value, text);
   if (series) {
     const SeriesNames names = ChooseSeries(f.note, def.name);
@@ -117,8 +116,10 @@ void ConvertText(ExportRun& run, std::string_view text, bool repeatField) {
       AppendLimited(f.value, join.separator);
       const std::uint16_t n = ItemGetText(f.note, next, item.data(), kExportSeriesItemMax + 1);
       AppendTextValue(run, def, f.value, std::string_view(item.data(), n));
+      // In JSON the series is an array: the writer brackets a list.
+      if (join.seriesBrackets) f.valueType = item_type::kTextList;
+      ++f.listEntries;
     }
-    if (join.seriesBrackets) AppendLimited(f.value, "]");
   }
 }
 

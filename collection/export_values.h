@@ -12,7 +12,7 @@ namespace vorta {
 // How the entries of a list value are joined for this field.
 struct ListJoin {
   std::string_view separator;  // "];[", "^;^" or ";"
-  bool seriesBrackets = false; // JSON numbered series between "[" and "]"
+  bool seriesBrackets = false; // JSON: a numbered series is an array
 };
 ListJoin FieldListJoin(const ExportRun& run, bool repeatField);
 
