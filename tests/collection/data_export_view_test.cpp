@@ -196,6 +196,23 @@ TEST_F(DataExportView, PageHeads) {
   EXPECT_NE(Run("A & B", "").find("charset=UTF8"), std::string::npos);
 }
 
+// The renderer's embedded views come through the same engine: the table
+// alone.
+TEST_F(DataExportView, EmbeddedViewsGetTheTableAlone) {
+  Add({{"Kind", "k"}, {"Subject", "cafe"}, {"From", "f"}});
+  CategoryView();
+  buffer_.assign(kDataExportOutputSize, '\0');
+  RenderEmbeddedViewAsHtml(c_, "HTML", db_, "Cats", nullptr, "EmbeddedView=Yes FieldTitles=Yes Charset=ISO-8859-1", 0,
+                           buffer_.data(), nullptr);
+  EXPECT_EQ(c_->status, 0);
+  const std::string table(buffer_.data());
+  EXPECT_EQ(table.rfind("<table style=", 0), 0u) << table;
+  EXPECT_EQ(table.substr(table.size() - 8), "</table>");
+  EXPECT_NE(table.find("h_wc2"), std::string::npos) << table;
+  EXPECT_NE(table.find(">cafe<"), std::string::npos) << table;
+  ParsedText(table);
+}
+
 // --- the heading row -----------------------------------------------------------
 
 TEST_F(DataExportView, HeadingRowFromTheColumns) {
