@@ -250,6 +250,7 @@ void WriteViewRow(ExportRun& run) {
   r.alternateRow = !r.alternateRow;
   ++run.rowsWritten;
   run.viewRowOpen = r.rowFirstCell = true;
+  StartViewRowCells(run);
 }
 
 }  // namespace

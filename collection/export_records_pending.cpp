@@ -1,19 +1,9 @@
-// The record writers of the data export, with the view table head that is
-// not built yet: it writes nothing and answers lib::kNotBuilt, so a run
-// that reaches it goes through its loop and finish and then fails with
-// that status and a script error rather than reporting an export it did
-// not make.
+// The record writers of the data export.
 #include "collection/export_run.h"
+#include "collection/export_view.h"
 #include "foundation/base/status.h"
 
 namespace vorta {
-
-namespace {
-
-// Opens the view table (`envelope` kViewTable) unless the view is written whole.
-Status WriteExportViewHead(ExportRun&) { return lib::kNotBuilt; }
-
-}  // namespace
 
 ExportRecordWriters PendingExportRecordWriters() {
   ExportRecordWriters w;

@@ -18,8 +18,10 @@
 
 #include "collection/coll.h"
 #include "collection/export_fields.h"
+#include "collection/export_answer_units.h"
 #include "collection/export_records.h"
 #include "collection/export_repeat.h"
+#include "collection/export_view.h"
 #include "collection/view_cursor.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
@@ -223,6 +225,8 @@ struct ExportRun {
   ExportRepetitionState repetition;  // the current document's repetitions
   ExportFieldState fields;           // the field under way
   ExportRepeatState repeat;          // what the document's repetitions stand for
+  AnswerUnitState answerUnits;
+  ExportViewCells viewCells;
 };
 
 // The format's name in messages, from the mode.

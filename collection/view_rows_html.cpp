@@ -85,14 +85,6 @@ std::string Hex(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return text;
 }
 
-// An RGB colour of the third table format when it is one, else the palette's.
-std::string RowColor(const ViewFormatInfo& info, const ViewColor& color, std::uint16_t index) {
-  if (info.hasExtendedColors != 0 && (color.flags & kColorRgb) != 0 && (color.flags & (kColorNone | kColorSystem)) == 0)
-    return Hex(color.red, color.green, color.blue);
-  const std::uint32_t rgb = PaletteRgb(index);
-  return Hex(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 // The row goes out whole, or not at all when memory has no room for it.
 bool Commit(Rows& r) {
   if (r.file != nullptr) {
@@ -376,6 +368,13 @@ Status OpenRows(ViewCursor* cursor, DbHandle db, const char* viewName, std::stri
 
 }  // namespace
 
+std::string ViewRowColour(const ViewFormatInfo& info, const ViewColor& color, std::uint16_t index) {
+  if (info.hasExtendedColors != 0 && (color.flags & kColorRgb) != 0 && (color.flags & (kColorNone | kColorSystem)) == 0)
+    return Hex(color.red, color.green, color.blue);
+  const std::uint32_t rgb = PaletteRgb(index);
+  return Hex(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
 Status RenderViewAsHtml(KeldoCollection* collection, ViewCursor* cursor, DbHandle db, const char* viewName,
                         const char* categoryKey, const ViewFormatInfo* info, const ViewColumn* columns,
                         const char* emptyText, std::uint16_t charset, const char* linkExtension, std::FILE* file,
@@ -401,8 +400,8 @@ Status RenderViewAsHtml(KeldoCollection* collection, ViewCursor* cursor, DbHandl
     r.room = capacity;
     *r.memory = '\0';
   }
-  r.background = RowColor(*info, info->backgroundColor, info->backgroundColorIndex);
-  r.alternateColor = RowColor(*info, info->alternateColor, info->alternateColorIndex);
+  r.background = ViewRowColour(*info, info->backgroundColor, info->backgroundColorIndex);
+  r.alternateColor = ViewRowColour(*info, info->alternateColor, info->alternateColorIndex);
   if (Status s = OpenRows(cursor, db, viewName, &r.key); s != 0) return s;
   ReadRows(r);
   if (r.rowsWritten == 0 && !r.full && emptyText != nullptr && emptyText[0] != '\0') {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "collection/view_columns.h"
 #include "collection/view_cursor.h"
@@ -20,6 +21,10 @@ class KeldoCollection;
 constexpr std::uint32_t kViewRowsMemoryStop = 32000;
 // The most document rows one call reads.
 constexpr std::uint32_t kViewRowsMaximum = 10000;
+
+// "#rrggbb" of a row colour: the third table format's RGB colour when the
+// view has one, else the palette entry of `index` (black outside it).
+std::string ViewRowColour(const ViewFormatInfo& info, const ViewColor& color, std::uint16_t index);
 
 // Opens `cursor` on the view (the caller closes it with CloseViewCursor)
 // and writes its rows to `file`, or, when `file` is null, at *memory,
