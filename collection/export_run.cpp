@@ -23,7 +23,7 @@ namespace vorta {
 
 namespace {
 
-ExportRecordWriters gWriters = PendingExportRecordWriters();
+ExportRecordWriters gWriters = BuiltExportRecordWriters();
 
 void CloseNote(NoteHandle& note) {
   if (note != 0) NoteClose(note);

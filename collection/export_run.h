@@ -6,7 +6,7 @@
 //   export_files.cpp    output and log files, side directories, the database
 //   export_plan.cpp     the iteration plan and the filters at the loop head
 //   export_finish.cpp   footers, the last write and the completion lines
-//   export_records_pending.cpp  the record writers that are not built yet
+//   export_writers.cpp          the table of record writers
 //   export_fields.h     the repetitions and fields of a document's records
 #pragma once
 
@@ -70,8 +70,8 @@ struct ExportRecordWriters {
 // others in. Null entries keep the current ones; returns the previous set.
 ExportRecordWriters InstallExportRecordWriters(const ExportRecordWriters& writers);
 const ExportRecordWriters& CurrentExportRecordWriters();
-// The writers that are not built yet.
-ExportRecordWriters PendingExportRecordWriters();
+// The record writers of the export, each phase its own.
+ExportRecordWriters BuiltExportRecordWriters();
 
 // A zeroed block of the session's pool, given back when the run ends or
 // asks for it.

@@ -60,7 +60,7 @@ class DataExportRecords : public CollectionTest {
     LogClear();
   }
   void TearDown() override {
-    InstallExportRecordWriters(PendingExportRecordWriters());
+    InstallExportRecordWriters(BuiltExportRecordWriters());
     run_.reset();
     CollectionTest::TearDown();
   }

@@ -67,7 +67,7 @@ class DataExportRepeat : public CollectionTest {
     LogClear();
   }
   void TearDown() override {
-    InstallExportRecordWriters(PendingExportRecordWriters());
+    InstallExportRecordWriters(BuiltExportRecordWriters());
     CollectionTest::TearDown();
   }
 

@@ -91,7 +91,7 @@ class DataExportRun : public CollectionTest {
   void TearDown() override {
     HostSetUserBreak(false);
     UserBreakCheck = savedBreak_;
-    InstallExportRecordWriters(PendingExportRecordWriters());
+    InstallExportRecordWriters(BuiltExportRecordWriters());
     CollectionTest::TearDown();
   }
   void UseTestWriters() {

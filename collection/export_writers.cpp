@@ -5,7 +5,7 @@
 
 namespace vorta {
 
-ExportRecordWriters PendingExportRecordWriters() {
+ExportRecordWriters BuiltExportRecordWriters() {
   ExportRecordWriters w;
   w.readItemLists = &ReadExportItemLists;
   w.discoverItems = &DiscoverExportItems;
