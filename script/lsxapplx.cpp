@@ -11,6 +11,7 @@
 #include "script/arg_slots.h"
 #include "script/class_factory.h"
 #include "script/class_ids.h"
+#include "script/error_table.h"
 #include "script/lsxsess.h"
 #include "script/member_tables.h"
 
@@ -29,6 +30,23 @@ char gModuleName[kModuleNameMax + 1] = {};
 std::uint32_t gCompiledVersion = 0;
 
 std::int32_t Answer(Status status) { return static_cast<std::int16_t>(status); }
+
+// A call record that lacks elements the method cannot do without: its
+// result element, when it has a result, and every parameter up to the last
+// one that is not optional. The runtime never sends such a record for a
+// compiled call; when one comes anyway, no body runs to read past it.
+bool LacksArguments(std::uint16_t classNumber, const LsxMethodCall& call) {
+  const ClassMemberTable* table = MemberTableOf(classNumber);
+  const LsxMemberRecord* method = table != nullptr ? FindMethodRecord(*table, call.memberId) : nullptr;
+  if (method == nullptr || method->types == nullptr) return false;
+  const unsigned params = LsxMethodParamCount(*method);
+  std::size_t needed = LsxWordKind(method->types[0]) != lsx_word::kNone ? 1 : 0;
+  const std::size_t base = needed;
+  for (unsigned i = 0; i < params; ++i) {
+    if (!LsxWordOptional(method->types[2 + i])) needed = base + i + 1;
+  }
+  return call.count < needed || (needed > 0 && call.args == nullptr);
+}
 
 // The wide names of one class description, given back when it is done.
 class WideNames {
@@ -189,6 +207,10 @@ std::int32_t Route(LsxContext* context, std::uint32_t message, LsxInstanceDescri
     case lsx_msg::kCallMethod: {
       auto* call = static_cast<LsxMethodCall*>(parameter);
       if (call == nullptr) return Answer(lib::kNotHandled);
+      if (LacksArguments(ClassNumberOfWord(d->classWord), *call)) {
+        LsxRaiseError(object, script_error::kInsufficientParameters);
+        return 0;
+      }
       const ArgCallScope arguments(ClassNumberOfWord(d->classWord), call);
       return Answer(object->ExecuteMethod(call));
     }
