@@ -13,7 +13,10 @@
 #include "files/base64.h"
 #include "files/disk_dirs.h"
 #include "render/links/link_icons.h"
+#include "richtext/records/para/image_resource_note.h"
 #include "tests/collection/collection_export_fixture.h"
+#include "tests/richtext/engine/picture_fixture.h"
+#include "tests/richtext/records/chain_builder.h"
 
 namespace vorta::testing {
 namespace {
@@ -60,6 +63,46 @@ class CollectionEpub : public CollectionExportTest {
     return n;
   }
   int last_ = 0;
+
+  // A document whose "Body" holds these memory-form records (stored as
+  // the writer stores them), with attachments; its universal id text.
+  std::string AddRecords(const std::vector<Bytes>& records,
+                         const std::vector<std::pair<std::string, std::string>>& files = {}) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    KeldoRTItem converter(session(), nullptr);
+    Bytes value;
+    for (const Bytes& r : records) AppendStoredRecord(&converter, r, &value);
+    EXPECT_EQ(ItemAppend(note, 0, "Body", 4, 1, value.data(), static_cast<std::uint32_t>(value.size())), 0);
+    for (const auto& [name, content] : files)
+      EXPECT_EQ(AttachBufferAsFile(db_, note, name.c_str(), content.data(), static_cast<std::uint32_t>(content.size())), 0);
+    ItemSetText(note, "Subject", "pictures");
+    EXPECT_EQ(NoteUpdate(note, 0), 0);
+    EXPECT_NE(CollectionAddDocument(c_, note), 0);
+    char text[kUnidTextSize];
+    FormatNoteUnid(note, text);
+    NoteClose(note);
+    return text;
+  }
+  // A picture of `kind`: BEGIN, picture, image header, one segment, END;
+  // a PNG's header leaves its size and count to a header extension.
+  static std::vector<Bytes> PictureOf(test_support::PictureKind kind) {
+    const auto p = test_support::DrawPicture(kind, 16, 8);
+    const auto size = static_cast<std::uint32_t>(p.bytes.size());
+    if (kind == test_support::PictureKind::Png)
+      return {BeginOf(153), Picture(), ImageHeader(3, 16, 8, 0, 0), HeaderExtension(size, 1), ImageSegment(p.bytes),
+              EndOf(153)};
+    return {BeginOf(153), Picture(), ImageHeader(test_support::PictureType(kind), 16, 8, size, 1),
+            ImageSegment(p.bytes), EndOf(153)};
+  }
+  static std::vector<Bytes> Joined(std::initializer_list<std::vector<Bytes>> parts) {
+    std::vector<Bytes> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& entries, const std::string& name) {
+    return std::find(entries.begin(), entries.end(), name) != entries.end();
+  }
 };
 
 TEST_F(CollectionEpub, FlatPackageHasItsEntriesInOrder) {
@@ -282,6 +325,70 @@ TEST_F(CollectionEpub, CategoriesGetTheirPages) {
   EXPECT_NE(ncx.find("<text>x</text>"), std::string::npos) << ncx;
   EXPECT_EQ(Count(ncx, "<navPoint "), 4u);
   EXPECT_EQ(Count(ncx, "<content src=\"xhtml/toc2.xhtml\"/>"), 1u);
+}
+
+TEST_F(CollectionEpub, PicturesBecomeImageEntries) {
+  using test_support::PictureKind;
+  const std::vector<Bytes> gif = PictureOf(PictureKind::Gif89);
+  const std::string first = AddRecords(Joined({{TextRunOf("before")}, gif, PictureOf(PictureKind::Jpeg),
+                                               PictureOf(PictureKind::Png), {TextRunOf("after")}}));
+  // The same picture in a second document is written a second time.
+  const std::string second = AddRecords(Joined({{TextRunOf("again")}, gif}));
+  ASSERT_TRUE(Export("out/pictures.epub", "RenderWithForm='No'"));
+  Valid("out/pictures.epub");
+  const std::vector<std::string> entries = Entries("out/pictures.epub");
+  std::vector<std::string> images;
+  for (const std::string& e : entries)
+    if (e.rfind("EPUB/images/", 0) == 0) images.push_back(e);
+  ASSERT_EQ(images.size(), 4u) << ::testing::PrintToString(entries);
+  // Each document's graphics come just before its page, named by the
+  // document, the item and the graphic's place, with no dot but the last.
+  const auto at = [&](const std::string& name) { return std::find(entries.begin(), entries.end(), name) - entries.begin(); };
+  for (const std::string& image : images) {
+    const bool ofFirst = image.find(first) != std::string::npos;
+    EXPECT_LT(at(image), at("EPUB/xhtml/" + (ofFirst ? first : second) + ".xhtml")) << image;
+    EXPECT_EQ(image.rfind("EPUB/images/" + (ofFirst ? first : second) + "-Body", 0), 0u) << image;
+    EXPECT_EQ(std::count(image.begin(), image.end(), '.'), 1) << image;
+  }
+  EXPECT_LT(at("EPUB/xhtml/" + first + ".xhtml"), at(images[3]));
+  const std::string opf = Entry("out/pictures.epub", "EPUB/content.opf");
+  for (const char* type : {"image/gif", "image/jpeg", "image/png"})
+    EXPECT_NE(opf.find(std::string("id=\"imgemb")), std::string::npos) << type;
+  EXPECT_EQ(Count(opf, "id=\"imgemb"), 4u) << opf;
+  EXPECT_NE(opf.find("<item href=\"" + images[0].substr(5) + "\" id=\"imgemb1\" media-type=\"image/"),
+            std::string::npos) << opf;
+  // The page shows each picture from where it lies.
+  const std::string page = Entry("out/pictures.epub", "EPUB/xhtml/" + first + ".xhtml");
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(page.find("../" + images[i].substr(5)), std::string::npos) << page;
+}
+
+TEST_F(CollectionEpub, AttachmentsAndImageResourcesAreInThePackage) {
+  // An image resource of the database, named once as it is and once by a
+  // formula: one file, one item.
+  const auto logo = test_support::DrawPicture(test_support::PictureKind::Gif87, 20, 10);
+  ChainBuilder chain;
+  chain.Add(SigPicture, Picture(20, 10));
+  chain.Add(SigImageHeader, ImageHeader(1, 20, 10, static_cast<std::uint32_t>(logo.bytes.size()), 1));
+  chain.Add(SigImageSegment, ImageSegment(logo.bytes));
+  ASSERT_EQ(CreateImageResourceNote("logo.gif", chain.parsed()->firstRecord, db_, false), 0);
+  const std::string resources = AddRecords(Joined({{TextRunOf("logo"), BeginOf(153), Picture(20, 10),
+                                                    ImageResourceRef("logo.gif", false), EndOf(153)},
+                                                   {BeginOf(153), Picture(20, 10),
+                                                    ImageResourceRef("\"logo\" + \".gif\"", true), EndOf(153)}}));
+  const std::string attached = AddRecords({TextRunOf("see "), AttachmentHotspot("report.doc"), TextRunOf("r"), HotspotEnd()},
+                                          {{"report.doc", "report"}});
+  ASSERT_TRUE(Export("out/res.epub", "RenderWithForm='No'"));
+  Valid("out/res.epub");
+  const std::vector<std::string> entries = Entries("out/res.epub");
+  EXPECT_TRUE(Has(entries, "EPUB/xhtml/" + attached + "/report.gif")) << ::testing::PrintToString(entries);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "EPUB/imageres/db1/logo.gif"), 1) << ::testing::PrintToString(entries);
+  const std::string opf = Entry("out/res.epub", "EPUB/content.opf");
+  EXPECT_NE(opf.find("<item href=\"xhtml/" + attached + "/report.gif\""), std::string::npos) << opf;
+  EXPECT_NE(opf.find("<item href=\"imageres/db1/logo.gif\" id=\"imgres1\" media-type=\"image/gif\"/>"),
+            std::string::npos) << opf;
+  EXPECT_EQ(Count(opf, "imageres/"), 1u);
+  const std::string page = Entry("out/res.epub", "EPUB/xhtml/" + resources + ".xhtml");
+  EXPECT_NE(page.find("../imageres/db1/logo.gif"), std::string::npos) << page;
 }
 
 TEST_F(CollectionEpub, ExtensionsOfOtherExportsAreRefused) {
