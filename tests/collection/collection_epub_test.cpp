@@ -13,6 +13,7 @@
 #include "files/base64.h"
 #include "files/disk_dirs.h"
 #include "render/links/link_icons.h"
+#include "platform/store/db.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "tests/collection/collection_export_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
@@ -99,6 +100,21 @@ class CollectionEpub : public CollectionExportTest {
     std::vector<Bytes> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
+  }
+  // The database's default form, its body these records.
+  void DefaultForm(const std::vector<Bytes>& body) {
+    NoteHandle form = 0;
+    ASSERT_EQ(NoteCreate(db_, &form), 0);
+    ItemSetText(form, "$TITLE", "Memo");
+    ItemSetText(form, "$Flags", "");
+    ASSERT_EQ(NoteSetClass(form, 4), 0);
+    KeldoRTItem converter(session(), nullptr);
+    Bytes value;
+    for (const Bytes& r : body) AppendStoredRecord(&converter, r, &value);
+    ASSERT_EQ(ItemAppend(form, 0, "$Body", 5, 1, value.data(), static_cast<std::uint32_t>(value.size())), 0);
+    ASSERT_EQ(NoteUpdate(form, 1), 0);
+    ASSERT_EQ(DbSetSpecialNote(db_, kSpecialDefaultForm, NoteGetId(form)), 0);
+    NoteClose(form);
   }
   static bool Has(const std::vector<std::string>& entries, const std::string& name) {
     return std::find(entries.begin(), entries.end(), name) != entries.end();
@@ -287,11 +303,15 @@ TEST_F(CollectionEpub, BodyEpubAndRenderingWithTheForm) {
   const std::string page = Entry("out/body.epub", "EPUB/xhtml/" + both + ".xhtml");
   EXPECT_NE(page.find("EPUB"), std::string::npos) << page;
   EXPECT_EQ(page.find("BODY"), std::string::npos) << page;
-  // Rendered with the form (none here): every document still has its page.
+  // Rendered with the database's default form: every document has its page.
+  DefaultForm({TextRunOf("THE FORM")});
   ASSERT_TRUE(Export("out/form.epub", ""));
   Valid("out/form.epub");
-  for (const std::string& id : {plain, both})
-    EXPECT_FALSE(Entry("out/form.epub", "EPUB/xhtml/" + id + ".xhtml").empty()) << id;
+  const std::vector<std::string> entries = Entries("out/form.epub");
+  for (const std::string& id : {plain, both}) {
+    EXPECT_TRUE(Has(entries, "EPUB/xhtml/" + id + ".xhtml")) << id;
+    EXPECT_NE(Entry("out/form.epub", "EPUB/xhtml/" + id + ".xhtml").find("THE FORM"), std::string::npos) << id;
+  }
 }
 
 TEST_F(CollectionEpub, CategoriesGetTheirPages) {
@@ -360,6 +380,28 @@ TEST_F(CollectionEpub, PicturesBecomeImageEntries) {
   // The page shows each picture from where it lies.
   const std::string page = Entry("out/pictures.epub", "EPUB/xhtml/" + first + ".xhtml");
   for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(page.find("../" + images[i].substr(5)), std::string::npos) << page;
+}
+
+TEST_F(CollectionEpub, RenderedPagesKeepTheirPictures) {
+  // Rendered through the form: the pictures still bear the document's id.
+  // A native bitmap becomes a GIF; a metafile is no picture the package
+  // can show, and gets no file.
+  DefaultForm(Joined({{TextRunOf("drawn")}, PictureOf(test_support::PictureKind::Gif89), BitmapPicture(),
+                      {BeginOf(153), Picture(), MetafileHeader(1), BlankMetafileSegment(), EndOf(153)}}));
+  const std::string id = AddRecords({TextRunOf("text")});
+  ASSERT_TRUE(Export("out/rendered.epub", ""));
+  Valid("out/rendered.epub");
+  const std::vector<std::string> entries = Entries("out/rendered.epub");
+  std::size_t images = 0;
+  for (const std::string& e : entries)
+    if (e.rfind("EPUB/images/", 0) == 0) {
+      ++images;
+      EXPECT_EQ(e.rfind("EPUB/images/" + id + "-Body", 0), 0u) << e;
+      EXPECT_EQ(e.substr(e.size() - 4), ".gif") << e;
+    }
+  EXPECT_EQ(images, 2u) << ::testing::PrintToString(entries);
+  const std::string page = Entry("out/rendered.epub", "EPUB/xhtml/" + id + ".xhtml");
+  EXPECT_EQ(Count(page, "<img "), 2u) << page;
 }
 
 TEST_F(CollectionEpub, AttachmentsAndImageResourcesAreInThePackage) {
