@@ -21,6 +21,7 @@
 #include "foundation/base/status.h"
 #include "htmlparse/entities.h"
 #include "platform/os/os_file.h"
+#include "platform/store/db.h"
 #include "platform/store/names.h"
 #include "platform/store/names_convert.h"
 #include "platform/time/timedate.h"
@@ -37,6 +38,7 @@ constexpr std::string_view kRefused[] = {".mht", ".eml", ".json", ".csv", ".htm"
 constexpr std::size_t kPieceAt = 32703;
 constexpr std::size_t kLabelCut = 73, kLabelKeep = 70;
 constexpr std::size_t kThemeNameMax = 63;
+constexpr std::size_t kDatabaseTitleMax = 127;
 
 bool Empty(const char* s) { return s == nullptr || s[0] == '\0'; }
 
@@ -381,6 +383,10 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
     return;
   }
   ReadRenderOptions(run);
+  if (const DbHandle first = c->databases.slots[0].handle; first != 0) {
+    char title[kDatabaseTitleMax + 1] = {};
+    if (DbTitle(first, title, sizeof title) == 0) run.databaseTitle = EpubXml(title);
+  }
   OwnedZip owned(c->session());
   run.zip = owned.zip;
   if (run.zip == nullptr) {

@@ -73,6 +73,7 @@ struct EpubExportRun {
   bool exactForm = false;
   std::uint32_t reportInterval = 0;
   std::string themeName;  // empty: the plain layout
+  std::string databaseTitle;  // the first database's title, XML-safe
 
   PageIconUse icons;  // what the pages used
   bool linkIcons = false;  // a document holds a link: the four link icons go in

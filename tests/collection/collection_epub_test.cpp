@@ -433,6 +433,69 @@ TEST_F(CollectionEpub, AttachmentsAndImageResourcesAreInThePackage) {
   EXPECT_NE(page.find("../imageres/db1/logo.gif"), std::string::npos) << page;
 }
 
+TEST_F(CollectionEpub, ThemedTablesOfContents) {
+  DbSetTitle(db_, "Minutes & Notes");
+  AddDocuments(3);
+  c_->entries.last->level = 1;
+  // The theme's pictures go in only with a table of contents.
+  for (const char* extra : {"IncludeTOC='No'", "TOCTitle='Q & A' Threadmap='Yes'"}) {
+    SCOPED_TRACE(extra);
+    ASSERT_TRUE(Export("out/theme.epub", std::string("RenderWithForm='No' UseTheme='Blue' Expand='2' ") + extra));
+    Valid("out/theme.epub");
+    const std::vector<std::string> entries = Entries("out/theme.epub");
+    const bool toc = std::string(extra).find("No") == std::string::npos;
+    EXPECT_EQ(Has(entries, "EPUB/icons/titlebarLeft.jpg"), toc) << ::testing::PrintToString(entries);
+    EXPECT_EQ(Has(entries, "EPUB/icons/tocicon.gif"), toc);
+    if (!toc) continue;
+    const auto at = [&](const std::string& name) { return std::find(entries.begin(), entries.end(), name) - entries.begin(); };
+    EXPECT_LT(at("EPUB/icons/brokenlink.gif"), at("EPUB/icons/titlebarLeft.jpg"));
+    EXPECT_EQ(at("EPUB/icons/titlebarLeft.jpg") + 1, at("EPUB/icons/GradientTitleBar.jpg"));
+    // The pictures have their stated sizes.
+    struct Size {
+      const char* entry;
+      int width, height;
+    };
+    for (const Size& z : {Size{"EPUB/icons/titlebarLeft.jpg", 946, 99}, Size{"EPUB/icons/GradientTitleBar.jpg", 1643, 66},
+                          Size{"EPUB/icons/tocicon.gif", 16, 16}, Size{"EPUB/icons/brokenlink.gif", 21, 21}}) {
+      const std::string bytes = Entry("out/theme.epub", z.entry);
+      int width = 0, height = 0;
+      ASSERT_TRUE(test_support::GdDecodes(Bytes(bytes.begin(), bytes.end()), &width, &height)) << z.entry;
+      EXPECT_EQ(width, z.width) << z.entry;
+      EXPECT_EQ(height, z.height) << z.entry;
+    }
+    const std::string opf = Entry("out/theme.epub", "EPUB/content.opf");
+    EXPECT_NE(opf.find("    <item href=\"icons/titlebarLeft.jpg\" id=\"titlebarLeft\" media-type=\"image/jpeg\"/>\r\n"
+                       "    <item href=\"icons/GradientTitleBar.jpg\" id=\"GradientTitleBar\" media-type=\"image/jpeg\"/>"),
+              std::string::npos) << opf;
+    const std::string nav = Entry("out/theme.epub", "EPUB/xhtml/nav.xhtml");
+    EXPECT_NE(nav.find("url(../icons/GradientTitleBar.jpg)"), std::string::npos) << nav;
+    EXPECT_NE(nav.find("font-family: Arial;'>Minutes &amp; Notes</span>"), std::string::npos) << nav;
+    EXPECT_NE(nav.find("font-family: Arial;'>Q &amp; A</span></div></td></tr>"), std::string::npos) << nav;
+    // The response is indented; the list for reading systems is there too.
+    EXPECT_NE(nav.find("font-family: Arial;'>&#160;&#160;&#160;<a href='"), std::string::npos) << nav;
+    EXPECT_NE(nav.find("<nav epub:type=\"toc\" id=\"toc\" hidden=\"hidden\">"), std::string::npos);
+    EXPECT_EQ(Count(nav, "<li>"), 3u);
+    // A separator follows a row unless the next row is deeper.
+    EXPECT_EQ(Count(nav, "background:rgb(206,225,252);'></td></tr>"), 1u) << nav;
+  }
+}
+
+TEST_F(CollectionEpub, ThemedCategoryPages) {
+  Add({{"Subject", "one"}, {"Cat", "A"}});
+  Add({{"Subject", "two"}, {"Cat", "A"}});
+  Add({{"Subject", "three"}, {"Cat", "B"}});
+  ASSERT_TRUE(Export("out/tcats.epub", "RenderWithForm='No' UseTheme='Blue' Title='Subject' Category1='Cat'"));
+  Valid("out/tcats.epub");
+  const std::string first = Entry("out/tcats.epub", "EPUB/xhtml/toc1.xhtml");
+  EXPECT_NE(first.find("style='border-spacing:0;border-collapse:collapse;'"), std::string::npos) << first;
+  EXPECT_NE(first.find("style='border-spacing:0;border:0;border-collapse: separate;'"), std::string::npos) << first;
+  EXPECT_NE(first.find(">Contents - A</span>"), std::string::npos) << first;
+  EXPECT_EQ(Count(first, "<a href='"), 2u);
+  const std::string nav = Entry("out/tcats.epub", "EPUB/xhtml/nav.xhtml");
+  EXPECT_NE(nav.find("<a href='toc2.xhtml'>B</a>"), std::string::npos) << nav;
+  EXPECT_NE(nav.find("<li><a href=\"toc2.xhtml\">B</a></li>"), std::string::npos) << nav;
+}
+
 TEST_F(CollectionEpub, ExtensionsOfOtherExportsAreRefused) {
   AddDocuments(1);
   struct Case {
