@@ -12,6 +12,7 @@
 #include "collection/coll_entries.h"
 #include "files/base64.h"
 #include "files/disk_dirs.h"
+#include "foundation/elements/colors.h"
 #include "render/links/link_icons.h"
 #include "platform/store/db.h"
 #include "richtext/records/para/image_resource_note.h"
@@ -494,6 +495,57 @@ TEST_F(CollectionEpub, ThemedCategoryPages) {
   const std::string nav = Entry("out/tcats.epub", "EPUB/xhtml/nav.xhtml");
   EXPECT_NE(nav.find("<a href='toc2.xhtml'>B</a>"), std::string::npos) << nav;
   EXPECT_NE(nav.find("<li><a href=\"toc2.xhtml\">B</a></li>"), std::string::npos) << nav;
+}
+
+TEST_F(CollectionEpub, EdgePagesTakeTheirBackgroundAndLinksTheirIcons) {
+  // A page note whose "$Info" holds a background colour.
+  auto page = [&](const char* text, std::uint8_t red) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    KeldoRTItem converter(session(), nullptr);
+    Bytes value;
+    AppendStoredRecord(&converter, TextRunOf(text), &value);
+    EXPECT_EQ(ItemAppend(note, 0, "Body", 4, 1, value.data(), static_cast<std::uint32_t>(value.size())), 0);
+    std::uint8_t info[24] = {};
+    info[0] = 134;
+    info[1] = 24;
+    PutU16(info, 4, 0x0080);
+    ColorValue colour;
+    colour.flags = kColorRgb;
+    colour.red = red;
+    colour.green = colour.blue = 255;
+    WriteColorValue(info + 14, colour);
+    EXPECT_EQ(ItemAppend(note, 0, "$Info", 5, 1, info, sizeof info), 0);
+    notes_.push_back(note);
+    return NewItem(note);
+  };
+  struct Case {
+    const char* entry;
+    std::uint8_t red;
+    const char* background;
+  };
+  // White adds nothing; any other colour is the page's background.
+  const Case cases[] = {{"EPUB/xhtml/FrontPages.xhtml", 254, "background-color: #feffff;"},
+                        {"EPUB/xhtml/EndPages.xhtml", 255, "background-color: #ffffff;"}};
+  KeldoRTItem* front = page("FRONT", cases[0].red);
+  KeldoRTItem* end = page("END", cases[1].red);
+  Add({{"Subject", "target"}});
+  // A document with a link: the package carries the four link icons.
+  AddRecords({TextRunOf("see "), Doclink(""), TextRunOf("there")});
+  ASSERT_TRUE(Export("out/edges.epub", "RenderWithForm='No'", front, end));
+  Valid("out/edges.epub");
+  for (const Case& t : cases)
+    EXPECT_NE(Entry("out/edges.epub", t.entry).find(t.background), std::string::npos) << t.entry;
+  const std::vector<std::string> entries = Entries("out/edges.epub");
+  for (const char* icon : {"doclink", "viewlink", "dblink", "anchorlink"}) {
+    EXPECT_TRUE(Has(entries, std::string("EPUB/icons/") + icon + ".gif")) << icon;
+    EXPECT_NE(Entry("out/edges.epub", "EPUB/content.opf")
+                  .find(std::string("<item href=\"icons/") + icon + ".gif\" id=\"" + icon + "\" media-type=\"image/gif\"/>"),
+              std::string::npos)
+        << icon;
+  }
+  front->Destroy(1);
+  end->Destroy(1);
 }
 
 TEST_F(CollectionEpub, ExtensionsOfOtherExportsAreRefused) {
