@@ -100,11 +100,11 @@ struct Bench {
   std::string dir;
   ScriptHost host;
   bool ready = false;
-  Bench() {
+  explicit Bench(bool small = true, bool large = true) {
     dir = test_support::OpenTempStore("epub-bench");
     ScriptError error;
-    ready = !dir.empty() && host.Load(VORTA_MODULE_PATH, 0, &error) == 0 && MakeDatabase("small.nsf", kSmall) &&
-            MakeDatabase("large.nsf", kLarge);
+    ready = !dir.empty() && host.Load(VORTA_MODULE_PATH, 0, &error) == 0 && (!small || MakeDatabase("small.nsf", kSmall)) &&
+            (!large || MakeDatabase("large.nsf", kLarge));
     if (ready) host.Create("KeldoSession");
   }
   ~Bench() {
@@ -126,13 +126,8 @@ struct Bench {
   }
 };
 
-Bench& TheBench() {
-  static Bench b;
-  return b;
-}
-
 void BM_ExportToEPub10kTo1k(benchmark::State& state) {
-  Bench& b = TheBench();
+  Bench b;
   if (!b.ready) {
     state.SkipWithError("the store or the library could not be set up");
     return;
@@ -181,7 +176,7 @@ std::vector<Entry> ReadPackage(const std::string& package, const std::string& un
 }
 
 void BM_EpubArchiveAgainstZip(benchmark::State& state) {
-  Bench& b = TheBench();
+  Bench b(false, true);
   if (!b.ready) {
     state.SkipWithError("the store or the library could not be set up");
     return;
@@ -223,7 +218,7 @@ void BM_EpubArchiveAgainstZip(benchmark::State& state) {
 BENCHMARK(BM_EpubArchiveAgainstZip)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EpubAgainstHtmlAndZip(benchmark::State& state) {
-  Bench& b = TheBench();
+  Bench b(true, false);
   if (!b.ready) {
     state.SkipWithError("the store or the library could not be set up");
     return;
