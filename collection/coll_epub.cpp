@@ -393,7 +393,8 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
     Fail(c, lib::kNoMemory);
     return;
   }
-  if (ZipExportOpen(run.zip, 0, nullptr) != 0) {
+  // Written straight onto the file: the package is never held whole.
+  if (ZipExportOpen(run.zip, 0, run.fileName.c_str()) != 0) {
     Fail(c, lib::kFileNotOpened);
     return;
   }
