@@ -43,7 +43,9 @@ class CollectionEpub : public CollectionExportTest {
   // The package passes epubcheck with warnings as failures, and unzip's test.
   void Valid(const std::string& file) {
     const std::string host = Quoted(Host(file));
-    std::string out = Run("java -jar /usr/share/java/epubcheck.jar --failonwarnings " + host);
+    // The quick compiler alone: the checker runs once and briefly.
+    std::string out =
+        Run("java -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -jar /usr/share/java/epubcheck.jar --failonwarnings " + host);
     EXPECT_EQ(last_, 0) << file << "\n" << out;
     out = Run("unzip -tq " + host);
     EXPECT_EQ(last_, 0) << out;
