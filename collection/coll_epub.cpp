@@ -7,6 +7,7 @@
 #include <string>
 
 #include "collection/coll_entries.h"
+#include "collection/coll_epub_art.h"
 #include "collection/coll_html_export.h"
 #include "collection/coll_slots.h"
 #include "collection/coll_sort.h"
@@ -20,6 +21,7 @@
 #include "foundation/base/status.h"
 #include "htmlparse/entities.h"
 #include "platform/os/os_file.h"
+#include "platform/store/db.h"
 #include "platform/store/names.h"
 #include "platform/store/names_convert.h"
 #include "platform/time/timedate.h"
@@ -35,6 +37,8 @@ constexpr char kDefaultFile[] = "c:\\temp\\export.epub";
 constexpr std::string_view kRefused[] = {".mht", ".eml", ".json", ".csv", ".htm", ".html"};
 constexpr std::size_t kPieceAt = 32703;
 constexpr std::size_t kLabelCut = 73, kLabelKeep = 70;
+constexpr std::size_t kThemeNameMax = 63;
+constexpr std::size_t kDatabaseTitleMax = 127;
 
 bool Empty(const char* s) { return s == nullptr || s[0] == '\0'; }
 
@@ -163,6 +167,23 @@ std::string IconId(const std::string& entry) {
   return id;
 }
 
+// The icons of the package's own folder, by what the run found: the four
+// link icons once a document holds a link, the table-of-contents icon
+// with a thread map. The pages' own pictures lie beside the pages.
+struct BuiltInIcon {
+  const char* name;
+  const char* base64;
+  bool wanted;
+};
+
+std::vector<BuiltInIcon> BuiltInIcons(const EpubExportRun& run) {
+  return {{"doclink.gif", BuiltInLinkIcon(LinkIconKind::kDoclink), run.linkIcons},
+          {"viewlink.gif", BuiltInLinkIcon(LinkIconKind::kView), run.linkIcons},
+          {"dblink.gif", BuiltInLinkIcon(LinkIconKind::kDatabase), run.linkIcons},
+          {"anchorlink.gif", BuiltInLinkIcon(LinkIconKind::kAnchor), run.linkIcons},
+          {"tocicon.gif", kEpubTocIcon, run.threadMap}};
+}
+
 void WritePackageDocument(EpubExportRun& run) {
   EpubTextWriter w(run.zip, "EPUB/content.opf");
   w.Line("<?xml version='1.0' encoding='utf-8'?>");
@@ -200,6 +221,10 @@ void WritePackageDocument(EpubExportRun& run) {
   if (!run.coverFile.empty())
     w.Line("    <item href=\"images/" + run.coverFile + "\" id=\"cover\" media-type=\"" + CoverMediaType(run.coverFile) +
            "\"/>");
+  if (!run.themeName.empty()) {
+    w.Line("    <item href=\"icons/titlebarLeft.jpg\" id=\"titlebarLeft\" media-type=\"image/jpeg\"/>");
+    w.Line("    <item href=\"icons/GradientTitleBar.jpg\" id=\"GradientTitleBar\" media-type=\"image/jpeg\"/>");
+  }
   const std::size_t slot = TocSlot(run);
   if (slot == 0) TocItems(w, run);
   // EPUB 3 asks every package for its navigation document: without a table
@@ -218,9 +243,18 @@ void WritePackageDocument(EpubExportRun& run) {
   }
   if (run.endPage)
     w.Line("    <item href=\"xhtml/EndPages.xhtml\" id=\"endpages\" media-type=\"application/xhtml+xml\"/>");
+  for (const BuiltInIcon& icon : BuiltInIcons(run))
+    if (icon.wanted) IconItem(w, icon.name);
   for (const PackageIcon& icon : UsedIcons(run.icons))
     w.Line("    <item href=\"xhtml/" + icon.entry + "\" id=\"" + IconId(icon.entry) + "\" media-type=\"image/gif\"/>");
   IconItem(w, "brokenlink.gif");
+  if (!run.manifestExtra.empty()) {
+    // Line by line, so that the text is written in pieces like the rest.
+    std::string_view extra = run.manifestExtra;
+    for (std::size_t nl; (nl = extra.find("\r\n")) != std::string_view::npos; extra.remove_prefix(nl + 2))
+      w.Line(extra.substr(0, nl));
+  }
+  WriteEpubImageItems(w, run);
   w.Line("    <item href=\"css/stylesheet.css\" id=\"default_css\" media-type=\"text/css\"/>");
   w.Line("    <item href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\" id=\"ncx\"/>");
   w.Line("  </manifest>");
@@ -254,10 +288,19 @@ void WriteImages(EpubExportRun& run) {
   KeldoSession* session = run.collection->session();
   if (!run.coverFile.empty())
     ZipAddDiskFile(session, run.zip, ("EPUB/images/" + run.coverFile).c_str(), EpubOption(run, "CoverImg=").c_str());
+  for (const BuiltInIcon& icon : BuiltInIcons(run))
+    if (icon.wanted)
+      ZipAddBase64Text(session, run.zip, (std::string("EPUB/icons/") + icon.name).c_str(), icon.base64, true, true,
+                       false);
   for (const PackageIcon& icon : UsedIcons(run.icons))
     ZipAddBase64Text(session, run.zip, ("EPUB/xhtml/" + icon.entry).c_str(), icon.base64, true, true, false);
   ZipAddBase64Text(session, run.zip, "EPUB/icons/brokenlink.gif", BuiltInLinkIcon(LinkIconKind::kBroken), true, true,
                    false);
+  if (!run.themeName.empty()) {
+    ZipAddBase64Text(session, run.zip, "EPUB/icons/titlebarLeft.jpg", kEpubTitleBarLeft, true, true, false);
+    ZipAddBase64Text(session, run.zip, "EPUB/icons/GradientTitleBar.jpg", kEpubGradientTitleBar, true, true, false);
+  }
+  WriteEpubImageResources(run);
 }
 
 void ReadOptions(EpubExportRun& run) {
@@ -290,6 +333,7 @@ void ReadRenderOptions(EpubExportRun& run) {
     const long n = std::strtol(value, nullptr, 10);
     run.reportInterval = n > 0 ? static_cast<std::uint32_t>(n) : 0;
   }
+  if (run.includeToc && GetOption(o, "UseTheme=", value) != 0) run.themeName = std::string(value).substr(0, kThemeNameMax);
   if (GetOption(o, "RenderWithForm=", value) != 0) {
     if (AsciiEqualNoCase(value, "No")) {
       run.renderWithForm = false;
@@ -339,13 +383,18 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
     return;
   }
   ReadRenderOptions(run);
+  if (const DbHandle first = c->databases.slots[0].handle; first != 0) {
+    char title[kDatabaseTitleMax + 1] = {};
+    if (DbTitle(first, title, sizeof title) == 0) run.databaseTitle = EpubXml(title);
+  }
   OwnedZip owned(c->session());
   run.zip = owned.zip;
   if (run.zip == nullptr) {
     Fail(c, lib::kNoMemory);
     return;
   }
-  if (ZipExportOpen(run.zip, 0, nullptr) != 0) {
+  // Written straight onto the file: the package is never held whole.
+  if (ZipExportOpen(run.zip, 0, run.fileName.c_str()) != 0) {
     Fail(c, lib::kFileNotOpened);
     return;
   }

@@ -50,6 +50,15 @@ class EpubTextWriter {
   bool opened_ = false;
 };
 
+// One picture a page refers to: a graphic of a document written by the
+// export (its entry name, "EPUB/images/..."), or an image resource named
+// in a document (its name), with the database slot it came from.
+struct EpubImageRecord {
+  bool isImageResource = false;
+  std::string name;
+  std::uint16_t databaseSlot = 0;
+};
+
 struct EpubExportRun {
   KeldoCollection* collection = nullptr;
   std::string fileName;
@@ -63,8 +72,13 @@ struct EpubExportRun {
   bool renderWithForm = true;
   bool exactForm = false;
   std::uint32_t reportInterval = 0;
+  std::string themeName;  // empty: the plain layout
+  std::string databaseTitle;  // the first database's title, XML-safe
 
   PageIconUse icons;  // what the pages used
+  bool linkIcons = false;  // a document holds a link: the four link icons go in
+  std::vector<EpubImageRecord> images;
+  std::string manifestExtra;  // the attachment pictures' manifest lines
   std::string packageId;  // the first entry's universal id, 32 digits
   std::vector<EpubPage> pages;
   bool frontPage = false, endPage = false;
@@ -84,6 +98,18 @@ std::string EpubLabel(std::string_view xmlText);
 
 // The option's value, or "" when it is absent.
 std::string EpubOption(const EpubExportRun& run, const char* name, bool* present = nullptr);
+
+// The item's graphics as image entries of the package, each listed in the
+// run's images; `document` is the note the item shows.
+void WriteEpubGraphics(EpubExportRun& run, KeldoRTItem* item, NoteHandle document);
+// The image resources the item's records name, each added to `images`
+// once per database slot; names given by a formula are evaluated against
+// `document`. 0, or the status of a formula that could not be evaluated.
+Status EvaluateRecordFormulas(KeldoRTItem* item, std::vector<EpubImageRecord>& images, std::uint16_t slot,
+                              NoteHandle document);
+// The manifest items of the run's images, and the image-resource files.
+void WriteEpubImageItems(EpubTextWriter& w, const EpubExportRun& run);
+void WriteEpubImageResources(EpubExportRun& run);
 
 // Front and end pages, then one page per document of the collection.
 void WriteEpubPages(EpubExportRun& run, KeldoRTItem* frontPages, KeldoRTItem* endPages);

@@ -18,11 +18,13 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
+#include "foundation/elements/form_background.h"
 #include "platform/core/log.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "render/frame/page_look.h"
 #include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
@@ -87,20 +89,9 @@ std::string WithTitle(std::string options, NoteHandle document, const std::strin
   return options + " Title='" + title + "'";
 }
 
-// The pictures of a page are not written into the package yet: a page
-// with one is left out, so the package stays whole, and the call fails.
-bool HasPicture(EpubExportRun& run, KeldoRTItem* item) {
-  KeldoRTChunk* graphic = CreateItemChunk(item, "Graphic 1");
-  if (graphic == nullptr || !ChunkExists(graphic)) return false;
-  LogMessage(lib::kNotBuilt, "%s", "The pictures of an EPUB page are not available: the page is left out");
-  run.collection->status = lib::kNotBuilt;
-  run.collection->errorCode = script_error::kApiError;
-  return true;
-}
-
 bool Generate(EpubExportRun& run, KeldoRTItem* item, const std::string& entry, const std::string& given,
               NoteHandle document, std::uint16_t databaseNumber, const std::string& fallbackTitle) {
-  if (item->defaultChunk == nullptr || HasPicture(run, item)) return false;
+  if (item->defaultChunk == nullptr) return false;
   const std::string options = WithTitle(given, document, fallbackTitle);
   OriginatorId oid;
   NoteGetHeader(document, NoteMember::Originator, &oid);
@@ -116,12 +107,48 @@ bool Generate(EpubExportRun& run, KeldoRTItem* item, const std::string& entry, c
   return true;
 }
 
+// The image-resource folder of the pages: the current database's. Front
+// and end pages take it too, so that their resources and references meet.
+std::uint16_t ResourceFolder(const EpubExportRun& run) {
+  return static_cast<std::uint16_t>(run.collection->databases.currentSlot + 1);
+}
+
 bool WriteEdgePage(EpubExportRun& run, KeldoRTItem* item, const char* entry, const char* title) {
   if (item == nullptr || item->isConnected == 0) return false;
   Prepare(item);
+  EvaluateRecordFormulas(item, run.images, run.collection->databases.currentSlot, item->noteHandle);
+  WriteEpubGraphics(run, item, item->noteHandle);
   char colour[32] = {};
-  GetPaperColor(item->noteHandle, colour);
-  return Generate(run, item, entry, PageOptions(run, colour, nullptr), item->noteHandle, 0, title);
+  if (ItemExists(item->noteHandle, "$Info")) GetFormBackgroundColor(item->noteHandle, colour);
+  else GetPaperColor(item->noteHandle, colour);
+  return Generate(run, item, entry, PageOptions(run, colour, nullptr), item->noteHandle, ResourceFolder(run), title);
+}
+
+// Once a document holds a link, the package carries the four link icons.
+void TestForLinks(EpubExportRun& run, KeldoRTItem* item) {
+  if (run.linkIcons) return;
+  KeldoRTChunk* links = CreateItemChunk(item, "Doclink 1");
+  if (links == nullptr) return;
+  run.linkIcons = ChunkExists(links);
+  links->Destroy(1);
+}
+
+// The attachment pictures of the page `name` (its entry name less
+// ".xhtml"), and their manifest lines, named from the package document.
+void WriteAttachmentPictures(EpubExportRun& run, KeldoRTItem* item, const std::string& name) {
+  ChunkSessionState* state = ChunkSessionOf(run.collection->session());
+  if (state == nullptr) return;
+  // Each page has the whole room for its lines, so that no page is left
+  // with pictures it refers to and the package lacks.
+  std::vector<char> lines(kManifestSize, '\0');
+  state->packageManifest = lines.data();
+  PrepareChunkEpubPage(item->defaultChunk, run.zip, name.c_str());
+  state->packageManifest = nullptr;
+  std::string text(lines.data(), strnlen(lines.data(), lines.size()));
+  constexpr std::string_view kFromRoot = "href=\"EPUB/";
+  for (std::size_t at = text.find(kFromRoot); at != std::string::npos; at = text.find(kFromRoot, at))
+    text.erase(at + 6, 5);
+  run.manifestExtra += text;
 }
 
 // An entry without sort keys is labelled as the flat table labels lines.
@@ -210,12 +237,15 @@ void WriteDocument(EpubExportRun& run, CollectionEntry* e, NoteHandle note) {
     SilenceItem(item);
     // The handler may have taken the default chunk.
     EnsureDefaultChunk(item);
+    EvaluateRecordFormulas(item, run.images, c->databases.currentSlot, note);
+    TestForLinks(run, item);
+    WriteEpubGraphics(run, item, note);
     char unid[33] = {};
     FormatUnid(&e->identity.note, unid);
-    const std::string entry = std::string("EPUB/xhtml/") + unid + ".xhtml";
-    const auto slot = static_cast<std::uint16_t>(c->databases.currentSlot + 1);
+    const std::string name = std::string("EPUB/xhtml/") + unid;
+    WriteAttachmentPictures(run, item, name);
     std::string label = EntryLabel(e, note, run.pages.size() + 1);
-    if (Generate(run, item, entry, src.options, note, slot, label))
+    if (Generate(run, item, name + ".xhtml", src.options, note, ResourceFolder(run), label))
       run.pages.push_back(
           EpubPage{unid, std::move(label), e->level, e->key != nullptr && e->key->linkingEntry != nullptr, e});
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "collection/coll_entries.h"
 #include "collection/coll_epub.h"
@@ -28,6 +29,59 @@ constexpr char kHtmlStart[] =
     "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" xml:lang=\"en\" "
     "lang=\"en\">";
 
+// The themed layout: a page of tables under a title bar. The title-bar
+// pictures lie in "EPUB/icons/", beside the pages' folder; table spacing
+// and row alignment are styles, as XHTML pages have no such attributes.
+void ThemedHeader(EpubTextWriter& w, const std::string& databaseTitle, const std::string& heading, bool categoryPage) {
+  w.Line(std::string("<div><table style='border-spacing:0;") +
+         (categoryPage ? "border-collapse:collapse;" : "border-collapse: collapse; ") +
+         "'><tr style='vertical-align:top;'><td style='width:719px;border: 1px solid #000000; background:rgb(206,225,252);'><div><span "
+         "style='font-size: 140%; color: rgb(128,128,128); font-family: Arial;'><br /></span></div>");
+  w.Line("<div style='margin-left:auto;margin-right:auto;width:94%;'><table "
+         "style='border-spacing:0;border:0;'><tr style='vertical-align:top;'><td style='width:672px;background-image: "
+         "url(../icons/titlebarLeft.jpg);background-repeat:repeat-x;background-position:left top;border:0px solid "
+         "#000000;'><div><span style='font-size: 140%; color: rgb(128,128,128); font-family: Arial;'><br "
+         "/></span></div><div></div></td></tr>");
+  w.Line("<tr style='vertical-align:middle;'><td style='width:672px;background-image: "
+         "url(../icons/GradientTitleBar.jpg);background-repeat:repeat-x;background-position:left top;border: 0px solid "
+         "#000000;'><div><span style='font-size: 110%; font-family: Arial;'>  </span><span style='font-size: 110%; "
+         "color: rgb(128,128,128); font-family: Arial;'>" +
+         databaseTitle + "</span><span style='font-size: 110%; font-family: Arial;'> </span></div>");
+  w.Line("</td></tr>");
+  w.Line("</table>");
+  w.Line("</div>");
+  w.Line("<div><span style='font-size: 80%; color: rgb(128,128,128); font-family: Arial;'><br /></span></div>");
+  w.Line(std::string("<div style='margin-left:auto;margin-right:auto;width:94%;'><table "
+                     "style='border-spacing:0;border:0;") +
+         (categoryPage ? "border-collapse: separate;" : "border-collapse: separate; ") +
+         "'><tr style='vertical-align:top;'><td style='width:671px;border: 1px solid #e1e1e1; background:rgb(255,255,255);'><div><span "
+         "style='font-size: 140%; font-family: Arial;'>" +
+         heading + "</span></div></td></tr>");
+  w.Line("<tr style='vertical-align:top;'><td style='width:672px;border-top:1px solid #e1e1e1;border-left:none;border-right:none;"
+         "border-bottom:1px solid #e1e1e1;background:rgb(206,225,252);'>&#160;</td></tr>");
+}
+
+void ThemedEntry(EpubTextWriter& w, const std::string& target, const std::string& label, std::size_t indent = 0) {
+  std::string row = "<tr style='vertical-align:top;'><td style='width:671px;border: 1px solid #e1e1e1; "
+                    "background:rgb(255,255,255);'><div><span style='font-size: 80%; font-family: Arial;'>";
+  for (std::size_t i = 0; i < indent; ++i) row += "&#160;&#160;&#160;";
+  w.Line(row + "<a href='" + target + "'>" + label + "</a> </span></div></td></tr>");
+}
+
+void ThemedSeparator(EpubTextWriter& w) {
+  w.Line("<tr style='vertical-align:top;'><td style='width:672px;border-top:1px solid #e1e1e1;border-left:none;border-right:none;"
+         "border-bottom:1px solid #e1e1e1;background:rgb(206,225,252);'></td></tr>");
+}
+
+void ThemedFooter(EpubTextWriter& w) {
+  w.Line("<tr style='vertical-align:top;'><td style='width:672px;border-top: 1px solid #e1e1e1; border-left: none; border-right: "
+         "none; border-bottom: none;background:rgb(206,225,252);'><div></div></td></tr></table></div>");
+  w.Line("<div><span style='font-size:80%;color:rgb(128,128,128);font-family: Arial;'><br /></span></div>");
+  w.Line("</td></tr></table></div>");
+}
+
+bool Themed(const EpubExportRun& run) { return !run.themeName.empty(); }
+
 // "key1 / key2", or key1 alone; an empty key shows as `none`.
 std::string CategoryLabel(const CollectionCategory* k, const char* none) {
   std::string label = k->key1[0] != '\0' ? EpubKeyXml(k->key1) : none;
@@ -47,21 +101,31 @@ void WriteCategoryPage(EpubExportRun& run, const CollectionCategory* k, std::siz
   w.Line("<title>TOC - " + label + "</title>");
   w.Line("</head>");
   w.Line("<body>");
-  w.Line("<nav epub:type=\"toc\" id=\"toc\">");
-  w.Line("<h2>Contents - " + label + "</h2>");
-  for (const bool links : {false, true}) {
-    for (const CollectionEntry* e = k->firstEntry; e != nullptr; e = e->key != nullptr ? e->key->nextInCategory : nullptr) {
-      const auto at = written.find(e);
-      // Only pages that were written are listed.
-      if (at == written.end() || at->second->link != links) continue;
-      std::string text;
-      for (std::uint16_t i = 0; i < e->level; ++i) text += "&#160;&#160;&#160;";
-      text += at->second->label;
-      w.Line("<div style=\"padding-bottom:8px;\"><a href=\"" + at->second->unid + ".xhtml\">" + EpubLabel(text) +
-             "</a></div>");
-    }
+  if (Themed(run)) {
+    ThemedHeader(w, run.databaseTitle, "Contents - " + label, true);
+  } else {
+    w.Line("<nav epub:type=\"toc\" id=\"toc\">");
+    w.Line("<h2>Contents - " + label + "</h2>");
   }
-  w.Line("</nav>");
+  // Only pages that were written are listed: links after the others.
+  std::vector<const EpubPage*> listed;
+  for (const bool links : {false, true})
+    for (const CollectionEntry* e = k->firstEntry; e != nullptr; e = e->key != nullptr ? e->key->nextInCategory : nullptr)
+      if (const auto at = written.find(e); at != written.end() && at->second->link == links) listed.push_back(at->second);
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const EpubPage& p = *listed[i];
+    std::string text;
+    for (std::uint16_t n = 0; n < p.level; ++n) text += "&#160;&#160;&#160;";
+    text += p.label;
+    if (!Themed(run)) {
+      w.Line("<div style=\"padding-bottom:8px;\"><a href=\"" + p.unid + ".xhtml\">" + EpubLabel(text) + "</a></div>");
+      continue;
+    }
+    ThemedEntry(w, p.unid + ".xhtml", EpubLabel(text));
+    if (i + 1 < listed.size() && listed[i + 1]->level <= p.level) ThemedSeparator(w);
+  }
+  if (Themed(run)) ThemedFooter(w);
+  else w.Line("</nav>");
   w.Line("</body>");
   w.Line("</html>");
   w.Close();
@@ -74,9 +138,24 @@ void WriteCategorisedNavigation(EpubExportRun& run) {
   w.Line("<head>");
   w.Line("<title>EPub File Generated By Vorta LSX</title>");
   w.Line("</head>");
-  w.Line("<body style=\"font-size: 100%; font-family: Arial;\">");
-  if (const std::string title = EpubTocTitle(run); title != "Table of Contents") w.Line("<h1>" + title + "</h1>");
-  w.Line("<nav epub:type=\"toc\" id=\"toc\">");
+  const std::string title = EpubTocTitle(run);
+  if (Themed(run)) {
+    w.Line("<body>");
+    ThemedHeader(w, run.databaseTitle, title, false);
+    std::size_t n = 0;
+    for (const CollectionCategory* k = run.collection->entries.firstCategory; k != nullptr && n < run.categoryCount;
+         k = k->next) {
+      ThemedEntry(w, "toc" + Number(++n) + ".xhtml", CategoryLabel(k, "[n/a]"));
+      ThemedSeparator(w);
+    }
+    ThemedFooter(w);
+    // The navigation document's list for reading systems, not shown.
+    w.Line("<nav epub:type=\"toc\" id=\"toc\" hidden=\"hidden\">");
+  } else {
+    w.Line("<body style=\"font-size: 100%; font-family: Arial;\">");
+    if (title != "Table of Contents") w.Line("<h1>" + title + "</h1>");
+    w.Line("<nav epub:type=\"toc\" id=\"toc\">");
+  }
   w.Line("<h2>Table of Contents</h2>");
   w.Line("<ol>");
   std::size_t n = 0;
@@ -131,8 +210,23 @@ void WriteEpubNavigation(EpubExportRun& run) {
   w.Line("</head>");
   w.Line("<body>");
   const std::string title = EpubTocTitle(run);
-  w.Line("<h1>" + title + "</h1>");
-  w.Line("<nav epub:type=\"toc\" id=\"toc\">");
+  if (Themed(run)) {
+    ThemedHeader(w, run.databaseTitle, title, false);
+    std::vector<const EpubPage*> listed;
+    for (const EpubPage& p : run.pages)
+      if (!p.link && Listed(run, p)) listed.push_back(&p);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      const EpubPage& p = *listed[i];
+      ThemedEntry(w, p.unid + ".xhtml", EpubLabel(p.label), p.level);
+      if (i + 1 < listed.size() && listed[i + 1]->level <= p.level) ThemedSeparator(w);
+    }
+    ThemedFooter(w);
+    // The navigation document's list for reading systems, not shown.
+    w.Line("<nav epub:type=\"toc\" id=\"toc\" hidden=\"hidden\">");
+  } else {
+    w.Line("<h1>" + title + "</h1>");
+    w.Line("<nav epub:type=\"toc\" id=\"toc\">");
+  }
   w.Line("<ol>");
   std::size_t depth = 0;  // lists open inside the outermost one
   bool any = false;

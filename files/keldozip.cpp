@@ -32,6 +32,7 @@ void FreeEntries(ZipStorage* s) {
     e = next;
   }
   s->entries = nullptr;
+  s->index = ZipEntryIndex{};
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 #include "files/attachments.h"
@@ -24,17 +25,34 @@ constexpr std::uint32_t kExportStart = 16384;
 constexpr std::uint32_t kDiskPiece = 65341;
 constexpr ZipStatus kZipBadArgument = -104;
 
+std::string LowerName(std::string_view name) {
+  std::string key(name);
+  for (char& ch : key) ch = AsciiLower(ch);
+  return key;
+}
+
+// The index brought up to the end of the list (made again over a list
+// that was replaced); the first entry of a name is the one kept.
+ZipEntryIndex& CurrentIndex(ZipStorage* s) {
+  ZipEntryIndex& x = s->index;
+  if (x.head != s->entries) x = ZipEntryIndex{s->entries, nullptr, {}};
+  for (ZipStorageEntry* e = x.tail != nullptr ? x.tail->next : s->entries; e != nullptr; e = e->next) {
+    x.byName.emplace(LowerName(e->name != nullptr ? e->name : ""), e);
+    x.tail = e;
+  }
+  return x;
+}
+
 // Records a written entry: one of the same name (case ignored) is reused.
 void ZipRecordEntry(ZipStorage* s, const char* name) {
-  ZipStorageEntry* last = nullptr;
-  for (ZipStorageEntry* e = s->entries; e != nullptr; e = e->next) {
-    if (AsciiEqualNoCase(e->name, name)) {
-      ZipEntryClearData(e);
-      e->flags = zip_entry_flag::kWritten;
-      return;
-    }
-    last = e;
+  ZipEntryIndex& x = CurrentIndex(s);
+  std::string key = LowerName(name);
+  if (const auto at = x.byName.find(key); at != x.byName.end()) {
+    ZipEntryClearData(at->second);
+    at->second->flags = zip_entry_flag::kWritten;
+    return;
   }
+  ZipStorageEntry* last = x.tail;
   auto* e = new (std::nothrow) ZipStorageEntry;
   if (e == nullptr) return;
   e->session = s->io.session;
@@ -48,6 +66,9 @@ void ZipRecordEntry(ZipStorage* s, const char* name) {
   e->flags = zip_entry_flag::kWritten;
   e->previous = last;
   (last != nullptr ? last->next : s->entries) = e;
+  if (x.head == nullptr) x.head = s->entries;
+  x.tail = e;
+  x.byName.emplace(std::move(key), e);
 }
 }  // namespace
 

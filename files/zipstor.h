@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "files/ioapi.h"
 #include "platform/core/ids.h"
@@ -43,12 +45,21 @@ struct ZipStorageEntry {
   ZipStorageEntry* previous = nullptr;
 };
 
+// The entries by lower-case name, extended as the list grows, so that a
+// written entry is found without walking the list.
+struct ZipEntryIndex {
+  const ZipStorageEntry* head = nullptr;  // the list it was made over
+  ZipStorageEntry* tail = nullptr;        // the last entry taken in
+  std::unordered_map<std::string, ZipStorageEntry*> byName;
+};
+
 struct ZipStorage {
   ZipMemoryBuffer io;
   TimeDate created;
   TimeDate modified;
   char* fileName = nullptr;
   ZipStorageEntry* entries = nullptr;
+  ZipEntryIndex index;
 };
 
 // Lifecycle. Deleting closes the reader and the writer, then frees the

@@ -287,8 +287,9 @@ void RemoveTag(RenderContext* c, std::uint32_t start) {
 
 bool GivesUp(const RenderContext* c, const PictureGroup& g) {
   if (g.graphic->next == nullptr) return true;
+  // A package page cannot hold a picture without a source.
   return g.imageHeader == nullptr && g.bitmapHeader == nullptr && g.imageReference == nullptr &&
-         c->imageHandling != image_handling::kDefault;
+         (c->imageHandling != image_handling::kDefault || XhtmlPage(c));
 }
 
 // The picture loop: the tag's attributes in record order. False when the

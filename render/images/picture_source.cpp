@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -122,7 +123,10 @@ void WriteServerSource(RenderContext* c, PictureGroup* g) {
       EmitFormat(c, "%s%s%s/%d.%x%s%s\"", base.c_str(), base.empty() ? "" : "/", item.c_str(), at.segment, at.offset,
                  suffix, ext);
     } else if (at.stored && (c->flags5 & rf5::kEpubPage) != 0) {
-      EmitFormat(c, "../images/%s-%s%d_%x.%s\"", unid.c_str(), item.c_str(), at.segment, at.offset, ext);
+      // The package names the picture with every dot of the item's name as "_".
+      std::string stem = item;
+      std::replace(stem.begin(), stem.end(), '.', '_');
+      EmitFormat(c, "../images/%s-%s%d_%x.%s\"", unid.c_str(), stem.c_str(), at.segment, at.offset, ext);
     } else if (Relative(c)) {
       EmitFormat(c, "%s/%s/%d.%x%s%s\"", base.c_str(), item.c_str(), at.segment, at.offset, suffix, ext);
     } else {

@@ -51,4 +51,9 @@ std::string ResourceDatabaseName(KeldoSession* session, const ResourceReference&
   }
 }
 
+std::string PackageResourcePlace(const RenderContext* c) {
+  const std::uint16_t database = c->run.document.tableValue;
+  return database == 0 ? std::string("imageres/") : "../imageres/db" + std::to_string(database) + "/";
+}
+
 }  // namespace vorta

@@ -13,6 +13,7 @@
 namespace vorta {
 
 struct KeldoSession;
+struct RenderContext;
 
 constexpr std::uint32_t kReferenceNameIsFormula = 0x1;  // the name is a formula to evaluate
 
@@ -34,5 +35,10 @@ ResourceReference ReadResourceReference(const RecordNode* record);
 // there is none). Empty when the replica id is 0 (the document's own
 // database).
 std::string ResourceDatabaseName(KeldoSession* session, const ResourceReference& ref);
+
+// Where an image resource lies, as a reference from a package page: with
+// the page's database number N, "../imageres/dbN/" (a collection package,
+// pages and resources in folders side by side); without, "imageres/".
+std::string PackageResourcePlace(const RenderContext* context);
 
 }  // namespace vorta

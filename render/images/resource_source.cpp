@@ -137,8 +137,10 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
     g->srcBegun = true;
     const std::string safe = AttributeSafe(name);
     if (XhtmlPage(c)) {
-      if (g->altText == nullptr) EmitFormat(c, "imageres/%s\" alt=\"Image resource: %s\"", safe.c_str(), safe.c_str());
-      else EmitFormat(c, "imageres/%s\"", safe.c_str());
+      const std::string place = PackageResourcePlace(c);
+      if (g->altText == nullptr)
+        EmitFormat(c, "%s%s\" alt=\"Image resource: %s\"", place.c_str(), safe.c_str(), safe.c_str());
+      else EmitFormat(c, "%s%s\"", place.c_str(), safe.c_str());
     } else if (c->imageHandling == image_handling::kDisk && ToDisk(c)) {
       Emit(c, SaveToDisk(c, g, ref, name));
     } else if (Mirelda(c) && !UseRef(c) && !MimeOutput(c)) {

@@ -36,7 +36,9 @@ constexpr std::uint32_t kLinkStoredInline = 2;
 constexpr std::uint32_t kResourceFixedPart = 28;
 // The target is built in a bounded scratch text; a longer one is cut.
 constexpr std::size_t kScratchLimit = 4095;
-constexpr char kNotInCollection[] = "javascript:alert('Linked document not included in collection');";
+// A package page links only to what the package holds: a link to a
+// document outside it leads to the top of its own page.
+constexpr char kNotInCollection[] = "#_TOP_";
 
 struct Doclink {
   bool hasLink = false;

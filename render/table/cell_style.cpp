@@ -10,6 +10,7 @@
 #include "platform/store/note.h"
 #include "richtext/item/image_resource_io.h"
 #include "render/frame/page_look.h"
+#include "render/images/resource_reference.h"
 #include "render/loop/records.h"
 #include "render/para/prescan.h"
 #include "render/render_work.h"
@@ -233,7 +234,7 @@ void PrepareBackgroundImage(TableCall* call, const RecordNode* cell, std::string
   const std::string safe = AttributeValue(name);
   char buffer[1024];
   if (call->xhtmlPage()) {
-    std::snprintf(buffer, sizeof buffer, "background-image: url(imageres/%s);", safe.c_str());
+    std::snprintf(buffer, sizeof buffer, "background-image: url(%s%s);", PackageResourcePlace(c).c_str(), safe.c_str());
     *style = buffer;
   } else if (c->imageUrlDirectory != nullptr && c->imageUrlDirectory[0] != '\0') {
     const std::string dir = AttributeValue(c->imageUrlDirectory);

@@ -21,6 +21,7 @@ namespace vorta {
 class KeldoRTChunk;
 struct ElementSpecClause;
 struct KeldoSession;
+struct ZipStorage;
 
 // Whether the chunk's definition locates a target. A missing target
 // leaves no status behind (a case the engine lacks stays in the status).
@@ -139,10 +140,13 @@ cJSON* ParseJsonOrErrorReply(KeldoSession* session, const char* json, char** err
 Status MeasureImageWithChunk(KeldoSession* session, DbHandle db, NoteId noteId, std::uint16_t* width,
                              std::uint16_t* height);
 
-// The EPUB export's operations 73 (a page's table-of-contents title into
-// `output`) and 76 (a page split off); 0 without running when an argument
-// is missing, else the chunk's status.
-Status GetChunkTocTitle(KeldoRTChunk* chunk, const char* definition, char* output);
-Status PrepareChunkEpubPage(KeldoRTChunk* chunk, const char* definition, void* page);
+// The EPUB export's operations into a package: 73 writes the graphic at
+// the chunk's current target as the entry `entry`; 76 writes a
+// placeholder picture of each attachment under the page name `page` (its
+// entry name less ".xhtml") and appends its manifest line to the session's
+// package manifest. 0 without running when an argument is missing, else
+// the chunk's status.
+Status WriteChunkGraphicToPackage(KeldoRTChunk* chunk, ZipStorage* zip, const char* entry);
+Status PrepareChunkEpubPage(KeldoRTChunk* chunk, ZipStorage* zip, const char* page);
 
 }  // namespace vorta

@@ -19,7 +19,7 @@ namespace vorta {
 namespace {
 
 constexpr std::uint16_t kText = 2332;
-constexpr std::uint16_t kTocTitle = 73;
+constexpr std::uint16_t kPackageGraphic = 73;
 constexpr std::uint16_t kEpubPage = 76;
 constexpr std::size_t kDigestRoom = 66;
 
@@ -93,17 +93,18 @@ ChunkSideRecord* KeldoRTChunk::SetEventCallback(KeldoRTChunk* chunk, ChunkTextCa
   return chunk->side;
 }
 
-Status GetChunkTocTitle(KeldoRTChunk* chunk, const char* definition, char* output) {
-  if (chunk == nullptr || definition == nullptr || output == nullptr) return 0;
+Status WriteChunkGraphicToPackage(KeldoRTChunk* chunk, ZipStorage* zip, const char* entry) {
+  if (chunk == nullptr || zip == nullptr || entry == nullptr) return 0;
   chunk->status = 0;
-  ExecuteChunkOperation(chunk, kTocTitle, kTocTitle, 0, 0, 0, output, definition, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, kPackageGraphic, kPackageGraphic, 0, 0, 0, entry, reinterpret_cast<const char*>(zip),
+                        nullptr, nullptr);
   return chunk->status;
 }
 
-Status PrepareChunkEpubPage(KeldoRTChunk* chunk, const char* definition, void* page) {
-  if (chunk == nullptr || definition == nullptr || page == nullptr) return 0;
+Status PrepareChunkEpubPage(KeldoRTChunk* chunk, ZipStorage* zip, const char* page) {
+  if (chunk == nullptr || zip == nullptr || page == nullptr) return 0;
   chunk->status = 0;
-  ExecuteChunkOperation(chunk, kEpubPage, kEpubPage, 0, 0, 0, static_cast<const char*>(page), definition, nullptr,
+  ExecuteChunkOperation(chunk, kEpubPage, kEpubPage, 0, 0, 0, page, reinterpret_cast<const char*>(zip), nullptr,
                         nullptr);
   return chunk->status;
 }

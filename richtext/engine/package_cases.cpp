@@ -3,6 +3,7 @@
 // every attachment.
 #include <strings.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -138,8 +139,11 @@ Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state) 
   std::string entry = path.substr(0, path.size() - ext.size()) + ".gif";
   const std::string href = XmlEscaped(entry);
   std::string id = entry.substr(0, entry.size() - 4);
-  for (char& c : id)
-    if (c == '/' || c == '.') c = '_';
+  // An id is an XML name: what a file name may hold beyond that becomes "_".
+  for (char& c : id) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80 && !std::isalnum(u) && c != '-' && c != '_') c = '_';
+  }
   if (!id.empty() && !((id[0] >= 'A' && id[0] <= 'Z') || (id[0] >= 'a' && id[0] <= 'z'))) id[0] = 'x';
   const std::string line = "    <item href=\"" + href + "\" id=\"" + XmlEscaped(id) + "\" media-type=\"image/gif\"/>\r\n";
   const std::size_t used = strnlen(manifest, kManifestSize);

@@ -12,8 +12,13 @@
 #include "collection/coll_entries.h"
 #include "files/base64.h"
 #include "files/disk_dirs.h"
+#include "foundation/elements/colors.h"
 #include "render/links/link_icons.h"
+#include "platform/store/db.h"
+#include "richtext/records/para/image_resource_note.h"
 #include "tests/collection/collection_export_fixture.h"
+#include "tests/richtext/engine/picture_fixture.h"
+#include "tests/richtext/records/chain_builder.h"
 
 namespace vorta::testing {
 namespace {
@@ -38,7 +43,9 @@ class CollectionEpub : public CollectionExportTest {
   // The package passes epubcheck with warnings as failures, and unzip's test.
   void Valid(const std::string& file) {
     const std::string host = Quoted(Host(file));
-    std::string out = Run("java -jar /usr/share/java/epubcheck.jar --failonwarnings " + host);
+    // The quick compiler alone: the checker runs once and briefly.
+    std::string out =
+        Run("java -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -jar /usr/share/java/epubcheck.jar --failonwarnings " + host);
     EXPECT_EQ(last_, 0) << file << "\n" << out;
     out = Run("unzip -tq " + host);
     EXPECT_EQ(last_, 0) << out;
@@ -60,6 +67,61 @@ class CollectionEpub : public CollectionExportTest {
     return n;
   }
   int last_ = 0;
+
+  // A document whose "Body" holds these memory-form records (stored as
+  // the writer stores them), with attachments; its universal id text.
+  std::string AddRecords(const std::vector<Bytes>& records,
+                         const std::vector<std::pair<std::string, std::string>>& files = {}) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    KeldoRTItem converter(session(), nullptr);
+    Bytes value;
+    for (const Bytes& r : records) AppendStoredRecord(&converter, r, &value);
+    EXPECT_EQ(ItemAppend(note, 0, "Body", 4, 1, value.data(), static_cast<std::uint32_t>(value.size())), 0);
+    for (const auto& [name, content] : files)
+      EXPECT_EQ(AttachBufferAsFile(db_, note, name.c_str(), content.data(), static_cast<std::uint32_t>(content.size())), 0);
+    ItemSetText(note, "Subject", "pictures");
+    EXPECT_EQ(NoteUpdate(note, 0), 0);
+    EXPECT_NE(CollectionAddDocument(c_, note), 0);
+    char text[kUnidTextSize];
+    FormatNoteUnid(note, text);
+    NoteClose(note);
+    return text;
+  }
+  // A picture of `kind`: BEGIN, picture, image header, one segment, END;
+  // a PNG's header leaves its size and count to a header extension.
+  static std::vector<Bytes> PictureOf(test_support::PictureKind kind) {
+    const auto p = test_support::DrawPicture(kind, 16, 8);
+    const auto size = static_cast<std::uint32_t>(p.bytes.size());
+    if (kind == test_support::PictureKind::Png)
+      return {BeginOf(153), Picture(), ImageHeader(3, 16, 8, 0, 0), HeaderExtension(size, 1), ImageSegment(p.bytes),
+              EndOf(153)};
+    return {BeginOf(153), Picture(), ImageHeader(test_support::PictureType(kind), 16, 8, size, 1),
+            ImageSegment(p.bytes), EndOf(153)};
+  }
+  static std::vector<Bytes> Joined(std::initializer_list<std::vector<Bytes>> parts) {
+    std::vector<Bytes> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  }
+  // The database's default form, its body these records.
+  void DefaultForm(const std::vector<Bytes>& body) {
+    NoteHandle form = 0;
+    ASSERT_EQ(NoteCreate(db_, &form), 0);
+    ItemSetText(form, "$TITLE", "Memo");
+    ItemSetText(form, "$Flags", "");
+    ASSERT_EQ(NoteSetClass(form, 4), 0);
+    KeldoRTItem converter(session(), nullptr);
+    Bytes value;
+    for (const Bytes& r : body) AppendStoredRecord(&converter, r, &value);
+    ASSERT_EQ(ItemAppend(form, 0, "$Body", 5, 1, value.data(), static_cast<std::uint32_t>(value.size())), 0);
+    ASSERT_EQ(NoteUpdate(form, 1), 0);
+    ASSERT_EQ(DbSetSpecialNote(db_, kSpecialDefaultForm, NoteGetId(form)), 0);
+    NoteClose(form);
+  }
+  static bool Has(const std::vector<std::string>& entries, const std::string& name) {
+    return std::find(entries.begin(), entries.end(), name) != entries.end();
+  }
 };
 
 TEST_F(CollectionEpub, FlatPackageHasItsEntriesInOrder) {
@@ -244,11 +306,15 @@ TEST_F(CollectionEpub, BodyEpubAndRenderingWithTheForm) {
   const std::string page = Entry("out/body.epub", "EPUB/xhtml/" + both + ".xhtml");
   EXPECT_NE(page.find("EPUB"), std::string::npos) << page;
   EXPECT_EQ(page.find("BODY"), std::string::npos) << page;
-  // Rendered with the form (none here): every document still has its page.
+  // Rendered with the database's default form: every document has its page.
+  DefaultForm({TextRunOf("THE FORM")});
   ASSERT_TRUE(Export("out/form.epub", ""));
   Valid("out/form.epub");
-  for (const std::string& id : {plain, both})
-    EXPECT_FALSE(Entry("out/form.epub", "EPUB/xhtml/" + id + ".xhtml").empty()) << id;
+  const std::vector<std::string> entries = Entries("out/form.epub");
+  for (const std::string& id : {plain, both}) {
+    EXPECT_TRUE(Has(entries, "EPUB/xhtml/" + id + ".xhtml")) << id;
+    EXPECT_NE(Entry("out/form.epub", "EPUB/xhtml/" + id + ".xhtml").find("THE FORM"), std::string::npos) << id;
+  }
 }
 
 TEST_F(CollectionEpub, CategoriesGetTheirPages) {
@@ -282,6 +348,206 @@ TEST_F(CollectionEpub, CategoriesGetTheirPages) {
   EXPECT_NE(ncx.find("<text>x</text>"), std::string::npos) << ncx;
   EXPECT_EQ(Count(ncx, "<navPoint "), 4u);
   EXPECT_EQ(Count(ncx, "<content src=\"xhtml/toc2.xhtml\"/>"), 1u);
+}
+
+TEST_F(CollectionEpub, PicturesBecomeImageEntries) {
+  using test_support::PictureKind;
+  const std::vector<Bytes> gif = PictureOf(PictureKind::Gif89);
+  const std::string first = AddRecords(Joined({{TextRunOf("before")}, gif, PictureOf(PictureKind::Jpeg),
+                                               PictureOf(PictureKind::Png), {TextRunOf("after")}}));
+  // The same picture in a second document is written a second time.
+  const std::string second = AddRecords(Joined({{TextRunOf("again")}, gif}));
+  ASSERT_TRUE(Export("out/pictures.epub", "RenderWithForm='No'"));
+  Valid("out/pictures.epub");
+  const std::vector<std::string> entries = Entries("out/pictures.epub");
+  std::vector<std::string> images;
+  for (const std::string& e : entries)
+    if (e.rfind("EPUB/images/", 0) == 0) images.push_back(e);
+  ASSERT_EQ(images.size(), 4u) << ::testing::PrintToString(entries);
+  // Each document's graphics come just before its page, named by the
+  // document, the item and the graphic's place, with no dot but the last.
+  const auto at = [&](const std::string& name) { return std::find(entries.begin(), entries.end(), name) - entries.begin(); };
+  for (const std::string& image : images) {
+    const bool ofFirst = image.find(first) != std::string::npos;
+    EXPECT_LT(at(image), at("EPUB/xhtml/" + (ofFirst ? first : second) + ".xhtml")) << image;
+    EXPECT_EQ(image.rfind("EPUB/images/" + (ofFirst ? first : second) + "-Body", 0), 0u) << image;
+    EXPECT_EQ(std::count(image.begin(), image.end(), '.'), 1) << image;
+  }
+  EXPECT_LT(at("EPUB/xhtml/" + first + ".xhtml"), at(images[3]));
+  const std::string opf = Entry("out/pictures.epub", "EPUB/content.opf");
+  for (const char* type : {"image/gif", "image/jpeg", "image/png"})
+    EXPECT_NE(opf.find(std::string("id=\"imgemb")), std::string::npos) << type;
+  EXPECT_EQ(Count(opf, "id=\"imgemb"), 4u) << opf;
+  EXPECT_NE(opf.find("<item href=\"" + images[0].substr(5) + "\" id=\"imgemb1\" media-type=\"image/"),
+            std::string::npos) << opf;
+  // The page shows each picture from where it lies.
+  const std::string page = Entry("out/pictures.epub", "EPUB/xhtml/" + first + ".xhtml");
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(page.find("../" + images[i].substr(5)), std::string::npos) << page;
+}
+
+TEST_F(CollectionEpub, RenderedPagesKeepTheirPictures) {
+  // Rendered through the form: the pictures still bear the document's id.
+  // A native bitmap becomes a GIF; a metafile is no picture the package
+  // can show, and gets no file.
+  DefaultForm(Joined({{TextRunOf("drawn")}, PictureOf(test_support::PictureKind::Gif89), BitmapPicture(),
+                      {BeginOf(153), Picture(), MetafileHeader(1), BlankMetafileSegment(), EndOf(153)}}));
+  const std::string id = AddRecords({TextRunOf("text")});
+  ASSERT_TRUE(Export("out/rendered.epub", ""));
+  Valid("out/rendered.epub");
+  const std::vector<std::string> entries = Entries("out/rendered.epub");
+  std::size_t images = 0;
+  for (const std::string& e : entries)
+    if (e.rfind("EPUB/images/", 0) == 0) {
+      ++images;
+      EXPECT_EQ(e.rfind("EPUB/images/" + id + "-Body", 0), 0u) << e;
+      EXPECT_EQ(e.substr(e.size() - 4), ".gif") << e;
+    }
+  EXPECT_EQ(images, 2u) << ::testing::PrintToString(entries);
+  const std::string page = Entry("out/rendered.epub", "EPUB/xhtml/" + id + ".xhtml");
+  EXPECT_EQ(Count(page, "<img "), 2u) << page;
+}
+
+TEST_F(CollectionEpub, AttachmentsAndImageResourcesAreInThePackage) {
+  // An image resource of the database, named once as it is and once by a
+  // formula: one file, one item.
+  const auto logo = test_support::DrawPicture(test_support::PictureKind::Gif87, 20, 10);
+  ChainBuilder chain;
+  chain.Add(SigPicture, Picture(20, 10));
+  chain.Add(SigImageHeader, ImageHeader(1, 20, 10, static_cast<std::uint32_t>(logo.bytes.size()), 1));
+  chain.Add(SigImageSegment, ImageSegment(logo.bytes));
+  ASSERT_EQ(CreateImageResourceNote("logo.gif", chain.parsed()->firstRecord, db_, false), 0);
+  const std::string resources = AddRecords(Joined({{TextRunOf("logo"), BeginOf(153), Picture(20, 10),
+                                                    ImageResourceRef("logo.gif", false), EndOf(153)},
+                                                   {BeginOf(153), Picture(20, 10),
+                                                    ImageResourceRef("\"logo\" + \".gif\"", true), EndOf(153)}}));
+  const std::string attached = AddRecords({TextRunOf("see "), AttachmentHotspot("report.doc"), TextRunOf("r"), HotspotEnd()},
+                                          {{"report.doc", "report"}});
+  ASSERT_TRUE(Export("out/res.epub", "RenderWithForm='No'"));
+  Valid("out/res.epub");
+  const std::vector<std::string> entries = Entries("out/res.epub");
+  EXPECT_TRUE(Has(entries, "EPUB/xhtml/" + attached + "/report.gif")) << ::testing::PrintToString(entries);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "EPUB/imageres/db1/logo.gif"), 1) << ::testing::PrintToString(entries);
+  const std::string opf = Entry("out/res.epub", "EPUB/content.opf");
+  EXPECT_NE(opf.find("<item href=\"xhtml/" + attached + "/report.gif\""), std::string::npos) << opf;
+  EXPECT_NE(opf.find("<item href=\"imageres/db1/logo.gif\" id=\"imgres1\" media-type=\"image/gif\"/>"),
+            std::string::npos) << opf;
+  EXPECT_EQ(Count(opf, "imageres/"), 1u);
+  const std::string page = Entry("out/res.epub", "EPUB/xhtml/" + resources + ".xhtml");
+  EXPECT_NE(page.find("../imageres/db1/logo.gif"), std::string::npos) << page;
+}
+
+TEST_F(CollectionEpub, ThemedTablesOfContents) {
+  DbSetTitle(db_, "Minutes & Notes");
+  AddDocuments(3);
+  c_->entries.last->level = 1;
+  // The theme's pictures go in only with a table of contents.
+  for (const char* extra : {"IncludeTOC='No'", "TOCTitle='Q & A' Threadmap='Yes'"}) {
+    SCOPED_TRACE(extra);
+    ASSERT_TRUE(Export("out/theme.epub", std::string("RenderWithForm='No' UseTheme='Blue' Expand='2' ") + extra));
+    Valid("out/theme.epub");
+    const std::vector<std::string> entries = Entries("out/theme.epub");
+    const bool toc = std::string(extra).find("No") == std::string::npos;
+    EXPECT_EQ(Has(entries, "EPUB/icons/titlebarLeft.jpg"), toc) << ::testing::PrintToString(entries);
+    EXPECT_EQ(Has(entries, "EPUB/icons/tocicon.gif"), toc);
+    if (!toc) continue;
+    const auto at = [&](const std::string& name) { return std::find(entries.begin(), entries.end(), name) - entries.begin(); };
+    EXPECT_LT(at("EPUB/icons/brokenlink.gif"), at("EPUB/icons/titlebarLeft.jpg"));
+    EXPECT_EQ(at("EPUB/icons/titlebarLeft.jpg") + 1, at("EPUB/icons/GradientTitleBar.jpg"));
+    // The pictures have their stated sizes.
+    struct Size {
+      const char* entry;
+      int width, height;
+    };
+    for (const Size& z : {Size{"EPUB/icons/titlebarLeft.jpg", 946, 99}, Size{"EPUB/icons/GradientTitleBar.jpg", 1643, 66},
+                          Size{"EPUB/icons/tocicon.gif", 16, 16}, Size{"EPUB/icons/brokenlink.gif", 21, 21}}) {
+      const std::string bytes = Entry("out/theme.epub", z.entry);
+      int width = 0, height = 0;
+      ASSERT_TRUE(test_support::GdDecodes(Bytes(bytes.begin(), bytes.end()), &width, &height)) << z.entry;
+      EXPECT_EQ(width, z.width) << z.entry;
+      EXPECT_EQ(height, z.height) << z.entry;
+    }
+    const std::string opf = Entry("out/theme.epub", "EPUB/content.opf");
+    EXPECT_NE(opf.find("    <item href=\"icons/titlebarLeft.jpg\" id=\"titlebarLeft\" media-type=\"image/jpeg\"/>\r\n"
+                       "    <item href=\"icons/GradientTitleBar.jpg\" id=\"GradientTitleBar\" media-type=\"image/jpeg\"/>"),
+              std::string::npos) << opf;
+    const std::string nav = Entry("out/theme.epub", "EPUB/xhtml/nav.xhtml");
+    EXPECT_NE(nav.find("url(../icons/GradientTitleBar.jpg)"), std::string::npos) << nav;
+    EXPECT_NE(nav.find("font-family: Arial;'>Minutes &amp; Notes</span>"), std::string::npos) << nav;
+    EXPECT_NE(nav.find("font-family: Arial;'>Q &amp; A</span></div></td></tr>"), std::string::npos) << nav;
+    // The response is indented; the list for reading systems is there too.
+    EXPECT_NE(nav.find("font-family: Arial;'>&#160;&#160;&#160;<a href='"), std::string::npos) << nav;
+    EXPECT_NE(nav.find("<nav epub:type=\"toc\" id=\"toc\" hidden=\"hidden\">"), std::string::npos);
+    EXPECT_EQ(Count(nav, "<li>"), 3u);
+    // A separator follows a row unless the next row is deeper.
+    EXPECT_EQ(Count(nav, "background:rgb(206,225,252);'></td></tr>"), 1u) << nav;
+  }
+}
+
+TEST_F(CollectionEpub, ThemedCategoryPages) {
+  Add({{"Subject", "one"}, {"Cat", "A"}});
+  Add({{"Subject", "two"}, {"Cat", "A"}});
+  Add({{"Subject", "three"}, {"Cat", "B"}});
+  ASSERT_TRUE(Export("out/tcats.epub", "RenderWithForm='No' UseTheme='Blue' Title='Subject' Category1='Cat'"));
+  Valid("out/tcats.epub");
+  const std::string first = Entry("out/tcats.epub", "EPUB/xhtml/toc1.xhtml");
+  EXPECT_NE(first.find("style='border-spacing:0;border-collapse:collapse;'"), std::string::npos) << first;
+  EXPECT_NE(first.find("style='border-spacing:0;border:0;border-collapse: separate;'"), std::string::npos) << first;
+  EXPECT_NE(first.find(">Contents - A</span>"), std::string::npos) << first;
+  EXPECT_EQ(Count(first, "<a href='"), 2u);
+  const std::string nav = Entry("out/tcats.epub", "EPUB/xhtml/nav.xhtml");
+  EXPECT_NE(nav.find("<a href='toc2.xhtml'>B</a>"), std::string::npos) << nav;
+  EXPECT_NE(nav.find("<li><a href=\"toc2.xhtml\">B</a></li>"), std::string::npos) << nav;
+}
+
+TEST_F(CollectionEpub, EdgePagesTakeTheirBackgroundAndLinksTheirIcons) {
+  // A page note whose "$Info" holds a background colour.
+  auto page = [&](const char* text, std::uint8_t red) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db_, &note), 0);
+    KeldoRTItem converter(session(), nullptr);
+    Bytes value;
+    AppendStoredRecord(&converter, TextRunOf(text), &value);
+    EXPECT_EQ(ItemAppend(note, 0, "Body", 4, 1, value.data(), static_cast<std::uint32_t>(value.size())), 0);
+    std::uint8_t info[24] = {};
+    info[0] = 134;
+    info[1] = 24;
+    PutU16(info, 4, 0x0080);
+    ColorValue colour;
+    colour.flags = kColorRgb;
+    colour.red = red;
+    colour.green = colour.blue = 255;
+    WriteColorValue(info + 14, colour);
+    EXPECT_EQ(ItemAppend(note, 0, "$Info", 5, 1, info, sizeof info), 0);
+    notes_.push_back(note);
+    return NewItem(note);
+  };
+  struct Case {
+    const char* entry;
+    std::uint8_t red;
+    const char* background;
+  };
+  // White adds nothing; any other colour is the page's background.
+  const Case cases[] = {{"EPUB/xhtml/FrontPages.xhtml", 254, "background-color: #feffff;"},
+                        {"EPUB/xhtml/EndPages.xhtml", 255, "background-color: #ffffff;"}};
+  KeldoRTItem* front = page("FRONT", cases[0].red);
+  KeldoRTItem* end = page("END", cases[1].red);
+  Add({{"Subject", "target"}});
+  // A document with a link: the package carries the four link icons.
+  AddRecords({TextRunOf("see "), Doclink(""), TextRunOf("there")});
+  ASSERT_TRUE(Export("out/edges.epub", "RenderWithForm='No'", front, end));
+  Valid("out/edges.epub");
+  for (const Case& t : cases)
+    EXPECT_NE(Entry("out/edges.epub", t.entry).find(t.background), std::string::npos) << t.entry;
+  const std::vector<std::string> entries = Entries("out/edges.epub");
+  for (const char* icon : {"doclink", "viewlink", "dblink", "anchorlink"}) {
+    EXPECT_TRUE(Has(entries, std::string("EPUB/icons/") + icon + ".gif")) << icon;
+    EXPECT_NE(Entry("out/edges.epub", "EPUB/content.opf")
+                  .find(std::string("<item href=\"icons/") + icon + ".gif\" id=\"" + icon + "\" media-type=\"image/gif\"/>"),
+              std::string::npos)
+        << icon;
+  }
+  front->Destroy(1);
+  end->Destroy(1);
 }
 
 TEST_F(CollectionEpub, ExtensionsOfOtherExportsAreRefused) {

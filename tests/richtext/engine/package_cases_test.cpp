@@ -79,7 +79,7 @@ TEST_F(PackageCasesTest, PlaceholdersAreListedInTheManifest) {
             "    <item href=\"EPUB/xhtml/A1/report.gif\" id=\"EPUB_xhtml_A1_report\" media-type=\"image/gif\"/>\r\n"
             "    <item href=\"EPUB/xhtml/A1/9lives.gif\" id=\"EPUB_xhtml_A1_9lives\" media-type=\"image/gif\"/>\r\n"
             "    <item href=\"EPUB/xhtml/A1/evil.gif\" id=\"EPUB_xhtml_A1_evil\" media-type=\"image/gif\"/>\r\n"
-            "    <item href=\"EPUB/xhtml/A1/a&amp;b.gif\" id=\"EPUB_xhtml_A1_a&amp;b\" media-type=\"image/gif\"/>\r\n");
+            "    <item href=\"EPUB/xhtml/A1/a&amp;b.gif\" id=\"EPUB_xhtml_A1_a_b\" media-type=\"image/gif\"/>\r\n");
   const std::string items = "<manifest>" + std::string(manifest) + "</manifest>";
   const std::string xml = dir_ + "/manifest.xml";
   std::FILE* f = std::fopen(xml.c_str(), "wb");
