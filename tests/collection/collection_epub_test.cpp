@@ -19,6 +19,7 @@
 #include "tests/collection/collection_export_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/richtext/records/chain_builder.h"
+#include "tests/support/run_command.h"
 
 namespace vorta::testing {
 namespace {
@@ -43,9 +44,7 @@ class CollectionEpub : public CollectionExportTest {
   // The package passes epubcheck with warnings as failures, and unzip's test.
   void Valid(const std::string& file) {
     const std::string host = Quoted(Host(file));
-    // The quick compiler alone: the checker runs once and briefly.
-    std::string out =
-        Run("java -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -jar /usr/share/java/epubcheck.jar --failonwarnings " + host);
+    std::string out = Run(test_support::EpubCheckCommand(Host(file)));
     EXPECT_EQ(last_, 0) << file << "\n" << out;
     out = Run("unzip -tq " + host);
     EXPECT_EQ(last_, 0) << out;

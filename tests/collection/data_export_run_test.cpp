@@ -666,8 +666,12 @@ TEST_F(DataExportRun, RecordsNotBuiltFailHonestly) {
   AddDoc("a");
   AddDoc("b");
   const std::uint32_t before = BlocksInUse();
-  // Repetitions by attachment are not built yet.
-  Run(export_mode::kJson, "RepeatBy=attachments");
+  // A record writer that answers "not built" lets the loop and finish run,
+  // then fails the run with that status.
+  ExportRecordWriters w = BuiltExportRecordWriters();
+  w.exportDocument = [](ExportRun&) -> Status { return lib::kNotBuilt; };
+  InstallExportRecordWriters(w);
+  Run(export_mode::kJson, "");
   EXPECT_EQ(c_->status, lib::kNotBuilt);
   EXPECT_EQ(c_->errorCode, script_error::kApiError);
   EXPECT_EQ(BlocksInUse(), before);

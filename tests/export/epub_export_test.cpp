@@ -9,6 +9,7 @@
 #include "richtext/item/export_backends.h"
 #include "export_fixture.h"
 #include "tests/richtext/engine/textprops_fixture.h"
+#include "tests/support/run_command.h"
 
 namespace vorta {
 namespace {
@@ -29,7 +30,7 @@ class EpubExportTest : public ExportFixture {
     EXPECT_EQ(zip.substr(38, 20), "application/epub+zip");
     std::string out;
     EXPECT_EQ(Run("unzip -tq '" + path + "'", &out), 0) << out;
-    EXPECT_EQ(Run("java -jar /usr/share/java/epubcheck.jar --failonwarnings '" + path + "'", &out), 0) << out;
+    EXPECT_EQ(Run(test_support::EpubCheckCommand(path), &out), 0) << out;
     std::string text;
     Run("unzip -p '" + path + "' '" + entry + "'", &text);
     return text;

@@ -44,12 +44,6 @@ constexpr NoBody kNoBody[] = {
 // engine: every member answers "not handled".
 constexpr std::uint16_t kComparisonClass = 4;
 
-// Members whose body runs but still reaches a part that is not built: the
-// hook answers "not built" and logs it. A row goes when that part lands.
-constexpr NoBody kReachesPending[] = {
-    {2153, "GetJSON: the records of the JSON data export"},
-};
-
 // RTFields is read-only to scripts, and a write of it is ignored without a
 // word, as the item's other unsettable ids are.
 constexpr std::uint32_t kSilentReadOnly[] = {1840};
@@ -128,11 +122,7 @@ class MemberDispatchTest : public testing::SessionModuleTest {
   static void ExpectServed(const CallResult& r, std::uint32_t id = 0) {
     EXPECT_NE(r.error.source, ScriptError::Source::Host) << r.error.Describe();
     EXPECT_FALSE(r.error.source == ScriptError::Source::Answer && r.error.code == kNotHandled) << r.error.Describe();
-    if (Listed(kReachesPending, id)) {
-      EXPECT_NE(NotBuiltLines(), std::vector<std::string>{}) << "built now: its row goes";
-    } else {
-      EXPECT_EQ(NotBuiltLines(), std::vector<std::string>{});
-    }
+    EXPECT_EQ(NotBuiltLines(), std::vector<std::string>{}) << id;
   }
 
   static void ExpectNoBody(std::uint16_t classNumber, const CallResult& r) {
@@ -255,9 +245,7 @@ TEST_F(MemberDispatchTest, EveryEventCanBeBoundAndUnbound) {
 // The table of members without a body names only members the classes
 // declare.
 TEST_F(MemberDispatchTest, TheMembersWithoutABodyAreDeclared) {
-  std::vector<NoBody> rows(std::begin(kNoBody), std::end(kNoBody));
-  rows.insert(rows.end(), std::begin(kReachesPending), std::end(kReachesPending));
-  for (const NoBody& nb : rows) {
+  for (const NoBody& nb : kNoBody) {
     bool found = false;
     for (const ClassInfo* cls : host_.Classes()) found = found || cls->FindMethodById(nb.id) != nullptr;
     EXPECT_TRUE(found) << nb.id << " " << nb.why;

@@ -19,4 +19,11 @@ inline int RunCommand(const std::string& command, std::string* out) {
   return ::pclose(p);
 }
 
+// epubcheck over a package, warnings as failures. The JVM's quick compiler
+// and serial collector cut a check's processor time to about a third.
+inline std::string EpubCheckCommand(const std::string& path) {
+  return "java -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -jar /usr/share/java/epubcheck.jar --failonwarnings '" + path +
+         "'";
+}
+
 }  // namespace vorta::test_support

@@ -20,7 +20,7 @@ TEST_F(CollectionEpubExampleTest, TheExampleWritesAPackageThatValidates) {
   const std::filesystem::path package = dir_ / "data" / "collection-epub.epub";
   ASSERT_TRUE(std::filesystem::exists(package));
   std::string check;
-  EXPECT_EQ(test_support::RunCommand("java -jar /usr/share/java/epubcheck.jar --failonwarnings '" + package.string() + "'",
+  EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(package.string()),
                                      &check),
             0)
       << check;

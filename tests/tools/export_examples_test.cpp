@@ -80,7 +80,7 @@ TEST_F(ExportExamplesTest, EpubPackage) {
   const std::string path = Data("export-epub.epub");
   std::string out;
   EXPECT_EQ(test_support::RunCommand("unzip -tq '" + path + "'", &out), 0) << out;
-  EXPECT_EQ(test_support::RunCommand("java -jar /usr/share/java/epubcheck.jar --failonwarnings '" + path + "'", &out),
+  EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(path), &out),
             0)
       << out;
   EXPECT_EQ(test_support::RunCommand("unzip -Z1 '" + path + "' | head -1", &out), 0);

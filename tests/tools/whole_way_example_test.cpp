@@ -102,7 +102,7 @@ TEST_F(WholeWayExampleTest, HtmlPagesAndTheEpubPackageValidate) {
 
   const std::string package = Data("whole-way.epub").string();
   std::string check;
-  EXPECT_EQ(test_support::RunCommand("java -jar /usr/share/java/epubcheck.jar --failonwarnings '" + package + "'", &check),
+  EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(package), &check),
             0)
       << check;
   EXPECT_EQ(test_support::RunCommand("unzip -tq '" + package + "'", &check), 0) << check;
