@@ -4,6 +4,8 @@
 #include "collection/coll_add.h"
 #include "collection/coll_methods.h"
 #include "richtext/item/method_counter.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
 #include "script/arg_slots.h"
 #include "script/class_ids.h"
 
@@ -84,6 +86,17 @@ void ReleaseCollectionEventText(KeldoCollection* c, int place) {
   LsxContext* context = c->context();
   if (text != nullptr && place != kEventTextCount && context != nullptr) context->services->release(context, text);
   text = nullptr;
+}
+
+KeldoRTItem* NewCollectionItem(KeldoCollection* collection, KeldoSession* session) {
+  void* memory = LsxNewWithSession(collection->context(), sizeof(KeldoRTItem));
+  if (memory == nullptr) return nullptr;
+  auto* item = new (memory) KeldoRTItem(session, nullptr);
+  if (item->constructionStatus() != 0) {
+    item->Destroy(1);
+    return nullptr;
+  }
+  return item;
 }
 
 }  // namespace vorta

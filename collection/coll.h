@@ -35,6 +35,8 @@ using CollectionTextCallback = std::int64_t (*)(KeldoCollection* collection, con
 
 constexpr int kEventTextCount = 6;
 
+class KeldoRTItem;
+
 class KeldoCollection : public SessionBoundObject {
  public:
   // `parameter`: the five optional Strings of New (server, file path, view
@@ -87,5 +89,9 @@ Status SetCollectionPropertyByName(KeldoCollection* collection, const char* name
 
 // Gives event text `place` (1 to 6) back and marks it empty.
 void ReleaseCollectionEventText(KeldoCollection* collection, int place);
+
+// A new item object of `session` in the collection's script context, or
+// null; Destroy(1) ends it.
+KeldoRTItem* NewCollectionItem(KeldoCollection* collection, KeldoSession* session);
 
 }  // namespace vorta

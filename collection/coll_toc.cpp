@@ -292,16 +292,7 @@ bool Wanted(HtmlExportRun& run) {
 
 }  // namespace
 
-KeldoRTItem* NewRunItem(HtmlExportRun& run) {
-  void* memory = LsxNewWithSession(run.collection->context(), sizeof(KeldoRTItem));
-  if (memory == nullptr) return nullptr;
-  auto* item = new (memory) KeldoRTItem(run.session, nullptr);
-  if (item->constructionStatus() != 0) {
-    item->Destroy(1);
-    return nullptr;
-  }
-  return item;
-}
+KeldoRTItem* NewRunItem(HtmlExportRun& run) { return NewCollectionItem(run.collection, run.session); }
 
 void SilenceItem(KeldoRTItem* item) {
   item->suppressMessages = 1;

@@ -221,16 +221,7 @@ void SetUpAttachments(ExportRun& run) {
 
 }  // namespace
 
-KeldoRTItem* NewExportItem(ExportRun& run) {
-  void* memory = LsxNewWithSession(run.collection->context(), sizeof(KeldoRTItem));
-  if (memory == nullptr) return nullptr;
-  auto* item = new (memory) KeldoRTItem(run.session, nullptr);
-  if (item->constructionStatus() != 0) {
-    item->Destroy(1);
-    return nullptr;
-  }
-  return item;
-}
+KeldoRTItem* NewExportItem(ExportRun& run) { return NewCollectionItem(run.collection, run.session); }
 
 void DeleteExportItem(KeldoRTItem* item) {
   if (item != nullptr) item->Destroy(1);
