@@ -23,6 +23,7 @@
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
 #include "htmlimport/paragraph_spacing.h"
+#include "htmlimport/step_records.h"
 #include "htmlimport/style_value.h"
 #include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/html_node.h"
@@ -127,19 +128,6 @@ void RestoreHeadingFont(ConvertFrame& f) {
   c->savedColorRgb = 0;
 }
 
-// Every pointer of the context that names `node` moves to the record
-// before it, and the node is freed.
-void DropChainNode(ImportHtmlContext* c, RecordNode* node) {
-  RecordNode* before = node->previous;
-  if (c->lastAppended == node) c->lastAppended = before;
-  if (c->chainTail == node) c->chainTail = before;
-  if (c->chainHead == node) c->chainHead = node->next;
-  MoveTablePointersOff(c, node, before);
-  c->insertPoint = before;
-  ForgetPabNode(c, node);
-  FreeRecordNode(c->session, node);
-}
-
 // A cell's own definition, written by the table builder ahead of its
 // content, gives way to the block's.
 void DropCellSkeletonPab(ConvertFrame& f) {
@@ -151,7 +139,7 @@ void DropCellSkeletonPab(ConvertFrame& f) {
   for (RecordNode* n = c->insertPoint; n != nullptr; n = n->previous) {
     if (IsTableCellSignature(n->signature) || IsTextRunSignature(n->signature)) return;
     if (n->signature == SigPabDefinition) {
-      DropChainNode(c, n);
+      RemoveChainRecord(c, n);
       return;
     }
   }

@@ -122,6 +122,7 @@ void RemoveChainRecord(ImportHtmlContext* context, RecordNode* node) {
   if (context->chainHead == node) context->chainHead = node->next;
   for (RecordNode*& entry : context->listPabAtLevel)
     if (entry == node) entry = nullptr;
+  MoveTablePointersOff(context, node, before);
   context->insertPoint = before;
   ForgetPabNode(context, node);
   FreeRecordNode(context->session, node);

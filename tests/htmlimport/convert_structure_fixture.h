@@ -111,6 +111,16 @@ class ConvertStructureTest : public ConverterTest {
     return true;
   }
 
+  // Every definition the id index names is still in the chain.
+  bool IndexInChain() const {
+    for (const auto& [id, node] : context_->definitionById) {
+      bool found = false;
+      for (const RecordNode* n = context_->chainHead; n != nullptr && !found; n = n->next) found = n == node;
+      if (!found) return false;
+    }
+    return true;
+  }
+
   void DropStyleSheet() {
     if (Context().ruleStore != nullptr) DeleteCssRuleStore(Context().ruleStore, css::kFreeObject);
     Context().ruleStore = nullptr;

@@ -417,12 +417,14 @@ TEST_F(StructureTest, BadInputStaysBalanced) {
       // Bordered blocks and headings; a heading first in a cell once
       // definitions are indexed.
       "<body><p style='border-top:2px solid red'>x</p><h2 style='border:1px solid'>y</h2></body>",
+      "<body><h2>><td><h3>c<table><td></body>",
       "<body><p style='margin-left:1in;text-align:center'>a</p><table><tr><td><h2>A</h2></td><td><h3 style='border:thin solid'>B</h3></td></tr></table></body>",
   };
   for (const std::string& page : pages) {
     Import(page);
     EXPECT_TRUE(Balanced()) << page << "\n" << Brief().substr(0, 400);
     EXPECT_TRUE(Readable()) << page << "\n" << Brief().substr(0, 400);
+    EXPECT_TRUE(IndexInChain()) << page;
     EXPECT_EQ(Context().listLevel, 0u) << page;
     EXPECT_EQ(Context().inPassthru, 0u) << page;
     EXPECT_EQ(Context().headingPtSize, 0u) << page;
