@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/collection_export/bench_collection.h"
 #include "bench/support/ratio.h"
 #include "collection/coll.h"
 #include "collection/coll_entries.h"
@@ -43,28 +44,6 @@ constexpr std::uint32_t kSmall = 10000;
 constexpr std::uint32_t kLarge = 100000;
 constexpr char kItems[] = "Subject,Author,City,Code,Summary,Amount,Tags,Due";
 
-struct Collection {
-  Collection(DbHandle db, const std::vector<Unid>& unids, std::uint32_t n) {
-    SessionInit(&session);
-    c = new (memory) KeldoCollection(&session, nullptr);
-    ready = RegisterCollectionDatabase(c, db) == 1;
-    EntryIdentity id;
-    DbReplicaId(db, &id.replica);
-    ReserveCollectionEntries(c, n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      id.note = unids[i];
-      InitCollectionEntry(NewCollectionEntry(c), c, &id, false);
-    }
-  }
-  ~Collection() {
-    c->~KeldoCollection();
-    SessionTeardown(&session);
-  }
-  KeldoSession session;
-  alignas(KeldoCollection) unsigned char memory[sizeof(KeldoCollection)];
-  KeldoCollection* c = nullptr;
-  bool ready = false;
-};
 
 struct Row {
   std::string subject, author, city, code, summary;
@@ -85,7 +64,7 @@ Row RowOf(std::uint32_t i) {
   return r;
 }
 
-double ExportSeconds(Collection& collection, std::uint16_t mode, const char* options, const char* file) {
+double ExportSeconds(BenchCollection& collection, std::uint16_t mode, const char* options, const char* file) {
   collection.c->status = 0;
   collection.c->errorCode = 0;
   const double start = bench::CpuSeconds();
@@ -119,7 +98,7 @@ std::uint64_t StatusKb(const char* key) {
 
 // The export once in a child: its peak resident size in KB (the peak is
 // reset first, so what the parent holds counts only as far as it is used).
-double PeakKb(Collection& collection, std::uint16_t mode, const char* options, const char* file) {
+double PeakKb(BenchCollection& collection, std::uint16_t mode, const char* options, const char* file) {
   int pipeFd[2];
   if (pipe(pipeFd) != 0) return -1;
   const pid_t pid = fork();
@@ -230,7 +209,7 @@ void FieldsBench(benchmark::State& state, std::uint16_t mode, const char* option
     state.SkipWithError("the store could not be set up");
     return;
   }
-  Collection small(s.db, s.unids, kSmall), large(s.db, s.unids, kLarge);
+  BenchCollection small(s.db, s.unids, kSmall), large(s.db, s.unids, kLarge);
   if (!small.ready || !large.ready) {
     state.SkipWithError("the collection could not be set up");
     return;

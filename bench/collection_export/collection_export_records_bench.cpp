@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/collection_export/bench_collection.h"
 #include "bench/support/ratio.h"
 #include "collection/coll.h"
 #include "collection/coll_entries.h"
@@ -28,30 +29,8 @@ namespace {
 constexpr std::uint32_t kSmall = 10000;
 constexpr std::uint32_t kLarge = 100000;
 
-struct Collection {
-  Collection(DbHandle db, const std::vector<Unid>& unids, std::uint32_t n) {
-    SessionInit(&session);
-    c = new (memory) KeldoCollection(&session, nullptr);
-    ready = RegisterCollectionDatabase(c, db) == 1;
-    EntryIdentity id;
-    DbReplicaId(db, &id.replica);
-    ReserveCollectionEntries(c, n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      id.note = unids[i];
-      InitCollectionEntry(NewCollectionEntry(c), c, &id, false);
-    }
-  }
-  ~Collection() {
-    c->~KeldoCollection();
-    SessionTeardown(&session);
-  }
-  KeldoSession session;
-  alignas(KeldoCollection) unsigned char memory[sizeof(KeldoCollection)];
-  KeldoCollection* c = nullptr;
-  bool ready = false;
-};
 
-double ExportSeconds(Collection& collection, std::uint16_t mode, const char* options, const char* file) {
+double ExportSeconds(BenchCollection& collection, std::uint16_t mode, const char* options, const char* file) {
   collection.c->status = 0;
   collection.c->errorCode = 0;
   const double start = bench::CpuSeconds();
@@ -97,7 +76,7 @@ void RecordsBench(benchmark::State& state, std::uint16_t mode, const char* optio
     NoteClose(note);
   }
   {
-    Collection small(db, unids, kSmall), large(db, unids, kLarge);
+    BenchCollection small(db, unids, kSmall), large(db, unids, kLarge);
     if (unids.size() != kLarge || !small.ready || !large.ready) {
       state.SkipWithError("the collection could not be set up");
       return;
