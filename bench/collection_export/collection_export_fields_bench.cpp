@@ -44,7 +44,6 @@ constexpr std::uint32_t kSmall = 10000;
 constexpr std::uint32_t kLarge = 100000;
 constexpr char kItems[] = "Subject,Author,City,Code,Summary,Amount,Tags,Due";
 
-
 struct Row {
   std::string subject, author, city, code, summary;
   double amount;

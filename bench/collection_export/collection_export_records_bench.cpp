@@ -29,7 +29,6 @@ namespace {
 constexpr std::uint32_t kSmall = 10000;
 constexpr std::uint32_t kLarge = 100000;
 
-
 double ExportSeconds(BenchCollection& collection, std::uint16_t mode, const char* options, const char* file) {
   collection.c->status = 0;
   collection.c->errorCode = 0;
