@@ -287,8 +287,7 @@ bool FormatZoneTime(const ZoneRecord& zone, const TimeDate& td, char out[16]) {
   }
   civil(local, &y, &m, &d, &s);
   if (y < 1 || y > 9999) return false;
-  std::snprintf(out, 16, "%04d%02d%02dT%02d%02d%02d", y, m, d, s / 3600, s / 60 % 60, s % 60);
-  return true;
+  return std::snprintf(out, 16, "%04d%02d%02dT%02d%02d%02d", y, m, d, s / 3600, s / 60 % 60, s % 60) == 15;
 }
 
 }  // namespace vorta

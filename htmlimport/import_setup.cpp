@@ -145,10 +145,13 @@ void ReadImageView(ImportHtmlContext* c, const char* options) {
     CopyCut(c->imageViewName, sizeof c->imageViewName, o.value);
     return;
   }
-  if (o.ReadNonEmpty(options, "DBResource="))
-    std::snprintf(c->imageViewName, sizeof c->imageViewName, "%s/%s", o.value, kImageView);
-  else
+  if (o.ReadNonEmpty(options, "DBResource=")) {
+    // A longer path is cut, as an ImageView= name is.
+    if (std::snprintf(c->imageViewName, sizeof c->imageViewName, "%s/%s", o.value, kImageView) < 0)
+      c->imageViewName[0] = '\0';
+  } else {
     CopyCut(c->imageViewName, sizeof c->imageViewName, kImageView);
+  }
 }
 
 // The editor name: "Yes" stands for CKEditor (for MireldaEditor= only the
