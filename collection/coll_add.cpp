@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "collection/c_string_checks.h"
 #include "collection/coll.h"
 #include "collection/view_build.h"
 #include "collection/view_selection.h"
@@ -18,8 +19,6 @@
 
 namespace vorta {
 namespace {
-
-bool HasText(const char* s) { return s != nullptr && s[0] != '\0'; }
 
 // A decimal value as the limit options read it: leading blanks and a sign,
 // then the leading digits; none gives 0. Kept as its 32-bit pattern.

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "collection/c_string_checks.h"
 #include "collection/coll.h"
 #include "collection/coll_add.h"
 #include "collection/links_value.h"
@@ -18,8 +19,6 @@
 
 namespace vorta {
 namespace {
-
-bool HasText(const char* s) { return s != nullptr && s[0] != '\0'; }
 
 bool NoteUnid(NoteHandle note, Unid* out) {
   OriginatorId originator;

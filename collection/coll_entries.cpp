@@ -10,7 +10,7 @@
 namespace vorta {
 namespace {
 
-void Append(KeldoCollection* c, CollectionEntry* e) {
+void AppendEntry(KeldoCollection* c, CollectionEntry* e) {
   CollectionEntryList& list = c->entries;
   e->next = nullptr;
   e->level = 0;
@@ -40,7 +40,7 @@ CollectionEntry* HandOver(CollectionEntry* e) {
   return e->next != nullptr ? NextCollectionEntry(e->next, 1, 1) : nullptr;
 }
 
-bool IsZero(const Unid& u) { return u.w[0] == 0 && u.w[1] == 0 && u.w[2] == 0 && u.w[3] == 0; }
+bool IsZeroEntryUnid(const Unid& u) { return u.w[0] == 0 && u.w[1] == 0 && u.w[2] == 0 && u.w[3] == 0; }
 
 // Reads the next row of a view range into the entry's note UNID. 1 when a
 // row was read, 0 when the view has no more rows, -1 when the read failed.
@@ -81,7 +81,7 @@ CollectionEntry* NextInViewRange(CollectionEntry* e, int start) {
     const int read = ReadRow(e, first);
     first = false;
     if (read <= 0) return HandOver(e);
-    if (!IsZero(e->identity.note)) break;
+    if (!IsZeroEntryUnid(e->identity.note)) break;
   }
   ++cur->batchIndex;
   return e;
@@ -113,7 +113,7 @@ CollectionEntry* InitCollectionEntry(CollectionEntry* e, KeldoCollection* c, con
   e->identity = *identity;
   e->documentCount = 1;
   c->count += 1;
-  Append(c, e);
+  AppendEntry(c, e);
   return e;
 }
 
@@ -132,7 +132,7 @@ CollectionEntry* InitViewRangeEntry(CollectionEntry* e, KeldoCollection* c, cons
   e->identity = identity;
   e->documentCount = documentCount;
   c->count += documentCount;
-  Append(c, e);
+  AppendEntry(c, e);
   return e;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "collection/c_string_checks.h"
 #include "collection/coll_entries.h"
 #include "collection/coll_epub_art.h"
 #include "collection/coll_html_export.h"
@@ -39,8 +40,6 @@ constexpr std::size_t kPieceAt = 32703;
 constexpr std::size_t kLabelCut = 73, kLabelKeep = 70;
 constexpr std::size_t kThemeNameMax = 63;
 constexpr std::size_t kDatabaseTitleMax = 127;
-
-bool Empty(const char* s) { return s == nullptr || s[0] == '\0'; }
 
 bool Contains(std::string_view text, std::string_view part) {
   for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
@@ -371,7 +370,7 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
                 KeldoRTItem* frontPages, KeldoRTItem* endPages) {
   EpubExportRun run;
   run.collection = c;
-  run.fileName = Empty(fileName) ? kDefaultFile : fileName;
+  run.fileName = IsEmptyText(fileName) ? kDefaultFile : fileName;
   if (options != nullptr) run.options.assign(options, optionsLength != 0 ? optionsLength : std::strlen(options));
   if (NeedsSort(c)) SortCollectionEntries(c, nullptr, nullptr, nullptr, run.options.c_str());
   ReadOptions(run);
@@ -520,7 +519,7 @@ bool ExportCollectionToEpubFile(KeldoCollection* c, const char* fileName, const 
                                 std::uint16_t optionsLength, const void*, KeldoRTItem* frontPages,
                                 KeldoRTItem* endPages) {
   if (c == nullptr) return false;
-  if (!Empty(fileName) &&
+  if (!IsEmptyText(fileName) &&
       !ExtensionAccepted(c, fileName, kRefused, "VORTA: Invalid extension '%s' for EPUB file. Should be '.epub'"))
     return false;
   ExportEpub(c, fileName, options, optionsLength, frontPages, endPages);

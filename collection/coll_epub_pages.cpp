@@ -53,7 +53,7 @@ KeldoRTItem* NewItem(KeldoCollection* c) {
   return item;
 }
 
-void Prepare(KeldoRTItem* item) {
+void PrepareEpubItem(KeldoRTItem* item) {
   SilenceItem(item);
   EnsureDefaultChunk(item);
   if (item->defaultChunk != nullptr) KeldoRTChunk::ConvertBitmaps(item->defaultChunk, "");
@@ -115,7 +115,7 @@ std::uint16_t ResourceFolder(const EpubExportRun& run) {
 
 bool WriteEdgePage(EpubExportRun& run, KeldoRTItem* item, const char* entry, const char* title) {
   if (item == nullptr || item->isConnected == 0) return false;
-  Prepare(item);
+  PrepareEpubItem(item);
   EvaluateRecordFormulas(item, run.images, run.collection->databases.currentSlot, item->noteHandle);
   WriteEpubGraphics(run, item, item->noteHandle);
   char colour[32] = {};
@@ -218,7 +218,7 @@ bool ConnectDocument(EpubExportRun& run, KeldoRTItem* item, const CollectionEntr
   return true;
 }
 
-void ReportProgress(const EpubExportRun& run, std::uint32_t count, std::uint32_t total) {
+void ReportEpubProgress(const EpubExportRun& run, std::uint32_t count, std::uint32_t total) {
   if (run.reportInterval == 0 || (count % run.reportInterval != 0 && count != total)) return;
   char text[64];
   std::snprintf(text, sizeof text, "%lu of %lu rendered to EPUB", static_cast<unsigned long>(count),
@@ -232,7 +232,7 @@ void WriteDocument(EpubExportRun& run, CollectionEntry* e, NoteHandle note) {
   if (item == nullptr) return;
   DocumentSource src;
   if (ConnectDocument(run, item, e, note, src) && item->isConnected != 0) {
-    Prepare(item);
+    PrepareEpubItem(item);
     RaiseCollectionActOnResult(c, item);
     SilenceItem(item);
     // The handler may have taken the default chunk.
@@ -272,7 +272,7 @@ void WriteEpubPages(EpubExportRun& run, KeldoRTItem* frontPages, KeldoRTItem* en
     NoteHandle note = 0;
     if (NoteIdFromUnid(db, e->identity.note, &id) != 0 || NoteOpen(db, id, kOpenKeepMime, &note) != 0) continue;
     ++count;
-    ReportProgress(run, count, total);
+    ReportEpubProgress(run, count, total);
     if (count % kStopCheckEvery == 0 && UserBreakCheck != nullptr && UserBreakCheck()) {
       NoteClose(note);
       break;

@@ -89,11 +89,11 @@ std::string CategoryLabel(const CollectionCategory* k, const char* none) {
   return label;
 }
 
-std::string Number(std::size_t n) { return std::to_string(n); }
+std::string TocNumber(std::size_t n) { return std::to_string(n); }
 
 void WriteCategoryPage(EpubExportRun& run, const CollectionCategory* k, std::size_t number,
                        const std::unordered_map<const CollectionEntry*, const EpubPage*>& written) {
-  EpubTextWriter w(run.zip, ("EPUB/xhtml/toc" + Number(number) + ".xhtml").c_str());
+  EpubTextWriter w(run.zip, ("EPUB/xhtml/toc" + TocNumber(number) + ".xhtml").c_str());
   const std::string label = CategoryLabel(k, "[n/a]");
   w.Line("<?xml version='1.0' encoding='utf-8'?>");
   w.Line(kHtmlStart);
@@ -145,7 +145,7 @@ void WriteCategorisedNavigation(EpubExportRun& run) {
     std::size_t n = 0;
     for (const CollectionCategory* k = run.collection->entries.firstCategory; k != nullptr && n < run.categoryCount;
          k = k->next) {
-      ThemedEntry(w, "toc" + Number(++n) + ".xhtml", CategoryLabel(k, "[n/a]"));
+      ThemedEntry(w, "toc" + TocNumber(++n) + ".xhtml", CategoryLabel(k, "[n/a]"));
       ThemedSeparator(w);
     }
     ThemedFooter(w);
@@ -161,7 +161,7 @@ void WriteCategorisedNavigation(EpubExportRun& run) {
   std::size_t n = 0;
   for (const CollectionCategory* k = run.collection->entries.firstCategory; k != nullptr && n < run.categoryCount;
        k = k->next)
-    w.Line("<li><a href=\"toc" + Number(++n) + ".xhtml\">" + CategoryLabel(k, "[n/a]") + "</a></li>");
+    w.Line("<li><a href=\"toc" + TocNumber(++n) + ".xhtml\">" + CategoryLabel(k, "[n/a]") + "</a></li>");
   w.Line("</ol>");
   w.Line("</nav>");
   w.Line("</body>");
@@ -296,7 +296,7 @@ void WriteEpubNcx(EpubExportRun& run) {
     std::size_t n = 0;
     for (const CollectionCategory* k = run.collection->entries.firstCategory; k != nullptr && n < run.categoryCount;
          k = k->next) {
-      const std::string page = "xhtml/toc" + Number(++n) + ".xhtml";
+      const std::string page = "xhtml/toc" + TocNumber(++n) + ".xhtml";
       const std::string key1 = k->key1[0] != '\0' ? EpubKeyXml(k->key1) : "n/a";
       // The category itself leads to its page too, as every navPoint needs content.
       openNavPoint(4, key1, page);

@@ -24,11 +24,11 @@ void ReleaseEventTexts(KeldoCollection* c) {
 }
 
 // The answer of argument `i` becomes event text `place`.
-void Keep(KeldoCollection* c, ScriptEventArguments& args, std::size_t i, int place) {
+void KeepEventText(KeldoCollection* c, ScriptEventArguments& args, std::size_t i, int place) {
   if (char* text = args.TakeText(i); text != nullptr) c->eventTexts[place - 1] = text;
 }
 
-std::string Text(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+std::string OwnedText(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
 
 // The renderer's view of the link events.
 Status LinkDataHook(void* collection, const LinkQuery& q, LinkAnswer* a) {
@@ -40,9 +40,9 @@ Status LinkDataHook(void* collection, const LinkQuery& q, LinkAnswer* a) {
       q.popupText.c_str(), q.serverHint.c_str(), q.anchor.c_str());
   a->linkType = c->linkType;
   a->hasRepIdOrUrl = c->eventTexts[0] != nullptr;
-  a->repIdOrUrl = Text(c->eventTexts[0]);
-  a->viewUnid = Text(c->eventTexts[1]);
-  a->noteUnid = Text(c->eventTexts[2]);
+  a->repIdOrUrl = OwnedText(c->eventTexts[0]);
+  a->viewUnid = OwnedText(c->eventTexts[1]);
+  a->noteUnid = OwnedText(c->eventTexts[2]);
   return s;
 }
 
@@ -96,11 +96,11 @@ Status RaiseCollectionQueryLinkData(KeldoCollection* c, const char* hyperlinkTex
   c->RaiseEvent(coll_event::kQueryLinkData, args.count(), args.data());
   c->eventTexts[5] = nullptr;
   c->linkType = static_cast<std::uint16_t>(args.Integer(1));
-  for (int place = 1; place <= 3; ++place) Keep(c, args, static_cast<std::size_t>(place + 1), place);
+  for (int place = 1; place <= 3; ++place) KeepEventText(c, args, static_cast<std::size_t>(place + 1), place);
   if (!args.HasAnswer(5) && c->linkType < kLinkTypeWithTexts)
     args.TextReference(5, kDefaultPopup, sizeof kDefaultPopup - 1);
-  Keep(c, args, 5, 4);
-  Keep(c, args, 6, 5);
+  KeepEventText(c, args, 5, 4);
+  KeepEventText(c, args, 6, 5);
   return 0;
 }
 
@@ -113,8 +113,8 @@ Status RaiseCollectionQueryExportNames(KeldoCollection* c, const char* exportTyp
   args.TextReference(2, url, kLsxToNul);
   ReleaseEventTexts(c);
   c->RaiseEvent(coll_event::kQueryExportNames, args.count(), args.data());
-  Keep(c, args, 1, 1);
-  Keep(c, args, 2, 2);
+  KeepEventText(c, args, 1, 1);
+  KeepEventText(c, args, 2, 2);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "collection/coll_export_names.h"
+#include "collection/export_log_rule.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/logging.h"
@@ -21,8 +22,6 @@
 
 namespace vorta {
 namespace {
-
-constexpr char kRule[] = "--------------------------------------------------\n";
 
 // Seconds between two time values, from their hundredths-of-a-second ticks.
 double Seconds(const TimeDate& from, const TimeDate& to) {
@@ -84,9 +83,9 @@ void OpenExportLog(HtmlExportRun& run) {
   const TimeDate now = TimeNow();
   char date[80] = {};
   if (FormatRfc822Date(&now, date) != 0)
-    std::fprintf(f, "Opened log file '%s' for export to %s at %s\n%s", name.c_str(), run.kindLabel, date, kRule);
+    std::fprintf(f, "Opened log file '%s' for export to %s at %s\n%s", name.c_str(), run.kindLabel, date, kExportLogRule);
   else
-    std::fprintf(f, "Opened log file '%s' for export to %s\n%s", name.c_str(), run.kindLabel, kRule);
+    std::fprintf(f, "Opened log file '%s' for export to %s\n%s", name.c_str(), run.kindLabel, kExportLogRule);
 }
 
 void CloseExportLog(HtmlExportRun& run, bool closingLines) {
@@ -96,9 +95,9 @@ void CloseExportLog(HtmlExportRun& run, bool closingLines) {
     const TimeDate now = TimeNow();
     char date[80] = {};
     if (FormatRfc822Date(&now, date) != 0)
-      std::fprintf(c->exportLog, "%sCompleted processing: %s\n", kRule, date);
+      std::fprintf(c->exportLog, "%sCompleted processing: %s\n", kExportLogRule, date);
     else
-      std::fprintf(c->exportLog, "%sCompleted processing\n", kRule);
+      std::fprintf(c->exportLog, "%sCompleted processing\n", kExportLogRule);
   }
   std::fclose(c->exportLog);
   c->exportLog = nullptr;

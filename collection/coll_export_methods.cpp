@@ -8,9 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include "collection/c_string_checks.h"
 #include "collection/coll.h"
 #include "collection/coll_epub.h"
 #include "collection/coll_html_export.h"
+#include "collection/coll_method_args.h"
 #include "collection/data_export.h"
 #include "collection/feature_counts.h"
 #include "foundation/base/memory.h"
@@ -30,15 +32,9 @@ namespace {
 constexpr const char kDefaultHeaders[] = "Content-Type: text/html; charset=\"us-ascii\"";
 constexpr const char kXhtml[] = "XHTML";
 
-const char* Text(KeldoCollection* c, LsxMethodCall* call, int place) {
-  if (call->count <= place) return nullptr;
-  return FillArgSlot(c, place, &call->args[place]);
-}
-
-bool Empty(const char* s) { return s == nullptr || s[0] == '\0'; }
-const char* OrNone(const char* s) { return Empty(s) ? nullptr : s; }
+const char* OrNone(const char* s) { return IsEmptyText(s) ? nullptr : s; }
 const char* OrEmpty(const char* s) { return s != nullptr ? s : ""; }
-const char* OrDefault(const char* s, const char* fallback) { return Empty(s) ? fallback : s; }
+const char* OrDefault(const char* s, const char* fallback) { return IsEmptyText(s) ? fallback : s; }
 
 // An option string handed on: an absent one is empty, and the engines work
 // on copies of their own that may grow.
@@ -64,8 +60,8 @@ void SetBoolean(LsxMethodCall* call, bool b) { LsxSetBoolean(call->args[0], b); 
 
 // The script's file name: an empty one is refused with 20017.
 const char* RequiredFileName(KeldoCollection* c, LsxMethodCall* call) {
-  const char* name = Text(c, call, 1);
-  if (!Empty(name)) return name;
+  const char* name = MethodArgText(c, call, 1);
+  if (!IsEmptyText(name)) return name;
   c->errorCode = script_error::kArgumentInvalid;
   return nullptr;
 }
@@ -86,9 +82,9 @@ void ExportData(KeldoCollection* c, LsxMethodCall* call, DataFileExport engine) 
   SetBoolean(call, false);
   const char* path = RequiredFileName(c, call);
   if (path == nullptr) return;
-  const char* items = OrNone(Text(c, call, 2));
-  const Options o = OptionsOf(Text(c, call, 3));
-  const char* linked = OrNone(Text(c, call, 4));
+  const char* items = OrNone(MethodArgText(c, call, 2));
+  const Options o = OptionsOf(MethodArgText(c, call, 3));
+  const char* linked = OrNone(MethodArgText(c, call, 4));
   c->status = 0;
   SetBoolean(call, engine(c, path, kXhtml, items, linked, o.text, o.length, 0));
 }
@@ -103,9 +99,9 @@ void ExportToEMLOrMHT(KeldoCollection* c, LsxMethodCall* call, bool mht) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
-  const char* headers = OrDefault(Text(c, call, 2), kDefaultHeaders);
-  const Options mime = OptionsOf(Text(c, call, 3));
-  const Options html = OptionsOf(Text(c, call, 4));
+  const char* headers = OrDefault(MethodArgText(c, call, 2), kDefaultHeaders);
+  const Options mime = OptionsOf(MethodArgText(c, call, 3));
+  const Options html = OptionsOf(MethodArgText(c, call, 4));
   KeldoRTItem* front = ItemArgument(call, 5);
   KeldoRTItem* end = ItemArgument(call, 6);
   c->status = 0;
@@ -120,7 +116,7 @@ void ExportToEPub(KeldoCollection* c, LsxMethodCall* call) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
-  const Options o = OptionsOf(Text(c, call, 2));
+  const Options o = OptionsOf(MethodArgText(c, call, 2));
   KeldoRTItem* front = ItemArgument(call, 3);
   KeldoRTItem* end = ItemArgument(call, 4);
   c->status = 0;
@@ -132,8 +128,8 @@ void ExportToHTML(KeldoCollection* c, LsxMethodCall* call) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
-  const char* type = OrDefault(Text(c, call, 2), kXhtml);
-  const Options o = OptionsOf(Text(c, call, 3));
+  const char* type = OrDefault(MethodArgText(c, call, 2), kXhtml);
+  const Options o = OptionsOf(MethodArgText(c, call, 3));
   KeldoRTItem* front = ItemArgument(call, 4);
   KeldoRTItem* end = ItemArgument(call, 5);
   c->status = 0;
@@ -147,10 +143,10 @@ void ExportAsView(KeldoCollection* c, LsxMethodCall* call) {
   SetBoolean(call, false);
   const char* path = RequiredFileName(c, call);
   if (path == nullptr) return;
-  const char* type = OrDefault(Text(c, call, 2), "HTML");
-  const char* view = OrNone(Text(c, call, 3));
-  const char* items = OrNone(Text(c, call, 4));
-  const Options o = OptionsOf(Text(c, call, 5));
+  const char* type = OrDefault(MethodArgText(c, call, 2), "HTML");
+  const char* view = OrNone(MethodArgText(c, call, 3));
+  const char* items = OrNone(MethodArgText(c, call, 4));
+  const Options o = OptionsOf(MethodArgText(c, call, 5));
   c->status = 0;
   SetBoolean(call, ExportCollectionAsViewFile(c, path, type, 0, view, items, o.text, o.length));
 }
@@ -192,9 +188,9 @@ using DataTextExport = void (*)(KeldoCollection*, const char*, const char*, cons
 
 // [ItemList], [Properties], [LinkedItemList].
 void GenerateData(KeldoCollection* c, LsxMethodCall* call, DataTextExport engine) {
-  const char* items = OrNone(Text(c, call, 1));
-  const Options o = OptionsOf(Text(c, call, 2));
-  const char* linked = OrNone(Text(c, call, 3));
+  const char* items = OrNone(MethodArgText(c, call, 1));
+  const Options o = OptionsOf(MethodArgText(c, call, 2));
+  const char* linked = OrNone(MethodArgText(c, call, 3));
   OutputBlock block(c);
   if (block.data() == nullptr) return;
   c->status = 0;
@@ -212,8 +208,8 @@ std::size_t Written(std::uint32_t length) {
 
 // HTMLType, [Properties], [FrontPages], [EndPages].
 void GenerateHTML(KeldoCollection* c, LsxMethodCall* call) {
-  const char* type = OrDefault(Text(c, call, 1), kXhtml);
-  const Options o = OptionsOf(Text(c, call, 2));
+  const char* type = OrDefault(MethodArgText(c, call, 1), kXhtml);
+  const Options o = OptionsOf(MethodArgText(c, call, 2));
   KeldoRTItem* front = ItemArgument(call, 3);
   KeldoRTItem* end = ItemArgument(call, 4);
   OutputBlock block(c);
@@ -227,9 +223,9 @@ void GenerateHTML(KeldoCollection* c, LsxMethodCall* call) {
 // HTMLHeaders, Properties (the MIME options), HTMLProperties, [FrontPages],
 // [EndPages].
 void GenerateMHT(KeldoCollection* c, LsxMethodCall* call) {
-  const char* headers = OrDefault(Text(c, call, 1), kDefaultHeaders);
-  const Options mime = OptionsOf(Text(c, call, 2));
-  const Options html = OptionsOf(Text(c, call, 3));
+  const char* headers = OrDefault(MethodArgText(c, call, 1), kDefaultHeaders);
+  const Options mime = OptionsOf(MethodArgText(c, call, 2));
+  const Options html = OptionsOf(MethodArgText(c, call, 3));
   KeldoRTItem* front = ItemArgument(call, 4);
   KeldoRTItem* end = ItemArgument(call, 5);
   OutputBlock block(c);
@@ -248,7 +244,7 @@ const char* ItemListArgument(KeldoCollection* c, LsxMethodCall* call, int place)
   if (call->count <= place) return nullptr;
   const LsxValue* v = LsxTarget(call->args[place]);
   if (v == nullptr || (v->type & ~lsx_type::kByRef) != lsx_type::kString) return nullptr;
-  return OrNone(Text(c, call, place));
+  return OrNone(MethodArgText(c, call, place));
 }
 
 // The engine's heap text as the String result; none without a text.
@@ -262,10 +258,10 @@ using DocumentById = char* (*)(KeldoCollection*, const char*, const char*, const
 
 // UNID, [ItemList], [Properties]; an absent or empty UNID gives none.
 void DocumentByUnid(KeldoCollection* c, LsxMethodCall* call, DocumentById engine) {
-  const char* unid = Text(c, call, 1);
-  if (Empty(unid)) return;
+  const char* unid = MethodArgText(c, call, 1);
+  if (IsEmptyText(unid)) return;
   const char* items = ItemListArgument(c, call, 2);
-  const Options o = OptionsOf(Text(c, call, 3));
+  const Options o = OptionsOf(MethodArgText(c, call, 3));
   c->status = 0;
   SetDocumentResult(c, call, engine(c, unid, items, o.text, o.length));
 }
@@ -275,7 +271,7 @@ void GetNextDoc(KeldoCollection* c, LsxMethodCall* call) { DocumentByUnid(c, cal
 // [ItemList], [Properties].
 void GetFirstDoc(KeldoCollection* c, LsxMethodCall* call) {
   const char* items = ItemListArgument(c, call, 1);
-  const Options o = OptionsOf(Text(c, call, 2));
+  const Options o = OptionsOf(MethodArgText(c, call, 2));
   c->status = 0;
   SetDocumentResult(c, call, RenderFirstDoc(c, items, o.text, o.length));
 }
@@ -297,7 +293,7 @@ std::uint32_t CounterArgument(const LsxMethodCall* call, std::uint16_t index) {
 
 void RenderingImproved(KeldoCollection* c, LsxMethodCall* call) {
   LsxSetLong(call->args[0], 0);
-  const char* options = OrEmpty(Text(c, call, 1));
+  const char* options = OrEmpty(MethodArgText(c, call, 1));
   c->status = 0;
   char filter[kRenderingFeatureCount + 1];
   std::memset(filter, 'Y', kRenderingFeatureCount);
@@ -327,12 +323,12 @@ void RenderingImproved(KeldoCollection* c, LsxMethodCall* call) {
   LsxSetLong(call->args[0], static_cast<std::int32_t>(improved));
 }
 
-struct MethodRow {
+struct ExportMethodRow {
   std::uint32_t id;
   CollectionMethodBody body;
 };
 
-constexpr MethodRow kMethods[] = {
+constexpr ExportMethodRow kExportMethods[] = {
     {2858, &ExportToCSV},   {2859, &ExportToEML},  {2860, &ExportToEPub},     {2861, &ExportToHTML},
     {2862, &ExportToJSON},  {2863, &ExportToMHT},  {2864, &GenerateCSV},      {2865, &GenerateHTML},
     {2866, &GenerateJSON},  {2867, &GenerateMHT},  {2869, &ExportToXML},      {2870, &GenerateXML},
@@ -343,7 +339,7 @@ constexpr MethodRow kMethods[] = {
 }  // namespace
 
 CollectionMethodBody FindCollectionExportMethod(std::uint32_t memberId) {
-  for (const MethodRow& row : kMethods)
+  for (const ExportMethodRow& row : kExportMethods)
     if (row.id == memberId) return row.body;
   return nullptr;
 }

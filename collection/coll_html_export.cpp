@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "collection/c_string_checks.h"
 #include "collection/coll_events.h"
 #include "collection/coll_export_log.h"
 #include "collection/coll_export_names.h"
@@ -47,8 +48,6 @@ const char* KindSuffix(std::uint16_t kind) {
   return kind == export_kind::kEml ? "-EML" : "-MHT";
 }
 
-bool Empty(const char* s) { return s == nullptr || s[0] == '\0'; }
-
 std::string Given(const char* text, std::uint16_t length) {
   if (text == nullptr) return {};
   return std::string(text, length != 0 ? strnlen(text, length) : std::strlen(text));
@@ -70,7 +69,7 @@ void SetUp(HtmlExportRun& run) {
   KeldoCollection* c = run.collection;
   run.kind = r.kind <= export_kind::kEml ? r.kind : export_kind::kMht;
   run.kindLabel = KindLabel(run.kind);
-  run.htmlType = Empty(r.htmlType) ? "HTML" : r.htmlType;
+  run.htmlType = IsEmptyText(r.htmlType) ? "HTML" : r.htmlType;
   run.closer = AsciiEqualNoCase(run.htmlType, "xhtml") ? " /" : "";
   run.mailHeaders = r.mailHeaders != nullptr ? r.mailHeaders : "";
   run.given = Given(r.htmlOptions, r.htmlOptionsLength);
@@ -88,7 +87,7 @@ void SetUp(HtmlExportRun& run) {
     }
   }
   run.index = MakeOptionIndex(run.given.c_str(), run.optionNames, run.optionLengths, kRunOptionIndexSize);
-  run.hasTarget = !Empty(r.target);
+  run.hasTarget = !IsEmptyText(r.target);
   run.target = run.hasTarget ? r.target : "";
 }
 
@@ -150,7 +149,7 @@ struct DocumentItem {
   bool connected = false;
 };
 
-void Prepare(KeldoRTItem* item, KeldoCollection* c) {
+void PrepareHtmlItem(KeldoRTItem* item, KeldoCollection* c) {
   SilenceItem(item);
   EnsureDefaultChunk(item);
   if (item->defaultChunk != nullptr) KeldoRTChunk::ConvertBitmaps(item->defaultChunk, "");
@@ -230,7 +229,7 @@ void ExportDocument(HtmlExportRun& run, DocumentStep& d, bool rendered) {
     }
     item->renderNoteHandle = d.note;
     if (connected == 0 && item->isConnected != 0) {
-      Prepare(item, c);
+      PrepareHtmlItem(item, c);
       OriginatorId oid;
       NoteGetHeader(d.note, NoteMember::Originator, &oid);
       ExportRunItem(run, item, DocumentFileName(run, run.baseName), reinterpret_cast<const std::uint8_t*>(&oid));
@@ -341,7 +340,7 @@ void ExportCombined(HtmlExportRun& run) {
   try {
     if (ConnectItemToNote(item, run.workNote, "Body", 0) == 0 && item->isConnected != 0) {
       item->renderNoteHandle = run.workNote;
-      Prepare(item, c);
+      PrepareHtmlItem(item, c);
       KeldoRTChunk* chunk = item->defaultChunk;
       const CollectionHtmlExport& r = *run.request;
       if (r.frontPages != nullptr && chunk != nullptr) {

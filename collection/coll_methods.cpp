@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "collection/c_string_checks.h"
 #include "collection/coll.h"
 #include "collection/coll_add.h"
 #include "collection/coll_export_methods.h"
+#include "collection/coll_method_args.h"
 #include "collection/coll_sort.h"
 #include "foundation/base/logging.h"
 #include "script/arg_slots.h"
@@ -17,15 +19,6 @@ namespace vorta {
 namespace {
 
 constexpr int kLastSlot = 5;
-
-// The text of parameter `place` (1 based; element 0 is the result) in
-// argument slot `place`, or null when it is absent or no string.
-const char* Text(KeldoCollection* c, LsxMethodCall* call, int place) {
-  if (call->count <= place) return nullptr;
-  return FillArgSlot(c, place, &call->args[place]);
-}
-
-bool Empty(const char* s) { return s == nullptr || s[0] == '\0'; }
 
 // A Long (or Integer) parameter, by value or by reference.
 std::int32_t LongArgument(LsxMethodCall* call, int place) {
@@ -45,11 +38,11 @@ using TextEngine = std::uint32_t (*)(KeldoCollection*, const char* server, const
 // Server, FilePath, a required text and Properties, handed to the engine.
 void AddByText(KeldoCollection* c, LsxMethodCall* call, TextEngine engine) {
   SetLongResult(call, 0);
-  const char* server = Text(c, call, 1);
-  const char* path = Text(c, call, 2);
-  const char* text = Text(c, call, 3);
-  const char* properties = Text(c, call, 4);
-  if (!Empty(path) && !Empty(text)) SetLongResult(call, engine(c, server, path, text, properties));
+  const char* server = MethodArgText(c, call, 1);
+  const char* path = MethodArgText(c, call, 2);
+  const char* text = MethodArgText(c, call, 3);
+  const char* properties = MethodArgText(c, call, 4);
+  if (!IsEmptyText(path) && !IsEmptyText(text)) SetLongResult(call, engine(c, server, path, text, properties));
 }
 
 void AddByFormula(KeldoCollection* c, LsxMethodCall* call) { AddByText(c, call, &CollectionAddByFormula); }
@@ -57,22 +50,22 @@ void AddByFTSearch(KeldoCollection* c, LsxMethodCall* call) { AddByText(c, call,
 
 void AddByView(KeldoCollection* c, LsxMethodCall* call) {
   SetLongResult(call, 0);
-  const char* server = Text(c, call, 1);
-  const char* path = Text(c, call, 2);
-  const char* view = Text(c, call, 3);
-  const char* key = Text(c, call, 4);
-  const char* properties = Text(c, call, 5);
-  if (!Empty(path) && !Empty(view)) SetLongResult(call, CollectionAddByViewName(c, server, path, view, key, properties));
+  const char* server = MethodArgText(c, call, 1);
+  const char* path = MethodArgText(c, call, 2);
+  const char* view = MethodArgText(c, call, 3);
+  const char* key = MethodArgText(c, call, 4);
+  const char* properties = MethodArgText(c, call, 5);
+  if (!IsEmptyText(path) && !IsEmptyText(view)) SetLongResult(call, CollectionAddByViewName(c, server, path, view, key, properties));
 }
 
 // Each piece of IdStr between commas, leading blanks skipped, empty ones
 // ignored; true when one of them was added.
 void AddDoc(KeldoCollection* c, LsxMethodCall* call) {
   LsxSetBoolean(call->args[0], false);
-  const char* server = Text(c, call, 1);
-  const char* path = Text(c, call, 2);
-  const char* ids = Text(c, call, 3);
-  if (Empty(path) || Empty(ids)) return;
+  const char* server = MethodArgText(c, call, 1);
+  const char* path = MethodArgText(c, call, 2);
+  const char* ids = MethodArgText(c, call, 3);
+  if (IsEmptyText(path) || IsEmptyText(ids)) return;
   bool added = false;
   const std::string all(ids);
   for (std::size_t at = 0; at <= all.size();) {
@@ -99,7 +92,7 @@ void AddDocBackend(KeldoCollection* c, LsxMethodCall* call) {
 
 void AddLinked(KeldoCollection* c, LsxMethodCall* call) {
   SetLongResult(call, 0);
-  SetLongResult(call, CollectionAddLinked(c, Text(c, call, 1)));
+  SetLongResult(call, CollectionAddLinked(c, MethodArgText(c, call, 1)));
 }
 
 void SortCollection(KeldoCollection* c, LsxMethodCall* call) {
@@ -108,10 +101,10 @@ void SortCollection(KeldoCollection* c, LsxMethodCall* call) {
     LogMessage("No use sorting an empty collection");
     return;
   }
-  const char* title = Text(c, call, 1);
-  const char* category = Text(c, call, 2);
-  const char* category2 = Text(c, call, 3);
-  const char* properties = Text(c, call, 4);
+  const char* title = MethodArgText(c, call, 1);
+  const char* category = MethodArgText(c, call, 2);
+  const char* category2 = MethodArgText(c, call, 3);
+  const char* properties = MethodArgText(c, call, 4);
   const std::string options = std::string(properties != nullptr ? properties : "") + " Sort='Yes'";
   LsxSetBoolean(call->args[0], SortCollectionEntries(c, title, category, category2, options.c_str()) != 0);
 }

@@ -52,7 +52,7 @@ void Tell(const char* text) {
   LogMessage(0, "%s", text);
 }
 
-const char* Label(const KeldoCollection* c) {
+const char* CollectionLabel(const KeldoCollection* c) {
   const KeldoSession* s = c->session();
   return s != nullptr && s->productName[0] != '\0' ? s->productName : "Vorta";
 }
@@ -125,12 +125,12 @@ Status SetCollectionPropertyByName(KeldoCollection* c, const char* name, double 
     const PropertyRow& row = kPropertyRows[i];
     if (strcasecmp(row.name, name) != 0) continue;
     if (row.readOnly != 0) {
-      std::snprintf(text, sizeof text, "%s: Unable to set read-only property '%s'", Label(c), row.name);
+      std::snprintf(text, sizeof text, "%s: Unable to set read-only property '%s'", CollectionLabel(c), row.name);
       Tell(text);
       return lib::kPropertyNotSettable;
     }
     if (row.handler == 0 && row.altHandler == 0) {
-      std::snprintf(text, sizeof text, "%s: No handler enabled to set property '%s'", Label(c), row.name);
+      std::snprintf(text, sizeof text, "%s: No handler enabled to set property '%s'", CollectionLabel(c), row.name);
       Tell(text);
       return lib::kPropertyNotSettable;
     }

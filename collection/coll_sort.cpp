@@ -36,7 +36,7 @@ constexpr std::size_t kFormulaOptionMax = 255;
 bool IsFormula(const std::string& text) { return text.find_first_of("\"@(") != std::string::npos; }
 
 // A user message: shown through the host and written to the log.
-void Tell(Status status, const char* format, const std::string& formula) {
+void TellSortFailure(Status status, const char* format, const std::string& formula) {
   char text[512];
   std::snprintf(text, sizeof text, format, formula.c_str());
   LogMessage(text);
@@ -75,10 +75,10 @@ constexpr Messages kCategory2Messages = {"VORTA: Category 2 formula '%s' failed 
 
 // Compiles and starts the source when it is a formula; every run compiles
 // anew, so a formula is never read as an item name.
-Status Prepare(KeySource* source, const Messages& messages) {
+Status PrepareSortKeys(KeySource* source, const Messages& messages) {
   if (!IsFormula(source->text)) return 0;
   if (source->text.size() > kFormulaMaxText) {
-    Tell(lib::kNoRoom, messages.compile, source->text);
+    TellSortFailure(lib::kNoRoom, messages.compile, source->text);
     return lib::kNoRoom;
   }
   MemHandle compiled = 0;
@@ -86,7 +86,7 @@ Status Prepare(KeySource* source, const Messages& messages) {
   if (Status s = FormulaCompile(source->text.data(), static_cast<std::uint16_t>(source->text.size()), nullptr,
                                 &compiled, &length, nullptr);
       s != 0) {
-    Tell(s, messages.compile, source->text);
+    TellSortFailure(s, messages.compile, source->text);
     return s;
   }
   Status s = 0;
@@ -97,7 +97,7 @@ Status Prepare(KeySource* source, const Messages& messages) {
   MemFree(compiled);
   if (s != 0) {
     source->compute = 0;
-    Tell(s, messages.corrupt, source->text);
+    TellSortFailure(s, messages.corrupt, source->text);
   }
   return s;
 }
@@ -286,7 +286,7 @@ void ComputeEntryKeys(KeyRun* run, CollectionEntry* e) {
 
 // ---- the sort ----
 
-std::string_view TitleOf(const CollectionEntry* e) {
+std::string_view SortTitleOf(const CollectionEntry* e) {
   return e->key != nullptr ? std::string_view(e->key->titleKey) : std::string_view();
 }
 
@@ -307,7 +307,7 @@ SortLevel LevelOption(const char* options, const char* name) {
 void SortByTitle(std::vector<CollectionEntry*>* entries, const SortLevel& level) {
   if (level.off) return;
   std::stable_sort(entries->begin(), entries->end(), [&](const CollectionEntry* a, const CollectionEntry* b) {
-    return Directed(level, TitleOf(a), TitleOf(b)) < 0;
+    return Directed(level, SortTitleOf(a), SortTitleOf(b)) < 0;
   });
 }
 
@@ -404,9 +404,9 @@ Status ComputeSortKeys(KeldoCollection* c, const char* titleFormula, const char*
     run.category2.text = category2Formula != nullptr ? category2Formula : "";
   }
   if (run.category1.text.empty()) run.category2.text.clear();
-  if (Status s = Prepare(&run.title, kTitleMessages); s != 0) return s;
-  if (Status s = Prepare(&run.category1, kCategoryMessages); s != 0) return s;
-  if (Status s = Prepare(&run.category2, kCategory2Messages); s != 0) return s;
+  if (Status s = PrepareSortKeys(&run.title, kTitleMessages); s != 0) return s;
+  if (Status s = PrepareSortKeys(&run.category1, kCategoryMessages); s != 0) return s;
+  if (Status s = PrepareSortKeys(&run.category2, kCategory2Messages); s != 0) return s;
   ClearCategories(c);
   for (CollectionEntry* e = c->entries.first; e != nullptr; e = e->next) ComputeEntryKeys(&run, e);
   return 0;

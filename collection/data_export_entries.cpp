@@ -29,7 +29,7 @@ namespace {
 
 DataExportEngine gEngine = &ExportCollectionData;
 
-constexpr const char* kXhtml = "XHTML";
+constexpr const char* kDataExportXhtml = "XHTML";
 constexpr std::size_t kColumnFormulaSize = 2048;
 constexpr std::size_t kColumnFormulaKept = 2040;
 
@@ -85,7 +85,7 @@ char* HeapText(KeldoCollection* collection, std::uint16_t mode, const char* item
   if (collection == nullptr) return nullptr;
   char* text = static_cast<char*>(std::calloc(kDataExportOutputSize, 1));
   if (text == nullptr) return nullptr;
-  TextExport(collection, mode, kXhtml, itemList, linkedItemList, options, optionsLength, text, 0, nullptr);
+  TextExport(collection, mode, kDataExportXhtml, itemList, linkedItemList, options, optionsLength, text, 0, nullptr);
   text[kDataExportOutputSize - 1] = '\0';
   return text;
 }
@@ -256,17 +256,17 @@ char* GenerateCollectionXmlText(KeldoCollection* collection, const char* itemLis
 
 bool ExportCollectionToCsvFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
                                     const char* linkedItemList, const char* options, std::uint16_t optionsLength) {
-  return ExportCollectionToCsvFile(collection, path, kXhtml, itemList, linkedItemList, options, optionsLength, 0);
+  return ExportCollectionToCsvFile(collection, path, kDataExportXhtml, itemList, linkedItemList, options, optionsLength, 0);
 }
 
 bool ExportCollectionToJsonFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
                                      const char* linkedItemList, const char* options, std::uint16_t optionsLength) {
-  return ExportCollectionToJsonFile(collection, path, kXhtml, itemList, linkedItemList, options, optionsLength, 0);
+  return ExportCollectionToJsonFile(collection, path, kDataExportXhtml, itemList, linkedItemList, options, optionsLength, 0);
 }
 
 bool ExportCollectionToXmlFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
                                     const char* linkedItemList, const char* options, std::uint16_t optionsLength) {
-  return ExportCollectionToXmlFile(collection, path, kXhtml, itemList, linkedItemList, options, optionsLength, 0);
+  return ExportCollectionToXmlFile(collection, path, kDataExportXhtml, itemList, linkedItemList, options, optionsLength, 0);
 }
 
 bool ExportCollectionAsViewFile(KeldoCollection* collection, const char* path, const char* htmlType, DbHandle db,

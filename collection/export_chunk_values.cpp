@@ -16,6 +16,7 @@
 #include "collection/export_repeat.h"
 #include "collection/export_richtext.h"
 #include "collection/export_run.h"
+#include "collection/export_run_checks.h"
 #include "files/escape.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
@@ -41,32 +42,26 @@ constexpr std::size_t kStoreNameMax = 131;
 constexpr std::size_t kKindWordMax = 63;
 constexpr std::uint32_t kValueMax = 65342;
 
-using namespace export_flag;
-
 struct ChunkField {
   ExportRun& run;
   ExportItemDef& d;
   KeldoRTChunk* chunk = nullptr;  // FieldChunk; may be null in form B
   bool json = false;
   bool xml = false;
-  bool array() const { return (d.flags & kArray) != 0; }
-  bool bare() const { return (d.flags & kR) != 0; }
-  bool storeOnly() const { return (d.flags & kPlainText) != 0; }
-  bool number() const { return (d.flags & kNumericProperty) != 0; }
-  bool boolean() const { return (d.flags & kBoolean) != 0; }
-  const char* regex() const { return (d.flags & kLiteral) != 0 ? nullptr : d.pattern; }
+  bool array() const { return (d.flags & export_flag::kArray) != 0; }
+  bool bare() const { return (d.flags & export_flag::kR) != 0; }
+  bool storeOnly() const { return (d.flags & export_flag::kPlainText) != 0; }
+  bool number() const { return (d.flags & export_flag::kNumericProperty) != 0; }
+  bool boolean() const { return (d.flags & export_flag::kBoolean) != 0; }
+  const char* regex() const { return (d.flags & export_flag::kLiteral) != 0 ? nullptr : d.pattern; }
 };
 
-void DeleteChunk(KeldoRTChunk* chunk) {
+void DestroyChunk(KeldoRTChunk* chunk) {
   if (chunk != nullptr) chunk->Destroy(1);
 }
 
-const char* FieldName(const ExportItemDef& d) {
-  return d.identifier != nullptr && d.identifier[0] != '\0' ? d.identifier : d.name;
-}
-
 std::string StoreName(const ExportItemDef& d, std::string_view property) {
-  const char* field = FieldName(d);
+  const char* field = ExportFieldName(d);
   if (field == nullptr || field[0] == '\0') return {};
   std::string name = std::string("$$") + field + "." + std::string(property);
   if (name.size() > kStoreNameMax) name.resize(kStoreNameMax);
@@ -122,7 +117,7 @@ void StoreListNumber(ExportRun& run, const std::string& name, double v, bool fir
   run.lastStatus = AddNumberToNumberList(run.session, run.noteHandle, name.c_str(), v, 1);
 }
 
-void StoreText(ExportRun& run, const std::string& name, std::string_view text) {
+void StoreNamedText(ExportRun& run, const std::string& name, std::string_view text) {
   if (!name.empty()) run.lastStatus = ItemSetText(run.noteHandle, name, text);
 }
 
@@ -144,7 +139,7 @@ std::string TextProperty(ChunkField& f, const char* name, const char* sub, std::
   raw.resize(std::min<std::size_t>(n, std::strlen(raw.c_str())));
   if (storeName != nullptr) {
     if (list) StoreListText(f.run, *storeName, raw, firstOccurrence);
-    else StoreText(f.run, *storeName, raw);
+    else StoreNamedText(f.run, *storeName, raw);
   }
   if (raw.size() > kRawTextMax) raw.resize(kRawTextMax);
   if (limited && nestedLength + raw.size() > limit) raw.resize(limit > 0 ? limit - 1 : 0);
@@ -165,14 +160,14 @@ std::string FurtherText(ChunkField& f, const char* name, const char* sub, const 
   raw.resize(std::min<std::size_t>(n, std::strlen(raw.c_str())));
   if (f.storeOnly()) {
     if (list) StoreListText(f.run, store, raw, first);
-    else StoreText(f.run, store, raw);
+    else StoreNamedText(f.run, store, raw);
   }
   return EscapedWithin(f, Entities(f.run, raw, kFurtherEntityMax), kFurtherEscapedMax);
 }
 
 // --- nested forms --------------------------------------------------------------------
 
-std::string Quoted(const std::string& v) { return "\"" + v + "\""; }
+std::string InQuotes(const std::string& v) { return "\"" + v + "\""; }
 
 // The further properties of an element, each a name with its sigil.
 std::vector<const char*> FurtherProperties(const ExportItemDef& d) {
@@ -201,7 +196,7 @@ std::string KindWord(const std::string& definition) {
 // One element's text: its further properties, then the chunk property.
 std::string Occurrence(ChunkField& f, const std::string& kind, int n, int count, std::size_t nestedLength) {
   const std::string sub = kind + " " + std::to_string(n);
-  const std::string key = Quoted(kind + "_" + std::to_string(n)) + ": ";
+  const std::string key = InQuotes(kind + "_" + std::to_string(n)) + ": ";
   const std::string tag = kind + "_" + std::to_string(n);
   std::string text;
   const bool first = n == 1;
@@ -220,11 +215,11 @@ std::string Occurrence(ChunkField& f, const std::string& kind, int n, int count,
     const bool fresh = text.empty();
     if (f.json) {
       if (f.array() && f.bare()) {
-        text += (isText ? Quoted(value) : value) + ", ";
+        text += (isText ? InQuotes(value) : value) + ", ";
         continue;
       }
       if (fresh) text += f.array() ? "{" : key + "{";
-      text += Quoted(name) + ": " + (isText ? Quoted(value) : value) + ", ";
+      text += InQuotes(name) + ": " + (isText ? InQuotes(value) : value) + ", ";
     } else if (f.xml) {
       if (fresh && f.array()) text += "<" + tag + ">";
       text += "<" + std::string(name) + ">" + value + "</" + name + ">";
@@ -244,11 +239,11 @@ std::string Occurrence(ChunkField& f, const std::string& kind, int n, int count,
                          true);
     quoted = true;
   }
-  const std::string shown = quoted ? Quoted(value) : value;
+  const std::string shown = quoted ? InQuotes(value) : value;
   if (f.json) {
-    if (f.array() && !fresh && !f.bare()) text += Quoted(property) + ": " + shown + "}";
+    if (f.array() && !fresh && !f.bare()) text += InQuotes(property) + ": " + shown + "}";
     else if (f.array()) text += shown;
-    else if (!fresh) text += Quoted(property) + ": " + shown + "}";
+    else if (!fresh) text += InQuotes(property) + ": " + shown + "}";
     else text += key + shown;
     if (n < count) text += ",";
   } else if (f.xml) {
@@ -299,13 +294,13 @@ std::string SingleObject(ChunkField& f) {
       if (f.storeOnly()) StoreListNumber(f.run, store, v, true);
       value = NumberText(v);
     }
-    const std::string shown = isText ? Quoted(value) : value;
+    const std::string shown = isText ? InQuotes(value) : value;
     if (f.json) {
       if (f.array() && f.bare()) text += shown + ", ";
-      else text += std::string(f.array() && fresh ? "{" : "") + Quoted(name) + ": " + shown + ", ";
+      else text += std::string(f.array() && fresh ? "{" : "") + InQuotes(name) + ": " + shown + ", ";
     } else if (f.xml) {
       if (fresh) text += "<Obj";
-      text += std::string(" ") + name + "=" + (isText ? Quoted(value) : value);
+      text += std::string(" ") + name + "=" + (isText ? InQuotes(value) : value);
     }
     fresh = false;
   }
@@ -319,11 +314,11 @@ std::string SingleObject(ChunkField& f) {
     value = TextProperty(f, property, nullptr, text.size(), f.storeOnly() ? &store : nullptr, true, false);
     quoted = true;
   }
-  const std::string shown = quoted ? Quoted(value) : value;
+  const std::string shown = quoted ? InQuotes(value) : value;
   if (f.json) {
-    if (f.array() && !fresh && !f.bare()) text += Quoted(property) + ": " + shown + "}";
+    if (f.array() && !fresh && !f.bare()) text += InQuotes(property) + ": " + shown + "}";
     else if (f.array()) text += shown;
-    else text += Quoted(property) + ": " + shown;
+    else text += InQuotes(property) + ": " + shown;
     text += f.array() ? "]" : "}";
   } else if (f.xml) {
     text += fresh ? "<Obj>" + value + "</Obj>" : ">" + value + "</Obj>";
@@ -348,13 +343,13 @@ bool Convertible(ExportRun& run) {
 // This Part's quoting rules before the value stage.
 void DecideQuotes(const ChunkField& f, RichTextValue& out) {
   const ExportItemDef& d = f.d;
-  const bool chunkValue = (d.flags & (kHasProperty | kNumericProperty)) != 0;
+  const bool chunkValue = (d.flags & (export_flag::kHasProperty | export_flag::kNumericProperty)) != 0;
   const char first = out.text.empty() ? '\0' : out.text.front();
   if (f.storeOnly() || !f.json) out.needsQuotes = false;
-  else if ((d.flags & kObject) != 0 && first == '{' && chunkValue) out.needsQuotes = false;
-  else if ((d.flags & (kObject | kArray)) != 0 && first == '[' && chunkValue) out.needsQuotes = false;
-  else if ((d.flags & kI) != 0) out.needsQuotes = false;
-  else if (!out.needsQuotes && (d.flags & kHasProperty) != 0 && (d.flags & kNumericProperty) == 0) out.needsQuotes = true;
+  else if ((d.flags & export_flag::kObject) != 0 && first == '{' && chunkValue) out.needsQuotes = false;
+  else if ((d.flags & (export_flag::kObject | export_flag::kArray)) != 0 && first == '[' && chunkValue) out.needsQuotes = false;
+  else if ((d.flags & export_flag::kI) != 0) out.needsQuotes = false;
+  else if (!out.needsQuotes && (d.flags & export_flag::kHasProperty) != 0 && (d.flags & export_flag::kNumericProperty) == 0) out.needsQuotes = true;
 }
 
 RichTextValue Count(ChunkField& f, bool store) {
@@ -378,7 +373,7 @@ RichTextValue Property(ChunkField& f, const std::string& definition, bool chunkP
   out.skipped = false;
   out.chunkValue = true;
   const ExportItemDef& d = f.d;
-  const bool nested = (f.json || f.xml) && (d.flags & (kArray | kObject)) != 0;
+  const bool nested = (f.json || f.xml) && (d.flags & (export_flag::kArray | export_flag::kObject)) != 0;
   if (AsciiEqualNoCase(d.property, "Convertible")) {
     out.text = ChunkNumberText(Convertible(f.run) ? 1 : 0, f.boolean());
     out.present = true;
@@ -403,7 +398,7 @@ RichTextValue Property(ChunkField& f, const std::string& definition, bool chunkP
         n = KeldoRTChunk::GetPropertyTextRegex(chunk, d.property, raw.data(), static_cast<std::uint16_t>(kValueMax),
                                                f.regex(), ",");
       raw.resize(std::min<std::size_t>(n, std::strlen(raw.c_str())));
-      if (f.storeOnly()) StoreText(f.run, StoreName(d, d.property), raw);
+      if (f.storeOnly()) StoreNamedText(f.run, StoreName(d, d.property), raw);
       out.text = Entities(f.run, raw, kEntityTextMax);
     }
     out.present = true;
@@ -439,17 +434,17 @@ RichTextValue ExportChunkValue(ExportRun& run, ExportItemDef& d, const std::stri
   f.json = (run.mode & export_mode::kJson) != 0;
   f.xml = (run.mode & export_mode::kXml) != 0;
   KeldoRTItem* item = run.repeat.fieldItem;
-  const bool nested = (f.json || f.xml) && (d.flags & (kArray | kObject)) != 0 && chunkPath &&
-                      (d.flags & kHasProperty) != 0 && !AsciiEqualNoCase(d.property, "Convertible");
+  const bool nested = (f.json || f.xml) && (d.flags & (export_flag::kArray | export_flag::kObject)) != 0 && chunkPath &&
+                      (d.flags & export_flag::kHasProperty) != 0 && !AsciiEqualNoCase(d.property, "Convertible");
   const std::string chunkDefinition = nested ? NestedContainer(definition) : definition;
   if (item != nullptr) f.chunk = CreateItemChunk(item, chunkDefinition.c_str());
   RichTextValue out;
   out.skipped = false;
   out.chunkValue = true;
   if (chunkPath && f.chunk == nullptr) return out;
-  if ((d.flags & kCount) != 0) out = Count(f, chunkPath);
+  if ((d.flags & export_flag::kCount) != 0) out = Count(f, chunkPath);
   else if (d.property != nullptr) out = Property(f, definition, chunkPath);
-  DeleteChunk(f.chunk);
+  DestroyChunk(f.chunk);
   return out;
 }
 

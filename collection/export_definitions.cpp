@@ -163,7 +163,7 @@ Status BuildRecord(KeldoSession* session, Kind kind, std::string_view name, std:
   return entry->name == nullptr ? lib::kNoMemory : 0;
 }
 
-std::uint32_t ReadLength(NoteHandle note, const char* prefix, std::uint16_t number) {
+std::uint32_t ReadDefinitionLength(NoteHandle note, const char* prefix, std::uint16_t number) {
   const std::string text = ReadText(note, prefix, number, "Len", kLenChars, true);
   const long n = std::strtol(text.c_str(), nullptr, 10);
   return n <= 0 || n > static_cast<long>(kExportLengthMax) ? kExportLengthMax : static_cast<std::uint32_t>(n);
@@ -191,7 +191,7 @@ Status ParseExportChunkDefinitions(KeldoSession* session, NoteHandle note, const
     const Kind kind = Classify(type, &formula);
     ExportItemDef* entry = &list[written];
     *entry = ExportItemDef{};
-    entry->length = ReadLength(note, prefix, n);
+    entry->length = ReadDefinitionLength(note, prefix, n);
     bool skipped = false;
     Status s = BuildRecord(session, kind, name, formula, entry, &skipped);
     if (s == 0 && skipped) {

@@ -9,6 +9,7 @@
 #include "collection/export_fields.h"
 #include "collection/export_item_text.h"
 #include "collection/export_items.h"
+#include "collection/export_log_rule.h"
 #include "collection/export_records.h"
 #include "collection/export_run.h"
 #include "foundation/base/ascii_case.h"
@@ -27,7 +28,6 @@ namespace vorta {
 
 namespace {
 
-constexpr char kRule[] = "--------------------------------------------------\n";
 constexpr int kOpenErrorLocation = 10028;
 
 void DropDocument(ExportRun& run) {
@@ -118,7 +118,7 @@ Status FailSplit(ExportRun& run, const char* format, const std::string& name) {
   ShowAndLog(lib::kInvalid, text);
   KeldoCollection* c = run.collection;
   if (c->exportLog != nullptr) {
-    std::fprintf(c->exportLog, "%s%s\n", kRule, text);
+    std::fprintf(c->exportLog, "%s%s\n", kExportLogRule, text);
     std::fclose(c->exportLog);
     c->exportLog = nullptr;
   }
@@ -165,7 +165,7 @@ const char* RangeWord(const ExportRun& run) {
   return first->cursor->formName[0] != '\0' ? "form" : nullptr;
 }
 
-void ReportProgress(ExportRun& run) {
+void ReportExportProgress(ExportRun& run) {
   KeldoCollection* c = run.collection;
   if (run.reportInterval == 0 || c->entries.first == nullptr) return;
   if (run.documentsProcessed % run.reportInterval != 0 && run.documentsProcessed < c->count) return;
@@ -226,7 +226,7 @@ Status ExportDocumentRecords(ExportRun& run) {
   ++run.collection->entriesProcessed;
   run.collection->errorMarker = 0;
   WriteDocumentHead(run);
-  ReportProgress(run);
+  ReportExportProgress(run);
   return WriteDocumentRepetitions(run);
 }
 

@@ -9,6 +9,7 @@
 #include "collection/coll_events.h"
 #include "collection/export_fields.h"
 #include "collection/export_run.h"
+#include "collection/export_run_checks.h"
 
 namespace vorta {
 
@@ -51,7 +52,6 @@ class ValueOutput {
 };
 
 bool IsTextType(std::uint16_t type) { return type == item_type::kText || type == item_type::kTextList; }
-bool IsRichType(std::uint16_t type) { return type == item_type::kComposite || type == item_type::kMimePart; }
 
 void JsonCharacter(ValueOutput& out, std::string_view text, std::size_t& i, bool textType) {
   const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -164,7 +164,7 @@ void WriteEscapedValue(ExportRun& run, std::string_view text) {
       else CsvCharacter(out, static_cast<unsigned char>(text[i]));
     }
   }
-  if (!viewTable && !bare && !(IsRichType(type) && text.empty())) out.Put('"');
+  if (!viewTable && !bare && !(IsRichItemType(type) && text.empty())) out.Put('"');
 }
 
 void WriteRawValue(ExportRun& run, std::string_view text) {

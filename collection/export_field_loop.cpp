@@ -8,6 +8,7 @@
 #include "collection/export_chunk_refs.h"
 #include "collection/export_fields.h"
 #include "collection/export_run.h"
+#include "collection/export_run_checks.h"
 #include "collection/export_values.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/status.h"
@@ -17,16 +18,6 @@
 namespace vorta {
 
 namespace {
-
-using namespace export_flag;
-
-bool Json(const ExportRun& run) { return (run.mode & export_mode::kJson) != 0; }
-bool Xml(const ExportRun& run) { return (run.mode & export_mode::kXml) != 0; }
-bool ViewTable(const ExportRun& run) { return (run.mode & export_mode::kViewTable) != 0; }
-bool Csv(const ExportRun& run) { return (run.mode & (export_mode::kJson | export_mode::kXml | export_mode::kViewTable)) == 0; }
-bool Has(const ExportItemDef& def, std::uint32_t flag) { return (def.flags & flag) != 0; }
-bool IsRich(std::uint16_t type) { return type == item_type::kComposite || type == item_type::kMimePart; }
-bool CommaSeparated(const ExportRun& run) { return !run.csvSeparator.empty() && run.csvSeparator[0] == ','; }
 
 enum class Source : std::uint8_t { kNone, kRepeat, kLiteral, kPseudo, kFormula, kChunkFormula, kItem };
 
@@ -45,13 +36,13 @@ void OpenGroup(ExportRun& run, const char* group) {
   ExportFieldState& f = run.fields;
   ExportRecordState& r = run.records;
   if (f.openGroupName != nullptr && (group == nullptr || std::strcmp(group, f.openGroupName) != 0)) {
-    if (Json(run)) AppendOutput(run, "}");
-    else if (Xml(run)) AppendOutput(run, std::string("</") + f.openGroupName + ">");
+    if (IsJsonRun(run)) AppendOutput(run, "}");
+    else if (IsXmlRun(run)) AppendOutput(run, std::string("</") + f.openGroupName + ">");
     f.openGroupName = nullptr;
-    if (Json(run)) r.memberWritten = true;
+    if (IsJsonRun(run)) r.memberWritten = true;
   }
-  if (group == nullptr || f.openGroupName != nullptr || !(Json(run) || Xml(run))) return;
-  if (Json(run)) {
+  if (group == nullptr || f.openGroupName != nullptr || !(IsJsonRun(run) || IsXmlRun(run))) return;
+  if (IsJsonRun(run)) {
     AppendOutput(run, std::string(r.memberWritten ? ", " : "") + "\"" + JsonEscaped(group) + "\": {");
     r.memberWritten = false;
   } else {
@@ -88,26 +79,26 @@ void WriteMissing(ExportRun& run) {
   ExportFieldState& f = run.fields;
   const ExportItemDef& def = *f.definition;
   const std::string name = ExportElementName(run, def);
-  const bool listed = run.records.allItems || Has(def, kDefined);
-  if (Has(def, kPlainText)) {
-    if (!Json(run)) WriteSeparatorIfDue(run);
+  const bool listed = run.records.allItems || HasExportFlag(def, export_flag::kDefined);
+  if (HasExportFlag(def, export_flag::kPlainText)) {
+    if (!IsJsonRun(run)) WriteSeparatorIfDue(run);
     return;
   }
-  const char* word = Has(def, kBoolean) ? "false" : Has(def, kNumber) ? "0" : nullptr;
+  const char* word = HasExportFlag(def, export_flag::kBoolean) ? "false" : HasExportFlag(def, export_flag::kNumber) ? "0" : nullptr;
   if (word == nullptr && !listed) return;
   WriteSeparatorIfDue(run);
   f.written = true;
-  if (Json(run)) {
+  if (IsJsonRun(run)) {
     AppendOutput(run, JsonMemberName(run, def) + (word != nullptr ? word : "\"\""));
-  } else if (Xml(run)) {
+  } else if (IsXmlRun(run)) {
     AppendOutput(run, "<" + name + ItemPosAttribute(run) + ">" + (word != nullptr ? word : "") + "</" + name + ">\n");
-  } else if (ViewTable(run)) {
-    if (Has(def, kNumber)) AppendOutput(run, "0");
-    else if (Has(def, kBoolean) && !CommaSeparated(run)) AppendOutput(run, "\"false\"");
-  } else if (Has(def, kNumber)) {
+  } else if (IsViewTableRun(run)) {
+    if (HasExportFlag(def, export_flag::kNumber)) AppendOutput(run, "0");
+    else if (HasExportFlag(def, export_flag::kBoolean) && !IsCommaSeparatedRun(run)) AppendOutput(run, "\"false\"");
+  } else if (HasExportFlag(def, export_flag::kNumber)) {
     AppendOutput(run, "0");
-  } else if (!CommaSeparated(run)) {
-    AppendOutput(run, Has(def, kBoolean) ? "\"false\"" : "\"\"");
+  } else if (!IsCommaSeparatedRun(run)) {
+    AppendOutput(run, HasExportFlag(def, export_flag::kBoolean) ? "\"false\"" : "\"\"");
   }
 }
 
@@ -115,16 +106,16 @@ bool UsesCdata(const ExportRun& run, Source source) {
   const ExportFieldState& f = run.fields;
   const ExportItemDef& def = *f.definition;
   if (!run.records.useCdata) return false;
-  if (Has(def, kCharacterData)) return true;
-  return def.extraProperties[1] == nullptr && source == Source::kItem && IsRich(f.valueType) &&
+  if (HasExportFlag(def, export_flag::kCharacterData)) return true;
+  return def.extraProperties[1] == nullptr && source == Source::kItem && IsRichItemType(f.valueType) &&
          run.records.richTextFileMode == 999;
 }
 
 void WriteXmlOpening(ExportRun& run, Source source, std::uint32_t storedLength) {
   ExportFieldState& f = run.fields;
   const ExportItemDef& def = *f.definition;
-  const bool rich = source == Source::kItem && IsRich(f.valueType);
-  const bool listed = run.records.allItems || Has(def, kDefined);
+  const bool rich = source == Source::kItem && IsRichItemType(f.valueType);
+  const bool listed = run.records.allItems || HasExportFlag(def, export_flag::kDefined);
   if (!(listed || rich || source == Source::kFormula || (source == Source::kItem && storedLength > 2))) return;
   std::string text = "<" + ExportElementName(run, def) + ItemPosAttribute(run);
   if (rich && run.records.richTextFileMode != 999 && !run.records.rssFeed) text += " contentDisposition=\"file\"";
@@ -148,7 +139,7 @@ bool EvaluateField(ExportRun& run, const char* text, std::uint16_t length, Compu
   std::uint16_t type = item_type::kText;
   const bool repeat = RepeatField(run);
   const Status s = EvaluateFormulaEx(run.session, f.note, text, length, computation, &type, out, kExportFormulaCapacity,
-                                     0, run.isoDateMode, 0, 1, Json(run) && Has(def, kArray) ? 1 : 0,
+                                     0, run.isoDateMode, 0, 1, IsJsonRun(run) && HasExportFlag(def, export_flag::kArray) ? 1 : 0,
                                      f.scratchItemName.empty() ? nullptr : f.scratchItemName.c_str(), repeat ? 1 : 0);
   if (s != 0) {
     run.lastStatus = s;
@@ -189,12 +180,12 @@ Source FindSource(ExportRun& run, StoredItem* item, bool* missing) {
   ExportFieldState& f = run.fields;
   const ExportItemDef& def = *f.definition;
   *missing = false;
-  if (Has(def, kLiteral)) {
+  if (HasExportFlag(def, export_flag::kLiteral)) {
     f.value = def.pattern != nullptr ? def.pattern : "";
     return Source::kLiteral;
   }
   const char* name = def.name != nullptr ? def.name : "";
-  if (Has(def, kSpecial)) {
+  if (HasExportFlag(def, export_flag::kSpecial)) {
     *missing = !PseudoFieldValue(run, name);
     return Source::kPseudo;
   }
@@ -202,7 +193,7 @@ Source FindSource(ExportRun& run, StoredItem* item, bool* missing) {
     *missing = !EvaluateField(run, nullptr, 0, def.computation);
     return Source::kFormula;
   }
-  if (Has(def, kChunkFormula) && run.repetition.chunk != nullptr) {
+  if (HasExportFlag(def, export_flag::kChunkFormula) && run.repetition.chunk != nullptr) {
     *missing = !EvaluateChunkFormula(run);
     return Source::kChunkFormula;
   }
@@ -215,7 +206,7 @@ Source FindSource(ExportRun& run, StoredItem* item, bool* missing) {
     *missing = true;
     return Source::kItem;
   }
-  if (run.flavour == JsonFlavour::kZuzudu && Json(run)) {
+  if (run.flavour == JsonFlavour::kZuzudu && IsJsonRun(run)) {
     std::uint16_t flags = 0;
     if (ItemQuery(f.note, block, nullptr, 0, nullptr, &flags, nullptr, nullptr, nullptr) == 0) {
       f.itemFlags = flags;
@@ -233,8 +224,8 @@ void TakeRepeatValue(ExportRun& run) {
   const std::optional<std::string>* entry = run.repetition.lists[f.index].current();
   const std::string_view text = entry != nullptr && entry->has_value() ? std::string_view(**entry) : std::string_view();
   f.value.clear();
-  if (Has(def, kBoolean)) f.value = ExportBooleanWord(text, false) ? "true" : "false";
-  else if (Has(def, kNumber)) AppendNumberText(f.value, ExportNumberFromText(text));
+  if (HasExportFlag(def, export_flag::kBoolean)) f.value = ExportBooleanWord(text, false) ? "true" : "false";
+  else if (HasExportFlag(def, export_flag::kNumber)) AppendNumberText(f.value, ExportNumberFromText(text));
   else f.value.assign(text);
   f.valueType = item_type::kText;
   ++run.rowsWritten;
@@ -243,11 +234,11 @@ void TakeRepeatValue(ExportRun& run) {
 void WriteHead(ExportRun& run, Source source, std::uint32_t storedLength) {
   ExportFieldState& f = run.fields;
   const ExportItemDef& def = *f.definition;
-  if (Has(def, kPlainText)) return;
-  if (Json(run)) {
+  if (HasExportFlag(def, export_flag::kPlainText)) return;
+  if (IsJsonRun(run)) {
     AppendOutput(run, JsonMemberName(run, def));
     f.headWritten = true;
-  } else if (Xml(run)) {
+  } else if (IsXmlRun(run)) {
     f.cdataOpen = UsesCdata(run, source);
     WriteXmlOpening(run, source, storedLength);
     if (!f.headWritten) f.cdataOpen = false;
@@ -260,17 +251,17 @@ void WriteField(ExportRun& run) {
   ExportItemDef& def = *f.definition;
   OpenGroup(run, def.parent);
   ResetField(f);
-  if (run.repetition.chunk != nullptr && Has(def, kRichText) && def.name != nullptr &&
+  if (run.repetition.chunk != nullptr && HasExportFlag(def, export_flag::kRichText) && def.name != nullptr &&
       AsciiEqualNoCase(def.name, run.repetition.chunkFieldName))
     f.chunkField = true;
   f.scratchItemName.clear();
-  if (Has(def, kPlainText)) {
+  if (HasExportFlag(def, export_flag::kPlainText)) {
     PrepareScratchName(run);
     if (!f.scratchItemName.empty() && f.note != 0) ItemDelete(f.note, f.scratchItemName.c_str(),
                                                               static_cast<std::uint16_t>(f.scratchItemName.size()));
   }
-  if (run.repeatByAttachment && Has(def, kRichText)) return;
-  if (ViewTable(run)) {
+  if (run.repeatByAttachment && HasExportFlag(def, export_flag::kRichText)) return;
+  if (IsViewTableRun(run)) {
     const Status s = OpenViewCell(run);
     if (s != 0 && run.recordStatus == 0) run.recordStatus = s;
   }
@@ -296,16 +287,16 @@ void WriteField(ExportRun& run) {
     data = static_cast<const unsigned char*>(locked) + 2;
     length = item.length - 2;
   }
-  const bool rich = source == Source::kItem && IsRich(f.valueType);
-  if (Xml(run) && !rich && source == Source::kItem) f.cdataOpen = UsesCdata(run, source);
+  const bool rich = source == Source::kItem && IsRichItemType(f.valueType);
+  if (IsXmlRun(run) && !rich && source == Source::kItem) f.cdataOpen = UsesCdata(run, source);
   if (source == Source::kItem && !rich && !ConvertStoredValue(run, f.valueType, data, length, false)) {
     ValueUnlock(item.value);
     WriteMissing(run);
     return;
   }
   if (source == Source::kItem) ValueUnlock(item.value);
-  if (!(Has(def, kPlainText) && Json(run))) WriteSeparatorIfDue(run);
-  if (source == Source::kRepeat && Has(def, kPlainText) && !f.scratchItemName.empty() && !ItemExists(f.note, f.scratchItemName))
+  if (!(HasExportFlag(def, export_flag::kPlainText) && IsJsonRun(run))) WriteSeparatorIfDue(run);
+  if (source == Source::kRepeat && HasExportFlag(def, export_flag::kPlainText) && !f.scratchItemName.empty() && !ItemExists(f.note, f.scratchItemName))
     ItemSetText(f.note, f.scratchItemName, f.value);
   WriteHead(run, source, item.length);
   f.written = true;
@@ -338,13 +329,13 @@ void CollectRepeatedValues(ExportRun& run) {
     StoredItem item;
     bool missing = false;
     const Source source = FindSource(run, &item, &missing);
-    if (source == Source::kItem && !missing && !IsRich(f.valueType)) {
+    if (source == Source::kItem && !missing && !IsRichItemType(f.valueType)) {
       const void* locked = ValueLock(item.value);
       if (locked == nullptr || !ConvertStoredValue(run, f.valueType, static_cast<const unsigned char*>(locked) + 2,
                                                    item.length - 2, true))
         f.value.clear();
       if (locked != nullptr) ValueUnlock(item.value);
-    } else if (missing || source == Source::kNone || (source == Source::kItem && IsRich(f.valueType))) {
+    } else if (missing || source == Source::kNone || (source == Source::kItem && IsRichItemType(f.valueType))) {
       f.value.clear();
     }
     if (f.value.empty()) {
@@ -385,7 +376,7 @@ bool RepeatValuesUsedUp(const ExportRun& run) {
 // A repeated record opens with the document's saved head.
 void OpenRepeatedRecord(ExportRun& run) {
   ExportRecordState& r = run.records;
-  if (Json(run)) {
+  if (IsJsonRun(run)) {
     WriteJsonRecordSeparator(run);
     AppendOutput(run, run.savedHead.empty() ? "{" : run.savedHead);
     r.memberWritten = run.repetition.savedHeadMembers;
@@ -394,7 +385,7 @@ void OpenRepeatedRecord(ExportRun& run) {
       AppendOutput(run, "\"@itempos\":" + std::to_string(run.repetition.number));
       r.memberWritten = true;
     }
-  } else if (Xml(run)) {
+  } else if (IsXmlRun(run)) {
     AppendOutput(run, run.savedHead);
     if (run.includeRepeatInfo) {
       if (PendingOutput(run) > 0 && run.writePosition[-1] == '>') {
@@ -403,7 +394,7 @@ void OpenRepeatedRecord(ExportRun& run) {
       }
       AppendOutput(run, " iteration-type=\"item\">");
     }
-  } else if (Csv(run)) {
+  } else if (IsCsvRun(run)) {
     WriteCsvClosingColumns(run);
     if (run.includeRepeatInfo) AppendOutput(run, std::to_string(run.repetition.number) + run.csvSeparator);
   }
@@ -417,7 +408,7 @@ bool WriteRecordFields(ExportRun& run) {
   ExportOptionBlock* b = run.optionBlock;
   f.openGroupName = nullptr;
   f.position = 0;
-  if (!Json(run)) run.records.memberWritten = false;
+  if (!IsJsonRun(run)) run.records.memberWritten = false;
   if (b == nullptr) return true;
   if (run.valueListCount > 0) {
     if (rep.itemPass == 0) {

@@ -9,6 +9,7 @@
 
 #include "collection/coll_export_names.h"
 #include "collection/export_items.h"
+#include "collection/export_log_rule.h"
 #include "collection/export_run.h"
 #include "files/disk_dirs.h"
 #include "foundation/base/ascii_case.h"
@@ -27,8 +28,7 @@ namespace vorta {
 
 namespace {
 
-constexpr char kRule[] = "--------------------------------------------------\n";
-constexpr std::size_t kTextMax = kSessionTextSize - 1;
+constexpr std::size_t kSessionTextMax = kSessionTextSize - 1;
 
 // Copies a directory text into one of the run's 2048-byte texts; false
 // when it does not fit.
@@ -55,7 +55,7 @@ void FailOutputFile(ExportRun& run) { EndRunEarly(run, lib::kNoMemory, Message("
 
 void CloseLog(KeldoCollection* c, const char* line) {
   if (c->exportLog == nullptr) return;
-  std::fputs(kRule, c->exportLog);
+  std::fputs(kExportLogRule, c->exportLog);
   std::fputs(line, c->exportLog);
   std::fclose(c->exportLog);
   c->exportLog = nullptr;
@@ -88,9 +88,9 @@ void OpenLogFile(ExportRun& run) {
   run.stampTime = TimeNow();
   char date[80] = {};
   if (FormatRfc822Date(&run.stampTime, date) != 0)
-    std::fprintf(f, "Opened log file '%s' for export to %s at %s\n%s", name.c_str(), run.label, date, kRule);
+    std::fprintf(f, "Opened log file '%s' for export to %s at %s\n%s", name.c_str(), run.label, date, kExportLogRule);
   else
-    std::fprintf(f, "Opened log file '%s' for export to %s\n%s", name.c_str(), run.label, kRule);
+    std::fprintf(f, "Opened log file '%s' for export to %s\n%s", name.c_str(), run.label, kExportLogRule);
 }
 
 // The network path of the current slot, the file of the first document
@@ -154,7 +154,7 @@ bool PrepareAttachmentDirectory(ExportRun& run) {
   const std::string& name = run.outputFileName;
   // Names that the session's texts or the directory text cannot hold end
   // the run rather than being cut into another name.
-  if (run.nameTooLong || name.size() + 6 > kTextMax) {
+  if (run.nameTooLong || name.size() + 6 > kSessionTextMax) {
     FailOutputFile(run);
     return false;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "collection/export_items.h"
+#include "collection/export_log_rule.h"
 #include "collection/export_run.h"
 #include "collection/coll_events.h"
 #include "foundation/base/datetext.h"
@@ -14,8 +15,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr char kRule[] = "--------------------------------------------------\n";
 
 void CloseViewTable(ExportRun& run) {
   if (!run.viewRenderedWhole) {
@@ -56,9 +55,9 @@ void CloseLogCompleted(ExportRun& run) {
   run.stampTime = TimeNow();
   char date[80] = {};
   if (FormatRfc822Date(&run.stampTime, date) != 0)
-    std::fprintf(c->exportLog, "%sCompleted processing: %s\n", kRule, date);
+    std::fprintf(c->exportLog, "%sCompleted processing: %s\n", kExportLogRule, date);
   else
-    std::fprintf(c->exportLog, "%sCompleted processing\n", kRule);
+    std::fprintf(c->exportLog, "%sCompleted processing\n", kExportLogRule);
   std::fclose(c->exportLog);
   c->exportLog = nullptr;
 }

@@ -68,7 +68,7 @@ void WriteCsvTitles(ExportRun& run) {
   if (PendingOutput(run) > 0) run.titleText.assign(run.outputBuffer, PendingOutput(run));
 }
 
-std::string Quoted(const std::string& name) { return "\"" + JsonEscaped(name) + "\""; }
+std::string JsonQuoted(const std::string& name) { return "\"" + JsonEscaped(name) + "\""; }
 
 void WriteJsonHead(ExportRun& run) {
   std::string name;
@@ -80,15 +80,15 @@ void WriteJsonHead(ExportRun& run) {
       AppendOutput(run, "[\n");
       return;
     case ExportEnvelope::kJsonObject:
-      AppendOutput(run, "{" + Quoted(run.xmlRootTag) + ":");
+      AppendOutput(run, "{" + JsonQuoted(run.xmlRootTag) + ":");
       return;
     case ExportEnvelope::kJsonCloudant:
       container = run.repeatByChunk ? "chunks" : run.valueListCount > 0 ? "docs-by-item"
                 : run.repeatByAttachment ? "docs-by-attachment" : "docs";
-      AppendOutput(run, std::string("{") + Quoted(container) + ":[");
+      AppendOutput(run, std::string("{") + JsonQuoted(container) + ":[");
       break;
     case ExportEnvelope::kJsonPlain:
-      AppendOutput(run, "{" + Quoted(run.xmlRootTag) + ": {\n " + Quoted(container) + ":[");
+      AppendOutput(run, "{" + JsonQuoted(run.xmlRootTag) + ": {\n " + JsonQuoted(container) + ":[");
       break;
     default:
       return;

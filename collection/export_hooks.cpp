@@ -11,7 +11,7 @@ namespace vorta {
 
 namespace {
 
-CollectionEntry* FirstEntry(KeldoCollection* collection) {
+CollectionEntry* FirstCollectionEntry(KeldoCollection* collection) {
   return collection != nullptr ? collection->entries.first : nullptr;
 }
 
@@ -29,7 +29,7 @@ void InstallCollectionExports() {
   CollectionExportHooks hooks;
   hooks.nextCollectionEntry = &NextCollectionEntry;
   hooks.collectionSelectDatabase = &CollectionSelectDatabase;
-  hooks.firstCollectionEntry = &FirstEntry;
+  hooks.firstCollectionEntry = &FirstCollectionEntry;
   hooks.collectionEntryNote = &EntryNote;
   hooks.currentCollectionDatabase = &CurrentCollectionDatabase;
   InstallCollectionExportHooks(hooks);

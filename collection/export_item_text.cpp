@@ -17,9 +17,8 @@ namespace vorta {
 namespace {
 
 constexpr std::size_t kPlaceholderMax = 63;
-constexpr const char* kActOnText = "ActOnText";
 
-bool IsRichType(std::uint16_t type) { return type == kExportRichTextType || type == kExportMimePartType; }
+bool IsRichEntryType(std::uint16_t type) { return type == kExportRichTextType || type == kExportMimePartType; }
 
 // Case ignored over the shorter name; a name sorts after the longer names
 // that it begins.
@@ -105,7 +104,7 @@ Status CollectItemNamesCallback(NoteHandle, BlockId, const char* name, std::uint
   const std::string_view item(name, nameLength);
   if (block->mainCount >= kExportListMax) return 0;
   if (item[0] == '$' && block->includeSystemItems == 0) return 0;
-  if (block->richTextItems == 0 && valueLength >= 2 && IsRichType(type)) return 0;
+  if (block->richTextItems == 0 && valueLength >= 2 && IsRichEntryType(type)) return 0;
   ExportItemDef* first = block->main;
   ExportItemDef* last = block->main + block->mainCount;
   ExportItemDef* at = std::lower_bound(first, last, item, [](const ExportItemDef& e, std::string_view n) {
@@ -119,7 +118,7 @@ Status CollectItemNamesCallback(NoteHandle, BlockId, const char* name, std::uint
   at->name = copy;
   if (valueLength > 2) {
     at->flags |= export_flag::kPresent;
-    if (IsRichType(type)) at->flags |= export_flag::kRichText;
+    if (IsRichEntryType(type)) at->flags |= export_flag::kRichText;
   }
   NameIdentifier(block->session, block->mode, item, at);
   ++block->mainCount;
@@ -139,7 +138,7 @@ Status MarkItemsPresentInNote(NoteHandle note, ExportOptionBlock* block) {
       continue;
     }
     e.flags |= export_flag::kPresent;
-    if (IsRichType(type)) e.flags |= export_flag::kRichText;
+    if (IsRichEntryType(type)) e.flags |= export_flag::kRichText;
   }
   return 0;
 }
@@ -189,7 +188,7 @@ std::uint32_t ExpandFormatBodyPlaceholders(KeldoSession* session, NoteHandle not
 
 std::int64_t AppendActOnTextRun(KeldoCollection* collection, const char* text, std::uint32_t length) {
   if (collection == nullptr || collection->session() == nullptr) return 0;
-  AppendNamedText(collection->session(), length, kActOnText, text, 0);
+  AppendNamedText(collection->session(), length, kActOnTextBuffer, text, 0);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "collection/export_item_text.h"
 #include "collection/export_items.h"
+#include "collection/export_log_rule.h"
 #include "collection/export_records.h"
 #include "collection/export_run.h"
 #include "files/disk_dirs.h"
@@ -23,7 +24,6 @@ namespace vorta {
 
 namespace {
 
-constexpr char kRule[] = "--------------------------------------------------\n";
 constexpr std::uint32_t kTemplateMax = 65405;
 
 bool AllItemsList(const char* list) { return list == nullptr || list[0] == '\0' || std::strcmp(list, "*") == 0; }
@@ -33,7 +33,7 @@ bool AllItemsList(const char* list) { return list == nullptr || list[0] == '\0' 
 Status EndWithListError(ExportRun& run, Status status, const char* line) {
   KeldoCollection* c = run.collection;
   if (c->exportLog != nullptr) {
-    std::fputs(kRule, c->exportLog);
+    std::fputs(kExportLogRule, c->exportLog);
     std::fprintf(c->exportLog, "%s\n", line);
     std::fclose(c->exportLog);
     c->exportLog = nullptr;

@@ -25,7 +25,7 @@ constexpr std::uint16_t kSelectionMax = 255;
 constexpr std::uint32_t kViewReportMinimum = 100;
 
 // A text item of the settings note (empty without one).
-std::string SettingsText(const ExportRun& run, const char* item) {
+std::string PlanSettingsText(const ExportRun& run, const char* item) {
   if (run.directNote == 0) return {};
   char text[kSettingsTextMax + 1] = {};
   ItemGetText(run.directNote, item, text, sizeof text);
@@ -41,11 +41,11 @@ void ReadFlag(const ExportRun& run, const char* name, bool* flag) {
 }
 
 void ReadRelated(ExportRun& run) {
-  std::string related = SettingsText(run, "IterType");
+  std::string related = PlanSettingsText(run, "IterType");
   if (related.empty() && (!RunOption(run, "IncludeRelated=", &related) || related.empty())) return;
   if (ValueContains(related, "Response")) run.includeResponses = run.repeatByResponse = true;
   run.repeatAtLeastOnce = true;
-  const std::string form = SettingsText(run, "IterForm");
+  const std::string form = PlanSettingsText(run, "IterForm");
   std::string value;
   if (!form.empty()) run.relatedForm = form.substr(0, kRelatedFormMax);
   else if (RunOption(run, "RestrictRelatedToForm=", &value, kRelatedFormMax)) run.relatedForm = value;

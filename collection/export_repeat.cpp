@@ -15,6 +15,7 @@
 #include "collection/export_items.h"
 #include "collection/export_records.h"
 #include "collection/export_run.h"
+#include "collection/export_run_checks.h"
 #include "export/html_export.h"
 #include "export/item_ready.h"
 #include "foundation/base/ascii_case.h"
@@ -80,10 +81,6 @@ void FreeResponseTable(ExportRepeatState& r) {
 void CloseResponse(ExportRun& run) {
   if (run.secondNoteHandle != 0 && run.repeatByResponse) NoteClose(run.secondNoteHandle);
   run.secondNoteHandle = 0;
-}
-
-const char* FieldName(const ExportItemDef& d) {
-  return d.identifier != nullptr && d.identifier[0] != '\0' ? d.identifier : d.name;
 }
 
 // --- A: chunks ------------------------------------------------------------------
@@ -182,7 +179,7 @@ bool HasMoreThanAttachments(ExportRun& run, const char* field) {
 
 void WriteFieldFile(ExportRun& run, ExportItemDef& d) {
   KeldoRTItem* item = run.repeat.fieldItem;
-  const std::string base = FieldFileBaseName(run.records.uniqueFieldId, FieldName(d));
+  const std::string base = FieldFileBaseName(run.records.uniqueFieldId, ExportFieldName(d));
   std::snprintf(run.workPath, kExportPathSize, "%s%s.htm", run.exportDirectory, base.c_str());
   const std::string options =
       FieldFileOptions(run) + " UniqueIDCalculated='" + run.attachmentDirectory + base + "'";

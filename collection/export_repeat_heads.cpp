@@ -12,6 +12,7 @@
 #include "collection/export_records.h"
 #include "collection/export_repeat.h"
 #include "collection/export_run.h"
+#include "collection/export_run_checks.h"
 #include "files/disk_dirs.h"
 #include "files/escape.h"
 #include "files/md5.h"
@@ -26,9 +27,7 @@ namespace {
 
 constexpr char kNoDigest[] = "00000000000000000000000000000000";
 
-bool Csv(const ExportRun& run) { return (run.mode & export_mode::kCsv) != 0; }
-bool Json(const ExportRun& run) { return (run.mode & export_mode::kJson) != 0; }
-bool Xml(const ExportRun& run) { return (run.mode & export_mode::kXml) != 0; }
+bool HasCsvModeBit(const ExportRun& run) { return (run.mode & export_mode::kCsv) != 0; }
 
 // One CSV cell and its separator; quoted when the text would break the row.
 void CsvCell(ExportRun& run, std::string_view text) {
@@ -60,13 +59,13 @@ std::string JsonString(std::string_view text) { return "\"" + JsonEscaped(text) 
 // The document head set aside for its records, written again at each one.
 void WriteSavedHead(ExportRun& run) {
   ExportRecordState& r = run.records;
-  if (Json(run)) {
+  if (IsJsonRun(run)) {
     WriteJsonRecordSeparator(run);
     r.headStart = PendingOutput(run);
     AppendOutput(run, run.savedHead);
     r.memberWritten = run.repeat.headMembers;
     r.contentObjectOpen = false;
-  } else if (Xml(run)) {
+  } else if (IsXmlRun(run)) {
     HandOverOutput(run);
     r.headStart = PendingOutput(run);
     AppendOutput(run, run.savedHead);
@@ -75,8 +74,8 @@ void WriteSavedHead(ExportRun& run) {
 
 void WriteRecordHead(ExportRun& run) {
   if (run.repeatByChunk) {
-    if (Json(run)) WriteJsonRepetitionHead(run);
-    else if (Xml(run)) WriteXmlRepetitionHead(run);
+    if (IsJsonRun(run)) WriteJsonRepetitionHead(run);
+    else if (IsXmlRun(run)) WriteXmlRepetitionHead(run);
   } else if (run.repeatByAttachment || run.repeatByResponse) {
     WriteSavedHead(run);
   }
@@ -89,23 +88,23 @@ void WriteChunkColumns(ExportRun& run) {
   const std::string number = std::to_string(rep.repetitionNumber);
   const std::string target = run.repeatChunkDefinition + " " + number;
   if (run.includeRepeatInfo) {
-    if (Csv(run)) {
+    if (HasCsvModeBit(run)) {
       CsvCell(run, run.repeatBodyItem);
       // In CSV the number takes the place of the '*'.
       const std::size_t star = run.repeatChunkWildcard;
       CsvCell(run, star == std::string::npos ? target
                                              : run.repeatChunkDefinition.substr(0, star) + number +
                                                    run.repeatChunkDefinition.substr(star + 1));
-    } else if (Json(run)) {
+    } else if (IsJsonRun(run)) {
       const char* prefix = run.flavour == JsonFlavour::kZuzudu ? "@" : "";
       JsonMember(run, std::string(prefix) + "chunkdef",
                  "{\"rtfield\":" + JsonString(run.repeatBodyItem) + ", \"target\": " + JsonString(target) + "}");
-    } else if (Xml(run)) {
+    } else if (IsXmlRun(run)) {
       AppendOutput(run, " chunkrtfield=\"" + XmlEscaped(run.repeatBodyItem) + "\" chunktarget=\"" +
                             XmlEscaped(target) + "\"");
     }
   }
-  if (Xml(run)) {
+  if (IsXmlRun(run)) {
     AppendOutput(run, ">\n");
     const ExportRecordState& r = run.records;
     if (!r.linkUrlDirectory.empty() || !r.linkFileExtension.empty())
@@ -118,11 +117,11 @@ void WriteChunkColumns(ExportRun& run) {
 
 void WriteAttachmentInfo(ExportRun& run, std::string_view name, std::uint32_t position, std::uint32_t count) {
   if (!run.includeRepeatInfo) return;
-  if (Csv(run)) {
+  if (HasCsvModeBit(run)) {
     CsvCell(run, name);
     CsvCell(run, std::to_string(position));
     CsvCell(run, std::to_string(count));
-  } else if (Json(run)) {
+  } else if (IsJsonRun(run)) {
     JsonMember(run, "attname", JsonString(name));
     JsonMember(run, "attpos", std::to_string(position));
     JsonMember(run, "attcount", std::to_string(count));
@@ -130,7 +129,7 @@ void WriteAttachmentInfo(ExportRun& run, std::string_view name, std::uint32_t po
 }
 
 void WriteDigest(ExportRun& run, const char* digest) {
-  if (run.includeHash && Csv(run)) CsvCell(run, digest);
+  if (run.includeHash && HasCsvModeBit(run)) CsvCell(run, digest);
 }
 
 // The (n - files)-th definition written to its own file, in list order.
@@ -208,7 +207,7 @@ void WriteAttachedFileRow(ExportRun& run) {
   else reported = stored;
   std::replace(reported.begin(), reported.end(), ',', '-');
   WriteAttachmentInfo(run, reported, rep.repetitionNumber, rep.repetitionCount);
-  if (run.includeHash && Csv(run)) {
+  if (run.includeHash && HasCsvModeBit(run)) {
     char digest[kMd5TextSize + 1] = {};
     std::copy(std::begin(kNoDigest), std::end(kNoDigest), digest);
     Md5OfAttachment(run.noteHandle, digest, stored.c_str(), nullptr);
@@ -272,7 +271,7 @@ void WriteRepetitionColumns(ExportRun& run) {
   if (run.repeatByChunk) WriteChunkColumns(run);
   else if (run.repeatByAttachment) WriteAttachmentColumns(run);
   // The CSV closing columns follow from the record writer, as for every record.
-  if (!Json(run)) run.records.memberWritten = false;
+  if (!IsJsonRun(run)) run.records.memberWritten = false;
 }
 
 }  // namespace vorta

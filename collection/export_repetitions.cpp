@@ -7,6 +7,7 @@
 #include "collection/coll_events.h"
 #include "collection/export_fields.h"
 #include "collection/export_run.h"
+#include "collection/export_run_checks.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/status.h"
@@ -18,13 +19,10 @@ namespace vorta {
 
 namespace {
 
-bool Json(const ExportRun& run) { return (run.mode & export_mode::kJson) != 0; }
-bool Xml(const ExportRun& run) { return (run.mode & export_mode::kXml) != 0; }
-bool ViewTable(const ExportRun& run) { return (run.mode & export_mode::kViewTable) != 0; }
 bool RepeatsByKind(const ExportRun& run) { return run.repeatByChunk || run.repeatByAttachment || run.repeatByResponse; }
 
 void WriteRecordEnd(ExportRun& run) {
-  if (Json(run)) {
+  if (IsJsonRun(run)) {
     if (AnswerUnitsApply(run)) {
       const Status s = WriteAnswerUnits(run);
       if (s != 0 && run.recordStatus == 0) run.recordStatus = s;
@@ -33,13 +31,13 @@ void WriteRecordEnd(ExportRun& run) {
     // The separator between records comes before the next one, so the
     // records form one array however they repeat.
     AppendOutput(run, run.prettyPrint ? "\n}" : "}");
-  } else if (Xml(run)) {
+  } else if (IsXmlRun(run)) {
     AppendOutput(run, "</" + run.records.xmlDocTag + ">\n");
-  } else if (!ViewTable(run)) {
+  } else if (!IsViewTableRun(run)) {
     AppendOutput(run, "\n");
   }
   // The other kinds count their own records, repeated entries their values.
-  if (!ViewTable(run) && !RepeatsByKind(run) && run.valueListCount == 0) ++run.rowsWritten;
+  if (!IsViewTableRun(run) && !RepeatsByKind(run) && run.valueListCount == 0) ++run.rowsWritten;
 }
 
 void WriteTimingLine(ExportRun& run) {
@@ -66,7 +64,7 @@ void WriteTimingLine(ExportRun& run) {
 }
 
 void DocumentTail(ExportRun& run) {
-  if (ViewTable(run)) {
+  if (IsViewTableRun(run)) {
     CloseViewCell(run);
     if (run.viewRowOpen) {
       AppendOutput(run, "</tr>");

@@ -14,6 +14,7 @@
 #include "collection/export_items.h"
 #include "collection/export_repeat.h"
 #include "collection/export_run.h"
+#include "collection/export_run_checks.h"
 #include "export/html_export.h"
 #include "export/item_ready.h"
 #include "export/mime_export.h"
@@ -31,11 +32,8 @@ namespace vorta {
 
 namespace {
 
-constexpr char kActOnText[] = "ActOnText";
 constexpr std::uint16_t kUtf8Charset = 171;
 constexpr char kEventOptions[] = " OutputToEvent='Yes' OutputAllToEvent='Yes' ";
-
-bool Json(const ExportRun& run) { return (run.mode & export_mode::kJson) != 0; }
 
 // The render options as they were when the field began; cut back on every
 // way out of the field.
@@ -59,10 +57,6 @@ void AppendOptions(ExportRun& run, const std::string& text) {
   std::memcpy(run.renderOptions + n, text.c_str(), text.size() + 1);
 }
 
-const char* FieldName(const ExportItemDef& d) {
-  return d.identifier != nullptr && d.identifier[0] != '\0' ? d.identifier : d.name;
-}
-
 void ReportFailure(ExportRun& run, const char* what, const ExportItemDef& d) {
   ReportRecordFailure(run, std::string(what) + " failed for field '" + d.name + "'");
 }
@@ -83,7 +77,7 @@ void FlushPending(ExportRun& run, bool eventEvenEmpty = false) {
 // The renderer's text runs into the named buffer "ActOnText".
 Status CaptureRun(KeldoRTChunk* chunk, const char* text, std::uint16_t length) {
   if (chunk == nullptr || chunk->session() == nullptr || length == 0) return 0;
-  AppendNamedText(chunk->session(), length, kActOnText, text, 0);
+  AppendNamedText(chunk->session(), length, kActOnTextBuffer, text, 0);
   return 0;
 }
 
@@ -94,7 +88,7 @@ bool StoreOnly(const ExportItemDef& d) { return (d.flags & export_flag::kPlainTe
 
 std::string ReadCapture(ExportRun& run) {
   std::string text(kCaptureMax, '\0');
-  text.resize(ReadNamedBuffer(run.session, kCaptureMax, kActOnText, text.data()));
+  text.resize(ReadNamedBuffer(run.session, kCaptureMax, kActOnTextBuffer, text.data()));
   return text;
 }
 
@@ -124,7 +118,7 @@ void PrepareItem(KeldoRTItem* item) {
 void FieldFile(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, bool mht) {
   if (run.attachmentDirectory[0] == '\0')
     std::snprintf(run.attachmentDirectory, kExportPathSize, "%s", run.exportDirectory);
-  const std::string base = FieldFileBaseName(run.records.uniqueFieldId, FieldName(d));
+  const std::string base = FieldFileBaseName(run.records.uniqueFieldId, ExportFieldName(d));
   std::snprintf(run.workPath, kExportPathSize, "%s%s.%s", run.attachmentDirectory, base.c_str(), mht ? "mht" : "htm");
   const std::string options = FieldFileOptions(run) + " UniqueIDCalculated='" + run.attachmentDirectory + base + "'";
   bool write = true;
@@ -154,13 +148,13 @@ void HandOverCapture(ExportRun& run, RichTextValue& out) {
   Status s = 0;
   if (run.outputToEvent) {
     int printed = 0;
-    s = PrintNamedText(run.session, run.collection, kActOnText, &printed);
+    s = PrintNamedText(run.session, run.collection, kActOnTextBuffer, &printed);
     if (printed != 0) out.needsQuotes = true;
   } else if (run.outputFile != nullptr) {
-    s = WriteNamedTextToFile(run.session, run.noteHandle, run.outputFile, kActOnText);
+    s = WriteNamedTextToFile(run.session, run.noteHandle, run.outputFile, kActOnTextBuffer);
   }
   run.lastStatus = s;
-  FreeNamedBuffer(run.session, kActOnText);
+  FreeNamedBuffer(run.session, kActOnTextBuffer);
 }
 
 bool CsvCellLimited(const ExportRun& run) {
@@ -189,7 +183,7 @@ void TakeBlock(ExportRun& run, char* block, RichTextValue& out) {
 void InlineText(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, const char* format, std::string* capture,
                 RichTextValue& out) {
   const bool captured = Captured(run, d);
-  if (captured) FreeNamedBuffer(run.session, kActOnText);
+  if (captured) FreeNamedBuffer(run.session, kActOnTextBuffer);
   char* block = Render(run, item, "", format, captured);
   if (captured) {
     if (StoreOnly(d)) *capture = ReadCapture(run);
@@ -200,7 +194,7 @@ void InlineText(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, const
 
 void InlineXhtml(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, std::string* capture,
                  RichTextValue& out) {
-  if (Json(run)) {
+  if (IsJsonRun(run)) {
     AppendOutput(run, "{\"type\":\"html\",\n\"content\":");
     run.records.contentObjectOpen = true;
   }
@@ -266,7 +260,7 @@ void InlineMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item) {
   const bool utf8 = Utf8Output(run);
   AppendOptions(run, std::string(" CSSBorders='Yes' XPage='Yes' charset='") + (utf8 ? "utf-8" : "iso-8859-1") +
                          "' Overwrite='Yes' ForceSave='No' ");
-  const std::string htmlType = ContentType(Json(run), "html", utf8);
+  const std::string htmlType = ContentType(IsJsonRun(run), "html", utf8);
   char* buffer = MimeBuffer(run);
   if (buffer == nullptr) return;
   std::uint32_t length = kExportBufferSize;
@@ -279,13 +273,13 @@ void InlineMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item) {
   m.renderOptions = run.renderOptions;
   m.callerBuffer = buffer;
   m.callerLength = &length;
-  if (captured) FreeNamedBuffer(run.session, kActOnText);
+  if (captured) FreeNamedBuffer(run.session, kActOnTextBuffer);
   else m.outputStream = run.outputFile;
   const Status s = ExportDocumentToMIMEBuffer(m, 0);
   if (s != 0 && length == 0) ReportFailure(run, "Rendering the field as MIME", d);
   if (run.outputFile != nullptr) {
-    if (captured) WriteNamedTextToFile(run.session, run.noteHandle, run.outputFile, kActOnText);
-    FreeNamedBuffer(run.session, kActOnText);
+    if (captured) WriteNamedTextToFile(run.session, run.noteHandle, run.outputFile, kActOnTextBuffer);
+    FreeNamedBuffer(run.session, kActOnTextBuffer);
     std::fflush(run.outputFile);
     return;
   }
@@ -296,8 +290,8 @@ void InlineMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item) {
   const std::string collected = ReadCapture(run);
   PlaceMime(run, d, std::string_view(buffer, std::min<std::uint32_t>(length, kExportBufferSize)), collected);
   if (collected.empty() && captured && run.outputToEvent)
-    PrintNamedText(run.session, run.collection, kActOnText, nullptr);
-  FreeNamedBuffer(run.session, kActOnText);
+    PrintNamedText(run.session, run.collection, kActOnTextBuffer, nullptr);
+  FreeNamedBuffer(run.session, kActOnTextBuffer);
 }
 
 // A MIME field with the definition "Plain Text": the message as XHTML,
@@ -307,7 +301,7 @@ void PlainTextMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item) {
   char* buffer = MimeBuffer(run);
   if (buffer == nullptr) return;
   std::uint32_t length = kExportBufferSize;
-  const std::string plain = StoreOnly(d) ? ContentType(Json(run), "plain", utf8) : ContentType(false, "plain", utf8, true);
+  const std::string plain = StoreOnly(d) ? ContentType(IsJsonRun(run), "plain", utf8) : ContentType(false, "plain", utf8, true);
   const std::string html = ContentType(false, "html", utf8, true);
   MimeExport m;
   m.item = item;
@@ -321,13 +315,13 @@ void PlainTextMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item) {
   m.outputStream = run.outputFile;
   if (ExportDocumentToMIMEBuffer(m, 0) != 0 && length == 0) ReportFailure(run, "Rendering the field as MIME", d);
   if (run.outputFile != nullptr) {
-    FreeNamedBuffer(run.session, kActOnText);
+    FreeNamedBuffer(run.session, kActOnTextBuffer);
     std::fflush(run.outputFile);
     return;
   }
   // Without a file the message would be lost: it goes where the output goes.
   PlaceMime(run, d, std::string_view(buffer, std::min<std::uint32_t>(length, kExportBufferSize)), ReadCapture(run));
-  FreeNamedBuffer(run.session, kActOnText);
+  FreeNamedBuffer(run.session, kActOnTextBuffer);
 }
 
 // --- the value ---------------------------------------------------------------------------
@@ -367,7 +361,7 @@ RichTextOutcome ConvertRichTextField(ExportRun& run) {
                     false);
     return RichTextOutcome::kValue;
   }
-  if (Json(run) && (f.definition->flags & export_flag::kPlainText) == 0) {
+  if (IsJsonRun(run) && (f.definition->flags & export_flag::kPlainText) == 0) {
     // A JSON run's renderer writes its markup as JSON string text already.
     f.valueNeedsQuotes = true;
     WriteValueStage(run, v.text.substr(0, kExportValueCapacity), ValueStageEntry::kShort, false);
@@ -445,10 +439,10 @@ RichTextValue ExportRichTextField(ExportRun& run, ExportItemDef& d, NoteHandle n
     const char* format = run.plainFormat ? "Plain Text" : run.htmlType.c_str();
     const char* sub = definition == "Everything" ? "" : definition.c_str();
     if (StoreOnly(d)) {
-      FreeNamedBuffer(run.session, kActOnText);
+      FreeNamedBuffer(run.session, kActOnTextBuffer);
       char* block = Render(run, item, sub, format, true);
       capture = ReadCapture(run);
-      FreeNamedBuffer(run.session, kActOnText);
+      FreeNamedBuffer(run.session, kActOnTextBuffer);
       TakeBlock(run, block, out);
       SettleValue(capture, false, run, out);
     } else {

@@ -8,6 +8,7 @@
 
 #include "collection/export_fields.h"
 #include "collection/export_run.h"
+#include "collection/export_run_checks.h"
 #include "foundation/base/logging.h"
 #include "platform/store/item.h"
 #include "render/text/text_convert.h"
@@ -16,16 +17,6 @@
 namespace vorta {
 
 namespace {
-
-using namespace export_flag;
-
-bool Json(const ExportRun& run) { return (run.mode & export_mode::kJson) != 0; }
-bool Xml(const ExportRun& run) { return (run.mode & export_mode::kXml) != 0; }
-bool Csv(const ExportRun& run) { return (run.mode & (export_mode::kJson | export_mode::kXml | export_mode::kViewTable)) == 0; }
-bool ViewTable(const ExportRun& run) { return (run.mode & export_mode::kViewTable) != 0; }
-bool IsRich(std::uint16_t type) { return type == item_type::kComposite || type == item_type::kMimePart; }
-bool CommaSeparated(const ExportRun& run) { return !run.csvSeparator.empty() && run.csvSeparator[0] == ','; }
-bool Has(const ExportItemDef& def, std::uint32_t flag) { return (def.flags & flag) != 0; }
 
 // Every element the field head opened is closed, and only those.
 void CloseElement(ExportRun& run, const ExportItemDef& def) {
@@ -36,7 +27,7 @@ void CloseElement(ExportRun& run, const ExportItemDef& def) {
 void StoreScratchItem(ExportRun& run) {
   ExportFieldState& f = run.fields;
   if (f.scratchItemName.empty() || f.note == 0) return;
-  if (!Has(*f.definition, kPlainText) && !IsRich(f.valueType)) return;
+  if (!HasExportFlag(*f.definition, export_flag::kPlainText) && !IsRichItemType(f.valueType)) return;
   if (ItemExists(f.note, f.scratchItemName)) return;
   const Status s = ItemSetText(f.note, f.scratchItemName, f.value);
   if (s != 0) run.lastStatus = s;
@@ -53,7 +44,7 @@ void WriteTypeDescription(ExportRun& run) {
   ExportFieldState& f = run.fields;
   const bool text = f.valueType == item_type::kText || f.valueType == item_type::kTextList;
   const bool summary = (f.itemFlags & item_flag::kSummary) != 0;
-  const bool described = (!IsRich(f.valueType) && !summary) || (text && f.itemFlags != item_flag::kSummary);
+  const bool described = (!IsRichItemType(f.valueType) && !summary) || (text && f.itemFlags != item_flag::kSummary);
   if (!described) return;
   std::string head = "{";
   const char* word = FlagWord(f.itemFlags);
@@ -78,15 +69,15 @@ void CloseJsonValue(ExportRun& run) {
 void WriteNumber(ExportRun& run, const ExportItemDef& def) {
   ExportFieldState& f = run.fields;
   const bool list = f.valueType == item_type::kNumberRange && f.listEntries > 1;
-  if (Json(run) && list) AppendOutput(run, "[");
+  if (IsJsonRun(run) && list) AppendOutput(run, "[");
   // A list's own commas would split the cell.
-  const bool ownSeparator = Csv(run) && f.value.find(run.csvSeparator.empty() ? ',' : run.csvSeparator[0]) != std::string::npos;
-  if (!CommaSeparated(run) || Has(def, kLength) || ownSeparator) AppendOutput(run, "\"" + f.value + "\"");
+  const bool ownSeparator = IsCsvRun(run) && f.value.find(run.csvSeparator.empty() ? ',' : run.csvSeparator[0]) != std::string::npos;
+  if (!IsCommaSeparatedRun(run) || HasExportFlag(def, export_flag::kLength) || ownSeparator) AppendOutput(run, "\"" + f.value + "\"");
   else AppendOutput(run, f.value);
-  if (Json(run)) {
+  if (IsJsonRun(run)) {
     if (list) AppendOutput(run, "]");
     CloseJsonValue(run);
-  } else if (Xml(run)) {
+  } else if (IsXmlRun(run)) {
     CloseElement(run, def);
   }
 }
@@ -96,7 +87,7 @@ void WriteNumber(ExportRun& run, const ExportItemDef& def) {
 void WriteXmlValue(ExportRun& run, const ExportItemDef& def) {
   ExportFieldState& f = run.fields;
   if (!f.headWritten) return;
-  if (f.valueFinal || (IsRich(f.valueType) && !f.cdataOpen)) WriteRawValue(run, f.value);
+  if (f.valueFinal || (IsRichItemType(f.valueType) && !f.cdataOpen)) WriteRawValue(run, f.value);
   else WriteXmlValueText(run, f.value, f.cdataOpen);
   if (f.cdataOpen) AppendOutput(run, "]]>");
   f.cdataOpen = false;
@@ -106,7 +97,7 @@ void WriteXmlValue(ExportRun& run, const ExportItemDef& def) {
 // CSV: the quick path for a plain value, else the character loop.
 void WriteCsvText(ExportRun& run, const ExportItemDef& def) {
   const std::string& v = run.fields.value;
-  const bool quick = CommaSeparated(run) && v.find_first_of(std::string_view("\"\n\r,\0", 5)) == std::string::npos;
+  const bool quick = IsCommaSeparatedRun(run) && v.find_first_of(std::string_view("\"\n\r,\0", 5)) == std::string::npos;
   if (quick) WriteRawValue(run, v);
   else WriteEscapedValue(run, v);
   (void)def;
@@ -116,7 +107,7 @@ void WriteCsvText(ExportRun& run, const ExportItemDef& def) {
 
 void WriteSeparatorIfDue(ExportRun& run) {
   ExportRecordState& r = run.records;
-  if (!r.memberWritten || Xml(run) || ViewTable(run)) return;
+  if (!r.memberWritten || IsXmlRun(run) || IsViewTableRun(run)) return;
   AppendOutput(run, run.csvSeparator);
   r.memberWritten = false;
 }
@@ -133,48 +124,48 @@ void WriteFieldValue(ExportRun& run) {
   ExportFieldState& f = run.fields;
   const ExportItemDef& def = *f.definition;
   StoreScratchItem(run);
-  if (Json(run) && f.itemFlagsRead && !Has(def, kPlainText)) WriteTypeDescription(run);
-  const bool rich = IsRich(f.valueType);
-  if (Has(def, kPlainText)) {
+  if (IsJsonRun(run) && f.itemFlagsRead && !HasExportFlag(def, export_flag::kPlainText)) WriteTypeDescription(run);
+  const bool rich = IsRichItemType(f.valueType);
+  if (HasExportFlag(def, export_flag::kPlainText)) {
     // stored only
   } else if (f.cellWritten) {
     // The cell stage wrote the value; its closings follow.
-    if (Json(run)) {
+    if (IsJsonRun(run)) {
       CloseJsonValue(run);
       if (run.records.contentObjectOpen) AppendOutput(run, "}");
       run.records.contentObjectOpen = false;
-    } else if (Xml(run)) {
+    } else if (IsXmlRun(run)) {
       if (f.cdataOpen) AppendOutput(run, "]]>");
       f.cdataOpen = false;
       CloseElement(run, def);
     }
-  } else if (rich && Has(def, kHasProperty)) {
-    if (Xml(run)) CloseElement(run, def);
-  } else if (f.value.empty() && !rich && !Has(def, kBoolean | kNumber | kLiteral)) {
-    if (Json(run)) {
+  } else if (rich && HasExportFlag(def, export_flag::kHasProperty)) {
+    if (IsXmlRun(run)) CloseElement(run, def);
+  } else if (f.value.empty() && !rich && !HasExportFlag(def, export_flag::kBoolean | export_flag::kNumber | export_flag::kLiteral)) {
+    if (IsJsonRun(run)) {
       AppendOutput(run, "\"\"");
       CloseJsonValue(run);
-    } else if (Xml(run)) {
+    } else if (IsXmlRun(run)) {
       if (f.cdataOpen) AppendOutput(run, "]]>");
       f.cdataOpen = false;
       CloseElement(run, def);
-    } else if (Csv(run) && !CommaSeparated(run)) {
+    } else if (IsCsvRun(run) && !IsCommaSeparatedRun(run)) {
       AppendOutput(run, "\"\"");
     }
   } else if (f.valueType == item_type::kNumber || f.valueType == item_type::kNumberRange) {
     WriteNumber(run, def);
-  } else if (Xml(run)) {
+  } else if (IsXmlRun(run)) {
     WriteXmlValue(run, def);
   } else {
     const bool list = (f.valueType == item_type::kTextList && f.value.find("];[") != std::string::npos) ||
                       (f.valueType == item_type::kTimeRange && f.listEntries > 1);
-    if (Json(run) && list) {
+    if (IsJsonRun(run) && list) {
       AppendOutput(run, "[");
       f.listBracketOpen = true;
     }
-    if (Csv(run)) WriteCsvText(run, def);
+    if (IsCsvRun(run)) WriteCsvText(run, def);
     else WriteEscapedValue(run, f.value);
-    if (Json(run)) {
+    if (IsJsonRun(run)) {
       CloseJsonValue(run);
       if (run.records.contentObjectOpen) AppendOutput(run, "}");
       run.records.contentObjectOpen = false;
@@ -214,7 +205,7 @@ void WriteValueStage(ExportRun& run, std::string_view text, ValueStageEntry entr
       while (end > 1 && !accepted(value[end - 1])) --end;
       value.resize(end);
     }
-    if (Has(def, kBoolean)) {
+    if (HasExportFlag(def, export_flag::kBoolean)) {
       AppendOutput(run, ExportBooleanWord(value, true) ? "true" : "false");
       f.value.clear();
       f.cellWritten = true;
@@ -228,33 +219,33 @@ void WriteValueStage(ExportRun& run, std::string_view text, ValueStageEntry entr
       }
     }
   }
-  const bool chunk = Has(def, kHasProperty | kNumericProperty);
-  if ((Json(run) || Xml(run)) && chunk && !value.empty() &&
-      ((Has(def, kObject) && value[0] == '{') || (Has(def, kObject | kArray) && value[0] == '[')))
+  const bool chunk = HasExportFlag(def, export_flag::kHasProperty | export_flag::kNumericProperty);
+  if ((IsJsonRun(run) || IsXmlRun(run)) && chunk && !value.empty() &&
+      ((HasExportFlag(def, export_flag::kObject) && value[0] == '{') || (HasExportFlag(def, export_flag::kObject | export_flag::kArray) && value[0] == '[')))
     f.valueNeedsQuotes = false;
-  else if (Json(run) && Has(def, kHasProperty) && !Has(def, kNumericProperty))
+  else if (IsJsonRun(run) && HasExportFlag(def, export_flag::kHasProperty) && !HasExportFlag(def, export_flag::kNumericProperty))
     f.valueNeedsQuotes = true;
-  if (Has(def, kPlainText)) {
+  if (HasExportFlag(def, export_flag::kPlainText)) {
     f.valueNeedsQuotes = false;
     f.value.assign(value.substr(0, kExportValueCapacity));
     return;
   }
   f.cellWritten = true;
-  if (Has(def, kBoolean) || Has(def, kNumericProperty)) {
+  if (HasExportFlag(def, export_flag::kBoolean) || HasExportFlag(def, export_flag::kNumericProperty)) {
     AppendOutput(run, value);
     f.value.clear();
     return;
   }
   if (f.valueNeedsQuotes && value.empty()) {
     // A whole empty cell: the writer adds nothing to it.
-    if (!ViewTable(run)) AppendOutput(run, "\"\"");
+    if (!IsViewTableRun(run)) AppendOutput(run, "\"\"");
     f.valueNeedsQuotes = false;
     f.value.clear();
     return;
   }
   if (!value.empty()) {
     if (f.valueNeedsQuotes) AppendOutput(run, "\"");
-    if (Json(run)) {
+    if (IsJsonRun(run)) {
       AppendOutput(run, value);
     } else {
       std::string doubled;
@@ -265,7 +256,7 @@ void WriteValueStage(ExportRun& run, std::string_view text, ValueStageEntry entr
       }
       AppendOutput(run, doubled);
     }
-    if (f.valueNeedsQuotes || (ownText && IsRich(f.valueType) && run.records.richTextFileMode == 999))
+    if (f.valueNeedsQuotes || (ownText && IsRichItemType(f.valueType) && run.records.richTextFileMode == 999))
       AppendOutput(run, "\"");
     f.valueNeedsQuotes = false;
     f.value.clear();
@@ -273,7 +264,7 @@ void WriteValueStage(ExportRun& run, std::string_view text, ValueStageEntry entr
   }
   // An empty cell is written the same for every destination: two quotes
   // in JSON (a string) and where the separator is not a comma.
-  if (Json(run) || (!ViewTable(run) && !Xml(run) && !CommaSeparated(run))) AppendOutput(run, "\"\"");
+  if (IsJsonRun(run) || (!IsViewTableRun(run) && !IsXmlRun(run) && !IsCommaSeparatedRun(run))) AppendOutput(run, "\"\"");
   f.value.clear();
 }
 
@@ -288,10 +279,10 @@ void EndField(ExportRun& run) {
   }
   if (f.written) {
     const bool rowPass = run.repetition.itemPass > 0;
-    if (!Has(*f.definition, kPlainText) && (Csv(run) || Json(run)) && rowPass) r.memberWritten = true;
+    if (!HasExportFlag(*f.definition, export_flag::kPlainText) && (IsCsvRun(run) || IsJsonRun(run)) && rowPass) r.memberWritten = true;
   }
   ReleaseFieldItem(run);
-  if (ViewTable(run)) CloseViewCell(run);
+  if (IsViewTableRun(run)) CloseViewCell(run);
   const std::uint32_t n = PendingOutput(run);
   if (run.outputFile != nullptr && n > kExportEventPiece) {
     WritePendingOutput(run);
@@ -301,10 +292,10 @@ void EndField(ExportRun& run) {
     HandOverToEvent(run);
   }
   if (f.lastOfList && f.openGroupName != nullptr) {
-    if (Json(run)) AppendOutput(run, "}");
-    else if (Xml(run)) AppendOutput(run, std::string("</") + f.openGroupName + ">");
+    if (IsJsonRun(run)) AppendOutput(run, "}");
+    else if (IsXmlRun(run)) AppendOutput(run, std::string("</") + f.openGroupName + ">");
     f.openGroupName = nullptr;
-    if (Json(run)) r.memberWritten = true;
+    if (IsJsonRun(run)) r.memberWritten = true;
   }
 }
 

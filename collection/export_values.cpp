@@ -22,8 +22,6 @@ namespace vorta {
 
 namespace {
 
-using namespace export_flag;
-
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 TimeDate TimeAt(const unsigned char* p) {
@@ -62,11 +60,11 @@ void AppendTranslated(ExportRun& run, std::string& out, std::string_view text, s
 
 // One text value: NUL bytes at the ends dropped, inside ones as blanks.
 void AppendTextValue(ExportRun& run, ExportItemDef& def, std::string& out, std::string_view v) {
-  if ((def.flags & kBoolean) != 0) {
+  if ((def.flags & export_flag::kBoolean) != 0) {
     AppendLimited(out, ExportBooleanWord(v, false) ? "true" : "false");
     return;
   }
-  if ((def.flags & kNumber) != 0) {
+  if ((def.flags & export_flag::kNumber) != 0) {
     AppendNumberText(out, ClampToLimits(run, def, ExportNumberFromText(v)));
     return;
   }
@@ -104,7 +102,7 @@ void ConvertText(ExportRun& run, std::string_view text, bool repeatField) {
   ExportFieldState& f = run.fields;
   ExportItemDef& def = *f.definition;
   const ListJoin join = FieldListJoin(run, repeatField);
-  const bool series = (def.flags & kI) != 0 && def.name != nullptr;
+  const bool series = (def.flags & export_flag::kI) != 0 && def.name != nullptr;
   f.value.clear();
   AppendTextValue(run, def, f.value, text);
   if (series) {
@@ -321,7 +319,7 @@ bool ConvertStoredValue(ExportRun& run, std::uint16_t type, const unsigned char*
     case item_type::kNumber: {
       if (length < 8) return false;
       const double value = DoubleAt(data);
-      if ((def.flags & kBoolean) != 0) f.value = value != 0 ? "true" : "false";
+      if ((def.flags & export_flag::kBoolean) != 0) f.value = value != 0 ? "true" : "false";
       else AppendNumberText(f.value, ClampToLimits(run, def, value));
       return true;
     }

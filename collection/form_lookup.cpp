@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "collection/c_string_checks.h"
 #include "collection/coll.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/data/design_lookup.h"
@@ -18,8 +19,6 @@ namespace vorta {
 namespace {
 
 constexpr char kWhite[] = "#ffffff";
-
-bool Empty(const char* s) { return s == nullptr || s[0] == '\0'; }
 
 void SetText(char* out, const char* text) {
   if (out != nullptr) std::snprintf(out, 8, "%s", text);
@@ -45,7 +44,7 @@ void OpenInto(FormCacheNode* node, DbHandle db, char* formNoteIdOut) {
   ReadForm(node->form, node->formNoteId, node->colour, formNoteIdOut);
 }
 
-std::string Expanded(const std::string& forced, const char* formName) {
+std::string ExpandedFormName(const std::string& forced, const char* formName) {
   std::string out;
   for (char ch : forced) {
     if (ch == '*') out += formName;
@@ -62,7 +61,7 @@ void FillNode(KeldoCollection* c, FormCacheNode* node, DbHandle db, const char* 
   const std::string& forced = c->forcedFormName;
   std::string name;
   if (!forced.empty() && forced.find('*') != std::string::npos) {
-    name = Expanded(forced, formName);
+    name = ExpandedFormName(forced, formName);
   } else if (!forced.empty()) {
     Unid unid;
     if (ParseUnid(&unid, forced.c_str(), false, false, true) != 0) {
@@ -80,7 +79,7 @@ void FillNode(KeldoCollection* c, FormCacheNode* node, DbHandle db, const char* 
   }
   KeldoSession* session = c->session();
   if (FindFormNote(session, db, name.c_str(), &node->formNoteId) == 0 &&
-      (Empty(formName) || FindFormNote(session, db, formName, &node->formNoteId) == 0))
+      (IsEmptyText(formName) || FindFormNote(session, db, formName, &node->formNoteId) == 0))
     return;
   OpenInto(node, db, formNoteIdOut);
 }

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "collection/c_string_checks.h"
 #include "collection/coll.h"
+#include "collection/view_design_pattern.h"
 #include "collection/view_selection.h"
 #include "collection/view_thread.h"
 #include "foundation/base/le_bytes.h"
@@ -28,7 +30,6 @@
 namespace vorta {
 namespace {
 
-constexpr char kViewPattern[] = "-G40^";
 constexpr std::uint32_t kMaxToIncludeLimit = 99999;
 constexpr std::uint32_t kRowSize = 16 + 2 + 2;  // UNID, note class, indent level (mask 0x86)
 constexpr std::uint32_t kRowMask = view_read::kUnid | view_read::kNoteClass | view_read::kIndent;
@@ -41,8 +42,6 @@ constexpr FolderAlias kFolderAliases[] = {
     {"All Documents", "($All)"}, {"Inbox", "($Inbox)"},   {"To Do", "($ToDo)"},
     {"Sent", "($Sent)"},         {"Drafts", "($Drafts)"}, {"Trash", "($Trash)"},
 };
-
-bool HasText(const char* s) { return s != nullptr && s[0] != '\0'; }
 
 bool IsHexUnid(const char* s) {
   if (std::strlen(s) != 32) return false;
@@ -89,12 +88,12 @@ Status ResolveView(KeldoSession* session, DbHandle db, const char* source, NoteI
   Unid unid;
   if (IsHexUnid(source) && ParseUnid(&unid, source, false, false, false) != 0) s = NoteIdFromUnid(db, unid, view);
   if (s != 0) {
-    s = DesignLookup(db, source, note_class::kView, kViewPattern, view);
+    s = DesignLookup(db, source, note_class::kView, kViewDesignPattern, view);
     if (s != 0) LogMessage(s, "Failed to find '%s' view", source);
   }
   for (const FolderAlias& alias : kFolderAliases) {
     if (s == 0) break;
-    if (strcasecmp(source, alias.name) == 0) s = DesignLookup(db, alias.folder, note_class::kView, kViewPattern, view);
+    if (strcasecmp(source, alias.name) == 0) s = DesignLookup(db, alias.folder, note_class::kView, kViewDesignPattern, view);
   }
   if (s == 0) {
     NoteHandle note = 0;

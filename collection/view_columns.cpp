@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "collection/view_design_pattern.h"
 #include "collection/view_format_read.h"
 #include "collection/view_selection.h"
 #include "foundation/base/ascii_case.h"
@@ -21,7 +22,6 @@ namespace vorta {
 
 namespace {
 
-constexpr const char* kViewPattern = "-G40^";
 constexpr std::string_view kUnidPrefix = "ID:";
 
 // A message for the user, built in the session's message buffer.
@@ -33,7 +33,7 @@ void UserMessage(KeldoSession* session, const char* format, Args... args) {
 
 bool LookupOne(DbHandle db, std::string_view name, NoteId* id) {
   return DesignLookup(db, name, note_class::kView, nullptr, id) == 0 ||
-         DesignLookup(db, name, note_class::kView, kViewPattern, id) == 0;
+         DesignLookup(db, name, note_class::kView, kViewDesignPattern, id) == 0;
 }
 
 // By name; then, at each ";" in turn, the part before it and the part after it.

@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint16_t kJoinedMax = 65342;
 constexpr std::uint32_t kUnidSize = sizeof(Unid);
 
-bool IsZero(const Unid& u) { return u.w[0] == 0 && u.w[1] == 0 && u.w[2] == 0 && u.w[3] == 0; }
+bool IsZeroRowUnid(const Unid& u) { return u.w[0] == 0 && u.w[1] == 0 && u.w[2] == 0 && u.w[3] == 0; }
 // Category rows have no note half (the last eight bytes).
 bool HasNoteHalf(const Unid& u) { return u.w[2] != 0 || u.w[3] != 0; }
 
@@ -133,7 +133,7 @@ Status OpenViewCursor(KeldoSession* session, ViewCursor* c, DbHandle db, const c
                       const char* key, std::uint32_t maximum) {
   if (c == nullptr || db == 0 || viewName == nullptr || viewName[0] == '\0') return lib::kInvalid;
   Unid unid = viewUnid != nullptr ? *viewUnid : Unid{};
-  if (Status s = OpenViewByName(session, db, viewName, IsZero(unid) ? nullptr : &unid, &c->viewNoteId, 1, 1, nullptr);
+  if (Status s = OpenViewByName(session, db, viewName, IsZeroRowUnid(unid) ? nullptr : &unid, &c->viewNoteId, 1, 1, nullptr);
       s != 0)
     return s;
   c->limit = maximum;
@@ -185,7 +185,7 @@ CollectionEntry* ReadNextViewEntry(KeldoSession*, ViewCursor* c, KeldoCollection
     if (c->batchIndex >= c->batchCount && !Refill(c, single)) return nullptr;
     while (c->batchIndex < c->batchCount) {
       const Unid& u = c->unidBatch[c->batchIndex++];
-      if (IsZero(u)) continue;
+      if (IsZeroRowUnid(u)) continue;
       if (CollectionEntry* e = FindOrReuseCollectionEntryByUnid(collection, u); e != nullptr) {
         ++c->returnedCount;
         return e;

@@ -22,7 +22,7 @@ namespace vorta {
 namespace {
 
 constexpr const char* kModule = "viewcols";
-constexpr std::size_t kTextMax = kViewColumnTextSize - 1;
+constexpr std::size_t kColumnTextMax = kViewColumnTextSize - 1;
 constexpr std::size_t kUiPrefixSize = 9;
 constexpr std::string_view kUiPrefixes[] = {"@ClientTy", "@WhichFol", "@IsNewDoc", "@IsDocBei"};
 // A hidden column's formula shorter than this is taken for a helper column.
@@ -45,7 +45,7 @@ std::string_view AsText(std::span<const std::uint8_t> bytes) {
 }
 
 void CopyCut(char* dest, std::string_view text) {
-  const std::size_t n = text.size() < kTextMax ? text.size() : kTextMax;
+  const std::size_t n = text.size() < kColumnTextMax ? text.size() : kColumnTextMax;
   std::memcpy(dest, text.data(), n);
   dest[n] = '\0';
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint32_t kSmallestOutput = 32;
 
 // The output buffer: `size` bytes, the NUL included.
-struct ItemList {
+struct ColumnNameList {
   char* out;
   std::size_t size;
   std::size_t length = 0;
@@ -52,7 +52,7 @@ std::string ItemNameName(std::string_view item) {
 
 // "=" and the name, character by character while there is room; nothing
 // for a name without a kept character.
-void PutName(ItemList& list, std::string_view name) {
+void PutName(ColumnNameList& list, std::string_view name) {
   if (name.empty()) return;
   if (!list.PutChar('=')) return;
   for (char c : name)
@@ -60,7 +60,7 @@ void PutName(ItemList& list, std::string_view name) {
 }
 
 // The formula column's name: its title, else its item name, else Column%d.
-void PutColumnName(ItemList& list, const ViewColumn& c, int count) {
+void PutColumnName(ColumnNameList& list, const ViewColumn& c, int count) {
   const std::string_view title(c.title);
   if (!title.empty()) {
     const std::string name = TitleName(title);
@@ -78,7 +78,7 @@ void PutColumnName(ItemList& list, const ViewColumn& c, int count) {
 }
 
 // The column's entry without its name; empty when the column is left out.
-std::string Entry(const ViewColumn& c, std::uint32_t skipComplex) {
+std::string ColumnFormulaEntry(const ViewColumn& c, std::uint32_t skipComplex) {
   if (c.formulaText == nullptr) {
     if (c.constantText != nullptr) return "\"" + std::string(c.constantText) + "\"";
     return c.itemName;
@@ -100,11 +100,11 @@ Status BuildViewColumnFormulas(KeldoSession* session, DbHandle db, const char* v
   if (outputSize < kSmallestOutput) return 0;
   ViewFormatInfo info;
   ViewColumn* columns = ReadViewColumns(session, db, viewName, viewUnid, &info, 1, categorySwitch, nullptr, 0);
-  ItemList list{output, outputSize};
+  ColumnNameList list{output, outputSize};
   int count = 0;
   for (const ViewColumn* c = columns; c != nullptr; c = c->next) {
     ++count;
-    const std::string entry = Entry(*c, skipComplex);
+    const std::string entry = ColumnFormulaEntry(*c, skipComplex);
     if (entry.empty()) continue;
     const std::size_t separator = list.length > 0 ? 1 : 0;
     if (!list.Fits(separator + entry.size())) continue;

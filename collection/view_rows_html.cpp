@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "collection/coll.h"
+#include "collection/view_design_pattern.h"
 #include "files/disk_dirs.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/filecopy.h"
@@ -32,10 +33,9 @@ namespace vorta {
 
 namespace {
 
-constexpr const char* kViewPattern = "-G40^";
 constexpr std::uint32_t kReadMask = view_read::kNoteId | view_read::kUnid | view_read::kIndent | view_read::kSummary;
 constexpr std::size_t kEntryFixed = 4 + 16 + 2;  // note id, UNID, indent
-constexpr std::uint16_t kJoinedMax = 65342;
+constexpr std::uint16_t kRowsJoinedMax = 65342;
 constexpr std::uint32_t kIconWrapped = 9999;
 constexpr std::uint32_t kIconWrappedTo = 1000;
 constexpr std::size_t kTimeTextMax = 80;
@@ -117,8 +117,8 @@ bool JoinedList(const std::uint8_t* data, std::uint32_t length, std::string* out
   if (total > length) return false;
   for (std::uint32_t i = 0; i < count; ++i) total += GetU16(data, 2 + 2 * i);
   if (total > length) return false;
-  std::string joined(kJoinedMax + 1, '\0');
-  const std::uint16_t n = JoinTextList(data, joined.data(), ";", kJoinedMax + 1);
+  std::string joined(kRowsJoinedMax + 1, '\0');
+  const std::uint16_t n = JoinTextList(data, joined.data(), ";", kRowsJoinedMax + 1);
   joined.resize(n);
   *out = std::move(joined);
   return true;
@@ -138,7 +138,7 @@ void ProvideIcon(Rows& r, std::uint32_t icon) {
   if (OsFileExists(source)) CopyFileContents(source.c_str(), target.c_str());
 }
 
-std::string NumberText(Rows& r, const ViewColumn& c, double value) {
+std::string CellNumberText(Rows& r, const ViewColumn& c, double value) {
   if ((c.format.flags1 & view_column1::kIcon) != 0) {
     std::uint32_t icon = value > 0 && value < 4294967295.0 ? static_cast<std::uint32_t>(value) : 0;
     if (icon == kIconWrapped) icon = kIconWrappedTo;
@@ -179,7 +179,7 @@ CellValue ValueText(Rows& r, const ViewColumn& c, const std::uint8_t* value, std
     }
     case item_type::kNumber:
       if (size < 8) break;
-      return {NumberText(r, c, GetF64(data, 0)), {}};
+      return {CellNumberText(r, c, GetF64(data, 0)), {}};
     case item_type::kTime: {
       if (size < 8) break;
       const TimeDate td{{GetU32(data, 0), GetU32(data, 4)}};
@@ -195,7 +195,7 @@ CellValue ValueText(Rows& r, const ViewColumn& c, const std::uint8_t* value, std
   return {kNoValue, {}};
 }
 
-std::string CellStart(std::uint32_t cell, const ViewColumn& c) {
+std::string HtmlCellStart(std::uint32_t cell, const ViewColumn& c) {
   const std::uint32_t rgb = PaletteRgb(c.format.font.color);
   const std::uint8_t attributes = c.format.font.attributes;
   char text[320];
@@ -234,7 +234,7 @@ bool WriteCells(Rows& r, const Entry& e, const char* unidText, bool skipped) {
       pendingSpan = true;
       continue;
     }
-    r.row += CellStart(cell, *c);
+    r.row += HtmlCellStart(cell, *c);
     const bool last = i + 1 == count;
     const bool spansRest = !((!last || cell >= r.columnCount) && !(IsResponse(*c) && e.indent > 0));
     if (!spansRest) {
@@ -318,7 +318,7 @@ void WriteEntries(Rows& r, const std::uint8_t* bytes, std::uint32_t size, std::u
   }
 }
 
-void ReadRows(Rows& r) {
+void ReadHtmlRows(Rows& r) {
   ViewCursor* c = r.cursor;
   bool first = true;
   c->signal = kSignalMore;
@@ -347,7 +347,7 @@ void ReadRows(Rows& r) {
 Status OpenRows(ViewCursor* cursor, DbHandle db, const char* viewName, std::string_view* key) {
   if (cursor->index != 0) ViewIndexClose(cursor->index);
   cursor->index = 0;
-  if (Status s = DesignLookup(db, viewName, note_class::kView, kViewPattern, &cursor->viewNoteId); s != 0) return s;
+  if (Status s = DesignLookup(db, viewName, note_class::kView, kViewDesignPattern, &cursor->viewNoteId); s != 0) return s;
   if (Status s = ViewIndexOpen(db, db, cursor->viewNoteId, 0, &cursor->index); s != 0) {
     cursor->index = 0;
     return s;
@@ -403,7 +403,7 @@ Status RenderViewAsHtml(KeldoCollection* collection, ViewCursor* cursor, DbHandl
   r.background = ViewRowColour(*info, info->backgroundColor, info->backgroundColorIndex);
   r.alternateColor = ViewRowColour(*info, info->alternateColor, info->alternateColorIndex);
   if (Status s = OpenRows(cursor, db, viewName, &r.key); s != 0) return s;
-  ReadRows(r);
+  ReadHtmlRows(r);
   if (r.rowsWritten == 0 && !r.full && emptyText != nullptr && emptyText[0] != '\0') {
     r.row = "<tr><td width='100%'><i>" + std::string(emptyText) + "</i></td></tr>";
     Commit(r);

@@ -9,6 +9,7 @@
 
 #include "collection/coll_events.h"
 #include "collection/export_hooks.h"
+#include "collection/view_design_pattern.h"
 #include "collection/view_thread.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
@@ -76,7 +77,6 @@ Status RefreshViewIndex(DbHandle db) {
 
 namespace {
 
-constexpr char kViewPattern[] = "-G40^";
 constexpr std::uint16_t kClassView = 8;
 constexpr NoteId kCategoryBit = 0x80000000u;
 constexpr std::uint32_t kReadBatch = 256;
@@ -113,7 +113,7 @@ Status ViewIndexFor(KeldoSession* session, DbHandle db, const char* source, cons
     return 0;
   }
   NoteId view = 0;
-  if (Status s = DesignLookup(db, source, kClassView, kViewPattern, &view); s != 0) {
+  if (Status s = DesignLookup(db, source, kClassView, kViewDesignPattern, &view); s != 0) {
     LogMessage(s, "%s: View '%s' not found", SessionLabel(session), source);
     return s;
   }

@@ -35,12 +35,6 @@ struct Archive {
   }
 };
 
-Status Fail(KeldoRTItem* item, Status status) {
-  item->lastStatus = status;
-  item->errorToRaise = script_error::kApiError;
-  return status;
-}
-
 Status Add(ZipStorage* zip, const char* name, std::string_view text, bool store = false) {
   const ZipStatus s = ZipAddFile(zip, name, text.data(), static_cast<std::uint32_t>(text.size()), true, true, store);
   return s == 0 ? 0 : lib::kInvalid;
@@ -93,16 +87,16 @@ Status ExportDocumentToEPub(KeldoRTItem* item, const char* fileName, const char*
 
   char unid[33] = {};
   NoteUnidText(item->noteHandle, unid);
-  if (const Status s = ReadyRecords(item); s != 0) return Fail(item, s);
+  if (const Status s = ReadyRecords(item); s != 0) return FailItemCall(item, s);
   ResetDefaultChunk(item);
   KeldoRTChunk* chunk = item->defaultChunk;
-  if (chunk == nullptr) return Fail(item, lib::kNoMemory);
+  if (chunk == nullptr) return FailItemCall(item, lib::kNoMemory);
   KeldoRTChunk::ConvertBitmaps(chunk, "");
-  if (const Status s = ReadyRecords(item); s != 0) return Fail(item, s);
+  if (const Status s = ReadyRecords(item); s != 0) return FailItemCall(item, s);
 
   const std::string page = std::string(unid) + ".html";
   Archive archive(session);
-  if (archive.zip == nullptr || ZipExportOpen(archive.zip, 0, nullptr) != 0) return Fail(item, lib::kNoMemory);
+  if (archive.zip == nullptr || ZipExportOpen(archive.zip, 0, nullptr) != 0) return FailItemCall(item, lib::kNoMemory);
   Status status = Add(archive.zip, "mimetype", kMimetype, true);
   BookValues book = ReadBookValues(o, note);
   book.identifier = UuidForm(unid);
@@ -128,7 +122,7 @@ Status ExportDocumentToEPub(KeldoRTItem* item, const char* fileName, const char*
   if (status == 0) status = Add(archive.zip, "toc.ncx", NcxDocument(book));
   if (ZipExportClose(archive.zip) != 0 && status == 0) status = lib::kInvalid;
   if (status == 0) status = ZipExportSave(archive.zip, file.c_str());
-  return status != 0 ? Fail(item, status) : 0;
+  return status != 0 ? FailItemCall(item, status) : 0;
 }
 
 Status ExportToEPubBackend(KeldoRTItem* item, const char* fileName, const char* epubKind, const char* options,

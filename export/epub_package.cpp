@@ -11,15 +11,8 @@ namespace {
 
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 // A 16 x 16 GIF89a: a triangle pointing down.
-constexpr char kCollapseIcon[] =
+constexpr char kEpubCollapseIcon[] =
     "R0lGODlhEAAQAIEAAP///wAAgAAAAAAAACH5BAEAAAAALAAAAAAQABAAAAIWhI+py+0PU5i0rmoZDi93HoXiSJZNAQA7";
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  char piece[8];
-  for (char ch : text) out.append(piece, XmlEscapeChar(static_cast<unsigned char>(ch), piece));
-  return out;
-}
 
 std::string Lines(std::initializer_list<std::string_view> lines) {
   std::string out;
@@ -57,7 +50,7 @@ std::vector<PackageIcon> UsedIcons(const PageIconUse& use) {
   add(use.dblink, "dblink.gif", BuiltInLinkIcon(LinkIconKind::kDatabase));
   add(use.anchorlink, "anchorlink.gif", BuiltInLinkIcon(LinkIconKind::kAnchor));
   add(use.textlink, "textlink.gif", BuiltInLinkIcon(LinkIconKind::kAnchor));
-  add(use.collapse, "collapse.gif", kCollapseIcon);
+  add(use.collapse, "collapse.gif", kEpubCollapseIcon);
   return icons;
 }
 
@@ -69,17 +62,17 @@ std::string PackageDocument(const BookValues& b) {
                            "xmlns:opf=\"http://www.idpf.org/2007/opf\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
                            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">",
                            "    <dc:publisher>Vorta LSX</dc:publisher>"});
-  if (!b.description.empty()) out += Lines({"    <dc:description>" + Escaped(b.description) + "</dc:description>"});
-  out += Lines({"    <dc:language>" + Escaped(b.language) + "</dc:language>"});
-  if (!b.creator.empty()) out += Lines({"    <dc:creator opf:role=\"aut\">" + Escaped(b.creator) + "</dc:creator>"});
-  out += Lines({"    <dc:title>" + Escaped(b.title) + "</dc:title>", "    <meta name=\"cover\" content=\"cover\"/>"});
+  if (!b.description.empty()) out += Lines({"    <dc:description>" + XmlEscaped(b.description) + "</dc:description>"});
+  out += Lines({"    <dc:language>" + XmlEscaped(b.language) + "</dc:language>"});
+  if (!b.creator.empty()) out += Lines({"    <dc:creator opf:role=\"aut\">" + XmlEscaped(b.creator) + "</dc:creator>"});
+  out += Lines({"    <dc:title>" + XmlEscaped(b.title) + "</dc:title>", "    <meta name=\"cover\" content=\"cover\"/>"});
   if (!b.producer.empty())
-    out += Lines({"    <dc:contributor opf:role=\"bkp\">" + Escaped(b.producer) + "</dc:contributor>"});
+    out += Lines({"    <dc:contributor opf:role=\"bkp\">" + XmlEscaped(b.producer) + "</dc:contributor>"});
   out += Lines({"    <dc:identifier id=\"uuid_id\" opf:scheme=\"uuid\">" + b.identifier + "</dc:identifier>",
                 "  </metadata>", "  <manifest>",
                 "    <item href=\"stylesheet.css\" id=\"css\" media-type=\"text/css\"/>",
                 "    <item href=\"titlepage.xhtml\" id=\"titlepage\" media-type=\"application/xhtml+xml\"/>",
-                "    <item href=\"" + Escaped(b.page) + "\" id=\"html1\" media-type=\"application/xhtml+xml\"/>"});
+                "    <item href=\"" + XmlEscaped(b.page) + "\" id=\"html1\" media-type=\"application/xhtml+xml\"/>"});
   for (const PackageIcon& icon : b.icons)
     out += Lines({"    <item href=\"" + icon.entry + "\" id=\"" + IconId(icon.entry) +
                   "\" media-type=\"image/gif\"/>"});
@@ -126,7 +119,7 @@ std::string NcxDocument(const BookValues& b) {
                 "    <meta content=\"0\" name=\"dtb:maxPageNumber\"/>", "  </head>", "  <docTitle>",
                 "    <text>Trial EPub</text>", "  </docTitle>",
                 "  <navMap><navPoint id=\"cc58dae4-df40-4062-90bd-113bd1154bd4\" playOrder=\"1\"><navLabel><text>" +
-                    Escaped(b.ncxTitle) + "</text></navLabel><content src=\"" + Escaped(b.page) +
+                    XmlEscaped(b.ncxTitle) + "</text></navLabel><content src=\"" + XmlEscaped(b.page) +
                     "\"/></navPoint></navMap>",
                 "</ncx>"});
 }

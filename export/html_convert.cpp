@@ -27,7 +27,7 @@ namespace {
 
 using HeapText = std::unique_ptr<char, decltype(&std::free)>;
 
-void Trace(const char* step) {
+void TraceStep(const char* step) {
   if (DebugLevel > 2) LogMessage(0, "DBG CvtFromHtmlBckEnd: %s", step);
 }
 
@@ -105,19 +105,19 @@ Status ConvertFromHTMLBackend(KeldoRTItem* item, NoteHandle, const char* fieldNa
   if (!ReadSourceHtml(item, fieldName, &html)) return lib::kInvalid;
   // The style sheet goes with the HTML, ahead of it, whatever its length.
   if (!styleSheet.empty()) html.insert(0, "<style>" + styleSheet + "</style>");
-  Trace("#4 Before CreateBlankRichTextItem");
+  TraceStep("#4 Before CreateBlankRichTextItem");
   if (const Status blank = CreateBlankRichTextItem(item); blank != 0) return lib::kInvalid;
-  Trace("#5 After CreateBlankRichTextItem");
+  TraceStep("#5 After CreateBlankRichTextItem");
   item->isConnected = 1;
   (void)LoadFontTable(item);
   EnsureDefaultChunk(item);
   ReaimDefaultChunk(item);
   if (item->defaultChunk == nullptr) return lib::kInvalid;
-  Trace("#6 Before AppendHTML(BodyContext)");
+  TraceStep("#6 Before AppendHTML(BodyContext)");
   const Status status = html.empty() ? 0
                                      : CurrentItemHooks().appendHtmlAtChunk(item->defaultChunk, "IN", html.c_str(),
                                                                             importOptions.c_str());
-  Trace("#7 Before ReleaseItems");
+  TraceStep("#7 Before ReleaseItems");
   return status;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "export/export_args.h"
 #include "export/html_export_parts.h"
 #include "export/item_ready.h"
 #include "foundation/base/memory.h"
@@ -27,7 +28,6 @@ namespace vorta {
 
 namespace {
 
-constexpr char kStdoutPrefix[] = "<stdout>.";
 constexpr std::uint16_t kMimePartType = 25;
 
 // The stream of a file export: the caller's, standard output, or a file
@@ -81,12 +81,6 @@ void CountRecords(const KeldoRTItem* item, std::uint16_t* attachments, std::uint
   }
 }
 
-Status Fail(KeldoRTItem* item, Status status, std::uint16_t error = script_error::kApiError) {
-  item->lastStatus = status;
-  item->errorToRaise = error;
-  return status;
-}
-
 }  // namespace
 
 Status ExportDocumentToHTML(const HtmlExport& r) {
@@ -104,7 +98,7 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
 
   std::string target = r.targetName != nullptr ? r.targetName : "";
   if (target.empty()) target = r.toFile != 0 ? "export.htm" : item->fieldName != nullptr ? item->fieldName : "";
-  if (target.empty()) return Fail(item, st::kItemNotFound);
+  if (target.empty()) return FailItemCall(item, st::kItemNotFound);
   const std::string options =
       r.options == nullptr ? std::string()
                            : std::string(r.options, r.optionsLength != 0 ? r.optionsLength : std::strlen(r.options));
@@ -112,7 +106,7 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   if (o.Get("EvalHandle=")) item->renderNoteHandle = LeadingNumber(o.value());
   else if (item->renderNoteHandle == 0) item->renderNoteHandle = item->noteHandle;
 
-  if (const Status s = ReadyRecords(item); s != 0) return Fail(item, s);
+  if (const Status s = ReadyRecords(item); s != 0) return FailItemCall(item, s);
   const bool mime = IsMimeItem(item);
   // A caller's stream takes the text even without the file flag (the
   // event export): it never makes the document number an item of the note.
@@ -120,16 +114,16 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   // The text goes 16 bytes in, behind room for the records in front of it.
   const bool needWork = richTextMode;
   KeldoMemory work(session, needWork ? KeldoAllocate(session, __LINE__, __FILE_NAME__, kRichTextWorkSize, 1) : nullptr);
-  if (needWork && work.get() == nullptr) return Fail(item, lib::kNoMemory);
+  if (needWork && work.get() == nullptr) return FailItemCall(item, lib::kNoMemory);
   EnsureDefaultChunk(item);
   if (mime) {
     const Status s = ExportMimeItem(r, o, target);
-    return s != 0 ? Fail(item, s) : 0;
+    return s != 0 ? FailItemCall(item, s) : 0;
   }
 
   ResetDefaultChunk(item);
   KeldoRTChunk* chunk = item->defaultChunk;
-  if (chunk == nullptr) return Fail(item, lib::kNoMemory);
+  if (chunk == nullptr) return FailItemCall(item, lib::kNoMemory);
   if (o.Get("MarkDelimitedHTML=") && o.Is("Yes")) SplitDelimiters(item);
 
   TargetStream file;
@@ -151,7 +145,7 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   } else if (r.openStream != nullptr) {
     file.stream = r.openStream;
   } else if (richTextMode) {
-    if (const Status s = OpenRichTextTarget(item, target, o, richText, &callback); s != 0) return Fail(item, s);
+    if (const Status s = OpenRichTextTarget(item, target, o, richText, &callback); s != 0) return FailItemCall(item, s);
   }
 
   char* output = nullptr;
@@ -188,7 +182,7 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
     // A failed render leaves no item behind: the new one goes uncommitted.
     status = FinishRichTextTarget(item, target, o, richText, work.as<char>(), output != nullptr ? capacity & 0xFFFF : 0);
   }
-  return status != 0 ? Fail(item, status) : 0;
+  return status != 0 ? FailItemCall(item, status) : 0;
 }
 
 Status ExportOneDocumentToHTML(HtmlExport request) {

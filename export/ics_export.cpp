@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "export/export_args.h"
 #include "export/item_ready.h"
 #include "export/ics_writer.h"
 #include "foundation/base/ascii_case.h"
@@ -21,14 +22,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr char kStdoutPrefix[] = "<stdout>.";
-
-Status Fail(KeldoRTItem* item, Status status) {
-  item->lastStatus = status;
-  item->errorToRaise = script_error::kApiError;
-  return status;
-}
 
 std::string FormName(const KeldoRTItem* item) {
   char form[64] = {};
@@ -66,13 +59,13 @@ std::uint16_t CalendarKindOfForm(const char* formName) {
 Status ExportDocumentToICS(const IcsExport& r) {
   KeldoRTItem* item = r.item;
   if (item == nullptr) return lib::kInvalid;
-  if (item->noteHandle == 0) return Fail(item, st::kItemNotFound);
+  if (item->noteHandle == 0) return FailItemCall(item, st::kItemNotFound);
   std::string target = r.fileName != nullptr ? r.fileName : "";
   if (target.empty() && item->fieldName != nullptr) target = item->fieldName;
-  if (target.empty()) return Fail(item, st::kItemNotFound);
+  if (target.empty()) return FailItemCall(item, st::kItemNotFound);
 
   const std::uint16_t kind = CalendarKindOfForm(FormName(item).c_str());
-  if (const Status s = ReadyRecords(item); s != 0) return Fail(item, s);
+  if (const Status s = ReadyRecords(item); s != 0) return FailItemCall(item, s);
   EnsureDefaultChunk(item);
   ResetDefaultChunk(item);
 
@@ -86,7 +79,7 @@ Status ExportDocumentToICS(const IcsExport& r) {
       LogMessage(st::kItemNotFound, "VORTA: Export to iCalendar filename '%s' invalid", target.c_str());
       NoteFileError(item->ItemBase::session, target, s != 0 ? s : st::kIoError);
       file.stream = nullptr;
-      return Fail(item, st::kItemNotFound);
+      return FailItemCall(item, st::kItemNotFound);
     } else {
       file.own = true;
     }
@@ -96,9 +89,9 @@ Status ExportDocumentToICS(const IcsExport& r) {
   if (file.own) {
     const bool closed = std::fclose(file.stream) == 0;
     file.stream = nullptr;
-    if (!closed && status == 0) return Fail(item, st::kIoError);
+    if (!closed && status == 0) return FailItemCall(item, st::kIoError);
   }
-  if (status != 0) return Fail(item, status);
+  if (status != 0) return FailItemCall(item, status);
   item->lastStatus = 0;
   return 0;
 }

@@ -34,4 +34,10 @@ void ResetDefaultChunk(KeldoRTItem* item) {
     ReaimDefaultChunk(item);
 }
 
+Status FailItemCall(KeldoRTItem* item, Status status, std::uint16_t error) {
+  item->lastStatus = status;
+  item->errorToRaise = error;
+  return status;
+}
+
 }  // namespace vorta

@@ -2,7 +2,10 @@
 // default chunk over the whole item.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/status.h"
+#include "script/error_table.h"
 
 namespace vorta {
 
@@ -13,5 +16,8 @@ class KeldoRTItem;
 Status ReadyRecords(KeldoRTItem* item);
 // The default chunk "Everything" again: made, or aimed back at the item.
 void ResetDefaultChunk(KeldoRTItem* item);
+// A failed call: the status kept on the item with the script error the call
+// raises on return; the status comes back for the caller to return.
+Status FailItemCall(KeldoRTItem* item, Status status, std::uint16_t error = script_error::kApiError);
 
 }  // namespace vorta

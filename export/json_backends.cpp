@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "export/export_args.h"
 #include "export/json_hooks.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/status.h"
@@ -17,9 +18,7 @@ namespace vorta {
 
 namespace {
 
-bool Empty(const char* text) { return text == nullptr || text[0] == '\0'; }
-
-char* Fail(KeldoRTItem* item, Status* status, Status failure) {
+char* FailJson(KeldoRTItem* item, Status* status, Status failure) {
   item->lastStatus = failure;
   if (status != nullptr) *status = failure;
   return nullptr;
@@ -30,11 +29,11 @@ char* Fail(KeldoRTItem* item, Status* status, Status failure) {
 char* GetJSONBackend(KeldoRTItem* item, const char* itemList, const char* properties, Status* status) {
   if (status != nullptr) *status = 0;
   if (item == nullptr) return nullptr;
-  const char* list = Empty(itemList) ? item->fieldName : std::strcmp(itemList, "*") == 0 ? nullptr : itemList;
+  const char* list = EmptyText(itemList) ? item->fieldName : std::strcmp(itemList, "*") == 0 ? nullptr : itemList;
   item->lastStatus = 0;
   KeldoSession* session = item->ItemBase::session;
   auto* block = static_cast<char*>(KeldoAllocate(session, __LINE__, __FILE_NAME__, kDocumentJsonBlock, 1));
-  if (block == nullptr) return Fail(item, status, lib::kNoMemory);
+  if (block == nullptr) return FailJson(item, status, lib::kNoMemory);
   const char* options = properties != nullptr ? properties : "";
   const Status written =
       CurrentDocumentJsonHooks().writeDocumentJson(session, item->dbHandle, item->noteHandle, "XHTML", list, options,
@@ -43,7 +42,7 @@ char* GetJSONBackend(KeldoRTItem* item, const char* itemList, const char* proper
   block[kDocumentJsonBlock - 1] = '\0';
   if (written == 0 && block[0] != '\0') return block;
   KeldoFree(session, __LINE__, __FILE_NAME__, block);
-  return Fail(item, status, written != 0 ? written : lib::kMissing);
+  return FailJson(item, status, written != 0 ? written : lib::kMissing);
 }
 
 Status UpdateWithJSONBackend(KeldoRTItem* item, const char* sourceType, const char* json, const char* properties) {
@@ -70,7 +69,7 @@ char* RunJSONScriptOnChunk(KeldoRTItem* item, const char* request, std::uint32_t
   if (status != nullptr) *status = 0;
   if (item == nullptr) return nullptr;
   KeldoRTChunk* made = nullptr;
-  if (!Empty(definition) && strcasecmp(definition, "Everything") != 0) made = CreateItemChunk(item, definition);
+  if (!EmptyText(definition) && strcasecmp(definition, "Everything") != 0) made = CreateItemChunk(item, definition);
   if (made == nullptr) EnsureDefaultChunk(item);
   KeldoRTChunk* chunk = made != nullptr ? made : item->defaultChunk;
   char* reply = ProcessJsonRpcRequest(item->ItemBase::session, item->dbHandle, item->noteHandle, nullptr, item, chunk,

@@ -22,18 +22,18 @@ Status UpdaterMissing(KeldoSession*, KeldoRTItem* item, DbHandle, NoteHandle, st
   return lib::kNotBuilt;
 }
 
-constexpr DocumentJsonHooks kDefaults = {&WriterMissing, &UpdaterMissing};
-DocumentJsonHooks gHooks = kDefaults;
+constexpr DocumentJsonHooks kDefaultJsonHooks = {&WriterMissing, &UpdaterMissing};
+DocumentJsonHooks gJsonHooks = kDefaultJsonHooks;
 
 }  // namespace
 
 void InstallDocumentJsonHooks(const DocumentJsonHooks& hooks) {
-  if (hooks.writeDocumentJson != nullptr) gHooks.writeDocumentJson = hooks.writeDocumentJson;
-  if (hooks.updateDocumentFromJson != nullptr) gHooks.updateDocumentFromJson = hooks.updateDocumentFromJson;
+  if (hooks.writeDocumentJson != nullptr) gJsonHooks.writeDocumentJson = hooks.writeDocumentJson;
+  if (hooks.updateDocumentFromJson != nullptr) gJsonHooks.updateDocumentFromJson = hooks.updateDocumentFromJson;
 }
 
-void ResetDocumentJsonHooks() { gHooks = kDefaults; }
+void ResetDocumentJsonHooks() { gJsonHooks = kDefaultJsonHooks; }
 
-const DocumentJsonHooks& CurrentDocumentJsonHooks() { return gHooks; }
+const DocumentJsonHooks& CurrentDocumentJsonHooks() { return gJsonHooks; }
 
 }  // namespace vorta

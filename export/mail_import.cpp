@@ -26,7 +26,7 @@ constexpr std::uint32_t kPartBufferSize = 65406;
 constexpr std::size_t kBodyMax = 63358;
 constexpr std::size_t kBoundaryMax = 131;
 constexpr std::size_t kKnownBoundaries = 16;
-constexpr std::size_t kOptionRoom = 4097;
+constexpr std::size_t kMailOptionRoom = 4097;
 constexpr std::uint16_t kSaveFlag = 1;
 constexpr char kPartItem[] = "Body";
 constexpr std::string_view kContentType = "Content-Type:";
@@ -70,7 +70,7 @@ int KindOf(std::string_view contentType) {
 // unquoted value may run into.
 std::string BoundaryOf(std::string_view contentType) {
   const std::string line(contentType);
-  char value[kOptionRoom] = {};
+  char value[kMailOptionRoom] = {};
   if (GetOption(line.c_str(), "boundary=", value) == 0) return {};
   const std::string_view text(value);
   return std::string(text.substr(0, text.find_first_of(";\r\n\t")));

@@ -18,6 +18,7 @@
 #include "foundation/base/text.h"
 #include "foundation/elements/lookups.h"
 #include "platform/store/mime_part.h"
+#include "platform/text/charset_ids.h"
 #include "richtext/engine/picture_records.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"
@@ -26,8 +27,7 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kUtf8 = 171;
-constexpr std::size_t kNameMax = 255;
+constexpr std::size_t kAttachmentNameMax = 255;
 constexpr std::uint16_t kReferencePiece = 2;
 
 struct Names {
@@ -46,8 +46,8 @@ bool NeedsWord(std::string_view name) {
 }
 
 std::string Converted(KeldoSession* session, const std::string& text) {
-  char out[kNameMax + 2] = {};
-  ConvertToCharset(session, text.c_str(), static_cast<std::uint16_t>(text.size()), out, sizeof out - 1, kUtf8, 0);
+  char out[kAttachmentNameMax + 2] = {};
+  ConvertToCharset(session, text.c_str(), static_cast<std::uint16_t>(text.size()), out, sizeof out - 1, kCharsetUtf8, 0);
   return out;
 }
 
@@ -83,8 +83,8 @@ std::string Parameter(const char* name, const std::string& plain, const std::str
 // parameter form and the Content-ID as an encoded word.
 Names MakeNames(KeldoSession* session, std::string_view attachment, std::string_view file) {
   Names n;
-  n.attachment.assign(attachment.substr(0, std::min(attachment.size(), kNameMax)));
-  n.file.assign(file.substr(0, std::min(file.size(), kNameMax)));
+  n.attachment.assign(attachment.substr(0, std::min(attachment.size(), kAttachmentNameMax)));
+  n.file.assign(file.substr(0, std::min(file.size(), kAttachmentNameMax)));
   if (n.file.empty()) n.file = n.attachment;
   const std::string a = Converted(session, n.attachment), f = Converted(session, n.file);
   n.encoded = a != n.attachment || f != n.file || NeedsWord(a) || NeedsWord(f);
@@ -158,7 +158,7 @@ std::string TypeAndNames(const MimeState& s, const Names& n, const std::string& 
   return out;
 }
 
-std::string JsonOpening(MimeState& s, const Names& n) {
+std::string AttachmentJsonOpening(MimeState& s, const Names& n) {
   const std::string e = s.eol;
   std::string out = s.firstEntry ? std::string() : "," + e;
   s.firstEntry = false;
@@ -169,7 +169,7 @@ std::string JsonOpening(MimeState& s, const Names& n) {
   return out;
 }
 
-std::string JsonClosing(const MimeState& s) {
+std::string AttachmentJsonClosing(const MimeState& s) {
   const std::string e = s.eol;
   return "\"," + e + " \"boundary\":\"" + s.mixedBoundary + "\"" + e + " }";
 }
@@ -185,7 +185,7 @@ Status WritePart(MimeState& s, const Names& n) {
     AppendPartItem(s, kMimePartBody, 15, "--" + s.mixedBoundary + "\r\n", headers, n.attachment);
     return 0;
   }
-  const std::string head = s.jsonMode ? JsonOpening(s, n)
+  const std::string head = s.jsonMode ? AttachmentJsonOpening(s, n)
                                       : "--" + s.mixedBoundary + e + TypeAndNames(s, n, e) + e +
                                             "Content-Transfer-Encoding: base64" + e + "Content-ID: <" +
                                             n.contentId + ">" + e + e;
@@ -194,7 +194,7 @@ Status WritePart(MimeState& s, const Names& n) {
     std::fflush(s.stream);
     const Status st = AttachmentToBase64(session, s.note, nullptr, 0, n.attachment.c_str(), extraction, s.stream,
                                          s.jsonMode ? base64_mode::kJson : base64_mode::kLf, &count);
-    if (s.jsonMode) PutText(s, JsonClosing(s));
+    if (s.jsonMode) PutText(s, AttachmentJsonClosing(s));
     std::fflush(s.stream);
     return st != 0 ? st : s.status;
   }
@@ -211,7 +211,7 @@ Status WritePart(MimeState& s, const Names& n) {
     if (AppendNamedText(session, length, kActOnTextBuffer, n.attachment.c_str(), kReferencePiece) != length)
       st = lib::kNoMemory;
   }
-  if (s.jsonMode) PutText(s, JsonClosing(s));
+  if (s.jsonMode) PutText(s, AttachmentJsonClosing(s));
   return st;
 }
 
@@ -235,7 +235,7 @@ Status WriteMimeAttachmentParts(MimeState& s) {
     if (r.attachmentCounter != nullptr) ++*r.attachmentCounter;
   };
   AttachmentNameNode* list = nullptr;
-  CollectAttachmentNames(s.session, s.item->noteHandle, kUtf8, &list, false);
+  CollectAttachmentNames(s.session, s.item->noteHandle, kCharsetUtf8, &list, false);
   const ItemStateBlock* state = s.item->state;
   const bool mht = !s.mailFormat && NameHas(s, ".mht");
   if (state != nullptr && state->records != nullptr) {

@@ -13,14 +13,13 @@
 #include "platform/core/settings.h"
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
+#include "platform/text/charset_ids.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"
 
 namespace vorta {
 
 namespace {
-
-constexpr std::uint16_t kUtf8 = 171;
 
 std::uint16_t Word(const RecordNode* n, std::size_t at) {
   return n->data != nullptr && at + 2 <= n->length ? GetU16(n->data, at) : 0;
@@ -152,7 +151,8 @@ void DecideLevels(MimeState& s) {
   if (r.callerAttachments > 0) s.mixed = s.callerAttachments = s.attachments = true;
   // The note's attachments, once the files of the target's old parts are gone.
   AttachmentNameNode* attachments = nullptr;
-  if (CollectAttachmentNames(s.session, s.item->noteHandle, kUtf8, &attachments, false) == 0 && attachments != nullptr)
+  if (CollectAttachmentNames(s.session, s.item->noteHandle, kCharsetUtf8, &attachments, false) == 0 &&
+      attachments != nullptr)
     s.mixed = s.attachments = true;
   FreeAttachmentNames(attachments);
   if (s.envelope == 0 && !s.textHeader.empty()) s.alternative = true;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "export/export_args.h"
 #include "export/mime_read_parts.h"
 #include "export/mime_text.h"
 #include "files/attach_names.h"
@@ -18,6 +19,7 @@
 #include "htmlimport/import_entries.h"
 #include "htmlimport/import_setup.h"
 #include "platform/store/item.h"
+#include "platform/text/charset_ids.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
@@ -30,7 +32,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kUtf8Id = 171;
 constexpr std::uint16_t kTrialParse = 1;
 constexpr std::size_t kSynchEntryMax = 256;
 constexpr char kSynchList[] = "$AFSynchAtt";
@@ -39,11 +40,9 @@ std::uint16_t NoteCharset(const char* options) {
   char value[kOptionValueMax + 1] = {};
   const std::int32_t csid = GetOptionLongClamped(options, "CSID=", value, 0, 0xFFFF, 0);
   if (csid != 0) return static_cast<std::uint16_t>(csid);
-  if (GetOption(options, "charset=", value) != 0) return CharsetIdFromName(value, kUtf8Id);
-  return kUtf8Id;
+  if (GetOption(options, "charset=", value) != 0) return CharsetIdFromName(value, kCharsetUtf8);
+  return kCharsetUtf8;
 }
-
-bool Empty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
 // The text of the message: its HTML part, else its plain text read as HTML.
 Status ReadMessageText(KeldoRTItem* item, bool allowRemote, char** text, std::uint32_t* length) {
@@ -123,7 +122,7 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
     status = imageStatus;
     // The charset the reader found serves the import when the caller gives
     // no options.
-    const std::string importOptions = !MimeCharsetOption().empty() && Empty(options) ? MimeCharsetOption() : given;
+    const std::string importOptions = !MimeCharsetOption().empty() && EmptyText(options) ? MimeCharsetOption() : given;
     if (length != 0 && status != lib::kMimeRefused) status = TrialParse(item, raw, length, importOptions.c_str());
     if (status == lib::kMimeRefused) {
       item->isConnected = 0;

@@ -24,6 +24,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/store/profile.h"
+#include "platform/text/charset_ids.h"
 #include "platform/time/timedate.h"
 #include "richtext/item/rtitem.h"
 #include "script/class_ids.h"
@@ -34,8 +35,7 @@ namespace {
 
 constexpr std::uint16_t kValueMax = 4096;
 constexpr std::uint16_t kJoinedMax = 4086;
-constexpr char kNotRetrieved[] = "<Not successfully retrieved>";
-constexpr std::uint16_t kUtf8 = 171;
+constexpr char kHeaderNotRetrieved[] = "<Not successfully retrieved>";
 
 bool Present(const MimeState& s, const char* name) { return ItemExists(s.note, name); }
 
@@ -123,7 +123,7 @@ void WriteFrom(MimeState& s, bool resolve) {
       if (resolve && value.find('=') != std::string::npos) ResolveName(s, value, true);
       else if (!resolve) AbbreviateIfCn(value);
       StripLineEnd(value);
-      if (value.empty()) Emit(s, std::string("From: ") + kNotRetrieved);
+      if (value.empty()) Emit(s, std::string("From: ") + kHeaderNotRetrieved);
       else if (StartsCase(value, "From:")) Emit(s, value);
       else Emit(s, "From: " + value);
       return;
@@ -145,7 +145,7 @@ void WriteSender(MimeState& s, bool resolve) {
   } else if (Present(s, "From")) {
     value = ItemText(s, "From");
     if (value.empty()) {
-      line = std::string("Sender: ") + kNotRetrieved;
+      line = std::string("Sender: ") + kHeaderNotRetrieved;
     } else {
       if (resolve && value.find('=') != std::string::npos) ResolveName(s, value, false);
       char address[kMailNameMax + 1] = {};
@@ -310,14 +310,14 @@ void WriteDate(MimeState& s) {
   std::string value;
   if (ExpOption(s, "ExpDate=", &value)) {
     if (!value.empty()) Emit(s, "Date: " + value);
-    else if (s.readMailItems) Emit(s, std::string("Date: ") + kNotRetrieved);
+    else if (s.readMailItems) Emit(s, std::string("Date: ") + kHeaderNotRetrieved);
     return;
   }
   if (!s.readMailItems) return;
   const char* source = Present(s, "PostedDate") ? "PostedDate" : Present(s, "OriginalModTime") ? "OriginalModTime" : nullptr;
   value = FormattedDate(s, source);
   if (value.empty() && source == nullptr) value = GeneratedDate(s) + " (mm/dd/yyyy)";
-  Emit(s, value.empty() ? std::string("Date: ") + kNotRetrieved : "Date: " + value);
+  Emit(s, value.empty() ? std::string("Date: ") + kHeaderNotRetrieved : "Date: " + value);
 }
 
 void WriteSubject(MimeState& s) {
@@ -336,12 +336,12 @@ void WriteSubject(MimeState& s) {
   }
   value = ItemText(s, name);
   if (value.empty()) {
-    Emit(s, std::string("Subject: ") + kNotRetrieved);
+    Emit(s, std::string("Subject: ") + kHeaderNotRetrieved);
     return;
   }
   std::string utf8(value.size() * 3 + 4, '\0');
   const std::uint16_t n = ConvertToCharset(s.session, value.c_str(), static_cast<std::uint16_t>(value.size()),
-                                           utf8.data(), static_cast<std::uint16_t>(utf8.size()), kUtf8, 0);
+                                           utf8.data(), static_cast<std::uint16_t>(utf8.size()), kCharsetUtf8, 0);
   utf8.resize(n);
   bool plain = utf8 == value;
   for (const char c : utf8) plain = plain && static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
@@ -405,7 +405,7 @@ void WriteTrackLines(MimeState& s) {
   } else if (s.readMailItems && Present(s, "$MIMETrack")) {
     std::string lines(kValueMax, '\0');
     const char* eol = s.output == MimeOutput::kStream ? "\n" : s.eol;
-    JoinItemValuesAsText(s.note, "$MIMETrack", "X-MIMETrack: ", ";", eol, kNotRetrieved, lines.data(), kValueMax);
+    JoinItemValuesAsText(s.note, "$MIMETrack", "X-MIMETrack: ", ";", eol, kHeaderNotRetrieved, lines.data(), kValueMax);
     lines.resize(std::strlen(lines.c_str()));
     Emit(s, lines);
   } else {
@@ -422,7 +422,7 @@ void WriteTrackLines(MimeState& s) {
   else Emit(s, std::string("X-MimeOLE: Produced By ") + s.session->productName + " - " + ProductVersionText(s));
   if (s.readMailItems && Present(s, "Precedence")) {
     value = ItemText(s, "Precedence", '\n');
-    Emit(s, value.empty() ? std::string("Precedence: ") + kNotRetrieved : "Precedence: " + value);
+    Emit(s, value.empty() ? std::string("Precedence: ") + kHeaderNotRetrieved : "Precedence: " + value);
   }
 }
 
@@ -485,7 +485,7 @@ void WriteMimeHeaderBlock(MimeState& s) {
     std::string value;
     if (ExpOption(s, "ExpMimeVer=", &value)) Emit(s, value);
     else if (s.readMailItems && Present(s, "MIME_Version"))
-      Emit(s, "MIME-Version: " + (ItemText(s, "MIME_Version").empty() ? std::string(kNotRetrieved) : ItemText(s, "MIME_Version")));
+      Emit(s, "MIME-Version: " + (ItemText(s, "MIME_Version").empty() ? std::string(kHeaderNotRetrieved) : ItemText(s, "MIME_Version")));
     else Emit(s, "MIME-Version: 1.0");
   }
   WriteEnvelopeOpening(s);
@@ -493,7 +493,7 @@ void WriteMimeHeaderBlock(MimeState& s) {
     WriteSubject(s);
     if (Present(s, "$MessageID")) {
       const std::string id = ItemText(s, "$MessageID");
-      Emit(s, "Message-ID: " + (id.empty() ? std::string(kNotRetrieved) : id));
+      Emit(s, "Message-ID: " + (id.empty() ? std::string(kHeaderNotRetrieved) : id));
     }
   }
   WriteDate(s);

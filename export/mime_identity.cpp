@@ -25,8 +25,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kRichText = 1;
-constexpr std::uint16_t kMimePart = 25;
 constexpr std::uint16_t kRfc822Text = 1282;
 constexpr std::uint16_t kText = 1280;
 constexpr std::uint16_t kSummary = 4;
@@ -42,7 +40,7 @@ std::uint16_t ItemType(const MimeState& s) {
   const char* name = s.item->fieldName != nullptr ? s.item->fieldName : "";
   if (ItemInfo(s.item->noteHandle, name, static_cast<std::uint16_t>(std::strlen(name)), &item, &type, &value,
                &length) != 0)
-    return IsMimeTarget(s) ? kMimePart : kRichText;
+    return IsMimeTarget(s) ? item_type::kMimePart : item_type::kComposite;
   return type;
 }
 
@@ -139,12 +137,12 @@ MimeStep WriteNativeMime(MimeState& s) {
   if (!s.readMailItems) return MimeStep::kGoOn;
   const std::uint16_t type = ItemType(s);
   const char* name = s.item->fieldName != nullptr ? s.item->fieldName : "";
-  if (type == kMimePart && s.output == MimeOutput::kStream) {
+  if (type == item_type::kMimePart && s.output == MimeOutput::kStream) {
     s.status = WriteMimeItemsToFile(s.session, s.item->noteHandle, name, s.stream, 0);
-  } else if (type == kMimePart && s.output == MimeOutput::kBuffer && s.bufferTag == 0) {
+  } else if (type == item_type::kMimePart && s.output == MimeOutput::kBuffer && s.bufferTag == 0) {
     HandOver(s);
     s.status = WriteMimeItemsToBuffer(s.session, s.item->noteHandle, name, 0);
-  } else if (type != kRichText && type != kMimePart && s.output == MimeOutput::kStream) {
+  } else if (type != item_type::kComposite && type != item_type::kMimePart && s.output == MimeOutput::kStream) {
     std::string text(65342, '\0');
     text.resize(ItemGetTextJoined(s.item->noteHandle, name, text.data(), 65342, ';'));
     PutText(s, text);

@@ -30,9 +30,8 @@ namespace vorta {
 
 namespace {
 
-constexpr std::size_t kNameMax = 131;
+constexpr std::size_t kImageListNameMax = 131;
 constexpr std::size_t kUrlMax = 132;
-constexpr std::uint16_t kRichText = 1;
 constexpr std::uint16_t kNotRichText = 20026;
 
 // The state of one build.
@@ -61,7 +60,7 @@ struct AttachmentList {
 
 bool ListOne(const AttachmentMatch& match, void* context) {
   auto& a = *static_cast<AttachmentList*>(context);
-  const std::string_view name(match.name, std::min<std::size_t>(match.nameLength, kNameMax));
+  const std::string_view name(match.name, std::min<std::size_t>(match.nameLength, kImageListNameMax));
   if (!IsPictureName(name)) return true;
   ImageListNode node;
   node.size = match.desc.fileSize;
@@ -170,7 +169,7 @@ Status CheckSourceValues(KeldoRTItem* source) {
   std::uint32_t valueLength = 0;
   for (Status st = ItemInfo(source->noteHandle, name, length, &item, &type, &value, &valueLength); st == 0;
        st = ItemInfoNext(source->noteHandle, item, name, length, &item, &type, &value, &valueLength))
-    if (type != kRichText) {
+    if (type != item_type::kComposite) {
       source->errorToRaise = kNotRichText;
       return lib::kInvalid;
     }

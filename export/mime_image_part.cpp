@@ -82,7 +82,7 @@ std::string JsonClosing(const MimeState& s) {
   return "\"," + e + " \"boundary\":\"" + s.relatedBoundary + "\"" + e + " }";
 }
 
-void Fail(MimeState& s, Status status) {
+void RecordFailure(MimeState& s, Status status) {
   if (status == 0) return;
   s.status = status;
   ReportStatus(s, status);
@@ -93,13 +93,13 @@ void ToStream(MimeState& s, ImagePart& p) {
   else PutText(s, "--" + s.relatedBoundary + s.eol + HeaderBlock(p, s.eol, false));
   if (p.writeData) {
     std::fflush(s.stream);
-    Fail(s, p.writeData(s.stream, ImageLineMode(s)));
+    RecordFailure(s, p.writeData(s.stream, ImageLineMode(s)));
   } else {
     PutText(s, p.data);
   }
   if (s.jsonMode) PutText(s, JsonClosing(s));
   std::fflush(s.stream);
-  Fail(s, s.status);
+  RecordFailure(s, s.status);
 }
 
 void ToBuffer(MimeState& s, ImagePart& p) {
@@ -109,7 +109,7 @@ void ToBuffer(MimeState& s, ImagePart& p) {
   if (s.offset + needed >= s.capacity) HandOver(s);
   if (s.offset + needed >= s.capacity) {
     // Not even an empty buffer takes it: the part is lost, and says so.
-    Fail(s, lib::kInvalid);
+    RecordFailure(s, lib::kInvalid);
     return;
   }
   PutText(s, head);
@@ -130,7 +130,7 @@ void ToItem(MimeState& s, ImagePart& p) {
                               static_cast<std::uint32_t>(bytes.size())));
     const Status st = SpillToAttachment(s, p.spillName, bytes);
     if (st != 0) {
-      Fail(s, st);
+      RecordFailure(s, st);
       return;
     }
     s.spilledFiles.push_back(p.spillName);
@@ -179,7 +179,7 @@ Status DataOfWriter(ImagePart& p, std::uint16_t mode) {
 void WriteImagePart(MimeState& s, ImagePart& part) {
   if (s.output != MimeOutput::kStream && part.writeData && part.data.empty()) {
     if (const Status st = DataOfWriter(part, ImageLineMode(s)); st != 0) {
-      Fail(s, st);
+      RecordFailure(s, st);
       return;
     }
   }

@@ -15,6 +15,7 @@
 #include "foundation/base/text.h"
 #include "platform/annotate/annotate.h"
 #include "platform/store/note.h"
+#include "platform/text/charset_ids.h"
 #include "richtext/engine/picture_records.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"
@@ -27,9 +28,8 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kUtf8 = 171;
-constexpr std::size_t kNameMax = 255;
-constexpr std::uint32_t kGifRoom = 65342;
+constexpr std::size_t kPictureNameMax = 255;
+constexpr std::uint32_t kPictureGifRoom = 65342;
 constexpr char kHostWord[] = "vorta";
 constexpr std::uint16_t kSectionBar = 0xFFAC;
 
@@ -45,9 +45,9 @@ struct Walk {
 };
 
 std::string Utf8(KeldoSession* session, std::string_view text) {
-  const std::string source(text.substr(0, std::min(text.size(), kNameMax)));
-  char out[kNameMax + 2] = {};
-  ConvertToCharset(session, source.c_str(), static_cast<std::uint16_t>(source.size()), out, sizeof out - 1, kUtf8, 0);
+  const std::string source(text.substr(0, std::min(text.size(), kPictureNameMax)));
+  char out[kPictureNameMax + 2] = {};
+  ConvertToCharset(session, source.c_str(), static_cast<std::uint16_t>(source.size()), out, sizeof out - 1, kCharsetUtf8, 0);
   return out;
 }
 
@@ -135,14 +135,14 @@ void BeginHotspot(Walk& w, const RecordNode* n) {
 }
 
 // What the records of one picture hold, up to its END or text run.
-struct PictureScan {
+struct MimePictureScan {
   const RecordNode* header = nullptr;
   const RecordNode* altText = nullptr;
   bool resource = false;
 };
 
-PictureScan Scan(const RecordNode* graphic) {
-  PictureScan scan;
+MimePictureScan Scan(const RecordNode* graphic) {
+  MimePictureScan scan;
   for (const RecordNode* n = graphic->next; n != nullptr; n = n->next) {
     if (n->signature == SigEnd || IsTextRunSignature(n->signature)) break;
     if (n->signature == SigImageHeader) scan.header = n;
@@ -181,7 +181,7 @@ std::vector<std::uint8_t> CaptionedIcon(Walk& w) {
     points = kIconPointDefault;
   }
   std::vector<std::uint8_t> gif(kMimePartBlock);
-  std::uint32_t size = kGifRoom;
+  std::uint32_t size = kPictureGifRoom;
   const std::uint32_t st = AnnotateGifToBuffer(nullptr, caption.c_str(), gif.data(), &size, 1, points,
                                                caption.c_str() + dot, nullptr, font, nullptr, nullptr);
   if (st != 0) {
@@ -189,7 +189,7 @@ std::vector<std::uint8_t> CaptionedIcon(Walk& w) {
     ReportStatus(w.s, w.s.status);
     return {};
   }
-  gif.resize(size <= kGifRoom ? size : 0);
+  gif.resize(size <= kPictureGifRoom ? size : 0);
   return gif;
 }
 
@@ -200,7 +200,7 @@ void Picture(Walk& w, const RecordNode* g) {
   const bool attachment = w.hotspot.inside;
   const auto* at = static_cast<const PositionExtra*>(g->extra);
   if (at == nullptr) return;
-  const PictureScan scan = Scan(g);
+  const MimePictureScan scan = Scan(g);
   const RecordNode* header = scan.header;
   // Image resources are the resource parts' (they have no data here).
   if (scan.resource) return;

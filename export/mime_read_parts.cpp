@@ -15,6 +15,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/os/os_file.h"
+#include "platform/text/charset_ids.h"
 #include "platform/text/xlate.h"
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
@@ -25,13 +26,12 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kUtf8Id = 171;
 constexpr std::uint32_t kBodyLimit = 65342;
-constexpr std::size_t kObjectNameMax = 2047;
+constexpr std::size_t kPartObjectNameMax = 2047;
 constexpr std::size_t kConvertedNameMax = 2048;
 constexpr std::size_t kFileNameMax = 255;
 constexpr char kDefaultFileName[] = "file001";
-constexpr char kModule[] = "rtproc4";
+constexpr char kPartsModule[] = "rtproc4";
 
 char* HeapCopy(std::string_view text) {
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -58,7 +58,7 @@ std::string PlatformName(KeldoSession* session, std::string_view name) {
   // The converter measures its source up to a terminator.
   const std::string source(name.substr(0, kConvertedNameMax));
   const std::uint16_t length = ConvertFromCharset(session, source.c_str(), static_cast<std::uint16_t>(source.size()),
-                                                  converted, sizeof converted, kUtf8Id);
+                                                  converted, sizeof converted, kCharsetUtf8);
   return length > 0 ? std::string(converted, length) : std::string(name);
 }
 
@@ -108,7 +108,7 @@ class PartBytes {
 // The name an attached body is stored under, or empty (a "<" makes it no
 // name).
 std::string AttachedObjectName(const MimePartView& part) {
-  std::string_view stored = part.body.substr(0, std::min(part.body.size(), kObjectNameMax));
+  std::string_view stored = part.body.substr(0, std::min(part.body.size(), kPartObjectNameMax));
   stored = stored.substr(0, stored.find('\0'));
   if (stored.find('<') != std::string_view::npos) return {};
   return std::string(stored);
@@ -220,7 +220,7 @@ Status AppendImage(MimeWalkContext* context, PartBytes* bytes, const ImageHeader
                    const std::string& attachmentName, const std::string& secondName) {
   auto* node = static_cast<MimeImageNode*>(std::calloc(1, sizeof(MimeImageNode)));
   if (node == nullptr) {
-    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
+    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kPartsModule);
     return lib::kNoMemory;
   }
   node->length = bytes->length();
@@ -267,7 +267,7 @@ Status DecodeMimeImageParts(NoteHandle note, std::span<const std::uint8_t> value
       }
     }
   } else if (!bytes.Take(part.body, facts.base64)) {
-    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
+    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kPartsModule);
     return lib::kNoMemory;
   }
   if (bytes.length() == 0) return readStatus;
@@ -385,7 +385,7 @@ Status DecodeMimeAttachmentParts(NoteHandle note, std::span<const std::uint8_t> 
   const std::string name = FreeFileName(context, InlineFileName(context->session, header));
   PartBytes bytes;
   if (!bytes.Take(part.body, base64)) {
-    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
+    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kPartsModule);
     return lib::kNoMemory;
   }
   if (bytes.length() == 0) return 0;

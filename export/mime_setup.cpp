@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "export/export_args.h"
 #include "export/ics_export.h"
 #include "export/item_fields.h"
 #include "export/item_ready.h"
@@ -28,8 +29,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr char kStdoutPrefix[] = "<stdout>.";
 
 bool ContainsNoCase(std::string_view text, std::string_view word) {
   if (word.size() > text.size()) return false;

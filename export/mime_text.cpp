@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "export/export_args.h"
 #include "export/mime_part_view.h"
 #include "files/attachments.h"
 #include "files/base64.h"
@@ -24,7 +25,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kUtf8Id = 171;
 constexpr std::uint16_t kAsciiId = 31;
 constexpr std::size_t kCharsetNameMax = 20;
 constexpr std::size_t kObjectNameMax = 2047;
@@ -412,8 +412,8 @@ Status ConvertToUtf8(TextOut* text) {
   char value[kOptionValueMax + 1] = {};
   const std::string& option = MimeCharsetOption();
   const std::uint16_t id =
-      GetOption(option.c_str(), "Charset=", value) != 0 ? CharsetIdFromName(value, kUtf8Id) : kUtf8Id;
-  if (id == 0 || id == kUtf8Id || id == kAsciiId) return 0;
+      GetOption(option.c_str(), "Charset=", value) != 0 ? CharsetIdFromName(value, kCharsetUtf8) : kCharsetUtf8;
+  if (id == 0 || id == kCharsetUtf8 || id == kAsciiId) return 0;
   CharsetConverter converter;
   if (CharsetConverterOpen(id, &converter) != 0) return lib::kInvalid;
   // Zero bytes carry nothing here; the converter keeps them.
@@ -470,8 +470,6 @@ void LocateBody(NoteHandle note, const MimePartView& part, Body* body) {
   body->text = std::string_view(reinterpret_cast<const char*>(body->owned), length);
 }
 
-bool Empty(const char* text) { return text == nullptr || text[0] == '\0'; }
-
 }  // namespace
 
 std::string& MimeCharsetOption() {
@@ -488,7 +486,7 @@ Status DecodeMimeTextPart(NoteHandle note, std::span<const std::uint8_t> value, 
   MimePartView part;
   if (!ReadMimePartView(value, &part) || part.fields.partType != kMimePartBody) return lib::kMissing;
   bool plain = false;
-  if (!Empty(wantedType)) {
+  if (!EmptyText(wantedType)) {
     const bool wantsPlain = AsciiEqualNoCase(wantedType, "text/plain");
     if (part.hasHeader() && part.header.size() >= 4) {
       if (FindNoCase(part.header, wantedType) == std::string_view::npos) return lib::kMissing;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "export/mime_part_fields.h"
+#include "export/mime_part_view.h"
 #include "files/attach_base64.h"
 #include "files/base64.h"
 #include "foundation/base/ascii_case.h"
@@ -26,12 +27,6 @@ constexpr std::size_t kObjectNameCut = 131;     // ... to this
 constexpr std::size_t kImagePiece = 60;
 constexpr std::size_t kHtmlTail = 6;            // "/html" and at least one header byte after it
 constexpr std::array<std::string_view, 3> kImageTypes = {"image/gif", "image/jpeg", "image/png"};
-
-std::size_t FindNoCase(std::string_view text, std::string_view word, std::size_t from = 0) {
-  for (std::size_t at = from; at + word.size() <= text.size(); ++at)
-    if (AsciiStartsWithNoCase(text.substr(at), word)) return at;
-  return std::string_view::npos;
-}
 
 struct PartView {
   MimePartFields fields;
@@ -65,7 +60,7 @@ bool TakenForHtml(const PartView& part) {
 
 // The value of the header block's own Content-Transfer-Encoding header:
 // its position and length in `header`, or npos.
-std::size_t TransferEncoding(std::string_view header, std::size_t* length) {
+std::size_t TransferEncodingAt(std::string_view header, std::size_t* length) {
   constexpr std::string_view kName = "Content-Transfer-Encoding:";
   for (std::size_t at = 0; at < header.size();) {
     if (AsciiStartsWithNoCase(header.substr(at), kName)) {
@@ -188,7 +183,7 @@ Status PartWriter::Convert(NoteHandle note, std::span<const std::uint8_t> value,
   if ((flags & kMimePartHasHeaders) != 0) {
     Clean(part.header, header_);
     std::size_t length = 0;
-    const std::size_t at = TransferEncoding(header_, &length);
+    const std::size_t at = TransferEncodingAt(header_, &length);
     if (at != std::string::npos) {
       const std::string_view encoding = std::string_view(header_).substr(at, length);
       base64 = AsciiEqualNoCase(encoding, "base64");

@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "export/item_ready.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
@@ -76,25 +77,21 @@ class OwnedChunk {
   KeldoRTChunk* chunk_;
 };
 
-Status Fail(KeldoRTItem* item, Status status, std::uint16_t error) {
-  item->lastStatus = status;
-  item->errorToRaise = error;
-  return status;
-}
-
 // The form when none is given: the document's "Form", else the database's
 // default form, opened here.
 Status OpenDocumentForm(KeldoRTItem* item, NoteHandle note, NoteHandle* form, std::string* formName) {
   const DbHandle db = NoteGetDb(note);
   char name[kDefaultFormNameSize] = {};
   if (ItemGetText(note, "Form", name, kDefaultFormNameSize - 1) == 0) {
-    if (const Status s = GetDefaultFormName(db, name); s != 0) return Fail(item, s, script_error::kApiError);
+    if (const Status s = GetDefaultFormName(db, name); s != 0)
+      return FailItemCall(item, s, script_error::kApiError);
   }
   *formName = name;
   NoteId id = 0;
   if (FindFormNote(item->ItemBase::session, db, name, &id) == 0 || id == 0)
-    return Fail(item, st::kItemNotFound, script_error::kApiError);
-  if (const Status s = NoteOpen(db, id, kFormOpenFlags, form); s != 0) return Fail(item, s, script_error::kApiError);
+    return FailItemCall(item, st::kItemNotFound, script_error::kApiError);
+  if (const Status s = NoteOpen(db, id, kFormOpenFlags, form); s != 0)
+    return FailItemCall(item, s, script_error::kApiError);
   return 0;
 }
 
@@ -133,7 +130,7 @@ void RenderNatively(KeldoRTItem* item, NoteHandle note, NoteHandle form) {
   RenderWorkHandle work = 0;
   if (const Status s = RenderWorkCreate(item->noteHandle, item->fieldName, &work); s != 0) {
     LogMessage(s, "%s: Failed to create context to render note.", session->productName);
-    Fail(item, s, script_error::kRenderWithFormFailed);
+    FailItemCall(item, s, script_error::kRenderWithFormFailed);
   } else {
     if (const Status s = RenderWorkRenderNote(work, note, form); s != 0) {
       LogMessage(s, "%s: Failed to render note.", session->productName);
@@ -290,7 +287,7 @@ Status RenderNote(KeldoRTItem* item, NoteHandle note, NoteHandle formNote, const
   // subform expansion's own chunks release when they end.
   const std::string optionText = optionArg != nullptr ? optionArg : "";
   const char* options = optionText.c_str();
-  if (note == 0) return Fail(item, st::kItemNotFound, script_error::kApiError);
+  if (note == 0) return FailItemCall(item, st::kItemNotFound, script_error::kApiError);
   item->lastStatus = 0;
   NoteHandle form = formNote;
   std::string formName;

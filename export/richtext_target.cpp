@@ -23,15 +23,15 @@ NoteHandle OutputNote(const KeldoRTItem* item) {
   return item->renderNoteHandle != 0 ? item->renderNoteHandle : item->noteHandle;
 }
 
-void PutWord(char* at, std::uint32_t value) {
+void PutCharWord(char* at, std::uint32_t value) {
   at[0] = static_cast<char>(value);
   at[1] = static_cast<char>(value >> 8);
 }
 
 void PutMarker(char* at, std::uint16_t signature) {
   std::memset(at, 0, 8);
-  PutWord(at, signature);
-  PutWord(at + 2, 8);
+  PutCharWord(at, signature);
+  PutCharWord(at + 2, 8);
 }
 
 bool CreateRichText(OptionReader& o) { return !(o.Get("CreateRTItem=") && o.Is("No")); }
@@ -92,7 +92,7 @@ Status StoreTextRecords(KeldoRTItem* source, const std::string& name, OptionRead
   const bool marked = o.Get("PassthruHTML=") && !o.Is("No");
   char* run = block + 8;
   std::memcpy(run, source->state->defaultText, 8);
-  PutWord(run + 2, length + 8);
+  PutCharWord(run + 2, length + 8);
   std::uint32_t runLength = length + 8;
   // Records keep even boundaries: an odd run is followed by one zero byte.
   if ((runLength & 1) != 0) run[runLength++] = '\0';

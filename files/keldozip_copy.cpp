@@ -12,14 +12,13 @@
 namespace vorta {
 
 namespace {
-constexpr std::uint32_t kCopyPiece = 8192;
-constexpr std::size_t kCopyNameCap = 256;
-constexpr ZipStatus kZipBadArgument = -104;
+constexpr std::uint32_t kZipCopyPiece = 8192;
+constexpr std::size_t kZipEntryNameCap = 256;
 constexpr char kSwitchEntry[] = "content.xml";
 
-struct FreeOnExit {
+struct FreePieceOnExit {
   void* block;
-  ~FreeOnExit() { std::free(block); }
+  ~FreePieceOnExit() { std::free(block); }
 };
 
 // One entry, in pieces of up to 8,192 bytes, then an empty closing piece.
@@ -29,7 +28,7 @@ ZipStatus CopyCurrent(unzFile reader, ZipStorage* target, const char* name, bool
   if (r != UNZ_OK) return r;
   bool first = true;
   ZipStatus status = 0;
-  while ((r = unzReadCurrentFile(reader, piece, kCopyPiece)) > 0) {
+  while ((r = unzReadCurrentFile(reader, piece, kZipCopyPiece)) > 0) {
     status = ZipAddFile(target, name, piece, static_cast<std::uint32_t>(r), first, false, stored);
     first = false;
     if (status < 0) break;
@@ -46,14 +45,14 @@ ZipStatus ZipCopyEntries(ZipStorage* source, ZipStorage* target, bool copyBefore
   if (source == nullptr || target == nullptr || source == target || source->io.reader == nullptr ||
       target->io.writer == nullptr)
     return kZipBadArgument;
-  auto* piece = static_cast<std::uint8_t*>(std::malloc(kCopyPiece));
+  auto* piece = static_cast<std::uint8_t*>(std::malloc(kZipCopyPiece));
   if (piece == nullptr) return kZipBadArgument;
-  FreeOnExit freePiece{piece};
+  FreePieceOnExit freePiece{piece};
   unzFile reader = source->io.reader;
   bool copying = copyBeforeContent;
   for (int r = unzGoToFirstFile(reader); r == UNZ_OK; r = unzGoToNextFile(reader)) {
     unz_file_info info{};
-    char name[kCopyNameCap];
+    char name[kZipEntryNameCap];
     r = unzGetCurrentFileInfo(reader, &info, name, sizeof name, nullptr, 0, nullptr, 0);
     if (r != UNZ_OK) return r;
     // A name the buffer cannot hold whole would be copied under another name.

@@ -20,10 +20,9 @@
 namespace vorta {
 
 namespace {
-constexpr char kModule[] = "keldozip";
+constexpr char kZipWriteModule[] = "keldozip";
 constexpr std::uint32_t kExportStart = 16384;
 constexpr std::uint32_t kDiskPiece = 65341;
-constexpr ZipStatus kZipBadArgument = -104;
 
 std::string LowerName(std::string_view name) {
   std::string key(name);
@@ -56,7 +55,7 @@ void ZipRecordEntry(ZipStorage* s, const char* name) {
   auto* e = new (std::nothrow) ZipStorageEntry;
   if (e == nullptr) return;
   e->session = s->io.session;
-  e->name = KeldoStrDup(s->io.session, __LINE__, kModule, name, 0);
+  e->name = KeldoStrDup(s->io.session, __LINE__, kZipWriteModule, name, 0);
   if (e->name == nullptr) {
     delete e;
     return;
@@ -74,11 +73,11 @@ void ZipRecordEntry(ZipStorage* s, const char* name) {
 
 ZipStatus ZipExportOpen(ZipStorage* s, int mode, const char* fileName) {
   if (s == nullptr) return -1;
-  if (s->io.base != nullptr) KeldoFree(s->io.session, __LINE__, kModule, s->io.base);
+  if (s->io.base != nullptr) KeldoFree(s->io.session, __LINE__, kZipWriteModule, s->io.base);
   s->io.base = s->io.cursor = nullptr;
   s->io.used = s->io.capacity = 0;
   if (fileName == nullptr) {
-    s->io.base = static_cast<std::uint8_t*>(KeldoAllocate(s->io.session, __LINE__, kModule, kExportStart, 1));
+    s->io.base = static_cast<std::uint8_t*>(KeldoAllocate(s->io.session, __LINE__, kZipWriteModule, kExportStart, 1));
     if (s->io.base == nullptr) return -1;
     s->io.cursor = s->io.base;
     s->io.capacity = kExportStart;
@@ -150,12 +149,12 @@ ZipStatus ZipAddBase64Text(KeldoSession* session, ZipStorage* s, const char* nam
   const std::uint32_t bound = textLength / 4 * 3 + 3;
   // Text that decodes to more than the conversion buffer holds gets a block of its own.
   const bool own = bound > kDiskPiece;
-  auto* out = own ? static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, kModule, bound, 0))
+  auto* out = own ? static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, kZipWriteModule, bound, 0))
                   : reinterpret_cast<std::uint8_t*>(session->ConvertText);
   if (out == nullptr) return kZipBadArgument;
   const std::uint32_t n = Base64Decode(text, out, textLength, own ? bound : kDiskPiece);
   const ZipStatus r = ZipAddFile(s, name, out, n, open, close, store);
-  if (own) KeldoFree(session, __LINE__, kModule, out);
+  if (own) KeldoFree(session, __LINE__, kZipWriteModule, out);
   return r;
 }
 

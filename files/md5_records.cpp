@@ -12,7 +12,7 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kSigImageSegment = 0x007C;
+constexpr std::uint16_t kDigestImageSegmentSig = 0x007C;
 constexpr std::uint16_t kMaxSegments = 1000;
 constexpr std::uint32_t kTypeWord = 2;
 constexpr std::uint32_t kSegmentSizes = 4;  // data size and segment size after the header
@@ -28,7 +28,7 @@ std::uint32_t HeadNeeded(const Md5RecordStream& s) {
   std::uint32_t size = 0, length = 0;
   std::uint16_t signature = 0;
   if (ReadStoredRecordHeader({s.head, s.headLength}, &size, &signature, &length) != st::kOk) return 0;
-  return signature == kSigImageSegment ? size + kSegmentSizes : size;
+  return signature == kDigestImageSegmentSig ? size + kSegmentSizes : size;
 }
 
 // The record whose first bytes are in `head` is known: set what to digest
@@ -41,7 +41,7 @@ Status StartRecord(Md5RecordStream* s) {
   const std::uint32_t rounded = length + (length & 1u);
   if (rounded < s->headLength || rounded - s->headLength > s->segmentLeft) return lib::kInvalid;
   std::uint32_t data = 0;
-  if (signature == kSigImageSegment) {
+  if (signature == kDigestImageSegmentSig) {
     if (length < size + kSegmentSizes) return lib::kInvalid;
     data = GetU16(s->head, size);
     if (data > length - size - kSegmentSizes) return lib::kInvalid;

@@ -24,6 +24,7 @@ struct KeldoSession;
 
 // Statuses that may be the zip library's (negative) as well as ours.
 using ZipStatus = int;
+constexpr ZipStatus kZipBadArgument = -104;
 
 namespace zip_entry_flag {
 constexpr std::uint16_t kListed = 1;   // listed from the archive's directory

@@ -27,8 +27,8 @@ namespace {
 constexpr std::uint16_t kKindNoText = 1;
 constexpr std::uint16_t kKindText = 3;
 constexpr NoteId kDefaultViewNote = 0x8008;
-constexpr std::size_t kUnidDigits = 32;
-constexpr std::size_t kReplicaDigits = 16;
+constexpr std::size_t kLinkUnidDigits = 32;
+constexpr std::size_t kLinkReplicaDigits = 16;
 constexpr char kZeroUnid[] = "00000000000000000000000000000000";
 constexpr char kNoServer[] = "*NONE*";
 constexpr char kPlaceholderText[] = "Link";
@@ -135,10 +135,10 @@ bool Holds(std::string_view text, std::string_view word) { return text.find(word
 // The note's digits after a view's, when they end the path or come before
 // its fragment (or, with OpenDocument, its query).
 bool ReadNote(std::string_view after, bool openDocument, char* note) {
-  if (!HexDigitsAt(after, kUnidDigits)) return false;
-  const char next = after.size() > kUnidDigits ? after[kUnidDigits] : '\0';
+  if (!HexDigitsAt(after, kLinkUnidDigits)) return false;
+  const char next = after.size() > kLinkUnidDigits ? after[kLinkUnidDigits] : '\0';
   if (next == '\0' || next == '#' || (openDocument && (next == '?' || next == '!'))) {
-    CopyUpper(note, after.substr(0, kUnidDigits));
+    CopyUpper(note, after.substr(0, kLinkUnidDigits));
     return true;
   }
   return false;
@@ -150,19 +150,19 @@ void ReadViewAndNote(AnchorWork& w, std::string_view rest, bool allowDefaultView
   const bool openDocument = Holds(rest, "OpenDocument");
   const bool openView = Holds(rest, "OpenView");
   const auto formA = [&](std::string_view r) {
-    if (r.size() < kUnidDigits + 1 || !HexDigitsAt(r, kUnidDigits)) return false;
-    const char at = r[kUnidDigits];
+    if (r.size() < kLinkUnidDigits + 1 || !HexDigitsAt(r, kLinkUnidDigits)) return false;
+    const char at = r[kLinkUnidDigits];
     return (openDocument && at == '/') || (openView && (at == '?' || at == '!')) ||
            (r.size() >= 65 && at == '/' && (r.size() == 65 || r[65] == '#'));
   };
   if (formA(rest)) {
-    CopyUpper(link.view, rest.substr(0, kUnidDigits));
-    ReadNote(rest.substr(kUnidDigits + 1), openDocument, link.note);
+    CopyUpper(link.view, rest.substr(0, kLinkUnidDigits));
+    ReadNote(rest.substr(kLinkUnidDigits + 1), openDocument, link.note);
     return;
   }
-  if (!allowDefaultView || rest.size() < kUnidDigits + 1 || rest.rfind("0/", 0) != 0) return;
+  if (!allowDefaultView || rest.size() < kLinkUnidDigits + 1 || rest.rfind("0/", 0) != 0) return;
   const std::string_view after = rest.substr(2);
-  const bool pathEnds = after.size() >= kUnidDigits && (after.size() == kUnidDigits || after[kUnidDigits] == '#');
+  const bool pathEnds = after.size() >= kLinkUnidDigits && (after.size() == kLinkUnidDigits || after[kLinkUnidDigits] == '#');
   if (!openDocument && !openView && !pathEnds) return;
   std::memcpy(link.view, DefaultViewUnid(w), kUnidTextSize);
   ReadNote(after, openDocument, link.note);
@@ -229,7 +229,7 @@ bool PathDocumentLink(AnchorWork& w, Status* status) {
   const std::string_view base = c->basePath;
   const bool underBase = !base.empty() && AsciiStartsWithNoCase(path, base);
   const bool replicaPath = path.size() >= 22 && path.compare(0, 2, "__") == 0 &&
-                           AsciiEqualNoCase(path.substr(18, 4), ".nsf") && HexDigitsAt(path.substr(2), kReplicaDigits);
+                           AsciiEqualNoCase(path.substr(18, 4), ".nsf") && HexDigitsAt(path.substr(2), kLinkReplicaDigits);
   if (!underBase && !replicaPath) return false;
 
   DocLink link;
@@ -239,7 +239,7 @@ bool PathDocumentLink(AnchorWork& w, Status* status) {
     CurrentReplica(w, link.replica);
     rest = path.substr(std::min(path.size(), base.size() + 1));
   } else {
-    CopyUpper(link.replica, path.substr(2, kReplicaDigits));
+    CopyUpper(link.replica, path.substr(2, kLinkReplicaDigits));
     rest = path.substr(22);
   }
   if (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
@@ -277,16 +277,16 @@ bool RazizLink(AnchorWork& w, Status* status) {
     const std::size_t slash = href.find('/', 8);
     if (slash == std::string_view::npos || href.size() - slash < 17 || !HexDigitsAt(href.substr(slash + 1), 16))
       return false;
-    CopyUpper(link.replica, href.substr(slash + 1, kReplicaDigits));
+    CopyUpper(link.replica, href.substr(slash + 1, kLinkReplicaDigits));
     rest = href.substr(slash + 17);
   } else {
     std::size_t at = href.find("/__");
     while (at != std::string_view::npos &&
            !(href.size() - at >= 23 && AsciiEqualNoCase(href.substr(at + 19, 4), ".nsf") &&
-             HexDigitsAt(href.substr(at + 3), kReplicaDigits)))
+             HexDigitsAt(href.substr(at + 3), kLinkReplicaDigits)))
       at = href.find("/__", at + 1);
     if (at == std::string_view::npos) return false;
-    CopyUpper(link.replica, href.substr(at + 3, kReplicaDigits));
+    CopyUpper(link.replica, href.substr(at + 3, kLinkReplicaDigits));
     rest = href.substr(at + 23);
   }
   if (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
@@ -311,16 +311,16 @@ bool RazizLink(AnchorWork& w, Status* status) {
   }
 
   bool viewRead = false;
-  if (notesUrl && rest.size() >= kUnidDigits && HexDigitsAt(rest, kUnidDigits)) {
-    const char at = rest.size() > kUnidDigits ? rest[kUnidDigits] : '\0';
+  if (notesUrl && rest.size() >= kLinkUnidDigits && HexDigitsAt(rest, kLinkUnidDigits)) {
+    const char at = rest.size() > kLinkUnidDigits ? rest[kLinkUnidDigits] : '\0';
     if (at == '/' || at == '?' || at == '\0') {
       viewRead = true;
-      CopyUpper(link.view, rest.substr(0, kUnidDigits));
+      CopyUpper(link.view, rest.substr(0, kLinkUnidDigits));
       if (at == '/') {
-        const std::string_view after = rest.substr(kUnidDigits + 1);
-        const char next = after.size() > kUnidDigits ? after[kUnidDigits] : '\0';
-        if (HexDigitsAt(after, kUnidDigits) && (next == '\0' || next == '?' || next == '!' || next == '#'))
-          CopyUpper(link.note, after.substr(0, kUnidDigits));
+        const std::string_view after = rest.substr(kLinkUnidDigits + 1);
+        const char next = after.size() > kLinkUnidDigits ? after[kLinkUnidDigits] : '\0';
+        if (HexDigitsAt(after, kLinkUnidDigits) && (next == '\0' || next == '?' || next == '!' || next == '#'))
+          CopyUpper(link.note, after.substr(0, kLinkUnidDigits));
       }
     }
   }

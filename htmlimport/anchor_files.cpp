@@ -44,14 +44,12 @@ namespace vorta {
 
 namespace {
 
-using namespace anchor_link;
-
 constexpr std::string_view kXPagesPrefix = "xsp/.ibmmodres/zuzudu/OpenAttachment/";
 constexpr std::uint32_t kHotspotFixed = 16;
 constexpr std::uint16_t kGifImage = 1;
 constexpr char kGeneratedIcon[] = ".icon.gif";
 constexpr char kImageDocumentIcon[] = "icon.gif";
-constexpr char kModule[] = "htmlanchor";
+constexpr char kAnchorModule[] = "htmlanchor";
 
 // A 13 x 11 page with a folded corner and three lines, eight colours,
 // coded with a clear code after every second code.
@@ -125,12 +123,12 @@ void TakeIconImage(AnchorWork& w, HtmlNode* image, FileLink& link) {
   }
   const char* alt = GetNodeAttributeValue(image, "alt");
   if (alt != nullptr && alt[0] != '\0' && link.fileName.rfind(link.display, 0) == 0)
-    link.display = std::string(CutText(alt, kDisplayNameMax));
+    link.display = std::string(CutText(alt, anchor_link::kDisplayNameMax));
 }
 
 std::string FirstText(const AnchorWork& w) {
   if (w.textNodes.empty()) return {};
-  return std::string(CutText(NodeSpan(w.context->lexer, w.textNodes.front()), kDisplayNameMax));
+  return std::string(CutText(NodeSpan(w.context->lexer, w.textNodes.front()), anchor_link::kDisplayNameMax));
 }
 
 // Input set -> the platform's, and, for another input set than UTF-8, on to
@@ -183,7 +181,7 @@ Status WriteCaptionedIcon(AnchorWork& w, const FileLink& link) {
   std::vector<std::uint8_t> gif;
   std::uint16_t width = 0, height = 0;
   Status status = DrawCaptionedFileIcon(custom, caption.c_str(), extension, w.context->iconFont, &gif, &width, &height);
-  if (custom != nullptr) KeldoFree(session, __LINE__, kModule, custom);
+  if (custom != nullptr) KeldoFree(session, __LINE__, kAnchorModule, custom);
   if (status == 0) status = GetGifDimensions(gif.data(), gif.size(), &width, &height);
   if (status == 0) {
     ImageRecordOptions options;
@@ -218,16 +216,16 @@ Status WriteFileHotspot(AnchorWork& w, const FileLink& link) {
   if (kHotspotFixed + dataLength + 1 > kBuilderRecordRoom) return lib::kRefused;
   std::uint8_t record[kBuilderRecordRoom] = {};
   const auto length = static_cast<std::uint32_t>(kHotspotFixed + dataLength);
-  PutU16(record, 0, kSigFileHotspot);
+  PutU16(record, 0, anchor_link::kSigFileHotspot);
   PutU16(record, 2, static_cast<std::uint16_t>((length + 1) & ~1u));
-  PutU16(record, 4, kFileHotspotType);
-  PutU32(record, 8, kFileHotspotFlags);
+  PutU16(record, 4, anchor_link::kFileHotspotType);
+  PutU32(record, 8, anchor_link::kFileHotspotFlags);
   PutU16(record, 12, static_cast<std::uint16_t>(dataLength));
   std::memcpy(record + kHotspotFixed, first.data(), first.size());
   std::memcpy(record + kHotspotFixed + first.size() + 1, second.data(), second.size());
 
-  if (Status s = AppendBeginRecord(kSigFileHotspotBegin, 0, &w.state->writer); s != 0) return s;
-  if (Status s = AppendEven(w.state, record, kSigFileHotspot, length); s != 0) return s;
+  if (Status s = AppendBeginRecord(anchor_link::kSigFileHotspotBegin, 0, &w.state->writer); s != 0) return s;
+  if (Status s = AppendEven(w.state, record, anchor_link::kSigFileHotspot, length); s != 0) return s;
   w.context->hotspotOpen = 1;
   if (link.icon != nullptr && w.context->annotateFileIcon != 0) return WriteCaptionedIcon(w, link);
   return 0;
@@ -293,9 +291,9 @@ bool XPagesAttachment(AnchorWork& w, Status* status) {
       (FindAttachmentByFileName(names, link.fileName.c_str()) == nullptr && !AttachedToNote(w, link.fileName)))
     return false;
   if (w.title != nullptr && std::strchr(w.title, '.') != nullptr)
-    link.display = std::string(CutText(w.title, kDisplayNameMax));
+    link.display = std::string(CutText(w.title, anchor_link::kDisplayNameMax));
   if (HtmlNode* image = FirstImage(w)) TakeIconImage(w, image, link);
-  if (link.display.empty()) link.display = std::string(CutText(link.fileName, kDisplayNameMax));
+  if (link.display.empty()) link.display = std::string(CutText(link.fileName, anchor_link::kDisplayNameMax));
   *status = WriteFileHotspot(w, link);
   return true;
 }
@@ -311,7 +309,7 @@ bool FileAttachment(AnchorWork& w, Status* status) {
   if (name.find_first_of("/\\") != std::string_view::npos || !AttachedToNote(w, name)) return false;
   FileLink link;
   link.fileName = std::string(name);
-  link.display = std::string(CutText(name, kDisplayNameMax));
+  link.display = std::string(CutText(name, anchor_link::kDisplayNameMax));
   if (HtmlNode* image = FirstImage(w)) TakeIconImage(w, image, link);
   else if (std::string text = FirstText(w); !text.empty()) link.display = std::move(text);
   *status = WriteFileHotspot(w, link);
@@ -335,7 +333,7 @@ bool ImageViewFile(AnchorWork& w, Status* status) {
   std::string_view key(keyStart, static_cast<std::size_t>(file - keyStart));
   if (!key.empty() && key.front() == '/') key.remove_prefix(1);
   if (!key.empty() && key.back() == '/') key.remove_suffix(1);
-  key = key.substr(0, kImageKeyMax);
+  key = key.substr(0, anchor_link::kImageKeyMax);
   std::string_view shown = std::string_view(file + 5);
   if (!shown.empty() && shown.front() == '/') shown.remove_prefix(1);
   shown = shown.substr(0, shown.find_first_of("?#"));
@@ -345,7 +343,7 @@ bool ImageViewFile(AnchorWork& w, Status* status) {
   // A document that cannot be found or whose file cannot be copied leaves
   // the href to the URL link.
   if (key.empty() || !ResolveImageDocument(w, key, shown, link)) return false;
-  link.display = std::string(CutText(shown, kDisplayNameMax));
+  link.display = std::string(CutText(shown, anchor_link::kDisplayNameMax));
   if (std::string text = FirstText(w); !text.empty()) link.display = std::move(text);
   HtmlNode* image = FirstImage(w);
   if (image != nullptr) {

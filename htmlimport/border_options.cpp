@@ -22,15 +22,15 @@ namespace {
 
 constexpr std::size_t kBorderTextSize = 15;
 constexpr std::int64_t kShadowWidth = 12;
-constexpr std::uint16_t kTraceLevel = 2;
+constexpr std::uint16_t kBorderTraceLevel = 2;
 
-void Trace(const char* step) {
-  if (DebugLevel > kTraceLevel) LogMessage(0, "CalcBorderSetFromHTML: %s", step);
+void BorderTrace(const char* step) {
+  if (DebugLevel > kBorderTraceLevel) LogMessage(0, "CalcBorderSetFromHTML: %s", step);
 }
 
 using Lookup = StyleValue;
 
-bool Contains(const std::string& text, std::string_view word) { return text.find(word) != std::string::npos; }
+bool TextContains(const std::string& text, std::string_view word) { return text.find(word) != std::string::npos; }
 
 // Inches of a margin or padding value: its number when it holds "%".
 double ValueInches(const ImportHtmlContext* c, const char* value) {
@@ -145,14 +145,14 @@ void FinishStyle(BorderRun& run, bool shadowed) {
     written = true;
     break;
   }
-  if (!written && Contains(*run.text, "BorderThickness")) run.text->append(" BorderStyle='SOLID'");
-  if (Contains(*run.text, "BorderStyle") && StrFindNoCase(run.text->c_str(), "NONE") == nullptr) {
+  if (!written && TextContains(*run.text, "BorderThickness")) run.text->append(" BorderStyle='SOLID'");
+  if (TextContains(*run.text, "BorderStyle") && StrFindNoCase(run.text->c_str(), "NONE") == nullptr) {
     AppendPadding(run, "padding-left", "margin-left", "PaddingLeft");
     AppendPadding(run, "padding-right", "margin-right", "PaddingRight");
     AppendPadding(run, "padding-top", "margin-top", "PaddingTop");
     AppendPadding(run, "padding-bottom", "margin-bottom", "PaddingBottom");
   }
-  Trace("Step 7");
+  BorderTrace("Step 7");
 }
 
 // One colour out of a border colour value.
@@ -214,7 +214,7 @@ void AppendCellStyle(ImportHtmlContext* c, HtmlNode* element, std::string* text)
 }
 
 bool HasBoth(const std::string& text) {
-  return Contains(text, "CellBorderColor=") && Contains(text, "CellBorderStyle=");
+  return TextContains(text, "CellBorderColor=") && TextContains(text, "CellBorderStyle=");
 }
 
 bool AnyChild(ImportHtmlContext* c, HtmlNode* element, std::string* text) {
@@ -229,7 +229,7 @@ void CalcBorderSetFromHTML(ImportHtmlContext* c, HtmlNode* element, std::string*
   if (text == nullptr) return;
   text->clear();
   if (c == nullptr || element == nullptr) return;
-  Trace("Step 1");
+  BorderTrace("Step 1");
   const bool image = ElementNamed(element, "img");
   BorderRun run{c, element, text, mode, !image, BorderAttributeText(element)};
   if (image) {
@@ -260,7 +260,7 @@ void CalcBorderSetFromHTML(ImportHtmlContext* c, HtmlNode* element, std::string*
         AppendOptionEntry(text, "BorderColor", colour.text());
         break;
       }
-    Trace("Step 6");
+    BorderTrace("Step 6");
   }
   if (!run.styleWritten) FinishStyle(run, shadowed);
 }
@@ -271,7 +271,7 @@ bool CalcCellBordersFromHTML(ImportHtmlContext* c, HtmlNode* element, std::strin
   if (!ElementNamed(element, "td") && !ElementNamed(element, "th") && !row && !ElementNamed(element, "table"))
     return AnyChild(c, element, text);
   if (StrFindNoCase(text->c_str(), "CellBorderColor=") == nullptr) AppendCellColour(c, element, text);
-  if (!Contains(*text, "CellBorderStyle=")) AppendCellStyle(c, element, text);
+  if (!TextContains(*text, "CellBorderStyle=")) AppendCellStyle(c, element, text);
   if (HasBoth(*text)) return true;
   return row && AnyChild(c, element, text);
 }

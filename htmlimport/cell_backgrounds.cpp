@@ -33,9 +33,9 @@ constexpr std::size_t kScratch = 4096;
 constexpr std::uint32_t kAttributesFixed = 26;
 constexpr std::uint32_t kLinkFixed = 36;
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+bool IsSpaceOrTab(char ch) { return ch == ' ' || ch == '\t'; }
 const char* SkipBlanks(const char* p) {
-  while (IsBlank(*p)) ++p;
+  while (IsSpaceOrTab(*p)) ++p;
   return p;
 }
 

@@ -29,7 +29,7 @@ constexpr std::uint16_t kWidestSide = 15;  // a side has four bits
 // A value kept for the side: a copy, so shared and borrowed values mix.
 using Value = std::optional<std::string>;
 
-struct Side {
+struct CellSide {
   const char* shorthand;
   const char* width;
   HtmlNode* (*neighbour)(HtmlNode*);
@@ -37,7 +37,7 @@ struct Side {
   const char* secondLook;
   std::uint32_t shift;
 };
-constexpr Side kSides[] = {
+constexpr CellSide kCellSides[] = {
     {"border-top", "border-top-width", FindCellAbove, "border-bottom-width", "border-bottom-width", 8},
     {"border-bottom", "border-bottom-width", FindCellBelow, "border-top", "border-top-width", 12},
     {"border-left", "border-left-width", FindLeftNeighbourCell, "border-right-width", "border-right-width", 0},
@@ -52,7 +52,7 @@ Value Css(ImportHtmlContext* c, HtmlNode* node, const char* property) {
   return std::string(v.text());
 }
 
-bool Contains(const Value& v, const char* word) { return v && StrFindNoCase(v->c_str(), word) != nullptr; }
+bool ValueContainsNoCase(const Value& v, const char* word) { return v && StrFindNoCase(v->c_str(), word) != nullptr; }
 bool Equals(const Value& v, const char* word) { return v && AsciiEqualNoCase(*v, word); }
 bool NonEmpty(const Value& v) { return v && !v->empty(); }
 
@@ -70,10 +70,10 @@ struct Borders {
   HtmlNode* cell;
   std::uint16_t word = 0;
   std::uint16_t right = 0;
-  void Place(const Side& side, std::uint16_t width) {
+  void Place(const CellSide& side, std::uint16_t width) {
     c->sideWidth = width;
     word = static_cast<std::uint16_t>(word | (std::min(width, kWidestSide) << side.shift));
-    if (side.shift == kSides[kRight].shift) right = width;
+    if (side.shift == kCellSides[kRight].shift) right = width;
     c->cellBorderSet = 1;
   }
 };
@@ -101,7 +101,7 @@ std::uint16_t KeywordWidth(const std::string& v) {
 }
 
 // 3. One side.
-void OneSide(Borders& b, const Side& side, const Value& shared) {
+void OneSide(Borders& b, const CellSide& side, const Value& shared) {
   ImportHtmlContext* c = b.c;
   Value fallback;
   HtmlNode* neighbour = nullptr;
@@ -112,20 +112,20 @@ void OneSide(Borders& b, const Side& side, const Value& shared) {
     return neighbour;
   };
   Value candidate = Css(c, b.cell, side.shorthand);
-  if (Contains(candidate, "none")) {
+  if (ValueContainsNoCase(candidate, "none")) {
     candidate.reset();
-    if (&side == &kSides[0]) {
+    if (&side == &kCellSides[0]) {
       fallback = Css(c, b.cell, "border-top-width");
-      if (Contains(fallback, "none")) fallback.reset();
+      if (ValueContainsNoCase(fallback, "none")) fallback.reset();
     }
     if (NonEmpty(shared)) {
       candidate = shared;
     } else if (HtmlNode* n = lookNeighbour()) {
       fallback = Css(c, n, side.firstLook);
-      if (Contains(fallback, "none")) fallback = Css(c, n, "border-width");
+      if (ValueContainsNoCase(fallback, "none")) fallback = Css(c, n, "border-width");
     }
   }
-  if (Contains(candidate, "none")) {
+  if (ValueContainsNoCase(candidate, "none")) {
     b.Place(side, c->defaultCellBorder);
     return;
   }
@@ -137,7 +137,7 @@ void OneSide(Borders& b, const Side& side, const Value& shared) {
     else if (fallback) candidate = fallback;
     else if (HtmlNode* n = lookNeighbour()) candidate = Css(c, n, side.secondLook);
   }
-  if (Contains(candidate, "none")) {
+  if (ValueContainsNoCase(candidate, "none")) {
     b.Place(side, c->defaultCellBorder);
     return;
   }
@@ -171,13 +171,13 @@ void ApplyCellBorders(ConvertFrame& f) {
   c->defaultCellBorder = DefaultWidth(c, f.node);
   Value shared = Css(c, f.node, "border-width");
   if (Equals(shared, "none")) shared.reset();
-  for (const Side& side : kSides) OneSide(b, side, shared);
+  for (const CellSide& side : kCellSides) OneSide(b, side, shared);
   RightMargin(c, b.right);
   if (c->cellBorderSet == 0) {
     if (HtmlNode* table = FindAncestorNamed(f.node, "table", nullptr)) {
       if (const char* v = GetNodeAttributeValue(table, "border")) {
         const std::uint16_t width = v[0] == '\0' ? 1 : Number(v);
-        for (const Side& side : kSides) b.Place(side, width);
+        for (const CellSide& side : kCellSides) b.Place(side, width);
       }
     }
   }

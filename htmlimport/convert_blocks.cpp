@@ -38,7 +38,7 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kPabBytes = kPabLengthFull;
+constexpr std::uint32_t kBlockPabBytes = kPabLengthFull;
 constexpr std::uint16_t kOneInch = 1440;
 constexpr std::uint16_t kTableFlagsInCells = 134;  // KEEP_WITH_NEXT, KEEP_TOGETHER, DISPLAY_RIGHT
 constexpr std::uint16_t kClearedOnCopy = 0x07FE;
@@ -83,23 +83,23 @@ void ParseOptions(ConvertFrame& f, const char* text) {
 }
 
 void ApplyOptions(ConvertFrame& f, std::uint8_t* pab) {
-  PabDefinition d = PabFromBytes(pab, kPabBytes);
+  PabDefinition d = PabFromBytes(pab, kBlockPabBytes);
   PabApplyParagraphSettings(&d, &f.op->paragraphSettings, true, true);
   PabToBytes(d, pab);
 }
 
 // A copy of the definition in force under the next id.
 void CopyCurrentPab(ConvertFrame& f, std::uint8_t* copy) {
-  std::memcpy(copy, CurrentPabBytes(f.op), kPabBytes);
+  std::memcpy(copy, CurrentPabBytes(f.op), kBlockPabBytes);
   PutU16(copy, 4, TakeNextPabId(f.op, f.ctx));
 }
 
-std::uint16_t Length(const std::uint8_t* pab) { return GetU16(pab, 2); }
+std::uint16_t PabRecordLength(const std::uint8_t* pab) { return GetU16(pab, 2); }
 
 // Inside a table a definition's left-margin offsets lose the inch the
 // table itself gives.
 bool ShiftOutOfTableMargins(std::uint8_t* pab) {
-  if (Length(pab) <= 72) return false;
+  if (PabRecordLength(pab) <= 72) return false;
   bool changed = false;
   for (std::size_t at : {std::size_t{72}, std::size_t{76}}) {
     const std::uint16_t v = GetU16(pab, at);
@@ -286,7 +286,7 @@ void WriteBlockParagraph(ConvertFrame& f) {
   std::string spacing;
   CalcParagraphSpacingFromHTML(c, f.node, &spacing);
   ParseOptions(f, spacing.c_str());
-  std::uint8_t copy[kPabBytes];
+  std::uint8_t copy[kBlockPabBytes];
   CopyCurrentPab(f, copy);
   PutU16(copy, 62, static_cast<std::uint16_t>(GetU16(copy, 62) & ~kClearedOnCopy));
   DropCellSkeletonPab(f);
@@ -298,7 +298,7 @@ void WriteBlockParagraph(ConvertFrame& f) {
   else if (InBodyFirst(f.node))
     c->firstBlockUnstarted = 1;
   SetCurrentPabId(f.op, GetU16(copy, 4));
-  if (c->tableLevel > 0 && Length(copy) > 72) {
+  if (c->tableLevel > 0 && PabRecordLength(copy) > 72) {
     ShiftOutOfTableMargins(copy);
     if (GetU16(copy, 16) == 0) PutU16(copy, 16, CellColumnWidth(f));
   }
@@ -320,8 +320,8 @@ void LoadPabIntoCurrent(ConvertFrame& f, std::uint16_t id) {
   for (const RecordNode* n = f.ctx->insertPoint; n != nullptr; n = n->previous) {
     if (n->signature == SigPabDefinition && n->length >= 6 && GetU16(n->data, 4) == id) {
       std::uint8_t* current = CurrentPabBytes(f.op);
-      std::memset(current, 0, kPabBytes);
-      std::memcpy(current, n->data, std::min<std::uint32_t>(n->length, kPabBytes));
+      std::memset(current, 0, kBlockPabBytes);
+      std::memcpy(current, n->data, std::min<std::uint32_t>(n->length, kBlockPabBytes));
       SetCurrentPabId(f.op, id);
       return;
     }
@@ -344,7 +344,7 @@ void EndParagraphBlock(ConvertFrame& f) {
     const std::uint16_t id = c->pabIdAtLevel[c->tableLevel - 1];
     LoadPabIntoCurrent(f, id);
     std::uint8_t* current = CurrentPabBytes(f.op);
-    if (c->lastStatus == 0 && Length(current) > 72 &&
+    if (c->lastStatus == 0 && PabRecordLength(current) > 72 &&
         (GetU16(current, 72) >= kOneInch || GetU16(current, 76) >= kOneInch)) {
       const std::uint16_t newId = TakeNextPabId(f.op, c);
       ShiftOutOfTableMargins(current);
@@ -375,7 +375,7 @@ void EndBlockquote(ConvertFrame& f) {
   ParagraphSettings& s = f.op->paragraphSettings;
   s.shiftLeftOffset = s.shiftRightOffset = s.shiftLeftPercent = s.shiftRightPercent = 0;
   ParseOptions(f, "ShiftLeftOffset='-0.25' ShiftRightOffset='0.25'");
-  std::uint8_t copy[kPabBytes];
+  std::uint8_t copy[kBlockPabBytes];
   CopyCurrentPab(f, copy);
   ApplyOptions(f, copy);
   WriteBlockParagraphStart(f);

@@ -20,7 +20,7 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kCloseMode = 1;
+constexpr std::uint32_t kEndCloseMode = 1;
 // Text after a nested list that is no new item keeps neither the list's
 // keep and hide flags nor its list type (numbered lists included, or the
 // text would be numbered as an item).
@@ -113,7 +113,7 @@ void ContinueAfterList(ConvertFrame& f, HtmlNode* w, int closed) {
 void ConvertLinkEnd(ConvertFrame& frame) {
   ImportHtmlContext* c = frame.ctx;
   if (c->hotspotOpen != 0) {
-    SetStepStatus(c, AppendHotspotEnd(frame.op, SigHotspotEnd3, kCloseMode));
+    SetStepStatus(c, AppendHotspotEnd(frame.op, SigHotspotEnd3, kEndCloseMode));
     WriteEmptyTextRun(frame);
     c->hotspotOpen = 0;
   }
@@ -125,7 +125,7 @@ void ConvertLinkEnd(ConvertFrame& frame) {
 // not open would end a hotspot of the enclosing content.
 void ConvertHotspotEnd(ConvertFrame& frame) {
   if (GetNodeAttributeValue(frame.node, "title") == nullptr) return;
-  AppendHotspotEnd(frame.op, kPopupHotspotEnd, kCloseMode);
+  AppendHotspotEnd(frame.op, kPopupHotspotEnd, kEndCloseMode);
 }
 
 void ConvertDefinitionListEnd(ConvertFrame& frame) { AppendImportLineBreak(frame); }

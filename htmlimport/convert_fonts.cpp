@@ -49,15 +49,15 @@ std::uint8_t FontSizeFromAttribute(const ImportHtmlContext* c, const char* value
   return HtmlFontSizeToPoints(c, static_cast<std::uint16_t>(std::atoi(value)), value[0], current);
 }
 
-bool IsNamed(const HtmlNode* n, const char* name) { return ElementNamed(n, name); }
+bool IsFontNamed(const HtmlNode* n, const char* name) { return ElementNamed(n, name); }
 
 // The cases in which a br ends nothing visible: the last child of a div
 // (also inside a span that is), or right before a paragraph block.
 bool BreakShowsNothing(const HtmlNode* br) {
   const HtmlNode* parent = br->parent;
-  if (IsNamed(parent, "span") && IsNamed(parent->parent, "div") && br->next == nullptr && parent->next == nullptr)
+  if (IsFontNamed(parent, "span") && IsFontNamed(parent->parent, "div") && br->next == nullptr && parent->next == nullptr)
     return true;
-  if (IsNamed(parent, "div") && br->next == nullptr) return true;
+  if (IsFontNamed(parent, "div") && br->next == nullptr) return true;
   return HasModel(br->next, ModelParaBreak);
 }
 
@@ -96,7 +96,7 @@ void ConvertFontEnd(ConvertFrame& f) {
   SetTemplateFont(f, c->fontStack[c->fontLevel]);
   c->fontColourText[0] = '\0';
   for (const HtmlNode* up = f.node->parent; up != nullptr && c->fontColourText[0] == '\0'; up = up->parent) {
-    if (!IsNamed(up, "font")) continue;
+    if (!IsFontNamed(up, "font")) continue;
     for (const HtmlAttrValue* a = up->attributes; a != nullptr; a = a->next)
       if (a->name != nullptr && a->value != nullptr && AsciiEqualNoCase(a->name, "color")) SetColourText(c, a->value);
   }

@@ -67,7 +67,7 @@ float SpacingInches(ImportHtmlContext* c, const StyleValue& value) {
   return static_cast<float>(CssLengthToInches(c, value.text(), 0));
 }
 
-void AppendSpacing(ConvertFrame& f, std::string& text) {
+void AppendListSpacing(ConvertFrame& f, std::string& text) {
   HtmlNode* list = f.node;
   HtmlNode* parent = list->parent;
   const bool parentCounts = parent != nullptr && list->next == nullptr &&
@@ -236,7 +236,7 @@ StepEnd ConvertListStart(ConvertFrame& frame) {
 
   std::string text;
   if (const char* word = ListStartWord(c, list, c->listLevel)) text = word;
-  AppendSpacing(frame, text);
+  AppendListSpacing(frame, text);
   AppendLeftMargin(frame, text);
   ParseParagraphOptions(op->session, text.c_str(), nullptr, &op->paragraphSettings);
   c->lastStatus = 0;

@@ -14,6 +14,7 @@
 #include "htmlimport/node_queries.h"
 #include "htmlimport/style_value.h"
 #include "htmlimport/table_steps.h"
+#include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta {
@@ -21,7 +22,6 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kRuleLength = 16;
-constexpr std::uint16_t kGroupVersion = 1;
 constexpr std::uint32_t kPercentFlag = 0x04, kGradientFlag = 0x02, kNoShadeFlag = 0x08;
 
 // A CSS length's whole number times the pixel multiplier, truncated.

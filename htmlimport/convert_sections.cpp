@@ -41,7 +41,7 @@ constexpr std::size_t kColourTextMax = 29;
 // Face 1, plain, palette colour 0, 10 points: the title font before the
 // markup names one.
 constexpr std::uint32_t kDefaultTitleFont = 0x0A000001;
-constexpr std::uint32_t kCloseMode = 1;
+constexpr std::uint32_t kSectionCloseMode = 1;
 
 bool IsPassthruSpan(const HtmlNode* node) {
   const char* cls = GetNodeAttributeValue(node, "class");
@@ -197,7 +197,7 @@ void ConvertSectionEnd(ConvertFrame& frame) {
       break;
     }
   }
-  CloseImportHotspot(op, SigHotspotEnd3, kCloseMode);
+  CloseImportHotspot(op, SigHotspotEnd3, kSectionCloseMode);
 }
 
 StepEnd ConvertPassthruStart(ConvertFrame& frame) {

@@ -44,11 +44,11 @@ struct PabReuseIndex {
 
 namespace {
 
-constexpr std::uint32_t kPabBytes = kPabLengthFull;
+constexpr std::uint32_t kSupportPabBytes = kPabLengthFull;
 
 std::uint16_t PabLength(const std::uint8_t* pab) {
   const std::uint16_t length = GetU16(pab, 2);
-  return length == 0 || length > kPabBytes ? static_cast<std::uint16_t>(kPabBytes) : length;
+  return length == 0 || length > kSupportPabBytes ? static_cast<std::uint16_t>(kSupportPabBytes) : length;
 }
 
 PabKey ContentKey(const std::uint8_t* pab) {
@@ -210,8 +210,8 @@ void ForgetPabNode(ImportHtmlContext* ctx, RecordNode* node) {
 
 void WriteFollowOnParagraph(ConvertFrame& f, bool defaultFont) {
   WriteParagraphRecord(f);
-  std::uint8_t copy[kPabBytes];
-  std::memcpy(copy, CurrentPabBytes(f.op), kPabBytes);
+  std::uint8_t copy[kSupportPabBytes];
+  std::memcpy(copy, CurrentPabBytes(f.op), kSupportPabBytes);
   const std::uint16_t id = TakeNextPabId(f.op, f.ctx);
   PutU16(copy, 4, id);
   WritePabDefinitionRecord(f, copy);

@@ -27,7 +27,7 @@ namespace vorta {
 namespace {
 
 constexpr std::int32_t kDeepestTable = 9;  // the per-level storage holds nine levels
-constexpr std::size_t kOptionRoom = 4096;
+constexpr std::size_t kTableOptionRoom = 4096;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ std::string TableOptionAdditions(ImportHtmlContext* c, HtmlNode* table) {
     out = " " + cellText;
     return out;
   }
-  char value[kOptionRoom];
+  char value[kTableOptionRoom];
   if (GetOption(c->options.get(), "CellBorder=", value) != 0) {
     out = " ";
     AppendOptionValue(&out, value);

@@ -18,12 +18,12 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint8_t kHeadingSizes[import_html::kHeadingCount] = {20, 16, 12, 10, 9, 7};
+constexpr std::uint8_t kCssHeadingSizes[import_html::kHeadingCount] = {20, 16, 12, 10, 9, 7};
 constexpr std::uint8_t kBlueIndex = 4;
 constexpr std::uint8_t kMonospaceFace = 4;
 constexpr std::size_t kShorthandText = 79;
 
-bool Contains(const char* value, const char* word) { return StrFindNoCase(value, word) != nullptr; }
+bool ContainsWordNoCase(const char* value, const char* word) { return StrFindNoCase(value, word) != nullptr; }
 
 int Distance(std::uint32_t a, std::uint32_t b) {
   int sum = 0;
@@ -41,7 +41,7 @@ int HeadingLevel(std::string_view name) {
 void SetBits(FontId* font, std::uint8_t bits) { font->attributes |= bits; }
 void ClearBits(FontId* font, std::uint8_t bits) { font->attributes &= static_cast<std::uint8_t>(~bits); }
 
-struct Build {
+struct FontBuild {
   ImportHtmlContext* context;
   OperationState* state;
   FontId* font;
@@ -50,38 +50,38 @@ struct Build {
   bool weightSet = false;
 };
 
-void ApplyDecoration(Build& b, const char* v) {
-  if (Contains(v, "none")) {
+void ApplyDecoration(FontBuild& b, const char* v) {
+  if (ContainsWordNoCase(v, "none")) {
     ClearBits(b.font, kAttrUnderline | kAttrStrike);
     b.changed = true;
     return;
   }
-  if (Contains(v, "underline")) {
+  if (ContainsWordNoCase(v, "underline")) {
     SetBits(b.font, kAttrUnderline);
     b.changed = true;
   }
-  if (Contains(v, "line-through")) {
+  if (ContainsWordNoCase(v, "line-through")) {
     SetBits(b.font, kAttrStrike);
     b.changed = true;
   }
 }
 
-void ApplyWeight(Build& b, const char* v) {
-  if (Contains(v, "bold")) SetBits(b.font, kAttrBold);
-  else if (Contains(v, "lighter")) ClearBits(b.font, kAttrBold);
+void ApplyWeight(FontBuild& b, const char* v) {
+  if (ContainsWordNoCase(v, "bold")) SetBits(b.font, kAttrBold);
+  else if (ContainsWordNoCase(v, "lighter")) ClearBits(b.font, kAttrBold);
   else return;
   b.weightSet = true;
   b.changed = true;
 }
 
-void ApplySize(Build& b, const char* v) {
+void ApplySize(FontBuild& b, const char* v) {
   SizeRules rules;
   rules.percentBase = ReadFontId(CurrentTextTemplate(b.state, b.context) + 4).pointSize;
   b.font->pointSize = CssSizeToPoints(b.context, v, *b.font, rules);
   b.changed = true;
 }
 
-void ApplyColour(Build& b, const char* v) {
+void ApplyColour(FontBuild& b, const char* v) {
   std::uint16_t index = 0;
   std::uint32_t rgb = 0;
   if (ParseColor(v, &index, &rgb, nullptr) != 0) return;
@@ -91,7 +91,7 @@ void ApplyColour(Build& b, const char* v) {
   b.changed = true;
 }
 
-void ApplyProperty(Build& b, const StyleProp* p) {
+void ApplyProperty(FontBuild& b, const StyleProp* p) {
   const char* name = p->name;
   const char* v = p->value;
   if (AsciiEqualNoCase(name, "font-family")) {
@@ -102,7 +102,7 @@ void ApplyProperty(Build& b, const StyleProp* p) {
   } else if (AsciiEqualNoCase(name, "font-weight")) {
     ApplyWeight(b, v);
   } else if (AsciiEqualNoCase(name, "font-style")) {
-    if (Contains(v, "italic")) {
+    if (ContainsWordNoCase(v, "italic")) {
       SetBits(b.font, kAttrItalic);
       b.changed = true;
     }
@@ -140,7 +140,7 @@ std::uint32_t BuildFontFromCSS(ImportHtmlContext* context, OperationState* state
                                std::uint32_t* colour) {
   if (rule == nullptr || rule->selector == nullptr || font == nullptr || colour == nullptr || context == nullptr)
     return 0;
-  Build b{context, state, font, colour};
+  FontBuild b{context, state, font, colour};
   const std::string& element = rule->selector->name;
   const int heading = HeadingLevel(element);
   if (heading != 0) {
@@ -150,7 +150,7 @@ std::uint32_t BuildFontFromCSS(ImportHtmlContext* context, OperationState* state
       font->attributes = given.attributes;
       b.weightSet = true;
     } else {
-      font->pointSize = kHeadingSizes[heading - 1];
+      font->pointSize = kCssHeadingSizes[heading - 1];
     }
     b.changed = true;
   } else if (AsciiEqualNoCase(element, "a")) {

@@ -11,7 +11,7 @@ namespace {
 
 std::string_view Text(const char* text) { return text != nullptr ? std::string_view(text) : std::string_view(); }
 
-bool IsBlank(char c) { return c == ' '; }
+bool IsMatchBlank(char c) { return c == ' '; }
 
 // The first occurrence of the word in the value, standing alone between
 // blanks or the value's ends.
@@ -19,7 +19,7 @@ bool HasClassWord(std::string_view value, std::string_view word) {
   const std::size_t at = value.find(word);
   if (at == std::string_view::npos) return false;
   const std::size_t end = at + word.size();
-  return (at == 0 || IsBlank(value[at - 1])) && (end == value.size() || IsBlank(value[end]));
+  return (at == 0 || IsMatchBlank(value[at - 1])) && (end == value.size() || IsMatchBlank(value[end]));
 }
 
 enum class Test { kSatisfied, kNotFound, kFailed };

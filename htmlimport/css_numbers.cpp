@@ -11,13 +11,13 @@ namespace {
 
 constexpr double kNumberLimit = 2147483647.0;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsCssWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 }  // namespace
 
 double LeadingCssNumber(const char* text) {
   if (text == nullptr) return 0;
-  while (IsBlank(*text)) ++text;
+  while (IsCssWhitespace(*text)) ++text;
   double sign = 1;
   if (*text == '+' || *text == '-') sign = *text++ == '-' ? -1 : 1;
   const char* end = text;

@@ -42,14 +42,13 @@ Result Owned(string_view text, std::size_t limit) {
 }
 Result OwnedEmpty() { return Owned({}, 0); }
 
-bool StartsNoCase(string_view text, string_view prefix) { return AsciiStartsWithNoCase(text, prefix); }
 bool ContainsNoCase(string_view text, string_view part) {
   for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
     if (AsciiEqualNoCase(text.substr(at, part.size()), part)) return true;
   return false;
 }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' '; }
+bool IsValueBlank(char c) { return c == ' '; }
 
 // The first four words of a value (only the space separates them).
 struct Words {
@@ -60,10 +59,10 @@ Words SplitWords(string_view value) {
   Words words;
   std::size_t at = 0;
   while (words.count < 4) {
-    while (at < value.size() && IsBlank(value[at])) ++at;
+    while (at < value.size() && IsValueBlank(value[at])) ++at;
     if (at == value.size()) break;
     std::size_t end = at;
-    while (end < value.size() && !IsBlank(value[end])) ++end;
+    while (end < value.size() && !IsValueBlank(value[end])) ++end;
     words.w[words.count++] = value.substr(at, end - at);
     at = end;
   }
@@ -99,7 +98,7 @@ int SideIndex(string_view side) {
 }
 // The side of "family-side" names, or -1.
 int FamilySide(string_view name, string_view family) {
-  if (name.size() <= family.size() + 1 || !StartsNoCase(name, family) || name[family.size()] != '-') return -1;
+  if (name.size() <= family.size() + 1 || !AsciiStartsWithNoCase(name, family) || name[family.size()] != '-') return -1;
   return SideIndex(name.substr(family.size() + 1));
 }
 
@@ -112,7 +111,7 @@ string_view ValueOf(const StyleProp* p) { return p->value != nullptr ? string_vi
 
 string_view WordAt(string_view value, std::size_t at) {
   std::size_t end = at;
-  while (end < value.size() && !IsBlank(value[end])) ++end;
+  while (end < value.size() && !IsValueBlank(value[end])) ++end;
   return value.substr(at, end - at);
 }
 std::size_t NextBlank(string_view value, std::size_t at) {
@@ -170,11 +169,11 @@ bool ScanColour(string_view v, std::size_t from, string_view* found, std::size_t
 // A side-and-aspect name ("border-left-width"): S is the name up to its
 // last dash, A the aspect after it.
 Result SideAspect(const StyleProp* list, string_view s, string_view a) {
-  if (!StartsNoCase(s, "border")) return None();
+  if (!AsciiStartsWithNoCase(s, "border")) return None();
   const StyleProp* source = FindEntry(list, s);
   const bool namedS = source != nullptr;
   for (const StyleProp* p = list; source == nullptr && p != nullptr; p = p->next)
-    if (p->name != nullptr && std::strlen(p->name) < s.size() && StartsNoCase(s, p->name)) source = p;
+    if (p->name != nullptr && std::strlen(p->name) < s.size() && AsciiStartsWithNoCase(s, p->name)) source = p;
   if (source != nullptr) {
     const string_view v = ValueOf(source);
     const std::size_t firstBlank = v.find(' ');
@@ -219,7 +218,7 @@ bool HasSize(string_view w) {
   if (IsDigit(w.back())) return true;
   return ContainsNoCase(w, "px") || ContainsNoCase(w, "pt") || ContainsNoCase(w, "in") || ContainsNoCase(w, "em");
 }
-bool Coloured(string_view w) { return !w.empty() && (w[0] == '#' || StartsNoCase(w, "rgb")); }
+bool Coloured(string_view w) { return !w.empty() && (w[0] == '#' || AsciiStartsWithNoCase(w, "rgb")); }
 bool Plain(string_view w) { return !Numeric(w) && !Coloured(w); }
 bool EndsNoCase(string_view w, string_view end) {
   return w.size() >= end.size() && AsciiEqualNoCase(w.substr(w.size() - end.size()), end);
@@ -236,7 +235,7 @@ Result BorderShorthand(string_view v, string_view suffix) {
   bool hasT3 = false;
   if (hasT2) {
     std::size_t at = static_cast<std::size_t>(t2.data() - v.data()) + t2.size();
-    while (at < v.size() && IsBlank(v[at])) ++at;
+    while (at < v.size() && IsValueBlank(v[at])) ++at;
     if (at < v.size()) {
       t3 = v.substr(at);
       hasT3 = true;
@@ -302,7 +301,7 @@ Result SpacingShorthand(const StyleProp* list, string_view name, string_view fam
 
 bool PositionWord(string_view w) {
   for (string_view p : kPositionWords)
-    if (StartsNoCase(w, p)) return true;
+    if (AsciiStartsWithNoCase(w, p)) return true;
   return false;
 }
 
@@ -328,12 +327,12 @@ Result BackgroundShorthand(const StyleProp* list, string_view name) {
   }
   if (AsciiEqualNoCase(name, "background-image")) {
     for (std::size_t i = 0; i < 3; ++i)
-      if (StartsNoCase(t[i], "url")) return Owned(t[i], kBackgroundLimit);
+      if (AsciiStartsWithNoCase(t[i], "url")) return Owned(t[i], kBackgroundLimit);
     return OwnedEmpty();
   }
   if (AsciiEqualNoCase(name, "background-color")) {
-    if (!StartsNoCase(t[0], "url")) {
-      if (StartsNoCase(t[0], "rgb(") && t[0].back() == ',') {
+    if (!AsciiStartsWithNoCase(t[0], "url")) {
+      if (AsciiStartsWithNoCase(t[0], "rgb(") && t[0].back() == ',') {
         char joined[kBackgroundLimit + 1] = {};
         std::size_t used = 0;
         for (std::size_t i = 0; i < 3; ++i)
@@ -370,7 +369,7 @@ Result OneDash(const StyleProp* list, string_view name) {
   const string_view family = name.substr(0, dash);
   const string_view suffix = name.substr(dash + 1);
   Result r;
-  if (StartsNoCase(name, "border") && BorderEntries(list, name, suffix, &r)) return r;
+  if (AsciiStartsWithNoCase(name, "border") && BorderEntries(list, name, suffix, &r)) return r;
   if (AsciiEqualNoCase(family, "margin") || AsciiEqualNoCase(family, "padding"))
     return SpacingShorthand(list, name, family);
   if (AsciiEqualNoCase(family, "background")) return BackgroundShorthand(list, name);

@@ -18,7 +18,7 @@ void FreeConditions(CssCondition* c) {
   }
 }
 
-std::size_t Length(const CssCondition* c) {
+std::size_t ConditionLength(const CssCondition* c) {
   std::size_t n = 0;
   for (; c != nullptr; c = c->next) ++n;
   return n;
@@ -31,8 +31,8 @@ bool ConditionsEqual(const CssCondition& a, const CssCondition& b) {
 // The same conditions, each of a paired with a partner of its own in b
 // (so ".x.x" does not equal ".x.y"). Lists are short: a pass per entry.
 bool SameConditions(const CssCondition* a, const CssCondition* b) {
-  const std::size_t n = Length(a);
-  if (n != Length(b)) return false;
+  const std::size_t n = ConditionLength(a);
+  if (n != ConditionLength(b)) return false;
   for (const CssCondition* x = a; x != nullptr; x = x->next) {
     std::size_t inA = 0, inB = 0;
     for (const CssCondition* y = a; y != nullptr; y = y->next) inA += ConditionsEqual(*x, *y) ? 1 : 0;

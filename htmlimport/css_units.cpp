@@ -22,7 +22,7 @@ struct UnitName {
 constexpr UnitName kUnits[] = {{"in", Unit::kIn}, {"cm", Unit::kCm}, {"mm", Unit::kMm}, {"pt", Unit::kPt},
                                {"pc", Unit::kPc}, {"px", Unit::kPx}, {"em", Unit::kEm}, {"ex", Unit::kEx}};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsUnitBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Where the first word ends, and whether a second one follows.
 struct FirstWord {
@@ -32,11 +32,11 @@ struct FirstWord {
 
 FirstWord FindFirstWord(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  while (i < text.size() && !IsBlank(text[i])) ++i;
+  while (i < text.size() && IsUnitBlank(text[i])) ++i;
+  while (i < text.size() && !IsUnitBlank(text[i])) ++i;
   FirstWord word{i, false};
   for (; i < text.size(); ++i)
-    if (!IsBlank(text[i])) word.secondWord = true;
+    if (!IsUnitBlank(text[i])) word.secondWord = true;
   return word;
 }
 

@@ -93,7 +93,7 @@ void CloseCleaner() {
   DeInitCleaner();
 }
 
-Status Result(Status status) {
+Status DriverResult(Status status) {
   const CleanerTotals& totals = CleanerRunTotals();
   if (totals.errors > 0) return 2;
   if (totals.warnings > 0) return 1;
@@ -187,7 +187,7 @@ Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, Impo
   if (failure != 0) return failure;
   // A conversion that is not there made nothing, warnings or not.
   if (c->lastStatus == lib::kNotBuilt) return lib::kNotBuilt;
-  return Result(c->lastStatus);
+  return DriverResult(c->lastStatus);
 }
 
 Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext* conversion, ImportHtmlContext* parse,
@@ -204,7 +204,7 @@ Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext* conversion, ImportHtm
     DropRuleStore(conversion);
   }
   CloseCleaner();
-  return Result(conversion->lastStatus);
+  return DriverResult(conversion->lastStatus);
 }
 
 Status ImportParsedXPage(const char*, ImportHtmlContext* c) {
@@ -216,7 +216,7 @@ Status ImportParsedXPage(const char*, ImportHtmlContext* c) {
   FreeTree(c);
   ReleaseDoclinkText(c);
   CloseCleaner();
-  return Result(c->lastStatus);
+  return DriverResult(c->lastStatus);
 }
 
 }  // namespace vorta

@@ -90,7 +90,7 @@ long LeadingInteger(std::string_view value) {
 std::uint8_t Points(double value) { return static_cast<std::uint8_t>(std::clamp(value, 1.0, 255.0)); }
 std::uint8_t RoundedPoints(float value) { return Points(std::floor(value + 0.5f)); }
 
-bool Contains(std::string_view text, const char* word) {
+bool ViewContainsNoCase(std::string_view text, const char* word) {
   const std::string copy(text);
   return StrFindNoCase(copy.c_str(), word) != nullptr;
 }
@@ -178,15 +178,15 @@ std::uint8_t FaceFromCssFamily(OperationState* state, std::string_view family, s
 std::uint8_t CssSizeToPoints(ImportHtmlContext* context, std::string_view v, const FontId& font,
                              const SizeRules& rules) {
   if (v.empty()) return font.pointSize;
-  if (Contains(v, "px")) return RoundedPoints(LeadingNumber(v) * kPixelPoints);
-  if (Contains(v, "pt")) {
+  if (ViewContainsNoCase(v, "px")) return RoundedPoints(LeadingNumber(v) * kPixelPoints);
+  if (ViewContainsNoCase(v, "pt")) {
     const long n = LeadingInteger(v);
     if (rules.roundtripPoints && (font.attributes & (kAttrSuperscript | kAttrSubscript)) != 0)
       return Points(std::trunc(static_cast<double>(n) * 1.25));
     return Points(static_cast<double>(n));
   }
-  if (Contains(v, "pc")) return RoundedPoints(LeadingNumber(v) * 12.0f);
-  if (Contains(v, "em")) {
+  if (ViewContainsNoCase(v, "pc")) return RoundedPoints(LeadingNumber(v) * 12.0f);
+  if (ViewContainsNoCase(v, "em")) {
     const float product = static_cast<float>(context->basePtSize) * LeadingNumber(v);
     return product < 2.0f ? 2 : RoundedPoints(product);
   }
@@ -195,7 +195,7 @@ std::uint8_t CssSizeToPoints(ImportHtmlContext* context, std::string_view v, con
     const std::string text(v);
     return Points(CssFontSizeToPoints(context, text.c_str(), font.pointSize));
   }
-  if (Contains(v, "%"))
+  if (ViewContainsNoCase(v, "%"))
     return Points(std::trunc(static_cast<double>(rules.percentBase) * static_cast<double>(LeadingNumber(v)) / 100.0));
   return Points(static_cast<double>(LeadingInteger(v)));
 }

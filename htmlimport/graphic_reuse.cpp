@@ -28,6 +28,7 @@
 #include "platform/core/log.h"
 #include "platform/store/note.h"
 #include "richtext/engine/op_state.h"
+#include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr std::uint16_t SigImageAlign = 0xDF;  // 223
 constexpr std::uint16_t SigImageFloat = 0xE0;  // 224
 constexpr std::uint16_t SigImageMapBegin = 0xFFF4;
-constexpr std::uint16_t kGroupVersion = 1;
 constexpr std::size_t kGraphicWidth = 8, kGraphicHeight = 10, kGraphicResize = 24, kGraphicVersion = 26,
                       kGraphicFlags = 27;
 constexpr std::uint8_t kSizedVersion = 2;
@@ -48,14 +48,14 @@ constexpr std::uint8_t kPixelsFlag = 0x01;
 constexpr std::size_t kBeginConstruct = 4;
 constexpr std::size_t kOtherText = 4;  // the fifth of the six texts
 constexpr std::size_t kFieldNameMax = 31;
-constexpr std::size_t kUnidDigits = 32;
+constexpr std::size_t kGraphicUnidDigits = 32;
 constexpr std::size_t kWrappedAltMax = 256;
-constexpr std::uint16_t kTraceLevel = 2;
+constexpr std::uint16_t kGraphicTraceLevel = 2;
 
-bool Has(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+bool AltHas(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
-void Trace(const char* text) {
-  if (DebugLevel > kTraceLevel) LogMessage(0, "Vorta: %s", text);
+void GraphicTrace(const char* text) {
+  if (DebugLevel > kGraphicTraceLevel) LogMessage(0, "Vorta: %s", text);
 }
 
 bool IsBeginOf(const RecordNode* r, std::uint16_t construct) {
@@ -83,7 +83,7 @@ bool EndsBareGraphic(const RecordNode* r) {
 }
 
 // The vertical alignment word of an align text; -1 for another text.
-int VerticalAlignment(const char* align) {
+int GraphicVerticalAlignment(const char* align) {
   if (StrFindNoCase(align, "TOP") != nullptr) return 2;
   if (StrFindNoCase(align, "middle") != nullptr) return 1;
   if (StrFindNoCase(align, "bottom") != nullptr) return 5;
@@ -120,10 +120,10 @@ struct GraphicSearch {
 // being written. 257 for an address that names no field or that item.
 Status OpenAddressedField(GraphicSearch& search, ImportHtmlContext* c, std::string_view src) {
   const std::size_t at = src.find("/0/");
-  if (at == std::string_view::npos || src.size() <= at + 3 + kUnidDigits || src[at + 3 + kUnidDigits] != '/')
+  if (at == std::string_view::npos || src.size() <= at + 3 + kGraphicUnidDigits || src[at + 3 + kGraphicUnidDigits] != '/')
     return lib::kInvalid;
-  const std::string_view digits = src.substr(at + 3, kUnidDigits);
-  std::string_view rest = src.substr(at + 4 + kUnidDigits);
+  const std::string_view digits = src.substr(at + 3, kGraphicUnidDigits);
+  std::string_view rest = src.substr(at + 4 + kGraphicUnidDigits);
   const std::size_t slash = rest.find('/');
   search.field = slash == std::string_view::npos ? std::string() : std::string(rest.substr(0, std::min(slash, kFieldNameMax)));
   if (search.field.empty()) return lib::kInvalid;
@@ -296,8 +296,8 @@ struct GraphicCopy {
       case SigImageAlign:
         if (!image.hasAlign || alignDone) return true;
         alignDone = true;
-        if (VerticalAlignment(image.align.c_str()) < 0) return false;
-        PutU16(r.data(), 2, static_cast<std::uint16_t>(VerticalAlignment(image.align.c_str())));
+        if (GraphicVerticalAlignment(image.align.c_str()) < 0) return false;
+        PutU16(r.data(), 2, static_cast<std::uint16_t>(GraphicVerticalAlignment(image.align.c_str())));
         return true;
       case SigImageFloat:
         if (!image.hasAlign || floatDone) return true;
@@ -335,8 +335,8 @@ struct GraphicCopy {
       if (!options.empty()) ParseBorderOptions(c->session, SigBorder, record, options.c_str(), 0);
       Append(record, SigBorder, border::kSize);
     }
-    if (!alignDone && image.hasAlign && VerticalAlignment(image.align.c_str()) >= 0)
-      AppendWord(SigImageAlign, VerticalAlignment(image.align.c_str()));
+    if (!alignDone && image.hasAlign && GraphicVerticalAlignment(image.align.c_str()) >= 0)
+      AppendWord(SigImageAlign, GraphicVerticalAlignment(image.align.c_str()));
     if (!attributesDone && (image.hasHspace || image.hasVspace)) AppendAttributes();
     if (!floatDone && image.hasAlign && FloatSide(image.align.c_str()) != 0)
       AppendWord(SigImageFloat, FloatSide(image.align.c_str()));
@@ -363,18 +363,18 @@ void CopyWrapped(GraphicCopy& copy, const RecordNode* begin) {
 
 bool CopyAddressedGraphic(OperationState* state, ImportHtmlContext* c, const ImageDescription& image, Status* status) {
   const std::string_view src = image.src;
-  const bool addressed = Has(src, "?OpenElement") && Has(src, "FieldElemFormat");
+  const bool addressed = AltHas(src, "?OpenElement") && AltHas(src, "FieldElemFormat");
   GraphicSearch search(state);
   search.records = c->itemSource;
   if (addressed && c->basePath[0] != '\0') {
-    Trace("Resolved another way #1");
+    GraphicTrace("Resolved another way #1");
     if (OpenAddressedField(search, c, src) != 0) search.records = c->itemSource;
   }
   *status = 0;
   if (!addressed || search.records == nullptr) return false;
-  Trace("Looking for graphic record #1");
+  GraphicTrace("Looking for graphic record #1");
   RecordNode* picture = FindAddressedGraphic(search.records, src);
-  if (DebugLevel > kTraceLevel) LogMessage(0, "Vorta: Resolved another way #4 found=%s", picture != nullptr ? "True" : "False");
+  if (DebugLevel > kGraphicTraceLevel) LogMessage(0, "Vorta: Resolved another way #4 found=%s", picture != nullptr ? "True" : "False");
   if (picture == nullptr) return false;
   GraphicCopy copy{state, c, image};
   copy.wrappedSource = IsBeginOf(picture->previous, SigPicture);

@@ -23,6 +23,7 @@
 #include "htmlparse/html_node.h"
 #include "platform/core/log.h"
 #include "richtext/engine/op_state.h"
+#include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/para/image_records.h"
 #include "richtext/records/para/image_size.h"
@@ -32,11 +33,10 @@ namespace vorta {
 namespace {
 
 constexpr std::uint16_t kPictureConstruct = SigPicture;  // BEGIN and END of a picture group
-constexpr std::uint16_t kGroupVersion = 1;
 constexpr std::uint16_t kDefaultLength = 100;  // a length that does not convert
-constexpr std::uint16_t kTraceLevel = 2;
+constexpr std::uint16_t kImageTraceLevel = 2;
 
-const char* Product(const ImportHtmlContext* c) {
+const char* ImportProductName(const ImportHtmlContext* c) {
   return c->session != nullptr && c->session->productName[0] != '\0' ? c->session->productName : "Vorta";
 }
 
@@ -192,7 +192,7 @@ Status ConvertHtmlImage(OperationState* state, ImportHtmlContext* context, HtmlN
   ReadImageDescription(context, node, &image);
   if (image.src.empty()) return 0;
   CalcBorderSetFromHTML(context, node, &image.borderOptions, border_mode::kDrawnSides);
-  if (DebugLevel > kTraceLevel) LogMessage(0, "%s: Resolving image address '%s'", Product(context), image.src.data());
+  if (DebugLevel > kImageTraceLevel) LogMessage(0, "%s: Resolving image address '%s'", ImportProductName(context), image.src.data());
   bool stop = false;
   const RecordNode* before = context->insertPoint != nullptr ? context->insertPoint : context->chainTail;
   Status status = ConvertImageSource(state, context, image, &stop);

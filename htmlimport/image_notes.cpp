@@ -11,7 +11,7 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kDeleteFlags = 0x200;
+constexpr std::uint16_t kNoteDeleteFlags = 0x200;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void FinishImageNotes(ImportHtmlContext* context, bool succeeded) {
   const bool keep = (context->importFlags & import_html::kImageNotesFlag) != 0;
   if (succeeded && !keep) {
     for (const auto& note : context->imageNotesToDelete) {
-      const Status s = NoteDelete(note.db, note.id, kDeleteFlags);
+      const Status s = NoteDelete(note.db, note.id, kNoteDeleteFlags);
       if (s != 0) LogMessage(s, "Image document %lX not deleted: %.*s", static_cast<unsigned long>(note.id),
                              static_cast<int>(StatusTextView(s).size()), StatusTextView(s).data());
     }

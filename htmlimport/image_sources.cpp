@@ -45,22 +45,22 @@ namespace {
 
 constexpr std::uint16_t kResourceKind = 3;
 constexpr std::uint16_t kImageResourceClass = 19;
-constexpr std::size_t kReplicaDigits = 16;
-constexpr std::size_t kUnidDigits = 32;
+constexpr std::size_t kSourceReplicaDigits = 16;
+constexpr std::size_t kSourceUnidDigits = 32;
 constexpr std::size_t kImageKeyMax = 31;
 constexpr std::size_t kResourceNameAt = 24;  // after "/__", the replica id, ".nsf/"
 constexpr std::size_t kEditorReplicaTail = 27;
 constexpr std::uint16_t kAttachKeyLimit = 4;
 constexpr char kResourceImageView[] = "$AFIV";
-constexpr std::uint16_t kTraceLevel = 2;
+constexpr std::uint16_t kSourceTraceLevel = 2;
 
-bool Has(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+bool SourceHas(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
-const char* Product(const ImportHtmlContext* c) {
+const char* SourceProductName(const ImportHtmlContext* c) {
   return c->session != nullptr && c->session->productName[0] != '\0' ? c->session->productName : "Vorta";
 }
-void Trace(const ImportHtmlContext* c, const char* text) {
-  if (DebugLevel > kTraceLevel) LogMessage(0, "%s: %s", Product(c), text);
+void SourceTrace(const ImportHtmlContext* c, const char* text) {
+  if (DebugLevel > kSourceTraceLevel) LogMessage(0, "%s: %s", SourceProductName(c), text);
 }
 
 struct Source {
@@ -108,15 +108,15 @@ Status ResourceReference(Source& s, const std::string& name) {
 }
 
 std::string ReplicaOption(std::string_view digits) {
-  return "ReplicaID='" + std::string(digits.substr(0, kReplicaDigits)) + "'";
+  return "ReplicaID='" + std::string(digits.substr(0, kSourceReplicaDigits)) + "'";
 }
 
 // Type 1 for a GIF name, 3 for a PNG name, else 2.
 std::uint16_t AttachmentType(std::string_view name) {
   const std::uint16_t type = ImageTypeFromName(name);
   if (type != 0) return type;
-  if (Has(name, ".gif")) return image_type::kGif;
-  if (Has(name, ".png")) return image_type::kPng;
+  if (SourceHas(name, ".gif")) return image_type::kGif;
+  if (SourceHas(name, ".png")) return image_type::kPng;
   return image_type::kJpeg;
 }
 
@@ -137,7 +137,7 @@ bool FromPackage(Source& s, Status* status) {
   std::string path(s.src());
   ZipStorageEntry* entry = ZipFindEntry(package, path.data());
   if (entry == nullptr) return false;
-  Trace(s.c, "Inside first condition");
+  SourceTrace(s.c, "Inside first condition");
   if (ZipReadEntryByName(package, entry, true) != 0 || ZipEntryData(entry) == nullptr) {
     *status = lib::kMissing;
     return true;
@@ -178,21 +178,21 @@ bool IsLinkIcon(std::string_view src) {
                                            "icons/textlink.gif", "cid:_a_doclink",    "cid:_a_viewlink",
                                            "cid:_a_dblink",      "cid:_a_textlink"};
   for (const char* icon : kIcons)
-    if (Has(src, icon)) return true;
+    if (SourceHas(src, icon)) return true;
   return false;
 }
 
 // The attachment icons inside a link: the resource's picture, or nothing.
 bool FromFileIcon(Source& s, Status* status) {
   if (!s.InsideLink() || s.c->resolveLocalResources == 0) return false;
-  if (Has(s.src(), "/icons/fileatt.gif")) {
-    Trace(s.c, "Inside second condition");
+  if (SourceHas(s.src(), "/icons/fileatt.gif")) {
+    SourceTrace(s.c, "Inside second condition");
     const std::string name = "icons/fileatt.gif";
     if (ResourceExists(s, name)) *status = ResourceReference(s, name);
     return true;
   }
-  if (Has(s.src(), "/icons/fileattsm.gif") || Has(s.src(), "/icons/vwicn005.gif")) {
-    Trace(s.c, "Inside third condition");
+  if (SourceHas(s.src(), "/icons/fileattsm.gif") || SourceHas(s.src(), "/icons/vwicn005.gif")) {
+    SourceTrace(s.c, "Inside third condition");
     const std::string name = "icons/fileattsm.gif";
     if (ResourceExists(s, name) && s.c->annotateFileIcon == 0) *status = ResourceReference(s, name);
     return true;
@@ -208,7 +208,7 @@ bool FromDbResource(Source& s, Status* status) {
   const std::size_t from = at + prefix.size() + 1;
   const std::string name(from < s.src().size() ? s.src().substr(from) : std::string_view());
   if (!ResourceExists(s, name)) return false;
-  Trace(s.c, "Resolved as local db resource image");
+  SourceTrace(s.c, "Resolved as local db resource image");
   *status = ResourceReference(s, name);
   return true;
 }
@@ -221,7 +221,7 @@ bool FromLocalPrefix(Source& s, Status* status) {
   for (const std::size_t from : {at + 1, at + prefix.size()}) {
     const std::string name(from < s.src().size() ? s.src().substr(from) : std::string_view());
     if (!ResourceExists(s, name)) continue;
-    Trace(s.c, "Resolved as local image");
+    SourceTrace(s.c, "Resolved as local image");
     *status = ResourceReference(s, name);
     return true;
   }
@@ -232,24 +232,24 @@ bool FromOpenImageResource(Source& s, Status* status) {
   const std::string_view src = s.src();
   const std::string_view base(s.c->basePath);
   if (s.c->resolveLocalResources == 0 || !src.starts_with("/") || src.starts_with("//") ||
-      !Has(src, "OpenImageResource") || base.empty())
+      !SourceHas(src, "OpenImageResource") || base.empty())
     return false;
   const std::string_view after = std::string_view(src).substr(1);
   if (!AsciiStartsWithNoCase(after, base) || after.size() <= base.size() || after[base.size()] != '/') return false;
   const std::string name(after.substr(base.size() + 1));
   if (!ResourceExists(s, name)) return false;
-  Trace(s.c, "Inside fourth condition");
+  SourceTrace(s.c, "Inside fourth condition");
   *status = ResourceReference(s, name);
   return true;
 }
 
 bool FromReplicaResource(Source& s, Status* status) {
   const std::string_view src = s.src();
-  if (!src.starts_with("/__") || !Has(src, "OpenImageResource")) return false;
-  Trace(s.c, "Inside fifth condition");
-  const std::string_view replica = src.substr(3, kReplicaDigits);
+  if (!src.starts_with("/__") || !SourceHas(src, "OpenImageResource")) return false;
+  SourceTrace(s.c, "Inside fifth condition");
+  const std::string_view replica = src.substr(3, kSourceReplicaDigits);
   const bool hex = std::all_of(replica.begin(), replica.end(), [](char ch) { return IsHexDigitChar(ch); });
-  if (src.size() <= kResourceNameAt || replica.size() != kReplicaDigits || !hex) {
+  if (src.size() <= kResourceNameAt || replica.size() != kSourceReplicaDigits || !hex) {
     *status = lib::kInvalid;
     return true;
   }
@@ -266,7 +266,7 @@ bool FromEditorResource(Source& s, Status* status) {
   const std::string& alt = s.image.alt;
   const std::size_t from = alt.find(" from __");
   if (!alt.starts_with(name) || from == std::string::npos || alt.size() - from <= kEditorReplicaTail) return false;
-  Trace(s.c, "Inside fifth plus condition");
+  SourceTrace(s.c, "Inside fifth plus condition");
   *status = ResourceReference(s, name, ReplicaOption(std::string_view(alt).substr(from + 8)).c_str(), false);
   return true;
 }
@@ -278,8 +278,8 @@ bool IsLocalPath(std::string_view path) {
 // A local file, read through the platform's file services only.
 bool FromLocalFile(Source& s, Status* status) {
   if (!IsLocalPath(s.src()) || !IsLocalPath(s.c->basePath)) return false;
-  Trace(s.c, "About to GenerateCDRecordsFromGraphicFile");
-  const std::uint16_t type = Has(s.src(), ".gif") ? image_type::kGif : Has(s.src(), ".png") ? image_type::kPng
+  SourceTrace(s.c, "About to GenerateCDRecordsFromGraphicFile");
+  const std::uint16_t type = SourceHas(s.src(), ".gif") ? image_type::kGif : SourceHas(s.src(), ".png") ? image_type::kPng
                                                                                             : image_type::kJpeg;
   ImageRecordOptions options = s.Options();
   options.borderOptions = s.image.borderOptions.c_str();
@@ -302,10 +302,10 @@ Status MimePicture(Source& s, const MimeImageNode* part) {
 
 bool FromMimePart(Source& s, Status* status) {
   if (!s.src().starts_with("cid:") || MimeParts(s) == nullptr) return false;
-  Trace(s.c, "cid condition");
+  SourceTrace(s.c, "cid condition");
   const std::string_view name = std::string_view(s.src()).substr(4);
   *status = lib::kMissing;
-  if (name.starts_with("_a_") && !Has(name, ".")) return true;
+  if (name.starts_with("_a_") && !SourceHas(name, ".")) return true;
   for (const MimeImageNode* part = MimeParts(s); part != nullptr; part = part->next) {
     for (const char* partName : {part->contentId, part->attachmentName, part->secondName}) {
       if (partName == nullptr || !AsciiEqualNoCase(partName, name)) continue;
@@ -317,15 +317,15 @@ bool FromMimePart(Source& s, Status* status) {
 }
 
 bool FromPersistedPart(Source& s, Status* status) {
-  if (!Has(s.src(), "xsp/.ibmmodres/persistence/ZuzuduDoc-") || MimeParts(s) == nullptr) return false;
-  Trace(s.c, "xsp/.ibmmodres/persistence/ZuzuduDoc- -> cid condition");
+  if (!SourceHas(s.src(), "xsp/.ibmmodres/persistence/ZuzuduDoc-") || MimeParts(s) == nullptr) return false;
+  SourceTrace(s.c, "xsp/.ibmmodres/persistence/ZuzuduDoc- -> cid condition");
   const std::size_t slash = s.src().rfind('/');
   const std::string_view segment = std::string_view(s.src()).substr(slash + 1);
   *status = lib::kMissing;
   for (const MimeImageNode* part = MimeParts(s); part != nullptr; part = part->next) {
     for (const char* partName : {part->contentId, part->attachmentName, part->secondName}) {
       if (partName == nullptr || partName[0] == '\0') continue;
-      if (!Has(segment, std::string(partName) + ".")) continue;
+      if (!SourceHas(segment, std::string(partName) + ".")) continue;
       *status = MimePicture(s, part);
       return true;
     }
@@ -336,13 +336,13 @@ bool FromPersistedPart(Source& s, Status* status) {
 // "/0/" with 32 characters and a slash after it: where they begin.
 std::size_t NoteAddress(std::string_view src) {
   for (std::size_t at = src.find("/0/"); at != std::string_view::npos; at = src.find("/0/", at + 1)) {
-    if (src.size() > at + 3 + kUnidDigits && src[at + 3 + kUnidDigits] == '/') return at + 3;
+    if (src.size() > at + 3 + kSourceUnidDigits && src[at + 3 + kSourceUnidDigits] == '/') return at + 3;
   }
   return std::string_view::npos;
 }
 
 bool ParseUnidDigits(std::string_view digits, Unid* unid) {
-  if (digits.size() != kUnidDigits) return false;
+  if (digits.size() != kSourceUnidDigits) return false;
   for (char ch : digits)
     if (!IsHexDigitChar(ch)) return false;
   const std::string text(digits);
@@ -353,29 +353,29 @@ bool ParseUnidDigits(std::string_view digits, Unid* unid) {
 bool FromOtherNote(Source& s, Status* status) {
   const std::string_view src = s.src();
   const std::size_t at = NoteAddress(src);
-  if (!Has(src, s.c->basePath) || at == std::string::npos || src.substr(at + kUnidDigits + 1, 5) != "$File" ||
-      !(Has(src, ".gif") || Has(src, ".jp")))
+  if (!SourceHas(src, s.c->basePath) || at == std::string::npos || src.substr(at + kSourceUnidDigits + 1, 5) != "$File" ||
+      !(SourceHas(src, ".gif") || SourceHas(src, ".jp")))
     return false;
-  Trace(s.c, "Inside sixth condition");
+  SourceTrace(s.c, "Inside sixth condition");
   Unid unid;
-  if (!ParseUnidDigits(std::string_view(src).substr(at, kUnidDigits), &unid)) {
+  if (!ParseUnidDigits(std::string_view(src).substr(at, kSourceUnidDigits), &unid)) {
     *status = lib::kInvalid;
     return true;
   }
   NoteHandle note = 0;
   *status = OpenNoteByUnid(s.session(), s.itemDb(), &unid, &note, 0, 0, nullptr);
   if (*status != 0) {
-    Trace(s.c, "Resolved as unid but unable to open");
+    SourceTrace(s.c, "Resolved as unid but unable to open");
     return true;
   }
-  Trace(s.c, "Resolved as unid");
+  SourceTrace(s.c, "Resolved as unid");
   *status = AttachmentPicture(s, note, std::string());
   char key[kAttachKeyLimit] = {};
   ItemGetText(note, "AttachKey", key, sizeof key);
   NoteClose(note);
   const std::size_t keyLength = std::strlen(key);
   if (keyLength != 0) {
-    if (DebugLevel > 0) LogMessage(0, "%s: Recognized as profile note", Product(s.c));
+    if (DebugLevel > 0) LogMessage(0, "%s: Recognized as profile note", SourceProductName(s.c));
     ProfileNoteLookup(s.itemDb(), std::string_view(key, keyLength));
   }
   return true;
@@ -384,7 +384,7 @@ bool FromOtherNote(Source& s, Status* status) {
 bool FromOwnAttachment(Source& s, Status* status) {
   const std::string_view src = s.src();
   const std::size_t prefix = src.starts_with("$File/") ? 6 : src.starts_with("./$File/") ? 8 : 0;
-  if (prefix == 0 || !(Has(src, ".gif") || Has(src, ".jp") || Has(src, ".png"))) return false;
+  if (prefix == 0 || !(SourceHas(src, ".gif") || SourceHas(src, ".jp") || SourceHas(src, ".png"))) return false;
   *status = AttachmentPicture(s, s.itemNote(), std::string(src.substr(prefix)));
   return true;
 }
@@ -411,15 +411,15 @@ Status ImageDocument(Source& s, DbHandle db, const char* view, bool named) {
   if (status == 0 && !IdTableScan(table, true, &id)) status = lib::kMissing;
   if (table != 0) MemFree(table);
   if (status != 0) {
-    Trace(s.c, "Resolved as note id but no note id");
+    SourceTrace(s.c, "Resolved as note id but no note id");
     return status;
   }
   NoteHandle note = 0;
   if (status = NoteOpen(db, id, 0, &note); status != 0) {
-    Trace(s.c, "Resolved as note id but error");
+    SourceTrace(s.c, "Resolved as note id but error");
     return status;
   }
-  Trace(s.c, "Resolved as note id");
+  SourceTrace(s.c, "Resolved as note id");
   std::string name;
   if (const std::size_t at = s.src().find("/$File/"); named && at != std::string::npos) name = std::string(s.src().substr(at + 7));
   status = AttachmentPicture(s, note, name);
@@ -431,12 +431,12 @@ Status ImageDocument(Source& s, DbHandle db, const char* view, bool named) {
 bool FromImageDocument(Source& s, Status* status) {
   const std::string_view src = s.src();
   const std::string_view view = s.c->imageViewName;
-  if (view.empty() || !Has(src, "$File") || !Has(src, view) || !(Has(src, ".gif") || Has(src, ".jp"))) return false;
-  if (!s.c->dbResourceName.empty() && Has(src, s.c->dbResourceName)) {
+  if (view.empty() || !SourceHas(src, "$File") || !SourceHas(src, view) || !(SourceHas(src, ".gif") || SourceHas(src, ".jp"))) return false;
+  if (!s.c->dbResourceName.empty() && SourceHas(src, s.c->dbResourceName)) {
     *status = ImageDocument(s, s.c->resourceDb, kResourceImageView, false);
     return true;
   }
-  if (Has(src, s.c->basePath)) {
+  if (SourceHas(src, s.c->basePath)) {
     *status = ImageDocument(s, s.itemDb(), s.c->imageViewName, true);
     return true;
   }
@@ -456,14 +456,14 @@ Status ConvertImageSource(OperationState* state, ImportHtmlContext* c, ImageDesc
       FromOpenImageResource(s, &status) || FromReplicaResource(s, &status) || FromEditorResource(s, &status) ||
       FromLocalFile(s, &status) || FromMimePart(s, &status) || FromPersistedPart(s, &status))
     return status;
-  if (Has(src, "$File") && Has(src, "?OpenElement") && !Has(src, "FieldElemFormat")) {
+  if (SourceHas(src, "$File") && SourceHas(src, "?OpenElement") && !SourceHas(src, "FieldElemFormat")) {
     status = WriteLinkedAttachmentImage(state, image);
     *stop = status == lib::kNoMemory;
     return status;
   }
-  if (c->hotspotOpen != 0 && !src.starts_with("0/") && Has(src, "/M1.")) return 0;
+  if (c->hotspotOpen != 0 && !src.starts_with("0/") && SourceHas(src, "/M1.")) return 0;
   if (FromOtherNote(s, &status) || FromOwnAttachment(s, &status) || FromImageDocument(s, &status)) return status;
-  Trace(c, "Resolved another way");
+  SourceTrace(c, "Resolved another way");
   if (CopyAddressedGraphic(state, c, image, &status)) return status;
   status = WriteLinkedImage(state, c, image);
   *stop = status == lib::kNoMemory;

@@ -15,7 +15,7 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "html";
+constexpr char kChainModule[] = "html";
 constexpr std::uint32_t kMaxTextRunBytes = 0xFFFF - kTextRunHeader;
 
 std::uint32_t gFailAfter = 0;
@@ -25,7 +25,7 @@ bool InjectedFailure() {
   return --gFailAfter == 0;
 }
 
-void LogNoMemory(int line) { LogMessage(lib::kNoMemory, "Out of memory at %d in %s", line, kModule); }
+void LogNoMemory(int line) { LogMessage(lib::kNoMemory, "Out of memory at %d in %s", line, kChainModule); }
 
 // A zeroed data block of the length rounded up to even, so a reader that
 // rounds the length up stays inside it.
@@ -35,7 +35,7 @@ std::uint8_t* NewData(std::uint32_t length) {
   return new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]();
 }
 
-RecordNode* NewNode() {
+RecordNode* NewRecordNode() {
   if (InjectedFailure()) return nullptr;
   return AllocRecordNode();
 }
@@ -100,7 +100,7 @@ void ImportChainFailAllocationAfter(std::uint32_t n) { gFailAfter = n; }
 Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                           ImportHtmlContext* context) {
   if (context == nullptr || (record == nullptr && length != 0)) return lib::kInvalid;
-  RecordNode* node = NewNode();
+  RecordNode* node = NewRecordNode();
   if (node == nullptr) {
     LogNoMemory(__LINE__);
     return RecordLost(context, lib::kNoMemory);
@@ -132,7 +132,7 @@ RecordNode* MakeTextRecordNode(ImportHtmlContext* context, const char* text, std
     LogMessage(lib::kInvalid, "A text of %u bytes does not fit one text record", length);
     return nullptr;
   }
-  RecordNode* node = NewNode();
+  RecordNode* node = NewRecordNode();
   if (node == nullptr) {
     LogNoMemory(__LINE__);
     return nullptr;

@@ -15,7 +15,7 @@ namespace vorta {
 
 namespace {
 
-constexpr char kKeywords[] = "indent";
+constexpr char kEntryKeywords[] = "indent";
 
 // While it lives, every record the operation writes goes to the context's
 // chain and the builders see the context's builder view. The finishing
@@ -53,7 +53,7 @@ void ResetOperationPabs(OperationState* state) {
 
 Status Convert(ImportHtmlContext* context, OperationState* state) {
   const ImportRun run(context, state);
-  const Status status = MapConversionResult(CurrentImportDrivers().importParsed(kKeywords, state, context));
+  const Status status = MapConversionResult(CurrentImportDrivers().importParsed(kEntryKeywords, state, context));
   FinishImageNotes(context, status == 0);
   return status;
 }
@@ -104,7 +104,7 @@ Status ImportHtmlTextToRichText(const char* text, std::uint32_t length, const ch
   }
   if (text != nullptr && length == 0) length = static_cast<std::uint32_t>(std::strlen(text));
   if (Status s = CopyImportOptions(c, options, false); s != 0) return s;
-  Status status = CurrentImportDrivers().parseText(text, length, kKeywords, 1, c, state);
+  Status status = CurrentImportDrivers().parseText(text, length, kEntryKeywords, 1, c, state);
   if (mode == 0) ReportUnparsedInput(state, status);
   if (mode == 1 || status != 0) {
     CleanUpImport(c, state);

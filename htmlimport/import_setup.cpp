@@ -34,10 +34,8 @@ namespace vorta {
 
 namespace {
 
-using namespace import_html;
-
-constexpr std::uint8_t kDefaultSizes[kSizeTableSize] = {8, 10, 12, 14, 18, 24, 32};
-constexpr std::uint8_t kHeadingSizes[kHeadingCount] = {20, 16, 12, 10, 9, 7};
+constexpr std::uint8_t kDefaultSizes[import_html::kSizeTableSize] = {8, 10, 12, 14, 18, 24, 32};
+constexpr std::uint8_t kSetupHeadingSizes[import_html::kHeadingCount] = {20, 16, 12, 10, 9, 7};
 constexpr std::uint8_t kDefaultPtSize = 10;
 constexpr std::uint8_t kMinPtSize = 8;
 constexpr std::uint8_t kMaxPtSize = 16;
@@ -58,7 +56,7 @@ struct OptionText {
   bool ReadNonEmpty(const char* options, const char* name) { return Read(options, name) && value[0] != '\0'; }
 };
 
-void CopyCut(char* to, std::size_t size, std::string_view from) {
+void CopyCutTo(char* to, std::size_t size, std::string_view from) {
   const std::size_t n = std::min(from.size(), size - 1);
   if (n != 0) std::memcpy(to, from.data(), n);
   to[n] = '\0';
@@ -87,7 +85,7 @@ void ReadBasePtSize(ImportHtmlContext* c, const char* options, OperationState* s
 }
 
 void ReadSizeTable(ImportHtmlContext* c, const char* options) {
-  for (std::size_t n = 0; n < kSizeTableSize; ++n) {
+  for (std::size_t n = 0; n < import_html::kSizeTableSize; ++n) {
     char name[8];
     std::snprintf(name, sizeof name, "Size%zu=", n + 1);
     OptionText o;
@@ -98,7 +96,7 @@ void ReadSizeTable(ImportHtmlContext* c, const char* options) {
 // Each heading format applies its named parts to the heading's font; the
 // status of the last parse is returned.
 Status ReadHeadingFormats(ImportHtmlContext* c, const char* options, OperationState* state, Status status) {
-  for (std::size_t n = 0; n < kHeadingCount; ++n) {
+  for (std::size_t n = 0; n < import_html::kHeadingCount; ++n) {
     char name[8];
     std::snprintf(name, sizeof name, "H%zuFmt=", n + 1);
     OptionText o;
@@ -142,7 +140,7 @@ Status ReadResourceDatabase(ImportHtmlContext* c, const char* options, Operation
 void ReadImageView(ImportHtmlContext* c, const char* options) {
   OptionText o;
   if (o.Read(options, "ImageView=")) {
-    CopyCut(c->imageViewName, sizeof c->imageViewName, o.value);
+    CopyCutTo(c->imageViewName, sizeof c->imageViewName, o.value);
     return;
   }
   if (o.ReadNonEmpty(options, "DBResource=")) {
@@ -150,7 +148,7 @@ void ReadImageView(ImportHtmlContext* c, const char* options) {
     if (std::snprintf(c->imageViewName, sizeof c->imageViewName, "%s/%s", o.value, kImageView) < 0)
       c->imageViewName[0] = '\0';
   } else {
-    CopyCut(c->imageViewName, sizeof c->imageViewName, kImageView);
+    CopyCutTo(c->imageViewName, sizeof c->imageViewName, kImageView);
   }
 }
 
@@ -177,7 +175,7 @@ std::string EditorName(const char* options, EditorSource source) {
 void ReadIconFont(ImportHtmlContext* c, const char* options) {
   OptionText o;
   if (o.Read(options, "IconFont=")) {
-    CopyCut(c->iconFont, sizeof c->iconFont, o.value);
+    CopyCutTo(c->iconFont, sizeof c->iconFont, o.value);
     return;
   }
   if (!EnvText("VortaIconFont", c->iconFont, sizeof c->iconFont)) c->iconFont[0] = '\0';
@@ -215,7 +213,7 @@ void SetImportDefaults(ImportHtmlContext* c, OperationState* state) {
   c->fontStack[0] = defaultFont;
   c->basePtSize = kDefaultPtSize;
   std::copy(std::begin(kDefaultSizes), std::end(kDefaultSizes), c->sizeTable);
-  for (std::size_t n = 0; n < kHeadingCount; ++n) c->headingFonts[n] = FontId{0, kAttrBold, 0, kHeadingSizes[n]};
+  for (std::size_t n = 0; n < import_html::kHeadingCount; ++n) c->headingFonts[n] = FontId{0, kAttrBold, 0, kSetupHeadingSizes[n]};
   const std::uint16_t pab = state != nullptr ? state->currentParaPabId : 0;
   c->basePabId = pab != 0 ? pab : 1;
   c->autoAttachFiles = 1;
@@ -236,8 +234,8 @@ Status ReadFirstOptionGroup(ImportHtmlContext* c, const char* options, Operation
 void ReadImportFlagOptions(ImportHtmlContext* c, const char* options) {
   if (options == nullptr) return;
   char scratch[kOptionValueMax + 1];
-  c->importFlags = GetOptionFlag(options, "SupportRoundtrip=", scratch, kRoundtripFlag, c->importFlags);
-  c->importFlags = GetOptionFlag(options, "PreserveImageNotes=", scratch, kImageNotesFlag, c->importFlags);
+  c->importFlags = GetOptionFlag(options, "SupportRoundtrip=", scratch, import_html::kRoundtripFlag, c->importFlags);
+  c->importFlags = GetOptionFlag(options, "PreserveImageNotes=", scratch, import_html::kImageNotesFlag, c->importFlags);
 }
 
 void ReadAllowZeroSize(ImportHtmlContext* c, const char* options) {
@@ -279,7 +277,7 @@ void ApplyEditorOptions(ImportHtmlContext* c, const char* options, EditorSource 
   c->resolveLocalResources = 1;
   c->resolveDoclinks = 1;
   if (AsciiEqualNoCase(name, "CKeditor") || AsciiEqualNoCase(name, "FCKeditor")) {
-    c->importFlags |= kEditorFlag;
+    c->importFlags |= import_html::kEditorFlag;
     OptionText o;
     if (!o.Read(options, "LocalResourcePrefix=")) c->localResourcePrefix = "/" + name + "/";
   }
@@ -288,7 +286,7 @@ void ApplyEditorOptions(ImportHtmlContext* c, const char* options, EditorSource 
 void SetOptionBasePath(ImportHtmlContext* c, const char* options, bool fromDatabase, OperationState* state) {
   OptionText o;
   if (o.Read(options, "BasePathname="))
-    CopyCut(c->basePath, sizeof c->basePath, o.value);
+    CopyCutTo(c->basePath, sizeof c->basePath, o.value);
   else if (fromDatabase)
     DatabaseBasePath(c, state);
   else
@@ -301,7 +299,7 @@ void SetFileBasePath(ImportHtmlContext* c, const char* fileName) {
   if (fileName == nullptr) return;
   const char* cut = std::strrchr(fileName, '\\');
   if (cut == nullptr) cut = std::strrchr(fileName, '/');
-  if (cut != nullptr) CopyCut(c->basePath, sizeof c->basePath, std::string_view(fileName, cut - fileName + 1));
+  if (cut != nullptr) CopyCutTo(c->basePath, sizeof c->basePath, std::string_view(fileName, cut - fileName + 1));
 }
 
 void LoadOptionStyleSheet(ImportHtmlContext* c, const char* options, OperationState* state) {

@@ -15,7 +15,7 @@ namespace vorta {
 
 namespace {
 
-constexpr char kKeywords[] = "indent";
+constexpr char kXpageKeywords[] = "indent";
 constexpr char kExclude[] = "Exclude=";
 
 // Where the option name begins in the caller's string, by the option
@@ -61,7 +61,7 @@ Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle 
   ReadXPageOptions(c, options);
   if (Status s = CopyImportOptions(c, options, false); s != 0) return s;
   if (text != nullptr && length == 0) length = static_cast<std::uint32_t>(std::strlen(text));
-  return CopyDependencies(c, CurrentImportDrivers().parseXmlText(text, length, kKeywords, c));
+  return CopyDependencies(c, CurrentImportDrivers().parseXmlText(text, length, kXpageKeywords, c));
 }
 
 Status ImportXPageFileDependencies(KeldoSession* session, DbHandle db, const char* fileName, const char* options) {
@@ -71,7 +71,7 @@ Status ImportXPageFileDependencies(KeldoSession* session, DbHandle db, const cha
   c->sourceDb = db;
   ReadXPageOptions(c, options);
   if (Status s = CopyImportOptions(c, options, false); s != 0) return s;
-  return CopyDependencies(c, CurrentImportDrivers().parseXmlFile(fileName, kKeywords, c));
+  return CopyDependencies(c, CurrentImportDrivers().parseXmlFile(fileName, kXpageKeywords, c));
 }
 
 }  // namespace vorta

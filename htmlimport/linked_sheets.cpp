@@ -104,11 +104,9 @@ void FeedPackageData(SheetFeeder& feeder, std::string_view data) {
   feeder.Feed();
 }
 
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && AsciiEqualNoCase(text.substr(0, prefix.size()), prefix);
+bool IsWebAddress(std::string_view link) {
+  return AsciiStartsWithNoCase(link, "http:") || AsciiStartsWithNoCase(link, "https:");
 }
-
-bool IsWebAddress(std::string_view link) { return StartsNoCase(link, "http:") || StartsNoCase(link, "https:"); }
 
 bool IsAbsolute(std::string_view path) { return (path.size() > 1 && path[1] == ':') || path.starts_with('\\'); }
 
@@ -131,7 +129,7 @@ Status FilePath(const ImportHtmlContext* context, std::string_view link, char** 
   if ((context->importFlags & import_html::kEditorFlag) != 0 && link.starts_with("../../")) link.remove_prefix(5);
   else if (link.starts_with("../")) link.remove_prefix(3);
   const std::string_view base(context->basePath, strnlen(context->basePath, sizeof context->basePath));
-  if (StartsNoCase(link, "http") || (!IsAbsolute(link) && !IsAbsolute(base))) return lib::kBadTarget;
+  if (AsciiStartsWithNoCase(link, "http") || (!IsAbsolute(link) && !IsAbsolute(base))) return lib::kBadTarget;
   const bool own = IsAbsolute(link);
   const std::size_t length = own ? link.size() : base.size() + link.size();
   char* block = static_cast<char*>(

@@ -65,7 +65,7 @@ constexpr EnclosingTest kEnclosingTests[] = {
     {"upper-latin", "upper-alpha", 'A', kUpperAlpha}, {"lower-latin", "lower-alpha", 'a', kLowerAlpha},
 };
 
-bool Contains(const char* text, const char* word) { return StrFindNoCase(text, word) != nullptr; }
+bool ImageContainsNoCase(const char* text, const char* word) { return StrFindNoCase(text, word) != nullptr; }
 
 const char* ImageWord(const char* image) {
   if (image == nullptr) return nullptr;
@@ -123,11 +123,11 @@ const char* StyleTextWord(std::string_view text, ListKind kind, bool typeLetters
   const std::string copy(text);
   if (kind == ListKind::kUnordered) {
     for (const Keyword& k : kUnorderedKeywords)
-      if (Contains(copy.c_str(), k.text)) return k.word;
+      if (ImageContainsNoCase(copy.c_str(), k.text)) return k.word;
     return nullptr;
   }
   for (const Keyword& k : kOrderedKeywords)
-    if (Contains(copy.c_str(), k.text)) return k.word;
+    if (ImageContainsNoCase(copy.c_str(), k.text)) return k.word;
   if (typeLetters)
     for (const Keyword& k : kTypeLetters)
       if (copy == k.text) return k.word;
@@ -181,7 +181,7 @@ const char* EnclosingListWord(ImportHtmlContext* c, HtmlNode* list, const HtmlNo
   const std::string text = OwnStyleText(c, list, &found);
   if (found) {
     for (const EnclosingTest& t : kEnclosingTests) {
-      if (Contains(text.c_str(), t.first) || (t.second != nullptr && Contains(text.c_str(), t.second)) ||
+      if (ImageContainsNoCase(text.c_str(), t.first) || (t.second != nullptr && ImageContainsNoCase(text.c_str(), t.second)) ||
           (t.lead != '\0' && text[0] == t.lead))
         return t.word;
     }

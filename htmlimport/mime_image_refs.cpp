@@ -148,7 +148,7 @@ bool AlterBackground(ImportHtmlContext* c, HtmlNode* node) {
   return changed;
 }
 
-bool IsElement(const HtmlNode* node) {
+bool IsKnownElement(const HtmlNode* node) {
   return (node->type == NodeStartTag || node->type == NodeStartEndTag) && node->element != nullptr;
 }
 
@@ -172,13 +172,13 @@ std::string SafeFileComponent(std::string_view name) {
 
 namespace {
 
-void Walk(ImportHtmlContext* c, const PartIndex& index, HtmlNode* node, std::uint16_t level) {
+void WalkImageRefs(ImportHtmlContext* c, const PartIndex& index, HtmlNode* node, std::uint16_t level) {
   for (HtmlNode* n = node; n != nullptr; n = n->next) {
-    if (IsElement(n)) {
+    if (IsKnownElement(n)) {
       if (IsTag(n, gTags.img) && AlterImage(c, index, n)) continue;
       if (IsBackgroundHolder(n) && AlterBackground(c, n)) continue;
     }
-    if (n->content != nullptr) Walk(c, index, n->content, static_cast<std::uint16_t>(level + 1));
+    if (n->content != nullptr) WalkImageRefs(c, index, n->content, static_cast<std::uint16_t>(level + 1));
   }
 }
 
@@ -186,7 +186,7 @@ void Walk(ImportHtmlContext* c, const PartIndex& index, HtmlNode* node, std::uin
 
 void RecurseAlter(ImportHtmlContext* c, HtmlNode* node, std::uint16_t level) {
   if (c == nullptr) return;
-  Walk(c, IndexParts(c->mimeImageParts), node, level);
+  WalkImageRefs(c, IndexParts(c->mimeImageParts), node, level);
 }
 
 }  // namespace vorta

@@ -19,7 +19,7 @@ namespace vorta {
 namespace {
 
 constexpr std::int32_t kNoZIndex = 999;
-constexpr std::uint16_t kTraceLevel = 3;
+constexpr std::uint16_t kStyleTraceLevel = 3;
 
 enum class Family { kOther, kBlock, kTable };
 
@@ -46,25 +46,25 @@ const StyleProp* InlineStyles(HtmlNode* node) {
   return node->styles;
 }
 
-bool StartsWith(const char* text, const char* prefix) {
+bool TextStartsWith(const char* text, const char* prefix) {
   return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
 HtmlNode* SectionContentDiv(HtmlNode* node) {
   const HtmlAttrValue* cls = FindNodeAttribute(node, "class");
   if (cls == nullptr || cls->value == nullptr) return nullptr;
-  if (StartsWith(cls->value, "sctnc")) return node;
-  if (!StartsWith(cls->value, "RTSection")) return nullptr;
+  if (TextStartsWith(cls->value, "sctnc")) return node;
+  if (!TextStartsWith(cls->value, "RTSection")) return nullptr;
   for (HtmlNode* child = node->last; child != nullptr; child = child->prev) {
     if (!IsTag(child, gTags.div)) continue;
     const HtmlAttrValue* inner = FindNodeAttribute(child, "class");
     if (inner == nullptr) continue;
-    return StartsWith(inner->value, "sctnc") ? child : nullptr;
+    return TextStartsWith(inner->value, "sctnc") ? child : nullptr;
   }
   return nullptr;
 }
 
-bool Tracing() { return DebugLevel > kTraceLevel; }
+bool Tracing() { return DebugLevel > kStyleTraceLevel; }
 
 const char* NameCopy(const HtmlNode* node, std::uint32_t* owned) {
   if (owned == nullptr) return node->element;

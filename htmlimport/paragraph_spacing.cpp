@@ -36,7 +36,7 @@ double Inches(const ImportHtmlContext* c, const char* value) {
                                             : CssLengthToInches(c, value, 0);
 }
 
-bool IsCell(const HtmlNode* n) { return ElementNamed(n, "td") || ElementNamed(n, "th"); }
+bool IsSpacingCell(const HtmlNode* n) { return ElementNamed(n, "td") || ElementNamed(n, "th"); }
 
 // " Below=DOUBLE" or " Below='1.5'" from a margin's keywords or length;
 // the length, when read, into *length.
@@ -136,16 +136,16 @@ struct ListWord {
   bool ignoreCase;
   const char* word;
 };
-constexpr const char* kCheckedImage =
+constexpr const char* kSpacingCheckedImage =
     "data:image/gif;base64,R0lGODlhBwAHAKUPAAAAAIAAAACAAICAAAAAgIAAgACAgICAgMDAwP8AAAD/AP//AAAA//8A/wD///"
     "///wAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
     "AAAP///////////////////////////////////////////////////////////////////////////////////////////yH5BA"
     "EAAD8ALAAAAAAHAAcAAAYSQJRwKPwZjcXhL8lcNo9OojAIADs=";
-constexpr const char* kUncheckedImage =
+constexpr const char* kSpacingUncheckedImage =
     "data:image/gif;base64,R0lGODlhBwAHAIABAAAAAP///yH5BAEKAAEALAAAAAAHAAcAAAIMhG+hmhu9IAPuoVMAADs=";
 constexpr ListWord kListWords[] = {
-    {"vwicn201", false, " +CHECKED_LIST"},     {kCheckedImage, false, " +CHECKED_LIST"},
-    {"vwicn200", false, " +UNCHECKED_LIST"},   {kUncheckedImage, false, " +UNCHECKED_LIST"},
+    {"vwicn201", false, " +CHECKED_LIST"},     {kSpacingCheckedImage, false, " +CHECKED_LIST"},
+    {"vwicn200", false, " +UNCHECKED_LIST"},   {kSpacingUncheckedImage, false, " +UNCHECKED_LIST"},
     {"_a_checked", true, " +CHECKED_LIST"},    {"_a_unchecked", true, " +UNCHECKED_LIST"},
     {"disc", true, " +BULLET"},                {"circle", true, " +CIRCLE_LIST"},
     {"square", true, " +SQUARE_LIST"},         {"decimal", true, " +NUMBERED_LIST"},
@@ -213,7 +213,7 @@ double InheritedStyleInches(ImportHtmlContext* c, HtmlNode* node, const char* pr
     return inches + InheritedStyleInches(c, node->parent, property, static_cast<std::uint16_t>(level + 1),
                                          stopAtCells);
   }
-  if (IsCell(node)) {
+  if (IsSpacingCell(node)) {
     if (level == 0 || stopAtCells != 0) return 0;
     return static_cast<float>(
         InheritedStyleInches(c, node->parent, property, static_cast<std::uint16_t>(level + 1), stopAtCells));
@@ -228,7 +228,7 @@ void CalcParagraphSpacingFromHTML(ImportHtmlContext* c, HtmlNode* node, std::str
   if (const Style below(c, node, "margin-bottom", 0); below.has()) AppendSpacing(c, below.text(), "Below", out, nullptr);
   if (const Style above(c, node, "margin-top", 0); above.has()) {
     AppendSpacing(c, above.text(), "Above", out, nullptr);
-  } else if (ElementNamed(node, "p") && node->parent != nullptr && !IsCell(node->parent) && !MsoNormal(node)) {
+  } else if (ElementNamed(node, "p") && node->parent != nullptr && !IsSpacingCell(node->parent) && !MsoNormal(node)) {
     out->append(" Above='double'");
   }
   if (const Style line(c, node, "line-height", 0); line.has() && !line.is("normal"))

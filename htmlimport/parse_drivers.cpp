@@ -38,14 +38,14 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "html";
+constexpr char kDriverModule[] = "html";
 constexpr char kVersion[] = "1.0";
 constexpr std::uint16_t kTableLimit = 9;
 constexpr char kPanic[] = "Panic - HTML tree has lost its integrity";
 constexpr std::size_t kDoclinkTextMax = 256;
 constexpr std::uint32_t kDelayedImagesValue = 17;
 
-enum class Source { File, RichText, Text };
+enum class ParseSource { File, RichText, Text };
 
 struct Word {
   const char* word;
@@ -106,7 +106,7 @@ void ReadEncodingAndWrap(const char* keywords, bool fallbackCharset) {
 
 // The cleaner's options for one parse; `beforeWords` runs between the
 // fixed settings and the option words.
-void SetUpCleaner(const char* keywords, bool xml, Source source) {
+void SetUpCleaner(const char* keywords, bool xml, ParseSource source) {
   InitCleaner(1);
   InitCleaner(0);
   CleanerOptions& o = gCleanerOptions;
@@ -117,7 +117,7 @@ void SetUpCleaner(const char* keywords, bool xml, Source source) {
     o.inputXml = 1;
     o.outputXhtml = 1;
   } else {
-    if (source == Source::Text) o.charEncoding = kEncodingUtf8;
+    if (source == ParseSource::Text) o.charEncoding = kEncodingUtf8;
     if (HasWord(keywords, "indent")) {
       o.indent = 1;
       o.smartIndent = 1;
@@ -127,7 +127,7 @@ void SetUpCleaner(const char* keywords, bool xml, Source source) {
   }
   for (const Word& w : kCommonWords)
     if (HasWord(keywords, w.word)) o.*w.option = 1;
-  ReadEncodingAndWrap(keywords, !xml && source == Source::Text);
+  ReadEncodingAndWrap(keywords, !xml && source == ParseSource::Text);
   ReconcileOptions();
 }
 
@@ -160,7 +160,7 @@ void CloseInput(ImportHtmlContext* c, std::FILE* file) {
 }
 
 Status ParseXml(CleanerInput* input, std::FILE* file, const char* keywords, ImportHtmlContext* c) {
-  SetUpCleaner(keywords, true, Source::Text);
+  SetUpCleaner(keywords, true, ParseSource::Text);
   if (input == nullptr) {
     if (file != nullptr) std::fclose(file);
     return lib::kNoMemory;
@@ -181,24 +181,24 @@ HtmlNode* BodyOf(HtmlNode* root) {
   return body != nullptr ? body : root;
 }
 
-void RunPasses(ImportHtmlContext* c, Source source, HtmlNode* body) {
+void RunPasses(ImportHtmlContext* c, ParseSource source, HtmlNode* body) {
   HtmlLexer* lexer = c->lexer;
   HtmlNode* root = c->tree;
   const CleanerOptions& o = gCleanerOptions;
   StripNestedEmphasis(body);
-  if (source == Source::Text) DiscardBareDivs(body);
+  if (source == ParseSource::Text) DiscardBareDivs(body);
   ConvertListsToBlockquotes(body);
   ConvertBlockquotesToDivs(body);
   if (o.logicalEmphasis != 0) ConvertToStrongEm(body);
   const bool word = IsWord2000Document(root);
-  if (source == Source::Text && word) c->wordDocument = 1;
+  if (source == ParseSource::Text && word) c->wordDocument = 1;
   if (o.word2000 != 0 && word) {
-    if (source != Source::File) DropConditionalSections(lexer, root);
+    if (source != ParseSource::File) DropConditionalSections(lexer, root);
     CleanWord2000Markup(lexer, root);
   }
   DiscardRowGroups(body);
   DiscardTrailingBreaks(lexer, body);
-  if (source == Source::File) {
+  if (source == ParseSource::File) {
     FixRowspan(lexer, body);
     StripFormElements(lexer, body);
   }
@@ -260,11 +260,11 @@ void KeepDoclinkText(ImportHtmlContext* c, const char* keywords) {
   }
   text[kDoclinkTextMax] = '\0';
   if (text[0] == '\0' || std::strcmp(text, "Link") == 0) return;
-  c->doclinkText = KeldoStrDup(c->session, __LINE__, kModule, text, 0);
+  c->doclinkText = KeldoStrDup(c->session, __LINE__, kDriverModule, text, 0);
 }
 
 // The HTML drivers' road after the stream is open.
-Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, Source source, bool checks,
+Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, ParseSource source, bool checks,
                  ImportHtmlContext* c, OperationState* state) {
   if (input == nullptr) {
     if (file != nullptr) std::fclose(file);
@@ -285,8 +285,8 @@ Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, Source
         return lib::kInvalid;
       }
       HtmlNode* body = BodyOf(c->tree);
-      if (source == Source::Text && checks) MarkRemoteImages(state, body);
-      if ((source != Source::Text || checks) && TablesNestedDeeperThan(body, kTableLimit, 0)) {
+      if (source == ParseSource::Text && checks) MarkRemoteImages(state, body);
+      if ((source != ParseSource::Text || checks) && TablesNestedDeeperThan(body, kTableLimit, 0)) {
         char* message = c->session != nullptr ? c->session->importMessage : nullptr;
         char local[512];
         if (message == nullptr) message = local;
@@ -301,7 +301,7 @@ Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, Source
         ClearCleanerFailure();
         return lib::kNoMemory;
       }
-      return Finish(c, source == Source::RichText ? "rich text" : label);
+      return Finish(c, source == ParseSource::RichText ? "rich text" : label);
     }();
   }
   const std::uint32_t errors = c->lexer->errors;
@@ -326,11 +326,11 @@ void MarkPassthru(ParsedItem* source, ImportHtmlContext* c) {
   char value[kOptionValueMax + 1] = {};
   if (options == nullptr || GetOption(options, "MarkPassthruHTML=", value) == 0 || !AsciiEqualNoCase(value, "Yes"))
     return;
-  c->passthruStart = KeldoDupOption(c->session, __LINE__, kModule, options, "PassthruHTMLStart=");
-  c->passthruEnd = KeldoDupOption(c->session, __LINE__, kModule, options, "PassthruHTMLEnd=");
+  c->passthruStart = KeldoDupOption(c->session, __LINE__, kDriverModule, options, "PassthruHTMLStart=");
+  c->passthruEnd = KeldoDupOption(c->session, __LINE__, kDriverModule, options, "PassthruHTMLEnd=");
   if (c->passthruStart != nullptr && c->passthruEnd != nullptr) (void)MarkDelimitedTextAsHtml(source, c);
-  if (c->passthruStart != nullptr) KeldoFree(c->session, __LINE__, kModule, c->passthruStart);
-  if (c->passthruEnd != nullptr) KeldoFree(c->session, __LINE__, kModule, c->passthruEnd);
+  if (c->passthruStart != nullptr) KeldoFree(c->session, __LINE__, kDriverModule, c->passthruStart);
+  if (c->passthruEnd != nullptr) KeldoFree(c->session, __LINE__, kDriverModule, c->passthruEnd);
   c->passthruStart = nullptr;
   c->passthruEnd = nullptr;
 }
@@ -363,7 +363,7 @@ bool TablesNestedDeeperThan(const HtmlNode* node, std::uint16_t limit, std::uint
 
 void ReleaseDoclinkText(ImportHtmlContext* c) {
   if (c == nullptr || c->doclinkText == nullptr) return;
-  KeldoFree(c->session, __LINE__, kModule, c->doclinkText);
+  KeldoFree(c->session, __LINE__, kDriverModule, c->doclinkText);
   c->doclinkText = nullptr;
 }
 
@@ -382,28 +382,28 @@ Status ParseXmlTextForImport(const char* text, std::uint32_t length, const char*
 
 Status ParseHtmlFileForImport(const char* fileName, const char* keywords, ImportHtmlContext* c) {
   if (c == nullptr) return lib::kInvalid;
-  SetUpCleaner(keywords, false, Source::File);
+  SetUpCleaner(keywords, false, ParseSource::File);
   std::FILE* file = nullptr;
   if (const Status s = OpenFile(fileName, &file); s != 0) return s;
-  return ParseHtml(OpenInputFromFile(file), file, fileName, Source::File, true, c, nullptr);
+  return ParseHtml(OpenInputFromFile(file), file, fileName, ParseSource::File, true, c, nullptr);
 }
 
 Status ParseHtmlRichTextForImport(ParsedItem* source, std::uint32_t, const char* keywords, ImportHtmlContext* c) {
   if (c == nullptr) return lib::kInvalid;
-  SetUpCleaner(keywords, false, Source::RichText);
+  SetUpCleaner(keywords, false, ParseSource::RichText);
   if (source == nullptr) return lib::kBadTarget;
   MarkPassthru(source, c);
-  return ParseHtml(OpenInputFromRichText(source), nullptr, "from rich text field", Source::RichText, true, c,
+  return ParseHtml(OpenInputFromRichText(source), nullptr, "from rich text field", ParseSource::RichText, true, c,
                    nullptr);
 }
 
 Status ParseHtmlTextForImport(const char* text, std::uint32_t length, const char* keywords, std::uint32_t checks,
                               ImportHtmlContext* c, OperationState* state) {
   if (c == nullptr) return lib::kInvalid;
-  SetUpCleaner(keywords, false, Source::Text);
+  SetUpCleaner(keywords, false, ParseSource::Text);
   if (text == nullptr) return lib::kBadTarget;
   KeepDoclinkText(c, keywords);
-  return ParseHtml(OpenInputFromString(text, length), nullptr, "inline text", Source::Text, checks != 0, c, state);
+  return ParseHtml(OpenInputFromString(text, length), nullptr, "inline text", ParseSource::Text, checks != 0, c, state);
 }
 
 }  // namespace vorta

@@ -36,7 +36,7 @@ struct Outputs {
   bool any() const { return firstText != nullptr || title != nullptr || thirdText != nullptr; }
 };
 
-bool IsCell(const HtmlNode* node) { return IsTag(node, gTags.td) || IsTag(node, gTags.th); }
+bool IsSectionCell(const HtmlNode* node) { return IsTag(node, gTags.td) || IsTag(node, gTags.th); }
 
 HtmlNode* TwistieText(const ImportHtmlContext* context, HtmlNode* header) {
   if (HtmlNode* t = FindLeadingTextNode(context->lexer, header, nullptr, kExpanded, 1)) return t;
@@ -67,27 +67,27 @@ void ReadHeaderClass(const char* code, const Outputs& out) {
     *out.titleFont = static_cast<std::uint32_t>(std::strtoul(code + kColourCodeEnd, nullptr, 10));
 }
 
-enum class Result { Yes, No, Next };
+enum class HeaderShape { Yes, No, Next };
 
-Result HeaderDivShape(ImportHtmlContext* context, HtmlNode* n, const Outputs& out) {
+HeaderShape HeaderDivShape(ImportHtmlContext* context, HtmlNode* n, const Outputs& out) {
   HtmlNode* header = n->content;
-  if (!IsTag(header, gTags.div)) return Result::Next;
+  if (!IsTag(header, gTags.div)) return HeaderShape::Next;
   HtmlAttrValue* cls = FindNodeAttributeNoCase(header, "class");
   const char* code = cls != nullptr && cls->value != nullptr ? std::strstr(cls->value, kHeaderClass) : nullptr;
-  if (code == nullptr) return Result::Next;
+  if (code == nullptr) return HeaderShape::Next;
   HtmlNode* t = TwistieText(context, header);
-  if (t == nullptr || FindEnclosingElement(t, "div") != header || out.title == nullptr) return Result::Next;
+  if (t == nullptr || FindEnclosingElement(t, "div") != header || out.title == nullptr) return HeaderShape::Next;
   context->attributeCursor = cls;
   ReadHeaderClass(code, out);
-  return TakeTwistieTitle(context, header, t, out.title) ? Result::Yes : Result::Next;
+  return TakeTwistieTitle(context, header, t, out.title) ? HeaderShape::Yes : HeaderShape::Next;
 }
 
-Result HeaderTableShape(ImportHtmlContext* context, HtmlNode* n, const Outputs& out) {
-  if (!IsTag(n->content, gTags.table) || out.title == nullptr) return Result::Next;
+HeaderShape HeaderTableShape(ImportHtmlContext* context, HtmlNode* n, const Outputs& out) {
+  if (!IsTag(n->content, gTags.table) || out.title == nullptr) return HeaderShape::Next;
   HtmlNode* cell = FindDescendantWithTag(n, gTags.td, 4, 1);
   HtmlNode* t = cell != nullptr ? TwistieText(context, cell) : nullptr;
-  if (t == nullptr || FindEnclosingElement(t, "table") != n->content) return Result::Next;
-  return TakeTwistieTitle(context, cell, t, out.title) ? Result::Yes : Result::Next;
+  if (t == nullptr || FindEnclosingElement(t, "table") != n->content) return HeaderShape::Next;
+  return TakeTwistieTitle(context, cell, t, out.title) ? HeaderShape::Yes : HeaderShape::Next;
 }
 
 HtmlNode* CollapseImage(ImportHtmlContext* context, HtmlNode* start) {
@@ -107,14 +107,14 @@ bool NextCell(HtmlNode*& current) {
   return true;
 }
 
-Result ImageTableShape(ImportHtmlContext* context, HtmlNode* n, const Outputs& out) {
-  if (!IsTag(n->content, gTags.table)) return Result::Next;
+HeaderShape ImageTableShape(ImportHtmlContext* context, HtmlNode* n, const Outputs& out) {
+  if (!IsTag(n->content, gTags.table)) return HeaderShape::Next;
   HtmlNode* marker = CollapseImage(context, n->content->content);
-  if (marker == nullptr) return Result::Next;
+  if (marker == nullptr) return HeaderShape::Next;
   HtmlNode* current = nullptr;
-  if (IsCell(marker->parent)) current = marker->parent;
-  else if (marker->parent != nullptr && IsCell(marker->parent->parent)) current = marker->parent->parent;
-  if (current == nullptr) return out.any() ? Result::No : Result::Yes;
+  if (IsSectionCell(marker->parent)) current = marker->parent;
+  else if (marker->parent != nullptr && IsSectionCell(marker->parent->parent)) current = marker->parent->parent;
+  if (current == nullptr) return out.any() ? HeaderShape::No : HeaderShape::Yes;
   if (out.firstText != nullptr && NextCell(current))
     CellText(context, current, out.firstText, kSectionFirstTextSize, kFirstDefault);
   if (out.title != nullptr) {
@@ -123,7 +123,7 @@ Result ImageTableShape(ImportHtmlContext* context, HtmlNode* n, const Outputs& o
   }
   if (out.thirdText != nullptr && NextCell(current))
     CellText(context, current, out.thirdText, kSectionThirdTextSize, nullptr);
-  return Result::Yes;
+  return HeaderShape::Yes;
 }
 
 // A twistie image followed by the title text, searched from `start`.
@@ -165,8 +165,8 @@ bool ParseSectionMarkup(ImportHtmlContext* context, HtmlNode* node, char* firstT
   if (n == nullptr || n->content == nullptr) return false;
   const Outputs out{firstText, title, thirdText, titleFont, titleColour};
   for (auto shape : {&HeaderDivShape, &HeaderTableShape, &ImageTableShape}) {
-    const Result r = shape(context, n, out);
-    if (r != Result::Next) return r == Result::Yes;
+    const HeaderShape r = shape(context, n, out);
+    if (r != HeaderShape::Next) return r == HeaderShape::Yes;
   }
   HtmlNode* first = n->content;
   if (!IsTag(first, gTags.p) && !IsTag(first, gTags.div)) return ImageThenText(context, first, out);

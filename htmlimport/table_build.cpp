@@ -32,6 +32,7 @@
 #include "htmlparse/tag_dictionary.h"
 #include "platform/core/log.h"
 #include "richtext/engine/op_state.h"
+#include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
@@ -51,8 +52,7 @@ constexpr std::uint32_t kBorderLength = 60;
 constexpr std::uint32_t kBeginLength = 14;
 constexpr std::uint32_t kEndLength = 8;
 constexpr std::uint32_t kPabLength = 92;
-constexpr std::uint16_t kGroupVersion = 1;
-constexpr std::uint32_t kOptionRoom = 4096;
+constexpr std::uint32_t kBuildOptionRoom = 4096;
 
 // The table being built, with what its steps hand on.
 struct Build {
@@ -74,20 +74,20 @@ struct Build {
   std::uint16_t* columnWidths() { return geometry->columnWidthAtLevel[level - 1]; }
 };
 
-Status Append(Build& b, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
+Status AppendBuildRecord(Build& b, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   b.status = AppendImportRecord(record, signature, length, b.c);
   return b.status;
 }
 
 void AppendParagraph(Build& b) {
   const std::uint8_t paragraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
-  Append(b, paragraph, SigParagraph, 2);
+  AppendBuildRecord(b, paragraph, SigParagraph, 2);
 }
 
 void AppendReference(Build& b, std::uint16_t id) {
   std::uint8_t reference[4] = {static_cast<std::uint8_t>(SigPabReference), 4, 0, 0};
   PutU16(reference, 2, id);
-  Append(b, reference, SigPabReference, 4);
+  AppendBuildRecord(b, reference, SigPabReference, 4);
 }
 
 void AppendEmptyRun(Build& b) { b.status = AppendImportText("", 0, CurrentTextTemplate(b.op, b.c), nullptr, b.c); }
@@ -214,7 +214,7 @@ void TableParagraph(Build& b) {
     return;
   }
   std::uint16_t id = 1;
-  char value[kOptionRoom];
+  char value[kBuildOptionRoom];
   if (Option(b, "PABID=", value) && value[0] != '\0') {
     const std::int64_t n = LeadingCssInteger(value);
     id = n <= 0 ? 1 : Clamp16(n);
@@ -258,7 +258,7 @@ void MakeExtension(Build& b, std::uint16_t columns, std::uint16_t rows, std::int
 
 // 9. The left margin from the option or the paragraph the table sits in.
 void LeftMargin(Build& b) {
-  char value[kOptionRoom];
+  char value[kBuildOptionRoom];
   if (Option(b, "TableMarginLeft=", value)) {
     b.left = static_cast<std::int32_t>(Clamp16(1440.0 * LeadingCssNumber(value)));
     return;
@@ -276,7 +276,7 @@ void LeftMargin(Build& b) {
 // 10 and 11. The width the table takes on the page; true for a table
 // fitted to the window by option.
 bool PageWidth(Build& b) {
-  char value[kOptionRoom];
+  char value[kBuildOptionRoom];
   const bool given = b.widthGiven && b.tableWidth() > 0;
   if (given) b.width = b.tableWidth();
   else if (Option(b, "TableMarginRight=", value))
@@ -303,7 +303,7 @@ void GroupContent(Build& b) {
     FontId font = ReadFontId(label + 48);
     ApplyCssFontToFontId(b.op, b.c, b.label, &font, label + 56, 1);
     WriteFontId(label + 48, font);
-    Append(b, label, kSigTabLabelFont, kTabLabelLength);
+    AppendBuildRecord(b, label, kSigTabLabelFont, kTabLabelLength);
   }
   std::string text;
   CalcBorderSetFromHTML(b.c, b.table, &text, border_mode::kDrawnSides);
@@ -315,7 +315,7 @@ void GroupContent(Build& b) {
     PutU16(border, 2, kBorderLength);
     ParseBorderOptions(b.c->session, SigBorder, std::span<std::uint8_t>(border), b.options, 1);
     SetStepStatus(b.c, ParseBorderOptions(b.c->session, SigBorder, std::span<std::uint8_t>(border), text.c_str(), 0));
-    Append(b, border, SigBorder, kBorderLength);
+    AppendBuildRecord(b, border, SigBorder, kBorderLength);
   }
   b.status = AppendImportEnd(SigTableExtension, kGroupVersion, b.c);
 }
@@ -323,7 +323,7 @@ void GroupContent(Build& b) {
 // floor(1,440 x the option's number + 0.5), else the attribute's number
 // times 20, else 0.
 std::int64_t SpacingValue(Build& b, const char* option, const char* attribute) {
-  char value[kOptionRoom];
+  char value[kBuildOptionRoom];
   if (Option(b, option, value)) return static_cast<std::int64_t>(std::floor(1440.0 * LeadingCssNumber(value) + 0.5));
   const char* a = GetNodeAttributeValue(b.table, attribute);
   return a != nullptr ? LeadingCssInteger(a) * 20 : 0;
@@ -383,14 +383,14 @@ std::int32_t TableBegin(Build& b) {
     else b.left = kPlacementWidth - b.width;
     if (b.left < kDefaultLeft) b.left = kDefaultLeft;
   }
-  Append(b, begin, begin[0], kBeginLength);
+  AppendBuildRecord(b, begin, begin[0], kBeginLength);
   return static_cast<std::int32_t>(spacing);
 }
 
 // 16. The border byte and word that "CellBorder=" gives every cell: its
 // characters for top, bottom, left and right.
 void CellBorderOption(Build& b, std::uint8_t (&cell)[cell_at::kLength]) {
-  char value[kOptionRoom];
+  char value[kBuildOptionRoom];
   if (!Option(b, "CellBorder=", value)) return;
   constexpr std::uint32_t kByteShift[4] = {4, 6, 0, 2};   // top, bottom, left, right
   constexpr std::uint32_t kWordShift[4] = {8, 12, 0, 4};
@@ -452,7 +452,7 @@ void AppendCellPab(Build& b, std::int32_t leftEdge, std::int32_t textLeft, std::
   PutU16(pab, 82, 100);
   PutU32(pab, 84, 1);
   PutU32(pab, 88, 4);
-  Append(b, pab, SigPabDefinition, kPabLength);
+  AppendBuildRecord(b, pab, SigPabDefinition, kPabLength);
   AppendReference(b, id);
 }
 
@@ -461,14 +461,14 @@ void CellContent(Build& b, std::uint16_t level) {
   AppendEmptyRun(b);
   if (ElementNamed(b.table, "pre") && b.table->content != nullptr)
     ConvertHtmlTree(b.op, b.c, b.table->content, static_cast<std::uint16_t>(level + 1));
-  char value[kOptionRoom];
+  char value[kBuildOptionRoom];
   if (!Option(b, "CellColor=", value)) return;
   std::uint16_t index = 0, flags = 0;
   std::uint32_t rgb = 0;
   if (ParseColor(value, &index, &rgb, &flags) != 0 || rgb == 0) return;
   std::uint8_t colour[kColorRecordLength];
   MakeColorRecord(static_cast<std::uint8_t>(SigColor2), rgb, flags, colour);
-  Append(b, colour, SigColor2, kColorRecordLength);
+  AppendBuildRecord(b, colour, SigColor2, kColorRecordLength);
 }
 
 // 16 and 17. The cells, row by row; positions past the grid get none.
@@ -512,7 +512,7 @@ void Cells(Build& b, std::uint16_t columns, std::uint16_t rows, std::int32_t spa
       cell[cell_at::kRowSpan] = grid.spanRows[r][c] != 0 ? grid.spanRows[r][c] : 1;
       PutU16(cell, cell_at::kColour, 0);
       cell[cell_at::kFlags] = static_cast<std::uint8_t>(2 | (flags & 0xFF & ~2u));
-      Append(b, cell, cell[0], cell_at::kLength);
+      AppendBuildRecord(b, cell, cell[0], cell_at::kLength);
       index.cells[static_cast<std::size_t>(r) * n + c] = b.c->lastAppended;
       AppendParagraph(b);
       AppendCellPab(b, leftEdge, textLeft, rightEdge);
@@ -529,7 +529,7 @@ void TableEnd(Build& b) {
     LogMessage(0, "%s: Sig=%ld Len=%ld sizeof=%ld", b.level == 1 ? "TableEnd" : "NestedTableEnd",
                static_cast<long>(signature), static_cast<long>(kEndLength), static_cast<long>(kEndLength));
   std::uint8_t end[kEndLength] = {static_cast<std::uint8_t>(signature), kEndLength};
-  Append(b, end, signature, kEndLength);
+  AppendBuildRecord(b, end, signature, kEndLength);
   if (b.c->lastAppended != nullptr && IsTableEndSignature(b.c->lastAppended->signature))
     b.c->tableEndAtLevel[b.level - 1] = b.c->lastAppended;
 }
@@ -559,7 +559,7 @@ void RestoreNestedDefinition(Build& b) {
   PutU16(pab, 4, id);
   b.c->pabIdAtLevel[b.level - 1] = id;
   SetCurrentPabId(b.op, id);
-  Append(b, pab, SigPabDefinition, length);
+  AppendBuildRecord(b, pab, SigPabDefinition, length);
 }
 
 // 19. What follows the table, unless the next element opens its own
@@ -603,7 +603,7 @@ Status BuildTableFromHTML(std::uint16_t columns, std::uint16_t rows, ImportHtmlC
   MakeExtension(b, columns, rows, minHeight, ext);
   LeftMargin(b);
   if (PageWidth(b)) PutU32(ext, 4, GetU32(ext, 4) | 1u);
-  Append(b, ext, SigTableExtension, kExtensionLength);
+  AppendBuildRecord(b, ext, SigTableExtension, kExtensionLength);
   if (table->firstRecord == nullptr) table->firstRecord = c->insertPoint != nullptr ? c->insertPoint : c->chainTail;
   if (wrapped) GroupContent(b);
   const std::int32_t spacing = TableBegin(b);

@@ -21,8 +21,8 @@ constexpr std::uint32_t kCountLimit = 255;  // rows and columns are counted in b
 bool IsStartTag(const HtmlNode* node, const TagDef* tag) {
   return node != nullptr && node->type == NodeStartTag && IsTag(node, tag);
 }
-bool IsCell(const HtmlNode* node) { return IsStartTag(node, gTags.td) || IsStartTag(node, gTags.th); }
-bool IsRowGroup(const HtmlNode* node) {
+bool IsCellStart(const HtmlNode* node) { return IsStartTag(node, gTags.td) || IsStartTag(node, gTags.th); }
+bool IsRowGroupStart(const HtmlNode* node) {
   return IsStartTag(node, gTags.tbody) || IsStartTag(node, gTags.thead) || IsStartTag(node, gTags.tfoot);
 }
 
@@ -63,7 +63,7 @@ bool ColumnIndex(const HtmlNode* row, const HtmlNode* cell, std::uint32_t* colum
       *column = c;
       return true;
     }
-    if (IsCell(n)) c = std::min<std::uint32_t>(c + CellColumnSpan(n), kCountLimit);
+    if (IsCellStart(n)) c = std::min<std::uint32_t>(c + CellColumnSpan(n), kCountLimit);
   }
   return false;
 }
@@ -94,7 +94,7 @@ RecordNode* FindCellRecordForNode(HtmlNode* node, ImportHtmlContext* context, st
                                   std::uint8_t* column, std::uint32_t skipTabbedRows, std::uint32_t skipCaptionRows) {
   if (node == nullptr || context == nullptr) return nullptr;
   const bool isRow = IsStartTag(node, gTags.tr);
-  HtmlNode* tr = isRow ? node : (IsCell(node) ? node->parent : nullptr);
+  HtmlNode* tr = isRow ? node : (IsCellStart(node) ? node->parent : nullptr);
   if (!IsStartTag(tr, gTags.tr) || tr->parent == nullptr) return nullptr;
   HtmlNode* table = tr->parent;
   if (table->type == NodeStartTag && !IsTag(table, gTags.table)) table = table->parent;
@@ -134,7 +134,7 @@ RecordNode* FindCellRecordForNode(HtmlNode* node, ImportHtmlContext* context, st
 
 HtmlNode* FindCellNodeAt(HtmlNode* table, std::uint8_t row, std::uint8_t column) {
   if (!IsStartTag(table, gTags.table)) return nullptr;
-  HtmlNode* rows = IsRowGroup(table->content) ? table->content->content : table->content;
+  HtmlNode* rows = IsRowGroupStart(table->content) ? table->content->content : table->content;
   std::uint32_t rowCount = 0;
   for (HtmlNode* tr = rows; tr != nullptr; tr = tr->next) {
     if (!IsStartTag(tr, gTags.tr)) continue;
@@ -144,7 +144,7 @@ HtmlNode* FindCellNodeAt(HtmlNode* table, std::uint8_t row, std::uint8_t column)
     if (rowCount < row) continue;
     std::uint32_t columnCount = 0;
     for (HtmlNode* cell = tr->content; cell != nullptr; cell = cell->next) {
-      if (!IsCell(cell)) continue;
+      if (!IsCellStart(cell)) continue;
       columnCount += CellColumnSpan(cell);
       if (columnCount >= column) return cell;
     }

@@ -22,9 +22,9 @@ namespace {
 constexpr std::uint32_t kByteLimit = 255;
 constexpr std::uint32_t kNoColumn = 0xFF;
 
-bool Named(const HtmlNode* n, std::string_view name) { return IsElement(n) && ElementNamed(n, name); }
-bool IsCell(const HtmlNode* n) { return Named(n, "td") || Named(n, "th"); }
-bool IsRowGroup(const HtmlNode* n) { return Named(n, "tbody") || Named(n, "thead") || Named(n, "tfoot"); }
+bool GridNamed(const HtmlNode* n, std::string_view name) { return IsElement(n) && ElementNamed(n, name); }
+bool IsGridCell(const HtmlNode* n) { return GridNamed(n, "td") || GridNamed(n, "th"); }
+bool IsGridRowGroup(const HtmlNode* n) { return GridNamed(n, "tbody") || GridNamed(n, "thead") || GridNamed(n, "tfoot"); }
 
 std::uint32_t ClampByte(std::int64_t value) {
   if (value < 0) return 0;
@@ -50,15 +50,15 @@ template <class OnRow>
 void ForEachTableRow(HtmlNode* first, bool spanMap, OnRow&& onRow) {
   HtmlNode* group = nullptr;
   for (HtmlNode* n = first; n != nullptr;) {
-    const bool entered = IsRowGroup(n) || (spanMap && Named(n, "colgroup"));
+    const bool entered = IsGridRowGroup(n) || (spanMap && GridNamed(n, "colgroup"));
     if (entered && group == nullptr) {
       if (n->content == nullptr) return;
       group = n;
       n = n->content;
       continue;
     }
-    if (!spanMap && (Named(n, "table") || Named(n, "colgroup")) && group != nullptr && n->next == nullptr) return;
-    if (Named(n, "tr")) onRow(n);
+    if (!spanMap && (GridNamed(n, "table") || GridNamed(n, "colgroup")) && group != nullptr && n->next == nullptr) return;
+    if (GridNamed(n, "tr")) onRow(n);
     if (n->next == nullptr && group != nullptr) {
       n = group->next;
       group = nullptr;
@@ -128,13 +128,13 @@ bool ReadColumnWidth(ImportHtmlContext* c, HtmlNode* node, std::uint16_t tableWi
 
 HtmlNode* FirstChildNamed(HtmlNode* node, std::string_view name) {
   for (HtmlNode* n = node != nullptr ? node->content : nullptr; n != nullptr; n = n->next)
-    if (Named(n, name)) return n;
+    if (GridNamed(n, name)) return n;
   return nullptr;
 }
 
 HtmlNode* FirstDescendantNamed(HtmlNode* node, std::string_view name) {
   for (HtmlNode* n = node != nullptr ? node->content : nullptr; n != nullptr; n = n->next) {
-    if (Named(n, name)) return n;
+    if (GridNamed(n, name)) return n;
     if (HtmlNode* found = FirstDescendantNamed(n, name)) return found;
   }
   return nullptr;
@@ -143,7 +143,7 @@ HtmlNode* FirstDescendantNamed(HtmlNode* node, std::string_view name) {
 // The columns each col or colgroup element defines.
 void CollectDefinitions(HtmlNode* group, std::uint16_t n, HtmlNode** defs) {
   if (group == nullptr) return;
-  const bool groupSpans = !Named(group->content, "col") && FindNodeAttributeNoCase(group, "span") != nullptr;
+  const bool groupSpans = !GridNamed(group->content, "col") && FindNodeAttributeNoCase(group, "span") != nullptr;
   if (groupSpans) {
     const std::int64_t span = AttributeNumber(group, "span", 0);
     for (std::int64_t c = 0; c < span && c < n; ++c) defs[c] = group;
@@ -151,7 +151,7 @@ void CollectDefinitions(HtmlNode* group, std::uint16_t n, HtmlNode** defs) {
   }
   std::uint16_t c = 0;
   for (HtmlNode* col = group->content; col != nullptr && c < n; col = col->next) {
-    if (!Named(col, "col")) continue;
+    if (!GridNamed(col, "col")) continue;
     const std::int64_t span = FindNodeAttributeNoCase(col, "span") != nullptr ? AttributeNumber(col, "span", 1) : 1;
     for (std::int64_t k = 0; k < span && c < n; ++k) defs[c++] = col;
   }
@@ -168,9 +168,9 @@ void WidthsFromRows(ImportHtmlContext* c, HtmlNode* table, std::uint16_t n, std:
   const std::int32_t level = static_cast<std::int32_t>(c->tableLevel);
   const std::uint32_t tabbed = c->tabbedAtLevel[level], caption = c->captionAtLevel[level];
   for (HtmlNode* row = FirstDescendantNamed(table, "tr"); row != nullptr; row = row->next) {
-    if (!Named(row, "tr") || ClaimedRow(c, row, tabbed, caption)) continue;
+    if (!GridNamed(row, "tr") || ClaimedRow(c, row, tabbed, caption)) continue;
     for (HtmlNode* cell = row->content; cell != nullptr; cell = cell->next) {
-      if (!IsCell(cell)) continue;
+      if (!IsGridCell(cell)) continue;
       std::uint8_t column = kNoColumn;
       FindCellRecordForNode(cell, c, nullptr, &column, tabbed, caption);
       if (column >= kTableColumns) break;
@@ -194,15 +194,15 @@ void ScaleToTable(std::uint16_t n, std::uint16_t tableWidth, std::uint16_t* widt
 // A cell's row of the grid, or null outside one.
 HtmlNode* EnclosingCell(HtmlNode* node) {
   for (HtmlNode* n = node; n != nullptr; n = n->parent) {
-    if (IsCell(n)) return n;
-    if (Named(n, "tr")) return nullptr;
+    if (IsGridCell(n)) return n;
+    if (GridNamed(n, "tr")) return nullptr;
   }
   return nullptr;
 }
 
 HtmlNode* EnclosingRow(HtmlNode* node) {
   for (HtmlNode* n = node; n != nullptr; n = n->parent)
-    if (Named(n, "tr")) return n;
+    if (GridNamed(n, "tr")) return n;
   return nullptr;
 }
 
@@ -210,7 +210,7 @@ HtmlNode* SideNeighbour(HtmlNode* node, bool right) {
   HtmlNode* cell = EnclosingCell(node);
   if (cell == nullptr) return nullptr;
   HtmlNode* sibling = right ? cell->next : cell->prev;
-  HtmlNode* result = Named(sibling, "td") ? sibling : cell;
+  HtmlNode* result = GridNamed(sibling, "td") ? sibling : cell;
   return result == node ? nullptr : result;
 }
 
@@ -218,12 +218,12 @@ HtmlNode* RowNeighbour(HtmlNode* node, bool below) {
   HtmlNode* row = EnclosingRow(node);
   if (row == nullptr) return nullptr;
   HtmlNode* other = below ? row->next : row->prev;
-  if (!Named(other, "tr")) return nullptr;
+  if (!GridNamed(other, "tr")) return nullptr;
   std::uint32_t k = 0;
-  for (HtmlNode* n = row->content; n != nullptr; n = n->next) k += IsCell(n) ? 1 : 0;
+  for (HtmlNode* n = row->content; n != nullptr; n = n->next) k += IsGridCell(n) ? 1 : 0;
   if (k == 0) return nullptr;
   for (HtmlNode* n = other->content; n != nullptr; n = n->next)
-    if (IsCell(n) && --k == 0) return n == node ? nullptr : n;
+    if (IsGridCell(n) && --k == 0) return n == node ? nullptr : n;
   return nullptr;
 }
 
@@ -266,17 +266,17 @@ void CountRowCells(HtmlNode* first, std::uint8_t* smallestSpan, std::uint8_t* la
   bool endedAtRow = false;
   for (HtmlNode* n = first; n != nullptr; n = n->next) {
     if (!IsElement(n) || n->element == nullptr) continue;
-    if (Named(n, "table")) {
+    if (GridNamed(n, "table")) {
       // Stepped over with the sibling after it; a last table ends the row.
       if (n->next == nullptr) break;
       n = n->next;
       continue;
     }
-    if (Named(n, "tr")) {
+    if (GridNamed(n, "tr")) {
       endedAtRow = true;
       break;
     }
-    if (!IsCell(n)) continue;
+    if (!IsGridCell(n)) continue;
     const std::int64_t colspan = AttributeNumber(n, "colspan", 1);
     count = AddByte(count, 1 + (colspan > 1 ? ClampByte(colspan - 1) : 0));
     const std::uint32_t rowspan = ClampByte(AttributeNumber(n, "rowspan", 0));
@@ -325,7 +325,7 @@ void BuildTableSpanMap(ImportHtmlContext* c, HtmlNode* firstChild) {
   ForEachTableRow(firstChild, true, [&](HtmlNode* tr) {
     std::uint32_t counter = 0;
     for (HtmlNode* cell = tr->content; cell != nullptr; cell = cell->next) {
-      if (!IsCell(cell)) continue;
+      if (!IsGridCell(cell)) continue;
       const std::uint32_t colSpan = CellColumnSpan(cell), rowSpan = CellRowSpan(cell);
       if (colSpan < 2 && rowSpan < 2) {
         counter += colSpan;
@@ -347,7 +347,7 @@ void CalcColumnWidthsFromHTML(ImportHtmlContext* c, HtmlNode* table, std::uint16
   if (n == 0) return;
   const std::uint16_t tableWidth = s->tableWidthAtLevel[level - 1];
   std::uint16_t* widths = s->columnWidthAtLevel[level - 1];
-  HtmlNode* group = Named(table, "table") ? FirstChildNamed(table, "colgroup") : nullptr;
+  HtmlNode* group = GridNamed(table, "table") ? FirstChildNamed(table, "colgroup") : nullptr;
   bool absolute = false;
   {
     const WidthValue width(c, table);

@@ -84,7 +84,7 @@ HtmlNode* Enclosing(HtmlNode* node, const TagDef* tag) {
   return nullptr;
 }
 
-bool NamedEither(const HtmlNode* node, const char* name, const char* secondName) {
+bool StartTagNamedEither(const HtmlNode* node, const char* name, const char* secondName) {
   return node->type == NodeStartTag &&
          (ElementNamed(node, name) || (secondName != nullptr && ElementNamed(node, secondName)));
 }
@@ -165,14 +165,14 @@ std::uint16_t CountAncestorsNamed(const HtmlNode* node, const char* name, const 
   if (node == nullptr || name == nullptr || *name == '\0') return 0;
   std::uint16_t count = 0;
   for (const HtmlNode* up = node->parent; up != nullptr; up = up->parent)
-    if (NamedEither(up, name, secondName) && count != UINT16_MAX) ++count;
+    if (StartTagNamedEither(up, name, secondName) && count != UINT16_MAX) ++count;
   return count;
 }
 
 HtmlNode* FindAncestorNamed(const HtmlNode* node, const char* name, const char* secondName) {
   if (node == nullptr || name == nullptr || *name == '\0') return nullptr;
   for (HtmlNode* up = node->parent; up != nullptr; up = up->parent)
-    if (NamedEither(up, name, secondName)) return up;
+    if (StartTagNamedEither(up, name, secondName)) return up;
   return nullptr;
 }
 

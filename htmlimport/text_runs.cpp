@@ -31,10 +31,10 @@ namespace vorta {
 namespace {
 
 constexpr std::uint16_t SigTextColorRecord = 0xD2;
-constexpr std::uint32_t kColourRecordLength = 8;
+constexpr std::uint32_t kRunColourRecordLength = 8;
 constexpr std::size_t kWorkCapacity = 65342;   // the conversion work buffer
 constexpr std::size_t kSourcePiece = 16384;    // source bytes converted at once: their output fits the buffer
-constexpr std::uint8_t kHeadingSizes[6] = {20, 16, 12, 10, 9, 7};
+constexpr std::uint8_t kRunHeadingSizes[6] = {20, 16, 12, 10, 9, 7};
 
 // The extended colour record the run may carry.
 struct ColourRecord {
@@ -67,13 +67,13 @@ bool IsMonospaceElement(const HtmlNode* n) {
   return IsNamed(n, "tt") || IsNamed(n, "samp") || IsNamed(n, "code") || IsNamed(n, "kbd");
 }
 
-std::string_view Text(const ImportHtmlContext* context, const HtmlNode* node) {
+std::string_view RunText(const ImportHtmlContext* context, const HtmlNode* node) {
   return context->lexer != nullptr ? NodeSpan(context->lexer, node) : std::string_view();
 }
 
 bool AllBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-bool Has(std::string_view value, const char* word) {
+bool ValueHasNoCase(std::string_view value, const char* word) {
   const std::string copy(value);
   return StrFindNoCase(copy.c_str(), word) != nullptr;
 }
@@ -84,14 +84,14 @@ void Clear(FontWork& w, std::uint8_t bits) { w.font.attributes &= static_cast<st
 FontId DefaultFont(const ImportHtmlContext* context) { return FontId{1, 0, 0, context->basePtSize}; }
 
 // The 8-byte text header of the target item (a local one without an item).
-std::uint8_t* TextHeader(OperationState* state, std::uint8_t (&own)[8]) {
+std::uint8_t* RunTextHeader(OperationState* state, std::uint8_t (&own)[8]) {
   ItemBase* item = state != nullptr ? StateItem(state) : nullptr;
   return item != nullptr && item->state != nullptr ? item->state->defaultText : own;
 }
 
 // A run of blanks after a styled run takes that run's style.
 HtmlNode* ContextNode(const ImportHtmlContext* context, HtmlNode* text) {
-  const std::string_view t = Text(context, text);
+  const std::string_view t = RunText(context, text);
   HtmlNode* prev = text->prev;
   if (!t.empty() && t.front() == ' ' && IsSpanOrFont(prev) && prev->content != nullptr && AllBlanks(t))
     return prev->content;
@@ -111,7 +111,7 @@ void Heading(FontWork& w) {
       w.font.pointSize = heading.pointSize;
       w.font.attributes = heading.attributes;
     } else {
-      w.font.pointSize = kHeadingSizes[level];
+      w.font.pointSize = kRunHeadingSizes[level];
     }
     return;
   }
@@ -170,12 +170,12 @@ void Decoration(FontWork& w) {
   }
   if (!value.has()) return;
   w.found = true;
-  if (Has(value.view(), "none")) {
+  if (ValueHasNoCase(value.view(), "none")) {
     Clear(w, kAttrUnderline | kAttrStrike);
     return;
   }
-  if (Has(value.view(), "underline")) Set(w, kAttrUnderline);
-  if (Has(value.view(), "line-through")) Set(w, kAttrStrike);
+  if (ValueHasNoCase(value.view(), "underline")) Set(w, kAttrUnderline);
+  if (ValueHasNoCase(value.view(), "line-through")) Set(w, kAttrStrike);
 }
 
 StyleValue Nearest(FontWork& w, const char* property) {
@@ -192,7 +192,7 @@ void Shadow(FontWork& w) {
   if (!value.has()) return;
   w.found = true;
   const long n = std::strtol(value.c_str(), nullptr, 10);
-  if (Has(value.view(), ",-1px") && n >= 1) Set(w, kAttrEmboss);
+  if (ValueHasNoCase(value.view(), ",-1px") && n >= 1) Set(w, kAttrEmboss);
   else if (n < 0) Set(w, kAttrExtrude);
   else if (n > 0) Set(w, kAttrShadow);
 }
@@ -203,8 +203,8 @@ void WeightStyleAndPosition(FontWork& w) {
   if (kind >= style_found::kFirstName) Set(w, kAttrBold);
   if (weight.has()) w.found = true;
   if (kind == style_found::kProperty) {
-    if (Has(weight.view(), "bold")) Set(w, kAttrBold);
-    else if (Has(weight.view(), "lighter")) Clear(w, kAttrBold);
+    if (ValueHasNoCase(weight.view(), "bold")) Set(w, kAttrBold);
+    else if (ValueHasNoCase(weight.view(), "lighter")) Clear(w, kAttrBold);
   }
   const StyleValue style =
       AttrElemStyle(w.parent(), "font-style", nullptr, {{"i", "em", "var", "dfn"}}, &kind, 1, w.store());
@@ -213,7 +213,7 @@ void WeightStyleAndPosition(FontWork& w) {
     if (kind >= style_found::kFirstName + 2 && w.font.face == 1) w.font.face = 0;
   } else if (kind == style_found::kProperty) {
     w.found = true;
-    if (Has(style.view(), "italic")) Set(w, kAttrItalic);
+    if (ValueHasNoCase(style.view(), "italic")) Set(w, kAttrItalic);
   }
   const StyleValue position = AttrElemStyle(w.parent(), nullptr, nullptr, {{"sub", "sup"}}, &kind, 1, w.store());
   if (kind == style_found::kFirstName) Set(w, kAttrSubscript);
@@ -271,7 +271,7 @@ void Direction(FontWork& w) {
   if (AsciiEqualNoCase(value.view(), "rtl")) w.context->rightToLeft = 1;
 }
 
-void Family(FontWork& w) {
+void RunFamily(FontWork& w) {
   StyleValue value;
   bool monospace = false;
   for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
@@ -299,7 +299,7 @@ void Family(FontWork& w) {
   w.font.face = FaceFromCssFamily(w.state, family, w.font.face, true);
 }
 
-void Highlight(FontWork& w) {
+void RunHighlight(FontWork& w) {
   StyleValue value;
   for (HtmlNode* up = w.parent(); up != nullptr && !IsNamed(up, "td") && !IsNamed(up, "th"); up = up->parent) {
     value = NodeStyle(up, "background-color", w.store());
@@ -340,8 +340,8 @@ void ComputeFont(FontWork& w) {
   Size(w);
   Colour(w);
   Direction(w);
-  Family(w);
-  Highlight(w);
+  RunFamily(w);
+  RunHighlight(w);
   Shorthand(w);
   if (w.context->headingPtSize != 0) Set(w, kAttrBold);
 }
@@ -350,14 +350,14 @@ void ComputeFont(FontWork& w) {
 bool BlankAfterStyledRun(const ImportHtmlContext* context, const HtmlNode* text, std::string_view value) {
   const HtmlNode* prev = text->prev;
   return value == " " && IsSpanOrFont(prev) && prev->content != nullptr && prev->content->type == NodeText &&
-         !Text(context, prev->content).empty();
+         !RunText(context, prev->content).empty();
 }
 
 // The blank after a styled run joins that run.
 bool TakesFollowingBlank(const ImportHtmlContext* context, const HtmlNode* text) {
   const HtmlNode* parent = text->parent;
   return parent != nullptr && parent->last == text && IsSpanOrFont(parent) && parent->next != nullptr &&
-         parent->next->type == NodeText && Text(context, parent->next) == " ";
+         parent->next->type == NodeText && RunText(context, parent->next) == " ";
 }
 
 Status AppendPieces(ImportHtmlContext* context, std::string_view text, const std::uint8_t* header) {
@@ -416,7 +416,7 @@ Status WriteConverted(ImportHtmlContext* context, HtmlNode* node, std::string_vi
 }
 
 std::string_view RunSource(const ImportHtmlContext* context, const HtmlNode* node) {
-  std::string_view text = Text(context, node);
+  std::string_view text = RunText(context, node);
   const HtmlNode* parent = node->parent;
   if (parent != nullptr && parent->content == node && parent->start < node->start && context->lexer != nullptr &&
       node->end <= context->lexer->bufferSize && context->lexer->buffer[parent->start] == ' ')
@@ -430,16 +430,16 @@ Status WriteRun(FontWork& w, HtmlNode* textNode, std::uint8_t* header, bool* dro
   Status status = 0;
   if (w.record.prepared) status = AppendImportBegin(runSignature, 0, c);
   WriteFontId(header + 4, w.font);
-  if (c->preformatted != 0) status = WritePreformatted(c, Text(c, textNode), header);
+  if (c->preformatted != 0) status = WritePreformatted(c, RunText(c, textNode), header);
   else status = WriteConverted(c, textNode, RunSource(c, textNode), header, dropped);
   if (w.record.prepared) {
-    std::uint8_t record[kColourRecordLength] = {static_cast<std::uint8_t>(SigTextColorRecord), kColourRecordLength};
+    std::uint8_t record[kRunColourRecordLength] = {static_cast<std::uint8_t>(SigTextColorRecord), kRunColourRecordLength};
     record[2] = static_cast<std::uint8_t>(w.record.flags);
     record[3] = static_cast<std::uint8_t>(w.record.flags >> 8);
     record[4] = static_cast<std::uint8_t>(w.record.rgb);
     record[5] = static_cast<std::uint8_t>(w.record.rgb >> 8);
     record[6] = static_cast<std::uint8_t>(w.record.rgb >> 16);
-    c->lastStatus = AppendImportRecord(record, SigTextColorRecord, kColourRecordLength, c);
+    c->lastStatus = AppendImportRecord(record, SigTextColorRecord, kRunColourRecordLength, c);
     status = AppendImportEnd(runSignature, 0, c);
   }
   return status;
@@ -460,7 +460,7 @@ void InstallImportTextFont() { InstallImportTextFontHook(&BuilderTextFont); }
 Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, HtmlNode* textNode) {
   if (context == nullptr) return 0;
   std::uint8_t ownHeader[8] = {0x85, 0xFF, 8, 0};
-  std::uint8_t* header = TextHeader(state, ownHeader);
+  std::uint8_t* header = RunTextHeader(state, ownHeader);
   Status status = 0;
   if (textNode != nullptr && textNode->end != 0 && textNode->end > textNode->start) {
     FontWork w{state, context, ContextNode(context, textNode), FontId{}, false, ColourRecord(), false};
@@ -473,7 +473,7 @@ Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, HtmlN
       context->fontLevel = 0;
       ComputeFont(w);
     }
-    bool dropped = BlankAfterStyledRun(context, textNode, Text(context, textNode));
+    bool dropped = BlankAfterStyledRun(context, textNode, RunText(context, textNode));
     if (!dropped) status = WriteRun(w, textNode, header, &dropped);
     if (!dropped) {
       context->fontLevel = std::min<std::uint16_t>(context->fontLevel, 9);

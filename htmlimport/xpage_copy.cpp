@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::size_t kNameSize = 256;     // a name with its suffix
 constexpr std::size_t kMessageSize = 132;  // a copy message
-constexpr std::uint16_t kDeleteFlags = 1;
+constexpr std::uint16_t kXpageDeleteFlags = 1;
 
 enum class Kind { Script, Bundle, Form, View, Image, Control };
 
@@ -51,10 +51,10 @@ Status CopyNote(DbHandle source, NoteId id, DbHandle target, NoteId* newId) {
 }
 
 Status DeleteNote(DbHandle db, NoteId id) {
-  return gCalls.remove != nullptr ? gCalls.remove(db, id, kDeleteFlags) : NoteDelete(db, id, kDeleteFlags);
+  return gCalls.remove != nullptr ? gCalls.remove(db, id, kXpageDeleteFlags) : NoteDelete(db, id, kXpageDeleteFlags);
 }
 
-struct Walk {
+struct CopyWalk {
   ImportHtmlContext* c = nullptr;
   Status lastCall = 0;
   std::string exclude;  // the Exclude= value, comma-separated
@@ -136,18 +136,18 @@ std::uint32_t Find(ImportHtmlContext* c, DbHandle db, Kind kind, const std::stri
   return 0;
 }
 
-void Log(Walk*, Status status, const char* format, const char* kind, const std::string& name) {
+void Log(CopyWalk*, Status status, const char* format, const char* kind, const std::string& name) {
   char message[kMessageSize];
   std::snprintf(message, sizeof message, format, kind, name.c_str());
   LogMessage(status, "%s", message);
 }
 
-void NoteFailure(Walk* w, Status status) {
+void NoteFailure(CopyWalk* w, Status status) {
   w->lastCall = status;
   if (status != 0 && w->c->lastStatus == 0) w->c->lastStatus = static_cast<std::uint16_t>(status);
 }
 
-bool Excluded(const Walk* w, std::string_view name) {
+bool Excluded(const CopyWalk* w, std::string_view name) {
   std::string_view list = w->exclude;
   while (!list.empty()) {
     const std::size_t comma = list.find(',');
@@ -163,7 +163,7 @@ bool Excluded(const Walk* w, std::string_view name) {
 
 // The source's copy goes in first; the target's own element is deleted
 // only once that copy stands, and the copy goes again when it cannot be.
-void Replace(Walk* w, const KindText& t, const std::string& name, NoteId sourceId, NoteId targetId) {
+void Replace(CopyWalk* w, const KindText& t, const std::string& name, NoteId sourceId, NoteId targetId) {
   ImportHtmlContext* c = w->c;
   NoteId newId = 0;
   const Status copied = CopyNote(c->sourceDb, sourceId, c->targetDb, &newId);
@@ -184,7 +184,7 @@ void Replace(Walk* w, const KindText& t, const std::string& name, NoteId sourceI
   Log(w, w->lastCall, "Successfully overwrote %s '%s'.", t.name, name);
 }
 
-void CopyOne(Walk* w, const KindText& t, Kind kind, const std::string& name, bool clientSide, NoteId sourceId) {
+void CopyOne(CopyWalk* w, const KindText& t, Kind kind, const std::string& name, bool clientSide, NoteId sourceId) {
   ImportHtmlContext* c = w->c;
   if (Excluded(w, name)) {
     Log(w, 0, "%s '%s' excluded - not copied.", t.capital, name);
@@ -199,7 +199,7 @@ void CopyOne(Walk* w, const KindText& t, Kind kind, const std::string& name, boo
   Replace(w, t, name, sourceId, inTarget ? targetId : 0);
 }
 
-void ReportGotoPage(Walk* w, HtmlNode* node) {
+void ReportGotoPage(CopyWalk* w, HtmlNode* node) {
   ImportHtmlContext* c = w->c;
   std::string target;
   for (HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next) {
@@ -215,7 +215,7 @@ void ReportGotoPage(Walk* w, HtmlNode* node) {
   HostMessage((target + suffix).c_str());
 }
 
-void HandleDependency(Walk* w, HtmlNode* node, Kind kind) {
+void HandleDependency(CopyWalk* w, HtmlNode* node, Kind kind) {
   ImportHtmlContext* c = w->c;
   const KindText& t = TextOf(kind);
   bool clientSide = false;
@@ -234,7 +234,7 @@ void HandleDependency(Walk* w, HtmlNode* node, Kind kind) {
   if (kind == Kind::Control) ReportGotoPage(w, node);
 }
 
-void WalkNodes(Walk* w, HtmlNode* node, std::uint16_t level) {
+void WalkNodes(CopyWalk* w, HtmlNode* node, std::uint16_t level) {
   for (HtmlNode* n = node; n != nullptr; n = n->next) {
     Kind kind;
     if ((n->type == NodeStartTag || n->type == NodeStartEndTag) && n->element != nullptr && KindOf(n->element, &kind))
@@ -249,7 +249,7 @@ void SetXPageNoteCalls(const XPageNoteCalls& calls) { gCalls = calls; }
 
 void CopyXPageDependencies(ImportHtmlContext* c, HtmlNode* node, std::uint16_t level) {
   if (c == nullptr) return;
-  Walk w;
+  CopyWalk w;
   w.c = c;
   char value[kOptionValueMax + 1] = {};
   if (c->exclude != nullptr && GetOption(c->exclude, "Exclude=", value) != 0) w.exclude = value;

@@ -22,7 +22,7 @@ void FreeEntry(InlineEntry& entry) {
   entry = InlineEntry{};
 }
 
-bool Grow(HtmlLexer* lexer) {
+bool GrowStack(HtmlLexer* lexer) {
   if (lexer->inlineCount < lexer->inlineCapacity) return true;
   if (lexer->inlineCapacity >= kMaxInlineEntries) return false;
   const std::uint32_t capacity = lexer->inlineCapacity == 0 ? 12 : lexer->inlineCapacity * 2;
@@ -76,7 +76,7 @@ void PushInlineElement(HtmlLexer* lexer, const HtmlNode* node) {
   if (node->implicit != 0 || node->tag == nullptr) return;
   if (!HasModel(node, ModelInline) || HasModel(node, ModelObject)) return;
   if (node->tag != gTags.font && IsInlineOpen(lexer, node)) return;
-  if (!Grow(lexer)) return;
+  if (!GrowStack(lexer)) return;
   InlineEntry& entry = lexer->inlineStack[lexer->inlineCount];
   entry.tag = node->tag;
   entry.element = CleanerStrDup(node->element);

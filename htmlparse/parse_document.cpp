@@ -25,8 +25,6 @@ HtmlNode* NewRoot() {
   return root;
 }
 
-void AddClassNoIndent(HtmlLexer*, HtmlNode* node) { AddClassName(node, "noindent"); }
-
 // Parses an element's content one level deeper.
 void ParseDeeper(HtmlLexer* lexer, HtmlNode* node, std::uint32_t mode, ElementParser parser) {
   if (AtDepthLimit(lexer)) return;

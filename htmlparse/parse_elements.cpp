@@ -18,7 +18,6 @@ namespace {
 bool IsCell(const HtmlNode* n) { return IsTag(n, gTags.td) || IsTag(n, gTags.th); }
 bool IsBrStart(const HtmlNode* t) { return t != nullptr && IsTag(t, gTags.br) && IsStartOrEmpty(t); }
 
-void AddClassNoIndent(HtmlLexer*, HtmlNode* node) { AddClassName(node, "noindent"); }
 void AddNoListStyle(HtmlLexer*, HtmlNode* node) { AppendNodeAttribute(node, "style", "list-style: none"); }
 
 // Closing: trimmed (before a break when a br ends it), then dropped when

@@ -33,6 +33,8 @@ HtmlNode* InferFor(HtmlLexer* lexer, HtmlNode* parent, const char* name) {
   return MakeImpliedElement(lexer, name);
 }
 
+void AddClassNoIndent(HtmlLexer*, HtmlNode* node) { AddClassName(node, "noindent"); }
+
 bool InferAround(HtmlLexer* lexer, HtmlNode* parent, const char* name, std::uint32_t mode, std::uint32_t warning,
                       void (*prepare)(HtmlLexer*, HtmlNode*)) {
   PushBackToken(lexer);

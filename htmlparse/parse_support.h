@@ -22,6 +22,8 @@ HtmlNode* InferFor(HtmlLexer* lexer, HtmlNode* parent, const char* name);
 // Whether an element was added (its parse may have dropped it again).
 bool InferAround(HtmlLexer* lexer, HtmlNode* parent, const char* name, std::uint32_t mode, std::uint32_t warning,
                       void (*prepare)(HtmlLexer*, HtmlNode*) = nullptr);
+// A preparer for InferAround: the element gets the class "noindent".
+void AddClassNoIndent(HtmlLexer* lexer, HtmlNode* node);
 // After a parse that was handed the pushed-back token of `serial`: the
 // token, when still unread, is dropped with warning 3.
 void DropIfStalled(HtmlLexer* lexer, const HtmlNode* element, std::uint64_t serial);

@@ -18,7 +18,7 @@ PrintLine gLine;
 constexpr std::uint32_t kFirstCapacity = 256;
 constexpr std::uint32_t kNoBreakSpace = 160;
 
-bool Grow(std::uint32_t index) {
+bool GrowLine(std::uint32_t index) {
   std::uint64_t capacity = gLine.capacity == 0 ? kFirstCapacity : gLine.capacity;
   while (index + 1ull >= capacity) capacity *= 2;
   if (capacity > 0x40000000ull) return false;
@@ -127,12 +127,12 @@ void AppendEncoded(const HtmlLexer* lexer, std::uint32_t code) {
 PrintLine& CurrentPrintLine() { return gLine; }
 
 void AddLineChar(std::uint32_t code, std::uint32_t index) {
-  if (index + 1ull >= gLine.capacity && !Grow(index)) return;
+  if (index + 1ull >= gLine.capacity && !GrowLine(index)) return;
   gLine.buffer[index] = code;
 }
 
 void AppendLineChar(std::uint32_t code) {
-  if (gLine.length + 1ull >= gLine.capacity && !Grow(gLine.length)) return;
+  if (gLine.length + 1ull >= gLine.capacity && !GrowLine(gLine.length)) return;
   gLine.buffer[gLine.length++] = code;
 }
 

@@ -17,19 +17,6 @@ namespace vorta {
 
 namespace {
 
-struct RuleKey {
-  std::string_view tag;
-  std::string_view properties;
-  bool operator==(const RuleKey&) const = default;
-};
-
-struct RuleKeyHash {
-  std::size_t operator()(const RuleKey& key) const {
-    const std::size_t a = std::hash<std::string_view>{}(key.tag);
-    return a ^ (std::hash<std::string_view>{}(key.properties) + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
-  }
-};
-
 // Counts every class made in the process; never reset.
 std::uint32_t gClassCounter = 1;
 
@@ -133,7 +120,21 @@ HtmlNode* NewStyleElement(HtmlLexer* lexer) {
 
 }  // namespace
 
+// The key types are members: a field of this named type may not use a
+// file-local one.
 struct StyleRuleList {
+  struct RuleKey {
+    std::string_view tag;
+    std::string_view properties;
+    bool operator==(const RuleKey&) const = default;
+  };
+  struct RuleKeyHash {
+    std::size_t operator()(const RuleKey& key) const {
+      const std::size_t a = std::hash<std::string_view>{}(key.tag);
+      return a ^ (std::hash<std::string_view>{}(key.properties) + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
+    }
+  };
+
   StyleRule* first = nullptr;
   std::unordered_map<RuleKey, StyleRule*, RuleKeyHash> index;
 };
@@ -160,13 +161,13 @@ const char* FindOrAddStyleRule(HtmlLexer* lexer, const char* tag, const char* pr
   if (lexer->classStyles == nullptr) lexer->classStyles = new (std::nothrow) StyleRuleList();
   StyleRuleList* list = lexer->classStyles;
   if (list == nullptr) return nullptr;
-  if (auto found = list->index.find(RuleKey{tag, properties}); found != list->index.end())
+  if (auto found = list->index.find(StyleRuleList::RuleKey{tag, properties}); found != list->index.end())
     return found->second->className;
   StyleRule* rule = NewRule(tag, properties);
   if (rule == nullptr) return nullptr;
   rule->next = list->first;
   list->first = rule;
-  list->index.emplace(RuleKey{rule->tag, rule->properties}, rule);
+  list->index.emplace(StyleRuleList::RuleKey{rule->tag, rule->properties}, rule);
   return rule->className;
 }
 

@@ -13,7 +13,7 @@ namespace vorta {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsDeclarationBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 HtmlAttrValue* StyleAttribute(const HtmlNode* node) { return FindNodeAttribute(node, "style"); }
 
@@ -64,14 +64,14 @@ StyleProp* ParseStyleProperties(StyleProp* list, const char* text) {
   const std::string copy(text);
   std::size_t at = 0;
   for (;;) {
-    while (at < copy.size() && IsBlank(copy[at])) ++at;
+    while (at < copy.size() && IsDeclarationBlank(copy[at])) ++at;
     const std::size_t colon = copy.find(':', at);
     if (colon == std::string::npos) break;
     std::size_t nameEnd = colon;
-    while (nameEnd > at + 1 && IsBlank(copy[nameEnd - 1])) --nameEnd;
+    while (nameEnd > at + 1 && IsDeclarationBlank(copy[nameEnd - 1])) --nameEnd;
     const std::string name = copy.substr(at, nameEnd - at);
     std::size_t v = colon + 1;
-    while (v < copy.size() && IsBlank(copy[v])) ++v;
+    while (v < copy.size() && IsDeclarationBlank(copy[v])) ++v;
     char quote = 0;
     std::size_t end = v;
     for (; end < copy.size(); ++end) {

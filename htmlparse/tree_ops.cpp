@@ -24,7 +24,7 @@ bool ChildListIsSound(const HtmlNode* element) {
   return element->last == previous;
 }
 
-bool IsBlank(std::uint8_t c) { return c == 32 || c == 160; }
+bool IsSpaceOrNbsp(std::uint8_t c) { return c == 32 || c == 160; }
 
 }  // namespace
 
@@ -257,7 +257,7 @@ void DropEmptyElement(HtmlLexer* lexer, HtmlNode* element) {
 
 void StripTrailingSpace(HtmlLexer* lexer, HtmlNode* element, HtmlNode* text, bool beforeBreak) {
   if (text == nullptr || text->type != NodeText || text->end <= text->start) return;
-  if (!IsBlank(static_cast<std::uint8_t>(lexer->buffer[text->end - 1]))) return;
+  if (!IsSpaceOrNbsp(static_cast<std::uint8_t>(lexer->buffer[text->end - 1]))) return;
   if (IsTag(element, gTags.td) || IsTag(element, gTags.th)) {
     if (text->end - text->start >= 2) --text->end;
     return;

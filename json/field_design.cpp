@@ -27,15 +27,15 @@ namespace vorta {
 
 namespace {
 
-constexpr std::size_t kMaxRows = 254;
-constexpr std::size_t kMaxColumns = 20;
+constexpr std::size_t kMaxFieldRows = 254;
+constexpr std::size_t kMaxFieldColumns = 20;
 constexpr std::size_t kLastFilledRow = 200;
 constexpr std::uint16_t kFontMax = 63;
 constexpr std::uint16_t kRecordTextRoom = 132;
 constexpr std::uint16_t kNameRoom = 64;
 constexpr std::uint16_t kItemValueMax = 2048;
 
-enum class Layout { kLines, kVertical, kHorizontal };
+enum class FieldLayout { kLines, kVertical, kHorizontal };
 
 struct Field {
   std::string name;
@@ -53,7 +53,7 @@ struct Call {
   KeldoRTItem* item;
   bool design;
   bool records;
-  Layout layout;
+  FieldLayout layout;
   std::string titleFont, valueFont;
   const char* secondColumn;
 
@@ -69,14 +69,14 @@ struct Call {
   }
 };
 
-std::string FromUtf8(KeldoRTChunk* chunk, const char* text, std::uint16_t room) {
+std::string ChunkFromUtf8(KeldoRTChunk* chunk, const char* text, std::uint16_t room) {
   if (text == nullptr) return {};
   std::string out(room, '\0');
   out.resize(ConvertFromCharset(chunk->session(), text, kWholeText, out.data(), room, kCharsetUtf8));
   return out;
 }
 
-std::string Option(const char* options, const char* name, std::uint16_t maximum) {
+std::string FieldOption(const char* options, const char* name, std::uint16_t maximum) {
   char value[kOptionValueMax + 1] = {};
   if (options == nullptr || GetOptionValue(options, name, value, maximum) == 0) return {};
   return value;
@@ -84,13 +84,13 @@ std::string Option(const char* options, const char* name, std::uint16_t maximum)
 
 std::string FirstFont(std::initializer_list<std::pair<const char*, const char*>> choices, const char* fallback) {
   for (const auto& [options, name] : choices) {
-    std::string font = Option(options, name, kFontMax);
+    std::string font = FieldOption(options, name, kFontMax);
     if (!font.empty()) return font;
   }
   return fallback;
 }
 
-const cJSON* Reached(const cJSON* root, const char* options) {
+const cJSON* ReachedFieldNode(const cJSON* root, const char* options) {
   const cJSON* node = FollowChildOf(root, options, true);
   if (node == root) return node;
   while (cJSON_IsArray(node) && node->child != nullptr && !cJSON_IsObject(node->child)) node = node->child;
@@ -117,7 +117,7 @@ std::vector<Field> RecordFields(KeldoRTChunk* chunk, const cJSON* record, std::s
   std::vector<Field> fields;
   for (const cJSON* m = record->child; m != nullptr && fields.size() < maximum; m = m->next) {
     if (m->string == nullptr || m->string[0] == '@') continue;
-    const std::string name = FromUtf8(chunk, m->string, kRecordTextRoom);
+    const std::string name = ChunkFromUtf8(chunk, m->string, kRecordTextRoom);
     if (!cJSON_IsObject(m)) {
       Field f;
       f.name = name.substr(0, kLabelMax);
@@ -130,7 +130,7 @@ std::vector<Field> RecordFields(KeldoRTChunk* chunk, const cJSON* record, std::s
     const std::string outerLabel = MakeFieldLabel(name);
     for (const cJSON* inner = m->child; inner != nullptr && fields.size() < maximum; inner = inner->next) {
       if (PassedInner(inner)) continue;
-      const std::string innerName = FromUtf8(chunk, inner->string, kRecordTextRoom);
+      const std::string innerName = ChunkFromUtf8(chunk, inner->string, kRecordTextRoom);
       Field f;
       f.name = (name.substr(0, kLabelMax - 1) + "." + innerName).substr(0, kLabelMax);
       std::string label = outerLabel;
@@ -166,7 +166,7 @@ std::vector<Field> ItemsFields(KeldoRTChunk* chunk, const cJSON* record, const s
       if (!kept) c = ' ';
     }
     Field f;
-    const std::string source = FromUtf8(chunk, title.c_str(), kRecordTextRoom);
+    const std::string source = ChunkFromUtf8(chunk, title.c_str(), kRecordTextRoom);
     f.name = source.substr(0, kLabelMax);
     f.label = MakeFieldLabel(source);
     const cJSON* m = cJSON_GetObjectItem(record, member.c_str());
@@ -193,14 +193,14 @@ std::vector<Field> DefinitionFields(KeldoRTChunk* chunk, const cJSON* list, std:
   for (const cJSON* e = first; e != nullptr && fields.size() < maximum; e = e->next) {
     Field f;
     if (cJSON_IsString(e)) {
-      f.name = FromUtf8(chunk, e->valuestring, kNameRoom);
+      f.name = ChunkFromUtf8(chunk, e->valuestring, kNameRoom);
       f.label = MakeFieldLabel(f.name);
     } else if (cJSON_IsObject(e)) {
       const std::string name = Key(e, {"FieldName"});
       if (name.empty()) continue;
-      f.name = FromUtf8(chunk, name.c_str(), kNameRoom);
+      f.name = ChunkFromUtf8(chunk, name.c_str(), kNameRoom);
       const std::string text = Key(e, {"Text"});
-      f.label = !text.empty() ? FromUtf8(chunk, text.c_str(), kNameRoom) : MakeFieldLabel(f.name, kLabelMax + 1);
+      f.label = !text.empty() ? ChunkFromUtf8(chunk, text.c_str(), kNameRoom) : MakeFieldLabel(f.name, kLabelMax + 1);
       f.defaultFormula = Key(e, {"DVFormula", "formula", "defaultformula"});
       f.translation = Key(e, {"ITFormula", "inputtranslation"});
       f.validation = Key(e, {"IVFormula", "inputvalidation"});
@@ -219,7 +219,7 @@ std::vector<Field> DefinitionFields(KeldoRTChunk* chunk, const cJSON* list, std:
 // The value text of a record member in data mode; nothing for null,
 // arrays and objects.
 std::string RecordValue(KeldoRTChunk* chunk, const cJSON* v) {
-  if (cJSON_IsString(v)) return FromUtf8(chunk, v->valuestring, kRecordTextRoom);
+  if (cJSON_IsString(v)) return ChunkFromUtf8(chunk, v->valuestring, kRecordTextRoom);
   if (cJSON_IsTrue(v)) return "True";
   if (cJSON_IsFalse(v)) return "False";
   if (!cJSON_IsNumber(v)) return {};
@@ -365,17 +365,17 @@ char* JsonToFieldDesign(KeldoRTChunk* chunk, const cJSON* root, const char* prop
   const char* p = properties != nullptr ? properties : "";
   const char* c1 = firstColumn != nullptr ? firstColumn : "";
   const char* c2 = secondColumn != nullptr ? secondColumn : "";
-  const cJSON* node = Reached(root, p);
+  const cJSON* node = ReachedFieldNode(root, p);
   char flag[kOptionShortMax + 1] = {};
   const bool objectArray = GetOptionYesNo(p, "AsObjectArray=", flag, 0) != 0;
   const cJSON* record = nullptr;
   if (cJSON_IsObject(node)) record = node;
   else if (objectArray && cJSON_IsArray(node) && cJSON_IsObject(node->child)) record = node->child;
-  Layout layout = Layout::kLines;
+  FieldLayout layout = FieldLayout::kLines;
   char asTable[kOptionValueMax + 1] = {};
   if (GetOption(p, "AsTable=", asTable) != 0 && strcasecmp(asTable, "No") != 0)
-    layout = strncasecmp(asTable, "horiz", 5) == 0 ? Layout::kHorizontal : Layout::kVertical;
-  const bool table = layout != Layout::kLines;
+    layout = strncasecmp(asTable, "horiz", 5) == 0 ? FieldLayout::kHorizontal : FieldLayout::kVertical;
+  const bool table = layout != FieldLayout::kLines;
   Call call{chunk,
             chunk->item,
             chunk->item->state->designItem != 0,
@@ -384,8 +384,8 @@ char* JsonToFieldDesign(KeldoRTChunk* chunk, const cJSON* root, const char* prop
             FirstFont({{p, "TitleFont="}, {c1, "TextFont="}, {p, "Font="}}, table ? "Bold 10pt" : "Plain 10pt"),
             FirstFont({{p, "ColumnFont="}, {c2, "TextFont="}, {p, "Font="}}, table ? "-Bold 10pt" : "Plain 10pt"),
             c2};
-  const std::size_t maximum = layout == Layout::kHorizontal ? kMaxColumns : kMaxRows;
-  const std::string items = record != nullptr ? Option(p, "Items=", kOptionValueMax) : std::string();
+  const std::size_t maximum = layout == FieldLayout::kHorizontal ? kMaxFieldColumns : kMaxFieldRows;
+  const std::string items = record != nullptr ? FieldOption(p, "Items=", kOptionValueMax) : std::string();
   std::vector<Field> fields;
   if (record != nullptr)
     fields = items.empty() ? RecordFields(chunk, record, maximum) : ItemsFields(chunk, record, items, maximum);
@@ -393,8 +393,8 @@ char* JsonToFieldDesign(KeldoRTChunk* chunk, const cJSON* root, const char* prop
     fields = DefinitionFields(chunk, node, maximum);
   if (fields.empty()) return nullptr;
   chunk->status = 0;
-  if (layout == Layout::kLines) Lines(call, fields);
-  else if (layout == Layout::kVertical) Vertical(call, fields, p, c1);
+  if (layout == FieldLayout::kLines) Lines(call, fields);
+  else if (layout == FieldLayout::kVertical) Vertical(call, fields, p, c1);
   else Horizontal(call, fields, record, items, p, c1);
   return nullptr;
 }

@@ -32,7 +32,7 @@ class Computation {
 
 }  // namespace
 
-Status EvaluateFormulaToValue(FormulaValue* out, NoteHandle note, const char* formula, std::uint16_t length,
+Status EvaluateFormulaToValue(RawFormulaValue* out, NoteHandle note, const char* formula, std::uint16_t length,
                               std::uint16_t* type) {
   if (out == nullptr || note == 0 || formula == nullptr) return lib::kInvalid;
   out->length = 0;

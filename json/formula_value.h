@@ -11,7 +11,7 @@ namespace vorta {
 
 constexpr std::uint32_t kFormulaValueMax = 65341;  // value bytes after the type word
 
-struct FormulaValue {
+struct RawFormulaValue {
   std::uint16_t length = 0;
   std::uint8_t value[kFormulaValueMax] = {};
 };
@@ -20,7 +20,7 @@ struct FormulaValue {
 // lib::kInvalid without record, note or text; lib::kValueSize, with length
 // 0, for a result of fewer than 2 or more than 65,343 bytes; a compile or
 // evaluation failure's status. Compiled form and result are released.
-Status EvaluateFormulaToValue(FormulaValue* out, NoteHandle note, const char* formula, std::uint16_t length,
+Status EvaluateFormulaToValue(RawFormulaValue* out, NoteHandle note, const char* formula, std::uint16_t length,
                               std::uint16_t* type);
 
 }  // namespace vorta

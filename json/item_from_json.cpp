@@ -48,7 +48,7 @@ struct Declared {
   std::uint16_t flags = item_flag::kSummary;
 };
 
-bool StartsNoCase(const char* text, const char* word) { return strncasecmp(text, word, std::strlen(word)) == 0; }
+bool StartsWordNoCase(const char* text, const char* word) { return strncasecmp(text, word, std::strlen(word)) == 0; }
 bool EqualNoCase(const char* text, const char* word) { return strcasecmp(text, word) == 0; }
 
 // The type words, in the order the first match decides.
@@ -58,19 +58,19 @@ Declared ReadTypeWord(const cJSON* type) {
   const char* w = type->valuestring;
   if (EqualNoCase(w, "html") || EqualNoCase(w, "richtext")) {
     d.kind = kind::kRichText;
-  } else if (EqualNoCase(w, "number") || StartsNoCase(w, "bool")) {
+  } else if (EqualNoCase(w, "number") || StartsWordNoCase(w, "bool")) {
     d.kind = kind::kNumber;
   } else if (EqualNoCase(w, "date")) {
     d.kind = kind::kTime;
     d.dateOnly = true;
-  } else if (StartsNoCase(w, "time") || StartsNoCase(w, "date")) {
+  } else if (StartsWordNoCase(w, "time") || StartsWordNoCase(w, "date")) {
     d.kind = kind::kTime;
   } else if (EqualNoCase(w, "text") || EqualNoCase(w, "string")) {
     d.kind = kind::kText;
-  } else if (StartsNoCase(w, "reader")) {
+  } else if (StartsWordNoCase(w, "reader")) {
     d.kind = kind::kTextList;
     d.flags |= item_flag::kReaders;
-  } else if (StartsNoCase(w, "author")) {
+  } else if (StartsWordNoCase(w, "author")) {
     d.kind = kind::kTextList;
     d.flags |= item_flag::kAuthors;
   } else if (EqualNoCase(w, "names")) {
@@ -110,7 +110,7 @@ std::size_t WholeCharsWithin(std::string_view text, std::size_t limit) {
 }
 
 // UTF-8 text in the platform set, at most `limit` bytes of whole characters.
-std::string FromUtf8(KeldoSession* session, const char* text, std::size_t limit) {
+std::string ItemFromUtf8(KeldoSession* session, const char* text, std::size_t limit) {
   if (text == nullptr || *text == '\0') return {};
   const std::size_t length = std::strlen(text);
   // A platform character takes at most one and a half times its UTF-8 bytes.
@@ -182,14 +182,14 @@ void WriteBoolean(ItemWrite& w, const std::string& name, bool value, std::uint16
   w.Wrote(s);
 }
 
-void WriteNumber(ItemWrite& w, const std::string& name, double value, std::uint16_t flags) {
+void WriteNumberItem(ItemWrite& w, const std::string& name, double value, std::uint16_t flags) {
   const Status s = ItemSetNumber(w.note, name, value);
   if (s == 0) ApplyFlags(w.note, name, flags);
   w.Wrote(s);
 }
 
 void WriteText(ItemWrite& w, const std::string& name, const char* utf8, std::uint16_t flags) {
-  const std::string text = FromUtf8(w.session, utf8, kJsonStoredTextMax);
+  const std::string text = ItemFromUtf8(w.session, utf8, kJsonStoredTextMax);
   const Status s = ItemSetText(w.note, name, text);
   if (s == 0) ApplyFlags(w.note, name, TextFlags(flags, text.size()));
   w.Wrote(s);
@@ -221,7 +221,7 @@ bool EntryText(KeldoSession* session, const cJSON* element, std::string* out) {
   } else if (cJSON_IsNumber(element)) {
     *out = JsonNumberText(element->valuedouble);
   } else if (cJSON_IsString(element)) {
-    *out = FromUtf8(session, element->valuestring, kJsonStoredTextMax);
+    *out = ItemFromUtf8(session, element->valuestring, kJsonStoredTextMax);
   } else {
     return false;
   }
@@ -278,7 +278,7 @@ void WriteValue(ItemWrite& w, const std::string& name, const cJSON* value, const
     if (!known || !SameBoolean(w.note, name, b)) WriteBoolean(w, name, b, declared.flags);
   } else if (cJSON_IsNumber(value)) {
     if (!known || !SameNumber(w.note, name, k, value->valuedouble))
-      WriteNumber(w, name, value->valuedouble, declared.flags);
+      WriteNumberItem(w, name, value->valuedouble, declared.flags);
   } else if (cJSON_IsString(value)) {
     const char* text = value->valuestring != nullptr ? value->valuestring : "";
     if (k == kind::kRichText) {
@@ -294,7 +294,7 @@ void WriteValue(ItemWrite& w, const std::string& name, const cJSON* value, const
 }
 
 std::string InnerItemName(KeldoSession* session, const std::string& outer, const char* innerName) {
-  std::string name = outer + "." + FromUtf8(session, innerName, kJsonItemNameMax);
+  std::string name = outer + "." + ItemFromUtf8(session, innerName, kJsonItemNameMax);
   name.resize(WholeCharsWithin(name, kJsonItemNameMax));
   return name;
 }
@@ -304,7 +304,7 @@ std::string InnerItemName(KeldoSession* session, const std::string& outer, const
 std::string JsonItemName(KeldoSession* session, const char* memberName) {
   const char* n = memberName != nullptr ? memberName : "";
   if (*n == '@') ++n;
-  return FromUtf8(session, n, kJsonItemNameMax);
+  return ItemFromUtf8(session, n, kJsonItemNameMax);
 }
 
 Status UpdateItemFromJSON(KeldoSession* session, NoteHandle note, const cJSON* member, bool allowNewItems,

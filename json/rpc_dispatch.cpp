@@ -43,17 +43,17 @@ struct RunTargets {
   bool failed = false;
 };
 
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
+bool StartsTextNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
 // The class a prefix names; the initial class for any other prefix.
 std::uint16_t ClassOfPrefix(std::string_view prefix, std::uint16_t initial) {
-  if (StartsNoCase(prefix, "rti") || StartsNoCase(prefix, "rtf")) return class_number::kItem;
-  if (StartsNoCase(prefix, "rtc")) return class_number::kChunk;
-  if (StartsNoCase(prefix, "coll")) return class_number::kCollection;
-  if (StartsNoCase(prefix, "doc")) return rpc_class::kDocument;
-  if ((prefix.size() == 2 && StartsNoCase(prefix, "db")) || StartsNoCase(prefix, "datab")) return rpc_class::kDatabase;
+  if (StartsTextNoCase(prefix, "rti") || StartsTextNoCase(prefix, "rtf")) return class_number::kItem;
+  if (StartsTextNoCase(prefix, "rtc")) return class_number::kChunk;
+  if (StartsTextNoCase(prefix, "coll")) return class_number::kCollection;
+  if (StartsTextNoCase(prefix, "doc")) return rpc_class::kDocument;
+  if ((prefix.size() == 2 && StartsTextNoCase(prefix, "db")) || StartsTextNoCase(prefix, "datab")) return rpc_class::kDatabase;
   return initial;
 }
 
@@ -142,7 +142,7 @@ void Fail(RunTargets& run, std::int32_t code, const cJSON* id, std::string_view 
   run.failed = true;
 }
 
-bool HasId(const cJSON* id) { return id != nullptr && !cJSON_IsNull(id); }
+bool HasRequestId(const cJSON* id) { return id != nullptr && !cJSON_IsNull(id); }
 
 // The member's outcome: the reply, and the run failed on an error.
 void Answer(RunTargets& run, std::int32_t code, const cJSON* id, std::string_view member) {
@@ -169,7 +169,7 @@ void RunRequest(RunTargets& run, const cJSON* request) {
   }
   // A failed step stops the ones after it; only those with an id hear so.
   if (run.failed) {
-    if (HasId(id)) WriteJsonRpcError(run.session, rpc::kEarlierError, id, method);
+    if (HasRequestId(id)) WriteJsonRpcError(run.session, rpc::kEarlierError, id, method);
     return;
   }
   const std::string_view text = method;

@@ -17,7 +17,7 @@ namespace {
 // A request object: an object with members.
 bool IsRequest(const cJSON* value) { return cJSON_IsObject(value) && value->child != nullptr; }
 
-void Append(KeldoSession* session, const char* text) {
+void AppendRequestText(KeldoSession* session, const char* text) {
   AppendNamedText(session, static_cast<std::uint32_t>(std::strlen(text)), kJsonRpcResultBuffer, text, 0);
 }
 
@@ -60,7 +60,7 @@ char* RunJsonRpcRequest(KeldoSession* session, DbHandle db, NoteHandle note, Kel
   const cJSON* first = nullptr;
   if (cJSON_IsArray(tree)) {
     if (tree->child != nullptr) {
-      Append(session, "[");
+      AppendRequestText(session, "[");
       batch = true;
     }
     first = tree->child;
@@ -68,7 +68,7 @@ char* RunJsonRpcRequest(KeldoSession* session, DbHandle db, NoteHandle note, Kel
     first = tree;
   }
   if (first != nullptr && !batch && first->next != nullptr) {
-    Append(session, "[");
+    AppendRequestText(session, "[");
     batch = true;
   }
   // Every element that is no request gets its own reply; the rest run.

@@ -75,7 +75,7 @@ bool PlainItemName(std::string_view name) {
   return true;
 }
 
-std::string FromUtf8(KeldoSession* session, const char* text, std::uint16_t room) {
+std::string ViewFromUtf8(KeldoSession* session, const char* text, std::uint16_t room) {
   std::string out(room, '\0');
   out.resize(ConvertFromCharset(session, text, kWholeText, out.data(), room, kCharsetUtf8));
   return out;
@@ -108,7 +108,7 @@ struct Settings {
 ViewDesignColumn Column(KeldoSession* session, const cJSON* m, std::size_t number, std::size_t columns,
                         Settings& s) {
   ViewDesignColumn c;
-  const std::string name = FromUtf8(session, m->string, kShortOption + 1);
+  const std::string name = ViewFromUtf8(session, m->string, kShortOption + 1);
   if (PlainItemName(name)) c.itemName = name;
   const std::string itemName = c.itemName.empty() ? "Item" + std::to_string(number) : c.itemName;
   c.formula = itemName;

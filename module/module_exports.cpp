@@ -57,3 +57,5 @@ VORTA_EXPORT std::int32_t VortaLSXClassControl(vorta::LsxContext* context, std::
                                                vorta::LsxInstanceDescriptor* instance, void* parameter) {
   return vorta::ClassControl(context, message, instance, parameter);
 }
+
+#undef VORTA_EXPORT

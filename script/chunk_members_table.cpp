@@ -406,7 +406,7 @@ constexpr LsxString kENames2455[] = {
 constexpr std::uint32_t kETypes2456[] = {0x806, 0x6, 0x6};
 constexpr LsxString kENames2456[] = {u"ExportType", u"Pathname", u"URL"};
 
-constexpr std::uint32_t kPropertyIds[] = {
+constexpr std::uint32_t kChunkPropertyIds[] = {
     2301, 2302, 2303, 2304, 2305, 2306, 2307, 2308, 2309, 2310, 2311, 2312, 2313, 2314, 2315,
     2337, 2316, 2317, 2318, 2319, 2320, 2321, 2338, 2339, 2322, 2340, 2323, 2341, 2324, 2325,
     2326, 2327, 2328, 2329, 2330, 2331, 2332, 2333, 2334, 2335, 2342, 2343, 2344, 2345, 2346,
@@ -415,7 +415,7 @@ constexpr std::uint32_t kPropertyIds[] = {
     2629, 2630, 2631, 2632, 2644, 2645, 2646, 2647, 2648, 2649, 2650, 2651, 2652, 2653, 2654,
     2655, 2656, 2657, 2658, 2659, 2336,
 };
-constexpr LsxPropertyRecord kProperties[] = {
+constexpr LsxPropertyRecord kChunkProperties[] = {
     {{"ActionFormula"}, 2301, 0x806, 0x0},
     {{"AnchorText"}, 2302, 0x806, 0x0},
     {{"ButtonText"}, 2303, 0x806, 0x0},
@@ -513,7 +513,7 @@ constexpr LsxPropertyRecord kProperties[] = {
     {{"ListType"}, 2659, 0x806, 0x10000},
     {{"RTItem"}, 2336, 0x28209, 0x0},
 };
-constexpr std::uint32_t kMethodIds[] = {
+constexpr std::uint32_t kChunkMethodIds[] = {
     2350, 2351, 2352, 2353, 2354, 2355, 2356, 2357, 2358, 2359, 2360, 2361, 2362, 2363, 2364,
     2365, 2366, 2367, 2368, 2369, 2370, 2371, 2372, 2373, 2374, 2375, 2376, 2377, 2378, 2379,
     2380, 2381, 2382, 2383, 2384, 2385, 2386, 2387, 2388, 2389, 2390, 2391, 2392, 2393, 2394,
@@ -524,7 +524,7 @@ constexpr std::uint32_t kMethodIds[] = {
     2807, 2808, 2809, 2810, 2811, 2812, 2813, 2814, 2815, 2816, 2817, 2818, 2819, 2820, 2821,
     2822, 2823, 2824, 2825, 2826, 2827, 2828, 2829, 2830, 2831, 2832, 2833, 2834, 2835, 2836,
 };
-constexpr LsxMemberRecord kMethods[] = {
+constexpr LsxMemberRecord kChunkMethods[] = {
     {{"New"}, 2350, kMTypes2350, nullptr, 0x300001},
     {{"AppendAnchor"}, 2351, kMTypes2351, kMNames2351, 0x200002},
     {{"AppendImportFile"}, 2352, kMTypes2352, kMNames2352, 0x200003},
@@ -661,10 +661,10 @@ constexpr LsxMemberRecord kMethods[] = {
     {{"InsertPassthruHTML"}, 2835, kMTypes2835, kMNames2835, 0x200003},
     {{"RemoveNonText"}, 2836, kMTypes2836, kMNames2836, 0x200002},
 };
-constexpr std::uint32_t kEventIds[] = {
+constexpr std::uint32_t kChunkEventIds[] = {
     2451, 2452, 2453, 2454, 2455, 2456,
 };
-constexpr LsxMemberRecord kEvents[] = {
+constexpr LsxMemberRecord kChunkEvents[] = {
     {{"ActOnReplaceText"}, 2451, kETypes2451, kENames2451, 0x2},
     {{"ActOnText"}, 2452, kETypes2452, kENames2452, 0x1},
     {{"QueryLinkData"}, 2453, kETypes2453, kENames2453, 0x7},
@@ -687,7 +687,7 @@ constexpr std::uint32_t Range(int first, int last) {
 
 // The texts that become content: written into the item, or matched against
 // its text. Type words, definitions, options, fonts and file paths are not.
-constexpr ContentParams kContentParams[] = {
+constexpr ContentParams kChunkContentParams[] = {
     {2351, P({0})},           // AppendAnchor: AnchorText
     {2353, P({0, 1, 4, 5, 6})},  // AppendLink: HyperlinkText, RepIdOrURL, PopupText, ServerHint, AnchorText
     {2355, Range(2, 21)},     // AppendRow: Col1-Col20
@@ -736,13 +736,13 @@ constexpr ContentParams kContentParams[] = {
 
 constinit const ClassMemberTable kChunkMembers = {
     3,
-    kPropertyIds,
-    kProperties,
-    kMethodIds,
-    kMethods,
-    kEventIds,
-    kEvents,
-    kContentParams,
+    kChunkPropertyIds,
+    kChunkProperties,
+    kChunkMethodIds,
+    kChunkMethods,
+    kChunkEventIds,
+    kChunkEvents,
+    kChunkContentParams,
 };
 
 }  // namespace vorta

@@ -90,21 +90,21 @@ constexpr LsxString kENames2893[] = {
 constexpr std::uint32_t kETypes2894[] = {0x806, 0x6, 0x6};
 constexpr LsxString kENames2894[] = {u"ExportType", u"Pathname", u"URL"};
 
-constexpr std::uint32_t kPropertyIds[] = {
+constexpr std::uint32_t kCollectionPropertyIds[] = {
     2841, 2842, 2843, 2844, 2845,
 };
-constexpr LsxPropertyRecord kProperties[] = {
+constexpr LsxPropertyRecord kCollectionProperties[] = {
     {{"Count"}, 2841, 0x802, 0x1},
     {{"MaxToAdd"}, 2842, 0x802, 0x0},
     {{"SkipInitial"}, 2843, 0x802, 0x0},
     {{"MaxDocs"}, 2844, 0x802, 0x0},
     {{"EntriesProcessed"}, 2845, 0x802, 0x1},
 };
-constexpr std::uint32_t kMethodIds[] = {
+constexpr std::uint32_t kCollectionMethodIds[] = {
     2851, 2852, 2853, 2854, 2855, 2856, 2857, 2858, 2860, 2861, 2862, 2859, 2863, 2864, 2865,
     2866, 2867, 2868, 2869, 2870, 2871, 2872, 2873, 2874, 2875,
 };
-constexpr LsxMemberRecord kMethods[] = {
+constexpr LsxMemberRecord kCollectionMethods[] = {
     {{"New"}, 2851, kMTypes2851, nullptr, 0x300006},
     {{"AddByFormula"}, 2852, kMTypes2852, kMNames2852, 0x200005},
     {{"AddByFTSearch"}, 2853, kMTypes2853, kMNames2853, 0x200005},
@@ -131,10 +131,10 @@ constexpr LsxMemberRecord kMethods[] = {
     {{"RenderingImproved"}, 2874, kMTypes2874, kMNames2874, 0x20001b},
     {{"ExportAsView"}, 2875, kMTypes2875, kMNames2875, 0x200006},
 };
-constexpr std::uint32_t kEventIds[] = {
+constexpr std::uint32_t kCollectionEventIds[] = {
     2891, 2892, 2893, 2894,
 };
-constexpr LsxMemberRecord kEvents[] = {
+constexpr LsxMemberRecord kCollectionEvents[] = {
     {{"ActOnResult"}, 2891, kETypes2891, kENames2891, 0x1},
     {{"ActOnText"}, 2892, kETypes2892, kENames2892, 0x1},
     {{"QueryLinkData"}, 2893, kETypes2893, kENames2893, 0x7},
@@ -143,7 +143,7 @@ constexpr LsxMemberRecord kEvents[] = {
 
 // The option strings of the exports, generators and document methods,
 // which the engines read in the platform set.
-constexpr ContentParams kContentParams[] = {
+constexpr ContentParams kCollectionContentParams[] = {
     {2858, 1u << 2},           // ExportToCSV: Properties
     {2859, 1u << 2 | 1u << 3}, // ExportToEML: Properties, HTMLProperties
     {2860, 1u << 1},           // ExportToEPub: Properties
@@ -166,13 +166,13 @@ constexpr ContentParams kContentParams[] = {
 
 constinit const ClassMemberTable kCollectionMembers = {
     5,
-    kPropertyIds,
-    kProperties,
-    kMethodIds,
-    kMethods,
-    kEventIds,
-    kEvents,
-    kContentParams,
+    kCollectionPropertyIds,
+    kCollectionProperties,
+    kCollectionMethodIds,
+    kCollectionMethods,
+    kCollectionEventIds,
+    kCollectionEvents,
+    kCollectionContentParams,
 };
 
 }  // namespace vorta

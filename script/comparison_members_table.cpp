@@ -11,11 +11,11 @@ constexpr LsxString kMNames2551[] = {u"Show_Deletions_Flag", u"Leave_Unsaved"};
 constexpr std::uint32_t kMTypes2552[] = {0x806, 0xffff8209, 0x886};
 constexpr LsxString kMNames2552[] = {u"Properties"};
 
-constexpr std::uint32_t kPropertyIds[] = {
+constexpr std::uint32_t kComparisonPropertyIds[] = {
     2501, 2502, 2503, 2504, 2505, 2506, 2507, 2508, 2509, 2510, 2511, 2512, 2513, 2514, 2515,
     2516, 2517, 2518, 2519, 2520, 2521, 2522, 2523, 2524, 2525, 2526, 2527, 2528,
 };
-constexpr LsxPropertyRecord kProperties[] = {
+constexpr LsxPropertyRecord kComparisonProperties[] = {
     {{"BitmapDeletionTag"}, 2501, 0x806, 0x0},
     {{"BitmapInsertionTag"}, 2502, 0x806, 0x0},
     {{"DeletionFont"}, 2503, 0x806, 0x0},
@@ -45,10 +45,10 @@ constexpr LsxPropertyRecord kProperties[] = {
     {{"RTItemOriginal"}, 2527, 0x28209, 0x0},
     {{"RTItemCompared"}, 2528, 0x28209, 0x0},
 };
-constexpr std::uint32_t kMethodIds[] = {
+constexpr std::uint32_t kComparisonMethodIds[] = {
     2550, 2551, 2552,
 };
-constexpr LsxMemberRecord kMethods[] = {
+constexpr LsxMemberRecord kComparisonMethods[] = {
     {{"New"}, 2550, kMTypes2550, nullptr, 0x300001},
     {{"Compare"}, 2551, kMTypes2551, kMNames2551, 0x200003},
     {{"CompareStructure"}, 2552, kMTypes2552, kMNames2552, 0x200002},
@@ -58,10 +58,10 @@ constexpr LsxMemberRecord kMethods[] = {
 
 constinit const ClassMemberTable kComparisonMembers = {
     4,
-    kPropertyIds,
-    kProperties,
-    kMethodIds,
-    kMethods,
+    kComparisonPropertyIds,
+    kComparisonProperties,
+    kComparisonMethodIds,
+    kComparisonMethods,
     {},
     {},
     {},

@@ -143,12 +143,12 @@ constexpr LsxString kMNames2155[] = {
     u"Script", u"Properties", u"Col1Properties", u"Col2Properties",
 };
 
-constexpr std::uint32_t kPropertyIds[] = {
+constexpr std::uint32_t kItemPropertyIds[] = {
     1801, 1802, 1803, 1804, 1805, 1806, 1807, 1808, 1809, 1810, 1811, 1812, 1813, 1814, 1815,
     1816, 1817, 1818, 1819, 1820, 1821, 1822, 1823, 1824, 1825, 1826, 1827, 1828, 1829, 1831,
     1832, 1833, 1834, 1835, 1836, 1837, 1838, 1839, 1840, 1830,
 };
-constexpr LsxPropertyRecord kProperties[] = {
+constexpr LsxPropertyRecord kItemProperties[] = {
     {{"AutoMergeText"}, 1801, 0x801, 0x0},
     {{"AutoSave"}, 1802, 0x801, 0x0},
     {{"ContainerType"}, 1803, 0x801, 0x10000},
@@ -190,13 +190,13 @@ constexpr LsxPropertyRecord kProperties[] = {
     {{"RTFields"}, 1840, 0x806, 0x10000},
     {{"Everything"}, 1830, 0x38209, 0x0},
 };
-constexpr std::uint32_t kMethodIds[] = {
+constexpr std::uint32_t kItemMethodIds[] = {
     2101, 2102, 2103, 2104, 2105, 2106, 2107, 2108, 2109, 2110, 2111, 2112, 2113, 2114, 2115,
     2116, 2117, 2118, 2119, 2120, 2121, 2122, 2123, 2124, 2125, 2126, 2127, 2128, 2129, 2130,
     2131, 2132, 2133, 2134, 2135, 2136, 2137, 2138, 2139, 2140, 2141, 2142, 2143, 2144, 2145,
     2146, 2147, 2148, 2149, 2150, 2151, 2152, 2153, 2154, 2155,
 };
-constexpr LsxMemberRecord kMethods[] = {
+constexpr LsxMemberRecord kItemMethods[] = {
     {{"New"}, 2101, kMTypes2101, nullptr, 0x300001},
     {{"Connect"}, 2102, kMTypes2102, kMNames2102, 0x200007},
     {{"ConnectBackend"}, 2103, kMTypes2103, kMNames2103, 0x200005},
@@ -256,7 +256,7 @@ constexpr LsxMemberRecord kMethods[] = {
 
 // The texts the item's methods write as content, and the rendering
 // properties the exports read in the platform set.
-constexpr ContentParams kContentParams[] = {
+constexpr ContentParams kItemContentParams[] = {
     {2123, 1u << 2},             // SaveAsMime: Properties
     {2128, 1u << 3 | 1u << 4},   // ConvertToMime: Properties, HTMLProperties
     {2129, 1u << 2 | 1u << 3},   // ExportToMime: Properties, HTMLProperties
@@ -271,13 +271,13 @@ constexpr ContentParams kContentParams[] = {
 
 constinit const ClassMemberTable kItemMembers = {
     2,
-    kPropertyIds,
-    kProperties,
-    kMethodIds,
-    kMethods,
+    kItemPropertyIds,
+    kItemProperties,
+    kItemMethodIds,
+    kItemMethods,
     {},
     {},
-    kContentParams,
+    kItemContentParams,
 };
 
 }  // namespace vorta

@@ -76,20 +76,20 @@ constexpr LsxString kMNames1728[] = {
 constexpr std::uint32_t kETypes1751[] = {0x806, 0x806, 0x1, 0x1};
 constexpr LsxString kENames1751[] = {u"Action", u"Properties", u"SkipNote", u"Continue"};
 
-constexpr std::uint32_t kPropertyIds[] = {
+constexpr std::uint32_t kSessionPropertyIds[] = {
     1701, 1702, 1703, 1704,
 };
-constexpr LsxPropertyRecord kProperties[] = {
+constexpr LsxPropertyRecord kSessionProperties[] = {
     {{"SystemDefinedFaces"}, 1701, 0x800, 0x10000},
     {{"Version"}, 1702, 0x803, 0x10000},
     {{"CompiledVersion"}, 1703, 0x803, 0x10000},
     {{"BatchRTItem"}, 1704, 0x28209, 0x10000},
 };
-constexpr std::uint32_t kMethodIds[] = {
+constexpr std::uint32_t kSessionMethodIds[] = {
     1710, 1711, 1712, 1713, 1714, 1715, 1716, 1717, 1718, 1719, 1720, 1721, 1722, 1723, 1724,
     1725, 1726, 1727, 1728,
 };
-constexpr LsxMemberRecord kMethods[] = {
+constexpr LsxMemberRecord kSessionMethods[] = {
     {{"New"}, 1710, kMTypes1710, nullptr, 0x300001},
     {{"BatchBackend"}, 1711, kMTypes1711, kMNames1711, 0x200004},
     {{"BatchProcess"}, 1712, kMTypes1712, kMNames1712, 0x80200007},
@@ -110,10 +110,10 @@ constexpr LsxMemberRecord kMethods[] = {
     {{"CalculateFromJSON"}, 1727, kMTypes1727, kMNames1727, 0x200009},
     {{"RenderingImproved"}, 1728, kMTypes1728, kMNames1728, 0x20001c},
 };
-constexpr std::uint32_t kEventIds[] = {
+constexpr std::uint32_t kSessionEventIds[] = {
     1751,
 };
-constexpr LsxMemberRecord kEvents[] = {
+constexpr LsxMemberRecord kSessionEvents[] = {
     {{"ActOnItem"}, 1751, kETypes1751, kENames1751, 0x4},
 };
 
@@ -121,12 +121,12 @@ constexpr LsxMemberRecord kEvents[] = {
 
 constinit const ClassMemberTable kSessionMembers = {
     1,
-    kPropertyIds,
-    kProperties,
-    kMethodIds,
-    kMethods,
-    kEventIds,
-    kEvents,
+    kSessionPropertyIds,
+    kSessionProperties,
+    kSessionMethodIds,
+    kSessionMethods,
+    kSessionEventIds,
+    kSessionEvents,
     {},
 };
 

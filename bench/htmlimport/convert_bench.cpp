@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/htmlimport/import_bench_session.h"
 #include "bench/support/ratio.h"
 #include "foundation/base/session.h"
 #include "htmlimport/import_chain.h"
@@ -31,7 +32,7 @@ namespace {
 using bench::CpuSeconds;
 using bench::Ratio;
 
-std::string Page(int paragraphs) {
+std::string FormattedPage(int paragraphs) {
   static const char* const kAligns[] = {"left", "center", "right", "justify"};
   std::string page = "<html><body bgcolor='#ffffee'>";
   for (int i = 0; i < paragraphs; ++i) {
@@ -42,27 +43,9 @@ std::string Page(int paragraphs) {
   return page + "</body></html>";
 }
 
-KeldoSession* Session() {
-  static KeldoSession* session = [] {
-    auto* s = new KeldoSession();
-    SessionInit(s);
-    InstallHtmlImport();
-    return s;
-  }();
-  return session;
-}
-
-HtmlNode* Body(HtmlNode* node) {
-  for (HtmlNode* n = node; n != nullptr; n = n->next) {
-    if (n->tag == gTags.body) return n;
-    if (HtmlNode* b = Body(n->content)) return b;
-  }
-  return nullptr;
-}
-
-double ImportSeconds(const std::string& page, bool convert) {
+double PageImportSeconds(const std::string& page, bool convert) {
   test_support::FreshCleaner();
-  KeldoSession* session = Session();
+  KeldoSession* session = bench::ImportSession();
   const double start = CpuSeconds();
   HtmlParse parse;
   ParseMarkup(OpenInputFromString(page.data(), static_cast<std::uint32_t>(page.size())), false, &parse);
@@ -81,7 +64,7 @@ double ImportSeconds(const std::string& page, bool convert) {
     std::copy(sizes, sizes + 7, context->sizeTable);
     context->fontStack[0] = FontId{1, 0, 0, 10};
     state->writer.importContext = context.get();
-    ConvertHtmlTree(state, context.get(), Body(parse.root), 1);
+    ConvertHtmlTree(state, context.get(), bench::FindBodyElement(parse.root), 1);
     benchmark::DoNotOptimize(context->chainTail);
     state->writer.importContext = nullptr;
     FreeImportChain(context.get());
@@ -95,7 +78,7 @@ double ImportSeconds(const std::string& page, bool convert) {
 long PeakKilobytes(const std::string& page, bool convert) {
   const pid_t child = fork();
   if (child == 0) {
-    ImportSeconds(page, convert);
+    PageImportSeconds(page, convert);
     _exit(0);
   }
   int status = 0;
@@ -105,14 +88,14 @@ long PeakKilobytes(const std::string& page, bool convert) {
 }
 
 void BM_ConvertGrowth(benchmark::State& state) {
-  const std::string small = Page(1000), large = Page(10000);
-  Ratio(state, [&] { return ImportSeconds(small, true); }, [&] { return ImportSeconds(large, true); });
+  const std::string small = FormattedPage(1000), large = FormattedPage(10000);
+  Ratio(state, [&] { return PageImportSeconds(small, true); }, [&] { return PageImportSeconds(large, true); });
 }
 BENCHMARK(BM_ConvertGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertOverParse(benchmark::State& state) {
-  const std::string page = Page(10000);
-  Ratio(state, [&] { return ImportSeconds(page, false); }, [&] { return ImportSeconds(page, true); });
+  const std::string page = FormattedPage(10000);
+  Ratio(state, [&] { return PageImportSeconds(page, false); }, [&] { return PageImportSeconds(page, true); });
   state.counters["parse_peak_kb"] = static_cast<double>(PeakKilobytes(page, false));
   state.counters["import_peak_kb"] = static_cast<double>(PeakKilobytes(page, true));
 }
@@ -150,27 +133,27 @@ std::string Sections(int count) {
 
 void BM_ListGrowth(benchmark::State& state) {
   const std::string small = Lists(1000), large = Lists(10000);
-  Ratio(state, [&] { return ImportSeconds(small, true); }, [&] { return ImportSeconds(large, true); });
+  Ratio(state, [&] { return PageImportSeconds(small, true); }, [&] { return PageImportSeconds(large, true); });
 }
 BENCHMARK(BM_ListGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_HeadingGrowth(benchmark::State& state) {
   const std::string small = Headings(100), large = Headings(1000);
-  Ratio(state, [&] { return ImportSeconds(small, true); }, [&] { return ImportSeconds(large, true); });
+  Ratio(state, [&] { return PageImportSeconds(small, true); }, [&] { return PageImportSeconds(large, true); });
 }
 BENCHMARK(BM_HeadingGrowth)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_SectionGrowth(benchmark::State& state) {
   const std::string small = Sections(100), large = Sections(1000);
-  Ratio(state, [&] { return ImportSeconds(small, true); }, [&] { return ImportSeconds(large, true); });
+  Ratio(state, [&] { return PageImportSeconds(small, true); }, [&] { return PageImportSeconds(large, true); });
 }
 BENCHMARK(BM_SectionGrowth)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // One page size alone, for instruction counts under callgrind when the
 // machine's load makes the timed ratio noisy.
 void BM_ConvertPage(benchmark::State& state) {
-  const std::string page = Page(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(ImportSeconds(page, true));
+  const std::string page = FormattedPage(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(PageImportSeconds(page, true));
 }
 BENCHMARK(BM_ConvertPage)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -62,7 +62,7 @@ struct Context {
   ImportHtmlContext import;
 };
 
-std::string Sheet(int rules) {
+std::string RuleSheet(int rules) {
   std::string sheet;
   for (int i = 0; i < rules; ++i) {
     const std::string k = std::to_string(i);
@@ -76,7 +76,7 @@ std::string Sheet(int rules) {
 }
 
 double ParseSheet(int rules) {
-  const std::string sheet = Sheet(rules);
+  const std::string sheet = RuleSheet(rules);
   Context c;
   const double start = CpuSeconds();
   // The parser reads at most 65,535 bytes a call, as the import feeds it.
@@ -111,7 +111,7 @@ double OverElements(int elements, Each each) {
   for (const char* name : {"div", "p"}) page.Collect(page.parse.root, name, &nodes);
   Context c;
   c.import.ruleStore = NewCssRuleStore();
-  const std::string sheet = Sheet(200);
+  const std::string sheet = RuleSheet(200);
   ParseCssText(&c.import, nullptr, sheet.data(), static_cast<std::uint32_t>(sheet.size()));
   std::string text;
   const double start = CpuSeconds();

@@ -38,7 +38,7 @@ namespace {
 using bench::CpuSeconds;
 using bench::Ratio;
 
-std::string Page(std::size_t bytes) {
+std::string PageOfBytes(std::size_t bytes) {
   std::string page = "<html><head><title>t</title></head><body>";
   int i = 0;
   while (page.size() < bytes) {
@@ -63,7 +63,7 @@ double ParseSeconds(const std::string& page) {
 }
 
 void BM_CheckedTextParse(benchmark::State& state) {
-  const std::string small = Page(1u << 20), large = Page(10u << 20);
+  const std::string small = PageOfBytes(1u << 20), large = PageOfBytes(10u << 20);
   Ratio(state, [&] { return ParseSeconds(small); }, [&] { return ParseSeconds(large); });
 }
 BENCHMARK(BM_CheckedTextParse)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/htmlimport/import_bench_session.h"
 #include "bench/support/ratio.h"
 #include "foundation/base/session.h"
 #include "htmlimport/css_units.h"
@@ -76,27 +77,9 @@ std::string Rules(int count) {
   return page + "</body></html>";
 }
 
-KeldoSession* Session() {
-  static KeldoSession* session = [] {
-    auto* s = new KeldoSession();
-    SessionInit(s);
-    InstallHtmlImport();
-    return s;
-  }();
-  return session;
-}
-
-HtmlNode* Body(HtmlNode* node) {
-  for (HtmlNode* n = node; n != nullptr; n = n->next) {
-    if (n->tag == gTags.body) return n;
-    if (HtmlNode* b = Body(n->content)) return b;
-  }
-  return nullptr;
-}
-
 double ConvertSeconds(const std::string& page) {
   test_support::FreshCleaner();
-  KeldoSession* session = Session();
+  KeldoSession* session = bench::ImportSession();
   HtmlParse parse;
   ParseMarkup(OpenInputFromString(page.data(), static_cast<std::uint32_t>(page.size())), false, &parse);
   test_support::RunTextImportPasses(parse.lexer, parse.root);
@@ -116,7 +99,7 @@ double ConvertSeconds(const std::string& page) {
   context->options = std::make_unique<char[]>(1);
   state->writer.importContext = context.get();
   const double start = CpuSeconds();
-  ConvertHtmlTree(state, context.get(), Body(parse.root), 1);
+  ConvertHtmlTree(state, context.get(), bench::FindBodyElement(parse.root), 1);
   const double seconds = CpuSeconds() - start;
   benchmark::DoNotOptimize(context->chainTail);
   state->writer.importContext = nullptr;

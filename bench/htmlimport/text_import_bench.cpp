@@ -25,7 +25,7 @@ namespace {
 using bench::CpuSeconds;
 using bench::Ratio;
 
-std::string Sheet() {
+std::string ClassSheet() {
   std::string css;
   for (int i = 0; i < 200; ++i) {
     switch (i % 4) {
@@ -38,7 +38,7 @@ std::string Sheet() {
   return css;
 }
 
-std::string Page(int paragraphs) {
+std::string StyledPage(int paragraphs) {
   std::string page = "<html><head><style></style></head><body>";
   for (int i = 0; i < paragraphs; ++i) {
     const std::string k = std::to_string(i % 200);
@@ -79,7 +79,7 @@ void Handle(ImportHtmlContext* context, HtmlNode* node) {
   }
 }
 
-double ImportSeconds(const std::string& page, const std::string& sheet, bool handlers) {
+double TextImportSeconds(const std::string& page, const std::string& sheet, bool handlers) {
   Prepare();
   const double start = CpuSeconds();
   HtmlParse parse;
@@ -100,14 +100,14 @@ double ImportSeconds(const std::string& page, const std::string& sheet, bool han
 }
 
 void BM_ImportGrowth(benchmark::State& state) {
-  const std::string sheet = Sheet(), small = Page(1000), large = Page(10000);
-  Ratio(state, [&] { return ImportSeconds(small, sheet, true); }, [&] { return ImportSeconds(large, sheet, true); });
+  const std::string sheet = ClassSheet(), small = StyledPage(1000), large = StyledPage(10000);
+  Ratio(state, [&] { return TextImportSeconds(small, sheet, true); }, [&] { return TextImportSeconds(large, sheet, true); });
 }
 BENCHMARK(BM_ImportGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_ImportOverParse(benchmark::State& state) {
-  const std::string sheet = Sheet(), page = Page(10000);
-  Ratio(state, [&] { return ImportSeconds(page, sheet, false); }, [&] { return ImportSeconds(page, sheet, true); });
+  const std::string sheet = ClassSheet(), page = StyledPage(10000);
+  Ratio(state, [&] { return TextImportSeconds(page, sheet, false); }, [&] { return TextImportSeconds(page, sheet, true); });
 }
 BENCHMARK(BM_ImportOverParse)->Iterations(3)->Unit(benchmark::kMillisecond);
 

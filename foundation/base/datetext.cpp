@@ -44,7 +44,7 @@ bool Digits(const char* s, std::size_t n) {
 
 // A run of digits of any length; past six digits the value stays above
 // every field's range instead of overflowing.
-int LeadingNumber(const char* s) {
+int LeadingFieldNumber(const char* s) {
   constexpr int kBeyondAnyField = 1000000;
   int v = 0;
   for (; IsAsciiDigit(*s); ++s) v = v < kBeyondAnyField ? v * 10 + (*s - '0') : kBeyondAnyField;
@@ -223,13 +223,13 @@ std::uint32_t ParseIsoDateTime(TimeDate* td, const char* text, std::uint32_t dat
   TimeParts p;
   p.year = p.month = p.day = 0;
   if (date[2] == '-') {
-    p.year = LeadingNumber(date);
-    p.month = LeadingNumber(date + 3);
-    p.day = dateLen > 6 ? LeadingNumber(date + 6) : 0;
+    p.year = LeadingFieldNumber(date);
+    p.month = LeadingFieldNumber(date + 3);
+    p.day = dateLen > 6 ? LeadingFieldNumber(date + 6) : 0;
   } else if (date[4] == '-') {
-    p.year = LeadingNumber(date);
-    p.month = LeadingNumber(date + 5);
-    p.day = dateLen > 8 ? LeadingNumber(date + 8) : 0;
+    p.year = LeadingFieldNumber(date);
+    p.month = LeadingFieldNumber(date + 5);
+    p.day = dateLen > 8 ? LeadingFieldNumber(date + 8) : 0;
   } else if (dateLen == 8 && Digits(date, 8)) {
     // Basic form YYYYMMDD, with or without a time after it.
     p.year = Number(date, 4);

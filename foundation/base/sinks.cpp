@@ -33,7 +33,7 @@ bool Select(OutputSinks& s, std::uint16_t number, Sink* out) {
 }
 
 // Room at the write position, the NUL included; 0 for a position outside.
-std::uint32_t Room(const Sink& k) {
+std::uint32_t SinkRoom(const Sink& k) {
   if (*k.pos < k.start || *k.pos >= k.start + k.capacity) return 0;
   return k.capacity - static_cast<std::uint32_t>(*k.pos - k.start);
 }
@@ -47,7 +47,7 @@ bool FlushForRoom(OutputSinks& s, const Sink& k) {
 Status Put(OutputSinks& s, std::uint16_t number, const char* text, std::size_t n) {
   Sink k;
   if (!Select(s, number, &k)) return 0;
-  if (n + 1 > Room(k) && !(FlushForRoom(s, k) && n + 1 <= Room(k))) return st::kBufferTooSmall;
+  if (n + 1 > SinkRoom(k) && !(FlushForRoom(s, k) && n + 1 <= SinkRoom(k))) return st::kBufferTooSmall;
   std::memcpy(*k.pos, text, n);
   *k.pos += n;
   **k.pos = '\0';
@@ -58,7 +58,7 @@ Status FormatV(OutputSinks& s, std::uint16_t number, const char* format, va_list
   Sink k;
   if (!Select(s, number, &k) || format == nullptr) return 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::uint32_t room = Room(k);
+    const std::uint32_t room = SinkRoom(k);
     if (room > 0) {
       va_list copy;
       va_copy(copy, args);
@@ -109,7 +109,7 @@ Status SinkPrintf(OutputSinks& sinks, std::uint16_t sinkNumber, const char* form
 Status SinkAppendText(OutputSinks& sinks, std::uint16_t sinkNumber, const char* text) {
   Sink k;
   if (text == nullptr || !Select(sinks, sinkNumber, &k)) return 0;
-  const std::uint32_t room = Room(k);
+  const std::uint32_t room = SinkRoom(k);
   if (room == 0) return st::kBufferTooSmall;
   // The text already found at the position stays and is passed over.
   const std::size_t existing = strnlen(*k.pos, room);

@@ -15,7 +15,7 @@ constexpr std::uint32_t kFirstBlock = 16384;
 constexpr std::uint32_t kLargestBlock = 1u << 20;
 // A block begins with the link to the one before and its own size.
 constexpr std::uint32_t kLinkSize = sizeof(std::uint8_t*);
-constexpr std::uint32_t kHeaderSize = kLinkSize + 8;
+constexpr std::uint32_t kArenaHeaderSize = kLinkSize + 8;
 
 std::uint8_t* Previous(const std::uint8_t* block) {
   std::uint8_t* previous = nullptr;
@@ -46,7 +46,7 @@ char* TextArenaCopy(KeldoSession* session, TextArena* arena, const void* text, s
       std::memcpy(block, &arena->block, kLinkSize);
       std::memcpy(block + kLinkSize, &size, sizeof size);
       arena->block = block;
-      arena->used = kHeaderSize;
+      arena->used = kArenaHeaderSize;
     }
     copy = reinterpret_cast<char*>(arena->block + arena->used);
     arena->used += length + 1;

@@ -44,7 +44,7 @@ Status FindInList(NoteHandle note, const char* name, std::uint16_t index, std::u
   return status;
 }
 
-void Show(const char* text) {
+void ShowUnlessSuppressed(const char* text) {
   if (MessageSuppression == 0) LogMessage(text);
 }
 
@@ -53,7 +53,7 @@ void Show(const char* text) {
 Status ResolveLinkReference(NoteHandle note, std::uint8_t* target, std::uint16_t index,
                             std::uint32_t searchLinks, std::uint32_t searchFormLinks) {
   if (note == 0 || target == nullptr || (searchLinks == 0 && searchFormLinks == 0)) {
-    Show("VORTA: Inaccessible $Links reference");
+    ShowUnlessSuppressed("VORTA: Inaccessible $Links reference");
     return lib::kInvalid;
   }
   Status status = lib::kMissing;
@@ -62,11 +62,11 @@ Status ResolveLinkReference(NoteHandle note, std::uint8_t* target, std::uint16_t
     status = FindInList(note, "$FormLinks", index, target);
   if (status == st::kOk) return st::kOk;
   if (searchLinks != 0 && searchFormLinks != 0) {
-    Show("VORTA: Inaccessible $Links and $FormLinks to reference");
+    ShowUnlessSuppressed("VORTA: Inaccessible $Links and $FormLinks to reference");
   } else if (searchFormLinks != 0) {
-    Show("VORTA: Inaccessible $FormLinks to reference");
+    ShowUnlessSuppressed("VORTA: Inaccessible $FormLinks to reference");
   } else {
-    Show("VORTA: Inaccessible $Links to reference");
+    ShowUnlessSuppressed("VORTA: Inaccessible $Links to reference");
   }
   return status;
 }

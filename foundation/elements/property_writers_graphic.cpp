@@ -9,8 +9,6 @@
 
 namespace vorta {
 
-using namespace property_text;
-
 namespace {
 
 // Property indexes of the layer and horizontal-rule lists.
@@ -37,6 +35,7 @@ bool Usable(const RecordRef* node, std::uint16_t signature, std::size_t minimum)
 
 Status WriteLayerProperties(std::span<const std::uint8_t> rec, std::string& text,
                             std::int32_t selector, PropertyDoneFlags done) {
+  using namespace property_text;
   if (rec.size() < positioning::kSize) return 0;
   const std::uint8_t* p = rec.data();
   auto wanted = [&](std::int32_t index) {
@@ -86,6 +85,7 @@ Status WriteLayerProperties(std::span<const std::uint8_t> rec, std::string& text
 Status WriteHorizontalRuleProperties(const RecordRef* rule, const RecordRef* next,
                                      std::string& text, std::int32_t selector,
                                      PropertyDoneFlags done) {
+  using namespace property_text;
   if (!Usable(rule, SigHorizontalRule, hrule::kSize)) return 0;
   const std::uint8_t* p = rule->data.data();
   const std::uint32_t flags = GetU32(p, hrule::kFlags);
@@ -141,6 +141,7 @@ Status WriteHorizontalRuleProperties(const RecordRef* rule, const RecordRef* nex
 
 Status WriteImageMapName(const RecordRef* map, std::string& text, std::int32_t selector,
                          PropertyDoneFlags) {
+  using namespace property_text;
   std::string_view name;
   if (!Usable(map, SigImageMap, image_map::kName) ||
       !TextField(map->data, image_map::kNameLength, image_map::kName, &name)) {
@@ -152,6 +153,7 @@ Status WriteImageMapName(const RecordRef* map, std::string& text, std::int32_t s
 
 Status WriteHotspotShapeProperties(const RecordRef* area, std::string& text, std::int32_t selector,
                                    PropertyDoneFlags) {
+  using namespace property_text;
   if (!Usable(area, SigMapArea, map_area::kTabIndex + 2)) return 0;
   const std::uint8_t* p = area->data.data();
   if (selector == kMapAreaAll || selector == 6) {
@@ -170,6 +172,7 @@ Status WriteHotspotShapeProperties(const RecordRef* area, std::string& text, std
 
 Status WriteAltTextProperty(std::span<const std::uint8_t> rec, std::string& text,
                             std::int32_t selector, PropertyDoneFlags done) {
+  using namespace property_text;
   std::string_view value;
   if (!Asked(selector, kGraphicAll, 0) || IsDone(done, 0) ||
       !TextField(rec, alt_text::kTextLength, alt_text::kText, &value)) {
@@ -182,6 +185,7 @@ Status WriteAltTextProperty(std::span<const std::uint8_t> rec, std::string& text
 
 Status WriteCaptionProperty(std::span<const std::uint8_t> rec, std::string& text,
                             std::int32_t selector, PropertyDoneFlags done) {
+  using namespace property_text;
   std::string_view value;
   if (!Asked(selector, kGraphicAll, 1) || IsDone(done, 1) ||
       !TextField(rec, caption::kTextLength, caption::kText, &value)) {

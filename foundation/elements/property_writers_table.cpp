@@ -8,8 +8,6 @@
 
 namespace vorta {
 
-using namespace property_text;
-
 namespace {
 
 // Property indexes of the table list.
@@ -23,6 +21,7 @@ constexpr std::int32_t kTableWidth = 0, kRowDisplay = 1, kRowCycle = 2, kTransit
 // A table colour as text: the palette entry's hex text when the colour is
 // one (black and index 0 excepted), else rgb().
 std::string TableColorText(std::uint32_t rgb) {
+  using namespace property_text;
   const std::uint16_t index = PaletteIndexOfRgb(rgb);
   if (index != 0 && rgb != 0) {
     char out[kColorTextSize] = {};
@@ -97,6 +96,7 @@ const char* ColorStyleWord(std::uint16_t flags) {
 Status WriteTableProperties(std::span<const std::uint8_t> rec, std::string& text,
                             std::int32_t selector, PropertyDoneFlags done,
                             std::uint32_t valueOnly) {
+  using namespace property_text;
   if (rec.size() < table_ext::kFixedSize) return 0;
   const std::uint8_t* p = rec.data();
   const std::uint32_t flags = GetU32(p, table_ext::kFlags);
@@ -150,6 +150,7 @@ Status WriteTableProperties(std::span<const std::uint8_t> rec, std::string& text
 Status WriteTableBeginProperties(std::span<const std::uint8_t> rec, std::string& text,
                                  std::int32_t selector, PropertyDoneFlags done,
                                  std::uint32_t valueOnly) {
+  using namespace property_text;
   if (rec.size() < table_begin::kSize) return 0;
   const std::uint16_t flags = GetU16(rec.data(), table_begin::kFlags);
   auto wanted = [&](std::int32_t index) {
@@ -189,6 +190,7 @@ Status WriteTableBeginProperties(std::span<const std::uint8_t> rec, std::string&
 Status WriteRowCycleProperty(std::span<const std::uint8_t> rec, std::string& text,
                              std::int32_t selector, PropertyDoneFlags done,
                              std::uint32_t valueOnly) {
+  using namespace property_text;
   if (rec.size() < table_timer::kSize || !Asked(selector, kTableAll, table_prop::kRowCycle))
     return 0;
   Entry(text, "RowCycleMilliseconds=",
@@ -201,6 +203,7 @@ Status WriteRowCycleProperty(std::span<const std::uint8_t> rec, std::string& tex
 Status WriteTabProperties(std::span<const std::uint8_t> rec, const FontTable* fonts,
                           std::string& text, std::int32_t selector, PropertyDoneFlags done,
                           std::uint32_t valueOnly) {
+  using namespace property_text;
   if (rec.size() < tab_data::kFontBlockLength + 2) return 0;
   const std::uint8_t* p = rec.data();
   auto wanted = [&](std::int32_t index) {
@@ -239,6 +242,7 @@ Status WriteHtmlAttributeProperties(std::span<const std::uint8_t> rec, std::stri
                                     std::string_view prefix, std::int32_t selector,
                                     std::uint16_t firstIndex, std::uint16_t allSelector,
                                     PropertyDoneFlags done, std::uint32_t valueOnly) {
+  using namespace property_text;
   if (rec.size() < html_attr::kFixedSize) return 0;
   for (std::size_t i = 0; i < html_attr::kCount; ++i) {
     if (IsDone(done, firstIndex + i)) return 0;  // only the element's first attribute record

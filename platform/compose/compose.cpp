@@ -26,11 +26,11 @@ struct Builder {
   compose::Records records;
 };
 
-std::mutex gMutex;
+std::mutex gBuilderMutex;
 std::map<CompoundTextHandle, std::unique_ptr<Builder>> gBuilders;
-CompoundTextHandle gNext = 1;
+CompoundTextHandle gNextBuilder = 1;
 
-Builder* Find(CompoundTextHandle h) {
+Builder* FindBuilder(CompoundTextHandle h) {
   const auto it = gBuilders.find(h);
   return it == gBuilders.end() ? nullptr : it->second.get();
 }
@@ -78,9 +78,9 @@ Status CompoundTextCreate(NoteHandle note, std::string_view itemName, CompoundTe
   auto b = std::make_unique<Builder>();
   b->note = note;
   b->item = itemName;
-  std::lock_guard<std::mutex> lock(gMutex);
-  while (gNext == 0 || gBuilders.count(gNext) != 0) ++gNext;
-  *out = gNext++;
+  std::lock_guard<std::mutex> lock(gBuilderMutex);
+  while (gNextBuilder == 0 || gBuilders.count(gNextBuilder) != 0) ++gNextBuilder;
+  *out = gNextBuilder++;
   gBuilders.emplace(*out, std::move(b));
   return 0;
 }
@@ -88,22 +88,22 @@ Status CompoundTextCreate(NoteHandle note, std::string_view itemName, CompoundTe
 Status CompoundTextAddText(CompoundTextHandle handle, std::string_view text, const ComposeFont& font,
                            std::string_view lineDelimiter) {
   if (!lineDelimiter.empty() && lineDelimiter != "\r\n") return st::kBadArgument;
-  std::lock_guard<std::mutex> lock(gMutex);
-  Builder* b = Find(handle);
+  std::lock_guard<std::mutex> lock(gBuilderMutex);
+  Builder* b = FindBuilder(handle);
   if (b == nullptr) return st::kBadHandle;
   return b->records.AddText(text, font);
 }
 
 Status CompoundTextAddRenderedNote(CompoundTextHandle handle, NoteHandle document, NoteHandle form) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  Builder* b = Find(handle);
+  std::lock_guard<std::mutex> lock(gBuilderMutex);
+  Builder* b = FindBuilder(handle);
   if (b == nullptr) return st::kBadHandle;
   return compose::RenderThroughForm(document, form, &b->records);
 }
 
 Status CompoundTextClose(CompoundTextHandle handle) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  Builder* b = Find(handle);
+  std::lock_guard<std::mutex> lock(gBuilderMutex);
+  Builder* b = FindBuilder(handle);
   if (b == nullptr) return st::kBadHandle;
   if (Status s = WriteItem(*b); s != 0) return s;
   gBuilders.erase(handle);
@@ -111,7 +111,7 @@ Status CompoundTextClose(CompoundTextHandle handle) {
 }
 
 Status CompoundTextDiscard(CompoundTextHandle handle) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gBuilderMutex);
   return gBuilders.erase(handle) != 0 ? 0 : st::kBadHandle;
 }
 
@@ -124,8 +124,8 @@ Status RenderWorkRenderNote(RenderWorkHandle handle, NoteHandle document, NoteHa
 }
 
 Status RenderWorkFinish(RenderWorkHandle handle) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  Builder* b = Find(handle);
+  std::lock_guard<std::mutex> lock(gBuilderMutex);
+  Builder* b = FindBuilder(handle);
   if (b == nullptr) return st::kBadHandle;
   return WriteItem(*b);
 }

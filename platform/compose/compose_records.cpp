@@ -3,12 +3,11 @@
 #include "platform/store/bytes.h"
 
 namespace vorta::compose {
-using namespace store;
 
 namespace {
 
 constexpr std::uint8_t kParagraph[2] = {0x81, 0x02};
-constexpr std::uint16_t kSigTextRun = 0xFF85;
+constexpr std::uint16_t kComposeSigTextRun = 0xFF85;
 constexpr std::size_t kTextRunFixed = 8;
 constexpr std::size_t kRunMax = 0xFFFF;
 
@@ -35,14 +34,14 @@ Status Records::AddText(std::string_view text, const ComposeFont& font) {
   if (!paragraphOpen_) StartParagraph();
   while (!text.empty()) {
     if (runAt_ != kNoRun && SameFont(runFont_, font)) {
-      const std::size_t length = GetU16(bytes_.data() + runAt_ + 2);
+      const std::size_t length = store::GetU16(bytes_.data() + runAt_ + 2);
       const std::size_t room = kRunMax - length;
       if (room > 0) {
         const std::string_view part = text.substr(0, room);
         // The open run is last in the stream: drop its pad, add, pad again.
         bytes_.resize(runAt_ + length);
         bytes_.insert(bytes_.end(), part.begin(), part.end());
-        PutU16(bytes_.data() + runAt_ + 2, static_cast<std::uint16_t>(length + part.size()));
+        store::PutU16(bytes_.data() + runAt_ + 2, static_cast<std::uint16_t>(length + part.size()));
         if (bytes_.size() % 2 != 0) bytes_.push_back(0);
         text.remove_prefix(part.size());
         continue;
@@ -50,8 +49,8 @@ Status Records::AddText(std::string_view text, const ComposeFont& font) {
     }
     runAt_ = bytes_.size();
     runFont_ = font;
-    const std::uint8_t header[kTextRunFixed] = {static_cast<std::uint8_t>(kSigTextRun & 0xFF),
-                                                static_cast<std::uint8_t>(kSigTextRun >> 8),
+    const std::uint8_t header[kTextRunFixed] = {static_cast<std::uint8_t>(kComposeSigTextRun & 0xFF),
+                                                static_cast<std::uint8_t>(kComposeSigTextRun >> 8),
                                                 kTextRunFixed,
                                                 0,
                                                 font.face,

@@ -12,7 +12,6 @@
 #include "platform/store/note.h"
 
 namespace vorta::compose {
-using namespace store;
 
 namespace {
 
@@ -39,7 +38,7 @@ std::vector<std::vector<std::uint8_t>> ItemValues(NoteHandle note, std::string_v
   return out;
 }
 
-bool IsRichText(const std::vector<std::uint8_t>& v) { return v.size() >= 2 && GetU16(v.data()) == item_type::kComposite; }
+bool IsRichText(const std::vector<std::uint8_t>& v) { return v.size() >= 2 && store::GetU16(v.data()) == item_type::kComposite; }
 
 // Every record of the rich-text values must parse before any is used.
 Status CheckRecords(const std::vector<std::vector<std::uint8_t>>& values) {
@@ -60,8 +59,8 @@ struct Fill {
 // A field's name, and its font, from its record.
 bool FieldName(const std::uint8_t* r, std::uint32_t length, std::string_view* name, ComposeFont* font) {
   if (length < kFieldFixed) return false;
-  const std::size_t at = kFieldFixed + std::size_t{GetU16(r + 24)} + GetU16(r + 26) + GetU16(r + 30);
-  const std::size_t n = GetU16(r + 32);
+  const std::size_t at = kFieldFixed + std::size_t{store::GetU16(r + 24)} + store::GetU16(r + 26) + store::GetU16(r + 30);
+  const std::size_t n = store::GetU16(r + 32);
   if (at + n > length) return false;
   *name = std::string_view(reinterpret_cast<const char*>(r + at), n);
   *font = ComposeFont{r[20], r[21], r[22], r[23]};
@@ -77,7 +76,7 @@ Status FillField(Fill& f, std::string_view name, const ComposeFont& font) {
       continue;
     }
     std::vector<std::string> entries;
-    if (ValueEntries(v, &entries)) {
+    if (store::ValueEntries(v, &entries)) {
       std::string text;
       for (std::size_t i = 0; i < entries.size(); ++i) text += (i == 0 ? "" : ", ") + entries[i];
       if (Status s = f.out->AddText(text, font); s != 0) return s;

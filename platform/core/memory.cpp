@@ -7,7 +7,7 @@
 namespace vorta {
 namespace {
 
-struct Block {
+struct MemBlock {
   std::uint8_t* data = nullptr;
   std::uint32_t size = 0;
   std::uint32_t locks = 0;
@@ -17,19 +17,19 @@ struct Block {
 };
 
 // Slot 0 is never used, so a handle of 0 means none. Freed slots are reused.
-struct Table {
-  std::vector<Block> blocks{1};
+struct BlockTable {
+  std::vector<MemBlock> blocks{1};
   std::vector<MemHandle> freeSlots;
   std::size_t live = 0;
 };
 
-Table& table() {
-  static Table t;
+BlockTable& blockTable() {
+  static BlockTable t;
   return t;
 }
 
-Block* find(MemHandle h) {
-  Table& t = table();
+MemBlock* findBlock(MemHandle h) {
+  BlockTable& t = blockTable();
   if (h == 0 || h >= t.blocks.size() || !t.blocks[h].live) return nullptr;
   return &t.blocks[h];
 }
@@ -41,7 +41,7 @@ Status NewHandle(MemFamily family, std::uint16_t type, std::uint32_t size, bool 
   // One extra byte keeps a zero-size block addressable.
   auto* data = static_cast<std::uint8_t*>(clear ? std::calloc(size + 1u, 1) : std::malloc(size + 1u));
   if (data == nullptr) return st::kNoMemory;
-  Table& t = table();
+  BlockTable& t = blockTable();
   MemHandle h;
   if (!t.freeSlots.empty()) {
     h = t.freeSlots.back();
@@ -50,7 +50,7 @@ Status NewHandle(MemFamily family, std::uint16_t type, std::uint32_t size, bool 
     h = static_cast<MemHandle>(t.blocks.size());
     t.blocks.emplace_back();
   }
-  t.blocks[h] = Block{data, size, 0, type, family, true};
+  t.blocks[h] = MemBlock{data, size, 0, type, family, true};
   ++t.live;
   *out = h;
   return st::kOk;
@@ -67,7 +67,7 @@ Status MemAllocUncleared(MemFamily family, std::uint16_t type, std::uint32_t siz
 }
 
 Status MemRealloc(MemHandle h, std::uint32_t size) {
-  Block* b = find(h);
+  MemBlock* b = findBlock(h);
   if (b == nullptr) return st::kBadHandle;
   if (b->locks != 0) return st::kLocked;
   if (b->family == MemFamily::Classic && size > kClassicMemLimit) return st::kTooLarge;
@@ -80,48 +80,48 @@ Status MemRealloc(MemHandle h, std::uint32_t size) {
 }
 
 void* MemLock(MemHandle h) {
-  Block* b = find(h);
+  MemBlock* b = findBlock(h);
   if (b == nullptr) return nullptr;
   ++b->locks;
   return b->data;
 }
 
 Status MemUnlock(MemHandle h) {
-  Block* b = find(h);
+  MemBlock* b = findBlock(h);
   if (b == nullptr) return st::kBadHandle;
   if (b->locks > 0) --b->locks;
   return st::kOk;
 }
 
 Status MemFree(MemHandle h) {
-  Block* b = find(h);
+  MemBlock* b = findBlock(h);
   if (b == nullptr) return st::kBadHandle;
   std::free(b->data);
-  *b = Block{};
-  Table& t = table();
+  *b = MemBlock{};
+  BlockTable& t = blockTable();
   t.freeSlots.push_back(h);
   --t.live;
   return st::kOk;
 }
 
 std::uint32_t MemSize(MemHandle h) {
-  Block* b = find(h);
+  MemBlock* b = findBlock(h);
   return b == nullptr ? 0 : b->size;
 }
 
 std::uint16_t MemType(MemHandle h) {
-  Block* b = find(h);
+  MemBlock* b = findBlock(h);
   return b == nullptr ? 0 : b->type;
 }
 
-bool MemValid(MemHandle h) { return find(h) != nullptr; }
+bool MemValid(MemHandle h) { return findBlock(h) != nullptr; }
 
-std::size_t MemLiveCount() { return table().live; }
+std::size_t MemLiveCount() { return blockTable().live; }
 
 Status MemFromBytes(const void* data, std::uint32_t size, MemHandle* out) {
   Status s = MemAlloc(kMemTypeDefault, size, out);
   if (s != st::kOk) return s;
-  if (size != 0 && data != nullptr) std::memcpy(find(*out)->data, data, size);
+  if (size != 0 && data != nullptr) std::memcpy(findBlock(*out)->data, data, size);
   return st::kOk;
 }
 

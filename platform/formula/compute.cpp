@@ -16,13 +16,13 @@ struct Computation {
 };
 
 // Slot 0 is never used, so a handle of 0 means none.
-std::vector<std::unique_ptr<Computation>>& Table() {
+std::vector<std::unique_ptr<Computation>>& ComputationTable() {
   static std::vector<std::unique_ptr<Computation>> table(1);
   return table;
 }
 
-Computation* Find(ComputeHandle h) {
-  auto& t = Table();
+Computation* FindComputation(ComputeHandle h) {
+  auto& t = ComputationTable();
   return h != 0 && h < t.size() ? t[h].get() : nullptr;
 }
 
@@ -50,7 +50,7 @@ Status FormulaStart(const void* compiled, std::uint16_t length, ComputeHandle* o
   // Stored forms come from records and items: a text that no longer parses is corrupt.
   if (FormulaParse(form.text, &c->program, nullptr) != st::kOk) return st::kFormulaCorrupt;
   for (const auto& t : c->program.times) c->times.push_back(FormulaTimeConstValue(t));
-  auto& table = Table();
+  auto& table = ComputationTable();
   for (std::size_t k = 1; k < table.size(); ++k) {
     if (table[k] == nullptr) {
       table[k] = std::move(c);
@@ -67,7 +67,7 @@ Status FormulaEvaluateAccess(ComputeHandle compute, FormulaNoteAccess* note, Mem
                              std::uint32_t* resultLen, bool* shouldSelect, bool* shouldDelete,
                              bool* modified) {
   ClearOutputs(result, resultLen, shouldSelect, shouldDelete, modified);
-  Computation* c = Find(compute);
+  Computation* c = FindComputation(compute);
   if (c == nullptr) return st::kBadHandle;
   FormulaEval ev(c->program, c->times, note);
   FormulaValue value;
@@ -98,8 +98,8 @@ Status FormulaEvaluate(ComputeHandle compute, NoteHandle note, MemHandle* result
 }
 
 Status FormulaEnd(ComputeHandle compute) {
-  if (Find(compute) == nullptr) return st::kBadHandle;
-  Table()[compute].reset();
+  if (FindComputation(compute) == nullptr) return st::kBadHandle;
+  ComputationTable()[compute].reset();
   return st::kOk;
 }
 

@@ -103,7 +103,7 @@ int TextOrder(FormulaTok op, const std::string& a, const std::string& b) {
   return FormulaCollate(a, b);
 }
 
-Status Compare(FormulaEval& ev, FormulaTok op, const FormulaValue& a, const FormulaValue& b,
+Status CompareValues(FormulaEval& ev, FormulaTok op, const FormulaValue& a, const FormulaValue& b,
                FormulaValue& out) {
   const bool permuted = IsPermuted(op);
   const FormulaTok base = BaseOp(op);
@@ -394,7 +394,7 @@ Status FormulaBinary(FormulaEval& ev, FormulaTok op, const FormulaValue& a, cons
     out = FormulaValue::Error(st::kFormulaWrongType);
     return st::kOk;
   }
-  if (IsCompare(BaseOp(op))) return Compare(ev, op, a, b, out);
+  if (IsCompare(BaseOp(op))) return CompareValues(ev, op, a, b, out);
   return Arithmetic(ev, op, a, b, out);
 }
 

@@ -37,7 +37,7 @@ bool SameKindLists(const FormulaValue& a, const FormulaValue& b, FormulaValue& o
   return false;
 }
 
-void AppendEntry(FormulaValue& to, const FormulaValue& from, std::size_t i) {
+void AppendListEntry(FormulaValue& to, const FormulaValue& from, std::size_t i) {
   switch (from.kind) {
     case FormulaKind::Text: to.texts.push_back(from.texts[i]); break;
     case FormulaKind::Number: to.numbers.push_back(from.numbers[i]); break;
@@ -46,7 +46,7 @@ void AppendEntry(FormulaValue& to, const FormulaValue& from, std::size_t i) {
   }
 }
 
-bool IsSeparator(std::string_view seps, char c) { return seps.find(c) != std::string_view::npos; }
+bool IsListSeparator(std::string_view seps, char c) { return seps.find(c) != std::string_view::npos; }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ Status FnExplode(FormulaEval& ev, const FormulaNode&,
     };
     while (i < t.size()) {
       const std::size_t n = FormulaCharLen(t, i);
-      if (n == 1 && IsSeparator(seps, t[i])) {
+      if (n == 1 && IsListSeparator(seps, t[i])) {
         // CR LF is one line break.
         const bool crlf = t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n' && newline;
         emit(i);
@@ -200,7 +200,7 @@ Status FnUnique(FormulaEval& ev, const FormulaNode&,
   std::unordered_set<std::string> seen;
   FormulaValue r = FormulaValue::Empty(v.kind);
   for (std::size_t k = 0; k < v.Count(); ++k) {
-    if (seen.insert(EntryKey(v, k)).second) AppendEntry(r, v, k);
+    if (seen.insert(EntryKey(v, k)).second) AppendListEntry(r, v, k);
   }
   out = std::move(r);
   return st::kOk;
@@ -222,7 +222,7 @@ Status FnSubset(FormulaEval& ev, const FormulaNode&,
   const std::size_t from = n > 0 ? 0 : count - take;
   if (Status s = FormulaCharge(ev, take); s != st::kOk) return s;
   FormulaValue r = FormulaValue::Empty(v.kind);
-  for (std::size_t k = from; k < from + take; ++k) AppendEntry(r, v, k);
+  for (std::size_t k = from; k < from + take; ++k) AppendListEntry(r, v, k);
   out = std::move(r);
   return st::kOk;
 }

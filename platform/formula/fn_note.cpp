@@ -15,7 +15,7 @@ bool NeedNote(const FormulaEval& ev, FormulaValue& out) {
   return false;
 }
 
-std::string UnidText(const Unid& u) {
+std::string UnidToText(const Unid& u) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%08X%08X%08X%08X", u.w[1], u.w[0], u.w[3], u.w[2]);
   return buf;
@@ -87,7 +87,7 @@ Status FnDocumentUniqueId(FormulaEval& ev, const FormulaNode&,
                           std::vector<FormulaValue>&, FormulaValue& out) {
   if (!NeedNote(ev, out)) return st::kOk;
   OriginatorId oid;
-  out = ev.note->Originator(&oid) == st::kOk ? FormulaValue::Text(UnidText(oid.unid))
+  out = ev.note->Originator(&oid) == st::kOk ? FormulaValue::Text(UnidToText(oid.unid))
                                               : FormulaValue::Error(st::kFormulaBadValue);
   return st::kOk;
 }

@@ -20,7 +20,7 @@ bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 char ToUpper(char c) { return IsLower(c) ? static_cast<char>(c - 32) : c; }
 char ToLower(char c) { return IsUpper(c) ? static_cast<char>(c + 32) : c; }
-bool IsPlainAscii(std::string_view s) {
+bool IsPlainAsciiText(std::string_view s) {
   for (char c : s) {
     const auto b = static_cast<unsigned char>(c);
     if (b >= 0x80 || TextIsLeadByte(b)) return false;
@@ -31,7 +31,7 @@ bool IsPlainAscii(std::string_view s) {
 enum class CaseMap { Upper, Lower, Proper };
 
 std::string MapCase(std::string_view s, CaseMap map) {
-  if (IsPlainAscii(s)) {
+  if (IsPlainAsciiText(s)) {
     std::string r(s);
     bool inWord = false;
     for (char& c : r) {

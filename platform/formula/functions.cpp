@@ -13,7 +13,6 @@ constexpr std::string_view kNameKeywords[] = {"Abbreviate", "Canonicalize", "CN"
                                               "C"};
 constexpr std::string_view kAbstractKeywords[] = {"TextOnly", "TrimWhite"};
 
-using namespace fn_flag;
 constexpr std::uint16_t A0 = FormulaArgs(0);
 constexpr std::uint16_t A1 = FormulaArgs(1);
 constexpr std::uint16_t A2 = FormulaArgs(2);
@@ -21,12 +20,12 @@ constexpr std::uint16_t A3 = FormulaArgs(3);
 
 constexpr FormulaFunction kFunctions[] = {
     // Control and values.
-    {"@If", FormulaArgsFrom(3), kOddArgs | kAssignArgs | kLazy, FnIf, {}},
-    {"@Do", FormulaArgsFrom(1), kAssignArgs | kLazy, FnDo, {}},
-    {"@Return", A1, kLazy, FnReturn, {}},
+    {"@If", FormulaArgsFrom(3), fn_flag::kOddArgs | fn_flag::kAssignArgs | fn_flag::kLazy, FnIf, {}},
+    {"@Do", FormulaArgsFrom(1), fn_flag::kAssignArgs | fn_flag::kLazy, FnDo, {}},
+    {"@Return", A1, fn_flag::kLazy, FnReturn, {}},
     {"@Set", A2, 0, FnSet, {}},
     {"@Error", A0, 0, FnError, {}},
-    {"@IsError", A1, kLazy, FnIsError, {}},
+    {"@IsError", A1, fn_flag::kLazy, FnIsError, {}},
     {"@Success", A0, 0, FnSuccess, {}},
     {"@Failure", A1, 0, FnFailure, {}},
     {"@True", A0, 0, FnTrue, {}},
@@ -39,8 +38,8 @@ constexpr FormulaFunction kFunctions[] = {
     {"@NewLine", A0, 0, FnNewLine, {}},
     {"@Char", A1, 0, FnChar, {}},
     // Actions: compile, refuse to run.
-    {"@Command", FormulaArgsFrom(1), kKeywordArg | kAnyKeyword | kLazy, FnAction, {}},
-    {"@PostedCommand", FormulaArgsFrom(1), kKeywordArg | kAnyKeyword | kLazy, FnAction, {}},
+    {"@Command", FormulaArgsFrom(1), fn_flag::kKeywordArg | fn_flag::kAnyKeyword | fn_flag::kLazy, FnAction, {}},
+    {"@PostedCommand", FormulaArgsFrom(1), fn_flag::kKeywordArg | fn_flag::kAnyKeyword | fn_flag::kLazy, FnAction, {}},
     // The editing situation: nobody edits here.
     {"@IsNewDoc", A0, 0, FnFalse, {}},
     {"@IsDocBeingLoaded", A0, 0, FnFalse, {}},
@@ -92,12 +91,12 @@ constexpr FormulaFunction kFunctions[] = {
     {"@NoteID", A0, 0, FnNoteId, {}},
     {"@GetField", A1, 0, FnGetField, {}},
     {"@SetField", A2, 0, FnSetField, {}},
-    {"@IsAvailable", A1, kFieldNameArg | kLazy, FnIsAvailable, {}},
-    {"@IsUnavailable", A1, kFieldNameArg | kLazy, FnIsUnavailable, {}},
+    {"@IsAvailable", A1, fn_flag::kFieldNameArg | fn_flag::kLazy, FnIsAvailable, {}},
+    {"@IsUnavailable", A1, fn_flag::kFieldNameArg | fn_flag::kLazy, FnIsUnavailable, {}},
     {"@DbName", A0, 0, FnDbName, {}},
     {"@UserName", A0, 0, FnUserName, {}},
-    {"@Name", A2, kKeywordArg | kLazy, FnName, kNameKeywords},
-    {"@Abstract", FormulaArgs(4), kKeywordArg | kLazy, FnAbstract, kAbstractKeywords},
+    {"@Name", A2, fn_flag::kKeywordArg | fn_flag::kLazy, FnName, kNameKeywords},
+    {"@Abstract", FormulaArgs(4), fn_flag::kKeywordArg | fn_flag::kLazy, FnAbstract, kAbstractKeywords},
 };
 
 }  // namespace

@@ -8,16 +8,16 @@
 namespace vorta {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsFormulaSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsFormulaDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 // Names may hold bytes of the platform set above 0x7F (accented letters).
 bool IsNameStart(char c) {
   return IsAsciiLetter(c) || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
 }
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+bool IsNameChar(char c) { return IsNameStart(c) || IsFormulaDigit(c); }
 
-int DaysInMonth(int year, int month) {
+int FormulaDaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month == 2) {
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -29,7 +29,7 @@ int DaysInMonth(int year, int month) {
 // Reads 1..maxDigits digits; false when there is none.
 bool ReadInt(std::string_view s, std::size_t* i, int maxDigits, int* out) {
   int n = 0, v = 0;
-  while (*i < s.size() && IsDigit(s[*i]) && n < maxDigits) {
+  while (*i < s.size() && IsFormulaDigit(s[*i]) && n < maxDigits) {
     v = v * 10 + (s[*i] - '0');
     ++*i;
     ++n;
@@ -55,7 +55,7 @@ bool ParseTimeConst(std::string_view s, FormulaTimeConst* t) {
     const std::size_t yearStart = i;
     if (!ReadInt(s, &i, 4, &t->year) || i - yearStart != 4) return false;
     if (t->month < 1 || t->month > 12 || t->year < 1) return false;
-    if (t->day < 1 || t->day > DaysInMonth(t->year, t->month)) return false;
+    if (t->day < 1 || t->day > FormulaDaysInMonth(t->year, t->month)) return false;
     t->hasDate = true;
     SkipSpaces(s, &i);
   }
@@ -85,7 +85,7 @@ bool ParseTimeConst(std::string_view s, FormulaTimeConst* t) {
 bool IsKeywordText(std::string_view s) {
   if (s.empty() || !IsAsciiLetter(s[0])) return false;
   for (char c : s) {
-    if (!IsAsciiLetter(c) && !IsDigit(c)) return false;
+    if (!IsAsciiLetter(c) && !IsFormulaDigit(c)) return false;
   }
   return true;
 }
@@ -164,16 +164,16 @@ struct Lexer {
 
   Status Number(std::size_t start) {
     std::size_t j = start;
-    while (j < s.size() && IsDigit(s[j])) ++j;
+    while (j < s.size() && IsFormulaDigit(s[j])) ++j;
     if (j < s.size() && s[j] == '.') {
       ++j;
-      while (j < s.size() && IsDigit(s[j])) ++j;
+      while (j < s.size() && IsFormulaDigit(s[j])) ++j;
     }
     if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
       std::size_t k = j + 1;
       if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-      if (k >= s.size() || !IsDigit(s[k])) return Fail(st::kFormulaBadNumber, start);
-      while (k < s.size() && IsDigit(s[k])) ++k;
+      if (k >= s.size() || !IsFormulaDigit(s[k])) return Fail(st::kFormulaBadNumber, start);
+      while (k < s.size() && IsFormulaDigit(s[k])) ++k;
       j = k;
     }
     if (j < s.size() && (IsNameChar(s[j]) || s[j] == '.')) return Fail(st::kFormulaBadNumber, start);
@@ -223,7 +223,7 @@ struct Lexer {
 
   Status Run() {
     while (true) {
-      while (i < s.size() && IsSpace(s[i])) ++i;
+      while (i < s.size() && IsFormulaSpace(s[i])) ++i;
       if (i >= s.size()) break;
       const std::size_t start = i;
       const char c = s[i];
@@ -234,11 +234,11 @@ struct Lexer {
         status = BracedText(start);
       } else if (c == '[') {
         status = Bracket(start);
-      } else if (IsDigit(c) || (c == '.' && i + 1 < s.size() && IsDigit(s[i + 1]))) {
+      } else if (IsFormulaDigit(c) || (c == '.' && i + 1 < s.size() && IsFormulaDigit(s[i + 1]))) {
         status = Number(start);
       } else if (c == '@') {
         std::size_t j = i + 1;
-        while (j < s.size() && (IsAsciiLetter(s[j]) || IsDigit(s[j]) || s[j] == '_')) ++j;
+        while (j < s.size() && (IsAsciiLetter(s[j]) || IsFormulaDigit(s[j]) || s[j] == '_')) ++j;
         if (j == i + 1) return Fail(st::kFormulaUnknownFunction, start);
         Push(FormulaTok::Function, start, j - start);
         out->back().text = std::string(s.substr(start, j - start));

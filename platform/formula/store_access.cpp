@@ -7,14 +7,14 @@
 namespace vorta {
 namespace {
 
-constexpr std::size_t kMaxName = 0xFFFF;
+constexpr std::size_t kFormulaMaxItemName = 0xFFFF;
 
-class StoreNote final : public FormulaNoteAccess {
+class FormulaNoteOfStore final : public FormulaNoteAccess {
  public:
-  explicit StoreNote(NoteHandle note) : note_(note) {}
+  explicit FormulaNoteOfStore(NoteHandle note) : note_(note) {}
 
   Status ReadItem(std::string_view name, std::uint16_t* type, std::string* data) override {
-    if (name.size() > kMaxName) return st::kItemNotFound;
+    if (name.size() > kFormulaMaxItemName) return st::kItemNotFound;
     const auto len = static_cast<std::uint16_t>(name.size());
     BlockId item, value;
     std::uint32_t valueLen = 0;
@@ -36,7 +36,7 @@ class StoreNote final : public FormulaNoteAccess {
   }
 
   bool HasItem(std::string_view name) override {
-    return name.size() <= kMaxName && ItemInfo(note_, name.data(), static_cast<std::uint16_t>(name.size()),
+    return name.size() <= kFormulaMaxItemName && ItemInfo(note_, name.data(), static_cast<std::uint16_t>(name.size()),
                                                nullptr, nullptr, nullptr, nullptr) == st::kOk;
   }
 
@@ -73,7 +73,7 @@ class StoreNote final : public FormulaNoteAccess {
 }  // namespace
 
 std::unique_ptr<FormulaNoteAccess> FormulaStoreNote(NoteHandle note) {
-  return std::make_unique<StoreNote>(note);
+  return std::make_unique<FormulaNoteOfStore>(note);
 }
 
 }  // namespace vorta

@@ -11,8 +11,8 @@
 namespace vorta {
 namespace {
 
-constexpr std::uint16_t kSigTextRun = 0xFF85;
-constexpr std::uint8_t kSigParagraph = 0x81;
+constexpr std::uint16_t kValueSigTextRun = 0xFF85;
+constexpr std::uint8_t kValueSigParagraph = 0x81;
 
 using store::ByteWriter;
 using store::GetF64;
@@ -54,12 +54,12 @@ Status CompositeText(const std::uint8_t* data, std::size_t len, std::string* out
       header = 2;
     }
     if (recLen < header || recLen > len - pos) return st::kFormulaBadItem;
-    if (sig == kSigTextRun) {
+    if (sig == kValueSigTextRun) {
       if (recLen < 8) return st::kFormulaBadItem;
       for (std::size_t k = pos + 8; k < pos + recLen; ++k) {
         out->push_back(data[k] == 0 ? '\n' : static_cast<char>(data[k]));
       }
-    } else if ((sig & 0xFF) == kSigParagraph && high != 0x00 && high != 0xFF) {
+    } else if ((sig & 0xFF) == kValueSigParagraph && high != 0x00 && high != 0xFF) {
       if (paragraphSeen) out->push_back('\n');
       paragraphSeen = true;
     }
@@ -68,7 +68,7 @@ Status CompositeText(const std::uint8_t* data, std::size_t len, std::string* out
   return st::kOk;
 }
 
-std::string UnidText(const std::uint8_t* p) {
+std::string UnidTextAt(const std::uint8_t* p) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%08X%08X%08X%08X", GetU32(p + 4), GetU32(p), GetU32(p + 12), GetU32(p + 8));
   return buf;
@@ -197,7 +197,7 @@ Status FormulaDecodeItem(std::uint16_t type, const std::uint8_t* data, std::size
       const std::size_t count = GetU16(data);
       if (len < 2 + 16 * count) return st::kFormulaBadItem;
       out->kind = FormulaKind::Text;
-      for (std::size_t k = 0; k < count; ++k) out->texts.push_back(UnidText(data + 2 + 16 * k));
+      for (std::size_t k = 0; k < count; ++k) out->texts.push_back(UnidTextAt(data + 2 + 16 * k));
       if (out->texts.empty()) out->texts.emplace_back();
       return st::kOk;
     }

@@ -9,7 +9,7 @@ namespace {
 
 void Quiet(int, const char*, va_list) {}
 
-GdLibrary Open() {
+GdLibrary OpenGd() {
   GdLibrary gd;
   void* handle = dlopen(VORTA_GD_SONAME, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return gd;
@@ -26,18 +26,18 @@ GdLibrary Open() {
   return gd;
 }
 
-const GdLibrary& Entries() {
-  static const GdLibrary gd = Open();
+const GdLibrary& GdEntries() {
+  static const GdLibrary gd = OpenGd();
   return gd;
 }
 
 }  // namespace
 
 const GdLibrary* LoadGd() {
-  const GdLibrary& gd = Entries();
+  const GdLibrary& gd = GdEntries();
   return gd.gdImageCreate != nullptr ? &gd : nullptr;
 }
 
-const GdLibrary& Gd() { return Entries(); }
+const GdLibrary& Gd() { return GdEntries(); }
 
 }  // namespace vorta

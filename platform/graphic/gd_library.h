@@ -32,4 +32,9 @@ const GdLibrary* LoadGd();
 // The entries after LoadGd succeeded: every image comes from them.
 const GdLibrary& Gd();
 
+// Frees an image made through the loaded entries, for std::unique_ptr.
+struct GdImageDeleter {
+  void operator()(gdImagePtr im) const { Gd().gdImageDestroy(im); }
+};
+
 }  // namespace vorta

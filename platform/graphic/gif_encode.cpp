@@ -6,13 +6,6 @@
 #include <memory>
 
 namespace vorta {
-namespace {
-
-struct ImageDeleter {
-  void operator()(gdImagePtr im) const { Gd().gdImageDestroy(im); }
-};
-
-}  // namespace
 
 Status EncodePaletteGif(std::uint16_t width, std::uint16_t height, std::span<const std::uint8_t> rgb,
                         std::span<const std::uint8_t> pixels, std::vector<std::uint8_t>* gif) {
@@ -21,7 +14,7 @@ Status EncodePaletteGif(std::uint16_t width, std::uint16_t height, std::span<con
       pixels.size() != std::size_t{width} * height)
     return st::kBadArgument;
   if (LoadGd() == nullptr) return st::kGraphicEncode;
-  std::unique_ptr<gdImage, ImageDeleter> im(Gd().gdImageCreate(width, height));
+  std::unique_ptr<gdImage, GdImageDeleter> im(Gd().gdImageCreate(width, height));
   if (!im) return st::kNoMemory;
   for (std::size_t i = 0; i < colors; ++i) {
     if (Gd().gdImageColorAllocate(im.get(), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]) < 0)

@@ -22,19 +22,19 @@ struct Conversion {
   std::vector<std::uint8_t> rgb;
 };
 
-struct Table {
+struct ConversionTable {
   std::map<GraphicHandle, std::unique_ptr<Conversion>> live;
   GraphicHandle next = 1;
 };
 
-Table& table() {
-  static Table t;
+ConversionTable& conversionTable() {
+  static ConversionTable t;
   return t;
 }
 
-Conversion* Find(GraphicHandle h) {
-  auto it = table().live.find(h);
-  return it == table().live.end() ? nullptr : it->second.get();
+Conversion* FindConversion(GraphicHandle h) {
+  auto it = conversionTable().live.find(h);
+  return it == conversionTable().live.end() ? nullptr : it->second.get();
 }
 
 Status ReadHeader(const std::uint8_t* p, std::uint32_t len, Conversion* c) {
@@ -81,14 +81,14 @@ Status GraphicAddRecord(std::uint16_t signature, const void* record, std::uint32
     return st::kGraphicBadRecord;
   length = GetU32(p + bitmap::kLengthAt);
 
-  Conversion* c = *ctx == 0 ? nullptr : Find(*ctx);
+  Conversion* c = *ctx == 0 ? nullptr : FindConversion(*ctx);
   if (*ctx != 0 && c == nullptr) return st::kBadHandle;
   if (signature == bitmap::kSigBitmapHeader) {
     if (c != nullptr) return st::kGraphicBadRecord;  // one header per image
     auto fresh = std::make_unique<Conversion>();
     if (Status s = ReadHeader(p, length, fresh.get()); s != st::kOk) return s;
-    const GraphicHandle h = table().next++;
-    table().live.emplace(h, std::move(fresh));
+    const GraphicHandle h = conversionTable().next++;
+    conversionTable().live.emplace(h, std::move(fresh));
     *ctx = h;
     return st::kOk;
   }
@@ -106,7 +106,7 @@ Status GraphicAddRecord(std::uint16_t signature, const void* record, std::uint32
 }
 
 Status GraphicProduce(GraphicHandle ctx, GraphicWriteFn write, void* user) {
-  Conversion* c = Find(ctx);
+  Conversion* c = FindConversion(ctx);
   if (c == nullptr) return st::kBadHandle;
   if (write == nullptr) return st::kBadArgument;
   if (c->rgb.empty() || c->pixels.size() != std::size_t{c->width} * c->height) return st::kGraphicIncomplete;
@@ -117,8 +117,8 @@ Status GraphicProduce(GraphicHandle ctx, GraphicWriteFn write, void* user) {
   return write(user, gif.data(), static_cast<std::uint32_t>(gif.size()));
 }
 
-Status GraphicFree(GraphicHandle ctx) { return table().live.erase(ctx) == 1 ? st::kOk : st::kBadHandle; }
+Status GraphicFree(GraphicHandle ctx) { return conversionTable().live.erase(ctx) == 1 ? st::kOk : st::kBadHandle; }
 
-std::size_t GraphicLiveCount() { return table().live.size(); }
+std::size_t GraphicLiveCount() { return conversionTable().live.size(); }
 
 }  // namespace vorta

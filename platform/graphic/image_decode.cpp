@@ -12,10 +12,6 @@
 namespace vorta {
 namespace {
 
-struct ImageDeleter {
-  void operator()(gdImagePtr im) const { Gd().gdImageDestroy(im); }
-};
-
 // BMP compression words of the run-length codes, and the most pixels one
 // two-byte run of either gives.
 constexpr std::uint32_t kBmpRle8 = 1;
@@ -37,7 +33,7 @@ Status CheckHeader(ImageFormat format, std::span<const std::uint8_t> bytes) {
   return CheckSize(w, h);
 }
 
-gdImagePtr Decode(ImageFormat format, std::span<const std::uint8_t> bytes) {
+gdImagePtr DecodeImage(ImageFormat format, std::span<const std::uint8_t> bytes) {
   void* data = const_cast<std::uint8_t*>(bytes.data());  // libgd reads only
   const int size = static_cast<int>(bytes.size());
   switch (format) {
@@ -119,7 +115,7 @@ bool ExactPalette(gdImagePtr im, PaletteImage* out) {
 Status DecodeToPalette(ImageFormat format, std::span<const std::uint8_t> bytes, PaletteImage* out) {
   if (Status s = CheckHeader(format, bytes); s != st::kOk) return s;
   if (LoadGd() == nullptr) return st::kFilterBadImage;
-  std::unique_ptr<gdImage, ImageDeleter> im(Decode(format, bytes));
+  std::unique_ptr<gdImage, GdImageDeleter> im(DecodeImage(format, bytes));
   if (!im) return st::kFilterBadImage;
   if (CheckSize(static_cast<std::uint32_t>(gdImageSX(im.get())),
                 static_cast<std::uint32_t>(gdImageSY(im.get()))) != st::kOk)

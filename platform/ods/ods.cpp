@@ -54,7 +54,7 @@ constexpr std::array<std::uint8_t, kMaxCode + 1> BuildIndex() {
 static_assert(kTypeCount < 255);
 constexpr auto kIndex = BuildIndex();
 
-const OdsLayout* Find(std::uint16_t type) {
+const OdsLayout* FindLayout(std::uint16_t type) {
   if (type > kMaxCode || kIndex[type] == 0) return nullptr;
   return &kLayouts[kIndex[type] - 1];
 }
@@ -102,7 +102,7 @@ void ToStored(const OdsLayout& l, const std::uint8_t* mem, std::uint8_t* stored,
 // Common checks; on success *layout is set and *bytes is the stored extent.
 Status Prepare(std::uint16_t type, bool haveCursor, const void* mem, std::uint16_t count,
                const OdsLayout** layout, std::size_t* bytes) {
-  const OdsLayout* l = Find(type);
+  const OdsLayout* l = FindLayout(type);
   if (l == nullptr) return st::kOdsUnknownType;
   if (count > 0 && (!haveCursor || mem == nullptr)) return st::kBadArgument;
   *layout = l;
@@ -123,12 +123,12 @@ const struct OdsTextsInit {
 }  // namespace
 
 std::uint16_t OdsLength(std::uint16_t type) {
-  const OdsLayout* l = Find(type);
+  const OdsLayout* l = FindLayout(type);
   return l ? l->storedSize : 0;
 }
 
 std::uint16_t OdsMemSize(std::uint16_t type) {
-  const OdsLayout* l = Find(type);
+  const OdsLayout* l = FindLayout(type);
   return l ? l->memSize : 0;
 }
 

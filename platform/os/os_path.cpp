@@ -12,7 +12,7 @@ namespace vorta {
 namespace fs = std::filesystem;
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 // Adds the components of `rest` to `parts`; false when ".." climbs above
 // the start.
@@ -20,7 +20,7 @@ bool AppendParts(std::string_view rest, std::vector<std::string>* parts) {
   std::size_t i = 0;
   while (i < rest.size()) {
     std::size_t j = i;
-    while (j < rest.size() && !IsSeparator(rest[j])) ++j;
+    while (j < rest.size() && !IsPathSeparator(rest[j])) ++j;
     std::string_view part = rest.substr(i, j - i);
     if (part == "..") {
       if (parts->empty()) return false;
@@ -110,7 +110,7 @@ Status OsMapPath(std::string_view path, std::string* host) {
     *host = full;
     return st::kOk;
   }
-  if (IsSeparator(path[0])) {
+  if (IsPathSeparator(path[0])) {
     if (!AppendParts(path, &parts)) return st::kOsOutsideRoot;
     std::string full = Joined("/", parts);
     if (!UnderSomeRoot(full)) return st::kOsOutsideRoot;

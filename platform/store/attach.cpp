@@ -16,7 +16,6 @@
 #include "platform/time/timedate.h"
 
 namespace vorta {
-using namespace store;
 
 namespace {
 
@@ -29,15 +28,15 @@ std::string LeafName(std::string_view path) {
 }
 
 struct Attachment {
-  NoteRecord* note = nullptr;
-  DbRecord* db = nullptr;
+  store::NoteRecord* note = nullptr;
+  store::DbRecord* db = nullptr;
   std::size_t index = 0;
   FileObject desc;
   std::string name;
 };
 
 Status ParseValue(std::span<const std::uint8_t> value, FileObject* desc, std::string* name) {
-  if (value.size() < 2 || GetU16(value.data()) != item_type::kObject) return st::kNotAttachment;
+  if (value.size() < 2 || store::GetU16(value.data()) != item_type::kObject) return st::kNotAttachment;
   std::span<const std::uint8_t> rest = value.subspan(2);
   if (OdsReadBounded(rest, ods::kFileObject, desc, 1) != st::kOk) return st::kBadValue;
   if (rest.size() < desc->nameLength) return st::kBadValue;
@@ -48,23 +47,23 @@ Status ParseValue(std::span<const std::uint8_t> value, FileObject* desc, std::st
 Status BuildValue(const FileObject& desc, std::string_view name, std::vector<std::uint8_t>* out) {
   const std::uint16_t len = OdsLength(ods::kFileObject);
   out->assign(2 + len + name.size(), 0);
-  PutU16(out->data(), item_type::kObject);
+  store::PutU16(out->data(), item_type::kObject);
   std::span<std::uint8_t> rest(out->data() + 2, out->size() - 2);
   if (Status s = OdsWriteBounded(ods::kFileObject, rest, &desc, 1); s != st::kOk) return s;
   if (!name.empty()) std::memcpy(rest.data(), name.data(), name.size());
   return st::kOk;
 }
 
-Status Find(NoteHandle note, BlockId item, Attachment* out) {
+Status FindAttachment(NoteHandle note, BlockId item, Attachment* out) {
   Status s;
-  out->note = FindNoteItems(note, &s);
+  out->note = store::FindNoteItems(note, &s);
   if (out->note == nullptr) return s;
-  out->db = FindDb(out->note->db, &s);
+  out->db = store::FindDb(out->note->db, &s);
   if (out->db == nullptr) return s;
-  long i = ItemIndex(*out->note, item);
+  long i = store::ItemIndex(*out->note, item);
   if (i < 0) return st::kBadArgument;
   out->index = static_cast<std::size_t>(i);
-  return ParseValue(ValueBytes(out->note->items[out->index]), &out->desc, &out->name);
+  return ParseValue(store::ValueBytes(out->note->items[out->index]), &out->desc, &out->name);
 }
 
 bool KeyGiven(const void* key) {
@@ -116,16 +115,16 @@ std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& data) {
 
 // The file's bytes: decrypted with the key, inflated when compressed.
 Status ReadContent(const Attachment& a, const void* key, std::vector<std::uint8_t>* out) {
-  ObjectInfo info;
-  if (Status s = GetObjectInfo(*a.db, a.desc.objectId, &info); s != st::kOk) return s;
+  store::ObjectInfo info;
+  if (Status s = store::GetObjectInfo(*a.db, a.desc.objectId, &info); s != st::kOk) return s;
   std::vector<std::uint8_t> raw(info.size);
-  if (Status s = ReadObjectRaw(*a.db, a.desc.objectId, 0, info.size, raw.data()); s != st::kOk)
+  if (Status s = store::ReadObjectRaw(*a.db, a.desc.objectId, 0, info.size, raw.data()); s != st::kOk)
     return s;
   if (info.sealed) {
     if (!KeyGiven(key)) return st::kAttachKeyNeeded;
     const auto* k = static_cast<const std::uint8_t*>(key);
-    if (!ObjectKeyMatches(k, info.seal)) return st::kSealBadKey;
-    ObjectCipher(k, info.seal, 0, raw);
+    if (!store::ObjectKeyMatches(k, info.seal)) return st::kSealBadKey;
+    store::ObjectCipher(k, info.seal, 0, raw);
   }
   if (a.desc.compression != 0) {
     std::vector<std::uint8_t> inflated;
@@ -144,14 +143,14 @@ Status AttachFile(NoteHandle note, const char* itemName, std::uint16_t itemNameL
                   const char* attachName, std::uint16_t encoding) {
   if (itemName == nullptr || path == nullptr) return st::kBadArgument;
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
-  DbRecord* db = FindDb(rec->db, &s);
+  store::DbRecord* db = store::FindDb(rec->db, &s);
   if (db == nullptr) return s;
   const std::uint16_t compression = encoding & 0x000F;
   if (compression > 3) return st::kBadArgument;
-  std::string_view item(itemName, NameLength(itemName, itemNameLen));
-  if (item.size() > kMaxNameLen) return st::kNameTooLong;
+  std::string_view item(itemName, store::NameLength(itemName, itemNameLen));
+  if (item.size() > store::kMaxNameLen) return st::kNameTooLong;
   std::string name = attachName != nullptr && *attachName != '\0'
                          ? std::string(attachName)
                          : LeafName(path);
@@ -178,21 +177,21 @@ Status AttachFile(NoteHandle note, const char* itemName, std::uint16_t itemNameL
   if (compression != 0 && stored.empty()) return st::kNoMemory;
   // The data of an attachment to a note marked for encryption is never
   // written in the clear.
-  std::uint8_t seal[kObjectSealSize];
+  std::uint8_t seal[store::kObjectSealSize];
   const std::uint8_t* sealed = nullptr;
   if (rec->encrypt) {
-    Digest master;
-    if (s = SealMasterKey(&master); s != st::kOk) return s;
+    store::Digest master;
+    if (s = store::SealMasterKey(&master); s != st::kOk) return s;
     std::uint8_t key[8];
-    AttachmentKey(master, key);
-    NewObjectSeal(key, seal);
-    ObjectCipher(key, seal, 0, stored);
+    store::AttachmentKey(master, key);
+    store::NewObjectSeal(key, seal);
+    store::ObjectCipher(key, seal, 0, stored);
     sealed = seal;
   }
-  if (s = CreateObject(*db, 0, stored, sealed, &desc.objectId); s != st::kOk) return s;
+  if (s = store::CreateObject(*db, 0, stored, sealed, &desc.objectId); s != st::kOk) return s;
   std::vector<std::uint8_t> value;
   if (s = BuildValue(desc, name, &value); s == st::kOk)
-    s = AppendValue(*rec, item, AttachItemFlags(rec->encrypt), item_type::kObject, value.data() + 2,
+    s = store::AppendValue(*rec, item, AttachItemFlags(rec->encrypt), item_type::kObject, value.data() + 2,
                     static_cast<std::uint32_t>(value.size() - 2));
   if (s != st::kOk) DbObjectFree(rec->db, desc.objectId);
   return s;
@@ -201,18 +200,18 @@ Status AttachFile(NoteHandle note, const char* itemName, std::uint16_t itemNameL
 Status AttachInfo(NoteHandle note, BlockId item, FileObject* desc, char* name,
                   std::uint16_t nameCap) {
   Attachment a;
-  if (Status s = Find(note, item, &a); s != st::kOk) return s;
+  if (Status s = FindAttachment(note, item, &a); s != st::kOk) return s;
   if (desc != nullptr) *desc = a.desc;
-  if (name != nullptr) return CopyOut(a.name, name, nameCap);
+  if (name != nullptr) return store::CopyOut(a.name, name, nameCap);
   return st::kOk;
 }
 
 Status AttachStoredSize(NoteHandle note, BlockId item, std::uint32_t* size) {
   if (size == nullptr) return st::kBadArgument;
   Attachment a;
-  if (Status s = Find(note, item, &a); s != st::kOk) return s;
-  ObjectInfo info;
-  if (Status s = GetObjectInfo(*a.db, a.desc.objectId, &info); s != st::kOk) return s;
+  if (Status s = FindAttachment(note, item, &a); s != st::kOk) return s;
+  store::ObjectInfo info;
+  if (Status s = store::GetObjectInfo(*a.db, a.desc.objectId, &info); s != st::kOk) return s;
   *size = info.size;
   return st::kOk;
 }
@@ -221,17 +220,17 @@ Status AttachExtract(NoteHandle note, BlockId item, const void* key, std::uint32
                      AttachWriteFn fn, void* state) {
   if (fn == nullptr) return st::kBadArgument;
   Attachment a;
-  if (Status s = Find(note, item, &a); s != st::kOk) return s;
+  if (Status s = FindAttachment(note, item, &a); s != st::kOk) return s;
   // A clear object stored as it is streams straight from the store, so a
   // large attachment is never held whole.
-  ObjectInfo info;
-  if (Status s = GetObjectInfo(*a.db, a.desc.objectId, &info); s != st::kOk) return s;
+  store::ObjectInfo info;
+  if (Status s = store::GetObjectInfo(*a.db, a.desc.objectId, &info); s != st::kOk) return s;
   if (!info.sealed && a.desc.compression == 0) {
     struct Forward {
       AttachWriteFn fn;
       void* state;
     } forward{fn, state};
-    return ReadObjectPieces(
+    return store::ReadObjectPieces(
         *a.db, a.desc.objectId, info.size, kAttachPiece,
         [](const std::uint8_t* bytes, std::uint32_t count, void* f) {
           auto* to = static_cast<Forward*>(f);
@@ -252,7 +251,7 @@ Status AttachExtractFile(NoteHandle note, BlockId item, const char* path, const 
                          std::uint32_t /*flags*/) {
   if (path == nullptr || *path == '\0') return st::kBadArgument;
   Attachment a;
-  if (Status s = Find(note, item, &a); s != st::kOk) return s;
+  if (Status s = FindAttachment(note, item, &a); s != st::kOk) return s;
   std::vector<std::uint8_t> data;
   if (Status s = ReadContent(a, key, &data); s != st::kOk) return s;
   if (Status s = OsWriteFile(path, data); s != st::kOk) {
@@ -268,7 +267,7 @@ Status AttachExtractHandle(NoteHandle note, BlockId item, MemHandle* out, const 
   if (out == nullptr) return st::kBadArgument;
   *out = 0;
   Attachment a;
-  if (Status s = Find(note, item, &a); s != st::kOk) return s;
+  if (Status s = FindAttachment(note, item, &a); s != st::kOk) return s;
   std::vector<std::uint8_t> data;
   if (Status s = ReadContent(a, key, &data); s != st::kOk) return s;
   if (data.size() > kMaxItemValue) return st::kTooLarge;
@@ -277,11 +276,11 @@ Status AttachExtractHandle(NoteHandle note, BlockId item, MemHandle* out, const 
 
 Status AttachDelete(NoteHandle note, BlockId item) {
   Attachment a;
-  if (Status s = Find(note, item, &a); s != st::kOk) return s;
+  if (Status s = FindAttachment(note, item, &a); s != st::kOk) return s;
   const std::uint32_t object = a.desc.objectId;
-  RemoveItem(*a.note, a.index);
+  store::RemoveItem(*a.note, a.index);
   // An object that no stored note refers to yet goes at once.
-  Stmt q(a.db->conn,
+  store::Stmt q(a.db->conn,
          "DELETE FROM objects WHERE id = ? AND NOT EXISTS "
          "(SELECT 1 FROM object_refs WHERE object_id = ?)");
   if (!q.ok()) return q.status();
@@ -292,31 +291,31 @@ Status AttachDelete(NoteHandle note, BlockId item) {
 
 Status AttachCopy(NoteHandle source, NoteHandle target, std::string_view fileName) {
   Status s;
-  NoteRecord* src = FindNoteItems(source, &s);
+  store::NoteRecord* src = store::FindNoteItems(source, &s);
   if (src == nullptr) return s;
-  NoteRecord* dst = FindNoteItems(target, &s);
+  store::NoteRecord* dst = store::FindNoteItems(target, &s);
   if (dst == nullptr) return s;
-  DbRecord* from = FindDb(src->db, &s);
+  store::DbRecord* from = store::FindDb(src->db, &s);
   if (from == nullptr) return s;
-  DbRecord* to = FindDb(dst->db, &s);
+  store::DbRecord* to = store::FindDb(dst->db, &s);
   if (to == nullptr) return s;
   for (std::size_t i = 0; i < src->items.size(); ++i) {
-    const Item& it = src->items[i];
+    const store::Item& it = src->items[i];
     FileObject desc;
     std::string name;
-    if (it.sealed() || !EqualNoCase(it.name, "$FILE") ||
-        ParseValue(ValueBytes(it), &desc, &name) != st::kOk || !EqualNoCase(name, fileName))
+    if (it.sealed() || !store::EqualNoCase(it.name, "$FILE") ||
+        ParseValue(store::ValueBytes(it), &desc, &name) != st::kOk || !store::EqualNoCase(name, fileName))
       continue;
-    ObjectInfo info;
-    if (s = GetObjectInfo(*from, desc.objectId, &info); s != st::kOk) return s;
+    store::ObjectInfo info;
+    if (s = store::GetObjectInfo(*from, desc.objectId, &info); s != st::kOk) return s;
     std::vector<std::uint8_t> data(info.size);
-    if (s = ReadObjectRaw(*from, desc.objectId, 0, info.size, data.data()); s != st::kOk) return s;
-    if (s = CreateObject(*to, info.type, data, info.sealed ? info.seal : nullptr, &desc.objectId);
+    if (s = store::ReadObjectRaw(*from, desc.objectId, 0, info.size, data.data()); s != st::kOk) return s;
+    if (s = store::CreateObject(*to, info.type, data, info.sealed ? info.seal : nullptr, &desc.objectId);
         s != st::kOk)
       return s;
     std::vector<std::uint8_t> value;
     if (s = BuildValue(desc, name, &value); s == st::kOk)
-      s = AppendValue(*dst, it.name, it.flags, item_type::kObject, value.data() + 2,
+      s = store::AppendValue(*dst, it.name, it.flags, item_type::kObject, value.data() + 2,
                       static_cast<std::uint32_t>(value.size() - 2));
     if (s != st::kOk) DbObjectFree(dst->db, desc.objectId);
     return s;

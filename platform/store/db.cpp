@@ -19,16 +19,15 @@
 
 namespace vorta {
 namespace fs = std::filesystem;
-using namespace store;
 
 namespace {
 
-HandleTable<DbRecord>& dbs() {
-  static HandleTable<DbRecord> t(kDbHandleFirst, kNoteHandleFirst - 1);
+store::HandleTable<store::DbRecord>& dbs() {
+  static store::HandleTable<store::DbRecord> t(store::kDbHandleFirst, store::kNoteHandleFirst - 1);
   return t;
 }
 
-DbHandle Register(std::unique_ptr<DbRecord> rec) { return dbs().Add(std::move(rec), &DbRecord::handle); }
+DbHandle Register(std::unique_ptr<store::DbRecord> rec) { return dbs().Add(std::move(rec), &store::DbRecord::handle); }
 
 bool LooksLikeSqlite(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,40 +37,40 @@ bool LooksLikeSqlite(const std::string& path) {
 }
 
 // Reads and checks the header row; the connection is open.
-Status LoadHeader(DbRecord& rec) {
+Status LoadHeader(store::DbRecord& rec) {
   Status s;
   {
-    Stmt q(rec.conn, "PRAGMA application_id");
+    store::Stmt q(rec.conn, "PRAGMA application_id");
     if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
     if (q.Step() != SQLITE_ROW) return st::kDbCorrupt;
-    if (q.ColInt(0) != kApplicationId) return st::kDbCorrupt;
+    if (q.ColInt(0) != store::kApplicationId) return st::kDbCorrupt;
   }
   {
     // The file's own version mark must agree with the format read below.
-    Stmt q(rec.conn, "PRAGMA user_version");
+    store::Stmt q(rec.conn, "PRAGMA user_version");
     if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
     if (q.Step() != SQLITE_ROW) return st::kDbCorrupt;
-    if (q.ColInt(0) != kFormatVersion) return q.ColInt(0) > kFormatVersion ? st::kNotSupported : st::kDbCorrupt;
+    if (q.ColInt(0) != store::kFormatVersion) return q.ColInt(0) > store::kFormatVersion ? st::kNotSupported : st::kDbCorrupt;
   }
-  Stmt q(rec.conn, "SELECT format, replica, dbid, file_part FROM header WHERE id = 1");
+  store::Stmt q(rec.conn, "SELECT format, replica, dbid, file_part FROM header WHERE id = 1");
   if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
   int rc = q.Step();
   if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? st::kDbCorrupt : q.status();
-  if (q.ColInt(0) != kFormatVersion) {
-    s = q.ColInt(0) > kFormatVersion ? st::kNotSupported : st::kDbCorrupt;
+  if (q.ColInt(0) != store::kFormatVersion) {
+    s = q.ColInt(0) > store::kFormatVersion ? st::kNotSupported : st::kDbCorrupt;
     return s;
   }
   if (q.ColSize(1) != 8 || q.ColSize(2) != 8 || q.ColSize(3) != 8) return st::kDbCorrupt;
-  rec.replica.w[0] = GetU32(q.ColBlob(1));
-  rec.replica.w[1] = GetU32(q.ColBlob(1) + 4);
-  rec.dbid.w[0] = GetU32(q.ColBlob(2));
-  rec.dbid.w[1] = GetU32(q.ColBlob(2) + 4);
+  rec.replica.w[0] = store::GetU32(q.ColBlob(1));
+  rec.replica.w[1] = store::GetU32(q.ColBlob(1) + 4);
+  rec.dbid.w[0] = store::GetU32(q.ColBlob(2));
+  rec.dbid.w[1] = store::GetU32(q.ColBlob(2) + 4);
   std::memcpy(rec.filePart, q.ColBlob(3), 8);
   return st::kOk;
 }
 
-Status OpenResolved(const ResolvedPath& rp, DbHandle* out) {
-  auto rec = std::make_unique<DbRecord>();
+Status OpenResolved(const store::ResolvedPath& rp, DbHandle* out) {
+  auto rec = std::make_unique<store::DbRecord>();
   rec->netPath = rp.net;
   rec->fullPath = rp.full;
   rec->server = rp.server;
@@ -92,7 +91,7 @@ Status OpenResolved(const ResolvedPath& rp, DbHandle* out) {
     LogMessage(s, "Store: cannot open '%s'", rp.net.c_str());
     return s;
   }
-  if (s = FtEnsureIndex(*rec); s != st::kOk) {
+  if (s = store::FtEnsureIndex(*rec); s != st::kOk) {
     LogMessage(s, "Store: cannot make the full-text index of '%s'", rp.net.c_str());
     return s;
   }
@@ -129,9 +128,9 @@ Status CopyOut(std::string_view text, char* out, std::size_t cap) {
 }  // namespace store
 
 Status DbCreate(std::string_view path, std::string_view title) {
-  ResolvedPath rp;
+  store::ResolvedPath rp;
   if (path.empty()) return st::kBadPath;
-  if (Status s = ResolvePath(path, &rp); s != st::kOk) return s;
+  if (Status s = store::ResolvePath(path, &rp); s != st::kOk) return s;
   if (rp.exists) return st::kDbExists;
   std::error_code ec;
   fs::create_directories(fs::path(rp.full).parent_path(), ec);
@@ -139,32 +138,32 @@ Status DbCreate(std::string_view path, std::string_view title) {
 
   // Statements live inside `build`, so they are finalised before the
   // connection closes on failure.
-  Connection conn;
+  store::Connection conn;
   auto build = [&]() -> Status {
     Status s = conn.Open(rp.full, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (s != st::kOk) return s;
     if (s = conn.Exec("PRAGMA journal_mode = WAL"); s != st::kOk) return s;
-    Transaction txn(conn);
+    store::Transaction txn(conn);
     if (txn.status() != st::kOk) return txn.status();
-    if (s = conn.Exec(kSchemaSql); s != st::kOk) return s;
-    if (s = conn.Exec(kFullTextSql); s != st::kOk) return s;
+    if (s = conn.Exec(store::kSchemaSql); s != st::kOk) return s;
+    if (s = conn.Exec(store::kFullTextSql); s != st::kOk) return s;
     char pragma[64];
-    std::snprintf(pragma, sizeof pragma, "PRAGMA application_id = %d", kApplicationId);
+    std::snprintf(pragma, sizeof pragma, "PRAGMA application_id = %d", store::kApplicationId);
     if (s = conn.Exec(pragma); s != st::kOk) return s;
-    std::snprintf(pragma, sizeof pragma, "PRAGMA user_version = %d", kFormatVersion);
+    std::snprintf(pragma, sizeof pragma, "PRAGMA user_version = %d", store::kFormatVersion);
     if (s = conn.Exec(pragma); s != st::kOk) return s;
 
     std::uint8_t replica[8], dbid[8], filePart[8];
-    RandomBytes(replica, 8);
+    store::RandomBytes(replica, 8);
     // The first words 0x0E00-0x0E03 name the well-known databases.
-    if (GetU32(replica) >= 0x0E00 && GetU32(replica) <= 0x0E03) replica[3] |= 0x10;
-    RandomBytes(dbid, 8);
-    RandomBytes(filePart, 8);
-    Stmt ins(conn,
+    if (store::GetU32(replica) >= 0x0E00 && store::GetU32(replica) <= 0x0E03) replica[3] |= 0x10;
+    store::RandomBytes(dbid, 8);
+    store::RandomBytes(filePart, 8);
+    store::Stmt ins(conn,
              "INSERT INTO header(id, format, replica, dbid, file_part, title, next_note_id) "
              "VALUES (1, ?, ?, ?, ?, ?, 4)");
     if (!ins.ok()) return ins.status();
-    ins.Int(1, kFormatVersion);
+    ins.Int(1, store::kFormatVersion);
     ins.Blob(2, replica, 8);
     ins.Blob(3, dbid, 8);
     ins.Blob(4, filePart, 8);
@@ -185,8 +184,8 @@ Status DbCreate(std::string_view path, std::string_view title) {
 Status DbOpen(std::string_view path, DbHandle* out) {
   if (out == nullptr) return st::kBadArgument;
   *out = 0;
-  ResolvedPath rp;
-  if (Status s = ResolvePath(path, &rp); s != st::kOk) return s;
+  store::ResolvedPath rp;
+  if (Status s = store::ResolvePath(path, &rp); s != st::kOk) return s;
   return OpenResolved(rp, out);
 }
 
@@ -194,9 +193,9 @@ Status DbReopen(DbHandle db, DbHandle* out) {
   if (out == nullptr) return st::kBadArgument;
   *out = 0;
   Status s;
-  DbRecord* rec = FindDbOrDirectory(db, &s);
+  store::DbRecord* rec = store::FindDbOrDirectory(db, &s);
   if (rec == nullptr) return s;
-  ResolvedPath rp;
+  store::ResolvedPath rp;
   rp.server = rec->server;
   rp.net = rec->netPath;
   rp.full = rec->fullPath;
@@ -210,7 +209,7 @@ Status DbClose(DbHandle db) { return dbs().Remove(db) ? st::kOk : st::kBadHandle
 
 bool DbIsDirectory(DbHandle db) {
   Status s;
-  DbRecord* rec = FindDbOrDirectory(db, &s);
+  store::DbRecord* rec = store::FindDbOrDirectory(db, &s);
   return rec != nullptr && rec->directory;
 }
 
@@ -219,7 +218,7 @@ Status DbBuildNetPath(const char* server, const char* file, char* out, std::size
   std::string full;
   if (server != nullptr && *server != '\0') full = std::string(server) + "!!";
   full += file;
-  return CopyOut(full, out, cap);
+  return store::CopyOut(full, out, cap);
 }
 
 Status DbParseNetPath(const char* full, char* server, std::size_t serverCap, char* file,
@@ -232,37 +231,37 @@ Status DbParseNetPath(const char* full, char* server, std::size_t serverCap, cha
     path = f.substr(bang + 2);
   }
   Status s = st::kOk;
-  if (server != nullptr) s = CopyOut(srv, server, serverCap);
-  if (s == st::kOk && file != nullptr) s = CopyOut(path, file, fileCap);
+  if (server != nullptr) s = store::CopyOut(srv, server, serverCap);
+  if (s == st::kOk && file != nullptr) s = store::CopyOut(path, file, fileCap);
   return s;
 }
 
 namespace {
 
-Status PathOf(DbHandle db, std::string DbRecord::*which, char* out, std::size_t cap) {
+Status PathOf(DbHandle db, std::string store::DbRecord::*which, char* out, std::size_t cap) {
   Status s;
-  DbRecord* rec = FindDbOrDirectory(db, &s);
+  store::DbRecord* rec = store::FindDbOrDirectory(db, &s);
   if (rec == nullptr) {
     if (out != nullptr && cap > 0) out[0] = '\0';
     return s;
   }
-  return CopyOut((*rec).*which, out, cap);
+  return store::CopyOut((*rec).*which, out, cap);
 }
 
 }  // namespace
 
 Status DbPath(DbHandle db, char* out, std::size_t cap) {
-  return PathOf(db, &DbRecord::netPath, out, cap);
+  return PathOf(db, &store::DbRecord::netPath, out, cap);
 }
 
 Status DbFullPath(DbHandle db, char* out, std::size_t cap) {
-  return PathOf(db, &DbRecord::fullPath, out, cap);
+  return PathOf(db, &store::DbRecord::fullPath, out, cap);
 }
 
 Status DbReplicaId(DbHandle db, ReplicaId* out) {
   if (out == nullptr) return st::kBadArgument;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
   *out = rec->replica;
   return st::kOk;
@@ -271,7 +270,7 @@ Status DbReplicaId(DbHandle db, ReplicaId* out) {
 Status DbGetId(DbHandle db, DbId* out) {
   if (out == nullptr) return st::kBadArgument;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
   *out = rec->dbid;
   return st::kOk;
@@ -279,19 +278,19 @@ Status DbGetId(DbHandle db, DbId* out) {
 
 Status DbTitle(DbHandle db, char* out, std::size_t cap) {
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
-  Stmt q(rec->conn, "SELECT title FROM header WHERE id = 1");
+  store::Stmt q(rec->conn, "SELECT title FROM header WHERE id = 1");
   if (!q.ok()) return q.status();
   if (q.Step() != SQLITE_ROW) return q.status() != st::kOk ? q.status() : st::kDbCorrupt;
-  return CopyOut(q.ColText(0), out, cap);
+  return store::CopyOut(q.ColText(0), out, cap);
 }
 
 Status DbSetTitle(DbHandle db, std::string_view title) {
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
-  Stmt q(rec->conn, "UPDATE header SET title = ? WHERE id = 1");
+  store::Stmt q(rec->conn, "UPDATE header SET title = ? WHERE id = 1");
   if (!q.ok()) return q.status();
   q.Text(1, title);
   return q.Run();
@@ -299,7 +298,7 @@ Status DbSetTitle(DbHandle db, std::string_view title) {
 
 Status DbFindByReplicaId(DbHandle directory, const ReplicaId& id, char* out, std::size_t cap) {
   Status s;
-  DbRecord* dir = FindDbOrDirectory(directory, &s);
+  store::DbRecord* dir = store::FindDbOrDirectory(directory, &s);
   if (dir == nullptr) return s;
   if (!dir->directory) return st::kBadArgument;
   std::error_code ec;
@@ -309,11 +308,11 @@ Status DbFindByReplicaId(DbHandle directory, const ReplicaId& id, char* out, std
     if (!it->is_regular_file(ec)) continue;
     std::string path = it->path().string();
     if (!LooksLikeSqlite(path)) continue;
-    Connection conn;
+    store::Connection conn;
     if (conn.Open(path, SQLITE_OPEN_READONLY) != st::kOk) continue;
-    Stmt q(conn, "SELECT replica FROM header WHERE id = 1");
+    store::Stmt q(conn, "SELECT replica FROM header WHERE id = 1");
     if (!q.ok() || q.Step() != SQLITE_ROW || q.ColSize(0) != 8) continue;
-    if (GetU32(q.ColBlob(0)) == id.w[0] && GetU32(q.ColBlob(0) + 4) == id.w[1]) {
+    if (store::GetU32(q.ColBlob(0)) == id.w[0] && store::GetU32(q.ColBlob(0) + 4) == id.w[1]) {
       std::string rel = path.substr(dir->fullPath.size() + 1);
       std::string base = dir->netPath;
       if (!dir->server.empty())
@@ -326,19 +325,19 @@ Status DbFindByReplicaId(DbHandle directory, const ReplicaId& id, char* out, std
     }
   }
   if (found.empty()) return st::kDbNotFound;
-  return CopyOut(found, out, cap);
+  return store::CopyOut(found, out, cap);
 }
 
 Status DbSpecialNote(DbHandle db, std::uint32_t selector, NoteId* out) {
   if (out == nullptr) return st::kBadArgument;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
   if (selector == kSpecialDesignCollection) {
     *out = kSpecialDesignCollection;
     return st::kOk;
   }
-  Stmt q(rec->conn,
+  store::Stmt q(rec->conn,
          "SELECT s.note_id FROM special s JOIN notes n ON n.id = s.note_id WHERE s.selector = ?");
   if (!q.ok()) return q.status();
   q.Int(1, selector);
@@ -351,16 +350,16 @@ Status DbSpecialNote(DbHandle db, std::uint32_t selector, NoteId* out) {
 
 Status DbSetSpecialNote(DbHandle db, std::uint32_t selector, NoteId id) {
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
   if (selector == kSpecialDesignCollection) return st::kBadArgument;
   if (id == 0) {
-    Stmt q(rec->conn, "DELETE FROM special WHERE selector = ?");
+    store::Stmt q(rec->conn, "DELETE FROM special WHERE selector = ?");
     if (!q.ok()) return q.status();
     q.Int(1, selector);
     return q.Run();
   }
-  Stmt q(rec->conn, "INSERT OR REPLACE INTO special(selector, note_id) VALUES (?, ?)");
+  store::Stmt q(rec->conn, "INSERT OR REPLACE INTO special(selector, note_id) VALUES (?, ?)");
   if (!q.ok()) return q.status();
   q.Int(1, selector);
   q.Int(2, id);
@@ -368,7 +367,7 @@ Status DbSetSpecialNote(DbHandle db, std::uint32_t selector, NoteId id) {
 }
 
 void DbCloseAll() {
-  CloseAllNotes();
+  store::CloseAllNotes();
   dbs().all().clear();
 }
 

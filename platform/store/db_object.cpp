@@ -10,7 +10,6 @@
 #include "platform/store/store_status.h"
 
 namespace vorta {
-using namespace store;
 
 namespace store {
 namespace {
@@ -184,10 +183,10 @@ Status SetObjectRefs(DbRecord& db, NoteId note, const std::set<std::uint32_t>& o
 Status DbObjectAlloc(DbHandle db, std::uint32_t size, std::uint16_t objectType, std::uint32_t* objectId) {
   if (objectId == nullptr) return st::kBadArgument;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
-  if (size > MaxObjectSize(*rec)) return st::kTooLarge;
-  Stmt q(rec->conn, "INSERT INTO objects(type, size, sealed, data) VALUES (?, ?, NULL, zeroblob(?))");
+  if (size > store::MaxObjectSize(*rec)) return st::kTooLarge;
+  store::Stmt q(rec->conn, "INSERT INTO objects(type, size, sealed, data) VALUES (?, ?, NULL, zeroblob(?))");
   if (!q.ok()) return q.status();
   q.Int(1, objectType);
   q.Int(2, size);
@@ -203,13 +202,13 @@ Status DbObjectWrite(DbHandle db, std::uint32_t objectId, std::uint32_t offset, 
                      std::uint32_t length) {
   if (data == nullptr && length != 0) return st::kBadArgument;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
-  ObjectInfo info;
-  if (s = GetObjectInfo(*rec, objectId, &info); s != st::kOk) return s;
+  store::ObjectInfo info;
+  if (s = store::GetObjectInfo(*rec, objectId, &info); s != st::kOk) return s;
   if (info.sealed) return st::kObjectSealed;
-  if (s = CheckRange(info, offset, length); s != st::kOk) return s;
-  return WriteObjectRaw(*rec, objectId, offset, static_cast<const std::uint8_t*>(data), length);
+  if (s = store::CheckRange(info, offset, length); s != st::kOk) return s;
+  return store::WriteObjectRaw(*rec, objectId, offset, static_cast<const std::uint8_t*>(data), length);
 }
 
 Status DbObjectRead(DbHandle db, std::uint32_t objectId, std::uint32_t offset, std::uint32_t length,
@@ -217,21 +216,21 @@ Status DbObjectRead(DbHandle db, std::uint32_t objectId, std::uint32_t offset, s
   if (out == nullptr) return st::kBadArgument;
   *out = 0;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
-  ObjectInfo info;
-  if (s = GetObjectInfo(*rec, objectId, &info); s != st::kOk) return s;
+  store::ObjectInfo info;
+  if (s = store::GetObjectInfo(*rec, objectId, &info); s != st::kOk) return s;
   if (info.sealed) return st::kObjectSealed;
   if (length == 0xFFFFFFFFu) {
     if (offset > info.size) return st::kObjectRange;
     length = info.size - offset;
   }
-  if (s = CheckRange(info, offset, length); s != st::kOk) return s;
+  if (s = store::CheckRange(info, offset, length); s != st::kOk) return s;
   MemOwner mem;
   if (s = MemAlloc(kMemTypeDefault, length, mem.out()); s != st::kOk) return s;
   {
     MemLockGuard lock(mem.get());
-    if (s = ReadObjectRaw(*rec, objectId, offset, length, lock.as<std::uint8_t>()); s != st::kOk)
+    if (s = store::ReadObjectRaw(*rec, objectId, offset, length, lock.as<std::uint8_t>()); s != st::kOk)
       return s;
   }
   *out = mem.release();
@@ -242,26 +241,26 @@ Status DbObjectSize(DbHandle db, std::uint32_t objectId, std::uint16_t /*objectT
                     std::uint32_t* size) {
   if (size == nullptr) return st::kBadArgument;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
-  ObjectInfo info;
-  if (s = GetObjectInfo(*rec, objectId, &info); s != st::kOk) return s;
+  store::ObjectInfo info;
+  if (s = store::GetObjectInfo(*rec, objectId, &info); s != st::kOk) return s;
   *size = info.size;
   return st::kOk;
 }
 
 Status DbObjectFree(DbHandle db, std::uint32_t objectId) {
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
-  Transaction txn(rec->conn);
+  store::Transaction txn(rec->conn);
   if (txn.status() != st::kOk) return txn.status();
-  Stmt q(rec->conn, "DELETE FROM objects WHERE id = ?");
+  store::Stmt q(rec->conn, "DELETE FROM objects WHERE id = ?");
   if (!q.ok()) return q.status();
   q.Int(1, objectId);
   if (s = q.Run(); s != st::kOk) return s;
   if (sqlite3_changes(rec->conn.get()) == 0) return st::kObjectNotFound;
-  Stmt refs(rec->conn, "DELETE FROM object_refs WHERE object_id = ?");
+  store::Stmt refs(rec->conn, "DELETE FROM object_refs WHERE object_id = ?");
   if (!refs.ok()) return refs.status();
   refs.Int(1, objectId);
   if (s = refs.Run(); s != st::kOk) return s;

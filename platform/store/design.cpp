@@ -7,11 +7,10 @@
 #include "platform/store/store_status.h"
 
 namespace vorta {
-using namespace store;
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimSpaces(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
@@ -19,13 +18,13 @@ std::string_view Trim(std::string_view s) {
 
 // The stored title column holds the "$TITLE" entries joined by "|".
 bool TitleHasName(std::string_view title, std::string_view name) {
-  std::string_view want = Trim(name);
+  std::string_view want = TrimSpaces(name);
   std::size_t start = 0;
   while (true) {
     std::size_t bar = title.find('|', start);
     std::string_view part =
         title.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
-    if (EqualNoCase(Trim(part), want)) return true;
+    if (store::EqualNoCase(TrimSpaces(part), want)) return true;
     if (bar == std::string_view::npos) return false;
     start = bar + 1;
   }
@@ -67,7 +66,7 @@ Status DesignLookup(DbHandle db, std::string_view name, std::uint16_t noteClass,
                     const char* pattern, NoteId* out) {
   if (out == nullptr) return st::kBadArgument;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
   if ((noteClass & 0x8000) != 0) {
     NoteId id = 0;
@@ -78,7 +77,7 @@ Status DesignLookup(DbHandle db, std::string_view name, std::uint16_t noteClass,
   const std::uint16_t cls = noteClass & ~note_class::kPrivate;
   if (cls == 0 || cls == note_class::kDocument) return st::kNotDesignClass;
   std::string_view pat = pattern == nullptr ? std::string_view() : std::string_view(pattern);
-  Stmt q(rec->conn,
+  store::Stmt q(rec->conn,
          "SELECT id, title, design_flags FROM notes WHERE class = ? OR class = ? ORDER BY id");
   if (!q.ok()) return q.status();
   q.Int(1, cls);

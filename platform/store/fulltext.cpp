@@ -10,22 +10,21 @@
 #include "platform/view/id_table.h"
 
 namespace vorta {
-using namespace store;
 
 namespace {
 
-std::mutex gMutex;
+std::mutex gSearchMutex;
 std::set<FtSearchHandle> gSearches;
-FtSearchHandle gNext = 1;
+FtSearchHandle gNextSearch = 1;
 
 bool SearchOpen(FtSearchHandle h) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gSearchMutex);
   return gSearches.count(h) != 0;
 }
 
 // The ids of the documents that match, ascending.
-Status Matches(DbRecord& db, const std::string& match, std::uint16_t limit, std::vector<NoteId>* ids) {
-  Stmt q(db.conn, "SELECT rowid FROM note_text WHERE note_text MATCH ? ORDER BY rowid");
+Status FullTextMatches(store::DbRecord& db, const std::string& match, std::uint16_t limit, std::vector<NoteId>* ids) {
+  store::Stmt q(db.conn, "SELECT rowid FROM note_text WHERE note_text MATCH ? ORDER BY rowid");
   if (!q.ok()) return q.status();
   q.Text(1, match);
   int rc;
@@ -42,16 +41,16 @@ Status Matches(DbRecord& db, const std::string& match, std::uint16_t limit, std:
 
 Status FtSearchGet(FtSearchHandle* out) {
   if (out == nullptr) return st::kBadArgument;
-  std::lock_guard<std::mutex> lock(gMutex);
-  if (gNext == 0) gNext = 1;
-  while (gSearches.count(gNext) != 0) ++gNext;
-  *out = gNext++;
+  std::lock_guard<std::mutex> lock(gSearchMutex);
+  if (gNextSearch == 0) gNextSearch = 1;
+  while (gSearches.count(gNextSearch) != 0) ++gNextSearch;
+  *out = gNextSearch++;
   gSearches.insert(*out);
   return st::kOk;
 }
 
 Status FtSearchRelease(FtSearchHandle search) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gSearchMutex);
   return gSearches.erase(search) != 0 ? st::kOk : st::kBadHandle;
 }
 
@@ -64,10 +63,10 @@ Status FtSearch(DbHandle db, FtSearchHandle search, std::string_view query, std:
   std::string match;
   if (Status s = FtTranslateQuery(query, &match); s != st::kOk) return s;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
   std::vector<NoteId> ids;
-  if (s = Matches(*rec, match, limit, &ids); s != st::kOk) return s;
+  if (s = FullTextMatches(*rec, match, limit, &ids); s != st::kOk) return s;
   return IdTableFromAscending(ids, table);
 }
 

@@ -10,22 +10,21 @@
 #include "platform/store/store_status.h"
 
 namespace vorta {
-using namespace store;
 
 namespace {
 
-void Report(const Item& it, BlockId* item, std::uint16_t* type, BlockId* value,
+void Report(const store::Item& it, BlockId* item, std::uint16_t* type, BlockId* value,
             std::uint32_t* valueLen) {
-  auto bytes = ValueBytes(it);
+  auto bytes = store::ValueBytes(it);
   BlockId b{it.value, 0};
   if (item != nullptr) *item = b;
   if (value != nullptr) *value = b;
-  if (type != nullptr) *type = bytes.size() >= 2 ? GetU16(bytes.data()) : 0;
+  if (type != nullptr) *type = bytes.size() >= 2 ? store::GetU16(bytes.data()) : 0;
   if (valueLen != nullptr) *valueLen = static_cast<std::uint32_t>(bytes.size());
 }
 
 // Finds from index `from` the next visible item of a name (null: any).
-long Next(NoteRecord& note, std::size_t from, const char* name, std::size_t nameLen) {
+long Next(store::NoteRecord& note, std::size_t from, const char* name, std::size_t nameLen) {
   if (from >= note.items.size()) return -1;
   long i = static_cast<long>(from);
   for (auto it = note.items.begin() + i; it != note.items.end(); ++it, ++i)
@@ -36,22 +35,22 @@ long Next(NoteRecord& note, std::size_t from, const char* name, std::size_t name
 Status Replace(NoteHandle note, std::string_view name, std::uint16_t flags, std::uint16_t type,
                const void* data, std::size_t len) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (name.empty()) return st::kBadArgument;
-  if (name.size() > kMaxNameLen) return st::kNameTooLong;
+  if (name.size() > store::kMaxNameLen) return st::kNameTooLong;
   if (len > kMaxItemValue - 2) return st::kTooLarge;
   // The new item takes the place of the first old one.
   std::size_t at = SIZE_MAX;
   for (std::size_t i = 0; i < rec->items.size();) {
-    if (EqualNoCase(rec->items[i].name, name)) {
+    if (store::EqualNoCase(rec->items[i].name, name)) {
       if (at == SIZE_MAX) at = i;
-      RemoveItem(*rec, i);
+      store::RemoveItem(*rec, i);
     } else {
       ++i;
     }
   }
-  return AppendValue(*rec, name, flags, type, data, static_cast<std::uint32_t>(len), at);
+  return store::AppendValue(*rec, name, flags, type, data, static_cast<std::uint32_t>(len), at);
 }
 
 std::uint16_t CopyText(std::string_view text, char* buf, std::uint16_t max) {
@@ -62,11 +61,11 @@ std::uint16_t CopyText(std::string_view text, char* buf, std::uint16_t max) {
   return static_cast<std::uint16_t>(n);
 }
 
-Item* FirstItem(NoteHandle note, std::string_view name) {
+store::Item* FirstItem(NoteHandle note, std::string_view name) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return nullptr;
-  long i = FindItem(*rec, name);
+  long i = store::FindItem(*rec, name);
   return i < 0 ? nullptr : &rec->items[static_cast<std::size_t>(i)];
 }
 
@@ -75,9 +74,9 @@ Item* FirstItem(NoteHandle note, std::string_view name) {
 Status ItemInfo(NoteHandle note, const char* name, std::uint16_t nameLen, BlockId* item,
                 std::uint16_t* type, BlockId* value, std::uint32_t* valueLen) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
-  long i = Next(*rec, 0, name, NameLength(name, nameLen));
+  long i = Next(*rec, 0, name, store::NameLength(name, nameLen));
   if (i < 0) return st::kItemNotFound;
   rec->cursor = static_cast<std::size_t>(i);
   Report(rec->items[rec->cursor], item, type, value, valueLen);
@@ -87,11 +86,11 @@ Status ItemInfo(NoteHandle note, const char* name, std::uint16_t nameLen, BlockI
 Status ItemInfoNext(NoteHandle note, BlockId prev, const char* name, std::uint16_t nameLen,
                     BlockId* item, std::uint16_t* type, BlockId* value, std::uint32_t* valueLen) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
-  long at = ItemIndex(*rec, prev);
+  long at = store::ItemIndex(*rec, prev);
   if (at < 0) return st::kBadArgument;
-  long i = Next(*rec, static_cast<std::size_t>(at) + 1, name, NameLength(name, nameLen));
+  long i = Next(*rec, static_cast<std::size_t>(at) + 1, name, store::NameLength(name, nameLen));
   if (i < 0) return st::kItemNotFound;
   rec->cursor = static_cast<std::size_t>(i);
   Report(rec->items[rec->cursor], item, type, value, valueLen);
@@ -102,11 +101,11 @@ Status ItemQuery(NoteHandle note, BlockId item, char* name, std::uint16_t nameCa
                  std::uint16_t* nameLen, std::uint16_t* flags, std::uint16_t* type, BlockId* value,
                  std::uint32_t* valueLen) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
-  long i = ItemIndex(*rec, item);
+  long i = store::ItemIndex(*rec, item);
   if (i < 0) return st::kBadArgument;
-  const Item& it = rec->items[static_cast<std::size_t>(i)];
+  const store::Item& it = rec->items[static_cast<std::size_t>(i)];
   if (name != nullptr) CopyText(it.name, name, nameCap);
   if (nameLen != nullptr) *nameLen = static_cast<std::uint16_t>(it.name.size());
   if (flags != nullptr) *flags = it.flags;
@@ -116,65 +115,65 @@ Status ItemQuery(NoteHandle note, BlockId item, char* name, std::uint16_t nameCa
 
 Status ItemSetFlags(NoteHandle note, BlockId item, std::uint16_t flags) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
-  long i = ItemIndex(*rec, item);
+  long i = store::ItemIndex(*rec, item);
   if (i < 0) return st::kBadArgument;
   rec->items[static_cast<std::size_t>(i)].flags = flags;
   return st::kOk;
 }
 
 void* ValueLock(BlockId value) {
-  NoteRecord* rec = NoteOfValue(value.pool);
+  store::NoteRecord* rec = store::NoteOfValue(value.pool);
   if (rec == nullptr) return nullptr;
-  long i = ItemIndex(*rec, value);
+  long i = store::ItemIndex(*rec, value);
   if (i < 0 || value.block >= rec->items[static_cast<std::size_t>(i)].length) return nullptr;
   auto* p = static_cast<std::uint8_t*>(MemLock(value.pool));
   return p == nullptr ? nullptr : p + value.block;
 }
 
 void ValueUnlock(BlockId value) {
-  if (NoteOfValue(value.pool) != nullptr) MemUnlock(value.pool);
+  if (store::NoteOfValue(value.pool) != nullptr) MemUnlock(value.pool);
 }
 
 Status ItemAppend(NoteHandle note, std::uint16_t flags, const char* name, std::uint16_t nameLen,
                   std::uint16_t type, const void* value, std::uint32_t valueLen) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (name == nullptr) return st::kBadArgument;
-  return AppendValue(*rec, std::string_view(name, NameLength(name, nameLen)), flags, type, value,
+  return store::AppendValue(*rec, std::string_view(name, store::NameLength(name, nameLen)), flags, type, value,
                      valueLen);
 }
 
 Status ItemAppendHandle(NoteHandle note, std::uint16_t flags, const char* name,
                         std::uint16_t nameLen, MemHandle value, std::uint32_t valueLen) {
   // A handle that already belongs to a note stays with it.
-  if (NoteOfValue(value) != nullptr) return st::kBadArgument;
+  if (store::NoteOfValue(value) != nullptr) return st::kBadArgument;
   MemOwner owned(value);
   if (!MemValid(value)) {
     owned.release();
     return st::kBadHandle;
   }
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (name == nullptr || valueLen < 2 || valueLen > MemSize(value)) return st::kBadArgument;
-  std::string_view n(name, NameLength(name, nameLen));
-  if (n.size() > kMaxNameLen) return st::kNameTooLong;
-  return AdoptValue(*rec, SIZE_MAX, n, flags, owned.release(), valueLen);
+  std::string_view n(name, store::NameLength(name, nameLen));
+  if (n.size() > store::kMaxNameLen) return st::kNameTooLong;
+  return store::AdoptValue(*rec, SIZE_MAX, n, flags, owned.release(), valueLen);
 }
 
 Status ItemDelete(NoteHandle note, const char* name, std::uint16_t nameLen) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (name == nullptr) return st::kBadArgument;
-  std::string_view n(name, NameLength(name, nameLen));
+  std::string_view n(name, store::NameLength(name, nameLen));
   bool any = false;
   for (std::size_t i = 0; i < rec->items.size();) {
-    if (EqualNoCase(rec->items[i].name, n)) {
-      RemoveItem(*rec, i);
+    if (store::EqualNoCase(rec->items[i].name, n)) {
+      store::RemoveItem(*rec, i);
       any = true;
     } else {
       ++i;
@@ -185,26 +184,26 @@ Status ItemDelete(NoteHandle note, const char* name, std::uint16_t nameLen) {
 
 Status ItemDeleteBlock(NoteHandle note, BlockId item) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
-  long i = ItemIndex(*rec, item);
+  long i = store::ItemIndex(*rec, item);
   if (i < 0) return st::kBadArgument;
-  RemoveItem(*rec, static_cast<std::size_t>(i));
+  store::RemoveItem(*rec, static_cast<std::size_t>(i));
   return st::kOk;
 }
 
 Status ItemCopy(NoteHandle source, BlockId item, NoteHandle target) {
   Status s;
-  NoteRecord* src = FindNoteItems(source, &s);
+  store::NoteRecord* src = store::FindNoteItems(source, &s);
   if (src == nullptr) return s;
-  NoteRecord* dst = FindNoteItems(target, &s);
+  store::NoteRecord* dst = store::FindNoteItems(target, &s);
   if (dst == nullptr) return s;
-  long i = ItemIndex(*src, item);
+  long i = store::ItemIndex(*src, item);
   if (i < 0) return st::kBadArgument;
-  const Item& it = src->items[static_cast<std::size_t>(i)];
-  auto bytes = ValueBytes(it);
+  const store::Item& it = src->items[static_cast<std::size_t>(i)];
+  auto bytes = store::ValueBytes(it);
   if (bytes.size() < 2) return st::kBadValue;
-  return AppendValue(*dst, it.name, it.flags, GetU16(bytes.data()), bytes.data() + 2,
+  return store::AppendValue(*dst, it.name, it.flags, store::GetU16(bytes.data()), bytes.data() + 2,
                      static_cast<std::uint32_t>(bytes.size() - 2));
 }
 
@@ -222,132 +221,132 @@ Status ItemSetTextSummary(NoteHandle note, std::string_view name, std::string_vi
 
 Status ItemSetNumber(NoteHandle note, std::string_view name, double value) {
   std::uint8_t b[8];
-  PutF64(b, value);
+  store::PutF64(b, value);
   return Replace(note, name, item_flag::kSummary, item_type::kNumber, b, 8);
 }
 
 Status ItemSetTime(NoteHandle note, std::string_view name, const TimeDate& value) {
   std::uint8_t b[8];
-  PutTimeDate(b, value);
+  store::PutTimeDate(b, value);
   return Replace(note, name, item_flag::kSummary, item_type::kTime, b, 8);
 }
 
 Status ItemAppendTextEntry(NoteHandle note, std::string_view name, std::string_view text) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (text.size() > 0xFFFF) return st::kListFull;
-  long i = FindItem(*rec, name);
+  long i = store::FindItem(*rec, name);
   std::vector<std::string_view> entries;
   std::uint16_t flags = item_flag::kSummary;
   std::string keep;
   if (i >= 0) {
-    const Item& it = rec->items[static_cast<std::size_t>(i)];
+    const store::Item& it = rec->items[static_cast<std::size_t>(i)];
     flags = it.flags;
-    auto bytes = ValueBytes(it);
-    std::uint16_t type = bytes.size() >= 2 ? GetU16(bytes.data()) : 0;
+    auto bytes = store::ValueBytes(it);
+    std::uint16_t type = bytes.size() >= 2 ? store::GetU16(bytes.data()) : 0;
     if (type == item_type::kText) {
       keep.assign(reinterpret_cast<const char*>(bytes.data() + 2), bytes.size() - 2);
       entries.push_back(keep);
     } else if (type == item_type::kTextList) {
-      if (!ParseTextList(bytes.subspan(2), &entries)) return st::kBadValue;
+      if (!store::ParseTextList(bytes.subspan(2), &entries)) return st::kBadValue;
     } else {
       return st::kWrongType;
     }
   }
   entries.push_back(text);
   std::vector<std::uint8_t> body;
-  if (s = BuildTextList(entries, &body); s != st::kOk) return s;
+  if (s = store::BuildTextList(entries, &body); s != st::kOk) return s;
   return Replace(note, name, flags, item_type::kTextList, body.data(), body.size());
 }
 
 std::uint16_t ItemGetText(NoteHandle note, std::string_view name, char* buf, std::uint16_t max) {
   if (buf != nullptr && max > 0) buf[0] = '\0';
-  Item* it = FirstItem(note, name);
+  store::Item* it = FirstItem(note, name);
   if (it == nullptr) return 0;
   std::string text;
-  if (!ValueText(ValueBytes(*it), '\0', true, &text)) return 0;
+  if (!store::ValueText(store::ValueBytes(*it), '\0', true, &text)) return 0;
   return CopyText(text, buf, max);
 }
 
 std::uint16_t ItemGetTextJoined(NoteHandle note, std::string_view name, char* buf, std::uint16_t max,
                                 char separator) {
   if (buf != nullptr && max > 0) buf[0] = '\0';
-  Item* it = FirstItem(note, name);
+  store::Item* it = FirstItem(note, name);
   if (it == nullptr) return 0;
   std::string text;
-  if (!ValueText(ValueBytes(*it), separator, false, &text)) return 0;
+  if (!store::ValueText(store::ValueBytes(*it), separator, false, &text)) return 0;
   return CopyText(text, buf, max);
 }
 
 bool ItemGetNumber(NoteHandle note, std::string_view name, double* out) {
   if (out != nullptr) *out = 0;
-  Item* it = FirstItem(note, name);
+  store::Item* it = FirstItem(note, name);
   if (it == nullptr) return false;
-  auto v = ValueBytes(*it);
-  if (v.size() >= 10 && GetU16(v.data()) == item_type::kNumber) {
-    if (out != nullptr) *out = GetF64(v.data() + 2);
+  auto v = store::ValueBytes(*it);
+  if (v.size() >= 10 && store::GetU16(v.data()) == item_type::kNumber) {
+    if (out != nullptr) *out = store::GetF64(v.data() + 2);
     return true;
   }
-  if (v.size() >= 6 + 8 && GetU16(v.data()) == item_type::kNumberRange && GetU16(v.data() + 2) > 0) {
-    if (out != nullptr) *out = GetF64(v.data() + 6);
+  if (v.size() >= 6 + 8 && store::GetU16(v.data()) == item_type::kNumberRange && store::GetU16(v.data() + 2) > 0) {
+    if (out != nullptr) *out = store::GetF64(v.data() + 6);
     return true;
   }
   return false;
 }
 
 bool ItemGetTime(NoteHandle note, std::string_view name, TimeDate* out) {
-  Item* it = FirstItem(note, name);
+  store::Item* it = FirstItem(note, name);
   if (it == nullptr) return false;
-  auto v = ValueBytes(*it);
+  auto v = store::ValueBytes(*it);
   const std::uint8_t* p = nullptr;
-  if (v.size() >= 10 && GetU16(v.data()) == item_type::kTime)
+  if (v.size() >= 10 && store::GetU16(v.data()) == item_type::kTime)
     p = v.data() + 2;
-  else if (v.size() >= 6 + 8 && GetU16(v.data()) == item_type::kTimeRange && GetU16(v.data() + 2) > 0)
+  else if (v.size() >= 6 + 8 && store::GetU16(v.data()) == item_type::kTimeRange && store::GetU16(v.data() + 2) > 0)
     p = v.data() + 6;
   if (p == nullptr) return false;
-  if (out != nullptr) *out = GetTimeDate(p);
+  if (out != nullptr) *out = store::GetTimeDate(p);
   return true;
 }
 
 std::uint16_t ItemEntryCount(NoteHandle note, std::string_view name) {
-  Item* it = FirstItem(note, name);
+  store::Item* it = FirstItem(note, name);
   if (it == nullptr) return 0;
   std::vector<std::string> entries;
-  if (!ValueEntries(ValueBytes(*it), &entries)) return 0;
+  if (!store::ValueEntries(store::ValueBytes(*it), &entries)) return 0;
   return static_cast<std::uint16_t>(std::min<std::size_t>(entries.size(), 0xFFFF));
 }
 
 std::uint16_t ItemGetEntry(NoteHandle note, std::string_view name, std::uint16_t index, char* buf,
                            std::uint16_t cap) {
   if (buf != nullptr && cap > 0) buf[0] = '\0';
-  Item* it = FirstItem(note, name);
+  store::Item* it = FirstItem(note, name);
   if (it == nullptr) return 0;
   std::vector<std::string> entries;
-  if (!ValueEntries(ValueBytes(*it), &entries) || index >= entries.size()) return 0;
+  if (!store::ValueEntries(store::ValueBytes(*it), &entries) || index >= entries.size()) return 0;
   return CopyText(entries[index], buf, cap);
 }
 
 Status ItemScan(NoteHandle note, ItemScanFn fn, void* context) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
   if (fn == nullptr) return st::kBadArgument;
   // The callback may change the note: walk a snapshot of the value handles.
   std::vector<MemHandle> handles;
-  for (const Item& it : rec->items)
+  for (const store::Item& it : rec->items)
     if (!it.sealed()) handles.push_back(it.value);
   for (MemHandle h : handles) {
-    rec = FindNoteItems(note, &s);
+    rec = store::FindNoteItems(note, &s);
     if (rec == nullptr) return s;
-    long i = ItemIndex(*rec, BlockId{h, 0});
+    long i = store::ItemIndex(*rec, BlockId{h, 0});
     if (i < 0) continue;
-    const Item& it = rec->items[static_cast<std::size_t>(i)];
-    auto bytes = ValueBytes(it);
+    const store::Item& it = rec->items[static_cast<std::size_t>(i)];
+    auto bytes = store::ValueBytes(it);
     BlockId b{h, 0};
     std::string name = it.name;
     s = fn(note, b, name.c_str(), static_cast<std::uint16_t>(name.size()), it.flags,
-           bytes.size() >= 2 ? GetU16(bytes.data()) : 0, b, static_cast<std::uint32_t>(bytes.size()),
+           bytes.size() >= 2 ? store::GetU16(bytes.data()) : 0, b, static_cast<std::uint32_t>(bytes.size()),
            context);
     if (s != st::kOk) return s;
   }

@@ -7,7 +7,6 @@
 #include "platform/store/store_internal.h"
 
 namespace vorta {
-using namespace store;
 
 namespace {
 
@@ -21,7 +20,7 @@ Status MimePartAppend(NoteHandle note, std::string_view itemName, const MimePart
   std::uint32_t flags = part.flags & ~(kMimePartHasBoundary | kMimePartHasHeaders);
   if (!part.boundary.empty()) flags |= kMimePartHasBoundary;
   if (!part.headers.empty()) flags |= kMimePartHasHeaders;
-  ByteWriter w;
+  store::ByteWriter w;
   w.U16(part.version);
   w.U32(flags);
   w.U8(part.partType);
@@ -56,16 +55,16 @@ Status MimePartRead(NoteHandle note, std::string_view itemName, std::uint16_t in
   if (v == nullptr) return st::kBadArgument;
   const std::uint8_t* p = v + 2;
   const std::size_t avail = valueLength - 2 - kMimePartStructSize;
-  const std::uint16_t bytes = GetU16(p + 8);
-  const std::uint16_t boundary = GetU16(p + 10);
-  const std::uint16_t headers = GetU16(p + 12);
+  const std::uint16_t bytes = store::GetU16(p + 8);
+  const std::uint16_t boundary = store::GetU16(p + 10);
+  const std::uint16_t headers = store::GetU16(p + 12);
   Status result = 0;
   if (bytes > avail || static_cast<std::size_t>(boundary) + headers > bytes) {
     result = st::kBadArgument;
   } else {
     const char* text = reinterpret_cast<const char*>(p + kMimePartStructSize);
-    out->version = GetU16(p);
-    out->flags = GetU32(p + 2);
+    out->version = store::GetU16(p);
+    out->flags = store::GetU32(p + 2);
     out->partType = p[6];
     out->boundary.assign(text, boundary);
     out->headers.assign(text + boundary, headers);

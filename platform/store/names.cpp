@@ -17,7 +17,6 @@
 #include "platform/store/textlist.h"
 
 namespace vorta {
-using namespace store;
 
 namespace {
 
@@ -34,40 +33,40 @@ constexpr ViewKind kViews[] = {
     {"($ServersLookup)", kServer}, {"$Servers", kServer},          {"($Servers)", kServer},
 };
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
-unsigned KindOf(NoteRecord& note) {
+unsigned KindOf(store::NoteRecord& note) {
   std::string form = NoteItemText(note, "Form", ';');
-  if (EqualNoCase(form, "Person")) return kPerson;
-  if (EqualNoCase(form, "Group")) return kGroup;
-  if (EqualNoCase(form, "Server")) return kServer;
+  if (store::EqualNoCase(form, "Person")) return kPerson;
+  if (store::EqualNoCase(form, "Group")) return kGroup;
+  if (store::EqualNoCase(form, "Server")) return kServer;
   return 0;
 }
 
-std::vector<std::string> Entries(NoteRecord& note, std::string_view item) {
+std::vector<std::string> Entries(store::NoteRecord& note, std::string_view item) {
   std::vector<std::string> out;
   long i = FindItem(note, item);
-  if (i >= 0) ValueEntries(ValueBytes(note.items[static_cast<std::size_t>(i)]), &out);
+  if (i >= 0) store::ValueEntries(ValueBytes(note.items[static_cast<std::size_t>(i)]), &out);
   return out;
 }
 
-bool Matches(NoteRecord& note, unsigned kind, const std::string& want) {
+bool EntryMatchesName(store::NoteRecord& note, unsigned kind, const std::string& want) {
   std::vector<std::string_view> nameItems;
   if (kind == kPerson) nameItems = {"FullName", "ShortName", "InternetAddress"};
   if (kind == kGroup) nameItems = {"ListName", "InternetAddress"};
   if (kind == kServer) nameItems = {"ServerName"};
   for (std::string_view item : nameItems) {
     for (const std::string& e : Entries(note, item)) {
-      std::string_view key = Trim(e);
+      std::string_view key = TrimBlanks(e);
       if (key.empty()) continue;
-      if (EqualNoCase(key, want) || EqualNoCase(AbbreviateNameText(key), want) ||
-          EqualNoCase(CanonicalNameText(key), want))
+      if (store::EqualNoCase(key, want) || store::EqualNoCase(store::AbbreviateNameText(key), want) ||
+          store::EqualNoCase(store::CanonicalNameText(key), want))
         return true;
-      if (item != "InternetAddress" && item != "ShortName" && EqualNoCase(CommonNameText(key), want))
+      if (item != "InternetAddress" && item != "ShortName" && store::EqualNoCase(store::CommonNameText(key), want))
         return true;
     }
   }
@@ -76,7 +75,7 @@ bool Matches(NoteRecord& note, unsigned kind, const std::string& want) {
 
 // Every directory document of the kinds that matches the name.
 Status FindEntries(unsigned kinds, std::string_view name,
-                   std::vector<std::unique_ptr<NoteRecord>>* found) {
+                   std::vector<std::unique_ptr<store::NoteRecord>>* found) {
   DbHandle db = 0;
   Status s = DbOpen(EnvString("NamesFile", "names.nsf"), &db);
   if (s != st::kOk) return s;
@@ -84,35 +83,35 @@ Status FindEntries(unsigned kinds, std::string_view name,
     DbHandle h;
     ~Close() { DbClose(h); }
   } close{db};
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
   std::vector<NoteId> ids;
   {
-    Stmt q(rec->conn, "SELECT id FROM notes WHERE class = ? ORDER BY id");
+    store::Stmt q(rec->conn, "SELECT id FROM notes WHERE class = ? ORDER BY id");
     if (!q.ok()) return q.status();
     q.Int(1, note_class::kDocument);
     int rc;
     while ((rc = q.Step()) == SQLITE_ROW) ids.push_back(static_cast<NoteId>(q.ColInt(0)));
     if (rc != SQLITE_DONE) return q.status();
   }
-  const std::string want(Trim(name));
+  const std::string want(TrimBlanks(name));
   for (NoteId id : ids) {
-    auto note = std::make_unique<NoteRecord>();
-    if (LoadNote(*rec, id, nullptr, note.get()) != st::kOk) {
-      FreeItems(*note);
+    auto note = std::make_unique<store::NoteRecord>();
+    if (store::LoadNote(*rec, id, nullptr, note.get()) != st::kOk) {
+      store::FreeItems(*note);
       continue;
     }
     unsigned kind = KindOf(*note);
-    if ((kind & kinds) != 0 && Matches(*note, kind, want))
+    if ((kind & kinds) != 0 && EntryMatchesName(*note, kind, want))
       found->push_back(std::move(note));
     else
-      FreeItems(*note);
+      store::FreeItems(*note);
   }
   return st::kOk;
 }
 
-void FreeFound(std::vector<std::unique_ptr<NoteRecord>>& found) {
-  for (auto& n : found) FreeItems(*n);
+void FreeFound(std::vector<std::unique_ptr<store::NoteRecord>>& found) {
+  for (auto& n : found) store::FreeItems(*n);
   found.clear();
 }
 
@@ -120,15 +119,15 @@ void FreeFound(std::vector<std::unique_ptr<NoteRecord>>& found) {
 std::span<const std::uint8_t> ResultValue(const std::uint8_t* p, std::size_t size,
                                           std::uint16_t match, std::string_view item, bool* valid) {
   *valid = false;
-  if (size < 6 || GetU16(p) != 1) return {};
-  std::size_t matches = GetU16(p + 2), items = GetU16(p + 4);
+  if (size < 6 || store::GetU16(p) != 1) return {};
+  std::size_t matches = store::GetU16(p + 2), items = store::GetU16(p + 4);
   std::size_t at = 6;
   long wanted = -1;
   for (std::size_t i = 0; i < items; ++i) {
     if (at + 2 > size) return {};
-    std::size_t n = GetU16(p + at);
+    std::size_t n = store::GetU16(p + at);
     if (at + 2 + n > size) return {};
-    if (wanted < 0 && EqualNoCase(std::string_view(reinterpret_cast<const char*>(p + at + 2), n), item))
+    if (wanted < 0 && store::EqualNoCase(std::string_view(reinterpret_cast<const char*>(p + at + 2), n), item))
       wanted = static_cast<long>(i);
     at += 2 + n;
   }
@@ -137,7 +136,7 @@ std::span<const std::uint8_t> ResultValue(const std::uint8_t* p, std::size_t siz
   for (std::size_t m = 0; m < matches; ++m) {
     for (std::size_t i = 0; i < items; ++i) {
       if (at + 4 > size) return {};
-      std::size_t n = GetU32(p + at);
+      std::size_t n = store::GetU32(p + at);
       if (at + 4 + n > size) return {};
       if (m == match && i == static_cast<std::size_t>(wanted)) return {p + at + 4, n};
       at += 4 + n;
@@ -148,15 +147,15 @@ std::span<const std::uint8_t> ResultValue(const std::uint8_t* p, std::size_t siz
 
 Status Expand(std::string_view group, std::set<std::string>& inProgress,
               std::vector<std::string>* members) {
-  std::vector<std::unique_ptr<NoteRecord>> found;
+  std::vector<std::unique_ptr<store::NoteRecord>> found;
   if (Status s = FindEntries(kGroup, group, &found); s != st::kOk) return s;
   if (found.empty()) return st::kNotFound;
   std::vector<std::string> direct = Entries(*found.front(), "Members");
   FreeFound(found);
   for (const std::string& m : direct) {
-    std::string_view member = Trim(m);
+    std::string_view member = TrimBlanks(m);
     if (member.empty()) continue;
-    std::vector<std::unique_ptr<NoteRecord>> sub;
+    std::vector<std::unique_ptr<store::NoteRecord>> sub;
     if (Status s = FindEntries(kGroup, member, &sub); s != st::kOk) return s;
     const bool isGroup = !sub.empty();
     FreeFound(sub);
@@ -164,7 +163,7 @@ Status Expand(std::string_view group, std::set<std::string>& inProgress,
       members->emplace_back(member);
       continue;
     }
-    std::string key = LowerAscii(member);
+    std::string key = store::LowerAscii(member);
     if (!inProgress.insert(key).second) continue;
     Status s = Expand(member, inProgress, members);
     inProgress.erase(key);
@@ -178,7 +177,7 @@ Status Convert(const char* name, std::string (*fn)(std::string_view), char* out,
   if (name == nullptr) return st::kBadArgument;
   std::string r = fn(name);
   if (r.size() > 0xFFFF) return st::kBadName;
-  Status s = CopyOut(r, out, cap);
+  Status s = store::CopyOut(r, out, cap);
   if (len != nullptr) *len = s == st::kOk ? static_cast<std::uint16_t>(r.size()) : 0;
   return s;
 }
@@ -191,26 +190,26 @@ Status NamesLookup(const char* /*server*/, std::string_view view, std::string_vi
   *result = 0;
   unsigned kinds = 0;
   for (const ViewKind& v : kViews)
-    if (EqualNoCase(v.name, view)) kinds = v.kinds;
+    if (store::EqualNoCase(v.name, view)) kinds = v.kinds;
   if (kinds == 0) return st::kNoDirectoryView;
   if (items.size() > 0xFFFF) return st::kBadArgument;
-  std::vector<std::unique_ptr<NoteRecord>> found;
+  std::vector<std::unique_ptr<store::NoteRecord>> found;
   if (Status s = FindEntries(kinds, name, &found); s != st::kOk) {
     FreeFound(found);
     return s;
   }
-  ByteWriter w;
+  store::ByteWriter w;
   w.U16(1);
   w.U16(static_cast<std::uint16_t>(std::min<std::size_t>(found.size(), 0xFFFF)));
   w.U16(static_cast<std::uint16_t>(items.size()));
   for (std::string_view item : items) {
-    w.U16(static_cast<std::uint16_t>(std::min<std::size_t>(item.size(), kMaxNameLen)));
-    w.Text(item.substr(0, kMaxNameLen));
+    w.U16(static_cast<std::uint16_t>(std::min<std::size_t>(item.size(), store::kMaxNameLen)));
+    w.Text(item.substr(0, store::kMaxNameLen));
   }
   for (std::size_t m = 0; m < found.size() && m < 0xFFFF; ++m) {
     for (std::string_view item : items) {
-      long i = FindItem(*found[m], item);
-      auto v = i < 0 ? std::span<std::uint8_t>() : ValueBytes(found[m]->items[static_cast<std::size_t>(i)]);
+      long i = store::FindItem(*found[m], item);
+      auto v = i < 0 ? std::span<std::uint8_t>() : store::ValueBytes(found[m]->items[static_cast<std::size_t>(i)]);
       w.U32(static_cast<std::uint32_t>(v.size()));
       w.Bytes(v.data(), v.size());
     }
@@ -223,7 +222,7 @@ Status NamesLookup(const char* /*server*/, std::string_view view, std::string_vi
 std::uint16_t NamesMatchCount(MemHandle result) {
   if (!MemValid(result) || MemSize(result) < 6) return 0;
   MemLockGuard lock(result);
-  return GetU16(lock.as<std::uint8_t>() + 2);
+  return store::GetU16(lock.as<std::uint8_t>() + 2);
 }
 
 Status NamesGetText(MemHandle result, std::uint16_t match, std::string_view item,
@@ -236,7 +235,7 @@ Status NamesGetText(MemHandle result, std::uint16_t match, std::string_view item
   auto value = ResultValue(lock.as<std::uint8_t>(), MemSize(result), match, item, &valid);
   if (!valid) return st::kBadValue;
   std::vector<std::string> entries;
-  if (value.empty() || !ValueEntries(value, &entries) || index >= entries.size())
+  if (value.empty() || !store::ValueEntries(value, &entries) || index >= entries.size())
     return st::kItemNotFound;
   const std::string& e = entries[index];
   if (buf != nullptr && cap > 0) {
@@ -251,7 +250,7 @@ Status NamesGetText(MemHandle result, std::uint16_t match, std::string_view item
 Status NamesExpandGroup(const char* /*server*/, std::string_view group, MemHandle* members) {
   if (members == nullptr) return st::kBadArgument;
   *members = 0;
-  std::set<std::string> inProgress{LowerAscii(Trim(group))};
+  std::set<std::string> inProgress{store::LowerAscii(TrimBlanks(group))};
   std::vector<std::string> list;
   if (Status s = Expand(group, inProgress, &list); s != st::kOk) return s;
   MemOwner out;
@@ -267,17 +266,17 @@ Status NamesExpandGroup(const char* /*server*/, std::string_view group, MemHandl
 }
 
 Status NamesAbbreviate(const char* name, char* out, std::size_t cap, std::uint16_t* len) {
-  return Convert(name, &AbbreviateNameText, out, cap, len);
+  return Convert(name, &store::AbbreviateNameText, out, cap, len);
 }
 
 Status NamesCanonicalize(const char* name, char* out, std::size_t cap, std::uint16_t* len) {
-  return Convert(name, &CanonicalNameText, out, cap, len);
+  return Convert(name, &store::CanonicalNameText, out, cap, len);
 }
 
 Status NamesUserName(char* out, std::size_t cap) {
   std::string user = EnvString("UserName");
-  if (Trim(user).empty()) return st::kNoUserName;
-  return CopyOut(CanonicalNameText(Trim(user)), out, cap);
+  if (TrimBlanks(user).empty()) return st::kNoUserName;
+  return store::CopyOut(store::CanonicalNameText(TrimBlanks(user)), out, cap);
 }
 
 }  // namespace vorta

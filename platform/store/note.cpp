@@ -19,12 +19,11 @@
 #include "platform/store/store_status.h"
 
 namespace vorta {
-using namespace store;
 
 namespace {
 
-HandleTable<NoteRecord>& notes() {
-  static HandleTable<NoteRecord> t(kNoteHandleFirst, kNoteHandleLast);
+store::HandleTable<store::NoteRecord>& notes() {
+  static store::HandleTable<store::NoteRecord> t(store::kNoteHandleFirst, store::kNoteHandleLast);
   return t;
 }
 
@@ -32,7 +31,7 @@ Status OpenLoaded(DbHandle db, NoteId id, const Unid* unid, std::uint32_t flags,
   if (out == nullptr) return st::kBadArgument;
   *out = 0;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
   if (unid == nullptr) {
     if (id == kSpecialDefaultForm || id == kSpecialDefaultView || id == kSpecialIconNote) {
@@ -41,10 +40,10 @@ Status OpenLoaded(DbHandle db, NoteId id, const Unid* unid, std::uint32_t flags,
     }
     if (id == 0) return st::kNoteNotFound;
   }
-  NoteRecord* note = NewNoteRecord(db);
+  store::NoteRecord* note = store::NewNoteRecord(db);
   note->openFlags = flags;
-  if (s = LoadNote(*rec, id, unid, note); s != st::kOk) {
-    DropNoteRecord(note->handle);
+  if (s = store::LoadNote(*rec, id, unid, note); s != st::kOk) {
+    store::DropNoteRecord(note->handle);
     return s;
   }
   *out = note->handle;
@@ -106,11 +105,11 @@ Status NoteCreate(DbHandle db, NoteHandle* out) {
   if (out == nullptr) return st::kBadArgument;
   *out = 0;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
   Unid unid;
-  if (s = NewUnid(*rec, &unid); s != st::kOk) return s;
-  NoteRecord* note = NewNoteRecord(db);
+  if (s = store::NewUnid(*rec, &unid); s != st::kOk) return s;
+  store::NoteRecord* note = store::NewNoteRecord(db);
   note->oid.unid = unid;
   note->noteClass = note_class::kDocument;
   *out = note->handle;
@@ -128,11 +127,11 @@ Status NoteOpenByUnid(DbHandle db, const Unid& unid, std::uint32_t flags, NoteHa
 Status NoteIdFromUnid(DbHandle db, const Unid& unid, NoteId* out) {
   if (out == nullptr) return st::kBadArgument;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
   std::uint8_t key[16];
-  PutUnid(key, unid);
-  Stmt q(rec->conn, "SELECT id FROM notes WHERE unid = ?");
+  store::PutUnid(key, unid);
+  store::Stmt q(rec->conn, "SELECT id FROM notes WHERE unid = ?");
   if (!q.ok()) return q.status();
   q.Blob(1, key, 16);
   int rc = q.Step();
@@ -145,16 +144,16 @@ Status NoteIdFromUnid(DbHandle db, const Unid& unid, NoteId* out) {
 Status UnidFromNoteId(DbHandle db, NoteId id, Unid* out) {
   if (out == nullptr) return st::kBadArgument;
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
-  Stmt q(rec->conn, "SELECT unid FROM notes WHERE id = ?");
+  store::Stmt q(rec->conn, "SELECT unid FROM notes WHERE id = ?");
   if (!q.ok()) return q.status();
   q.Int(1, id);
   int rc = q.Step();
   if (rc == SQLITE_DONE) return st::kNoteNotFound;
   if (rc != SQLITE_ROW) return q.status();
   if (q.ColSize(0) != 16) return st::kNoteCorrupt;
-  *out = GetUnid(q.ColBlob(0));
+  *out = store::GetUnid(q.ColBlob(0));
   return st::kOk;
 }
 
@@ -162,16 +161,16 @@ Status NoteCopy(NoteHandle note, NoteHandle* out) {
   if (out == nullptr) return st::kBadArgument;
   *out = 0;
   Status s;
-  NoteRecord* src = FindNoteItems(note, &s);
+  store::NoteRecord* src = store::FindNoteItems(note, &s);
   if (src == nullptr) return s;
-  NoteRecord* copy = NewNoteRecord(src->db);
+  store::NoteRecord* copy = store::NewNoteRecord(src->db);
   copy->id = src->id;
   copy->oid = src->oid;
   copy->noteClass = src->noteClass;
   copy->modified = src->modified;
   copy->encrypt = src->encrypt;
   copy->decrypted = src->decrypted;
-  for (const Item& it : src->items) {
+  for (const store::Item& it : src->items) {
     if (it.sealed()) {
       copy->items.push_back(it);
       continue;
@@ -179,10 +178,10 @@ Status NoteCopy(NoteHandle note, NoteHandle* out) {
     auto bytes = ValueBytes(it);
     MemHandle h = 0;
     if (s = MemFromBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &h); s != st::kOk) {
-      DropNoteRecord(copy->handle);
+      store::DropNoteRecord(copy->handle);
       return s;
     }
-    AdoptValue(*copy, SIZE_MAX, it.name, it.flags, h, static_cast<std::uint32_t>(bytes.size()));
+    store::AdoptValue(*copy, SIZE_MAX, it.name, it.flags, h, static_cast<std::uint32_t>(bytes.size()));
   }
   *out = copy->handle;
   return st::kOk;
@@ -190,12 +189,12 @@ Status NoteCopy(NoteHandle note, NoteHandle* out) {
 
 Status NoteNewIdentity(NoteHandle note) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  store::NoteRecord* rec = store::FindNote(note, &s);
   if (rec == nullptr) return s;
-  DbRecord* db = FindDb(rec->db, &s);
+  store::DbRecord* db = store::FindDb(rec->db, &s);
   if (db == nullptr) return s;
   Unid unid;
-  if (s = NewUnid(*db, &unid); s != st::kOk) return s;
+  if (s = store::NewUnid(*db, &unid); s != st::kOk) return s;
   rec->id = 0;
   rec->oid = OriginatorId{};
   rec->oid.unid = unid;
@@ -205,70 +204,70 @@ Status NoteNewIdentity(NoteHandle note) {
 
 Status NoteCopyToDb(DbHandle source, NoteId id, DbHandle target, NoteId* newId) {
   Status s;
-  DbRecord* from = FindDb(source, &s);
+  store::DbRecord* from = store::FindDb(source, &s);
   if (from == nullptr) return s;
-  DbRecord* to = FindDb(target, &s);
+  store::DbRecord* to = store::FindDb(target, &s);
   if (to == nullptr) return s;
-  NoteRecord* note = NewNoteRecord(target);
+  store::NoteRecord* note = store::NewNoteRecord(target);
   struct Drop {
     NoteHandle h;
-    ~Drop() { DropNoteRecord(h); }
+    ~Drop() { store::DropNoteRecord(h); }
   } drop{note->handle};
-  if (s = LoadNote(*from, id, nullptr, note); s != st::kOk) return s;
+  if (s = store::LoadNote(*from, id, nullptr, note); s != st::kOk) return s;
   note->id = 0;
   // Attachment objects go along; a sealed "$FILE" item must be opened to
   // point it at the new object.
   bool needOpen = false;
-  for (const Item& it : note->items) needOpen |= it.sealed() && it.objectRef != 0;
+  for (const store::Item& it : note->items) needOpen |= it.sealed() && it.objectRef != 0;
   if (needOpen) {
     std::uint8_t key[8];
     if (s = NoteDecrypt(note->handle, 0, key); s != st::kOk) return s;
   }
-  for (Item& it : note->items) {
+  for (store::Item& it : note->items) {
     auto bytes = ValueBytes(it);
-    std::uint32_t object = ObjectOfValue(bytes);
+    std::uint32_t object = store::ObjectOfValue(bytes);
     if (object == 0) continue;
-    ObjectInfo info;
+    store::ObjectInfo info;
     if (s = GetObjectInfo(*from, object, &info); s != st::kOk) return s;
     std::vector<std::uint8_t> data(info.size);
     if (s = ReadObjectRaw(*from, object, 0, info.size, data.data()); s != st::kOk) return s;
     std::uint32_t copied = 0;
-    if (s = CreateObject(*to, info.type, data, info.sealed ? info.seal : nullptr, &copied);
+    if (s = store::CreateObject(*to, info.type, data, info.sealed ? info.seal : nullptr, &copied);
         s != st::kOk)
       return s;
-    PutU32(bytes.data() + 4, copied);
+    store::PutU32(bytes.data() + 4, copied);
   }
-  if (s = StoreNote(*to, *note, false); s != st::kOk) return s;
+  if (s = store::StoreNote(*to, *note, false); s != st::kOk) return s;
   if (newId != nullptr) *newId = note->id;
   return st::kOk;
 }
 
 Status NoteUpdate(NoteHandle note, std::uint16_t /*flags*/) {
   Status s;
-  NoteRecord* rec = FindNoteItems(note, &s);
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
   if (rec == nullptr) return s;
-  DbRecord* db = FindDb(rec->db, &s);
+  store::DbRecord* db = store::FindDb(rec->db, &s);
   if (db == nullptr) return s;
-  return StoreNote(*db, *rec, true);
+  return store::StoreNote(*db, *rec, true);
 }
 
 Status NoteDelete(DbHandle db, NoteId id, std::uint16_t /*flags*/) {
   Status s;
-  DbRecord* rec = FindDb(db, &s);
+  store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
-  Transaction txn(rec->conn);
+  store::Transaction txn(rec->conn);
   if (txn.status() != st::kOk) return txn.status();
   {
-    Stmt q(rec->conn, "DELETE FROM notes WHERE id = ?");
+    store::Stmt q(rec->conn, "DELETE FROM notes WHERE id = ?");
     if (!q.ok()) return q.status();
     q.Int(1, id);
     if (s = q.Run(); s != st::kOk) return s;
   }
   if (sqlite3_changes(rec->conn.get()) == 0) return st::kNoteNotFound;
-  if (s = SetObjectRefs(*rec, id, {}); s != st::kOk) return s;
-  if (s = FtDropNote(*rec, id); s != st::kOk) return s;
+  if (s = store::SetObjectRefs(*rec, id, {}); s != st::kOk) return s;
+  if (s = store::FtDropNote(*rec, id); s != st::kOk) return s;
   {
-    Stmt q(rec->conn, "DELETE FROM special WHERE note_id = ?");
+    store::Stmt q(rec->conn, "DELETE FROM special WHERE note_id = ?");
     if (!q.ok()) return q.status();
     q.Int(1, id);
     if (s = q.Run(); s != st::kOk) return s;
@@ -278,8 +277,8 @@ Status NoteDelete(DbHandle db, NoteId id, std::uint16_t /*flags*/) {
 
 Status NoteClose(NoteHandle note) {
   Status s;
-  if (FindNoteItems(note, &s) == nullptr) return s;
-  DropNoteRecord(note);
+  if (store::FindNoteItems(note, &s) == nullptr) return s;
+  store::DropNoteRecord(note);
   return st::kOk;
 }
 
@@ -287,15 +286,15 @@ namespace {
 
 // The notes whose "$REF" names this one, in note-id order, as a new id
 // table the caller frees.
-Status ResponseTableOf(const NoteRecord& note, MemHandle* out) {
+Status ResponseTableOf(const store::NoteRecord& note, MemHandle* out) {
   Status s;
-  DbRecord* db = FindDb(note.db, &s);
+  store::DbRecord* db = store::FindDb(note.db, &s);
   if (db == nullptr) return s;
   std::uint8_t unid[16];
-  PutUnid(unid, note.oid.unid);
+  store::PutUnid(unid, note.oid.unid);
   std::vector<NoteId> ids;
   {
-    Stmt q(db->conn, "SELECT id FROM notes INDEXED BY notes_parent WHERE parent = ? ORDER BY id");
+    store::Stmt q(db->conn, "SELECT id FROM notes INDEXED BY notes_parent WHERE parent = ? ORDER BY id");
     if (!q.ok()) return q.status();
     q.Blob(1, unid, sizeof unid);
     int rc;
@@ -310,7 +309,7 @@ Status ResponseTableOf(const NoteRecord& note, MemHandle* out) {
 Status NoteGetHeader(NoteHandle note, NoteMember member, void* out) {
   if (out == nullptr) return st::kBadArgument;
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  store::NoteRecord* rec = store::FindNote(note, &s);
   if (rec == nullptr) return s;
   TimeDate created{{rec->oid.unid.w[2], rec->oid.unid.w[3]}};
   switch (member) {
@@ -346,7 +345,7 @@ Status NoteGetHeader(NoteHandle note, NoteMember member, void* out) {
 Status NoteSetHeader(NoteHandle note, NoteMember member, const void* value) {
   if (value == nullptr) return st::kBadArgument;
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  store::NoteRecord* rec = store::FindNote(note, &s);
   if (rec == nullptr) return s;
   switch (member) {
     case NoteMember::Class:
@@ -362,37 +361,37 @@ Status NoteSetHeader(NoteHandle note, NoteMember member, const void* value) {
 
 std::uint64_t NoteChangeStamp(NoteHandle note) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  store::NoteRecord* rec = store::FindNote(note, &s);
   return rec != nullptr ? rec->changeStamp : 0;
 }
 
 NoteItemsHook SetNoteItemsHook(NoteItemsHook hook) {
-  const NoteItemsHook old = ItemsHook();
-  ItemsHook() = hook;
+  const NoteItemsHook old = store::ItemsHook();
+  store::ItemsHook() = hook;
   return old;
 }
 
 NoteId NoteGetId(NoteHandle note) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  store::NoteRecord* rec = store::FindNote(note, &s);
   return rec == nullptr ? 0 : rec->id;
 }
 
 DbHandle NoteGetDb(NoteHandle note) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  store::NoteRecord* rec = store::FindNote(note, &s);
   return rec == nullptr ? 0 : rec->db;
 }
 
 std::uint16_t NoteGetClass(NoteHandle note) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  store::NoteRecord* rec = store::FindNote(note, &s);
   return rec == nullptr ? 0 : rec->noteClass;
 }
 
 Status NoteSetClass(NoteHandle note, std::uint16_t noteClass) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  store::NoteRecord* rec = store::FindNote(note, &s);
   if (rec == nullptr) return s;
   rec->noteClass = noteClass;
   return st::kOk;
@@ -400,22 +399,22 @@ Status NoteSetClass(NoteHandle note, std::uint16_t noteClass) {
 
 bool NoteIsEncrypted(NoteHandle note) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  store::NoteRecord* rec = store::FindNote(note, &s);
   return rec != nullptr && rec->encrypt;
 }
 
 Status NoteSetEncryption(NoteHandle note, bool encrypt) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  store::NoteRecord* rec = store::FindNote(note, &s);
   if (rec == nullptr) return s;
   if (!encrypt)
-    for (const Item& it : rec->items)
+    for (const store::Item& it : rec->items)
       if (it.sealed()) return st::kNoteSealed;
   rec->encrypt = encrypt;
   // Attachments are sealed exactly when their note is; every other item
   // keeps the flag its writer gave it.
-  for (Item& it : rec->items) {
-    if (it.sealed() || ObjectOfValue(ValueBytes(it)) == 0) continue;
+  for (store::Item& it : rec->items) {
+    if (it.sealed() || store::ObjectOfValue(ValueBytes(it)) == 0) continue;
     it.flags = encrypt ? static_cast<std::uint16_t>(it.flags | item_flag::kSeal)
                        : static_cast<std::uint16_t>(it.flags & ~item_flag::kSeal);
   }
@@ -424,18 +423,18 @@ Status NoteSetEncryption(NoteHandle note, bool encrypt) {
 
 Status NoteDecrypt(NoteHandle note, std::uint16_t /*flags*/, std::uint8_t keyOut[8]) {
   Status s;
-  NoteRecord* rec = FindNote(note, &s);
+  store::NoteRecord* rec = store::FindNote(note, &s);
   if (rec == nullptr) return s;
   if (!rec->encrypt) return st::kNoteNotEncrypted;
-  Digest master;
-  if (s = SealMasterKey(&master); s != st::kOk) return s;
+  store::Digest master;
+  if (s = store::SealMasterKey(&master); s != st::kOk) return s;
   // Open every envelope first, so a wrong key changes nothing.
   std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> opened;
   for (std::size_t i = 0; i < rec->items.size(); ++i) {
-    const Item& it = rec->items[i];
+    const store::Item& it = rec->items[i];
     if (!it.sealed()) continue;
     std::vector<std::uint8_t> plain;
-    if (s = OpenEnvelope(master, it.name, it.envelope, &plain); s != st::kOk) return s;
+    if (s = store::OpenEnvelope(master, it.name, it.envelope, &plain); s != st::kOk) return s;
     if (plain.size() < 2) return st::kNoteCorrupt;
     opened.emplace_back(i, std::move(plain));
   }
@@ -443,16 +442,16 @@ Status NoteDecrypt(NoteHandle note, std::uint16_t /*flags*/, std::uint8_t keyOut
     MemHandle h = 0;
     if (s = MemFromBytes(plain.data(), static_cast<std::uint32_t>(plain.size()), &h); s != st::kOk)
       return s;
-    Item& it = rec->items[i];
+    store::Item& it = rec->items[i];
     it.envelope.clear();
     it.objectRef = 0;
     std::string name = it.name;
     std::uint16_t flags = it.flags;
     rec->items.erase(rec->items.begin() + static_cast<long>(i));
-    AdoptValue(*rec, i, name, flags, h, static_cast<std::uint32_t>(plain.size()));
+    store::AdoptValue(*rec, i, name, flags, h, static_cast<std::uint32_t>(plain.size()));
   }
   rec->decrypted = true;
-  if (keyOut != nullptr) AttachmentKey(master, keyOut);
+  if (keyOut != nullptr) store::AttachmentKey(master, keyOut);
   return st::kOk;
 }
 

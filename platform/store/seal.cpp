@@ -37,7 +37,7 @@ void Stream(const Digest& subkey, std::uint64_t offset, std::span<std::uint8_t> 
   }
 }
 
-bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+bool SameSealBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
   std::uint8_t diff = 0;
   for (std::size_t i = 0; i < n; ++i) diff |= static_cast<std::uint8_t>(a[i] ^ b[i]);
   return diff == 0;
@@ -86,7 +86,7 @@ Status OpenEnvelope(const Digest& master, std::string_view name,
   std::size_t n = envelope.size() - kEnvelopeOverhead;
   std::span<const std::uint8_t> cipher(envelope.data() + 17, n);
   Digest tag = Tag(master, nonce, name, cipher);
-  if (!SameBytes(tag.data(), envelope.data() + 17 + n, 16)) return st::kSealBadKey;
+  if (!SameSealBytes(tag.data(), envelope.data() + 17 + n, 16)) return st::kSealBadKey;
   plain->assign(cipher.begin(), cipher.end());
   Digest encKey = Hmac(master, "item-enc", {nonce, 16});
   Stream(encKey, 0, *plain);
@@ -106,7 +106,7 @@ void NewObjectSeal(const std::uint8_t key[8], std::uint8_t seal[kObjectSealSize]
 
 bool ObjectKeyMatches(const std::uint8_t key[8], const std::uint8_t seal[kObjectSealSize]) {
   Digest check = Hmac({key, 8}, "object-check", {seal, 16});
-  return SameBytes(check.data(), seal + 16, 8);
+  return SameSealBytes(check.data(), seal + 16, 8);
 }
 
 void ObjectCipher(const std::uint8_t key[8], const std::uint8_t seal[kObjectSealSize],

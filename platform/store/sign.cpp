@@ -32,7 +32,7 @@ Status Mac(const std::uint8_t* head, std::size_t headLength, const void* data, s
   return st::kOk;
 }
 
-bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+bool SameSignatureBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
   std::uint8_t diff = 0;
   for (std::size_t i = 0; i < n; ++i) diff |= static_cast<std::uint8_t>(a[i] ^ b[i]);
   return diff == 0;
@@ -65,7 +65,7 @@ Status VerifyDataSignature(const void* data, std::uint32_t length, const void* s
   if (signatureLength != 3 + nameLength + kSignatureMacSize) return st::kSignatureMalformed;
   store::Digest mac;
   if (Status s = Mac(block, 3 + nameLength, data, length, &mac); s != st::kOk) return s;
-  if (!SameBytes(mac.data(), block + 3 + nameLength, kSignatureMacSize)) return st::kSignatureMismatch;
+  if (!SameSignatureBytes(mac.data(), block + 3 + nameLength, kSignatureMacSize)) return st::kSignatureMismatch;
   if (signer != nullptr && signerCap > 0) {
     const std::size_t n = std::min(nameLength, signerCap - 1);
     std::memcpy(signer, block + 3, n);

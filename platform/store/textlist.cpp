@@ -9,17 +9,16 @@
 #include "platform/store/store_status.h"
 
 namespace vorta {
-using namespace store;
 
 namespace {
 
 // Size of a list body (count first) held in `avail` bytes; 0 when malformed.
 std::size_t BodySize(const std::uint8_t* p, std::size_t avail) {
   if (avail < 2) return 0;
-  std::size_t count = GetU16(p);
+  std::size_t count = store::GetU16(p);
   std::size_t size = 2 + 2 * count;
   if (size > avail) return 0;
-  for (std::size_t i = 0; i < count; ++i) size += GetU16(p + 2 + 2 * i);
+  for (std::size_t i = 0; i < count; ++i) size += store::GetU16(p + 2 + 2 * i);
   return size <= avail ? size : 0;
 }
 
@@ -31,8 +30,8 @@ Status TextListCreate(bool prefixed, MemHandle* out, void** locked, std::uint32_
   Status s = MemAlloc(kMemTypeDefault, n, out);
   if (s != st::kOk) return s;
   auto* p = static_cast<std::uint8_t*>(MemLock(*out));
-  if (prefixed) PutU16(p, item_type::kTextList);
-  PutU16(p + (prefixed ? 2 : 0), 0);
+  if (prefixed) store::PutU16(p, item_type::kTextList);
+  store::PutU16(p + (prefixed ? 2 : 0), 0);
   if (locked != nullptr)
     *locked = p;
   else
@@ -44,14 +43,14 @@ Status TextListCreate(bool prefixed, MemHandle* out, void** locked, std::uint32_
 Status TextListFromEntries(bool prefixed, const std::vector<std::string_view>& entries, MemHandle* out) {
   if (out == nullptr) return st::kBadArgument;
   std::vector<std::uint8_t> body;
-  if (Status s = BuildTextList(entries, &body); s != st::kOk) return s;
+  if (Status s = store::BuildTextList(entries, &body); s != st::kOk) return s;
   const std::size_t skip = prefixed ? 2 : 0;
   if (skip + body.size() > kTextListLimit) return st::kListFull;
   if (Status s = MemAlloc(kMemTypeDefault, static_cast<std::uint32_t>(skip + body.size()), out); s != st::kOk)
     return s;
   MemLockGuard lock(*out);
   auto* p = lock.as<std::uint8_t>();
-  if (prefixed) PutU16(p, item_type::kTextList);
+  if (prefixed) store::PutU16(p, item_type::kTextList);
   std::memcpy(p + skip, body.data(), body.size());
   return st::kOk;
 }
@@ -71,18 +70,18 @@ Status TextListAppend(MemHandle list, bool prefixed, std::uint16_t position, con
     if (n == 0) return st::kBadValue;
     body.assign(p + skip, p + skip + n);
   }
-  const std::size_t count = GetU16(body.data());
+  const std::size_t count = store::GetU16(body.data());
   if (position > count) return st::kBadArgument;
   const std::size_t newSize = skip + body.size() + 2 + length;
   if (count == 0xFFFF || newSize > kTextListLimit) return st::kListFull;
   std::size_t textAt = 2 + 2 * count;
-  for (std::size_t i = 0; i < position; ++i) textAt += GetU16(body.data() + 2 + 2 * i);
+  for (std::size_t i = 0; i < position; ++i) textAt += store::GetU16(body.data() + 2 + 2 * i);
 
-  ByteWriter w;
+  store::ByteWriter w;
   w.U16(static_cast<std::uint16_t>(count + 1));
   for (std::size_t i = 0; i <= count; ++i) {
     if (i == position) w.U16(length);
-    if (i < count) w.U16(GetU16(body.data() + 2 + 2 * i));
+    if (i < count) w.U16(store::GetU16(body.data() + 2 + 2 * i));
   }
   w.Bytes(body.data() + 2 + 2 * count, textAt - (2 + 2 * count));
   w.Bytes(text, length);
@@ -97,19 +96,19 @@ Status TextListAppend(MemHandle list, bool prefixed, std::uint16_t position, con
 
 std::uint16_t TextListCount(const void* list, bool prefixed) {
   if (list == nullptr) return 0;
-  return GetU16(static_cast<const std::uint8_t*>(list) + (prefixed ? 2 : 0));
+  return store::GetU16(static_cast<const std::uint8_t*>(list) + (prefixed ? 2 : 0));
 }
 
 Status TextListEntry(const void* list, bool prefixed, std::uint16_t index, const char** text,
                      std::uint16_t* length) {
   if (list == nullptr) return st::kBadArgument;
   const auto* p = static_cast<const std::uint8_t*>(list) + (prefixed ? 2 : 0);
-  std::size_t count = GetU16(p);
+  std::size_t count = store::GetU16(p);
   if (index >= count) return st::kBadArgument;
   std::size_t at = 2 + 2 * count;
-  for (std::size_t i = 0; i < index; ++i) at += GetU16(p + 2 + 2 * i);
+  for (std::size_t i = 0; i < index; ++i) at += store::GetU16(p + 2 + 2 * i);
   if (text != nullptr) *text = reinterpret_cast<const char*>(p + at);
-  if (length != nullptr) *length = GetU16(p + 2 + 2 * index);
+  if (length != nullptr) *length = store::GetU16(p + 2 + 2 * index);
   return st::kOk;
 }
 

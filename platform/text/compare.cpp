@@ -60,7 +60,7 @@ std::u16string Units(char32_t cp) {
 // rank 0, and the characters outside the set have kNotPlain.
 constexpr std::uint8_t kNotPlain = 0xFF;
 
-bool IsPlainAscii(unsigned c) { return (c >= 0x20 && c < 0x80) || c == 0x09 || c == 0x0A || c == 0x0D; }
+bool IsPlainAsciiChar(unsigned c) { return (c >= 0x20 && c < 0x80) || c == 0x09 || c == 0x0A || c == 0x0D; }
 
 std::array<std::uint8_t, 256> PlainRanks() {
   std::array<std::uint8_t, 256> ranks;
@@ -69,7 +69,7 @@ std::array<std::uint8_t, 256> PlainRanks() {
   if (coll == nullptr) return ranks;
   std::vector<std::pair<std::string, unsigned>> keyed;
   for (unsigned c = 0; c < 0x80; ++c) {
-    if (!IsPlainAscii(c)) continue;
+    if (!IsPlainAsciiChar(c)) continue;
     const char16_t unit = static_cast<char16_t>(c);
     std::uint8_t key[64];
     const std::int32_t n = ucol_getSortKey(coll, &unit, 1, key, sizeof key);

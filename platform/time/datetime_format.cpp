@@ -25,9 +25,9 @@ const struct FormatTextsInit {
   FormatTextsInit() { RegisterStatusTexts(kFormatTexts); }
 } kFormatTextsInit;
 
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
-constexpr const char* kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kWeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // Which parts a date-parts byte shows: weekday, day, month, year.
 struct Parts {
@@ -51,7 +51,7 @@ std::uint8_t InRange(std::uint8_t value, std::uint8_t low, std::uint8_t high, st
 }
 
 void PutWeekday(std::uint8_t form, int weekday, TextOut* t) {
-  const std::string_view name = kWeekdays[(weekday - 1) % 7];
+  const std::string_view name = kWeekdayNames[(weekday - 1) % 7];
   const bool shortName = form == 1 || form == 3;
   const bool parens = form >= 3;
   if (parens) t->Ch('(');
@@ -60,7 +60,7 @@ void PutWeekday(std::uint8_t form, int weekday, TextOut* t) {
 }
 
 void PutMonth(std::uint8_t form, int month, TextOut* t) {
-  const std::string_view name = kMonths[month - 1];
+  const std::string_view name = kMonthNames[month - 1];
   if (form == 1) t->Num(month);
   if (form == 2) t->Num(month, 2);
   if (form == 3) t->Str(name.substr(0, 3));

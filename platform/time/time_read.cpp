@@ -70,9 +70,9 @@ struct ReadFields {
   bool hasZone = false;
 };
 
-constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+constexpr std::array<std::string_view, 12> kMonthAbbrevs = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed",
+constexpr std::array<std::string_view, 7> kWeekdayAbbrevs = {"Sun", "Mon", "Tue", "Wed",
                                                        "Thu", "Fri", "Sat"};
 
 struct NamedZone {
@@ -145,15 +145,15 @@ bool ReadRfc822(Scanner& sc, ReadFields* f) {
   if (IsAlpha(sc.Peek())) {
     const std::string_view name = sc.Word();
     bool known = false;
-    for (const auto& w : kWeekdays) known = known || SameWord(name, w);
+    for (const auto& w : kWeekdayAbbrevs) known = known || SameWord(name, w);
     if (!known || !sc.Take(',')) return false;
     sc.Blanks();
   }
   if (!sc.Small(&f->p.day) || !sc.Blanks()) return false;
   const std::string_view month = sc.Word();
   f->p.month = 0;
-  for (std::size_t i = 0; i < kMonths.size(); ++i)
-    if (SameWord(month, kMonths[i])) f->p.month = static_cast<int>(i) + 1;
+  for (std::size_t i = 0; i < kMonthAbbrevs.size(); ++i)
+    if (SameWord(month, kMonthAbbrevs[i])) f->p.month = static_cast<int>(i) + 1;
   if (f->p.month == 0 || !sc.Blanks() || !ReadYear(sc, &f->p.year) || !sc.Blanks()) return false;
   if (!sc.Number(2, &f->p.hour) || !sc.Take(':') || !sc.Number(2, &f->p.minute)) return false;
   if (sc.Take(':') && !sc.Number(2, &f->p.second)) return false;

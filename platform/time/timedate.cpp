@@ -95,7 +95,7 @@ struct Decoded {
   bool dateOnly = false;
 };
 
-Status Decode(const TimeDate& td, Decoded* d) {
+Status DecodeTimeDate(const TimeDate& td, Decoded* d) {
   d->day = td.w[1] & 0xFFFFFFu;
   d->dateOnly = td.w[0] == kNoTime;
   if (d->day == 0) return st::kTimeNoDate;
@@ -194,7 +194,7 @@ TimeDate TimeNow() {
 Status TimeToLocalParts(const TimeDate& td, TimeParts* out) {
   if (out == nullptr) return st::kBadArgument;
   Decoded d;
-  if (const Status s = Decode(td, &d); s != st::kOk) return s;
+  if (const Status s = DecodeTimeDate(td, &d); s != st::kOk) return s;
   const int zone = LocalZone();
   int west = 0;
   ZoneWestMinutes(zone, &west);
@@ -216,7 +216,7 @@ Status TimeToPartsInOwnZone(const TimeDate& td, TimeParts* out) {
   int west = 0;
   if (!ZoneWestMinutes(out->zone, &west)) return st::kTimeBadZone;
   Decoded d;
-  if (const Status s = Decode(td, &d); s != st::kOk) return s;
+  if (const Status s = DecodeTimeDate(td, &d); s != st::kOk) return s;
   if (d.dateOnly)
     FillDate(d.day, out);
   else

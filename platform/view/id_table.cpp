@@ -5,7 +5,6 @@
 #include "platform/store/bytes.h"
 
 namespace vorta {
-using namespace store;
 
 namespace {
 
@@ -17,7 +16,7 @@ bool TableCount(MemHandle table, std::uint32_t* count) {
   MemLockGuard lock(table);
   const auto* p = lock.as<const std::uint8_t>();
   if (p == nullptr) return false;
-  *count = GetU32(p);
+  *count = store::GetU32(p);
   return kHeader + 4ull * *count <= MemSize(table);
 }
 
@@ -27,7 +26,7 @@ std::uint32_t LowerBound(const std::uint8_t* p, std::uint32_t count, NoteId id) 
   std::uint32_t hi = count;
   while (lo < hi) {
     const std::uint32_t mid = lo + (hi - lo) / 2;
-    if (GetU32(p + kHeader + 4 * mid) < id) lo = mid + 1;
+    if (store::GetU32(p + kHeader + 4 * mid) < id) lo = mid + 1;
     else hi = mid;
   }
   return lo;
@@ -39,7 +38,7 @@ Status IdTableCreate(std::uint32_t, MemHandle* out) {
   if (out == nullptr) return st::kBadArgument;
   if (Status s = MemAlloc(kMemTypeDefault, kHeader, out); s != 0) return s;
   MemLockGuard lock(*out);
-  PutU32(lock.as<std::uint8_t>(), 0);
+  store::PutU32(lock.as<std::uint8_t>(), 0);
   return 0;
 }
 
@@ -53,8 +52,8 @@ Status IdTableFromAscending(std::span<const NoteId> ids, MemHandle* out) {
   if (Status s = MemAlloc(kMemTypeDefault, static_cast<std::uint32_t>(size), out); s != 0) return s;
   MemLockGuard lock(*out);
   auto* p = lock.as<std::uint8_t>();
-  PutU32(p, static_cast<std::uint32_t>(ids.size()));
-  for (std::size_t i = 0; i < ids.size(); ++i) PutU32(p + kHeader + 4 * i, ids[i]);
+  store::PutU32(p, static_cast<std::uint32_t>(ids.size()));
+  for (std::size_t i = 0; i < ids.size(); ++i) store::PutU32(p + kHeader + 4 * i, ids[i]);
   return 0;
 }
 
@@ -67,7 +66,7 @@ Status IdTableInsert(MemHandle table, NoteId id, bool* added) {
     MemLockGuard lock(table);
     const auto* p = lock.as<const std::uint8_t>();
     at = LowerBound(p, count, id);
-    if (at < count && GetU32(p + kHeader + 4 * at) == id) return 0;
+    if (at < count && store::GetU32(p + kHeader + 4 * at) == id) return 0;
   }
   const std::uint64_t size = kHeader + 4ull * (count + 1);
   if (size > 0xFFFFFFF0ull) return st::kTooLarge;
@@ -79,8 +78,8 @@ Status IdTableInsert(MemHandle table, NoteId id, bool* added) {
   MemLockGuard lock(table);
   auto* p = lock.as<std::uint8_t>();
   std::copy_backward(p + kHeader + 4 * at, p + kHeader + 4 * count, p + kHeader + 4 * (count + 1));
-  PutU32(p + kHeader + 4 * at, id);
-  PutU32(p, count + 1);
+  store::PutU32(p + kHeader + 4 * at, id);
+  store::PutU32(p, count + 1);
   if (added != nullptr) *added = true;
   return 0;
 }
@@ -98,7 +97,7 @@ bool IdTableScan(MemHandle table, bool first, NoteId* id) {
   if (!first && *id == 0xFFFFFFFFu) return false;
   const std::uint32_t at = first ? 0 : LowerBound(p, count, *id + 1);
   if (at >= count) return false;
-  *id = GetU32(p + kHeader + 4 * at);
+  *id = store::GetU32(p + kHeader + 4 * at);
   return true;
 }
 

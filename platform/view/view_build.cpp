@@ -16,7 +16,6 @@
 #include "platform/view/view_tree.h"
 
 namespace vorta::view {
-using namespace store;
 
 namespace {
 
@@ -35,7 +34,7 @@ struct SortKey {
   std::string text;
 };
 
-int Compare(const SortKey& a, const SortKey& b) {
+int CompareSortKeys(const SortKey& a, const SortKey& b) {
   if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
   if (a.number != b.number) return a.number < b.number ? -1 : 1;
   return a.text.compare(b.text);
@@ -44,9 +43,9 @@ int Compare(const SortKey& a, const SortKey& b) {
 SortKey KeyOf(std::span<const std::uint8_t> value) {
   SortKey k;
   if (value.size() < 2) return k;
-  const std::uint16_t type = GetU16(value.data());
+  const std::uint16_t type = store::GetU16(value.data());
   if ((type == item_type::kNumber && value.size() >= 10) ||
-      (type == item_type::kNumberRange && value.size() >= 14 && GetU16(value.data() + 2) > 0)) {
+      (type == item_type::kNumberRange && value.size() >= 14 && store::GetU16(value.data() + 2) > 0)) {
     k.kind = 1;
     std::uint64_t bits = 0;
     const std::uint8_t* p = value.data() + (type == item_type::kNumber ? 2 : 6);
@@ -55,16 +54,16 @@ SortKey KeyOf(std::span<const std::uint8_t> value) {
     return k;
   }
   if ((type == item_type::kTime && value.size() >= 10) ||
-      (type == item_type::kTimeRange && value.size() >= 14 && GetU16(value.data() + 2) > 0)) {
+      (type == item_type::kTimeRange && value.size() >= 14 && store::GetU16(value.data() + 2) > 0)) {
     k.kind = 2;
     const std::uint8_t* p = value.data() + (type == item_type::kTime ? 2 : 6);
-    const std::uint32_t ticks = GetU32(p);
-    const std::uint32_t day = GetU32(p + 4) & 0x00FFFFFFu;
+    const std::uint32_t ticks = store::GetU32(p);
+    const std::uint32_t day = store::GetU32(p + 4) & 0x00FFFFFFu;
     k.number = static_cast<double>(day) * 8640001.0 + (ticks == 0xFFFFFFFFu ? 0.0 : ticks + 1.0);
     return k;
   }
   std::string text;
-  if (ValueText(value, ';', false, &text) && !text.empty()) {
+  if (store::ValueText(value, ';', false, &text) && !text.empty()) {
     k.kind = 3;
     k.text = Fold(text);
   }
@@ -121,7 +120,7 @@ Status ReadDesign(DbHandle viewDb, NoteId viewNote, Design* d, Columns* columns)
   if (s == 0) s = ReadCollationName(ItemBytes(note, "$Collation"), &collated, &collatedDescending);
   NoteClose(note);
   if (s != 0) return s;
-  if (selection.size() > 2 && GetU16(selection.data()) == item_type::kFormula)
+  if (selection.size() > 2 && store::GetU16(selection.data()) == item_type::kFormula)
     d->selection.assign(selection.begin() + 2, selection.end());
 
   const auto& list = columns->list;
@@ -245,14 +244,14 @@ Status ReadKeys(DbHandle db, const Design& d, const Columns& columns, const std:
     if (d.findColumn >= 0) {
       std::string text;
       const std::vector<std::uint8_t> v = value(d.findColumn);
-      if (!v.empty()) ValueText(v, ';', false, &text);
+      if (!v.empty()) store::ValueText(v, ';', false, &text);
       k.findKey = Fold(text);
     }
     if (d.sortColumn >= 0) k.sort = KeyOf(value(d.sortColumn));
     for (int c : d.categoryColumns) {
       std::vector<std::string> entries;
       const std::vector<std::uint8_t> v = value(c);
-      if (v.empty() || !ValueEntries(v, &entries) || entries.empty()) entries.assign(1, std::string());
+      if (v.empty() || !store::ValueEntries(v, &entries) || entries.empty()) entries.assign(1, std::string());
       k.categories.push_back(std::move(entries));
     }
     NoteClose(note);
@@ -298,7 +297,7 @@ class Emitter {
 
   // Orders documents by the sort column, then by note id.
   bool Before(std::uint32_t a, std::uint32_t b) const {
-    const int c = Compare(KeysOf(a).sort, KeysOf(b).sort);
+    const int c = CompareSortKeys(KeysOf(a).sort, KeysOf(b).sort);
     if (c != 0) return d_.sortDescending ? c > 0 : c < 0;
     return docs_[a].id < docs_[b].id;
   }

@@ -12,7 +12,7 @@
 #include "platform/view/view_tree.h"
 
 namespace vorta {
-using namespace store;
+
 using view::kNone;
 using view::Row;
 using view::Tree;
@@ -35,8 +35,8 @@ struct ViewIndex {
   }
 };
 
-std::mutex gMutex;
-HandleTable<ViewIndex> gIndexes(1, 0xFFFF);
+std::mutex gIndexMutex;
+store::HandleTable<ViewIndex> gIndexes(1, 0xFFFF);
 
 // The rows a read walks: [next, end) in display order.
 struct Walk {
@@ -109,25 +109,25 @@ Status StartWalk(const Tree& tree, std::uint32_t start, std::uint16_t skipNaviga
   return 0;
 }
 
-void AppendEntry(const ViewIndex& index, const Row& row, std::uint32_t mask, std::vector<std::uint8_t>* out) {
+void AppendRowEntry(const ViewIndex& index, const Row& row, std::uint32_t mask, std::vector<std::uint8_t>* out) {
   std::uint8_t fixed[24];
   std::size_t n = 0;
   if (mask & view_read::kNoteId) {
-    PutU32(fixed + n, row.id);
+    store::PutU32(fixed + n, row.id);
     n += 4;
   }
   if (mask & view_read::kUnid) {
-    PutUnid(fixed + n, row.unid);
+    store::PutUnid(fixed + n, row.unid);
     n += 16;
   }
   out->insert(out->end(), fixed, fixed + n);
   n = 0;
   if (mask & view_read::kNoteClass) {
-    PutU16(fixed + n, row.noteClass);
+    store::PutU16(fixed + n, row.noteClass);
     n += 2;
   }
   if (mask & view_read::kIndent) {
-    PutU16(fixed + n, row.indent);
+    store::PutU16(fixed + n, row.indent);
     n += 2;
   }
   out->insert(out->end(), fixed, fixed + n);
@@ -135,7 +135,7 @@ void AppendEntry(const ViewIndex& index, const Row& row, std::uint32_t mask, std
 }
 
 // The first main document row with the key, and their number.
-Status Find(const Tree& tree, std::string_view key, std::uint32_t flags, std::uint32_t* first,
+Status FindByKey(const Tree& tree, std::string_view key, std::uint32_t flags, std::uint32_t* first,
             std::uint32_t* matches) {
   if ((flags & ~kFindCaseless) != 0) LogMessage(0, "View: find by name ignores flags 0x%X", flags & ~kFindCaseless);
   *matches = 0;
@@ -173,13 +173,13 @@ Status ViewIndexOpen(DbHandle viewDb, DbHandle dataDb, NoteId viewNote, std::uin
     }
   }
   if (Status s = Rebuild(*index); s != 0) return s;
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gIndexMutex);
   *out = static_cast<ViewIndexHandle>(gIndexes.Add(std::move(index), &ViewIndex::handle));
   return 0;
 }
 
 Status ViewIndexUpdate(ViewIndexHandle handle) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gIndexMutex);
   Status s = 0;
   ViewIndex* index = gIndexes.Find(handle, &s);
   if (index == nullptr) return s;
@@ -187,12 +187,12 @@ Status ViewIndexUpdate(ViewIndexHandle handle) {
 }
 
 Status ViewIndexClose(ViewIndexHandle handle) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gIndexMutex);
   return gIndexes.Remove(handle) ? 0 : st::kBadHandle;
 }
 
 std::uint32_t ViewIndexCount(ViewIndexHandle handle) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gIndexMutex);
   Status s = 0;
   const ViewIndex* index = gIndexes.Find(handle, &s);
   return index != nullptr ? static_cast<std::uint32_t>(index->tree.rows.size()) : 0;
@@ -206,7 +206,7 @@ Status ViewIndexReadEntries(ViewIndexHandle handle, ViewPosition* position, std:
   *returned = 0;
   if (signal != nullptr) *signal = 0;
   if ((mask & ~view_read::kKnown) != 0) return st::kBadArgument;
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gIndexMutex);
   Status s = 0;
   const ViewIndex* index = gIndexes.Find(handle, &s);
   if (index == nullptr) return s;
@@ -221,7 +221,7 @@ Status ViewIndexReadEntries(ViewIndexHandle handle, ViewPosition* position, std:
   std::uint32_t last = kNone;
   while (*returned < returnCount && walk.Next(&row)) {
     const std::size_t before = out.size();
-    AppendEntry(*index, tree.rows[row], mask, &out);
+    AppendRowEntry(*index, tree.rows[row], mask, &out);
     if (out.size() > kReadBufferMax && *returned > 0) {
       out.resize(before);
       --walk.next;
@@ -244,12 +244,12 @@ template <typename Give>
 Status FindFirst(ViewIndexHandle handle, std::string_view key, std::uint32_t flags, std::uint32_t* matches,
                  Give give) {
   *matches = 0;
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gIndexMutex);
   Status s = 0;
   const ViewIndex* index = gIndexes.Find(handle, &s);
   if (index == nullptr) return s;
   std::uint32_t first = 0;
-  if (s = Find(index->tree, key, flags, &first, matches); s != 0) return s;
+  if (s = FindByKey(index->tree, key, flags, &first, matches); s != 0) return s;
   give(index->tree, first);
   return 0;
 }
@@ -268,7 +268,7 @@ Status ViewIndexRead(ViewIndexHandle handle, std::uint32_t* position, std::uint3
   if (position == nullptr || returned == nullptr || (ids == nullptr && capacity != 0)) return st::kBadArgument;
   *returned = 0;
   if (signal != nullptr) *signal = 0;
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gIndexMutex);
   Status s = 0;
   const ViewIndex* index = gIndexes.Find(handle, &s);
   if (index == nullptr) return s;

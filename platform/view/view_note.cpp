@@ -14,11 +14,10 @@
 #include "platform/view/view_design.h"
 
 namespace vorta {
-using namespace store;
 
 namespace {
 
-constexpr std::uint16_t kColumnSignature = 0x4356;
+constexpr std::uint16_t kNoteColumnSignature = 0x4356;
 constexpr std::uint8_t kCollationSignature = 0x44;
 constexpr std::uint8_t kDescriptorSignature = 0x66;
 
@@ -65,7 +64,7 @@ std::vector<std::uint8_t> ViewFormat(const std::vector<Column>& columns) {
   Write(v, ods::kViewTableFormat, table);
   for (const Column& col : columns) {
     ViewColumnFormat f;
-    f.signature = kColumnSignature;
+    f.signature = kNoteColumnSignature;
     f.flags1 = col.flags;
     f.nameSize = static_cast<std::uint16_t>(col.item.size());
     f.titleSize = static_cast<std::uint16_t>(col.item.size());

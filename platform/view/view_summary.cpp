@@ -8,7 +8,6 @@
 #include "platform/view/view_tree.h"
 
 namespace vorta::view {
-using namespace store;
 
 namespace {
 
@@ -16,7 +15,7 @@ constexpr std::size_t kTableMax = 0xFFFF;
 
 std::vector<std::uint8_t> TextValue(std::string_view text) {
   std::vector<std::uint8_t> v(2);
-  PutU16(v.data(), item_type::kText);
+  store::PutU16(v.data(), item_type::kText);
   v.insert(v.end(), text.begin(), text.end());
   return v;
 }
@@ -26,7 +25,7 @@ std::vector<std::uint8_t> TextValue(std::string_view text) {
 // its text form, or an empty text.
 std::vector<std::uint8_t> Normalise(std::vector<std::uint8_t> v) {
   if (v.size() < 2) return TextValue({});
-  const std::uint16_t type = GetU16(v.data());
+  const std::uint16_t type = store::GetU16(v.data());
   switch (type) {
     case item_type::kText:
     case item_type::kTextList:
@@ -37,15 +36,15 @@ std::vector<std::uint8_t> Normalise(std::vector<std::uint8_t> v) {
       return TextValue({});
     case item_type::kNumberRange:
     case item_type::kTimeRange: {
-      if (v.size() < 14 || GetU16(v.data() + 2) == 0) return TextValue({});
+      if (v.size() < 14 || store::GetU16(v.data() + 2) == 0) return TextValue({});
       std::vector<std::uint8_t> one(10);
-      PutU16(one.data(), type == item_type::kNumberRange ? item_type::kNumber : item_type::kTime);
+      store::PutU16(one.data(), type == item_type::kNumberRange ? item_type::kNumber : item_type::kTime);
       std::copy(v.begin() + 6, v.begin() + 14, one.begin() + 2);
       return one;
     }
     default: {
       std::string text;
-      if (!ValueText(v, ';', false, &text)) text.clear();
+      if (!store::ValueText(v, ';', false, &text)) text.clear();
       return TextValue(text);
     }
   }
@@ -76,10 +75,10 @@ void AppendSummary(DbHandle db, const Tree& tree, const Columns& columns, const 
   }
   const std::size_t at = out->size();
   out->resize(at + 4 + 2 * count);
-  PutU16(out->data() + at, static_cast<std::uint16_t>(total));
-  PutU16(out->data() + at + 2, static_cast<std::uint16_t>(count));
+  store::PutU16(out->data() + at, static_cast<std::uint16_t>(total));
+  store::PutU16(out->data() + at + 2, static_cast<std::uint16_t>(count));
   for (std::size_t i = 0; i < count; ++i)
-    PutU16(out->data() + at + 4 + 2 * i, static_cast<std::uint16_t>(values[i].size()));
+    store::PutU16(out->data() + at + 4 + 2 * i, static_cast<std::uint16_t>(values[i].size()));
   for (const auto& v : values) out->insert(out->end(), v.begin(), v.end());
 }
 

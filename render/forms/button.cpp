@@ -15,19 +15,16 @@
 #include "render/text/char_html.h"
 #include "render/text/text_run.h"
 #include "richtext/item/style_mappings.h"
+#include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {
 namespace {
 
-constexpr std::uint16_t kSigButton = 0xFFAB;
-constexpr std::uint16_t kSigTextColour = 0xD2;
 constexpr std::uint16_t kSigFaceColour = 0x72;
 constexpr std::uint16_t kSuppressFonts = 0x20;
-constexpr std::uint8_t kFixedPitchFace = 4;
 constexpr std::uint32_t kLabelAt = 16;
 // The label is copied into the session's work buffer; a longer one is cut.
 constexpr std::size_t kLabelLimit = kConvertTextSize - 1;
-constexpr CloseRequest kWriteFound{true, true, false, false, false};
 
 // A colour record right after the button or the one after that; the
 // nearer one wins.
@@ -66,7 +63,7 @@ void LabelTab(RenderContext* c, std::string_view label, std::uint32_t column, bo
   Repeat(c, "&#8194;", left <= 1 ? 2u * tabs - column : left);
 }
 
-void WriteLabel(RenderContext* c, RenderWork* w, std::string_view label, std::uint8_t face) {
+void WriteButtonLabel(RenderContext* c, RenderWork* w, std::string_view label, std::uint8_t face) {
   const CharHtmlOptions chars = CharOptionsOf(c, w->symbolFontTable);
   const bool preserve = (c->flags1 & rf1::kPreserveSpaces) != 0;
   const char* nbsp = c->nbsp != nullptr ? c->nbsp : "&nbsp;";
@@ -106,7 +103,7 @@ Status ProcessXMLButton(RenderContext* c, std::uint16_t) {
   RenderWork* w = RunWork(c);
   if (w == nullptr) return kRenderNoMemory;
   const RecordNode* r = c->run.currentRecord;
-  if (r == nullptr || r->signature != kSigButton || r->data == nullptr || r->length < kLabelAt) return 0;
+  if (r == nullptr || r->signature != SigButton || r->data == nullptr || r->length < kLabelAt) return 0;
   const std::uint8_t* font = r->data + 12;
   const std::uint32_t start = PendingLength(c);
   const OpenTagEntry* mark = w->tags[0];
@@ -114,7 +111,7 @@ Status ProcessXMLButton(RenderContext* c, std::uint16_t) {
   if (paragraph == nullptr || (paragraph->flags & kSuppressFonts) == 0) {
     TextRunStyleArgs style;
     style.font = font;
-    style.textProperties = ColourAfter(r, kSigTextColour);
+    style.textProperties = ColourAfter(r, SigColor);
     style.buttonColor = ColourAfter(r, kSigFaceColour);
     style.button = true;
     WriteTextRunStyle(c, style);
@@ -124,7 +121,7 @@ Status ProcessXMLButton(RenderContext* c, std::uint16_t) {
   label = label.substr(0, std::min(label.find('\0'), kLabelLimit));
   const bool textButtons = (c->flags6 & rf6::kTextButtons) != 0;
   if (textButtons) Emit(c, "[");
-  WriteLabel(c, w, label, font[0]);
+  WriteButtonLabel(c, w, label, font[0]);
   const bool noteModes = (c->flags5 & rf5::kPlimLinksPreset) != 0 || (c->flags2 & rf2::kMireldaPreset) != 0;
   if (noteModes) {
     const char* note = label.empty() ? "(disabled button)" : " (disabled)";

@@ -65,7 +65,7 @@ std::string ZoneText(std::string_view text) {
   return GmtZoneText(value);
 }
 
-Status Colour(RenderContext* c, const ControlGroup& g) {
+Status ControlColour(RenderContext* c, const ControlGroup& g) {
   const std::string_view text = RunText(g.run);
   EmitFormat(c, "<input type=\"color\" disabled=\"disabled\" value=\"#%s\"%s",
              FormText(c, text.substr(2, 6)).c_str(), FormClass(c));
@@ -105,7 +105,7 @@ Status ProcessXMLEmbeddedCtl(RenderContext* c, std::uint16_t) {
   if (type == kTypeListBox && g.keyword != nullptr)
     return RenderKeywordField(c, g.keyword, keyword_container::kListBox, (style & kMultiple) != 0 ? 2 : 1);
   if (!(type == kTypeDateTime && g.keyword == nullptr)) {
-    if (type == kTypeColour && g.run != nullptr && g.run->length > 15) return Colour(c, g);
+    if (type == kTypeColour && g.run != nullptr && g.run->length > 15) return ControlColour(c, g);
     if (type == kTypeTimeZone && g.run != nullptr && g.run->length > 8) return TimeZone(c, g);
     if (type != kTypeEdit) return lib::kInvalid;
   }

@@ -23,7 +23,7 @@ namespace {
 constexpr std::uint16_t kHotspotEmbeddedView = 19;
 constexpr std::uint16_t kSigEmbeddedView = 0xFFED;
 constexpr std::uint32_t kDataIsFormula = 0x10;
-constexpr std::size_t kNameLimit = 131;
+constexpr std::size_t kViewNameLimit = 131;
 constexpr std::uint32_t kCategoryResult = 132;
 constexpr std::uint32_t kFormulaAt = 32;
 
@@ -35,8 +35,8 @@ std::string ViewName(RenderContext* c, const RecordNode* begin) {
   if (16u + length > begin->length) return {};
   const std::uint8_t* data = begin->data + 16;
   if ((RecordLong(begin, 8) & kDataIsFormula) == 0)
-    return std::string(reinterpret_cast<const char*>(data), length < kNameLimit ? length : kNameLimit);
-  return StoredFormulaValue(c, data, length, kNameLimit);
+    return std::string(reinterpret_cast<const char*>(data), length < kViewNameLimit ? length : kViewNameLimit);
+  return StoredFormulaValue(c, data, length, kViewNameLimit);
 }
 
 // The restrict-to-category formula's value, without quote characters.
@@ -48,7 +48,7 @@ std::string Category(RenderContext* c, const RecordNode* view) {
                                    length, 0, nullptr, result, sizeof result, 0, 0, 1);
   if (s != 0) return {};
   std::string category;
-  for (const char* p = result; *p != '\0' && category.size() < kNameLimit; ++p)
+  for (const char* p = result; *p != '\0' && category.size() < kViewNameLimit; ++p)
     if (*p != '\'' && *p != '"') category += *p;
   return category;
 }

@@ -24,7 +24,7 @@ namespace vorta {
 namespace {
 
 constexpr std::uint16_t kHotspotEmbeddedControl = 28;
-constexpr std::uint16_t kTypeRichText = 1, kTypeText = 0x0500, kTypeTextList = 0x0501;
+constexpr std::uint16_t kTypeRichText = 1;
 constexpr std::uint16_t kChoiceField = 0x0200;
 constexpr std::uint16_t kButtonGroup = 0xC000, kCheckBoxes = 0x4000;
 constexpr std::uint32_t kFieldFixed = 40;
@@ -48,7 +48,7 @@ struct FieldRecords {
   RecordNode* last = nullptr;   // the group's END (null when missing), or the run's last record
 };
 
-FieldRecords Gather(RecordNode* cur) {
+FieldRecords GatherFieldRecords(RecordNode* cur) {
   FieldRecords f;
   const RecordNode* p = cur->previous;
   f.embedded = (p != nullptr && p->signature == SigHotspotBegin && RecordWord(p, 4) == kHotspotEmbeddedControl) ||
@@ -216,7 +216,7 @@ void ChoiceField(RenderContext* c, const FieldRecords& f, const FieldParts& part
 Status RenderFieldRecord(RenderContext* c, std::uint16_t) {
   RecordNode*& cur = c->run.currentRecord;
   if (cur == nullptr) return lib::kInvalid;
-  const FieldRecords f = Gather(cur);
+  const FieldRecords f = GatherFieldRecords(cur);
   // Rendering resumes after a group's END, or past the run's last record.
   cur = f.grouped ? (f.last != nullptr ? f.last->next : nullptr) : f.last;
   Status status = 0;

@@ -10,12 +10,12 @@
 
 #include "platform/core/status.h"
 #include "richtext/records/chain/record_chain.h"
+#include "richtext/records/scan/scan_signatures.h"
 #include "script/render_context.h"
 
 namespace vorta {
 
-// The records of a form field.
-constexpr std::uint16_t SigField = 0xFF8A;
+// The records of a form field (SigField itself is shared).
 constexpr std::uint16_t SigFieldExtension = 0xFFB0;
 constexpr std::uint16_t SigFieldExtension2 = 0xFFFE;
 constexpr std::uint16_t SigFieldHint = 0xFFE9;

@@ -17,6 +17,7 @@
 #include "platform/store/note.h"
 #include "render/frame/head_scripts.h"
 #include "render/frame/page_look.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"
@@ -31,23 +32,22 @@ namespace vorta {
 namespace {
 
 constexpr std::string_view kStyleOpen = "<style type=\"text/css\">";
-constexpr std::uint16_t kOptionRoom = 4096;
+constexpr std::uint16_t kFrameOptionRoom = 4096;
 
-bool Flag(std::uint32_t word, std::uint32_t bit) { return (word & bit) != 0; }
-bool Fragment(const RenderContext* c) { return Flag(c->flags1, rf1::kFragment); }
-bool QuotedPrintable(const RenderContext* c) { return Flag(c->dataFlags, render_data::kQuotedPrintable); }
+bool Fragment(const RenderContext* c) { return HasBit(c->flags1, rf1::kFragment); }
+bool AsksQuotedPrintable(const RenderContext* c) { return HasBit(c->dataFlags, render_data::kQuotedPrintable); }
 
 // An option's value; false when it is absent.
-bool Option(const RenderContext* c, const char* name, std::string* out) {
-  static thread_local char value[kOptionRoom + 1];
-  if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, name, value, kOptionRoom) == 0)
+bool FrameOption(const RenderContext* c, const char* name, std::string* out) {
+  static thread_local char value[kFrameOptionRoom + 1];
+  if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, name, value, kFrameOptionRoom) == 0)
     return false;
   out->assign(value);
   return true;
 }
 void Verbatim(RenderContext* c, const char* name) {
   std::string v;
-  if (Option(c, name, &v)) Emit(c, v);
+  if (FrameOption(c, name, &v)) Emit(c, v);
 }
 
 // Removes an empty style element left at the end of the pending output.
@@ -62,17 +62,17 @@ bool DropEmptyStyle(RenderContext* c) {
 }
 
 void ClassSheet(RenderContext* c, RenderWork* w) {
-  const bool fontTags = Flag(c->flags1, rf1::kStandardFontTags);
-  const bool inlineStyles = Flag(c->flags2, rf2::kStylesInline);
+  const bool fontTags = HasBit(c->flags1, rf1::kStandardFontTags);
+  const bool inlineStyles = HasBit(c->flags2, rf2::kStylesInline);
   const auto& texts = w->para.styleTexts;
-  if (fontTags && !Flag(c->flags4, rf4::kHybridFontTags)) {
+  if (fontTags && !HasBit(c->flags4, rf4::kHybridFontTags)) {
     if (w->para.borderClasses.empty()) DropEmptyStyle(c);
     else Emit(c, "</style>");
     return;
   }
   if ((fontTags || texts.empty()) && DropEmptyStyle(c)) return;
   if (inlineStyles) return;
-  const bool newlines = !QuotedPrintable(c) && !Fragment(c);
+  const bool newlines = !AsksQuotedPrintable(c) && !Fragment(c);
   if (newlines) Emit(c, "\n");
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i % 100 == 0 && FlushDue(c)) RunOutputProtocol(c, 0);
@@ -80,7 +80,7 @@ void ClassSheet(RenderContext* c, RenderWork* w) {
     const std::uint16_t id = texts[i].id;
     const char* element = FindNumberedListPab(c, id) != nullptr ? "ol"
                           : FindBulletListPab(c, id) != nullptr ? "ul"
-                          : Flag(c->flags4, rf4::kUsePTags)     ? "p"
+                          : HasBit(c->flags4, rf4::kUsePTags)     ? "p"
                                                                 : "div";
     EmitFormat(c, "%s.pabid%u {", element, id);
     Emit(c, texts[i].text);
@@ -118,7 +118,7 @@ void BodyFont(RenderContext* c, RenderWork* w) {
   if (std::strchr(c->substituteFonts[0], ',') != nullptr) start[0] = 255;
   std::memcpy(c->run.baseFont, start, 4);
   std::string global;
-  const bool hasGlobal = !Fragment(c) && Option(c, "OpeningGlobalStyle=", &global);
+  const bool hasGlobal = !Fragment(c) && FrameOption(c, "OpeningGlobalStyle=", &global);
   if (font[0] == 1 && font[2] == 0 && font[3] == 10) {
     if (hasGlobal) Emit(c, global);
     return;
@@ -135,7 +135,7 @@ void BodyFont(RenderContext* c, RenderWork* w) {
   std::memset(w->lastFont, 0, sizeof w->lastFont);
   if (c->run.renderedItem != nullptr)
     AddRendererStyleMapping(c->run.renderedItem, style.c_str(), closers.c_str(), FontIdOf(font));
-  if (!Flag(c->flags1, rf1::kStandardFontTags)) {
+  if (!HasBit(c->flags1, rf1::kStandardFontTags)) {
     if (hasGlobal) {
       Emit(c, global);
     } else if (style.size() > 20) {
@@ -177,11 +177,11 @@ bool HeadOpen(const RenderContext* c) {
 }
 
 void HeadEnd(RenderContext* c) {
-  if (Fragment(c) && !Flag(c->flags2, rf2::kMireldaPreset)) return;
+  if (Fragment(c) && !HasBit(c->flags2, rf2::kMireldaPreset)) return;
   std::string ignored;
-  if (Option(c, "HeadTag=", &ignored) && !HeadOpen(c)) return;
+  if (FrameOption(c, "HeadTag=", &ignored) && !HeadOpen(c)) return;
   std::string extra;
-  if (!Fragment(c)) Option(c, "ExtraHeaderJS=", &extra);
+  if (!Fragment(c)) FrameOption(c, "ExtraHeaderJS=", &extra);
   WriteHeadScripts(c, 1, extra);
   if (!Fragment(c)) Emit(c, "</head>");
 }
@@ -197,7 +197,7 @@ bool SafeColourValue(std::string_view v) {
 NoteId FormOfNote(RenderContext* c) {
   NoteHandle note = c->run.currentNote;
   std::string id;
-  if (Option(c, "BackgroundImgNoteID=", &id)) return static_cast<NoteId>(std::strtoul(id.c_str(), nullptr, 10));
+  if (FrameOption(c, "BackgroundImgNoteID=", &id)) return static_cast<NoteId>(std::strtoul(id.c_str(), nullptr, 10));
   if (note == 0) return 0;
   char form[132] = {};
   if (ItemGetText(note, "Form", form, 130) == 0 && GetDefaultFormName(NoteGetDb(note), form) != 0) return 0;
@@ -206,15 +206,15 @@ NoteId FormOfNote(RenderContext* c) {
 }
 
 void BodyStart(RenderContext* c) {
-  if (Flag(c->flags6, rf6::kWrapMailFields)) return;
+  if (HasBit(c->flags6, rf6::kWrapMailFields)) return;
   std::string opening;
-  if (Option(c, "OpeningBody=", &opening)) {
+  if (FrameOption(c, "OpeningBody=", &opening)) {
     Emit(c, opening);
     return;
   }
   if (Fragment(c)) return;
   std::string colour;
-  if (!Option(c, "bgcolor=", &colour) || !SafeColourValue(colour)) {
+  if (!FrameOption(c, "bgcolor=", &colour) || !SafeColourValue(colour)) {
     char paper[kPaperColorTextSize];
     GetPaperColor(c->run.currentNote, paper);
     colour = paper;
@@ -243,17 +243,17 @@ void BodyStart(RenderContext* c) {
 void BodyFirstTexts(RenderContext* c) {
   bool container = false;
   std::string ajax;
-  if (Fragment(c) && Option(c, "AjaxID=", &ajax) && !ajax.empty() &&
+  if (Fragment(c) && FrameOption(c, "AjaxID=", &ajax) && !ajax.empty() &&
       ajax.find_first_of(" \"&'<") == std::string::npos) {
     EmitFormat(c, "<div id='%s'>", ajax.c_str());
     container = true;
   }
-  if (!container && Flag(c->flags5, rf5::kPlimLinksPreset)) {
+  if (!container && HasBit(c->flags5, rf5::kPlimLinksPreset)) {
     char paper[kPaperColorTextSize];
     GetPaperColor(c->run.currentNote, paper);
     EmitFormat(c, "<body style='background: %s;'>", paper);
   }
-  if (Flag(c->flags5, rf5::kEpubPage)) Emit(c, "<p><a id=\"_TOP_\"></a></p>");
+  if (HasBit(c->flags5, rf5::kEpubPage)) Emit(c, "<p><a id=\"_TOP_\"></a></p>");
   if (c->prependBody[0] != '\0') Emit(c, c->prependBody);
 }
 
@@ -300,7 +300,7 @@ Status WriteDocumentFrame(RenderContext* c) {
   RenderWork* w = RunWork(c);
   if (w == nullptr) return 0;
   w->tableDepth = w->layerDepth = 0;
-  if (!Flag(c->flags2, rf2::kStylesInline)) Emit(c, kStyleOpen);
+  if (!HasBit(c->flags2, rf2::kStylesInline)) Emit(c, kStyleOpen);
   RunPrescan(c);
   w->para.lastCellLeft = w->para.lastCellRight = 0;
   Verbatim(c, "AddStyleSheetInfo=");
@@ -308,7 +308,7 @@ Status WriteDocumentFrame(RenderContext* c) {
   BodyFont(c, w);
   LinksAndScripts(c);
   HeadEnd(c);
-  if (!Fragment(c) && Flag(c->flags1, rf1::kLf | rf1::kCrLf) && !QuotedPrintable(c)) Emit(c, "\n");
+  if (!Fragment(c) && HasBit(c->flags1, rf1::kLf | rf1::kCrLf) && !AsksQuotedPrintable(c)) Emit(c, "\n");
   BodyStart(c);
   BodyFirstTexts(c);
   RendererStyleMappings(c, w);

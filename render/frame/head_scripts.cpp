@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/base/options.h"
+#include "render/loop/context_checks.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 
@@ -78,8 +79,6 @@ constexpr char kForms[] =
     "  }\n"
     "}\n";
 
-bool Flag(std::uint32_t word, std::uint32_t bit) { return (word & bit) != 0; }
-
 // The value of a header option that replaces a built-in block.
 bool HeaderOption(const RenderContext* c, const char* name, std::string* out) {
   static thread_local char value[4096];
@@ -110,9 +109,9 @@ void WriteHeadScripts(RenderContext* c, std::uint32_t, std::string_view extra) {
   RenderWork* w = RunWork(c);
   if (w == nullptr) return;
   const ParagraphState& p = w->para;
-  const bool pseudo = Flag(c->flags6, rf6::kPseudoJavaScript);
+  const bool pseudo = HasBit(c->flags6, rf6::kPseudoJavaScript);
   Script s;
-  if (p.hasTabbedTables != 0 && Flag(c->flags2, rf2::kTabbedTablesInCss) && !HeaderOption(c, "TabbedCSSHeader=", &s.text)) {
+  if (p.hasTabbedTables != 0 && HasBit(c->flags2, rf2::kTabbedTablesInCss) && !HeaderOption(c, "TabbedCSSHeader=", &s.text)) {
     s.text += kTabStyle;
     if (!pseudo) {
       s.Open();
@@ -130,17 +129,17 @@ void WriteHeadScripts(RenderContext* c, std::uint32_t, std::string_view extra) {
                 Colour(c, 5, "#000000") + "';\n  }\n}\n";
     }
   }
-  if (p.hasSections != 0 && Flag(c->flags2, rf2::kSectionsInCss) && !HeaderOption(c, "SectionCSSHeader=", &s.text) &&
+  if (p.hasSections != 0 && HasBit(c->flags2, rf2::kSectionsInCss) && !HeaderOption(c, "SectionCSSHeader=", &s.text) &&
       !pseudo) {
     s.Open();
     s.text += kSection;
   }
-  if (p.hasClickTables != 0 && Flag(c->flags5, rf5::kOnClickTablesInCss) &&
+  if (p.hasClickTables != 0 && HasBit(c->flags5, rf5::kOnClickTablesInCss) &&
       !HeaderOption(c, "ClickCSSHeader=", &s.text) && !pseudo) {
     s.Open();
     s.text += kClick;
   }
-  if (p.hasCaptionTables != 0 && Flag(c->flags5, rf5::kCaptionTablesInCss) &&
+  if (p.hasCaptionTables != 0 && HasBit(c->flags5, rf5::kCaptionTablesInCss) &&
       !HeaderOption(c, "CaptionCSSHeader=", &s.text) && !pseudo) {
     s.Open();
     s.text += "function switchCaption(numberOfCaptions, tbl, i) {\n  if (document.getElementById) {\n"
@@ -152,7 +151,7 @@ void WriteHeadScripts(RenderContext* c, std::uint32_t, std::string_view extra) {
     s.text += std::string("    document.getElementById('ctbl' + tbl + 'row' + i).style.backgroundColor = '") +
               Colour(c, 1, "#f0f0f0") + "';\n  }\n}\n";
   }
-  const bool forms = Flag(c->flags2, rf2::kOpenFormElement);
+  const bool forms = HasBit(c->flags2, rf2::kOpenFormElement);
   if (forms) {
     s.Open();
     s.text += kForms;

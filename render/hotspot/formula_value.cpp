@@ -24,7 +24,7 @@ bool IsCompiledForm(const std::uint8_t* data, std::uint16_t length) {
   return true;
 }
 
-NoteHandle RenderedNote(const RenderContext* c) {
+NoteHandle FormulaNote(const RenderContext* c) {
   if (c->run.currentNote != 0) return c->run.currentNote;
   return c->run.renderItem != nullptr ? c->run.renderItem->noteHandle : 0;
 }
@@ -52,7 +52,7 @@ Status FormulaValueText(RenderContext* c, const char* formula, std::uint16_t len
   }
   if ((c->formulaFlags & render_formula::kAll) != 0)
     size = PrepareFormulaText(nullptr, c->formulaFlags, 0, compiled.data(), size, kFormulaMaxText);
-  const std::string value = ComputedValueText(compiled.data(), size, RenderedNote(c), capacity - 1);
+  const std::string value = ComputedValueText(compiled.data(), size, FormulaNote(c), capacity - 1);
   std::memcpy(out, value.data(), value.size());
   out[value.size()] = '\0';
   return 0;

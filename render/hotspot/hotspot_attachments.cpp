@@ -22,10 +22,12 @@
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"
 #include "platform/text/charset_ids.h"
+#include "render/forms/form_text.h"
 #include "render/hotspot/hotspot_call.h"
 #include "render/links/url_text.h"
 #include "render/images/picture_group.h"
 #include "render/links/link_events.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/utilities.h"
 #include "render/loop/unique_id.h"
@@ -48,12 +50,7 @@ struct Attachment {
   std::string closing;     // the caption wrapper's end, with the anchor's
 };
 
-bool Has(std::uint32_t word, std::uint32_t bit) { return (word & bit) != 0; }
-bool Mime(const RenderContext* c) { return c->mimeMode != 0; }
-bool Epub(const RenderContext* c) { return Has(c->flags5, rf5::kEpubPage); }
-bool Plim(const RenderContext* c) { return Has(c->flags5, rf5::kPlimLinksPreset); }
-bool Mirelda(const RenderContext* c) { return Has(c->flags2, rf2::kMireldaPreset); }
-const char* TagEnd(const RenderContext* c) { return c->emptyCloser != nullptr ? c->emptyCloser : ""; }
+bool Plim(const RenderContext* c) { return HasBit(c->flags5, rf5::kPlimLinksPreset); }
 
 // HTML of a stored text, cut before a character that would pass the field.
 std::string FieldHtml(RenderContext* c, std::string_view text) {
@@ -83,7 +80,7 @@ void FillFields(RenderContext* c, RenderWork* w, std::string_view data) {
 
 Attachment Wrapper(const RenderContext* c) {
   Attachment a;
-  if (!Has(c->flags6, rf6::kAttachCaption)) return a;
+  if (!HasBit(c->flags6, rf6::kAttachCaption)) return a;
   if (FigureCaption(c)) {
     a.prefix = "<figure class=\"RTAttach\" style=\"float:left;text-align:center;font-family:Arial;font-size:9pt;"
                "border:none;margin:0px;\">";
@@ -132,10 +129,10 @@ void FileReference(RenderContext* c, const RenderWork* w, const char* standard) 
 }
 
 void CountImprovement(const RenderContext* c, RenderWork* w) {
-  if (Has(c->flags4, rf4::kLogImprovements)) ++w->improvementCount;
+  if (HasBit(c->flags4, rf4::kLogImprovements)) ++w->improvementCount;
 }
 
-NoteHandle RenderedNote(const RenderContext* c) {
+NoteHandle AttachmentNote(const RenderContext* c) {
   if (c->run.currentNote != 0) return c->run.currentNote;
   return c->run.renderItem != nullptr ? c->run.renderItem->noteHandle : 0;
 }
@@ -169,10 +166,10 @@ void GeneratedIcon(RenderContext* c, RenderWork* w) {
   FlushBefore(c, n + 512);
   if (width != 0 && height != 0)
     EmitFormat(c, "<img border=\"0\" alt=\"%s\" src=\"data:image/gif;base64,%s\" width=\"%u\" height=\"%u\"%s></a>",
-               w->attachmentLabelHtml.c_str(), text.c_str(), width, height, TagEnd(c));
+               w->attachmentLabelHtml.c_str(), text.c_str(), width, height, EmptyTagEnd(c));
   else
     EmitFormat(c, "<img border=\"0\" alt=\"%s\" src=\"data:image/gif;base64,%s\"%s></a>",
-               w->attachmentLabelHtml.c_str(), text.c_str(), TagEnd(c));
+               w->attachmentLabelHtml.c_str(), text.c_str(), EmptyTagEnd(c));
 }
 
 // "Attached images" at the page end: the image and a link back.
@@ -197,7 +194,7 @@ void DefaultMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attac
                            : g.relativePath.empty()                     ? std::string()
                                                                         : "/" + g.relativePath;
   const std::string safeBase = AttributeSafe(base);
-  if (Epub(c) && c->inPlaceAttachmentUrlDirectory == nullptr) {
+  if (IsEpubRun(c) && c->inPlaceAttachmentUrlDirectory == nullptr) {
     std::string icon = SafeNameComponent(LastPathComponent(w->attachmentFileName));
     const std::size_t labelDot = w->attachmentLabel.rfind('.');
     const std::size_t dot = icon.rfind('.');
@@ -208,27 +205,27 @@ void DefaultMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attac
     if (last == std::string::npos || AsciiEqualNoCase(icon.substr(last), ".gif")) icon += ".gif";
     else icon = icon.substr(0, last) + ".gif";
     EmitFormat(c, "<img src=\"%s/%s\" alt=\"%s\" style=\"border:none;\"%s>", unid.c_str(),
-               AttributeSafe(icon).c_str(), w->attachmentLabelHtml.c_str(), TagEnd(c));
+               AttributeSafe(icon).c_str(), w->attachmentLabelHtml.c_str(), EmptyTagEnd(c));
     return;
   }
   if (c->fileNamesField != nullptr && c->fileNamesField[0] != '\0') {
-    const Status s = ItemSetText(RenderedNote(c), c->fileNamesField, w->attachmentFileName);
+    const Status s = ItemSetText(AttachmentNote(c), c->fileNamesField, w->attachmentFileName);
     if (s != 0) KeepHotspotStatus(w, s);
   }
   const std::string file = "/0/" + unid + "/$FILE/" + AttributeSafe(UrlSegmentText(w->attachmentFileName));
   FlushBefore(c, 4096);
   const std::uint32_t from = PendingLength(c);
-  if (Has(c->flags5, rf5::kImageAttachmentsAtBottom) && IsImageName(w->attachmentLabel)) {
+  if (HasBit(c->flags5, rf5::kImageAttachmentsAtBottom) && IsImageName(w->attachmentLabel)) {
     const std::string name = AnchorName(w->attachmentLabelHtml);
     EmitFormat(c, "%s<a href=\"#%s\" name=\"%s-icon\"%s>", a.prefix.c_str(), name.c_str(), name.c_str(), a.style);
     AppendBottomImage(c, w, name, safeBase + file);
   } else {
     EmitFormat(c, "%s<a href=\"%s%s\"", a.prefix.c_str(), safeBase.c_str(), file.c_str());
     if (std::string extra; RunOptionText(c, "ExtraFileHotspotParams=", &extra)) EmitFormat(c, " %s", extra.c_str());
-    if (Mirelda(c)) EmitFormat(c, " title=\"%s\" target=\"_blank\"", w->attachmentLabelHtml.c_str());
+    if (IsMireldaRun(c)) EmitFormat(c, " title=\"%s\" target=\"_blank\"", w->attachmentLabelHtml.c_str());
     EmitFormat(c, "%s>", a.style);
   }
-  if (!Mirelda(c)) {
+  if (!IsMireldaRun(c)) {
     PushAnchor(c, call, a);
     if (call.anchorOpen) call.openTag.assign(c->run.outputBuffer + from, PendingLength(c) - from);
   } else {
@@ -257,27 +254,27 @@ bool DiskNames(RenderContext* c, RenderWork* w, const std::string& urlDirectory,
   std::string name = SafeNameComponent(LastPathComponent(w->attachmentFileName));
   const std::string nameHtml = AttributeSafe(name);
   char digest[kMd5TextSize] = {};
-  if (Has(c->flags6, rf6::kAttachmentMd5Name) &&
-      Md5OfAttachment(RenderedNote(c), digest, w->attachmentFileName.c_str(), nullptr) == 0) {
+  if (HasBit(c->flags6, rf6::kAttachmentMd5Name) &&
+      Md5OfAttachment(AttachmentNote(c), digest, w->attachmentFileName.c_str(), nullptr) == 0) {
     const std::size_t dot = name.rfind('.');
     const std::string tail = dot != std::string::npos ? name.substr(dot) : "_" + name;
     *path = dir + "/" + digest + tail;
     *url = UrlJoin(urlDirectory, digest + AttributeSafe(tail));
     return true;
   }
-  if (!Has(c->flags7, rf7::kAttachmentUnidFolder) && !Has(c->flags7, rf7::kAttachmentUnidPrefix)) {
+  if (!HasBit(c->flags7, rf7::kAttachmentUnidFolder) && !HasBit(c->flags7, rf7::kAttachmentUnidPrefix)) {
     *path = dir + "/" + name;
     *url = UrlJoin(urlDirectory, nameHtml);
     return true;
   }
   const std::string folder = SafeNameComponent(w->runUniqueId);
   std::string disk = dir + "/" + folder, link = folder;
-  if (Has(c->flags7, rf7::kAttachmentUnidField)) {
+  if (HasBit(c->flags7, rf7::kAttachmentUnidField)) {
     const std::string item = SafeNameComponent(RenderItemName(c));
     if (!MakeDirectory(disk) || !MakeDirectory(disk + "/" + item)) return false;
     disk += "/" + item + "/";
     link += "/" + AttributeSafe(item) + "/";
-  } else if (Has(c->flags7, rf7::kAttachmentUnidFolder)) {
+  } else if (HasBit(c->flags7, rf7::kAttachmentUnidFolder)) {
     if (!MakeDirectory(disk)) return false;
     disk += "/";
     link += "/";
@@ -291,7 +288,7 @@ bool DiskNames(RenderContext* c, RenderWork* w, const std::string& urlDirectory,
 }
 
 std::string EncodedUrl(const RenderContext* c, std::string url) {
-  if (!Has(c->flags2, rf2::kUrlEncodeNames)) return url;
+  if (!HasBit(c->flags2, rf2::kUrlEncodeNames)) return url;
   for (char& ch : url)
     if (ch == '\\') ch = '/';
   return UrlText(url);
@@ -309,11 +306,11 @@ void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachme
     Emit(c, linkText);
     return;
   }
-  const NoteHandle note = RenderedNote(c);
+  const NoteHandle note = AttachmentNote(c);
   bool found = false;
   std::uint32_t size = 0;
   GetAttachmentInfo(note, w->attachmentFileName.c_str(), nullptr, nullptr, &size, &found);
-  if (Has(c->flags7, rf7::kNamesEventAttachments)) {
+  if (HasBit(c->flags7, rf7::kNamesEventAttachments)) {
     std::string type = "File";
     const std::size_t slash = path.find_last_of("\\/");
     const std::size_t dot = path.rfind('.');
@@ -331,7 +328,7 @@ void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachme
   } else {
     LogMessage(lib::kMissing, "Renderer: attachment '%s' is not in the document", w->attachmentFileName.c_str());
   }
-  if (Has(c->flags6, rf6::kFileReference)) {
+  if (HasBit(c->flags6, rf6::kFileReference)) {
     FileReference(c, w, "Attached file: ");
     return;
   }
@@ -341,7 +338,7 @@ void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachme
   if (RunOptionText(c, "ExtraFileHotspotParams=", &extra)) EmitFormat(c, "%s<a %s href=\"", a.prefix.c_str(), extra.c_str());
   else EmitFormat(c, "%s<a href=\"", a.prefix.c_str());
   const std::string href = EncodedUrl(c, url);
-  if (Has(c->flags5, rf5::kImageAttachmentsAtBottom) && IsImageName(w->attachmentLabel)) {
+  if (HasBit(c->flags5, rf5::kImageAttachmentsAtBottom) && IsImageName(w->attachmentLabel)) {
     const std::string name = AnchorName(w->attachmentFileNameHtml);
     EmitFormat(c, "#%s\" name=\"%s-icon\"%s>", name.c_str(), name.c_str(), a.style);
     std::string source = href;
@@ -358,7 +355,7 @@ void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachme
   }
   if (c->attachmentGraphic != nullptr && c->attachmentGraphic[0] != '\0')
     EmitFormat(c, "<img src=\"%s\" alt=\" %s \" border=\"0\"%s>", AttributeSafe(c->attachmentGraphic).c_str(),
-               linkText.c_str(), TagEnd(c));
+               linkText.c_str(), EmptyTagEnd(c));
   if (c->attachmentTextInLink != 0) Emit(c, linkText);
   PushAnchor(c, call, a);
   if (call.anchorOpen) call.openTag.assign(c->run.outputBuffer + from, PendingLength(c) - from);
@@ -367,35 +364,35 @@ void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachme
 void NameMode(RenderContext* c, RenderWork* w) {
   w->attachmentInHotspot = 1;
   const std::string label = AttributeSafe(w->attachmentLabel);
-  if (!Plim(c) && !Epub(c) && !Mime(c)) {
+  if (!Plim(c) && !IsEpubRun(c) && !IsMimeRun(c)) {
     EmitFormat(c, "<div id=\"%s\"></div>", label.c_str());
     if (c->attachmentGraphic != nullptr && c->attachmentGraphic[0] != '\0')
       EmitFormat(c, "<img src=\"%s\" alt=\" %s \" border=\"0\"%s>", AttributeSafe(c->attachmentGraphic).c_str(),
-                 label.c_str(), TagEnd(c));
+                 label.c_str(), EmptyTagEnd(c));
     if (c->attachmentTextInLink != 0) Emit(c, w->attachmentLabelHtml);
     return;
   }
   CountImprovement(c, w);
-  if (!Has(c->flags5, rf5::kHideAttachments)) FileReference(c, w, "See attached file: ");
+  if (!HasBit(c->flags5, rf5::kHideAttachments)) FileReference(c, w, "See attached file: ");
 }
 
 void ReferenceMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachment& a) {
   w->attachmentInHotspot = 1;
-  const bool links = Has(c->flags5, rf5::kAttachmentLinks);
+  const bool links = HasBit(c->flags5, rf5::kAttachmentLinks);
   const std::string& nameHtml = w->attachmentFileNameHtml;
   const std::string& labelHtml = w->attachmentLabelHtml;
-  if (Plim(c) && !links && Mime(c)) {
+  if (Plim(c) && !links && IsMimeRun(c)) {
     CountImprovement(c, w);
-    if (!Has(c->flags5, rf5::kHideAttachments)) FileReference(c, w, "Attached file: ");
+    if (!HasBit(c->flags5, rf5::kHideAttachments)) FileReference(c, w, "Attached file: ");
     return;
   }
-  if (Has(c->flags5, rf5::kXPage) && Mime(c)) {
+  if (HasBit(c->flags5, rf5::kXPage) && IsMimeRun(c)) {
     const std::string unid = UniversalIdText(c);
     ++w->attachedFileCount;
     PictureGroup g;
     PrepareDatabasePath(c, &g);
-    if (!Plim(c) || Mirelda(c)) {
-      if (!Mirelda(c)) {
+    if (!Plim(c) || IsMireldaRun(c)) {
+      if (!IsMireldaRun(c)) {
         EmitFormat(c, "%s<a href=\"cid:%s\" title=\"%s\"%s>", a.prefix.c_str(), nameHtml.c_str(), labelHtml.c_str(),
                    a.style);
       } else {
@@ -411,24 +408,24 @@ void ReferenceMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Att
       EmitFormat(c, "%s<a href=\"%s\" title=\"%s\"%s>", a.prefix.c_str(), nameHtml.c_str(), labelHtml.c_str(),
                  a.style);
     }
-    if (!Has(c->flags6, rf6::kAttachCaption)) GeneratedIcon(c, w);
+    if (!HasBit(c->flags6, rf6::kAttachCaption)) GeneratedIcon(c, w);
     else PushAnchor(c, call, a);
     return;
   }
-  if (Plim(c) && links && !Mime(c)) {
+  if (Plim(c) && links && !IsMimeRun(c)) {
     ++w->attachedFileCount;
     EmitFormat(c, "%s<a href=\"%s\" title=\"%s\"%s>", a.prefix.c_str(), nameHtml.c_str(), labelHtml.c_str(), a.style);
     if ((c->dataFlags & render_data::kIcs) != 0 && (c->dataFlags & render_data::kIcsNoImages) == 0)
       EmitFormat(c, "<img border=\"0\" alt=\"%s\" src=\"cid:ATTIMG_%d\"%s></a>", labelHtml.c_str(),
-                 w->attachedFileCount, TagEnd(c));
+                 w->attachedFileCount, EmptyTagEnd(c));
     else
       EmitFormat(c, "<img border=\"0\" alt=\"%s\" src=\"ATTIMG_%d.gif\"%s></a>", labelHtml.c_str(),
-                 w->attachedFileCount, TagEnd(c));
+                 w->attachedFileCount, EmptyTagEnd(c));
     if (!a.closing.empty()) Emit(c, a.closing.substr(4));
     return;
   }
   CountImprovement(c, w);
-  if (!Has(c->flags5, rf5::kHideAttachments)) FileReference(c, w, "Attached file: ");
+  if (!HasBit(c->flags5, rf5::kHideAttachments)) FileReference(c, w, "Attached file: ");
 }
 
 // Past the hotspot's group without writing it: the cursor stops at the
@@ -456,11 +453,11 @@ HotspotStep SkipGroup(RenderContext* c, RenderWork* w, HotspotCall& call) {
 HotspotStep RenderAttachmentHotspot(RenderContext* c, RenderWork* w, HotspotCall& call, const HotspotBegin& b) {
   RecordNode*& cur = c->run.currentRecord;
   const std::uint16_t mode = c->attachmentHandling;
-  if (Has(c->flags3, rf3::kSuppressAttachments)) {
+  if (HasBit(c->flags3, rf3::kSuppressAttachments)) {
     if (GetDebugLevel(c->run.session) != 0) LogMessage(0, "Attachment suppressed due to SuppressAttachments setting");
     return SkipGroup(c, w, call);
   }
-  if (Mime(c) && c->run.outputFile != nullptr && mode != attachment_handling::kDisk &&
+  if (IsMimeRun(c) && c->run.outputFile != nullptr && mode != attachment_handling::kDisk &&
       mode != attachment_handling::kByName && mode != attachment_handling::kByReference)
     return SkipGroup(c, w, call);
   if (b.data.empty() || mode == attachment_handling::kIgnore) {

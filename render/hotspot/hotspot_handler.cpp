@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "render/hotspot/hotspot_call.h"
 #include "render/links/doclink.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/text_property.h"
@@ -24,19 +25,10 @@ namespace vorta {
 
 namespace {
 
-bool PastLast(const RenderContext* c, const RecordNode* r) {
-  return c->run.lastRecord != nullptr && r->recordNumber > c->run.lastRecord->recordNumber;
-}
-
-bool IsCell(std::uint16_t s) { return s == SigTableCell || s == SigTableCell2; }
-bool IsTableEnd(std::uint16_t s) { return s == SigTableEnd || s == SigTableEnd2; }
-bool IsEnd(std::uint16_t s) { return s == SigHotspotEnd || s == SigHotspotEnd2 || s == SigHotspotEnd3; }
-bool IsRun(std::uint16_t s) { return s == SigTextRun || s == SigAltTextRun; }
-
 // Records the record loop renders for the hotspot, one at a time so that
 // an anchor a paragraph end closes can open again.
 bool IsSingleContent(std::uint16_t s) {
-  return s == SigParagraph || s == SigPabReference || s == SigPabDefinition || IsRun(s);
+  return s == SigParagraph || s == SigPabReference || s == SigPabDefinition || IsTextRunSignature(s);
 }
 bool IsContent(std::uint16_t s) {
   return IsSingleContent(s) || s == SigPicture || s == SigTableBegin || s == SigTableBegin2 || s == SigTableExtension;
@@ -69,11 +61,11 @@ bool HasContent(const RecordNode* begin, const RecordNode** endOut) {
         return true;
       continue;
     }
-    if (IsRun(s)) {
+    if (IsTextRunSignature(s)) {
       if (r->length > 8) return true;
       continue;
     }
-    if ((s == SigBegin || s == SigEnd) && IsRun(ConstructOf(r))) continue;
+    if ((s == SigBegin || s == SigEnd) && IsTextRunSignature(ConstructOf(r))) continue;
     if (s == hotspot_sig::kTarget || s == SigColor || s == SigHotspotBegin3 || s == hotspot_sig::kFrame) continue;
     return true;
   }
@@ -88,7 +80,7 @@ void SkipEndRun(RecordNode*& cur, bool withControls) {
     if (s == SigEnd) {
       const std::uint16_t ended = ConstructOf(cur);
       if (ended == SigHotspotEnd2 || ended == SigHotspotEnd3) return;
-    } else if (!IsEnd(s) && !(withControls && (s == SigControlFrame || s == SigEmbeddedControl))) {
+    } else if (!IsHotspotEndSignature(s) && !(withControls && (s == SigControlFrame || s == SigEmbeddedControl))) {
       return;
     }
     cur = cur->next;
@@ -112,7 +104,7 @@ HotspotStep ButtonHotspot(RenderContext* c, RenderWork* w, HotspotCall& call, st
     }
     cur = cur->next;
   }
-  if (cur == nullptr || !IsEnd(cur->signature)) return HotspotStep::kGoOn;
+  if (cur == nullptr || !IsHotspotEndSignature(cur->signature)) return HotspotStep::kGoOn;
   SkipEndRun(cur, false);
   LowerHotspotDepth(w);
   if (signature == SigHotspotBeginOld) return HotspotStep::kGoOn;
@@ -297,7 +289,7 @@ Status ProcessXMLHotspot(RenderContext* c, std::uint16_t beginSignature, std::ui
       step = RenderTargetRecord(c, w, call);
     } else if (s == hotspot_sig::kLinkReference || s == hotspot_sig::kLinkInline) {
       step = RenderDoclinkRecord(c, w, call);
-    } else if (IsEnd(s)) {
+    } else if (IsHotspotEndSignature(s)) {
       HotspotEnd(c, w, call);
       return 0;
     } else if (s == SigBegin) {
@@ -312,13 +304,13 @@ Status ProcessXMLHotspot(RenderContext* c, std::uint16_t beginSignature, std::ui
     } else if (s == SigEnd) {
       const std::uint16_t ended = ConstructOf(cur);
       if (ended != hotspot_sig::kLinkReference && ended != hotspot_sig::kLinkInline &&
-          ended != hotspot_sig::kSectionBar && !IsRun(ended))
+          ended != hotspot_sig::kSectionBar && !IsTextRunSignature(ended))
         return 0;
       cur = cur->next;
-    } else if (IsTableEnd(s)) {
+    } else if (IsTableEndSignature(s)) {
       if (depth > 0) return 0;
       cur = cur->next;
-    } else if (IsCell(s)) {
+    } else if (IsTableCellSignature(s)) {
       w->lineStart = 1;
       cur = cur->next;
     } else if (s == hotspot_sig::kTextPropertyBegin) {

@@ -61,7 +61,7 @@ std::string LinkHref(RenderContext* c, RenderWork* w, const std::string& url) {
 }
 
 // `<a href="...` then the group's targets and attributes and ">".
-void WriteAnchor(RenderContext* c, RenderWork* w, HotspotCall& call, const std::string& href,
+void WriteHotspotAnchor(RenderContext* c, RenderWork* w, HotspotCall& call, const std::string& href,
                  const RecordNode* group) {
   FlushBefore(c, static_cast<std::uint32_t>(href.size()) * 6 + 4096);
   const std::uint32_t from = PendingLength(c);
@@ -241,7 +241,7 @@ HotspotStep RenderLinkHotspot(RenderContext* c, RenderWork* w, HotspotCall& call
   }
   if ((b.flags & hotspot_flag::kUrl) != 0) {
     const std::string href = LinkHref(c, w, UrlOf(c, w, b.data, (b.flags & hotspot_flag::kFormula) != 0));
-    if (!href.empty()) WriteAnchor(c, w, call, href, cur->next);
+    if (!href.empty()) WriteHotspotAnchor(c, w, call, href, cur->next);
     cur = cur->next;
     return HotspotStep::kGoOn;
   }
@@ -258,7 +258,7 @@ HotspotStep RenderTargetRecord(RenderContext* c, RenderWork* w, HotspotCall& cal
     const std::uint32_t at = kTargetFixedPart + RecordWord(cur, 14) + RecordWord(cur, 16);
     const std::string_view text = RecordText(cur, at, RecordWord(cur, 12));
     const std::string href = LinkHref(c, w, UrlOf(c, w, text, (flags & kTargetFormula) != 0));
-    if (!href.empty()) WriteAnchor(c, w, call, href, cur->next);
+    if (!href.empty()) WriteHotspotAnchor(c, w, call, href, cur->next);
   } else if (kind == kTargetLink) {
     w->insideLink = 1;
     if (w->hotspotDebug > 2) LogMessage(0, "PXMLH - About to ProcessXMLDoclink #2");

@@ -8,8 +8,10 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/elements/record_signatures.h"
+#include "render/forms/form_text.h"
 #include "render/images/picture_group.h"
 #include "render/images/resource_reference.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
@@ -22,17 +24,13 @@ namespace vorta {
 
 namespace {
 
-using namespace picture_sig;
-
 bool EndsGroup(const RecordNode* r) { return r->signature == SigEnd || IsTextRunSignature(r->signature); }
-bool MimeOutput(const RenderContext* c) { return c->mimeMode != 0; }
-bool XhtmlPage(const RenderContext* c) { return (c->flags5 & rf5::kEpubPage) != 0; }
 bool Logging(const RenderContext* c) { return (c->flags4 & rf4::kLogImprovements) != 0; }
 bool FontTags(const RenderContext* c) { return (c->flags1 & rf1::kStandardFontTags) != 0; }
-const char* TagEnd(const RenderContext* c) { return c->emptyCloser != nullptr ? c->emptyCloser : ""; }
 
 // Records that belong to a picture: skipped with a dropped attachment icon.
 bool IsPictureRecord(std::uint16_t s) {
+  using namespace picture_sig;
   return s == kPicture || s == kImageHeader || s == kImageSegment || s == kImageReference || s == kBitmapHeader ||
          s == kBitmapSegment || s == kGraphicData || s == SigCaption || s == kColorTable || s == kPatternTable;
 }
@@ -41,11 +39,11 @@ bool IconDropped(const RenderContext* c, const RenderWork* w) {
   if (w->attachmentInHotspot == 0) return false;
   const bool caption = (c->flags6 & rf6::kAttachCaption) != 0;
   const bool plim = (c->flags5 & rf5::kPlimLinksPreset) != 0;
-  if (caption && !MimeOutput(c) && !XhtmlPage(c) && !plim) return false;
+  if (caption && !IsMimeRun(c) && !IsEpubRun(c) && !plim) return false;
   const std::uint16_t mode = c->attachmentHandling;
   const bool noImage = c->attachmentLinkWithoutImage != 0;
   return (mode == attachment_handling::kByReference && !caption) || (mode == attachment_handling::kByName && noImage) ||
-         (mode == attachment_handling::kDefault && (XhtmlPage(c) || (c->flags2 & rf2::kMireldaPreset) != 0)) ||
+         (mode == attachment_handling::kDefault && (IsEpubRun(c) || (c->flags2 & rf2::kMireldaPreset) != 0)) ||
          (mode == attachment_handling::kDisk && noImage);
 }
 
@@ -72,20 +70,20 @@ void SkipSuppressed(RenderContext* c) {
 void Gather(RenderContext* c, RenderWork* w, PictureGroup* g) {
   for (const RecordNode* r = g->graphic; r != nullptr && !EndsGroup(r); r = r->next) {
     switch (r->signature) {
-      case kImageHeader:
+      case picture_sig::kImageHeader:
         g->imageHeader = r;
         g->imageType = RecordWord(r, 8);
         break;
-      case kBitmapHeader: g->bitmapHeader = r; break;
-      case kImageReference: g->imageReference = r; break;
+      case picture_sig::kBitmapHeader: g->bitmapHeader = r; break;
+      case picture_sig::kImageReference: g->imageReference = r; break;
       case SigAltText: g->altText = r; break;
       case SigCaption: g->caption = r; break;
       case SigBorder:
         g->border = r;
         if (Logging(c)) ++w->improvementCount;
         break;
-      case kVerticalAlign: g->verticalAlign = r; break;
-      case kFloat: g->floatRecord = r; break;
+      case picture_sig::kVerticalAlign: g->verticalAlign = r; break;
+      case picture_sig::kFloat: g->floatRecord = r; break;
       case SigImageMap: g->imageMap = r; break;
       case SigHtmlAttributes:
       case SigCellHtmlAttributes: {
@@ -198,7 +196,7 @@ void WriteBorder(RenderContext* c, RenderWork* w, const PictureGroup& g, const R
     // the server's bitmap source already has its border attribute
   } else if (RecordWord(r, 8) == 0 && !shadow) {
     Emit(c, " border=\"0\"");
-  } else if (!XhtmlPage(c)) {
+  } else if (!IsEpubRun(c)) {
     EmitFormat(c, " border=\"%d\"", RecordWord(r, 12));
   }
   const std::uint16_t top = RecordWord(r, 36), left = RecordWord(r, 38), bottom = RecordWord(r, 40),
@@ -217,7 +215,7 @@ void WriteBorder(RenderContext* c, RenderWork* w, const PictureGroup& g, const R
   }
 }
 
-void WriteAttributeRecord(RenderContext* c, RenderWork* w, PictureGroup* g, const RecordNode* r) {
+void WritePictureAttributes(RenderContext* c, RenderWork* w, PictureGroup* g, const RecordNode* r) {
   char* scratch = c->run.session->ScratchText;
   scratch[0] = '\0';
   std::string own = g->attributeText;
@@ -234,17 +232,17 @@ void WriteAlignment(RenderContext* c, RenderWork* w, const PictureGroup& g) {
   const bool rtl = w->block.rightToLeft != 0;
   if (g.floatRecord != nullptr) {
     const bool left = (RecordWord(g.floatRecord, 2) == 1) != rtl;
-    if (XhtmlPage(c)) w->imageStyle += left ? "float:left;" : "float:right;";
+    if (IsEpubRun(c)) w->imageStyle += left ? "float:left;" : "float:right;";
     else Emit(c, left ? " align='left'" : " align='right'");
     w->floatClearPending = 1;
-    if (!XhtmlPage(c)) return;
+    if (!IsEpubRun(c)) return;
   }
   if (g.verticalAlign == nullptr) return;
   w->floatClearPending = 1;
   const std::uint16_t v = RecordWord(g.verticalAlign, 2);
   const char* word = v == 1 ? "middle" : v == 2 ? "top" : v == 5 ? "bottom" : nullptr;
   if (word == nullptr) return;
-  if (XhtmlPage(c)) w->imageStyle += std::string("vertical-align:") + word + ";";
+  if (IsEpubRun(c)) w->imageStyle += std::string("vertical-align:") + word + ";";
   else EmitFormat(c, " align='%s'", word);
 }
 
@@ -269,7 +267,7 @@ void WriteCaptionEnd(RenderContext* c, RenderWork* w, const PictureGroup& g) {
   if (FigureCaption(c))
     EmitFormat(c, "</a><figcaption>%s</figcaption></figure>", label.c_str());  // a caption is the figure's own child
   else if (!label.empty() && g.caption != nullptr)
-    EmitFormat(c, "<br%s>%s</a></td></tr></table>", TagEnd(c), label.c_str());
+    EmitFormat(c, "<br%s>%s</a></td></tr></table>", EmptyTagEnd(c), label.c_str());
   else
     Emit(c, "</a></td></tr></table>");
   w->attachmentInHotspot = 0;
@@ -281,7 +279,7 @@ void RemoveTag(RenderContext* c, std::uint32_t start) {
     c->run.outputPosition = c->run.outputBuffer + start;
     *c->run.outputPosition = '\0';
   } else {
-    EmitFormat(c, "\"%s>", TagEnd(c));  // already delivered: closed empty
+    EmitFormat(c, "\"%s>", EmptyTagEnd(c));  // already delivered: closed empty
   }
 }
 
@@ -289,7 +287,7 @@ bool GivesUp(const RenderContext* c, const PictureGroup& g) {
   if (g.graphic->next == nullptr) return true;
   // A package page cannot hold a picture without a source.
   return g.imageHeader == nullptr && g.bitmapHeader == nullptr && g.imageReference == nullptr &&
-         (c->imageHandling != image_handling::kDefault || XhtmlPage(c));
+         (c->imageHandling != image_handling::kDefault || IsEpubRun(c));
 }
 
 // The picture loop: the tag's attributes in record order. False when the
@@ -297,7 +295,7 @@ bool GivesUp(const RenderContext* c, const PictureGroup& g) {
 bool WritePictureRecords(RenderContext* c, RenderWork* w, PictureGroup* g, std::uint32_t tagStart, bool* borderMet) {
   for (const RecordNode* r = g->graphic; r != nullptr && !EndsGroup(r); r = r->next) {
     switch (r->signature) {
-      case kPicture:
+      case picture_sig::kPicture:
         if (r != g->graphic) break;
         if (!g->srcComplete && GivesUp(c, *g)) {
           RemoveTag(c, tagStart);
@@ -308,15 +306,15 @@ bool WritePictureRecords(RenderContext* c, RenderWork* w, PictureGroup* g, std::
           g->srcBegun = true;
           WritePictureSource(c, g);
         }
-        if (w->attachmentInHotspot != 0 && MimeOutput(c)) g->heightWritten = g->widthWritten = true;
+        if (w->attachmentInHotspot != 0 && IsMimeRun(c)) g->heightWritten = g->widthWritten = true;
         WriteSide(c, w, g, "height", 10, 26, &g->heightWritten);
         WriteSide(c, w, g, "width", 8, 24, &g->widthWritten);
         break;
-      case kBitmapHeader:
+      case picture_sig::kBitmapHeader:
         WriteShown(c, *g, "height", RecordWord(r, 10), &g->heightWritten);
         WriteShown(c, *g, "width", RecordWord(r, 8), &g->widthWritten);
         break;
-      case kImageHeader:
+      case picture_sig::kImageHeader:
         WriteShown(c, *g, "height", RecordWord(r, 12), &g->heightWritten);
         WriteShown(c, *g, "width", RecordWord(r, 10), &g->widthWritten);
         break;
@@ -326,7 +324,7 @@ bool WritePictureRecords(RenderContext* c, RenderWork* w, PictureGroup* g, std::
         WriteBorder(c, w, *g, r);
         break;
       case SigHtmlAttributes:
-      case SigCellHtmlAttributes: WriteAttributeRecord(c, w, g, r); break;
+      case SigCellHtmlAttributes: WritePictureAttributes(c, w, g, r); break;
       default: break;
     }
   }
@@ -350,7 +348,7 @@ Status ProcessXMLGraphic(RenderContext* c, std::uint16_t kind, std::uint16_t lev
   const std::uint16_t attachments = c->attachmentHandling;
   const bool caption = (c->flags6 & rf6::kAttachCaption) != 0;
   if (c->imageHandling == image_handling::kIgnore ||
-      (MimeOutput(c) && w->attachmentInHotspot != 0 &&
+      (IsMimeRun(c) && w->attachmentInHotspot != 0 &&
        (attachments == attachment_handling::kByName || (attachments == attachment_handling::kByReference && !caption))))
     return 0;
   if ((c->flags3 & rf3::kSuppressImages) != 0 && w->attachmentInHotspot == 0) {
@@ -402,7 +400,7 @@ Status ProcessXMLGraphic(RenderContext* c, std::uint16_t kind, std::uint16_t lev
       if (name.empty()) EmitFormat(c, " usemap=\"#%s\"", GeneratedMapName(c, map).c_str());
       else EmitFormat(c, " usemap=\"#%s\"", AttributeSafe(name).c_str());
     }
-    EmitFormat(c, "%s>", TagEnd(c));
+    EmitFormat(c, "%s>", EmptyTagEnd(c));
     WriteCaptionEnd(c, w, g);
   }
   if (debug >= 3) LogMessage("PXMLGr - OUT");

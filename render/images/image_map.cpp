@@ -16,8 +16,6 @@ namespace vorta {
 
 namespace {
 
-using namespace picture_sig;
-
 bool EndsMap(const RecordNode* r) { return r->signature == SigEnd || r->signature == SigParagraph; }
 bool BeginsArea(const RecordNode* r) { return r->signature == SigBegin && ConstructOf(r) == SigMapArea; }
 std::int32_t Signed(const RecordNode* r, std::uint32_t at) { return static_cast<std::int32_t>(RecordLong(r, at)); }
@@ -62,7 +60,7 @@ const RecordNode* WriteAreaLinks(RenderContext* c, const RecordNode* area) {
   for (; r != nullptr && !EndsMap(r) && r->signature != SigMapArea && !BeginsArea(r); r = r->next) {
     switch (r->signature) {
       case SigHtmlAttributes: WriteHtmlAttributes(r, c, nullptr, nullptr, 0); break;
-      case kResourceReference:
+      case picture_sig::kResourceReference:
         if (RecordWord(r, 8) == 1) {
           href = RecordText(r, 28u + RecordWord(r, 14) + RecordWord(r, 16), RecordWord(r, 12));
           WriteQuotedSafe(c, " href=\"", href);
@@ -72,7 +70,7 @@ const RecordNode* WriteAreaLinks(RenderContext* c, const RecordNode* area) {
         WriteQuotedSafe(c, " alt=\"", RecordText(r, 12, RecordWord(r, 4)));
         alt = true;
         break;
-      case kAreaTarget: {
+      case picture_sig::kAreaTarget: {
         const std::string_view target = RecordText(r, 12, RecordWord(r, 4));
         if (IsFrameTargetName(c, target)) WriteQuotedSafe(c, " target=\"", target);
         break;

@@ -21,6 +21,9 @@ constexpr std::uint16_t kImageReference = 0xFFC4, kVerticalAlign = 223, kFloat =
 constexpr std::uint16_t kResourceReference = 0xFFF6, kAreaTarget = 0xFFF2;
 }  // namespace picture_sig
 
+// The open command of an image resource when the run names none.
+constexpr char kOpenImageResource[] = "?OpenImageResource";
+
 struct PictureGroup {
   RecordNode* graphic = nullptr;
   const RecordNode* imageHeader = nullptr;

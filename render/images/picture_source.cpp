@@ -12,6 +12,7 @@
 #include "foundation/elements/record_signatures.h"
 #include "platform/annotate/annotate.h"
 #include "platform/text/charset_ids.h"
+#include "render/loop/context_checks.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/record_passes.h"
 #include "foundation/base/ascii_case.h"
@@ -37,15 +38,12 @@ namespace vorta {
 
 namespace {
 
-using namespace picture_sig;
-
 constexpr std::uint32_t kSmallDataLimit = 65406;
 constexpr std::uint32_t kDataPiece = 1024;
 constexpr std::uint32_t kLargestImage = 2147483647u;
 constexpr const char* kOpenElement = "?OpenElement&amp;FieldElemFormat=";
-constexpr const char* kOpenResource = "?OpenImageResource";
 
-bool ContainsNoCase(std::string_view text, std::string_view part) {
+bool SourceTextHas(std::string_view text, std::string_view part) {
   for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
     if (AsciiStartsWithNoCase(text.substr(i), part)) return true;
   return false;
@@ -57,8 +55,6 @@ std::string ItemPart(const RenderContext* c) {
   return name[0] != '\0' ? SafeNameComponent(name) : std::string();
 }
 
-bool Wai(const RenderContext* c) { return (c->flags1 & rf1::kWaiCompliant) != 0; }
-bool MimeOutput(const RenderContext* c) { return c->mimeMode != 0; }
 bool Relative(const RenderContext* c) { return (c->flags2 & rf2::kImageRelativeToPage) != 0; }
 const char* OpenElementSuffix(const RenderContext* c) {
   return c->openCommands[4] != nullptr ? c->openCommands[4] : kOpenElement;
@@ -86,12 +82,12 @@ bool WriteDataUri(RenderContext* c, const PictureGroup& g) {
     Emit(c, std::string_view(text.data() + at, count - at < kDataPiece ? count - at : kDataPiece));
   }
   Emit(c, "\"");
-  if (g.altText == nullptr && Wai(c)) EmitFormat(c, " alt=\"Inline %s data image\"", names.media);
+  if (g.altText == nullptr && IsWaiRun(c)) EmitFormat(c, " alt=\"Inline %s data image\"", names.media);
   return true;
 }
 
 void WriteTypeAlt(RenderContext* c, const PictureGroup& g) {
-  if (g.altText == nullptr && Wai(c)) EmitFormat(c, " alt=\"Inline %s image\"", TypeNames(g.imageType).upper);
+  if (g.altText == nullptr && IsWaiRun(c)) EmitFormat(c, " alt=\"Inline %s image\"", TypeNames(g.imageType).upper);
 }
 
 std::string_view ReferenceText(const RecordNode* r) { return RecordText(r, 24, RecordWord(r, 10)); }
@@ -108,7 +104,7 @@ void WriteServerSource(RenderContext* c, PictureGroup* g) {
     if (Relative(c)) EmitFormat(c, "%s/$File/%s/%s.gif?OpenElement\"", unid.c_str(), name.c_str(), name.c_str());
     else EmitFormat(c, "%s/0/%s/$File/%s/%s.gif?OpenElement\"", base.c_str(), unid.c_str(), name.c_str(), name.c_str());
     // The picture stands for its attached file: the file's name tells a reader what it is.
-    if (g->altText == nullptr && Wai(c)) EmitFormat(c, " alt=\"%s\"", name.c_str());
+    if (g->altText == nullptr && IsWaiRun(c)) EmitFormat(c, " alt=\"%s\"", name.c_str());
     return;
   }
   if (g->imageReference != nullptr && kind == 4) {
@@ -117,7 +113,7 @@ void WriteServerSource(RenderContext* c, PictureGroup* g) {
   }
   if (g->imageHeader != nullptr && g->bitmapHeader == nullptr) {
     const StoredPlace at = PlaceOf(c, g->graphic);
-    if (MimeOutput(c) && at.stored) {
+    if (IsMimeRun(c) && at.stored) {
       EmitFormat(c, "cid:_%d_%.6d%.6X%s\"", TypeNames(g->imageType).digit, at.segment, at.offset, NotePartText(c).c_str());
     } else if (at.stored && Relative(c)) {
       EmitFormat(c, "%s%s%s/%d.%x%s%s\"", base.c_str(), base.empty() ? "" : "/", item.c_str(), at.segment, at.offset,
@@ -133,7 +129,7 @@ void WriteServerSource(RenderContext* c, PictureGroup* g) {
       EmitFormat(c, "%s/0/%s/%s/%d.%x%s%s\"", base.c_str(), unid.c_str(), item.c_str(), at.segment, at.offset, suffix,
                  ext);
     }
-    if (g->altText == nullptr && Wai(c)) {
+    if (g->altText == nullptr && IsWaiRun(c)) {
       RenderWork* w = RunWork(c);
       if (at.stored && w != nullptr && w->attachmentInHotspot != 0 && !w->attachmentLabelHtml.empty())
         EmitFormat(c, " alt=\"%s\"", w->attachmentLabelHtml.c_str());
@@ -145,15 +141,15 @@ void WriteServerSource(RenderContext* c, PictureGroup* g) {
   if (g->bitmapHeader != nullptr) {
     StoredPlace at = PlaceOf(c, g->bitmapHeader);
     if (!at.stored) at = PlaceOf(c, g->bitmapHeader->previous);
-    if (MimeOutput(c) && PlaceOf(c, g->bitmapHeader).stored)
+    if (IsMimeRun(c) && PlaceOf(c, g->bitmapHeader).stored)
       EmitFormat(c, "cid:_%d_%.6d%.6X%s\"", 1, at.segment, at.offset, NotePartText(c).c_str());
     else if (Relative(c))
       EmitFormat(c, "%s/%s/%d.%x%sgif\" border='0'", base.c_str(), item.c_str(), at.segment, at.offset, suffix);
     else
       EmitFormat(c, "%s/0/%s/%s/%d.%x%sgif\" border='0'", base.c_str(), unid.c_str(), item.c_str(), at.segment,
                  at.offset, suffix);
-    if (!(MimeOutput(c) && PlaceOf(c, g->bitmapHeader).stored)) g->borderWritten = true;
-    if (g->altText == nullptr && Wai(c)) Emit(c, " alt=\"Inline GIF image\"");
+    if (!(IsMimeRun(c) && PlaceOf(c, g->bitmapHeader).stored)) g->borderWritten = true;
+    if (g->altText == nullptr && IsWaiRun(c)) Emit(c, " alt=\"Inline GIF image\"");
     return;
   }
   Emit(c, "\"");  // nothing to show: an empty source keeps the tag whole
@@ -183,7 +179,7 @@ bool DrawCaptionIcon(RenderContext* c, PictureGroup* g, CaptionIcon* icon) {
                    caption, 257, kCharsetUtf8, 0);
   std::string base;
   const RecordNode* next = g->graphic->next;
-  if (next != nullptr && next->signature == kImageHeader && (RecordWord(next, 8) == 1 || RecordWord(next, 8) == 2)) {
+  if (next != nullptr && next->signature == picture_sig::kImageHeader && (RecordWord(next, 8) == 1 || RecordWord(next, 8) == 2)) {
     const std::uint32_t length = ImageBytesPresent(next) ? ImageBase64Length(next, 0, 0) : 0;
     std::string text(length + 1, '\0');
     std::uint32_t count = 0;
@@ -275,9 +271,9 @@ bool DiskName(RenderContext* c, const PictureGroup& g, const CaptionIcon& icon, 
   // One folder per document, named by its universal id.
   const std::string folderName = UniversalIdText(c);
   std::string folder = dir;
-  if (!ContainsNoCase(folder, folderName)) folder += "\\" + folderName;
+  if (!SourceTextHas(folder, folderName)) folder += "\\" + folderName;
   std::string urlFolder = urlStart;
-  if (!ContainsNoCase(urlFolder, folderName)) {
+  if (!SourceTextHas(urlFolder, folderName)) {
     if (!urlFolder.empty() && urlFolder.back() != '/') urlFolder += '/';
     urlFolder += folderName;
   }
@@ -332,7 +328,7 @@ void WriteDiskSource(RenderContext* c, PictureGroup* g) {
                          : WriteBytesToFile(path.c_str(), icon.gif.data(), static_cast<std::uint32_t>(icon.gif.size()));
     if (s != 0) g->status = s;
   }
-  const bool cid = (c->flags6 & rf6::kImageResourceRef) != 0 && MimeOutput(c);
+  const bool cid = (c->flags6 & rf6::kImageResourceRef) != 0 && IsMimeRun(c);
   EmitFormat(c, "%s%s\"", cid ? "cid:" : "", AttributeSafe(url).c_str());
   WriteTypeAlt(c, *g);
 }
@@ -353,8 +349,8 @@ void WriteResourceModeSource(RenderContext* c, PictureGroup* g) {
   const UrlPrefix u = ImageUrlPrefix(c, *g);
   const std::string safe = AttributeSafe(name);
   EmitFormat(c, "%s%s%s%s%s\"", u.prefix, AttributeSafe(u.directory).c_str(), u.separator, safe.c_str(),
-             c->openCommands[3] != nullptr ? c->openCommands[3] : kOpenResource);
-  if (g->altText == nullptr && Wai(c)) EmitFormat(c, " alt=\"Image resource %s\"", safe.c_str());
+             c->openCommands[3] != nullptr ? c->openCommands[3] : kOpenImageResource);
+  if (g->altText == nullptr && IsWaiRun(c)) EmitFormat(c, " alt=\"Image resource %s\"", safe.c_str());
 }
 
 }  // namespace

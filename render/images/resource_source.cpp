@@ -10,6 +10,7 @@
 #include "foundation/base/status.h"
 #include "render/images/picture_group.h"
 #include "render/images/resource_reference.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/hotspot/hotspot.h"
@@ -22,15 +23,9 @@ namespace vorta {
 
 namespace {
 
-constexpr const char* kOpenResource = "?OpenImageResource";
-
-bool MimeOutput(const RenderContext* c) { return c->mimeMode != 0; }
-bool XhtmlPage(const RenderContext* c) { return (c->flags5 & rf5::kEpubPage) != 0; }
 bool ToDisk(const RenderContext* c) { return (c->flags7 & rf7::kImageResourceToDisk) != 0; }
-bool Wai(const RenderContext* c) { return (c->flags1 & rf1::kWaiCompliant) != 0; }
 bool UseRef(const RenderContext* c) { return (c->flags6 & rf6::kImageResourceRef) != 0; }
-bool Mirelda(const RenderContext* c) { return (c->flags2 & rf2::kMireldaPreset) != 0; }
-const char* Suffix(const RenderContext* c) { return c->openCommands[3] != nullptr ? c->openCommands[3] : kOpenResource; }
+const char* Suffix(const RenderContext* c) { return c->openCommands[3] != nullptr ? c->openCommands[3] : kOpenImageResource; }
 
 const char* MailAlt(const ReplicaId& id) {
   switch (id.w[0]) {
@@ -95,7 +90,7 @@ bool WriteResourceData(RenderContext* c, const PictureGroup& g, const std::strin
   Emit(c, std::string_view(text, size));
   Emit(c, "\"");
   KeldoFree(c->run.session, __LINE__, __FILE_NAME__, text);
-  if (g.altText == nullptr && Wai(c)) Emit(c, " alt=\"Inline data image\"");
+  if (g.altText == nullptr && IsWaiRun(c)) Emit(c, " alt=\"Inline data image\"");
   return true;
 }
 
@@ -105,10 +100,10 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
   const ResourceReference ref = ReadResourceReference(record);
   const bool plim = (c->flags5 & rf5::kPlimLinksPreset) != 0;
   std::uint32_t quoteAt = 0;
-  if (!MimeOutput(c)) {
-    if (plim || (Mirelda(c) && !UseRef(c)))
+  if (!IsMimeRun(c)) {
+    if (plim || (IsMireldaRun(c) && !UseRef(c)))
       EmitFormat(c, " src=\"/__%08X%08X.nsf/", ref.replica.w[1], ref.replica.w[0]);
-    else if (!XhtmlPage(c) && !ToDisk(c))
+    else if (!IsEpubRun(c) && !ToDisk(c))
       EmitFormat(c, " src=\"/%s/", AttributeSafe(g->relativePath).c_str());
     else
       Emit(c, " src=\"");
@@ -125,7 +120,7 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
     name.erase(bar);
   }
   bool complete = false;
-  if ((ref.flags & kReferenceNameIsFormula) != 0 && !MimeOutput(c) && !XhtmlPage(c) && !ToDisk(c)) {
+  if ((ref.flags & kReferenceNameIsFormula) != 0 && !IsMimeRun(c) && !IsEpubRun(c) && !ToDisk(c)) {
     complete = WriteResourceData(c, *g, name, quoteAt);
     if (!complete) {
       EmitFormat(c, "%s%s\"", AttributeSafe(name).c_str(), Suffix(c));
@@ -136,16 +131,16 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
     if (!g->srcBegun) Emit(c, " src=\"");
     g->srcBegun = true;
     const std::string safe = AttributeSafe(name);
-    if (XhtmlPage(c)) {
+    if (IsEpubRun(c)) {
       const std::string place = PackageResourcePlace(c);
       if (g->altText == nullptr)
         EmitFormat(c, "%s%s\" alt=\"Image resource: %s\"", place.c_str(), safe.c_str(), safe.c_str());
       else EmitFormat(c, "%s%s\"", place.c_str(), safe.c_str());
     } else if (c->imageHandling == image_handling::kDisk && ToDisk(c)) {
       Emit(c, SaveToDisk(c, g, ref, name));
-    } else if (Mirelda(c) && !UseRef(c) && !MimeOutput(c)) {
+    } else if (IsMireldaRun(c) && !UseRef(c) && !IsMimeRun(c)) {
       EmitFormat(c, "%s%s\"", safe.c_str(), Suffix(c));
-    } else if (!MimeOutput(c)) {
+    } else if (!IsMimeRun(c)) {
       const std::string& rel = g->relativePath;
       const std::string_view pending(c->run.outputBuffer, PendingLength(c));
       const bool prefixed = !rel.empty() && pending.size() > rel.size() &&
@@ -167,7 +162,7 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
       if (const std::size_t bar = cid.find('|'); bar != std::string::npos) cid.erase(bar);
       cid = AttributeSafe(cid);
       EmitFormat(c, "cid:%s\"", cid.c_str());
-      if (g->altText == nullptr && Wai(c)) {
+      if (g->altText == nullptr && IsWaiRun(c)) {
         if (const char* alt = MailAlt(ref.replica)) EmitFormat(c, alt, cid.c_str());
         else if (ref.replica.w[0] == 0 && ref.replica.w[1] == 0) EmitFormat(c, " alt=\"%s\"", cid.c_str());
         else EmitFormat(c, " alt=\"%s from __%08X%08X.nsf\"", cid.c_str(), ref.replica.w[1], ref.replica.w[0]);

@@ -12,17 +12,16 @@
 #include "render/render_work.h"
 #include "render/styles/html_attributes.h"
 #include "richtext/records/chain/signatures.h"
+#include "richtext/records/scan/scan_signatures.h"
 #include "script/render_hooks.h"
 
 namespace vorta {
 namespace {
 
-constexpr std::uint16_t kSigLayer = 108;
-constexpr std::uint16_t kSigBoxSize = 106;
 constexpr std::uint16_t kSigLayerBackground = 114;
 
 bool EndsLayerHead(const RecordNode* r) { return r->signature == SigEnd || r->signature == SigParagraph; }
-bool IsLayerEnd(const RecordNode* r) { return r->signature == SigEnd && ConstructOf(r) == kSigLayer; }
+bool IsLayerEnd(const RecordNode* r) { return r->signature == SigEnd && ConstructOf(r) == SigLayer; }
 
 std::string Length(const RecordNode* r, std::uint32_t at) {
   std::string out;
@@ -65,7 +64,7 @@ Status ProcessXMLLayer(RenderContext* c, std::uint16_t, std::uint16_t depth) {
   RenderWork* w = RunWork(c);
   if (w == nullptr) return kRenderNoMemory;
   RecordNode*& cur = c->run.currentRecord;
-  if (cur == nullptr || !(cur->signature == kSigLayer || (cur->signature == SigBegin && ConstructOf(cur) == kSigLayer)))
+  if (cur == nullptr || !(cur->signature == SigLayer || (cur->signature == SigBegin && ConstructOf(cur) == SigLayer)))
     return 0;
   const RecordNode* first = cur;
   Emit(c, "<div");
@@ -98,7 +97,7 @@ Status ProcessXMLLayer(RenderContext* c, std::uint16_t, std::uint16_t depth) {
   PushTag(c, 0, "</div>");
   const OpenTagEntry* own = w->tags[0];
   cur = start;
-  const Status status = ProcessXMLStream(c, kSigLayer, depth, 0);
+  const Status status = ProcessXMLStream(c, SigLayer, depth, 0);
   if (OnStack(w, own)) {
     std::string text;
     CloseTagsAbove(c, 0, own->below, &text);

@@ -36,7 +36,7 @@ constexpr std::uint32_t kPageMargin = 1440;
 std::uint32_t Px(std::uint32_t t) { return (3u * t * 32u) / 1440u; }
 std::uint32_t Off(std::uint32_t t) { return ((3u * t - 4320u) * 32u) / 1440u; }
 
-bool IsElement(std::uint16_t s) { return s == kSigLayoutText || s == kSigLayoutField || s == kSigLayoutGraphic; }
+bool IsLayoutElement(std::uint16_t s) { return s == kSigLayoutText || s == kSigLayoutField || s == kSigLayoutGraphic; }
 bool IsBeginOf(const RecordNode* r, std::uint16_t construct) {
   return r->signature == SigBegin && ConstructOf(r) == construct;
 }
@@ -93,7 +93,7 @@ class RegionWriter {
   bool skipped(const RecordNode* element) {
     for (const RecordNode* r = element->next; r != nullptr; r = r->next) {
       const std::uint16_t s = r->signature;
-      if (s == SigParagraph || IsElement(s) || s == kSigLayoutEnd) return false;
+      if (s == SigParagraph || IsLayoutElement(s) || s == kSigLayoutEnd) return false;
       if (s == SigPabReference && IsPabIdEmitted(c_, RecordWord(r, 2)) != 0) return true;
       if (s == SigPabDefinition && IsPabIdEmitted(c_, RecordWord(r, 4)) != 0) return true;
     }

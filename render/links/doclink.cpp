@@ -35,7 +35,7 @@ constexpr std::uint16_t kDocumentLink = 2;
 constexpr std::uint32_t kLinkStoredInline = 2;
 constexpr std::uint32_t kResourceFixedPart = 28;
 // The target is built in a bounded scratch text; a longer one is cut.
-constexpr std::size_t kScratchLimit = 4095;
+constexpr std::size_t kDoclinkScratchLimit = 4095;
 // A package page links only to what the package holds: a link to a
 // document outside it leads to the top of its own page.
 constexpr char kNotInCollection[] = "#_TOP_";
@@ -271,7 +271,7 @@ Status ProcessXMLDoclink(RenderContext* c, std::uint16_t, std::uint16_t, std::ui
                           epub || plim || documentEvents ? 1 : 0);
         relative = relativeLinks && scratch.find('\\') == std::string::npos && scratch.find('.') != std::string::npos;
       }
-      if (scratch.size() > kScratchLimit) scratch.resize(kScratchLimit);
+      if (scratch.size() > kDoclinkScratchLimit) scratch.resize(kDoclinkScratchLimit);
       if (fileLink != 0) {
         target = scratch;
       } else if (!documentEvents) {
@@ -297,7 +297,7 @@ Status ProcessXMLDoclink(RenderContext* c, std::uint16_t, std::uint16_t, std::ui
       }
     }
   }
-  if (target.size() > kScratchLimit) target.resize(kScratchLimit);
+  if (target.size() > kDoclinkScratchLimit) target.resize(kDoclinkScratchLimit);
   LinkIconTarget icon;
   icon.hasLink = d.hasLink;
   icon.documentPart = parts.document;

@@ -13,16 +13,16 @@ namespace {
 
 bool Low(std::uint32_t word) { return (word & 0xFFFF) != 0; }
 
-void Hex(std::string* out, std::initializer_list<std::uint32_t> words) {
+void AppendHexWords(std::string* out, std::initializer_list<std::uint32_t> words) {
   char text[9];
   for (const std::uint32_t w : words) {
     std::snprintf(text, sizeof text, "%08X", w);
     *out += text;
   }
 }
-void Replica(std::string* out, const LinkWords& l) { Hex(out, {l.w[1], l.w[0]}); }
-void View(std::string* out, const LinkWords& l) { Hex(out, {l.w[3], l.w[2], l.w[5], l.w[4]}); }
-void Note(std::string* out, const LinkWords& l) { Hex(out, {l.w[7], l.w[6], l.w[9], l.w[8]}); }
+void Replica(std::string* out, const LinkWords& l) { AppendHexWords(out, {l.w[1], l.w[0]}); }
+void View(std::string* out, const LinkWords& l) { AppendHexWords(out, {l.w[3], l.w[2], l.w[5], l.w[4]}); }
+void Note(std::string* out, const LinkWords& l) { AppendHexWords(out, {l.w[7], l.w[6], l.w[9], l.w[8]}); }
 
 const char* Command(const RenderContext* c, int which, const char* standard) {
   const char* given = c->openCommands[which];

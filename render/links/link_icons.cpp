@@ -12,6 +12,7 @@
 #include "foundation/base/text.h"
 #include "platform/core/log.h"
 #include "render/images/picture_group.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
@@ -20,7 +21,7 @@ namespace vorta {
 
 namespace {
 
-struct IconRow {
+struct LinkIconRow {
   const char* setting;
   const char* standard;
   const char* local;
@@ -33,7 +34,7 @@ struct IconRow {
 
 // The five built-in link symbols: GIF89a of 12 x 11, 12 x 14, 12 x 14,
 // 12 x 14 and 21 x 21 pixels.
-constexpr IconRow kIcons[5] = {
+constexpr LinkIconRow kIcons[5] = {
     {"DBLinkGraphic=", "/icons/dblink.gif", "icons/dblink.gif", "dblink.gif", "cid:_a_dblink", "dblink.gif",
      "database link",
      "R0lGODlhDAALAIEAAP///wAAgMgAAAAAACH5BAEAAAAALAAAAAAMAAsAAAJLTJgwYcKECQMCBAgQIMKAEiVKlIgwoECAACEiDChR"
@@ -61,16 +62,14 @@ constexpr char kDefaultSource[] = "/icons/doclink.gif";
 // Inline images count from this data: URI limit on for the first three kinds.
 constexpr std::uint32_t kInlineFloor = 1600;
 
-const IconRow& Row(LinkIconKind kind) { return kIcons[static_cast<int>(kind)]; }
+const LinkIconRow& Row(LinkIconKind kind) { return kIcons[static_cast<int>(kind)]; }
 
-bool Mime(const RenderContext* c) { return c->mimeMode != 0; }
-bool Epub(const RenderContext* c) { return (c->flags5 & rf5::kEpubPage) != 0; }
 bool Ics(const RenderContext* c) { return (c->dataFlags & render_data::kIcs) != 0; }
 
 // Saves the built-in image once; false when the file could not be written.
 bool SaveBuiltIn(RenderContext* c, LinkIconKind kind) {
   RenderWork* w = RunWork(c);
-  const IconRow& row = Row(kind);
+  const LinkIconRow& row = Row(kind);
   const std::string_view text(row.image);
   std::vector<std::uint8_t> bytes(text.size());
   const std::uint32_t n = Base64Decode(text.data(), bytes.data(), static_cast<std::uint32_t>(text.size()),
@@ -103,18 +102,18 @@ LinkIconChoice ChooseLinkIcon(RenderContext* c, const LinkIconTarget& t) {
   else if (t.relative) choice.kind = LinkIconKind::kDatabase;
   else return choice;
   const LinkIconKind kind = choice.kind;
-  const IconRow& row = Row(kind);
+  const LinkIconRow& row = Row(kind);
   const int slot = static_cast<int>(kind);
   std::uint32_t& emitted = c->run.linkIconEmitted[slot];
   const bool local = c->localSymbols != 0;
   choice.chosen = true;
   if (RunOptionText(c, row.setting, &choice.source)) {
   } else if (kind == LinkIconKind::kBroken) {
-    choice.source = Epub(c) || local ? row.local : row.standard;
+    choice.source = IsEpubRun(c) || local ? row.local : row.standard;
   } else if (kind == LinkIconKind::kDoclink && c->dataImageLimit > kInlineFloor) {
     choice.source.clear();
-  } else if (!Mime(c) || local) {
-    choice.source = Ics(c) ? row.ics : Epub(c) || local ? row.local : row.standard;
+  } else if (!IsMimeRun(c) || local) {
+    choice.source = Ics(c) ? row.ics : IsEpubRun(c) || local ? row.local : row.standard;
   } else {
     choice.source = row.mime;
     emitted = 1;
@@ -169,9 +168,9 @@ void WriteLinkIconTag(RenderContext* c, bool accessible, const LinkIconChoice& c
     label = "Broken link";
   }
   Emit(c, label);
-  Emit(c, Epub(c) ? " icon\" style=\"border:none;\"" : " icon\" border=\"0\"");
+  Emit(c, IsEpubRun(c) ? " icon\" style=\"border:none;\"" : " icon\" border=\"0\"");
   if (mime) EmitFormat(c, " src=%s", mimeSource.c_str());
-  if (Epub(c)) EmitFormat(c, " />%s", closing);
+  if (IsEpubRun(c)) EmitFormat(c, " />%s", closing);
   else EmitFormat(c, "%s>%s", end, closing);
 }
 

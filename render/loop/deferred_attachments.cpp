@@ -10,7 +10,7 @@
 namespace vorta {
 namespace {
 
-constexpr std::size_t kNameLimit = 254;
+constexpr std::size_t kAttachmentNameLimit = 254;
 constexpr std::uint16_t kBase64Mode = 1;
 
 Status WriteAttachment(RenderContext* c, const std::string& name) {
@@ -36,7 +36,7 @@ Status WriteDeferredAttachments(RenderContext* c) {
     const std::size_t open = w->attachmentPlaceholders != 0 ? rest.find("<[") : std::string_view::npos;
     const std::size_t close = open == std::string_view::npos ? open : rest.find("]>", open + 2);
     const std::size_t length = close == std::string_view::npos ? 0 : close - open - 2;
-    if (length < 1 || length > kNameLimit) {
+    if (length < 1 || length > kAttachmentNameLimit) {
       // No placeholder starts here: the text up to the next "<[" (or all of
       // it) is copied as it is.
       const std::size_t next = open == std::string_view::npos ? rest.size() : open + 2;

@@ -9,12 +9,11 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/time/timedate.h"
+#include "render/loop/records.h"
 
 namespace vorta {
 namespace {
 
-constexpr std::uint16_t kTypeText = 0x0500, kTypeTextList = 0x0501;
-constexpr std::uint16_t kTypeNumber = 0x0300, kTypeNumberList = 0x0301;
 constexpr std::uint16_t kTypeTime = 0x0400, kTypeTimeList = 0x0401;
 
 // Runs the compiled formula against the note and hands the value (its type

@@ -14,6 +14,7 @@
 #include "render/frame/document_frame.h"
 #include "render/images/graphic.h"
 #include "render/layout/layout.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/deferred_attachments.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
@@ -40,14 +41,11 @@
 #include "render/text/bracketed_html.h"
 #include "render/text/text_run.h"
 #include "richtext/records/chain/signatures.h"
+#include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {
 namespace {
 
-constexpr std::uint16_t kSigTextPropertyBegin = 111;
-constexpr std::uint16_t kSigTextPropertyEnd = 110;
-constexpr std::uint16_t kSigLayer = 108;
-constexpr std::uint16_t kSigSection = 0xFFAC;
 constexpr std::uint16_t kSigAnchor = 0xFFCB;
 constexpr std::uint16_t kSigField = 0xFF8A;
 constexpr CloseRequest kWriteAll{true, false, false, false, false};
@@ -58,9 +56,6 @@ enum class Next { kRound, kFlush, kReturn };
 bool IsHotspotBegin(std::uint16_t s) { return s == SigHotspotBegin || s == SigHotspotBeginOld || s == SigHotspotBegin3; }
 bool IsPlainGroup(std::uint16_t s) {
   return s == SigTextRun || s == SigAltTextRun || s == SigHorizontalRule || s == SigTableExtension;
-}
-bool PastLast(const RenderContext* c, const RecordNode* r) {
-  return c->run.lastRecord != nullptr && r->recordNumber > c->run.lastRecord->recordNumber;
 }
 bool Nested(std::uint16_t kind, std::uint16_t level) { return kind != 0 && level > 0; }
 bool EndsOwnConstruct(const RecordNode* cur, std::uint16_t kind) {
@@ -200,12 +195,12 @@ Next Begin(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t le
     return Next::kRound;
   }
   const bool fontTags = (c->flags1 & rf1::kStandardFontTags) != 0;
-  if (construct == kSigLayer && !fontTags) {
+  if (construct == SigLayer && !fontTags) {
     ++w->layerDepth;
     *status = Keep(w, ProcessXMLLayer(c, kind, static_cast<std::uint16_t>(level + 1)), "layer");
     return Next::kRound;
   }
-  if (construct == kSigLayer) ++w->layerDepth;
+  if (construct == SigLayer) ++w->layerDepth;
   if (construct == kSigField || construct == SigEmbeddedControl) {
     *status = Keep(w, RenderFieldRecord(c, kind), "field");
     return Next::kRound;
@@ -238,7 +233,7 @@ Next End(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t leve
                           kind == SigTableExtension || kind == SigTableBegin;
     return level > 1 && inObject ? Next::kReturn : Next::kRound;
   }
-  if (construct == kSigLayer) {
+  if (construct == SigLayer) {
     if (w->layerDepth > 0) --w->layerDepth;
     if ((c->flags1 & rf1::kStandardFontTags) == 0) {
       if (IsTagOpen(c, 0, "</div>", true) != 0) CloseOpenTags(c, 0, "</div>", CloseRequest{true, true});
@@ -246,7 +241,7 @@ Next End(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t leve
     }
   }
   if (Nested(kind, level) && SameRecordKind(kind, construct)) {
-    if (construct == kSigSection && cur != nullptr && cur->signature == SigTextRun && cur->length == 8) cur = cur->next;
+    if (construct == SigSectionBar && cur != nullptr && cur->signature == SigTextRun && cur->length == 8) cur = cur->next;
     return Next::kReturn;
   }
   return Next::kFlush;
@@ -315,7 +310,7 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
       return moveOn();
     case kSigField: *status = Keep(w, RenderFieldRecord(c, kind), "field"); return moveOn();
     case SigKeywordField: *status = Keep(w, RenderKeywordField(c, nullptr, keyword_container::kNone, 0), "keyword field"); return moveOn();
-    case kSigSection: *status = Keep(w, RenderSection(c, level), "section"); return Next::kFlush;
+    case SigSectionBar: *status = Keep(w, RenderSection(c, level), "section"); return Next::kFlush;
     case kSigAnchor: WriteAnchor(c); return moveOn();
     case 0xFF91:
     case 0xFF92: *status = Keep(w, ProcessXMLDoclink(c, kind, level, 1, 0), "doclink"); return moveOn();

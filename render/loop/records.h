@@ -9,6 +9,16 @@
 
 namespace vorta {
 
+// Kinds the renderer tests beyond the shared signature headers.
+constexpr std::uint16_t kSigBoxSize = 106;
+constexpr std::uint16_t kSigTextPropertyEnd = 110;
+constexpr std::uint16_t kSigTextPropertyBegin = 111;
+// The face number of the fixed-pitch font in a font id.
+constexpr std::uint8_t kFixedPitchFace = 4;
+// Value types of an item.
+constexpr std::uint16_t kTypeNumber = 0x0300, kTypeNumberList = 0x0301;
+constexpr std::uint16_t kTypeText = 0x0500, kTypeTextList = 0x0501;
+
 inline std::uint16_t RecordWord(const RecordNode* r, std::uint32_t offset) {
   if (r == nullptr || r->data == nullptr || offset + 2 > r->length) return 0;
   return static_cast<std::uint16_t>(r->data[offset] | (r->data[offset + 1] << 8));

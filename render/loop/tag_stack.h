@@ -25,12 +25,20 @@ struct CloseRequest {
   bool tableScope = false;
   bool listScope = false;
 };
+// Writes what it pops; the named tag must be open.
+constexpr CloseRequest kWriteFound{true, true, false, false, false};
+// The same, stopping at an open list.
+constexpr CloseRequest kCloseInList{true, true, false, false, true};
 
 // Pops down to `name` (see the flags); popped texts go to `text` when given
 // (appended, no line breaks) or to the output. 1 when something was popped.
 std::uint32_t CloseTagsTo(RenderContext* context, std::uint16_t stack, const char* name, CloseRequest request,
                           std::string* text);
 std::uint32_t CloseOpenTags(RenderContext* context, std::uint16_t stack, const char* name, CloseRequest request);
+// Closes `name` on the main stack unless an open list comes first.
+inline std::uint32_t CloseInList(RenderContext* context, const char* name) {
+  return CloseOpenTags(context, 0, name, kCloseInList);
+}
 // Pops every entry above `mark`, appending their texts to `text`.
 void CloseTagsAbove(RenderContext* context, std::uint16_t stack, const OpenTagEntry* mark, std::string* text);
 std::uint32_t IsTagOpen(RenderContext* context, std::uint16_t stack, const char* name, bool topOnly);

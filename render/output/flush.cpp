@@ -8,6 +8,7 @@
 
 #include "files/zipstor.h"
 #include "platform/os/os_file.h"
+#include "render/loop/context_checks.h"
 #include "render/output/output_steps.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
@@ -16,8 +17,7 @@
 namespace vorta {
 namespace {
 
-bool FileTarget(const RenderContext* c) { return c->run.outputFile != nullptr || c->run.partFile != nullptr; }
-bool QuotedPrintable(const RenderContext* c) {
+bool QuotedPrintableOnly(const RenderContext* c) {
   return (c->dataFlags & (render_data::kBase64 | render_data::kQuotedPrintable)) == render_data::kQuotedPrintable;
 }
 // The text is a JSON string (the encoder's choice for JSON=): a line end
@@ -77,7 +77,7 @@ void OpenPartFile(RenderContext* c) {
   }
 }
 
-Status Deliver(RenderContext* c, std::string_view text, std::uint32_t final, bool* kept) {
+Status DeliverText(RenderContext* c, std::string_view text, std::uint32_t final, bool* kept) {
   RenderRunState& run = c->run;
   *kept = false;
   if (run.targetArchive != nullptr && run.archiveEntryName != nullptr) {
@@ -117,7 +117,7 @@ Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
   if (run.outputBuffer == nullptr) return kRenderFailed;
   if (run.outputPosition == nullptr) run.outputPosition = run.outputBuffer;
   // Base64 into a MIME file target was written by the encoder.
-  if ((c->dataFlags & render_data::kBase64) != 0 && c->mimeMode != 0 && FileTarget(c)) {
+  if ((c->dataFlags & render_data::kBase64) != 0 && c->mimeMode != 0 && WritesToFile(c)) {
     ClearPending(c);
     return 0;
   }
@@ -137,7 +137,7 @@ Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
       while (run.outputPosition > run.outputBuffer && run.outputPosition[-1] == '\0') --run.outputPosition;
     }
   }
-  if (c->mimeMode != 0 && final == 0 && !FileTarget(c) && (c->flags6 & rf6::kRenderBegin) == 0 &&
+  if (c->mimeMode != 0 && final == 0 && !WritesToFile(c) && (c->flags6 & rf6::kRenderBegin) == 0 &&
       run.exportCollection == nullptr)
     OpenPartFile(c);
 
@@ -148,12 +148,12 @@ Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
     text = SplitOutputLines(c, fresh, c->maxLineLength);
   } else {
     text.assign(fresh);
-    if (QuotedPrintable(c) && text.find('\0') != std::string::npos) std::erase(text, '\0');  // unused break points
+    if (QuotedPrintableOnly(c) && text.find('\0') != std::string::npos) std::erase(text, '\0');  // unused break points
   }
   // Kept text goes out with the new text.
   const std::string all = std::string(run.outputBuffer, kept) + text;
   bool keep = false;
-  const Status status = Deliver(c, all, final, &keep);
+  const Status status = DeliverText(c, all, final, &keep);
   if (!keep) {
     ClearPending(c);
     return status;
@@ -202,8 +202,8 @@ struct MarkupPlace {
 }  // namespace
 
 std::string SplitOutputLines(const RenderContext* c, std::string_view text, std::uint32_t lineLength) {
-  const bool qp = QuotedPrintable(c);
-  const bool file = FileTarget(c);
+  const bool qp = QuotedPrintableOnly(c);
+  const bool file = WritesToFile(c);
   const bool json = JsonString(c);
   const std::string_view lineEnd = json ? (file ? "\\n" : "\\r\\n") : (file ? "\n" : "\r\n");
   std::string source(text);

@@ -12,6 +12,7 @@
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
 #include "platform/text/platform_set.h"
+#include "render/loop/context_checks.h"
 #include "render/output/output_text.h"
 #include "render/output/output_steps.h"
 #include "script/error_table.h"
@@ -41,11 +42,11 @@ struct Out {
 };
 
 // The scratch buffer: the session's, or a local one without a session.
-struct Scratch {
+struct EncodeScratch {
   std::string local;
   char* data = nullptr;
   std::uint32_t size = 0;
-  explicit Scratch(RenderContext* c) {
+  explicit EncodeScratch(RenderContext* c) {
     KeldoSession* s = c->run.session;
     if (s != nullptr && s->state != nullptr) {
       data = reinterpret_cast<char*>(s->state->outputBuffer);
@@ -80,8 +81,6 @@ void PutBack(RenderContext* c, const char* src, std::uint32_t n) {
   run.outputPosition = at + n;
 }
 
-bool FileTarget(const RenderContext* c) { return c->run.outputFile != nullptr || c->run.partFile != nullptr; }
-
 // Byte length of the character at `p`: in the output set once translated
 // (UTF-8 sequences; one byte for the single-byte sets), else in the
 // platform set.
@@ -104,7 +103,7 @@ void PutQuoted(Out* out, std::uint8_t b) {
 }
 
 void EncodeQuotedPrintable(const RenderContext* c, std::string_view t, Out* out) {
-  const std::string_view lineEnd = FileTarget(c) ? "\n" : "\r\n";
+  const std::string_view lineEnd = WritesToFile(c) ? "\n" : "\r\n";
   for (std::size_t i = 0; i < t.size();) {
     // Printable ASCII is one character in every set and stays as it is.
     const auto plain = static_cast<std::uint8_t>(t[i]);
@@ -267,7 +266,7 @@ void EncodeBase64(RenderContext* c, std::string_view t, std::uint32_t final, Out
   std::string data(reinterpret_cast<const char*>(run.base64Carry), run.base64CarryLength);
   data.append(t);
   run.base64CarryLength = 0;
-  const bool toFile = c->mimeMode != 0 && FileTarget(c);
+  const bool toFile = c->mimeMode != 0 && WritesToFile(c);
   std::size_t whole = data.size();
   if (final == 0) {
     const std::size_t unit = toFile ? 57 : 3;
@@ -295,7 +294,7 @@ Status TranslateOutputStep(RenderContext* c, std::uint32_t) {
   if (text.empty()) return 0;
   CharsetConverter conv;
   if (CharsetConverterOpen(c->charset != 0 ? c->charset : kCharsetLatin1, &conv) != st::kOk) return 0;
-  Scratch scratch(c);
+  EncodeScratch scratch(c);
   std::uint32_t length = scratch.size - 1;
   if (CharsetConvert(conv, kConvFromPlatform, text.data(), static_cast<std::uint32_t>(text.size()), scratch.data,
                      &length) != st::kOk) {
@@ -311,7 +310,7 @@ Status EncodeOutputStep(RenderContext* c, std::uint32_t final) {
   const std::string_view text = NewText(c);
   const std::uint32_t f = c->dataFlags;
   if ((f & kEncodingModes) == 0) return 0;
-  Scratch scratch(c);
+  EncodeScratch scratch(c);
   Out out{scratch.data, scratch.size};
   if ((f & render_data::kBase64) != 0) EncodeBase64(c, text, final, &out);
   else if ((f & render_data::kQuotedPrintable) != 0) EncodeQuotedPrintable(c, text, &out);

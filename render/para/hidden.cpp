@@ -12,11 +12,7 @@
 namespace vorta {
 namespace {
 
-constexpr std::uint16_t kSigTextPropertyBegin = 111;
-constexpr std::uint16_t kSigTextPropertyEnd = 110;
 constexpr std::uint16_t kSigColor = 210;
-constexpr std::uint16_t kSigTableExtension = 0xFFFB;
-constexpr CloseRequest kCloseInList{true, true, false, false, true};
 
 bool HiddenByFlags(const RenderContext* c, const RecordNode* d) {
   const std::uint16_t f = RecordWord(d, pab::kFlags);
@@ -96,8 +92,8 @@ bool FormulaTrue(RenderContext* c, std::uint16_t id) {
 bool IsParagraphStop(const RecordNode* r, const RecordNode* from) {
   const std::uint16_t s = r->signature;
   return (s == SigPabReference && r != from) || s == SigParagraph || IsTableCellSignature(s) ||
-         IsTableEndSignature(s) || s == kSigTableExtension || s == SigTableBegin ||
-         (s == SigBegin && ConstructOf(r) == kSigTableExtension);
+         IsTableEndSignature(s) || s == SigTableExtension || s == SigTableBegin ||
+         (s == SigBegin && ConstructOf(r) == SigTableExtension);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundation/base/ascii_case.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/record_signatures.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/utilities.h"
@@ -20,17 +21,13 @@
 namespace vorta {
 namespace {
 
-constexpr CloseRequest kCloseInList{true, true, false, false, true};
 constexpr std::string_view kTypeDecl = "list-style-type: ";
 
-bool Flag(std::uint32_t word, std::uint32_t bit) { return (word & bit) != 0; }
-bool AttributeMode(const RenderContext* c) { return Flag(c->flags1, rf1::kStandardFontTags); }
-bool InlineMode(const RenderContext* c) { return !AttributeMode(c) && Flag(c->flags2, rf2::kStylesInline); }
-bool Preset(const RenderContext* c) { return Flag(c->flags2, rf2::kMireldaPreset); }
+bool Preset(const RenderContext* c) { return HasBit(c->flags2, rf2::kMireldaPreset); }
 bool TypeAttributes(const RenderContext* c) {
-  return AttributeMode(c) || Preset(c) || Flag(c->flags5, rf5::kPlimLinksPreset);
+  return AttributeMode(c) || Preset(c) || HasBit(c->flags5, rf5::kPlimLinksPreset);
 }
-bool XPage(const RenderContext* c) { return Flag(c->flags5, rf5::kXPage); }
+bool XPage(const RenderContext* c) { return HasBit(c->flags5, rf5::kXPage); }
 
 std::uint16_t Flags(const RecordNode* d) { return RecordWord(d, pab::kFlags); }
 bool Numbered(const RecordNode* d) { return (Flags(d) & pab::kNumbered) != 0; }
@@ -49,8 +46,6 @@ bool SameList(RenderContext* c, const RecordNode* a, const RecordNode* b) {
   return a != nullptr && b != nullptr && Margin(a) == Margin(b) &&
          ((Numbered(a) && Numbered(b)) || (Bulleted(a) && Bulleted(b))) && ListStyleType(c, a) == ListStyleType(c, b);
 }
-
-std::uint32_t CloseInList(RenderContext* c, const char* tag) { return CloseOpenTags(c, 0, tag, kCloseInList); }
 
 // The value after the style text's "list-style-type: ", or empty.
 std::string_view TypeValue(std::string_view style) {
@@ -160,7 +155,7 @@ void WriteItem(RenderContext* c, RenderWork* w, const RecordNode* ref, Paragraph
         const std::uint16_t spacing = RecordWord(d, pab::kLineSpacing);
         if (spacing == 2) inner += "line-height: 200%; ";
         else if (spacing != 0) inner += "line-height: 150%; ";
-        const bool pTags = Flag(c->flags4, rf4::kUsePTags);
+        const bool pTags = HasBit(c->flags4, rf4::kUsePTags);
         for (const auto& [offset, name] : {std::pair{pab::kSpaceBefore, "margin-top"}, std::pair{pab::kSpaceAfter, "margin-bottom"}}) {
           const std::uint16_t v = RecordWord(d, offset);
           if (v == 2) inner += std::string(name) + ": 1em; ";
@@ -179,7 +174,7 @@ void WriteItem(RenderContext* c, RenderWork* w, const RecordNode* ref, Paragraph
   PushTag(c, 0, "</li>");
 }
 
-void Append(std::string* s, const char* format, double value) {
+void AppendStyleNumber(std::string* s, const char* format, double value) {
   char text[48];
   std::snprintf(text, sizeof text, format, value);
   *s += text;
@@ -213,12 +208,12 @@ void AppendListItemFont(RenderContext* c, const RecordNode* ref, std::string* st
       w->para.rtlWritten == 0)
     return;
   const std::uint8_t size = font[3];
-  const bool relative = Flag(c->flags5, rf5::kRelativePtSize) || Flag(c->flags5, rf5::kRelativePtPercent);
+  const bool relative = HasBit(c->flags5, rf5::kRelativePtSize) || HasBit(c->flags5, rf5::kRelativePtPercent);
   if (c->forceFontSize != 0 || size != base[3] || relative) {
-    if (Flag(c->flags5, rf5::kRelativePtPercent)) {
+    if (HasBit(c->flags5, rf5::kRelativePtPercent)) {
       *style += "font-size: " + std::to_string(static_cast<long>(size / 10.0 * 100.0)) + "%; ";
-    } else if (Flag(c->flags5, rf5::kRelativePtSize)) {
-      Append(style, "font-size: %3.1fem; ", static_cast<float>(size / 10.0));
+    } else if (HasBit(c->flags5, rf5::kRelativePtSize)) {
+      AppendStyleNumber(style, "font-size: %3.1fem; ", static_cast<float>(size / 10.0));
     } else {
       *style += "font-size: " + std::to_string(size) + "pt; ";
     }
@@ -249,7 +244,7 @@ void AppendListItemFont(RenderContext* c, const RecordNode* ref, std::string* st
     else if (underline) *style += "text-decoration: underline; ";
     else if (strike) *style += "text-decoration: line-through; ";
   }
-  if ((c->forceFontFace != 0 || font[0] != base[0]) && !Flag(c->flags3, rf3::kSuppressFace)) {
+  if ((c->forceFontFace != 0 || font[0] != base[0]) && !HasBit(c->flags3, rf3::kSuppressFace)) {
     w->symbolFontTable = 0;
     *style += "font-family: " + FaceNameFor(c, font[0], true) + "; ";
   }

@@ -59,7 +59,7 @@ struct Definition {
   }
 };
 
-Definition Copy(const RecordNode* d) {
+Definition CopyDefinition(const RecordNode* d) {
   Definition def;
   if (d->data != nullptr) std::memcpy(def.bytes, d->data, d->length < pab::kSize ? d->length : pab::kSize);
   const std::uint16_t f2 = def.word(pab::kFlags2);
@@ -220,7 +220,7 @@ void AlignAndDirection(Style& s) {
   }
 }
 
-void Spacing(Style& s, const char* top1, const char* top0, const char* topHalf) {
+void SetSpacing(Style& s, const char* top1, const char* top0, const char* topHalf) {
   const std::uint16_t before = s.d.word(pab::kSpaceBefore);
   if (before == 2) s.out.add(top1);
   else if (before == 0 && s.flag4(rf4::kUsePTags)) s.out.add(top0);
@@ -228,7 +228,7 @@ void Spacing(Style& s, const char* top1, const char* top0, const char* topHalf) 
 }
 
 void BeforeAndAfter(Style& s) {
-  Spacing(s, "margin-top: 1em; ", "margin-top: 0em; ", "margin-top: 0.5em; ");
+  SetSpacing(s, "margin-top: 1em; ", "margin-top: 0em; ", "margin-top: 0.5em; ");
   const std::uint16_t after = s.d.word(pab::kSpaceAfter);
   if (after == 2) s.out.add("margin-bottom: 1em; ");
   else if (after == 0 && s.flag4(rf4::kUsePTags)) s.out.add("margin-bottom: 0em; ");
@@ -331,7 +331,7 @@ const RecordNode* WritePabStyleText(RenderContext* c, const RecordNode* d, const
   if ((c->flags5 & rf5::kRestoreCssRefs) != 0 && d->next != nullptr && d->next->signature == SigNamedStyle &&
       d->next->length > 10 && d->next->data[10] != 0)
     return d->next;
-  const Definition def = Copy(d);
+  const Definition def = CopyDefinition(d);
   if ((c->flags2 & rf2::kRespectHideWhen) != 0) {
     const HiddenDecision h = DecideHiddenPab(c, d);
     if (h.hidden) return h.resume != nullptr ? h.resume : d->next;

@@ -9,6 +9,7 @@
 #include "foundation/base/session.h"
 #include "foundation/elements/fontspec.h"
 #include "foundation/elements/record_signatures.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"
@@ -22,24 +23,16 @@
 #include "richtext/item/style_mappings.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/pab_definition.h"
+#include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {
 namespace {
 
-constexpr std::uint16_t kSigBoxSize = 106;
-constexpr std::uint16_t kSigLayer = 108;
-constexpr CloseRequest kClose{true, true, false, false, false};
-constexpr CloseRequest kCloseInList{true, true, false, false, true};
 constexpr std::size_t kElementNameLimit = 32;
 
-std::uint32_t Close(RenderContext* c, const char* tag) { return CloseOpenTags(c, 0, tag, kClose); }
-std::uint32_t CloseInList(RenderContext* c, const char* tag) { return CloseOpenTags(c, 0, tag, kCloseInList); }
+std::uint32_t Close(RenderContext* c, const char* tag) { return CloseOpenTags(c, 0, tag, kWriteFound); }
 
-bool Flag(std::uint32_t word, std::uint32_t bit) { return (word & bit) != 0; }
-bool AttributeMode(const RenderContext* c) { return Flag(c->flags1, rf1::kStandardFontTags); }
-bool InlineMode(const RenderContext* c) { return !AttributeMode(c) && Flag(c->flags2, rf2::kStylesInline); }
-bool UsePTags(const RenderContext* c) { return Flag(c->flags4, rf4::kUsePTags); }
-bool Epub(const RenderContext* c) { return Flag(c->flags5, rf5::kEpubPage); }
+bool UsePTags(const RenderContext* c) { return HasBit(c->flags4, rf4::kUsePTags); }
 const char* BraceOpen(const RenderContext* c) { return c->braceOpen != nullptr ? c->braceOpen : ""; }
 const char* BraceClose(const RenderContext* c) { return c->braceClose != nullptr ? c->braceClose : ""; }
 
@@ -48,7 +41,7 @@ bool IsEmptyRun(const RecordNode* r) { return IsTextRun(r) && r->length == 8; }
 bool IsNeutral(std::uint16_t s) {
   return s == SigSpan || s == SigParagraph || s == SigPabDefinition || s == SigNamedStyle || s == SigHideFormulaRef;
 }
-bool IsTableBegin(const RecordNode* r) {
+bool IsTableOrExtensionBegin(const RecordNode* r) {
   return r != nullptr && (IsTableBeginSignature(r->signature) || r->signature == SigTableExtension ||
                           (r->signature == SigBegin && ConstructOf(r) == SigTableExtension));
 }
@@ -92,7 +85,7 @@ void FindStyleRule(RenderContext* c, BlockState* b, std::uint16_t id) {
   b->hasRule = 0;
   b->ruleElement.clear();
   b->ruleClass.clear();
-  if (!Flag(c->flags5, rf5::kRestoreCssRefs)) return;
+  if (!HasBit(c->flags5, rf5::kRestoreCssRefs)) return;
   for (const RecordNode* r : b->styleNames) {
     if (RemapPabId(c, RecordWord(r, 8)) != id) continue;
     const char* name = reinterpret_cast<const char*>(r->data) + 10;
@@ -123,7 +116,7 @@ std::uint16_t FirstMargin(const RecordNode* d) { return RecordWord(d, pab::kFirs
 
 bool KeepBlocks(RenderContext* c, RenderWork* w, const RecordNode* ref) {
   const std::uint16_t depth = w->tableDepth;
-  if (Flag(c->flags2, rf2::kTabbedTablesInCss) && depth < kMaxTableDepth && w->block.tabbedTable[depth] != 0 &&
+  if (HasBit(c->flags2, rf2::kTabbedTablesInCss) && depth < kMaxTableDepth && w->block.tabbedTable[depth] != 0 &&
       GetOpenTagValue(c, 0, "</div>", true) != 0 && IsTagOpen(c, 0, "</td>", false) != 0) {
     for (const RecordNode* r = ref->previous; r != nullptr; r = r->previous) {
       if (r->signature == SigPabReference) break;
@@ -136,11 +129,11 @@ bool KeepBlocks(RenderContext* c, RenderWork* w, const RecordNode* ref) {
   if (w->layerDepth > 0) {
     for (const RecordNode* r = ref->previous; r != nullptr; r = r->previous) {
       const std::uint16_t s = r->signature;
-      if (s == SigPabReference || IsTableEndSignature(s) || s == kSigLayer) break;
+      if (s == SigPabReference || IsTableEndSignature(s) || s == SigLayer) break;
       if (s == kSigBoxSize || s == SigPositioning) return true;
     }
   }
-  return Flag(c->flags2, rf2::kSectionsInCss) && GetOpenTagValue(c, 0, "</div>", true) != 0;
+  return HasBit(c->flags2, rf2::kSectionsInCss) && GetOpenTagValue(c, 0, "</div>", true) != 0;
 }
 
 // The records before the reference hold no paragraph start before the last
@@ -248,7 +241,7 @@ bool CloseBlocks(RenderContext* c, RenderWork* w, const RecordNode* ref, std::ui
     CloseInList(c, "</p>");
     return false;
   }
-  if (IsTagOpen(c, 0, "</li>", true) != 0 && IsTableBegin(ref->next) &&
+  if (IsTagOpen(c, 0, "</li>", true) != 0 && IsTableOrExtensionBegin(ref->next) &&
       (RecordWord(DefinitionAt(c, w->block.currentPab), pab::kFlags) & pab::kList) != 0)
     return false;
   if (IsTagOpenInScope(c, 0, "</ol>", "</ul>", nullptr, nullptr) != 0) return OrderedListRules(c, w, ref, t);
@@ -292,10 +285,10 @@ bool ApplyStyleMappings(RenderContext* c, RenderWork* w, const RecordNode* ref, 
   const RecordNode* previous = DefinitionAt(c, b.previousPab);
   const RecordNode* current = DefinitionAt(c, b.currentPab);
   if (b.activeMapping != nullptr) {
-    CloseOpenTags(c, 0, b.activeMapping->endString, kClose);
+    CloseOpenTags(c, 0, b.activeMapping->endString, kWriteFound);
     const bool both = previous != nullptr && current != nullptr;
     if (both && IsListKind(previous) && !IsListKind(current)) {
-      CloseOpenTags(c, 0, b.activeMapping->closingGroup, kClose);
+      CloseOpenTags(c, 0, b.activeMapping->closingGroup, kWriteFound);
       b.activeMapping = nullptr;
     }
     if (!(both && IsListKind(previous) && IsListKind(current))) b.activeMapping = nullptr;
@@ -317,7 +310,7 @@ bool ApplyStyleMappings(RenderContext* c, RenderWork* w, const RecordNode* ref, 
 // --- the opening of a block ---
 
 bool SuppressOpening(RenderContext* c, RenderWork* w, const RecordNode* ref) {
-  if (Flag(c->flags1, rf1::kForceParagraphs)) return false;
+  if (HasBit(c->flags1, rf1::kForceParagraphs)) return false;
   const RecordNode* r = ref->previous;
   if (r != nullptr && r->signature == SigPabDefinition && r->previous != nullptr) r = r->previous;
   if (r != nullptr && r->signature == SigParagraph) r = r->previous;
@@ -410,7 +403,7 @@ bool TableLookAhead(const RecordNode* ref) {
   int seen = 0;
   for (const RecordNode* r = run->next; r != nullptr && seen < 7; r = r->next, ++seen) {
     if (IsTextRun(r)) return false;
-    if (IsTableBegin(r) || r->signature == SigHotspotBegin ||
+    if (IsTableOrExtensionBegin(r) || r->signature == SigHotspotBegin ||
         (r->signature == SigBegin && ConstructOf(r) == SigHotspotBegin))
       return true;
   }
@@ -441,7 +434,7 @@ void Finish(RenderContext* c, const OpenTag& tag) {
 
 void OpenClassMode(RenderContext* c, RenderWork* w, const RecordNode* ref, ParagraphTurn* t) {
   BlockState& b = w->block;
-  const RecordNode* attrs = Flag(c->flags4, rf4::kCheckParaIds) ? FindAttributesRecord(ref) : nullptr;
+  const RecordNode* attrs = HasBit(c->flags4, rf4::kCheckParaIds) ? FindAttributesRecord(ref) : nullptr;
   const RecordNode* border = FindBorderRecord(ref);
   const std::string style = BorderStyle(c, w, border);
   OpenTag tag;
@@ -462,9 +455,9 @@ void OpenClassMode(RenderContext* c, RenderWork* w, const RecordNode* ref, Parag
     tag.closer = std::string("</") + element + ">";
     w->floatClearPending = 0;
   }
-  if (!Epub(c)) tag.text += SpacingAttributes(border) + AlignAttribute(c, w, ref, true);
+  if (!IsEpubRun(c)) tag.text += SpacingAttributes(border) + AlignAttribute(c, w, ref, true);
   const char* styleText = FindStyleText(c, t->id);
-  if (b.definitionMissing == 0 && !Flag(c->flags4, rf4::kSuppressDivInfo) && t->classWritten == 0 && b.hasRule == 0 &&
+  if (b.definitionMissing == 0 && !HasBit(c->flags4, rf4::kSuppressDivInfo) && t->classWritten == 0 && b.hasRule == 0 &&
       (styleText == nullptr || *styleText != '\0'))
     tag.text += " class=\"pabid" + std::to_string(t->id) + "\">";
   else
@@ -507,7 +500,7 @@ void OpenInlineMode(RenderContext* c, RenderWork* w, const RecordNode* ref, Para
     w->floatClearPending = 0;
     return std::string(" style=\"clear:both;\"");
   };
-  if (noStyleText && !Flag(c->flags4, rf4::kAllowEmptyDivs) && border == nullptr) {
+  if (noStyleText && !HasBit(c->flags4, rf4::kAllowEmptyDivs) && border == nullptr) {
     if (ref->next != nullptr && ref->next->signature == SigParagraph) w->paragraphBreakPending = 1;
     return;
   }
@@ -545,7 +538,7 @@ void OpenInlineMode(RenderContext* c, RenderWork* w, const RecordNode* ref, Para
     }
     w->floatClearPending = 0;
   }
-  if (!Epub(c)) tag.text += SpacingAttributes(border);
+  if (!IsEpubRun(c)) tag.text += SpacingAttributes(border);
   tag.text += AlignAttribute(c, w, ref, false) + ">";
   Finish(c, tag);
   if (ref->next != nullptr && ref->next->signature == SigParagraph) w->paragraphBreakPending = 1;
@@ -557,7 +550,7 @@ void LineBreakHere(RenderContext* c, RenderWork* w, bool clearAllowed) {
 }
 
 void OpenAttributeMode(RenderContext* c, RenderWork* w, const RecordNode* ref) {
-  if (IsTagOpen(c, 0, "</p>", true) != 0) CloseTagsTo(c, 0, "</p>", kClose, nullptr);
+  if (IsTagOpen(c, 0, "</p>", true) != 0) CloseTagsTo(c, 0, "</p>", kWriteFound, nullptr);
   if (NoAlignPlace(c, ref)) return;
   BlockState& b = w->block;
   const RecordNode* d = DefinitionAt(c, b.currentPab);
@@ -581,7 +574,7 @@ void OpenAttributeMode(RenderContext* c, RenderWork* w, const RecordNode* ref) {
     LineBreakHere(c, w, true);
     return;
   }
-  const bool bare = Flag(c->flags4, rf4::kAllowEmptyDivs) && !Epub(c);
+  const bool bare = HasBit(c->flags4, rf4::kAllowEmptyDivs) && !IsEpubRun(c);
   const char* element = UsePTags(c) ? "p" : "div";
   tag.closer = std::string("</") + element + ">";
   if (rtl && (!UsePTags(c) || b.definitionMissing == 0)) {
@@ -689,7 +682,7 @@ ParagraphEnd RenderParagraph(RenderContext* c, std::uint16_t nestedKind, std::ui
   const RecordNode* current = DefinitionAt(c, b.currentPab);
   b.rightToLeft = b.definitionMissing == 0 && (RecordWord(current, pab::kFlags2) & pab::kRightToLeft) != 0;
   if (!ApplyStyleMappings(c, w, ref, t.id)) {
-    if (Flag(c->flags1, rf1::kForceParagraphs)) CloseOpenTags(c, 0, "</p>", kClose);
+    if (HasBit(c->flags1, rf1::kForceParagraphs)) CloseOpenTags(c, 0, "</p>", kWriteFound);
     t.listKind = 0;
     t.listDefinition = nullptr;
     if (const RecordNode* n = FindNumberedListPab(c, t.id); n != nullptr) {

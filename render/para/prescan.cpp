@@ -10,6 +10,7 @@
 #include "foundation/data/formula_text.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/para/pab_style.h"
 #include "render/para/pab_tables.h"
@@ -17,20 +18,12 @@
 #include "render/table/table_nav.h"
 #include "render/render_work.h"
 #include "richtext/records/chain/signatures.h"
+#include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {
 namespace {
 
-constexpr std::uint16_t kSigTableExtension = 0xFFFB;
-constexpr std::uint16_t kSigSection = 0xFFAC;
 constexpr std::uint16_t kSigHotspot = 0xFFAD;
-constexpr std::uint16_t kSigLayer = 108;
-constexpr std::uint16_t kTypeNumber = 0x0300;
-constexpr std::uint16_t kTypeNumberList = 0x0301;
-
-bool PastLast(const RenderContext* c, const RecordNode* r) {
-  return c->run.lastRecord != nullptr && r->recordNumber > c->run.lastRecord->recordNumber;
-}
 
 template <typename Fn>
 void EachRecord(RenderContext* c, Fn fn) {
@@ -179,7 +172,7 @@ void RunPrescan(RenderContext* c) {
     const std::uint16_t s = r->signature;
     if (IsTextRunSignature(s) && r->length > 8) {
       CountFont(p, r);
-    } else if (s == kSigTableExtension) {
+    } else if (s == SigTableExtension) {
       switch (r->length > 20 ? r->data[20] : 0) {
         case 8: p.hasCaptionTables = 1; break;
         case 1: p.hasClickTables = 1; break;
@@ -189,7 +182,7 @@ void RunPrescan(RenderContext* c) {
           break;
         default: break;
       }
-    } else if ((s == kSigHotspot && (RecordWord(r, 4) == 12 || RecordWord(r, 4) == 13)) || s == kSigSection) {
+    } else if ((s == kSigHotspot && (RecordWord(r, 4) == 12 || RecordWord(r, 4) == 13)) || s == SigSectionBar) {
       p.hasSections = 1;
     } else if (s == SigTableBegin || s == SigTableBegin2) {
       if (place.tableDepth < kMaxTableDepth - 1) ++place.tableDepth;
@@ -201,9 +194,9 @@ void RunPrescan(RenderContext* c) {
       if (place.tableDepth > 0) --place.tableDepth;
       // A cell's margins hold for its own table only.
       p.lastCellLeft = p.lastCellRight = 0;
-    } else if (s == SigBegin && ConstructOf(r) == kSigLayer) {
+    } else if (s == SigBegin && ConstructOf(r) == SigLayer) {
       ++place.layerDepth;
-    } else if (s == SigEnd && ConstructOf(r) == kSigLayer) {
+    } else if (s == SigEnd && ConstructOf(r) == SigLayer) {
       if (place.layerDepth > 0) --place.layerDepth;
     } else if (IsTableCellSignature(s) && cssBorders) {
       BorderClassOf(c, p, r, place.tableDepth);

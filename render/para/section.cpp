@@ -10,6 +10,7 @@
 #include "foundation/elements/colors.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/text/xlate.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/formula_text.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
@@ -31,7 +32,7 @@ constexpr std::uint32_t kFormulaTitle = 0x2000, kTitleHiddenExpanded = 0x4000, k
 constexpr std::uint32_t kFixedPart = 12;
 // The HTML title is staged in a 4,096-byte work text.
 constexpr std::size_t kTitleLimit = 4095;
-constexpr std::size_t kOptionRoom = 4096;
+constexpr std::size_t kSectionOptionRoom = 4096;
 
 struct Section {
   const RecordNode* record = nullptr;
@@ -47,9 +48,7 @@ struct Section {
   std::string colour;
 };
 
-bool Has(std::uint32_t word, std::uint32_t bit) { return (word & bit) != 0; }
-
-bool ContainsNoCase(std::string_view text, std::string_view part) {
+bool SectionTextHas(std::string_view text, std::string_view part) {
   for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
     if (AsciiStartsWithNoCase(text.substr(i), part)) return true;
   return false;
@@ -57,9 +56,9 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
 
 const char* Nbsp(const RenderContext* c) { return c->nbsp != nullptr ? c->nbsp : "&nbsp;"; }
 
-bool Option(const RenderContext* c, const char* name, std::string* value) {
-  char text[kOptionRoom + 1] = {};
-  if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, name, text, kOptionRoom) == 0)
+bool SectionOption(const RenderContext* c, const char* name, std::string* value) {
+  char text[kSectionOptionRoom + 1] = {};
+  if (GetIndexedOptionValue(c->optionNames, c->optionLengths, c->optionCount, name, text, kSectionOptionRoom) == 0)
     return false;
   *value = text;
   return true;
@@ -67,7 +66,7 @@ bool Option(const RenderContext* c, const char* name, std::string* value) {
 
 bool IncludeTitle(const RenderContext* c) {
   std::string value;
-  return Option(c, "SectionIncludeTitle=", &value) && AsciiEqualNoCase(value, "YES");
+  return SectionOption(c, "SectionIncludeTitle=", &value) && AsciiEqualNoCase(value, "YES");
 }
 
 Section ReadSection(RenderContext* c, const RenderWork* w) {
@@ -77,7 +76,7 @@ Section ReadSection(RenderContext* c, const RenderWork* w) {
   s.flags = RecordLong(r, 4);
   for (int i = 0; i < 4; ++i) s.font[i] = r->data[8 + i];
   s.fontId = RecordLong(r, 8);
-  const std::uint32_t at = Has(s.flags, kColourWord) ? 14 : 12;
+  const std::uint32_t at = HasBit(s.flags, kColourWord) ? 14 : 12;
   if (r->length > at) {
     // Up to the NUL the length counts, or the record's end for a cut title.
     std::string_view rest(reinterpret_cast<const char*>(r->data) + at, r->length - at);
@@ -86,8 +85,8 @@ Section ReadSection(RenderContext* c, const RenderWork* w) {
   }
   s.style = (s.flags >> 28) & 7;
   if ((c->flags6 & rf6::kExpandAll) != 0 || (c->flags2 & rf2::kSectionsInCss) == 0) s.expanded = true;
-  else if (Has(s.flags, kAutoCollapse)) s.expanded = false;
-  else s.expanded = Has(s.flags, kAutoExpand) || Has(s.flags, kExpanded);
+  else if (HasBit(s.flags, kAutoCollapse)) s.expanded = false;
+  else s.expanded = HasBit(s.flags, kAutoExpand) || HasBit(s.flags, kExpanded);
   s.number = w->section.count + 1;
   if (r->next != nullptr && r->next->signature == SigColor) s.colourRecord = r->next;
   return s;
@@ -170,8 +169,8 @@ void LegacySection(RenderContext* c, RenderWork* w, const Section& s) {
   const bool script = (c->flags2 & rf2::kSectionsInCss) != 0;
   const char* end = c->emptyCloser != nullptr ? c->emptyCloser : "";
   std::string openTag, closeTag;
-  const bool customOpen = Option(c, "SectionOpenTag=", &openTag);
-  const bool customClose = Option(c, "SectionCloseTag=", &closeTag);
+  const bool customOpen = SectionOption(c, "SectionOpenTag=", &openTag);
+  const bool customClose = SectionOption(c, "SectionCloseTag=", &closeTag);
   bool withTitle = true;
   if (customOpen) {
     Emit(c, openTag);
@@ -282,7 +281,7 @@ void HeaderStart(RenderContext* c, const Section& s) {
 }
 
 void Title(RenderContext* c, const Section& s, const std::string& title) {
-  if (!Has(s.flags, kTitleHiddenExpanded)) {
+  if (!HasBit(s.flags, kTitleHiddenExpanded)) {
     Emit(c, title);
     return;
   }
@@ -293,7 +292,7 @@ void Title(RenderContext* c, const Section& s, const std::string& title) {
 }
 
 const char* ExpandedTwisty(const RenderContext* c, const Section& s) {
-  return Has(s.flags, kTitleHiddenExpanded) ? Nbsp(c) : "&#x25BC;";
+  return HasBit(s.flags, kTitleHiddenExpanded) ? Nbsp(c) : "&#x25BC;";
 }
 
 constexpr const char* kHeaderStyles[] = {
@@ -331,7 +330,7 @@ void GradientHeader(RenderContext* c, RenderWork* w, const Section& s, const std
              "border-spacing:0;border-collapse:collapse;'><tr style='vertical-align:top;'><td",
              s.style);
   const char* direction = w->block.rightToLeft != 0 ? "to left" : "to right";
-  const bool white = ContainsNoCase(s.colour, "ffffff");
+  const bool white = SectionTextHas(s.colour, "ffffff");
   EmitFormat(c,
              white ? " bgcolor='%s' style=\"background:linear-gradient(%s, %s, #000000); background-color:%s;\">"
                    : "  bgcolor='%s' style=\"background:linear-gradient(%s, %s, #ffffff); background-color:%s;\">",
@@ -359,7 +358,7 @@ void TabHeader(RenderContext* c, RenderWork* w, const Section& s, const std::str
   a.keepInBuffer = true;
   WriteTextRunStyle(c, a, &declarations);
   double width = 0;
-  if (Has(s.flags, kFormulaTitle)) width = static_cast<double>(title.size() + 1);
+  if (HasBit(s.flags, kFormulaTitle)) width = static_cast<double>(title.size() + 1);
   else width = static_cast<double>(FromPlatform(s.title).size());
   if (width < 16) width = 16;
   EmitFormat(c,
@@ -493,10 +492,10 @@ void ContentDivision(RenderContext* c, RenderWork* w, const Section& s) {
 void TableStyledSection(RenderContext* c, RenderWork* w, Section& s) {
   if ((c->flags4 & rf4::kLogImprovements) != 0) ++w->improvementCount;
   std::string title;
-  if ((c->flags2 & rf2::kSectionsInCss) == 0 && s.expanded && Has(s.flags, kTitleHiddenExpanded))
+  if ((c->flags2 & rf2::kSectionsInCss) == 0 && s.expanded && HasBit(s.flags, kTitleHiddenExpanded))
     title = Nbsp(c);
   else if (s.hasTitle)
-    title = TitleHtml(c, s, true, Has(s.flags, kFormulaTitle));
+    title = TitleHtml(c, s, true, HasBit(s.flags, kFormulaTitle));
   if (const RecordNode* k = s.colourRecord; k != nullptr && k->length >= 7) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", k->data[4], k->data[5], k->data[6]);

@@ -11,12 +11,10 @@
 #include "richtext/records/chain/signatures.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
+#include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {
 namespace {
-
-constexpr std::uint16_t kSigButton = 0xFFAB;
-constexpr CloseRequest kWriteFound{true, true, false, false, false};
 
 bool IsSuper(std::uint8_t a) { return (a & font_attr::kSuper) != 0 && (a & font_attr::kEffect) == 0; }
 bool IsSub(std::uint8_t a) { return (a & font_attr::kSub) != 0 && (a & font_attr::kEffect) == 0; }
@@ -79,7 +77,7 @@ void CssForm(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, std::st
   const std::uint8_t* f = a.font;
   const std::uint8_t* base = c->run.baseFont;
   const std::uint8_t* last = w->lastFont;
-  const bool button = (a.button || a.buttonColor != nullptr) && CurrentSignature(c) == kSigButton;
+  const bool button = (a.button || a.buttonColor != nullptr) && CurrentSignature(c) == SigButton;
   const bool selfClosed = a.buttonColor != nullptr && CurrentSignature(c) == SigEmbeddedControl;
   const std::uint32_t suppress = c->flags3;
   if (!a.propertiesOnly && IsTagOpen(c, 0, "</span>", false) != 0) {
@@ -290,7 +288,7 @@ Status WriteTextRunStyle(RenderContext* c, const TextRunStyleArgs& a, std::strin
   w->symbolFontTable = 0;
   std::string text;
   const std::uint32_t all = rf3::kSuppressFace | rf3::kSuppressSize | rf3::kSuppressAttributes | rf3::kSuppressColor;
-  const bool suppressed = (c->flags3 & all) == all && CurrentSignature(c) != kSigButton;
+  const bool suppressed = (c->flags3 & all) == all && CurrentSignature(c) != SigButton;
   if (!suppressed) {
     if ((c->flags1 & rf1::kStandardFontTags) != 0 || (c->flags4 & rf4::kHybridFontTags) != 0)
       WriteFontTags(c, a, &text);

@@ -22,7 +22,6 @@
 namespace vorta {
 namespace {
 
-constexpr std::uint16_t kSigTextColour = 210;
 constexpr std::uint16_t kSigBackgroundColour = 211;
 constexpr std::uint16_t kSigRepeat = 0xFFEE;
 constexpr std::size_t kImageNameLimit = 200;
@@ -49,7 +48,7 @@ ColourRecord ColourAt(const RecordNode* r, std::uint32_t offset) {
   return ReadColourRecord(r->data + offset, r->length - offset);
 }
 
-std::string Hex(std::uint32_t value) {
+std::string CellHex(std::uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", value & 0xFF, value >> 8 & 0xFF, value >> 16 & 0xFF);
   return text;
@@ -90,9 +89,9 @@ bool StyleColour(TableCall* call, const RecordNode* cell, std::uint32_t* value) 
 
 // The fallback attribute of a colour record.
 std::string RecordHex(const ColourRecord& colour, std::uint32_t paper) {
-  if ((colour.flags & colour_flag::kNone) != 0) return Hex(paper);
+  if ((colour.flags & colour_flag::kNone) != 0) return CellHex(paper);
   if ((colour.flags & colour_flag::kSystem) != 0) return "#f0f0f0";
-  return Hex(ResolveColour(colour, paper));
+  return CellHex(ResolveColour(colour, paper));
 }
 
 void Gradient(TableCall* call, const RecordNode* cell, const RecordNode* record, std::uint32_t paper,
@@ -104,7 +103,7 @@ void Gradient(TableCall* call, const RecordNode* cell, const RecordNode* record,
   bool stopped = false;
   for (const RecordNode* r = cell->next; r != nullptr && !IsCell(r) && !IsTableBegin(r) && !IsTableEnd(r); r = r->next) {
     if (r->signature == 0xFF85 || r->signature == 0xFFE4) lastRun = r;
-    if (r->signature == kSigTextColour) {
+    if (r->signature == SigColor) {
       const ColourRecord text = ColourAt(r, 2);
       preferEnd = ContrastOfColorRecords(text, end, paper) > ContrastOfColorRecords(text, start, paper);
       stopped = true;
@@ -174,11 +173,11 @@ void WriteCellBackground(TableCall* call, const RecordNode* cell, bool) {
     std::uint32_t value = 0;
     if (index >= 1 && index <= 239) {
       // Palette entries hold red in the low byte: written as #rrggbb.
-      written = Hex(kColorPalette[index]);
+      written = CellHex(kColorPalette[index]);
       if (xhtml) call->style += "background:" + written + ";";
       else EmitFormat(c, " bgcolor='%s'", written.c_str());
     } else if (StyleColour(call, cell, &value)) {
-      written = Hex(value);
+      written = CellHex(value);
       if (xhtml) {
         char text[48];
         std::snprintf(text, sizeof text, "background:rgb(%u,%u,%u);", value & 0xFF, value >> 8 & 0xFF, value >> 16 & 0xFF);

@@ -21,8 +21,6 @@ namespace {
 
 constexpr std::uint16_t kSigCellAttributes = 0xFF7B;
 
-bool HasSpan(const RecordNode* c) { return CellRowSpan(c) >= 2 || CellColumnSpan(c) >= 2; }
-
 void EmptyRow(TableCall* call) {
   RenderContext* c = call->c;
   if (IsTagOpenInScope(c, 0, "</td>", "</table>", nullptr, nullptr) != 0)
@@ -38,7 +36,7 @@ bool SkipHidden(TableCall* call, const RecordNode** spanning, int rememberedRow,
   RenderContext* c = call->c;
   RecordNode*& cur = c->run.currentRecord;
   bool stepped = false;
-  while (!SpanStartsAt(c, cur, *spanning) || (stepped && HasSpan(cur))) {
+  while (!SpanStartsAt(c, cur, *spanning) || (stepped && CellHasSpan(cur))) {
     const RecordNode* next = NextCellOrEnd(c, cur);
     if (next == nullptr) {
       cur = nullptr;

@@ -8,6 +8,7 @@
 #include "foundation/base/options.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/core/log.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/text_property.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr std::uint16_t kSigBorderInfo = 0xFFFC;
 constexpr std::uint16_t kSigHtmlAttributes = 0xFF7A;
 constexpr std::uint16_t kSigPassthru = 0xFFCC;
-constexpr std::uint16_t kSigTextPropertyBegin = 111;
-constexpr std::uint16_t kSigTextPropertyEnd = 110;
 constexpr std::uint16_t kSigHtmlSkipped = 0xFFCD;
 constexpr std::uint16_t kSigSkipped = 166;
 constexpr std::uint16_t kSigGroupBegin = 221;
@@ -39,17 +38,14 @@ constexpr std::uint16_t kSigGroupEnd = 222;
 
 enum class Step { kOn, kReturn };
 
-bool IsContent(std::uint16_t s) {
+bool IsTableContent(std::uint16_t s) {
   switch (s) {
     case 129: case 131: case 153: case 0xFF7E: case 0xFF82: case 0xFF85: case 0xFF8F: case 0xFFA9:
     case 0xFFAD: case 0xFFE4: return true;
     default: return false;
   }
 }
-bool IsTextRun(const RecordNode* r) { return r->signature == 0xFF85 || r->signature == 0xFFE4; }
-bool PastLast(const RenderContext* c, const RecordNode* r) {
-  return c->run.lastRecord != nullptr && r->recordNumber > c->run.lastRecord->recordNumber;
-}
+bool IsRunSignatureOf(const RecordNode* r) { return r->signature == 0xFF85 || r->signature == 0xFFE4; }
 
 // An attribute record's "other" text taken for the next table, its
 // caption moved out.
@@ -85,7 +81,7 @@ bool Wanted(std::uint16_t s, const RecordNode* r) {
   static constexpr std::uint16_t kPassed[] = {0xFF68, 129, 0xFF82, 166, 188, 0xFFFC, 0xFFFB, 0xFF5C, 0xFF7A, 221, 222};
   for (std::uint16_t k : kPassed)
     if (s == k) return true;
-  return IsTextRun(r) && r->length == 8;
+  return IsRunSignatureOf(r) && r->length == 8;
 }
 
 // Closes an open division or paragraph before the table.
@@ -122,7 +118,7 @@ void FindRecordsBefore(TableCall* call, const RecordNode* begin) {
       if (call->t->layout == nullptr) call->t->layout = r;
       return;
     }
-    if (r->signature == SigPabReference || IsTextRun(r)) return;
+    if (r->signature == SigPabReference || IsRunSignatureOf(r)) return;
     if (r->signature == kSigBorderInfo && call->borderInfo == nullptr) call->borderInfo = r;
     if (r->signature == kSigHtmlAttributes && call->attributes == nullptr && call->other.empty())
       TakeAttributeRecord(call, r);
@@ -313,7 +309,7 @@ Step LayoutRecord(TableCall* call) {
   return Step::kOn;
 }
 
-Step Content(TableCall* call) {
+Step TableContent(TableCall* call) {
   RenderContext* c = call->c;
   RecordNode*& cur = c->run.currentRecord;
   const RecordNode* before = cur;
@@ -336,7 +332,7 @@ Step Content(TableCall* call) {
   return Step::kOn;
 }
 
-Step Dispatch(TableCall* call) {
+Step TableDispatch(TableCall* call) {
   RenderContext* c = call->c;
   RenderWork* w = call->w;
   RecordNode*& cur = c->run.currentRecord;
@@ -399,14 +395,14 @@ Step Dispatch(TableCall* call) {
         if (st != 0) call->status = st;
         return cur == nullptr ? Step::kReturn : Step::kOn;
       }
-      return Content(call);
+      return TableContent(call);
     case kSigGroupEnd: {
       const std::uint16_t ended = ConstructOf(cur);
       cur = cur->next;
       return call->enteredAtLayout && ended == SigTableExtension ? Step::kOn : Step::kReturn;
     }
     default:
-      if (IsContent(s)) return Content(call);
+      if (IsTableContent(s)) return TableContent(call);
       cur = cur->next;
       return Step::kOn;
   }
@@ -430,7 +426,7 @@ Status ProcessXMLTable(RenderContext* c, std::uint16_t kind, std::uint16_t nesti
     cur = cur->next;
   }
   while (call.status == 0 && cur != nullptr && !PastLast(c, cur) && w->outputStatus == 0 && c->run.overflow == 0) {
-    if (Dispatch(&call) == Step::kReturn) {
+    if (TableDispatch(&call) == Step::kReturn) {
       call.status = 0;
       break;
     }

@@ -54,7 +54,7 @@ void WriteLabelText(RenderContext* c, std::string_view text, std::uint32_t break
                     breakForm);
 }
 
-void WriteLabel(TableCall* call, const RecordNode* label) {
+void WriteTableLabel(TableCall* call, const RecordNode* label) {
   RenderContext* c = call->c;
   const std::string_view text = LabelText(label);
   if (label != nullptr) {
@@ -234,7 +234,7 @@ void WriteKindHeaderRow(TableCall* call, const RecordNode* cell) {
     const OpenTagEntry* mark =
         OpenLabelFont(call, "<span style=\"font-size: 10pt; color: rgb(0,0,0); font-family: sans-serif; \">");
     Emit(c, "<font color=\"#000000\" size=\"4\">&#x2302;</font>");
-    WriteLabel(call, label);
+    WriteTableLabel(call, label);
     Emit(c, nbsp);
     CloseLabelFont(call, mark, usedFont);
     Emit(c, "</td></tr></table></div></td></tr>");
@@ -255,7 +255,7 @@ void WriteKindHeaderRow(TableCall* call, const RecordNode* cell) {
   EmitFormat(c, " style='width:95%%'>");
   const bool usedFont = L.tabFont != nullptr && L.tabFont->length >= 52;
   const OpenTagEntry* mark = OpenLabelFont(call, "<span style=\"font-size:10pt; color:rgb(0,0,0); font-family:sans-serif;\">");
-  WriteLabel(call, label);
+  WriteTableLabel(call, label);
   CloseLabelFont(call, mark, usedFont);
   EmitFormat(c,
              "</td><td style=\"width:5%%;background:#f0f0f0;border-right:1px solid #000000;border-bottom:1px "

@@ -19,7 +19,6 @@ std::uint8_t Byte(const RecordNode* r, std::uint32_t offset) {
 // The start row and column of a cell's span.
 int SpanRow(const RecordNode* c) { return CellRow(c) + 1 - CellRowSpan(c); }
 int SpanColumn(const RecordNode* c) { return CellColumn(c) + 1 - CellColumnSpan(c); }
-bool HasSpan(const RecordNode* c) { return CellRowSpan(c) >= 2 || CellColumnSpan(c) >= 2; }
 
 std::uint16_t Facing(std::uint16_t side) {
   switch (side) {
@@ -128,7 +127,7 @@ const RecordNode* FindSpanningCell(const RenderContext* c, const RecordNode* cel
   if ((CellFlags(cell) & cell_flag::kCovered) == 0) return cell;
   const std::uint8_t row = CellRow(cell), column = CellColumn(cell);
   for (const RecordNode* r = NextCellOrEnd(c, cell); IsCell(r); r = NextCellOrEnd(c, r)) {
-    if (HasSpan(r) && SpanRow(r) == row && SpanColumn(r) == column) return r;
+    if (CellHasSpan(r) && SpanRow(r) == row && SpanColumn(r) == column) return r;
     // A span from the cell covers its column in every later row up to its
     // holder: an uncovered cell there ends the search.
     if (CellRow(r) > row && CellColumn(r) == column && (CellFlags(r) & cell_flag::kVCovered) == 0) return nullptr;
@@ -152,7 +151,7 @@ bool IsRowWhollyCovered(const RenderContext* c, const RecordNode* cell) {
   for (const RecordNode* r = NextCellOrEnd(c, cell); r != nullptr; r = NextCellOrEnd(c, r)) {
     if (IsTableEnd(r) || CellRow(r) != row) return true;
     if (candidate == nullptr && hOnly(r)) candidate = r;
-    if (HasSpan(r)) {
+    if (CellHasSpan(r)) {
       if (candidate == nullptr || SpanStartsAt(c, candidate, r)) return false;
       if (CellColumnSpan(r) > 1) candidate = nullptr;
     }

@@ -37,6 +37,7 @@ std::uint8_t CellColumn(const RecordNode* cell);
 std::uint8_t CellFlags(const RecordNode* cell);
 std::uint8_t CellRowSpan(const RecordNode* cell);
 std::uint8_t CellColumnSpan(const RecordNode* cell);
+inline bool CellHasSpan(const RecordNode* cell) { return CellRowSpan(cell) >= 2 || CellColumnSpan(cell) >= 2; }
 // The four widths as left, right, top, bottom (2-bit or 4-bit form).
 std::array<std::uint16_t, 4> CellBorders(const RecordNode* cell);
 // The width under one side mask.

@@ -8,6 +8,7 @@
 #include "foundation/data/formula_text.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/formula/formula.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/formula_text.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
@@ -21,9 +22,6 @@ namespace {
 
 constexpr std::size_t kFormulaValueLimit = 65342;
 
-bool PastLast(const RenderContext* c, const RecordNode* r) {
-  return c->run.lastRecord != nullptr && r->recordNumber > c->run.lastRecord->recordNumber;
-}
 bool IsAlphanumeric(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }

@@ -6,6 +6,7 @@
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/record_signatures.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"
@@ -18,11 +19,9 @@ namespace vorta {
 namespace {
 
 constexpr std::uint16_t kSigTextProperties = 0xD2;
-constexpr CloseRequest kWriteFound{true, true, false, false, false};
-constexpr std::uint8_t kFixedPitchFace = 4;
 
 bool IsRun(const RecordNode* r) { return r != nullptr && IsTextRunSignature(r->signature); }
-bool IsElement(std::uint16_t s) {
+bool IsRunElement(std::uint16_t s) {
   switch (s) {
     case SigTableCell: case SigTableCell2: case SigTableEnd: case SigTableEnd2: case SigTableBegin:
     case SigTableBegin2: case SigHotspotEnd3: case SigHotspotEnd2: case SigHotspotEnd: case SigHorizontalRule:
@@ -31,9 +30,6 @@ bool IsElement(std::uint16_t s) {
     default:
       return false;
   }
-}
-bool PastLast(const RenderContext* c, const RecordNode* r) {
-  return c->run.lastRecord != nullptr && r->recordNumber > c->run.lastRecord->recordNumber;
 }
 void ClearCellFlag(RenderWork* w) {
   if (w->tableDepth < kMaxTableDepth) w->cellJustOpened[w->tableDepth] = 0;
@@ -258,7 +254,7 @@ Status ProcessXMLText(RenderContext* c, std::uint16_t groupKind, std::int32_t bl
         empty = false;
         break;
       }
-      if (IsElement(r->signature)) {
+      if (IsRunElement(r->signature)) {
         empty = false;
         const std::uint16_t s = r->signature;
         if ((s == SigTableCell || s == SigTableCell2 || s == SigTableEnd || s == SigTableEnd2) && IsRun(cur) &&

@@ -50,10 +50,12 @@ constexpr int kMaxNameCandidate = 9999;
 constexpr std::uint16_t kStoredFormFlag = 0x0100;
 constexpr std::uint16_t kDocumentClassBit = 0x0001;
 
-enum Answer : int { kAction, kAnswerName, kType, kEdit, kDefault, kTranslation, kValidation, kFont, kChoices,
-                    kDescription, kProperties, kArgumentCount };
+enum FieldAnswer : int {
+  kAnswerAction, kAnswerName, kAnswerType, kAnswerEdit, kAnswerDefault, kAnswerTranslation, kAnswerValidation,
+  kAnswerFont, kAnswerChoices, kAnswerDescription, kAnswerProperties, kAnswerCount
+};
 
-const std::uint8_t* Buffer(const KeldoRTChunk* chunk, int which) {
+const std::uint8_t* FieldRecordBuffer(const KeldoRTChunk* chunk, int which) {
   const auto* bytes = static_cast<const std::uint8_t*>(chunk->side->fieldRecordBuffers[which]);
   return bytes != nullptr && GetU16(bytes, 0) != 0 ? bytes : nullptr;
 }
@@ -110,9 +112,9 @@ bool FieldFits(const std::uint8_t* field) {
 
 FieldView ReadField(const KeldoRTChunk* chunk) {
   FieldView f;
-  f.field = Buffer(chunk, kField);
-  f.extension = Buffer(chunk, kExtension);
-  f.control = Buffer(chunk, kControl);
+  f.field = FieldRecordBuffer(chunk, kField);
+  f.extension = FieldRecordBuffer(chunk, kExtension);
+  f.control = FieldRecordBuffer(chunk, kControl);
   f.flags = GetU16(f.field, kFlagsAt);
   f.type = GetU16(f.field, kDataTypeAt);
   if (f.extension != nullptr) {
@@ -225,7 +227,7 @@ std::string PropertiesText(const FieldView& f) {
   return p;
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
+bool SameFieldNameNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
@@ -258,7 +260,7 @@ Status AdjustNamedItems(KeldoRTChunk* chunk, NoteHandle note, const std::string&
       status = ItemAppend(note, kStoredFormFlag, stored.data(), static_cast<std::uint16_t>(stored.size()), 0, nullptr, 0);
   }
   const std::string oldHidden = "$$" + oldName;
-  if (status == 0 && !oldName.empty() && !SameNoCase(oldName, chosen) && ItemExists(note, oldHidden)) {
+  if (status == 0 && !oldName.empty() && !SameFieldNameNoCase(oldName, chosen) && ItemExists(note, oldHidden)) {
     std::uint16_t type = 0;
     BlockId value{};
     std::uint32_t valueLength = 0;
@@ -281,42 +283,43 @@ Status AdjustNamedItems(KeldoRTChunk* chunk, NoteHandle note, const std::string&
 
 Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
   if (chunk == nullptr || chunk->side == nullptr || chunk->item == nullptr) return lib::kMissing;
-  if (Buffer(chunk, kField) == nullptr || Buffer(chunk, kControl) == nullptr || Buffer(chunk, kName) == nullptr)
+  if (FieldRecordBuffer(chunk, kField) == nullptr || FieldRecordBuffer(chunk, kControl) == nullptr ||
+      FieldRecordBuffer(chunk, kName) == nullptr)
     return lib::kMissing;
-  if (!FieldFits(Buffer(chunk, kField))) return lib::kInvalid;
+  if (!FieldFits(FieldRecordBuffer(chunk, kField))) return lib::kInvalid;
   KeldoSession* session = chunk->session();
   const FieldView f = ReadField(chunk);
   const std::string oldName(f.name.substr(0, kWorkingNameMax));
   const std::string offeredEdit = EditTypeWord(f);
   const std::string offeredProperties = PropertiesText(f);
 
-  EventArguments args(chunk, kArgumentCount);
-  args.Value(kAction, action != nullptr ? action : "", kLsxToNul);
+  EventArguments args(chunk, kAnswerCount);
+  args.Value(kAnswerAction, action != nullptr ? action : "", kLsxToNul);
   args.TextReference(kAnswerName, oldName.data(), static_cast<std::uint32_t>(oldName.size()));
-  args.TextReference(kType, FieldTypeWord(f), kLsxToNul);
-  args.TextReference(kEdit, offeredEdit.c_str(), kLsxToNul);
+  args.TextReference(kAnswerType, FieldTypeWord(f), kLsxToNul);
+  args.TextReference(kAnswerEdit, offeredEdit.c_str(), kLsxToNul);
   for (int i = 0; i < 3; ++i) {
     std::string text;
     const bool has = FormulaAsText(f.formula[i], f.formulaLength[i], &text);
-    args.TextReference(kDefault + i, has ? text.data() : nullptr, static_cast<std::uint32_t>(text.size()));
+    args.TextReference(kAnswerDefault + i, has ? text.data() : nullptr, static_cast<std::uint32_t>(text.size()));
   }
   std::string font;
   if (chunk->item->state != nullptr)
     DescribeFontAttributes(ReadFontId(f.field + kFontAt), nullptr, &chunk->item->state->fontTable, font,
                            kMemberFont);
-  args.TextReference(kFont, font.c_str(), kLsxToNul);
+  args.TextReference(kAnswerFont, font.c_str(), kLsxToNul);
   std::string choices;
   const bool hasChoices = ChoicesText(f, &choices);
-  args.TextReference(kChoices, hasChoices ? choices.data() : nullptr, static_cast<std::uint32_t>(choices.size()));
-  args.TextReference(kDescription, f.description.empty() ? nullptr : f.description.data(),
+  args.TextReference(kAnswerChoices, hasChoices ? choices.data() : nullptr, static_cast<std::uint32_t>(choices.size()));
+  args.TextReference(kAnswerDescription, f.description.empty() ? nullptr : f.description.data(),
                      static_cast<std::uint32_t>(f.description.size()));
-  args.TextReference(kProperties, offeredProperties.c_str(), kLsxToNul);
+  args.TextReference(kAnswerProperties, offeredProperties.c_str(), kLsxToNul);
   ChunkFireEvent(chunk, kEventActOnField, args.count(), args.data());
 
   // The answers, as texts of the module.
-  std::string answers[kArgumentCount];
+  std::string answers[kAnswerCount];
   LsxContext* context = chunk->context();
-  for (int i = kAnswerName; i < kArgumentCount; ++i) {
+  for (int i = kAnswerName; i < kAnswerCount; ++i) {
     char* text = args.TakeText(static_cast<std::size_t>(i));
     if (text == nullptr) continue;
     answers[i] = text;
@@ -324,7 +327,7 @@ Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
   }
   if (answers[kAnswerName].empty()) answers[kAnswerName] = oldName;
   if (answers[kAnswerName].size() > kWorkingNameMax) answers[kAnswerName].resize(kWorkingNameMax);
-  for (int i : {kDefault, kTranslation, kValidation, kChoices}) {
+  for (int i : {kAnswerDefault, kAnswerTranslation, kAnswerValidation, kAnswerChoices}) {
     std::string platform;
     if (!answers[i].empty() && PlatformArgText(session, answers[i], &platform) == 0) answers[i] = platform;
   }
@@ -335,7 +338,7 @@ Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
   const bool modify = action != nullptr && strcasecmp(action, "Modify") == 0;
   const bool copy = action != nullptr && strcasecmp(action, "Copy") == 0;
   const NoteHandle note = chunk->item->noteHandle;
-  const bool renamed = modify && !SameNoCase(newName, oldName);
+  const bool renamed = modify && !SameFieldNameNoCase(newName, oldName);
   const bool oldPresent = renamed && ItemExists(note, oldName);
   bool deleteOld = false;
   if (renamed && chunk->item->state != nullptr && chunk->item->state->designItem != 0) {
@@ -347,22 +350,22 @@ Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
 
   FieldDefinition field;
   field.name = chosen.c_str();
-  field.type = answers[kType].c_str();
-  field.editType = answers[kEdit].c_str();
-  field.defaultFormula = answers[kDefault].c_str();
-  field.defaultLength = static_cast<std::uint16_t>(answers[kDefault].size());
-  field.translation = answers[kTranslation].c_str();
-  field.translationLength = static_cast<std::uint16_t>(answers[kTranslation].size());
-  field.validation = answers[kValidation].c_str();
-  field.validationLength = static_cast<std::uint16_t>(answers[kValidation].size());
-  field.fontSpec = answers[kFont].c_str();
-  field.choices = answers[kChoices].c_str();
-  field.choicesLength = static_cast<std::uint16_t>(answers[kChoices].size());
-  field.description = answers[kDescription].c_str();
-  field.options = answers[kProperties].c_str();
+  field.type = answers[kAnswerType].c_str();
+  field.editType = answers[kAnswerEdit].c_str();
+  field.defaultFormula = answers[kAnswerDefault].c_str();
+  field.defaultLength = static_cast<std::uint16_t>(answers[kAnswerDefault].size());
+  field.translation = answers[kAnswerTranslation].c_str();
+  field.translationLength = static_cast<std::uint16_t>(answers[kAnswerTranslation].size());
+  field.validation = answers[kAnswerValidation].c_str();
+  field.validationLength = static_cast<std::uint16_t>(answers[kAnswerValidation].size());
+  field.fontSpec = answers[kAnswerFont].c_str();
+  field.choices = answers[kAnswerChoices].c_str();
+  field.choicesLength = static_cast<std::uint16_t>(answers[kAnswerChoices].size());
+  field.description = answers[kAnswerDescription].c_str();
+  field.options = answers[kAnswerProperties].c_str();
   std::uint32_t changes[kFieldChangeCount] = {};
-  changes[1] = strcasecmp(answers[kProperties].c_str(), offeredProperties.c_str()) != 0 ? 1 : 0;
-  changes[2] = strcasecmp(answers[kEdit].c_str(), offeredEdit.c_str()) != 0 ? 1 : 0;
+  changes[1] = strcasecmp(answers[kAnswerProperties].c_str(), offeredProperties.c_str()) != 0 ? 1 : 0;
+  changes[2] = strcasecmp(answers[kAnswerEdit].c_str(), offeredEdit.c_str()) != 0 ? 1 : 0;
   const Status built = BuildFieldRecords(0, chunk->item, field, changes, chunk);
   if (built != 0) return built;
   return AdjustNamedItems(chunk, note, oldName, chosen, deleteOld, renamed);

@@ -19,7 +19,7 @@ constexpr char kDefaultCoordinates[] = "Default";
 
 // A String argument as converted, with its length; empty when it is not
 // a String.
-std::string_view TextOf(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot) {
+std::string_view ArgTextOf(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot) {
   std::uint32_t length = 0;
   const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
   return text != nullptr ? std::string_view(text, length) : std::string_view();
@@ -92,8 +92,8 @@ Status WrapMakeLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
   if (target == nullptr) return chunk->status;
   const char* view = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
   const char* note = ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr);
-  const std::string_view popup = TextOf(chunk, call, 3, 4);
-  const std::string_view hint = TextOf(chunk, call, 4, 5);
+  const std::string_view popup = ArgTextOf(chunk, call, 3, 4);
+  const std::string_view hint = ArgTextOf(chunk, call, 4, 5);
   const char* anchor = ConvertArgText(chunk, 6, ChunkArg(call, 5), nullptr);
   chunk->status = 0;
   const Status status = KeldoRTChunk::MakeLink(chunk, target, view, note, popup.data(),
@@ -124,14 +124,14 @@ Status WrapUserActOnText(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 // UserModifyField(FieldSpec?): each field goes to the ActOnField handler.
 Status WrapUserModifyField(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  UserModifyChunkField(chunk, TextOf(chunk, call, 0, 1));
+  UserModifyChunkField(chunk, ArgTextOf(chunk, call, 0, 1));
   ReleaseChunkArgs(chunk, 1, 1);
   return chunk->status;
 }
 
 // RemoveFields(FieldSpec?): no specification, or "*", removes every field.
 Status WrapRemoveFields(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  RemoveChunkFields(chunk, TextOf(chunk, call, 0, 1));
+  RemoveChunkFields(chunk, ArgTextOf(chunk, call, 0, 1));
   ReleaseChunkArgs(chunk, 1, 1);
   return chunk->status;
 }

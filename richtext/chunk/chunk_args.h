@@ -43,6 +43,11 @@ char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std:
 // Gives the slots back through the chunk's item.
 void ReleaseChunkArgs(KeldoRTChunk* chunk, int first, int last);
 
+// The text, or the fallback when it is missing or empty.
+inline const char* TextOrDefault(const char* text, const char* fallback) {
+  return text != nullptr && text[0] != '\0' ? text : fallback;
+}
+
 // A String argument converted into `slot`, whole; false (the script error
 // 20017 set) when it is not a String or passes 65,535 bytes.
 bool WholeTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int slot, std::string* out);

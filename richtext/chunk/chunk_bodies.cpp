@@ -43,7 +43,7 @@ std::uint16_t Prepare(KeldoRTChunk* chunk, std::uint32_t a2) {
   return state != nullptr ? state->paragraphIdBase : 0;
 }
 
-Status RunBody(KeldoRTChunk* chunk, std::uint16_t op, const char* name, std::uint32_t computed, std::uint32_t append) {
+Status RunBodyOperation(KeldoRTChunk* chunk, std::uint16_t op, const char* name, std::uint32_t computed, std::uint32_t append) {
   if (chunk == nullptr) return lib::kMissing;
   if (name == nullptr || name[0] == '\0') return 0;
   chunk->appendMode = append;
@@ -162,7 +162,7 @@ Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const cha
 }
 
 Status KeldoRTChunk::AppendOrInsertFormBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append) {
-  return RunBody(chunk, op::kAppendFormBody, name, 0, append);
+  return RunBodyOperation(chunk, op::kAppendFormBody, name, 0, append);
 }
 Status KeldoRTChunk::AppendFormBody(KeldoRTChunk* chunk, const char* name) {
   return AppendOrInsertFormBody(chunk, name, kAppendAfter);
@@ -171,7 +171,7 @@ Status KeldoRTChunk::InsertFormBody(KeldoRTChunk* chunk, const char* name) {
   return AppendOrInsertFormBody(chunk, name, kInsertBefore);
 }
 Status KeldoRTChunk::AppendOrInsertPageBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append) {
-  return RunBody(chunk, op::kAppendPageBody, name, 0, append);
+  return RunBodyOperation(chunk, op::kAppendPageBody, name, 0, append);
 }
 Status KeldoRTChunk::AppendPageBody(KeldoRTChunk* chunk, const char* name) {
   return AppendOrInsertPageBody(chunk, name, kAppendAfter);
@@ -181,7 +181,7 @@ Status KeldoRTChunk::InsertPageBody(KeldoRTChunk* chunk, const char* name) {
 }
 Status KeldoRTChunk::AppendSubformBody(KeldoRTChunk* chunk, const char* name, std::uint32_t computed,
                                        std::uint32_t append) {
-  return RunBody(chunk, op::kAppendSubformBody, name, computed, append);
+  return RunBodyOperation(chunk, op::kAppendSubformBody, name, computed, append);
 }
 Status KeldoRTChunk::AppendSubform(KeldoRTChunk* chunk, const char* name) {
   return AppendSubformBody(chunk, name, 0, kAppendAfter);

@@ -505,3 +505,5 @@ std::uint32_t KeldoRTChunk::SetSubChunkPropertyText(KeldoRTChunk* chunk, const c
 }
 
 }  // namespace vorta
+
+#undef PCRE2_CODE_UNIT_WIDTH

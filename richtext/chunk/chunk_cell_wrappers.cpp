@@ -7,6 +7,7 @@
 #include "foundation/elements/element_kinds.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
+#include "richtext/chunk/chunk_target_kinds.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
 #include "script/error_table.h"
@@ -15,10 +16,9 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kTargetTable = 1;
 constexpr std::uint16_t kChangeTableOp = 2413;
 constexpr std::uint16_t kSetTargetPropertiesOp = 2437;
-constexpr std::uint32_t kMaxTextLength = 65535;
+constexpr std::uint32_t kMaxPropertiesLength = 65535;
 
 // The reader's text (none: empty) as the String result.
 void SetResultString(KeldoRTChunk* chunk, LsxMethodCall* call, const char* text) {
@@ -82,13 +82,13 @@ Status WrapSetTargetProperties(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const LsxValue* value = ChunkArg(call, 1);
   const char* given = IsTextArg(value) ? ConvertArgText(chunk, 2, value, &length) : nullptr;
   const std::string properties(given != nullptr ? given : "", given != nullptr ? length : 0);
-  if (!IsTextArg(value) || properties.size() > kMaxTextLength) {
+  if (!IsTextArg(value) || properties.size() > kMaxPropertiesLength) {
     chunk->errorCode = script_error::kArgumentInvalid;  // never run on a cut or missing text
     ReleaseChunkArgs(chunk, 1, 2);
     return 0;
   }
   chunk->status = 0;
-  ExecuteChunkOperation(chunk, kind == kTargetTable ? kChangeTableOp : kSetTargetPropertiesOp, kind,
+  ExecuteChunkOperation(chunk, kind == target_kind::kTable ? kChangeTableOp : kSetTargetPropertiesOp, kind,
                         static_cast<std::uint32_t>(properties.size()), 0, 0, properties.c_str(), nullptr, nullptr,
                         nullptr);
   ReleaseChunkArgs(chunk, 1, 2);
@@ -113,7 +113,7 @@ Status WrapSortByRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
     chunk->errorCode = script_error::kArgumentInvalid;
     return 0;
   }
-  if (chunk->targetType != kTargetTable) {
+  if (chunk->targetType != target_kind::kTable) {
     chunk->errorCode = script_error::kMethodInvalidWithTarget;
     return 0;
   }

@@ -174,7 +174,7 @@ const char* OptionalText(KeldoRTChunk* chunk, LsxMethodCall* call, int index, in
   return IsTextArg(value) ? ConvertArgText(chunk, slot, value, nullptr) : nullptr;
 }
 
-void SetResultText(KeldoRTChunk* chunk, LsxMethodCall* call, const char* text) {
+void SetChangedResultText(KeldoRTChunk* chunk, LsxMethodCall* call, const char* text) {
   if (call->count == 0 || call->args == nullptr) return;
   LsxContext* context = chunk->context();
   LsxSetString(call->args[0], context->services->makeString(context, text, kLsxToNul, kLsxModeText));
@@ -255,7 +255,7 @@ Status WrapExportGraphic(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* format = OptionalText(chunk, call, 2, 2);
   const char* written = KeldoRTChunk::ExportGraphic(chunk, path, format);
   if (written != nullptr) {
-    SetResultText(chunk, call, written);
+    SetChangedResultText(chunk, call, written);
   } else if (path != nullptr) {
     // A picture that could not be written is the script's error, naming
     // the file and the platform's reason.
@@ -271,7 +271,7 @@ Status WrapExtractOLEFile(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);
   const char* properties = OptionalText(chunk, call, 2, 2);
   chunk->status = KeldoRTChunk::ExtractOLEFile(chunk, path, properties);
-  SetResultText(chunk, call, ResultText1(chunk->session()));
+  SetChangedResultText(chunk, call, ResultText1(chunk->session()));
   ReleaseChunkArgs(chunk, 1, 2);
   return chunk->status;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/chunk_target_kinds.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
 #include "script/arg_slots.h"
@@ -180,8 +181,6 @@ const MethodEntry* FindMethod(std::uint32_t id) {
 
 constexpr std::uint32_t kAppendRow = 2355;
 constexpr std::uint32_t kInsertRow = 2378;
-constexpr std::uint16_t kTargetTable = 1;
-constexpr std::uint16_t kTargetRow = 5;
 
 }  // namespace
 
@@ -205,7 +204,8 @@ Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
   ReleaseArgStrings(this, 1, kArgSlotCount);
   if (entry->mode == kModeAppend) appendMode = kAppendAfter;
   if (entry->mode == kModeInsert) appendMode = kInsertBefore;
-  if ((entry->id == kAppendRow || entry->id == kInsertRow) && targetType != kTargetTable && targetType != kTargetRow) {
+  if ((entry->id == kAppendRow || entry->id == kInsertRow) && targetType != target_kind::kTable &&
+      targetType != target_kind::kRow) {
     errorCode = script_error::kMethodInvalidWithTarget;
   } else if (entry->wrapper(this, call) == lib::kNotDispatched) {
     return lib::kNotDispatched;

@@ -41,7 +41,7 @@ bool CopiedText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::strin
 }
 
 // Texts the operations take with 16-bit lengths: a longer one is refused
-// with a script error, never cut (Length16 is then only used on texts that
+// with a script error, never cut (TextLength16 is then only used on texts that
 // fit).
 bool TooLong16(KeldoRTChunk* chunk, std::initializer_list<std::size_t> lengths) {
   for (const std::size_t n : lengths) {
@@ -53,7 +53,7 @@ bool TooLong16(KeldoRTChunk* chunk, std::initializer_list<std::size_t> lengths) 
   return false;
 }
 
-std::uint16_t Length16(const std::string& text) { return static_cast<std::uint16_t>(text.size()); }
+std::uint16_t TextLength16(const std::string& text) { return static_cast<std::uint16_t>(text.size()); }
 
 // The first argument as a count; a negative one is refused with a script
 // error rather than read as a count near 65,536.
@@ -105,7 +105,7 @@ Status WrapAppendOrInsertParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
   chunk->status = 0;
   const bool added = KeldoRTChunk::AppendOrInsertParagraph(chunk, style, fontSpec,
                                                            formula.empty() ? nullptr : formula.c_str(),
-                                                           Length16(formula), chunk->appendMode);
+                                                           TextLength16(formula), chunk->appendMode);
   SetTruthResult(call, added);
   ReleaseChunkArgs(chunk, 1, 3);
   return FinishContentCall(chunk);
@@ -169,9 +169,9 @@ Status WrapAppendOrInsertAnchor(KeldoRTChunk* chunk, LsxMethodCall* call) {
     return chunk->status;
   }
   if (chunk->appendMode == kInsertBefore)
-    KeldoRTChunk::InsertAnchor(chunk, name.c_str(), Length16(name));
+    KeldoRTChunk::InsertAnchor(chunk, name.c_str(), TextLength16(name));
   else
-    KeldoRTChunk::AppendAnchor(chunk, name.c_str(), Length16(name));
+    KeldoRTChunk::AppendAnchor(chunk, name.c_str(), TextLength16(name));
   ReleaseChunkArgs(chunk, 1, 1);
   return FinishContentCall(chunk);
 }
@@ -230,7 +230,7 @@ Status WrapAppendOrInsertLayer(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const Status compiled =
       KeldoRTChunk::AppendLayer(chunk, positions[0], positions[1], positions[2], positions[3], zIndex, options,
                                 style != nullptr ? style : "", formula.empty() ? nullptr : formula.c_str(),
-                                Length16(formula));
+                                TextLength16(formula));
   if (compiled != 0 && chunk->status == 0) chunk->status = compiled;
   ReleaseChunkArgs(chunk, 1, 7);
   return FinishContentCall(chunk);
@@ -267,7 +267,7 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
     return chunk->status;
   }
   const Status filled = FillHotspotValue(session, kinds.valueKind, hasValue ? value.c_str() : nullptr,
-                                         Length16(value));
+                                         TextLength16(value));
   if (filled != 0) {
     if (filled != lib::kMissing) {
       LogPlatformStatus(session, filled);
@@ -291,7 +291,7 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
   chunk->status = 0;
   // The builder reads the value's length where the value is: a4 is that
   // length, as for the operation-layer entry.
-  ExecuteChunkOperation(chunk, op::kAppendHotspot, 0, 0, Length16(value), Length16(title), options, title.c_str(),
+  ExecuteChunkOperation(chunk, op::kAppendHotspot, 0, 0, TextLength16(value), TextLength16(title), options, title.c_str(),
                         nullptr, nullptr);
   ReleaseChunkArgs(chunk, 1, 4);
   return FinishContentCall(chunk);
@@ -322,8 +322,8 @@ Status WrapAppendOrInsertLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
     return chunk->status;
   }
   const Status status = KeldoRTChunk::AppendOrInsertLink(
-      chunk, text.c_str(), Length16(text), target, view, note, hasPopup ? popup.c_str() : nullptr, Length16(popup),
-      hasHint ? hint.c_str() : nullptr, Length16(hint), hasAnchor ? anchor.c_str() : nullptr, Length16(anchor),
+      chunk, text.c_str(), TextLength16(text), target, view, note, hasPopup ? popup.c_str() : nullptr, TextLength16(popup),
+      hasHint ? hint.c_str() : nullptr, TextLength16(hint), hasAnchor ? anchor.c_str() : nullptr, TextLength16(anchor),
       chunk->appendMode);
   if (status != 0 && chunk->status == 0) chunk->status = status;
   ReleaseChunkArgs(chunk, 1, 7);

@@ -19,6 +19,7 @@
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_props.h"
 #include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/chunk_target_kinds.h"
 #include "richtext/chunk/rtchunk.h"
 #include "script/error_table.h"
 
@@ -26,8 +27,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kTargetTable = 1;
-constexpr std::uint16_t kTargetRow = 5;
 constexpr std::uint32_t kResourceArgument = 3;
 constexpr std::uint32_t kResourceKind = 19;
 constexpr std::uint16_t kLinkToNote = 3;
@@ -240,9 +239,9 @@ Status KeldoRTChunk::AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, 
   chunk->appendMode = append;
   // The target is checked first, so that a refused call leaves no copies.
   char extra[16] = {};
-  if (chunk->targetType == kTargetTable) {
+  if (chunk->targetType == target_kind::kTable) {
     std::snprintf(extra, sizeof extra, "Row %u", rowToCopy != 0 ? rowToCopy : 1u);
-  } else if (chunk->targetType != kTargetRow) {
+  } else if (chunk->targetType != target_kind::kRow) {
     chunk->errorCode = script_error::kPropertyInvalidWithTarget;
     return script_error::kPropertyInvalidWithTarget;
   }
@@ -259,7 +258,7 @@ Status KeldoRTChunk::AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, 
   }
   // A table holds at most 255 rows, as AppendTable makes them: one more is
   // refused, not answered as added.
-  if (chunk->targetType == kTargetTable && Locate(chunk, "Row 255")) {
+  if (chunk->targetType == target_kind::kTable && Locate(chunk, "Row 255")) {
     FreeColumnTexts(session, layout);
     chunk->appendMode = kAppendAfter;
     chunk->status = lib::kRefused;

@@ -25,11 +25,7 @@ constexpr std::uint32_t kBuildNewField = 1;
 
 FieldRecordsBuilderFn gBuilder = nullptr;
 
-const char* OrDefault(const char* text, const char* fallback) {
-  return text != nullptr && text[0] != '\0' ? text : fallback;
-}
-
-std::uint16_t Length16(std::size_t length) { return static_cast<std::uint16_t>(length < 65535 ? length : 65535); }
+std::uint16_t ClampLength16(std::size_t length) { return static_cast<std::uint16_t>(length < 65535 ? length : 65535); }
 
 }  // namespace
 
@@ -99,9 +95,9 @@ Status KeldoRTChunk::AppendField(KeldoRTChunk* chunk, const char* name, const ch
                                  std::uint16_t validationLength, const char* fontSpec, const char* choices,
                                  std::uint16_t choicesLength, const char* description, const char* options) {
   FieldDefinition field;
-  field.name = OrDefault(name, "Untitled");
-  field.type = OrDefault(type, "Text");
-  field.editType = OrDefault(editType, "Editable");
+  field.name = TextOrDefault(name, "Untitled");
+  field.type = TextOrDefault(type, "Text");
+  field.editType = TextOrDefault(editType, "Editable");
   field.defaultFormula = defaultFormula != nullptr ? defaultFormula : "";
   field.defaultLength = defaultFormula != nullptr ? defaultLength : 0;
   field.translation = translation != nullptr ? translation : "";
@@ -135,9 +131,9 @@ Status KeldoRTChunk::InsertField(KeldoRTChunk* chunk, const char* name, const ch
 // Properties?): formulas and choices go in the platform set.
 Status WrapAppendOrInsertField(KeldoRTChunk* chunk, LsxMethodCall* call) {
   FieldDefinition field;
-  field.name = OrDefault(ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr), "Untitled");
-  field.type = OrDefault(ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr), "Text");
-  field.editType = OrDefault(ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr), "Editable");
+  field.name = TextOrDefault(ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr), "Untitled");
+  field.type = TextOrDefault(ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr), "Text");
+  field.editType = TextOrDefault(ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr), "Editable");
   std::string platform[4];
   const int platformArgs[4] = {3, 4, 5, 7};
   for (int i = 0; i < 4; ++i) {
@@ -146,16 +142,16 @@ Status WrapAppendOrInsertField(KeldoRTChunk* chunk, LsxMethodCall* call) {
     if (text != nullptr) platform[i].assign(text, length);
   }
   field.defaultFormula = platform[0].c_str();
-  field.defaultLength = Length16(platform[0].size());
+  field.defaultLength = ClampLength16(platform[0].size());
   field.translation = platform[1].c_str();
-  field.translationLength = Length16(platform[1].size());
+  field.translationLength = ClampLength16(platform[1].size());
   field.validation = platform[2].c_str();
-  field.validationLength = Length16(platform[2].size());
+  field.validationLength = ClampLength16(platform[2].size());
   field.choices = platform[3].c_str();
-  field.choicesLength = Length16(platform[3].size());
-  field.fontSpec = OrDefault(ConvertArgText(chunk, 7, ChunkArg(call, 6), nullptr), "");
-  field.description = OrDefault(ConvertArgText(chunk, 9, ChunkArg(call, 8), nullptr), "");
-  field.options = OrDefault(ConvertArgText(chunk, 10, ChunkArg(call, 9), nullptr), "");
+  field.choicesLength = ClampLength16(platform[3].size());
+  field.fontSpec = TextOrDefault(ConvertArgText(chunk, 7, ChunkArg(call, 6), nullptr), "");
+  field.description = TextOrDefault(ConvertArgText(chunk, 9, ChunkArg(call, 8), nullptr), "");
+  field.options = TextOrDefault(ConvertArgText(chunk, 10, ChunkArg(call, 9), nullptr), "");
   const Status status = AddField(chunk, field);
   if (status != 0) chunk->status = status;
   ReleaseChunkArgs(chunk, 1, 10);

@@ -17,6 +17,7 @@
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -68,10 +69,6 @@ const KindWord* FirstWord(const char* text, const KindWord* begin, const KindWor
 bool IsScriptValue(std::uint32_t valueKind) { return valueKind == kValueScript || valueKind == kValueJavaScript; }
 
 bool HasBlankOrSemicolon(const char* text) { return std::strpbrk(text, " ;") != nullptr; }
-
-const char* OrDefault(const char* text, const char* fallback) {
-  return text != nullptr && text[0] != '\0' ? text : fallback;
-}
 
 enum class GraphicSource { None, File, Url, Attachment, Buffer };
 
@@ -201,8 +198,8 @@ Status KeldoRTChunk::AppendLayer(KeldoRTChunk* chunk, const char* top, const cha
       chunk->errorCode = script_error::kArgumentInvalid;
     }
   }
-  const std::string layer = std::string(OrDefault(top, "auto")) + ';' + OrDefault(left, "auto") + ';' +
-                            OrDefault(width, "250px") + ';' + OrDefault(height, "150px") + ';' +
+  const std::string layer = std::string(TextOrDefault(top, "auto")) + ';' + TextOrDefault(left, "auto") + ';' +
+                            TextOrDefault(width, "250px") + ';' + TextOrDefault(height, "150px") + ';' +
                             (paragraphStyle != nullptr ? paragraphStyle : "");
   chunk->status = 0;
   ExecuteChunkOperation(chunk, op::kAppendLayer, zIndex, 0, 0, 0, options, layer.c_str(), nullptr, nullptr);

@@ -427,7 +427,7 @@ void WriteCapsuleClose(DocumentOut& out, RunOptions& o) {
 
 // The body: the render operation over the sub-definition, or the design
 // export's operation.
-void RunBody(KeldoRTChunk* chunk, RunOptions& o, const char* subDefinition) {
+void RunHtmlBody(KeldoRTChunk* chunk, RunOptions& o, const char* subDefinition) {
   if (chunk->errorCode != 0) return;
   if (!o.get("DesignToHTML=") || Same(o.value, "No")) {
     ExecuteChunkOperation(chunk, kRenderOp, 0, 0, 0, 0, nullptr, nullptr,
@@ -582,7 +582,7 @@ std::uint32_t ChunkToHtmlDocument(KeldoRTChunk* chunk, const ChunkDocumentReques
     // rather than flushing it into the archive piece by piece.
     ZipStorage* archive = c->run.targetArchive;
     c->run.targetArchive = nullptr;
-    RunBody(chunk, o, subDefinition);
+    RunHtmlBody(chunk, o, subDefinition);
     c->run.targetArchive = archive;
     if (c->run.overflow != 0 && chunk->status == 0) chunk->status = lib::kNoRoom;
     if (c->dialect != render_dialect::kPlain) {

@@ -22,12 +22,12 @@ namespace {
 
 constexpr std::uint16_t kLinkByData = 2385;
 constexpr std::uint16_t kMakeLinkByData = 2388;
-constexpr std::uint16_t kMaxTextLength = 65535;
+constexpr std::uint16_t kMaxMatchTextLength = 65535;
 
 // A copy of the text (content, in the platform set already); false (20017
 // set) when it does not fit a 16-bit length.
 bool CopyOfText(KeldoRTChunk* chunk, std::string_view given, std::string* out) {
-  if (given.size() <= kMaxTextLength) {
+  if (given.size() <= kMaxMatchTextLength) {
     out->assign(given);
     return true;
   }
@@ -50,7 +50,7 @@ Status LinkChunkByData(KeldoRTChunk* chunk, std::string_view wildcard) {
 }
 
 Status MakeChunkLinkByData(KeldoRTChunk* chunk, std::string_view wildcard) {
-  if (wildcard.size() > kMaxTextLength) {
+  if (wildcard.size() > kMaxMatchTextLength) {
     chunk->errorCode = script_error::kArgumentInvalid;
     return chunk->status;
   }

@@ -12,7 +12,7 @@ namespace vorta {
 
 namespace {
 
-constexpr ChunkPropertyName kNames[] = {
+constexpr ChunkPropertyName kPropertyNames[] = {
     {"AccentSensitive", NamePlace::Switch, 2622, 0, 0, false, true},
     {"ActionFormula", NamePlace::Conversion, 2301, 20, 21, false, true},
     {"AnchorText", NamePlace::Conversion, 2302, 16, 17, false, false},
@@ -115,11 +115,11 @@ constexpr ChunkPropertyName kNames[] = {
 
 }  // namespace
 
-std::span<const ChunkPropertyName> ChunkPropertyNameTable() { return kNames; }
+std::span<const ChunkPropertyName> ChunkPropertyNameTable() { return kPropertyNames; }
 
 const ChunkPropertyName* FindChunkPropertyName(const char* name) {
   if (name == nullptr) return nullptr;
-  for (const ChunkPropertyName& row : kNames) {
+  for (const ChunkPropertyName& row : kPropertyNames) {
     const int order = strcasecmp(row.name, name);
     if (order == 0) return &row;
     if (order > 0) break;  // the table is in ascending order

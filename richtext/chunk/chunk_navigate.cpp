@@ -12,13 +12,12 @@
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/records/scan/text_search.h"
 #include "script/error_table.h"
 
 namespace vorta {
 
 namespace {
-
-constexpr std::uint16_t kUserReplaceText = 2399;
 
 const char* FilterArg(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot) {
   const LsxValue* value = ChunkArg(call, index);

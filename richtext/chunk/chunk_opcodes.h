@@ -58,11 +58,15 @@ constexpr std::uint16_t kAppendViewAsTable = 2443;
 constexpr std::uint16_t kAppendHtml = 2448;
 constexpr std::uint16_t kMaxRightMargin = 2604;
 constexpr std::uint16_t kComplexText = 2644;
+constexpr std::uint16_t kKeywordMatching = 2804;
 constexpr std::uint16_t kAppendFormBody = 2808;
 constexpr std::uint16_t kAppendPageBody = 2809;
 constexpr std::uint16_t kAppendFileAttachment = 2812;
 constexpr std::uint16_t kWikiMatching = 2816;
 constexpr std::uint16_t kRegexLink = 2819;
+constexpr std::uint16_t kFixupGraphics = 2822;
+constexpr std::uint16_t kVerifyGraphics = 2823;
+constexpr std::uint16_t kFixup = 2828;
 constexpr std::uint16_t kAppendRenderedNote = 2829;
 
 }  // namespace vorta::op

@@ -9,6 +9,7 @@
 #include "foundation/base/status.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/chunk_method_bodies.h"
+#include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_props.h"
 #include "richtext/chunk/defect_report.h"
 #include "richtext/chunk/rtchunk.h"
@@ -17,10 +18,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr std::uint16_t kFixup = 2828;
-constexpr std::uint16_t kFixupGraphics = 2822;
-constexpr std::uint16_t kVerifyGraphics = 2823;
 
 // Every item of the name is a text item (or there is none): only such an
 // item is the report's to replace or remove.
@@ -73,12 +70,12 @@ std::int16_t RunChunkRepair(KeldoRTChunk* chunk, std::uint16_t memberId, std::ui
   if (!field.empty()) report.emplace(chunk);
   std::uint32_t found = 0;
   switch (memberId) {
-    case kFixup: found = KeldoRTChunk::Fixup(chunk, mode, properties); break;
-    case kFixupGraphics: found = KeldoRTChunk::FixupGraphics(chunk, mode, properties); break;
+    case op::kFixup: found = KeldoRTChunk::Fixup(chunk, mode, properties); break;
+    case op::kFixupGraphics: found = KeldoRTChunk::FixupGraphics(chunk, mode, properties); break;
     default: found = KeldoRTChunk::VerifyGraphics(chunk, mode); break;
   }
   const std::uint32_t unrepaired = FoundTarget(chunk, 1);
-  const bool verify = memberId == kVerifyGraphics;
+  const bool verify = memberId == op::kVerifyGraphics;
   std::int32_t answer = static_cast<std::int32_t>(found);
   const bool reportFixed = properties != nullptr && session != nullptr &&
                            GetOptionYesNo(properties, "ReportFixed=", session->WorkText, 0) != 0;

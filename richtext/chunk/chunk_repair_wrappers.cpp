@@ -4,16 +4,13 @@
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_method_bodies.h"
+#include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_wrappers.h"
 #include "richtext/chunk/rtchunk.h"
 
 namespace vorta {
 
 namespace {
-
-constexpr std::uint16_t kFixup = 2828;
-constexpr std::uint16_t kFixupGraphics = 2822;
-constexpr std::uint16_t kVerifyGraphics = 2823;
 
 // (Mode, Properties?) As Integer
 Status WrapRepair(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint16_t memberId) {
@@ -28,14 +25,14 @@ Status WrapRepair(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint16_t member
 
 }  // namespace
 
-Status WrapFixup(KeldoRTChunk* chunk, LsxMethodCall* call) { return WrapRepair(chunk, call, kFixup); }
+Status WrapFixup(KeldoRTChunk* chunk, LsxMethodCall* call) { return WrapRepair(chunk, call, op::kFixup); }
 
 Status WrapFixupGraphics(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  return WrapRepair(chunk, call, kFixupGraphics);
+  return WrapRepair(chunk, call, op::kFixupGraphics);
 }
 
 Status WrapVerifyGraphics(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  return WrapRepair(chunk, call, kVerifyGraphics);
+  return WrapRepair(chunk, call, op::kVerifyGraphics);
 }
 
 }  // namespace vorta

@@ -4,6 +4,7 @@
 // hotspot checks would otherwise refuse while the engine mends them.
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
+#include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_props.h"
 #include "richtext/chunk/rtchunk.h"
@@ -14,9 +15,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kFixup = 2828;
-constexpr std::uint16_t kFixupGraphics = 2822;
-constexpr std::uint16_t kVerifyGraphics = 2823;
 constexpr std::uint16_t kGraphicsValue = 69;
 constexpr std::uint16_t kFixupDoclinks = 10;
 constexpr std::uint16_t kFixupCheckmarks = 11;
@@ -28,16 +26,16 @@ std::uint32_t KeldoRTChunk::Fixup(KeldoRTChunk* chunk, std::uint16_t mode, const
   chunk->status = 0;
   ClearFoundTargets(chunk);
   if (mode == kFixupDoclinks) {
-    RepairDoclinks(chunk, kFixup, properties);
+    RepairDoclinks(chunk, op::kFixup, properties);
   } else if (mode != kCheckmarkPass) {
     const RepairModeScope repair(true);
-    RunPropertyOperation(chunk, kFixup, mode, 0, properties);
+    RunPropertyOperation(chunk, op::kFixup, mode, 0, properties);
     if (mode == kFixupCheckmarks && properties != nullptr &&
         GetOptionYesNo(properties, "EliminateCheckmarkList=", chunk->session()->WorkText, 0) != 0) {
       // The checkmark pass reads the committed records. A failed first pass
       // or commit stops here with its status, rather than be run over.
       if (chunk->status == 0 && chunk->item != nullptr) chunk->status = Commit(chunk->item);
-      if (chunk->status == 0) RunPropertyOperation(chunk, kFixup, kCheckmarkPass, 0, properties);
+      if (chunk->status == 0) RunPropertyOperation(chunk, op::kFixup, kCheckmarkPass, 0, properties);
     }
   }
   return FoundTarget(chunk, 0);
@@ -47,7 +45,7 @@ std::uint32_t KeldoRTChunk::FixupGraphics(KeldoRTChunk* chunk, std::uint16_t mod
   chunk->status = 0;
   ClearFoundTargets(chunk);
   const RepairModeScope repair(true);
-  RunPropertyOperation(chunk, kFixupGraphics, mode, 0, properties);
+  RunPropertyOperation(chunk, op::kFixupGraphics, mode, 0, properties);
   return FoundTarget(chunk, 0);
 }
 
@@ -55,7 +53,7 @@ std::uint32_t KeldoRTChunk::VerifyGraphics(KeldoRTChunk* chunk, std::uint16_t mo
   chunk->status = 0;
   ClearFoundTargets(chunk);
   const RepairModeScope repair(true);
-  RunPropertyOperation(chunk, kVerifyGraphics, mode);
+  RunPropertyOperation(chunk, op::kVerifyGraphics, mode);
   return FoundTarget(chunk, 0);
 }
 

@@ -24,7 +24,7 @@ namespace vorta {
 
 namespace {
 
-constexpr double kTwipsPerInch = 1440;
+constexpr double kImageTwipsPerInch = 1440;
 
 // Read-only properties. UnzoomedDefinition, PABID, CompressedFileSize and
 // Resourcename are refused as every other read-only property is.
@@ -57,7 +57,7 @@ struct WriteText {
   bool refused = false;  // too long: nothing may be written
 };
 
-WriteText TextOf(KeldoRTChunk* chunk, const LsxValue& value, bool translated, std::vector<char>& room) {
+WriteText WriteTextOf(KeldoRTChunk* chunk, const LsxValue& value, bool translated, std::vector<char>& room) {
   WriteText out;
   std::uint32_t length = 0;
   char* text = ConvertArgText(chunk, 1, &value, &length);
@@ -111,7 +111,7 @@ void WriteFormula(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t id, const
 // GraphicHeight, GraphicWidth: pixels, or inches written as twips.
 void WriteGraphicSize(KeldoRTChunk* chunk, std::uint16_t op, const LsxValue& value) {
   double size = NumberArg(&value);
-  if (chunk->side->imageInPixels == 0) size *= kTwipsPerInch;
+  if (chunk->side->imageInPixels == 0) size *= kImageTwipsPerInch;
   const auto word = static_cast<std::uint16_t>(
       std::fabs(size) < 2147483648.0 ? static_cast<std::int32_t>(std::trunc(size)) : 0);
   RunPropertyOperation(chunk, op, 0, word);
@@ -160,7 +160,7 @@ const ElementWrite* FindElementWrite(std::uint32_t id) {
 void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value) {
   std::vector<char> room;
   if (const ElementWrite* row = FindElementWrite(id); row != nullptr) {
-    const WriteText text = TextOf(chunk, value, row->translated, room);
+    const WriteText text = WriteTextOf(chunk, value, row->translated, room);
     if (text.refused) return;
     RunPropertyOperation(chunk, row->op, id, row->withLength ? text.length : 0, text.text);
     return;
@@ -178,12 +178,12 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value)
     case 2622: WriteSwitch(chunk, chunk->accentSensitive, value); return;
     case 2632: WriteSwitch(chunk, chunk->regularExpression, value); return;
     case 2301: {
-      const WriteText text = TextOf(chunk, value, false, room);
+      const WriteText text = WriteTextOf(chunk, value, false, room);
       if (!text.refused) WriteFormula(chunk, 21, id, text, true);
       return;
     }
     case 2342: {
-      const WriteText text = TextOf(chunk, value, true, room);
+      const WriteText text = WriteTextOf(chunk, value, true, room);
       if (text.refused) return;
       if (text.length == 0) {
         // No text: the hide formula goes.
@@ -207,7 +207,7 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value)
       RunPropertyOperation(chunk, op::kMergeTextRuns, 0);
       return;
     case 2317: case 2318: case 2319: case 2333: {
-      const WriteText text = TextOf(chunk, value, false, room);
+      const WriteText text = WriteTextOf(chunk, value, false, room);
       if (text.refused) return;
       chunk->status = 0;
       RunPropertyOperation(chunk, 2363, 0, 0, text.text);
@@ -215,26 +215,26 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value)
     }
     case 2328: WritePointSize(chunk, value); return;
     case 2327: case 2614: {
-      const WriteText text = TextOf(chunk, value, false, room);
+      const WriteText text = WriteTextOf(chunk, value, false, room);
       if (text.refused) return;
       chunk->status = 0;
       RunPropertyOperation(chunk, 2364, 0, 0, text.text);
       return;
     }
     case 2606: {
-      const WriteText text = TextOf(chunk, value, false, room);
+      const WriteText text = WriteTextOf(chunk, value, false, room);
       if (!text.refused) WriteCellColor(chunk, text);
       return;
     }
     case 2645: case 2646: {
-      const WriteText text = TextOf(chunk, value, false, room);
+      const WriteText text = WriteTextOf(chunk, value, false, room);
       if (text.refused) return;
       chunk->status = 0;
       RunPropertyOperation(chunk, 2824, 0, 0, text.text);
       return;
     }
     case 2322: case 2323: case 2324: case 2338: case 2339: case 2340: {
-      const WriteText text = TextOf(chunk, value, false, room);
+      const WriteText text = WriteTextOf(chunk, value, false, room);
       if (text.refused) return;
       WriteLinkProperty(chunk, id, text.text != nullptr ? text.text : "");
       return;

@@ -15,6 +15,7 @@
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_props.h"
+#include "richtext/chunk/chunk_target_kinds.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "script/error_table.h"
@@ -26,10 +27,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kTargetTable = 1;
-constexpr std::uint16_t kTargetButton = 3;
-constexpr std::uint16_t kTargetSection = 4;
-constexpr std::uint16_t kTargetOle = 13;
 constexpr int kSecondaryKeys = 5;
 constexpr std::uint16_t kRefreshAttachmentIcon = 2814;
 constexpr std::uint16_t kRenameAttachment = 2815;
@@ -47,9 +44,9 @@ const char* SortKeyKind(const KeldoRTChunk* chunk, const char* kind) {
                           strncasecmp(kind, "OLEFileName", 11) == 0 || strncasecmp(kind, "BUTTON", 6) == 0))
     return kind;
   switch (chunk->targetType) {
-    case kTargetSection: return "SECTION";
-    case kTargetOle: return "OLEFILENAME";
-    case kTargetButton: return "BUTTON";
+    case target_kind::kSection: return "SECTION";
+    case target_kind::kOle: return "OLEFILENAME";
+    case target_kind::kButton: return "BUTTON";
     default: return "TEXT";
   }
 }
@@ -110,7 +107,7 @@ Status KeldoRTChunk::SortByRow(KeldoRTChunk* chunk, std::uint16_t row, std::uint
   if (chunk == nullptr || chunk->session() == nullptr) return lib::kMissing;
   KeldoSession* session = chunk->session();
   chunk->status = 0;
-  if (chunk->targetType != kTargetTable) return script_error::kMethodInvalidWithTarget;
+  if (chunk->targetType != target_kind::kTable) return script_error::kMethodInvalidWithTarget;
   char* value = session->WorkText;
   const char* keySource = "TEXT";
   if (options != nullptr && GetOption(options, "SortBy=", value) != 0 &&

@@ -36,7 +36,7 @@ constexpr std::uint32_t kMaxColumns = 64;
 constexpr std::uint32_t kCellRoom = 61;
 constexpr std::size_t kViewServerLimit = 256;  // room after a cell text for its width attribute
 constexpr std::uint32_t kDefaultPixelMultiplier = 96;
-constexpr double kTwipsPerInch = 1440;
+constexpr double kTableTwipsPerInch = 1440;
 // Widths beyond this are no table (and keep the %ld below in range).
 constexpr double kWidthLimit = 1e9;
 
@@ -96,13 +96,13 @@ void ApplyWidthOption(char* cell, std::size_t capacity, const TableUnits& units,
   switch (unit) {
     case WidthUnit::Pixels:
       std::snprintf(cell + used, capacity - used, " CellHTMLOther=\"width='%ld'\"", static_cast<long>(a));
-      *width = Twips(a / units.multiplier * kTwipsPerInch);
+      *width = Twips(a / units.multiplier * kTableTwipsPerInch);
       break;
     case WidthUnit::Percent:
       std::snprintf(cell + used, capacity - used, " CellHTMLOther=\"width='%ld%%'\"", static_cast<long>(a));
       *width = Twips(total * a / 100);
       break;
-    case WidthUnit::Inches: *width = Twips(a * kTwipsPerInch); break;
+    case WidthUnit::Inches: *width = Twips(a * kTableTwipsPerInch); break;
   }
   *fixed = w > 0 ? 0 : 1;
 }
@@ -283,7 +283,7 @@ bool LayOutColumns(KeldoRTChunk* chunk, std::uint32_t columnCount, const TableUn
     const TableColumnArg column = i < kTableArgumentColumns ? read(context, i) : TableColumnArg{};
     if (column.kind == TableColumnArg::kWidth) {
       const double w = column.width;
-      width = Twips((w > 0 ? w : -w) * kTwipsPerInch);
+      width = Twips((w > 0 ? w : -w) * kTableTwipsPerInch);
       fixed = w > 0 ? 0 : 1;
       total = AddWidth(total, width);
     } else {

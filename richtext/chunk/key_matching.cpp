@@ -31,7 +31,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kKeywordMatching = 2804;
 constexpr std::uint16_t kContainerMime = 3;
 constexpr int kLockPolls = 100;
 constexpr char kItemLabel[] = "LinkMIMEMatching";
@@ -53,7 +52,6 @@ std::uint32_t KeyMatchingId(std::uint32_t memberId) {
   return kMethodNames[0].id;
 }
 
-bool IsFormulaText(const char* text) { return text != nullptr && (text[0] == '"' || text[0] == '@' || text[0] == '('); }
 bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
 // Shows a message made in the session's message buffer.
@@ -207,7 +205,7 @@ class KeyMatchRun {
     const Status passes = chunk_->status;
     item_->autoMergeText = autoMerge;
     chunk_->textWildcards = wildcards;
-    const bool keywordsOnly = call_.memberId == kKeywordMatching;
+    const bool keywordsOnly = call_.memberId == op::kKeywordMatching;
     // A failed pass leaves the records as the engine left them: nothing
     // is merged or committed.
     if (!keywordsOnly && passes == 0 && item_->autoMergeText != 0)
@@ -371,7 +369,7 @@ Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePa
     return script_error::kArgumentInvalid;
   }
   char* keywords = nullptr;
-  if (memberId == kKeywordMatching && (keywords = NewMatchKeywordBuffer(session)) == nullptr) {
+  if (memberId == op::kKeywordMatching && (keywords = NewMatchKeywordBuffer(session)) == nullptr) {
     ReleaseMatchState(session);
     return lib::kNoMemory;
   }
@@ -411,7 +409,7 @@ Status KeldoRTChunk::InsertMatching(KeldoRTChunk* chunk, const char* server, con
 const char* KeldoRTChunk::KeywordMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
                                           const char* viewName, const char* fieldName, const char* fieldName2,
                                           const char* properties) {
-  if (ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, kKeywordMatching) != 0)
+  if (ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, op::kKeywordMatching) != 0)
     return nullptr;
   return chunk->session()->ConvertText;
 }
@@ -434,7 +432,7 @@ Status WrapKeyListMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {
   KeldoSession* session = chunk->session();
   const std::uint32_t memberId = KeyMatchingId(call->memberId);
   const char* name = KeyMatchingMethodName(memberId);
-  const bool keywordsWanted = memberId == kKeywordMatching;
+  const bool keywordsWanted = memberId == op::kKeywordMatching;
   char* keywords = nullptr;
   if (keywordsWanted && (keywords = NewMatchKeywordBuffer(session)) == nullptr) {
     chunk->status = lib::kNoMemory;

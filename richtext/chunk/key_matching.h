@@ -58,6 +58,11 @@ void KeywordsToReturnValue(KeldoRTChunk* chunk, LsxMethodCall* call, char* keywo
 // marking and stands as a text run of its own.
 void ClearWikiMarking(KeldoRTChunk* chunk, const char* open, const char* close);
 
+// Properties or a field name given as a formula rather than as a name.
+inline bool IsFormulaText(const char* text) {
+  return text != nullptr && (text[0] == '"' || text[0] == '@' || text[0] == '(');
+}
+
 // The method name of a member id (an unknown one counts as LinkMatching).
 const char* KeyMatchingMethodName(std::uint32_t memberId);
 

@@ -26,6 +26,7 @@
 #include "platform/store/textlist.h"
 #include "platform/time/timedate.h"
 #include "platform/view/view_index.h"
+#include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "script/lsxsess.h"
 
@@ -40,7 +41,6 @@ constexpr std::uint16_t kMinLengthLimit = 132;
 constexpr std::uint16_t kClassView = 8;
 constexpr char kViewPattern[] = "-G40^";
 constexpr char kKeySeparator = '`';
-constexpr std::uint32_t kKeywordMatching = 2804;
 
 MatchCache* CacheOf(KeldoSession* session, const KeyListRequest& r, KeyListRun* run) {
   if (r.cache != nullptr) return r.cache;
@@ -48,7 +48,7 @@ MatchCache* CacheOf(KeldoSession* session, const KeyListRequest& r, KeyListRun* 
   return &run->ownCache;
 }
 
-bool EqualNoCase(const char* a, const char* b) { return strcasecmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0; }
+bool SameTextNoCase(const char* a, const char* b) { return strcasecmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0; }
 
 bool IsTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -81,11 +81,11 @@ void DropMatchState(KeldoSession* session) {
 bool CacheUsable(KeldoSession* session, const KeyListRequest& r, const MatchCache& c, std::uint16_t minLength) {
   const MatchState* state = session->state->matchState;
   if (!r.cacheOn || state == nullptr) return false;
-  if (!EqualNoCase(c.texts[kCachedServer], r.server)) return false;
-  if (c.texts[kCachedPath][0] == '\0' || !EqualNoCase(c.texts[kCachedPath], r.filePath)) return false;
-  if (c.texts[kCachedView][0] == '\0' || !EqualNoCase(c.texts[kCachedView], r.viewName)) return false;
-  if (c.shortTexts[kCachedField][0] == '\0' || !EqualNoCase(c.shortTexts[kCachedField], r.fieldName)) return false;
-  if (r.fieldName2 != nullptr && !EqualNoCase(c.shortTexts[kCachedField2], r.fieldName2)) return false;
+  if (!SameTextNoCase(c.texts[kCachedServer], r.server)) return false;
+  if (c.texts[kCachedPath][0] == '\0' || !SameTextNoCase(c.texts[kCachedPath], r.filePath)) return false;
+  if (c.texts[kCachedView][0] == '\0' || !SameTextNoCase(c.texts[kCachedView], r.viewName)) return false;
+  if (c.shortTexts[kCachedField][0] == '\0' || !SameTextNoCase(c.shortTexts[kCachedField], r.fieldName)) return false;
+  if (r.fieldName2 != nullptr && !SameTextNoCase(c.shortTexts[kCachedField2], r.fieldName2)) return false;
   if (c.minLength != minLength || c.wordBoundaries != (r.wordBoundaries ? 1 : 0)) return false;
   if (c.cacheTime == 0) return false;
   if (state->keyTables[0] == 0 || state->lookup == 0) return false;
@@ -286,7 +286,7 @@ void SetCallFields(KeldoSession* session, const KeyListRequest& r, MatchState* s
   if (r.options != nullptr && GetOption(r.options, "SingleMatch=", value) != 0)
     state->singleMatch = strcasecmp(value, "Yes") == 0 ? 1 : 0;
   else
-    state->singleMatch = r.memberId == kKeywordMatching ? 1 : 0;
+    state->singleMatch = r.memberId == op::kKeywordMatching ? 1 : 0;
 }
 
 void HandOver(KeldoSession* session, const KeyListRun& run) {

@@ -33,28 +33,26 @@ namespace {
 constexpr std::uint32_t kRegexHighlight = 2817;
 constexpr std::uint32_t kRegexKeywords = 2818;
 
-struct MethodName {
+struct RegexMethodName {
   std::uint32_t id;
   const char* name;
 };
-constexpr MethodName kRegexMethods[] = {
+constexpr RegexMethodName kRegexMethods[] = {
     {2817, "RegexHighlight"}, {2818, "RegexKeywords"}, {2819, "RegexLink"},
     {2820, "RegexPopup"},     {2821, "RegexReplace"},
 };
 
 std::uint32_t RegexId(std::uint32_t memberId) {
-  for (const MethodName& m : kRegexMethods)
+  for (const RegexMethodName& m : kRegexMethods)
     if (m.id == memberId) return memberId;
   return kRegexHighlight;
 }
 
 const char* RegexName(std::uint32_t memberId) {
-  for (const MethodName& m : kRegexMethods)
+  for (const RegexMethodName& m : kRegexMethods)
     if (m.id == memberId) return m.name;
   return kRegexMethods[0].name;
 }
-
-bool IsFormulaText(const char* text) { return text != nullptr && (text[0] == '"' || text[0] == '@' || text[0] == '('); }
 
 void FreeCompiledRegex(KeldoRTChunk* chunk) {
   if (chunk->side == nullptr) return;

@@ -53,7 +53,7 @@ constexpr const char* kSchemes[] = {"google", "http", "https", "vorta", "file", 
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
-bool EqualNoCase(std::string_view a, std::string_view b) {
+bool EqualWikiNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
@@ -91,11 +91,11 @@ WikiOptions ReadOptions(const char* options) {
 bool OursByClass(std::string_view cls, const WikiOptions& w, bool link) {
   if (!StartsNoCase(cls, kClass)) return false;
   const std::string_view rest = cls.substr(std::strlen(kClass));
-  if (!w.tag.empty()) return EqualNoCase(rest, w.tag);
+  if (!w.tag.empty()) return EqualWikiNoCase(rest, w.tag);
   if (rest.empty()) return true;
   if (!link) return false;
   for (const char* scheme : kSchemes)
-    if (EqualNoCase(rest, scheme)) return true;
+    if (EqualWikiNoCase(rest, scheme)) return true;
   return false;
 }
 

@@ -16,17 +16,17 @@
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/picture_records.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/para/image_records.h"
 
 namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "rticon";
+constexpr char kIconModule[] = "rticon";
 constexpr std::uint16_t kRefreshIcon = 2814;
 constexpr std::uint32_t kIconBlockSize = 65406;
 constexpr std::size_t kNewNameMax = 130;
-constexpr std::uint32_t kHotspotFixed = 16;
 constexpr std::uint16_t kCaptionPoints = 12;
 constexpr std::uint16_t kAnnotationPoints = 10;
 constexpr std::uint16_t SigPictureCaption = 0xFF76;
@@ -61,7 +61,7 @@ void RememberCaption(OperationState* state, std::string_view text, std::size_t l
   }
 }
 
-const char* ExtensionOf(const char* text) { return std::strrchr(text, '.'); }
+const char* DotExtensionOf(const char* text) { return std::strrchr(text, '.'); }
 
 // A colour option that names an "rgba" colour, or null.
 std::string RgbaOption(const char* options, const char* key) {
@@ -79,7 +79,7 @@ struct Drawing {
 Status Draw(Drawing& d, const char* base, const char* text, std::uint32_t flag, std::uint32_t points,
             const std::string& colour, const std::string& font) {
   d.size = kIconBlockSize;
-  return static_cast<Status>(AnnotateGifToBuffer(base, text, d.block, &d.size, flag, points, ExtensionOf(text),
+  return static_cast<Status>(AnnotateGifToBuffer(base, text, d.block, &d.size, flag, points, DotExtensionOf(text),
                                                  colour.empty() ? nullptr : colour.c_str(), font.c_str(), &d.width,
                                                  &d.height));
 }
@@ -117,7 +117,7 @@ Status DrawIcon(Drawing& d, bool refresh) {
       status = Draw(d, Redraw(d), suffix.c_str(), 1, kAnnotationPoints, colour, OptionString(options, "SuffixFont="));
     }
   }
-  if (source != nullptr) KeldoFree(state->session, __LINE__, kModule, source);
+  if (source != nullptr) KeldoFree(state->session, __LINE__, kIconModule, source);
   return status;
 }
 
@@ -125,7 +125,7 @@ Status DrawIcon(Drawing& d, bool refresh) {
 // its place. When drawing fails the old picture stays, and the status ends
 // the run (the item keeps its records).
 Status ReplaceIcon(ProcessorFrame& frame, OperationState* state, bool refresh) {
-  KeldoBlock* block = KeldoAllocateSmallBlock(state->session, __LINE__, kModule, kIconBlockSize, 1);
+  KeldoBlock* block = KeldoAllocateSmallBlock(state->session, __LINE__, kIconModule, kIconBlockSize, 1);
   if (block == nullptr || block->data == nullptr) return lib::kNoMemory;
   Drawing d{state, static_cast<std::uint8_t*>(block->data)};
   Status status = DrawIcon(d, refresh);

@@ -26,7 +26,7 @@ constexpr std::uint32_t kResourceNameSize = 132;
 
 // The attachment services end their search with walk::kEnd when the note
 // holds no attachment of the name; for a property that is a failure.
-Status Found(Status status) { return status == walk::kEnd ? lib::kMissing : status; }
+Status MissingAtEnd(Status status) { return status == walk::kEnd ? lib::kMissing : status; }
 
 std::string AttachmentName(const ProcessorFrame& frame) {
   return std::string(HotspotDataText(frame.record, frame.length));
@@ -37,7 +37,8 @@ Status AddSize(ProcessorFrame& frame, OperationState* state, bool stored) {
   if (!IsAttachmentHotspot(frame.record, frame.signature, frame.length)) return 0;
   const std::string name = AttachmentName(frame);
   std::uint32_t size = 0;
-  const Status status = Found(GetAttachmentSize(state->itemDatabase, state->itemNote, name.c_str(), &size, stored));
+  const Status status =
+      MissingAtEnd(GetAttachmentSize(state->itemDatabase, state->itemNote, name.c_str(), &size, stored));
   if (status != 0) size = 0;
   char* total = ResultText3(state->session);
   const unsigned long sum = std::strtoul(total, nullptr, 10) + size;
@@ -75,7 +76,8 @@ Status CaseFileDates(ProcessorFrame& frame, OperationState* state) {
   const std::string name = AttachmentName(frame);
   TimeDate* date = &answers->fileDate;
   const bool created = state->arg1 == kFileCreatedMember;
-  return Found(GetAttachmentInfo(state->itemNote, name.c_str(), created ? date : nullptr, created ? nullptr : date, nullptr));
+  return MissingAtEnd(
+      GetAttachmentInfo(state->itemNote, name.c_str(), created ? date : nullptr, created ? nullptr : date, nullptr));
 }
 
 Status CaseFileSize(ProcessorFrame& frame, OperationState* state) { return AddSize(frame, state, false); }
@@ -90,7 +92,8 @@ Status CaseFileCompression(ProcessorFrame& frame, OperationState* state) {
   if (!IsAttachmentHotspot(frame.record, frame.signature, frame.length)) return 0;
   const std::string name = AttachmentName(frame);
   std::uint16_t code = 0xFFFF;
-  const Status status = Found(GetAttachmentCompression(state->itemDatabase, state->itemNote, name.c_str(), &code));
+  const Status status =
+      MissingAtEnd(GetAttachmentCompression(state->itemDatabase, state->itemNote, name.c_str(), &code));
   constexpr const char* kNames[] = {"None", "Huffman", "LZ1", "Huffman recompressed"};
   if (status == 0 && code < std::size(kNames)) SetResultText(out, kNames[code]);
   return status;
@@ -105,7 +108,7 @@ Status CaseAttachmentMd5(ProcessorFrame& frame, OperationState* state) {
     return 0;
   }
   state->targetDone = 1;
-  return Found(Md5OfAttachment(state->itemNote, ResultText1(state->session), name.c_str(), nullptr));
+  return MissingAtEnd(Md5OfAttachment(state->itemNote, ResultText1(state->session), name.c_str(), nullptr));
 }
 
 // 87: the first named-element reference's name, or the first hotspot's

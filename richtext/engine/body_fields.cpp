@@ -22,6 +22,7 @@
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/record_writer.h"
@@ -33,12 +34,7 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kSlotSize = kMaxAppendRecord;
-constexpr std::uint8_t kStandardFaces = 5;
-constexpr int kSlotField = 0;
-constexpr int kSlotExtension = 1;
-constexpr int kSlotExtension2 = 2;
 constexpr int kSlotSize_ = 3;
-constexpr int kSlotHtml = 4;
 
 int SlotOf(std::uint16_t signature) {
   switch (signature) {

@@ -35,7 +35,7 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "rtbody";
+constexpr char kBodyModule[] = "rtbody";
 constexpr std::uint16_t kFormNameMax = 131;
 constexpr std::uint16_t kNoteClassDefaultForm = 0x8004;
 constexpr std::uint16_t kSectionKind = 4;  // the chunk kind whose text keeps its style after the body
@@ -346,7 +346,7 @@ Status InsertFromSource(KeldoRTChunk* chunk, OperationState* state, std::uint32_
         if (chain->lossStatus != 0 && chain->lossStatus != lib::kNoItem) status = chain->lossStatus;
         else status = CopyRecords(chain, insertion);
         FreeParsedItem(state->session, chain);
-        KeldoFree(state->session, __LINE__, kModule, chain);
+        KeldoFree(state->session, __LINE__, kBodyModule, chain);
       }
     }
   }

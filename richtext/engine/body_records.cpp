@@ -13,7 +13,9 @@
 #include "richtext/engine/body_insert.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_records.h"
+#include "richtext/engine/picture_records.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
@@ -28,15 +30,11 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint8_t kStandardFaces = 5;
-constexpr std::uint32_t kDocLinkByIndexFixed = 6;   // header and index word
-constexpr std::uint32_t kDocLinkFixed = 4 + kLinkTargetSize;
+constexpr std::uint32_t kDocLinkByIndexFixed = 6;  // header and index word
 constexpr std::uint32_t kLinkHotspotFixed = kResourceReferenceFixed;
 constexpr std::uint32_t kResourceLinkInline = 0x2;  // the link data is in the record
 constexpr std::uint32_t kOleObjectFixed = 20;
 constexpr std::uint32_t kOleNameLength = 14;
-constexpr std::uint32_t kHotspotFixed = 16;
-constexpr std::uint32_t kHotspotDataLength = 12;
 constexpr std::uint16_t kFileHotspot = 4;
 constexpr std::uint16_t kFileHotspot2 = 10;
 constexpr std::uint16_t kListIndent = 480;  // twips a list paragraph in a cell is indented by

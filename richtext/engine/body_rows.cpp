@@ -13,7 +13,9 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/body_insert.h"
 #include "richtext/engine/pending_builders.h"
+#include "richtext/engine/picture_records.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/engine/table_builder_parts.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_writer.h"
@@ -24,21 +26,11 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kCellLength = 18;
-constexpr std::uint32_t kCellColumn = 3;
-constexpr std::uint32_t kCellFlags = 11;
-constexpr std::uint32_t kCellRowSpan = 14;
 constexpr std::uint32_t kCellBackground = 16;
 constexpr std::uint8_t kCellMerged = 0x08;
 constexpr std::uint8_t kCellHasBackground = 0x01;
-constexpr std::uint8_t kCellCentred = 0x20;
-constexpr std::uint8_t kCellBottom = 0x80;
 constexpr std::uint32_t kTextHeader = 8;
-constexpr std::uint32_t kPictureVersion = 26;
-constexpr std::uint32_t kPictureFlags = 27;
 constexpr std::uint8_t kPictureSpansLines = 0x02;
-constexpr std::uint32_t kImageWidth = 10;
-constexpr std::uint32_t kImageHeight = 12;
 
 // The column's option text, or null (no text, or a column of 64 or more).
 const char* ColumnOptions(const BodyInsertion& insertion) {

@@ -11,6 +11,7 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/item_state.h"
@@ -19,9 +20,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr std::size_t kPabIdOffset = 4;
-constexpr std::size_t kPabFlagsOffset = 62;
 
 int WriterLevel(const RecordWriter& writer) {
   if (writer.tableDepth < 0) return 0;

@@ -27,11 +27,11 @@ constexpr std::uint8_t kCellSpansColumns = 0x04;
 constexpr std::uint8_t kCellSpansRows = 0x08;
 constexpr std::uint32_t kCellMinLength = 16;
 
-bool IsCell(const BoundaryAt& at) { return IsTableCellSignature(at.signature) && at.length >= kCellMinLength; }
+bool IsCellAt(const BoundaryAt& at) { return IsTableCellSignature(at.signature) && at.length >= kCellMinLength; }
 
 // The row or column of the merged cell that covers this one, or of the cell.
 Status WriteCellPosition(const BoundaryAt& at, OperationState* state, std::uint8_t spanBits, bool column) {
-  if (!IsCell(at)) return 0;
+  if (!IsCellAt(at)) return 0;
   std::uint32_t position = 0;
   if ((at.record[kCellFlagsOffset] & spanBits) != 0) {
     CellSpanSearch search;
@@ -103,7 +103,7 @@ Status ClearMatchedMarkBefore(const BoundaryAt&, OperationState* state) {
 }
 
 Status CellIsMergedBefore(const BoundaryAt& at, OperationState* state) {
-  if (!IsCell(at)) return 0;
+  if (!IsCellAt(at)) return 0;
   const bool merged = (at.record[kCellFlagsOffset] & (kCellSpansColumns | kCellSpansRows)) != 0 ||
                       at.record[14] >= 2 || at.record[15] >= 2;
   SetResultText(ResultText3(state->session), merged ? "TRUE" : "FALSE");

@@ -21,6 +21,7 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/engine/sort_placement.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/signatures.h"
@@ -30,11 +31,7 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kTableExtensionLength = 48;
-constexpr std::uint32_t kBorderLength = 60;
-constexpr std::uint32_t kCaptionFixed = 32;
-constexpr std::uint32_t kGraphicKind = 15;
 constexpr std::uint32_t kGraphicKindOld = 4;
-constexpr std::uint32_t kLayerKind = 29;
 
 std::uint16_t ChunkKind(const OperationState* state) { return state->chunk != nullptr ? state->chunk->targetType : 0; }
 bool KindIs(const OperationState* state, ElementKind kind) { return ChunkKind(state) == static_cast<std::uint16_t>(kind); }

@@ -25,6 +25,7 @@
 #include "platform/text/charset_ids.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/build_common.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/item/image_resource_io.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/op_state.h"
@@ -40,15 +41,12 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "rtattach";
+constexpr char kAttachmentModule[] = "rtattach";
 constexpr std::uint16_t kFileHotspotType = 4;
-constexpr std::uint32_t kHotspotFixed = 16;
-constexpr std::uint32_t kSignedFlag = 0x00010000;
 constexpr std::uint32_t kIconBufferSize = 65406;
 constexpr std::size_t kCaptionMax = 255;
 constexpr std::size_t kIconFontMax = 63;
 constexpr std::uint16_t kErrorImportFailed = 20014;
-constexpr std::uint16_t kGroupOpen = 0;
 
 // The built-in file icon: a GIF89a of 23 x 32 pixels, four colours (white,
 // light grey, grey, black) and a transparent colour.
@@ -143,7 +141,7 @@ Status DrawCaptionIcon(OperationState* state, const char* display, std::uint32_t
   const char* extension = std::strrchr(caption, '.');
   const std::uint32_t drawn = AnnotateGifToBuffer(base, caption, out, length, captionFlag, IconPointSize(options),
                                                   extension, nullptr, font.c_str(), nullptr, nullptr);
-  if (base != nullptr) KeldoFree(state->session, __LINE__, kModule, base);
+  if (base != nullptr) KeldoFree(state->session, __LINE__, kAttachmentModule, base);
   if (drawn != 0) return static_cast<Status>(drawn);
   return GetGifDimensions(out, *length, width, height);
 }
@@ -235,7 +233,7 @@ Status BuildAttachmentHotspot(const char* path, const char* attachmentName, cons
     if (WriteSignatureBlock(record + kHotspotFixed, dataLength, record + length, kBuilderRecordRoom - length - 1,
                             &written) == 0) {
       length += written;
-      flags |= kSignedFlag;
+      flags |= kHotspotSigned;
     }
   }
   PutU16(record, 0, SigHotspotBeginOld);
@@ -250,7 +248,7 @@ Status BuildAttachmentHotspot(const char* path, const char* attachmentName, cons
       if (Status s = ConvertUseGraphic(state, useGraphic); s != 0) return s;
     }
   } else {
-    KeldoBlock* block = KeldoAllocateSmallBlock(state->session, __LINE__, kModule, kIconBufferSize, 1);
+    KeldoBlock* block = KeldoAllocateSmallBlock(state->session, __LINE__, kAttachmentModule, kIconBufferSize, 1);
     std::uint8_t* icon = block != nullptr ? static_cast<std::uint8_t*>(block->data) : nullptr;
     std::uint32_t iconLength = 0;
     std::uint16_t width = 0, height = 0;

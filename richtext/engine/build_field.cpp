@@ -17,9 +17,11 @@
 #include "platform/store/item.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/build_common.h"
+#include "richtext/engine/field_record.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_writer.h"
@@ -31,22 +33,13 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kSlotRoom = kMaxAppendRecord;
-constexpr int kSlotField = 0;
-constexpr int kSlotExtension = 1;
-constexpr int kSlotExtension2 = 2;
-constexpr int kSlotControl = 3;
-constexpr int kSlotHtml = 4;
-constexpr std::uint32_t kFieldFixed = 40;
 constexpr std::size_t kNameMax = 63;
 constexpr int kMaxCandidate = 9999;
 constexpr std::uint16_t kFieldItemFlags = 256;
 constexpr std::uint16_t kScriptItemFlags = 1;
 constexpr std::uint16_t kTextType = 0x0500;
 constexpr std::size_t kScriptTextMax = 4096;
-constexpr std::uint32_t kEventSize = 32;
-constexpr std::uint32_t kBlobFixed = 18;
-constexpr std::uint16_t kBlobMaximum = 16000;
-constexpr std::uint16_t kJavaScriptAction = 4;
+constexpr std::uint16_t kFieldBlobMaximum = 16000;
 constexpr char kFieldsItem[] = "$Fields";
 constexpr char kDeveloper[] = "'++RazizScript Development Environment:";
 
@@ -216,7 +209,7 @@ Status WriteJavaScriptEvent(OperationState* state, const char* text) {
   PutU16(part, 2, static_cast<std::uint16_t>(kBlobFixed + dataLength));
   PutU16(part, 4, SigEvent);
   PutU16(part, 6, static_cast<std::uint16_t>(dataLength));
-  PutU16(part, 8, kBlobMaximum);
+  PutU16(part, 8, kFieldBlobMaximum);
   std::memcpy(part + kBlobFixed, script, scriptLength);
   return AppendRecord(part, SigBlobPart, kBlobFixed + dataLength, &state->writer);
 }

@@ -21,6 +21,7 @@
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"
 
@@ -28,12 +29,11 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kPictureVersion = 1;
+constexpr std::uint16_t kPictureGroupVersion = 1;
 constexpr std::uint32_t kLongRecord = 32;
 constexpr std::uint32_t kGraphicRecord = 40;
 constexpr std::uint32_t kReferenceFixed = 36;  // the fixed part and the replica id
 constexpr std::uint32_t kAltFixed = 12;
-constexpr std::uint32_t kCaptionFixed = 32;
 constexpr std::uint32_t kStorageFixed = 24;
 constexpr std::uint16_t SigBackgroundReference = SigResourceRef1;  // 0xFF5A
 constexpr std::uint16_t SigBackgroundRepeat = 0xFFEE;
@@ -44,15 +44,17 @@ constexpr std::uint16_t kTypeBackgroundStorage = 6;
 constexpr std::uint32_t kFilePathFlag = 0x08;
 constexpr std::uint16_t kDefaultSize = 100;
 
-std::string Option(const char* options, const char* key) {
+std::string GraphicOption(const char* options, const char* key) {
   char value[kOptionValueMax + 1] = {};
   return GetOption(options, key, value) != 0 ? std::string(value) : std::string();
 }
-bool HasOption(const char* options, const char* key) {
+bool HasGraphicOption(const char* options, const char* key) {
   char value[kOptionValueMax + 1] = {};
   return GetOption(options, key, value) != 0;
 }
-std::uint16_t Word(const std::string& text) { return static_cast<std::uint16_t>(std::strtol(text.c_str(), nullptr, 10)); }
+std::uint16_t NumberWord(const std::string& text) {
+  return static_cast<std::uint16_t>(std::strtol(text.c_str(), nullptr, 10));
+}
 bool Starts(const std::string& text, const char* prefix) { return AsciiStartsWithNoCase(text, prefix); }
 
 // The ImageHTML... attribute values: the text between the character after
@@ -163,8 +165,8 @@ struct Reference {
 
 Reference ReadReference(const char* options) {
   Reference r;
-  r.path = Option(options, "FilePath=");
-  const std::string replica = Option(options, "ReplicaID=").substr(0, 16);
+  r.path = GraphicOption(options, "FilePath=");
+  const std::string replica = GraphicOption(options, "ReplicaID=").substr(0, 16);
   ReplicaIdFromText(replica.c_str(), r.replica);
   return r;
 }
@@ -214,12 +216,12 @@ Status BuildGraphicRecords(std::uint16_t type, std::uint16_t resourceClass, cons
 
   if (background != 0) {
     if (kReferenceFixed + reference.path.size() + resource.size() + 2 > kBuilderRecordRoom) return lib::kRefused;
-    const bool storage = HasOption(options, "BackgroundStorage=");
+    const bool storage = HasGraphicOption(options, "BackgroundStorage=");
     Status s = storage ? AppendReference(state, SigBackgroundReference, kTypeBackgroundStorage, kClassFilePath,
                                          reference, resource, true)
                        : AppendReference(state, SigBackgroundReference, type, resourceClass, reference, resource, false);
     if (s != 0) return s;
-    const std::string repeat = Option(options, "Repeat=");
+    const std::string repeat = GraphicOption(options, "Repeat=");
     std::uint8_t mode = 4;
     static constexpr struct {
       const char* prefix;
@@ -237,41 +239,44 @@ Status BuildGraphicRecords(std::uint16_t type, std::uint16_t resourceClass, cons
     return AppendRecord(record, SigBackgroundRepeat, sizeof record, writer);
   }
 
-  const std::string alt = altText != nullptr && altText[0] != '\0' ? std::string(altText) : Option(options, "AltText=");
-  const std::string caption = Option(options, "Caption=");
+  const std::string alt =
+      altText != nullptr && altText[0] != '\0' ? std::string(altText) : GraphicOption(options, "AltText=");
+  const std::string caption = GraphicOption(options, "Caption=");
   const bool wantAttributes = (options != nullptr && StrFindNoCase(options, "ImageHTML") != nullptr) ||
                               (hspace != nullptr && hspace[0] != '\0') || (vspace != nullptr && vspace[0] != '\0');
   const ImageAttributes attributes = wantAttributes ? ReadImageAttributes(options, hspace, vspace) : ImageAttributes{};
   if (!TextsFit(reference.path.size() + resource.size(), alt, caption, attributes)) return lib::kRefused;
   const std::string wrapArgument = TextOf(wrap);
   const bool wrapWord = AsciiEqualNoCase(wrapArgument, "left") || AsciiEqualNoCase(wrapArgument, "right");
-  const std::string wrapText = !wrapArgument.empty() ? wrapArgument : Option(options, "WrapText=");
-  const bool inLine = AsciiEqualNoCase(Option(options, "MakeInLine="), "Yes");
+  const std::string wrapText = !wrapArgument.empty() ? wrapArgument : GraphicOption(options, "WrapText=");
+  const bool inLine = AsciiEqualNoCase(GraphicOption(options, "MakeInLine="), "Yes");
 
-  if (Status s = AppendBeginRecord(SigPicture, kPictureVersion, writer); s != 0) return s;
+  if (Status s = AppendBeginRecord(SigPicture, kPictureGroupVersion, writer); s != 0) return s;
   if (!inLine) {
     std::uint8_t picture[kLongRecord] = {};
     if (width != 0) PutU16(picture, 8, width);
     if (height != 0) PutU16(picture, 10, height);
     picture[26] = 2;
     picture[27] = 0x01;
-    if (wrapWord || (!wrapWord && Starts(Option(options, "WrapText="), "WRAP"))) picture[27] |= 0x02;
+    if (wrapWord || (!wrapWord && Starts(GraphicOption(options, "WrapText="), "WRAP"))) picture[27] |= 0x02;
     if (Status s = AppendLongRecord(state, SigPicture, picture, kLongRecord); s != 0) return s;
     std::uint8_t header[kLongRecord] = {};
-    PutU16(header, 8, Starts(Option(options, "ImageType="), "JP") ? 2 : 1);
+    PutU16(header, 8, Starts(GraphicOption(options, "ImageType="), "JP") ? 2 : 1);
     std::uint16_t imageWidth = width != 0 ? width : kDefaultSize, imageHeight = height != 0 ? height : kDefaultSize;
-    if (HasOption(options, "ImageWidth=")) imageWidth = Word(Option(options, "ImageWidth="));
-    else if (HasOption(options, "GraphicWidth=")) imageWidth = Word(Option(options, "GraphicWidth="));
-    if (HasOption(options, "ImageHeight=")) imageHeight = Word(Option(options, "ImageHeight="));
-    else if (HasOption(options, "GraphicHeight=")) imageHeight = Word(Option(options, "GraphicHeight="));
+    if (HasGraphicOption(options, "ImageWidth=")) imageWidth = NumberWord(GraphicOption(options, "ImageWidth="));
+    else if (HasGraphicOption(options, "GraphicWidth="))
+      imageWidth = NumberWord(GraphicOption(options, "GraphicWidth="));
+    if (HasGraphicOption(options, "ImageHeight=")) imageHeight = NumberWord(GraphicOption(options, "ImageHeight="));
+    else if (HasGraphicOption(options, "GraphicHeight="))
+      imageHeight = NumberWord(GraphicOption(options, "GraphicHeight="));
     PutU16(header, 10, imageWidth);
     PutU16(header, 12, imageHeight);
     if (Status s = AppendLongRecord(state, SigImageHeader, header, kLongRecord); s != 0) return s;
   } else {
     if (width != 0) state->arg3 = width;
     if (height != 0) state->arg4 = height;
-    if (HasOption(options, "ImageWidth=")) state->arg3 = Word(Option(options, "ImageWidth="));
-    if (HasOption(options, "ImageHeight=")) state->arg4 = Word(Option(options, "ImageHeight="));
+    if (HasGraphicOption(options, "ImageWidth=")) state->arg3 = NumberWord(GraphicOption(options, "ImageWidth="));
+    if (HasGraphicOption(options, "ImageHeight=")) state->arg4 = NumberWord(GraphicOption(options, "ImageHeight="));
     const std::uint32_t recordNumber = state->recordNumber;
     RecordNode* const current = state->current;
     state->bodyElementOptions = options;
@@ -295,7 +300,7 @@ Status BuildGraphicRecords(std::uint16_t type, std::uint16_t resourceClass, cons
     if (Status s = AppendReference(state, SigLinkAction, type, cls, reference, resource, false); s != 0) return s;
   }
   if (Status s = AppendImageAttributes(state, attributes); s != 0) return s;
-  return AppendEndRecord(SigPicture, kPictureVersion, writer);
+  return AppendEndRecord(SigPicture, kPictureGroupVersion, writer);
 }
 
 Status BuildLinkedImageRecords(std::uint16_t kind, const char* name, const char* options, OperationState* state) {
@@ -303,16 +308,16 @@ Status BuildLinkedImageRecords(std::uint16_t kind, const char* name, const char*
   KeldoRTItem* item = BuilderItem(state);
   if (item == nullptr || item->state == nullptr) return lib::kMissing;
   const std::string link = name;
-  const std::string alt = Option(options, "AltText=");
-  const std::string caption = Option(options, "Caption=");
+  const std::string alt = GraphicOption(options, "AltText=");
+  const std::string caption = GraphicOption(options, "Caption=");
   const bool wantAttributes = options != nullptr && StrFindNoCase(options, "ImageHTML") != nullptr;
   const ImageAttributes attributes = wantAttributes ? ReadImageAttributes(options, nullptr, nullptr) : ImageAttributes{};
   if (!TextsFit(link.size(), alt, caption, attributes)) return lib::kRefused;
-  const std::string wrap = Option(options, "WrapText=");
+  const std::string wrap = GraphicOption(options, "WrapText=");
   RecordWriter* writer = &state->writer;
 
   if (Status s = AppendTextRun("", 0, item->state->defaultText, writer); s != 0) return s;
-  if (Status s = AppendBeginRecord(SigPicture, kPictureVersion, writer); s != 0) return s;
+  if (Status s = AppendBeginRecord(SigPicture, kPictureGroupVersion, writer); s != 0) return s;
   std::uint8_t picture[kLongRecord] = {};
   picture[26] = 2;
   picture[27] = Starts(wrap, "WRAP") ? 0x02 : 0;
@@ -323,14 +328,15 @@ Status BuildLinkedImageRecords(std::uint16_t kind, const char* name, const char*
   PutU16(storage, 0, SigStorageLink);
   PutU16(storage, 2, static_cast<std::uint16_t>(storageLength));
   PutU16(storage, 4, kind == 2 ? 4 : 1);
-  const std::string load = Option(options, "LoadType=");
+  const std::string load = GraphicOption(options, "LoadType=");
   PutU16(storage, 6, load.empty() ? 0 : AsciiEqualNoCase(load, "Deferred") ? 1 : 2);
   PutU16(storage, 10, static_cast<std::uint16_t>(link.size()));
   std::memcpy(storage + kStorageFixed, link.data(), link.size());
   if (Status s = AppendEven(state, storage, SigStorageLink, storageLength); s != 0) return s;
 
   std::uint8_t graphic[kGraphicRecord] = {};
-  std::uint16_t w = Word(Option(options, "ImageWidth=")), h = Word(Option(options, "ImageHeight="));
+  std::uint16_t w = NumberWord(GraphicOption(options, "ImageWidth=")),
+                h = NumberWord(GraphicOption(options, "ImageHeight="));
   PutU16(graphic, 24, w != 0 ? w : kDefaultSize);
   PutU16(graphic, 26, h != 0 ? h : kDefaultSize);
   if (Status s = AppendLongRecord(state, SigGraphic, graphic, kGraphicRecord); s != 0) return s;
@@ -345,7 +351,7 @@ Status BuildLinkedImageRecords(std::uint16_t kind, const char* name, const char*
   if (options != nullptr && std::strstr(options, "Border") != nullptr) {
     if (Status s = AppendBorder(state, options, nullptr, true); s != 0) return s;
   }
-  return AppendEndRecord(SigPicture, kPictureVersion, writer);
+  return AppendEndRecord(SigPicture, kPictureGroupVersion, writer);
 }
 
 }  // namespace vorta

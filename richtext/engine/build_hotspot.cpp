@@ -20,6 +20,7 @@
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/engine/table_builder_parts.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"
@@ -28,17 +29,12 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "rthotspot";
-constexpr std::uint32_t kHotspotFixed = 16;
+constexpr char kHotspotModule[] = "rthotspot";
 constexpr std::uint32_t kBlockSize = kMaxAppendRecord;  // 65,406
 static_assert(kHotspotDataLimit + kHotspotFixed + 2 + 1024 == kBlockSize);
-constexpr std::uint16_t kGroupOpen = 0;
 constexpr std::uint16_t SigEmbeddedView = 0xFFFF;
 constexpr std::uint16_t SigEmbeddedControlValue = SigEmbeddedControl;
-constexpr std::uint32_t kEventSize = 32;
-constexpr std::uint32_t kBlobFixed = 18;
-constexpr std::uint32_t kBlobMaximum = 20000;
-constexpr std::uint32_t kSignedFlag = 0x00010000;
+constexpr std::uint32_t kHotspotBlobMaximum = 20000;
 
 bool KindIn(std::uint16_t kind, std::initializer_list<std::uint16_t> kinds) {
   return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
@@ -166,7 +162,7 @@ Status HotspotBuild::HotspotRecord(std::uint16_t signature, std::uint32_t flags,
     std::uint32_t written = 0;
     if (WriteSignatureBlock(record + kHotspotFixed, length, record + total, kBlockSize - total - 1, &written) == 0) {
       total += written;
-      flags |= kSignedFlag;
+      flags |= kHotspotSigned;
     }
   }
   PutU16(record, 0, signature);
@@ -187,14 +183,14 @@ Status HotspotBuild::JavaScriptEvent(std::uint16_t eventSignature, std::uint16_t
   // The script goes in data parts of at most 20,000 bytes.
   std::uint32_t at = 0;
   do {
-    const std::uint32_t piece = std::min(dataLength_ - at, kBlobMaximum);
+    const std::uint32_t piece = std::min(dataLength_ - at, kHotspotBlobMaximum);
     std::uint8_t* part = block_;
     std::memset(part, 0, kBlobFixed);
     PutU16(part, 0, blobSignature);
     PutU16(part, 2, static_cast<std::uint16_t>(kBlobFixed + piece));
     PutU16(part, 4, eventSignature);
     PutU16(part, 6, static_cast<std::uint16_t>((piece + 1) & ~1u));
-    PutU16(part, 8, kBlobMaximum);
+    PutU16(part, 8, kHotspotBlobMaximum);
     std::memcpy(part + kBlobFixed, data_ + at, piece);
     if (Status s = AppendEven(state_, part, blobSignature, kBlobFixed + piece); s != 0) return s;
     at += piece;
@@ -344,7 +340,7 @@ Status HotspotBuild::Run() {
   // An action or button without code would be an empty hotspot shell.
   if (action && !Formula() && !JavaScript()) return lib::kMissing;
   if (dataLength_ > kHotspotDataLimit) return lib::kRefused;
-  KeldoBlock* block = KeldoAllocateSmallBlock(state_->session, __LINE__, kModule, kBlockSize, 1);
+  KeldoBlock* block = KeldoAllocateSmallBlock(state_->session, __LINE__, kHotspotModule, kBlockSize, 1);
   if (block == nullptr || block->data == nullptr) {
     if (block != nullptr) KeldoReleaseBlock(state_->session, block);
     return lib::kNoMemory;

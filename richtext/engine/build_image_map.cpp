@@ -20,6 +20,7 @@
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/record_writer.h"
 
 namespace vorta {
@@ -30,8 +31,6 @@ constexpr std::uint16_t kMapVersion = 1;
 constexpr std::uint32_t kHeaderFixed = 36;
 constexpr std::uint32_t kRegionFixed = 32;
 constexpr std::uint32_t kEventFixed = 32;
-constexpr std::uint32_t kLinkActionFixed = 28;
-constexpr std::uint32_t kFrameFixed = 12;
 constexpr std::uint16_t kClickEvent = 1;
 constexpr std::uint16_t kScriptAction = 1;
 

@@ -17,6 +17,7 @@
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/engine/table_builder_parts.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"
@@ -32,7 +33,6 @@ constexpr std::uint8_t kPositionSize = 120;
 constexpr std::uint8_t kSizeSize = 168;
 constexpr std::uint8_t kBackgroundSize = 72;
 constexpr std::uint8_t SigLayerBackgroundColor = 0x72;
-constexpr std::uint32_t kBackgroundRefFixed = 36;
 constexpr std::uint32_t kFilePathFlags = 0x0C;
 constexpr std::uint8_t kRepeatTile = 4;
 

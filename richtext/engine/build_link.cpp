@@ -20,6 +20,7 @@
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/engine/table_builder_parts.h"
 #include "richtext/item/rtitem.h"
 
@@ -27,15 +28,11 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kHotspotFixed = 16;
-constexpr std::uint32_t kLinkActionFixed = 28;
-constexpr std::uint32_t kDocLinkFixed = 44;
 constexpr std::uint32_t kUrlHotspotFlags = 0x1008;
 constexpr std::uint32_t kNoteHotspotFlags = 0x0008;
 constexpr std::uint16_t kKindNoText = 1;
 constexpr std::uint16_t kKindText = 3;
 constexpr std::uint16_t kKindUrl = 4;
-constexpr std::uint16_t kGroupOpen = 0;
 
 thread_local const LinkMatchDatabase* ActiveLinkMatch = nullptr;
 Status ViewKeyDocuments(OperationState* state, const char* viewName, const char* key, NoteId* ids,
@@ -183,13 +180,13 @@ Status AppendDocLinkRecord(OperationState* state, const std::uint8_t* linkData, 
   return AppendEven(state, record, SigDoclink, length);
 }
 
-const char* Slot(const KeldoRTChunk* chunk, int index) {
+const char* EventSlot(const KeldoRTChunk* chunk, int index) {
   const char* text = chunk->eventRetStrings[index];
   return text != nullptr ? text : "";
 }
 
 // The text of a slot cut to the length the run was given for it.
-std::uint32_t SlotLength(const char* text, std::uint32_t& given) {
+std::uint32_t EventSlotLength(const char* text, std::uint32_t& given) {
   given = Measure(text, given);
   return given;
 }
@@ -386,7 +383,7 @@ Status BeginDocLink(const char* text, std::uint32_t textLength, OperationState* 
   opened = false;
   if (state == nullptr || state->chunk == nullptr) return lib::kMissing;
   KeldoRTChunk* chunk = state->chunk;
-  const char* target = Slot(chunk, 0);
+  const char* target = EventSlot(chunk, 0);
   if (target[0] == '\0') return lib::kMissing;
   if (std::strlen(target) > kLinkTargetMax) return lib::kRefused;
   const bool textGiven = text != nullptr && text[0] != '\0';
@@ -403,23 +400,23 @@ Status BeginDocLink(const char* text, std::uint32_t textLength, OperationState* 
 
   std::uint8_t linkData[kLinkDataSize] = {};
   if (!ReplicaIdFromText(target, linkData)) return lib::kInvalid;
-  const char* view = Slot(chunk, 1);
+  const char* view = EventSlot(chunk, 1);
   UnidFromText(view, linkData + 8);
-  const bool noteTaken = view[0] != '\0' && UnidFromText(Slot(chunk, 2), linkData + 24);
+  const bool noteTaken = view[0] != '\0' && UnidFromText(EventSlot(chunk, 2), linkData + 24);
 
   NoteLinkTexts t;
-  t.popup = Slot(chunk, 3);
+  t.popup = EventSlot(chunk, 3);
   if (t.popup[0] == '\0') {
     t.popup = kDefaultLinkPopup;
     state->arg2 = 0;
   }
-  t.popupLength = SlotLength(t.popup, state->arg2);
-  t.hint = Slot(chunk, 4);
+  t.popupLength = EventSlotLength(t.popup, state->arg2);
+  t.hint = EventSlot(chunk, 4);
   if (AsciiStartsWithNoCase(t.hint, "*NONE*")) t.hint = "";
-  t.hintLength = t.hint[0] == '\0' ? 0 : SlotLength(t.hint, state->arg3);
-  const char* anchor = noteTaken ? Slot(chunk, 5) : "";
+  t.hintLength = t.hint[0] == '\0' ? 0 : EventSlotLength(t.hint, state->arg3);
+  const char* anchor = noteTaken ? EventSlot(chunk, 5) : "";
   t.anchor = anchor;
-  t.anchorLength = anchor[0] == '\0' ? 0 : SlotLength(anchor, state->arg4);
+  t.anchorLength = anchor[0] == '\0' ? 0 : EventSlotLength(anchor, state->arg4);
   const bool hasAnchor = t.anchorLength != 0;
 
   const bool hotspot = kind == kKindText || leaveOpen != 0;

@@ -9,12 +9,12 @@
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/popup_text.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/item/rtitem.h"
 
 namespace vorta {
 
 namespace {
-constexpr std::uint32_t kHotspotFixed = 16;
 constexpr std::uint16_t kClickPopup = 1;
 constexpr std::uint16_t kMouseOverPopup = 22;
 constexpr std::uint32_t kPopupFlags = 0x00000004;

@@ -15,6 +15,7 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/para/pab_definition.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr char kSectionParagraph[] = "Justify='Left' ShiftLeftOffset='-0.25in' ";
 constexpr std::uint32_t kSectionFixed = 14;
 constexpr std::uint16_t kSectionHotspotType = 12;
-constexpr std::uint16_t kGroupOpen = 0;
 constexpr std::uint8_t kSectionTitleStyle = 0x62;
 constexpr std::uint32_t kAlwaysSet = 0x04000000;
 constexpr std::uint32_t kNumbered = 0x0002;

@@ -14,6 +14,7 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_writer.h"
@@ -25,10 +26,8 @@ namespace {
 constexpr char kItemName[] = "$HTMLCode";
 constexpr std::uint16_t kPageLoadEvent = 15;
 constexpr std::uint16_t kLoadedEvent = 13;
-constexpr std::uint16_t kJavaScriptAction = 4;
 constexpr std::uint16_t kEntryKind = 2;
 constexpr std::uint16_t SigEventEntry = 0xFF5F;
-constexpr std::uint32_t kBlobFixed = 18;
 
 // The functions that switch web fields between edit and read mode. The
 // renderer marks such fields with the class zuzudu-field.
@@ -148,7 +147,7 @@ constexpr std::string_view kElementLoader =
 
 constexpr std::string_view kLoadedScript = "{loadMireldaDesign();loadActiveElements();}";
 
-std::uint32_t Even(std::size_t n) { return static_cast<std::uint32_t>((n + 1) & ~std::size_t{1}); }
+std::uint32_t EvenSize(std::size_t n) { return static_cast<std::uint32_t>((n + 1) & ~std::size_t{1}); }
 
 // One event with its data part and its script, in stored form.
 Status WriteEvent(std::span<std::uint8_t>& out, std::uint16_t event, std::string_view script) {
@@ -164,13 +163,13 @@ Status WriteEvent(std::span<std::uint8_t>& out, std::uint16_t event, std::string
   PutU16(part, 0, SigBlobPart);
   PutU16(part, 2, static_cast<std::uint16_t>(n + kBlobFixed + (n & 1u)));
   PutU16(part, 4, SigEvent);
-  PutU16(part, 6, static_cast<std::uint16_t>(Even(n)));
+  PutU16(part, 6, static_cast<std::uint16_t>(EvenSize(n)));
   PutU16(part, 8, static_cast<std::uint16_t>(kScriptPartMaximum));
   if (Status s = OdsWriteBounded(ods::kBlobPart, out, part, 1); s != 0) return s;
-  if (out.size() < Even(n)) return lib::kRefused;
+  if (out.size() < EvenSize(n)) return lib::kRefused;
   std::memcpy(out.data(), script.data(), n);
   if ((n & 1u) != 0) out[n] = 0;
-  out = out.subspan(Even(n));
+  out = out.subspan(EvenSize(n));
   return 0;
 }
 
@@ -199,7 +198,7 @@ Status WriteTabSwitchScriptItem(NoteHandle note, const char* extraScript) {
 
   ItemDelete(note, kItemName, static_cast<std::uint16_t>(std::strlen(kItemName)));
   const std::uint32_t size = 2 + 2 * (OdsLength(ods::kEvent) + OdsLength(ods::kBlobPart) + OdsLength(ods::kEventEntry)) +
-                             Even(script.size()) + Even(kLoadedScript.size());
+                             EvenSize(script.size()) + EvenSize(kLoadedScript.size());
   MemHandle handle = 0;
   if (Status s = MemAlloc(0, size, &handle); s != 0) return s;
   auto* base = static_cast<std::uint8_t*>(MemLock(handle));

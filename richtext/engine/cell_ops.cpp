@@ -8,6 +8,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/pab_definition.h"
@@ -17,15 +18,11 @@ namespace vorta {
 namespace {
 
 // Cell record fields (memory form).
-constexpr std::uint32_t kCellLength = 18;
 constexpr std::uint32_t kCellRow = 2;
-constexpr std::uint32_t kCellColumn = 3;
 constexpr std::uint32_t kCellLeft = 4;
 constexpr std::uint32_t kCellRight = 6;
 constexpr std::uint32_t kCellNarrowBorders = 10;
-constexpr std::uint32_t kCellFlags = 11;
 constexpr std::uint32_t kCellWideBorders = 12;
-constexpr std::uint32_t kCellRowSpan = 14;
 constexpr std::uint32_t kCellColumnSpan = 15;
 constexpr std::uint32_t kCellColorIndex = 16;
 constexpr std::uint8_t kCellHasColor = 0x01;

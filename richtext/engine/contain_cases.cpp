@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint16_t kStandardMargin = 1440;
 constexpr std::uint16_t kComplexPabFlags = 0x1400;
-constexpr std::uint32_t kAttachmentKinds[] = {4, 10};
+constexpr std::uint32_t kContainedAttachmentKinds[] = {4, 10};
 
 Status Answer(OperationState* state) {
   if (ChunkSessionState* cs = ChunkSessionOf(state->session)) ++cs->answerCount;
@@ -40,7 +40,7 @@ bool IsStructure(const ProcessorFrame& frame) {
 bool IsAttachmentHotspotBegin(const ProcessorFrame& frame) {
   if ((frame.signature != SigHotspotBegin && frame.signature != SigHotspotBeginOld) || frame.length < 6) return false;
   const std::uint16_t kind = GetU16(frame.record, 4);
-  for (std::uint32_t k : kAttachmentKinds)
+  for (std::uint32_t k : kContainedAttachmentKinds)
     if (kind == k) return true;
   return false;
 }

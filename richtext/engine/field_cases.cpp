@@ -12,6 +12,7 @@
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/field_record.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/item/file_resource.h"
 #include "richtext/item/rtitem.h"
 
@@ -19,8 +20,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kDataTypeRichText = 1;
-constexpr std::uint16_t kDataTypeConvertible = 25;
 // Field extension: the second flags word at 8.
 constexpr std::uint32_t kExtensionFlags2 = 8;
 constexpr std::uint32_t kWebEditorBit = 0x00010000;

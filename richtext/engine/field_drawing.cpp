@@ -41,7 +41,7 @@ bool IsCompanion(std::uint16_t signature) {
   return signature == SigFieldExtension || signature == SigFieldExtension2 || signature == SigEmbeddedControl;
 }
 
-bool IsFieldConstruct(std::uint16_t construct) { return construct == SigField || construct == SigEmbeddedControl; }
+bool IsFieldOrControl(std::uint16_t construct) { return construct == SigField || construct == SigEmbeddedControl; }
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -193,7 +193,7 @@ FieldGroup GatherField(RecordNode* from, bool stopAtText) {
       case SigEmbeddedControl: g.control = n; break;
       default: break;
     }
-    if (n->signature == SigEnd && IsFieldConstruct(GroupSignatureOf(n->data, n->length))) {
+    if (n->signature == SigEnd && IsFieldOrControl(GroupSignatureOf(n->data, n->length))) {
       g.end = n;
       break;
     }

@@ -15,7 +15,7 @@ namespace vorta {
 
 namespace {
 
-struct Word {
+struct NamedCode {
   const char* text;
   std::uint8_t code;
 };
@@ -59,7 +59,7 @@ bool FlagSwitch(FieldWork& w, const char* name, std::uint32_t bits) {
 
 // The code of the value in a table (exact case or any case); false when
 // it is not there.
-bool Lookup(const std::string& value, const Word* words, std::size_t count, bool anyCase, std::uint8_t* code) {
+bool Lookup(const std::string& value, const NamedCode* words, std::size_t count, bool anyCase, std::uint8_t* code) {
   for (std::size_t i = 0; i < count; ++i) {
     if (anyCase ? AsciiEqualNoCase(value, words[i].text) : value == words[i].text) {
       *code = words[i].code;
@@ -70,7 +70,7 @@ bool Lookup(const std::string& value, const Word* words, std::size_t count, bool
 }
 
 template <std::size_t N>
-void ByteOption(FieldWork& w, const char* name, const Word (&words)[N], bool anyCase, std::uint8_t* target) {
+void ByteOption(FieldWork& w, const char* name, const NamedCode (&words)[N], bool anyCase, std::uint8_t* target) {
   std::string value;
   std::uint8_t code = 0;
   if (FieldOption(w, name, &value) && Lookup(value, words, N, anyCase, &code)) *target = code;
@@ -113,7 +113,7 @@ void AttributeOption(FieldWork& w, const char* name, std::uint8_t bit) {
 
 void NumberOptions(FieldWork& w) {
   std::string value;
-  static constexpr Word kFormats[] = {{"Currency", 3}, {"Fixed", 1}, {"Scientific", 2}, {"General", 0}};
+  static constexpr NamedCode kFormats[] = {{"Currency", 3}, {"Fixed", 1}, {"Scientific", 2}, {"General", 0}};
   if (FieldOption(w, "NumberFormat=", &value)) {
     std::uint8_t code = 0;
     if (Lookup(value, kFormats, 4, true, &code)) w.field[11] = code;
@@ -133,9 +133,10 @@ void NumberOptions(FieldWork& w) {
     w.field[10] = static_cast<std::uint8_t>(std::strtoul(value.c_str(), nullptr, 10));
   if (FieldOption(w, "NumberAttribs=", &value)) {
     // Every attribute named counts, not only the first.
-    static constexpr Word kAttributes[] = {{"Punctuated", 0x01}, {"Paren", 0x02}, {"Percent", 0x04}, {"Vary", 0x08}};
+    static constexpr NamedCode kAttributes[] = {
+        {"Punctuated", 0x01}, {"Paren", 0x02}, {"Percent", 0x04}, {"Vary", 0x08}};
     w.field[12] = 0;
-    for (const Word& a : kAttributes)
+    for (const NamedCode& a : kAttributes)
       if (ContainsWord(value, a.text)) w.field[12] |= a.code;
   }
 }
@@ -143,7 +144,7 @@ void NumberOptions(FieldWork& w) {
 // A date-time option of the second extension: any case, sets the
 // preference byte and marks the record whatever the value.
 template <std::size_t N>
-void DateByte(FieldWork& w, const char* name, const Word (&words)[N], int offset) {
+void DateByte(FieldWork& w, const char* name, const NamedCode (&words)[N], int offset) {
   std::string value;
   if (!FieldOption(w, name, &value)) return;
   std::uint8_t code = 0;
@@ -176,7 +177,7 @@ void DateInput(FieldWork& w, const char* name, std::uint32_t bit) {
 }
 
 // "HHMMSS" in any case, the rest exact.
-void FirstAnyCase(FieldWork& w, const char* name, const char* anyCase, const Word* exact, std::size_t count,
+void FirstAnyCase(FieldWork& w, const char* name, const char* anyCase, const NamedCode* exact, std::size_t count,
                   std::uint8_t* target) {
   std::string value;
   std::uint8_t code = 0;
@@ -186,25 +187,25 @@ void FirstAnyCase(FieldWork& w, const char* name, const char* anyCase, const Wor
 }
 
 void DateOptions(FieldWork& w) {
-  static constexpr Word kDate[] = {{"YYMMDD", 0},   {"yyMMDD", 1},   {"MMDD", 2},  {"YYMM", 3},
-                                   {"YYYYMMDD", 4}, {"yyyyMMDD", 5}, {"YYYYMM", 6}};
-  static constexpr Word kTime[] = {{"HHMM", 1}, {"HH", 2}};
-  static constexpr Word kZone[] = {{"SOMETIMES", 1}, {"ALWAYS", 2}};
-  static constexpr Word kDisplay[] = {{"Date&Time", 2}, {"TIME", 1}, {"CDATE&TIME", 3}};
+  static constexpr NamedCode kDate[] = {{"YYMMDD", 0},   {"yyMMDD", 1},   {"MMDD", 2},  {"YYMM", 3},
+                                        {"YYYYMMDD", 4}, {"yyyyMMDD", 5}, {"YYYYMM", 6}};
+  static constexpr NamedCode kTime[] = {{"HHMM", 1}, {"HH", 2}};
+  static constexpr NamedCode kZone[] = {{"SOMETIMES", 1}, {"ALWAYS", 2}};
+  static constexpr NamedCode kDisplay[] = {{"Date&Time", 2}, {"TIME", 1}, {"CDATE&TIME", 3}};
   ByteOption(w, "DateFormat=", kDate, false, &w.field[14]);
   FirstAnyCase(w, "TimeFormat=", "HHMMSS", kTime, 2, &w.field[15]);
   FirstAnyCase(w, "TimeZone=", "NEVER", kZone, 2, &w.field[16]);
   FirstAnyCase(w, "TimeDateDisplay=", "DATE", kDisplay, 3, &w.field[17]);
   DateInput(w, "Input4DigitYear=", 0x0001);
   DateInput(w, "InputAlphaMonth=", 0x0002);
-  static constexpr Word kYear[] = {{"YY", 1},  {"YYYY", 2}, {"GE", 3},   {"GEE", 4},
-                                   {"GGE", 5}, {"GGEE", 6}, {"GGGE", 7}, {"GGGEE", 8}};
-  static constexpr Word kMonth[] = {{"M", 1}, {"MM", 2}, {"MMM", 3}, {"MMMM", 4}};
-  static constexpr Word kWeekDay[] = {{"WWW", 1}, {"WWWW", 2}, {"WWWP", 3}, {"WWWWP", 4}};
-  static constexpr Word kDay[] = {{"D", 1}, {"DD", 2}};
-  static constexpr Word kDateShown[] = {{"ALL", 1}, {"YM", 2}, {"WMD", 3}, {"W", 4}, {"M", 5},
-                                        {"MD", 6},  {"MDY", 7}, {"D", 8},  {"Y", 9}};
-  static constexpr Word kTimeShown[] = {{"ALL", 4}, {"HM", 2}, {"HMS", 3}, {"H", 1}};
+  static constexpr NamedCode kYear[] = {{"YY", 1},  {"YYYY", 2}, {"GE", 3},   {"GEE", 4},
+                                        {"GGE", 5}, {"GGEE", 6}, {"GGGE", 7}, {"GGGEE", 8}};
+  static constexpr NamedCode kMonth[] = {{"M", 1}, {"MM", 2}, {"MMM", 3}, {"MMMM", 4}};
+  static constexpr NamedCode kWeekDay[] = {{"WWW", 1}, {"WWWW", 2}, {"WWWP", 3}, {"WWWWP", 4}};
+  static constexpr NamedCode kDay[] = {{"D", 1}, {"DD", 2}};
+  static constexpr NamedCode kDateShown[] = {{"ALL", 1}, {"YM", 2},  {"WMD", 3}, {"W", 4}, {"M", 5},
+                                             {"MD", 6},  {"MDY", 7}, {"D", 8},   {"Y", 9}};
+  static constexpr NamedCode kTimeShown[] = {{"ALL", 4}, {"HM", 2}, {"HMS", 3}, {"H", 1}};
   DateByte(w, "DTYearFormat=", kYear, 65);
   // Month and day formats sit in the two free bytes after the year format.
   DateByte(w, "DTMonthFormat=", kMonth, 66);

@@ -14,6 +14,7 @@
 #include "platform/formula/formula.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/field_record.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_writer.h"
@@ -22,18 +23,12 @@ namespace vorta {
 
 namespace {
 
-constexpr int kSlotField = 0;
-constexpr int kSlotExtension = 1;
-constexpr int kSlotExtension2 = 2;
-constexpr int kSlotControl = 3;
-constexpr int kSlotHtml = 4;
 constexpr std::uint16_t kSigField = 0xFF8A;
 constexpr std::uint16_t kSigExtension = 0xFFB0;
 constexpr std::uint16_t kSigExtension2 = 0xFFFE;
 constexpr std::uint16_t kSigControl = 0xFFF7;
 constexpr std::uint16_t kSigHtml = 0xFF7A;
-constexpr std::uint32_t kExtensionFixed = 20;
-constexpr std::uint32_t kExtension2Fixed = 88;
+constexpr std::uint32_t kFieldExtensionFixed = 20;
 constexpr std::uint32_t kControlSize = 36;
 constexpr std::uint32_t kHtmlFixed = 26;
 constexpr std::uint32_t kNewCountry = 840;
@@ -44,7 +39,7 @@ constexpr int kHtmlTexts = 6;
 constexpr const char* kHtmlOptions[kHtmlTexts] = {"FieldHTMLID=",    "FieldHTMLClass=", "FieldHTMLStyle=",
                                                   "FieldHTMLTitle=", "FieldHTMLOther=", "FieldHTMLName="};
 
-std::uint8_t* Slot(KeldoRTChunk* chunk, int slot) {
+std::uint8_t* FieldSlot(KeldoRTChunk* chunk, int slot) {
   return chunk->side != nullptr ? static_cast<std::uint8_t*>(chunk->side->fieldRecordBuffers[slot]) : nullptr;
 }
 
@@ -230,7 +225,7 @@ Status JoinField(FieldWork& w, std::vector<std::uint8_t>* out) {
 Status FinishExtensions(FieldWork& w) {
   if (w.markExtension) {
     PutU16(w.extension.data(), 0, kSigExtension);
-    if (GetU16(w.extension.data(), 2) < kExtensionFixed) PutU16(w.extension.data(), 2, kExtensionFixed);
+    if (GetU16(w.extension.data(), 2) < kFieldExtensionFixed) PutU16(w.extension.data(), 2, kFieldExtensionFixed);
   }
   if (w.markExtension2) PutU16(w.extension2.data(), 0, kSigExtension2);
   if (GetU16(w.extension2.data(), 2) > 1 && (w.markExtension2 || w.isNew)) {
@@ -276,21 +271,21 @@ Status MakeFieldRecords(std::uint32_t isNew, KeldoRTItem* item, const FieldDefin
                         const std::uint32_t changes[kFieldChangeCount], KeldoRTChunk* chunk) {
   if (chunk == nullptr || chunk->side == nullptr) return lib::kMissing;
   for (int i = 0; i < kFieldRecordCount; ++i)
-    if (Slot(chunk, i) == nullptr) return lib::kMissing;
+    if (FieldSlot(chunk, i) == nullptr) return lib::kMissing;
   FieldWork w;
   w.isNew = isNew != 0;
   w.options = field.options != nullptr ? field.options : "";
   if (!w.isNew) {
-    if (Status s = ReadField(Slot(chunk, kSlotField), w); s != 0) return s;
+    if (Status s = ReadField(FieldSlot(chunk, kSlotField), w); s != 0) return s;
   }
   // A new field starts from nothing, whatever the buffers still hold.
   if (w.isNew) {
-    w.extension.assign(kExtensionFixed, 0);
+    w.extension.assign(kFieldExtensionFixed, 0);
     w.extension2.assign(kExtension2Fixed, 0);
   } else {
-    w.extension = ReadRecord(Slot(chunk, kSlotExtension), kExtensionFixed);
-    w.extension2 = ReadRecord(Slot(chunk, kSlotExtension2), kExtension2Fixed);
-    std::memcpy(w.control, Slot(chunk, kSlotControl), kControlSize);
+    w.extension = ReadRecord(FieldSlot(chunk, kSlotExtension), kFieldExtensionFixed);
+    w.extension2 = ReadRecord(FieldSlot(chunk, kSlotExtension2), kExtension2Fixed);
+    std::memcpy(w.control, FieldSlot(chunk, kSlotControl), kControlSize);
   }
 
   std::string value;
@@ -302,7 +297,7 @@ Status MakeFieldRecords(std::uint32_t isNew, KeldoRTItem* item, const FieldDefin
   }
   if (w.isNew) {
     PutU16(w.extension.data(), 0, kSigExtension);
-    PutU16(w.extension.data(), 2, kExtensionFixed);
+    PutU16(w.extension.data(), 2, kFieldExtensionFixed);
     PutU16(w.extension2.data(), 0, kSigExtension2);
     PutU16(w.extension2.data(), 2, kExtension2Fixed);
     PutU32(w.extension2.data(), 40, kNewCountry);
@@ -317,7 +312,7 @@ Status MakeFieldRecords(std::uint32_t isNew, KeldoRTItem* item, const FieldDefin
   std::vector<std::uint8_t> html;
   const bool withHtml = ContainsNoCase(w.options, "FieldHTML");
   if (withHtml) {
-    if (Status s = BuildHtml(w, Slot(chunk, kSlotHtml), &html); s != 0) return s;
+    if (Status s = BuildHtml(w, FieldSlot(chunk, kSlotHtml), &html); s != 0) return s;
   }
   w.name = field.name != nullptr ? field.name : "";
 
@@ -348,12 +343,12 @@ Status MakeFieldRecords(std::uint32_t isNew, KeldoRTItem* item, const FieldDefin
   if (w.extension.size() > kRecordRoom || w.extension2.size() > kRecordRoom) return lib::kRefused;
 
   // Everything fits: the buffers change now, and only now.
-  std::memcpy(Slot(chunk, kSlotField), record.data(), record.size());
-  std::memcpy(Slot(chunk, kSlotExtension), w.extension.data(), w.extension.size());
-  std::memcpy(Slot(chunk, kSlotExtension2), w.extension2.data(), w.extension2.size());
-  std::memcpy(Slot(chunk, kSlotControl), w.control, kControlSize);
-  if (withHtml) std::memcpy(Slot(chunk, kSlotHtml), html.data(), html.size());
-  else if (w.isNew) std::memset(Slot(chunk, kSlotHtml), 0, 4);
+  std::memcpy(FieldSlot(chunk, kSlotField), record.data(), record.size());
+  std::memcpy(FieldSlot(chunk, kSlotExtension), w.extension.data(), w.extension.size());
+  std::memcpy(FieldSlot(chunk, kSlotExtension2), w.extension2.data(), w.extension2.size());
+  std::memcpy(FieldSlot(chunk, kSlotControl), w.control, kControlSize);
+  if (withHtml) std::memcpy(FieldSlot(chunk, kSlotHtml), html.data(), html.size());
+  else if (w.isNew) std::memset(FieldSlot(chunk, kSlotHtml), 0, 4);
   return 0;
 }
 

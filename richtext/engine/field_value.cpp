@@ -19,6 +19,7 @@
 #include "platform/time/timedate.h"
 #include "richtext/engine/field_record.h"
 #include "richtext/engine/op_state.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/record_chain.h"
 
 namespace vorta {
@@ -29,7 +30,6 @@ constexpr std::uint32_t kOutMax = kConvertTextSize - 1;  // text before the NUL
 constexpr std::uint32_t kUsableValue = 65343;           // an item value this long or longer is not used
 constexpr std::uint32_t kEntryTextMax = 80;
 constexpr std::uint32_t kSeparatorRoom = 132;
-constexpr std::uint32_t kExtension2Fixed = 88;
 constexpr std::uint16_t kEditable = 0x0002;
 constexpr std::uint16_t kComputed = 0x0100;
 

@@ -28,7 +28,7 @@ void SetName(ProcessorFrame& frame, OperationState* state, std::uint32_t at, std
   out[n] = '\0';
 }
 
-bool IsAttachmentHotspot(const ProcessorFrame& frame) {
+bool IsAttachmentHotspotFrame(const ProcessorFrame& frame) {
   if ((frame.signature != SigHotspotBegin && frame.signature != SigHotspotBeginOld) || frame.length < 16) return false;
   const std::uint16_t kind = GetU16(frame.record, 4);
   return kind == kAttachmentKinds[0] || kind == kAttachmentKinds[1];
@@ -48,7 +48,7 @@ Status CaseFileNameGet(ProcessorFrame& frame, OperationState* state) {
     state->targetDone = 1;
     return 0;
   }
-  if (IsAttachmentHotspot(frame)) {
+  if (IsAttachmentHotspotFrame(frame)) {
     std::uint32_t data = GetU16(frame.record, 12);
     if (16 + data > frame.length) data = frame.length - 16;
     if (data == 0) return 0;

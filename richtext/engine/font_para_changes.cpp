@@ -8,6 +8,7 @@
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/pab_renumber.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/pab_definition.h"
@@ -15,8 +16,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr std::uint32_t kPabIdOffset = 4;
 
 std::uint16_t NewPabId(const OperationState* state, std::uint32_t slot) {
   return static_cast<std::uint16_t>(state->highestPabId + slot + 2);

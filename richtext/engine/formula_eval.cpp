@@ -45,7 +45,7 @@ void Put(char* out, std::uint32_t size, std::uint32_t* at, std::string_view text
   out[*at] = '\0';
 }
 
-std::string TimeText(const std::uint8_t* value, std::uint16_t layout) {
+std::string ResultTimeText(const std::uint8_t* value, std::uint16_t layout) {
   TimeDate td;
   td.w[0] = GetU32(value, 0);
   td.w[1] = GetU32(value, 4);
@@ -75,8 +75,8 @@ struct Result {
   std::uint16_t type = 0;
 };
 
-Status Format(KeldoSession* session, NoteHandle note, const Result& r, char* out, std::uint32_t size,
-              std::uint32_t* at, std::uint16_t timeFormat, const char* separator, const char* itemName) {
+Status FormatResult(KeldoSession* session, NoteHandle note, const Result& r, char* out, std::uint32_t size,
+                    std::uint32_t* at, std::uint16_t timeFormat, const char* separator, const char* itemName) {
   const bool store = itemName != nullptr && itemName[0] != '\0';
   const std::uint8_t* v = r.value;
   switch (r.type) {
@@ -114,7 +114,7 @@ Status Format(KeldoSession* session, NoteHandle note, const Result& r, char* out
       return 0;
     }
     case kTime:
-      if (r.length >= 8) Put(out, size, at, TimeText(v, timeFormat));
+      if (r.length >= 8) Put(out, size, at, ResultTimeText(v, timeFormat));
       return 0;
     case kTimeList: {
       const std::uint16_t count = r.length >= 4 ? GetU16(v, 0) : 0;
@@ -122,11 +122,11 @@ Status Format(KeldoSession* session, NoteHandle note, const Result& r, char* out
       std::uint32_t offset = 4;
       for (std::uint16_t i = 0; i < count && offset + 8 <= r.length; ++i, offset += 8) {
         if (i != 0) Put(out, size, at, separator);
-        Put(out, size, at, TimeText(v + offset, timeFormat));
+        Put(out, size, at, ResultTimeText(v + offset, timeFormat));
       }
       for (std::uint16_t i = 0; i < ranges && offset + 16 <= r.length; ++i, offset += 16) {
         if (*at != 0) Put(out, size, at, separator);
-        Put(out, size, at, TimeText(v + offset, timeFormat) + " - " + TimeText(v + offset + 8, timeFormat));
+        Put(out, size, at, ResultTimeText(v + offset, timeFormat) + " - " + ResultTimeText(v + offset + 8, timeFormat));
       }
       return 0;
     }
@@ -176,7 +176,7 @@ Status EvaluateFormulaEx(KeldoSession* session, NoteHandle note, const char* for
     } else {
       out[at] = '\0';
       if (resultType != nullptr) *resultType = r.type;
-      status = Format(session, note, r, out, size, &at, timeFormat, separator, itemName);
+      status = FormatResult(session, note, r, out, size, &at, timeFormat, separator, itemName);
     }
     MemUnlock(value);
     MemFree(value);

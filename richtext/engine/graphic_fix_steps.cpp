@@ -14,14 +14,10 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kMetaHeaderSize = 20;
-constexpr std::uint32_t kMetaHeaderSegments = 24;
-constexpr std::uint32_t kMetaSegmentDataSize = 8;
 constexpr std::uint32_t kBitmapDestWidth = 8;
 constexpr std::uint32_t kBitmapDestHeight = 10;
 constexpr std::uint32_t kBitmapSegments = 34;
 constexpr std::uint32_t kBitmapHeaderLength = 40;
-constexpr std::uint32_t kPictureLength = 32;
-constexpr std::uint32_t kGifStartData = 14;
 
 long Number(const RecordNode* node) { return node != nullptr ? static_cast<long>(node->recordNumber) : 0; }
 

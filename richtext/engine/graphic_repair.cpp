@@ -21,10 +21,7 @@ namespace {
 
 constexpr std::uint16_t kFixupGraphics = 2822;
 constexpr std::uint16_t kVerifyGraphics = 2823;
-constexpr std::uint32_t kMetaHeaderSegments = 24;
-constexpr std::uint32_t kMetaSegmentDataSize = 8;
 constexpr std::uint32_t kBitmapHeaderSegments = 34;
-constexpr std::uint16_t kPngExtensionType = 4;
 constexpr std::uint16_t kLargestGifWidth = 1600;
 constexpr std::uint16_t kLargestGifHeight = 2400;
 constexpr std::uint32_t kGifStartLength = 18;  // a segment longer than this may hold a GIF's start

@@ -13,6 +13,13 @@
 
 namespace vorta {
 
+// Picture record layouts the walk and the repair steps both read.
+constexpr std::uint32_t kPictureLength = 32;
+constexpr std::uint32_t kMetaHeaderSegments = 24;
+constexpr std::uint32_t kMetaSegmentDataSize = 8;
+constexpr std::uint16_t kPngExtensionType = 4;
+constexpr std::uint32_t kGifStartData = 14;
+
 struct PictureFindings {
   RecordNode* graphic = nullptr;
   RecordNode* begin = nullptr;

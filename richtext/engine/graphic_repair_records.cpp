@@ -21,11 +21,8 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kTextRunLength = 8;
-constexpr std::uint32_t kPictureLength = 32;
 constexpr std::uint32_t kImageHeaderLength = 32;
 constexpr std::uint32_t kExtensionLength = 20;
-constexpr std::uint16_t kPngExtensionType = 4;
-constexpr std::uint32_t kGifStartData = 14;
 constexpr std::uint32_t kMetaSegmentData = 12;
 
 std::uint32_t& FoundWord(OperationState* state, int which) {

@@ -12,11 +12,11 @@ namespace vorta {
 
 namespace {
 
-bool IsEndOf(const ProcessorFrame& frame, std::uint16_t construct) {
+bool IsEndOfConstruct(const ProcessorFrame& frame, std::uint16_t construct) {
   return frame.signature == SigEnd && GroupSignatureOf(frame.record, frame.length) == construct;
 }
 
-bool IsBeginOf(const RecordNode* node, std::uint16_t construct) {
+bool IsBeginOfConstruct(const RecordNode* node, std::uint16_t construct) {
   return node != nullptr && node->signature == SigBegin && GroupSignatureOf(node->data, node->length) == construct;
 }
 
@@ -36,12 +36,12 @@ Status EndThenRegion(ProcessorFrame& frame, OperationState* state, std::uint32_t
 
 Status CaseSetImageHotspot(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
-  if (IsEndOf(frame, SigPicture)) {
+  if (IsEndOfConstruct(frame, SigPicture)) {
     const RecordNode* next = state->current != nullptr ? state->current->next : nullptr;
-    if (IsBeginOf(next, SigImageMap)) return 0;  // the region joins that map
+    if (IsBeginOfConstruct(next, SigImageMap)) return 0;  // the region joins that map
     return EndThenRegion(frame, state, 1);
   }
-  if (IsEndOf(frame, SigImageMap)) {
+  if (IsEndOfConstruct(frame, SigImageMap)) {
     // The region goes inside the map, before its END.
     Status status = BuildImageMapRecords(state->text2, nullptr, nullptr, nullptr, nullptr, 0, 0, state->text1, state);
     if (status == 0) status = AppendRecord(frame.record, frame.signature, frame.length, &state->writer);

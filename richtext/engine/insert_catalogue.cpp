@@ -9,8 +9,6 @@ namespace vorta {
 
 namespace {
 
-using namespace op;
-
 constexpr BoundaryStep Element(std::uint16_t code, BoundaryStepFn fn, bool leadParagraph = false) {
   return BoundaryStep{code, true, leadParagraph, fn, fn};
 }
@@ -19,6 +17,7 @@ constexpr BoundaryStep Edges(std::uint16_t code, BoundaryStepFn before, Boundary
 }
 
 constexpr auto kSteps = [] {
+  using namespace op;
   std::array steps{
       Edges(1, &ExistsBefore, nullptr),
       Edges(2, &CollectSortEntryBefore, &CollectSortEntryAfter),
@@ -78,7 +77,7 @@ static_assert(std::adjacent_find(kSteps.begin(), kSteps.end(), [](const Boundary
               }) == kSteps.end(),
               "one row per operation code");
 
-constexpr std::uint16_t kHighestCode = [] {
+constexpr std::uint16_t kHighestInsertCode = [] {
   std::uint16_t highest = 0;
   for (const BoundaryStep& step : kSteps) highest = std::max(highest, step.code);
   return highest;
@@ -89,7 +88,7 @@ static_assert(kSteps.size() < kNoStep, "a row number fits a byte");
 
 // The row of every code: the walk looks the step up at each boundary.
 constexpr auto kStepRows = [] {
-  std::array<std::uint8_t, kHighestCode + 1> rows{};
+  std::array<std::uint8_t, kHighestInsertCode + 1> rows{};
   for (std::uint8_t& row : rows) row = kNoStep;
   for (std::size_t i = 0; i < kSteps.size(); ++i) rows[kSteps[i].code] = static_cast<std::uint8_t>(i);
   return rows;
@@ -98,7 +97,7 @@ constexpr auto kStepRows = [] {
 }  // namespace
 
 const BoundaryStep* FindBoundaryStep(std::uint16_t code) {
-  if (code > kHighestCode || kStepRows[code] == kNoStep) return nullptr;
+  if (code > kHighestInsertCode || kStepRows[code] == kNoStep) return nullptr;
   return &kSteps[kStepRows[code]];
 }
 

@@ -10,7 +10,7 @@ namespace vorta {
 
 namespace {
 
-std::uint16_t Word(std::uint32_t value) { return static_cast<std::uint16_t>(value); }
+std::uint16_t LowWord(std::uint32_t value) { return static_cast<std::uint16_t>(value); }
 
 // A builder that runs another operation saves and restores the walk's
 // place around its call.
@@ -34,12 +34,12 @@ class WalkPosition {
 }  // namespace
 
 Status InsertTableStep(const BoundaryAt&, OperationState* state) {
-  return BuildTableRecords(Word(state->arg1), Word(state->arg2), state);
+  return BuildTableRecords(LowWord(state->arg1), LowWord(state->arg2), state);
 }
 
 Status InsertViewTableStep(const BoundaryAt&, OperationState* state) {
   SetTableHideFormulaFlag(0);
-  return BuildTableRecords(Word(state->arg1), Word(state->arg2), state);
+  return BuildTableRecords(LowWord(state->arg1), LowWord(state->arg2), state);
 }
 
 Status InsertFieldStep(const BoundaryAt&, OperationState* state) {
@@ -47,16 +47,16 @@ Status InsertFieldStep(const BoundaryAt&, OperationState* state) {
 }
 
 Status InsertGraphicStep(const BoundaryAt&, OperationState* state) {
-  return BuildLinkedImageRecords(Word(state->arg1), state->text1, state->text2, state);
+  return BuildLinkedImageRecords(LowWord(state->arg1), state->text1, state->text2, state);
 }
 
 Status InsertResourceStep(const BoundaryAt&, OperationState* state) {
-  return BuildGraphicRecords(Word(state->arg1), Word(state->arg2), state->text1, state->text2, 0, state, 0, 0,
+  return BuildGraphicRecords(LowWord(state->arg1), LowWord(state->arg2), state->text1, state->text2, 0, state, 0, 0,
                              nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 Status InsertLayerStep(const BoundaryAt&, OperationState* state) {
-  return BuildLayerRecords(Word(state->arg1), state, state->text1, state->text2);
+  return BuildLayerRecords(LowWord(state->arg1), state, state->text1, state->text2);
 }
 
 Status InsertLinkStep(const BoundaryAt&, OperationState* state) {

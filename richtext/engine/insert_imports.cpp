@@ -34,9 +34,7 @@ constexpr std::uint32_t kDefaultLineLength = 132;
 constexpr std::uint32_t kMaxLineLength = 32000;
 constexpr std::size_t kFilterNameSize = 260;
 
-std::uint16_t Word(std::uint32_t value) { return static_cast<std::uint16_t>(value); }
-
-const char* OperationOptions(OperationState* state) {
+const char* HandOverOptions(OperationState* state) {
   const ChunkSessionState* handOver = ChunkSessionOf(state->session);
   return handOver != nullptr ? handOver->matchProperties : nullptr;
 }
@@ -73,7 +71,7 @@ const char* ImportExportFile(const OperationState* state) {
 // records are appended; "AltText=" puts the result in a picture group.
 Status ImportThroughFilter(OperationState* state, const char* moduleName, const char* entryName) {
   char alt[kOptionValueMax + 1] = {};
-  const char* options = OperationOptions(state);
+  const char* options = HandOverOptions(state);
   const bool group = state->arg4 != 0 && GetOption(options, "AltText=", alt) != 0 && alt[0] != '\0';
   Status status = 0;
   if (group) {
@@ -158,15 +156,15 @@ const char* FileExtension(const char* path) {
 Status InsertHotspotStep(const BoundaryAt&, OperationState* state) {
   const ChunkSessionState* handOver = ChunkSessionOf(state->session);
   if (handOver == nullptr) return lib::kNoMemory;
-  return BuildButtonRecords(handOver->hotspotKind, handOver->hotspotValueKind, state->text2, Word(state->arg4),
-                            state->text1, state);
+  return BuildButtonRecords(handOver->hotspotKind, handOver->hotspotValueKind, state->text2,
+                            static_cast<std::uint16_t>(state->arg4), state->text1, state);
 }
 
 Status InsertAttachmentStep(const BoundaryAt&, OperationState* state) {
   if (state->text1 == nullptr || state->text1[0] == '\0') return lib::kMissing;
   char display[kAttachmentNameMax + 1];
   AttachmentDisplayName(state->text1, state->text2, display, sizeof display);
-  const char* options = OperationOptions(state);
+  const char* options = HandOverOptions(state);
   char value[kOptionValueMax + 1] = {};
   const bool reuse = GetOption(options, "AlreadyAttached=", value) != 0 && AsciiEqualNoCase(value, "Yes");
   char stored[kAttachmentNameMax + 1];
@@ -189,7 +187,7 @@ Status InsertImportFileStep(const BoundaryAt&, OperationState* state) {
     if (state->arg4 != 0) {
       // A graphic's options: its alternate text, and the size it is shown
       // at (0 or none keeps the picture's own).
-      const char* options = OperationOptions(state);
+      const char* options = HandOverOptions(state);
       GetOption(options, "AltText=", alt);
       layout.width = SizeOption(options, "ImageWidth=");
       layout.height = SizeOption(options, "ImageHeight=");

@@ -11,6 +11,7 @@
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/chain/signatures.h"
@@ -18,8 +19,6 @@
 namespace vorta {
 
 namespace {
-
-constexpr std::uint32_t kAnchorFixed = 12;
 
 std::uint16_t EndConstruct(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   return signature == SigEnd ? GroupSignatureOf(record, length) : 0;

@@ -13,6 +13,7 @@
 #include "richtext/engine/link_parts.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/para/unid_text.h"
 
 namespace vorta {
@@ -20,12 +21,9 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kButtonFixed = 16;
-constexpr std::uint32_t kSectionFixed = 12;
+constexpr std::uint32_t kSectionTitleAt = 12;
 constexpr std::uint32_t kSectionExtraFlag = 0x04000000;  // a colour word follows the font id
-constexpr std::uint32_t kAnchorFixed = 12;
-constexpr std::uint32_t kHotspotFixed = 16;
 constexpr std::uint16_t kHotspotKindUrl = 11;
-constexpr std::uint32_t kHotspotHoldsUrl = 0x1000;
 constexpr std::uint32_t kUrlMaximum = 4095;
 
 // Link property ids (arg1 of the link read).
@@ -62,7 +60,7 @@ void SetThirdText(KeldoSession* session, const std::uint8_t* text, std::uint32_t
 // colour word.
 std::uint32_t SectionTitleOffset(const ProcessorFrame& frame) {
   const bool extra = frame.length >= 8 && (GetU32(frame.record, 4) & kSectionExtraFlag) != 0;
-  return kSectionFixed + (extra ? 2 : 0);
+  return kSectionTitleAt + (extra ? 2 : 0);
 }
 
 bool IsUrlHotspot(const ProcessorFrame& frame) {
@@ -276,7 +274,7 @@ Status CaseSectionTitleGet(ProcessorFrame& frame, OperationState* state) {
 // 8: every section of the target gets the new title, NUL-terminated; the
 // length word counts an odd title's pad byte.
 Status CaseSectionTitleSet(ProcessorFrame& frame, OperationState* state) {
-  if (frame.signature != SigSection || frame.length < kSectionFixed) return 0;
+  if (frame.signature != SigSection || frame.length < kSectionTitleAt) return 0;
   const std::uint32_t start = SectionTitleOffset(frame);
   if (frame.length < start) return 0;
   const std::uint32_t titleLength = state->text1 != nullptr ? state->arg2 : 0;
@@ -284,7 +282,7 @@ Status CaseSectionTitleSet(ProcessorFrame& frame, OperationState* state) {
   length += length & 1u;
   // A title the scratch record could not hold is refused, as an anchor's.
   if (length > kScratchRecordSize) return lib::kRefused;
-  std::uint8_t head[kSectionFixed + 2];
+  std::uint8_t head[kSectionTitleAt + 2];
   std::memcpy(head, frame.record, start);
   std::uint8_t* block = AllocateFrameRecord(frame, length);
   if (block == nullptr) return lib::kNoMemory;

@@ -54,7 +54,7 @@ bool AfterHeldRun(const OperationState* state) {
          state->current->recordNumber > run->recordNumber;
 }
 
-void Drop(ProcessorFrame& frame) { frame.length = 0; }
+void ClearFrame(ProcessorFrame& frame) { frame.length = 0; }
 
 }  // namespace
 
@@ -67,12 +67,12 @@ Status MatchGroupRecord(ProcessorFrame& frame, OperationState* state) {
     const bool runNext = node->next != nullptr && node->next->signature == SigTextRun;
     // A font override followed by this BEGIN: one group from the override.
     if (held != nullptr && held->signature == SigTextFontEx && held->next == node && runNext) {
-      Drop(frame);
+      ClearFrame(frame);
       return 0;
     }
     if (held == nullptr && runNext) {
       Hold(state, node);
-      Drop(frame);
+      ClearFrame(frame);
       return 0;
     }
     Release(state);
@@ -82,7 +82,7 @@ Status MatchGroupRecord(ProcessorFrame& frame, OperationState* state) {
     const RecordNode* next = node->next;
     if (next != nullptr && (next->signature == SigTextRun || IsTextRunGroupMark(next, SigBegin))) {
       Hold(state, node);
-      Drop(frame);
+      ClearFrame(frame);
     }
     return 0;
   }
@@ -90,12 +90,12 @@ Status MatchGroupRecord(ProcessorFrame& frame, OperationState* state) {
     bool hasBegin = false;
     if (state->templateNode != nullptr && HeldRun(state->templateNode, &hasBegin) != nullptr && hasBegin) {
       Release(state);
-      Drop(frame);
+      ClearFrame(frame);
     }
     return 0;
   }
   if (sig == SigTextRun) return KeepCandidateRun(frame, state);
-  if (state->templateNode != nullptr && AfterHeldRun(state)) Drop(frame);
+  if (state->templateNode != nullptr && AfterHeldRun(state)) ClearFrame(frame);
   return 0;
 }
 
@@ -109,7 +109,7 @@ Status KeepCandidateRun(ProcessorFrame& frame, OperationState* state) {
   Status status = 0;
   if (state->modifies != 0) {
     status = AppendTemplateRecords(&state->writer);
-    Drop(frame);
+    ClearFrame(frame);
   }
   if (!hasBegin) Release(state);
   return status;
@@ -145,7 +145,7 @@ Status WriteHighlightPiece(OperationState* state, const std::uint8_t* header, st
 }
 
 void EndMatchedRun(ProcessorFrame& frame, OperationState* state) {
-  Drop(frame);
+  ClearFrame(frame);
   bool hasBegin = false;
   if (state->templateNode != nullptr && (HeldRun(state->templateNode, &hasBegin) != state->current || !hasBegin))
     Release(state);

@@ -154,16 +154,16 @@ namespace {
 // The processor looks its case up for every record: an index by code,
 // made at compile time, keeps that constant. The first row of a code wins,
 // as in dispatch order.
-constexpr std::uint16_t kHighestCode = 2836;
+constexpr std::uint16_t kHighestOpCode = 2836;
 constexpr std::uint8_t kNoRow = 0xFF;
 static_assert(std::size(kCatalogue) < kNoRow);
 
-constexpr std::array<std::uint8_t, kHighestCode + 1> MakeIndex() {
-  std::array<std::uint8_t, kHighestCode + 1> index{};
+constexpr std::array<std::uint8_t, kHighestOpCode + 1> MakeIndex() {
+  std::array<std::uint8_t, kHighestOpCode + 1> index{};
   for (auto& row : index) row = kNoRow;
   for (std::size_t i = std::size(kCatalogue); i > 0; --i) {
     const std::uint16_t code = kCatalogue[i - 1].code;
-    if (code <= kHighestCode) index[code] = static_cast<std::uint8_t>(i - 1);
+    if (code <= kHighestOpCode) index[code] = static_cast<std::uint8_t>(i - 1);
   }
   return index;
 }
@@ -172,7 +172,7 @@ constexpr auto kIndex = MakeIndex();
 
 constexpr bool EveryCodeIndexed() {
   for (const OperationCase& entry : kCatalogue)
-    if (entry.code > kHighestCode) return false;
+    if (entry.code > kHighestOpCode) return false;
   return true;
 }
 static_assert(EveryCodeIndexed());
@@ -180,7 +180,7 @@ static_assert(EveryCodeIndexed());
 }  // namespace
 
 const OperationCase* FindOperationCase(std::uint16_t opCode) {
-  if (opCode > kHighestCode || kIndex[opCode] == kNoRow) return nullptr;
+  if (opCode > kHighestOpCode || kIndex[opCode] == kNoRow) return nullptr;
   return &kCatalogue[kIndex[opCode]];
 }
 

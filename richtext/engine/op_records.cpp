@@ -11,6 +11,7 @@
 #include "platform/store/note.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/chain/record_convert.h"
@@ -21,7 +22,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint8_t kStandardFaces = 5;   // faces 0 to 4 are never renumbered
 constexpr std::uint8_t kFaceIdLimit = 200;   // remapped ids from here on are not used
 
 // Every record that holds a paragraph-definition id is at most this long.

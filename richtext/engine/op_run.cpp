@@ -39,7 +39,7 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "rtproc";
+constexpr char kRunModule[] = "rtproc";
 constexpr std::uint16_t kPabFallbackHighest = 50;
 constexpr std::uint32_t kEventBlockSize = 65406;
 constexpr std::uint16_t kConvertBitmaps = 2807;
@@ -125,7 +125,7 @@ bool WriteBackWouldFail(const ParsedItem* chain, const RecordWriter& writer) {
 void FreeChain(KeldoSession* session, ParsedItem*& chain) {
   if (chain == nullptr) return;
   FreeParsedItem(session, chain);
-  KeldoFree(session, __LINE__, kModule, chain);
+  KeldoFree(session, __LINE__, kRunModule, chain);
   chain = nullptr;
 }
 
@@ -159,7 +159,7 @@ Status PrepareSort(Run& r, const char* options) {
   if (count < 2 || !keyed) return lib::kNothingToSort;
 
   // Not zeroed: each entry is made whole below.
-  auto* entries = static_cast<SortEntry*>(KeldoAllocate(r.session, __LINE__, kModule, count * sizeof(SortEntry), 0));
+  auto* entries = static_cast<SortEntry*>(KeldoAllocate(r.session, __LINE__, kRunModule, count * sizeof(SortEntry), 0));
   if (entries == nullptr) return lib::kNoMemory;
   std::vector<Place> places(count);
   for (std::uint16_t i = 0; i < count; ++i) {
@@ -174,7 +174,7 @@ Status PrepareSort(Run& r, const char* options) {
     to.endsBefore = from.endsBefore;
     from.key = nullptr;  // the run owns the keys from here on
   }
-  KeldoFree(r.session, __LINE__, kModule, side->sortEntries);
+  KeldoFree(r.session, __LINE__, kRunModule, side->sortEntries);
   side->sortEntries = nullptr;
   side->sortEntryCount = 0;
   TextArenaMove(&side->sortKeys, &s->sortKeys);
@@ -203,7 +203,7 @@ Status HandEntriesToChunk(Run& r) {
   ChunkSideRecord* side = r.chunk->side;
   if (side == nullptr || s->entries == nullptr) return 0;
   auto* entries = static_cast<ChunkSortEntry*>(
-      KeldoAllocate(r.session, __LINE__, kModule, s->entryCount * sizeof(ChunkSortEntry), 0));
+      KeldoAllocate(r.session, __LINE__, kRunModule, s->entryCount * sizeof(ChunkSortEntry), 0));
   if (entries == nullptr) return lib::kNoMemory;  // the state keeps them and frees them
   for (std::uint16_t i = 0; i < s->entryCount; ++i) {
     SortEntry& from = s->entries[i];
@@ -219,13 +219,13 @@ Status HandEntriesToChunk(Run& r) {
   if (side->sortEntries != nullptr) {
     for (std::uint16_t i = 0; i < side->sortEntryCount; ++i)
       TextArenaRelease(r.session, &side->sortKeys, side->sortEntries[i].key);
-    KeldoFree(r.session, __LINE__, kModule, side->sortEntries);
+    KeldoFree(r.session, __LINE__, kRunModule, side->sortEntries);
   }
   TextArenaFree(r.session, &side->sortKeys);
   TextArenaMove(&s->sortKeys, &side->sortKeys);
   side->sortEntries = entries;
   side->sortEntryCount = s->entryCount;
-  KeldoFree(r.session, __LINE__, kModule, s->entries);
+  KeldoFree(r.session, __LINE__, kRunModule, s->entries);
   s->entries = nullptr;
   s->entryCount = 0;
   return 0;
@@ -338,7 +338,7 @@ Status PrepareOperation(Run& r) {
       return ParseFont(r, s->text2, nullptr);
     case op::kTextDigest:
     case op::kRichTextDigest:
-      s->md5Context = KeldoAllocate(r.session, __LINE__, kModule, kMd5ContextSize, 1);
+      s->md5Context = KeldoAllocate(r.session, __LINE__, kRunModule, kMd5ContextSize, 1);
       return s->md5Context == nullptr ? lib::kNoMemory : 0;
     case op::kUserModifyField:
       return AllocateFieldEventBlocks(r);

@@ -65,9 +65,14 @@ constexpr std::uint32_t kSpacing = 256;    // records between later checkpoints
 constexpr std::uint32_t kNoRegion = ~0u;   // the last step did not copy its record
 constexpr std::uint32_t kRegionStartGap = 16;
 
+}  // namespace
+
+// The checkpoint types are members of TailWatch, which op_state.h names,
+// so they cannot be internal.
+
 // What the walk, the writer and the item hold before a record. Filled
 // whole before use: sets of them are not cleared when made.
-struct Checkpoint {
+struct TailCheckpoint {
   RecordNode* node;  // the chain's node the state stands before
   std::uint8_t writer[kWriterStateBytes];
   std::uint32_t fill;
@@ -84,8 +89,8 @@ struct TailCheckpoints {
   std::uint64_t serial = 0;
   const KeldoRTChunk* chunk = nullptr;
   int count = 0;
-  Checkpoint points[kMaxCheckpoints];  // the first `count` hold points
-  Checkpoint end{};
+  TailCheckpoint points[kMaxCheckpoints];  // the first `count` hold points
+  TailCheckpoint end{};
   RecordNode* last = nullptr;
   std::uint32_t records = 0;      // the chain's records
   std::uint32_t deadRecords = 0;  // nodes of freed chains still in the arena
@@ -93,8 +98,6 @@ struct TailCheckpoints {
   std::uint16_t imageDataItem = 0;
   std::uint32_t dropSpans = 0;
 };
-
-}  // namespace
 
 struct TailWatch {
   TailCheckpoints* carried = nullptr;  // the item's, taken at the start
@@ -115,14 +118,14 @@ struct TailWatch {
   std::uint32_t shift = 0;
   // This run's checkpoints (chain order) since its last record not copied:
   // the first freshCount.
-  Checkpoint fresh[kFreshMax];
+  TailCheckpoint fresh[kFreshMax];
   int freshCount = 0;
   std::uint32_t sinceCheckpoint = kNoRegion;
   RecordNode* lastCopy = nullptr;  // the output node of the last copied record
   std::uint32_t walked = 0;
   std::uint32_t nextStartAt = 0;
   // The state at the end of the walk.
-  Checkpoint end{};
+  TailCheckpoint end{};
   // The checkpoints for the run's output, once it is committed.
   TailCheckpoints* result = nullptr;
   // Around the current step.
@@ -130,14 +133,14 @@ struct TailWatch {
   StorageSegment* segment = nullptr;
   std::uint32_t dropped = 0;
   bool due = false;
-  Checkpoint dueState;  // taken whenever `due` is set
+  TailCheckpoint dueState;  // taken whenever `due` is set
 };
 
 namespace {
 
 std::atomic<std::uint64_t> splicedRuns{0};
 
-std::uint64_t NextSerial() {
+std::uint64_t NextSpliceSerial() {
   static std::uint64_t serial = 0;
   return ++serial;
 }
@@ -149,7 +152,7 @@ TailCheckpoints* ItemCheckpoints(ItemBase* item) {
                                                    : nullptr;
 }
 
-ParsedItem* OutputOf(OperationState* s) { return s->item->state->outputRecords; }
+ParsedItem* OutputRecordsOf(OperationState* s) { return s->item->state->outputRecords; }
 
 void TakeWriterState(const RecordWriter& writer, std::uint8_t* into) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&writer);
@@ -205,7 +208,7 @@ bool SameWalk(const RecordWalk& a, const RecordWalk& b) {
          a.targetActive == b.targetActive && a.stopDispatch == b.stopDispatch;
 }
 
-void Take(OperationState* s, Checkpoint* point) {
+void Take(OperationState* s, TailCheckpoint* point) {
   TakeWriterState(s->writer, point->writer);
   point->fill = Fill(s->writer);
   point->lastWritten = LastWrittenSignature;
@@ -221,14 +224,14 @@ bool SameBytes(const RecordNode* a, const RecordNode* b) {
 
 // The state before `node` is the checkpoint's, and the output ends with the
 // record the chain holds before it.
-bool MeetsCheckpoint(OperationState* s, const Checkpoint& point, RecordNode* node) {
+bool MeetsCheckpoint(OperationState* s, const TailCheckpoint& point, RecordNode* node) {
   const RecordSessionState* session = RecordSessionOf(s->session);
   return session != nullptr && session->pending.count == 0 && session->markNewRecords == 0 && RepairMode == 0 &&
          s->writer.importContext == nullptr && s->skipThrough == 0 && s->copyFrom == 0 &&
-         point.lastWritten == LastWrittenSignature &&
-         point.fill == Fill(s->writer) && SameBytes(OutputOf(s)->lastRecord, node->previous) &&
-         SameWalk(point.walk, s->walk) && SameClause(point.clause, TakeClause(*s->walk.firstClause)) &&
-         SameWriterState(s->writer, point.writer) && ColumnsClear(s->writer);
+         point.lastWritten == LastWrittenSignature && point.fill == Fill(s->writer) &&
+         SameBytes(OutputRecordsOf(s)->lastRecord, node->previous) && SameWalk(point.walk, s->walk) &&
+         SameClause(point.clause, TakeClause(*s->walk.firstClause)) && SameWriterState(s->writer, point.writer) &&
+         ColumnsClear(s->writer);
 }
 
 // The spliced tail keeps its numbers: the output learns what to add to
@@ -264,7 +267,7 @@ void RestoreTailNumbers(TailWatch* watch, ParsedItem* input, ParsedItem* output)
 
 // Past the first few (in chain order), every other point goes. `first`
 // says where the chain's first point lies: at the start or at the end.
-void Thin(Checkpoint* points, int* count, bool firstAtEnd) {
+void Thin(TailCheckpoint* points, int* count, bool firstAtEnd) {
   const int n = *count;
   if (n <= kKeptFirst) return;
   if (!firstAtEnd) {
@@ -280,7 +283,7 @@ void Thin(Checkpoint* points, int* count, bool firstAtEnd) {
 }
 
 // Adds a point before the set's first one.
-void PushFront(TailCheckpoints* set, const Checkpoint& point) {
+void PushFront(TailCheckpoints* set, const TailCheckpoint& point) {
   if (set->count == kMaxCheckpoints) Thin(set->points, &set->count, true);
   set->points[set->count++] = point;
 }
@@ -356,14 +359,14 @@ bool SpliceTailAt(OperationState* s, RecordNode* node) {
   if (carried == nullptr || watch->first != nullptr) return false;
   if (watch->cursor < 0 || carried->points[watch->cursor].node != node) return false;
   {
-    const Checkpoint& point = carried->points[watch->cursor];
+    const TailCheckpoint& point = carried->points[watch->cursor];
     // Past the first record the element is written: what remains is copying.
     if (s->recordNumber == 0 || node->previous == nullptr || !MeetsCheckpoint(s, point, node)) {
       --watch->cursor;
       return false;
     }
     ParsedItem* input = s->records;
-    ParsedItem* output = OutputOf(s);
+    ParsedItem* output = OutputRecordsOf(s);
     RecordNode* last = carried->last;
     watch->first = node;
     watch->last = last;
@@ -377,7 +380,7 @@ bool SpliceTailAt(OperationState* s, RecordNode* node) {
     output->lastRecord = last;
     LeaveTailNumbers(watch, input, output, node);
     // The writer, the walk and the item as after the chain's last record.
-    const Checkpoint& end = carried->end;
+    const TailCheckpoint& end = carried->end;
     // The run's own counters (droppedRecords among them) are not part of it.
     PutWriterState(end.writer, &s->writer);
     LastWrittenSignature = end.lastWritten;
@@ -399,7 +402,7 @@ bool SpliceTailAt(OperationState* s, RecordNode* node) {
 
 void BeforeWatchedStep(OperationState* s, RecordNode*) {
   TailWatch* watch = s->tailWatch;
-  ParsedItem* output = OutputOf(s);
+  ParsedItem* output = OutputRecordsOf(s);
   watch->outputLast = output->lastRecord;
   watch->segment = output->currentSegment;
   watch->dropped = s->writer.droppedRecords;
@@ -415,7 +418,7 @@ void BeforeWatchedStep(OperationState* s, RecordNode*) {
 
 void AfterWatchedStep(OperationState* s, RecordNode* node, Status status) {
   TailWatch* watch = s->tailWatch;
-  ParsedItem* output = OutputOf(s);
+  ParsedItem* output = OutputRecordsOf(s);
   RecordNode* out = output->lastRecord;
   ++watch->walked;
   // Copied: one record out, the same bytes, nothing else changed.
@@ -500,7 +503,7 @@ void FinishTailWatch(OperationState* s, Status status) {
   ParsedItem* records = item != nullptr && item->state != nullptr ? item->state->records : nullptr;
   if (status == 0 && set != nullptr && records != nullptr && set->count > 0 && records->lastRecord == set->last) {
     DropTailCheckpoints(item);
-    set->serial = NextSerial();
+    set->serial = NextSpliceSerial();
     records->spliceSerial = set->serial;
     item->state->tailCheckpoints = set;
     item->state->freeTailCheckpoints = &FreeCheckpoints;

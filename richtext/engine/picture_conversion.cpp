@@ -23,7 +23,7 @@ constexpr bool IsBitmapPart(std::uint16_t s) {
   return s == SigBitmapSegment || s == SigColorTable || s == SigPatternTable || s == SigBitmapTable;
 }
 
-bool ContainsNoCase(const char* text, const char* part) {
+bool ContainsPartNoCase(const char* text, const char* part) {
   const std::size_t n = std::strlen(part);
   for (const char* p = text; *p != '\0'; ++p)
     if (strncasecmp(p, part, n) == 0) return true;
@@ -37,7 +37,7 @@ std::string ExportName(const OperationState* state, const char* ext, bool gifOnl
   const char* path = state->text1 != nullptr ? state->text1 : "";
   static constexpr const char* kImageExts[] = {".gif", ".jpg", ".jpeg", ".png"};
   for (const char* known : kImageExts) {
-    if (ContainsNoCase(path, known)) return path;
+    if (ContainsPartNoCase(path, known)) return path;
     if (gifOnly) break;
   }
   if (path[0] != '\0') return std::string(path) + ext;

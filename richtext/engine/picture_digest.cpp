@@ -6,7 +6,7 @@
 
 namespace vorta {
 
-Status Md5OfImageRecords(const RecordNode* header, char* out) {
+Status Md5OfPictureSegments(const RecordNode* header, char* out) {
   if (header == nullptr || out == nullptr) return lib::kInvalid;
   Md5Context context{};
   Md5Init(&context);

@@ -10,6 +10,6 @@ struct RecordNode;
 // MD5 text (33 bytes) of the data of the image segments that follow the
 // image header `header` (its extension record, when there is one, is
 // passed over). 257 without a header or an out.
-Status Md5OfImageRecords(const RecordNode* header, char* out);
+Status Md5OfPictureSegments(const RecordNode* header, char* out);
 
 }  // namespace vorta

@@ -14,6 +14,7 @@
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/picture_digest.h"
 #include "richtext/engine/picture_records.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/item/image_resource_io.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/deferred_write.h"
@@ -24,7 +25,6 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kAltTextLength = 4;
-constexpr std::uint32_t kAltTextFixed = 12;
 constexpr std::uint32_t kAltTextMax = 255;
 
 const char* FormatName(std::uint16_t type) {
@@ -283,7 +283,7 @@ Status CaseGraphicMd5(ProcessorFrame& frame, OperationState* state) {
         return Md5OfImageResource(state->session, state->itemDatabase, name, out);
       }
     }
-    return Md5OfImageRecords(state->current, out);
+    return Md5OfPictureSegments(state->current, out);
   }
   if (frame.signature == SigStorageLink &&
       WordAt(frame.record, frame.length, kStorageLinkKind) == kStorageLinkAttachment &&

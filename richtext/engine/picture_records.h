@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "richtext/engine/build_hotspot.h"  // kHotspotSubform
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
 
@@ -58,7 +59,6 @@ constexpr std::uint32_t kHotspotDataLength = 12;
 constexpr std::uint32_t kHotspotData = 16;
 constexpr std::uint16_t kHotspotFile = 4;
 constexpr std::uint16_t kHotspotFile2 = 10;
-constexpr std::uint16_t kHotspotSubform = 14;
 constexpr std::uint32_t kHotspotDataFormula = 0x10;
 
 // Little-endian reads that answer 0 past the record's end.

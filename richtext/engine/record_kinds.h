@@ -9,6 +9,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "richtext/records/chain/signatures.h"
+#include "richtext/records/para/record_passes.h"  // IsHotspotBeginRecord, IsHotspotRecord
 
 namespace vorta {
 
@@ -89,10 +90,5 @@ constexpr std::uint16_t kNodeRemovalMark = NodeMarkedAtReference;  // 1
 // A record a builder already wrote again (an image map's records): the
 // copies and the processor pass over it. Cleared at the end of the run.
 constexpr std::uint16_t kNodeConsumedMark = 0x0010;
-
-constexpr bool IsHotspotBeginRecord(std::uint16_t sig) { return IsHotspotBeginSignature(sig); }
-constexpr bool IsHotspotRecord(std::uint16_t sig) {
-  return IsHotspotBeginRecord(sig) || IsHotspotEndSignature(sig);
-}
 
 }  // namespace vorta

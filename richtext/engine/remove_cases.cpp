@@ -10,8 +10,10 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
+#include "richtext/engine/field_record.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/engine/remove_marks.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
@@ -26,11 +28,9 @@ constexpr std::uint16_t kLinkHotspotType = 11;
 constexpr std::uint16_t kLinkHotspotType2 = 32;
 constexpr std::uint16_t kSectionType = 12;
 constexpr std::uint16_t kSectionType2 = 13;
-constexpr std::uint32_t kHotspotHoldsUrl = 0x1000;
 constexpr std::uint16_t kActionUrl = 1;
 constexpr std::uint16_t kActionLink = 2;
 constexpr std::uint16_t kActionDatabase = 5;
-constexpr std::uint32_t kFieldFixed = 40;
 constexpr std::uint8_t kPlainFont[4] = {1, 0, 0, 10};  // face 1, no attributes, colour 0, 10 points
 
 bool Marked(const RecordNode* node) { return node != nullptr && (node->flags & kNodeRemovalMark) != 0; }
@@ -53,7 +53,7 @@ bool IsHotspotOrDoclink(std::uint16_t sig) { return IsHotspotBeginRecord(sig) ||
 bool IsHotspotConstruct(std::uint16_t sig) { return IsHotspotRecord(sig); }
 bool IsSectionRecord(std::uint16_t sig) { return sig == SigSection; }
 bool IsSectionOrDoclink(std::uint16_t sig) { return sig == SigSection || IsDoclinkRecord(sig); }
-bool IsAttributeRecord(std::uint16_t sig) {
+bool IsAttributeOrFrameRecord(std::uint16_t sig) {
   return sig == SigTargetFrame || sig == SigHtmlAttributes || sig == SigCellHtmlAttributes;
 }
 bool IsFieldFamily(std::uint16_t sig) {
@@ -189,7 +189,8 @@ Status CaseRemoveHotspots(ProcessorFrame& frame, OperationState* state) {
   if (IsEndOf(node, &IsHotspotConstruct) || IsEndOf(node, &IsDoclinkRecord)) return Drop(frame);
   // Frames and attributes of a hotspot's own group: the innermost open
   // group decides, so those of an element after a closed hotspot stay.
-  if (IsAttributeRecord(sig) && state->beginDepth > 0 && IsHotspotOrDoclink(state->beginStack[state->beginDepth - 1]))
+  if (IsAttributeOrFrameRecord(sig) && state->beginDepth > 0 &&
+      IsHotspotOrDoclink(state->beginStack[state->beginDepth - 1]))
     return Drop(frame);
   return 0;
 }
@@ -236,7 +237,8 @@ bool MarkLink(RecordNode* current, bool fromBegin, bool apply) {
         MarkRange(n, n, apply);
         return true;
       }
-    } else if (IsHotspotBeginRecord(sig) || IsAttributeRecord(sig) || IsActionRecord(sig) || IsDoclinkRecord(sig)) {
+    } else if (IsHotspotBeginRecord(sig) || IsAttributeOrFrameRecord(sig) || IsActionRecord(sig) ||
+               IsDoclinkRecord(sig)) {
       MarkRange(n, n, apply);
     }
   }

@@ -18,6 +18,7 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_writer.h"
@@ -29,8 +30,6 @@ namespace vorta {
 namespace {
 
 constexpr char kFieldClass[] = "zuzudu-field";
-constexpr std::uint16_t kDataTypeRichText = 1;
-constexpr std::uint16_t kDataTypeConvertible = 25;
 constexpr std::uint32_t kNamePlace = 5;  // ID, CLASS, STYLE, TITLE, OTHER, NAME
 constexpr std::uint32_t kClassPlace = 1;
 

@@ -13,8 +13,11 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/text/platform_set.h"
+#include "richtext/engine/build_hotspot.h"
 #include "richtext/engine/op_cases.h"
+#include "richtext/engine/picture_records.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/engine/replace_where.h"
 #include "richtext/engine/textrun_search.h"
 
@@ -22,9 +25,6 @@ namespace vorta {
 
 namespace {
 
-// Hotspot begin: kind at 4, flags at 8, data length at 12, data from 16.
-constexpr std::uint32_t kHotspotData = 16;
-constexpr std::uint32_t kHotspotFormula = 0x10;      // the data is a compiled formula
 constexpr std::uint32_t kHotspotUrl = 0x1000;        // the data is a URL
 constexpr std::uint32_t kHotspotRebuiltClear = 0x00010000;
 constexpr std::uint16_t kHotspotKindText = 1;
@@ -37,7 +37,6 @@ constexpr std::uint32_t kSectionColorWord = 0x04000000;
 constexpr std::uint32_t kSectionTitleFormula = 0x00002000;
 
 constexpr std::uint32_t kButtonLabelStart = 16;
-constexpr std::uint32_t kNamedElementName = 4;
 constexpr std::uint32_t kNamedElementMaxName = 127;
 
 // The bytes of the record its own length word covers (never more than

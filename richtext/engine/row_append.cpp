@@ -7,9 +7,11 @@
 #include "foundation/elements/element_kinds.h"
 #include "foundation/elements/record_signatures.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/build_hotspot.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -17,9 +19,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kHotspotFixed = 16;
-constexpr std::uint32_t kHotspotFormula = 0x10;
-constexpr std::uint32_t kHotspotSigned = 0x10000;
 constexpr std::uint16_t kFormulaHotspotType = 3;
 constexpr std::uint32_t kExtensionRowCount = 8;
 
@@ -29,7 +28,7 @@ bool IsFormulaHotspot(const ProcessorFrame& frame) {
 }
 
 // The formula's bytes that the record holds.
-std::uint32_t FormulaLength(const ProcessorFrame& frame) {
+std::uint32_t HotspotFormulaLength(const ProcessorFrame& frame) {
   const std::uint32_t n = GetU16(frame.record, 12);
   return n <= frame.length - kHotspotFixed ? n : frame.length - kHotspotFixed;
 }
@@ -64,7 +63,7 @@ Status CaseAppendRow(ProcessorFrame& frame, OperationState* state) {
 Status CaseActionFormulaGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || !IsFormulaHotspot(frame)) return 0;
   KeldoSession* session = state->session;
-  std::uint32_t n = FormulaLength(frame);
+  std::uint32_t n = HotspotFormulaLength(frame);
   if (n >= kConvertTextSize) n = kConvertTextSize - 1;
   std::memcpy(session->ConvertText, frame.record + kHotspotFixed, n);
   session->resultLength = static_cast<std::uint16_t>(n);

@@ -14,6 +14,7 @@
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/pab_renumber.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/pab_definition.h"
 
@@ -22,8 +23,6 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kBlobPartData = 18;
-constexpr std::uint32_t kPabIdOffset = 4;
-constexpr std::uint32_t kPabFlagsOffset = 62;
 
 // Joins the data of every part of the target's first script; the parts
 // stand together after the record they belong to.
@@ -96,7 +95,7 @@ Status WriteFormulaOnce(OperationState* state, std::uint16_t id) {
   return 0;
 }
 
-Status WriteDefinition(OperationState* state, std::uint8_t* pab) {
+Status WritePabDefinition(OperationState* state, std::uint8_t* pab) {
   const std::uint16_t length = GetU16(pab, 2);
   const Status status = WriteRecord(state, pab, SigPabDefinition, length <= kPabMemorySize ? length : kPabMemorySize);
   if (status == 0) MarkItemModified(state);
@@ -118,7 +117,7 @@ Status HideDefinition(ProcessorFrame& frame, OperationState* state) {
   }
   SetHideFlag(pab, FormulaLength(state) > 0);
   frame.length = 0;
-  const Status status = WriteDefinition(state, pab);
+  const Status status = WritePabDefinition(state, pab);
   if (status != 0) return status;
   return WriteFormulaOnce(state, GetU16(pab, kPabIdOffset));
 }
@@ -141,7 +140,7 @@ Status TargetReferenceId(OperationState* state, std::uint16_t old, std::uint16_t
   if (*id == 0) return lib::kRefused;
   PutU16(pab, kPabIdOffset, *id);
   SetHideFlag(pab, FormulaLength(state) > 0);
-  Status status = WriteDefinition(state, pab);
+  Status status = WritePabDefinition(state, pab);
   if (status == 0 && state->hidePabSet == 0) {
     state->hideOldRefId = old;
     status = WriteFormulaOnce(state, *id);

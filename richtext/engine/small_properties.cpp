@@ -8,6 +8,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta {
@@ -15,7 +16,6 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kHotspotNoBorder = 0x08;
-constexpr std::uint32_t kNamedElementName = 4;
 constexpr std::uint32_t kNamedElementNameMax = 127;
 
 // A text of at most `length` bytes (stopping at a NUL) as ResultText1.

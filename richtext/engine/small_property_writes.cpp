@@ -8,9 +8,11 @@
 #include "foundation/elements/record_fields.h"
 #include "foundation/elements/record_signatures.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/build_hotspot.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_writer.h"
@@ -21,11 +23,7 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kHotspotFixed = 16;
-constexpr std::uint32_t kHotspotFormula = 0x10;
-constexpr std::uint32_t kFrameFixed = 12;
 constexpr std::uint32_t kNamedElementLength = 140;
-constexpr std::uint32_t kNamedElementName = 4;
 constexpr std::uint32_t kRowLabelMax = 127;
 constexpr std::uint32_t kWholeWidth = 28800;
 constexpr std::uint32_t kExtensionFitToWindow = 0x01;
@@ -57,7 +55,7 @@ std::uint32_t DefaultTableWidth(const OperationState* state) {
 // A new record of `fixed` bytes of the old one and `n` bytes of text in an
 // owned block (rounded up to even, the pad byte zero); the length word
 // says fixed + n. Null when memory is short.
-std::uint8_t* Rebuild(ProcessorFrame& frame, std::uint32_t fixed, std::uint32_t n) {
+std::uint8_t* RebuildTextRecord(ProcessorFrame& frame, std::uint32_t fixed, std::uint32_t n) {
   const std::uint8_t* old = frame.record;
   std::uint8_t* copy = AllocateFrameRecord(frame, fixed + n);
   if (copy == nullptr) return nullptr;
@@ -104,7 +102,7 @@ Status CasePopupTextSet(ProcessorFrame& frame, OperationState* state) {
   if (kHotspotFixed + n > kMaxMemoryRecord) return lib::kRefused;
   std::uint8_t* record = frame.record;
   if (kHotspotFixed + n != frame.length) {
-    record = Rebuild(frame, kHotspotFixed, n);
+    record = RebuildTextRecord(frame, kHotspotFixed, n);
     if (record == nullptr) return lib::kNoMemory;
     PutU16(record, 2, static_cast<std::uint16_t>(frame.length));
   }
@@ -203,7 +201,7 @@ Status CaseTargetFrameSet(ProcessorFrame& frame, OperationState* state) {
       if (kFrameFixed + n < frame.length) record[kFrameFixed + n] = 0;
       frame.length = (kFrameFixed + n + 1u) & ~1u;
     } else {
-      record = Rebuild(frame, kFrameFixed, n);
+      record = RebuildTextRecord(frame, kFrameFixed, n);
       if (record == nullptr) return lib::kNoMemory;
       PutU16(record, 4, static_cast<std::uint16_t>(n));
     }

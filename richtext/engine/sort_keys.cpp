@@ -19,18 +19,18 @@ namespace {
 constexpr std::uint32_t kTextKeyMax = 1023;
 constexpr std::uint32_t kSectionTitleFlag = 0x04000000;
 
-bool KindIs(const OperationState* state, const char* kind) {
+bool SortKindIs(const OperationState* state, const char* kind) {
   return state->text2 != nullptr && AsciiStartsWithNoCase(state->text2, kind);
 }
 bool KindIsText(const OperationState* state) { return state->text2 != nullptr && AsciiEqualNoCase(state->text2, "TEXT"); }
 
-int Level(const OperationState* state) {
+int SortTableLevel(const OperationState* state) {
   const std::int32_t d = state->writer.tableDepth;
   return d > 0 && d < kWriterDepths ? d : 0;
 }
 
 bool ColumnPasses(const OperationState* state) {
-  return state->arg1 == 0 || state->arg1 == state->writer.currentColumn[Level(state)];
+  return state->arg1 == 0 || state->arg1 == state->writer.currentColumn[SortTableLevel(state)];
 }
 
 // The key of the current unit: a copy of `length` bytes among the run's
@@ -54,22 +54,23 @@ Status CollectKey(ProcessorFrame& frame, OperationState* state, bool rows) {
   if (sig == SigTextRun && frame.length > 8 && KindIsText(state) && ColumnPasses(state)) {
     std::uint32_t n = frame.length - 8;
     if (n > kTextKeyMax) n = kTextKeyMax;
-    if (rows && state->arg2 != 0 && state->writer.currentRow[Level(state)] == 0) n = 0;
+    if (rows && state->arg2 != 0 && state->writer.currentRow[SortTableLevel(state)] == 0) n = 0;
     return TakeKey(state, r + 8, n);
   }
-  if (sig == SigSection && KindIs(state, "SECTION") && frame.length >= 12) {
+  if (sig == SigSection && SortKindIs(state, "SECTION") && frame.length >= 12) {
     const std::uint32_t at = frame.length >= 12 && (GetU32(r, 4) & kSectionTitleFlag) != 0 ? 14 : 12;
     if (frame.length > at) return TakeKey(state, r + at, frame.length - at);
     return 0;
   }
-  if (!rows && sig == 0xFFA7 && KindIs(state, "OLEFileName") && frame.length >= 20) {
+  if (!rows && sig == 0xFFA7 && SortKindIs(state, "OLEFileName") && frame.length >= 20) {
     std::uint32_t n = GetU16(r, 14);
     if (20 + n > frame.length) n = frame.length - 20;
     return TakeKey(state, r + 20, n);
   }
-  if (!rows && sig == 0xFFAB && KindIs(state, "BUTTON") && frame.length > 16) return TakeKey(state, r + 16, frame.length - 16);
+  if (!rows && sig == 0xFFAB && SortKindIs(state, "BUTTON") && frame.length > 16)
+    return TakeKey(state, r + 16, frame.length - 16);
   if (rows && sig == SigNamedElement && frame.length > 4 && ColumnPasses(state) &&
-      (KindIs(state, "TABLABEL") || KindIs(state, "ROWLABEL"))) {
+      (SortKindIs(state, "TABLABEL") || SortKindIs(state, "ROWLABEL"))) {
     std::uint32_t n = 0;
     while (4 + n < frame.length && r[4 + n] != 0) ++n;
     if (n != 0) return TakeKey(state, r + 4, n);
@@ -100,7 +101,7 @@ Status CaseRowSortCollect(ProcessorFrame& frame, OperationState* state) {
     if (depth != state->rowTableDepth) return CollectKey(frame, state, true);
     // The writer follows rows and columns as the records pass; here the
     // cell's own numbers count.
-    const int d = Level(state);
+    const int d = SortTableLevel(state);
     const std::uint8_t row = frame.record[2], column = frame.record[3];
     state->writer.currentColumn[d] = column;
     state->writer.currentRow[d] = row;

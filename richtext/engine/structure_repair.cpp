@@ -55,7 +55,7 @@ bool IsKeptBegin(const RecordNode* n) {
          IsBegin(n, SigHotspotBegin3);
 }
 
-void Drop(ProcessorFrame& frame, OperationState* state) {
+void DropModified(ProcessorFrame& frame, OperationState* state) {
   frame.length = 0;
   MarkItemModified(state);
 }
@@ -89,7 +89,7 @@ bool TextOutsideHotspot(ProcessorFrame& frame, OperationState* state, Status* st
   const RecordNode* next = n->next;
   if (IsTextGroupEdge(n, SigBegin) && next != nullptr && next->signature == SigBegin &&
       IsHotspotBegin(GroupSignatureOf(next->data, next->length))) {
-    Drop(frame, state);
+    DropModified(frame, state);
     return true;
   }
   if (!IsHotspotBegin(frame.signature) || next == nullptr || !IsTextRunSignature(next->signature)) return false;
@@ -98,7 +98,7 @@ bool TextOutsideHotspot(ProcessorFrame& frame, OperationState* state, Status* st
     if (!IsTextGroupEdge(s, SigEnd)) return false;
     *status = AppendRecord(frame.record, frame.signature, frame.length, &state->writer);
     if (*status == 0) *status = AppendBeginRecord(GroupSignatureOf(s->data, s->length), 0, &state->writer);
-    Drop(frame, state);
+    DropModified(frame, state);
     return true;
   }
   return false;
@@ -154,7 +154,7 @@ Status NestingRepairs(ProcessorFrame& frame, OperationState* state, std::uint32_
   if (IsEnd174(n)) {
     const bool stray = mode == kCheckmarkPass ? state->hotspotDepth() == 0 && StrayEnd13(n)
                                               : state->writer.sectionHotspotOpen == 0 && StrayEnd12(n);
-    if (stray) Drop(frame, state);
+    if (stray) DropModified(frame, state);
     return 0;
   }
   if (frame.signature == SigDoclink2 || IsBegin(n, SigDoclink2)) return CloseUrlHotspots(state);
@@ -199,18 +199,18 @@ Status EmbeddedControl(ProcessorFrame& frame, OperationState* state) {
       if (kind == kRadioButtons)
         status = RenderChoices(state, keyword, kRadioButtons, (GetU32(s->data, kControlFlags) & 1) != 0 ? 2 : 1);
       if (status != 0) return status;
-      if (kind == kCheckBoxes || kind == kRadioButtons) Drop(frame, state);
+      if (kind == kCheckBoxes || kind == kRadioButtons) DropModified(frame, state);
     }
   }
   if (keyword == nullptr && run != nullptr) {
     if (Status s = AppendRecord(run->data, run->signature, run->length, &state->writer); s != 0) return s;
-    Drop(frame, state);
+    DropModified(frame, state);
   }
   // The walk goes on after the hotspot end; its begin goes too, so that no
   // hotspot is left open.
   if (end != nullptr) {
     SkipThrough(state, end->recordNumber);
-    Drop(frame, state);
+    DropModified(frame, state);
   }
   return 0;
 }
@@ -236,7 +236,7 @@ Status CheckmarkRepairs(ProcessorFrame& frame, OperationState* state) {
     return AppendTextRun(prefix, static_cast<std::uint32_t>(std::strlen(prefix)), frame.record, &state->writer);
   }
   if (s == SigKeywordField) {
-    Drop(frame, state);
+    DropModified(frame, state);
     return RenderChoices(state, state->current, 0, 0);
   }
   if (s == SigHotspotBegin && frame.length >= 6) {

@@ -25,8 +25,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint8_t kParagraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
-
 // Base id: one past every definition of the item and of what this run has
 // written so far, so that neither the table's nor its cells' ids collide.
 std::uint16_t FindBaseId(const TableBuild& b) {
@@ -182,7 +180,8 @@ Status BuildTableRecords(std::uint16_t columnCount, std::uint16_t rowCount, Oper
   }
   if (Status s = CheckTableName(b); s != 0) return s;
 
-  if (Status s = AppendRecord(kParagraph, SigParagraph, sizeof kParagraph, b.writer); s != 0) return s;
+  if (Status s = AppendRecord(kTableParagraphRecord, SigParagraph, sizeof kTableParagraphRecord, b.writer); s != 0)
+    return s;
   TrackedBlock scratch(b.session, kTableScratchSize);
   if (scratch.data() == nullptr) return lib::kNoMemory;
 
@@ -210,7 +209,8 @@ Status BuildTableRecords(std::uint16_t columnCount, std::uint16_t rowCount, Oper
 
   std::uint8_t end[8] = {static_cast<std::uint8_t>(b.writer->tableDepth < 2 ? SigTableEnd : SigTableEnd2), 8};
   if (Status s = AppendRecord(end, end[0], sizeof end, b.writer); s != 0) return s;
-  if (Status s = AppendRecord(kParagraph, SigParagraph, sizeof kParagraph, b.writer); s != 0) return s;
+  if (Status s = AppendRecord(kTableParagraphRecord, SigParagraph, sizeof kTableParagraphRecord, b.writer); s != 0)
+    return s;
   const Status s = AppendRecord(b.writer->currentPabReference, SigPabReference, 4, b.writer);
   b.writer->nextDefinitionId = 0;
   if (s != 0) return s;

@@ -16,6 +16,7 @@
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/engine/table_builder.h"
 #include "richtext/engine/table_builder_parts.h"
 #include "richtext/records/chain/item_state.h"
@@ -26,12 +27,8 @@ namespace {
 
 constexpr std::uint16_t kCellGap = 40;  // margin between a cell's edge and its text
 
-constexpr std::uint8_t kCellBackground = 0x01;
+constexpr std::uint8_t kCellBackgroundFlag = 0x01;
 constexpr std::uint8_t kCellAlways = 0x02;
-constexpr std::uint8_t kCellCentred = 0x20;
-constexpr std::uint8_t kCellBottom = 0x80;
-
-constexpr std::uint8_t kParagraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
 
 // What one column's option string asks of each of its cells.
 struct CellOptions {
@@ -61,7 +58,7 @@ CellOptions ReadCellOptions(TableBuild& b, const char* options) {
     std::uint16_t flags = 0;
     if (ParseColor(opt.value(), &index, &rgb, &flags) == 0) {
       cell.background = index;
-      cell.flags |= kCellBackground;
+      cell.flags |= kCellBackgroundFlag;
       cell.cellRgb = rgb;
       cell.cellColorFlags = flags;
     }
@@ -220,7 +217,8 @@ Status WriteTableCells(TableBuild& b, const std::uint8_t* cellTemplate) {
       PutU16(cell, 16, own.background);
 
       if (Status s = AppendRecord(cell, cell[0], kCellRecordSize, b.writer); s != 0) return s;
-      if (Status s = AppendRecord(kParagraph, SigParagraph, sizeof kParagraph, b.writer); s != 0) return s;
+      if (Status s = AppendRecord(kTableParagraphRecord, SigParagraph, sizeof kTableParagraphRecord, b.writer); s != 0)
+        return s;
       const auto id = static_cast<std::uint16_t>(b.baseId + 1 + column);
       if (row == 0) {
         if (Status s = AppendCellDefinition(b, column, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(right));

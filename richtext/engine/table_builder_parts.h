@@ -7,6 +7,7 @@
 
 #include "foundation/base/memory.h"
 #include "platform/core/status.h"
+#include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 
@@ -22,6 +23,8 @@ constexpr std::size_t kCellRecordSize = 18;
 constexpr std::uint16_t kDefaultTableMargin = 1440;
 constexpr std::uint16_t kFitToWindowMargin = 1080;
 constexpr char kTableModule[] = "rttable";
+// The empty paragraph record that opens a cell's text.
+constexpr std::uint8_t kTableParagraphRecord[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
 
 // Paragraph definition fields (memory form) that the builder sets.
 namespace table_pab {

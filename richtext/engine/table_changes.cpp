@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::uint32_t kExtensionCopy = 148;
 constexpr std::uint32_t kExtensionSlack = 50;
-constexpr std::uint32_t kExtensionFixed = 48;
+constexpr std::uint32_t kTableExtensionFixed = 48;
 constexpr std::uint32_t kTableBeginLength = 14;
 constexpr char kRowCycle[] = "RowCycleMilliseconds=";
 
@@ -67,7 +67,7 @@ Status ExtensionCopySize(const OperationState* state, std::uint32_t length, std:
                kTableNameMax);
     return lib::kRefused;
   }
-  *size = std::max<std::uint32_t>(*size, kExtensionFixed + static_cast<std::uint32_t>(name.size()) + 2);
+  *size = std::max<std::uint32_t>(*size, kTableExtensionFixed + static_cast<std::uint32_t>(name.size()) + 2);
   return 0;
 }
 

@@ -33,7 +33,7 @@ constexpr std::size_t kColumnCountAt = 9;
 constexpr std::uint16_t kBorderStyleImage = 10;
 constexpr std::uint16_t SigBorderImage = SigResourceRef2;  // 0xFF5B
 
-std::uint32_t HexWord(const std::string& text, std::size_t from) {
+std::uint32_t HexWordAt(const std::string& text, std::size_t from) {
   const std::string part = text.substr(from, 8);
   return static_cast<std::uint32_t>(std::strtoul(part.c_str(), nullptr, 16));
 }
@@ -68,8 +68,8 @@ Status AppendBorderImage(KeldoSession* session, RecordWriter* writer, const char
   std::memcpy(record + at, path.data(), p);
   at += p;
   if (ReadWholeOption(options, "BorderReplica=", replica) && replica.size() == 16) {
-    PutU32(record, at, HexWord(replica, 8));
-    PutU32(record, at + 4, HexWord(replica, 0));
+    PutU32(record, at, HexWordAt(replica, 8));
+    PutU32(record, at + 4, HexWordAt(replica, 0));
   }
   at += 8;
   std::memcpy(record + at, name.data(), n);

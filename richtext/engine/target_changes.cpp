@@ -19,6 +19,7 @@
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"
+#include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -26,20 +27,13 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kGraphicKind = 15;
 constexpr std::uint32_t kHorizontalRuleKind = 27;
-constexpr std::uint32_t kLayerKind = 29;
 constexpr std::uint32_t kUrlLinkKind = 31;
 constexpr std::uint32_t kBorderParagraphKinds[] = {21, 36, 40, 41, 42, 43, 44};
 
-constexpr std::uint32_t kAltTextFixed = 12;
-constexpr std::uint32_t kCaptionFixed = 32;
-constexpr std::uint32_t kFrameFixed = 12;
-constexpr std::uint32_t kBorderLength = 60;
 constexpr std::uint32_t kPositionLength = 120;
 constexpr std::uint32_t kSizeLength = 168;
 constexpr std::uint32_t kBackgroundLength = 72;
-constexpr std::uint32_t kBackgroundRefFixed = 36;  // the fixed part, then 8 bytes of replica id
 constexpr std::uint16_t kBackgroundRefType = kResourceTypeNamedElement;
 
 // The six option names of an attribute record's values, in the record's
@@ -59,7 +53,7 @@ bool IsBorderParagraphKind(std::uint32_t kind) {
   return false;
 }
 
-std::uint16_t InnermostConstruct(const OperationState* state) {
+std::uint16_t InnermostOpenConstruct(const OperationState* state) {
   return state->beginDepth == 0 ? 0 : state->beginStack[state->beginDepth - 1];
 }
 
@@ -221,7 +215,7 @@ Status ChangeGraphic(ProcessorFrame& frame, OperationState* state) {
       handled.graphicBorder = 1;
       return ChangeBorder(frame, state);
     case SigPicture: {
-      if (std::strchr(options, '=') == nullptr || InnermostConstruct(state) == SigPicture) return 0;
+      if (std::strchr(options, '=') == nullptr || InnermostOpenConstruct(state) == SigPicture) return 0;
       if (Status s = AppendBeginRecord(SigPicture, kGroupVersion, &state->writer); s != 0) return s;
       // The insertion after the record adds what the picture lacks and
       // closes the group.
@@ -301,7 +295,7 @@ Status ChangeLayerPosition(ProcessorFrame& frame, OperationState* state) {
 // The background picture's name: in place when the length stays, else
 // the record rebuilt in the scratch record (refused when it cannot hold it).
 Status ChangeBackgroundName(ProcessorFrame& frame, OperationState* state) {
-  if (frame.length < kBackgroundRefFixed || InnermostConstruct(state) != SigLayerBackground ||
+  if (frame.length < kBackgroundRefFixed || InnermostOpenConstruct(state) != SigLayerBackground ||
       GetU16(frame.record, 8) != kBackgroundRefType || GetU16(frame.record, 10) != kResourceClassImage ||
       GetU32(frame.record, 4) != 0)
     return 0;

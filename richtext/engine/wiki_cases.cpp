@@ -114,7 +114,7 @@ Status PageLink(OperationState* state, const WikiReference& r, bool* kept) {
   return status;
 }
 
-Status WriteReference(OperationState* state, const WikiReference& r, bool* kept) {
+Status WriteWikiReference(OperationState* state, const WikiReference& r, bool* kept) {
   const std::string_view t = r.target;
   if ((t.size() >= 6 && (StartsNoCase(t, "http:") || StartsNoCase(t, "file:") || StartsNoCase(t, "https:"))) ||
       (t.size() >= 7 && StartsNoCase(t, "mailto:")))
@@ -143,7 +143,7 @@ Status CaseWikiMatching(ProcessorFrame& frame, OperationState* state) {
   const std::string_view tag = state->text2 != nullptr ? std::string_view(state->text2) : std::string_view();
   if (!ParseWikiReference(text, state->wikiOpen, state->wikiClose, tag, &r)) return MatchGroupRecord(frame, state);
   bool kept = false;
-  const Status status = WriteReference(state, r, &kept);
+  const Status status = WriteWikiReference(state, r, &kept);
   if (kept) {
     const Status keptStatus = KeepCandidateRun(frame, state);
     return status != 0 ? status : keptStatus;

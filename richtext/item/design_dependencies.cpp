@@ -22,6 +22,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "script/arg_slots.h"
+#include "richtext/item/item_args.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
@@ -35,7 +36,7 @@ namespace {
 
 constexpr std::size_t kFindMessageSize = 128;
 constexpr std::size_t kCopyMessageSize = 256;
-constexpr std::size_t kThemeMax = 64;
+constexpr std::size_t kDependencyThemeMax = 64;
 constexpr std::size_t kTitleMax = 63;
 
 // Shows a message cut to `size` - 1 characters; with `log` also logs it
@@ -77,7 +78,7 @@ using StyleSheetAction = std::function<void(const std::string& name)>;
 // runs the action for each style sheet it names.
 void WalkTheme(KeldoSession* session, DbHandle db, NoteHandle icon, std::size_t messageSize,
                const StyleSheetAction& action) {
-  char theme[kThemeMax + 1] = {};
+  char theme[kDependencyThemeMax + 1] = {};
   ItemGetTextJoined(icon, "$DBTheme", theme, sizeof theme, ',');
   NoteClose(icon);
   std::string name = theme;
@@ -102,7 +103,7 @@ void WalkTheme(KeldoSession* session, DbHandle db, NoteHandle icon, std::size_t 
   }
   const std::uint16_t count = ItemEntryCount(themeNote, "$CSSFILES");
   for (std::uint16_t i = 0; i < count; ++i) {
-    char sheet[kThemeMax + 1] = {};
+    char sheet[kDependencyThemeMax + 1] = {};
     ItemGetEntry(themeNote, "$CSSFILES", i, sheet, sizeof sheet);
     action(sheet);
   }
@@ -176,12 +177,8 @@ void CopyStyleSheet(KeldoSession* session, DbHandle source, DbHandle destination
   Say(kCopyMessageSize, true, true, *status, message, name.c_str());
 }
 
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
-  return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
-}
-
 // A back end's status stays with the item and the script learns of it.
-void Report(KeldoRTItem* item, Status status) {
+void ReportBackendStatus(KeldoRTItem* item, Status status) {
   item->lastStatus = status;
   if (status != 0) item->errorToRaise = script_error::kApiError;
 }
@@ -294,20 +291,20 @@ Status CopyWithDependencies(KeldoRTItem* item, const char* server, const char* p
 }
 
 void FindDependenciesMethod(KeldoRTItem* item, LsxMethodCall* call) {
-  const char* options = FillArgSlot(item, 1, Arg(call, 0));
-  Report(item, FindDependenciesBackend(item, options != nullptr ? options : ""));
+  const char* options = FillArgSlot(item, 1, ItemMethodArg(call, 0));
+  ReportBackendStatus(item, FindDependenciesBackend(item, options != nullptr ? options : ""));
   ReleaseArgString(item, 1);
 }
 
 void CopyWithDependenciesMethod(KeldoRTItem* item, LsxMethodCall* call) {
-  const char* server = FillArgSlot(item, 1, Arg(call, 0));
-  const char* path = FillArgSlot(item, 2, Arg(call, 1));
-  const char* name = FillArgSlot(item, 3, Arg(call, 2));
-  const char* options = FillArgSlot(item, 4, Arg(call, 3));
+  const char* server = FillArgSlot(item, 1, ItemMethodArg(call, 0));
+  const char* path = FillArgSlot(item, 2, ItemMethodArg(call, 1));
+  const char* name = FillArgSlot(item, 3, ItemMethodArg(call, 2));
+  const char* options = FillArgSlot(item, 4, ItemMethodArg(call, 3));
   if (path == nullptr || *path == '\0') {
     item->errorToRaise = script_error::kArgumentInvalid;
   } else {
-    Report(item, CopyWithDependencies(item, server, path, name, options != nullptr ? options : ""));
+    ReportBackendStatus(item, CopyWithDependencies(item, server, path, name, options != nullptr ? options : ""));
   }
   ReleaseArgStrings(item, 1, 4);
 }

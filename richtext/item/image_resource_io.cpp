@@ -26,7 +26,7 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "image_resource_io";
+constexpr char kResourceIoModule[] = "image_resource_io";
 constexpr std::uint32_t kHeapAbove = 64894;
 constexpr std::uint32_t kTextRoom = 512;
 
@@ -38,7 +38,7 @@ class ResourceRecords {
   ~ResourceRecords() {
     if (records_ != nullptr) {
       FreeParsedItem(session_, records_);
-      KeldoFree(session_, __LINE__, kModule, records_);
+      KeldoFree(session_, __LINE__, kResourceIoModule, records_);
     }
     if (item_ != nullptr) item_->Destroy(1);
     if (note_ != 0) NoteClose(note_);
@@ -122,13 +122,13 @@ char* ImageResourceToBase64(KeldoSession* session, DbHandle db, const char* name
   const std::uint32_t room = length + kTextRoom + leadLength;
   const bool heap = heapFlag != nullptr && room >= kHeapAbove;
   char* buffer = heap ? static_cast<char*>(std::calloc(room, 1))
-                      : static_cast<char*>(KeldoAllocate(session, __LINE__, kModule, room, 1));
+                      : static_cast<char*>(KeldoAllocate(session, __LINE__, kResourceIoModule, room, 1));
   if (buffer == nullptr) return nullptr;
   std::memcpy(buffer, lead, leadLength);
   if (Base64EncodeImageRecords(buffer + leadLength, room - leadLength, header, nullptr, mode, lineBreaks, nullptr,
                                &count) != 0) {
     if (heap) std::free(buffer);
-    else KeldoFree(session, __LINE__, kModule, buffer);
+    else KeldoFree(session, __LINE__, kResourceIoModule, buffer);
     return nullptr;
   }
   if (heapFlag != nullptr) *heapFlag = heap ? 1 : 0;

@@ -18,7 +18,7 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "resource_zip";
+constexpr char kZipModule[] = "resource_zip";
 constexpr std::uint32_t kFileSegmentHeader = 20;  // memory form
 constexpr std::uint32_t kFileSegmentDataSize = 8;
 
@@ -32,7 +32,7 @@ class ResourceItem {
   ~ResourceItem() {
     if (records_ != nullptr) {
       FreeParsedItem(session_, records_);
-      KeldoFree(session_, __LINE__, kModule, records_);
+      KeldoFree(session_, __LINE__, kZipModule, records_);
     }
     if (item_ != nullptr) item_->Destroy(1);
   }

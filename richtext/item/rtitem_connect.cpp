@@ -87,7 +87,7 @@ void ConnectExisting(KeldoRTItem* item) {
   if (TakeExistingItemKind(item)) ConnectFound(item);
 }
 
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
+const LsxValue* ConnectArg(const LsxMethodCall* call, int index) {
   return index < call->count ? &call->args[index] : nullptr;
 }
 
@@ -109,10 +109,10 @@ bool TakeExistingItemKind(KeldoRTItem* item) {
 
 void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call) {
   // No result: the parameters start at element 0.
-  const char* server = FillArgSlot(item, 1, Arg(call, 0));
-  const char* path = FillArgSlot(item, 2, Arg(call, 1));
-  const char* idText = FillArgSlot(item, 3, Arg(call, 2));
-  const char* name = FillArgSlot(item, 4, Arg(call, 3));
+  const char* server = FillArgSlot(item, 1, ConnectArg(call, 0));
+  const char* path = FillArgSlot(item, 2, ConnectArg(call, 1));
+  const char* idText = FillArgSlot(item, 3, ConnectArg(call, 2));
+  const char* name = FillArgSlot(item, 4, ConnectArg(call, 3));
   NoteId noteId = 0;
   Unid unid;
   IdTextKind kind = IdTextKind::Refused;
@@ -126,7 +126,7 @@ void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call) {
   SetItemText(item->filePath, path);
   SetItemText(item->fieldName, name);
   SetItemKind(item, name);
-  const bool create = ArgInteger(Arg(call, 4), 0) != 0;
+  const bool create = ArgInteger(ConnectArg(call, 4), 0) != 0;
   item->state->containerType = kContainerRichText;
   item->noteHandle = 0;
   item->state->handlesBorrowed = 0;
@@ -158,13 +158,13 @@ void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call) {
 }
 
 void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
-  const auto handle = static_cast<NoteHandle>(ArgInteger(Arg(call, 0), 0));
+  const auto handle = static_cast<NoteHandle>(ArgInteger(ConnectArg(call, 0), 0));
   if (handle == 0) {
     LsxRaiseError(item, script_error::kBadBackendHandle);
     return;
   }
   RecordBorrowedNote(item, handle);
-  const char* name = FillArgSlot(item, 1, Arg(call, 1));
+  const char* name = FillArgSlot(item, 1, ConnectArg(call, 1));
   if (name == nullptr || name[0] == '\0') {
     ReleaseArgString(item, 1);
     item->errorToRaise = script_error::kNotRichText;
@@ -173,7 +173,7 @@ void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   SetItemText(item->fieldName, name);
   SetItemKind(item, name);
   ReleaseArgString(item, 1);
-  const bool create = ArgInteger(Arg(call, 2), 0) != 0;
+  const bool create = ArgInteger(ConnectArg(call, 2), 0) != 0;
   item->state->containerType = kContainerRichText;
   item->isConnected = 0;
   if (ItemExists(item->noteHandle, item->fieldName)) {

@@ -15,6 +15,7 @@
 #include "platform/core/memory.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "richtext/item/item_args.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
@@ -31,12 +32,6 @@ constexpr std::size_t kSourceFieldChars = 32;
 constexpr std::uint32_t kMimeOpenFlags = 0x2000000;
 constexpr std::uint32_t kAllowRemote = 1;
 constexpr std::uint32_t kHtmlFromPlain = 1;
-
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
-  return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
-}
-
-bool Empty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
 // The first 32 characters of a source field name.
 std::string SourceField(const char* name) { return std::string(name).substr(0, kSourceFieldChars); }
@@ -67,7 +62,7 @@ class SourceNote {
 void ImportMimeHtml(KeldoRTItem* item, NoteHandle source, const std::string& field, const char* options) {
   KeldoSession* session = item->ItemBase::session;
   char* partType = session->WorkText;
-  if (Empty(options) || GetOption(options, "MimePart=", partType) == 0 || partType[0] == '\0')
+  if (NoItemText(options) || GetOption(options, "MimePart=", partType) == 0 || partType[0] == '\0')
     std::strcpy(partType, "text/html");
   const std::string type = partType;
   char* text = nullptr;
@@ -101,20 +96,20 @@ void ImportMimeHtml(KeldoRTItem* item, NoteHandle source, const std::string& fie
 
 // ConvertFromMime(Server, FilePath, IdStr, Fieldname, CreateFlag?, Properties?).
 void ConvertFromMimeMethod(KeldoRTItem* item, LsxMethodCall* call) {
-  const char* serverText = FillArgSlot(item, 1, Arg(call, 0));
+  const char* serverText = FillArgSlot(item, 1, ItemMethodArg(call, 0));
   const std::string server = serverText != nullptr ? serverText : "";
-  const char* path = FillArgSlot(item, 2, Arg(call, 1));
-  const char* idText = FillArgSlot(item, 3, Arg(call, 2));
-  const char* field = FillArgSlot(item, 4, Arg(call, 3));
+  const char* path = FillArgSlot(item, 2, ItemMethodArg(call, 1));
+  const char* idText = FillArgSlot(item, 3, ItemMethodArg(call, 2));
+  const char* field = FillArgSlot(item, 4, ItemMethodArg(call, 3));
   NoteId id = 0;
   Unid unid;
   const IdTextKind kind = idText != nullptr ? ReadIdText(idText, &id, &unid) : IdTextKind::Refused;
-  if (Empty(path) || kind == IdTextKind::Refused || Empty(field)) {
+  if (NoItemText(path) || kind == IdTextKind::Refused || NoItemText(field)) {
     item->errorToRaise = script_error::kNotRichText;
     ReleaseArgStrings(item, 1, 4);
     return;
   }
-  const char* options = call->count > 5 ? FillArgSlot(item, 5, Arg(call, 5)) : nullptr;
+  const char* options = call->count > 5 ? FillArgSlot(item, 5, ItemMethodArg(call, 5)) : nullptr;
   const std::string source = SourceField(field);
   SourceNote note;
   if (note.Open(item, server.c_str(), path, id, kind == IdTextKind::Unid ? &unid : nullptr) == 0 &&
@@ -138,9 +133,9 @@ void ConvertFromMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
 // ConvertFromHTML(Fieldname, HTMLProperties): the field's text as HTML
 // becomes the item's content.
 void ConvertFromHtmlMethod(KeldoRTItem* item, LsxMethodCall* call) {
-  const char* field = FillArgSlot(item, 1, Arg(call, 0));
-  const std::string source = SourceField(!Empty(field) ? field : (item->fieldName != nullptr ? item->fieldName : ""));
-  const char* optionText = FillArgSlot(item, 2, Arg(call, 1));
+  const char* field = FillArgSlot(item, 1, ItemMethodArg(call, 0));
+  const std::string source = SourceField(!NoItemText(field) ? field : (item->fieldName != nullptr ? item->fieldName : ""));
+  const char* optionText = FillArgSlot(item, 2, ItemMethodArg(call, 1));
   const std::string options = optionText != nullptr ? optionText : "";
   ReleaseArgStrings(item, 1, 2);
   const Status status =

@@ -13,6 +13,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "richtext/item/item_args.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
@@ -24,12 +25,6 @@
 namespace vorta {
 
 namespace {
-
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
-  return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
-}
-
-bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
 
 // Texts equal ignoring case; an absent text equals only an absent one.
 bool SameText(const char* a, const char* b) {
@@ -111,12 +106,12 @@ bool Saved(KeldoRTItem* item, NoteHandle note) {
 
 // The id text of Copy and Create: a note id, not a universal id.
 bool ReadNoteIdText(const char* text, NoteId* noteId) {
-  return !Empty(text) && ReadIdText(text, noteId, nullptr) == IdTextKind::NoteId;
+  return !NoItemText(text) && ReadIdText(text, noteId, nullptr) == IdTextKind::NoteId;
 }
 
 // The Handle argument; 0, with 20024 raised, when it is zero.
 NoteHandle HandleArg(KeldoRTItem* item, const LsxMethodCall* call) {
-  const auto handle = static_cast<NoteHandle>(ArgInteger(Arg(call, 0), 0));
+  const auto handle = static_cast<NoteHandle>(ArgInteger(ItemMethodArg(call, 0), 0));
   if (handle == 0) LsxRaiseError(item, script_error::kBadBackendHandle);
   return handle;
 }
@@ -130,12 +125,12 @@ struct ByIdArgs {
   NoteId noteId = 0;
 };
 bool ReadByIdArgs(KeldoRTItem* item, const LsxMethodCall* call, ByIdArgs* out) {
-  out->server = FillArgSlot(item, 1, Arg(call, 0));
+  out->server = FillArgSlot(item, 1, ItemMethodArg(call, 0));
   if (out->server == nullptr) out->server = "";
-  out->path = FillArgSlot(item, 2, Arg(call, 1));
-  const char* idText = FillArgSlot(item, 3, Arg(call, 2));
-  out->field = FillArgSlot(item, 4, Arg(call, 3));
-  if (Empty(out->path) || !ReadNoteIdText(idText, &out->noteId) || Empty(out->field)) {
+  out->path = FillArgSlot(item, 2, ItemMethodArg(call, 1));
+  const char* idText = FillArgSlot(item, 3, ItemMethodArg(call, 2));
+  out->field = FillArgSlot(item, 4, ItemMethodArg(call, 3));
+  if (NoItemText(out->path) || !ReadNoteIdText(idText, &out->noteId) || NoItemText(out->field)) {
     item->errorToRaise = script_error::kNotRichText;
     ReleaseArgStrings(item, 1, 4);
     return false;
@@ -157,7 +152,7 @@ void CopyMethod(KeldoRTItem* item, LsxMethodCall* call) {
   SetItemText(target->filePath, args.path);
   SetItemText(target->fieldName, args.field);
   ReleaseArgStrings(item, 1, 4);
-  const bool overwrite = ArgInteger(Arg(call, 4), 0) != 0;
+  const bool overwrite = ArgInteger(ItemMethodArg(call, 4), 0) != 0;
   const NoteId noteId = args.noteId;
   target->noteId = noteId;
   target->state->containerType = kContainerRichText;
@@ -197,13 +192,13 @@ void CopyBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
     return;
   }
   BorrowNote(target, handle);
-  if (Empty(target->filePath)) {
+  if (NoItemText(target->filePath)) {
     DestroyTarget(target, false);
     LsxRaiseError(item, script_error::kBadBackendHandle);
     return;
   }
-  const char* field = FillArgSlot(item, 1, Arg(call, 1));
-  if (Empty(field)) {
+  const char* field = FillArgSlot(item, 1, ItemMethodArg(call, 1));
+  if (NoItemText(field)) {
     ReleaseArgString(item, 1);
     DestroyTarget(target, false);
     item->errorToRaise = script_error::kNotRichText;
@@ -211,7 +206,7 @@ void CopyBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   }
   SetItemText(target->fieldName, field);
   ReleaseArgString(item, 1);
-  const bool overwrite = ArgInteger(Arg(call, 2), 0) != 0;
+  const bool overwrite = ArgInteger(ItemMethodArg(call, 2), 0) != 0;
   target->state->containerType = kContainerRichText;
   target->isConnected = 0;
   const bool shared = target->dbHandle == item->dbHandle && target->noteHandle == item->noteHandle;
@@ -234,7 +229,7 @@ void KeepExistingKind(KeldoRTItem* item) {
 void CreateMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ByIdArgs args;
   if (!ReadByIdArgs(item, call, &args)) return;
-  const auto overwrite = static_cast<std::uint16_t>(ArgInteger(Arg(call, 4), 0) != 0 ? 1 : 0);
+  const auto overwrite = static_cast<std::uint16_t>(ArgInteger(ItemMethodArg(call, 4), 0) != 0 ? 1 : 0);
   // A failed open leaves the item disconnected with its status.
   (void)CreateItemAtNoteById(item, args.server, args.path, args.noteId, args.field, overwrite);
   KeepExistingKind(item);
@@ -244,11 +239,11 @@ void CreateMethod(KeldoRTItem* item, LsxMethodCall* call) {
 void CreateBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const NoteHandle handle = HandleArg(item, call);
   if (handle == 0) return;
-  const char* field = FillArgSlot(item, 1, Arg(call, 1));
-  if (Empty(field)) {
+  const char* field = FillArgSlot(item, 1, ItemMethodArg(call, 1));
+  if (NoItemText(field)) {
     item->errorToRaise = script_error::kNotRichText;
   } else {
-    const auto overwrite = static_cast<std::uint16_t>(ArgInteger(Arg(call, 2), 0) != 0 ? 1 : 0);
+    const auto overwrite = static_cast<std::uint16_t>(ArgInteger(ItemMethodArg(call, 2), 0) != 0 ? 1 : 0);
     (void)ConnectOrCreateRichTextItem(item, handle, field, overwrite);
     KeepExistingKind(item);
   }
@@ -284,7 +279,7 @@ void CreateMimeMethod(KeldoRTItem* item, LsxMethodCall* call) {
   SetItemText(item->filePath, args.path);
   SetItemText(item->fieldName, args.field);
   ReleaseArgStrings(item, 1, 4);
-  const bool overwrite = ArgInteger(Arg(call, 4), 0) != 0;
+  const bool overwrite = ArgInteger(ItemMethodArg(call, 4), 0) != 0;
   item->state->handlesBorrowed = 0;
   if (OpenItemNoteById(item, item->server, item->filePath, args.noteId, item->fieldName) != 0) return;
   ConnectMimeField(item, overwrite);
@@ -293,8 +288,8 @@ void CreateMimeMethod(KeldoRTItem* item, LsxMethodCall* call) {
 void CreateMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const NoteHandle handle = HandleArg(item, call);
   if (handle == 0) return;
-  const char* field = FillArgSlot(item, 1, Arg(call, 1));
-  if (Empty(field)) {
+  const char* field = FillArgSlot(item, 1, ItemMethodArg(call, 1));
+  if (NoItemText(field)) {
     item->errorToRaise = script_error::kNotRichText;
     ReleaseArgString(item, 1);
     return;
@@ -302,11 +297,11 @@ void CreateMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   BorrowNote(item, handle);
   SetItemText(item->fieldName, field);
   ReleaseArgString(item, 1);
-  const bool overwrite = ArgInteger(Arg(call, 2), 0) != 0;
-  const LsxValue* importArg = Arg(call, 3);
+  const bool overwrite = ArgInteger(ItemMethodArg(call, 2), 0) != 0;
+  const LsxValue* importArg = ItemMethodArg(call, 3);
   const char* importFile = FillArgSlot(item, 2, importArg);
   item->isConnected = 0;
-  if (Empty(importFile)) {
+  if (NoItemText(importFile)) {
     ConnectMimeField(item, overwrite);
   } else if (!overwrite && ItemExists(item->noteHandle, item->fieldName)) {
     // Nothing is imported over a field that is kept.
@@ -327,7 +322,7 @@ void CreateMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
 }
 
 Status CopyItemToNote(KeldoRTItem* source, NoteHandle note, const char* fieldName, std::uint16_t replace) {
-  if (source == nullptr || note == 0 || Empty(fieldName)) return lib::kMissing;
+  if (source == nullptr || note == 0 || NoItemText(fieldName)) return lib::kMissing;
   const bool existed = ItemExists(note, fieldName);
   // Without the replace flag an existing item stays as it is.
   if (existed && replace == 0) return 0;
@@ -349,7 +344,7 @@ Status CopyItemToNote(KeldoRTItem* source, NoteHandle note, const char* fieldNam
 }
 
 Status CopyItemFromOtherNote(KeldoRTItem* item, NoteHandle note, const char* fieldName, std::uint32_t) {
-  if (item == nullptr || note == 0 || Empty(fieldName)) return lib::kMissing;
+  if (item == nullptr || note == 0 || NoItemText(fieldName)) return lib::kMissing;
   KeldoRTItem* source = NewItemObject(item);
   if (source == nullptr) return lib::kInvalid;
   (void)ConnectItemToNote(source, note, fieldName, 0);

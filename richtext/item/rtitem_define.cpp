@@ -42,7 +42,7 @@ bool LookUpWord(const FontWord (&table)[N], const char* word, std::uint8_t* out)
   return false;
 }
 
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
+const LsxValue* DefineArg(const LsxMethodCall* call, int index) {
   return index < call->count ? &call->args[index] : nullptr;
 }
 
@@ -65,13 +65,13 @@ bool FontFamilyPitch(const char* family, const char* pitch, std::uint8_t* out) {
 void DefineChunkMethod(KeldoRTItem* item, LsxMethodCall* call) {
   if (item->isConnected == 0) return;
   // Element 0 is the result; Definition follows.
-  const char* definition = FillArgSlot(item, 1, Arg(call, 1));
+  const char* definition = FillArgSlot(item, 1, DefineArg(call, 1));
   KeldoRTChunk* chunk = CreateItemChunk(item, definition != nullptr ? definition : "");
   ReleaseArgString(item, 1);
   // A definition that does not parse (or no memory) gives no chunk and no error.
   if (chunk == nullptr) return;
-  if (IsText(Arg(call, 2))) {
-    const char* namedType = FillArgSlot(item, 2, Arg(call, 2));
+  if (IsText(DefineArg(call, 2))) {
+    const char* namedType = FillArgSlot(item, 2, DefineArg(call, 2));
     if (namedType != nullptr && namedType[0] != '\0') SetChunkNamedType(chunk, namedType);
     ReleaseArgString(item, 2);
   }
@@ -84,9 +84,9 @@ void DefineChunkMethod(KeldoRTItem* item, LsxMethodCall* call) {
 
 void DefineFontMethod(KeldoRTItem* item, LsxMethodCall* call) {
   if (item->isConnected == 0) return;
-  const char* face = IsText(Arg(call, 0)) ? FillArgSlot(item, 1, Arg(call, 0)) : nullptr;
-  const char* family = IsText(Arg(call, 1)) ? FillArgSlot(item, 2, Arg(call, 1)) : nullptr;
-  const char* pitch = IsText(Arg(call, 2)) ? FillArgSlot(item, 3, Arg(call, 2)) : nullptr;
+  const char* face = IsText(DefineArg(call, 0)) ? FillArgSlot(item, 1, DefineArg(call, 0)) : nullptr;
+  const char* family = IsText(DefineArg(call, 1)) ? FillArgSlot(item, 2, DefineArg(call, 1)) : nullptr;
+  const char* pitch = IsText(DefineArg(call, 2)) ? FillArgSlot(item, 3, DefineArg(call, 2)) : nullptr;
   std::uint8_t familyPitch = 0;
   if (face == nullptr || !FontFamilyPitch(family, pitch, &familyPitch)) {
     item->errorToRaise = script_error::kArgumentInvalid;
@@ -98,8 +98,8 @@ void DefineFontMethod(KeldoRTItem* item, LsxMethodCall* call) {
 
 void DefinePropertyMethod(KeldoRTItem* item, LsxMethodCall* call) {
   if (item->isConnected == 0) return;
-  const char* name = FillArgSlot(item, 1, Arg(call, 0));
-  const char* definition = FillArgSlot(item, 2, Arg(call, 1));
+  const char* name = FillArgSlot(item, 1, DefineArg(call, 0));
+  const char* definition = FillArgSlot(item, 2, DefineArg(call, 1));
   if (name == nullptr || name[0] == '\0' || definition == nullptr || definition[0] == '\0') {
     // A missing argument, not a platform failure.
     item->errorToRaise = script_error::kArgumentInvalid;

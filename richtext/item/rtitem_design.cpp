@@ -7,6 +7,7 @@
 
 #include "foundation/base/options.h"
 #include "foundation/data/database.h"
+#include "richtext/item/item_args.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
@@ -18,13 +19,7 @@ namespace vorta {
 
 namespace {
 
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
-  return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
-}
-
-bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
-
-bool OptionYes(const char* options, const char* name) { return GetOptionYesNo(options, name, nullptr, 0) == 1; }
+bool DesignOptionYes(const char* options, const char* name) { return GetOptionYesNo(options, name, nullptr, 0) == 1; }
 
 // DesignToHTML= present with a value other than "No".
 bool WantsHtml(const char* options) {
@@ -41,21 +36,21 @@ void ConnectDesignElementMethod(KeldoRTItem* item, LsxMethodCall* call) {
     item->errorToRaise = script_error::kNotRichText;
     return;
   }
-  const char* server = FillArgSlot(item, 1, Arg(call, 0));
-  const char* path = FillArgSlot(item, 2, Arg(call, 1));
-  const char* name = FillArgSlot(item, 3, Arg(call, 2));
-  const char* copyName = FillArgSlot(item, 4, Arg(call, 3));
-  const char* options = FillArgSlot(item, 5, Arg(call, 4));
-  if (Empty(path) || Empty(name)) {
+  const char* server = FillArgSlot(item, 1, ItemMethodArg(call, 0));
+  const char* path = FillArgSlot(item, 2, ItemMethodArg(call, 1));
+  const char* name = FillArgSlot(item, 3, ItemMethodArg(call, 2));
+  const char* copyName = FillArgSlot(item, 4, ItemMethodArg(call, 3));
+  const char* options = FillArgSlot(item, 5, ItemMethodArg(call, 4));
+  if (NoItemText(path) || NoItemText(name)) {
     item->errorToRaise = script_error::kNotRichText;
     ReleaseArgStrings(item, 1, 5);
     return;
   }
   std::string pattern = kind->pattern;
   if (options != nullptr) {
-    if (OptionYes(options, "HideFromWeb=")) {
+    if (DesignOptionYes(options, "HideFromWeb=")) {
       pattern += "-w";
-    } else if (OptionYes(options, "HideFromNotes=")) {
+    } else if (DesignOptionYes(options, "HideFromNotes=")) {
       pattern += "-n";
     }
   }

@@ -6,6 +6,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/text.h"
 #include "richtext/item/export_backends.h"
+#include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_export.h"
 #include "script/arg_slots.h"
@@ -20,20 +21,16 @@ constexpr char kConvertToHtmlOptions[] =
 constexpr char kDefaultHtmlHeaders[] = "Content-Type: text/html; charset=\"us-ascii\"";
 constexpr char kDefaultTextHeaders[] = "Content-Type: text/plain; charset=\"us-ascii\"";
 
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
-  return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
-}
-
 // A text argument in `slot`, or the default when absent or empty.
 std::string TextOr(KeldoRTItem* item, LsxMethodCall* call, int index, int slot, const char* fallback) {
-  const char* text = FillArgSlot(item, slot, Arg(call, index));
+  const char* text = FillArgSlot(item, slot, ItemMethodArg(call, index));
   return text != nullptr && text[0] != '\0' ? std::string(text) : std::string(fallback != nullptr ? fallback : "");
 }
 
 // An option string (the boundary gives it in the platform set); absent is
 // the empty text.
 std::string OptionsArg(KeldoRTItem* item, LsxMethodCall* call, int index, int slot) {
-  const char* text = FillArgSlot(item, slot, Arg(call, index));
+  const char* text = FillArgSlot(item, slot, ItemMethodArg(call, index));
   return text != nullptr ? std::string(text) : std::string();
 }
 
@@ -46,7 +43,7 @@ std::string OutputType(const std::string& options, std::string type, const char*
 }
 
 // A failing back end that raised nothing itself is an API error.
-void Report(KeldoRTItem* item, Status status) {
+void ReportExportStatus(KeldoRTItem* item, Status status) {
   if (status == 0) return;
   if (item->lastStatus == 0) item->lastStatus = status;
   if (item->errorToRaise == 0) item->errorToRaise = script_error::kApiError;
@@ -69,7 +66,7 @@ void MimeMethod(KeldoRTItem* item, LsxMethodCall* call, std::uint32_t convert, s
     type = OutputType(htmlOptions, type);
   }
   const MimeExportWords words = {0, 0, convert, toFile, 0, 0, 0, 0, 0};
-  Report(item, CurrentExportBackends().exportOneDocumentToMIME(
+  ReportExportStatus(item, CurrentExportBackends().exportOneDocumentToMIME(
                    item, name.c_str(), htmlHeaders.c_str(), textHeadersGiven ? textHeaders.c_str() : nullptr,
                    type.c_str(), properties.c_str(), Length(properties), htmlOptions.c_str(), Length(htmlOptions),
                    words));
@@ -83,7 +80,7 @@ void ConvertToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const std::string type = TextOr(item, call, 1, 2, "HTML");
   const std::string options = OptionsArg(item, call, 2, 3) + kConvertToHtmlOptions;
   const std::string chosen = OutputType(options, type);
-  Report(item, CurrentExportBackends().convertToHTML(item, field.c_str(), chosen.c_str(), options.c_str(),
+  ReportExportStatus(item, CurrentExportBackends().convertToHTML(item, field.c_str(), chosen.c_str(), options.c_str(),
                                                      Length(options), 0));
   ReleaseArgStrings(item, 1, 3);
 }
@@ -93,7 +90,7 @@ void ExportToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const std::string type = TextOr(item, call, 1, 2, "HTML");
   const std::string options = OptionsArg(item, call, 2, 3);
   const std::string chosen = OutputType(options, type);
-  Report(item, CurrentExportBackends().exportToHTML(item, file.c_str(), chosen.c_str(), options.c_str(),
+  ReportExportStatus(item, CurrentExportBackends().exportToHTML(item, file.c_str(), chosen.c_str(), options.c_str(),
                                                     Length(options), 0));
   ReleaseArgStrings(item, 1, 3);
 }
@@ -103,7 +100,7 @@ void ExportToEPubMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const std::string type = TextOr(item, call, 1, 2, "EREADER");
   const std::string options = OptionsArg(item, call, 2, 3);
   const std::string chosen = OutputType(options, type, "EPubType=", "App");
-  Report(item, CurrentExportBackends().exportToEPub(item, file.c_str(), chosen.c_str(), options.c_str(),
+  ReportExportStatus(item, CurrentExportBackends().exportToEPub(item, file.c_str(), chosen.c_str(), options.c_str(),
                                                     Length(options), 0));
   ReleaseArgStrings(item, 1, 3);
 }
@@ -115,7 +112,7 @@ void ExportToIcsMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const std::string htmlOptions = OptionsArg(item, call, 3, 4);
   const std::string type = OutputType(htmlOptions, "HTML");
   const IcsExportWords words = {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1};
-  Report(item, CurrentExportBackends().exportDocumentToICS(item, file.c_str(), type.c_str(), properties.c_str(),
+  ReportExportStatus(item, CurrentExportBackends().exportDocumentToICS(item, file.c_str(), type.c_str(), properties.c_str(),
                                                            Length(properties), htmlOptions.c_str(),
                                                            Length(htmlOptions), words));
   ReleaseArgStrings(item, 1, 4);

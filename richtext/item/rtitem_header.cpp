@@ -12,6 +12,7 @@
 #include "foundation/elements/fontspec.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
+#include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_replace.h"
 #include "script/arg_slots.h"
@@ -29,10 +30,6 @@ constexpr std::size_t kTextLengthOffset = 44;
 constexpr std::size_t kFontTextMax = 30;
 constexpr char kDefaultFont[] = "Plain Black";
 constexpr char kDefaultFace[] = "Default Sans Serif";
-
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
-  return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
-}
 
 const char* OrDefault(const char* text, const char* fallback) {
   return text != nullptr && *text != '\0' ? text : fallback;
@@ -71,15 +68,15 @@ Status WriteHeaderOrFooter(KeldoRTItem* item, std::uint16_t selector, const char
 }
 
 void HeaderFooterMethod(KeldoRTItem* item, LsxMethodCall* call, std::uint16_t selector) {
-  const char* text = FillArgSlot(item, 1, Arg(call, 0));
+  const char* text = FillArgSlot(item, 1, ItemMethodArg(call, 0));
   if (text == nullptr || *text == '\0') {
     ReleaseArgString(item, 1);
     item->lastStatus = lib::kMissing;
     item->errorToRaise = script_error::kApiError;
     return;
   }
-  const char* font = OrDefault(FillArgSlot(item, 2, Arg(call, 1)), kDefaultFont);
-  const char* face = OrDefault(FillArgSlot(item, 3, Arg(call, 2)), kDefaultFace);
+  const char* font = OrDefault(FillArgSlot(item, 2, ItemMethodArg(call, 1)), kDefaultFont);
+  const char* face = OrDefault(FillArgSlot(item, 3, ItemMethodArg(call, 2)), kDefaultFace);
   if (std::strlen(font) > kFontTextMax || std::strlen(face) > kFontTextMax) {
     item->errorToRaise = script_error::kArgumentInvalid;
   } else {

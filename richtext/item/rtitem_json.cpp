@@ -7,6 +7,7 @@
 #include "foundation/base/memory.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/export_backends.h"
+#include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_export.h"
 #include "script/arg_slots.h"
@@ -16,18 +17,15 @@ namespace vorta {
 
 namespace {
 
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
-  return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
-}
 bool IsString(const LsxValue* value) {
   const LsxValue* v = value != nullptr ? LsxTarget(*const_cast<LsxValue*>(value)) : nullptr;
   return v != nullptr && v->type == lsx_type::kString;
 }
 const char* TextOrEmpty(KeldoRTItem* item, LsxMethodCall* call, int index, int slot) {
-  const char* text = IsString(Arg(call, index)) ? FillArgSlot(item, slot, Arg(call, index)) : nullptr;
+  const char* text = IsString(ItemMethodArg(call, index)) ? FillArgSlot(item, slot, ItemMethodArg(call, index)) : nullptr;
   return text != nullptr ? text : "";
 }
-void SetResult(KeldoRTItem* item, LsxMethodCall* call, const std::string& text) {
+void SetJsonResult(KeldoRTItem* item, LsxMethodCall* call, const std::string& text) {
   if (call->args == nullptr || call->count == 0) return;
   LsxContext* context = item->context();
   LsxSetString(call->args[0], context->services->makeString(context, text.c_str(),
@@ -62,7 +60,7 @@ std::string OneLine(std::string_view json) {
 
 void UpdateWithJsonMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const char* sourceType = TextOrEmpty(item, call, 0, 1);
-  if (!IsString(Arg(call, 1))) {
+  if (!IsString(ItemMethodArg(call, 1))) {
     ReleaseArgStrings(item, 1, 1);
     return;
   }
@@ -81,7 +79,7 @@ void GetJsonMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const char* properties = TextOrEmpty(item, call, 2, 2);
   Status status = 0;
   char* text = CurrentExportBackends().getJSON(item, itemList, properties, &status);
-  SetResult(item, call, text != nullptr ? FromPlatform(text) : std::string());
+  SetJsonResult(item, call, text != nullptr ? FromPlatform(text) : std::string());
   if (text != nullptr) KeldoFree(item->ItemBase::session, __LINE__, __FILE_NAME__, text);
   item->lastStatus = status;
   ReleaseArgStrings(item, 1, 2);
@@ -89,7 +87,7 @@ void GetJsonMethod(KeldoRTItem* item, LsxMethodCall* call) {
 
 void JsonScriptMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const char* script = TextOrEmpty(item, call, 1, 1);
-  const LsxValue* save = Arg(call, 2);
+  const LsxValue* save = ItemMethodArg(call, 2);
   const LsxValue* saveValue = save != nullptr ? LsxTarget(*const_cast<LsxValue*>(save)) : nullptr;
   if (saveValue == nullptr || (saveValue->type & lsx_type::kInteger) == 0 || saveValue->type > lsx_type::kLong) {
     ReleaseArgStrings(item, 1, 1);
@@ -103,7 +101,7 @@ void JsonScriptMethod(KeldoRTItem* item, LsxMethodCall* call) {
   char* reply = CurrentExportBackends().jsonScript(item, properties[0] != '\0' ? prepared.c_str() : script, saveFlag,
                                                    properties, &status);
   item->lastStatus = status;
-  SetResult(item, call, reply != nullptr ? std::string(reply) : std::string());
+  SetJsonResult(item, call, reply != nullptr ? std::string(reply) : std::string());
   if (reply != nullptr) KeldoFree(item->ItemBase::session, __LINE__, __FILE_NAME__, reply);
   ReleaseArgStrings(item, 1, 3);
 }
@@ -117,7 +115,7 @@ void AppendFieldsWithJsonMethod(KeldoRTItem* item, LsxMethodCall* call) {
       OneLine(properties[0] != '\0' ? ConvertInlineJson(item->ItemBase::session, script, properties) : script);
   // A JSON text that does not parse gives back its error object.
   char* error = CurrentExportBackends().appendFieldsWithJSON(item, json.c_str(), properties, first, second);
-  SetResult(item, call, error != nullptr ? std::string(error) : std::string());
+  SetJsonResult(item, call, error != nullptr ? std::string(error) : std::string());
   if (error != nullptr) KeldoFree(item->ItemBase::session, __LINE__, __FILE_NAME__, error);
   ReleaseArgStrings(item, 1, 4);
 }

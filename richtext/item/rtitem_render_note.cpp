@@ -10,6 +10,7 @@
 #include "platform/store/design.h"
 #include "platform/store/note.h"
 #include "richtext/item/export_backends.h"
+#include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_export.h"
 #include "script/arg_slots.h"
@@ -23,11 +24,8 @@ constexpr std::uint16_t kFormClass = 4;
 constexpr char kFormPattern[] = "-U-W";
 constexpr std::uint32_t kFormOpenFlags = 0x100;
 
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
-  return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
-}
 const char* Text(KeldoRTItem* item, LsxMethodCall* call, int index, int slot) {
-  return FillArgSlot(item, slot, Arg(call, index));
+  return FillArgSlot(item, slot, ItemMethodArg(call, index));
 }
 
 // The override form, found in the document's database, else in the item's.
@@ -82,7 +80,7 @@ bool ParseNoteId(const char* text, NoteId* id) {
 }  // namespace
 
 void RenderNoteBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
-  const LsxValue* handle = Arg(call, 0);
+  const LsxValue* handle = ItemMethodArg(call, 0);
   const auto note = handle != nullptr ? static_cast<NoteHandle>(static_cast<std::uint32_t>(ArgInteger(handle, 0)))
                                       : NoteHandle{0};
   if (note == 0 || NoteGetDb(note) == 0) {

@@ -12,6 +12,7 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/content_walk.h"
 #include "script/arg_slots.h"
@@ -42,20 +43,16 @@ constexpr FormItem kFormItems[] = {
 constexpr const char* kCopiedScripts[] = {"$Fields",   "$$FormScript", "$$FormScript_O", "$Script",
                                           "$$Script_O", "$$FormAction", "$ACTIONS",       "$V5ACTIONS"};
 
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
-  return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
-}
-
 void Delete(NoteHandle note, const std::string& name) {
   ItemDelete(note, name.c_str(), static_cast<std::uint16_t>(name.size()));
 }
 
-bool OptionYes(const char* options, const char* name) {
+bool StoredOptionYes(const char* options, const char* name) {
   char value[kOptionShortMax + 1] = {};
   return GetOptionValue(options, name, value, kOptionShortMax) != 0 && strcasecmp(value, "Yes") == 0;
 }
 
-void SetResult(LsxMethodCall* call, bool stored) {
+void SetStoredResult(LsxMethodCall* call, bool stored) {
   if (call->args == nullptr || call->count == 0) return;
   LsxValue* result = LsxTarget(call->args[0]);
   if (result != nullptr) LsxSetBoolean(*result, stored);
@@ -121,7 +118,7 @@ void CopyFromDesign(KeldoRTItem* item, NoteHandle design, const char* name) {
 
 bool StoreForm(KeldoRTItem* item, const char* name, const char* options) {
   if (item == nullptr || item->noteHandle == 0 || name == nullptr) return false;
-  if (OptionYes(options, "UseFieldAsForm=")) {
+  if (StoredOptionYes(options, "UseFieldAsForm=")) {
     DeleteStoredItems(item->noteHandle);
     StoreFieldAsForm(item, name);
     return true;
@@ -143,7 +140,7 @@ bool StoreForm(KeldoRTItem* item, const char* name, const char* options) {
 void UnstoreForm(KeldoRTItem* item, const char* options) {
   if (item == nullptr || item->noteHandle == 0) return;
   const NoteHandle note = item->noteHandle;
-  if (OptionYes(options, "RemoveFields=")) {
+  if (StoredOptionYes(options, "RemoveFields=")) {
     ForEachField(note, [&](const std::string& field) {
       Delete(note, field);
       Delete(note, "$" + field + "_O");
@@ -159,16 +156,16 @@ void UnstoreForm(KeldoRTItem* item, const char* options) {
 }
 
 void StoreFormMethod(KeldoRTItem* item, LsxMethodCall* call) {
-  const char* name = FillArgSlot(item, 1, Arg(call, 1));
-  const char* options = FillArgSlot(item, 2, Arg(call, 2));
-  SetResult(call, StoreForm(item, name, options != nullptr ? options : ""));
+  const char* name = FillArgSlot(item, 1, ItemMethodArg(call, 1));
+  const char* options = FillArgSlot(item, 2, ItemMethodArg(call, 2));
+  SetStoredResult(call, StoreForm(item, name, options != nullptr ? options : ""));
   ReleaseArgStrings(item, 1, 2);
 }
 
 void UnstoreFormMethod(KeldoRTItem* item, LsxMethodCall* call) {
-  const char* options = FillArgSlot(item, 1, Arg(call, 1));
+  const char* options = FillArgSlot(item, 1, ItemMethodArg(call, 1));
   UnstoreForm(item, options != nullptr ? options : "");
-  SetResult(call, true);
+  SetStoredResult(call, true);
   ReleaseArgString(item, 1);
 }
 

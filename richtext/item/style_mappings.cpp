@@ -8,6 +8,7 @@
 #include <new>
 
 #include "foundation/base/options.h"
+#include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/style_mapping_lists.h"
 #include "script/arg_slots.h"
@@ -74,10 +75,6 @@ std::uint16_t TabSetting(const char* value) {
 
 std::uint32_t FirstWord(const ParsedFontSpec& spec) {
   return spec.face | (spec.attributes << 8) | (spec.color << 16) | (static_cast<std::uint32_t>(spec.pointSize) << 24);
-}
-
-const LsxValue* Arg(const LsxMethodCall* call, int index) {
-  return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
 }
 
 }  // namespace
@@ -154,10 +151,10 @@ StyleMapping* FindStyleMappingById(KeldoRTItem* item, std::uint32_t id, std::uin
 }
 
 void SetStyleMappingMethod(KeldoRTItem* item, LsxMethodCall* call) {
-  const char* specs = FillArgSlot(item, 1, Arg(call, 0));
-  const char* properties = FillArgSlot(item, 2, Arg(call, 1));
-  const char* start = FillArgSlot(item, 3, Arg(call, 2));
-  const char* end = FillArgSlot(item, 4, Arg(call, 3));
+  const char* specs = FillArgSlot(item, 1, ItemMethodArg(call, 0));
+  const char* properties = FillArgSlot(item, 2, ItemMethodArg(call, 1));
+  const char* start = FillArgSlot(item, 3, ItemMethodArg(call, 2));
+  const char* end = FillArgSlot(item, 4, ItemMethodArg(call, 3));
   AddStyleMapping(item, specs, properties, start, end);
   ReleaseArgStrings(item, 1, 4);
 }

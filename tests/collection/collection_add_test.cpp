@@ -23,8 +23,6 @@
 namespace vorta::testing {
 namespace {
 
-using namespace column_flag;
-
 class CollectionAdd : public CollectionTest {
  protected:
   void SetUp() override {
@@ -39,15 +37,15 @@ class CollectionAdd : public CollectionTest {
     Memo("beta", "", "second beta");
     re1_ = Reply("re1", delta_);
     re2_ = Reply("re2", re1_);
-    View(db_, "BySubject", {{"Subject", "", kSorted}});
-    View(db_, "ByCat", {{"Cat", "", kCategorized | kSorted}, {"Subject", "", kSorted}});
-    View(db_, "Threads", {{"Subject", "", kSorted}, {"Subject", "", kResponse}});
+    View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
+    View(db_, "ByCat", {{"Cat", "", column_flag::kCategorized | column_flag::kSorted}, {"Subject", "", column_flag::kSorted}});
+    View(db_, "Threads", {{"Subject", "", column_flag::kSorted}, {"Subject", "", column_flag::kResponse}});
     ViewNoteSpec inbox;
     inbox.name = "($Inbox)";
     inbox.selection = "SELECT Form = \"Memo\"";
     inbox.columnItem = "Subject";
     ASSERT_EQ(ViewNoteWrite(db_, inbox, nullptr), 0);
-    hidden_ = View(db_, "Hidden", {{"Subject", "", kSorted}});
+    hidden_ = View(db_, "Hidden", {{"Subject", "", column_flag::kSorted}});
     NoteHandle note = 0;
     ASSERT_EQ(NoteOpen(db_, hidden_, 0, &note), 0);
     ItemSetText(note, "$Flags", "G");
@@ -298,7 +296,7 @@ TEST_F(CollectionAdd, LateBindingMakesOneViewRangeOfTheDocumentRows) {
   EXPECT_EQ(CollectionAddByViewName(c, "", "test.nsf", "BySubject", "beta", "LateBinding=Yes"), 2u);
   EXPECT_EQ(c->entries.first->kind, entry_kind::kDocument);
   // An empty view binds nothing.
-  View(db_, "Nothing", {{"Missing", "", kSorted}});
+  View(db_, "Nothing", {{"Missing", "", column_flag::kSorted}});
   ViewNoteSpec none;
   none.name = "NoDocs";
   none.selection = "SELECT Form = \"None\"";
@@ -338,7 +336,7 @@ TEST_F(CollectionAdd, ViewSelectionsReadAThreadAndANewViewIsFoundAtOnce) {
   if (cached != 0) ViewIndexClose(cached);
   cached = 0;
   // A view made now is found by name after the design index is refreshed.
-  View(db_, "Fresh", {{"Subject", "", kSorted}});
+  View(db_, "Fresh", {{"Subject", "", column_flag::kSorted}});
   EXPECT_EQ(RefreshViewIndex(db_), 0);
   ViewIndexHandle design = 0;
   ASSERT_EQ(ViewIndexOpen(db_, db_, kDesignCollection, 0, &design), 0);

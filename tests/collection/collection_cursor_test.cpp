@@ -15,8 +15,6 @@
 namespace vorta::testing {
 namespace {
 
-using namespace column_flag;
-
 class CollectionCursor : public CollectionTest {
  protected:
   void SetUp() override {
@@ -27,8 +25,8 @@ class CollectionCursor : public CollectionTest {
       std::snprintf(subject, sizeof subject, "s%02d", i);
       unids_.push_back(Doc(db_, {{"Subject", subject}, {"Cat", std::string(1, static_cast<char>('a' + i % 4))}}));
     }
-    View(db_, "BySubject", {{"Subject", "", kSorted}});
-    View(db_, "ByCat", {{"Cat", "", kCategorized | kSorted}, {"Subject", "", kSorted}});
+    View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
+    View(db_, "ByCat", {{"Cat", "", column_flag::kCategorized | column_flag::kSorted}, {"Subject", "", column_flag::kSorted}});
     c_ = NewCollection();
     ASSERT_EQ(CollectionAddByFormula(c_, "", "test.nsf", "SELECT @All", nullptr), 40u);
   }

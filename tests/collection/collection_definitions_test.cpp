@@ -13,12 +13,10 @@
 namespace vorta::testing {
 namespace {
 
-using namespace export_flag;
-
-struct Want {
+struct DefinitionWant {
   const char* name;
   const char* identifier = nullptr;
-  std::uint32_t flags = kDefined;
+  std::uint32_t flags = export_flag::kDefined;
   const char* chunkDefinition = nullptr;
   const char* property = nullptr;
   const char* pattern = nullptr;
@@ -27,61 +25,61 @@ struct Want {
   std::uint32_t length = kExportLengthMax;
 };
 
-struct Case {
+struct DefinitionCase {
   const char* title;
   std::vector<std::pair<std::string, std::string>> items;
-  std::vector<Want> entries;
+  std::vector<DefinitionWant> entries;
   std::uint16_t mode = export_mode::kCsv;
 };
 
 constexpr const char* kLongName = "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn";
 static_assert(std::char_traits<char>::length(kLongName) == 63);
 
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<DefinitionCase>& DefinitionCases() {
+  static const std::vector<DefinitionCase> cases = {
       {"a gap ends the list", {{"Main1Name", "A"}, {"Main3Name", "C"}}, {{"A"}}},
       {"no formula reads the name", {{"Main1Name", " Total "}}, {{"Total"}}},
       {"a chunk part",
        {{"Main1Name", "Total"}, {"Main1Formula", "Body[Table 1%Rows]"}},
-       {{"Total", nullptr, kDefined | kPresent | kRichText | kHasChunkDefinition | kHasProperty | kNumericProperty,
+       {{"Total", nullptr, export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition | export_flag::kHasProperty | export_flag::kNumericProperty,
          "Table 1", "Rows"}}},
       {"the property marker: '#' before '$' before '%'",
        {{"Main1Name", "Total"}, {"Main1Formula", "Body[Table%a$b#c]"}},
-       {{"Total", nullptr, kDefined | kPresent | kRichText | kHasChunkDefinition | kCount, "Table%a$b", "c"}}},
+       {{"Total", nullptr, export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition | export_flag::kCount, "Table%a$b", "c"}}},
       {"extra properties after '!'",
        {{"Main1Name", "Total"}, {"Main1Formula", "Body[Table%Rows!%Columns;%Width]"}},
        {{"Total", nullptr,
-         kDefined | kPresent | kRichText | kHasChunkDefinition | kHasProperty | kNumericProperty | kObject,
+         export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition | export_flag::kHasProperty | export_flag::kNumericProperty | export_flag::kObject,
          "Table", "Rows"}}},
       {"a $$ name takes the item from the formula",
        {{"Main1Name", "$$Title"}, {"Main1Formula", "Subject"}},
-       {{"Subject", "$$Title", kDefined | kPlainText}}},
+       {{"Subject", "$$Title", export_flag::kDefined | export_flag::kPlainText}}},
       {"a literal",
        {{"Main1Name", "Company"}, {"Main1Type", "Literal"}, {"Main1Formula", "ACME"}},
-       {{"Company", nullptr, kDefined | kLiteral, nullptr, nullptr, "ACME"}}},
+       {{"Company", nullptr, export_flag::kDefined | export_flag::kLiteral, nullptr, nullptr, "ACME"}}},
       {"integer", {{"Main1Name", "N"}, {"Main1Type", "integer"}},
-       {{"N", nullptr, kDefined | kNumber, nullptr, nullptr, nullptr, false, 0}}},
-      {"salary keeps the bounds", {{"Main1Name", "N"}, {"Main1Type", "Salary"}}, {{"N", nullptr, kDefined | kNumber}}},
+       {{"N", nullptr, export_flag::kDefined | export_flag::kNumber, nullptr, nullptr, nullptr, false, 0}}},
+      {"salary keeps the bounds", {{"Main1Name", "N"}, {"Main1Type", "Salary"}}, {{"N", nullptr, export_flag::kDefined | export_flag::kNumber}}},
       {"option letters", {{"Main1Name", "N"}, {"Main1Type", "nab"}},
-       {{"N", nullptr, kDefined | kNumber | kArray | kBoolean, nullptr, nullptr, nullptr, false, -9999999.0}}},
+       {{"N", nullptr, export_flag::kDefined | export_flag::kNumber | export_flag::kArray | export_flag::kBoolean, nullptr, nullptr, nullptr, false, -9999999.0}}},
       {"H clears plain text", {{"Main1Name", "$$N"}, {"Main1Type", "PHx"}, {"Main1Formula", "Body"}},
-       {{"Body", "$$N", kDefined | kHtml | kX}}},
+       {{"Body", "$$N", export_flag::kDefined | export_flag::kHtml | export_flag::kX}}},
       {"types", {{"Main1Name", "A"}, {"Main1Type", "Date"}, {"Main2Name", "B"}, {"Main2Type", "TIME"},
                  {"Main3Name", "C"}, {"Main3Type", "Trimmed"}, {"Main4Name", "D"}, {"Main4Type", "Object"}},
-       {{"A", nullptr, kDefined | kDate}, {"B", nullptr, kDefined | kTime}, {"C", nullptr, kDefined | kLength},
-        {"D", nullptr, kDefined | kObject}}},
-      {"a special value", {{"Main1Name", "Id"}, {"Main1Formula", "#UNID"}}, {{"#UNID", "Id", kDefined | kSpecial}}},
+       {{"A", nullptr, export_flag::kDefined | export_flag::kDate}, {"B", nullptr, export_flag::kDefined | export_flag::kTime}, {"C", nullptr, export_flag::kDefined | export_flag::kLength},
+        {"D", nullptr, export_flag::kDefined | export_flag::kObject}}},
+      {"a special value", {{"Main1Name", "Id"}, {"Main1Formula", "#UNID"}}, {{"#UNID", "Id", export_flag::kDefined | export_flag::kSpecial}}},
       {"a formula compiles", {{"Main1Name", "Short"}, {"Main1Formula", "@Left(Subject;3)"}},
-       {{"Short", nullptr, kDefined, nullptr, nullptr, nullptr, true}}},
+       {{"Short", nullptr, export_flag::kDefined, nullptr, nullptr, nullptr, true}}},
       {"a formula that does not compile is skipped",
        {{"Main1Name", "Bad"}, {"Main1Formula", "@Left("}, {"Main2Name", "Good"}}, {{"Good"}}},
       {"an option group is cut off", {{"Main1Name", "Total"}, {"Main1Formula", "Subject{N}"}}, {{"Total"}}},
       {"lengths", {{"Main1Name", "A"}, {"Main1Len", "12"}, {"Main2Name", "B"}, {"Main2Len", "70000"},
                    {"Main3Name", "C"}, {"Main3Len", "0"}},
-       {{"A", nullptr, kDefined, nullptr, nullptr, nullptr, false, kExportMinimum, 12}, {"B"}, {"C"}}},
+       {{"A", nullptr, export_flag::kDefined, nullptr, nullptr, nullptr, false, kExportMinimum, 12}, {"B"}, {"C"}}},
       {"a long name is cut to 63", {{"Main1Name", std::string(70, 'n')}}, {{kLongName}}},
       {"JSON identifiers", {{"Main1Name", "class"}, {"Main2Name", "a/b"}},
-       {{"class", "_class"}, {"a/b", "a_b", kDefined, nullptr, nullptr, nullptr, true}}, export_mode::kJson},
+       {{"class", "_class"}, {"a/b", "a_b", export_flag::kDefined, nullptr, nullptr, nullptr, true}}, export_mode::kJson},
   };
   return cases;
 }
@@ -108,7 +106,7 @@ class CollectionDefinitions : public CollectionTest {
   NoteHandle definition_ = 0;
 };
 
-void ExpectText(const char* got, const char* want, const char* what) {
+void ExpectDefinitionText(const char* got, const char* want, const char* what) {
   if (want == nullptr) {
     EXPECT_EQ(got, nullptr) << what << " got " << got;
   } else {
@@ -117,8 +115,8 @@ void ExpectText(const char* got, const char* want, const char* what) {
   }
 }
 
-TEST_F(CollectionDefinitions, Cases) {
-  for (const Case& c : Cases()) {
+TEST_F(CollectionDefinitions, DefinitionCases) {
+  for (const DefinitionCase& c : DefinitionCases()) {
     SCOPED_TRACE(c.title);
     FreeExportOptions(block_.get());
     std::uint16_t count = 0;
@@ -128,14 +126,14 @@ TEST_F(CollectionDefinitions, Cases) {
     block_->mainCount = count;
     ASSERT_EQ(count, c.entries.size());
     for (std::size_t i = 0; i < c.entries.size(); ++i) {
-      const Want& w = c.entries[i];
+      const DefinitionWant& w = c.entries[i];
       const ExportItemDef& e = block_->main[i];
       ASSERT_NE(e.name, nullptr);
       EXPECT_STREQ(e.name, w.name);
-      ExpectText(e.identifier, w.identifier, "identifier");
-      ExpectText(e.chunkDefinition, w.chunkDefinition, "chunk definition");
-      ExpectText(e.property, w.property, "property");
-      ExpectText(e.pattern, w.pattern, "pattern");
+      ExpectDefinitionText(e.identifier, w.identifier, "identifier");
+      ExpectDefinitionText(e.chunkDefinition, w.chunkDefinition, "chunk definition");
+      ExpectDefinitionText(e.property, w.property, "property");
+      ExpectDefinitionText(e.pattern, w.pattern, "pattern");
       EXPECT_EQ(e.flags, w.flags) << std::hex << e.flags;
       EXPECT_EQ(e.computation != 0, w.computation);
       EXPECT_DOUBLE_EQ(e.minimum, w.minimum);

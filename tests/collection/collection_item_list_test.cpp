@@ -13,13 +13,11 @@
 namespace vorta::testing {
 namespace {
 
-using namespace export_flag;
-
 // nullptr: the field must be empty.
 struct Want {
   const char* name;
   const char* identifier = nullptr;
-  std::uint32_t flags = kDefined;
+  std::uint32_t flags = export_flag::kDefined;
   const char* chunkDefinition = nullptr;
   const char* property = nullptr;
   const char* pattern = nullptr;
@@ -49,67 +47,67 @@ const std::vector<Case>& Cases() {
       {"Subject,Body", kCsv, 0, {{"Subject"}, {"Body"}}},
       {"Subject =Title", kCsv, 0, {{"Subject", "Title"}}},
       {"Subject = Title", kCsv, 257, {}},
-      {"@Left(Subject;3)", kCsv, 0, {{"Formula1", nullptr, kDefined, nullptr, nullptr, nullptr, nullptr, nullptr,
+      {"@Left(Subject;3)", kCsv, 0, {{"Formula1", nullptr, export_flag::kDefined, nullptr, nullptr, nullptr, nullptr, nullptr,
                                       nullptr, true}}},
-      {"(Total>100)=Big", kCsv, 0, {{"Formula1", "Big", kDefined, nullptr, nullptr, nullptr, nullptr, nullptr,
+      {"(Total>100)=Big", kCsv, 0, {{"Formula1", "Big", export_flag::kDefined, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, true}}},
       {"Total>100", kCsv, 257, {}},
       {"Form=Memo", kCsv, 0, {{"Form", "Memo"}}},
       {"@Bad(", kJson, 0, {{"Formula1", "$Bad_"}}},
       {"Subject, @Bad(", kCsv, 0, {{"Subject"}, {"Formula2", "$Bad_"}}},
       {"Body[Table 1%Rows]", kCsv, 0,
-       {{"Body", nullptr, kDefined | kPresent | kRichText | kHasChunkDefinition | kHasProperty | kNumericProperty,
+       {{"Body", nullptr, export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition | export_flag::kHasProperty | export_flag::kNumericProperty,
          "Table 1", "Rows"}}},
       {"Body[Table 1$Caption]", kCsv, 0,
-       {{"Body", nullptr, kDefined | kPresent | kRichText | kHasChunkDefinition | kHasProperty, "Table 1",
+       {{"Body", nullptr, export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition | export_flag::kHasProperty, "Table 1",
          "Caption"}}},
       {"Body[Text#Words]", kCsv, 0,
-       {{"Body", nullptr, kDefined | kPresent | kRichText | kHasChunkDefinition | kCount, "Text", "Words"}}},
-      {"Body[%Table]", kCsv, 0, {{"Body", nullptr, kDefined | kPresent | kRichText | kCount, nullptr, "Table"}}},
+       {{"Body", nullptr, export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition | export_flag::kCount, "Text", "Words"}}},
+      {"Body[%Table]", kCsv, 0, {{"Body", nullptr, export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kCount, nullptr, "Table"}}},
       {"Body[Everything>Total:><EUR<]", kCsv, 0,
-       {{"Body", nullptr, kDefined | kPresent | kRichText | kHasChunkDefinition, "Everything", nullptr, nullptr,
+       {{"Body", nullptr, export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition, "Everything", nullptr, nullptr,
          "Total:", "EUR"}}},
       {"Body[Text:^[0-9]+]", kCsv, 0,
-       {{"Body", nullptr, kDefined | kPresent | kRichText | kHasChunkDefinition, "Text", nullptr, "^[0-9]+"}}},
+       {{"Body", nullptr, export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition, "Text", nullptr, "^[0-9]+"}}},
       {"Body[Text>open]", kCsv, 0,
-       {{"Body", nullptr, kDefined | kPresent | kRichText | kHasChunkDefinition, "Text", nullptr, nullptr,
+       {{"Body", nullptr, export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition, "Text", nullptr, nullptr,
          "open"}}},
       {"Body[Table 1]{H}=Tables", kCsv, 0,
-       {{"Body", "Tables", kDefined | kPresent | kRichText | kHasChunkDefinition | kHtml, "Table 1"}}},
-      {"Price{N10;5}", kCsv, 0, {{"Price", nullptr, kDefined | kNumber, nullptr, nullptr, nullptr, nullptr, nullptr,
+       {{"Body", "Tables", export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition | export_flag::kHtml, "Table 1"}}},
+      {"Price{N10;5}", kCsv, 0, {{"Price", nullptr, export_flag::kDefined | export_flag::kNumber, nullptr, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, false, 5, 10}}},
-      {"Price{N5;5}", kCsv, 0, {{"Price", nullptr, kDefined | kNumber}}},
-      {"Price{NABC}", kCsv, 0, {{"Price", nullptr, kDefined | kNumber | kArray | kBoolean, nullptr, nullptr,
+      {"Price{N5;5}", kCsv, 0, {{"Price", nullptr, export_flag::kDefined | export_flag::kNumber}}},
+      {"Price{NABC}", kCsv, 0, {{"Price", nullptr, export_flag::kDefined | export_flag::kNumber | export_flag::kArray | export_flag::kBoolean, nullptr, nullptr,
                                  nullptr, nullptr, nullptr, nullptr, false, 0, kExportMaximum}}},
-      {"Note{S70000}", kCsv, 0, {{"Note", nullptr, kDefined | kSize | kLength, nullptr, nullptr, nullptr, nullptr,
+      {"Note{S70000}", kCsv, 0, {{"Note", nullptr, export_flag::kDefined | export_flag::kSize | export_flag::kLength, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, nullptr, false, kExportMinimum, kExportMaximum, 65341}}},
-      {"Note{T12}", kCsv, 0, {{"Note", nullptr, kDefined | kLength, nullptr, nullptr, nullptr, nullptr, nullptr,
+      {"Note{T12}", kCsv, 0, {{"Note", nullptr, export_flag::kDefined | export_flag::kLength, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, false, kExportMinimum, kExportMaximum, 12}}},
       {"Body{HP}, Text{PH}, Tag{I#C}", kCsv, 0,
-       {{"Body", nullptr, kDefined | kHtml}, {"Text", nullptr, kDefined | kPlainText | kHtml},
-        {"Tag", nullptr, kDefined | kI | kIHash | kCharacterData}}},
-      {"a=x/y, b=x/z", kJson, 0, {{"a", "y", kDefined, nullptr, nullptr, nullptr, nullptr, nullptr, "x"},
-                                  {"b", "z", kDefined, nullptr, nullptr, nullptr, nullptr, nullptr, "x"}}},
+       {{"Body", nullptr, export_flag::kDefined | export_flag::kHtml}, {"Text", nullptr, export_flag::kDefined | export_flag::kPlainText | export_flag::kHtml},
+        {"Tag", nullptr, export_flag::kDefined | export_flag::kI | export_flag::kIHash | export_flag::kCharacterData}}},
+      {"a=x/y, b=x/z", kJson, 0, {{"a", "y", export_flag::kDefined, nullptr, nullptr, nullptr, nullptr, nullptr, "x"},
+                                  {"b", "z", export_flag::kDefined, nullptr, nullptr, nullptr, nullptr, nullptr, "x"}}},
       {"a=x, b=X", kJson, 257, {}, "Identifer 'X' may not be used twice in item list."},
       {"a=x/y, x", kJson, 257, {}, "Identifer 'x' may not be used twice in item list."},
       {"a=x, b=X", kCsv, 0, {{"a", "x"}, {"b", "X"}}},
       {"a=xmlData, 1st, c=due date", kXml, 0, {{"a", "MmlData"}, {"1st", "Mst"}, {"c", "due_date"}}},
       {"a=class, 1st", kJson, 0, {{"a", "_class"}, {"1st"}}},
       {"a=1st", kJson, 257, {}},
-      {"a=p/q/r", kJson, 0, {{"a", "r", kDefined, nullptr, nullptr, nullptr, nullptr, nullptr, "q"}}},
-      {"#UNID=id", kCsv, 0, {{"#UNID", "id", kDefined | kSpecial}}},
-      {"#Title[a,b], Subject", kCsv, 0, {{"#Title[a,b]", "$Title", kDefined | kSpecial}, {"Subject"}}},
-      {"!Responses=\"a,b\\\",c\"", kCsv, 0, {{"!Responses", "$a_b___c_", kDefined | kSpecial}}},
+      {"a=p/q/r", kJson, 0, {{"a", "r", export_flag::kDefined, nullptr, nullptr, nullptr, nullptr, nullptr, "q"}}},
+      {"#UNID=id", kCsv, 0, {{"#UNID", "id", export_flag::kDefined | export_flag::kSpecial}}},
+      {"#Title[a,b], Subject", kCsv, 0, {{"#Title[a,b]", "$Title", export_flag::kDefined | export_flag::kSpecial}, {"Subject"}}},
+      {"!Responses=\"a,b\\\",c\"", kCsv, 0, {{"!Responses", "$a_b___c_", export_flag::kDefined | export_flag::kSpecial}}},
       {"Na#me", kCsv, 257, {}},
       {"Body[x%a;b]", kCsv, 257, {}},
       {"Sub\tje\nct, Body", kCsv, 0, {{"Subject"}, {"Body"}}},
       {"Subject,,Body", kCsv, 0, {{"Subject"}}},
       {"body[Text]=p", kCsv, 0,
-       {{"body", "P", kDefined | kPresent | kRichText | kHasChunkDefinition, "Text"}}},
+       {{"body", "P", export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition, "Text"}}},
       {"Form=table", kCsv, 0, {{"Form", "table"}}},
-      {"@If(@ChunkNum(Rows)>3;1;0)", kCsv, 0, {{"@If(@ChunkNum(Rows)>3;1;0)", "Formula1", kDefined | kChunkFormula}}},
+      {"@If(@ChunkNum(Rows)>3;1;0)", kCsv, 0, {{"@If(@ChunkNum(Rows)>3;1;0)", "Formula1", export_flag::kDefined | export_flag::kChunkFormula}}},
       {"@ChunkStr(", kCsv, 0, {{"Formula1", "$ChunkStr_"}}},
-      {"Body[Text", kCsv, 0, {{"Body", nullptr, kDefined | kPresent | kRichText | kHasChunkDefinition, "Text"}}},
+      {"Body[Text", kCsv, 0, {{"Body", nullptr, export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition, "Text"}}},
   };
   return cases;
 }
@@ -188,9 +186,9 @@ TEST_F(CollectionItemList, ExtraPropertiesMakeAnObjectUnlessShaped) {
   EXPECT_STREQ(block_->main[0].extraProperties[0], "%Columns");
   EXPECT_STREQ(block_->main[0].extraProperties[1], "$Caption");
   EXPECT_EQ(block_->main[0].extraProperties[2], nullptr);
-  EXPECT_NE(block_->main[0].flags & kObject, 0u);
-  EXPECT_EQ(block_->main[1].flags & kObject, 0u);
-  EXPECT_NE(block_->main[1].flags & kArray, 0u);
+  EXPECT_NE(block_->main[0].flags & export_flag::kObject, 0u);
+  EXPECT_EQ(block_->main[1].flags & export_flag::kObject, 0u);
+  EXPECT_NE(block_->main[1].flags & export_flag::kArray, 0u);
 }
 
 TEST_F(CollectionItemList, SystemNamesAndLimits) {

@@ -17,8 +17,6 @@
 namespace vorta::testing {
 namespace {
 
-using namespace export_flag;
-
 class CollectionItemText : public CollectionTest {
  protected:
   void SetUp() override {
@@ -72,7 +70,7 @@ TEST_F(CollectionItemText, AllItemsScanKeepsOrderAndFilters) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"body", "Subject"}));
   Scan(Note({{"SUBJECT", "x"}, {"Sub", "y"}}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"body", "Subject", "Sub"}));
-  EXPECT_EQ(block_->main[0].flags, kPresent);
+  EXPECT_EQ(block_->main[0].flags, export_flag::kPresent);
   EXPECT_STREQ(block_->main[0].identifier, nullptr);
 
   FreeExportOptions(block_.get());
@@ -108,7 +106,7 @@ TEST_F(CollectionItemText, AllItemsScanIdentifiers) {
     if (wants[i].identifier == nullptr) EXPECT_EQ(block_->main[i].identifier, nullptr);
     else EXPECT_STREQ(block_->main[i].identifier, wants[i].identifier);
   }
-  EXPECT_EQ(block_->main[4].flags, kPresent | kRichText);
+  EXPECT_EQ(block_->main[4].flags, export_flag::kPresent | export_flag::kRichText);
 }
 
 TEST_F(CollectionItemText, MarksItemsPresent) {
@@ -119,10 +117,10 @@ TEST_F(CollectionItemText, MarksItemsPresent) {
   block_->mainCount = count;
   EXPECT_EQ(MarkItemsPresentInNote(Note({{"Subject", "x"}}), block_.get()), 0);
   EXPECT_EQ(MarkItemsPresentInNote(RichNote("abcd"), block_.get()), 0);
-  EXPECT_EQ(block_->main[0].flags & (kPresent | kRichText), kPresent);
-  EXPECT_EQ(block_->main[1].flags & (kPresent | kRichText), kPresent | kRichText);
-  EXPECT_EQ(block_->main[2].flags & (kPresent | kRichText), 0u);
-  EXPECT_EQ(block_->main[3].flags & (kPresent | kRichText), kPresent | kRichText);
+  EXPECT_EQ(block_->main[0].flags & (export_flag::kPresent | export_flag::kRichText), export_flag::kPresent);
+  EXPECT_EQ(block_->main[1].flags & (export_flag::kPresent | export_flag::kRichText), export_flag::kPresent | export_flag::kRichText);
+  EXPECT_EQ(block_->main[2].flags & (export_flag::kPresent | export_flag::kRichText), 0u);
+  EXPECT_EQ(block_->main[3].flags & (export_flag::kPresent | export_flag::kRichText), export_flag::kPresent | export_flag::kRichText);
 }
 
 TEST_F(CollectionItemText, Placeholders) {

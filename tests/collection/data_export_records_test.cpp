@@ -30,7 +30,6 @@
 namespace vorta::testing {
 namespace {
 
-using namespace column_flag;
 using Items = std::vector<std::pair<std::string, std::string>>;
 
 // The real document writer; it closes its records itself now that the
@@ -164,7 +163,7 @@ TEST_F(DataExportRecords, AllItemsComeFromTheFirstHundredDocuments) {
 
 TEST_F(DataExportRecords, AFormRangeWithoutAMatchEndsWithNoDocuments) {
   for (const char* s : {"alpha", "beta"}) Doc(db_, {{"Form", "Memo"}, {"Subject", s}});
-  View(db_, "BySubject", {{"Subject", "", kSorted}});
+  View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
   ASSERT_EQ(CollectionAddByViewName(c_, "", "test.nsf", "BySubject", nullptr, "LateBinding=Yes RestrictToForm=Task"), 2u);
   ASSERT_STREQ(c_->entries.first->cursor->formName, "Task");
   const std::string text = Run(export_mode::kCsv, "FieldTitles=Yes", "Subject", "out.csv");
@@ -343,7 +342,7 @@ TEST_F(DataExportRecords, AFormRangeKeepsItsFormInAnyCase) {
   CloseRecords();
   for (const auto& [form, subject] : Items{{"memo", "a"}, {"MEMO", "b"}, {"Memo2", "c"}, {"", "d"}})
     Doc(db_, {{"Form", form}, {"Subject", subject}});
-  View(db_, "BySubject", {{"Subject", "", kSorted}});
+  View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
   ASSERT_EQ(CollectionAddByViewName(c_, "", "test.nsf", "BySubject", nullptr, "LateBinding=Yes RestrictToForm=Memo"), 4u);
   const std::string out = Run(export_mode::kXml, "ZuzuduMetadata=Yes", "Subject");
   EXPECT_EQ(c_->entriesProcessed, 2u) << out;

@@ -20,8 +20,6 @@
 namespace vorta::testing {
 namespace {
 
-using namespace view_column1;
-
 constexpr char kLegacyDoctype[] = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
 
 std::string ReadFile(const std::string& path) {
@@ -98,9 +96,9 @@ class DataExportView : public ViewTest {
   // A view of the test database: a categorised first column, two shown
   // columns and a hidden one.
   void CategoryView(const char* name = "Cats") {
-    ViewDesign d = Design(name, {{"Kind", "Kind", "", kSorted | kCategorized, 0, 0, {}, 0, 0, 45},
-                                 {"Sub & ject", "Subject", "", kSorted},
-                                 {"Hidden", "Secret", "", kHidden},
+    ViewDesign d = Design(name, {{"Kind", "Kind", "", view_column1::kSorted | view_column1::kCategorized, 0, 0, {}, 0, 0, 45},
+                                 {"Sub & ject", "Subject", "", view_column1::kSorted},
+                                 {"Hidden", "Secret", "", view_column1::kHidden},
                                  {"From", "From", ""}});
     Write(d);
   }
@@ -163,7 +161,7 @@ class DataExportView : public ViewTest {
 
 TEST_F(DataExportView, PageHeads) {
   Add({{"Subject", "a"}});
-  Write(Design("A & B", {{"Subject", "Subject", "", kSorted}}));
+  Write(Design("A & B", {{"Subject", "Subject", "", view_column1::kSorted}}));
   const std::string longName(200, 'v');
   struct Case {
     const char* view;
@@ -240,7 +238,7 @@ TEST_F(DataExportView, HeadingRowFromTheColumns) {
 
 TEST_F(DataExportView, HeadingColourOfTheThirdFormat) {
   Add({{"Subject", "s"}});
-  ViewDesign d = Design("Coloured", {{"Subject", "Subject", "", kSorted}});
+  ViewDesign d = Design("Coloured", {{"Subject", "Subject", "", view_column1::kSorted}});
   d.table3.third = ViewColor{1, 0x12, 0xab, 0x05, 0};
   Write(d);
   EXPECT_NE(Run("Coloured", "FieldTitles=Yes").find("<tr bgcolor=\"#12ab05\"><td id=\"h_wc1\""), std::string::npos);
@@ -253,7 +251,7 @@ TEST_F(DataExportView, HeadingColourOfTheThirdFormat) {
 
 TEST_F(DataExportView, ColumnTitlesAndViewNamesAreText) {
   Add({{"Subject", "s"}});
-  Write(Design("<script>v</script>", {{"<script>t</script>", "Subject", "", kSorted}}));
+  Write(Design("<script>v</script>", {{"<script>t</script>", "Subject", "", view_column1::kSorted}}));
   const std::string page = Run("<script>v</script>", "FieldTitles=Yes");
   EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
   const std::string text = ParsedText(page);
@@ -344,7 +342,7 @@ TEST_F(DataExportView, CellsLinksAndSpans) {
 
 TEST_F(DataExportView, CellStylesAndRowColours) {
   for (const char* s : {"one", "two", "three"}) Add({{"Subject", s}, {"From", "x"}});
-  ViewDesign d = Design("Styled", {{"Subject", "Subject", "", kSorted, 0, 0, {}, 2, 0x03, 45}, {"From", "From", ""}});
+  ViewDesign d = Design("Styled", {{"Subject", "Subject", "", view_column1::kSorted, 0, 0, {}, 2, 0x03, 45}, {"From", "From", ""}});
   d.columns[0].format.font.pointSize = 10;
   d.table.tableFlags = kViewAlternateRows;
   d.table2.background = 1;  // white
@@ -375,7 +373,7 @@ TEST_F(DataExportView, ValuesAreTextAndTheSelectionHolds) {
   Add({{"Form", "Memo"}, {"Subject", "<script>x</script>"}, {"From", "a & b"}});
   Add({{"Form", "Memo"}, {"Subject", "line\none"}, {"From", "\"q\" 'r'"}});
   Add({{"Form", "Task"}, {"Subject", "not selected"}, {"From", "t"}});
-  ViewDesign d = Design("Memos", {{"Subject", "Subject", "", kSorted}, {"From", "From", ""}});
+  ViewDesign d = Design("Memos", {{"Subject", "Subject", "", view_column1::kSorted}, {"From", "From", ""}});
   d.selection = "SELECT Form = \"Memo\"";
   Write(d);
   for (const char* options : {"ExportViewAsItems=Yes FieldTitles=Yes", "ExportViewAsItems=Yes EmbeddedView=Yes"}) {

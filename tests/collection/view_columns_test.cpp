@@ -18,7 +18,6 @@
 namespace vorta::testing {
 namespace {
 
-using namespace view_column1;
 constexpr std::uint16_t kLinks = view_column2::kShowValuesAsLinks;
 constexpr std::uint16_t kSubtotal = 0x0004;
 constexpr std::uint16_t kHideWhen = view_column3::kHideWhenFormula;
@@ -39,22 +38,22 @@ TEST_F(CollectionViewColumns, InclusionShownAndLinkRules) {
        {{"Subject", "Subject", ""}, {"Form", "Form", ""}},
        {{1, 1, 1}, {1, 1, 0}}},
       {"a categorized first candidate passes the link on",
-       {{"Cat", "Cat", "", kCategorized | kSorted}, {"Subject", "Subject", ""}},
+       {{"Cat", "Cat", "", view_column1::kCategorized | view_column1::kSorted}, {"Subject", "Subject", ""}},
        {{1, 1, 0}, {1, 1, 1}}},
       {"Response and Icon columns are no candidates",
-       {{"", "$2", "", kResponse}, {"", "$3", "@If(Total>1;9999;0)", kIcon}, {"Subject", "Subject", ""}},
+       {{"", "$2", "", view_column1::kResponse}, {"", "$3", "@If(Total>1;9999;0)", view_column1::kIcon}, {"Subject", "Subject", ""}},
        {{1, 1, 0}, {1, 1, 0}, {1, 1, 1}}},
       {"ShowValuesAsLinks makes an Icon column the link",
-       {{"", "$3", "9999", kIcon, kLinks}, {"Subject", "Subject", ""}},
+       {{"", "$3", "9999", view_column1::kIcon, kLinks}, {"Subject", "Subject", ""}},
        {{1, 1, 1}, {1, 1, 0}}},
       {"only Response and Icon columns: the first shown one (suboptimal)",
-       {{"", "$2", "", kResponse}, {"", "$3", "9", kIcon}},
+       {{"", "$2", "", view_column1::kResponse}, {"", "$3", "9", view_column1::kIcon}},
        {{1, 1, 1}, {1, 1, 0}}},
       {"a hidden helper column without letters is left out; with letters it is kept, not shown",
-       {{"", "$1", "1", kHidden}, {"", "Total", "1", kHidden}, {"Subject", "Subject", ""}},
+       {{"", "$1", "1", view_column1::kHidden}, {"", "Total", "1", view_column1::kHidden}, {"Subject", "Subject", ""}},
        {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}}},
       {"a hidden column with a long formula stays included",
-       {{"", "$1", "@If(Form=\"Memo\";Subject;Form+\" \"+Subject+\" long\")", kHidden}, {"S", "Subject", ""}},
+       {{"", "$1", "@If(Form=\"Memo\";Subject;Form+\" \"+Subject+\" long\")", view_column1::kHidden}, {"S", "Subject", ""}},
        {{1, 0, 0}, {1, 1, 1}}},
       {"a subtotal column: left out without letters, not shown with them",
        {{"", "$5", "1", 0, kSubtotal}, {"Sum", "Total", "", 0, kSubtotal}, {"S", "Subject", ""}},
@@ -69,7 +68,7 @@ TEST_F(CollectionViewColumns, InclusionShownAndLinkRules) {
         {"D", "D", "", 0, 0, kHideWhen, "@Text(1)"}},
        {{1, 0, 0}, {1, 1, 1}, {1, 1, 0}, {1, 1, 0}}},
       {"a hidden column with a hide-when formula is shown by it",
-       {{"", "$1", "1", kHidden, 0, kHideWhen, "0"}, {"S", "Subject", ""}},
+       {{"", "$1", "1", view_column1::kHidden, 0, kHideWhen, "0"}, {"S", "Subject", ""}},
        {{1, 1, 1}, {1, 1, 0}}},
       {"editing-situation @functions in a longer formula leave the column out; a bare @IsNewDoc stays",
        {{"N", "N", "@If(@IsNewDoc;\"new\";Subject)"},
@@ -78,7 +77,7 @@ TEST_F(CollectionViewColumns, InclusionShownAndLinkRules) {
         {"Client", "Client", "@ClientType+\"x\""}},
        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}}},
       {"an empty string in an Icon column is left out",
-       {{"", "$3", "\"\"", kIcon}, {"S", "Subject", ""}},
+       {{"", "$3", "\"\"", view_column1::kIcon}, {"S", "Subject", ""}},
        {{0, 0, 0}, {1, 1, 1}}},
   };
   int n = 0;
@@ -100,7 +99,7 @@ TEST_F(CollectionViewColumns, InclusionShownAndLinkRules) {
 }
 
 TEST_F(CollectionViewColumns, TextsFormatsAndTheSummary) {
-  ViewDesign design = Design("Texts", {{"Subject Line", "Subject", "", kSorted, 2, 0, "", 2, 0x03, 25},
+  ViewDesign design = Design("Texts", {{"Subject Line", "Subject", "", view_column1::kSorted, 2, 0, "", 2, 0x03, 25},
                                        {std::string(80, 't'), std::string(70, 'n'), "Total*2"},
                                        {"", "", "Form"}});
   design.table.tableFlags = kViewAlternateRows;
@@ -145,7 +144,7 @@ TEST_F(CollectionViewColumns, FormulaFlagsRewriteBeforeTheChecks) {
 }
 
 TEST_F(CollectionViewColumns, ViewsOfThePlatformWriterHaveNoThirdFormat) {
-  const std::vector<ViewColumnSpec> specs = {{"Cat", "", kCategorized | kSorted}, {"Subject", "", kSorted}};
+  const std::vector<ViewColumnSpec> specs = {{"Cat", "", view_column1::kCategorized | view_column1::kSorted}, {"Subject", "", view_column1::kSorted}};
   View(db_, "Platform", specs);
   const std::vector<const ViewColumn*> got = All(Read("Platform"));
   ASSERT_EQ(got.size(), 2u);
@@ -214,7 +213,7 @@ TEST_F(CollectionViewColumns, BrokenFormatsGiveNoList) {
 }
 
 TEST_F(CollectionViewColumns, TracesAboveDebugLevelOne) {
-  Write(Design("Traced", {{"", "$1", "1", kHidden | kResponse}, {"S", "Subject", "", 0, 0, kHideWhen, "0"}}));
+  Write(Design("Traced", {{"", "$1", "1", view_column1::kHidden | view_column1::kResponse}, {"S", "Subject", "", 0, 0, kHideWhen, "0"}}));
   LogClear();
   EnvSetOverride("VortaDebug", "2");
   ASSERT_NE(Read("Traced"), nullptr);

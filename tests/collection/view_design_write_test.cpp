@@ -15,8 +15,6 @@
 namespace vorta::testing {
 namespace {
 
-using namespace view_column1;
-
 class CollectionViewDesign : public ViewTest {
  protected:
   // The documents of the view in display order, by Subject.
@@ -62,21 +60,21 @@ TEST_F(CollectionViewDesign, MemoryFormsMatchTheStructureServices) {
 
 TEST_F(CollectionViewDesign, OpensInTheIndexInCollationOrder) {
   Docs();
-  EXPECT_EQ(Order(Write(Design("Up", {{"Subject", "Subject", "", kSorted}}))), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(Order(Write(Design("Down", {{"Subject", "Subject", "", kSorted | kDescending}}))),
+  EXPECT_EQ(Order(Write(Design("Up", {{"Subject", "Subject", "", view_column1::kSorted}}))), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(Order(Write(Design("Down", {{"Subject", "Subject", "", view_column1::kSorted | view_column1::kDescending}}))),
             (std::vector<std::string>{"c", "b", "a"}));
   // A categorized column orders by category first; a formula column sorts by its value.
-  EXPECT_EQ(Order(Write(Design("ByCat", {{"", "Cat", "", kSorted | kCategorized}, {"S", "", "Subject", kSorted}}))),
+  EXPECT_EQ(Order(Write(Design("ByCat", {{"", "Cat", "", view_column1::kSorted | view_column1::kCategorized}, {"S", "", "Subject", view_column1::kSorted}}))),
             (std::vector<std::string>{"c", "a", "b"}));
   // The selection formula selects.
-  ViewDesign only = Design("OnlyY", {{"Subject", "Subject", "", kSorted}});
+  ViewDesign only = Design("OnlyY", {{"Subject", "Subject", "", view_column1::kSorted}});
   only.selection = "SELECT Cat = \"y\"";
   EXPECT_EQ(Order(Write(only)), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(CollectionViewDesign, ItemsSizesAndCollation) {
-  ViewDesign design = Design("Items", {{"", "Cat", "", kSorted | kCategorized},
-                                       {"Name", "", "Subject+\"!\"", kSorted | kDescending},
+  ViewDesign design = Design("Items", {{"", "Cat", "", view_column1::kSorted | view_column1::kCategorized},
+                                       {"Name", "", "Subject+\"!\"", view_column1::kSorted | view_column1::kDescending},
                                        {"Plain", "Form", ""}});
   design.columns[1].format.formulaSize = 999;  // replaced by the compiled size
   design.columns[2].format.titleSize = 77;     // replaced by the title's
@@ -126,7 +124,7 @@ TEST_F(CollectionViewDesign, ItemsSizesAndCollation) {
 
 TEST_F(CollectionViewDesign, AFormulaSizeOfZeroStoresNoFormula) {
   Docs();
-  ViewDesign design = Design("Zero", {{"Subject", "Subject", "Subject", kSorted}});
+  ViewDesign design = Design("Zero", {{"Subject", "Subject", "Subject", view_column1::kSorted}});
   design.columns[0].format.formulaSize = 0;
   const NoteId id = Write(design);
   const ViewColumn* c = Read("Zero");

@@ -20,8 +20,6 @@
 namespace vorta::testing {
 namespace {
 
-using namespace view_column1;
-
 // Width 10 is 40 in the list, 0.22in; font 9pt; palette colour 0 is black.
 constexpr const char* kCell = "style=\"width: 0.22in;font-size:9pt;color:rgb(0,0,0);\"";
 
@@ -97,7 +95,7 @@ class CollectionViewRows : public ViewTest {
 TEST_F(CollectionViewRows, AlternatingColoursStartWithTheAlternate) {
   const Unid a = DocWith({{"Subject", "a<b"}});
   const Unid b = DocWith({{"Subject", "b"}});
-  ViewDesign design = Design("Alt", {{"Subject", "Subject", "", kSorted}});
+  ViewDesign design = Design("Alt", {{"Subject", "Subject", "", view_column1::kSorted}});
   design.table.tableFlags = kViewAlternateRows;
   design.table2.background = 1;
   design.table2.alternate = 2;  // red in the palette
@@ -122,7 +120,7 @@ TEST_F(CollectionViewRows, AlternatingColoursStartWithTheAlternate) {
 TEST_F(CollectionViewRows, ResponsesSpanTheRestOfTheRow) {
   const Unid parent = DocWith({{"Subject", "top"}, {"Form", "Memo"}});
   const Unid reply = DocWith({{"Subject", "re"}, {"Form", "Reply"}}, -1, &parent);
-  ViewDesign thread = Design("Thread", {{"Subject", "Subject", "", kSorted}, {"", "$2", "Subject", kResponse}, {"Form", "Form", ""}});
+  ViewDesign thread = Design("Thread", {{"Subject", "Subject", "", view_column1::kSorted}, {"", "$2", "Subject", view_column1::kResponse}, {"Form", "Form", ""}});
   thread.table2.background = 1;  // white
   Write(thread);
   const std::string rows = Memory("Thread");
@@ -137,7 +135,7 @@ TEST_F(CollectionViewRows, ResponsesSpanTheRestOfTheRow) {
 TEST_F(CollectionViewRows, IconsAndTheirFiles) {
   const Unid nine = DocWith({{"Subject", "a"}}, 9999);
   DocWith({{"Subject", "b"}}, 0);
-  Write(Design("Icons", {{"Subject", "Subject", "", kSorted}, {"", "Icon", "", kIcon}}));
+  Write(Design("Icons", {{"Subject", "Subject", "", view_column1::kSorted}, {"", "Icon", "", view_column1::kIcon}}));
   const std::string rows = Memory("Icons");
   EXPECT_EQ(Count(rows, "<img src=\"icons/vwicn1000.gif\" border=\"0\">"), 1);
   EXPECT_EQ(Count(rows, ">&nbsp;</td>"), 1);
@@ -159,7 +157,7 @@ TEST_F(CollectionViewRows, IconsAndTheirFiles) {
 TEST_F(CollectionViewRows, DocumentsWithoutAnExportedFileAreSkipped) {
   const Unid kept = DocWith({{"Subject", "kept"}});
   DocWith({{"Subject", "left"}});
-  Write(Design("Skip", {{"Subject", "Subject", "", kSorted}}));
+  Write(Design("Skip", {{"Subject", "Subject", "", view_column1::kSorted}}));
   const std::string out = dir_ + "/files/";
   ASSERT_EQ(OsMakeDirectory(dir_ + "/files"), 0);
   ASSERT_EQ(OsWriteFile(out + UnidText(kept) + ".html", {}), 0);
@@ -182,7 +180,7 @@ TEST_F(CollectionViewRows, NumbersTimesAndListsByTheirColumnFormats) {
   ItemAppendTextEntry(note, "Tags", "red");
   ItemAppendTextEntry(note, "Tags", "b&w");
   Saved(note);
-  ViewDesign design = Design("Kinds", {{"Subject", "Subject", "", kSorted}, {"Total", "Total", ""},
+  ViewDesign design = Design("Kinds", {{"Subject", "Subject", "", view_column1::kSorted}, {"Total", "Total", ""},
                                        {"When", "When", ""}, {"Tags", "Tags", ""}});
   design.columns[1].format.numberFormat[0] = 2;  // two decimals, fixed
   design.columns[1].format.numberFormat[1] = 1;
@@ -197,7 +195,7 @@ TEST_F(CollectionViewRows, NumbersTimesAndListsByTheirColumnFormats) {
 
 TEST_F(CollectionViewRows, MemoryOutputStopsAfter32000Bytes) {
   for (int i = 0; i < 300; ++i) DocWith({{"Subject", "document " + std::to_string(1000 + i)}});
-  Write(Design("Long", {{"Subject", "Subject", "", kSorted}}));
+  Write(Design("Long", {{"Subject", "Subject", "", view_column1::kSorted}}));
   const std::string rows = Memory("Long");
   const std::string file = File("Long");
   EXPECT_GT(rows.size(), kViewRowsMemoryStop);
@@ -215,7 +213,7 @@ class CollectionViewCategories : public CollectionViewRows {
     CollectionViewRows::SetUp();
     for (const char* cat : {"x", "y", "z"})
       for (int i = 0; i < 3; ++i) DocWith({{"Cat", cat}, {"Subject", std::string(cat) + std::to_string(i)}});
-    Write(Design("Cats", {{"", "Cat", "", kSorted | kCategorized}, {"Subject", "Subject", "", kSorted}}));
+    Write(Design("Cats", {{"", "Cat", "", view_column1::kSorted | view_column1::kCategorized}, {"Subject", "Subject", "", view_column1::kSorted}}));
   }
 };
 
@@ -275,10 +273,10 @@ TEST_F(CollectionViewCategories, MissingArgumentsAndViews) {
 TEST_F(CollectionViewCategories, RowsParseStrictlyInAPage) {
   const Unid parent = DocWith({{"Cat", "w"}, {"Subject", "top & more"}});
   DocWith({{"Cat", "w"}, {"Subject", "re"}}, -1, &parent);
-  Write(Design("Mixed", {{"", "Cat", "", kSorted | kCategorized},
-                         {"", "$2", "Subject", kResponse},
-                         {"Subject", "Subject", "", kSorted, 1, 0, "", 3, 0x03},
-                         {"", "Icon", "", kIcon, 3}}));
+  Write(Design("Mixed", {{"", "Cat", "", view_column1::kSorted | view_column1::kCategorized},
+                         {"", "$2", "Subject", view_column1::kResponse},
+                         {"Subject", "Subject", "", view_column1::kSorted, 1, 0, "", 3, 0x03},
+                         {"", "Icon", "", view_column1::kIcon, 3}}));
   std::string page = "<!DOCTYPE html><html><head><title>rows</title></head><body>";
   for (const char* view : {"Cats", "Mixed"}) page += "<table>" + Memory(view) + "</table>";
   page += "<table>" + Memory("Cats", nullptr, (dir_ + "/none/").c_str()) + "</table></body></html>";

@@ -39,15 +39,15 @@ class Tree {
   std::deque<std::string> texts_;
 };
 
-struct Cond {
+struct MatchCond {
   const char* name;
   const char* value;
   std::uint16_t kind;
 };
 
-CssSelector* Simple(const char* name, std::vector<Cond> conds = {}, std::uint32_t kind = 0) {
+CssSelector* MatchSimple(const char* name, std::vector<MatchCond> conds = {}, std::uint32_t kind = 0) {
   CssSelector* s = NewCssSelector(name, kind);
-  for (const Cond& c : conds)
+  for (const MatchCond& c : conds)
     AddSelectorCondition(s, c.name, c.value ? std::optional<std::string_view>(c.value) : std::nullopt, c.kind);
   return s;
 }
@@ -61,7 +61,7 @@ std::unique_ptr<CssRule> RuleOf(CssSelector* subject) {
 TEST(CssMatch, Conditions) {
   struct Case {
     const char* what;
-    Cond cond;
+    MatchCond cond;
     std::vector<std::pair<const char*, const char*>> attributes;
     int expected;
   };
@@ -83,7 +83,7 @@ TEST(CssMatch, Conditions) {
   for (const Case& c : cases) {
     Tree t;
     HtmlNode* node = t.Element("div", c.attributes);
-    auto rule = RuleOf(Simple("", {c.cond}));
+    auto rule = RuleOf(MatchSimple("", {c.cond}));
     EXPECT_EQ(RuleMatchesNode(rule.get(), node, false, false, false), c.expected) << c.what;
   }
 }
@@ -91,10 +91,10 @@ TEST(CssMatch, Conditions) {
 TEST(CssMatch, FlagsAndNodes) {
   Tree t;
   HtmlNode* div = t.Element("DIV", {{"id", "a"}, {"class", "b"}});
-  auto plain = RuleOf(Simple("div"));
-  auto before = RuleOf(Simple("div", {{"before", nullptr, css::kBefore}}));
-  auto id = RuleOf(Simple("", {{"id", "a", css::kId}}));
-  auto cls = RuleOf(Simple("", {{"class", "b", css::kClass}}));
+  auto plain = RuleOf(MatchSimple("div"));
+  auto before = RuleOf(MatchSimple("div", {{"before", nullptr, css::kBefore}}));
+  auto id = RuleOf(MatchSimple("", {{"id", "a", css::kId}}));
+  auto cls = RuleOf(MatchSimple("", {{"class", "b", css::kClass}}));
   EXPECT_EQ(RuleMatchesNode(plain.get(), div, false, false, false), 1);
   EXPECT_EQ(RuleMatchesNode(plain.get(), div, false, false, true), 0);
   EXPECT_EQ(RuleMatchesNode(before.get(), div, false, false, false), 0);
@@ -104,15 +104,15 @@ TEST(CssMatch, FlagsAndNodes) {
   EXPECT_EQ(RuleMatchesNode(cls.get(), div, false, true, false), 0);
   EXPECT_EQ(RuleMatchesNode(cls.get(), div, true, false, false), 1);
   // Every condition must hold.
-  auto both = RuleOf(Simple("", {{"id", "a", css::kId}, {"class", "c", css::kClass}}));
+  auto both = RuleOf(MatchSimple("", {{"id", "a", css::kId}, {"class", "c", css::kClass}}));
   EXPECT_EQ(RuleMatchesNode(both.get(), div, false, false, false), 0);
-  auto idClass = RuleOf(Simple("", {{"class", "b", css::kClass}, {"id", "x", css::kId}}));
+  auto idClass = RuleOf(MatchSimple("", {{"class", "b", css::kClass}, {"id", "x", css::kId}}));
   EXPECT_EQ(RuleMatchesNode(idClass.get(), div, false, false, false), 0);
   // No selector matches every element; a selector without name or
   // condition matches none; text and end tags never match.
   CssRule bare;
   EXPECT_EQ(RuleMatchesNode(&bare, div, false, false, false), 1);
-  auto nothing = RuleOf(Simple("", {{"after", nullptr, css::kAfter}}));
+  auto nothing = RuleOf(MatchSimple("", {{"after", nullptr, css::kAfter}}));
   EXPECT_EQ(RuleMatchesNode(nothing.get(), div, false, false, true), 0);
   HtmlNode text;
   EXPECT_EQ(RuleMatchesNode(&bare, &text, false, false, false), 0);
@@ -121,7 +121,7 @@ TEST(CssMatch, FlagsAndNodes) {
   EXPECT_EQ(RuleMatchesNode(plain.get(), end, false, false, false), 0);
   HtmlNode* empty = t.Element("img");
   empty->type = NodeStartEndTag;
-  auto img = RuleOf(Simple("IMG"));
+  auto img = RuleOf(MatchSimple("IMG"));
   EXPECT_EQ(RuleMatchesNode(img.get(), empty, false, false, false), 1);
   EXPECT_EQ(RuleMatchesNode(nullptr, div, false, false, false), 0);
   EXPECT_EQ(RuleMatchesNode(plain.get(), nullptr, false, false, false), 0);
@@ -147,26 +147,26 @@ TEST(CssMatch, Chains) {
       {"no parent", css::kParent, "div", orphan, 0},
   };
   for (const Case& c : cases) {
-    CssSelector* subject = Simple("p", {}, c.subjectKind);
-    subject->next = Simple(c.parentName);
+    CssSelector* subject = MatchSimple("p", {}, c.subjectKind);
+    subject->next = MatchSimple(c.parentName);
     auto rule = RuleOf(subject);
     EXPECT_EQ(RuleMatchesNode(rule.get(), c.node, false, false, false), c.expected) << c.what;
   }
   // A class on the parent, and a long chain up a deep tree.
-  CssSelector* subject = Simple("p", {}, css::kParent);
-  subject->next = Simple("", {{"class", "note", css::kClass}});
+  CssSelector* subject = MatchSimple("p", {}, css::kParent);
+  subject->next = MatchSimple("", {{"class", "note", css::kClass}});
   EXPECT_EQ(RuleMatchesNode(RuleOf(subject).get(), p, false, false, false), 1);
   HtmlNode* node = nullptr;
   for (int i = 0; i < 20000; ++i) node = t.Element("div", {}, node);
   CssSelector* chain = nullptr;
   for (int i = 0; i < 20000; ++i) {
-    CssSelector* s = Simple("div", {}, css::kParent);
+    CssSelector* s = MatchSimple("div", {}, css::kParent);
     s->next = chain;
     chain = s;
   }
   auto deep = RuleOf(chain);
   EXPECT_EQ(RuleMatchesNode(deep.get(), node, false, false, false), 1);
-  CssSelector* longer = Simple("div", {}, css::kParent);
+  CssSelector* longer = MatchSimple("div", {}, css::kParent);
   longer->next = deep->selector;
   deep->selector = longer;
   EXPECT_EQ(RuleMatchesNode(deep.get(), node, false, false, false), 0);
@@ -175,7 +175,7 @@ TEST(CssMatch, Chains) {
 TEST(CssMatch, SelectorsEqual) {
   struct Case {
     const char* what;
-    std::vector<Cond> a, b;
+    std::vector<MatchCond> a, b;
     const char* nameA;
     const char* nameB;
     int withPseudo, withoutPseudo;
@@ -210,18 +210,18 @@ TEST(CssMatch, SelectorsEqual) {
        0},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<CssSelector> a(Simple(c.nameA, c.a)), b(Simple(c.nameB, c.b));
+    std::unique_ptr<CssSelector> a(MatchSimple(c.nameA, c.a)), b(MatchSimple(c.nameB, c.b));
     EXPECT_EQ(SelectorsEqual(a.get(), b.get(), false), c.withPseudo) << c.what;
     EXPECT_EQ(SelectorsEqual(b.get(), a.get(), false), c.withPseudo) << c.what;
     EXPECT_EQ(SelectorsEqual(a.get(), b.get(), true), c.withoutPseudo) << c.what;
   }
   // Chains: kinds and lengths must agree, and the next selectors compare alike.
   CssRule a, b;
-  a.selector = Simple("p", {}, css::kParent);
-  a.selector->next = Simple("div");
-  b.selector = Simple("p", {}, css::kParent);
+  a.selector = MatchSimple("p", {}, css::kParent);
+  a.selector->next = MatchSimple("div");
+  b.selector = MatchSimple("p", {}, css::kParent);
   EXPECT_EQ(SelectorsEqual(a.selector, b.selector, false), 0);
-  b.selector->next = Simple("DIV");
+  b.selector->next = MatchSimple("DIV");
   EXPECT_EQ(SelectorsEqual(a.selector, b.selector, false), 1);
   b.selector->kind = 0;
   EXPECT_EQ(SelectorsEqual(a.selector, b.selector, false), 0);

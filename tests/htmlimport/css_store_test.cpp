@@ -20,7 +20,7 @@ struct StoreDeleter {
 };
 using StorePtr = std::unique_ptr<CssRuleStore, StoreDeleter>;
 
-struct Cond {
+struct StoreCond {
   std::string name;
   std::string value;
   std::uint16_t kind;
@@ -28,9 +28,9 @@ struct Cond {
 
 // A selector of one element; conditions are added in the order given (so
 // the last one given is the first of the list).
-CssSelector* Simple(std::string_view name, std::vector<Cond> conds = {}, std::uint32_t kind = 0) {
+CssSelector* StoreSimple(std::string_view name, std::vector<StoreCond> conds = {}, std::uint32_t kind = 0) {
   CssSelector* s = NewCssSelector(name, kind);
-  for (const Cond& c : conds) {
+  for (const StoreCond& c : conds) {
     const bool pseudo = c.kind == css::kBefore || c.kind == css::kAfter;
     EXPECT_EQ(AddSelectorCondition(s, c.name, pseudo ? std::nullopt : std::optional<std::string_view>(c.value), c.kind),
               1);
@@ -46,7 +46,7 @@ CssRule* Rule(CssSelector* subject, std::string_view declarations = "color: red"
 }
 
 CssRule* IdRule(std::string_view id, std::string_view tag = "") {
-  return Rule(Simple("", {{"id", std::string(id), css::kId}}), tag);
+  return Rule(StoreSimple("", {{"id", std::string(id), css::kId}}), tag);
 }
 
 std::vector<const CssRule*> Order(const CssRuleList& list) {
@@ -92,13 +92,13 @@ TEST(CssStore, ListOrders) {
     for (const auto& [selector, tag] : c.adds) {
       CssSelector* s;
       if (selector[0] == '#')
-        s = Simple("", {{"id", selector.substr(1), css::kId}});
+        s = StoreSimple("", {{"id", selector.substr(1), css::kId}});
       else if (selector[0] == '.')
-        s = Simple("", {{"class", selector.substr(1), css::kClass}});
+        s = StoreSimple("", {{"class", selector.substr(1), css::kClass}});
       else if (selector[0] == ':')
-        s = Simple("", {{selector.substr(1), "", selector == ":before" ? css::kBefore : css::kAfter}});
+        s = StoreSimple("", {{selector.substr(1), "", selector == ":before" ? css::kBefore : css::kAfter}});
       else
-        s = Simple(selector);
+        s = StoreSimple(selector);
       AddCssRule(store.get(), Rule(s, tag));
     }
     const std::string list = c.list;
@@ -109,10 +109,10 @@ TEST(CssStore, ListOrders) {
 
 TEST(CssStore, RoutingByFirstCondition) {
   StorePtr store(NewCssRuleStore());
-  AddCssRule(store.get(), Rule(Simple("", {{"ID", "x", css::kId}}), "id"));
-  AddCssRule(store.get(), Rule(Simple("p", {{"id", "", css::kId}}), "empty id"));
+  AddCssRule(store.get(), Rule(StoreSimple("", {{"ID", "x", css::kId}}), "id"));
+  AddCssRule(store.get(), Rule(StoreSimple("p", {{"id", "", css::kId}}), "empty id"));
   // The condition added last is the first: class, so the class list.
-  AddCssRule(store.get(), Rule(Simple("", {{"id", "x", css::kId}, {"class", "c", css::kClass}}), "class"));
+  AddCssRule(store.get(), Rule(StoreSimple("", {{"id", "x", css::kId}, {"class", "c", css::kClass}}), "class"));
   AddCssRule(store.get(), nullptr);
   CssRule* bare = NewCssRule();
   AddCssRule(store.get(), bare);  // no selector: ignored, still the caller's
@@ -125,35 +125,35 @@ TEST(CssStore, RoutingByFirstCondition) {
 
 TEST(CssStore, FindCssRule) {
   StorePtr store(NewCssRuleStore());
-  AddCssRule(store.get(), Rule(Simple("", {{"class", "nav", css::kClass}}), "first nav"));
-  AddCssRule(store.get(), Rule(Simple("", {{"class", "a", css::kClass}}), "a"));
-  AddCssRule(store.get(), Rule(Simple("", {{"class", "nav", css::kClass}}), "second nav"));
+  AddCssRule(store.get(), Rule(StoreSimple("", {{"class", "nav", css::kClass}}), "first nav"));
+  AddCssRule(store.get(), Rule(StoreSimple("", {{"class", "a", css::kClass}}), "a"));
+  AddCssRule(store.get(), Rule(StoreSimple("", {{"class", "nav", css::kClass}}), "second nav"));
   AddCssRule(store.get(), IdRule("b", "b"));
   AddCssRule(store.get(), IdRule("d", "d"));
-  AddCssRule(store.get(), Rule(Simple("p"), "p"));
-  AddCssRule(store.get(), Rule(Simple("p", {{"before", "", css::kBefore}}), "p:before"));
+  AddCssRule(store.get(), Rule(StoreSimple("p"), "p"));
+  AddCssRule(store.get(), Rule(StoreSimple("p", {{"before", "", css::kBefore}}), "p:before"));
 
   // The earlier rule is found; of two, the first in the list (the second
   // went before the first, which no longer heads the list).
-  std::unique_ptr<CssSelector> nav(Simple("", {{"class", "nav", css::kClass}}));
+  std::unique_ptr<CssSelector> nav(StoreSimple("", {{"class", "nav", css::kClass}}));
   const CssRule* found = FindCssRule(store.get(), nav.get(), false);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->declarations.view(), "second nav");
   EXPECT_EQ(Tags(store->byClass), (std::vector<std::string>{"a", "second nav", "first nav"}));
 
   // A chain "#c #b" sorts nowhere: the walk for c stops at d.
-  std::unique_ptr<CssSelector> c(Simple("", {{"id", "c", css::kId}}));
+  std::unique_ptr<CssSelector> c(StoreSimple("", {{"id", "c", css::kId}}));
   EXPECT_EQ(FindCssRule(store.get(), c.get(), false), nullptr);
-  std::unique_ptr<CssSelector> b(Simple("", {{"id", "b", css::kId}}));
+  std::unique_ptr<CssSelector> b(StoreSimple("", {{"id", "b", css::kId}}));
   ASSERT_NE(FindCssRule(store.get(), b.get(), false), nullptr);
   EXPECT_EQ(FindCssRule(store.get(), b.get(), false)->declarations.view(), "b");
 
-  std::unique_ptr<CssSelector> pBefore(Simple("P", {{"before", "", css::kBefore}}));
+  std::unique_ptr<CssSelector> pBefore(StoreSimple("P", {{"before", "", css::kBefore}}));
   ASSERT_NE(FindCssRule(store.get(), pBefore.get(), false), nullptr);
   EXPECT_EQ(FindCssRule(store.get(), pBefore.get(), false)->declarations.view(), "p:before");
   EXPECT_EQ(FindCssRule(store.get(), pBefore.get(), true)->declarations.view(), "p");
 
-  std::unique_ptr<CssSelector> any(Simple("", {{"after", "", css::kAfter}}));
+  std::unique_ptr<CssSelector> any(StoreSimple("", {{"after", "", css::kAfter}}));
   EXPECT_EQ(FindCssRule(store.get(), any.get(), false), nullptr);
   EXPECT_EQ(FindCssRule(store.get(), nullptr, false), nullptr);
   EXPECT_EQ(FindCssRule(nullptr, nav.get(), false), nullptr);
@@ -208,11 +208,11 @@ TEST(CssStore, DeletingReleasesEverything) {
   CssRuleStore* store = NewCssRuleStore();
   for (int i = 0; i < 50; ++i) {
     CssSelector* subject =
-        Simple(i % 3 == 0 ? "p" : "",
+        StoreSimple(i % 3 == 0 ? "p" : "",
                {{i % 2 ? "id" : "class", "v" + std::to_string(i % 7), i % 2 ? css::kId : css::kClass},
                 {"after", "", css::kAfter}},
                1);
-    subject->next = Simple("div", {{"class", "outer", css::kClass}});
+    subject->next = StoreSimple("div", {{"class", "outer", css::kClass}});
     CssRule* r = Rule(subject);
     if (i % 5 == 0) r->selector->conditions->value.clear();  // an empty key: the element list
     AddCssRule(store, r);

@@ -458,7 +458,7 @@ TEST_F(JsonDocuments, CreateDocumentWithoutMembers) {
 }
 
 TEST_F(JsonDocuments, FormulaValueCopiesTheRawResult) {
-  auto value = std::make_unique<FormulaValue>();
+  auto value = std::make_unique<RawFormulaValue>();
   std::uint16_t type = 0;
   ASSERT_EQ(ItemSetText(note_, "Subject", "abc"), 0);
   const std::string text = "Subject + \"d\"";

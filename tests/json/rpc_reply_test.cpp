@@ -15,7 +15,7 @@ namespace {
 
 using JsonPtr = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
-JsonPtr Parse(const std::string& text) { return JsonPtr(cJSON_Parse(text.c_str()), cJSON_Delete); }
+JsonPtr ParseReply(const std::string& text) { return JsonPtr(cJSON_Parse(text.c_str()), cJSON_Delete); }
 
 class ReplyTest : public ::testing::Test {
  protected:
@@ -33,7 +33,7 @@ class ReplyTest : public ::testing::Test {
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(text.back(), ',');
     text.pop_back();
-    JsonPtr parsed = Parse("[" + text + "]");
+    JsonPtr parsed = ParseReply("[" + text + "]");
     EXPECT_NE(parsed, nullptr) << text;
     return parsed;
   }
@@ -47,7 +47,7 @@ class ReplyTest : public ::testing::Test {
 };
 
 TEST_F(ReplyTest, ErrorCarriesCodeMessageDetailAndId) {
-  const JsonPtr id = Parse("7");
+  const JsonPtr id = ParseReply("7");
   WriteJsonRpcError(session_.get(), rpc::kMethodNotFound, id.get(), "GetFoo");
   EXPECT_EQ(Buffer(),
             "{\"jsonrpc\":\"2.0\",\"error\": {\"code\": -32601, \"message\": \"Request method does not exist or is not "
@@ -87,7 +87,7 @@ TEST_F(ReplyTest, IdsAreWrittenInTheirForms) {
       {"[1,2]", "null"},   {"1e30", "9200000000000000000"},
   };
   for (const Case& c : cases) {
-    const JsonPtr id = c.id != nullptr ? Parse(c.id) : JsonPtr(nullptr, cJSON_Delete);
+    const JsonPtr id = c.id != nullptr ? ParseReply(c.id) : JsonPtr(nullptr, cJSON_Delete);
     std::string out;
     AppendJsonRpcId(out, id.get());
     EXPECT_EQ(out, c.written) << (c.id != nullptr ? c.id : "none");
@@ -96,7 +96,7 @@ TEST_F(ReplyTest, IdsAreWrittenInTheirForms) {
 
 // Outside text in ids and details cannot break the reply.
 TEST_F(ReplyTest, QuotesAndControlsInIdsAndDetailsAreEscaped) {
-  const JsonPtr id = Parse("\"a\\\"b\\\\c\\n\"");
+  const JsonPtr id = ParseReply("\"a\\\"b\\\\c\\n\"");
   WriteJsonRpcError(session_.get(), rpc::kMethodNotFound, id.get(), "x\"}, \"id\": 9, \"y\\");
   WriteJsonRpcNull(session_.get(), id.get());
   const JsonPtr replies = Replies();
@@ -119,7 +119,7 @@ TEST_F(ReplyTest, EmptyDetailLeavesNoColon) {
 }
 
 TEST_F(ReplyTest, TypedResultsHaveTheirHeadsAndSkipNotifications) {
-  const JsonPtr id = Parse("\"r\"");
+  const JsonPtr id = ParseReply("\"r\"");
   WriteJsonRpcUnsignedResult(session_.get(), id.get(), 4000000000u);
   WriteJsonRpcWordResult(session_.get(), id.get(), 65535);
   WriteJsonRpcDoubleResult(session_.get(), id.get(), 2.5);
@@ -127,7 +127,7 @@ TEST_F(ReplyTest, TypedResultsHaveTheirHeadsAndSkipNotifications) {
   WriteJsonRpcLongResult(session_.get(), id.get(), -7);
   WriteJsonRpcShortResult(session_.get(), id.get(), -32768);
   WriteJsonRpcTextResult(session_.get(), id.get(), "say \"hi\"\t");
-  const JsonPtr null = Parse("null");
+  const JsonPtr null = ParseReply("null");
   WriteJsonRpcLongResult(session_.get(), null.get(), 1);
   WriteJsonRpcTextResult(session_.get(), nullptr, "x");
   EXPECT_EQ(Buffer().rfind("{\"jsonrpc\": \"2.0\", \"result\": 4000000000, \"id\": \"r\"},", 0), 0u);
@@ -148,7 +148,7 @@ TEST_F(ReplyTest, TypedResultsHaveTheirHeadsAndSkipNotifications) {
 TEST_F(ReplyTest, LongTextResultComesOutWhole) {
   std::string text;
   for (int i = 0; i < 5000; ++i) text += static_cast<char>(i % 3 == 0 ? '"' : 'a' + i % 26);
-  const JsonPtr id = Parse("1");
+  const JsonPtr id = ParseReply("1");
   WriteJsonRpcTextResult(session_.get(), id.get(), text.c_str());
   const JsonPtr replies = Replies();
   ASSERT_NE(replies, nullptr);

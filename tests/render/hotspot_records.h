@@ -13,6 +13,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "render_fixture.h"
+#include "tests/render/attribute_records.h"
 
 namespace vorta {
 
@@ -31,18 +32,6 @@ inline RecordNode* AddEnd(RecordList& r, std::uint8_t signature = 0xAA) { return
 
 inline RecordNode* AddFrame(RecordList& r, const std::string& name) {
   return r.add(0xFFF2, RecordList::Word(static_cast<std::uint16_t>(name.size())) + std::string(6, '\0') + name);
-}
-
-struct Attributes {
-  std::string id, cls, style, title, other, name;
-};
-inline RecordNode* AddAttributes(RecordList& r, const Attributes& a) {
-  std::string b;
-  for (const std::string* t : {&a.id, &a.cls, &a.style, &a.title, &a.other, &a.name})
-    b += RecordList::Word(static_cast<std::uint16_t>(t->size()));
-  b += std::string(10, '\0');
-  b += a.id + a.cls + a.style + a.title + a.other + a.name;
-  return r.add(0xFF7A, b);
 }
 
 // A target record of a kind with its text (flags 0x1: a formula).

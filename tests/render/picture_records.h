@@ -6,21 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/render/attribute_records.h"
 #include "tests/render/render_fixture.h"
 
 namespace vorta {
-
-struct Attributes {
-  std::string id, cls, style, title, other, name;
-};
-
-inline RecordNode* AddAttributes(RecordList& r, const Attributes& a, std::uint16_t signature = 0xFF7A) {
-  std::string b(22, '\0');
-  const std::string* texts[] = {&a.id, &a.cls, &a.style, &a.title, &a.other, &a.name};
-  for (int i = 0; i < 6; ++i) PutWord(b, 2 * i, static_cast<std::uint16_t>(texts[i]->size()));
-  for (const std::string* t : texts) b += *t;
-  return r.add(signature, b);
-}
 
 inline void PutLong(std::string& b, std::size_t at, std::uint32_t v) {
   PutWord(b, at, static_cast<std::uint16_t>(v));

@@ -55,7 +55,7 @@ struct FlagCase {
   std::uint32_t clear;
 };
 
-std::uint32_t Word(const RenderContext& c, int word) {
+std::uint32_t FlagWord(const RenderContext& c, int word) {
   switch (word) {
     case 1: return c.flags1;
     case 2: return c.flags2;
@@ -168,7 +168,7 @@ TEST_F(RenderOptionsTest, KeywordsSetTheirBits) {
       {"FormulaTrue=notes,web", 9, render_formula::kGiven | render_formula::kNotes, render_formula::kWeb},
   };
   for (const FlagCase& t : cases) {
-    const std::uint32_t w = Word(Parse(t.options), t.word);
+    const std::uint32_t w = FlagWord(Parse(t.options), t.word);
     EXPECT_EQ(w & t.set, t.set) << t.options;
     EXPECT_EQ(w & t.clear, 0u) << t.options;
   }

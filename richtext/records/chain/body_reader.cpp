@@ -19,10 +19,10 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "rtproc4";
+constexpr char kBodyReaderModule[] = "rtproc4";
 
 StorageSegment* NewSegment(KeldoSession* session) {
-  void* memory = KeldoAllocate(session, __LINE__, kModule, sizeof(StorageSegment), 1);
+  void* memory = KeldoAllocate(session, __LINE__, kBodyReaderModule, sizeof(StorageSegment), 1);
   return memory == nullptr ? nullptr : new (memory) StorageSegment();
 }
 
@@ -36,7 +36,7 @@ Status CopyValue(BodyReadContext& ctx, const char* lockTrace, const char* copyTr
     if (ctx.debugLevel > 2) LogMessage(lib::kNoMemory, "%s", lockTrace);
     return lib::kNoMemory;
   }
-  auto* copy = static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, kModule, parsed->valueLength, kFilledWhole));
+  auto* copy = static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, kBodyReaderModule, parsed->valueLength, kFilledWhole));
   if (copy == nullptr) {
     ValueUnlock(parsed->valueBlock);
     if (ctx.debugLevel > 2) LogMessage(lib::kNoMemory, "%s", copyTrace);
@@ -46,7 +46,7 @@ Status CopyValue(BodyReadContext& ctx, const char* lockTrace, const char* copyTr
   ValueUnlock(parsed->valueBlock);
   StorageSegment* segment = NewSegment(session);
   if (segment == nullptr) {
-    KeldoFree(session, __LINE__, kModule, copy);
+    KeldoFree(session, __LINE__, kBodyReaderModule, copy);
     if (ctx.debugLevel > 2) LogMessage(lib::kNoMemory, "%s", segmentTrace);
     return lib::kNoMemory;
   }
@@ -107,7 +107,7 @@ Status ReadAsText(BodyReadContext& ctx) {
   if (node == nullptr || data == nullptr) {
     if (node != nullptr) FreeRecordNode(session, node);
     delete[] data;
-    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
+    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kBodyReaderModule);
     return lib::kNoMemory;
   }
   std::memcpy(data, ctx.item->state->defaultText, 8);

@@ -21,7 +21,7 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "rtproc4";
+constexpr char kBodyRecordModule[] = "rtproc4";
 constexpr std::uint16_t kUnicodeConverter = 0xA0;  // 16-bit Unicode, little-endian
 constexpr std::uint32_t kReferenceRoom = 9;         // "&#65535;" and its terminator
 constexpr std::uint32_t kAnyStoredLength = 0xFFFFFFFFu;  // longer than any fixed part
@@ -277,7 +277,7 @@ bool ReadsAsCopy(BodyReadContext& ctx, std::uint16_t signature, std::uint32_t le
   if (node == nullptr) {
     const long number = ctx.current != nullptr ? static_cast<long>(ctx.current->recordNumber) + 1 : 1;
     LogMessage(lib::kNoMemory, "Out of memory allocating %ld bytes of record %ld of record type %d at %d in %s",
-               static_cast<long>(*blockSize), number, signature, __LINE__, kModule);
+               static_cast<long>(*blockSize), number, signature, __LINE__, kBodyRecordModule);
     *status = lib::kNoMemory;
     return nullptr;
   }

@@ -26,34 +26,34 @@ Status NoEvent(KeldoRTChunk*, const char*, std::uint16_t, const char** replaceme
   return lib::kNotBuilt;
 }
 
-ChunkClassHooks gHooks{&NoChunk, &ReportAttached, &NoChunks, &NoEvent, &NoAim,
+ChunkClassHooks gChunkHooks{&NoChunk, &ReportAttached, &NoChunks, &NoEvent, &NoAim,
                        &NoItem, &NoNamedType, &NoObject, &NoChunkOf};
 
 }  // namespace
 
 void InstallChunkHooks(const ChunkClassHooks& hooks) {
-  gHooks.create = hooks.create != nullptr ? hooks.create : &NoChunk;
-  gHooks.detach = hooks.detach != nullptr ? hooks.detach : &ReportAttached;
-  gHooks.destroy = hooks.destroy != nullptr ? hooks.destroy : &NoChunks;
-  gHooks.actOnReplaceText = hooks.actOnReplaceText != nullptr ? hooks.actOnReplaceText : &NoEvent;
-  gHooks.reaim = hooks.reaim != nullptr ? hooks.reaim : &NoAim;
-  gHooks.itemOf = hooks.itemOf != nullptr ? hooks.itemOf : &NoItem;
-  gHooks.setNamedType = hooks.setNamedType != nullptr ? hooks.setNamedType : &NoNamedType;
-  gHooks.object = hooks.object != nullptr ? hooks.object : &NoObject;
-  gHooks.chunkOf = hooks.chunkOf != nullptr ? hooks.chunkOf : &NoChunkOf;
+  gChunkHooks.create = hooks.create != nullptr ? hooks.create : &NoChunk;
+  gChunkHooks.detach = hooks.detach != nullptr ? hooks.detach : &ReportAttached;
+  gChunkHooks.destroy = hooks.destroy != nullptr ? hooks.destroy : &NoChunks;
+  gChunkHooks.actOnReplaceText = hooks.actOnReplaceText != nullptr ? hooks.actOnReplaceText : &NoEvent;
+  gChunkHooks.reaim = hooks.reaim != nullptr ? hooks.reaim : &NoAim;
+  gChunkHooks.itemOf = hooks.itemOf != nullptr ? hooks.itemOf : &NoItem;
+  gChunkHooks.setNamedType = hooks.setNamedType != nullptr ? hooks.setNamedType : &NoNamedType;
+  gChunkHooks.object = hooks.object != nullptr ? hooks.object : &NoObject;
+  gChunkHooks.chunkOf = hooks.chunkOf != nullptr ? hooks.chunkOf : &NoChunkOf;
 }
 
-KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition) { return gHooks.create(item, definition); }
-void DetachItemChunk(KeldoRTChunk* chunk) { gHooks.detach(chunk); }
-void DestroyItemChunks(ItemBase* item, const KeldoRTChunk* keep) { gHooks.destroy(item, keep); }
+KeldoRTChunk* CreateItemChunk(ItemBase* item, const char* definition) { return gChunkHooks.create(item, definition); }
+void DetachItemChunk(KeldoRTChunk* chunk) { gChunkHooks.detach(chunk); }
+void DestroyItemChunks(ItemBase* item, const KeldoRTChunk* keep) { gChunkHooks.destroy(item, keep); }
 Status RaiseActOnReplaceText(KeldoRTChunk* chunk, const char* found, std::uint16_t foundLength,
                              const char** replacement, std::uint16_t* replacementLength) {
-  return gHooks.actOnReplaceText(chunk, found, foundLength, replacement, replacementLength);
+  return gChunkHooks.actOnReplaceText(chunk, found, foundLength, replacement, replacementLength);
 }
-void ReaimItemChunk(ItemBase* item, KeldoRTChunk* chunk) { gHooks.reaim(item, chunk); }
-ItemBase* ChunkItem(const KeldoRTChunk* chunk) { return gHooks.itemOf(chunk); }
-void SetChunkNamedType(KeldoRTChunk* chunk, const char* namedType) { gHooks.setNamedType(chunk, namedType); }
-LSXBase* ChunkObject(KeldoRTChunk* chunk) { return gHooks.object(chunk); }
-KeldoRTChunk* ObjectChunk(LSXBase* object) { return gHooks.chunkOf(object); }
+void ReaimItemChunk(ItemBase* item, KeldoRTChunk* chunk) { gChunkHooks.reaim(item, chunk); }
+ItemBase* ChunkItem(const KeldoRTChunk* chunk) { return gChunkHooks.itemOf(chunk); }
+void SetChunkNamedType(KeldoRTChunk* chunk, const char* namedType) { gChunkHooks.setNamedType(chunk, namedType); }
+LSXBase* ChunkObject(KeldoRTChunk* chunk) { return gChunkHooks.object(chunk); }
+KeldoRTChunk* ObjectChunk(LSXBase* object) { return gChunkHooks.chunkOf(object); }
 
 }  // namespace vorta

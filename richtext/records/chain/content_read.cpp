@@ -10,13 +10,12 @@
 #include "platform/os/os_file.h"
 #include "richtext/records/chain/content_walk.h"
 #include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta {
 
 namespace {
-
-constexpr std::uint32_t kTextRunHeader = 8;
 
 // The data size of a file segment record and where its data starts;
 // false when the record is too short for its header or its data.

@@ -14,25 +14,25 @@ void NoPrint(PrinterSink* sink, std::uint16_t, std::uint16_t, HtmlParserContext*
 HtmlNode* NoNext(const HtmlNode*) { return nullptr; }
 std::uint16_t NoEncoding() { return 0; }
 
-PrinterHooks gHooks{&NoOpen, &NoPrint, &NoNext, &NoEncoding};
+PrinterHooks gPrinterHooks{&NoOpen, &NoPrint, &NoNext, &NoEncoding};
 
 }  // namespace
 
 void InstallPrinterHooks(const PrinterHooks& hooks) {
-  gHooks.openOutputToBuffer = hooks.openOutputToBuffer != nullptr ? hooks.openOutputToBuffer : &NoOpen;
-  gHooks.printXmlTree = hooks.printXmlTree != nullptr ? hooks.printXmlTree : &NoPrint;
-  gHooks.nextHtmlTree = hooks.nextHtmlTree != nullptr ? hooks.nextHtmlTree : &NoNext;
-  gHooks.outputEncoding = hooks.outputEncoding != nullptr ? hooks.outputEncoding : &NoEncoding;
+  gPrinterHooks.openOutputToBuffer = hooks.openOutputToBuffer != nullptr ? hooks.openOutputToBuffer : &NoOpen;
+  gPrinterHooks.printXmlTree = hooks.printXmlTree != nullptr ? hooks.printXmlTree : &NoPrint;
+  gPrinterHooks.nextHtmlTree = hooks.nextHtmlTree != nullptr ? hooks.nextHtmlTree : &NoNext;
+  gPrinterHooks.outputEncoding = hooks.outputEncoding != nullptr ? hooks.outputEncoding : &NoEncoding;
 }
 
 PrinterSink* OpenOutputToBuffer(PrinterSink* sink, char* buffer, std::uint32_t capacity) {
-  return gHooks.openOutputToBuffer(sink, buffer, capacity);
+  return gPrinterHooks.openOutputToBuffer(sink, buffer, capacity);
 }
 void PPrintXMLTree(PrinterSink* sink, std::uint16_t mode, std::uint16_t indent, HtmlParserContext* context,
                    HtmlNode* node) {
-  gHooks.printXmlTree(sink, mode, indent, context, node);
+  gPrinterHooks.printXmlTree(sink, mode, indent, context, node);
 }
-HtmlNode* NextHtmlTree(const HtmlNode* tree) { return gHooks.nextHtmlTree(tree); }
-std::uint16_t CleanerOutputEncoding() { return gHooks.outputEncoding(); }
+HtmlNode* NextHtmlTree(const HtmlNode* tree) { return gPrinterHooks.nextHtmlTree(tree); }
+std::uint16_t CleanerOutputEncoding() { return gPrinterHooks.outputEncoding(); }
 
 }  // namespace vorta

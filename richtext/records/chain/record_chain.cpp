@@ -29,7 +29,7 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "rtproc2";
+constexpr char kChainModule[] = "rtproc2";
 
 std::atomic<std::uint64_t> heapEpoch{1};
 
@@ -89,17 +89,17 @@ void FreeSegmentList(KeldoSession* session, ParsedItem* parsed, StorageSegment* 
       ForgetBuffer(parsed, segment->start);
       if (segment->data != nullptr && segment->data != segment->start) {
         ForgetBuffer(parsed, segment->data);
-        KeldoFree(session, __LINE__, kModule, segment->data);
+        KeldoFree(session, __LINE__, kChainModule, segment->data);
       }
-      KeldoFree(session, __LINE__, kModule, segment->start);
+      KeldoFree(session, __LINE__, kChainModule, segment->start);
     } else if (segment->data != nullptr) {
       ForgetBuffer(parsed, segment->data);
-      KeldoFree(session, __LINE__, kModule, segment->data);
+      KeldoFree(session, __LINE__, kChainModule, segment->data);
     }
     segment->start = nullptr;
     segment->data = nullptr;
     if (segment == parsed->currentSegment) parsed->currentSegment = nullptr;
-    KeldoFree(session, __LINE__, kModule, segment);
+    KeldoFree(session, __LINE__, kChainModule, segment);
     segment = next;
   }
 }
@@ -496,3 +496,6 @@ std::uint32_t WordArrayContains(const std::uint16_t* words, std::uint16_t count,
 }
 
 }  // namespace vorta
+
+#undef VORTA_ARENA_REGIONS
+#undef VORTA_ASAN

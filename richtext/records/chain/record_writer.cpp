@@ -21,7 +21,7 @@ namespace vorta {
 
 namespace {
 
-constexpr char kModule[] = "rtproc3";
+constexpr char kWriterModule[] = "rtproc3";
 constexpr int kMaxDepth = kWriterDepths - 1;
 
 // Paragraph definition fields (memory form).
@@ -182,7 +182,7 @@ RecordNode* TakeCandidate(Append& a, const std::uint8_t* original, const std::ui
   }
   if (length > kMaxMemoryRecord) ++a.w->overlongRecords;
   if (node == nullptr) {
-    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kModule);
+    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kWriterModule);
     return lib::kNoMemory;
   }
   if (last == nullptr) {

@@ -6,7 +6,7 @@ namespace vorta {
 
 namespace {
 
-ParsedItem* OutputOf(const RecordWriter* writer) {
+ParsedItem* MarkOutputOf(const RecordWriter* writer) {
   if (writer == nullptr || writer->importContext != nullptr || writer->item == nullptr ||
       writer->item->state == nullptr)
     return nullptr;
@@ -25,12 +25,12 @@ RecordNode* LastOf(ParsedItem* output) {
 }  // namespace
 
 WriterMark MarkWriter(const RecordWriter* writer) {
-  return WriterMark{writer, LastOf(OutputOf(writer)), LastWrittenSignature};
+  return WriterMark{writer, LastOf(MarkOutputOf(writer)), LastWrittenSignature};
 }
 
 void RollBackWriter(RecordWriter* writer, const WriterMark& mark) {
   if (writer == nullptr || mark.writer != writer) return;
-  ParsedItem* output = OutputOf(writer);
+  ParsedItem* output = MarkOutputOf(writer);
   if (output == nullptr) return;
   RecordNode* node = mark.last != nullptr ? mark.last->next : output->firstRecord;
   KeldoSession* session = writer->session != nullptr ? writer->session : writer->item->session;

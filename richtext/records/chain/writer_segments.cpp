@@ -12,9 +12,9 @@ std::uint16_t LastWrittenSignature = 0;
 
 namespace {
 
-constexpr char kModule[] = "rtproc2";
+constexpr char kSegmentsModule[] = "rtproc2";
 
-ParsedItem* OutputOf(RecordWriter* writer, Status* status) {
+ParsedItem* SegmentOutputOf(RecordWriter* writer, Status* status) {
   ItemBase* item = writer->item;
   if (item == nullptr || item->state == nullptr) {
     *status = lib::kInvalid;
@@ -22,7 +22,7 @@ ParsedItem* OutputOf(RecordWriter* writer, Status* status) {
   }
   ItemStateBlock* state = item->state;
   if (state->outputRecords == nullptr) {
-    void* memory = KeldoAllocate(item->session, __LINE__, kModule, sizeof(ParsedItem), 1);
+    void* memory = KeldoAllocate(item->session, __LINE__, kSegmentsModule, sizeof(ParsedItem), 1);
     if (memory == nullptr) {
       *status = lib::kNoMemory;
       return nullptr;
@@ -45,14 +45,14 @@ ParsedItem* OutputOf(RecordWriter* writer, Status* status) {
 Status BeginOutputSegment(RecordWriter* writer) {
   writer->segmentSize = kOutputSegmentSize;
   Status status = 0;
-  ParsedItem* output = OutputOf(writer, &status);
+  ParsedItem* output = SegmentOutputOf(writer, &status);
   if (output == nullptr) return status;
   KeldoSession* session = writer->item->session;
-  auto* buffer = static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, kModule, writer->segmentSize, 0));
+  auto* buffer = static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, kSegmentsModule, writer->segmentSize, 0));
   if (buffer == nullptr) return lib::kNoMemory;
-  void* memory = KeldoAllocate(session, __LINE__, kModule, sizeof(StorageSegment), 1);
+  void* memory = KeldoAllocate(session, __LINE__, kSegmentsModule, sizeof(StorageSegment), 1);
   if (memory == nullptr) {
-    KeldoFree(session, __LINE__, kModule, buffer);
+    KeldoFree(session, __LINE__, kSegmentsModule, buffer);
     return lib::kNoMemory;
   }
   auto* segment = new (memory) StorageSegment();

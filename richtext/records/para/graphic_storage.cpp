@@ -20,8 +20,8 @@
 namespace vorta {
 namespace {
 
-constexpr char kFileItem[] = "$FILE";
-constexpr std::uint16_t kFileItemLength = 5;
+constexpr char kGraphicFileItem[] = "$FILE";
+constexpr std::uint16_t kGraphicFileItemLength = 5;
 constexpr std::uint16_t kLinkFixed = 24;
 constexpr std::uint16_t kGraphicFixed = 40;
 constexpr std::uint16_t kSegmentType = 1;
@@ -105,7 +105,7 @@ Status AttachGraphicAsFile(RecordWriter* writer, RecordNode* first, RecordNode* 
   std::uint8_t* cursor = value.data();
   OdsWrite(ods::kFileObject, &cursor, &desc, 1);
   std::memcpy(cursor, name.data(), name.size());
-  status = ItemAppend(note, kFileItemFlags, kFileItem, kFileItemLength, item_type::kObject, value.data(),
+  status = ItemAppend(note, kFileItemFlags, kGraphicFileItem, kGraphicFileItemLength, item_type::kObject, value.data(),
                       static_cast<std::uint32_t>(value.size()));
   if (status != 0) {
     DbObjectFree(db, objectId);

@@ -26,8 +26,8 @@ Status DeleteNamedOleObject(NoteHandle note, const char* name) {
   return status == st::kItemNotFound ? 0 : status;
 }
 
-constexpr char kFileItem[] = "$FILE";
-constexpr std::uint16_t kFileItemLength = 5;
+constexpr char kOleFileItem[] = "$FILE";
+constexpr std::uint16_t kOleFileItemLength = 5;
 constexpr std::size_t kMaxFileName = 1024;
 
 // The records of one stored value; a handler's status ends it and is returned.
@@ -56,7 +56,7 @@ Status WalkValueRecords(BlockId value, std::uint32_t valueLength, RecordHandler 
 
 Status FindAttachmentByName(NoteHandle note, const char* name, BlockId* found) {
   BlockId item;
-  Status status = ItemInfo(note, kFileItem, kFileItemLength, &item, nullptr, nullptr, nullptr);
+  Status status = ItemInfo(note, kOleFileItem, kOleFileItemLength, &item, nullptr, nullptr, nullptr);
   char fileName[kMaxFileName];
   while (status == 0) {
     FileObject desc;
@@ -64,7 +64,7 @@ Status FindAttachmentByName(NoteHandle note, const char* name, BlockId* found) {
       *found = item;
       return 0;
     }
-    status = ItemInfoNext(note, item, kFileItem, kFileItemLength, &item, nullptr, nullptr, nullptr);
+    status = ItemInfoNext(note, item, kOleFileItem, kOleFileItemLength, &item, nullptr, nullptr, nullptr);
   }
   return status;
 }
@@ -152,16 +152,16 @@ Status DeleteAttachmentsBySuffix(NoteHandle note, const char* suffix) {
   const std::size_t suffixLength = std::strlen(suffix);
   char fileName[kMaxFileName];
   BlockId item;
-  Status status = ItemInfo(note, kFileItem, kFileItemLength, &item, nullptr, nullptr, nullptr);
+  Status status = ItemInfo(note, kOleFileItem, kOleFileItemLength, &item, nullptr, nullptr, nullptr);
   while (status == 0) {
     BlockId next;
-    const Status nextStatus = ItemInfoNext(note, item, kFileItem, kFileItemLength, &next, nullptr, nullptr, nullptr);
+    const Status nextStatus = ItemInfoNext(note, item, kOleFileItem, kOleFileItemLength, &next, nullptr, nullptr, nullptr);
     FileObject desc;
     const std::size_t n = AttachInfo(note, item, &desc, fileName, sizeof fileName) == 0 ? std::strlen(fileName) : 0;
     const bool match = n > suffixLength && AsciiEqualNoCase(fileName + n - suffixLength, suffix);
     if (match && AttachDelete(note, item) == 0 && nextStatus != 0) {
       // The last one went: start again from the first.
-      status = ItemInfo(note, kFileItem, kFileItemLength, &item, nullptr, nullptr, nullptr);
+      status = ItemInfo(note, kOleFileItem, kOleFileItemLength, &item, nullptr, nullptr, nullptr);
       continue;
     }
     status = nextStatus;

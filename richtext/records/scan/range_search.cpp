@@ -96,7 +96,7 @@ const XlateHandle* HandleOf(const ItemBase* item) {
   return SessionTranslation(item->session);
 }
 
-std::uint16_t GroupOf(const RecordNode* n) { return n != nullptr ? GroupSignatureOf(n->data, n->length) : 0; }
+std::uint16_t GroupSignatureOfNode(const RecordNode* n) { return n != nullptr ? GroupSignatureOf(n->data, n->length) : 0; }
 
 // The text a table, layer or button is named by in its match record.
 std::string_view MatchRecordText(const RecordNode* m) {
@@ -150,12 +150,12 @@ std::uint16_t FindElementInRecordRange(ItemBase* item, const TextSearchSettings&
   bool inGroup = false;
   const RecordNode* match = nullptr;
   for (const RecordNode* n = NextRecord(records, nullptr); n != nullptr; n = NextRecord(records, n)) {
-    if (n->signature == SigBegin && GroupOf(n) == group) {
+    if (n->signature == SigBegin && GroupSignatureOfNode(n) == group) {
       inGroup = true;
       ++ordinal;
       match = nullptr;
       for (const RecordNode* a = n->next; a != nullptr; a = a->next) {
-        if (a->signature == SigEnd && GroupOf(a) == group) break;
+        if (a->signature == SigEnd && GroupSignatureOfNode(a) == group) break;
         if (a->signature == matchSignature) {
           match = a;
           break;
@@ -163,7 +163,7 @@ std::uint16_t FindElementInRecordRange(ItemBase* item, const TextSearchSettings&
       }
     } else if (n->signature == group && !inGroup) {
       ++ordinal;
-    } else if (n->signature == SigEnd && GroupOf(n) == group) {
+    } else if (n->signature == SigEnd && GroupSignatureOfNode(n) == group) {
       inGroup = false;
       match = nullptr;
     }
@@ -192,7 +192,7 @@ std::uint16_t FindTextInRecordRange(ItemBase* item, const TextSearchSettings& se
   std::optional<FontId> pending;
   for (const RecordNode* n = NextRecord(records, nullptr); n != nullptr; n = NextRecord(records, n)) {
     const std::uint16_t s = n->signature;
-    if (s == SigBegin && GroupOf(n) == SigTextRun) {
+    if (s == SigBegin && GroupSignatureOfNode(n) == SigTextRun) {
       inGroup = true;
       ++ordinal;
       color = nullptr;
@@ -204,7 +204,7 @@ std::uint16_t FindTextInRecordRange(ItemBase* item, const TextSearchSettings& se
       }
     } else if (s == SigTextRun && !inGroup) {
       ++ordinal;
-    } else if (s == SigEnd && GroupOf(n) == SigTextRun) {
+    } else if (s == SigEnd && GroupSignatureOfNode(n) == SigTextRun) {
       inGroup = false;
       color = nullptr;
     }

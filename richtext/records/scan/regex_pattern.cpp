@@ -100,3 +100,5 @@ Status MatchPatternAt(MatchPattern* pattern, const char* text, std::uint32_t len
 }
 
 }  // namespace vorta
+
+#undef PCRE2_CODE_UNIT_WIDTH

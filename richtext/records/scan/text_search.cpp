@@ -287,7 +287,7 @@ struct GroupSpan {
   std::uint32_t start = 0;
   std::uint32_t length = 0;
 };
-GroupSpan GroupOf(const char* subject, std::uint16_t subjectLength, const std::int32_t* offsets, std::int32_t n) {
+GroupSpan MatchGroupOf(const char* subject, std::uint16_t subjectLength, const std::int32_t* offsets, std::int32_t n) {
   if (subject == nullptr || offsets == nullptr) return {};
   const std::int32_t start = offsets[2 * n];
   const std::int32_t end = offsets[2 * n + 1];
@@ -297,7 +297,7 @@ GroupSpan GroupOf(const char* subject, std::uint16_t subjectLength, const std::i
 
 void AppendGroup(std::string& out, const char* subject, std::uint16_t subjectLength, const std::int32_t* offsets,
                  std::int32_t n) {
-  const GroupSpan g = GroupOf(subject, subjectLength, offsets, n);
+  const GroupSpan g = MatchGroupOf(subject, subjectLength, offsets, n);
   if (g.length != 0) out.append(subject + g.start, g.length);
 }
 
@@ -378,7 +378,7 @@ std::uint32_t RegexReplacement::Expand(char* out, std::uint32_t room, const char
     used += n;
   };
   auto group = [&](std::int32_t n) {
-    const GroupSpan g = GroupOf(subject, subjectLength, offsets, n);
+    const GroupSpan g = MatchGroupOf(subject, subjectLength, offsets, n);
     if (g.length != 0) put(subject + g.start, g.length);
   };
   if (parts_.empty()) {

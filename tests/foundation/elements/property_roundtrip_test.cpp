@@ -14,8 +14,6 @@
 namespace vorta {
 namespace {
 
-using namespace fixture;
-
 ColorValue PaletteValue(std::uint16_t index, std::uint16_t extraFlags = 0) {
   ColorValue v{static_cast<std::uint16_t>(kColorRgb | extraFlags), 0, 0, 0, 0};
   SetRgb(v, kColorPalette[index]);
@@ -24,7 +22,7 @@ ColorValue PaletteValue(std::uint16_t index, std::uint16_t extraFlags = 0) {
 
 struct TableFixture {
   const char* name;
-  TableExt ext;
+  fixture::TableExt ext;
   std::uint16_t begin;
   std::uint16_t equalTabs;
   std::uint16_t tabIndent;
@@ -108,9 +106,10 @@ TEST(PropertyRoundTrip, Tables) {
   FontTable fonts;
   InitStandardFaces(fonts);
   for (const TableFixture& f : kTables) {
-    const Bytes ext = TableExtension(f.ext);
-    const Bytes begin = TableBegin(f.begin);
-    const Bytes tab = TabData(f.equalTabs, f.tabIndent, true, f.tabFont, f.tabColor);
+    const fixture::Bytes ext = fixture::TableExtension(f.ext);
+    const fixture::Bytes begin = fixture::TableBegin(f.begin);
+    const fixture::Bytes tab =
+        fixture::TabData(f.equalTabs, f.tabIndent, true, f.tabFont, f.tabColor);
 
     std::array<std::uint32_t, 29> done{};
     std::string text;
@@ -119,9 +118,9 @@ TEST(PropertyRoundTrip, Tables) {
     WriteTabProperties(tab, &fonts, text, kTableAll, done, 0);
     SCOPED_TRACE(std::string(f.name) + ": " + text);
 
-    Bytes ext2 = TableExtension(TableExt{0, 0, 0, 0, 0, {}});
-    Bytes begin2 = TableBegin(0);
-    Bytes tab2 = TabData(0, 0, true, FontId{}, ColorValue{});
+    fixture::Bytes ext2 = fixture::TableExtension(fixture::TableExt{0, 0, 0, 0, 0, {}});
+    fixture::Bytes begin2 = fixture::TableBegin(0);
+    fixture::Bytes tab2 = fixture::TabData(0, 0, true, FontId{}, ColorValue{});
     FontSpecPair specs;
     FontSpecMaskPair masks;
     std::uint32_t rgb = 0;
@@ -158,15 +157,16 @@ TEST(PropertyRoundTrip, HorizontalRules) {
       {hrule::kNo3DShadow | hrule::kFitToWindow | hrule::kUseGradient, 0xFFFF, 15, false},
   };
   for (const Rule& r : rules) {
-    const Bytes rule = HorizontalRule(r.flags, 100, 20, r.color, r.gradient);
-    const Bytes next = ColorRecord(r.systemColor ? kColorSystem : 0);
+    const fixture::Bytes rule = fixture::HorizontalRule(r.flags, 100, 20, r.color, r.gradient);
+    const fixture::Bytes next = fixture::ColorRecord(r.systemColor ? kColorSystem : 0);
     RecordRef ruleRef{SigHorizontalRule, rule}, nextRef{SigColor, next};
     std::array<std::uint32_t, 12> done{};
     std::string text;
     WriteHorizontalRuleProperties(&ruleRef, &nextRef, text, kHRAll, done);
     SCOPED_TRACE(text);
 
-    Bytes back = HorizontalRule(0, 100, 20, r.systemColor ? r.color : 0xFFFF, 0xFFFF);
+    fixture::Bytes back =
+        fixture::HorizontalRule(0, 100, 20, r.systemColor ? r.color : 0xFFFF, 0xFFFF);
     ParseHorizontalRuleOptions(nullptr, SigHorizontalRule, back, text.c_str());
     EXPECT_EQ(GetU32(back.data(), hrule::kFlags), r.flags);
     // Palette entries of one colour read back as the first of them.
@@ -187,12 +187,12 @@ TEST(PropertyRoundTrip, HtmlAttributes) {
   };
   for (const char* prefix : {"Table", "Section", "Graphic", "Layer"}) {
     for (const auto& six : sets) {
-      const Bytes rec = HtmlAttributes(six);
+      const fixture::Bytes rec = fixture::HtmlAttributes(six);
       std::array<std::uint32_t, 32> done{};
       std::string text;
       WriteHtmlAttributeProperties(rec, text, prefix, 31, 2, 31, done, 0);
       SCOPED_TRACE(text);
-      Bytes back = WordRecord(SigHtmlAttributes, html_attr::kFixedSize);
+      fixture::Bytes back = fixture::WordRecord(SigHtmlAttributes, html_attr::kFixedSize);
       back.resize(512);
       ReadHtmlAttributeOptions(nullptr, back, prefix, text.c_str());
       back.resize(GetU16(back.data(), html_attr::kLength));
@@ -205,7 +205,7 @@ TEST(PropertyRoundTrip, LayerLengths) {
   const CssLength lengths[] = {{0, 2160, 1}, {kCssAuto, 0, 0}, {0, 250, 2},
                                {0, 50, 3},   {0, 3, 4},        {kCssInherit, 0, 0}};
   for (const CssLength& top : lengths) {
-    const Bytes layer = Positioning(0, 1, top, top, 0, 0);
+    const fixture::Bytes layer = fixture::Positioning(0, 1, top, top, 0, 0);
     std::array<std::uint32_t, 17> done{};
     std::string text;
     WriteLayerProperties(layer, text, 0, done);

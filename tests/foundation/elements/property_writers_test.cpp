@@ -10,16 +10,15 @@
 namespace vorta {
 namespace {
 
-using namespace fixture;
-
 struct Done {
   std::array<std::uint32_t, 32> flags{};
   PropertyDoneFlags span() { return flags; }
 };
 
-RecordRef Ref(std::uint16_t sig, const Bytes& b) { return RecordRef{sig, b}; }
+RecordRef Ref(std::uint16_t sig, const fixture::Bytes& b) { return RecordRef{sig, b}; }
 
-std::string Rule(const Bytes& rule, std::int32_t selector, const Bytes* next = nullptr) {
+std::string Rule(const fixture::Bytes& rule, std::int32_t selector,
+                 const fixture::Bytes* next = nullptr) {
   Done done;
   std::string text;
   RecordRef r = Ref(SigHorizontalRule, rule);
@@ -29,22 +28,22 @@ std::string Rule(const Bytes& rule, std::int32_t selector, const Bytes* next = n
 }
 
 TEST(PropertyWriters, HorizontalRule) {
-  Bytes fit = HorizontalRule(hrule::kFitToWindow, 100, 144, 0, 0);
+  fixture::Bytes fit = fixture::HorizontalRule(hrule::kFitToWindow, 100, 144, 0, 0);
   EXPECT_EQ(Rule(fit, kHRAll), "FitToWindow='Yes' Width='100%' Height='0.1' ");
-  Bytes fixed = HorizontalRule(0, 2880, 720, 2, 0);
+  fixture::Bytes fixed = fixture::HorizontalRule(0, 2880, 720, 2, 0);
   EXPECT_EQ(Rule(fixed, kHRAll), "Width='2.0' Height='0.5' ");
   EXPECT_EQ(Rule(fixed, 0), "FitToWindow='No' ");
   EXPECT_EQ(Rule(fixed, 7), "No3DShadow='No' ");
   EXPECT_EQ(Rule(fixed, 8), "Color='none' ");
   EXPECT_EQ(Rule(fixed, 9), "GradientColor='none' ");
 
-  Bytes colored =
-      HorizontalRule(hrule::kUseColor | hrule::kUseGradient | hrule::kNo3DShadow, 1440, 0, 17, 4);
+  fixture::Bytes colored = fixture::HorizontalRule(
+      hrule::kUseColor | hrule::kUseGradient | hrule::kNo3DShadow, 1440, 0, 17, 4);
   EXPECT_EQ(Rule(colored, kHRAll),
             "No3DShadow='Yes' Color='#ceefff' GradientColor='#0000ff' Width='1.0' Height='0.0' ");
-  Bytes system = ColorRecord(kColorSystem);
+  fixture::Bytes system = fixture::ColorRecord(kColorSystem);
   EXPECT_EQ(Rule(colored, 8, &system), "Color='system' ");
-  Bytes none = ColorRecord(kColorNone);
+  fixture::Bytes none = fixture::ColorRecord(kColorNone);
   EXPECT_EQ(Rule(colored, 8, &none), "Color='none' ");
 
   std::string text;
@@ -76,7 +75,7 @@ TEST(PropertyWriters, TableExtensionRowDisplay) {
       {0, 0, "RowDisplay=BASIC ", "BASIC"},
   };
   for (const Case& c : cases) {
-    Bytes ext = TableExtension({c.flags, c.rowDisplay});
+    fixture::Bytes ext = fixture::TableExtension({c.flags, c.rowDisplay});
     for (std::uint32_t valueOnly : {0u, 1u}) {
       Done done;
       std::string text;
@@ -86,18 +85,18 @@ TEST(PropertyWriters, TableExtensionRowDisplay) {
   }
   Done done;
   std::string text;
-  WriteTableProperties(TableExtension({0, 3}), text, 1, done.span(), 0);
+  WriteTableProperties(fixture::TableExtension({0, 3}), text, 1, done.span(), 0);
   EXPECT_NE(done.flags[3], 0u);  // Transition is answered with the row display
 }
 
 TEST(PropertyWriters, TableAllAndBlackBorder) {
-  TableExt t;
+  fixture::TableExt t;
   t.flags = table_ext::kAutoWidth | table_ext::kWindowWidth | table_ext::kDropShadow;
   t.bodyColor = 0x808080;
   t.tableColor = 0x123456;
-  Bytes ext = TableExtension(t);
-  Bytes begin = TableBegin(table_begin::kAutoWidth | table_begin::kGrooveBorder |
-                           table_begin::kAlternatingRows | table_begin::kLeft);
+  fixture::Bytes ext = fixture::TableExtension(t);
+  fixture::Bytes begin = fixture::TableBegin(table_begin::kAutoWidth | table_begin::kGrooveBorder |
+                                             table_begin::kAlternatingRows | table_begin::kLeft);
   Done done;
   std::string text;
   WriteTableProperties(ext, text, kTableAll, done.span(), 0);
@@ -113,7 +112,7 @@ TEST(PropertyWriters, TableBeginWordsAndLoneSelectors) {
   auto one = [](std::uint16_t flags, std::int32_t selector, std::uint32_t valueOnly = 0) {
     Done done;
     std::string text;
-    WriteTableBeginProperties(TableBegin(flags), text, selector, done.span(), valueOnly);
+    WriteTableBeginProperties(fixture::TableBegin(flags), text, selector, done.span(), valueOnly);
     return text;
   };
   EXPECT_EQ(one(table_begin::kColorStyles, 6), "TableColorStyle=Solid ");
@@ -127,37 +126,38 @@ TEST(PropertyWriters, TableBeginWordsAndLoneSelectors) {
   for (std::int32_t lone : {3, 9, 18, 25}) {
     Done done;
     std::string text;
-    WriteTableProperties(TableExtension({table_ext::kTabsLeft, 1}), text, lone, done.span(), 0);
-    WriteTableBeginProperties(TableBegin(0xFFFF), text, lone, done.span(), 0);
+    WriteTableProperties(fixture::TableExtension({table_ext::kTabsLeft, 1}), text, lone,
+                         done.span(), 0);
+    WriteTableBeginProperties(fixture::TableBegin(0xFFFF), text, lone, done.span(), 0);
     EXPECT_EQ(text, "") << lone;
   }
 }
 
 TEST(PropertyWriters, CellBorderColor) {
-  TableExt t;
+  fixture::TableExt t;
   t.border = ColorValue{kColorRgb, 10, 20, 30, 0};
   Done done;
   std::string text;
-  WriteTableProperties(TableExtension(t), text, 5, done.span(), 0);
+  WriteTableProperties(fixture::TableExtension(t), text, 5, done.span(), 0);
   EXPECT_EQ(text, "CellBorderColor=RGB10,20,30 ");
   text.clear();
-  WriteTableProperties(TableExtension(TableExt{}), text, 5, done.span(), 1);
+  WriteTableProperties(fixture::TableExtension(fixture::TableExt{}), text, 5, done.span(), 1);
   EXPECT_EQ(text, "");  // already done by the first record
   Done fresh;
-  WriteTableProperties(TableExtension(TableExt{}), text, 5, fresh.span(), 1);
+  WriteTableProperties(fixture::TableExtension(fixture::TableExt{}), text, 5, fresh.span(), 1);
   EXPECT_EQ(text, "RGB0,0,0");
 }
 
 TEST(PropertyWriters, TimerTabsAndFont) {
   Done done;
   std::string text;
-  WriteRowCycleProperty(TableTimer(2500), text, kTableAll, done.span(), 0);
+  WriteRowCycleProperty(fixture::TableTimer(2500), text, kTableAll, done.span(), 0);
   EXPECT_EQ(text, "RowCycleMilliseconds=2500 ");
 
   FontTable fonts;
   InitStandardFaces(fonts);
-  Bytes tab =
-      TabData(1, 720, true, FontId{1, kAttrBold, 2, 12}, ColorValue{kColorRgb, 255, 0, 0, 0});
+  fixture::Bytes tab = fixture::TabData(1, 720, true, FontId{1, kAttrBold, 2, 12},
+                                        ColorValue{kColorRgb, 255, 0, 0, 0});
   text.clear();
   Done d2;
   WriteTabProperties(tab, &fonts, text, kTableAll, d2.span(), 0);
@@ -166,22 +166,22 @@ TEST(PropertyWriters, TimerTabsAndFont) {
 
   text.clear();
   Done d3;
-  WriteTabProperties(TabData(0, 0, false), &fonts, text, kTableAll, d3.span(), 0);
+  WriteTabProperties(fixture::TabData(0, 0, false), &fonts, text, kTableAll, d3.span(), 0);
   EXPECT_EQ(text, "");
   Done d4;
-  WriteTabProperties(TabData(0, 0, false), &fonts, text, 27, d4.span(), 1);
+  WriteTabProperties(fixture::TabData(0, 0, false), &fonts, text, 27, d4.span(), 1);
   EXPECT_EQ(text, "0.00");
 }
 
 TEST(PropertyWriters, HtmlAttributes) {
-  Bytes rec = HtmlAttributes({"main", "", "color:red", "", "", ""});
+  fixture::Bytes rec = fixture::HtmlAttributes({"main", "", "color:red", "", "", ""});
   Done done;
   std::string text;
   WriteHtmlAttributeProperties(rec, text, "Table", kTableAll, 19, 29, done.span(), 0);
   EXPECT_EQ(text, "TableHTMLId='main' TableHTMLStyle='color:red' ");
   // A second record of the same element adds nothing.
-  WriteHtmlAttributeProperties(HtmlAttributes({"x", "y", "", "", "", ""}), text, "Table", kTableAll,
-                               19, 29, done.span(), 0);
+  WriteHtmlAttributeProperties(fixture::HtmlAttributes({"x", "y", "", "", "", ""}), text, "Table",
+                               kTableAll, 19, 29, done.span(), 0);
   EXPECT_EQ(text, "TableHTMLId='main' TableHTMLStyle='color:red' ");
 
   Done d2;
@@ -190,34 +190,38 @@ TEST(PropertyWriters, HtmlAttributes) {
   EXPECT_EQ(text, "SectionHTMLClass='' ");
   Done d3;
   text.clear();
-  WriteHtmlAttributeProperties(HtmlAttributes({"", "", "font-family:'Arial'", "", "", ""}), text,
-                               "Graphic", 17, 2, 17, d3.span(), 0);
+  WriteHtmlAttributeProperties(fixture::HtmlAttributes({"", "", "font-family:'Arial'", "", "", ""}),
+                               text, "Graphic", 17, 2, 17, d3.span(), 0);
   EXPECT_EQ(text, "GraphicHTMLStyle=\"font-family:'Arial'\" ");
 }
 
 TEST(PropertyWriters, GraphicsMapsAndLayers) {
   Done done;
   std::string text;
-  WriteAltTextProperty(TextRecord(SigAltText, alt_text::kTextLength, alt_text::kText, "Bob's car"),
-                       text, kGraphicAll, done.span());
-  WriteCaptionProperty(TextRecord(SigCaption, caption::kTextLength, caption::kText, "Fig 1"), text,
-                       kGraphicAll, done.span());
+  WriteAltTextProperty(
+      fixture::TextRecord(SigAltText, alt_text::kTextLength, alt_text::kText, "Bob's car"), text,
+      kGraphicAll, done.span());
+  WriteCaptionProperty(
+      fixture::TextRecord(SigCaption, caption::kTextLength, caption::kText, "Fig 1"), text,
+      kGraphicAll, done.span());
   EXPECT_EQ(text, "AltText=\"Bob's car\" Caption='Fig 1' ");
 
   text.clear();
-  Bytes area = MapArea(7, 3);
+  fixture::Bytes area = fixture::MapArea(7, 3);
   RecordRef a = Ref(SigMapArea, area);
   WriteHotspotShapeProperties(&a, text, kMapAreaAll, done.span());
   EXPECT_EQ(text, "Shape=rectangle TabIndex=3 ");
   text.clear();
-  Bytes map = TextRecord(SigImageMap, image_map::kNameLength, image_map::kName, "nav");
+  fixture::Bytes map =
+      fixture::TextRecord(SigImageMap, image_map::kNameLength, image_map::kName, "nav");
   RecordRef m = Ref(SigImageMap, map);
   WriteImageMapName(&m, text, 0, done.span());
   EXPECT_EQ(text, "MapName='nav' ");
 
   text.clear();
   Done layerDone;
-  Bytes layer = Positioning(2, 5, CssLength{0, 2160, 1}, CssLength{kCssAuto, 0, 0}, 12.9, -3.7);
+  fixture::Bytes layer =
+      fixture::Positioning(2, 5, CssLength{0, 2160, 1}, CssLength{kCssAuto, 0, 0}, 12.9, -3.7);
   WriteLayerProperties(layer, text, kLayerAll, layerDone.span());
   EXPECT_EQ(text,
             "ZIndex=5 Scheme=relative BrowserLeftOffset=12 BrowserRightOffset=-3 Top='1.500000in' "
@@ -227,9 +231,9 @@ TEST(PropertyWriters, GraphicsMapsAndLayers) {
 TEST(PropertyWriters, TextStaysBounded) {
   std::string text(kPropertyTextMax - 3, 'x');
   Done done;
-  WriteRowCycleProperty(TableTimer(1), text, kTableAll, done.span(), 0);
+  WriteRowCycleProperty(fixture::TableTimer(1), text, kTableAll, done.span(), 0);
   EXPECT_EQ(text.size(), kPropertyTextMax - 3);
-  Bytes shortRecord(10, 0);
+  fixture::Bytes shortRecord(10, 0);
   WriteTableProperties(shortRecord, text, kTableAll, done.span(), 0);
   EXPECT_EQ(text.size(), kPropertyTextMax - 3);
 }

@@ -8,9 +8,8 @@
 namespace vorta::testing {
 namespace {
 
-using namespace column_flag;
 
-constexpr std::uint16_t kCat = kCategorized | kSorted;
+constexpr std::uint16_t kCat = column_flag::kCategorized | column_flag::kSorted;
 
 class ViewRead : public ViewFixture {
  protected:
@@ -29,7 +28,7 @@ class ViewRead : public ViewFixture {
     ASSERT_EQ(NoteUpdate(note, 0), 0);
     NoteClose(note);
     view_ = View(db_, "ByCat",
-                 {{"Cat", "", kCat}, {"Sub", "", kCat}, {"Subject", "", kSorted}, {"Amount", "", 0},
+                 {{"Cat", "", kCat}, {"Sub", "", kCat}, {"Subject", "", column_flag::kSorted}, {"Amount", "", 0},
                   {"When", "", 0}, {"Tags", "", 0}});
   }
 
@@ -50,7 +49,7 @@ class ViewRead : public ViewFixture {
     SetRef(note, l2_.unid);
     ASSERT_EQ(NoteUpdate(note, 0), 0);
     NoteClose(note);
-    view_ = View(db_, "Threads", {{"Subject", "", kSorted}, {"Subject", "", kResponse}});
+    view_ = View(db_, "Threads", {{"Subject", "", column_flag::kSorted}, {"Subject", "", column_flag::kResponse}});
   }
 
   ReadResult All(ViewIndexHandle h, std::uint32_t mask, std::uint32_t batch = 0xFFFFFFFFu, int* reads = nullptr) {
@@ -284,7 +283,7 @@ TEST_F(ViewRead, FirstThirtyRowsAreCategories) {
   std::vector<std::string> names;
   for (int i = 1; i <= 30; ++i) names.push_back("L" + std::to_string(i));
   for (const std::string& n : names) columns.push_back({n, "", kCat});
-  columns.push_back({"Subject", "", kSorted});
+  columns.push_back({"Subject", "", column_flag::kSorted});
   std::vector<std::pair<std::string, std::string>> items;
   for (const std::string& n : names) items.push_back({n, "v" + n});
   items.push_back({"Subject", "first"});
@@ -375,7 +374,7 @@ TEST_F(ViewRead, DamagedPositionsNavigationsAndDesignsGiveStatuses) {
 
 TEST_F(ViewRead, AnEmptyViewReadsNothing) {
   db_ = NewDb();
-  view_ = View(db_, "Empty", {{"Subject", "", kSorted}});
+  view_ = View(db_, "Empty", {{"Subject", "", column_flag::kSorted}});
   ViewIndexHandle h = Open(db_, view_);
   ViewPosition pos = ViewFirstPosition();
   ReadResult r = ReadView(h, &pos, 0, 0, 1, 30, 0x2);

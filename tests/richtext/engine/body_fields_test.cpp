@@ -31,11 +31,6 @@ Bytes MemField(const std::string& name, const std::string& description = "") {
   std::memcpy(b.data() + 40 + name.size(), description.data(), description.size());
   return b;
 }
-Bytes Group(std::uint16_t signature, std::uint16_t construct) {
-  Bytes b{static_cast<std::uint8_t>(signature), 6, 1, 0, 0, 0};
-  PutU16(b.data(), 4, construct);
-  return b;
-}
 std::string FieldName(const Bytes& field) {
   return std::string(field.begin() + 40, field.begin() + 40 + GetU16(field.data(), 32));
 }
@@ -156,7 +151,8 @@ TEST_F(EmitterTest, UnknownJavaScriptEventFails) {
 // Fields of a copied body through whole runs.
 TEST_F(FieldTest, CopiedFieldWithoutTheEventIsWrittenRaw) {
   TakenNames({"Total"});
-  HandOver(NewNote({Group(SigBegin, SigField), MemField("Total"), Group(SigEnd, SigField), MemRun("After")}));
+  HandOver(
+      NewNote({GroupRecord(SigBegin, SigField), MemField("Total"), GroupRecord(SigEnd, SigField), MemRun("After")}));
   KeldoRTChunk* chunk = Chunk("Everything");
   ASSERT_EQ(RunOperationOverItem(chunk, note_, op::kAppendRtItem, 1, 0, 0, 1, "Body", nullptr, nullptr, nullptr), 0);
   const std::vector<Bytes> fields = StoredOf(SigField);

@@ -52,6 +52,12 @@ inline Bytes TextListValue(const std::vector<std::string>& entries) {
   return b;
 }
 inline Bytes MemParagraph() { return Bytes{static_cast<std::uint8_t>(SigParagraph), 2}; }
+// BEGIN or END of a construct as a byte record: version 1, then the construct.
+inline Bytes GroupRecord(std::uint16_t signature, std::uint16_t construct) {
+  Bytes b{static_cast<std::uint8_t>(signature), 6, 1, 0, 0, 0};
+  PutU16(b.data(), 4, construct);
+  return b;
+}
 
 class BodyTest : public StoredTableTest {
  protected:

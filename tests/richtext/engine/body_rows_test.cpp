@@ -14,7 +14,7 @@
 namespace vorta::testing {
 namespace {
 
-Bytes Extension(std::uint8_t rows) {
+Bytes RowsExtension(std::uint8_t rows) {
   Bytes b = MemWordRecord(SigTableExtension, 48);
   b[8] = rows;
   return b;
@@ -22,7 +22,7 @@ Bytes Extension(std::uint8_t rows) {
 
 // A two-column table whose cells hold a paragraph, a reference and a run.
 std::vector<Bytes> Table(const std::vector<std::string>& texts, std::uint8_t rows = 2) {
-  std::vector<Bytes> out{Extension(rows), TableBegin()};
+  std::vector<Bytes> out{RowsExtension(rows), TableBegin()};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const auto row = static_cast<std::uint8_t>(i / 2);
     const auto column = static_cast<std::uint8_t>(i % 2);
@@ -131,7 +131,7 @@ class NestedRowTest : public AppendRowTest {
  protected:
   std::vector<Bytes> Records() override {
     // An outer table of one row; its second cell holds a table of its own.
-    std::vector<Bytes> r{MemPab(1, 1440), MemPabRef(1), MemRun("Before"), Extension(1), TableBegin()};
+    std::vector<Bytes> r{MemPab(1, 1440), MemPabRef(1), MemRun("Before"), RowsExtension(1), TableBegin()};
     r.push_back(TableCell(0, 0, 0, 1440));
     r.push_back(MemRun("outer"));
     r.push_back(TableCell(0, 1, 1440, 2880));

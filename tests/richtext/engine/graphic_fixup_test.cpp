@@ -43,7 +43,7 @@ std::vector<Bytes> PngPicture() {
   return {BeginOf(153), Picture(), ImageHeader(3, 16, 8, size, 1), ImageSegment(png.bytes), EndOf(153)};
 }
 
-struct Broken {
+struct BrokenFix {
   const char* name;
   std::vector<Bytes> records;
   std::uint16_t mode;
@@ -64,7 +64,7 @@ TEST_F(GraphicFixupTest, BrokenPicturesAreMendedOrKept) {
   const Bytes meta = MetafileHeader(1);
   const Bytes metaSegment = BlankMetafileSegment();
   const std::vector<std::uint16_t> whole = {R, kBegin, 153, 125, 124, 124, kEnd, R};
-  const Broken cases[] = {
+  const BrokenFix cases[] = {
       {"sound", gif, 2, 0, 0, nullptr, whole, 0},
       {"fewer segments", Replace(gif, 2, ImageHeader(1, 16, 8, bytes, 3)), 2, 1, 0,
        "Reset byte count in image header at record #2. Attempted partial fix for Scenario #1", whole, 0},
@@ -97,7 +97,7 @@ TEST_F(GraphicFixupTest, BrokenPicturesAreMendedOrKept) {
       {"metafile header alone", {BeginOf(153), Picture(), meta, EndOf(153)}, 2, 0, 0, nullptr, {R, kBegin, 153, kEnd, R},
        1},
   };
-  for (const Broken& b : cases) {
+  for (const BrokenFix& b : cases) {
     SCOPED_TRACE(b.name);
     Use(Between(b.records));
     EXPECT_EQ(Fixup(b.mode), b.defects) << Log();

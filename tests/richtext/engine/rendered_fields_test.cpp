@@ -21,7 +21,7 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kEditable = 0x0002;
+constexpr std::uint16_t kEditableFlag = 0x0002;
 constexpr std::uint16_t kKeywords = 0x0200;
 constexpr std::uint16_t kCheckStyle = 0x4000;
 
@@ -68,15 +68,10 @@ Bytes Control(std::uint16_t width, std::uint16_t height) {
   PutU16(b.data(), 12, height);
   return b;
 }
-Bytes Group(std::uint16_t signature, std::uint16_t construct) {
-  Bytes b{static_cast<std::uint8_t>(signature), 6, 1, 0, 0, 0};
-  PutU16(b.data(), 4, construct);
-  return b;
-}
 // A field wrapped in BEGIN and END, the companions first.
 std::vector<Bytes> Wrapped(std::vector<Bytes> records) {
-  records.insert(records.begin(), Group(SigBegin, SigField));
-  records.push_back(Group(SigEnd, SigField));
+  records.insert(records.begin(), GroupRecord(SigBegin, SigField));
+  records.push_back(GroupRecord(SigEnd, SigField));
   return records;
 }
 void Add(std::vector<Bytes>& to, const std::vector<Bytes>& records) { to.insert(to.end(), records.begin(), records.end()); }
@@ -85,18 +80,18 @@ class RenderedFieldsTest : public BodyTest {
  protected:
   std::vector<Bytes> Records() override {
     std::vector<Bytes> r{MemPabRef(1), MemRun("Start")};
-    Add(r, Wrapped({Field("Plain", kEditable, 0x0500)}));
-    Add(r, Wrapped({Extension(), Field("Colour", kEditable | kKeywords | kCheckStyle, 0x0501,
+    Add(r, Wrapped({Field("Plain", kEditableFlag, 0x0500)}));
+    Add(r, Wrapped({Extension(), Field("Colour", kEditableFlag | kKeywords | kCheckStyle, 0x0501,
                                        TextListValue({"Red|R", "Green|G", " Blue | B "}))}));
-    Add(r, Wrapped({Extension(), Field("Pick", kEditable | kKeywords | kCheckStyle, 0x0501,
+    Add(r, Wrapped({Extension(), Field("Pick", kEditableFlag | kKeywords | kCheckStyle, 0x0501,
                                        FormulaChoices("\" x \" : \"y\""))}));
-    Add(r, Wrapped({Control(2880, 420), Field("Sized", kEditable, 0x0500)}));
-    Add(r, Wrapped({Field("Rich", kEditable, 0x0001)}));
-    r.push_back(Group(SigBegin, SigSectionBar));
-    r.push_back(Group(SigEnd, SigSectionBar));
-    Add(r, Wrapped({Field("AfterSection", kEditable, 0x0500)}));
+    Add(r, Wrapped({Control(2880, 420), Field("Sized", kEditableFlag, 0x0500)}));
+    Add(r, Wrapped({Field("Rich", kEditableFlag, 0x0001)}));
+    r.push_back(GroupRecord(SigBegin, SigSectionBar));
+    r.push_back(GroupRecord(SigEnd, SigSectionBar));
+    Add(r, Wrapped({Field("AfterSection", kEditableFlag, 0x0500)}));
     r.push_back(Fixed(SigHtmlBegin, 8));
-    Add(r, Wrapped({Field("Inside", kEditable, 0x0500)}));
+    Add(r, Wrapped({Field("Inside", kEditableFlag, 0x0500)}));
     r.push_back(Fixed(SigHtmlEnd, 8));
     r.push_back(MemRun("End"));
     return r;
@@ -168,7 +163,7 @@ class RenderedFailureTest : public BodyTest {
  protected:
   std::vector<Bytes> Records() override {
     std::vector<Bytes> r{MemPabRef(1), MemRun("Start")};
-    Add(r, Wrapped({Extension(), Field("Pick", kEditable | kKeywords | kCheckStyle, 0x0501,
+    Add(r, Wrapped({Extension(), Field("Pick", kEditableFlag | kKeywords | kCheckStyle, 0x0501,
                                        FormulaChoices("@Command([FileSave])"))}));
     return r;
   }
@@ -189,10 +184,10 @@ class UnwrappedFieldsTest : public BodyTest {
   std::vector<Bytes> Records() override {
     Bytes hotspot = Fixed(SigHotspotBegin, 16);
     PutU16(hotspot.data(), 4, 28);
-    std::vector<Bytes> r{MemPabRef(1), Extension(), Field("One", kEditable, 0x0500), Extension(),
-                         Field("Two", kEditable, 0x0500), hotspot, Control(1440, 300),
+    std::vector<Bytes> r{MemPabRef(1), Extension(), Field("One", kEditableFlag, 0x0500), Extension(),
+                         Field("Two", kEditableFlag, 0x0500), hotspot, Control(1440, 300),
                          Bytes{static_cast<std::uint8_t>(SigHotspotEnd3), 2}};
-    Add(r, Wrapped({Field("Three", kEditable, 0x0500)}));
+    Add(r, Wrapped({Field("Three", kEditableFlag, 0x0500)}));
     r.push_back(MemRun("End"));
     return r;
   }
@@ -219,10 +214,10 @@ class DrawnFieldsTest : public RunStateTest<BodyTest> {
 
 TEST_F(DrawnFieldsTest, KeywordsAreMarkedAndColourFieldsBecomeControls) {
   std::vector<Bytes> form{MemPabRef(1), MemRun("Form")};
-  Add(form, Wrapped({Extension(), Field("Colour", kEditable | kKeywords | kCheckStyle, 0x0501,
+  Add(form, Wrapped({Extension(), Field("Colour", kEditableFlag | kKeywords | kCheckStyle, 0x0501,
                                         TextListValue({"Red|r", "Green|g", "Blue|b"}))}));
-  Add(form, Wrapped({Extension(0, 0x100000), Field("Paint", kEditable, 0x0500)}));
-  Add(form, Wrapped({Control(2000, 420), Extension(0, 0x100000), Field("Shade", kEditable, 0x0500)}));
+  Add(form, Wrapped({Extension(0, 0x100000), Field("Paint", kEditableFlag, 0x0500)}));
+  Add(form, Wrapped({Control(2000, 420), Extension(0, 0x100000), Field("Shade", kEditableFlag, 0x0500)}));
   NewDesign("Order", "", form);
   NoteHandle document = NewNote({});
   ASSERT_EQ(ItemAppendTextEntry(document, "Colour", "r"), 0);
@@ -258,7 +253,7 @@ TEST_F(DrawnFieldsTest, ChoicesPastTheirRoomAreRefused) {
                         {"an entry past the end", cut, lib::kInvalid}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes field = Field("Pick", kEditable | kKeywords | kCheckStyle, 0x0501, c.choices);
+    Bytes field = Field("Pick", kEditableFlag | kKeywords | kCheckStyle, 0x0501, c.choices);
     Bytes extension = Extension();
     RecordNode fieldNode{SigField, 0, static_cast<std::uint32_t>(field.size()), 0, 0, field.data()};
     RecordNode extensionNode{SigFieldExtension, 0, static_cast<std::uint32_t>(extension.size()), 0, 0,

@@ -16,7 +16,7 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t R = 0xFF85;
+constexpr std::uint16_t kRun = 0xFF85;
 
 Bytes PabDefinition(std::uint16_t id, std::uint16_t flags, std::uint16_t flags2, std::size_t length = 92) {
   Bytes b = Word(0xFF82, length);
@@ -77,17 +77,18 @@ TEST_F(StructureRepairTest, TableStructureIsMendedAndCounted) {
   };
   // (The writer puts a paragraph before each table.)
   const Case cases[] = {
-      {"a whole table", Join({{run}, SimpleTable(1, 2), {run}}), 0, {R, 129, 163, 164, R, 164, R, 165, R}},
+      {"a whole table", Join({{run}, SimpleTable(1, 2), {run}}), 0, {kRun, 129, 163, 164, kRun, 164, kRun, 165, kRun}},
       {"both kinds of table", Join({{run}, SimpleTable(1, 1), nested, {run}}), 0,
-       {R, 129, 163, 164, R, 165, 129, 207, 208, R, 208, R, 209, R}},
-      {"a table without cells", {run, TableBegin(), TableEnd(), run}, 1, {R, R}},
-      {"a table begin before a paragraph", {run, TableBegin(), TextRunOf("x"), Byte(129, 2), run}, 1, {R, 129, R}},
-      {"a cell outside every table", {run, TableCell(0, 0), run}, 1, {R, R}},
-      {"a table end outside every table", {run, TableEnd(), run}, 1, {R, R}},
+       {kRun, 129, 163, 164, kRun, 165, 129, 207, 208, kRun, 208, kRun, 209, kRun}},
+      {"a table without cells", {run, TableBegin(), TableEnd(), run}, 1, {kRun, kRun}},
+      {"a table begin before a paragraph", {run, TableBegin(), TextRunOf("x"), Byte(129, 2), run}, 1,
+       {kRun, 129, kRun}},
+      {"a cell outside every table", {run, TableCell(0, 0), run}, 1, {kRun, kRun}},
+      {"a table end outside every table", {run, TableEnd(), run}, 1, {kRun, kRun}},
       {"a plain cell in a table of the other kind",
        {run, TableBegin(207), TableCell(0, 0, 0, 1440, 208), run, TableCell(0, 1), run, TableEnd(209), run}, 1,
-       {R, 129, 207, 208, R, R, 209, R}},
-      {"a tab style outside a table", {run, tabStyle, Word(0xFFFC, 8), run}, 1, {R, R}},
+       {kRun, 129, 207, 208, kRun, kRun, 209, kRun}},
+      {"a tab style outside a table", {run, tabStyle, Word(0xFFFC, 8), run}, 1, {kRun, kRun}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,16 +112,16 @@ TEST_F(StructureRepairTest, HotspotNestingIsMended) {
   };
   const Case cases[] = {
       {"a second end, mode 13", 13, {run, popup, run, HotspotEnd174(), HotspotEnd174(), run},
-       {R, 0xFFAD, R, 174, R}},
+       {kRun, 0xFFAD, kRun, 174, kRun}},
       {"a second end, mode 12", 12, {run, popup, run, HotspotEnd174(), HotspotEnd174(), run},
-       {R, 0xFFAD, R, 174, R}},
+       {kRun, 0xFFAD, kRun, 174, kRun}},
       {"a second end after a section bar, mode 12", 12,
-       {run, Word(0xFFAC, 8), run, HotspotEnd174(), HotspotEnd174(), run}, {R, 0xFFAC, R, 174, 174, R}},
+       {run, Word(0xFFAC, 8), run, HotspotEnd174(), HotspotEnd174(), run}, {kRun, 0xFFAC, kRun, 174, 174, kRun}},
       {"a link after two open URL hotspots", 12, {run, UrlHotspot("a"), run, UrlHotspot("b"), run, link, run},
-       {R, 0xFFAD, R, 0xFFAD, R, 174, 174, 0xFF91, R}},
+       {kRun, 0xFFAD, kRun, 0xFFAD, kRun, 174, 174, 0xFF91, kRun}},
       {"a text group opened before its hotspot", 13,
-       {run, BeginOf(R), BeginOf(0xFFAD), popup, run, EndOf(R), HotspotEnd174(), EndOf(0xFFAD), run},
-       {R, 221, 0xFFAD, 221, R, 222, 174, 222, R}},
+       {run, BeginOf(kRun), BeginOf(0xFFAD), popup, run, EndOf(kRun), HotspotEnd174(), EndOf(0xFFAD), run},
+       {kRun, 221, 0xFFAD, 221, kRun, 222, 174, 222, kRun}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,7 +154,7 @@ TEST_F(StructureRepairTest, ARunWhoseWriterFailsLeavesTheListFlagsInTheItemsChai
   RecordNode* last = item_->state->records->firstRecord;
   while (last != nullptr && last->next != nullptr) last = last->next;
   ASSERT_NE(last, nullptr);
-  ASSERT_EQ(last->signature, R);
+  ASSERT_EQ(last->signature, kRun);
   PutU16(last->data, 2, static_cast<std::uint16_t>(last->length + 2));
   const std::vector<Bytes> before = ChainOf(item_);
   EXPECT_NE(Operation(2828, 13), 0);
@@ -173,8 +174,8 @@ TEST_F(StructureRepairTest, EmbeddedControlsBecomeTheirTextAndCloseNothing) {
     std::vector<std::uint16_t> after;
   };
   const Case cases[] = {
-      {"a control with text", {run, HotspotOf(28, "c"), TextRunOf("ctl"), HotspotEnd(), run}, {R, R, R}},
-      {"a control with nothing", {run, HotspotOf(35, "c"), HotspotEnd(), run}, {R, R}},
+      {"a control with text", {run, HotspotOf(28, "c"), TextRunOf("ctl"), HotspotEnd(), run}, {kRun, kRun, kRun}},
+      {"a control with nothing", {run, HotspotOf(35, "c"), HotspotEnd(), run}, {kRun, kRun}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
