@@ -62,6 +62,15 @@ function(vorta_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   vorta_link_test_support(${name})
   vorta_warnings(${name})
+  # The test framework's headers are compiled once, by the first test, and
+  # every other test reuses them: they cost more than most tests' own code.
+  get_property(pch_owner GLOBAL PROPERTY VORTA_TEST_PCH_OWNER)
+  if(pch_owner)
+    target_precompile_headers(${name} REUSE_FROM ${pch_owner})
+  else()
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    set_property(GLOBAL PROPERTY VORTA_TEST_PCH_OWNER ${name})
+  endif()
   include(GoogleTest)
   # Every test is named after its executable first, so that
   # `ctest -R <executable>` selects exactly that executable's tests.

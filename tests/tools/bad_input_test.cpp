@@ -39,9 +39,12 @@ class BadInputTest : public HostRunTest {
   void SetUp() override {
     HostRunTest::SetUp();
     fs::create_directories(data());
-    // A directory under none of the roots: beside the test, not in the
-    // temporary directory.
-    outside_ = fs::current_path() / ("outside-" + dir_.filename().string());
+    // A directory under none of the roots (the data and the temporary
+    // directory): beside the test, or in /var/tmp when the build tree itself
+    // lies in the temporary directory.
+    fs::path base = fs::current_path();
+    if (base.string().rfind(fs::temp_directory_path().string(), 0) == 0) base = "/var/tmp";
+    outside_ = base / ("outside-" + dir_.filename().string());
     ASSERT_NE(outside_.string().rfind(fs::temp_directory_path().string(), 0), 0u) << outside_;
     fs::create_directories(outside_);
     std::ofstream(data() / "site.css") << "body { color: navy; }\n";
