@@ -80,8 +80,9 @@ std::string PageOptions(const EpubExportRun& run, const char* colour, const char
 // A page's title element may not be empty: a page whose document has no
 // title of its own, and whose options give none, takes `fallback`.
 std::string WithTitle(std::string options, NoteHandle document, const std::string& fallback) {
-  char text[8] = {};
-  if (GetOption(options.c_str(), "Title=", text) != 0 || ItemExists(document, "Title") || ItemExists(document, "Subject"))
+  // Only whether the option is there: its value may be as long as any.
+  if (GetOptionValue(options.c_str(), "Title=", nullptr, 0) != 0 || ItemExists(document, "Title") ||
+      ItemExists(document, "Subject"))
     return options;
   std::string title;
   for (const char ch : fallback)

@@ -92,8 +92,10 @@ std::string BorderColourText(ConvertFrame& f, const char* cls) {
     }
   }
   if (!text.empty()) return text;
+  // The text first: the ownership mark is known only after the call.
   std::uint32_t owned = 0;
-  const StyleValue border(GetSectionStyleProperty(node, "border-color", &owned), owned);
+  const char* borderText = GetSectionStyleProperty(node, "border-color", &owned);
+  const StyleValue border(borderText, owned);
   if (border.has()) return Cut(border.view());
   HtmlNode* rule = FindDescendantWithTag(node, gTags.hr, 2, 1);
   const char* ruleColour = rule != nullptr ? GetNodeAttributeValue(rule, "color") : nullptr;

@@ -17,14 +17,14 @@ namespace vorta::test_support {
 class ConvertStructureTest : public ConverterTest {
  protected:
   void TearDown() override {
-    DropStyleSheet();
+    FreeRuleStore();
     ConverterTest::TearDown();
   }
 
   // A fresh import of `html` with `css` as its style sheet; the chain as
   // Brief() gives it.
   std::string Import(const std::string& html, const std::string& css = "") {
-    DropStyleSheet();
+    FreeRuleStore();
     Reset();
     if (!css.empty()) ParseCssText(&Context(), nullptr, css.c_str(), static_cast<std::uint32_t>(css.size()));
     Convert(html);
@@ -119,11 +119,6 @@ class ConvertStructureTest : public ConverterTest {
       if (!found) return false;
     }
     return true;
-  }
-
-  void DropStyleSheet() {
-    if (Context().ruleStore != nullptr) DeleteCssRuleStore(Context().ruleStore, css::kFreeObject);
-    Context().ruleStore = nullptr;
   }
 };
 

@@ -223,7 +223,7 @@ TEST_F(StructureTest, HeadingSizes) {
       {0, "p { color: red }", "T(1,1,0,16)\"B\""},
   };
   for (const Case& c : cases) {
-    DropStyleSheet();
+    FreeRuleStore();
     Reset();
     Context().headingFonts[1] = FontId{0, kAttrBold, 0, c.givenSize};
     if (c.css[0] != '\0') ParseCssText(&Context(), nullptr, c.css, static_cast<std::uint32_t>(std::strlen(c.css)));

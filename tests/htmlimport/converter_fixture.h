@@ -91,6 +91,7 @@ class ConverterTest : public ImportHandlersTest {
   // A new import in the same operation: empty chain, fresh context.
   void Reset() {
     FreeImportChain(&Context());
+    FreeRuleStore();
     page_.reset();
     const std::uint32_t flags = Context().importFlags;
     const std::uint32_t tableLevel = Context().tableLevel;

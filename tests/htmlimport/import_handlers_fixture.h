@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
+#include "htmlimport/css_rules.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_entries.h"
@@ -48,6 +49,7 @@ class ImportHandlersTest : public testing::DataStoreTest {
   void TearDown() override {
     state_->writer.importContext = nullptr;
     FreeImportChain(context_.get());
+    FreeRuleStore();
     FreeOperationState(state_);
     delete item_;
     ReleaseRecordSession(session());
@@ -56,6 +58,13 @@ class ImportHandlersTest : public testing::DataStoreTest {
   }
 
   ImportHtmlContext& Context() { return *context_; }
+
+  // The style-sheet rules a converted page's <style> text left, as the
+  // import's own clean-up frees them.
+  void FreeRuleStore() {
+    if (context_->ruleStore != nullptr) DeleteCssRuleStore(context_->ruleStore, css::kFreeObject);
+    context_->ruleStore = nullptr;
+  }
 
   // A page whose lexer the context reads.
   std::unique_ptr<TextParse> Page(const std::string& html) {
