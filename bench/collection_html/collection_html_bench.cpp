@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/collection_docs.h"
 #include "bench/support/ratio.h"
 #include "platform/runtime/script_host.h"
 #include "platform/store/db.h"
@@ -26,43 +27,14 @@
 namespace vorta {
 namespace {
 
+using bench::MakeDatabase;
+using bench::ResetPeak;
+using bench::StatusKilobytes;
+
 constexpr int kSmall = 1000;
 constexpr int kLarge = 10000;
 
-// A database of `count` documents, each a Subject and a one-paragraph Body.
-bool MakeDatabase(const std::string& name, int count) {
-  if (DbCreate(name, "Bench") != 0) return false;
-  DbHandle db = 0;
-  if (DbOpen(name, &db) != 0) return false;
-  const std::uint8_t run[] = {0x85, 0xFF, 24, 0, 1, 0, 0, 10, 'A', ' ', 'p', 'a', 'r', 'a', 'g', 'r', 'a', 'p', 'h', ' ', 'o', 'f', ' ', 't'};
-  bool ok = true;
-  for (int i = 0; i < count && ok; ++i) {
-    NoteHandle note = 0;
-    ok = NoteCreate(db, &note) == 0;
-    if (!ok) break;
-    ItemSetText(note, "Subject", "Document " + std::to_string(i));
-    ok = ItemAppend(note, 0, "Body", 4, 1, run, sizeof run) == 0 && NoteUpdate(note, 0) == 0;
-    NoteClose(note);
-  }
-  DbClose(db);
-  return ok;
-}
-
-// A figure of /proc/self/status in kilobytes: the peak resident set
-// (VmHWM), or its anonymous part now (RssAnon).
-long StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string name = field;
-  while (std::getline(status, line))
-    if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
-  return -1;
-}
 long PeakKilobytes() { return StatusKilobytes("VmHWM:"); }
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
 
 struct Bench {
   std::string dir;

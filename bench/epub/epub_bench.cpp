@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/collection_docs.h"
 #include "bench/support/ratio.h"
 #include "files/zipstor.h"
 #include "foundation/base/session.h"
@@ -34,40 +35,13 @@
 namespace vorta {
 namespace {
 
+using bench::MakeDatabase;
+using bench::ResetPeak;
+using bench::StatusKilobytes;
+
 constexpr int kSmall = 1000;
 constexpr int kLarge = 10000;
 constexpr char kOptions[] = "RenderWithForm='No'";
-
-bool MakeDatabase(const std::string& name, int count) {
-  if (DbCreate(name, "Bench") != 0) return false;
-  DbHandle db = 0;
-  if (DbOpen(name, &db) != 0) return false;
-  const std::uint8_t run[] = {0x85, 0xFF, 24, 0, 1, 0, 0, 10, 'A', ' ', 'p', 'a', 'r', 'a', 'g', 'r', 'a', 'p', 'h', ' ', 'o', 'f', ' ', 't'};
-  bool ok = true;
-  for (int i = 0; i < count && ok; ++i) {
-    NoteHandle note = 0;
-    ok = NoteCreate(db, &note) == 0;
-    if (!ok) break;
-    ItemSetText(note, "Subject", "Document " + std::to_string(i));
-    ok = ItemAppend(note, 0, "Body", 4, 1, run, sizeof run) == 0 && NoteUpdate(note, 0) == 0;
-    NoteClose(note);
-  }
-  DbClose(db);
-  return ok;
-}
-
-long StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string name = field;
-  while (std::getline(status, line))
-    if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
-  return -1;
-}
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
 
 // Processor seconds the finished children took so far.
 double ChildSeconds() {

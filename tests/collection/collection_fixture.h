@@ -2,6 +2,8 @@
 // made as the runtime makes them.
 #pragma once
 
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -13,6 +15,18 @@
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {
+
+// A whole file's bytes (empty when it cannot be read), and a file written
+// whole: the export tests read what a run wrote and hand it inputs.
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
 
 class CollectionTest : public ChunkTest {
  protected:
