@@ -63,26 +63,65 @@ bool Under(const std::string& full, const std::string& root) {
          (full.size() > root.size() && full.compare(0, root.size(), root) == 0 && full[root.size()] == '/');
 }
 
-// The path with every link that exists resolved.
+// More links in a row than a host resolves.
+constexpr int kMaxLinkHops = 40;
+
+// The dangling link in a weakly canonical path (every other link is
+// resolved there): the deepest component that is a link, with what
+// follows it in *rest; false when there is none.
+bool DanglingLink(const fs::path& p, fs::path* link, fs::path* rest) {
+  fs::path cur = p, tail;
+  while (!cur.empty() && cur != cur.root_path()) {
+    std::error_code ec;
+    const fs::file_status s = fs::symlink_status(cur, ec);
+    if (fs::is_symlink(s)) {
+      *link = cur;
+      *rest = tail;
+      return true;
+    }
+    if (fs::exists(s)) return false;
+    tail = tail.empty() ? cur.filename() : cur.filename() / tail;
+    cur = cur.parent_path();
+  }
+  return false;
+}
+
+// The path with every link resolved, a dangling one too: a file created
+// through it lands where it points. Empty when the links cannot be read.
 std::string Resolved(const std::string& p) {
   std::error_code ec;
-  std::string r = fs::weakly_canonical(fs::path(p), ec).string();
+  fs::path cur = fs::weakly_canonical(fs::path(p), ec);
   if (ec) return p;
+  fs::path link, rest;
+  for (int hop = 0; DanglingLink(cur, &link, &rest); ++hop) {
+    const fs::path target = fs::read_symlink(link, ec);
+    if (ec || hop == kMaxLinkHops) return {};
+    fs::path next = target.is_absolute() ? target : link.parent_path() / target;
+    if (!rest.empty()) next /= rest;
+    cur = fs::weakly_canonical(next, ec);
+    if (ec) return {};
+  }
+  std::string r = cur.string();
   while (r.size() > 1 && r.back() == '/') r.pop_back();
   return r;
 }
 
+
+}  // namespace
+
 // Under the root both as written and with links resolved, so that a link
 // inside a root cannot lead out of it.
-bool Inside(const std::string& full, const std::string& root) {
-  return Under(full, root) && Under(Resolved(full), Resolved(root));
+bool OsHostPathInside(const std::string& host, const std::string& root) {
+  return Under(host, root) && Under(Resolved(host), Resolved(root));
 }
 
+namespace {
+
 bool UnderSomeRoot(const std::string& full) {
-  if (Inside(full, HostRoot(DataDirectory())) || Inside(full, OsTempDirectory())) return true;
+  if (OsHostPathInside(full, HostRoot(DataDirectory())) || OsHostPathInside(full, OsTempDirectory())) return true;
   for (char c = 'A'; c <= 'Z'; ++c) {
     std::string root = DriveRoot(c);
-    if (!root.empty() && Inside(full, root)) return true;
+    if (!root.empty() && OsHostPathInside(full, root)) return true;
   }
   return false;
 }
@@ -105,7 +144,7 @@ Status OsMapPath(std::string_view path, std::string* host) {
     std::string root = DriveRoot(path[0]);
     if (root.empty()) return st::kOsUnknownDrive;
     std::string full;
-    if (!AppendParts(path.substr(2), &parts) || !Inside(full = Joined(root, parts), root))
+    if (!AppendParts(path.substr(2), &parts) || !OsHostPathInside(full = Joined(root, parts), root))
       return st::kOsOutsideRoot;
     *host = full;
     return st::kOk;
@@ -119,7 +158,7 @@ Status OsMapPath(std::string_view path, std::string* host) {
   }
   const std::string root = HostRoot(DataDirectory());
   std::string full;
-  if (!AppendParts(path, &parts) || !Inside(full = Joined(root, parts), root)) return st::kOsOutsideRoot;
+  if (!AppendParts(path, &parts) || !OsHostPathInside(full = Joined(root, parts), root)) return st::kOsOutsideRoot;
   *host = full;
   return st::kOk;
 }

@@ -10,9 +10,10 @@
 //   - anything else -> relative to the data directory.
 // The mapped roots are the data directory, the temporary directory (TMPDIR,
 // TEMP, TMP, else /tmp) and each drive root. A ".." that would climb out of
-// the root, a link inside a root that leads out of it, a NUL inside the
-// name, and a name over kOsMaxPath characters are refused, so no service
-// reads, writes or deletes anywhere else.
+// the root, a link inside a root that leads out of it (also one whose
+// target is not there yet), a NUL inside the name, and a name over
+// kOsMaxPath characters are refused, so no service reads, writes or
+// deletes anywhere else.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,10 @@ constexpr std::size_t kOsMaxPath = 256;
 
 // Host path ("/" separated, no trailing separator) for a platform name.
 Status OsMapPath(std::string_view path, std::string* host);
+
+// True when the host path lies under the host root both as written and
+// with every link resolved, a dangling last one included.
+bool OsHostPathInside(const std::string& host, const std::string& root);
 
 // The temporary directory, as a host path without a trailing separator.
 std::string OsTempDirectory();

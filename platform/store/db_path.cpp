@@ -132,6 +132,11 @@ Status ResolvePath(std::string_view path, ResolvedPath* out) {
         out->net = out->server + "!!" + found.substr(out->root.size() + 1);
     }
   }
+  // A link under the root, one whose target is not there yet too, may not
+  // lead out of it.
+  std::string host;
+  if (out->root != "/" ? !OsHostPathInside(out->full, out->root) : OsMapPath(out->full, &host) != st::kOk)
+    return st::kOsOutsideRoot;
   out->exists = fs::exists(out->full, ec);
   out->directory = out->exists && fs::is_directory(out->full, ec);
   return st::kOk;

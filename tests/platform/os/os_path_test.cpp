@@ -85,5 +85,33 @@ TEST_F(OsPathTest, NoServiceWritesOrDeletesOutsideTheRoots) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Outside()), {}), 1);  // only the victim
 }
 
+// A link whose target is not there yet is followed by the open that
+// creates the file, so it is judged by where it points, at any depth and
+// through a chain of links; a loop opens nothing, and a link that stays
+// inside its root is fine.
+TEST_F(OsPathTest, DanglingLinksAreJudgedByWhereTheyPoint) {
+  namespace fs = std::filesystem;
+  fs::create_symlink("../outside/new.csv", Data() + "/new.csv");
+  fs::create_symlink(Outside() + "/abs.csv", Data() + "/abs.csv");
+  fs::create_symlink("new.csv", Data() + "/chain.csv");
+  fs::create_directory_symlink("../outside/made", Data() + "/dir");
+  fs::create_symlink("inner.csv", Data() + "/inside.csv");
+  fs::create_symlink("loop-b", Data() + "/loop-a");
+  fs::create_symlink("loop-a", Data() + "/loop-b");
+  for (const char* name : {"new.csv", "abs.csv", "chain.csv", "dir\\x.csv"}) {
+    std::FILE* f = nullptr;
+    std::string host;
+    EXPECT_EQ(OsMapPath(name, &host), st::kOsOutsideRoot) << name;
+    EXPECT_EQ(OsOpenFile(name, "wb", &f), st::kOsOutsideRoot) << name;
+    EXPECT_EQ(OsWriteFile(name, {}), st::kOsOutsideRoot) << name;
+    EXPECT_EQ(OsMakeDirectory(name), st::kOsOutsideRoot) << name;
+    EXPECT_EQ(OsMapPath(Data() + "/" + name, &host), st::kOsOutsideRoot) << name;
+  }
+  EXPECT_NE(OsWriteFile("loop-a", {}), st::kOk);
+  EXPECT_EQ(OsWriteFile("inside.csv", {}), st::kOk);
+  EXPECT_TRUE(fs::exists(Data() + "/inner.csv"));
+  EXPECT_TRUE(fs::is_empty(Outside()));
+}
+
 }  // namespace
 }  // namespace vorta::testing

@@ -129,6 +129,21 @@ TEST_F(DbTest, BadPathsAndFilesGiveStatuses) {
   }
 }
 
+// A link in the data directory whose target is not there yet does not let
+// a database be made or opened outside it.
+TEST_F(DbTest, LinksOutOfTheDataDirectoryAreRefused) {
+  std::string outside = (std::filesystem::temp_directory_path() / "vorta-db-out-XXXXXX").string();
+  ASSERT_NE(mkdtemp(outside.data()), nullptr);
+  std::filesystem::create_symlink(outside + "/new.nsf", dir_ + "/new.nsf");
+  std::filesystem::create_directory_symlink(outside, dir_ + "/door");
+  DbHandle db = 7;
+  EXPECT_EQ(DbCreate("new.nsf"), st::kOsOutsideRoot);
+  EXPECT_EQ(DbCreate("door/sub/new.nsf"), st::kOsOutsideRoot);
+  EXPECT_EQ(DbOpen("new.nsf", &db), st::kOsOutsideRoot);
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+  std::filesystem::remove_all(outside);
+}
+
 TEST_F(DbTest, FilesOfAnotherFormatVersionAreRefused) {
   struct Case {
     int userVersion;
