@@ -32,6 +32,7 @@
 #include "platform/store/item.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_state.h"
+#include "richtext/records/chain/deferred_write.h"
 #include "richtext/item/rtitem.h"
 
 namespace vorta {
@@ -240,13 +241,17 @@ void MarkRemoteImages(OperationState* state, HtmlNode* body) {
   ItemBase* item = state->item;
   if (item == nullptr || item->noteHandle == 0 || !HasRemoteImages(body)) return;
   constexpr char kDelayed[] = "$DelayedImages";
+  const NoteHandle note = item->noteHandle;
   char consent[5] = {};
-  if (ItemGetText(item->noteHandle, "$DelayedImagesOK", consent, sizeof consent) > 0) {
-    while (ItemExists(item->noteHandle, kDelayed))
-      if (ItemDelete(item->noteHandle, kDelayed, sizeof kDelayed - 1) != 0) break;
-    return;
-  }
-  (void)ItemSetNumber(item->noteHandle, kDelayed, kDelayedImagesValue);
+  const bool allowed = ItemGetText(note, "$DelayedImagesOK", consent, sizeof consent) > 0;
+  // The mark changes as the item's own change, so that the item's
+  // write-back is not refused as a change by another object.
+  (void)ChangeNoteItems(item, note, [&]() -> Status {
+    if (!allowed) return ItemSetNumber(note, kDelayed, kDelayedImagesValue);
+    while (ItemExists(note, kDelayed))
+      if (ItemDelete(note, kDelayed, sizeof kDelayed - 1) != 0) break;
+    return 0;
+  });
 }
 
 // The doclink text the anchors write: the environment's, else the

@@ -10,9 +10,13 @@
 
 namespace vorta {
 
-HostDocuments::~HostDocuments() {
+HostDocuments::~HostDocuments() { CloseAll(); }
+
+void HostDocuments::CloseAll() {
   for (NoteHandle n : notes_) NoteClose(n);
   for (const OpenDb& d : dbs_) DbClose(d.handle);
+  notes_.clear();
+  dbs_.clear();
 }
 
 Status HostDocuments::OpenDatabase(std::string_view path, DbHandle* out) {

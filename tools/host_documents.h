@@ -1,5 +1,5 @@
 // The databases and documents of the store that a host script opens. Every
-// handle stays open until the end of the run; notes close before their
+// handle stays open until CloseAll (or the end); notes close before their
 // databases.
 #pragma once
 
@@ -30,6 +30,8 @@ class HostDocuments {
   // Stores the note; `id` receives its note id.
   Status Save(NoteHandle note, NoteId* id);
   bool OwnsNote(NoteHandle note) const;
+  // Closes every note, then every database; the handles are forgotten.
+  void CloseAll();
 
  private:
   struct OpenDb {

@@ -76,6 +76,17 @@ class Runner {
  public:
   Runner(std::string_view name, const HostOptions& options, std::ostream& out, std::ostream& err)
       : name_(name), options_(options), out_(out), err_(err) {}
+  // The library's objects end first, while the documents they work on are
+  // open; the documents close while the library is loaded, since closing a
+  // note runs the hooks the library installed in the store; the library is
+  // unloaded last.
+  ~Runner() {
+    vars_.clear();
+    docs_.CloseAll();
+    host_.reset();
+  }
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
 
   int Run(const cJSON* root) {
     const cJSON* steps = root;
@@ -429,7 +440,6 @@ class Runner {
   std::ostream& err_;
   std::string label_;
   std::string failure_;
-  // Documents outlive the library's objects: the runtime ends first.
   HostDocuments docs_;
   std::map<std::string, ScriptValue> vars_;
   std::unique_ptr<ScriptHost> host_;

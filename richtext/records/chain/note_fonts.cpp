@@ -8,6 +8,7 @@
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
 #include "platform/store/item.h"
+#include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/font_list.h"
 #include "richtext/records/chain/record_chain.h"
 
@@ -108,7 +109,9 @@ std::uint32_t FontIdForFace(ItemBase* item, const char* face, std::uint8_t famil
     SetName(list.faces[0], name);
     const std::uint32_t length = FontListLength(list);
     WriteFontList(list, record);
-    if (ItemAppend(item->noteHandle, 0, kFontsItem, sizeof kFontsItem - 1, 1, record, length + (length & 1u)) != 0)
+    if (ChangeNoteItems(item, item->noteHandle, [&] {
+          return ItemAppend(item->noteHandle, 0, kFontsItem, sizeof kFontsItem - 1, 1, record, length + (length & 1u));
+        }) != 0)
       return 0;
     FillTable(item, list);
     return kFirstNoteFace;
@@ -129,7 +132,8 @@ std::uint32_t FontIdForFace(ItemBase* item, const char* face, std::uint8_t famil
   added.family = family;
   SetName(added, name);
   list.faces.push_back(added);
-  if (WriteNoteFonts(item->session, item->noteHandle, list) != 0) return 0;
+  if (ChangeNoteItems(item, item->noteHandle, [&] { return WriteNoteFonts(item->session, item->noteHandle, list); }) != 0)
+    return 0;
   FillTable(item, list);
   return added.id;
 }

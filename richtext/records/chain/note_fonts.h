@@ -39,7 +39,8 @@ Status LoadFontTable(ItemBase* item);
 Status ParseFontTable(ItemBase* item, const std::uint8_t* record, std::uint32_t available = 0xFFFFFFFFu);
 
 // The face id of a face name, added to "$Fonts" when missing; 0 when it
-// cannot be had (no memory, a failed write, the 255 ids used up).
+// cannot be had (no memory, a failed write, the 255 ids used up). "$Fonts"
+// changes as the item's own change, so the item's records still match.
 std::uint32_t FontIdForFace(ItemBase* item, const char* face, std::uint8_t family);
 
 // Merges the source note's "$Fonts" into the item's note.
