@@ -3,36 +3,18 @@
 # characters left out, and the content of elements read differently by
 # design skipped. Arguments: page file, file of the cleaner's text (or, with
 # a third argument "page", a second page whose text html5lib reads too).
+import os
 import sys
 
-import html5lib
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from page_text import page_text, significant  # noqa: E402
 
 SKIP = {"script", "style", "title", "textarea", "select", "xmp", "listing", "plaintext", "noscript",
         "noframes", "iframe"}
 
 
-def significant(text):
-    return "".join(c for c in text
-                   if not (c.isspace() or c == "\xa0" or ord(c) < 32 or 0x7F <= ord(c) <= 0x9F))
-
-
 def html5lib_text(page):
-    doc = html5lib.parse(page, treebuilder="etree", namespaceHTMLElements=False, transport_encoding="utf-8")
-    out = []
-    stack = [("element", doc)]
-    while stack:
-        kind, item = stack.pop()
-        if kind == "text":
-            out.append(item)
-            continue
-        tag = item.tag if isinstance(item.tag, str) else None
-        if tag is None or tag.split("}")[-1] in SKIP:
-            continue
-        for child in reversed(list(item)):
-            stack.append(("text", child.tail or ""))
-            stack.append(("element", child))
-        out.append(item.text or "")
-    return "".join(out)
+    return page_text(page, SKIP)
 
 
 def main():

@@ -1,0 +1,165 @@
+// Test support: HTML pages imported as a user does, through the `vorta`
+// program to its exit, and the runs checked against html5lib's reading of
+// the pages (html_page_check.py).
+//
+// RunPage writes a script that appends the page to the Body of a new
+// document with AppendHTML, saves it, opens it again and reads it back with
+// GetAsText and GenerateHTML; it runs the program on it as a process of its
+// own, so that a crash at its end shows. CheckPages then checks every run of
+// the folder: no text of the page missing beyond white space, a rendering
+// that html5lib's strict mode takes, no rendered link outside the page's
+// own targets.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/support/run_command.h"
+
+namespace vorta::test_support {
+
+// The program and the library it loads (VORTA_HOST_PROGRAM and the module's
+// path in the host tests), and the folder the runs write into.
+struct PageHost {
+  std::string program;
+  std::string library;
+  std::filesystem::path folder;
+};
+
+struct PageRun {
+  int exitStatus = -1;  // the program's exit status; -1 when a signal ended it
+  int signal = 0;       // the signal that ended it, 0 when none
+  std::string errors;   // its error output
+  std::string text;     // GetAsText of the document opened again
+  std::string html;     // GenerateHTML of it
+
+  bool Crashed() const { return signal != 0; }
+  bool Refused() const { return exitStatus != 0; }
+};
+
+// A text as a JSON string literal.
+inline std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", u);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The text the script printed between "BEGIN <name>" and "END <name>".
+inline std::string PrintedBetween(const std::string& out, const std::string& name) {
+  const std::string begin = "BEGIN " + name + "\n", end = "\nEND " + name + "\n";
+  const std::size_t from = out.find(begin);
+  const std::size_t to = out.rfind(end);
+  if (from == std::string::npos || to == std::string::npos || to < from + begin.size()) return {};
+  return out.substr(from + begin.size(), to - from - begin.size());
+}
+
+// The script of one page: `source` is "Inline" (the page as text) or
+// "File" (the page's file, `page` then being its path).
+inline std::string PageScript(const std::string& source, const std::string& page, const std::string& options) {
+  return R"({"steps": [
+  {"document": {"db": "pages.nsf", "create": true, "items": {"Subject": "Imported page"}}, "as": "doc"},
+  {"create": "KeldoRTItem", "as": "item"},
+  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+  {"call": "all.AppendHTML", "args": [)" +
+         JsonString(source) + ", " + JsonString(page) + ", " + JsonString(options) + R"(]},
+  {"call": "item.Save"},
+  {"save": "doc", "as": "id"},
+  {"document": {"db": "pages.nsf", "note": "$id"}, "as": "again"},
+  {"create": "KeldoRTItem", "as": "reader"},
+  {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
+  {"call": "reader.GetAsText", "as": "text"},
+  {"print": ["BEGIN TEXT"]}, {"print": ["$text"]}, {"print": ["END TEXT"]},
+  {"call": "reader.DefineChunk", "args": ["Everything"], "as": "readAll"},
+  {"call": "readAll.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "html"},
+  {"print": ["BEGIN HTML"]}, {"print": ["$html"]}, {"print": ["END HTML"]}
+]})";
+}
+
+// Runs one page through the program; `name` (letters, digits, - and _)
+// names its files in the folder. `file` names the page's file when it is
+// to be imported from there rather than given inline.
+inline PageRun RunPage(const PageHost& host, const std::string& name, const std::string& page,
+                       const std::string& options = "", const std::filesystem::path& file = {}) {
+  namespace fs = std::filesystem;
+  const fs::path data = host.folder / (name + "-data");
+  fs::create_directories(data);
+  WriteWholeFile(host.folder / (name + ".page.html"), page);
+  const fs::path script = host.folder / (name + ".json");
+  WriteWholeFile(script, file.empty() ? PageScript("Inline", page, options) : PageScript("File", file.string(), options));
+  const fs::path out = host.folder / (name + ".stdout");
+  const fs::path err = host.folder / (name + ".stderr");
+  // exec: the shell's status is the program's own, a signal included.
+  const std::string command = "exec '" + host.program + "' --library '" + host.library + "' --data '" +
+                              data.string() + "' '" + script.string() + "' >'" + out.string() + "' 2>'" +
+                              err.string() + "'";
+  const int status = std::system(command.c_str());
+  PageRun run;
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  else if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  run.errors = ReadWholeFile(err);
+  const std::string printed = ReadWholeFile(out);
+  run.text = PrintedBetween(printed, "TEXT");
+  run.html = PrintedBetween(printed, "HTML");
+  std::error_code ec;
+  fs::remove_all(data, ec);
+  if (run.exitStatus == 0) {
+    WriteWholeFile(host.folder / (name + ".text.txt"), run.text);
+    WriteWholeFile(host.folder / (name + ".out.html"), run.html);
+  }
+  return run;
+}
+
+// Checks every run of the folder that ended well: its faults by name, an
+// empty text for a page without any. A check that cannot run answers one
+// entry named "" with the reason.
+inline std::map<std::string, std::string> CheckPages(const std::filesystem::path& folder) {
+  std::string out;
+  const int status = RunCommand("/usr/bin/python3 '" + std::string(VORTA_TEST_SUPPORT_DIR) +
+                                    "/html_page_check.py' '" + folder.string() + "'",
+                                &out);
+  std::map<std::string, std::string> faults;
+  if (status != 0) {
+    faults[""] = "the page check failed: " + out;
+    return faults;
+  }
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string result = line.substr(tab + 1);
+    faults[line.substr(0, tab)] = result == "ok" ? std::string() : result;
+  }
+  return faults;
+}
+
+}  // namespace vorta::test_support
