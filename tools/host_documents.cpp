@@ -1,7 +1,12 @@
 #include "tools/host_documents.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <vector>
+
+#include "foundation/base/le_bytes.h"
+#include "platform/ods/ods.h"
 
 #include "platform/store/db.h"
 #include "platform/store/item.h"
@@ -63,6 +68,52 @@ Status HostDocuments::SetNumber(NoteHandle note, std::string_view name, double v
 
 Status HostDocuments::AppendTextEntry(NoteHandle note, std::string_view name, std::string_view text) {
   return ItemAppendTextEntry(note, name, ToPlatform(text));
+}
+
+bool HostDocuments::ClassOf(std::string_view name, std::uint16_t* noteClass) {
+  struct Named {
+    std::string_view name;
+    std::uint16_t noteClass;
+  };
+  constexpr std::array kClasses = {Named{"document", note_class::kDocument}, Named{"form", note_class::kForm},
+                                   Named{"view", note_class::kView}, Named{"icon", note_class::kIcon}};
+  for (const Named& c : kClasses) {
+    if (c.name == name) {
+      *noteClass = c.noteClass;
+      return true;
+    }
+  }
+  return false;
+}
+
+Status HostDocuments::SetClass(NoteHandle note, std::uint16_t noteClass) { return NoteSetClass(note, noteClass); }
+
+// The record signatures of a file header and a file segment.
+constexpr std::uint16_t kFileHeaderSignature = 0x61;
+constexpr std::uint16_t kFileSegmentSignature = 0x60;
+
+Status HostDocuments::SetFileData(NoteHandle note, std::string_view content) {
+  if (content.size() > 0xFFF0) return st::kBadArgument;  // one segment holds it
+  const std::uint16_t header = OdsLength(ods::kFileHeader), segment = OdsLength(ods::kFileSegment);
+  // The file header, its type text ("xsp"), then the one segment.
+  std::vector<std::uint8_t> value(header + 4);
+  PutU16(value.data(), 0, kFileHeaderSignature);
+  PutU32(value.data(), 2, header + 4u);
+  PutU16(value.data(), 6, 3);
+  PutU32(value.data(), 8, static_cast<std::uint32_t>(content.size()));
+  PutU32(value.data(), 12, 1);
+  std::copy_n("xsp", 4, value.data() + header);
+  const std::size_t at = value.size();
+  value.resize(at + segment);
+  PutU16(value.data() + at, 0, kFileSegmentSignature);
+  PutU32(value.data() + at, 2, static_cast<std::uint32_t>(segment + content.size()));
+  PutU16(value.data() + at, 6, static_cast<std::uint16_t>(content.size()));
+  PutU16(value.data() + at, 8, static_cast<std::uint16_t>((content.size() + 1) & ~1u));
+  value.insert(value.end(), content.begin(), content.end());
+  if (content.size() % 2 != 0) value.push_back(0);
+  const Status s = ItemAppend(note, 0, "$FileData", 9, item_type::kComposite, value.data(),
+                              static_cast<std::uint32_t>(value.size()));
+  return s != 0 ? s : ItemSetNumber(note, "$FileSize", static_cast<double>(content.size()));
 }
 
 Status HostDocuments::Save(NoteHandle note, NoteId* id) {

@@ -3,6 +3,7 @@
 // databases.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,13 @@ class HostDocuments {
   Status SetText(NoteHandle note, std::string_view name, std::string_view text);
   Status SetNumber(NoteHandle note, std::string_view name, double value);
   Status AppendTextEntry(NoteHandle note, std::string_view name, std::string_view text);
+  // The note's class by its name in a script ("document", "form", "view",
+  // "icon"); false for another name.
+  static bool ClassOf(std::string_view name, std::uint16_t* noteClass);
+  Status SetClass(NoteHandle note, std::uint16_t noteClass);
+  // The file data of a design element (an XPage's source, say): "$FileData"
+  // with one segment, and "$FileSize".
+  Status SetFileData(NoteHandle note, std::string_view content);
   // Stores the note; `id` receives its note id.
   Status Save(NoteHandle note, NoteId* id);
   bool OwnsNote(NoteHandle note) const;

@@ -43,6 +43,8 @@ constexpr char kUsage[] =
     "  {\"set\": \"name.Property\", \"value\": ...}\n"
     "  {\"document\": {\"db\": \"file.nsf\", \"create\": true, \"items\": {...}}, \"as\": \"doc\"}\n"
     "  {\"document\": {\"db\": \"file.nsf\", \"note\": 1234}, \"as\": \"doc\"}\n"
+    "  A new note may name its \"class\" (document, form, view, icon) and a\n"
+    "  design element's \"file\" data (the text of an XPage's source, say).\n"
     "  {\"save\": \"doc\", \"as\": \"noteid\"}\n"
     "  {\"print\": [\"text\", \"$name\", ...]}\n"
     "Arguments are numbers, strings, true/false and null; \"$name\" is the value\n"
@@ -50,6 +52,8 @@ constexpr char kUsage[] =
     "by-reference argument's new value. \"error\": CODE (or true) on a create,\n"
     "call, get or set expects that script error. Any step may carry a\n"
     "\"comment\"; a step may also be only a comment.\n"
+    "Beside \"steps\", a script may name its \"inputs\" (files beside it, copied\n"
+    "into the data directory first) and \"settings\" that hold for the run.\n"
     "\n"
     "Exit status: 0 when every step ran, 1 when a step failed or the script is\n"
     "malformed, 2 for a usage error.\n";
@@ -88,15 +92,25 @@ class Runner {
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 
+  ~Runner() {
+    for (const std::string& name : settings_) EnvClearOverride(name);
+  }
+
   int Run(const cJSON* root) {
     const cJSON* steps = root;
     if (cJSON_IsObject(root)) {
       for (const cJSON* k = root->child; k != nullptr; k = k->next) {
-        if (Str(k->string) != "steps" && Str(k->string) != "comment") {
-          return Malformed("unknown top-level key \"" + Str(k->string) + "\"");
+        const std::string key = Str(k->string);
+        if (key != "steps" && key != "comment" && key != "inputs" && key != "settings") {
+          return Malformed("unknown top-level key \"" + key + "\"");
         }
       }
       steps = cJSON_GetObjectItemCaseSensitive(root, "steps");
+      if (!Settings(cJSON_GetObjectItemCaseSensitive(root, "settings")) ||
+          !Inputs(cJSON_GetObjectItemCaseSensitive(root, "inputs"))) {
+        err_ << "vorta: " << name_ << ": " << failure_ << "\n";
+        return 1;
+      }
     }
     if (!cJSON_IsArray(steps)) return Malformed("the script must be an array of steps or {\"steps\": [...]}");
     std::size_t index = 0;
@@ -120,6 +134,41 @@ class Runner {
   bool Fail(std::string why) {
     failure_ = std::move(why);
     return false;
+  }
+
+  // "settings": names and texts that hold for this run only.
+  bool Settings(const cJSON* settings) {
+    if (settings == nullptr) return true;
+    if (!cJSON_IsObject(settings)) return Fail("\"settings\" takes an object of names and texts");
+    for (const cJSON* s = settings->child; s != nullptr; s = s->next) {
+      if (!cJSON_IsString(s)) return Fail("setting " + Str(s->string) + ": a text");
+      EnvSetOverride(s->string, s->valuestring);
+      settings_.push_back(s->string);
+    }
+    return true;
+  }
+
+  // "inputs": files beside the script that it reads, copied into the data
+  // directory before the first step. Plain names only: an input never
+  // reaches outside the two folders.
+  bool Inputs(const cJSON* inputs) {
+    if (inputs == nullptr) return true;
+    if (!cJSON_IsArray(inputs)) return Fail("\"inputs\" takes an array of file names");
+    namespace fs = std::filesystem;
+    const fs::path from = options_.scriptDir.empty() ? fs::path(".") : fs::path(options_.scriptDir);
+    const fs::path to = DataDirectory();
+    for (const cJSON* i = inputs->child; i != nullptr; i = i->next) {
+      if (!cJSON_IsString(i)) return Fail("\"inputs\" takes an array of file names");
+      const std::string file = i->valuestring;
+      if (file.empty() || file == "." || file == ".." || file.find_first_of("/\\") != std::string::npos) {
+        return Fail("input \"" + file + "\": a plain file name beside the script");
+      }
+      std::error_code ec;
+      fs::create_directories(to, ec);
+      if (!ec) fs::copy_file(from / file, to / file, fs::copy_options::overwrite_existing, ec);
+      if (ec) return Fail("input " + (from / file).string() + ": cannot copy it into " + to.string() + ": " + ec.message());
+    }
+    return true;
   }
 
   bool Step(const cJSON* step) {
@@ -334,9 +383,15 @@ class Runner {
     const cJSON* create = nullptr;
     const cJSON* note = nullptr;
     const cJSON* items = nullptr;
+    const cJSON* noteClass = nullptr;
+    const cJSON* file = nullptr;
     for (const cJSON* k = desc->child; k != nullptr; k = k->next) {
       const std::string key = k->string;
-      if (key == "db") {
+      if (key == "class") {
+        noteClass = k;
+      } else if (key == "file") {
+        file = k;
+      } else if (key == "db") {
         db = k;
       } else if (key == "create") {
         create = k;
@@ -345,13 +400,19 @@ class Runner {
       } else if (key == "items") {
         items = k;
       } else {
-        return Fail("unknown key \"" + key + "\" (db, create, note, items)");
+        return Fail("unknown key \"" + key + "\" (db, create, note, class, items, file)");
       }
     }
     if (!cJSON_IsString(db) || db->valuestring[0] == '\0') return Fail("\"db\" takes a database path");
     const bool creating = cJSON_IsTrue(create);
     if (creating == (note != nullptr)) return Fail("give either \"create\": true or \"note\": ID");
     if (items != nullptr && !cJSON_IsObject(items)) return Fail("\"items\" takes an object of names and values");
+    std::uint16_t classId = 0;
+    if (noteClass != nullptr && (!creating || !cJSON_IsString(noteClass) ||
+                                 !HostDocuments::ClassOf(noteClass->valuestring, &classId))) {
+      return Fail("\"class\" takes document, form, view or icon, for a new note");
+    }
+    if (file != nullptr && !cJSON_IsString(file)) return Fail("\"file\" takes the text of the file data");
     if (!as.empty() && !ValidName(as)) return Fail("\"as\" takes a variable name (letters, digits and _)");
 
     DbHandle dbh = 0;
@@ -370,7 +431,15 @@ class Runner {
         return Fail("cannot open note " + id.ToText() + ": " + Str(StatusTextView(s)));
       }
     }
+    if (classId != 0) {
+      if (Status s = docs_.SetClass(nh, classId); s != 0) return Fail("cannot set the class: " + Str(StatusTextView(s)));
+    }
     if (items != nullptr && !Items(nh, items)) return false;
+    if (file != nullptr) {
+      if (Status s = docs_.SetFileData(nh, file->valuestring); s != 0) {
+        return Fail("cannot write the file data: " + Str(StatusTextView(s)));
+      }
+    }
     if (!as.empty()) vars_[as] = ScriptValue::Long(static_cast<std::int32_t>(nh));
     return true;
   }
@@ -442,6 +511,7 @@ class Runner {
   std::string failure_;
   HostDocuments docs_;
   std::map<std::string, ScriptValue> vars_;
+  std::vector<std::string> settings_;
   std::unique_ptr<ScriptHost> host_;
 };
 
@@ -538,6 +608,7 @@ int HostMain(std::string_view program, std::span<const std::string_view> args, s
     err << "vorta: no script given\nTry 'vorta --help'.\n";
     return 2;
   }
+  options.scriptDir = std::filesystem::path(script).parent_path().string();
   std::ifstream file(script, std::ios::binary);
   if (!file) {
     err << "vorta: cannot read " << script << "\n";

@@ -1,6 +1,6 @@
 // The `vorta` host: runs a script of calls written in JSON against a script
 // module (libvorta.so) through the runtime stand-in. The format is described
-// in tools/README-host.md.
+// in the README, under "The `vorta` host".
 #pragma once
 
 #include <ostream>
@@ -14,6 +14,7 @@ struct HostOptions {
   std::string library;  // the module; empty: libvorta.so beside the program or in its parent directory
   std::string dataDir;  // empty: the platform's data directory
   std::string program;  // the program's own path (to find the library)
+  std::string scriptDir;  // where a script's "inputs" lie; empty: the current directory
 };
 
 // The whole program: `args` without the program name. Answers the exit

@@ -23,6 +23,7 @@ class HostRunTest : public ::testing::Test {
     dir_ = pattern;
     options_.library = VORTA_MODULE_PATH;
     options_.dataDir = (dir_ / "data").string();
+    options_.scriptDir = VORTA_EXAMPLES_DIR;
   }
   void TearDown() override {
     SetDataDirectory({});

@@ -37,23 +37,9 @@ constexpr char kPlainImport[] = R"({"steps": [
   {"call": "all.AppendHTML", "args": ["Inline", "<p>x</p>", ""]}
 ]})";
 
-class ImportBlocksExampleTest : public HostRunTest {
- protected:
-  void SetUp() override {
-    HostRunTest::SetUp();
-    // The page links the example's style sheet from the data directory.
-    std::filesystem::create_directories(dir_ / "data");
-    std::filesystem::copy_file(std::filesystem::path(VORTA_EXAMPLES_DIR) / "import-html-blocks.css",
-                               dir_ / "data" / "import-html-blocks.css");
-    // The example's base path is drive D, which the installation maps onto
-    // the data directory.
-    EnvSetOverride("Drive.D", ".");
-  }
-  void TearDown() override {
-    EnvClearOverride("Drive.D");
-    HostRunTest::TearDown();
-  }
-};
+// The example brings its style sheet and the setting that maps drive D,
+// its base path, onto the data directory.
+using ImportBlocksExampleTest = HostRunTest;
 
 TEST_F(ImportBlocksExampleTest, ImportsReadsBackAndRenders) {
   if (Run("probe.json", kPlainImport) != 0) GTEST_SKIP() << "the HTML import cannot parse yet: " << err_.str();

@@ -27,8 +27,6 @@ class MailImportExampleTest : public HostRunTest {};
 
 TEST_F(MailImportExampleTest, ImportsTheMessageIntoASavedDocument) {
   const std::filesystem::path data = dir_ / "data";
-  std::filesystem::create_directories(data);
-  std::filesystem::copy_file(std::filesystem::path(VORTA_EXAMPLES_DIR) / "mail.mbox", data / "mail.mbox");
   ASSERT_EQ(RunExample("mail-import.json"), 0) << err_.str() << out_.str();
   const std::string id = Printed("Imported mail.mbox into note ");
   ASSERT_FALSE(id.empty()) << out_.str();

@@ -12,7 +12,6 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/pictures.h"
 #include "tests/support/run_command.h"
 #include "tests/tools/host_fixture.h"
 
@@ -31,14 +30,6 @@ sys.stdout.buffer.write('|'.join(out).encode('utf-8'))
 
 class RenderHtmlExampleTest : public HostRunTest {
  protected:
-  void SetUp() override {
-    HostRunTest::SetUp();
-    // The script appends "picture.gif" of the data directory.
-    std::filesystem::create_directories(dir_ / "data");
-    const auto gif = test_support::DrawPicture(test_support::PictureKind::Gif89, 48, 32);
-    std::ofstream(dir_ / "data" / "picture.gif", std::ios::binary)
-        .write(reinterpret_cast<const char*>(gif.bytes.data()), static_cast<std::streamsize>(gif.bytes.size()));
-  }
   std::string Write(const std::string& name, const std::string& text) const {
     const std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary) << text;
