@@ -88,13 +88,10 @@ class Runner {
     vars_.clear();
     docs_.CloseAll();
     host_.reset();
+    for (const std::string& name : settings_) EnvClearOverride(name);
   }
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
-
-  ~Runner() {
-    for (const std::string& name : settings_) EnvClearOverride(name);
-  }
 
   int Run(const cJSON* root) {
     const cJSON* steps = root;
