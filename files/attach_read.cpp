@@ -19,21 +19,23 @@ constexpr char kProduct[] = "Vorta LSX";
 // note marked for encryption, goes through the extraction to give the
 // file's bytes; a clear one is read for the claimed size only.
 Status ReadFileBytes(NoteHandle note, const AttachmentMatch& m, MemHandle* block) {
-  if (m.desc.fileSize > kMaxAttachmentRead) return files_status::kBadArgument;
   if (m.desc.compression != 0 || NoteIsEncrypted(note)) {
     const Status s = AttachExtractHandle(note, m.item, block);
     if (s != st::kOk) return s;
-  } else {
-    std::uint32_t stored = 0;
-    const Status s = DbObjectSize(NoteGetDb(note), m.desc.objectId, 0, &stored);
-    if (s != st::kOk) return s;
-    if (stored < m.desc.fileSize) return files_status::kBadArgument;
-    return DbObjectRead(NoteGetDb(note), m.desc.objectId, 0, m.desc.fileSize, block);
+    return AttachmentHoldsClaim(m.desc.fileSize, MemSize(*block));
   }
-  return MemSize(*block) < m.desc.fileSize ? files_status::kBadArgument : st::kOk;
+  std::uint32_t stored = 0;
+  Status s = DbObjectSize(NoteGetDb(note), m.desc.objectId, 0, &stored);
+  if (s == st::kOk) s = AttachmentHoldsClaim(m.desc.fileSize, stored);
+  if (s != st::kOk) return s;
+  return DbObjectRead(NoteGetDb(note), m.desc.objectId, 0, m.desc.fileSize, block);
 }
 
 }  // namespace
+
+Status AttachmentHoldsClaim(std::uint32_t claimed, std::uint32_t held) {
+  return claimed <= held ? st::kOk : files_status::kBadArgument;
+}
 
 Status ReadAttachmentToMemory(NoteHandle note, const char* name, std::uint8_t** buffer, std::uint32_t* length,
                               bool remove) {

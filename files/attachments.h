@@ -77,11 +77,14 @@ Status GetAttachmentInfo(NoteHandle note, const char* name, TimeDate* created, T
 // The content in a new buffer of length + 1 bytes (a NUL after the data)
 // that the caller frees with std::free. With `remove` the item goes once
 // read. 263 without memory; a read failure is logged and returned. The
-// descriptor's size must be held by the stored object (257 when it is not,
-// or when it passes kMaxAttachmentRead) before the buffer is had.
-constexpr std::uint32_t kMaxAttachmentRead = 0x40000000u;  // beyond any object the store keeps
+// descriptor's size must be held by the stored object (AttachmentHoldsClaim)
+// before the buffer is had.
 Status ReadAttachmentToMemory(NoteHandle note, const char* name, std::uint8_t** buffer, std::uint32_t* length,
                               bool remove);
+// The one bound of that read: the size the descriptor claims must be held
+// by the bytes the object really has (stored, or inflated); 0 when it is,
+// 257 when it is not. Any size the store takes is read.
+Status AttachmentHoldsClaim(std::uint32_t claimed, std::uint32_t held);
 
 Status ExtractAttachmentToFile(NoteHandle note, const char* name, const char* path);
 // Extracts the first attachment into `directory`, under the last component

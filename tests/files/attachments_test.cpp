@@ -146,9 +146,9 @@ TEST_F(AttachmentItems, AClaimedSizeTheStoredObjectDoesNotHoldIsRefusedBeforeAny
   };
   const Case cases[] = {
       // The 39-byte item that asked for 2.9 GB of an object that is not there.
-      {"a", 0x00ABCDEFu, 0xAE000000u, 0, 257},
+      {"a", 0x00ABCDEFu, 0xAE000000u, 0, st::kObjectNotFound},
       {"gone.bin", 0x00ABCDEFu, 100, 0, st::kObjectNotFound},
-      {"big.bin", real.objectId, 0xAE000000u, 0, 257},  // past any object the store keeps
+      {"big.bin", real.objectId, 0xAE000000u, 0, 257},  // 2.9 GB claimed of 5 bytes held
       {"long.bin", real.objectId, 100, 0, 257},         // more than the object holds
       {"zip.bin", packed.objectId, 3001, 1, 257},       // more than the object inflates to
       {"zipgone.bin", 0x00ABCDEFu, 3000, 1, st::kObjectNotFound},
@@ -178,6 +178,28 @@ TEST_F(AttachmentItems, AClaimedSizeTheStoredObjectDoesNotHoldIsRefusedBeforeAny
     EXPECT_EQ(Names().back(), c.name);
   }
   EXPECT_EQ(Content("real.bin"), "12345");
+}
+
+// The read is bound by what the object holds, not by a fixed size: the
+// store takes files up to 4 GiB, and each of them reads back.
+TEST(AttachmentReadBound, AnyClaimTheObjectHoldsIsRead) {
+  struct Case {
+    std::uint32_t claimed;
+    std::uint32_t held;
+    Status status;
+  };
+  const Case cases[] = {
+      {0, 0, st::kOk},
+      {5, 5, st::kOk},
+      {3, 5, st::kOk},
+      {6, 5, 257},
+      {0x40000001u, 0x40000001u, st::kOk},  // just past 1 GiB
+      {0xAE000000u, 0xAE000000u, st::kOk},
+      {0xFFFFFFFFu, 0xFFFFFFFFu, st::kOk},
+      {0xFFFFFFFFu, 0xFFFFFFFEu, 257},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AttachmentHoldsClaim(c.claimed, c.held), c.status) << c.claimed << " of " << c.held;
 }
 
 TEST_F(AttachmentItems, ExtractsToDiskUnderTheLastComponentOnly) {
