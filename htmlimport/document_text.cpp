@@ -37,6 +37,16 @@ std::uint32_t ConvertDocumentText(std::uint16_t charsetId, std::string_view sour
   return std::min(length, capacity);
 }
 
+std::string DocumentTextToPlatform(std::uint16_t charsetId, std::string_view source) {
+  // A platform character takes at most 3 bytes, for 2 to 4 of UTF-8 or 1
+  // of a one-byte set: twice the source and a little holds any text.
+  std::string out(source.size() * 2 + 8, '\0');
+  const std::uint32_t n = ConvertDocumentText(charsetId, source, out.data(), static_cast<std::uint32_t>(out.size()));
+  if (n == 0) return std::string(source);
+  out.resize(n);
+  return out;
+}
+
 std::uint16_t CopyCut(std::string_view text, char* out, std::uint16_t size) {
   if (out == nullptr || size == 0) return 0;
   const std::size_t n = std::min<std::size_t>(text.size(), size - 1u);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vorta {
@@ -13,6 +14,10 @@ namespace vorta {
 // takes the raw bytes.
 std::uint32_t ConvertDocumentText(std::uint16_t charsetId, std::string_view source, char* out,
                                   std::uint32_t capacity);
+
+// The whole of `source` converted as above; the raw bytes when no
+// conversion applies.
+std::string DocumentTextToPlatform(std::uint16_t charsetId, std::string_view source);
 
 // At most `size` - 1 bytes of `text` into `out`, terminated; the length.
 std::uint16_t CopyCut(std::string_view text, char* out, std::uint16_t size);

@@ -15,6 +15,7 @@
 #include "foundation/elements/record_fields.h"
 #include "htmlimport/border_options.h"
 #include "htmlimport/css_units.h"
+#include "htmlimport/document_text.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
@@ -124,6 +125,8 @@ void ReadImageDescription(ImportHtmlContext* c, HtmlNode* element, ImageDescript
   image->hasUsemap = ReadAttribute(element, "usemap", &image->usemap);
   image->hasAlign = ReadAttribute(element, "align", &image->align);
   image->hasAlt = ReadAttribute(element, "alt", &image->alt);
+  // The alt text is document text: the records hold it in the platform set.
+  if (image->hasAlt) image->alt = DocumentTextToPlatform(c->charsetId, image->alt);
   if (image->hasAlt && image->alt.empty() && !c->blankAltString.empty()) image->alt = c->blankAltString;
   image->hasHspace = ReadAttribute(element, "hspace", &image->hspace);
   image->hasVspace = ReadAttribute(element, "vspace", &image->vspace);

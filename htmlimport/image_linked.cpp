@@ -110,6 +110,8 @@ std::string LinkedImageOptions(ImportHtmlContext* c, ImageDescription& image) {
   else if (image.width == 0) AppendOptionEntry(&options, "ImageHTMLClass", "HBase" + std::to_string(image.height) + ";");
   AppendSize(&options, "ImageWidth", image.width, image.widthGiven);
   AppendSize(&options, "ImageHeight", image.height, image.heightGiven);
+  // The alt text goes with the picture as it does with a linked attachment.
+  if (image.hasAlt) AppendOptionEntry(&options, "AltText", image.alt);
   std::string border;
   CalcBorderSetFromHTML(c, image.element, &border, border_mode::kEverySide);
   options += border;

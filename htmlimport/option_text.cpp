@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "foundation/base/options.h"
+
 namespace vorta {
 
 void AppendOptionValue(std::string* out, std::string_view value) {
@@ -12,9 +14,8 @@ void AppendOptionValue(std::string* out, std::string_view value) {
 void AppendOptionEntry(std::string* out, std::string_view name, std::string_view value) {
   out->push_back(' ');
   out->append(name);
-  out->append("='");
-  AppendOptionValue(out, value);
-  out->push_back('\'');
+  out->push_back('=');
+  out->append(QuoteOptionValue(value));
 }
 
 void AppendInchesEntry(std::string* out, std::string_view name, double inches) {

@@ -1,9 +1,10 @@
 // Option texts built from HTML and CSS values. The option readers take
 // ' " | and ~ as quotes, so a value pasted as written could end its quote
-// and add options of its own: those four characters are dropped from
-// every value pasted into an option text. A name counts after any blank,
-// inside a value too, so each "=" becomes "-" as well (QuoteOptionValue's
-// rule).
+// and add options of its own. An entry's value is quoted with a quote it
+// does not hold (QuoteOptionValue), so that alt text such as "Don't" keeps
+// its characters; a value pasted bare has those four characters dropped.
+// A name counts after any blank, inside a value too, so each "=" becomes
+// "-" in both.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ constexpr bool IsOptionQuote(char c) { return c == '\'' || c == '"' || c == '|' 
 
 // The value without quote characters, "=" made "-".
 void AppendOptionValue(std::string* out, std::string_view value);
-// " <name>='<value>'", the value cleaned as above.
+// " <name>=<value>", the value quoted as above.
 void AppendOptionEntry(std::string* out, std::string_view name, std::string_view value);
 // " <name>='<inches>in'" with two decimals.
 void AppendInchesEntry(std::string* out, std::string_view name, double inches);
