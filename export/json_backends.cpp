@@ -12,6 +12,7 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "script/json_rpc_hook.h"
+#include "script/error_table.h"
 #include "script/session_json.h"
 
 namespace vorta {
@@ -54,6 +55,7 @@ Status UpdateWithJSONBackend(KeldoRTItem* item, const char* sourceType, const ch
   // A package that does not load is reported: an update without it would
   // miss the files it names.
   if (const Status loaded = UpdateSessionPackage(session, properties); loaded != 0) {
+    item->errorToRaise = script_error::kImportFileNotFound;
     item->lastStatus = loaded;
     return loaded;
   }

@@ -12,6 +12,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
+#include "platform/os/os_file.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "script/error_table.h"
@@ -54,6 +55,16 @@ Status OpenForJson(KeldoSession* session, const char* server, const char* path, 
   return OpenDatabaseByName(session, server, path, db);
 }
 
+// The package the options name, loaded once the database is open; one that
+// does not load fails the call, for the files the JSON names would be missed.
+Status LoadPackageFor(KeldoSession* session, const char* options, DbHandle db) {
+  const Status s = UpdateSessionPackage(session, options);
+  if (s == st::kOk) return s;
+  session->errorCode = script_error::kImportFileNotFound;
+  DbClose(db);
+  return s;
+}
+
 }  // namespace
 
 Status UpdateSessionPackage(KeldoSession* session, const char* options) {
@@ -73,8 +84,12 @@ Status UpdateSessionPackage(KeldoSession* session, const char* options) {
   if (fresh == nullptr) return st::kNoMemory;
   Status s = ZipLoadFile(fresh, name);
   if (s == st::kOk) s = ZipArchiveOpen(fresh);
-  // A package that did not load is not kept: the next call tries again.
+  // A package that did not load is not kept: the next call tries again,
+  // and this one names the file and why.
   if (s != st::kOk) {
+    OsFileInfo info;
+    const Status reason = OsGetFileInfo(name, &info);
+    NoteFileError(session, name, reason != st::kOk ? reason : s);
     ZipStorageDelete(fresh);
     return s;
   }
@@ -90,7 +105,7 @@ Status UpdateWithJSONSessionBackend(KeldoSession* session, const char* server, c
   DbHandle db = 0;
   const Status opened = OpenForJson(session, server, path, &db);
   if (opened != st::kOk) return opened;
-  UpdateSessionPackage(session, options);
+  if (const Status loaded = LoadPackageFor(session, options, db); loaded != st::kOk) return loaded;
   if (ServiceTakes(code))
     session->statusWord = CurrentJsonServices().updateDocsByUnidFromJson(session, db, code, json, options);
   DbClose(db);
@@ -107,8 +122,7 @@ std::uint32_t AddDocsWithJSONBackend(KeldoSession* session, const char* server, 
     return 0;
   }
   DbHandle db = 0;
-  if (OpenForJson(session, server, path, &db) != st::kOk) return 0;
-  UpdateSessionPackage(session, options);
+  if (OpenForJson(session, server, path, &db) != st::kOk || LoadPackageFor(session, options, db) != st::kOk) return 0;
   std::uint32_t count = 0;
   if (ServiceTakes(code))
     session->statusWord = CurrentJsonServices().addDocsFromJson(session, db, code, json, options, &count);
@@ -123,8 +137,7 @@ std::uint32_t AddViewWithJSONBackend(KeldoSession* session, const char* server, 
   if (!JsonSourceTypeCode(sourceType, &code)) return 0;
   if (json == nullptr || *json == '\0' || server == nullptr || !EndsWithNsf(path)) return 0;
   DbHandle db = 0;
-  if (OpenForJson(session, server, path, &db) != st::kOk) return 0;
-  UpdateSessionPackage(session, options);
+  if (OpenForJson(session, server, path, &db) != st::kOk || LoadPackageFor(session, options, db) != st::kOk) return 0;
   if (!ServiceTakes(code)) {
     DbClose(db);
     return 0;

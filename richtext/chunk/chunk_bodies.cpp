@@ -148,6 +148,7 @@ Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const cha
   // A package that does not load is not kept, and the call says so.
   if (const Status package = UpdateSessionPackage(chunk->session(), options); package != 0) {
     chunk->status = package;
+    chunk->errorCode = script_error::kImportFileNotFound;
     return package;
   }
   if (code == 1 || code == 3 || code == 4) {
