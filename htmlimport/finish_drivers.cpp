@@ -9,6 +9,7 @@
 
 #include "foundation/base/charsets.h"
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/driver_entries.h"
@@ -93,9 +94,15 @@ void CloseCleaner() {
   DeInitCleaner();
 }
 
-Status DriverResult(Status status) {
+// A run with errors converted nothing: the cleaner's first message is the
+// reason the caller gives.
+Status DriverResult(KeldoSession* session, Status status) {
   const CleanerTotals& totals = CleanerRunTotals();
-  if (totals.errors > 0) return 2;
+  if (totals.errors > 0) {
+    if (!totals.firstError.empty())
+      NoteErrorDetail(session, "This document has errors that must be fixed before loading: " + totals.firstError);
+    return 2;
+  }
   if (totals.warnings > 0) return 1;
   return status;
 }
@@ -187,7 +194,7 @@ Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, Impo
   if (failure != 0) return failure;
   // A conversion that is not there made nothing, warnings or not.
   if (c->lastStatus == lib::kNotBuilt) return lib::kNotBuilt;
-  return DriverResult(c->lastStatus);
+  return DriverResult(c->session, c->lastStatus);
 }
 
 Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext* conversion, ImportHtmlContext* parse,
@@ -204,7 +211,7 @@ Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext* conversion, ImportHtm
     DropRuleStore(conversion);
   }
   CloseCleaner();
-  return DriverResult(conversion->lastStatus);
+  return DriverResult(conversion->session, conversion->lastStatus);
 }
 
 Status ImportParsedXPage(const char*, ImportHtmlContext* c) {
@@ -216,7 +223,7 @@ Status ImportParsedXPage(const char*, ImportHtmlContext* c) {
   FreeTree(c);
   ReleaseDoclinkText(c);
   CloseCleaner();
-  return DriverResult(c->lastStatus);
+  return DriverResult(c->session, c->lastStatus);
 }
 
 }  // namespace vorta

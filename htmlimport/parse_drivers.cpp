@@ -11,6 +11,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "htmlimport/current_elements.h"
 #include "htmlimport/delimited_html.h"
 #include "htmlimport/driver_entries.h"
 #include "htmlimport/import_context.h"
@@ -130,6 +131,7 @@ void SetUpCleaner(const char* keywords, bool xml, ParseSource source) {
     if (HasWord(keywords, w.word)) o.*w.option = 1;
   ReadEncodingAndWrap(keywords, !xml && source == ParseSource::Text);
   ReconcileOptions();
+  if (!xml) DeclareCurrentElements();
 }
 
 void LogPanic() {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vorta {
 
@@ -54,6 +55,9 @@ void ClearMemory(void* block, std::size_t n);
 struct CleanerTotals {
   std::uint32_t warnings = 0;
   std::uint32_t errors = 0;
+  // The run's first error message with its position, written or not: the
+  // reason a refused page gives its caller.
+  std::string firstError;
 };
 CleanerTotals& CleanerRunTotals();
 

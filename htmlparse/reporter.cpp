@@ -54,6 +54,13 @@ void WriteLine(HtmlLexer* lexer, const std::string& message) {
   CleanerPrint(lexer->errorStream, "%s\n", message.c_str());
 }
 
+// Writes an error's line and keeps it when it is the run's first.
+void WriteError(HtmlLexer* lexer, const std::string& message) {
+  std::string& first = CleanerRunTotals().firstError;
+  if (first.empty()) first = Format("line %u column %u - ", lexer->line, lexer->column) + message;
+  WriteLine(lexer, message);
+}
+
 void TakeInputPosition(HtmlLexer* lexer) {
   if (lexer->input == nullptr) return;
   lexer->line = lexer->input->line;
@@ -171,7 +178,7 @@ void ReportError(HtmlLexer* lexer, const HtmlNode* element, const HtmlNode* node
     case kUnknownElement: text = "Error: " + Describe(node) + " is not recognized!"; break;
     default: text = Format("Error: code %u", code); break;
   }
-  WriteLine(lexer, text);
+  WriteError(lexer, text);
 }
 
 void ReportAttributeProblem(HtmlLexer* lexer, const HtmlNode* node, const char* text, std::uint32_t code) {
@@ -181,12 +188,16 @@ void ReportAttributeProblem(HtmlLexer* lexer, const HtmlNode* node, const char* 
   if (gCleanerOptions.showWarnings == 0) {
     if (code != kUnexpectedGt) return;
     ++lexer->errors;
-    WriteLine(lexer, AttributeText(node, text, code));
+    WriteError(lexer, AttributeText(node, text, code));
     return;
   }
-  if (code == kUnexpectedGt) ++lexer->errors;
   if (code == kMissingImageMap) lexer->accessProblems |= kAccessServerMap;
-  WriteLine(lexer, AttributeText(node, text, code));
+  if (code == kUnexpectedGt) {
+    ++lexer->errors;
+    WriteError(lexer, AttributeText(node, text, code));
+  } else {
+    WriteLine(lexer, AttributeText(node, text, code));
+  }
 }
 
 void ReportEntityProblem(HtmlLexer* lexer, std::uint32_t code, const char* text, std::uint32_t) {

@@ -30,13 +30,19 @@ Status SessionInit(KeldoSession* session) {
   return 0;
 }
 
+void NoteErrorDetail(KeldoSession* session, std::string_view text) {
+  if (session == nullptr || session->state == nullptr || !session->state->errorDetail.empty()) return;
+  session->state->errorDetail = text;
+}
+
 void NoteFileError(KeldoSession* session, std::string_view path, Status status) {
-  if (session == nullptr || session->state == nullptr || status == 0 || !session->state->errorDetail.empty()) return;
-  std::string& detail = session->state->errorDetail;
+  if (status == 0) return;
+  std::string detail;
   detail.append("'").append(path).append("': ");
   const std::string_view reason = StatusTextView(status);
   if (reason.empty()) detail.append("status ").append(std::to_string(status));
   else detail.append(reason);
+  NoteErrorDetail(session, detail);
 }
 
 std::string TakeErrorDetail(KeldoSession* session) {

@@ -93,8 +93,10 @@ struct KeldoSession {
 // lib::kNoMemory when the state cannot be allocated.
 Status SessionInit(KeldoSession* session);
 
-// Keeps "'<path>': <status text>" as the detail of the error the running
-// method raises; the first failure of a call is the one kept.
+// Keeps `text` as the detail of the error the running method raises; the
+// first failure of a call is the one kept.
+void NoteErrorDetail(KeldoSession* session, std::string_view text);
+// Keeps "'<path>': <status text>" as that detail.
 void NoteFileError(KeldoSession* session, std::string_view path, Status status);
 // The kept detail, cleared.
 std::string TakeErrorDetail(KeldoSession* session);

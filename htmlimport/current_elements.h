@@ -1,0 +1,23 @@
+// The elements of today's HTML that the cleaner's table (HTML 4) lacks,
+// declared for an import as the cleaner's user-defined tags, so that a page
+// using them imports instead of being refused as unknown markup.
+#pragma once
+
+#include <span>
+
+namespace vorta {
+
+enum class DeclaredKind { Block, Inline, Empty };
+
+struct DeclaredElement {
+  const char* name;
+  DeclaredKind kind;
+};
+
+// Every element the import declares, in the order it declares them.
+std::span<const DeclaredElement> CurrentElements();
+
+// Declares them in the cleaner's tag dictionary (after its start-up).
+void DeclareCurrentElements();
+
+}  // namespace vorta
