@@ -9,6 +9,7 @@
 #include "export/export_args.h"
 #include "export/html_export_parts.h"
 #include "export/item_ready.h"
+#include "files/disk_dirs.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -73,6 +74,25 @@ void SplitDelimiters(KeldoRTItem* item) {
   item->autoMergeText = savedMerge;
 }
 
+// The folder the page goes into, made when it is missing (as the data
+// exports do); a name without one lies in the data directory.
+bool MakeParentDirectory(const std::string& target) {
+  const std::size_t end = target.find_last_of("\\/");
+  if (end == std::string::npos || end == 0) return true;
+  return CreateDirectoryPath(target.substr(0, end).c_str()) != 0;
+}
+
+// The chain that holds the delimiter runs goes unwritten: the note keeps
+// its field, and the next read takes it from there.
+void DropMarkedRecords(KeldoRTItem* item) {
+  ItemStateBlock* state = item->state;
+  if (state == nullptr || state->records == nullptr) return;
+  ForgetWriteBack(item);
+  FreeParsedItem(item->ItemBase::session, state->records);
+  KeldoFree(item->ItemBase::session, __LINE__, __FILE_NAME__, state->records);
+  state->records = nullptr;
+}
+
 void CountRecords(const KeldoRTItem* item, std::uint16_t* attachments, std::uint16_t* graphics) {
   if (item->state == nullptr || item->state->records == nullptr) return;
   for (const RecordNode* n = NextRecord(item->state->records, nullptr); n != nullptr; n = n->next) {
@@ -121,10 +141,24 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
     return s != 0 ? FailItemCall(item, s) : 0;
   }
 
+  // The marks are for this page only: changes made before go into the note
+  // first, and the chain holding the marks is dropped after the render.
+  const bool markDelimited = o.Get("MarkDelimitedHTML=") && o.Is("Yes");
+  if (markDelimited) {
+    if (const Status s = Commit(item); s != 0) return FailItemCall(item, s);
+    if (const Status s = ReadyRecords(item); s != 0) return FailItemCall(item, s);
+  }
   ResetDefaultChunk(item);
   KeldoRTChunk* chunk = item->defaultChunk;
   if (chunk == nullptr) return FailItemCall(item, lib::kNoMemory);
-  if (o.Get("MarkDelimitedHTML=") && o.Is("Yes")) SplitDelimiters(item);
+  if (markDelimited) SplitDelimiters(item);
+  struct MarksDropped {
+    KeldoRTItem* item;
+    bool active;
+    ~MarksDropped() {
+      if (active) DropMarkedRecords(item);
+    }
+  } marksDropped{item, markDelimited};
 
   TargetStream file;
   RichTextTarget richText;
@@ -134,7 +168,8 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
       file.stream = r.openStream;
     } else if (StartsNoCase(target.c_str(), kStdoutPrefix)) {
       file.stream = stdout;
-    } else if (OsOpenFile(target, "w", &file.stream) != st::kOk || file.stream == nullptr) {
+    } else if (!MakeParentDirectory(target) || OsOpenFile(target, "w", &file.stream) != st::kOk ||
+               file.stream == nullptr) {
       LogMessage(st::kItemNotFound, "VORTA: Export to HTML filename '%s' invalid", target.c_str());
       item->lastStatus = st::kItemNotFound;
       item->errorToRaise = 0;

@@ -2,11 +2,14 @@
 // directories, URL directories, links, graphics and command texts.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "foundation/data/database.h"
 #include "foundation/base/logging.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
+#include "platform/os/os_path.h"
 #include "script/error_table.h"
 #include "script/file_url.h"
 #include "script/render_context.h"
@@ -128,6 +131,22 @@ void ReadDataImages(const RenderReader& r) {
   }
 }
 
+// The way from the folder of the page being written to `directory`, as a
+// relative URL: a page whose files go to a directory named apart from it
+// links them where they are. Nothing when the page is no file or a name
+// does not map.
+void PageRelativeUrl(const RenderReader& r, const char* directory, char* url) {
+  if (r.toFile == 0 || r.fileName == nullptr || r.fileName[0] == '\0' || directory == nullptr) return;
+  const char* last = LastSeparator(r.fileName);
+  const std::string folder = last != nullptr ? std::string(r.fileName, last) : std::string(".");
+  std::string page, target;
+  if (OsMapPath(folder, &page) != 0 || OsMapPath(directory, &target) != 0) return;
+  const std::filesystem::path way = std::filesystem::path(target).lexically_relative(page);
+  if (way.empty()) return;
+  CopyCut(url, kUrlCapacity, way == "." ? "" : way.generic_string().c_str());
+  PathToFileUrl(url, kUrlCapacity);
+}
+
 // A directory keyword's value less one trailing separator, else the base
 // path name, stored; false when the copy failed.
 bool StoreDirectory(const RenderReader& r, const char* name, char*& slot, bool always) {
@@ -202,13 +221,18 @@ void ReadBasePath(const RenderReader& r) {
     CopyCut(c->basePath, kCapacity, r.value());
     return;
   }
-  // The output file's directory, when its name has one.
+  // The output file's directory, when its name has one; a file named
+  // without one lies in the data directory.
   if (r.fileName != nullptr && std::strlen(r.fileName) > 2) {
     if (const char* last = LastSeparator(r.fileName)) {
       std::size_t n = static_cast<std::size_t>(last - r.fileName);
       if (n >= kCapacity) n = kCapacity - 1;
       std::memcpy(c->basePath, r.fileName, n);
       c->basePath[n] = '\0';
+      return;
+    }
+    if (r.toFile != 0) {
+      CopyCut(c->basePath, kCapacity, ".");
       return;
     }
   }
@@ -282,8 +306,11 @@ void ReadFileOptions(const RenderReader& r) {
   char url[kUrlCapacity];
   if (r.text("DefaultURLDirectory=")) UrlOfValue(r, defaultUrl);
 
+  const bool urlDirectoryGiven = r.text("DefaultURLDirectory=");
   if (r.text("ImageURLDirectory=")) UrlOfValue(r, url);
   else CopyCut(url, sizeof url, defaultUrl);
+  if (!urlDirectoryGiven && !r.text("ImageURLDirectory=") && r.nonEmpty("ImageDirectory="))
+    PageRelativeUrl(r, c->imageDirectory, url);
   if (!r.store(c->imageUrlDirectory, url)) return;
 
   if (!StoreResourcePath(r, "ResourcePath=", c->resourcePath, '/', '\\')) return;
@@ -301,6 +328,9 @@ void ReadFileOptions(const RenderReader& r) {
 
   if (r.text("AttachmentURLDirectory=")) UrlOfValue(r, url);
   else CopyCut(url, sizeof url, defaultUrl);
+  if (!urlDirectoryGiven && !r.text("AttachmentURLDirectory=") && r.nonEmpty("AttachmentDirectory=") &&
+      c->attachmentHandling == attachment_handling::kDisk)
+    PageRelativeUrl(r, c->attachmentDirectory, url);
   r.release(c->attachmentUrlDirectory);
   if (url[0] != '\0' && !r.store(c->attachmentUrlDirectory, url)) return;
 
