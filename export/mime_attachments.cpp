@@ -114,13 +114,6 @@ bool InlineImage(const MimeState& s, const std::string& file) {
   return ext == ".gif" || ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
-// A body the image phase put into an attachment is no attachment of the document.
-bool IsSpilled(const MimeState& s, const char* name) {
-  for (const std::string& spilled : s.spilledFiles)
-    if (spilled == name) return true;
-  return false;
-}
-
 bool NameHas(const MimeState& s, const char* word) { return StrFindNoCase(s.outputName.c_str(), word) != nullptr; }
 
 // Whether the output takes the part; `shown` for the attachments the body shows.
@@ -234,8 +227,7 @@ Status WriteMimeAttachmentParts(MimeState& s) {
   const auto count = [&] {
     if (r.attachmentCounter != nullptr) ++*r.attachmentCounter;
   };
-  AttachmentNameNode* list = nullptr;
-  CollectAttachmentNames(s.session, s.item->noteHandle, kCharsetUtf8, &list, false);
+  AttachmentNameNode* list = s.attachmentList.get();
   const ItemStateBlock* state = s.item->state;
   const bool mht = !s.mailFormat && NameHas(s, ".mht");
   if (state != nullptr && state->records != nullptr) {
@@ -250,14 +242,13 @@ Status WriteMimeAttachmentParts(MimeState& s) {
     }
   }
   for (AttachmentNameNode* node = list; node != nullptr; node = node->next) {
-    if (node->reserved != 0 || IsSpilled(s, node->storedName)) continue;
+    if (node->reserved != 0) continue;
     node->reserved = 1;
     count();
     const Names names = MakeNames(s.session, node->storedName, node->displayName);
     if (InlineImage(s, names.file) || !Wanted(s, names, false)) continue;
     Write(s, names);
   }
-  FreeAttachmentNames(list);
   return 0;
 }
 

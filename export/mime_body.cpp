@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "files/attach_names.h"
 #include "files/named_text_out.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/named_buffers.h"
@@ -13,7 +12,6 @@
 #include "platform/core/settings.h"
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
-#include "platform/text/charset_ids.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"
 
@@ -149,12 +147,7 @@ void WriteJournalReport(MimeState& s) {
 void DecideLevels(MimeState& s) {
   const MimeExport& r = *s.request;
   if (r.callerAttachments > 0) s.mixed = s.callerAttachments = s.attachments = true;
-  // The note's attachments, once the files of the target's old parts are gone.
-  AttachmentNameNode* attachments = nullptr;
-  if (CollectAttachmentNames(s.session, s.item->noteHandle, kCharsetUtf8, &attachments, false) == 0 &&
-      attachments != nullptr)
-    s.mixed = s.attachments = true;
-  FreeAttachmentNames(attachments);
+  if (s.attachmentList != nullptr) s.mixed = s.attachments = true;
   if (s.envelope == 0 && !s.textHeader.empty()) s.alternative = true;
   else if (s.calendarKind != 0 && EnvInt("VortaInviteHandling") >= 0) s.alternative = true;
   if (ItemExists(s.note, "$BackgroundBody")) s.related = s.pictures = true;

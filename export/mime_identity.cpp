@@ -10,6 +10,7 @@
 #include "export/mime_header_block.h"
 #include "export/mime_setup.h"
 #include "export/mime_write.h"
+#include "files/attach_names.h"
 #include "files/attachments.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/status.h"
@@ -17,6 +18,7 @@
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
+#include "platform/text/charset_ids.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"
 #include "script/error_table.h"
@@ -104,7 +106,13 @@ void ReadPreparedFiles(MimeState& s) {
   if (MimeOption(s, "UseAttachedFile=", &value)) {
     if (!fileOutput) return;
     s.attachedMessageFile = value;
-    if (s.envelope == 2 && MimeOption(s, "UseHeaderFile=", &value)) s.headerFile = value;
+    AttachmentNameNode* list = s.attachmentList.release();
+    RemoveNamedListEntry(&list, value);
+    if (s.envelope == 2 && MimeOption(s, "UseHeaderFile=", &value)) {
+      s.headerFile = value;
+      RemoveNamedListEntry(&list, value);
+    }
+    s.attachmentList.reset(list);
     return;
   }
   if (MimeOption(s, "UseCachedFile=", &value)) {
@@ -171,6 +179,10 @@ MimeStep WriteMessageIdentity(MimeState& s) {
       s.markMime = true;
     }
   }
+  // The note's attachments, once the files of the target's old parts are gone.
+  AttachmentNameNode* list = nullptr;
+  CollectAttachmentNames(s.session, s.item->noteHandle, kCharsetUtf8, &list, false);
+  s.attachmentList.reset(list);
   ReadPreparedFiles(s);
   HandOver(s);
   return MimeStep::kGoOn;

@@ -133,7 +133,6 @@ void ToItem(MimeState& s, ImagePart& p) {
       RecordFailure(s, st);
       return;
     }
-    s.spilledFiles.push_back(p.spillName);
     AppendPartItem(s, kMimePartBody, p.flags | kMimePartBodyInFile, boundary, headers, p.spillName);
     return;
   }

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "export/mime_export.h"
+#include "files/attach_names.h"
 #include "files/escape.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -82,6 +84,9 @@ struct MimeState {
   bool attachments = false;  // the attachment stage has parts to write
   bool firstEntry = true;  // JSON: no multipart entry written yet
 
+  // The note's attachments as the export began, less the prepared files;
+  // the attachment stage writes what is left.
+  std::unique_ptr<AttachmentNameNode, void (*)(AttachmentNameNode*)> attachmentList{nullptr, &FreeAttachmentNames};
   std::string attachedMessageFile, headerFile;
   bool cachedFile = false;
   bool markMime = false;  // the item's content becomes MIME at the end
@@ -96,7 +101,6 @@ struct MimeState {
   NoteHandle markedNote = 0;        // opened for a database marker; the export closes it
   bool uncheckedWritten = false, checkedWritten = false;
   std::vector<std::string> writtenResources;
-  std::vector<std::string> spilledFiles;  // "$FILE" objects holding part bodies, no attachments
   std::int32_t imagePartCounter = 1;
 
   std::time_t now = 0;

@@ -80,6 +80,19 @@ void FreeAttachmentNames(AttachmentNameNode* list) {
   }
 }
 
+void RemoveNamedListEntry(AttachmentNameNode** list, std::string_view name) {
+  if (list == nullptr) return;
+  for (AttachmentNameNode** link = list; *link != nullptr; link = &(*link)->next) {
+    AttachmentNameNode* node = *link;
+    const bool stored = node->storedName[0] != '\0' && name == node->storedName;
+    const bool display = node->displayName[0] != '\0' && name == node->displayName;
+    if (!stored && !display) continue;
+    *link = node->next;
+    std::free(node);
+    return;
+  }
+}
+
 Status CollectAttachmentNames(KeldoSession* session, NoteHandle note, std::uint16_t charsetId,
                               AttachmentNameNode** list, bool numbering) {
   if (list == nullptr) return files_status::kBadArgument;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -38,6 +39,10 @@ struct AttachmentNameNode {
 Status CollectAttachmentNames(KeldoSession* session, NoteHandle note, std::uint16_t charsetId,
                               AttachmentNameNode** list, bool numbering);
 void FreeAttachmentNames(AttachmentNameNode* list);
+// Unlinks and frees the first node whose stored name or display name is
+// not empty and equals `name` (exactly, case counts); no match changes
+// nothing.
+void RemoveNamedListEntry(AttachmentNameNode** list, std::string_view name);
 
 // With `remove`, removes the empty attachments whose name ends in a
 // character that is not a letter. 0.
