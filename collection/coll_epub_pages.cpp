@@ -191,11 +191,17 @@ bool ConnectDocument(EpubExportRun& run, KeldoRTItem* item, const CollectionEntr
                      DocumentSource& src) {
   KeldoCollection* c = run.collection;
   src.options = run.options;
-  if (!run.renderWithForm)
-    return ConnectItemToNote(item, note, ItemExists(note, "BodyEpub") ? "BodyEpub" : "Body", 0) == 0;
+  const char* field = ItemExists(note, "BodyEpub") ? "BodyEpub" : ItemExists(note, "Body") ? "Body" : nullptr;
+  if (!run.renderWithForm && field != nullptr) return ConnectItemToNote(item, note, field, 0) == 0;
   if (const Status s = NoteCreate(CurrentCollectionDatabase(c), &src.temporary); s != 0) {
     src.temporary = 0;
     return false;
+  }
+  // A document without a body still gets its page, an empty one.
+  if (!run.renderWithForm) {
+    if (ConnectOrCreateRichTextItem(item, src.temporary, "Body", 1) != 0) return false;
+    item->renderNoteHandle = note;
+    return true;
   }
   char form[kFormNameMax + 1] = {};
   ItemGetText(note, "Form", form, sizeof form);

@@ -66,8 +66,9 @@ void FormRunNames(HtmlExportRun& run, const char* prefix, bool prefixGiven) {
   if (run.useSubdirectory) CreateDirectoryPath(run.pathBase.c_str());
 }
 
-std::string DocumentBaseName(HtmlExportRun& run, NoteHandle note, const char* unidText) {
-  if (run.uniqueIdFormula.empty()) return unidText;
+namespace {
+
+std::string FormulaName(HtmlExportRun& run, NoteHandle note, const char* unidText) {
   char result[257] = {};
   const Status s = EvaluateFormula(run.session, note, run.uniqueIdFormula.data(),
                                    static_cast<std::uint16_t>(run.uniqueIdFormula.size()), 0, nullptr, result,
@@ -77,6 +78,26 @@ std::string DocumentBaseName(HtmlExportRun& run, NoteHandle note, const char* un
   std::string name = LastPathComponent(result);
   if (name.size() > kDocumentBaseNameMax) name.resize(kDocumentBaseNameMax);
   return name.empty() ? std::string(unidText) : name;
+}
+
+std::string Folded(std::string_view name) {
+  std::string key(name);
+  for (char& ch : key) ch = AsciiLower(ch);
+  return key;
+}
+
+}  // namespace
+
+std::string DocumentBaseName(HtmlExportRun& run, NoteHandle note, const char* unidText) {
+  if (run.uniqueIdFormula.empty()) return unidText;
+  if (const auto known = run.namesByUnid.find(unidText); known != run.namesByUnid.end()) return known->second;
+  // Names differing in case alone would share a file where case is not kept.
+  const std::string wanted = FormulaName(run, note, unidText);
+  std::string name = wanted;
+  for (unsigned n = 2; run.takenNames.count(Folded(name)) != 0; ++n) name = wanted + "_" + std::to_string(n);
+  run.takenNames.insert(Folded(name));
+  run.namesByUnid.emplace(unidText, name);
+  return name;
 }
 
 std::string DocumentFileName(const HtmlExportRun& run, const std::string& baseName) {

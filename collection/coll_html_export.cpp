@@ -224,8 +224,11 @@ void ExportDocument(HtmlExportRun& run, DocumentStep& d, bool rendered) {
       connected = ConnectOrCreateRichTextItem(item, run.workNote, "Body", 1);
       if (connected == 0) connected = CurrentCollectionDocumentExporters().renderNote(item, d.note, d.form,
                                                                                        run.htmlOptions.c_str());
-    } else {
+    } else if (ItemExists(d.note, "Body")) {
       connected = ConnectItemToNote(item, d.note, "Body", 0);
+    } else {
+      // A document without a body still gets its page, an empty one.
+      connected = ConnectOrCreateRichTextItem(item, run.workNote, "Body", 1);
     }
     item->renderNoteHandle = d.note;
     if (connected == 0 && item->isConnected != 0) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,10 @@ struct HtmlExportRun {
 
   char unidText[33] = {};
   std::string baseName;
+  // The page name each document got (by UNID) and the names taken, so that
+  // a formula giving two documents one name still gives each its own page.
+  std::map<std::string, std::string> namesByUnid;
+  std::set<std::string> takenNames;
   char formForReports[64] = {};
 };
 
