@@ -143,9 +143,11 @@ void DefaultOutputNames(ExportRun& run) {
     else run.outputFileName = "export.txt";
     SetTempDirectory(run.exportDirectory);
   } else if (run.toFile) {
+    // A bare name lies in the data directory, and its side files beside it.
     const std::size_t end = run.outputFileName.find_last_of("\\/");
     if (end != std::string::npos && !SetPathText(run.exportDirectory, run.outputFileName.substr(0, end + 1)))
       run.nameTooLong = true;
+    return;
   }
   if (run.exportDirectory[0] == '\0' && (run.mode & export_mode::kViewTable) == 0) SetTempDirectory(run.exportDirectory);
 }

@@ -511,8 +511,8 @@ TEST_F(DataExportRun, DefaultNamesAndSideDirectories) {
     SCOPED_TRACE(k.path);
     auto run = Prepared(k.mode, "Logging=All", k.path, true);
     EXPECT_TRUE(setUpOk_);
-    if (k.exportDirectory[0] != '\0') EXPECT_STREQ(run->exportDirectory, k.exportDirectory);
-    else EXPECT_NE(run->exportDirectory[0], '\0');  // the temporary directory
+    // A bare name lies in the data directory: its side files go beside it.
+    EXPECT_STREQ(run->exportDirectory, k.exportDirectory);
     EXPECT_STREQ(run->attachmentDirectory, k.attachments);
     EXPECT_EQ(c_->exportLogLevel, 2);
     run.reset();
