@@ -229,7 +229,6 @@ Status WriteMimeAttachmentParts(MimeState& s) {
   };
   AttachmentNameNode* list = s.attachmentList.get();
   const ItemStateBlock* state = s.item->state;
-  const bool mht = !s.mailFormat && NameHas(s, ".mht");
   if (state != nullptr && state->records != nullptr) {
     for (const RecordNode* n = NextRecord(state->records, nullptr); n != nullptr; n = n->next) {
       if (n->data == nullptr || !IsAttachmentHotspot(n->data, n->signature, n->length)) continue;
@@ -237,7 +236,7 @@ Status WriteMimeAttachmentParts(MimeState& s) {
       const Names names = MakeNames(s.session, HotspotDataText(n->data, n->length), HotspotAttachedName(n->data, n->length));
       for (AttachmentNameNode* node = list; node != nullptr; node = node->next)
         if (names.attachment == node->storedName) node->reserved = 1;
-      if (InlineImage(s, names.file) || mht || !Wanted(s, names, true)) continue;
+      if (InlineImage(s, names.file) || !Wanted(s, names, true)) continue;
       Write(s, names);
     }
   }

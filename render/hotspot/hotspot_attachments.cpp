@@ -24,9 +24,9 @@
 #include "platform/text/charset_ids.h"
 #include "render/forms/form_text.h"
 #include "render/hotspot/hotspot_call.h"
-#include "render/links/url_text.h"
 #include "render/images/picture_group.h"
 #include "render/links/link_events.h"
+#include "render/links/url_text.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/utilities.h"
@@ -294,17 +294,16 @@ std::string EncodedUrl(const RenderContext* c, std::string url) {
   return UrlText(url);
 }
 
-void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachment& a) {
-  w->attachmentInHotspot = 1;
+// The file written beside the page; false (its name written as plain
+// text, no link) when there is no place for it.
+bool SaveAttachment(RenderContext* c, RenderWork* w, std::string* url) {
   const std::string urlDirectory = c->attachmentUrlDirectory != nullptr ? c->attachmentUrlDirectory : ".";
-  const std::string linkText = w->attachmentLabelHtml;
   if (w->attachmentDirectoryReady == 0 && MakeDirectory(AttachmentDirectoryText(c))) w->attachmentDirectoryReady = 1;
-  std::string path, url;
-  if (w->attachmentDirectoryReady == 0 || !DiskNames(c, w, urlDirectory, &path, &url)) {
-    // No place for the file: its name as plain text, no link.
+  std::string path;
+  if (w->attachmentDirectoryReady == 0 || !DiskNames(c, w, urlDirectory, &path, url)) {
     LogMessage(lib::kInvalid, "Renderer: no directory for attachment '%s'", w->attachmentFileName.c_str());
-    Emit(c, linkText);
-    return;
+    Emit(c, w->attachmentLabelHtml);
+    return false;
   }
   const NoteHandle note = AttachmentNote(c);
   bool found = false;
@@ -316,7 +315,7 @@ void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachme
     const std::size_t dot = path.rfind('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) type += "," + path.substr(dot + 1);
     if (w->attachmentLabel != w->attachmentFileName) type += "," + w->attachmentLabel;
-    if (const Status s = RaiseRunExportNames(c, type.c_str(), &path, &url); s != 0) KeepHotspotStatus(w, s);
+    if (const Status s = RaiseRunExportNames(c, type.c_str(), &path, url); s != 0) KeepHotspotStatus(w, s);
     const std::size_t last = path.find_last_of("\\/");
     if (last != std::string::npos && last > 0) MakeDirectory(path.substr(0, last));
   }
@@ -328,6 +327,20 @@ void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachme
   } else {
     LogMessage(lib::kMissing, "Renderer: attachment '%s' is not in the document", w->attachmentFileName.c_str());
   }
+  return true;
+}
+
+void DiskMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attachment& a) {
+  w->attachmentInHotspot = 1;
+  const std::string linkText = w->attachmentLabelHtml;
+  std::string url;
+  // A web archive carries the file as a part of its own, by its name as
+  // Content-ID; a file beside the archive would be left behind with it.
+  // Files go to disk in MIME only when the caller asks for it.
+  std::string handling;
+  if (IsMimeRun(c) && !RunOptionText(c, "AttachmentHandling=", &handling))
+    url = "cid:" + UrlSegmentText(w->attachmentFileName);
+  else if (!SaveAttachment(c, w, &url)) return;
   if (HasBit(c->flags6, rf6::kFileReference)) {
     FileReference(c, w, "Attached file: ");
     return;

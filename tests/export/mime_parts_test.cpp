@@ -312,8 +312,9 @@ TEST_F(MimePartsTest, CaptionedIconsOnlyInMht) {
     }
     EXPECT_EQ(gifs.back().payload, gif_);
     const std::vector<Leaf> pdf = OfType(leaves, "application/pdf");
-    // MHT files leave out the attachments the body shows.
-    EXPECT_EQ(pdf.size(), c.out == Out::kEml ? 1u : 0u);
+    // A web archive carries the attachment its body links, as a mail does;
+    // NAME leaves it out of both.
+    EXPECT_EQ(pdf.size(), c.render[0] == '\0' ? 1u : 0u);
   }
 }
 
@@ -504,8 +505,8 @@ TEST_F(MimePartsTest, AlternativeOnlyMessageOpensOneLevel) {
 }
 
 // Which attachments each output carries: the body's (a hotspot) and the
-// note's only; AttachmentHandling= PLACE and DISK on streams, the ".mht"
-// skip, every one in the buffer and in part items. ".txt" files are
+// note's only; AttachmentHandling= PLACE and DISK on streams, web archives
+// as mail files, every one in the buffer and in part items. ".txt" files are
 // text/plain; the counter counts skipped ones too.
 TEST_F(MimePartsTest, AttachmentTable) {
   Attach("shown.txt", "shown text\n");
@@ -522,7 +523,7 @@ TEST_F(MimePartsTest, AttachmentTable) {
       {Out::kEml, "", "", true, true},         {Out::kEml, "", "PLACE", true, true},
       {Out::kEml, "", "DISK", false, true},    {Out::kEml, "m.msg", "PLACE", false, true},
       {Out::kEml, "m.msg", "DISK", true, true}, {Out::kEml, "m.msg", "NAME", false, false},
-      {Out::kMht, "", "", false, true},        {Out::kItem, "", "", true, true},
+      {Out::kMht, "", "", true, true},         {Out::kItem, "", "", true, true},
       {Out::kBuffer, "", "", true, true},      {Out::kBuffer, "", "DISK", true, true},
       {Out::kJson, "", "", true, true},
   };
