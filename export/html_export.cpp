@@ -151,7 +151,12 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   ResetDefaultChunk(item);
   KeldoRTChunk* chunk = item->defaultChunk;
   if (chunk == nullptr) return FailItemCall(item, lib::kNoMemory);
-  if (markDelimited) SplitDelimiters(item);
+  if (markDelimited) {
+    SplitDelimiters(item);
+    // Not waiting for a write-back: a read of the note while rendering
+    // would otherwise store the marks with it.
+    ForgetWriteBack(item);
+  }
   struct MarksDropped {
     KeldoRTItem* item;
     bool active;
