@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -502,6 +503,21 @@ TEST_F(MimePartsTest, AlternativeOnlyMessageOpensOneLevel) {
   EXPECT_EQ(Structure(Export(Out::kEml)),
             "multipart/related preamble=0\n  multipart/alternative preamble=0\n    text/html\n  image/gif\n"
             "  image/jpeg\n");
+}
+
+// A file UseAttachedFile= names is the message's own, no attachment part
+// of it; the other attachments stay parts. In buffer output the option
+// does not apply.
+TEST_F(MimePartsTest, UseAttachedFileIsNoAttachmentPart) {
+  Attach("message.eml", "Subject: inner\r\n\r\ntext\r\n");
+  Attach("listed.pdf", "%PDF-1.4 listed");
+  for (const Out out : {Out::kEml, Out::kItem}) {
+    SCOPED_TRACE(OutName(out));
+    std::set<std::string> files;
+    for (const Leaf& l : Leaves(Export(out, "UseAttachedFile='message.eml'")))
+      if (l.disposition == "attachment") files.insert(l.filename);
+    EXPECT_EQ(files, (std::set<std::string>{"listed.pdf"}));
+  }
 }
 
 // Which attachments each output carries: the body's (a hotspot) and the

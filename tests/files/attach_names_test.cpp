@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/files/attach_fixture.h"
@@ -82,6 +85,45 @@ TEST_F(AttachmentNames, ListsDisplayNamesAndNeverRemoves) {
   EXPECT_EQ(Names().size(), 7u);
   EXPECT_EQ(RemoveEmptyAttachments(note_, true), st::kOk);
   EXPECT_EQ(Names().size(), 6u);
+}
+
+// A list of nodes named (stored, display), for the removal cases.
+AttachmentNameNode* NamedList(const std::vector<std::pair<const char*, const char*>>& names) {
+  AttachmentNameNode* head = nullptr;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    auto* node = static_cast<AttachmentNameNode*>(std::calloc(1, sizeof(AttachmentNameNode)));
+    std::snprintf(node->storedName, sizeof node->storedName, "%s", it->first);
+    std::snprintf(node->displayName, sizeof node->displayName, "%s", it->second);
+    node->next = head;
+    head = node;
+  }
+  return head;
+}
+
+TEST(AttachmentNameList, RemovesTheFirstNodeOfAName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> left;  // stored names after the removal
+  };
+  // Stored names first, display names second; "" matches nothing.
+  const std::vector<std::pair<const char*, const char*>> names = {
+      {"msg.eml", ""}, {"ATT0001.txt", "notes.txt"}, {"notes.txt", "notes.txt"}, {"", "x.bin"}};
+  for (const Case& c : {Case{"msg.eml", {"ATT0001.txt", "notes.txt", ""}},
+                        Case{"notes.txt", {"msg.eml", "notes.txt", ""}},  // the first of two, by display name
+                        Case{"x.bin", {"msg.eml", "ATT0001.txt", "notes.txt"}},
+                        Case{"MSG.EML", {"msg.eml", "ATT0001.txt", "notes.txt", ""}},  // case counts
+                        Case{"", {"msg.eml", "ATT0001.txt", "notes.txt", ""}}}) {
+    SCOPED_TRACE(c.name);
+    AttachmentNameNode* list = NamedList(names);
+    RemoveNamedListEntry(&list, c.name);
+    std::vector<std::string> left;
+    for (const AttachmentNameNode* n = list; n != nullptr; n = n->next) left.emplace_back(n->storedName);
+    EXPECT_EQ(left, c.left);
+    FreeAttachmentNames(list);
+  }
+  AttachmentNameNode* empty = nullptr;
+  RemoveNamedListEntry(&empty, "a");
+  EXPECT_EQ(empty, nullptr);
 }
 
 TEST_F(AttachmentNames, TellsWhetherAnyAttachmentIsListable) {
