@@ -61,11 +61,10 @@ TEST_F(ExportAttachmentsExampleTest, RowsNameTheExtractedFilesAndTheirDigests) {
     const std::size_t cut = r[0].find('\\');
     ASSERT_NE(cut, std::string::npos) << r[0];
     EXPECT_EQ(r[0].substr(0, cut), r[4]);
-    // A bare output name puts the run's side files in the temporary directory.
-    const std::filesystem::path temp = std::filesystem::temp_directory_path();
-    std::filesystem::path file = data / r[4] / r[0].substr(cut + 1);
-    if (!std::filesystem::exists(file)) file = temp / r[4] / r[0].substr(cut + 1);
+    // A bare output name lies in the data directory, its side files beside it.
+    const std::filesystem::path file = data / r[4] / r[0].substr(cut + 1);
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / r[4])) << r[4];
     extracted.insert(file.parent_path());
     std::string md5;
     EXPECT_EQ(test_support::RunCommand("md5sum '" + file.string() + "' | cut -c1-32", &md5), 0);
@@ -74,8 +73,6 @@ TEST_F(ExportAttachmentsExampleTest, RowsNameTheExtractedFilesAndTheirDigests) {
   EXPECT_EQ(files, 2);
   ASSERT_EQ(extracted.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(*extracted.begin() / "budget-2025.txt"));
-  for (const auto& folder : extracted)
-    if (folder.string().rfind(data.string(), 0) != 0) std::filesystem::remove_all(folder);
 }
 
 }  // namespace
