@@ -1,0 +1,228 @@
+// Exports of a document with a GIF and a JPEG picture, a binary attachment,
+// a table, a collapsible section and a link, and of collections of such
+// documents, through the host: every page, archive and mail read back with
+// its reader, every local link and cid: followed to a file or part the
+// export wrote, and every picture and attachment found byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/pictures.h"
+#include "tests/support/run_command.h"
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The document: a section, text in four scripts and an emoji outside the
+// BMP, text typed as markup, a table, a link, both pictures and the file.
+constexpr char kDocumentSteps[] = R"(
+ {"document": {"db": "links.nsf", "create": true, "items": {"Subject": "Grüße Ελληνικά", "Form": "Memo"}}, "as": "doc"},
+ {"create": "KeldoRTItem", "as": "item"},
+ {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+ {"set": "item.ImportNativeImages", "value": true},
+ {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+ {"call": "all.AppendText", "args": ["Inside the section"]},
+ {"call": "all.MakeSection", "args": ["Section title", "Bold", ""]},
+ {"call": "all.AppendParagraph", "args": [""]},
+ {"call": "all.AppendText", "args": ["Привет 中文 مرحبا 😀 [<b>bold</b>]"]},
+ {"call": "all.AppendParagraph", "args": [""]},
+ {"call": "all.AppendTable", "args": [2, 2, "", "North", "South"]},
+ {"call": "all.AppendParagraph", "args": [""]},
+ {"call": "all.AppendLink", "args": ["Home page", "https://example.org/"]},
+ {"call": "all.AppendParagraph", "args": [""]},
+ {"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]},
+ {"call": "all.AppendGraphic", "args": ["File", "photo.jpg", ""]},
+ {"call": "all.AppendParagraph", "args": [""]},
+ {"call": "all.AppendFileAttachment", "args": ["source.bin", "data-2026.bin"]},
+ {"call": "item.Save"},
+ {"save": "doc", "as": "id"})";
+
+class ExportLinksTest : public HostRunTest {
+ protected:
+  void SetUp() override {
+    HostRunTest::SetUp();
+    fs::create_directories(Data(""));
+    Write(Data("picture.gif"), test_support::DrawPicture(test_support::PictureKind::Gif89, 40, 24).bytes);
+    Write(Data("photo.jpg"), test_support::DrawPicture(test_support::PictureKind::Jpeg, 32, 32).bytes);
+    std::vector<std::uint8_t> file(3000);
+    for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>((i * 131 + 7) % 256);
+    Write(Data("source.bin"), file);
+    // The temporary directory of the run, to see that nothing is left there.
+    temp_ = dir_ / "temp";
+    fs::create_directories(temp_);
+    const char* old = std::getenv("TMPDIR");
+    oldTemp_ = old != nullptr ? old : "";
+    hadTemp_ = old != nullptr;
+    setenv("TMPDIR", temp_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadTemp_) setenv("TMPDIR", oldTemp_.c_str(), 1);
+    else unsetenv("TMPDIR");
+    HostRunTest::TearDown();
+  }
+
+  std::string Data(const std::string& name) const { return (dir_ / "data" / name).string(); }
+  static void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  }
+  // The document's steps, then `more`.
+  int RunWith(const std::string& more) {
+    return Run("links.json", std::string("{\"steps\": [") + kDocumentSteps + more + "]}");
+  }
+  // The check of one output: its text, or the faults it found.
+  std::string Check(const std::string& kind, const std::string& file, bool expectAll = true) {
+    std::string expected;
+    if (expectAll)
+      for (const char* name : {"picture.gif", "photo.jpg", "source.bin"}) expected += " '" + Data(name) + "'";
+    std::string out;
+    const int status = test_support::RunCommand(
+        "/usr/bin/python3 " VORTA_LINKS_CHECK " " + kind + " '" + Data(file) + "'" + expected, &out);
+    EXPECT_EQ(status, 0) << file << ":\n" << out;
+    return out;
+  }
+  std::vector<std::string> TempFiles() const {
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(temp_))
+      if (e.is_regular_file()) files.push_back(e.path().string());
+    return files;
+  }
+
+  fs::path temp_;
+  std::string oldTemp_;
+  bool hadTemp_ = false;
+};
+
+// Every page links what it shows to files written for it, whatever the
+// folders; embedded pictures leave the attachment a file of its own.
+TEST_F(ExportLinksTest, HtmlPagesLinkTheFilesTheyWrote) {
+  struct Case {
+    const char* file;
+    const char* type;
+    const char* options;
+  };
+  const Case cases[] = {
+      {"plain.html", "HTML", ""},
+      {"folders.html", "HTML", "ImageDirectory='pictures' AttachmentDirectory='files'"},
+      {"deeper/page.html", "HTML", "ImageDirectory='pictures' AttachmentDirectory='files'"},
+      {"inline.html", "HTML", "DataImages='Yes'"},
+      {"new/folder/page.html", "HTML", ""},
+      {"page.xhtml", "XHTML", ""},
+  };
+  std::string steps;
+  for (const Case& c : cases)
+    steps += std::string(",\n {\"call\": \"item.ConnectBackend\", \"args\": [\"$doc\", \"Body\", true]}") +
+             ",\n {\"call\": \"item.ExportToHTML\", \"args\": [\"" + c.file + "\", \"" + c.type + "\", \"" +
+             c.options + "\"], \"as\": \"r\"}, {\"print\": [\"exported " + c.file + "\", \"$r\"]}";
+  ASSERT_EQ(RunWith(steps), 0) << err_.str() << out_.str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(fs::exists(Data(c.file)));
+    const std::string text = Check(std::string(c.type) == "XHTML" ? "xhtml" : "html", c.file);
+    for (const char* shown : {"Привет 中文 مرحبا 😀", "North", "Section title", "Inside the section", "Home page"})
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  }
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand("xmllint --noout --nonet '" + Data("page.xhtml") + "'", &out), 0) << out;
+  EXPECT_TRUE(fs::exists(Data("pictures/folders")));
+  EXPECT_TRUE(fs::exists(Data("files/data-2026.bin")));
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+// The delimiters' markup goes into the page marked, but the document keeps
+// its text: a later export and a read show it as typed.
+TEST_F(ExportLinksTest, MarkDelimitedHtmlLeavesTheDocumentAsItWas) {
+  ASSERT_EQ(RunWith(R"(,
+ {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+ {"call": "item.ExportToHTML", "args": ["marked.html", "HTML", "MarkDelimitedHTML=Yes"]},
+ {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+ {"call": "item.GetAsText", "args": [""], "as": "text"},
+ {"print": ["After:", "$text"]},
+ {"call": "item.ExportToHTML", "args": ["unmarked.html", "HTML", ""]})"),
+            0)
+      << err_.str() << out_.str();
+  EXPECT_NE(Printed("After: ").find("[<b>bold</b>]"), std::string::npos) << out_.str();
+  const std::string marked = Check("html", "marked.html");
+  EXPECT_NE(marked.find("bold"), std::string::npos) << marked;
+  EXPECT_EQ(marked.find("<b>"), std::string::npos) << marked;
+  std::ifstream in(Data("unmarked.html"), std::ios::binary);
+  std::stringstream page;
+  page << in.rdbuf();
+  EXPECT_EQ(page.str().find("DelimitedStart"), std::string::npos);
+  EXPECT_NE(page.str().find("[&lt;b&gt;bold&lt;/b&gt;]"), std::string::npos) << page.str();
+}
+
+// A web archive and a mail carry each picture and the attachment as parts
+// of their own, and every cid: of the page names one.
+TEST_F(ExportLinksTest, WebArchiveAndMailCarryTheirParts) {
+  ASSERT_EQ(RunWith(R"(,
+ {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+ {"call": "item.ExportToMime", "args": ["page.mht", "", "", ""]},
+ {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+ {"call": "item.ExportToMime", "args": ["page.eml", "", "", ""]})"),
+            0)
+      << err_.str() << out_.str();
+  for (const char* file : {"page.mht", "page.eml"}) {
+    SCOPED_TRACE(file);
+    const std::string text = Check("mime", file);
+    EXPECT_NE(text.find("Section title"), std::string::npos) << text;
+  }
+  EXPECT_FALSE(fs::exists(Data("data-2026.bin")));
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+// Three documents, two with one subject (the formula's name) and one
+// without a body: each gets
+// its own page, in the HTML export and in the EPUB package; the table of
+// contents links each.
+TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
+  ASSERT_EQ(RunWith(R"(,
+ {"document": {"db": "set.nsf", "create": true, "items": {"Subject": "Twins"}}, "as": "twin1"},
+ {"create": "KeldoRTItem", "as": "twinItem1"},
+ {"call": "twinItem1.ConnectBackend", "args": ["$twin1", "Body", true]},
+ {"call": "twinItem1.DefineChunk", "args": ["Everything"], "as": "twinAll1"},
+ {"call": "twinAll1.AppendText", "args": ["Twin 1"]},
+ {"call": "twinItem1.Save"},
+ {"save": "twin1"},
+ {"document": {"db": "set.nsf", "create": true, "items": {"Subject": "Twins"}}, "as": "twin2"},
+ {"create": "KeldoRTItem", "as": "twinItem2"},
+ {"call": "twinItem2.ConnectBackend", "args": ["$twin2", "Body", true]},
+ {"call": "twinItem2.DefineChunk", "args": ["Everything"], "as": "twinAll2"},
+ {"call": "twinAll2.AppendText", "args": ["Twin 2"]},
+ {"call": "twinItem2.Save"},
+ {"save": "twin2"},
+ {"document": {"db": "set.nsf", "create": true, "items": {"Subject": "No body"}}, "as": "bare"},
+ {"save": "bare"},
+ {"create": "KeldoCollection", "as": "c"},
+ {"call": "c.AddByFormula", "args": ["", "set.nsf", "SELECT @All"], "as": "n"},
+ {"print": ["Added:", "$n"]},
+ {"call": "c.ExportToHTML", "args": ["set.html", "HTML", "IncludeTOC='Yes' UseSubdirectory='Yes' UniqueIDFormula='Subject' RenderWithForm='No'"], "as": "h"},
+ {"call": "c.ExportToEPub", "args": ["set.epub", "RenderWithForm='No' dc:title='Set'"], "as": "e"},
+ {"print": ["Exported:", "$h", "$e"]})"),
+            0)
+      << err_.str() << out_.str();
+  EXPECT_EQ(Printed("Added: "), "3");
+  EXPECT_EQ(Printed("Exported: "), "-1 -1");
+  int pages = 0;
+  for (const auto& e : fs::directory_iterator(Data("set")))
+    if (e.path().extension() == ".html") ++pages;
+  EXPECT_EQ(pages, 3);
+  const std::string toc = Check("html", "set.html", false);
+  std::string listing;
+  ASSERT_EQ(test_support::RunCommand("unzip -Z1 '" + Data("set.epub") + "' | grep -c '^EPUB/xhtml/[0-9A-F]*\\.xhtml$'",
+                                     &listing),
+            0)
+      << listing;
+  EXPECT_EQ(listing, "3\n");
+}
+
+}  // namespace
+}  // namespace vorta
