@@ -184,21 +184,17 @@ TEST_F(ExportLinksTest, WebArchiveAndMailCarryTheirParts) {
 // its own page, in the HTML export and in the EPUB package; the table of
 // contents links each.
 TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
-  ASSERT_EQ(RunWith(R"(,
- {"document": {"db": "set.nsf", "create": true, "items": {"Subject": "Twins"}}, "as": "twin1"},
- {"create": "KeldoRTItem", "as": "twinItem1"},
- {"call": "twinItem1.ConnectBackend", "args": ["$twin1", "Body", true]},
- {"call": "twinItem1.DefineChunk", "args": ["Everything"], "as": "twinAll1"},
- {"call": "twinAll1.AppendText", "args": ["Twin 1"]},
- {"call": "twinItem1.Save"},
- {"save": "twin1"},
- {"document": {"db": "set.nsf", "create": true, "items": {"Subject": "Twins"}}, "as": "twin2"},
- {"create": "KeldoRTItem", "as": "twinItem2"},
- {"call": "twinItem2.ConnectBackend", "args": ["$twin2", "Body", true]},
- {"call": "twinItem2.DefineChunk", "args": ["Everything"], "as": "twinAll2"},
- {"call": "twinAll2.AppendText", "args": ["Twin 2"]},
- {"call": "twinItem2.Save"},
- {"save": "twin2"},
+  std::string steps;
+  for (const char* n : {"1", "2"})
+    steps += std::string(R"(,
+ {"document": {"db": "set.nsf", "create": true, "items": {"Subject": "Twins"}}, "as": "twin"},
+ {"create": "KeldoRTItem", "as": "twinItem"},
+ {"call": "twinItem.ConnectBackend", "args": ["$twin", "Body", true]},
+ {"call": "twinItem.DefineChunk", "args": ["Everything"], "as": "twinAll"},
+ {"call": "twinAll.AppendText", "args": ["Twin )") + n + R"("]},
+ {"call": "twinItem.Save"},
+ {"save": "twin"})";
+  ASSERT_EQ(RunWith(steps + R"(,
  {"document": {"db": "set.nsf", "create": true, "items": {"Subject": "No body"}}, "as": "bare"},
  {"save": "bare"},
  {"create": "KeldoCollection", "as": "c"},
