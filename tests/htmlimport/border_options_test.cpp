@@ -1,6 +1,7 @@
 // Border option texts of tables, blocks and images, and the cell border
 // colour and style, compared whole.
 #include "htmlimport/border_options.h"
+#include "foundation/base/options.h"
 
 #include "tests/htmlimport/value_fixture.h"
 
@@ -79,7 +80,11 @@ TEST_F(BorderOptionsTest, PaddingFromEnclosingBlocks) {
 TEST_F(BorderOptionsTest, ValuesKeepToTheirOwnOption) {
   const std::string text =
       BorderSet("<div style=\"border-color:red' TableWidth='9\">x</div><p>y</p>", "div", 1);
-  EXPECT_EQ(text, " BorderColor='red TableWidth-9'");
+  EXPECT_EQ(text, " BorderColor=\"red' TableWidth-'9\"");
+  char value[kOptionValueMax + 1] = {};
+  ASSERT_NE(GetOption(text.c_str(), "BorderColor=", value), 0u);
+  EXPECT_STREQ(value, "red' TableWidth-'9") << "the value whole, its quotes kept";
+  EXPECT_EQ(GetOption(text.c_str(), "TableWidth=", value), 0u) << "and no option of its own";
 }
 
 struct CellCase {

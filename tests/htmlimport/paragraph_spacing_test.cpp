@@ -124,7 +124,8 @@ TEST_F(ParagraphSpacingTest, RightToLeftAndStyleSheet) {
 
 TEST_F(ParagraphSpacingTest, QuotesInAValueStayInsideItsOption) {
   const std::string out = Spacing("<div align=\"right' TabInterval='2\">x</div>", "div");
-  EXPECT_NE(out.find(" Justify='right TabInterval-2' -RTL"), std::string::npos) << out;
+  // Quoted with a quote the value does not hold, the quote kept; "=" made "-".
+  EXPECT_NE(out.find(" Justify=\"right' TabInterval-'2\" -RTL"), std::string::npos) << out;
   ParagraphSettings settings;
   ASSERT_EQ(ParseParagraphOptions(nullptr, out.c_str(), nullptr, &settings), 0);
   EXPECT_FALSE(settings.FieldMasks[0][kFieldTabInterval]) << "the value added no option of its own";
