@@ -3,8 +3,8 @@
 // the chain must be one the body reader takes back, in a chain whose links
 // hold; then the page goes through AppendHTML into a scratch item over a
 // note's Body, whose text is read back. The first byte chooses the
-// import's round-trip support, whether the page is cleaned and whether
-// table options are given.
+// import's round-trip support, whether the page is cleaned, whether table
+// options are given and whether the input carries the import's options.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -57,14 +57,15 @@ DbHandle Database() {
   return db;
 }
 
-// The page through the chunk's AppendHTML, and the item read back.
-void ImportIntoItem(const char* page, bool roundtrip) {
+// The page through the chunk's AppendHTML with the import's options, and
+// the item read back.
+void ImportIntoItem(const char* page, const char* options) {
   NoteHandle note = 0;
   if (NoteCreate(Database(), &note) != 0) std::abort();
   {
     fuzz::ItemChunk scratch(note, "Everything");
     if (scratch.chunk() != nullptr) {
-      KeldoRTChunk::AppendHTML(scratch.chunk(), "Inline", page, roundtrip ? "SupportRoundtrip='Yes'" : "");
+      KeldoRTChunk::AppendHTML(scratch.chunk(), "Inline", page, options);
       static char text[1 << 16];
       KeldoRTChunk::GetTextIntoBuffer(scratch.chunk(), nullptr, text, sizeof text, 1, nullptr);
     }
@@ -126,7 +127,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FreeOperationState(state);
   }
   FreeParse(&parse);
+  // With bit 8 the text up to the first NUL is the item import's options
+  // and the rest its page; else the round-trip bit chooses them.
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  ImportIntoItem(text.c_str(), (choice & 1) != 0);
+  const std::size_t cut = (choice & 8) != 0 ? text.find('\0') : std::string::npos;
+  if (cut != std::string::npos) {
+    ImportIntoItem(text.c_str() + cut + 1, text.substr(0, cut).c_str());
+  } else {
+    ImportIntoItem(text.c_str(), (choice & 1) != 0 ? "SupportRoundtrip='Yes'" : "");
+  }
   return 0;
 }
