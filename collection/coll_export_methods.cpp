@@ -29,7 +29,7 @@
 namespace vorta {
 namespace {
 
-constexpr const char kDefaultHeaders[] = "Content-Type: text/html; charset=\"us-ascii\"";
+constexpr const char kDefaultHeaders[] = "Content-Type: text/html; charset=\"UTF-8\"";
 constexpr const char kXhtml[] = "XHTML";
 
 const char* OrNone(const char* s) { return IsEmptyText(s) ? nullptr : s; }

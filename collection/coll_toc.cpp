@@ -14,6 +14,7 @@
 #include "htmlparse/entities.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/platform_set.h"
 #include "platform/time/timedate.h"
 #include "render/text/bracketed_html.h"
 #include "richtext/chunk/rtchunk.h"
@@ -322,8 +323,8 @@ std::string HtmlTextToCharacters(const char* text) {
       if (semi != nullptr && semi - p <= 10) {
         const std::string_view ref(p, static_cast<std::size_t>(semi - p));
         const std::uint32_t code = EntityCode(ref);
-        if (code != 0 && code < 0x80) {
-          out += static_cast<char>(code);
+        if (code != 0 && code < 0x110000 && (code < 0xD800 || code > 0xDFFF)) {
+          out += CodePointToPlatform(code);
           p = semi;
           continue;
         }

@@ -9,10 +9,12 @@
 #include "export/item_ready.h"
 #include "files/attachments.h"
 #include "files/zipstor.h"
+#include "foundation/base/charsets.h"
 #include "foundation/elements/option_value.h"
 #include "platform/store/item.h"
 #include "platform/store/names.h"
 #include "platform/store/names_convert.h"
+#include "platform/text/platform_set.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/item/rtitem.h"
 #include "script/error_table.h"
@@ -40,35 +42,40 @@ Status Add(ZipStorage* zip, const char* name, std::string_view text, bool store 
   return s == 0 ? 0 : lib::kInvalid;
 }
 
-// A text item of at most 60 characters, else "".
-std::string Text60(NoteHandle note, const char* name) {
-  char text[61] = {};
-  return std::string(text, ItemGetText(note, name, text, sizeof text));
+// A text item of at most 60 characters, cut between two of them, in UTF-8
+// as the package holds it; else "".
+std::string Text60(KeldoSession* session, NoteHandle note, const char* name) {
+  char text[6 * 60 + 1] = {};  // a platform character takes at most six bytes
+  ItemGetText(note, name, text, sizeof text);
+  std::uint32_t bytes = 0;
+  TextBytesOfChars(text, 60, &bytes);
+  return PlatformTextToUtf8(session, std::string_view(text, bytes));
 }
 
-std::string NcxTitle(NoteHandle note) {
+std::string NcxTitle(KeldoSession* session, NoteHandle note) {
   for (const char* name : {"Title", "Subject"})
-    if (std::string t = Text60(note, name); !t.empty()) return t;
+    if (std::string t = Text60(session, note, name); !t.empty()) return t;
   return "Document 1";
 }
 
 // The current user in abbreviated form, or "" when the platform has none.
-std::string UserCreator() {
+std::string UserCreator(KeldoSession* session) {
   char user[4096] = {};
   if (NamesUserName(user, sizeof user) != 0 || user[0] == '\0') return {};
-  return store::AbbreviateNameText(store::CanonicalNameText(user));
+  return PlatformTextToUtf8(session, store::AbbreviateNameText(store::CanonicalNameText(user)));
 }
 
-BookValues ReadBookValues(OptionReader& o, NoteHandle note) {
+// Option values come in the host set, UTF-8; item texts are converted.
+BookValues ReadBookValues(KeldoSession* session, OptionReader& o, NoteHandle note) {
   BookValues b;
   if (o.Get("dc:description=")) b.description = o.value();
   if (o.Get("dc:language=") && o.value()[0] != '\0') b.language = o.value();
   if (o.Get("dc:creator=") && o.value()[0] != '\0') b.creator = o.value();
-  else b.creator = UserCreator();
+  else b.creator = UserCreator(session);
   if (o.Get("dc:title=") && o.value()[0] != '\0') b.title = o.value();
-  else b.title = NcxTitle(note);
+  else b.title = NcxTitle(session, note);
   if (o.Get("BookProducedBy=")) b.producer = o.value();
-  b.ncxTitle = NcxTitle(note);
+  b.ncxTitle = NcxTitle(session, note);
   return b;
 }
 
@@ -98,7 +105,7 @@ Status ExportDocumentToEPub(KeldoRTItem* item, const char* fileName, const char*
   Archive archive(session);
   if (archive.zip == nullptr || ZipExportOpen(archive.zip, 0, nullptr) != 0) return FailItemCall(item, lib::kNoMemory);
   Status status = Add(archive.zip, "mimetype", kMimetype, true);
-  BookValues book = ReadBookValues(o, note);
+  BookValues book = ReadBookValues(session, o, note);
   book.identifier = UuidForm(unid);
   book.page = page;
   if (status == 0) status = Add(archive.zip, "META-INF/container.xml", ContainerDocument());

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "export/mime_setup.h"
 #include "files/named_text_out.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/named_buffers.h"
@@ -178,8 +179,7 @@ void DecideAltField(MimeState& s) {
     s.textHeader = value;
     return;
   }
-  std::string charset;
-  if (!MimeOption(s, "charset=", &charset) || charset.empty()) charset = "us-ascii";
+  const std::string charset = MimePartCharset(s);
   if (MimeOptionYes(s, "QuotedPrintable="))
     s.textHeader = "Content-type: text/plain; charset=\"" + charset + "\"\r\nContent-Transfer-Encoding: quoted-printable";
   else

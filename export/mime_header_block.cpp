@@ -13,7 +13,7 @@
 
 #include "export/mail_headers.h"
 #include "export/mime_setup.h"
-#include "files/base64.h"
+#include "files/mail_header_text.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/datetext.h"
@@ -24,7 +24,6 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/store/profile.h"
-#include "platform/text/charset_ids.h"
 #include "platform/time/timedate.h"
 #include "richtext/item/rtitem.h"
 #include "script/class_ids.h"
@@ -39,11 +38,13 @@ constexpr char kHeaderNotRetrieved[] = "<Not successfully retrieved>";
 
 bool Present(const MimeState& s, const char* name) { return ItemExists(s.note, name); }
 
+// Item text in UTF-8, as every line of the block holds it: options and
+// expanded recipients come in that set already.
 std::string ItemText(const MimeState& s, const char* name, char separator = ',', std::uint16_t max = kValueMax) {
   std::string value(max + 1, '\0');
   const std::uint16_t n = ItemGetTextJoined(s.note, name, value.data(), static_cast<std::uint16_t>(max + 1), separator);
   value.resize(n);
-  return value;
+  return PlatformTextToUtf8(s.session, value);
 }
 
 bool StartsCase(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -71,7 +72,10 @@ std::string GeneratedDate(const MimeState& s) {
 // an address under the domain reserved for names that reach nobody.
 std::string GeneratedAddress(const std::string& display) { return "\"" + display + "\" <generated@invalid>"; }
 
-void Emit(MimeState& s, const std::string& line) { EmitLine(s, FoldedHeaderText(line, s.output == MimeOutput::kStream ? "\n" : s.eol)); }
+// Each line leaves as ASCII: what lies beyond it goes in encoded words.
+void Emit(MimeState& s, const std::string& line) {
+  EmitLine(s, FoldedHeaderText(EncodeHeaderLine(line), s.output == MimeOutput::kStream ? "\n" : s.eol));
+}
 
 // An Exp option: true when present (an empty value then writes nothing).
 bool ExpOption(const MimeState& s, const char* name, std::string* value) { return MimeOption(s, name, value); }
@@ -233,7 +237,8 @@ void WriteBcc(MimeState& s, bool* real) {
 
 // The reader of a blind copy, from the "for " clause of a Received item.
 bool BccFromReceived(MimeState& s, std::string* line) {
-  for (const std::string& text : ItemTexts(s.note, "Received")) {
+  for (const std::string& item : ItemTexts(s.note, "Received")) {
+    const std::string text = PlatformTextToUtf8(s.session, item);
     const char* found = StrFindNoCase(text.c_str(), "for ");
     if (found == nullptr) continue;
     const auto at = static_cast<std::size_t>(found - text.c_str());
@@ -261,7 +266,7 @@ void WriteDerivedBcc(MimeState& s, bool* real, bool resolve) {
     if (!ItemGetTime(s.note, "DeliveredDate", &delivered)) return;
     char owner[kJoinedMax + 1] = {};
     if (ProfileGetTextJoined(NoteGetDb(s.note), "CalendarProfile", "Owner", owner, sizeof owner, ';') == 0) return;
-    value = owner;
+    value = PlatformTextToUtf8(s.session, owner);
     if (resolve && value.find('=') != std::string::npos) ResolveName(s, value, false);
     line = AsciiStartsWithNoCase(value, "Bcc:") ? value : "Bcc: " + value;
   }
@@ -280,8 +285,9 @@ void WriteTraceLines(MimeState& s, const char* itemName, const char* label, cons
   const std::string fold = std::string(s.output == MimeOutput::kStream ? "\n" : s.eol) + "        ";
   (void)value;
   std::string line;
-  for (const std::string& text : ItemTexts(s.note, itemName)) {
-    if (text.empty()) break;
+  for (const std::string& item : ItemTexts(s.note, itemName)) {
+    if (item.empty()) break;
+    const std::string text = PlatformTextToUtf8(s.session, item);
     if (line.empty()) {
       line = std::string(label) + ": " + text;
     } else if (line.size() + fold.size() + text.size() > kJoinedMax) {
@@ -335,26 +341,7 @@ void WriteSubject(MimeState& s) {
     return;
   }
   value = ItemText(s, name);
-  if (value.empty()) {
-    Emit(s, std::string("Subject: ") + kHeaderNotRetrieved);
-    return;
-  }
-  std::string utf8(value.size() * 3 + 4, '\0');
-  const std::uint16_t n = ConvertToCharset(s.session, value.c_str(), static_cast<std::uint16_t>(value.size()),
-                                           utf8.data(), static_cast<std::uint16_t>(utf8.size()), kCharsetUtf8, 0);
-  utf8.resize(n);
-  bool plain = utf8 == value;
-  for (const char c : utf8) plain = plain && static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
-  if (plain) {
-    Emit(s, "Subject: " + value);
-    return;
-  }
-  // One encoded word, line breaks and all, so nothing of it starts a header.
-  std::string encoded(Base64EncodedLength(static_cast<std::uint32_t>(utf8.size()), 0, 0) + 8, '\0');
-  const std::uint32_t e = Base64Encode(encoded.data(), static_cast<std::uint32_t>(encoded.size()), utf8.data(),
-                                       static_cast<std::uint32_t>(utf8.size()), nullptr, 0, 0);
-  encoded.resize(e);
-  Emit(s, "Subject: =?UTF-8?B?" + encoded + "?=");
+  Emit(s, "Subject: " + (value.empty() ? std::string(kHeaderNotRetrieved) : value));
 }
 
 void WriteEnvelopeOpening(MimeState& s) {
@@ -407,7 +394,7 @@ void WriteTrackLines(MimeState& s) {
     const char* eol = s.output == MimeOutput::kStream ? "\n" : s.eol;
     JoinItemValuesAsText(s.note, "$MIMETrack", "X-MIMETrack: ", ";", eol, kHeaderNotRetrieved, lines.data(), kValueMax);
     lines.resize(std::strlen(lines.c_str()));
-    Emit(s, lines);
+    Emit(s, PlatformTextToUtf8(s.session, lines));
   } else {
     Emit(s, std::string("X-MIMETrack: Produced By Keldo Software's ") + s.session->productName);
   }

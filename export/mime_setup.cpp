@@ -110,12 +110,40 @@ std::string HeaderAsMembers(const std::string& header, const std::string& eol) {
   return out;
 }
 
+// The value of the charset parameter of a part header (plain or in member
+// form), empty when it names none.
+std::string HeaderCharset(std::string_view header) {
+  static constexpr std::string_view kParameter = "charset=";
+  for (std::size_t at = 0; at + kParameter.size() <= header.size(); ++at) {
+    if (!AsciiEqualNoCase(header.substr(at, kParameter.size()), kParameter)) continue;
+    std::size_t from = at + kParameter.size();
+    while (from < header.size() && (header[from] == '"' || header[from] == '\\')) ++from;
+    std::size_t to = from;
+    while (to < header.size() && header[to] != '"' && header[to] != '\\' && header[to] != ';' &&
+           header[to] != ' ' && header[to] != '\r' && header[to] != '\n')
+      ++to;
+    return std::string(header.substr(from, to - from));
+  }
+  return {};
+}
+
+// The body is rendered in the set its part header declares, unless the
+// rendering options name one themselves.
+void RenderInDeclaredSet(MimeState& s) {
+  std::string given;
+  if (RenderOption(s, "Charset=", &given) || RenderOption(s, "CharsetNum=", &given)) return;
+  const std::string charset = HeaderCharset(s.htmlHeader);
+  if (!charset.empty()) s.renderOptions += " Charset='" + charset + "' ";
+}
+
 void BuildHeaders(MimeState& s, const MimeExport& r) {
   const std::string eol = r.toFile != 0 || r.outputStream != nullptr ? "\n" : "\r\n";
-  std::string charset;
-  if (!MimeOption(s, "charset=", &charset) || charset.empty()) charset = "us-ascii";
+  std::string named;
+  const bool charsetNamed = MimeOption(s, "charset=", &named) && !named.empty();
+  const std::string charset = MimePartCharset(s);
+  // Only a set the caller names brings its own transfer encoding.
   bool fromCharset = false;
-  const std::string encoding = TransferEncoding(s, charset, &fromCharset);
+  const std::string encoding = TransferEncoding(s, charsetNamed ? charset : "us-ascii", &fromCharset);
   // Later parts read the set's encoding as an option of their own copy.
   if (fromCharset) s.mimeOptions += " ContentTransferEncoding='quoted-printable' ";
 
@@ -136,6 +164,7 @@ void BuildHeaders(MimeState& s, const MimeExport& r) {
     s.htmlHeader = HeaderAsMembers(s.htmlHeader, eol);
     s.textHeader = HeaderAsMembers(s.textHeader, eol);
   }
+  RenderInDeclaredSet(s);
   if (s.calendarKind == 0) return;
   const char* method = s.calendarKind == 1 ? "REQUEST" : "PUBLISH";
   const std::string type = std::string("Content-Type: text/calendar; method=\"") + method + "\"; charset=\"" + charset + "\"";
@@ -245,6 +274,12 @@ void ReadMailFieldMode(MimeState& s) {
 }
 
 }  // namespace
+
+std::string MimePartCharset(const MimeState& s) {
+  std::string charset;
+  if (!MimeOption(s, "charset=", &charset) || charset.empty()) charset = "UTF-8";
+  return charset;
+}
 
 bool IsMimeTarget(const MimeState& s) {
   const ItemStateBlock* state = s.item->state;

@@ -11,6 +11,8 @@ namespace vorta {
 Status SetUpMimeExport(MimeState& s, const MimeExport& request);
 // Flushes the stream; closes it when the export opened it.
 void CloseOutput(MimeState& s);
+// The character set of the text parts: charset=, else UTF-8.
+std::string MimePartCharset(const MimeState& s);
 // Whether the exported item holds MIME.
 bool IsMimeTarget(const MimeState& s);
 // The session's Internet domain: kept, else VortaInternetDomain, else the

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/base/charsets.h"
@@ -86,6 +87,22 @@ std::uint16_t ConvertToCharset(KeldoSession* /*session*/, const char* source,
   }
   destination[out] = '\0';
   return static_cast<std::uint16_t>(out);
+}
+
+std::string PlatformTextToUtf8(KeldoSession* session, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 0x20 && b < 0x80) || c == '\t' || c == '\r' || c == '\n';
+  });
+  if (plain || text.empty()) return std::string(text);
+  // A platform character takes at most three bytes in UTF-8 per source byte.
+  const std::size_t room = std::min<std::size_t>(text.size() * 3 + 1, kWholeText);
+  const std::size_t length = std::min<std::size_t>(text.size(), kWholeText - 1);
+  std::string out(room, '\0');
+  const std::uint16_t n = ConvertToCharset(session, text.data(), static_cast<std::uint16_t>(length), out.data(),
+                                           static_cast<std::uint16_t>(room), kCharsetUtf8, 0);
+  out.resize(n);
+  return out;
 }
 
 std::uint16_t ConvertFromCharset(KeldoSession* /*session*/, const char* source,

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace vorta {
 
@@ -39,6 +41,10 @@ std::uint16_t ConvertToCharset(KeldoSession* session, const char* source,
                                std::uint16_t sourceLength, char* destination,
                                std::uint16_t destinationSize, std::uint16_t charsetId,
                                std::uint16_t mode);
+// Platform text as UTF-8, the form a text takes when it leaves for a file
+// or a part: ConvertToCharset into 171 with room for the whole result.
+std::string PlatformTextToUtf8(KeldoSession* session, std::string_view text);
+
 // The set `charsetId` -> platform set. The session is not used. The source
 // length counts characters; for 16-bit Unicode (160) it is also the most
 // bytes read, as such a text has no one-byte terminator.

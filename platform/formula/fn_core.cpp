@@ -259,14 +259,7 @@ Status FnChar(FormulaEval&, const FormulaNode&,
     out = FormulaValue::Error(st::kFormulaBadValue);
     return st::kOk;
   }
-  std::u16string units;
-  if (code < 0x10000) {
-    units.push_back(static_cast<char16_t>(code));
-  } else {
-    units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-    units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-  }
-  out = FormulaValue::Text(Utf16ToPlatform(units));
+  out = FormulaValue::Text(CodePointToPlatform(static_cast<char32_t>(code)));
   return st::kOk;
 }
 

@@ -40,12 +40,12 @@ bool DecodeSource(CharsetConverterState& s, std::string_view src, std::u16string
   return IcuDecode(s.icu.get(), src, units);
 }
 
-bool EncodeTarget(CharsetConverterState& s, std::u16string_view units, std::string* out) {
+bool EncodeTarget(CharsetConverterState& s, std::u16string_view units, bool references, std::string* out) {
   if (s.kind == CharsetKind::Platform) {
     *out = Utf16ToPlatform(units);
     return true;
   }
-  return IcuEncode(s.icu.get(), units, out);
+  return references ? IcuEncodeWithReferences(s.icu.get(), units, out) : IcuEncode(s.icu.get(), units, out);
 }
 
 // Length of the whole characters of `text` that fit in `max` bytes. Every
@@ -141,7 +141,7 @@ Status CharsetConvert(const CharsetConverter& conv, std::uint16_t flags, const c
   switch (dir) {
     case Direction::FromPlatform:
       units = PlatformToUtf16(source);
-      ok = EncodeTarget(*s, units, &out);
+      ok = EncodeTarget(*s, units, (flags & kConvCharRefs) != 0, &out);
       if (s->kind == CharsetKind::Platform) charLen = TextCharLength;
       break;
     case Direction::ToPlatform:

@@ -12,7 +12,9 @@
 //                           into a UTF-8 converter
 //   kConvToPlatform   0x08  converter's set -> platform set
 //   kConvToUtf8       0x100 converter's set -> UTF-8 (for MIME text)
-// A character the target set lacks becomes "?"; malformed source bytes
+// With kConvFromPlatform, kConvCharRefs (0x200) writes a character the
+// target set lacks as a decimal character reference ("&#20320;"), for
+// markup. Otherwise a character the target set lacks becomes "?"; malformed source bytes
 // become the target's substitute (U+FFFD or "?"). Zero bytes are kept.
 #pragma once
 
@@ -28,6 +30,7 @@ constexpr std::uint16_t kConvFromPlatform = 0x90;
 constexpr std::uint16_t kConvCharToUtf8 = 0x30;
 constexpr std::uint16_t kConvToPlatform = 0x08;
 constexpr std::uint16_t kConvToUtf8 = 0x0100;
+constexpr std::uint16_t kConvCharRefs = 0x0200;
 
 struct CharsetConverterState;
 

@@ -66,6 +66,18 @@ bool IcuEncode(UConverter* conv, std::u16string_view units, std::string* out) {
                         });
 }
 
+bool IcuEncodeWithReferences(UConverter* conv, std::u16string_view units, std::string* out) {
+  UConverterFromUCallback previous = nullptr;
+  const void* previousContext = nullptr;
+  UErrorCode err = U_ZERO_ERROR;
+  ucnv_setFromUCallBack(conv, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, &previous, &previousContext, &err);
+  if (U_FAILURE(err)) return false;
+  const bool ok = IcuEncode(conv, units, out);
+  err = U_ZERO_ERROR;
+  ucnv_setFromUCallBack(conv, previous, previousContext, nullptr, nullptr, &err);
+  return ok;
+}
+
 bool IcuUtf8ToUtf16(std::string_view bytes, std::u16string* out) {
   // One byte never gives more than one unit.
   out->resize(bytes.size() + 1);

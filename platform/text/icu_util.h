@@ -27,6 +27,9 @@ IcuConverter OpenIcuWalker(const char* name);
 // becomes substitutes. False only when ICU fails outright.
 bool IcuDecode(UConverter* conv, std::string_view bytes, std::u16string* out);
 bool IcuEncode(UConverter* conv, std::u16string_view units, std::string* out);
+// The same, with a decimal character reference ("&#252;") for each
+// character the set lacks instead of "?": for markup.
+bool IcuEncodeWithReferences(UConverter* conv, std::u16string_view units, std::string* out);
 
 // UTF-8 <-> UTF-16; malformed input becomes U+FFFD.
 bool IcuUtf8ToUtf16(std::string_view bytes, std::u16string* out);

@@ -170,4 +170,15 @@ std::string Utf16ToPlatform(std::u16string_view text) {
   return ApplyOverrides(std::move(out));
 }
 
+std::string CodePointToPlatform(char32_t code) {
+  std::u16string units;
+  if (code < 0x10000) {
+    units.push_back(static_cast<char16_t>(code));
+  } else {
+    units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+    units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+  }
+  return Utf16ToPlatform(units);
+}
+
 }  // namespace vorta

@@ -76,5 +76,7 @@ void AppendPlatformAsUtf8(std::string_view text, std::string* out);
 // The length of the leading run of plain bytes (those the same in both sets).
 std::size_t PlainPrefixLength(std::string_view text);
 std::string Utf16ToPlatform(std::u16string_view text);
+// One Unicode character (below U+110000, no surrogate) in the platform set.
+std::string CodePointToPlatform(char32_t code);
 
 }  // namespace vorta

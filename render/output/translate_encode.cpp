@@ -296,7 +296,10 @@ Status TranslateOutputStep(RenderContext* c, std::uint32_t) {
   if (CharsetConverterOpen(c->charset != 0 ? c->charset : kCharsetLatin1, &conv) != st::kOk) return 0;
   EncodeScratch scratch(c);
   std::uint32_t length = scratch.size - 1;
-  if (CharsetConvert(conv, kConvFromPlatform, text.data(), static_cast<std::uint32_t>(text.size()), scratch.data,
+  // Markup keeps what the output set lacks as character references.
+  const bool markup = c->dialect == render_dialect::kHtml || c->dialect == render_dialect::kXhtml;
+  const std::uint16_t flags = markup ? kConvFromPlatform | kConvCharRefs : kConvFromPlatform;
+  if (CharsetConvert(conv, flags, text.data(), static_cast<std::uint32_t>(text.size()), scratch.data,
                      &length) != st::kOk) {
     c->run.overflow = 1;  // the text stays untranslated
     return 0;

@@ -18,8 +18,8 @@ namespace {
 
 constexpr char kConvertToHtmlOptions[] =
     " Overwrite='Yes' ForceSave='No' OutputToEvent='Yes' OutputAllToEvent='Yes'";
-constexpr char kDefaultHtmlHeaders[] = "Content-Type: text/html; charset=\"us-ascii\"";
-constexpr char kDefaultTextHeaders[] = "Content-Type: text/plain; charset=\"us-ascii\"";
+constexpr char kDefaultHtmlHeaders[] = "Content-Type: text/html; charset=\"UTF-8\"";
+constexpr char kDefaultTextHeaders[] = "Content-Type: text/plain; charset=\"UTF-8\"";
 
 // A text argument in `slot`, or the default when absent or empty.
 std::string TextOr(KeldoRTItem* item, LsxMethodCall* call, int index, int slot, const char* fallback) {
