@@ -90,7 +90,7 @@ TEST_F(CollectionMethods, ExportsPassTheirDefaults) {
   EXPECT_TRUE(True(Run(2863, {"coll.mht", "", "UseSubdirectory='No'", "Capsule='0'"})));
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].kind, 1);
-  EXPECT_EQ(Calls()[0].headers, "Content-Type: text/html; charset=\"us-ascii\"");
+  EXPECT_EQ(Calls()[0].headers, "Content-Type: text/html; charset=\"UTF-8\"");
   EXPECT_EQ(Calls()[0].mime, "UseSubdirectory='No'");
   EXPECT_EQ(Calls()[0].type, "XHTML");
   EXPECT_TRUE(rt_.errors.empty());

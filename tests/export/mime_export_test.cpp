@@ -391,7 +391,7 @@ TEST_F(MimeExportTest, BuiltHtmlHeadersAndTheirBodiesAgree) {
       {"QuotedPrintable='Yes' charset='utf-8'", "Content-type: text/html; charset=\"utf-8\"\r\nContent-Transfer-Encoding: quoted-printable"},
       {"charset='utf-8'", "Content-Transfer-Encoding: quoted-printable"},
       {"ContentTransferEncoding='base64'", "Content-Transfer-Encoding: base64"},
-      {"", "Content-type: text/html; charset=\"us-ascii\"\r\n\r\n"},
+      {"", "Content-type: text/html; charset=\"UTF-8\"\r\n\r\n"},
   };
   for (const Case& c : cases) {
     const std::string path = HostFile("built.eml");

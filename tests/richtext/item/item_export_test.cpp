@@ -115,8 +115,8 @@ class ItemExportTest : public ItemRuntimeTest {
 };
 
 constexpr char kFixed[] = " Overwrite='Yes' ForceSave='No' OutputToEvent='Yes' OutputAllToEvent='Yes'";
-constexpr char kHtmlHeaders[] = "Content-Type: text/html; charset=\"us-ascii\"";
-constexpr char kTextHeaders[] = "Content-Type: text/plain; charset=\"us-ascii\"";
+constexpr char kHtmlHeaders[] = "Content-Type: text/html; charset=\"UTF-8\"";
+constexpr char kTextHeaders[] = "Content-Type: text/plain; charset=\"UTF-8\"";
 
 TEST_F(ItemExportTest, EachMethodHandsOnItsDefaults) {
   struct Case {

@@ -1,0 +1,173 @@
+"""Reads back every export of the text-beyond-ASCII document with its real
+reader and compares each text put in, after NFC.
+
+  intl_exports_check.py TEXTS.json DATA_DIR
+
+TEXTS.json holds subject, from, to (display names), body and link. Prints
+"ok NAME" per file checked and a line per fault; exits 1 on any fault.
+"""
+import email
+import email.header
+import email.parser
+import glob
+import json
+import mailbox
+import os
+import re
+import sys
+import unicodedata
+import xml.dom.minidom
+import zipfile
+from email import policy
+
+import html5lib
+
+faults = []
+
+
+def nfc(text):
+    return unicodedata.normalize("NFC", text)
+
+
+def fault(name, text):
+    faults.append(f"{name}: {text}")
+
+
+def html_text(markup, strict=False):
+    doc = html5lib.HTMLParser(strict=strict, namespaceHTMLElements=False).parse(markup)
+    # Blanks collapse, as a browser shows them: a line the renderer breaks is one space.
+    return nfc(re.sub(r"[ \t\r\n]+", " ", "".join(doc.itertext())))
+
+
+def expect_texts(name, found, wanted):
+    if "?" in found or "\ufffd" in found:
+        fault(name, "a '?' or a replacement character: " + found)
+    for text in wanted:
+        if nfc(text) not in found:
+            fault(name, f"missing {text!r} in {found!r}")
+
+
+def decoded_header(value):
+    # RFC 2047 decoding: adjacent encoded words join without their blanks.
+    return nfc(str(email.header.make_header(email.header.decode_header(value))))
+
+
+def check_message(name, msg, texts, mail_fields):
+    for part in msg.walk():
+        for d in part.defects:
+            fault(name, f"{part.get_content_type()}: {d!r}")
+        for header, value in part.items():
+            for d in getattr(value, "defects", ()):
+                fault(name, f"{header}: {d!r}")
+    for header, value in msg.raw_items():
+        if any(ord(c) > 127 for c in value):
+            fault(name, f"{header} is not ASCII: {value!r}")
+    wanted = [texts["subject"]]
+    found = decoded_header(msg.get("subject", ""))
+    if mail_fields:
+        for header, key, address in (("from", "from", "juergen@example.com"), ("to", "to", "sofia@example.org")):
+            raw = dict((k.lower(), v) for k, v in msg.raw_items()).get(header, "")
+            if msg[header] is None or [a.addr_spec for a in msg[header].addresses] != [address]:
+                fault(name, f"{header} does not name {address}: {raw!r}")
+            found += " " + decoded_header(raw.split("<")[0])
+            wanted.append(texts[key])
+    html = [p for p in msg.walk() if p.get_content_type() == "text/html"]
+    if not html:
+        fault(name, "no text/html part")
+    for part in html:
+        found += " " + html_text(part.get_content())
+    expect_texts(name, found, wanted + [texts["body"], texts["link"]])
+    print("ok", name)
+
+
+def read_message(path):
+    with open(path, "rb") as f:
+        return email.parser.BytesParser(policy=policy.default).parse(f)
+
+
+def check_mail_files(data, texts):
+    check_message("intl.eml", read_message(os.path.join(data, "intl.eml")), texts, True)
+    mbox = os.path.join(data, "intl.mbox")
+    with open(mbox, "rb") as f:
+        enveloped = f.read(5) == b"From "
+    messages = (list(mailbox.mbox(mbox, factory=lambda f: email.message_from_binary_file(f, policy=policy.default)))
+                if enveloped else [read_message(mbox)])
+    if len(messages) != 1:
+        fault("intl.mbox", f"{len(messages)} messages")
+    for msg in messages:
+        check_message("intl.mbox", msg, texts, True)
+    check_message("intl.mht", read_message(os.path.join(data, "intl.mht")), texts, False)
+    for path in glob.glob(os.path.join(data, "coll_*.eml")) + glob.glob(os.path.join(data, "coll_*.mht")):
+        check_message(os.path.basename(path), read_message(path), texts, path.endswith(".eml"))
+    ascii_mail = os.path.join(data, "intl-ascii.eml")
+    raw = open(ascii_mail, "rb").read()
+    body = raw.split(b'charset="us-ascii"', 1)[-1]
+    if any(b > 127 for b in body):
+        fault("intl-ascii.eml", "a us-ascii part holds bytes beyond ASCII")
+    check_message("intl-ascii.eml", read_message(ascii_mail), texts, True)
+
+
+def check_mime_json(data, texts):
+    tree = json.load(open(os.path.join(data, "intl-mime.json"), encoding="utf-8"))
+    html = [e for e in tree["content"] if e.get("contentType", "").startswith("text/html")]
+    if not html or 'charset="UTF-8"' not in html[0]["contentType"]:
+        fault("intl-mime.json", "no text/html entry in UTF-8")
+    found = " ".join(html_text(e.get("data", "")) for e in html)
+    expect_texts("intl-mime.json", found, [texts["body"], texts["link"]])
+    print("ok intl-mime.json")
+
+
+def check_epub(name, path, title, page_texts):
+    with zipfile.ZipFile(path) as z:
+        if z.testzip() is not None:
+            fault(name, "a corrupt entry")
+        found = ""
+        for info in z.infolist():
+            if any(ord(c) > 127 for c in info.filename) and not info.flag_bits & 0x800:
+                fault(name, f"{info.filename!r} without the UTF-8 flag")
+            if info.filename.endswith((".opf", ".ncx", ".xhtml", ".html")):
+                text = z.read(info).decode("utf-8")  # fails the check when not UTF-8
+                dom = xml.dom.minidom.parseString(text.encode("utf-8"))
+                found += " " + nfc("".join(n.data for n in _text_nodes(dom)))
+    expect_texts(name, found, [title] + page_texts)
+    print("ok", name)
+
+
+def _text_nodes(node):
+    for child in node.childNodes:
+        if child.nodeType == child.TEXT_NODE:
+            yield child
+        else:
+            yield from _text_nodes(child)
+
+
+def check_toc(data, texts):
+    toc = open(os.path.join(data, "coll.html"), "rb").read().decode("utf-8")
+    # The strict parse knows only the HTML5 document type.
+    html5lib.HTMLParser(strict=True).parse(re.sub(r"^<!DOCTYPE[^>]*>", "<!DOCTYPE html>", toc))
+    links = re.findall(r'<a href="([^"]+)">(.*?)</a>', toc)
+    if len(links) != 1:
+        fault("coll.html", f"{len(links)} links")
+    for target, label in links:
+        shown = html_text(label)
+        if "&" in shown or not shown or not nfc(texts["subject"]).startswith(shown):
+            fault("coll.html", f"the line {shown!r} is not the Subject's beginning")
+        if not os.path.exists(os.path.join(data, target)):
+            fault("coll.html", f"{target!r} leads nowhere")
+    print("ok coll.html")
+
+
+def main():
+    texts = json.load(open(sys.argv[1], encoding="utf-8"))
+    data = sys.argv[2]
+    check_mail_files(data, texts)
+    check_mime_json(data, texts)
+    check_epub("intl.epub", os.path.join(data, "intl.epub"), texts["subject"], [texts["body"], texts["link"]])
+    check_epub("coll.epub", os.path.join(data, "coll.epub"), "", [texts["body"], texts["link"]])
+    check_toc(data, texts)
+    for text in faults:
+        print(text)
+    sys.exit(1 if faults else 0)
+
+
+main()

@@ -1,0 +1,81 @@
+// One document with German, Greek, Russian, Chinese, Arabic, an emoji
+// beyond the BMP and a combining accent in its Subject, the display names
+// of From and SendTo, its Body and a link text, exported through the mail,
+// MIME JSON and EPUB exports of the document and the HTML, EPUB, EML and
+// MHT exports of a collection: each file read back by its own reader gives
+// every text again (after NFC), with no "?" and no undecodable header.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/run_command.h"
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+constexpr char kSubject[] = "Grüße Καλημέρα Привет 你好 مرحبا 🎉 Cafe\u0301";
+constexpr char kFrom[] = "Jürgen Groß Ελένη Дмитрий 王芳 فاطمة 🎉 Rene\u0301";
+constexpr char kTo[] = "Σοφία Иванова 李雷 عمر 🙂 Zoe\u0308";
+constexpr char kBody[] = "Straße – Ελληνικά – Русский – 中文 – العربية – 🎉 – Cafe\u0301";
+constexpr char kLink[] = "Verknüpfung Σύνδεσμος Ссылка 链接 رابط 🔗 Ame\u0301lie";
+
+std::string Script() {
+  const std::string s = kSubject, from = kFrom, to = kTo, body = kBody, link = kLink;
+  return R"({"steps": [
+    {"document": {"db": "intl.nsf", "create": true, "items": {"Form": "Memo", "Subject": ")" + s +
+         R"(", "From": ")" + from + R"( <juergen@example.com>", "SendTo": ")" + to + R"( <sofia@example.org>"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendText", "args": [")" + body + R"("]},
+    {"call": "all.AppendLink", "args": [")" + link + R"(", "https://example.org/"]},
+    {"call": "item.Save"},
+    {"save": "doc"},
+    {"call": "item.ExportToMime", "args": ["intl.eml", "", "UseMailFields='Yes'", ""]},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.ExportToMime", "args": ["intl.mbox", "", "UseMailFields='Yes'", ""]},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.ExportToMime", "args": ["intl-ascii.eml", "Content-Type: text/html; charset=\"us-ascii\"", "UseMailFields='Yes'", ""]},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.ExportToMime", "args": ["intl.mht", "", "", ""]},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.ExportToMime", "args": ["intl-mime.json", "", "JSON='Yes'", "JSON='Yes'"]},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.ExportToEPub", "args": ["intl.epub", "", "", ""]},
+    {"create": "KeldoCollection", "as": "coll"},
+    {"call": "coll.AddByFormula", "args": ["", "intl.nsf", "SELECT @All"]},
+    {"call": "coll.ExportToHTML", "args": ["coll.html", "HTML", "IncludeTOC='Yes' Title='Subject'"]},
+    {"call": "coll.ExportToEPub", "args": ["coll.epub", "RenderWithForm='No'"]},
+    {"call": "coll.ExportToMailArchive", "args": ["coll.eml", "", "UseMailFields='Yes'", ""]},
+    {"call": "coll.ExportToWebArchive", "args": ["coll.mht", "", "", ""]},
+    {"print": ["exported"]}
+  ]})";
+}
+
+class IntlExportsTest : public HostRunTest {};
+
+TEST_F(IntlExportsTest, EveryExportGivesEveryTextBack) {
+  ASSERT_EQ(Run("intl.json", Script()), 0) << err_.str() << out_.str();
+  const std::filesystem::path data = dir_ / "data";
+  const std::string texts = (dir_ / "texts.json").string();
+  std::ofstream(texts, std::ios::binary) << R"({"subject": ")" << kSubject << R"(", "from": ")" << kFrom
+                                         << R"(", "to": ")" << kTo << R"(", "body": ")" << kBody
+                                         << R"(", "link": ")" << kLink << R"("})";
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " VORTA_TESTS_DIR "/intl_exports_check.py " + texts + " " +
+                                         data.string(),
+                                     &out),
+            0)
+      << out;
+  for (const char* epub : {"intl.epub", "coll.epub"}) {
+    const std::string path = (data / epub).string();
+    EXPECT_EQ(test_support::RunCommand("unzip -tq '" + path + "'", &out), 0) << epub << "\n" << out;
+    EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(path), &out), 0) << epub << "\n" << out;
+  }
+}
+
+}  // namespace
+}  // namespace vorta
