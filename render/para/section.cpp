@@ -64,9 +64,12 @@ bool SectionOption(const RenderContext* c, const char* name, std::string* value)
   return true;
 }
 
+// An EPUB page has no script to show a title by: its static sections keep
+// the title unless the caller says otherwise.
 bool IncludeTitle(const RenderContext* c) {
   std::string value;
-  return SectionOption(c, "SectionIncludeTitle=", &value) && AsciiEqualNoCase(value, "YES");
+  if (!SectionOption(c, "SectionIncludeTitle=", &value)) return IsEpubRun(c);
+  return AsciiEqualNoCase(value, "YES");
 }
 
 Section ReadSection(RenderContext* c, const RenderWork* w) {
