@@ -78,11 +78,12 @@ class ExportLinksTest : public HostRunTest {
   int RunWith(const std::string& more) {
     return Run("links.json", std::string("{\"steps\": [") + kDocumentSteps + more + "]}");
   }
-  // The check of one output: its text, or the faults it found.
-  std::string Check(const std::string& kind, const std::string& file, bool expectAll = true) {
+  // The check of one output, which must carry the files `expected` names:
+  // its text, or the faults it found.
+  std::string Check(const std::string& kind, const std::string& file,
+                    const std::vector<std::string>& carried = {"picture.gif", "photo.jpg", "source.bin"}) {
     std::string expected;
-    if (expectAll)
-      for (const char* name : {"picture.gif", "photo.jpg", "source.bin"}) expected += " '" + Data(name) + "'";
+    for (const std::string& name : carried) expected += " '" + Data(name) + "'";
     std::string out;
     const int status = test_support::RunCommand(
         "/usr/bin/python3 " VORTA_LINKS_CHECK " " + kind + " '" + Data(file) + "'" + expected, &out);
@@ -191,7 +192,12 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
  {"create": "KeldoRTItem", "as": "twinItem"},
  {"call": "twinItem.ConnectBackend", "args": ["$twin", "Body", true]},
  {"call": "twinItem.DefineChunk", "args": ["Everything"], "as": "twinAll"},
+ {"set": "twinItem.ImportNativeImages", "value": true},
+ {"call": "twinAll.AppendText", "args": ["Inside the section"]},
+ {"call": "twinAll.MakeSection", "args": ["Section title", "Bold", ""]},
  {"call": "twinAll.AppendText", "args": ["Twin )") + n + R"("]},
+ {"call": "twinAll.AppendGraphic", "args": ["File", "picture.gif", ""]},
+ {"call": "twinAll.AppendGraphic", "args": ["File", "photo.jpg", ""]},
  {"call": "twinItem.Save"},
  {"save": "twin"})";
   ASSERT_EQ(RunWith(steps + R"(,
@@ -211,13 +217,19 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
   for (const auto& e : fs::directory_iterator(Data("set")))
     if (e.path().extension() == ".html") ++pages;
   EXPECT_EQ(pages, 3);
-  const std::string toc = Check("html", "set.html", false);
+  const std::string toc = Check("html", "set.html", {});
   std::string listing;
   ASSERT_EQ(test_support::RunCommand("unzip -Z1 '" + Data("set.epub") + "' | grep -c '^EPUB/xhtml/[0-9A-F]*\\.xhtml$'",
                                      &listing),
             0)
       << listing;
   EXPECT_EQ(listing, "3\n");
+  // The package's pictures under names of their own, each page's links
+  // leading to its entries, the section titles kept.
+  const std::string package = Check("epub", "set.epub", {"picture.gif", "photo.jpg"});
+  EXPECT_NE(package.find("Section title"), std::string::npos) << package;
+  std::string check;
+  EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(Data("set.epub")), &check), 0) << check;
 }
 
 }  // namespace
