@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "export/html_export.h"
+#include "export/item_ready.h"
 #include "export/mime_export.h"
 #include "export/render_note.h"
 #include "foundation/base/hook_slot.h"
 #include "foundation/base/status.h"
+#include "richtext/chunk/rtchunk.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/chain/deferred_write.h"
 
 namespace vorta {
 
@@ -78,6 +83,12 @@ void InstallCollectionDocumentExporters(const CollectionDocumentExporters& e) {
 }
 
 void ResetCollectionDocumentExporters() { gExporters = kLibrary; }
+
+void ConvertItemBitmaps(KeldoRTItem* item) {
+  EnsureDefaultChunk(item);
+  if (item->defaultChunk != nullptr) KeldoRTChunk::ConvertBitmaps(item->defaultChunk, "");
+  if (WriteBackWaiting(item) && Commit(item) == 0) ReadyRecords(item);
+}
 
 Status AppendDocumentOutput(const CollectionDocumentExport& d, const char* text, std::size_t length) {
   if (d.buffer == nullptr || d.position == nullptr || d.capacity == 0) return lib::kInvalid;

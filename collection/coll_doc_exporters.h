@@ -45,6 +45,12 @@ const CollectionDocumentExporters& CurrentCollectionDocumentExporters();
 void InstallCollectionDocumentExporters(const CollectionDocumentExporters& exporters);
 void ResetCollectionDocumentExporters();
 
+// Native bitmaps of the item's rich text converted to GIF, as an export
+// of a document wants them. A chain the conversion rewrote is stored and
+// read again: its pictures then have the stored places that their links,
+// content ids and package names are made of.
+void ConvertItemBitmaps(KeldoRTItem* item);
+
 // Appends `length` bytes at the request's position, NUL after them, never
 // past its capacity: lib::kNoRoom when the text had to be cut.
 Status AppendDocumentOutput(const CollectionDocumentExport& request, const char* text, std::size_t length);

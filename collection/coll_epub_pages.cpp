@@ -30,7 +30,6 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
 #include "richtext/records/chain/chunk_hooks.h"
-#include "richtext/records/chain/deferred_write.h"
 #include "script/error_table.h"
 #include "script/lsx_base.h"
 #include "script/lsxapplx.h"
@@ -56,11 +55,7 @@ KeldoRTItem* NewItem(KeldoCollection* c) {
 
 void PrepareEpubItem(KeldoRTItem* item) {
   SilenceItem(item);
-  EnsureDefaultChunk(item);
-  if (item->defaultChunk != nullptr) KeldoRTChunk::ConvertBitmaps(item->defaultChunk, "");
-  // A converted chain knows no stored places yet: stored and read again,
-  // its pictures have the places their entry names and links are made of.
-  if (WriteBackWaiting(item) && Commit(item) == 0) ReadyRecords(item);
+  ConvertItemBitmaps(item);
 }
 
 void Merge(PageIconUse& into, const PageIconUse& page) {

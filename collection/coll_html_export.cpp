@@ -151,8 +151,7 @@ struct DocumentItem {
 
 void PrepareHtmlItem(KeldoRTItem* item, KeldoCollection* c) {
   SilenceItem(item);
-  EnsureDefaultChunk(item);
-  if (item->defaultChunk != nullptr) KeldoRTChunk::ConvertBitmaps(item->defaultChunk, "");
+  ConvertItemBitmaps(item);
   RaiseCollectionActOnResult(c, item);
   SilenceItem(item);
   // The handler may have taken the default chunk.
