@@ -198,6 +198,7 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
  {"call": "twinAll.AppendText", "args": ["Twin )") + n + R"("]},
  {"call": "twinAll.AppendGraphic", "args": ["File", "picture.gif", ""]},
  {"call": "twinAll.AppendGraphic", "args": ["File", "photo.jpg", ""]},
+ {"call": "twinAll.AppendFileAttachment", "args": ["source.bin", "data-2026.bin"]},
  {"call": "twinItem.Save"},
  {"save": "twin"})";
   ASSERT_EQ(RunWith(steps + R"(,
@@ -208,11 +209,13 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
  {"print": ["Added:", "$n"]},
  {"call": "c.ExportToHTML", "args": ["set.html", "HTML", "IncludeTOC='Yes' UseSubdirectory='Yes' UniqueIDFormula='Subject' RenderWithForm='No'"], "as": "h"},
  {"call": "c.ExportToEPub", "args": ["set.epub", "RenderWithForm='No' dc:title='Set'"], "as": "e"},
- {"print": ["Exported:", "$h", "$e"]})"),
+ {"call": "c.ExportToWebArchive", "args": ["set.mht", "", "", ""], "as": "m"},
+ {"call": "c.ExportToMailArchive", "args": ["set.eml", "", "", ""], "as": "l"},
+ {"print": ["Exported:", "$h", "$e", "$m", "$l"]})"),
             0)
       << err_.str() << out_.str();
   EXPECT_EQ(Printed("Added: "), "3");
-  EXPECT_EQ(Printed("Exported: "), "-1 -1");
+  EXPECT_EQ(Printed("Exported: "), "-1 -1 -1 -1");
   int pages = 0;
   for (const auto& e : fs::directory_iterator(Data("set")))
     if (e.path().extension() == ".html") ++pages;
@@ -230,6 +233,19 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
   EXPECT_NE(package.find("Section title"), std::string::npos) << package;
   std::string check;
   EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(Data("set.epub")), &check), 0) << check;
+  // A web archive and a mail per document; the twins' carry their pictures
+  // and their attachment.
+  int archives = 0, twins = 0;
+  for (const auto& e : fs::directory_iterator(Data(""))) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("set_", 0) != 0 || (e.path().extension() != ".mht" && e.path().extension() != ".eml")) continue;
+    ++archives;
+    if (Check("mime", name, {}).find("Twin") == std::string::npos) continue;
+    ++twins;
+    Check("mime", name);
+  }
+  EXPECT_EQ(archives, 6);
+  EXPECT_EQ(twins, 4);
 }
 
 }  // namespace
