@@ -1,6 +1,6 @@
 // Any JSON and option text through the JSON design entries: placeholders
-// filled over a document body, and a view made in a scratch database
-// (under a name of its own per input, so that each one is made anew).
+// filled over a document body, and a view made in a scratch database and
+// deleted again, so that each input makes it anew.
 #include <cjson/cJSON.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "json/delimited_text.h"
 #include "json/install.h"
 #include "json/view_from_json.h"
+#include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/engine/engine.h"
@@ -54,9 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReplaceDelimitedTextWithJSON(target.chunk(), root, texts[1].c_str(), 31);
   }
   NoteClose(note);
-  static unsigned serial = 0;
-  const std::string name = "View " + std::to_string(++serial);
-  JsonToView(session, Database(), name.c_str(), root, texts[1].c_str());
+  // The view goes again, so that the database stays as small as it began
+  // and an input leaves nothing behind for the leak check to scan.
+  JsonToView(session, Database(), "Fuzz view", root, texts[1].c_str());
+  NoteId view = 0;
+  if (DesignLookupByClass(Database(), "Fuzz view", note_class::kView, &view) == 0) NoteDelete(Database(), view, 0);
   cJSON_Delete(root);
   return 0;
 }
