@@ -16,6 +16,7 @@
 #include "files/escape.h"
 #include "files/zipstor.h"
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/charsets.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
@@ -384,7 +385,7 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
   ReadRenderOptions(run);
   if (const DbHandle first = c->databases.slots[0].handle; first != 0) {
     char title[kDatabaseTitleMax + 1] = {};
-    if (DbTitle(first, title, sizeof title) == 0) run.databaseTitle = EpubXml(title);
+    if (DbTitle(first, title, sizeof title) == 0) run.databaseTitle = EpubXml(PlatformTextToUtf8(c->session(), title));
   }
   OwnedZip owned(c->session());
   run.zip = owned.zip;

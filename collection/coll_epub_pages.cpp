@@ -14,6 +14,7 @@
 #include "collection/coll_toc.h"
 #include "collection/form_lookup.h"
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
@@ -159,7 +160,7 @@ std::string EntryLabel(const CollectionEntry* e, NoteHandle note, std::size_t nu
   } else {
     char text[64] = {};
     if (ItemGetText(note, "Title", text, sizeof text) == 0 || text[0] == '\0') ItemGetText(note, "Subject", text, sizeof text);
-    label = text[0] != '\0' ? EpubXml(text) : "Document " + std::to_string(number);
+    label = text[0] != '\0' ? EpubXml(PlatformTextToUtf8(nullptr, text)) : "Document " + std::to_string(number);
   }
   if (e->key != nullptr && e->key->linkingEntry != nullptr) label = "Link: " + label;
   return label;

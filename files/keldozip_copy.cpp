@@ -8,6 +8,8 @@
 
 #include "files/zipstor.h"
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/charsets.h"
+#include "platform/text/charset_ids.h"
 
 namespace vorta {
 
@@ -63,7 +65,12 @@ ZipStatus ZipCopyEntries(ZipStorage* source, ZipStorage* target, bool copyBefore
       continue;
     }
     if (!copying || name[0] == '\0') continue;
-    const ZipStatus s = CopyCurrent(reader, target, name, info.compression_method == 0, piece);
+    // The writer takes platform text: a UTF-8 name goes back to it first.
+    char platformName[kZipEntryNameCap];
+    if ((info.flag & kZipUtf8NameFlag) != 0)
+      ConvertFromCharset(target->io.session, name, kWholeText, platformName, sizeof platformName, kCharsetUtf8);
+    const ZipStatus s = CopyCurrent(reader, target, (info.flag & kZipUtf8NameFlag) != 0 ? platformName : name,
+                                    info.compression_method == 0, piece);
     if (s != 0) return s;
   }
   return 0;

@@ -13,6 +13,7 @@
 #include "files/files_status.h"
 #include "files/zipstor.h"
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/charsets.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "platform/os/os_file.h"
@@ -106,8 +107,12 @@ ZipStatus ZipAddFile(ZipStorage* s, const char* name, const void* data, std::uin
     info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
     const std::size_t n = std::strlen(name);
     if (n > 0 && (name[n - 1] == '/' || name[n - 1] == '\\')) info.internal_fa = info.external_fa = 16;
-    const int r = zipOpenNewFileInZip(s->io.writer, name, &info, nullptr, 0, nullptr, 0, nullptr,
-                                      store ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION);
+    // The name in UTF-8, marked by the language-encoding flag readers go by.
+    const std::string stored = PlatformTextToUtf8(s->io.session, name);
+    const uLong flags = stored != std::string_view(name) ? kZipUtf8NameFlag : 0;
+    const int r = zipOpenNewFileInZip4(s->io.writer, stored.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                       store ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                       Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags);
     if (r != ZIP_OK) return r;
     ZipRecordEntry(s, name);
   }

@@ -25,6 +25,9 @@ struct KeldoSession;
 // Statuses that may be the zip library's (negative) as well as ours.
 using ZipStatus = int;
 constexpr ZipStatus kZipBadArgument = -104;
+// The general-purpose flag of an entry whose name is UTF-8. Entry names
+// given to the writer are platform text; the archive holds them in UTF-8.
+constexpr std::uint16_t kZipUtf8NameFlag = 0x800;
 
 namespace zip_entry_flag {
 constexpr std::uint16_t kListed = 1;   // listed from the archive's directory

@@ -8,6 +8,7 @@
 #include "platform/store/item_text.h"
 #include "platform/store/store_internal.h"
 #include "platform/store/store_status.h"
+#include "platform/text/platform_set.h"
 
 namespace vorta {
 
@@ -53,9 +54,15 @@ Status Replace(NoteHandle note, std::string_view name, std::uint16_t flags, std:
   return store::AppendValue(*rec, name, flags, type, data, static_cast<std::uint32_t>(len), at);
 }
 
+// A text cut to the buffer loses whole characters only.
 std::uint16_t CopyText(std::string_view text, char* buf, std::uint16_t max) {
   if (buf == nullptr || max == 0) return 0;
-  std::size_t n = std::min<std::size_t>(text.size(), max - 1u);
+  std::size_t n = text.size();
+  if (n > max - 1u) {
+    n = 0;
+    while (n < text.size() && n + TextLeadLength(static_cast<std::uint8_t>(text[n])) <= max - 1u)
+      n += TextLeadLength(static_cast<std::uint8_t>(text[n]));
+  }
   if (n != 0) std::memcpy(buf, text.data(), n);
   buf[n] = '\0';
   return static_cast<std::uint16_t>(n);

@@ -12,6 +12,7 @@
 #include "files/base64.h"
 #include "files/escape.h"
 #include "files/zipstor.h"
+#include "foundation/base/charsets.h"
 #include "foundation/base/session_channels.h"
 #include "platform/annotate/annotate.h"
 #include "richtext/chunk/chunk_session.h"
@@ -137,8 +138,10 @@ Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state) 
   char* manifest = answers != nullptr ? answers->packageManifest : nullptr;
   if (manifest == nullptr) return 0;
   std::string entry = path.substr(0, path.size() - ext.size()) + ".gif";
-  const std::string href = XmlEscaped(entry);
-  std::string id = entry.substr(0, entry.size() - 4);
+  // The package document is UTF-8, as the archive's entry names are.
+  const std::string listed = PlatformTextToUtf8(session, entry);
+  const std::string href = XmlEscaped(listed);
+  std::string id = listed.substr(0, listed.size() - 4);
   // An id is an XML name: what a file name may hold beyond that becomes "_".
   for (char& c : id) {
     const auto u = static_cast<unsigned char>(c);

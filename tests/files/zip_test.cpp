@@ -14,6 +14,7 @@
 
 #include "files/attachments.h"
 #include "files/base64.h"
+#include "platform/text/platform_set.h"
 #include "tests/files/attach_fixture.h"
 
 namespace vorta::testing {
@@ -130,6 +131,30 @@ TEST_F(ZipTest, ArchiveWrittenToAFilePassesUnzipAndReadsBack) {
   EXPECT_EQ(ZipExportSave(z, (dir_ + "/other.zip").c_str()), 0);
   EXPECT_FALSE(fs::exists(dir_ + "/other.zip"));
   CheckBigArchive(this, Reopen(path), big, path);
+}
+
+// A name beyond ASCII is stored in UTF-8 with the language-encoding flag,
+// as Python's zipfile reads it; a copy keeps it so.
+TEST_F(ZipTest, NamesBeyondAsciiAreUtf8WithTheirFlag) {
+  const std::string name = Utf16ToPlatform(u"Gr\u00fc\u00dfe/\u041f\u0440\u0438\u0432\u0435\u0442 \U0001F389.txt");
+  const std::string path = dir_ + "/names.zip", copy = dir_ + "/copy.zip";
+  ZipStorage* z = New();
+  ASSERT_EQ(ZipExportOpen(z, 0, nullptr), 0);
+  ASSERT_EQ(ZipAddFile(z, "plain.txt", "a", 1, true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(z, name.c_str(), "b", 1, true, true, false), 0);
+  ASSERT_EQ(ZipExportClose(z), 0);
+  ASSERT_EQ(ZipExportSave(z, path.c_str()), 0);
+  ZipStorage* target = New();
+  ASSERT_EQ(ZipExportOpen(target, 0, copy.c_str()), 0);
+  ASSERT_EQ(ZipCopyEntries(Reopen(path), target, true), 0);
+  ASSERT_EQ(ZipExportClose(target), 0);
+  for (const std::string& archive : {path, copy}) {
+    const std::string listing =
+        Run("/usr/bin/python3 -c \"import sys,zipfile; [print(i.filename, hex(i.flag_bits & 0x800)) for i in "
+            "zipfile.ZipFile(sys.argv[1]).infolist()]\" '" + archive + "'");
+    EXPECT_EQ(listing, "plain.txt 0x0\nGr\u00fc\u00dfe/\u041f\u0440\u0438\u0432\u0435\u0442 \U0001F389.txt 0x800\n") << archive;
+    EXPECT_TRUE(UnzipTests(archive)) << archive;
+  }
 }
 
 // Copying goes from one storage's reader to another's writer; the switch

@@ -6,6 +6,7 @@
 #include "platform/store/bytes.h"
 #include "platform/store/store_status.h"
 #include "platform/store/textlist.h"
+#include "platform/text/platform_set.h"
 #include "platform/view/id_table.h"
 #include "store_fixture.h"
 
@@ -371,6 +372,12 @@ TEST_F(NoteTest, TypedWritersAndReaders) {
   EXPECT_STREQ(buf, "Hello");
   EXPECT_EQ(ItemGetText(note, "Nothing", buf, sizeof buf), 0);
   EXPECT_STREQ(buf, "");
+  // A cut never splits a character: the two-byte Greek letters go whole.
+  const std::string greek = Utf16ToPlatform(u"\u0391\u0392\u0393");
+  ASSERT_EQ(greek.size(), 6u);
+  ASSERT_EQ(ItemSetText(note, "Greek", greek), st::kOk);
+  EXPECT_EQ(ItemGetText(note, "Greek", buf, 4), 2);
+  EXPECT_EQ(std::string(buf), greek.substr(0, 2));
 
   std::uint16_t flags = 0;
   BlockId item;
