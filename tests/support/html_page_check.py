@@ -9,13 +9,14 @@
 # allowed), a rendering that html5lib's strict mode refuses, and a rendered
 # link that is neither one of the page's own targets, an in-page anchor
 # nor data.
+import multiprocessing
 import os
 import re
 import sys
 
 import html5lib
 
-from page_text import local_name, significant, tree_text
+from page_text import local_name, significant, tree_texts
 
 # Elements whose content is no text of the page's body, or is not imported
 # as text by design (form controls become fields).
@@ -37,52 +38,64 @@ def links(doc):
                 yield value.strip()
 
 
-def missing_text(expected, got):
-    """The place of the first character of `expected` that `got` lacks, as
-    a subsequence, with some context; None when nothing is missing."""
+def missing_text(pieces, got):
+    """The first text piece of the page that the text read back lacks, with
+    the piece before it; None when none is missing. Pieces are looked for in
+    order, and anywhere when they moved (the cells of a row that a merged
+    cell spans are read in another order)."""
     at = 0
-    for i, c in enumerate(expected):
-        at = got.find(c, at)
-        if at < 0:
-            return "text missing from %r on: %r" % (expected[max(0, i - 20):i], expected[i:i + 40])
-        at += 1
+    before = ""
+    for piece in pieces:
+        text = significant(piece)
+        if not text:
+            continue
+        found = got.find(text, at)
+        if found >= 0:
+            at = found + len(text)
+        elif got.find(text) < 0:
+            return "text missing after %r: %r" % (before[-30:], text[:60])
+        before = text
     return None
 
 
 def check(folder, name):
-    page = open(os.path.join(folder, name + ".page.html"), "rb").read().decode("utf-8", "replace")
-    text = open(os.path.join(folder, name + ".text.txt"), "rb").read().decode("utf-8", "replace")
-    out = open(os.path.join(folder, name + ".out.html"), "rb").read().decode("utf-8", "replace")
+    def read(suffix):
+        return open(os.path.join(folder, name + suffix), "rb").read().decode("utf-8", "replace")
+
     faults = []
-    source = parse(page)
-    lost = missing_text(significant(tree_text(source, SKIP)), significant(text))
+    source = parse(read(".page.html"))
+    lost = missing_text(tree_texts(source, SKIP), significant(read(".text.txt")))
     if lost:
         faults.append(lost)
+    out = read(".out.html")
     try:
-        parse(out, strict=True)
+        rendered = parse(out, strict=True)
     except Exception as error:  # html5lib raises ParseError with the position
         faults.append("rendering not strict HTML: %s" % error)
+        rendered = parse(out)
     targets = set(links(source))
-    anchors = {e.get("id") for e in parse(out).iter() if local_name(e.tag)} | \
-              {e.get("name") for e in parse(out).iter() if local_name(e.tag)}
-    for link in links(parse(out)):
+    anchors = set()
+    for e in rendered.iter():
+        if local_name(e.tag):
+            anchors.update(v for v in (e.get("id"), e.get("name")) if v)
+    for link in links(rendered):
         if link in targets or link.startswith("data:"):
             continue
         if link.startswith("#") and link[1:] in anchors:
             continue
         faults.append("rendered link %r is none of the page's targets" % link)
-    return faults
+    return name, faults
 
 
 def main():
     folder = sys.argv[1]
-    names = sorted(f[:-len(".page.html")] for f in os.listdir(folder) if f.endswith(".page.html"))
-    for name in names:
-        if not os.path.exists(os.path.join(folder, name + ".out.html")):
-            continue
-        faults = check(folder, name)
-        line = "; ".join(faults) if faults else "ok"
-        print("%s\t%s" % (name, re.sub(r"[\r\n\t]", " ", line)))
+    names = sorted(f[:-len(".page.html")] for f in os.listdir(folder)
+                   if f.endswith(".page.html") and os.path.exists(os.path.join(folder, f[:-len(".page.html")] + ".out.html")))
+    # Two processes: the pure-Python parser is the slow part of a large set.
+    with multiprocessing.Pool(min(2, max(1, len(names)))) as pool:
+        for name, faults in pool.starmap(check, [(folder, n) for n in names]):
+            line = "; ".join(faults) if faults else "ok"
+            print("%s\t%s" % (name, re.sub(r"[\r\n\t]", " ", line)))
 
 
 if __name__ == "__main__":

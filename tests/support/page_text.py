@@ -16,6 +16,11 @@ def local_name(tag):
 def tree_text(doc, skip):
     """The text of a parsed tree in document order, leaving out the content
     of the elements named in `skip`."""
+    return "".join(tree_texts(doc, skip))
+
+
+def tree_texts(doc, skip):
+    """The same text as a list of the tree's text pieces."""
     out = []
     stack = [("element", doc)]
     while stack:
@@ -30,7 +35,7 @@ def tree_text(doc, skip):
             stack.append(("text", child.tail or ""))
             stack.append(("element", child))
         out.append(item.text or "")
-    return "".join(out)
+    return out
 
 
 def page_text(page, skip):
