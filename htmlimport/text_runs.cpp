@@ -370,12 +370,6 @@ Status AppendPieces(ImportHtmlContext* context, std::string_view text, const std
   return status;
 }
 
-Status WritePreformatted(ImportHtmlContext* context, std::string_view source, const std::uint8_t* header) {
-  std::string text(source);
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, '\0');
-  return AppendPieces(context, text, header);
-}
-
 // The length of at most `limit` bytes of UTF-8 text that ends at a
 // character boundary (the whole text when it is shorter).
 std::size_t WholeCharacters(std::string_view text, std::size_t limit) {
@@ -386,10 +380,8 @@ std::size_t WholeCharacters(std::string_view text, std::size_t limit) {
 }
 
 // The text in the platform's set, a piece at a time, so that no converted
-// piece passes the work buffer; a blank joins the end when the run takes
-// the one after it.
-Status WriteConverted(ImportHtmlContext* context, HtmlNode* node, std::string_view source, const std::uint8_t* header,
-                      bool* dropped) {
+// piece passes the work buffer.
+std::string ConvertedText(const ImportHtmlContext* context, std::string_view source) {
   std::string out;
   while (!source.empty()) {
     const std::size_t piece = context->charsetId == import_html::kUtf8Charset ? WholeCharacters(source, kSourcePiece)
@@ -407,6 +399,27 @@ Status WriteConverted(ImportHtmlContext* context, HtmlNode* node, std::string_vi
     if (n == 0) out.append(source.data(), piece);
     source.remove_prefix(piece);
   }
+  return out;
+}
+
+// Preformatted text: each line converted, every line break (CR or LF) a
+// NUL, the record's own line break.
+Status WritePreformatted(ImportHtmlContext* context, std::string_view source, const std::uint8_t* header) {
+  std::string text;
+  for (std::size_t end = source.find_first_of("\r\n"); end != std::string_view::npos;
+       end = source.find_first_of("\r\n")) {
+    text += ConvertedText(context, source.substr(0, end));
+    text.push_back('\0');
+    source.remove_prefix(end + 1);
+  }
+  text += ConvertedText(context, source);
+  return AppendPieces(context, text, header);
+}
+
+// A blank joins the end when the run takes the one after it.
+Status WriteConverted(ImportHtmlContext* context, HtmlNode* node, std::string_view source, const std::uint8_t* header,
+                      bool* dropped) {
+  std::string out = ConvertedText(context, source);
   if (BlankAfterStyledRun(context, node, out)) {
     *dropped = true;
     return 0;

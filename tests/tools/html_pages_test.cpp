@@ -26,6 +26,8 @@ constexpr Page kPages[] = {
     {"unknown-face", R"(<p><font face="Arial">中文 text</font> and <font face="Georgia">more 😀</font></p>)"},
     {"unknown-css-face", R"(<p style="font-family: 'Courier New', Verdana">عربي styled</p>)"},
     {"sheet-faces", R"(<html><head><style>body { font-family: Georgia, serif } code { font-family: "Lucida Console" }</style></head><body><p>Body <code>code</code> text</p></body></html>)"},
+    // Preformatted text in every script, as characters and as references.
+    {"preformatted", "<pre>Grüße &#8230; Ελληνικά\nРусский 中文 😀 &mdash; عربي</pre><p>After</p>"},
     // Elements of today's standard.
     {"sections", R"(<!DOCTYPE html><html><body><header><nav><a href="https://example.org/">Home</a></nav></header>
 <main id="main"><article><section><h1>Überschrift</h1><p>Erster Absatz.</p></section>
