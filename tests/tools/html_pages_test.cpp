@@ -28,6 +28,9 @@ constexpr Page kPages[] = {
     {"sheet-faces", R"(<html><head><style>body { font-family: Georgia, serif } code { font-family: "Lucida Console" }</style></head><body><p>Body <code>code</code> text</p></body></html>)"},
     // Preformatted text in every script, as characters and as references.
     {"preformatted", "<pre>Grüße &#8230; Ελληνικά\nРусский 中文 😀 &mdash; عربي</pre><p>After</p>"},
+    // Characters whose stored form ends in a tab or line-break byte: thin
+    // and hair spaces, the zero-width joiner.
+    {"thin-spaces", "<p>Commit&#8201;&#8212;&#8201;Hash&#8202;x und\u2009\u200a\u200d Text</p>"},
     // Elements of today's standard.
     {"sections", R"(<!DOCTYPE html><html><body><header><nav><a href="https://example.org/">Home</a></nav></header>
 <main id="main"><article><section><h1>Überschrift</h1><p>Erster Absatz.</p></section>

@@ -8,6 +8,7 @@
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/ods.h"
 #include "platform/os/os_file.h"
+#include "platform/text/platform_set.h"
 #include "richtext/records/chain/content_walk.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_writer.h"
@@ -40,9 +41,16 @@ void Put(ContentReadContext* ctx, const void* bytes, std::uint32_t size) {
   ctx->length += size;
 }
 
+// The text is in the platform set: a blank, tab or line-break byte may be
+// the trail byte of a longer character, so both walks step by characters.
 std::uint32_t TrimTrailingSpaces(const char* text, std::uint32_t length) {
-  while (length > 1 && text[length - 1] == ' ') --length;
-  return length;
+  std::uint32_t kept = std::min<std::uint32_t>(length, 1);
+  for (std::uint32_t i = 0; i < length;) {
+    const std::uint32_t n = TextLeadLength(static_cast<std::uint8_t>(text[i]));
+    if (n > 1 || text[i] != ' ') kept = std::min(i + n, length);
+    i += n;
+  }
+  return kept;
 }
 
 struct FileWrite {
@@ -136,7 +144,7 @@ Status ReadCompositeItemContent(NoteHandle note, const char* name, char** buffer
   char* text = *buffer;
   std::uint32_t used = ctx.length < measured ? ctx.length : measured;
   if (comments != 0) used = TrimTrailingSpaces(text, RemoveComments(text, used));
-  for (std::uint32_t i = 0; i < used; ++i) {
+  for (std::uint32_t i = 0; i < used; i += TextLeadLength(static_cast<std::uint8_t>(text[i]))) {
     char& c = text[i];
     if (whiteSpace == 0) {
       if (c == '\0') c = '\n';
