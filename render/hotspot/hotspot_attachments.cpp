@@ -22,6 +22,7 @@
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"
 #include "platform/text/charset_ids.h"
+#include "platform/text/xlate.h"
 #include "render/forms/form_text.h"
 #include "render/hotspot/hotspot_call.h"
 #include "render/images/picture_group.h"
@@ -251,15 +252,19 @@ bool MakeDirectory(const std::string& path) { return CreateDirectoryPath(path.c_
 // The disk path and URL of the file; false when a directory cannot be made.
 bool DiskNames(RenderContext* c, RenderWork* w, const std::string& urlDirectory, std::string* path, std::string* url) {
   const std::string dir = AttachmentDirectoryText(c);
-  std::string name = SafeNameComponent(LastPathComponent(w->attachmentFileName));
-  const std::string nameHtml = AttributeSafe(name);
+  // The file system takes the name in UTF-8, made safe there (the platform
+  // set's group bytes are no control characters, nor its second bytes
+  // separators); the link names the same bytes, percent-encoded.
+  const std::string name = SafeNameComponent(LastPathComponent(FromPlatform(w->attachmentFileName)));
+  const auto linkText = [](const std::string& utf8) { return AttributeSafe(UrlSegmentText(ToPlatform(utf8))); };
+  const std::string nameHtml = linkText(name);
   char digest[kMd5TextSize] = {};
   if (HasBit(c->flags6, rf6::kAttachmentMd5Name) &&
       Md5OfAttachment(AttachmentNote(c), digest, w->attachmentFileName.c_str(), nullptr) == 0) {
     const std::size_t dot = name.rfind('.');
     const std::string tail = dot != std::string::npos ? name.substr(dot) : "_" + name;
     *path = dir + "/" + digest + tail;
-    *url = UrlJoin(urlDirectory, digest + AttributeSafe(tail));
+    *url = UrlJoin(urlDirectory, digest + linkText(tail));
     return true;
   }
   if (!HasBit(c->flags7, rf7::kAttachmentUnidFolder) && !HasBit(c->flags7, rf7::kAttachmentUnidPrefix)) {

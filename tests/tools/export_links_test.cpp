@@ -22,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The document: a section, text in four scripts and an emoji outside the
-// BMP, text typed as markup, a table, a link, both pictures and the file.
+// BMP, text typed as markup, a table, a link, both pictures and the file,
+// attached once more under a name in three scripts.
 constexpr char kDocumentSteps[] = R"(
  {"document": {"db": "links.nsf", "create": true, "items": {"Subject": "Grüße Ελληνικά", "Form": "Memo"}}, "as": "doc"},
  {"create": "KeldoRTItem", "as": "item"},
@@ -42,6 +43,7 @@ constexpr char kDocumentSteps[] = R"(
  {"call": "all.AppendGraphic", "args": ["File", "photo.jpg", ""]},
  {"call": "all.AppendParagraph", "args": [""]},
  {"call": "all.AppendFileAttachment", "args": ["source.bin", "data-2026.bin"]},
+ {"call": "all.AppendFileAttachment", "args": ["source.bin", "Grüße данные 中文.bin"]},
  {"call": "item.Save"},
  {"save": "doc", "as": "id"})";
 
@@ -135,6 +137,8 @@ TEST_F(ExportLinksTest, HtmlPagesLinkTheFilesTheyWrote) {
   EXPECT_EQ(test_support::RunCommand("xmllint --noout --nonet '" + Data("page.xhtml") + "'", &out), 0) << out;
   EXPECT_TRUE(fs::exists(Data("pictures/folders")));
   EXPECT_TRUE(fs::exists(Data("files/data-2026.bin")));
+  // In UTF-8 on disk, as the page's percent-encoded link names it.
+  EXPECT_TRUE(fs::exists(Data("files/Grüße данные 中文.bin")));
   EXPECT_EQ(TempFiles(), std::vector<std::string>{});
 }
 
