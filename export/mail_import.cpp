@@ -7,6 +7,7 @@
 
 #include "export/mail_lines.h"
 #include "export/mime_part_fields.h"
+#include "files/mime_header_text.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
@@ -17,6 +18,7 @@
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
 #include "platform/store/note.h"
+#include "platform/text/xlate.h"
 
 namespace vorta {
 
@@ -43,10 +45,6 @@ constexpr std::array<HeaderItem, 6> kHeaderItems = {{{"Bcc", "BlindCopyTo"},
                                                       {"Subject", "Subject"},
                                                       {"To", "SendTo"}}};
 
-// The multipart kinds whose boundaries split the body, searched in this
-// order.
-constexpr std::array<std::string_view, 3> kKinds = {"alternative", "mixed", "related"};
-
 bool IsEmptyLine(std::string_view line) { return line == "\n" || line.empty(); }
 
 // A field name of printable characters and a colon.
@@ -56,14 +54,16 @@ bool IsHeaderLine(std::string_view line) {
   return at > 0 && at < line.size() && line[at] == ':';
 }
 
-// The multipart kind the Content-Type line names, or -1.
-int KindOf(std::string_view contentType) {
-  for (std::size_t k = 0; k < kKinds.size(); ++k)
-    for (std::size_t at = 0; at + 10 + kKinds[k].size() <= contentType.size(); ++at)
-      if (AsciiStartsWithNoCase(contentType.substr(at), "multipart/") &&
-          AsciiStartsWithNoCase(contentType.substr(at + 10), kKinds[k]))
-        return static_cast<int>(k);
-  return -1;
+// The subtype of the multipart kind the Content-Type line names ("mixed",
+// "signed", "report" ...), or empty. Every kind splits its body at its
+// boundary (one it does not know reads as mixed, RFC 2046).
+std::string KindOf(std::string_view contentType) {
+  std::string_view value = contentType.substr(std::min(contentType.size(), kContentType.size()));
+  value.remove_prefix(std::min(value.size(), value.find_first_not_of(" \t")));
+  if (!AsciiStartsWithNoCase(value, "multipart/")) return {};
+  value.remove_prefix(10);
+  const std::size_t end = value.find_first_of("; \t\r\n");
+  return std::string(value.substr(0, end));
 }
 
 // The value of "boundary=" by the option rules, ending at a separator an
@@ -79,7 +79,6 @@ std::string BoundaryOf(std::string_view contentType) {
 // A boundary as the file writes it, and as the items keep it: cut to 131
 // characters, in the container header and every boundary line alike.
 struct KnownBoundary {
-  int kind = -1;
   std::string full;
   std::string text;
 };
@@ -88,8 +87,8 @@ struct KnownBoundary {
 // (after "--").
 class Boundaries {
  public:
-  void Add(int kind, const std::string& full) {
-    if (count_ < known_.size() && !full.empty()) known_[count_++] = {kind, full, full.substr(0, kBoundaryMax)};
+  void Add(const std::string& full) {
+    if (count_ < known_.size() && !full.empty()) known_[count_++] = {full, full.substr(0, kBoundaryMax)};
   }
   // The boundary of a boundary line, or null; *closing when "--" follows.
   const KnownBoundary* Match(std::string_view line, bool* closing) const {
@@ -125,7 +124,7 @@ class MailImport {
   Status Run(const char* path);
 
  private:
-  bool FindEnvelope();
+  bool FindMessage(bool* envelope);
   void MapHeader(std::string_view line);
   void AddHeaderLine(std::string_view line, HeaderBlock& block, std::size_t room);
   HeaderBlock ReadMessageHeaders();
@@ -134,8 +133,8 @@ class MailImport {
   void StorePart(std::uint8_t type, std::string_view boundary, std::string_view header, std::string_view body);
   void StoreContentPart(std::uint8_t type, std::string_view boundary, const HeaderBlock& header,
                         std::string_view firstBodyLine);
-  void StoreContainer(std::string_view boundary, int kind, const std::string& inner);
-  void Multipart(int kind, const std::string& boundary);
+  void StoreContainer(std::string_view boundary, const std::string& kind, const std::string& inner);
+  void Multipart(const std::string& kind, const std::string& boundary);
 
   NoteHandle note_;
   MailLineReader reader_;
@@ -145,22 +144,35 @@ class MailImport {
   BoundaryTest boundaryTest_;
   std::string line_;
   bool cut_ = false;
+  std::uint32_t mapped_ = 0;  // bits of kHeaderItems already written
+  bool headers_ = false;      // the message has a header at all
 };
 
-bool MailImport::FindEnvelope() {
+// The start of the first message: after its "From " envelope line, or at
+// the first line of a file that begins with a header (a message on its own,
+// as an EML file holds it).
+bool MailImport::FindMessage(bool* envelope) {
+  MailPiece piece;
+  if (!reader_.Take(&piece)) return false;
+  reader_.HoldBack();
+  *envelope = false;
+  if (!AsciiStartsWithNoCase(piece.text, "From ") && IsHeaderLine(piece.text)) return true;
+  *envelope = true;
   while (ReadFoldedLine(reader_, &line_, &cut_))
     if (AsciiStartsWithNoCase(line_, "From ")) return true;
   return false;
 }
 
-// A mapped header's value, after the colon and its blanks, line ends kept.
+// A mapped header's value, decoded, into its item; the first of a name
+// counts, as for a reader of the message.
 void MailImport::MapHeader(std::string_view line) {
-  for (const HeaderItem& h : kHeaderItems) {
+  for (std::size_t i = 0; i < kHeaderItems.size(); ++i) {
+    const HeaderItem& h = kHeaderItems[i];
     if (!AsciiStartsWithNoCase(line, h.header) || line.size() <= h.header.size() || line[h.header.size()] != ':')
       continue;
-    std::string_view value = line.substr(h.header.size() + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    ItemSetText(note_, h.item, value);
+    if ((mapped_ & (1u << i)) != 0) return;
+    mapped_ |= 1u << i;
+    ItemSetText(note_, h.item, ToPlatform(DecodeHeaderValue(line.substr(h.header.size() + 1))));
     return;
   }
 }
@@ -188,6 +200,7 @@ HeaderBlock MailImport::ReadMessageHeaders() {
   HeaderBlock block;
   const std::size_t room = Room(0);
   while (ReadFoldedLine(reader_, &line_, &cut_) && !IsEmptyLine(line_)) {
+    headers_ = headers_ || IsHeaderLine(line_);
     if (AsciiStartsWithNoCase(line_, "Content-")) AddHeaderLine(line_, block, room);
     else MapHeader(line_);
   }
@@ -256,15 +269,15 @@ void MailImport::StoreContentPart(std::uint8_t type, std::string_view boundary, 
 
 // A multipart container: its own header block and a CR LF body; the lines
 // up to its first boundary are passed over.
-void MailImport::StoreContainer(std::string_view boundary, int kind, const std::string& inner) {
-  const std::string header = "Content-type: multipart/" + std::string(kKinds[static_cast<std::size_t>(kind)]) +
+void MailImport::StoreContainer(std::string_view boundary, const std::string& kind, const std::string& inner) {
+  const std::string header = "Content-type: multipart/" + kind +
                              ";\r\n\tboundary=\"" + inner.substr(0, kBoundaryMax) + "\"\r\n\r\n";
   StorePart(kMimePartProlog, boundary, header, "\r\n");
   ReadPartBody(reader_, boundaryTest_, nullptr, 0, &cut_);
 }
 
-void MailImport::Multipart(int kind, const std::string& boundary) {
-  boundaries_.Add(kind, boundary);
+void MailImport::Multipart(const std::string& kind, const std::string& boundary) {
+  boundaries_.Add(boundary);
   StoreContainer({}, kind, boundary);
   MailPiece piece;
   while (reader_.Take(&piece)) {
@@ -281,10 +294,10 @@ void MailImport::Multipart(int kind, const std::string& boundary) {
     }
     std::string firstBodyLine;
     const HeaderBlock header = ReadPartHeaders(&firstBodyLine);
-    const int innerKind = KindOf(header.contentType);
-    const std::string inner = innerKind >= 0 ? BoundaryOf(header.contentType) : std::string();
+    const std::string innerKind = KindOf(header.contentType);
+    const std::string inner = !innerKind.empty() ? BoundaryOf(header.contentType) : std::string();
     if (!inner.empty() && firstBodyLine.empty()) {
-      boundaries_.Add(innerKind, inner);
+      boundaries_.Add(inner);
       StoreContainer(text, innerKind, inner);
     } else {
       StoreContentPart(kMimePartBody, text, header, firstBodyLine);
@@ -293,11 +306,14 @@ void MailImport::Multipart(int kind, const std::string& boundary) {
 }
 
 Status MailImport::Run(const char* path) {
-  if (!FindEnvelope()) return 0;
-  reader_.StopAtEnvelope();
+  bool envelope = false;
+  if (!FindMessage(&envelope)) return lib::kNoMessage;
+  // A file of one message (no envelope) takes a body line "From " as text.
+  if (envelope) reader_.StopAtEnvelope();
   const HeaderBlock message = ReadMessageHeaders();
-  const int kind = KindOf(message.contentType);
-  const std::string boundary = kind >= 0 ? BoundaryOf(message.contentType) : std::string();
+  if (!headers_) return lib::kNoMessage;
+  const std::string kind = KindOf(message.contentType);
+  const std::string boundary = !kind.empty() ? BoundaryOf(message.contentType) : std::string();
   if (boundary.empty()) StoreContentPart(kMimePartBody, {}, message, {});
   else Multipart(kind, boundary);
   const Status saved = NoteUpdate(note_, kSaveFlag);

@@ -9,6 +9,11 @@ constexpr std::size_t kBlockSize = 1 << 16;
 constexpr std::string_view kEnvelope = "From ";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsQuotedEnvelope(std::string_view line) {
+  const std::size_t quotes = line.find_first_not_of('>');
+  return quotes != 0 && quotes != std::string_view::npos && line.substr(quotes).starts_with(kEnvelope);
+}
 }  // namespace
 
 MailLineReader::MailLineReader(std::FILE* file) : file_(file), block_(kBlockSize) {}
@@ -47,6 +52,8 @@ bool MailLineReader::Take(MailPiece* piece) {
     return false;
   }
   last_ = next;
+  // mboxrd: a body line ">From ", ">>From " ... was written with one ">" more.
+  if (stopAtEnvelope_ && next.startsLine && IsQuotedEnvelope(next.text)) last_.text.remove_prefix(1);
   at_ += length;
   lineStart_ = last_.endsLine;
   *piece = last_;

@@ -25,7 +25,8 @@ class MailLineReader {
  public:
   explicit MailLineReader(std::FILE* file);
   // The next piece; false at the end of the file or, once StopAtEnvelope
-  // was called, at a line beginning "From " (the next message).
+  // was called, at a line beginning "From " (the next message); from then
+  // on a line ">From ", ">>From " ... loses one ">" (mboxrd quoting).
   bool Take(MailPiece* piece);
   // The piece taken last is taken again by the next Take.
   void HoldBack() { held_ = true; }

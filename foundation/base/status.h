@@ -40,6 +40,7 @@ constexpr Status kNoRoom = 1033;           // a result longer than the buffer it
 constexpr Status kValueTooLong = 563;      // a stored value longer than the buffer it is copied into
 constexpr Status kNotAFormula = 1332;      // an item that should hold a formula holds another type
 constexpr Status kPatternTooCostly = 1036; // a regular expression passed its match limit
+constexpr Status kNoMessage = 1037;        // a mail file that holds no message
 constexpr Status kListFull = 1095;
 constexpr Status kValueSize = 1150;        // a formula result of a size its value record cannot take
 constexpr Status kReplicaRefused = 1283;   // source and destination are replicas of one database
@@ -89,6 +90,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kValueTooLong, "Stored value longer than its buffer"},
     StatusTextEntry{lib::kNotAFormula, "Item is not a formula"},
     StatusTextEntry{lib::kPatternTooCostly, "Regular expression over its match limit"},
+    StatusTextEntry{lib::kNoMessage, "File holds no mail message"},
     StatusTextEntry{lib::kListFull, "List is full"},
     StatusTextEntry{lib::kValueSize, "Formula result of an unusable size"},
     StatusTextEntry{lib::kReplicaRefused, "Source and destination are replicas"},

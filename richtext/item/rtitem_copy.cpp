@@ -8,6 +8,7 @@
 #include <new>
 
 #include "foundation/base/logging.h"
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"
 #include "platform/store/db.h"
@@ -316,6 +317,7 @@ void CreateMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
     } else {
       item->lastStatus = imported;
       item->errorToRaise = script_error::kApiError;
+      NoteFileError(item->ItemBase::session, importFile, imported);
     }
   }
   ReleaseArgString(item, 2);

@@ -74,8 +74,9 @@ Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, st
     std::free(buffer);
     return status;
   }
-  // Plain bytes read the same in both sets: such a text stands as it is.
-  if (PlainPrefixLength(std::string_view(buffer, read)) == read) {
+  // Plain bytes read the same in both sets: such a text stands as it is,
+  // as does a message's text, which its reader made UTF-8 from its own set.
+  if (item->state->containerType == kContainerMime || PlainPrefixLength(std::string_view(buffer, read)) == read) {
     *text = buffer;
     *length = read;
     return 0;

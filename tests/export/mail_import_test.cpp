@@ -10,6 +10,7 @@
 
 #include "export/mime_write.h"
 #include "foundation/base/status.h"
+#include "platform/text/xlate.h"
 #include "tests/export/mail_fixture.h"
 
 namespace vorta::testing {
@@ -58,12 +59,12 @@ TEST_F(MailImportTest, MessagesWrittenByMailbox) {
     std::vector<int> types;
   };
   const std::vector<Case> cases = {
-      {"alternative", "Plain and HTML\n", {1, 2, 2, 3}},
-      {"mixed", "With a file\n", {1, 2, 2, 3}},
-      {"single", "Just text\n", {2}},
-      {"signature", "Signed\n", {1, 2, 2, 3}},
-      {"indented", "Indented lines\n", {2}},
-      {"two", "First of two\n", {2}},
+      {"alternative", "Plain and HTML", {1, 2, 2, 3}},
+      {"mixed", "With a file", {1, 2, 2, 3}},
+      {"single", "Just text", {2}},
+      {"signature", "Signed", {1, 2, 2, 3}},
+      {"indented", "Indented lines", {2}},
+      {"two", "First of two", {2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -71,8 +72,8 @@ TEST_F(MailImportTest, MessagesWrittenByMailbox) {
     ASSERT_EQ(NoteCreate(db_, &note_), 0);
     Fixture(c.fixture);
     ASSERT_EQ(Import(std::string(c.fixture) + ".mbox"), 0);
-    EXPECT_EQ(Item("Principal"), "Ann Lee <ann@example.com>\n");
-    EXPECT_EQ(Item("SendTo"), "bob@example.com\n");
+    EXPECT_EQ(Item("Principal"), "Ann Lee <ann@example.com>");
+    EXPECT_EQ(Item("SendTo"), "bob@example.com");
     EXPECT_EQ(Item("Subject"), c.subject);
     EXPECT_EQ(PartTypes(), c.types);
     ExpectSameParts(std::string(c.fixture) + ".mbox");
@@ -83,12 +84,12 @@ TEST_F(MailImportTest, MessagesWrittenByMailbox) {
 TEST_F(MailImportTest, HeaderItemsAndBodyText) {
   Fixture("alternative");
   ASSERT_EQ(Import("alternative.mbox"), 0);
-  EXPECT_EQ(Item("CopyTo"), "carl@example.com\n");
+  EXPECT_EQ(Item("CopyTo"), "carl@example.com");
   NoteClose(note_);
   ASSERT_EQ(NoteCreate(db_, &note_), 0);
   Fixture("single");
   ASSERT_EQ(Import("single.mbox"), 0);
-  EXPECT_EQ(Item("From"), "desk@example.com\n");
+  EXPECT_EQ(Item("From"), "desk@example.com");
   // The body keeps its lines (and the blank line that ends the message in
   // the file) with CR LF line ends.
   EXPECT_EQ(Part(0).body, "One text part.\r\nTwo lines.\r\n\r\n");
@@ -104,10 +105,42 @@ TEST_F(MailImportTest, HeaderItemsAndBodyText) {
   EXPECT_EQ(Part(1).body, "Body text.\r\n-- \r\nAnn\r\n\r\n");
 }
 
+// Header values as a reader of the message sees them: encoded words of
+// any set decoded, folds joined, raw 8-bit bytes read as UTF-8 or
+// Windows-1252; the items hold them in the platform set.
+TEST_F(MailImportTest, DecodedHeaderItems) {
+  struct Case {
+    const char* header;
+    const char* item;
+    const char* want;  // UTF-8
+  };
+  const std::vector<Case> cases = {
+      {"Subject: =?UTF-8?B?w5xiZXIgzpHOuM6uzr3OsSDwn5iA?=", "Subject", "\xC3\x9C" "ber \xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xF0\x9F\x98\x80"},
+      {"Subject: =?iso-8859-1?q?Caf=E9_cr=E8me?=", "Subject", "Caf\xC3\xA9 cr\xC3\xA8me"},
+      {"Subject: =?utf-8?q?a?= =?utf-8?q?b?=  and =?windows-1251?b?z/Do4uXy?=", "Subject", "ab  and \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+      {"Subject: =?ISO-2022-JP?B?GyRCRnxLXDhsGyhC?=", "Subject", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+      {"Subject: =?x-unknown?q?kept?=", "Subject", "=?x-unknown?q?kept?="},
+      {"Subject: Stra\xC3\x9F" "e", "Subject", "Stra\xC3\x9F" "e"},
+      {"Subject: Stra\xDF" "e", "Subject", "Stra\xC3\x9F" "e"},
+      {"From: =?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?= <j@example.de>", "Principal", "J\xC3\xBCrgen M\xC3\xBCller <j@example.de>"},
+      {"To: a@example.com,\n b@example.com", "SendTo", "a@example.com, b@example.com"},
+      {"Cc: =?utf-8?b?5byg5LiJ?= <z@example.cn>", "CopyTo", "\xE5\xBC\xA0\xE4\xB8\x89 <z@example.cn>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    NoteClose(note_);
+    ASSERT_EQ(NoteCreate(db_, &note_), 0);
+    Write("h.eml", std::string(c.header) + "\nContent-Type: text/plain\n\nx\n");
+    ASSERT_EQ(Import("h.eml"), 0);
+    EXPECT_EQ(FromPlatform(Item(c.item)), c.want);
+  }
+}
+
 TEST_F(MailImportTest, HandWrittenFiles) {
   const std::string nested =
       "From someone Thu Dec 17 10:00:00 2026\n"
       "Subject: Folded\n\tsecond line\n"
+      "Subject: a second one is not the subject\n"
       "From: a@example.com\n"
       "Content-Type: multipart/mixed;\n boundary=\"outer\"\n"
       "\n"
@@ -135,7 +168,7 @@ TEST_F(MailImportTest, HandWrittenFiles) {
       "epilogue\n";
   Write("nested.mbox", nested);
   ASSERT_EQ(Import("nested.mbox"), 0);
-  EXPECT_EQ(Item("Subject"), "Folded\nsecond line\n");
+  EXPECT_EQ(Item("Subject"), "Folded second line");
   EXPECT_EQ(PartTypes(), (std::vector<int>{1, 1, 2, 2, 3, 2, 3}));
   EXPECT_EQ(Part(1).headers, "Content-type: multipart/alternative;\r\n\tboundary=\"inner\"\r\n\r\n");
   EXPECT_EQ(Part(5).body, "--not a boundary\r\nattached\r\n");
@@ -152,14 +185,15 @@ TEST_F(MailImportTest, HandWrittenFiles) {
   EXPECT_EQ(Part(1).boundary, "--" + std::string(131, 'q') + "\r\n");
   ExpectSameParts("long.mbox");
 
-  // multipart/signed fills no boundary: the message is one body part.
+  // multipart/signed splits at its boundary like mixed, its kind kept.
   NoteClose(note_);
   ASSERT_EQ(NoteCreate(db_, &note_), 0);
   Write("signed.mbox", "From x\nContent-Type: multipart/signed; boundary=\"s\"; protocol=\"application/pgp-signature\"\n\n"
                        "--s\nContent-Type: text/plain\n\nsigned text\n--s\nContent-Type: application/pgp-signature\n\n"
                        "SIG\n--s--\n");
   ASSERT_EQ(Import("signed.mbox"), 0);
-  EXPECT_EQ(PartTypes(), (std::vector<int>{2}));
+  EXPECT_EQ(PartTypes(), (std::vector<int>{1, 2, 2, 3}));
+  EXPECT_EQ(Part(0).headers, "Content-type: multipart/signed;\r\n\tboundary=\"s\"\r\n\r\n");
   ExpectSameParts("signed.mbox");
 }
 
@@ -169,15 +203,31 @@ TEST_F(MailImportTest, RefusedAndOddFiles) {
   EXPECT_EQ(CreateMimeFromMailFile(session(), db_, 0, "x.mbox"), st::kNotFound);
   EXPECT_EQ(Import("missing.mbox"), lib::kFileNotOpened);
 
-  // No envelope line: nothing stored, 0.
-  Write("noenvelope.mbox", "From: a@example.com\nSubject: s\n\nbody\n");
-  EXPECT_EQ(Import("noenvelope.mbox"), 0);
-  EXPECT_FALSE(ItemExists(note_, "Principal"));
-  EXPECT_FALSE(ItemExists(note_, "Body"));
+  // A file without a message is said to be one; one without an envelope
+  // line is one message (an EML file), whose body line "From " is text.
+  for (const char* empty : {"", "\n\n", "no header here\nFrom: late@example.com\n", "From x\n"}) {
+    Write("empty.mbox", empty);
+    EXPECT_EQ(Import("empty.mbox"), lib::kNoMessage) << empty;
+  }
+  Write("noenvelope.eml", "From: a@example.com\nSubject: s\n\nbody\nFrom here\n>From there\n");
+  EXPECT_EQ(Import("noenvelope.eml"), 0);
+  EXPECT_EQ(Item("Principal"), "a@example.com");
+  EXPECT_EQ(Part(0).body, "body\r\nFrom here\r\n>From there\r\n");
 
-  // CR-only line ends read as one line: the envelope; an empty body part.
+  // In an mbox file a quoted "From " line loses one quote (mboxrd), and the
+  // next envelope line ends the message.
+  NoteClose(note_);
+  ASSERT_EQ(NoteCreate(db_, &note_), 0);
+  Write("quoted.mbox", "From x\nSubject: q\n\n>From here\n>>From there\n>Fromage\nFrom y\nSubject: next\n\nb\n");
+  EXPECT_EQ(Import("quoted.mbox"), 0);
+  EXPECT_EQ(Part(0).body, "From here\r\n>From there\r\n>Fromage\r\n");
+  EXPECT_EQ(Item("Subject"), "q");
+
+  // CR-only line ends read as one line: the envelope, and no message.
+  NoteClose(note_);
+  ASSERT_EQ(NoteCreate(db_, &note_), 0);
   Write("cr.mbox", "From x\rSubject: s\r\rbody\r");
-  EXPECT_EQ(Import("cr.mbox"), 0);
+  EXPECT_EQ(Import("cr.mbox"), lib::kNoMessage);
   EXPECT_FALSE(ItemExists(note_, "Subject"));
 
   // NUL bytes and a line over 4,094 bytes are kept in the body.

@@ -38,9 +38,9 @@ TEST_F(MailImportExampleTest, ImportsTheMessageIntoASavedDocument) {
   ASSERT_EQ(NoteOpen(db, static_cast<NoteId>(std::stoul(id)), 0, &note), 0);
   char text[256] = {};
   ItemGetText(note, "Subject", text, sizeof text);
-  EXPECT_STREQ(text, "Quarterly figures\n");
+  EXPECT_STREQ(text, "Quarterly figures");
   ItemGetText(note, "CopyTo", text, sizeof text);
-  EXPECT_STREQ(text, "carl@example.com\n");
+  EXPECT_STREQ(text, "carl@example.com");
 
   auto session = test_support::NewSession();
   ASSERT_NE(session, nullptr);
