@@ -7,7 +7,10 @@
 
 #include "export/mail_lines.h"
 #include "export/mime_part_fields.h"
+#include "files/attach_names.h"
+#include "files/attachments.h"
 #include "files/mime_header_text.h"
+#include "files/transfer_decode.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
@@ -19,6 +22,7 @@
 #include "platform/store/mime_part.h"
 #include "platform/store/note.h"
 #include "platform/text/xlate.h"
+#include "render/loop/unique_id.h"
 
 namespace vorta {
 
@@ -66,14 +70,71 @@ std::string KindOf(std::string_view contentType) {
   return std::string(value.substr(0, end));
 }
 
-// The value of "boundary=" by the option rules, ending at a separator an
-// unquoted value may run into.
-std::string BoundaryOf(std::string_view contentType) {
-  const std::string line(contentType);
+// The value of a parameter ("boundary=", "filename=") by the option
+// rules, ending at a separator an unquoted value may run into.
+std::string ParamOf(std::string_view field, const char* name) {
+  const std::string line(field);
   char value[kMailOptionRoom] = {};
-  if (GetOption(line.c_str(), "boundary=", value) == 0) return {};
+  if (GetOption(line.c_str(), name, value) == 0) return {};
   const std::string_view text(value);
   return std::string(text.substr(0, text.find_first_of(";\r\n\t")));
+}
+
+// The value of the header `name` in a part's header block (CR LF lines,
+// continuations folded), or empty.
+std::string_view FieldOf(std::string_view block, std::string_view name) {
+  for (std::size_t at = 0; at < block.size();) {
+    std::size_t end = block.find("\r\n", at);
+    while (end != std::string_view::npos && end + 2 < block.size() && (block[end + 2] == ' ' || block[end + 2] == '\t'))
+      end = block.find("\r\n", end + 2);
+    if (end == std::string_view::npos) end = block.size();
+    const std::string_view line = block.substr(at, end - at);
+    if (AsciiStartsWithNoCase(line, name) && line.size() > name.size() && line[name.size()] == ':')
+      return line.substr(name.size() + 1);
+    at = end + 2;
+  }
+  return {};
+}
+
+std::string_view Trimmed(std::string_view value) {
+  const std::size_t at = value.find_first_not_of(" \t");
+  return at == std::string_view::npos ? std::string_view() : value.substr(at);
+}
+
+// RFC 2231 "charset'language'percent-encoded" as UTF-8.
+std::string ExtendedValue(std::string_view value) {
+  const std::size_t first = value.find('\'');
+  const std::size_t second = first == std::string_view::npos ? first : value.find('\'', first + 1);
+  if (second == std::string_view::npos) return std::string(value);
+  std::string bytes;
+  for (std::size_t i = second + 1; i < value.size(); ++i) {
+    if (value[i] == '%' && i + 2 < value.size() && IsHexDigitChar(value[i + 1]) && IsHexDigitChar(value[i + 2])) {
+      bytes += static_cast<char>(HexDigitValue(value[i + 1]) * 16 + HexDigitValue(value[i + 2]));
+      i += 2;
+    } else {
+      bytes += value[i];
+    }
+  }
+  return TextToUtf8(bytes, std::string(value.substr(0, first)));
+}
+
+// The file name a part gives (UTF-8), or empty.
+std::string FileNameOf(std::string_view header) {
+  const std::string_view disposition = FieldOf(header, "Content-Disposition");
+  const std::string_view type = FieldOf(header, "Content-Type");
+  if (std::string extended = ParamOf(disposition, "filename*="); !extended.empty()) return ExtendedValue(extended);
+  std::string name = ParamOf(disposition, "filename=");
+  if (name.empty()) name = ParamOf(type, "name=");
+  return DecodeHeaderValue(name);
+}
+
+// A file of the message rather than its text: a part sent as an
+// attachment, or one without a disposition that names a file and is no
+// picture the text refers to. (Inline files are the conversion's.)
+bool IsAttachment(std::string_view header) {
+  const std::string_view disposition = Trimmed(FieldOf(header, "Content-Disposition"));
+  if (!disposition.empty()) return AsciiStartsWithNoCase(disposition, "attachment");
+  return FieldOf(header, "Content-ID").empty() && !FileNameOf(header).empty();
 }
 
 // A boundary as the file writes it, and as the items keep it: cut to 131
@@ -130,7 +191,10 @@ class MailImport {
   HeaderBlock ReadMessageHeaders();
   HeaderBlock ReadPartHeaders(std::string* firstBodyLine);
   std::size_t Room(std::size_t used) const { return kPartBufferSize - text_ - used; }
-  void StorePart(std::uint8_t type, std::string_view boundary, std::string_view header, std::string_view body);
+  void StorePart(std::uint8_t type, std::string_view boundary, std::string_view header, std::string_view body,
+                 std::uint32_t flags = 0);
+  void StoreInFile(std::uint8_t type, std::string_view boundary, const HeaderBlock& header, const std::string& body,
+                   bool attachment);
   void StoreContentPart(std::uint8_t type, std::string_view boundary, const HeaderBlock& header,
                         std::string_view firstBodyLine);
   void StoreContainer(std::string_view boundary, const std::string& kind, const std::string& inner);
@@ -146,6 +210,7 @@ class MailImport {
   bool cut_ = false;
   std::uint32_t mapped_ = 0;  // bits of kHeaderItems already written
   bool headers_ = false;      // the message has a header at all
+  int spilled_ = 0;           // bodies kept in file objects
 };
 
 // The start of the first message: after its "From " envelope line, or at
@@ -227,7 +292,7 @@ HeaderBlock MailImport::ReadPartHeaders(std::string* firstBodyLine) {
 // Structure, boundary text, header block and body from the part buffer
 // into a new "Body" item. A failed item write is not reported.
 void MailImport::StorePart(std::uint8_t type, std::string_view boundary, std::string_view header,
-                           std::string_view body) {
+                           std::string_view body, std::uint32_t flags) {
   std::uint8_t* text = buffer_ + text_;
   if (!boundary.empty()) std::memcpy(text, boundary.data(), boundary.size());
   if (!header.empty()) std::memcpy(text + boundary.size(), header.data(), header.size());
@@ -235,7 +300,7 @@ void MailImport::StorePart(std::uint8_t type, std::string_view boundary, std::st
     std::memmove(text + boundary.size() + header.size(), body.data(), body.size());
   MimePartFields fields;
   fields.version = kMimePartVersion;
-  fields.flags = (boundary.empty() ? 0 : kMimePartHasBoundary) | (header.empty() ? 0 : kMimePartHasHeaders);
+  fields.flags = flags | (boundary.empty() ? 0 : kMimePartHasBoundary) | (header.empty() ? 0 : kMimePartHasHeaders);
   fields.partType = type;
   fields.boundaryLength = static_cast<std::uint16_t>(boundary.size());
   fields.headerLength = static_cast<std::uint16_t>(header.size());
@@ -246,25 +311,46 @@ void MailImport::StorePart(std::uint8_t type, std::string_view boundary, std::st
              static_cast<std::uint32_t>(text_ + fields.byteCount));
 }
 
-// A body part: its header block, then the body read straight into the
-// part buffer behind it.
+// A body part. Its body goes into the part item when it fits there; an
+// attachment, and a body too long for one item, go into a file object of
+// the note that the part names (the attachment as a file of the document).
 void MailImport::StoreContentPart(std::uint8_t type, std::string_view boundary, const HeaderBlock& header,
                                   std::string_view firstBodyLine) {
-  char* body = reinterpret_cast<char*>(buffer_ + text_ + boundary.size() + header.text.size());
+  std::string body(firstBodyLine);
+  if (!body.empty() && body.back() == '\n') body.replace(body.size() - 1, 1, "\r\n");
+  ReadPartBody(reader_, boundaryTest_, &body);
+  const bool attachment = IsAttachment(header.text);
   const std::size_t room = std::min(kBodyMax, Room(boundary.size() + header.text.size()));
-  std::size_t used = 0;
-  if (!firstBodyLine.empty()) {
-    std::string first(firstBodyLine);
-    if (first.back() == '\n') first.replace(first.size() - 1, 1, "\r\n");
-    if (first.size() <= room) {
-      std::memcpy(body, first.data(), first.size());
-      used = first.size();
-    } else {
-      cut_ = true;
-    }
+  if (!attachment && body.size() <= room) StorePart(type, boundary, header.text, body);
+  else StoreInFile(type, boundary, header, body, attachment);
+}
+
+// The body decoded into a file object; the part's header then says that
+// the bytes stand as they are (8bit text, binary else), and its body names
+// the object.
+void MailImport::StoreInFile(std::uint8_t type, std::string_view boundary, const HeaderBlock& header,
+                             const std::string& body, bool attachment) {
+  const std::string_view encoding = FieldOf(header.text, "Content-Transfer-Encoding");
+  const TransferEncoding decode = TransferEncodingOf(encoding);
+  const std::string bytes = DecodeTransferBody(body, decode);
+  // The name is one file-name component, never a path.
+  std::string wanted = attachment ? ToPlatform(LastPathComponent(FileNameOf(header.text))) : std::string();
+  if (wanted.empty()) wanted = attachment ? "file001" : "mime" + std::to_string(++spilled_) + "_body.htm";
+  const std::size_t dot = wanted.rfind('.');
+  char name[kCopyNameCap] = {};
+  if (ChooseAttachmentName(wanted.c_str(), dot == std::string::npos ? "" : wanted.c_str() + dot, false,
+                           &NoteAttachmentNameTaken, &note_, name, sizeof name) != 0 ||
+      AttachBufferAsFile(NoteGetDb(note_), note_, name, bytes.data(), static_cast<std::uint32_t>(bytes.size())) != 0) {
+    cut_ = true;
+    return;
   }
-  used += ReadPartBody(reader_, boundaryTest_, body + used, room - used, &cut_);
-  StorePart(type, boundary, header.text, std::string_view(body, used));
+  std::string headerText = header.text;
+  if (decode != TransferEncoding::kIdentity) {
+    const auto at = static_cast<std::size_t>(encoding.data() - header.text.data());
+    const bool text = AsciiStartsWithNoCase(Trimmed(FieldOf(header.text, "Content-Type")), "text/");
+    headerText.replace(at, encoding.size(), text ? " 8bit" : " binary");
+  }
+  StorePart(type, boundary, headerText, name, kMimePartBodyInFile | (attachment ? kMimePartFileIsOwn : 0));
 }
 
 // A multipart container: its own header block and a CR LF body; the lines
@@ -273,7 +359,7 @@ void MailImport::StoreContainer(std::string_view boundary, const std::string& ki
   const std::string header = "Content-type: multipart/" + kind +
                              ";\r\n\tboundary=\"" + inner.substr(0, kBoundaryMax) + "\"\r\n\r\n";
   StorePart(kMimePartProlog, boundary, header, "\r\n");
-  ReadPartBody(reader_, boundaryTest_, nullptr, 0, &cut_);
+  ReadPartBody(reader_, boundaryTest_, nullptr);
 }
 
 void MailImport::Multipart(const std::string& kind, const std::string& boundary) {
@@ -289,13 +375,13 @@ void MailImport::Multipart(const std::string& kind, const std::string& boundary)
     if (known == nullptr) continue;
     if (closing) {
       StorePart(kMimePartEpilog, text, {}, "\r\n");
-      ReadPartBody(reader_, boundaryTest_, nullptr, 0, &cut_);
+      ReadPartBody(reader_, boundaryTest_, nullptr);
       continue;
     }
     std::string firstBodyLine;
     const HeaderBlock header = ReadPartHeaders(&firstBodyLine);
     const std::string innerKind = KindOf(header.contentType);
-    const std::string inner = !innerKind.empty() ? BoundaryOf(header.contentType) : std::string();
+    const std::string inner = !innerKind.empty() ? ParamOf(header.contentType, "boundary=") : std::string();
     if (!inner.empty() && firstBodyLine.empty()) {
       boundaries_.Add(inner);
       StoreContainer(text, innerKind, inner);
@@ -313,7 +399,7 @@ Status MailImport::Run(const char* path) {
   const HeaderBlock message = ReadMessageHeaders();
   if (!headers_) return lib::kNoMessage;
   const std::string kind = KindOf(message.contentType);
-  const std::string boundary = !kind.empty() ? BoundaryOf(message.contentType) : std::string();
+  const std::string boundary = !kind.empty() ? ParamOf(message.contentType, "boundary=") : std::string();
   if (boundary.empty()) StoreContentPart(kMimePartBody, {}, message, {});
   else Multipart(kind, boundary);
   const Status saved = NoteUpdate(note_, kSaveFlag);

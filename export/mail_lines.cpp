@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "export/mbox_frame.h"
+
 namespace vorta {
 
 namespace {
@@ -9,11 +11,6 @@ constexpr std::size_t kBlockSize = 1 << 16;
 constexpr std::string_view kEnvelope = "From ";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool IsQuotedEnvelope(std::string_view line) {
-  const std::size_t quotes = line.find_first_not_of('>');
-  return quotes != 0 && quotes != std::string_view::npos && line.substr(quotes).starts_with(kEnvelope);
-}
 }  // namespace
 
 MailLineReader::MailLineReader(std::FILE* file) : file_(file), block_(kBlockSize) {}
@@ -53,7 +50,10 @@ bool MailLineReader::Take(MailPiece* piece) {
   }
   last_ = next;
   // mboxrd: a body line ">From ", ">>From " ... was written with one ">" more.
-  if (stopAtEnvelope_ && next.startsLine && IsQuotedEnvelope(next.text)) last_.text.remove_prefix(1);
+  if (stopAtEnvelope_ && next.startsLine) {
+    const std::size_t quotes = EnvelopeQuotes(next.text);
+    if (quotes != std::string_view::npos && quotes > 0) last_.text.remove_prefix(1);
+  }
   at_ += length;
   lineStart_ = last_.endsLine;
   *piece = last_;
@@ -80,9 +80,7 @@ bool ReadFoldedLine(MailLineReader& reader, std::string* line, bool* cut, const 
   return !line->empty();
 }
 
-std::size_t ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary, char* out, std::size_t room,
-                         bool* cut) {
-  std::size_t used = 0;
+void ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary, std::string* out) {
   MailPiece piece;
   while (reader.Take(&piece)) {
     if (piece.startsLine && isBoundary(piece.text)) {
@@ -91,21 +89,13 @@ std::size_t ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary,
     }
     if (out == nullptr) continue;
     std::string_view text = piece.text;
-    const bool lf = piece.endsLine;
-    if (lf) text.remove_suffix(1);
-    const std::size_t need = text.size() + (lf ? 2 : 0);
-    if (used + need > room) {
-      *cut = true;
+    if (!piece.endsLine) {
+      out->append(text);
       continue;
     }
-    std::memcpy(out + used, text.data(), text.size());
-    used += text.size();
-    if (lf) {
-      out[used++] = '\r';
-      out[used++] = '\n';
-    }
+    text.remove_suffix(1);
+    out->append(text).append("\r\n");
   }
-  return used;
 }
 
 }  // namespace vorta

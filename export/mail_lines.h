@@ -58,11 +58,8 @@ using BoundaryTest = std::function<bool(std::string_view line)>;
 bool ReadFoldedLine(MailLineReader& reader, std::string* line, bool* cut, const BoundaryTest* stopAt = nullptr);
 
 // Lines of a body up to the first boundary line (handed back to the reader)
-// or the end: appended to `out` with CR LF line ends as long as they fit in
-// `room` bytes (a piece that does not fit is dropped and *cut set; later
-// ones that fit still go in). Null `out` passes the lines over. Returns
-// the bytes appended.
-std::size_t ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary, char* out, std::size_t room,
-                         bool* cut);
+// or the end, appended to `out` with CR LF line ends; a null `out` passes
+// them over.
+void ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary, std::string* out);
 
 }  // namespace vorta

@@ -35,6 +35,7 @@ namespace {
 constexpr std::uint16_t kTrialParse = 1;
 constexpr std::size_t kSynchEntryMax = 256;
 constexpr char kSynchList[] = "$AFSynchAtt";
+constexpr char kUtf8Text[] = "CharEncoding='utf8' ";
 
 std::uint16_t NoteCharset(const char* options) {
   char value[kOptionValueMax + 1] = {};
@@ -120,9 +121,9 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
     // read for the refusal it may give.
     FreeMimeImageList(images);
     status = imageStatus;
-    // The charset the reader found serves the import when the caller gives
-    // no options.
-    const std::string importOptions = !MimeCharsetOption().empty() && EmptyText(options) ? MimeCharsetOption() : given;
+    // The reader made the text UTF-8 from the part's own set: the import
+    // reads it so when the caller gives no options.
+    const std::string importOptions = EmptyText(options) ? std::string(kUtf8Text) : given;
     if (length != 0 && status != lib::kMimeRefused) status = TrialParse(item, raw, length, importOptions.c_str());
     if (status == lib::kMimeRefused) {
       item->isConnected = 0;

@@ -1,5 +1,6 @@
 #include "export/mime_part_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/base/ascii_case.h"
@@ -24,6 +25,16 @@ bool ReadMimePartView(std::span<const std::uint8_t> value, MimePartView* part) {
   part->body = std::string_view(text + f.boundaryLength + f.headerLength,
                                 f.byteCount - f.boundaryLength - f.headerLength);
   return true;
+}
+
+bool IsAttachmentPart(const MimePartView& part) {
+  if (!part.hasHeader()) return false;
+  constexpr std::string_view kName = "Content-Disposition:";
+  const std::size_t at = FindNoCase(part.header, kName);
+  if (at == std::string_view::npos) return false;
+  std::string_view value = part.header.substr(at + kName.size());
+  value.remove_prefix(std::min(value.size(), value.find_first_not_of(" \t")));
+  return AsciiStartsWithNoCase(value, "attachment");
 }
 
 std::size_t FindNoCase(std::string_view text, std::string_view word, std::size_t from) {

@@ -24,6 +24,9 @@ struct MimePartView {
 // when the value is shorter than its structure says.
 bool ReadMimePartView(std::span<const std::uint8_t> value, MimePartView* part);
 
+// A part sent as a file: its Content-Disposition is "attachment".
+bool IsAttachmentPart(const MimePartView& part);
+
 // The first place of `word` in `text` at or after `from`, ASCII case
 // ignored; npos when absent.
 std::size_t FindNoCase(std::string_view text, std::string_view word, std::size_t from = 0);

@@ -256,15 +256,11 @@ Status DecodeMimeImageParts(NoteHandle note, std::span<const std::uint8_t> value
     std::uint8_t* data = nullptr;
     std::uint32_t length = 0;
     readStatus = ReadAttachmentToMemory(note, converted.c_str(), &data, &length, false);
+    // A file object holds the part's bytes themselves, as the writers of
+    // part items keep them (the message writer encodes them again).
     if (readStatus == 0) {
       fromAttachment = true;
-      if (facts.base64) {
-        const bool taken = bytes.Take(std::string_view(reinterpret_cast<const char*>(data), length), true);
-        std::free(data);
-        if (!taken) return lib::kNoMemory;
-      } else {
-        bytes.Adopt(data, length);
-      }
+      bytes.Adopt(data, length);
     }
   } else if (!bytes.Take(part.body, facts.base64)) {
     LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kPartsModule);

@@ -10,6 +10,7 @@
 #include "export/ics_export.h"
 #include "export/item_fields.h"
 #include "export/item_ready.h"
+#include "export/mbox_frame.h"
 #include "export/mime_image_list.h"
 #include "export/mime_setup.h"
 #include "files/attach_names.h"
@@ -228,6 +229,19 @@ void ReadDataImages(MimeState& s) {
   }
 }
 
+// A file named as an mbox file gets its message as an mbox entry.
+void GatherMboxEntry(MimeState& s) {
+  std::string extension;
+  const bool mbox = ContainsNoCase(s.outputName, ".mbox") ||
+                    (!ContainsNoCase(s.outputName, ".eml") && MimeOption(s, "Extension=", &extension) &&
+                     ContainsNoCase(extension, ".mbox"));
+  if (!mbox || s.jsonMode) return;
+  std::FILE* memory = open_memstream(&s.mboxText, &s.mboxLength);
+  if (memory == nullptr) return;
+  s.mboxFile = s.stream;
+  s.stream = memory;
+}
+
 Status OpenOutput(MimeState& s, const MimeExport& r) {
   if (r.callerBuffer != nullptr) {
     s.output = MimeOutput::kBuffer;
@@ -247,6 +261,7 @@ Status OpenOutput(MimeState& s, const MimeExport& r) {
       return st::kItemNotFound;
     } else {
       s.ownStream = true;
+      GatherMboxEntry(s);
     }
   } else {
     s.output = MimeOutput::kItem;
@@ -357,6 +372,16 @@ Status SetUpMimeExport(MimeState& s, const MimeExport& r) {
 
 void CloseOutput(MimeState& s) {
   if (s.stream == nullptr) return;
+  if (s.mboxFile != nullptr) {
+    const bool gathered = std::fclose(s.stream) == 0;
+    const Status st = gathered ? WriteMboxEntry(s.mboxFile, std::string_view(s.mboxText, s.mboxLength), s.now)
+                               : st::kIoError;
+    if (st != 0) ReportStatus(s, st);
+    std::free(s.mboxText);
+    s.mboxText = nullptr;
+    s.stream = s.mboxFile;
+    s.mboxFile = nullptr;
+  }
   std::fflush(s.stream);
   if (s.ownStream) std::fclose(s.stream);
   s.stream = nullptr;

@@ -59,6 +59,11 @@ struct MimeState {
   std::uint32_t offset = 0;
   std::FILE* stream = nullptr;
   bool ownStream = false;
+  // An mbox file: the message gathers in memory (mboxText) and goes to
+  // mboxFile framed as an mbox entry when the output closes.
+  std::FILE* mboxFile = nullptr;
+  char* mboxText = nullptr;
+  std::size_t mboxLength = 0;
   const char* eol = "\r\n";
   std::string currentLine;  // the last line emitted
 

@@ -351,7 +351,7 @@ class BodyDecoder {
           continue;
         }
         if (at + 2 < body.size() && IsHexDigitChar(body[at + 1]) && IsHexDigitChar(body[at + 2])) {
-          const auto value = static_cast<std::uint8_t>(HexValue(body[at + 1]) * 16 + HexValue(body[at + 2]));
+          const auto value = static_cast<std::uint8_t>(HexDigitValue(body[at + 1]) * 16 + HexDigitValue(body[at + 2]));
           at += Escape(body, at, value);
           continue;
         }
@@ -391,11 +391,6 @@ class BodyDecoder {
       if (raw()) out_->Put('\r');
       if (at + 1 < body.size() && body[at + 1] == '\n') ++at;
     }
-  }
-
-  static int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    return AsciiLower(c) - 'a' + 10;
   }
 
   NoteHandle note_;
@@ -485,6 +480,8 @@ Status DecodeMimeTextPart(NoteHandle note, std::span<const std::uint8_t> value, 
   if (text == nullptr || length == nullptr) return lib::kInvalid;
   MimePartView part;
   if (!ReadMimePartView(value, &part) || part.fields.partType != kMimePartBody) return lib::kMissing;
+  // A file of the message is none of its text, whatever its type.
+  if ((part.fields.flags & kMimePartFileIsOwn) != 0 || IsAttachmentPart(part)) return lib::kMissing;
   bool plain = false;
   if (!EmptyText(wantedType)) {
     const bool wantsPlain = AsciiEqualNoCase(wantedType, "text/plain");

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "files/base64.h"
+#include "files/transfer_decode.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "platform/text/charset_ids.h"
@@ -13,8 +13,6 @@ namespace vorta {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-int HexValue(char c) { return c <= '9' ? c - '0' : AsciiLower(c) - 'a' + 10; }
 
 // Bytes of the set `charset` as UTF-8; false when the set cannot be converted.
 bool AppendConverted(std::string_view bytes, std::uint16_t charsetId, std::string* out) {
@@ -73,25 +71,13 @@ bool DecodeWord(std::string_view text, std::string* out, std::size_t* length) {
   charset = charset.substr(0, charset.find('*'));  // RFC 2231 language
   const std::string_view encoded = text.substr(q1 + 3, end - q1 - 3);
   if (encoded.find_first_of(" \t") != std::string_view::npos) return false;
-  std::string bytes;
-  if (kind == 'b') {
-    bytes.resize(encoded.size() * 3 / 4 + 4);
-    bytes.resize(Base64Decode(encoded.data(), reinterpret_cast<std::uint8_t*>(bytes.data()),
-                              static_cast<std::uint32_t>(encoded.size()), static_cast<std::uint32_t>(bytes.size())));
-  } else {
-    for (std::size_t i = 0; i < encoded.size(); ++i) {
-      const char c = encoded[i];
-      if (c == '_') {
-        bytes += ' ';
-      } else if (c == '=' && i + 2 < encoded.size() && IsHexDigitChar(encoded[i + 1]) &&
-                 IsHexDigitChar(encoded[i + 2])) {
-        bytes += static_cast<char>(HexValue(encoded[i + 1]) * 16 + HexValue(encoded[i + 2]));
-        i += 2;
-      } else {
-        bytes += c;
-      }
-    }
-  }
+  std::string text8(encoded);
+  // In a Q word "_" stands for a blank.
+  if (kind == 'q')
+    for (char& c : text8)
+      if (c == '_') c = ' ';
+  const std::string bytes =
+      DecodeTransferBody(text8, kind == 'b' ? TransferEncoding::kBase64 : TransferEncoding::kQuotedPrintable);
   if (!AppendConverted(bytes, CharsetIdFromName(charset.c_str(), 0), out)) return false;
   *length = end + 2;
   return true;
@@ -113,6 +99,12 @@ std::string Unfolded(std::string_view raw) {
 }
 
 }  // namespace
+
+std::string TextToUtf8(std::string_view bytes, const std::string& charset) {
+  std::string out;
+  if (!AppendConverted(bytes, CharsetIdFromName(charset.c_str(), 0), &out)) return std::string(bytes);
+  return out;
+}
 
 std::string DecodeHeaderValue(std::string_view raw) {
   const std::string text = Unfolded(raw);

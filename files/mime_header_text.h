@@ -14,4 +14,8 @@ namespace vorta {
 // it is written.
 std::string DecodeHeaderValue(std::string_view raw);
 
+// Bytes of the character set named `charset` as UTF-8; the bytes as they
+// are when the set cannot be converted.
+std::string TextToUtf8(std::string_view bytes, const std::string& charset);
+
 }  // namespace vorta

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "export/mime_write.h"
+#include "files/attach_names.h"
+#include "files/attachments.h"
 #include "foundation/base/status.h"
 #include "platform/text/xlate.h"
 #include "tests/export/mail_fixture.h"
@@ -29,6 +32,14 @@ class MailImportTest : public MailTest {
     MimePart part;
     for (std::uint16_t i = 0; MimePartRead(note_, "Body", i, &part) == 0; ++i) types.push_back(part.partType);
     return types;
+  }
+  std::string Attachment(const std::string& name) {
+    std::uint8_t* data = nullptr;
+    std::uint32_t length = 0;
+    EXPECT_EQ(ReadAttachmentToMemory(note_, name.c_str(), &data, &length, false), 0) << name;
+    std::string bytes(reinterpret_cast<const char*>(data), length);
+    std::free(data);
+    return bytes;
   }
   MimePart Part(std::uint16_t index) {
     MimePart part;
@@ -171,7 +182,10 @@ TEST_F(MailImportTest, HandWrittenFiles) {
   EXPECT_EQ(Item("Subject"), "Folded second line");
   EXPECT_EQ(PartTypes(), (std::vector<int>{1, 1, 2, 2, 3, 2, 3}));
   EXPECT_EQ(Part(1).headers, "Content-type: multipart/alternative;\r\n\tboundary=\"inner\"\r\n\r\n");
-  EXPECT_EQ(Part(5).body, "--not a boundary\r\nattached\r\n");
+  // The attachment is a file of the note that its part names.
+  EXPECT_EQ(Part(5).body, "note.txt");
+  EXPECT_EQ(Part(5).flags & (kMimePartBodyInFile | kMimePartFileIsOwn), kMimePartBodyInFile | kMimePartFileIsOwn);
+  EXPECT_EQ(Attachment("note.txt"), "--not a boundary\r\nattached\r\n");
   ExpectSameParts("nested.mbox");
 
   // A boundary of 200 characters is cut to 131, in its container header
@@ -238,17 +252,23 @@ TEST_F(MailImportTest, RefusedAndOddFiles) {
   EXPECT_EQ(Import("odd.mbox"), 0);
   EXPECT_EQ(Part(0).body, std::string("a\0b\r\n", 5) + longLine + "\r\n--" + longLine + "\r\n");
 
-  // A body over the part's room keeps the lines that fit; the status says so.
+  // A body over the part's room goes whole into a file object that the
+  // part names, its quoted-printable decoded; no attachment of the document.
   NoteClose(note_);
   ASSERT_EQ(NoteCreate(db_, &note_), 0);
-  std::string big = "From x\nContent-Type: text/plain\n\n";
-  for (int i = 0; i < 700; ++i) big += std::string(98, 'a' + i % 26) + "\n";
+  std::string big = "From x\nContent-Type: text/plain\nContent-Transfer-Encoding: quoted-printable\n\n";
+  std::string lines;
+  for (int i = 0; i < 700; ++i) {
+    big += std::string(98, 'a' + i % 26) + "=3D\n";
+    lines += std::string(98, 'a' + i % 26) + "=\r\n";
+  }
   Write("big.mbox", big);
-  EXPECT_EQ(Import("big.mbox"), lib::kNoRoom);
+  EXPECT_EQ(Import("big.mbox"), 0);
   const MimePart part = Part(0);
-  EXPECT_LE(part.body.size(), 63358u);
-  EXPECT_EQ(part.body.size() % 100, 0u);
-  EXPECT_GT(part.body.size(), 63000u);
+  EXPECT_EQ(part.flags & (kMimePartBodyInFile | kMimePartFileIsOwn), kMimePartBodyInFile);
+  EXPECT_NE(part.headers.find("Content-Transfer-Encoding: 8bit\r\n"), std::string::npos) << part.headers;
+  EXPECT_EQ(Attachment(part.body), lines);
+  EXPECT_EQ(HasListableAttachments(note_), 0);
 }
 
 }  // namespace

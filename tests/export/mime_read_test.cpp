@@ -349,7 +349,7 @@ TEST_F(MimeConvertTest, ConnectingConvertsTheMail) {
   EXPECT_EQ(Normalised(parsed[0], true), Normalised(expect, true));
   // The charset the reader found serves when the caller gives no options.
   ASSERT_EQ(imported.size(), 1u);
-  EXPECT_EQ(imported[0], "IN|" + parsed[0] + "|Charset='utf-8'");
+  EXPECT_EQ(imported[0], "IN|" + parsed[0] + "|CharEncoding='utf8' ");
   // The stored body goes; the mail's own attachment stays.
   EXPECT_EQ(Attachments(note), std::vector<std::string>{"report.txt=kept"});
 }
@@ -359,7 +359,7 @@ TEST_F(MimeConvertTest, InlineFilesAreAttachedAndPlainTextIsImportedAsHtml) {
   KeldoRTItem* item = ItemOn(note, "Body");
   EXPECT_EQ(item->isConnected, 1);
   ASSERT_EQ(imported.size(), 1u);
-  EXPECT_EQ(imported[0], "IN|see the file <br /> <br />|Charset='utf-8'");
+  EXPECT_EQ(imported[0], "IN|see the file <br /> <br />|CharEncoding='utf8' ");
   ASSERT_EQ(Attachments(note).size(), 1u);
   EXPECT_EQ(FromPlatform(Attachments(note)[0]), "r\xC3\xA9sum\xC3\xA9.pdf=%PDF-1.4 one");
 }
