@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "export/export_args.h"
@@ -525,12 +526,22 @@ struct TextWalk {
   std::uint32_t allowRemote, htmlFromPlain;
   char** text;
   std::uint32_t* length;
+  bool joinAll = false;  // plain text: every part of the type, in order
+  std::string joined;
   Status result = walk::kEnd;
   Status lastFailure = 0;
   bool otherTypeSeen = false;
   bool firstNotMime = false;
   bool visited = false;
 };
+
+// A further text part starts on a line of its own.
+void Join(TextWalk* walk, std::string_view part) {
+  std::string& joined = walk->joined;
+  if (!joined.empty() && joined.back() != '\n' && joined.back() != '\r')
+    joined += walk->htmlFromPlain != 0 ? " <br />" : "\r\n";
+  joined += part;
+}
 
 bool VisitTextPart(const MimePartVisit& visit, void* context) {
   auto* walk = static_cast<TextWalk*>(context);
@@ -547,11 +558,25 @@ bool VisitTextPart(const MimePartVisit& visit, void* context) {
                          walk->length);
   if (status == 0) {
     walk->result = 0;
-    return false;
+    if (!walk->joinAll) return false;
+    Join(walk, std::string_view(*walk->text, *walk->length));
+    std::free(*walk->text);
+    *walk->text = nullptr;
+    *walk->length = 0;
+    return true;
   }
   if (status == lib::kMissing) walk->otherTypeSeen = true;
   else walk->lastFailure = status;
   return true;
+}
+
+// The joined parts as the reader's result block.
+Status HandOverJoined(TextWalk* walk) {
+  TextOut out;
+  if (!out.Put(walk->joined)) return lib::kNoMemory;
+  *walk->length = static_cast<std::uint32_t>(walk->joined.size());
+  *walk->text = out.Release();
+  return *walk->text != nullptr ? 0 : lib::kNoMemory;
 }
 
 }  // namespace
@@ -563,12 +588,12 @@ Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* wante
   *length = 0;
   const char* wanted = wantedType != nullptr ? wantedType : "";
   for (int pass = 0; pass < 2; ++pass) {
-    TextWalk walk{wanted, allowRemote, htmlFromPlain, text, length};
+    TextWalk walk{wanted, allowRemote, htmlFromPlain, text, length, AsciiEqualNoCase(wanted, "text/plain"), {}};
     const Status ended = WalkMimeParts(note, itemName, &VisitTextPart, &walk);
     // No item of the name: no text, and nothing wrong.
     if (!walk.visited) return ended == walk::kEnd ? 0 : ended;
     if (walk.firstNotMime) return lib::kMissing;
-    if (walk.result == 0) return 0;
+    if (walk.result == 0) return walk.joinAll ? HandOverJoined(&walk) : 0;
     if (ended != 0 && ended != walk::kEnd) return ended;
     if (!walk.otherTypeSeen) return walk.lastFailure != 0 ? walk.lastFailure : walk::kEnd;
     if (pass == 1 || !AsciiEqualNoCase(wanted, "text/html")) return lib::kMissing;

@@ -32,11 +32,13 @@ Status DecodeMimeTextPart(NoteHandle note, std::span<const std::uint8_t> value, 
                           std::uint32_t* length);
 
 // The part of the message item `itemName` of the wanted type, decoded as
-// above; when no "text/html" part can be had and a part of another type was
-// seen, the "text/plain" part. 0 with no text when the note has no such
-// item; 1028 when the item is no MIME part or no part is of the type; 546
-// when the parts ran out without any of another type; a part's failure
-// (5081, 257, 263) when that is all the parts gave.
+// above; for "text/plain" every such part, in message order, each from a
+// line of its own. When no "text/html" part can be had and a part of
+// another type was seen, the "text/plain" parts. Files of the message
+// (parts sent as attachments) are no text. 0 with no text when the note
+// has no such item; 1028 when the item is no MIME part or no part is of the
+// type; 546 when the parts ran out without any of another type; a part's
+// failure (5081, 257, 263) when that is all the parts gave.
 Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* wantedType, std::uint32_t allowRemote,
                         std::uint32_t htmlFromPlain, char** text, std::uint32_t* length);
 

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "foundation/base/memory.h"
-#include "foundation/data/database.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -20,7 +19,7 @@
 #include "platform/text/converter.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/chunk/chunk_ops.h"
-#include "richtext/item/item_hooks.h"
+#include "richtext/item/rtitemi.h"
 #include "richtext/item/rtitem.h"
 #include "script/render_context.h"
 #include "script/render_hooks.h"
@@ -175,21 +174,6 @@ void NoteIconUse(std::string_view page, PageIconUse* icons) {
   icons->collapse = RefersTo(page, "collapse.gif");
 }
 
-// A chunk of an item connected in MIME form renders the message: the item
-// becomes rich text first, as a connect that converts makes it.
-bool ReadyMessageText(KeldoRTChunk* chunk) {
-  KeldoRTItem* item = chunk->item;
-  if (item == nullptr || item->state == nullptr || item->state->containerType != kContainerMime) return true;
-  const Status status = CurrentItemHooks().convertFromMime(item, item->noteHandle, item->fieldName, "", 0, "", 0);
-  if (status == 0 && item->state->containerType == kContainerRichText && item->isConnected != 0 &&
-      GetItemType(item->noteHandle, item->fieldName) != kItemTypeMimePart)
-    return true;
-  // The message stays as it was; the failure is the call's.
-  item->state->containerType = kContainerMime;
-  chunk->status = status != 0 ? status : item->lastStatus != 0 ? item->lastStatus : lib::kInvalid;
-  return false;
-}
-
 }  // namespace
 
 Status DeliverPendingOutput(RenderContext* c) {
@@ -207,7 +191,11 @@ char* GenerateChunkHTML(KeldoRTChunk* chunk, const char* definition, const char*
                         ChunkExportNamesCallback namesCallback) {
   if (chunk == nullptr || chunk->side == nullptr || chunk->session() == nullptr) return nullptr;
   KeldoSession* session = chunk->session();
-  if (!ReadyMessageText(chunk)) return nullptr;
+  // A chunk of an item connected in MIME form renders the message.
+  if (const Status converted = ConvertConnectedMime(chunk->item); converted != 0) {
+    chunk->status = converted;
+    return nullptr;
+  }
   if (textCallback != nullptr) chunk->side->eventCallback = textCallback;
   if (linkCallback != nullptr) chunk->side->linkDataCallback = linkCallback;
   if (namesCallback != nullptr) chunk->side->exportNamesCallback = namesCallback;

@@ -60,6 +60,8 @@ Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, st
     // Remote images allowed, the plain text as it stands.
     status = CurrentItemHooks().readMimeTextPart(item->noteHandle, item->fieldName, "text/plain", 1, 0, &buffer,
                                                  &read);
+    // A message of HTML alone is read as the rich text made from it.
+    if (status == lib::kMissing && ConvertConnectedMime(item) == 0) return ReadItemPlainText(item, options, text, length);
   } else if (item->state->containerType == kContainerRichText) {
     const std::uint32_t paragraphs = fileData ? 0 : o.spaceForParagraphs;
     const std::uint32_t fileMode = fileData ? o.spaceForParagraphs : 0;
