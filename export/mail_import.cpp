@@ -101,6 +101,15 @@ std::string_view Trimmed(std::string_view value) {
   return at == std::string_view::npos ? std::string_view() : value.substr(at);
 }
 
+// CR LF line ends back to LF.
+std::string WithoutCr(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at)
+    if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) out += text[at];
+  return out;
+}
+
 // RFC 2231 "charset'language'percent-encoded" as UTF-8.
 std::string ExtendedValue(std::string_view value) {
   const std::size_t first = value.find('\'');
@@ -332,7 +341,12 @@ void MailImport::StoreInFile(std::uint8_t type, std::string_view boundary, const
                              const std::string& body, bool attachment) {
   const std::string_view encoding = FieldOf(header.text, "Content-Transfer-Encoding");
   const TransferEncoding decode = TransferEncodingOf(encoding);
-  const std::string bytes = DecodeTransferBody(body, decode);
+  // A file's lines end as the mail file ends them; a text keeps the CR LF
+  // its readers break lines at.
+  std::string_view file = body;
+  // The line end before a boundary line belongs to the boundary (RFC 2046).
+  if (attachment && !boundary.empty() && file.ends_with("\r\n")) file.remove_suffix(2);
+  const std::string bytes = DecodeTransferBody(attachment ? WithoutCr(file) : body, decode);
   // The name is one file-name component, never a path.
   std::string wanted = attachment ? ToPlatform(LastPathComponent(FileNameOf(header.text))) : std::string();
   if (wanted.empty()) wanted = attachment ? "file001" : "mime" + std::to_string(++spilled_) + "_body.htm";

@@ -20,6 +20,7 @@
 #include "htmlimport/import_setup.h"
 #include "platform/store/item.h"
 #include "platform/text/charset_ids.h"
+#include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
@@ -116,10 +117,9 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
     if (raw != nullptr) raw[length] = '\0';
     status = ReadMimeAttachmentParts(item->noteHandle, item->fieldName, nullptr, session);
     Status imageStatus = 0;
-    MimeImageNode* images = ReadMimeImageParts(item->noteHandle, item->fieldName, nullptr, &imageStatus, session);
-    // The import has no place for the message's images yet: the list is
-    // read for the refusal it may give.
-    FreeMimeImageList(images);
+    // The import takes the message's pictures for its cid: references.
+    const std::unique_ptr<MimeImageNode, decltype(&FreeMimeImageList)> images(
+        ReadMimeImageParts(item->noteHandle, item->fieldName, nullptr, &imageStatus, session), &FreeMimeImageList);
     status = imageStatus;
     // The reader made the text UTF-8 from the part's own set: the import
     // reads it so when the caller gives no options.
@@ -138,8 +138,11 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
         (void)DetachFileByName(item->noteHandle, mimeBody, sizeof mimeBody, false);
         EnsureDefaultChunk(item);
         ReaimDefaultChunk(item);
-        if (length != 0 && item->defaultChunk != nullptr)
+        if (length != 0 && item->defaultChunk != nullptr) {
+          item->defaultChunk->side->mimeImageParts = images.get();
           status = CurrentItemHooks().appendHtmlAtChunk(item->defaultChunk, "IN", raw, importOptions.c_str());
+          item->defaultChunk->side->mimeImageParts = nullptr;
+        }
         TraceUnreferenced(item, charsetId);
         if (status != 0) item->lastStatus = status;
         return 0;

@@ -143,7 +143,8 @@ void PartWriter::Envelope(NoteHandle note, bool opening) {
 // The body kept in an attached object named by the stored body.
 Status PartWriter::AttachedBody(NoteHandle note, std::string_view name, bool base64, bool binary) {
   const std::string object(name.substr(0, name.size() >= kObjectNameLimit ? kObjectNameCut : name.size()));
-  last_ = '\n';
+  // Base64 lines end with their line end; a file's text may end without one.
+  last_ = binary || base64 ? '\n' : '\0';
   if (stream_ == nullptr) {
     const auto tag = binary ? PieceTag::AttachmentBase64 : PieceTag::AttachmentText;
     const std::uint32_t placed = AppendNamedText(session_, static_cast<std::uint32_t>(object.size() + 1),
@@ -176,8 +177,12 @@ Status PartWriter::Convert(NoteHandle note, std::span<const std::uint8_t> value,
     Envelope(note, true);
   }
   if (counter != nullptr) ++*counter;
-  if ((flags & kMimePartHasBoundary) != 0 && !part.boundary.empty() && !htmlOnly)
+  if ((flags & kMimePartHasBoundary) != 0 && !part.boundary.empty() && !htmlOnly) {
+    // A delimiter starts a line of its own, also after a file whose bytes
+    // end without a line end.
+    if (last_ != '\n' && part.boundary.starts_with("--")) Write(LineEnd());
     Write(Clean(part.boundary, body_));
+  }
 
   bool base64 = false, binary = false, image = false;
   if ((flags & kMimePartHasHeaders) != 0) {

@@ -185,7 +185,7 @@ TEST_F(MailImportTest, HandWrittenFiles) {
   // The attachment is a file of the note that its part names.
   EXPECT_EQ(Part(5).body, "note.txt");
   EXPECT_EQ(Part(5).flags & (kMimePartBodyInFile | kMimePartFileIsOwn), kMimePartBodyInFile | kMimePartFileIsOwn);
-  EXPECT_EQ(Attachment("note.txt"), "--not a boundary\r\nattached\r\n");
+  EXPECT_EQ(Attachment("note.txt"), "--not a boundary\nattached");
   ExpectSameParts("nested.mbox");
 
   // A boundary of 200 characters is cut to 131, in its container header

@@ -152,7 +152,9 @@ TEST_F(MimeWriteTest, AttachedBodies) {
   Base64Encode(encoded, sizeof encoded, content.data(), static_cast<std::uint32_t>(content.size()), nullptr,
                base64_mode::kLf, 1);
   const std::string typeHeader = "Content-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n\n";
-  EXPECT_EQ(ToStream(), "--b\nContent-Type: text/plain\n\nline one\nline two\n--b\n" + typeHeader + encoded +
+  // The line end before a delimiter is the delimiter's: a file's own last
+  // line end stays its own.
+  EXPECT_EQ(ToStream(), "--b\nContent-Type: text/plain\n\nline one\nline two\n\n--b\n" + typeHeader + encoded +
                             "--b\n" + typeHeader + encoded);
 
   ToBuffer();

@@ -1,0 +1,193 @@
+// Messages read the way a user reads them: each imported with
+// CreateMimeBackend into a new document, then read back through a second
+// item (GetAsText, GenerateHTML, the header items, the note's files) and
+// compared with what Python's email package reads from the same file
+// (mail_read_check.py): a table of message kinds, the library's own EML
+// and MBOX exports, and the messages of Python's own email tests.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/attach_names.h"
+#include "files/attachments.h"
+#include "foundation/base/session.h"
+#include "platform/core/settings.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "platform/text/charset_ids.h"
+#include "platform/text/xlate.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_store.h"
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kPythonTests[] = "/usr/lib/python3.11/test/test_email/data";
+
+class MailReadTest : public HostRunTest {
+ protected:
+  fs::path Data() const { return dir_ / "data"; }
+
+  void WriteFile(const fs::path& path, const std::string& text) const {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  // Imports NAME.msg and writes what the library reads of it beside it.
+  void ReadMessage(const std::string& name) {
+    SCOPED_TRACE(name);
+    const std::string script = R"({"steps": [
+      {"document": {"db": "mail.nsf", "create": true, "items": {"Form": "Memo"}}, "as": "doc"},
+      {"create": "KeldoRTItem", "as": "import"},
+      {"call": "import.CreateMimeBackend", "args": ["$doc", "Body", true, ")" + name + R"(.msg"]},
+      {"save": "doc", "as": "id"},
+      {"print": ["NOTE", "$id"]},
+      {"document": {"db": "mail.nsf", "note": "$id"}, "as": "again"},
+      {"create": "KeldoRTItem", "as": "reader"},
+      {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
+      {"call": "reader.GetAsText", "args": [""], "as": "text"},
+      {"print": ["BEGIN text"]}, {"print": ["$text"]}, {"print": ["END text"]},
+      {"call": "reader.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "html"},
+      {"print": ["BEGIN html"]}, {"print": ["$html"]}, {"print": ["END html"]},
+      {"call": "reader.Save"},
+      {"save": "again"}
+    ]})";
+    ASSERT_EQ(Run(name + ".json", script), 0) << err_.str() << out_.str();
+    WriteFile(Data() / (name + ".text"), Between("text"));
+    WriteFile(Data() / (name + ".html"), Between("html"));
+    WriteNoteReading(name, static_cast<NoteId>(std::stoul(Printed("NOTE "))));
+  }
+
+  // The header items and the note's files of the imported document.
+  void WriteNoteReading(const std::string& name, NoteId id) {
+    SetDataDirectory(Data().string());
+    DbHandle db = 0;
+    ASSERT_EQ(DbOpen("mail.nsf", &db), 0);
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteOpen(db, id, 0, &note), 0);
+    std::string headers;
+    for (const char* item : {"Subject", "Principal", "SendTo", "CopyTo", "From"}) {
+      std::string value(65535, '\0');
+      value.resize(ItemGetText(note, item, value.data(), static_cast<std::uint16_t>(value.size())));
+      headers += std::string(item) + "\t" + FromPlatform(value) + "\n";
+    }
+    WriteFile(Data() / (name + ".headers"), headers);
+    const fs::path files = Data() / (name + ".files");
+    fs::create_directories(files);
+    auto session = test_support::NewSession();
+    AttachmentNameNode* list = nullptr;
+    EXPECT_EQ(CollectAttachmentNames(session.get(), note, kCharsetUtf8, &list, false), 0);
+    int index = 0;
+    for (const AttachmentNameNode* n = list; n != nullptr; n = n->next) {
+      std::uint8_t* bytes = nullptr;
+      std::uint32_t length = 0;
+      EXPECT_EQ(ReadAttachmentToMemory(note, n->storedName, &bytes, &length, false), 0) << n->storedName;
+      WriteFile(files / std::to_string(++index), std::string(reinterpret_cast<const char*>(bytes), length));
+      std::free(bytes);
+    }
+    FreeAttachmentNames(list);
+    SessionTeardown(session.get());
+    NoteClose(note);
+    DbClose(db);
+  }
+
+  // mail_read_check.py over the data directory; its report in *out.
+  int Check(std::string* out) const {
+    return test_support::RunCommand(std::string("/usr/bin/python3 ") + VORTA_MAIL_READ_CHECK + " check " +
+                                        Data().string(),
+                                    out);
+  }
+};
+
+// A rich document with non-ASCII text, a picture and an attachment, sent
+// out as EML and as MBOX by the library itself.
+constexpr char kOwnExport[] = R"({"steps": [
+  {"document": {"db": "own.nsf", "create": true, "items": {"Subject": "Source"}}, "as": "src"},
+  {"create": "KeldoRTItem", "as": "source"},
+  {"call": "source.ConnectBackend", "args": ["$src", "Body", true]},
+  {"call": "source.DefineChunk", "args": ["Everything"], "as": "sourceAll"},
+  {"call": "sourceAll.AppendText", "args": ["Notizen: Grüße und Ελληνικά."]},
+  {"call": "source.Save"},
+  {"call": "source.Export", "args": ["notes.txt"]},
+  {"call": "sourceAll.AppendFileAttachment", "args": ["notes.txt", "notes.txt"]},
+  {"call": "source.DefineChunk", "args": ["Graphic 1"], "as": "sourcePicture"},
+  {"call": "sourcePicture.ExportGraphic", "args": ["picture.gif"]},
+  {"document": {"db": "own.nsf", "create": true, "items": {"Form": "Memo", "Subject": "Meeting notes"}}, "as": "doc"},
+  {"create": "KeldoRTItem", "as": "item"},
+  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+  {"set": "item.ImportNativeImages", "value": true},
+  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+  {"call": "all.AppendText", "args": ["The picture of the day, Grüße:"]},
+  {"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]},
+  {"call": "all.AppendText", "args": ["From here on the notes: Русский 中文"]},
+  {"call": "all.AppendFileAttachment", "args": ["notes.txt", "notes.txt"]},
+  {"call": "item.Save"},
+  {"save": "doc", "as": "id"},
+  {"call": "item.ExportToMime", "args": ["own_mbox.mbox", "", "", ""]},
+  {"document": {"db": "own.nsf", "note": "$id"}, "as": "again"},
+  {"create": "KeldoRTItem", "as": "eml"},
+  {"call": "eml.ConnectBackend", "args": ["$again", "Body", false]},
+  {"call": "eml.GetAsText", "args": [""], "as": "text"},
+  {"call": "eml.ExportToMime", "args": ["own_eml.eml", "", "", ""]},
+  {"print": ["BEGIN source"]}, {"print": ["$text"]}, {"print": ["END source"]}
+]})";
+
+TEST_F(MailReadTest, MessagesOfEveryKindReadAsPythonReadsThem) {
+  fs::create_directories(Data());
+  std::string out;
+  ASSERT_EQ(test_support::RunCommand(std::string("/usr/bin/python3 ") + VORTA_MAIL_READ_CHECK + " make " +
+                                         Data().string(),
+                                     &out),
+            0)
+      << out;
+  ASSERT_EQ(Run("own.json", kOwnExport), 0) << err_.str() << out_.str();
+  const std::string source = Between("source");
+  fs::copy_file(Data() / "own_mbox.mbox", Data() / "own_mbox.msg");
+  fs::copy_file(Data() / "own_eml.eml", Data() / "own_eml.msg");
+  for (const fs::directory_entry& e : fs::directory_iterator(Data()))
+    if (e.path().extension() == ".msg") ReadMessage(e.path().stem().string());
+  EXPECT_EQ(Check(&out), 0) << out;
+  EXPECT_NE(out.find("16 of 16 messages whole"), std::string::npos) << out;
+
+  // The round trip document -> MBOX -> document gives the text, the
+  // subject and the attached file back (the file's bytes: the check above).
+  // The writer keeps Latin text only for now.
+  std::ifstream in(Data() / "own_mbox.text", std::ios::binary);
+  const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* word : {"Grüße:", "From here on the notes:"}) {
+    EXPECT_NE(source.find(word), std::string::npos) << word << "\n" << source;
+    EXPECT_NE(back.find(word), std::string::npos) << word << "\n" << back;
+  }
+  std::ifstream headers(Data() / "own_mbox.headers");
+  std::string subject;
+  std::getline(headers, subject);
+  EXPECT_EQ(subject, "Subject\tMeeting notes");
+}
+
+TEST_F(MailReadTest, PythonsOwnTestMessages) {
+  if (!fs::is_directory(kPythonTests)) GTEST_SKIP() << kPythonTests << " is missing (libpython3.11-testsuite)";
+  fs::create_directories(Data());
+  int count = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(kPythonTests)) {
+    const std::string file = e.path().filename().string();
+    if (!file.starts_with("msg_") || e.path().extension() != ".txt") continue;
+    fs::copy_file(e.path(), Data() / (e.path().stem().string() + ".msg"));
+    ReadMessage(e.path().stem().string());
+    ++count;
+  }
+  EXPECT_EQ(count, 47);
+  std::string out;
+  EXPECT_EQ(Check(&out), 0) << out;
+  std::printf("%s", out.substr(out.rfind(" messages whole") == std::string::npos ? 0 : 0).c_str());
+}
+
+}  // namespace
+}  // namespace vorta
