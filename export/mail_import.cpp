@@ -143,12 +143,14 @@ std::string FileNameOf(std::string_view header) {
 bool IsAttachment(std::string_view header) {
   const std::string_view disposition = Trimmed(FieldOf(header, "Content-Disposition"));
   if (!disposition.empty()) return AsciiStartsWithNoCase(disposition, "attachment");
-  return FieldOf(header, "Content-ID").empty() && !FileNameOf(header).empty();
+  return FieldOf(header, "Content-ID").empty() &&
+         !AsciiStartsWithNoCase(Trimmed(FieldOf(header, "Content-Type")), "message/") && !FileNameOf(header).empty();
 }
 
 // A boundary as the file writes it, and as the items keep it: cut to 131
 // characters, in the container header and every boundary line alike.
 struct KnownBoundary {
+  std::string kind;  // of the multipart it splits
   std::string full;
   std::string text;
 };
@@ -157,8 +159,8 @@ struct KnownBoundary {
 // (after "--").
 class Boundaries {
  public:
-  void Add(const std::string& full) {
-    if (count_ < known_.size() && !full.empty()) known_[count_++] = {full, full.substr(0, kBoundaryMax)};
+  void Add(const std::string& kind, const std::string& full) {
+    if (count_ < known_.size() && !full.empty()) known_[count_++] = {kind, full, full.substr(0, kBoundaryMax)};
   }
   // The boundary of a boundary line, or null; *closing when "--" follows.
   const KnownBoundary* Match(std::string_view line, bool* closing) const {
@@ -377,7 +379,7 @@ void MailImport::StoreContainer(std::string_view boundary, const std::string& ki
 }
 
 void MailImport::Multipart(const std::string& kind, const std::string& boundary) {
-  boundaries_.Add(boundary);
+  boundaries_.Add(kind, boundary);
   StoreContainer({}, kind, boundary);
   MailPiece piece;
   while (reader_.Take(&piece)) {
@@ -393,11 +395,14 @@ void MailImport::Multipart(const std::string& kind, const std::string& boundary)
       continue;
     }
     std::string firstBodyLine;
-    const HeaderBlock header = ReadPartHeaders(&firstBodyLine);
+    HeaderBlock header = ReadPartHeaders(&firstBodyLine);
+    // A part of a digest without a type of its own is a message (RFC 2046).
+    if (header.contentType.empty() && AsciiEqualNoCase(known->kind, "digest"))
+      header.text.insert(0, "Content-Type: message/rfc822\r\n");
     const std::string innerKind = KindOf(header.contentType);
     const std::string inner = !innerKind.empty() ? ParamOf(header.contentType, "boundary=") : std::string();
     if (!inner.empty() && firstBodyLine.empty()) {
-      boundaries_.Add(inner);
+      boundaries_.Add(innerKind, inner);
       StoreContainer(text, innerKind, inner);
     } else {
       StoreContentPart(kMimePartBody, text, header, firstBodyLine);

@@ -110,6 +110,8 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
   char* raw = nullptr;
   std::uint32_t length = 0;
   Status status = ReadMessageText(item, allowRemote, &raw, &length);
+  // A message without any text (only files or messages) is an empty text.
+  if (status == lib::kMissing || status == walk::kEnd) status = 0;
   const std::unique_ptr<char, decltype(&std::free)> text(raw, &std::free);
   if (status == 0) {
     // Zero bytes carry nothing; the text ends at its length.

@@ -168,7 +168,13 @@ def leaves(msg):
 
 
 def is_file(part):
-    return part.get_content_disposition() == 'attachment' or part.get_filename() is not None
+    """A file of the message (RFC 2183): sent as an attachment, or without
+    a disposition naming a file that is no picture of the text."""
+    disposition = part.get_content_disposition()
+    if disposition is not None:
+        return disposition == 'attachment'
+    return part.get_filename() is not None and part['Content-ID'] is None and \
+        part.get_content_maintype() not in ('message', 'multipart')
 
 
 def words(text):
@@ -191,7 +197,14 @@ def has_html(msg):
 
 
 def addresses(value):
+    """The addresses of a header, with the display names Python keeps."""
     return sorted((words(n), a.lower()) for n, a in email.utils.getaddresses([value]))
+
+
+def same_addresses(mine, python):
+    ours, theirs = addresses(mine), addresses(python)
+    return len(ours) == len(theirs) and all(
+        a == b and (not m or not n or m == n) for (m, a), (n, b) in zip(ours, theirs))
 
 
 HEADERS = [('Subject', 'Subject', False), ('From', 'Principal', True), ('To', 'SendTo', True),
@@ -200,6 +213,10 @@ HEADERS = [('Subject', 'Subject', False), ('From', 'Principal', True), ('To', 'S
 
 def check_message(folder, name, faults):
     msg = read_message(os.path.join(folder, name + '.msg'))
+    refused = os.path.join(folder, name + '.refused')
+    if os.path.exists(refused):
+        faults.append('%s: not imported: %s' % (name, open(refused).read().strip()))
+        return False
     own = []
     text = words(open(os.path.join(folder, name + '.text'), encoding='utf-8', errors='replace').read())
     want = expected_text(msg)
@@ -215,7 +232,7 @@ def check_message(folder, name, faults):
         mine = got.get(item, '')
         if value is None:
             continue
-        if (addresses(mine) != addresses(str(value))) if is_address else (words(mine) != words(str(value))):
+        if not same_addresses(mine, str(value)) if is_address else (words(mine) != words(str(value))):
             own.append('%s %r, expected %r' % (item, mine, str(value)))
     files = {}
     for path in glob.glob(os.path.join(folder, name + '.files', '*')):

@@ -6,6 +6,7 @@
 // and MBOX exports, and the messages of Python's own email tests.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,7 +61,12 @@ class MailReadTest : public HostRunTest {
       {"call": "reader.Save"},
       {"save": "again"}
     ]})";
-    ASSERT_EQ(Run(name + ".json", script), 0) << err_.str() << out_.str();
+    // A message the library refuses is no message it came through: the
+    // check counts it as not whole.
+    if (Run(name + ".json", script) != 0) {
+      WriteFile(Data() / (name + ".refused"), err_.str() + out_.str());
+      return;
+    }
     WriteFile(Data() / (name + ".text"), Between("text"));
     WriteFile(Data() / (name + ".html"), Between("html"));
     WriteNoteReading(name, static_cast<NoteId>(std::stoul(Printed("NOTE "))));
@@ -186,7 +192,10 @@ TEST_F(MailReadTest, PythonsOwnTestMessages) {
   EXPECT_EQ(count, 47);
   std::string out;
   EXPECT_EQ(Check(&out), 0) << out;
-  std::printf("%s", out.substr(out.rfind(" messages whole") == std::string::npos ? 0 : 0).c_str());
+  // How many come through whole, for the record of the run.
+  const std::size_t whole = out.find(" messages whole");
+  const std::size_t line = whole == std::string::npos ? 0 : out.rfind('\n', whole) + 1;
+  std::printf("%s\n", out.substr(line, whole == std::string::npos ? 0 : whole + 15 - line).c_str());
 }
 
 }  // namespace
