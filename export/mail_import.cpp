@@ -9,7 +9,7 @@
 #include "export/mime_part_fields.h"
 #include "files/attach_names.h"
 #include "files/attachments.h"
-#include "files/mime_header_text.h"
+#include "files/mail_header_read.h"
 #include "files/transfer_decode.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"

@@ -1,4 +1,4 @@
-#include "files/mime_header_text.h"
+#include "files/mail_header_read.h"
 
 #include <cstdint>
 
