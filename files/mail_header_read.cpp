@@ -12,7 +12,7 @@ namespace vorta {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsFoldBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Bytes of the set `charset` as UTF-8; false when the set cannot be converted.
 bool AppendConverted(std::string_view bytes, std::uint16_t charsetId, std::string* out) {
@@ -130,7 +130,7 @@ std::string DecodeHeaderValue(std::string_view raw) {
   const std::size_t first = out.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   std::size_t last = out.size();
-  while (last > first && IsBlank(out[last - 1])) --last;
+  while (last > first && IsFoldBlank(out[last - 1])) --last;
   return out.substr(first, last - first);
 }
 

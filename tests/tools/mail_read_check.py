@@ -257,7 +257,9 @@ def check_message(folder, name, faults):
         if body is None or '</body>' not in page:
             own.append('page without a body')
         else:
-            shown = words(reader_text(body))
+            # Words as the page lays them out: runs may join or break
+            # apart, their characters stay in place.
+            shown = ''.join(reader_text(body).split())
             missing = [w for w in expected_text(msg, True).split()[:200] if w not in shown]
             if missing:
                 own.append('page lacks %r' % missing[:5])

@@ -165,10 +165,9 @@ TEST_F(MailReadTest, MessagesOfEveryKindReadAsPythonReadsThem) {
 
   // The round trip document -> MBOX -> document gives the text, the
   // subject and the attached file back (the file's bytes: the check above).
-  // The writer keeps Latin text only for now.
   std::ifstream in(Data() / "own_mbox.text", std::ios::binary);
   const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const char* word : {"Grüße:", "From here on the notes:"}) {
+  for (const char* word : {"Grüße:", "From here on the notes:", "Русский", "中文"}) {
     EXPECT_NE(source.find(word), std::string::npos) << word << "\n" << source;
     EXPECT_NE(back.find(word), std::string::npos) << word << "\n" << back;
   }
