@@ -185,10 +185,9 @@ Status ConvertHtmlAnchor(OperationState* state, ImportHtmlContext* context, Html
   const NoMethodOptions noOptions(state);
 
   Status status = 0;
-  if (named) {
-    status = WriteNamedAnchor(w, name);
-    if (href == nullptr) context->skipChildren = 1;
-  }
+  // The text of a named anchor is the page's text (headings carry their
+  // anchors): it is converted as any other.
+  if (named) status = WriteNamedAnchor(w, name);
   state->arg1 = state->arg2 = state->arg3 = state->arg4 = 0;
   if (status != 0 || href == nullptr) return status;
   if (node->content == nullptr && FindNoCase(w.href, "$FILE") == nullptr) return status;

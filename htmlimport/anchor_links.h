@@ -4,7 +4,6 @@
 //
 // What the handler leaves in the context for the converter and the image
 // handler:
-//  - skipChildren: a named anchor without href; its content is not converted.
 //  - hotspotOpen: a hotspot the handler began is open; after the anchor's
 //    content the converter closes it (signature 174 and an empty text run
 //    in the item's default font) and clears the flag.

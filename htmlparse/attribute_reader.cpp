@@ -8,6 +8,7 @@
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/construct_replay.h"
 #include "htmlparse/entities.h"
 #include "htmlparse/parsers.h"
 #include "htmlparse/reporter.h"
@@ -62,6 +63,28 @@ HtmlNode* ReadServerBlock(HtmlLexer* lexer, std::int32_t closing, std::uint32_t 
   return NewTextNodeAt(type, start, lexer->bufferSize);
 }
 
+// A quoted run of a server value, copied whole with its quotes. A run the
+// input ends inside was none: its characters are read again, and the quote
+// is an ordinary character of the value (false).
+bool ReadQuotedRun(HtmlLexer* lexer, std::int32_t quote) {
+  const std::uint32_t kind = quote == '"' ? kOpenDoubleQuote : kOpenSingleQuote;
+  if ((lexer->neverCloses & kind) != 0) return false;
+  CleanerInput* in = lexer->input;
+  const std::uint32_t start = lexer->bufferSize;
+  BeginReplayable(lexer);
+  AppendCodePoint(lexer, static_cast<std::uint32_t>(quote));
+  std::int32_t c = ReadChar(in);
+  for (; c != kEndOfInput && c != quote; c = ReadChar(in)) AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  if (c == kEndOfInput) {
+    ReplayConstruct(lexer, kind);
+    TruncateBuffer(lexer, start);
+    return false;
+  }
+  EndReplayable(lexer);
+  AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  return true;
+}
+
 char* ReadServerValue(HtmlLexer* lexer, std::int32_t* quoteOut) {
   CleanerInput* in = lexer->input;
   const std::uint32_t start = lexer->bufferSize;
@@ -78,18 +101,61 @@ char* ReadServerValue(HtmlLexer* lexer, std::int32_t* quoteOut) {
       break;
     }
     if (!delimited && White(c)) break;
-    if (IsQuote(c)) {
+    if (IsQuote(c) && ReadQuotedRun(lexer, c)) {
       if (c == '"') *quoteOut = '\'';
-      const std::int32_t q = c;
-      AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
-      for (c = ReadChar(in); c != kEndOfInput && c != q; c = ReadChar(in)) AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
-      if (c == kEndOfInput) break;
+      continue;
     }
     AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
   }
   char* value = CopyOut(lexer, start);
   TruncateBuffer(lexer, start);
   return value;
+}
+
+constexpr std::uint32_t kNoTag = 0xFFFFFFFFu;
+
+// Where "<" + name (or "</" + name) begins when the buffer ends with it
+// after `from`, ignoring case; kNoTag when it does not.
+std::uint32_t TagNameBefore(const HtmlLexer* lexer, std::uint32_t from, std::string_view name, bool endTag) {
+  const std::uint32_t length = static_cast<std::uint32_t>(name.size()) + (endTag ? 2u : 1u);
+  if (name.empty() || lexer->bufferSize < from + length) return kNoTag;
+  const std::uint32_t at = lexer->bufferSize - length;
+  const char* p = lexer->buffer + at;
+  if (p[0] != '<' || (endTag && p[1] != '/')) return kNoTag;
+  const char* tag = p + (endTag ? 2 : 1);
+  return CleanerStrnCaseCmp(tag, name.data(), static_cast<long>(name.size())) == 0 ? at : kNoTag;
+}
+
+// The rest of a comment in raw content. The container's end tag still
+// ends the content, as in HTML, unless in a script a script start tag in
+// the comment escaped it: true, the end tag read and the buffer cut there.
+bool ReadRawComment(HtmlLexer* lexer, const HtmlNode* container) {
+  CleanerInput* in = lexer->input;
+  const std::string_view name = container->element != nullptr ? container->element : "";
+  const bool script = IsTag(container, gTags.script);
+  const std::uint32_t from = lexer->bufferSize;
+  bool escaped = false;
+  for (std::int32_t g = ReadChar(in); g != kEndOfInput; g = ReadChar(in)) {
+    if (g == '>' || g == '/' || White(g)) {
+      if (const std::uint32_t at = TagNameBefore(lexer, from, name, true); at != kNoTag) {
+        if (!escaped) {
+          while (g != '>' && g != kEndOfInput) g = ReadChar(in);
+          TruncateBuffer(lexer, at);
+          return true;
+        }
+        escaped = false;
+      } else if (script && TagNameBefore(lexer, from, name, false) != kNoTag) {
+        escaped = true;
+      }
+    }
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(g));
+    if (g == '>' && lexer->bufferSize - from >= 3 && std::memcmp(lexer->buffer + lexer->bufferSize - 3, "-->", 3) == 0) {
+      lexer->buffer[lexer->bufferSize - 3] = '>';
+      TruncateBuffer(lexer, lexer->bufferSize - 2);
+      return false;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -379,14 +445,9 @@ HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container) {
         continue;
       }
       // A comment: its characters are kept up to "-->", of which only ">".
-      for (std::int32_t g = ReadChar(in); g != kEndOfInput; g = ReadChar(in)) {
-        AppendCodePoint(lexer, static_cast<std::uint32_t>(g));
-        if (g == '>' && lexer->bufferSize - lexer->textStart >= 3 &&
-            std::memcmp(lexer->buffer + lexer->bufferSize - 3, "-->", 3) == 0) {
-          lexer->buffer[lexer->bufferSize - 3] = '>';
-          TruncateBuffer(lexer, lexer->bufferSize - 2);
-          break;
-        }
+      if (ReadRawComment(lexer, container)) {
+        found = true;
+        break;
       }
       continue;
     }

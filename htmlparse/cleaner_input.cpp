@@ -170,7 +170,9 @@ CleanerInput* OpenInputFromRichText(ParsedItem* item) {
 
 bool InputAtEnd(const CleanerInput* input) {
   if (input->pushed != 0) return input->pushedChar == kEndOfInput;
-  if (input->heldNext < input->heldCount || input->heldChar >= 0 || input->tabs > 0) return false;
+  if (input->replayNext < input->replayCount || input->heldNext < input->heldCount || input->heldChar >= 0 ||
+      input->tabs > 0)
+    return false;
   if (input->file != nullptr) return input->fileEnded || std::feof(input->file) != 0;
   if (input->text != nullptr) return input->textPosition >= input->textLength;
   if (input->richText != nullptr)
@@ -192,19 +194,40 @@ std::int32_t ReadRawChar(CleanerInput* input) {
   return c;
 }
 
-std::int32_t ReadChar(CleanerInput* input) {
+namespace {
+
+void Advance(CleanerInput* input, std::int32_t c) {
+  if (c == '\n') {
+    input->column = 1;
+    ++input->line;
+  } else if (c != kEndOfInput) {
+    ++input->column;
+  }
+}
+
+void Record(CharJournal* journal, std::int32_t c) {
+  if (journal->count == journal->capacity) {
+    const std::uint32_t capacity = journal->capacity == 0 ? 256 : journal->capacity * 2;
+    auto* grown = static_cast<std::int32_t*>(CleanerRealloc(journal->codes, std::size_t{capacity} * sizeof(std::int32_t)));
+    if (grown == nullptr) return;
+    journal->codes = grown;
+    journal->capacity = capacity;
+  }
+  journal->codes[journal->count++] = c;
+}
+
+std::int32_t NextChar(CleanerInput* input) {
   if (input->pushed != 0) {
     input->pushed = 0;
-    const std::int32_t c = input->pushedChar;
-    if (c == '\n') {
-      input->column = 1;
-      ++input->line;
-    } else if (c != kEndOfInput) {
-      ++input->column;
-    }
-    return c;
+    Advance(input, input->pushedChar);
+    return input->pushedChar;
   }
   input->lastColumn = input->column;
+  if (input->replayNext < input->replayCount) {
+    const std::int32_t c = input->replay[input->replayNext++];
+    Advance(input, c);
+    return c;
+  }
   if (input->tabs > 0) {
     --input->tabs;
     ++input->column;
@@ -250,7 +273,16 @@ std::int32_t ReadChar(CleanerInput* input) {
   }
 }
 
+}  // namespace
+
+std::int32_t ReadChar(CleanerInput* input) {
+  const std::int32_t c = NextChar(input);
+  if (input->journal != nullptr && c != kEndOfInput) Record(input->journal, c);
+  return c;
+}
+
 void UngetChar(std::int32_t c, CleanerInput* input) {
+  if (input->journal != nullptr && c != kEndOfInput && input->journal->count > 0) --input->journal->count;
   input->pushed = 1;
   input->pushedChar = c;
   if (c == '\n' && input->line > 1) --input->line;

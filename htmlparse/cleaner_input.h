@@ -14,6 +14,16 @@ struct RecordNode;
 
 constexpr std::int32_t kEndOfInput = -1;
 
+// The characters delivered while a construct that may never close is read
+// (owned by the lexer): when the input ends inside it they are read again.
+struct CharJournal {
+  std::int32_t* codes = nullptr;
+  std::uint32_t count = 0;
+  std::uint32_t capacity = 0;
+  std::uint32_t line = 1;
+  std::uint32_t column = 1;
+};
+
 struct CleanerInput {
   std::uint32_t isoState = 0;
   std::uint32_t pushed = 0;
@@ -42,6 +52,12 @@ struct CleanerInput {
   // A character read ahead after a CR: delivered next.
   std::int32_t heldChar = -1;
   bool fileEnded = false;
+  // Characters delivered again before the source (not owned).
+  const std::int32_t* replay = nullptr;
+  std::uint32_t replayCount = 0;
+  std::uint32_t replayNext = 0;
+  // While set, every character delivered is recorded there too.
+  CharJournal* journal = nullptr;
   HtmlLexer* lexer = nullptr;  // set by the driver: Windows characters are reported to it
 };
 

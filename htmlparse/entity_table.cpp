@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "htmlparse/cleaner_input.h"
 #include "htmlparse/entities.h"
 #include "platform/text/platform_set.h"
 
@@ -128,7 +129,7 @@ std::uint32_t EntityCode(std::string_view text) {
   text.remove_prefix(1);
   if (!text.empty() && text[0] == '#') {
     text.remove_prefix(1);
-    const bool hex = !text.empty() && text[0] == 'x';
+    const bool hex = !text.empty() && (text[0] == 'x' || text[0] == 'X');
     if (hex) text.remove_prefix(1);
     std::uint32_t n = 0;
     for (char c : text) {
@@ -140,6 +141,8 @@ std::uint32_t EntityCode(std::string_view text) {
       n = n * (hex ? 16u : 10u) + static_cast<std::uint32_t>(d);
       if (n > 0x10FFFF) return 0;
     }
+    // Old pages wrote Windows-1252 codes as numbers: HTML reads them so.
+    if (const std::uint32_t windows = Windows1252Code(n); windows != 0) n = windows;
     return n;
   }
   const EntityDef* e = LookupEntity(text);

@@ -31,6 +31,8 @@ void FreeLexer(HtmlLexer* lexer) {
   while (lexer->inlineCount > 0) PopInlineElement(lexer, nullptr);
   CleanerFree(lexer->inlineStack);
   FreeStyleRules(lexer->classStyles);
+  CleanerFree(lexer->journal.codes);
+  CleanerFree(lexer->replayCodes);
   CleanerFree(lexer);
   CleanerReleaseTables();
 }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "htmlparse/cleaner_input.h"
+
 namespace vorta {
 
 struct HtmlNode;
@@ -16,7 +18,6 @@ struct HtmlAttrValue;
 struct StyleProp;
 struct StyleRuleList;
 struct RecordNode;
-struct CleanerInput;
 
 enum NodeType : std::uint32_t {
   NodeRoot = 0,
@@ -146,6 +147,10 @@ struct HtmlLexer {
   // Tokens handed out fresh (not again after a push back): a parser that
   // infers a container for a pushed-back token sees whether it was taken.
   std::uint64_t tokenCount = 0;
+  // Constructs that may never close (construct_replay.h).
+  CharJournal journal;         // its codes are owned
+  std::int32_t* replayCodes = nullptr;  // owned; the input reads them
+  std::uint32_t neverCloses = 0;        // kinds found open at the end once
 };
 
 // Past this depth of element parsers no element is added.

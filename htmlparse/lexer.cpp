@@ -7,6 +7,7 @@
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/construct_replay.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/inline_stack.h"
 #include "htmlparse/reporter.h"
@@ -164,6 +165,7 @@ HtmlNode* ReadEndTag(Call& call) {
 HtmlNode* FinishComment(Call& call, bool bad) {
   HtmlLexer* lexer = call.lexer;
   if (bad) ReportWarning(lexer, nullptr, nullptr, kMalformedComment);
+  EndReplayable(lexer);
   lexer->textEnd = lexer->bufferSize;
   lexer->state = StateText;
   lexer->wasWhite = 0;
@@ -182,12 +184,23 @@ HtmlNode* FinishComment(Call& call, bool bad) {
   return token;
 }
 
+// "<!-->" and "<!--->" end the comment they open, as HTML reads them: an
+// empty comment, its text the closing hyphens as any comment's.
+HtmlNode* EmptyComment(Call& call) {
+  TruncateBuffer(call.lexer, call.lexer->textStart);
+  AppendTextToBuffer(call.lexer, "--");
+  return FinishComment(call, false);
+}
+
 // The comment after a character was added; null while it goes on.
 HtmlNode* CommentStep(Call& call, std::int32_t c, std::uint32_t& bad) {
   HtmlLexer* lexer = call.lexer;
+  const bool opening = lexer->bufferSize == lexer->textStart + 1;
+  if (opening && c == '>') return EmptyComment(call);
   if (c != '-') return nullptr;
   c = ReadChar(call.in);
   if (c == kEndOfInput) return call.ended = true, nullptr;
+  if (opening && c == '>') return EmptyComment(call);
   AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
   if (c != '-') return nullptr;
   for (;;) {
@@ -208,6 +221,7 @@ HtmlNode* CommentStep(Call& call, std::int32_t c, std::uint32_t& bad) {
 }
 
 HtmlNode* SpanTokenOf(HtmlLexer* lexer, std::uint32_t type) {
+  EndReplayable(lexer);
   lexer->textEnd = lexer->bufferSize;
   lexer->state = StateText;
   return NewTextNodeAt(type, lexer->textStart, lexer->textEnd);
@@ -223,6 +237,30 @@ HtmlNode* CloseWith(Call& call, std::int32_t c, std::int32_t closing, std::uint3
   }
   TruncateBuffer(call.lexer, call.lexer->bufferSize - 1);
   return SpanTokenOf(call.lexer, type);
+}
+
+// The "<" and what follows it stay text.
+HtmlNode* StayText(Call& call, const char* rest) {
+  AppendTextToBuffer(call.lexer, rest);
+  call.lexer->state = StateText;
+  call.lexer->wasWhite = 0;
+  return nullptr;
+}
+
+// A block whose kind was once found open at the end of the input cannot
+// close: its "<" is text.
+HtmlNode* EnterServerBlock(Call& call, std::uint32_t state, std::uint32_t kind) {
+  if ((call.lexer->neverCloses & kind) != 0) return StayText(call, "");
+  BeginReplayable(call.lexer);
+  return EnterConstruct(call, state, call.constructStart);
+}
+
+// A comment is kept to be read again should it hold the end of an element
+// read as text and never close (ReopenAsText).
+HtmlNode* EnterComment(Call& call) {
+  if ((call.lexer->neverCloses & kOpenComment) != 0) return StayText(call, "--");
+  BeginReplayable(call.lexer);
+  return EnterConstruct(call, StateComment, call.constructStart);
 }
 
 HtmlNode* AfterLessThan(Call& call, std::int32_t c) {
@@ -254,7 +292,7 @@ HtmlNode* AfterLessThan(Call& call, std::int32_t c) {
     const std::int32_t d = ReadChar(in);
     if (d == '-') {
       const std::int32_t e = ReadChar(in);
-      if (e == '-') return EnterConstruct(call, StateComment, at);
+      if (e == '-') return EnterComment(call);
       ReportWarning(lexer, nullptr, nullptr, kMalformedComment);
       if (e != '>' && e != kEndOfInput) SkipToGt(in);
       TruncateBuffer(lexer, at);
@@ -275,9 +313,12 @@ HtmlNode* AfterLessThan(Call& call, std::int32_t c) {
     lexer->state = StateText;
     return nullptr;
   }
-  if (c == '?') return EnterConstruct(call, StateProcIns, at);
-  if (c == '%') return EnterConstruct(call, StateAsp, at);
-  if (c == '#') return EnterConstruct(call, StateJste, at);
+  if (c == '?') {
+    BeginReplayable(lexer);  // it may turn out to be a PHP block
+    return EnterConstruct(call, StateProcIns, at);
+  }
+  if (c == '%') return EnterServerBlock(call, StateAsp, kOpenAsp);
+  if (c == '#') return EnterServerBlock(call, StateJste, kOpenJste);
   if (IsLetter(static_cast<std::uint32_t>(c))) {
     UngetChar(c, in);
     return EnterConstruct(call, StateStartTag, at);
@@ -341,6 +382,39 @@ void OweSpace(Call& call, std::int32_t c) {
   }
 }
 
+// A server block that the input ended inside was none: its opening stays
+// text and what followed it is read again. So is a comment that holds the
+// end tag of an element whose content HTML reads as text (title,
+// textarea, xmp, iframe, noembed, noframes): HTML has no comments there,
+// and that element ends at its end tag. False when nothing is read again.
+bool ReopenAsText(Call& call) {
+  HtmlLexer* lexer = call.lexer;
+  if (!Replayable(lexer)) return false;
+  const char* opening = nullptr;
+  std::uint32_t kind = 0;
+  switch (lexer->state) {
+    case StateAsp: opening = "<%", kind = kOpenAsp; break;
+    case StateJste: opening = "<#", kind = kOpenJste; break;
+    case StatePhp: opening = "<?", kind = kOpenPhp; break;
+    case StateComment:
+      if (JournalHoldsTextElementEnd(lexer)) opening = "<!--", kind = kOpenComment;
+      break;
+    default: break;
+  }
+  if (opening == nullptr) {
+    EndReplayable(lexer);
+    return false;
+  }
+  ReplayConstruct(lexer, kind);
+  TruncateBuffer(lexer, lexer->textStart);
+  AppendTextToBuffer(lexer, opening);
+  lexer->state = StateText;
+  lexer->wasWhite = 0;
+  call.first = false;
+  call.ended = false;
+  return true;
+}
+
 HtmlNode* EndOfInput(Call& call) {
   HtmlLexer* lexer = call.lexer;
   switch (lexer->state) {
@@ -396,90 +470,98 @@ HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode) {
   call.constructStart = lexer->bufferSize;
   std::uint32_t badComment = 0;
   std::int32_t c;
-  while (!call.ended && !CleanerFailed() && (c = ReadChar(in)) != kEndOfInput) {
-    if (lexer->state == StateText) OweSpace(call, c);
-    if (c == '\r') {
-      const std::int32_t d = ReadChar(in);
-      if (d != '\n') UngetChar(d, in);
-      c = '\n';
-    }
-    if (c == '\n' && (call.mode & 2) == 0) continue;
-    AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
-    if (lexer->state == StateText) call.first = false;
-    HtmlNode* token = nullptr;
-    switch (lexer->state) {
-      case StateText: TextStep(call, c); continue;
-      case StateAfterLt: token = AfterLessThan(call, c); break;
-      case StateEndTag: token = ReadEndTag(call); break;
-      case StateStartTag: token = ReadStartTag(call); break;
-      case StateComment: token = CommentStep(call, c, badComment); break;
-      case StateDocType:
-        if (IsWhite(static_cast<std::uint32_t>(c))) {
-          if (lexer->wasWhite != 0) TruncateBuffer(lexer, lexer->bufferSize - 1);
-          lexer->wasWhite = 1;
-        } else if (c == '>') {
-          TruncateBuffer(lexer, lexer->bufferSize - 1);
-          token = SpanTokenOf(lexer, NodeDocType);
-          if (token != nullptr) lexer->givenVersion = RecognizeDocTypeVersion(lexer, token);
-        } else {
-          lexer->wasWhite = 0;
-        }
-        break;
-      case StateProcIns:
-        if (lexer->bufferSize - lexer->textStart == 3 && std::memcmp(lexer->buffer + lexer->textStart, "php", 3) == 0) {
-          lexer->state = StatePhp;
-        } else if (gCleanerOptions.assumeXmlProcIns == 0) {
-          if (c == '>') {
+  do {
+    while (!call.ended && !CleanerFailed() && (c = ReadChar(in)) != kEndOfInput) {
+      if (lexer->state == StateText) OweSpace(call, c);
+      if (c == '\r') {
+        const std::int32_t d = ReadChar(in);
+        if (d != '\n') UngetChar(d, in);
+        c = '\n';
+      }
+      if (c == '\n' && (call.mode & 2) == 0) continue;
+      AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+      if (lexer->state == StateText) call.first = false;
+      HtmlNode* token = nullptr;
+      switch (lexer->state) {
+        case StateText: TextStep(call, c); continue;
+        case StateAfterLt: token = AfterLessThan(call, c); break;
+        case StateEndTag: token = ReadEndTag(call); break;
+        case StateStartTag: token = ReadStartTag(call); break;
+        case StateComment: token = CommentStep(call, c, badComment); break;
+        case StateDocType:
+          if (IsWhite(static_cast<std::uint32_t>(c))) {
+            if (lexer->wasWhite != 0) TruncateBuffer(lexer, lexer->bufferSize - 1);
+            lexer->wasWhite = 1;
+          } else if (c == '>') {
             TruncateBuffer(lexer, lexer->bufferSize - 1);
-            token = SpanTokenOf(lexer, NodeProcIns);
-          }
-        } else if (c == '?') {
-          const std::int32_t d = ReadChar(in);
-          if (d == kEndOfInput) {
-            ReportWarning(lexer, nullptr, nullptr, kUnexpectedEndOfFile);
-            UngetChar(d, in);
-          } else if (d == '>') {
-            token = SpanTokenOf(lexer, NodeProcIns);
+            token = SpanTokenOf(lexer, NodeDocType);
+            if (token != nullptr) lexer->givenVersion = RecognizeDocTypeVersion(lexer, token);
           } else {
-            UngetChar(d, in);
+            lexer->wasWhite = 0;
           }
-        }
-        break;
-      case StateCData:
-        if (c == ']') {
-          const std::int32_t d = ReadChar(in);
-          if (d != ']') {
-            UngetChar(d, in);
+          break;
+        case StateProcIns:
+          if (lexer->bufferSize - lexer->textStart == 3 && std::memcmp(lexer->buffer + lexer->textStart, "php", 3) == 0) {
+            if ((lexer->neverCloses & kOpenPhp) == 0) {
+              lexer->state = StatePhp;
+            } else {
+              EndReplayable(lexer);
+              TruncateBuffer(lexer, lexer->textStart);
+              StayText(call, "<?php");
+            }
+          } else if (gCleanerOptions.assumeXmlProcIns == 0) {
+            if (c == '>') {
+              TruncateBuffer(lexer, lexer->bufferSize - 1);
+              token = SpanTokenOf(lexer, NodeProcIns);
+            }
+          } else if (c == '?') {
+            const std::int32_t d = ReadChar(in);
+            if (d == kEndOfInput) {
+              ReportWarning(lexer, nullptr, nullptr, kUnexpectedEndOfFile);
+              UngetChar(d, in);
+            } else if (d == '>') {
+              token = SpanTokenOf(lexer, NodeProcIns);
+            } else {
+              UngetChar(d, in);
+            }
+          }
+          break;
+        case StateCData:
+          if (c == ']') {
+            const std::int32_t d = ReadChar(in);
+            if (d != ']') {
+              UngetChar(d, in);
+              break;
+            }
+            const std::int32_t e = ReadChar(in);
+            if (e == '>') {
+              TruncateBuffer(lexer, lexer->bufferSize - 1);
+              token = SpanTokenOf(lexer, NodeCData);
+            } else {
+              AppendByte(lexer, ']');
+              UngetChar(e, in);
+            }
+          }
+          break;
+        case StateSection:
+          if (c == '[' && lexer->bufferSize - lexer->textStart == 6 &&
+              std::memcmp(lexer->buffer + lexer->textStart, "CDATA[", 6) == 0) {
+            TruncateBuffer(lexer, lexer->textStart);
+            lexer->state = StateCData;
             break;
           }
-          const std::int32_t e = ReadChar(in);
-          if (e == '>') {
-            TruncateBuffer(lexer, lexer->bufferSize - 1);
-            token = SpanTokenOf(lexer, NodeCData);
-          } else {
-            AppendByte(lexer, ']');
-            UngetChar(e, in);
-          }
-        }
-        break;
-      case StateSection:
-        if (c == '[' && lexer->bufferSize - lexer->textStart == 6 &&
-            std::memcmp(lexer->buffer + lexer->textStart, "CDATA[", 6) == 0) {
-          TruncateBuffer(lexer, lexer->textStart);
-          lexer->state = StateCData;
+          token = CloseWith(call, c, ']', NodeSection);
           break;
-        }
-        token = CloseWith(call, c, ']', NodeSection);
-        break;
-      case StateAsp: token = CloseWith(call, c, '%', NodeAsp); break;
-      case StateJste: token = CloseWith(call, c, '#', NodeJste); break;
-      case StatePhp: token = CloseWith(call, c, '?', NodePhp); break;
-      default: break;
+        case StateAsp: token = CloseWith(call, c, '%', NodeAsp); break;
+        case StateJste: token = CloseWith(call, c, '#', NodeJste); break;
+        case StatePhp: token = CloseWith(call, c, '?', NodePhp); break;
+        default: break;
+      }
+      if (token != nullptr) return Deliver(lexer, token);
+      if (lexer->state == StateText && lexer->textStart > lexer->bufferSize) lexer->textStart = lexer->bufferSize;
     }
-    if (token != nullptr) return Deliver(lexer, token);
-    if (lexer->state == StateText && lexer->textStart > lexer->bufferSize) lexer->textStart = lexer->bufferSize;
-  }
-  if (CleanerFailed()) return nullptr;
+    if (CleanerFailed()) return nullptr;
+  } while (ReopenAsText(call));
   return Deliver(lexer, EndOfInput(call));
 }
 

@@ -301,8 +301,9 @@ TEST_F(AnchorLinksTest, NamedAnchors) {
 
   TearDown();
   SetUp();
+  // Its text is the page's: the converter goes on into it.
   ASSERT_EQ(Convert("<a name='top'>Title</a>"), 0);
-  EXPECT_EQ(Context().skipChildren, 1u);
+  EXPECT_EQ(Context().skipChildren, 0u);
   ASSERT_NE(First(0xFFCB), nullptr);
   EXPECT_EQ(GetU16(First(0xFFCB)->data, 2), 16);  // 12 + 3, even
   EXPECT_EQ(FirstLink().kind, "");

@@ -13,8 +13,11 @@ TEST(Entities, CodesOfReferences) {
   struct Case {
     const char* text;
     std::uint32_t code;
-  } cases[] = {{"&#x41", 65}, {"&#65", 65}, {"&#X41", 0}, {"&copy", 169}, {"&nbsp", 32},
-               {"&bogus", 0}, {"&#", 0},     {"&euro", 8364}, {"&Alpha", 913}, {"&alpha", 945}};
+  } cases[] = {{"&#x41", 65},   {"&#65", 65},     {"&#X41", 65},     {"&copy", 169},   {"&nbsp", 32},
+               {"&bogus", 0},   {"&#", 0},        {"&euro", 8364},   {"&Alpha", 913},  {"&alpha", 945},
+               // Windows-1252 codes written as numbers read as HTML reads them;
+               // the five it leaves undefined stay as they are.
+               {"&#150", 0x2013}, {"&#146", 0x2019}, {"&#128", 0x20AC}, {"&#x9F", 0x178}, {"&#129", 129}};
   for (const Case& c : cases) EXPECT_EQ(EntityCode(c.text), c.code) << c.text;
 }
 
