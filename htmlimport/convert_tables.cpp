@@ -17,8 +17,10 @@
 #include "htmlimport/table_grid.h"
 #include "htmlimport/table_markup.h"
 #include "htmlimport/table_steps.h"
+#include "htmlparse/clean_helpers.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree_ops.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -73,6 +75,22 @@ void OpenLevel(ConvertFrame& f) {
   BuildTableSpanMap(c, f.node->content);
 }
 
+// A caption's text is a paragraph of its own before its table, which has
+// no place for it; the caption then stands before the table, converted.
+void ConvertCaptions(ConvertFrame& f) {
+  for (HtmlNode* child = f.node->content; child != nullptr;) {
+    HtmlNode* next = child->next;
+    if (IsTag(child, gTags.caption) && RenameElement(child, gTags.p)) {
+      UnlinkNode(child);
+      InsertBeforeSibling(f.node, child);
+      child->next = nullptr;  // converted alone
+      ConvertHtmlTree(f.op, f.ctx, child, static_cast<std::uint16_t>(f.level + 1));
+      child->next = f.node;
+    }
+    child = next;
+  }
+}
+
 void AppendTrailingParagraph(ConvertFrame& f, std::uint16_t id) {
   ImportHtmlContext* c = f.ctx;
   SetCurrentPabId(f.op, id);
@@ -96,10 +114,12 @@ StepEnd ConvertTableStart(ConvertFrame& f) {
   if (c->tableLevel > 0 && LooksLikeTabbedTable(c, table, nullptr)) return StepEnd::kPassOver;
   if (ParseSectionMarkup(c, table, nullptr, nullptr, nullptr, nullptr, nullptr)) return StepEnd::kPassOver;
   c->tableFitsWindow = 0;
+  ConvertCaptions(f);
   // A table without rows writes nothing; one past the ninth level has no
   // storage (the drivers refuse such pages before they get here).
   if (table->content == nullptr || TableLevelOf(c) >= kDeepestTable) return StepEnd::kPassOver;
   CountTableRowsAndColumns(c, GridStart(table), &c->tableRows, &c->tableColumns);
+  if (c->tableRows == 0 || c->tableColumns == 0) return StepEnd::kPassOver;
   OpenLevel(f);
   // The additions hold for this table only: they go into a copy.
   std::string options;

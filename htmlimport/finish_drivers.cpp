@@ -50,6 +50,18 @@ bool OptionIsYes(const char* options, const char* name) {
   return options != nullptr && GetOptionYesNo(options, name, value, 0) != 0;
 }
 
+// The character set of the tree's text. The cleaner decoded its input and
+// keeps the text as UTF-8, whatever set the page declares; only raw input
+// keeps the bytes of the set it was written in.
+std::uint16_t TreeCharset(const ImportHtmlContext* c) {
+  if (gCleanerOptions.charEncoding != kEncodingRaw) return import_html::kUtf8Charset;
+  const char* options = c->options.get();
+  char name[kOptionValueMax + 1] = {};
+  bool found = options != nullptr && GetOption(options, "charset=", name) != 0;
+  if (!found && c->tree != nullptr) found = FindMetaCharset(c->tree, name, kCharsetNameSize) != 0;
+  return found && name[0] != '\0' ? CharsetIdFromName(name, import_html::kUtf8Charset) : import_html::kUtf8Charset;
+}
+
 // Unit factors, flags and the document's character set (`from` holds the
 // options and the tree; `to` takes the values).
 void SetUnits(const ImportHtmlContext* from, ImportHtmlContext* to, bool urlImages) {
@@ -61,11 +73,7 @@ void SetUnits(const ImportHtmlContext* from, ImportHtmlContext* to, bool urlImag
   to->inchesPerMm = 0.03937008f;
   to->suppressBlackBackground = OptionIsYes(options, "SuppressBlackBackground=") ? 1 : 0;
   if (urlImages) to->retrieveUrlImages = OptionIsYes(options, "RetrieveURLImages=") ? 1 : 0;
-  char name[kOptionValueMax + 1] = {};
-  bool found = options != nullptr && GetOption(options, "charset=", name) != 0;
-  if (!found && from->tree != nullptr) found = FindMetaCharset(from->tree, name, kCharsetNameSize) != 0;
-  to->charsetId = found && name[0] != '\0' ? CharsetIdFromName(name, import_html::kUtf8Charset)
-                                           : import_html::kUtf8Charset;
+  to->charsetId = TreeCharset(from);
 }
 
 bool Converts(const ImportHtmlContext* c) {

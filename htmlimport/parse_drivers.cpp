@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "foundation/base/ascii_case.h"
@@ -21,6 +22,7 @@
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/declared_charset.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/import_passes.h"
@@ -89,6 +91,23 @@ bool EncodingOf(const char* value, std::uint32_t* out) {
     }
   }
   return false;
+}
+
+// A file is decoded by the set its page declares in a meta element, unless
+// "CharEncoding=" names one; a byte-order mark says UTF-8, the default.
+Status ReadDeclaredEncoding(std::FILE* file, const char* keywords) {
+  char value[kOptionValueMax + 1] = {};
+  if (keywords != nullptr && GetOption(keywords, "CharEncoding=", value) != 0) return 0;
+  char head[1024];
+  const std::size_t n = std::fread(head, 1, sizeof head, file);
+  if (std::fseek(file, 0, SEEK_SET) != 0) return lib::kBadTarget;
+  const std::string_view bytes(head, n);
+  if (bytes.starts_with("\xEF\xBB\xBF")) return 0;
+  std::uint32_t encoding = 0;
+  const std::string name = PrescanMetaCharset(bytes);
+  if (!name.empty() && EncodingOf(name.c_str(), &encoding) && encoding != kEncodingRaw)
+    gCleanerOptions.charEncoding = encoding;
+  return 0;
 }
 
 void ReadEncodingAndWrap(const char* keywords, bool fallbackCharset) {
@@ -392,6 +411,10 @@ Status ParseHtmlFileForImport(const char* fileName, const char* keywords, Import
   SetUpCleaner(keywords, false, ParseSource::File);
   std::FILE* file = nullptr;
   if (const Status s = OpenFile(fileName, &file); s != 0) return s;
+  if (const Status s = ReadDeclaredEncoding(file, keywords); s != 0) {
+    std::fclose(file);
+    return s;
+  }
   return ParseHtml(OpenInputFromFile(file), file, fileName, ParseSource::File, true, c, nullptr);
 }
 

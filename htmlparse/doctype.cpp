@@ -9,6 +9,7 @@
 #include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/declared_charset.h"
 #include "htmlparse/reporter.h"
 #include "htmlparse/tag_dictionary.h"
 #include "htmlparse/tree_ops.h"
@@ -120,12 +121,7 @@ int FindMetaCharset(HtmlNode* root, char* out, std::size_t capacity) {
       if (kind == nullptr || kind->value == nullptr || CleanerStrCaseCmp(kind->value, "content-type") != 0 ||
           content == nullptr || content->value == nullptr)
         continue;
-      const std::string_view text(content->value);
-      const std::size_t at = FindNoCase(text, "charset=");
-      if (at == std::string_view::npos) continue;
-      value = text.substr(at + 8);
-      const std::size_t stop = value.find_first_of("; \t\"'");
-      if (stop != std::string_view::npos) value = value.substr(0, stop);
+      value = CharsetOfContent(content->value);
     }
     if (value.empty()) continue;
     const std::size_t n = std::min({value.size(), std::size_t{32}, capacity - 1});

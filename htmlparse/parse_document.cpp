@@ -373,6 +373,7 @@ void ParseBodyElement(HtmlLexer* lexer, HtmlNode* body, std::uint32_t) {
         InferAround(lexer, body, "dl", mode, kInsertingTag);
         continue;
       }
+      if (DropStrayTablePart(lexer, body, t)) continue;
       if (HasModel(t, ModelTable | ModelRowGroup | ModelRow)) {
         lexer->blockExclusion = 1;
         InferAround(lexer, body, "table", mode, kInsertingTag);

@@ -180,6 +180,7 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
           check = true;
           continue;
         }
+        if (DropStrayTablePart(lexer, element, t)) continue;
         if (HasModel(t, ModelTable | ModelRow)) {
           InferAround(lexer, element, "table", ModeIgnoreSpace, kInsertingTag);
           mode = ModeIgnoreSpace;
@@ -623,6 +624,7 @@ void ParsePreformatted(HtmlLexer* lexer, HtmlNode* pre, std::uint32_t) {
       continue;
     }
     if (IsStartOrEmpty(t)) {
+      if (DropStrayTablePart(lexer, pre, t)) continue;
       // A block splits the pre: the block, then a new pre for the rest.
       ReportWarning(lexer, pre, t, kMissingEndTagBefore);
       if (AtDepthLimit(lexer)) {

@@ -55,6 +55,12 @@ void DropIfStalled(HtmlLexer* lexer, const HtmlNode* element, std::uint64_t seri
   if (token != nullptr) DropToken(lexer, element, token, kDiscardingUnexpected);
 }
 
+bool DropStrayTablePart(HtmlLexer* lexer, const HtmlNode* element, HtmlNode* token) {
+  if (!IsTag(token, gTags.caption) && !IsTag(token, gTags.col) && !IsTag(token, gTags.colgroup)) return false;
+  DropToken(lexer, element, token, kDiscardingUnexpected);
+  return true;
+}
+
 void DropToken(HtmlLexer* lexer, const HtmlNode* element, HtmlNode* token, std::uint32_t code) {
   if (code != 0) ReportWarning(lexer, element, token, code);
   FreeNode(token);

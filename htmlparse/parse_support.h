@@ -28,6 +28,10 @@ void AddClassNoIndent(HtmlLexer* lexer, HtmlNode* node);
 // token, when still unread, is dropped with warning 3.
 void DropIfStalled(HtmlLexer* lexer, const HtmlNode* element, std::uint64_t serial);
 
+// A caption, col or colgroup outside any table starts none: HTML ignores
+// the tag, and a caption's content stays where it stands. True when the
+// token was such a tag and is dropped with warning 3.
+bool DropStrayTablePart(HtmlLexer* lexer, const HtmlNode* element, HtmlNode* token);
 // Reports the code (0: none) and frees the token.
 void DropToken(HtmlLexer* lexer, const HtmlNode* element, HtmlNode* token, std::uint32_t code);
 // Text of at most one byte that is a space.

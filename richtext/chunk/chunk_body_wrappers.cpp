@@ -36,7 +36,7 @@ namespace {
 constexpr std::uint16_t kAppendMimePart = 2440;
 constexpr std::uint16_t kUtf8 = 171;
 constexpr std::uint16_t kPlatformToCharset = 0x90;
-constexpr std::uint32_t kHtmlBufferLimit = 65534;
+constexpr std::size_t kMaxConvertible = 0xFFFFFFFFu;
 
 bool IsObjectArg(const LsxValue* value) { return value != nullptr && (value->type & lsx_type::kObject) != 0; }
 
@@ -68,8 +68,10 @@ bool ConvertInlineHtml(KeldoSession* session, const std::string& platform, std::
                        std::string* out) {
   CharsetConverter converter;
   if (CharsetConverterOpen(charset, &converter) != 0) return false;
-  std::uint32_t room = static_cast<std::uint32_t>(platform.size()) * 2 + 1024;
-  if (room > kHtmlBufferLimit) room = kHtmlBufferLimit;
+  // Room for the whole page: a page cut at a fixed size would fail to
+  // convert and be read in the platform's set instead.
+  if (platform.size() > (kMaxConvertible - 1024) / 2) return false;
+  const auto room = static_cast<std::uint32_t>(platform.size() * 2 + 1024);
   out->assign(room, '\0');
   std::uint32_t length = room;
   const Status status = CharsetConvert(converter, kPlatformToCharset, platform.data(),

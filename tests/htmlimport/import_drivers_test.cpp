@@ -240,12 +240,19 @@ TEST_F(DriverTest, FlagsAndCharsetOfTheFinishingDriver) {
   (void)ImportParsedHtml(nullptr, op_, Context());
   EXPECT_EQ(Context()->suppressBlackBackground, 1u);
   EXPECT_EQ(Context()->retrieveUrlImages, 0u);
-  EXPECT_NE(Context()->charsetId, import_html::kUtf8Charset);
+  // The cleaner decoded the page: its text is UTF-8 whatever set is named.
+  EXPECT_EQ(Context()->charsetId, import_html::kUtf8Charset);
   NewContext();
   ASSERT_EQ(Parse(kPage, "errors"), 0);
   (void)ImportParsedHtml(nullptr, op_, Context());
   EXPECT_EQ(Context()->charsetId, import_html::kUtf8Charset);
   EXPECT_EQ(Context()->options, nullptr) << "the fallback block is freed";
+  // Raw input keeps the bytes of its set, which the option names.
+  NewContext();
+  ASSERT_EQ(Options("charset=iso-8859-1"), 0);
+  ASSERT_EQ(Parse(kPage, "errors CharEncoding='raw'"), 0);
+  (void)ImportParsedHtml(nullptr, op_, Context());
+  EXPECT_NE(Context()->charsetId, import_html::kUtf8Charset);
 }
 
 // The records of the chain go to the writer in order, an odd one padded;
