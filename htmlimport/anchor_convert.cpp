@@ -156,6 +156,14 @@ bool HexDigitsAt(std::string_view text, std::size_t count) {
   return true;
 }
 
+std::string PlatformText(const ImportHtmlContext* c, std::string_view text) {
+  std::string out(text.size() * 2 + 8, '\0');
+  const std::uint32_t n = ConvertDocumentText(c->charsetId, text, out.data(), static_cast<std::uint32_t>(out.size()));
+  if (n == 0) return std::string(text);
+  out.resize(n);
+  return out;
+}
+
 Status AppendEmptyDefaultRun(AnchorWork& w) {
   const std::uint8_t* header = w.item != nullptr && w.item->state != nullptr ? w.item->state->defaultText : nullptr;
   return AppendImportText("", 0, header, nullptr, w.context);
@@ -187,7 +195,7 @@ Status ConvertHtmlAnchor(OperationState* state, ImportHtmlContext* context, Html
   Status status = 0;
   // The text of a named anchor is the page's text (headings carry their
   // anchors): it is converted as any other.
-  if (named) status = WriteNamedAnchor(w, name);
+  if (named) status = WriteNamedAnchor(w, PlatformText(context, name));
   state->arg1 = state->arg2 = state->arg3 = state->arg4 = 0;
   if (status != 0 || href == nullptr) return status;
   if (node->content == nullptr && FindNoCase(w.href, "$FILE") == nullptr) return status;

@@ -88,7 +88,14 @@ Status WriteDocLink(AnchorWork& w, const DocLink& link) {
   KeldoRTChunk* chunk = w.state->chunk;
   if (chunk == nullptr) return lib::kMissing;
   LinkFields fields(chunk);
-  if (!fields.Set(link)) return lib::kNoMemory;
+  // The popup and the anchor name are the page's text: the record holds
+  // them in the platform's set, as the named anchor they lead to.
+  const std::string popup = PlatformText(w.context, CutText(link.popup != nullptr ? link.popup : "", kPopupMax));
+  const std::string anchor = PlatformText(w.context, link.anchor);
+  DocLink stored = link;
+  stored.popup = popup.c_str();
+  stored.anchor = anchor;
+  if (!fields.Set(stored)) return lib::kNoMemory;
   w.state->arg2 = w.state->arg3 = w.state->arg4 = 0;
   const std::string text(link.text);
   if (link.kind == kKindNoText && !link.leaveOpen) return AppendDocLinkHotspot(nullptr, 0, w.state);

@@ -111,7 +111,7 @@ std::string UrlFontWords(AnchorWork& w) {
 
 Status UrlLink(AnchorWork& w) {
   ImportHtmlContext* c = w.context;
-  const std::string url = UrlFromHref(w.href, c->basePath);
+  const std::string url = PlatformText(c, UrlFromHref(w.href, c->basePathGiven != 0 ? c->basePath : ""));
   // A URL no link record can hold is refused before anything is written.
   if (url.size() > kLinkTargetMax) return lib::kRefused;
   const std::string words = UrlFontWords(w);

@@ -101,6 +101,10 @@ struct ImportHtmlContext {
   std::uint8_t faceCacheIds[import_html::kFaceCacheSize] = {};
   std::uint16_t faceCacheCount = 0;
   char basePath[import_html::kBasePathSize] = {};
+  // The base path came from "BasePathname=": relative URLs are taken under
+  // it. A default one (the database's or the file's path) is the machine's
+  // and never goes into a link.
+  std::uint32_t basePathGiven = 0;
   char imageViewName[import_html::kImageViewSize] = {};
   std::uint32_t skipChildren = 0;
   std::uint32_t hotspotOpen = 0;

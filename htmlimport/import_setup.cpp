@@ -285,7 +285,8 @@ void ApplyEditorOptions(ImportHtmlContext* c, const char* options, EditorSource 
 
 void SetOptionBasePath(ImportHtmlContext* c, const char* options, bool fromDatabase, OperationState* state) {
   OptionText o;
-  if (o.Read(options, "BasePathname="))
+  c->basePathGiven = o.Read(options, "BasePathname=") ? 1 : 0;
+  if (c->basePathGiven != 0)
     CopyCutTo(c->basePath, sizeof c->basePath, o.value);
   else if (fromDatabase)
     DatabaseBasePath(c, state);
@@ -296,6 +297,7 @@ void SetOptionBasePath(ImportHtmlContext* c, const char* options, bool fromDatab
 
 void SetFileBasePath(ImportHtmlContext* c, const char* fileName) {
   c->basePath[0] = '\0';
+  c->basePathGiven = 0;
   if (fileName == nullptr) return;
   const char* cut = std::strrchr(fileName, '\\');
   if (cut == nullptr) cut = std::strrchr(fileName, '/');

@@ -62,6 +62,8 @@ struct FontWork {
 };
 
 bool IsNamed(const HtmlNode* n, const char* name) { return ElementNamed(n, name); }
+// An a element is a link only with an href; a named anchor's text is plain.
+bool IsLink(const HtmlNode* n) { return IsNamed(n, "a") && GetNodeAttributeValue(n, "href") != nullptr; }
 bool IsSpanOrFont(const HtmlNode* n) { return IsNamed(n, "span") || IsNamed(n, "font"); }
 bool IsMonospaceElement(const HtmlNode* n) {
   return IsNamed(n, "tt") || IsNamed(n, "samp") || IsNamed(n, "code") || IsNamed(n, "kbd");
@@ -164,7 +166,7 @@ void FontElements(FontWork& w) {
 void Decoration(FontWork& w) {
   StyleValue value;
   for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
-    if (IsNamed(up, "u") || IsNamed(up, "a")) Set(w, kAttrUnderline);
+    if (IsNamed(up, "u") || IsLink(up)) Set(w, kAttrUnderline);
     else if (IsNamed(up, "s") || IsNamed(up, "strike")) Set(w, kAttrStrike);
     else if (!value.has()) value = NodeStyle(up, "text-decoration", w.store());
   }
@@ -238,7 +240,7 @@ void Size(FontWork& w) {
 
 void Colour(FontWork& w) {
   ImportHtmlContext* c = w.context;
-  const bool inLink = IsNamed(w.parent(), "a");
+  const bool inLink = IsLink(w.parent());
   std::uint16_t kind = 0;
   const StyleValue text = AttrElemStyle(w.parent(), "color", "color", {}, &kind, inLink ? 0 : 1, w.store());
   if (text.has()) w.found = true;

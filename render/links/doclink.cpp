@@ -17,6 +17,7 @@
 #include "render/links/link_events.h"
 #include "render/links/link_file_name.h"
 #include "render/links/link_icons.h"
+#include "render/links/url_text.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/utilities.h"
@@ -117,7 +118,9 @@ Doclink ReadDoclink(const RenderContext* c, const RecordNode* r) {
   return d;
 }
 
-std::string AnchorPart(std::string_view anchor) { return "#" + AnchorId(anchor); }
+// The anchor's name is platform text: beyond ASCII it goes out
+// percent-encoded from UTF-8, as the address it is part of.
+std::string AnchorPart(std::string_view anchor) { return "#" + UrlText(AnchorId(anchor)); }
 
 // The server's common name between slashes.
 std::string ServerPrefix(std::string_view hint) {
@@ -247,8 +250,9 @@ Status ProcessXMLDoclink(RenderContext* c, std::uint16_t, std::uint16_t, std::ui
     target = brokenGiven ? broken : "/";
   } else {
     parts.document = epub || (collection && c->capsuleLevel != 0);
-    if (!d.anchor.empty() && (epub || plim) && (c->dataFlags & render_data::kIcs) == 0 &&
-        LinkTargetsThisNote(LinkNote(c), d.link)) {
+    // A link to an anchor of the page itself stays in the page, whatever
+    // path the page would otherwise be addressed by.
+    if (!d.anchor.empty() && (c->dataFlags & render_data::kIcs) == 0 && LinkTargetsThisNote(LinkNote(c), d.link)) {
       target = AnchorPart(d.anchor);
       if (currentNoteFlag != nullptr) *currentNoteFlag = 1;
       parts.document = true;

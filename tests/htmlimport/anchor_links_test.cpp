@@ -15,6 +15,7 @@
 #include "platform/annotate/annotate.h"
 #include "platform/assist/assist.h"
 #include "platform/store/db.h"
+#include "platform/text/xlate.h"
 #include "platform/view/id_table.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/build_common.h"
@@ -239,6 +240,7 @@ TEST_F(AnchorLinksTest, LinkKinds) {
     SetUp();
     Attach(note_, "report.pdf");
     std::snprintf(Context().basePath, sizeof Context().basePath, "%s", k.basePath);
+    Context().basePathGiven = k.basePath[0] != '\0' ? 1 : 0;  // as BasePathname= gives it
     EXPECT_EQ(Convert(k.html), 0);
     const Link link = FirstLink();
     EXPECT_EQ(link.kind, k.kind);
@@ -264,6 +266,30 @@ TEST_F(AnchorLinksTest, LinkKinds) {
     EXPECT_EQ(Context().skipChildren, 0u);
     // The chunk's link fields are clear again.
     for (int slot = 0; slot < kResultSlotCount; ++slot) EXPECT_EQ(chunk_->eventRetStrings[slot], nullptr);
+  }
+}
+
+// A base path the import took from the database or the file is a path of
+// the machine: relative and rooted URLs keep the target the page gives;
+// a non-ASCII URL is held in the platform's set, as the renderer reads it.
+TEST_F(AnchorLinksTest, UrlsKeepTheirTargetWithoutAGivenBasePath) {
+  struct Case {
+    const char* html;
+    const char* url;
+  } cases[] = {{"<a href='page2.html'>x</a>", "page2.html"},
+               {"<a href='/root.html'>x</a>", "/root.html"},
+               {"<a href='../up/x.html'>x</a>", "../up/x.html"},
+               {"<a href='http://example.org/\xC3\xA4.html'>x</a>", ""}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.html);
+    TearDown();
+    SetUp();
+    std::snprintf(Context().basePath, sizeof Context().basePath, "%s", "work/data/import.nsf");
+    EXPECT_EQ(Convert(k.html), 0);
+    const Link link = FirstLink();
+    EXPECT_EQ(link.kind, "url");
+    if (k.url[0] != '\0') EXPECT_EQ(link.url, k.url);
+    else EXPECT_EQ(link.url, "http://example.org/" + ToPlatform("\xC3\xA4") + ".html");
   }
 }
 

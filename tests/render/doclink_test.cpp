@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/text/xlate.h"
 #include "render/links/link_file_name.h"
 #include "render/links/link_icons.h"
 #include "render/render_work.h"
@@ -84,8 +85,13 @@ TEST_F(Doclinks, AnchorsOfTheLinkRecords) {
        DocRecordBody(LinkBytes(0xABCD, 0xBEE, 0xD0C), "Say \"hi\" & go", "", ""),
        {"a", {{"href", web}, {"title", "Say \"hi\" & go"}, {"style", "text-decoration:none;"}}},
        {"img", {{"alt", "doclink icon"}}}},
+      // The anchor is part of the address: what a URL cannot hold is
+      // percent-encoded, beyond ASCII from UTF-8.
       {"anchor", "", DocRecordBody(LinkBytes(0xABCD, 0xBEE, 0xD0C), "", "", "Part 2 \"b\""),
-       {"a", {{"href", web + "#Part_2_\"b\""}}},
+       {"a", {{"href", web + "#Part_2_%22b%22"}}},
+       {"img", {{"src", "/icons/textlink.gif"}}}},
+      {"anchor beyond ASCII", "", DocRecordBody(LinkBytes(0xABCD, 0xBEE, 0xD0C), "", "", ToPlatform("Gr\xC3\xB6\xC3\x9F" "e")),
+       {"a", {{"href", web + "#Gr%C3%B6%C3%9Fe"}}},
        {"img", {{"src", "/icons/textlink.gif"}}}},
       {"server hint", "LinkURLDirectory=http://srv/",
        DocRecordBody(LinkBytes(0xABCD, 0xBEE, 0xD0C), "", "CN=Alpha/O=Beta", ""),
