@@ -8,11 +8,12 @@
 # space, no-break spaces and control characters left out; extra text is
 # allowed), a rendering that html5lib's strict mode refuses, and a rendered
 # link that is neither one of the page's own targets, an in-page anchor
-# nor data.
+# nor data (percent-encoding aside).
 import multiprocessing
 import os
 import re
 import sys
+from urllib.parse import unquote
 
 import html5lib
 
@@ -73,15 +74,16 @@ def check(folder, name):
     except Exception as error:  # html5lib raises ParseError with the position
         faults.append("rendering not strict HTML: %s" % error)
         rendered = parse(out)
-    targets = set(links(source))
+    # A target and its percent-encoded form are one target.
+    targets = {unquote(link) for link in links(source)}
     anchors = set()
     for e in rendered.iter():
         if local_name(e.tag):
             anchors.update(v for v in (e.get("id"), e.get("name")) if v)
     for link in links(rendered):
-        if link in targets or link.startswith("data:"):
+        if unquote(link) in targets or link.startswith("data:"):
             continue
-        if link.startswith("#") and link[1:] in anchors:
+        if link.startswith("#") and unquote(link[1:]) in anchors:
             continue
         faults.append("rendered link %r is none of the page's targets" % link)
     return name, faults
