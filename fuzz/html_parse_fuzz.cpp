@@ -1,12 +1,16 @@
 // The HTML and XML parsers: any bytes in every encoding and mode give a
 // tree whose links hold. The first byte chooses encoding, mode and a few
-// options; the rest is the page, read from an exact copy.
+// options; the rest is the page, read from an exact copy. The file
+// import's look for a declared character set reads the same bytes.
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_support.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/declared_charset.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/tree_ops.h"
 
@@ -24,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gCleanerOptions.literalAttributes = (choice >> 6) & 1;
   const bool xml = (choice & 0x08) != 0;
   auto page = fuzz::Exact(data + 1, size - 1);
+  const std::string declared = PrescanMetaCharset(std::string_view(reinterpret_cast<const char*>(page.get()), size - 1));
+  if (declared.size() > size) std::abort();
   HtmlParse parse;
   const Status status =
       ParseMarkup(OpenInputFromString(reinterpret_cast<const char*>(page.get()), static_cast<std::uint32_t>(size - 1)),
