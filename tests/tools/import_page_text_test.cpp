@@ -118,7 +118,8 @@ TEST_F(ImportPageTextTest, PagesImportWholeAndRender) {
   ASSERT_EQ(faults.count(""), 0u) << faults.at("");
   for (const PageCase& k : cases) {
     const auto found = faults.find(k.name);
-    if (found != faults.end()) EXPECT_EQ(found->second, "") << k.name;
+    if (found == faults.end()) continue;  // refused: reported above
+    EXPECT_EQ(found->second, "") << k.name;
   }
 }
 
