@@ -14,11 +14,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "tests/support/run_command.h"
 
@@ -30,6 +33,27 @@ struct PageHost {
   std::string program;
   std::string library;
   std::filesystem::path folder;
+};
+
+// A host whose runs go into a new temporary folder, removed with it.
+class TemporaryPageHost {
+ public:
+  TemporaryPageHost(std::string program, std::string library, const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder " + pattern);
+    host_ = {std::move(program), std::move(library), pattern};
+  }
+  ~TemporaryPageHost() {
+    std::error_code ec;
+    std::filesystem::remove_all(host_.folder, ec);
+  }
+  TemporaryPageHost(const TemporaryPageHost&) = delete;
+  TemporaryPageHost& operator=(const TemporaryPageHost&) = delete;
+
+  const PageHost& host() const { return host_; }
+
+ private:
+  PageHost host_;
 };
 
 struct PageRun {

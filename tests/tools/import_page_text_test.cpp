@@ -85,26 +85,16 @@ std::vector<PageCase> Cases() {
 
 class ImportPageTextTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorta-page-text-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    host_.program = VORTA_HOST_PROGRAM;
-    host_.library = VORTA_MODULE_PATH;
-    host_.folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(host_.folder, ec);
-  }
-
   test_support::PageRun Run(const PageCase& k, const std::string& options = "") {
-    if (k.file.empty()) return test_support::RunPage(host_, k.name, k.page, options);
-    const std::filesystem::path file = host_.folder / (std::string(k.name) + ".source.html");
+    if (k.file.empty()) return test_support::RunPage(host(), k.name, k.page, options);
+    const std::filesystem::path file = host().folder / (std::string(k.name) + ".source.html");
     test_support::WriteWholeFile(file, k.file);
-    return test_support::RunPage(host_, k.name, k.page, options, file);
+    return test_support::RunPage(host(), k.name, k.page, options, file);
   }
 
-  test_support::PageHost host_;
+  const test_support::PageHost& host() const { return pages_.host(); }
+
+  test_support::TemporaryPageHost pages_{VORTA_HOST_PROGRAM, VORTA_MODULE_PATH, "vorta-page-text"};
 };
 
 TEST_F(ImportPageTextTest, PagesImportWholeAndRender) {
@@ -114,7 +104,7 @@ TEST_F(ImportPageTextTest, PagesImportWholeAndRender) {
     EXPECT_FALSE(run.Crashed()) << k.name << ": signal " << run.signal;
     EXPECT_EQ(run.exitStatus, 0) << k.name << ": " << run.errors;
   }
-  const auto faults = test_support::CheckPages(host_.folder);
+  const auto faults = test_support::CheckPages(host().folder);
   ASSERT_EQ(faults.count(""), 0u) << faults.at("");
   for (const PageCase& k : cases) {
     const auto found = faults.find(k.name);
