@@ -320,6 +320,7 @@ Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, ParseS
                       ProductLabel(c));
         LogMessage(0, "%s", message);
         HostMessage(message);
+        NoteErrorDetail(c->session, message);
         return lib::kMimeRefused;  // refused as a whole, as an unconvertible mail is
       }
       RunPasses(c, source, body);

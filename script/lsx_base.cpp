@@ -123,11 +123,13 @@ Status LsxRaiseError(const LSXBase* object, Status code, KeldoSession* session) 
   const std::string detail = TakeErrorDetail(session);
   char text[256];
   if (object == nullptr || object->context() == nullptr) return 0;
-  if (GetErrorText(code, text, sizeof text) > 0) {
-    LsxContext* context = object->context();
-    const std::string full = detail.empty() ? std::string(text) : std::string(text) + ": " + detail;
-    context->services->raiseError(context, code, full.c_str());
-  }
+  // A code without a script text of its own is raised with its status
+  // text, never dropped: the call failed.
+  std::string full = GetErrorText(code, text, sizeof text) > 0 ? std::string(text) : std::string(StatusTextView(code));
+  if (full.empty()) full = "Status " + std::to_string(code);
+  if (!detail.empty()) full += ": " + detail;
+  LsxContext* context = object->context();
+  context->services->raiseError(context, code, full.c_str());
   return 0;
 }
 

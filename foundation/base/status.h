@@ -53,7 +53,7 @@ constexpr Status kGraphicNotLoaded = 20029;      // the same number as the scrip
 constexpr Status kBadValueLayout = 12552;  // a stored value of a type not read, or counts that do not fit it
 constexpr Status kNoListMemory = 12583;    // the entry table of a value list could not be had
 constexpr Status kRemoteImages = 5081;     // a mail's HTML part loads outside images, which are not allowed
-constexpr Status kMimeRefused = 14409;     // a mail that cannot be converted as a whole (an unsupported image)
+constexpr Status kMimeRefused = 14409;     // a mail or HTML page that cannot be converted as a whole
 }  // namespace lib
 
 namespace walk {
@@ -100,7 +100,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kBadValueLayout, "Unsupported or damaged item value"},
     StatusTextEntry{lib::kNoListMemory, "No memory for the value list"},
     StatusTextEntry{lib::kRemoteImages, "HTML part refused: it loads outside images"},
-    StatusTextEntry{lib::kMimeRefused, "MIME conversion refused"},
+    StatusTextEntry{lib::kMimeRefused, "Conversion refused as a whole"},
     StatusTextEntry{walk::kRestart, "Walk restarted"},
     StatusTextEntry{walk::kNothingMatched, "Nothing matched"},
     StatusTextEntry{walk::kDone, "Walk done"},
