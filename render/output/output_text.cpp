@@ -89,9 +89,19 @@ void EmitFormat(RenderContext* c, const char* format, ...) {
   char text[1024];
   va_list args;
   va_start(args, format);
+  va_list again;
+  va_copy(again, args);
   const int n = std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  if (n > 0) Emit(c, std::string_view(text, static_cast<std::size_t>(n) < sizeof text ? n : sizeof text - 1));
+  if (n > 0 && static_cast<std::size_t>(n) < sizeof text) {
+    Emit(c, std::string_view(text, static_cast<std::size_t>(n)));
+  } else if (n > 0) {
+    // A long piece (a URL, a name) goes out whole, never cut mid-attribute.
+    std::string whole(static_cast<std::size_t>(n) + 1, '\0');
+    std::vsnprintf(whole.data(), whole.size(), format, again);
+    Emit(c, std::string_view(whole.data(), static_cast<std::size_t>(n)));
+  }
+  va_end(again);
 }
 
 namespace {

@@ -327,7 +327,8 @@ Status WrapAppendOrInsertLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
       chunk->appendMode);
   if (status != 0 && chunk->status == 0) chunk->status = status;
   ReleaseChunkArgs(chunk, 1, 7);
-  return FinishContentCall(chunk);
+  // A target no link holds whole is refused (20022), never cut or dropped.
+  return FinishElementCall(chunk);
 }
 
 // AppendFileAttachment(Pathname, DisplayFileName?, Properties?).

@@ -225,8 +225,7 @@ Status KeldoRTChunk::AppendOrInsertLink(KeldoRTChunk* chunk, const char* text, s
   if (!StoreLinkData(chunk, target, viewUnid, noteUnid, popupText, popupLength, serverHint, hintLength, anchorText,
                      anchorLength))
     return lib::kNoMemory;
-  Run(chunk, op::kAppendLink, textLength, popupLength, hintLength, anchorLength, text);
-  return 0;
+  return Run(chunk, op::kAppendLink, textLength, popupLength, hintLength, anchorLength, text);
 }
 
 Status KeldoRTChunk::AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, std::uint16_t rowToCopy,

@@ -196,7 +196,7 @@ class KeldoRTChunk : public SessionBoundObject {
                               const char* hideFormula, std::uint16_t formulaLength);
   // A link to a replica id (type 3, or 1 without text) or a URL (type 4);
   // the link data go in copies in result slots 1 to 6. lib::kMissing
-  // without a target, else 0 (the run's status in Status).
+  // without a target, else the run's status (also in Status).
   static Status AppendOrInsertLink(KeldoRTChunk* chunk, const char* text, std::uint16_t textLength,
                                    const char* target, const char* viewUnid, const char* noteUnid,
                                    const char* popupText, std::uint16_t popupLength, const char* serverHint,

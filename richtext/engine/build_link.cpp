@@ -10,6 +10,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/short_copy.h"
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "foundation/base/text.h"
 #include "foundation/data/view_selection.h"
 #include "platform/core/log.h"
@@ -385,7 +386,11 @@ Status BeginDocLink(const char* text, std::uint32_t textLength, OperationState* 
   KeldoRTChunk* chunk = state->chunk;
   const char* target = EventSlot(chunk, 0);
   if (target[0] == '\0') return lib::kMissing;
-  if (std::strlen(target) > kLinkTargetMax) return lib::kRefused;
+  if (const std::size_t n = std::strlen(target); n > kLinkTargetMax) {
+    NoteErrorDetail(state->session, "a link target of " + std::to_string(n) + " bytes; a link holds at most " +
+                                        std::to_string(kLinkTargetMax));
+    return lib::kRefused;
+  }
   const bool textGiven = text != nullptr && text[0] != '\0';
   // The run clears the link kind the wrapper chose; it follows from the
   // call as the wrapper chose it: a URL target, a text, or neither.

@@ -23,13 +23,16 @@
 #include "platform/core/status.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/popup_text.h"
+#include "richtext/engine/record_layout.h"
 
 namespace vorta {
 
 struct OperationState;
 
 constexpr std::uint16_t kLinkHotspotType = 11;
-constexpr std::uint32_t kLinkTargetMax = 1023;  // a link target and its NUL fill 1,024 bytes
+// The longest target a link holds whole: a URL's link action (its fixed
+// part, the URL and a pad) fills a builder's record at most.
+constexpr std::uint32_t kLinkTargetMax = kBuilderRecordRoom - kLinkActionFixed - 1;
 constexpr char kDefaultLinkPopup[] = "Click here to view...";
 
 // The link action of a URL (resource reference of type 1, the URL as its
