@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/base/charsets.h"
 #include "foundation/base/options.h"
@@ -17,6 +18,7 @@
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
+#include "richtext/records/scan/text_search.h"
 
 namespace vorta {
 
@@ -25,7 +27,6 @@ namespace {
 constexpr std::uint16_t kDelimiterMax = 15;
 constexpr std::uint16_t kBooleanTextMax = 131;
 constexpr std::size_t kPlaceholderNameMax = 99;
-constexpr std::uint16_t kReplacementRoom = 131;  // 130 bytes and the terminator
 
 
 // An option's value, or the default when it is absent or empty.
@@ -44,14 +45,11 @@ const cJSON* Reached(const cJSON* root, const char* options) {
   return node;
 }
 
-// The replacement of a value; false for values that replace nothing.
-bool Replacement(KeldoRTChunk* chunk, const cJSON* value, const std::string& trueText, const std::string& falseText,
-                 std::string* out) {
+// The replacement of a value, a string whole; false for values that
+// replace nothing.
+bool Replacement(const cJSON* value, const std::string& trueText, const std::string& falseText, std::string* out) {
   if (cJSON_IsString(value)) {
-    char text[kReplacementRoom];
-    const std::uint16_t n = ConvertFromCharset(chunk->session(), value->valuestring, kWholeText, text,
-                                               sizeof text, kCharsetUtf8);
-    out->assign(text, n);
+    *out = ConvertWholeFromCharset(value->valuestring, kCharsetUtf8);
   } else if (cJSON_IsNumber(value)) {
     *out = JsonNumberText(value->valuedouble);
   } else if (cJSON_IsTrue(value)) {
@@ -83,6 +81,10 @@ Status ReplaceDelimitedTextWithJSON(KeldoRTChunk* chunk, const cJSON* root, cons
   const std::string end = OptionOr(options, "EndDelim=", kDelimiterMax, "}}");
   const std::string trueText = OptionOr(options, "TrueString=", kBooleanTextMax, "true");
   const std::string falseText = OptionOr(options, "FalseString=", kBooleanTextMax, "false");
+  // Every placeholder is replaced in one pass over the text as it was: a
+  // value is text, never searched again for another placeholder.
+  std::vector<std::string> placeholders;
+  std::vector<std::string> replacements;
   for (const cJSON* m = record->child; m != nullptr; m = m->next) {
     if (m->string == nullptr || m->string[0] == '@' || cJSON_IsArray(m) || cJSON_IsObject(m)) continue;
     const std::string_view name(m->string);
@@ -92,12 +94,16 @@ Status ReplaceDelimitedTextWithJSON(KeldoRTChunk* chunk, const cJSON* root, cons
                                                         sizeof platformName, kCharsetUtf8);
     const std::string placeholder = start + std::string(platformName, nameLength) + end;
     std::string replacement;
-    if (!Replacement(chunk, m, trueText, falseText, &replacement)) continue;
-    chunk->status = 0;
-    ExecuteChunkOperation(chunk, op::kReplaceText, static_cast<std::uint32_t>(replacement.size()),
-                          static_cast<std::uint32_t>(placeholder.size()), filterBits, 0, replacement.c_str(),
-                          placeholder.c_str(), nullptr, nullptr);
+    if (!Replacement(m, trueText, falseText, &replacement)) continue;
+    placeholders.push_back(placeholder);
+    replacements.push_back(std::move(replacement));
   }
+  if (placeholders.empty()) return 0;
+  std::vector<ReplacementEntry> table;
+  table.reserve(placeholders.size());
+  for (std::size_t i = 0; i < placeholders.size(); ++i) table.push_back({placeholders[i], replacements[i]});
+  chunk->status = 0;
+  ExecuteChunkOperation(chunk, op::kReplaceText, 0, 0, filterBits, 0, nullptr, nullptr, nullptr, &table);
   return 0;
 }
 

@@ -218,8 +218,8 @@ std::vector<Field> DefinitionFields(KeldoRTChunk* chunk, const cJSON* list, std:
 
 // The value text of a record member in data mode; nothing for null,
 // arrays and objects.
-std::string RecordValue(KeldoRTChunk* chunk, const cJSON* v) {
-  if (cJSON_IsString(v)) return ChunkFromUtf8(chunk, v->valuestring, kRecordTextRoom);
+std::string RecordValue(const cJSON* v) {
+  if (cJSON_IsString(v)) return ConvertWholeFromCharset(v->valuestring, kCharsetUtf8);
   if (cJSON_IsTrue(v)) return "True";
   if (cJSON_IsFalse(v)) return "False";
   if (!cJSON_IsNumber(v)) return {};
@@ -227,7 +227,7 @@ std::string RecordValue(KeldoRTChunk* chunk, const cJSON* v) {
 }
 
 std::string ValueOf(const Call& call, const Field& f) {
-  if (call.records) return RecordValue(call.chunk, f.value);
+  if (call.records) return RecordValue(f.value);
   std::string text(kItemValueMax + 1, '\0');
   text.resize(ItemGetTextJoined(call.item->noteHandle, f.name, text.data(), kItemValueMax + 1, ','));
   return text;
@@ -249,6 +249,8 @@ Status WriteField(const Call& call, KeldoRTChunk* at, const Field& f) {
 }
 
 Status SetCell(KeldoRTChunk* table, const std::string& cell, std::string text, const std::string& font) {
+  // A cell's text goes whole or not at all.
+  if (text.size() > 0xFFFF) return lib::kRefused;
   return KeldoRTChunk::SetTextValue(table, cell.c_str(), text.data(), static_cast<std::uint16_t>(text.size()),
                                     font.c_str());
 }
@@ -345,7 +347,7 @@ void Horizontal(Call& call, const std::vector<Field>& fields, const cJSON* recor
       const std::vector<Field> values =
           items.empty() ? RecordFields(call.chunk, next, fields.size()) : ItemsFields(call.chunk, next, items, fields.size());
       for (std::size_t column = 1; column <= values.size(); ++column) {
-        std::string value = RecordValue(call.chunk, values[column - 1].value);
+        std::string value = RecordValue(values[column - 1].value);
         if (value.empty()) continue;
         call.Run(first, [&] { return SetCell(table, Cell("Row %zu; Inside Column %zu", row, column), value, call.valueFont); });
       }

@@ -105,6 +105,24 @@ std::string PlatformTextToUtf8(KeldoSession* session, std::string_view text) {
   return out;
 }
 
+std::string ConvertWholeFromCharset(std::string_view source, std::uint16_t charsetId) {
+  CharsetConverter conv;
+  if (source.empty() || CharsetConverterOpen(charsetId, &conv) != 0) return std::string(source);
+  // A platform character takes at most 3 bytes, for 2 to 4 of UTF-8.
+  std::string out(source.size() * 2 + 16, '\0');
+  for (;;) {
+    auto length = static_cast<std::uint32_t>(out.size());
+    const Status s = CharsetConvert(conv, kConvToPlatform, source.data(), static_cast<std::uint32_t>(source.size()),
+                                    out.data(), &length);
+    if (s == 0) {
+      out.resize(length);
+      return out;
+    }
+    if (s != st::kBufferTooSmall) return std::string(source);
+    out.resize(out.size() * 2);
+  }
+}
+
 std::uint16_t ConvertFromCharset(KeldoSession* /*session*/, const char* source,
                                  std::uint16_t sourceLength, char* destination,
                                  std::uint16_t destinationSize, std::uint16_t charsetId) {

@@ -52,4 +52,8 @@ std::uint16_t ConvertFromCharset(KeldoSession* session, const char* source,
                                  std::uint16_t sourceLength, char* destination,
                                  std::uint16_t destinationSize, std::uint16_t charsetId);
 
+// The whole of `source`, in the set `charsetId`, in the platform set,
+// however long; the source unchanged when it cannot be converted.
+std::string ConvertWholeFromCharset(std::string_view source, std::uint16_t charsetId);
+
 }  // namespace vorta

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
@@ -17,6 +18,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "script/json_rpc_hook.h"
+#include "script/error_table.h"
 #include "script/json_services.h"
 
 namespace vorta {
@@ -54,6 +56,26 @@ char* ParseErrorReply(KeldoSession* session, const char* from) {
 
 }  // namespace
 
+bool RefuseJsonNul(KeldoRTChunk* chunk, std::string_view json) {
+  bool inString = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (c == '"') {
+      inString = !inString;
+    } else if (inString && c == '\\' && i + 1 < json.size()) {
+      // The parser's strings end at a NUL, so the text after it would be
+      // lost; rich text has no place for one either.
+      if (json.substr(i + 1, 5) == "u0000") {
+        chunk->errorCode = script_error::kArgumentInvalid;
+        NoteErrorDetail(chunk->session(), "a JSON string holds \\u0000 (NUL), which rich text cannot keep");
+        return true;
+      }
+      ++i;
+    }
+  }
+  return false;
+}
+
 char* KeldoRTChunk::JSONScript(KeldoRTChunk* chunk, const char* request, std::uint32_t save, const char*) {
   KeldoRTItem* item = chunk->item;
   char* reply = ProcessJsonRpcRequest(chunk->session(), item != nullptr ? item->dbHandle : 0,
@@ -69,6 +91,7 @@ char* KeldoRTChunk::JSONScript(KeldoRTChunk* chunk, const char* request, std::ui
 char* KeldoRTChunk::AppendFieldsWithJSON(KeldoRTChunk* chunk, const char* json, const char* properties,
                                          const char* firstColumnProperties, const char* secondColumnProperties) {
   if (json == nullptr || json[0] == '\0' || chunk->item == nullptr || chunk->item->state == nullptr) return nullptr;
+  if (RefuseJsonNul(chunk, json)) return nullptr;
   char* errorReply = nullptr;
   cJSON* root = ParseJsonOrErrorReply(chunk->session(), json, &errorReply);
   if (root == nullptr) return errorReply;

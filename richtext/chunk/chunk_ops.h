@@ -134,6 +134,10 @@ Status ChunkRegexMatching(KeldoRTChunk* chunk, const char* expression, const cha
 // valid JSON (null when memory is short). The log shows the position and
 // a short excerpt, never the whole text.
 cJSON* ParseJsonOrErrorReply(KeldoSession* session, const char* json, char** errorReply);
+// True, with the argument error (20017) and its reason kept for the chunk's
+// script error, when a string of the JSON text holds \u0000: the parse
+// would end the string there and lose the rest.
+bool RefuseJsonNul(KeldoRTChunk* chunk, std::string_view json);
 
 // Width and height in pixels of graphic 1 of the image resource note's
 // "$ImageData" item (installed as the record layer's image measure).

@@ -155,6 +155,7 @@ Status KeldoRTChunk::ReplaceTextWithJSON(KeldoRTChunk* chunk, const char* json, 
                                          const char* filter) {
   if (chunk == nullptr || chunk->item == nullptr || chunk->item->state == nullptr) return lib::kInvalid;
   if (json == nullptr || json[0] == '\0') return script_error::kArgumentInvalid;
+  if (RefuseJsonNul(chunk, json)) return lib::kInvalid;
   const std::uint32_t bits = ReplaceFilterBits(filter, false);
   chunk->status = 0;
   char* errorReply = nullptr;

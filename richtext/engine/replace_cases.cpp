@@ -280,7 +280,7 @@ Status CaseReplaceText(ProcessorFrame& frame, OperationState* state) {
     frame.length = 0;
     return RewriteTextRunGroup(frame, state);
   }
-  if (SearchTextLength(state) == 0) return 0;
+  if (!HasReplaceSearch(state)) return 0;
   if (sig == SigHotspotBegin || sig == SigHotspotBeginOld) return ReplaceInHotspot(frame, state, where);
   if (IsReplaceableReference(sig)) return ReplaceInReference(frame, state, where);
   if (sig == SigSection) return ReplaceInSectionTitle(frame, state, where);

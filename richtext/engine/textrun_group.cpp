@@ -287,8 +287,9 @@ bool ChangeGroupFont(const TextGroup& g, const GroupFont& f, OperationState* sta
 
 // The replacement of one match of operations 2392 and 2399, and for 2399
 // the font the script asked for.
-Status MatchReplacement(OperationState* state, const char* match, std::uint16_t matchLength, std::string& out,
-                        const ChangedLook& look, ChangedLook& matchLook, ParsedFontSpec& eventSpec) {
+Status MatchReplacement(OperationState* state, const ReplacementEntry* entry, const char* match,
+                        std::uint16_t matchLength, std::string& out, const ChangedLook& look, ChangedLook& matchLook,
+                        ParsedFontSpec& eventSpec) {
   matchLook = look;
   // The matched text goes to the first channel, for the handlers.
   if (matchLength >= kResultTextSize) return st::kTooLarge;
@@ -296,6 +297,10 @@ Status MatchReplacement(OperationState* state, const char* match, std::uint16_t 
   std::memcpy(channel, match, matchLength);
   channel[matchLength] = '\0';
 
+  if (entry != nullptr) {
+    out.assign(entry->replacement);
+    return 0;
+  }
   if (state->opCode != kUserReplaceText) {
     const char* text = state->text1 != nullptr ? state->text1 : "";
     out.assign(text, state->arg1 != 0 ? state->arg1 : std::strlen(text));
@@ -330,8 +335,7 @@ Status MatchReplacement(OperationState* state, const char* match, std::uint16_t 
 // changed look (for replacement: its replacement), the text around them as
 // it was. False when nothing matched (nothing written).
 bool RewriteMatches(const TextGroup& g, const GroupFont& f, OperationState* state, Status* status) {
-  const std::uint32_t searchLength = SearchTextLength(state);
-  if (!g.rebuildable || searchLength == 0) return false;
+  if (!g.rebuildable || !HasReplaceSearch(state)) return false;
   const bool replacing = state->opCode != op::kHighlightText;
   if (state->opCode == kUserReplaceText && (state->chunk == nullptr || state->chunk->eventRetShort2 != 0))
     return false;
@@ -345,7 +349,7 @@ bool RewriteMatches(const TextGroup& g, const GroupFont& f, OperationState* stat
 
   const char* text = reinterpret_cast<const char*>(g.run->data + kTextHeaderSize);
   const std::uint32_t length = RunTextLength(g.run);
-  const TextSearchSettings s = ChunkSearchSettings(state);
+  const TextReplaceRequest request = MakeReplaceRequest(state);
   const XlateHandle* handle = SessionTranslation(state->session);
   GroupWriter out(state, g);
   std::string replacement;
@@ -354,20 +358,18 @@ bool RewriteMatches(const TextGroup& g, const GroupFont& f, OperationState* stat
   std::uint32_t pending = 0;  // start of the text not yet written
   std::uint32_t at = 0;
   while (at < length && out.status() == 0) {
-    std::uint16_t matchLength = static_cast<std::uint16_t>(searchLength);
-    const std::int32_t offset =
-        FindTextWildcard(text + at, static_cast<std::uint16_t>(length - at), state->text2,
-                         static_cast<std::uint16_t>(searchLength), state->wildcards, s.caseSensitive,
-                         s.accentSensitive, s.wordBoundaries, s.regularExpression, &matchLength, handle);
-    if (offset < 0) break;
-    const std::uint32_t start = at + static_cast<std::uint32_t>(offset);
+    const ReplaceMatch match = FindReplaceMatch(text + at, static_cast<std::uint16_t>(length - at), request, handle);
+    if (match.offset < 0) break;
+    const std::uint16_t matchLength = match.length;
+    const std::uint32_t start = at + static_cast<std::uint32_t>(match.offset);
     if (matchLength == 0) {  // an empty match: step over one character
       at = start + TextCharLength(std::string_view(text + start, length - start));
       continue;
     }
     ChangedLook matchLook = look;
     if (replacing) {
-      const Status r = MatchReplacement(state, text + start, matchLength, replacement, look, matchLook, eventSpec);
+      const Status r =
+          MatchReplacement(state, match.entry, text + start, matchLength, replacement, look, matchLook, eventSpec);
       if (r != 0) {
         *status = r;
         return true;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/record_kinds.h"
 
@@ -32,6 +33,16 @@ TextSearchSettings ChunkSearchSettings(const OperationState* state) {
   return s;
 }
 
+const std::vector<ReplacementEntry>* ReplaceTable(const OperationState* state) {
+  if (state == nullptr || state->opCode != op::kReplaceText) return nullptr;
+  return static_cast<const std::vector<ReplacementEntry>*>(state->extra);
+}
+
+bool HasReplaceSearch(const OperationState* state) {
+  const std::vector<ReplacementEntry>* table = ReplaceTable(state);
+  return table != nullptr ? !table->empty() : SearchTextLength(state) != 0;
+}
+
 TextReplaceRequest MakeReplaceRequest(const OperationState* state) {
   TextReplaceRequest r;
   r.session = state->session;
@@ -45,6 +56,7 @@ TextReplaceRequest MakeReplaceRequest(const OperationState* state) {
   r.wildcardsOn = state->wildcards;
   r.ownerChunk = state->chunk;
   r.settings = ChunkSearchSettings(state);
+  r.table = ReplaceTable(state);
   return r;
 }
 

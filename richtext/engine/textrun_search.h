@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/base/session_channels.h"
 #include "richtext/engine/op_state.h"
@@ -27,6 +28,11 @@ TextSearchSettings ChunkSearchSettings(const OperationState* state);
 // The request ReplaceTextInRun takes for the run's ReplaceText or
 // UserReplaceText.
 TextReplaceRequest MakeReplaceRequest(const OperationState* state);
+// The table of a replacement of many texts in one pass (ReplaceText given
+// it as the run's extra), or null.
+const std::vector<ReplacementEntry>* ReplaceTable(const OperationState* state);
+// Whether the run has a search text or a table to search for.
+bool HasReplaceSearch(const OperationState* state);
 
 // The matched text of a replacement goes to the first result text, font
 // descriptions to the third (foundation/session_channels.h).

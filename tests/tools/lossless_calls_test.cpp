@@ -72,5 +72,134 @@ TEST_F(LosslessCallsTest, ImportedPictureAltTextsReachThePage) {
   EXPECT_EQ(PageAlts(Between("HTML")), (std::vector<std::string>{linked, "中文 link", "It's a dot"}));
 }
 
+// Tables nested n deep, the innermost holding `text`.
+std::string NestedTables(int n, const std::string& text) {
+  std::string page;
+  for (int i = 0; i < n; ++i) page += "<table><tr><td>";
+  page += text;
+  for (int i = 0; i < n; ++i) page += "</td></tr></table>";
+  return page;
+}
+
+// Nine nested tables import; a tenth is refused as a whole with a script
+// error that says why, from text and from a file alike, and the Body
+// stays empty.
+TEST_F(LosslessCallsTest, TablesNestedTooDeepFailTheImport) {
+  struct Case {
+    const char* source;
+    int depth;
+    int error;  // 0: imported
+  };
+  const Case cases[] = {{"Inline", 9, 0}, {"Inline", 10, 14409}, {"File", 9, 0}, {"File", 10, 20014}};
+  const std::string text = "Tiefe Ελληνικά Русский 中文 عربي 🎉";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " " + std::to_string(c.depth));
+    const std::string page = NestedTables(c.depth, text);
+    std::string source = page;
+    if (std::string(c.source) == "File") {
+      source = (dir_ / "nested.html").string();
+      test_support::WriteWholeFile(source, page);
+    }
+    const std::string expect = c.error != 0 ? R"(, "error": )" + std::to_string(c.error) : "";
+    ASSERT_EQ(Run("nested.json", Script(R"(  {"call": "all.AppendHTML", "args": [)" + JsonString(c.source) + ", " +
+                                        JsonString(source) + R"(, ""])" + expect + R"(},
+  {"call": "item.GetAsText", "as": "text"},
+  {"print": ["BEGIN TEXT"]}, {"print": ["$text"]}, {"print": ["END TEXT"]})")),
+              0)
+        << err_.str();
+    if (c.error == 0) {
+      EXPECT_NE(Between("TEXT").find(text), std::string::npos) << out_.str();
+      continue;
+    }
+    EXPECT_NE(Printed("expected error " + std::to_string(c.error) + ": ").find("deeply nested tables"),
+              std::string::npos)
+        << out_.str();
+    EXPECT_EQ(Between("TEXT"), "") << "nothing of the page was written";
+  }
+}
+
+// A URL link is stored whole up to what its records hold; a longer target
+// is refused with a script error and writes nothing, never answered as
+// success with nothing written.
+TEST_F(LosslessCallsTest, LongLinkTargetsAreStoredWholeOrRefused) {
+  struct Case {
+    std::size_t bytes;
+    bool stored;
+  };
+  const Case cases[] = {{1023, true}, {1024, true}, {2000, true}, {4067, true}, {4068, false}, {70000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const std::string head = "https://example.org/Stra%C3%9Fe?q=";
+    const std::string url = head + std::string(c.bytes - head.size(), 'a');
+    const std::string expect = c.stored ? "" : R"(, "error": 20022)";
+    ASSERT_EQ(Run("link.json", Script(R"(  {"call": "all.AppendLink", "args": ["Verweis Ссылка 链接", )" + JsonString(url) +
+                                      "]" + expect + R"(},
+)" + RenderSteps())),
+              0)
+        << err_.str();
+    const std::string html = Between("HTML");
+    if (c.stored) {
+      EXPECT_NE(html.find("href=\"" + url + "\""), std::string::npos) << "the URL whole";
+      EXPECT_NE(html.find("Verweis"), std::string::npos);
+      continue;
+    }
+    EXPECT_NE(Printed("expected error 20022: ").find("at most 4067"), std::string::npos) << out_.str();
+    EXPECT_EQ(html.find("href="), std::string::npos) << "nothing written";
+    EXPECT_EQ(html.find("Verweis"), std::string::npos);
+  }
+}
+
+// ReplaceTextWithJSON keeps values whole, refuses a NUL it cannot keep,
+// and never expands a value as a placeholder: every placeholder of the
+// text as it was is replaced in one pass.
+TEST_F(LosslessCallsTest, JsonValuesReplaceWholeAndOnce) {
+  const std::string long200 = "Ω" + std::string(198, 'x') + "Ж";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string json;
+    std::string result;  // empty: refused with 20017
+  };
+  const Case cases[] = {
+      {"a value of 200 characters", "<{{Long}}>", R"({"Long": ")" + long200 + R"("})", "<" + long200 + ">"},
+      {"a value of 30,000 bytes", "[{{Big}}]", R"({"Big": ")" + std::string(30000, 'b') + R"("})",
+       "[" + std::string(30000, 'b') + "]"},
+      {"a value holding a placeholder", "Dear {{Name}}, {{Name}}!",
+       R"({"Name": "{{Secret}}", "Secret": "geheim 秘密"})", "Dear {{Secret}}, {{Secret}}!"},
+      {"two values holding each other", "{{A}} {{B}}", R"({"A": "{{B}}", "B": "{{A}} 😀"})", "{{B}} {{A}} 😀"},
+      {"a NUL in a value", "x{{V}}y", R"({"V": "before\u0000after"})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string expect = c.result.empty() ? R"(, "error": 20017)" : "";
+    ASSERT_EQ(Run("json.json", Script(R"(  {"call": "all.AppendText", "args": [)" + JsonString(c.text) + R"(]},
+  {"call": "all.ReplaceTextWithJSON", "args": [)" + JsonString(c.json) + R"(, ""])" + expect + R"(},
+  {"call": "item.GetAsText", "as": "text"},
+  {"print": ["BEGIN TEXT"]}, {"print": ["$text"]}, {"print": ["END TEXT"]})")),
+              0)
+        << err_.str();
+    if (c.result.empty()) {
+      EXPECT_NE(Printed("expected error 20017: ").find("\\u0000"), std::string::npos) << out_.str();
+      EXPECT_EQ(Between("TEXT"), c.text) << "the text as it was";
+      continue;
+    }
+    EXPECT_EQ(Between("TEXT"), c.result);
+  }
+}
+
+// A record laid out as values keeps each value whole.
+TEST_F(LosslessCallsTest, JsonRecordValuesAreLaidOutWhole) {
+  const std::string long200 = "Ä" + std::string(198, 'y') + "Я";
+  ASSERT_EQ(Run("fields.json", Script(R"(  {"call": "all.AppendFieldsWithJSON", "args": [)" +
+                                      JsonString(R"({"note": ")" + long200 + R"(", "city": "Αθήνα"})") +
+                                      R"(, "AsTable='Yes'"]},
+  {"call": "item.GetAsText", "as": "text"},
+  {"print": ["BEGIN TEXT"]}, {"print": ["$text"]}, {"print": ["END TEXT"]})")),
+            0)
+      << err_.str();
+  EXPECT_NE(Between("TEXT").find(long200), std::string::npos) << Between("TEXT");
+  EXPECT_NE(Between("TEXT").find("Αθήνα"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vorta

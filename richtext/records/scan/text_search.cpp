@@ -226,27 +226,46 @@ std::int32_t FindTextWildcard(const char* text, std::uint16_t textLength, const 
   return static_cast<std::int32_t>(found.at);
 }
 
+ReplaceMatch FindReplaceMatch(const char* text, std::uint16_t length, const TextReplaceRequest& request,
+                              const XlateHandle* handle) {
+  const TextSearchSettings& s = request.settings;
+  ReplaceMatch best;
+  auto find = [&](const char* pattern, std::size_t patternLength, const ReplacementEntry* entry) {
+    if (patternLength == 0) return;
+    std::uint16_t matched = 0;
+    const std::int32_t offset =
+        FindTextWildcard(text, length, pattern, static_cast<std::uint16_t>(std::min<std::size_t>(patternLength, 0xFFFF)),
+                         request.wildcardsOn, s.caseSensitive, s.accentSensitive, s.wordBoundaries,
+                         s.regularExpression, &matched, handle);
+    if (offset < 0 || (best.offset >= 0 && offset >= best.offset)) return;
+    best = ReplaceMatch{offset, matched, entry};
+  };
+  if (request.table != nullptr) {
+    for (const ReplacementEntry& e : *request.table) find(e.search.data(), e.search.size(), &e);
+    return best;
+  }
+  const char* search = request.searchText;
+  find(search, search == nullptr ? 0 : (request.searchLength != 0 ? request.searchLength : std::strlen(search)),
+       nullptr);
+  return best;
+}
+
 Status ReplaceTextInRun(const char* text, std::uint16_t length, const TextReplaceRequest& request,
                         std::string& result) {
   if (text == nullptr) length = 0;
   std::string out;
-  const char* search = request.searchText;
-  std::size_t searchLength = search == nullptr ? 0 : (request.searchLength != 0 ? request.searchLength : std::strlen(search));
-  if (searchLength > 0xFFFF) searchLength = 0xFFFF;
   const char* replacement = request.replacementText != nullptr ? request.replacementText : "";
   const std::size_t replacementLength =
       request.replacementLength != 0 ? request.replacementLength : std::strlen(replacement);
   const XlateHandle* handle = SessionTranslation(request.session);
-  const TextSearchSettings& s = request.settings;
 
   std::size_t at = 0;
-  while (at < length && searchLength != 0) {
-    std::uint16_t matched = 0;
-    const std::int32_t offset =
-        FindTextWildcard(text + at, static_cast<std::uint16_t>(length - at), search,
-                         static_cast<std::uint16_t>(searchLength), request.wildcardsOn, s.caseSensitive,
-                         s.accentSensitive, s.wordBoundaries, s.regularExpression, &matched, handle);
-    if (offset < 0) break;
+  while (at < length) {
+    const ReplaceMatch match =
+        FindReplaceMatch(text + at, static_cast<std::uint16_t>(length - at), request, handle);
+    if (match.offset < 0) break;
+    const std::int32_t offset = match.offset;
+    const std::uint16_t matched = match.length;
     out.append(text + at, static_cast<std::size_t>(offset));
     const std::string found(text + at + offset, matched);
     at += static_cast<std::size_t>(offset) + matched;
@@ -257,6 +276,8 @@ Status ReplaceTextInRun(const char* text, std::uint16_t length, const TextReplac
           RaiseActOnReplaceText(request.ownerChunk, found.c_str(), matched, &answer, &answerLength);
       if (status != 0) return status;
       if (answer != nullptr && answerLength != 0) out.append(answer, answerLength);
+    } else if (match.entry != nullptr) {
+      out.append(match.entry->replacement);
     } else if (replacementLength != 0) {
       out.append(replacement, replacementLength);
     }

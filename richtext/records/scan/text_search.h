@@ -60,10 +60,18 @@ bool FindTextMatch(std::string_view text, std::string_view pattern, const TextSe
 
 constexpr std::uint16_t kUserReplaceText = 2399;  // the script method whose matches raise ActOnReplaceText
 
+// A search text and the text that replaces it, for a replacement of many
+// texts at once.
+struct ReplacementEntry {
+  std::string_view search;
+  std::string_view replacement;
+};
+
 // What one replacement run needs of the operation: the search and
 // replacement texts (length 0: up to the NUL; a null replacement is empty),
-// the operation's member id, the chunk with its settings (the wildcard
-// switch is the operation's own).
+// or a table of them replaced in one pass over the text (a replacement is
+// never searched again), the operation's member id, the chunk with its
+// settings (the wildcard switch is the operation's own).
 struct TextReplaceRequest {
   KeldoSession* session = nullptr;
   const char* searchText = nullptr;
@@ -74,7 +82,19 @@ struct TextReplaceRequest {
   std::uint32_t wildcardsOn = 0;
   KeldoRTChunk* ownerChunk = nullptr;
   TextSearchSettings settings;
+  const std::vector<ReplacementEntry>* table = nullptr;  // when set, the search and replacement texts are not read
 };
+
+// The first match in `text` (`length` bytes) of the request's search text,
+// or of any entry of its table (at one offset the earlier entry): offset -1
+// when there is none; `entry` is the table's entry, null for the search text.
+struct ReplaceMatch {
+  std::int32_t offset = -1;
+  std::uint16_t length = 0;
+  const ReplacementEntry* entry = nullptr;
+};
+ReplaceMatch FindReplaceMatch(const char* text, std::uint16_t length, const TextReplaceRequest& request,
+                              const XlateHandle* handle);
 
 // Replaces every match of the search text in `text` (`length` bytes) and
 // writes the result into `result`. For UserReplaceText each match raises
