@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
 #include "script/lsxapplx.h"
@@ -123,10 +124,14 @@ Status LsxRaiseError(const LSXBase* object, Status code, KeldoSession* session) 
   const std::string detail = TakeErrorDetail(session);
   char text[256];
   if (object == nullptr || object->context() == nullptr) return 0;
-  // A code without a script text of its own is raised with its status
-  // text, never dropped: the call failed.
-  std::string full = GetErrorText(code, text, sizeof text) > 0 ? std::string(text) : std::string(StatusTextView(code));
-  if (full.empty()) full = "Status " + std::to_string(code);
+  // A library failure set to be raised (14409: the import refused the
+  // page) has no script text of its own: it goes with its text, never
+  // dropped. A code that is neither raises nothing.
+  std::string full;
+  if (GetErrorText(code, text, sizeof text) > 0) full = text;
+  for (const StatusTextEntry& e : kLibraryStatusTexts)
+    if (full.empty() && e.code == code) full = e.text;
+  if (full.empty()) return 0;
   if (!detail.empty()) full += ": " + detail;
   LsxContext* context = object->context();
   context->services->raiseError(context, code, full.c_str());
