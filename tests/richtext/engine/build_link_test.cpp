@@ -167,7 +167,8 @@ TEST_F(LinkRunTest, BadTargetsFailAndLeaveTheItem) {
   const std::vector<std::string> before = Texts();
   EXPECT_EQ(AppendLink("", {"0123"}, 1), lib::kInvalid);
   EXPECT_EQ(AppendLink("", {""}, 1), lib::kMissing);
-  const std::string longUrl = "http://" + std::string(1100, 'a');
+  // A URL longer than the link action's record holds (4,067 bytes).
+  const std::string longUrl = "http://" + std::string(4061, 'a');
   EXPECT_EQ(AppendLink("x", {longUrl.c_str()}, 4), lib::kRefused);
   EXPECT_EQ(Texts(), before);
 }
