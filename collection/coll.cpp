@@ -3,11 +3,13 @@
 
 #include "collection/coll_add.h"
 #include "collection/coll_methods.h"
+#include "foundation/base/session.h"
 #include "richtext/item/method_counter.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "script/arg_slots.h"
 #include "script/class_ids.h"
+#include "script/error_table.h"
 
 namespace vorta {
 namespace {
@@ -63,6 +65,7 @@ KeldoCollection::~KeldoCollection() {
 
 Status KeldoCollection::ExecuteMethod(LsxMethodCall* call) {
   errorCode = 0;
+  TakeErrorDetail(session());  // a detail no earlier error raised is stale
   if (call == nullptr) return lib::kNotDispatched;
   const std::uint32_t id = call->memberId;
   // New is served by the instance factory only.
@@ -75,7 +78,7 @@ Status KeldoCollection::ExecuteMethod(LsxMethodCall* call) {
   body(this, call);
   ReleaseCollectionMethodTexts(this);
   // A failed copy (263) raises nothing.
-  if (errorCode != 0 && errorCode != lib::kNoMemory) LsxRaiseError(this, errorCode);
+  if (errorCode != 0 && errorCode != lib::kNoMemory) LsxRaiseError(this, errorCode, session());
   return 0;
 }
 
@@ -86,6 +89,11 @@ void ReleaseCollectionEventText(KeldoCollection* c, int place) {
   LsxContext* context = c->context();
   if (text != nullptr && place != kEventTextCount && context != nullptr) context->services->release(context, text);
   text = nullptr;
+}
+
+void FailCollectionFile(KeldoCollection* collection, std::string_view name, Status reason) {
+  NoteFileError(collection->session(), name, reason);
+  if (collection->errorCode == 0) collection->errorCode = script_error::kApiError;
 }
 
 KeldoRTItem* NewCollectionItem(KeldoCollection* collection, KeldoSession* session) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "collection/coll_entries.h"
@@ -93,5 +94,10 @@ void ReleaseCollectionEventText(KeldoCollection* collection, int place);
 // A new item object of `session` in the collection's script context, or
 // null; Destroy(1) ends it.
 KeldoRTItem* NewCollectionItem(KeldoCollection* collection, KeldoSession* session);
+
+// A file (or document) the running method could not write or read: its
+// script error 20014 names it and the platform's reason, unless the method
+// has an error of its own already.
+void FailCollectionFile(KeldoCollection* collection, std::string_view name, Status reason);
 
 }  // namespace vorta

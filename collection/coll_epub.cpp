@@ -7,6 +7,7 @@
 #include <string>
 
 #include "collection/c_string_checks.h"
+#include "collection/coll.h"
 #include "collection/coll_entries.h"
 #include "collection/coll_epub_art.h"
 #include "collection/coll_html_export.h"
@@ -394,8 +395,9 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
     return;
   }
   // Written straight onto the file: the package is never held whole.
-  if (ZipExportOpen(run.zip, 0, run.fileName.c_str()) != 0) {
-    Fail(c, lib::kFileNotOpened);
+  if (const ZipStatus opened = ZipExportOpen(run.zip, 0, run.fileName.c_str()); opened != 0) {
+    c->status = lib::kFileNotOpened;
+    FailCollectionFile(c, run.fileName, opened > 0 ? static_cast<Status>(opened) : st::kOsFailed);
     return;
   }
   AddWhole(run.zip, "mimetype", "application/epub+zip", true);
@@ -417,7 +419,10 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
   const Status saved = ZipExportSave(run.zip, run.fileName.c_str());
   CloseCollectionDatabases(c);
   // A package that could not be written is the call's failure.
-  if (closed != 0 || saved != 0) Fail(c, saved != 0 ? saved : lib::kFileNotOpened);
+  if (closed != 0 || saved != 0) {
+    c->status = saved != 0 ? saved : lib::kFileNotOpened;
+    FailCollectionFile(c, run.fileName, saved != 0 ? saved : st::kIoError);
+  }
 }
 
 }  // namespace

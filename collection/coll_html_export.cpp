@@ -9,6 +9,7 @@
 #include <string>
 
 #include "collection/c_string_checks.h"
+#include "collection/coll.h"
 #include "collection/coll_events.h"
 #include "collection/coll_export_log.h"
 #include "collection/coll_export_names.h"
@@ -18,6 +19,7 @@
 #include "collection/form_lookup.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/elements/default_form.h"
 #include "platform/store/item.h"
@@ -416,8 +418,13 @@ Status ExportRunItem(HtmlExportRun& run, KeldoRTItem* item, const std::string& f
   d.databaseNumber = DatabaseNumber(c);
   const CollectionDocumentExporters& e = CurrentCollectionDocumentExporters();
   const Status s = run.kind == export_kind::kHtml ? e.exportHtml(d) : e.exportMime(d);
-  // The exporters' outcome is theirs to report, but a cut output is the run's.
+  // The exporters' outcome is theirs to report, but a cut output and a file
+  // that could not be written are the run's.
   if (s == lib::kNoRoom && c->status == 0) c->status = lib::kNoRoom;
+  if (s != 0 && FileErrorNoted(run.session)) {
+    if (c->status == 0) c->status = s;
+    FailCollectionFile(c, fileName, s);
+  }
   return s;
 }
 

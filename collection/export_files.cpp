@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "collection/coll.h"
 #include "collection/coll_export_names.h"
 #include "collection/export_items.h"
 #include "collection/export_log_rule.h"
@@ -51,7 +52,11 @@ std::string NamedMessage(const ExportRun& run, const char* withName, const char*
   return run.outputFileName.empty() ? Message(withoutName, run) : Message(withName, run);
 }
 
-void FailOutputFile(ExportRun& run) { EndRunEarly(run, lib::kNoMemory, Message("Failed to open %s file '%s'", run)); }
+// The run ends with 263, and the script learns the file and the reason.
+void FailOutputFile(ExportRun& run, const std::string& name, Status reason) {
+  EndRunEarly(run, lib::kNoMemory, Message("Failed to open %s file '%s'", run));
+  FailCollectionFile(run.collection, name, reason);
+}
 
 void CloseLog(KeldoCollection* c, const char* line) {
   if (c->exportLog == nullptr) return;
@@ -157,7 +162,7 @@ bool PrepareAttachmentDirectory(ExportRun& run) {
   // Names that the session's texts or the directory text cannot hold end
   // the run rather than being cut into another name.
   if (run.nameTooLong || name.size() + 6 > kSessionTextMax) {
-    FailOutputFile(run);
+    FailOutputFile(run, name, st::kOsPathTooLong);
     return false;
   }
   std::string directory;
@@ -167,7 +172,7 @@ bool PrepareAttachmentDirectory(ExportRun& run) {
     run.filesFolderName = end == std::string::npos ? run.filesDirectory : run.filesDirectory.substr(end + 1);
     directory = run.filesDirectory;
     if (directory.size() + 1 >= kExportPathSize) {
-      FailOutputFile(run);
+      FailOutputFile(run, directory, st::kOsPathTooLong);
       return false;
     }
     CreateDirectoryPath(directory.c_str());
@@ -176,7 +181,7 @@ bool PrepareAttachmentDirectory(ExportRun& run) {
   }
   if (!directory.empty() && directory.back() != '\\' && directory.back() != '/') directory += '/';
   if (!SetPathText(run.attachmentDirectory, directory)) {
-    FailOutputFile(run);
+    FailOutputFile(run, directory, st::kOsPathTooLong);
     return false;
   }
   return true;
@@ -191,9 +196,9 @@ bool OpenOutputFiles(ExportRun& run) {
     ShowAndLog(0, NamedMessage(run, "Opening %s file '%s'...", "Generating %s stream...").c_str());
   if (!run.toFile) return true;
   LogMessage(Message("Exporting %s file to '%s'...", run).c_str());
-  if (OsOpenFile(run.outputFileName, run.resuming ? "a" : "w", &run.outputFile) != 0 || run.outputFile == nullptr) {
+  if (const Status s = OsOpenFile(run.outputFileName, run.resuming ? "a" : "w", &run.outputFile); s != 0) {
     run.outputFile = nullptr;
-    FailOutputFile(run);
+    FailOutputFile(run, run.outputFileName, s);
     return false;
   }
   if (run.debugLevel > 0) ShowAndLog(0, Message("Open %s file '%s' successfully", run).c_str());

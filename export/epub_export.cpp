@@ -10,6 +10,7 @@
 #include "files/attachments.h"
 #include "files/zipstor.h"
 #include "foundation/base/charsets.h"
+#include "foundation/base/session.h"
 #include "foundation/elements/option_value.h"
 #include "platform/store/item.h"
 #include "platform/store/names.h"
@@ -128,7 +129,7 @@ Status ExportDocumentToEPub(KeldoRTItem* item, const char* fileName, const char*
   if (status == 0) status = Add(archive.zip, "content.opf", PackageDocument(book));
   if (status == 0) status = Add(archive.zip, "toc.ncx", NcxDocument(book));
   if (ZipExportClose(archive.zip) != 0 && status == 0) status = lib::kInvalid;
-  if (status == 0) status = ZipExportSave(archive.zip, file.c_str());
+  if (status == 0 && (status = ZipExportSave(archive.zip, file.c_str())) != 0) NoteFileError(session, file, status);
   return status != 0 ? FailItemCall(item, status) : 0;
 }
 

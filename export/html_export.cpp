@@ -74,12 +74,13 @@ void SplitDelimiters(KeldoRTItem* item) {
   item->autoMergeText = savedMerge;
 }
 
-// The folder the page goes into, made when it is missing (as the data
-// exports do); a name without one lies in the data directory.
-bool MakeParentDirectory(const std::string& target) {
+// The page's file, in a folder made when it is missing (as the data
+// exports do; a name without one lies in the data directory). A folder
+// that cannot be made fails the open, whose status says why.
+Status OpenPageFile(const std::string& target, std::FILE** stream) {
   const std::size_t end = target.find_last_of("\\/");
-  if (end == std::string::npos || end == 0) return true;
-  return CreateDirectoryPath(target.substr(0, end).c_str()) != 0;
+  if (end != std::string::npos && end != 0) CreateDirectoryPath(target.substr(0, end).c_str());
+  return OsOpenFile(target, "w", stream);
 }
 
 // The chain that holds the delimiter runs goes unwritten: the note keeps
@@ -173,9 +174,9 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
       file.stream = r.openStream;
     } else if (StartsNoCase(target.c_str(), kStdoutPrefix)) {
       file.stream = stdout;
-    } else if (!MakeParentDirectory(target) || OsOpenFile(target, "w", &file.stream) != st::kOk ||
-               file.stream == nullptr) {
+    } else if (const Status s = OpenPageFile(target, &file.stream); s != st::kOk) {
       LogMessage(st::kItemNotFound, "VORTA: Export to HTML filename '%s' invalid", target.c_str());
+      NoteFileError(session, target, s);
       item->lastStatus = st::kItemNotFound;
       item->errorToRaise = 0;
       return st::kItemNotFound;

@@ -13,6 +13,7 @@
 #include "files/transfer_decode.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
@@ -429,10 +430,13 @@ Status MailImport::Run(const char* path) {
 
 }  // namespace
 
-Status CreateMimeFromMailFile(KeldoSession*, DbHandle, NoteHandle note, const char* path) {
+Status CreateMimeFromMailFile(KeldoSession* session, DbHandle, NoteHandle note, const char* path) {
   if (path == nullptr || path[0] == '\0' || note == 0) return lib::kMissing;
   std::FILE* opened = nullptr;
-  if (OsOpenFile(path, "r", &opened) != 0) return lib::kFileNotOpened;
+  if (const Status s = OsOpenFile(path, "r", &opened); s != 0) {
+    NoteFileError(session, path, s);
+    return lib::kFileNotOpened;
+  }
   const OsFilePtr file(opened);
   MemOwner buffer;
   if (MemAlloc(kMemTypeDefault, kPartBufferSize, buffer.out()) != 0) return lib::kNoMemory;

@@ -251,7 +251,8 @@ Status OpenOutput(MimeState& s, const MimeExport& r) {
       s.stream = r.outputStream;
     } else if (AsciiStartsWithNoCase(s.outputName, kStdoutPrefix)) {
       s.stream = stdout;
-    } else if (OsOpenFile(s.outputName, "w", &s.stream) != st::kOk || s.stream == nullptr) {
+    } else if (const Status opened = OsOpenFile(s.outputName, "w", &s.stream); opened != st::kOk) {
+      NoteFileError(s.session, s.outputName, opened);
       std::snprintf(s.session->OptionText, sizeof s.session->OptionText,
                     "VORTA: Export to MIME filename '%s' invalid", s.outputName.c_str());
       LogMessage(st::kItemNotFound, "%s", s.session->OptionText);

@@ -35,7 +35,11 @@ voidpf ZipIoOpen(voidpf opaque, const char* fileName, int mode) {
                     : (mode & ZLIB_FILEFUNC_MODE_EXISTING) != 0                            ? "r+b"
                     : (mode & ZLIB_FILEFUNC_MODE_CREATE) != 0                              ? "wb"
                                                                                            : nullptr;
-  if (how == nullptr || OsOpenFile(fileName, how, &b->file) != 0) return nullptr;
+  if (how == nullptr) return nullptr;
+  if (const Status s = OsOpenFile(fileName, how, &b->file); s != st::kOk) {
+    b->openStatus = s;
+    return nullptr;
+  }
   b->fileFlag = 1;
   return b->file;
 }

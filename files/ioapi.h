@@ -24,6 +24,7 @@ struct ZipMemoryBuffer {
   std::uint32_t error = 0;
   std::FILE* file = nullptr;
   std::uint32_t fileFlag = 0;  // 1 while the archive lives in a disk file
+  std::uint16_t openStatus = 0;  // the file service's answer when the disk file would not open
 };
 
 // Fills the table; the caller sets its opaque value to the buffer.

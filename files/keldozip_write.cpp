@@ -84,11 +84,13 @@ ZipStatus ZipExportOpen(ZipStorage* s, int mode, const char* fileName) {
     s->io.capacity = kExportStart;
   }
   s->io.error = 0;
+  s->io.openStatus = 0;
   zlib_filefunc_def table;
   FillMemoryFileFuncs(&table);
   table.opaque = &s->io;
   s->io.writer = zipOpen2(fileName, mode == 2 ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE, nullptr, &table);
-  return s->io.writer != nullptr ? 0 : -1;
+  if (s->io.writer != nullptr) return 0;
+  return s->io.openStatus != 0 ? s->io.openStatus : -1;
 }
 
 ZipStatus ZipAddFile(ZipStorage* s, const char* name, const void* data, std::uint32_t length, bool open, bool close,
@@ -203,7 +205,7 @@ Status ZipExportSave(ZipStorage* s, const char* path) {
   if (s->io.fileFlag != 0) return 0;
   if (s->io.base == nullptr || s->io.used == 0 || path == nullptr) return files_status::kBadArgument;
   std::FILE* raw = nullptr;
-  if (OsOpenFile(path, "wb", &raw) != st::kOk) return files_status::kBadArgument;
+  if (const Status opened = OsOpenFile(path, "wb", &raw); opened != st::kOk) return opened;
   const bool written = std::fwrite(s->io.base, 1, s->io.used, raw) == s->io.used;
   const bool closed = std::fclose(raw) == 0;
   return written && closed ? 0 : files_status::kBadArgument;

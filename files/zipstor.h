@@ -90,7 +90,8 @@ const std::uint8_t* ZipEntryData(const ZipStorageEntry* entry);
 void ZipEntryClearData(ZipStorageEntry* entry);
 ZipStatus ZipCloseCurrentEntry(ZipStorage* storage);
 
-// Writing. Mode 2 appends to an existing archive.
+// Writing. Mode 2 appends to an existing archive. A disk file that will not
+// open gives the file service's status, any other failure -1.
 ZipStatus ZipExportOpen(ZipStorage* storage, int mode, const char* fileName);
 // One entry in one call (open and close) or in pieces. A name ending in a
 // separator is a directory.
@@ -111,6 +112,8 @@ ZipStatus ZipExportClose(ZipStorage* storage);
 // otherwise. Stored entries stay stored. -104 for a missing or shared
 // storage or a name over 255 bytes; else the zip library's status.
 ZipStatus ZipCopyEntries(ZipStorage* source, ZipStorage* target, bool copyBeforeContent);
+// The archive written to `path`: 0, the file service's status when the
+// file will not open, else files_status::kBadArgument.
 Status ZipExportSave(ZipStorage* storage, const char* path);
 Status ZipSaveAsAttachment(ZipStorage* storage, DbHandle db, NoteHandle note, const char* name);
 

@@ -10,6 +10,7 @@
 
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "json/html_item.h"
 #include "json/item_from_json.h"
@@ -31,7 +32,20 @@ constexpr std::uint16_t kFormNameMax = 131;
 
 bool KindTaken(std::uint16_t kind) { return kind >= 1 && kind <= 4; }
 
-JsonTree Parse(const char* json) { return JsonTree(json != nullptr ? cJSON_Parse(json) : nullptr, cJSON_Delete); }
+// The parsed text; a text that breaks off or is malformed is noted for the
+// script error, with where the parse stopped.
+JsonTree Parse(KeldoSession* session, const char* json) {
+  JsonTree tree(json != nullptr ? cJSON_Parse(json) : nullptr, cJSON_Delete);
+  if (tree == nullptr && json != nullptr) {
+    const char* stop = cJSON_GetErrorPtr();
+    const std::size_t at = stop != nullptr && stop >= json ? static_cast<std::size_t>(stop - json) : 0;
+    const std::size_t length = std::strlen(json);
+    NoteFailure(session, "JSON",
+                at >= length ? "the text breaks off after its " + std::to_string(length) + " bytes"
+                             : "the text is malformed at byte " + std::to_string(at + 1));
+  }
+  return tree;
+}
 
 // The first answer that is a failure.
 struct FirstFailure {
@@ -110,7 +124,7 @@ Status UpdateDocumentFromJSON(KeldoSession* session, KeldoRTItem* item, DbHandle
   if (throughItem) note = item->noteHandle;
   if (note == 0) return lib::kInvalid;
   (void)db;  // the note's own database is the one written
-  const JsonTree tree = Parse(json);
+  const JsonTree tree = Parse(session, json);
   if (tree == nullptr) return lib::kInvalid;
   const cJSON* object = ObjectOfNote(tree.get(), note);
   if (!HasMembers(object)) return lib::kMissing;
@@ -124,7 +138,7 @@ Status UpdateDocumentFromJSON(KeldoSession* session, KeldoRTItem* item, DbHandle
 Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
                                 const char* options) {
   if (!KindTaken(sourceKind) || json == nullptr || db == 0) return lib::kInvalid;
-  const JsonTree tree = Parse(json);
+  const JsonTree tree = Parse(session, json);
   if (tree == nullptr) return lib::kInvalid;
   const bool allowNewItems = AllowNewItems(options);
   FirstFailure result;
@@ -136,6 +150,7 @@ Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_
     named = true;
     NoteHandle note = 0;
     if (const Status opened = NoteOpenByUnid(db, unid, kOpenKeepMime, &note); opened != 0) {
+      NoteFileError(session, std::string("@unid ") + id->valuestring, opened);
       result.Keep(opened);
       continue;
     }
@@ -152,7 +167,7 @@ Status AddDocsFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceK
                        const char* options, std::uint32_t* count) {
   if (count != nullptr) *count = 0;
   if (!KindTaken(sourceKind) || json == nullptr || db == 0) return lib::kInvalid;
-  const JsonTree tree = Parse(json);
+  const JsonTree tree = Parse(session, json);
   if (tree == nullptr) return lib::kInvalid;
   const std::string form = FormOption(options);
   FirstFailure result;
@@ -223,7 +238,7 @@ Status WriteRichTextMember(KeldoSession* session, DbHandle db, NoteHandle note, 
 Status CreateDocumentFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
                               const char* options, Unid* unid) {
   if (!KindTaken(sourceKind) || json == nullptr || db == 0) return lib::kInvalid;
-  const JsonTree tree = Parse(json);
+  const JsonTree tree = Parse(session, json);
   if (tree == nullptr) return lib::kInvalid;
   const std::string form = FormOption(options);
   const cJSON* doc = FirstDocument(tree.get(), options);

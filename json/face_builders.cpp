@@ -14,6 +14,7 @@
 #include "foundation/base/status.h"
 #include "json/chunk_faces.h"
 #include "json/face_call.h"
+#include "platform/core/settings.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_method_bodies.h"
 #include "richtext/chunk/chunk_ops.h"
@@ -39,6 +40,10 @@ std::string OptionValue(KeldoSession* session, const std::string& options, const
 bool FileRefused(FaceCall& c, const std::string& path) {
   if (JsonRpcFileAllowed(path)) return false;
   c.chunk->status = lib::kInvalid;
+  NoteFailure(c.session, path,
+              EnvString(kJsonRpcFileDirectorySetting).empty()
+                  ? "no file may be read: the setting JsonRpcFileDirectory is not set"
+                  : "the file lies outside the directory of the setting JsonRpcFileDirectory");
   return true;
 }
 

@@ -117,13 +117,18 @@ void PrepareObjects(RunTargets& run, std::uint16_t cls, const char* field) {
   if (Connected(run.item) && run.chunk == nullptr) run.chunk = run.item->defaultChunk;
 }
 
-// The error of the request's class and objects; 0 when it can run.
-std::int32_t CheckObjects(const RunTargets& run, std::uint16_t cls) {
+// The error of the request's class and objects, with *why for the codes
+// whose message does not say; 0 when it can run.
+std::int32_t CheckObjects(const RunTargets& run, std::uint16_t cls, const char** why) {
   if (cls == class_number::kChunk && run.chunk == nullptr) return rpc::kNoChunk;
   if ((cls == class_number::kItem || cls == class_number::kChunk) && run.item == nullptr) return rpc::kNoItem;
+  *why = "the item is not connected to a rich-text field";
   if (cls == class_number::kItem && run.chunk == nullptr) return rpc::kInternalError;
+  *why = "the request has no document";
   if (cls == rpc_class::kDocument && run.note == 0) return rpc::kInternalError;
+  *why = "the request has no database";
   if (cls == rpc_class::kDatabase && run.db == 0) return rpc::kInternalError;
+  *why = "";
   if (cls == class_number::kCollection && run.collection == nullptr) return rpc::kNoCollection;
   return 0;
 }
@@ -144,12 +149,16 @@ void Fail(RunTargets& run, std::int32_t code, const cJSON* id, std::string_view 
 
 bool HasRequestId(const cJSON* id) { return id != nullptr && !cJSON_IsNull(id); }
 
-// The member's outcome: the reply, and the run failed on an error.
-void Answer(RunTargets& run, std::int32_t code, const cJSON* id, std::string_view member) {
+// The member's outcome: the reply, and the run failed on an error. An
+// error names the member, then why: `why`, else the file or item the call
+// could not use (NoteFileError).
+void Answer(RunTargets& run, std::int32_t code, const cJSON* id, std::string_view member, std::string_view why) {
   constexpr std::int32_t kOwnReply = 1;
+  const std::string noted = TakeErrorDetail(run.session);
   if (code == kOwnReply) return;
   if (code != 0) {
-    Fail(run, code, id, member);
+    const std::string_view reason = why.empty() ? std::string_view(noted) : why;
+    Fail(run, code, id, reason.empty() ? std::string(member) : std::string(member) + ": " + std::string(reason));
   } else if (id != nullptr) {
     WriteJsonRpcNull(run.session, id);
   }
@@ -188,14 +197,15 @@ void RunRequest(RunTargets& run, const cJSON* request) {
   }
   // "subdef" is read and not applied: every request works on the chunk found here.
   PrepareObjects(run, cls, TextMember(request, "rtitem"));
-  std::int32_t code = CheckObjects(run, cls);
+  const char* why = "";
+  std::int32_t code = CheckObjects(run, cls, &why);
   // Only the rich-text classes have members that run over JSON-RPC.
   if (code == 0 && !recordClass) code = rpc::kMethodNotFound;
   if (code == 0) {
     if (params == nullptr) params = run.noParams;
     code = JSONDispatchRTChunkMethod(run.session, run.item, run.chunk, memberId, params);
   }
-  Answer(run, code, id, member);
+  Answer(run, code, id, member, why);
 }
 
 }  // namespace

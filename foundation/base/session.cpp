@@ -35,14 +35,14 @@ void NoteErrorDetail(KeldoSession* session, std::string_view text) {
   session->state->errorDetail = text;
 }
 
+void NoteFailure(KeldoSession* session, std::string_view name, std::string_view reason) {
+  NoteErrorDetail(session, "'" + std::string(name) + "': " + std::string(reason));
+}
+
 void NoteFileError(KeldoSession* session, std::string_view path, Status status) {
   if (status == 0) return;
-  std::string detail;
-  detail.append("'").append(path).append("': ");
   const std::string_view reason = StatusTextView(status);
-  if (reason.empty()) detail.append("status ").append(std::to_string(status));
-  else detail.append(reason);
-  NoteErrorDetail(session, detail);
+  NoteFailure(session, path, reason.empty() ? "status " + std::to_string(status) : std::string(reason));
 }
 
 std::string TakeErrorDetail(KeldoSession* session) {
@@ -50,6 +50,10 @@ std::string TakeErrorDetail(KeldoSession* session) {
   std::string detail;
   detail.swap(session->state->errorDetail);
   return detail;
+}
+
+bool FileErrorNoted(const KeldoSession* session) {
+  return session != nullptr && session->state != nullptr && !session->state->errorDetail.empty();
 }
 
 void SessionTeardown(KeldoSession* session) {

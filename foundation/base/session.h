@@ -96,10 +96,15 @@ Status SessionInit(KeldoSession* session);
 // Keeps `text` as the detail of the error the running method raises; the
 // first failure of a call is the one kept.
 void NoteErrorDetail(KeldoSession* session, std::string_view text);
-// Keeps "'<path>': <status text>" as that detail.
+// Keeps "'<path>': <status text>" as that detail. The path may be an item
+// or a document id as well as a file.
 void NoteFileError(KeldoSession* session, std::string_view path, Status status);
+// The same with a reason in the library's own words.
+void NoteFailure(KeldoSession* session, std::string_view name, std::string_view reason);
 // The kept detail, cleared.
 std::string TakeErrorDetail(KeldoSession* session);
+// True when the running method has noted a failure (NoteFileError).
+bool FileErrorNoted(const KeldoSession* session);
 
 // End: frees every pooled block (logging those still held), closes the
 // translation handle and frees the state.

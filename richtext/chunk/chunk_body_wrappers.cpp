@@ -100,6 +100,7 @@ Status WrapAppendOrInsertImportFile(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const char* format = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
   KeldoRTChunk::AppendImportFile(chunk, path, format);
+  ReportUnreadableSource(chunk, path);
   ReleaseChunkArgs(chunk, 1, 2);
   return FinishContentCall(chunk);
 }

@@ -116,6 +116,8 @@ constexpr MethodRow kMethods[] = {
     {2144, kConnected, &SetAsTextMethod},
     {2145, kConnected, &LinkMatching2145},
     {2146, kConnected | kResetAfter, &ExportToEPubMethod},
+    {2147, 0, &ArchiveExportMethod},
+    {2148, 0, &ArchiveExportMethod},
     {2149, kConnected, &RenderNoteMethod},
     {2150, kConnected, &RenderNoteBackendMethod},
     {2151, kExport, &ExportToIcsMethod},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "foundation/base/text.h"
 #include "richtext/item/export_backends.h"
 #include "richtext/item/item_args.h"
@@ -116,6 +117,16 @@ void ExportToIcsMethod(KeldoRTItem* item, LsxMethodCall* call) {
                                                            Length(properties), htmlOptions.c_str(),
                                                            Length(htmlOptions), words));
   ReleaseArgStrings(item, 1, 4);
+}
+
+// ExportToMailArchive and ExportToWebArchive have no body of their own:
+// rather than pass with nothing written, the call fails and says so.
+void ArchiveExportMethod(KeldoRTItem* item, LsxMethodCall* call) {
+  const std::string file = TextOr(item, call, 0, 1, "");
+  NoteFailure(item->ItemBase::session, file,
+              "the item writes no archive itself; ExportToMime writes its document as a mail or web archive");
+  item->errorToRaise = script_error::kFeatureNotAvailable;
+  ReleaseArgStrings(item, 1, 1);
 }
 
 void SaveAsMimeMethod(KeldoRTItem* item, LsxMethodCall* call) { MimeMethod(item, call, 0, 0); }

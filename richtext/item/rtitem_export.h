@@ -18,6 +18,7 @@ void ConvertToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call);   // 2135
 void ExportToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call);    // 2130
 void ExportToEPubMethod(KeldoRTItem* item, LsxMethodCall* call);    // 2146
 void ExportToIcsMethod(KeldoRTItem* item, LsxMethodCall* call);     // 2151
+void ArchiveExportMethod(KeldoRTItem* item, LsxMethodCall* call);   // 2147, 2148
 void SaveAsMimeMethod(KeldoRTItem* item, LsxMethodCall* call);      // 2123
 void ConvertToMimeMethod(KeldoRTItem* item, LsxMethodCall* call);   // 2128
 void ExportToMimeMethod(KeldoRTItem* item, LsxMethodCall* call);    // 2129

@@ -32,8 +32,7 @@ struct NoBody {
 };
 constexpr NoBody kNoBody[] = {
     {1710, "New"}, {1712, "BatchProcess: declared, does nothing"}, {1720, "Batch: declared, does nothing"},
-    {2101, "New"}, {2134, "GenerateMIMEForRTItem"}, {2140, "no name"}, {2147, "ExportToMailArchive"},
-    {2148, "ExportToWebArchive"},
+    {2101, "New"}, {2134, "GenerateMIMEForRTItem"}, {2140, "no name"},
     {2350, "New"}, {2824, "ChangeLanguage: through LanguageTag only"},
     {2832, "DefineChunk: an item's method"},
     {2550, "New"},
