@@ -78,8 +78,11 @@ Status FinishElementCall(KeldoRTChunk* chunk) {
 }
 
 void ReportUnreadableSource(KeldoRTChunk* chunk, const char* path) {
-  // The file's own reason replaces a general API error.
-  if (chunk->status == 0 || (chunk->errorCode != 0 && chunk->errorCode != script_error::kApiError)) return;
+  // The file's own reason replaces a general API error, and completes a
+  // bare "not found".
+  const std::uint16_t code = chunk->errorCode;
+  if (chunk->status == 0 || (code != 0 && code != script_error::kApiError && code != script_error::kImportFileNotFound))
+    return;
   OsFileInfo info;
   const Status reason = OsGetFileInfo(path != nullptr ? path : "", &info);
   if (reason == 0) return;
