@@ -24,38 +24,13 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// A JSON text literal of `text` (only quotes and backslashes need escapes here).
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-class BadInputTest : public HostRunTest {
+class BadInputTest : public HostOutsideTest {
  protected:
   void SetUp() override {
-    HostRunTest::SetUp();
-    fs::create_directories(data());
-    // A directory under none of the roots (the data and the temporary
-    // directory): beside the test, or in /var/tmp when the build tree itself
-    // lies in the temporary directory.
-    fs::path base = fs::current_path();
-    if (base.string().rfind(fs::temp_directory_path().string(), 0) == 0) base = "/var/tmp";
-    outside_ = base / ("outside-" + dir_.filename().string());
-    ASSERT_NE(outside_.string().rfind(fs::temp_directory_path().string(), 0), 0u) << outside_;
-    fs::create_directories(outside_);
+    HostOutsideTest::SetUp();
     std::ofstream(data() / "site.css") << "body { color: navy; }\n";
     std::ofstream(data() / "note.txt") << "attached file bytes\n";
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(outside_, ec);
-    HostRunTest::TearDown();
-  }
-  fs::path data() const { return dir_ / "data"; }
 
   // A script of a new document with a connected item and its Everything chunk,
   // then `steps`.
@@ -70,8 +45,6 @@ class BadInputTest : public HostRunTest {
       {"call": "item.GetAsText", "args": [""], "as": "text"},
       {"print": ["Body:", "$text"]}]})");
   }
-
-  fs::path outside_;
 };
 
 // Names that leave the data directory are refused by every service that

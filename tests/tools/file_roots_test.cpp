@@ -25,16 +25,6 @@ namespace fs = std::filesystem;
 constexpr char kOutside[] = "File name lies outside the mapped directories";
 constexpr char kSubject[] = "Grüße Ελλάδα Москва 中文 عربي 😀";
 
-// A JSON text literal of `text`.
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 void Replace(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -86,17 +76,10 @@ const Entry kEntries[] = {
      kNotFound, "site.css"},
 };
 
-class FileRootsTest : public HostRunTest {
+class FileRootsTest : public HostOutsideTest {
  protected:
   void SetUp() override {
-    HostRunTest::SetUp();
-    fs::create_directories(data());
-    // A directory under none of the roots: beside the test, or in /var/tmp
-    // when the build tree itself lies in the temporary directory.
-    fs::path base = fs::current_path();
-    if (base.string().rfind(fs::temp_directory_path().string(), 0) == 0) base = "/var/tmp";
-    outside_ = base / ("outside-" + dir_.filename().string());
-    fs::create_directories(outside_);
+    HostOutsideTest::SetUp();
     std::ofstream(data() / "note.txt") << "Anhang: " << kSubject << "\n";
     std::ofstream(data() / "site.css") << "body { color: navy; }\n";
     std::ofstream(data() / "mail.eml") << "From: a@example.org\r\nSubject: Hallo\r\nContent-Type: text/plain; "
@@ -107,11 +90,8 @@ class FileRootsTest : public HostRunTest {
   }
   void TearDown() override {
     EnvClearOverrides();
-    std::error_code ec;
-    fs::remove_all(outside_, ec);
-    HostRunTest::TearDown();
+    HostOutsideTest::TearDown();
   }
-  fs::path data() const { return dir_ / "data"; }
 
   // A saved document with text in several scripts, an attachment and a
   // picture; an item on its Body with the Everything chunk and the picture's
@@ -144,8 +124,6 @@ class FileRootsTest : public HostRunTest {
       if (!e.is_symlink() && e.is_regular_file()) ++n;
     return n;
   }
-
-  fs::path outside_;
 };
 
 std::string StepFor(const Entry& e, const std::string& name, bool expectError) {

@@ -74,4 +74,39 @@ class HostRunTest : public ::testing::Test {
   std::ostringstream err_;
 };
 
+// A JSON text literal of `text` (only quotes and backslashes need escapes).
+inline std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// A host test with its data directory made, and a directory under none of
+// the roots (the data and the temporary directory): beside the test, or in
+// /var/tmp when the build tree itself lies in the temporary directory.
+class HostOutsideTest : public HostRunTest {
+ protected:
+  void SetUp() override {
+    HostRunTest::SetUp();
+    namespace fs = std::filesystem;
+    fs::create_directories(data());
+    fs::path base = fs::current_path();
+    if (base.string().rfind(fs::temp_directory_path().string(), 0) == 0) base = "/var/tmp";
+    outside_ = base / ("outside-" + dir_.filename().string());
+    ASSERT_NE(outside_.string().rfind(fs::temp_directory_path().string(), 0), 0u) << outside_;
+    fs::create_directories(outside_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(outside_, ec);
+    HostRunTest::TearDown();
+  }
+  std::filesystem::path data() const { return dir_ / "data"; }
+
+  std::filesystem::path outside_;
+};
+
 }  // namespace vorta
