@@ -160,7 +160,8 @@ TEST_F(FileRootsTest, EveryEntryRefusesNamesOutsideTheRootsAndSaysWhy) {
     if (e.source == nullptr) {
       bool written = false;
       for (const auto& f : fs::directory_iterator(data()))
-        written = written || (f.path().filename().string().rfind("plain", 0) == 0 && fs::file_size(f.path()) > 0);
+        written = written || (f.path().filename().string().rfind("plain", 0) == 0 && f.is_regular_file() &&
+                              f.file_size() > 0);
       EXPECT_TRUE(written) << e.what;
     }
     fs::remove(data() / ("new" + ext));
