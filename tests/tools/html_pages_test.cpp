@@ -55,19 +55,8 @@ constexpr Page kPages[] = {
 
 class HtmlPagesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorta-pages-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    host_.program = VORTA_HOST_PROGRAM;
-    host_.library = VORTA_MODULE_PATH;
-    host_.folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(host_.folder, ec);
-  }
-
-  test_support::PageHost host_;
+  test_support::TemporaryPageHost pages_{VORTA_HOST_PROGRAM, VORTA_MODULE_PATH, "vorta-pages"};
+  const test_support::PageHost& host_ = pages_.host();
 };
 
 TEST_F(HtmlPagesTest, EveryKindImportsWholeAndRenders) {
