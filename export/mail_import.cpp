@@ -219,6 +219,7 @@ class MailImport {
   Boundaries boundaries_;
   BoundaryTest boundaryTest_;
   std::string line_;
+  std::string body_;
   bool cut_ = false;
   std::uint32_t mapped_ = 0;  // bits of kHeaderItems already written
   bool headers_ = false;      // the message has a header at all
@@ -328,13 +329,26 @@ void MailImport::StorePart(std::uint8_t type, std::string_view boundary, std::st
 // the note that the part names (the attachment as a file of the document).
 void MailImport::StoreContentPart(std::uint8_t type, std::string_view boundary, const HeaderBlock& header,
                                   std::string_view firstBodyLine) {
-  std::string body(firstBodyLine);
-  if (!body.empty() && body.back() == '\n') body.replace(body.size() - 1, 1, "\r\n");
-  ReadPartBody(reader_, boundaryTest_, &body);
-  const bool attachment = IsAttachment(header.text);
+  // The body goes straight into the part buffer behind the header; one
+  // that does not fit there goes on in the spill, whose room stays.
+  char* stored = reinterpret_cast<char*>(buffer_ + text_ + boundary.size() + header.text.size());
   const std::size_t room = std::min(kBodyMax, Room(boundary.size() + header.text.size()));
-  if (!attachment && body.size() <= room) StorePart(type, boundary, header.text, body);
-  else StoreInFile(type, boundary, header, body, attachment);
+  std::string& spill = body_;
+  spill.clear();
+  std::size_t used = 0;
+  std::string first(firstBodyLine);
+  if (!first.empty() && first.back() == '\n') first.replace(first.size() - 1, 1, "\r\n");
+  if (first.size() <= room) {
+    std::memcpy(stored, first.data(), first.size());
+    used = first.size();
+  } else {
+    spill = first;
+  }
+  if (spill.empty()) used += ReadPartBody(reader_, boundaryTest_, stored + used, room - used, &spill);
+  else ReadPartBody(reader_, boundaryTest_, nullptr, 0, &spill);
+  const bool attachment = IsAttachment(header.text);
+  if (!attachment && spill.empty()) StorePart(type, boundary, header.text, std::string_view(stored, used));
+  else StoreInFile(type, boundary, header, spill.empty() ? std::string(stored, used) : spill, attachment);
 }
 
 // The body decoded into a file object; the part's header then says that
@@ -376,7 +390,7 @@ void MailImport::StoreContainer(std::string_view boundary, const std::string& ki
   const std::string header = "Content-type: multipart/" + kind +
                              ";\r\n\tboundary=\"" + inner.substr(0, kBoundaryMax) + "\"\r\n\r\n";
   StorePart(kMimePartProlog, boundary, header, "\r\n");
-  ReadPartBody(reader_, boundaryTest_, nullptr);
+  ReadPartBody(reader_, boundaryTest_, nullptr, 0, nullptr);
 }
 
 void MailImport::Multipart(const std::string& kind, const std::string& boundary) {
@@ -392,7 +406,7 @@ void MailImport::Multipart(const std::string& kind, const std::string& boundary)
     if (known == nullptr) continue;
     if (closing) {
       StorePart(kMimePartEpilog, text, {}, "\r\n");
-      ReadPartBody(reader_, boundaryTest_, nullptr);
+      ReadPartBody(reader_, boundaryTest_, nullptr, 0, nullptr);
       continue;
     }
     std::string firstBodyLine;

@@ -80,22 +80,34 @@ bool ReadFoldedLine(MailLineReader& reader, std::string* line, bool* cut, const 
   return !line->empty();
 }
 
-void ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary, std::string* out) {
+std::size_t ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary, char* out, std::size_t room,
+                         std::string* spill) {
+  std::size_t used = 0;
   MailPiece piece;
   while (reader.Take(&piece)) {
     if (piece.startsLine && isBoundary(piece.text)) {
       reader.HoldBack();
       break;
     }
-    if (out == nullptr) continue;
+    if (spill == nullptr) continue;
     std::string_view text = piece.text;
-    if (!piece.endsLine) {
-      out->append(text);
+    if (piece.endsLine) text.remove_suffix(1);
+    const std::size_t need = text.size() + (piece.endsLine ? 2 : 0);
+    if (out != nullptr && spill->empty() && used + need <= room) {
+      std::memcpy(out + used, text.data(), text.size());
+      used += text.size();
+      if (piece.endsLine) {
+        out[used++] = '\r';
+        out[used++] = '\n';
+      }
       continue;
     }
-    text.remove_suffix(1);
-    out->append(text).append("\r\n");
+    // Past the room the body goes on in the spill, all of it.
+    if (spill->empty() && out != nullptr) spill->assign(out, used);
+    spill->append(text);
+    if (piece.endsLine) spill->append("\r\n");
   }
+  return used;
 }
 
 }  // namespace vorta

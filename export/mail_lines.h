@@ -58,8 +58,11 @@ using BoundaryTest = std::function<bool(std::string_view line)>;
 bool ReadFoldedLine(MailLineReader& reader, std::string* line, bool* cut, const BoundaryTest* stopAt = nullptr);
 
 // Lines of a body up to the first boundary line (handed back to the reader)
-// or the end, appended to `out` with CR LF line ends; a null `out` passes
-// them over.
-void ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary, std::string* out);
+// or the end, with CR LF line ends: into `out` while they fit in `room`
+// bytes; once one does not, the whole body (what `out` holds first) goes
+// on in `spill`. A null `spill` passes the lines over. Returns the bytes
+// in `out`.
+std::size_t ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary, char* out, std::size_t room,
+                         std::string* spill);
 
 }  // namespace vorta

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "export/export_args.h"
+#include "export/mime_part_view.h"
 #include "export/mime_read_parts.h"
 #include "export/mime_text.h"
 #include "files/attach_names.h"
@@ -132,8 +134,11 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
       return lib::kMimeRefused;
     }
     if (status == 0) {
+      // The files the parts kept long bodies in go with the parts.
+      const std::vector<std::string> bodyFiles = PartBodyFiles(item->noteHandle, item->fieldName);
       status = CreateBlankRichTextItem(item);
       if (status == 0) {
+        DetachPartBodyFiles(item->noteHandle, bodyFiles);
         item->isConnected = 1;
         (void)LoadFontTable(item);
         char mimeBody[] = "mime.htm";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/mime_header_block.h"
+#include "export/mime_part_view.h"
 #include "export/mime_setup.h"
 #include "export/mime_write.h"
 #include "files/attach_names.h"
@@ -129,14 +130,7 @@ void ReadPreparedFiles(MimeState& s) {
 // The files that old parts of the target kept their bodies in go with
 // them; left behind they would be taken for the document's attachments.
 void DropPartFiles(MimeState& s) {
-  MimePart part;
-  for (std::uint16_t i = 0; MimePartRead(s.item->noteHandle, s.outputName, i, &part) == 0; ++i) {
-    if ((part.flags & kMimePartBodyInFile) == 0 || (part.flags & kMimePartFileIsOwn) != 0 || part.body.empty())
-      continue;
-    std::string name = part.body;
-    name.resize(name.size() + 256, '\0');
-    DetachFileByName(s.item->noteHandle, name.data(), name.size(), false);
-  }
+  DetachPartBodyFiles(s.item->noteHandle, PartBodyFiles(s.item->noteHandle, s.outputName.c_str()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/attachments.h"
 #include "foundation/base/ascii_case.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
@@ -25,6 +26,22 @@ bool ReadMimePartView(std::span<const std::uint8_t> value, MimePartView* part) {
   part->body = std::string_view(text + f.boundaryLength + f.headerLength,
                                 f.byteCount - f.boundaryLength - f.headerLength);
   return true;
+}
+
+std::vector<std::string> PartBodyFiles(NoteHandle note, const char* itemName) {
+  std::vector<std::string> files;
+  MimePart part;
+  for (std::uint16_t i = 0; itemName != nullptr && MimePartRead(note, itemName, i, &part) == 0; ++i)
+    if ((part.flags & kMimePartBodyInFile) != 0 && (part.flags & kMimePartFileIsOwn) == 0 && !part.body.empty())
+      files.push_back(part.body);
+  return files;
+}
+
+void DetachPartBodyFiles(NoteHandle note, const std::vector<std::string>& files) {
+  for (std::string name : files) {
+    name.resize(name.size() + 256, '\0');
+    DetachFileByName(note, name.data(), name.size(), false);
+  }
 }
 
 bool IsAttachmentPart(const MimePartView& part) {

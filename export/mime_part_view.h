@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/mime_part_fields.h"
 #include "platform/core/ids.h"
@@ -23,6 +25,12 @@ struct MimePartView {
 // The structure and the three texts of a value (type word first); false
 // when the value is shorter than its structure says.
 bool ReadMimePartView(std::span<const std::uint8_t> value, MimePartView* part);
+
+// The file objects that the part items of the name keep their bodies in,
+// not counting the document's own attachments: they go with the parts.
+std::vector<std::string> PartBodyFiles(NoteHandle note, const char* itemName);
+// Removes those objects from the note.
+void DetachPartBodyFiles(NoteHandle note, const std::vector<std::string>& files);
 
 // A part sent as a file: its Content-Disposition is "attachment".
 bool IsAttachmentPart(const MimePartView& part);

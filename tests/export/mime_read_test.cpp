@@ -336,6 +336,23 @@ class MimeConvertTest : public MimeReadTest {
   ItemHooks saved_;
 };
 
+// A body too long for one part item comes whole into the import, and the
+// file object it was kept in goes with the parts.
+TEST_F(MimeConvertTest, LongBodiesComeWholeAndTheirFilesGo) {
+  std::string mbox = "From x\nSubject: long\nContent-Type: text/plain; charset=utf-8\n\n";
+  for (int i = 0; i < 4000; ++i) mbox += "Zeile " + std::to_string(i) + " Gr\xC3\xBC\xC3\x9F" "e\n";
+  std::ofstream(HostFile("long.mbox"), std::ios::binary) << mbox;
+  const NoteHandle note = NewNote();
+  ASSERT_EQ(CreateMimeFromMailFile(session(), db_, note, "long.mbox"), 0);
+  ASSERT_EQ(Attachments(note).size(), 1u);
+  KeldoRTItem* item = ItemOn(note, "Body");
+  EXPECT_EQ(item->isConnected, 1);
+  ASSERT_EQ(parsed.size(), 1u);
+  EXPECT_NE(parsed[0].find("Zeile 0 Gr\xC3\xBC\xC3\x9F" "e"), std::string::npos);
+  EXPECT_NE(parsed[0].find("Zeile 3999 Gr\xC3\xBC\xC3\x9F" "e"), std::string::npos);
+  EXPECT_TRUE(Attachments(note).empty());
+}
+
 TEST_F(MimeConvertTest, ConnectingConvertsTheMail) {
   std::string expect;
   const NoteHandle note = Mail("html_after_plain", &expect);
