@@ -21,6 +21,7 @@
 #include "htmlimport/import_entries.h"
 #include "htmlimport/import_setup.h"
 #include "platform/store/item.h"
+#include "platform/store/mime_part.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_state.h"
@@ -112,8 +113,11 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
   char* raw = nullptr;
   std::uint32_t length = 0;
   Status status = ReadMessageText(item, allowRemote, &raw, &length);
-  // A message without any text (only files or messages) is an empty text.
-  if (status == lib::kMissing || status == walk::kEnd) status = 0;
+  // A message without any text (only files or messages) is an empty text;
+  // a value that is no message stays as it is.
+  MimePart first;
+  if ((status == lib::kMissing || status == walk::kEnd) && MimePartRead(item->noteHandle, item->fieldName, 0, &first) == 0)
+    status = 0;
   const std::unique_ptr<char, decltype(&std::free)> text(raw, &std::free);
   if (status == 0) {
     // Zero bytes carry nothing; the text ends at its length.
