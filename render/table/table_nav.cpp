@@ -129,8 +129,9 @@ const RecordNode* FindSpanningCell(const RenderContext* c, const RecordNode* cel
   for (const RecordNode* r = NextCellOrEnd(c, cell); IsCell(r); r = NextCellOrEnd(c, r)) {
     if (CellHasSpan(r) && SpanRow(r) == row && SpanColumn(r) == column) return r;
     // A span from the cell covers its column in every later row up to its
-    // holder: an uncovered cell there ends the search.
-    if (CellRow(r) > row && CellColumn(r) == column && (CellFlags(r) & cell_flag::kVCovered) == 0) return nullptr;
+    // holder: an uncovered cell there ends the search. The holder's own row
+    // is covered from the right only, so either mark counts.
+    if (CellRow(r) > row && CellColumn(r) == column && (CellFlags(r) & cell_flag::kCovered) == 0) return nullptr;
   }
   return nullptr;
 }

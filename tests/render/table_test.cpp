@@ -72,6 +72,13 @@ TEST_F(Tables, MergedCellsCoverTheirColumns) {
         {1, 0, 0, 1440, 0, cell_flag::kCovered}, {1, 1, 1440, 2880, 0, 0, 0, 2, 2}, {1, 2, 2880, 4320},
         {2, 0, 0, 1440}, {2, 1, 1440, 2880}, {2, 2, 2880, 4320}},
        "1,10,21,22,02,12,2", "rowspan='2'"},
+      // As the chunk's MergeCells marks them: the rows above the last
+      // covered from below, the last row's cells covered from the right.
+      {"2x2 merged by rows", 3, 3,
+       {{0, 0, 0, 1440, 0, cell_flag::kVCovered}, {0, 1, 1440, 2880, 0, cell_flag::kVCovered}, {0, 2, 2880, 4320},
+        {1, 0, 0, 1440, 0, cell_flag::kHCovered}, {1, 1, 1440, 2880, 0, 0, 0, 2, 2}, {1, 2, 2880, 4320},
+        {2, 0, 0, 1440}, {2, 1, 1440, 2880}, {2, 2, 2880, 4320}},
+       "1,10,21,22,02,12,2", "colspan='2' rowspan='2'"},
       {"3x1 column", 3, 2,
        {{0, 0, 0, 1440, 0, cell_flag::kVCovered}, {0, 1, 1440, 2880}, {1, 0, 0, 1440, 0, cell_flag::kVCovered},
         {1, 1, 1440, 2880}, {2, 0, 0, 1440, 0, 0, 0, 3, 1}, {2, 1, 1440, 2880}},

@@ -22,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The document: a section, text in four scripts and an emoji outside the
-// BMP, text typed as markup, a table, a link, both pictures and the file,
+// BMP, text typed as markup, a table, a second one with a merged cell
+// written where its holder stands, a link, both pictures and the file,
 // attached once more under a name in three scripts.
 constexpr char kDocumentSteps[] = R"(
  {"document": {"db": "links.nsf", "create": true, "items": {"Subject": "Grüße Ελληνικά", "Form": "Memo"}}, "as": "doc"},
@@ -36,6 +37,16 @@ constexpr char kDocumentSteps[] = R"(
  {"call": "all.AppendText", "args": ["Привет 中文 مرحبا 😀 [<b>bold</b>]"]},
  {"call": "all.AppendParagraph", "args": [""]},
  {"call": "all.AppendTable", "args": [2, 2, "", "North", "South"]},
+ {"call": "all.AppendParagraph", "args": [""]},
+ {"call": "all.AppendTable", "args": [3, 3]},
+ {"call": "item.DefineChunk", "args": ["Table 2"], "as": "grid"},
+ {"call": "grid.MergeCells", "args": [1, 1, 2, 2]},
+ {"call": "item.DefineChunk", "args": ["Table 2; Row 1; Column 1"], "as": "corner"},
+ {"get": "corner.TargetRow", "as": "mergedRow"},
+ {"get": "corner.TargetColumn", "as": "mergedColumn"},
+ {"print": ["Merged cell:", "$mergedRow", "$mergedColumn"]},
+ {"call": "item.DefineChunk", "args": ["Table 2; Row 2; Column 2"], "as": "merged"},
+ {"call": "merged.AppendText", "args": ["Merged text"]},
  {"call": "all.AppendParagraph", "args": [""]},
  {"call": "all.AppendLink", "args": ["Home page", "https://example.org/"]},
  {"call": "all.AppendParagraph", "args": [""]},
@@ -126,11 +137,13 @@ TEST_F(ExportLinksTest, HtmlPagesLinkTheFilesTheyWrote) {
              ",\n {\"call\": \"item.ExportToHTML\", \"args\": [\"" + c.file + "\", \"" + c.type + "\", \"" +
              c.options + "\"], \"as\": \"r\"}, {\"print\": [\"exported " + c.file + "\", \"$r\"]}";
   ASSERT_EQ(RunWith(steps), 0) << err_.str() << out_.str();
+  EXPECT_EQ(Printed("Merged cell: "), "2 2");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ASSERT_TRUE(fs::exists(Data(c.file)));
     const std::string text = Check(std::string(c.type) == "XHTML" ? "xhtml" : "html", c.file);
-    for (const char* shown : {"Привет 中文 مرحبا 😀", "North", "Section title", "Inside the section", "Home page"})
+    for (const char* shown :
+         {"Привет 中文 مرحبا 😀", "North", "Merged text", "Section title", "Inside the section", "Home page"})
       EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   }
   std::string out;
@@ -179,6 +192,7 @@ TEST_F(ExportLinksTest, WebArchiveAndMailCarryTheirParts) {
     SCOPED_TRACE(file);
     const std::string text = Check("mime", file);
     EXPECT_NE(text.find("Section title"), std::string::npos) << text;
+    EXPECT_NE(text.find("Merged text"), std::string::npos) << text;
   }
   EXPECT_FALSE(fs::exists(Data("data-2026.bin")));
   EXPECT_EQ(TempFiles(), std::vector<std::string>{});
