@@ -8,6 +8,7 @@
 
 #include "collection/coll_epub.h"
 #include "collection/coll_slots.h"
+#include "export/epub_pictures.h"
 #include "export/item_ready.h"
 #include "foundation/base/ascii_case.h"
 #include "platform/formula/formula.h"
@@ -26,17 +27,8 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kPropertyMax = 1024;
 constexpr std::size_t kResourceNameMax = 131;
 constexpr std::size_t kFormulaResultMax = 512;
-
-// The extension of a format the package can show, or null.
-const char* GraphicExtension(const char* format) {
-  if (AsciiEqualNoCase(format, "GIF")) return ".gif";
-  if (AsciiEqualNoCase(format, "JPEG")) return ".jpg";
-  if (AsciiEqualNoCase(format, "PNG")) return ".png";
-  return nullptr;
-}
 
 bool IsCompiled(const std::string_view formula) {
   ComputeHandle compute = 0;
@@ -76,33 +68,10 @@ std::string Subtype(std::string_view extension) {
 }  // namespace
 
 void WriteEpubGraphics(EpubExportRun& run, KeldoRTItem* item, NoteHandle document) {
-  KeldoRTChunk* chunk = CreateItemChunk(item, "Graphic 1");
-  if (chunk == nullptr) return;
-  if (ChunkExists(chunk)) {
-    OriginatorId oid;
-    NoteGetHeader(document, NoteMember::Originator, &oid);
-    char unid[33] = {};
-    FormatUnid(&oid.unid, unid);
-    const std::uint16_t slot = run.collection->databases.currentSlot;
-    do {
-      char format[kPropertyMax + 1] = {};
-      KeldoRTChunk::GetPropertyText(chunk, "GraphicFormat", format, sizeof format);
-      const char* extension = GraphicExtension(format);
-      if (extension == nullptr) continue;
-      char offset[kPropertyMax + 1] = {};
-      KeldoRTChunk::GetPropertyText(chunk, "GraphicOffset", offset, sizeof offset);
-      std::string name = std::string("EPUB/images/") + unid + "-" + (item->fieldName != nullptr ? item->fieldName : "") +
-                         offset;
-      std::replace(name.begin(), name.end(), '.', '_');
-      // Nothing of the name may lead out of the images folder.
-      std::replace(name.begin() + 12, name.end(), '/', '_');
-      std::replace(name.begin(), name.end(), '\\', '_');
-      name += extension;
-      if (WriteChunkGraphicToPackage(chunk, run.zip, name.c_str()) == 0)
-        run.images.push_back(EpubImageRecord{false, std::move(name), slot});
-    } while (KeldoRTChunk::GetNextTarget(chunk, 1));
-  }
-  chunk->Destroy(1);
+  std::vector<std::string> written;
+  WritePackageGraphics(item, document, run.zip, "EPUB/images/", &written);
+  for (std::string& name : written)
+    run.images.push_back(EpubImageRecord{false, std::move(name), run.collection->databases.currentSlot});
 }
 
 Status EvaluateRecordFormulas(KeldoRTItem* item, std::vector<EpubImageRecord>& images, std::uint16_t slot,

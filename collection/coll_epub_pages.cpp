@@ -19,6 +19,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
+#include "export/epub_pictures.h"
 #include "foundation/elements/form_background.h"
 #include "platform/core/log.h"
 #include "platform/store/item.h"
@@ -137,15 +138,7 @@ void TestForLinks(EpubExportRun& run, KeldoRTItem* item) {
 // The attachment pictures of the page `name` (its entry name less
 // ".xhtml"), and their manifest lines, named from the package document.
 void WriteAttachmentPictures(EpubExportRun& run, KeldoRTItem* item, const std::string& name) {
-  ChunkSessionState* state = ChunkSessionOf(run.collection->session());
-  if (state == nullptr) return;
-  // Each page has the whole room for its lines, so that no page is left
-  // with pictures it refers to and the package lacks.
-  std::vector<char> lines(kManifestSize, '\0');
-  state->packageManifest = lines.data();
-  PrepareChunkEpubPage(item->defaultChunk, run.zip, name.c_str());
-  state->packageManifest = nullptr;
-  std::string text(lines.data(), strnlen(lines.data(), lines.size()));
+  std::string text = WritePackageAttachmentIcons(item, run.zip, name);
   constexpr std::string_view kFromRoot = "href=\"EPUB/";
   for (std::size_t at = text.find(kFromRoot); at != std::string::npos; at = text.find(kFromRoot, at))
     text.erase(at + 6, 5);

@@ -4,10 +4,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/epub_package.h"
+#include "export/epub_pictures.h"
 #include "export/item_ready.h"
 #include "files/attachments.h"
+#include "files/escape.h"
 #include "files/zipstor.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/session.h"
@@ -27,6 +30,8 @@ namespace {
 
 constexpr char kDefaultFile[] = "c:\\temp\\export.epub";
 constexpr char kMimetype[] = "application/epub+zip";
+constexpr char kPageFolder[] = "xhtml/";
+constexpr char kPictureFolder[] = "images/";
 
 struct Archive {
   ZipStorage* zip = nullptr;
@@ -37,6 +42,13 @@ struct Archive {
     if (zip != nullptr) ZipStorageDelete(zip);
   }
 };
+
+// The media type of a picture entry by its extension.
+std::string PictureMediaType(std::string_view entry) {
+  if (entry.ends_with(".jpg")) return "image/jpeg";
+  if (entry.ends_with(".png")) return "image/png";
+  return "image/gif";
+}
 
 Status Add(ZipStorage* zip, const char* name, std::string_view text, bool store = false) {
   const ZipStatus s = ZipAddFile(zip, name, text.data(), static_cast<std::uint32_t>(text.size()), true, true, store);
@@ -102,7 +114,10 @@ Status ExportDocumentToEPub(KeldoRTItem* item, const char* fileName, const char*
   KeldoRTChunk::ConvertBitmaps(chunk, "");
   if (const Status s = ReadyRecords(item); s != 0) return FailItemCall(item, s);
 
-  const std::string page = std::string(unid) + ".html";
+  // The page stands in a folder beside the pictures' one, as the renderer
+  // links them ("../images/...").
+  const std::string pageName = std::string(kPageFolder) + unid;
+  const std::string page = pageName + ".html";
   Archive archive(session);
   if (archive.zip == nullptr || ZipExportOpen(archive.zip, 0, nullptr) != 0) return FailItemCall(item, lib::kNoMemory);
   Status status = Add(archive.zip, "mimetype", kMimetype, true);
@@ -112,6 +127,15 @@ Status ExportDocumentToEPub(KeldoRTItem* item, const char* fileName, const char*
   if (status == 0) status = Add(archive.zip, "META-INF/container.xml", ContainerDocument());
   if (status == 0) status = Add(archive.zip, "stylesheet.css", StyleSheet());
   if (status == 0) status = Add(archive.zip, "titlepage.xhtml", TitlePage());
+  if (status == 0) {
+    std::vector<std::string> pictures;
+    WritePackageGraphics(item, item->noteHandle, archive.zip, kPictureFolder, &pictures);
+    std::size_t number = 0;
+    for (const std::string& entry : pictures)
+      book.pictures += "    <item href=\"" + XmlEscaped(entry) + "\" id=\"img" + std::to_string(++number) +
+                       "\" media-type=\"" + PictureMediaType(entry) + "\"/>\r\n";
+    book.pictures += WritePackageAttachmentIcons(item, archive.zip, pageName);
+  }
   PageIconUse icons;
   if (status == 0) {
     std::uint32_t doclinkState[4] = {};
@@ -122,10 +146,12 @@ Status ExportDocumentToEPub(KeldoRTItem* item, const char* fileName, const char*
   }
   // The package document lists every entry, the pictures too, so it is
   // written once the page has told which it uses.
-  for (const PackageIcon& icon : UsedIcons(icons))
+  // The icons lie where the page looks for them, in its folder.
+  book.icons = UsedIcons(icons);
+  for (PackageIcon& icon : book.icons) icon.entry = kPageFolder + icon.entry;
+  for (const PackageIcon& icon : book.icons)
     if (status == 0 && ZipAddBase64Text(session, archive.zip, icon.entry.c_str(), icon.base64, true, true, false) != 0)
       status = lib::kInvalid;
-  book.icons = UsedIcons(icons);
   if (status == 0) status = Add(archive.zip, "content.opf", PackageDocument(book));
   if (status == 0) status = Add(archive.zip, "toc.ncx", NcxDocument(book));
   if (ZipExportClose(archive.zip) != 0 && status == 0) status = lib::kInvalid;

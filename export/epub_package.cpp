@@ -76,6 +76,7 @@ std::string PackageDocument(const BookValues& b) {
   for (const PackageIcon& icon : b.icons)
     out += Lines({"    <item href=\"" + icon.entry + "\" id=\"" + IconId(icon.entry) +
                   "\" media-type=\"image/gif\"/>"});
+  out += b.pictures;
   out += Lines({"    <item href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\" id=\"ncx\"/>", "  </manifest>",
                 "  <spine toc=\"ncx\">", "    <itemref idref=\"titlepage\"/>", "    <itemref idref=\"html1\"/>",
                 "  </spine>", "  <guide>",

@@ -21,6 +21,7 @@ struct BookValues {
   std::string identifier;  // the document's universal id as a UUID
   std::string page;        // the page's entry name
   std::vector<PackageIcon> icons;
+  std::string pictures;  // manifest lines of the page's pictures
 };
 
 // The 32 digits of a universal id as 8-4-4-4-12, lower case.

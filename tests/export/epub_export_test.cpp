@@ -92,8 +92,10 @@ TEST_F(EpubExportTest, PictureOfALinkJoinsThePackageAndItsManifest) {
     for (const std::string& icon : {std::string(name), "icons/" + std::string(name)}) {
       const bool used = page.find("src=\"" + icon + "\"") != std::string::npos ||
                         page.find("src='" + icon + "'") != std::string::npos;
-      EXPECT_EQ(("\n" + list).find("\n" + icon + "\n") != std::string::npos, used) << icon << "\n" << list;
-      EXPECT_EQ(opf.find("href=\"" + icon + "\"") != std::string::npos, used) << icon;
+      // Beside the page, in its folder.
+      const std::string entry = "xhtml/" + icon;
+      EXPECT_EQ(("\n" + list).find("\n" + entry + "\n") != std::string::npos, used) << entry << "\n" << list;
+      EXPECT_EQ(opf.find("href=\"" + entry + "\"") != std::string::npos, used) << entry;
     }
   }
   EXPECT_NE(list.find("doclink.gif"), std::string::npos) << page;
