@@ -12,6 +12,7 @@
 #include "collection/export_log_rule.h"
 #include "collection/export_records.h"
 #include "collection/export_run.h"
+#include "collection/export_run_checks.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
@@ -147,7 +148,7 @@ Status SplitOutputFile(ExportRun& run) {
   const std::string name =
       first.substr(0, dot) + std::to_string(run.collection->entriesProcessed / run.maxRowsPerFile + 1) + first.substr(dot);
   // A resumed run appends to the part files of the run it continues.
-  if (OsOpenFile(name, run.resuming ? "a" : "w", &run.outputFile) != 0 || run.outputFile == nullptr) {
+  if (OsOpenFile(name, OutputFileMode(run), &run.outputFile) != 0 || run.outputFile == nullptr) {
     run.outputFile = nullptr;
     return FailSplit(run, "Failed to open %s file '%s'", name);
   }

@@ -105,8 +105,12 @@ void MarkupCharacter(ValueOutput& out, unsigned char c, bool viewTable) {
     case '<': out.Put("&lt;"); return;
     case '>': out.Put("&gt;"); return;
     case 0: out.Put(viewTable ? "<br />" : "\n"); return;
-    case '\n':
-    case '\r': out.Put(static_cast<char>(c)); return;
+    case '\n': out.Put('\n'); return;
+    // A reader takes a raw CR (and CR LF) for LF; the reference keeps it.
+    case '\r':
+      if (viewTable) out.Put('\r');
+      else out.Put("&#13;");
+      return;
     default: break;
   }
   // Markup takes no control characters; they read as blanks.
@@ -151,7 +155,9 @@ void WriteEscapedValue(ExportRun& run, std::string_view text) {
   const bool bare = (flags & (kLiteral | kBoolean | kNumber)) != 0;
   const std::uint16_t type = run.fields.valueType;
   ValueOutput out(run);
-  if (!viewTable && !bare && (flags & (kMime | kHtml)) == 0) out.Put('"');
+  // The renderer opens no cell or string of its own, so rich text is
+  // quoted here like every other value.
+  if (!viewTable && !bare) out.Put('"');
   if ((flags & kLiteral) != 0) {
     out.Check();
     out.Put(text);
@@ -196,6 +202,8 @@ void WriteXmlValueText(ExportRun& run, std::string_view text, bool cdata) {
       i += 2;
     } else if (c == 0) {
       out.Put('\n');
+    } else if (c == '\r') {
+      out.Put("]]>&#13;<![CDATA[");
     } else {
       out.Put(c < 0x20 && c != '\n' && c != '\r' && c != '\t' ? ' ' : static_cast<char>(c));
     }

@@ -12,6 +12,7 @@
 #include "collection/export_items.h"
 #include "collection/export_log_rule.h"
 #include "collection/export_run.h"
+#include "collection/export_run_checks.h"
 #include "files/disk_dirs.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/datetext.h"
@@ -196,7 +197,7 @@ bool OpenOutputFiles(ExportRun& run) {
     ShowAndLog(0, NamedMessage(run, "Opening %s file '%s'...", "Generating %s stream...").c_str());
   if (!run.toFile) return true;
   LogMessage(Message("Exporting %s file to '%s'...", run).c_str());
-  if (const Status s = OsOpenFile(run.outputFileName, run.resuming ? "a" : "w", &run.outputFile); s != 0) {
+  if (const Status s = OsOpenFile(run.outputFileName, OutputFileMode(run), &run.outputFile); s != 0) {
     run.outputFile = nullptr;
     FailOutputFile(run, run.outputFileName, s);
     return false;

@@ -1,30 +1,40 @@
 // The head of a data export's output: the CSV title row, the opening of
 // the JSON containers, and the XML declaration, root and group (the RSS
 // channel for feeds).
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "collection/coll.h"
+#include "collection/coll_slots.h"
 
 #include "collection/export_items.h"
 #include "collection/export_records.h"
 #include "collection/export_run.h"
+#include "collection/export_run_checks.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
+#include "files/escape.h"
+#include "platform/store/db.h"
 #include "platform/time/timedate.h"
+#include "render/text/text_convert.h"
 
 namespace vorta {
 
 namespace {
 
+constexpr std::size_t kChannelTitleMax = 127;
 constexpr char kDefaultRoot[] = "vorta-results";
 constexpr char kContentNamespace[] = "xmlns:content=\"http://purl.org/rss/1.0/modules/content/\" version=\"2.0\"";
 
 const char* DefinitionTitle(const ExportItemDef& d) { return d.identifier != nullptr ? d.identifier : d.name; }
 
 void AppendTitle(ExportRun& run, const ExportItemDef& d, bool last) {
-  AppendOutput(run, ExportTitleText(run.outputCharset, DefinitionTitle(d)));
-  AppendOutput(run, last ? std::string_view("\n") : std::string_view(run.csvSeparator));
+  AppendOutput(run, CsvCell(run, ExportTitleText(run.outputCharset, DefinitionTitle(d))));
+  AppendOutput(run, last ? std::string_view(CsvRowEnd(run)) : std::string_view(run.csvSeparator));
 }
 
 void WriteCsvTitles(ExportRun& run) {
@@ -49,7 +59,7 @@ void WriteCsvTitles(ExportRun& run) {
     const bool richText = (d.flags & export_flag::kRichText) != 0;
     if (richText && b->richTextItems == 0) continue;
     if (richText && run.repeatByAttachment) {
-      if (last) AppendOutput(run, "\n");
+      if (last) AppendOutput(run, CsvRowEnd(run));
       continue;
     }
     if (i == 0 && byItems && run.includeRepeatInfo) AppendOutput(run, "ITEMPOS" + run.csvSeparator);
@@ -59,7 +69,7 @@ void WriteCsvTitles(ExportRun& run) {
     const ExportItemDef& d = b->link[i];
     const bool last = i + 1 == b->linkCount;
     if ((d.flags & export_flag::kRichText) != 0 && run.repeatByAttachment) {
-      if (last) AppendOutput(run, "\n");
+      if (last) AppendOutput(run, CsvRowEnd(run));
       continue;
     }
     if (d.name == nullptr && d.identifier == nullptr) continue;
@@ -99,6 +109,41 @@ void WriteJsonHead(ExportRun& run) {
 std::string CleanOption(const ExportRun& run, const char* name) {
   std::string value;
   return RunOption(run, name, &value) ? CleanExportName(value) : std::string();
+}
+
+// The text in the output set, escaped for an element.
+std::string OutputElementText(const ExportRun& run, std::string_view text) {
+  std::string out(text.size() * 4 + 16, '\0');
+  std::uint32_t length = static_cast<std::uint32_t>(out.size() - 1);
+  TranslateToOutputCharset(run.session, text, out.data(), &length, zero_mode::kSpace);
+  out.resize(std::min<std::size_t>(length, out.size()));
+  return XmlEscaped(out);
+}
+
+// The title of the first document's database, else the file's name.
+std::string ChannelTitle(ExportRun& run) {
+  KeldoCollection* c = run.collection;
+  char title[kChannelTitleMax + 1] = {};
+  if (c->entries.first != nullptr && CollectionSelectDatabase(c, c->entries.first->identity.replica, 1) != 0)
+    if (const DbHandle db = CurrentCollectionDatabase(c); db != 0) DbTitle(db, title, sizeof title);
+  if (title[0] != '\0') return OutputElementText(run, title);
+  std::string name = run.outputFileName;
+  name = name.substr(name.find_last_of("/\\") + 1);
+  name = name.substr(0, name.rfind('.'));
+  return XmlEscaped(name.empty() ? "Documents" : name);
+}
+
+// RSS 2.0 wants a title, a link and a description in every channel; those
+// GroupExtra= gave already are not written again.
+void WriteRssChannelHead(ExportRun& run, const std::string& groupExtra) {
+  const std::string title = ChannelTitle(run);
+  if (groupExtra.find("<title") == std::string::npos) AppendOutput(run, "<title>" + title + "</title>\n");
+  std::string link;
+  if (!RunOption(run, "HREFBase=", &link) || link.empty()) link = run.outputFileName;
+  if (groupExtra.find("<link") == std::string::npos)
+    AppendOutput(run, "<link>" + OutputElementText(run, link) + "</link>\n");
+  if (groupExtra.find("<description") == std::string::npos)
+    AppendOutput(run, "<description>Documents exported from " + title + "</description>\n");
 }
 
 void WriteRssChannelDates(ExportRun& run) {
@@ -142,8 +187,12 @@ void WriteXmlHead(ExportRun& run) {
   std::string extra;
   if (RunOption(run, "ObjectExtra=", &extra)) AppendOutput(run, extra);
   AppendOutput(run, "<" + run.xmlGroupTag + ">\n");
+  extra.clear();
   if (RunOption(run, "GroupExtra=", &extra)) AppendOutput(run, extra);
-  if (r.rssFeed) WriteRssChannelDates(run);
+  if (r.rssFeed) {
+    WriteRssChannelHead(run, extra);
+    WriteRssChannelDates(run);
+  }
   FlushOutput(run, false);
 }
 

@@ -29,19 +29,8 @@ constexpr char kNoDigest[] = "00000000000000000000000000000000";
 
 bool HasCsvModeBit(const ExportRun& run) { return (run.mode & export_mode::kCsv) != 0; }
 
-// One CSV cell and its separator; quoted when the text would break the row.
-void CsvCell(ExportRun& run, std::string_view text) {
-  std::string cell(text);
-  if (cell.find_first_of("\"\r\n") != std::string::npos || cell.find(run.csvSeparator) != std::string::npos) {
-    std::string quoted = "\"";
-    for (char ch : cell) {
-      if (ch == '"') quoted += '"';
-      quoted += ch;
-    }
-    cell = quoted + "\"";
-  }
-  AppendOutput(run, cell + run.csvSeparator);
-}
+// One CSV cell and its separator.
+void CsvCellAndSeparator(ExportRun& run, std::string_view text) { AppendOutput(run, CsvCell(run, text) + run.csvSeparator); }
 
 // A JSON member after the ones already written, with one ", " between.
 void JsonMember(ExportRun& run, std::string_view name, std::string_view rawValue) {
@@ -89,10 +78,10 @@ void WriteChunkColumns(ExportRun& run) {
   const std::string target = run.repeatChunkDefinition + " " + number;
   if (run.includeRepeatInfo) {
     if (HasCsvModeBit(run)) {
-      CsvCell(run, run.repeatBodyItem);
+      CsvCellAndSeparator(run, run.repeatBodyItem);
       // In CSV the number takes the place of the '*'.
       const std::size_t star = run.repeatChunkWildcard;
-      CsvCell(run, star == std::string::npos ? target
+      CsvCellAndSeparator(run, star == std::string::npos ? target
                                              : run.repeatChunkDefinition.substr(0, star) + number +
                                                    run.repeatChunkDefinition.substr(star + 1));
     } else if (IsJsonRun(run)) {
@@ -118,9 +107,9 @@ void WriteChunkColumns(ExportRun& run) {
 void WriteAttachmentInfo(ExportRun& run, std::string_view name, std::uint32_t position, std::uint32_t count) {
   if (!run.includeRepeatInfo) return;
   if (HasCsvModeBit(run)) {
-    CsvCell(run, name);
-    CsvCell(run, std::to_string(position));
-    CsvCell(run, std::to_string(count));
+    CsvCellAndSeparator(run, name);
+    CsvCellAndSeparator(run, std::to_string(position));
+    CsvCellAndSeparator(run, std::to_string(count));
   } else if (IsJsonRun(run)) {
     JsonMember(run, "attname", JsonString(name));
     JsonMember(run, "attpos", std::to_string(position));
@@ -129,7 +118,7 @@ void WriteAttachmentInfo(ExportRun& run, std::string_view name, std::uint32_t po
 }
 
 void WriteDigest(ExportRun& run, const char* digest) {
-  if (run.includeHash && HasCsvModeBit(run)) CsvCell(run, digest);
+  if (run.includeHash && HasCsvModeBit(run)) CsvCellAndSeparator(run, digest);
 }
 
 // The (n - files)-th definition written to its own file, in list order.

@@ -34,7 +34,7 @@ void WriteRecordEnd(ExportRun& run) {
   } else if (IsXmlRun(run)) {
     AppendOutput(run, "</" + run.records.xmlDocTag + ">\n");
   } else if (!IsViewTableRun(run)) {
-    AppendOutput(run, "\n");
+    AppendOutput(run, CsvRowEnd(run));
   }
   // The other kinds count their own records, repeated entries their values.
   if (!IsViewTableRun(run) && !RepeatsByKind(run) && run.valueListCount == 0) ++run.rowsWritten;

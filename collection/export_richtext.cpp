@@ -167,6 +167,12 @@ bool CsvCellLimited(const ExportRun& run) {
 char* Render(ExportRun& run, KeldoRTItem* item, const char* definition, const char* format, bool captured) {
   if (item->defaultChunk == nullptr) return nullptr;
   std::FILE* file = captured || CsvCellLimited(run) ? nullptr : run.outputFile;
+  if (file != nullptr && (IsJsonRun(run) || IsCsvRun(run))) {
+    // The renderer writes the value's text into the file; its string or
+    // cell opens here (the value's end closes it).
+    AppendOutput(run, "\"");
+    FlushPending(run);
+  }
   return GenerateChunkHTML(item->defaultChunk, definition, format, run.renderOptions, 0, nullptr, file,
                            captured ? &CaptureRun : nullptr, nullptr, nullptr);
 }
@@ -248,12 +254,7 @@ void PlaceMime(ExportRun& run, const ExportItemDef& d, std::string_view rest, st
     PlaceText(run, d, text);
     return;
   }
-  std::string cell = "\"";
-  for (char ch : text) {
-    if (ch == '"') cell += '"';
-    cell += ch;
-  }
-  PlaceText(run, d, cell + "\"");
+  PlaceText(run, d, CsvCell(run, text));
 }
 
 void InlineMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item) {
@@ -274,22 +275,15 @@ void InlineMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item) {
   m.callerBuffer = buffer;
   m.callerLength = &length;
   if (captured) FreeNamedBuffer(run.session, kActOnTextBuffer);
-  else m.outputStream = run.outputFile;
   const Status s = ExportDocumentToMIMEBuffer(m, 0);
   if (s != 0 && length == 0) ReportFailure(run, "Rendering the field as MIME", d);
-  if (run.outputFile != nullptr) {
-    if (captured) WriteNamedTextToFile(run.session, run.noteHandle, run.outputFile, kActOnTextBuffer);
-    FreeNamedBuffer(run.session, kActOnTextBuffer);
-    std::fflush(run.outputFile);
-    return;
-  }
-  if (run.outputToEvent && PendingOutput(run) > 0 &&
+  if (run.outputFile == nullptr && run.outputToEvent && PendingOutput(run) > 0 &&
       (run.eventThreshold == 0 || PendingOutput(run) >= run.eventThreshold))
     FlushPending(run);
   // The exporter hands its runs to "ActOnText" as well as the buffer's rest.
   const std::string collected = ReadCapture(run);
   PlaceMime(run, d, std::string_view(buffer, std::min<std::uint32_t>(length, kExportBufferSize)), collected);
-  if (collected.empty() && captured && run.outputToEvent)
+  if (collected.empty() && captured && run.outputToEvent && run.outputFile == nullptr)
     PrintNamedText(run.session, run.collection, kActOnTextBuffer, nullptr);
   FreeNamedBuffer(run.session, kActOnTextBuffer);
 }
@@ -312,14 +306,8 @@ void PlainTextMime(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item) {
   m.renderOptions = run.renderOptions;
   m.callerBuffer = buffer;
   m.callerLength = &length;
-  m.outputStream = run.outputFile;
   if (ExportDocumentToMIMEBuffer(m, 0) != 0 && length == 0) ReportFailure(run, "Rendering the field as MIME", d);
-  if (run.outputFile != nullptr) {
-    FreeNamedBuffer(run.session, kActOnTextBuffer);
-    std::fflush(run.outputFile);
-    return;
-  }
-  // Without a file the message would be lost: it goes where the output goes.
+  // The exporter fills the buffer: the message goes where the output goes.
   PlaceMime(run, d, std::string_view(buffer, std::min<std::uint32_t>(length, kExportBufferSize)), ReadCapture(run));
   FreeNamedBuffer(run.session, kActOnTextBuffer);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "collection/export_items.h"
 #include "collection/export_run.h"
@@ -22,6 +24,19 @@ inline bool IsCsvRun(const ExportRun& run) {
 inline bool IsCommaSeparatedRun(const ExportRun& run) {
   return !run.csvSeparator.empty() && run.csvSeparator[0] == ',';
 }
+
+// A CSV file is written as it is (binary), so that a value keeps its line
+// ends; its rows end in CR LF there, as RFC 4180 has them. Other files are
+// text files, whose LF line ends become CR LF.
+inline const char* OutputFileMode(const ExportRun& run) {
+  if (IsCsvRun(run)) return run.resuming ? "ab" : "wb";
+  return run.resuming ? "a" : "w";
+}
+inline const char* CsvRowEnd(const ExportRun& run) { return run.toFile ? "\r\n" : "\n"; }
+
+// A CSV cell: quoted (quotes doubled) when it holds the separator, a quote
+// or a line end.
+std::string CsvCell(const ExportRun& run, std::string_view text);
 
 inline bool HasExportFlag(const ExportItemDef& def, std::uint32_t flag) { return (def.flags & flag) != 0; }
 

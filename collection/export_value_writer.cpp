@@ -105,6 +105,18 @@ void WriteCsvText(ExportRun& run, const ExportItemDef& def) {
 
 }  // namespace
 
+std::string CsvCell(const ExportRun& run, std::string_view text) {
+  const char separator = run.csvSeparator.empty() ? ',' : run.csvSeparator[0];
+  const char needs[] = {separator, '"', '\r', '\n'};
+  if (text.find_first_of(std::string_view(needs, sizeof needs)) == std::string_view::npos) return std::string(text);
+  std::string cell = "\"";
+  for (char c : text) {
+    if (c == '"') cell += '"';
+    cell += c;
+  }
+  return cell + "\"";
+}
+
 void WriteSeparatorIfDue(ExportRun& run) {
   ExportRecordState& r = run.records;
   if (!r.memberWritten || IsXmlRun(run) || IsViewTableRun(run)) return;

@@ -77,19 +77,23 @@ void ReadDataFormat(const RenderReader& r) {
   if (r.yesNo("FormulaLanguage=", 0)) {
     c->dataFlags |= render_data::kFormulaLanguage;
     c->dataOutput = 1;
+    c->run.valueStartPending = 1;
   } else if (r.yesNo("CSV=", 0)) {
     c->dataFlags |= render_data::kCsv;
     c->dataOutput = 1;
+    c->run.valueStartPending = 1;
     if (r.yesNo("CSVFieldSizeLimit=", 1)) c->dataFlags |= render_data::kCsvFieldLimit;
   } else if (r.yesNo("JSON=", 0)) {
     c->dataFlags |= render_data::kJson;
     c->dataOutput = 1;
+    c->run.valueStartPending = 1;
   } else if (r.yesNo("XML=", 0)) {
     c->dataFlags |= render_data::kXml;
   } else if (r.yesNo("ICS=", 0)) {
     c->dataFlags |= render_data::kIcs;
     c->dataFlags &= ~(render_data::kCsv | render_data::kJson | render_data::kFormulaLanguage);
     c->dataOutput = 1;
+    c->run.valueStartPending = 1;
     if (c->dataImageLimit < 2048) c->dataImageLimit = 2048;
     if (!r.yesNo("ICSImages=", 1)) c->dataFlags |= render_data::kIcsNoImages;
   } else if (r.text("ContentTransferEncoding=")) {
