@@ -225,7 +225,7 @@ void TakeRepeatValue(ExportRun& run) {
   const std::string_view text = entry != nullptr && entry->has_value() ? std::string_view(**entry) : std::string_view();
   f.value.clear();
   if (HasExportFlag(def, export_flag::kBoolean)) f.value = ExportBooleanWord(text, false) ? "true" : "false";
-  else if (HasExportFlag(def, export_flag::kNumber)) AppendNumberText(f.value, ExportNumberFromText(text));
+  else if (HasExportFlag(def, export_flag::kNumber)) AppendNumberText(run, f.value, ExportNumberFromText(text));
   else f.value.assign(text);
   f.valueType = item_type::kText;
   ++run.rowsWritten;

@@ -4,6 +4,7 @@
 // list is checked against the value's length before it is read.
 #include "collection/export_values.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -65,7 +66,7 @@ void AppendTextValue(ExportRun& run, ExportItemDef& def, std::string& out, std::
     return;
   }
   if ((def.flags & export_flag::kNumber) != 0) {
-    AppendNumberText(out, ClampToLimits(run, def, ExportNumberFromText(v)));
+    AppendNumberText(run, out, ClampToLimits(run, def, ExportNumberFromText(v)));
     return;
   }
   while (!v.empty() && v.front() == '\0') v.remove_prefix(1);
@@ -233,7 +234,7 @@ bool ConvertNumberList(ExportRun& run, const unsigned char* data, std::uint32_t 
   f.value.clear();
   for (std::uint32_t i = 0; i < f.listEntries && Room(f.value) > 32; ++i) {
     if (i > 0) f.value += ',';
-    AppendNumberText(f.value, DoubleAt(data + 4 + 8 * i));
+    AppendNumberText(run, f.value, DoubleAt(data + 4 + 8 * i));
   }
   return true;
 }
@@ -273,7 +274,12 @@ ListJoin FieldListJoin(const ExportRun& run, bool repeatField) {
   return {";", false};
 }
 
-void AppendNumberText(std::string& out, double value) {
+void AppendNumberText(const ExportRun& run, std::string& out, double value) {
+  // JSON has no infinity nor NaN: such a value is null there.
+  if (!std::isfinite(value) && (run.mode & export_mode::kJson) != 0) {
+    AppendLimited(out, "null");
+    return;
+  }
   char text[40];
   std::snprintf(text, sizeof text, "%g", value);
   AppendLimited(out, text);
@@ -320,7 +326,7 @@ bool ConvertStoredValue(ExportRun& run, std::uint16_t type, const unsigned char*
       if (length < 8) return false;
       const double value = DoubleAt(data);
       if ((def.flags & export_flag::kBoolean) != 0) f.value = value != 0 ? "true" : "false";
-      else AppendNumberText(f.value, ClampToLimits(run, def, value));
+      else AppendNumberText(run, f.value, ClampToLimits(run, def, value));
       return true;
     }
     case item_type::kNumberRange:

@@ -28,7 +28,7 @@ bool PseudoFieldValue(ExportRun& run, std::string_view name);
 // The minimum and maximum check of a Number field, with its log line.
 double ClampToLimits(ExportRun& run, ExportItemDef& def, double value);
 
-// "%g" of a number.
-void AppendNumberText(std::string& out, double value);
+// "%g" of a number; null in JSON for one without a finite value.
+void AppendNumberText(const ExportRun& run, std::string& out, double value);
 
 }  // namespace vorta

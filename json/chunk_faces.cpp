@@ -3,6 +3,7 @@
 #include <cjson/cJSON.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -297,6 +298,16 @@ bool ClimbsOut(const std::string& path) {
   return false;
 }
 
+// A number the parser could not hold (it reads 1e400 as infinity) is no
+// argument any face can take.
+bool HoldsNumberOutOfRange(const cJSON* value) {
+  for (; value != nullptr; value = value->next) {
+    if (cJSON_IsNumber(value) && !std::isfinite(value->valuedouble)) return true;
+    if (HoldsNumberOutOfRange(value->child)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Argument readers.
@@ -361,6 +372,10 @@ std::int32_t JSONDispatchRTChunkMethod(KeldoSession* session, KeldoRTItem*, Keld
   // Members without a face (the other classes' members, the chunk's
   // properties) are not available over JSON-RPC.
   if (entry == nullptr) return rpc::kMethodNotFound;
+  if (HoldsNumberOutOfRange(params)) {
+    chunk->errorCode = script_error::kArgumentInvalid;
+    return rpc::kInvalidParams;
+  }
   if (ChunkSessionState* state = ChunkSessionOf(session != nullptr ? session : chunk->session()); state != nullptr)
     state->perCallFlag = 0;
   if (entry->mode == Mode::kAppend) chunk->appendMode = kAppendAfter;

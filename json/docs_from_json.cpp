@@ -3,6 +3,7 @@
 #include <cjson/cJSON.h>
 #include <strings.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -45,6 +46,28 @@ JsonTree Parse(KeldoSession* session, const char* json) {
                              : "the text is malformed at byte " + std::to_string(at + 1));
   }
   return tree;
+}
+
+// The first number the parser could not hold (it reads 1e400 as infinity),
+// with the name of the member it stands in.
+const cJSON* NumberOutOfRange(const cJSON* node, const char** member) {
+  for (; node != nullptr; node = node->next) {
+    if (node->string != nullptr) *member = node->string;
+    if (cJSON_IsNumber(node) && !std::isfinite(node->valuedouble)) return node;
+    const char* outer = *member;
+    if (const cJSON* bad = NumberOutOfRange(node->child, member); bad != nullptr) return bad;
+    *member = outer;
+  }
+  return nullptr;
+}
+
+// No document takes such a number: the text is refused before anything is
+// written, and the error names the member.
+Status CheckNumbers(KeldoSession* session, const JsonTree& tree) {
+  const char* member = "";
+  if (NumberOutOfRange(tree.get(), &member) == nullptr) return 0;
+  NoteFileError(session, member, lib::kNumberRange);
+  return lib::kNumberRange;
 }
 
 // The first answer that is a failure.
@@ -126,6 +149,7 @@ Status UpdateDocumentFromJSON(KeldoSession* session, KeldoRTItem* item, DbHandle
   (void)db;  // the note's own database is the one written
   const JsonTree tree = Parse(session, json);
   if (tree == nullptr) return lib::kInvalid;
+  if (const Status s = CheckNumbers(session, tree); s != 0) return s;
   const cJSON* object = ObjectOfNote(tree.get(), note);
   if (!HasMembers(object)) return lib::kMissing;
   std::uint32_t changed = 0;
@@ -140,6 +164,7 @@ Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_
   if (!KindTaken(sourceKind) || json == nullptr || db == 0) return lib::kInvalid;
   const JsonTree tree = Parse(session, json);
   if (tree == nullptr) return lib::kInvalid;
+  if (const Status s = CheckNumbers(session, tree); s != 0) return s;
   const bool allowNewItems = AllowNewItems(options);
   FirstFailure result;
   bool named = false;
@@ -169,6 +194,7 @@ Status AddDocsFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceK
   if (!KindTaken(sourceKind) || json == nullptr || db == 0) return lib::kInvalid;
   const JsonTree tree = Parse(session, json);
   if (tree == nullptr) return lib::kInvalid;
+  if (const Status s = CheckNumbers(session, tree); s != 0) return s;
   const std::string form = FormOption(options);
   FirstFailure result;
   std::uint32_t saved = 0;
@@ -240,6 +266,7 @@ Status CreateDocumentFromJSON(KeldoSession* session, DbHandle db, std::uint16_t 
   if (!KindTaken(sourceKind) || json == nullptr || db == 0) return lib::kInvalid;
   const JsonTree tree = Parse(session, json);
   if (tree == nullptr) return lib::kInvalid;
+  if (const Status s = CheckNumbers(session, tree); s != 0) return s;
   const std::string form = FormOption(options);
   const cJSON* doc = FirstDocument(tree.get(), options);
   if (!HasMembers(doc)) return lib::kMissing;

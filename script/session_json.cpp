@@ -10,6 +10,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "foundation/base/text.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
@@ -55,7 +56,12 @@ class JsonSource {
   std::string converted_;
 };
 
-void ClearStatus(KeldoSession* session) { session->statusWord = 0; }
+// A number out of range is the caller's argument, refused by name.
+void ClearStatus(KeldoSession* session) {
+  if (session->statusWord == lib::kNumberRange && session->errorCode == 0)
+    session->errorCode = script_error::kArgumentInvalid;
+  session->statusWord = 0;
+}
 
 }  // namespace
 

@@ -37,6 +37,7 @@ constexpr Status kRefused = 1027;          // a structure or value its record ca
 constexpr Status kMissing = st::kNotFound; // a missing or unrecognised argument, nothing found
 constexpr Status kNoFreeTitle = 1030;      // no free title for a design copy
 constexpr Status kNoRoom = 1033;           // a result longer than the buffer it goes into
+constexpr Status kNumberRange = 1038;      // a number no stored value can hold (outside the double's range)
 constexpr Status kValueTooLong = 563;      // a stored value longer than the buffer it is copied into
 constexpr Status kNotAFormula = 1332;      // an item that should hold a formula holds another type
 constexpr Status kPatternTooCostly = 1036; // a regular expression passed its match limit
@@ -87,6 +88,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kRefused, "Structure would be compromised"},
     StatusTextEntry{lib::kNoFreeTitle, "No free title"},
     StatusTextEntry{lib::kNoRoom, "Result does not fit its buffer"},
+    StatusTextEntry{lib::kNumberRange, "Number out of range"},
     StatusTextEntry{lib::kValueTooLong, "Stored value longer than its buffer"},
     StatusTextEntry{lib::kNotAFormula, "Item is not a formula"},
     StatusTextEntry{lib::kPatternTooCostly, "Regular expression over its match limit"},
