@@ -1,6 +1,8 @@
 // WriteICalendar: the lines of one calendar document in their fixed order.
 #include "export/ics_writer.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "files/attachments.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/item/rtitem.h"
@@ -27,6 +30,7 @@ namespace {
 constexpr std::uint32_t kSessionRoom = 65341;
 constexpr char kProductVersion[] = "1.0";
 constexpr std::size_t kFoldWidth = 74;
+constexpr std::size_t kLineOctets = 75;
 constexpr std::size_t kUidFold = 68;
 constexpr std::uint16_t kNameMax = 256;
 constexpr std::uint16_t kAddressMax = 132;
@@ -43,19 +47,21 @@ class IcsOut {
   }
   const char* end() const { return end_; }
 
+  // Every line is folded at 75 octets (RFC 5545 3.1), before a whole
+  // UTF-8 character; the folds the text brings stay.
   void put(std::string_view text) {
-    lineLength_ = LineLengthAfter(text);
+    const std::string folded = Folded(text);
     if (buffer_ == nullptr) {
-      pending_.append(text);
+      pending_.append(folded);
       return;
     }
     if (status_ != 0) return;
-    if (capacity_ == 0 || used_ + text.size() + 1 > capacity_) {
+    if (capacity_ == 0 || used_ + folded.size() + 1 > capacity_) {
       status_ = lib::kNoRoom;
       return;
     }
-    std::memcpy(buffer_ + used_, text.data(), text.size());
-    used_ += static_cast<std::uint32_t>(text.size());
+    std::memcpy(buffer_ + used_, folded.data(), folded.size());
+    used_ += static_cast<std::uint32_t>(folded.size());
     buffer_[used_] = '\0';
   }
   void line(std::string_view text) {
@@ -74,17 +80,11 @@ class IcsOut {
     pending_.clear();
   }
   std::FILE* stream() const { return stream_; }
-  // Room for a rendered description, and where it goes in buffer mode.
+  bool toBuffer() const { return buffer_ != nullptr; }
+  // Room for a rendered description.
   std::uint32_t room() const {
     if (buffer_ == nullptr) return kSessionRoom - static_cast<std::uint32_t>(pending_.size());
     return used_ + 1 < capacity_ ? capacity_ - used_ - 1 : 0;
-  }
-  char* position() { return buffer_ != nullptr ? buffer_ + used_ : nullptr; }
-  // Takes `length` bytes the renderer wrote at position().
-  void advance(std::uint32_t length) {
-    used_ += length;
-    buffer_[used_] = '\0';
-    lineLength_ = LineLengthAfter(std::string_view(buffer_, used_));
   }
   bool endsLine() const {
     if (buffer_ != nullptr) return used_ == 0 || buffer_[used_ - 1] == '\n';
@@ -96,9 +96,27 @@ class IcsOut {
   Status status() const { return status_; }
 
  private:
-  std::size_t LineLengthAfter(std::string_view text) const {
-    const std::size_t nl = text.rfind('\n');
-    return nl == std::string_view::npos ? lineLength_ + text.size() : text.size() - nl - 1;
+  std::string Folded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size();) {
+      const auto lead = static_cast<unsigned char>(text[i]);
+      std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      n = std::min(n, text.size() - i);
+      if (lead == '\n') {
+        lineLength_ = 0;
+      } else if (lead != '\r') {
+        if (lineLength_ + n > kLineOctets) {
+          out += end_;
+          out += ' ';
+          lineLength_ = 1;
+        }
+        lineLength_ += n;
+      }
+      out.append(text.substr(i, n));
+      i += n;
+    }
+    return out;
   }
   char* buffer_;
   std::uint32_t capacity_;
@@ -110,9 +128,11 @@ class IcsOut {
   Status status_ = 0;
 };
 
+// Calendar text is UTF-8 (RFC 5545 3.1.4): item texts convert from the
+// platform set as they are read.
 std::string TextItem(NoteHandle note, const char* name, std::uint16_t max) {
   std::vector<char> text(max + 1u);
-  return std::string(text.data(), ItemGetText(note, name, text.data(), static_cast<std::uint16_t>(max + 1)));
+  return FromPlatform(std::string_view(text.data(), ItemGetText(note, name, text.data(), static_cast<std::uint16_t>(max + 1))));
 }
 
 // A language tag keeps letters, digits and hyphens.
@@ -148,18 +168,37 @@ TimeDate CreationTime(NoteHandle note) {
   return td;
 }
 
+// A date without a time of day as a DATE value ("YYYYMMDD"), `days` later.
+std::string DateValue(const TimeDate& td, std::uint32_t days) {
+  TimeDate later = td;
+  later.w[1] += days;
+  TimeParts parts;
+  if (TimeToPartsInOwnZone(later, &parts) != 0) return {};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", parts.year, parts.month, parts.day);
+  return text;
+}
+
 void WriteTimes(IcsOut& out, NoteHandle note, const ZoneRecord* zone) {
   TimeDate td;
-  if (ItemGetTime(note, "StartDateTime", &td)) out.line(ZonePrefix("DTSTART", zone) + TimeValue(td, zone, zone != nullptr));
-  else out.line("DTSTART:" + TimeValue(CreationTime(note), nullptr, false));
-  if (ItemGetTime(note, "EndDateTime", &td)) out.line(ZonePrefix("DTEND", zone) + TimeValue(td, zone, zone != nullptr));
+  TimeDate end;
+  const bool hasEnd = ItemGetTime(note, "EndDateTime", &end);
+  if (ItemGetTime(note, "StartDateTime", &td) && TimeIsDateOnly(td)) {
+    // An all-day event: dates, its end the day after its last (exclusive).
+    out.line("DTSTART;VALUE=DATE:" + DateValue(td, 0));
+    if (hasEnd) out.line("DTEND;VALUE=DATE:" + DateValue(end, TimeIsDateOnly(end) ? 1 : 0));
+  } else {
+    if (ItemGetTime(note, "StartDateTime", &td)) out.line(ZonePrefix("DTSTART", zone) + TimeValue(td, zone, zone != nullptr));
+    else out.line("DTSTART:" + TimeValue(CreationTime(note), nullptr, false));
+    if (hasEnd) out.line(ZonePrefix("DTEND", zone) + TimeValue(end, zone, zone != nullptr));
+  }
   if (!ItemExists(note, "DueDateTime")) return;
   if (ItemGetTime(note, "DueDateTime", &td)) {
     out.line(ZonePrefix("DUE", zone) + TimeValue(td, zone, true));
   } else {
     char text[81] = {};
     ItemGetTextJoined(note, "DueDateTime", text, sizeof text, ';');
-    out.line(ZonePrefix("DUE", zone) + IcsParameterText(text));
+    out.line(ZonePrefix("DUE", zone) + IcsParameterText(FromPlatform(text)));
   }
 }
 
@@ -184,7 +223,7 @@ std::string LookupAddress(KeldoSession* session, const char* entry) {
     return {};
   const char* p = found;
   while (*p == ' ' || *p == ',') ++p;
-  return IcsParameterText(p);
+  return IcsParameterText(FromPlatform(p));
 }
 
 void WriteAttendee(IcsOut& out, KeldoSession* session, const char* prefix, const char* entry) {
@@ -192,7 +231,7 @@ void WriteAttendee(IcsOut& out, KeldoSession* session, const char* prefix, const
   std::strncpy(source, entry, kNameMax);
   char abbreviated[kNameMax + 1] = {};
   if (AbbreviateName(source, abbreviated, sizeof abbreviated) == 0) return;
-  const std::string name = IcsParameterText(abbreviated);
+  const std::string name = IcsParameterText(FromPlatform(abbreviated));
   if (name.empty()) return;
   out.put(prefix);
   if (name.size() + std::strlen(prefix) + 9 > kFoldWidth) out.put(std::string(out.end()) + " ");
@@ -203,8 +242,10 @@ void WriteAttendee(IcsOut& out, KeldoSession* session, const char* prefix, const
 }
 
 void WriteAttendees(IcsOut& out, KeldoSession* session, NoteHandle note) {
-  const std::string chair = TextItem(note, "Chair", kNameMax);
-  if (!chair.empty()) WriteAttendee(out, session, "ATTENDEE;ROLE=CHAIR;CN=", chair.c_str());
+  // Names stay in the platform set until their abbreviated form is written.
+  char chair[kNameMax + 1] = {};
+  ItemGetText(note, "Chair", chair, sizeof chair);
+  if (chair[0] != '\0') WriteAttendee(out, session, "ATTENDEE;ROLE=CHAIR;CN=", chair);
   const struct {
     const char* item;
     const char* prefix;
@@ -231,7 +272,7 @@ void WriteCategories(IcsOut& out, NoteHandle note) {
     char entry[kNameMax + 1] = {};
     const std::uint16_t n = ItemGetEntry(note, "Categories", i, entry, static_cast<std::uint16_t>(kNameMax - read + 1));
     if (i != 0) line += ',';
-    AppendIcsText(std::string_view(entry, n), &line);
+    AppendIcsText(FromPlatform(std::string_view(entry, n)), &line);
     read += n + 1u;
   }
   out.line(line);
@@ -260,12 +301,8 @@ void WriteDescription(IcsOut& out, KeldoRTItem* item, const char* dialect, const
   out.flush();
   const std::uint32_t room = out.room();
   if (room != 0 && item->defaultChunk != nullptr) {
-    std::vector<char> work;
-    char* at = out.position();
-    if (at == nullptr) {
-      work.assign(room + 1u, '\0');
-      at = work.data();
-    }
+    std::vector<char> work(room + 1u, '\0');
+    char* at = work.data();
     std::uint32_t length = room;
     char attachmentName[256] = {};
     std::uint32_t doclinkState[4] = {};
@@ -286,11 +323,11 @@ void WriteDescription(IcsOut& out, KeldoRTItem* item, const char* dialect, const
     }
     if (length > room) length = room;
     length = DropReturnEscapes(at, length);
-    if (work.empty()) {
-      out.advance(length);
+    const std::string_view text(at, length);
+    if (out.toBuffer()) {
+      out.put(text);
     } else {
       // The renderer's folds end in CR LF; a text stream makes LF of them.
-      std::string text(at, length);
       std::string lines;
       lines.reserve(text.size());
       for (std::size_t i = 0; i < text.size(); ++i)
@@ -339,11 +376,11 @@ std::string HtmlDescriptionOptions(const char* descriptionOptions, std::uint32_t
   return options;
 }
 
-void WriteHeader(IcsOut& out, KeldoSession* session, NoteHandle note, std::uint16_t kind) {
+void WriteHeader(IcsOut& out, KeldoSession* session, std::uint16_t kind) {
   out.line("BEGIN:VCALENDAR");
   out.line("X-LOTUS-CHARSET:UTF-8");
-  std::string version = IcsParameterText(TextItem(note, "$CSVersion", 3));
-  out.line("VERSION:" + (version.empty() ? std::string("2") : version));
+  // The iCalendar version, whatever calendar version the note keeps.
+  out.line("VERSION:2.0");
   const std::string product = session != nullptr && session->productName[0] != '\0'
                                   ? std::string(session->productName)
                                   : std::string("Vorta");
@@ -389,7 +426,7 @@ Status WriteICalendar(KeldoRTItem* item, char* outputBuffer, std::uint32_t capac
 
   if (headerWord != nullptr && *headerWord != 0) {
     *headerWord = 0;
-    WriteHeader(out, session, note, kind);
+    WriteHeader(out, session, kind);
   }
   if (zone != nullptr && zone->written == 0) {
     std::string block;
@@ -433,7 +470,7 @@ Status WriteICalendar(KeldoRTItem* item, char* outputBuffer, std::uint32_t capac
 
   const std::string cid = IcsParameterText(contentId != nullptr ? contentId : "");
   out.put(cid.empty() ? std::string("DESCRIPTION:") : "DESCRIPTION;ALTREP=\"CID:<" + cid + ">\":");
-  WriteDescription(out, item, "Plain Text", "ICS=Yes");
+  WriteDescription(out, item, "Plain Text", "ICS=Yes Translation=Yes Charset=UTF-8");
   FreeRenderContext(session, nullptr);
   out.put("X-ALT-DESC;FMTTYPE=text/html:");
   WriteDescription(out, item, "HTML", HtmlDescriptionOptions(descriptionOptions, images));

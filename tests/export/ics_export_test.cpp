@@ -18,7 +18,9 @@
 #include "files/base64.h"
 #include "platform/core/settings.h"
 #include "platform/store/note.h"
+#include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
+#include "foundation/base/datetext.h"
 #include "tests/export/ics_check.h"
 
 namespace vorta {
@@ -173,7 +175,7 @@ TEST_F(IcsExportTest, EventInADaylightZoneReadsBackInUtc) {
   const std::string ics = Export("event.ics");
   const std::string facts = Validate(ics);
   EXPECT_TRUE(Has(facts, "VCALENDAR METHOD REQUEST")) << facts;
-  EXPECT_TRUE(Has(facts, "VCALENDAR VERSION 2"));
+  EXPECT_TRUE(Has(facts, "VCALENDAR VERSION 2.0"));
   EXPECT_TRUE(Has(facts, "VCALENDAR PRODID -//Keldo Software Ltd.//Vorta 1.0//EN")) << facts;
   EXPECT_TRUE(Has(facts, "VTIMEZONE TZID Vorta Eastern"));
   EXPECT_TRUE(Has(facts, "VEVENT DTSTART 20210715T140000")) << facts;
@@ -292,6 +294,82 @@ TEST_F(IcsExportTest, AttendeesAndUidFolds) {
     // The long name folds before its quote.
     EXPECT_NE(ics.find("ATTENDEE;ROLE=REQ-PARTICIPANT;CN=\r\n \"Maximilian"), std::string::npos) << ics;
   }
+}
+
+// Text beyond ASCII in every property a reader shows, read back decoded by
+// python3-icalendar: each value as put in, every physical line at most 75
+// octets and no character split by a fold; all-day dates as dates.
+constexpr char kIcsTextCheck[] = R"PY(
+import sys, datetime, json
+from icalendar import Calendar
+data = open(sys.argv[1], 'rb').read()
+data.decode('utf-8')  # strict: the whole file is UTF-8
+for line in data.split(b'\r\n'):
+    assert len(line) <= 75, (len(line), line)
+    assert line.decode('utf-8') is not None
+cal = Calendar.from_ical(data)
+out = {'VERSION': str(cal['VERSION'])}
+for c in cal.walk():
+    assert not c.errors, c.errors
+    if c.name != 'VEVENT':
+        continue
+    e = {}
+    for key in ('SUMMARY', 'LOCATION', 'DESCRIPTION'):
+        if key in c:
+            e[key] = str(c.decoded(key).decode('utf-8') if isinstance(c.decoded(key), bytes) else c.decoded(key))
+    if 'CATEGORIES' in c:
+        e['CATEGORIES'] = [str(x) for x in c['CATEGORIES'].cats]
+    a = c.get('ATTENDEE') or []
+    e['CN'] = [str(x.params.get('CN')) for x in (a if isinstance(a, list) else [a])]
+    for key in ('DTSTART', 'DTEND'):
+        v = c.decoded(key)
+        if getattr(v, 'tzinfo', None) is not None:
+            v = v.astimezone(datetime.timezone.utc)
+        e[key] = ('date ' if type(v) is datetime.date else 'time ') + v.isoformat()
+    out[str(c['SUMMARY'])[:6]] = e
+print(json.dumps(out, ensure_ascii=False, sort_keys=True))
+)PY";
+
+TEST_F(IcsExportTest, TextBeyondAsciiFoldsAndAllDayDatesAsTheirReaderTakesThem) {
+  const std::string subject =
+      "Gr\u00fc\u00dfe, \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac; \u0420\u0443\u0441\u0441\u043a\u0438\u0439 "
+      "\u4e2d\u6587\u6587\u5b57 \u0627\u0644\u0639\u0631\u0628\u064a\u0629 \U0001F600 \\ and a tail long enough to fold twice";
+  const std::string body = "\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e \u2014 "
+                           "\u4e2d\u6587\u6587\u5b57\u4e2d\u6587\u6587\u5b57\u4e2d\u6587\u6587\u5b57\u4e2d\u6587 "
+                           "\u00c9t\u00e9 \U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600";
+  Event();
+  ItemSetText(note_, "Subject", ToPlatform(subject));
+  ItemSetText(note_, "Location", ToPlatform("K\u00f6ln, Raum \u2116 4"));
+  ItemAppendTextEntry(note_, "Categories", ToPlatform("\u0420\u0430\u0431\u043e\u0442\u0430"));
+  ItemSetText(note_, "Chair", ToPlatform("CN=Jos\u00e9 \u00cd\u00f1igo/O=Acme"));
+  ItemAppendTextEntry(note_, "RequiredAttendees", ToPlatform("CN=\u00c9lodie M\u00fcller/O=Acme"));
+  ItemAppendTextEntry(note_, "RequiredAttendees", ToPlatform("\u041e\u043b\u044c\u0433\u0430"));
+  StoreBody({ToPlatform(body)});
+  const std::string timed = Export("text.ics");
+  // An all-day event: date-only times; its end is the next day, exclusive.
+  ItemSetText(note_, "Subject", "All-day");
+  ItemDelete(note_, "StartTimeZone", 13);
+  TimeDate day{};
+  ASSERT_NE(ParseIsoDateTime(&day, "2027-01-15", 1), 0u);
+  ItemSetTime(note_, "StartDateTime", day);
+  ItemSetTime(note_, "EndDateTime", day);
+  const std::string allDay = Export("allday.ics");
+  EXPECT_NE(allDay.find("DTSTART;VALUE=DATE:20270115\r\n"), std::string::npos) << allDay;
+  EXPECT_NE(allDay.find("DTEND;VALUE=DATE:20270116\r\n"), std::string::npos) << allDay;
+  EXPECT_NE(timed.find("VERSION:2.0\r\n"), std::string::npos) << timed;
+  std::string out;
+  const std::string path = HostFile("text.ics");
+  ASSERT_EQ(Python(kIcsTextCheck, path, &out), 0) << out << "\n" << timed;
+  const std::string want =
+      "{\"Gr\u00fc\u00dfe,\": {\"CATEGORIES\": [\"\u0420\u0430\u0431\u043e\u0442\u0430\"], "
+      "\"CN\": [\"Jos\u00e9 \u00cd\u00f1igo/Acme\", \"\u00c9lodie M\u00fcller/Acme\", \"\u041e\u043b\u044c\u0433\u0430\"], "
+      "\"DESCRIPTION\": \"\\n" + body + "\", \"DTEND\": \"time 2021-07-15T15:00:00+00:00\", "
+      "\"DTSTART\": \"time 2021-07-15T14:00:00+00:00\", \"LOCATION\": \"K\u00f6ln, Raum \u2116 4\", "
+      "\"SUMMARY\": \"" + subject.substr(0, subject.find('\\')) + "\\\\" + subject.substr(subject.find('\\') + 1) +
+      "\"}, \"VERSION\": \"2.0\"}\n";
+  EXPECT_EQ(out, want);
+  ASSERT_EQ(Python(kIcsTextCheck, HostFile("allday.ics"), &out), 0) << out << "\n" << allDay;
+  EXPECT_NE(out.find("\"DTEND\": \"date 2027-01-16\", \"DTSTART\": \"date 2027-01-15\""), std::string::npos) << out;
 }
 
 TEST_F(IcsExportTest, SharedZoneListHeaderWordAndBufferMode) {
