@@ -144,7 +144,8 @@ void ChooseOutputCharset(ExportRun& run) {
     MakeOutputConverter(run, kCharsetUtf8Id);
   else if (RunOption(run, "Charset=", &name) && !name.empty() && !AsciiEqualNoCase(name, "XHTML"))
     MakeOutputConverter(run, CharsetIdFromName(name.c_str(), kCharsetLatin1Id));
-  else if ((run.mode & export_mode::kXml) != 0)
+  else if ((run.mode & (export_mode::kXml | export_mode::kViewTable)) != 0)
+    // What the XML declaration and the view table's meta element name.
     MakeOutputConverter(run, kCharsetUtf8Id);
   run.addBom = (run.mode & export_mode::kCsv) != 0 && run.outputCharset == kCharsetUtf8Id;
   if ((run.mode & export_mode::kCsv) != 0) run.addBom = RunOptionYesNo(run, "AddBOM=", run.addBom);

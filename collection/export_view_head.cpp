@@ -27,7 +27,7 @@ namespace {
 constexpr char kDoctype[] = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
 constexpr char kTableStart[] =
     "<table style=\"border:none;padding:0;border-spacing:0;border-collapse:collapse;\">";
-constexpr char kDefaultCharset[] = "UTF8";
+constexpr char kDefaultCharset[] = "UTF-8";
 constexpr char kBorderCategory[] = "border-bottom:1px solid #9c9c9c;border-top:1px solid #9c9c9c;";
 constexpr char kBorderAfterCategory[] = "border-left:none;border:1px solid #9c9c9c;";
 constexpr char kBorderPlain[] = "border:1px solid #9c9c9c;";
@@ -42,7 +42,9 @@ std::string CharsetName(const ExportRun& run) {
 // The document around the table. The html element opens the page, so the
 // head sits inside it.
 void WritePageHead(ExportRun& run) {
-  AppendOutput(run, kDoctype);
+  // Doctype= stands for the document type, as in the other HTML exports.
+  std::string doctype;
+  AppendOutput(run, RunOption(run, "Doctype=", &doctype) ? doctype : std::string(kDoctype));
   const std::string charset = CharsetName(run);
   const std::string meta =
       "<meta http-equiv=\"content-type\" content=\"text/html; charset=" + charset + "\"  />";

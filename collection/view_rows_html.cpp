@@ -195,12 +195,13 @@ CellValue ValueText(Rows& r, const ViewColumn& c, const std::uint8_t* value, std
   return {kNoValue, {}};
 }
 
-std::string HtmlCellStart(std::uint32_t cell, const ViewColumn& c) {
+// The cell's id names its row too: ids are unique in the page.
+std::string HtmlCellStart(std::uint32_t row, std::uint32_t cell, const ViewColumn& c) {
   const std::uint32_t rgb = PaletteRgb(c.format.font.color);
   const std::uint8_t attributes = c.format.font.attributes;
   char text[320];
   std::snprintf(text, sizeof text,
-                "<td id=\"c%u_wc%d\" style=\"width: %4.2fin;%sfont-size:%dpt;color:rgb(%u,%u,%u);%s%s\"", cell,
+                "<td id=\"r%u_c%u_wc%d\" style=\"width: %4.2fin;%sfont-size:%dpt;color:rgb(%u,%u,%u);%s%s\"", row, cell,
                 c.columnNumber, c.width * 8.0 / 1440.0, kAlignments[c.format.flags2 & view_column2::kAlignment],
                 c.format.font.pointSize, rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF,
                 (attributes & 0x01) != 0 ? "font-weight:bold;" : "", (attributes & 0x02) != 0 ? "font-style: italic;" : "");
@@ -234,7 +235,7 @@ bool WriteCells(Rows& r, const Entry& e, const char* unidText, bool skipped) {
       pendingSpan = true;
       continue;
     }
-    r.row += HtmlCellStart(cell, *c);
+    r.row += HtmlCellStart(r.rowsWritten + 1, cell, *c);
     const bool last = i + 1 == count;
     const bool spansRest = !((!last || cell >= r.columnCount) && !(IsResponse(*c) && e.indent > 0));
     if (!spansRest) {

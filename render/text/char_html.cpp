@@ -134,14 +134,16 @@ bool AppendSpecialChar(const CharHtmlOptions& o, std::string_view ch, std::strin
   }
   std::uint32_t used = 0;
   const char32_t cp = TextCodePoint(ch, &used);
-  if (o.charset == kCharsetUtf8) {
+  if (cp < 0x20) {
+    // HTML takes no control character, raw or as a reference: a blank,
+    // as markup writes them elsewhere.
+    *out += ' ';
+  } else if (o.charset == kCharsetUtf8) {
     AppendUtf8(static_cast<std::uint32_t>(cp), out);
-  } else if (cp >= 32) {
+  } else {
     char ref[16];
     std::snprintf(ref, sizeof ref, "&#%lu;", static_cast<unsigned long>(cp));
     *out += ref;
-  } else {
-    *out += '?';
   }
   return true;
 }

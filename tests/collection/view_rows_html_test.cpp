@@ -101,9 +101,9 @@ TEST_F(CollectionViewRows, AlternatingColoursStartWithTheAlternate) {
   design.table2.alternate = 2;  // red in the palette
   Write(design);
   EXPECT_EQ(Memory("Alt"),
-            "<tr bgcolor=\"#ff0000\"><td id=\"c1_wc1\" " + std::string(kCell) + "><a href=\"" + UnidText(a) +
+            "<tr bgcolor=\"#ff0000\"><td id=\"r1_c1_wc1\" " + std::string(kCell) + "><a href=\"" + UnidText(a) +
                 ".html\">a&lt;b</a></td></tr>"
-                "<tr bgcolor=\"#ffffff\"><td id=\"c1_wc1\" " + kCell + "><a href=\"" + UnidText(b) +
+                "<tr bgcolor=\"#ffffff\"><td id=\"r2_c1_wc1\" " + kCell + "><a href=\"" + UnidText(b) +
                 ".html\">b</a></td></tr>");
   // An RGB colour of the third format wins over the palette.
   design.title = "Rgb";
@@ -124,10 +124,10 @@ TEST_F(CollectionViewRows, ResponsesSpanTheRestOfTheRow) {
   thread.table2.background = 1;  // white
   Write(thread);
   const std::string rows = Memory("Thread");
-  const std::string top = "<tr bgcolor=\"#ffffff\"><td id=\"c1_wc1\" " + std::string(kCell) + "><a href=\"" +
-                          UnidText(parent) + ".html\">top</a></td><td id=\"c3_wc3\" " + kCell + " colspan=2>Memo</td></tr>";
-  const std::string response = "<tr bgcolor=\"#ffffff\"><td id=\"c1_wc1\" " + std::string(kCell) +
-                               "></td><td id=\"c2_wc2\" " + kCell + " colspan=2>&nbsp;&nbsp;&nbsp;<a href=\"" +
+  const std::string top = "<tr bgcolor=\"#ffffff\"><td id=\"r1_c1_wc1\" " + std::string(kCell) + "><a href=\"" +
+                          UnidText(parent) + ".html\">top</a></td><td id=\"r1_c3_wc3\" " + kCell + " colspan=2>Memo</td></tr>";
+  const std::string response = "<tr bgcolor=\"#ffffff\"><td id=\"r2_c1_wc1\" " + std::string(kCell) +
+                               "></td><td id=\"r2_c2_wc2\" " + kCell + " colspan=2>&nbsp;&nbsp;&nbsp;<a href=\"" +
                                UnidText(reply) + ".html\">re</a></td></tr>";
   EXPECT_EQ(rows, top + response);
 }
@@ -220,8 +220,9 @@ class CollectionViewCategories : public CollectionViewRows {
 TEST_F(CollectionViewCategories, CategoryRowsAndKeys) {
   const std::string whole = Memory("Cats");
   EXPECT_EQ(Count(whole, "<tr"), 12);
-  EXPECT_NE(whole.find("<td id=\"c1_wc1\" " + std::string(kCell) + ">y</td><td id=\"c2_wc2\" " + kCell + "></td></tr>"),
-            std::string::npos);
+  const std::size_t y = whole.find("_c1_wc1\" " + std::string(kCell) + ">y</td><td id=\"r");
+  ASSERT_NE(y, std::string::npos) << whole;
+  EXPECT_EQ(whole.find("_c2_wc2\" " + std::string(kCell) + "></td></tr>", y), whole.find("_c2_wc2", y)) << whole;
   // A key that matches nothing writes the whole view.
   EXPECT_EQ(Memory("Cats", "nothing"), whole);
   // In memory a key starts at its category and ends at its end.
