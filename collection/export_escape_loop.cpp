@@ -155,9 +155,11 @@ void WriteEscapedValue(ExportRun& run, std::string_view text) {
   const bool bare = (flags & (kLiteral | kBoolean | kNumber)) != 0;
   const std::uint16_t type = run.fields.valueType;
   ValueOutput out(run);
-  // The renderer opens no cell or string of its own, so rich text is
-  // quoted here like every other value.
-  if (!viewTable && !bare) out.Put('"');
+  // The renderer opens no cell or string of its own, so a rich-text
+  // value is quoted here like every other (an empty one has no closing
+  // quote, so it gets no opening one).
+  const bool emptyRich = IsRichItemType(type) && text.empty();
+  if (!viewTable && !bare && !(emptyRich && (flags & (kMime | kHtml)) != 0)) out.Put('"');
   if ((flags & kLiteral) != 0) {
     out.Check();
     out.Put(text);
@@ -170,7 +172,7 @@ void WriteEscapedValue(ExportRun& run, std::string_view text) {
       else CsvCharacter(out, static_cast<unsigned char>(text[i]));
     }
   }
-  if (!viewTable && !bare && !(IsRichItemType(type) && text.empty())) out.Put('"');
+  if (!viewTable && !bare && !emptyRich) out.Put('"');
 }
 
 void WriteRawValue(ExportRun& run, std::string_view text) {

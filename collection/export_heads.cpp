@@ -120,12 +120,17 @@ std::string OutputElementText(const ExportRun& run, std::string_view text) {
   return XmlEscaped(out);
 }
 
-// The title of the first document's database, else the file's name.
-std::string ChannelTitle(ExportRun& run) {
+DbHandle FirstDocumentsDatabase(ExportRun& run) {
   KeldoCollection* c = run.collection;
+  if (c->entries.first == nullptr || CollectionSelectDatabase(c, c->entries.first->identity.replica, 1) == 0) return 0;
+  return CurrentCollectionDatabase(c);
+}
+
+// The first document's database: its title (else the file's name) and
+// its file, unless HREFBase= or the output file name a link.
+std::string ChannelTitle(ExportRun& run, DbHandle db) {
   char title[kChannelTitleMax + 1] = {};
-  if (c->entries.first != nullptr && CollectionSelectDatabase(c, c->entries.first->identity.replica, 1) != 0)
-    if (const DbHandle db = CurrentCollectionDatabase(c); db != 0) DbTitle(db, title, sizeof title);
+  if (db != 0) DbTitle(db, title, sizeof title);
   if (title[0] != '\0') return OutputElementText(run, title);
   std::string name = run.outputFileName;
   name = name.substr(name.find_last_of("/\\") + 1);
@@ -133,15 +138,23 @@ std::string ChannelTitle(ExportRun& run) {
   return XmlEscaped(name.empty() ? "Documents" : name);
 }
 
+std::string ChannelLink(ExportRun& run, DbHandle db) {
+  std::string link;
+  if (RunOption(run, "HREFBase=", &link) && !link.empty()) return link;
+  if (!run.outputFileName.empty()) return run.outputFileName;
+  char path[kChannelTitleMax + 1] = {};
+  if (db != 0) DbPath(db, path, sizeof path);
+  return path[0] != '\0' ? path : "Documents";
+}
+
 // RSS 2.0 wants a title, a link and a description in every channel; those
 // GroupExtra= gave already are not written again.
 void WriteRssChannelHead(ExportRun& run, const std::string& groupExtra) {
-  const std::string title = ChannelTitle(run);
+  const DbHandle db = FirstDocumentsDatabase(run);
+  const std::string title = ChannelTitle(run, db);
   if (groupExtra.find("<title") == std::string::npos) AppendOutput(run, "<title>" + title + "</title>\n");
-  std::string link;
-  if (!RunOption(run, "HREFBase=", &link) || link.empty()) link = run.outputFileName;
   if (groupExtra.find("<link") == std::string::npos)
-    AppendOutput(run, "<link>" + OutputElementText(run, link) + "</link>\n");
+    AppendOutput(run, "<link>" + OutputElementText(run, ChannelLink(run, db)) + "</link>\n");
   if (groupExtra.find("<description") == std::string::npos)
     AppendOutput(run, "<description>Documents exported from " + title + "</description>\n");
 }

@@ -469,7 +469,8 @@ TEST(DataExportFieldsLoop, CharactersPerFormat) {
       {export_mode::kJson, rich, kHtml, "", ""},
       {export_mode::kJson, rich, 0, "", "\""},
       {export_mode::kCsv, text, 0, std::string("a\"b\0c", 5), "\"a\"\"b\\rc\""},
-      {export_mode::kCsv, text, kHtml, "cell", "cell\""},
+      // The renderer opens no cell: the writer quotes it whole.
+      {export_mode::kCsv, text, kHtml, "cell", "\"cell\""},
       {export_mode::kCsv, text, kNumber, "12", "12"},
       {export_mode::kViewTable, text, 0, std::string("<a href='x'>&\"\0\t", 16), "&lt;a href=&apos;x&apos;&gt;&amp;&quot;<br /> "},
   };

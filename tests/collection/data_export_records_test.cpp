@@ -286,6 +286,7 @@ TEST_F(DataExportRecords, XmlAndRssHeads) {
   const std::regex shape(
       "<\\?xml version=\"1.0\" encoding=\"UTF-8\"\\?>\n"
       "<rss xmlns:content=\"http://purl.org/rss/1.0/modules/content/\" version=\"2.0\">\n<channel>\n"
+      "<title>Test</title>\n<link>[^<]+</link>\n<description>[^<]+</description>\n"
       "<pubDate>[A-Z][a-z]{2}, [ 0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4}</pubDate>\n"
       "<generator>[^<]+</generator>\n");
   EXPECT_TRUE(std::regex_match(rss, shape)) << rss;

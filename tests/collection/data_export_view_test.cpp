@@ -74,7 +74,7 @@ class DataExportView : public ViewTest {
   // replaced first, a bare table put in a page); the text it extracts.
   std::string ParsedText(std::string page) {
     if (page.rfind(kLegacyDoctype, 0) == 0) page.replace(0, sizeof kLegacyDoctype - 1, "<!DOCTYPE html>");
-    else page = "<!DOCTYPE html><html><head><title>t</title></head><body>" + page + "</body></html>";
+    else if (page.rfind("<!DOCTYPE html>", 0) != 0) page = "<!DOCTYPE html><html><head><title>t</title></head><body>" + page + "</body></html>";
     WriteFile(Host("page.html"), page);
     WriteFile(Host("check.py"),
               "import sys, html5lib\n"
@@ -165,7 +165,8 @@ TEST_F(DataExportView, PageHeads) {
   const Case cases[] = {
       {"A & B", "", "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head><title>A &amp; B (view)</title>",
        "<h3 style=\"border-bottom: 1px solid #00AA00;\">A &amp; B</h3>"},
-      {"A & B", "Charset=", "<!DOCTYPE", "content=\"text/html; charset=UTF8\""},
+      {"A & B", "Charset=", "<!DOCTYPE", "content=\"text/html; charset=UTF-8\""},
+      {"A & B", "Doctype='<!DOCTYPE html>'", "<!DOCTYPE html><html><head>", "charset=UTF-8"},
       {"A & B", "Charset=UTF-8", "<!DOCTYPE", "content=\"text/html; charset=UTF-8\""},
       {longName.c_str(), "", "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head><title>Document View</title>",
        "</head><body><table"},
@@ -183,8 +184,8 @@ TEST_F(DataExportView, PageHeads) {
   const std::string embedded = Run("A & B", "EmbeddedView=Yes Charset=UTF-8");
   for (const char* absent : {"<html", "<head", "<body", "<meta", "</html>"})
     EXPECT_EQ(embedded.find(absent), std::string::npos) << absent << "\n" << embedded;
-  // A page without Charset= is the platform's text, as UTF-8 says.
-  EXPECT_NE(Run("A & B", "").find("charset=UTF8"), std::string::npos);
+  // A page without Charset= is UTF-8, and says so.
+  EXPECT_NE(Run("A & B", "").find("charset=UTF-8\""), std::string::npos);
 }
 
 // The renderer's embedded views come through the same engine: the table

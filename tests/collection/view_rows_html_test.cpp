@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -220,9 +221,9 @@ class CollectionViewCategories : public CollectionViewRows {
 TEST_F(CollectionViewCategories, CategoryRowsAndKeys) {
   const std::string whole = Memory("Cats");
   EXPECT_EQ(Count(whole, "<tr"), 12);
-  const std::size_t y = whole.find("_c1_wc1\" " + std::string(kCell) + ">y</td><td id=\"r");
-  ASSERT_NE(y, std::string::npos) << whole;
-  EXPECT_EQ(whole.find("_c2_wc2\" " + std::string(kCell) + "></td></tr>", y), whole.find("_c2_wc2", y)) << whole;
+  const std::size_t yRow = whole.find("_c1_wc1\" " + std::string(kCell) + ">y</td><td id=\"r");
+  ASSERT_NE(yRow, std::string::npos) << whole;
+  EXPECT_EQ(whole.find("_c2_wc2\" " + std::string(kCell) + "></td></tr>", yRow), whole.find("_c2_wc2", yRow)) << whole;
   // A key that matches nothing writes the whole view.
   EXPECT_EQ(Memory("Cats", "nothing"), whole);
   // In memory a key starts at its category and ends at its end.
@@ -230,7 +231,9 @@ TEST_F(CollectionViewCategories, CategoryRowsAndKeys) {
   EXPECT_EQ(Count(y, "<tr"), 4);
   const std::size_t from = whole.rfind("<tr", whole.find(">y<"));
   const std::size_t to = whole.rfind("<tr", whole.find(">z<"));
-  EXPECT_EQ(y, whole.substr(from, to - from));
+  // The rows are those of the whole view; their ids count their own rows.
+  const std::regex rowIds("id=\"r[0-9]+_");
+  EXPECT_EQ(std::regex_replace(y, rowIds, "id=\""), std::regex_replace(whole.substr(from, to - from), rowIds, "id=\""));
   // To a file it goes on to the view's end.
   const std::string file = File("Cats", "y");
   EXPECT_EQ(Count(file, "<tr"), 8);
