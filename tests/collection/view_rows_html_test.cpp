@@ -5,14 +5,15 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "collection/view_rows_html.h"
 #include "platform/os/os_file.h"
 #include "platform/store/bytes.h"
+#include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/view_fixture.h"
@@ -192,6 +193,19 @@ TEST_F(CollectionViewRows, NumbersTimesAndListsByTheirColumnFormats) {
   EXPECT_NE(rows.find(">1234.50</td>"), std::string::npos) << rows;
   EXPECT_NE(rows.find(">03/02/2024</td>"), std::string::npos) << rows;
   EXPECT_NE(rows.find(">red;b&amp;w</td>"), std::string::npos) << rows;
+}
+
+// A control character has no place in HTML, raw or as a reference: a
+// blank stands for it, never a question mark.
+TEST_F(CollectionViewRows, ControlCharactersAreBlanks) {
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db_, &note), 0);
+  ItemSetText(note, "Subject", ToPlatform("a\x01" "b\x1f" "c Gr\u00fc\u00dfe"));
+  Saved(note);
+  Write(Design("Controls", {{"Subject", "Subject", "", view_column1::kSorted}}));
+  const std::string rows = Memory("Controls");
+  EXPECT_NE(rows.find(">a b c Gr&#252;&#223;e</a>"), std::string::npos) << rows;
+  EXPECT_EQ(rows.find('?'), std::string::npos) << rows;
 }
 
 TEST_F(CollectionViewRows, MemoryOutputStopsAfter32000Bytes) {
