@@ -8,16 +8,15 @@
 
 #include "collection/coll.h"
 #include "collection/coll_slots.h"
-
 #include "collection/export_items.h"
 #include "collection/export_records.h"
 #include "collection/export_run.h"
 #include "collection/export_run_checks.h"
+#include "files/escape.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
-#include "files/escape.h"
 #include "platform/store/db.h"
 #include "platform/time/timedate.h"
 #include "render/text/text_convert.h"

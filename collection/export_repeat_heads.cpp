@@ -30,7 +30,9 @@ constexpr char kNoDigest[] = "00000000000000000000000000000000";
 bool HasCsvModeBit(const ExportRun& run) { return (run.mode & export_mode::kCsv) != 0; }
 
 // One CSV cell and its separator.
-void CsvCellAndSeparator(ExportRun& run, std::string_view text) { AppendOutput(run, CsvCell(run, text) + run.csvSeparator); }
+void CsvCellAndSeparator(ExportRun& run, std::string_view text) {
+  AppendOutput(run, CsvCell(run, text) + run.csvSeparator);
+}
 
 // A JSON member after the ones already written, with one ", " between.
 void JsonMember(ExportRun& run, std::string_view name, std::string_view rawValue) {
@@ -82,8 +84,8 @@ void WriteChunkColumns(ExportRun& run) {
       // In CSV the number takes the place of the '*'.
       const std::size_t star = run.repeatChunkWildcard;
       CsvCellAndSeparator(run, star == std::string::npos ? target
-                                             : run.repeatChunkDefinition.substr(0, star) + number +
-                                                   run.repeatChunkDefinition.substr(star + 1));
+                                                          : run.repeatChunkDefinition.substr(0, star) + number +
+                                                                run.repeatChunkDefinition.substr(star + 1));
     } else if (IsJsonRun(run)) {
       const char* prefix = run.flavour == JsonFlavour::kZuzudu ? "@" : "";
       JsonMember(run, std::string(prefix) + "chunkdef",
