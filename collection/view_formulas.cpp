@@ -80,13 +80,13 @@ void PutColumnName(ColumnNameList& list, const ViewColumn& c, int count) {
 // The column's entry without its name; empty when the column is left out.
 std::string ColumnFormulaEntry(const ViewColumn& c, std::uint32_t skipComplex) {
   if (c.formulaText == nullptr) {
-    if (c.constantText != nullptr) return "\"" + std::string(c.constantText) + "\"";
+    if (c.constantText != nullptr) return std::string(1, '"').append(c.constantText).append(1, '"');
     return c.itemName;
   }
   const std::string_view formula(c.formulaText);
   const bool hasEquals = formula.find('=') != std::string_view::npos;
   if (skipComplex != 0 && (hasEquals || formula.find('"') != std::string_view::npos)) return {};
-  return hasEquals ? "@Do(" + std::string(formula) + ")" : std::string(formula);
+  return hasEquals ? std::string("@Do(").append(formula).append(1, ')') : std::string(formula);
 }
 
 }  // namespace

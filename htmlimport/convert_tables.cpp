@@ -37,22 +37,20 @@ std::string TableOptionAdditions(ImportHtmlContext* c, HtmlNode* table) {
   std::string cellText;
   CalcCellBordersFromHTML(c, table, &cellText);
   const HtmlAttrValue* border = FindNodeAttributeNoCase(table, "border");
-  std::string out;
-  if (border == nullptr) {
-    out = " " + cellText;
-    return out;
+  std::string out(1, ' ');
+  if (border != nullptr) {
+    char value[kTableOptionRoom];
+    if (GetOption(c->options.get(), "CellBorder=", value) != 0) {
+      AppendOptionValue(&out, value);
+    } else {
+      const char first = border->value != nullptr && border->value[0] != '\0' ? border->value[0] : '1';
+      out += "CellBorder='";
+      AppendOptionValue(&out, std::string(4, first));
+      out += '\'';
+    }
+    out.push_back(' ');
   }
-  char value[kTableOptionRoom];
-  if (GetOption(c->options.get(), "CellBorder=", value) != 0) {
-    out = " ";
-    AppendOptionValue(&out, value);
-    out += " " + cellText;
-    return out;
-  }
-  const char first = border->value != nullptr && border->value[0] != '\0' ? border->value[0] : '1';
-  std::string sides;
-  AppendOptionValue(&sides, std::string(4, first));
-  out = " CellBorder='" + sides + "' " + cellText;
+  out += cellText;
   return out;
 }
 

@@ -96,15 +96,14 @@ Status HostDocuments::SetFileData(NoteHandle note, std::string_view content) {
   if (content.size() > 0xFFF0) return st::kBadArgument;  // one segment holds it
   const std::uint16_t header = OdsLength(ods::kFileHeader), segment = OdsLength(ods::kFileSegment);
   // The file header, its type text ("xsp"), then the one segment.
-  std::vector<std::uint8_t> value(header + 4);
+  const std::size_t at = header + 4u;
+  std::vector<std::uint8_t> value(at + segment);
   PutU16(value.data(), 0, kFileHeaderSignature);
-  PutU32(value.data(), 2, header + 4u);
+  PutU32(value.data(), 2, static_cast<std::uint32_t>(at));
   PutU16(value.data(), 6, 3);
   PutU32(value.data(), 8, static_cast<std::uint32_t>(content.size()));
   PutU32(value.data(), 12, 1);
   std::copy_n("xsp", 4, value.data() + header);
-  const std::size_t at = value.size();
-  value.resize(at + segment);
   PutU16(value.data() + at, 0, kFileSegmentSignature);
   PutU32(value.data() + at, 2, static_cast<std::uint32_t>(segment + content.size()));
   PutU16(value.data() + at, 6, static_cast<std::uint16_t>(content.size()));

@@ -117,7 +117,7 @@ std::vector<std::uint8_t> StoredTextList(int count) {
   std::vector<std::uint8_t> lengths;
   std::string texts;
   for (int i = 0; i < count; ++i) {
-    const std::string entry = "entry " + std::to_string(i);
+    const std::string entry = std::string("entry ").append(std::to_string(i));
     lengths.push_back(static_cast<std::uint8_t>(entry.size()));
     lengths.push_back(0);
     texts += entry;

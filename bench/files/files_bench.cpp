@@ -78,7 +78,7 @@ void BM_ZipWriteInMemory(benchmark::State& state) {
     ZipStorage* z = ZipStorageCreate(f.session.get());
     ZipExportOpen(z, 0, nullptr);
     for (int i = 0; i < kEntries; ++i) {
-      const std::string name = "e" + std::to_string(i) + ".txt";
+      const std::string name = std::string(1, 'e').append(std::to_string(i)).append(".txt");
       if (ZipAddFile(z, name.c_str(), f.entries[i].data(), static_cast<std::uint32_t>(kEntryBytes), true, true,
                      false) != 0)
         state.SkipWithError("add failed");
@@ -170,7 +170,7 @@ const std::string& Attached(std::size_t megabytes) {
   std::string& name = names[megabytes];
   if (name.empty()) {
     Fixture& f = TheFixture();
-    name = "a" + std::to_string(megabytes) + ".bin";
+    name = std::string(1, 'a').append(std::to_string(megabytes)).append(".bin");
     const std::string bytes = Text(megabytes << 20, 7);
     AttachBufferAsFile(f.db, f.note, name.c_str(), bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   }

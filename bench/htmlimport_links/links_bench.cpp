@@ -153,7 +153,7 @@ std::string MixedPage(int anchors, const std::string& unid) {
 
 std::string LongTextPage(int nodes) {
   std::string page = "<html><body><p><a href='#all'>";
-  for (int i = 0; i < nodes / 2; ++i) page += "w" + std::to_string(i) + " <b>b</b>";
+  for (int i = 0; i < nodes / 2; ++i) page.append(1, 'w').append(std::to_string(i)).append(" <b>b</b>");
   return page + "</a></p></body></html>";
 }
 

@@ -19,9 +19,10 @@ std::string Records(int n) {
   std::string json = "[";
   for (int i = 0; i < n; ++i) {
     if (i > 0) json += ',';
-    json += "{\"Subject\":\"Order " + std::to_string(i) + "\",\"Customer\":\"Customer " + std::to_string(i % 97) +
-            "\",\"Quantity\":" + std::to_string(i % 13) + ",\"Price\":" + std::to_string(i) +
-            ".5,\"Status\":\"open\",\"Code\":\"C" + std::to_string(i) + "\"}";
+    json.append("{\"Subject\":\"Order ").append(std::to_string(i)).append("\",\"Customer\":\"Customer ");
+    json.append(std::to_string(i % 97)).append("\",\"Quantity\":").append(std::to_string(i % 13));
+    json.append(",\"Price\":").append(std::to_string(i)).append(".5,\"Status\":\"open\",\"Code\":\"C");
+    json.append(std::to_string(i)).append("\"}");
   }
   return json + "]";
 }

@@ -63,7 +63,7 @@ struct Rewrite {
 std::size_t Replacement(const Rewrite& rw, std::string_view text, std::string* out) {
   if (!rw.field.empty()) {
     if (AsciiStartsWithNoCase(text, "@ThisName")) {
-      *out = "\"" + std::string(rw.field) + "\"";
+      out->assign(1, '"').append(rw.field).push_back('"');
       return 9;
     }
     if (AsciiStartsWithNoCase(text, "@ThisValue")) {
@@ -72,7 +72,7 @@ std::size_t Replacement(const Rewrite& rw, std::string_view text, std::string* o
     }
   }
   if (!rw.clientType.empty() && AsciiStartsWithNoCase(text, "@ClientType")) {
-    *out = "\"" + std::string(rw.clientType) + "\"";
+    out->assign(1, '"').append(rw.clientType).push_back('"');
     return 11;
   }
   for (const StateFunction& fn : kStateFunctions) {

@@ -120,7 +120,7 @@ Doclink ReadDoclink(const RenderContext* c, const RecordNode* r) {
 
 // The anchor's name is platform text: beyond ASCII it goes out
 // percent-encoded from UTF-8, as the address it is part of.
-std::string AnchorPart(std::string_view anchor) { return "#" + UrlText(AnchorId(anchor)); }
+std::string AnchorPart(std::string_view anchor) { return std::string(1, '#').append(UrlText(AnchorId(anchor))); }
 
 // The server's common name between slashes.
 std::string ServerPrefix(std::string_view hint) {

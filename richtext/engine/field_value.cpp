@@ -218,14 +218,14 @@ void PutList(Out& out, const Value& v, std::uint32_t width, char separator, Entr
   const std::uint16_t ranges = GetU16(v.data, 2);
   std::uint32_t at = 4;
   bool first = true;
-  const std::string_view sep(&separator, 1);
   for (std::uint32_t i = 0; i < count + ranges; ++i) {
     const bool range = i >= count;
     if (at + (range ? 2 * width : width) > v.length) return;
-    std::string text = entry(v.data + at);
-    if (range) text += "-" + entry(v.data + at + width);
+    std::string text;
+    if (!first) text.push_back(separator);
+    text.append(entry(v.data + at));
+    if (range) text.append(1, '-').append(entry(v.data + at + width));
     at += range ? 2 * width : width;
-    if (!first) text.insert(text.begin(), sep.begin(), sep.end());
     if (!out.Put(text)) return;
     first = false;
   }
