@@ -10,6 +10,7 @@
 // at most 12 times as long.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,9 +123,12 @@ std::vector<std::uint8_t> StoredTextList(int count) {
     lengths.push_back(0);
     texts += entry;
   }
-  std::vector<std::uint8_t> stored = {0x01, 0x05, static_cast<std::uint8_t>(count),
-                                      static_cast<std::uint8_t>(count >> 8)};
-  stored.insert(stored.end(), lengths.begin(), lengths.end());
+  std::vector<std::uint8_t> stored(4 + lengths.size());
+  stored[0] = 0x01;
+  stored[1] = 0x05;
+  stored[2] = static_cast<std::uint8_t>(count);
+  stored[3] = static_cast<std::uint8_t>(count >> 8);
+  std::copy(lengths.begin(), lengths.end(), stored.begin() + 4);
   stored.insert(stored.end(), texts.begin(), texts.end());
   return stored;
 }

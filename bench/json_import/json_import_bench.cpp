@@ -56,12 +56,12 @@ double DirectSeconds(int n) {
     NoteHandle note = 0;
     failed = NoteCreate(db, &note);
     if (failed != 0) break;
-    failed |= ItemSetText(note, "Subject", "Order " + std::to_string(i));
-    failed |= ItemSetText(note, "Customer", "Customer " + std::to_string(i % 97));
+    failed |= ItemSetText(note, "Subject", std::string("Order ").append(std::to_string(i)));
+    failed |= ItemSetText(note, "Customer", std::string("Customer ").append(std::to_string(i % 97)));
     failed |= ItemSetNumber(note, "Quantity", i % 13);
     failed |= ItemSetNumber(note, "Price", i + 0.5);
     failed |= ItemSetText(note, "Status", "open");
-    failed |= ItemSetText(note, "Code", "C" + std::to_string(i));
+    failed |= ItemSetText(note, "Code", std::string(1, 'C').append(std::to_string(i)));
     failed |= ItemSetText(note, "Form", "Order");
     failed |= NoteUpdate(note, kUpdateForce);
     NoteClose(note);
