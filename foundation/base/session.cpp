@@ -36,7 +36,9 @@ void NoteErrorDetail(KeldoSession* session, std::string_view text) {
 }
 
 void NoteFailure(KeldoSession* session, std::string_view name, std::string_view reason) {
-  NoteErrorDetail(session, "'" + std::string(name) + "': " + std::string(reason));
+  std::string detail(1, '\'');
+  detail.append(name).append("': ").append(reason);
+  NoteErrorDetail(session, detail);
 }
 
 void NoteFileError(KeldoSession* session, std::string_view path, Status status) {
