@@ -183,9 +183,10 @@ void AppendCellColour(ImportHtmlContext* c, HtmlNode* element, std::string* text
                          "border-right-color"};
   for (const char* name : names) {
     const Lookup value(c, element, name);
-    if (!value.has() || value.text()[0] == '\0' || std::string_view(value.text()) == "none") continue;
+    if (!value.has() || value.text()[0] == '\0' || AsciiEqualNoCase(value.text(), "none")) continue;
     const std::string colour(OneColour(value.text()));
-    if (!colour.empty() && colour.find("none") == std::string::npos) AppendOptionEntry(text, "CellBorderColor", colour);
+    if (!colour.empty() && StrFindNoCase(colour.c_str(), "none") == nullptr)
+      AppendOptionEntry(text, "CellBorderColor", colour);
     return;
   }
 }

@@ -107,6 +107,8 @@ TEST_F(BorderOptionsTest, CellStylesAndColours) {
       {"border-color:red #abc blue", " CellBorderColor='#abc' CellBorderStyle='solid'"},
       {"border-color:blue rgb(1,2,3) red", " CellBorderColor='rgb(1,2,3)' CellBorderStyle='solid'"},
       {"border-color:none;border-top-color:green", " CellBorderColor='green' CellBorderStyle='solid'"},
+      {"border-color:NONE;border-top-color:green", " CellBorderColor='green' CellBorderStyle='solid'"},
+      {"border-color:None", " CellBorderStyle='solid'"},
   };
   for (const CellCase& c : cases)
     EXPECT_EQ(CellBorders("<table><tr><td style='" + std::string(c.style) + "'>x</td></tr></table>", "td"), c.text)
