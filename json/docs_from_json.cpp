@@ -167,8 +167,10 @@ Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_
   if (const Status s = CheckNumbers(session, tree); s != 0) return s;
   const bool allowNewItems = AllowNewItems(options);
   FirstFailure result;
+  bool anyRecord = false;
   bool named = false;
   for (const cJSON* doc = FirstDocument(tree.get(), options); doc != nullptr; doc = doc->next) {
+    anyRecord = true;
     const cJSON* id = cJSON_IsObject(doc) ? cJSON_GetObjectItem(doc, "@unid") : nullptr;
     Unid unid;
     if (!cJSON_IsString(id) || ParseUnid(&unid, id->valuestring, false, false, false) == 0) continue;
@@ -184,7 +186,8 @@ Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_
     if (changed != 0) result.Keep(NoteUpdate(note, kUpdateForce));
     NoteClose(note);
   }
-  if (!named) result.Keep(lib::kMissing);
+  // An empty list asks for nothing; records that name no document are refused.
+  if (anyRecord && !named) result.Keep(lib::kMissing);
   return result.status;
 }
 

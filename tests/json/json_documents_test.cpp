@@ -373,9 +373,11 @@ TEST_F(JsonDocuments, UpdateByUnidFollowsChildOf) {
   EXPECT_EQ(UpdateDocsByUnidFromJSON(session(), db_, kInline, json.c_str(), "ChildOf=a.x.b"), 0);
   EXPECT_EQ(Text(OpenUnid(unid), "Subject"), "deep");
   EXPECT_EQ(UpdateDocsByUnidFromJSON(session(), db_, kInline, "[1,", ""), lib::kInvalid);
-  // Nothing named a document: nothing to update.
+  // Records that name no document are refused; an empty list asks for nothing.
   EXPECT_EQ(UpdateDocsByUnidFromJSON(session(), db_, kInline, R"([{"@unid":"12"},{"Subject":"x"}])", ""),
             lib::kMissing);
+  EXPECT_EQ(UpdateDocsByUnidFromJSON(session(), db_, kInline, "[]", ""), 0);
+  EXPECT_EQ(UpdateDocsByUnidFromJSON(session(), db_, kInline, R"({"a":[]})", "ChildOf=a"), 0);
 }
 
 TEST_F(JsonDocuments, UpdateDocumentThroughAConnectedItemSaves) {

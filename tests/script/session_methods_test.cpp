@@ -192,10 +192,13 @@ TEST_F(SessionMethodsTest, JsonMethodsWithoutTheirServicesSayso) {
                                       ScriptValue("{\"a\":1}")});
   ASSERT_TRUE(view.ok()) << view.error.Describe();
   EXPECT_EQ(view.value.integer(), 0);
-  // An update with nothing to update is an error, not a silent success.
+  // A record that names no document is an error, not a silent success; an empty list is no request.
   ExpectRaised(host_.Call(session_, "UpdateWithJSON",
-                          {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Inline"), ScriptValue("[]")}),
+                          {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Inline"), ScriptValue("[{}]")}),
                20014);
+  const CallResult none = host_.Call(session_, "UpdateWithJSON",
+                                     {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Inline"), ScriptValue("[]")});
+  EXPECT_TRUE(none.ok()) << none.error.Describe();
   // An empty object is no request: the reply says so.
   const CallResult script = host_.Call(session_, "JSONScript",
                                        {ScriptValue(""), ScriptValue(""), ScriptValue(""), ScriptValue("{}"),
