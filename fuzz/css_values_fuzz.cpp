@@ -2,8 +2,9 @@
 // bytes: the style-sheet parser, the four unit readers, the paragraph and
 // border option texts of a small styled tree, and the span map of a small
 // table whose colspan and rowspan take the input's values. Numbers stay in
-// range, option texts carry no quote of a value, and the grid is never
+// range, option texts keep every value inside its quotes, and the grid is never
 // written outside (the sanitizers watch the memory).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -65,14 +66,32 @@ void Link(Node* parent, std::initializer_list<Node*> children) {
   parent->node.last = prev;
 }
 
-// Every value sits inside its own pair of ' quotes.
+bool IsQuote(char c) { return c == '\'' || c == '"' || c == '|' || c == '~'; }
+
+// Words and Name=value entries: a quoted value inside its own pair of one
+// of the quotes the option reader takes (the one it does not hold); no
+// quote anywhere else.
 void CheckOptionText(const std::string& text) {
-  std::size_t quotes = 0;
-  for (const char c : text) {
-    if (c == '"' || c == '|' || c == '~') std::abort();
-    quotes += c == '\'' ? 1 : 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    std::size_t word = std::min(text.find(' ', i), text.size());
+    const std::size_t equals = text.find('=', i);
+    if (equals < word && equals + 1 < text.size() && IsQuote(text[equals + 1])) {
+      const std::size_t close = text.find(text[equals + 1], equals + 2);
+      if (close == std::string::npos || (close + 1 < text.size() && text[close + 1] != ' ')) std::abort();
+      word = equals;
+      i = close + 1;
+    } else {
+      i = word;
+    }
+    for (std::size_t k = start; k < word; ++k)
+      if (IsQuote(text[k])) std::abort();
   }
-  if (quotes % 2 != 0) std::abort();
 }
 
 void CheckSize(const ImportHtmlContext& c, std::uint8_t points, std::uint8_t current) {
