@@ -93,14 +93,6 @@ void FreeTree(ImportHtmlContext* c) {
   c->lexer = nullptr;
 }
 
-void CloseCleaner() {
-  const CleanerTotals& totals = CleanerRunTotals();
-  if (totals.warnings != 0 || totals.errors != 0) ReportGeneralInfo(CleanerErrorStream());
-  std::FILE*& stream = CleanerErrorStream();
-  if (stream != nullptr && stream != stderr && stream != stdout) std::fclose(stream);
-  stream = nullptr;
-  DeInitCleaner();
-}
 
 // A run with errors converted nothing: the cleaner's first message is the
 // reason the caller gives.
@@ -174,6 +166,15 @@ class FallbackOptions {
 };
 
 }  // namespace
+
+void CloseCleaner() {
+  const CleanerTotals& totals = CleanerRunTotals();
+  if (totals.warnings != 0 || totals.errors != 0) ReportGeneralInfo(CleanerErrorStream());
+  std::FILE*& stream = CleanerErrorStream();
+  if (stream != nullptr && stream != stderr && stream != stdout) std::fclose(stream);
+  stream = nullptr;
+  DeInitCleaner();
+}
 
 Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, ImportHtmlContext* c) {
   if (c == nullptr) return lib::kInvalid;

@@ -366,6 +366,7 @@ void CleanUpImport(ImportHtmlContext* c, OperationState* state) {
   if (c->ruleStore != nullptr) DeleteCssRuleStore(c->ruleStore, css::kFreeObject);
   c->ruleStore = nullptr;
   FreeImportChain(c);
+  CloseCleaner();
 }
 
 }  // namespace vorta

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "htmlimport/import_entries.h"
+#include "htmlparse/cleaner_runtime.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/engine.h"
 #include "tests/htmlparse/corpus_support.h"
@@ -75,6 +76,25 @@ TEST_F(ImportTextTest, CorpusTextMatchesHtml5lib) {
     ++compared;
   }
   EXPECT_GE(compared, 3);
+}
+
+// The cleaner's tables live for one import, refused or not: a library
+// unloaded after a refused page leaves nothing behind.
+TEST_F(ImportTextTest, NoImportLeavesTheCleanersTablesBuilt) {
+  std::string deep = "deep";
+  for (int i = 0; i < 10; ++i) deep = "<table><tr><td>" + deep + "</td></tr></table>";
+  const struct {
+    std::string page;
+    Status status;
+  } cases[] = {{deep, 14409}, {"<p>Grüße, Κόσμε, 世界 😀</p>", 0}, {"<my-widget>x</my-widget>", 0}};
+  for (const auto& c : cases) {
+    Status status = 0;
+    Imported(c.page, &status);
+    if (c.status != 0) {
+      EXPECT_EQ(status, c.status) << c.page;
+    }
+    EXPECT_FALSE(CleanerTablesBuilt()) << c.page;
+  }
 }
 
 }  // namespace
