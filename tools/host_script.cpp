@@ -154,14 +154,14 @@ class Runner {
     namespace fs = std::filesystem;
     const fs::path from = options_.scriptDir.empty() ? fs::path(".") : fs::path(options_.scriptDir);
     const fs::path to = DataDirectory();
+    std::error_code ec;
+    fs::create_directories(to, ec);
     for (const cJSON* i = inputs->child; i != nullptr; i = i->next) {
       if (!cJSON_IsString(i)) return Fail("\"inputs\" takes an array of file names");
       const std::string file = i->valuestring;
       if (file.empty() || file == "." || file == ".." || file.find_first_of("/\\") != std::string::npos) {
         return Fail("input \"" + file + "\": a plain file name beside the script");
       }
-      std::error_code ec;
-      fs::create_directories(to, ec);
       if (!ec) fs::copy_file(from / file, to / file, fs::copy_options::overwrite_existing, ec);
       if (ec) return Fail("input " + (from / file).string() + ": cannot copy it into " + to.string() + ": " + ec.message());
     }
