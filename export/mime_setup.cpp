@@ -145,10 +145,12 @@ void BuildHeaders(MimeState& s, const MimeExport& r) {
   // Only a set the caller names brings its own transfer encoding.
   bool fromCharset = false;
   const std::string encoding = TransferEncoding(s, charsetNamed ? charset : "us-ascii", &fromCharset);
-  // Later parts read the set's encoding as an option of their own copy.
-  if (fromCharset) s.mimeOptions += " ContentTransferEncoding='quoted-printable' ";
+  const bool callerHeader = r.htmlPartHeader != nullptr && r.htmlPartHeader[0] != '\0';
+  // Later parts read the set's encoding as an option of their own copy; a
+  // caller's header says itself how its body is encoded.
+  if (fromCharset && !callerHeader) s.mimeOptions += " ContentTransferEncoding='quoted-printable' ";
 
-  if (r.htmlPartHeader != nullptr && r.htmlPartHeader[0] != '\0') {
+  if (callerHeader) {
     s.htmlHeader = r.htmlPartHeader;
   } else if (s.envelope > 0) {
     s.htmlHeader = "Content-type: message/rfc822; charset=\"" + charset + "\"";

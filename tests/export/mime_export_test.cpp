@@ -410,6 +410,26 @@ TEST_F(MimeExportTest, BuiltHtmlHeadersAndTheirBodiesAgree) {
   }
 }
 
+// A caller's header says itself how its body is encoded: a named set
+// other than us-ascii adds quoted-printable only to a header built here.
+TEST_F(MimeExportTest, CallersHeaderKeepsItsBodyUnencodedWhateverTheSet) {
+  StoreBody({Utf16ToPlatform(u"Gr\u00fc\u00dfe, \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac, \u0420\u0443\u0441\u0441\u043a\u0438\u0439")});
+  DropCachedRecords(item_);
+  const MimeExportWords words = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::string properties = "charset='UTF-8'";
+  ASSERT_EQ(CurrentExportBackends().exportOneDocumentToMIME(item_, "MimeBody", "Content-Type: text/html; charset=\"UTF-8\"",
+                                                            nullptr, "HTML", properties.c_str(),
+                                                            static_cast<std::uint32_t>(properties.size()), "", 0, words),
+            0)
+      << item_->lastStatus;
+  const std::string text = PartItemsText("MimeBody");
+  EXPECT_FALSE(Has(text, "Content-Transfer-Encoding")) << text;
+  const std::string facts = Checked("MIME-Version: 1.0\r\n" + text);
+  // The payload as Python prints its bytes: the UTF-8 letters themselves.
+  EXPECT_TRUE(Has(facts, "Gr\\xc3\\xbc\\xc3\\x9fe")) << facts;
+  EXPECT_FALSE(Has(facts, "=C3=BC")) << facts;
+}
+
 }  // namespace
 }  // namespace vorta
 
