@@ -311,10 +311,10 @@ void ReadOptions(EpubExportRun& run) {
     if (AsciiEqualNoCase(value, "No")) {
       run.includeToc = false;
     } else if (const long n = std::strtol(value, nullptr, 10); n > 0) {
+      // The entries the collection holds: a view range counts once, and no
+      // view is read for it.
       std::size_t count = 0;
-      for (CollectionEntry* e = NextCollectionEntry(run.collection->entries.first, 1, 0); e != nullptr;
-           e = NextCollectionEntry(e, 0, 0))
-        ++count;
+      for (const CollectionEntry* e = run.collection->entries.first; e != nullptr; e = e->next) ++count;
       run.includeToc = count >= static_cast<std::uint16_t>(n);
     }
   }

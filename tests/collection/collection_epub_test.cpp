@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/coll_add.h"
 #include "collection/coll_epub.h"
 #include "collection/coll_entries.h"
 #include "files/base64.h"
@@ -15,6 +16,7 @@
 #include "foundation/elements/colors.h"
 #include "render/links/link_icons.h"
 #include "platform/store/db.h"
+#include "platform/view/view_design.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "tests/collection/collection_export_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
@@ -183,6 +185,23 @@ TEST_F(CollectionEpub, TablePositionFollowsTheOption) {
     EXPECT_EQ(opf.find("type=\"toc\"") != std::string::npos, toc);
     EXPECT_EQ(Entry("out/pos.epub", "EPUB/toc.ncx").find("xhtml/nav.xhtml") != std::string::npos, toc);
   }
+}
+
+// A number for IncludeTOC= counts the entries the collection holds: a view
+// range is one entry, however many documents its view gives.
+TEST_F(CollectionEpub, TableCountCountsEntriesNotTheirDocuments) {
+  for (const char* subject : {"alpha", "beta", "gamma"}) Doc(db_, {{"Form", "Memo"}, {"Subject", subject}});
+  View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
+  ASSERT_EQ(CollectionAddByViewName(c_, "", "test.nsf", "BySubject", nullptr, "LateBinding=Yes"), 3u);
+  ASSERT_EQ(c_->entries.first, c_->entries.last);
+  const auto hasToc = [&](const char* file) {
+    EXPECT_TRUE(Export(file, "RenderWithForm='No' IncludeTOC='2'"));
+    Valid(file);
+    return Entry(file, "EPUB/content.opf").find("type=\"toc\"") != std::string::npos;
+  };
+  EXPECT_FALSE(hasToc("out/one.epub"));
+  AddDocuments(1);
+  EXPECT_TRUE(hasToc("out/two.epub"));
 }
 
 TEST_F(CollectionEpub, OptionTextsStayXmlSafe) {
