@@ -55,7 +55,7 @@ Status ConvertMimeBodyForExport(KeldoRTItem* item, const char* basePath, std::ui
   links.directory = basePath;
   links.images = images.get();
   status = RewriteParsedHtml(0, conversion.get(), parse.get(), links);
-  if (status != 0 && status != 1 && status != 2) return status;
+  if (status != 0 && status != clean::kWarned && status != clean::kHadErrors) return status;
   if (flags != nullptr) *flags = 1;
   // The rewritten tree stays the parse context's, freed with it: the
   // item's records keep no pointer into it.

@@ -101,9 +101,9 @@ Status DriverResult(KeldoSession* session, Status status) {
   if (totals.errors > 0) {
     if (!totals.firstError.empty())
       NoteErrorDetail(session, "This document has errors that must be fixed before loading: " + totals.firstError);
-    return 2;
+    return clean::kHadErrors;
   }
-  if (totals.warnings > 0) return 1;
+  if (totals.warnings > 0) return clean::kWarned;
   return status;
 }
 

@@ -340,8 +340,8 @@ void ReportUnparsedInput(OperationState* state, Status parseStatus) {
 }
 
 Status MapConversionResult(Status result) {
-  if (result == 1) return 0;
-  if (result == 2) return lib::kInvalid;
+  if (result == clean::kWarned) return 0;
+  if (result == clean::kHadErrors) return lib::kInvalid;
   return result;
 }
 

@@ -67,6 +67,13 @@ constexpr Status kDone = 1540;             // a step has all it wanted; the walk
 constexpr Status kNothingToDo = 0xFFFF;    // a preparation found nothing to change; the call answers 0
 }  // namespace walk
 
+namespace clean {
+// Answers of an HTML cleaner's run beside 0 (a clean run); neither is a
+// failure of the call that ran it.
+constexpr Status kWarned = 1;              // the run gave warnings; what it made stands
+constexpr Status kHadErrors = 2;           // the run found errors and converted nothing
+}  // namespace clean
+
 // Texts of the library's own words (those shared with the platform keep the
 // platform's texts).
 inline constexpr std::array kLibraryStatusTexts = {

@@ -225,7 +225,7 @@ TEST_F(DriverTest, UnitFactorFallbacks) {
     ASSERT_EQ(Options(c.options), 0);
     ASSERT_EQ(Parse(kPage, "errors"), 0);
     const Status s = ImportParsedHtml(nullptr, op_, Context());
-    EXPECT_TRUE(s == 0 || s == 1 || s == 2) << s;
+    EXPECT_TRUE(s == 0 || s == clean::kWarned || s == clean::kHadErrors) << s;
     EXPECT_FLOAT_EQ(Context()->pixelMultiplier, c.pixels) << c.options;
     EXPECT_FLOAT_EQ(Context()->emMultiplier, c.em) << c.options;
     EXPECT_FLOAT_EQ(Context()->inchesPerPoint, 1.0f / 72.0f);
@@ -280,7 +280,7 @@ TEST_F(DriverTest, ChainAppendedThroughTheWriter) {
   ASSERT_EQ(Parse(kPage, "errors"), 0);
   ASSERT_EQ(AppendImportRecord(paragraph, 129, 2, Context()), 0);
   const Status quiet = ImportParsedHtml(nullptr, op_, Context());
-  EXPECT_TRUE(quiet == 0 || quiet == 1 || quiet == 2) << quiet;
+  EXPECT_TRUE(quiet == 0 || quiet == clean::kWarned || quiet == clean::kHadErrors) << quiet;
   EXPECT_EQ(Nodes(state_->outputRecords).size(), before);
 }
 

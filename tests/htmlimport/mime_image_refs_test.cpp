@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/mime_images.h"
+#include "foundation/base/status.h"
 #include "htmlimport/driver_entries.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_setup.h"
@@ -236,7 +237,7 @@ TEST_F(MimeImageRefsTest, RewriteParsedHtmlRunsTheWalk) {
   links.directory = "out\\imgs";
   links.images = parts.head();
   const Status s = RewriteParsedHtml(0, conversion.get(), parse.get(), links);
-  EXPECT_TRUE(s == 0 || s == 1) << s;
+  EXPECT_TRUE(s == 0 || s == clean::kWarned) << s;
   EXPECT_EQ(conversion->linksChanged, 1u);
   EXPECT_EQ(Slurp(fs::path(dir_) / "a.png"), "bytes");
   ASSERT_NE(parse->tree, nullptr);
