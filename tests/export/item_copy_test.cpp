@@ -6,6 +6,7 @@
 
 #include "export/item_copy.h"
 #include "foundation/data/link_refs.h"
+#include "richtext/records/chain/font_list.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitemi.h"
@@ -186,6 +187,26 @@ TEST_F(ItemCopyTest, PlainCopyMergesNoFontsAndMovesNoFiles) {
   ASSERT_EQ(CopyRichTextItemRecords(item_, ItemOn(target_, "Body"), 0, 0), 0);
   EXPECT_TRUE(ItemExists(target_, "$Fonts"));
   EXPECT_EQ(Attachments(target_), (std::vector<std::string>{"report.txt=quarterly"}));
+}
+
+// The merged font table gives a source face the target already numbers
+// otherwise a new id: the copied runs take it, so their text keeps its face.
+TEST_F(ItemCopyTest, TextRunsKeepTheirFacesUnderTheTargetsNumbers) {
+  KeldoRTItem* target = ItemOn(target_, "Body");
+  const std::uint32_t courier = FontIdForFace(target, "Courier New", 0);
+  const std::uint32_t garamond = FontIdForFace(item_, "Garamond", 0);
+  ASSERT_EQ(courier, garamond) << "both notes give their first own face the same id";
+  Body({testing::TextRunOf("Grüße", static_cast<std::uint8_t>(garamond))});
+  ASSERT_EQ(CopyOut(), 0);
+  const std::vector<Bytes> runs = RecordsOf(target_, "Body", 0xFF85);
+  ASSERT_EQ(runs.size(), 1u);
+  FontList fonts;
+  ASSERT_EQ(ReadNoteFonts(target_, &fonts, nullptr), 0);
+  const int at = FindFace(fonts, "Garamond");
+  ASSERT_GE(at, 0);
+  EXPECT_NE(fonts.faces[static_cast<std::size_t>(at)].id, courier);
+  EXPECT_EQ(runs[0][4], fonts.faces[static_cast<std::size_t>(at)].id);
+  EXPECT_EQ(std::string(runs[0].begin() + 8, runs[0].end()), "Grüße");
 }
 
 TEST_F(ItemCopyTest, OldTargetObjectsNotNamedByTheCopyGo) {
