@@ -162,6 +162,34 @@ TEST(InlineStack, PushPopAndReopen) {
   f.nodes.insert(f.nodes.end(), {first, second, due});
 }
 
+// A re-opened element owns copies of its ASP and PHP blocks: the pushed
+// element and every re-opened one free their own when their trees go.
+TEST(InlineStack, ReopenedElementOwnsItsServerBlocks) {
+  InlineFixture f;
+  HtmlNode* b = f.Tag("b");
+  HtmlAttrValue* server = NewAttribute();
+  server->aspBlock = NewTextNodeAt(NodeAsp, 3, 9);
+  server->phpBlock = NewTextNodeAt(NodePhp, 10, 14);
+  b->attributes = server;
+  PushInlineElement(f.lexer, b);
+  HtmlNode* due = f.Tag("i");
+  f.nodes.pop_back();
+  ASSERT_EQ(ReopenInlineElements(f.lexer, due), 1u);
+  HtmlNode* reopened = GetToken(f.lexer, ModeMixed);
+  f.nodes.insert(f.nodes.end(), {reopened, GetToken(f.lexer, ModeMixed)});
+  ASSERT_NE(reopened->attributes, nullptr);
+  const HtmlNode* asp = reopened->attributes->aspBlock;
+  const HtmlNode* php = reopened->attributes->phpBlock;
+  ASSERT_TRUE(asp != nullptr && php != nullptr);
+  EXPECT_NE(asp, server->aspBlock);
+  EXPECT_NE(php, server->phpBlock);
+  EXPECT_EQ(asp->type, NodeAsp);
+  EXPECT_EQ(asp->start, 3u);
+  EXPECT_EQ(asp->end, 9u);
+  EXPECT_EQ(php->start, 10u);
+  EXPECT_EQ(php->end, 14u);
+}
+
 TEST(InlineStack, AnchorEndPopsWhatFollowsIt) {
   InlineFixture f;
   PushInlineElement(f.lexer, f.Tag("i"));
