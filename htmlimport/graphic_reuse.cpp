@@ -57,6 +57,13 @@ bool AltHas(std::string_view text, std::string_view word) { return text.find(wor
 void GraphicTrace(const char* text) {
   if (DebugLevel > kGraphicTraceLevel) LogMessage(0, "Vorta: %s", text);
 }
+void FoundTrace(const char* step, bool found) {
+  if (DebugLevel > kGraphicTraceLevel) LogMessage(0, "Vorta: Resolved another way #%s found=%s", step, found ? "True" : "False");
+}
+void SizeTrace(const char* step, std::uint16_t width, std::uint16_t height) {
+  if (DebugLevel > kGraphicTraceLevel)
+    LogMessage(0, "Vorta: %s width=%ld height=%ld", step, static_cast<long>(width), static_cast<long>(height));
+}
 
 bool IsBeginOf(const RecordNode* r, std::uint16_t construct) {
   return r != nullptr && r->signature == SigBegin && r->length >= 6 && GetU16(r->data, kBeginConstruct) == construct;
@@ -157,6 +164,7 @@ RecordNode* FindAddressedGraphic(const ParsedItem* records, std::string_view src
     char key[96];
     std::snprintf(key, sizeof key, "%.40s/%d.%x?", item, at->segmentIndex, at->offset);
     if (StrFindNoCase(text.c_str(), key) == nullptr) continue;
+    GraphicTrace("Looking for graphic record #3");
     RecordNode* picture = r;
     while (picture != nullptr && picture->signature != SigPicture) picture = picture->previous;
     return picture;
@@ -209,8 +217,10 @@ struct GraphicCopy {
   }
 
   void PatchGraphic(std::vector<std::uint8_t>& r) {
+    SizeTrace("Looking for graphic record #4", image.width, image.height);
     const bool sized = image.width != 0 && image.height != 0;
     if ((!sized && c->allowZeroSize == 0) || r.size() < kGraphicFlags + 1) return;
+    SizeTrace("Updating graphic record #2a", image.width, image.height);
     PutU16(r.data(), kGraphicWidth, image.width);
     PutU16(r.data(), kGraphicHeight, image.height);
     r[kGraphicVersion] = kSizedVersion;
@@ -368,20 +378,27 @@ bool CopyAddressedGraphic(OperationState* state, ImportHtmlContext* c, const Ima
   search.records = c->itemSource;
   if (addressed && c->basePath[0] != '\0') {
     GraphicTrace("Resolved another way #1");
-    if (OpenAddressedField(search, c, src) != 0) search.records = c->itemSource;
+    if (OpenAddressedField(search, c, src) == 0) {
+      GraphicTrace("Resolved another way #3");
+    } else {
+      GraphicTrace("Resolved another way #2");
+      search.records = c->itemSource;
+    }
   }
   *status = 0;
   if (!addressed || search.records == nullptr) return false;
   GraphicTrace("Looking for graphic record #1");
   RecordNode* picture = FindAddressedGraphic(search.records, src);
-  if (DebugLevel > kGraphicTraceLevel) LogMessage(0, "Vorta: Resolved another way #4 found=%s", picture != nullptr ? "True" : "False");
-  if (picture == nullptr) return false;
-  GraphicCopy copy{state, c, image};
-  copy.wrappedSource = IsBeginOf(picture->previous, SigPicture);
-  if (copy.wrappedSource) CopyWrapped(copy, picture->previous);
-  else CopyBare(copy, picture);
-  *status = copy.status;
-  return true;
+  FoundTrace("4", picture != nullptr);
+  if (picture != nullptr) {
+    GraphicCopy copy{state, c, image};
+    copy.wrappedSource = IsBeginOf(picture->previous, SigPicture);
+    if (copy.wrappedSource) CopyWrapped(copy, picture->previous);
+    else CopyBare(copy, picture);
+    *status = copy.status;
+  }
+  FoundTrace("7", picture != nullptr);
+  return picture != nullptr;
 }
 
 }  // namespace vorta

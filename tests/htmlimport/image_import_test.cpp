@@ -13,11 +13,13 @@
 #include "files/base64.h"
 #include "files/mime_images.h"
 #include "files/zipstor.h"
+#include "foundation/base/logging.h"
 #include "foundation/data/view_selection.h"
 #include "htmlimport/image_import.h"
 #include "htmlimport/image_notes.h"
 #include "htmlimport/element_handlers.h"
 #include "platform/assist/assist.h"
+#include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/profile.h"
@@ -733,6 +735,48 @@ TEST_F(GraphicReuseTest, WrappedPictureKeepsItsGroup) {
     EXPECT_EQ(OtherText(attributes), c.other);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(attributes->data) + 26 + c.other.size(), 3), "pic");
     EXPECT_EQ(attributes->length % 2, 0u);
+  }
+}
+
+// Above debug level 2 the stage traces its search: where it looked, what
+// it found and the size it wrote. A field the other note lacks finds
+// nothing, and the item's own records are not searched in its place.
+TEST_F(GraphicReuseTest, TracesFollowTheSearch) {
+  source_.Add(SigPicture, Picture(10, 10), true);
+  source_.Add(SigImageHeader, Bytes{125, 16, 0, 0, 0, 0, 0, 0, 1, 0, 10, 0, 10, 0, 0, 0});
+  const NoteHandle other = NewNote(db_, "Memo");
+  ASSERT_EQ(NoteUpdate(other, 0), 0);
+  char otherUnid[kUnidTextSize] = {};
+  FormatNoteUnid(other, otherUnid);
+  struct Case {
+    std::string src;
+    std::vector<std::string> traces;
+    bool copied;
+  };
+  const Case cases[] = {
+      {Address(),
+       {"Resolved another way", "Resolved another way #1", "Resolved another way #2", "Looking for graphic record #1",
+        "Looking for graphic record #3", "Resolved another way #4 found=True",
+        "Looking for graphic record #4 width=40 height=30", "Updating graphic record #2a width=40 height=30",
+        "Resolved another way #7 found=True"},
+       true},
+      {Address(otherUnid),
+       {"Resolved another way #1", "Resolved another way #3", "Looking for graphic record #1",
+        "Resolved another way #4 found=False", "Resolved another way #7 found=False"},
+       false},
+  };
+  const std::uint16_t saved = DebugLevel;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    context_->itemSource = source_.Link("Body");
+    Base("db.nsf");
+    LogClear();
+    DebugLevel = 3;
+    const Status status = Convert("<img src='" + c.src + "' width=40 height=30>");
+    DebugLevel = saved;
+    EXPECT_EQ(status, 0);
+    for (const std::string& trace : c.traces) EXPECT_TRUE(LogContains("Vorta: " + trace)) << trace;
+    EXPECT_EQ(Signatures().substr(0, 7) == "B99 99 ", c.copied) << Signatures();
   }
 }
 
