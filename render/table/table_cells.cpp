@@ -368,6 +368,35 @@ void CellStartTag(TableCall* call) {
   PushTag(c, 0, header ? "</th>" : "</td>");
 }
 
+// Paragraph structure, colour and attributes alone show nothing.
+bool HoldsContent(const RecordNode* cell) {
+  for (const RecordNode* r = cell->next; r != nullptr && !IsCell(r) && !IsTableEnd(r); r = r->next) {
+    switch (r->signature) {
+      case SigParagraph:
+      case SigPabReference:
+      case SigPabDefinition:
+      case SigColor2:
+      case kSigCellAttributes: continue;
+      default: return true;
+    }
+  }
+  return false;
+}
+
+// A merged cell shows what its covered cells hold, as the editor does:
+// their content goes inside it in record order, before its own. Moves to
+// the content of the next cell of the span from `from` on that shows
+// something; the spanning cell's own content ends the span.
+void EnterSpanContent(TableCall* call, const RecordNode* from) {
+  RenderContext* c = call->c;
+  TableLevel& L = call->level();
+  const RecordNode* r = from;
+  while (IsCell(r) && r != L.spanHolder && !(InsideSpan(r, L.spanHolder) && HoldsContent(r)))
+    r = NextCellOrEnd(c, r);
+  if (!IsCell(r) || r == L.spanHolder) L.spanHolder = nullptr;
+  c->run.currentRecord = const_cast<RecordNode*>(IsCell(r) ? r->next : r);
+}
+
 }  // namespace
 
 bool ResumeSpannedCell(TableCall* call) {
@@ -384,6 +413,10 @@ bool HandleCell(TableCall* call) {
   TableRunState* t = call->t;
   RecordNode*& cur = c->run.currentRecord;
   TableLevel& L = call->level();
+  if (L.spanHolder != nullptr) {
+    EnterSpanContent(call, cur);
+    return true;
+  }
   if (ResumeSpannedCell(call) && !IsCell(cur)) return true;
   call->style.clear();
   if (call->noTableYet && call->flag2(rf2::kEncapsulateTable) && !t->wrappedWritten && t->level == 0) {
@@ -412,6 +445,7 @@ bool HandleCell(TableCall* call) {
   }
   if (!SkipHidden(call, &spanning, -1, false)) return true;
   t->rowCell = cur;
+  const RecordNode* spanStart = cur;
   if (spanning != cur) {
     const RecordNode* next = NextCellOrEnd(c, cur);
     L.resumeCell = next != nullptr ? next : FindTableEnd(c, spanning);
@@ -426,7 +460,12 @@ bool HandleCell(TableCall* call) {
   RenderWork* w = call->w;
   if (w->tableDepth < kMaxTableDepth) w->cellJustOpened[w->tableDepth] = 1;
   w->atContainerStart = 1;
-  cur = cur->next;
+  if (spanStart == cur) {
+    cur = cur->next;
+    return true;
+  }
+  L.spanHolder = cur;
+  EnterSpanContent(call, spanStart);
   return true;
 }
 

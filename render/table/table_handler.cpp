@@ -259,6 +259,7 @@ Step TableEnd(TableCall* call) {
   RecordNode*& cur = c->run.currentRecord;
   TableLevel& L = call->level();
   if (ResumeSpannedCell(call)) return Step::kOn;
+  L.spanHolder = nullptr;
   if (t->level == 0) {
     // An end whose begin was not rendered.
     cur = cur->next;

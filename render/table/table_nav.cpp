@@ -136,6 +136,13 @@ const RecordNode* FindSpanningCell(const RenderContext* c, const RecordNode* cel
   return nullptr;
 }
 
+bool InsideSpan(const RecordNode* cell, const RecordNode* spanning) {
+  if (!IsCell(cell) || !IsCell(spanning)) return false;
+  const int row = CellRow(cell), column = CellColumn(cell);
+  return row >= SpanRow(spanning) && row <= CellRow(spanning) && column >= SpanColumn(spanning) &&
+         column <= CellColumn(spanning);
+}
+
 bool SpanStartsAt(const RenderContext*, const RecordNode* cell, const RecordNode* spanning) {
   if (!IsCell(cell) || !IsCell(spanning)) return false;
   if (cell == spanning && CellRowSpan(cell) == 1 && CellColumnSpan(cell) == 1) return true;

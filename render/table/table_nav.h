@@ -49,6 +49,8 @@ const RecordNode* NextCellOrEnd(const RenderContext* context, const RecordNode* 
 const RecordNode* PrevCellOrBegin(const RenderContext* context, const RecordNode* node, bool acceptEnd);
 const RecordNode* FindTableEnd(const RenderContext* context, const RecordNode* node);
 const RecordNode* FindSpanningCell(const RenderContext* context, const RecordNode* cell);
+// The cell lies in the rectangle that `spanning`'s spans cover.
+bool InsideSpan(const RecordNode* cell, const RecordNode* spanning);
 bool SpanStartsAt(const RenderContext* context, const RecordNode* cell, const RecordNode* spanning);
 bool IsRowWhollyCovered(const RenderContext* context, const RecordNode* cell);
 bool IsRowStartCell(const RenderContext* context, const RecordNode* cell);

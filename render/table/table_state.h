@@ -35,6 +35,8 @@ struct TableLevel {
   bool cellWritten = false;
   const RecordNode* resumeCell = nullptr;
   bool rowSpan = false;
+  // The spanning cell whose covered cells' content is being written in it.
+  const RecordNode* spanHolder = nullptr;
   std::string cellColour;  // "#rrggbb" last written for a cell, or empty
   std::vector<std::uint16_t> columnWidths;  // twips, from the first row
   const RecordNode* begin = nullptr;

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 // The document: a section, text in four scripts and an emoji outside the
 // BMP, text typed as markup, a table, a second one with a merged cell
-// written where its holder stands, a link, both pictures and the file,
+// written where its holder stands and in a cell it covers, a link, both
+// pictures and the file,
 // attached once more under a name in three scripts.
 constexpr char kDocumentSteps[] = R"(
  {"document": {"db": "links.nsf", "create": true, "items": {"Subject": "Grüße Ελληνικά", "Form": "Memo"}}, "as": "doc"},
@@ -47,6 +48,8 @@ constexpr char kDocumentSteps[] = R"(
  {"print": ["Merged cell:", "$mergedRow", "$mergedColumn"]},
  {"call": "item.DefineChunk", "args": ["Table 2; Row 2; Column 2"], "as": "merged"},
  {"call": "merged.AppendText", "args": ["Merged text"]},
+ {"call": "item.DefineChunk", "args": ["Table 2; Row 1; Column 2"], "as": "covered"},
+ {"call": "covered.AppendText", "args": ["Covered text"]},
  {"call": "all.AppendParagraph", "args": [""]},
  {"call": "all.AppendLink", "args": ["Home page", "https://example.org/"]},
  {"call": "all.AppendParagraph", "args": [""]},
@@ -143,7 +146,8 @@ TEST_F(ExportLinksTest, HtmlPagesLinkTheFilesTheyWrote) {
     ASSERT_TRUE(fs::exists(Data(c.file)));
     const std::string text = Check(std::string(c.type) == "XHTML" ? "xhtml" : "html", c.file);
     for (const char* shown :
-         {"Привет 中文 مرحبا 😀", "North", "Merged text", "Section title", "Inside the section", "Home page"})
+         {"Привет 中文 مرحبا 😀", "North", "Covered text Merged text", "Section title", "Inside the section",
+          "Home page"})
       EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   }
   std::string out;
@@ -179,21 +183,28 @@ TEST_F(ExportLinksTest, MarkDelimitedHtmlLeavesTheDocumentAsItWas) {
 }
 
 // A web archive and a mail carry each picture and the attachment as parts
-// of their own, and every cid: of the page names one.
+// of their own, and every cid: of the page names one; the MIME tree holds
+// the merged cell's text too.
 TEST_F(ExportLinksTest, WebArchiveAndMailCarryTheirParts) {
   ASSERT_EQ(RunWith(R"(,
  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
  {"call": "item.ExportToMime", "args": ["page.mht", "", "", ""]},
  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
- {"call": "item.ExportToMime", "args": ["page.eml", "", "", ""]})"),
+ {"call": "item.ExportToMime", "args": ["page.eml", "", "", ""]},
+ {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+ {"call": "item.ExportToMime", "args": ["page.json", "", "JSON='Yes'", "JSON='Yes'"]})"),
             0)
       << err_.str() << out_.str();
   for (const char* file : {"page.mht", "page.eml"}) {
     SCOPED_TRACE(file);
     const std::string text = Check("mime", file);
     EXPECT_NE(text.find("Section title"), std::string::npos) << text;
-    EXPECT_NE(text.find("Merged text"), std::string::npos) << text;
+    EXPECT_NE(text.find("Covered text Merged text"), std::string::npos) << text;
   }
+  std::ifstream in(Data("page.json"), std::ios::binary);
+  std::stringstream tree;
+  tree << in.rdbuf();
+  EXPECT_NE(tree.str().find("Covered text"), std::string::npos) << tree.str();
   EXPECT_FALSE(fs::exists(Data("data-2026.bin")));
   EXPECT_EQ(TempFiles(), std::vector<std::string>{});
 }
@@ -213,7 +224,7 @@ TEST_F(ExportLinksTest, DocumentPackageCarriesItsPictures) {
             0)
       << err_.str() << out_.str();
   const std::string text = Check("epub", "page.epub", {"picture.gif", "photo.jpg"});
-  for (const char* shown : {"Merged text", "Section title", "Inside the section"})
+  for (const char* shown : {"Covered text Merged text", "Section title", "Inside the section"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   std::string listing;
   ASSERT_EQ(test_support::RunCommand("unzip -Z1 '" + Data("page.epub") + "'", &listing), 0) << listing;
@@ -239,6 +250,12 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
  {"call": "twinAll.AppendText", "args": ["Inside the section"]},
  {"call": "twinAll.MakeSection", "args": ["Section title", "Bold", ""]},
  {"call": "twinAll.AppendText", "args": ["Twin )") + n + R"("]},
+ {"call": "twinAll.AppendTable", "args": [2, 2]},
+ {"call": "twinItem.DefineChunk", "args": ["Table 1"], "as": "twinGrid"},
+ {"call": "twinGrid.MergeCells", "args": [1, 1, 1, 2]},
+ {"call": "twinItem.DefineChunk", "args": ["Table 1; Row 1; Column 1"], "as": "twinCovered"},
+ {"call": "twinCovered.AppendText", "args": ["Covered twin"]},
+ {"call": "twinItem.DefineChunk", "args": ["Everything"], "as": "twinAll"},
  {"call": "twinAll.AppendGraphic", "args": ["File", "picture.gif", ""]},
  {"call": "twinAll.AppendGraphic", "args": ["File", "photo.jpg", ""]},
  {"call": "twinAll.AppendFileAttachment", "args": ["source.bin", "data-2026.bin"]},
@@ -259,10 +276,18 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
       << err_.str() << out_.str();
   EXPECT_EQ(Printed("Added: "), "3");
   EXPECT_EQ(Printed("Exported: "), "-1 -1 -1 -1");
-  int pages = 0;
-  for (const auto& e : fs::directory_iterator(Data("set")))
-    if (e.path().extension() == ".html") ++pages;
+  int pages = 0, twinPages = 0;
+  for (const auto& e : fs::directory_iterator(Data("set"))) {
+    if (e.path().extension() != ".html") continue;
+    ++pages;
+    const std::string page = Check("html", "set/" + e.path().filename().string(), {});
+    if (page.find("Twin") == std::string::npos) continue;
+    ++twinPages;
+    EXPECT_NE(page.find("Covered twin"), std::string::npos) << page;
+    EXPECT_NE(page.find("Section title"), std::string::npos) << page;
+  }
   EXPECT_EQ(pages, 3);
+  EXPECT_EQ(twinPages, 2);
   const std::string toc = Check("html", "set.html", {});
   std::string listing;
   ASSERT_EQ(test_support::RunCommand("unzip -Z1 '" + Data("set.epub") + "' | grep -c '^EPUB/xhtml/[0-9A-F]*\\.xhtml$'",
@@ -274,6 +299,7 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
   // leading to its entries, the section titles kept.
   const std::string package = Check("epub", "set.epub", {"picture.gif", "photo.jpg"});
   EXPECT_NE(package.find("Section title"), std::string::npos) << package;
+  EXPECT_NE(package.find("Covered twin"), std::string::npos) << package;
   std::string check;
   EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(Data("set.epub")), &check), 0) << check;
   // A web archive and a mail per document; the twins' carry their pictures
@@ -285,7 +311,7 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
     ++archives;
     if (Check("mime", name, {}).find("Twin") == std::string::npos) continue;
     ++twins;
-    Check("mime", name);
+    EXPECT_NE(Check("mime", name).find("Covered twin"), std::string::npos) << name;
   }
   EXPECT_EQ(archives, 6);
   EXPECT_EQ(twins, 4);
