@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 
+#include "platform/os/os_path.h"
+
 namespace vorta {
 namespace {
 
@@ -132,18 +134,18 @@ void EnvClearOverride(std::string_view name) { settings().overrides.erase(std::s
 
 void EnvClearOverrides() { settings().overrides.clear(); }
 
+// Absolute, so that a path the store gives back starts with it.
 std::string DataDirectory() {
   Settings& s = settings();
   if (s.dataDir) return *s.dataDir;
-  if (const char* env = std::getenv("VORTA_DATA"); env != nullptr && *env != '\0') return env;
-  if (const std::string* v = lookup("Directory"); v != nullptr && !v->empty()) return *v;
-  return "./data";
+  if (const char* env = std::getenv("VORTA_DATA"); env != nullptr && *env != '\0') return OsHostRoot(env);
+  if (const std::string* v = lookup("Directory"); v != nullptr && !v->empty()) return OsHostRoot(*v);
+  return OsHostRoot("./data");
 }
 
 void SetDataDirectory(std::string_view dir) {
-  std::string d(dir);
-  while (d.size() > 1 && d.back() == '/') d.pop_back();
-  settings().dataDir = d;
+  if (dir.empty()) settings().dataDir.reset();
+  else settings().dataDir = OsHostRoot(dir);
 }
 
 }  // namespace vorta

@@ -35,8 +35,9 @@ Status SettingsReload();
 // Uses another settings file from now on (an empty path: the default).
 Status SettingsUseFile(std::string_view path);
 
-// The data directory, without a trailing '/'.
+// The data directory, absolute, without a trailing '/'.
 std::string DataDirectory();
+// An empty directory goes back to the default.
 void SetDataDirectory(std::string_view dir);
 
 }  // namespace vorta

@@ -40,21 +40,13 @@ std::string Joined(std::string_view root, const std::vector<std::string>& parts)
 }
 
 // A host directory as an absolute, normalised path.
-std::string HostRoot(const std::string& dir) {
-  std::error_code ec;
-  std::string s = fs::absolute(fs::path(dir), ec).lexically_normal().string();
-  if (ec) s = dir;
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
-
 std::string DriveRoot(char letter) {
   std::string key = "Drive.";
   key += static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   std::string root = EnvString(key);
   if (root.empty()) return {};
   if (root[0] != '/') root = DataDirectory() + "/" + root;
-  return HostRoot(root);
+  return OsHostRoot(root);
 }
 
 bool Under(const std::string& full, const std::string& root) {
@@ -118,7 +110,7 @@ bool OsHostPathInside(const std::string& host, const std::string& root) {
 namespace {
 
 bool UnderSomeRoot(const std::string& full) {
-  if (OsHostPathInside(full, HostRoot(DataDirectory())) || OsHostPathInside(full, OsTempDirectory())) return true;
+  if (OsHostPathInside(full, DataDirectory()) || OsHostPathInside(full, OsTempDirectory())) return true;
   for (char c = 'A'; c <= 'Z'; ++c) {
     std::string root = DriveRoot(c);
     if (!root.empty() && OsHostPathInside(full, root)) return true;
@@ -128,10 +120,18 @@ bool UnderSomeRoot(const std::string& full) {
 
 }  // namespace
 
+std::string OsHostRoot(std::string_view dir) {
+  std::error_code ec;
+  std::string s = fs::absolute(fs::path(dir), ec).lexically_normal().string();
+  if (ec) s = dir;
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
 std::string OsTempDirectory() {
   for (const char* name : {"TMPDIR", "TEMP", "TMP"}) {
     const char* v = std::getenv(name);
-    if (v != nullptr && *v != '\0') return HostRoot(v);
+    if (v != nullptr && *v != '\0') return OsHostRoot(v);
   }
   return "/tmp";
 }
@@ -156,7 +156,7 @@ Status OsMapPath(std::string_view path, std::string* host) {
     *host = full;
     return st::kOk;
   }
-  const std::string root = HostRoot(DataDirectory());
+  const std::string root = DataDirectory();
   std::string full;
   if (!AppendParts(path, &parts) || !OsHostPathInside(full = Joined(root, parts), root)) return st::kOsOutsideRoot;
   *host = full;

@@ -34,6 +34,9 @@ Status OsMapPath(std::string_view path, std::string* host);
 // with every link resolved, a dangling last one included.
 bool OsHostPathInside(const std::string& host, const std::string& root);
 
+// A host directory as an absolute, normal path without a trailing separator.
+std::string OsHostRoot(std::string_view dir);
+
 // The temporary directory, as a host path without a trailing separator.
 std::string OsTempDirectory();
 

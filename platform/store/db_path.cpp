@@ -42,15 +42,6 @@ std::string Join(const std::vector<std::string>& parts) {
   return r;
 }
 
-std::string Absolute(const std::string& p) {
-  std::error_code ec;
-  fs::path a = fs::absolute(fs::path(p), ec);
-  if (ec) return p;
-  std::string s = a.lexically_normal().string();
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
-
 // The existing path under root with the parts matched exactly, else
 // without regard to ASCII case; empty when there is none.
 std::string FindNoCase(const std::string& root, const std::vector<std::string>& parts) {
@@ -82,7 +73,7 @@ std::string ServerRoot(std::string_view server) {
   std::string root = EnvString("Server." + AbbreviateNameText(server));
   if (root.empty()) return {};
   if (root[0] != '/') root = DataDirectory() + "/" + root;
-  return Absolute(root);
+  return OsHostRoot(root);
 }
 
 Status ResolvePath(std::string_view path, ResolvedPath* out) {
@@ -102,7 +93,7 @@ Status ResolvePath(std::string_view path, ResolvedPath* out) {
     if (out->root.empty()) return st::kUnknownServer;
     out->net = out->server + "!!" + rel;
   } else {
-    out->root = Absolute(DataDirectory());
+    out->root = DataDirectory();
     if (absolute) {
       std::string full = "/" + rel;
       if (full == out->root || full.rfind(out->root + "/", 0) == 0) {
