@@ -78,7 +78,11 @@ const RecordNode* WriteAreaLinks(RenderContext* c, const RecordNode* area) {
       default: break;
     }
   }
+  // XHTML 1.0 asks every area for an alternate text; HTML allows one only
+  // beside a link.
+  const bool xhtml10 = c->dialect == render_dialect::kXhtml && (c->flags5 & rf5::kEpubPage) == 0;
   if (!href.empty() && !alt) WriteQuotedSafe(c, " alt=\"", href);
+  else if (!alt && xhtml10) Emit(c, " alt=\"\"");
   return r;
 }
 

@@ -410,6 +410,24 @@ TEST_F(GraphicTest, ImageMapsAndTheirAreas) {
   EXPECT_EQ(lines.back()[4], std::string("#") + name);
 }
 
+// XHTML 1.0 gives every area an alternate text, one without a link too.
+TEST_F(GraphicTest, XhtmlAreasHaveAlternateTexts) {
+  RecordList r;
+  AddGraphic(r);
+  AddImage(r, 1, 3, 3, DrawPicture(PictureKind::Gif87, 3, 3).bytes);
+  AddMap(r, "m");
+  AddArea(r, 1, {1, 2, 3, 4});
+  AddArea(r, 1, {5, 6, 7, 8});
+  AddUrl(r, "p.html");
+  r.text("x");
+  Prepare("", "XHTML", 8 << 20);
+  context_->run.renderItem = &item_;
+  ASSERT_EQ(Render(r), 0);
+  const std::string html = Pending();
+  EXPECT_NE(html.find("coords=\"1,2,3,4\" alt=\"\" />"), std::string::npos) << html;
+  EXPECT_NE(html.find("href=\"p.html\" alt=\"p.html\" />"), std::string::npos) << html;
+}
+
 TEST_F(GraphicTest, NamedMapAfterTheGroup) {
   RecordList r;
   r.begin(153);
