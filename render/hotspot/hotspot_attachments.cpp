@@ -86,13 +86,12 @@ Attachment Wrapper(const RenderContext* c) {
     a.prefix = "<figure class=\"RTAttach\" style=\"float:left;text-align:center;font-family:Arial;font-size:9pt;"
                "border:none;margin:0px;\">";
     a.style = " style=\"color:black;text-decoration:none;\"";
-    a.closing = "</a></figure>";
   } else {
     a.prefix = "<table class=\"RTAttach\" cellspacing=\"0\" style=\"font-family:Arial;font-size:9pt;\"><tr>"
                "<td style=\"padding:0px;text-align:center;\">";
     a.style = " style=\"display:block;color:black;text-decoration:none;\"";
-    a.closing = "</a></td></tr></table>";
   }
+  a.closing = CaptionClosing(c);
   return a;
 }
 
@@ -383,7 +382,7 @@ void NameMode(RenderContext* c, RenderWork* w) {
   w->attachmentInHotspot = 1;
   const std::string label = AttributeSafe(w->attachmentLabel);
   if (!Plim(c) && !IsEpubRun(c) && !IsMimeRun(c)) {
-    EmitFormat(c, "<div id=\"%s\"></div>", label.c_str());
+    EmitFormat(c, "<div id=\"%s\"></div>", IdSafe(w->attachmentLabel, c->dialect == render_dialect::kXhtml).c_str());
     if (c->attachmentGraphic != nullptr && c->attachmentGraphic[0] != '\0')
       EmitFormat(c, "<img src=\"%s\" alt=\" %s \" border=\"0\"%s>", AttributeSafe(c->attachmentGraphic).c_str(),
                  label.c_str(), EmptyTagEnd(c));

@@ -13,6 +13,7 @@
 #include "render/images/resource_reference.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/records.h"
+#include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/styles/border_style.h"
@@ -261,8 +262,12 @@ void WriteDefaults(RenderContext* c, RenderWork* w, const PictureGroup& g, bool 
   }
 }
 
+// Closes the caption wrapper the attachment opened; a file named or
+// referenced as text opened none.
 void WriteCaptionEnd(RenderContext* c, RenderWork* w, const PictureGroup& g) {
-  if ((c->flags6 & rf6::kAttachCaption) == 0 || w->attachmentInHotspot == 0) return;
+  if ((c->flags6 & rf6::kAttachCaption) == 0 || w->attachmentInHotspot == 0 ||
+      IsTagOpen(c, 0, CaptionClosing(c), false) == 0)
+    return;
   const std::string& label = w->attachmentLabelHtml;
   if (FigureCaption(c))
     EmitFormat(c, "</a><figcaption>%s</figcaption></figure>", label.c_str());  // a caption is the figure's own child

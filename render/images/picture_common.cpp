@@ -1,5 +1,6 @@
 #include "render/images/picture_group.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -193,5 +194,20 @@ std::string AttributeSafe(std::string_view text) {
     }
   }
   return out;
+}
+
+// HTML takes any id without white space; an XHTML 1.0 id is an XML name,
+// so there every ASCII character outside a name becomes "_", and a name
+// cannot start with a digit, "-" or ".".
+std::string IdSafe(std::string_view text, bool xmlName) {
+  std::string out = text.empty() ? std::string("_") : std::string(text);
+  for (char& ch : out) {
+    const auto u = static_cast<unsigned char>(ch);
+    const bool nameChar = u >= 0x80 || std::isalnum(u) != 0 || ch == '-' || ch == '_' || ch == '.' || ch == ':';
+    if (std::isspace(u) != 0 || ch == '\0' || (xmlName && !nameChar)) ch = '_';
+  }
+  if (xmlName && (std::isdigit(static_cast<unsigned char>(out[0])) != 0 || out[0] == '-' || out[0] == '.'))
+    out.insert(out.begin(), '_');
+  return AttributeSafe(out);
 }
 }  // namespace vorta

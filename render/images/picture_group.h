@@ -121,10 +121,17 @@ void WriteResourceSource(RenderContext* context, PictureGroup* group, const Reco
 namespace vorta {
 // Text from the document made safe inside a double-quoted attribute.
 std::string AttributeSafe(std::string_view text);
+// Text from the document as a valid id, in an XML name's form for XHTML 1.0.
+std::string IdSafe(std::string_view text, bool xmlName);
 // An attachment caption in the figure form: asked for, and a page that has
 // the figure element (HTML, or an EPUB page); XHTML 1.0 takes the table form.
 inline bool FigureCaption(const RenderContext* c) {
   return (c->flags6 & rf6::kAttachCaptionFigure) != 0 &&
          (c->dialect != render_dialect::kXhtml || (c->flags5 & rf5::kEpubPage) != 0);
+}
+// The caption wrapper's end, the anchor's with it: the tag an attachment
+// pushes when it opens the wrapper.
+inline const char* CaptionClosing(const RenderContext* c) {
+  return FigureCaption(c) ? "</a></figure>" : "</a></td></tr></table>";
 }
 }  // namespace vorta

@@ -21,6 +21,7 @@
 #include "tests/collection/collection_export_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/richtext/records/chain_builder.h"
+#include "tests/support/text_count.h"
 #include "tests/support/run_command.h"
 
 namespace vorta::testing {
@@ -61,11 +62,6 @@ class CollectionEpub : public CollectionExportTest {
   }
   std::string Entry(const std::string& file, const std::string& name) {
     return Run("unzip -p " + Quoted(Host(file)) + " " + Quoted(name));
-  }
-  static std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
   }
   int last_ = 0;
 
@@ -180,7 +176,7 @@ TEST_F(CollectionEpub, TablePositionFollowsTheOption) {
     for (const std::string& id : t.spine) spine += "    <itemref idref=\"" + id + "\"/>\r\n";
     EXPECT_NE(opf.find("  <spine toc=\"ncx\">\r\n" + spine + "  </spine>"), std::string::npos) << opf;
     // The navigation document is always listed, once.
-    EXPECT_EQ(Count(opf, "properties=\"nav\""), 1u);
+    EXPECT_EQ(test::Occurrences(opf, "properties=\"nav\""), 1u);
     const bool toc = t.spine.size() == 3;
     EXPECT_EQ(opf.find("type=\"toc\"") != std::string::npos, toc);
     EXPECT_EQ(Entry("out/pos.epub", "EPUB/toc.ncx").find("xhtml/nav.xhtml") != std::string::npos, toc);
@@ -246,12 +242,12 @@ TEST_F(CollectionEpub, LevelsNestUpToExpand) {
     ASSERT_TRUE(Export("out/levels.epub", std::string("RenderWithForm='No' ") + t.expand));
     Valid("out/levels.epub");
     const std::string nav = Entry("out/levels.epub", "EPUB/xhtml/nav.xhtml");
-    EXPECT_EQ(Count(nav, "<li>"), t.listed) << nav;
-    EXPECT_EQ(Count(nav, "<li>"), Count(nav, "</li>"));
-    EXPECT_EQ(Count(nav, "<ol>"), Count(nav, "</ol>"));
+    EXPECT_EQ(test::Occurrences(nav, "<li>"), t.listed) << nav;
+    EXPECT_EQ(test::Occurrences(nav, "<li>"), test::Occurrences(nav, "</li>"));
+    EXPECT_EQ(test::Occurrences(nav, "<ol>"), test::Occurrences(nav, "</ol>"));
     const std::string ncx = Entry("out/levels.epub", "EPUB/toc.ncx");
-    EXPECT_EQ(Count(ncx, "<navPoint "), t.listed + 1) << ncx;
-    EXPECT_EQ(Count(ncx, "<navPoint "), Count(ncx, "</navPoint>"));
+    EXPECT_EQ(test::Occurrences(ncx, "<navPoint "), t.listed + 1) << ncx;
+    EXPECT_EQ(test::Occurrences(ncx, "<navPoint "), test::Occurrences(ncx, "</navPoint>"));
   }
 }
 
@@ -355,7 +351,7 @@ TEST_F(CollectionEpub, CategoriesGetTheirPages) {
       << opf;
   const std::string first = Entry("out/cats.epub", "EPUB/xhtml/toc1.xhtml");
   EXPECT_NE(first.find("<title>TOC - A &amp; B / x</title>"), std::string::npos) << first;
-  EXPECT_EQ(Count(first, "<div style=\"padding-bottom:8px;\">"), 2u);
+  EXPECT_EQ(test::Occurrences(first, "<div style=\"padding-bottom:8px;\">"), 2u);
   const std::string second = Entry("out/cats.epub", "EPUB/xhtml/toc2.xhtml");
   EXPECT_NE(second.find("<title>TOC - C</title>"), std::string::npos) << second;
   EXPECT_NE(second.find(">&#160;&#160;&#160;" + std::string(52, 'w') + "&#8230;</a>"), std::string::npos) << second;
@@ -364,8 +360,8 @@ TEST_F(CollectionEpub, CategoriesGetTheirPages) {
   EXPECT_NE(nav.find("<li><a href=\"toc1.xhtml\">A &amp; B / x</a></li>"), std::string::npos) << nav;
   const std::string ncx = Entry("out/cats.epub", "EPUB/toc.ncx");
   EXPECT_NE(ncx.find("<text>x</text>"), std::string::npos) << ncx;
-  EXPECT_EQ(Count(ncx, "<navPoint "), 4u);
-  EXPECT_EQ(Count(ncx, "<content src=\"xhtml/toc2.xhtml\"/>"), 1u);
+  EXPECT_EQ(test::Occurrences(ncx, "<navPoint "), 4u);
+  EXPECT_EQ(test::Occurrences(ncx, "<content src=\"xhtml/toc2.xhtml\"/>"), 1u);
 }
 
 TEST_F(CollectionEpub, PicturesBecomeImageEntries) {
@@ -395,7 +391,7 @@ TEST_F(CollectionEpub, PicturesBecomeImageEntries) {
   const std::string opf = Entry("out/pictures.epub", "EPUB/content.opf");
   for (const char* type : {"image/gif", "image/jpeg", "image/png"})
     EXPECT_NE(opf.find(std::string("id=\"imgemb")), std::string::npos) << type;
-  EXPECT_EQ(Count(opf, "id=\"imgemb"), 4u) << opf;
+  EXPECT_EQ(test::Occurrences(opf, "id=\"imgemb"), 4u) << opf;
   EXPECT_NE(opf.find("<item href=\"" + images[0].substr(5) + "\" id=\"imgemb1\" media-type=\"image/"),
             std::string::npos) << opf;
   // The page shows each picture from where it lies.
@@ -422,7 +418,7 @@ TEST_F(CollectionEpub, RenderedPagesKeepTheirPictures) {
     }
   EXPECT_EQ(images, 2u) << ::testing::PrintToString(entries);
   const std::string page = Entry("out/rendered.epub", "EPUB/xhtml/" + id + ".xhtml");
-  EXPECT_EQ(Count(page, "<img "), 2u) << page;
+  EXPECT_EQ(test::Occurrences(page, "<img "), 2u) << page;
 }
 
 TEST_F(CollectionEpub, AttachmentsAndImageResourcesAreInThePackage) {
@@ -449,7 +445,7 @@ TEST_F(CollectionEpub, AttachmentsAndImageResourcesAreInThePackage) {
   EXPECT_NE(opf.find("<item href=\"xhtml/" + attached + "/report.gif\""), std::string::npos) << opf;
   EXPECT_NE(opf.find("<item href=\"imageres/db1/logo.gif\" id=\"imgres1\" media-type=\"image/gif\"/>"),
             std::string::npos) << opf;
-  EXPECT_EQ(Count(opf, "imageres/"), 1u);
+  EXPECT_EQ(test::Occurrences(opf, "imageres/"), 1u);
   const std::string page = Entry("out/res.epub", "EPUB/xhtml/" + resources + ".xhtml");
   EXPECT_NE(page.find("../imageres/db1/logo.gif"), std::string::npos) << page;
 }
@@ -495,9 +491,9 @@ TEST_F(CollectionEpub, ThemedTablesOfContents) {
     // The response is indented; the list for reading systems is there too.
     EXPECT_NE(nav.find("font-family: Arial;'>&#160;&#160;&#160;<a href='"), std::string::npos) << nav;
     EXPECT_NE(nav.find("<nav epub:type=\"toc\" id=\"toc\" hidden=\"hidden\">"), std::string::npos);
-    EXPECT_EQ(Count(nav, "<li>"), 3u);
+    EXPECT_EQ(test::Occurrences(nav, "<li>"), 3u);
     // A separator follows a row unless the next row is deeper.
-    EXPECT_EQ(Count(nav, "background:rgb(206,225,252);'></td></tr>"), 1u) << nav;
+    EXPECT_EQ(test::Occurrences(nav, "background:rgb(206,225,252);'></td></tr>"), 1u) << nav;
   }
 }
 
@@ -511,7 +507,7 @@ TEST_F(CollectionEpub, ThemedCategoryPages) {
   EXPECT_NE(first.find("style='border-spacing:0;border-collapse:collapse;'"), std::string::npos) << first;
   EXPECT_NE(first.find("style='border-spacing:0;border:0;border-collapse: separate;'"), std::string::npos) << first;
   EXPECT_NE(first.find(">Contents - A</span>"), std::string::npos) << first;
-  EXPECT_EQ(Count(first, "<a href='"), 2u);
+  EXPECT_EQ(test::Occurrences(first, "<a href='"), 2u);
   const std::string nav = Entry("out/tcats.epub", "EPUB/xhtml/nav.xhtml");
   EXPECT_NE(nav.find("<a href='toc2.xhtml'>B</a>"), std::string::npos) << nav;
   EXPECT_NE(nav.find("<li><a href=\"toc2.xhtml\">B</a></li>"), std::string::npos) << nav;

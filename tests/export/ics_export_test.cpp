@@ -22,6 +22,7 @@
 #include "platform/time/timedate.h"
 #include "foundation/base/datetext.h"
 #include "tests/export/ics_check.h"
+#include "tests/support/text_count.h"
 
 namespace vorta {
 namespace {
@@ -153,11 +154,6 @@ class IcsExportTest : public ExportFixture {
     std::string out;
     EXPECT_EQ(Python(testing::kIcsCheckScript, path, &out), 0) << out << "\n" << ics;
     return out;
-  }
-  static std::size_t Count(const std::string& text, const std::string& piece) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-    return n;
   }
   static bool Has(const std::string& facts, const std::string& line) {
     return facts.find(line + "\n") != std::string::npos;
@@ -404,7 +400,7 @@ TEST_F(IcsExportTest, SharedZoneListHeaderWordAndBufferMode) {
     ASSERT_TRUE(i > 0 && joined[i - 1] == '\r') << "bare LF at " << i << "\n" << joined;
   }
   const std::string facts = Validate(joined);
-  EXPECT_EQ(Count(facts, "COMPONENT VEVENT\n"), 2u) << facts;
+  EXPECT_EQ(test::Occurrences(facts, "COMPONENT VEVENT\n"), 2u) << facts;
 
   // A buffer too small for the text fails and is never written past.
   std::vector<char> small(200, 'x');
@@ -486,8 +482,8 @@ TEST_F(IcsExportTest, CallersStreamStaysOpen) {
   std::fclose(stream);
   const std::string facts = Validate(ReadFile(HostFile("stream.ics")));
   // Without a shared list each call writes its own zone block.
-  EXPECT_EQ(Count(facts, "COMPONENT VEVENT\n"), 2u) << facts;
-  EXPECT_EQ(Count(facts, "COMPONENT VTIMEZONE\n"), 2u) << facts;
+  EXPECT_EQ(test::Occurrences(facts, "COMPONENT VEVENT\n"), 2u) << facts;
+  EXPECT_EQ(test::Occurrences(facts, "COMPONENT VTIMEZONE\n"), 2u) << facts;
 }
 
 // A collection of three entries over the fixture's store, walked through

@@ -12,6 +12,7 @@
 #include "render/render_work.h"
 #include "tests/render/hotspot_records.h"
 #include "tests/support/temp_store.h"
+#include "tests/support/text_count.h"
 
 namespace vorta {
 namespace {
@@ -184,7 +185,8 @@ TEST_F(Attachments, NameAndReferenceModes) {
     const char* text;
   };
   const Case cases[] = {
-      {"name mode", "AttachmentHandling=NAME", 0, {{"div", {{"id", "My \"file\".txt"}}}}, "icon"},
+      // An id holds no white space.
+      {"name mode", "AttachmentHandling=NAME", 0, {{"div", {{"id", "My_\"file\".txt"}}}}, "icon"},
       {"name mode in mail", "AttachmentHandling=NAME", 1, {}, "(See attached file: 'My \"file\".txt')icon"},
       {"reference mode", "AttachmentHandling=REF", 0, {{"!a", {}}}, "(Attached file: 'My \"file\".txt')icon"},
       {"reference, web application", "AttachmentHandling=REF XPage=Yes UseAttachCaption=No", 1,
@@ -199,6 +201,9 @@ TEST_F(Attachments, NameAndReferenceModes) {
     AddFile(r, "My \"file\".txt", "");
     std::string html;
     EXPECT_EQ(RenderPage(r, k.want, &html), k.text);
+    // The caption wrapper closes only what it opened.
+    for (const auto& [open, close] : {std::pair{"<table", "</table>"}, {"<a ", "</a>"}, {"<td", "</td>"}})
+      EXPECT_EQ(test::Occurrences(html, open), test::Occurrences(html, close)) << close << " in " << html;
     if (std::string(k.what).find("web") != std::string::npos) {
       EXPECT_NE(html.find("src=\"data:image/gif;base64,R0lGOD"), std::string::npos) << html;
     }

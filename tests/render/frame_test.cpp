@@ -15,6 +15,7 @@
 #include "richtext/item/style_mappings.h"
 #include "richtext/records/chain/item_state.h"
 #include "render_fixture.h"
+#include "tests/support/text_count.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {
@@ -30,11 +31,6 @@ class Frame : public RenderFixture {
     r.text("body text");
     EXPECT_EQ(Render(r), 0);
     return Pending();
-  }
-  static std::size_t Count(const std::string& s, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) ++n;
-    return n;
   }
 };
 
@@ -52,7 +48,7 @@ TEST_F(Frame, HeadOptions) {
   EXPECT_NE(html.find("window.onload = function() {start();}\n//-->\n</script>"), std::string::npos) << html;
   EXPECT_NE(html.find("<!--\nvar_z=1;\n//-->\n</script>\n</head>"), std::string::npos) << html;
   EXPECT_NE(html.find("<meta_name=\"g\">"), std::string::npos) << html;
-  EXPECT_EQ(Count(html, "</head>"), 1u);
+  EXPECT_EQ(test::Occurrences(html, "</head>"), 1u);
   EXPECT_EQ(Check(html.substr(0, html.find("<meta_name")) + html.substr(html.find("<link"))), "body text");
 }
 
@@ -71,7 +67,7 @@ TEST_F(Frame, HeadScriptsOfSectionsAndForms) {
   EXPECT_NE(html.find("function loadMireldaDesign()"), std::string::npos) << html;
   EXPECT_NE(html.find("window.onload = function(){\nloadMireldaDesign();}\n//-->\n</script>"), std::string::npos)
       << html;
-  EXPECT_EQ(Count(html, "<script"), 1u) << html;
+  EXPECT_EQ(test::Occurrences(html, "<script"), 1u) << html;
 }
 
 TEST_F(Frame, FragmentHasNoHeadEndNorBody) {
@@ -114,7 +110,7 @@ TEST_F(Frame, BodyFontOfALongDocument) {
   Render(r);
   const std::string html = Pending();
   EXPECT_NE(html.find("font-family: Courier New;"), std::string::npos) << html.substr(0, 2000);
-  EXPECT_EQ(Count(html, "<span"), 300u) << html.substr(0, 2000);
+  EXPECT_EQ(test::Occurrences(html, "<span"), 300u) << html.substr(0, 2000);
 }
 
 // The frame leaves the style of each font the runs use in the rendered

@@ -7,6 +7,7 @@
 #include "render/styles/colour_contrast.h"
 #include "render/table/table_nav.h"
 #include "table_fixture.h"
+#include "tests/support/text_count.h"
 
 namespace vorta {
 namespace {
@@ -29,11 +30,6 @@ class Tables : public RenderFixture {
     std::string text = Check(html);
     std::erase(text, '\n');
     return text;
-  }
-  static std::size_t Count(const std::string& text, const std::string& piece) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-    return n;
   }
 };
 
@@ -118,7 +114,7 @@ TEST_F(Tables, NestingTwelveDeepKeepsIdsApart) {
   const std::string html = RenderChecked(r, "1,1,1,1,1,1,1,1,1,1,1,1");
   EXPECT_NE(html.find("id='n12tbl12'"), std::string::npos) << html;
   EXPECT_NE(html.find("id='n11tbl11_r1_c1'"), std::string::npos) << html;
-  EXPECT_EQ(Count(html, "</table>"), 12u);
+  EXPECT_EQ(test::Occurrences(html, "</table>"), 12u);
 }
 
 TEST_F(Tables, BadRecordsNeverLeaveATableOpen) {
@@ -165,7 +161,7 @@ TEST_F(Tables, BadRecordsNeverLeaveATableOpen) {
     k.build(r);
     Render(r);
     const std::string html = Pending();
-    EXPECT_EQ(Count(html, "<table"), Count(html, "</table>")) << k.name << "\n" << html;
+    EXPECT_EQ(test::Occurrences(html, "<table"), test::Occurrences(html, "</table>")) << k.name << "\n" << html;
     const std::string text = Text(html);
     if (k.text != nullptr) {
       EXPECT_EQ(text, k.text) << k.name;
@@ -191,7 +187,7 @@ TEST_F(Tables, CellRunStartingInsideATableIsWrapped) {
   ASSERT_EQ(ProcessXMLStream(context_.get(), 0, 0, 0), 0);
   const std::string html = Pending();
   EXPECT_NE(html.find("<table id='tbl0'"), std::string::npos) << html;
-  EXPECT_EQ(Count(html, "<table"), Count(html, "</table>")) << html;
+  EXPECT_EQ(test::Occurrences(html, "<table"), test::Occurrences(html, "</table>")) << html;
   EXPECT_EQ(Text(html), "bafter");
 }
 

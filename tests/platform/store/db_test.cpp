@@ -131,6 +131,25 @@ TEST_F(DbTest, BadPathsAndFilesGiveStatuses) {
 
 // A link in the data directory whose target is not there yet does not let
 // a database be made or opened outside it.
+// A data directory named relative to the working one is kept absolute, so
+// that a database's full path starts with it (links made from the two
+// would otherwise start with "//").
+TEST_F(DbTest, RelativeDataDirectoryPrefixesFullPaths) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  const std::filesystem::path dir(dir_);
+  std::filesystem::current_path(dir.parent_path());
+  SetDataDirectory(dir.filename().string() + "/");
+  EXPECT_EQ(DataDirectory(), dir_);
+  ASSERT_EQ(DbCreate("rel.nsf"), st::kOk);
+  DbHandle db = 0;
+  ASSERT_EQ(DbOpen("rel.nsf", &db), st::kOk);
+  char buf[512];
+  ASSERT_EQ(DbFullPath(db, buf, sizeof buf), st::kOk);
+  EXPECT_EQ(std::string(buf), DataDirectory() + "/rel.nsf");
+  ASSERT_EQ(DbClose(db), st::kOk);
+  std::filesystem::current_path(cwd);
+}
+
 TEST_F(DbTest, LinksOutOfTheDataDirectoryAreRefused) {
   std::string outside = (std::filesystem::temp_directory_path() / "vorta-db-out-XXXXXX").string();
   ASSERT_NE(mkdtemp(outside.data()), nullptr);
