@@ -1,6 +1,7 @@
 // The reader of cleaner configuration texts ("name: value" lines).
 #include "fuzz/fuzz_support.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 
 using namespace vorta;
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadConfigText(texts[0].c_str());
   ReconcileOptions();
   // Declared tags and option texts go with the tables.
-  ResetCleanerOptions();
+  BeginCleanerRun();
   DeInitCleaner();
   return 0;
 }

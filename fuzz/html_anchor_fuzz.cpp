@@ -17,6 +17,7 @@
 #include "htmlimport/text_fonts.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_parse.h"
 #include "richtext/chunk/rtchunk.h"
@@ -46,9 +47,8 @@ Target& Scratch() {
   static Target* t = [] {
     auto* s = new Target;
     KeldoSession* session = fuzz::Session();
-    ResetCleanerOptions();
+    BeginCleanerRun();
     InitCleaner(1);
-    InitCleaner(0);
     InstallImportTextFont();
     s->db = fuzz::Database("anchor.nsf");
     if (NoteCreate(s->db, &s->note) != 0) std::abort();

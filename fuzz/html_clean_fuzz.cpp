@@ -10,6 +10,7 @@
 #include "htmlparse/clean_tree.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/import_passes.h"
@@ -67,9 +68,8 @@ void RunEveryPass(HtmlLexer* lexer, HtmlNode* root) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
-  ResetCleanerOptions();
+  BeginCleanerRun();
   InitCleaner(1);
-  InitCleaner(0);
   gCleanerOptions.charEncoding = choice % 6;
   gCleanerOptions.clean = (choice >> 3) & 1;
   gCleanerOptions.dropFontTags = (choice >> 4) & 1;

@@ -20,6 +20,7 @@
 #include "htmlparse/clean_tree.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/tag_dictionary.h"
@@ -86,9 +87,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
-  ResetCleanerOptions();
+  BeginCleanerRun();
   InitCleaner(1);
-  InitCleaner(0);
   auto page = fuzz::Exact(data + 1, size - 1);
   HtmlParse parse;
   const Status parsed = ParseMarkup(

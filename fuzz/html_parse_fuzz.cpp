@@ -9,6 +9,7 @@
 #include "fuzz/fuzz_support.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/declared_charset.h"
 #include "htmlparse/html_parse.h"
@@ -19,9 +20,8 @@ using namespace vorta;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
-  ResetCleanerOptions();
+  BeginCleanerRun();
   InitCleaner(1);
-  InitCleaner(0);
   gCleanerOptions.charEncoding = choice % 6;
   gCleanerOptions.quoteAmpersand = (choice >> 4) & 1;
   gCleanerOptions.encloseText = (choice >> 5) & 1;

@@ -12,6 +12,7 @@
 #include "htmlparse/clean_tree.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_output.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_parse.h"
@@ -77,9 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   static const std::string& directory = fuzz::DataDirectory();
   SetCleanerTempDirectory(directory);
-  ResetCleanerOptions();
+  BeginCleanerRun();
   InitCleaner(1);
-  InitCleaner(0);
   SetOptions(data[0], data[1]);
   const bool xml = (data[1] & 0x80) != 0 && (data[0] & 0x20) != 0;
   gCleanerOptions.inputXml = xml ? 1 : 0;

@@ -15,6 +15,7 @@
 #include "htmlimport/mime_image_refs.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/tree_ops.h"
@@ -77,9 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     *tail = node;
     tail = &node->next;
   }
-  ResetCleanerOptions();
+  BeginCleanerRun();
   InitCleaner(1);
-  InitCleaner(0);
   HtmlParse parse;
   const std::string& page = pieces[0];
   if (ParseMarkup(OpenInputFromString(page.data(), static_cast<std::uint32_t>(page.size())), false, &parse) == 0) {

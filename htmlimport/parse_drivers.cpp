@@ -21,6 +21,7 @@
 #include "htmlparse/clean_tree.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/declared_charset.h"
 #include "htmlparse/doctype.h"
@@ -125,11 +126,10 @@ void ReadEncodingAndWrap(const char* keywords, bool fallbackCharset) {
     o.wrap = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
 }
 
-// The cleaner's options for one parse; `beforeWords` runs between the
-// fixed settings and the option words.
+// The cleaner's run for one import, its options set from the keywords.
 void SetUpCleaner(const char* keywords, bool xml, ParseSource source) {
+  BeginCleanerRun();
   InitCleaner(1);
-  InitCleaner(0);
   CleanerOptions& o = gCleanerOptions;
   o.writeBack = 1;
   if (xml) {

@@ -169,10 +169,17 @@ constexpr std::array<AttributeRow, 150> kAttributeRows = {{
     {"valign", 0x1E, CheckValign},
 }};
 
-std::array<AttributeDef*, kAttributeBuckets> gBuckets{};
+}  // namespace
+
+struct AttributeBuckets {
+  std::array<AttributeDef*, kAttributeBuckets> heads{};
+};
+AttributeBuckets gAttributeBuckets;
+
+namespace {
 
 AttributeDef* InstallAttribute(const char* name, std::uint32_t versions, AttributeChecker checker) {
-  AttributeDef*& head = gBuckets[AttrHash(name)];
+  AttributeDef*& head = gAttributeBuckets.heads[AttrHash(name)];
   AttributeDef* entry = nullptr;
   for (AttributeDef* d = head; d != nullptr; d = d->next)
     if (std::string_view(name) == d->name) entry = d;
@@ -200,7 +207,7 @@ std::uint32_t AttrHash(std::string_view name) {
 }
 
 void BuildAttributeTable() {
-  gBuckets.fill(nullptr);
+  gAttributeBuckets.heads.fill(nullptr);
   for (const AttributeRow& row : kAttributeRows) InstallAttribute(row.name, row.versions, row.checker);
   gAttrs.href = FindAttributeByName("href");
   gAttrs.src = FindAttributeByName("src");
@@ -225,7 +232,7 @@ void BuildAttributeTable() {
 }
 
 void FreeAttributeTable() {
-  for (AttributeDef*& head : gBuckets) {
+  for (AttributeDef*& head : gAttributeBuckets.heads) {
     while (head != nullptr) {
       AttributeDef* next = head->next;
       CleanerFree(head);
@@ -236,7 +243,7 @@ void FreeAttributeTable() {
 }
 
 const AttributeDef* FindAttributeByName(std::string_view name) {
-  for (const AttributeDef* d = gBuckets[AttrHash(name)]; d != nullptr; d = d->next)
+  for (const AttributeDef* d = gAttributeBuckets.heads[AttrHash(name)]; d != nullptr; d = d->next)
     if (name == d->name) return d;
   return nullptr;
 }

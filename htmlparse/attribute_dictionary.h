@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "htmlparse/cleaner_state.h"
 #include "htmlparse/html_node.h"
 
 namespace vorta {
@@ -15,7 +16,6 @@ struct WellKnownAttributes {
   const AttributeDef *href, *src, *id, *name, *summary, *alt, *longdesc, *usemap, *ismap, *language, *type, *title,
       *xmlns, *datafld, *value, *content, *width, *height;
 };
-extern WellKnownAttributes gAttrs;
 
 void BuildAttributeTable();
 void FreeAttributeTable();

@@ -80,6 +80,8 @@ constexpr std::array<OptionRow, 54> kOptionTable = {
     Num("gnu-emacs", OptionType::Bool, &O::gnuEmacs),
 };
 
+}  // namespace
+
 // The option hash: one entry per row, chained per bucket.
 struct OptionEntry {
   const OptionRow* row = nullptr;
@@ -91,6 +93,8 @@ struct OptionHash {
   bool filled = false;
 };
 OptionHash gOptionHash;
+
+namespace {
 
 void InstallOption(std::size_t index) {
   const OptionRow& row = kOptionTable[index];

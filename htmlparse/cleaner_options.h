@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "htmlparse/cleaner_state.h"
+
 namespace vorta {
 
 enum class OptionType : std::uint8_t { Int, Bool, InvBool, Name, Text, TagList, Encoding, Indent, DocType };
@@ -83,9 +85,6 @@ struct CleanerOptions {
   std::uint32_t gnuEmacs = 0;
 };
 
-// The process-wide option variables.
-extern CleanerOptions gCleanerOptions;
-
 struct OptionRow {
   const char* name;
   OptionType type;
@@ -109,10 +108,10 @@ void ReconcileOptions();
 // Reads "name: value" lines from a zero-terminated text and sets each named
 // option; unknown names and lines without ":" are skipped.
 void ReadConfigText(const char* text);
-// Bad values met by the reader since start-up.
+// Bad values met by the reader since the run began.
 std::uint32_t BadOptionCount();
 
-// Back to the defaults (frees the texts). Tests use it.
+// Back to the defaults (frees the texts); part of BeginCleanerRun.
 void ResetCleanerOptions();
 
 }  // namespace vorta

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_state.h"
 #include "platform/os/os_file.h"
 
 namespace vorta {
 
-namespace {
-
 std::string gTempDirectory;
+
+namespace {
 
 std::string SpillDirectory() {
   if (!gTempDirectory.empty()) return gTempDirectory;

@@ -8,6 +8,7 @@
 #include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/char_class.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_state.h"
 #include "htmlparse/entities.h"
 #include "htmlparse/reporter.h"
 #include "htmlparse/tag_dictionary.h"
@@ -15,48 +16,40 @@
 
 namespace vorta {
 
-namespace {
+CleanerTableLife gTableLife;
+CleanerParseState gParseState;
+CleanerAllocations gAllocations;
 
-struct RuntimeState {
-  bool built = false;
-  bool deinitPending = false;
-  std::uint32_t lexers = 0;
-  bool failed = false;
-  std::uint64_t allocations = 0;
-  std::uint64_t failAt = 0;  // allocation number that fails; 0: none
-  CleanerTotals totals;
-};
-RuntimeState gRuntime;
+namespace {
 
 void FreeTables() {
   FreeTags();
   FreeAttributeTable();
   FreeEntities();
   FreeConfig();
-  gRuntime.built = false;
-  gRuntime.deinitPending = false;
+  gTableLife.built = false;
+  gTableLife.deinitPending = false;
 }
 
 bool AllocationRefused() {
-  ++gRuntime.allocations;
-  if (gRuntime.failAt != 0 && gRuntime.allocations == gRuntime.failAt) return true;
-  return false;
+  ++gAllocations.count;
+  return gAllocations.failAt != 0 && gAllocations.count == gAllocations.failAt;
 }
 
 }  // namespace
 
 void InitCleaner(int full) {
   if (full != 0) {
-    gRuntime.deinitPending = false;
-    if (gRuntime.built) return;
+    gTableLife.deinitPending = false;
+    if (gTableLife.built) return;
     InitConfig();
     BuildAttributeTable();
     InitTags();
     InitEntities();
-    gRuntime.built = true;
+    gTableLife.built = true;
     return;
   }
-  gRuntime.totals = {};
+  gParseState.totals = {};
   CleanerOptions& o = gCleanerOptions;
   o.onlyErrors = 0;
   o.writeBack = 0;
@@ -66,32 +59,32 @@ void InitCleaner(int full) {
   o.outputXml = 0;
   o.inputXml = 0;
   o.errorFile = nullptr;  // forgotten, not freed: shut-down frees it
-  CleanerErrorStream() = nullptr;
-  ClearCleanerFailure();
+  gParseState.errorStream = nullptr;
+  gParseState.failed = false;
 }
 
 void DeInitCleaner() {
-  if (!gRuntime.built) return;
+  if (!gTableLife.built) return;
   // Trees of a living lexer still point at the definitions.
-  if (gRuntime.lexers > 0) {
-    gRuntime.deinitPending = true;
+  if (gTableLife.lexers > 0) {
+    gTableLife.deinitPending = true;
     return;
   }
   FreeTables();
 }
 
-bool CleanerTablesBuilt() { return gRuntime.built; }
+bool CleanerTablesBuilt() { return gTableLife.built; }
 
-void CleanerRetainTables() { ++gRuntime.lexers; }
+void CleanerRetainTables() { ++gTableLife.lexers; }
 
 void CleanerReleaseTables() {
-  if (gRuntime.lexers > 0) --gRuntime.lexers;
-  if (gRuntime.lexers == 0 && gRuntime.deinitPending) FreeTables();
+  if (gTableLife.lexers > 0) --gTableLife.lexers;
+  if (gTableLife.lexers == 0 && gTableLife.deinitPending) FreeTables();
 }
 
 void CleanerFatalError(const char* message) {
   LogMessage(lib::kInvalid, "Fatal error: %s", message);
-  gRuntime.failed = true;
+  gParseState.failed = true;
 }
 
 void* CleanerAlloc(std::size_t size) {
@@ -111,13 +104,13 @@ void CleanerFree(void* block) {
   if (block != nullptr) std::free(block);
 }
 
-bool CleanerFailed() { return gRuntime.failed; }
-void ClearCleanerFailure() { gRuntime.failed = false; }
+bool CleanerFailed() { return gParseState.failed; }
+void ClearCleanerFailure() { gParseState.failed = false; }
 
-void CleanerFailAllocationAfter(std::uint64_t n) { gRuntime.failAt = n == 0 ? 0 : gRuntime.allocations + n; }
-std::uint64_t CleanerAllocationCount() { return gRuntime.allocations; }
+void CleanerFailAllocationAfter(std::uint64_t n) { gAllocations.failAt = n == 0 ? 0 : gAllocations.count + n; }
+std::uint64_t CleanerAllocationCount() { return gAllocations.count; }
 
-CleanerTotals& CleanerRunTotals() { return gRuntime.totals; }
+CleanerTotals& CleanerRunTotals() { return gParseState.totals; }
 
 char* CleanerStrDup(const char* text) {
   if (text == nullptr) return nullptr;

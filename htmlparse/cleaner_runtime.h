@@ -9,7 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "htmlparse/cleaner_state.h"
 
 namespace vorta {
 
@@ -51,14 +52,7 @@ int CleanerStrnCaseCmp(const char* a, const char* b, long n);
 int CleanerStrCaseContains(const char* text, const char* part);
 void ClearMemory(void* block, std::size_t n);
 
-// Totals of warnings and errors over all parses since the last reset.
-struct CleanerTotals {
-  std::uint32_t warnings = 0;
-  std::uint32_t errors = 0;
-  // The run's first error message with its position, written or not: the
-  // reason a refused page gives its caller.
-  std::string firstError;
-};
+// Totals of warnings and errors over the parses since InitCleaner(0).
 CleanerTotals& CleanerRunTotals();
 
 }  // namespace vorta

@@ -5,6 +5,7 @@
 #include "htmlparse/char_class.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_state.h"
 #include "htmlparse/tag_dictionary.h"
 
 namespace vorta {
@@ -13,23 +14,27 @@ namespace {
 
 constexpr int kEndMark = -1;
 
+}  // namespace
+
 struct ConfigReader {
   const unsigned char* source = nullptr;
   int current = kEndMark;
-  std::uint32_t badValues = 0;
 };
-ConfigReader gReader;
+ConfigReader gConfigReader;
+std::uint32_t gBadOptionValues = 0;
+
+namespace {
 
 int ReadConfigChar() {
-  if (gReader.source == nullptr || *gReader.source == 0) return kEndMark;
-  return *gReader.source++;
+  if (gConfigReader.source == nullptr || *gConfigReader.source == 0) return kEndMark;
+  return *gConfigReader.source++;
 }
 
 void AdvanceConfigChar() {
-  if (gReader.current != kEndMark) gReader.current = ReadConfigChar();
+  if (gConfigReader.current != kEndMark) gConfigReader.current = ReadConfigChar();
 }
 
-bool CurrentIsWhite() { return gReader.current != kEndMark && IsWhite(static_cast<std::uint32_t>(gReader.current)); }
+bool CurrentIsWhite() { return gConfigReader.current != kEndMark && IsWhite(static_cast<std::uint32_t>(gConfigReader.current)); }
 
 void SkipConfigWhite() {
   while (CurrentIsWhite()) AdvanceConfigChar();
@@ -38,11 +43,11 @@ void SkipConfigWhite() {
 // Passes one line break (CR, LF or CR LF) when there is one.
 bool PassLineBreak() {
   bool passed = false;
-  if (gReader.current == '\r') {
+  if (gConfigReader.current == '\r') {
     AdvanceConfigChar();
     passed = true;
   }
-  if (gReader.current == '\n') {
+  if (gConfigReader.current == '\n') {
     AdvanceConfigChar();
     passed = true;
   }
@@ -51,18 +56,18 @@ bool PassLineBreak() {
 
 void SkipConfigLine() {
   for (;;) {
-    while (gReader.current != kEndMark && gReader.current != '\r' && gReader.current != '\n') AdvanceConfigChar();
+    while (gConfigReader.current != kEndMark && gConfigReader.current != '\r' && gConfigReader.current != '\n') AdvanceConfigChar();
     PassLineBreak();
     if (!CurrentIsWhite()) return;
   }
 }
 
-void CountBadOption() { ++gReader.badValues; }
+void CountBadOption() { ++gBadOptionValues; }
 
 std::string ReadWord(std::size_t limit) {
   std::string word;
-  while (gReader.current != kEndMark && !CurrentIsWhite() && word.size() < limit) {
-    word.push_back(static_cast<char>(gReader.current));
+  while (gConfigReader.current != kEndMark && !CurrentIsWhite() && word.size() < limit) {
+    word.push_back(static_cast<char>(gConfigReader.current));
     AdvanceConfigChar();
   }
   return word;
@@ -80,14 +85,14 @@ void StoreText(char*& slot, const std::string& text) {
 // The text form of a value: quoted or up to the end of its logical line.
 std::string ReadTextValue() {
   int delimiter = 0;
-  if (gReader.current == '"' || gReader.current == '\'') {
-    delimiter = gReader.current;
+  if (gConfigReader.current == '"' || gConfigReader.current == '\'') {
+    delimiter = gConfigReader.current;
     AdvanceConfigChar();
   }
   std::string text;
   bool started = false;
-  while (gReader.current != kEndMark && text.size() < 8190) {
-    const int c = gReader.current;
+  while (gConfigReader.current != kEndMark && text.size() < 8190) {
+    const int c = gConfigReader.current;
     if (delimiter != 0 && c == delimiter) {
       AdvanceConfigChar();
       SkipConfigLine();
@@ -111,7 +116,7 @@ std::string ReadTextValue() {
 
 void ReadTagList(NewTagKind kind) {
   for (;;) {
-    const int c = gReader.current;
+    const int c = gConfigReader.current;
     if (c == kEndMark) return;
     if (c == ' ' || c == '\t' || c == ',') {
       AdvanceConfigChar();
@@ -127,8 +132,8 @@ void ReadTagList(NewTagKind kind) {
       continue;
     }
     std::string word;
-    while (gReader.current != kEndMark && gReader.current != ',' && !CurrentIsWhite() && word.size() < 1022) {
-      int ch = gReader.current;
+    while (gConfigReader.current != kEndMark && gConfigReader.current != ',' && !CurrentIsWhite() && word.size() < 1022) {
+      int ch = gConfigReader.current;
       if (ch >= 'A' && ch <= 'Z') ch += 32;
       word.push_back(static_cast<char>(ch));
       AdvanceConfigChar();
@@ -146,8 +151,8 @@ void ReadTagList(NewTagKind kind) {
 void ReadInt(std::uint32_t& slot) {
   std::uint32_t value = 0;
   bool digits = false;
-  while (gReader.current >= '0' && gReader.current <= '9') {
-    value = value * 10 + static_cast<std::uint32_t>(gReader.current - '0');
+  while (gConfigReader.current >= '0' && gConfigReader.current <= '9') {
+    value = value * 10 + static_cast<std::uint32_t>(gConfigReader.current - '0');
     digits = true;
     AdvanceConfigChar();
   }
@@ -156,7 +161,7 @@ void ReadInt(std::uint32_t& slot) {
 }
 
 void ReadBool(std::uint32_t& slot, bool inverted) {
-  const int c = gReader.current;
+  const int c = gConfigReader.current;
   const bool yes = c == 't' || c == 'T' || c == 'y' || c == 'Y' || (!inverted && c == '1');
   const bool no = c == 'f' || c == 'F' || c == 'n' || c == 'N' || (!inverted && c == '0');
   if (!yes && !no) CountBadOption();
@@ -191,7 +196,7 @@ void ReadIndent() {
 // Returns whether the rest of the line is still to be skipped.
 bool ReadDocType() {
   CleanerOptions& o = gCleanerOptions;
-  if (gReader.current == '"') {
+  if (gConfigReader.current == '"') {
     StoreText(o.docTypeIdentifier, ReadTextValue());
     o.docTypeMode = kDocTypeUser;
     return false;
@@ -238,19 +243,19 @@ void ReadValue(const OptionRow& row) {
 
 void ReadConfigText(const char* text) {
   InitConfig();
-  gReader.source = reinterpret_cast<const unsigned char*>(text);
-  gReader.current = ReadConfigChar();
-  while (gReader.current != kEndMark) {
-    if (gReader.current == '/') {
-      while (gReader.current == '/') SkipConfigLine();
+  gConfigReader.source = reinterpret_cast<const unsigned char*>(text);
+  gConfigReader.current = ReadConfigChar();
+  while (gConfigReader.current != kEndMark) {
+    if (gConfigReader.current == '/') {
+      while (gConfigReader.current == '/') SkipConfigLine();
       continue;
     }
     std::string name;
-    while (gReader.current != kEndMark && gReader.current != ':' && name.size() < 60) {
-      name.push_back(static_cast<char>(gReader.current));
+    while (gConfigReader.current != kEndMark && gConfigReader.current != ':' && name.size() < 60) {
+      name.push_back(static_cast<char>(gConfigReader.current));
       AdvanceConfigChar();
     }
-    const OptionRow* row = gReader.current == ':' ? LookupOption(name) : nullptr;
+    const OptionRow* row = gConfigReader.current == ':' ? LookupOption(name) : nullptr;
     if (row == nullptr) {
       SkipConfigLine();
       continue;
@@ -258,9 +263,9 @@ void ReadConfigText(const char* text) {
     AdvanceConfigChar();
     ReadValue(*row);
   }
-  gReader.source = nullptr;
+  gConfigReader.source = nullptr;
 }
 
-std::uint32_t BadOptionCount() { return gReader.badValues; }
+std::uint32_t BadOptionCount() { return gBadOptionValues; }
 
 }  // namespace vorta

@@ -64,12 +64,16 @@ constexpr std::size_t kEntityCount = sizeof kEntities / sizeof kEntities[0];
 static_assert(kEntityCount == 252);
 
 // Name hash: bucket heads and chains of row numbers (-1 ends a chain).
-struct NameHash {
+}  // namespace
+
+struct EntityNameHash {
   std::array<std::int16_t, kEntityBuckets> heads;
   std::array<std::int16_t, kEntityCount> next;
   bool filled = false;
 };
-NameHash gHash;
+EntityNameHash gEntityHash;
+
+namespace {
 
 // Rows without a platform text of their own: markup characters and nbsp.
 bool HasNativeText(const EntityDef& e) {
@@ -102,24 +106,24 @@ std::uint32_t EntityHash(std::string_view name) {
 }
 
 void InitEntities() {
-  if (gHash.filled) return;
-  gHash.heads.fill(-1);
+  if (gEntityHash.filled) return;
+  gEntityHash.heads.fill(-1);
   for (std::size_t i = 0; i < kEntityCount; ++i) {
     const std::uint32_t b = EntityHash(kEntities[i].name);
-    gHash.next[i] = gHash.heads[b];
-    gHash.heads[b] = static_cast<std::int16_t>(i);
+    gEntityHash.next[i] = gEntityHash.heads[b];
+    gEntityHash.heads[b] = static_cast<std::int16_t>(i);
   }
-  gHash.filled = true;
+  gEntityHash.filled = true;
 }
 
 void FreeEntities() {
-  gHash.heads.fill(-1);
-  gHash.filled = false;
+  gEntityHash.heads.fill(-1);
+  gEntityHash.filled = false;
 }
 
 const EntityDef* LookupEntity(std::string_view name) {
   InitEntities();
-  for (std::int16_t i = gHash.heads[EntityHash(name)]; i >= 0; i = gHash.next[static_cast<std::size_t>(i)])
+  for (std::int16_t i = gEntityHash.heads[EntityHash(name)]; i >= 0; i = gEntityHash.next[static_cast<std::size_t>(i)])
     if (name == kEntities[i].name) return &kEntities[i];
   return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "htmlparse/attribute_reader.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_state.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/inline_stack.h"
 #include "htmlparse/parse_support.h"
@@ -91,11 +92,6 @@ bool IsFrameTag(const HtmlNode* t) { return IsTag(t, gTags.frame) || IsTag(t, gT
 
 }  // namespace
 
-std::uint32_t& BodyEndState() {
-  static std::uint32_t state = 0;
-  return state;
-}
-
 HtmlNode* ParseDocument(HtmlLexer* lexer) {
   HtmlNode* root = NewRoot();
   if (root == nullptr) return nullptr;
@@ -129,7 +125,7 @@ HtmlNode* ParseDocument(HtmlLexer* lexer) {
 
 void ParseHtmlElement(HtmlLexer* lexer, HtmlNode* html, std::uint32_t mode) {
   gCleanerOptions.inputXml = 0;
-  BodyEndState() = 0;
+  gParseState.bodyEnd = 0;
   AppendHead(lexer, html);
   HtmlNode* frameset = nullptr;
   HtmlNode* noframes = nullptr;
@@ -285,7 +281,7 @@ void ParseBodyElement(HtmlLexer* lexer, HtmlNode* body, std::uint32_t) {
       body->closed = 1;
       StripEdgeSpaces(lexer, body, false);
       FreeNode(t);
-      BodyEndState() = 1;
+      gParseState.bodyEnd = 1;
       mode = ModeIgnoreSpace;
       if (HasNoFramesParent(body)) return;
       continue;
@@ -317,8 +313,8 @@ void ParseBodyElement(HtmlLexer* lexer, HtmlNode* body, std::uint32_t) {
     }
     const bool white = IsWhiteNode(lexer, t);
     if (AdoptMiscNode(body, t)) continue;
-    if (BodyEndState() == 1 && !white) {
-      BodyEndState() = 2;
+    if (gParseState.bodyEnd == 1 && !white) {
+      gParseState.bodyEnd = 2;
       ReportWarning(lexer, body, t, kContentAfterBody);
     }
     if (t->type == NodeText) {

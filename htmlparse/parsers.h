@@ -43,8 +43,4 @@ bool IsXmlSpacePreserved(const HtmlNode* element);
 void InsertBeforeEnclosingTable(HtmlNode* element, HtmlNode* node);
 void FillEmptyRow(HtmlLexer* lexer, HtmlNode* row);
 
-// The body-end state: 0 before the body end tag, 1 after it, 2 once the
-// content after it was reported.
-std::uint32_t& BodyEndState();
-
 }  // namespace vorta

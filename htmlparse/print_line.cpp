@@ -6,26 +6,27 @@
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_output.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_state.h"
 #include "htmlparse/entities.h"
 #include "htmlparse/utf8_chars.h"
 
 namespace vorta {
 
-namespace {
+PrintLine gPrintLine;
 
-PrintLine gLine;
+namespace {
 
 constexpr std::uint32_t kFirstCapacity = 256;
 constexpr std::uint32_t kNoBreakSpace = 160;
 
 bool GrowLine(std::uint32_t index) {
-  std::uint64_t capacity = gLine.capacity == 0 ? kFirstCapacity : gLine.capacity;
+  std::uint64_t capacity = gPrintLine.capacity == 0 ? kFirstCapacity : gPrintLine.capacity;
   while (index + 1ull >= capacity) capacity *= 2;
   if (capacity > 0x40000000ull) return false;
-  auto* grown = static_cast<std::uint32_t*>(CleanerRealloc(gLine.buffer, capacity * sizeof(std::uint32_t)));
+  auto* grown = static_cast<std::uint32_t*>(CleanerRealloc(gPrintLine.buffer, capacity * sizeof(std::uint32_t)));
   if (grown == nullptr) return false;
-  gLine.buffer = grown;
-  gLine.capacity = static_cast<std::uint32_t>(capacity);
+  gPrintLine.buffer = grown;
+  gPrintLine.capacity = static_cast<std::uint32_t>(capacity);
   return true;
 }
 
@@ -38,21 +39,21 @@ void WriteSpaces(PrinterSink* sink, std::uint32_t count) {
 }
 
 void WriteCodes(PrinterSink* sink, std::uint32_t count) {
-  for (std::uint32_t i = 0; i < count && sink->status == 0; ++i) OutputChar(gLine.buffer[i], sink);
+  for (std::uint32_t i = 0; i < count && sink->status == 0; ++i) OutputChar(gPrintLine.buffer[i], sink);
 }
 
 // The text of the line from the wrap point on moves to its front; a space
 // at the wrap point is dropped.
 void KeepRestOfLine() {
-  if (gLine.length > gLine.wrapPoint) {
-    if (gLine.buffer[gLine.wrapPoint] == ' ') ++gLine.wrapPoint;
-    const std::uint32_t rest = gLine.length - gLine.wrapPoint;
-    std::memmove(gLine.buffer, gLine.buffer + gLine.wrapPoint, rest * sizeof(std::uint32_t));
-    gLine.length = rest;
+  if (gPrintLine.length > gPrintLine.wrapPoint) {
+    if (gPrintLine.buffer[gPrintLine.wrapPoint] == ' ') ++gPrintLine.wrapPoint;
+    const std::uint32_t rest = gPrintLine.length - gPrintLine.wrapPoint;
+    std::memmove(gPrintLine.buffer, gPrintLine.buffer + gPrintLine.wrapPoint, rest * sizeof(std::uint32_t));
+    gPrintLine.length = rest;
   } else {
-    gLine.length = 0;
+    gPrintLine.length = 0;
   }
-  gLine.wrapPoint = 0;
+  gPrintLine.wrapPoint = 0;
 }
 
 void AppendDecimal(std::uint32_t code) {
@@ -124,36 +125,36 @@ void AppendEncoded(const HtmlLexer* lexer, std::uint32_t code) {
 
 }  // namespace
 
-PrintLine& CurrentPrintLine() { return gLine; }
+PrintLine& CurrentPrintLine() { return gPrintLine; }
 
 void AddLineChar(std::uint32_t code, std::uint32_t index) {
-  if (index + 1ull >= gLine.capacity && !GrowLine(index)) return;
-  gLine.buffer[index] = code;
+  if (index + 1ull >= gPrintLine.capacity && !GrowLine(index)) return;
+  gPrintLine.buffer[index] = code;
 }
 
 void AppendLineChar(std::uint32_t code) {
-  if (gLine.length + 1ull >= gLine.capacity && !GrowLine(gLine.length)) return;
-  gLine.buffer[gLine.length++] = code;
+  if (gPrintLine.length + 1ull >= gPrintLine.capacity && !GrowLine(gPrintLine.length)) return;
+  gPrintLine.buffer[gPrintLine.length++] = code;
 }
 
 void FreePrintLine() {
-  CleanerFree(gLine.buffer);
-  gLine = PrintLine{};
+  CleanerFree(gPrintLine.buffer);
+  gPrintLine = PrintLine{};
 }
 
 bool LineAtWrapColumn(std::uint32_t indent) {
-  return static_cast<std::uint64_t>(gLine.length) + indent >= gCleanerOptions.wrap;
+  return static_cast<std::uint64_t>(gPrintLine.length) + indent >= gCleanerOptions.wrap;
 }
 
 void MarkWrapPoint(std::uint32_t indent) {
-  if (!LineAtWrapColumn(indent)) gLine.wrapPoint = gLine.length;
+  if (!LineAtWrapColumn(indent)) gPrintLine.wrapPoint = gPrintLine.length;
 }
 
 void WrapPrintLine(PrinterSink* sink, std::uint32_t indent) {
-  if (gLine.wrapPoint == 0) return;
+  if (gPrintLine.wrapPoint == 0) return;
   WriteSpaces(sink, indent);
-  WriteCodes(sink, gLine.wrapPoint);
-  if (gLine.inString) {
+  WriteCodes(sink, gPrintLine.wrapPoint);
+  if (gPrintLine.inString) {
     OutputChar(' ', sink);
     OutputChar('\\', sink);
   }
@@ -163,7 +164,7 @@ void WrapPrintLine(PrinterSink* sink, std::uint32_t indent) {
 
 void WrapAttrValueLine(PrinterSink* sink, std::uint32_t indent, bool inString) {
   WriteSpaces(sink, indent);
-  WriteCodes(sink, gLine.wrapPoint);
+  WriteCodes(sink, gPrintLine.wrapPoint);
   OutputChar(' ', sink);
   if (inString) OutputChar('\\', sink);
   OutputChar('\n', sink);
@@ -171,18 +172,18 @@ void WrapAttrValueLine(PrinterSink* sink, std::uint32_t indent, bool inString) {
 }
 
 void FlushPrintLine(PrinterSink* sink, std::uint32_t indent) {
-  if (gLine.length > 0) {
+  if (gPrintLine.length > 0) {
     if (LineAtWrapColumn(indent)) WrapPrintLine(sink, indent);
     WriteSpaces(sink, indent);
-    WriteCodes(sink, gLine.length);
+    WriteCodes(sink, gPrintLine.length);
   }
   OutputChar('\n', sink);
-  gLine.length = 0;
-  gLine.wrapPoint = 0;
+  gPrintLine.length = 0;
+  gPrintLine.wrapPoint = 0;
 }
 
 void CondFlushPrintLine(PrinterSink* sink, std::uint32_t indent) {
-  if (gLine.length > 0) FlushPrintLine(sink, indent);
+  if (gPrintLine.length > 0) FlushPrintLine(sink, indent);
 }
 
 void PrintChar(const HtmlLexer* lexer, std::uint32_t code, std::uint32_t mode) {
@@ -191,7 +192,7 @@ void PrintChar(const HtmlLexer* lexer, std::uint32_t code, std::uint32_t mode) {
       const bool numeric = gCleanerOptions.numericEntities != 0 || gCleanerOptions.inputXml != 0;
       return AppendAscii(numeric ? "&#160;" : "&nbsp;");
     }
-    gLine.wrapPoint = gLine.length;  // the break falls before this space
+    gPrintLine.wrapPoint = gPrintLine.length;  // the break falls before this space
   }
   if ((mode & PrintComment) != 0) return AppendLineChar(code);
   if ((mode & PrintCData) == 0 && AppendMarkupEscape(code)) return;

@@ -5,6 +5,7 @@
 
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_state.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/core/settings.h"
@@ -12,8 +13,6 @@
 namespace vorta {
 
 namespace {
-
-std::string gInputName;  // of the last banner, for gnu-emacs positions
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
@@ -43,7 +42,7 @@ std::string Describe(const HtmlNode* node) {
 
 void WritePosition(HtmlLexer* lexer) {
   if (gCleanerOptions.gnuEmacs != 0)
-    CleanerPrint(lexer->errorStream, "%s:%u:%u: ", gInputName.c_str(), lexer->line, lexer->column);
+    CleanerPrint(lexer->errorStream, "%s:%u:%u: ", gParseState.inputName.c_str(), lexer->line, lexer->column);
   else
     CleanerPrint(lexer->errorStream, "line %u column %u - ", lexer->line, lexer->column);
 }
@@ -140,10 +139,7 @@ std::string AttributeText(const HtmlNode* node, const char* text, std::uint32_t 
 
 }  // namespace
 
-std::FILE*& CleanerErrorStream() {
-  static std::FILE* stream = nullptr;
-  return stream;
-}
+std::FILE*& CleanerErrorStream() { return gParseState.errorStream; }
 
 void CleanerPrint(std::FILE* stream, const char* format, ...) {
   if (stream == nullptr) return;
@@ -246,8 +242,8 @@ void ErrorSummary(HtmlLexer* lexer) {
 }
 
 void ReportBanner(std::FILE* stream, const char* version, const char* inputName) {
-  gInputName = inputName != nullptr ? inputName : "";
-  CleanerPrint(stream, "\nHTMLDistill (vers %s) Parsing \"%s\"\n", version, gInputName.c_str());
+  gParseState.inputName = inputName != nullptr ? inputName : "";
+  CleanerPrint(stream, "\nHTMLDistill (vers %s) Parsing \"%s\"\n", version, gParseState.inputName.c_str());
 }
 
 

@@ -9,16 +9,16 @@
 #include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/clean_helpers.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_state.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/tag_dictionary.h"
 #include "htmlparse/tree_ops.h"
 
 namespace vorta {
 
-namespace {
-
-// Counts every class made in the process; never reset.
 std::uint32_t gClassCounter = 1;
+
+namespace {
 
 void FreeRule(StyleRule* rule) {
   CleanerFree(rule->tag);

@@ -1,7 +1,6 @@
 #include "htmlparse/style_props.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -153,19 +152,17 @@ void AlignAttributeToStyle(HtmlNode* element) {
 }
 
 const char* FontSizeToCss(const char* value) {
-  static char text[16];
   if (value == nullptr || value[0] == 0) return nullptr;
   static constexpr const char* kSizes[] = {"60%", "70%", "80%", nullptr, "120%", "150%", "200%"};
   const char first = value[0];
   if (first >= '0' && first <= '6') return kSizes[first - '0'];
   // 100 x 0.8^n and 100 x 1.2^n, truncated.
-  static constexpr int kSmaller[] = {100, 80, 64, 51, 40, 32, 26};
-  static constexpr int kLarger[] = {100, 120, 144, 172, 207, 248, 298};
+  static constexpr const char* kSmaller[] = {"100%", "80%", "64%", "51%", "40%", "32%", "26%"};
+  static constexpr const char* kLarger[] = {"100%", "120%", "144%", "172%", "207%", "248%", "298%"};
   const char second = value[1];
   const bool digit = second >= '0' && second <= '6';
   if (!digit) return first == '-' ? "smaller" : "larger";
-  std::snprintf(text, sizeof text, "%d%%", (first == '-' ? kSmaller : kLarger)[second - '0']);
-  return text;
+  return (first == '-' ? kSmaller : kLarger)[second - '0'];
 }
 
 void AddFontFamilyStyle(HtmlNode* element, const char* value) {

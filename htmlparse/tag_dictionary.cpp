@@ -143,6 +143,8 @@ constexpr std::array<TagRow, 117> kTagRows = {{
     {"w:wrap", 0x1F, 0x810011, nullptr, nullptr},
 }};
 
+}  // namespace
+
 // A user-defined tag keeps its own copy of the name.
 struct UserTagName {
   UserTagName* next;
@@ -154,7 +156,9 @@ struct TagDictionary {
   TagDef* xml = nullptr;
   UserTagName* userNames = nullptr;
 };
-TagDictionary gDictionary;
+TagDictionary gTagDictionary;
+
+namespace {
 
 void SetWellKnown() {
   gTags.html = FindTagDef("html");
@@ -249,8 +253,8 @@ TagDef* DefineUserTag(const char* name, std::uint32_t model, ElementParser parse
     CleanerFree(owned);
     return nullptr;
   }
-  owned->next = gDictionary.userNames;
-  gDictionary.userNames = owned;
+  owned->next = gTagDictionary.userNames;
+  gTagDictionary.userNames = owned;
   return DefineTag(owned->name, kVersionProprietary, model, parser, nullptr);
 }
 
@@ -263,14 +267,14 @@ std::uint32_t TagHash(std::string_view name) {
 }
 
 const TagDef* FindTagDef(std::string_view name) {
-  for (const TagDef* t = gDictionary.buckets[TagHash(name)]; t != nullptr; t = t->next)
+  for (const TagDef* t = gTagDictionary.buckets[TagHash(name)]; t != nullptr; t = t->next)
     if (name == t->name) return t;
   return nullptr;
 }
 
 TagDef* DefineTag(const char* name, std::uint32_t versions, std::uint32_t model, ElementParser parser,
                   ElementChecker checker) {
-  TagDef*& head = gDictionary.buckets[TagHash(name)];
+  TagDef*& head = gTagDictionary.buckets[TagHash(name)];
   TagDef* entry = nullptr;
   for (TagDef* t = head; t != nullptr; t = t->next)
     if (std::string_view(name) == t->name) entry = t;
@@ -290,7 +294,7 @@ TagDef* DefineTag(const char* name, std::uint32_t versions, std::uint32_t model,
 }
 
 void InitTags() {
-  gDictionary.buckets.fill(nullptr);
+  gTagDictionary.buckets.fill(nullptr);
   for (const TagRow& row : kTagRows) DefineTag(row.name, row.versions, row.model, row.parser, row.checker);
   SetWellKnown();
   auto* xml = static_cast<TagDef*>(CleanerAlloc(sizeof(TagDef)));
@@ -299,25 +303,25 @@ void InitTags() {
     xml->versions = kVersionAll;
     xml->model = ModelBlock;
   }
-  gDictionary.xml = xml;
+  gTagDictionary.xml = xml;
   gTags.xml = xml;
 }
 
 void FreeTags() {
-  CleanerFree(gDictionary.xml);
-  gDictionary.xml = nullptr;
-  for (TagDef*& head : gDictionary.buckets) {
+  CleanerFree(gTagDictionary.xml);
+  gTagDictionary.xml = nullptr;
+  for (TagDef*& head : gTagDictionary.buckets) {
     while (head != nullptr) {
       TagDef* next = head->next;
       CleanerFree(head);
       head = next;
     }
   }
-  while (gDictionary.userNames != nullptr) {
-    UserTagName* next = gDictionary.userNames->next;
-    CleanerFree(gDictionary.userNames->name);
-    CleanerFree(gDictionary.userNames);
-    gDictionary.userNames = next;
+  while (gTagDictionary.userNames != nullptr) {
+    UserTagName* next = gTagDictionary.userNames->next;
+    CleanerFree(gTagDictionary.userNames->name);
+    CleanerFree(gTagDictionary.userNames);
+    gTagDictionary.userNames = next;
   }
   gTags = WellKnownTags{};
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "htmlparse/cleaner_state.h"
 #include "htmlparse/html_node.h"
 
 namespace vorta {
@@ -34,7 +35,6 @@ struct WellKnownTags {
       *tfoot, *colgroup, *vImageData, *wWrap;
   const TagDef* xml;  // the tag of every element while input-xml is set
 };
-extern WellKnownTags gTags;
 
 void InitTags();
 void FreeTags();

@@ -20,6 +20,7 @@
 #include "htmlimport/table_grid.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_parse.h"
 
@@ -31,9 +32,8 @@ using bench::TenTimesRatio;
 
 struct Page {
   explicit Page(const std::string& html) : text(html) {
-    ResetCleanerOptions();
+    BeginCleanerRun();
     InitCleaner(1);
-    InitCleaner(0);
     ok = ParseMarkup(OpenInputFromString(text.data(), static_cast<std::uint32_t>(text.size())), false, &parse) == 0;
   }
   ~Page() { FreeParse(&parse); }

@@ -25,6 +25,7 @@
 #include "htmlimport/mime_image_refs.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_parse.h"
 #include "platform/core/settings.h"
@@ -50,7 +51,7 @@ std::string PageOfBytes(std::size_t bytes) {
 }
 
 double ParseSeconds(const std::string& page) {
-  ResetCleanerOptions();
+  BeginCleanerRun();
   auto context = std::make_unique<ImportHtmlContext>();
   const double start = CpuSeconds();
   const Status s = ParseHtmlTextForImport(page.data(), static_cast<std::uint32_t>(page.size()), "indent", 1,
@@ -155,9 +156,8 @@ void MakeImages(int count, Images* out) {
 
 double AlterSeconds(const Images& images) {
   ExportDirectory();
-  ResetCleanerOptions();
+  BeginCleanerRun();
   InitCleaner(1);
-  InitCleaner(0);
   HtmlParse parse;
   if (ParseMarkup(OpenInputFromString(images.page.data(), static_cast<std::uint32_t>(images.page.size())), false,
                   &parse) != 0)

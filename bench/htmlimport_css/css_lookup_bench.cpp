@@ -15,6 +15,7 @@
 #include "htmlimport/node_style.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_parse.h"
 
@@ -28,9 +29,8 @@ constexpr int kElements = 1000;
 
 struct Page {
   explicit Page(const std::string& html) : text(html) {
-    ResetCleanerOptions();
+    BeginCleanerRun();
     InitCleaner(1);
-    InitCleaner(0);
     ok = ParseMarkup(OpenInputFromString(text.data(), static_cast<std::uint32_t>(text.size())), false, &parse) == 0;
     Collect(parse.root);
   }

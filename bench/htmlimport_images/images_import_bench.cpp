@@ -26,6 +26,7 @@
 #include "htmlimport/element_handlers.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/html_parse.h"
@@ -106,9 +107,8 @@ class Import {
   // Converts every img of the page; the seconds it took, or -1.
   double Convert(const std::string& html, bool parse) {
     const double start = CpuSeconds();
-    ResetCleanerOptions();
+    BeginCleanerRun();
     InitCleaner(1);
-    InitCleaner(0);
     HtmlParse page;
     if (ParseMarkup(OpenInputFromString(html.data(), static_cast<std::uint32_t>(html.size())), false, &page) != 0)
       return -1;

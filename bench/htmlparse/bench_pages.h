@@ -9,6 +9,7 @@
 
 #include "bench/support/ratio.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 
 namespace vorta::bench_pages {
@@ -33,9 +34,8 @@ inline std::string Markup(std::size_t bytes) {
 }
 
 inline void Prepare() {
-  ResetCleanerOptions();
+  BeginCleanerRun();
   InitCleaner(1);
-  InitCleaner(0);
 }
 
 inline double Libxml2Seconds(const std::string& page) {

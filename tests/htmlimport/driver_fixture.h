@@ -12,6 +12,7 @@
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_setup.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/record_writer.h"
@@ -38,7 +39,7 @@ class DriverTest : public RecordTest {
     context_.reset();
     FreeOperationState(op_);
     ImportChainFailAllocationAfter(0);
-    ResetCleanerOptions();
+    BeginCleanerRun();
     DeInitCleaner();
     RecordTest::TearDown();
   }

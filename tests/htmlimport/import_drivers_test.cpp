@@ -9,6 +9,7 @@
 #include "htmlimport/head_prepass.h"
 #include "htmlimport/mime_charset.h"
 #include "htmlimport/node_style.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/html_node.h"
 #include "platform/core/log.h"
@@ -25,6 +26,16 @@ using test_support::TextParse;
 constexpr char kPage[] = "<html><head><title>t</title></head><body><p>x</p></body></html>";
 
 using Option = std::uint32_t CleanerOptions::*;
+
+// The class attribute of the first element below the node that has one.
+const char* ClassOf(const HtmlNode* node) {
+  for (const HtmlNode* n = node; n != nullptr; n = n->next) {
+    for (const HtmlAttrValue* a = n->attributes; a != nullptr; a = a->next)
+      if (a->name != nullptr && std::strcmp(a->name, "class") == 0) return a->value;
+    if (const char* inner = ClassOf(n->content); inner != nullptr) return inner;
+  }
+  return nullptr;
+}
 
 // Each option word sets its cleaner option; the XML drivers read only
 // the last six words.
@@ -50,7 +61,7 @@ TEST_F(DriverTest, OptionWordsSetTheCleanerOptions) {
       {"", &CleanerOptions::outputXhtml, true, 1},
   };
   for (const Case& c : cases) {
-    ResetCleanerOptions();
+    BeginCleanerRun();
     gCleanerOptions.quiet = 0;
     NewContext();
     const std::string doc = c.xml ? "<doc><a/></doc>" : kPage;
@@ -63,7 +74,7 @@ TEST_F(DriverTest, OptionWordsSetTheCleanerOptions) {
 
 // "CharEncoding=" is a prefix test; "Charset=" stands in for text input,
 // from the keywords or else the MIME reader's text; an unknown charset is
-// UTF-8, an unknown encoding leaves the one in force.
+// UTF-8, an unknown encoding leaves the run's default, UTF-8, in force.
 TEST_F(DriverTest, EncodingsFromTheKeywords) {
   static std::string mime;
   InstallMimeCharsetSource([]() { return mime.c_str(); });
@@ -74,30 +85,28 @@ TEST_F(DriverTest, EncodingsFromTheKeywords) {
     bool file;
     const char* keywords;
     const char* mimeText;
-    std::uint32_t before;
     std::uint32_t expected;
   };
   const Case cases[] = {
-      {false, "CharEncoding='utf-8-plus'", "", kEncodingMac, kEncodingUtf8},
-      {false, "CharEncoding='Latin1x'", "", kEncodingUtf8, kEncodingLatin1},
-      {false, "CharEncoding='windows-1252'", "", kEncodingUtf8, kEncodingLatin1},
-      {false, "CharEncoding='us-ascii'", "", kEncodingUtf8, kEncodingAscii},
-      {false, "CharEncoding='macintosh'", "", kEncodingUtf8, kEncodingMac},
-      {false, "CharEncoding='ISO2022-jp'", "", kEncodingUtf8, kEncodingIso2022},
-      {false, "CharEncoding='koi8'", "", kEncodingMac, kEncodingUtf8},
-      {false, "Charset='nonsense'", "", kEncodingMac, kEncodingUtf8},
-      {false, "Charset='latin1'", "", kEncodingUtf8, kEncodingLatin1},
-      {false, "indent", "Charset='mac'", kEncodingUtf8, kEncodingMac},
-      {false, "Charset='ascii'", "Charset='mac'", kEncodingUtf8, kEncodingAscii},
-      {false, "CharEncoding='raw' Charset='mac'", "", kEncodingUtf8, kEncodingRaw},
-      {true, "CharEncoding='koi8'", "", kEncodingMac, kEncodingMac},
-      {true, "CharEncoding='latin1'", "", kEncodingMac, kEncodingLatin1},
-      {true, "Charset='latin1'", "Charset='ascii'", kEncodingMac, kEncodingMac},
+      {false, "CharEncoding='utf-8-plus'", "", kEncodingUtf8},
+      {false, "CharEncoding='Latin1x'", "", kEncodingLatin1},
+      {false, "CharEncoding='windows-1252'", "", kEncodingLatin1},
+      {false, "CharEncoding='us-ascii'", "", kEncodingAscii},
+      {false, "CharEncoding='macintosh'", "", kEncodingMac},
+      {false, "CharEncoding='ISO2022-jp'", "", kEncodingIso2022},
+      {false, "CharEncoding='koi8'", "", kEncodingUtf8},
+      {false, "Charset='nonsense'", "", kEncodingUtf8},
+      {false, "Charset='latin1'", "", kEncodingLatin1},
+      {false, "indent", "Charset='mac'", kEncodingMac},
+      {false, "Charset='ascii'", "Charset='mac'", kEncodingAscii},
+      {false, "CharEncoding='raw' Charset='mac'", "", kEncodingRaw},
+      {true, "CharEncoding='koi8'", "", kEncodingUtf8},
+      {true, "CharEncoding='latin1'", "", kEncodingLatin1},
+      {true, "Charset='latin1'", "Charset='ascii'", kEncodingUtf8},
   };
   for (const Case& c : cases) {
     NewContext();
     mime = c.mimeText;
-    gCleanerOptions.charEncoding = c.before;
     const Status s = c.file ? ParseHtmlFileForImport("page.html", c.keywords, Context()) : Parse(kPage, c.keywords);
     EXPECT_EQ(s, 0) << c.keywords;
     EXPECT_EQ(gCleanerOptions.charEncoding, c.expected) << c.keywords << " / " << c.mimeText;
@@ -106,6 +115,22 @@ TEST_F(DriverTest, EncodingsFromTheKeywords) {
   NewContext();
   EXPECT_EQ(Parse(kPage, "Wrap=40"), 0);
   EXPECT_EQ(gCleanerOptions.wrap, 40u);
+}
+
+// Each import begins a run: the options and the generated class names of
+// one import are not those of the next.
+TEST_F(DriverTest, AnImportBeginsTheCleanersRun) {
+  const std::string page = "<html><head><title>t</title></head><body><p style='color: red'>Grüße 😀</p></body></html>";
+  for (int run = 0; run < 2; ++run) {
+    NewContext();
+    ASSERT_EQ(Parse(page, "clean numeric Wrap=40"), 0);
+    EXPECT_STREQ(ClassOf(Context()->tree), "c1") << run;
+    NewContext();
+    ASSERT_EQ(Parse(page, ""), 0);
+    EXPECT_EQ(gCleanerOptions.numericEntities, 0u);
+    EXPECT_EQ(gCleanerOptions.wrap, 68u);
+    EXPECT_EQ(ClassOf(Context()->tree), nullptr);
+  }
 }
 
 TEST_F(DriverTest, MissingInputIs259) {

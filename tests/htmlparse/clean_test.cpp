@@ -449,17 +449,19 @@ TEST(CleanNestedLists, FollowingListsMoveIntoTheItem) {
             "        text \"c\"\n    start ol\n      start li\n        text \"d\"\n  start li\n    text \"e\"\n");
 }
 
-TEST(CleanClasses, NumbersKeepRisingAcrossDocuments) {
+TEST(CleanClasses, NumbersRiseWithinARunAndStartAgainWithTheNext) {
   auto firstClass = [] {
-    FreshCleaner();
     gCleanerOptions.clean = 1;
     TextParse p("<p style=\"color: red\">a</p>");
     CleanDocumentTree(p.parse.lexer, p.parse.root);
     const HtmlNode* para = FirstTagged(p.parse.root, gTags.p);
     return std::string(FindNodeAttribute(para, "class")->value);
   };
-  const std::string one = firstClass(), two = firstClass();
-  EXPECT_LT(std::stoul(one.substr(1)), std::stoul(two.substr(1)));
+  FreshCleaner();
+  EXPECT_EQ(firstClass(), "c1");
+  EXPECT_EQ(firstClass(), "c2");
+  FreshCleaner();
+  EXPECT_EQ(firstClass(), "c1");
 }
 
 // The rules go into the style element byte for byte, as the values hold them.

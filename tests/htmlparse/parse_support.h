@@ -8,6 +8,7 @@
 
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/tag_dictionary.h"
@@ -16,9 +17,8 @@ namespace vorta::test_support {
 
 // Options back to their defaults and the cleaner ready for a parse.
 inline void FreshCleaner() {
-  ResetCleanerOptions();
+  BeginCleanerRun();
   InitCleaner(1);
-  InitCleaner(0);
 }
 
 inline std::string Escaped(std::string_view text) {

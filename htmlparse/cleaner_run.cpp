@@ -1,0 +1,15 @@
+#include "htmlparse/cleaner_run.h"
+
+#include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_state.h"
+
+namespace vorta {
+
+void BeginCleanerRun() {
+  ResetCleanerOptions();
+  gClassCounter = 1;
+  gBadOptionValues = 0;
+  gParseState = CleanerParseState{};
+}
+
+}  // namespace vorta
