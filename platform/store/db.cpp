@@ -147,6 +147,7 @@ Status DbCreate(std::string_view path, std::string_view title) {
     if (txn.status() != st::kOk) return txn.status();
     if (s = conn.Exec(store::kSchemaSql); s != st::kOk) return s;
     if (s = conn.Exec(store::kFullTextSql); s != st::kOk) return s;
+    if (s = conn.Exec(store::kFullTextStaleSql); s != st::kOk) return s;
     char pragma[64];
     std::snprintf(pragma, sizeof pragma, "PRAGMA application_id = %d", store::kApplicationId);
     if (s = conn.Exec(pragma); s != st::kOk) return s;

@@ -50,4 +50,9 @@ constexpr const char* kFullTextSql = R"sql(
 CREATE VIRTUAL TABLE note_text USING fts5(text, tokenize = 'unicode61');
 )sql";
 
+// The notes saved or deleted since the index last took them in.
+constexpr const char* kFullTextStaleSql = R"sql(
+CREATE TABLE note_text_stale(id INTEGER PRIMARY KEY);
+)sql";
+
 }  // namespace vorta::store

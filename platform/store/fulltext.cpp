@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/store/fulltext_index.h"
 #include "platform/store/store_internal.h"
 #include "platform/store/store_status.h"
 #include "platform/view/id_table.h"
@@ -65,6 +66,7 @@ Status FtSearch(DbHandle db, FtSearchHandle search, std::string_view query, std:
   Status s;
   store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
+  if (s = store::FtRefreshStale(*rec); s != st::kOk) return s;
   std::vector<NoteId> ids;
   if (s = FullTextMatches(*rec, match, limit, &ids); s != st::kOk) return s;
   return IdTableFromAscending(ids, table);

@@ -1,8 +1,8 @@
 // Full-text search over the documents of a database.
 //
 // The index is kept in the database file itself (FORMAT.md): the text of
-// every document's text items and rich-text runs, updated by each note
-// save and delete. The query language: words and "quoted phrases", all of
+// every document's text items and rich-text runs. Saves and deletes mark
+// the note; each search first brings the marked notes' entries up to date. The query language: words and "quoted phrases", all of
 // which a document must hold (case ignored; a word matches a whole word).
 // The query text only ever reaches the engine as a bound parameter.
 #pragma once

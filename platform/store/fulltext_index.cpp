@@ -17,8 +17,8 @@ bool IsDocument(const NoteRecord& note) {
   return (note.noteClass & ~note_class::kPrivate) == note_class::kDocument;
 }
 
-}  // namespace
-
+// The indexed text of a note: its clear text and rich-text items, "$"
+// items and sealed items left out.
 std::string FtNoteText(NoteRecord& note) {
   std::string text;
   for (const Item& item : note.items) {
@@ -41,51 +41,80 @@ std::string FtNoteText(NoteRecord& note) {
   return text;
 }
 
-Status FtDropNote(DbRecord& db, NoteId id) {
+Status DropEntry(DbRecord& db, NoteId id) {
   Stmt q(db.conn, "DELETE FROM note_text WHERE rowid = ?");
   if (!q.ok()) return q.status();
   q.Int(1, id);
   return q.Run();
 }
 
-Status FtIndexNote(DbRecord& db, NoteId id, NoteRecord& note) {
-  if (Status s = FtDropNote(db, id); s != st::kOk) return s;
-  if (!IsDocument(note)) return st::kOk;
-  const std::string text = FtNoteText(note);
+// The note's entry made again from the stored note; a note gone, damaged or
+// no document has none.
+Status IndexStoredNote(DbRecord& db, NoteId id) {
+  if (Status s = DropEntry(db, id); s != st::kOk) return s;
+  NoteRecord note;
+  if (LoadNote(db, id, nullptr, &note) != st::kOk) return st::kOk;
+  const std::string text = IsDocument(note) ? FtNoteText(note) : std::string();
+  FreeItems(note);
   if (text.empty()) return st::kOk;
-  Stmt q(db.conn, "INSERT INTO note_text(rowid, text) VALUES (?, ?)");
+  Stmt insert(db.conn, "INSERT INTO note_text(rowid, text) VALUES (?, ?)");
+  if (!insert.ok()) return insert.status();
+  insert.Int(1, id);
+  insert.Text(2, text);
+  return insert.Run();
+}
+
+// Which of the index's two tables the file holds.
+Status IndexTables(DbRecord& db, bool* index, bool* stale) {
+  Stmt q(db.conn, "SELECT name FROM sqlite_master WHERE name IN ('note_text', 'note_text_stale')");
+  if (!q.ok()) return q.status();
+  *index = *stale = false;
+  int rc;
+  while ((rc = q.Step()) == SQLITE_ROW) (q.ColText(0) == "note_text" ? *index : *stale) = true;
+  return rc == SQLITE_DONE ? st::kOk : q.status();
+}
+
+}  // namespace
+
+Status FtEnsureIndex(DbRecord& db) {
+  bool index = false, stale = false;
+  if (Status s = IndexTables(db, &index, &stale); s != st::kOk || (index && stale)) return s;
+  Transaction txn(db.conn);
+  if (txn.status() != st::kOk) return txn.status();
+  if (Status s = index ? st::kOk : db.conn.Exec(kFullTextSql); s != st::kOk) return s;
+  if (Status s = stale ? st::kOk : db.conn.Exec(kFullTextStaleSql); s != st::kOk) return s;
+  // A file whose saves kept its index current has nothing stale; one
+  // without an index has every document to take in.
+  if (!index) {
+    const Status s =
+        db.conn.Exec("INSERT OR IGNORE INTO note_text_stale(id) SELECT id FROM notes WHERE (class & ~4096) = 1");
+    if (s != st::kOk) return s;
+  }
+  return txn.Commit();
+}
+
+Status FtMarkStale(DbRecord& db, NoteId id) {
+  Stmt q(db.conn, "INSERT OR IGNORE INTO note_text_stale(id) VALUES (?)");
   if (!q.ok()) return q.status();
   q.Int(1, id);
-  q.Text(2, text);
   return q.Run();
 }
 
-Status FtEnsureIndex(DbRecord& db) {
-  {
-    Stmt q(db.conn, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'note_text'");
-    if (!q.ok()) return q.status();
-    const int rc = q.Step();
-    if (rc == SQLITE_ROW) return st::kOk;
-    if (rc != SQLITE_DONE) return q.status();
-  }
-  Transaction txn(db.conn);
-  if (txn.status() != st::kOk) return txn.status();
-  if (Status s = db.conn.Exec(kFullTextSql); s != st::kOk) return s;
+Status FtRefreshStale(DbRecord& db) {
   std::vector<NoteId> ids;
   {
-    Stmt q(db.conn, "SELECT id FROM notes WHERE (class & ~4096) = 1 ORDER BY id");
+    Stmt q(db.conn, "SELECT id FROM note_text_stale ORDER BY id");
     if (!q.ok()) return q.status();
     int rc;
     while ((rc = q.Step()) == SQLITE_ROW) ids.push_back(static_cast<NoteId>(q.ColInt(0)));
     if (rc != SQLITE_DONE) return q.status();
   }
-  for (NoteId id : ids) {
-    NoteRecord note;
-    if (LoadNote(db, id, nullptr, &note) != st::kOk) continue;  // a damaged note has no text to give
-    const Status s = FtIndexNote(db, id, note);
-    FreeItems(note);
-    if (s != st::kOk) return s;
-  }
+  if (ids.empty()) return st::kOk;
+  Transaction txn(db.conn);
+  if (txn.status() != st::kOk) return txn.status();
+  for (NoteId id : ids)
+    if (Status s = IndexStoredNote(db, id); s != st::kOk) return s;
+  if (Status s = db.conn.Exec("DELETE FROM note_text_stale"); s != st::kOk) return s;
   return txn.Commit();
 }
 

@@ -7,14 +7,14 @@
 
 namespace vorta::store {
 
-// Creates and fills the index of a database file made before it had one.
+// Creates the index of a database file made before it had one, every
+// document in it to be taken in by the first search.
 Status FtEnsureIndex(DbRecord& db);
-// Replaces the stored note's index entry; run inside the store's
-// transaction. Only documents have entries.
-Status FtIndexNote(DbRecord& db, NoteId id, NoteRecord& note);
-Status FtDropNote(DbRecord& db, NoteId id);
-// The indexed text of a note: its clear text and rich-text items, "$"
-// items and sealed items left out.
-std::string FtNoteText(NoteRecord& note);
+// Marks a note saved or deleted inside the store's transaction: a save
+// costs what it changed, not a new index entry of the whole note.
+Status FtMarkStale(DbRecord& db, NoteId id);
+// Brings the entries of the marked notes up to date, in one transaction;
+// run before every search, so that searches see every save.
+Status FtRefreshStale(DbRecord& db);
 
 }  // namespace vorta::store

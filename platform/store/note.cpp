@@ -265,7 +265,7 @@ Status NoteDelete(DbHandle db, NoteId id, std::uint16_t /*flags*/) {
   }
   if (sqlite3_changes(rec->conn.get()) == 0) return st::kNoteNotFound;
   if (s = store::SetObjectRefs(*rec, id, {}); s != st::kOk) return s;
-  if (s = store::FtDropNote(*rec, id); s != st::kOk) return s;
+  if (s = store::FtMarkStale(*rec, id); s != st::kOk) return s;
   {
     store::Stmt q(rec->conn, "DELETE FROM special WHERE note_id = ?");
     if (!q.ok()) return q.status();

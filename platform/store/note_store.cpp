@@ -235,7 +235,7 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
     q.Int(3, kSpecialIconNote);
     if (Status s = q.Run(); s != st::kOk) return s;
   }
-  if (Status s = FtIndexNote(db, id, note); s != st::kOk) return s;
+  if (Status s = FtMarkStale(db, id); s != st::kOk) return s;
   if (Status s = txn.Commit(); s != st::kOk) return s;
   note.id = id;
   note.oid = oid;

@@ -1,7 +1,9 @@
 // Full-text search: words, phrases, absent words, refused queries, the
-// index kept by save and delete, and files made before the index.
+// index kept by save and delete, and files made before the index or its
+// marks.
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -145,18 +147,60 @@ TEST_F(FullText, SealedItemsStayOutOfTheIndex) {
   EXPECT_EQ(FileBytes("test.nsf").find(secret), std::string::npos);
 }
 
-TEST_F(FullText, AFileWithoutTheIndexGetsItOnOpen) {
+// Saves mark notes and the search takes them in: the marks outlive the
+// handle that saved, a note that stops being a document leaves the index,
+// and a note saved twice before a search is found by its last text.
+TEST_F(FullText, MarkedSavesAreTakenInByTheNextSearch) {
   DbHandle db = NewDb();
-  const NoteId id = Doc(db, "older file");
+  const NoteId kept = Doc(db, "kept words");
+  const NoteId moved = Doc(db, "moved words");
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteOpen(db, kept, 0, &note), 0);
+  ItemSetText(note, "Subject", "kept words again");
+  ASSERT_EQ(NoteUpdate(note, 0), 0);
+  ItemSetText(note, "Subject", "kept words \u00fcberall \u0444\u0440\u0430\u0437\u0430");
+  ASSERT_EQ(NoteUpdate(note, 0), 0);
+  NoteClose(note);
+  ASSERT_EQ(NoteOpen(db, moved, 0, &note), 0);
+  NoteSetClass(note, 4);
+  ASSERT_EQ(NoteUpdate(note, 0), 0);
+  NoteClose(note);
   DbClose(db);
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open((dir_ + "/test.nsf").c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE note_text", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(raw);
   ASSERT_EQ(DbOpen("test.nsf", &db), 0);
   std::vector<NoteId> ids;
-  ASSERT_EQ(Search(db, "older", &ids), 0);
-  EXPECT_EQ(ids, std::vector<NoteId>{id});
+  ASSERT_EQ(Search(db, "words", &ids), 0);
+  EXPECT_EQ(ids, std::vector<NoteId>{kept});
+  ASSERT_EQ(Search(db, "again", &ids), 0);
+  EXPECT_TRUE(ids.empty());
+  ASSERT_EQ(Search(db, "\u00dcBERALL \u0444\u0440\u0430\u0437\u0430", &ids), 0);
+  EXPECT_EQ(ids, std::vector<NoteId>{kept});
+}
+
+// Files written before the index, or before its marks, are searched as
+// ones made now: the tables a file lacks are made when it is opened.
+TEST_F(FullText, OlderFilesGetTheTablesTheyLackOnOpen) {
+  for (const char* drop : {"DROP TABLE note_text; DROP TABLE note_text_stale;", "DROP TABLE note_text_stale;",
+                           "DROP TABLE note_text;"}) {
+    DbCloseAll();
+    std::remove((dir_ + "/test.nsf").c_str());
+    DbHandle db = NewDb();
+    const NoteId id = Doc(db, "older file");
+    std::vector<NoteId> ids;
+    // The index is current when the marks are dropped.
+    ASSERT_EQ(Search(db, "older", &ids), 0);
+    DbClose(db);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ + "/test.nsf").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, drop, nullptr, nullptr, nullptr), SQLITE_OK) << drop;
+    sqlite3_close(raw);
+    ASSERT_EQ(DbOpen("test.nsf", &db), 0) << drop;
+    ASSERT_EQ(Search(db, "older", &ids), 0) << drop;
+    EXPECT_EQ(ids, std::vector<NoteId>{id}) << drop;
+    const NoteId later = Doc(db, "later file");
+    ASSERT_EQ(Search(db, "file", &ids), 0) << drop;
+    EXPECT_EQ(ids, (std::vector<NoteId>{id, later})) << drop;
+    DbClose(db);
+  }
 }
 
 TEST(FullTextQuery, TranslatesIntoQuotedTerms) {
