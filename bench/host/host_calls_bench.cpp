@@ -1,0 +1,79 @@
+// Scripts of many calls through the `vorta` host, in one run:
+//   10,000 calls of the session's JSONScript, each one AppendText request
+//   over a saved document that the call opens and saves, within 12x the
+//   time of 1,000 such calls.
+// Times are this thread's CPU time (the machine is shared) of the whole
+// script, the document's creation included.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "bench/support/ratio.h"
+#include "platform/core/settings.h"
+#include "tools/host_script.h"
+
+namespace vorta {
+namespace {
+
+// A script that saves a document with a rich-text Body in `db` and sends
+// it `calls` JSON-RPC requests, one a JSONScript call.
+std::string CallsScript(const std::string& db, int calls) {
+  std::string script = "{\"steps\": [\n"
+                       "{\"document\": {\"db\": \"" + db + "\", \"create\": true, \"items\": {\"Subject\": \"Calls\"}}, \"as\": \"doc\"},\n"
+                       "{\"create\": \"KeldoRTItem\", \"as\": \"item\"},\n"
+                       "{\"call\": \"item.ConnectBackend\", \"args\": [\"$doc\", \"Body\", true]},\n"
+                       "{\"call\": \"item.DefineChunk\", \"args\": [\"Everything\"], \"as\": \"all\"},\n"
+                       "{\"call\": \"all.AppendText\", \"args\": [\"Calls: \"]},\n"
+                       "{\"call\": \"item.Save\"},\n"
+                       "{\"save\": \"doc\", \"as\": \"id\"},\n"
+                       "{\"create\": \"KeldoSession\", \"as\": \"session\"}";
+  for (int i = 0; i < calls; ++i)
+    script += ",\n{\"call\": \"session.JSONScript\", \"args\": [\"\", \"" + db + "\", \"$id\", "
+              "\"{\\\"jsonrpc\\\":\\\"2.0\\\",\\\"method\\\":\\\"rtc.AppendText\\\",\\\"params\\\":[\\\"line " +
+              std::to_string(i) + " of the calls. \\\"],\\\"id\\\":" + std::to_string(i) + "}\", true]}";
+  return script + "\n]}\n";
+}
+
+class HostRun {
+ public:
+  HostRun() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorta-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    options_.library = VORTA_MODULE_PATH;
+    options_.dataDir = (dir_ / "data").string();
+  }
+  ~HostRun() {
+    SetDataDirectory({});
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  // The seconds the script took, negative when it failed.
+  double Seconds(const std::string& script) {
+    if (dir_.empty()) return -1;
+    std::ostringstream out, err;
+    const double start = bench::CpuSeconds();
+    const int status = RunHostScript("calls", script, options_, out, err);
+    const double took = bench::CpuSeconds() - start;
+    return status == 0 && out.str().find("error") == std::string::npos ? took : -1;
+  }
+
+ private:
+  std::filesystem::path dir_;
+  HostOptions options_;
+};
+
+void BM_JsonScriptCallsScaling(benchmark::State& state) {
+  HostRun host;
+  int round = 0;
+  bench::TenTimesRatio(state, 1000, "ratio", "a call failed", [&](int calls) {
+    const std::string script = CallsScript("calls" + std::to_string(++round) + ".nsf", calls);
+    return host.Seconds(script);
+  });
+}
+BENCHMARK(BM_JsonScriptCallsScaling)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace vorta
