@@ -5,8 +5,13 @@
 //                                                default) takes to write the
 //                                                message parsed from its bytes
 //   CreateMimeFromMailFile, 10 MB in 200 parts   within 12x 1 MB in 20 parts
+//   the same 10 MB import                        within half the time Python's
+//                                                mailbox and email parser
+//                                                (policy default) take to read
+//                                                the message and get_content()
+//                                                every part
 // Times are this thread's CPU time (the machine is shared); Python reports
-// its own process CPU time for the generator alone.
+// its own process CPU time for the generator, or the parse, alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,6 +46,21 @@ for _ in range(3):
     email.generator.BytesGenerator(out, policy=policy.default).flatten(msg)
     took = time.process_time() - start
     out.close()
+    best = took if best is None else min(best, took)
+print(best)
+)";
+
+constexpr char kPythonParser[] = R"(import mailbox, sys, time
+from email import policy
+from email.parser import BytesParser
+best = None
+for _ in range(3):
+    start = time.process_time()
+    box = mailbox.mbox(sys.argv[1], factory=BytesParser(policy=policy.default).parse, create=False)
+    msg = next(iter(box))
+    texts = [part.get_content() for part in msg.walk() if not part.is_multipart()]
+    took = time.process_time() - start
+    box.close()
     best = took if best is None else min(best, took)
 print(best)
 )";
@@ -188,6 +208,28 @@ void BM_ImportMbox10MbAgainst1Mb(benchmark::State& state) {
       {.ratio = "ten_times_ratio", .first = "one_mb_ms", .second = "ten_mb_ms", .failure = "the import failed"});
 }
 BENCHMARK(BM_ImportMbox10MbAgainst1Mb)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The Python side runs in its own process on the same mbox file.
+void BM_ImportMboxAgainstPythonParser(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (OsWriteFile("parser.py", {reinterpret_cast<const std::uint8_t*>(kPythonParser), sizeof kPythonParser - 1}) !=
+      0) {
+    state.SkipWithError("no script file");
+    return;
+  }
+  const std::string base = f.dir + "/";
+  bench::Ratio(
+      state,
+      [&] {
+        std::string out;
+        if (test_support::RunCommand("/usr/bin/python3 " + base + "parser.py " + base + "many.mbox", &out) != 0)
+          return -1.0;
+        return std::atof(out.c_str());
+      },
+      [&] { return f.Import("many.mbox"); },
+      {.ratio = "ratio_to_python", .first = "python_ms", .second = "ours_ms", .failure = "an import failed"});
+}
+BENCHMARK(BM_ImportMboxAgainstPythonParser)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vorta
