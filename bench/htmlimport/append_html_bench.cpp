@@ -1,0 +1,119 @@
+// AppendHTML of a 10 MB page (paragraphs with inline styles, headings,
+// tables, lists and links) into a new item, against libxml2's HTML parser
+// reading the same page, in one run:
+//   the import                        within 3x the parser's time
+//   the peak memory the import adds   within 150 MB
+// Times are this thread's CPU time (the machine is shared). The peak is the
+// process's, started again from its present size just before each side.
+#include <benchmark/benchmark.h>
+#include <libxml/HTMLparser.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench/engine/bench_store.h"
+#include "bench/support/ratio.h"
+#include "htmlimport/css_rules.h"
+#include "htmlimport/import_entries.h"
+#include "htmlparse/tree_printers.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::size_t kOneMb = 1u << 20;
+
+// One block of the page: a heading, styled paragraphs with links and
+// inline elements, a list and a table, with accented, Greek and Chinese
+// text; `i` makes each one differ.
+std::string Block(int i) {
+  const std::string n = std::to_string(i);
+  std::string s = "<h2 style='color:#336699'>Section " + n + "</h2>\n";
+  s += "<p style='font-family:Georgia, serif;font-size:11pt;margin-left:12pt'>Caf\xC3\xA9 number " + n +
+       ", <b>bold words</b>, <i>italic words</i> and <a href='https://example.com/page" + n +
+       "'>a link to page " + n + "</a> in a paragraph of ordinary text.</p>\n";
+  s += "<p>Plain \xCE\xB1\xCE\xBB\xCF\x86\xCE\xB1 text, <span style='color:red;font-weight:bold'>a red span</span>, "
+       "<font face='Courier' size='2'>a font element</font> and \xE4\xB8\xAD\xE6\x96\x87 words.</p>\n";
+  s += "<ul><li>First item " + n + "</li><li><u>Second</u> item</li><li style='font-style:italic'>Third</li></ul>\n";
+  s += "<table border='1'><tr><th>Name</th><th>Value</th></tr><tr><td>Row " + n +
+       "</td><td style='background-color:#eeeeee'>" + std::to_string(i * 7) +
+       "</td></tr><tr><td><a href='#s" + n + "'>back</a></td><td><em>none</em></td></tr></table>\n";
+  return s;
+}
+
+std::string Page(std::size_t bytes) {
+  std::string page = "<!DOCTYPE html><html><head><title>Bench page</title></head><body>\n";
+  for (int i = 0; page.size() < bytes; ++i) page += Block(i);
+  return page + "</body></html>\n";
+}
+
+// The peak starts again from the present size (Linux: clear_refs 5).
+void ResetPeak() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w"); f != nullptr) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
+// The process's peak resident size in bytes.
+double PeakBytes() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f) != nullptr)
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtod(line + 6, nullptr);
+  std::fclose(f);
+  return kb * 1024;
+}
+
+// The seconds `work` took and the peak it added, in bytes.
+template <typename Work>
+double Measured(Work work, double* added) {
+  ResetPeak();
+  const double before = PeakBytes();
+  const double start = bench::CpuSeconds();
+  const bool ok = work();
+  const double took = bench::CpuSeconds() - start;
+  *added = PeakBytes() - before;
+  return ok ? took : -1;
+}
+
+void BM_AppendHtmlAgainstLibxml2(benchmark::State& state) {
+  InstallCssRuleStore();
+  InstallHtmlPrinter();
+  InstallHtmlImport();
+  BenchStore store;
+  if (!store.ready()) {
+    state.SkipWithError("no store");
+    return;
+  }
+  const std::string page = Page(10 * kOneMb);
+  double libxmlPeak = 0, importPeak = 0;
+  bench::Ratio(
+      state,
+      [&] {
+        return Measured(
+            [&] {
+              htmlDocPtr doc = htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "utf-8",
+                                              HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+              xmlFreeDoc(doc);
+              return doc != nullptr;
+            },
+            &libxmlPeak);
+      },
+      [&] {
+        NewBody body(store);
+        return Measured(
+            [&] { return KeldoRTChunk::AppendHTML(&body.chunk, "Inline", page.c_str(), "") == 0; }, &importPeak);
+      },
+      {.ratio = "ratio_to_libxml2", .first = "libxml2_ms", .second = "import_ms", .failure = "a side failed"});
+  state.counters["page_mb"] = static_cast<double>(page.size()) / kOneMb;
+  state.counters["libxml2_peak_mb"] = libxmlPeak / kOneMb;
+  state.counters["import_peak_mb"] = importPeak / kOneMb;
+}
+BENCHMARK(BM_AppendHtmlAgainstLibxml2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+}  // namespace vorta
