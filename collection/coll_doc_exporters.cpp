@@ -1,14 +1,17 @@
 // The library's single-document exporters behind the collection export.
 #include "collection/coll_doc_exporters.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "collection/coll_entries.h"
 #include "export/html_export.h"
 #include "export/item_ready.h"
 #include "export/mime_export.h"
 #include "export/render_note.h"
 #include "foundation/base/hook_slot.h"
+#include "foundation/base/logging.h"
 #include "foundation/base/status.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
@@ -73,6 +76,17 @@ constexpr CollectionDocumentExporters kLibrary{&ExportHtml, &ExportMime, &Render
 CollectionDocumentExporters gExporters = kLibrary;
 
 }  // namespace
+
+void LogRenderFailure(const CollectionEntry* entry, Status status) {
+  char text[512];
+  std::size_t n = 0;
+  if (entry->key != nullptr && entry->key->titleKey[0] != '\0')
+    n = std::snprintf(text, sizeof text, "RenderWithForm [%s]: ", entry->key->titleKey);
+  else
+    n = std::snprintf(text, sizeof text, "RenderWithForm: ");
+  StatusText(status, text + n, sizeof text - n);
+  LogMessage(text);
+}
 
 const CollectionDocumentExporters& CurrentCollectionDocumentExporters() { return gExporters; }
 

@@ -13,6 +13,7 @@ namespace vorta {
 
 class KeldoCollection;
 class KeldoRTItem;
+struct CollectionEntry;
 
 // One document (or table of contents, or the combined document) to export.
 struct CollectionDocumentExport {
@@ -44,6 +45,10 @@ const CollectionDocumentExporters& CurrentCollectionDocumentExporters();
 // Replaces the given entries; a record of nulls puts the library's back.
 void InstallCollectionDocumentExporters(const CollectionDocumentExporters& exporters);
 void ResetCollectionDocumentExporters();
+
+// The log line of a document its form could not render: "RenderWithForm
+// [title key]: " and the status text.
+void LogRenderFailure(const CollectionEntry* entry, Status status);
 
 // Native bitmaps of the item's rich text converted to GIF, as an export
 // of a document wants them. A chain the conversion rewrote is stored and

@@ -159,17 +159,6 @@ std::string EntryLabel(const CollectionEntry* e, NoteHandle note, std::size_t nu
   return label;
 }
 
-void RenderMessage(const CollectionEntry* e, Status status) {
-  char text[1024];
-  std::size_t n = 0;
-  if (e->key != nullptr && e->key->titleKey[0] != '\0')
-    n = std::snprintf(text, sizeof text, "RenderWithForm [%s]: ", e->key->titleKey);
-  else
-    n = std::snprintf(text, sizeof text, "RenderWithForm: ");
-  StatusText(status, text + n, sizeof text - n);
-  LogMessage(text);
-}
-
 // The rich text of a document: its "BodyEpub" or "Body", or the document
 // rendered through its form into a temporary note.
 struct DocumentSource {
@@ -211,7 +200,7 @@ bool ConnectDocument(EpubExportRun& run, KeldoRTItem* item, const CollectionEntr
   if (s == 0) s = CurrentCollectionDocumentExporters().renderNote(item, note, formNote, src.options.c_str());
   if (ownForm) NoteClose(formNote);
   if (s != 0) {
-    RenderMessage(e, s);
+    LogRenderFailure(e, s);
     return false;
   }
   item->renderNoteHandle = note;

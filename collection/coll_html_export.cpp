@@ -171,17 +171,6 @@ struct DocumentStep {
   bool withForm = false;
 };
 
-void LogBuilderFailure(const CollectionEntry* entry, Status status) {
-  char text[512];
-  std::size_t n = 0;
-  if (entry->key != nullptr && entry->key->titleKey[0] != '\0')
-    n = std::snprintf(text, sizeof text, "RenderWithForm [%s]: ", entry->key->titleKey);
-  else
-    n = std::snprintf(text, sizeof text, "RenderWithForm: ");
-  StatusText(status, text + n, sizeof text - n);
-  LogMessage(text);
-}
-
 void Discard(CompoundTextHandle& builder) {
   if (builder != 0) CompoundTextDiscard(builder);
   builder = 0;
@@ -293,7 +282,7 @@ bool ExportEntry(HtmlExportRun& run, CollectionEntry* entry) {
       native = true;
       if (const Status s = CompoundTextCreate(run.workNote, "Body", &builder); s != 0) {
         builder = 0;
-        LogBuilderFailure(entry, s);
+        LogRenderFailure(entry, s);
       }
     }
   }
@@ -301,7 +290,7 @@ bool ExportEntry(HtmlExportRun& run, CollectionEntry* entry) {
   CompoundTextHandle& target = run.capsule == 1 ? run.builder : builder;
   if (target != 0 && native) {
     if (const Status s = CompoundTextAddRenderedNote(target, d.note, d.form); s != 0) {
-      LogBuilderFailure(entry, s);
+      LogRenderFailure(entry, s);
       Discard(target);
     }
   }
