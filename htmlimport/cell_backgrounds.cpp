@@ -189,12 +189,8 @@ void SpreadColour(ImportHtmlContext* c, const std::uint8_t* record) {
   const std::uint8_t* d = c->cellRecord->data;
   constexpr std::uint8_t kShared = cell_bit::kSingleBorder | cell_bit::kGradient | cell_bit::kLeftToRight;
   const bool onColour = IsCellColourRecord(c->insertPoint);
-  std::uint32_t rows = 0, columns = 0;
-  CoveredSpans(c->cellRecord, &rows, &columns);
-  ForEachCoveredCell(c, c->cellRecord, rows, columns, [&](RecordNode* covered) {
+  ForEachCoveredCell(c, c->cellRecord, [&](RecordNode* covered) {
     std::uint8_t* o = covered->data;
-    PutU16(o, cell_at::kBorderWord, GetU16(d, cell_at::kBorderWord));
-    o[cell_at::kBorderByte] = d[cell_at::kBorderByte];
     o[cell_at::kFlags] = static_cast<std::uint8_t>((o[cell_at::kFlags] & ~kShared) | (d[cell_at::kFlags] & kShared));
     if (onColour) CopyColourRecord(c, covered, record);
   });

@@ -75,12 +75,8 @@ void VerticalAlignment(ImportHtmlContext* c, HtmlNode* cell) {
 void SpreadToCovered(ImportHtmlContext* c) {
   std::uint8_t* d = c->cellRecord->data;
   if (GetU16(d, cell_at::kBorderWord) == 0x1111 && d[cell_at::kBorderByte] == 0) d[cell_at::kBorderByte] = 0x55;
-  std::uint32_t rows = 0, columns = 0;
-  CoveredSpans(c->cellRecord, &rows, &columns);
-  ForEachCoveredCell(c, c->cellRecord, rows, columns, [&](RecordNode* covered) {
+  ForEachCoveredCell(c, c->cellRecord, [&](RecordNode* covered) {
     std::uint8_t* o = covered->data;
-    PutU16(o, cell_at::kBorderWord, GetU16(d, cell_at::kBorderWord));
-    o[cell_at::kBorderByte] = d[cell_at::kBorderByte];
     if ((d[cell_at::kFlags] & cell_bit::kMiddle) != 0)
       o[cell_at::kFlags] = static_cast<std::uint8_t>((o[cell_at::kFlags] & ~cell_bit::kBottom) | cell_bit::kMiddle);
     else if ((d[cell_at::kFlags] & cell_bit::kBottom) != 0)

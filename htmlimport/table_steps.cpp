@@ -38,6 +38,11 @@ void CoveredSpans(const RecordNode* cell, std::uint32_t* rowsAbove, std::uint32_
   *columnsLeft = std::min<std::uint32_t>(cs, d[cell_at::kColumn]);
 }
 
+void CopyCellBorders(std::uint8_t* to, const std::uint8_t* from) {
+  PutU16(to, cell_at::kBorderWord, GetU16(from, cell_at::kBorderWord));
+  to[cell_at::kBorderByte] = from[cell_at::kBorderByte];
+}
+
 namespace {
 
 void PutRgb(std::uint8_t* at, std::uint32_t rgb) {

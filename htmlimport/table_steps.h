@@ -48,18 +48,20 @@ constexpr std::uint16_t kSigTabLabelFont = 0xFF5C;
 bool IsTableBeginRecord(std::uint16_t signature);
 bool IsCellColourRecord(const RecordNode* record);
 
-// The cells of the current level's table that the cell record covers
-// (rows row - rowsAbove to row, columns column - columnsLeft to column - 1),
-// each handed to `visit`; nothing when both counts are 0.
+// The cells of the current level's table that the cell record covers by
+// its spans (rows row - rowsAbove to row, columns column - columnsLeft to
+// column - 1, as CoveredSpans counts them), each given the cell's borders
+// and then handed to `visit`; nothing when it spans no other cell.
 template <class Visit>
-void ForEachCoveredCell(ImportHtmlContext* context, const RecordNode* cell, std::uint32_t rowsAbove,
-                        std::uint32_t columnsLeft, Visit&& visit);
+void ForEachCoveredCell(ImportHtmlContext* context, const RecordNode* cell, Visit&& visit);
 // The cell record at a grid position of the level's table, or null.
 RecordNode* IndexedCellRecord(ImportHtmlContext* context, std::int32_t level, std::uint32_t row,
                               std::uint32_t column);
 // The spans of the cell record less one, each lowered to the cell's row or
 // column when larger.
 void CoveredSpans(const RecordNode* cell, std::uint32_t* rowsAbove, std::uint32_t* columnsLeft);
+// The border word and byte of one cell record put on another.
+void CopyCellBorders(std::uint8_t* to, const std::uint8_t* from);
 
 // The cell steps that work on the context's cellRecord.
 void ApplyCellBorders(ConvertFrame& frame);
@@ -82,14 +84,18 @@ const char* TableOptionText(const ImportHtmlContext* context);
 std::int32_t TableLevelOf(const ImportHtmlContext* context);
 
 template <class Visit>
-void ForEachCoveredCell(ImportHtmlContext* context, const RecordNode* cell, std::uint32_t rowsAbove,
-                        std::uint32_t columnsLeft, Visit&& visit) {
+void ForEachCoveredCell(ImportHtmlContext* context, const RecordNode* cell, Visit&& visit) {
+  std::uint32_t rowsAbove = 0, columnsLeft = 0;
+  CoveredSpans(cell, &rowsAbove, &columnsLeft);
   if (rowsAbove + columnsLeft == 0 || cell == nullptr || cell->length < cell_at::kLength) return;
   const std::int32_t level = TableLevelOf(context);
   const std::uint32_t row = cell->data[cell_at::kRow], column = cell->data[cell_at::kColumn];
   for (std::uint32_t r = row - rowsAbove; r <= row; ++r)
     for (std::uint32_t c = column - columnsLeft; c < column; ++c)
-      if (RecordNode* covered = IndexedCellRecord(context, level, r, c)) visit(covered);
+      if (RecordNode* covered = IndexedCellRecord(context, level, r, c)) {
+        CopyCellBorders(covered->data, cell->data);
+        visit(covered);
+      }
 }
 
 }  // namespace vorta
