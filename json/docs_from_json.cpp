@@ -13,6 +13,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "json/first_failure.h"
 #include "json/html_item.h"
 #include "json/item_from_json.h"
 #include "json/json_paths.h"
@@ -69,14 +70,6 @@ Status CheckNumbers(KeldoSession* session, const JsonTree& tree) {
   NoteFileError(session, member, lib::kNumberRange);
   return lib::kNumberRange;
 }
-
-// The first answer that is a failure.
-struct FirstFailure {
-  Status status = 0;
-  void Keep(Status s) {
-    if (s != 0 && status == 0) status = s;
-  }
-};
 
 bool IsForm(const char* name) { return strcasecmp(name, "@form") == 0; }
 

@@ -15,6 +15,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
 #include "json/field_labels.h"
+#include "json/first_failure.h"
 #include "json/json_paths.h"
 #include "platform/store/item.h"
 #include "platform/text/charset_ids.h"
@@ -63,9 +64,8 @@ struct Call {
   }
   // Chunk operations clear the chunk's status; the first failure is kept.
   template <typename Op>
-  void Run(Status& first, Op op) {
-    const Status s = op();
-    if (s != 0 && first == 0) first = s;
+  void Run(FirstFailure& first, Op op) {
+    first.Keep(op());
   }
 };
 
@@ -262,7 +262,7 @@ std::string Cell(const char* format, std::size_t a, std::size_t b = 0) {
 }
 
 void Lines(Call& call, const std::vector<Field>& fields) {
-  Status first = 0;
+  FirstFailure first;
   for (const Field& f : fields) {
     if (f.missing) break;
     const std::string label = f.label + (f.boolean ? "? " : ": ");
@@ -274,7 +274,7 @@ void Lines(Call& call, const std::vector<Field>& fields) {
     call.Run(first, [&] { return KeldoRTChunk::AppendNewLines(call.chunk, 1, 0); });
     call.Run(first, [&] { return Commit(call.item); });
   }
-  call.Keep(first);
+  call.Keep(first.status);
 }
 
 // The new table: the last "Table 1" of the item.
@@ -288,11 +288,11 @@ void Vertical(Call& call, const std::vector<Field>& fields, const char* properti
   std::array<const char*, 20> columns{};
   columns[0] = firstColumn;
   columns[1] = call.secondColumn;
-  Status first = 0;
+  FirstFailure first;
   call.Run(first, [&] { return KeldoRTChunk::AppendTable(call.chunk, 1, 2, 0, properties, columns.data(), 1); });
   KeldoRTChunk* table = TableChunk(call.item);
   if (table == nullptr) {
-    call.Keep(first != 0 ? first : lib::kInvalid);
+    call.Keep(first.status != 0 ? first.status : lib::kInvalid);
     return;
   }
   for (std::size_t row = 1; row <= fields.size(); ++row) {
@@ -308,7 +308,7 @@ void Vertical(Call& call, const std::vector<Field>& fields, const char* properti
     call.Run(first, [&] { return Commit(call.item); });
   }
   table->Destroy(1);
-  call.Keep(first);
+  call.Keep(first.status);
 }
 
 void Horizontal(Call& call, const std::vector<Field>& fields, const cJSON* record, const std::string& items,
@@ -319,12 +319,12 @@ void Horizontal(Call& call, const std::vector<Field>& fields, const cJSON* recor
     firsts[c] = firstColumn;
     seconds[c] = call.secondColumn;
   }
-  Status first = 0;
+  FirstFailure first;
   const auto count = static_cast<std::uint16_t>(fields.size());
   call.Run(first, [&] { return KeldoRTChunk::AppendTable(call.chunk, 1, count, 0, properties, firsts.data(), 1); });
   KeldoRTChunk* table = TableChunk(call.item);
   if (table == nullptr) {
-    call.Keep(first != 0 ? first : lib::kInvalid);
+    call.Keep(first.status != 0 ? first.status : lib::kInvalid);
     return;
   }
   call.Run(first, [&] { return KeldoRTChunk::AppendRow(table, 0, 1, seconds.data(), 1); });
@@ -355,7 +355,7 @@ void Horizontal(Call& call, const std::vector<Field>& fields, const cJSON* recor
   }
   call.Run(first, [&] { return Commit(call.item); });
   table->Destroy(1);
-  call.Keep(first);
+  call.Keep(first.status);
 }
 
 }  // namespace

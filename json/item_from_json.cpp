@@ -13,6 +13,7 @@
 #include "foundation/base/charsets.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/status.h"
+#include "json/first_failure.h"
 #include "json/html_item.h"
 #include "json/json_paths.h"
 #include "json/stored_text.h"
@@ -128,11 +129,9 @@ struct ItemWrite {
   NoteHandle note;
   bool allowNewItems;
   std::uint32_t* changed;
-  Status first = 0;  // the first failure of the call
+  FirstFailure result{};
 
-  void Keep(Status s) {
-    if (s != 0 && first == 0) first = s;
-  }
+  void Keep(Status s) { result.Keep(s); }
   void Wrote(Status s) {
     *changed = 1;
     Keep(s);
@@ -327,7 +326,7 @@ Status UpdateItemFromJSON(KeldoSession* session, NoteHandle note, const cJSON* m
   } else {
     WriteValue(w, name, member, Declared{});
   }
-  return w.first;
+  return w.result.status;
 }
 
 }  // namespace vorta
