@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 
-#include "collection/coll.h"
-#include "collection/coll_add.h"
-#include "collection/data_export.h"
+#include "collection/core/coll.h"
+#include "collection/core/coll_add.h"
+#include "collection/dataexport/data_export.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
 #include "platform/store/item.h"

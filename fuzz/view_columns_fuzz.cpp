@@ -7,7 +7,7 @@
 #include <cstring>
 #include <span>
 
-#include "collection/view_format_read.h"
+#include "collection/core/view_format_read.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace vorta;

@@ -3,8 +3,8 @@
 // for the instance factory before the runtime's first message.
 #include <cstdint>
 
-#include "collection/coll.h"
-#include "collection/view_selection.h"
+#include "collection/core/coll.h"
+#include "collection/core/view_selection.h"
 #include "compare/rtcompare.h"
 #include "export/install.h"
 #include "htmlimport/css_rules.h"

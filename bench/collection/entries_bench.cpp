@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "collection/coll.h"
+#include "collection/core/coll.h"
 #include "foundation/base/session.h"
 
 namespace vorta {

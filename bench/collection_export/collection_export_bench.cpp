@@ -10,11 +10,11 @@
 #include <string>
 
 #include "bench/support/ratio.h"
-#include "collection/coll.h"
-#include "collection/coll_entries.h"
-#include "collection/coll_slots.h"
-#include "collection/data_export.h"
-#include "collection/export_items.h"
+#include "collection/core/coll.h"
+#include "collection/core/coll_entries.h"
+#include "collection/core/coll_slots.h"
+#include "collection/dataexport/data_export.h"
+#include "collection/dataexport/export_items.h"
 #include "foundation/base/session.h"
 #include "platform/store/db.h"
 #include "tests/support/temp_store.h"

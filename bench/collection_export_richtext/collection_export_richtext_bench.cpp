@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
-#include "collection/coll.h"
-#include "collection/coll_add.h"
-#include "collection/data_export.h"
-#include "collection/export_items.h"
+#include "collection/core/coll.h"
+#include "collection/core/coll_add.h"
+#include "collection/dataexport/data_export.h"
+#include "collection/dataexport/export_items.h"
 #include "export/install.h"
 #include "foundation/base/memory.h"
 #include "platform/runtime/lsx.h"

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
-#include "collection/coll.h"
-#include "collection/coll_add.h"
-#include "collection/export_item_text.h"
-#include "collection/export_items.h"
-#include "collection/feature_counts.h"
+#include "collection/core/coll.h"
+#include "collection/core/coll_add.h"
+#include "collection/dataexport/export_item_text.h"
+#include "collection/dataexport/export_items.h"
+#include "collection/docexport/feature_counts.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"

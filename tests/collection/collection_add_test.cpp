@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_add.h"
-#include "collection/view_build.h"
-#include "collection/view_selection.h"
+#include "collection/core/coll_add.h"
+#include "collection/core/view_build.h"
+#include "collection/core/view_selection.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "platform/store/bytes.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_add.h"
-#include "collection/data_export.h"
-#include "collection/export_items.h"
+#include "collection/core/coll_add.h"
+#include "collection/dataexport/data_export.h"
+#include "collection/dataexport/export_items.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/error_table.h"
 #include "tests/collection/collection_fixture.h"

@@ -3,7 +3,7 @@
 // lookups by UNID.
 #include <gtest/gtest.h>
 
-#include "collection/coll_entries.h"
+#include "collection/core/coll_entries.h"
 #include "platform/view/view_design.h"
 #include "tests/collection/collection_fixture.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_add.h"
-#include "collection/coll_epub.h"
-#include "collection/coll_entries.h"
+#include "collection/core/coll_add.h"
+#include "collection/docexport/coll_epub.h"
+#include "collection/core/coll_entries.h"
 #include "files/base64.h"
 #include "files/disk_dirs.h"
 #include "foundation/elements/colors.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_add.h"
-#include "collection/coll_doc_exporters.h"
-#include "collection/coll_html_export.h"
+#include "collection/core/coll_add.h"
+#include "collection/docexport/coll_doc_exporters.h"
+#include "collection/docexport/coll_html_export.h"
 #include "export/install.h"
 #include "platform/os/os_file.h"
 #include "platform/os/os_path.h"

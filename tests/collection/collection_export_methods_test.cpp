@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "collection/feature_counts.h"
-#include "collection/form_lookup.h"
+#include "collection/docexport/feature_counts.h"
+#include "collection/core/form_lookup.h"
 #include "foundation/base/status.h"
 #include "script/error_table.h"
 #include "tests/collection/collection_export_fixture.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_export_names.h"
-#include "collection/coll_html_run.h"
-#include "collection/coll_sort.h"
-#include "collection/coll_toc.h"
+#include "collection/docexport/coll_export_names.h"
+#include "collection/docexport/coll_html_run.h"
+#include "collection/core/coll_sort.h"
+#include "collection/docexport/coll_toc.h"
 #include "files/disk_dirs.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"

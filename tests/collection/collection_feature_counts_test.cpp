@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_add.h"
-#include "collection/export_failures.h"
-#include "collection/feature_counts.h"
+#include "collection/core/coll_add.h"
+#include "collection/dataexport/export_failures.h"
+#include "collection/docexport/feature_counts.h"
 #include "foundation/data/database.h"
 #include "tests/collection/collection_fixture.h"
 

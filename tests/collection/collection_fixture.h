@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll.h"
+#include "collection/core/coll.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/view/view_note.h"

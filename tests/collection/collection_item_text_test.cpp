@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/export_chunk_refs.h"
-#include "collection/export_item_text.h"
-#include "collection/export_items.h"
+#include "collection/dataexport/export_chunk_refs.h"
+#include "collection/dataexport/export_item_text.h"
+#include "collection/dataexport/export_items.h"
 #include "foundation/base/named_buffers.h"
 #include "richtext/engine/engine.h"
 #include "tests/collection/collection_fixture.h"

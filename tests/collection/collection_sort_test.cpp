@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_add.h"
-#include "collection/coll_sort.h"
+#include "collection/core/coll_add.h"
+#include "collection/core/coll_sort.h"
 #include "platform/core/log.h"
 #include "tests/collection/collection_fixture.h"
 

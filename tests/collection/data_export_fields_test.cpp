@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_add.h"
-#include "collection/coll_events.h"
-#include "collection/data_export.h"
-#include "collection/export_fields.h"
-#include "collection/export_items.h"
-#include "collection/export_run.h"
+#include "collection/core/coll_add.h"
+#include "collection/core/coll_events.h"
+#include "collection/dataexport/data_export.h"
+#include "collection/dataexport/export_fields.h"
+#include "collection/dataexport/export_items.h"
+#include "collection/dataexport/export_run.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/session.h"
 #include "platform/store/db.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_add.h"
-#include "collection/data_export.h"
-#include "collection/export_items.h"
-#include "collection/export_records.h"
-#include "collection/export_run.h"
+#include "collection/core/coll_add.h"
+#include "collection/dataexport/data_export.h"
+#include "collection/dataexport/export_items.h"
+#include "collection/dataexport/export_records.h"
+#include "collection/dataexport/export_run.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/formula/formula.h"

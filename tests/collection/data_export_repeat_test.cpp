@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_add.h"
-#include "collection/coll_events.h"
-#include "collection/data_export.h"
-#include "collection/export_items.h"
-#include "collection/export_records.h"
-#include "collection/export_repeat.h"
-#include "collection/export_richtext.h"
-#include "collection/export_run.h"
+#include "collection/core/coll_add.h"
+#include "collection/core/coll_events.h"
+#include "collection/dataexport/data_export.h"
+#include "collection/dataexport/export_items.h"
+#include "collection/dataexport/export_records.h"
+#include "collection/dataexport/export_repeat.h"
+#include "collection/dataexport/export_richtext.h"
+#include "collection/dataexport/export_run.h"
 #include "export/install.h"
 #include "files/escape.h"
 #include "foundation/base/status.h"

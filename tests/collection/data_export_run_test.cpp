@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_add.h"
-#include "collection/data_export.h"
-#include "collection/export_items.h"
-#include "collection/export_run.h"
+#include "collection/core/coll_add.h"
+#include "collection/dataexport/data_export.h"
+#include "collection/dataexport/export_items.h"
+#include "collection/dataexport/export_run.h"
 #include "foundation/base/session.h"
 #include "platform/os/os_file.h"
 #include "script/render_context.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "collection/coll_add.h"
-#include "collection/data_export.h"
-#include "collection/export_items.h"
-#include "collection/export_view.h"
+#include "collection/core/coll_add.h"
+#include "collection/dataexport/data_export.h"
+#include "collection/dataexport/export_items.h"
+#include "collection/dataexport/export_view.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/view_fixture.h"
 #include "tests/support/run_command.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/view_selection.h"
+#include "collection/core/view_selection.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/store/textlist.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/view_selection.h"
+#include "collection/core/view_selection.h"
 #include "platform/view/view_note.h"
 #include "platform/formula/formula.h"
 #include "richtext/chunk/chunk_ops.h"

@@ -1,0 +1,128 @@
+// The entry list of a collection: document entries and view-range entries
+// in the order they were added, walked with NextCollectionEntry.
+//
+// Beside the list the collection keeps an index of its document entries by
+// note UNID (the front-most entry of each UNID) and the list of its
+// view-range entries, whose note UNID moves as they are walked; a lookup
+// answers as a front-to-back walk of the list does. Entries, key records
+// and categories come from the collection's blocks and live until the
+// collection's entries are destroyed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "collection/core/block_pool.h"
+#include "collection/core/unid_index.h"
+#include "collection/core/view_cursor.h"
+#include "platform/core/ids.h"
+#include "platform/view/view_index.h"
+
+namespace vorta {
+
+class KeldoCollection;
+
+// An entry's identity, laid out as a platform note link.
+struct EntryIdentity {
+  ReplicaId replica;
+  Unid view;
+  Unid note;
+};
+static_assert(sizeof(EntryIdentity) == 40);
+
+namespace entry_kind {
+constexpr std::uint16_t kDocument = 1;
+constexpr std::uint16_t kViewRange = 2;
+constexpr std::uint16_t kKeyRecord = 16;  // with kDocument: the entry has its sort keys
+}  // namespace entry_kind
+
+struct CollectionEntry;
+
+// A category of the sorted collection: its two keys and the chain of its
+// entries (through their key records).
+struct CollectionCategory {
+  char key1[64] = {};
+  char key2[64] = {};
+  CollectionEntry* firstEntry = nullptr;
+  CollectionEntry* lastEntry = nullptr;
+  CollectionCategory* next = nullptr;
+};
+
+// The sort keys of a document entry, ready for output; the sort fills them.
+struct EntryKeyRecord {
+  char titleKey[64] = {};
+  CollectionCategory* category = nullptr;
+  CollectionEntry* nextInCategory = nullptr;
+  CollectionEntry* linkingEntry = nullptr;  // the entry whose links led here
+};
+
+struct CollectionEntry {
+  EntryKeyRecord* key = nullptr;  // document entries
+  ViewCursor* cursor = nullptr;   // view-range entries
+  std::uint16_t kind = 0;
+  EntryIdentity identity;
+  std::uint32_t documentCount = 0;
+  std::uint16_t level = 0;
+  CollectionEntry* next = nullptr;
+  KeldoCollection* collection = nullptr;
+  std::uint64_t order = 0;  // place in the list, for lookups
+};
+
+struct CollectionEntryList {
+  CollectionEntry* first = nullptr;
+  CollectionEntry* last = nullptr;
+  std::uint64_t appended = 0;
+  UnidIndex documents;                       // front-most document entry per UNID
+  std::vector<CollectionEntry*> viewRanges;  // in list order
+  CollectionCategory* firstCategory = nullptr;
+  CollectionCategory* lastCategory = nullptr;
+  BlockPool<CollectionEntry> entryBlocks;
+  BlockPool<EntryKeyRecord> keyBlocks;
+  BlockPool<CollectionCategory> categoryBlocks;
+};
+
+// A cleared entry from the collection's blocks.
+CollectionEntry* NewCollectionEntry(KeldoCollection* collection);
+// Makes room in the UNID index for `count` more document entries.
+void ReserveCollectionEntries(KeldoCollection* collection, std::size_t count);
+
+// Fills a document entry (from NewCollectionEntry) and appends it; without
+// an identity or a collection the entry is left unfilled (kind 0) and not
+// appended.
+CollectionEntry* InitCollectionEntry(CollectionEntry* entry, KeldoCollection* collection,
+                                     const EntryIdentity* identity, bool withKeyRecord);
+// Fills a view-range entry over an open view index, standing for
+// `documentCount` documents and reading at most `batchCount` (0: all) in a
+// walk, and appends it. The entry owns the index from then on. `formName`
+// (may be null) is kept in its cursor.
+CollectionEntry* InitViewRangeEntry(CollectionEntry* entry, KeldoCollection* collection,
+                                    const EntryIdentity& identity, ViewIndexHandle index,
+                                    std::uint32_t documentCount, std::uint32_t batchCount, NoteId threadNoteId,
+                                    const char* formName = nullptr);
+// 1 when the document entry has (or now has) its key record, 0 for others.
+int AttachEntryKeyRecord(CollectionEntry* entry);
+// Releases what the entry owns (its cursor and the cursor's view index).
+void DestroyCollectionEntry(CollectionEntry* entry);
+// Destroys every entry and category and empties the list and its index.
+void DestroyCollectionEntries(KeldoCollection* collection);
+
+// The entry to process next, or null when the walk is over. `start`
+// begins at `entry` (pass the first entry); without it the walk moves past
+// `entry`. A view-range entry yields its document rows one by one; its
+// category rows are passed over and do not count toward its batch.
+CollectionEntry* NextCollectionEntry(CollectionEntry* entry, int start, int once);
+
+// The front-most entry whose note UNID is `unid` (the database plays no
+// part), or null.
+CollectionEntry* FindCollectionEntryByUnid(KeldoCollection* collection, const Unid& unid);
+// The same; when nothing matches and the first entry is a view-range
+// entry, that entry is pointed at `unid` and answered.
+CollectionEntry* FindOrReuseCollectionEntryByUnid(KeldoCollection* collection, const Unid& unid);
+// The front-most document entry with both this replica id and note UNID.
+CollectionEntry* FindCollectionEntryByIdentity(KeldoCollection* collection, const ReplicaId& replica,
+                                               const Unid& unid);
+// Renumbers the list and rebuilds its index after the list was reordered.
+void RebuildCollectionEntryIndex(KeldoCollection* collection);
+
+}  // namespace vorta

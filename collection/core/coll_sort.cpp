@@ -1,0 +1,435 @@
+// Sort keys and the sort of a collection's entries.
+#include "collection/core/coll_sort.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "collection/core/coll.h"
+#include "foundation/base/charsets.h"
+#include "foundation/base/datetext.h"
+#include "foundation/base/le_bytes.h"
+#include "foundation/base/logging.h"
+#include "foundation/base/options.h"
+#include "foundation/base/sortkeys.h"
+#include "foundation/base/status.h"
+#include "foundation/data/formula_value.h"
+#include "platform/core/memory.h"
+#include "platform/formula/formula.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "render/text/text_convert.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::size_t kTextCut = 63;  // a key's text before conversion
+constexpr std::size_t kKeyCut = 62;   // a key after conversion
+constexpr std::size_t kConvertRoom = 4096;
+constexpr std::size_t kFormulaOptionMax = 255;
+
+bool IsFormula(const std::string& text) { return text.find_first_of("\"@(") != std::string::npos; }
+
+// A user message: shown through the host and written to the log.
+void TellSortFailure(Status status, const char* format, const std::string& formula) {
+  char text[512];
+  std::snprintf(text, sizeof text, format, formula.c_str());
+  LogMessage(text);
+  LogMessage(status, "%s", text);
+}
+
+// A key text given by the argument or else by an option (its first 255
+// characters).
+std::string TextOf(const char* argument, const char* options, const char* option) {
+  if (argument != nullptr) return argument;
+  char value[kOptionValueMax + 1];
+  if (GetOption(options, option, value) == 0) return {};
+  value[kFormulaOptionMax] = '\0';
+  return value;
+}
+
+// One key's source: a started formula, or an item name.
+struct KeySource {
+  std::string text;
+  ComputeHandle compute = 0;
+  ~KeySource() {
+    if (compute != 0) FormulaEnd(compute);
+  }
+};
+
+struct Messages {
+  const char* compile;
+  const char* corrupt;
+};
+constexpr Messages kTitleMessages = {"VORTA: Title formula '%s' failed to compile.",
+                                     "VORTA: Title formula '%s' may be corrupted."};
+constexpr Messages kCategoryMessages = {"VORTA: Category formula '%s' failed to compile.",
+                                        "VORTA: Category formula '%s' may be corrupted."};
+constexpr Messages kCategory2Messages = {"VORTA: Category 2 formula '%s' failed to compile.",
+                                         "VORTA: Category 2 formula '%s' may be corrupted."};
+
+// Compiles and starts the source when it is a formula; every run compiles
+// anew, so a formula is never read as an item name.
+Status PrepareSortKeys(KeySource* source, const Messages& messages) {
+  if (!IsFormula(source->text)) return 0;
+  if (source->text.size() > kFormulaMaxText) {
+    TellSortFailure(lib::kNoRoom, messages.compile, source->text);
+    return lib::kNoRoom;
+  }
+  MemHandle compiled = 0;
+  std::uint16_t length = 0;
+  if (Status s = FormulaCompile(source->text.data(), static_cast<std::uint16_t>(source->text.size()), nullptr,
+                                &compiled, &length, nullptr);
+      s != 0) {
+    TellSortFailure(s, messages.compile, source->text);
+    return s;
+  }
+  Status s = 0;
+  {
+    MemLockGuard lock(compiled);
+    s = FormulaStart(lock.get(), length, &source->compute);
+  }
+  MemFree(compiled);
+  if (s != 0) {
+    source->compute = 0;
+    TellSortFailure(s, messages.corrupt, source->text);
+  }
+  return s;
+}
+
+struct KeyOptions {
+  bool allowBlanks = true;
+  bool charset = false;
+  std::uint16_t charsetId = 0;
+  std::uint16_t isoMode = 0;
+  bool responseHierarchy = false;
+};
+
+KeyOptions ReadKeyOptions(const char* options) {
+  KeyOptions o;
+  char shortValue[kOptionShortMax + 1];
+  o.allowBlanks = GetOptionYesNo(options, "AllowBlanks=", shortValue, 1) != 0;
+  char value[kOptionValueMax + 1];
+  if (GetOption(options, "Charset=", value) != 0 && value[0] != '\0' && strcasecmp(value, "XHTML") != 0) {
+    o.charset = true;
+    o.charsetId = CharsetIdFromName(value, 32);
+  }
+  if (GetOption(options, "ISODate=", value) != 0 && value[0] >= '0' && value[0] <= '7' && value[1] == '\0')
+    o.isoMode = static_cast<std::uint16_t>(value[0] - '0');
+  o.responseHierarchy = GetOptionYesNo(options, "ResponseHierarchy=", shortValue, 0) != 0;
+  return o;
+}
+
+// A formula result as the key's text: a text's zero bytes dropped at its
+// ends and made spaces inside; a time in the ISO form first.
+std::string ResultText(const std::uint8_t* v, std::uint32_t length, std::uint16_t isoMode) {
+  if (length < 2) return {};
+  const std::uint16_t type = GetU16(v, 0);
+  if (type == item_type::kText) {
+    std::string text(reinterpret_cast<const char*>(v + 2), length - 2);
+    const std::size_t first = text.find_first_not_of('\0');
+    if (first == std::string::npos) return {};
+    text = text.substr(first, text.find_last_not_of('\0') - first + 1);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
+  }
+  if (type == item_type::kTime && length >= 10) {
+    TimeDate td;
+    td.w[0] = GetU32(v, 2);
+    td.w[1] = GetU32(v, 6);
+    char iso[128] = {};
+    std::uint16_t n = 0;
+    if (FormatIsoDateTime(&td, iso, &n, isoMode) != 0 && n != 0) return std::string(iso, n);
+  }
+  return FormulaResultText(v, length);
+}
+
+std::string SourceText(const KeySource& source, NoteHandle note, const KeyOptions& o) {
+  if (source.compute != 0) {
+    MemHandle result = 0;
+    std::uint32_t length = 0;
+    if (FormulaEvaluate(source.compute, note, &result, &length, nullptr, nullptr, nullptr) != 0 || result == 0)
+      return {};
+    std::string text;
+    {
+      MemLockGuard lock(result);
+      if (lock.get() != nullptr) text = ResultText(lock.as<const std::uint8_t>(), length, o.isoMode);
+    }
+    MemFree(result);
+    return text;
+  }
+  if (source.text.empty()) return {};
+  char value[kTextCut + 1] = {};
+  const std::uint16_t n = ItemGetTextJoined(note, source.text, value, sizeof value, ',');
+  return std::string(value, n);
+}
+
+// The length of a cut at `most` bytes that splits no character.
+std::size_t CharCut(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return text.size();
+  std::size_t n = most;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return n;
+}
+
+bool EntityChar(char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '#'; }
+
+// The converted key cut to 62 bytes; an entity the cut would split goes
+// whole.
+std::size_t KeyCut(std::string_view key) {
+  if (key.size() <= kKeyCut) return key.size();
+  const std::size_t amp = key.rfind('&', kKeyCut - 1);
+  if (amp != std::string_view::npos) {
+    std::size_t end = amp + 1;
+    while (end < key.size() && EntityChar(key[end])) ++end;
+    if (end < key.size() && key[end] == ';' && end >= kKeyCut && end > amp + 1) return amp;
+  }
+  return CharCut(key, kKeyCut);
+}
+
+void MakeKey(KeldoSession* session, std::string_view text, const KeyOptions& o, char* out) {
+  text = text.substr(0, CharCut(text, kTextCut));
+  char converted[kConvertRoom] = {};
+  std::size_t length = 0;
+  if (o.charset) {
+    length = ConvertToCharset(session, text.data(), static_cast<std::uint16_t>(text.size()), converted,
+                              sizeof converted, o.charsetId, 0);
+  } else if (TextToHtmlEntities(session, 0, text, converted, sizeof converted, false, false, false)) {
+    length = std::strlen(converted);
+  }
+  const std::size_t cut = KeyCut(std::string_view(converted, length));
+  std::memcpy(out, converted, cut);
+  out[cut] = '\0';
+}
+
+std::string Fallback(NoteHandle note, std::uint32_t documentNumber) {
+  char value[kTextCut + 1] = {};
+  for (const char* item : {"Title", "Subject"})
+    if (ItemGetText(note, item, value, sizeof value) != 0 && value[0] != '\0') return value;
+  std::snprintf(value, sizeof value, "Document %u", documentNumber);
+  return value;
+}
+
+// The category list is made anew each run; entries are taken out of the
+// old one first, so none keeps a category that is gone.
+void ClearCategories(KeldoCollection* c) {
+  CollectionEntryList& list = c->entries;
+  for (CollectionEntry* e = list.first; e != nullptr; e = e->next) {
+    if (e->key == nullptr) continue;
+    e->key->category = nullptr;
+    e->key->nextInCategory = nullptr;
+  }
+  list.firstCategory = nullptr;
+  list.lastCategory = nullptr;
+  list.categoryBlocks.Clear();
+}
+
+using CategoryMap = std::unordered_map<std::string, CollectionCategory*>;
+
+void JoinCategory(KeldoCollection* c, CategoryMap* map, CollectionEntry* e, const char* key1, const char* key2) {
+  std::string both = std::string(key1) + '\0' + key2;
+  CollectionCategory*& cat = (*map)[both];
+  if (cat == nullptr) {
+    CollectionEntryList& list = c->entries;
+    cat = list.categoryBlocks.Take();
+    *cat = CollectionCategory{};
+    std::snprintf(cat->key1, sizeof cat->key1, "%s", key1);
+    std::snprintf(cat->key2, sizeof cat->key2, "%s", key2);
+    cat->firstEntry = e;
+    if (list.lastCategory != nullptr) list.lastCategory->next = cat;
+    else list.firstCategory = cat;
+    list.lastCategory = cat;
+  } else {
+    cat->lastEntry->key->nextInCategory = e;
+  }
+  cat->lastEntry = e;
+  e->key->category = cat;
+  e->key->nextInCategory = nullptr;
+}
+
+struct KeyRun {
+  KeldoCollection* c;
+  KeyOptions options;
+  KeySource title, category1, category2;
+  CategoryMap categories;
+  std::uint32_t documentNumber = 0;
+};
+
+void ComputeEntryKeys(KeyRun* run, CollectionEntry* e) {
+  KeldoCollection* c = run->c;
+  if (e->key == nullptr || CollectionSelectDatabase(c, e->identity.replica, 1) == 0) return;
+  const DbHandle db = CurrentCollectionDatabase(c);
+  NoteHandle note = 0;
+  if (db == 0 || NoteOpenByUnid(db, e->identity.note, 0, &note) != 0) return;
+  ++run->documentNumber;
+  std::string title = SourceText(run->title, note, run->options);
+  if (title.empty() && run->title.compute == 0 && !run->options.allowBlanks)
+    title = Fallback(note, run->documentNumber);
+  MakeKey(c->session(), title, run->options, e->key->titleKey);
+  // Looked up as asked; responses keep their place in the sorted order.
+  if (run->options.responseHierarchy) ItemExists(note, "$REF");
+  if (!run->category1.text.empty()) {
+    char key1[64] = {};
+    char key2[64] = {};
+    MakeKey(c->session(), SourceText(run->category1, note, run->options), run->options, key1);
+    if (!run->category2.text.empty())
+      MakeKey(c->session(), SourceText(run->category2, note, run->options), run->options, key2);
+    if (key1[0] != '\0') JoinCategory(c, &run->categories, e, key1, key2);
+  }
+  NoteClose(note);
+}
+
+// ---- the sort ----
+
+std::string_view SortTitleOf(const CollectionEntry* e) {
+  return e->key != nullptr ? std::string_view(e->key->titleKey) : std::string_view();
+}
+
+// Whether a comes before b at the level, with its direction applied.
+int Directed(const SortLevel& level, std::string_view a, std::string_view b) {
+  const int r = CompareSortLevel(level, a, b);
+  return level.descending ? -r : r;
+}
+
+SortLevel LevelOption(const char* options, const char* name) {
+  char value[kOptionValueMax + 1];
+  if (GetOption(options, name, value) == 0) return {};
+  return ParseSortLevel(value);
+}
+
+// A stable sort gives the order that repeated adjacent swaps of the
+// out-of-order neighbours give.
+void SortByTitle(std::vector<CollectionEntry*>* entries, const SortLevel& level) {
+  if (level.off) return;
+  std::stable_sort(entries->begin(), entries->end(), [&](const CollectionEntry* a, const CollectionEntry* b) {
+    return Directed(level, SortTitleOf(a), SortTitleOf(b)) < 0;
+  });
+}
+
+void Relink(KeldoCollection* c, const std::vector<CollectionEntry*>& order) {
+  CollectionEntryList& list = c->entries;
+  list.first = order.empty() ? nullptr : order.front();
+  list.last = order.empty() ? nullptr : order.back();
+  for (std::size_t i = 0; i < order.size(); ++i) order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
+  RebuildCollectionEntryIndex(c);
+}
+
+void SortCategorized(KeldoCollection* c, const SortLevel& title, const SortLevel& cat1, const SortLevel& cat2) {
+  CollectionEntryList& list = c->entries;
+  std::vector<CollectionCategory*> cats;
+  for (CollectionCategory* k = list.firstCategory; k != nullptr; k = k->next) cats.push_back(k);
+  std::stable_sort(cats.begin(), cats.end(), [&](const CollectionCategory* a, const CollectionCategory* b) {
+    const int first = Directed(cat1, a->key1, b->key1);
+    return first != 0 ? first < 0 : Directed(cat2, a->key2, b->key2) < 0;
+  });
+  std::vector<CollectionEntry*> order;
+  order.reserve(c->count);
+  std::vector<CollectionEntry*> chain;
+  for (std::size_t i = 0; i < cats.size(); ++i) {
+    CollectionCategory* k = cats[i];
+    k->next = i + 1 < cats.size() ? cats[i + 1] : nullptr;
+    chain.clear();
+    for (CollectionEntry* e = k->firstEntry; e != nullptr; e = e->key->nextInCategory) chain.push_back(e);
+    SortByTitle(&chain, title);
+    for (std::size_t j = 0; j < chain.size(); ++j)
+      chain[j]->key->nextInCategory = j + 1 < chain.size() ? chain[j + 1] : nullptr;
+    k->firstEntry = chain.front();
+    k->lastEntry = chain.back();
+    order.insert(order.end(), chain.begin(), chain.end());
+  }
+  list.firstCategory = cats.empty() ? nullptr : cats.front();
+  list.lastCategory = cats.empty() ? nullptr : cats.back();
+  // Entries without a category stay, after the categories, in title order.
+  chain.clear();
+  for (CollectionEntry* e = list.first; e != nullptr; e = e->next)
+    if (e->key == nullptr || e->key->category == nullptr) chain.push_back(e);
+  SortByTitle(&chain, title);
+  order.insert(order.end(), chain.begin(), chain.end());
+  Relink(c, order);
+}
+
+}  // namespace
+
+SortLevel ParseSortLevel(std::string_view words) {
+  std::string lower(words);
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  SortLevel level;
+  if (lower.find("no") != std::string::npos) {
+    level.off = true;
+    return level;
+  }
+  level.descending = lower.find("desc") != std::string::npos;
+  level.caseSensitive = lower.find("case") != std::string::npos || lower.find("sens") != std::string::npos;
+  level.numeric = lower.find("num") != std::string::npos;
+  return level;
+}
+
+int CompareSortLevel(const SortLevel& level, std::string_view a, std::string_view b) {
+  if (level.off) return 0;
+  if (level.numeric) {
+    const double x = SortKeyNumber(a.data(), static_cast<std::uint16_t>(a.size()));
+    const double y = SortKeyNumber(b.data(), static_cast<std::uint16_t>(b.size()));
+    return y < x ? 1 : (y > x ? -1 : 0);
+  }
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto x = static_cast<unsigned char>(a[i]);
+    auto y = static_cast<unsigned char>(b[i]);
+    if (!level.caseSensitive) {
+      if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+      if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    }
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+Status ComputeSortKeys(KeldoCollection* c, const char* titleFormula, const char* category1Formula,
+                       const char* category2Formula, const char* options) {
+  if (c == nullptr || c->entries.first == nullptr) return lib::kMissing;
+  for (CollectionEntry* e = c->entries.first; e != nullptr; e = e->next)
+    if (AttachEntryKeyRecord(e) == 0) return lib::kInvalid;
+  KeyRun run{c, ReadKeyOptions(options), {}, {}, {}, {}, 0};
+  run.title.text = TextOf(titleFormula, options, "Title=");
+  if (category1Formula == nullptr) {
+    run.category1.text = TextOf(nullptr, options, "Category1=");
+    run.category2.text = category2Formula == nullptr ? TextOf(nullptr, options, "Category2=") : category2Formula;
+  } else {
+    run.category1.text = category1Formula;
+    run.category2.text = category2Formula != nullptr ? category2Formula : "";
+  }
+  if (run.category1.text.empty()) run.category2.text.clear();
+  if (Status s = PrepareSortKeys(&run.title, kTitleMessages); s != 0) return s;
+  if (Status s = PrepareSortKeys(&run.category1, kCategoryMessages); s != 0) return s;
+  if (Status s = PrepareSortKeys(&run.category2, kCategory2Messages); s != 0) return s;
+  ClearCategories(c);
+  for (CollectionEntry* e = c->entries.first; e != nullptr; e = e->next) ComputeEntryKeys(&run, e);
+  return 0;
+}
+
+int SortCollectionEntries(KeldoCollection* c, const char* titleFormula, const char* category1Formula,
+                          const char* category2Formula, const char* options) {
+  if (c == nullptr) return 0;
+  ComputeSortKeys(c, titleFormula, category1Formula, category2Formula, options);
+  if (c->status != 0) return 0;
+  char value[kOptionValueMax + 1];
+  if (GetOption(options, "Sort=", value) != 0 && strcasecmp(value, "Yes") != 0) return 1;
+  const SortLevel title = LevelOption(options, "TitleSort=");
+  if (c->entries.firstCategory != nullptr) {
+    SortCategorized(c, title, LevelOption(options, "Cat1Sort="), LevelOption(options, "Cat2Sort="));
+    return 1;
+  }
+  std::vector<CollectionEntry*> order;
+  order.reserve(c->count);
+  for (CollectionEntry* e = c->entries.first; e != nullptr; e = e->next) order.push_back(e);
+  SortByTitle(&order, title);
+  Relink(c, order);
+  return 1;
+}
+
+}  // namespace vorta

@@ -1,0 +1,12 @@
+// The bodies of the collection's export, generator and document methods
+// and of RenderingImproved.
+#pragma once
+
+#include "collection/core/coll_methods.h"
+
+namespace vorta {
+
+// The body of an export, generator or document method, or null.
+CollectionMethodBody FindCollectionExportMethod(std::uint32_t memberId);
+
+}  // namespace vorta

@@ -1,0 +1,59 @@
+// Rendering features over the documents of a collection, one note at a
+// time through the record layer's counter.
+#include "collection/docexport/feature_counts.h"
+
+#include <cstring>
+
+#include "collection/core/coll.h"
+#include "collection/core/coll_slots.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session.h"
+#include "platform/store/note.h"
+#include "richtext/item/session_services.h"
+
+namespace vorta {
+
+std::uint32_t CountRenderingFeatures(KeldoCollection* collection, const char* filter,
+                                     RenderingFeatureCounts& counters, std::uint32_t perDocument,
+                                     std::uint32_t* improved, std::uint32_t* examined) {
+  if (collection == nullptr || collection->entries.first == nullptr) return 0;
+  std::uint32_t found = improved != nullptr ? *improved : 0;
+  for (CollectionEntry* e = NextCollectionEntry(collection->entries.first, 1, 0); e != nullptr;
+       e = NextCollectionEntry(e, 0, 0)) {
+    if (e->identity.note == Unid{}) continue;
+    CollectionSelectDatabase(collection, e->identity.replica, 1);
+    const DbHandle db = CurrentCollectionDatabase(collection);
+    NoteId id = 0;
+    NoteHandle note = 0;
+    if (db == 0 || NoteIdFromUnid(db, e->identity.note, &id) != 0 || NoteOpen(db, id, 0, &note) != 0) continue;
+    if (examined != nullptr) ++*examined;
+    if (CountRenderingFeatures(collection->session(), note, filter, counters, perDocument) == 1) ++found;
+    NoteClose(note);
+  }
+  if (improved != nullptr) *improved = found;
+  return found != 0 ? 1 : 0;
+}
+
+std::uint32_t CountRenderingFeaturesByOptions(KeldoCollection* collection, const char* options,
+                                              const RenderingCounterRefs& refs) {
+  if (collection == nullptr) return 0;
+  char filter[kRenderingFeatureCount + 1];
+  std::memset(filter, 'Y', kRenderingFeatureCount);
+  filter[kRenderingFeatureCount] = '\0';
+  KeldoSession* session = collection->session();
+  if (options != nullptr && session != nullptr && GetOption(options, "Filter=", session->WorkText) != 0) {
+    const std::size_t n = std::strlen(session->WorkText);
+    std::memcpy(filter, session->WorkText, n < kRenderingFeatureCount ? n : kRenderingFeatureCount);
+  }
+  RenderingFeatureCounts counters{};
+  for (std::size_t i = 0; i < kRenderingFeatureCount; ++i) counters[i] = refs[i] != nullptr ? *refs[i] : 0;
+  std::uint32_t improved = 0;
+  std::uint32_t examined = 0;
+  if (CountRenderingFeatures(collection, filter, counters, 1, &improved, &examined) != 1) return improved;
+  for (std::size_t i = 0; i < kRenderingFeatureCount; ++i) {
+    if (refs[i] != nullptr) *refs[i] = counters[i];
+  }
+  return improved;
+}
+
+}  // namespace vorta
