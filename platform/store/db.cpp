@@ -372,4 +372,20 @@ void DbCloseAll() {
   dbs().all().clear();
 }
 
+Status DbHoldReads(DbHandle db) {
+  Status s;
+  store::DbRecord* rec = store::FindDb(db, &s);
+  if (rec == nullptr) return s;
+  rec->conn.HoldReads();
+  return st::kOk;
+}
+
+Status DbReleaseReads(DbHandle db) {
+  Status s;
+  store::DbRecord* rec = store::FindDb(db, &s);
+  if (rec == nullptr) return s;
+  rec->conn.ReleaseReads();
+  return st::kOk;
+}
+
 }  // namespace vorta

@@ -78,4 +78,33 @@ Status DbScanParents(DbHandle db, DbParentScanFn fn, void* context);
 // Closes every open handle (end of process, and between tests).
 void DbCloseAll();
 
+// Read scopes: while one is held on a handle, its reads share one read
+// transaction, so a loop over many notes does not take and give back the
+// file's locks for each of them. The reads see the file as it was when
+// the first of them ran, and changes made through other handles show once
+// the scope ends. A write through the handle ends that transaction first,
+// so it is stored as without the scope, and the next read starts another.
+// Scopes nest; closing the handle ends them.
+Status DbHoldReads(DbHandle db);
+Status DbReleaseReads(DbHandle db);
+
+// A read scope on one database at a time, ended when it goes.
+class DbReadScope {
+ public:
+  DbReadScope() = default;
+  explicit DbReadScope(DbHandle db) { Hold(db); }
+  DbReadScope(const DbReadScope&) = delete;
+  DbReadScope& operator=(const DbReadScope&) = delete;
+  ~DbReadScope() { Hold(0); }
+  // Moves the scope to `db` (0: none).
+  void Hold(DbHandle db) {
+    if (db == db_) return;
+    if (db_ != 0) DbReleaseReads(db_);
+    db_ = db != 0 && DbHoldReads(db) == 0 ? db : 0;
+  }
+
+ private:
+  DbHandle db_ = 0;
+};
+
 }  // namespace vorta

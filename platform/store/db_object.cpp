@@ -17,6 +17,7 @@ namespace {
 class Blob {
  public:
   Blob(DbRecord& db, std::uint32_t id, bool write) : db_(db) {
+    write ? db.conn.BeforeWrite() : db.conn.BeforeRead();
     rc_ = sqlite3_blob_open(db.conn.get(), "main", "objects", "data", id, write ? 1 : 0, &b_);
   }
   ~Blob() {

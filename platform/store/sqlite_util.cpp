@@ -57,6 +57,8 @@ Status Connection::Open(const std::string& path, int flags) {
 }
 
 void Connection::Close() {
+  readScopes_ = 0;
+  readOpen_ = false;
   for (auto& [sql, s] : cache_) sqlite3_finalize(s);
   cache_.clear();
   if (db_ != nullptr) sqlite3_close_v2(db_);
@@ -86,7 +88,28 @@ Status Connection::Exec(const char* sql) {
   return rc == SQLITE_OK ? st::kOk : SqlStatus(db_, rc, sql);
 }
 
+void Connection::HoldReads() { ++readScopes_; }
+
+void Connection::ReleaseReads() {
+  if (readScopes_ == 0) return;
+  if (--readScopes_ == 0) BeforeWrite();
+}
+
+void Connection::BeforeRead() {
+  // Inside a write transaction the reads are already in one.
+  if (readScopes_ == 0 || readOpen_ || db_ == nullptr || sqlite3_get_autocommit(db_) == 0) return;
+  readOpen_ = Exec("BEGIN") == st::kOk;
+}
+
+void Connection::BeforeWrite() {
+  if (!readOpen_) return;
+  readOpen_ = false;
+  // It read only: a commit that fails loses nothing by a rollback.
+  if (Exec("COMMIT") != st::kOk) Exec("ROLLBACK");
+}
+
 Transaction::Transaction(Connection& c) : c_(c) {
+  c_.BeforeWrite();
   status_ = c_.Exec("BEGIN IMMEDIATE");
   open_ = status_ == st::kOk;
 }

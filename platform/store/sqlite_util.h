@@ -31,15 +31,33 @@ class Connection {
   sqlite3_stmt* Prepare(const char* sql, Status* status);
   Status Exec(const char* sql);
 
+  // Read scopes (they nest): while one is held, reads share one read
+  // transaction instead of taking the file's locks for each statement. A
+  // write ends that transaction first, so it commits as it would without
+  // the scope, and the next read starts another.
+  void HoldReads();
+  void ReleaseReads();
+  // Called before a read or a write runs: starts or ends the held
+  // transaction.
+  void BeforeStatement(sqlite3_stmt* s) {
+    if (readScopes_ > 0) sqlite3_stmt_readonly(s) != 0 ? BeforeRead() : BeforeWrite();
+  }
+  void BeforeRead();
+  void BeforeWrite();
+
  private:
   sqlite3* db_ = nullptr;
   std::map<const char*, sqlite3_stmt*> cache_;
+  int readScopes_ = 0;
+  bool readOpen_ = false;  // the scopes' read transaction is open
 };
 
 // A statement taken from the cache; reset when it goes out of scope.
 class Stmt {
  public:
-  Stmt(Connection& c, const char* sql) : db_(c.get()), s_(c.Prepare(sql, &status_)) {}
+  Stmt(Connection& c, const char* sql) : db_(c.get()), s_(c.Prepare(sql, &status_)) {
+    if (s_ != nullptr) c.BeforeStatement(s_);
+  }
   Stmt(const Stmt&) = delete;
   Stmt& operator=(const Stmt&) = delete;
   ~Stmt() {
