@@ -259,12 +259,14 @@ bool RunDocumentLoop(ExportRun& run) {
   const ExportRecordWriters& writers = gWriters;
   KeldoCollection* c = run.collection;
   run.documentsProcessed = 0;
+  DbReadScope reads;
   CollectionEntry* entry = FirstEntry(run);
   while (entry != nullptr) {
     run.currentEntry = entry;
     const EntryVerdict verdict = CheckLoopEntry(run, entry);
     if (verdict == EntryVerdict::kStop) break;
     if (verdict == EntryVerdict::kExport) {
+      reads.Hold(run.databaseHandle);
       if (!PassBufferGuard(run)) break;
       run.documentDropped = false;
       Note(run, writers.exportDocument(run));
