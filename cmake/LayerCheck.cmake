@@ -1,7 +1,8 @@
 # The layer order, checked twice: here, that no module links a module of a
 # later folder; and as a build step, that no source includes a header of a
-# later folder (cmake/check_layers.cmake says the rule; every build re-reads
-# the includes when a source changed).
+# later folder, nor, in a folder with a file order (vorta_file_order), a
+# header named later in that order (cmake/check_layers.cmake says the rule;
+# every build re-reads the includes when a source changed).
 get_property(_modules GLOBAL PROPERTY VORTA_MODULES)
 foreach(module IN LISTS _modules)
   get_target_property(_folder ${module} VORTA_FOLDER)
@@ -24,10 +25,13 @@ foreach(folder IN LISTS VORTA_FOLDERS)
   list(APPEND _layer_sources ${_found})
 endforeach()
 list(JOIN VORTA_FOLDERS "|" _layer_folders)
+get_property(_file_orders GLOBAL PROPERTY VORTA_FILE_ORDERS)
+list(JOIN _file_orders "|" _file_orders)
 set(_layer_stamp ${CMAKE_BINARY_DIR}/layer_check.stamp)
 add_custom_command(
   OUTPUT ${_layer_stamp}
-  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} "-DFOLDERS=${_layer_folders}" -DSTAMP=${_layer_stamp}
+  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} "-DFOLDERS=${_layer_folders}"
+          "-DFILE_ORDERS=${_file_orders}" -DSTAMP=${_layer_stamp}
           -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
   DEPENDS ${_layer_sources} ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
   COMMENT "Checking that each folder includes only folders before it"

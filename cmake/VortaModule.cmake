@@ -46,6 +46,16 @@ function(vorta_module name)
   set_property(GLOBAL APPEND PROPERTY VORTA_MODULES ${name})
 endfunction()
 
+# vorta_file_order(NAME ...)
+# The files of the current folder, by name without extension, lowest first:
+# each may include only headers of the folder named at or before its own
+# name. The layer check (cmake/LayerCheck.cmake) holds the folder to it.
+function(vorta_file_order)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  list(JOIN ARGN "," names)
+  set_property(GLOBAL APPEND PROPERTY VORTA_FILE_ORDERS "${folder}:${names}")
+endfunction()
+
 # Tests and benchmarks of the library (not of the platform layer) link the
 # shared test support (tests/support).
 function(vorta_link_test_support target)

@@ -1,11 +1,27 @@
-# Layer check, run as a script: cmake -DROOT=<tree> -DFOLDERS=<a|b|...> [-DSTAMP=<file>] -P check_layers.cmake
+# Layer check, run as a script:
+#   cmake -DROOT=<tree> -DFOLDERS=<a|b|...> [-DFILE_ORDERS=<folder:x,y,...|...>] [-DSTAMP=<file>] -P check_layers.cmake
 #
 # Each folder of FOLDERS (in dependency order) may include only headers of
 # itself and of the folders before it; no folder may include a header of
 # tests/, bench/ or fuzz/. A file belongs to the longest folder of FOLDERS
-# its path starts with. Fails with the list of offending includes.
+# its path starts with. A folder given a file order in FILE_ORDERS (its
+# files' names without extension, lowest first) is one-way inside too:
+# each of its files is named in the order and includes only headers of
+# the folder named at or before its own name. Fails with the list of
+# offending includes.
 string(REPLACE "|" ";" folders "${FOLDERS}")
 list(LENGTH folders count)
+
+# The file order of each ordered folder, as ORDER_<folder>.
+string(REPLACE "|" ";" _orders "${FILE_ORDERS}")
+foreach(entry IN LISTS _orders)
+  string(FIND "${entry}" ":" colon)
+  string(SUBSTRING "${entry}" 0 ${colon} orderFolder)
+  math(EXPR from "${colon} + 1")
+  string(SUBSTRING "${entry}" ${from} -1 names)
+  string(REPLACE "," ";" names "${names}")
+  set(ORDER_${orderFolder} ${names})
+endforeach()
 
 # Index of the longest folder that `path` lies in; -1 when none.
 function(owning_folder path out)
@@ -24,6 +40,14 @@ function(owning_folder path out)
   set(${out} ${best} PARENT_SCOPE)
 endfunction()
 
+# Place of a file of an ordered folder in its order, by the file's name
+# without extension; -1 when the order does not name it.
+function(order_place folder path out)
+  get_filename_component(name "${path}" NAME_WE)
+  list(FIND ORDER_${folder} "${name}" place)
+  set(${out} ${place} PARENT_SCOPE)
+endfunction()
+
 set(violations "")
 foreach(folder IN LISTS folders)
   file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
@@ -32,6 +56,13 @@ foreach(folder IN LISTS folders)
     list(GET folders ${own} ownName)
     if(NOT ownName STREQUAL folder)
       continue()  # belongs to a nested folder, checked there
+    endif()
+    set(place -1)
+    if(DEFINED ORDER_${folder})
+      order_place(${folder} "${file}" place)
+      if(place LESS 0)
+        list(APPEND violations "${file}: not named in the file order of ${folder}")
+      endif()
     endif()
     file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS lines)
@@ -44,6 +75,13 @@ foreach(folder IN LISTS folders)
       if(used GREATER own)
         list(GET folders ${used} usedName)
         list(APPEND violations "${file}: ${header} (${folder} comes before ${usedName})")
+      elseif(used EQUAL own AND place GREATER_EQUAL 0)
+        order_place(${folder} "${header}" usedPlace)
+        if(usedPlace GREATER place)
+          get_filename_component(usedFile "${header}" NAME_WE)
+          get_filename_component(ownFile "${file}" NAME_WE)
+          list(APPEND violations "${file}: ${header} (${ownFile} comes before ${usedFile} in the file order)")
+        endif()
       endif()
     endforeach()
   endforeach()
@@ -51,7 +89,7 @@ endforeach()
 
 if(violations)
   list(JOIN violations "\n  " text)
-  message(FATAL_ERROR "Includes of later folders (order: VORTA_FOLDERS in CMakeLists.txt):\n  ${text}")
+  message(FATAL_ERROR "Includes against the layer order (VORTA_FOLDERS in CMakeLists.txt, and the file order of a folder):\n  ${text}")
 endif()
 if(STAMP)
   file(TOUCH "${STAMP}")

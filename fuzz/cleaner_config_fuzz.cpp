@@ -3,6 +3,8 @@
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_tables.h"
+#include "htmlparse/config_reader.h"
 
 using namespace vorta;
 

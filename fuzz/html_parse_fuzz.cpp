@@ -11,6 +11,7 @@
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_tables.h"
 #include "htmlparse/declared_charset.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/tree_ops.h"

@@ -15,6 +15,8 @@
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_output.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_tables.h"
+#include "htmlparse/config_reader.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/import_passes.h"
 #include "htmlparse/tree_printers.h"

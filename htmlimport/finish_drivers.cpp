@@ -22,6 +22,7 @@
 #include "htmlparse/clean_helpers.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_tables.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/reporter.h"

@@ -23,6 +23,8 @@
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_tables.h"
+#include "htmlparse/config_reader.h"
 #include "htmlparse/declared_charset.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/html_parse.h"

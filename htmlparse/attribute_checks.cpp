@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "htmlparse/attribute_dictionary.h"
+#include "htmlparse/checkers.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/reporter.h"

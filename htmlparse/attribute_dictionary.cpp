@@ -1,6 +1,7 @@
 #include <array>
 
 #include "htmlparse/attribute_dictionary.h"
+#include "htmlparse/checkers.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/tag_dictionary.h"
 

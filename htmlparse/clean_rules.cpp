@@ -5,8 +5,8 @@
 
 #include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/clean_helpers.h"
-#include "htmlparse/clean_tree.h"
 #include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/style_props.h"
 #include "htmlparse/tag_dictionary.h"
@@ -208,6 +208,66 @@ RuleResult AbsorbFollowingSpace(HtmlLexer* lexer, HtmlNode* element, HtmlNode** 
   if (elementEndBeyond) ++element->end;
   *continuation = DiscardElement(space);
   return RuleResult::Applied;
+}
+
+namespace {
+
+constexpr CleanRule kRules[] = {SingleItemListToDiv, FixNestedLists,       CenterToDiv,
+                                MergeNestedDivs,     MergeAdjacentSpans,   BlockStyleFromChild,
+                                InlineStyleFromChild, FontToSpan,          AbsorbFollowingSpace};
+
+RuleResult ApplyFirstRule(HtmlLexer* lexer, HtmlNode* element, HtmlNode** continuation) {
+  for (CleanRule rule : kRules)
+    if (const RuleResult result = rule(lexer, element, continuation); result != RuleResult::NotApplied)
+      return result;
+  return RuleResult::NotApplied;
+}
+
+bool StartsDeclaration(const std::string& value, std::size_t at) {
+  return at == 0 || value[at - 1] == ' ' || value[at - 1] == ';';
+}
+
+}  // namespace
+
+void StripMozDeclarations(HtmlNode* element) {
+  HtmlAttrValue* style = nullptr;
+  for (HtmlAttrValue* a = element->attributes; a != nullptr && style == nullptr; a = a->next)
+    if (a->name != nullptr && std::strcmp(a->name, "style") == 0 && a->value != nullptr &&
+        std::strstr(a->value, "-moz") != nullptr)
+      style = a;
+  if (style == nullptr) return;
+  std::string value = style->value;
+  for (std::size_t at = value.find("-moz"); at != std::string::npos; at = value.find("-moz", at)) {
+    if (!StartsDeclaration(value, at)) {
+      ++at;
+      continue;
+    }
+    const std::size_t semicolon = value.find(';', at);
+    if (semicolon == std::string::npos) {
+      value.resize(at);
+      break;
+    }
+    value.erase(at, semicolon + 1 - at);
+  }
+  if (char* edited = CleanerStrDup(value.c_str()); edited != nullptr) {
+    CleanerFree(style->value);
+    style->value = edited;
+  }
+}
+
+HtmlNode* CleanNodeChain(HtmlLexer* lexer, HtmlNode* node) {
+  HtmlNode* continuation = node;
+  HtmlNode* current = node;
+  while (IsElementNode(current)) {
+    StripMozDeclarations(current);
+    HtmlNode* before = current->prev;
+    const RuleResult result = ApplyFirstRule(lexer, current, &continuation);
+    if (result != RuleResult::Applied) break;
+    if (continuation == current) current = current->next;
+    else if (continuation == before) break;
+    else current = continuation;
+  }
+  return continuation;
 }
 
 }  // namespace vorta

@@ -21,6 +21,13 @@ RuleResult InlineStyleFromChild(HtmlLexer* lexer, HtmlNode* element, HtmlNode** 
 RuleResult FontToSpan(HtmlLexer* lexer, HtmlNode* element, HtmlNode** continuation);
 RuleResult AbsorbFollowingSpace(HtmlLexer* lexer, HtmlNode* element, HtmlNode** continuation);
 
+// The rule walk along the chain from the node: each element's "-moz"
+// declarations go, then the first rule that applies; returns the walk's
+// continuation.
+HtmlNode* CleanNodeChain(HtmlLexer* lexer, HtmlNode* node);
+// Cuts every "-moz" declaration out of the first style value holding one.
+void StripMozDeclarations(HtmlNode* element);
+
 // Makes the text's range its own bytes followed by those of [start, end):
 // extended in place when they lie next to each other in the buffer, else
 // joined at the buffer's end. False (unchanged) when the buffer cannot grow.

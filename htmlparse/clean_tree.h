@@ -13,9 +13,5 @@ void CleanDocumentTree(HtmlLexer* lexer, HtmlNode* root);
 // Cleans the node's children depth-first, then the chain from the node;
 // returns the node now standing in its place.
 HtmlNode* CleanSubtree(HtmlLexer* lexer, HtmlNode* node);
-// The rule walk along the chain from the node; returns its continuation.
-HtmlNode* CleanNodeChain(HtmlLexer* lexer, HtmlNode* node);
-// Cuts every "-moz" declaration out of the first style value holding one.
-void StripMozDeclarations(HtmlNode* element);
 
 }  // namespace vorta

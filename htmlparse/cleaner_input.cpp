@@ -4,7 +4,6 @@
 
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/reporter.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -264,7 +263,8 @@ std::int32_t NextChar(CleanerInput* input) {
     }
     if (input->encoding == kEncodingMac) c = static_cast<std::int32_t>(MacRomanCode(static_cast<std::uint32_t>(c)));
     if (c >= 128 && c <= 159) {
-      if (input->lexer != nullptr) ReportEncodingProblem(input->lexer, kWindowsChars, static_cast<std::uint32_t>(c));
+      if (input->lexer != nullptr && input->reportWindowsChar != nullptr)
+        input->reportWindowsChar(input->lexer, static_cast<std::uint32_t>(c));
       c = static_cast<std::int32_t>(Windows1252Code(static_cast<std::uint32_t>(c)));
       if (c == 0) continue;
     }

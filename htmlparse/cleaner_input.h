@@ -58,7 +58,10 @@ struct CleanerInput {
   std::uint32_t replayNext = 0;
   // While set, every character delivered is recorded there too.
   CharJournal* journal = nullptr;
-  HtmlLexer* lexer = nullptr;  // set by the driver: Windows characters are reported to it
+  // Set by NewLexer: the lexer that Windows characters (code 128 to 159)
+  // are reported to, and its reporter, which lives above the input.
+  HtmlLexer* lexer = nullptr;
+  void (*reportWindowsChar)(HtmlLexer* lexer, std::uint32_t character) = nullptr;
 };
 
 // Each gives a new stream (free with CleanerFree), or null.

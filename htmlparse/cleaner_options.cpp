@@ -3,7 +3,6 @@
 #include <array>
 
 #include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/tag_dictionary.h"
 
 namespace vorta {
 
@@ -147,27 +146,6 @@ const OptionRow* LookupOption(std::string_view name) {
   for (const OptionEntry* e = gOptionHash.buckets[CleanerOptionHash(name)]; e != nullptr; e = e->next)
     if (std::string_view(e->row->name) == name) return e->row;
   return nullptr;
-}
-
-void ReconcileOptions() {
-  CleanerOptions& o = gCleanerOptions;
-  if (o.encloseBlockText != 0) o.encloseText = 1;
-  if (o.smartIndent != 0) o.indent = 1;
-  if (o.wrap == 0) o.wrap = 0x7FFFFFFF;
-  if (o.word2000 != 0) DefineNewInlineTag("o:p");
-  if (o.outputXhtml != 0) {
-    o.outputXml = 1;
-    o.upperCaseTags = 0;
-    o.upperCaseAttributes = 0;
-  }
-  if (o.inputXml != 0) {
-    o.outputXml = 1;
-    o.assumeXmlProcIns = 1;
-  }
-  if (o.outputXml != 0) {
-    o.quoteAmpersand = 1;
-    o.hideEndTags = 0;
-  }
 }
 
 void ResetCleanerOptions() {

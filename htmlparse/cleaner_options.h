@@ -1,6 +1,5 @@
-// The cleaner's options: process-wide variables with defaults, their table
-// of names and value types, the consistency rules between them, and the
-// reader of configuration texts ("name: value" lines).
+// The cleaner's options: process-wide variables with defaults and their
+// table of names and value types (config_reader.h reads and reconciles them).
 #pragma once
 
 #include <cstdint>
@@ -101,15 +100,6 @@ void InitConfig();
 void FreeConfig();
 // Exact (case-sensitive) lookup; null when unknown or before InitConfig.
 const OptionRow* LookupOption(std::string_view name);
-
-// The seven consistency rules, in order.
-void ReconcileOptions();
-
-// Reads "name: value" lines from a zero-terminated text and sets each named
-// option; unknown names and lines without ":" are skipped.
-void ReadConfigText(const char* text);
-// Bad values met by the reader since the run began.
-std::uint32_t BadOptionCount();
 
 // Back to the defaults (frees the texts); part of BeginCleanerRun.
 void ResetCleanerOptions();

@@ -5,31 +5,16 @@
 #include <cstring>
 
 #include "foundation/base/status.h"
-#include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/char_class.h"
-#include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_state.h"
-#include "htmlparse/entities.h"
-#include "htmlparse/reporter.h"
-#include "htmlparse/tag_dictionary.h"
 #include "platform/core/log.h"
 
 namespace vorta {
 
-CleanerTableLife gTableLife;
 CleanerParseState gParseState;
 CleanerAllocations gAllocations;
 
 namespace {
-
-void FreeTables() {
-  FreeTags();
-  FreeAttributeTable();
-  FreeEntities();
-  FreeConfig();
-  gTableLife.built = false;
-  gTableLife.deinitPending = false;
-}
 
 bool AllocationRefused() {
   ++gAllocations.count;
@@ -37,50 +22,6 @@ bool AllocationRefused() {
 }
 
 }  // namespace
-
-void InitCleaner(int full) {
-  if (full != 0) {
-    gTableLife.deinitPending = false;
-    if (gTableLife.built) return;
-    InitConfig();
-    BuildAttributeTable();
-    InitTags();
-    InitEntities();
-    gTableLife.built = true;
-    return;
-  }
-  gParseState.totals = {};
-  CleanerOptions& o = gCleanerOptions;
-  o.onlyErrors = 0;
-  o.writeBack = 0;
-  o.clean = 0;
-  o.upperCaseTags = 0;
-  o.hideEndTags = 0;
-  o.outputXml = 0;
-  o.inputXml = 0;
-  o.errorFile = nullptr;  // forgotten, not freed: shut-down frees it
-  gParseState.errorStream = nullptr;
-  gParseState.failed = false;
-}
-
-void DeInitCleaner() {
-  if (!gTableLife.built) return;
-  // Trees of a living lexer still point at the definitions.
-  if (gTableLife.lexers > 0) {
-    gTableLife.deinitPending = true;
-    return;
-  }
-  FreeTables();
-}
-
-bool CleanerTablesBuilt() { return gTableLife.built; }
-
-void CleanerRetainTables() { ++gTableLife.lexers; }
-
-void CleanerReleaseTables() {
-  if (gTableLife.lexers > 0) --gTableLife.lexers;
-  if (gTableLife.lexers == 0 && gTableLife.deinitPending) FreeTables();
-}
 
 void CleanerFatalError(const char* message) {
   LogMessage(lib::kInvalid, "Fatal error: %s", message);

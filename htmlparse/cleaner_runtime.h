@@ -1,6 +1,5 @@
-// The cleaner's run-time frame: start-up and shut-down of its process-wide
-// tables, its allocator and the string helpers the parser and the HTML
-// import share.
+// The cleaner's run-time frame: its allocator and the string helpers the
+// parser and the HTML import share.
 //
 // An allocation that fails is recorded instead of tearing the tables down
 // under a running parse: the allocator returns null, every reader and parser
@@ -13,16 +12,6 @@
 #include "htmlparse/cleaner_state.h"
 
 namespace vorta {
-
-// full: builds the tables once (until DeInitCleaner); 0: resets the
-// per-parse values (totals, some options, the error stream).
-void InitCleaner(int full);
-// Frees the tables, or, while a lexer lives, once the last one is freed.
-void DeInitCleaner();
-bool CleanerTablesBuilt();
-// Lexers keep the dictionaries alive: NewLexer and FreeLexer call these.
-void CleanerRetainTables();
-void CleanerReleaseTables();
 
 // Logs "Fatal error: %s" (status 257) and records the failure.
 void CleanerFatalError(const char* message);

@@ -1,5 +1,7 @@
 // The reader of configuration texts: lines "name: value", a line that
 // begins with white space continuing the one before it.
+#include "htmlparse/config_reader.h"
+
 #include <string>
 
 #include "htmlparse/char_class.h"
@@ -264,6 +266,27 @@ void ReadConfigText(const char* text) {
     ReadValue(*row);
   }
   gConfigReader.source = nullptr;
+}
+
+void ReconcileOptions() {
+  CleanerOptions& o = gCleanerOptions;
+  if (o.encloseBlockText != 0) o.encloseText = 1;
+  if (o.smartIndent != 0) o.indent = 1;
+  if (o.wrap == 0) o.wrap = 0x7FFFFFFF;
+  if (o.word2000 != 0) DefineNewInlineTag("o:p");
+  if (o.outputXhtml != 0) {
+    o.outputXml = 1;
+    o.upperCaseTags = 0;
+    o.upperCaseAttributes = 0;
+  }
+  if (o.inputXml != 0) {
+    o.outputXml = 1;
+    o.assumeXmlProcIns = 1;
+  }
+  if (o.outputXml != 0) {
+    o.quoteAmpersand = 1;
+    o.hideEndTags = 0;
+  }
 }
 
 std::uint32_t BadOptionCount() { return gBadOptionValues; }

@@ -132,21 +132,6 @@ int FindMetaCharset(HtmlNode* root, char* out, std::size_t capacity) {
   return 0;
 }
 
-HtmlNode* MakeImpliedElement(HtmlLexer* lexer, const char* name) {
-  HtmlNode* node = NewNode();
-  if (node == nullptr) return nullptr;
-  node->element = CleanerStrDup(name);
-  if (node->element == nullptr) {
-    FreeNode(node);
-    return nullptr;
-  }
-  node->type = NodeStartTag;
-  node->implicit = 1;
-  node->start = node->end = lexer->bufferSize;
-  FindTag(node);
-  return node;
-}
-
 bool ElementTakesContent(const HtmlNode* node) {
   return node->type == NodeStartTag && (node->tag == nullptr || (node->tag->model & ModelEmpty) == 0);
 }
@@ -205,6 +190,17 @@ const char* HtmlVersionName(HtmlLexer* lexer) {
   const VersionRow* row = RowOf(version);
   if (row == nullptr) return nullptr;
   return lexer->isXhtml != 0 ? row->xhtmlName : row->htmlName;
+}
+
+void ReportDocumentVersion(std::FILE* stream, HtmlLexer* lexer, const char* inputName, const HtmlNode* doctype) {
+  if (doctype != nullptr) {
+    // The doctype's own text and its closing quote are written too.
+    const std::string_view text = NodeSpan(lexer, doctype);
+    CleanerPrint(stream, "\n%s: Doctype given is \"%.*s\"", inputName, static_cast<int>(text.size()), text.data());
+  }
+  const char* name = HtmlVersionName(lexer);
+  CleanerPrint(stream, "\n%s: Document content looks like %s\n", inputName,
+               name != nullptr ? name : "HTML proprietary");
 }
 
 void SetXmlns(HtmlLexer* lexer, HtmlNode* root, const char* value) {

@@ -15,9 +15,16 @@ namespace vorta {
 struct HtmlNode;
 struct HtmlLexer;
 struct HtmlAttrValue;
-struct StyleProp;
 struct StyleRuleList;
 struct RecordNode;
+
+// One CSS declaration of a node's list, the list sorted by name
+// (style_props.h).
+struct StyleProp {
+  char* name = nullptr;   // owned
+  char* value = nullptr;  // owned
+  StyleProp* next = nullptr;
+};
 
 enum NodeType : std::uint32_t {
   NodeRoot = 0,
@@ -158,6 +165,8 @@ constexpr std::uint32_t kMaxParseDepth = 512;
 // The inline stack holds at most this many entries.
 constexpr std::uint32_t kMaxInlineEntries = 64;
 
+// The lexer record, its buffer and its tokens (lexer_record.cpp); the
+// tokenizer itself (lexer.cpp).
 HtmlLexer* NewLexer(CleanerInput* input);
 void FreeLexer(HtmlLexer* lexer);
 bool AtEndOfInput(const HtmlLexer* lexer);
@@ -199,6 +208,7 @@ void FreeNode(HtmlNode* node);
 void FreeAttributes(HtmlNode* node);
 void FreeAttribute(HtmlAttrValue* attribute);
 void RemoveAttribute(HtmlNode* node, HtmlAttrValue* attribute);
+void FreeStyleProperties(StyleProp* list);
 
 // The node's text in the lexer's buffer.
 std::string_view NodeSpan(const HtmlLexer* lexer, const HtmlNode* node);

@@ -14,7 +14,6 @@ Status ParseMarkup(CleanerInput* input, bool xml, HtmlParse* out) {
   ClearCleanerFailure();
   out->lexer = NewLexer(input);
   if (out->lexer != nullptr) {
-    input->lexer = out->lexer;
     out->root = xml ? ParseXMLDocument(out->lexer) : ParseDocument(out->lexer);
   }
   if (CleanerFailed() || out->root == nullptr) {

@@ -4,6 +4,7 @@
 #include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/attribute_reader.h"
 #include "htmlparse/char_class.h"
+#include "htmlparse/checkers.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"

@@ -1,3 +1,4 @@
+#include "htmlparse/checkers.h"
 #include "htmlparse/markup_writers.h"
 
 #include <cstring>

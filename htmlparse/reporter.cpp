@@ -6,7 +6,6 @@
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_state.h"
-#include "htmlparse/doctype.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/core/settings.h"
 
@@ -244,19 +243,6 @@ void ErrorSummary(HtmlLexer* lexer) {
 void ReportBanner(std::FILE* stream, const char* version, const char* inputName) {
   gParseState.inputName = inputName != nullptr ? inputName : "";
   CleanerPrint(stream, "\nHTMLDistill (vers %s) Parsing \"%s\"\n", version, gParseState.inputName.c_str());
-}
-
-
-
-void ReportDocumentVersion(std::FILE* stream, HtmlLexer* lexer, const char* inputName, const HtmlNode* doctype) {
-  if (doctype != nullptr) {
-    // The doctype's own text and its closing quote are written too.
-    const std::string_view text = NodeSpan(lexer, doctype);
-    CleanerPrint(stream, "\n%s: Doctype given is \"%.*s\"", inputName, static_cast<int>(text.size()), text.data());
-  }
-  const char* name = HtmlVersionName(lexer);
-  CleanerPrint(stream, "\n%s: Document content looks like %s\n", inputName,
-               name != nullptr ? name : "HTML proprietary");
 }
 
 void ReportErrorsMustBeFixed(std::FILE* stream) {

@@ -40,7 +40,6 @@ void ReportEncodingProblem(HtmlLexer* lexer, std::uint32_t code, std::uint32_t c
 
 void ErrorSummary(HtmlLexer* lexer);
 void ReportBanner(std::FILE* stream, const char* version, const char* inputName);
-void ReportDocumentVersion(std::FILE* stream, HtmlLexer* lexer, const char* inputName, const HtmlNode* doctype);
 void ReportErrorsMustBeFixed(std::FILE* stream);
 void ReportGeneralInfo(std::FILE* stream);
 void ReportWarningCounts(std::FILE* stream, HtmlLexer* lexer);

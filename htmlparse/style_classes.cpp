@@ -20,13 +20,6 @@ std::uint32_t gClassCounter = 1;
 
 namespace {
 
-void FreeRule(StyleRule* rule) {
-  CleanerFree(rule->tag);
-  CleanerFree(rule->className);
-  CleanerFree(rule->properties);
-  CleanerFree(rule);
-}
-
 StyleRule* NewRule(const char* tag, const char* properties) {
   auto* rule = static_cast<StyleRule*>(CleanerAlloc(sizeof(StyleRule)));
   if (rule == nullptr) return nullptr;
@@ -35,7 +28,7 @@ StyleRule* NewRule(const char* tag, const char* properties) {
   rule->properties = CleanerStrDup(properties);
   rule->className = NewStyleClassName();
   if (rule->tag == nullptr || rule->properties == nullptr || rule->className == nullptr) {
-    FreeRule(rule);
+    FreeStyleRule(rule);
     return nullptr;
   }
   return rule;
@@ -119,37 +112,6 @@ HtmlNode* NewStyleElement(HtmlLexer* lexer) {
 }
 
 }  // namespace
-
-// The key types are members: a field of this named type may not use a
-// file-local one.
-struct StyleRuleList {
-  struct RuleKey {
-    std::string_view tag;
-    std::string_view properties;
-    bool operator==(const RuleKey&) const = default;
-  };
-  struct RuleKeyHash {
-    std::size_t operator()(const RuleKey& key) const {
-      const std::size_t a = std::hash<std::string_view>{}(key.tag);
-      return a ^ (std::hash<std::string_view>{}(key.properties) + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
-    }
-  };
-
-  StyleRule* first = nullptr;
-  std::unordered_map<RuleKey, StyleRule*, RuleKeyHash> index;
-};
-
-StyleRule* FirstStyleRule(const StyleRuleList* list) { return list != nullptr ? list->first : nullptr; }
-
-void FreeStyleRules(StyleRuleList* list) {
-  if (list == nullptr) return;
-  for (StyleRule* rule = list->first; rule != nullptr;) {
-    StyleRule* next = rule->next;
-    FreeRule(rule);
-    rule = next;
-  }
-  delete list;
-}
 
 char* NewStyleClassName() {
   char name[16];

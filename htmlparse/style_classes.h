@@ -6,22 +6,10 @@
 #include <cstdint>
 
 #include "htmlparse/html_node.h"
+#include "htmlparse/style_rules.h"
 
 namespace vorta {
 
-struct StyleRule {
-  char* tag = nullptr;         // owned
-  char* className = nullptr;   // owned
-  char* properties = nullptr;  // owned
-  StyleRule* next = nullptr;
-};
-
-// The rules of one document, newest first, with an index on tag and
-// properties; owned by the lexer.
-struct StyleRuleList;
-
-StyleRule* FirstStyleRule(const StyleRuleList* list);
-void FreeStyleRules(StyleRuleList* list);
 // The class of the rule for this tag and properties, made (and put first)
 // when there is none; null without memory.
 const char* FindOrAddStyleRule(HtmlLexer* lexer, const char* tag, const char* properties);

@@ -101,16 +101,6 @@ char* FormatStyleProperties(const StyleProp* list) {
   return CleanerStrDup(text.c_str());
 }
 
-void FreeStyleProperties(StyleProp* list) {
-  while (list != nullptr) {
-    StyleProp* next = list->next;
-    CleanerFree(list->name);
-    CleanerFree(list->value);
-    CleanerFree(list);
-    list = next;
-  }
-}
-
 char* MergeStyleText(const char* first, const char* second) {
   StyleProp* list = ParseStyleProperties(nullptr, first);
   list = ParseStyleProperties(list, second);

@@ -7,15 +7,8 @@
 
 namespace vorta {
 
-struct StyleProp {
-  char* name = nullptr;   // owned
-  char* value = nullptr;  // owned
-  StyleProp* next = nullptr;
-};
-
 StyleProp* ParseStyleProperties(StyleProp* list, const char* text);
 char* FormatStyleProperties(const StyleProp* list);
-void FreeStyleProperties(StyleProp* list);
 StyleProp* InsertStyleProperty(StyleProp* list, const char* name, const char* value);
 char* MergeStyleText(const char* first, const char* second);
 void AddStyleDeclaration(HtmlNode* element, const char* declaration);

@@ -1,8 +1,8 @@
+#include "htmlparse/checkers.h"
 #include "htmlparse/tag_dictionary.h"
 
 #include <array>
 
-#include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/parsers.h"

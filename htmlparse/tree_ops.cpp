@@ -6,7 +6,6 @@
 #include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/doctype.h"
 #include "htmlparse/reporter.h"
 #include "htmlparse/tag_dictionary.h"
 
@@ -350,6 +349,21 @@ void AddClassName(HtmlNode* element, const char* name) {
   std::strcat(joined, name);
   CleanerFree(cls->value);
   cls->value = joined;
+}
+
+HtmlNode* MakeImpliedElement(HtmlLexer* lexer, const char* name) {
+  HtmlNode* node = NewNode();
+  if (node == nullptr) return nullptr;
+  node->element = CleanerStrDup(name);
+  if (node->element == nullptr) {
+    FreeNode(node);
+    return nullptr;
+  }
+  node->type = NodeStartTag;
+  node->implicit = 1;
+  node->start = node->end = lexer->bufferSize;
+  FindTag(node);
+  return node;
 }
 
 }  // namespace vorta

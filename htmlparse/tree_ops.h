@@ -18,6 +18,8 @@ void WrapNodeInParent(HtmlNode* element, HtmlNode* node);
 void UnlinkNode(HtmlNode* node);
 HtmlNode* DiscardElement(HtmlNode* node);
 HtmlNode* DiscardContainerKeepChildren(HtmlNode* node);
+// A new implicit start tag of the name, found in the tag dictionary.
+HtmlNode* MakeImpliedElement(HtmlLexer* lexer, const char* name);
 void RetagNode(HtmlLexer* lexer, HtmlNode* node, const TagDef* tag);
 bool AdoptMiscNode(HtmlNode* element, HtmlNode* node);
 void ParseElementContent(HtmlLexer* lexer, HtmlNode* node, std::uint32_t mode);

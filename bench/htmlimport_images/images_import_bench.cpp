@@ -28,6 +28,7 @@
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_tables.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/html_parse.h"
 #include "platform/core/settings.h"

@@ -11,6 +11,7 @@
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_tables.h"
 
 namespace vorta::bench_pages {
 

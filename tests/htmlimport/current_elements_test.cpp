@@ -5,6 +5,7 @@
 
 #include "htmlimport/current_elements.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_tables.h"
 #include "htmlparse/tag_dictionary.h"
 
 namespace vorta {

@@ -14,6 +14,7 @@
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_tables.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/record_writer.h"
 #include "tests/htmlparse/parse_support.h"

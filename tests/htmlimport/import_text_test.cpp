@@ -12,6 +12,7 @@
 
 #include "htmlimport/import_entries.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_tables.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/engine.h"
 #include "tests/htmlparse/corpus_support.h"

@@ -102,7 +102,6 @@ std::string Dump(const TokenCase& c) {
   if (c.options != nullptr) c.options();
   CleanerInput* input = OpenInputFromString(c.input, 0);
   HtmlLexer* lexer = NewLexer(input);
-  input->lexer = lexer;
   std::string out;
   for (int guard = 0; guard < 100; ++guard) {
     HtmlNode* token = GetToken(lexer, c.mode);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "htmlparse/attribute_dictionary.h"
+#include "htmlparse/config_reader.h"
 #include "htmlparse/style_props.h"
 #include "tests/htmlparse/parse_support.h"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "htmlparse/config_reader.h"
 #include "tests/htmlparse/clean_support.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/print_support.h"

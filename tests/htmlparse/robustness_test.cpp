@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "htmlparse/cleaner_tables.h"
 #include "htmlparse/tree_ops.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/parse_support.h"

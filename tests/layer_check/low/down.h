@@ -1,2 +1,3 @@
 // The lower folder: it includes nothing of the upper one.
 #pragma once
+#include "low/base.h"

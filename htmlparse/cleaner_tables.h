@@ -1,0 +1,17 @@
+// Start-up and shut-down of the cleaner's process-wide tables: the tag,
+// attribute, entity and option dictionaries.
+#pragma once
+
+namespace vorta {
+
+// full: builds the tables once (until DeInitCleaner); 0: resets the
+// per-parse values (totals, some options, the error stream).
+void InitCleaner(int full);
+// Frees the tables, or, while a lexer lives, once the last one is freed.
+void DeInitCleaner();
+bool CleanerTablesBuilt();
+// Lexers keep the dictionaries alive: NewLexer and FreeLexer call these.
+void CleanerRetainTables();
+void CleanerReleaseTables();
+
+}  // namespace vorta

@@ -1,0 +1,2 @@
+// The lower folder's first file: it includes nothing.
+#pragma once
