@@ -180,7 +180,8 @@ void DecideAltField(MimeState& s) {
     return;
   }
   const std::string charset = MimePartCharset(s);
-  if (MimeOptionYes(s, "QuotedPrintable="))
+  // As the HTML part: text beyond ASCII travels quoted-printable.
+  if (MimeOptionYes(s, "QuotedPrintable=") || (!s.jsonMode && !AsciiEqualNoCase(charset, "us-ascii")))
     s.textHeader = "Content-type: text/plain; charset=\"" + charset + "\"\r\nContent-Transfer-Encoding: quoted-printable";
   else
     s.textHeader = "Content-type: text/plain; charset=\"" + charset + "\"";

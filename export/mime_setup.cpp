@@ -142,9 +142,11 @@ void BuildHeaders(MimeState& s, const MimeExport& r) {
   std::string named;
   const bool charsetNamed = MimeOption(s, "charset=", &named) && !named.empty();
   const std::string charset = MimePartCharset(s);
-  // Only a set the caller names brings its own transfer encoding.
+  // Mail is seven-bit text: a body in a set beyond ASCII, the UTF-8 default
+  // as much as a set the caller names, travels quoted-printable. A JSON
+  // description holds its text as it is unless the caller names a set.
   bool fromCharset = false;
-  const std::string encoding = TransferEncoding(s, charsetNamed ? charset : "us-ascii", &fromCharset);
+  const std::string encoding = TransferEncoding(s, charsetNamed || !s.jsonMode ? charset : "us-ascii", &fromCharset);
   const bool callerHeader = r.htmlPartHeader != nullptr && r.htmlPartHeader[0] != '\0';
   // Later parts read the set's encoding as an option of their own copy; a
   // caller's header says itself how its body is encoded.

@@ -29,7 +29,6 @@
 namespace vorta {
 namespace {
 
-constexpr const char kDefaultHeaders[] = "Content-Type: text/html; charset=\"UTF-8\"";
 constexpr const char kXhtml[] = "XHTML";
 
 const char* OrNone(const char* s) { return IsEmptyText(s) ? nullptr : s; }
@@ -99,7 +98,8 @@ void ExportToEMLOrMHT(KeldoCollection* c, LsxMethodCall* call, bool mht) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
-  const char* headers = OrDefault(MethodArgText(c, call, 2), kDefaultHeaders);
+  // No header lets the export build one: UTF-8, quoted-printable in mail.
+  const char* headers = OrNone(MethodArgText(c, call, 2));
   const Options mime = OptionsOf(MethodArgText(c, call, 3));
   const Options html = OptionsOf(MethodArgText(c, call, 4));
   KeldoRTItem* front = ItemArgument(call, 5);
@@ -223,7 +223,7 @@ void GenerateHTML(KeldoCollection* c, LsxMethodCall* call) {
 // HTMLHeaders, Properties (the MIME options), HTMLProperties, [FrontPages],
 // [EndPages].
 void GenerateMHT(KeldoCollection* c, LsxMethodCall* call) {
-  const char* headers = OrDefault(MethodArgText(c, call, 1), kDefaultHeaders);
+  const char* headers = OrNone(MethodArgText(c, call, 1));
   const Options mime = OptionsOf(MethodArgText(c, call, 2));
   const Options html = OptionsOf(MethodArgText(c, call, 3));
   KeldoRTItem* front = ItemArgument(call, 4);

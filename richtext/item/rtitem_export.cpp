@@ -19,7 +19,6 @@ namespace {
 
 constexpr char kConvertToHtmlOptions[] =
     " Overwrite='Yes' ForceSave='No' OutputToEvent='Yes' OutputAllToEvent='Yes'";
-constexpr char kDefaultHtmlHeaders[] = "Content-Type: text/html; charset=\"UTF-8\"";
 constexpr char kDefaultTextHeaders[] = "Content-Type: text/plain; charset=\"UTF-8\"";
 
 // A text argument in `slot`, or the default when absent or empty.
@@ -55,7 +54,8 @@ std::uint32_t Length(const std::string& text) { return static_cast<std::uint32_t
 // SaveAsMime (0, 0), ConvertToMime (1, 0) and ExportToMIME (1, 1).
 void MimeMethod(KeldoRTItem* item, LsxMethodCall* call, std::uint32_t convert, std::uint32_t toFile) {
   const std::string name = TextOr(item, call, 0, 1, toFile != 0 ? "export.mht" : item->fieldName);
-  const std::string htmlHeaders = TextOr(item, call, 1, 2, kDefaultHtmlHeaders);
+  // No header lets the export build one: UTF-8, quoted-printable in mail.
+  const std::string htmlHeaders = TextOr(item, call, 1, 2, "");
   const bool textHeadersGiven = convert != 0 && toFile == 0;
   const std::string textHeaders = textHeadersGiven ? TextOr(item, call, 2, 3, kDefaultTextHeaders) : std::string();
   const int propertiesAt = textHeadersGiven ? 3 : 2;
@@ -108,7 +108,7 @@ void ExportToEPubMethod(KeldoRTItem* item, LsxMethodCall* call) {
 
 void ExportToIcsMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const std::string file = TextOr(item, call, 0, 1, "export.ics");
-  TextOr(item, call, 1, 2, kDefaultHtmlHeaders);
+  TextOr(item, call, 1, 2, "");
   const std::string properties = OptionsArg(item, call, 2, 3);
   const std::string htmlOptions = OptionsArg(item, call, 3, 4);
   const std::string type = OutputType(htmlOptions, "HTML");

@@ -86,11 +86,12 @@ TEST_F(CollectionMethods, ExportsPassTheirDefaults) {
   EXPECT_TRUE(True(Run(2861, {"coll.html", "HTML", "Capsule='0'"})));
   EXPECT_EQ(Calls()[0].type, "HTML");
   Calls().clear();
-  // The MHT export: the default header line and the MIME options apart.
+  // The MHT export: no header line (the export builds its own) and the
+  // MIME options apart.
   EXPECT_TRUE(True(Run(2863, {"coll.mht", "", "UseSubdirectory='No'", "Capsule='0'"})));
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].kind, 1);
-  EXPECT_EQ(Calls()[0].headers, "Content-Type: text/html; charset=\"UTF-8\"");
+  EXPECT_EQ(Calls()[0].headers, "");
   EXPECT_EQ(Calls()[0].mime, "UseSubdirectory='No'");
   EXPECT_EQ(Calls()[0].type, "XHTML");
   EXPECT_TRUE(rt_.errors.empty());

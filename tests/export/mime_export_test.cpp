@@ -382,7 +382,7 @@ TEST_F(MimeExportTest, TaskNoticeIsPublishedWithoutCalendarPart) {
 }
 
 // Without a caller's header the options build it; the body is encoded as
-// it says.
+// it says, and the UTF-8 default travels quoted-printable as a named set does.
 TEST_F(MimeExportTest, BuiltHtmlHeadersAndTheirBodiesAgree) {
   struct Case {
     const char* options;
@@ -391,7 +391,7 @@ TEST_F(MimeExportTest, BuiltHtmlHeadersAndTheirBodiesAgree) {
       {"QuotedPrintable='Yes' charset='utf-8'", "Content-type: text/html; charset=\"utf-8\"\r\nContent-Transfer-Encoding: quoted-printable"},
       {"charset='utf-8'", "Content-Transfer-Encoding: quoted-printable"},
       {"ContentTransferEncoding='base64'", "Content-Transfer-Encoding: base64"},
-      {"", "Content-type: text/html; charset=\"UTF-8\"\r\n\r\n"},
+      {"", "Content-type: text/html; charset=\"UTF-8\"\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"},
   };
   for (const Case& c : cases) {
     const std::string path = HostFile("built.eml");

@@ -62,6 +62,11 @@ def check_message(name, msg, texts, mail_fields):
     for header, value in msg.raw_items():
         if any(ord(c) > 127 for c in value):
             fault(name, f"{header} is not ASCII: {value!r}")
+    # Mail is seven-bit: text beyond ASCII travels in a transfer encoding.
+    for part in msg.walk():
+        if not part.is_multipart() and any(ord(c) > 127 for c in part.get_payload(decode=False)):
+            fault(name, f"{part.get_content_type()} holds 8-bit text under "
+                        f"{part.get('content-transfer-encoding', 'no transfer encoding')!r}")
     wanted = [texts["subject"]]
     found = decoded_header(msg.get("subject", ""))
     if mail_fields:

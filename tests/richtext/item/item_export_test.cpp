@@ -115,9 +115,9 @@ class ItemExportTest : public ItemRuntimeTest {
 };
 
 constexpr char kFixed[] = " Overwrite='Yes' ForceSave='No' OutputToEvent='Yes' OutputAllToEvent='Yes'";
-constexpr char kHtmlHeaders[] = "Content-Type: text/html; charset=\"UTF-8\"";
 constexpr char kTextHeaders[] = "Content-Type: text/plain; charset=\"UTF-8\"";
 
+// No HTML header is handed on by default: the export builds its own.
 TEST_F(ItemExportTest, EachMethodHandsOnItsDefaults) {
   struct Case {
     const char* what;
@@ -139,9 +139,9 @@ TEST_F(ItemExportTest, EachMethodHandsOnItsDefaults) {
       {"ics", 2151, {"", "", "P=1", "HTMLType=XHTML"},
        {"ics", "export.ics", "XHTML", "P=1", "HTMLType=XHTML", "", W{1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1}}},
       {"save as mime into the item's field", 2123, {"", "", "M=1"},
-       {"mime", "Body", "HTML", "M=1", "", std::string(kHtmlHeaders) + "|", W{0, 0, 0, 0, 0, 0, 0, 0, 0}, true}},
+       {"mime", "Body", "HTML", "M=1", "", "|", W{0, 0, 0, 0, 0, 0, 0, 0, 0}, true}},
       {"convert to mime", 2128, {"F", "", "", "M=1", "HTMLType=xhtml"},
-       {"mime", "F", "XHTML", "M=1", "HTMLType=xhtml", std::string(kHtmlHeaders) + "|" + kTextHeaders,
+       {"mime", "F", "XHTML", "M=1", "HTMLType=xhtml", std::string("|") + kTextHeaders,
         W{0, 0, 1, 0, 0, 0, 0, 0, 0}}},
       {"export to mime", 2129, {"", "H: x", "M", "O=1"},
        {"mime", "export.mht", "HTML", "M", "O=1", "H: x|", W{0, 0, 1, 1, 0, 0, 0, 0, 0}, true}},
