@@ -2,6 +2,7 @@
 // server, the file written to disk and linked there, a note naming the
 // file, or a reference for mail and web-application output; with the
 // caption wrappers and the generated captioned icon.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,7 +28,7 @@
 #include "render/hotspot/hotspot_call.h"
 #include "render/images/picture_group.h"
 #include "render/links/link_events.h"
-#include "render/links/url_text.h"
+#include "files/url_text.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/utilities.h"
@@ -195,7 +196,10 @@ void DefaultMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attac
                                                                         : "/" + g.relativePath;
   const std::string safeBase = AttributeSafe(base);
   if (IsEpubRun(c) && c->inPlaceAttachmentUrlDirectory == nullptr) {
-    std::string icon = SafeNameComponent(LastPathComponent(w->attachmentFileName));
+    // The package holds the icon under the name in UTF-8, spaces as "_"
+    // (a package name holds none); the link names it percent-encoded.
+    std::string icon = SafeNameComponent(LastPathComponent(FromPlatform(w->attachmentFileName)));
+    std::replace(icon.begin(), icon.end(), ' ', '_');
     const std::size_t labelDot = w->attachmentLabel.rfind('.');
     const std::size_t dot = icon.rfind('.');
     if (labelDot != std::string::npos &&
@@ -205,7 +209,7 @@ void DefaultMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attac
     if (last == std::string::npos || AsciiEqualNoCase(icon.substr(last), ".gif")) icon += ".gif";
     else icon = icon.substr(0, last) + ".gif";
     EmitFormat(c, "<img src=\"%s/%s\" alt=\"%s\" style=\"border:none;\"%s>", unid.c_str(),
-               AttributeSafe(icon).c_str(), w->attachmentLabelHtml.c_str(), EmptyTagEnd(c));
+               AttributeSafe(UrlSegmentText(ToPlatform(icon))).c_str(), w->attachmentLabelHtml.c_str(), EmptyTagEnd(c));
     return;
   }
   if (c->fileNamesField != nullptr && c->fileNamesField[0] != '\0') {

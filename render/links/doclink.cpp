@@ -17,7 +17,7 @@
 #include "render/links/link_events.h"
 #include "render/links/link_file_name.h"
 #include "render/links/link_icons.h"
-#include "render/links/url_text.h"
+#include "files/url_text.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/utilities.h"

@@ -3,6 +3,7 @@
 // every attachment.
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "files/base64.h"
 #include "files/escape.h"
+#include "files/url_text.h"
 #include "files/zipstor.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/session_channels.h"
@@ -138,9 +140,12 @@ Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state) 
   char* manifest = answers != nullptr ? answers->packageManifest : nullptr;
   if (manifest == nullptr) return 0;
   std::string entry = path.substr(0, path.size() - ext.size()) + ".gif";
-  // The package document is UTF-8, as the archive's entry names are.
+  // A package's names hold no spaces; the page links the icon so too.
+  std::replace(entry.begin(), entry.end(), ' ', '_');
+  // The package document is UTF-8, as the archive's entry names are; the
+  // href names the entry as the page's link does, percent-encoded.
   const std::string listed = PlatformTextToUtf8(session, entry);
-  const std::string href = XmlEscaped(listed);
+  const std::string href = XmlEscaped(UrlPathText(entry));
   std::string id = listed.substr(0, listed.size() - 4);
   // An id is an XML name: what a file name may hold beyond that becomes "_".
   for (char& c : id) {
@@ -150,6 +155,8 @@ Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state) 
   if (!id.empty() && !((id[0] >= 'A' && id[0] <= 'Z') || (id[0] >= 'a' && id[0] <= 'z'))) id[0] = 'x';
   const std::string line = "    <item href=\"" + href + "\" id=\"" + XmlEscaped(id) + "\" media-type=\"image/gif\"/>\r\n";
   const std::size_t used = strnlen(manifest, kManifestSize);
+  // Attachments of one name share their icon: one entry, listed once.
+  if (std::string_view(manifest, used).find("href=\"" + href + "\"") != std::string_view::npos) return 0;
   // A full manifest is a failure of the export, not an attachment to skip.
   if (used + href.size() + kManifestRoom > kManifestSize || used + line.size() >= kManifestSize) return lib::kListFull;
   ZipStorage* archive = ArchiveOf(state);

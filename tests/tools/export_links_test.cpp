@@ -210,25 +210,27 @@ TEST_F(ExportLinksTest, WebArchiveAndMailCarryTheirParts) {
 }
 
 // One document's package: its page links the pictures and the attachment
-// icons the package carries, and epubcheck finds nothing to warn of.
-// Known fault: the icon of an attachment named beyond ASCII is stored and
-// linked in the platform set, so that attachment is left out here.
+// icons the package carries, the icon of the file named beyond ASCII in
+// UTF-8 (spaces as "_"), and epubcheck finds nothing to warn of.
 TEST_F(ExportLinksTest, DocumentPackageCarriesItsPictures) {
-  std::string steps = kDocumentSteps;
-  const std::string named = "\n {\"call\": \"all.AppendFileAttachment\", \"args\": [\"source.bin\", \"Grüße данные 中文.bin\"]},";
-  ASSERT_NE(steps.find(named), std::string::npos);
-  steps.erase(steps.find(named), named.size());
-  ASSERT_EQ(Run("links.json", "{\"steps\": [" + steps + R"(,
+  ASSERT_EQ(RunWith(R"(,
  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
- {"call": "item.ExportToEPub", "args": ["page.epub", "", "dc:title='Page'", ""]}]})"),
+ {"call": "item.ExportToEPub", "args": ["page.epub", "", "dc:title='Page'", ""]})"),
             0)
       << err_.str() << out_.str();
   const std::string text = Check("epub", "page.epub", {"picture.gif", "photo.jpg"});
   for (const char* shown : {"Covered text Merged text", "Section title", "Inside the section"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   std::string listing;
-  ASSERT_EQ(test_support::RunCommand("unzip -Z1 '" + Data("page.epub") + "'", &listing), 0) << listing;
+  // zipfile reads the names as the language-encoding flag says.
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 -c 'import sys, zipfile; "
+                                     "print(*zipfile.ZipFile(sys.argv[1]).namelist(), sep=\"\\n\")' '" +
+                                         Data("page.epub") + "'",
+                                     &listing),
+            0)
+      << listing;
   EXPECT_NE(listing.find("/data-2026.gif\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("/Grüße_данные_中文.gif\n"), std::string::npos) << listing;
   std::string check;
   EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(Data("page.epub")), &check), 0) << check;
   EXPECT_EQ(TempFiles(), std::vector<std::string>{});

@@ -1,4 +1,4 @@
-#include "render/links/url_text.h"
+#include "files/url_text.h"
 
 #include <cstring>
 
@@ -49,6 +49,12 @@ std::string UrlText(std::string_view platformUrl) {
 std::string UrlSegmentText(std::string_view platformName) {
   return Encoded(platformName, [](const std::string& s, std::size_t i) {
     return s[i] != '\0' && std::strchr("!$&'()*+,;=:@", s[i]) != nullptr;
+  });
+}
+
+std::string UrlPathText(std::string_view platformPath) {
+  return Encoded(platformPath, [](const std::string& s, std::size_t i) {
+    return s[i] != '\0' && std::strchr("!$&'()*+,;=:@/", s[i]) != nullptr;
   });
 }
 

@@ -14,5 +14,8 @@ std::string UrlText(std::string_view platformUrl);
 // unreserved characters and "!$&'()*+,;=:@" is percent-encoded, "%", "/",
 // "?" and "#" included.
 std::string UrlSegmentText(std::string_view platformName);
+// A relative path in the platform set: its segments as UrlSegmentText
+// gives them, joined by "/".
+std::string UrlPathText(std::string_view platformPath);
 
 }  // namespace vorta
