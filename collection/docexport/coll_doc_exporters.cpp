@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "collection/coll_entries.h"
+#include "collection/core/coll_entries.h"
 #include "export/html_export.h"
 #include "export/item_ready.h"
 #include "export/mime_export.h"
