@@ -3,9 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "collection/core/coll.h"
+#include "foundation/base/session.h"
 #include "platform/core/memory.h"
+#include "platform/core/status.h"
+#include "script/error_table.h"
 
 namespace vorta {
 namespace {
@@ -42,6 +47,17 @@ CollectionEntry* HandOver(CollectionEntry* e) {
 
 bool IsZeroEntryUnid(const Unid& u) { return u.w[0] == 0 && u.w[1] == 0 && u.w[2] == 0 && u.w[3] == 0; }
 
+// The running method fails naming the view; what the walk read stays.
+void FailViewRead(const CollectionEntry* e, Status status) {
+  KeldoCollection* c = e->collection;
+  if (c == nullptr) return;
+  const std::string_view reason = StatusTextView(status);
+  NoteFailure(c->session(), "view " + e->cursor->viewName,
+              "its rows could not be read (" + (reason.empty() ? "status " + std::to_string(status) : std::string(reason)) +
+                  "); the walk went on without them");
+  if (c->errorCode == 0) c->errorCode = script_error::kApiError;
+}
+
 // Reads the next row of a view range into the entry's note UNID. 1 when a
 // row was read, 0 when the view has no more rows, -1 when the read failed.
 int ReadRow(CollectionEntry* e, bool first) {
@@ -54,6 +70,7 @@ int ReadRow(CollectionEntry* e, bool first) {
                                         &signal);
   if (s != 0) {
     if (buffer != 0) MemFree(buffer);
+    FailViewRead(e, s);
     return -1;
   }
   if (returned != 0 && buffer != 0) {
@@ -119,7 +136,7 @@ CollectionEntry* InitCollectionEntry(CollectionEntry* e, KeldoCollection* c, con
 
 CollectionEntry* InitViewRangeEntry(CollectionEntry* e, KeldoCollection* c, const EntryIdentity& identity,
                                     ViewIndexHandle index, std::uint32_t documentCount, std::uint32_t batchCount,
-                                    NoteId threadNoteId, const char* formName) {
+                                    NoteId threadNoteId, const char* formName, const char* viewName) {
   if (e == nullptr) return nullptr;
   Clear(e, c);
   if (c == nullptr) return e;
@@ -127,6 +144,7 @@ CollectionEntry* InitViewRangeEntry(CollectionEntry* e, KeldoCollection* c, cons
   e->cursor = new ViewCursor{};
   e->cursor->index = index;
   if (formName != nullptr) std::snprintf(e->cursor->formName, sizeof e->cursor->formName, "%s", formName);
+  if (viewName != nullptr) e->cursor->viewName = viewName;
   e->cursor->batchCount = batchCount;
   e->cursor->threadNoteId = threadNoteId;
   e->identity = identity;

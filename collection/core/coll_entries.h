@@ -99,7 +99,7 @@ CollectionEntry* InitCollectionEntry(CollectionEntry* entry, KeldoCollection* co
 CollectionEntry* InitViewRangeEntry(CollectionEntry* entry, KeldoCollection* collection,
                                     const EntryIdentity& identity, ViewIndexHandle index,
                                     std::uint32_t documentCount, std::uint32_t batchCount, NoteId threadNoteId,
-                                    const char* formName = nullptr);
+                                    const char* formName = nullptr, const char* viewName = nullptr);
 // 1 when the document entry has (or now has) its key record, 0 for others.
 int AttachEntryKeyRecord(CollectionEntry* entry);
 // Releases what the entry owns (its cursor and the cursor's view index).
@@ -110,7 +110,9 @@ void DestroyCollectionEntries(KeldoCollection* collection);
 // The entry to process next, or null when the walk is over. `start`
 // begins at `entry` (pass the first entry); without it the walk moves past
 // `entry`. A view-range entry yields its document rows one by one; its
-// category rows are passed over and do not count toward its batch.
+// category rows are passed over and do not count toward its batch. A view
+// read that fails ends that range: the walk goes on with the next entry,
+// and the running method fails with 20014 naming the view and the reason.
 CollectionEntry* NextCollectionEntry(CollectionEntry* entry, int start, int once);
 
 // The front-most entry whose note UNID is `unid` (the database plays no

@@ -135,7 +135,8 @@ std::uint32_t CountDocumentRows(ViewIndexHandle index, std::uint32_t most) {
 
 // Late binding: one view-range entry for the view's documents. The entry
 // owns the index from then on; otherwise it is closed here.
-Status BindLate(ViewAddContext* ctx, ViewIndexHandle index, NoteId threadNoteId, const char* options) {
+Status BindLate(ViewAddContext* ctx, const char* view, ViewIndexHandle index, NoteId threadNoteId,
+                const char* options) {
   KeldoCollection* c = ctx->collection;
   c->entriesProcessed = 0;
   ViewPosition position = ViewFirstPosition();
@@ -159,7 +160,7 @@ Status BindLate(ViewAddContext* ctx, ViewIndexHandle index, NoteId threadNoteId,
   // Only document rows count, as Count counts documents.
   const std::uint32_t documents = CountDocumentRows(index, c->maxToAdd);
   const std::uint32_t batch = c->maxToAdd == kNoLimit ? 0 : c->maxToAdd;
-  InitViewRangeEntry(NewCollectionEntry(c), c, ctx->identity, index, documents, batch, threadNoteId, form);
+  InitViewRangeEntry(NewCollectionEntry(c), c, ctx->identity, index, documents, batch, threadNoteId, form, view);
   return 0;
 }
 
@@ -222,7 +223,7 @@ Status BuildFromView(KeldoSession* session, ViewAddContext* ctx, const char* sou
   if (Status s = ResolveView(session, ctx->database, source, &view); s != 0) return s;
   ViewIndexHandle index = 0;
   if (Status s = ViewIndexOpen(ctx->database, ctx->database, view, 0, &index); s != 0) return s;
-  if (late) return BindLate(ctx, index, threadNoteId, options);
+  if (late) return BindLate(ctx, source, index, threadNoteId, options);
   Status s = 0;
   if (HasText(key) && strcasecmp(key, kThreadKey) == 0 && threadNoteId != 0) {
     s = AddThread(ctx, index, threadNoteId);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/ids.h"
 #include "platform/view/view_index.h"
@@ -22,6 +23,7 @@ struct ViewCursor {
   NoteId threadNoteId = 0;    // a view range over one document's thread
   char matchKey[132] = {};    // matched against each row's first column; empty: no matching
   char formName[64] = {};     // a view range: the form its documents are kept to
+  std::string viewName;       // a view range: the view as the adding call named it, for its failures
   NoteId viewNoteId = 0;
   std::uint32_t limit = 0;    // export walk: the most documents returned
   // Export walk: the UNIDs in the batch. A view range: the most documents

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "collection/docexport/feature_counts.h"
+#include "collection/core/coll_entries.h"
 #include "collection/core/form_lookup.h"
+#include "collection/core/view_cursor.h"
+#include "collection/docexport/feature_counts.h"
 #include "foundation/base/status.h"
+#include "platform/view/view_design.h"
+#include "platform/view/view_index.h"
 #include "script/error_table.h"
 #include "tests/collection/collection_export_fixture.h"
 
@@ -250,6 +254,51 @@ TEST_F(CollectionMethods, RenderingImprovedWritesEveryCounterBack) {
   }
   // Doclinks were there but filtered out.
   EXPECT_EQ(counters[kDoclinks].v.longValue, 100);
+}
+
+// A view range whose rows cannot be read ends there: every walk of the
+// collection goes on with the next entry, and the method fails naming the
+// view and the reason.
+TEST_F(CollectionMethods, AViewThatCannotBeReadFailsEveryWalkNamingIt) {
+  for (const char* subject : {"alpha", "beta"}) Doc(db_, {{"Form", "Memo"}, {"Subject", subject}});
+  View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
+  Run(2854, {"", "test.nsf", "BySubject", "", "LateBinding=Yes"});
+  ASSERT_TRUE(rt_.errors.empty());
+  ASSERT_NE(c_->entries.first, nullptr);
+  ASSERT_EQ(c_->entries.first->kind, entry_kind::kViewRange);
+  AddDocuments(1);
+  // The platform loses the view's index: every read of it fails.
+  ViewCursor* cursor = c_->entries.first->cursor;
+  ViewIndexClose(cursor->index);
+  cursor->index = 0xFFF0;
+  struct Case {
+    std::uint32_t id;
+    std::vector<const char*> args;
+  };
+  const Case cases[] = {
+      {2861, {"coll.html", "", ""}},          {2863, {"coll.mht", "", "", ""}},
+      {2860, {"coll.epub", "RenderWithForm='No'"}},
+      {2858, {"coll.csv", "Subject", ""}},    {2862, {"coll.json", "Subject", ""}},
+      {2869, {"coll.xml", "Subject", ""}},   {2864, {"Subject", ""}},
+      {2872, {""}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.id);
+    rt_.errors.clear();
+    rt_.errorTexts.clear();
+    Calls().clear();
+    Run(t.id, t.args);
+    ASSERT_EQ(rt_.errors.size(), 1u);
+    EXPECT_EQ(rt_.errors[0], script_error::kApiError);
+    EXPECT_NE(rt_.errorTexts[0].find("'view BySubject': its rows could not be read"), std::string::npos)
+        << rt_.errorTexts[0];
+  }
+  // The walk went on past the range: the document after it was exported.
+  rt_.errors.clear();
+  Calls().clear();
+  Run(2861, {"again.html", "", ""});
+  ASSERT_EQ(Calls().size(), 1u);
+  EXPECT_EQ(rt_.errors.size(), 1u);
 }
 
 }  // namespace

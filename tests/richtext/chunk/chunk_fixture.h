@@ -81,7 +81,10 @@ class ChunkRuntime {
       while (s != nullptr && s[n] != u'\0') ++n;
       return n;
     };
-    services_.raiseError = [](LsxContext* c, LsxStatus code, const char*) { Of(c)->errors.push_back(code); };
+    services_.raiseError = [](LsxContext* c, LsxStatus code, const char* text) {
+      Of(c)->errors.push_back(code);
+      Of(c)->errorTexts.emplace_back(text != nullptr ? text : "");
+    };
     services_.raiseEvent = [](LsxContext* c, void* object, std::uint32_t id, std::uint16_t count,
                               LsxValue* args) -> LsxStatus {
       ChunkRuntime* rt = Of(c);
@@ -118,6 +121,7 @@ class ChunkRuntime {
   }
 
   std::vector<LsxStatus> errors;
+  std::vector<std::string> errorTexts;  // the texts raised with them, in order
   // Object memory is refused (the runtime has none left).
   bool refuseObjects = false;
   // The script's handler of raised events (none: every event runs nothing).
