@@ -8,6 +8,7 @@
 #include "files/escape.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "foundation/elements/mail_names.h"
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"
@@ -122,9 +123,21 @@ std::string BesideExport(const std::string& basePath, const std::string& name) {
   return basePath.substr(0, slash + 1) + name;
 }
 
-void WriteResourceOnce(KeldoRTItem* item, const std::string& file, const std::string& resource) {
-  if (OsFileExists(file)) return;
-  SaveImageResourceToFile(item->ItemBase::session, item->server, item->filePath, resource.c_str(), file.c_str());
+// A picture the database holds that its file cannot take fails the header,
+// naming the file; a picture the database lacks leaves no file and no
+// failure.
+Status WriteResourceOnce(KeldoRTItem* item, const std::string& file, const std::string& resource) {
+  if (OsFileExists(file)) return 0;
+  KeldoSession* session = item->ItemBase::session;
+  const Status s = SaveImageResourceToFile(session, item->server, item->filePath, resource.c_str(), file.c_str());
+  if (s == 0) return 0;
+  if (s == lib::kNoMemory) {
+    NoteFileError(session, file, s);
+    return s;
+  }
+  if (ImageResourceBase64Length(session, item->dbHandle, resource.c_str(), 0, 0) == 0) return 0;
+  NoteFailure(session, file, "the picture '" + resource + "' of the mail header could not be written to it");
+  return s;
 }
 
 // The recipients of `item` (else `fallback`): with groups expanded and
@@ -216,9 +229,11 @@ Status RenderMemoHeaderHTML(KeldoRTItem* item, const std::string& basePath, std:
   const std::string logoValue = ItemExists(note, "Logo") ? Text(note, "Logo") : std::string();
   const std::string resource = logoValue.empty() ? std::string(kDefaultLogo) : logoValue;
   const std::string logo = LogoFileName(logoValue.empty() ? std::string_view(kDefaultLogo) : logoValue);
+  Status status = 0;
   if (!basePath.empty()) {
-    WriteResourceOnce(item, BesideExport(basePath, logo), resource);
-    WriteResourceOnce(item, BesideExport(basePath, "spacer.gif"), kSpacerResource);
+    status = WriteResourceOnce(item, BesideExport(basePath, logo), resource);
+    if (const Status spacer = WriteResourceOnce(item, BesideExport(basePath, "spacer.gif"), kSpacerResource); status == 0)
+      status = spacer;
   }
   const std::string subject = Subject(session, note);
   if (pageHead != 0) out += "<head><title>" + subject + "</title></head><body>";
@@ -253,7 +268,7 @@ Status RenderMemoHeaderHTML(KeldoRTItem* item, const std::string& basePath, std:
     std::fwrite(out.data() + start, 1, out.size() - start, stream);
     out.resize(start);
   }
-  return 0;
+  return status;
 }
 
 }  // namespace vorta

@@ -18,7 +18,9 @@ class KeldoRTItem;
 // with a stream the bytes go there and `out` is left as it was. With
 // `pageHead` a head with the subject as title and the body's start come
 // first. `basePath` is the export's "BasePathname=" (empty: no picture
-// file is written). Always 0.
+// file is written). 0, or the status of a picture file that could not be
+// written (the header is still whole; the session's error detail names the
+// file).
 Status RenderMemoHeaderHTML(KeldoRTItem* item, const std::string& basePath, std::string& out, std::FILE* stream,
                             std::uint32_t pageHead);
 

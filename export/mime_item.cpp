@@ -20,12 +20,12 @@ Status ExportMimeItem(const HtmlExport& r, OptionReader& o, const std::string&) 
   const std::string basePath = o.Get("BasePathname=") ? o.value() : "";
   // The header and its picture files are made; the body goes out without it.
   std::string header;
-  RenderMemoHeaderHTML(item, basePath, header, nullptr, 0);
+  const Status pictures = RenderMemoHeaderHTML(item, basePath, header, nullptr, 0);
   std::uint32_t converted = 0;
   ConvertMimeBodyForExport(item, basePath.c_str(), &converted);
   const Status status = WriteMimeItemsToFile(session, note, item->fieldName, r.openStream, 1);
   std::fflush(r.openStream);
-  return status;
+  return status != 0 ? status : pictures;
 }
 
 }  // namespace vorta

@@ -8,7 +8,13 @@
 #include <string>
 
 #include "export/memo_header.h"
+#include "files/disk_dirs.h"
+#include "foundation/base/session.h"
+#include "richtext/records/chain/signatures.h"
+#include "richtext/records/para/image_resource_note.h"
 #include "export_fixture.h"
+#include "tests/richtext/engine/picture_fixture.h"
+#include "tests/richtext/records/chain_builder.h"
 
 namespace vorta {
 namespace {
@@ -68,6 +74,33 @@ TEST_F(MemoHeaderTest, PicturesAreWrittenBesideTheExportOnly) {
   // No image resource in the store: nothing is written, and nothing fails.
   EXPECT_FALSE(OsFileExists("outside.gif"));
   EXPECT_FALSE(OsFileExists("..\\outside.gif"));
+}
+
+// A logo the database holds is written beside the export once; a folder
+// that cannot take it fails the header naming the file. The spacer the
+// database lacks leaves no file and no failure.
+TEST_F(MemoHeaderTest, LogoFileThatCannotBeWrittenIsNamed) {
+  // A one-pixel GIF.
+  const testing::Bytes gif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x21,
+                              0xF9, 4, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+  testing::ChainBuilder chain;
+  chain.Add(SigPicture, testing::Picture(1, 1));
+  chain.Add(SigImageHeader, testing::ImageHeader(1, 1, 1, static_cast<std::uint32_t>(gif.size()), 1));
+  chain.Add(SigImageSegment, testing::ImageSegment(gif));
+  ASSERT_EQ(CreateImageResourceNote("brand", chain.parsed()->firstRecord, db_, true), 0);
+  ItemSetText(note_, "Logo", "brand");
+  ASSERT_EQ(CreateDirectoryPath("pages"), 1);
+  std::string out;
+  EXPECT_EQ(RenderMemoHeaderHTML(item_, "pages\\mail.html", out, nullptr, 0), 0);
+  EXPECT_TRUE(OsFileExists("pages/brand.gif"));
+  EXPECT_FALSE(OsFileExists("pages/spacer.gif"));
+  EXPECT_TRUE(TakeErrorDetail(session()).empty());
+  out.clear();
+  EXPECT_NE(RenderMemoHeaderHTML(item_, "missing\\mail.html", out, nullptr, 0), 0);
+  EXPECT_TRUE(Has(out, "url(brand.gif)")) << "the header is still whole";
+  const std::string detail = TakeErrorDetail(session());
+  EXPECT_TRUE(Has(detail, "missing\\brand.gif': the picture 'brand' of the mail header could not be written"))
+      << detail;
 }
 
 TEST(MemoLogoName, OneComponentWithoutClimbing) {
