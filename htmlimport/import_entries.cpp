@@ -74,8 +74,8 @@ Status ImportHtmlFileToRichText(const char* fileName, const char* options, Opera
   Status status = 0;
   {
     const ImportRun run(c, state);
-    LoadOptionStyleSheet(c, options, state);
-    status = CopyImportOptions(c, options, false);
+    status = LoadOptionStyleSheet(c, options, state);
+    if (status == 0) status = CopyImportOptions(c, options, false);
     if (status == 0) {
       status = CurrentImportDrivers().parseFile(fileName, options, c);
       ReportUnparsedInput(state, status);
@@ -124,9 +124,9 @@ Status ImportHtmlTextToRichText(const char* text, std::uint32_t length, const ch
   }
   {
     const ImportRun run(c, state);
-    LoadOptionStyleSheet(c, options, state);
+    status = LoadOptionStyleSheet(c, options, state);
   }
-  status = Convert(c, state);
+  if (status == 0) status = Convert(c, state);
   CleanUpImport(c, state);
   return status;
 }
@@ -145,8 +145,8 @@ Status ImportHtmlItemToRichText(ParsedItem* source, std::uint32_t position, cons
     ResetOperationPabs(state);
     c->itemSource = source;
     c->itemSourcePosition = position;
-    LoadOptionStyleSheet(c, options, state);
-    status = CopyImportOptions(c, options, true);
+    status = LoadOptionStyleSheet(c, options, state);
+    if (status == 0) status = CopyImportOptions(c, options, true);
     if (status == 0) {
       status = CurrentImportDrivers().parseRichText(source, position, c->options.get(), c);
       ReportUnparsedInput(state, status);

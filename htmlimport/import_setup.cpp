@@ -304,20 +304,45 @@ void SetFileBasePath(ImportHtmlContext* c, const char* fileName) {
   if (cut != nullptr) CopyCutTo(c->basePath, sizeof c->basePath, std::string_view(fileName, cut - fileName + 1));
 }
 
-void LoadOptionStyleSheet(ImportHtmlContext* c, const char* options, OperationState* state) {
+namespace {
+
+// The import cannot have the sheet the script named: 20029 on the chunk,
+// naming the sheet and the reason.
+Status FailOptionStyleSheet(ImportHtmlContext* c, OperationState* state, const char* name, std::string_view reason,
+                            Status status) {
+  NoteFailure(c->session, name, reason);
+  SetChunkErrorCode(state, script_error::kImportFileNotFound);
+  return status;
+}
+
+}  // namespace
+
+Status LoadOptionStyleSheet(ImportHtmlContext* c, const char* options, OperationState* state) {
   OptionText o;
-  if (!o.ReadNonEmpty(options, "UseStyleSheet=")) return;
+  if (!o.ReadNonEmpty(options, "UseStyleSheet=")) return 0;
   const DbHandle db = ItemDatabase(state);
+  if (db == 0) return FailOptionStyleSheet(c, state, o.value, "no database to find the style sheet in", lib::kBadTarget);
   NoteId id = 0;
-  if (db == 0 || FindFileResourceNote(c->session, db, o.value, &id) == 0) return;
+  if (FindFileResourceNote(c->session, db, o.value, &id) == 0 && FindStyleSheetNote(c->session, db, o.value, &id) == 0)
+    return FailOptionStyleSheet(c, state, o.value, "the database holds no file resource or style sheet of that name",
+                                lib::kBadTarget);
   NoteHandle note = 0;
-  if (NoteOpen(db, id, 0, &note) != 0) return;
+  if (const Status s = NoteOpen(db, id, 0, &note); s != 0) {
+    NoteFileError(c->session, o.value, s);
+    SetChunkErrorCode(state, script_error::kImportFileNotFound);
+    return s;
+  }
   char* text = nullptr;
   std::uint32_t length = 0;
-  if (ReadCompositeItemContent(note, "$FileData", &text, &length, 0, 1, 1, 1) == 0 && text != nullptr)
-    CurrentImportDrivers().parseCss(c, nullptr, text, length);
+  const Status read = ReadCompositeItemContent(note, "$FileData", &text, &length, 0, 1, 1, 1);
+  if (read == 0 && text != nullptr) CurrentImportDrivers().parseCss(c, nullptr, text, length);
   std::free(text);
   NoteClose(note);
+  if (read != 0) {
+    NoteFileError(c->session, o.value, read);
+    SetChunkErrorCode(state, script_error::kImportFileNotFound);
+  }
+  return read;
 }
 
 Status CopyImportOptions(ImportHtmlContext* c, const char* options, bool itemImport) {

@@ -52,9 +52,12 @@ void SetOptionBasePath(ImportHtmlContext* context, const char* options, bool fro
 // basePath: the file's directory, up to and including its last "\" (else "/").
 void SetFileBasePath(ImportHtmlContext* context, const char* fileName);
 
-// UseStyleSheet=: the file resource's CSS into the rule store. A missing
-// resource is silent.
-void LoadOptionStyleSheet(ImportHtmlContext* context, const char* options, OperationState* state);
+// UseStyleSheet=: the CSS of the file resource (or style sheet) of that
+// name into the rule store. A sheet the script names that cannot be had
+// fails the import: its status, 20029 on the chunk and the session's error
+// detail naming the sheet and the reason. (A page's own missing links are
+// passed over.)
+Status LoadOptionStyleSheet(ImportHtmlContext* context, const char* options, OperationState* state);
 
 // The caller's options into the context's own block: 1,024 bytes, or the
 // length + 201 above 800 characters; with `itemImport` 2,048 or the length

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/import_chain.h"
@@ -19,6 +20,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/record_writer.h"
+#include "script/error_table.h"
 #include "tests/foundation/data_store_fixture.h"
 
 namespace vorta {
@@ -448,9 +450,20 @@ TEST_F(ImportEntriesTest, XPageDependencies) {
   EXPECT_EQ(recorder_.conversions, before);
 }
 
-TEST_F(ImportEntriesTest, MissingStyleSheetIsSilent) {
-  ASSERT_EQ(Run(kText, "UseStyleSheet='nothing.css'"), 0);
-  EXPECT_EQ(recorder_.sheets, 0);
+// A style sheet the script names and the database lacks fails every
+// entry before anything is converted: 20029, naming the sheet.
+TEST_F(ImportEntriesTest, MissingStyleSheetFailsNamingIt) {
+  for (Entry entry : {kFile, kText, kItem}) {
+    SCOPED_TRACE(entry);
+    recorder_ = Recorder{};
+    recorder_.state = state_;
+    chunk_->errorCode = 0;
+    EXPECT_EQ(Run(entry, "UseStyleSheet='nothing.css'"), lib::kBadTarget);
+    EXPECT_EQ(recorder_.sheets, 0);
+    EXPECT_EQ(recorder_.conversions, 0);
+    EXPECT_EQ(chunk_->errorCode, script_error::kImportFileNotFound);
+    EXPECT_EQ(TakeErrorDetail(session()), "'nothing.css': the database holds no file resource or style sheet of that name");
+  }
 }
 
 }  // namespace

@@ -111,6 +111,9 @@ TEST_F(BadInputTest, SourceFilesOutsideTheRootsOrMissingAreErrors) {
        R"({"create": "KeldoSession", "as": "s"},
           {"call": "s.CreateFileResource", "args": ["", "bad.nsf", "b.css", "SourceFile='missing.css'"], "error": 20029},)",
        "'missing.css': " + notFound},
+      {"style sheet of the HTML import missing",
+       R"({"call": "all.AppendHTML", "args": ["IN", "<p>x</p>", "UseStyleSheet='missing.css'"], "error": 20029},)",
+       "'missing.css': the database holds no file resource or style sheet of that name"},
       {"package of the HTML import missing",
        R"({"call": "all.AppendHTML", "args": ["IN", "<p>x</p>", "Package='missing.zip'"], "error": 20029},)",
        "'missing.zip': " + notFound},
@@ -136,6 +139,21 @@ TEST_F(BadInputTest, SourceFilesOutsideTheRootsOrMissingAreErrors) {
     EXPECT_NE(out_.str().find("VORTA: File to import not found: " + c.reason), std::string::npos) << out_.str();
     EXPECT_EQ(Printed("Body: "), "kept");
   }
+}
+
+// A page's own link to a sheet that is not there is passed over, as pages
+// often link sheets that were never installed; the sheet a script names
+// (UseStyleSheet=) is read from the database.
+TEST_F(BadInputTest, APagesMissingSheetIsPassedOverAndANamedOneIsRead) {
+  const int rc = RunOnBody(R"(
+      {"create": "KeldoSession", "as": "s"},
+      {"call": "s.CreateFileResource", "args": ["", "bad.nsf", "site.css", "SourceFile='site.css'"]},
+      {"call": "all.AppendHTML", "args": ["IN", "<link rel=stylesheet href='missing.css'><p>Grüße</p>", ""]},
+      {"call": "all.AppendHTML", "args": ["IN", "<p>named</p>", "UseStyleSheet='site.css'"]},)");
+  EXPECT_EQ(rc, 0) << err_.str() << out_.str();
+  const std::string body = Printed("Body: ");
+  EXPECT_NE(body.find("Grüße"), std::string::npos) << body;
+  EXPECT_NE(body.find("named"), std::string::npos) << body;
 }
 
 TEST_F(BadInputTest, RelativeSourcesAreReadFromTheDataDirectory) {
