@@ -97,11 +97,6 @@ std::uint8_t* CurrentTextTemplate(OperationState* op, ImportHtmlContext* ctx) {
   return item != nullptr && item->state != nullptr ? item->state->defaultText : ctx->textTemplate;
 }
 
-void WriteConverterRecord(ConvertFrame& f, const std::uint8_t* record, std::uint16_t signature,
-                          std::uint32_t length) {
-  Write(f, record, signature, length);
-}
-
 void WriteElementBorder(ConvertFrame& f) {
   std::string options;
   CalcBorderSetFromHTML(f.ctx, f.node, &options, border_mode::kDrawnSides);

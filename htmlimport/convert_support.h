@@ -22,10 +22,6 @@ void ClearFrameValues(ConvertFrame& frame);
 // The item's text-run template (8 bytes: header, then the current font).
 std::uint8_t* CurrentTextTemplate(OperationState* op, ImportHtmlContext* ctx);
 
-// Records through the operation's writer (the import's chain); each sets
-// lastStatus.
-void WriteConverterRecord(ConvertFrame& frame, const std::uint8_t* record, std::uint16_t signature,
-                          std::uint32_t length);
 void WriteParagraphRecord(ConvertFrame& frame);
 // The element's drawn border sides as a border record, when it has any.
 void WriteElementBorder(ConvertFrame& frame);

@@ -76,11 +76,6 @@ char* FillArgSlot(const LSXBase* object, int slot, const LsxValue* value) {
   return slots[slot];
 }
 
-const char* ArgSlotText(int slot) {
-  if (slot < 1 || slot > kArgSlotCount) return nullptr;
-  return slots[slot];
-}
-
 void ReleaseArgString(const LSXBase* object, int slot) {
   if (slot < 1 || slot > kArgSlotCount || slots[slot] == nullptr) return;
   char* text = slots[slot];

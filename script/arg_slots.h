@@ -45,8 +45,6 @@ bool ArgIsContent(const LsxValue* value);
 // empty) for a value that is not a string, a slot out of range or no text.
 // The text is the slot's own: the caller may change it in place.
 char* FillArgSlot(const LSXBase* object, int slot, const LsxValue* value);
-// The text held in a slot, or null.
-const char* ArgSlotText(int slot);
 // Gives the slot's text back to the runtime and empties the slot; nothing
 // for an empty slot or a number outside 1 to 12.
 void ReleaseArgString(const LSXBase* object, int slot);

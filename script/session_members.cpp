@@ -214,11 +214,6 @@ void SetBatchItem(KeldoSession* session, LSXBase* item) {
   if (LSXLsiSession* s = SessionObjectOf(session)) s->batchItem = item;
 }
 
-LSXBase* BatchItem(const KeldoSession* session) {
-  const LSXLsiSession* s = SessionObjectOf(session);
-  return s != nullptr ? s->batchItem : nullptr;
-}
-
 void InstallBatchBackend(SessionMethodBody body) { gBatchBackend = body; }
 
 void InstallRenderingImproved(SessionMethodBody body) { gRenderingImproved = body; }

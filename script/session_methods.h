@@ -47,7 +47,6 @@ double GetLibraryVersion();
 
 // The session's batch item (null: none).
 void SetBatchItem(KeldoSession* session, LSXBase* item);
-LSXBase* BatchItem(const KeldoSession* session);
 
 // The body of BatchBackend lives with the item class, which installs it;
 // without it the method is not dispatched.

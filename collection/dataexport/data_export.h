@@ -78,13 +78,8 @@ char* GenerateCollectionJsonText(KeldoCollection* collection, const char* itemLi
                                  const char* options, std::uint16_t optionsLength);
 char* GenerateCollectionXmlText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
                                 const char* options, std::uint16_t optionsLength);
-// The file exports as "XHTML".
-bool ExportCollectionToCsvFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                    const char* linkedItemList, const char* options, std::uint16_t optionsLength);
 bool ExportCollectionToJsonFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
                                      const char* linkedItemList, const char* options, std::uint16_t optionsLength);
-bool ExportCollectionToXmlFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                    const char* linkedItemList, const char* options, std::uint16_t optionsLength);
 
 // A view as an HTML table file. The item list is the view's column
 // formulas with "ExportViewAsItems=Yes", else "Subject"; the given one is

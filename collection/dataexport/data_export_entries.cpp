@@ -254,19 +254,9 @@ char* GenerateCollectionXmlText(KeldoCollection* collection, const char* itemLis
   return HeapText(collection, export_mode::kXml, itemList, linkedItemList, options, optionsLength);
 }
 
-bool ExportCollectionToCsvFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                    const char* linkedItemList, const char* options, std::uint16_t optionsLength) {
-  return ExportCollectionToCsvFile(collection, path, kDataExportXhtml, itemList, linkedItemList, options, optionsLength, 0);
-}
-
 bool ExportCollectionToJsonFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
                                      const char* linkedItemList, const char* options, std::uint16_t optionsLength) {
   return ExportCollectionToJsonFile(collection, path, kDataExportXhtml, itemList, linkedItemList, options, optionsLength, 0);
-}
-
-bool ExportCollectionToXmlFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                    const char* linkedItemList, const char* options, std::uint16_t optionsLength) {
-  return ExportCollectionToXmlFile(collection, path, kDataExportXhtml, itemList, linkedItemList, options, optionsLength, 0);
 }
 
 bool ExportCollectionAsViewFile(KeldoCollection* collection, const char* path, const char* htmlType, DbHandle db,

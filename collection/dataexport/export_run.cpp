@@ -94,8 +94,6 @@ ExportRecordWriters InstallExportRecordWriters(const ExportRecordWriters& writer
   return previous;
 }
 
-const ExportRecordWriters& CurrentExportRecordWriters() { return gWriters; }
-
 char* RunBlock::allocate(KeldoSession* session, std::uint32_t line, std::uint32_t size) {
   reset();
   session_ = session;

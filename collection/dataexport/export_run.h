@@ -69,7 +69,6 @@ struct ExportRecordWriters {
 // The writers the engine uses: the not-yet-built ones unless a test put
 // others in. Null entries keep the current ones; returns the previous set.
 ExportRecordWriters InstallExportRecordWriters(const ExportRecordWriters& writers);
-const ExportRecordWriters& CurrentExportRecordWriters();
 // The record writers of the export, each phase its own.
 ExportRecordWriters BuiltExportRecordWriters();
 

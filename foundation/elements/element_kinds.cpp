@@ -30,11 +30,6 @@ ElementKind ElementKindFromPrefix(std::string_view text) {
   return static_cast<ElementKind>(best);
 }
 
-std::uint16_t ElementPropertyCount(ElementKind kind) {
-  auto i = static_cast<std::uint16_t>(kind);
-  return i < kElementKindCount ? kElementPropertyRows[i].count : 0;
-}
-
 std::uint16_t ElementPropertyIndex(ElementKind kind, std::string_view name) {
   auto i = static_cast<std::uint16_t>(kind);
   if (i >= kElementKindCount) return 0;

@@ -71,7 +71,5 @@ ElementKind ElementKindFromPrefix(std::string_view text);
 // Position of the name in the kind's property list (case ignored); the
 // list's count (the all selector) when absent, empty or unnamed.
 std::uint16_t ElementPropertyIndex(ElementKind kind, std::string_view name);
-// Number of properties of a kind (its all selector); 0 for most kinds.
-std::uint16_t ElementPropertyCount(ElementKind kind);
 
 }  // namespace vorta

@@ -630,11 +630,6 @@ void DropListLevel(RenderContext* c) {
   w->block.listLevels[w->block.listDepth] = nullptr;
 }
 
-const char* StyleTextOf(RenderContext* c, std::uint16_t id) {
-  const char* t = FindStyleText(c, id);
-  return t != nullptr ? t : "";
-}
-
 void CollectStyleNames(RenderContext* c, const RecordNode* first) {
   RenderWork* w = RunWork(c);
   if (w == nullptr) return;

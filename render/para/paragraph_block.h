@@ -38,8 +38,6 @@ bool OpensWithBlockObject(const RecordNode* next);
 std::string SmallFontLineHeight(RenderContext* context, const RecordNode* reference);
 // One list level less (when any), its slot cleared.
 void DropListLevel(RenderContext* context);
-// The style text of a remapped id ("" when absent).
-const char* StyleTextOf(RenderContext* context, std::uint16_t id);
 // Collects the named-style records of the chain from `first` for the run.
 void CollectStyleNames(RenderContext* context, const RecordNode* first);
 

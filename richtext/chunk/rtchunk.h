@@ -346,8 +346,6 @@ class KeldoRTChunk : public SessionBoundObject {
   static std::uint32_t Fixup(KeldoRTChunk* chunk, std::uint16_t mode, const char* properties);
   static std::uint32_t FixupGraphics(KeldoRTChunk* chunk, std::uint16_t mode, const char* properties);
   static std::uint32_t VerifyGraphics(KeldoRTChunk* chunk, std::uint16_t mode);
-  // Hands a value to the graphics operation (69); the outcome is the status.
-  static void HandGraphicsValue(KeldoRTChunk* chunk, const char* value);
   // A doclink change of every link in the target: ids and texts that are
   // null or empty are left alone ("*NONE*" empties a text); an id that does
   // not parse is left alone too. The numbers are not read. The status.
@@ -405,8 +403,6 @@ class KeldoRTChunk : public SessionBoundObject {
   static bool MergeCells(KeldoRTChunk* chunk, std::uint16_t top, std::uint16_t left, std::uint16_t bottom,
                          std::uint16_t right);
   static Status SplitCells(KeldoRTChunk* chunk);
-  // 1 bytes of text, 2 characters, 3 words, 4 forbidden content.
-  static std::uint32_t GetTextStatistic(KeldoRTChunk* chunk, std::uint16_t code);
 
   // Targets: the innermost clause's occurrences move; true when the new
   // target exists. The changed occurrences stay, also on false.

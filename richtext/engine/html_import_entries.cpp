@@ -30,8 +30,6 @@ void InstallHtmlImportEntries(const HtmlImportEntries& entries) {
   if (entries.importItem != nullptr) gEntries.importItem = entries.importItem;
 }
 
-void ResetHtmlImportEntries() { gEntries = kDefaults; }
-
 const HtmlImportEntries& CurrentHtmlImportEntries() { return gEntries; }
 
 }  // namespace vorta

@@ -33,7 +33,6 @@ struct HtmlImportEntries {
 // Installs the non-null entries; ResetHtmlImportEntries goes back to the
 // failing defaults.
 void InstallHtmlImportEntries(const HtmlImportEntries& entries);
-void ResetHtmlImportEntries();
 // The entries in force.
 const HtmlImportEntries& CurrentHtmlImportEntries();
 

@@ -150,7 +150,6 @@ Status AppendTableHideFormula(TableBuild& b, std::uint16_t id) {
 
 std::uint32_t GetTableFitFlag() { return TableFitFlag; }
 void SetTableFitFlag(std::uint32_t value) { TableFitFlag = value; }
-std::uint32_t GetTableHideFormulaFlag() { return TableHideFormulaFlag; }
 void SetTableHideFormulaFlag(std::uint32_t value) { TableHideFormulaFlag = value; }
 
 Status BuildTableRecords(std::uint16_t columnCount, std::uint16_t rowCount, OperationState* state) {

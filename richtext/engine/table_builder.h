@@ -33,7 +33,6 @@ constexpr std::size_t kTableLabelMax = 127;  // tab labels and row names
 // around a run (AppendViewAsTable clears the hide formula switch).
 std::uint32_t GetTableFitFlag();
 void SetTableFitFlag(std::uint32_t value);
-std::uint32_t GetTableHideFormulaFlag();
 void SetTableHideFormulaFlag(std::uint32_t value);
 
 // Builds the table: columnCount 1 to 64, rowCount 1 to 255. 0, lib::kNoMemory without

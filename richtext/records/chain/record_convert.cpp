@@ -288,11 +288,6 @@ std::uint32_t StoredRecordLength(std::uint16_t signature, std::uint32_t memoryLe
   return memoryLength - host + StoredFixed(*row);
 }
 
-bool RecordKeepsItsForm(std::uint16_t signature, std::uint32_t length) {
-  const Row* row = FindRow(signature);
-  return row == nullptr || length < StoredFixed(*row);
-}
-
 namespace {
 
 bool CopiesAs(const Row* row, std::uint32_t length, bool fromStored) {

@@ -61,10 +61,6 @@ bool RecordToCanonicalAt(const std::uint8_t* record, std::uint16_t signature, st
 bool RecordToCanonicalVia(const std::uint8_t* record, std::uint16_t signature, std::uint32_t* length,
                           std::uint8_t* scratch, std::uint8_t* target, std::uint32_t capacity);
 
-// True when a record of this kind and stored length reads the same in
-// memory form (RecordToHost would only copy it).
-bool RecordKeepsItsForm(std::uint16_t signature, std::uint32_t length);
-
 // Memory form -> stored record; the record passed in is not changed.
 // *length: the memory length on entry, the stored length on return.
 const std::uint8_t* RecordToCanonical(ItemBase* item, const std::uint8_t* record, std::uint16_t signature,

@@ -73,9 +73,4 @@ void CountDefinitionIds(const RecordNode* first, DefinitionIds* ids) {
   }
 }
 
-void MergeDefinitionIds(const DefinitionIds& from, DefinitionIds* into) {
-  if (from.highest > into->highest) into->highest = from.highest;
-  if (from.pastHighest > into->pastHighest) into->pastHighest = from.pastHighest;
-}
-
 }  // namespace vorta

@@ -47,6 +47,5 @@ struct DefinitionIds {
 };
 // Adds the definitions from `first` to the end of its chain.
 void CountDefinitionIds(const RecordNode* first, DefinitionIds* ids);
-void MergeDefinitionIds(const DefinitionIds& from, DefinitionIds* into);
 
 }  // namespace vorta

@@ -178,9 +178,4 @@ constexpr std::array<ElementKindDescriptor, 46> BuildTable() {
 
 constinit const std::array<ElementKindDescriptor, 46> kElementKindTable = BuildTable();
 
-bool IsHotspotTypeKind(ElementKind kind) {
-  const ElementKindDescriptor* d = DescriptorOfKind(kind);
-  return d != nullptr && d->typeCount != 0;
-}
-
 }  // namespace vorta

@@ -90,6 +90,5 @@ constexpr bool IsTextLikeKind(ElementKind kind) {
   return IsTextKind(kind) || kind == ElementKind::XML || kind == ElementKind::HTML || kind == ElementKind::XHTML ||
          kind == ElementKind::DelimitedHTML;
 }
-bool IsHotspotTypeKind(ElementKind kind);  // the kinds with a hotspot type test
 
 }  // namespace vorta

@@ -248,12 +248,6 @@ bool StartsBySignature(const ElementKindDescriptor& d) {
 
 }  // namespace
 
-bool TextMatchesNoCase(const char* text, std::uint32_t textLength, const char* pattern, std::uint32_t patternLength,
-                       TextMatchMode mode) {
-  if (text == nullptr || pattern == nullptr) return false;
-  return Matches({text, textLength}, {pattern, patternLength}, mode);
-}
-
 std::uint32_t MatchClauseStart(ElementSpecClause* clause, const std::uint8_t* record, std::uint16_t s,
                                std::uint16_t prev, std::uint32_t* singleOut, const RecordWalk* walk) {
   std::uint32_t ignored = 0;

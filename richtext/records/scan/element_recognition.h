@@ -35,10 +35,4 @@ constexpr bool ParagraphEndsAt(std::uint16_t s, std::uint16_t prev) {
          IsTableCellSignature(s) || IsTableEndSignature(s) || IsTableBeginSignature(s) || s == SigTableExtension;
 }
 
-// Case-insensitive (accent-respecting) text tests of the platform set, as
-// match modes 1 to 4 apply them: equal, begins, ends, holds. A pattern
-// longer than the text never matches.
-bool TextMatchesNoCase(const char* text, std::uint32_t textLength, const char* pattern,
-                       std::uint32_t patternLength, TextMatchMode mode);
-
 }  // namespace vorta
