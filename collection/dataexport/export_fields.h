@@ -9,8 +9,10 @@
 //   export_booleans.cpp     boolean words and numbers from text
 //   export_value_writer.cpp the common writer: descriptions, closings, CSV cells
 //   export_escape_loop.cpp  the character loop of JSON, markup and CSV
-//   export_fields_pending.cpp  the seams that the repetition kinds, rich
-//                          text and the view table fill
+//   export_repeat.cpp       the chunk, attachment and related-document repetitions
+//   export_richtext.cpp     a rich-text or MIME field's value
+//   export_view_cells.cpp   the cells of a view table row
+//   export_answer_units.cpp the answer units of a JSON record
 #pragma once
 
 #include <cstdint>
@@ -165,8 +167,8 @@ void EndField(ExportRun& run);
 // blank or colon when it is due.
 void HandOverToEvent(ExportRun& run);
 
-// ---- Seams the repetition kinds and rich text fill (the bodies in
-// export_fields_pending.cpp answer "not built" or do nothing). ----
+// ---- The repetition kinds (export_repeat.cpp) and rich-text fields
+// (export_richtext.cpp). ----
 
 // Before the document's records are counted: the first related document
 // into run.secondNoteHandle (ExportDocumentRecords calls it).
@@ -197,7 +199,8 @@ enum class RichTextOutcome : std::uint8_t {
 // run.fields.cellWritten) and leaves the closings to the common writer.
 RichTextOutcome ConvertRichTextField(ExportRun& run);
 
-// ---- Seams the view table and the answer units fill. ----
+// ---- The view table (export_view_cells.cpp) and the answer units
+// (export_answer_units.cpp). ----
 
 // Opens the field's cell of the view table row (before its value).
 Status OpenViewCell(ExportRun& run);

@@ -156,7 +156,7 @@ Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const cha
     ExecuteChunkOperation(chunk, op::kAppendHtml, static_cast<std::uint32_t>(code), 0, 0, 0, source, options,
                           nullptr, nullptr);
   } else if (code == 2) {
-    // An address is read by the HTML import too, which is not built yet.
+    // An address is refused: the HTML import reads no addresses.
     chunk->status = lib::kNotBuilt;
   }
   return chunk->status;

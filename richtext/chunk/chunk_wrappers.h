@@ -5,8 +5,7 @@
 // shares one body.
 //
 // A wrapper answers the chunk's status after the call (the status it left
-// in chunk->status; 0 also when it only raised a script error), or
-// lib::kNotDispatched while its method is not built (pending.cpp).
+// in chunk->status; 0 also when it only raised a script error).
 #pragma once
 
 #include "platform/runtime/lsx.h"
