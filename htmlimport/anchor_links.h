@@ -1,5 +1,5 @@
 // The a element of the HTML import (ConvertHtmlAnchor, declared with the
-// converter's handlers in pending.h): named anchors, links to them,
+// converter's handlers in element_handlers.h): named anchors, links to them,
 // document links, attachment hotspots and URL links.
 //
 // What the handler leaves in the context for the converter and the image

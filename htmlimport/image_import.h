@@ -1,7 +1,7 @@
 // The image handler of the HTML import: an img (or v:imagedata) element
 // becomes a picture, a resource reference, an attachment's picture, a copy
 // of a graphic already in rich text, or a linked image; its client-side
-// image map becomes regions or a hotspot. ConvertHtmlImage (pending.h)
+// image map becomes regions or a hotspot. ConvertHtmlImage (element_handlers.h)
 // runs the stages declared here.
 #pragma once
 

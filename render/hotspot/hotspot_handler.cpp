@@ -17,7 +17,6 @@
 #include "render/output/output_text.h"
 #include "render/para/section.h"
 #include "render/forms/forms.h"
-#include "render/pending.h"
 #include "richtext/records/chain/signatures.h"
 #include "script/render_hooks.h"
 

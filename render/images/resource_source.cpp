@@ -14,7 +14,6 @@
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/hotspot/hotspot.h"
-#include "render/pending.h"
 #include "render/render_work.h"
 #include "richtext/item/image_resource_io.h"
 #include "richtext/records/chain/item_state.h"

@@ -30,7 +30,6 @@
 #include "render/para/section.h"
 #include "render/hotspot/hotspot.h"
 #include "render/links/doclink.h"
-#include "render/pending.h"
 #include "render/render_work.h"
 #include "render/table/table_handler.h"
 #include "render/table/table_preamble.h"

@@ -14,7 +14,6 @@
 #include "render/loop/records.h"
 #include "render/para/pab_style.h"
 #include "render/para/pab_tables.h"
-#include "render/pending.h"
 #include "render/table/table_nav.h"
 #include "render/render_work.h"
 #include "richtext/records/chain/signatures.h"

@@ -15,7 +15,6 @@
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/links/doclink.h"
-#include "render/pending.h"
 #include "render/styles/html_attributes.h"
 #include "render/table/table_call.h"
 #include "render/table/table_nav.h"

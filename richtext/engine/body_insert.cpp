@@ -19,7 +19,6 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_records.h"
-#include "richtext/engine/pending_builders.h"
 #include "richtext/engine/sort_placement.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/deferred_write.h"

@@ -4,7 +4,7 @@
 // into the source's link table, attachments and OLE objects, fields, and the
 // row and image options of AppendRow and AppendResource).
 //
-// InsertBodyFromNote (pending_builders.h) makes one BodyInsertion per call
+// InsertBodyFromNote makes one BodyInsertion per call
 // and hands every source record to InsertElementRecord; nothing of it
 // outlives the call.
 #pragma once
@@ -91,5 +91,11 @@ Status DrawDocumentField(RecordNode* from, BodyInsertion& insertion);
 // The fields of a copied body: their records collected and written anew.
 Status InsertFieldRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length,
                          BodyInsertion& insertion);
+
+// The body of another chunk, item, design element or document at the
+// current point of the run, for the body operations (other codes insert
+// nothing); `highest` is the target's highest paragraph-definition id, 0
+// for no renumbering. lib::kMissing without a chunk.
+Status InsertBodyFromNote(KeldoRTChunk* chunk, OperationState* state, std::uint32_t highest);
 
 }  // namespace vorta

@@ -12,7 +12,7 @@
 #include "foundation/elements/record_signatures.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/body_insert.h"
-#include "richtext/engine/pending_builders.h"
+#include "richtext/engine/build_graphic.h"
 #include "richtext/engine/picture_records.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/engine/record_layout.h"

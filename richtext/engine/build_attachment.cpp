@@ -29,7 +29,6 @@
 #include "richtext/item/image_resource_io.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/op_state.h"
-#include "richtext/engine/pending_builders.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/deferred_write.h"

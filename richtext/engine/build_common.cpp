@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/status.h"
 #include "foundation/elements/fontspec.h"
 #include "platform/core/memory.h"
 #include "platform/store/sign.h"
@@ -226,6 +227,16 @@ Status AppendLinkText(OperationState* state, const char* text, std::uint32_t len
     return CalcFontFromHTML(state, import, import->currentNode);
   }
   return AppendFontText(state, text, length, font);
+}
+
+namespace {
+ImportTextFontFn gImportTextFont = nullptr;
+}  // namespace
+
+void InstallImportTextFontHook(ImportTextFontFn fn) { gImportTextFont = fn; }
+
+Status CalcFontFromHTML(OperationState* state, ImportBuilderView* context, const ImportHtmlNode* node) {
+  return gImportTextFont != nullptr ? gImportTextFont(state, context, node) : lib::kNotBuilt;
 }
 
 }  // namespace vorta

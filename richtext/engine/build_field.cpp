@@ -2,6 +2,8 @@
 // own in the note (registered in "$Fields" with an empty item), its font,
 // its script events in the note's "$$name" item and its JavaScript events
 // inside the field.
+#include "richtext/engine/build_field.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -19,7 +21,6 @@
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/field_record.h"
 #include "richtext/engine/insert_steps.h"
-#include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/deferred_write.h"

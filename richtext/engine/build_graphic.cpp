@@ -1,6 +1,7 @@
 // Pictures whose image data lies elsewhere: a reference to an image
 // resource (or its records placed inline), a background image, and a
 // picture linked to a URL or an attachment.
+#include "richtext/engine/body_insert.h"
 #include "richtext/engine/build_graphic.h"
 
 #include <cstdlib>
@@ -19,7 +20,6 @@
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_state.h"
-#include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/engine/record_layout.h"
 #include "richtext/item/rtitem.h"

@@ -18,7 +18,6 @@
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/op_state.h"
-#include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/engine/record_layout.h"
 #include "richtext/records/chain/record_writer.h"

@@ -2,8 +2,7 @@
 // polygon) added to the image map that follows a picture, with its HTML
 // attributes, its URL link or click script and its target frame.
 //
-// BuildImageMapRecords (declared with the other builders in
-// pending_builders.h) starts a map group (BEGIN 0xFFF4, the map header) or
+// BuildImageMapRecords starts a map group (BEGIN 0xFFF4, the map header) or
 // adds to the map at or after the picture's node, then writes the region
 // group (BEGIN 0xFFF5, the region, attributes, action, frame, END 0xFFF5)
 // and, with endMap, the map's END. Records of an existing map that it
@@ -16,9 +15,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/status.h"
+
 namespace vorta {
 
 struct KeldoSession;
+struct OperationState;
+
+// One region of the image map after a graphic.
+Status BuildImageMapRecords(const char* shape, const char* coordinates, const char* url, const char* id,
+                            const char* target, std::uint32_t beginMap, std::uint32_t endMap, const char* options,
+                            OperationState* state);
 
 // The largest coordinate block: a polygon of 100 points.
 constexpr std::size_t kMaxMapPoints = 100;

@@ -15,9 +15,9 @@
 #include "foundation/elements/record_signatures.h"
 #include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/build_field.h"
 #include "richtext/engine/field_record.h"
 #include "richtext/engine/op_cases.h"
-#include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/scan/text_search.h"
 

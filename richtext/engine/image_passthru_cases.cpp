@@ -3,9 +3,9 @@
 // write removes the pass-through markers inside the target, so that the
 // markers the boundary steps write decide where pass-through HTML lies.
 #include "foundation/elements/record_signatures.h"
+#include "richtext/engine/build_image_map.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_cases.h"
-#include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
 
 namespace vorta {

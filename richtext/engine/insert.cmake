@@ -1,5 +1,5 @@
 # Element insertion at a target's boundaries and the other operations'
-# boundary steps, with the builders that are not built yet.
+# boundary steps.
 list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/insert_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/insert_catalogue.cpp
@@ -13,5 +13,4 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/boundary_paragraph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/boundary_targets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/popup_text.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/render_cases.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pending_builders.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/render_cases.cpp)

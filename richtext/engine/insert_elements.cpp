@@ -1,7 +1,11 @@
 // Elements that a builder writes: tables, fields, pictures, layers,
 // hotspots, links and the bodies of other chunks, items and notes.
+#include "richtext/engine/body_insert.h"
+#include "richtext/engine/build_field.h"
+#include "richtext/engine/build_graphic.h"
+#include "richtext/engine/build_layer.h"
+#include "richtext/engine/build_link.h"
 #include "richtext/engine/insert_steps.h"
-#include "richtext/engine/pending_builders.h"
 #include "richtext/engine/table_builder.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/chain/record_session.h"

@@ -1,10 +1,11 @@
 // A plain text file imported into the run's output: each line a text run
 // in the item's text font, a paragraph between two lines.
+#include "richtext/engine/insert_text_file.h"
+
 #include "files/files_status.h"
 #include "files/text_import.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_state.h"
-#include "richtext/engine/pending_builders.h"
 #include "richtext/records/chain/record_writer.h"
 #include "script/error_table.h"
 

@@ -20,10 +20,10 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/body_insert.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/match_common.h"
 #include "richtext/engine/op_cases.h"
-#include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
 #include "script/match_state.h"
 

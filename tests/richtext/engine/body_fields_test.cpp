@@ -10,7 +10,7 @@
 #include "richtext/chunk/chunk_fields.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/body_insert.h"
-#include "richtext/engine/pending_builders.h"
+#include "richtext/engine/build_field.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/scan/scan_signatures.h"

@@ -7,7 +7,6 @@
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/build_image_map.h"
-#include "richtext/engine/pending_builders.h"
 #include "richtext/engine/record_kinds.h"
 #include "tests/richtext/engine/builder_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/elements/record_signatures.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/chunk_opcodes.h"
-#include "richtext/engine/pending_builders.h"
+#include "richtext/engine/body_insert.h"
 #include "richtext/engine/field_drawing.h"
 #include "richtext/engine/field_records.h"
 #include "richtext/engine/record_kinds.h"
