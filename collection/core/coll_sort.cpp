@@ -21,6 +21,7 @@
 #include "foundation/data/formula_value.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "render/text/text_convert.h"
@@ -258,6 +259,7 @@ struct KeyRun {
   KeySource title, category1, category2;
   CategoryMap categories;
   std::uint32_t documentNumber = 0;
+  DbReadScope reads;  // on the database of the entry read last
 };
 
 void ComputeEntryKeys(KeyRun* run, CollectionEntry* e) {
@@ -265,7 +267,9 @@ void ComputeEntryKeys(KeyRun* run, CollectionEntry* e) {
   if (e->key == nullptr || CollectionSelectDatabase(c, e->identity.replica, 1) == 0) return;
   const DbHandle db = CurrentCollectionDatabase(c);
   NoteHandle note = 0;
-  if (db == 0 || NoteOpenByUnid(db, e->identity.note, 0, &note) != 0) return;
+  if (db == 0) return;
+  run->reads.Hold(db);
+  if (NoteOpenByUnid(db, e->identity.note, 0, &note) != 0) return;
   ++run->documentNumber;
   std::string title = SourceText(run->title, note, run->options);
   if (title.empty() && run->title.compute == 0 && !run->options.allowBlanks)
@@ -290,6 +294,31 @@ std::string_view SortTitleOf(const CollectionEntry* e) {
   return e->key != nullptr ? std::string_view(e->key->titleKey) : std::string_view();
 }
 
+// A key made ready once for the many comparisons of a sort: its text with
+// capitals folded unless the case counts, or its number.
+struct PreparedKey {
+  std::string_view text;
+  double number = 0;
+};
+
+// The folded text goes at the end of `folded`, whose room must hold it, so
+// that the keys prepared before stay where they are.
+PreparedKey PrepareKey(const SortLevel& level, std::string_view key, std::string* folded) {
+  if (level.numeric) return {{}, SortKeyNumber(key.data(), static_cast<std::uint16_t>(key.size()))};
+  if (level.caseSensitive) return {key};
+  const std::size_t at = folded->size();
+  for (const char ch : key) folded->push_back(ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch);
+  return {std::string_view(folded->data() + at, key.size())};
+}
+
+int ComparePrepared(const SortLevel& level, const PreparedKey& a, const PreparedKey& b) {
+  if (level.off) return 0;
+  if (level.numeric) return b.number < a.number ? 1 : (b.number > a.number ? -1 : 0);
+  const std::size_t n = std::min(a.text.size(), b.text.size());
+  if (const int r = n != 0 ? std::memcmp(a.text.data(), b.text.data(), n) : 0; r != 0) return r < 0 ? -1 : 1;
+  return a.text.size() == b.text.size() ? 0 : (a.text.size() < b.text.size() ? -1 : 1);
+}
+
 // Whether a comes before b at the level, with its direction applied.
 int Directed(const SortLevel& level, std::string_view a, std::string_view b) {
   const int r = CompareSortLevel(level, a, b);
@@ -306,9 +335,22 @@ SortLevel LevelOption(const char* options, const char* name) {
 // out-of-order neighbours give.
 void SortByTitle(std::vector<CollectionEntry*>* entries, const SortLevel& level) {
   if (level.off) return;
-  std::stable_sort(entries->begin(), entries->end(), [&](const CollectionEntry* a, const CollectionEntry* b) {
-    return Directed(level, SortTitleOf(a), SortTitleOf(b)) < 0;
+  struct Item {
+    PreparedKey key;
+    CollectionEntry* entry;
+  };
+  std::vector<Item> items;
+  items.reserve(entries->size());
+  std::string folded;
+  std::size_t room = 0;
+  for (const CollectionEntry* e : *entries) room += SortTitleOf(e).size();
+  folded.reserve(room);
+  for (CollectionEntry* e : *entries) items.push_back({PrepareKey(level, SortTitleOf(e), &folded), e});
+  const int direction = level.descending ? -1 : 1;
+  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    return direction * ComparePrepared(level, a.key, b.key) < 0;
   });
+  for (std::size_t i = 0; i < items.size(); ++i) (*entries)[i] = items[i].entry;
 }
 
 void Relink(KeldoCollection* c, const std::vector<CollectionEntry*>& order) {
@@ -370,23 +412,10 @@ SortLevel ParseSortLevel(std::string_view words) {
 }
 
 int CompareSortLevel(const SortLevel& level, std::string_view a, std::string_view b) {
-  if (level.off) return 0;
-  if (level.numeric) {
-    const double x = SortKeyNumber(a.data(), static_cast<std::uint16_t>(a.size()));
-    const double y = SortKeyNumber(b.data(), static_cast<std::uint16_t>(b.size()));
-    return y < x ? 1 : (y > x ? -1 : 0);
-  }
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    auto x = static_cast<unsigned char>(a[i]);
-    auto y = static_cast<unsigned char>(b[i]);
-    if (!level.caseSensitive) {
-      if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-      if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    }
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  std::string folded;
+  folded.reserve(a.size() + b.size());
+  const PreparedKey x = PrepareKey(level, a, &folded);
+  return ComparePrepared(level, x, PrepareKey(level, b, &folded));
 }
 
 Status ComputeSortKeys(KeldoCollection* c, const char* titleFormula, const char* category1Formula,
@@ -394,7 +423,7 @@ Status ComputeSortKeys(KeldoCollection* c, const char* titleFormula, const char*
   if (c == nullptr || c->entries.first == nullptr) return lib::kMissing;
   for (CollectionEntry* e = c->entries.first; e != nullptr; e = e->next)
     if (AttachEntryKeyRecord(e) == 0) return lib::kInvalid;
-  KeyRun run{c, ReadKeyOptions(options), {}, {}, {}, {}, 0};
+  KeyRun run{c, ReadKeyOptions(options), {}, {}, {}, {}, 0, {}};
   run.title.text = TextOf(titleFormula, options, "Title=");
   if (category1Formula == nullptr) {
     run.category1.text = TextOf(nullptr, options, "Category1=");

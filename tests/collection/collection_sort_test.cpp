@@ -57,6 +57,8 @@ TEST_F(CollectionSort, TheWordsOfEachLevel) {
       {{"b", "B", "a"}, "TitleSort='desc'", {"b", "B", "a"}},
       {{"b", "a", "C"}, "", {"a", "b", "C"}},
       {{"b", "B", "a", "A"}, "TitleSort='case'", {"A", "B", "a", "b"}},
+      {{"ab", "A", "a", "Ab"}, "", {"A", "a", "ab", "Ab"}},  // equal keys keep their order
+      {{"ab", "A", "a", "Ab"}, "TitleSort='case'", {"A", "Ab", "a", "ab"}},
       {{"10", "9", "x"}, "TitleSort='num'", {"x", "9", "10"}},
       {{"10", "9", "x"}, "TitleSort='num desc'", {"10", "9", "x"}},
       {{"b", "a"}, "TitleSort='nocase'", {"b", "a"}},  // holds "no": off
