@@ -5,6 +5,7 @@
 
 #include "files/disk_dirs.h"
 #include "foundation/base/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "render/loop/unique_id.h"
 #include "richtext/engine/formula_eval.h"
 
@@ -74,9 +75,16 @@ std::string FormulaName(HtmlExportRun& run, NoteHandle note, const char* unidTex
                                    static_cast<std::uint16_t>(run.uniqueIdFormula.size()), 0, nullptr, result,
                                    sizeof result, 0, 0, 0);
   if (s != 0 || result[0] == '\0') return unidText;
-  // A document's content names the file: only one safe component of it.
-  std::string name = LastPathComponent(result);
-  if (name.size() > kDocumentBaseNameMax) name.resize(kDocumentBaseNameMax);
+  // A document's content names the file: only one safe component of it,
+  // in UTF-8 as the file system takes it (the platform set's group bytes
+  // would pass for control characters), cut on a character boundary.
+  std::string name = LastPathComponent(FromPlatform(result));
+  std::size_t characters = 0, cut = 0;
+  while (cut < name.size() && (characters < kDocumentBaseNameMax || (name[cut] & 0xC0) == 0x80)) {
+    if ((name[cut] & 0xC0) != 0x80) ++characters;
+    ++cut;
+  }
+  name.resize(cut);
   return name.empty() ? std::string(unidText) : name;
 }
 
@@ -105,7 +113,9 @@ std::string DocumentFileName(const HtmlExportRun& run, const std::string& baseNa
 }
 
 std::string DocumentLink(const HtmlExportRun& run, const std::string& baseName) {
-  return run.relativeBase + DocumentSeparator(run, true) + baseName + run.extension;
+  // The link is rich text in the platform set, percent-encoded from UTF-8
+  // when rendered: the file's own bytes.
+  return run.relativeBase + DocumentSeparator(run, true) + ToPlatform(baseName) + run.extension;
 }
 
 std::string TocFileName(const HtmlExportRun& run, std::uint32_t number) {

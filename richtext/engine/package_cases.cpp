@@ -146,11 +146,13 @@ Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state) 
   // href names the entry as the page's link does, percent-encoded.
   const std::string listed = PlatformTextToUtf8(session, entry);
   const std::string href = XmlEscaped(UrlPathText(entry));
-  std::string id = listed.substr(0, listed.size() - 4);
-  // An id is an XML name: what a file name may hold beyond that becomes "_".
-  for (char& c : id) {
+  // An id is an XML name: ASCII punctuation becomes "_", and a byte beyond
+  // ASCII its two hex digits (not every character is a name character).
+  std::string id;
+  for (const char c : std::string_view(listed).substr(0, listed.size() - 4)) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x80 && !std::isalnum(u) && c != '-' && c != '_') c = '_';
+    if (u >= 0x80) id += {"0123456789abcdef"[u >> 4], "0123456789abcdef"[u & 15]};
+    else id += std::isalnum(u) || c == '-' || c == '_' ? c : '_';
   }
   if (!id.empty() && !((id[0] >= 'A' && id[0] <= 'Z') || (id[0] >= 'a' && id[0] <= 'z'))) id[0] = 'x';
   const std::string line = "    <item href=\"" + href + "\" id=\"" + XmlEscaped(id) + "\" media-type=\"image/gif\"/>\r\n";

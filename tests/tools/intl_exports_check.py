@@ -3,8 +3,9 @@ reader and compares each text put in, after NFC.
 
   intl_exports_check.py TEXTS.json DATA_DIR
 
-TEXTS.json holds subject, from, to (display names), body and link. Prints
-"ok NAME" per file checked and a line per fault; exits 1 on any fault.
+TEXTS.json holds subject, from, to (display names), body, link and file
+(the attachment's name, whose bytes are DATA_DIR/source.txt). Prints "ok
+NAME" per file checked and a line per fault; exits 1 on any fault.
 """
 import email
 import email.header
@@ -16,6 +17,7 @@ import os
 import re
 import sys
 import unicodedata
+import urllib.parse
 import xml.dom.minidom
 import zipfile
 from email import policy
@@ -76,6 +78,10 @@ def check_message(name, msg, texts, mail_fields):
                 fault(name, f"{header} does not name {address}: {raw!r}")
             found += " " + decoded_header(raw.split("<")[0])
             wanted.append(texts[key])
+    attached = [p for p in msg.walk() if not p.is_multipart() and nfc(
+        p.get_filename() or os.path.basename(urllib.parse.unquote(p.get("content-location", "")))) == nfc(texts["file"])]
+    if not attached or attached[0].get_payload(decode=True).replace(b"\r\n", b"\n") != SOURCE:
+        fault(name, "no part carries the attachment under its name")
     html = [p for p in msg.walk() if p.get_content_type() == "text/html"]
     if not html:
         fault(name, "no text/html part")
@@ -122,10 +128,20 @@ def check_mime_json(data, texts):
     print("ok intl-mime.json")
 
 
-def check_epub(name, path, title, page_texts):
+def local_links(text):
+    return [u.replace("&amp;", "&") for u in re.findall(r'''(?:src|href)\s*=\s*["']([^"']*)["']''', text)
+            if not re.match(r"^[a-z]+:", u) and not u.startswith("#")]
+
+
+def check_epub(name, path, title, page_texts, texts):
+    # The attachment's icon: its name in UTF-8, spaces as "_".
+    icon = nfc(os.path.splitext(texts["file"])[0].replace(" ", "_") + ".gif")
     with zipfile.ZipFile(path) as z:
         if z.testzip() is not None:
             fault(name, "a corrupt entry")
+        names = z.namelist()
+        if not any(nfc(os.path.basename(n)) == icon for n in names):
+            fault(name, f"no icon entry {icon!r} in {names!r}")
         found = ""
         for info in z.infolist():
             if any(ord(c) > 127 for c in info.filename) and not info.flag_bits & 0x800:
@@ -134,7 +150,29 @@ def check_epub(name, path, title, page_texts):
                 text = z.read(info).decode("utf-8")  # fails the check when not UTF-8
                 dom = xml.dom.minidom.parseString(text.encode("utf-8"))
                 found += " " + nfc("".join(n.data for n in _text_nodes(dom)))
+                folder = os.path.dirname(info.filename)
+                for url in local_links(text):
+                    target = os.path.normpath(os.path.join(folder, urllib.parse.unquote(url.split("#")[0])))
+                    if target not in names:
+                        fault(name, f"{info.filename} links no entry: {url}")
     expect_texts(name, found, [title] + page_texts)
+    print("ok", name)
+
+
+def check_page(name, path, texts):
+    """A page on disk: its text, and every local link leading to a file, the
+    attachment's under its own name with its own bytes."""
+    markup = open(path, "rb").read().decode("utf-8")
+    expect_texts(name, html_text(markup), [texts["body"], texts["link"]])
+    attached = False
+    for url in local_links(markup):
+        target = os.path.join(os.path.dirname(path), urllib.parse.unquote(url.split("#")[0]))
+        if not os.path.isfile(target):
+            fault(name, f"{url!r} leads nowhere")
+        elif nfc(os.path.basename(target)) == nfc(texts["file"]):
+            attached = open(target, "rb").read() == SOURCE
+    if not attached:
+        fault(name, "no link leads to the attachment under its name")
     print("ok", name)
 
 
@@ -157,18 +195,30 @@ def check_toc(data, texts):
         shown = html_text(label)
         if "&" in shown or not shown or not nfc(texts["subject"]).startswith(shown):
             fault("coll.html", f"the line {shown!r} is not the Subject's beginning")
-        if not os.path.exists(os.path.join(data, target)):
+        page = os.path.join(data, urllib.parse.unquote(target))
+        if not os.path.exists(page):
             fault("coll.html", f"{target!r} leads nowhere")
+        elif nfc(os.path.basename(page)) != nfc(texts["subject"]) + ".html":
+            fault("coll.html", f"{target!r} is not named by the Subject")
+        else:
+            check_page(os.path.basename(page), page, texts)
     print("ok coll.html")
 
 
+SOURCE = b""
+
+
 def main():
+    global SOURCE
     texts = json.load(open(sys.argv[1], encoding="utf-8"))
     data = sys.argv[2]
+    SOURCE = open(os.path.join(data, "source.txt"), "rb").read()
+    check_page("intl.html", os.path.join(data, "intl.html"), texts)
+    check_page("intl.xhtml", os.path.join(data, "page", "intl.xhtml"), texts)
     check_mail_files(data, texts)
     check_mime_json(data, texts)
-    check_epub("intl.epub", os.path.join(data, "intl.epub"), texts["subject"], [texts["body"], texts["link"]])
-    check_epub("coll.epub", os.path.join(data, "coll.epub"), "", [texts["body"], texts["link"]])
+    check_epub("intl.epub", os.path.join(data, "intl.epub"), texts["subject"], [texts["body"], texts["link"]], texts)
+    check_epub("coll.epub", os.path.join(data, "coll.epub"), "", [texts["body"], texts["link"]], texts)
     check_toc(data, texts)
     for text in faults:
         print(text)

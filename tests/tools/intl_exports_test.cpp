@@ -1,9 +1,11 @@
 // One document with German, Greek, Russian, Chinese, Arabic, an emoji
 // beyond the BMP and a combining accent in its Subject, the display names
-// of From and SendTo, its Body and a link text, exported through the mail,
-// MIME JSON and EPUB exports of the document and the HTML, EPUB, EML and
-// MHT exports of a collection: each file read back by its own reader gives
-// every text again (after NFC), with no "?" and no undecodable header.
+// of From and SendTo, its Body, a link text and an attachment's file name,
+// exported through the HTML, XHTML, mail, MIME JSON and EPUB exports of the
+// document and the HTML (pages named by the Subject), EPUB, EML and MHT
+// exports of a collection: each file read back by its own reader gives
+// every text again (after NFC), with no "?" and no undecodable header, and
+// every link to the attachment leads to a file or entry the export wrote.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,9 +23,10 @@ constexpr char kFrom[] = "Jürgen Groß Ελένη Дмитрий 王芳 فاط�
 constexpr char kTo[] = "Σοφία Иванова 李雷 عمر 🙂 Zoe\u0308";
 constexpr char kBody[] = "Straße – Ελληνικά – Русский – 中文 – العربية – 🎉 – Cafe\u0301";
 constexpr char kLink[] = "Verknüpfung Σύνδεσμος Ссылка 链接 رابط 🔗 Ame\u0301lie";
+constexpr char kFile[] = "Grüße Αρχείο Файл 文件 ملف 📎 Cafe\u0301.txt";
 
 std::string Script() {
-  const std::string s = kSubject, from = kFrom, to = kTo, body = kBody, link = kLink;
+  const std::string s = kSubject, from = kFrom, to = kTo, body = kBody, link = kLink, file = kFile;
   return R"({"steps": [
     {"document": {"db": "intl.nsf", "create": true, "items": {"Form": "Memo", "Subject": ")" + s +
          R"(", "From": ")" + from + R"( <juergen@example.com>", "SendTo": ")" + to + R"( <sofia@example.org>"}}, "as": "doc"},
@@ -32,8 +35,13 @@ std::string Script() {
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
     {"call": "all.AppendText", "args": [")" + body + R"("]},
     {"call": "all.AppendLink", "args": [")" + link + R"(", "https://example.org/"]},
+    {"call": "all.AppendFileAttachment", "args": ["source.txt", ")" + file + R"("]},
     {"call": "item.Save"},
     {"save": "doc"},
+    {"call": "item.ExportToHTML", "args": ["intl.html", "HTML", ""]},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.ExportToHTML", "args": ["page/intl.xhtml", "XHTML", ""]},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.ExportToMime", "args": ["intl.eml", "", "UseMailFields='Yes'", ""]},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.ExportToMime", "args": ["intl.mbox", "", "UseMailFields='Yes'", ""]},
@@ -47,7 +55,7 @@ std::string Script() {
     {"call": "item.ExportToEPub", "args": ["intl.epub", "", "", ""]},
     {"create": "KeldoCollection", "as": "coll"},
     {"call": "coll.AddByFormula", "args": ["", "intl.nsf", "SELECT @All"]},
-    {"call": "coll.ExportToHTML", "args": ["coll.html", "HTML", "IncludeTOC='Yes' Title='Subject'"]},
+    {"call": "coll.ExportToHTML", "args": ["coll.html", "HTML", "IncludeTOC='Yes' Title='Subject' UseSubdirectory='Yes' UniqueIDFormula='Subject'"]},
     {"call": "coll.ExportToEPub", "args": ["coll.epub", "RenderWithForm='No'"]},
     {"call": "coll.ExportToMailArchive", "args": ["coll.eml", "", "UseMailFields='Yes'", ""]},
     {"call": "coll.ExportToWebArchive", "args": ["coll.mht", "", "", ""]},
@@ -58,12 +66,15 @@ std::string Script() {
 class IntlExportsTest : public HostRunTest {};
 
 TEST_F(IntlExportsTest, EveryExportGivesEveryTextBack) {
-  ASSERT_EQ(Run("intl.json", Script()), 0) << err_.str() << out_.str();
   const std::filesystem::path data = dir_ / "data";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "source.txt", std::ios::binary) << "Inhalt – содержимое – 内容\n";
+  ASSERT_EQ(Run("intl.json", Script()), 0) << err_.str() << out_.str();
   const std::string texts = (dir_ / "texts.json").string();
   std::ofstream(texts, std::ios::binary) << R"({"subject": ")" << kSubject << R"(", "from": ")" << kFrom
                                          << R"(", "to": ")" << kTo << R"(", "body": ")" << kBody
-                                         << R"(", "link": ")" << kLink << R"("})";
+                                         << R"(", "link": ")" << kLink << R"(", "file": ")" << kFile
+                                         << R"("})";
   std::string out;
   EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " VORTA_TESTS_DIR "/intl_exports_check.py " + texts + " " +
                                          data.string(),
