@@ -156,9 +156,10 @@ bool HexDigitsAt(std::string_view text, std::size_t count) {
   return true;
 }
 
-std::string PlatformText(const ImportHtmlContext* c, std::string_view text) {
+std::string PlatformText(const ImportHtmlContext* context, std::string_view text) {
   std::string out(text.size() * 2 + 8, '\0');
-  const std::uint32_t n = ConvertDocumentText(c->charsetId, text, out.data(), static_cast<std::uint32_t>(out.size()));
+  const std::uint32_t n =
+      ConvertDocumentText(context->charsetId, text, out.data(), static_cast<std::uint32_t>(out.size()));
   if (n == 0) return std::string(text);
   out.resize(n);
   return out;

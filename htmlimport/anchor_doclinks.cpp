@@ -227,13 +227,13 @@ bool SameDocumentLink(AnchorWork& w, Status* status) {
 }
 
 bool PathDocumentLink(AnchorWork& w, Status* status) {
-  ImportHtmlContext* c = w.context;
+  ImportHtmlContext* context = w.context;
   const std::string_view href = w.href;
-  if (c->resolveDoclinks == 0 || href.size() < 2 || href[0] != '/' || href[1] == '/' ||
+  if (context->resolveDoclinks == 0 || href.size() < 2 || href[0] != '/' || href[1] == '/' ||
       FindNoCase(href, "$FILE") != nullptr)
     return false;
   const std::string_view path = href.substr(1);
-  const std::string_view base = c->basePath;
+  const std::string_view base = context->basePath;
   const bool underBase = !base.empty() && AsciiStartsWithNoCase(path, base);
   const bool replicaPath = path.size() >= 22 && path.compare(0, 2, "__") == 0 &&
                            AsciiEqualNoCase(path.substr(18, 4), ".nsf") && HexDigitsAt(path.substr(2), kLinkReplicaDigits);
@@ -266,16 +266,16 @@ bool PathDocumentLink(AnchorWork& w, Status* status) {
   // A link with its text is closed here; one without draws the link's
   // icon in place of the anchor's image. Only that image is skipped: the
   // flag lasts until an image comes, which may be far after the link.
-  c->hotspotOpen = 0;
-  if (withText && *status == 0) c->suppressAnchorText = 1;
-  if (image) c->skipNextImage = 1;
+  context->hotspotOpen = 0;
+  if (withText && *status == 0) context->suppressAnchorText = 1;
+  if (image) context->skipNextImage = 1;
   return true;
 }
 
 bool RazizLink(AnchorWork& w, Status* status) {
-  ImportHtmlContext* c = w.context;
+  ImportHtmlContext* context = w.context;
   const std::string_view href = w.href;
-  if (c->resolveDoclinks == 0) return false;
+  if (context->resolveDoclinks == 0) return false;
   DocLink link;
   StartLink(link);
   std::string_view rest;
@@ -308,11 +308,11 @@ bool RazizLink(AnchorWork& w, Status* status) {
       w.textNodes.clear();
       w.linkText = {};
     } else {
-      c->consumedTextNode = firstText;
-      if (c->fontColourText[0] == '\0')
-        std::snprintf(c->fontColourText, sizeof c->fontColourText, "%s", kDefaultLinkFont);
+      context->consumedTextNode = firstText;
+      if (context->fontColourText[0] == '\0')
+        std::snprintf(context->fontColourText, sizeof context->fontColourText, "%s", kDefaultLinkFont);
       link.kind = kKindText;
-      link.text = NodeSpan(c->lexer, firstText);
+      link.text = NodeSpan(context->lexer, firstText);
       link.texts = std::span<HtmlNode* const>(w.textNodes.data(), 1);
     }
   }
@@ -337,9 +337,9 @@ bool RazizLink(AnchorWork& w, Status* status) {
   link.anchor = w.fragment;
   link.leaveOpen = true;
   *status = WriteDocLink(w, link);
-  if (*status == 0 && link.kind == kKindText) c->suppressAnchorText = 1;
-  if (image) c->skipNextImage = 1;
-  c->consumedTextNode = nullptr;
+  if (*status == 0 && link.kind == kKindText) context->suppressAnchorText = 1;
+  if (image) context->skipNextImage = 1;
+  context->consumedTextNode = nullptr;
   return true;
 }
 

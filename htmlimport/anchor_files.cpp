@@ -238,13 +238,13 @@ bool NamesThisNote(const AnchorWork& w) {
 // The file of the image view's document under `key`, copied into the
 // note; false when there is none to copy.
 bool ResolveImageDocument(AnchorWork& w, std::string_view key, std::string_view wanted, FileLink& link) {
-  ImportHtmlContext* c = w.context;
+  ImportHtmlContext* context = w.context;
   const bool trace = DebugLevel > 2;
   std::uint16_t index = 0;
   MemHandle table = 0;
   const std::string keyText(key);
-  const Status found = OpenViewOrSelection(w.state->session, w.db, c->imageViewName, keyText.c_str(), 0, &index,
-                                           &table, nullptr);
+  const Status found =
+      OpenViewOrSelection(w.state->session, w.db, context->imageViewName, keyText.c_str(), 0, &index, &table, nullptr);
   if (index != 0) ViewIndexClose(index);
   NoteId id = 0;
   if (found == 0 && table != 0) IdTableScan(table, true, &id);
@@ -317,11 +317,11 @@ bool FileAttachment(AnchorWork& w, Status* status) {
 }
 
 bool ImageViewFile(AnchorWork& w, Status* status) {
-  ImportHtmlContext* c = w.context;
+  ImportHtmlContext* context = w.context;
   const std::string_view href = w.href;
-  const std::string_view view = c->imageViewName;
-  const std::string_view base = c->basePath;
-  if (c->autoAttachFiles == 0 || view.empty() || base.empty() || w.note == 0 || w.db == 0) return false;
+  const std::string_view view = context->imageViewName;
+  const std::string_view base = context->basePath;
+  if (context->autoAttachFiles == 0 || view.empty() || base.empty() || w.note == 0 || w.db == 0) return false;
   const char* file = FindNoCase(href, "$File");
   const char* viewAt = FindNoCase(href, view);
   if (file == nullptr || viewAt == nullptr || FindNoCase(href, base) == nullptr) return false;
@@ -349,17 +349,17 @@ bool ImageViewFile(AnchorWork& w, Status* status) {
   if (image != nullptr) {
     link.icon = image;
     const char* src = GetNodeAttributeValue(image, "src");
-    if (src != nullptr && FindNoCase(src, "vwicn005.gif") != nullptr) c->annotateFileIcon = 1;
+    if (src != nullptr && FindNoCase(src, "vwicn005.gif") != nullptr) context->annotateFileIcon = 1;
   }
   *status = WriteFileHotspot(w, link);
   if (*status != 0) return true;
   if (image == nullptr) {
     *status = AppendGifRecords(w.state, kBuiltinIcon, kBuiltinIconSize, 13, 11);
-  } else if (c->annotateFileIcon == 0) {
+  } else if (context->annotateFileIcon == 0) {
     if (DebugLevel > 2) LogMessage(0, "Resolved to generate inline");
     ImageRecordOptions options;
     AttachmentToImageRecords(link.imageNote, kImageDocumentIcon, kGifImage, &w.state->writer, options);
-    QueueImageNoteDeletion(c, w.db, link.imageNoteId);
+    QueueImageNoteDeletion(context, w.db, link.imageNoteId);
   }
   return true;
 }

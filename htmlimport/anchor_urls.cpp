@@ -47,19 +47,21 @@ std::string DecorationWords(const StyleValue& decoration, bool hotspotOpen) {
 }
 
 // The size in whole points (halves round up), or -1 for none.
-long SizePoints(const ImportHtmlContext* c, std::string_view value) {
+long SizePoints(const ImportHtmlContext* context, std::string_view value) {
   const std::string text(Trimmed(value));
   if (text.empty()) return -1;
   char* end = nullptr;
   const double number = std::strtod(text.c_str(), &end);
   double points = number;
   if (end == text.c_str()) {
-    const std::uint8_t current = c->fontStack[c->fontLevel < import_html::kFontStackSize ? c->fontLevel : 0].pointSize;
-    points = CssFontSizeToPoints(c, text.c_str(), current != 0 ? current : c->basePtSize);
+    const std::uint8_t current =
+        context->fontStack[context->fontLevel < import_html::kFontStackSize ? context->fontLevel : 0].pointSize;
+    points = CssFontSizeToPoints(context, text.c_str(), current != 0 ? current : context->basePtSize);
   } else {
     const std::string_view unit = Trimmed(end);
     if (AsciiStartsWithNoCase(unit, "px")) points = number * kPointsPerPixel;
-    else if (AsciiStartsWithNoCase(unit, "em")) points = std::max(number * c->basePtSize, kSmallestRelativeSize);
+    else if (AsciiStartsWithNoCase(unit, "em"))
+      points = std::max(number * context->basePtSize, kSmallestRelativeSize);
     else if (AsciiStartsWithNoCase(unit, "pc")) points = std::max(number * kPointsPerPica, kSmallestRelativeSize);
   }
   if (!std::isfinite(points)) return -1;
@@ -78,29 +80,30 @@ std::string UrlFromHref(std::string_view href, std::string_view basePath) {
 }
 
 std::string UrlFontWords(AnchorWork& w) {
-  ImportHtmlContext* c = w.context;
+  ImportHtmlContext* context = w.context;
   HtmlNode* node = w.node;
   std::string words;
-  if (const StyleValue colour = NodeStyle(node, "color", c->ruleStore); colour.has() && colour.text()[0] != '\0') {
+  if (const StyleValue colour = NodeStyle(node, "color", context->ruleStore);
+      colour.has() && colour.text()[0] != '\0') {
     words = colour.text();
   } else if (const char* link = GetNodeAttributeValue(node, "link"); link != nullptr && link[0] != '\0') {
     words = link;
   } else {
     words = "Blue";
   }
-  words += DecorationWords(NodeStyle(node, "text-decoration", c->ruleStore), c->hotspotOpen != 0);
-  if (const StyleValue size = NodeStyle(node, "font-size", c->ruleStore); size.has()) {
-    if (const long points = SizePoints(c, size.view()); points >= 0) {
+  words += DecorationWords(NodeStyle(node, "text-decoration", context->ruleStore), context->hotspotOpen != 0);
+  if (const StyleValue size = NodeStyle(node, "font-size", context->ruleStore); size.has()) {
+    if (const long points = SizePoints(context, size.view()); points >= 0) {
       char text[24];
       std::snprintf(text, sizeof text, " %ldpt", points);
       words += text;
     }
   }
-  if (const StyleValue style = NodeStyle(node, "font-style", c->ruleStore); style.has()) {
+  if (const StyleValue style = NodeStyle(node, "font-style", context->ruleStore); style.has()) {
     if (AsciiEqualNoCase(Trimmed(style.view()), "normal")) words += " -italic";
     else if (AsciiEqualNoCase(Trimmed(style.view()), "italic")) words += " +italic";
   }
-  if (const StyleValue weight = NodeStyle(node, "font-weight", c->ruleStore); weight.has()) {
+  if (const StyleValue weight = NodeStyle(node, "font-weight", context->ruleStore); weight.has()) {
     const std::string_view value = Trimmed(weight.view());
     if (AsciiEqualNoCase(value, "normal") || AsciiEqualNoCase(value, "lighter")) words += " -bold";
     else if (AsciiEqualNoCase(value, "bold")) words += " +bold";
@@ -110,17 +113,18 @@ std::string UrlFontWords(AnchorWork& w) {
 }
 
 Status UrlLink(AnchorWork& w) {
-  ImportHtmlContext* c = w.context;
-  const std::string url = PlatformText(c, UrlFromHref(w.href, c->basePathGiven != 0 ? c->basePath : ""));
+  ImportHtmlContext* context = w.context;
+  const std::string url =
+      PlatformText(context, UrlFromHref(w.href, context->basePathGiven != 0 ? context->basePath : ""));
   // A URL no link record can hold is refused before anything is written.
   if (url.size() > kLinkTargetMax) return lib::kRefused;
   const std::string words = UrlFontWords(w);
-  std::memcpy(c->fontColourText, words.c_str(), words.size() + 1);
+  std::memcpy(context->fontColourText, words.c_str(), words.size() + 1);
   const std::string text(w.linkText);
   Status status = BeginUrlHotspot(text.c_str(), static_cast<std::uint32_t>(text.size()), url.c_str(),
                                   static_cast<std::uint32_t>(url.size()), w.state, 1);
   if (status != 0) return status;
-  c->hotspotOpen = 1;
+  context->hotspotOpen = 1;
   if (w.target != nullptr && w.target[0] != '\0')
     status = AppendTargetFrame(w.state, w.target, std::strlen(w.target));
   if (w.linkText.empty()) {

@@ -33,13 +33,13 @@ using Lookup = StyleValue;
 bool TextContains(const std::string& text, std::string_view word) { return text.find(word) != std::string::npos; }
 
 // Inches of a margin or padding value: its number when it holds "%".
-double ValueInches(const ImportHtmlContext* c, const char* value) {
-  return std::strchr(value, '%') != nullptr ? LeadingCssNumber(value) : CssLengthToInches(c, value, 0);
+double ValueInches(const ImportHtmlContext* context, const char* value) {
+  return std::strchr(value, '%') != nullptr ? LeadingCssNumber(value) : CssLengthToInches(context, value, 0);
 }
 
-long long Pixels(const ImportHtmlContext* c, double inches) {
-  if (c->pixelMultiplier <= 0) return 0;
-  return static_cast<long long>(inches * css_units::kTwipsPerInch / c->pixelMultiplier);
+long long Pixels(const ImportHtmlContext* context, double inches) {
+  if (context->pixelMultiplier <= 0) return 0;
+  return static_cast<long long>(inches * css_units::kTwipsPerInch / context->pixelMultiplier);
 }
 
 std::string BorderAttributeText(const HtmlNode* element) {
@@ -64,7 +64,7 @@ void AppendStyle(std::string* text, const char* style) {
 }
 
 struct BorderRun {
-  ImportHtmlContext* c;
+  ImportHtmlContext* context;
   HtmlNode* element;
   std::string* text;
   std::uint32_t mode;
@@ -82,7 +82,7 @@ void AppendSide(BorderRun& run, const Side& side, const Lookup& width) {
   if (run.mode == border_mode::kDrawnSides && width.text()[0] == '0') return;
   AppendOptionEntry(run.text, side.entry, width.text()[0] != '\0' ? width.text() : "1");
   if (run.styleWritten) return;
-  const Lookup style(run.c, run.element, side.style, nullptr, run.climb ? 1u : 0u);
+  const Lookup style(run.context, run.element, side.style, nullptr, run.climb ? 1u : 0u);
   if (style.has()) AppendStyle(run.text, style.text());
   else run.text->append(" BorderStyle='SOLID'");
   run.styleWritten = true;
@@ -90,19 +90,19 @@ void AppendSide(BorderRun& run, const Side& side, const Lookup& width) {
 
 void AppendOuterMargins(BorderRun& run, const char* first, const char* attribute, const char* second,
                         const char* firstEntry, const char* secondEntry) {
-  const Lookup value(run.c, run.element, first, attribute, 0);
+  const Lookup value(run.context, run.element, first, attribute, 0);
   if (value.has() && value.text()[0] != '\0') {
-    const long long pixels = Pixels(run.c, ValueInches(run.c, value.text()));
-    if (ValueInches(run.c, value.text()) > 0) AppendNumberEntry(run.text, firstEntry, pixels, "");
+    const long long pixels = Pixels(run.context, ValueInches(run.context, value.text()));
+    if (ValueInches(run.context, value.text()) > 0) AppendNumberEntry(run.text, firstEntry, pixels, "");
     if (value.fromAttribute()) {
-      if (ValueInches(run.c, value.text()) > 0) AppendNumberEntry(run.text, secondEntry, pixels, "");
+      if (ValueInches(run.context, value.text()) > 0) AppendNumberEntry(run.text, secondEntry, pixels, "");
       return;
     }
   }
-  const Lookup other(run.c, run.element, second, nullptr, 0);
+  const Lookup other(run.context, run.element, second, nullptr, 0);
   if (!other.has() || other.text()[0] == '\0') return;
-  const double inches = ValueInches(run.c, other.text());
-  if (inches > 0) AppendNumberEntry(run.text, secondEntry, Pixels(run.c, inches), "");
+  const double inches = ValueInches(run.context, other.text());
+  if (inches > 0) AppendNumberEntry(run.text, secondEntry, Pixels(run.context, inches), "");
 }
 
 bool IsBlockAncestor(const HtmlNode* n) {
@@ -114,16 +114,16 @@ bool IsBlockAncestor(const HtmlNode* n) {
 void AppendPadding(BorderRun& run, const char* padding, const char* margin, const char* entry) {
   auto append = [&](const Lookup& value) {
     if (value.text()[0] == '\0') return;
-    const double inches = ValueInches(run.c, value.text());
-    if (inches > 0) AppendNumberEntry(run.text, entry, Pixels(run.c, inches), "");
+    const double inches = ValueInches(run.context, value.text());
+    if (inches > 0) AppendNumberEntry(run.text, entry, Pixels(run.context, inches), "");
   };
-  if (const Lookup own(run.c, run.element, padding, nullptr, 0); own.has()) {
+  if (const Lookup own(run.context, run.element, padding, nullptr, 0); own.has()) {
     append(own);
     return;
   }
   for (HtmlNode* n = run.element->parent; IsBlockAncestor(n); n = n->parent) {
-    const Lookup marginValue(run.c, n, margin);
-    if (const Lookup value(run.c, n, padding); value.has()) {
+    const Lookup marginValue(run.context, n, margin);
+    if (const Lookup value(run.context, n, padding); value.has()) {
       append(value);
       return;
     }
@@ -139,7 +139,7 @@ void FinishStyle(BorderRun& run, bool shadowed) {
   const char* styles[] = {"border-style", "border-top-style", "border-left-style"};
   bool written = false;
   for (const char* name : styles) {
-    const Lookup style(run.c, run.element, name, nullptr, run.climb ? 1u : 0u);
+    const Lookup style(run.context, run.element, name, nullptr, run.climb ? 1u : 0u);
     if (!style.has()) continue;
     AppendStyle(run.text, style.text());
     written = true;
@@ -178,11 +178,11 @@ constexpr StyleWord kCellStyles[] = {{"solid", "solid"},   {"dashed", "solid"}, 
                                      {"ridge", "extrude"}, {"extrude", "extrude"}, {"outset", "extrude"},
                                      {"none", "none"},     {"hidden", "none"}};
 
-void AppendCellColour(ImportHtmlContext* c, HtmlNode* element, std::string* text) {
+void AppendCellColour(ImportHtmlContext* context, HtmlNode* element, std::string* text) {
   const char* names[] = {"border-color", "border-top-color", "border-left-color", "border-bottom-color",
                          "border-right-color"};
   for (const char* name : names) {
-    const Lookup value(c, element, name);
+    const Lookup value(context, element, name);
     if (!value.has() || value.text()[0] == '\0' || AsciiEqualNoCase(value.text(), "none")) continue;
     const std::string colour(OneColour(value.text()));
     if (!colour.empty() && StrFindNoCase(colour.c_str(), "none") == nullptr)
@@ -191,18 +191,18 @@ void AppendCellColour(ImportHtmlContext* c, HtmlNode* element, std::string* text
   }
 }
 
-const char* CellStyleByWidth(ImportHtmlContext* c, HtmlNode* element) {
+const char* CellStyleByWidth(ImportHtmlContext* context, HtmlNode* element) {
   for (const char* name : {"border-width", "border-top-width", "border-left-width"}) {
-    const Lookup width(c, element, name);
+    const Lookup width(context, element, name);
     if (width.has()) return LeadingCssInteger(width.text()) < 1 ? "none" : "solid";
   }
   return "solid";
 }
 
-void AppendCellStyle(ImportHtmlContext* c, HtmlNode* element, std::string* text) {
+void AppendCellStyle(ImportHtmlContext* context, HtmlNode* element, std::string* text) {
   const char* style = nullptr;
   for (const char* name : {"border-style", "border-top-style", "border-left-style"}) {
-    const Lookup value(c, element, name);
+    const Lookup value(context, element, name);
     if (!value.has() || value.text()[0] == '\0') continue;
     for (const StyleWord& w : kCellStyles)
       if (StrFindNoCase(value.text(), w.word) != nullptr) {
@@ -211,38 +211,38 @@ void AppendCellStyle(ImportHtmlContext* c, HtmlNode* element, std::string* text)
       }
     break;
   }
-  AppendOptionEntry(text, "CellBorderStyle", style != nullptr ? style : CellStyleByWidth(c, element));
+  AppendOptionEntry(text, "CellBorderStyle", style != nullptr ? style : CellStyleByWidth(context, element));
 }
 
 bool HasBoth(const std::string& text) {
   return TextContains(text, "CellBorderColor=") && TextContains(text, "CellBorderStyle=");
 }
 
-bool AnyChild(ImportHtmlContext* c, HtmlNode* element, std::string* text) {
+bool AnyChild(ImportHtmlContext* context, HtmlNode* element, std::string* text) {
   for (HtmlNode* child = element->content; child != nullptr; child = child->next)
-    if (CalcCellBordersFromHTML(c, child, text)) return true;
+    if (CalcCellBordersFromHTML(context, child, text)) return true;
   return false;
 }
 
 }  // namespace
 
-void CalcBorderSetFromHTML(ImportHtmlContext* c, HtmlNode* element, std::string* text, std::uint32_t mode) {
+void CalcBorderSetFromHTML(ImportHtmlContext* context, HtmlNode* element, std::string* text, std::uint32_t mode) {
   if (text == nullptr) return;
   text->clear();
-  if (c == nullptr || element == nullptr) return;
+  if (context == nullptr || element == nullptr) return;
   BorderTrace("Step 1");
   const bool image = ElementNamed(element, "img");
-  BorderRun run{c, element, text, mode, !image, BorderAttributeText(element)};
+  BorderRun run{context, element, text, mode, !image, BorderAttributeText(element)};
   if (image) {
     AppendOuterMargins(run, "margin-left", "hspace", "margin-right", "OuterLeft", "OuterRight");
     AppendOuterMargins(run, "margin-top", "vspace", "margin-bottom", "OuterTop", "OuterBottom");
   }
-  if (const Lookup shadow(c, element, "box-shadow"); shadow.has()) text->append(" BorderEffects='DROP_SHADOW'");
+  if (const Lookup shadow(context, element, "box-shadow"); shadow.has()) text->append(" BorderEffects='DROP_SHADOW'");
   bool shadowed = false;
   {
-    const Lookup bottom(c, element, kBottom.width, nullptr, run.climb ? 1u : 0u);
+    const Lookup bottom(context, element, kBottom.width, nullptr, run.climb ? 1u : 0u);
     if (bottom.has() && LeadingCssInteger(bottom.text()) == kShadowWidth) {
-      const Lookup right(c, element, "border-right-width", nullptr, run.climb ? 1u : 0u);
+      const Lookup right(context, element, "border-right-width", nullptr, run.climb ? 1u : 0u);
       shadowed = right.has() && LeadingCssInteger(right.text()) == kShadowWidth;
     }
     if (shadowed) text->append(" BorderEffects='DROP_SHADOW'");
@@ -250,12 +250,12 @@ void CalcBorderSetFromHTML(ImportHtmlContext* c, HtmlNode* element, std::string*
   }
   if (!shadowed) {
     for (const Side& side : kOtherSides) {
-      const Lookup width(c, element, side.width, nullptr, run.climb ? 1u : 0u);
+      const Lookup width(context, element, side.width, nullptr, run.climb ? 1u : 0u);
       AppendSide(run, side, width);
     }
-    const Lookup colours[] = {{c, element, "border-color", nullptr, run.climb ? 1u : 0u},
-                              {c, element, "border-top-color", nullptr, 1},
-                              {c, element, "border-left-color", nullptr, 1}};
+    const Lookup colours[] = {{context, element, "border-color", nullptr, run.climb ? 1u : 0u},
+                              {context, element, "border-top-color", nullptr, 1},
+                              {context, element, "border-left-color", nullptr, 1}};
     for (const Lookup& colour : colours)
       if (colour.has()) {
         AppendOptionEntry(text, "BorderColor", colour.text());
@@ -266,15 +266,15 @@ void CalcBorderSetFromHTML(ImportHtmlContext* c, HtmlNode* element, std::string*
   if (!run.styleWritten) FinishStyle(run, shadowed);
 }
 
-bool CalcCellBordersFromHTML(ImportHtmlContext* c, HtmlNode* element, std::string* text) {
-  if (c == nullptr || element == nullptr || text == nullptr) return false;
+bool CalcCellBordersFromHTML(ImportHtmlContext* context, HtmlNode* element, std::string* text) {
+  if (context == nullptr || element == nullptr || text == nullptr) return false;
   const bool row = ElementNamed(element, "tr");
   if (!ElementNamed(element, "td") && !ElementNamed(element, "th") && !row && !ElementNamed(element, "table"))
-    return AnyChild(c, element, text);
-  if (StrFindNoCase(text->c_str(), "CellBorderColor=") == nullptr) AppendCellColour(c, element, text);
-  if (!TextContains(*text, "CellBorderStyle=")) AppendCellStyle(c, element, text);
+    return AnyChild(context, element, text);
+  if (StrFindNoCase(text->c_str(), "CellBorderColor=") == nullptr) AppendCellColour(context, element, text);
+  if (!TextContains(*text, "CellBorderStyle=")) AppendCellStyle(context, element, text);
   if (HasBoth(*text)) return true;
-  return row && AnyChild(c, element, text);
+  return row && AnyChild(context, element, text);
 }
 
 }  // namespace vorta

@@ -83,24 +83,23 @@ namespace {
 HtmlNode* RowOf(HtmlNode* cell) { return FindAncestorNamed(cell, "tr", nullptr); }
 HtmlNode* TableAbove(HtmlNode* row) { return row != nullptr ? FindAncestorNamed(row, "table", nullptr) : nullptr; }
 
-
-std::string ExactColour(ImportHtmlContext* c, HtmlNode* node) {
+std::string ExactColour(ImportHtmlContext* context, HtmlNode* node) {
   if (node == nullptr) return {};
-  const StyleValue v = ExactNodeStyle(node, "background-color", c->ruleStore);
+  const StyleValue v = ExactNodeStyle(node, "background-color", context->ruleStore);
   return v.has() ? std::string(v.text()) : std::string();
 }
 
 // 3. A background image: its style text as an HTML attributes record, or
 // a cid: image as a resource link naming the content id.
 void BackgroundImage(ConvertFrame& f, const StyleValue& background) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   HtmlNode* cell = f.node;
   StyleValue image;
   const char* ref = nullptr;
   if (background.has()) {
     ref = StrFindNoCase(background.text(), "url(");
   } else {
-    image = StyleValue(c, cell, "background-image");
+    image = StyleValue(context, cell, "background-image");
     if (image.has() && AsciiStartsWithNoCase(image.text(), "url(")) ref = image.text();
   }
   if (ref == nullptr) return;
@@ -111,7 +110,7 @@ void BackgroundImage(ConvertFrame& f, const StyleValue& background) {
     } else {
       style += image.text();
       for (const char* property : {"background-color", "background-repeat", "background-position"})
-        if (const StyleValue v(c, cell, property); v.has()) style += std::string(" ") + v.text();
+        if (const StyleValue v(context, cell, property); v.has()) style += std::string(" ") + v.text();
     }
     style += ';';
     // A style text that does not fit the scratch area writes no record.
@@ -123,9 +122,9 @@ void BackgroundImage(ConvertFrame& f, const StyleValue& background) {
     PutU16(d, 8, static_cast<std::uint16_t>(style.size()));
     std::memcpy(d + kAttributesFixed, style.data(), style.size());
     const std::uint32_t length = static_cast<std::uint32_t>((kAttributesFixed + style.size() + 1) & ~1u);
-    AppendImportRecord(d, kSigCellHtmlAttributes, length, c);
-    if (c->insertPoint != nullptr && c->insertPoint->signature == kSigCellHtmlAttributes)
-      c->insertPoint = c->insertPoint->previous;
+    AppendImportRecord(d, kSigCellHtmlAttributes, length, context);
+    if (context->insertPoint != nullptr && context->insertPoint->signature == kSigCellHtmlAttributes)
+      context->insertPoint = context->insertPoint->previous;
     return;
   }
   // The id runs from after "url(cid:" to the end of the value, less its
@@ -141,7 +140,7 @@ void BackgroundImage(ConvertFrame& f, const StyleValue& background) {
   PutU16(d, 10, 19);
   PutU16(d, 12, static_cast<std::uint16_t>(idLength));
   std::memcpy(d + kLinkFixed, rest.data(), idLength);
-  AppendImportRecord(d, kSigResourceLink, static_cast<std::uint32_t>((kLinkFixed + idLength + 1) & ~1u), c);
+  AppendImportRecord(d, kSigResourceLink, static_cast<std::uint32_t>((kLinkFixed + idLength + 1) & ~1u), context);
 }
 
 // 4. The colour text: the gradient's first colour, else the cell's bgcolor
@@ -167,14 +166,14 @@ std::string ColourText(ConvertFrame& f) {
 
 // The covered cell's colour record: one long enough after it is
 // overwritten, else a copy goes at the end of its content.
-void CopyColourRecord(ImportHtmlContext* c, RecordNode* covered, const std::uint8_t* record) {
+void CopyColourRecord(ImportHtmlContext* context, RecordNode* covered, const std::uint8_t* record) {
   for (RecordNode* r = covered->next; r != nullptr; r = r->next) {
     if (IsTableBeginRecord(r->signature) || IsTableEndSignature(r->signature)) return;
     if (IsTableCellSignature(r->signature)) {
-      c->savedInsertionPoint = c->insertPoint;
-      c->insertPoint = r->previous;
-      AppendImportRecord(record, SigColor2, kColourRecordLength, c);
-      c->insertPoint = c->savedInsertionPoint;
+      context->savedInsertionPoint = context->insertPoint;
+      context->insertPoint = r->previous;
+      AppendImportRecord(record, SigColor2, kColourRecordLength, context);
+      context->insertPoint = context->savedInsertionPoint;
       return;
     }
     if (IsCellColourRecord(r) && r->length >= kColourRecordLength) {
@@ -185,25 +184,25 @@ void CopyColourRecord(ImportHtmlContext* c, RecordNode* covered, const std::uint
   }
 }
 
-void SpreadColour(ImportHtmlContext* c, const std::uint8_t* record) {
-  const std::uint8_t* d = c->cellRecord->data;
+void SpreadColour(ImportHtmlContext* context, const std::uint8_t* record) {
+  const std::uint8_t* d = context->cellRecord->data;
   constexpr std::uint8_t kShared = cell_bit::kSingleBorder | cell_bit::kGradient | cell_bit::kLeftToRight;
-  const bool onColour = IsCellColourRecord(c->insertPoint);
-  ForEachCoveredCell(c, c->cellRecord, [&](RecordNode* covered) {
+  const bool onColour = IsCellColourRecord(context->insertPoint);
+  ForEachCoveredCell(context, context->cellRecord, [&](RecordNode* covered) {
     std::uint8_t* o = covered->data;
     o[cell_at::kFlags] = static_cast<std::uint8_t>((o[cell_at::kFlags] & ~kShared) | (d[cell_at::kFlags] & kShared));
-    if (onColour) CopyColourRecord(c, covered, record);
+    if (onColour) CopyColourRecord(context, covered, record);
   });
 }
 
 }  // namespace
 
 void ApplyCellBackground(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   TableStepValues& g = f.table;
   ClearGradient(&g);
   {
-    const StyleValue background(c, f.node, "background");
+    const StyleValue background(context, f.node, "background");
     if (background.has() && StrFindNoCase(background.text(), "linear-gradient(") != nullptr)
       ReadGradientText(background.text(), "#ffffff", &g);
     if (g.firstColour[0] == '\0') BackgroundImage(f, background);
@@ -218,8 +217,8 @@ void ApplyCellBackground(ConvertFrame& f) {
   if (colour.empty() || AsciiEqualNoCase(colour, "transparent") || ParseColor(colour.c_str(), &index, &rgb, &flags) != 0)
     return;
   const bool gradient = g.firstColour[0] != '\0';
-  if (c->cellRecord != nullptr) {
-    std::uint8_t* d = c->cellRecord->data;
+  if (context->cellRecord != nullptr) {
+    std::uint8_t* d = context->cellRecord->data;
     PutU16(d, cell_at::kColour, index);
     if (gradient) {
       if (g.direction == 1) d[cell_at::kFlags] |= cell_bit::kLeftToRight;
@@ -230,9 +229,9 @@ void ApplyCellBackground(ConvertFrame& f) {
   std::uint8_t record[kColourRecordLength];
   MakeColourRecord(static_cast<std::uint8_t>(SigColor2), flags, rgb, gradient ? g.secondColour : nullptr, record,
                    nullptr);
-  SetStepStatus(c, AppendImportRecord(record, SigColor2, kColourRecordLength, c));
-  if (c->cellRecord != nullptr) SpreadColour(c, record);
-  if (IsCellColourRecord(c->insertPoint)) c->insertPoint = c->insertPoint->previous;
+  SetStepStatus(context, AppendImportRecord(record, SigColor2, kColourRecordLength, context));
+  if (context->cellRecord != nullptr) SpreadColour(context, record);
+  if (IsCellColourRecord(context->insertPoint)) context->insertPoint = context->insertPoint->previous;
 }
 
 }  // namespace vorta

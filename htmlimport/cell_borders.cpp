@@ -45,9 +45,9 @@ constexpr CellSide kCellSides[] = {
 };
 constexpr std::size_t kRight = 3;
 
-Value Css(ImportHtmlContext* c, HtmlNode* node, const char* property) {
+Value Css(ImportHtmlContext* context, HtmlNode* node, const char* property) {
   if (node == nullptr) return std::nullopt;
-  const StyleValue v(c, node, property);
+  const StyleValue v(context, node, property);
   if (!v.has()) return std::nullopt;
   return std::string(v.text());
 }
@@ -66,22 +66,22 @@ std::optional<std::uint16_t> BorderAttribute(const HtmlNode* node) {
 }
 
 struct Borders {
-  ImportHtmlContext* c;
+  ImportHtmlContext* context;
   HtmlNode* cell;
   std::uint16_t word = 0;
   std::uint16_t right = 0;
   void Place(const CellSide& side, std::uint16_t width) {
-    c->sideWidth = width;
+    context->sideWidth = width;
     word = static_cast<std::uint16_t>(word | (std::min(width, kWidestSide) << side.shift));
     if (side.shift == kCellSides[kRight].shift) right = width;
-    c->cellBorderSet = 1;
+    context->cellBorderSet = 1;
   }
 };
 
 // 1. The width from the border attributes of the cell, its row or table.
-std::uint16_t DefaultWidth(ImportHtmlContext* c, HtmlNode* cell) {
+std::uint16_t DefaultWidth(ImportHtmlContext* context, HtmlNode* cell) {
   std::uint16_t width = 0;
-  if (c->wordDocument != 0) {
+  if (context->wordDocument != 0) {
     if (const char* v = GetNodeAttributeValue(cell, "border")) width = v[0] == '\0' ? 1 : Number(v);
   }
   HtmlNode* row = FindAncestorNamed(cell, "tr", nullptr);
@@ -102,7 +102,7 @@ std::uint16_t KeywordWidth(const std::string& v) {
 
 // 3. One side.
 void OneSide(Borders& b, const CellSide& side, const Value& shared) {
-  ImportHtmlContext* c = b.c;
+  ImportHtmlContext* context = b.context;
   Value fallback;
   HtmlNode* neighbour = nullptr;
   bool looked = false;
@@ -111,48 +111,50 @@ void OneSide(Borders& b, const CellSide& side, const Value& shared) {
     looked = true;
     return neighbour;
   };
-  Value candidate = Css(c, b.cell, side.shorthand);
+  Value candidate = Css(context, b.cell, side.shorthand);
   if (ValueContainsNoCase(candidate, "none")) {
     candidate.reset();
     if (&side == &kCellSides[0]) {
-      fallback = Css(c, b.cell, "border-top-width");
+      fallback = Css(context, b.cell, "border-top-width");
       if (ValueContainsNoCase(fallback, "none")) fallback.reset();
     }
     if (NonEmpty(shared)) {
       candidate = shared;
     } else if (HtmlNode* n = lookNeighbour()) {
-      fallback = Css(c, n, side.firstLook);
-      if (ValueContainsNoCase(fallback, "none")) fallback = Css(c, n, "border-width");
+      fallback = Css(context, n, side.firstLook);
+      if (ValueContainsNoCase(fallback, "none")) fallback = Css(context, n, "border-width");
     }
   }
   if (ValueContainsNoCase(candidate, "none")) {
-    b.Place(side, c->defaultCellBorder);
+    b.Place(side, context->defaultCellBorder);
     return;
   }
-  candidate = Css(c, b.cell, side.width);
+  candidate = Css(context, b.cell, side.width);
   if (Equals(candidate, "none")) {
     candidate.reset();
     if (fallback && fallback->empty()) fallback.reset();
     if (NonEmpty(shared)) candidate = shared;
     else if (fallback) candidate = fallback;
-    else if (HtmlNode* n = lookNeighbour()) candidate = Css(c, n, side.secondLook);
+    else if (HtmlNode* n = lookNeighbour())
+      candidate = Css(context, n, side.secondLook);
   }
   if (ValueContainsNoCase(candidate, "none")) {
-    b.Place(side, c->defaultCellBorder);
+    b.Place(side, context->defaultCellBorder);
     return;
   }
   if (!candidate) {
-    candidate = Css(c, FindAncestorNamed(b.cell, "tr", nullptr), side.width);
+    candidate = Css(context, FindAncestorNamed(b.cell, "tr", nullptr), side.width);
     if (Equals(candidate, "none")) candidate = shared;
   }
   if (candidate) b.Place(side, KeywordWidth(*candidate));
-  else if (c->defaultCellBorder != 0) b.Place(side, c->defaultCellBorder);
+  else if (context->defaultCellBorder != 0)
+    b.Place(side, context->defaultCellBorder);
 }
 
 // 4. A right-justified paragraph without a right border keeps off the
 // cell's edge: its right margin becomes 99 percent.
-void RightMargin(ImportHtmlContext* c, std::uint16_t right) {
-  RecordNode* pab = c->cellFirstPab;
+void RightMargin(ImportHtmlContext* context, std::uint16_t right) {
+  RecordNode* pab = context->cellFirstPab;
   if (pab == nullptr || pab->signature != SigPabDefinition || pab->length < 84 || right != 0 ||
       GetU16(pab->data, 6) != 1)
     return;
@@ -166,14 +168,14 @@ void RightMargin(ImportHtmlContext* c, std::uint16_t right) {
 }  // namespace
 
 void ApplyCellBorders(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  Borders b{c, f.node};
-  c->defaultCellBorder = DefaultWidth(c, f.node);
-  Value shared = Css(c, f.node, "border-width");
+  ImportHtmlContext* context = f.ctx;
+  Borders b{context, f.node};
+  context->defaultCellBorder = DefaultWidth(context, f.node);
+  Value shared = Css(context, f.node, "border-width");
   if (Equals(shared, "none")) shared.reset();
   for (const CellSide& side : kCellSides) OneSide(b, side, shared);
-  RightMargin(c, b.right);
-  if (c->cellBorderSet == 0) {
+  RightMargin(context, b.right);
+  if (context->cellBorderSet == 0) {
     if (HtmlNode* table = FindAncestorNamed(f.node, "table", nullptr)) {
       if (const char* v = GetNodeAttributeValue(table, "border")) {
         const std::uint16_t width = v[0] == '\0' ? 1 : Number(v);
@@ -181,7 +183,7 @@ void ApplyCellBorders(ConvertFrame& f) {
       }
     }
   }
-  PutU16(c->cellRecord->data, cell_at::kBorderWord, b.word);
+  PutU16(context->cellRecord->data, cell_at::kBorderWord, b.word);
 }
 
 }  // namespace vorta

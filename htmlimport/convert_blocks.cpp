@@ -121,25 +121,25 @@ void WriteBlockParagraphStart(ConvertFrame& f) {
 }
 
 void RestoreHeadingFont(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  if (c->headingFontSaved == 0) return;
-  WriteFontId(CurrentTextTemplate(f.op, c) + 4, c->savedFont);
-  c->headingFontSaved = 0;
-  c->savedColorRgb = 0;
+  ImportHtmlContext* context = f.ctx;
+  if (context->headingFontSaved == 0) return;
+  WriteFontId(CurrentTextTemplate(f.op, context) + 4, context->savedFont);
+  context->headingFontSaved = 0;
+  context->savedColorRgb = 0;
 }
 
 // A cell's own definition, written by the table builder ahead of its
 // content, gives way to the block's.
 void DropCellSkeletonPab(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   const HtmlNode* parent = f.node->parent;
-  if (c->tableLevel == 0 || c->insertPoint == nullptr || !IsFirstChild(f.node) ||
+  if (context->tableLevel == 0 || context->insertPoint == nullptr || !IsFirstChild(f.node) ||
       !(Named(parent, "td") || Named(parent, "th")))
     return;
-  for (RecordNode* n = c->insertPoint; n != nullptr; n = n->previous) {
+  for (RecordNode* n = context->insertPoint; n != nullptr; n = n->previous) {
     if (IsTableCellSignature(n->signature) || IsTextRunSignature(n->signature)) return;
     if (n->signature == SigPabDefinition) {
-      RemoveChainRecord(c, n);
+      RemoveChainRecord(context, n);
       return;
     }
   }
@@ -148,17 +148,17 @@ void DropCellSkeletonPab(ConvertFrame& f) {
 // The column width the table builder recorded for the cell the insertion
 // point is in, or 0.
 std::uint16_t CellColumnWidth(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  const std::int32_t level = static_cast<std::int32_t>(c->tableLevel);
+  ImportHtmlContext* context = f.ctx;
+  const std::int32_t level = static_cast<std::int32_t>(context->tableLevel);
   std::int32_t count = level;
-  for (const RecordNode* n = c->insertPoint; n != nullptr; n = n->previous) {
+  for (const RecordNode* n = context->insertPoint; n != nullptr; n = n->previous) {
     if (IsTableEndSignature(n->signature)) {
       ++count;
     } else if (n->signature == 163 || n->signature == 207) {
       --count;
     } else if (IsTableCellSignature(n->signature) && count == level) {
       const std::uint8_t column = n->length > 3 ? n->data[3] : 0;
-      const SessionState* s = c->session != nullptr ? c->session->state : nullptr;
+      const SessionState* s = context->session != nullptr ? context->session->state : nullptr;
       if (s == nullptr || level < 1 || level > static_cast<std::int32_t>(kTableLevels) || column >= kTableColumns)
         return 0;
       return s->columnWidthAtLevel[level - 1][column];
@@ -169,25 +169,25 @@ std::uint16_t CellColumnWidth(ConvertFrame& f) {
 
 // Page breaks before the block, or asked for after it.
 void ApplyPageBreak(ConvertFrame& f, std::uint8_t* pab) {
-  ImportHtmlContext* c = f.ctx;
-  if (c->pageBreakPending != 0) {
+  ImportHtmlContext* context = f.ctx;
+  if (context->pageBreakPending != 0) {
     PutU16(pab, 62, static_cast<std::uint16_t>(GetU16(pab, 62) | pab_flag::PaginateBefore));
-    c->pageBreakPending = 0;
+    context->pageBreakPending = 0;
     return;
   }
   const StyleValue before = NodeStyle(f.node, "page-break-before", nullptr);
   if (before.has()) {
     if (std::strstr(before.c_str(), "always") != nullptr)
       PutU16(pab, 62, static_cast<std::uint16_t>(GetU16(pab, 62) | pab_flag::PaginateBefore));
-    c->pageBreakPending = 0;
+    context->pageBreakPending = 0;
     return;
   }
   const StyleValue after = NodeStyle(f.node, "page-break-after", nullptr);
   if (after.has()) {
-    if (std::strstr(after.c_str(), "always") != nullptr) c->pageBreakPending = 1;
+    if (std::strstr(after.c_str(), "always") != nullptr) context->pageBreakPending = 1;
     return;
   }
-  c->pageBreakPending = 0;
+  context->pageBreakPending = 0;
 }
 
 // The renderer's tab stops: "L1 R2.5 C3" (type letter, inches).
@@ -225,29 +225,29 @@ void ApplyTabStops(ConvertFrame& f, std::uint8_t* pab) {
 
 // The font size of the block (or of its first span) into the current font.
 void ApplyBlockFontSize(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  StyleValue size = NodeStyle(f.node, "font-size", c->ruleStore);
+  ImportHtmlContext* context = f.ctx;
+  StyleValue size = NodeStyle(f.node, "font-size", context->ruleStore);
   if (!size.has() && f.node->content != nullptr && f.node->content->tag == gTags.span)
-    size = NodeStyle(f.node->content, "font-size", c->ruleStore);
+    size = NodeStyle(f.node->content, "font-size", context->ruleStore);
   if (!size.has()) return;
-  std::uint8_t* header = CurrentTextTemplate(f.op, c);
+  std::uint8_t* header = CurrentTextTemplate(f.op, context);
   FontId font = ReadFontId(header + 4);
   SizeRules rules;
   rules.percentBase = font.pointSize;
-  font.pointSize = CssSizeToPoints(c, size.view(), font, rules);
+  font.pointSize = CssSizeToPoints(context, size.view(), font, rules);
   WriteFontId(header + 4, font);
 }
 
 void DecideDirection(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  c->rightToLeft = 0;
+  ImportHtmlContext* context = f.ctx;
+  context->rightToLeft = 0;
   const char* dir = GetNodeAttributeValue(f.node, "dir");
   if (dir != nullptr) {
-    c->rightToLeft = AsciiEqualNoCase(dir, "rtl") ? 1 : 0;
+    context->rightToLeft = AsciiEqualNoCase(dir, "rtl") ? 1 : 0;
     return;
   }
-  const StyleValue direction = NodeStyle(f.node, "direction", c->ruleStore);
-  c->rightToLeft = direction.is("rtl") ? 1 : 0;
+  const StyleValue direction = NodeStyle(f.node, "direction", context->ruleStore);
+  context->rightToLeft = direction.is("rtl") ? 1 : 0;
 }
 
 // The cases in which a block converts its children into the paragraph in
@@ -281,10 +281,10 @@ void DropPlainLineHeight(HtmlNode* node) {
 
 // The block's own definition, reused when an equal one comes before.
 void WriteBlockParagraph(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   ResetParsedOptions(f);
   std::string spacing;
-  CalcParagraphSpacingFromHTML(c, f.node, &spacing);
+  CalcParagraphSpacingFromHTML(context, f.node, &spacing);
   ParseOptions(f, spacing.c_str());
   std::uint8_t copy[kBlockPabBytes];
   CopyCurrentPab(f, copy);
@@ -293,16 +293,16 @@ void WriteBlockParagraph(ConvertFrame& f) {
   ApplyOptions(f, copy);
   ApplyPageBreak(f, copy);
   ApplyTabStops(f, copy);
-  if (!InBodyFirst(f.node) && !(c->insertPoint != nullptr && c->insertPoint->signature == SigParagraph))
+  if (!InBodyFirst(f.node) && !(context->insertPoint != nullptr && context->insertPoint->signature == SigParagraph))
     WriteParagraphRecord(f);
   else if (InBodyFirst(f.node))
-    c->firstBlockUnstarted = 1;
+    context->firstBlockUnstarted = 1;
   SetCurrentPabId(f.op, GetU16(copy, 4));
-  if (c->tableLevel > 0 && PabRecordLength(copy) > 72) {
+  if (context->tableLevel > 0 && PabRecordLength(copy) > 72) {
     ShiftOutOfTableMargins(copy);
     if (GetU16(copy, 16) == 0) PutU16(copy, 16, CellColumnWidth(f));
   }
-  const RecordNode* equal = FindReusablePab(c, copy);
+  const RecordNode* equal = FindReusablePab(context, copy);
   if (equal != nullptr) {
     SetCurrentPabId(f.op, GetU16(equal->data, 4));
   } else {
@@ -334,22 +334,22 @@ void LoadPabIntoCurrent(ConvertFrame& f, std::uint16_t id) {
 }
 
 void EndParagraphBlock(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   RestoreHeadingFont(f);
-  SetCurrentPabId(f.op, c->basePabId);
+  SetCurrentPabId(f.op, context->basePabId);
   const HtmlNode* n = f.node;
   if (n->next == nullptr || NextOrPreviousIsTable(n) || HasModel(n->next, ModelParaBreak)) return;
   WriteBlockParagraphStart(f);
-  if (c->tableLevel > 0 && c->tableLevel <= static_cast<std::uint32_t>(kTableGridLevels)) {
-    const std::uint16_t id = c->pabIdAtLevel[c->tableLevel - 1];
+  if (context->tableLevel > 0 && context->tableLevel <= static_cast<std::uint32_t>(kTableGridLevels)) {
+    const std::uint16_t id = context->pabIdAtLevel[context->tableLevel - 1];
     LoadPabIntoCurrent(f, id);
     std::uint8_t* current = CurrentPabBytes(f.op);
-    if (c->lastStatus == 0 && PabRecordLength(current) > 72 &&
+    if (context->lastStatus == 0 && PabRecordLength(current) > 72 &&
         (GetU16(current, 72) >= kOneInch || GetU16(current, 76) >= kOneInch)) {
-      const std::uint16_t newId = TakeNextPabId(f.op, c);
+      const std::uint16_t newId = TakeNextPabId(f.op, context);
       ShiftOutOfTableMargins(current);
       PutU16(current, 4, newId);
-      c->pabIdAtLevel[c->tableLevel - 1] = newId;
+      context->pabIdAtLevel[context->tableLevel - 1] = newId;
       SetCurrentPabId(f.op, newId);
       WritePabDefinitionRecord(f, current);
     }
@@ -359,9 +359,9 @@ void EndParagraphBlock(ConvertFrame& f) {
 }
 
 void EndPreformatted(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  c->preformatted = 0;
-  c->skipChildren = 0;
+  ImportHtmlContext* context = f.ctx;
+  context->preformatted = 0;
+  context->skipChildren = 0;
   PutU16(CurrentPabBytes(f.op), 6, 0);
   ResetParsedOptions(f);
   const HtmlNode* n = f.node;
@@ -370,7 +370,7 @@ void EndPreformatted(ConvertFrame& f) {
 }
 
 void EndBlockquote(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   RestoreHeadingFont(f);
   ParagraphSettings& s = f.op->paragraphSettings;
   s.shiftLeftOffset = s.shiftRightOffset = s.shiftLeftPercent = s.shiftRightPercent = 0;
@@ -379,7 +379,7 @@ void EndBlockquote(ConvertFrame& f) {
   CopyCurrentPab(f, copy);
   ApplyOptions(f, copy);
   WriteBlockParagraphStart(f);
-  if (c->tableLevel > 0) ShiftOutOfTableMargins(copy);
+  if (context->tableLevel > 0) ShiftOutOfTableMargins(copy);
   WritePabDefinitionRecord(f, copy);
   SetCurrentPabId(f.op, GetU16(copy, 4));
   WritePabReferenceRecord(f);
@@ -414,7 +414,7 @@ void EndDiv(ConvertFrame& f) {
 }  // namespace
 
 StepEnd ConvertBlockStart(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   HtmlNode* node = f.node;
   const char* cls = GetNodeAttributeValue(node, "class");
   if (cls != nullptr && cls[0] != '\0') {
@@ -422,7 +422,7 @@ StepEnd ConvertBlockStart(ConvertFrame& f) {
     if (v.starts_with("sctnc")) return StepEnd::kTail;
     if (v.find("sctnh-") != std::string_view::npos || AsciiEqualNoCase(v, "RTTabUL")) return StepEnd::kSkipChildren;
   }
-  if (node->tag == gTags.pre) c->preformatted = 1;
+  if (node->tag == gTags.pre) context->preformatted = 1;
   if (DebugLevel > 2) LogMessage(0, "%s: Step 1", node->element);
   DecideDirection(f);
   if (node->tag == gTags.div && ConvertLayerOrSection(f)) return StepEnd::kTail;

@@ -26,16 +26,16 @@ namespace {
 constexpr std::uint32_t kScopeValue = 0x0026FF7B;
 constexpr std::uint16_t kTitleKind = 2;
 
-bool MarkerRow(ImportHtmlContext* c, HtmlNode* row, std::int32_t level) {
-  return (c->tabbedAtLevel[level] != 0 && IsTabbedTable(c, row, nullptr, nullptr)) ||
-         (c->captionAtLevel[level] != 0 && IsCaptionTable(c, row, nullptr, nullptr));
+bool MarkerRow(ImportHtmlContext* context, HtmlNode* row, std::int32_t level) {
+  return (context->tabbedAtLevel[level] != 0 && IsTabbedTable(context, row, nullptr, nullptr)) ||
+         (context->captionAtLevel[level] != 0 && IsCaptionTable(context, row, nullptr, nullptr));
 }
 
 // The cell's justification for its paragraph definitions: 3 centred, 1
 // right, 2 justified, 0 unchanged.
-std::uint16_t Justification(ImportHtmlContext* c, HtmlNode* cell) {
+std::uint16_t Justification(ImportHtmlContext* context, HtmlNode* cell) {
   StyleValue value(GetNodeAttributeValue(cell, "align"), 0);
-  if (!value.has()) value = StyleValue(c, cell, "text-align");
+  if (!value.has()) value = StyleValue(context, cell, "text-align");
   if (value.is("center")) return 3;
   if (value.is("right")) return 1;
   if (value.is("justify")) return 2;
@@ -44,38 +44,38 @@ std::uint16_t Justification(ImportHtmlContext* c, HtmlNode* cell) {
 
 // 3. Walks back from the insertion point to the cell record, justifying
 // each paragraph definition met.
-void FindCellStart(ImportHtmlContext* c, HtmlNode* cell) {
-  c->cellBorderSet = 0;
-  c->cellFirstPab = nullptr;
-  c->cellRecord = nullptr;
-  for (RecordNode* r = c->insertPoint; r != nullptr; r = r->previous) {
+void FindCellStart(ImportHtmlContext* context, HtmlNode* cell) {
+  context->cellBorderSet = 0;
+  context->cellFirstPab = nullptr;
+  context->cellRecord = nullptr;
+  for (RecordNode* r = context->insertPoint; r != nullptr; r = r->previous) {
     if (IsTableCellSignature(r->signature)) {
-      if (r->length >= cell_at::kLength) c->cellRecord = r;
+      if (r->length >= cell_at::kLength) context->cellRecord = r;
       return;
     }
     if (r->signature != SigPabDefinition || r->length < 8) continue;
-    c->cellFirstPab = r;
-    if (const std::uint16_t justify = Justification(c, cell); justify != 0) PutU16(r->data, 6, justify);
+    context->cellFirstPab = r;
+    if (const std::uint16_t justify = Justification(context, cell); justify != 0) PutU16(r->data, 6, justify);
   }
 }
 
 // 6. The vertical alignment from CSS, else the valign of the cell, its row
 // or its table.
-void VerticalAlignment(ImportHtmlContext* c, HtmlNode* cell) {
-  StyleValue value(c, cell, "vertical-align");
+void VerticalAlignment(ImportHtmlContext* context, HtmlNode* cell) {
+  StyleValue value(context, cell, "vertical-align");
   if (!value.has()) value = StyleValue(GetAttributeValueInherited(cell, "valign", "tr", "table"), 0);
   if (!value.has()) return;
-  std::uint8_t& flags = c->cellRecord->data[cell_at::kFlags];
+  std::uint8_t& flags = context->cellRecord->data[cell_at::kFlags];
   flags &= static_cast<std::uint8_t>(~(cell_bit::kMiddle | cell_bit::kBottom));
   if (value.is("middle") || value.is("center")) flags |= cell_bit::kMiddle;
   else if (value.is("bottom")) flags |= cell_bit::kBottom;
 }
 
 // 7. Borders and vertical alignment spread to the covered cells.
-void SpreadToCovered(ImportHtmlContext* c) {
-  std::uint8_t* d = c->cellRecord->data;
+void SpreadToCovered(ImportHtmlContext* context) {
+  std::uint8_t* d = context->cellRecord->data;
   if (GetU16(d, cell_at::kBorderWord) == 0x1111 && d[cell_at::kBorderByte] == 0) d[cell_at::kBorderByte] = 0x55;
-  ForEachCoveredCell(c, c->cellRecord, [&](RecordNode* covered) {
+  ForEachCoveredCell(context, context->cellRecord, [&](RecordNode* covered) {
     std::uint8_t* o = covered->data;
     if ((d[cell_at::kFlags] & cell_bit::kMiddle) != 0)
       o[cell_at::kFlags] = static_cast<std::uint8_t>((o[cell_at::kFlags] & ~cell_bit::kBottom) | cell_bit::kMiddle);
@@ -85,8 +85,9 @@ void SpreadToCovered(ImportHtmlContext* c) {
 }
 
 // The cell's content goes in ahead of a record just written for it.
-void StepBackFrom(ImportHtmlContext* c, std::uint16_t signature) {
-  if (c->insertPoint != nullptr && c->insertPoint->signature == signature) c->insertPoint = c->insertPoint->previous;
+void StepBackFrom(ImportHtmlContext* context, std::uint16_t signature) {
+  if (context->insertPoint != nullptr && context->insertPoint->signature == signature)
+    context->insertPoint = context->insertPoint->previous;
 }
 
 // 10. A header cell's scope.
@@ -108,44 +109,45 @@ void WriteTitle(ConvertFrame& f, const char* title) {
 
 // 11. The tab titles of tabbed and caption tables.
 void TabTitles(ConvertFrame& f, std::int32_t level) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   HtmlNode* cell = f.node;
   HtmlNode* row = cell->parent;
   char title[kTableTitleSize + 1] = {};
   const bool firstInRow = row != nullptr && row->content == cell;
   HtmlNode* previousRow = row != nullptr ? row->prev : nullptr;
-  if (c->tabbedAtLevel[level] != 0) {
-    if (firstInRow && previousRow != nullptr && IsTabbedTable(c, previousRow, title, nullptr)) {
+  if (context->tabbedAtLevel[level] != 0) {
+    if (firstInRow && previousRow != nullptr && IsTabbedTable(context, previousRow, title, nullptr)) {
       WriteTitle(f, title);
       return;
     }
-    if (IsTag(row, gTags.tr) && GetTabbedTableTitle(c, row, title)) {
+    if (IsTag(row, gTags.tr) && GetTabbedTableTitle(context, row, title)) {
       WriteTitle(f, title);
       return;
     }
   }
-  if (c->captionAtLevel[level] != 0 && firstInRow && previousRow != nullptr &&
-      IsCaptionTable(c, previousRow, title, nullptr) && title[0] != '\0')
+  if (context->captionAtLevel[level] != 0 && firstInRow && previousRow != nullptr &&
+      IsCaptionTable(context, previousRow, title, nullptr) && title[0] != '\0')
     WriteTitle(f, title);
 }
 
 }  // namespace
 
 StepEnd ConvertTableCellStart(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   HtmlNode* cell = f.node;
-  const std::int32_t level = std::min<std::int32_t>(TableLevelOf(c), kTableGridLevels);
+  const std::int32_t level = std::min<std::int32_t>(TableLevelOf(context), kTableGridLevels);
   // The tab row of a tabbed table and the heading row of a caption table
   // carry no content: the rest of the row is not converted.
-  if (MarkerRow(c, cell->parent, level) || (level > 1 && MarkerRow(c, cell->parent, level - 1)))
+  if (MarkerRow(context, cell->parent, level) || (level > 1 && MarkerRow(context, cell->parent, level - 1)))
     return StepEnd::kReturn;
-  c->insertPoint = FindCellRecordForNode(cell, c, nullptr, nullptr, c->tabbedAtLevel[level], c->captionAtLevel[level]);
-  if (IsCellColourRecord(c->insertPoint)) c->insertPoint = c->insertPoint->previous;
-  FindCellStart(c, cell);
-  if (c->cellRecord != nullptr) {
+  context->insertPoint = FindCellRecordForNode(cell, context, nullptr, nullptr, context->tabbedAtLevel[level],
+                                               context->captionAtLevel[level]);
+  if (IsCellColourRecord(context->insertPoint)) context->insertPoint = context->insertPoint->previous;
+  FindCellStart(context, cell);
+  if (context->cellRecord != nullptr) {
     ApplyCellBorders(f);
-    VerticalAlignment(c, cell);
-    SpreadToCovered(c);
+    VerticalAlignment(context, cell);
+    SpreadToCovered(context);
   }
   ApplyCellBackground(f);
   if (IsTag(cell, gTags.th)) HeaderScope(f);

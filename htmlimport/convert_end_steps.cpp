@@ -68,25 +68,25 @@ std::string FollowingOptions(ConvertFrame& f, int closed) {
 }
 
 void LeaveOutermostList(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   OperationState* op = f.op;
-  const PabDefinition before = PabOf(c->listPabAtLevel[0]);
+  const PabDefinition before = PabOf(context->listPabAtLevel[0]);
   SetCurrentPab(op, before);
   SetCurrentPabId(op, before.Id);
   const HtmlNode* next = f.node->next;
   if (next != nullptr && !OpensOwnParagraph(next)) WriteParagraphUnderCurrentPab(f);
-  c->listContinues = 0;
+  context->listContinues = 0;
 }
 
 void ContinueAfterList(ConvertFrame& f, HtmlNode* w, int closed) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   OperationState* op = f.op;
-  const bool inTable = c->tableLevel > 0;
+  const bool inTable = context->tableLevel > 0;
   ResetParagraphOptionWords(op, inTable ? kTableBlockFlags : 0);
   const std::string text = FollowingOptions(f, closed);
   ParseParagraphOptions(op->session, text.c_str(), nullptr, &op->paragraphSettings);
   PabDefinition pab = CurrentPab(op);
-  pab.Id = TakeNextPabId(op, c);
+  pab.Id = TakeNextPabId(op, context);
   ApplyParsedOptions(op, &pab, true);
   HtmlNode* next = w->next;
   const bool follows = next != nullptr && !IsDivOrTable(next);
@@ -94,7 +94,7 @@ void ContinueAfterList(ConvertFrame& f, HtmlNode* w, int closed) {
   if (inTable) DropCellOffsetInch(&pab);
   SetCurrentPab(op, pab);
   if (!follows) return;
-  HighestPabId(op, c);
+  HighestPabId(op, context);
   const bool item = IsTag(next, gTags.li);
   if (!item) {
     pab.Flags &= static_cast<std::uint16_t>(~kNotCarriedOn);
@@ -105,20 +105,20 @@ void ContinueAfterList(ConvertFrame& f, HtmlNode* w, int closed) {
   SetCurrentPabId(op, pab.Id);
   WritePabReferenceRecord(f);
   WriteEmptyTextRun(f);
-  c->listContinues = item ? 1 : 0;
+  context->listContinues = item ? 1 : 0;
 }
 
 }  // namespace
 
 void ConvertLinkEnd(ConvertFrame& frame) {
-  ImportHtmlContext* c = frame.ctx;
-  if (c->hotspotOpen != 0) {
-    SetStepStatus(c, AppendHotspotEnd(frame.op, SigHotspotEnd3, kEndCloseMode));
+  ImportHtmlContext* context = frame.ctx;
+  if (context->hotspotOpen != 0) {
+    SetStepStatus(context, AppendHotspotEnd(frame.op, SigHotspotEnd3, kEndCloseMode));
     WriteEmptyTextRun(frame);
-    c->hotspotOpen = 0;
+    context->hotspotOpen = 0;
   }
-  c->fontColourText[0] = '\0';
-  c->suppressAnchorText = 0;
+  context->fontColourText[0] = '\0';
+  context->suppressAnchorText = 0;
 }
 
 // Only an abbreviation with a title opened a pop-up; closing one it did
@@ -133,14 +133,14 @@ void ConvertDefinitionListEnd(ConvertFrame& frame) { AppendImportLineBreak(frame
 void ConvertHeadEnd(ConvertFrame& frame) { frame.ctx->inHead = 0; }
 
 void ConvertListEnd(ConvertFrame& frame) {
-  ImportHtmlContext* c = frame.ctx;
+  ImportHtmlContext* context = frame.ctx;
   // A tabbed table's label list opened no level.
   if (!frame.list.opened) return;
   frame.list.opened = false;
-  if (c->listContinues == 0) {
+  if (context->listContinues == 0) {
     int closed = 0;
     HtmlNode* w = ClosedLists(frame.node, &closed);
-    if (c->listLevel <= 1 && IsPabDefinition(c->listPabAtLevel[0])) {
+    if (context->listLevel <= 1 && IsPabDefinition(context->listPabAtLevel[0])) {
       LeaveOutermostList(frame);
     } else if (w != nullptr) {
       const bool body = IsTag(w, gTags.body);
@@ -149,7 +149,7 @@ void ConvertListEnd(ConvertFrame& frame) {
       if (!stays) ContinueAfterList(frame, w, closed);
     }
   }
-  if (c->listLevel > 0) --c->listLevel;
+  if (context->listLevel > 0) --context->listLevel;
 }
 
 }  // namespace vorta

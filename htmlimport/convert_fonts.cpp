@@ -39,14 +39,14 @@ constexpr char kPaperColor[] = "$PaperColor";
 
 void SetTemplateFont(ConvertFrame& f, const FontId& font) { WriteFontId(CurrentTextTemplate(f.op, f.ctx) + 4, font); }
 
-void SetColourText(ImportHtmlContext* c, const char* value) {
-  std::snprintf(c->fontColourText, sizeof c->fontColourText, "%s", value);
+void SetColourText(ImportHtmlContext* context, const char* value) {
+  std::snprintf(context->fontColourText, sizeof context->fontColourText, "%s", value);
 }
 
-std::uint8_t FontSizeFromAttribute(const ImportHtmlContext* c, const char* value, std::uint8_t current) {
+std::uint8_t FontSizeFromAttribute(const ImportHtmlContext* context, const char* value, std::uint8_t current) {
   if (value[0] == '+' || value[0] == '-')
-    return HtmlFontSizeToPoints(c, static_cast<std::uint16_t>(std::atoi(value + 1)), value[0], current);
-  return HtmlFontSizeToPoints(c, static_cast<std::uint16_t>(std::atoi(value)), value[0], current);
+    return HtmlFontSizeToPoints(context, static_cast<std::uint16_t>(std::atoi(value + 1)), value[0], current);
+  return HtmlFontSizeToPoints(context, static_cast<std::uint16_t>(std::atoi(value)), value[0], current);
 }
 
 bool IsFontNamed(const HtmlNode* n, const char* name) { return ElementNamed(n, name); }
@@ -69,42 +69,43 @@ NoteHandle ItemNote(OperationState* op) {
 }  // namespace
 
 StepEnd ConvertFontStart(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  c->fontColourText[0] = '\0';
-  c->fontLevel = std::min(c->fontLevel, kDeepestFont);
-  FontId font = c->fontStack[c->fontLevel];
+  ImportHtmlContext* context = f.ctx;
+  context->fontColourText[0] = '\0';
+  context->fontLevel = std::min(context->fontLevel, kDeepestFont);
+  FontId font = context->fontStack[context->fontLevel];
   for (const HtmlAttrValue* a = f.node->attributes; a != nullptr; a = a->next) {
     if (a->name == nullptr || a->value == nullptr) continue;
     if (AsciiEqualNoCase(a->name, "face")) {
-      font.face = FaceFromAttribute(f.op, c, a->value, font.face);
+      font.face = FaceFromAttribute(f.op, context, a->value, font.face);
     } else if (AsciiEqualNoCase(a->name, "size")) {
-      font.pointSize = FontSizeFromAttribute(c, a->value, font.pointSize);
+      font.pointSize = FontSizeFromAttribute(context, a->value, font.pointSize);
     } else if (AsciiEqualNoCase(a->name, "color")) {
-      SetColourText(c, a->value);
+      SetColourText(context, a->value);
     }
   }
-  c->fontLevel = std::min<std::uint16_t>(static_cast<std::uint16_t>(c->fontLevel + 1), kDeepestFont);
-  c->fontStack[c->fontLevel] = font;
+  context->fontLevel = std::min<std::uint16_t>(static_cast<std::uint16_t>(context->fontLevel + 1), kDeepestFont);
+  context->fontStack[context->fontLevel] = font;
   SetTemplateFont(f, font);
   return StepEnd::kTail;
 }
 
 void ConvertFontEnd(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  if (c->fontLevel > 0) --c->fontLevel;
-  c->fontLevel = std::min<std::uint16_t>(c->fontLevel, kDeepestFont - 1);
-  SetTemplateFont(f, c->fontStack[c->fontLevel]);
-  c->fontColourText[0] = '\0';
-  for (const HtmlNode* up = f.node->parent; up != nullptr && c->fontColourText[0] == '\0'; up = up->parent) {
+  ImportHtmlContext* context = f.ctx;
+  if (context->fontLevel > 0) --context->fontLevel;
+  context->fontLevel = std::min<std::uint16_t>(context->fontLevel, kDeepestFont - 1);
+  SetTemplateFont(f, context->fontStack[context->fontLevel]);
+  context->fontColourText[0] = '\0';
+  for (const HtmlNode* up = f.node->parent; up != nullptr && context->fontColourText[0] == '\0'; up = up->parent) {
     if (!IsFontNamed(up, "font")) continue;
     for (const HtmlAttrValue* a = up->attributes; a != nullptr; a = a->next)
-      if (a->name != nullptr && a->value != nullptr && AsciiEqualNoCase(a->name, "color")) SetColourText(c, a->value);
+      if (a->name != nullptr && a->value != nullptr && AsciiEqualNoCase(a->name, "color"))
+        SetColourText(context, a->value);
   }
 }
 
 StepEnd ConvertLineBreak(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  if (static_cast<std::int32_t>(c->textSizeCount) > kParagraphTextLimit) {
+  ImportHtmlContext* context = f.ctx;
+  if (static_cast<std::int32_t>(context->textSizeCount) > kParagraphTextLimit) {
     // The paragraph has grown too large for one: the break starts a new one.
     WriteParagraphRecord(f);
     WritePabReferenceRecord(f);
@@ -112,7 +113,7 @@ StepEnd ConvertLineBreak(ConvertFrame& f) {
     return StepEnd::kTail;
   }
   if (BreakShowsNothing(f.node)) {
-    const RecordNode* at = c->insertPoint;
+    const RecordNode* at = context->insertPoint;
     if (at != nullptr && !IsTextRunSignature(at->signature)) WriteEmptyTextRun(f);
     return StepEnd::kTail;
   }
@@ -130,8 +131,8 @@ StepEnd ConvertImageStart(ConvertFrame& f) {
 }
 
 StepEnd ConvertBodyStart(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  c->inHead = 0;
+  ImportHtmlContext* context = f.ctx;
+  context->inHead = 0;
   const char* value = GetNodeAttributeValue(f.node, "bgcolor");
   if (value == nullptr || value[0] == '\0' || AsciiEqualNoCase(value, "transparent")) return StepEnd::kTail;
   std::uint16_t index = 0, flags = 0;
@@ -144,19 +145,20 @@ StepEnd ConvertBodyStart(ConvertFrame& f) {
   record[6] = static_cast<std::uint8_t>(rgb >> 16);
   std::uint32_t length = sizeof record;
   const std::uint8_t* stored = RecordToCanonical(StateItem(f.op), record, SigPageColor, &length);
-  if (stored == nullptr || length > sizeof c->paperColorRecord) return StepEnd::kTail;
-  std::memcpy(c->paperColorRecord, stored, length);
-  c->paperColorLength = 8;
-  c->paperColorNumber = index;
+  if (stored == nullptr || length > sizeof context->paperColorRecord) return StepEnd::kTail;
+  std::memcpy(context->paperColorRecord, stored, length);
+  context->paperColorLength = 8;
+  context->paperColorNumber = index;
   const NoteHandle note = ItemNote(f.op);
   // The note's page colour items change as the item's own change, so that
   // the item's write-back is not refused as a change by another object. A
   // second import replaces the page colour rather than adding a second one.
   ChangeNoteItems(StateItem(f.op), note, [&] {
     ItemDelete(note, kPaperColorEx, sizeof kPaperColorEx - 1);
-    SetStepStatus(c, ItemAppend(note, 4, kPaperColorEx, sizeof kPaperColorEx - 1, 1, c->paperColorRecord, length));
-    SetStepStatus(c, ItemSetNumber(note, kPaperColor, c->paperColorNumber));
-    return static_cast<Status>(c->lastStatus);
+    SetStepStatus(context,
+                  ItemAppend(note, 4, kPaperColorEx, sizeof kPaperColorEx - 1, 1, context->paperColorRecord, length));
+    SetStepStatus(context, ItemSetNumber(note, kPaperColor, context->paperColorNumber));
+    return static_cast<Status>(context->lastStatus);
   });
   return StepEnd::kTail;
 }

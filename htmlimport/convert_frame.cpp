@@ -34,10 +34,10 @@ bool IsBlockTag(const TagDef* t) {
 StepEnd StartTagStep(ConvertFrame& f) {
   HtmlNode* node = f.node;
   const TagDef* t = node->tag;
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   if (node->element == nullptr || t == nullptr) return StepEnd::kTail;
   if (DebugLevel >= 3) LogMessage(0, "StartTag in with %s", node->element);
-  c->inStyleBlock = 0;
+  context->inStyleBlock = 0;
   if (t == gTags.br) return ConvertLineBreak(f);
   if (t == gTags.font) return ConvertFontStart(f);
   if (t == gTags.style) return ConvertStyleStart(f);
@@ -47,7 +47,7 @@ StepEnd StartTagStep(ConvertFrame& f) {
   if (t == gTags.script) return StepEnd::kSkipChildren;
   if (IsBlockTag(t)) return ConvertBlockStart(f);
   if (t == gTags.span) return ConvertPassthruStart(f);
-  if (t == gTags.kbd && node->attributes != nullptr && (c->importFlags & import_html::kRoundtripFlag) != 0)
+  if (t == gTags.kbd && node->attributes != nullptr && (context->importFlags & import_html::kRoundtripFlag) != 0)
     return ConvertTabRunStart(f);
   if (IsHeadingTag(t)) return ConvertHeadingStart(f);
   if (t == gTags.img || t == gTags.vImageData) return ConvertImageStart(f);

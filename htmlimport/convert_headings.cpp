@@ -44,9 +44,9 @@ bool IsTextWithText(const RecordNode* r) { return IsTextRunSignature(r->signatur
 
 // A heading first in a table cell: the record that tells how the cell
 // began (its cell record, its skeleton definition, or text already in it).
-RecordNode* CellStartRecord(ImportHtmlContext* c, const HtmlNode* node) {
-  if (c->tableLevel == 0 || !IsFirstChildOfCell(node) || c->insertPoint == nullptr) return nullptr;
-  for (RecordNode* r = c->insertPoint; r != nullptr; r = r->previous)
+RecordNode* CellStartRecord(ImportHtmlContext* context, const HtmlNode* node) {
+  if (context->tableLevel == 0 || !IsFirstChildOfCell(node) || context->insertPoint == nullptr) return nullptr;
+  for (RecordNode* r = context->insertPoint; r != nullptr; r = r->previous)
     if (IsCellRecord(r) || IsPabDefinition(r) || IsTextWithText(r)) return r;
   return nullptr;
 }
@@ -54,14 +54,14 @@ RecordNode* CellStartRecord(ImportHtmlContext* c, const HtmlNode* node) {
 // The cell's skeleton paragraph gives way to the heading's: its
 // definition, and the reference to it and the empty run right after it,
 // which would otherwise name a definition no longer in the chain.
-void RemoveCellSkeleton(ImportHtmlContext* c, RecordNode* definition) {
+void RemoveCellSkeleton(ImportHtmlContext* context, RecordNode* definition) {
   RecordNode* reference = definition->next;
   if (reference != nullptr && reference->signature == SigPabReference && reference->length >= 4 &&
       GetU16(reference->data, 2) == PabIdOf(definition)) {
-    if (IsEmptyTextRun(reference->next)) RemoveChainRecord(c, reference->next);
-    RemoveChainRecord(c, reference);
+    if (IsEmptyTextRun(reference->next)) RemoveChainRecord(context, reference->next);
+    RemoveChainRecord(context, reference);
   }
-  RemoveChainRecord(c, definition);
+  RemoveChainRecord(context, definition);
 }
 
 RecordNode* CellOrDefinitionBefore(RecordNode* from) {
@@ -74,24 +74,24 @@ RecordNode* CellOrDefinitionBefore(RecordNode* from) {
 // of the one in force under a new id with the paragraph's records.
 void OpenHeadingParagraph(ConvertFrame& f, RecordNode* cellPab) {
   OperationState* op = f.op;
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   ResetParagraphOptionWords(op, 0);
   PabDefinition target;
   if (cellPab != nullptr) {
     target = PabOf(cellPab);
   } else {
     target = CurrentPab(op);
-    target.Id = TakeNextPabId(op, c);
+    target.Id = TakeNextPabId(op, context);
     SetCurrentPabId(op, target.Id);
   }
   std::string options;
-  CalcParagraphSpacingFromHTML(c, f.node, &options);
+  CalcParagraphSpacingFromHTML(context, f.node, &options);
   if (!options.empty()) {
-    SetStepStatus(c, ParseParagraphOptions(op->session, options.c_str(), nullptr, &op->paragraphSettings));
+    SetStepStatus(context, ParseParagraphOptions(op->session, options.c_str(), nullptr, &op->paragraphSettings));
     ApplyParsedOptions(op, &target, true);
   }
   if (cellPab != nullptr) {
-    StorePab(c, cellPab, target);
+    StorePab(context, cellPab, target);
     return;
   }
   WriteParagraphRecord(f);
@@ -105,73 +105,73 @@ void OpenHeadingParagraph(ConvertFrame& f, RecordNode* cellPab) {
 // font.
 void EndHeadingFont(ConvertFrame& f) {
   OperationState* op = f.op;
-  ImportHtmlContext* c = f.ctx;
-  if (c->headingFontSaved != 0) {
-    SetCurrentTextFont(op, c, c->savedFont);
-    c->headingFontSaved = 0;
-    c->savedColorRgb = 0;
+  ImportHtmlContext* context = f.ctx;
+  if (context->headingFontSaved != 0) {
+    SetCurrentTextFont(op, context, context->savedFont);
+    context->headingFontSaved = 0;
+    context->savedColorRgb = 0;
   } else {
-    ApplyFontSpecText(op, c, f.heading.revert);
+    ApplyFontSpecText(op, context, f.heading.revert);
   }
   // Text after the heading goes on under the definition in force before
   // it, with style sheets too: the heading's own spacing stays with it.
-  SetCurrentPabId(op, c->headingPabId);
-  c->headingPtSize = 0;
-  c->fixedFontMode = 0;
-  c->fixedRgb = 0;
+  SetCurrentPabId(op, context->headingPabId);
+  context->headingPtSize = 0;
+  context->fixedFontMode = 0;
+  context->fixedRgb = 0;
 }
 
 }  // namespace
 
 StepEnd ConvertHeadingStart(ConvertFrame& frame) {
   OperationState* op = frame.op;
-  ImportHtmlContext* c = frame.ctx;
+  ImportHtmlContext* context = frame.ctx;
   HtmlNode* node = frame.node;
   if (!IsHeadingName(node)) return StepEnd::kTail;
   const int level = node->element[1] - '1';
 
-  const FontId current = CurrentTextFont(op, c);
+  const FontId current = CurrentTextFont(op, context);
   std::snprintf(frame.heading.revert, sizeof frame.heading.revert, "%upt %s", unsigned{current.pointSize},
                 (current.attributes & kAttrBold) != 0 ? "" : "-BOLD");
-  c->headingPtSize = 0;
-  c->headingFontSaved = NoStyleSheets(c) ? 1 : 0;
-  c->savedFont = current;
-  if (!IsHeadingName(node->prev)) c->headingPabId = CurrentPabId(op);
+  context->headingPtSize = 0;
+  context->headingFontSaved = NoStyleSheets(context) ? 1 : 0;
+  context->savedFont = current;
+  if (!IsHeadingName(node->prev)) context->headingPabId = CurrentPabId(op);
 
   // A usable H%dFmt= font gives the size; the default table otherwise.
-  const FontId& given = c->headingFonts[level];
+  const FontId& given = context->headingFonts[level];
   const char* spec = "";
   if (Usable(given)) {
-    c->headingPtSize = given.pointSize;
+    context->headingPtSize = given.pointSize;
   } else {
     spec = kDefaultHeadings[static_cast<std::size_t>(level)].spec;
-    c->headingPtSize = kDefaultHeadings[static_cast<std::size_t>(level)].size;
+    context->headingPtSize = kDefaultHeadings[static_cast<std::size_t>(level)].size;
   }
 
-  RecordNode* found = CellStartRecord(c, node);
+  RecordNode* found = CellStartRecord(context, node);
   if (IsPabDefinition(found)) {
-    RemoveCellSkeleton(c, found);
+    RemoveCellSkeleton(context, found);
     found = nullptr;
   }
   if (found != nullptr && IsTextRunSignature(found->signature)) {
-    ApplyFontSpecText(op, c, spec);
+    ApplyFontSpecText(op, context, spec);
     if (Usable(given)) {
-      FontId font = CurrentTextFont(op, c);
+      FontId font = CurrentTextFont(op, context);
       font.pointSize = given.pointSize;
       font.attributes = given.attributes;
-      SetCurrentTextFont(op, c, font);
+      SetCurrentTextFont(op, context, font);
     }
-    c->headingPtSize = CurrentTextFont(op, c).pointSize;
+    context->headingPtSize = CurrentTextFont(op, context).pointSize;
     found = CellOrDefinitionBefore(found);
   }
   // Without style sheets the heading's text takes the kept font at the
   // heading's size, in bold.
-  c->fixedFontMode = c->headingFontSaved;
-  if (c->fixedFontMode != 0) {
-    c->fixedFont = current;
-    c->fixedFont.pointSize = static_cast<std::uint8_t>(c->headingPtSize);
-    c->fixedFont.attributes |= kAttrBold;
-    c->fixedRgb = 0;
+  context->fixedFontMode = context->headingFontSaved;
+  if (context->fixedFontMode != 0) {
+    context->fixedFont = current;
+    context->fixedFont.pointSize = static_cast<std::uint8_t>(context->headingPtSize);
+    context->fixedFont.attributes |= kAttrBold;
+    context->fixedRgb = 0;
   }
 
   if (found != nullptr && !IsPabDefinition(found)) {
@@ -179,9 +179,9 @@ StepEnd ConvertHeadingStart(ConvertFrame& frame) {
     // the definition in force.
     WriteParagraphRecord(frame);
     WritePabReferenceRecord(frame);
-    ApplyFontSpecText(op, c, spec);
+    ApplyFontSpecText(op, context, spec);
     if (node->content == nullptr) WriteEmptyTextRun(frame);
-    c->textSizeCount = 0;
+    context->textSizeCount = 0;
   } else {
     OpenHeadingParagraph(frame, found);
   }

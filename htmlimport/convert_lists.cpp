@@ -35,9 +35,11 @@ constexpr float kLevelIndent = 0.25f;
 std::size_t LevelIndex(std::uint16_t level) {
   return level < ImportHtmlContext::kListLevels ? level : ImportHtmlContext::kListLevels - 1;
 }
-RecordNode*& ListPabEntry(ImportHtmlContext* c) { return c->listPabAtLevel[LevelIndex(c->listLevel)]; }
+RecordNode*& ListPabEntry(ImportHtmlContext* context) {
+  return context->listPabAtLevel[LevelIndex(context->listLevel)];
+}
 
-bool InTable(const ImportHtmlContext* c) { return c->tableLevel > 0; }
+bool InTable(const ImportHtmlContext* context) { return context->tableLevel > 0; }
 
 void Append(std::string& text, const char* format, auto... values) {
   char piece[256];
@@ -47,24 +49,24 @@ void Append(std::string& text, const char* format, auto... values) {
 
 // Entry 0: the plain definition in force before the outermost list. Table
 // cells passed on the way back make the search go on to the earliest one.
-void FindDefinitionBeforeLists(ImportHtmlContext* c) {
-  c->listPabAtLevel[0] = nullptr;
+void FindDefinitionBeforeLists(ImportHtmlContext* context) {
+  context->listPabAtLevel[0] = nullptr;
   bool passedCell = false;
-  for (RecordNode* r = InsertionRecord(c); r != nullptr; r = r->previous) {
+  for (RecordNode* r = InsertionRecord(context); r != nullptr; r = r->previous) {
     if (IsTableCellSignature(r->signature) || r->signature == kSigListBreak) passedCell = true;
     if (!IsPabDefinition(r) || (PabOf(r).Flags & kListFlags) != 0) continue;
-    c->listPabAtLevel[0] = r;
+    context->listPabAtLevel[0] = r;
     if (!passedCell) return;
   }
 }
 
 // One spacing value: "1.5em" counts a quarter inch, "0.5em" 0.15, other
 // lengths as they are.
-float SpacingInches(ImportHtmlContext* c, const StyleValue& value) {
+float SpacingInches(ImportHtmlContext* context, const StyleValue& value) {
   if (!value.has()) return 0;
   if (value.is("1.5em")) return 0.25f;
   if (value.is("0.5em")) return 0.15f;
-  return static_cast<float>(CssLengthToInches(c, value.text(), 0));
+  return static_cast<float>(CssLengthToInches(context, value.text(), 0));
 }
 
 void AppendListSpacing(ConvertFrame& f, std::string& text) {
@@ -94,12 +96,12 @@ void AppendListSpacing(ConvertFrame& f, std::string& text) {
 }
 
 void AppendLeftMargin(ConvertFrame& f, std::string& text) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   HtmlNode* list = f.node;
   PabDefinition& parsed = f.op->paragraphSettings.Definitions[0];
-  const StyleValue margin(c, list, "margin-left", nullptr, 0);
+  const StyleValue margin(context, list, "margin-left", nullptr, 0);
   if (margin.percent()) {
-    const StyleValue padding(c, list, "padding-left", nullptr, 0);
+    const StyleValue padding(context, list, "padding-left", nullptr, 0);
     const float pad = padding.percent() ? std::strtof(padding.text(), nullptr) : 0.25f;
     const float total = std::strtof(margin.text(), nullptr) + pad;
     Append(text, " LeftMarginPercent='%3.0f%%' FirstLineLeftMarginPercent='%3.0f%%'", total, total);
@@ -107,21 +109,21 @@ void AppendLeftMargin(ConvertFrame& f, std::string& text) {
     return;
   }
   if (margin.has()) {
-    float total = static_cast<float>(InheritedStyleInches(c, list, "margin-left", 2, 1) +
-                                     InheritedStyleInches(c, list, "padding-left", 2, 1));
+    float total = static_cast<float>(InheritedStyleInches(context, list, "margin-left", 2, 1) +
+                                     InheritedStyleInches(context, list, "padding-left", 2, 1));
     const float limit = kLevelIndent * static_cast<float>(CountAncestorsNamed(list, "ol", "ul") + 1);
     if (total > limit) {
       total -= 0.13f;
       if (total < limit) total = limit;
     }
     const float outer = total + 1;
-    const float inner = InTable(c) ? total : outer;
+    const float inner = InTable(context) ? total : outer;
     Append(text, " LeftMargin='%3.2fin' LeftMarginFirst='%3.2fin' LeftMarginOffset='%3.2fin' FirstLineLeftMarginOffset='%3.2fin'",
            double{outer}, double{outer}, double{inner}, double{inner});
   } else {
     const float levels = static_cast<float>(CountAncestorsNamed(list, "ul", "ol"));
     const float outer = kLevelIndent * levels + 1.25f;
-    const float inner = InTable(c) ? kLevelIndent * levels + 0.25f : outer;
+    const float inner = InTable(context) ? kLevelIndent * levels + 0.25f : outer;
     Append(text, " LeftMargin='%f' LeftMarginFirst='%f' LeftMarginOffset='%f' FirstLineLeftMarginOffset='%f'",
            double{outer}, double{outer}, double{inner}, double{inner});
   }
@@ -131,42 +133,42 @@ void AppendLeftMargin(ConvertFrame& f, std::string& text) {
 // A list first in a fresh table cell takes over the cell's skeleton
 // paragraph (definition, reference, empty run) instead of adding one.
 bool ReuseCellParagraph(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   OperationState* op = f.op;
-  RecordNode* run = c->insertPoint;
-  if (!InTable(c) || !IsEmptyTextRun(run)) return false;
+  RecordNode* run = context->insertPoint;
+  if (!InTable(context) || !IsEmptyTextRun(run)) return false;
   RecordNode* reference = run->previous;
   if (reference == nullptr || reference->signature != SigPabReference || reference->length < 4) return false;
   RecordNode* definition = reference->previous;
   if (!IsPabDefinition(definition) || definition->length < kPabMemorySize) return false;
-  TakeNextPabId(op, c);
+  TakeNextPabId(op, context);
   PabDefinition pab = PabOf(definition);
   PabApplyParagraphSettings(&pab, &op->paragraphSettings, true, false);
-  StorePab(c, definition, pab);
-  c->listContinues = 1;
-  ListPabEntry(c) = definition;
+  StorePab(context, definition, pab);
+  context->listContinues = 1;
+  ListPabEntry(context) = definition;
   SetCurrentPab(op, pab);
   std::memcpy(op->writer.currentPabReference, reference->data, 4);
-  c->insertPoint = reference;
+  context->insertPoint = reference;
   SetCurrentPabId(op, pab.Id);
   return true;
 }
 
 void StartListParagraph(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   OperationState* op = f.op;
   PabDefinition pab = CurrentPab(op);
-  pab.Id = TakeNextPabId(op, c);
+  pab.Id = TakeNextPabId(op, context);
   ApplyParsedOptions(op, &pab, true);
   WriteParagraphRecord(f);
-  c->listContinues = 1;
-  if (InTable(c)) DropCellOffsetInch(&pab);
+  context->listContinues = 1;
+  if (InTable(context)) DropCellOffsetInch(&pab);
   WritePab(f, pab);
   SetCurrentPab(op, pab);
   SetCurrentPabId(op, pab.Id);
-  ListPabEntry(c) = c->lastAppended;
+  ListPabEntry(context) = context->lastAppended;
   WritePabReferenceRecord(f);
-  c->textSizeCount = 0;
+  context->textSizeCount = 0;
   MarkItemModified(op);
 }
 
@@ -174,9 +176,9 @@ void StartListParagraph(ConvertFrame& f) {
 // fits, the list level's, one of the level's earlier items, or a new one.
 // True when the paragraph record is already written.
 bool ChooseItemDefinition(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   OperationState* op = f.op;
-  RecordNode* at = InsertionRecord(c);
+  RecordNode* at = InsertionRecord(context);
   if (IsPabDefinition(at) && PabIdOf(at) == CurrentPabId(op)) {
     SetCurrentPab(op, PabOf(at));
     if (at->next != nullptr && at->next->signature == SigPabReference) {
@@ -189,7 +191,7 @@ bool ChooseItemDefinition(ConvertFrame& f) {
     SetCurrentPabId(op, current.Id);
     return false;
   }
-  RecordNode* entry = ListPabEntry(c);
+  RecordNode* entry = ListPabEntry(context);
   if (IsPabDefinition(entry)) {
     const PabDefinition level = PabOf(entry);
     if (level.Id != current.Id && MatchesParsedOptions(op, level)) {
@@ -209,7 +211,7 @@ bool ChooseItemDefinition(ConvertFrame& f) {
       }
     }
   }
-  current.Id = TakeNextPabId(op, c);
+  current.Id = TakeNextPabId(op, context);
   ApplyParsedOptions(op, &current, true);
   SetCurrentPab(op, current);
   SetCurrentPabId(op, current.Id);
@@ -220,7 +222,7 @@ bool ChooseItemDefinition(ConvertFrame& f) {
 }  // namespace
 
 StepEnd ConvertListStart(ConvertFrame& frame) {
-  ImportHtmlContext* c = frame.ctx;
+  ImportHtmlContext* context = frame.ctx;
   OperationState* op = frame.op;
   HtmlNode* list = frame.node;
   frame.list.opened = false;
@@ -229,48 +231,48 @@ StepEnd ConvertListStart(ConvertFrame& frame) {
     const char* cls = GetNodeAttributeValue(list, "class");
     if (cls != nullptr && cls[0] != '\0' && AsciiEqualNoCase(cls, "RTTabUL")) return StepEnd::kSkipChildren;
   }
-  if (c->listLevel == 0) FindDefinitionBeforeLists(c);
-  if (c->listLevel < ImportHtmlContext::kListLevels - 1) ++c->listLevel;
+  if (context->listLevel == 0) FindDefinitionBeforeLists(context);
+  if (context->listLevel < ImportHtmlContext::kListLevels - 1) ++context->listLevel;
   frame.list.opened = true;
-  ResetParagraphOptionWords(op, InTable(c) ? kTableBlockFlags : 0);
+  ResetParagraphOptionWords(op, InTable(context) ? kTableBlockFlags : 0);
 
   std::string text;
-  if (const char* word = ListStartWord(c, list, c->listLevel)) text = word;
+  if (const char* word = ListStartWord(context, list, context->listLevel)) text = word;
   AppendListSpacing(frame, text);
   AppendLeftMargin(frame, text);
   ParseParagraphOptions(op->session, text.c_str(), nullptr, &op->paragraphSettings);
-  c->lastStatus = 0;
+  context->lastStatus = 0;
 
   if (!ReuseCellParagraph(frame)) StartListParagraph(frame);
   return StepEnd::kTail;
 }
 
 StepEnd ConvertListItemStart(ConvertFrame& frame) {
-  ImportHtmlContext* c = frame.ctx;
+  ImportHtmlContext* context = frame.ctx;
   OperationState* op = frame.op;
-  if (c->listContinues != 0) {
-    c->listContinues = 0;
+  if (context->listContinues != 0) {
+    context->listContinues = 0;
     return StepEnd::kTail;
   }
-  const char* word = ListItemWord(c, frame.node, c->listLevel);
-  SetStepStatus(c, ParseParagraphOptions(op->session, word != nullptr ? word : "", nullptr, &op->paragraphSettings));
+  const char* word = ListItemWord(context, frame.node, context->listLevel);
+  SetStepStatus(context,
+                ParseParagraphOptions(op->session, word != nullptr ? word : "", nullptr, &op->paragraphSettings));
 
   if (!ChooseItemDefinition(frame)) {
-    RecordNode* at = InsertionRecord(c);
+    RecordNode* at = InsertionRecord(context);
     if (IsPabDefinition(at) && PabIdOf(at) == CurrentPabId(op) && at->next != nullptr &&
         at->next->signature == SigPabReference) {
       RecordNode* reference = at->next;
-      c->insertPoint = IsTextRunSignature(reference->next != nullptr ? reference->next->signature : 0)
-                           ? reference->next
-                           : reference;
+      context->insertPoint =
+          IsTextRunSignature(reference->next != nullptr ? reference->next->signature : 0) ? reference->next : reference;
       return StepEnd::kTail;
     }
   }
-  const RecordNode* at = InsertionRecord(c);
+  const RecordNode* at = InsertionRecord(context);
   if (at == nullptr || at->signature != SigParagraph) WriteParagraphRecord(frame);
   WritePabReferenceRecord(frame);
   WriteEmptyTextRun(frame);
-  c->listContinues = 0;
+  context->listContinues = 0;
   return StepEnd::kTail;
 }
 

@@ -25,8 +25,8 @@ constexpr std::uint32_t kRuleLength = 16;
 constexpr std::uint32_t kPercentFlag = 0x04, kGradientFlag = 0x02, kNoShadeFlag = 0x08;
 
 // A CSS length's whole number times the pixel multiplier, truncated.
-std::uint16_t PixelTwips(const ImportHtmlContext* c, const char* value) {
-  const float twips = static_cast<float>(LeadingCssInteger(value)) * c->pixelMultiplier;
+std::uint16_t PixelTwips(const ImportHtmlContext* context, const char* value) {
+  const float twips = static_cast<float>(LeadingCssInteger(value)) * context->pixelMultiplier;
   if (!(twips > 0)) return 0;
   return twips >= 65535.0f ? 65535 : static_cast<std::uint16_t>(twips);
 }
@@ -35,13 +35,13 @@ void EmptyRun(ConvertFrame& f) { SetStepStatus(f.ctx, AppendImportText("", 0, Cu
 
 // 4. The colour or gradient from the CSS background.
 void RuleColours(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  const StyleValue background(c, f.node, "background");
+  ImportHtmlContext* context = f.ctx;
+  const StyleValue background(context, f.node, "background");
   if (background.has() && StrFindNoCase(background.text(), "linear-gradient(") != nullptr) {
     ReadGradientText(background.text(), "#000000", &f.table);
     return;
   }
-  const StyleValue colour = ExactNodeStyle(f.node, "background-color", c->ruleStore);
+  const StyleValue colour = ExactNodeStyle(f.node, "background-color", context->ruleStore);
   if (!colour.has()) return;
   const std::size_t n = strnlen(colour.text(), TableStepValues::kColourText - 1);
   std::memcpy(f.table.firstColour, colour.text(), n);
@@ -50,18 +50,19 @@ void RuleColours(ConvertFrame& f) {
 
 // 5 to 8. The rule record.
 void MakeRule(ConvertFrame& f, std::uint8_t (&rule)[kRuleLength]) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   PutU16(rule, 0, SigHorizontalRule);
   PutU16(rule, 2, kRuleLength);
   std::uint32_t flags = 5;
   PutU16(rule, 8, 100);
   PutU16(rule, 10, 25);
-  if (const StyleValue height(c, f.node, "height"); height.has()) PutU16(rule, 10, PixelTwips(c, height.text()));
-  if (const StyleValue width(c, f.node, "width"); width.has()) {
+  if (const StyleValue height(context, f.node, "height"); height.has())
+    PutU16(rule, 10, PixelTwips(context, height.text()));
+  if (const StyleValue width(context, f.node, "width"); width.has()) {
     if (width.percent()) {
       PutU16(rule, 8, static_cast<std::uint16_t>(LeadingCssInteger(width.text()) & 0xFFFF));
     } else {
-      PutU16(rule, 8, PixelTwips(c, width.text()));
+      PutU16(rule, 8, PixelTwips(context, width.text()));
       flags &= ~kPercentFlag;
     }
   }
@@ -75,16 +76,16 @@ void MakeRule(ConvertFrame& f, std::uint8_t (&rule)[kRuleLength]) {
 
 // 10 and 11. The rule alone, or in a group with its colour record.
 void WriteRule(ConvertFrame& f, std::uint8_t (&rule)[kRuleLength]) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   TableStepValues& g = f.table;
   std::uint16_t index = 0, flags = 1;  // each rule's flag word starts afresh
   std::uint32_t rgb = 0;
   if (g.firstColour[0] == '\0' || ParseColor(g.firstColour, &index, &rgb, &flags) != 0) {
-    SetStepStatus(c, AppendImportRecord(rule, SigHorizontalRule, kRuleLength, c));
+    SetStepStatus(context, AppendImportRecord(rule, SigHorizontalRule, kRuleLength, context));
     return;
   }
   PutU16(rule, 12, index);
-  AppendImportBegin(SigHorizontalRule, kGroupVersion, c);
+  AppendImportBegin(SigHorizontalRule, kGroupVersion, context);
   std::uint8_t colour[kColourRecordLength];
   std::uint16_t secondIndex = 65535;
   MakeColourRecord(static_cast<std::uint8_t>(SigColor), flags, rgb, g.direction != 0 ? g.secondColour : nullptr,
@@ -93,9 +94,9 @@ void WriteRule(ConvertFrame& f, std::uint8_t (&rule)[kRuleLength]) {
     PutU32(rule, 4, GetU32(rule, 4) | kGradientFlag);
     PutU16(rule, 14, secondIndex);
   }
-  SetStepStatus(c, AppendImportRecord(rule, SigHorizontalRule, kRuleLength, c));
-  SetStepStatus(c, AppendImportRecord(colour, SigColor, kColourRecordLength, c));
-  AppendImportEnd(SigHorizontalRule, kGroupVersion, c);
+  SetStepStatus(context, AppendImportRecord(rule, SigHorizontalRule, kRuleLength, context));
+  SetStepStatus(context, AppendImportRecord(colour, SigColor, kColourRecordLength, context));
+  AppendImportEnd(SigHorizontalRule, kGroupVersion, context);
 }
 
 }  // namespace

@@ -78,16 +78,16 @@ std::string GradientColour(const char* background) {
 }
 
 std::string BorderColourText(ConvertFrame& f, const char* cls) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   HtmlNode* node = f.node;
   HtmlNode* table = FindDescendantWithTag(node->content, gTags.table, 2, 0);
   HtmlNode* cell = table != nullptr && SectionClass(cls) ? FindDescendantWithTag(table, gTags.td, 3, 0) : nullptr;
   std::string text;
   if (cell != nullptr) {
-    const StyleValue background = NodeStyle(cell, "background", c->ruleStore);
+    const StyleValue background = NodeStyle(cell, "background", context->ruleStore);
     text = GradientColour(background.text());
     if (text.empty()) {
-      const StyleValue colour = NodeStyle(cell, "background-color", c->ruleStore);
+      const StyleValue colour = NodeStyle(cell, "background-color", context->ruleStore);
       if (colour.has()) return Cut(colour.view());
     }
   }
@@ -132,18 +132,19 @@ std::string SectionOptions(ConvertFrame& f, bool postReply, std::uint32_t colour
 // A div with CSS positioning is a layer unless it is hidden; the block
 // start ends there either way.
 bool ConvertLayerStart(ConvertFrame& frame) {
-  ImportHtmlContext* c = frame.ctx;
-  if (!HasCssPositioning(c, frame.node, 0)) return false;
-  const StyleValue visibility = NodeStyle(frame.node, "visibility", c->ruleStore);
+  ImportHtmlContext* context = frame.ctx;
+  if (!HasCssPositioning(context, frame.node, 0)) return false;
+  const StyleValue visibility = NodeStyle(frame.node, "visibility", context->ruleStore);
   if (!AsciiStartsWithNoCase(visibility.view(), "hid"))
-    SetStepStatus(c, ConvertHtmlLayer(frame.op, c, frame.node, static_cast<std::uint16_t>(frame.level + 1)));
+    SetStepStatus(context,
+                  ConvertHtmlLayer(frame.op, context, frame.node, static_cast<std::uint16_t>(frame.level + 1)));
   return true;
 }
 
 // A div of section markup: the section's head, then the content after its
 // title. True (the block start ends) when the header had a first text.
 bool ConvertSectionStart(ConvertFrame& frame) {
-  ImportHtmlContext* c = frame.ctx;
+  ImportHtmlContext* context = frame.ctx;
   OperationState* op = frame.op;
   frame.section.opened = false;
   char first[kSectionFirstTextSize] = {};
@@ -151,7 +152,7 @@ bool ConvertSectionStart(ConvertFrame& frame) {
   char third[kSectionThirdTextSize] = {};
   std::uint32_t font = kDefaultTitleFont;
   std::uint32_t colour = 0;
-  if (!ParseSectionMarkup(c, frame.node, first, title, third, &font, &colour)) return false;
+  if (!ParseSectionMarkup(context, frame.node, first, title, third, &font, &colour)) return false;
   first[sizeof first - 1] = title[sizeof title - 1] = third[sizeof third - 1] = '\0';
 
   std::string fullTitle;
@@ -173,7 +174,7 @@ bool ConvertSectionStart(ConvertFrame& frame) {
   frame.section.opened = status == 0;
   // The builder ends with the paragraph the section's body starts in: the
   // content goes there, inside the section after its title.
-  c->insertPoint = c->lastAppended;
+  context->insertPoint = context->lastAppended;
   return first[0] != '\0';
 }
 
@@ -203,24 +204,25 @@ void ConvertSectionEnd(ConvertFrame& frame) {
 }
 
 StepEnd ConvertPassthruStart(ConvertFrame& frame) {
-  ImportHtmlContext* c = frame.ctx;
+  ImportHtmlContext* context = frame.ctx;
   // A span written as an empty-element tag gets no end step to close it.
-  if (c->inPassthru != 0 || frame.node->type != NodeStartTag || !IsPassthruSpan(frame.node)) return StepEnd::kTail;
-  c->inPassthru = 1;
+  if (context->inPassthru != 0 || frame.node->type != NodeStartTag || !IsPassthruSpan(frame.node))
+    return StepEnd::kTail;
+  context->inPassthru = 1;
   WritePassThroughMarker(frame.op, SigHtmlBegin);
   return StepEnd::kTail;
 }
 
 void ConvertPassthruEnd(ConvertFrame& frame) {
-  ImportHtmlContext* c = frame.ctx;
-  if (c->inPassthru == 0 || !IsPassthruSpan(frame.node)) return;
-  c->inPassthru = 0;
+  ImportHtmlContext* context = frame.ctx;
+  if (context->inPassthru == 0 || !IsPassthruSpan(frame.node)) return;
+  context->inPassthru = 0;
   for (const HtmlNode* up = frame.node->parent; up != nullptr; up = up->parent) {
     if (!IsTag(up, gTags.span) || FindNodeAttributeNoCase(up, "class") == nullptr) continue;
-    if (IsPassthruSpan(up)) c->inPassthru = 1;
+    if (IsPassthruSpan(up)) context->inPassthru = 1;
     break;
   }
-  if (c->inPassthru == 0) WritePassThroughMarker(frame.op, SigHtmlEnd);
+  if (context->inPassthru == 0) WritePassThroughMarker(frame.op, SigHtmlEnd);
 }
 
 }  // namespace vorta

@@ -33,14 +33,14 @@ constexpr std::size_t kTableOptionRoom = 4096;
 
 }  // namespace
 
-std::string TableOptionAdditions(ImportHtmlContext* c, HtmlNode* table) {
+std::string TableOptionAdditions(ImportHtmlContext* context, HtmlNode* table) {
   std::string cellText;
-  CalcCellBordersFromHTML(c, table, &cellText);
+  CalcCellBordersFromHTML(context, table, &cellText);
   const HtmlAttrValue* border = FindNodeAttributeNoCase(table, "border");
   std::string out(1, ' ');
   if (border != nullptr) {
     char value[kTableOptionRoom];
-    if (GetOption(c->options.get(), "CellBorder=", value) != 0) {
+    if (GetOption(context->options.get(), "CellBorder=", value) != 0) {
       AppendOptionValue(&out, value);
     } else {
       const char first = border->value != nullptr && border->value[0] != '\0' ? border->value[0] : '1';
@@ -64,13 +64,13 @@ HtmlNode* GridStart(HtmlNode* table) {
 }
 
 void OpenLevel(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  ++c->tableLevel;
-  const std::int32_t level = TableLevelOf(c);
-  c->pabIdAtLevel[level - 1] = CurrentPabId(f.op);
-  if (TableGridAtLevel(c, level) != nullptr) ClearTableGrid(c, level);
-  c->cellIndex[level - 1] = ImportHtmlContext::CellIndex{};
-  BuildTableSpanMap(c, f.node->content);
+  ImportHtmlContext* context = f.ctx;
+  ++context->tableLevel;
+  const std::int32_t level = TableLevelOf(context);
+  context->pabIdAtLevel[level - 1] = CurrentPabId(f.op);
+  if (TableGridAtLevel(context, level) != nullptr) ClearTableGrid(context, level);
+  context->cellIndex[level - 1] = ImportHtmlContext::CellIndex{};
+  BuildTableSpanMap(context, f.node->content);
 }
 
 // A caption's text is a paragraph of its own before its table, which has
@@ -90,14 +90,14 @@ void ConvertCaptions(ConvertFrame& f) {
 }
 
 void AppendTrailingParagraph(ConvertFrame& f, std::uint16_t id) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   SetCurrentPabId(f.op, id);
   const std::uint8_t paragraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
-  SetStepStatus(c, AppendImportRecord(paragraph, SigParagraph, 2, c));
+  SetStepStatus(context, AppendImportRecord(paragraph, SigParagraph, 2, context));
   std::uint8_t reference[4] = {static_cast<std::uint8_t>(SigPabReference), 4, 0, 0};
   PutU16(reference, 2, id);
-  SetStepStatus(c, AppendImportRecord(reference, SigPabReference, 4, c));
-  SetStepStatus(c, AppendImportText("", 0, CurrentTextTemplate(f.op, f.ctx), nullptr, c));
+  SetStepStatus(context, AppendImportRecord(reference, SigPabReference, 4, context));
+  SetStepStatus(context, AppendImportText("", 0, CurrentTextTemplate(f.op, f.ctx), nullptr, context));
 }
 
 }  // namespace
@@ -107,55 +107,55 @@ StepEnd ConvertTableRowStart(ConvertFrame& f) {
 }
 
 StepEnd ConvertTableStart(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   HtmlNode* table = f.node;
-  if (c->tableLevel > 0 && LooksLikeTabbedTable(c, table, nullptr)) return StepEnd::kPassOver;
-  if (ParseSectionMarkup(c, table, nullptr, nullptr, nullptr, nullptr, nullptr)) return StepEnd::kPassOver;
-  c->tableFitsWindow = 0;
+  if (context->tableLevel > 0 && LooksLikeTabbedTable(context, table, nullptr)) return StepEnd::kPassOver;
+  if (ParseSectionMarkup(context, table, nullptr, nullptr, nullptr, nullptr, nullptr)) return StepEnd::kPassOver;
+  context->tableFitsWindow = 0;
   ConvertCaptions(f);
   // A table without rows writes nothing; one past the ninth level has no
   // storage (the drivers refuse such pages before they get here).
-  if (table->content == nullptr || TableLevelOf(c) >= kDeepestTable) return StepEnd::kPassOver;
-  CountTableRowsAndColumns(c, GridStart(table), &c->tableRows, &c->tableColumns);
-  if (c->tableRows == 0 || c->tableColumns == 0) return StepEnd::kPassOver;
+  if (table->content == nullptr || TableLevelOf(context) >= kDeepestTable) return StepEnd::kPassOver;
+  CountTableRowsAndColumns(context, GridStart(table), &context->tableRows, &context->tableColumns);
+  if (context->tableRows == 0 || context->tableColumns == 0) return StepEnd::kPassOver;
   OpenLevel(f);
   // The additions hold for this table only: they go into a copy.
   std::string options;
-  if (c->options != nullptr) {
-    options = c->options.get();
-    options += TableOptionAdditions(c, table);
-    c->tableOptions = options.c_str();
+  if (context->options != nullptr) {
+    options = context->options.get();
+    options += TableOptionAdditions(context, table);
+    context->tableOptions = options.c_str();
   }
-  SetStepStatus(c, BuildTableFromHTML(c->tableColumns, c->tableRows, c, f.op, table, f.level));
-  c->tableOptions = nullptr;
-  c->insertPoint = c->lastAppended;
+  SetStepStatus(context, BuildTableFromHTML(context->tableColumns, context->tableRows, context, f.op, table, f.level));
+  context->tableOptions = nullptr;
+  context->insertPoint = context->lastAppended;
   return StepEnd::kTail;
 }
 
 void ConvertTableEnd(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
-  if (c->tableLevel == 0) return;
-  const std::int32_t level = TableLevelOf(c);
+  ImportHtmlContext* context = f.ctx;
+  if (context->tableLevel == 0) return;
+  const std::int32_t level = TableLevelOf(context);
   if (level <= kTableGridLevels) {
-    if (RecordNode* end = c->tableEndAtLevel[level - 1]) {
-      c->insertPoint = end;
-      c->tableEndAtLevel[level - 1] = nullptr;
+    if (RecordNode* end = context->tableEndAtLevel[level - 1]) {
+      context->insertPoint = end;
+      context->tableEndAtLevel[level - 1] = nullptr;
     }
-    c->cellIndex[level - 1] = ImportHtmlContext::CellIndex{};
+    context->cellIndex[level - 1] = ImportHtmlContext::CellIndex{};
   }
-  --c->tableLevel;
-  if (c->tableLevel > 0) return;
-  c->insertPoint = nullptr;
+  --context->tableLevel;
+  if (context->tableLevel > 0) return;
+  context->insertPoint = nullptr;
   std::uint8_t* pab = f.op->writer.currentPab;
   if ((GetU16(pab, 68) & 0x0004) != 0 && GetU16(pab, 72) + 720 < GetU16(pab, 14)) {
     PutU16(pab, 72, static_cast<std::uint16_t>(GetU16(pab, 72) + 1440));
     PutU16(pab, 76, static_cast<std::uint16_t>(GetU16(pab, 76) + 1440));
   }
-  const std::uint16_t saved = c->pabIdAtLevel[0];
+  const std::uint16_t saved = context->pabIdAtLevel[0];
   if (saved == 0) return;
   if (!HasModel(f.node->parent, ModelParaBreak) && !HasModel(f.node->next, ModelParaBreak))
     AppendTrailingParagraph(f, saved);
-  c->pabIdAtLevel[0] = 0;
+  context->pabIdAtLevel[0] = 0;
 }
 
 }  // namespace vorta

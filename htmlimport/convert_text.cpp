@@ -76,16 +76,17 @@ void AppendImportLineBreak(ConvertFrame& f) {
 }
 
 StepEnd ConvertTextNode(ConvertFrame& f) {
-  ImportHtmlContext* c = f.ctx;
+  ImportHtmlContext* context = f.ctx;
   HtmlNode* node = f.node;
   if (DebugLevel >= 3) LogMessage(0, "TextNode in");
-  if (node->end != 0 && (c->inHead == 0 || c->inStyleBlock != 0)) {
-    if (c->inStyleBlock != 0) {
-      if (c->lexer != nullptr && node->start < node->end && node->end <= c->lexer->bufferSize)
-        SetStepStatus(c, ParseCssText(c, nullptr, c->lexer->buffer + node->start, node->end - node->start));
-    } else if (c->suppressAnchorText == 0) {
-      SetStepStatus(c, CalcFontFromHTML(f.op, c, node));
-      if (node->start < node->end) c->insertPoint = c->lastAppended;
+  if (node->end != 0 && (context->inHead == 0 || context->inStyleBlock != 0)) {
+    if (context->inStyleBlock != 0) {
+      if (context->lexer != nullptr && node->start < node->end && node->end <= context->lexer->bufferSize)
+        SetStepStatus(context,
+                      ParseCssText(context, nullptr, context->lexer->buffer + node->start, node->end - node->start));
+    } else if (context->suppressAnchorText == 0) {
+      SetStepStatus(context, CalcFontFromHTML(f.op, context, node));
+      if (node->start < node->end) context->insertPoint = context->lastAppended;
     }
   }
   if (DebugLevel >= 3) LogMessage(0, "TextNode out");

@@ -60,23 +60,30 @@ Unit PixelsUnit(std::string_view text) {
 
 // A bare number: it begins and ends with a digit, and is above 0 unless
 // zero sizes are allowed.
-bool BareNumber(const ImportHtmlContext* c, std::string_view text, std::int64_t* value) {
+bool BareNumber(const ImportHtmlContext* context, std::string_view text, std::int64_t* value) {
   if (text.empty() || !IsAsciiDigit(text.front()) || !IsAsciiDigit(text.back())) return false;
   *value = LeadingCssInteger(text.data());
-  return c->allowZeroSize != 0 || *value > 0;
+  return context->allowZeroSize != 0 || *value > 0;
 }
 
-double InchesOf(const ImportHtmlContext* c, Unit unit, const char* text) {
+double InchesOf(const ImportHtmlContext* context, Unit unit, const char* text) {
   const double number = LeadingCssNumber(text);
   switch (unit) {
     case Unit::kIn: return number;
-    case Unit::kCm: return number * c->inchesPerCm;
-    case Unit::kMm: return number * c->inchesPerMm;
-    case Unit::kPt: return number * c->inchesPerPoint;
-    case Unit::kPc: return number * c->inchesPerPoint * 12;
-    case Unit::kPx: return static_cast<double>(LeadingCssInteger(text)) * c->pixelMultiplier / kTwipsPerInch;
-    case Unit::kEm: return number * c->emMultiplier;
-    case Unit::kEx: return number * c->emMultiplier * 0.5;
+    case Unit::kCm:
+      return number * context->inchesPerCm;
+    case Unit::kMm:
+      return number * context->inchesPerMm;
+    case Unit::kPt:
+      return number * context->inchesPerPoint;
+    case Unit::kPc:
+      return number * context->inchesPerPoint * 12;
+    case Unit::kPx:
+      return static_cast<double>(LeadingCssInteger(text)) * context->pixelMultiplier / kTwipsPerInch;
+    case Unit::kEm:
+      return number * context->emMultiplier;
+    case Unit::kEx:
+      return number * context->emMultiplier * 0.5;
     case Unit::kNone: break;
   }
   return 0;
@@ -89,81 +96,82 @@ std::uint16_t ClampPixels(double pixels) {
 }
 
 // The index 1-7 of the current size in the size table.
-int SizeIndex(const ImportHtmlContext* c, std::uint8_t current) {
-  if (current < c->sizeTable[0]) return 1;
+int SizeIndex(const ImportHtmlContext* context, std::uint8_t current) {
+  if (current < context->sizeTable[0]) return 1;
   int index = 1;
   for (int i = 1; i <= 7; ++i)
-    if (c->sizeTable[i - 1] <= current) index = i;
+    if (context->sizeTable[i - 1] <= current) index = i;
   return index;
 }
 
-std::uint8_t SizeEntry(const ImportHtmlContext* c, int index) { return c->sizeTable[index - 1]; }
+std::uint8_t SizeEntry(const ImportHtmlContext* context, int index) { return context->sizeTable[index - 1]; }
 
 }  // namespace
 
-void SetDefaultUnitFactors(ImportHtmlContext* c) {
-  c->pixelMultiplier = css_units::kPixelMultiplier;
-  c->emMultiplier = css_units::kEmMultiplier;
-  c->inchesPerCm = css_units::kInchesPerCm;
-  c->inchesPerMm = css_units::kInchesPerMm;
-  c->inchesPerPoint = css_units::kInchesPerPoint;
+void SetDefaultUnitFactors(ImportHtmlContext* context) {
+  context->pixelMultiplier = css_units::kPixelMultiplier;
+  context->emMultiplier = css_units::kEmMultiplier;
+  context->inchesPerCm = css_units::kInchesPerCm;
+  context->inchesPerMm = css_units::kInchesPerMm;
+  context->inchesPerPoint = css_units::kInchesPerPoint;
 }
 
-double CssLengthToInches(const ImportHtmlContext* c, const char* text, double fallback) {
-  if (c == nullptr || text == nullptr) return fallback;
+double CssLengthToInches(const ImportHtmlContext* context, const char* text, double fallback) {
+  if (context == nullptr || text == nullptr) return fallback;
   const std::string_view view(text);
   const Unit unit = InchesUnit(view);
   double inches = 0;
   if (unit != Unit::kNone) {
-    inches = InchesOf(c, unit, text);
+    inches = InchesOf(context, unit, text);
   } else {
     std::int64_t value = 0;
-    if (!BareNumber(c, view, &value)) return fallback;
-    inches = static_cast<double>(value) * c->pixelMultiplier / kTwipsPerInch;
+    if (!BareNumber(context, view, &value)) return fallback;
+    inches = static_cast<double>(value) * context->pixelMultiplier / kTwipsPerInch;
   }
   return static_cast<float>(inches);
 }
 
-std::uint16_t CssLengthToPixels(const ImportHtmlContext* c, const char* text, std::uint16_t fallback) {
-  if (c == nullptr || text == nullptr) return fallback;
+std::uint16_t CssLengthToPixels(const ImportHtmlContext* context, const char* text, std::uint16_t fallback) {
+  if (context == nullptr || text == nullptr) return fallback;
   const std::string_view view(text);
   const Unit unit = PixelsUnit(view);
   if (unit == Unit::kPx) return ClampPixels(static_cast<double>(LeadingCssInteger(text)));
   if (unit != Unit::kNone) {
     // em and ex alike here.
     const Unit inches = unit == Unit::kEx ? Unit::kEm : unit;
-    if (c->pixelMultiplier <= 0) return fallback;
-    return ClampPixels(InchesOf(c, inches, text) * kTwipsPerInch / c->pixelMultiplier);
+    if (context->pixelMultiplier <= 0) return fallback;
+    return ClampPixels(InchesOf(context, inches, text) * kTwipsPerInch / context->pixelMultiplier);
   }
   std::int64_t value = 0;
-  if (!BareNumber(c, view, &value)) return fallback;
+  if (!BareNumber(context, view, &value)) return fallback;
   return ClampPixels(static_cast<double>(value));
 }
 
-std::uint8_t HtmlFontSizeToPoints(const ImportHtmlContext* c, std::uint16_t size, char sign, std::uint8_t current) {
+std::uint8_t HtmlFontSizeToPoints(const ImportHtmlContext* context, std::uint16_t size, char sign,
+                                  std::uint8_t current) {
   int index = size;
   if (sign == '+' || sign == '-') {
-    const int at = SizeIndex(c, current);
+    const int at = SizeIndex(context, current);
     if (sign == '+') index = at + size > 7 ? 7 : at + size;
     else index = at > size ? at - size : 1;
   }
-  return index >= 1 && index <= 7 ? SizeEntry(c, index) : c->basePtSize;
+  return index >= 1 && index <= 7 ? SizeEntry(context, index) : context->basePtSize;
 }
 
-std::uint8_t CssFontSizeToPoints(const ImportHtmlContext* c, const char* text, std::uint8_t current) {
-  if (c == nullptr || text == nullptr || text[0] == '\0') return current;
+std::uint8_t CssFontSizeToPoints(const ImportHtmlContext* context, const char* text, std::uint8_t current) {
+  if (context == nullptr || text == nullptr || text[0] == '\0') return current;
   const std::string_view word(text);
   constexpr std::string_view kFixed[] = {"xx-small", "", "small", "medium", "large", "x-large", "xx-large"};
   for (int i = 0; i < 7; ++i)
-    if (!kFixed[i].empty() && AsciiEqualNoCase(word, kFixed[i])) return SizeEntry(c, i == 0 ? 1 : i);
+    if (!kFixed[i].empty() && AsciiEqualNoCase(word, kFixed[i])) return SizeEntry(context, i == 0 ? 1 : i);
   if (AsciiEqualNoCase(word, "x-small")) {
-    const int first = SizeEntry(c, 1), second = SizeEntry(c, 2);
+    const int first = SizeEntry(context, 1), second = SizeEntry(context, 2);
     return static_cast<std::uint8_t>(second - first < 2 ? first : first + (second - first) / 2);
   }
-  const int at = SizeIndex(c, current);
-  if (AsciiEqualNoCase(word, "smaller")) return SizeEntry(c, at > 1 ? at - 1 : 1);
+  const int at = SizeIndex(context, current);
+  if (AsciiEqualNoCase(word, "smaller")) return SizeEntry(context, at > 1 ? at - 1 : 1);
   // One index up; from index 5 on the largest entry (the table's own rule).
-  if (AsciiEqualNoCase(word, "larger")) return SizeEntry(c, at + 1 >= 6 ? 7 : at + 1);
+  if (AsciiEqualNoCase(word, "larger")) return SizeEntry(context, at + 1 >= 6 ? 7 : at + 1);
   return current;
 }
 

@@ -54,12 +54,12 @@ bool OptionIsYes(const char* options, const char* name) {
 // The character set of the tree's text. The cleaner decoded its input and
 // keeps the text as UTF-8, whatever set the page declares; only raw input
 // keeps the bytes of the set it was written in.
-std::uint16_t TreeCharset(const ImportHtmlContext* c) {
+std::uint16_t TreeCharset(const ImportHtmlContext* context) {
   if (gCleanerOptions.charEncoding != kEncodingRaw) return import_html::kUtf8Charset;
-  const char* options = c->options.get();
+  const char* options = context->options.get();
   char name[kOptionValueMax + 1] = {};
   bool found = options != nullptr && GetOption(options, "charset=", name) != 0;
-  if (!found && c->tree != nullptr) found = FindMetaCharset(c->tree, name, kCharsetNameSize) != 0;
+  if (!found && context->tree != nullptr) found = FindMetaCharset(context->tree, name, kCharsetNameSize) != 0;
   return found && name[0] != '\0' ? CharsetIdFromName(name, import_html::kUtf8Charset) : import_html::kUtf8Charset;
 }
 
@@ -77,23 +77,22 @@ void SetUnits(const ImportHtmlContext* from, ImportHtmlContext* to, bool urlImag
   to->charsetId = TreeCharset(from);
 }
 
-bool Converts(const ImportHtmlContext* c) {
-  return gCleanerOptions.onlyErrors == 0 && c->lexer != nullptr && c->lexer->errors == 0;
+bool Converts(const ImportHtmlContext* context) {
+  return gCleanerOptions.onlyErrors == 0 && context->lexer != nullptr && context->lexer->errors == 0;
 }
 
-void DropRuleStore(ImportHtmlContext* c) {
-  if (c->ruleStore != nullptr) DeleteCssRuleStore(c->ruleStore, css::kFreeObject);
-  c->ruleStore = nullptr;
+void DropRuleStore(ImportHtmlContext* context) {
+  if (context->ruleStore != nullptr) DeleteCssRuleStore(context->ruleStore, css::kFreeObject);
+  context->ruleStore = nullptr;
 }
 
-void FreeTree(ImportHtmlContext* c) {
-  if (c->lexer != nullptr) ErrorSummary(c->lexer);
-  FreeNode(c->tree);
-  FreeLexer(c->lexer);
-  c->tree = nullptr;
-  c->lexer = nullptr;
+void FreeTree(ImportHtmlContext* context) {
+  if (context->lexer != nullptr) ErrorSummary(context->lexer);
+  FreeNode(context->tree);
+  FreeLexer(context->lexer);
+  context->tree = nullptr;
+  context->lexer = nullptr;
 }
-
 
 // A run with errors converted nothing: the cleaner's first message is the
 // reason the caller gives.
@@ -108,8 +107,8 @@ Status DriverResult(KeldoSession* session, Status status) {
   return status;
 }
 
-RecordNode* FirstOfChain(ImportHtmlContext* c) {
-  RecordNode* node = c->chainTail != nullptr ? c->chainTail : c->chainHead;
+RecordNode* FirstOfChain(ImportHtmlContext* context) {
+  RecordNode* node = context->chainTail != nullptr ? context->chainTail : context->chainHead;
   while (node != nullptr && node->previous != nullptr) node = node->previous;
   return node;
 }
@@ -117,8 +116,8 @@ RecordNode* FirstOfChain(ImportHtmlContext* c) {
 // The chain's records numbered and handed to the operation's writer in
 // order, each node freed once written. The first failed append stops the
 // writing; the rest is freed with the chain.
-Status AppendChain(OperationState* state, ImportHtmlContext* c) {
-  RecordNode* node = FirstOfChain(c);
+Status AppendChain(OperationState* state, ImportHtmlContext* context) {
+  RecordNode* node = FirstOfChain(context);
   std::uint32_t number = 0;
   for (RecordNode* n = node; n != nullptr; n = n->next) n->recordNumber = ++number;
   state->writer.importContext = nullptr;
@@ -128,23 +127,23 @@ Status AppendChain(OperationState* state, ImportHtmlContext* c) {
     status = AppendRecord(node->data, node->signature, length, &state->writer);
     if (status != 0) break;
     RecordNode* next = node->next;
-    if (c->chainHead == node) c->chainHead = next;
-    if (c->insertPoint == node) c->insertPoint = nullptr;
-    if (c->lastAppended == node) c->lastAppended = nullptr;
-    if (c->chainTail == node) c->chainTail = nullptr;
-    FreeRecordNode(c->session, node);
+    if (context->chainHead == node) context->chainHead = next;
+    if (context->insertPoint == node) context->insertPoint = nullptr;
+    if (context->lastAppended == node) context->lastAppended = nullptr;
+    if (context->chainTail == node) context->chainTail = nullptr;
+    FreeRecordNode(context->session, node);
     if (next != nullptr) next->previous = nullptr;
     node = next;
   }
-  if (c->chainTail == nullptr) c->chainHead = nullptr;
-  FreeImportChain(c);
+  if (context->chainTail == nullptr) context->chainHead = nullptr;
+  FreeImportChain(context);
   return status;
 }
 
 // An option block of the driver's own when the entry gave none.
 class FallbackOptions {
  public:
-  FallbackOptions(ImportHtmlContext* c, const char* fallback) : c_(c) {
+  FallbackOptions(ImportHtmlContext* context, const char* fallback) : c_(context) {
     if (c_->options != nullptr) return;
     c_->options.reset(new (std::nothrow) char[kFallbackBlock]());
     if (c_->options == nullptr) return;
@@ -177,34 +176,34 @@ void CloseCleaner() {
   DeInitCleaner();
 }
 
-Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, ImportHtmlContext* c) {
-  if (c == nullptr) return lib::kInvalid;
+Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, ImportHtmlContext* context) {
+  if (context == nullptr) return lib::kInvalid;
   Status failure = 0;
   {
-    const FallbackOptions block(c, fallbackOptions);
-    SetUnits(c, c, true);
-    if (Converts(c)) {
-      c->lastStatus = 0;
+    const FallbackOptions block(context, fallbackOptions);
+    SetUnits(context, context, true);
+    if (Converts(context)) {
+      context->lastStatus = 0;
       if (state == nullptr) {
         failure = lib::kInvalid;
       } else {
-        HtmlNode* head = FindHeadElement(c->tree);
-        PrepareHtmlTree(state, c, head != nullptr ? head : c->tree, 1);
-        HtmlNode* body = FindDocumentBody(c->tree);
-        ConvertHtmlTree(state, c, body != nullptr ? body : c->tree, 1);
-        const Status appended = AppendChain(state, c);
-        failure = c->lostRecordStatus != 0 ? c->lostRecordStatus : appended;
+        HtmlNode* head = FindHeadElement(context->tree);
+        PrepareHtmlTree(state, context, head != nullptr ? head : context->tree, 1);
+        HtmlNode* body = FindDocumentBody(context->tree);
+        ConvertHtmlTree(state, context, body != nullptr ? body : context->tree, 1);
+        const Status appended = AppendChain(state, context);
+        failure = context->lostRecordStatus != 0 ? context->lostRecordStatus : appended;
       }
-      DropRuleStore(c);
+      DropRuleStore(context);
     }
-    FreeTree(c);
-    ReleaseDoclinkText(c);
+    FreeTree(context);
+    ReleaseDoclinkText(context);
   }
   CloseCleaner();
   if (failure != 0) return failure;
   // A conversion that is not there made nothing, warnings or not.
-  if (c->lastStatus == lib::kNotBuilt) return lib::kNotBuilt;
-  return DriverResult(c->session, c->lastStatus);
+  if (context->lastStatus == lib::kNotBuilt) return lib::kNotBuilt;
+  return DriverResult(context->session, context->lastStatus);
 }
 
 Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext* conversion, ImportHtmlContext* parse,
@@ -224,16 +223,16 @@ Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext* conversion, ImportHtm
   return DriverResult(conversion->session, conversion->lastStatus);
 }
 
-Status ImportParsedXPage(const char*, ImportHtmlContext* c) {
-  if (c == nullptr) return lib::kInvalid;
-  if (Converts(c)) {
-    c->lastStatus = 0;
-    CopyXPageDependencies(c, c->tree, 1);
+Status ImportParsedXPage(const char*, ImportHtmlContext* context) {
+  if (context == nullptr) return lib::kInvalid;
+  if (Converts(context)) {
+    context->lastStatus = 0;
+    CopyXPageDependencies(context, context->tree, 1);
   }
-  FreeTree(c);
-  ReleaseDoclinkText(c);
+  FreeTree(context);
+  ReleaseDoclinkText(context);
   CloseCleaner();
-  return DriverResult(c->session, c->lastStatus);
+  return DriverResult(context->session, context->lastStatus);
 }
 
 }  // namespace vorta

@@ -125,7 +125,7 @@ struct GraphicSearch {
 
 // Another note's field, when the address names one other than the item
 // being written. 257 for an address that names no field or that item.
-Status OpenAddressedField(GraphicSearch& search, ImportHtmlContext* c, std::string_view src) {
+Status OpenAddressedField(GraphicSearch& search, ImportHtmlContext* context, std::string_view src) {
   const std::size_t at = src.find("/0/");
   if (at == std::string_view::npos || src.size() <= at + 3 + kGraphicUnidDigits || src[at + 3 + kGraphicUnidDigits] != '/')
     return lib::kInvalid;
@@ -146,7 +146,7 @@ Status OpenAddressedField(GraphicSearch& search, ImportHtmlContext* c, std::stri
   const std::string text(digits);
   if (ParseUnid(&unid, text.c_str(), false, false, false) == 0) return lib::kInvalid;
   const DbHandle db = search.state->itemDatabase != 0 ? search.state->itemDatabase : item != nullptr ? item->dbHandle : 0;
-  if (Status s = OpenNoteByUnid(c->session, db, &unid, &search.note, 0, 0, nullptr); s != 0) return s;
+  if (Status s = OpenNoteByUnid(context->session, db, &unid, &search.note, 0, 0, nullptr); s != 0) return s;
   search.ownRead = CreateParsedItem(item, 0, 0, nullptr, 0, 0, search.note, search.field.c_str());
   if (search.ownRead == nullptr) return lib::kMissing;
   search.records = search.ownRead;
@@ -175,7 +175,7 @@ RecordNode* FindAddressedGraphic(const ParsedItem* records, std::string_view src
 // One copy: the element's values and which of its records are done.
 struct GraphicCopy {
   OperationState* state;
-  ImportHtmlContext* c;
+  ImportHtmlContext* context;
   const ImageDescription& image;
   bool wrappedSource = false;
   bool altDone = false, borderDone = false, alignDone = false, floatDone = false, attributesDone = false;
@@ -219,7 +219,7 @@ struct GraphicCopy {
   void PatchGraphic(std::vector<std::uint8_t>& r) {
     SizeTrace("Looking for graphic record #4", image.width, image.height);
     const bool sized = image.width != 0 && image.height != 0;
-    if ((!sized && c->allowZeroSize == 0) || r.size() < kGraphicFlags + 1) return;
+    if ((!sized && context->allowZeroSize == 0) || r.size() < kGraphicFlags + 1) return;
     SizeTrace("Updating graphic record #2a", image.width, image.height);
     PutU16(r.data(), kGraphicWidth, image.width);
     PutU16(r.data(), kGraphicHeight, image.height);
@@ -331,7 +331,7 @@ struct GraphicCopy {
   void AddMissing() {
     if (image.hasAlt && !image.alt.empty() && !altDone) AppendAlt();
     std::string options;
-    CalcBorderSetFromHTML(c, image.element, &options, border_mode::kEverySide);
+    CalcBorderSetFromHTML(context, image.element, &options, border_mode::kEverySide);
     if (!borderDone && (image.hasBorder || !options.empty())) {
       std::uint8_t record[border::kSize] = {};
       PutU16(record, 0, SigBorder);
@@ -342,7 +342,7 @@ struct GraphicCopy {
                                border::kThicknessRight})
           PutU16(record, at, image.borderWidth);
       }
-      if (!options.empty()) ParseBorderOptions(c->session, SigBorder, record, options.c_str(), 0);
+      if (!options.empty()) ParseBorderOptions(context->session, SigBorder, record, options.c_str(), 0);
       Append(record, SigBorder, border::kSize);
     }
     if (!alignDone && image.hasAlign && GraphicVerticalAlignment(image.align.c_str()) >= 0)
@@ -354,10 +354,10 @@ struct GraphicCopy {
 };
 
 void CopyBare(GraphicCopy& copy, const RecordNode* picture) {
-  if (Status s = AppendImportBegin(SigPicture, kGroupVersion, copy.c); s != 0) copy.status = s;
+  if (Status s = AppendImportBegin(SigPicture, kGroupVersion, copy.context); s != 0) copy.status = s;
   for (const RecordNode* r = picture; r != nullptr && !EndsBareGraphic(r); r = r->next) copy.Copy(r);
   copy.AddMissing();
-  if (Status s = AppendImportEnd(SigPicture, kGroupVersion, copy.c); s != 0) copy.status = s;
+  if (Status s = AppendImportEnd(SigPicture, kGroupVersion, copy.context); s != 0) copy.status = s;
 }
 
 void CopyWrapped(GraphicCopy& copy, const RecordNode* begin) {
@@ -366,23 +366,25 @@ void CopyWrapped(GraphicCopy& copy, const RecordNode* begin) {
   for (r = r->next; r != nullptr && !IsEndOf(r, SigPicture); r = r->next) copy.Copy(r);
   copy.AddMissing();
   if (r != nullptr) copy.Append(r->data, r->signature, r->length);
-  else if (Status s = AppendImportEnd(SigPicture, kGroupVersion, copy.c); s != 0) copy.status = s;
+  else if (Status s = AppendImportEnd(SigPicture, kGroupVersion, copy.context); s != 0)
+    copy.status = s;
 }
 
 }  // namespace
 
-bool CopyAddressedGraphic(OperationState* state, ImportHtmlContext* c, const ImageDescription& image, Status* status) {
+bool CopyAddressedGraphic(OperationState* state, ImportHtmlContext* context, const ImageDescription& image,
+                          Status* status) {
   const std::string_view src = image.src;
   const bool addressed = AltHas(src, "?OpenElement") && AltHas(src, "FieldElemFormat");
   GraphicSearch search(state);
-  search.records = c->itemSource;
-  if (addressed && c->basePath[0] != '\0') {
+  search.records = context->itemSource;
+  if (addressed && context->basePath[0] != '\0') {
     GraphicTrace("Resolved another way #1");
-    if (OpenAddressedField(search, c, src) == 0) {
+    if (OpenAddressedField(search, context, src) == 0) {
       GraphicTrace("Resolved another way #3");
     } else {
       GraphicTrace("Resolved another way #2");
-      search.records = c->itemSource;
+      search.records = context->itemSource;
     }
   }
   *status = 0;
@@ -391,7 +393,7 @@ bool CopyAddressedGraphic(OperationState* state, ImportHtmlContext* c, const Ima
   RecordNode* picture = FindAddressedGraphic(search.records, src);
   FoundTrace("4", picture != nullptr);
   if (picture != nullptr) {
-    GraphicCopy copy{state, c, image};
+    GraphicCopy copy{state, context, image};
     copy.wrappedSource = IsBeginOf(picture->previous, SigPicture);
     if (copy.wrappedSource) CopyWrapped(copy, picture->previous);
     else CopyBare(copy, picture);

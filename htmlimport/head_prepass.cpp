@@ -52,9 +52,9 @@ bool IsCssStyle(const HtmlNode* style) {
          AsciiEqualNoCase(type->value, "text/css");
 }
 
-void StoreTitle(OperationState* state, ImportHtmlContext* c, const HtmlNode* title) {
+void StoreTitle(OperationState* state, ImportHtmlContext* context, const HtmlNode* title) {
   char name[kOptionValueMax + 1] = {};
-  const char* options = c->options.get();
+  const char* options = context->options.get();
   if (options == nullptr || GetOption(options, "TitleField=", name) == 0 || name[0] == '\0') return;
   const NoteHandle note = TargetNote(state);
   if (note == 0 || !StorableName(name)) return;
@@ -62,7 +62,7 @@ void StoreTitle(OperationState* state, ImportHtmlContext* c, const HtmlNode* tit
   std::uint32_t length = 0;
   const HtmlNode* child = title->content;
   if (child != nullptr && child->type == NodeText && child->end > child->start) {
-    const std::string_view source = NodeSpan(c->lexer, child);
+    const std::string_view source = NodeSpan(context->lexer, child);
     length = ConvertDocumentText(0, source, text, kTitleMax);
     if (length == 0) length = CopyCut(source, text, static_cast<std::uint16_t>(kTitleMax + 1));
     if (length > kTitleMax) length = kTitleMax;
@@ -70,86 +70,90 @@ void StoreTitle(OperationState* state, ImportHtmlContext* c, const HtmlNode* tit
   (void)ItemSetText(note, name, std::string_view(text, length));
 }
 
-void StoreMeta(OperationState* state, ImportHtmlContext* c, HtmlNode* meta) {
+void StoreMeta(OperationState* state, ImportHtmlContext* context, HtmlNode* meta) {
   const HtmlAttrValue* name = Attribute(meta, "name");
-  c->attributeCursor = const_cast<HtmlAttrValue*>(name);
+  context->attributeCursor = const_cast<HtmlAttrValue*>(name);
   if (name == nullptr || name->value == nullptr) return;
   char yes[kOptionShortMax + 1] = {};
-  const char* options = c->options.get();
+  const char* options = context->options.get();
   if (options == nullptr || GetOptionYesNo(options, "StoreMetaData=", yes, 0) == 0) return;
   const HtmlAttrValue* content = Attribute(meta, "content");
-  c->attributeCursor = const_cast<HtmlAttrValue*>(content);
+  context->attributeCursor = const_cast<HtmlAttrValue*>(content);
   if (content == nullptr || content->value == nullptr) return;
   const NoteHandle note = TargetNote(state);
   if (note == 0 || !StorableName(name->value)) return;
   (void)ItemSetText(note, name->value, content->value);
 }
 
-void HandleText(OperationState* state, ImportHtmlContext* c, HtmlNode* node) {
-  if (node->end == 0 || (c->inHead != 0 && c->inStyleBlock == 0)) return;
-  if (c->inStyleBlock != 0) {
-    const std::string_view css = NodeSpan(c->lexer, node);
-    c->lastStatus = static_cast<std::uint16_t>(
-        ParseCssText(c, nullptr, css.data(), static_cast<std::uint32_t>(css.size())));
+void HandleText(OperationState* state, ImportHtmlContext* context, HtmlNode* node) {
+  if (node->end == 0 || (context->inHead != 0 && context->inStyleBlock == 0)) return;
+  if (context->inStyleBlock != 0) {
+    const std::string_view css = NodeSpan(context->lexer, node);
+    context->lastStatus =
+        static_cast<std::uint16_t>(ParseCssText(context, nullptr, css.data(), static_cast<std::uint32_t>(css.size())));
     return;
   }
-  c->lastStatus = static_cast<std::uint16_t>(CalcFontFromHTML(state, c, node));
-  if (node->start < node->end) c->insertPoint = c->lastAppended;
+  context->lastStatus = static_cast<std::uint16_t>(CalcFontFromHTML(state, context, node));
+  if (node->start < node->end) context->insertPoint = context->lastAppended;
 }
 
-void HandleElement(OperationState* state, ImportHtmlContext* c, HtmlNode* node) {
-  c->inStyleBlock = 0;
+void HandleElement(OperationState* state, ImportHtmlContext* context, HtmlNode* node) {
+  context->inStyleBlock = 0;
   if (IsTag(node, gTags.style)) {
-    if (IsCssStyle(node)) c->inStyleBlock = 1;
+    if (IsCssStyle(node)) context->inStyleBlock = 1;
   } else if (IsTag(node, gTags.link)) {
-    c->lastStatus = static_cast<std::uint16_t>(LoadLinkedStyleSheet(c, node));
+    context->lastStatus = static_cast<std::uint16_t>(LoadLinkedStyleSheet(context, node));
   } else if (IsTag(node, gTags.head)) {
-    if (node->content != nullptr) c->inHead = 1;
+    if (node->content != nullptr) context->inHead = 1;
   } else if (IsTag(node, gTags.script)) {
-    c->skipChildren = 1;
+    context->skipChildren = 1;
   } else if (IsTag(node, gTags.title)) {
-    StoreTitle(state, c, node);
+    StoreTitle(state, context, node);
   } else if (IsTag(node, gTags.meta)) {
-    StoreMeta(state, c, node);
+    StoreMeta(state, context, node);
   }
 }
 
 }  // namespace
 
-void ParseChunkStyleText(OperationState* state, ImportHtmlContext* c) {
-  if (c == nullptr || state == nullptr || state->chunk == nullptr) return;
+void ParseChunkStyleText(OperationState* state, ImportHtmlContext* context) {
+  if (context == nullptr || state == nullptr || state->chunk == nullptr) return;
   const ChunkSideRecord* side = state->chunk->side;
   if (side == nullptr || side->styleText == nullptr || side->styleTextLength == 0) return;
-  if (c->chunkStyleParsed == 0) (void)ParseCssText(c, nullptr, side->styleText, side->styleTextLength);
-  c->chunkStyleParsed = 1;
-  c->lastStatus = 0;
+  if (context->chunkStyleParsed == 0) (void)ParseCssText(context, nullptr, side->styleText, side->styleTextLength);
+  context->chunkStyleParsed = 1;
+  context->lastStatus = 0;
 }
 
-void PrepareHtmlTree(OperationState* state, ImportHtmlContext* c, HtmlNode* first, std::uint16_t level) {
-  if (c == nullptr) return;
-  if (level == 1) ParseChunkStyleText(state, c);
+void PrepareHtmlTree(OperationState* state, ImportHtmlContext* context, HtmlNode* first, std::uint16_t level) {
+  if (context == nullptr) return;
+  if (level == 1) ParseChunkStyleText(state, context);
   for (HtmlNode* node = first; node != nullptr;) {
-    c->skipChildren = 0;
+    context->skipChildren = 0;
     switch (node->type) {
       case NodeComment:
-      case NodeProcIns: c->skipChildren = 1; break;
-      case NodeText: HandleText(state, c, node); break;
+      case NodeProcIns:
+        context->skipChildren = 1;
+        break;
+      case NodeText:
+        HandleText(state, context, node);
+        break;
       case NodeStartTag:
       case NodeStartEndTag:
-        if (node->element != nullptr && node->tag != nullptr) HandleElement(state, c, node);
+        if (node->element != nullptr && node->tag != nullptr) HandleElement(state, context, node);
         break;
       default: break;
     }
-    if (node->content != nullptr && c->skipChildren == 0)
-      PrepareHtmlTree(state, c, node->content, static_cast<std::uint16_t>(level + 1));
-    if (node->element != nullptr && IsTag(node, gTags.head)) c->inHead = 0;
+    if (node->content != nullptr && context->skipChildren == 0)
+      PrepareHtmlTree(state, context, node->content, static_cast<std::uint16_t>(level + 1));
+    if (node->element != nullptr && IsTag(node, gTags.head)) context->inHead = 0;
     if (IsTag(node, gTags.head) || IsTag(node, gTags.body)) {
-      c->inHead = 0;
+      context->inHead = 0;
       return;
     }
     node = node->next;
     if (node != nullptr && IsTag(node, gTags.body)) {
-      c->inHead = 0;
+      context->inHead = 0;
       return;
     }
   }

@@ -37,20 +37,22 @@ constexpr std::uint16_t kPictureConstruct = SigPicture;  // BEGIN and END of a p
 constexpr std::uint16_t kDefaultLength = 100;  // a length that does not convert
 constexpr std::uint16_t kImageTraceLevel = 2;
 
-const char* ImportProductName(const ImportHtmlContext* c) {
-  return c->session != nullptr && c->session->productName[0] != '\0' ? c->session->productName : "Vorta";
+const char* ImportProductName(const ImportHtmlContext* context) {
+  return context->session != nullptr && context->session->productName[0] != '\0' ? context->session->productName
+                                                                                 : "Vorta";
 }
 
-bool PackageOpen(const ImportHtmlContext* c) {
-  return c->session != nullptr && c->session->state != nullptr && c->session->state->packageArchive != nullptr;
+bool PackageOpen(const ImportHtmlContext* context) {
+  return context->session != nullptr && context->session->state != nullptr &&
+         context->session->state->packageArchive != nullptr;
 }
 
 // The CSS length, else the attribute; 0 when neither is there.
-void ReadSide(ImportHtmlContext* c, HtmlNode* node, const char* name, std::uint16_t* pixels, bool* given) {
-  StyleValue value(c, node, name, name, 0);
+void ReadSide(ImportHtmlContext* context, HtmlNode* node, const char* name, std::uint16_t* pixels, bool* given) {
+  StyleValue value(context, node, name, name, 0);
   if (!value.has()) return;
-  *pixels = CssLengthToPixels(c, value.text(), kDefaultLength);
-  *given = *pixels != 0 || (c->allowZeroSize != 0 && IsAsciiDigit(value.text()[0]));
+  *pixels = CssLengthToPixels(context, value.text(), kDefaultLength);
+  *given = *pixels != 0 || (context->allowZeroSize != 0 && IsAsciiDigit(value.text()[0]));
 }
 
 bool ReadAttribute(HtmlNode* node, const char* name, std::string* out) {
@@ -68,7 +70,7 @@ bool IsSquareWrap(const HtmlNode* node) {
 
 // VML pictures float left when a square text wrap follows them; other
 // pictures take their side from the CSS float around them.
-void ReadAlignment(ImportHtmlContext* c, ImageDescription* image) {
+void ReadAlignment(ImportHtmlContext* context, ImageDescription* image) {
   HtmlNode* node = image->element;
   if (ElementNamed(node, "v:imagedata") && !image->hasAlign) {
     const HtmlNode* next = node->next;
@@ -80,7 +82,7 @@ void ReadAlignment(ImportHtmlContext* c, ImageDescription* image) {
     }
     return;
   }
-  StyleValue side(c, node, "float", nullptr, 1);
+  StyleValue side(context, node, "float", nullptr, 1);
   if (!side.has()) return;
   const char* found = StrFindNoCase(side.text(), "left") != nullptr    ? "left"
                       : StrFindNoCase(side.text(), "right") != nullptr ? "right"
@@ -90,25 +92,25 @@ void ReadAlignment(ImportHtmlContext* c, ImageDescription* image) {
   image->hasAlign = true;
 }
 
-void PrepareSource(ImportHtmlContext* c, ImageDescription* image) {
+void PrepareSource(ImportHtmlContext* context, ImageDescription* image) {
   std::string_view& src = image->src;
   const std::size_t lead = src.find_first_not_of(" \r\n");
   src.remove_prefix(lead == std::string_view::npos ? src.size() : lead);
   if (src.empty()) return;
-  const bool package = PackageOpen(c);
+  const bool package = PackageOpen(context);
   // An editor's page lives two levels below the server root.
-  if ((c->importFlags & import_html::kEditorFlag) != 0 && !package) {
+  if ((context->importFlags & import_html::kEditorFlag) != 0 && !package) {
     if (src.starts_with("../../")) src.remove_prefix(5);
     else if (src.starts_with("../")) src.remove_prefix(2);
   }
-  if (!package) std::replace(c->basePath, c->basePath + std::strlen(c->basePath), '\\', '/');
+  if (!package) std::replace(context->basePath, context->basePath + std::strlen(context->basePath), '\\', '/');
 }
 
 // The first picture record written after `before` (null: the chain's start).
-RecordNode* FirstPictureAfter(const ImportHtmlContext* c, const RecordNode* before) {
-  const RecordNode* last = c->insertPoint != nullptr ? c->insertPoint : c->chainTail;
+RecordNode* FirstPictureAfter(const ImportHtmlContext* context, const RecordNode* before) {
+  const RecordNode* last = context->insertPoint != nullptr ? context->insertPoint : context->chainTail;
   if (last == before) return nullptr;
-  for (RecordNode* n = before != nullptr ? before->next : c->chainHead; n != nullptr; n = n->next) {
+  for (RecordNode* n = before != nullptr ? before->next : context->chainHead; n != nullptr; n = n->next) {
     if (n->signature == SigPicture) return n;
     if (n == last) break;
   }
@@ -117,23 +119,23 @@ RecordNode* FirstPictureAfter(const ImportHtmlContext* c, const RecordNode* befo
 
 }  // namespace
 
-void ReadImageDescription(ImportHtmlContext* c, HtmlNode* element, ImageDescription* image) {
+void ReadImageDescription(ImportHtmlContext* context, HtmlNode* element, ImageDescription* image) {
   image->element = element;
-  ReadSide(c, element, "width", &image->width, &image->widthGiven);
-  ReadSide(c, element, "height", &image->height, &image->heightGiven);
+  ReadSide(context, element, "width", &image->width, &image->widthGiven);
+  ReadSide(context, element, "height", &image->height, &image->heightGiven);
   if (const char* src = GetNodeAttributeValue(element, "src")) image->src = src;
   image->hasUsemap = ReadAttribute(element, "usemap", &image->usemap);
   image->hasAlign = ReadAttribute(element, "align", &image->align);
   image->hasAlt = ReadAttribute(element, "alt", &image->alt);
   // The alt text is document text: the records hold it in the platform set.
-  if (image->hasAlt) image->alt = DocumentTextToPlatform(c->charsetId, image->alt);
-  if (image->hasAlt && image->alt.empty() && !c->blankAltString.empty()) image->alt = c->blankAltString;
+  if (image->hasAlt) image->alt = DocumentTextToPlatform(context->charsetId, image->alt);
+  if (image->hasAlt && image->alt.empty() && !context->blankAltString.empty()) image->alt = context->blankAltString;
   image->hasHspace = ReadAttribute(element, "hspace", &image->hspace);
   image->hasVspace = ReadAttribute(element, "vspace", &image->vspace);
   image->hasBorder = ReadAttribute(element, "border", &image->border);
   if (image->hasBorder) image->borderWidth = static_cast<std::uint16_t>(std::clamp(std::atoi(image->border.c_str()), 0, 0xFFFF));
-  ReadAlignment(c, image);
-  PrepareSource(c, image);
+  ReadAlignment(context, image);
+  PrepareSource(context, image);
 }
 
 ImageRecordOptions ImageDescription::RecordOptions(bool withBorder) const {
@@ -168,13 +170,13 @@ std::uint16_t ImageTypeFromBytes(std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
-Status WriteInlinePicture(OperationState* state, ImportHtmlContext* c, const ImageDescription& image,
+Status WriteInlinePicture(OperationState* state, ImportHtmlContext* context, const ImageDescription& image,
                           std::span<const std::uint8_t> bytes, std::uint16_t type) {
   if (type == 0) type = ImageTypeFromBytes(bytes);
   if (type == 0) return lib::kInvalid;
   const bool wrapped = image.Wrapped();
   if (wrapped) {
-    if (Status s = AppendImportBegin(kPictureConstruct, kGroupVersion, c); s != 0) return s;
+    if (Status s = AppendImportBegin(kPictureConstruct, kGroupVersion, context); s != 0) return s;
   }
   // The border record follows the picture's own records.
   Status status = ImageBufferToRecords(bytes.data(), static_cast<std::uint32_t>(bytes.size()), type, &state->writer,
@@ -183,9 +185,9 @@ Status WriteInlinePicture(OperationState* state, ImportHtmlContext* c, const Ima
   std::uint8_t record[border::kSize] = {};
   PutU16(record, 0, SigBorder);
   PutU16(record, 2, border::kSize);
-  c->lastStatus = ParseBorderOptions(c->session, SigBorder, record, image.borderOptions.c_str(), 1);
-  if (Status s = AppendImportRecord(record, SigBorder, border::kSize, c); s != 0) status = s;
-  if (Status s = AppendImportEnd(kPictureConstruct, kGroupVersion, c); s != 0) status = s;
+  context->lastStatus = ParseBorderOptions(context->session, SigBorder, record, image.borderOptions.c_str(), 1);
+  if (Status s = AppendImportRecord(record, SigBorder, border::kSize, context); s != 0) status = s;
+  if (Status s = AppendImportEnd(kPictureConstruct, kGroupVersion, context); s != 0) status = s;
   return status;
 }
 

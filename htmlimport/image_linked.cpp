@@ -46,8 +46,8 @@ std::uint16_t Scaled(std::uint16_t known, std::uint16_t knownOfUrl, std::uint16_
 }
 
 // The sides the URL's picture tells, for the sides the element left open.
-void SizeFromUrl(ImportHtmlContext* c, ImageDescription& image) {
-  if ((image.width != 0 && image.height != 0) || c->retrieveUrlImages == 0) return;
+void SizeFromUrl(ImportHtmlContext* context, ImageDescription& image) {
+  if ((image.width != 0 && image.height != 0) || context->retrieveUrlImages == 0) return;
   std::uint16_t width = 0;
   std::uint16_t height = 0;
   const char* url = image.src.data();
@@ -68,7 +68,7 @@ void SizeFromUrl(ImportHtmlContext* c, ImageDescription& image) {
 }
 
 // The enclosing cell's width in pixels, 0 when there is none.
-std::uint16_t CellWidth(ImportHtmlContext* c, HtmlNode* element, bool* onlyChild) {
+std::uint16_t CellWidth(ImportHtmlContext* context, HtmlNode* element, bool* onlyChild) {
   HtmlNode* cell = element->parent;
   while (cell != nullptr && !ElementNamed(cell, "td") && !ElementNamed(cell, "th")) {
     if (ElementNamed(cell, "tr") || ElementNamed(cell, "table")) return 0;
@@ -79,24 +79,24 @@ std::uint16_t CellWidth(ImportHtmlContext* c, HtmlNode* element, bool* onlyChild
   const char* attribute = GetNodeAttributeValue(cell, "width");
   if (attribute != nullptr && std::strchr(attribute, '%') == nullptr)
     return static_cast<std::uint16_t>(std::clamp(std::atoi(attribute), 0, 0xFFFF));
-  StyleValue css(c, cell, "width");
+  StyleValue css(context, cell, "width");
   if (!css.has() || css.percent()) return 0;
-  return CssLengthToPixels(c, css.text(), 0);
+  return CssLengthToPixels(context, css.text(), 0);
 }
 
 }  // namespace
 
-std::string LinkedImageOptions(ImportHtmlContext* c, ImageDescription& image) {
+std::string LinkedImageOptions(ImportHtmlContext* context, ImageDescription& image) {
   std::string options;
   char load[kOptionValueMax + 1] = {};
-  if (c->options != nullptr && GetOption(c->options.get(), "LoadType=", load) != 0)
+  if (context->options != nullptr && GetOption(context->options.get(), "LoadType=", load) != 0)
     AppendOptionEntry(&options, "LoadType", load);
   else
     AppendOptionEntry(&options, "LoadType", "Deferred");
-  SizeFromUrl(c, image);
-  if (c->tableLevel > 0 && image.width == 0) {
+  SizeFromUrl(context, image);
+  if (context->tableLevel > 0 && image.width == 0) {
     bool onlyChild = false;
-    const std::uint16_t n = CellWidth(c, image.element, &onlyChild);
+    const std::uint16_t n = CellWidth(context, image.element, &onlyChild);
     if (n != 0 && (n < kCellFallbackLimit || onlyChild)) {
       image.width = n;
       if (image.height == 0) {
@@ -113,13 +113,13 @@ std::string LinkedImageOptions(ImportHtmlContext* c, ImageDescription& image) {
   // The alt text goes with the picture as it does with a linked attachment.
   if (image.hasAlt) AppendOptionEntry(&options, "AltText", image.alt);
   std::string border;
-  CalcBorderSetFromHTML(c, image.element, &border, border_mode::kEverySide);
+  CalcBorderSetFromHTML(context, image.element, &border, border_mode::kEverySide);
   options += border;
   return options;
 }
 
-Status WriteLinkedImage(OperationState* state, ImportHtmlContext* c, ImageDescription& image) {
-  const std::string options = LinkedImageOptions(c, image);
+Status WriteLinkedImage(OperationState* state, ImportHtmlContext* context, ImageDescription& image) {
+  const std::string options = LinkedImageOptions(context, image);
   return BuildLinkedImageRecords(kUrlKind, image.src.data(), options.c_str(), state);
 }
 

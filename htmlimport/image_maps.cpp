@@ -36,18 +36,18 @@ HtmlNode* FindMap(HtmlNode* first, std::string_view name) {
 
 bool IsArea(const HtmlNode* node) { return node != nullptr && node->element != nullptr && ElementNamed(node, "area"); }
 
-Status WriteRegion(OperationState* state, ImportHtmlContext* c, HtmlNode* area, const char* href, bool first) {
+Status WriteRegion(OperationState* state, ImportHtmlContext* context, HtmlNode* area, const char* href, bool first) {
   const bool last = !IsArea(area->next);
   return BuildImageMapRecords(GetNodeAttributeValue(area, "shape"), GetNodeAttributeValue(area, "coords"), href,
                               GetNodeAttributeValue(area, "id"), GetNodeAttributeValue(area, "target"), first ? 1 : 0,
-                              last ? 1 : 0, c->options.get(), state);
+                              last ? 1 : 0, context->options.get(), state);
 }
 
 // The area's click code through the script's ReplaceHTMLScripting handler;
 // only code the handler lets through becomes the picture's hotspot.
-Status OfferClickCode(OperationState* state, ImportHtmlContext* c, HtmlNode* area, Status status) {
+Status OfferClickCode(OperationState* state, ImportHtmlContext* context, HtmlNode* area, Status status) {
   char named[kOptionValueMax + 1] = {};
-  const char* options = c->options.get();
+  const char* options = context->options.get();
   const bool option = options != nullptr && GetOption(options, "UseForOnClick=", named) != 0 && named[0] != '\0';
   const std::string attribute = option ? named : "onclick";
   const char* code = GetNodeAttributeValue(area, attribute);
@@ -64,9 +64,9 @@ Status OfferClickCode(OperationState* state, ImportHtmlContext* c, HtmlNode* are
 
 }  // namespace
 
-Status ConvertHtmlImageMap(OperationState* state, ImportHtmlContext* c, std::string_view usemap, Status status) {
-  if (!usemap.starts_with("#") || c->tree == nullptr) return status;
-  HtmlNode* top = c->tree;
+Status ConvertHtmlImageMap(OperationState* state, ImportHtmlContext* context, std::string_view usemap, Status status) {
+  if (!usemap.starts_with("#") || context->tree == nullptr) return status;
+  HtmlNode* top = context->tree;
   HtmlNode* map = FindMap(top->content, usemap.substr(1));
   if (map == nullptr) return status;
   bool first = true;
@@ -76,10 +76,10 @@ Status ConvertHtmlImageMap(OperationState* state, ImportHtmlContext* c, std::str
       // A linked region takes no click script; the regions follow their
       // picture, so the insertion point stays where the picture left it.
       HotspotFlag = 0;
-      status = WriteRegion(state, c, area, href, first);
+      status = WriteRegion(state, context, area, href, first);
       first = false;
     } else {
-      status = OfferClickCode(state, c, area, status);
+      status = OfferClickCode(state, context, area, status);
     }
   }
   return status;

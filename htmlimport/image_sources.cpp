@@ -56,20 +56,21 @@ constexpr std::uint16_t kSourceTraceLevel = 2;
 
 bool SourceHas(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
-const char* SourceProductName(const ImportHtmlContext* c) {
-  return c->session != nullptr && c->session->productName[0] != '\0' ? c->session->productName : "Vorta";
+const char* SourceProductName(const ImportHtmlContext* context) {
+  return context->session != nullptr && context->session->productName[0] != '\0' ? context->session->productName
+                                                                                 : "Vorta";
 }
-void SourceTrace(const ImportHtmlContext* c, const char* text) {
-  if (DebugLevel > kSourceTraceLevel) LogMessage(0, "%s: %s", SourceProductName(c), text);
+void SourceTrace(const ImportHtmlContext* context, const char* text) {
+  if (DebugLevel > kSourceTraceLevel) LogMessage(0, "%s: %s", SourceProductName(context), text);
 }
 
 struct Source {
   OperationState* state;
-  ImportHtmlContext* c;
+  ImportHtmlContext* context;
   ImageDescription& image;
 
   std::string_view src() const { return image.src; }
-  KeldoSession* session() const { return c->session; }
+  KeldoSession* session() const { return context->session; }
   ItemBase* item() const { return StateItem(state); }
   DbHandle itemDb() const {
     if (state->itemDatabase != 0) return state->itemDatabase;
@@ -80,7 +81,7 @@ struct Source {
     return item() != nullptr ? item()->noteHandle : 0;
   }
   bool InsideLink() const {
-    return c->hotspotOpen != 0 && image.element->parent != nullptr && ElementNamed(image.element->parent, "a");
+    return context->hotspotOpen != 0 && image.element->parent != nullptr && ElementNamed(image.element->parent, "a");
   }
   ImageRecordOptions Options() const { return image.RecordOptions(true); }
 };
@@ -88,11 +89,11 @@ struct Source {
 // The resource check: an image resource of the name in the resource
 // database, whose size fills the sides still unknown.
 bool ResourceExists(Source& s, const std::string& name) {
-  if (s.c->resourceDb == 0 || name.empty()) return false;
+  if (s.context->resourceDb == 0 || name.empty()) return false;
   NoteId id = 0;
   std::uint16_t width = s.image.width;
   std::uint16_t height = s.image.height;
-  if (GetImageResourceSize(s.session(), s.c->resourceDb, name.c_str(), &id, &width, &height) == 0) return false;
+  if (GetImageResourceSize(s.session(), s.context->resourceDb, name.c_str(), &id, &width, &height) == 0) return false;
   s.image.width = width;
   s.image.height = height;
   return true;
@@ -104,7 +105,7 @@ Status ResourceReference(Source& s, const std::string& name, const char* options
                              withAlt ? i.Alt() : nullptr, i.Align(), i.Hspace(), i.Vspace(), i.Border());
 }
 Status ResourceReference(Source& s, const std::string& name) {
-  return ResourceReference(s, name, s.c->replicaIdOption);
+  return ResourceReference(s, name, s.context->replicaIdOption);
 }
 
 std::string ReplicaOption(std::string_view digits) {
@@ -137,12 +138,13 @@ bool FromPackage(Source& s, Status* status) {
   std::string path(s.src());
   ZipStorageEntry* entry = ZipFindEntry(package, path.data());
   if (entry == nullptr) return false;
-  SourceTrace(s.c, "Inside first condition");
+  SourceTrace(s.context, "Inside first condition");
   if (ZipReadEntryByName(package, entry, true) != 0 || ZipEntryData(entry) == nullptr) {
     *status = lib::kMissing;
     return true;
   }
-  *status = WriteInlinePicture(s.state, s.c, s.image, {ZipEntryData(entry), entry->size}, ImageTypeFromName(s.src()));
+  *status =
+      WriteInlinePicture(s.state, s.context, s.image, {ZipEntryData(entry), entry->size}, ImageTypeFromName(s.src()));
   // The records hold their copy: a page of many pictures keeps one entry's bytes at a time.
   ZipEntryClearData(entry);
   return true;
@@ -170,7 +172,7 @@ Status FromDataAddress(Source& s) {
   const std::uint32_t length = Base64Decode(text.data(), bytes.data(), static_cast<std::uint32_t>(text.size()),
                                             static_cast<std::uint32_t>(bytes.size()));
   if (length == 0) return 0;
-  return WriteInlinePicture(s.state, s.c, s.image, {bytes.data(), length}, kind);
+  return WriteInlinePicture(s.state, s.context, s.image, {bytes.data(), length}, kind);
 }
 
 bool IsLinkIcon(std::string_view src) {
@@ -184,44 +186,44 @@ bool IsLinkIcon(std::string_view src) {
 
 // The attachment icons inside a link: the resource's picture, or nothing.
 bool FromFileIcon(Source& s, Status* status) {
-  if (!s.InsideLink() || s.c->resolveLocalResources == 0) return false;
+  if (!s.InsideLink() || s.context->resolveLocalResources == 0) return false;
   if (SourceHas(s.src(), "/icons/fileatt.gif")) {
-    SourceTrace(s.c, "Inside second condition");
+    SourceTrace(s.context, "Inside second condition");
     const std::string name = "icons/fileatt.gif";
     if (ResourceExists(s, name)) *status = ResourceReference(s, name);
     return true;
   }
   if (SourceHas(s.src(), "/icons/fileattsm.gif") || SourceHas(s.src(), "/icons/vwicn005.gif")) {
-    SourceTrace(s.c, "Inside third condition");
+    SourceTrace(s.context, "Inside third condition");
     const std::string name = "icons/fileattsm.gif";
-    if (ResourceExists(s, name) && s.c->annotateFileIcon == 0) *status = ResourceReference(s, name);
+    if (ResourceExists(s, name) && s.context->annotateFileIcon == 0) *status = ResourceReference(s, name);
     return true;
   }
   return false;
 }
 
 bool FromDbResource(Source& s, Status* status) {
-  const std::string& prefix = s.c->dbResourceName;
-  if (s.c->resourceDb == 0 || prefix.empty()) return false;
+  const std::string& prefix = s.context->dbResourceName;
+  if (s.context->resourceDb == 0 || prefix.empty()) return false;
   const std::size_t at = s.src().find(prefix);
   if (at == std::string::npos) return false;
   const std::size_t from = at + prefix.size() + 1;
   const std::string name(from < s.src().size() ? s.src().substr(from) : std::string_view());
   if (!ResourceExists(s, name)) return false;
-  SourceTrace(s.c, "Resolved as local db resource image");
+  SourceTrace(s.context, "Resolved as local db resource image");
   *status = ResourceReference(s, name);
   return true;
 }
 
 bool FromLocalPrefix(Source& s, Status* status) {
-  const std::string& prefix = s.c->localResourcePrefix;
-  if (s.c->resolveLocalResources == 0 || prefix.empty()) return false;
+  const std::string& prefix = s.context->localResourcePrefix;
+  if (s.context->resolveLocalResources == 0 || prefix.empty()) return false;
   const std::size_t at = s.src().find(prefix);
   if (at == std::string::npos) return false;
   for (const std::size_t from : {at + 1, at + prefix.size()}) {
     const std::string name(from < s.src().size() ? s.src().substr(from) : std::string_view());
     if (!ResourceExists(s, name)) continue;
-    SourceTrace(s.c, "Resolved as local image");
+    SourceTrace(s.context, "Resolved as local image");
     *status = ResourceReference(s, name);
     return true;
   }
@@ -230,15 +232,15 @@ bool FromLocalPrefix(Source& s, Status* status) {
 
 bool FromOpenImageResource(Source& s, Status* status) {
   const std::string_view src = s.src();
-  const std::string_view base(s.c->basePath);
-  if (s.c->resolveLocalResources == 0 || !src.starts_with("/") || src.starts_with("//") ||
+  const std::string_view base(s.context->basePath);
+  if (s.context->resolveLocalResources == 0 || !src.starts_with("/") || src.starts_with("//") ||
       !SourceHas(src, "OpenImageResource") || base.empty())
     return false;
   const std::string_view after = std::string_view(src).substr(1);
   if (!AsciiStartsWithNoCase(after, base) || after.size() <= base.size() || after[base.size()] != '/') return false;
   const std::string name(after.substr(base.size() + 1));
   if (!ResourceExists(s, name)) return false;
-  SourceTrace(s.c, "Inside fourth condition");
+  SourceTrace(s.context, "Inside fourth condition");
   *status = ResourceReference(s, name);
   return true;
 }
@@ -246,7 +248,7 @@ bool FromOpenImageResource(Source& s, Status* status) {
 bool FromReplicaResource(Source& s, Status* status) {
   const std::string_view src = s.src();
   if (!src.starts_with("/__") || !SourceHas(src, "OpenImageResource")) return false;
-  SourceTrace(s.c, "Inside fifth condition");
+  SourceTrace(s.context, "Inside fifth condition");
   const std::string_view replica = src.substr(3, kSourceReplicaDigits);
   const bool hex = std::all_of(replica.begin(), replica.end(), [](char ch) { return IsHexDigitChar(ch); });
   if (src.size() <= kResourceNameAt || replica.size() != kSourceReplicaDigits || !hex) {
@@ -261,12 +263,12 @@ bool FromReplicaResource(Source& s, Status* status) {
 // replica in its alt text.
 bool FromEditorResource(Source& s, Status* status) {
   const std::string_view src = s.src();
-  if (s.c->editorMode == 0 || !s.image.hasAlt || !src.starts_with("cid:") || src.size() == 4) return false;
+  if (s.context->editorMode == 0 || !s.image.hasAlt || !src.starts_with("cid:") || src.size() == 4) return false;
   const std::string name(src.substr(4));
   const std::string& alt = s.image.alt;
   const std::size_t from = alt.find(" from __");
   if (!alt.starts_with(name) || from == std::string::npos || alt.size() - from <= kEditorReplicaTail) return false;
-  SourceTrace(s.c, "Inside fifth plus condition");
+  SourceTrace(s.context, "Inside fifth plus condition");
   *status = ResourceReference(s, name, ReplicaOption(std::string_view(alt).substr(from + 8)).c_str(), false);
   return true;
 }
@@ -277,8 +279,8 @@ bool IsLocalPath(std::string_view path) {
 
 // A local file, read through the platform's file services only.
 bool FromLocalFile(Source& s, Status* status) {
-  if (!IsLocalPath(s.src()) || !IsLocalPath(s.c->basePath)) return false;
-  SourceTrace(s.c, "About to GenerateCDRecordsFromGraphicFile");
+  if (!IsLocalPath(s.src()) || !IsLocalPath(s.context->basePath)) return false;
+  SourceTrace(s.context, "About to GenerateCDRecordsFromGraphicFile");
   const std::uint16_t type = SourceHas(s.src(), ".gif") ? image_type::kGif : SourceHas(s.src(), ".png") ? image_type::kPng
                                                                                             : image_type::kJpeg;
   ImageRecordOptions options = s.Options();
@@ -290,19 +292,19 @@ bool FromLocalFile(Source& s, Status* status) {
 // The message's image parts: those the MIME body conversion gave the
 // import, else those left with the operation's chunk.
 const MimeImageNode* MimeParts(const Source& s) {
-  if (s.c->mimeImageParts != nullptr) return s.c->mimeImageParts;
+  if (s.context->mimeImageParts != nullptr) return s.context->mimeImageParts;
   const KeldoRTChunk* chunk = s.state->chunk;
   return chunk != nullptr && chunk->side != nullptr ? chunk->side->mimeImageParts : nullptr;
 }
 
 Status MimePicture(Source& s, const MimeImageNode* part) {
   if (part->data == nullptr || part->length == 0) return lib::kMissing;
-  return WriteInlinePicture(s.state, s.c, s.image, {part->data, part->length}, part->kind);
+  return WriteInlinePicture(s.state, s.context, s.image, {part->data, part->length}, part->kind);
 }
 
 bool FromMimePart(Source& s, Status* status) {
   if (!s.src().starts_with("cid:") || MimeParts(s) == nullptr) return false;
-  SourceTrace(s.c, "cid condition");
+  SourceTrace(s.context, "cid condition");
   const std::string_view name = std::string_view(s.src()).substr(4);
   *status = lib::kMissing;
   if (name.starts_with("_a_") && !SourceHas(name, ".")) return true;
@@ -318,7 +320,7 @@ bool FromMimePart(Source& s, Status* status) {
 
 bool FromPersistedPart(Source& s, Status* status) {
   if (!SourceHas(s.src(), "xsp/.ibmmodres/persistence/ZuzuduDoc-") || MimeParts(s) == nullptr) return false;
-  SourceTrace(s.c, "xsp/.ibmmodres/persistence/ZuzuduDoc- -> cid condition");
+  SourceTrace(s.context, "xsp/.ibmmodres/persistence/ZuzuduDoc- -> cid condition");
   const std::size_t slash = s.src().rfind('/');
   const std::string_view segment = std::string_view(s.src()).substr(slash + 1);
   *status = lib::kMissing;
@@ -353,10 +355,10 @@ bool ParseUnidDigits(std::string_view digits, Unid* unid) {
 bool FromOtherNote(Source& s, Status* status) {
   const std::string_view src = s.src();
   const std::size_t at = NoteAddress(src);
-  if (!SourceHas(src, s.c->basePath) || at == std::string::npos || src.substr(at + kSourceUnidDigits + 1, 5) != "$File" ||
-      !(SourceHas(src, ".gif") || SourceHas(src, ".jp")))
+  if (!SourceHas(src, s.context->basePath) || at == std::string::npos ||
+      src.substr(at + kSourceUnidDigits + 1, 5) != "$File" || !(SourceHas(src, ".gif") || SourceHas(src, ".jp")))
     return false;
-  SourceTrace(s.c, "Inside sixth condition");
+  SourceTrace(s.context, "Inside sixth condition");
   Unid unid;
   if (!ParseUnidDigits(std::string_view(src).substr(at, kSourceUnidDigits), &unid)) {
     *status = lib::kInvalid;
@@ -365,17 +367,17 @@ bool FromOtherNote(Source& s, Status* status) {
   NoteHandle note = 0;
   *status = OpenNoteByUnid(s.session(), s.itemDb(), &unid, &note, 0, 0, nullptr);
   if (*status != 0) {
-    SourceTrace(s.c, "Resolved as unid but unable to open");
+    SourceTrace(s.context, "Resolved as unid but unable to open");
     return true;
   }
-  SourceTrace(s.c, "Resolved as unid");
+  SourceTrace(s.context, "Resolved as unid");
   *status = AttachmentPicture(s, note, std::string());
   char key[kAttachKeyLimit] = {};
   ItemGetText(note, "AttachKey", key, sizeof key);
   NoteClose(note);
   const std::size_t keyLength = std::strlen(key);
   if (keyLength != 0) {
-    if (DebugLevel > 0) LogMessage(0, "%s: Recognized as profile note", SourceProductName(s.c));
+    if (DebugLevel > 0) LogMessage(0, "%s: Recognized as profile note", SourceProductName(s.context));
     ProfileNoteLookup(s.itemDb(), std::string_view(key, keyLength));
   }
   return true;
@@ -401,7 +403,7 @@ std::string ImageDocumentKey(std::string_view src, std::string_view view) {
 // An image document of the view under the key: its picture, and the
 // document noted for deletion when the import ends.
 Status ImageDocument(Source& s, DbHandle db, const char* view, bool named) {
-  const std::string key = ImageDocumentKey(s.src(), s.c->imageViewName);
+  const std::string key = ImageDocumentKey(s.src(), s.context->imageViewName);
   if (db == 0 || key.empty()) return lib::kMissing;
   std::uint16_t index = 0;
   MemHandle table = 0;
@@ -411,33 +413,33 @@ Status ImageDocument(Source& s, DbHandle db, const char* view, bool named) {
   if (status == 0 && !IdTableScan(table, true, &id)) status = lib::kMissing;
   if (table != 0) MemFree(table);
   if (status != 0) {
-    SourceTrace(s.c, "Resolved as note id but no note id");
+    SourceTrace(s.context, "Resolved as note id but no note id");
     return status;
   }
   NoteHandle note = 0;
   if (status = NoteOpen(db, id, 0, &note); status != 0) {
-    SourceTrace(s.c, "Resolved as note id but error");
+    SourceTrace(s.context, "Resolved as note id but error");
     return status;
   }
-  SourceTrace(s.c, "Resolved as note id");
+  SourceTrace(s.context, "Resolved as note id");
   std::string name;
   if (const std::size_t at = s.src().find("/$File/"); named && at != std::string::npos) name = std::string(s.src().substr(at + 7));
   status = AttachmentPicture(s, note, name);
   NoteClose(note);
-  if (status == 0) QueueImageNoteDeletion(s.c, db, id);
+  if (status == 0) QueueImageNoteDeletion(s.context, db, id);
   return status;
 }
 
 bool FromImageDocument(Source& s, Status* status) {
   const std::string_view src = s.src();
-  const std::string_view view = s.c->imageViewName;
+  const std::string_view view = s.context->imageViewName;
   if (view.empty() || !SourceHas(src, "$File") || !SourceHas(src, view) || !(SourceHas(src, ".gif") || SourceHas(src, ".jp"))) return false;
-  if (!s.c->dbResourceName.empty() && SourceHas(src, s.c->dbResourceName)) {
-    *status = ImageDocument(s, s.c->resourceDb, kResourceImageView, false);
+  if (!s.context->dbResourceName.empty() && SourceHas(src, s.context->dbResourceName)) {
+    *status = ImageDocument(s, s.context->resourceDb, kResourceImageView, false);
     return true;
   }
-  if (SourceHas(src, s.c->basePath)) {
-    *status = ImageDocument(s, s.itemDb(), s.c->imageViewName, true);
+  if (SourceHas(src, s.context->basePath)) {
+    *status = ImageDocument(s, s.itemDb(), s.context->imageViewName, true);
     return true;
   }
   return false;
@@ -445,8 +447,8 @@ bool FromImageDocument(Source& s, Status* status) {
 
 }  // namespace
 
-Status ConvertImageSource(OperationState* state, ImportHtmlContext* c, ImageDescription& image, bool* stop) {
-  Source s{state, c, image};
+Status ConvertImageSource(OperationState* state, ImportHtmlContext* context, ImageDescription& image, bool* stop) {
+  Source s{state, context, image};
   const std::string_view src = image.src;
   Status status = 0;
   if (FromPackage(s, &status)) return status;
@@ -461,11 +463,11 @@ Status ConvertImageSource(OperationState* state, ImportHtmlContext* c, ImageDesc
     *stop = status == lib::kNoMemory;
     return status;
   }
-  if (c->hotspotOpen != 0 && !src.starts_with("0/") && SourceHas(src, "/M1.")) return 0;
+  if (context->hotspotOpen != 0 && !src.starts_with("0/") && SourceHas(src, "/M1.")) return 0;
   if (FromOtherNote(s, &status) || FromOwnAttachment(s, &status) || FromImageDocument(s, &status)) return status;
-  SourceTrace(c, "Resolved another way");
-  if (CopyAddressedGraphic(state, c, image, &status)) return status;
-  status = WriteLinkedImage(state, c, image);
+  SourceTrace(context, "Resolved another way");
+  if (CopyAddressedGraphic(state, context, image, &status)) return status;
+  status = WriteLinkedImage(state, context, image);
   *stop = status == lib::kNoMemory;
   return status;
 }

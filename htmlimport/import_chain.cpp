@@ -52,44 +52,44 @@ RecordNode* FirstFrom(RecordNode* node) {
 
 // Links a new node as the chain rules say: after insertPoint (which moves
 // on), else at the end.
-void LinkNode(ImportHtmlContext* c, RecordNode* node) {
-  if (c->insertPoint != nullptr) {
-    InsertRecordNodeAfter(c->insertPoint, node);
-    c->insertPoint = node;
-    if (c->chainTail == nullptr) {
-      c->chainTail = node;
-      c->chainHead = FirstFrom(node);
+void LinkNode(ImportHtmlContext* context, RecordNode* node) {
+  if (context->insertPoint != nullptr) {
+    InsertRecordNodeAfter(context->insertPoint, node);
+    context->insertPoint = node;
+    if (context->chainTail == nullptr) {
+      context->chainTail = node;
+      context->chainHead = FirstFrom(node);
     } else {
-      c->chainTail = LastFrom(c->chainTail);
+      context->chainTail = LastFrom(context->chainTail);
     }
-  } else if (c->chainTail != nullptr) {
-    RecordNode* tail = LastFrom(c->chainTail);
+  } else if (context->chainTail != nullptr) {
+    RecordNode* tail = LastFrom(context->chainTail);
     InsertRecordNodeAfter(tail, node);
-    c->chainTail = node;
+    context->chainTail = node;
   } else {
-    c->chainTail = node;
-    c->chainHead = node;
+    context->chainTail = node;
+    context->chainHead = node;
   }
-  c->lastAppended = node;
+  context->lastAppended = node;
 }
 
 // The empty text run at the insertion point gives way to the text that
 // follows, unless it opens the chain.
-void DropEmptyRunAtInsertPoint(ImportHtmlContext* c) {
-  RecordNode* empty = c->insertPoint;
+void DropEmptyRunAtInsertPoint(ImportHtmlContext* context) {
+  RecordNode* empty = context->insertPoint;
   if (empty == nullptr || !IsTextRunSignature(empty->signature) || empty->length != kTextRunHeader) return;
   RecordNode* before = empty->previous;
   if (before == nullptr) return;
-  c->insertPoint = before;
-  if (c->chainTail == empty) c->chainTail = before;
-  if (c->lastAppended == empty) c->lastAppended = before;
-  if (c->chainHead == empty) c->chainHead = empty->next;
-  FreeRecordNode(c->session, empty);
+  context->insertPoint = before;
+  if (context->chainTail == empty) context->chainTail = before;
+  if (context->lastAppended == empty) context->lastAppended = before;
+  if (context->chainHead == empty) context->chainHead = empty->next;
+  FreeRecordNode(context->session, empty);
 }
 
 // The import remembers the first record that missed its chain.
-Status RecordLost(ImportHtmlContext* c, Status status) {
-  if (c->lostRecordStatus == 0) c->lostRecordStatus = static_cast<std::uint16_t>(status);
+Status RecordLost(ImportHtmlContext* context, Status status) {
+  if (context->lostRecordStatus == 0) context->lostRecordStatus = static_cast<std::uint16_t>(status);
   return status;
 }
 

@@ -61,31 +61,31 @@ Status Convert(ImportHtmlContext* context, OperationState* state) {
 }  // namespace
 
 Status ImportHtmlFileToRichText(const char* fileName, const char* options, OperationState* state) {
-  ImportContextPtr context = NewImportContext(state != nullptr ? state->session : nullptr);
-  if (context == nullptr) return lib::kNoMemory;
-  ImportHtmlContext* c = context.get();
-  SetImportDefaults(c, state);
-  const Status optionStatus = ReadFirstOptionGroup(c, options, state);
-  ReadResolveDoclinks(c, options, false);
-  ReadAllowZeroSize(c, options);
-  if (optionStatus == 0) ApplyEditorOptions(c, options, EditorSource::FileOptions);
-  ReadImportFlagOptions(c, options);
-  ReadAutoAttachFiles(c, options);
+  ImportContextPtr owned = NewImportContext(state != nullptr ? state->session : nullptr);
+  if (owned == nullptr) return lib::kNoMemory;
+  ImportHtmlContext* context = owned.get();
+  SetImportDefaults(context, state);
+  const Status optionStatus = ReadFirstOptionGroup(context, options, state);
+  ReadResolveDoclinks(context, options, false);
+  ReadAllowZeroSize(context, options);
+  if (optionStatus == 0) ApplyEditorOptions(context, options, EditorSource::FileOptions);
+  ReadImportFlagOptions(context, options);
+  ReadAutoAttachFiles(context, options);
   Status status = 0;
   {
-    const ImportRun run(c, state);
-    status = LoadOptionStyleSheet(c, options, state);
-    if (status == 0) status = CopyImportOptions(c, options, false);
+    const ImportRun run(context, state);
+    status = LoadOptionStyleSheet(context, options, state);
+    if (status == 0) status = CopyImportOptions(context, options, false);
     if (status == 0) {
-      status = CurrentImportDrivers().parseFile(fileName, options, c);
+      status = CurrentImportDrivers().parseFile(fileName, options, context);
       ReportUnparsedInput(state, status);
     }
   }
   if (status == 0) {
-    SetFileBasePath(c, fileName);
-    status = Convert(c, state);
+    SetFileBasePath(context, fileName);
+    status = Convert(context, state);
   }
-  CleanUpImport(c, state);
+  CleanUpImport(context, state);
   return status;
 }
 
@@ -93,75 +93,75 @@ Status ImportHtmlTextToRichText(const char* text, std::uint32_t length, const ch
                                 ImportHtmlContext* callerContext, std::uint16_t mode) {
   KeldoSession* session = state != nullptr ? state->session : nullptr;
   ImportContextPtr owned;
-  ImportHtmlContext* c = callerContext;
+  ImportHtmlContext* context = callerContext;
   if (mode == 1) {
-    if (c == nullptr) return lib::kInvalid;
-    RenewImportContext(c, session);
+    if (context == nullptr) return lib::kInvalid;
+    RenewImportContext(context, session);
   } else {
     owned = NewImportContext(session);
     if (owned == nullptr) return lib::kNoMemory;
-    c = owned.get();
+    context = owned.get();
   }
   if (text != nullptr && length == 0) length = static_cast<std::uint32_t>(std::strlen(text));
-  if (Status s = CopyImportOptions(c, options, false); s != 0) return s;
-  Status status = CurrentImportDrivers().parseText(text, length, kEntryKeywords, 1, c, state);
+  if (Status s = CopyImportOptions(context, options, false); s != 0) return s;
+  Status status = CurrentImportDrivers().parseText(text, length, kEntryKeywords, 1, context, state);
   if (mode == 0) ReportUnparsedInput(state, status);
   if (mode == 1 || status != 0) {
-    CleanUpImport(c, state);
+    CleanUpImport(context, state);
     return status;
   }
-  SetImportDefaults(c, state);
-  status = ReadFirstOptionGroup(c, options, state);
-  ReadImportFlagOptions(c, options);
-  ReadAllowZeroSize(c, options);
+  SetImportDefaults(context, state);
+  status = ReadFirstOptionGroup(context, options, state);
+  ReadImportFlagOptions(context, options);
+  ReadAllowZeroSize(context, options);
   if (status == 0) {
-    ApplyEditorOptions(c, options, EditorSource::TextOptions);
-    SetOptionBasePath(c, options, true, state);
-    ReadResolveLocalResources(c, options);
-    ReadResolveDoclinks(c, options, true);
-    ReadAutoAttachFiles(c, options);
-    ReadBlankAltString(c, options);
+    ApplyEditorOptions(context, options, EditorSource::TextOptions);
+    SetOptionBasePath(context, options, true, state);
+    ReadResolveLocalResources(context, options);
+    ReadResolveDoclinks(context, options, true);
+    ReadAutoAttachFiles(context, options);
+    ReadBlankAltString(context, options);
   }
   {
-    const ImportRun run(c, state);
-    status = LoadOptionStyleSheet(c, options, state);
+    const ImportRun run(context, state);
+    status = LoadOptionStyleSheet(context, options, state);
   }
-  if (status == 0) status = Convert(c, state);
-  CleanUpImport(c, state);
+  if (status == 0) status = Convert(context, state);
+  CleanUpImport(context, state);
   return status;
 }
 
 Status ImportHtmlItemToRichText(ParsedItem* source, std::uint32_t position, const char* options,
                                 OperationState* state) {
-  ImportContextPtr context = NewImportContext(state != nullptr ? state->session : nullptr);
-  if (context == nullptr) return lib::kNoMemory;
-  ImportHtmlContext* c = context.get();
-  SetImportDefaults(c, state);
-  ReadFirstOptionGroup(c, options, state);
-  ReadImportFlagOptions(c, options);
+  ImportContextPtr owned = NewImportContext(state != nullptr ? state->session : nullptr);
+  if (owned == nullptr) return lib::kNoMemory;
+  ImportHtmlContext* context = owned.get();
+  SetImportDefaults(context, state);
+  ReadFirstOptionGroup(context, options, state);
+  ReadImportFlagOptions(context, options);
   Status status = 0;
   {
-    const ImportRun run(c, state);
+    const ImportRun run(context, state);
     ResetOperationPabs(state);
-    c->itemSource = source;
-    c->itemSourcePosition = position;
-    status = LoadOptionStyleSheet(c, options, state);
-    if (status == 0) status = CopyImportOptions(c, options, true);
+    context->itemSource = source;
+    context->itemSourcePosition = position;
+    status = LoadOptionStyleSheet(context, options, state);
+    if (status == 0) status = CopyImportOptions(context, options, true);
     if (status == 0) {
-      status = CurrentImportDrivers().parseRichText(source, position, c->options.get(), c);
+      status = CurrentImportDrivers().parseRichText(source, position, context->options.get(), context);
       ReportUnparsedInput(state, status);
     }
   }
   if (status == 0) {
-    ApplyEditorOptions(c, options, EditorSource::TextOptions);
-    SetOptionBasePath(c, options, false, state);
-    ReadResolveLocalResources(c, options);
-    ReadResolveDoclinks(c, options, true);
-    ReadAllowZeroSize(c, options);
-    ReadAutoAttachFiles(c, options);
-    status = Convert(c, state);
+    ApplyEditorOptions(context, options, EditorSource::TextOptions);
+    SetOptionBasePath(context, options, false, state);
+    ReadResolveLocalResources(context, options);
+    ReadResolveDoclinks(context, options, true);
+    ReadAllowZeroSize(context, options);
+    ReadAutoAttachFiles(context, options);
+    status = Convert(context, state);
   }
-  CleanUpImport(c, state);
+  CleanUpImport(context, state);
   return status;
 }
 

@@ -74,28 +74,29 @@ DbHandle ItemDatabase(OperationState* state) {
   return item != nullptr ? item->dbHandle : 0;
 }
 
-void ReadBasePtSize(ImportHtmlContext* c, const char* options, OperationState* state) {
+void ReadBasePtSize(ImportHtmlContext* context, const char* options, OperationState* state) {
   OptionText o;
   if (o.Read(options, "BasePtSize=")) {
     const long asked = std::strtol(o.value, nullptr, 10);
-    c->basePtSize = asked == 0 ? kDefaultPtSize
-                               : static_cast<std::uint8_t>(std::clamp<long>(asked, kMinPtSize, kMaxPtSize));
+    context->basePtSize =
+        asked == 0 ? kDefaultPtSize : static_cast<std::uint8_t>(std::clamp<long>(asked, kMinPtSize, kMaxPtSize));
   }
-  if (ItemStateBlock* item = ItemState(state)) item->defaultText[7] = c->basePtSize;
+  if (ItemStateBlock* item = ItemState(state)) item->defaultText[7] = context->basePtSize;
 }
 
-void ReadSizeTable(ImportHtmlContext* c, const char* options) {
+void ReadSizeTable(ImportHtmlContext* context, const char* options) {
   for (std::size_t n = 0; n < import_html::kSizeTableSize; ++n) {
     char name[8];
     std::snprintf(name, sizeof name, "Size%zu=", n + 1);
     OptionText o;
-    if (o.ReadNonEmpty(options, name)) c->sizeTable[n] = static_cast<std::uint8_t>(std::strtol(o.value, nullptr, 10));
+    if (o.ReadNonEmpty(options, name))
+      context->sizeTable[n] = static_cast<std::uint8_t>(std::strtol(o.value, nullptr, 10));
   }
 }
 
 // Each heading format applies its named parts to the heading's font; the
 // status of the last parse is returned.
-Status ReadHeadingFormats(ImportHtmlContext* c, const char* options, OperationState* state, Status status) {
+Status ReadHeadingFormats(ImportHtmlContext* context, const char* options, OperationState* state, Status status) {
   for (std::size_t n = 0; n < import_html::kHeadingCount; ++n) {
     char name[8];
     std::snprintf(name, sizeof name, "H%zuFmt=", n + 1);
@@ -111,44 +112,45 @@ Status ReadHeadingFormats(ImportHtmlContext* c, const char* options, OperationSt
     }
     std::uint32_t rgb = 0;
     std::uint16_t effects = 0;
-    if (status == 0) ApplyFontSpec(c->headingFonts[n], &rgb, &effects, specs[0], masks[0]);
+    if (status == 0) ApplyFontSpec(context->headingFonts[n], &rgb, &effects, specs[0], masks[0]);
   }
   return status;
 }
 
 // DBResource= names a database of image and file resources; only a leading
 // separator is dropped before it is opened.
-Status ReadResourceDatabase(ImportHtmlContext* c, const char* options, OperationState* state, Status status) {
-  c->resourceDb = ItemDatabase(state);
+Status ReadResourceDatabase(ImportHtmlContext* context, const char* options, OperationState* state, Status status) {
+  context->resourceDb = ItemDatabase(state);
   OptionText o;
   if (!o.ReadNonEmpty(options, "DBResource=")) return status;
   const char* path = o.value;
   if (*path == '/' || *path == '\\') ++path;
   DbHandle db = 0;
-  status = OpenDatabaseByName(c->session, nullptr, path, &db);
+  status = OpenDatabaseByName(context->session, nullptr, path, &db);
   if (status == 0) {
-    c->resourceDb = db;
-    c->dbResourceName = o.value;
+    context->resourceDb = db;
+    context->dbResourceName = o.value;
   }
   ReplicaId replica;
   char digits[kReplicaTextSize];
-  if (DbReplicaId(c->resourceDb, &replica) == 0)
-    std::snprintf(c->replicaIdOption, sizeof c->replicaIdOption, "ReplicaID=%s", FormatReplicaId(&replica, digits));
+  if (DbReplicaId(context->resourceDb, &replica) == 0)
+    std::snprintf(context->replicaIdOption, sizeof context->replicaIdOption, "ReplicaID=%s",
+                  FormatReplicaId(&replica, digits));
   return status;
 }
 
-void ReadImageView(ImportHtmlContext* c, const char* options) {
+void ReadImageView(ImportHtmlContext* context, const char* options) {
   OptionText o;
   if (o.Read(options, "ImageView=")) {
-    CopyCutTo(c->imageViewName, sizeof c->imageViewName, o.value);
+    CopyCutTo(context->imageViewName, sizeof context->imageViewName, o.value);
     return;
   }
   if (o.ReadNonEmpty(options, "DBResource=")) {
     // A longer path is cut, as an ImageView= name is.
-    if (std::snprintf(c->imageViewName, sizeof c->imageViewName, "%s/%s", o.value, kImageView) < 0)
-      c->imageViewName[0] = '\0';
+    if (std::snprintf(context->imageViewName, sizeof context->imageViewName, "%s/%s", o.value, kImageView) < 0)
+      context->imageViewName[0] = '\0';
   } else {
-    CopyCutTo(c->imageViewName, sizeof c->imageViewName, kImageView);
+    CopyCutTo(context->imageViewName, sizeof context->imageViewName, kImageView);
   }
 }
 
@@ -172,19 +174,19 @@ std::string EditorName(const char* options, EditorSource source) {
   return other.empty() ? name : other;
 }
 
-void ReadIconFont(ImportHtmlContext* c, const char* options) {
+void ReadIconFont(ImportHtmlContext* context, const char* options) {
   OptionText o;
   if (o.Read(options, "IconFont=")) {
-    CopyCutTo(c->iconFont, sizeof c->iconFont, o.value);
+    CopyCutTo(context->iconFont, sizeof context->iconFont, o.value);
     return;
   }
-  if (!EnvText("VortaIconFont", c->iconFont, sizeof c->iconFont)) c->iconFont[0] = '\0';
+  if (!EnvText("VortaIconFont", context->iconFont, sizeof context->iconFont)) context->iconFont[0] = '\0';
 }
 
 // The database's path with "\" as "/", cut to the base path's room.
-void DatabaseBasePath(ImportHtmlContext* c, OperationState* state) {
+void DatabaseBasePath(ImportHtmlContext* context, OperationState* state) {
   const DbHandle db = ItemDatabase(state);
-  if (db == 0 || DbPath(db, c->basePath, sizeof c->basePath) != 0) c->basePath[0] = '\0';
+  if (db == 0 || DbPath(db, context->basePath, sizeof context->basePath) != 0) context->basePath[0] = '\0';
 }
 
 }  // namespace
@@ -207,156 +209,163 @@ void RenewImportContext(ImportHtmlContext* context, KeldoSession* session) {
   context->session = session;
 }
 
-void SetImportDefaults(ImportHtmlContext* c, OperationState* state) {
+void SetImportDefaults(ImportHtmlContext* context, OperationState* state) {
   const FontId defaultFont{1, 0, 0, kDefaultPtSize};
   if (ItemStateBlock* item = ItemState(state)) WriteFontId(item->defaultText + 4, defaultFont);
-  c->fontStack[0] = defaultFont;
-  c->basePtSize = kDefaultPtSize;
-  std::copy(std::begin(kDefaultSizes), std::end(kDefaultSizes), c->sizeTable);
-  for (std::size_t n = 0; n < import_html::kHeadingCount; ++n) c->headingFonts[n] = FontId{0, kAttrBold, 0, kSetupHeadingSizes[n]};
+  context->fontStack[0] = defaultFont;
+  context->basePtSize = kDefaultPtSize;
+  std::copy(std::begin(kDefaultSizes), std::end(kDefaultSizes), context->sizeTable);
+  for (std::size_t n = 0; n < import_html::kHeadingCount; ++n)
+    context->headingFonts[n] = FontId{0, kAttrBold, 0, kSetupHeadingSizes[n]};
   const std::uint16_t pab = state != nullptr ? state->currentParaPabId : 0;
-  c->basePabId = pab != 0 ? pab : 1;
-  c->autoAttachFiles = 1;
-  c->localResourcePrefix = kDefaultPrefix;
+  context->basePabId = pab != 0 ? pab : 1;
+  context->autoAttachFiles = 1;
+  context->localResourcePrefix = kDefaultPrefix;
 }
 
-Status ReadFirstOptionGroup(ImportHtmlContext* c, const char* options, OperationState* state) {
-  ReadBasePtSize(c, options, state);
-  ReadSizeTable(c, options);
-  Status status = ReadHeadingFormats(c, options, state, 0);
+Status ReadFirstOptionGroup(ImportHtmlContext* context, const char* options, OperationState* state) {
+  ReadBasePtSize(context, options, state);
+  ReadSizeTable(context, options);
+  Status status = ReadHeadingFormats(context, options, state, 0);
   OptionText o;
-  if (o.ReadNonEmpty(options, "LocalResourcePrefix=")) c->localResourcePrefix = o.value;
-  status = ReadResourceDatabase(c, options, state, status);
-  ReadImageView(c, options);
+  if (o.ReadNonEmpty(options, "LocalResourcePrefix=")) context->localResourcePrefix = o.value;
+  status = ReadResourceDatabase(context, options, state, status);
+  ReadImageView(context, options);
   return status;
 }
 
-void ReadImportFlagOptions(ImportHtmlContext* c, const char* options) {
+void ReadImportFlagOptions(ImportHtmlContext* context, const char* options) {
   if (options == nullptr) return;
   char scratch[kOptionValueMax + 1];
-  c->importFlags = GetOptionFlag(options, "SupportRoundtrip=", scratch, import_html::kRoundtripFlag, c->importFlags);
-  c->importFlags = GetOptionFlag(options, "PreserveImageNotes=", scratch, import_html::kImageNotesFlag, c->importFlags);
+  context->importFlags =
+      GetOptionFlag(options, "SupportRoundtrip=", scratch, import_html::kRoundtripFlag, context->importFlags);
+  context->importFlags =
+      GetOptionFlag(options, "PreserveImageNotes=", scratch, import_html::kImageNotesFlag, context->importFlags);
 }
 
-void ReadAllowZeroSize(ImportHtmlContext* c, const char* options) {
+void ReadAllowZeroSize(ImportHtmlContext* context, const char* options) {
   char scratch[kOptionValueMax + 1];
-  if (options != nullptr && GetOptionYesNo(options, "AllowZeroSize=", scratch, 0) != 0) c->allowZeroSize = 1;
+  if (options != nullptr && GetOptionYesNo(options, "AllowZeroSize=", scratch, 0) != 0) context->allowZeroSize = 1;
 }
 
-void ReadAutoAttachFiles(ImportHtmlContext* c, const char* options) {
+void ReadAutoAttachFiles(ImportHtmlContext* context, const char* options) {
   OptionText o;
-  if (o.Read(options, "AutoAttachFiles=")) c->autoAttachFiles = AsciiEqualNoCase(o.value, "Yes") ? 1 : 0;
+  if (o.Read(options, "AutoAttachFiles=")) context->autoAttachFiles = AsciiEqualNoCase(o.value, "Yes") ? 1 : 0;
 }
 
-void ReadResolveDoclinks(ImportHtmlContext* c, const char* options, bool noClears) {
+void ReadResolveDoclinks(ImportHtmlContext* context, const char* options, bool noClears) {
   if (options == nullptr) return;
   char scratch[kOptionValueMax + 1];
   if (noClears) {
-    c->resolveDoclinks = GetOptionFlag(options, "ResolveDoclinks=", scratch, 1, c->resolveDoclinks);
+    context->resolveDoclinks = GetOptionFlag(options, "ResolveDoclinks=", scratch, 1, context->resolveDoclinks);
   } else if (GetOptionYesNo(options, "ResolveDoclinks=", scratch, 0) != 0) {
-    c->resolveDoclinks = 1;
+    context->resolveDoclinks = 1;
   }
 }
 
-void ReadResolveLocalResources(ImportHtmlContext* c, const char* options) {
+void ReadResolveLocalResources(ImportHtmlContext* context, const char* options) {
   if (options == nullptr) return;
   char scratch[kOptionValueMax + 1];
-  c->resolveLocalResources = GetOptionFlag(options, "ResolveLocalResources=", scratch, 1, c->resolveLocalResources);
+  context->resolveLocalResources =
+      GetOptionFlag(options, "ResolveLocalResources=", scratch, 1, context->resolveLocalResources);
 }
 
-void ReadBlankAltString(ImportHtmlContext* c, const char* options) {
+void ReadBlankAltString(ImportHtmlContext* context, const char* options) {
   OptionText o;
-  c->blankAltString = o.ReadNonEmpty(options, "BlankAltString=") ? o.value : "*";
+  context->blankAltString = o.ReadNonEmpty(options, "BlankAltString=") ? o.value : "*";
 }
 
-void ApplyEditorOptions(ImportHtmlContext* c, const char* options, EditorSource source) {
+void ApplyEditorOptions(ImportHtmlContext* context, const char* options, EditorSource source) {
   const std::string name = EditorName(options, source);
   if (name.empty()) return;
-  c->editorMode = 1;
-  if (source == EditorSource::FileOptions) ReadIconFont(c, options);
-  c->resolveLocalResources = 1;
-  c->resolveDoclinks = 1;
+  context->editorMode = 1;
+  if (source == EditorSource::FileOptions) ReadIconFont(context, options);
+  context->resolveLocalResources = 1;
+  context->resolveDoclinks = 1;
   if (AsciiEqualNoCase(name, "CKeditor") || AsciiEqualNoCase(name, "FCKeditor")) {
-    c->importFlags |= import_html::kEditorFlag;
+    context->importFlags |= import_html::kEditorFlag;
     OptionText o;
-    if (!o.Read(options, "LocalResourcePrefix=")) c->localResourcePrefix = "/" + name + "/";
+    if (!o.Read(options, "LocalResourcePrefix=")) context->localResourcePrefix = "/" + name + "/";
   }
 }
 
-void SetOptionBasePath(ImportHtmlContext* c, const char* options, bool fromDatabase, OperationState* state) {
+void SetOptionBasePath(ImportHtmlContext* context, const char* options, bool fromDatabase, OperationState* state) {
   OptionText o;
-  c->basePathGiven = o.Read(options, "BasePathname=") ? 1 : 0;
-  if (c->basePathGiven != 0)
-    CopyCutTo(c->basePath, sizeof c->basePath, o.value);
+  context->basePathGiven = o.Read(options, "BasePathname=") ? 1 : 0;
+  if (context->basePathGiven != 0)
+    CopyCutTo(context->basePath, sizeof context->basePath, o.value);
   else if (fromDatabase)
-    DatabaseBasePath(c, state);
+    DatabaseBasePath(context, state);
   else
-    c->basePath[0] = '\0';
-  std::replace(c->basePath, c->basePath + std::strlen(c->basePath), '\\', '/');
+    context->basePath[0] = '\0';
+  std::replace(context->basePath, context->basePath + std::strlen(context->basePath), '\\', '/');
 }
 
-void SetFileBasePath(ImportHtmlContext* c, const char* fileName) {
-  c->basePath[0] = '\0';
-  c->basePathGiven = 0;
+void SetFileBasePath(ImportHtmlContext* context, const char* fileName) {
+  context->basePath[0] = '\0';
+  context->basePathGiven = 0;
   if (fileName == nullptr) return;
   const char* cut = std::strrchr(fileName, '\\');
   if (cut == nullptr) cut = std::strrchr(fileName, '/');
-  if (cut != nullptr) CopyCutTo(c->basePath, sizeof c->basePath, std::string_view(fileName, cut - fileName + 1));
+  if (cut != nullptr)
+    CopyCutTo(context->basePath, sizeof context->basePath, std::string_view(fileName, cut - fileName + 1));
 }
 
 namespace {
 
 // The import cannot have the sheet the script named: 20029 on the chunk,
 // naming the sheet and the reason.
-Status FailOptionStyleSheet(ImportHtmlContext* c, OperationState* state, const char* name, std::string_view reason,
-                            Status status) {
-  NoteFailure(c->session, name, reason);
+Status FailOptionStyleSheet(ImportHtmlContext* context, OperationState* state, const char* name,
+                            std::string_view reason, Status status) {
+  NoteFailure(context->session, name, reason);
   SetChunkErrorCode(state, script_error::kImportFileNotFound);
   return status;
 }
 
 }  // namespace
 
-Status LoadOptionStyleSheet(ImportHtmlContext* c, const char* options, OperationState* state) {
+Status LoadOptionStyleSheet(ImportHtmlContext* context, const char* options, OperationState* state) {
   OptionText o;
   if (!o.ReadNonEmpty(options, "UseStyleSheet=")) return 0;
   const DbHandle db = ItemDatabase(state);
-  if (db == 0) return FailOptionStyleSheet(c, state, o.value, "no database to find the style sheet in", lib::kBadTarget);
+  if (db == 0)
+    return FailOptionStyleSheet(context, state, o.value, "no database to find the style sheet in", lib::kBadTarget);
   NoteId id = 0;
-  if (FindFileResourceNote(c->session, db, o.value, &id) == 0 && FindStyleSheetNote(c->session, db, o.value, &id) == 0)
-    return FailOptionStyleSheet(c, state, o.value, "the database holds no file resource or style sheet of that name",
-                                lib::kBadTarget);
+  if (FindFileResourceNote(context->session, db, o.value, &id) == 0 &&
+      FindStyleSheetNote(context->session, db, o.value, &id) == 0)
+    return FailOptionStyleSheet(context, state, o.value,
+                                "the database holds no file resource or style sheet of that name", lib::kBadTarget);
   NoteHandle note = 0;
   if (const Status s = NoteOpen(db, id, 0, &note); s != 0) {
-    NoteFileError(c->session, o.value, s);
+    NoteFileError(context->session, o.value, s);
     SetChunkErrorCode(state, script_error::kImportFileNotFound);
     return s;
   }
   char* text = nullptr;
   std::uint32_t length = 0;
   const Status read = ReadCompositeItemContent(note, "$FileData", &text, &length, 0, 1, 1, 1);
-  if (read == 0 && text != nullptr) CurrentImportDrivers().parseCss(c, nullptr, text, length);
+  if (read == 0 && text != nullptr) CurrentImportDrivers().parseCss(context, nullptr, text, length);
   std::free(text);
   NoteClose(note);
   if (read != 0) {
-    NoteFileError(c->session, o.value, read);
+    NoteFileError(context->session, o.value, read);
     SetChunkErrorCode(state, script_error::kImportFileNotFound);
   }
   return read;
 }
 
-Status CopyImportOptions(ImportHtmlContext* c, const char* options, bool itemImport) {
+Status CopyImportOptions(ImportHtmlContext* context, const char* options, bool itemImport) {
   const std::size_t length = options != nullptr ? std::strlen(options) : 0;
   std::size_t capacity = itemImport ? kItemCopy : kSmallCopy;
   if (length > kLongOptions) capacity = length + (itemImport ? kItemCopyExtra : kSmallCopyExtra);
-  c->options.reset(new (std::nothrow) char[capacity]());
-  if (c->options == nullptr) {
-    c->optionsCapacity = 0;
+  context->options.reset(new (std::nothrow) char[capacity]());
+  if (context->options == nullptr) {
+    context->optionsCapacity = 0;
     return lib::kNoMemory;
   }
-  c->optionsCapacity = static_cast<std::uint32_t>(capacity);
-  if (length != 0) std::memcpy(c->options.get(), options, length);
-  if (itemImport) std::memcpy(c->options.get() + length, kItemKeyword, sizeof kItemKeyword);
+  context->optionsCapacity = static_cast<std::uint32_t>(capacity);
+  if (length != 0) std::memcpy(context->options.get(), options, length);
+  if (itemImport) std::memcpy(context->options.get() + length, kItemKeyword, sizeof kItemKeyword);
   return 0;
 }
 
@@ -370,27 +379,27 @@ Status MapConversionResult(Status result) {
   return result;
 }
 
-void CleanUpImport(ImportHtmlContext* c, OperationState* state) {
-  if (c == nullptr) return;
-  if (state != nullptr && state->writer.importContext == c) state->writer.importContext = nullptr;
-  if (c->lexer != nullptr) ErrorSummary(c->lexer);
-  if (c->tree != nullptr) FreeNode(c->tree);
-  if (c->lexer != nullptr) FreeLexer(c->lexer);
-  c->tree = nullptr;
-  c->lexer = nullptr;
-  ReleaseDoclinkText(c);
-  c->localResourcePrefix.clear();
-  if (!c->dbResourceName.empty()) {
-    c->dbResourceName.clear();
-    c->replicaIdOption[0] = '\0';
-    DbClose(c->resourceDb);
-    c->resourceDb = ItemDatabase(state);
+void CleanUpImport(ImportHtmlContext* context, OperationState* state) {
+  if (context == nullptr) return;
+  if (state != nullptr && state->writer.importContext == context) state->writer.importContext = nullptr;
+  if (context->lexer != nullptr) ErrorSummary(context->lexer);
+  if (context->tree != nullptr) FreeNode(context->tree);
+  if (context->lexer != nullptr) FreeLexer(context->lexer);
+  context->tree = nullptr;
+  context->lexer = nullptr;
+  ReleaseDoclinkText(context);
+  context->localResourcePrefix.clear();
+  if (!context->dbResourceName.empty()) {
+    context->dbResourceName.clear();
+    context->replicaIdOption[0] = '\0';
+    DbClose(context->resourceDb);
+    context->resourceDb = ItemDatabase(state);
   }
-  c->options.reset();
-  c->optionsCapacity = 0;
-  if (c->ruleStore != nullptr) DeleteCssRuleStore(c->ruleStore, css::kFreeObject);
-  c->ruleStore = nullptr;
-  FreeImportChain(c);
+  context->options.reset();
+  context->optionsCapacity = 0;
+  if (context->ruleStore != nullptr) DeleteCssRuleStore(context->ruleStore, css::kFreeObject);
+  context->ruleStore = nullptr;
+  FreeImportChain(context);
   CloseCleaner();
 }
 

@@ -32,16 +32,17 @@ const char* FindOptionName(const char* options, std::string_view name) {
   return nullptr;
 }
 
-void ReadXPageOptions(ImportHtmlContext* c, const char* options) {
+void ReadXPageOptions(ImportHtmlContext* context, const char* options) {
   if (options == nullptr) return;
   char value[kOptionValueMax + 1] = {};
-  if (GetOptionYesNo(options, "Overwrite=", value, 0) != 0) c->overwrite = 1;
-  if (GetOption(options, kExclude, value) != 0 && value[0] != '\0') c->exclude = FindOptionName(options, kExclude);
+  if (GetOptionYesNo(options, "Overwrite=", value, 0) != 0) context->overwrite = 1;
+  if (GetOption(options, kExclude, value) != 0 && value[0] != '\0')
+    context->exclude = FindOptionName(options, kExclude);
 }
 
-Status CopyDependencies(ImportHtmlContext* c, Status parsed) {
+Status CopyDependencies(ImportHtmlContext* context, Status parsed) {
   if (parsed != 0) return parsed;
-  return MapConversionResult(CurrentImportDrivers().importParsedXPage(nullptr, c));
+  return MapConversionResult(CurrentImportDrivers().importParsedXPage(nullptr, context));
 }
 
 }  // namespace
@@ -50,28 +51,28 @@ Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle 
                                const ReplicaId* sourceReplica, const DbId* targetId, const ReplicaId* targetReplica,
                                const char* text, std::uint32_t length, const char* options) {
   if (target != 0 && (targetId == nullptr || targetReplica == nullptr)) return lib::kInvalid;
-  ImportContextPtr context = NewImportContext(session);
-  if (context == nullptr) return lib::kNoMemory;
-  ImportHtmlContext* c = context.get();
-  c->sourceDb = source;
-  c->targetDb = target;
-  c->copySlots[0] = sourceReplica;
-  c->copySlots[1] = targetId;
-  c->copySlots[2] = targetReplica;
-  ReadXPageOptions(c, options);
-  if (Status s = CopyImportOptions(c, options, false); s != 0) return s;
+  ImportContextPtr owned = NewImportContext(session);
+  if (owned == nullptr) return lib::kNoMemory;
+  ImportHtmlContext* context = owned.get();
+  context->sourceDb = source;
+  context->targetDb = target;
+  context->copySlots[0] = sourceReplica;
+  context->copySlots[1] = targetId;
+  context->copySlots[2] = targetReplica;
+  ReadXPageOptions(context, options);
+  if (Status s = CopyImportOptions(context, options, false); s != 0) return s;
   if (text != nullptr && length == 0) length = static_cast<std::uint32_t>(std::strlen(text));
-  return CopyDependencies(c, CurrentImportDrivers().parseXmlText(text, length, kXpageKeywords, c));
+  return CopyDependencies(context, CurrentImportDrivers().parseXmlText(text, length, kXpageKeywords, context));
 }
 
 Status ImportXPageFileDependencies(KeldoSession* session, DbHandle db, const char* fileName, const char* options) {
-  ImportContextPtr context = NewImportContext(session);
-  if (context == nullptr) return lib::kNoMemory;
-  ImportHtmlContext* c = context.get();
-  c->sourceDb = db;
-  ReadXPageOptions(c, options);
-  if (Status s = CopyImportOptions(c, options, false); s != 0) return s;
-  return CopyDependencies(c, CurrentImportDrivers().parseXmlFile(fileName, kXpageKeywords, c));
+  ImportContextPtr owned = NewImportContext(session);
+  if (owned == nullptr) return lib::kNoMemory;
+  ImportHtmlContext* context = owned.get();
+  context->sourceDb = db;
+  ReadXPageOptions(context, options);
+  if (Status s = CopyImportOptions(context, options, false); s != 0) return s;
+  return CopyDependencies(context, CurrentImportDrivers().parseXmlFile(fileName, kXpageKeywords, context));
 }
 
 }  // namespace vorta

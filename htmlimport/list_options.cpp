@@ -82,9 +82,9 @@ const char* ClassWord(const char* cls) {
 }
 
 // list-style-type, else list-style, else the type attribute.
-std::string OwnStyleText(ImportHtmlContext* c, HtmlNode* node, bool* found) {
-  StyleValue style = NodeStyle(node, "list-style-type", c->ruleStore);
-  if (!style.has()) style = NodeStyle(node, "list-style", c->ruleStore);
+std::string OwnStyleText(ImportHtmlContext* context, HtmlNode* node, bool* found) {
+  StyleValue style = NodeStyle(node, "list-style-type", context->ruleStore);
+  if (!style.has()) style = NodeStyle(node, "list-style", context->ruleStore);
   if (style.has()) {
     *found = true;
     return std::string(style.view());
@@ -106,13 +106,13 @@ ListKind ListKindOf(const HtmlNode* node) {
   return ListKind::kNone;
 }
 
-const char* CheckboxWord(ImportHtmlContext* c, HtmlNode* element, HtmlNode* fallback, HtmlNode* imageFallback) {
+const char* CheckboxWord(ImportHtmlContext* context, HtmlNode* element, HtmlNode* fallback, HtmlNode* imageFallback) {
   const char* cls = GetNodeAttributeValue(element, "class");
   if (cls == nullptr && fallback != nullptr) cls = GetNodeAttributeValue(fallback, "class");
   if (const char* word = ClassWord(cls)) return word;
-  StyleValue image = NodeStyle(element, "list-style-image", c->ruleStore);
-  if (!image.has() && c->editorMode != 0 && imageFallback != nullptr)
-    image = NodeStyle(imageFallback, "list-style-image", c->ruleStore);
+  StyleValue image = NodeStyle(element, "list-style-image", context->ruleStore);
+  if (!image.has() && context->editorMode != 0 && imageFallback != nullptr)
+    image = NodeStyle(imageFallback, "list-style-image", context->ruleStore);
   // An image that names no box is forgotten, lent or owned: its address
   // must not pick a list style ("disc" in a URL).
   return ImageWord(image.text());
@@ -141,44 +141,44 @@ const char* DefaultListWord(ListKind kind, std::uint16_t level) {
   return nullptr;
 }
 
-const char* ListStartWord(ImportHtmlContext* c, HtmlNode* list, std::uint16_t level) {
+const char* ListStartWord(ImportHtmlContext* context, HtmlNode* list, std::uint16_t level) {
   const ListKind kind = ListKindOf(list);
   if (kind == ListKind::kUnordered) {
     HtmlNode* first = list->content;
-    if (const char* word = CheckboxWord(c, list, first, IsTag(first, gTags.li) ? first : nullptr)) return word;
+    if (const char* word = CheckboxWord(context, list, first, IsTag(first, gTags.li) ? first : nullptr)) return word;
   }
   bool found = false;
-  const std::string text = OwnStyleText(c, list, &found);
+  const std::string text = OwnStyleText(context, list, &found);
   if (const char* word = StyleTextWord(text, kind, false)) return word;
   return DefaultListWord(kind, level);
 }
 
-const char* ListItemWord(ImportHtmlContext* c, HtmlNode* item, std::uint16_t level) {
+const char* ListItemWord(ImportHtmlContext* context, HtmlNode* item, std::uint16_t level) {
   HtmlNode* parent = item->parent;
   const ListKind kind = ListKindOf(parent);
   if (kind == ListKind::kNone) return nullptr;
   if (kind == ListKind::kUnordered)
-    if (const char* word = CheckboxWord(c, item, parent, parent)) return word;
+    if (const char* word = CheckboxWord(context, item, parent, parent)) return word;
   bool found = false;
-  std::string text = OwnStyleText(c, item, &found);
-  if (!found) text = OwnStyleText(c, parent, &found);
+  std::string text = OwnStyleText(context, item, &found);
+  if (!found) text = OwnStyleText(context, parent, &found);
   if (const char* word = StyleTextWord(text, kind, kind == ListKind::kOrdered)) return word;
   return DefaultListWord(kind, level);
 }
 
-const char* EnclosingListWord(ImportHtmlContext* c, HtmlNode* list, const HtmlNode* ended, std::uint16_t level) {
+const char* EnclosingListWord(ImportHtmlContext* context, HtmlNode* list, const HtmlNode* ended, std::uint16_t level) {
   if (ListKindOf(list) == ListKind::kUnordered) {
     HtmlNode* first = list->content;
     const char* cls = GetNodeAttributeValue(list, "class");
     if (cls == nullptr && first != nullptr) cls = GetNodeAttributeValue(first, "class");
     if (const char* word = ClassWord(cls)) return word;
-    StyleValue image = NodeStyle(list, "list-style-image", c->ruleStore);
-    if (!image.has() && first != nullptr) image = NodeStyle(first, "list-style-image", c->ruleStore);
+    StyleValue image = NodeStyle(list, "list-style-image", context->ruleStore);
+    if (!image.has() && first != nullptr) image = NodeStyle(first, "list-style-image", context->ruleStore);
     if (const char* word = ImageWord(image.text())) return word;
   }
   const bool ordered = list->element != nullptr && AsciiEqualNoCase(list->element, "ol");
   bool found = false;
-  const std::string text = OwnStyleText(c, list, &found);
+  const std::string text = OwnStyleText(context, list, &found);
   if (found) {
     for (const EnclosingTest& t : kEnclosingTests) {
       if (ImageContainsNoCase(text.c_str(), t.first) || (t.second != nullptr && ImageContainsNoCase(text.c_str(), t.second)) ||

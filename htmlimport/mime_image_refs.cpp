@@ -75,7 +75,7 @@ void ReplaceValue(HtmlAttrValue* attribute, const std::string& value) {
 
 // The part's bytes into a new file; an existing file stays as it is. A
 // file that cannot be written whole is removed again.
-void WritePart(ImportHtmlContext* c, const std::string& path, const MimeImageNode* part) {
+void WritePart(ImportHtmlContext* context, const std::string& path, const MimeImageNode* part) {
   if (part->data == nullptr || part->length == 0) return;
   std::FILE* file = nullptr;
   Status status = OsCreateNewBinaryFile(path, &file);
@@ -87,10 +87,10 @@ void WritePart(ImportHtmlContext* c, const std::string& path, const MimeImageNod
     (void)OsDeleteFile(path);
     status = st::kOsFailed;
   }
-  c->lastStatus = static_cast<std::uint16_t>(status);
+  context->lastStatus = static_cast<std::uint16_t>(status);
 }
 
-bool AlterImage(ImportHtmlContext* c, const PartIndex& index, HtmlNode* node) {
+bool AlterImage(ImportHtmlContext* context, const PartIndex& index, HtmlNode* node) {
   HtmlAttrValue* src = nullptr;
   for (HtmlAttrValue* a = node->attributes; a != nullptr && src == nullptr; a = a->next)
     if (a->name != nullptr && AsciiEqualNoCase(a->name, "src") && IsCid(a->value)) src = a;
@@ -104,19 +104,19 @@ bool AlterImage(ImportHtmlContext* c, const PartIndex& index, HtmlNode* node) {
     extension = std::strchr(part->attachmentName, '.') != nullptr ? std::string_view() : KindExtension(part->kind);
   }
   if (name.empty()) return false;
-  const std::string_view dir = c->exportDirectory != nullptr ? c->exportDirectory : "";
+  const std::string_view dir = context->exportDirectory != nullptr ? context->exportDirectory : "";
   std::string path(dir);
   if (!EndsWithBackslash(dir)) path.push_back('\\');
   path.append(name).append(extension);
   if (path.size() > kValueMax) return false;
-  if (part != nullptr && !dir.empty()) WritePart(c, path, part);
+  if (part != nullptr && !dir.empty()) WritePart(context, path, part);
   ReplaceValue(src, std::string(RelativeValue(path, dir)));
-  c->linksChanged = 1;
+  context->linksChanged = 1;
   return true;
 }
 
-bool AlterBackground(ImportHtmlContext* c, HtmlNode* node) {
-  const std::string_view dir = c->exportDirectory != nullptr ? c->exportDirectory : "";
+bool AlterBackground(ImportHtmlContext* context, HtmlNode* node) {
+  const std::string_view dir = context->exportDirectory != nullptr ? context->exportDirectory : "";
   bool changed = false;
   for (HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next) {
     if (a->name == nullptr || a->value == nullptr) continue;
@@ -127,7 +127,7 @@ bool AlterBackground(ImportHtmlContext* c, HtmlNode* node) {
       value.append(name).append(derived.extension);
       if (name.empty() || value.size() > kValueMax) continue;
       ReplaceValue(a, value);
-      c->linksChanged = 1;
+      context->linksChanged = 1;
       changed = true;
       continue;
     }
@@ -141,7 +141,7 @@ bool AlterBackground(ImportHtmlContext* c, HtmlNode* node) {
     value.append(dir).append(at + 5);
     if (value.size() > kValueMax) break;
     ReplaceValue(a, value);
-    c->linksChanged = 1;
+    context->linksChanged = 1;
     changed = true;
     break;
   }
@@ -172,21 +172,21 @@ std::string SafeFileComponent(std::string_view name) {
 
 namespace {
 
-void WalkImageRefs(ImportHtmlContext* c, const PartIndex& index, HtmlNode* node, std::uint16_t level) {
+void WalkImageRefs(ImportHtmlContext* context, const PartIndex& index, HtmlNode* node, std::uint16_t level) {
   for (HtmlNode* n = node; n != nullptr; n = n->next) {
     if (IsKnownElement(n)) {
-      if (IsTag(n, gTags.img) && AlterImage(c, index, n)) continue;
-      if (IsBackgroundHolder(n) && AlterBackground(c, n)) continue;
+      if (IsTag(n, gTags.img) && AlterImage(context, index, n)) continue;
+      if (IsBackgroundHolder(n) && AlterBackground(context, n)) continue;
     }
-    if (n->content != nullptr) WalkImageRefs(c, index, n->content, static_cast<std::uint16_t>(level + 1));
+    if (n->content != nullptr) WalkImageRefs(context, index, n->content, static_cast<std::uint16_t>(level + 1));
   }
 }
 
 }  // namespace
 
-void RecurseAlter(ImportHtmlContext* c, HtmlNode* node, std::uint16_t level) {
-  if (c == nullptr) return;
-  WalkImageRefs(c, IndexParts(c->mimeImageParts), node, level);
+void RecurseAlter(ImportHtmlContext* context, HtmlNode* node, std::uint16_t level) {
+  if (context == nullptr) return;
+  WalkImageRefs(context, IndexParts(context->mimeImageParts), node, level);
 }
 
 }  // namespace vorta

@@ -27,20 +27,20 @@ constexpr double kBaseMargin = 1.0;        // the paragraph's own inch of left m
 // A CSS value of the element, alone or climbing.
 class Style : public StyleValue {
  public:
-  Style(ImportHtmlContext* c, HtmlNode* node, const char* property, std::uint32_t climb)
-      : StyleValue(c, node, property, nullptr, climb) {}
+  Style(ImportHtmlContext* context, HtmlNode* node, const char* property, std::uint32_t climb)
+      : StyleValue(context, node, property, nullptr, climb) {}
 };
 
-double Inches(const ImportHtmlContext* c, const char* value) {
+double Inches(const ImportHtmlContext* context, const char* value) {
   return std::strchr(value, '%') != nullptr ? LeadingCssNumber(value) * kPercentInches
-                                            : CssLengthToInches(c, value, 0);
+                                            : CssLengthToInches(context, value, 0);
 }
 
 bool IsSpacingCell(const HtmlNode* n) { return ElementNamed(n, "td") || ElementNamed(n, "th"); }
 
 // " Below=DOUBLE" or " Below='1.5'" from a margin's keywords or length;
 // the length, when read, into *length.
-void AppendSpacing(const ImportHtmlContext* c, const char* value, const char* name, std::string* out,
+void AppendSpacing(const ImportHtmlContext* context, const char* value, const char* name, std::string* out,
                    double* length) {
   const std::string_view word(value);
   if (AsciiEqualNoCase(word, "1.5em")) {
@@ -51,13 +51,13 @@ void AppendSpacing(const ImportHtmlContext* c, const char* value, const char* na
     out->append(" ").append(name).append("='1.5'");
     return;
   }
-  const double inches = CssLengthToInches(c, value, 0);
+  const double inches = CssLengthToInches(context, value, 0);
   if (length != nullptr) *length = inches;
   if (inches >= 0.25) out->append(" ").append(name).append("=DOUBLE");
   else if (inches > 0.1) out->append(" ").append(name).append("='1.5'");
 }
 
-void AppendLineSpacing(const ImportHtmlContext* c, const char* value, std::string* out, double* length) {
+void AppendLineSpacing(const ImportHtmlContext* context, const char* value, std::string* out, double* length) {
   const std::string_view word(value);
   if (AsciiEqualNoCase(word, "1.5em")) {
     out->append(" InterLine=DOUBLE");
@@ -67,7 +67,7 @@ void AppendLineSpacing(const ImportHtmlContext* c, const char* value, std::strin
     out->append(" InterLine='1.5'");
     return;
   }
-  const double inches = CssLengthToInches(c, value, 0);
+  const double inches = CssLengthToInches(context, value, 0);
   if (length != nullptr) *length = inches;
   if (inches >= 0.5) out->append(" InterLine=DOUBLE");
   else if (inches >= 0.25) out->append(" InterLine='1.5'");
@@ -78,13 +78,13 @@ bool MsoNormal(const HtmlNode* node) {
   return cls != nullptr && AsciiEqualNoCase(cls, "MsoNormal");
 }
 
-void AppendAlignment(ImportHtmlContext* c, HtmlNode* node, std::string* out) {
+void AppendAlignment(ImportHtmlContext* context, HtmlNode* node, std::string* out) {
   if (const char* align = GetNodeAttributeValue(node, "align")) {
     AppendOptionEntry(out, "Justify", align);
     return;
   }
   std::uint32_t owned = 0;
-  if (const char* value = GetNodeStyleProperty(node, "text-align", &owned, c->ruleStore)) {
+  if (const char* value = GetNodeStyleProperty(node, "text-align", &owned, context->ruleStore)) {
     AppendOptionEntry(out, "Justify", value);
     if (owned != 0) CleanerFree(const_cast<char*>(value));
     return;
@@ -97,8 +97,9 @@ struct Margins {
   double own = 0;    // its offset
 };
 
-void AppendFirstLine(ImportHtmlContext* c, HtmlNode* node, const Margins& m, double totalMargin, std::string* out) {
-  const Style indent(c, node, "text-indent", 1);
+void AppendFirstLine(ImportHtmlContext* context, HtmlNode* node, const Margins& m, double totalMargin,
+                     std::string* out) {
+  const Style indent(context, node, "text-indent", 1);
   if (indent.percent()) {
     AppendNumberEntry(out, "FirstLeftMarginPercent",
                       static_cast<long long>(LeadingCssNumber(indent.text()) + totalMargin), "%");
@@ -106,18 +107,18 @@ void AppendFirstLine(ImportHtmlContext* c, HtmlNode* node, const Margins& m, dou
   }
   double extra = 0;
   if (indent.has()) {
-    extra = CssLengthToInches(c, indent.text(), 0);
-    if (c->tableLevel == 0 && extra >= kBaseMargin) extra -= kBaseMargin;
+    extra = CssLengthToInches(context, indent.text(), 0);
+    if (context->tableLevel == 0 && extra >= kBaseMargin) extra -= kBaseMargin;
   }
   AppendInchesEntry(out, "LeftMarginFirst", m.total + extra);
   AppendInchesEntry(out, "FirstLeftMarginOffset", m.own + extra);
 }
 
-void AppendRightMargin(ImportHtmlContext* c, HtmlNode* node, double totalMargin, std::string* out) {
-  const Style right(c, node, "margin-right", 1);
+void AppendRightMargin(ImportHtmlContext* context, HtmlNode* node, double totalMargin, std::string* out) {
+  const Style right(context, node, "margin-right", 1);
   if (!right.has()) {
-    const Style width(c, node, "width", 0);
-    const double inches = width.has() ? CssLengthToInches(c, width.text(), 0) : 0;
+    const Style width(context, node, "width", 0);
+    const double inches = width.has() ? CssLengthToInches(context, width.text(), 0) : 0;
     if (inches > 0) AppendInchesEntry(out, "RightMarginOffset", static_cast<float>(inches + totalMargin));
     else AppendOptionEntry(out, "RightMarginPercent", "100%");
     return;
@@ -127,7 +128,7 @@ void AppendRightMargin(ImportHtmlContext* c, HtmlNode* node, double totalMargin,
     if (percent > 0) AppendNumberEntry(out, "RightMarginPercent", 100 - percent, "");
     return;
   }
-  const double length = CssLengthToInches(c, right.text(), 0);
+  const double length = CssLengthToInches(context, right.text(), 0);
   if (length > totalMargin + 0.01) AppendInchesEntry(out, "RightMarginOffset", length + kBaseMargin);
 }
 
@@ -164,19 +165,19 @@ void AppendListWord(const char* value, std::string* out) {
 }
 
 // One declaration of a rule; `length` is the running L.
-void AppendRuleProperty(ImportHtmlContext* c, const StyleProp& p, double* length, std::string* out) {
+void AppendRuleProperty(ImportHtmlContext* context, const StyleProp& p, double* length, std::string* out) {
   const std::string_view name(p.name);
   const char* value = p.value;
   if (name == "margin-bottom") {
-    AppendSpacing(c, value, "Below", out, length);
+    AppendSpacing(context, value, "Below", out, length);
   } else if (name == "margin-top") {
-    AppendSpacing(c, value, "Above", out, length);
+    AppendSpacing(context, value, "Above", out, length);
   } else if (name == "line-height") {
-    AppendLineSpacing(c, value, out, length);
+    AppendLineSpacing(context, value, out, length);
   } else if (name == "text-align") {
     AppendOptionEntry(out, "Justify", value);
   } else if (name == "margin-left") {
-    *length = Inches(c, value) + kBaseMargin;
+    *length = Inches(context, value) + kBaseMargin;
     AppendInchesEntry(out, "LeftMargin", *length);
     AppendInchesEntry(out, "LeftMarginOffset", *length);
   } else if (name == "text-indent") {
@@ -184,7 +185,7 @@ void AppendRuleProperty(ImportHtmlContext* c, const StyleProp& p, double* length
       AppendNumberEntry(out, "FirstLeftMarginPercent", static_cast<long long>(*length + LeadingCssNumber(value)),
                         "%");
     } else {
-      const double indent = CssLengthToInches(c, value, 0);
+      const double indent = CssLengthToInches(context, value, 0);
       AppendInchesEntry(out, "LeftMarginFirst", indent);
       AppendInchesEntry(out, "FirstLeftMarginOffset", indent);
     }
@@ -192,7 +193,7 @@ void AppendRuleProperty(ImportHtmlContext* c, const StyleProp& p, double* length
     if (std::strchr(value, '%') != nullptr) {
       const long long percent = LeadingCssInteger(value);
       if (percent >= 1) AppendNumberEntry(out, "RightMarginPercent", 100 - percent, "");
-    } else if (const double right = CssLengthToInches(c, value, 0); right > *length + 0.01) {
+    } else if (const double right = CssLengthToInches(context, value, 0); right > *length + 0.01) {
       AppendInchesEntry(out, "RightMarginOffset", right + kBaseMargin);
     }
   } else if (name == "list-style-type" || name == "list-style" || name == "list-style-image") {
@@ -202,44 +203,45 @@ void AppendRuleProperty(ImportHtmlContext* c, const StyleProp& p, double* length
 
 }  // namespace
 
-double InheritedStyleInches(ImportHtmlContext* c, HtmlNode* node, const char* property, std::uint16_t level,
+double InheritedStyleInches(ImportHtmlContext* context, HtmlNode* node, const char* property, std::uint16_t level,
                             std::uint32_t stopAtCells) {
-  if (c == nullptr || node == nullptr) return 0;
-  const Style own(c, node, property, 0);
+  if (context == nullptr || node == nullptr) return 0;
+  const Style own(context, node, property, 0);
   if (own.has()) {
-    const double inches = Inches(c, own.text());
+    const double inches = Inches(context, own.text());
     if (level == 0) return inches;
-    if (level == 1) return InheritedStyleInches(c, node->parent, property, 2, stopAtCells);
-    return inches + InheritedStyleInches(c, node->parent, property, static_cast<std::uint16_t>(level + 1),
-                                         stopAtCells);
+    if (level == 1) return InheritedStyleInches(context, node->parent, property, 2, stopAtCells);
+    return inches +
+           InheritedStyleInches(context, node->parent, property, static_cast<std::uint16_t>(level + 1), stopAtCells);
   }
   if (IsSpacingCell(node)) {
     if (level == 0 || stopAtCells != 0) return 0;
     return static_cast<float>(
-        InheritedStyleInches(c, node->parent, property, static_cast<std::uint16_t>(level + 1), stopAtCells));
+        InheritedStyleInches(context, node->parent, property, static_cast<std::uint16_t>(level + 1), stopAtCells));
   }
-  return static_cast<float>(InheritedStyleInches(c, node->parent, property, level, stopAtCells));
+  return static_cast<float>(InheritedStyleInches(context, node->parent, property, level, stopAtCells));
 }
 
-void CalcParagraphSpacingFromHTML(ImportHtmlContext* c, HtmlNode* node, std::string* out) {
+void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, std::string* out) {
   if (out == nullptr) return;
   out->assign("-LIST_TYPE");
-  if (c == nullptr || node == nullptr) return;
-  if (const Style below(c, node, "margin-bottom", 0); below.has()) AppendSpacing(c, below.text(), "Below", out, nullptr);
-  if (const Style above(c, node, "margin-top", 0); above.has()) {
-    AppendSpacing(c, above.text(), "Above", out, nullptr);
+  if (context == nullptr || node == nullptr) return;
+  if (const Style below(context, node, "margin-bottom", 0); below.has())
+    AppendSpacing(context, below.text(), "Below", out, nullptr);
+  if (const Style above(context, node, "margin-top", 0); above.has()) {
+    AppendSpacing(context, above.text(), "Above", out, nullptr);
   } else if (ElementNamed(node, "p") && node->parent != nullptr && !IsSpacingCell(node->parent) && !MsoNormal(node)) {
     out->append(" Above='double'");
   }
-  if (const Style line(c, node, "line-height", 0); line.has() && !line.is("normal"))
-    AppendLineSpacing(c, line.text(), out, nullptr);
-  AppendAlignment(c, node, out);
-  out->append(c->rightToLeft != 0 ? " +RTL" : " -RTL");
-  Margins margin{InheritedStyleInches(c, node, "margin-left", 2, 0) + kBaseMargin,
-                 InheritedStyleInches(c, node, "margin-left", 0, 0)};
-  const Margins padding{InheritedStyleInches(c, node, "padding-left", 2, 0),
-                        InheritedStyleInches(c, node, "padding-left", 0, 0)};
-  if (c->tableLevel == 0) margin.own += kBaseMargin;
+  if (const Style line(context, node, "line-height", 0); line.has() && !line.is("normal"))
+    AppendLineSpacing(context, line.text(), out, nullptr);
+  AppendAlignment(context, node, out);
+  out->append(context->rightToLeft != 0 ? " +RTL" : " -RTL");
+  Margins margin{InheritedStyleInches(context, node, "margin-left", 2, 0) + kBaseMargin,
+                 InheritedStyleInches(context, node, "margin-left", 0, 0)};
+  const Margins padding{InheritedStyleInches(context, node, "padding-left", 2, 0),
+                        InheritedStyleInches(context, node, "padding-left", 0, 0)};
+  if (context->tableLevel == 0) margin.own += kBaseMargin;
   if (ElementNamed(node, "blockquote") && margin.total == kBaseMargin) {
     margin.total += 0.25;
     margin.own += 0.25;
@@ -247,14 +249,14 @@ void CalcParagraphSpacingFromHTML(ImportHtmlContext* c, HtmlNode* node, std::str
   const Margins left{padding.total + margin.total, padding.own + margin.own};
   AppendInchesEntry(out, "LeftMargin", left.total);
   AppendInchesEntry(out, "LeftMarginOffset", left.own);
-  AppendFirstLine(c, node, left, margin.total, out);
-  AppendRightMargin(c, node, margin.total, out);
+  AppendFirstLine(context, node, left, margin.total, out);
+  AppendRightMargin(context, node, margin.total, out);
 }
 
-void CalcParagraphOptionsFromCssRule(ImportHtmlContext* c, CssRule* rule, std::string* out) {
+void CalcParagraphOptionsFromCssRule(ImportHtmlContext* context, CssRule* rule, std::string* out) {
   if (out == nullptr) return;
   out->clear();
-  if (c == nullptr || rule == nullptr) return;
+  if (context == nullptr || rule == nullptr) return;
   if (rule->selector != nullptr && !rule->selector->name.empty()) {
     if (AsciiEqualNoCase(rule->selector->name, "ol")) out->append(" +NUMBERED_LIST");
     else if (AsciiEqualNoCase(rule->selector->name, "ul")) out->append(" +BULLET");
@@ -263,7 +265,7 @@ void CalcParagraphOptionsFromCssRule(ImportHtmlContext* c, CssRule* rule, std::s
     rule->properties = ParseStyleProperties(nullptr, std::string(rule->declarations.view()).c_str());
   double length = 0;
   for (const StyleProp* p = rule->properties; p != nullptr; p = p->next)
-    if (p->name != nullptr && p->value != nullptr) AppendRuleProperty(c, *p, &length, out);
+    if (p->name != nullptr && p->value != nullptr) AppendRuleProperty(context, *p, &length, out);
 }
 
 }  // namespace vorta

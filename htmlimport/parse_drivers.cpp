@@ -160,42 +160,43 @@ void LogPanic() {
   HostMessage(kPanic);
 }
 
-const char* ProductLabel(const ImportHtmlContext* c) {
-  return c->session != nullptr && c->session->productName[0] != '\0' ? c->session->productName : "Vorta";
+const char* ProductLabel(const ImportHtmlContext* context) {
+  return context->session != nullptr && context->session->productName[0] != '\0' ? context->session->productName
+                                                                                 : "Vorta";
 }
 
 // The parse itself: the lexer and the tree go to the context.
-Status Parse(CleanerInput* input, bool xml, ImportHtmlContext* c) {
+Status Parse(CleanerInput* input, bool xml, ImportHtmlContext* context) {
   HtmlParse parse;
   const Status status = ParseMarkup(input, xml, &parse);
   if (status != 0) return status;
-  c->lexer = parse.lexer;
-  c->tree = parse.root;
+  context->lexer = parse.lexer;
+  context->tree = parse.root;
   return 0;
 }
 
 // The input stream goes with the parse; the lexer no longer reads it.
-void CloseInput(ImportHtmlContext* c, std::FILE* file) {
-  if (c->lexer != nullptr) {
-    CleanerFree(c->lexer->input);
-    c->lexer->input = nullptr;
+void CloseInput(ImportHtmlContext* context, std::FILE* file) {
+  if (context->lexer != nullptr) {
+    CleanerFree(context->lexer->input);
+    context->lexer->input = nullptr;
   }
   if (file != nullptr) std::fclose(file);
 }
 
-Status ParseXml(CleanerInput* input, std::FILE* file, const char* keywords, ImportHtmlContext* c) {
+Status ParseXml(CleanerInput* input, std::FILE* file, const char* keywords, ImportHtmlContext* context) {
   SetUpCleaner(keywords, true, ParseSource::Text);
   if (input == nullptr) {
     if (file != nullptr) std::fclose(file);
     return lib::kNoMemory;
   }
-  const Status status = Parse(input, true, c);
+  const Status status = Parse(input, true, context);
   if (status != 0) {
     if (file != nullptr) std::fclose(file);
     return status;
   }
-  const std::uint32_t errors = c->lexer->errors;
-  CloseInput(c, file);
+  const std::uint32_t errors = context->lexer->errors;
+  CloseInput(context, file);
   if (errors > 0) ReportErrorsMustBeFixed(CleanerErrorStream());
   return 0;
 }
@@ -205,9 +206,9 @@ HtmlNode* BodyOf(HtmlNode* root) {
   return body != nullptr ? body : root;
 }
 
-void RunPasses(ImportHtmlContext* c, ParseSource source, HtmlNode* body) {
-  HtmlLexer* lexer = c->lexer;
-  HtmlNode* root = c->tree;
+void RunPasses(ImportHtmlContext* context, ParseSource source, HtmlNode* body) {
+  HtmlLexer* lexer = context->lexer;
+  HtmlNode* root = context->tree;
   const CleanerOptions& o = gCleanerOptions;
   StripNestedEmphasis(body);
   if (source == ParseSource::Text) DiscardBareDivs(body);
@@ -215,7 +216,7 @@ void RunPasses(ImportHtmlContext* c, ParseSource source, HtmlNode* body) {
   ConvertBlockquotesToDivs(body);
   if (o.logicalEmphasis != 0) ConvertToStrongEm(body);
   const bool word = IsWord2000Document(root);
-  if (source == ParseSource::Text && word) c->wordDocument = 1;
+  if (source == ParseSource::Text && word) context->wordDocument = 1;
   if (o.word2000 != 0 && word) {
     if (source != ParseSource::File) DropConditionalSections(lexer, root);
     CleanWord2000Markup(lexer, root);
@@ -232,24 +233,26 @@ void RunPasses(ImportHtmlContext* c, ParseSource source, HtmlNode* body) {
 bool HasContent(const HtmlNode* root) { return root != nullptr && root->content != nullptr; }
 
 // The closing steps: doctype, declaration, totals and reports.
-Status Finish(ImportHtmlContext* c, const char* label) {
+Status Finish(ImportHtmlContext* context, const char* label) {
   const CleanerOptions& o = gCleanerOptions;
-  HtmlLexer* lexer = c->lexer;
-  if (!VerifyTreeLinks(c->tree)) {
+  HtmlLexer* lexer = context->lexer;
+  if (!VerifyTreeLinks(context->tree)) {
     LogPanic();
     return lib::kInvalid;
   }
-  HtmlNode* doctype = FindDocTypeNode(c->tree);
-  if (HasContent(c->tree)) {
-    if (o.outputXhtml != 0) ApplyXhtmlDocType(lexer, c->tree);
-    else SettleDocType(lexer, c->tree);
+  HtmlNode* doctype = FindDocTypeNode(context->tree);
+  if (HasContent(context->tree)) {
+    if (o.outputXhtml != 0)
+      ApplyXhtmlDocType(lexer, context->tree);
+    else
+      SettleDocType(lexer, context->tree);
   }
-  if (o.outputXml != 0 && o.addXmlDecl != 0) AddXmlDeclaration(lexer, c->tree);
+  if (o.outputXml != 0 && o.addXmlDecl != 0) AddXmlDeclaration(lexer, context->tree);
   CleanerTotals& totals = CleanerRunTotals();
   totals.warnings += lexer->warnings;
   totals.errors += lexer->errors;
-  if (o.quiet == 0 && HasContent(c->tree)) {
-    ReportDocumentVersion(CleanerErrorStream(), lexer, label, FindDocTypeNode(c->tree));
+  if (o.quiet == 0 && HasContent(context->tree)) {
+    ReportDocumentVersion(CleanerErrorStream(), lexer, label, FindDocTypeNode(context->tree));
     ReportWarningCounts(CleanerErrorStream(), lexer);
   }
   (void)doctype;
@@ -279,8 +282,8 @@ void MarkRemoteImages(OperationState* state, HtmlNode* body) {
 
 // The doclink text the anchors write: the environment's, else the
 // option's; "Link" is theirs already.
-void KeepDoclinkText(ImportHtmlContext* c, const char* keywords) {
-  ReleaseDoclinkText(c);
+void KeepDoclinkText(ImportHtmlContext* context, const char* keywords) {
+  ReleaseDoclinkText(context);
   char text[kOptionValueMax + 1] = {};
   if (!EnvText("PlimLinksDocLinkText", text, kDoclinkTextMax + 1) || text[0] == '\0') {
     text[0] = '\0';
@@ -288,12 +291,12 @@ void KeepDoclinkText(ImportHtmlContext* c, const char* keywords) {
   }
   text[kDoclinkTextMax] = '\0';
   if (text[0] == '\0' || std::strcmp(text, "Link") == 0) return;
-  c->doclinkText = KeldoStrDup(c->session, __LINE__, kDriverModule, text, 0);
+  context->doclinkText = KeldoStrDup(context->session, __LINE__, kDriverModule, text, 0);
 }
 
 // The HTML drivers' road after the stream is open.
 Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, ParseSource source, bool checks,
-                 ImportHtmlContext* c, OperationState* state) {
+                 ImportHtmlContext* context, OperationState* state) {
   if (input == nullptr) {
     if (file != nullptr) std::fclose(file);
     return lib::kNoMemory;
@@ -301,40 +304,40 @@ Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, ParseS
   const CleanerOptions& o = gCleanerOptions;
   const bool xml = o.inputXml != 0;
   if (!xml && o.quiet == 0) ReportBanner(CleanerErrorStream(), kVersion, label);
-  Status status = Parse(input, xml, c);
+  Status status = Parse(input, xml, context);
   if (status != 0) {
     if (file != nullptr) std::fclose(file);
     return status;
   }
   if (!xml) {
     status = [&]() -> Status {
-      if (!VerifyTreeLinks(c->tree)) {
+      if (!VerifyTreeLinks(context->tree)) {
         LogPanic();
         return lib::kInvalid;
       }
-      HtmlNode* body = BodyOf(c->tree);
+      HtmlNode* body = BodyOf(context->tree);
       if (source == ParseSource::Text && checks) MarkRemoteImages(state, body);
       if ((source != ParseSource::Text || checks) && TablesNestedDeeperThan(body, kTableLimit, 0)) {
-        char* message = c->session != nullptr ? c->session->importMessage : nullptr;
+        char* message = context->session != nullptr ? context->session->importMessage : nullptr;
         char local[512];
         if (message == nullptr) message = local;
         std::snprintf(message, 512, "%s: HTML import aborted due to unsupported deeply nested tables",
-                      ProductLabel(c));
+                      ProductLabel(context));
         LogMessage(0, "%s", message);
         HostMessage(message);
-        NoteErrorDetail(c->session, message);
+        NoteErrorDetail(context->session, message);
         return lib::kMimeRefused;  // refused as a whole, as an unconvertible mail is
       }
-      RunPasses(c, source, body);
+      RunPasses(context, source, body);
       if (CleanerFailed()) {
         ClearCleanerFailure();
         return lib::kNoMemory;
       }
-      return Finish(c, source == ParseSource::RichText ? "rich text" : label);
+      return Finish(context, source == ParseSource::RichText ? "rich text" : label);
     }();
   }
-  const std::uint32_t errors = c->lexer->errors;
-  CloseInput(c, file);
+  const std::uint32_t errors = context->lexer->errors;
+  CloseInput(context, file);
   if (status != 0) return status;
   if (errors > 0) ReportErrorsMustBeFixed(CleanerErrorStream());
   return 0;
@@ -348,20 +351,21 @@ Status OpenFile(const char* fileName, std::FILE** file) {
 }
 
 // The delimited stretches of the item marked before the cleaner reads it.
-void MarkPassthru(ParsedItem* source, ImportHtmlContext* c) {
-  c->passthruStart = nullptr;
-  c->passthruEnd = nullptr;
-  const char* options = c->options.get();
+void MarkPassthru(ParsedItem* source, ImportHtmlContext* context) {
+  context->passthruStart = nullptr;
+  context->passthruEnd = nullptr;
+  const char* options = context->options.get();
   char value[kOptionValueMax + 1] = {};
   if (options == nullptr || GetOption(options, "MarkPassthruHTML=", value) == 0 || !AsciiEqualNoCase(value, "Yes"))
     return;
-  c->passthruStart = KeldoDupOption(c->session, __LINE__, kDriverModule, options, "PassthruHTMLStart=");
-  c->passthruEnd = KeldoDupOption(c->session, __LINE__, kDriverModule, options, "PassthruHTMLEnd=");
-  if (c->passthruStart != nullptr && c->passthruEnd != nullptr) (void)MarkDelimitedTextAsHtml(source, c);
-  if (c->passthruStart != nullptr) KeldoFree(c->session, __LINE__, kDriverModule, c->passthruStart);
-  if (c->passthruEnd != nullptr) KeldoFree(c->session, __LINE__, kDriverModule, c->passthruEnd);
-  c->passthruStart = nullptr;
-  c->passthruEnd = nullptr;
+  context->passthruStart = KeldoDupOption(context->session, __LINE__, kDriverModule, options, "PassthruHTMLStart=");
+  context->passthruEnd = KeldoDupOption(context->session, __LINE__, kDriverModule, options, "PassthruHTMLEnd=");
+  if (context->passthruStart != nullptr && context->passthruEnd != nullptr)
+    (void)MarkDelimitedTextAsHtml(source, context);
+  if (context->passthruStart != nullptr) KeldoFree(context->session, __LINE__, kDriverModule, context->passthruStart);
+  if (context->passthruEnd != nullptr) KeldoFree(context->session, __LINE__, kDriverModule, context->passthruEnd);
+  context->passthruStart = nullptr;
+  context->passthruEnd = nullptr;
 }
 
 }  // namespace
@@ -390,27 +394,27 @@ bool TablesNestedDeeperThan(const HtmlNode* node, std::uint16_t limit, std::uint
   return false;
 }
 
-void ReleaseDoclinkText(ImportHtmlContext* c) {
-  if (c == nullptr || c->doclinkText == nullptr) return;
-  KeldoFree(c->session, __LINE__, kDriverModule, c->doclinkText);
-  c->doclinkText = nullptr;
+void ReleaseDoclinkText(ImportHtmlContext* context) {
+  if (context == nullptr || context->doclinkText == nullptr) return;
+  KeldoFree(context->session, __LINE__, kDriverModule, context->doclinkText);
+  context->doclinkText = nullptr;
 }
 
-Status ParseXmlFileForImport(const char* fileName, const char* keywords, ImportHtmlContext* c) {
-  if (c == nullptr) return lib::kInvalid;
+Status ParseXmlFileForImport(const char* fileName, const char* keywords, ImportHtmlContext* context) {
+  if (context == nullptr) return lib::kInvalid;
   std::FILE* file = nullptr;
   if (const Status s = OpenFile(fileName, &file); s != 0) return s;
-  return ParseXml(OpenInputFromFile(file), file, keywords, c);
+  return ParseXml(OpenInputFromFile(file), file, keywords, context);
 }
 
-Status ParseXmlTextForImport(const char* text, std::uint32_t length, const char* keywords, ImportHtmlContext* c) {
-  if (c == nullptr) return lib::kInvalid;
+Status ParseXmlTextForImport(const char* text, std::uint32_t length, const char* keywords, ImportHtmlContext* context) {
+  if (context == nullptr) return lib::kInvalid;
   if (text == nullptr) return lib::kBadTarget;
-  return ParseXml(OpenInputFromString(text, length), nullptr, keywords, c);
+  return ParseXml(OpenInputFromString(text, length), nullptr, keywords, context);
 }
 
-Status ParseHtmlFileForImport(const char* fileName, const char* keywords, ImportHtmlContext* c) {
-  if (c == nullptr) return lib::kInvalid;
+Status ParseHtmlFileForImport(const char* fileName, const char* keywords, ImportHtmlContext* context) {
+  if (context == nullptr) return lib::kInvalid;
   SetUpCleaner(keywords, false, ParseSource::File);
   std::FILE* file = nullptr;
   if (const Status s = OpenFile(fileName, &file); s != 0) return s;
@@ -418,25 +422,26 @@ Status ParseHtmlFileForImport(const char* fileName, const char* keywords, Import
     std::fclose(file);
     return s;
   }
-  return ParseHtml(OpenInputFromFile(file), file, fileName, ParseSource::File, true, c, nullptr);
+  return ParseHtml(OpenInputFromFile(file), file, fileName, ParseSource::File, true, context, nullptr);
 }
 
-Status ParseHtmlRichTextForImport(ParsedItem* source, std::uint32_t, const char* keywords, ImportHtmlContext* c) {
-  if (c == nullptr) return lib::kInvalid;
+Status ParseHtmlRichTextForImport(ParsedItem* source, std::uint32_t, const char* keywords, ImportHtmlContext* context) {
+  if (context == nullptr) return lib::kInvalid;
   SetUpCleaner(keywords, false, ParseSource::RichText);
   if (source == nullptr) return lib::kBadTarget;
-  MarkPassthru(source, c);
-  return ParseHtml(OpenInputFromRichText(source), nullptr, "from rich text field", ParseSource::RichText, true, c,
+  MarkPassthru(source, context);
+  return ParseHtml(OpenInputFromRichText(source), nullptr, "from rich text field", ParseSource::RichText, true, context,
                    nullptr);
 }
 
 Status ParseHtmlTextForImport(const char* text, std::uint32_t length, const char* keywords, std::uint32_t checks,
-                              ImportHtmlContext* c, OperationState* state) {
-  if (c == nullptr) return lib::kInvalid;
+                              ImportHtmlContext* context, OperationState* state) {
+  if (context == nullptr) return lib::kInvalid;
   SetUpCleaner(keywords, false, ParseSource::Text);
   if (text == nullptr) return lib::kBadTarget;
-  KeepDoclinkText(c, keywords);
-  return ParseHtml(OpenInputFromString(text, length), nullptr, "inline text", ParseSource::Text, checks != 0, c, state);
+  KeepDoclinkText(context, keywords);
+  return ParseHtml(OpenInputFromString(text, length), nullptr, "inline text", ParseSource::Text, checks != 0, context,
+                   state);
 }
 
 }  // namespace vorta

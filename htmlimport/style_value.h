@@ -21,13 +21,13 @@ class StyleValue {
   StyleValue(const char* text, std::uint32_t owned) : text_(text), owned_(owned) {}
   // StyleAttrElem over the import's rules: the property, else the
   // attribute (null: none), climbing with `climb`.
-  StyleValue(ImportHtmlContext* c, HtmlNode* node, const char* property, const char* attribute,
+  StyleValue(ImportHtmlContext* context, HtmlNode* node, const char* property, const char* attribute,
              std::uint32_t climb) {
-    text_ = StyleAttrElem(node, property, attribute, StyleNames{}, &found_, climb, &owned_, c->ruleStore);
+    text_ = StyleAttrElem(node, property, attribute, StyleNames{}, &found_, climb, &owned_, context->ruleStore);
   }
   // The element's own CSS only.
-  StyleValue(ImportHtmlContext* c, HtmlNode* node, const char* property) {
-    text_ = GetNodeStyleProperty(node, property, &owned_, c->ruleStore);
+  StyleValue(ImportHtmlContext* context, HtmlNode* node, const char* property) {
+    text_ = GetNodeStyleProperty(node, property, &owned_, context->ruleStore);
     if (text_ != nullptr) found_ = style_found::kProperty;
   }
   StyleValue(StyleValue&& other) noexcept : text_(other.text_), owned_(other.owned_), found_(other.found_) {

@@ -56,7 +56,7 @@ constexpr std::uint32_t kBuildOptionRoom = 4096;
 
 // The table being built, with what its steps hand on.
 struct Build {
-  ImportHtmlContext* c;
+  ImportHtmlContext* context;
   OperationState* op;
   HtmlNode* table;
   std::int32_t level;
@@ -75,7 +75,7 @@ struct Build {
 };
 
 Status AppendBuildRecord(Build& b, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  b.status = AppendImportRecord(record, signature, length, b.c);
+  b.status = AppendImportRecord(record, signature, length, b.context);
   return b.status;
 }
 
@@ -90,7 +90,9 @@ void AppendReference(Build& b, std::uint16_t id) {
   AppendBuildRecord(b, reference, SigPabReference, 4);
 }
 
-void AppendEmptyRun(Build& b) { b.status = AppendImportText("", 0, CurrentTextTemplate(b.op, b.c), nullptr, b.c); }
+void AppendEmptyRun(Build& b) {
+  b.status = AppendImportText("", 0, CurrentTextTemplate(b.op, b.context), nullptr, b.context);
+}
 
 bool NamedAny(const HtmlNode* n, std::initializer_list<std::string_view> names) {
   if (!IsElement(n)) return false;
@@ -130,14 +132,14 @@ void StartGeometry(Build& b, std::uint16_t columns) {
 // 2. What kind of table the renderer's markup makes it.
 void TableKind(Build& b) {
   HtmlNode* first = b.table->content;
-  b.tabbed = IsTabbedTable(b.c, first, nullptr, &b.label) || GetTabbedTableTitle(b.c, first, nullptr);
+  b.tabbed = IsTabbedTable(b.context, first, nullptr, &b.label) || GetTabbedTableTitle(b.context, first, nullptr);
   if (!b.tabbed) {
     b.label = nullptr;
-    b.caption = IsCaptionTable(b.c, first, nullptr, &b.label);
+    b.caption = IsCaptionTable(b.context, first, nullptr, &b.label);
   }
   if (!b.tabbed && !b.caption) {
     b.label = nullptr;
-    b.click = IsClickTable(b.c, b.table);
+    b.click = IsClickTable(b.context, b.table);
   }
 }
 
@@ -145,16 +147,16 @@ void TableKind(Build& b) {
 std::int32_t MinimumRowHeight(Build& b) {
   HtmlNode* row = FindNextElementByName(b.table->content, "tr", nullptr, nullptr, nullptr);
   if (row == nullptr) return 0;
-  StyleValue value(b.c, row, "min-height");
-  if (!value.has()) value = StyleValue(b.c, row, "height");
+  StyleValue value(b.context, row, "min-height");
+  if (!value.has()) value = StyleValue(b.context, row, "height");
   if (!value.has()) return 0;
-  return static_cast<std::int32_t>(static_cast<float>(LeadingCssInteger(value.text())) * b.c->pixelMultiplier);
+  return static_cast<std::int32_t>(static_cast<float>(LeadingCssInteger(value.text())) * b.context->pixelMultiplier);
 }
 
 // The width a percentage of a nested table is taken of: the cell it sits
 // in, seen from the records before it.
 bool AvailableWidth(const Build& b, std::int32_t* available) {
-  for (const RecordNode* r = b.c->insertPoint; r != nullptr; r = r->previous) {
+  for (const RecordNode* r = b.context->insertPoint; r != nullptr; r = r->previous) {
     if (IsTableCellSignature(r->signature) && r->length >= cell_at::kLength) {
       const std::int32_t left = GetU16(r->data, cell_at::kLeft), right = GetU16(r->data, cell_at::kRight);
       if (right <= left) return false;
@@ -174,20 +176,20 @@ bool AvailableWidth(const Build& b, std::int32_t* available) {
 
 // 4. The table width from CSS or the width attribute.
 void TableWidth(Build& b) {
-  const StyleValue value(b.c, b.table, "width", "width", 0);
+  const StyleValue value(b.context, b.table, "width", "width", 0);
   if (value.has()) {
     if (value.percent()) {
       std::int32_t available = 0;
-      if (b.level >= 2 && b.c->insertPoint != nullptr && AvailableWidth(b, &available)) {
+      if (b.level >= 2 && b.context->insertPoint != nullptr && AvailableWidth(b, &available)) {
         b.tableWidth() = static_cast<std::uint16_t>(
             static_cast<std::int64_t>(available * LeadingCssNumber(value.text()) / 100) & 0xFFFF);
         b.widthGiven = true;
       }
     } else {
       b.widthGiven = true;
-      b.tableWidth() = Clamp16(css_units::kTwipsPerInch * CssLengthToInches(b.c, value.text(), 12.0));
+      b.tableWidth() = Clamp16(css_units::kTwipsPerInch * CssLengthToInches(b.context, value.text(), 12.0));
     }
-    if (value.is("100%")) b.c->tableFitsWindow = 1;
+    if (value.is("100%")) b.context->tableFitsWindow = 1;
   }
   if (b.level > 1 && b.tableWidth() > b.geometry->tableWidthAtLevel[b.level - 2]) {
     b.tableWidth() = b.geometry->tableWidthAtLevel[b.level - 2];
@@ -198,17 +200,17 @@ void TableWidth(Build& b) {
 // 6. The paragraph that holds the table: an empty one just before it is
 // taken over, else a new one.
 void TableParagraph(Build& b) {
-  RecordNode* before = b.c->insertPoint != nullptr ? b.c->insertPoint : b.c->chainTail;
+  RecordNode* before = b.context->insertPoint != nullptr ? b.context->insertPoint : b.context->chainTail;
   if (before != nullptr && before->signature == SigTextRun && before->length == kTextRunHeader &&
       before->previous != nullptr && before->previous->signature == SigPabReference &&
       NamedAny(b.table->parent, {"div", "p", "center", "ol", "ul"})) {
     RecordNode* reference = before->previous;
-    ImportHtmlContext* c = b.c;
-    if (c->lastAppended == before) c->lastAppended = reference;
-    if (c->chainTail == before) c->chainTail = reference;
-    if (c->chainHead == before) c->chainHead = reference;
-    FreeRecordNode(c->session, before);
-    c->insertPoint = reference;
+    ImportHtmlContext* context = b.context;
+    if (context->lastAppended == before) context->lastAppended = reference;
+    if (context->chainTail == before) context->chainTail = reference;
+    if (context->chainHead == before) context->chainHead = reference;
+    FreeRecordNode(context->session, before);
+    context->insertPoint = reference;
     b.reference = reference;
     b.reused = true;
     return;
@@ -218,16 +220,16 @@ void TableParagraph(Build& b) {
   if (Option(b, "PABID=", value) && value[0] != '\0') {
     const std::int64_t n = LeadingCssInteger(value);
     id = n <= 0 ? 1 : Clamp16(n);
-  } else if (b.c->headingPabId != 0) {
+  } else if (b.context->headingPabId != 0) {
     // A table right after a heading goes on under the definition the
     // heading took over.
-    id = b.c->headingPabId;
-  } else if (b.level > 0 && b.c->pabIdAtLevel[b.level - 1] > 0) {
-    id = b.c->pabIdAtLevel[b.level - 1];
+    id = b.context->headingPabId;
+  } else if (b.level > 0 && b.context->pabIdAtLevel[b.level - 1] > 0) {
+    id = b.context->pabIdAtLevel[b.level - 1];
   }
   AppendParagraph(b);
   AppendReference(b, id);
-  b.reference = b.c->lastAppended;
+  b.reference = b.context->lastAppended;
 }
 
 // 8. The table extension record, not yet appended.
@@ -239,11 +241,11 @@ void MakeExtension(Build& b, std::uint16_t columns, std::uint16_t rows, std::int
   ext[9] = static_cast<std::uint8_t>(std::min<std::uint16_t>(columns, 255));
   if (minHeight > 0 && minHeight / 1440 < 21) PutU16(ext, table_ext::kMinRowHeight, Clamp16(std::int64_t{minHeight}));
   std::uint32_t flags = GetU32(ext, 4);
-  flags = b.c->tableFitsWindow == 1 ? (flags | 1u) : (flags & ~1u);
+  flags = b.context->tableFitsWindow == 1 ? (flags | 1u) : (flags & ~1u);
   PutU32(ext, 4, flags);
   if (b.options != nullptr)
-    ParseTableOptions(b.c->session, nullptr, SigTableExtension, std::span<std::uint8_t>(ext), b.options, 1);
-  if ((b.c->importFlags & import_html::kRoundtripFlag) != 0) {
+    ParseTableOptions(b.context->session, nullptr, SigTableExtension, std::span<std::uint8_t>(ext), b.options, 1);
+  if ((b.context->importFlags & import_html::kRoundtripFlag) != 0) {
     const StyleValue pre = NodeStyle(b.table, "--dompretable", nullptr);
     if (pre.has()) {
       flags = GetU32(ext, 4);
@@ -264,8 +266,8 @@ void LeftMargin(Build& b) {
     return;
   }
   if (b.reference == nullptr || b.reference->length < 4) return;
-  const auto found = b.c->definitionById.find(GetU16(b.reference->data, 2));
-  if (found == b.c->definitionById.end() || found->second->length < 78) return;
+  const auto found = b.context->definitionById.find(GetU16(b.reference->data, 2));
+  if (found == b.context->definitionById.end() || found->second->length < 78) return;
   const std::uint8_t* pab = found->second->data;
   const std::uint16_t flags2 = GetU16(pab, 68);
   if ((flags2 & 16) != 0) b.left = GetU16(pab, 76);
@@ -301,23 +303,24 @@ void GroupContent(Build& b) {
     PutU16(label, 2, kTabLabelLength);
     PutU16(label, 40, 14);
     FontId font = ReadFontId(label + 48);
-    ApplyCssFontToFontId(b.op, b.c, b.label, &font, label + 56, 1);
+    ApplyCssFontToFontId(b.op, b.context, b.label, &font, label + 56, 1);
     WriteFontId(label + 48, font);
     AppendBuildRecord(b, label, kSigTabLabelFont, kTabLabelLength);
   }
   std::string text;
-  CalcBorderSetFromHTML(b.c, b.table, &text, border_mode::kDrawnSides);
+  CalcBorderSetFromHTML(b.context, b.table, &text, border_mode::kDrawnSides);
   if (!text.empty() && b.options != nullptr &&
       (StrFindNoCase(b.options, "BorderColor=") != nullptr || StrFindNoCase(b.options, "BorderEffects=") != nullptr ||
        StrFindNoCase(b.options, "BorderThickness") != nullptr)) {
     std::uint8_t border[kBorderLength] = {};
     PutU16(border, 0, SigBorder);
     PutU16(border, 2, kBorderLength);
-    ParseBorderOptions(b.c->session, SigBorder, std::span<std::uint8_t>(border), b.options, 1);
-    SetStepStatus(b.c, ParseBorderOptions(b.c->session, SigBorder, std::span<std::uint8_t>(border), text.c_str(), 0));
+    ParseBorderOptions(b.context->session, SigBorder, std::span<std::uint8_t>(border), b.options, 1);
+    SetStepStatus(b.context,
+                  ParseBorderOptions(b.context->session, SigBorder, std::span<std::uint8_t>(border), text.c_str(), 0));
     AppendBuildRecord(b, border, SigBorder, kBorderLength);
   }
-  b.status = AppendImportEnd(SigTableExtension, kGroupVersion, b.c);
+  b.status = AppendImportEnd(SigTableExtension, kGroupVersion, b.context);
 }
 
 // floor(1,440 x the option's number + 0.5), else the attribute's number
@@ -330,7 +333,7 @@ std::int64_t SpacingValue(Build& b, const char* option, const char* attribute) {
 }
 
 std::int64_t CssTwips(Build& b, const StyleValue& v) {
-  return static_cast<std::int64_t>(std::floor(1440.0 * CssLengthToInches(b.c, v.text(), 0.0) + 0.5));
+  return static_cast<std::int64_t>(std::floor(1440.0 * CssLengthToInches(b.context, v.text(), 0.0) + 0.5));
 }
 
 enum class Align { kNone, kCentre, kRight };
@@ -358,8 +361,8 @@ std::int32_t TableBegin(Build& b) {
   std::int64_t spacing = SpacingValue(b, "cellspacing=", "cellspacing");
   std::int64_t padding = SpacingValue(b, "cellpadding=", "cellpadding");
   if (HtmlNode* cell = FindNextElementByName(b.table->content, "td", "th", nullptr, nullptr)) {
-    if (const StyleValue top(b.c, cell, "padding-top", nullptr, 0); top.has()) padding = CssTwips(b, top);
-    if (const StyleValue right(b.c, cell, "padding-right", nullptr, 0); right.has()) spacing = CssTwips(b, right);
+    if (const StyleValue top(b.context, cell, "padding-top", nullptr, 0); top.has()) padding = CssTwips(b, top);
+    if (const StyleValue right(b.context, cell, "padding-right", nullptr, 0); right.has()) spacing = CssTwips(b, right);
   }
   spacing = std::clamp<std::int64_t>(spacing, 0, 65535);
   padding = std::clamp<std::int64_t>(padding, 0, 65535);
@@ -370,15 +373,15 @@ std::int32_t TableBegin(Build& b) {
   PutU16(begin, 8, static_cast<std::uint16_t>(spacing));
   PutU16(begin, 10, static_cast<std::uint16_t>(padding));
   std::uint16_t flags = 2;
-  if (b.options == nullptr || b.options[0] == '\0' || b.c->tableFitsWindow == 1) flags |= 1;
+  if (b.options == nullptr || b.options[0] == '\0' || b.context->tableFitsWindow == 1) flags |= 1;
   if (b.tabbed || b.caption || b.click) flags |= 64;
   const Align align = TableAlignment(b.table);
   if (align == Align::kCentre) flags |= 0x1000;
   if (align == Align::kRight) flags |= 32;
   PutU16(begin, 12, flags);
   if (b.options != nullptr)
-    ParseTableOptions(b.c->session, nullptr, begin[0], std::span<std::uint8_t>(begin), b.options, 1);
-  if (b.c->tableFitsWindow == 0 && b.level <= 1 && align != Align::kNone && b.left + b.width < kPlacementWidth) {
+    ParseTableOptions(b.context->session, nullptr, begin[0], std::span<std::uint8_t>(begin), b.options, 1);
+  if (b.context->tableFitsWindow == 0 && b.level <= 1 && align != Align::kNone && b.left + b.width < kPlacementWidth) {
     if (align == Align::kCentre) b.left += (kPlacementWidth - b.width) / 2;
     else b.left = kPlacementWidth - b.width;
     if (b.left < kDefaultLeft) b.left = kDefaultLeft;
@@ -440,7 +443,7 @@ void AppendCellPab(Build& b, std::int32_t leftEdge, std::int32_t textLeft, std::
   std::uint8_t pab[kPabLength] = {};
   PutU16(pab, 0, SigPabDefinition);
   PutU16(pab, 2, kPabLength);
-  const std::uint16_t id = TakeNextPabId(b.op, b.c);
+  const std::uint16_t id = TakeNextPabId(b.op, b.context);
   PutU16(pab, 4, id);
   if (leftEdge != 0) {
     PutU16(pab, 14, Clamp16(std::int64_t{textLeft}));
@@ -448,7 +451,7 @@ void AppendCellPab(Build& b, std::int32_t leftEdge, std::int32_t textLeft, std::
   }
   PutU16(pab, 16, Clamp16(std::int64_t{rightEdge}));
   PutU16(pab, 62, 0x186);
-  PutU16(pab, 68, b.c->tableFitsWindow == 1 ? 0x8794 : 0x8494);
+  PutU16(pab, 68, b.context->tableFitsWindow == 1 ? 0x8794 : 0x8494);
   PutU16(pab, 82, 100);
   PutU32(pab, 84, 1);
   PutU32(pab, 88, 4);
@@ -460,7 +463,7 @@ void AppendCellPab(Build& b, std::int32_t leftEdge, std::int32_t textLeft, std::
 void CellContent(Build& b, std::uint16_t level) {
   AppendEmptyRun(b);
   if (ElementNamed(b.table, "pre") && b.table->content != nullptr)
-    ConvertHtmlTree(b.op, b.c, b.table->content, static_cast<std::uint16_t>(level + 1));
+    ConvertHtmlTree(b.op, b.context, b.table->content, static_cast<std::uint16_t>(level + 1));
   char value[kBuildOptionRoom];
   if (!Option(b, "CellColor=", value)) return;
   std::uint16_t index = 0, flags = 0;
@@ -476,14 +479,14 @@ void Cells(Build& b, std::uint16_t columns, std::uint16_t rows, std::int32_t spa
   std::uint8_t cell[cell_at::kLength] = {};
   cell[0] = static_cast<std::uint8_t>(b.level == 1 ? SigTableCell : SigTableCell2);
   cell[1] = cell_at::kLength;
-  HighestPabId(b.op, b.c);
+  HighestPabId(b.op, b.context);
   CellBorderOption(b, cell);
   const ImportTableGrid empty{};
-  const ImportTableGrid* found = TableGridAtLevel(b.c, b.level);
+  const ImportTableGrid* found = TableGridAtLevel(b.context, b.level);
   const ImportTableGrid& grid = found != nullptr ? *found : empty;
   const std::uint32_t n = std::min<std::uint32_t>(columns, kTableGridColumns);
   const std::uint32_t m = std::min<std::uint32_t>(rows, kTableGridRows);
-  ImportHtmlContext::CellIndex& index = b.c->cellIndex[b.level - 1];
+  ImportHtmlContext::CellIndex& index = b.context->cellIndex[b.level - 1];
   index = ImportHtmlContext::CellIndex{};
   index.table = b.table;
   index.columns = static_cast<std::uint16_t>(n);
@@ -494,10 +497,9 @@ void Cells(Build& b, std::uint16_t columns, std::uint16_t rows, std::int32_t spa
     for (std::uint32_t c = 0; c < n; ++c) {
       const std::int32_t w = MergedWidth(b, grid, r, c);
       const std::uint16_t flags = grid.cellFlags[r][c];
-      const std::uint16_t fraction =
-          b.c->tableFitsWindow == 1 && tableWidth > 0
-              ? Clamp16(std::int64_t{b.columnWidths()[c]} * 28800 / tableWidth)
-              : 0;
+      const std::uint16_t fraction = b.context->tableFitsWindow == 1 && tableWidth > 0
+                                         ? Clamp16(std::int64_t{b.columnWidths()[c]} * 28800 / tableWidth)
+                                         : 0;
       PutU16(cell, cell_at::kFraction, fraction);
       cell[cell_at::kRow] = static_cast<std::uint8_t>(r);
       cell[cell_at::kColumn] = static_cast<std::uint8_t>(c);
@@ -513,7 +515,7 @@ void Cells(Build& b, std::uint16_t columns, std::uint16_t rows, std::int32_t spa
       PutU16(cell, cell_at::kColour, 0);
       cell[cell_at::kFlags] = static_cast<std::uint8_t>(2 | (flags & 0xFF & ~2u));
       AppendBuildRecord(b, cell, cell[0], cell_at::kLength);
-      index.cells[static_cast<std::size_t>(r) * n + c] = b.c->lastAppended;
+      index.cells[static_cast<std::size_t>(r) * n + c] = b.context->lastAppended;
       AppendParagraph(b);
       AppendCellPab(b, leftEdge, textLeft, rightEdge);
       const char* cellOptions = b.geometry->columnCellOptions[c];
@@ -530,8 +532,8 @@ void TableEnd(Build& b) {
                static_cast<long>(signature), static_cast<long>(kEndLength), static_cast<long>(kEndLength));
   std::uint8_t end[kEndLength] = {static_cast<std::uint8_t>(signature), kEndLength};
   AppendBuildRecord(b, end, signature, kEndLength);
-  if (b.c->lastAppended != nullptr && IsTableEndSignature(b.c->lastAppended->signature))
-    b.c->tableEndAtLevel[b.level - 1] = b.c->lastAppended;
+  if (b.context->lastAppended != nullptr && IsTableEndSignature(b.context->lastAppended->signature))
+    b.context->tableEndAtLevel[b.level - 1] = b.context->lastAppended;
 }
 
 bool StartsOwnParagraph(const HtmlNode* n) {
@@ -541,23 +543,23 @@ bool StartsOwnParagraph(const HtmlNode* n) {
 // 19.4. After a nested table the definition saved for its level holds
 // again, with list offsets an inch less.
 void RestoreNestedDefinition(Build& b) {
-  const std::uint16_t saved = b.c->pabIdAtLevel[b.level - 1];
+  const std::uint16_t saved = b.context->pabIdAtLevel[b.level - 1];
   std::uint8_t* pab = b.op->writer.currentPab;
-  const auto found = b.c->definitionById.find(saved);
-  if (found != b.c->definitionById.end()) {
+  const auto found = b.context->definitionById.find(saved);
+  if (found != b.context->definitionById.end()) {
     const std::uint32_t length = std::min<std::uint32_t>(found->second->length, kPabMemorySize);
     std::memset(pab, 0, kPabMemorySize);
     std::memcpy(pab, found->second->data, length);
   }
-  b.c->lastStatus = 0;
-  TakeNextPabId(b.op, b.c);
+  b.context->lastStatus = 0;
+  TakeNextPabId(b.op, b.context);
   const std::uint16_t length = GetU16(pab, 2);
   if (length <= 72 || length > kPabMemorySize || (GetU16(pab, 76) < 1440 && GetU16(pab, 72) < 1440)) return;
   for (const std::uint32_t at : {72u, 76u})
     if (GetU16(pab, at) >= 1440) PutU16(pab, at, static_cast<std::uint16_t>(GetU16(pab, at) - 1440));
   const std::uint16_t id = b.op->highestPabId;
   PutU16(pab, 4, id);
-  b.c->pabIdAtLevel[b.level - 1] = id;
+  b.context->pabIdAtLevel[b.level - 1] = id;
   SetCurrentPabId(b.op, id);
   AppendBuildRecord(b, pab, SigPabDefinition, length);
 }
@@ -572,39 +574,41 @@ void AfterTable(Build& b) {
     return;
   AppendParagraph(b);
   if (b.level > 1) RestoreNestedDefinition(b);
-  AppendReference(b, b.level > 0 ? b.c->pabIdAtLevel[b.level - 1] : b.c->pabIdAtLevel[0]);
+  AppendReference(b, b.level > 0 ? b.context->pabIdAtLevel[b.level - 1] : b.context->pabIdAtLevel[0]);
   AppendEmptyRun(b);
 }
 
 }  // namespace
 
-Status BuildTableFromHTML(std::uint16_t columns, std::uint16_t rows, ImportHtmlContext* c, OperationState* op,
+Status BuildTableFromHTML(std::uint16_t columns, std::uint16_t rows, ImportHtmlContext* context, OperationState* op,
                           HtmlNode* table, std::uint16_t level) {
-  if (c == nullptr || op == nullptr || table == nullptr || c->session == nullptr || c->session->state == nullptr)
+  if (context == nullptr || op == nullptr || table == nullptr || context->session == nullptr ||
+      context->session->state == nullptr)
     return lib::kInvalid;
-  const std::int32_t L = TableLevelOf(c);
+  const std::int32_t L = TableLevelOf(context);
   // Levels past nine have no per-level storage: the drivers refuse them.
   if (L < 1 || L > kTableGridLevels - 1) return lib::kInvalid;
-  Build b{c, op, table, L, TableOptionText(c), c->session->state};
+  Build b{context, op, table, L, TableOptionText(context), context->session->state};
   StartGeometry(b, columns);
   TableKind(b);
   const std::int32_t minHeight = MinimumRowHeight(b);
   TableWidth(b);
-  c->tabbedAtLevel[L] = b.tabbed ? 1 : 0;
-  c->captionAtLevel[L] = b.caption ? 1 : 0;
-  c->clickAtLevel[L] = b.click ? 1 : 0;
-  CalcColumnWidthsFromHTML(c, table, columns);
+  context->tabbedAtLevel[L] = b.tabbed ? 1 : 0;
+  context->captionAtLevel[L] = b.caption ? 1 : 0;
+  context->clickAtLevel[L] = b.click ? 1 : 0;
+  CalcColumnWidthsFromHTML(context, table, columns);
   TableParagraph(b);
   std::string borders;
-  CalcBorderSetFromHTML(c, table, &borders, border_mode::kEverySide);
+  CalcBorderSetFromHTML(context, table, &borders, border_mode::kEverySide);
   const bool wrapped = b.reused || !borders.empty();
-  if (wrapped) b.status = AppendImportBegin(SigTableExtension, kGroupVersion, c);
+  if (wrapped) b.status = AppendImportBegin(SigTableExtension, kGroupVersion, context);
   std::uint8_t ext[kExtensionLength] = {};
   MakeExtension(b, columns, rows, minHeight, ext);
   LeftMargin(b);
   if (PageWidth(b)) PutU32(ext, 4, GetU32(ext, 4) | 1u);
   AppendBuildRecord(b, ext, SigTableExtension, kExtensionLength);
-  if (table->firstRecord == nullptr) table->firstRecord = c->insertPoint != nullptr ? c->insertPoint : c->chainTail;
+  if (table->firstRecord == nullptr)
+    table->firstRecord = context->insertPoint != nullptr ? context->insertPoint : context->chainTail;
   if (wrapped) GroupContent(b);
   const std::int32_t spacing = TableBegin(b);
   Cells(b, columns, rows, spacing, level);

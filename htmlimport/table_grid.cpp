@@ -105,7 +105,7 @@ void RecordArea(ImportTableGrid* g, std::uint32_t row, std::uint32_t column, std
 // The CSS width, else the width attribute, of an element.
 class WidthValue : public StyleValue {
  public:
-  WidthValue(ImportHtmlContext* c, HtmlNode* node) : StyleValue(c, node, "width", "width", 0) {}
+  WidthValue(ImportHtmlContext* context, HtmlNode* node) : StyleValue(context, node, "width", "width", 0) {}
 };
 
 std::uint16_t ClampTwips(double twips) {
@@ -115,14 +115,14 @@ std::uint16_t ClampTwips(double twips) {
 
 // A width from a definition or a cell: false when its value does not begin
 // with a digit.
-bool ReadColumnWidth(ImportHtmlContext* c, HtmlNode* node, std::uint16_t tableWidth, std::uint16_t columns,
+bool ReadColumnWidth(ImportHtmlContext* context, HtmlNode* node, std::uint16_t tableWidth, std::uint16_t columns,
                      std::uint16_t* width) {
-  const WidthValue value(c, node);
+  const WidthValue value(context, node);
   if (!value.has() || !IsAsciiDigit(value.text()[0])) return false;
   if (std::strchr(value.text(), '%') != nullptr)
     *width = ClampTwips(tableWidth * LeadingCssNumber(value.text()) / 100);
   else
-    *width = ClampTwips(css_units::kTwipsPerInch * CssLengthToInches(c, value.text(), 6.0 / columns));
+    *width = ClampTwips(css_units::kTwipsPerInch * CssLengthToInches(context, value.text(), 6.0 / columns));
   return true;
 }
 
@@ -157,25 +157,25 @@ void CollectDefinitions(HtmlNode* group, std::uint16_t n, HtmlNode** defs) {
   }
 }
 
-bool ClaimedRow(ImportHtmlContext* c, HtmlNode* row, std::uint32_t tabbed, std::uint32_t caption) {
-  return (tabbed != 0 && IsTabbedTable(c, row, nullptr, nullptr)) ||
-         (caption != 0 && IsCaptionTable(c, row, nullptr, nullptr));
+bool ClaimedRow(ImportHtmlContext* context, HtmlNode* row, std::uint32_t tabbed, std::uint32_t caption) {
+  return (tabbed != 0 && IsTabbedTable(context, row, nullptr, nullptr)) ||
+         (caption != 0 && IsCaptionTable(context, row, nullptr, nullptr));
 }
 
 // Widths of columns still unset from the cells of the first usable rows.
-void WidthsFromRows(ImportHtmlContext* c, HtmlNode* table, std::uint16_t n, std::uint16_t tableWidth,
+void WidthsFromRows(ImportHtmlContext* context, HtmlNode* table, std::uint16_t n, std::uint16_t tableWidth,
                     std::uint16_t* widths, bool* set) {
-  const std::int32_t level = static_cast<std::int32_t>(c->tableLevel);
-  const std::uint32_t tabbed = c->tabbedAtLevel[level], caption = c->captionAtLevel[level];
+  const std::int32_t level = static_cast<std::int32_t>(context->tableLevel);
+  const std::uint32_t tabbed = context->tabbedAtLevel[level], caption = context->captionAtLevel[level];
   for (HtmlNode* row = FirstDescendantNamed(table, "tr"); row != nullptr; row = row->next) {
-    if (!GridNamed(row, "tr") || ClaimedRow(c, row, tabbed, caption)) continue;
+    if (!GridNamed(row, "tr") || ClaimedRow(context, row, tabbed, caption)) continue;
     for (HtmlNode* cell = row->content; cell != nullptr; cell = cell->next) {
       if (!IsGridCell(cell)) continue;
       std::uint8_t column = kNoColumn;
-      FindCellRecordForNode(cell, c, nullptr, &column, tabbed, caption);
+      FindCellRecordForNode(cell, context, nullptr, &column, tabbed, caption);
       if (column >= kTableColumns) break;
       if (AttributeNumber(cell, "colspan", 0) > 1) break;
-      if (column < n && !set[column] && ReadColumnWidth(c, cell, tableWidth, n, &widths[column]))
+      if (column < n && !set[column] && ReadColumnWidth(context, cell, tableWidth, n, &widths[column]))
         set[column] = true;
     }
     if (std::all_of(set, set + n, [](bool s) { return s; })) return;
@@ -229,16 +229,16 @@ HtmlNode* RowNeighbour(HtmlNode* node, bool below) {
 
 }  // namespace
 
-ImportTableGrid* TableGridAtLevel(ImportHtmlContext* c, std::int32_t level) {
-  if (c == nullptr || level < 1 || level > kTableGridLevels) return nullptr;
-  std::unique_ptr<ImportTableGrid>& grid = c->tableGrids[level - 1];
+ImportTableGrid* TableGridAtLevel(ImportHtmlContext* context, std::int32_t level) {
+  if (context == nullptr || level < 1 || level > kTableGridLevels) return nullptr;
+  std::unique_ptr<ImportTableGrid>& grid = context->tableGrids[level - 1];
   if (grid == nullptr) grid.reset(new (std::nothrow) ImportTableGrid());
   return grid.get();
 }
 
-void ClearTableGrid(ImportHtmlContext* c, std::int32_t level) {
-  if (c == nullptr || level < 1 || level > kTableGridLevels) return;
-  if (ImportTableGrid* grid = c->tableGrids[level - 1].get()) *grid = ImportTableGrid{};
+void ClearTableGrid(ImportHtmlContext* context, std::int32_t level) {
+  if (context == nullptr || level < 1 || level > kTableGridLevels) return;
+  if (ImportTableGrid* grid = context->tableGrids[level - 1].get()) *grid = ImportTableGrid{};
 }
 
 std::uint8_t CellColumnSpan(const HtmlNode* cell) {
@@ -296,14 +296,15 @@ void CountRowCells(HtmlNode* first, std::uint8_t* smallestSpan, std::uint8_t* la
   if (cells != nullptr) *cells = count;
 }
 
-void CountTableRowsAndColumns(ImportHtmlContext* c, HtmlNode* firstChild, std::uint8_t* rowsOut,
+void CountTableRowsAndColumns(ImportHtmlContext* context, HtmlNode* firstChild, std::uint8_t* rowsOut,
                               std::uint8_t* columnsOut) {
   std::uint8_t rows = 0, columns = 1;
-  const bool tabbed = IsTabbedTable(c, firstChild, nullptr, nullptr) || GetTabbedTableTitle(c, firstChild, nullptr);
-  const bool caption = !tabbed && IsCaptionTable(c, firstChild, nullptr, nullptr);
+  const bool tabbed =
+      IsTabbedTable(context, firstChild, nullptr, nullptr) || GetTabbedTableTitle(context, firstChild, nullptr);
+  const bool caption = !tabbed && IsCaptionTable(context, firstChild, nullptr, nullptr);
   std::uint32_t toAbsorb = 0;
   ForEachTableRow(firstChild, false, [&](HtmlNode* row) {
-    if (ClaimedRow(c, row, tabbed, caption)) return;
+    if (ClaimedRow(context, row, tabbed, caption)) return;
     if (toAbsorb > 0 && IsPlaceholderRow(row)) {
       --toAbsorb;
       return;
@@ -318,8 +319,9 @@ void CountTableRowsAndColumns(ImportHtmlContext* c, HtmlNode* firstChild, std::u
   if (columnsOut != nullptr) *columnsOut = columns;
 }
 
-void BuildTableSpanMap(ImportHtmlContext* c, HtmlNode* firstChild) {
-  ImportTableGrid* grid = c != nullptr ? TableGridAtLevel(c, static_cast<std::int32_t>(c->tableLevel)) : nullptr;
+void BuildTableSpanMap(ImportHtmlContext* context, HtmlNode* firstChild) {
+  ImportTableGrid* grid =
+      context != nullptr ? TableGridAtLevel(context, static_cast<std::int32_t>(context->tableLevel)) : nullptr;
   if (grid == nullptr) return;
   std::uint32_t row = 0;
   ForEachTableRow(firstChild, true, [&](HtmlNode* tr) {
@@ -338,11 +340,11 @@ void BuildTableSpanMap(ImportHtmlContext* c, HtmlNode* firstChild) {
   });
 }
 
-void CalcColumnWidthsFromHTML(ImportHtmlContext* c, HtmlNode* table, std::uint16_t columns) {
-  if (c == nullptr || c->session == nullptr || c->session->state == nullptr) return;
-  const std::int32_t level = static_cast<std::int32_t>(c->tableLevel);
+void CalcColumnWidthsFromHTML(ImportHtmlContext* context, HtmlNode* table, std::uint16_t columns) {
+  if (context == nullptr || context->session == nullptr || context->session->state == nullptr) return;
+  const std::int32_t level = static_cast<std::int32_t>(context->tableLevel);
   if (level < 1 || level > kTableGridLevels) return;
-  SessionState* s = c->session->state;
+  SessionState* s = context->session->state;
   const std::uint16_t n = std::min<std::uint16_t>(columns, kTableColumns);
   if (n == 0) return;
   const std::uint16_t tableWidth = s->tableWidthAtLevel[level - 1];
@@ -350,7 +352,7 @@ void CalcColumnWidthsFromHTML(ImportHtmlContext* c, HtmlNode* table, std::uint16
   HtmlNode* group = GridNamed(table, "table") ? FirstChildNamed(table, "colgroup") : nullptr;
   bool absolute = false;
   {
-    const WidthValue width(c, table);
+    const WidthValue width(context, table);
     absolute = width.has() && !width.percent();
   }
   for (std::uint16_t k = 0; k < n; ++k) {
@@ -362,9 +364,9 @@ void CalcColumnWidthsFromHTML(ImportHtmlContext* c, HtmlNode* table, std::uint16
   CollectDefinitions(group, n, defs);
   std::uint16_t defined = 0;
   for (; defined < n && defs[defined] != nullptr; ++defined)
-    if (ReadColumnWidth(c, defs[defined], tableWidth, n, &widths[defined])) set[defined] = true;
+    if (ReadColumnWidth(context, defs[defined], tableWidth, n, &widths[defined])) set[defined] = true;
   if (defined == n && std::all_of(set, set + n, [](bool v) { return v; })) return;
-  if (table != nullptr && table->content != nullptr) WidthsFromRows(c, table, n, tableWidth, widths, set);
+  if (table != nullptr && table->content != nullptr) WidthsFromRows(context, table, n, tableWidth, widths, set);
   if (absolute) ScaleToTable(n, tableWidth, widths);
 }
 

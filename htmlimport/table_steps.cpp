@@ -19,9 +19,9 @@ bool IsTableBeginRecord(std::uint16_t signature) { return signature == SigTableB
 
 bool IsCellColourRecord(const RecordNode* record) { return record != nullptr && record->signature == SigColor2; }
 
-RecordNode* IndexedCellRecord(ImportHtmlContext* c, std::int32_t level, std::uint32_t row, std::uint32_t column) {
-  if (c == nullptr || level < 1 || level > kTableGridLevels) return nullptr;
-  const ImportHtmlContext::CellIndex& index = c->cellIndex[level - 1];
+RecordNode* IndexedCellRecord(ImportHtmlContext* context, std::int32_t level, std::uint32_t row, std::uint32_t column) {
+  if (context == nullptr || level < 1 || level > kTableGridLevels) return nullptr;
+  const ImportHtmlContext::CellIndex& index = context->cellIndex[level - 1];
   if (index.columns == 0 || column >= index.columns) return nullptr;
   const std::size_t at = static_cast<std::size_t>(row) * index.columns + column;
   return at < index.cells.size() ? index.cells[at] : nullptr;
@@ -81,27 +81,27 @@ void ClearGradient(TableStepValues* v) {
   v->direction = 0;
 }
 
-const char* TableOptionText(const ImportHtmlContext* c) {
-  return c->tableOptions != nullptr ? c->tableOptions : c->options.get();
+const char* TableOptionText(const ImportHtmlContext* context) {
+  return context->tableOptions != nullptr ? context->tableOptions : context->options.get();
 }
 
-void MoveTablePointersOff(ImportHtmlContext* c, const RecordNode* node, RecordNode* before) {
-  if (c == nullptr || node == nullptr) return;
+void MoveTablePointersOff(ImportHtmlContext* context, const RecordNode* node, RecordNode* before) {
+  if (context == nullptr || node == nullptr) return;
   // Pointers that must name a record of their kind are forgotten instead.
-  if (c->cellFirstPab == node) c->cellFirstPab = nullptr;
-  if (c->cellRecord == node) c->cellRecord = nullptr;
-  if (c->savedInsertionPoint == node) c->savedInsertionPoint = before;
-  for (RecordNode*& end : c->tableEndAtLevel)
+  if (context->cellFirstPab == node) context->cellFirstPab = nullptr;
+  if (context->cellRecord == node) context->cellRecord = nullptr;
+  if (context->savedInsertionPoint == node) context->savedInsertionPoint = before;
+  for (RecordNode*& end : context->tableEndAtLevel)
     if (end == node) end = before;
   if (node->signature == SigPabDefinition && node->length >= 6 && node->data != nullptr) {
-    const auto found = c->definitionById.find(GetU16(node->data, 4));
-    if (found != c->definitionById.end() && found->second == node) c->definitionById.erase(found);
+    const auto found = context->definitionById.find(GetU16(node->data, 4));
+    if (found != context->definitionById.end() && found->second == node) context->definitionById.erase(found);
   }
   if (IsTableCellSignature(node->signature))
-    for (ImportHtmlContext::CellIndex& index : c->cellIndex)
+    for (ImportHtmlContext::CellIndex& index : context->cellIndex)
       std::replace(index.cells.begin(), index.cells.end(), const_cast<RecordNode*>(node), static_cast<RecordNode*>(nullptr));
 }
 
-std::int32_t TableLevelOf(const ImportHtmlContext* c) { return static_cast<std::int32_t>(c->tableLevel); }
+std::int32_t TableLevelOf(const ImportHtmlContext* context) { return static_cast<std::int32_t>(context->tableLevel); }
 
 }  // namespace vorta

@@ -130,27 +130,27 @@ void ApplyFontSize(FontWork& w, const char* value) {
 }
 
 void ApplyFontElement(FontWork& w, HtmlNode* element, bool& sized) {
-  ImportHtmlContext* c = w.context;
-  if (c->fontLevel != 0) w.font = c->fontStack[std::min<std::uint16_t>(c->fontLevel, 9)];
+  ImportHtmlContext* context = w.context;
+  if (context->fontLevel != 0) w.font = context->fontStack[std::min<std::uint16_t>(context->fontLevel, 9)];
   for (const HtmlAttrValue* a = element->attributes; a != nullptr; a = a->next) {
     if (a->name == nullptr) continue;
     const char* value = a->value != nullptr ? a->value : "";
     const bool face = AsciiEqualNoCase(a->name, "face"), size = AsciiEqualNoCase(a->name, "size");
     if ((face || size) && !sized) {
-      w.font.pointSize = c->basePtSize;
+      w.font.pointSize = context->basePtSize;
       sized = true;
     }
     if (face) {
       const StyleValue own = NodeStyle(element, "font-family", nullptr);
-      w.font.face = FaceFromAttribute(w.state, c, own.has() ? own.view() : std::string_view(value), w.font.face);
+      w.font.face = FaceFromAttribute(w.state, context, own.has() ? own.view() : std::string_view(value), w.font.face);
     } else if (size) {
       ApplyFontSize(w, value);
     } else if (AsciiEqualNoCase(a->name, "color")) {
-      std::snprintf(c->fontColourText, sizeof c->fontColourText, "%s", value);
+      std::snprintf(context->fontColourText, sizeof context->fontColourText, "%s", value);
     }
   }
-  c->fontLevel = static_cast<std::uint16_t>(std::min(c->fontLevel + 1, 9));
-  c->fontStack[c->fontLevel] = w.font;
+  context->fontLevel = static_cast<std::uint16_t>(std::min(context->fontLevel + 1, 9));
+  context->fontStack[context->fontLevel] = w.font;
   w.found = true;
 }
 
@@ -239,7 +239,7 @@ void Size(FontWork& w) {
 }
 
 void Colour(FontWork& w) {
-  ImportHtmlContext* c = w.context;
+  ImportHtmlContext* context = w.context;
   const bool inLink = IsLink(w.parent());
   std::uint16_t kind = 0;
   const StyleValue text = AttrElemStyle(w.parent(), "color", "color", {}, &kind, inLink ? 0 : 1, w.store());
@@ -248,10 +248,10 @@ void Colour(FontWork& w) {
   std::uint32_t rgb = 0;
   if (text.has() && !text.view().empty()) {
     if (ParseColor(text.c_str(), &index, &rgb, &flags) != 0) return;
-    if (w.font.color == 0 && rgb == 0 && c->fontColourText[0] != '\0') {
+    if (w.font.color == 0 && rgb == 0 && context->fontColourText[0] != '\0') {
       index = 0;
       flags = 0;
-      if (ParseColor(c->fontColourText, &index, &rgb, &flags) != 0) return;
+      if (ParseColor(context->fontColourText, &index, &rgb, &flags) != 0) return;
     }
     w.font.color = static_cast<std::uint8_t>(index);
     if (rgb != 0) w.record.Prepare(flags, rgb);
@@ -259,7 +259,7 @@ void Colour(FontWork& w) {
   }
   if (inLink) {
     w.font.color = 4;
-  } else if (c->fontColourText[0] != '\0' && ParseColor(c->fontColourText, &index, &rgb, &flags) == 0) {
+  } else if (context->fontColourText[0] != '\0' && ParseColor(context->fontColourText, &index, &rgb, &flags) == 0) {
     w.font.color = static_cast<std::uint8_t>(index);
     w.record.Prepare(flags, rgb);
   }
@@ -440,13 +440,15 @@ std::string_view RunSource(const ImportHtmlContext* context, const HtmlNode* nod
 }
 
 Status WriteRun(FontWork& w, HtmlNode* textNode, std::uint8_t* header, bool* dropped) {
-  ImportHtmlContext* c = w.context;
-  const std::uint16_t runSignature = c->rightToLeft != 0 ? SigAltTextRun : SigTextRun;
+  ImportHtmlContext* context = w.context;
+  const std::uint16_t runSignature = context->rightToLeft != 0 ? SigAltTextRun : SigTextRun;
   Status status = 0;
-  if (w.record.prepared) status = AppendImportBegin(runSignature, 0, c);
+  if (w.record.prepared) status = AppendImportBegin(runSignature, 0, context);
   WriteFontId(header + 4, w.font);
-  if (c->preformatted != 0) status = WritePreformatted(c, RunText(c, textNode), header);
-  else status = WriteConverted(c, textNode, RunSource(c, textNode), header, dropped);
+  if (context->preformatted != 0)
+    status = WritePreformatted(context, RunText(context, textNode), header);
+  else
+    status = WriteConverted(context, textNode, RunSource(context, textNode), header, dropped);
   if (w.record.prepared) {
     std::uint8_t record[kRunColourRecordLength] = {static_cast<std::uint8_t>(SigTextColorRecord), kRunColourRecordLength};
     record[2] = static_cast<std::uint8_t>(w.record.flags);
@@ -454,8 +456,8 @@ Status WriteRun(FontWork& w, HtmlNode* textNode, std::uint8_t* header, bool* dro
     record[4] = static_cast<std::uint8_t>(w.record.rgb);
     record[5] = static_cast<std::uint8_t>(w.record.rgb >> 8);
     record[6] = static_cast<std::uint8_t>(w.record.rgb >> 16);
-    c->lastStatus = AppendImportRecord(record, SigTextColorRecord, kRunColourRecordLength, c);
-    status = AppendImportEnd(runSignature, 0, c);
+    context->lastStatus = AppendImportRecord(record, SigTextColorRecord, kRunColourRecordLength, context);
+    status = AppendImportEnd(runSignature, 0, context);
   }
   return status;
 }

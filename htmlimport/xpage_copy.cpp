@@ -55,7 +55,7 @@ Status DeleteNote(DbHandle db, NoteId id) {
 }
 
 struct CopyWalk {
-  ImportHtmlContext* c = nullptr;
+  ImportHtmlContext* context = nullptr;
   Status lastCall = 0;
   std::string exclude;  // the Exclude= value, comma-separated
 };
@@ -83,12 +83,12 @@ bool AfterSlash(const char* value, std::string* out) {
   return true;
 }
 
-std::string NameOf(ImportHtmlContext* c, HtmlNode* node, Kind kind, bool* clientSide) {
+std::string NameOf(ImportHtmlContext* context, HtmlNode* node, Kind kind, bool* clientSide) {
   std::string name;
   *clientSide = false;
   if (kind == Kind::Control) return std::string(node->element + 3) + ".xsp";
   for (HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next) {
-    c->attributeCursor = a;
+    context->attributeCursor = a;
     if (a->name == nullptr) continue;
     const std::string_view attr = a->name;
     switch (kind) {
@@ -116,9 +116,9 @@ std::string NameOf(ImportHtmlContext* c, HtmlNode* node, Kind kind, bool* client
   return name;
 }
 
-std::uint32_t Find(ImportHtmlContext* c, DbHandle db, Kind kind, const std::string& name, bool clientSide,
+std::uint32_t Find(ImportHtmlContext* context, DbHandle db, Kind kind, const std::string& name, bool clientSide,
                    NoteId* id) {
-  KeldoSession* s = c->session;
+  KeldoSession* s = context->session;
   const char* n = name.c_str();
   switch (kind) {
     case Kind::Script: return FindScriptLibraryNote(s, db, n, id, clientSide ? 1 : 0);
@@ -144,7 +144,7 @@ void Log(CopyWalk*, Status status, const char* format, const char* kind, const s
 
 void NoteFailure(CopyWalk* w, Status status) {
   w->lastCall = status;
-  if (status != 0 && w->c->lastStatus == 0) w->c->lastStatus = static_cast<std::uint16_t>(status);
+  if (status != 0 && w->context->lastStatus == 0) w->context->lastStatus = static_cast<std::uint16_t>(status);
 }
 
 bool Excluded(const CopyWalk* w, std::string_view name) {
@@ -164,19 +164,19 @@ bool Excluded(const CopyWalk* w, std::string_view name) {
 // The source's copy goes in first; the target's own element is deleted
 // only once that copy stands, and the copy goes again when it cannot be.
 void Replace(CopyWalk* w, const KindText& t, const std::string& name, NoteId sourceId, NoteId targetId) {
-  ImportHtmlContext* c = w->c;
+  ImportHtmlContext* context = w->context;
   NoteId newId = 0;
-  const Status copied = CopyNote(c->sourceDb, sourceId, c->targetDb, &newId);
+  const Status copied = CopyNote(context->sourceDb, sourceId, context->targetDb, &newId);
   NoteFailure(w, copied);
   if (copied != 0) {
     Log(w, w->lastCall, "Attempt to overwrite %s '%s' - copy failed.", t.name, name);
     return;
   }
   if (targetId != 0 && targetId != newId) {
-    const Status deleted = DeleteNote(c->targetDb, targetId);
+    const Status deleted = DeleteNote(context->targetDb, targetId);
     NoteFailure(w, deleted);
     if (deleted != 0) {
-      (void)DeleteNote(c->targetDb, newId);
+      (void)DeleteNote(context->targetDb, newId);
       Log(w, w->lastCall, "Attempt to overwrite %s '%s' - deletion failed.", t.name, name);
       return;
     }
@@ -185,14 +185,14 @@ void Replace(CopyWalk* w, const KindText& t, const std::string& name, NoteId sou
 }
 
 void CopyOne(CopyWalk* w, const KindText& t, Kind kind, const std::string& name, bool clientSide, NoteId sourceId) {
-  ImportHtmlContext* c = w->c;
+  ImportHtmlContext* context = w->context;
   if (Excluded(w, name)) {
     Log(w, 0, "%s '%s' excluded - not copied.", t.capital, name);
     return;
   }
   NoteId targetId = 0;
-  const bool inTarget = Find(c, c->targetDb, kind, name, clientSide, &targetId) != 0;
-  if (inTarget && c->overwrite == 0) {
+  const bool inTarget = Find(context, context->targetDb, kind, name, clientSide, &targetId) != 0;
+  if (inTarget && context->overwrite == 0) {
     Log(w, w->lastCall, "%s '%s' exists - not overwritten.", t.capital, name);
     return;
   }
@@ -200,7 +200,7 @@ void CopyOne(CopyWalk* w, const KindText& t, Kind kind, const std::string& name,
 }
 
 void ReportGotoPage(CopyWalk* w, HtmlNode* node) {
-  ImportHtmlContext* c = w->c;
+  ImportHtmlContext* context = w->context;
   std::string target;
   for (HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next) {
     if (a->name != nullptr && std::strcmp(a->name, "gotoPage") == 0 && AfterSlash(a->value, &target)) break;
@@ -209,22 +209,23 @@ void ReportGotoPage(CopyWalk* w, HtmlNode* node) {
   if (target.empty()) return;
   if (target.size() > kNameSize - 50) target.resize(kNameSize - 50);
   const char* suffix = " does not exist in this database  (via gotoPage)";
-  if (FindXspDesignNote(c->session, c->sourceDb, target.c_str(), nullptr) != 0) suffix = " exists (cc via gotoPage)";
-  else if (FindDesignNoteByPattern(c->session, c->sourceDb, target.c_str(), nullptr) != 0)
+  if (FindXspDesignNote(context->session, context->sourceDb, target.c_str(), nullptr) != 0)
+    suffix = " exists (cc via gotoPage)";
+  else if (FindDesignNoteByPattern(context->session, context->sourceDb, target.c_str(), nullptr) != 0)
     suffix = " exists (xpage via gotoPage)";
   HostMessage((target + suffix).c_str());
 }
 
 void HandleDependency(CopyWalk* w, HtmlNode* node, Kind kind) {
-  ImportHtmlContext* c = w->c;
+  ImportHtmlContext* context = w->context;
   const KindText& t = TextOf(kind);
   bool clientSide = false;
-  std::string name = NameOf(c, node, kind, &clientSide);
+  std::string name = NameOf(context, node, kind, &clientSide);
   const std::size_t suffix = std::strlen(t.missing);
   if (name.size() + suffix > kNameSize - 1) name.resize(kNameSize - 1 - suffix);
   NoteId sourceId = 0;
-  const bool found = Find(c, c->sourceDb, kind, name, clientSide, &sourceId) != 0;
-  if (c->targetDb == 0) {
+  const bool found = Find(context, context->sourceDb, kind, name, clientSide, &sourceId) != 0;
+  if (context->targetDb == 0) {
     HostMessage((name + (found ? t.found : t.missing)).c_str());
   } else if (!found) {
     if (t.notInSourceMessage) Log(w, lib::kMissing, "Dependency %s '%s' not found in source db", t.name, name);
@@ -247,12 +248,12 @@ void WalkNodes(CopyWalk* w, HtmlNode* node, std::uint16_t level) {
 
 void SetXPageNoteCalls(const XPageNoteCalls& calls) { gCalls = calls; }
 
-void CopyXPageDependencies(ImportHtmlContext* c, HtmlNode* node, std::uint16_t level) {
-  if (c == nullptr) return;
+void CopyXPageDependencies(ImportHtmlContext* context, HtmlNode* node, std::uint16_t level) {
+  if (context == nullptr) return;
   CopyWalk w;
-  w.c = c;
+  w.context = context;
   char value[kOptionValueMax + 1] = {};
-  if (c->exclude != nullptr && GetOption(c->exclude, "Exclude=", value) != 0) w.exclude = value;
+  if (context->exclude != nullptr && GetOption(context->exclude, "Exclude=", value) != 0) w.exclude = value;
   WalkNodes(&w, node, level);
 }
 
