@@ -5,6 +5,7 @@
 
 #include "collection/core/coll.h"
 #include "collection/core/view_selection.h"
+#include "collection/dataexport/data_export_hooks.h"
 #include "compare/rtcompare.h"
 #include "export/install.h"
 #include "htmlimport/css_rules.h"
@@ -49,6 +50,7 @@ VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record
   vorta::InstallRenderer();
   vorta::InstallDocumentExport();
   vorta::InstallCollectionServices();
+  vorta::InstallDataExportHooks();
   vorta::InstallJsonServices();
   return vorta::ModuleMainEntry(record);
 }

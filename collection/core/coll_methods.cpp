@@ -8,7 +8,6 @@
 #include "collection/core/c_string_checks.h"
 #include "collection/core/coll.h"
 #include "collection/core/coll_add.h"
-#include "collection/dataexport/coll_export_methods.h"
 #include "collection/core/coll_method_args.h"
 #include "collection/core/coll_sort.h"
 #include "foundation/base/logging.h"
@@ -119,13 +118,17 @@ constexpr MethodRow kMethods[] = {
     {2856, &AddDocBackend}, {2857, &AddLinked},    {2868, &SortCollection},
 };
 
+CollectionMethodLookup gExportMethods = nullptr;
+
 }  // namespace
 
 CollectionMethodBody FindCollectionMethod(std::uint32_t memberId) {
   for (const MethodRow& row : kMethods)
     if (row.id == memberId) return row.body;
-  return FindCollectionExportMethod(memberId);
+  return gExportMethods != nullptr ? gExportMethods(memberId) : nullptr;
 }
+
+void InstallCollectionExportMethods(CollectionMethodLookup lookup) { gExportMethods = lookup; }
 
 void ReleaseCollectionMethodTexts(KeldoCollection* c) { ReleaseArgStrings(c, 1, kLastSlot); }
 

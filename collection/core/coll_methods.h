@@ -11,6 +11,12 @@ using CollectionMethodBody = void (*)(KeldoCollection* collection, LsxMethodCall
 
 // The body of a member id, or null when the id has none.
 CollectionMethodBody FindCollectionMethod(std::uint32_t memberId);
+
+// The export, generator and document methods live in the data export's
+// layer, which comes later and installs their lookup; until then those ids
+// have no body.
+using CollectionMethodLookup = CollectionMethodBody (*)(std::uint32_t memberId);
+void InstallCollectionExportMethods(CollectionMethodLookup lookup);
 // Gives back the argument texts a body filled.
 void ReleaseCollectionMethodTexts(KeldoCollection* collection);
 

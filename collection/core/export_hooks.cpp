@@ -4,7 +4,6 @@
 
 #include "collection/core/coll.h"
 #include "collection/core/coll_slots.h"
-#include "collection/dataexport/data_export_hooks.h"
 #include "export/collection_hooks.h"
 
 namespace vorta {
@@ -33,7 +32,6 @@ void InstallCollectionExports() {
   hooks.collectionEntryNote = &EntryNote;
   hooks.currentCollectionDatabase = &CurrentCollectionDatabase;
   InstallCollectionExportHooks(hooks);
-  InstallDataExportHooks();
 }
 
 }  // namespace vorta

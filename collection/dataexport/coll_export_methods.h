@@ -1,5 +1,6 @@
 // The bodies of the collection's export, generator and document methods
-// and of RenderingImproved.
+// and of RenderingImproved. They call both export layers, so they live in
+// the later one, which installs this lookup into the collection class.
 #pragma once
 
 #include "collection/core/coll_methods.h"

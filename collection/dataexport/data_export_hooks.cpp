@@ -1,4 +1,5 @@
-// Embedded views and one-document JSON through temporary collections.
+// The export methods, and embedded views and one-document JSON through
+// temporary collections.
 #include "collection/dataexport/data_export_hooks.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 #include "collection/core/coll.h"
 #include "collection/core/coll_add.h"
+#include "collection/core/coll_methods.h"
+#include "collection/dataexport/coll_export_methods.h"
 #include "collection/dataexport/data_export.h"
 #include "export/json_hooks.h"
 #include "foundation/base/status.h"
@@ -95,6 +98,7 @@ Status WriteDocumentJson(KeldoSession* session, DbHandle, NoteHandle note, const
 }  // namespace
 
 void InstallDataExportHooks() {
+  InstallCollectionExportMethods(&FindCollectionExportMethod);
   InstallEmbeddedViewExport(&WriteEmbeddedView);
   DocumentJsonHooks hooks;
   hooks.writeDocumentJson = &WriteDocumentJson;

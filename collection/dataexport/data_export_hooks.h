@@ -1,6 +1,7 @@
-// What the data export gives the layers below it: the renderer's embedded
-// views and the document exporter's JSON of one document, each through a
-// temporary collection.
+// What the data export gives the layers below it: the collection's export,
+// generator and document methods; and the renderer's embedded views and the
+// document exporter's JSON of one document, each through a temporary
+// collection.
 #pragma once
 
 namespace vorta {

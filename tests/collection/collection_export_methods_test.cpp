@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "collection/core/coll_entries.h"
+#include "collection/dataexport/coll_export_methods.h"
 #include "collection/core/form_lookup.h"
 #include "collection/core/view_cursor.h"
 #include "collection/docexport/feature_counts.h"
@@ -35,6 +36,7 @@ class CollectionMethods : public CollectionExportTest {
  protected:
   void SetUp() override {
     CollectionExportTest::SetUp();
+    InstallCollectionExportMethods(&FindCollectionExportMethod);
     Renders().clear();
     CollectionDocumentExporters e;
     e.renderNote = &RecordRender;
