@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 3 || size > 16384) return 0;
   Fixture& f = Shared();
   const std::uint16_t type = kTypes[data[0] % 9];

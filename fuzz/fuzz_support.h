@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/base/session.h"
+#include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
@@ -49,6 +50,18 @@ inline const std::string& DataDirectory() {
   }();
   return *dir;
 }
+
+// The platform state one input leaves for the next goes when the input
+// ends (the log lines its calls wrote), so that an input frees all it took:
+// else the fuzzer sees more allocations than frees and scans the whole heap
+// for leaks after every such input. One is made first in each input.
+class InputScope {
+ public:
+  InputScope() = default;
+  ~InputScope() { LogClear(); }
+  InputScope(const InputScope&) = delete;
+  InputScope& operator=(const InputScope&) = delete;
+};
 
 // The process's session, set up once and kept to the end.
 inline KeldoSession* Session() {

@@ -1,10 +1,11 @@
-// The whole conversion of a page: any bytes, parsed and cleaned, go through
-// the converter into a scratch item's import chain, and every record of
-// the chain must be one the body reader takes back, in a chain whose links
-// hold; then the page goes through AppendHTML into a scratch item over a
-// note's Body, whose text is read back. The first byte chooses the
-// import's round-trip support, whether the page is cleaned, whether table
-// options are given and whether the input carries the import's options.
+// The whole conversion of a page, one of two ways by the first byte's bit
+// 16. Without it, any bytes, parsed and cleaned, go through the converter
+// into a scratch item's import chain, and every record of the chain must be
+// one the body reader takes back, in a chain whose links hold. With it, the
+// page goes through AppendHTML into a scratch item over a note's Body, whose
+// text is read back. The first byte also chooses the import's round-trip
+// support, whether the page is cleaned, whether table options are given and
+// whether the input carries the item import's options.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -86,8 +87,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
+  if ((choice & 16) != 0) {
+    // With bit 8 the text up to the first NUL is the item import's options
+    // and the rest its page; else the round-trip bit chooses them.
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t cut = (choice & 8) != 0 ? text.find('\0') : std::string::npos;
+    if (cut != std::string::npos) {
+      ImportIntoItem(text.c_str() + cut + 1, text.substr(0, cut).c_str());
+    } else {
+      ImportIntoItem(text.c_str(), (choice & 1) != 0 ? "SupportRoundtrip='Yes'" : "");
+    }
+    return 0;
+  }
   BeginCleanerRun();
   InitCleaner(1);
   auto page = fuzz::Exact(data + 1, size - 1);
@@ -128,14 +142,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FreeOperationState(state);
   }
   FreeParse(&parse);
-  // With bit 8 the text up to the first NUL is the item import's options
-  // and the rest its page; else the round-trip bit chooses them.
-  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  const std::size_t cut = (choice & 8) != 0 ? text.find('\0') : std::string::npos;
-  if (cut != std::string::npos) {
-    ImportIntoItem(text.c_str() + cut + 1, text.substr(0, cut).c_str());
-  } else {
-    ImportIntoItem(text.c_str(), (choice & 1) != 0 ? "SupportRoundtrip='Yes'" : "");
-  }
   return 0;
 }

@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size > 64 * 1024) return 0;
   const auto texts = fuzz::Texts(data, size, 2);
   cJSON* root = cJSON_Parse(texts[0].c_str());
