@@ -466,8 +466,11 @@ class Runner {
     if (!cJSON_IsString(target)) return Fail("\"save\" takes the name of a document variable");
     label_ += " (save " + Str(target->valuestring) + ")";
     auto it = vars_.find(target->valuestring);
+    // Any value may be in the variable: only a whole number in the range
+    // of handles is taken for one.
     double n = 0;
-    if (it == vars_.end() || !it->second.ToNumber(&n) || !docs_.OwnsNote(static_cast<NoteHandle>(n))) {
+    if (it == vars_.end() || !it->second.ToNumber(&n) || !(n >= 1 && n <= 4294967295.0) || n != std::floor(n) ||
+        !docs_.OwnsNote(static_cast<NoteHandle>(n))) {
       return Fail(Str(target->valuestring) + " is not a document of this script");
     }
     if (!as.empty() && !ValidName(as)) return Fail("\"as\" takes a variable name (letters, digits and _)");

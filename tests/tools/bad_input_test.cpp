@@ -230,6 +230,25 @@ TEST_F(BadInputTest, LongValuesAndBadIndexesAreRefused) {
   }
 }
 
+// A save step takes a document variable; one holding any other value (a
+// text read from the body, a number out of the handles' range) is refused
+// with its name, never taken for a handle.
+TEST_F(BadInputTest, SaveOfAValueThatIsNoDocumentIsRefused) {
+  for (const char* text : {"1e99", "-1", "4294967296", "0.5", "abc"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Run("save.json", std::string(R"({"steps": [
+      {"document": {"db": "bad.nsf", "create": true}, "as": "doc"},
+      {"create": "KeldoRTItem", "as": "item"},
+      {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+      {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"call": "all.AppendText", "args": [")") + text + R"("]},
+      {"get": "all.Text", "as": "value"},
+      {"save": "value"}]})"),
+              1);
+    EXPECT_NE(err_.str().find("value is not a document of this script"), std::string::npos) << err_.str();
+  }
+}
+
 // AppendRow answers True only with a new row: a row to copy that does not
 // exist, and a table already at its 255 rows, are errors.
 TEST_F(BadInputTest, AppendRowAddsARowOrFails) {
