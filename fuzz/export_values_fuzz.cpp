@@ -11,6 +11,7 @@
 #include "collection/core/coll.h"
 #include "collection/core/coll_add.h"
 #include "collection/dataexport/data_export.h"
+#include "collection/dataexport/export_run.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
 #include "platform/store/item.h"
@@ -96,5 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        nullptr);
   if (std::memchr(output.data(), '\0', kDataExportOutputSize) == nullptr || output[kDataExportOutputSize] != 'x')
     std::abort();
+  // The session keeps the run's converter for the next run; the input's
+  // run ends with the input.
+  FreeOutputConverter(fuzz::ScriptSession().data());
   return 0;
 }
