@@ -9,6 +9,7 @@
 // With VORTA_FUZZ_MEMBER_LOG naming a file, the harness writes every member
 // of the five classes to it once, then one line per call the module ran,
 // with whether it raised an error; scripts/fuzz-coverage counts them.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,7 +129,13 @@ struct Run {
     objects.clear();
     values.clear();
     docs.CloseAll();
+    RemoveWhatTheInputMade();
   }
+  // The data directory goes back to its fixtures, databases and exported
+  // files of the input gone, so that each input starts from the same store
+  // (else the store grows with every input, and so does what a collection
+  // of all its documents costs).
+  static void RemoveWhatTheInputMade();
 };
 
 ScriptValue ReadArg(m::Reader& in, std::uint32_t word, const Run& run) {
@@ -296,6 +303,20 @@ void Save(m::Reader& in, Run& run) {
   run.Keep(false, ScriptValue::Long(static_cast<std::int32_t>(id)));
 }
 
+std::vector<fs::path>& Fixtures() {
+  static std::vector<fs::path> names;
+  return names;
+}
+
+void Run::RemoveWhatTheInputMade() {
+  std::error_code ec;
+  std::vector<fs::path> made;
+  for (const fs::directory_entry& e : fs::directory_iterator(fuzz::DataDirectory(), ec)) {
+    if (std::find(Fixtures().begin(), Fixtures().end(), e.path().filename()) == Fixtures().end()) made.push_back(e.path());
+  }
+  for (const fs::path& p : made) fs::remove_all(p, ec);
+}
+
 // Files the members read by name: the examples' inputs, a plain text file
 // and a page.
 void WriteFixtures() {
@@ -305,6 +326,7 @@ void WriteFixtures() {
   }
   std::ofstream(data / "plain.txt") << "First line\nZweite Zeile \xC3\xA4\xC3\xB6\xC3\xBC\n\n\xCE\x93\xCE\xB5\xCE\xB9\xCE\xB1 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80\n";
   std::ofstream(data / "page.html") << "<html><body><h1>Title</h1><p>Text <i>here</i></p></body></html>";
+  for (const fs::directory_entry& e : fs::directory_iterator(data)) Fixtures().push_back(e.path().filename());
 }
 
 }  // namespace
