@@ -10,6 +10,7 @@
 #include "foundation/base/session.h"
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
+#include "platform/store/note.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -132,6 +133,18 @@ CollectionEntry* InitCollectionEntry(CollectionEntry* e, KeldoCollection* c, con
   c->count += 1;
   AppendEntry(c, e);
   return e;
+}
+
+Status OpenCollectionEntryNote(DbHandle db, const CollectionEntry* e, std::uint32_t flags, NoteHandle* out) {
+  if (e->noteId != 0 && NoteOpen(db, e->noteId, flags, out) == 0) {
+    // Note ids are the file's own: a replica elsewhere may hold another
+    // document under the same id.
+    OriginatorId originator;
+    if (NoteGetHeader(*out, NoteMember::Originator, &originator) == 0 && originator.unid == e->identity.note) return 0;
+    NoteClose(*out);
+    *out = 0;
+  }
+  return NoteOpenByUnid(db, e->identity.note, flags, out);
 }
 
 CollectionEntry* InitViewRangeEntry(CollectionEntry* e, KeldoCollection* c, const EntryIdentity& identity,

@@ -17,6 +17,7 @@
 #include "collection/core/unid_index.h"
 #include "collection/core/view_cursor.h"
 #include "platform/core/ids.h"
+#include "platform/core/status.h"
 #include "platform/view/view_index.h"
 
 namespace vorta {
@@ -64,6 +65,7 @@ struct CollectionEntry {
   EntryIdentity identity;
   std::uint32_t documentCount = 0;
   std::uint16_t level = 0;
+  NoteId noteId = 0;  // document entries: the note id the add found, 0 when it gave none
   CollectionEntry* next = nullptr;
   KeldoCollection* collection = nullptr;
   std::uint64_t order = 0;  // place in the list, for lookups
@@ -102,6 +104,9 @@ CollectionEntry* InitViewRangeEntry(CollectionEntry* entry, KeldoCollection* col
                                     const char* formName = nullptr, const char* viewName = nullptr);
 // 1 when the document entry has (or now has) its key record, 0 for others.
 int AttachEntryKeyRecord(CollectionEntry* entry);
+// Opens the document of an entry: by the note id it holds while that note
+// is still the entry's document in the database, else by its UNID.
+Status OpenCollectionEntryNote(DbHandle db, const CollectionEntry* entry, std::uint32_t flags, NoteHandle* out);
 // Releases what the entry owns (its cursor and the cursor's view index).
 void DestroyCollectionEntry(CollectionEntry* entry);
 // Destroys every entry and category and empties the list and its index.

@@ -269,7 +269,7 @@ void ComputeEntryKeys(KeyRun* run, CollectionEntry* e) {
   NoteHandle note = 0;
   if (db == 0) return;
   run->reads.Hold(db);
-  if (NoteOpenByUnid(db, e->identity.note, 0, &note) != 0) return;
+  if (OpenCollectionEntryNote(db, e, 0, &note) != 0) return;
   ++run->documentNumber;
   std::string title = SourceText(run->title, note, run->options);
   if (title.empty() && run->title.compute == 0 && !run->options.allowBlanks)

@@ -63,6 +63,7 @@ Status AddSearchMatch(void* context, const FormulaSearchMatch* match, const void
   if ((match->matchFlags & kSearchMatch) == 0) return 0;
   auto* ctx = static_cast<ViewAddContext*>(context);
   ctx->identity.note = match->originator.unid;
+  ctx->noteId = match->id;
   return AddViewDocument(ctx, 0, 0);
 }
 
@@ -278,6 +279,7 @@ Status AddViewDocument(ViewAddContext* ctx, NoteId noteId, std::uint16_t indentL
   if (FindCollectionEntryByUnid(c, ctx->identity.note) == nullptr) {
     CollectionEntry* e = InitCollectionEntry(NewCollectionEntry(c), c, &ctx->identity, false);
     e->level = indentLevel;
+    e->noteId = ctx->noteId;
   }
   if (ctx->reportInterval != 0 && c->count % ctx->reportInterval == 0) {
     char text[40];

@@ -24,6 +24,7 @@ struct ViewAddContext {
   std::uint32_t maxToInclude = 0;  // 0: no limit
   std::uint32_t skipLeft = 0;
   std::uint32_t reportInterval = 0;  // 0: no reports
+  NoteId noteId = 0;  // the current document's note id, when the source gives it
 };
 
 // `source`: a view name or 32-digit universal id, a selection formula, or

@@ -38,10 +38,9 @@ void DropDocument(ExportRun& run) {
 }
 
 bool OpenDocument(ExportRun& run) {
-  ExportRecordState& r = run.records;
   const Unid& unid = run.currentEntry->identity.note;
-  Status s = NoteIdFromUnid(run.databaseHandle, unid, &r.noteId);
-  if (s == 0) s = NoteOpen(run.databaseHandle, r.noteId, run.includeResponses ? 0x2001000 : 0x2000000, &run.noteHandle);
+  Status s = OpenCollectionEntryNote(run.databaseHandle, run.currentEntry, run.includeResponses ? 0x2001000 : 0x2000000,
+                                     &run.noteHandle);
   if (s == 0 && run.noteHandle != 0) return true;
   run.noteHandle = 0;
   if (run.debugLevel > 2) {

@@ -51,7 +51,6 @@ struct ExportRecordState {
   // The current document.
   std::uint32_t documentsChecked = 0;
   std::uint32_t markedDocuments = 0;
-  NoteId noteId = 0;
   std::string unidText;
   std::string uniqueId;
   bool uniqueIdCalculated = false;

@@ -3,7 +3,10 @@
 // lookups by UNID.
 #include <gtest/gtest.h>
 
+#include "collection/core/coll_add.h"
 #include "collection/core/coll_entries.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
 #include "platform/view/view_design.h"
 #include "tests/collection/collection_fixture.h"
 
@@ -56,6 +59,43 @@ TEST_F(CollectionEntries, AnEmptyCollectionHasNoEntries) {
   EXPECT_EQ(InitCollectionEntry(e, c_, nullptr, true)->kind, 0);
   EXPECT_EQ(c_->entries.first, nullptr);
   EXPECT_EQ(c_->count, 0u);
+}
+
+// The Subject of the entry's document as the collection opens it; "" when
+// it does not open.
+std::string OpenedSubject(DbHandle db, const CollectionEntry* e) {
+  NoteHandle note = 0;
+  if (OpenCollectionEntryNote(db, e, 0, &note) != 0) return note == 0 ? "" : "(a handle left)";
+  char subject[64] = {};
+  ItemGetText(note, "Subject", subject, sizeof subject);
+  NoteClose(note);
+  return subject;
+}
+
+TEST_F(CollectionEntries, ANoteIdOpensTheDocumentOnlyWhileItIsTheEntrys) {
+  const Unid a = Doc(db_, {{"Subject", "Grüße"}}), b = Doc(db_, {{"Subject", "Ελλάδα 😀"}});
+  NoteId idA = 0, idB = 0;
+  ASSERT_EQ(NoteIdFromUnid(db_, a, &idA), 0);
+  ASSERT_EQ(NoteIdFromUnid(db_, b, &idB), 0);
+  struct Case {
+    Unid unid;
+    NoteId held;
+    const char* subject;
+  };
+  // Its own id; another document's (a replica numbers its notes its own
+  // way); an id no note has; none; a document the database does not hold.
+  const Case cases[] = {{a, idA, "Grüße"}, {a, idB, "Grüße"}, {b, 0x7FF0, "Ελλάδα 😀"}, {b, 0, "Ελλάδα 😀"},
+                        {U(99), idA, ""}};
+  for (const Case& k : cases) {
+    CollectionEntry* e = AddDoc(k.unid);
+    e->noteId = k.held;
+    EXPECT_EQ(OpenedSubject(db_, e), k.subject) << k.held;
+  }
+  // A selection formula's add keeps the note ids it found.
+  KeldoCollection* added = NewCollection();
+  ASSERT_EQ(CollectionAddByFormulaInDatabase(added, db_, "SELECT @All", nullptr), 2u);
+  EXPECT_EQ(added->entries.first->noteId, idA);
+  EXPECT_EQ(added->entries.first->next->noteId, idB);
 }
 
 TEST_F(CollectionEntries, KeyRecordsAreAttachedOnce) {
