@@ -121,7 +121,8 @@ Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state) 
   for (char& c : path)
     if (c == '\\') c = '/';
   const std::size_t slash = path.rfind('/');
-  const std::string caption = slash == std::string::npos ? path : path.substr(slash + 1);
+  // The annotator draws UTF-8: the caption leaves the platform set here.
+  const std::string caption = PlatformTextToUtf8(session, slash == std::string::npos ? path : path.substr(slash + 1));
   const std::string ext = ExtensionOf(path);
   SetResultBytes(ResultText1(session), path);
 
