@@ -30,8 +30,6 @@ using DataExportEngine = void (*)(KeldoCollection* collection, const char* path,
                                   const char* options, std::uint32_t optionsLength, char* output,
                                   std::uint16_t toFile, const Unid* selector, std::uintptr_t callbackContext,
                                   CollectionTextCallback textCallback);
-// Null puts ExportCollectionData back; returns the engine replaced.
-DataExportEngine InstallDataExportEngine(DataExportEngine engine);
 
 // The engine over the whole collection (no document selector).
 void RunCollectionDataExport(KeldoCollection* collection, const char* path, const char* htmlType,

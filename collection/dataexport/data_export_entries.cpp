@@ -11,6 +11,7 @@
 
 #include "collection/core/coll_slots.h"
 #include "collection/dataexport/data_export.h"
+#include "collection/dataexport/dataexport_seams.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/core/view_columns.h"
 #include "foundation/base/ascii_case.h"

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "collection/core/coll_events.h"
+#include "collection/dataexport/dataexport_seams.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/data_export.h"
 #include "collection/core/view_columns.h"

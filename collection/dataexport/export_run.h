@@ -66,9 +66,6 @@ struct ExportRecordWriters {
   Status (*writeViewHead)(ExportRun& run) = nullptr;   // the HTML view table head
   Status (*exportDocument)(ExportRun& run) = nullptr;  // one entry: its records and repetitions
 };
-// The writers the engine uses: the not-yet-built ones unless a test put
-// others in. Null entries keep the current ones; returns the previous set.
-ExportRecordWriters InstallExportRecordWriters(const ExportRecordWriters& writers);
 // The record writers of the export, each phase its own.
 ExportRecordWriters BuiltExportRecordWriters();
 

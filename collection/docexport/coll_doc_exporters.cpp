@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "collection/core/coll_entries.h"
+#include "collection/docexport/docexport_seams.h"
 #include "export/html_export.h"
 #include "export/item_ready.h"
 #include "export/mime_export.h"

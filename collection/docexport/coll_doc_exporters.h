@@ -42,8 +42,6 @@ struct CollectionDocumentExporters {
 };
 
 const CollectionDocumentExporters& CurrentCollectionDocumentExporters();
-// Replaces the given entries; a record of nulls puts the library's back.
-void InstallCollectionDocumentExporters(const CollectionDocumentExporters& exporters);
 void ResetCollectionDocumentExporters();
 
 // The log line of a document its form could not render: "RenderWithForm

@@ -10,6 +10,7 @@
 
 #include "collection/core/coll_add.h"
 #include "collection/dataexport/data_export.h"
+#include "collection/dataexport/dataexport_seams.h"
 #include "collection/dataexport/export_items.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/error_table.h"

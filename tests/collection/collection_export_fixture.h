@@ -13,6 +13,7 @@
 #include "collection/core/coll_add.h"
 #include "collection/docexport/coll_doc_exporters.h"
 #include "collection/docexport/coll_html_export.h"
+#include "collection/docexport/docexport_seams.h"
 #include "export/install.h"
 #include "platform/os/os_file.h"
 #include "platform/os/os_path.h"

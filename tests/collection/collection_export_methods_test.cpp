@@ -9,6 +9,7 @@
 #include "collection/dataexport/coll_export_methods.h"
 #include "collection/core/form_lookup.h"
 #include "collection/core/view_cursor.h"
+#include "collection/docexport/docexport_seams.h"
 #include "collection/docexport/feature_counts.h"
 #include "foundation/base/status.h"
 #include "platform/view/view_design.h"

@@ -13,6 +13,7 @@
 
 #include "collection/core/coll_add.h"
 #include "collection/dataexport/data_export.h"
+#include "collection/dataexport/dataexport_seams.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"

@@ -19,6 +19,7 @@
 #include "collection/core/coll_add.h"
 #include "collection/core/coll_events.h"
 #include "collection/dataexport/data_export.h"
+#include "collection/dataexport/dataexport_seams.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_repeat.h"
