@@ -53,8 +53,9 @@ std::string ReadStyleSheet(KeldoRTItem* item, const char* options) {
 }
 
 // The source field's HTML: the text of rich text, of a text item, or the
-// HTML part of a MIME item. False when the field cannot be read.
-bool ReadSourceHtml(KeldoRTItem* item, const char* field, std::string* html) {
+// HTML part of a MIME item, whose charset joins the import's keywords.
+// False when the field cannot be read.
+bool ReadSourceHtml(KeldoRTItem* item, const char* field, std::string* html, std::string* keywords) {
   const NoteHandle note = item->noteHandle;
   if (note == 0 || field == nullptr || !ItemExists(note, field)) return false;
   const std::uint16_t type = GetItemType(note, field);
@@ -66,6 +67,7 @@ bool ReadSourceHtml(KeldoRTItem* item, const char* field, std::string* html) {
     if (buffer != nullptr) length = static_cast<std::uint32_t>(strnlen(buffer, length));
   } else if (type == kItemTypeMimePart) {
     status = ReadMimeTextPart(note, field, "text/html", 1, 1, &buffer, &length);
+    if (status == 0) *keywords = MimeImportKeywords(keywords->c_str());
   } else {
     std::string text(0xFFFF, '\0');
     const std::uint16_t n = ItemGetTextJoined(note, field, text.data(), static_cast<std::uint16_t>(text.size()), ',');
@@ -98,11 +100,11 @@ Status ConvertFromHTMLBackend(KeldoRTItem* item, NoteHandle, const char* fieldNa
                               std::uint32_t optionsLength, const char* prefix, std::uint32_t prefixLength) {
   if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   DebugLevel = GetDebugLevel(item->ItemBase::session);
-  const std::string importOptions = ImportOptions(options, optionsLength, prefix, prefixLength);
+  std::string importOptions = ImportOptions(options, optionsLength, prefix, prefixLength);
   const std::string styleSheet = ReadStyleSheet(item, importOptions.c_str());
   DeleteDefaultChunk(item);
   std::string html;
-  if (!ReadSourceHtml(item, fieldName, &html)) return lib::kInvalid;
+  if (!ReadSourceHtml(item, fieldName, &html, &importOptions)) return lib::kInvalid;
   // The style sheet goes with the HTML, ahead of it, whatever its length.
   if (!styleSheet.empty()) html.insert(0, "<style>" + styleSheet + "</style>");
   TraceStep("#4 Before CreateBlankRichTextItem");

@@ -13,7 +13,6 @@
 #include "export/mime_convert.h"
 #include "export/mime_text.h"
 #include "export/render_note.h"
-#include "htmlimport/mime_charset.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/item/export_backends.h"
 #include "richtext/item/item_hooks.h"
@@ -34,13 +33,13 @@ void InstallDocumentExport() {
   backends.appendFieldsWithJSON = &AppendFieldsWithJSONBackend;
   InstallExportBackends(backends);
   InstallDelimitedHtmlMarker(&MarkDelimitedHtmlRuns);
-  InstallMimeCharsetSource([]() { return MimeCharsetOption().c_str(); });
   ItemHooks hooks;
   hooks.getNoteFormName = &GetNoteFormName;
   hooks.listRichTextFieldNames = &ListRichTextFieldNames;
   hooks.scanItemForOleObjects = &ScanItemForOleObjects;
   hooks.createMimeFromMailFile = &CreateMimeFromMailFile;
   hooks.readMimeTextPart = &ReadMimeTextPart;
+  hooks.mimeImportKeywords = &MimeImportKeywords;
   hooks.convertFromMime = &ConvertFromMIMEBackend;
   hooks.convertFromHtml = &ConvertFromHTMLBackend;
   InstallItemHooks(hooks);

@@ -48,7 +48,8 @@ Status ConvertMimeBodyForExport(KeldoRTItem* item, const char* basePath, std::ui
   if (status != 0 || length == 0) return status;
   // The body is read as UTF-8 whatever its HTML declares: the reader made it so.
   status = CopyImportOptions(parse.get(), kBodyOptions, false);
-  if (status == 0) status = CurrentImportDrivers().parseText(raw, length, kParseKeywords, 1, parse.get(), nullptr);
+  if (status == 0) status = CurrentImportDrivers().parseText(raw, length, MimeImportKeywords(kParseKeywords).c_str(), 1,
+                                                                 parse.get(), nullptr);
   if (status != 0) return status;
   MimeBodyLinks links;
   links.importKind = kMimeBodyImport;

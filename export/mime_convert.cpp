@@ -131,7 +131,7 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
     status = imageStatus;
     // The reader made the text UTF-8 from the part's own set: the import
     // reads it so when the caller gives no options.
-    const std::string importOptions = EmptyText(options) ? std::string(kUtf8Text) : given;
+    const std::string importOptions = EmptyText(options) ? std::string(kUtf8Text) : MimeImportKeywords(given);
     if (length != 0 && status != lib::kMimeRefused) status = TrialParse(item, raw, length, importOptions.c_str());
     if (status == lib::kMimeRefused) {
       item->isConnected = 0;

@@ -473,6 +473,16 @@ std::string& MimeCharsetOption() {
   return option;
 }
 
+std::string MimeImportKeywords(const char* keywords) {
+  std::string result = keywords != nullptr ? keywords : "";
+  char value[kOptionValueMax + 1] = {};
+  if (GetOption(result.c_str(), "CharEncoding=", value) != 0 || GetOption(result.c_str(), "Charset=", value) != 0 ||
+      GetOption(MimeCharsetOption().c_str(), "Charset=", value) == 0)
+    return result;
+  if (!result.empty()) result += ' ';
+  return result + "Charset='" + value + "'";
+}
+
 Status DecodeMimeTextPart(NoteHandle note, std::span<const std::uint8_t> value, const char* wantedType,
                           std::uint32_t allowRemote, std::uint32_t htmlFromPlain, char** text,
                           std::uint32_t* length) {

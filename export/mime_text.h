@@ -13,10 +13,17 @@
 
 namespace vorta {
 
-// The charset the last decode found, for the HTML import: empty (none in
-// the headers), "Charset='<name>'", or "CharEncoding='utf8' " once the text
-// was converted to UTF-8. Process-wide, like the conversions that use it.
+// The charset the last decode found: empty (none in the headers),
+// "Charset='<name>'", or "CharEncoding='utf8' " once the text was converted
+// to UTF-8. It lives from one decode to the next; the caller that imports
+// the decoded text hands it to that import with MimeImportKeywords, so no
+// other import reads it.
 std::string& MimeCharsetOption();
+
+// The HTML import's keywords for the text the last decode gave: the
+// keywords, with the decode's "Charset='<name>'" after them when they name
+// neither an encoding ("CharEncoding=") nor a charset ("Charset=").
+std::string MimeImportKeywords(const char* keywords);
 
 // Decodes one part item's value (type word first). Wanted type "text/html",
 // "text/plain" or empty (any body part). A plain part is read as raw text,

@@ -16,7 +16,6 @@
 #include "htmlimport/delimited_html.h"
 #include "htmlimport/driver_entries.h"
 #include "htmlimport/import_context.h"
-#include "htmlimport/mime_charset.h"
 #include "htmlparse/clean_helpers.h"
 #include "htmlparse/clean_tree.h"
 #include "htmlparse/cleaner_input.h"
@@ -119,10 +118,8 @@ void ReadEncodingAndWrap(const char* keywords, bool fallbackCharset) {
   std::uint32_t encoding = 0;
   if (keywords != nullptr && GetOption(keywords, "CharEncoding=", value) != 0) {
     if (EncodingOf(value, &encoding)) o.charEncoding = encoding;
-  } else if (fallbackCharset) {
-    bool found = keywords != nullptr && GetOption(keywords, "Charset=", value) != 0;
-    if (!found) found = GetOption(MimeCharsetOptionText(), "Charset=", value) != 0;
-    if (found) o.charEncoding = EncodingOf(value, &encoding) ? encoding : kEncodingUtf8;
+  } else if (fallbackCharset && keywords != nullptr && GetOption(keywords, "Charset=", value) != 0) {
+    o.charEncoding = EncodingOf(value, &encoding) ? encoding : kEncodingUtf8;
   }
   if (keywords != nullptr && GetOption(keywords, "Wrap=", value) != 0)
     o.wrap = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));

@@ -125,11 +125,15 @@ char* FieldsFromJsonMissing(KeldoRTItem* item, const char*, const char*, const c
   return nullptr;
 }
 
+// Without the MIME reader no text of it is imported: the keywords stay.
+std::string KeywordsAsGiven(const char* keywords) { return keywords != nullptr ? keywords : ""; }
+
 constexpr ItemHooks kDefaults = {
     &FormNameMissing,        &FieldNamesMissing,       &ItemCopyMissing,
     &MailImportMissing,      &XPageImportMissing,      &ChunkHtmlMissing,
     &AppendHtmlMissing,      &LinkMatchingMissing,     &DesignGraphicMissing,
-    &MimeReadMissing,        &MimeConvertMissing,      &HtmlConvertMissing,
+    &MimeReadMissing,        &KeywordsAsGiven,         &MimeConvertMissing,
+    &HtmlConvertMissing,
 };
 
 ItemHooks gHooks = kDefaults;
@@ -155,6 +159,7 @@ void InstallItemHooks(const ItemHooks& hooks) {
   TakeHook(gHooks.linkMatching, hooks.linkMatching);
   TakeHook(gHooks.loadDesignGraphic, hooks.loadDesignGraphic);
   TakeHook(gHooks.readMimeTextPart, hooks.readMimeTextPart);
+  TakeHook(gHooks.mimeImportKeywords, hooks.mimeImportKeywords);
   TakeHook(gHooks.convertFromMime, hooks.convertFromMime);
   TakeHook(gHooks.convertFromHtml, hooks.convertFromHtml);
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -71,6 +72,10 @@ using LoadDesignGraphicFn = Status (*)(KeldoRTItem* item, const char* sourcePath
 using ReadMimeTextPartFn = Status (*)(NoteHandle note, const char* itemName, const char* wantedType,
                                       std::uint32_t allowRemote, std::uint32_t htmlFromPlain, char** text,
                                       std::uint32_t* length);
+// The HTML import's keywords for the text the MIME reading gave last: the
+// keywords, with the character set the part declared when they name none
+// (see export/mime_text.h).
+using MimeImportKeywordsFn = std::string (*)(const char* keywords);
 // The MIME item `fieldName` of the note converted in place into rich text
 // and the item connected to it; 14409 leaves it MIME and unconnected. The
 // last three arguments are not read.
@@ -95,6 +100,7 @@ struct ItemHooks {
   ItemLinkMatchingFn linkMatching = nullptr;
   LoadDesignGraphicFn loadDesignGraphic = nullptr;
   ReadMimeTextPartFn readMimeTextPart = nullptr;
+  MimeImportKeywordsFn mimeImportKeywords = nullptr;
   ConvertFromMimeFn convertFromMime = nullptr;
   ConvertFromHtmlFn convertFromHtml = nullptr;
 };

@@ -89,7 +89,8 @@ void ImportMimeHtml(KeldoRTItem* item, NoteHandle source, const std::string& fie
   char* end = std::remove(text, text + length, '\0');
   *end = '\0';
   if (end != text && item->defaultChunk != nullptr)
-    CurrentItemHooks().appendHtmlAtChunk(item->defaultChunk, "IN", text, options != nullptr ? options : "");
+    CurrentItemHooks().appendHtmlAtChunk(item->defaultChunk, "IN", text,
+                                         CurrentItemHooks().mimeImportKeywords(options).c_str());
 }
 
 }  // namespace

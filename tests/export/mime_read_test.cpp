@@ -135,6 +135,29 @@ TEST_F(MimeReadTest, TextOfEachMailAsPythonReadsIt) {
   }
 }
 
+// The import of a decoded text takes the decode's charset through its
+// keywords, unless they name an encoding or a charset of their own.
+TEST_F(MimeReadTest, TheDecodesCharsetJoinsTheImportsKeywords) {
+  struct Case {
+    const char* decoded;
+    const char* keywords;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Charset='iso-8859-1'", "", "Charset='iso-8859-1'"},
+      {"Charset='iso-8859-1'", "indent", "indent Charset='iso-8859-1'"},
+      {"Charset='iso-8859-1'", "Charset='koi8-r'", "Charset='koi8-r'"},
+      {"Charset='iso-8859-1'", "CharEncoding='utf8'", "CharEncoding='utf8'"},
+      {"CharEncoding='utf8' ", "indent", "indent"},
+      {"", "indent", "indent"},
+  };
+  for (const Case& c : cases) {
+    MimeCharsetOption() = c.decoded;
+    EXPECT_EQ(MimeImportKeywords(c.keywords), c.expected) << c.decoded << " / " << c.keywords;
+  }
+  MimeCharsetOption().clear();
+}
+
 TEST_F(MimeReadTest, PlainTextReadAsHtml) {
   const NoteHandle note = Mail("plain_only");
   Status status = 1;

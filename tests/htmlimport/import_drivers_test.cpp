@@ -7,7 +7,6 @@
 #include "htmlimport/element_handlers.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/head_prepass.h"
-#include "htmlimport/mime_charset.h"
 #include "htmlimport/node_style.h"
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/doctype.h"
@@ -72,46 +71,40 @@ TEST_F(DriverTest, OptionWordsSetTheCleanerOptions) {
   }
 }
 
-// "CharEncoding=" is a prefix test; "Charset=" stands in for text input,
-// from the keywords or else the MIME reader's text; an unknown charset is
-// UTF-8, an unknown encoding leaves the run's default, UTF-8, in force.
+// "CharEncoding=" is a prefix test; "Charset=" stands in for text input
+// only; an unknown charset is UTF-8, an unknown encoding leaves the run's
+// default, UTF-8, in force.
 TEST_F(DriverTest, EncodingsFromTheKeywords) {
-  static std::string mime;
-  InstallMimeCharsetSource([]() { return mime.c_str(); });
   ASSERT_EQ(OsWriteFile("page.html", std::span<const std::uint8_t>(
                                          reinterpret_cast<const std::uint8_t*>(kPage), sizeof kPage - 1)),
             0);
   struct Case {
     bool file;
     const char* keywords;
-    const char* mimeText;
     std::uint32_t expected;
   };
   const Case cases[] = {
-      {false, "CharEncoding='utf-8-plus'", "", kEncodingUtf8},
-      {false, "CharEncoding='Latin1x'", "", kEncodingLatin1},
-      {false, "CharEncoding='windows-1252'", "", kEncodingLatin1},
-      {false, "CharEncoding='us-ascii'", "", kEncodingAscii},
-      {false, "CharEncoding='macintosh'", "", kEncodingMac},
-      {false, "CharEncoding='ISO2022-jp'", "", kEncodingIso2022},
-      {false, "CharEncoding='koi8'", "", kEncodingUtf8},
-      {false, "Charset='nonsense'", "", kEncodingUtf8},
-      {false, "Charset='latin1'", "", kEncodingLatin1},
-      {false, "indent", "Charset='mac'", kEncodingMac},
-      {false, "Charset='ascii'", "Charset='mac'", kEncodingAscii},
-      {false, "CharEncoding='raw' Charset='mac'", "", kEncodingRaw},
-      {true, "CharEncoding='koi8'", "", kEncodingUtf8},
-      {true, "CharEncoding='latin1'", "", kEncodingLatin1},
-      {true, "Charset='latin1'", "Charset='ascii'", kEncodingUtf8},
+      {false, "CharEncoding='utf-8-plus'", kEncodingUtf8},
+      {false, "CharEncoding='Latin1x'", kEncodingLatin1},
+      {false, "CharEncoding='windows-1252'", kEncodingLatin1},
+      {false, "CharEncoding='us-ascii'", kEncodingAscii},
+      {false, "CharEncoding='macintosh'", kEncodingMac},
+      {false, "CharEncoding='ISO2022-jp'", kEncodingIso2022},
+      {false, "CharEncoding='koi8'", kEncodingUtf8},
+      {false, "Charset='nonsense'", kEncodingUtf8},
+      {false, "Charset='latin1'", kEncodingLatin1},
+      {false, "indent Charset='mac'", kEncodingMac},
+      {false, "CharEncoding='raw' Charset='mac'", kEncodingRaw},
+      {true, "CharEncoding='koi8'", kEncodingUtf8},
+      {true, "CharEncoding='latin1'", kEncodingLatin1},
+      {true, "Charset='latin1'", kEncodingUtf8},
   };
   for (const Case& c : cases) {
     NewContext();
-    mime = c.mimeText;
     const Status s = c.file ? ParseHtmlFileForImport("page.html", c.keywords, Context()) : Parse(kPage, c.keywords);
     EXPECT_EQ(s, 0) << c.keywords;
-    EXPECT_EQ(gCleanerOptions.charEncoding, c.expected) << c.keywords << " / " << c.mimeText;
+    EXPECT_EQ(gCleanerOptions.charEncoding, c.expected) << c.keywords;
   }
-  mime.clear();
   NewContext();
   EXPECT_EQ(Parse(kPage, "Wrap=40"), 0);
   EXPECT_EQ(gCleanerOptions.wrap, 40u);
