@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/copy_cut.h"
 #include "foundation/elements/default_form.h"
 #include "platform/store/item.h"
 #include "script/error_table.h"
@@ -10,12 +11,6 @@
 namespace vorta {
 
 namespace {
-
-void CopyCut(const char* text, char* out, std::size_t capacity) {
-  const std::size_t n = std::min(std::strlen(text), capacity - 1);
-  std::memcpy(out, text, n);
-  out[n] = '\0';
-}
 
 bool Listed(std::uint16_t type, bool richTextOnly) {
   return type == item_type::kComposite || (!richTextOnly && type == item_type::kMimePart);
@@ -27,12 +22,12 @@ Status GetNoteFormName(KeldoSession*, DbHandle db, NoteHandle note, char* out, s
   if (out == nullptr || capacity == 0) return script_error::kArgumentInvalid;
   char form[kFormItemLimit + 1] = {};
   if (ItemGetText(note, "Form", form, sizeof form) > 0) {
-    CopyCut(form, out, capacity);
+    CopyCut(out, capacity, form);
     return 0;
   }
   char fallback[kDefaultFormNameSize] = {};
   const Status status = GetDefaultFormName(db, fallback);
-  CopyCut(status == 0 ? fallback : "", out, capacity);
+  CopyCut(out, capacity, status == 0 ? fallback : "");
   return status;
 }
 

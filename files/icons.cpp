@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/copy_cut.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
@@ -35,12 +36,6 @@ constexpr GroupFont kGroupFonts[] = {
     {18, 18, "c:\\windows\\fonts\\msjh.ttf"},
     {19, 19, "c:\\windows\\fonts\\msyh.ttf"},
 };
-
-void CopyFont(char* out, std::string_view font) {
-  const std::size_t n = font.size() < kIconFontCap - 1 ? font.size() : kIconFontCap - 1;
-  std::memcpy(out, font.data(), n);
-  out[n] = '\0';
-}
 
 // The option's value when present and not empty, else the setting's.
 bool Setting(const char* options, const char* option, std::string_view setting, char* work, std::size_t cap) {
@@ -94,11 +89,11 @@ int ChooseIconFont(KeldoSession* session, const char* fileName, const char* opti
   char local[kOptionRead + 1];
   char* work = session != nullptr ? session->WorkText : local;
   if (useSettings && Setting(options, "IconFont=", "VortaIconFont", work, kIconFontCap)) {
-    CopyFont(fontPath, work);
+    CopyCut(fontPath, kIconFontCap, work);
   } else if (const char* font = FontOfName(fileName)) {
-    CopyFont(fontPath, font);
+    CopyCut(fontPath, kIconFontCap, font);
   } else if (useSettings) {
-    CopyFont(fontPath, kDefaultFont);
+    CopyCut(fontPath, kIconFontCap, std::string_view(kDefaultFont));
   }
   if (!useSettings) return 1;
   *pointSize = Setting(options, "IconPtSize=", "VortaIconPtSize", work, kPointTextCap) ? PointSize(work)

@@ -10,6 +10,7 @@
 #include "files/attachments.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
+#include "foundation/base/copy_cut.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
@@ -164,12 +165,6 @@ ItemAttachment* ListedAttachment(const AnchorWork& w, std::string_view fileName)
   return nullptr;
 }
 
-void CopyName(char* out, std::string_view name) {
-  const std::size_t n = std::min(name.size(), kItemAttachmentNameSize - 1);
-  std::memcpy(out, name.data(), n);
-  out[n] = '\0';
-}
-
 // The captioned icon in place of the anchor's icon image; when it cannot
 // be drawn the image is converted as the HTML has it.
 Status WriteCaptionedIcon(AnchorWork& w, const FileLink& link) {
@@ -204,7 +199,7 @@ Status WriteCaptionedIcon(AnchorWork& w, const FileLink& link) {
 Status WriteFileHotspot(AnchorWork& w, const FileLink& link) {
   std::string first, second;
   if (ItemAttachment* entry = ListedAttachment(w, link.fileName)) {
-    if (entry->displayName[0] == '\0') CopyName(entry->displayName, link.display);
+    if (entry->displayName[0] == '\0') CopyCut(entry->displayName, link.display);
     else if (link.display == entry->displayName) entry->used = 1;
     first = entry->fileName;
     second = entry->attachmentName[0] != '\0' ? entry->attachmentName : entry->fileName;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/copy_cut.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
 #include "foundation/elements/colors.h"
@@ -28,7 +29,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::size_t kColourChars = TableStepValues::kColourText - 1;  // 29
 constexpr std::size_t kScratch = 4096;
 constexpr std::uint32_t kAttributesFixed = 26;
 constexpr std::uint32_t kLinkFixed = 36;
@@ -39,16 +39,10 @@ const char* SkipBlanks(const char* p) {
   return p;
 }
 
-void CopyColour(char* out, const char* from, std::size_t length) {
-  length = std::min(length, kColourChars);
-  std::memcpy(out, from, length);
-  out[length] = '\0';
-}
-
 }  // namespace
 
 void ReadGradientText(const char* value, const char* defaultSecond, TableStepValues* out) {
-  CopyColour(out->secondColour, defaultSecond, std::strlen(defaultSecond));
+  CopyCut(out->secondColour, std::string_view(defaultSecond));
   const char* gradient = StrFindNoCase(value, "linear-gradient(");
   if (gradient == nullptr) return;
   out->direction = StrFindNoCase(gradient, "bottom") != nullptr ? 2 : 1;
@@ -57,13 +51,13 @@ void ReadGradientText(const char* value, const char* defaultSecond, TableStepVal
   const char* cursor = SkipBlanks(comma + 1);
   if (!AsciiStartsWithNoCase(cursor, "rgb")) {
     if (const char* next = std::strchr(cursor, ',')) {
-      CopyColour(out->firstColour, cursor, static_cast<std::size_t>(next - cursor));
+      CopyCut(out->firstColour, std::string_view(cursor, static_cast<std::size_t>(next - cursor)));
       cursor = next + 1;
     }
   } else if (const char* close = std::strchr(cursor, ')')) {
     const char* after = SkipBlanks(close + 1);
     if (*after == ',') {
-      CopyColour(out->firstColour, cursor, static_cast<std::size_t>(after - cursor));
+      CopyCut(out->firstColour, std::string_view(cursor, static_cast<std::size_t>(after - cursor)));
       cursor = after + 1;
     }
   }
@@ -75,7 +69,7 @@ void ReadGradientText(const char* value, const char* defaultSecond, TableStepVal
   } else if (const char* close = std::strchr(cursor, ')')) {
     end = close + 1;
   }
-  if (end != nullptr) CopyColour(out->secondColour, cursor, static_cast<std::size_t>(end - cursor));
+  if (end != nullptr) CopyCut(out->secondColour, std::string_view(cursor, static_cast<std::size_t>(end - cursor)));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/base/copy_cut.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/table_markup.h"
 #include "htmlparse/html_node.h"
@@ -47,26 +48,18 @@ std::string DocumentTextToPlatform(std::uint16_t charsetId, std::string_view sou
   return out;
 }
 
-std::uint16_t CopyCut(std::string_view text, char* out, std::uint16_t size) {
-  if (out == nullptr || size == 0) return 0;
-  const std::size_t n = std::min<std::size_t>(text.size(), size - 1u);
-  std::memcpy(out, text.data(), n);
-  out[n] = '\0';
-  return static_cast<std::uint16_t>(n);
-}
-
 std::uint16_t ExtractNodeText(ImportHtmlContext* context, HtmlNode* textNode, char* buffer, std::uint16_t size,
                               const char* defaultText, std::uint32_t trim, std::uint16_t skip) {
   const std::string_view fallback = defaultText != nullptr ? defaultText : "";
   if (buffer == nullptr || size == 0) return 0;
   if (context == nullptr || context->lexer == nullptr || textNode == nullptr || textNode->type != NodeText)
-    return CopyCut(fallback, buffer, size);
+    return static_cast<std::uint16_t>(CopyCut(buffer, size, fallback));
   std::string_view span = NodeSpan(context->lexer, textNode);
   if (skip != 0 && skip < span.size()) span.remove_prefix(skip);
   if (trim != 0) span = Trim(span);
-  if (span.empty()) return CopyCut(fallback, buffer, size);
+  if (span.empty()) return static_cast<std::uint16_t>(CopyCut(buffer, size, fallback));
   const std::uint32_t converted = ConvertDocumentText(context->charsetId, span, buffer, size - 1u);
-  if (converted == 0) return CopyCut(span, buffer, size);
+  if (converted == 0) return static_cast<std::uint16_t>(CopyCut(buffer, size, span));
   buffer[converted] = '\0';
   return static_cast<std::uint16_t>(converted);
 }

@@ -19,7 +19,5 @@ std::uint32_t ConvertDocumentText(std::uint16_t charsetId, std::string_view sour
 // conversion applies.
 std::string DocumentTextToPlatform(std::uint16_t charsetId, std::string_view source);
 
-// At most `size` - 1 bytes of `text` into `out`, terminated; the length.
-std::uint16_t CopyCut(std::string_view text, char* out, std::uint16_t size);
 
 }  // namespace vorta

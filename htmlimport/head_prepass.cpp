@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/copy_cut.h"
 #include "foundation/base/options.h"
 #include "htmlimport/css_parse.h"
 #include "htmlimport/document_text.h"
@@ -64,7 +65,7 @@ void StoreTitle(OperationState* state, ImportHtmlContext* context, const HtmlNod
   if (child != nullptr && child->type == NodeText && child->end > child->start) {
     const std::string_view source = NodeSpan(context->lexer, child);
     length = ConvertDocumentText(0, source, text, kTitleMax);
-    if (length == 0) length = CopyCut(source, text, static_cast<std::uint16_t>(kTitleMax + 1));
+    if (length == 0) length = static_cast<std::uint16_t>(CopyCut(text, kTitleMax + 1, source));
     if (length > kTitleMax) length = kTitleMax;
   }
   (void)ItemSetText(note, name, std::string_view(text, length));

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/copy_cut.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
@@ -55,12 +56,6 @@ struct OptionText {
   }
   bool ReadNonEmpty(const char* options, const char* name) { return Read(options, name) && value[0] != '\0'; }
 };
-
-void CopyCutTo(char* to, std::size_t size, std::string_view from) {
-  const std::size_t n = std::min(from.size(), size - 1);
-  if (n != 0) std::memcpy(to, from.data(), n);
-  to[n] = '\0';
-}
 
 ItemStateBlock* ItemState(OperationState* state) {
   ItemBase* item = StateItem(state);
@@ -142,7 +137,7 @@ Status ReadResourceDatabase(ImportHtmlContext* context, const char* options, Ope
 void ReadImageView(ImportHtmlContext* context, const char* options) {
   OptionText o;
   if (o.Read(options, "ImageView=")) {
-    CopyCutTo(context->imageViewName, sizeof context->imageViewName, o.value);
+    CopyCut(context->imageViewName, sizeof context->imageViewName, o.value);
     return;
   }
   if (o.ReadNonEmpty(options, "DBResource=")) {
@@ -150,7 +145,7 @@ void ReadImageView(ImportHtmlContext* context, const char* options) {
     if (std::snprintf(context->imageViewName, sizeof context->imageViewName, "%s/%s", o.value, kImageView) < 0)
       context->imageViewName[0] = '\0';
   } else {
-    CopyCutTo(context->imageViewName, sizeof context->imageViewName, kImageView);
+    CopyCut(context->imageViewName, sizeof context->imageViewName, kImageView);
   }
 }
 
@@ -177,7 +172,7 @@ std::string EditorName(const char* options, EditorSource source) {
 void ReadIconFont(ImportHtmlContext* context, const char* options) {
   OptionText o;
   if (o.Read(options, "IconFont=")) {
-    CopyCutTo(context->iconFont, sizeof context->iconFont, o.value);
+    CopyCut(context->iconFont, sizeof context->iconFont, o.value);
     return;
   }
   if (!EnvText("VortaIconFont", context->iconFont, sizeof context->iconFont)) context->iconFont[0] = '\0';
@@ -293,7 +288,7 @@ void SetOptionBasePath(ImportHtmlContext* context, const char* options, bool fro
   OptionText o;
   context->basePathGiven = o.Read(options, "BasePathname=") ? 1 : 0;
   if (context->basePathGiven != 0)
-    CopyCutTo(context->basePath, sizeof context->basePath, o.value);
+    CopyCut(context->basePath, sizeof context->basePath, o.value);
   else if (fromDatabase)
     DatabaseBasePath(context, state);
   else
@@ -308,7 +303,7 @@ void SetFileBasePath(ImportHtmlContext* context, const char* fileName) {
   const char* cut = std::strrchr(fileName, '\\');
   if (cut == nullptr) cut = std::strrchr(fileName, '/');
   if (cut != nullptr)
-    CopyCutTo(context->basePath, sizeof context->basePath, std::string_view(fileName, cut - fileName + 1));
+    CopyCut(context->basePath, sizeof context->basePath, std::string_view(fileName, cut - fileName + 1));
 }
 
 namespace {

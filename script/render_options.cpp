@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/base/charsets.h"
+#include "foundation/base/copy_cut.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/data/database.h"
+#include "foundation/base/copy_cut.h"
 #include "foundation/base/logging.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"

@@ -69,13 +69,6 @@ std::uint32_t LeadingNumber(const char* text) {
   return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
 }
 
-void CopyCut(char* out, std::size_t capacity, const char* text) {
-  if (capacity == 0) return;
-  const std::size_t n = text == nullptr ? 0 : strnlen(text, capacity - 1);
-  if (n > 0) std::memmove(out, text, n);
-  out[n] = '\0';
-}
-
 void DropTrailingSeparator(char* text) {
   std::size_t n = std::strlen(text);
   if (n > 0 && (text[n - 1] == '\\' || text[n - 1] == '/')) text[n - 1] = '\0';

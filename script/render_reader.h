@@ -39,8 +39,6 @@ bool StartsNoCase(const char* text, const char* word);
 bool ContainsNoCase(const char* text, const char* word);
 // Leading decimal number of a text (0 when none), as unsigned 32-bit.
 std::uint32_t LeadingNumber(const char* text);
-// Copies a text cut to capacity-1 bytes, NUL-terminated.
-void CopyCut(char* out, std::size_t capacity, const char* text);
 // Removes one trailing backslash or slash.
 void DropTrailingSeparator(char* text);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/base/ascii_case.h"
+#include "foundation/base/copy_cut.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/data/formula_text.h"
@@ -22,7 +23,6 @@ namespace vorta {
 namespace {
 
 constexpr const char* kModule = "viewcols";
-constexpr std::size_t kColumnTextMax = kViewColumnTextSize - 1;
 constexpr std::size_t kUiPrefixSize = 9;
 constexpr std::string_view kUiPrefixes[] = {"@ClientTy", "@WhichFol", "@IsNewDoc", "@IsDocBei"};
 // A hidden column's formula shorter than this is taken for a helper column.
@@ -42,12 +42,6 @@ struct Cursor {
 
 std::string_view AsText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-void CopyCut(char* dest, std::string_view text) {
-  const std::size_t n = text.size() < kColumnTextMax ? text.size() : kColumnTextMax;
-  std::memcpy(dest, text.data(), n);
-  dest[n] = '\0';
 }
 
 // A compiled formula in a buffer of its own, rewritten when asked. Room is

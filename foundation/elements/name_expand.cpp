@@ -6,6 +6,7 @@
 
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
+#include "foundation/base/copy_cut.h"
 #include "foundation/base/status.h"
 #include "foundation/elements/mail_names.h"
 #include "foundation/base/session.h"
@@ -36,13 +37,6 @@ std::string ToUtf8(KeldoSession* session, const char* text) {
   return std::string(converted, n);
 }
 
-void CopyName(char (&out)[kNameText], const char* name) {
-  const char* src = name ? name : "";
-  const std::size_t n = strnlen(src, kMailNameMax);
-  std::memcpy(out, src, n);
-  out[n] = '\0';
-}
-
 bool HoldsDottedAddress(const char* text) {
   const char* at = std::strchr(text, '@');
   return at != nullptr && std::strchr(at, '.') != nullptr;
@@ -70,7 +64,7 @@ struct ListWriter {
 
   Status Write(const char* name, const char* expandedFrom, bool commit) {
     char copy[kNameText];
-    CopyName(copy, name);
+    CopyCut(copy, name);
     if (report || addressMode)
       FormatMailAddress(copy, nullptr, static_cast<std::uint32_t>(addressMode));
     if (std::strlen(copy) + 15 + cur > capacity) return lib::kInvalid;
@@ -151,7 +145,7 @@ Status Expand(GroupsInProgress& groups, KeldoSession* session, const char* looku
                written,    outFile};
 
   char copy[kNameText];
-  CopyName(copy, name);
+  CopyCut(copy, name);
   const bool formatting = reportFlag || addressMode;
   if (formatting) FormatMailAddress(copy, nullptr, static_cast<std::uint32_t>(addressMode));
   if (std::strlen(copy) + 15 > capacity) return lib::kInvalid;
@@ -209,7 +203,7 @@ Status Expand(GroupsInProgress& groups, KeldoSession* session, const char* looku
       groupAddress = ToUtf8(session, address);
     } else {
       char part[kNameText];
-      CopyName(part, name);
+      CopyCut(part, name);
       NameToAddressPart(part);
       groupAddress = ToUtf8(session, part);
       const std::string domain = InternetDomain(session);
@@ -316,7 +310,7 @@ std::uint16_t ExpandRecipientNames(KeldoSession* session, const char* lookupServ
     const bool hierarchical = std::strchr(entry, '=') != nullptr;
     const bool address = HoldsDottedAddress(entry);
     char copy[kNameText];
-    CopyName(copy, entry);
+    CopyCut(copy, entry);
     Status status = 0;
     bool tried = false;
     auto expand = [&]() {

@@ -13,6 +13,7 @@
 #include <strings.h>
 
 #include "foundation/base/logging.h"
+#include "foundation/base/copy_cut.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
@@ -63,14 +64,6 @@ std::uint16_t* SwitchOf(KeldoRTChunk* chunk, std::uint16_t id) {
 }
 
 // Copies at most size - 1 bytes and terminates; returns the length copied.
-std::uint16_t CopyCut(char* buffer, std::uint16_t size, const char* text, std::size_t length) {
-  if (buffer == nullptr || size == 0) return 0;
-  const std::size_t n = std::min<std::size_t>(length, size - 1u);
-  std::memmove(buffer, text, n);
-  buffer[n] = '\0';
-  return static_cast<std::uint16_t>(n);
-}
-
 bool FlagText(const char* text) { return strcasecmp(text, "TRUE") == 0; }
 
 struct Request {
@@ -83,7 +76,7 @@ struct Request {
 // The number of a numeric row, and its text for a text request.
 std::uint16_t DeliverNumber(const Request& r, double value, const char* text) {
   if (r.wantNumber && r.number != nullptr) *r.number = value;
-  if (r.buffer != nullptr && !r.wantNumber) CopyCut(r.buffer, r.size, text, std::strlen(text));
+  if (r.buffer != nullptr && !r.wantNumber) CopyCut(r.buffer, r.size, text);
   return 0;
 }
 
@@ -102,7 +95,7 @@ bool SpecialRead(KeldoRTChunk* chunk, const ChunkPropertyName& row, const Reques
       ClearConversionBytes(session);
       RunPropertyOperation(chunk, row.getCode, row.id, 0, nullptr, static_cast<const char*>(value), sub);
       DecompileConversionFormula(session);
-      *length = CopyCut(r.buffer, r.size, session->ConvertText, session->resultLength);
+      *length = CopyCut(r.buffer, r.size, std::string_view(session->ConvertText, session->resultLength));
       if (r.buffer == nullptr) *length = session->resultLength;
       return true;
     case kButtonText: {
@@ -113,7 +106,7 @@ bool SpecialRead(KeldoRTChunk* chunk, const ChunkPropertyName& row, const Reques
       if (r.buffer != nullptr) {
         n = std::min<std::uint16_t>(n, r.size);
         TranslateToPlatform(session, session->ConvertText, &n, static_cast<std::uint32_t>(kConvertTextSize - 1));
-        *length = CopyCut(r.buffer, r.size, session->ConvertText, n);
+        *length = CopyCut(r.buffer, r.size, std::string_view(session->ConvertText, n));
       }
       return true;
     }
@@ -128,12 +121,12 @@ bool SpecialRead(KeldoRTChunk* chunk, const ChunkPropertyName& row, const Reques
       std::uint32_t rgb = answers->cellColorRgb != 0 ? answers->cellColorRgb : answers->sectionBorderColor.color;
       if (rgb == 0) rgb = PaletteRgb(answers->cellColorIndex != 0 ? answers->cellColorIndex : 1);
       std::snprintf(number, sizeof number, "#%02x%02x%02x", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-      if (r.buffer != nullptr) CopyCut(r.buffer, r.size, number, std::strlen(number));
+      if (r.buffer != nullptr) CopyCut(r.buffer, r.size, number);
       *length = 0;
       return true;
     }
     case kDefinition:
-      if (chunk->definition != nullptr) CopyCut(r.buffer, r.size, chunk->definition, std::strlen(chunk->definition));
+      if (chunk->definition != nullptr) CopyCut(r.buffer, r.size, chunk->definition);
       *length = 0;
       return true;
     case kTargetType: {
@@ -144,7 +137,7 @@ bool SpecialRead(KeldoRTChunk* chunk, const ChunkPropertyName& row, const Reques
           names ? ElementKindName(static_cast<ElementKind>(chunk->targetType), "") : std::string_view();
       SetResultText(ResultText1(session), std::string(name).c_str());
       *length = static_cast<std::uint16_t>(name.size());
-      if (r.buffer != nullptr) *length = CopyCut(r.buffer, r.size, name.data(), name.size());
+      if (r.buffer != nullptr) *length = CopyCut(r.buffer, r.size, name);
       return true;
     }
     case kUnformattedText:
@@ -152,7 +145,7 @@ bool SpecialRead(KeldoRTChunk* chunk, const ChunkPropertyName& row, const Reques
       RunPropertyOperation(chunk, row.getCode, row.id, 1, nullptr, static_cast<const char*>(value), sub);
       *length = std::min<std::uint16_t>(session->resultLength, r.size);
       if (r.buffer != nullptr && !r.wantNumber)
-        *length = CopyCut(r.buffer, r.size, session->ConvertText, session->resultLength);
+        *length = CopyCut(r.buffer, r.size, std::string_view(session->ConvertText, session->resultLength));
       return true;
     case kExists: {
       const bool exists = ChunkExists(chunk);
@@ -174,7 +167,7 @@ bool SpecialRead(KeldoRTChunk* chunk, const ChunkPropertyName& row, const Reques
     session->ConvertText[0] = '\0';
     const char* text = KeldoRTChunk::GetTableProperty(chunk, row.getCode, 1, sub);
     *length = static_cast<std::uint16_t>(strnlen(text, 65535));
-    if (r.buffer != nullptr) CopyCut(r.buffer, r.size, text, *length);
+    if (r.buffer != nullptr) CopyCut(r.buffer, r.size, std::string_view(text, *length));
     return true;
   }
   return false;
@@ -268,7 +261,7 @@ std::uint16_t ReadTextPlace(KeldoSession* session, NamePlace place, const Reques
     length = static_cast<std::uint16_t>(strnlen(text, kResultTextSize - 1));
     TranslateToPlatform(session, text, &length, static_cast<std::uint32_t>(kResultTextSize - 1));
   }
-  const std::uint16_t copied = CopyCut(r.buffer, r.size, text, length);
+  const std::uint16_t copied = CopyCut(r.buffer, r.size, std::string_view(text, length));
   if (r.wantNumber && r.number != nullptr) *r.number = std::strtod(r.buffer, nullptr);
   return copied;
 }
@@ -414,7 +407,7 @@ std::uint16_t KeldoRTChunk::GetSubChunkPropertyTextRegex(KeldoRTChunk* chunk, co
   std::string whole;
   if (first->rangeCount != 0) {
     readMatch(whole);
-    if (!whole.empty() && whole.size() < size) gathered = CopyCut(buffer, size, whole.data(), whole.size());
+    if (!whole.empty() && whole.size() < size) gathered = CopyCut(buffer, size, whole);
     else buffer[0] = '\0';
   } else {
     // Every occurrence: one pass per occurrence, the matches joined.
@@ -432,7 +425,7 @@ std::uint16_t KeldoRTChunk::GetSubChunkPropertyTextRegex(KeldoRTChunk* chunk, co
     }
     first->rangeCount = 0;
     first->rangeStart[0] = 0;
-    CopyCut(buffer, size, joined.data(), joined.size());
+    CopyCut(buffer, size, joined);
   }
   pcre2_match_data_free(match);
   pcre2_code_free(code);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/base/copy_cut.h"
 #include "foundation/base/options.h"
 #include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
@@ -38,14 +39,6 @@ StyleMapping* Append(StyleMapping*& head) {
   while (*end != nullptr) end = &(*end)->next;
   *end = record;
   return record;
-}
-
-template <std::size_t N>
-void CopyCut(char (&field)[N], const char* text) {
-  if (text == nullptr) return;
-  const std::size_t length = strnlen(text, N - 1);
-  std::memcpy(field, text, length);
-  field[length] = '\0';
 }
 
 // The option's value, or null when the option is absent.
