@@ -13,7 +13,6 @@
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
-#include "platform/ods/ods.h"
 #include "platform/store/mime_part.h"
 #include "platform/store/note.h"
 
@@ -28,30 +27,9 @@ constexpr std::size_t kImagePiece = 60;
 constexpr std::size_t kHtmlTail = 6;            // "/html" and at least one header byte after it
 constexpr std::array<std::string_view, 3> kImageTypes = {"image/gif", "image/jpeg", "image/png"};
 
-struct PartView {
-  MimePartFields fields;
-  std::string_view boundary, header, body;
-};
-
-// The structure and the three texts; false when the value is too short
-// for what its structure says.
-bool LocatePart(std::span<const std::uint8_t> value, PartView* part) {
-  if (value.size() < 2) return false;
-  std::span<const std::uint8_t> stored = value.subspan(2);
-  if (OdsReadBounded(stored, ods::kMimePart, &part->fields, 1) != 0) return false;
-  const MimePartFields& f = part->fields;
-  if (f.byteCount > stored.size() || f.boundaryLength + f.headerLength > f.byteCount) return false;
-  const char* text = reinterpret_cast<const char*>(stored.data());
-  part->boundary = std::string_view(text, f.boundaryLength);
-  part->header = std::string_view(text + f.boundaryLength, f.headerLength);
-  part->body = std::string_view(text + f.boundaryLength + f.headerLength,
-                                f.byteCount - f.boundaryLength - f.headerLength);
-  return true;
-}
-
 // An HTML body part in HTML-body-only mode: no header block, or one that
 // names "/html" with a byte after it.
-bool TakenForHtml(const PartView& part) {
+bool TakenForHtml(const MimePartView& part) {
   if (part.fields.partType != kMimePartBody) return false;
   if (part.header.empty()) return true;
   if (part.header.size() < kHtmlTail) return false;
@@ -166,8 +144,8 @@ void PartWriter::EncodedBody(std::string_view body) {
 
 Status PartWriter::Convert(NoteHandle note, std::span<const std::uint8_t> value, std::uint16_t* counter,
                            bool htmlOnly) {
-  PartView part;
-  if (!LocatePart(value, &part)) return lib::kBadValueLayout;
+  MimePartView part;
+  if (!ReadMimePartView(value, &part)) return lib::kBadValueLayout;
   if (htmlOnly && !TakenForHtml(part)) return 0;
   const std::uint32_t flags = part.fields.flags;
   const bool envelope = counter != nullptr && *counter == 0 && part.fields.partType == kMimePartBody &&
