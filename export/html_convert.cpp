@@ -19,6 +19,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/content_walk.h"
+#include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/note_fonts.h"
 
 namespace vorta {
@@ -94,6 +95,29 @@ std::string ImportOptions(const char* options, std::uint32_t optionsLength, cons
   return text;
 }
 
+// The item as it was before it is emptied, for the import's picture reuse:
+// a picture the HTML names by its element address in this item is copied
+// from here rather than linked.
+class FormerRecords {
+ public:
+  explicit FormerRecords(KeldoRTItem* item)
+      : item_(item), records_(CreateParsedItem(item, 0, 0, nullptr, 0, 0, item->noteHandle, item->fieldName)) {
+    item_->state->importRecords[1] = records_;
+  }
+  ~FormerRecords() {
+    item_->state->importRecords[1] = nullptr;
+    if (records_ == nullptr) return;
+    FreeParsedItem(item_->ItemBase::session, records_);
+    KeldoFree(item_->ItemBase::session, __LINE__, "rtproc2", records_);
+  }
+  FormerRecords(const FormerRecords&) = delete;
+  FormerRecords& operator=(const FormerRecords&) = delete;
+
+ private:
+  KeldoRTItem* item_;
+  ParsedItem* records_;
+};
+
 }  // namespace
 
 Status ConvertFromHTMLBackend(KeldoRTItem* item, NoteHandle, const char* fieldName, const char* options,
@@ -107,6 +131,7 @@ Status ConvertFromHTMLBackend(KeldoRTItem* item, NoteHandle, const char* fieldNa
   if (!ReadSourceHtml(item, fieldName, &html, &importOptions)) return lib::kInvalid;
   // The style sheet goes with the HTML, ahead of it, whatever its length.
   if (!styleSheet.empty()) html.insert(0, "<style>" + styleSheet + "</style>");
+  const FormerRecords former(item);
   TraceStep("#4 Before CreateBlankRichTextItem");
   if (const Status blank = CreateBlankRichTextItem(item); blank != 0) return lib::kInvalid;
   TraceStep("#5 After CreateBlankRichTextItem");

@@ -111,6 +111,10 @@ Status ImportHtmlTextToRichText(const char* text, std::uint32_t length, const ch
     return status;
   }
   SetImportDefaults(context, state);
+  // HTML of an item's own content (ConvertFromHTML) finds its pictures in
+  // the item as it was.
+  if (state != nullptr && state->item != nullptr && state->item->state != nullptr)
+    context->itemSource = state->item->state->importRecords[1];
   status = ReadFirstOptionGroup(context, options, state);
   ReadImportFlagOptions(context, options);
   ReadAllowZeroSize(context, options);

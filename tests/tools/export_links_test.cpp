@@ -209,6 +209,32 @@ TEST_F(ExportLinksTest, WebArchiveAndMailCarryTheirParts) {
   EXPECT_EQ(TempFiles(), std::vector<std::string>{});
 }
 
+// ConvertFromHTML of the item's own HTML keeps its pictures: the page names
+// each by its element address, and the import copies it from the item as
+// it was, so a web archive of the result still carries the picture's bytes.
+TEST_F(ExportLinksTest, ItemsOwnHtmlKeepsItsPictures) {
+  ASSERT_EQ(Run("round.json", R"({"steps": [
+ {"document": {"db": "round.nsf", "create": true, "items": {"Subject": "Grüße"}}, "as": "doc"},
+ {"create": "KeldoRTItem", "as": "item"},
+ {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+ {"set": "item.ImportNativeImages", "value": true},
+ {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+ {"call": "all.AppendText", "args": ["Привет 中文 😀"]},
+ {"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]},
+ {"call": "item.Save"},
+ {"save": "doc"},
+ {"call": "item.ConvertToHTML", "args": ["Html", "HTML", ""]},
+ {"call": "item.ConvertFromHTML", "args": ["Html", ""]},
+ {"call": "item.Save"},
+ {"save": "doc"},
+ {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+ {"call": "item.ExportToMime", "args": ["round.mht", "", "", ""]}]})"),
+            0)
+      << err_.str() << out_.str();
+  const std::string text = Check("mime", "round.mht", {"picture.gif"});
+  EXPECT_NE(text.find("Привет 中文 😀"), std::string::npos) << text;
+}
+
 // One document's package: its page links the pictures and the attachment
 // icons the package carries, the icon of the file named beyond ASCII in
 // UTF-8 (spaces as "_"), and epubcheck finds nothing to warn of.

@@ -48,6 +48,8 @@ struct ItemStateBlock {
   std::uint32_t writeBackWaiting = 0;
   std::uint16_t writeBackStatus = 0;
   ParsedItem* outputRecords = nullptr;  // the record writer's output
+  // [1]: while ConvertFromHTML imports, the item as it was before it was
+  // emptied (the import copies the pictures its HTML addresses from it).
   ParsedItem* importRecords[2] = {nullptr, nullptr};
   FontTable fontTable;
   StyleMapping* styleMappings = nullptr;          // list 0
