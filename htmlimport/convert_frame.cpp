@@ -114,6 +114,24 @@ ConvertFrame NewFrame(OperationState* op, ImportHtmlContext* ctx, HtmlNode* node
   return f;
 }
 
+// The outermost walk keeps the style records of the elements it is in,
+// for the text runs, and drops them at its end with the tree unchanged.
+class RunStylesScope {
+ public:
+  explicit RunStylesScope(ImportHtmlContext* ctx) : ctx_(ctx), own_(ctx->runStyles == nullptr) {
+    if (own_) ctx_->runStyles = std::make_unique<RunStyleStack>();
+  }
+  RunStylesScope(const RunStylesScope&) = delete;
+  RunStylesScope& operator=(const RunStylesScope&) = delete;
+  ~RunStylesScope() {
+    if (own_) ctx_->runStyles.reset();
+  }
+
+ private:
+  ImportHtmlContext* ctx_;
+  bool own_;
+};
+
 }  // namespace
 
 void ConvertHtmlTree(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first, std::uint16_t level) {
@@ -121,6 +139,7 @@ void ConvertHtmlTree(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first
   if (level == 1) ParseChunkStyleText(op, ctx);
   DebugLevel = GetDebugLevel(ctx->session);
   if (first == nullptr) return;
+  const RunStylesScope styles(ctx);
   std::vector<ConvertFrame> frames;
   frames.reserve(16);
   frames.push_back(NewFrame(op, ctx, first, level));

@@ -147,6 +147,7 @@ std::size_t AddRule(std::string_view text, std::size_t stop, CssSelector* chain,
   if (*store != nullptr)
     if (const CssRule* equal = FindCssRule(*store, chain, false)) {
       AppendRuleDeclarations(const_cast<CssRule*>(equal), declarations);
+      ++(*store)->changes;
       FreeChain(chain);
       return close + 1;
     }
@@ -159,6 +160,7 @@ std::size_t AddRule(std::string_view text, std::size_t stop, CssSelector* chain,
   rule->selector = chain;
   SetRuleDeclarations(rule, declarations);
   AddCssRule(*store, rule);
+  ++(*store)->changes;
   return close + 1;
 }
 

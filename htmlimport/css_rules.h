@@ -121,6 +121,7 @@ struct CssRuleStore {
   CssRuleList byId{false};
   CssRuleList byClass{false};
   CssRuleList byElement{true};
+  std::uint64_t changes = 0;  // rules added or extended: what was looked up before may differ
   ~CssRuleStore();
 };
 

@@ -16,6 +16,7 @@
 
 #include "foundation/elements/fontspec.h"
 #include "platform/core/ids.h"
+#include "htmlimport/run_styles.h"
 #include "richtext/engine/build_common.h"
 
 namespace vorta {
@@ -125,6 +126,7 @@ struct ImportHtmlContext {
   const char* exclude = nullptr;  // into the caller's option string
   const void* copySlots[3] = {};
   CssRuleStore* ruleStore = nullptr;  // the style-sheet rules of the import
+  std::unique_ptr<RunStyleStack> runStyles;  // the text runs' style lookups, while the tree is converted
   // The table being started and the grids of its levels (made on first use,
   // table_grid.h), with the kind of the table at each level, by level.
   std::uint8_t tableRows = 0;

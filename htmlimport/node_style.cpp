@@ -34,8 +34,8 @@ Family FamilyOf(const HtmlNode* node) {
 // The next node of StyleAttrElem's walk, or null where it stops.
 HtmlNode* NextInWalk(const HtmlNode* start, const HtmlNode* node, std::uint32_t climb) {
   if (climb == 0 || node->parent == nullptr) return nullptr;
-  const Family family = FamilyOf(start);
-  if (family != Family::kOther && FamilyOf(node->parent) != family) return nullptr;
+  const int family = StyleWalkFamily(start);
+  if (family != 0 && StyleWalkFamily(node->parent) != family) return nullptr;
   return node->parent;
 }
 
@@ -78,6 +78,8 @@ void FreeOwned(const char* value, std::uint32_t owned) {
 }
 
 }  // namespace
+
+int StyleWalkFamily(const HtmlNode* node) { return static_cast<int>(FamilyOf(node)); }
 
 char QuoteFor(std::string_view value) {
   if (value.find('\'') == std::string_view::npos) return '\'';

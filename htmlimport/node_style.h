@@ -30,6 +30,10 @@ const char* GetSectionStyleProperty(HtmlNode* node, const char* name, std::uint3
 struct StyleNames {
   const char* names[4] = {};
 };
+// The family StyleAttrElem's walk from the element keeps to: 0 for one
+// that climbs to the root; a block or table element climbs only through
+// elements of its own family.
+int StyleWalkFamily(const HtmlNode* node);
 const char* StyleAttrElem(HtmlNode* node, const char* property, const char* attribute, const StyleNames& elements,
                           std::uint16_t* found, std::uint32_t climb, std::uint32_t* owned, CssRuleStore* store);
 // The property's leading decimal number, or `fallback` when it has none.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
+#include "htmlimport/run_styles.h"
 #include "htmlimport/style_value.h"
 #include "htmlimport/text_fonts.h"
 #include "htmlparse/html_node.h"
@@ -57,17 +59,13 @@ struct FontWork {
   bool found = false;
   ColourRecord record;
   bool highlightMade = false;
+  const RunStyles* styles = nullptr;  // of the context node's parent
   CssRuleStore* store() const { return context->ruleStore; }
   HtmlNode* parent() const { return node->parent; }
 };
 
 bool IsNamed(const HtmlNode* n, const char* name) { return ElementNamed(n, name); }
-// An a element is a link only with an href; a named anchor's text is plain.
-bool IsLink(const HtmlNode* n) { return IsNamed(n, "a") && GetNodeAttributeValue(n, "href") != nullptr; }
 bool IsSpanOrFont(const HtmlNode* n) { return IsNamed(n, "span") || IsNamed(n, "font"); }
-bool IsMonospaceElement(const HtmlNode* n) {
-  return IsNamed(n, "tt") || IsNamed(n, "samp") || IsNamed(n, "code") || IsNamed(n, "kbd");
-}
 
 std::string_view RunText(const ImportHtmlContext* context, const HtmlNode* node) {
   return context->lexer != nullptr ? NodeSpan(context->lexer, node) : std::string_view();
@@ -101,21 +99,15 @@ HtmlNode* ContextNode(const ImportHtmlContext* context, HtmlNode* text) {
 }
 
 void Heading(FontWork& w) {
-  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
-    const char* name = up->element;
-    if (name == nullptr || std::strlen(name) != 2 || (name[0] != 'h' && name[0] != 'H') || name[1] < '1' ||
-        name[1] > '6')
-      continue;
-    const int level = name[1] - '1';
-    Set(w, kAttrBold);
-    const FontId& heading = w.context->headingFonts[level];
-    if (heading.pointSize >= 1 && heading.pointSize <= 64) {
-      w.font.pointSize = heading.pointSize;
-      w.font.attributes = heading.attributes;
-    } else {
-      w.font.pointSize = kRunHeadingSizes[level];
-    }
-    return;
+  const int level = w.styles->heading;
+  if (level < 0) return;
+  Set(w, kAttrBold);
+  const FontId& heading = w.context->headingFonts[level];
+  if (heading.pointSize >= 1 && heading.pointSize <= 64) {
+    w.font.pointSize = heading.pointSize;
+    w.font.attributes = heading.attributes;
+  } else {
+    w.font.pointSize = kRunHeadingSizes[level];
   }
 }
 
@@ -157,59 +149,48 @@ void ApplyFontElement(FontWork& w, HtmlNode* element, bool& sized) {
 // The font elements among the ancestors, outermost first.
 void FontElements(FontWork& w) {
   std::vector<HtmlNode*> fonts;
-  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent)
-    if (IsTag(up, gTags.font) || IsNamed(up, "font")) fonts.push_back(up);
+  for (const RunStyles* up = w.styles->font; up != nullptr; up = up->parent != nullptr ? up->parent->font : nullptr)
+    fonts.push_back(up->node);
   bool sized = false;
   for (auto it = fonts.rbegin(); it != fonts.rend(); ++it) ApplyFontElement(w, *it, sized);
 }
 
 void Decoration(FontWork& w) {
-  StyleValue value;
-  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
-    if (IsNamed(up, "u") || IsLink(up)) Set(w, kAttrUnderline);
-    else if (IsNamed(up, "s") || IsNamed(up, "strike")) Set(w, kAttrStrike);
-    else if (!value.has()) value = NodeStyle(up, "text-decoration", w.store());
-  }
-  if (!value.has()) return;
+  if (w.styles->underline) Set(w, kAttrUnderline);
+  if (w.styles->strike) Set(w, kAttrStrike);
+  const char* value = w.styles->decoration;
+  if (value == nullptr) return;
   w.found = true;
-  if (ValueHasNoCase(value.view(), "none")) {
+  if (ValueHasNoCase(value, "none")) {
     Clear(w, kAttrUnderline | kAttrStrike);
     return;
   }
-  if (ValueHasNoCase(value.view(), "underline")) Set(w, kAttrUnderline);
-  if (ValueHasNoCase(value.view(), "line-through")) Set(w, kAttrStrike);
-}
-
-StyleValue Nearest(FontWork& w, const char* property) {
-  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
-    StyleValue value = NodeStyle(up, property, w.store());
-    if (value.has()) return value;
-  }
-  return StyleValue();
+  if (ValueHasNoCase(value, "underline")) Set(w, kAttrUnderline);
+  if (ValueHasNoCase(value, "line-through")) Set(w, kAttrStrike);
 }
 
 void Shadow(FontWork& w) {
   if ((w.context->importFlags & import_html::kRoundtripFlag) == 0) return;
-  const StyleValue value = Nearest(w, "text-shadow");
-  if (!value.has()) return;
+  const char* value = w.styles->shadow;
+  if (value == nullptr) return;
   w.found = true;
-  const long n = std::strtol(value.c_str(), nullptr, 10);
-  if (ValueHasNoCase(value.view(), ",-1px") && n >= 1) Set(w, kAttrEmboss);
+  const long n = std::strtol(value, nullptr, 10);
+  if (ValueHasNoCase(value, ",-1px") && n >= 1) Set(w, kAttrEmboss);
   else if (n < 0) Set(w, kAttrExtrude);
   else if (n > 0) Set(w, kAttrShadow);
 }
 
 void WeightStyleAndPosition(FontWork& w) {
-  std::uint16_t kind = 0;
-  const StyleValue weight = AttrElemStyle(w.parent(), "font-weight", nullptr, {{"b", "strong"}}, &kind, 1, w.store());
+  const FoundStyle weight = w.styles->weight.Walk();
+  std::uint16_t kind = weight.kind;
   if (kind >= style_found::kFirstName) Set(w, kAttrBold);
   if (weight.has()) w.found = true;
   if (kind == style_found::kProperty) {
     if (ValueHasNoCase(weight.view(), "bold")) Set(w, kAttrBold);
     else if (ValueHasNoCase(weight.view(), "lighter")) Clear(w, kAttrBold);
   }
-  const StyleValue style =
-      AttrElemStyle(w.parent(), "font-style", nullptr, {{"i", "em", "var", "dfn"}}, &kind, 1, w.store());
+  const FoundStyle style = w.styles->style.Walk();
+  kind = style.kind;
   if (kind >= style_found::kFirstName) {
     Set(w, kAttrItalic);
     if (kind >= style_found::kFirstName + 2 && w.font.face == 1) w.font.face = 0;
@@ -217,7 +198,7 @@ void WeightStyleAndPosition(FontWork& w) {
     w.found = true;
     if (ValueHasNoCase(style.view(), "italic")) Set(w, kAttrItalic);
   }
-  const StyleValue position = AttrElemStyle(w.parent(), nullptr, nullptr, {{"sub", "sup"}}, &kind, 1, w.store());
+  kind = w.styles->position.Walk().kind;
   if (kind == style_found::kFirstName) Set(w, kAttrSubscript);
   else if (kind == style_found::kFirstName + 1) Set(w, kAttrSuperscript);
 }
@@ -227,22 +208,18 @@ void Size(FontWork& w) {
     w.font.pointSize = static_cast<std::uint8_t>(std::min<std::uint16_t>(w.context->headingPtSize, 255));
     return;
   }
-  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
-    if (IsNamed(up, "font") && GetNodeAttributeValue(up, "size") != nullptr) return;
-    const StyleValue value = NodeStyle(up, "font-size", w.store());
-    if (!value.has()) continue;
-    w.found = true;
-    const SizeRules rules{(w.context->importFlags & import_html::kRoundtripFlag) != 0, w.font.pointSize};
-    w.font.pointSize = CssSizeToPoints(w.context, value.view(), w.font, rules);
-    return;
-  }
+  const char* value = w.styles->size;
+  if (w.styles->sizeStopped || value == nullptr) return;
+  w.found = true;
+  const SizeRules rules{(w.context->importFlags & import_html::kRoundtripFlag) != 0, w.font.pointSize};
+  w.font.pointSize = CssSizeToPoints(w.context, value, w.font, rules);
 }
 
 void Colour(FontWork& w) {
   ImportHtmlContext* context = w.context;
-  const bool inLink = IsLink(w.parent());
-  std::uint16_t kind = 0;
-  const StyleValue text = AttrElemStyle(w.parent(), "color", "color", {}, &kind, inLink ? 0 : 1, w.store());
+  // A link's colour is its own, never an enclosing element's.
+  const bool inLink = w.styles->link;
+  const FoundStyle text = inLink ? w.styles->colour.here : w.styles->colour.Walk();
   if (text.has()) w.found = true;
   std::uint16_t index = 0, flags = 0;
   std::uint32_t rgb = 0;
@@ -267,30 +244,21 @@ void Colour(FontWork& w) {
 
 void Direction(FontWork& w) {
   w.context->rightToLeft = 0;
-  const StyleValue value = AttrElemStyle(w.parent(), "direction", "dir", {}, nullptr, 1, w.store());
+  const FoundStyle value = w.styles->direction.Walk();
   if (!value.has()) return;
   w.found = true;
   if (AsciiEqualNoCase(value.view(), "rtl")) w.context->rightToLeft = 1;
 }
 
 void RunFamily(FontWork& w) {
-  StyleValue value;
-  bool monospace = false;
-  for (HtmlNode* up = w.parent(); up != nullptr; up = up->parent) {
-    if (IsNamed(up, "font") && GetNodeAttributeValue(up, "face") != nullptr) break;
-    value = NodeStyle(up, "font-family", w.store());
-    if (value.has()) break;
-    if (IsMonospaceElement(up)) {
-      monospace = true;
-      break;
-    }
-  }
-  if (value.has() || monospace) w.found = true;
-  if (!value.has()) {
+  const char* value = w.styles->family;
+  const bool monospace = w.styles->monospace;
+  if (value != nullptr || monospace) w.found = true;
+  if (value == nullptr) {
     if (monospace || w.context->preformatted != 0) w.font.face = 4;
     return;
   }
-  std::string_view v = value.view();
+  std::string_view v = value;
   if (v.size() >= 8 && AsciiEqualNoCase(v.substr(0, 8), "monotype")) {
     w.font.face = 4;
     return;
@@ -302,18 +270,14 @@ void RunFamily(FontWork& w) {
 }
 
 void RunHighlight(FontWork& w) {
-  StyleValue value;
-  for (HtmlNode* up = w.parent(); up != nullptr && !IsNamed(up, "td") && !IsNamed(up, "th"); up = up->parent) {
-    value = NodeStyle(up, "background-color", w.store());
-    if (value.has()) break;
-  }
-  if (!value.has()) return;
+  const char* value = w.styles->highlight;
+  if (value == nullptr) return;
   w.found = true;
   if (!w.record.prepared) {
     w.record.Prepare(0, 0);
     w.highlightMade = true;
   }
-  const std::uint16_t flags = HighlightFlags(value.view());
+  const std::uint16_t flags = HighlightFlags(value);
   if (flags != 0) {
     w.record.flags = flags;
   } else if (w.highlightMade) {
@@ -324,7 +288,7 @@ void RunHighlight(FontWork& w) {
 
 void Shorthand(FontWork& w) {
   if (w.found && !w.highlightMade) return;
-  const StyleValue value = AttrElemStyle(w.parent(), "font", nullptr, {}, nullptr, 1, w.store());
+  const FoundStyle value = w.styles->shorthand.Walk();
   if (value.has()) {
     ApplyFontShorthand(w.state, w.context, value.view(), &w.font);
   } else if (const char* size = GetNodeAttributeValue(w.node, "size")) {
@@ -332,7 +296,10 @@ void Shorthand(FontWork& w) {
   }
 }
 
-void ComputeFont(FontWork& w) {
+// `styles`: the walk's records when the tree is being converted, else
+// ones made for this run alone.
+void ComputeFont(FontWork& w, RunStyleStack& styles) {
+  w.styles = &styles.Of(w.parent(), w.store());
   w.font = DefaultFont(w.context);
   Heading(w);
   FontElements(w);
@@ -488,7 +455,8 @@ Status CalcFontFromHTML(OperationState* state, ImportHtmlContext* context, HtmlN
     } else {
       savedLevel = context->fontLevel;
       context->fontLevel = 0;
-      ComputeFont(w);
+      std::optional<RunStyleStack> own;
+      ComputeFont(w, context->runStyles != nullptr ? *context->runStyles : own.emplace());
     }
     bool dropped = BlankAfterStyledRun(context, textNode, RunText(context, textNode));
     if (!dropped) status = WriteRun(w, textNode, header, &dropped);

@@ -43,6 +43,22 @@ TEST_F(ConverterFrameTest, NodesAndStartTags) {
   ExpectCases(cases, std::size(cases));
 }
 
+// The walk looks each element's styles up once for all the runs inside
+// it: siblings, runs after a nested element and deeper runs each get
+// their own ancestors' styles, whatever their text.
+TEST_F(ConverterFrameTest, RunsInsideOneElementShareItsStyles) {
+  const Case cases[] = {
+      {"<div style='font-weight:bold'>a<i>b<u>c</u>d</i>e</div><p>f</p>",
+       {"D2", "R2", "T(1,1,0,10)\"a\"", "T(1,3,0,10)\"b\"", "T(1,7,0,10)\"c\"", "T(1,3,0,10)\"d\"",
+        "T(1,1,0,10)\"e\"", "P", "D3", "R3", "T(1,0,0,10)\"f\""}},
+      {"<p style='text-decoration:underline'><b>\u00e4rger</b> \u03ba\u03b1\u03b9 <i>\U0001F600</i></p><p>x</p>",
+       // The runs' texts in the platform's set.
+       {"D2", "R2", "T(1,5,0,10)\"\x84rger\"", "T(1,4,0,10)\" \\x02\xE4\\x02\xD6\\x02\xE3 \"",
+        "T(1,6,0,10)\"\\x14\xD8=\\x14\xF6\xDE\"", "P", "R2", "T(1,0,0,10)\"x\""}},
+  };
+  ExpectCases(cases, std::size(cases));
+}
+
 TEST_F(ConverterFrameTest, StyleTextGoesToTheRuleStore) {
   ConvertWhole("<style type='text/css'>em {color:red}</style><p>a</p>");
   ASSERT_NE(Context().ruleStore, nullptr);

@@ -1,0 +1,86 @@
+// The style lookups of a text run's font, made once for each element from
+// its parent's and its own: a text node reads its parent's record instead
+// of walking up the tree for every property it needs.
+//
+// The records of the elements from the root down to the last one asked
+// for are kept, so a depth-first walk makes each element's record once.
+// They borrow the rule store's texts and the nodes' attributes: they are
+// made again when the rules change, and a stack lives no longer than the
+// walk over one tree (convert_frame.cpp).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vorta {
+
+struct HtmlNode;
+struct CssRuleStore;
+
+// A value that an element or its ancestors give: how it was found (the
+// kinds of node_style.h's style_found) and its text.
+struct FoundStyle {
+  std::uint16_t kind = 0;
+  const char* text = nullptr;
+  bool has() const { return text != nullptr; }
+  const char* c_str() const { return text != nullptr ? text : ""; }
+  std::string_view view() const { return c_str(); }
+};
+
+// StyleAttrElem's answer for the element that starts the walk, both for a
+// walk through its own family and (to pass on to children) for one that
+// climbs to the root: the CSS property found inline, else the property
+// with the style sheet, the attribute or an element name.
+struct ClimbedStyle {
+  FoundStyle inlineWalk, otherWalk, inlineAll, otherAll;
+  FoundStyle here;  // the walk that stops at the element itself
+  FoundStyle Walk() const { return inlineWalk.has() ? inlineWalk : otherWalk; }
+};
+
+struct RunStyles {
+  HtmlNode* node = nullptr;
+  const RunStyles* parent = nullptr;
+  const RunStyles* font = nullptr;  // the record of the nearest font element
+  int heading = -1;                 // the nearest h1 to h6: 0 to 5
+  bool underline = false;           // a u or a link above
+  bool strike = false;              // an s or strike above
+  const char* decoration = nullptr;  // text-decoration of the nearest element that is none of those
+  const char* shadow = nullptr;
+  bool sizeStopped = false;          // a font element with a size comes before any font-size
+  const char* size = nullptr;
+  bool monospace = false;            // a monospace element comes before any font-family
+  const char* family = nullptr;      // none when a font element with a face comes first
+  const char* highlight = nullptr;   // background-color, not from beyond a cell
+  ClimbedStyle weight, style, position, colour, direction, shorthand;
+  bool link = false;  // an a element with an href
+};
+
+class RunStyleStack {
+ public:
+  RunStyleStack() = default;
+  RunStyleStack(const RunStyleStack&) = delete;
+  RunStyleStack& operator=(const RunStyleStack&) = delete;
+  ~RunStyleStack() { Clear(); }
+
+  // The record of `node` (an empty one for none), made with the records
+  // of its ancestors that are not kept yet.
+  const RunStyles& Of(HtmlNode* node, CssRuleStore* store);
+  // Drops every record (the tree or the rule store is going).
+  void Clear();
+
+ private:
+  void Push(HtmlNode* node, CssRuleStore* store);
+  void PopTo(std::size_t size);
+
+  std::deque<RunStyles> records_;  // a chain: each one's node is the child of the one before
+  std::unordered_map<const HtmlNode*, std::size_t> index_;
+  std::vector<std::vector<char*>> owned_;  // the copies each record's lookups made
+  const CssRuleStore* store_ = nullptr;
+  std::uint64_t storeChanges_ = 0;
+  RunStyles none_;
+};
+
+}  // namespace vorta
