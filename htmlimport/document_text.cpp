@@ -22,20 +22,42 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+std::uint16_t ConverterSet(std::uint16_t charsetId) { return charsetId != 0 ? charsetId : import_html::kUtf8Charset; }
+
+std::uint32_t ConvertWith(const CharsetConverter& converter, std::string_view source, char* out,
+                          std::uint32_t capacity) {
+  std::uint32_t length = capacity;
+  const Status status =
+      CharsetConvert(converter, kConvToPlatform, source.data(), static_cast<std::uint32_t>(source.size()), out,
+                     &length);
+  if (status != 0 && status != st::kBufferTooSmall) return 0;
+  return std::min(length, capacity);
+}
+
 }  // namespace
 
 std::uint32_t ConvertDocumentText(std::uint16_t charsetId, std::string_view source, char* out,
                                   std::uint32_t capacity) {
   if (source.empty() || capacity == 0) return 0;
   CharsetConverter converter;
-  if (CharsetConverterOpen(charsetId != 0 ? charsetId : import_html::kUtf8Charset, &converter) != 0) return 0;
-  std::uint32_t length = capacity;
-  const Status status =
-      CharsetConvert(converter, kConvToPlatform, source.data(), static_cast<std::uint32_t>(source.size()), out,
-                     &length);
+  if (CharsetConverterOpen(ConverterSet(charsetId), &converter) != 0) return 0;
+  const std::uint32_t length = ConvertWith(converter, source, out, capacity);
   CharsetConverterFree(&converter);
-  if (status != 0 && status != st::kBufferTooSmall) return 0;
-  return std::min(length, capacity);
+  return length;
+}
+
+std::uint32_t ConvertImportText(ImportHtmlContext* context, std::string_view source, char* out,
+                                std::uint32_t capacity) {
+  if (source.empty() || capacity == 0) return 0;
+  // Each conversion starts the converter afresh, so one open for the
+  // import gives what a converter opened for each run would.
+  CharsetConverter& converter = context->documentConverter;
+  const std::uint16_t set = ConverterSet(context->charsetId);
+  if (converter.id() != set) {
+    CharsetConverterFree(&converter);
+    if (CharsetConverterOpen(set, &converter) != 0) return 0;
+  }
+  return ConvertWith(converter, source, out, capacity);
 }
 
 std::string DocumentTextToPlatform(std::uint16_t charsetId, std::string_view source) {

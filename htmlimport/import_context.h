@@ -17,6 +17,7 @@
 #include "foundation/elements/fontspec.h"
 #include "platform/core/ids.h"
 #include "htmlimport/run_styles.h"
+#include "platform/text/converter.h"
 #include "richtext/engine/build_common.h"
 
 namespace vorta {
@@ -127,6 +128,7 @@ struct ImportHtmlContext {
   const void* copySlots[3] = {};
   CssRuleStore* ruleStore = nullptr;  // the style-sheet rules of the import
   std::unique_ptr<RunStyleStack> runStyles;  // the text runs' style lookups, while the tree is converted
+  CharsetConverter documentConverter;         // the runs' text into the platform's set (opened on first use)
   // The table being started and the grids of its levels (made on first use,
   // table_grid.h), with the kind of the table at each level, by level.
   std::uint8_t tableRows = 0;

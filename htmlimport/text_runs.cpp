@@ -350,7 +350,7 @@ std::size_t WholeCharacters(std::string_view text, std::size_t limit) {
 
 // The text in the platform's set, a piece at a time, so that no converted
 // piece passes the work buffer.
-std::string ConvertedText(const ImportHtmlContext* context, std::string_view source) {
+std::string ConvertedText(ImportHtmlContext* context, std::string_view source) {
   std::string out;
   while (!source.empty()) {
     const std::size_t piece = context->charsetId == import_html::kUtf8Charset ? WholeCharacters(source, kSourcePiece)
@@ -361,8 +361,7 @@ std::string ConvertedText(const ImportHtmlContext* context, std::string_view sou
       // A character grows to at most four bytes; the piece's output fits the work buffer.
       const std::size_t room = std::min(kWorkCapacity, piece * 4 + 16);
       out.resize(at + room);
-      n = ConvertDocumentText(context->charsetId, source.substr(0, piece), out.data() + at,
-                              static_cast<std::uint32_t>(room));
+      n = ConvertImportText(context, source.substr(0, piece), out.data() + at, static_cast<std::uint32_t>(room));
       out.resize(at + n);
     }
     if (n == 0) out.append(source.data(), piece);
