@@ -242,17 +242,33 @@ std::uint32_t IsInCommaList(const char* list, std::uint16_t listLength, const ch
 }
 
 const char* FindFlagKeyword(const char* text, const char* keyword) {
-  if (Empty(text) || Empty(keyword)) return nullptr;
-  const std::size_t kl = std::strlen(keyword);
-  for (const char* at = StrFindNoCase(text, keyword); at != nullptr;
-       at = StrFindNoCase(at + 1, keyword)) {
-    if (at == text) return at;
-    const char before = at[-1];
-    const char after = at[kl];
-    if (!IsAsciiAlnum(before) && before != '_' && (after == '\0' || !IsAsciiAlnum(after)))
-      return at;
+  const char* found = nullptr;
+  FindFlagKeywords(text, &keyword, 1, &found);
+  return found;
+}
+
+void FindFlagKeywords(const char* text, const char* const* keywords, std::size_t count, const char** found) {
+  for (std::size_t k = 0; k < count; ++k) found[k] = nullptr;
+  if (Empty(text)) return;
+  std::size_t left = 0;
+  for (std::size_t k = 0; k < count; ++k)
+    if (!Empty(keywords[k])) ++left;
+  // A keyword stands where no letter, digit or "_" comes before it and no
+  // letter or digit after it; at the very start whatever follows.
+  for (const char* at = text; *at != '\0' && left != 0; ++at) {
+    if (at != text && (IsAsciiAlnum(at[-1]) || at[-1] == '_')) continue;
+    for (std::size_t k = 0; k < count; ++k) {
+      const char* word = keywords[k];
+      if (found[k] != nullptr || Empty(word) || AsciiUpper(*at) != AsciiUpper(*word)) continue;
+      std::size_t n = 1;
+      while (word[n] != '\0' && AsciiUpper(at[n]) == AsciiUpper(word[n])) ++n;
+      if (word[n] != '\0') continue;
+      if (at == text || at[n] == '\0' || !IsAsciiAlnum(at[n])) {
+        found[k] = at;
+        --left;
+      }
+    }
   }
-  return nullptr;
 }
 
 std::uint32_t RemoveOption(char* options, const char* name) {

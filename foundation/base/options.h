@@ -100,6 +100,9 @@ std::uint32_t IsInCommaList(const char* list, std::uint16_t listLength, const ch
 // Place of a keyword in a blank-separated list of flags ("PAGINATE_BEFORE
 // KEEP_TOGETHER"), without regard to case; null when it does not stand there.
 const char* FindFlagKeyword(const char* text, const char* keyword);
+// The same for each of `count` keywords into found[i], in one pass over
+// the text.
+void FindFlagKeywords(const char* text, const char* const* keywords, std::size_t count, const char** found);
 
 // Removes an option from the string in place. 1 when it was found.
 std::uint32_t RemoveOption(char* options, const char* name);

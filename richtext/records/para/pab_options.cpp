@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
@@ -170,6 +171,22 @@ constexpr ListKeyword kListKeywords[] = {
     {"UPPER_ROMAN_LIST", list_type::UpperRoman},
 };
 
+constexpr std::size_t kBeforeCount = std::size(kFlagsBeforeLists), kListCount = std::size(kListKeywords),
+                      kAfterCount = std::size(kFlagsAfterLists);
+constexpr std::size_t kKeywordCount = kBeforeCount + kListCount + kAfterCount;
+
+// Every flag and list keyword, in the order the parse reads them.
+struct KeywordNames {
+  const char* names[kKeywordCount];
+  constexpr KeywordNames() : names() {
+    std::size_t i = 0;
+    for (const FlagKeyword& k : kFlagsBeforeLists) names[i++] = k.name;
+    for (const ListKeyword& k : kListKeywords) names[i++] = k.name;
+    for (const FlagKeyword& k : kFlagsAfterLists) names[i++] = k.name;
+  }
+};
+constexpr KeywordNames kKeywordNames;
+
 struct Parse {
   ParagraphSettings& s;
   char* value;  // GetOption's output, kOptionValueMax + 1 bytes
@@ -186,8 +203,8 @@ struct Parse {
   // The sign of a flag keyword: the character just before it.
   static char SignOf(const char* text, const char* at) { return at == text ? '\0' : at[-1]; }
 
-  void FlagWord(const char* text, const FlagKeyword& k, PabDefinition& d, PabFieldMask& f) {
-    const char* at = FindFlagKeyword(text, k.name);
+  // `at`: where the keyword stands in the text, or null.
+  void FlagWord(const char* text, const char* at, const FlagKeyword& k, PabDefinition& d, PabFieldMask& f) {
     if (at == nullptr) return;
     const char sign = SignOf(text, at);
     if (sign == '+' || sign == '-') {
@@ -318,11 +335,15 @@ struct Parse {
       f[kFieldJustify] = 1;
     }
 
-    for (const FlagKeyword& k : kFlagsBeforeLists) FlagWord(text, k, d, f);
+    // Each keyword's place, found in one pass over the text.
+    const char* places[kKeywordCount];
+    FindFlagKeywords(text, kKeywordNames.names, kKeywordCount, places);
+    const char* const* place = places;
+    for (const FlagKeyword& k : kFlagsBeforeLists) FlagWord(text, *place++, k, d, f);
     ListTypeMask listSet = 0;
     ListTypeMask listClear = 0;
     for (const ListKeyword& k : kListKeywords) {
-      const char* at = FindFlagKeyword(text, k.name);
+      const char* at = *place++;
       if (at == nullptr) continue;
       const char sign = SignOf(text, at);
       if (sign == '-') {
@@ -333,7 +354,7 @@ struct Parse {
         f[kFieldListSet] = 1;
       }
     }
-    for (const FlagKeyword& k : kFlagsAfterLists) FlagWord(text, k, d, f);
+    for (const FlagKeyword& k : kFlagsAfterLists) FlagWord(text, *place++, k, d, f);
     if (StrFindNoCase(text, "NO_FLAGS") != nullptr) {
       f[kFieldFlags] = 1;
       d.Flags = 0;

@@ -180,6 +180,15 @@ TEST(Lists, CommaListAndFlagKeywords) {
     const char* got = FindFlagKeyword(c.text, c.keyword);
     EXPECT_EQ(got == nullptr ? -1 : static_cast<int>(got - c.text), c.at) << c.text;
   }
+  // In one pass over a text, each keyword stands where it alone does.
+  const char* keywords[] = {"KEEP_TOGETHER", "HIDE_READ", "PAGINATE_BEFORE", "", "KEEP", "HIDE_READERS_X"};
+  for (const char* text : {"PAGINATE_BEFORE KEEP_TOGETHER", "HIDE_READERS +KEEP_TOGETHER -hide_read", "KEEP_TOGETHER",
+                           "x_keep keep", "", "\xC3\xBC" "ber KEEP_TOGETHER\xC3\xBC"}) {
+    const char* found[std::size(keywords)];
+    FindFlagKeywords(text, keywords, std::size(keywords), found);
+    for (std::size_t k = 0; k < std::size(keywords); ++k)
+      EXPECT_EQ(found[k], FindFlagKeyword(text, keywords[k])) << text << " " << keywords[k];
+  }
 }
 
 TEST(RemoveOption, InPlaceForms) {
