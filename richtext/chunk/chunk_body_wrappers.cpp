@@ -4,6 +4,7 @@
 // operation-layer entry or the executor; the dispatcher has set the mode.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <strings.h>
 
 #include "foundation/base/charsets.h"
@@ -79,7 +80,9 @@ bool ConvertInlineHtml(KeldoSession* session, const std::string& platform, std::
   CharsetConverterFree(&converter);
   (void)session;
   if (status != 0) return false;
+  // The page is held through the whole import: not in twice its room.
   out->resize(length);
+  out->shrink_to_fit();
   return true;
 }
 
@@ -91,7 +94,7 @@ std::string HtmlSourceText(KeldoSession* session, const char* kind, std::string_
   std::string platform;
   if (PlatformArgText(session, source, &platform) != 0) platform.assign(source);
   std::string converted;
-  if (!ConvertInlineHtml(session, platform, charset, &converted)) converted = platform;
+  if (!ConvertInlineHtml(session, platform, charset, &converted)) converted = std::move(platform);
   return converted;
 }
 
@@ -125,6 +128,7 @@ Status WrapAppendOrInsertHTML(KeldoRTChunk* chunk, LsxMethodCall* call) {
   if (source != nullptr) {
     converted = HtmlSourceText(session, kind, std::string_view(source, length), options);
     source = converted.c_str();
+    ReleaseChunkArgs(chunk, 2, 2);  // the argument's own copy is not needed through the import
   }
   // A failed import is the call's failure, never a success that did nothing.
   if (const Status s = KeldoRTChunk::AppendHTML(chunk, kind, source, options); s != 0 && chunk->status == 0)
