@@ -4,10 +4,13 @@
 //   the import                        within 3x the parser's time
 //   the peak memory the import adds   within 150 MB
 // Times are this thread's CPU time (the machine is shared). The peak is the
-// process's, started again from its present size just before each side.
+// process's, started again from its present size just before each side
+// (with the freed heap given back first), the larger of the iterations.
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,15 +71,16 @@ double PeakBytes() {
   return kb * 1024;
 }
 
-// The seconds `work` took and the peak it added, in bytes.
+// The seconds `work` took; *added keeps the largest peak it added, in bytes.
 template <typename Work>
 double Measured(Work work, double* added) {
+  malloc_trim(0);
   ResetPeak();
   const double before = PeakBytes();
   const double start = bench::CpuSeconds();
   const bool ok = work();
   const double took = bench::CpuSeconds() - start;
-  *added = PeakBytes() - before;
+  *added = std::max(*added, PeakBytes() - before);
   return ok ? took : -1;
 }
 
