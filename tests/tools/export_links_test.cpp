@@ -134,13 +134,22 @@ TEST_F(ExportLinksTest, HtmlPagesLinkTheFilesTheyWrote) {
       {"new/folder/page.html", "HTML", ""},
       {"page.xhtml", "XHTML", ""},
   };
-  std::string steps;
+  std::string steps = R"(,
+ {"call": "item.GetAsText", "args": [""], "as": "before"},
+ {"print": ["BEGIN before"]}, {"print": ["$before"]}, {"print": ["END before"]})";
   for (const Case& c : cases)
     steps += std::string(",\n {\"call\": \"item.ConnectBackend\", \"args\": [\"$doc\", \"Body\", true]}") +
              ",\n {\"call\": \"item.ExportToHTML\", \"args\": [\"" + c.file + "\", \"" + c.type + "\", \"" +
              c.options + "\"], \"as\": \"r\"}, {\"print\": [\"exported " + c.file + "\", \"$r\"]}";
+  steps += R"(,
+ {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+ {"call": "item.GetAsText", "args": [""], "as": "after"},
+ {"print": ["BEGIN after"]}, {"print": ["$after"]}, {"print": ["END after"]})";
   ASSERT_EQ(RunWith(steps), 0) << err_.str() << out_.str();
   EXPECT_EQ(Printed("Merged cell: "), "2 2");
+  // No export changes the document it reads.
+  EXPECT_NE(Between("before").find("Covered text"), std::string::npos) << out_.str();
+  EXPECT_EQ(Between("after"), Between("before"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ASSERT_TRUE(fs::exists(Data(c.file)));
@@ -308,8 +317,10 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
   for (const auto& e : fs::directory_iterator(Data("set"))) {
     if (e.path().extension() != ".html") continue;
     ++pages;
-    const std::string page = Check("html", "set/" + e.path().filename().string(), {});
+    const std::string name = "set/" + e.path().filename().string();
+    const std::string page = Check("html", name, {});
     if (page.find("Twin") == std::string::npos) continue;
+    Check("html", name);
     ++twinPages;
     EXPECT_NE(page.find("Covered twin"), std::string::npos) << page;
     EXPECT_NE(page.find("Section title"), std::string::npos) << page;
