@@ -70,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   output[kDataExportOutputSize] = 'x';
   c->status = 0;
   c->errorCode = 0;
-  ExportCollectionData(c, nullptr, "XHTML", nullptr, nullptr, mode, texts[0].c_str(), 0, output.data(), 0, nullptr,
-                       0, nullptr);
+  ExportCollectionData(c, {.htmlType = "XHTML", .mode = mode, .options = texts[0].c_str(), .output = output.data()});
   // The text ends inside the buffer, the byte past it is untouched, and
   // nothing of the run stays in the pool.
   if (std::memchr(output.data(), '\0', kDataExportOutputSize) == nullptr || output[kDataExportOutputSize] != 'x')

@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KeldoCollection* c = f.collection;
   c->status = 0;
   c->errorCode = 0;
-  ExportCollectionData(c, nullptr, "XHTML", list, nullptr, run.mode, run.options, 0, output.data(), 0, nullptr, 0,
-                       nullptr);
+  ExportCollectionData(c, {.htmlType = "XHTML", .itemList = list, .mode = run.mode, .options = run.options,
+      .output = output.data()});
   if (std::memchr(output.data(), '\0', kDataExportOutputSize) == nullptr || output[kDataExportOutputSize] != 'x')
     std::abort();
   // The session keeps the run's converter for the next run; the input's

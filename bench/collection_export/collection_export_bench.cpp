@@ -55,8 +55,8 @@ double ExportSeconds(Collection& collection) {
   collection.c->status = 0;
   collection.c->errorCode = 0;
   const double start = bench::CpuSeconds();
-  ExportCollectionData(collection.c, "bench.csv", "XHTML", nullptr, nullptr, export_mode::kCsv, "", 0, nullptr, 1,
-                       nullptr, 0, nullptr);
+  ExportCollectionData(collection.c, {.path = "bench.csv", .htmlType = "XHTML", .mode = export_mode::kCsv,
+      .options = "", .toFile = true});
   return bench::CpuSeconds() - start;
 }
 

@@ -67,8 +67,8 @@ double ExportSeconds(BenchCollection& collection, std::uint16_t mode, const char
   collection.c->status = 0;
   collection.c->errorCode = 0;
   const double start = bench::CpuSeconds();
-  ExportCollectionData(collection.c, file, "XHTML", kItems, nullptr, mode, options, 0, nullptr, 1, nullptr, 0,
-                       nullptr);
+  ExportCollectionData(collection.c, {.path = file, .htmlType = "XHTML", .itemList = kItems, .mode = mode,
+      .options = options, .toFile = true});
   if (collection.c->status != 0) return -1;
   return bench::CpuSeconds() - start;
 }

@@ -33,8 +33,8 @@ double ExportSeconds(BenchCollection& collection, std::uint16_t mode, const char
   collection.c->status = 0;
   collection.c->errorCode = 0;
   const double start = bench::CpuSeconds();
-  ExportCollectionData(collection.c, file, "XHTML", "Form", nullptr, mode, options, 0, nullptr, 1, nullptr, 0,
-                       nullptr);
+  ExportCollectionData(collection.c, {.path = file, .htmlType = "XHTML", .itemList = "Form", .mode = mode,
+      .options = options, .toFile = true});
   return bench::CpuSeconds() - start;
 }
 

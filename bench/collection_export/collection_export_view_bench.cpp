@@ -102,8 +102,8 @@ double ViewSeconds(ViewDatabase& d, std::uint32_t n) {
 double CsvSeconds(ViewDatabase& d, std::uint32_t n) {
   d.c->status = 0;
   const double start = bench::CpuSeconds();
-  ExportCollectionData(d.c, "bench-view.csv", "XHTML", "Subject,From", nullptr, export_mode::kCsv, "FieldTitles=Yes", 0,
-                       nullptr, 1, nullptr, 0, nullptr);
+  ExportCollectionData(d.c, {.path = "bench-view.csv", .htmlType = "XHTML", .itemList = "Subject,From",
+                             .mode = export_mode::kCsv, .options = "FieldTitles=Yes", .toFile = true});
   const double seconds = bench::CpuSeconds() - start;
   return d.c->status == 0 && d.c->entriesProcessed == n ? seconds : -1;
 }

@@ -133,8 +133,8 @@ struct Bench {
   double Export(KeldoCollection* c) {
     c->status = 0;
     const double start = bench::CpuSeconds();
-    ExportCollectionData(c, (dir + "/bench.json").c_str(), "XHTML", "Body", nullptr, export_mode::kJson, "", 0,
-                         nullptr, 1, nullptr, 0, nullptr);
+    ExportCollectionData(c, {.path = (dir + "/bench.json").c_str(), .htmlType = "XHTML", .itemList = "Body",
+        .mode = export_mode::kJson, .options = "", .toFile = true});
     const double seconds = bench::CpuSeconds() - start;
     return c->status == 0 ? seconds : -1;
   }

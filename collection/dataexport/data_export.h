@@ -13,29 +13,36 @@ namespace vorta {
 
 constexpr std::uint32_t kDataExportOutputSize = 65406;
 
-// The data export engine: writes the collection (or the one document of
-// `selector`) as CSV, JSON, XML, plain text, HTML or a view table
-// (`mode`, export_mode bits) to `path` (toFile 1) or into `output`
-// (65,406 bytes). It reports through the collection's status word and
-// error code; `callbackContext` and `textCallback` are stored in the
-// collection when given.
-void ExportCollectionData(KeldoCollection* collection, const char* path, const char* htmlType, const char* itemList,
-                          const char* linkedItemListOrView, std::uint16_t mode, const char* options,
-                          std::uint32_t optionsLength, char* output, std::uint16_t toFile, const Unid* selector,
-                          std::uintptr_t callbackContext, CollectionTextCallback textCallback);
+// What one run of the data export engine is asked for: the collection (or
+// the one document of `selector`) as CSV, JSON, XML, plain text, HTML or a
+// view table (`mode`, export_mode bits) to `path` (toFile) or into
+// `output` (65,406 bytes). An `optionsLength` of 0 stands for the whole
+// text. `callbackContext` and `textCallback` are stored in the collection
+// when given.
+struct DataExportRequest {
+  const char* path = nullptr;
+  const char* htmlType = nullptr;
+  const char* itemList = nullptr;
+  const char* linkedItemListOrView = nullptr;
+  std::uint16_t mode = 0;
+  const char* options = nullptr;
+  std::uint32_t optionsLength = 0;
+  char* output = nullptr;
+  bool toFile = false;
+  const Unid* selector = nullptr;
+  std::uintptr_t callbackContext = 0;
+  CollectionTextCallback textCallback = nullptr;
+};
+
+// The data export engine. It reports through the collection's status word
+// and error code.
+void ExportCollectionData(KeldoCollection* collection, const DataExportRequest& request);
 
 // The engine's signature; the entries call the installed one.
-using DataExportEngine = void (*)(KeldoCollection* collection, const char* path, const char* htmlType,
-                                  const char* itemList, const char* linkedItemListOrView, std::uint16_t mode,
-                                  const char* options, std::uint32_t optionsLength, char* output,
-                                  std::uint16_t toFile, const Unid* selector, std::uintptr_t callbackContext,
-                                  CollectionTextCallback textCallback);
+using DataExportEngine = void (*)(KeldoCollection* collection, const DataExportRequest& request);
 
-// The engine over the whole collection (no document selector).
-void RunCollectionDataExport(KeldoCollection* collection, const char* path, const char* htmlType,
-                             const char* itemList, const char* linkedItemListOrView, std::uint16_t mode,
-                             const char* options, std::uint32_t optionsLength, char* output, std::uint16_t toFile,
-                             std::uintptr_t callbackContext, CollectionTextCallback textCallback);
+// The installed engine.
+void RunCollectionDataExport(KeldoCollection* collection, const DataExportRequest& request);
 
 // The file kinds whose extensions are checked.
 enum class ExportFileKind : std::uint8_t { kCsv, kJson, kXml, kView, kHtml };

@@ -62,21 +62,37 @@ bool IsRefused(std::string_view list, std::string_view extension) {
   return false;
 }
 
-bool FileExport(KeldoCollection* collection, ExportFileKind kind, std::uint16_t mode, const char* path,
-                const char* htmlType, const char* itemList, const char* linkedItemList, const char* options,
-                std::uint16_t optionsLength, std::uintptr_t callbackContext) {
+// The request of a file or text entry: an item list, a linked item list
+// and options.
+DataExportRequest EntryRequest(std::uint16_t mode, const char* htmlType, const char* itemList,
+                               const char* linkedItemList, const char* options, std::uint16_t optionsLength) {
+  DataExportRequest request;
+  request.htmlType = htmlType;
+  request.itemList = itemList;
+  request.linkedItemListOrView = linkedItemList;
+  request.mode = mode;
+  request.options = options;
+  request.optionsLength = optionsLength;
+  return request;
+}
+
+bool FileExport(KeldoCollection* collection, ExportFileKind kind, const char* path, DataExportRequest request,
+                std::uintptr_t callbackContext) {
   if (collection == nullptr || !CheckExportExtension(collection, path, kind)) return false;
-  RunCollectionDataExport(collection, path, htmlType, itemList, linkedItemList, mode, options, optionsLength,
-                          nullptr, 1, callbackContext, nullptr);
+  request.path = path;
+  request.toFile = true;
+  request.callbackContext = callbackContext;
+  RunCollectionDataExport(collection, request);
   return collection->status == 0;
 }
 
-bool TextExport(KeldoCollection* collection, std::uint16_t mode, const char* htmlType, const char* itemList,
-                const char* linkedItemList, const char* options, std::uint16_t optionsLength, char* output,
+bool TextExport(KeldoCollection* collection, DataExportRequest request, char* output,
                 std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
   if (collection == nullptr) return false;
-  RunCollectionDataExport(collection, nullptr, htmlType, itemList, linkedItemList, mode, options, optionsLength,
-                          output, 0, callbackContext, textCallback);
+  request.output = output;
+  request.callbackContext = callbackContext;
+  request.textCallback = textCallback;
+  RunCollectionDataExport(collection, request);
   return collection->status == 0;
 }
 
@@ -86,7 +102,8 @@ char* HeapText(KeldoCollection* collection, std::uint16_t mode, const char* item
   if (collection == nullptr) return nullptr;
   char* text = static_cast<char*>(std::calloc(kDataExportOutputSize, 1));
   if (text == nullptr) return nullptr;
-  TextExport(collection, mode, kDataExportXhtml, itemList, linkedItemList, options, optionsLength, text, 0, nullptr);
+  TextExport(collection, EntryRequest(mode, kDataExportXhtml, itemList, linkedItemList, options, optionsLength), text,
+             0, nullptr);
   text[kDataExportOutputSize - 1] = '\0';
   return text;
 }
@@ -145,8 +162,12 @@ char* RenderSelected(KeldoCollection* collection, const CollectionEntry* entry, 
   char* output = static_cast<char*>(block->data);
   if (options != nullptr && options[0] != '\0' && optionsLength == 0)
     optionsLength = static_cast<std::uint16_t>(std::strlen(options));
-  gEngine(collection, nullptr, "HTML", itemList, nullptr, export_mode::kJson, options, optionsLength, output, 0,
-          &selector, collection->textCallbackValue, collection->textCallback);
+  DataExportRequest request = EntryRequest(export_mode::kJson, "HTML", itemList, nullptr, options, optionsLength);
+  request.output = output;
+  request.selector = &selector;
+  request.callbackContext = collection->textCallbackValue;
+  request.textCallback = collection->textCallback;
+  RunCollectionDataExport(collection, request);
   output[kDataExportOutputSize - 1] = '\0';
   const std::size_t n = std::strlen(output);
   char* copy = static_cast<char*>(std::malloc(n + 1));
@@ -169,12 +190,8 @@ DataExportEngine InstallDataExportEngine(DataExportEngine engine) {
   return previous;
 }
 
-void RunCollectionDataExport(KeldoCollection* collection, const char* path, const char* htmlType,
-                             const char* itemList, const char* linkedItemListOrView, std::uint16_t mode,
-                             const char* options, std::uint32_t optionsLength, char* output, std::uint16_t toFile,
-                             std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
-  gEngine(collection, path, htmlType, itemList, linkedItemListOrView, mode, options, optionsLength, output, toFile,
-          nullptr, callbackContext, textCallback);
+void RunCollectionDataExport(KeldoCollection* collection, const DataExportRequest& request) {
+  gEngine(collection, request);
 }
 
 bool CheckExportExtension(KeldoCollection* collection, const char* path, ExportFileKind kind) {
@@ -201,43 +218,46 @@ bool CheckExportExtension(KeldoCollection* collection, const char* path, ExportF
 bool ExportCollectionToCsvFile(KeldoCollection* collection, const char* path, const char* htmlType,
                                const char* itemList, const char* linkedItemList, const char* options,
                                std::uint16_t optionsLength, std::uintptr_t callbackContext) {
-  return FileExport(collection, ExportFileKind::kCsv, export_mode::kCsv, path, htmlType, itemList, linkedItemList,
-                    options, optionsLength, callbackContext);
+  return FileExport(collection, ExportFileKind::kCsv, path,
+                    EntryRequest(export_mode::kCsv, htmlType, itemList, linkedItemList, options, optionsLength),
+                    callbackContext);
 }
 
 bool ExportCollectionToJsonFile(KeldoCollection* collection, const char* path, const char* htmlType,
                                 const char* itemList, const char* linkedItemList, const char* options,
                                 std::uint16_t optionsLength, std::uintptr_t callbackContext) {
-  return FileExport(collection, ExportFileKind::kJson, export_mode::kJson, path, htmlType, itemList,
-                    linkedItemList, options, optionsLength, callbackContext);
+  return FileExport(collection, ExportFileKind::kJson, path,
+                    EntryRequest(export_mode::kJson, htmlType, itemList, linkedItemList, options, optionsLength),
+                    callbackContext);
 }
 
 bool ExportCollectionToXmlFile(KeldoCollection* collection, const char* path, const char* htmlType,
                                const char* itemList, const char* linkedItemList, const char* options,
                                std::uint16_t optionsLength, std::uintptr_t callbackContext) {
-  return FileExport(collection, ExportFileKind::kXml, export_mode::kXml, path, htmlType, itemList, linkedItemList,
-                    options, optionsLength, callbackContext);
+  return FileExport(collection, ExportFileKind::kXml, path,
+                    EntryRequest(export_mode::kXml, htmlType, itemList, linkedItemList, options, optionsLength),
+                    callbackContext);
 }
 
 void GenerateCollectionCsv(KeldoCollection* collection, const char* htmlType, const char* itemList,
                            const char* linkedItemList, const char* options, std::uint16_t optionsLength,
                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
-  TextExport(collection, export_mode::kCsv, htmlType, itemList, linkedItemList, options, optionsLength,
-                    output, callbackContext, textCallback);
+  TextExport(collection, EntryRequest(export_mode::kCsv, htmlType, itemList, linkedItemList, options, optionsLength),
+             output, callbackContext, textCallback);
 }
 
 void GenerateCollectionJson(KeldoCollection* collection, const char* htmlType, const char* itemList,
                             const char* linkedItemList, const char* options, std::uint16_t optionsLength,
                             char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
-  TextExport(collection, export_mode::kJson, htmlType, itemList, linkedItemList, options, optionsLength,
-                    output, callbackContext, textCallback);
+  TextExport(collection, EntryRequest(export_mode::kJson, htmlType, itemList, linkedItemList, options, optionsLength),
+             output, callbackContext, textCallback);
 }
 
 void GenerateCollectionXml(KeldoCollection* collection, const char* htmlType, const char* itemList,
                            const char* linkedItemList, const char* options, std::uint16_t optionsLength,
                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
-  TextExport(collection, export_mode::kXml, htmlType, itemList, linkedItemList, options, optionsLength,
-                    output, callbackContext, textCallback);
+  TextExport(collection, EntryRequest(export_mode::kXml, htmlType, itemList, linkedItemList, options, optionsLength),
+             output, callbackContext, textCallback);
 }
 
 char* GenerateCollectionCsvText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
@@ -289,8 +309,11 @@ bool ExportCollectionAsViewFile(KeldoCollection* collection, const char* path, c
       itemList = "Subject";
     }
   }
-  RunCollectionDataExport(collection, path, htmlType, itemList.c_str(), viewName, export_mode::kViewTable, options,
-                          optionsLength, nullptr, 1, 0, nullptr);
+  DataExportRequest request =
+      EntryRequest(export_mode::kViewTable, htmlType, itemList.c_str(), viewName, options, optionsLength);
+  request.path = path;
+  request.toFile = true;
+  RunCollectionDataExport(collection, request);
   return collection->status == 0;
 }
 
@@ -317,8 +340,11 @@ void RenderEmbeddedViewAsHtml(KeldoCollection* collection, const char* htmlType,
       itemList = columns.c_str();
     }
   }
-  gEngine(collection, nullptr, htmlType, itemList, viewName, export_mode::kViewTable, options, optionsLength,
-          output, 0, nullptr, 0, textCallback);
+  DataExportRequest request =
+      EntryRequest(export_mode::kViewTable, htmlType, itemList, viewName, options, optionsLength);
+  request.output = output;
+  request.textCallback = textCallback;
+  RunCollectionDataExport(collection, request);
 }
 
 char* RenderDocByUnid(KeldoCollection* collection, const char* unid, const char* itemList, const char* options,

@@ -205,28 +205,27 @@ void FreeOutputConverter(KeldoSession* session) {
   session->state->outputConverter = nullptr;
 }
 
-bool StartExportRun(ExportRun& run, KeldoCollection* collection, const char* path, const char* htmlType,
-                    const char* itemList, const char* viewName, std::uint16_t mode, const char* options,
-                    std::uint32_t optionsLength, char* output, std::uint16_t toFile, const Unid* selector,
-                    std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
+bool StartExportRun(ExportRun& run, KeldoCollection* collection, const DataExportRequest& request) {
   run.collection = collection;
   run.session = collection->session();
-  run.outputFileName = path != nullptr ? path : "";
-  run.htmlType = htmlType != nullptr ? htmlType : "";
-  run.itemList = itemList;
-  run.viewName = viewName;
-  run.mode = run.callerMode = mode;
-  run.label = ExportLabel(mode);
-  run.callerBuffer = output;
-  run.toFile = toFile != 0;
-  run.singleDocument = selector;
-  run.callerCallbackContext = callbackContext;
-  run.callerTextCallback = textCallback;
+  run.outputFileName = request.path != nullptr ? request.path : "";
+  run.htmlType = request.htmlType != nullptr ? request.htmlType : "";
+  run.itemList = request.itemList;
+  run.viewName = request.linkedItemListOrView;
+  run.mode = run.callerMode = request.mode;
+  run.label = ExportLabel(request.mode);
+  run.callerBuffer = request.output;
+  run.toFile = request.toFile;
+  run.singleDocument = request.selector;
+  run.callerCallbackContext = request.callbackContext;
+  run.callerTextCallback = request.textCallback;
   run.debugLevel = GetDebugLevel(run.session);
   collection->entriesProcessed = 0;
   // A length of 0 stands for the whole text; a longer one for the text too.
+    const char* options = request.options;
   const std::size_t given = options != nullptr ? std::strlen(options) : 0;
-  run.options.assign(options != nullptr ? options : "", optionsLength != 0 ? std::min<std::size_t>(optionsLength, given) : given);
+  run.options.assign(options != nullptr ? options : "",
+                     request.optionsLength != 0 ? std::min<std::size_t>(request.optionsLength, given) : given);
   run.optionsLength = static_cast<std::uint16_t>(std::min<std::size_t>(run.options.size(), 0xFFFF));
   run.index = MakeOptionIndex(run.options.c_str(), run.optionNames, run.optionLengths, kExportOptionSlots);
   KeldoSession* s = run.session;
@@ -315,18 +314,13 @@ void InterruptExportRun(ExportRun& run) {
 }
 
 
-void ExportCollectionData(KeldoCollection* collection, const char* path, const char* htmlType, const char* itemList,
-                          const char* linkedItemListOrView, std::uint16_t mode, const char* options,
-                          std::uint32_t optionsLength, char* output, std::uint16_t toFile, const Unid* selector,
-                          std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
+void ExportCollectionData(KeldoCollection* collection, const DataExportRequest& request) {
   if (collection == nullptr) {
-    if (output != nullptr) output[0] = '\0';
+    if (request.output != nullptr) request.output[0] = '\0';
     return;
   }
   ExportRun run;
-  if (!StartExportRun(run, collection, path, htmlType, itemList, linkedItemListOrView, mode, options,
-                      optionsLength, output, toFile, selector, callbackContext, textCallback))
-    return;
+  if (!StartExportRun(run, collection, request)) return;
   if (!SetUpExportRun(run)) return;
   ReadIterationPlan(run);
   const ExportRecordWriters& writers = gWriters;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "collection/core/coll.h"
+#include "collection/dataexport/data_export.h"
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_answer_units.h"
 #include "collection/dataexport/export_records.h"
@@ -253,10 +254,7 @@ bool RunOptionYesNo(const ExportRun& run, const char* name, bool defaultValue);
 // The phases, in order.
 // Steps 1-3: the run's fields, the option index and the three path texts;
 // false (status 263) when a text cannot be had.
-bool StartExportRun(ExportRun& run, KeldoCollection* collection, const char* path, const char* htmlType,
-                    const char* itemList, const char* viewName, std::uint16_t mode, const char* options,
-                    std::uint32_t optionsLength, char* output, std::uint16_t toFile, const Unid* selector,
-                    std::uintptr_t callbackContext, CollectionTextCallback textCallback);
+bool StartExportRun(ExportRun& run, KeldoCollection* collection, const DataExportRequest& request);
 void ReadSourceOptions(ExportRun& run);    // DirectHandle=, Sort=, ExcludeUNIDs=, ResumeAfterUNID=
 void DefaultOutputNames(ExportRun& run);   // the default file name and export directory
 void ReadFormatOptions(ExportRun& run);    // flavours, metadata, Single=, ISODate= and the rest

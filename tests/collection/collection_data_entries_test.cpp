@@ -39,11 +39,12 @@ Status gAnswer = 0;
 
 std::string Text(const char* t) { return t != nullptr ? t : "<none>"; }
 
-void Recorder(KeldoCollection* c, const char* path, const char* htmlType, const char* itemList, const char* linked,
-              std::uint16_t mode, const char* options, std::uint32_t optionsLength, char* output,
-              std::uint16_t toFile, const Unid* selector, std::uintptr_t context, CollectionTextCallback callback) {
-  EngineCall call{Text(path), Text(htmlType), Text(itemList), Text(linked), mode, Text(options), optionsLength,
-                  output != nullptr, toFile, std::nullopt, context, callback};
+void Recorder(KeldoCollection* c, const DataExportRequest& r) {
+  EngineCall call{Text(r.path), Text(r.htmlType), Text(r.itemList), Text(r.linkedItemListOrView), r.mode,
+                  Text(r.options), r.optionsLength, r.output != nullptr, r.toFile, std::nullopt, r.callbackContext,
+                  r.textCallback};
+  const Unid* selector = r.selector;
+  char* output = r.output;
   if (selector != nullptr) call.selector = *selector;
   gCalls.push_back(call);
   if (output != nullptr) {

@@ -128,9 +128,10 @@ class DataExportFields : public CollectionTest {
     c_->errorCode = 0;
     buffer_.assign(kDataExportOutputSize, '\0');
     const std::string path = file != nullptr ? Host(file) : "";
-    ExportCollectionData(c_, file != nullptr ? path.c_str() : nullptr, "XHTML", itemList, nullptr, mode,
-                         options.c_str(), 0, file != nullptr ? nullptr : buffer_.data(), file != nullptr ? 1 : 0,
-                         nullptr, 0, callback);
+    ExportCollectionData(c_, {.path = file != nullptr ? path.c_str() : nullptr, .htmlType = "XHTML",
+        .itemList = itemList, .mode = mode, .options = options.c_str(),
+        .output = file != nullptr ? nullptr : buffer_.data(), .toFile = file != nullptr,
+        .textCallback = callback});
     return file != nullptr ? ReadFile(path) : std::string(buffer_.data());
   }
   // A run into the buffer; a CSV text without its byte-order mark.

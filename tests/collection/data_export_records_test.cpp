@@ -74,9 +74,10 @@ class DataExportRecords : public CollectionTest {
     c_->errorCode = 0;
     buffer_.assign(kDataExportOutputSize, '\0');
     const std::string path = file != nullptr ? Host(file) : "";
-    ExportCollectionData(c_, file != nullptr ? path.c_str() : nullptr, "XHTML", itemList, linked, mode,
-                         options.c_str(), 0, file != nullptr ? nullptr : buffer_.data(), file != nullptr ? 1 : 0,
-                         selector, 0, nullptr);
+    ExportCollectionData(c_, {.path = file != nullptr ? path.c_str() : nullptr, .htmlType = "XHTML",
+        .itemList = itemList, .linkedItemListOrView = linked, .mode = mode, .options = options.c_str(),
+        .output = file != nullptr ? nullptr : buffer_.data(), .toFile = file != nullptr,
+        .selector = selector});
     return file != nullptr ? ReadFile(path) : std::string(buffer_.data());
   }
   // The run's set-up up to and with its format head; the head's text.
@@ -85,8 +86,8 @@ class DataExportRecords : public CollectionTest {
     run_.reset();
     run_ = std::make_unique<ExportRun>();
     buffer_.assign(kDataExportOutputSize, '\0');
-    EXPECT_TRUE(StartExportRun(*run_, c_, nullptr, "XHTML", itemList, nullptr, mode, options.c_str(), 0,
-                               buffer_.data(), 0, nullptr, 0, nullptr));
+    EXPECT_TRUE(StartExportRun(*run_, c_, {.htmlType = "XHTML", .itemList = itemList, .mode = mode,
+        .options = options.c_str(), .output = buffer_.data()}));
     EXPECT_TRUE(SetUpExportRun(*run_));
     ReadIterationPlan(*run_);
     EXPECT_EQ(ReadExportItemLists(*run_), 0);

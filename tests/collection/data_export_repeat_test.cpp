@@ -108,9 +108,9 @@ class DataExportRepeat : public CollectionTest {
     c_->errorCode = 0;
     buffer_.assign(kDataExportOutputSize, '\0');
     const std::string path = file != nullptr ? Host(file) : "";
-    ExportCollectionData(c_, file != nullptr ? path.c_str() : nullptr, "XHTML", itemList, nullptr, mode,
-                         options.c_str(), 0, file != nullptr ? nullptr : buffer_.data(), file != nullptr ? 1 : 0,
-                         nullptr, 0, nullptr);
+    ExportCollectionData(c_, {.path = file != nullptr ? path.c_str() : nullptr, .htmlType = "XHTML",
+        .itemList = itemList, .mode = mode, .options = options.c_str(),
+        .output = file != nullptr ? nullptr : buffer_.data(), .toFile = file != nullptr});
     return file != nullptr ? ReadFile(path) : std::string(buffer_.data());
   }
   std::string Host(const std::string& name) const { return dir_ + "/" + name; }

@@ -112,8 +112,8 @@ class DataExportRun : public CollectionTest {
                                       bool toFile = false, const Unid* selector = nullptr) {
     auto run = std::make_unique<ExportRun>();
     if (!toFile && path == nullptr) buffer_.assign(kDataExportOutputSize, '\0');
-    if (StartExportRun(*run, c_, path, "XHTML", nullptr, nullptr, mode, options.c_str(), 0,
-                       toFile ? nullptr : buffer_.data(), toFile ? 1 : 0, selector, 0, nullptr)) {
+    if (StartExportRun(*run, c_, {.path = path, .htmlType = "XHTML", .mode = mode, .options = options.c_str(),
+        .output = toFile ? nullptr : buffer_.data(), .toFile = toFile, .selector = selector})) {
       setUpOk_ = SetUpExportRun(*run);
       ReadIterationPlan(*run);
     }
@@ -124,8 +124,9 @@ class DataExportRun : public CollectionTest {
            CollectionTextCallback callback = nullptr) {
     c_->status = 0;
     buffer_.assign(kDataExportOutputSize, '\0');
-    ExportCollectionData(c_, path, "XHTML", nullptr, nullptr, mode, options.c_str(), 0,
-                         path != nullptr ? nullptr : buffer_.data(), path != nullptr ? 1 : 0, selector, 0, callback);
+    ExportCollectionData(c_, {.path = path, .htmlType = "XHTML", .mode = mode, .options = options.c_str(),
+        .output = path != nullptr ? nullptr : buffer_.data(), .toFile = path != nullptr,
+        .selector = selector, .textCallback = callback});
   }
   std::string Host(const std::string& name) const { return dir_ + "/" + name; }
   std::string Output() const { return std::string(buffer_.data()); }

@@ -58,8 +58,8 @@ class DataExportView : public ViewTest {
     c_->status = 0;
     c_->errorCode = 0;
     buffer_.assign(kDataExportOutputSize, '\0');
-    ExportCollectionData(c_, nullptr, "HTML", itemList, view, export_mode::kViewTable, options.c_str(), 0,
-                         buffer_.data(), 0, nullptr, 0, nullptr);
+    ExportCollectionData(c_, {.htmlType = "HTML", .itemList = itemList, .linkedItemListOrView = view,
+        .mode = export_mode::kViewTable, .options = options.c_str(), .output = buffer_.data()});
     return std::string(buffer_.data());
   }
   // ExportAsView into a file of the test directory.
@@ -117,14 +117,14 @@ class DataExportView : public ViewTest {
   std::string Generate(const std::string& options) {
     c_->status = 0;
     buffer_.assign(kDataExportOutputSize, '\0');
-    ExportCollectionData(c_, nullptr, "HTML", nullptr, nullptr, export_mode::kJson, options.c_str(), 0,
-                         buffer_.data(), 0, nullptr, 0, nullptr);
+    ExportCollectionData(c_, {.htmlType = "HTML", .mode = export_mode::kJson, .options = options.c_str(),
+        .output = buffer_.data()});
     return buffer_.data();
   }
   std::string ToFile(const std::string& options) {
     c_->status = 0;
-    ExportCollectionData(c_, Host("units.json").c_str(), "HTML", nullptr, nullptr, export_mode::kJson,
-                         options.c_str(), 0, nullptr, 1, nullptr, 0, nullptr);
+    ExportCollectionData(c_, {.path = Host("units.json").c_str(), .htmlType = "HTML", .mode = export_mode::kJson,
+        .options = options.c_str(), .toFile = true});
     return ReadFile(Host("units.json"));
   }
   // The units through Python's json: "id|type|title|text" per unit, or
