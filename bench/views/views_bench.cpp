@@ -124,8 +124,8 @@ double SecondsToRender(const char* name) {
   std::FILE* file = std::fopen((data.Path(name) + ".html").c_str(), "wb");
   ViewCursor cursor;
   const double start = bench::CpuSeconds();
-  const Status s = RenderViewAsHtml(data.collection(), &cursor, db, "Rows", nullptr, &info, columns, "", 0, nullptr,
-                                    file, nullptr, nullptr, 0);
+  const Status s = RenderViewAsHtml(data.collection(), &cursor, db, "Rows", nullptr,
+                                    {.info = &info, .columns = columns, .emptyText = ""}, {.file = file});
   const double took = bench::CpuSeconds() - start;
   CloseViewCursor(&cursor);
   std::fclose(file);

@@ -377,9 +377,13 @@ std::string ViewRowColour(const ViewFormatInfo& info, const ViewColor& color, st
 }
 
 Status RenderViewAsHtml(KeldoCollection* collection, ViewCursor* cursor, DbHandle db, const char* viewName,
-                        const char* categoryKey, const ViewFormatInfo* info, const ViewColumn* columns,
-                        const char* emptyText, std::uint16_t charset, const char* linkExtension, std::FILE* file,
-                        const char* outputDirectory, char** memory, std::uint32_t capacity) {
+                        const char* categoryKey, const ViewRowsStyle& style, const ViewRowsOutput& output) {
+  const ViewFormatInfo* info = style.info;
+  const ViewColumn* columns = style.columns;
+  const char* linkExtension = style.linkExtension;
+  std::FILE* file = output.file;
+  char** memory = output.memory;
+  const std::uint32_t capacity = output.capacity;
   const bool toMemory = file == nullptr && memory != nullptr && *memory != nullptr && capacity > 0;
   if (collection == nullptr || cursor == nullptr || db == 0 || viewName == nullptr || viewName[0] == '\0' ||
       info == nullptr || (file == nullptr && !toMemory))
@@ -391,9 +395,9 @@ Status RenderViewAsHtml(KeldoCollection* collection, ViewCursor* cursor, DbHandl
   r.columns = columns;
   for (const ViewColumn* c = columns; c != nullptr; c = c->next) ++r.columnCount;
   r.key = categoryKey != nullptr ? categoryKey : "";
-  r.charset = charset;
+  r.charset = style.charset;
   r.extension = linkExtension != nullptr && linkExtension[0] != '\0' ? linkExtension : "html";
-  if (outputDirectory != nullptr) r.outputDirectory = outputDirectory;
+  if (output.directory != nullptr) r.outputDirectory = output.directory;
   r.iconSource = DataDirectory() + "/zuzudu/icons/";
   r.file = file;
   if (toMemory) {
@@ -405,6 +409,7 @@ Status RenderViewAsHtml(KeldoCollection* collection, ViewCursor* cursor, DbHandl
   r.alternateColor = ViewRowColour(*info, info->alternateColor, info->alternateColorIndex);
   if (Status s = OpenRows(cursor, db, viewName, &r.key); s != 0) return s;
   ReadHtmlRows(r);
+  const char* emptyText = style.emptyText;
   if (r.rowsWritten == 0 && !r.full && emptyText != nullptr && emptyText[0] != '\0') {
     r.row = "<tr><td width='100%'><i>" + std::string(emptyText) + "</i></td></tr>";
     Commit(r);

@@ -132,10 +132,15 @@ Status WriteWholeTable(ExportRun& run, const ViewFormatInfo& info) {
   const char* directory = run.exportDirectory != nullptr && run.exportDirectory[0] != '\0' ? run.exportDirectory : nullptr;
   char* at = run.writePosition;
   const std::uint32_t room = run.outputFile == nullptr ? kExportBufferSize - PendingOutput(run) : 0;
+  const ViewRowsStyle style{.info = &info,
+                            .columns = run.viewColumns,
+                            .emptyText = noDocs.c_str(),
+                            .charset = run.outputCharset,
+                            .linkExtension = r.linkExtension.c_str()};
+  const ViewRowsOutput output{
+      .file = run.outputFile, .directory = directory, .memory = run.outputFile == nullptr ? &at : nullptr, .capacity = room};
   const Status s = RenderViewAsHtml(run.collection, &run.viewCursor, run.databaseHandle, run.viewName,
-                                    r.viewCategory.c_str(), &info, run.viewColumns, noDocs.c_str(),
-                                    run.outputCharset, r.linkExtension.c_str(), run.outputFile, directory,
-                                    run.outputFile == nullptr ? &at : nullptr, room);
+                                    r.viewCategory.c_str(), style, output);
   if (run.outputFile == nullptr && s == 0) run.writePosition = at;
   run.lastStatus = s;
   return s;

@@ -59,8 +59,9 @@ class CollectionViewRows : public ViewTest {
     EXPECT_NE(list_, nullptr) << view;
     std::vector<char> buffer(capacity + 16, 'x');
     char* at = buffer.data();
-    EXPECT_EQ(RenderViewAsHtml(collection_, &cursor_, db_, view, key, &info_, list_, "No documents", 0, nullptr, nullptr,
-                               outDir, &at, capacity),
+    EXPECT_EQ(RenderViewAsHtml(collection_, &cursor_, db_, view, key,
+                               {.info = &info_, .columns = list_, .emptyText = "No documents"},
+                               {.directory = outDir, .memory = &at, .capacity = capacity}),
               expected);
     EXPECT_LE(at - buffer.data(), static_cast<std::ptrdiff_t>(capacity) - 1);
     EXPECT_EQ(buffer[capacity], 'x');  // nothing past the capacity
@@ -73,8 +74,9 @@ class CollectionViewRows : public ViewTest {
     const std::string path = dir_ + "/rows.html";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
-    EXPECT_EQ(RenderViewAsHtml(collection_, &cursor_, db_, view, key, &info_, list_, "No documents", 0, "htm", f,
-                               outDir, nullptr, 0),
+    EXPECT_EQ(RenderViewAsHtml(collection_, &cursor_, db_, view, key,
+                               {.info = &info_, .columns = list_, .emptyText = "No documents", .linkExtension = "htm"},
+                               {.file = f, .directory = outDir}),
               0);
     std::fclose(f);
     CloseViewCursor(&cursor_);
@@ -270,20 +272,24 @@ TEST_F(CollectionViewCategories, MissingArgumentsAndViews) {
   list_ = Read("Cats");
   char buffer[64];
   char* at = buffer;
-  EXPECT_EQ(RenderViewAsHtml(nullptr, &cursor_, db_, "Cats", nullptr, &info_, list_, "", 0, nullptr, nullptr, nullptr,
-                             &at, sizeof buffer),
+  EXPECT_EQ(RenderViewAsHtml(nullptr, &cursor_, db_, "Cats", nullptr,
+                             {.info = &info_, .columns = list_, .emptyText = ""},
+                             {.memory = &at, .capacity = sizeof buffer}),
             lib::kInvalid);
-  EXPECT_EQ(RenderViewAsHtml(collection_, nullptr, db_, "Cats", nullptr, &info_, list_, "", 0, nullptr, nullptr,
-                             nullptr, &at, sizeof buffer),
+  EXPECT_EQ(RenderViewAsHtml(collection_, nullptr, db_, "Cats", nullptr,
+                             {.info = &info_, .columns = list_, .emptyText = ""},
+                             {.memory = &at, .capacity = sizeof buffer}),
             lib::kInvalid);
-  EXPECT_EQ(RenderViewAsHtml(collection_, &cursor_, db_, "", nullptr, &info_, list_, "", 0, nullptr, nullptr, nullptr,
-                             &at, sizeof buffer),
+  EXPECT_EQ(RenderViewAsHtml(collection_, &cursor_, db_, "", nullptr,
+                             {.info = &info_, .columns = list_, .emptyText = ""},
+                             {.memory = &at, .capacity = sizeof buffer}),
             lib::kInvalid);
-  EXPECT_EQ(RenderViewAsHtml(collection_, &cursor_, db_, "Cats", nullptr, &info_, list_, "", 0, nullptr, nullptr,
-                             nullptr, nullptr, 0),
+  EXPECT_EQ(RenderViewAsHtml(collection_, &cursor_, db_, "Cats", nullptr,
+                             {.info = &info_, .columns = list_, .emptyText = ""}, {}),
             lib::kInvalid);
-  EXPECT_NE(RenderViewAsHtml(collection_, &cursor_, db_, "Nope", nullptr, &info_, list_, "", 0, nullptr, nullptr,
-                             nullptr, &at, sizeof buffer),
+  EXPECT_NE(RenderViewAsHtml(collection_, &cursor_, db_, "Nope", nullptr,
+                             {.info = &info_, .columns = list_, .emptyText = ""},
+                             {.memory = &at, .capacity = sizeof buffer}),
             0);
   EXPECT_EQ(at, buffer);
 }
