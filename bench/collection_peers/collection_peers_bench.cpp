@@ -230,12 +230,18 @@ Bench& Shared() {
   return bench;
 }
 
-void ExportAgainstPeer(benchmark::State& state, const char* method, const char* file, PeerForm form) {
+// The shared set-up, or null with the benchmark skipped when it failed.
+Bench* Ready(benchmark::State& state) {
   Bench& b = Shared();
-  if (!b.ready) {
-    state.SkipWithError("the store or the library could not be set up");
-    return;
-  }
+  if (b.ready) return &b;
+  state.SkipWithError("the store or the library could not be set up");
+  return nullptr;
+}
+
+void ExportAgainstPeer(benchmark::State& state, const char* method, const char* file, PeerForm form) {
+  Bench* ready = Ready(state);
+  if (ready == nullptr) return;
+  Bench& b = *ready;
   const ObjectRef c = b.Collection("large.nsf", kLarge);
   const std::string sql = std::string("SELECT ") + kItems + " FROM t";
   bench::Ratio(
@@ -260,11 +266,9 @@ double SortSeconds(const char* database, int documents) {
 }
 
 void BM_SortAgainstOrderBy(benchmark::State& state) {
-  Bench& b = Shared();
-  if (!b.ready) {
-    state.SkipWithError("the store or the library could not be set up");
-    return;
-  }
+  Bench* ready = Ready(state);
+  if (ready == nullptr) return;
+  Bench& b = *ready;
   bench::Ratio(
       state,
       [&] {
@@ -277,10 +281,7 @@ void BM_SortAgainstOrderBy(benchmark::State& state) {
 BENCHMARK(BM_SortAgainstOrderBy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SortTenTimes(benchmark::State& state) {
-  if (!Shared().ready) {
-    state.SkipWithError("the store or the library could not be set up");
-    return;
-  }
+  if (Ready(state) == nullptr) return;
   bench::Ratio(
       state, [] { return SortSeconds("small.nsf", kSmall); }, [] { return SortSeconds("large.nsf", kLarge); },
       {.ratio = "ratio_100k_to_10k", .first = "sort_10k_ms", .second = "sort_100k_ms", .failure = "a sort failed"});
@@ -288,11 +289,9 @@ void BM_SortTenTimes(benchmark::State& state) {
 BENCHMARK(BM_SortTenTimes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AddByFormulaAgainstSelect(benchmark::State& state) {
-  Bench& b = Shared();
-  if (!b.ready) {
-    state.SkipWithError("the store or the library could not be set up");
-    return;
-  }
+  Bench* ready = Ready(state);
+  if (ready == nullptr) return;
+  Bench& b = *ready;
   bench::Ratio(
       state,
       [&] {
