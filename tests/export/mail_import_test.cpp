@@ -259,8 +259,8 @@ TEST_F(MailImportTest, RefusedAndOddFiles) {
   std::string big = "From x\nContent-Type: text/plain\nContent-Transfer-Encoding: quoted-printable\n\n";
   std::string lines;
   for (int i = 0; i < 700; ++i) {
-    big += std::string(98, 'a' + i % 26) + "=3D\n";
-    lines += std::string(98, 'a' + i % 26) + "=\r\n";
+    big.append(98, static_cast<char>('a' + i % 26)).append("=3D\n");
+    lines.append(98, static_cast<char>('a' + i % 26)).append("=\r\n");
   }
   Write("big.mbox", big);
   EXPECT_EQ(Import("big.mbox"), 0);

@@ -1,6 +1,8 @@
 // A document rendered through its form: the form found, its subforms
 // expanded, rich-text fields filled, fields rendered, and the form's
 // colours, backgrounds and link tables written once into the note.
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,9 @@ Bytes FieldRecord(const std::string& name, std::uint16_t type, std::uint16_t fla
   PutU32(b.data(), 20, 0x0A000001);
   PutU16(b.data(), 24, static_cast<std::uint16_t>(compiled.size()));
   PutU16(b.data(), 32, static_cast<std::uint16_t>(name.size()));
-  b.insert(b.end(), compiled.begin(), compiled.end());
-  b.insert(b.end(), name.begin(), name.end());
+  b.resize(40 + compiled.size() + name.size());
+  std::copy(compiled.begin(), compiled.end(), b.begin() + 40);
+  std::copy(name.begin(), name.end(), b.begin() + 40 + static_cast<std::ptrdiff_t>(compiled.size()));
   if (b.size() % 2 != 0) b.push_back(0);
   PutU16(b.data(), 2, static_cast<std::uint16_t>(b.size()));
   return b;

@@ -21,7 +21,7 @@ TEST_F(AttachmentNames, CopiesUnderAFreeName) {
     std::string name;
     std::string expected;
   };
-  const std::string longPdf = std::string(26, 'q') + ".pdf";
+  const std::string longPdf = std::string(26, 'q').append(".pdf");
   const Case cases[] = {
       {{}, "photo.jpg", "photo.jpg"},
       {{"photo.jpg", "photo_2.jpg"}, "photo.jpg", "photo_3.jpg"},

@@ -82,7 +82,7 @@ TEST_F(FiltersTest, FindingFilters) {
   EnvSetOverride("EDITIMP3", "Pictures,0,IJPEG,,.BMP,.JPG");
   EXPECT_EQ(Find("PHOTO.JPG", false), 1u);
   EnvSetOverride("EDITIMP3", "Pictures,0,IJPEG");
-  EnvSetOverride("EDITIMP4", std::string("Long,0,") + std::string(80, 'M') + ",,.JPG");
+  EnvSetOverride("EDITIMP4", std::string("Long,0,").append(80, 'M').append(",,.JPG"));
   EnvSetOverride("EDITIMP7", "Later,0,ILATER,,.JPG");
   EXPECT_EQ(Find("photo.jpg", false), 1u);
   EXPECT_STREQ(module_, "ILATER");

@@ -81,7 +81,7 @@ void ExpectReadableGif(const Gif& g) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(write(fd, g.bytes.data(), g.bytes.size()), static_cast<ssize_t>(g.bytes.size()));
   close(fd);
-  const std::string command = std::string(VORTA_GIFSICLE) + " --info " + path + " > /dev/null 2>&1";
+  const std::string command = std::string(VORTA_GIFSICLE).append(" --info ").append(path).append(" > /dev/null 2>&1");
   EXPECT_EQ(std::system(command.c_str()), 0) << "the GIF reader refuses the output";
   std::remove(path);
 }
@@ -116,12 +116,12 @@ TEST(Annotate, ACustomOrJpegBaseCarriesTheCaption) {
   const std::string gifBase = "GIF," + Base64(icon.bytes);
   ExpectReadableGif(Annotate(gifBase.c_str(), "x", 0, 12, nullptr));
 
-  const std::string jpeg = std::string("JPEG,") + kJpeg6x4;
+  const std::string jpeg = std::string("JPEG,").append(kJpeg6x4);
   const Gif fromJpeg = Annotate(jpeg.c_str(), "", 0, 12, nullptr);
   ExpectReadableGif(fromJpeg);
   EXPECT_EQ(fromJpeg.width, 6);
   EXPECT_EQ(fromJpeg.height, 4);
-  const std::string customJpeg = std::string("CUSTOM,") + kJpeg6x4;
+  const std::string customJpeg = std::string("CUSTOM,").append(kJpeg6x4);
   EXPECT_EQ(Annotate(customJpeg.c_str(), "", 0, 12, nullptr).bytes, fromJpeg.bytes);
 }
 
@@ -171,7 +171,7 @@ TEST(Annotate, BadInputGivesAStatus) {
   huge[6] = huge[7] = huge[8] = huge[9] = 0x20;  // 8224 x 8224
   Bytes notGif = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0};
   const std::string gifAsJpeg = "JPEG," + Base64(icon.bytes);
-  const std::string jpegAsGif = std::string("GIF,") + kJpeg6x4;
+  const std::string jpegAsGif = std::string("GIF,").append(kJpeg6x4);
   const std::string cutCustom = "CUSTOM," + Base64(cut);
   const std::string hugeCustom = "CUSTOM," + Base64(huge);
   const std::string emptyCustom = "CUSTOM," + Base64(notGif);

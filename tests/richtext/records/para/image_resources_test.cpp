@@ -71,7 +71,7 @@ TEST_F(ImageResourceTest, FormulaNamesAndLongNames) {
   EXPECT_EQ(names[0], "a.gif;b.gif:0");
   EXPECT_EQ(names[1], "3:0");
   EXPECT_EQ(names[2], "0.5:0");
-  EXPECT_EQ(names[3], std::string(131, 'n') + ":0");
+  EXPECT_EQ(names[3], std::string(131, 'n').append(":0"));
 }
 
 TEST_F(ImageResourceTest, MissingItemAndNotRichText) {
