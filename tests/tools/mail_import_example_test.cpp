@@ -53,11 +53,10 @@ TEST_F(MailImportExampleTest, ImportsTheMessageIntoASavedDocument) {
   SessionTeardown(session.get());
 
   std::string out;
-  EXPECT_EQ(test_support::RunCommand(std::string("/usr/bin/python3 ") + VORTA_MAIL_CHECK + " compare " +
-                                         (data / "written.eml").string() + " " + (data / "mail.mbox").string(),
-                                     &out),
-            0)
-      << out;
+  std::string command("/usr/bin/python3 ");
+  command.append(VORTA_MAIL_CHECK).append(" compare ").append((data / "written.eml").string());
+  command.append(" ").append((data / "mail.mbox").string());
+  EXPECT_EQ(test_support::RunCommand(command, &out), 0) << out;
   EXPECT_NE(out.find("3 parts equal"), std::string::npos) << out;
 }
 

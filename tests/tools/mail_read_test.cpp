@@ -107,9 +107,9 @@ class MailReadTest : public HostRunTest {
 
   // mail_read_check.py over the data directory; its report in *out.
   int Check(std::string* out) const {
-    return test_support::RunCommand(std::string("/usr/bin/python3 ") + VORTA_MAIL_READ_CHECK + " check " +
-                                        Data().string(),
-                                    out);
+    std::string command("/usr/bin/python3 ");
+    command.append(VORTA_MAIL_READ_CHECK).append(" check ").append(Data().string());
+    return test_support::RunCommand(command, out);
   }
 };
 
@@ -149,11 +149,9 @@ constexpr char kOwnExport[] = R"({"steps": [
 TEST_F(MailReadTest, MessagesOfEveryKindReadAsPythonReadsThem) {
   fs::create_directories(Data());
   std::string out;
-  ASSERT_EQ(test_support::RunCommand(std::string("/usr/bin/python3 ") + VORTA_MAIL_READ_CHECK + " make " +
-                                         Data().string(),
-                                     &out),
-            0)
-      << out;
+  std::string command("/usr/bin/python3 ");
+  command.append(VORTA_MAIL_READ_CHECK).append(" make ").append(Data().string());
+  ASSERT_EQ(test_support::RunCommand(command, &out), 0) << out;
   ASSERT_EQ(Run("own.json", kOwnExport), 0) << err_.str() << out_.str();
   const std::string source = Between("source");
   fs::copy_file(Data() / "own_mbox.mbox", Data() / "own_mbox.msg");

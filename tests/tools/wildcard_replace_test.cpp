@@ -18,7 +18,7 @@ TEST_F(WildcardReplaceHostTest, StarXOver64KilobytesFinishes) {
   // Ten matches in the first ten kilobytes, then 54 KB that hold none: the
   // search used to try every offset after every start there.
   std::string text;
-  for (int i = 0; i < 10; ++i) text += std::string(999, 'a') + "x";
+  for (int i = 0; i < 10; ++i) text.append(999, 'a').append("x");
   text += std::string(65536 - text.size(), 'a');
   const std::string script = R"js({"steps": [
     {"document": {"db": "wild.nsf", "create": true, "items": {"Subject": "Wild"}}, "as": "doc"},
