@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace vorta::test_support {
 
@@ -24,6 +25,14 @@ inline int RunCommand(const std::string& command, std::string* out) {
 inline std::string EpubCheckCommand(const std::string& path) {
   return "java -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -jar /usr/share/java/epubcheck.jar --failonwarnings '" + path +
          "'";
+}
+
+// The Nu HTML checker over `paths` in one run (one JVM start), errors only,
+// one line per error.
+inline std::string NuCheckCommand(const std::string& jar, const std::vector<std::string>& paths) {
+  std::string command = "java -jar '" + jar + "' --errors-only --format gnu";
+  for (const std::string& path : paths) command += " '" + path + "'";
+  return command;
 }
 
 }  // namespace vorta::test_support
