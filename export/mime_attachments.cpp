@@ -95,12 +95,8 @@ Names MakeNames(KeldoSession* session, std::string_view attachment, std::string_
   return n;
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && AsciiEqualNoCase(text.substr(text.size() - end.size()), end);
-}
-
 std::string ContentType(const std::string& file) {
-  if (file.size() > 4 && EndsWithNoCase(file, ".txt")) return "text/plain";
+  if (file.size() > 4 && AsciiEndsWithNoCase(file, ".txt")) return "text/plain";
   return std::string(MimeTypeForExtension(file));
 }
 

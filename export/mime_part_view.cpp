@@ -47,20 +47,11 @@ void DetachPartBodyFiles(NoteHandle note, const std::vector<std::string>& files)
 bool IsAttachmentPart(const MimePartView& part) {
   if (!part.hasHeader()) return false;
   constexpr std::string_view kName = "Content-Disposition:";
-  const std::size_t at = FindNoCase(part.header, kName);
+  const std::size_t at = AsciiFindNoCase(part.header, kName);
   if (at == std::string_view::npos) return false;
   std::string_view value = part.header.substr(at + kName.size());
   value.remove_prefix(std::min(value.size(), value.find_first_not_of(" \t")));
   return AsciiStartsWithNoCase(value, "attachment");
-}
-
-std::size_t FindNoCase(std::string_view text, std::string_view word, std::size_t from) {
-  if (word.empty() || text.size() < word.size()) return std::string_view::npos;
-  const char first = AsciiLower(word[0]);
-  for (std::size_t at = from; at + word.size() <= text.size(); ++at) {
-    if (AsciiLower(text[at]) == first && AsciiStartsWithNoCase(text.substr(at), word)) return at;
-  }
-  return std::string_view::npos;
 }
 
 Status WalkMimeParts(NoteHandle note, const char* itemName, MimePartVisitor visitor, void* context) {

@@ -35,9 +35,6 @@ void DetachPartBodyFiles(NoteHandle note, const std::vector<std::string>& files)
 // A part sent as a file: its Content-Disposition is "attachment".
 bool IsAttachmentPart(const MimePartView& part);
 
-// The first place of `word` in `text` at or after `from`, ASCII case
-// ignored; npos when absent.
-std::size_t FindNoCase(std::string_view text, std::string_view word, std::size_t from = 0);
 
 // Visits the items of the name in order (their type in the visit) until the
 // visitor answers false.

@@ -144,10 +144,10 @@ ImageHeaders ScanImageHeaders(std::string_view header) {
     if (AsciiStartsWithNoCase(rest, "Content-Transfer-Encoding")) {
       at += 25;
       std::size_t end = header.find(';', at);
-      const std::size_t next = FindNoCase(header, "Content-type", at);
+      const std::size_t next = AsciiFindNoCase(header, "Content-type", at);
       end = std::min(end == std::string_view::npos ? header.size() : end,
                      next == std::string_view::npos ? header.size() : next);
-      if (FindNoCase(header.substr(0, end), "base64", at) != std::string_view::npos) facts.base64 = true;
+      if (AsciiFindNoCase(header.substr(0, end), "base64", at) != std::string_view::npos) facts.base64 = true;
       --at;
     } else if (AsciiStartsWithNoCase(rest, "Content-ID")) {
       at += 10;
@@ -165,16 +165,16 @@ ImageHeaders ScanImageHeaders(std::string_view header) {
 }
 
 Status RefuseImage(KeldoSession* session, std::string_view header) {
-  if (FindNoCase(header, "image/svg") != std::string_view::npos) {
+  if (AsciiFindNoCase(header, "image/svg") != std::string_view::npos) {
     LogMessage(lib::kMimeRefused, "%s: Rendering skipped due to SVG images", Label(session));
     char text[160];
     std::snprintf(text, sizeof text, "%s: Rendering skipped due to SVG images", Label(session));
     LogMessage(text);
     return lib::kMimeRefused;
   }
-  std::size_t from = FindNoCase(header, "Content-type");
-  from = FindNoCase(header, "image/", from == std::string_view::npos ? 0 : from);
-  if (from == std::string_view::npos) from = FindNoCase(header, "image/");
+  std::size_t from = AsciiFindNoCase(header, "Content-type");
+  from = AsciiFindNoCase(header, "image/", from == std::string_view::npos ? 0 : from);
+  if (from == std::string_view::npos) from = AsciiFindNoCase(header, "image/");
   std::size_t to = header.find_first_of(";\r\n", from);
   if (to == std::string_view::npos) to = header.size();
   const int length = static_cast<int>(std::min<std::size_t>(to - from, 64));
@@ -188,7 +188,7 @@ Status RefuseImage(KeldoSession* session, std::string_view header) {
 
 // The Content-ID header's value without its angle brackets, or empty.
 std::string ContentIdValue(std::string_view header) {
-  const std::size_t at = FindNoCase(header, "Content-ID:");
+  const std::size_t at = AsciiFindNoCase(header, "Content-ID:");
   if (at == std::string_view::npos) return {};
   std::size_t from = at + 11;
   while (from < header.size() && header[from] == ' ') ++from;
@@ -203,13 +203,13 @@ std::string ContentIdValue(std::string_view header) {
 // A disposition "attachment" with a "filename=": the name (to the line's
 // end, quotes and all), else empty.
 std::string DispositionFileName(std::string_view header) {
-  const std::size_t at = FindNoCase(header, "Content-Disposition:");
+  const std::size_t at = AsciiFindNoCase(header, "Content-Disposition:");
   if (at == std::string_view::npos) return {};
-  const std::size_t attachment = FindNoCase(header, "attachment", at);
-  const std::size_t inlineAt = FindNoCase(header, "inline", at);
+  const std::size_t attachment = AsciiFindNoCase(header, "attachment", at);
+  const std::size_t inlineAt = AsciiFindNoCase(header, "inline", at);
   if (attachment == std::string_view::npos || (inlineAt != std::string_view::npos && inlineAt < attachment))
     return {};
-  const std::size_t name = FindNoCase(header, "filename=", attachment);
+  const std::size_t name = AsciiFindNoCase(header, "filename=", attachment);
   if (name == std::string_view::npos) return {};
   const std::size_t from = name + 9;
   const std::size_t to = std::min(header.find_first_of("\r\n", from), header.size());
@@ -241,7 +241,7 @@ Status AppendImage(MimeWalkContext* context, PartBytes* bytes, const ImageHeader
 Status DecodeMimeImageParts(NoteHandle note, std::span<const std::uint8_t> value, MimeWalkContext* context) {
   MimePartView part;
   if (context == nullptr || !ReadMimePartView(value, &part) || part.fields.partType != kMimePartBody ||
-      !part.hasHeader() || TooLong(value, part) || FindNoCase(part.header, "image/") == std::string_view::npos)
+      !part.hasHeader() || TooLong(value, part) || AsciiFindNoCase(part.header, "image/") == std::string_view::npos)
     return walk::kEnd;
   const ImageHeaders facts = ScanImageHeaders(part.header);
   if (facts.kind < 0) return RefuseImage(context->session, part.header);
@@ -295,7 +295,7 @@ namespace {
 // The first "filename=" of the header block: an RFC 2047 UTF-8 base64 word
 // decoded, else the text to the line's end or its closing quote.
 std::string InlineFileName(KeldoSession* session, std::string_view header) {
-  const std::size_t at = FindNoCase(header, "filename=");
+  const std::size_t at = AsciiFindNoCase(header, "filename=");
   if (at == std::string_view::npos) return {};
   std::size_t from = at + 9;
   // Mailers quote the encoded word too.
@@ -371,13 +371,13 @@ Status DecodeMimeAttachmentParts(NoteHandle note, std::span<const std::uint8_t> 
       !part.hasHeader() || TooLong(value, part) || part.bodyInFile())
     return walk::kEnd;
   const std::string_view header = part.header;
-  if (FindNoCase(header, "application/") == std::string_view::npos &&
-      FindNoCase(header, "name=") == std::string_view::npos)
+  if (AsciiFindNoCase(header, "application/") == std::string_view::npos &&
+      AsciiFindNoCase(header, "name=") == std::string_view::npos)
     return walk::kEnd;
-  const std::size_t disposition = FindNoCase(header, "Content-Disposition");
-  if (disposition == std::string_view::npos || FindNoCase(header, "inline", disposition) == std::string_view::npos)
+  const std::size_t disposition = AsciiFindNoCase(header, "Content-Disposition");
+  if (disposition == std::string_view::npos || AsciiFindNoCase(header, "inline", disposition) == std::string_view::npos)
     return walk::kEnd;
-  const bool base64 = FindNoCase(header, "base64") != std::string_view::npos;
+  const bool base64 = AsciiFindNoCase(header, "base64") != std::string_view::npos;
   const std::string name = FreeFileName(context, InlineFileName(context->session, header));
   PartBytes bytes;
   if (!bytes.Take(part.body, base64)) {

@@ -31,14 +31,7 @@ namespace vorta {
 
 namespace {
 
-bool ContainsNoCase(std::string_view text, std::string_view word) {
-  if (word.size() > text.size()) return false;
-  for (std::size_t at = 0; at + word.size() <= text.size(); ++at)
-    if (AsciiEqualNoCase(text.substr(at, word.size()), word)) return true;
-  return false;
-}
-
-bool IsMailName(std::string_view name) { return ContainsNoCase(name, ".eml") || ContainsNoCase(name, ".mbox"); }
+bool IsMailName(std::string_view name) { return AsciiContainsNoCase(name, ".eml") || AsciiContainsNoCase(name, ".mbox"); }
 
 std::uint16_t ClampedWord(const MimeState& s, const char* name, std::uint16_t maximum) {
   std::string value;
@@ -236,9 +229,9 @@ void ReadDataImages(MimeState& s) {
 // A file named as an mbox file gets its message as an mbox entry.
 void GatherMboxEntry(MimeState& s) {
   std::string extension;
-  const bool mbox = ContainsNoCase(s.outputName, ".mbox") ||
-                    (!ContainsNoCase(s.outputName, ".eml") && MimeOption(s, "Extension=", &extension) &&
-                     ContainsNoCase(extension, ".mbox"));
+  const bool mbox = AsciiContainsNoCase(s.outputName, ".mbox") ||
+                    (!AsciiContainsNoCase(s.outputName, ".eml") && MimeOption(s, "Extension=", &extension) &&
+                     AsciiContainsNoCase(extension, ".mbox"));
   if (!mbox || s.jsonMode) return;
   std::FILE* memory = open_memstream(&s.mboxText, &s.mboxLength);
   if (memory == nullptr) return;

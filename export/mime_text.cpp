@@ -100,7 +100,7 @@ struct HeaderFacts {
 // (folded lines included); a later header never sets the encoding.
 Encoding ReadTransferEncoding(std::string_view header) {
   constexpr std::string_view kName = "Content-transfer-encoding";
-  const std::size_t at = FindNoCase(header, kName);
+  const std::size_t at = AsciiFindNoCase(header, kName);
   if (at == std::string_view::npos) return Encoding::None;
   std::size_t from = at + kName.size();
   std::size_t end = from;
@@ -125,7 +125,7 @@ void ReadCharset(std::string_view header, HeaderFacts* facts) {
   std::string& option = MimeCharsetOption();
   option.clear();
   constexpr std::string_view kName = "charset=";
-  std::size_t at = FindNoCase(header, kName);
+  std::size_t at = AsciiFindNoCase(header, kName);
   if (at == std::string_view::npos) return;
   facts->utf8 = false;
   at += kName.size();
@@ -146,8 +146,8 @@ void ReadCharset(std::string_view header, HeaderFacts* facts) {
     ++taken;
   }
   if (ended || at == header.size()) option += '\'';
-  if (FindNoCase(option, "ascii") != std::string_view::npos) facts->ascii = true;
-  else if (FindNoCase(option, "utf") != std::string_view::npos && option.find("16") == std::string::npos)
+  if (AsciiFindNoCase(option, "ascii") != std::string_view::npos) facts->ascii = true;
+  else if (AsciiFindNoCase(option, "utf") != std::string_view::npos && option.find("16") == std::string::npos)
     facts->utf8 = true;
 }
 
@@ -497,7 +497,7 @@ Status DecodeMimeTextPart(NoteHandle note, std::span<const std::uint8_t> value, 
   if (!EmptyText(wantedType)) {
     const bool wantsPlain = AsciiEqualNoCase(wantedType, "text/plain");
     if (part.hasHeader() && part.header.size() >= 4) {
-      if (FindNoCase(part.header, wantedType) == std::string_view::npos) return lib::kMissing;
+      if (AsciiFindNoCase(part.header, wantedType) == std::string_view::npos) return lib::kMissing;
       plain = wantsPlain;
     } else if (wantsPlain) {
       plain = true;

@@ -33,7 +33,7 @@ bool TakenForHtml(const MimePartView& part) {
   if (part.fields.partType != kMimePartBody) return false;
   if (part.header.empty()) return true;
   if (part.header.size() < kHtmlTail) return false;
-  return FindNoCase(part.header.substr(0, part.header.size() - kHtmlTail + 5), "/html") != std::string_view::npos;
+  return AsciiFindNoCase(part.header.substr(0, part.header.size() - kHtmlTail + 5), "/html") != std::string_view::npos;
 }
 
 // The value of the header block's own Content-Transfer-Encoding header:
@@ -177,7 +177,7 @@ Status PartWriter::Convert(NoteHandle note, std::span<const std::uint8_t> value,
       }
     }
     if (!htmlOnly) Write(header_);
-    for (std::string_view type : kImageTypes) image = image || FindNoCase(header_, type) != std::string::npos;
+    for (std::string_view type : kImageTypes) image = image || AsciiFindNoCase(header_, type) != std::string::npos;
   }
 
   Status status = 0;

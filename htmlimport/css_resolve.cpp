@@ -42,11 +42,6 @@ Result Owned(string_view text, std::size_t limit) {
 }
 Result OwnedEmpty() { return Owned({}, 0); }
 
-bool ContainsNoCase(string_view text, string_view part) {
-  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
-    if (AsciiEqualNoCase(text.substr(at, part.size()), part)) return true;
-  return false;
-}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsValueBlank(char c) { return c == ' '; }
 
@@ -183,7 +178,7 @@ Result SideAspect(const StyleProp* list, string_view s, string_view a) {
       if (ScanWidth(v, &found)) return Owned(found, kWordLimit);
       if (!namedS) return OwnedEmpty();
       for (string_view word : kWidthWords)
-        if (ContainsNoCase(v, word)) return Owned(word, kWordLimit);
+        if (AsciiContainsNoCase(v, word)) return Owned(word, kWordLimit);
       return None();
     }
     if (AsciiEqualNoCase(a, "color")) {
@@ -216,13 +211,10 @@ bool Numeric(string_view w) { return !w.empty() && IsDigit(w[0]); }
 bool HasSize(string_view w) {
   if (!Numeric(w)) return false;
   if (IsDigit(w.back())) return true;
-  return ContainsNoCase(w, "px") || ContainsNoCase(w, "pt") || ContainsNoCase(w, "in") || ContainsNoCase(w, "em");
+  return AsciiContainsNoCase(w, "px") || AsciiContainsNoCase(w, "pt") || AsciiContainsNoCase(w, "in") || AsciiContainsNoCase(w, "em");
 }
 bool Coloured(string_view w) { return !w.empty() && (w[0] == '#' || AsciiStartsWithNoCase(w, "rgb")); }
 bool Plain(string_view w) { return !Numeric(w) && !Coloured(w); }
-bool EndsNoCase(string_view w, string_view end) {
-  return w.size() >= end.size() && AsciiEqualNoCase(w.substr(w.size() - end.size()), end);
-}
 
 // The "border" shorthand for "border-width", "border-style" and
 // "border-color": t3 is the rest of the value after t2.
@@ -262,7 +254,7 @@ Result BorderShorthand(string_view v, string_view suffix) {
     if (none1) return OwnedEmpty();
     if (Coloured(t2)) return Owned(t2, kWordLimit);
     if (Coloured(t1)) return Owned(t1, kWordLimit);
-    if (t3.size() > 2 && (EndsNoCase(t3, "pt") || EndsNoCase(t3, "px"))) return Owned(t2, kWordLimit);
+    if (t3.size() > 2 && (AsciiEndsWithNoCase(t3, "pt") || AsciiEndsWithNoCase(t3, "px"))) return Owned(t2, kWordLimit);
     return OwnedEmpty();
   }
   return None();
@@ -322,7 +314,7 @@ Result BackgroundShorthand(const StyleProp* list, string_view name) {
   }
   if (AsciiEqualNoCase(name, "background-repeat")) {
     for (std::size_t i = 1; i < 4; ++i)
-      if (ContainsNoCase(t[i], "repeat")) return Owned(t[i], kBackgroundLimit);
+      if (AsciiContainsNoCase(t[i], "repeat")) return Owned(t[i], kBackgroundLimit);
     return OwnedEmpty();
   }
   if (AsciiEqualNoCase(name, "background-image")) {
@@ -342,7 +334,7 @@ Result BackgroundShorthand(const StyleProp* list, string_view name) {
       }
       return Owned(t[0], kBackgroundLimit);
     }
-    if (!ContainsNoCase(t[1], "repeat") && !PositionWord(t[1])) return Owned(t[1], kBackgroundLimit);
+    if (!AsciiContainsNoCase(t[1], "repeat") && !PositionWord(t[1])) return Owned(t[1], kBackgroundLimit);
     return OwnedEmpty();
   }
   return OwnedEmpty();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "json/rpc_reply.h"
 #include "platform/text/charset_ids.h"
@@ -67,20 +68,14 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsQuote(char c) { return c == '\'' || c == '"' || c == '|' || c == '~'; }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-  return true;
-}
 
 // One pair as JSON: "name":"value" or "name":true/false.
 std::string JsonPair(std::string_view name, std::string_view value) {
   std::string pair = "\"";
   pair += name;
   pair += "\":";
-  if (EqualsNoCase(value, "yes") || EqualsNoCase(value, "no")) {
-    pair += EqualsNoCase(value, "yes") ? "true" : "false";
+  if (AsciiEqualNoCase(value, "yes") || AsciiEqualNoCase(value, "no")) {
+    pair += AsciiEqualNoCase(value, "yes") ? "true" : "false";
     return pair;
   }
   pair += '"';

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/base/ascii_case.h"
 #include "foundation/base/session.h"
 #include "collection/core/coll.h"
 #include "json/chunk_faces.h"
@@ -43,17 +44,14 @@ struct RunTargets {
   bool failed = false;
 };
 
-bool StartsTextNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
 
 // The class a prefix names; the initial class for any other prefix.
 std::uint16_t ClassOfPrefix(std::string_view prefix, std::uint16_t initial) {
-  if (StartsTextNoCase(prefix, "rti") || StartsTextNoCase(prefix, "rtf")) return class_number::kItem;
-  if (StartsTextNoCase(prefix, "rtc")) return class_number::kChunk;
-  if (StartsTextNoCase(prefix, "coll")) return class_number::kCollection;
-  if (StartsTextNoCase(prefix, "doc")) return rpc_class::kDocument;
-  if ((prefix.size() == 2 && StartsTextNoCase(prefix, "db")) || StartsTextNoCase(prefix, "datab")) return rpc_class::kDatabase;
+  if (AsciiStartsWithNoCase(prefix, "rti") || AsciiStartsWithNoCase(prefix, "rtf")) return class_number::kItem;
+  if (AsciiStartsWithNoCase(prefix, "rtc")) return class_number::kChunk;
+  if (AsciiStartsWithNoCase(prefix, "coll")) return class_number::kCollection;
+  if (AsciiStartsWithNoCase(prefix, "doc")) return rpc_class::kDocument;
+  if ((prefix.size() == 2 && AsciiStartsWithNoCase(prefix, "db")) || AsciiStartsWithNoCase(prefix, "datab")) return rpc_class::kDatabase;
   return initial;
 }
 

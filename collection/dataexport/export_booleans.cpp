@@ -13,19 +13,10 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// The first place of `word` in `text`, ignoring case; never reads past the text.
-std::size_t FindNoCase(std::string_view text, std::string_view word) {
-  if (word.size() > text.size()) return kNone;
-  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
-    if (AsciiEqualNoCase(text.substr(i, word.size()), word)) return i;
-  }
-  return kNone;
-}
-
 // The first of the words found, in the order given.
 std::size_t FirstMarker(std::string_view text, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words) {
-    if (const std::size_t at = FindNoCase(text, w); at != kNone) return at;
+    if (const std::size_t at = AsciiFindNoCase(text, w); at != kNone) return at;
   }
   return kNone;
 }
@@ -39,9 +30,9 @@ bool OneOf(char c, std::string_view set) { return set.find(AsciiLower(c)) != std
 bool ExportBooleanWord(std::string_view v, bool cellStage) {
   if (v.empty()) return false;
   if (v.size() == 1 && OneOf(v[0], "1ty")) return true;
-  if (FindNoCase(v, "yes") != kNone || FindNoCase(v, "true") != kNone) return true;
+  if (AsciiFindNoCase(v, "yes") != kNone || AsciiFindNoCase(v, "true") != kNone) return true;
   if (v.size() == 1 && OneOf(v[0], "0fn")) return false;
-  if (FindNoCase(v, "no") != kNone || FindNoCase(v, "false") != kNone) return false;
+  if (AsciiFindNoCase(v, "no") != kNone || AsciiFindNoCase(v, "false") != kNone) return false;
   const std::size_t negative = cellStage ? FirstMarker(v, {"f", "n", "0"}) : FirstMarker(v, {"f", "n", "0", "un"});
   const std::size_t positive =
       cellStage ? FirstMarker(v, {"t", "y", "pos"}) : FirstMarker(v, {"t", "y", "pos", "certain"});

@@ -20,17 +20,11 @@ std::size_t LastSeparator(std::string_view s) {
   return std::string_view::npos;
 }
 
-bool ContainsNoCase(std::string_view text, std::string_view word) {
-  for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
-    if (AsciiEqualNoCase(text.substr(i, word.size()), word)) return true;
-  return false;
-}
-
 std::string Extension(const HtmlExportRun& run) {
   if (run.kind == export_kind::kMht) return ".mht";
   if (run.kind == export_kind::kEml) return ".eml";
   for (const char* e : {".html", ".xhtml", ".htm", ".doc"})
-    if (ContainsNoCase(run.target, e)) return e;
+    if (AsciiContainsNoCase(run.target, e)) return e;
   // A target with none of them still gets files a browser opens.
   return ".html";
 }

@@ -32,6 +32,23 @@ constexpr bool AsciiStartsWithNoCase(std::string_view text, std::string_view pre
   return text.size() >= prefix.size() && AsciiEqualNoCase(text.substr(0, prefix.size()), prefix);
 }
 
+constexpr bool AsciiEndsWithNoCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && AsciiEqualNoCase(text.substr(text.size() - end.size()), end);
+}
+
+// The first place of `word` in `text` at or after `from`; npos when it is
+// not there (an empty word is found at `from`).
+constexpr std::size_t AsciiFindNoCase(std::string_view text, std::string_view word, std::size_t from = 0) {
+  if (from > text.size() || word.size() > text.size() - from) return std::string_view::npos;
+  for (std::size_t at = from; at <= text.size() - word.size(); ++at)
+    if (AsciiEqualNoCase(text.substr(at, word.size()), word)) return at;
+  return std::string_view::npos;
+}
+
+constexpr bool AsciiContainsNoCase(std::string_view text, std::string_view word) {
+  return AsciiFindNoCase(text, word) != std::string_view::npos;
+}
+
 // <0, 0, >0 as strcasecmp does, over the ASCII-folded bytes (upper case).
 constexpr int AsciiCompareNoCase(std::string_view a, std::string_view b) {
   std::size_t n = a.size() < b.size() ? a.size() : b.size();

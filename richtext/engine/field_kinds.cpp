@@ -278,10 +278,6 @@ std::uint16_t Twips(double inches) {
   return twips <= 0 ? 0 : twips >= 65535 ? 65535 : static_cast<std::uint16_t>(twips);
 }
 
-bool EndsNoCase(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && AsciiEqualNoCase(text.substr(text.size() - end.size()), end);
-}
-
 std::uint16_t Word16(const std::string& value) {
   const unsigned long n = std::strtoul(value.c_str(), nullptr, 10);
   return static_cast<std::uint16_t>(n > 65535 ? 65535 : n);
@@ -301,7 +297,7 @@ void ApplyControlSize(FieldWork& w) {
     const bool inchUnit = hasUnit && AsciiEqualNoCase(unit, "INCH");
     const bool integer = !width.empty() && width.find_first_not_of("0123456789") == std::string::npos;
     bool percent = false;
-    if (width.size() > 2 && EndsNoCase(width, "in")) percent = false;
+    if (width.size() > 2 && AsciiEndsWithNoCase(width, "in")) percent = false;
     else if (width.size() > 1 && width.back() == '%') percent = true;
     else if (percentUnit) percent = true;
     else if (integer && std::strtoul(width.c_str(), nullptr, 10) >= 15 && !inchUnit) percent = true;

@@ -43,13 +43,6 @@ std::uint8_t* FieldSlot(KeldoRTChunk* chunk, int slot) {
   return chunk->side != nullptr ? static_cast<std::uint8_t*>(chunk->side->fieldRecordBuffers[slot]) : nullptr;
 }
 
-bool ContainsNoCase(std::string_view text, std::string_view word) {
-  if (word.size() > text.size()) return false;
-  for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
-    if (AsciiEqualNoCase(text.substr(i, word.size()), word)) return true;
-  return false;
-}
-
 // A record kept whole with at least its fixed part.
 std::vector<std::uint8_t> ReadRecord(const std::uint8_t* buffer, std::uint32_t fixed) {
   std::uint32_t length = GetU16(buffer, 2);
@@ -310,7 +303,7 @@ Status MakeFieldRecords(std::uint32_t isNew, KeldoRTItem* item, const FieldDefin
     PutU32(w.control, 4, 0x80000000u);
   }
   std::vector<std::uint8_t> html;
-  const bool withHtml = ContainsNoCase(w.options, "FieldHTML");
+  const bool withHtml = AsciiContainsNoCase(w.options, "FieldHTML");
   if (withHtml) {
     if (Status s = BuildHtml(w, FieldSlot(chunk, kSlotHtml), &html); s != 0) return s;
   }
