@@ -3,10 +3,12 @@ reader and compares each text put in, after NFC.
 
   intl_exports_check.py TEXTS.json DATA_DIR
 
-TEXTS.json holds subject, from, to (display names), body, link and file
-(the attachment's name, whose bytes are DATA_DIR/source.txt). Prints "ok
+TEXTS.json holds subject, from, to (display names, also the chair's and
+the attendee's), body, link and file (the attachment's name, whose bytes
+are DATA_DIR/source.txt). Prints "ok
 NAME" per file checked and a line per fault; exits 1 on any fault.
 """
+import csv
 import email
 import email.header
 import email.parser
@@ -15,6 +17,7 @@ import json
 import mailbox
 import os
 import re
+import subprocess
 import sys
 import unicodedata
 import urllib.parse
@@ -23,6 +26,7 @@ import zipfile
 from email import policy
 
 import html5lib
+import icalendar
 
 faults = []
 
@@ -205,6 +209,76 @@ def check_toc(data, texts):
     print("ok coll.html")
 
 
+def xmllint(name, path):
+    run = subprocess.run(["xmllint", "--noout", "--nonet", path], capture_output=True, text=True)
+    if run.returncode != 0:
+        fault(name, "xmllint: " + run.stderr.strip())
+
+
+def check_ics(data, texts):
+    raw = open(os.path.join(data, "intl.ics"), "rb").read()
+    for line in raw.split(b"\r\n" if b"\r\n" in raw else b"\n"):
+        if len(line) > 75:
+            fault("intl.ics", f"a line of {len(line)} octets: {line!r}")
+        try:
+            line.decode("utf-8")
+        except UnicodeDecodeError:
+            fault("intl.ics", f"a fold splits a character or the line is not UTF-8: {line!r}")
+    try:
+        calendar = icalendar.Calendar.from_ical(raw.decode("utf-8"))
+    except UnicodeDecodeError as e:
+        return fault("intl.ics", f"not UTF-8: {e}")
+    events = [c for c in calendar.walk() if c.name == "VEVENT"]
+    if len(events) != 1:
+        fault("intl.ics", f"{len(events)} events in {[c.name for c in calendar.walk()]}")
+    for component in calendar.walk():
+        for key in component:
+            try:
+                component.decoded(key)
+            except Exception as e:
+                fault("intl.ics", f"{component.name} {key} not decoded: {e!r}")
+    for event in events:
+        found = nfc(str(event.get("summary", ""))) + " " + nfc(str(event.get("description", "")))
+        attendees = event.get("attendee", [])
+        for attendee in attendees if isinstance(attendees, list) else [attendees]:
+            found += " " + nfc(str(attendee.params.get("CN", "")))
+        expect_texts("intl.ics", found, [texts["subject"], texts["body"], texts["link"], texts["from"], texts["to"]])
+    print("ok intl.ics")
+
+
+def check_view(data, texts):
+    markup = open(os.path.join(data, "view.html"), "rb").read().decode("utf-8")
+    labels = re.findall(r"charset=([^\"';\s]+)", markup)
+    if labels != ["UTF-8"]:
+        fault("view.html", f"the declared charset is {labels!r}, not UTF-8")
+    expect_texts("view.html", html_text(markup), [texts["subject"], texts["from"]])
+    print("ok view.html")
+
+
+def check_data_exports(data, texts):
+    """The collection's CSV, JSON and XML: one record of Subject, From and SendTo."""
+    wanted = [texts["subject"], texts["from"], texts["to"]]
+    with open(os.path.join(data, "coll.csv"), encoding="utf-8-sig", newline="") as f:
+        rows = list(csv.reader(f))
+    if not rows or rows[0] != ["Subject", "From", "SendTo"] or len(rows) != 2:
+        fault("coll.csv", f"rows {rows!r}")
+    expect_texts("coll.csv", nfc(" ".join(rows[1] if len(rows) > 1 else [])), wanted)
+    print("ok coll.csv")
+    records = json.load(open(os.path.join(data, "coll.json"), encoding="utf-8"))["vorta-results"]["documents"]
+    if len(records) != 1:
+        fault("coll.json", f"{len(records)} records")
+    expect_texts("coll.json", nfc(" ".join(str(r.get(k, "")) for r in records for k in ("Subject", "From", "SendTo"))),
+                 wanted)
+    print("ok coll.json")
+    xml_path = os.path.join(data, "coll.xml")
+    xmllint("coll.xml", xml_path)
+    dom = xml.dom.minidom.parse(xml_path)
+    found = " ".join(nfc("".join(n.data for n in _text_nodes(e))) for k in ("Subject", "From", "SendTo")
+                     for e in dom.getElementsByTagName(k))
+    expect_texts("coll.xml", found, wanted)
+    print("ok coll.xml")
+
+
 SOURCE = b""
 
 
@@ -215,11 +289,15 @@ def main():
     SOURCE = open(os.path.join(data, "source.txt"), "rb").read()
     check_page("intl.html", os.path.join(data, "intl.html"), texts)
     check_page("intl.xhtml", os.path.join(data, "page", "intl.xhtml"), texts)
+    xmllint("intl.xhtml", os.path.join(data, "page", "intl.xhtml"))
     check_mail_files(data, texts)
     check_mime_json(data, texts)
     check_epub("intl.epub", os.path.join(data, "intl.epub"), texts["subject"], [texts["body"], texts["link"]], texts)
     check_epub("coll.epub", os.path.join(data, "coll.epub"), "", [texts["body"], texts["link"]], texts)
     check_toc(data, texts)
+    check_ics(data, texts)
+    check_view(data, texts)
+    check_data_exports(data, texts)
     for text in faults:
         print(text)
     sys.exit(1 if faults else 0)

@@ -2,8 +2,10 @@
 // beyond the BMP and a combining accent in its Subject, the display names
 // of From and SendTo, its Body, a link text and an attachment's file name,
 // exported through the HTML, XHTML, mail, MIME JSON and EPUB exports of the
-// document and the HTML (pages named by the Subject), EPUB, EML and MHT
-// exports of a collection: each file read back by its own reader gives
+// document and the HTML (pages named by the Subject), EPUB, EML, MHT, CSV,
+// JSON, XML and view-table exports of a collection, and an appointment of
+// the same texts (From as its chair, SendTo as its attendee) exported as
+// iCalendar: each file read back by its own reader gives
 // every text again (after NFC), with no "?" and no undecodable header, and
 // every link to the attachment leads to a file or entry the export wrote.
 #include <gtest/gtest.h>
@@ -59,6 +61,19 @@ std::string Script() {
     {"call": "coll.ExportToEPub", "args": ["coll.epub", "RenderWithForm='No'"]},
     {"call": "coll.ExportToMailArchive", "args": ["coll.eml", "", "UseMailFields='Yes'", ""]},
     {"call": "coll.ExportToWebArchive", "args": ["coll.mht", "", "", ""]},
+    {"call": "coll.ExportToCSV", "args": ["coll.csv", "Subject,From,SendTo", "Charset=UTF-8 FieldTitles=Yes"]},
+    {"call": "coll.ExportToJSON", "args": ["coll.json", "Subject,From,SendTo", ""]},
+    {"call": "coll.ExportToXML", "args": ["coll.xml", "Subject,From,SendTo", ""]},
+    {"create": "KeldoSession", "as": "session"},
+    {"call": "session.AddViewWithJSON", "args": ["", "intl.nsf", "Intl", "INLINE", "{\"Subject\": \"\", \"From\": \"\"}", "Form='Memo' Key=Subject"]},
+    {"call": "coll.ExportAsView", "args": ["view.html", "HTML", "Intl", "", "FieldTitles=Yes"]},
+    {"document": {"db": "intl-ics.nsf", "create": true, "items": {"Form": "Appointment", "Subject": ")" + s +
+         R"(", "Chair": "CN=)" + from + R"(/O=Acme", "RequiredAttendees": ["CN=)" + to + R"(/O=Acme"]}}, "as": "event"},
+    {"call": "item.ConnectBackend", "args": ["$event", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendText", "args": [")" + body + R"("]},
+    {"call": "all.AppendLink", "args": [")" + link + R"(", "https://example.org/"]},
+    {"call": "item.ExportToICS", "args": ["intl.ics", "", "", ""]},
     {"print": ["exported"]}
   ]})";
 }
