@@ -87,6 +87,18 @@ void ConnectExisting(KeldoRTItem* item) {
   if (TakeExistingItemKind(item)) ConnectFound(item);
 }
 
+// A field the connect is asked to make: connected, or the script error
+// names the field and why the store would not take it.
+void CreateAndConnect(KeldoRTItem* item) {
+  const Status made = CreateBlankRichTextItem(item);
+  if (made == 0) {
+    ConnectFound(item);
+    return;
+  }
+  NoteFileError(item->ItemBase::session, item->fieldName, made);
+  item->errorToRaise = script_error::kApiError;
+}
+
 const LsxValue* ConnectArg(const LsxMethodCall* call, int index) {
   return index < call->count ? &call->args[index] : nullptr;
 }
@@ -156,9 +168,7 @@ void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call) {
     if (ItemExists(item->noteHandle, item->fieldName)) {
       ConnectExisting(item);
     } else if (create) {
-      const Status made = CreateBlankRichTextItem(item);
-      if (made == 0) ConnectFound(item);
-      else item->errorToRaise = script_error::kApiError;  // the field could not be made
+      CreateAndConnect(item);
     }
   } else {
     // The open service has shown why; the script learns that it failed.
@@ -189,8 +199,7 @@ void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   if (ItemExists(item->noteHandle, item->fieldName)) {
     ConnectExisting(item);
   } else if (create) {
-    if (CreateBlankRichTextItem(item) == 0) ConnectFound(item);
-    else item->errorToRaise = script_error::kApiError;
+    CreateAndConnect(item);
   }
 }
 

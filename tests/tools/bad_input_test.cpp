@@ -230,6 +230,18 @@ TEST_F(BadInputTest, LongValuesAndBadIndexesAreRefused) {
   }
 }
 
+// A field the store cannot make fails the connect naming the field and why.
+TEST_F(BadInputTest, AFieldNameTooLongIsNamed) {
+  const std::string name(256, 'f');
+  const std::string script = R"({"steps": [
+    {"document": {"db": "long.nsf", "create": true, "items": {"Subject": "x"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$doc", ")" + name + R"(", true]}]})";
+  EXPECT_NE(Run("long-field.json", script), 0);
+  EXPECT_NE(err_.str().find("'" + name + "': "), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("too long"), std::string::npos) << err_.str();
+}
+
 // A save step takes a document variable; one holding any other value (a
 // text read from the body, a number out of the handles' range) is refused
 // with its name, never taken for a handle.
