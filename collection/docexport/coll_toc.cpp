@@ -95,6 +95,8 @@ struct Toc {
     if (run.tocLines % kLinesPerParagraph == 0) KeldoRTChunk::AppendNewLines(chunk, 0, 1);
     else KeldoRTChunk::AppendNewLines(chunk, 1, 0);
   }
+  // The heading, and the page's title: a page is never untitled, so an
+  // empty TOCTitle= leaves out the heading alone.
   void Title(const char* defaultTitle) {
     std::string title = defaultTitle;
     RunOption(run, "TOCTitle=", &title);
@@ -104,6 +106,7 @@ struct Toc {
       Text(title, kTitleFont);
     }
     Paragraph(kBodyStyle, kBodyFont);
+    ItemSetText(note, "Subject", title.empty() ? std::string(defaultTitle) : title);
   }
 
   // Exported to `fileName` (the placeholder "0" without a target file).

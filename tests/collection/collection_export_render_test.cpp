@@ -113,7 +113,8 @@ TEST_F(CollectionRender, FlatTableWithFrontAndEndPages) {
   ASSERT_TRUE(ExportCollectionToHtmlFile(c_, "out\\pages.html", "HTML", "IncludeTOC='Yes'", 0, 0, front, end));
   const std::string toc = Read("out\\pages.html");
   const std::size_t first = toc.find("FRONTMATTER");
-  const std::size_t title = toc.find("Table of Contents");
+  EXPECT_NE(toc.find("<title>Table of Contents</title>"), std::string::npos) << toc;
+  const std::size_t title = toc.find("Table of Contents", toc.find("</head>"));
   const std::size_t last = toc.find("ENDMATTER");
   ASSERT_NE(first, std::string::npos) << toc;
   ASSERT_NE(last, std::string::npos) << toc;

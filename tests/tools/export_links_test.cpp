@@ -368,7 +368,8 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
   }
   EXPECT_EQ(pages.size(), 3u);
   EXPECT_EQ(twinPages, 2);
-  // The table of contents is not among them yet: its title comes out empty.
+  // The table of contents too: its page is titled as its heading.
+  pages.push_back("set.html");
   EXPECT_EQ(NuErrors(pages), "");
   const std::string toc = Check("html", "set.html", {});
   std::string listing;
