@@ -15,6 +15,7 @@
 #include "platform/annotate/annotate.h"
 #include "platform/core/settings.h"
 #include "platform/store/note.h"
+#include "platform/text/xlate.h"
 #include "render/links/link_icons.h"
 #include "richtext/engine/picture_records.h"
 #include "richtext/item/rtitem.h"
@@ -38,9 +39,12 @@ Status WriteText(std::FILE* stream, std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() ? 0 : st::kIoError;
 }
 
-// The property line; the value follows on continuation lines.
+// The property line, folded, the file name in UTF-8 as all calendar text;
+// the value follows on continuation lines.
 Status WriteAttachLine(std::FILE* stream, std::string_view name) {
-  return WriteText(stream, std::string(kAttachPrefix) + IcsParameterText(name) + "\":\n ");
+  std::size_t column = 0;
+  const std::string line = std::string(kAttachPrefix) + IcsParameterText(FromPlatform(name)) + "\":";
+  return WriteText(stream, IcsFolded(line, "\n", &column) + "\n ");
 }
 
 // Folded base64 lines (mode 2 ends with a line feed), the first one's
@@ -301,6 +305,30 @@ class IconWriter {
 };
 
 }  // namespace
+
+std::string IcsFolded(std::string_view text, const char* end, std::size_t* lineLength) {
+  constexpr std::size_t kLineOctets = 75;
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    n = std::min(n, text.size() - i);
+    if (lead == '\n') {
+      *lineLength = 0;
+    } else if (lead != '\r') {
+      if (*lineLength + n > kLineOctets) {
+        out += end;
+        out += ' ';
+        *lineLength = 1;
+      }
+      *lineLength += n;
+    }
+    out.append(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
 
 std::string IcsParameterText(std::string_view text) {
   std::string out;

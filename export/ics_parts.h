@@ -5,6 +5,7 @@
 // text file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -17,6 +18,11 @@ namespace vorta {
 
 class KeldoRTItem;
 struct KeldoSession;
+
+// The text folded at 75 octets (RFC 5545 3.1) before a whole UTF-8
+// character, each fold `end` and a space; *lineLength carries the column
+// from one piece of a line to the next, and the text's own line ends reset it.
+std::string IcsFolded(std::string_view text, const char* end, std::size_t* lineLength);
 
 // The text as a quoted parameter or a one-line value can hold it: control
 // characters and double quotes left out.

@@ -30,7 +30,6 @@ namespace {
 constexpr std::uint32_t kSessionRoom = 65341;
 constexpr char kProductVersion[] = "1.0";
 constexpr std::size_t kFoldWidth = 74;
-constexpr std::size_t kLineOctets = 75;
 constexpr std::size_t kUidFold = 68;
 constexpr std::uint16_t kNameMax = 256;
 constexpr std::uint16_t kAddressMax = 132;
@@ -96,28 +95,7 @@ class IcsOut {
   Status status() const { return status_; }
 
  private:
-  std::string Folded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 32);
-    for (std::size_t i = 0; i < text.size();) {
-      const auto lead = static_cast<unsigned char>(text[i]);
-      std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-      n = std::min(n, text.size() - i);
-      if (lead == '\n') {
-        lineLength_ = 0;
-      } else if (lead != '\r') {
-        if (lineLength_ + n > kLineOctets) {
-          out += end_;
-          out += ' ';
-          lineLength_ = 1;
-        }
-        lineLength_ += n;
-      }
-      out.append(text.substr(i, n));
-      i += n;
-    }
-    return out;
-  }
+  std::string Folded(std::string_view text) { return IcsFolded(text, end_, &lineLength_); }
   char* buffer_;
   std::uint32_t capacity_;
   std::uint32_t used_ = 0;

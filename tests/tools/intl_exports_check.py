@@ -242,7 +242,11 @@ def check_ics(data, texts):
         attendees = event.get("attendee", [])
         for attendee in attendees if isinstance(attendees, list) else [attendees]:
             found += " " + nfc(str(attendee.params.get("CN", "")))
-        expect_texts("intl.ics", found, [texts["subject"], texts["body"], texts["link"], texts["from"], texts["to"]])
+        attached = event.get("attach", [])
+        for attach in attached if isinstance(attached, list) else [attached]:
+            found += " " + nfc(str(attach.params.get("X-FILENAME", "")))
+        expect_texts("intl.ics", found, [texts["subject"], texts["body"], texts["link"], texts["from"], texts["to"],
+                                         texts["file"]])
     print("ok intl.ics")
 
 

@@ -73,6 +73,8 @@ std::string Script() {
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
     {"call": "all.AppendText", "args": [")" + body + R"("]},
     {"call": "all.AppendLink", "args": [")" + link + R"(", "https://example.org/"]},
+    {"call": "all.AppendFileAttachment", "args": ["source.txt", ")" + file + R"("]},
+    {"call": "item.Save"},
     {"call": "item.ExportToICS", "args": ["intl.ics", "", "", ""]},
     {"print": ["exported"]}
   ]})";
