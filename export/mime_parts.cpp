@@ -8,6 +8,7 @@
 
 #include "export/ics_writer.h"
 #include "export/mime_setup.h"
+#include "files/base64.h"
 #include "files/named_text_out.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
@@ -249,21 +250,47 @@ void WriteHtmlPart(MimeState& s) {
   }
 }
 
+// The calendar's text as the writer makes it into a buffer of `room`.
+Status CalendarText(MimeState& s, std::uint32_t room, const char* contentId, std::string* text) {
+  std::uint32_t header = 1;
+  text->assign(room + 1, '\0');
+  const Status st = WriteICalendar(s.item, text->data(), room, nullptr, 1, s.mimeOptions.c_str(), &header, 0,
+                                   nullptr, 1, contentId);
+  text->resize(std::strlen(text->c_str()));
+  return st;
+}
+
+bool CalendarInBase64(const MimeState& s) { return StrFindNoCase(s.calendarHeader.c_str(), "base64") != nullptr; }
+
+// The text that fits a body of `room` once encoded: base64 takes four
+// digits for three bytes and a line end for every 57.
+std::uint32_t CalendarRoom(const MimeState& s, std::uint32_t room) {
+  return CalendarInBase64(s) ? room / 4 * 3 - room / 26 : room;
+}
+
+// Calendar text is UTF-8: a part declared base64 carries it so, in lines
+// that end as the message's do.
+std::string CalendarBody(const MimeState& s, const std::string& text, bool crlf) {
+  if (!CalendarInBase64(s)) return text;
+  const std::uint16_t mode = crlf ? base64_mode::kCrLf : base64_mode::kLf;
+  std::string out(Base64EncodedLength(static_cast<std::uint32_t>(text.size()), mode, 1) + 1, '\0');
+  out.resize(Base64Encode(out.data(), static_cast<std::uint32_t>(out.size()), text.data(),
+                          static_cast<std::uint32_t>(text.size()), nullptr, mode, 1));
+  return out;
+}
+
 void WriteCalendarPart(MimeState& s) {
   if (s.calendarKind != 1) return;
   const std::string e = s.eol;
   const char* contentId = s.calendarContentId.empty() ? nullptr : s.calendarContentId.c_str();
-  std::uint32_t header = 1;
   if (s.jsonMode) {
     // The calendar in member form: its header as the content type, the
     // iCalendar text as escaped data.
     PutText(s, "," + e + " {" + e + " \"contentType\":\"text\\/calendar; method=\\\"REQUEST\\\"\"," + e +
                    " \"data\":\"");
-    std::string text(kMimeStreamRoom + 1, '\0');
-    const Status st = WriteICalendar(s.item, text.data(), kMimeStreamRoom, nullptr, 1, s.mimeOptions.c_str(), &header,
-                                     0, nullptr, 1, contentId);
+    std::string text;
+    const Status st = CalendarText(s, kMimeStreamRoom, contentId, &text);
     if (st != 0) s.status = st;
-    text.resize(std::strlen(text.c_str()));
     PutJsonEscaped(s, text);
     PutText(s, "\"," + e + " \"boundary\":\"" + s.alternativeBoundary + "\"" + e + " }");
     HandOver(s);
@@ -277,27 +304,19 @@ void WriteCalendarPart(MimeState& s) {
     const std::string headers = s.calendarHeader + "\r\n\r\n";
     std::uint32_t room = PartBodyRoom(boundary.size(), headers.size());
     room = room > 2 ? room - 2 : 0;
-    std::string text(room + 1, '\0');
-    const Status st = WriteICalendar(s.item, text.data(), room, nullptr, 1, s.mimeOptions.c_str(), &header, 0,
-                                     nullptr, 1, contentId);
+    std::string text;
+    const Status st = CalendarText(s, CalendarRoom(s, room), contentId, &text);
     if (st != 0) s.status = st;
-    text.resize(std::strlen(text.c_str()));
-    if (st == 0) AppendPartItem(s, kMimePartBody, flags, boundary, headers, "\r\n" + text);
+    if (st == 0) AppendPartItem(s, kMimePartBody, flags, boundary, headers, "\r\n" + CalendarBody(s, text, true));
     return;
   }
   PutText(s, e + "--" + outer + e + s.calendarHeader + e + e);
   HandOver(s);
-  Status st = 0;
-  if (s.output == MimeOutput::kStream) {
-    std::fflush(s.stream);
-    st = WriteICalendar(s.item, nullptr, kMimeStreamRoom, s.stream, 1, s.mimeOptions.c_str(), &header, 0, nullptr, 1,
-                        contentId);
-  } else {
-    st = WriteICalendar(s.item, s.buffer + s.offset, BufferRoom(s), nullptr, 1, s.mimeOptions.c_str(), &header, 0,
-                        nullptr, 1, contentId);
-    s.offset += static_cast<std::uint32_t>(std::strlen(s.buffer + s.offset));
-  }
+  std::string text;
+  const Status st =
+      CalendarText(s, s.output == MimeOutput::kStream ? kMimeStreamRoom : CalendarRoom(s, BufferRoom(s)), contentId, &text);
   if (st != 0) s.status = st;
+  PutText(s, CalendarBody(s, text, e == "\r\n"));
   HandOver(s);
 }
 

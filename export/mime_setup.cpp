@@ -165,14 +165,15 @@ void BuildHeaders(MimeState& s, const MimeExport& r) {
   RenderInDeclaredSet(s);
   if (s.calendarKind == 0) return;
   const char* method = s.calendarKind == 1 ? "REQUEST" : "PUBLISH";
-  const std::string type = std::string("Content-Type: text/calendar; method=\"") + method + "\"; charset=\"" + charset + "\"";
+  // Calendar text is UTF-8 whatever set the body's parts are in.
+  const std::string type = std::string("Content-Type: text/calendar; method=\"") + method + "\"; charset=\"UTF-8\"";
   std::string cte;
   if (MimeOptionYes(s, "QuotedPrintable="))
     s.calendarHeader = type + eol + "Content-Transfer-Encoding: quoted-printable";
   else if (MimeOption(s, "ContentTransferEncoding=", &cte) && AsciiEqualNoCase(cte, "Yes"))
     s.calendarHeader = "Content-Transfer-Encoding: quoted-printable" + eol + type;
   else
-    s.calendarHeader = type;
+    s.calendarHeader = type + eol + "Content-Transfer-Encoding: base64";
 }
 
 void ReadCalendarKind(MimeState& s) {

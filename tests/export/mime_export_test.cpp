@@ -10,6 +10,7 @@
 #include "export/mime_export.h"
 #include "export/mime_header_block.h"
 #include "export/html_export.h"
+#include "files/base64.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/core/settings.h"
 #include "platform/store/attach.h"
@@ -363,11 +364,22 @@ TEST_F(MimeExportTest, AppointmentGetsACalendarPart) {
   const std::string facts = Checked(eml);
   EXPECT_TRUE(Has(facts, "text/calendar")) << facts;
   EXPECT_TRUE(Has(eml, "method=\"REQUEST\"")) << eml;
-  const std::size_t begin = eml.find("BEGIN:VCALENDAR");
-  const std::size_t end = eml.find("END:VCALENDAR");
-  ASSERT_NE(begin, std::string::npos);
-  ASSERT_NE(end, std::string::npos);
-  const std::string ics = Checked(eml.substr(begin, end + 13 - begin) + "\r\n", "ics");
+  // The calendar is UTF-8 text, in base64 as a seven-bit message takes it.
+  const std::size_t type = eml.find("Content-Type: text/calendar");
+  ASSERT_NE(type, std::string::npos) << eml;
+  const std::size_t body = eml.find("\r\n\r\n", type);
+  ASSERT_NE(body, std::string::npos) << eml;
+  EXPECT_TRUE(Has(eml.substr(type, body - type), "charset=\"UTF-8\"\r\nContent-Transfer-Encoding: base64")) << eml;
+  const std::string digits = eml.substr(body + 4, eml.find("--", body) - body - 4);
+  std::vector<std::uint8_t> bytes(digits.size());
+  bytes.resize(Base64Decode(digits.data(), bytes.data(), static_cast<std::uint32_t>(digits.size()),
+                            static_cast<std::uint32_t>(bytes.size())));
+  const std::string calendar(bytes.begin(), bytes.end());
+  const std::size_t begin = calendar.find("BEGIN:VCALENDAR");
+  const std::size_t end = calendar.find("END:VCALENDAR");
+  ASSERT_NE(begin, std::string::npos) << calendar;
+  ASSERT_NE(end, std::string::npos) << calendar;
+  const std::string ics = Checked(calendar.substr(begin, end + 13 - begin) + "\r\n", "ics");
   EXPECT_TRUE(Has(ics, "VEVENT")) << ics;
   // The calendar in a JSON description: its text escaped as data.
   const std::string tree = Checked(ExportFile("event.mht", "JSON='Yes'"), "json");

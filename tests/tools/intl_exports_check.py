@@ -120,6 +120,18 @@ def check_mail_files(data, texts):
     if any(b > 127 for b in body):
         fault("intl-ascii.eml", "a us-ascii part holds bytes beyond ASCII")
     check_message("intl-ascii.eml", read_message(ascii_mail), texts, True)
+    # An appointment's mail carries its calendar as a part of its own.
+    event = read_message(os.path.join(data, "intl-event.eml"))
+    check_message("intl-event.eml", event, texts, False)
+    calendars = [p for p in event.walk() if p.get_content_type() == "text/calendar"]
+    if len(calendars) != 1:
+        return fault("intl-event.eml", f"{len(calendars)} calendar parts")
+    try:
+        calendar = icalendar.Calendar.from_ical(calendars[0].get_payload(decode=True).decode("utf-8"))
+    except (UnicodeDecodeError, ValueError) as e:
+        return fault("intl-event.eml", f"the calendar part cannot be read: {e}")
+    summaries = " ".join(nfc(str(c.get("summary", ""))) for c in calendar.walk() if c.name == "VEVENT")
+    expect_texts("intl-event.eml", summaries, [texts["subject"]])
 
 
 def check_mime_json(data, texts):

@@ -76,6 +76,8 @@ std::string Script() {
     {"call": "all.AppendFileAttachment", "args": ["source.txt", ")" + file + R"("]},
     {"call": "item.Save"},
     {"call": "item.ExportToICS", "args": ["intl.ics", "", "", ""]},
+    {"call": "item.ConnectBackend", "args": ["$event", "Body", true]},
+    {"call": "item.ExportToMime", "args": ["intl-event.eml", "", "", ""]},
     {"print": ["exported"]}
   ]})";
 }
