@@ -39,7 +39,8 @@ std::string Joined(std::string_view root, const std::vector<std::string>& parts)
   return r.empty() ? "/" : r;
 }
 
-// A host directory as an absolute, normalised path.
+// The host root of drive letter "x:": its setting, relative values in the
+// data directory; empty when the drive is not mapped.
 std::string DriveRoot(char letter) {
   std::string key = "Drive.";
   key += static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
