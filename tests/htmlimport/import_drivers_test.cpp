@@ -323,15 +323,10 @@ TEST_F(DriverTest, LostRecordsAreReported) {
   op_->writer.item = &item_;
 }
 
-// Until the converter is built its status is the result of a clean page.
+// A clean page converts without warnings into records.
 TEST_F(DriverTest, ConversionStatusOfACleanPage) {
   ASSERT_EQ(Parse("<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>"), 0);
   const Status s = ImportParsedHtml(nullptr, op_, Context());
-  if (s == 1) GTEST_SKIP() << "the page counted warnings";
-  if (Context()->lastStatus == lib::kNotBuilt) {
-    EXPECT_EQ(s, lib::kNotBuilt);
-    GTEST_SKIP() << "the converter is not built: no records to look at";
-  }
   EXPECT_EQ(s, 0);
   EXPECT_FALSE(Nodes(state_->outputRecords).empty());
 }

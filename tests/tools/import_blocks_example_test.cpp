@@ -27,22 +27,11 @@ doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(data)
 sys.stdout.write('\n'.join(''.join(e.itertext()) for e in doc.iter() if e.tag in ('i', 'em')))
 )";
 
-// A plain paragraph through the same call: when even that fails, the
-// import's parse drivers are not there yet.
-constexpr char kPlainImport[] = R"({"steps": [
-  {"document": {"db": "probe.nsf", "create": true}, "as": "doc"},
-  {"create": "KeldoRTItem", "as": "item"},
-  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
-  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
-  {"call": "all.AppendHTML", "args": ["Inline", "<p>x</p>", ""]}
-]})";
-
 // The example brings its style sheet and the setting that maps drive D,
 // its base path, onto the data directory.
 using ImportBlocksExampleTest = HostRunTest;
 
 TEST_F(ImportBlocksExampleTest, ImportsReadsBackAndRenders) {
-  if (Run("probe.json", kPlainImport) != 0) GTEST_SKIP() << "the HTML import cannot parse yet: " << err_.str();
   ASSERT_EQ(RunExample("import-html-blocks.json"), 0) << err_.str();
   const std::string text = Printed("Read back: ");
   // The text shows each tab of the run as a space.

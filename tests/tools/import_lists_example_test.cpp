@@ -19,20 +19,9 @@ doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(data)
 sys.stdout.write(' '.join(''.join(doc.find('body').itertext()).split()))
 )";
 
-// A plain paragraph through the same call: when even that fails, the
-// import's parse drivers are not there yet.
-constexpr char kPlainImport[] = R"({"steps": [
-  {"document": {"db": "probe.nsf", "create": true}, "as": "doc"},
-  {"create": "KeldoRTItem", "as": "item"},
-  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
-  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
-  {"call": "all.AppendHTML", "args": ["Inline", "<p>x</p>", ""]}
-]})";
-
 class ImportListsExampleTest : public HostRunTest {};
 
 TEST_F(ImportListsExampleTest, ImportsAndRendersBack) {
-  if (Run("probe.json", kPlainImport) != 0) GTEST_SKIP() << "the HTML import cannot parse yet: " << err_.str();
   ASSERT_EQ(RunExample("import-html-lists.json"), 0) << err_.str();
   const std::string html = Between("HTML");
   ASSERT_FALSE(html.empty()) << out_.str();

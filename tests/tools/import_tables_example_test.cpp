@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/log.h"
 #include "tests/support/run_command.h"
 #include "tests/tools/host_fixture.h"
 
@@ -33,12 +32,7 @@ sys.stdout.write(' '.join(rows(t) for t in doc.iter('table')))
 class ImportTablesExampleTest : public HostRunTest {};
 
 TEST_F(ImportTablesExampleTest, TablesRenderBackInTheirRowsAndColumns) {
-  LogClear();
-  const int rc = RunExample("import-html-tables.json");
-  // Until the import's drivers are built the call fails and says so.
-  if (rc != 0 && (LogContains("Parsing HTML text is not available") || LogContains("Converting HTML is not available")))
-    GTEST_SKIP() << "the HTML import drivers are not built yet: " << err_.str();
-  ASSERT_EQ(rc, 0) << err_.str();
+  ASSERT_EQ(RunExample("import-html-tables.json"), 0) << err_.str();
   const std::string html = Between("HTML");
   ASSERT_FALSE(html.empty()) << out_.str();
   const std::string page = (dir_ / "tables.html").string();
