@@ -53,8 +53,9 @@ void ReleaseChunkSession(KeldoSession* session) {
     KeldoFree(session, __LINE__, "chunkses", text);
     text = nullptr;
   }
-  std::free(state.sourceItemName);
   states.erase(it);
 }
+
+ChunkSessionState::~ChunkSessionState() { std::free(sourceItemName); }
 
 }  // namespace vorta

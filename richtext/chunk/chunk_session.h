@@ -37,6 +37,13 @@ struct SectionBorderColorValue {
 };
 
 struct ChunkSessionState {
+  ChunkSessionState() = default;
+  ChunkSessionState(const ChunkSessionState&) = delete;
+  ChunkSessionState& operator=(const ChunkSessionState&) = delete;
+  // The item name is the state's own: a state that outlives its session's
+  // end (the table of states goes at process exit) still frees it.
+  ~ChunkSessionState();
+
   std::uint32_t perCallFlag = 0;  // cleared at every chunk dispatch; the engine and writer set it
   // Answers of the locate and property operations.
   std::uint32_t foundFlag = 0;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "foundation/base/session.h"
+#include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_session.h"
 #include "tests/support/temp_store.h"
 
@@ -86,6 +87,18 @@ TEST_F(ChunkSessionTest, AReleaseOnAnotherThreadReachesThisThread) {
   ChunkSessionState* after = A();
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->numericResult, 0u);
+}
+
+// A state that is never released (its session outlived the library's table
+// of states at process exit) still gives back the item name it was handed;
+// the sanitizer build's leak check sees it.
+TEST_F(ChunkSessionTest, AStateGoingAwayFreesItsItemName) {
+  auto state = std::make_unique<ChunkSessionState>();
+  ASSERT_TRUE(SetSourceItemName(state.get(), "Körper"));
+  EXPECT_STREQ(state->sourceItemName, "Körper");
+  ASSERT_TRUE(SetSourceItemName(state.get(), "Body"));
+  EXPECT_STREQ(state->sourceItemName, "Body");
+  state.reset();
 }
 
 }  // namespace
