@@ -10,6 +10,7 @@
 #include "export/mime_setup.h"
 #include "files/base64.h"
 #include "files/named_text_out.h"
+#include "files/transfer_encode.h"
 #include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/text.h"
@@ -260,18 +261,23 @@ Status CalendarText(MimeState& s, std::uint32_t room, const char* contentId, std
   return st;
 }
 
-bool CalendarInBase64(const MimeState& s) { return StrFindNoCase(s.calendarHeader.c_str(), "base64") != nullptr; }
-
 // The text that fits a body of `room` once encoded: base64 takes four
-// digits for three bytes and a line end for every 57.
+// digits for three bytes and a line end for every 57; quoted-printable at
+// most three characters a byte and a soft break for every 25.
 std::uint32_t CalendarRoom(const MimeState& s, std::uint32_t room) {
-  return CalendarInBase64(s) ? room / 4 * 3 - room / 26 : room;
+  switch (s.calendarEncoding) {
+    case TransferEncoding::kBase64: return room / 4 * 3 - room / 26;
+    case TransferEncoding::kQuotedPrintable: return room / 4;
+    case TransferEncoding::kIdentity: break;
+  }
+  return room;
 }
 
-// Calendar text is UTF-8: a part declared base64 carries it so, in lines
-// that end as the message's do.
+// Calendar text is UTF-8: its part carries it in the encoding its header
+// declares, in lines that end as the message's do.
 std::string CalendarBody(const MimeState& s, const std::string& text, bool crlf) {
-  if (!CalendarInBase64(s)) return text;
+  if (s.calendarEncoding == TransferEncoding::kQuotedPrintable) return QuotedPrintableBody(text, crlf ? "\r\n" : "\n");
+  if (s.calendarEncoding != TransferEncoding::kBase64) return text;
   const std::uint16_t mode = crlf ? base64_mode::kCrLf : base64_mode::kLf;
   std::string out(Base64EncodedLength(static_cast<std::uint32_t>(text.size()), mode, 1) + 1, '\0');
   out.resize(Base64Encode(out.data(), static_cast<std::uint32_t>(out.size()), text.data(),

@@ -168,12 +168,16 @@ void BuildHeaders(MimeState& s, const MimeExport& r) {
   // Calendar text is UTF-8 whatever set the body's parts are in.
   const std::string type = std::string("Content-Type: text/calendar; method=\"") + method + "\"; charset=\"UTF-8\"";
   std::string cte;
-  if (MimeOptionYes(s, "QuotedPrintable="))
+  if (MimeOptionYes(s, "QuotedPrintable=")) {
     s.calendarHeader = type + eol + "Content-Transfer-Encoding: quoted-printable";
-  else if (MimeOption(s, "ContentTransferEncoding=", &cte) && AsciiEqualNoCase(cte, "Yes"))
+    s.calendarEncoding = TransferEncoding::kQuotedPrintable;
+  } else if (MimeOption(s, "ContentTransferEncoding=", &cte) && AsciiEqualNoCase(cte, "Yes")) {
     s.calendarHeader = "Content-Transfer-Encoding: quoted-printable" + eol + type;
-  else
+    s.calendarEncoding = TransferEncoding::kQuotedPrintable;
+  } else {
     s.calendarHeader = type + eol + "Content-Transfer-Encoding: base64";
+    s.calendarEncoding = TransferEncoding::kBase64;
+  }
 }
 
 void ReadCalendarKind(MimeState& s) {

@@ -13,6 +13,7 @@
 #include "export/mime_export.h"
 #include "files/attach_names.h"
 #include "files/escape.h"
+#include "files/transfer_decode.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 
@@ -76,6 +77,7 @@ struct MimeState {
   bool useAttachedImages = false;
   std::uint16_t calendarKind = 0;
   std::string calendarOptions;  // PLIMCalendarOptions
+  TransferEncoding calendarEncoding = TransferEncoding::kIdentity;  // as its header declares
   std::int32_t dataImages = 0;
   bool fullExport = false;
 

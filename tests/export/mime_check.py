@@ -7,6 +7,9 @@
   json FILE      parse FILE as JSON: print the content entries' types
   ics FILE       parse FILE as iCalendar (component errors too): print the
                  component names
+  calendar FILE  parse FILE as a message without defects and its text/calendar
+                 part, decoded from its transfer encoding and charset, as
+                 iCalendar: print "summary: ..." of each event
 """
 import email.parser
 import json
@@ -56,5 +59,17 @@ def ics_check(path):
         print(comp.name)
 
 
+def calendar(path):
+    import icalendar
+    msg = email.parser.BytesParser(policy=policy.default).parsebytes(open(path, "rb").read())
+    found = [f"{part.get_content_type()}: {d!r}" for part in msg.walk() for d in part.defects]
+    if found:
+        fail("defects: " + "; ".join(found))
+    for part in msg.walk():
+        if part.get_content_type() == "text/calendar":
+            for event in icalendar.Calendar.from_ical(part.get_content()).walk("VEVENT"):
+                print("summary:", event["SUMMARY"])
+
+
 mode = sys.argv[1]
-{"message": message, "json": json_check, "ics": ics_check}[mode](sys.argv[2])
+{"message": message, "json": json_check, "ics": ics_check, "calendar": calendar}[mode](sys.argv[2])

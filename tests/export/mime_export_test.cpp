@@ -17,6 +17,7 @@
 #include "platform/store/mime_part.h"
 #include "platform/store/profile.h"
 #include "platform/text/platform_set.h"
+#include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
 #include "richtext/item/export_backends.h"
 #include "script/error_table.h"
@@ -384,6 +385,34 @@ TEST_F(MimeExportTest, AppointmentGetsACalendarPart) {
   // The calendar in a JSON description: its text escaped as data.
   const std::string tree = Checked(ExportFile("event.mht", "JSON='Yes'"), "json");
   EXPECT_TRUE(Has(tree, "text/calendar")) << tree;
+}
+
+// The calendar part is encoded as its header declares, whichever option
+// chose the encoding: "=" and the letters beyond ASCII of a long summary
+// come back as they were.
+TEST_F(MimeExportTest, CalendarPartIsEncodedAsDeclared) {
+  ItemSetText(note_, "Form", "Appointment");
+  ItemSetTime(note_, "StartDateTime", TimeFromUnix(1626357600));
+  ItemSetTime(note_, "EndDateTime", TimeFromUnix(1626361200));
+  const std::u8string summary =
+      u8"Gr\u00fc\u00dfe =BE a=3D b, \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u0420\u0443\u0441\u0441\u043a\u0438\u0439 "
+      u8"\u4e2d\u6587 \u0627\u0644\u0639\u0631\u0628\u064a\u0629 \U0001F600 Cafe\u0301 =";
+  const std::string utf8(summary.begin(), summary.end());
+  ItemSetText(note_, "Subject", ToPlatform(utf8));
+  struct Case {
+    const char* options;
+    const char* header;
+  } cases[] = {
+      {"QuotedPrintable='Yes'", "charset=\"UTF-8\"\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"},
+      {"ContentTransferEncoding='Yes'", "Content-Transfer-Encoding: quoted-printable\r\nContent-Type: text/calendar"},
+      {"", "charset=\"UTF-8\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string eml = ExportFile("event.eml", c.options);
+    EXPECT_TRUE(Has(eml, c.header)) << c.options << "\n" << eml;
+    EXPECT_TRUE(Has(Checked(eml, "calendar"), "summary: " + utf8 + "\n"))
+        << c.options << "\n" << eml;
+  }
 }
 
 TEST_F(MimeExportTest, TaskNoticeIsPublishedWithoutCalendarPart) {
