@@ -48,12 +48,11 @@ void ReleaseRecordSession(KeldoSession* session) {
     LastRecordSession::session = nullptr;
     LastRecordSession::state = nullptr;
   }
-  auto& states = States();
-  auto it = states.find(session);
-  if (it == states.end()) return;
-  PendingPabDefinitions& pending = it->second->pending;
-  for (std::uint32_t i = 0; i < pending.count; ++i) delete[] pending.entries[i];
-  states.erase(it);
+  States().erase(session);
+}
+
+PendingPabDefinitions::~PendingPabDefinitions() {
+  for (std::uint32_t i = 0; i < count; ++i) delete[] entries[i];
 }
 
 Status AddPendingPabDefinition(KeldoSession* session, const std::uint8_t* record) {

@@ -27,6 +27,13 @@ constexpr std::uint32_t kMaxPendingPabs = 1000;
 // reference to their id: heap blocks (new[]) that start with their signature
 // and length words, the id in the word at byte 4.
 struct PendingPabDefinitions {
+  PendingPabDefinitions() = default;
+  PendingPabDefinitions(const PendingPabDefinitions&) = delete;
+  PendingPabDefinitions& operator=(const PendingPabDefinitions&) = delete;
+  // The copies are the table's own, also when its session never ended (the
+  // table of states goes at process exit).
+  ~PendingPabDefinitions();
+
   std::uint8_t* entries[kMaxPendingPabs] = {};
   std::uint32_t count = 0;
 };

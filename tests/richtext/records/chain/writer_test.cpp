@@ -95,6 +95,18 @@ TEST_F(WriterTest, DefinitionIds) {
   EXPECT_EQ(GetU16(Out().back()->data, 2), 40);
 }
 
+// A table whose session never ended (it goes with the library's table of
+// states at process exit) still gives back its copies; the sanitizer
+// build's leak check sees it.
+TEST_F(WriterTest, PendingDefinitionsGoWithTheirTable) {
+  auto table = std::make_unique<PendingPabDefinitions>();
+  const Bytes def = Def(7);
+  table->entries[0] = new std::uint8_t[def.size()];
+  std::memcpy(table->entries[0], def.data(), def.size());
+  table->count = 1;
+  table.reset();
+}
+
 TEST_F(WriterTest, PendingDefinitionComesBeforeItsReference) {
   const Bytes pending = Def(9);
   ASSERT_EQ(AddPendingPabDefinition(session_.get(), pending.data()), 0);
