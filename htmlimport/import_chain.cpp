@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
@@ -27,17 +28,13 @@ bool InjectedFailure() {
 
 void LogNoMemory(int line) { LogMessage(lib::kNoMemory, "Out of memory at %d in %s", line, kChainModule); }
 
-// A zeroed data block of the length rounded up to even, so a reader that
-// rounds the length up stays inside it.
-std::uint8_t* NewData(std::uint32_t length) {
+// A node whose record room is the length rounded up to even, so that a
+// reader that rounds the length up stays inside it; zeroed.
+RecordNode* NewRecordNode(ImportHtmlContext* context, std::uint32_t length) {
   if (InjectedFailure()) return nullptr;
-  const std::uint32_t size = length + (length & 1u);
-  return new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]();
-}
-
-RecordNode* NewRecordNode() {
-  if (InjectedFailure()) return nullptr;
-  return AllocRecordNode();
+  RecordNode* node = context->chainNodes.Take(length + (length & 1u));
+  if (node != nullptr) node->flags = NodeOwnsData;
+  return node;
 }
 
 RecordNode* LastFrom(RecordNode* node) {
@@ -95,27 +92,46 @@ Status RecordLost(ImportHtmlContext* context, Status status) {
 
 }  // namespace
 
+ChainNodeArena::ChainNodeArena() = default;
+
+ChainNodeArena::~ChainNodeArena() { Release(); }
+
+ChainNodeArena::ChainNodeArena(ChainNodeArena&& other) noexcept : blocks_(std::move(other.blocks_)) {}
+
+ChainNodeArena& ChainNodeArena::operator=(ChainNodeArena&& other) noexcept {
+  if (this != &other) {
+    Release();
+    blocks_ = std::move(other.blocks_);
+  }
+  return *this;
+}
+
+RecordNode* ChainNodeArena::Take(std::uint32_t bytes) {
+  if (blocks_ == nullptr) blocks_.reset(new (std::nothrow) ParsedItem());
+  if (blocks_ == nullptr) return nullptr;
+  RecordNode* node = AllocChainNode(blocks_.get(), bytes);
+  if (node != nullptr && bytes != 0) std::memset(node->data, 0, bytes);
+  return node;
+}
+
+void ChainNodeArena::Release() {
+  if (blocks_ != nullptr) FreeRecordChain(nullptr, blocks_.get());
+}
+
 void ImportChainFailAllocationAfter(std::uint32_t n) { gFailAfter = n; }
 
 Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                           ImportHtmlContext* context) {
   if (context == nullptr || (record == nullptr && length != 0)) return lib::kInvalid;
-  RecordNode* node = NewRecordNode();
+  RecordNode* node = NewRecordNode(context, length);
   if (node == nullptr) {
     LogNoMemory(__LINE__);
     return RecordLost(context, lib::kNoMemory);
   }
-  std::uint8_t* data = NewData(length);
-  if (data == nullptr) {
-    FreeRecordNode(context->session, node);
-    LogNoMemory(__LINE__);
-    return RecordLost(context, lib::kNoMemory);
-  }
+  std::uint8_t* data = node->data;
   if (length != 0) std::memcpy(data, record, length);
   node->signature = signature;
   node->length = length;
-  node->flags = NodeOwnsData;
-  node->data = data;
   LinkNode(context, node);
   if (signature == SigPabDefinition && length >= 6) context->definitionById[GetU16(data, 4)] = node;
   // The highest definition id is kept as definitions are written, so that
@@ -132,18 +148,13 @@ RecordNode* MakeTextRecordNode(ImportHtmlContext* context, const char* text, std
     LogMessage(lib::kInvalid, "A text of %u bytes does not fit one text record", length);
     return nullptr;
   }
-  RecordNode* node = NewRecordNode();
+  const std::uint32_t recordLength = length + kTextRunHeader;
+  RecordNode* node = NewRecordNode(context, recordLength);
   if (node == nullptr) {
     LogNoMemory(__LINE__);
     return nullptr;
   }
-  const std::uint32_t recordLength = length + kTextRunHeader;
-  std::uint8_t* data = NewData(recordLength);
-  if (data == nullptr) {
-    FreeRecordNode(context->session, node);
-    LogNoMemory(__LINE__);
-    return nullptr;
-  }
+  std::uint8_t* data = node->data;
   if (fontTemplate != nullptr) {
     std::memcpy(data, fontTemplate, kTextRunHeader);
   } else {
@@ -156,8 +167,6 @@ RecordNode* MakeTextRecordNode(ImportHtmlContext* context, const char* text, std
   node->signature = signature;
   node->length = recordLength;
   node->recordNumber = 1;
-  node->flags = NodeOwnsData;
-  node->data = data;
   return node;
 }
 
@@ -193,6 +202,7 @@ void FreeImportChain(ImportHtmlContext* context) {
                                                      : nullptr;
   if (node != nullptr) node = FirstFrom(node);
   while (node != nullptr) node = FreeRecordNode(context->session, node);
+  context->chainNodes.Release();
   context->insertPoint = nullptr;
   context->chainTail = nullptr;
   context->chainHead = nullptr;

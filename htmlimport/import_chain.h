@@ -4,13 +4,35 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/status.h"
 
 namespace vorta {
 
 struct ImportHtmlContext;
+struct ParsedItem;
 struct RecordNode;
+
+// The memory of a chain's nodes: each node with its record behind it, in
+// blocks that go back whole when the chain is freed, so that a page of a
+// million records is not a million pairs of heap blocks.
+class ChainNodeArena {
+ public:
+  ChainNodeArena();
+  ~ChainNodeArena();
+  ChainNodeArena(ChainNodeArena&& other) noexcept;
+  ChainNodeArena& operator=(ChainNodeArena&& other) noexcept;  // gives back its own blocks first
+
+  // A node with `bytes` of zeroed record room as its data; null when
+  // memory is short.
+  RecordNode* Take(std::uint32_t bytes);
+  // Gives back every block: no node taken before may be used after.
+  void Release();
+
+ private:
+  std::unique_ptr<ParsedItem> blocks_;  // only its arena is used
+};
 
 // A copy of the record after insertPoint (which moves to it), or at the end
 // of the chain; an odd record gets one zero pad byte, its node keeps the

@@ -16,6 +16,7 @@
 
 #include "foundation/elements/fontspec.h"
 #include "platform/core/ids.h"
+#include "htmlimport/import_chain.h"
 #include "htmlimport/run_styles.h"
 #include "platform/text/converter.h"
 #include "richtext/engine/build_common.h"
@@ -78,6 +79,7 @@ struct ImportHtmlContext {
   RecordNode* chainTail = nullptr;
   RecordNode* chainHead = nullptr;
   RecordNode* lastAppended = nullptr;
+  ChainNodeArena chainNodes;  // every node of the chain, freed with it
   std::uint16_t charsetId = import_html::kUtf8Charset;
   std::uint32_t importFlags = 0;
   std::uint32_t preformatted = 0;

@@ -141,15 +141,13 @@ TEST_F(ImportChainTest, WriterHandsRecordsToTheChainWhileThePointerIsSet) {
 
 TEST_F(ImportChainTest, FailedAllocationsAreLoggedAndGive263) {
   const std::uint8_t record[4] = {1, 2, 3, 4};
-  for (std::uint32_t failing : {1u, 2u}) {  // the node, then its data
-    LogClear();
-    ImportChainFailAllocationAfter(failing);
-    EXPECT_EQ(AppendImportRecord(record, 0x81, 4, &context_), lib::kNoMemory) << failing;
-    EXPECT_TRUE(LogContains("Out of memory at")) << failing;
-    EXPECT_TRUE(LogContains(" in html")) << failing;
-    EXPECT_EQ(context_.chainHead, nullptr);
-  }
-  ImportChainFailAllocationAfter(2);
+  LogClear();
+  ImportChainFailAllocationAfter(1);  // the node, which holds its record
+  EXPECT_EQ(AppendImportRecord(record, 0x81, 4, &context_), lib::kNoMemory);
+  EXPECT_TRUE(LogContains("Out of memory at"));
+  EXPECT_TRUE(LogContains(" in html"));
+  EXPECT_EQ(context_.chainHead, nullptr);
+  ImportChainFailAllocationAfter(1);
   EXPECT_EQ(MakeTextRecordNode(&context_, "ab", 2, nullptr, 0), nullptr);
   EXPECT_EQ(AppendImportText("ab", 2, nullptr, nullptr, &context_), 0);  // the failure was spent
 }
