@@ -36,8 +36,17 @@ HtmlNode* FindMap(HtmlNode* first, std::string_view name) {
 
 bool IsArea(const HtmlNode* node) { return node != nullptr && node->element != nullptr && ElementNamed(node, "area"); }
 
+// A linked polygon area without a point, which browsers ignore: it makes
+// no region and is passed over as if it were not there.
+bool IsEmptyPolygon(const HtmlNode* area) {
+  return IsArea(area) && GetNodeAttributeValue(area, "href") != nullptr &&
+         !MapRegionHasPoints(GetNodeAttributeValue(area, "shape"), GetNodeAttributeValue(area, "coords"));
+}
+
 Status WriteRegion(OperationState* state, ImportHtmlContext* context, HtmlNode* area, const char* href, bool first) {
-  const bool last = !IsArea(area->next);
+  const HtmlNode* next = area->next;
+  while (IsEmptyPolygon(next)) next = next->next;
+  const bool last = !IsArea(next);
   return BuildImageMapRecords(GetNodeAttributeValue(area, "shape"), GetNodeAttributeValue(area, "coords"), href,
                               GetNodeAttributeValue(area, "id"), GetNodeAttributeValue(area, "target"), first ? 1 : 0,
                               last ? 1 : 0, context->options.get(), state);
@@ -71,7 +80,7 @@ Status ConvertHtmlImageMap(OperationState* state, ImportHtmlContext* context, st
   if (map == nullptr) return status;
   bool first = true;
   for (HtmlNode* area = map->content; area != nullptr; area = area->next) {
-    if (!IsArea(area)) continue;
+    if (!IsArea(area) || IsEmptyPolygon(area)) continue;
     if (const char* href = GetNodeAttributeValue(area, "href")) {
       // A linked region takes no click script; the regions follow their
       // picture, so the insertion point stays where the picture left it.

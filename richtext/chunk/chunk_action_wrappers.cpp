@@ -171,8 +171,10 @@ Status WrapSetImageHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
                                                   properties, coordinates.c_str(),
                                                   static_cast<std::uint16_t>(coordinates.size()));
   // A hotspot type the image cannot take (only formula, script and
-  // JavaScript code can) makes nothing: the script hears of it.
-  if (usable && chunk->status == lib::kInvalid && chunk->errorCode == 0) chunk->errorCode = script_error::kArgumentInvalid;
+  // JavaScript code can), or coordinates that give no region, make
+  // nothing: the script hears of it.
+  const bool refused = chunk->status == lib::kInvalid || chunk->status == lib::kRefused;
+  if (usable && refused && chunk->errorCode == 0) chunk->errorCode = script_error::kArgumentInvalid;
   ReleaseChunkArgs(chunk, 1, 4);
   return chunk->status;
 }

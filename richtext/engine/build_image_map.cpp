@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 #include <strings.h>
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/base/text.h"
 #include "foundation/elements/option_readers.h"
@@ -234,6 +236,20 @@ Status AppendClickScript(OperationState* state, std::span<const std::uint8_t> sc
 
 std::size_t Length(const char* text) { return text != nullptr ? std::strlen(text) : 0; }
 
+// Why a polygon has no usable points, for the script error: the count its
+// options name beyond the limit, or the lack of any point.
+void NoteNoPoints(KeldoSession* session, const char* shape, const char* coordinates) {
+  std::int32_t n = 0;
+  std::string reason;
+  if (coordinates == nullptr && OptionNumber(shape, "NumPoints=", &n)) {
+    reason = "a polygon of NumPoints=" + std::to_string(n) + "; a region holds 1 to " + std::to_string(kMaxMapPoints) +
+             " points";
+  } else {
+    reason = "a polygon without a point";
+  }
+  NoteFailure(session, coordinates != nullptr ? coordinates : shape, reason);
+}
+
 }  // namespace
 
 std::uint32_t ParseMapRegionCoords(KeldoSession*, const char* shape, const char* coordinates, std::uint8_t* out) {
@@ -261,6 +277,11 @@ std::uint32_t ParseMapRegionCoords(KeldoSession*, const char* shape, const char*
   return 16;
 }
 
+bool MapRegionHasPoints(const char* shape, const char* coordinates) {
+  std::uint8_t block[kMapCoordinateRoom];
+  return ShapeOf(shape) == kDefault || ParseMapRegionCoords(nullptr, shape, coordinates, block) != 0;
+}
+
 Status BuildImageMapRecords(const char* shape, const char* coordinates, const char* url, const char* id,
                             const char* target, std::uint32_t beginMap, std::uint32_t endMap, const char* options,
                             OperationState* state) {
@@ -282,6 +303,11 @@ Status BuildImageMapRecords(const char* shape, const char* coordinates, const ch
   const std::uint16_t kind = ShapeOf(shape);
   std::uint8_t region[kRegionFixed + kMapCoordinateRoom] = {};
   const std::uint32_t block = kind == kDefault ? 0 : ParseMapRegionCoords(state->session, shape, coordinates, region + kRegionFixed);
+  // A polygon without points would be a region no one can click.
+  if (kind != kDefault && block == 0) {
+    NoteNoPoints(state->session, shape, coordinates != nullptr && coordinates[0] != '\0' ? coordinates : nullptr);
+    return lib::kRefused;
+  }
   MapPlace place;
   if (Status s = LocateMap(node, beginMap, import != nullptr, &place); s != 0) return s;
 

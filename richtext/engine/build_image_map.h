@@ -8,8 +8,9 @@
 // and, with endMap, the map's END. Records of an existing map that it
 // writes again are marked consumed, so the walk does not copy them a
 // second time. 0, lib::kMissing (1028) without a picture node,
-// lib::kRefused for a URL, id, target or script its records cannot hold
-// (nothing written), or the first failing status of the writer.
+// lib::kRefused for a URL, id, target or script its records cannot hold,
+// or for a polygon without usable points (nothing written, the reason
+// noted for the script error), or the first failing status of the writer.
 #pragma once
 
 #include <cstddef>
@@ -37,5 +38,8 @@ constexpr std::size_t kMapCoordinateRoom = 2 + 8 * kMaxMapPoints;
 // no usable points). `out` holds kMapCoordinateRoom bytes.
 std::uint32_t ParseMapRegionCoords(KeldoSession* session, const char* shape, const char* coordinates,
                                    std::uint8_t* out);
+
+// False for a polygon without usable points, which makes no region.
+bool MapRegionHasPoints(const char* shape, const char* coordinates);
 
 }  // namespace vorta

@@ -168,13 +168,15 @@ TEST_F(ImageMapTest, AtTheEndOfAMapTheRegionJoinsIt) {
   EXPECT_EQ(out[1].U16(2), 32 + 2 + 24);
 }
 
-TEST_F(ImageMapTest, OverlongPartsAndAMissingPictureWriteNothing) {
+TEST_F(ImageMapTest, OverlongPartsPointlessPolygonsAndAMissingPictureWriteNothing) {
   MapNodes nodes({Word(0xFF85, 8)});
   state_->current = nodes.at(0);
   const std::string longText(5000, 'x');
   EXPECT_EQ(BuildImageMapRecords("rect", nullptr, longText.c_str(), nullptr, nullptr, 1, 1, "", state_), lib::kRefused);
   EXPECT_EQ(BuildImageMapRecords("rect", nullptr, nullptr, longText.c_str(), nullptr, 1, 1, "", state_), lib::kRefused);
   EXPECT_EQ(BuildImageMapRecords("rect", nullptr, nullptr, nullptr, longText.c_str(), 1, 1, "", state_), lib::kRefused);
+  EXPECT_EQ(BuildImageMapRecords("poly NumPoints=101", nullptr, nullptr, nullptr, nullptr, 1, 1, "", state_), lib::kRefused);
+  EXPECT_EQ(BuildImageMapRecords("poly", "7", "http://a.example/", nullptr, nullptr, 1, 1, "", state_), lib::kRefused);
   EXPECT_TRUE(Out().empty());
   state_->current = nullptr;
   EXPECT_EQ(BuildImageMapRecords("rect", nullptr, nullptr, nullptr, nullptr, 1, 1, "", state_), lib::kMissing);
