@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "platform/os/os_file.h"
 #include "platform/store/attach.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/para/ole_removal.h"
 
 namespace vorta {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"

@@ -15,6 +15,7 @@
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/os/os_file.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/engine/picture_records.h"
 #include "richtext/item/rtitem.h"
@@ -172,7 +173,7 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   if (r.toFile != 0) {
     if (r.openStream != nullptr) {
       file.stream = r.openStream;
-    } else if (StartsNoCase(target.c_str(), kStdoutPrefix)) {
+    } else if (AsciiStartsWithNoCase(target.c_str(), kStdoutPrefix)) {
       file.stream = stdout;
     } else if (const Status s = OpenPageFile(target, &file.stream); s != st::kOk) {
       LogMessage(st::kItemNotFound, "VORTA: Export to HTML filename '%s' invalid", target.c_str());

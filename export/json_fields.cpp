@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"

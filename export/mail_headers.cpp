@@ -6,8 +6,8 @@
 
 #include "export/mail_text.h"
 #include "files/mimeword.h"
-#include "foundation/base/ascii_case.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

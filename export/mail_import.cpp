@@ -11,7 +11,6 @@
 #include "files/attachments.h"
 #include "files/mail_header_read.h"
 #include "files/transfer_decode.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
@@ -22,6 +21,7 @@
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "render/loop/unique_id.h"
 

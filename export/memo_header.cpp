@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "files/escape.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/elements/mail_names.h"
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "render/text/text_convert.h"
 #include "richtext/item/image_resource_io.h"
 #include "richtext/item/rtitem.h"

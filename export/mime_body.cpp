@@ -7,12 +7,12 @@
 
 #include "export/mime_setup.h"
 #include "files/named_text_out.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/core/settings.h"
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"
 

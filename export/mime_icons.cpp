@@ -6,9 +6,9 @@
 
 #include "export/mime_image_part.h"
 #include "files/base64.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "render/links/link_icons.h"
 #include "render/text/bracketed_html.h"
 #include "richtext/item/rtitem.h"

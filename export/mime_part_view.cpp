@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "files/attachments.h"
-#include "foundation/base/ascii_case.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -11,7 +11,6 @@
 #include "export/mime_part_view.h"
 #include "files/attachments.h"
 #include "files/base64.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
@@ -19,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
 

@@ -10,11 +10,11 @@
 #include "export/mime_part_view.h"
 #include "files/attach_base64.h"
 #include "files/base64.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
 #include "platform/store/mime_part.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "export/item_ready.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -21,6 +20,7 @@
 #include "platform/formula/compute_form.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_ops.h"

@@ -5,11 +5,11 @@
 
 #include "files/attachments.h"
 #include "files/files_status.h"
-#include "foundation/base/ascii_case.h"
 #include "platform/core/log.h"
 #include "platform/ods/ods.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
 

@@ -7,8 +7,8 @@
 #include "files/attach_names.h"
 #include "files/attachments.h"
 #include "files/files_status.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

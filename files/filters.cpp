@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "files/files_status.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
@@ -18,6 +17,7 @@
 #include "platform/ods/cd_file.h"
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

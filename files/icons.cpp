@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/platform_set.h"
 
 namespace vorta {

@@ -8,9 +8,9 @@
 #include "files/attachments.h"
 #include "files/files_status.h"
 #include "files/zipstor.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/memory.h"
 #include "platform/os/os_file.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "files/zipstor.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 
 namespace vorta {

@@ -12,11 +12,11 @@
 #include "files/base64.h"
 #include "files/files_status.h"
 #include "files/zipstor.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "platform/os/os_file.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "files/transfer_decode.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "files/base64.h"
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {

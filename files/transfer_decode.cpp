@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "files/base64.h"
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -2,7 +2,6 @@
 // that takes it.
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "htmlimport/anchor_links.h"
 #include "htmlimport/anchor_work.h"
@@ -11,6 +10,7 @@
 #include "htmlimport/node_queries.h"
 #include "htmlimport/element_handlers.h"
 #include "htmlparse/html_node.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/op_state.h"
@@ -135,13 +135,6 @@ HtmlNode* NextInSubtree(const HtmlNode* root, HtmlNode* node) {
   return nullptr;
 }
 
-const char* FindNoCase(std::string_view text, std::string_view word) {
-  if (word.empty() || text.size() < word.size()) return nullptr;
-  for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
-    if (AsciiEqualNoCase(text.substr(i, word.size()), word)) return text.data() + i;
-  return nullptr;
-}
-
 std::string_view CutText(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text;
   std::size_t n = limit;
@@ -199,7 +192,7 @@ Status ConvertHtmlAnchor(OperationState* state, ImportHtmlContext* context, Html
   if (named) status = WriteNamedAnchor(w, PlatformText(context, name));
   state->arg1 = state->arg2 = state->arg3 = state->arg4 = 0;
   if (status != 0 || href == nullptr) return status;
-  if (node->content == nullptr && FindNoCase(w.href, "$FILE") == nullptr) return status;
+  if (node->content == nullptr && !AsciiContainsNoCase(w.href, "$FILE")) return status;
   return ConvertLink(w);
 }
 

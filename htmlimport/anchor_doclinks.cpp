@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/anchor_work.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
@@ -14,6 +13,7 @@
 #include "htmlparse/tree_ops.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/op_state.h"
@@ -230,7 +230,7 @@ bool PathDocumentLink(AnchorWork& w, Status* status) {
   ImportHtmlContext* context = w.context;
   const std::string_view href = w.href;
   if (context->resolveDoclinks == 0 || href.size() < 2 || href[0] != '/' || href[1] == '/' ||
-      FindNoCase(href, "$FILE") != nullptr)
+      AsciiContainsNoCase(href, "$FILE"))
     return false;
   const std::string_view path = href.substr(1);
   const std::string_view base = context->basePath;

@@ -8,7 +8,6 @@
 
 #include "files/attach_names.h"
 #include "files/attachments.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/le_bytes.h"
@@ -27,6 +26,7 @@
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "platform/view/id_table.h"
 #include "platform/view/view_index.h"
 #include "richtext/chunk/rtchunk.h"
@@ -113,9 +113,9 @@ void TakeIconImage(AnchorWork& w, HtmlNode* image, FileLink& link) {
   link.icon = image;
   w.context->annotateFileIcon = 1;
   const char* src = GetNodeAttributeValue(image, "src");
-  if (src != nullptr && std::strlen(src) > 9 && FindNoCase(src, kGeneratedIcon) != nullptr) {
+  if (src != nullptr && std::strlen(src) > 9 && AsciiContainsNoCase(src, kGeneratedIcon)) {
     const std::string_view generated = AfterLastSlash(src);
-    if (FindNoCase(generated, kGeneratedIcon) != nullptr && AttachedToNote(w, generated)) {
+    if (AsciiContainsNoCase(generated, kGeneratedIcon) && AttachedToNote(w, generated)) {
       std::string name(generated);
       name.resize(kAttachmentNameCap);
       ChangeNoteItems(w.item, w.note,
@@ -227,7 +227,7 @@ Status WriteFileHotspot(AnchorWork& w, const FileLink& link) {
 }
 
 bool NamesThisNote(const AnchorWork& w) {
-  return w.note != 0 && FindNoCase(w.href, w.noteUnid) != nullptr;
+  return w.note != 0 && w.noteUnid[0] != '\0' && AsciiContainsNoCase(w.href, w.noteUnid);
 }
 
 // The file of the image view's document under `key`, copied into the
@@ -297,9 +297,9 @@ bool FileAttachment(AnchorWork& w, Status* status) {
   const std::string_view href = w.href;
   if (w.context->autoAttachFiles == 0 || href.find('?') != std::string_view::npos || !NamesThisNote(w))
     return false;
-  const char* at = FindNoCase(href, "$File/");
-  if (at == nullptr) return false;
-  const std::string_view name = href.substr(static_cast<std::size_t>(at - href.data()) + 6);
+  const std::size_t at = AsciiFindNoCase(href, "$File/");
+  if (at == std::string_view::npos) return false;
+  const std::string_view name = href.substr(at + 6);
   // A name with separators would name something other than this note's file.
   if (name.find_first_of("/\\") != std::string_view::npos || !AttachedToNote(w, name)) return false;
   FileLink link;
@@ -317,19 +317,19 @@ bool ImageViewFile(AnchorWork& w, Status* status) {
   const std::string_view view = context->imageViewName;
   const std::string_view base = context->basePath;
   if (context->autoAttachFiles == 0 || view.empty() || base.empty() || w.note == 0 || w.db == 0) return false;
-  const char* file = FindNoCase(href, "$File");
-  const char* viewAt = FindNoCase(href, view);
-  if (file == nullptr || viewAt == nullptr || FindNoCase(href, base) == nullptr) return false;
-  const char* keyStart = viewAt + view.size();
+  const std::size_t file = AsciiFindNoCase(href, "$File");
+  const std::size_t viewAt = AsciiFindNoCase(href, view);
+  if (file == std::string_view::npos || viewAt == std::string_view::npos || !AsciiContainsNoCase(href, base)) return false;
+  const std::size_t keyStart = viewAt + view.size();
   if (file < keyStart) {
     *status = lib::kInvalid;
     return true;
   }
-  std::string_view key(keyStart, static_cast<std::size_t>(file - keyStart));
+  std::string_view key = href.substr(keyStart, file - keyStart);
   if (!key.empty() && key.front() == '/') key.remove_prefix(1);
   if (!key.empty() && key.back() == '/') key.remove_suffix(1);
   key = key.substr(0, anchor_link::kImageKeyMax);
-  std::string_view shown = std::string_view(file + 5);
+  std::string_view shown = href.substr(file + 5);
   if (!shown.empty() && shown.front() == '/') shown.remove_prefix(1);
   shown = shown.substr(0, shown.find_first_of("?#"));
 
@@ -344,7 +344,7 @@ bool ImageViewFile(AnchorWork& w, Status* status) {
   if (image != nullptr) {
     link.icon = image;
     const char* src = GetNodeAttributeValue(image, "src");
-    if (src != nullptr && FindNoCase(src, "vwicn005.gif") != nullptr) context->annotateFileIcon = 1;
+    if (src != nullptr && AsciiContainsNoCase(src, "vwicn005.gif")) context->annotateFileIcon = 1;
   }
   *status = WriteFileHotspot(w, link);
   if (*status != 0) return true;

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/anchor_links.h"
 #include "htmlimport/anchor_work.h"
 #include "htmlimport/css_units.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
 #include "htmlimport/style_value.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/build_link.h"
 
@@ -37,9 +37,9 @@ std::string DecorationWords(const StyleValue& decoration, bool hotspotOpen) {
   const std::string_view value = Trimmed(decoration.view());
   if (AsciiEqualNoCase(value, "none")) return " -Underline -Strikethrough";
   std::string words;
-  const bool underline = FindNoCase(value, "underline") != nullptr;
+  const bool underline = AsciiContainsNoCase(value, "underline");
   if (underline) words += " +Underline";
-  if (FindNoCase(value, "line-through") != nullptr) {
+  if (AsciiContainsNoCase(value, "line-through")) {
     words += " +Strikethrough";
     if (hotspotOpen && !underline) words += " -Underline";
   }

@@ -54,8 +54,6 @@ HtmlNode* NextInSubtree(const HtmlNode* root, HtmlNode* node);
 Status WriteLinkTexts(AnchorWork& w, std::span<HtmlNode* const> nodes);
 // An empty text run in the item's default text font.
 Status AppendEmptyDefaultRun(AnchorWork& w);
-// Case-blind search; null when absent.
-const char* FindNoCase(std::string_view text, std::string_view word);
 // At most `limit` bytes of the text, not splitting a UTF-8 character.
 std::string_view CutText(std::string_view text, std::size_t limit);
 // 32 (or 16) hexadecimal digits at the start of `text`.

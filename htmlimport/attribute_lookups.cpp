@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/text.h"
 #include "htmlimport/node_queries.h"
 #include "htmlimport/node_style.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
 
 namespace vorta {

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/text.h"
 #include "htmlimport/css_numbers.h"
@@ -15,6 +14,7 @@
 #include "htmlimport/style_value.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
@@ -21,6 +20,7 @@
 #include "htmlimport/table_markup.h"
 #include "htmlimport/table_steps.h"
 #include "htmlparse/html_node.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/signatures.h"

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
 #include "htmlimport/convert_frame.h"
@@ -18,6 +17,7 @@
 #include "htmlimport/table_markup.h"
 #include "htmlimport/table_steps.h"
 #include "htmlparse/html_node.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta {
@@ -52,7 +52,7 @@ Value Css(ImportHtmlContext* context, HtmlNode* node, const char* property) {
   return std::string(v.text());
 }
 
-bool ValueContainsNoCase(const Value& v, const char* word) { return v && StrFindNoCase(v->c_str(), word) != nullptr; }
+bool Contains(const Value& v, const char* word) { return v && AsciiContainsNoCase(*v, word); }
 bool Equals(const Value& v, const char* word) { return v && AsciiEqualNoCase(*v, word); }
 bool NonEmpty(const Value& v) { return v && !v->empty(); }
 
@@ -112,20 +112,20 @@ void OneSide(Borders& b, const CellSide& side, const Value& shared) {
     return neighbour;
   };
   Value candidate = Css(context, b.cell, side.shorthand);
-  if (ValueContainsNoCase(candidate, "none")) {
+  if (Contains(candidate, "none")) {
     candidate.reset();
     if (&side == &kCellSides[0]) {
       fallback = Css(context, b.cell, "border-top-width");
-      if (ValueContainsNoCase(fallback, "none")) fallback.reset();
+      if (Contains(fallback, "none")) fallback.reset();
     }
     if (NonEmpty(shared)) {
       candidate = shared;
     } else if (HtmlNode* n = lookNeighbour()) {
       fallback = Css(context, n, side.firstLook);
-      if (ValueContainsNoCase(fallback, "none")) fallback = Css(context, n, "border-width");
+      if (Contains(fallback, "none")) fallback = Css(context, n, "border-width");
     }
   }
-  if (ValueContainsNoCase(candidate, "none")) {
+  if (Contains(candidate, "none")) {
     b.Place(side, context->defaultCellBorder);
     return;
   }
@@ -138,7 +138,7 @@ void OneSide(Borders& b, const CellSide& side, const Value& shared) {
     else if (HtmlNode* n = lookNeighbour())
       candidate = Css(context, n, side.secondLook);
   }
-  if (ValueContainsNoCase(candidate, "none")) {
+  if (Contains(candidate, "none")) {
     b.Place(side, context->defaultCellBorder);
     return;
   }

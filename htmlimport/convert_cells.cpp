@@ -3,7 +3,6 @@
 // finishes it from the element's attributes and style.
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
 #include "htmlimport/convert_frame.h"
@@ -15,6 +14,7 @@
 #include "htmlimport/table_steps.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/convert_frame.h"
 #include "htmlimport/convert_support.h"
 #include "htmlimport/css_units.h"
@@ -20,6 +19,7 @@
 #include "htmlimport/table_markup.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"

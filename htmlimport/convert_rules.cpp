@@ -2,7 +2,6 @@
 // runs, with its height, width, shading and colour or gradient.
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
 #include "foundation/elements/colors.h"
@@ -14,6 +13,7 @@
 #include "htmlimport/node_queries.h"
 #include "htmlimport/style_value.h"
 #include "htmlimport/table_steps.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/signatures.h"
 

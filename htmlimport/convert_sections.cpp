@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
 #include "htmlimport/convert_frame.h"
@@ -22,6 +21,7 @@
 #include "htmlimport/style_value.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/build_section.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
@@ -24,6 +23,7 @@
 #include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/build_hotspot.h"
 
 namespace vorta {

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/text.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/palette_table.h"
@@ -13,6 +12,7 @@
 #include "htmlimport/font_rules.h"
 #include "htmlimport/import_context.h"
 #include "htmlparse/style_props.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -22,8 +22,6 @@ constexpr std::uint8_t kCssHeadingSizes[import_html::kHeadingCount] = {20, 16, 1
 constexpr std::uint8_t kBlueIndex = 4;
 constexpr std::uint8_t kMonospaceFace = 4;
 constexpr std::size_t kShorthandText = 79;
-
-bool ContainsWordNoCase(const char* value, const char* word) { return StrFindNoCase(value, word) != nullptr; }
 
 int Distance(std::uint32_t a, std::uint32_t b) {
   int sum = 0;
@@ -51,24 +49,24 @@ struct FontBuild {
 };
 
 void ApplyDecoration(FontBuild& b, const char* v) {
-  if (ContainsWordNoCase(v, "none")) {
+  if (StrFindNoCase(v, "none") != nullptr) {
     ClearBits(b.font, kAttrUnderline | kAttrStrike);
     b.changed = true;
     return;
   }
-  if (ContainsWordNoCase(v, "underline")) {
+  if (StrFindNoCase(v, "underline") != nullptr) {
     SetBits(b.font, kAttrUnderline);
     b.changed = true;
   }
-  if (ContainsWordNoCase(v, "line-through")) {
+  if (StrFindNoCase(v, "line-through") != nullptr) {
     SetBits(b.font, kAttrStrike);
     b.changed = true;
   }
 }
 
 void ApplyWeight(FontBuild& b, const char* v) {
-  if (ContainsWordNoCase(v, "bold")) SetBits(b.font, kAttrBold);
-  else if (ContainsWordNoCase(v, "lighter")) ClearBits(b.font, kAttrBold);
+  if (StrFindNoCase(v, "bold") != nullptr) SetBits(b.font, kAttrBold);
+  else if (StrFindNoCase(v, "lighter") != nullptr) ClearBits(b.font, kAttrBold);
   else return;
   b.weightSet = true;
   b.changed = true;
@@ -102,7 +100,7 @@ void ApplyProperty(FontBuild& b, const StyleProp* p) {
   } else if (AsciiEqualNoCase(name, "font-weight")) {
     ApplyWeight(b, v);
   } else if (AsciiEqualNoCase(name, "font-style")) {
-    if (ContainsWordNoCase(v, "italic")) {
+    if (StrFindNoCase(v, "italic") != nullptr) {
       SetBits(b.font, kAttrItalic);
       b.changed = true;
     }

@@ -1,9 +1,9 @@
 // Matching a rule's selector chain against a node of the parsed tree.
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/css_rules.h"
 #include "htmlparse/html_node.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -1,9 +1,9 @@
 // The renderer's rules of named paragraph styles, and the store's release
 // installed into the render contexts of the script layer.
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/status.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/css_store_index.h"
+#include "platform/text/ascii_case.h"
 #include "script/style_rule_hook.h"
 
 namespace vorta {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

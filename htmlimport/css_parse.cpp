@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/status.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/import_context.h"
+#include "platform/text/ascii_case.h"
 #include "script/render_context.h"
 
 namespace vorta {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/style_props.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

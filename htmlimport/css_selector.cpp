@@ -1,8 +1,8 @@
 // Selectors, their conditions and the comparison of two selector chains.
 #include <new>
 
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/css_rules.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

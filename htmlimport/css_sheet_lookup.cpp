@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/css_resolve.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/css_store_index.h"
 #include "htmlimport/node_queries.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/style_props.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/css_numbers.h"
 #include "htmlimport/import_context.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

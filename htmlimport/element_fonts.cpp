@@ -2,7 +2,6 @@
 // its first child.
 #include <algorithm>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/text.h"
 #include "foundation/elements/colors.h"
 #include "htmlimport/font_rules.h"
@@ -11,6 +10,7 @@
 #include "htmlimport/style_value.h"
 #include "htmlimport/text_fonts.h"
 #include "htmlparse/html_node.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/item_state.h"
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/text.h"
 #include "htmlimport/css_units.h"
 #include "htmlimport/import_context.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/note_fonts.h"
 
@@ -89,11 +89,6 @@ long LeadingInteger(std::string_view value) {
 
 std::uint8_t Points(double value) { return static_cast<std::uint8_t>(std::clamp(value, 1.0, 255.0)); }
 std::uint8_t RoundedPoints(float value) { return Points(std::floor(value + 0.5f)); }
-
-bool ViewContainsNoCase(std::string_view text, const char* word) {
-  const std::string copy(text);
-  return StrFindNoCase(copy.c_str(), word) != nullptr;
-}
 
 // Blanks out the first occurrence of a word (ignoring case) in the copy;
 // true when there was one.
@@ -178,15 +173,15 @@ std::uint8_t FaceFromCssFamily(OperationState* state, std::string_view family, s
 std::uint8_t CssSizeToPoints(ImportHtmlContext* context, std::string_view v, const FontId& font,
                              const SizeRules& rules) {
   if (v.empty()) return font.pointSize;
-  if (ViewContainsNoCase(v, "px")) return RoundedPoints(LeadingNumber(v) * kPixelPoints);
-  if (ViewContainsNoCase(v, "pt")) {
+  if (AsciiContainsNoCase(v, "px")) return RoundedPoints(LeadingNumber(v) * kPixelPoints);
+  if (AsciiContainsNoCase(v, "pt")) {
     const long n = LeadingInteger(v);
     if (rules.roundtripPoints && (font.attributes & (kAttrSuperscript | kAttrSubscript)) != 0)
       return Points(std::trunc(static_cast<double>(n) * 1.25));
     return Points(static_cast<double>(n));
   }
-  if (ViewContainsNoCase(v, "pc")) return RoundedPoints(LeadingNumber(v) * 12.0f);
-  if (ViewContainsNoCase(v, "em")) {
+  if (AsciiContainsNoCase(v, "pc")) return RoundedPoints(LeadingNumber(v) * 12.0f);
+  if (AsciiContainsNoCase(v, "em")) {
     const float product = static_cast<float>(context->basePtSize) * LeadingNumber(v);
     return product < 2.0f ? 2 : RoundedPoints(product);
   }
@@ -195,7 +190,7 @@ std::uint8_t CssSizeToPoints(ImportHtmlContext* context, std::string_view v, con
     const std::string text(v);
     return Points(CssFontSizeToPoints(context, text.c_str(), font.pointSize));
   }
-  if (ViewContainsNoCase(v, "%"))
+  if (AsciiContainsNoCase(v, "%"))
     return Points(std::trunc(static_cast<double>(rules.percentBase) * static_cast<double>(LeadingNumber(v)) / 100.0));
   return Points(static_cast<double>(LeadingInteger(v)));
 }

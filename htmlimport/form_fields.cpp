@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/status.h"
 #include "foundation/elements/colors.h"
 #include "htmlimport/css_units.h"
@@ -17,6 +16,7 @@
 #include "htmlimport/paragraph_spacing.h"
 #include "htmlimport/style_value.h"
 #include "htmlparse/html_node.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/build_layer.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/popup_text.h"

@@ -10,7 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
@@ -27,6 +26,7 @@
 #include "htmlimport/import_context.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/record_chain.h"

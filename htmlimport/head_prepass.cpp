@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/options.h"
 #include "htmlimport/css_parse.h"
@@ -14,6 +13,7 @@
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/item/rtitem.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "files/zipstor.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
@@ -23,6 +22,7 @@
 #include "htmlimport/style_value.h"
 #include "htmlparse/html_node.h"
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/record_chain.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
@@ -19,6 +18,7 @@
 #include "htmlimport/style_value.h"
 #include "htmlparse/html_node.h"
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/build_graphic.h"
 
 namespace vorta {

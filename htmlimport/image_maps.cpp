@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "htmlimport/image_import.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
 #include "htmlparse/html_node.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"

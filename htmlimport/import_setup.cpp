@@ -7,7 +7,6 @@
 #include <new>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -24,6 +23,7 @@
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_records.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/content_walk.h"

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_drivers.h"
 #include "htmlimport/import_entries.h"
 #include "htmlimport/import_setup.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "files/zipstor.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
@@ -16,6 +15,7 @@
 #include "htmlimport/node_queries.h"
 #include "platform/core/log.h"
 #include "platform/os/os_file.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -3,13 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
-#include "foundation/base/text.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
 #include "htmlimport/style_value.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -65,8 +64,6 @@ constexpr EnclosingTest kEnclosingTests[] = {
     {"upper-latin", "upper-alpha", 'A', kUpperAlpha}, {"lower-latin", "lower-alpha", 'a', kLowerAlpha},
 };
 
-bool ImageContainsNoCase(const char* text, const char* word) { return StrFindNoCase(text, word) != nullptr; }
-
 const char* ImageWord(const char* image) {
   if (image == nullptr) return nullptr;
   if (std::strstr(image, "vwicn201") != nullptr || std::strstr(image, kCheckedImage) != nullptr) return kChecked;
@@ -120,17 +117,16 @@ const char* CheckboxWord(ImportHtmlContext* context, HtmlNode* element, HtmlNode
 
 const char* StyleTextWord(std::string_view text, ListKind kind, bool typeLetters) {
   if (kind == ListKind::kNone || text.empty()) return nullptr;
-  const std::string copy(text);
   if (kind == ListKind::kUnordered) {
     for (const Keyword& k : kUnorderedKeywords)
-      if (ImageContainsNoCase(copy.c_str(), k.text)) return k.word;
+      if (AsciiContainsNoCase(text, k.text)) return k.word;
     return nullptr;
   }
   for (const Keyword& k : kOrderedKeywords)
-    if (ImageContainsNoCase(copy.c_str(), k.text)) return k.word;
+    if (AsciiContainsNoCase(text, k.text)) return k.word;
   if (typeLetters)
     for (const Keyword& k : kTypeLetters)
-      if (copy == k.text) return k.word;
+      if (text == k.text) return k.word;
   return nullptr;
 }
 
@@ -181,7 +177,7 @@ const char* EnclosingListWord(ImportHtmlContext* context, HtmlNode* list, const 
   const std::string text = OwnStyleText(context, list, &found);
   if (found) {
     for (const EnclosingTest& t : kEnclosingTests) {
-      if (ImageContainsNoCase(text.c_str(), t.first) || (t.second != nullptr && ImageContainsNoCase(text.c_str(), t.second)) ||
+      if (AsciiContainsNoCase(text, t.first) || (t.second != nullptr && AsciiContainsNoCase(text, t.second)) ||
           (t.lead != '\0' && text[0] == t.lead))
         return t.word;
     }

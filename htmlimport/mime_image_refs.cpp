@@ -5,12 +5,12 @@
 #include <unordered_map>
 
 #include "files/mime_images.h"
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/import_context.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/os/os_file.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -1,8 +1,8 @@
 #include "htmlimport/node_queries.h"
 
-#include "foundation/base/ascii_case.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

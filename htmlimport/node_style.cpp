@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "htmlimport/css_resolve.h"
 #include "htmlimport/import_context.h"
@@ -13,6 +12,7 @@
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/style_props.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

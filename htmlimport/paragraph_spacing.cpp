@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/text.h"
 #include "htmlimport/css_numbers.h"
 #include "htmlimport/css_rules.h"
@@ -16,6 +15,7 @@
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/style_props.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -35,6 +34,7 @@
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/deferred_write.h"

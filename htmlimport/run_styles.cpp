@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/node_queries.h"
 #include "htmlimport/node_style.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_style.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

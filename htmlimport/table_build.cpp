@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
@@ -31,6 +30,7 @@
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"
 #include "richtext/records/chain/item_state.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/session.h"
 #include "htmlimport/css_numbers.h"
 #include "htmlimport/css_units.h"
@@ -14,6 +13,7 @@
 #include "htmlimport/style_value.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/status.h"
-#include "foundation/base/text.h"
 #include "foundation/elements/colors.h"
 #include "htmlimport/css_units.h"
 #include "htmlimport/document_text.h"
@@ -23,6 +21,7 @@
 #include "htmlimport/text_fonts.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/item_state.h"
@@ -72,11 +71,6 @@ std::string_view RunText(const ImportHtmlContext* context, const HtmlNode* node)
 }
 
 bool AllBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-bool ValueHasNoCase(std::string_view value, const char* word) {
-  const std::string copy(value);
-  return StrFindNoCase(copy.c_str(), word) != nullptr;
-}
 
 void Set(FontWork& w, std::uint8_t bits) { w.font.attributes |= bits; }
 void Clear(FontWork& w, std::uint8_t bits) { w.font.attributes &= static_cast<std::uint8_t>(~bits); }
@@ -161,12 +155,12 @@ void Decoration(FontWork& w) {
   const char* value = w.styles->decoration;
   if (value == nullptr) return;
   w.found = true;
-  if (ValueHasNoCase(value, "none")) {
+  if (AsciiContainsNoCase(value, "none")) {
     Clear(w, kAttrUnderline | kAttrStrike);
     return;
   }
-  if (ValueHasNoCase(value, "underline")) Set(w, kAttrUnderline);
-  if (ValueHasNoCase(value, "line-through")) Set(w, kAttrStrike);
+  if (AsciiContainsNoCase(value, "underline")) Set(w, kAttrUnderline);
+  if (AsciiContainsNoCase(value, "line-through")) Set(w, kAttrStrike);
 }
 
 void Shadow(FontWork& w) {
@@ -175,7 +169,7 @@ void Shadow(FontWork& w) {
   if (value == nullptr) return;
   w.found = true;
   const long n = std::strtol(value, nullptr, 10);
-  if (ValueHasNoCase(value, ",-1px") && n >= 1) Set(w, kAttrEmboss);
+  if (AsciiContainsNoCase(value, ",-1px") && n >= 1) Set(w, kAttrEmboss);
   else if (n < 0) Set(w, kAttrExtrude);
   else if (n > 0) Set(w, kAttrShadow);
 }
@@ -186,8 +180,8 @@ void WeightStyleAndPosition(FontWork& w) {
   if (kind >= style_found::kFirstName) Set(w, kAttrBold);
   if (weight.has()) w.found = true;
   if (kind == style_found::kProperty) {
-    if (ValueHasNoCase(weight.view(), "bold")) Set(w, kAttrBold);
-    else if (ValueHasNoCase(weight.view(), "lighter")) Clear(w, kAttrBold);
+    if (AsciiContainsNoCase(weight.view(), "bold")) Set(w, kAttrBold);
+    else if (AsciiContainsNoCase(weight.view(), "lighter")) Clear(w, kAttrBold);
   }
   const FoundStyle style = w.styles->style.Walk();
   kind = style.kind;
@@ -196,7 +190,7 @@ void WeightStyleAndPosition(FontWork& w) {
     if (kind >= style_found::kFirstName + 2 && w.font.face == 1) w.font.face = 0;
   } else if (kind == style_found::kProperty) {
     w.found = true;
-    if (ValueHasNoCase(style.view(), "italic")) Set(w, kAttrItalic);
+    if (AsciiContainsNoCase(style.view(), "italic")) Set(w, kAttrItalic);
   }
   kind = w.styles->position.Walk().kind;
   if (kind == style_found::kFirstName) Set(w, kAttrSubscript);

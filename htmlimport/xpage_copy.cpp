@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
 #include "foundation/data/design_lookup.h"
@@ -14,6 +13,7 @@
 #include "htmlparse/html_node.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/para/image_resource_size.h"
 
 namespace vorta {

@@ -14,6 +14,7 @@
 #include "htmlparse/reporter.h"
 #include "htmlparse/tag_dictionary.h"
 #include "htmlparse/tree_ops.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -76,7 +77,7 @@ void CheckEachAttribute(HtmlLexer* lexer, HtmlNode* node) {
 }
 
 bool ValueIs(const HtmlAttrValue* a, const char* text) {
-  return a->value != nullptr && CleanerStrCaseCmp(a->value, text) == 0;
+  return a->value != nullptr && AsciiEqualNoCase(a->value, text);
 }
 
 bool ValueIsOneOf(const HtmlAttrValue* a, std::initializer_list<const char*> texts) {
@@ -114,7 +115,7 @@ HtmlAttrValue* AppendNodeAttribute(HtmlNode* node, const char* name, const char*
 void CheckDuplicateAttribute(HtmlLexer* lexer, HtmlNode* node, HtmlAttrValue* attribute) {
   if (!IsNameValue(attribute)) return;
   for (const HtmlAttrValue* a = attribute->next; a != nullptr; a = a->next)
-    if (IsNameValue(a) && CleanerStrCaseCmp(a->name, attribute->name) == 0) {
+    if (IsNameValue(a) && AsciiEqualNoCase(a->name, attribute->name)) {
       ReportRepeated(lexer, node, attribute);
       return;
     }
@@ -131,7 +132,7 @@ const AttributeDef* CheckAttribute(HtmlLexer* lexer, HtmlNode* node, HtmlAttrVal
   bool repeated = false;
   if (IsNameValue(attribute))
     for (const HtmlAttrValue* a = attribute->next; a != nullptr && !repeated; a = a->next)
-      repeated = IsNameValue(a) && CleanerStrCaseCmp(a->name, attribute->name) == 0;
+      repeated = IsNameValue(a) && AsciiEqualNoCase(a->name, attribute->name);
   return CheckAttributeKnowingRepeat(lexer, node, attribute, repeated);
 }
 
@@ -258,7 +259,7 @@ void CheckScript(HtmlLexer* lexer, HtmlNode* node) {
   if (language != nullptr) {
     if (language->value == nullptr) return;
     const std::string start(language->value, strnlen(language->value, 10));
-    if (CleanerStrnCaseCmp(start.c_str(), "javascript", 10) != 0 && CleanerStrnCaseCmp(start.c_str(), "jscript", 7) != 0)
+    if (!AsciiStartsWithNoCase(start, "javascript") && !AsciiStartsWithNoCase(start, "jscript"))
       return;
   }
   AppendNodeAttribute(node, "type", "text/javascript");

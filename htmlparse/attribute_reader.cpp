@@ -13,6 +13,7 @@
 #include "htmlparse/parsers.h"
 #include "htmlparse/reporter.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 
 namespace vorta {
@@ -123,7 +124,7 @@ std::uint32_t TagNameBefore(const HtmlLexer* lexer, std::uint32_t from, std::str
   const char* p = lexer->buffer + at;
   if (p[0] != '<' || (endTag && p[1] != '/')) return kNoTag;
   const char* tag = p + (endTag ? 2 : 1);
-  return CleanerStrnCaseCmp(tag, name.data(), static_cast<long>(name.size())) == 0 ? at : kNoTag;
+  return AsciiEqualNoCase(std::string_view(tag, name.size()), name) ? at : kNoTag;
 }
 
 // The rest of a comment in raw content. The container's end tag still
@@ -353,7 +354,7 @@ char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase, bool
   }
   if (brackets > 10 && seenGt && !literal && !IsScriptAttribute(name)) {
     const bool script = IsUrlAttribute(name) && lexer->bufferSize - start >= 11 &&
-                        CleanerStrnCaseCmp(lexer->buffer + start, "javascript:", 11) == 0;
+                        AsciiStartsWithNoCase(std::string_view(lexer->buffer + start, lexer->bufferSize - start), "javascript:");
     if (!script) ReportError(lexer, nullptr, nullptr, kMissingQuoteMark);
   }
   char* value = nullptr;
@@ -464,7 +465,7 @@ HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container) {
     if (c == '>' && haveCandidate) {
       std::string_view seen(lexer->buffer + candidate + 2, lexer->bufferSize - 1 - candidate - 2);
       while (!seen.empty() && IsWhite(static_cast<unsigned char>(seen.back()))) seen.remove_suffix(1);
-      if (seen.size() == name.size() && CleanerStrnCaseCmp(seen.data(), name.data(), static_cast<long>(name.size())) == 0) {
+      if (AsciiEqualNoCase(seen, name)) {
         TruncateBuffer(lexer, candidate);
         found = true;
         break;

@@ -35,10 +35,7 @@ void CleanerStrCpy(char* to, const char* from);
 void CleanerStrCat(char* to, const char* from);
 std::size_t CleanerStrLen(const char* text);
 int CleanerStrCmp(const char* a, const char* b);
-int CleanerStrCaseCmp(const char* a, const char* b);
 int CleanerStrnCmp(const char* a, const char* b, long n);
-int CleanerStrnCaseCmp(const char* a, const char* b, long n);
-int CleanerStrCaseContains(const char* text, const char* part);
 void ClearMemory(void* block, std::size_t n);
 
 // Totals of warnings and errors over the parses since InitCleaner(0).

@@ -9,6 +9,7 @@
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/cleaner_state.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -75,7 +76,7 @@ std::string ReadWord(std::size_t limit) {
   return word;
 }
 
-bool WordIs(const std::string& word, const char* text) { return CleanerStrCaseCmp(word.c_str(), text) == 0; }
+bool WordIs(const std::string& word, const char* text) { return AsciiEqualNoCase(word, text); }
 
 void StoreText(char*& slot, const std::string& text) {
   char* copy = CleanerStrDup(text.c_str());

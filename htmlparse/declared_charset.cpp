@@ -3,22 +3,13 @@
 #include <algorithm>
 
 #include "htmlparse/char_class.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
 namespace {
 
 constexpr std::size_t kPrescanLength = 1024;
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-bool StartsNoCase(std::string_view text, std::size_t at, std::string_view part) {
-  return text.size() >= at + part.size() && EqualNoCase(text.substr(at, part.size()), part);
-}
 
 bool White(char c) { return IsWhite(static_cast<unsigned char>(c)); }
 
@@ -65,9 +56,9 @@ bool ReadAttribute(Scan& s, MetaAttributes& meta) {
       value = s.bytes.substr(start, s.at - start);
     }
   }
-  if (EqualNoCase(name, "charset")) meta.charset = value;
-  else if (EqualNoCase(name, "http-equiv")) meta.httpEquiv = value;
-  else if (EqualNoCase(name, "content")) meta.content = value;
+  if (AsciiEqualNoCase(name, "charset")) meta.charset = value;
+  else if (AsciiEqualNoCase(name, "http-equiv")) meta.httpEquiv = value;
+  else if (AsciiEqualNoCase(name, "content")) meta.content = value;
   return true;
 }
 
@@ -76,20 +67,18 @@ std::string_view MetaCharset(Scan& s) {
   while (ReadAttribute(s, meta)) {
   }
   if (!meta.charset.empty()) return meta.charset;
-  if (EqualNoCase(meta.httpEquiv, "content-type")) return CharsetOfContent(meta.content);
+  if (AsciiEqualNoCase(meta.httpEquiv, "content-type")) return CharsetOfContent(meta.content);
   return {};
 }
 
 }  // namespace
 
 std::string_view CharsetOfContent(std::string_view content) {
-  for (std::size_t at = 0; at + 8 <= content.size(); ++at) {
-    if (!StartsNoCase(content, at, "charset=")) continue;
-    std::string_view value = content.substr(at + 8);
-    if (!value.empty() && (value[0] == '"' || value[0] == '\'')) value.remove_prefix(1);
-    return value.substr(0, std::min(value.size(), value.find_first_of("; \t\"'")));
-  }
-  return {};
+  const std::size_t at = AsciiFindNoCase(content, "charset=");
+  if (at == std::string_view::npos) return {};
+  std::string_view value = content.substr(at + 8);
+  if (!value.empty() && (value[0] == '"' || value[0] == '\'')) value.remove_prefix(1);
+  return value.substr(0, std::min(value.size(), value.find_first_of("; \t\"'")));
 }
 
 std::string PrescanMetaCharset(std::string_view bytes) {
@@ -97,10 +86,10 @@ std::string PrescanMetaCharset(std::string_view bytes) {
   while (!s.AtEnd()) {
     if (s.Peek() != '<') {
       ++s.at;
-    } else if (StartsNoCase(s.bytes, s.at, "<!--")) {
+    } else if (AsciiStartsWithNoCase(s.bytes.substr(s.at), "<!--")) {
       s.at += 4;
       s.SkipPast("-->");
-    } else if (StartsNoCase(s.bytes, s.at, "<meta") && s.at + 5 < s.bytes.size() &&
+    } else if (AsciiStartsWithNoCase(s.bytes.substr(s.at), "<meta") && s.at + 5 < s.bytes.size() &&
                (White(s.bytes[s.at + 5]) || s.bytes[s.at + 5] == '/')) {
       s.at += 5;
       if (const std::string_view name = MetaCharset(s); !name.empty()) return std::string(name);

@@ -13,6 +13,7 @@
 #include "htmlparse/reporter.h"
 #include "htmlparse/tag_dictionary.h"
 #include "htmlparse/tree_ops.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -48,16 +49,6 @@ const VersionRow* RowOf(std::uint32_t code) {
 }
 
 bool IsSingleVersion(std::uint32_t v) { return v == 1 || v == 2 || v == 4 || v == 8 || v == 16; }
-
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && CleanerStrnCaseCmp(text.data(), prefix.data(), static_cast<long>(prefix.size())) == 0;
-}
-
-std::size_t FindNoCase(std::string_view text, std::string_view part) {
-  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
-    if (StartsNoCase(text.substr(at), part)) return at;
-  return std::string_view::npos;
-}
 
 // Writes text at the end of the buffer and gives the node that span.
 void SetNodeSpan(HtmlLexer* lexer, HtmlNode* node, const std::string& text) {
@@ -118,7 +109,7 @@ int FindMetaCharset(HtmlNode* root, char* out, std::size_t capacity) {
       const HtmlAttrValue* kind = FindNodeAttribute(c, "http-equiv");
       if (kind == nullptr || kind->value == nullptr) kind = FindNodeAttribute(c, "name");
       const HtmlAttrValue* content = FindNodeAttribute(c, "content");
-      if (kind == nullptr || kind->value == nullptr || CleanerStrCaseCmp(kind->value, "content-type") != 0 ||
+      if (kind == nullptr || kind->value == nullptr || !AsciiEqualNoCase(kind->value, "content-type") ||
           content == nullptr || content->value == nullptr)
         continue;
       value = CharsetOfContent(content->value);
@@ -139,20 +130,20 @@ bool ElementTakesContent(const HtmlNode* node) {
 std::uint32_t RecognizeDocTypeVersion(HtmlLexer* lexer, HtmlNode* doctype) {
   char* base = lexer->buffer + doctype->start;
   const std::string_view text(base, doctype->end - doctype->start);
-  if (!StartsNoCase(text, "html ")) return 0;
+  if (!AsciiStartsWithNoCase(text, "html ")) return 0;
   for (std::string_view keyword : {"SYSTEM", "PUBLIC", "//DTD", "//W3C", "//EN"}) {
-    const std::size_t at = FindNoCase(text, keyword);
+    const std::size_t at = AsciiFindNoCase(text, keyword);
     if (at != std::string_view::npos && text.substr(at, keyword.size()) != keyword) {
       ReportWarning(lexer, nullptr, doctype, kDtdNotUpperCase);
       break;
     }
   }
   std::string_view rest = text.substr(5);
-  if (StartsNoCase(rest, "SYSTEM ")) {
+  if (AsciiStartsWithNoCase(rest, "SYSTEM ")) {
     std::memcpy(base + 5, "SYSTEM", 6);
     return 0;
   }
-  if (StartsNoCase(rest, "PUBLIC ")) std::memcpy(base + 5, "PUBLIC", 6);
+  if (AsciiStartsWithNoCase(rest, "PUBLIC ")) std::memcpy(base + 5, "PUBLIC", 6);
   else lexer->badDocType = 1;
   const std::size_t quote = text.find('"');
   if (quote == std::string_view::npos) return 0;
@@ -304,8 +295,8 @@ int AddGeneratorMeta(HtmlLexer* lexer, HtmlNode* root) {
     if (!IsTag(c, gTags.meta)) continue;
     const HtmlAttrValue* name = FindNodeAttribute(c, "name");
     const HtmlAttrValue* content = FindNodeAttribute(c, "content");
-    if (name != nullptr && name->value != nullptr && CleanerStrCaseCmp(name->value, "generator") == 0 &&
-        content != nullptr && content->value != nullptr && StartsNoCase(content->value, "HTML-Distill"))
+    if (name != nullptr && name->value != nullptr && AsciiEqualNoCase(name->value, "generator") &&
+        content != nullptr && content->value != nullptr && AsciiStartsWithNoCase(content->value, "HTML-Distill"))
       return 0;
   }
   HtmlNode* meta = MakeImpliedElement(lexer, "meta");

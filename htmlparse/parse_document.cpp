@@ -14,6 +14,7 @@
 #include "htmlparse/reporter.h"
 #include "htmlparse/tag_dictionary.h"
 #include "htmlparse/tree_ops.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -266,8 +267,8 @@ bool IsJavaScriptElement(const HtmlNode* element) {
   if (element->attributes == nullptr) return true;
   for (const HtmlAttrValue* a = element->attributes; a != nullptr; a = a->next) {
     if (a->name == nullptr || a->value == nullptr) continue;
-    if ((CleanerStrCaseCmp(a->name, "language") == 0 || CleanerStrCaseCmp(a->name, "type") == 0) &&
-        CleanerStrCaseContains(a->value, "javascript"))
+    if ((AsciiEqualNoCase(a->name, "language") || AsciiEqualNoCase(a->name, "type")) &&
+        AsciiContainsNoCase(a->value, "javascript"))
       return true;
   }
   return false;
@@ -514,11 +515,9 @@ HtmlNode* ParseXMLDocument(HtmlLexer* lexer) {
   if (doctype != nullptr) {
     const std::string_view text = NodeSpan(lexer, doctype);
     for (std::string_view keyword : {"SYSTEM", "PUBLIC"}) {
-      for (std::size_t at = 0; at + keyword.size() <= text.size(); ++at)
-        if (CleanerStrnCaseCmp(text.data() + at, keyword.data(), static_cast<long>(keyword.size())) == 0) {
-          if (text.substr(at, keyword.size()) != keyword) ReportWarning(lexer, nullptr, doctype, kDtdNotUpperCase);
-          break;
-        }
+      const std::size_t at = AsciiFindNoCase(text, keyword);
+      if (at != std::string_view::npos && text.substr(at, keyword.size()) != keyword)
+        ReportWarning(lexer, nullptr, doctype, kDtdNotUpperCase);
     }
   }
   if (gCleanerOptions.addXmlDecl != 0) AddXmlDeclaration(lexer, root);
@@ -526,7 +525,7 @@ HtmlNode* ParseXMLDocument(HtmlLexer* lexer) {
 }
 
 void ParseXMLElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) {
-  if (element->element != nullptr && CleanerStrCaseCmp(element->element, "xsl:text") == 0) return;
+  if (element->element != nullptr && AsciiEqualNoCase(element->element, "xsl:text")) return;
   if (IsXmlSpacePreserved(element)) mode = ModePreformatted;
   for (HtmlNode* t = GetToken(lexer, mode); t != nullptr; t = GetToken(lexer, mode)) {
     if (IsEndTag(t)) {
@@ -559,7 +558,7 @@ bool IsXmlSpacePreserved(const HtmlNode* element) {
       return a->value != nullptr && std::strcmp(a->value, "preserve") == 0;
   if (element->element == nullptr) return false;
   for (const char* name : {"pre", "script", "style", "xsl:text"})
-    if (CleanerStrCaseCmp(element->element, name) == 0) return true;
+    if (AsciiEqualNoCase(element->element, name)) return true;
   return FindTagParser(element) == ParsePreformatted;
 }
 

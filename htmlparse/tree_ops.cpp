@@ -8,6 +8,7 @@
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/reporter.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -300,7 +301,7 @@ void StripEdgeSpaces(HtmlLexer* lexer, HtmlNode* element, bool beforeBreak) {
   HtmlNode* first = element->content;
   if (first != nullptr && first->type == NodeText && (IsTag(element, gTags.span) || IsTag(element, gTags.font))) {
     if (const HtmlAttrValue* face = FindNodeAttribute(element, "face");
-        face != nullptr && face->value != nullptr && CleanerStrCaseCmp(face->value, "monospace") == 0)
+        face != nullptr && face->value != nullptr && AsciiEqualNoCase(face->value, "monospace"))
       return;
     if (const HtmlAttrValue* style = FindNodeAttribute(element, "style");
         style != nullptr && style->value != nullptr &&

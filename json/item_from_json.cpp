@@ -1,7 +1,6 @@
 #include "json/item_from_json.h"
 
 #include <cjson/cJSON.h>
-#include <strings.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "json/stored_text.h"
 #include "platform/core/memory.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/platform_set.h"
 #include "platform/store/textlist.h"
@@ -49,32 +49,29 @@ struct Declared {
   std::uint16_t flags = item_flag::kSummary;
 };
 
-bool StartsWordNoCase(const char* text, const char* word) { return strncasecmp(text, word, std::strlen(word)) == 0; }
-bool EqualNoCase(const char* text, const char* word) { return strcasecmp(text, word) == 0; }
-
 // The type words, in the order the first match decides.
 Declared ReadTypeWord(const cJSON* type) {
   Declared d;
   if (!cJSON_IsString(type) || type->valuestring == nullptr) return d;
   const char* w = type->valuestring;
-  if (EqualNoCase(w, "html") || EqualNoCase(w, "richtext")) {
+  if (AsciiEqualNoCase(w, "html") || AsciiEqualNoCase(w, "richtext")) {
     d.kind = kind::kRichText;
-  } else if (EqualNoCase(w, "number") || StartsWordNoCase(w, "bool")) {
+  } else if (AsciiEqualNoCase(w, "number") || AsciiStartsWithNoCase(w, "bool")) {
     d.kind = kind::kNumber;
-  } else if (EqualNoCase(w, "date")) {
+  } else if (AsciiEqualNoCase(w, "date")) {
     d.kind = kind::kTime;
     d.dateOnly = true;
-  } else if (StartsWordNoCase(w, "time") || StartsWordNoCase(w, "date")) {
+  } else if (AsciiStartsWithNoCase(w, "time") || AsciiStartsWithNoCase(w, "date")) {
     d.kind = kind::kTime;
-  } else if (EqualNoCase(w, "text") || EqualNoCase(w, "string")) {
+  } else if (AsciiEqualNoCase(w, "text") || AsciiEqualNoCase(w, "string")) {
     d.kind = kind::kText;
-  } else if (StartsWordNoCase(w, "reader")) {
+  } else if (AsciiStartsWithNoCase(w, "reader")) {
     d.kind = kind::kTextList;
     d.flags |= item_flag::kReaders;
-  } else if (StartsWordNoCase(w, "author")) {
+  } else if (AsciiStartsWithNoCase(w, "author")) {
     d.kind = kind::kTextList;
     d.flags |= item_flag::kAuthors;
-  } else if (EqualNoCase(w, "names")) {
+  } else if (AsciiEqualNoCase(w, "names")) {
     d.kind = kind::kTextList;
     d.flags |= item_flag::kNames;
   }
@@ -159,8 +156,8 @@ std::string CurrentText(NoteHandle note, const std::string& name, std::uint16_t 
 bool SameBoolean(NoteHandle note, const std::string& name, bool value) {
   const std::string current = CurrentText(note, name, kCurrentTextMax);
   const char* c = current.c_str();
-  return value ? (EqualNoCase(c, "true") || std::strcmp(c, "1") == 0 || std::strcmp(c, "-1") == 0)
-               : (EqualNoCase(c, "false") || std::strcmp(c, "0") == 0);
+  return value ? (AsciiEqualNoCase(c, "true") || std::strcmp(c, "1") == 0 || std::strcmp(c, "-1") == 0)
+               : (AsciiEqualNoCase(c, "false") || std::strcmp(c, "0") == 0);
 }
 
 bool SameNumber(NoteHandle note, const std::string& name, std::uint16_t itemKind, double value) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "json/rpc_reply.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 
 namespace vorta {

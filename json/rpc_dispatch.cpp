@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/session.h"
 #include "collection/core/coll.h"
 #include "json/chunk_faces.h"
 #include "json/rpc_members.h"
 #include "json/rpc_reply.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"

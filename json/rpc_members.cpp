@@ -1,9 +1,8 @@
 #include "json/rpc_members.h"
 
-#include <strings.h>
-
 #include <span>
 
+#include "platform/text/ascii_case.h"
 #include "script/member_tables.h"
 
 namespace vorta {
@@ -34,7 +33,7 @@ constexpr std::uint32_t kItemNew = 2101;
 constexpr std::uint32_t kChunkNamedType = 2325;
 
 bool SameName(std::string_view a, std::string_view b) {
-  return !a.empty() && a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+  return !a.empty() && AsciiEqualNoCase(a, b);
 }
 
 bool Callable(std::uint32_t id) { return id != kItemNew && id != kChunkNamedType; }
@@ -53,7 +52,7 @@ std::uint32_t FindNamed(std::span<const NamedMember> members, std::string_view n
 }
 
 bool IsAccessor(std::string_view member) {
-  return member.size() > 3 && (strncasecmp(member.data(), "get", 3) == 0 || strncasecmp(member.data(), "set", 3) == 0);
+  return member.size() > 3 && (AsciiStartsWithNoCase(member, "get") || AsciiStartsWithNoCase(member, "set"));
 }
 
 }  // namespace

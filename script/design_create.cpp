@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/elements/colors.h"
 #include "foundation/data/database.h"
 #include "foundation/data/field_removal.h"
@@ -16,6 +15,7 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 
 namespace vorta {

@@ -7,7 +7,9 @@
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
+#include "foundation/base/text.h"
 #include "platform/core/settings.h"
+#include "platform/text/ascii_case.h"
 #include "script/render_context.h"
 #include "script/render_reader.h"
 #include "script/style_rule_hook.h"
@@ -20,10 +22,10 @@ void ReadDialect(RenderContext* c, const char* kind) {
   c->dialect = render_dialect::kHtml;
   c->emptyCloser = "";
   if (kind == nullptr || kind[0] == '\0') return;
-  if (StartsNoCase(kind, "XHTML 1.0") || EqualsNoCase(kind, "XHTML")) {
+  if (AsciiStartsWithNoCase(kind, "XHTML 1.0") || AsciiEqualNoCase(kind, "XHTML")) {
     c->dialect = render_dialect::kXhtml;
     c->emptyCloser = " /";
-  } else if (EqualsNoCase(kind, "Plain Text") || EqualsNoCase(kind, "Passthrough")) {
+  } else if (AsciiEqualNoCase(kind, "Plain Text") || AsciiEqualNoCase(kind, "Passthrough")) {
     c->dialect = render_dialect::kPlain;
   }
 }
@@ -99,9 +101,9 @@ void ReadDataFormat(const RenderReader& r) {
     if (!r.yesNo("ICSImages=", 1)) c->dataFlags |= render_data::kIcsNoImages;
   } else if (r.text("ContentTransferEncoding=")) {
     constexpr std::uint32_t kBoth = render_data::kQuotedPrintable | render_data::kBase64;
-    if (EqualsNoCase(r.value(), "quoted-printable"))
+    if (AsciiEqualNoCase(r.value(), "quoted-printable"))
       c->dataFlags = (c->dataFlags & ~kBoth) | render_data::kQuotedPrintable;
-    else if (EqualsNoCase(r.value(), "base64"))
+    else if (AsciiEqualNoCase(r.value(), "base64"))
       c->dataFlags = (c->dataFlags & ~kBoth) | render_data::kBase64;
     else
       c->dataFlags &= ~kBoth;
@@ -113,7 +115,7 @@ void ReadLineLength(const RenderReader& r) {
   const bool encoded = (c->dataFlags & (render_data::kQuotedPrintable | render_data::kBase64)) != 0;
   if (!r.text("MaxLineLength=")) {
     c->maxLineLength = c->mimeMode == 0 ? 0 : (encoded ? 72 : 512);
-  } else if (EqualsNoCase(r.value(), "zero")) {
+  } else if (AsciiEqualNoCase(r.value(), "zero")) {
     c->maxLineLength = 0;
   } else {
     const std::uint32_t n = LeadingNumber(r.value());
@@ -143,13 +145,13 @@ void ReadCharset(const RenderReader& r) {
 void ReadNewlines(const RenderReader& r) {
   RenderContext* c = r.context;
   if (!r.text("AddNewlines=")) return;
-  if (EqualsNoCase(r.value(), "Yes") || EqualsNoCase(r.value(), "NL")) {
+  if (AsciiEqualNoCase(r.value(), "Yes") || AsciiEqualNoCase(r.value(), "NL")) {
     c->flags1 |= rf1::kLf;
     if (c->maxLineLength == 0) c->maxLineLength = 72;
-  } else if (EqualsNoCase(r.value(), "CRLF")) {
+  } else if (AsciiEqualNoCase(r.value(), "CRLF")) {
     c->flags1 |= rf1::kCrLf;
     if (c->maxLineLength == 0) c->maxLineLength = 72;
-  } else if (EqualsNoCase(r.value(), "No")) {
+  } else if (AsciiEqualNoCase(r.value(), "No")) {
     c->maxLineLength = 0;
     c->flags1 &= ~(rf1::kLf | rf1::kCrLf);
   }
@@ -160,9 +162,9 @@ void ReadNewlines(const RenderReader& r) {
 void ReadPreserveTabs(const RenderReader& r) {
   RenderContext* c = r.context;
   if (!r.text("PreserveTabs=")) return;
-  if (EqualsNoCase(r.value(), "Yes")) {
+  if (AsciiEqualNoCase(r.value(), "Yes")) {
     c->preserveTabs = 3;
-  } else if (EqualsNoCase(r.value(), "No")) {
+  } else if (AsciiEqualNoCase(r.value(), "No")) {
     c->preserveTabs = 0;
   } else {
     const auto n = static_cast<std::uint16_t>(LeadingNumber(r.value()));
@@ -182,10 +184,10 @@ void ReadChunkSize(const RenderReader& r) {
   }
   const bool toEvent = r.text("OutputToEvent=");
   if (toEvent) {
-    if (EqualsNoCase(r.value(), "Yes")) {
+    if (AsciiEqualNoCase(r.value(), "Yes")) {
       c->outputChunkSize = 8192;
       c->flags1 |= rf1::kOutputToEvent;
-    } else if (EqualsNoCase(r.value(), "No")) {
+    } else if (AsciiEqualNoCase(r.value(), "No")) {
       c->outputChunkSize = 0;
     } else {
       std::uint32_t n = LeadingNumber(r.value());
@@ -210,16 +212,16 @@ void ReadScripts(const RenderReader& r) {
   RenderContext* c = r.context;
   constexpr std::uint32_t k2 = rf2::kTabbedTablesInCss | rf2::kSectionsInCss;
   constexpr std::uint32_t k5 = rf5::kCaptionTablesInCss | rf5::kOnClickTablesInCss;
-  if (r.text("UseJavaScript=") && (EqualsNoCase(r.value(), "Yes") || EqualsNoCase(r.value(), "No") ||
-                                   EqualsNoCase(r.value(), "Pseudo"))) {
-    if (ContainsNoCase(r.value(), "No")) {
+  if (r.text("UseJavaScript=") && (AsciiEqualNoCase(r.value(), "Yes") || AsciiEqualNoCase(r.value(), "No") ||
+                                   AsciiEqualNoCase(r.value(), "Pseudo"))) {
+    if (AsciiContainsNoCase(r.value(), "No")) {
       c->flags2 &= ~k2;
       c->flags5 &= ~k5;
       c->flags6 &= ~rf6::kPseudoJavaScript;
     } else {
       c->flags2 |= k2;
       c->flags5 |= k5;
-      if (ContainsNoCase(r.value(), "Ps")) c->flags6 |= rf6::kPseudoJavaScript;
+      if (AsciiContainsNoCase(r.value(), "Ps")) c->flags6 |= rf6::kPseudoJavaScript;
       else c->flags6 &= ~rf6::kPseudoJavaScript;
     }
     return;
@@ -229,8 +231,8 @@ void ReadScripts(const RenderReader& r) {
   r.flag("OnClickTablesInCSS=", c->flags5, rf5::kOnClickTablesInCss);
   r.flag("TabbedTablesInCSS=", c->flags2, rf2::kTabbedTablesInCss);
   if (r.text("PseudoJavaScript=")) {
-    if (ContainsNoCase(r.value(), "Yes") || ContainsNoCase(r.value(), "Ps")) c->flags6 |= rf6::kPseudoJavaScript;
-    else if (ContainsNoCase(r.value(), "No")) c->flags6 &= ~rf6::kPseudoJavaScript;
+    if (AsciiContainsNoCase(r.value(), "Yes") || AsciiContainsNoCase(r.value(), "Ps")) c->flags6 |= rf6::kPseudoJavaScript;
+    else if (AsciiContainsNoCase(r.value(), "No")) c->flags6 &= ~rf6::kPseudoJavaScript;
   }
 }
 
@@ -273,21 +275,21 @@ void ReadTableTags(const RenderReader& r) {
   RenderContext* c = r.context;
   if (r.text("AutoTag=")) {
     const char* v = r.value();
-    if (ContainsNoCase(v, "All")) c->flags4 |= rf4::kTagTables | rf4::kTagRows | rf4::kTagCells;
+    if (AsciiContainsNoCase(v, "All")) c->flags4 |= rf4::kTagTables | rf4::kTagRows | rf4::kTagCells;
     else {
-      if (ContainsNoCase(v, "Table")) c->flags4 |= rf4::kTagTables;
-      if (ContainsNoCase(v, "Row")) c->flags4 |= rf4::kTagRows;
-      if (ContainsNoCase(v, "Cell")) c->flags4 |= rf4::kTagCells;
+      if (AsciiContainsNoCase(v, "Table")) c->flags4 |= rf4::kTagTables;
+      if (AsciiContainsNoCase(v, "Row")) c->flags4 |= rf4::kTagRows;
+      if (AsciiContainsNoCase(v, "Cell")) c->flags4 |= rf4::kTagCells;
     }
   }
   if (r.text("AutoClass=")) {
     const char* v = r.value();
-    if (ContainsNoCase(v, "All")) c->flags4 |= rf4::kClassTables | rf4::kClassRows | rf4::kClassColumns;
+    if (AsciiContainsNoCase(v, "All")) c->flags4 |= rf4::kClassTables | rf4::kClassRows | rf4::kClassColumns;
     else {
-      if (ContainsNoCase(v, "Table")) c->flags4 |= rf4::kClassTables;
-      if (ContainsNoCase(v, "Row")) c->flags4 |= rf4::kClassRows;
-      if (ContainsNoCase(v, "Column")) c->flags4 |= rf4::kClassColumns;
-      if (ContainsNoCase(v, "Section")) c->flags4 |= rf4::kClassSections;
+      if (AsciiContainsNoCase(v, "Table")) c->flags4 |= rf4::kClassTables;
+      if (AsciiContainsNoCase(v, "Row")) c->flags4 |= rf4::kClassRows;
+      if (AsciiContainsNoCase(v, "Column")) c->flags4 |= rf4::kClassColumns;
+      if (AsciiContainsNoCase(v, "Section")) c->flags4 |= rf4::kClassSections;
     }
   }
 }
@@ -302,21 +304,21 @@ void ReadFeatures(const RenderReader& r) {
   }
   if (r.text("CSS3=")) {
     const char* v = r.value();
-    if (EqualsNoCase(v, "all") || EqualsNoCase(v, "yes")) c->css3Features = render_css3::kAll;
-    else if (EqualsNoCase(v, "no")) c->css3Features = 0;
+    if (AsciiEqualNoCase(v, "all") || AsciiEqualNoCase(v, "yes")) c->css3Features = render_css3::kAll;
+    else if (AsciiEqualNoCase(v, "no")) c->css3Features = 0;
     else {
-      if (ContainsNoCase(v, "rgba")) c->css3Features |= render_css3::kRgba;
-      if (ContainsNoCase(v, "text")) c->css3Features |= render_css3::kText;
-      if (ContainsNoCase(v, "box")) c->css3Features |= render_css3::kBox;
-      if (ContainsNoCase(v, "radius")) c->css3Features |= render_css3::kRadius;
-      if (ContainsNoCase(v, "gradient")) c->css3Features |= render_css3::kGradient;
+      if (AsciiContainsNoCase(v, "rgba")) c->css3Features |= render_css3::kRgba;
+      if (AsciiContainsNoCase(v, "text")) c->css3Features |= render_css3::kText;
+      if (AsciiContainsNoCase(v, "box")) c->css3Features |= render_css3::kBox;
+      if (AsciiContainsNoCase(v, "radius")) c->css3Features |= render_css3::kRadius;
+      if (AsciiContainsNoCase(v, "gradient")) c->css3Features |= render_css3::kGradient;
     }
   }
   if (r.text("HTML5=")) {
     const char* v = r.value();
-    if (EqualsNoCase(v, "all") || EqualsNoCase(v, "yes")) c->html5Features = render_html5::kRichTextRegions;
-    else if (EqualsNoCase(v, "no")) c->html5Features = 0;
-    else if (ContainsNoCase(v, "RTRegion")) c->html5Features |= render_html5::kRichTextRegions;
+    if (AsciiEqualNoCase(v, "all") || AsciiEqualNoCase(v, "yes")) c->html5Features = render_html5::kRichTextRegions;
+    else if (AsciiEqualNoCase(v, "no")) c->html5Features = 0;
+    else if (AsciiContainsNoCase(v, "RTRegion")) c->html5Features |= render_html5::kRichTextRegions;
   }
 }
 
@@ -324,13 +326,13 @@ void ReadFontSuppression(const RenderReader& r) {
   RenderContext* c = r.context;
   if (r.text("SuppressFonts=")) {
     const char* v = r.value();
-    if (EqualsNoCase(v, "all"))
+    if (AsciiEqualNoCase(v, "all"))
       c->flags3 |= rf3::kSuppressFace | rf3::kSuppressSize | rf3::kSuppressAttributes | rf3::kSuppressColor;
     else {
-      if (ContainsNoCase(v, "face")) c->flags3 |= rf3::kSuppressFace;
-      if (ContainsNoCase(v, "attr")) c->flags3 |= rf3::kSuppressAttributes;
-      if (ContainsNoCase(v, "color") || ContainsNoCase(v, "colour")) c->flags3 |= rf3::kSuppressColor;
-      if (ContainsNoCase(v, "size")) c->flags3 |= rf3::kSuppressSize;
+      if (AsciiContainsNoCase(v, "face")) c->flags3 |= rf3::kSuppressFace;
+      if (AsciiContainsNoCase(v, "attr")) c->flags3 |= rf3::kSuppressAttributes;
+      if (AsciiContainsNoCase(v, "color") || AsciiContainsNoCase(v, "colour")) c->flags3 |= rf3::kSuppressColor;
+      if (AsciiContainsNoCase(v, "size")) c->flags3 |= rf3::kSuppressSize;
     }
   }
   if ((c->flags3 & rf3::kSuppressSize) != 0) c->forceFontSize = 0;
@@ -343,18 +345,18 @@ void ReadFormulaTrue(const RenderReader& r) {
   if (!r.text("FormulaTrue=")) return;
   const char* v = r.value();
   c->formulaFlags = render_formula::kGiven;
-  if (EqualsNoCase(v, "all")) c->formulaFlags |= render_formula::kAll;
-  else if (!EqualsNoCase(v, "none")) {
-    if (ContainsNoCase(v, "new")) c->formulaFlags |= render_formula::kNew;
-    if (ContainsNoCase(v, "load")) c->formulaFlags |= render_formula::kLoad;
-    if (ContainsNoCase(v, "calc") || ContainsNoCase(v, "comput")) c->formulaFlags |= render_formula::kCalc;
-    if (ContainsNoCase(v, "mail")) c->formulaFlags |= render_formula::kMail;
-    if (ContainsNoCase(v, "save")) c->formulaFlags |= render_formula::kSave;
-    if (ContainsNoCase(v, "edit")) c->formulaFlags |= render_formula::kEdit;
-    if (ContainsNoCase(v, "this")) c->formulaFlags |= render_formula::kThis;
+  if (AsciiEqualNoCase(v, "all")) c->formulaFlags |= render_formula::kAll;
+  else if (!AsciiEqualNoCase(v, "none")) {
+    if (AsciiContainsNoCase(v, "new")) c->formulaFlags |= render_formula::kNew;
+    if (AsciiContainsNoCase(v, "load")) c->formulaFlags |= render_formula::kLoad;
+    if (AsciiContainsNoCase(v, "calc") || AsciiContainsNoCase(v, "comput")) c->formulaFlags |= render_formula::kCalc;
+    if (AsciiContainsNoCase(v, "mail")) c->formulaFlags |= render_formula::kMail;
+    if (AsciiContainsNoCase(v, "save")) c->formulaFlags |= render_formula::kSave;
+    if (AsciiContainsNoCase(v, "edit")) c->formulaFlags |= render_formula::kEdit;
+    if (AsciiContainsNoCase(v, "this")) c->formulaFlags |= render_formula::kThis;
   }
-  if (ContainsNoCase(v, "notes")) c->formulaFlags |= render_formula::kNotes;
-  else if (ContainsNoCase(v, "web")) c->formulaFlags |= render_formula::kWeb;
+  if (AsciiContainsNoCase(v, "notes")) c->formulaFlags |= render_formula::kNotes;
+  else if (AsciiContainsNoCase(v, "web")) c->formulaFlags |= render_formula::kWeb;
 }
 
 void ReadFontTags(const RenderReader& r) {
@@ -435,11 +437,11 @@ void ReadRelativePtSize(const RenderReader& r) {
   RenderContext* c = r.context;
   if (!r.text("RelativePtSize=")) return;
   const char* v = r.value();
-  if (EqualsNoCase(v, "No")) c->flags5 &= ~(rf5::kRelativePtSize | rf5::kRelativePtPercent);
-  else if (EqualsNoCase(v, "Yes") || StartsNoCase(v, "E")) {
+  if (AsciiEqualNoCase(v, "No")) c->flags5 &= ~(rf5::kRelativePtSize | rf5::kRelativePtPercent);
+  else if (AsciiEqualNoCase(v, "Yes") || AsciiStartsWithNoCase(v, "E")) {
     c->flags5 |= rf5::kRelativePtSize;
     c->flags5 &= ~rf5::kRelativePtPercent;
-  } else if (StartsNoCase(v, "P") || StartsNoCase(v, "%")) {
+  } else if (AsciiStartsWithNoCase(v, "P") || AsciiStartsWithNoCase(v, "%")) {
     c->flags5 |= rf5::kRelativePtSize | rf5::kRelativePtPercent;
   }
 }
@@ -461,7 +463,7 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
     c->attachmentHandling = attachment_handling::kDefault;
   } else if (mimeMode != 0) {
     c->imageHandling = image_handling::kDefault;
-    c->attachmentHandling = ContainsNoCase(fileName, ".mht") ? attachment_handling::kDisk
+    c->attachmentHandling = StrFindNoCase(fileName, ".mht") != nullptr ? attachment_handling::kDisk
                                                              : attachment_handling::kDefault;
   } else {
     c->imageHandling = image_handling::kDisk;
@@ -478,7 +480,7 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
       c->flags1 |= rf1::kFragment;
       c->flags2 |= rf2::kStylesInline;
       c->attachmentHandling = attachment_handling::kByReference;
-    } else if (ContainsNoCase(fileName, ".eml") || ContainsNoCase(fileName, ".mbox")) {
+    } else if (StrFindNoCase(fileName, ".eml") != nullptr || StrFindNoCase(fileName, ".mbox") != nullptr) {
       c->attachmentHandling = attachment_handling::kByName;
     }
     c->flags1 |= rf1::kTranslate;
@@ -490,7 +492,7 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
   if ((c->flags1 & rf1::kFragment) != 0) {
     c->flags2 |= rf2::kStylesInline;
     c->flags1 &= ~rf1::kSparse;
-  } else if (r.text("Generation=") && EqualsNoCase(r.value(), "Sparse")) {
+  } else if (r.text("Generation=") && AsciiEqualNoCase(r.value(), "Sparse")) {
     c->flags1 |= rf1::kSparse;
   }
   r.flag("Translation=", c->flags1, rf1::kTranslate);
@@ -498,7 +500,7 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
   r.flag("SupportRoundtrip=", c->flags1, rf1::kRoundtrip);
   ReadDataFormat(r);
   r.match("AttachedFileNewline=", c->dataFlags, render_data::kAttachedFileNewline, "NL", nullptr);
-  const bool braces = r.text("UseCurlyBracesInline=") && EqualsNoCase(r.value(), "YES");
+  const bool braces = r.text("UseCurlyBracesInline=") && AsciiEqualNoCase(r.value(), "YES");
   c->braceOpen = braces ? "{" : "";
   c->braceClose = braces ? "}" : "";
   ReadLineLength(r);
@@ -534,7 +536,7 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
   c->flags4 |= rf4::kAllowEmptyDivs;
   r.flag("AllowEmptyDivs=", c->flags4, rf4::kAllowEmptyDivs);
   c->flags4 &= ~rf4::kRelativeIndentsOff;
-  if (r.text("RelativeIndents=") && EqualsNoCase(r.value(), "No")) c->flags4 |= rf4::kRelativeIndentsOff;
+  if (r.text("RelativeIndents=") && AsciiEqualNoCase(r.value(), "No")) c->flags4 |= rf4::kRelativeIndentsOff;
   r.flag("ImageRelativeToPage=", c->flags2, rf2::kImageRelativeToPage);
   ReadLocalSymbols(r);
   r.flag("FillEmptyTableCells=", c->flags3, rf3::kFillEmptyCells);
@@ -550,11 +552,11 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
   r.flag("ConsolidatePABIDS=", c->flags6, rf6::kConsolidatePabIds);
   if ((c->flags3 & rf3::kXmlEntities) != 0) c->nbsp = "&#160;";
   if (r.text("UseAttachCaption=")) {
-    if (ContainsNoCase(r.value(), "No")) {
+    if (AsciiContainsNoCase(r.value(), "No")) {
       c->flags6 &= ~(rf6::kAttachCaption | rf6::kAttachCaptionFigure);
     } else {
       c->flags6 |= rf6::kAttachCaption;
-      if (ContainsNoCase(r.value(), "Fig")) c->flags6 |= rf6::kAttachCaptionFigure;
+      if (AsciiContainsNoCase(r.value(), "Fig")) c->flags6 |= rf6::kAttachCaptionFigure;
       else c->flags6 &= ~rf6::kAttachCaptionFigure;
     }
   }
@@ -564,9 +566,9 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
   }
   ReadPreserveTabs(r);
   if (r.text("RaiseLinkEvent=")) {
-    const bool all = StartsNoCase(r.value(), "All");
-    if (all || StartsNoCase(r.value(), "Doc")) c->flags1 |= rf1::kLinkEventDoc;
-    if (all || StartsNoCase(r.value(), "URL")) c->flags1 |= rf1::kLinkEventUrl;
+    const bool all = AsciiStartsWithNoCase(r.value(), "All");
+    if (all || AsciiStartsWithNoCase(r.value(), "Doc")) c->flags1 |= rf1::kLinkEventDoc;
+    if (all || AsciiStartsWithNoCase(r.value(), "URL")) c->flags1 |= rf1::kLinkEventUrl;
   }
   ReadNamesEvent(r);
   ReadFeatures(r);
@@ -577,7 +579,7 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
   r.flag("SuppressLinks=", c->flags3, rf3::kSuppressLinks);
   r.flag("SuppressDivInfo=", c->flags4, rf4::kSuppressDivInfo);
   r.flag("SparseTable=", c->flags4, rf4::kSparseTable);
-  if (r.text("SparseTable=") && EqualsNoCase(r.value(), "Width"))
+  if (r.text("SparseTable=") && AsciiEqualNoCase(r.value(), "Width"))
     c->flags4 |= rf4::kSparseTable | rf4::kSparseByWidth;
   ReadFontTags(r);
   c->forceFontSize = r.yesNo("ForceFontSize=", c->forceFontSize);

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/os/os_path.h"
+#include "platform/text/ascii_case.h"
 #include "script/error_table.h"
 #include "script/file_url.h"
 #include "script/render_context.h"
@@ -40,17 +41,17 @@ void ReadHandling(const RenderReader& r) {
   RenderContext* c = r.context;
   if (r.text("AttachmentHandling=")) {
     const char* v = r.value();
-    c->attachmentHandling = ContainsNoCase(v, "IGNORE") ? attachment_handling::kIgnore
-                            : ContainsNoCase(v, "DISK") ? attachment_handling::kDisk
-                            : ContainsNoCase(v, "NAME") ? attachment_handling::kByName
-                            : ContainsNoCase(v, "REF")  ? attachment_handling::kByReference
+    c->attachmentHandling = AsciiContainsNoCase(v, "IGNORE") ? attachment_handling::kIgnore
+                            : AsciiContainsNoCase(v, "DISK") ? attachment_handling::kDisk
+                            : AsciiContainsNoCase(v, "NAME") ? attachment_handling::kByName
+                            : AsciiContainsNoCase(v, "REF")  ? attachment_handling::kByReference
                                                         : attachment_handling::kDefault;
   }
   if (r.text("ImageHandling=")) {
     const char* v = r.value();
-    c->imageHandling = ContainsNoCase(v, "IGNORE")     ? image_handling::kIgnore
-                       : ContainsNoCase(v, "DISK")     ? image_handling::kDisk
-                       : ContainsNoCase(v, "RESOURCE") ? image_handling::kResource
+    c->imageHandling = AsciiContainsNoCase(v, "IGNORE")     ? image_handling::kIgnore
+                       : AsciiContainsNoCase(v, "DISK")     ? image_handling::kDisk
+                       : AsciiContainsNoCase(v, "RESOURCE") ? image_handling::kResource
                                                        : image_handling::kDefault;
   }
 }
@@ -63,11 +64,11 @@ bool ImagesOut(const RenderContext* c) {
 void ReadFileNaming(const RenderReader& r) {
   RenderContext* c = r.context;
   if (r.text("MD5AsName=")) {
-    if (EqualsNoCase(r.value(), "Yes")) {
+    if (AsciiEqualNoCase(r.value(), "Yes")) {
       c->flags6 |= rf6::kImageMd5Name | rf6::kAttachmentMd5Name;
       c->flags7 &= ~(rf7::kImageUnidFolder | rf7::kImageUnidPrefix | rf7::kAttachmentUnidFolder |
                      rf7::kAttachmentUnidPrefix);
-    } else if (EqualsNoCase(r.value(), "No")) {
+    } else if (AsciiEqualNoCase(r.value(), "No")) {
       c->flags6 &= ~(rf6::kImageMd5Name | rf6::kAttachmentMd5Name);
     }
     return;
@@ -75,13 +76,13 @@ void ReadFileNaming(const RenderReader& r) {
   constexpr std::uint32_t kFolders = rf7::kImageUnidFolder | rf7::kAttachmentUnidFolder;
   constexpr std::uint32_t kPrefixes = rf7::kImageUnidPrefix | rf7::kAttachmentUnidPrefix;
   if (r.text("UNIDAsFolder=")) {
-    if (EqualsNoCase(r.value(), "Yes")) c->flags7 = (c->flags7 | kFolders) & ~kPrefixes;
-    else if (EqualsNoCase(r.value(), "No")) c->flags7 &= ~kFolders;
+    if (AsciiEqualNoCase(r.value(), "Yes")) c->flags7 = (c->flags7 | kFolders) & ~kPrefixes;
+    else if (AsciiEqualNoCase(r.value(), "No")) c->flags7 &= ~kFolders;
     return;
   }
   if (r.text("UNIDAsPrefix=")) {
-    if (EqualsNoCase(r.value(), "Yes")) c->flags7 = (c->flags7 | kPrefixes) & ~kFolders;
-    else if (EqualsNoCase(r.value(), "No")) c->flags7 &= ~kPrefixes;
+    if (AsciiEqualNoCase(r.value(), "Yes")) c->flags7 = (c->flags7 | kPrefixes) & ~kFolders;
+    else if (AsciiEqualNoCase(r.value(), "No")) c->flags7 &= ~kPrefixes;
     return;
   }
   r.flag("ImageMD5AsName=", c->flags6, rf6::kImageMd5Name);
@@ -124,9 +125,9 @@ void ReadDataImages(const RenderReader& r) {
   RenderContext* c = r.context;
   if (!r.nonEmpty("DataImages=")) return;
   const char* v = r.value();
-  if (EqualsNoCase(v, "Yes")) c->dataImageLimit = 8192;
-  else if (StartsNoCase(v, "Max")) c->dataImageLimit = kDataImagesNoLimit;
-  else if (!EqualsNoCase(v, "No")) {
+  if (AsciiEqualNoCase(v, "Yes")) c->dataImageLimit = 8192;
+  else if (AsciiStartsWithNoCase(v, "Max")) c->dataImageLimit = kDataImagesNoLimit;
+  else if (!AsciiEqualNoCase(v, "No")) {
     const std::uint32_t n = LeadingNumber(v);
     c->dataImageLimit = n < 256 ? 256 : n;
   }
@@ -164,7 +165,7 @@ bool StoreDirectory(const RenderReader& r, const char* name, char*& slot, bool a
 
 void ReadPageSettings(const RenderReader& r) {
   RenderContext* c = r.context;
-  c->includeToc = !(r.text("IncludeTOC=") && EqualsNoCase(r.value(), "No"));
+  c->includeToc = !(r.text("IncludeTOC=") && AsciiEqualNoCase(r.value(), "No"));
   r.release(c->collectionPrefix);
   if (r.text("CollectionPrefix=")) c->collectionPrefix = KeldoStrDup(r.session, __LINE__, __FILE_NAME__, r.value(), 0);
   const bool epub = (c->flags5 & rf5::kEpubPage) != 0;
@@ -172,9 +173,9 @@ void ReadPageSettings(const RenderReader& r) {
   else CopyCut(c->extension, sizeof c->extension, epub ? ".xhtml" : ".html");
   if (epub) {
     c->capsuleLevel = 0;
-  } else if (!r.text("Capsule=") || EqualsNoCase(r.value(), "No")) {
+  } else if (!r.text("Capsule=") || AsciiEqualNoCase(r.value(), "No")) {
     c->capsuleLevel = 0;
-  } else if (EqualsNoCase(r.value(), "yes")) {
+  } else if (AsciiEqualNoCase(r.value(), "yes")) {
     c->capsuleLevel = 1;
   } else {
     const auto n = static_cast<std::uint16_t>(LeadingNumber(r.value()));
@@ -263,9 +264,9 @@ void ReadLocalSymbols(const RenderReader& r) {
 void ReadNamesEvent(const RenderReader& r) {
   if (!r.text("RaiseNamesEvent=")) return;
   const char* v = r.value();
-  const bool all = StartsNoCase(v, "All");
-  if (all || ContainsNoCase(v, "Im")) r.context->flags7 |= rf7::kNamesEventImages;
-  if (all || ContainsNoCase(v, "File") || ContainsNoCase(v, "Att")) r.context->flags7 |= rf7::kNamesEventAttachments;
+  const bool all = AsciiStartsWithNoCase(v, "All");
+  if (all || AsciiContainsNoCase(v, "Im")) r.context->flags7 |= rf7::kNamesEventImages;
+  if (all || AsciiContainsNoCase(v, "File") || AsciiContainsNoCase(v, "Att")) r.context->flags7 |= rf7::kNamesEventAttachments;
 }
 
 void ReadFileOptions(const RenderReader& r) {

@@ -1,13 +1,10 @@
 #include "script/render_reader.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
-#include "foundation/base/text.h"
 
 namespace vorta {
 
@@ -51,16 +48,6 @@ void RenderReader::release(char*& slot) const {
   if (slot != nullptr) KeldoFree(session, __LINE__, __FILE_NAME__, slot);
   slot = nullptr;
 }
-
-bool EqualsNoCase(const char* text, const char* word) {
-  return text != nullptr && strcasecmp(text, word) == 0;
-}
-
-bool StartsNoCase(const char* text, const char* word) {
-  return text != nullptr && strncasecmp(text, word, std::strlen(word)) == 0;
-}
-
-bool ContainsNoCase(const char* text, const char* word) { return StrFindNoCase(text, word) != nullptr; }
 
 std::uint32_t LeadingNumber(const char* text) {
   if (text == nullptr) return 0;

@@ -34,9 +34,6 @@ struct RenderReader {
   void release(char*& slot) const;
 };
 
-bool EqualsNoCase(const char* text, const char* word);
-bool StartsNoCase(const char* text, const char* word);
-bool ContainsNoCase(const char* text, const char* word);
 // Leading decimal number of a text (0 when none), as unsigned 32-bit.
 std::uint32_t LeadingNumber(const char* text);
 // Removes one trailing backslash or slash.

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
@@ -12,6 +11,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/text.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
 #include "platform/text/xlate.h"

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/data/database.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
@@ -15,6 +14,7 @@
 #include "platform/os/os_file.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "script/error_table.h"
 #include "files/zipstor.h"
 #include "script/json_rpc_hook.h"

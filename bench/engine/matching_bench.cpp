@@ -12,7 +12,6 @@
 
 #include "bench/engine/bench_store.h"
 #include "bench/engine/stored_body.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session_channels.h"
@@ -20,6 +19,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/store/textlist.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/op_run.h"

@@ -13,7 +13,6 @@
 
 #include "bench/support/ratio.h"
 #include "files/attachments.h"
-#include "foundation/base/ascii_case.h"
 #include "htmlimport/image_notes.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
@@ -23,6 +22,7 @@
 #include "htmlparse/html_parse.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/build_link.h"

@@ -8,11 +8,11 @@
 
 #include "collection/core/c_string_checks.h"
 #include "collection/core/coll.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/data/design_lookup.h"
 #include "foundation/elements/form_background.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/para/unid_text.h"
 
 namespace vorta {

@@ -10,12 +10,12 @@
 #include "collection/core/view_design_pattern.h"
 #include "collection/core/view_format_read.h"
 #include "collection/core/view_selection.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/para/unid_text.h"
 
 namespace vorta {

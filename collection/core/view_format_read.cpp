@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
@@ -17,6 +16,7 @@
 #include "platform/formula/formula.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

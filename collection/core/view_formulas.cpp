@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "collection/core/view_columns.h"
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

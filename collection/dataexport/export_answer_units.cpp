@@ -15,9 +15,9 @@
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"
 #include "files/escape.h"
-#include "foundation/base/ascii_case.h"
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

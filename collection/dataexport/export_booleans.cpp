@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "collection/dataexport/export_fields.h"
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -12,10 +12,10 @@
 #include "collection/dataexport/export_item_parts.h"
 #include "collection/dataexport/export_item_text.h"
 #include "collection/dataexport/export_items.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/core/memory.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
 
 namespace vorta {

@@ -7,8 +7,8 @@
 #include "collection/dataexport/export_item_parts.h"
 #include "collection/dataexport/export_items.h"
 #include "foundation/base/status.h"
-#include "foundation/base/ascii_case.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

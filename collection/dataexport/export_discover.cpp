@@ -6,12 +6,12 @@
 
 #include "collection/core/coll_entries.h"
 #include "collection/core/coll_slots.h"
+#include "platform/text/ascii_case.h"
 #include "script/lsxapplx.h"
 #include "collection/dataexport/export_item_text.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"

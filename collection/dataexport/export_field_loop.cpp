@@ -10,9 +10,9 @@
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"
 #include "collection/dataexport/export_values.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/status.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/formula_eval.h"
 
 namespace vorta {

@@ -14,7 +14,6 @@
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"
 #include "files/disk_dirs.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
@@ -24,6 +23,7 @@
 #include "foundation/data/replica_file.h"
 #include "platform/os/os_file.h"
 #include "platform/store/db.h"
+#include "platform/text/ascii_case.h"
 #include "script/render_context.h"
 
 namespace vorta {

@@ -13,11 +13,11 @@
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"
 #include "files/escape.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "platform/store/db.h"
+#include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 #include "render/text/text_convert.h"
 

@@ -8,10 +8,10 @@
 #include "collection/dataexport/export_item_parts.h"
 #include "collection/dataexport/export_items.h"
 #include "foundation/base/status.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

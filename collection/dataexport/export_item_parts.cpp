@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/status.h"
 #include "foundation/base/memory.h"
 #include "foundation/elements/element_kinds.h"
 #include "foundation/elements/lookups.h"
 #include "platform/core/memory.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -6,11 +6,11 @@
 
 #include "collection/core/coll.h"
 #include "collection/dataexport/export_item_parts.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/status.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
 #include "htmlparse/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -15,9 +15,9 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/text.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/para/unid_text.h"
 
 namespace vorta {

@@ -9,9 +9,9 @@
 
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_run.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/text.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

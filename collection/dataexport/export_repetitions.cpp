@@ -8,12 +8,12 @@
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/status.h"
 #include "foundation/base/text.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

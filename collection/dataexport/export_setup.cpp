@@ -12,12 +12,12 @@
 #include "collection/core/coll_sort.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_run.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/text.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/para/unid_text.h"
 
 namespace vorta {

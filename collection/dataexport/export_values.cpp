@@ -10,12 +10,12 @@
 #include <string>
 
 #include "collection/dataexport/export_run.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/textlist.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 #include "render/text/text_convert.h"
 

@@ -12,11 +12,11 @@
 #include "collection/dataexport/export_view.h"
 #include "collection/core/view_rows_html.h"
 #include "files/escape.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "platform/formula/formula.h"
 #include "platform/core/memory.h"
+#include "platform/text/ascii_case.h"
 #include "render/text/text_convert.h"
 #include "richtext/engine/formula_eval.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "files/disk_dirs.h"
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "render/loop/unique_id.h"
 #include "richtext/engine/formula_eval.h"

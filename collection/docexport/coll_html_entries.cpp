@@ -10,13 +10,13 @@
 
 #include "collection/docexport/coll_html_export.h"
 #include "files/attachments.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "script/error_table.h"
 
 namespace vorta {

@@ -14,6 +14,7 @@
 #include "htmlparse/entities.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/platform_set.h"
 #include "platform/time/timedate.h"
 #include "render/text/bracketed_html.h"
@@ -221,10 +222,6 @@ std::string ViewRangeLine(NoteHandle note, std::uint32_t line) {
   return "Document " + std::to_string(line);
 }
 
-bool SameForm(const char* a, const char* b) {
-  return std::strlen(a) == std::strlen(b) && strcasecmp(a, b) == 0;
-}
-
 void FlatTable(HtmlExportRun& run) {
   Toc toc(run);
   if (!toc.Open()) return;
@@ -266,7 +263,7 @@ void FlatTable(HtmlExportRun& run) {
         } else {
           char form[64] = {};
           ItemGetText(note, "Form", form, sizeof form);
-          if (e->cursor != nullptr && e->cursor->formName[0] != '\0' && !SameForm(form, e->cursor->formName)) {
+          if (e->cursor != nullptr && e->cursor->formName[0] != '\0' && !AsciiEqualNoCase(form, e->cursor->formName)) {
             NoteClose(note);
             continue;
           }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 
 namespace vorta {

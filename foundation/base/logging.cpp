@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

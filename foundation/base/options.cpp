@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/text.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/compare.h"
 
 namespace vorta {

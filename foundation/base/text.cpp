@@ -2,24 +2,14 @@
 
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
 const char* StrFindNoCase(const char* text, const char* word) {
-  if (text == nullptr || word == nullptr || *text == '\0' || *word == '\0') return nullptr;
-  // Full lengths: a text of 64 KB or more is searched whole.
-  const std::size_t tl = std::strlen(text);
-  const std::size_t wl = std::strlen(word);
-  if (tl < wl) return nullptr;
-  const char first = AsciiUpper(word[0]);
-  for (std::size_t i = 0; i + wl <= tl; ++i) {
-    if (AsciiUpper(text[i]) != first) continue;
-    std::size_t k = 1;
-    while (k < wl && AsciiUpper(text[i + k]) == AsciiUpper(word[k])) ++k;
-    if (k == wl) return text + i;
-  }
-  return nullptr;
+  if (text == nullptr || word == nullptr || *word == '\0') return nullptr;
+  const std::size_t at = AsciiFindNoCase(text, word);
+  return at == std::string_view::npos ? nullptr : text + at;
 }
 
 std::uint32_t MatchTextByMode(FindTextFn find, const char* text, std::uint16_t textLength,

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/data/database.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/platform_set.h"
 
 namespace vorta {

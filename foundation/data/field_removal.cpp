@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

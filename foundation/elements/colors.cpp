@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/elements/palette_table.h"
 #include "foundation/elements/rgb_text.h"
 #include "foundation/base/text.h"
 #include "foundation/elements/webcolor_table.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

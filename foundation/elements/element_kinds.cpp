@@ -1,7 +1,7 @@
 #include "foundation/elements/element_kinds.h"
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/elements/element_kind_table.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

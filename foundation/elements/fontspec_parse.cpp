@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/elements/fontspec.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -1,8 +1,8 @@
 #include "foundation/elements/lookups.h"
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/elements/js_reserved_table.h"
 #include "foundation/elements/mime_table.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

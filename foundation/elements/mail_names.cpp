@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/text.h"
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
 #include "platform/store/names.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

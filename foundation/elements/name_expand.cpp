@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/status.h"
@@ -14,6 +13,7 @@
 #include "platform/core/memory.h"
 #include "platform/store/item.h"
 #include "platform/store/names.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 
 namespace vorta {

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/elements/colors.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/elements/numeric.h"
@@ -12,6 +11,7 @@
 #include "foundation/elements/record_fields.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

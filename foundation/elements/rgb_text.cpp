@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/elements/colors.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 

@@ -8,6 +8,7 @@
 #include "platform/graphic/image_header.h"
 #include "platform/os/os_file.h"
 #include "platform/store/bytes.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {
@@ -80,7 +81,7 @@ Status DataUrl(std::string_view rest, std::vector<std::uint8_t>* out) {
   const std::string_view meta = rest.substr(0, comma);
   std::string data;
   if (!PercentDecode(rest.substr(comma + 1), &data)) return st::kAssistBadUrl;
-  const bool base64 = meta.size() >= 7 && store::EqualNoCase(meta.substr(meta.size() - 7), ";base64");
+  const bool base64 = meta.size() >= 7 && AsciiEqualNoCase(meta.substr(meta.size() - 7), ";base64");
   if (!base64) {
     out->assign(data.begin(), data.end());
     return st::kOk;
@@ -93,7 +94,7 @@ Status FileUrl(std::string_view rest, std::vector<std::uint8_t>* out) {
     rest.remove_prefix(2);
     const std::size_t slash = rest.find('/');
     const std::string_view host = rest.substr(0, slash);
-    if (!host.empty() && !store::EqualNoCase(host, "localhost")) return st::kAssistBadUrl;
+    if (!host.empty() && !AsciiEqualNoCase(host, "localhost")) return st::kAssistBadUrl;
     if (slash == std::string_view::npos) return st::kAssistBadUrl;
     rest.remove_prefix(slash);
   }
@@ -121,12 +122,12 @@ Status FetchUrlBytes(std::string_view url, std::vector<std::uint8_t>* out) {
   if (colon == std::string_view::npos) return st::kAssistUnknownUrl;
   const std::string_view scheme = url.substr(0, colon), rest = url.substr(colon + 1);
   Status s = st::kAssistUnknownUrl;
-  if (store::EqualNoCase(scheme, "data")) {
+  if (AsciiEqualNoCase(scheme, "data")) {
     s = DataUrl(rest, out);
-  } else if (store::EqualNoCase(scheme, "file")) {
+  } else if (AsciiEqualNoCase(scheme, "file")) {
     s = FileUrl(rest, out);
   } else if (std::any_of(kNetworkSchemes.begin(), kNetworkSchemes.end(),
-                         [&](std::string_view n) { return store::EqualNoCase(scheme, n); })) {
+                         [&](std::string_view n) { return AsciiEqualNoCase(scheme, n); })) {
     s = st::kAssistNoNetwork;
   }
   if (s != st::kOk) out->clear();

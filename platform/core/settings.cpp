@@ -9,16 +9,13 @@
 #include <optional>
 
 #include "platform/os/os_path.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {
 
 struct NoCase {
-  bool operator()(const std::string& a, const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-  }
+  bool operator()(const std::string& a, const std::string& b) const { return AsciiCompareNoCase(a, b) < 0; }
 };
 
 struct Settings {

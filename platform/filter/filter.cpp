@@ -8,6 +8,7 @@
 #include "platform/core/settings.h"
 #include "platform/filter/filter_modules.h"
 #include "platform/store/bytes.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {
@@ -62,7 +63,7 @@ Status FilterLoad(const char* modulePath, const char* entryPoint, FilterModule* 
   (void)entryPoint;  // every built-in module has one entry
   const std::string_view base = BaseName(modulePath);
   for (std::size_t i = 0; i < kModules.size(); ++i) {
-    if (store::EqualNoCase(base, kModules[i].name)) {
+    if (AsciiEqualNoCase(base, kModules[i].name)) {
       *module = static_cast<FilterModule>(i + 1);
       *entry = kModules[i].entry;
       loaded().insert(*module);

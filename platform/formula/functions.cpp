@@ -4,6 +4,7 @@
 #include "platform/formula/fn_impl.h"
 #include "platform/formula/syntax.h"
 #include "platform/store/bytes.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {
@@ -103,7 +104,7 @@ constexpr FormulaFunction kFunctions[] = {
 
 int FormulaFindFunction(std::string_view name) {
   for (std::size_t k = 0; k < std::size(kFunctions); ++k) {
-    if (store::EqualNoCase(kFunctions[k].name, name)) return static_cast<int>(k);
+    if (AsciiEqualNoCase(kFunctions[k].name, name)) return static_cast<int>(k);
   }
   return -1;
 }

@@ -131,7 +131,4 @@ class FrameGuard {
 
 extern const LsxServices kHostServices;
 
-// ASCII letters compare without regard to case, as script names do.
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 }  // namespace vorta

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/runtime/host_impl.h"
 #include "platform/runtime/utf16.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {
@@ -323,7 +324,7 @@ LsxStatus HostImpl::RegisterClass(const LsxClassDescription* d) {
   }
   const LsxClassId& id = d->classIds[d->classNumber];
   for (const auto& c : classes) {
-    if (EqualsNoCase(c->info.name, name)) return kLsxAlreadyRegistered;
+    if (AsciiEqualNoCase(c->info.name, name)) return kLsxAlreadyRegistered;
     if (c->info.id.word == id.word) return refuse(st::kRtBadClass, name + ": class identifier already in use");
   }
   if (loadingModule < 0) return refuse(st::kRtBadClass, name + ": registered outside a module load");

@@ -9,20 +9,9 @@
 
 #include "platform/core/log.h"
 #include "platform/runtime/host_impl.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 namespace {
 
@@ -30,7 +19,7 @@ template <typename T>
 const T* FindByName(const std::vector<T>& list, std::string_view name) {
   if (name.empty()) return nullptr;  // members without a name are reached by id only
   for (const T& e : list) {
-    if (EqualsNoCase(e.name, name)) return &e;
+    if (AsciiEqualNoCase(e.name, name)) return &e;
   }
   return nullptr;
 }
@@ -560,7 +549,7 @@ std::vector<const ClassInfo*> ScriptHost::Classes() const {
 
 const ClassInfo* ScriptHost::FindClass(std::string_view name) const {
   for (const auto& c : impl_->classes) {
-    if (EqualsNoCase(c->info.name, name)) return &c->info;
+    if (AsciiEqualNoCase(c->info.name, name)) return &c->info;
   }
   return nullptr;
 }
@@ -569,7 +558,7 @@ CallResult ScriptHost::Create(std::string_view className, std::vector<ScriptValu
   HostImpl& h = *impl_;
   std::shared_ptr<const HostClass> cls;
   for (const auto& c : h.classes) {
-    if (EqualsNoCase(c->info.name, className)) cls = c;
+    if (AsciiEqualNoCase(c->info.name, className)) cls = c;
   }
   if (cls == nullptr) return HostFailure(st::kRtUnknownClass, "no class named " + std::string(className));
   const MemberInfo* ctor = cls->info.FindMethod("New");

@@ -13,6 +13,7 @@
 #include "platform/store/object_internal.h"
 #include "platform/store/store_internal.h"
 #include "platform/store/store_status.h"
+#include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 
 namespace vorta {
@@ -303,8 +304,8 @@ Status AttachCopy(NoteHandle source, NoteHandle target, std::string_view fileNam
     const store::Item& it = src->items[i];
     FileObject desc;
     std::string name;
-    if (it.sealed() || !store::EqualNoCase(it.name, "$FILE") ||
-        ParseValue(store::ValueBytes(it), &desc, &name) != st::kOk || !store::EqualNoCase(name, fileName))
+    if (it.sealed() || !AsciiEqualNoCase(it.name, "$FILE") ||
+        ParseValue(store::ValueBytes(it), &desc, &name) != st::kOk || !AsciiEqualNoCase(name, fileName))
       continue;
     store::ObjectInfo info;
     if (s = store::GetObjectInfo(*from, desc.objectId, &info); s != st::kOk) return s;

@@ -67,18 +67,6 @@ class ByteWriter {
   std::vector<std::uint8_t> buf_;
 };
 
-// Case-insensitive comparison of ASCII letters; other bytes compare exactly.
-inline bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 inline std::string LowerAscii(std::string_view s) {
   std::string r(s);
   for (char& c : r)

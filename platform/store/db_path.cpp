@@ -9,6 +9,7 @@
 #include "platform/store/bytes.h"
 #include "platform/store/names_convert.h"
 #include "platform/store/store_status.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta::store {
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ std::string FindNoCase(const std::string& root, const std::vector<std::string>& 
     bool found = false;
     for (fs::directory_iterator it(cur, ec), end; !ec && it != end; it.increment(ec)) {
       std::string name = it->path().filename().string();
-      if (EqualNoCase(name, part)) {
+      if (AsciiEqualNoCase(name, part)) {
         cur = cur + "/" + name;
         found = true;
         break;

@@ -5,6 +5,7 @@
 #include "platform/store/note.h"
 #include "platform/store/store_internal.h"
 #include "platform/store/store_status.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -24,7 +25,7 @@ bool TitleHasName(std::string_view title, std::string_view name) {
     std::size_t bar = title.find('|', start);
     std::string_view part =
         title.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
-    if (store::EqualNoCase(TrimSpaces(part), want)) return true;
+    if (AsciiEqualNoCase(TrimSpaces(part), want)) return true;
     if (bar == std::string_view::npos) return false;
     start = bar + 1;
   }

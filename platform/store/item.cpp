@@ -8,6 +8,7 @@
 #include "platform/store/item_text.h"
 #include "platform/store/store_internal.h"
 #include "platform/store/store_status.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/platform_set.h"
 
 namespace vorta {
@@ -44,7 +45,7 @@ Status Replace(NoteHandle note, std::string_view name, std::uint16_t flags, std:
   // The new item takes the place of the first old one.
   std::size_t at = SIZE_MAX;
   for (std::size_t i = 0; i < rec->items.size();) {
-    if (store::EqualNoCase(rec->items[i].name, name)) {
+    if (AsciiEqualNoCase(rec->items[i].name, name)) {
       if (at == SIZE_MAX) at = i;
       store::RemoveItem(*rec, i);
     } else {
@@ -179,7 +180,7 @@ Status ItemDelete(NoteHandle note, const char* name, std::uint16_t nameLen) {
   std::string_view n(name, store::NameLength(name, nameLen));
   bool any = false;
   for (std::size_t i = 0; i < rec->items.size();) {
-    if (store::EqualNoCase(rec->items[i].name, n)) {
+    if (AsciiEqualNoCase(rec->items[i].name, n)) {
       store::RemoveItem(*rec, i);
       any = true;
     } else {

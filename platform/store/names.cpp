@@ -15,6 +15,7 @@
 #include "platform/store/store_internal.h"
 #include "platform/store/store_status.h"
 #include "platform/store/textlist.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -41,9 +42,9 @@ std::string_view TrimBlanks(std::string_view s) {
 
 unsigned KindOf(store::NoteRecord& note) {
   std::string form = NoteItemText(note, "Form", ';');
-  if (store::EqualNoCase(form, "Person")) return kPerson;
-  if (store::EqualNoCase(form, "Group")) return kGroup;
-  if (store::EqualNoCase(form, "Server")) return kServer;
+  if (AsciiEqualNoCase(form, "Person")) return kPerson;
+  if (AsciiEqualNoCase(form, "Group")) return kGroup;
+  if (AsciiEqualNoCase(form, "Server")) return kServer;
   return 0;
 }
 
@@ -63,10 +64,10 @@ bool EntryMatchesName(store::NoteRecord& note, unsigned kind, const std::string&
     for (const std::string& e : Entries(note, item)) {
       std::string_view key = TrimBlanks(e);
       if (key.empty()) continue;
-      if (store::EqualNoCase(key, want) || store::EqualNoCase(store::AbbreviateNameText(key), want) ||
-          store::EqualNoCase(store::CanonicalNameText(key), want))
+      if (AsciiEqualNoCase(key, want) || AsciiEqualNoCase(store::AbbreviateNameText(key), want) ||
+          AsciiEqualNoCase(store::CanonicalNameText(key), want))
         return true;
-      if (item != "InternetAddress" && item != "ShortName" && store::EqualNoCase(store::CommonNameText(key), want))
+      if (item != "InternetAddress" && item != "ShortName" && AsciiEqualNoCase(store::CommonNameText(key), want))
         return true;
     }
   }
@@ -127,7 +128,7 @@ std::span<const std::uint8_t> ResultValue(const std::uint8_t* p, std::size_t siz
     if (at + 2 > size) return {};
     std::size_t n = store::GetU16(p + at);
     if (at + 2 + n > size) return {};
-    if (wanted < 0 && store::EqualNoCase(std::string_view(reinterpret_cast<const char*>(p + at + 2), n), item))
+    if (wanted < 0 && AsciiEqualNoCase(std::string_view(reinterpret_cast<const char*>(p + at + 2), n), item))
       wanted = static_cast<long>(i);
     at += 2 + n;
   }
@@ -190,7 +191,7 @@ Status NamesLookup(const char* /*server*/, std::string_view view, std::string_vi
   *result = 0;
   unsigned kinds = 0;
   for (const ViewKind& v : kViews)
-    if (store::EqualNoCase(v.name, view)) kinds = v.kinds;
+    if (AsciiEqualNoCase(v.name, view)) kinds = v.kinds;
   if (kinds == 0) return st::kNoDirectoryView;
   if (items.size() > 0xFFFF) return st::kBadArgument;
   std::vector<std::unique_ptr<store::NoteRecord>> found;

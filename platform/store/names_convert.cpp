@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/store/bytes.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta::store {
 namespace {
@@ -22,7 +23,7 @@ std::vector<std::string_view> SplitParts(std::string_view name) {
 
 std::string_view StripLabel(std::string_view part) {
   for (std::string_view label : {"CN=", "OU=", "O=", "C="}) {
-    if (part.size() >= label.size() && EqualNoCase(part.substr(0, label.size()), label))
+    if (part.size() >= label.size() && AsciiEqualNoCase(part.substr(0, label.size()), label))
       return part.substr(label.size());
   }
   return part;

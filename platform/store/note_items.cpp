@@ -6,6 +6,7 @@
 #include "platform/store/bytes.h"
 #include "platform/store/store_internal.h"
 #include "platform/store/store_status.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta::store {
 namespace {
@@ -43,7 +44,7 @@ std::size_t NameLength(const char* name, std::uint16_t nameLen) {
 }
 
 bool NameMatches(const Item& item, const char* name, std::size_t nameLen) {
-  return name == nullptr || EqualNoCase(item.name, std::string_view(name, nameLen));
+  return name == nullptr || AsciiEqualNoCase(item.name, std::string_view(name, nameLen));
 }
 
 long ItemIndex(NoteRecord& note, BlockId block) {
@@ -62,7 +63,7 @@ long FindItem(NoteRecord& note, std::string_view name, std::size_t from) {
   if (from >= note.items.size()) return -1;
   long i = static_cast<long>(from);
   for (auto it = note.items.begin() + i; it != note.items.end(); ++it, ++i)
-    if (!it->sealed() && EqualNoCase(it->name, name)) return i;
+    if (!it->sealed() && AsciiEqualNoCase(it->name, name)) return i;
   return -1;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/store/bytes.h"
 #include "platform/store/item.h"
 #include "platform/store/textlist.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {
@@ -23,7 +24,7 @@ Status FindStorage(NoteHandle note, std::string_view name, BlockId* found) {
   while (s == st::kOk) {
     FileObject desc;
     if (AttachInfo(note, item, &desc, fileName, sizeof fileName) == st::kOk &&
-        store::EqualNoCase(fileName, name)) {
+        AsciiEqualNoCase(fileName, name)) {
       *found = item;
       return st::kOk;
     }
@@ -39,7 +40,7 @@ bool Describes(BlockId value, std::uint32_t length, std::string_view name) {
   const char* entry = nullptr;
   std::uint16_t entryLength = 0;
   const bool match = length >= 4 && TextListEntry(bytes, true, 0, &entry, &entryLength) == st::kOk &&
-                     store::EqualNoCase(std::string_view(entry, entryLength), name);
+                     AsciiEqualNoCase(std::string_view(entry, entryLength), name);
   ValueUnlock(value);
   return match;
 }

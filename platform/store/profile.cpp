@@ -5,6 +5,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -18,15 +19,6 @@ struct ProfileSearch {
   NoteId found = 0;
 };
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 Status MatchProfile(NoteId id, const OriginatorId&, std::uint16_t, void* context) {
   auto* search = static_cast<ProfileSearch*>(context);
   NoteHandle note = 0;
@@ -34,7 +26,7 @@ Status MatchProfile(NoteId id, const OriginatorId&, std::uint16_t, void* context
   char name[256] = {};
   ItemGetText(note, kProfileNameItem, name, sizeof name);
   NoteClose(note);
-  if (!SameNoCase(name, search->profile)) return 0;
+  if (!AsciiEqualNoCase(name, search->profile)) return 0;
   search->found = id;
   return 1;  // stops the walk
 }

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "platform/core/log.h"
 #include "foundation/base/session.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "render/forms/form_text.h"
 #include "render/forms/forms.h"
 #include "render/loop/records.h"

@@ -17,6 +17,7 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "render/images/resource_reference.h"
 #include "render/text/char_html.h"
 #include "richtext/chunk/rtchunk.h"
@@ -198,15 +199,15 @@ std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, Note
   if (KeldoRTChunk::DefineChunk(chunk, nullptr, "Graphic 1") == nullptr) return 0;
   char format[kPropertyTextSize] = {};
   KeldoRTChunk::GetPropertyText(chunk, "GraphicFormat", format, sizeof format);
-  if (ContainsNoCase(format, "Image Resource")) {
-    if (ContainsNoCase(format, "formula") || !referenceRead || !SafeReference(reference) ||
+  if (AsciiContainsNoCase(format, "Image Resource")) {
+    if (AsciiContainsNoCase(format, "formula") || !referenceRead || !SafeReference(reference) ||
         std::strlen(reference) >= capacity)
       return 0;
     std::memcpy(out, reference, std::strlen(reference) + 1);
     return 1;
   }
-  const char* type = EqualsNoCase(format, "JPEG") ? "jpeg" : EqualsNoCase(format, "GIF") ? "gif"
-                     : EqualsNoCase(format, "PNG") ? "png" : nullptr;
+  const char* type = AsciiEqualNoCase(format, "JPEG") ? "jpeg" : AsciiEqualNoCase(format, "GIF") ? "gif"
+                     : AsciiEqualNoCase(format, "PNG") ? "png" : nullptr;
   if (type == nullptr) return 0;
   const bool mime = context != nullptr && context->mimeMode != 0 && owner == note;
   const char* encoded = mime ? KeldoRTChunk::GetEncodedValue(chunk, kMimeEncodedLimit, 0, 1)

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 #include "render/hotspot/hotspot.h"
 #include "render/hotspot/hotspot_call.h"
 #include "render/images/picture_group.h"

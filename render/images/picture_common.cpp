@@ -1,3 +1,4 @@
+#include "platform/text/ascii_case.h"
 #include "render/images/picture_group.h"
 
 #include <cctype>
@@ -5,7 +6,6 @@
 #include <cstring>
 
 #include "files/disk_dirs.h"
-#include "foundation/base/ascii_case.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "files/disk_dirs.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "platform/text/ascii_case.h"
 #include "render/images/picture_group.h"
 #include "render/images/resource_reference.h"
 #include "render/loop/context_checks.h"

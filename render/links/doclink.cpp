@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/base/text.h"
 #include "foundation/data/link_refs.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "render/images/picture_group.h"
 #include "render/links/link_events.h"
 #include "render/links/link_file_name.h"

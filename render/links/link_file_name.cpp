@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
+#include "platform/text/ascii_case.h"
 #include "render/images/picture_group.h"
 
 namespace vorta {

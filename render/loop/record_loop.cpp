@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "render/forms/forms.h"
 #include "render/frame/document_frame.h"

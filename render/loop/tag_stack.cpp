@@ -4,7 +4,7 @@
 #include <new>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 #include "render/output/output_text.h"
 
 namespace vorta {
@@ -16,10 +16,9 @@ OpenTagEntry** Top(RenderContext* c, std::uint16_t stack) {
 }
 
 bool Same(std::string_view a, std::string_view b) { return a == b; }
-bool SameNoCase(std::string_view a, std::string_view b) { return AsciiEqualNoCase(a, b); }
 bool AnyNoCase(std::string_view name, std::initializer_list<std::string_view> list) {
   for (std::string_view x : list)
-    if (SameNoCase(name, x)) return true;
+    if (AsciiEqualNoCase(name, x)) return true;
   return false;
 }
 bool StackHas(const OpenTagEntry* e, std::initializer_list<std::string_view> list) {
@@ -30,7 +29,7 @@ bool StackHas(const OpenTagEntry* e, std::initializer_list<std::string_view> lis
 
 bool TableScopeRefuses(const OpenTagEntry* top, std::string_view n) {
   if (AnyNoCase(n, {"</td>", "</th>"})) return !StackHas(top, {"</tr>", "</table>"});
-  if (SameNoCase(n, "</tr>")) return !StackHas(top, {"</table>"});
+  if (AsciiEqualNoCase(n, "</tr>")) return !StackHas(top, {"</table>"});
   if (AnyNoCase(n, {"</li>", "</div>", "</p>"})) return !StackHas(top, {"</td>", "</th>", "</tr>", "</table>"});
   return false;
 }
@@ -38,7 +37,7 @@ bool TableScopeRefuses(const OpenTagEntry* top, std::string_view n) {
 bool ListScopeRefuses(const OpenTagEntry* top, std::string_view n) {
   if (!AnyNoCase(n, {"</li>", "</ul>", "</ol>", "</div>", "</p>"})) return false;
   for (const OpenTagEntry* e = top; e != nullptr; e = e->below) {
-    if (SameNoCase(e->name, n)) return false;
+    if (AsciiEqualNoCase(e->name, n)) return false;
     if (AnyNoCase(e->name, {"</td>", "</th>", "</tr>", "</table>"})) return true;
   }
   return false;

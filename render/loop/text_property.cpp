@@ -4,12 +4,12 @@
 #include <span>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"

@@ -1,7 +1,7 @@
 #include "render/loop/utilities.h"
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
+#include "platform/text/ascii_case.h"
 #include "render/loop/records.h"
 #include "render/render_work.h"
 #include "richtext/records/chain/signatures.h"

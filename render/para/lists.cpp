@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/record_signatures.h"
+#include "platform/text/ascii_case.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"

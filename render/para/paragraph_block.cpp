@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "files/escape.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/session.h"
 #include "foundation/elements/fontspec.h"
 #include "foundation/elements/record_signatures.h"
+#include "platform/text/ascii_case.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"

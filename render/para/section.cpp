@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/record_signatures.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/formula_text.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/record_signatures.h"
+#include "platform/text/ascii_case.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "richtext/records/chain/signatures.h"

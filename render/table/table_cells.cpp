@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/elements/fontspec.h"
 #include "foundation/elements/record_signatures.h"
+#include "platform/text/ascii_case.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"

@@ -14,6 +14,7 @@
 #include "platform/formula/formula.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_event_args.h"
 #include "richtext/chunk/chunk_events.h"
@@ -227,10 +228,6 @@ std::string PropertiesText(const FieldView& f) {
   return p;
 }
 
-bool SameFieldNameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 // A name no item of the note has: the name itself, else name + n (name +
 // "_" + n after a digit), n from 1 to 9999. False when all are taken.
 bool FreeItemName(NoteHandle note, const std::string& name, std::string* out) {
@@ -260,7 +257,7 @@ Status AdjustNamedItems(KeldoRTChunk* chunk, NoteHandle note, const std::string&
       status = ItemAppend(note, kStoredFormFlag, stored.data(), static_cast<std::uint16_t>(stored.size()), 0, nullptr, 0);
   }
   const std::string oldHidden = "$$" + oldName;
-  if (status == 0 && !oldName.empty() && !SameFieldNameNoCase(oldName, chosen) && ItemExists(note, oldHidden)) {
+  if (status == 0 && !oldName.empty() && !AsciiEqualNoCase(oldName, chosen) && ItemExists(note, oldHidden)) {
     std::uint16_t type = 0;
     BlockId value{};
     std::uint32_t valueLength = 0;
@@ -338,7 +335,7 @@ Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
   const bool modify = action != nullptr && strcasecmp(action, "Modify") == 0;
   const bool copy = action != nullptr && strcasecmp(action, "Copy") == 0;
   const NoteHandle note = chunk->item->noteHandle;
-  const bool renamed = modify && !SameFieldNameNoCase(newName, oldName);
+  const bool renamed = modify && !AsciiEqualNoCase(newName, oldName);
   const bool oldPresent = renamed && ItemExists(note, oldName);
   bool deleteOld = false;
   if (renamed && chunk->item->state != nullptr && chunk->item->state->designItem != 0) {

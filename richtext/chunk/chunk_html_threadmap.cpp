@@ -11,6 +11,7 @@
 #include "files/image_file.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/font_table.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_html_out.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/chunk/rtchunk.h"
@@ -24,16 +25,8 @@ constexpr char kTocIcon[] =
     "iVBORw0KGgoAAAANSUhEUgAAAB4AAAAeCAYAAAA7MK6iAAAATElEQVR42mNgQAIabj3/GWgE8JpNV4tBAgOBMRzx69cvmmCCQT1q"
     "8cixmFqpdzSoR+N4NKhH43g0jkfjeDSORy0eRBYPmgb9sO87AQCBunF9SX9ajgAAAABJRU5ErkJggg==";
 
-bool SamePrefixNoCase(const char* a, const char* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-    if (a[i] == '\0') return true;
-  }
-  return true;
-}
-
 std::uint32_t MaximumEntries(const char* value) {
-  if (SamePrefixNoCase(value, "Full", 5)) return 100;
+  if (AsciiEqualNoCase(value, "Full")) return 100;
   char digits[16] = {};
   std::snprintf(digits, sizeof digits, "%s", value);
   const long n = std::strtol(digits, nullptr, 10);
@@ -48,8 +41,8 @@ std::string DefaultFace(const RenderContext* c, const KeldoRTItem* item) {
   if (item != nullptr && item->state != nullptr)
     FontNameForId(&item->state->fontTable, item->state->defaultText[4], face);
   std::string name = face[0] != '\0' ? face : "Arial";
-  const bool symbol = SamePrefixNoCase(face, "Wingding", 8) || SamePrefixNoCase(face, "Webdings", 9) ||
-                      SamePrefixNoCase(face, "Symbol", 7);
+  const bool symbol = AsciiStartsWithNoCase(face, "Wingding") || AsciiEqualNoCase(face, "Webdings") ||
+                      AsciiEqualNoCase(face, "Symbol");
   if (symbol && (c->flags6 & rf6::kReplaceWingdings) != 0 && c->substituteFonts[5][0] != '\0')
     name = c->substituteFonts[5];
   return name;

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/colors.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_ops.h"

@@ -9,7 +9,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -24,6 +23,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/store/textlist.h"
+#include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 #include "platform/view/view_index.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -48,7 +48,7 @@ MatchCache* CacheOf(KeldoSession* session, const KeyListRequest& r, KeyListRun* 
   return &run->ownCache;
 }
 
-bool SameTextNoCase(const char* a, const char* b) { return strcasecmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0; }
+bool SameTextNoCase(const char* a, const char* b) { return AsciiEqualNoCase(a != nullptr ? a : "", b != nullptr ? b : ""); }
 
 bool IsTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 

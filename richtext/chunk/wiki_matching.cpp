@@ -21,6 +21,7 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "platform/view/view_index.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
@@ -49,13 +50,6 @@ constexpr std::size_t kFormulaMax = 1023;
 constexpr int kElementLimit = 10000;  // a sub-chunk that will not move on ends its loop
 constexpr char kClass[] = "WikiLink";
 constexpr const char* kSchemes[] = {"google", "http", "https", "vorta", "file", "attach"};
-
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
-bool EqualWikiNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 struct WikiOptions {
   std::string tag;
@@ -89,13 +83,13 @@ WikiOptions ReadOptions(const char* options) {
 
 // An element's class names this call's wiki elements.
 bool OursByClass(std::string_view cls, const WikiOptions& w, bool link) {
-  if (!StartsNoCase(cls, kClass)) return false;
+  if (!AsciiStartsWithNoCase(cls, kClass)) return false;
   const std::string_view rest = cls.substr(std::strlen(kClass));
-  if (!w.tag.empty()) return EqualWikiNoCase(rest, w.tag);
+  if (!w.tag.empty()) return AsciiEqualNoCase(rest, w.tag);
   if (rest.empty()) return true;
   if (!link) return false;
   for (const char* scheme : kSchemes)
-    if (EqualWikiNoCase(rest, scheme)) return true;
+    if (AsciiEqualNoCase(rest, scheme)) return true;
   return false;
 }
 
@@ -177,7 +171,7 @@ class WikiRun {
     if (text.size() < 4 || text.substr(0, 2) != open || text.substr(text.size() - 2) != close) return false;
     std::string_view inner = text.substr(2, text.size() - 4);
     if (!w_.tag.empty()) {
-      if (!StartsNoCase(inner, w_.tag) || inner.size() <= w_.tag.size() || inner[w_.tag.size()] != ':') return false;
+      if (!AsciiStartsWithNoCase(inner, w_.tag) || inner.size() <= w_.tag.size() || inner[w_.tag.size()] != ':') return false;
       inner.remove_prefix(w_.tag.size() + 1);
     }
     const std::size_t bar = inner.find('|');

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/fontspec.h"
 #include "foundation/elements/option_value.h"
 #include "foundation/elements/record_signatures.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/body_insert.h"
 #include "richtext/engine/build_graphic.h"

@@ -4,7 +4,6 @@
 // pictures and layers.
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/elements/element_kinds.h"
 #include "foundation/elements/fontspec.h"
 #include "foundation/base/le_bytes.h"
@@ -12,6 +11,7 @@
 #include "foundation/elements/option_readers.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/palette_table.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/body_insert.h"
 #include "richtext/engine/build_image_map.h"
 #include "richtext/engine/build_link.h"

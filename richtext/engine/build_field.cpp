@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
 #include "foundation/elements/fontspec.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/field_record.h"

@@ -1,6 +1,7 @@
 // Pictures whose image data lies elsewhere: a reference to an image
 // resource (or its records placed inline), a background image, and a
 // picture linked to a URL or an attachment.
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/body_insert.h"
 #include "richtext/engine/build_graphic.h"
 
@@ -9,7 +10,6 @@
 #include <span>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/base/text.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
@@ -17,6 +16,7 @@
 #include "foundation/elements/fontspec.h"
 #include "foundation/elements/option_readers.h"
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session_channels.h"
@@ -14,6 +13,7 @@
 #include "foundation/elements/colors.h"
 #include "foundation/elements/css_length.h"
 #include "foundation/elements/fontspec.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/record_kinds.h"

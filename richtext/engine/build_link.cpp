@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/short_copy.h"
 #include "foundation/base/options.h"
@@ -15,6 +14,7 @@
 #include "foundation/data/view_selection.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "platform/view/id_table.h"
 #include "platform/view/view_index.h"
 #include "richtext/chunk/rtchunk.h"

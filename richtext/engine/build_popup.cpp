@@ -1,10 +1,10 @@
 // Pop-up hotspots around a text.
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/engine/popup_text.h"

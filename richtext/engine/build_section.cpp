@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/fontspec.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_state.h"

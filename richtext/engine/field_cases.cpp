@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/field_record.h"
 #include "richtext/engine/record_kinds.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/field_records.h"
 
 namespace vorta {

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/fontspec.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/field_record.h"
 #include "richtext/engine/record_layout.h"

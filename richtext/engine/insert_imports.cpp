@@ -8,11 +8,11 @@
 #include "files/attachments.h"
 #include "files/filters.h"
 #include "files/zipstor.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "platform/os/os_file.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/build_attachment.h"
@@ -55,10 +55,6 @@ const char* AfterLastSeparator(const char* path) {
   for (const char* p = path; *p != '\0'; ++p)
     if (*p == '\\' || *p == '/') name = p + 1;
   return name;
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && AsciiEqualNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 bool ImportNativeImages(const OperationState* state) {
@@ -182,8 +178,8 @@ Status InsertImportFileStep(const BoundaryAt&, OperationState* state) {
   if (file == nullptr || file[0] == '\0') return lib::kMissing;
   const std::string_view name(file);
   if (ImportNativeImages(state) && name.size() >= 5 &&
-      (EndsWithNoCase(name, ".gif") || EndsWithNoCase(name, ".jpg") || EndsWithNoCase(name, ".png") ||
-       EndsWithNoCase(name, ".jpeg"))) {
+      (AsciiEndsWithNoCase(name, ".gif") || AsciiEndsWithNoCase(name, ".jpg") || AsciiEndsWithNoCase(name, ".png") ||
+       AsciiEndsWithNoCase(name, ".jpeg"))) {
     char alt[kOptionValueMax + 1] = {};
     ImageRecordOptions layout;
     if (state->arg4 != 0) {
@@ -194,7 +190,7 @@ Status InsertImportFileStep(const BoundaryAt&, OperationState* state) {
       layout.width = SizeOption(options, "ImageWidth=");
       layout.height = SizeOption(options, "ImageHeight=");
     }
-    const std::uint16_t type = EndsWithNoCase(name, ".gif") ? 1 : EndsWithNoCase(name, ".png") ? 3 : 2;
+    const std::uint16_t type = AsciiEndsWithNoCase(name, ".gif") ? 1 : AsciiEndsWithNoCase(name, ".png") ? 3 : 2;
     layout.altText = alt;
     return ConvertImageFileToRecords(file, type, &state->writer, layout);
   }

@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/elements/fontspec.h"
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/body_insert.h"
 #include "richtext/engine/build_link.h"

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
@@ -12,6 +11,7 @@
 #include "foundation/elements/fontspec.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/popup_text.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "files/md5.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "platform/core/memory.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_fields.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"

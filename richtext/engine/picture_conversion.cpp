@@ -1,6 +1,5 @@
 // Native bitmaps converted into image records, and the first picture of a
 // target written to an image file.
-#include <strings.h>
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +7,7 @@
 
 #include "foundation/base/session_channels.h"
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/picture_records.h"
 #include "richtext/item/rtitem.h"
@@ -23,13 +23,6 @@ constexpr bool IsBitmapPart(std::uint16_t s) {
   return s == SigBitmapSegment || s == SigColorTable || s == SigPatternTable || s == SigBitmapTable;
 }
 
-bool ContainsPartNoCase(const char* text, const char* part) {
-  const std::size_t n = std::strlen(part);
-  for (const char* p = text; *p != '\0'; ++p)
-    if (strncasecmp(p, part, n) == 0) return true;
-  return false;
-}
-
 // The export file's name: the caller's path when it names an image file,
 // else the path (or the item's import and export file without its ".cd")
 // with the extension of the image.
@@ -37,17 +30,13 @@ std::string ExportName(const OperationState* state, const char* ext, bool gifOnl
   const char* path = state->text1 != nullptr ? state->text1 : "";
   static constexpr const char* kImageExts[] = {".gif", ".jpg", ".jpeg", ".png"};
   for (const char* known : kImageExts) {
-    if (ContainsPartNoCase(path, known)) return path;
+    if (AsciiContainsNoCase(path, known)) return path;
     if (gifOnly) break;
   }
   if (path[0] != '\0') return std::string(path) + ext;
   const auto* item = static_cast<const KeldoRTItem*>(state->item);
   std::string base = item != nullptr && item->importExportFile != nullptr ? item->importExportFile : "";
-  for (std::size_t i = 0; i + 3 <= base.size(); ++i)
-    if (strncasecmp(base.c_str() + i, ".cd", 3) == 0) {
-      base.resize(i);
-      break;
-    }
+  if (const std::size_t cd = AsciiFindNoCase(base, ".cd"); cd != std::string_view::npos) base.resize(cd);
   return base + ext;
 }
 

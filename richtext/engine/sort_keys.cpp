@@ -3,10 +3,10 @@
 // records they write again in sorted order.
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text_arena.h"
 #include "foundation/elements/record_signatures.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/record_kinds.h"

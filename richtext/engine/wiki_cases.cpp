@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "files/attachments.h"
-#include "foundation/base/ascii_case.h"
 #include "platform/core/settings.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/build_attachment.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/match_common.h"
@@ -28,8 +28,6 @@ constexpr char kHelpSetting[] = "WikiHelpURL";
 constexpr char kDefaultHelpUrl[] = "https://help.vorta.example/search?q=";
 constexpr std::size_t kMaxFileName = 255;
 constexpr std::size_t kResultTextMax = 4095;
-
-bool StartsNoCase(std::string_view text, std::string_view prefix) { return AsciiStartsWithNoCase(text, prefix); }
 
 // The shown text of a web or mail link without "|": the scheme and the
 // ":" and "/" after it are not shown.
@@ -116,16 +114,16 @@ Status PageLink(OperationState* state, const WikiReference& r, bool* kept) {
 
 Status WriteWikiReference(OperationState* state, const WikiReference& r, bool* kept) {
   const std::string_view t = r.target;
-  if ((t.size() >= 6 && (StartsNoCase(t, "http:") || StartsNoCase(t, "file:") || StartsNoCase(t, "https:"))) ||
-      (t.size() >= 7 && StartsNoCase(t, "mailto:")))
+  if ((t.size() >= 6 && (AsciiStartsWithNoCase(t, "http:") || AsciiStartsWithNoCase(t, "file:") || AsciiStartsWithNoCase(t, "https:"))) ||
+      (t.size() >= 7 && AsciiStartsWithNoCase(t, "mailto:")))
     return UrlLink(state, r.bar ? r.shown : WithoutScheme(r.shown), std::string(t));
-  if (t.size() > 7 && StartsNoCase(t, "attach:")) return AttachmentLink(state, r, kept);
-  if (t.size() > 7 && StartsNoCase(t, "google:")) {
+  if (t.size() > 7 && AsciiStartsWithNoCase(t, "attach:")) return AttachmentLink(state, r, kept);
+  if (t.size() > 7 && AsciiStartsWithNoCase(t, "google:")) {
     const std::string_view rest = t.substr(7);
     return UrlLink(state, r.bar ? r.shown : rest,
                    EnvString(kSearchSetting, kDefaultSearchUrl) + EncodeQuery(rest, false));
   }
-  if (t.size() > 6 && StartsNoCase(t, "vorta:")) {
+  if (t.size() > 6 && AsciiStartsWithNoCase(t, "vorta:")) {
     const std::string_view rest = t.substr(6);
     return UrlLink(state, r.bar ? r.shown : rest, EnvString(kHelpSetting, kDefaultHelpUrl) + EncodeQuery(rest, true));
   }

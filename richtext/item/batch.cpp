@@ -4,11 +4,11 @@
 #include <new>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/scan/text_search.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/status.h"
 #include "htmlimport/css_rules.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"
 #include "platform/store/store_status.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/write_back.h"
 

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "platform/ods/ods.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_replace.h"
 #include "richtext/records/chain/note_fonts.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/font_list.h"
 #include "richtext/records/chain/record_chain.h"

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "platform/core/memory.h"
 #include "platform/ods/ods.h"
 #include "platform/store/attach.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/chain/item_replace.h"
 #include "richtext/records/chain/printer_hooks.h"
 #include "richtext/records/chain/write_back.h"

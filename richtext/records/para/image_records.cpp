@@ -10,7 +10,6 @@
 
 #include "files/attachments.h"
 #include "files/files_status.h"
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
@@ -21,6 +20,7 @@
 #include "foundation/elements/record_signatures.h"
 #include "platform/core/log.h"
 #include "platform/os/os_file.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/chain/writer_mark.h"

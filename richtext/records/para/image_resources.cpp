@@ -5,7 +5,6 @@
 #include <new>
 #include <string>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
@@ -13,6 +12,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 #include "richtext/records/para/cell_spans.h"
 #include "richtext/records/chain/content_walk.h"

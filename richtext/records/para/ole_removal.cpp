@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/store/attach.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/para/cell_spans.h"
 #include "richtext/records/chain/content_walk.h"
 #include "richtext/records/chain/item_state.h"

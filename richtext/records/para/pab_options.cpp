@@ -6,11 +6,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/text.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/para/pab_definition.h"
 
 namespace vorta {

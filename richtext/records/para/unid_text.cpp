@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/base/ascii_case.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {

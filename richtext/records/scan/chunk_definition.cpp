@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/memory.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
 

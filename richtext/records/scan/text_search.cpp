@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/session.h"
 #include "foundation/base/short_copy.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/compare.h"
 #include "platform/text/platform_set.h"
 #include "richtext/records/chain/chunk_hooks.h"

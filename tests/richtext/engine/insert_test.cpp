@@ -7,9 +7,9 @@
 #include <map>
 #include <set>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/elements/fontspec.h"
 #include "insert_fixture.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/table_builder.h"
 #include "richtext/records/scan/scan_signatures.h"

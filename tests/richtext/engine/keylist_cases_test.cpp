@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/base/ascii_case.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/store/textlist.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/engine/match_common.h"
 #include "script/match_state.h"

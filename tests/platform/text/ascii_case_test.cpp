@@ -1,6 +1,6 @@
 // The ASCII case-blind searches: where they find a word, and the texts and
 // starting places in which they find none.
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <gtest/gtest.h>
 
