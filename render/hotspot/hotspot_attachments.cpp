@@ -2,7 +2,6 @@
 // server, the file written to disk and linked there, a note naming the
 // file, or a reference for mail and web-application output; with the
 // caption wrappers and the generated captioned icon.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +27,7 @@
 #include "render/hotspot/hotspot_call.h"
 #include "render/images/picture_group.h"
 #include "render/links/link_events.h"
+#include "files/icon_name.h"
 #include "files/url_text.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/tag_stack.h"
@@ -196,18 +196,9 @@ void DefaultMode(RenderContext* c, RenderWork* w, HotspotCall& call, const Attac
                                                                         : "/" + g.relativePath;
   const std::string safeBase = AttributeSafe(base);
   if (IsEpubRun(c) && c->inPlaceAttachmentUrlDirectory == nullptr) {
-    // The package holds the icon under the name in UTF-8, spaces as "_"
-    // (a package name holds none); the link names it percent-encoded.
-    std::string icon = SafeNameComponent(LastPathComponent(FromPlatform(w->attachmentFileName)));
-    std::replace(icon.begin(), icon.end(), ' ', '_');
-    const std::size_t labelDot = w->attachmentLabel.rfind('.');
-    const std::size_t dot = icon.rfind('.');
-    if (labelDot != std::string::npos &&
-        (dot == std::string::npos || !AsciiEqualNoCase(icon.substr(dot), w->attachmentLabel.substr(labelDot))))
-      icon += w->attachmentLabel.substr(labelDot);
-    const std::size_t last = icon.rfind('.');
-    if (last == std::string::npos || AsciiEqualNoCase(icon.substr(last), ".gif")) icon += ".gif";
-    else icon = icon.substr(0, last) + ".gif";
+    // The package holds the icon under its name in UTF-8; the link names
+    // it percent-encoded.
+    const std::string icon = AttachmentIconName(FromPlatform(w->attachmentFileName), FromPlatform(w->attachmentLabel));
     EmitFormat(c, "<img src=\"%s/%s\" alt=\"%s\" style=\"border:none;\"%s>", unid.c_str(),
                AttributeSafe(UrlSegmentText(ToPlatform(icon))).c_str(), w->attachmentLabelHtml.c_str(), EmptyTagEnd(c));
     return;

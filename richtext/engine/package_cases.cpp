@@ -12,11 +12,13 @@
 
 #include "files/base64.h"
 #include "files/escape.h"
+#include "files/icon_name.h"
 #include "files/url_text.h"
 #include "files/zipstor.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/session_channels.h"
 #include "platform/annotate/annotate.h"
+#include "platform/text/xlate.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/picture_records.h"
@@ -140,12 +142,13 @@ Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state) 
   ChunkSessionState* answers = ChunkSessionOf(session);
   char* manifest = answers != nullptr ? answers->packageManifest : nullptr;
   if (manifest == nullptr) return 0;
-  std::string entry = path.substr(0, path.size() - ext.size()) + ".gif";
-  // A package's names hold no spaces; the page links the icon so too.
-  std::replace(entry.begin(), entry.end(), ' ', '_');
-  // The package document is UTF-8, as the archive's entry names are; the
+  // The icon lies beside the path under the name the page links; the
+  // package document is UTF-8, as the archive's entry names are, and the
   // href names the entry as the page's link does, percent-encoded.
-  const std::string listed = PlatformTextToUtf8(session, entry);
+  const std::string listed = PlatformTextToUtf8(session, path.substr(0, slash + 1)) +
+                             AttachmentIconName(PlatformTextToUtf8(session, name),
+                                                PlatformTextToUtf8(session, HotspotAttachedName(frame.record, frame.length)));
+  const std::string entry = ToPlatform(listed);
   const std::string href = XmlEscaped(UrlPathText(entry));
   // An id is an XML name: ASCII punctuation becomes "_", and a byte beyond
   // ASCII its two hex digits (not every character is a name character).

@@ -439,10 +439,10 @@ TEST_F(CollectionEpub, AttachmentsAndImageResourcesAreInThePackage) {
   ASSERT_TRUE(Export("out/res.epub", "RenderWithForm='No'"));
   Valid("out/res.epub");
   const std::vector<std::string> entries = Entries("out/res.epub");
-  EXPECT_TRUE(Has(entries, "EPUB/xhtml/" + attached + "/report.gif")) << ::testing::PrintToString(entries);
+  EXPECT_TRUE(Has(entries, "EPUB/xhtml/" + attached + "/report.doc.gif")) << ::testing::PrintToString(entries);
   EXPECT_EQ(std::count(entries.begin(), entries.end(), "EPUB/imageres/db1/logo.gif"), 1) << ::testing::PrintToString(entries);
   const std::string opf = Entry("out/res.epub", "EPUB/content.opf");
-  EXPECT_NE(opf.find("<item href=\"xhtml/" + attached + "/report.gif\""), std::string::npos) << opf;
+  EXPECT_NE(opf.find("<item href=\"xhtml/" + attached + "/report.doc.gif\""), std::string::npos) << opf;
   EXPECT_NE(opf.find("<item href=\"imageres/db1/logo.gif\" id=\"imgres1\" media-type=\"image/gif\"/>"),
             std::string::npos) << opf;
   EXPECT_EQ(test::Occurrences(opf, "imageres/"), 1u);

@@ -3,7 +3,8 @@
 Usage: export_links_check.py KIND FILE EXPECTED...
 
 KIND is "html" or "xhtml" (a page on disk), "mime" (an EML or MHT file) or "epub" (a
-package). EXPECTED are files whose bytes must come out of the export: a
+package); "epub-icons" prints "ALT ENTRY MD5" for every picture of a package's
+pages (its alternate text, the name of the entry it links, that entry's digest). EXPECTED are files whose bytes must come out of the export: a
 picture or an attachment put in. HTML pages parse with html5lib in strict
 mode; every local src and href must name a file the export wrote, relative
 to the page (or be a data: URL). Mail parses with Python's email package
@@ -12,6 +13,7 @@ package's pages parse as XML; every link names an entry. Prints the text
 of the pages and one FAULT line per fault; exits 1 when there is any.
 """
 import base64
+import hashlib
 import email
 import os
 import re
@@ -161,9 +163,19 @@ def check_epub(path):
     return found
 
 
+def check_epub_icons(path):
+    with zipfile.ZipFile(path) as z:
+        for name in z.namelist():
+            if name.endswith(('.xhtml', '.html')):
+                for src, alt in re.findall(r'<img src="([^"]*)" alt="([^"]*)"', z.read(name).decode('utf-8')):
+                    entry = os.path.normpath(os.path.join(os.path.dirname(name), urllib.parse.unquote(src)))
+                    print(alt, os.path.basename(entry), hashlib.md5(z.read(entry)).hexdigest())
+    return []
+
+
 def main():
     kind, path, expected = sys.argv[1], sys.argv[2], sys.argv[3:]
-    found = {'html': check_html, 'xhtml': check_html, 'mime': check_mime, 'epub': check_epub}[kind](path)
+    found = {'html': check_html, 'xhtml': check_html, 'mime': check_mime, 'epub': check_epub, 'epub-icons': check_epub_icons}[kind](path)
     for want in expected:
         if open(want, 'rb').read() not in found:
             fault('not carried byte for byte: ' + os.path.basename(want))

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -304,11 +305,42 @@ TEST_F(ExportLinksTest, DocumentPackageCarriesItsPictures) {
                                      &listing),
             0)
       << listing;
-  EXPECT_NE(listing.find("/data-2026.gif\n"), std::string::npos) << listing;
-  EXPECT_NE(listing.find("/Grüße_данные_中文.gif\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("/data-2026.bin.gif\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("/Grüße_данные_中文.bin.gif\n"), std::string::npos) << listing;
   std::string check;
   EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(Data("page.epub")), &check), 0) << check;
   EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+// Files whose names differ only in their extension, and a GIF file: the
+// package holds an icon of its own for each attachment, drawn for it, and
+// each link names its own.
+TEST_F(ExportLinksTest, EachAttachmentLinksAnIconOfItsOwn) {
+  ASSERT_EQ(Run("icons.json", R"({"steps": [
+ {"document": {"db": "icons.nsf", "create": true, "items": {"Subject": "Icons"}}, "as": "doc"},
+ {"create": "KeldoRTItem", "as": "item"},
+ {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+ {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+ {"call": "all.AppendText", "args": ["Three files"]},
+ {"call": "all.AppendFileAttachment", "args": ["source.bin", "report.pdf"]},
+ {"call": "all.AppendFileAttachment", "args": ["source.bin", "report.txt"]},
+ {"call": "all.AppendFileAttachment", "args": ["picture.gif", "picture.gif"]},
+ {"call": "item.Save"},
+ {"call": "item.ExportToEPub", "args": ["icons.epub", "", "dc:title='Icons'", ""]}]})"),
+            0)
+      << err_.str() << out_.str();
+  Check("epub", "icons.epub", {});
+  // Each picture of the package's pages: its alternate text, the entry it
+  // names and that entry's digest.
+  std::istringstream lines(Check("epub-icons", "icons.epub", {}));
+  std::set<std::string> entries, digests;
+  for (std::string alt, entry, digest; lines >> alt >> entry >> digest;) {
+    EXPECT_EQ(entry, alt + ".gif") << lines.str();
+    entries.insert(entry);
+    digests.insert(digest);
+  }
+  EXPECT_EQ(entries.size(), 3u) << lines.str();
+  EXPECT_EQ(digests.size(), 3u) << lines.str();
 }
 
 // Three documents, two with one subject (the formula's name) and one

@@ -150,8 +150,8 @@ def local_links(text):
 
 
 def check_epub(name, path, title, page_texts, texts):
-    # The attachment's icon: its name in UTF-8, spaces as "_".
-    icon = nfc(os.path.splitext(texts["file"])[0].replace(" ", "_") + ".gif")
+    # The attachment's icon: its name in UTF-8, spaces as "_", and ".gif".
+    icon = nfc(texts["file"].replace(" ", "_") + ".gif")
     with zipfile.ZipFile(path) as z:
         if z.testzip() is not None:
             fault(name, "a corrupt entry")

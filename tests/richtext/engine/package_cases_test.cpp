@@ -73,13 +73,13 @@ TEST_F(PackageCasesTest, PlaceholdersAreListedInTheManifest) {
   ASSERT_EQ(RunPackage(76, "EPUB/xhtml/A1"), 0);
   const std::string zip = Saved();
   EXPECT_EQ(Command("unzip -Z1 " + zip),
-            "EPUB/xhtml/A1/report.gif\nEPUB/xhtml/A1/9lives.gif\nEPUB/xhtml/A1/evil.gif\nEPUB/xhtml/A1/a&b.gif\n");
-  EXPECT_EQ(Command("unzip -p " + zip + " EPUB/xhtml/A1/report.gif").substr(0, 4), "GIF8");
+            "EPUB/xhtml/A1/report.doc.gif\nEPUB/xhtml/A1/9lives.txt.gif\nEPUB/xhtml/A1/evil.doc.gif\nEPUB/xhtml/A1/a&b.txt.gif\n");
+  EXPECT_EQ(Command("unzip -p " + zip + " EPUB/xhtml/A1/report.doc.gif").substr(0, 4), "GIF8");
   EXPECT_EQ(std::string(manifest),
-            "    <item href=\"EPUB/xhtml/A1/report.gif\" id=\"EPUB_xhtml_A1_report\" media-type=\"image/gif\"/>\r\n"
-            "    <item href=\"EPUB/xhtml/A1/9lives.gif\" id=\"EPUB_xhtml_A1_9lives\" media-type=\"image/gif\"/>\r\n"
-            "    <item href=\"EPUB/xhtml/A1/evil.gif\" id=\"EPUB_xhtml_A1_evil\" media-type=\"image/gif\"/>\r\n"
-            "    <item href=\"EPUB/xhtml/A1/a&amp;b.gif\" id=\"EPUB_xhtml_A1_a_b\" media-type=\"image/gif\"/>\r\n");
+            "    <item href=\"EPUB/xhtml/A1/report.doc.gif\" id=\"EPUB_xhtml_A1_report_doc\" media-type=\"image/gif\"/>\r\n"
+            "    <item href=\"EPUB/xhtml/A1/9lives.txt.gif\" id=\"EPUB_xhtml_A1_9lives_txt\" media-type=\"image/gif\"/>\r\n"
+            "    <item href=\"EPUB/xhtml/A1/evil.doc.gif\" id=\"EPUB_xhtml_A1_evil_doc\" media-type=\"image/gif\"/>\r\n"
+            "    <item href=\"EPUB/xhtml/A1/a&amp;b.txt.gif\" id=\"EPUB_xhtml_A1_a_b_txt\" media-type=\"image/gif\"/>\r\n");
   const std::string items = "<manifest>" + std::string(manifest) + "</manifest>";
   const std::string xml = dir_ + "/manifest.xml";
   std::FILE* f = std::fopen(xml.c_str(), "wb");
@@ -99,8 +99,8 @@ TEST_F(PackageCasesTest, EmptyPrefixAndPrefixEndingInABackslash) {
     ChunkSessionOf(session_.get())->packageManifest = manifest;
     ASSERT_EQ(RunPackage(76, prefix), 0);
     EXPECT_EQ(std::string(manifest), prefix[0] == '\0'
-                                         ? "    <item href=\"9lives.gif\" id=\"xlives\" media-type=\"image/gif\"/>\r\n"
-                                         : "    <item href=\"A/9lives.gif\" id=\"A_9lives\" media-type=\"image/gif\"/>\r\n");
+                                         ? "    <item href=\"9lives.txt.gif\" id=\"xlives_txt\" media-type=\"image/gif\"/>\r\n"
+                                         : "    <item href=\"A/9lives.txt.gif\" id=\"A_9lives_txt\" media-type=\"image/gif\"/>\r\n");
     TearDown();
   }
   Use({});
