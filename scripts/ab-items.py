@@ -27,10 +27,29 @@ def items(body):
         yield name, form, value
 
 
+def bodies(db):
+    """(note id, body) of every note: the body whole in its row (store format
+    1) or joined from its slices."""
+    if db.execute("SELECT 1 FROM sqlite_master WHERE name = 'note_slices'").fetchone() is None:
+        yield from db.execute("SELECT id, body FROM notes ORDER BY id")
+        return
+    rows = db.execute("SELECT s.note_id, s.data FROM notes n JOIN note_slices s ON s.note_id = n.id "
+                      "ORDER BY s.note_id, s.n")
+    note_id, body = None, b""
+    for row_id, data in rows:
+        if row_id != note_id and note_id is not None:
+            yield note_id, body
+            body = b""
+        note_id = row_id
+        body += data
+    if note_id is not None:
+        yield note_id, body
+
+
 def main(data):
     for path in sorted(pathlib.Path(data).rglob("*.nsf")):
         db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
-        for note_id, body in db.execute("SELECT id, body FROM notes ORDER BY id"):
+        for note_id, body in bodies(db):
             for name, form, value in items(body):
                 kind = struct.unpack_from("<H", value)[0] if form == 0 and len(value) >= 2 else None
                 if kind in VOLATILE_TYPES or name in VOLATILE_NAMES:

@@ -12,6 +12,7 @@
 #include "platform/store/bytes.h"
 #include "platform/store/db_path.h"
 #include "platform/store/db_schema.h"
+#include "platform/store/db_upgrade.h"
 #include "platform/store/fulltext_index.h"
 #include "platform/store/handle_table.h"
 #include "platform/store/store_internal.h"
@@ -45,13 +46,17 @@ Status LoadHeader(store::DbRecord& rec) {
     if (q.Step() != SQLITE_ROW) return st::kDbCorrupt;
     if (q.ColInt(0) != store::kApplicationId) return st::kDbCorrupt;
   }
+  std::int64_t version = 0;
   {
     // The file's own version mark must agree with the format read below.
     store::Stmt q(rec.conn, "PRAGMA user_version");
     if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
     if (q.Step() != SQLITE_ROW) return st::kDbCorrupt;
-    if (q.ColInt(0) != store::kFormatVersion) return q.ColInt(0) > store::kFormatVersion ? st::kNotSupported : st::kDbCorrupt;
+    version = q.ColInt(0);
   }
+  if (version == 1 && (s = store::UpgradeFromFormat1(rec)) != st::kOk) return s;
+  if (version != 1 && version != store::kFormatVersion)
+    return version > store::kFormatVersion ? st::kNotSupported : st::kDbCorrupt;
   store::Stmt q(rec.conn, "SELECT format, replica, dbid, file_part FROM header WHERE id = 1");
   if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
   int rc = q.Step();
@@ -146,6 +151,7 @@ Status DbCreate(std::string_view path, std::string_view title) {
     store::Transaction txn(conn);
     if (txn.status() != st::kOk) return txn.status();
     if (s = conn.Exec(store::kSchemaSql); s != st::kOk) return s;
+    if (s = conn.Exec(store::kSlicesSql); s != st::kOk) return s;
     if (s = conn.Exec(store::kFullTextSql); s != st::kOk) return s;
     if (s = conn.Exec(store::kFullTextStaleSql); s != st::kOk) return s;
     char pragma[64];

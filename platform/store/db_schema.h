@@ -29,7 +29,7 @@ CREATE TABLE notes(
   title BLOB,
   design_flags BLOB,
   parent BLOB,
-  body BLOB NOT NULL);
+  body_tag INTEGER NOT NULL);
 CREATE INDEX notes_class ON notes(class);
 CREATE INDEX notes_parent ON notes(parent) WHERE parent IS NOT NULL;
 CREATE TABLE objects(
@@ -43,6 +43,16 @@ CREATE TABLE object_refs(
   note_id INTEGER NOT NULL,
   PRIMARY KEY (object_id, note_id)) WITHOUT ROWID;
 CREATE INDEX object_refs_note ON object_refs(note_id);
+)sql";
+
+// The bodies of the notes, in slices.
+constexpr const char* kSlicesSql = R"sql(
+CREATE TABLE note_slices(
+  note_id INTEGER NOT NULL,
+  n INTEGER NOT NULL,
+  crc INTEGER NOT NULL,
+  data BLOB NOT NULL,
+  PRIMARY KEY (note_id, n));
 )sql";
 
 // The full-text index: one row per document with text, rowid = note id.

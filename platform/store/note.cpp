@@ -12,6 +12,7 @@
 #include "platform/store/db.h"
 #include "platform/store/handle_table.h"
 #include "platform/store/note_codec.h"
+#include "platform/store/note_slices.h"
 #include "platform/store/note_store.h"
 #include "platform/store/object_internal.h"
 #include "platform/store/seal.h"
@@ -264,6 +265,7 @@ Status NoteDelete(DbHandle db, NoteId id, std::uint16_t /*flags*/) {
     if (s = q.Run(); s != st::kOk) return s;
   }
   if (sqlite3_changes(rec->conn.get()) == 0) return st::kNoteNotFound;
+  if (s = store::DeleteSlices(*rec, id); s != st::kOk) return s;
   if (s = store::SetObjectRefs(*rec, id, {}); s != st::kOk) return s;
   if (s = store::FtMarkStale(*rec, id); s != st::kOk) return s;
   {

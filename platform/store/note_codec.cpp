@@ -1,7 +1,5 @@
 #include "platform/store/note_codec.h"
 
-#include <zlib.h>
-
 #include <cstring>
 
 #include "platform/store/bytes.h"
@@ -15,17 +13,6 @@ constexpr std::size_t kBodyHeader = 8;
 constexpr std::size_t kEntryHeader = 14;
 constexpr std::uint8_t kFormClear = 0;
 constexpr std::uint8_t kFormEnvelope = 1;
-
-std::uint32_t Crc(const std::uint8_t* p, std::size_t n) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  while (n > 0) {
-    uInt chunk = n > 0x40000000u ? 0x40000000u : static_cast<uInt>(n);
-    crc = crc32(crc, p, chunk);
-    p += chunk;
-    n -= chunk;
-  }
-  return static_cast<std::uint32_t>(crc);
-}
 
 }  // namespace
 
@@ -44,7 +31,7 @@ std::set<std::uint32_t> NoteObjects(const NoteRecord& note) {
 }
 
 Status EncodeBody(const NoteRecord& note, const Digest* master, std::vector<std::uint8_t>* out) {
-  std::size_t total = kBodyHeader + 4;
+  std::size_t total = kBodyHeader;
   for (const Item& it : note.items)
     total += kEntryHeader + it.name.size() + (it.sealed() ? it.envelope.size() : it.length) +
              kEnvelopeOverhead;
@@ -85,19 +72,17 @@ Status EncodeBody(const NoteRecord& note, const Digest* master, std::vector<std:
     w.Text(it.name);
     w.Bytes(stored.data(), stored.size());
   }
-  w.U32(Crc(buf.data(), buf.size()));
   buf.swap(*out);
   return st::kOk;
 }
 
 Status DecodeBody(const std::uint8_t* data, std::size_t size, NoteRecord* note) {
-  if (data == nullptr || size < kBodyHeader + 4) return st::kNoteCorrupt;
-  if (GetU32(data + size - 4) != Crc(data, size - 4)) return st::kNoteCorrupt;
+  if (data == nullptr || size < kBodyHeader) return st::kNoteCorrupt;
   if (GetU16(data) != kBodyVersion) return st::kNoteCorrupt;
   const std::uint16_t bodyFlags = GetU16(data + 2);
   const std::uint32_t count = GetU32(data + 4);
   const std::uint8_t* p = data + kBodyHeader;
-  const std::uint8_t* end = data + size - 4;
+  const std::uint8_t* end = data + size;
   FreeItems(*note);
   for (std::uint32_t i = 0; i < count; ++i) {
     if (static_cast<std::size_t>(end - p) < kEntryHeader) return st::kNoteCorrupt;

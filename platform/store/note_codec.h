@@ -1,4 +1,4 @@
-// The stored form of a note's items (the "body" of a notes row; FORMAT.md).
+// The stored form of a note's items, its body (FORMAT.md).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace vorta::store {
 
-constexpr std::uint16_t kBodyVersion = 1;
+constexpr std::uint16_t kBodyVersion = 2;
 constexpr std::uint16_t kBodyEncrypted = 0x0001;
 
 // Builds the body. Sealed items of a note marked for encryption are

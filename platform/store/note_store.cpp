@@ -9,6 +9,7 @@
 #include "platform/store/item_text.h"
 #include "platform/store/note.h"
 #include "platform/store/note_codec.h"
+#include "platform/store/note_slices.h"
 #include "platform/store/object_internal.h"
 #include "platform/store/seal.h"
 #include "platform/store/store_status.h"
@@ -57,6 +58,33 @@ bool ParentOf(NoteRecord& note, std::uint8_t out[16]) {
   return true;
 }
 
+// The row of the note: its id (found by universal id when `id` is 0; left
+// 0 when there is none) and the tag of its body (0 without a row).
+Status FindRow(DbRecord& db, const std::uint8_t unid[16], NoteId* id, std::int64_t* tag) {
+  Stmt q(db.conn, *id == 0 ? "SELECT id, body_tag FROM notes WHERE unid = ?"
+                           : "SELECT id, body_tag FROM notes WHERE id = ?");
+  if (!q.ok()) return q.status();
+  if (*id == 0)
+    q.Blob(1, unid, 16);
+  else
+    q.Int(1, *id);
+  const int rc = q.Step();
+  if (rc == SQLITE_ROW) {
+    *id = static_cast<NoteId>(q.ColInt(0));
+    *tag = q.ColInt(1);
+  } else if (rc != SQLITE_DONE) {
+    return q.status();
+  }
+  return st::kOk;
+}
+
+// A tag no earlier body of the row is likely to have carried; never 0.
+std::int64_t NewTag() {
+  std::int64_t tag = 0;
+  while (tag == 0) RandomBytes(&tag, sizeof tag);
+  return tag;
+}
+
 }  // namespace
 
 Status NewUnid(DbRecord& db, Unid* out) {
@@ -85,9 +113,9 @@ Status NewUnid(DbRecord& db, Unid* out) {
 Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
   const char* sql =
       unid != nullptr
-          ? "SELECT id, unid, class, flags, sequence, sequence_time, modified, body FROM notes "
+          ? "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag FROM notes "
             "WHERE unid = ?"
-          : "SELECT id, unid, class, flags, sequence, sequence_time, modified, body FROM notes "
+          : "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag FROM notes "
             "WHERE id = ?";
   Stmt q(db.conn, sql);
   if (!q.ok()) return q.status();
@@ -108,9 +136,15 @@ Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
   note->oid.sequence = static_cast<std::uint32_t>(q.ColInt(4));
   note->oid.sequenceTime = GetTimeDate(q.ColBlob(5));
   note->modified = GetTimeDate(q.ColBlob(6));
-  Status s = DecodeBody(q.ColBlob(7), q.ColSize(7), note);
+  const std::int64_t tag = q.ColInt(7);
+  Status s = ReadSlices(db, note->id, &note->storedBody);
+  // A note row without its body is as corrupt as a body that does not decode.
+  if (s == st::kNoteNotFound) s = st::kNoteCorrupt;
+  if (s == st::kOk) s = DecodeBody(note->storedBody.data(), note->storedBody.size(), note);
+  note->storedTag = s == st::kOk ? tag : 0;
   if (s != st::kOk) {
     FreeItems(*note);
+    note->storedBody.clear();
     LogMessage(s, "Store: note %X of '%s' does not decode", note->id, db.netPath.c_str());
   }
   return s;
@@ -164,17 +198,12 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   Transaction txn(db.conn);
   if (txn.status() != st::kOk) return txn.status();
   NoteId id = note.id;
-  if (id == 0) {
-    Stmt q(db.conn, "SELECT id FROM notes WHERE unid = ?");
-    if (!q.ok()) return q.status();
-    q.Blob(1, unid, 16);
-    int rc = q.Step();
-    if (rc == SQLITE_ROW) id = static_cast<NoteId>(q.ColInt(0));
-    else if (rc != SQLITE_DONE) return q.status();
-  }
+  std::int64_t rowTag = 0;
+  if (Status s = FindRow(db, unid, &id, &rowTag); s != st::kOk) return s;
   if (id == 0) {
     if (Status s = AllocateNoteId(db, &id); s != st::kOk) return s;
   }
+  const std::int64_t tag = NewTag();
   auto bind = [&](Stmt& q) {
     q.Blob(1, unid, 16);
     q.Int(2, note.noteClass);
@@ -193,13 +222,13 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
       q.Blob(9, parent, 16);
     else
       q.Null(9);
-    q.Blob(10, body.data(), body.size());
+    q.Int(10, tag);
     q.Int(11, id);
   };
   {
     Stmt u(db.conn,
            "UPDATE notes SET unid = ?, class = ?, flags = ?, sequence = ?, sequence_time = ?, "
-           "modified = ?, title = ?, design_flags = ?, parent = ?, body = ? WHERE id = ?");
+           "modified = ?, title = ?, design_flags = ?, parent = ?, body_tag = ? WHERE id = ?");
     if (!u.ok()) return u.status();
     bind(u);
     if (Status s = u.Run(); s != st::kOk) return s;
@@ -207,11 +236,14 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   if (sqlite3_changes(db.conn.get()) == 0) {
     Stmt ins(db.conn,
              "INSERT INTO notes(unid, class, flags, sequence, sequence_time, modified, title, "
-             "design_flags, parent, body, id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+             "design_flags, parent, body_tag, id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!ins.ok()) return ins.status();
     bind(ins);
     if (Status s = ins.Run(); s != st::kOk) return s;
   }
+  // The slices are known only while the row carries the tag read with them.
+  const bool known = rowTag != 0 && rowTag == note.storedTag;
+  if (Status s = WriteSlices(db, id, body, known ? &note.storedBody : nullptr); s != st::kOk) return s;
   std::set<std::uint32_t> objects = NoteObjects(note);
   if (Status s = SetObjectRefs(db, id, objects); s != st::kOk) return s;
   if (key != nullptr) {
@@ -240,6 +272,8 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   note.id = id;
   note.oid = oid;
   note.modified = modified;
+  note.storedBody.swap(body);
+  note.storedTag = tag;
   return st::kOk;
 }
 

@@ -23,7 +23,7 @@ constexpr std::uint32_t kDbHandleFirst = 1;
 constexpr std::uint32_t kNoteHandleFirst = 0x00100000;
 constexpr std::uint32_t kNoteHandleLast = 0x3FFFFFFF;
 
-constexpr int kFormatVersion = 1;
+constexpr int kFormatVersion = 2;
 constexpr std::uint32_t kMaxNameLen = 255;
 
 struct DbRecord {
@@ -63,6 +63,11 @@ struct NoteRecord {
   std::deque<Item> items;
   std::size_t cursor = 0;  // index of the last item handed out
   std::uint64_t changeStamp = 0;  // raised by every change to the item list
+  // The body as the file held it when the note row carried `storedTag`
+  // (0: not known). A save compares against it only while the row still
+  // carries the tag, and writes the slices that differ.
+  std::vector<std::uint8_t> storedBody;
+  std::int64_t storedTag = 0;
 };
 
 // Lookups: null (with the status) for a closed, unknown or foreign handle.

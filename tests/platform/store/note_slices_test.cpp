@@ -1,0 +1,175 @@
+// A note's body kept in slices: a save writes what changed, a stale copy
+// never stands in for the file's, damaged slices read as a corrupt note,
+// and files of the earlier format (one body per row) are brought over.
+#include <sqlite3.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/store/store_status.h"
+#include "store_fixture.h"
+
+namespace vorta::testing {
+namespace {
+
+class NoteSlicesTest : public StoreTest {
+ protected:
+  // Texts in several scripts, each a few thousand bytes, so that the body
+  // spans several slices.
+  static std::string Filler(const std::string& word, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += word;
+    return text;
+  }
+  const std::vector<std::pair<std::string, std::string>> items_ = {
+      {"German", Filler("Grüße aus Köln, ", 3000)},   {"Greek", Filler("Καλημέρα κόσμε, ", 3000)},
+      {"Russian", Filler("Привет, мир! ", 3000)},     {"Chinese", Filler("你好，世界。", 3000)},
+      {"Arabic", Filler("مرحبا بالعالم ", 3000)},     {"Emoji", Filler("smile 😀 ", 3000)},
+  };
+
+  NoteId SaveNote(DbHandle db) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db, &note), st::kOk);
+    for (const auto& [name, text] : items_) EXPECT_EQ(ItemSetText(note, name, text), st::kOk);
+    EXPECT_EQ(NoteUpdate(note, 0), st::kOk);
+    const NoteId id = NoteGetId(note);
+    NoteClose(note);
+    return id;
+  }
+  static std::string LongText(NoteHandle note, const char* name) {
+    std::vector<char> buf(8192);
+    ItemGetText(note, name, buf.data(), static_cast<std::uint16_t>(buf.size()));
+    return buf.data();
+  }
+  // Runs SQL on the closed file, outside the store.
+  void Raw(const std::string& path, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ + "/" + path).c_str(), &raw), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
+    sqlite3_free(error);
+    sqlite3_close(raw);
+  }
+};
+
+TEST_F(NoteSlicesTest, ASmallChangeToALargeNoteWritesAFewPages) {
+  DbHandle db = NewDb("large.nsf");
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db, &note), st::kOk);
+  for (int i = 0; i < 40; ++i)
+    ASSERT_EQ(ItemSetText(note, "Part" + std::to_string(i), Filler("Grüße, Καλημέρα, 你好 😀 ", 5000)), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+  const auto wal = dir_ + "/large.nsf-wal";
+  const auto before = std::filesystem::file_size(wal);
+  ASSERT_EQ(ItemSetText(note, "Part39", Filler("Привет, мир! ", 5000)), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+  // The note is 200 KB; the save logs the slices of its last item and the row.
+  EXPECT_LT(std::filesystem::file_size(wal) - before, 40u * 1024);
+  NoteClose(note);
+  DbCloseAll();
+  ASSERT_EQ(DbOpen("large.nsf", &db), st::kOk);
+  ASSERT_EQ(NoteOpen(db, 4, 0, &note), st::kOk);
+  EXPECT_EQ(LongText(note, "Part0"), Filler("Grüße, Καλημέρα, 你好 😀 ", 5000));
+  EXPECT_EQ(LongText(note, "Part39"), Filler("Привет, мир! ", 5000));
+}
+
+// Two handles of one note: the second save was read before the first, so
+// it compares against nothing and stores its whole note.
+TEST_F(NoteSlicesTest, ASaveOverAnotherHandlesSaveStoresTheWholeNote) {
+  DbHandle db = NewDb("twice.nsf");
+  const NoteId id = SaveNote(db);
+  NoteHandle first = 0, second = 0;
+  ASSERT_EQ(NoteOpen(db, id, 0, &first), st::kOk);
+  ASSERT_EQ(NoteOpen(db, id, 0, &second), st::kOk);
+  ASSERT_EQ(ItemSetText(first, "German", "Erste Fassung"), st::kOk);
+  ASSERT_EQ(NoteUpdate(first, 0), st::kOk);
+  ASSERT_EQ(ItemSetText(second, "Emoji", "second 🎉"), st::kOk);
+  ASSERT_EQ(NoteUpdate(second, 0), st::kOk);
+  NoteClose(first);
+  NoteClose(second);
+  DbCloseAll();
+  ASSERT_EQ(DbOpen("twice.nsf", &db), st::kOk);
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
+  EXPECT_EQ(LongText(note, "German"), items_[0].second);
+  EXPECT_EQ(LongText(note, "Chinese"), items_[3].second);
+  EXPECT_EQ(LongText(note, "Emoji"), "second 🎉");
+}
+
+TEST_F(NoteSlicesTest, DamagedSlicesReadAsACorruptNote) {
+  const char* damages[] = {
+      "UPDATE note_slices SET crc = crc + 1 WHERE note_id = 4 AND n = 1",
+      "UPDATE note_slices SET data = substr(data, 1, 100) WHERE note_id = 4 AND n = 1",
+      "DELETE FROM note_slices WHERE note_id = 4 AND n = 2",
+      "DELETE FROM note_slices WHERE note_id = 4 AND n = (SELECT max(n) FROM note_slices WHERE note_id = 4)",
+      "DELETE FROM note_slices WHERE note_id = 4",
+  };
+  for (const char* damage : damages) {
+    DbHandle db = NewDb("damaged.nsf");
+    ASSERT_EQ(SaveNote(db), 4u);
+    const NoteId intact = SaveNote(db);
+    DbCloseAll();
+    Raw("damaged.nsf", damage);
+    ASSERT_EQ(DbOpen("damaged.nsf", &db), st::kOk);
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteOpen(db, 4, 0, &note), st::kNoteCorrupt) << damage;
+    ASSERT_EQ(NoteOpen(db, intact, 0, &note), st::kOk) << damage;
+    EXPECT_EQ(LongText(note, "Arabic"), items_[4].second);
+    DbCloseAll();
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(dir_ + "/damaged.nsf" + end);
+  }
+}
+
+TEST_F(NoteSlicesTest, AFileOfTheEarlierFormatIsBroughtOver) {
+  DbHandle db = NewDb("old.nsf");
+  const NoteId good = SaveNote(db);
+  const NoteId bad = SaveNote(db);
+  DbCloseAll();
+  // The same file as the earlier format kept it: each body whole in its
+  // row, version 1, its CRC-32 at the end; the second note's check fails.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ + "/old.nsf").c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE notes ADD COLUMN body BLOB", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (const NoteId id : {good, bad}) {
+    std::vector<std::uint8_t> body;
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT data FROM note_slices WHERE note_id = ? ORDER BY n", -1, &q, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int64(q, 1, id);
+    while (sqlite3_step(q) == SQLITE_ROW) {
+      const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(q, 0));
+      body.insert(body.end(), p, p + sqlite3_column_bytes(q, 0));
+    }
+    sqlite3_finalize(q);
+    body[0] = 1;
+    const auto crc = static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))) + (id == bad);
+    for (int i = 0; i < 4; ++i) body.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "UPDATE notes SET body = ? WHERE id = ?", -1, &q, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(q, 1, body.data(), static_cast<int>(body.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(q, 2, id);
+    EXPECT_EQ(sqlite3_step(q), SQLITE_DONE);
+    sqlite3_finalize(q);
+  }
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "DROP TABLE note_slices; ALTER TABLE notes DROP COLUMN body_tag; "
+                         "UPDATE header SET format = 1; PRAGMA user_version = 1",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+
+  for (int open = 0; open < 2; ++open) {
+    ASSERT_EQ(DbOpen("old.nsf", &db), st::kOk) << open;
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteOpen(db, bad, 0, &note), st::kNoteCorrupt);
+    ASSERT_EQ(NoteOpen(db, good, 0, &note), st::kOk);
+    for (const auto& [name, text] : items_) EXPECT_EQ(LongText(note, name.c_str()), open == 0 || name != "Greek" ? text : "Γειά");
+    ASSERT_EQ(ItemSetText(note, "Greek", "Γειά"), st::kOk);
+    ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+    DbCloseAll();
+  }
+}
+
+}  // namespace
+}  // namespace vorta::testing
