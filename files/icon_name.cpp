@@ -1,6 +1,6 @@
 #include "files/icon_name.h"
 
-#include "foundation/base/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
