@@ -1,9 +1,12 @@
 // Script wrappers of the link, highlight, user-action, removal and image
 // hotspot methods, and of FontInUse: argument checks, then the body or
-// the operation-layer entry. Only argument faults are raised; the
-// engine's failures stay in Status.
+// the operation-layer entry. Only argument faults are raised, and an
+// image hotspot the run could not make; the engine's other failures stay
+// in Status.
 #include <string>
 
+#include "foundation/base/session.h"
+#include "foundation/elements/element_kinds.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_method_bodies.h"
@@ -150,11 +153,41 @@ Status WrapRemoveNonText(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 Status WrapRemoveSections(KeldoRTChunk* chunk, LsxMethodCall*) { return KeldoRTChunk::RemoveSections(chunk); }
 
+// An image hotspot goes on a picture: the target is one or holds one.
+// Elsewhere the region would make a map that no picture shows.
+bool HoldsPicture(KeldoRTChunk* chunk) {
+  return chunk->targetType == static_cast<std::uint16_t>(ElementKind::Graphic) ||
+         KeldoRTChunk::GetCount(chunk, "Graphic") > 0;
+}
+
+// A hotspot the run did not make: a hotspot type the image cannot take
+// (only formula, script and JavaScript code can), a formula that does not
+// compile or coordinates that give no region are the script's arguments; a target whose pictures the run
+// did not reach (a picture not grouped, inside a larger chunk) is named.
+void RaiseUnmadeHotspot(KeldoRTChunk* chunk) {
+  const Status status = chunk->status;
+  if (status == 0) return;
+  if (status == lib::kInvalid || status == lib::kRefused || status == script_error::kArgumentInvalid) {
+    chunk->errorCode = script_error::kArgumentInvalid;
+  } else if (status == lib::kMissing) {
+    NoteFailure(chunk->session(), chunk->definition != nullptr ? chunk->definition : "",
+                "none of its pictures took the region; a chunk of the picture itself (Graphic 1) takes it");
+    chunk->errorCode = script_error::kMethodInvalidWithTarget;
+  } else {
+    chunk->errorCode = status == lib::kNoMemory ? script_error::kInsufficientMemory : script_error::kApiError;
+  }
+}
+
 // SetImageHotspot(HotspotType, Value, Properties?, Coordinates?): the
 // value and the coordinates are content; no coordinates are "Default".
 Status WrapSetImageHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   chunk->eventRetShort1 = 0;
+  if (!HoldsPicture(chunk)) {
+    NoteFailure(chunk->session(), chunk->definition != nullptr ? chunk->definition : "", "holds no picture");
+    chunk->errorCode = script_error::kMethodInvalidWithTarget;
+    return 0;
+  }
   const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   std::string value;
   std::string coordinates = kDefaultCoordinates;
@@ -170,11 +203,7 @@ Status WrapSetImageHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
     chunk->status = KeldoRTChunk::SetImageHotspot(chunk, type, value.c_str(), static_cast<std::uint16_t>(value.size()),
                                                   properties, coordinates.c_str(),
                                                   static_cast<std::uint16_t>(coordinates.size()));
-  // A hotspot type the image cannot take (only formula, script and
-  // JavaScript code can), or coordinates that give no region, make
-  // nothing: the script hears of it.
-  const bool refused = chunk->status == lib::kInvalid || chunk->status == lib::kRefused;
-  if (usable && refused && chunk->errorCode == 0) chunk->errorCode = script_error::kArgumentInvalid;
+  if (usable && chunk->errorCode == 0) RaiseUnmadeHotspot(chunk);
   ReleaseChunkArgs(chunk, 1, 4);
   return chunk->status;
 }

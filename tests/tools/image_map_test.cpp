@@ -97,6 +97,31 @@ TEST_F(ImageMapTest, APolygonHotspotWithoutPointsIsRefusedByName) {
   EXPECT_EQ(CheckedAreas(), (std::vector<std::string>{"poly:" + PointList(3) + ":", "poly:" + PointList(100) + ":"}));
 }
 
+// A chunk with no picture in it makes no map that no picture shows, and a
+// chunk whose picture the region does not reach makes none at all: each
+// call fails naming the chunk. A chunk of the picture gets the region.
+TEST_F(ImageMapTest, AChunkWithoutAPictureTakesNoHotspot) {
+  const std::string hotspot = R"J("args": ["JavaScript", "alert('Привет')", "", "rect left=1 top=2"])J";
+  ASSERT_EQ(RunOnPicture(R"({"call": "item.DefineChunk", "args": ["Text 1"], "as": "words"},
+      {"call": "words.SetImageHotspot", )" + hotspot + R"(, "error": 20020},
+      {"call": "all.SetImageHotspot", )" + hotspot + R"(, "error": 20020},
+      {"call": "all.GetCount", "args": ["ImageMap"], "as": "maps"},
+      {"print": ["Maps:", "$maps"]},
+      {"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]},
+      {"call": "all.SetImageHotspot", )" + hotspot + R"(, "error": 20020},
+      {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "picture"},
+      {"call": "picture.SetImageHotspot", )" + hotspot + "},"),
+            0)
+      << err_.str() << out_.str();
+  const std::string out = out_.str();
+  for (const std::string named : {"'Text 1': holds no picture", "'Everything': holds no picture",
+                                  "'Everything': none of its pictures took the region"})
+    EXPECT_NE(out.find("expected error 20020: VORTA: Method invalid with target type: " + named), std::string::npos)
+        << named << "\n" << out;
+  EXPECT_EQ(Printed("Maps: "), "0");
+  EXPECT_EQ(CheckedAreas(), (std::vector<std::string>{"rect:1,2,20,20:"}));
+}
+
 // An imported map's linked polygon without a point is passed over as
 // browsers pass over it; the areas around it keep their map.
 TEST_F(ImageMapTest, AnImportedPolygonWithoutPointsMakesNoArea) {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "foundation/base/status.h"
+#include "foundation/elements/element_kinds.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/chunk_method_bodies.h"
 #include "richtext/chunk/defect_report.h"
+#include "script/error_table.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 
 namespace vorta::testing {
@@ -152,6 +154,7 @@ TEST_F(ChunkMethodWrappersTest, ImageHotspotsTakeDefaultCoordinates) {
       {{Text("JavaScript"), Text("go()")}, nullptr, "Default"},
       {{Text("JAVASCRIPT"), Text("go()"), Text("Target=x"), Text("1,2,30,40")}, "Target=x", "1,2,30,40"},
   };
+  chunk_->targetType = static_cast<std::uint16_t>(ElementKind::Graphic);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coordinates);
     gRuns.clear();
@@ -173,6 +176,11 @@ TEST_F(ChunkMethodWrappersTest, ImageHotspotsTakeDefaultCoordinates) {
   EXPECT_EQ(Run(2447, {Text("NOSUCHTYPE"), Text("x")}), 0);
   EXPECT_EQ(chunk_->status, lib::kInvalid);
   EXPECT_TRUE(gRuns.empty());
+  // A target that neither is nor holds a picture gets no map.
+  chunk_->targetType = static_cast<std::uint16_t>(ElementKind::Text);
+  EXPECT_EQ(Run(2447, {Text("JavaScript"), Text("go()")}), 0);
+  EXPECT_EQ(chunk_->errorCode, script_error::kMethodInvalidWithTarget);
+  for (const EngineRun& run : gRuns) EXPECT_NE(run.op, 2447);
 }
 
 TEST_F(ChunkMethodWrappersTest, RepairsWriteTheirReportIntoATextItemOnly) {
