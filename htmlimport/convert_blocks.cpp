@@ -21,6 +21,7 @@
 #include "htmlimport/font_rules.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
+#include "htmlimport/paragraph_option_reads.h"
 #include "htmlimport/paragraph_spacing.h"
 #include "htmlimport/step_records.h"
 #include "htmlimport/style_value.h"
@@ -78,7 +79,7 @@ void ResetParsedOptions(ConvertFrame& f) {
 }
 
 void ParseOptions(ConvertFrame& f, const char* text) {
-  ParseParagraphOptions(f.ctx->session, text, "", &f.op->paragraphSettings);
+  ReadParagraphOptions(f.ctx, f.ctx->session, text, &f.op->paragraphSettings);
   f.ctx->lastStatus = 0;  // an unreadable option text changes nothing
 }
 

@@ -8,6 +8,7 @@
 #include "htmlimport/import_context.h"
 #include "htmlimport/list_options.h"
 #include "htmlimport/node_queries.h"
+#include "htmlimport/paragraph_option_reads.h"
 #include "htmlimport/step_records.h"
 #include "htmlimport/table_markup.h"
 #include "htmlparse/html_node.h"
@@ -84,7 +85,7 @@ void ContinueAfterList(ConvertFrame& f, HtmlNode* w, int closed) {
   const bool inTable = context->tableLevel > 0;
   ResetParagraphOptionWords(op, inTable ? kTableBlockFlags : 0);
   const std::string text = FollowingOptions(f, closed);
-  ParseParagraphOptions(op->session, text.c_str(), nullptr, &op->paragraphSettings);
+  ReadParagraphOptions(context, op->session, text.c_str(), &op->paragraphSettings);
   PabDefinition pab = CurrentPab(op);
   pab.Id = TakeNextPabId(op, context);
   ApplyParsedOptions(op, &pab, true);

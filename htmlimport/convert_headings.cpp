@@ -12,6 +12,7 @@
 #include "htmlimport/convert_frame.h"
 #include "htmlimport/convert_support.h"
 #include "htmlimport/import_context.h"
+#include "htmlimport/paragraph_option_reads.h"
 #include "htmlimport/paragraph_spacing.h"
 #include "htmlimport/step_records.h"
 #include "htmlparse/html_node.h"
@@ -87,7 +88,7 @@ void OpenHeadingParagraph(ConvertFrame& f, RecordNode* cellPab) {
   std::string options;
   CalcParagraphSpacingFromHTML(context, f.node, &options);
   if (!options.empty()) {
-    SetStepStatus(context, ParseParagraphOptions(op->session, options.c_str(), nullptr, &op->paragraphSettings));
+    SetStepStatus(context, ReadParagraphOptions(context, op->session, options.c_str(), &op->paragraphSettings));
     ApplyParsedOptions(op, &target, true);
   }
   if (cellPab != nullptr) {

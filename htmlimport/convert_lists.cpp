@@ -13,6 +13,7 @@
 #include "htmlimport/import_context.h"
 #include "htmlimport/list_options.h"
 #include "htmlimport/node_queries.h"
+#include "htmlimport/paragraph_option_reads.h"
 #include "htmlimport/paragraph_spacing.h"
 #include "htmlimport/step_records.h"
 #include "htmlimport/style_value.h"
@@ -240,7 +241,7 @@ StepEnd ConvertListStart(ConvertFrame& frame) {
   if (const char* word = ListStartWord(context, list, context->listLevel)) text = word;
   AppendListSpacing(frame, text);
   AppendLeftMargin(frame, text);
-  ParseParagraphOptions(op->session, text.c_str(), nullptr, &op->paragraphSettings);
+  ReadParagraphOptions(context, op->session, text.c_str(), &op->paragraphSettings);
   context->lastStatus = 0;
 
   if (!ReuseCellParagraph(frame)) StartListParagraph(frame);
@@ -256,7 +257,7 @@ StepEnd ConvertListItemStart(ConvertFrame& frame) {
   }
   const char* word = ListItemWord(context, frame.node, context->listLevel);
   SetStepStatus(context,
-                ParseParagraphOptions(op->session, word != nullptr ? word : "", nullptr, &op->paragraphSettings));
+                ReadParagraphOptions(context, op->session, word != nullptr ? word : "", &op->paragraphSettings));
 
   if (!ChooseItemDefinition(frame)) {
     RecordNode* at = InsertionRecord(context);

@@ -13,6 +13,7 @@
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
+#include "htmlimport/paragraph_option_reads.h"
 #include "htmlimport/paragraph_spacing.h"
 #include "htmlimport/style_value.h"
 #include "htmlparse/html_node.h"
@@ -200,7 +201,7 @@ Status ConvertHtmlLayer(OperationState* state, ImportHtmlContext* context, HtmlN
   AppendQuotedOption(options, "LayerHTMLID=", GetNodeAttributeValue(node, "id"));
   std::string paragraph;
   CalcParagraphSpacingFromHTML(context, node, &paragraph);
-  context->lastStatus = ParseParagraphOptions(state->session, paragraph.c_str(), nullptr, &state->paragraphSettings);
+  context->lastStatus = ReadParagraphOptions(context, state->session, paragraph.c_str(), &state->paragraphSettings);
   return BuildLayerRecords(static_cast<std::uint16_t>(std::clamp(z, 0, 65535)), state, options.c_str(), nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/elements/fontspec.h"
 #include "platform/core/ids.h"
 #include "htmlimport/import_chain.h"
+#include "htmlimport/paragraph_option_reads.h"
 #include "htmlimport/run_styles.h"
 #include "platform/text/converter.h"
 #include "richtext/engine/build_common.h"
@@ -197,6 +198,8 @@ struct ImportHtmlContext {
   std::uint32_t highestPabIdKnown = 0;
   // The converter's definitions by content, for reuse.
   std::shared_ptr<PabReuseIndex> pabIndex;
+  // The paragraph option texts read so far, with the settings each gave.
+  ParagraphOptionReadsPtr optionReads;
   // The text-run template when the operation has no item.
   std::uint8_t textTemplate[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
   // (end of block)
