@@ -70,15 +70,10 @@ void ResetField(ExportFieldState& f) {
   f.listEntries = f.rangeEntries = 0;
 }
 
-// The element's name as the member or element text.
-std::string JsonMemberName(const ExportRun& run, const ExportItemDef& def) {
-  return std::string(run.lineBreak) + "\"" + JsonEscaped(ExportElementName(run, def)) + "\":";
-}
-
 void WriteMissing(ExportRun& run) {
   ExportFieldState& f = run.fields;
   const ExportItemDef& def = *f.definition;
-  const std::string name = ExportElementName(run, def);
+  const std::string& name = ExportElementName(run, def);
   const bool listed = run.records.allItems || HasExportFlag(def, export_flag::kDefined);
   if (HasExportFlag(def, export_flag::kPlainText)) {
     if (!IsJsonRun(run)) WriteSeparatorIfDue(run);
@@ -89,7 +84,8 @@ void WriteMissing(ExportRun& run) {
   WriteSeparatorIfDue(run);
   f.written = true;
   if (IsJsonRun(run)) {
-    AppendOutput(run, JsonMemberName(run, def) + (word != nullptr ? word : "\"\""));
+    AppendOutput(run, ExportNamesOf(run, def).jsonMember);
+    AppendOutput(run, word != nullptr ? word : "\"\"");
   } else if (IsXmlRun(run)) {
     AppendOutput(run, "<" + name + ItemPosAttribute(run) + ">" + (word != nullptr ? word : "") + "</" + name + ">\n");
   } else if (IsViewTableRun(run)) {
@@ -236,7 +232,7 @@ void WriteHead(ExportRun& run, Source source, std::uint32_t storedLength) {
   const ExportItemDef& def = *f.definition;
   if (HasExportFlag(def, export_flag::kPlainText)) return;
   if (IsJsonRun(run)) {
-    AppendOutput(run, JsonMemberName(run, def));
+    AppendOutput(run, ExportNamesOf(run, def).jsonMember);
     f.headWritten = true;
   } else if (IsXmlRun(run)) {
     f.cdataOpen = UsesCdata(run, source);

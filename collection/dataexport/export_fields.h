@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "collection/dataexport/export_items.h"
@@ -45,6 +46,13 @@ constexpr std::uint32_t kExportCsvCellLimit = 32667;    // the renderer's CSV ce
 // Which of the four item lists a field comes from; the loop takes them
 // in this order.
 enum class ExportFieldList : std::uint8_t { kMain, kResponse, kParent, kLink };
+
+// A definition's names in the output: the same for every record of a run.
+struct ExportElementNames {
+  const char* source = nullptr;  // the identifier or name they were made from
+  std::string element;           // HTML text of the output set
+  std::string jsonMember;        // the line break, the quoted name and the colon
+};
 
 // The field under way. Reset at the start of each field by the field loop;
 // the rich-text seam reads and fills it.
@@ -75,6 +83,7 @@ struct ExportFieldState {
   std::int8_t raiseOnFieldLimit = -1;  // RaiseErrorOnFieldSizeLimit=, read once per run
   bool cellWritten = false;  // the cell stage wrote the value: only its closings follow
   std::string work;          // formula results, sized once per run
+  std::unordered_map<const ExportItemDef*, ExportElementNames> names;  // made at a definition's first field
 };
 
 // One repeated field's entries (RepeatItems=): an entry without text is
@@ -125,9 +134,10 @@ void WriteCsvClosingColumns(ExportRun& run);
 
 // The separator before a field when one is due (CSV and JSON).
 void WriteSeparatorIfDue(ExportRun& run);
-// The element or member name of a field: its identifier, else its name,
-// as HTML text of the output set.
-std::string ExportElementName(const ExportRun& run, const ExportItemDef& def);
+// The element or member names of a field: its identifier, else its name,
+// as HTML text of the output set; made once per run.
+const ExportElementNames& ExportNamesOf(ExportRun& run, const ExportItemDef& def);
+const std::string& ExportElementName(ExportRun& run, const ExportItemDef& def);
 
 // The common value writer for the value in run.fields: "$$" store items,
 // the Zuzudu type description, numbers, lists, empty values, CDATA and

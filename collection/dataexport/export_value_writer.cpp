@@ -9,6 +9,7 @@
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"
+#include "files/escape.h"
 #include "foundation/base/logging.h"
 #include "platform/store/item.h"
 #include "render/text/text_convert.h"
@@ -124,12 +125,21 @@ void WriteSeparatorIfDue(ExportRun& run) {
   r.memberWritten = false;
 }
 
-std::string ExportElementName(const ExportRun& run, const ExportItemDef& def) {
+const ExportElementNames& ExportNamesOf(ExportRun& run, const ExportItemDef& def) {
   const char* name = def.identifier != nullptr ? def.identifier : def.name != nullptr ? def.name : "";
+  ExportElementNames& names = run.fields.names[&def];
+  if (names.source == name) return names;
   char converted[4 * 256] = {};
-  if (TextToHtmlEntities(run.session, run.outputCharset, name, converted, sizeof converted, false, false, false))
-    return converted;
-  return name;
+  const bool entities =
+      TextToHtmlEntities(run.session, run.outputCharset, name, converted, sizeof converted, false, false, false);
+  names.source = name;
+  names.element = entities ? converted : name;
+  names.jsonMember = std::string(run.lineBreak) + "\"" + JsonEscaped(names.element) + "\":";
+  return names;
+}
+
+const std::string& ExportElementName(ExportRun& run, const ExportItemDef& def) {
+  return ExportNamesOf(run, def).element;
 }
 
 void WriteFieldValue(ExportRun& run) {
