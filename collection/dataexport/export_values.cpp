@@ -12,10 +12,14 @@
 #include "collection/dataexport/export_run.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/session.h"
 #include "foundation/base/textlist.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/charset_ids.h"
+#include "platform/text/converter.h"
+#include "platform/text/platform_set.h"
 #include "platform/time/timedate.h"
 #include "render/text/text_convert.h"
 
@@ -47,16 +51,40 @@ std::uint32_t Room(const std::string& value) {
 
 void AppendLimited(std::string& out, std::string_view text) { out.append(text.substr(0, Room(out))); }
 
+// How the run's output set is written.
+enum class OutputSet : std::uint8_t { kRaw, kUtf8, kConverter };
+
+OutputSet OutputSetOf(const ExportRun& run) {
+  const CharsetConverter* conv = run.session->state != nullptr ? run.session->state->outputConverter : nullptr;
+  if (conv == nullptr || !conv->valid()) return OutputSet::kRaw;  // the converter would copy it
+  return conv->id() == kCharsetUtf8 ? OutputSet::kUtf8 : OutputSet::kConverter;
+}
+
 // Platform text into the output set, appended within the value's capacity.
+// Text without zero bytes is written here when the set is UTF-8 (as the
+// UTF-8 converter writes it, without its copies of the whole text) or
+// there is no converter; the rest goes through the converter.
 void AppendTranslated(ExportRun& run, std::string& out, std::string_view text, std::uint16_t zeroMode) {
   const std::uint32_t room = Room(out);
   if (room == 0 || text.empty()) return;
   const std::size_t at = out.size();
   const std::uint32_t allotted = static_cast<std::uint32_t>(std::min<std::size_t>(room, text.size() * 4 + 8));
-  out.resize(at + allotted + 1);
-  std::uint32_t length = allotted;
-  TranslateToOutputCharset(run.session, text, out.data() + at, &length, zeroMode);
-  out.resize(at + std::min(length, allotted));
+  const OutputSet set = text.find('\0') == std::string_view::npos ? OutputSetOf(run) : OutputSet::kConverter;
+  if (set == OutputSet::kConverter) {
+    out.resize(at + allotted + 1);
+    std::uint32_t length = allotted;
+    TranslateToOutputCharset(run.session, text, out.data() + at, &length, zeroMode);
+    out.resize(at + std::min(length, allotted));
+    return;
+  }
+  if (set == OutputSet::kRaw) out.append(text);
+  else AppendPlatformAsUtf8(text, &out, U'?');
+  // Cut as the converter's text is: a closing zero byte dropped, then what
+  // passes the allotted bytes.
+  std::size_t n = out.size() - at;
+  if (n > 1 && out.back() == '\0') --n;
+  if (n >= allotted) n = allotted - 1;
+  out.resize(at + n);
 }
 
 // One text value: NUL bytes at the ends dropped, inside ones as blanks.

@@ -89,13 +89,13 @@ bool IcuUtf8ToUtf16(std::string_view bytes, std::u16string* out) {
   return U_SUCCESS(err);
 }
 
-bool IcuUtf16ToUtf8(std::u16string_view units, std::string* out) {
+bool IcuUtf16ToUtf8(std::u16string_view units, std::string* out, UChar32 substitute) {
   // One unit never gives more than three bytes (a pair gives four).
   out->resize(units.size() * 3 + 1);
   std::int32_t n = 0;
   UErrorCode err = U_ZERO_ERROR;
   u_strToUTF8WithSub(out->data(), static_cast<std::int32_t>(out->size()), &n, units.data(),
-                     static_cast<std::int32_t>(units.size()), 0xFFFD, nullptr, &err);
+                     static_cast<std::int32_t>(units.size()), substitute, nullptr, &err);
   out->resize(U_FAILURE(err) ? 0 : static_cast<std::size_t>(n));
   return U_SUCCESS(err);
 }

@@ -31,9 +31,9 @@ bool IcuEncode(UConverter* conv, std::u16string_view units, std::string* out);
 // character the set lacks instead of "?": for markup.
 bool IcuEncodeWithReferences(UConverter* conv, std::u16string_view units, std::string* out);
 
-// UTF-8 <-> UTF-16; malformed input becomes U+FFFD.
+// UTF-8 <-> UTF-16; malformed input becomes U+FFFD, or `substitute`.
 bool IcuUtf8ToUtf16(std::string_view bytes, std::u16string* out);
-bool IcuUtf16ToUtf8(std::u16string_view units, std::string* out);
+bool IcuUtf16ToUtf8(std::u16string_view units, std::string* out, UChar32 substitute = 0xFFFD);
 
 // Bytes of the UTF-8 character at the start of `bytes` (1..4, cut to what
 // is there; a stray byte counts as one).

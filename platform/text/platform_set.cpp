@@ -126,7 +126,7 @@ std::size_t PlainPrefixLength(std::string_view text) {
   return n;
 }
 
-void AppendPlatformAsUtf8(std::string_view text, std::string* out) {
+void AppendPlatformAsUtf8(std::string_view text, std::string* out, char32_t loneSurrogate) {
   if (out == nullptr) return;
   std::size_t pos = 0;
   std::u16string units;
@@ -153,7 +153,7 @@ void AppendPlatformAsUtf8(std::string_view text, std::string* out) {
     units.clear();
     if (UConverter* conv = PlatformIcu(); conv != nullptr) IcuDecode(conv, text.substr(pos, end - pos), &units);
     std::string piece;
-    IcuUtf16ToUtf8(units, &piece);
+    IcuUtf16ToUtf8(units, &piece, static_cast<UChar32>(loneSurrogate));
     out->append(piece);
     pos = end;
   }

@@ -71,8 +71,9 @@ std::u16string PlatformToUtf16(std::string_view text);
 // Appends the text as UTF-8, without a UTF-16 copy of the whole: runs of
 // plain bytes (ASCII, TAB, LF, CR) are copied as they are, a zero byte that
 // starts a character becomes LF, and only the characters between the runs
-// go through ICU.
-void AppendPlatformAsUtf8(std::string_view text, std::string* out);
+// go through ICU. A surrogate without its pair becomes `loneSurrogate`
+// (the UTF-8 output converter writes '?').
+void AppendPlatformAsUtf8(std::string_view text, std::string* out, char32_t loneSurrogate = U'\uFFFD');
 // The length of the leading run of plain bytes (those the same in both sets).
 std::size_t PlainPrefixLength(std::string_view text);
 std::string Utf16ToPlatform(std::u16string_view text);

@@ -22,6 +22,9 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/charset_ids.h"
+#include "platform/text/converter.h"
+#include "platform/text/xlate.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/run_command.h"
@@ -445,6 +448,38 @@ TEST_F(DataExportFields, JsonOfEveryFlavourParses) {
   EXPECT_EQ(JsonValues(plain, "[r['A'] for r in d]"),
             "[\"quote \\\" comma , cr  lf <br /> tab   amp & lt < slash / back \\\\ end\", \"second\"]\n");
   for (char c : plain) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << static_cast<int>(c);
+}
+
+// Stored texts reach UTF-8 output as the output converter writes them, lone
+// surrogates as '?', and output without a converter as they are stored.
+TEST_F(DataExportFields, TextsReachTheOutputSetAsTheConverterWritesThem) {
+  const std::string texts[] = {ToPlatform("Grüße aus Köln"), ToPlatform("Ζωή Παππά"), ToPlatform("Иван Петров"),
+                               ToPlatform("李小龙"), ToPlatform("سارة"), ToPlatform("emoji 😀 end"),
+                               std::string("lone \x14\xD8\x3D high"), std::string("lone \x14\xDE\x14"),
+                               std::string("caf\x82 \x0F\x41"), "plain ascii"};
+  CharsetConverter utf8;
+  ASSERT_EQ(CharsetConverterOpen(kCharsetUtf8, &utf8), 0);
+  std::string json, csv, raw;
+  std::vector<std::string> xml;
+  for (const std::string& text : texts) {
+    AddTexts({{"A", text}});
+    std::string converted(text.size() * 4 + 8, '\0');
+    std::uint32_t n = static_cast<std::uint32_t>(converted.size());
+    ASSERT_EQ(CharsetConvert(utf8, kConvFromPlatform, text.data(), static_cast<std::uint32_t>(text.size()),
+                             converted.data(), &n), 0);
+    converted.resize(n);
+    json += (json.empty() ? "" : ",\n") + std::string("{\"A\":\"") + converted + "\"}";
+    csv += converted + "\n";
+    raw += text + "\n";
+    xml.push_back("<A>" + converted + "</A>");
+  }
+  EXPECT_EQ(FromPlatform(texts[5]), "emoji 😀 end");
+  EXPECT_NE(json.find("\"lone ? high\""), std::string::npos) << json;
+  EXPECT_EQ(Records("", "A"), json);
+  EXPECT_EQ(Body(export_mode::kCsv, "Charset=UTF-8", "A"), csv);
+  EXPECT_EQ(Body(export_mode::kCsv, "", "A"), raw);
+  const std::string out = Body(export_mode::kXml, "", "A");
+  for (const std::string& element : xml) EXPECT_NE(out.find(element), std::string::npos) << element << "\n" << out;
 }
 
 // The character loop alone, over a run of its own: every branch's table.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/charset_ids.h"
+#include "platform/text/converter.h"
 #include "platform/text/icu_util.h"
 #include "platform/text/xlate.h"
 
@@ -192,6 +194,32 @@ TEST(PlatformSet, DirectUtf8MatchesTheWholeTextThroughUtf16) {
     EXPECT_EQ(FromPlatform(text), direct);
   }
   EXPECT_EQ(PlainPrefixLength("ab\tc\x82"), 4u);
+}
+
+// With '?' for a surrogate without its pair, the direct conversion of a
+// text without zero bytes gives what the UTF-8 converter writes.
+TEST(PlatformSet, DirectUtf8WithQuestionMarksMatchesTheUtf8Converter) {
+  CharsetConverter utf8;
+  ASSERT_EQ(CharsetConverterOpen(kCharsetUtf8, &utf8), st::kOk);
+  std::vector<std::string> texts = {"plain", "lone \x14\xD8\x3D high", "lone \x14\xDE\x14", "cut \x14\xD8",
+                                    "caf\x82 \x0F\x41 \x01\x76", ToPlatform("Grüße Ζωή Иван 李小龙 سارة")};
+  std::mt19937 random(21);
+  const char alphabet[] = {'a', ' ', '\x01', '\x0F', '\x10', '\x14', '\x14', '\x3D', '\x82', '\xD8', '\xDB', '\xDC', '\xDE'};
+  for (int i = 0; i < 2000; ++i) {
+    std::string text(1 + random() % 16, 'a');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    std::string converted(text.size() * 4 + 8, '\0');
+    std::uint32_t n = static_cast<std::uint32_t>(converted.size());
+    ASSERT_EQ(CharsetConvert(utf8, kConvFromPlatform, text.data(), static_cast<std::uint32_t>(text.size()),
+                             converted.data(), &n), st::kOk);
+    converted.resize(n);
+    std::string direct;
+    AppendPlatformAsUtf8(text, &direct, U'?');
+    EXPECT_EQ(direct, converted) << ::testing::PrintToString(text);
+  }
 }
 
 }  // namespace
