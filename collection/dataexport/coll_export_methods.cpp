@@ -55,6 +55,30 @@ KeldoRTItem* ItemArgument(LsxMethodCall* call, int place) {
   return object->classNumber() == class_number::kItem ? static_cast<KeldoRTItem*>(object) : nullptr;
 }
 
+// FrontPages and EndPages at `place` and after it.
+CollectionPages PagesArguments(LsxMethodCall* call, int place) {
+  CollectionPages pages;
+  pages.frontPages = ItemArgument(call, place);
+  pages.endPages = ItemArgument(call, place + 1);
+  return pages;
+}
+
+// HTMLHeaders, Properties (the MIME options) and HTMLProperties from
+// `place` on, for an XHTML export.
+CollectionMimeTexts MimeTextsArguments(KeldoCollection* c, LsxMethodCall* call, int place) {
+  CollectionMimeTexts texts;
+  // No header lets the export build one: UTF-8, quoted-printable in mail.
+  texts.mailHeaders = OrNone(MethodArgText(c, call, place));
+  texts.htmlType = kXhtml;
+  const Options mime = OptionsOf(MethodArgText(c, call, place + 1));
+  const Options html = OptionsOf(MethodArgText(c, call, place + 2));
+  texts.mimeOptions = mime.text;
+  texts.mimeOptionsLength = mime.length;
+  texts.htmlOptions = html.text;
+  texts.htmlOptionsLength = html.length;
+  return texts;
+}
+
 void SetBoolean(LsxMethodCall* call, bool b) { LsxSetBoolean(call->args[0], b); }
 
 // The script's file name: an empty one is refused with 20017.
@@ -98,15 +122,11 @@ void ExportToEMLOrMHT(KeldoCollection* c, LsxMethodCall* call, bool mht) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
-  // No header lets the export build one: UTF-8, quoted-printable in mail.
-  const char* headers = OrNone(MethodArgText(c, call, 2));
-  const Options mime = OptionsOf(MethodArgText(c, call, 3));
-  const Options html = OptionsOf(MethodArgText(c, call, 4));
-  KeldoRTItem* front = ItemArgument(call, 5);
-  KeldoRTItem* end = ItemArgument(call, 6);
+  const CollectionMimeTexts texts = MimeTextsArguments(c, call, 2);
+  const CollectionPages pages = PagesArguments(call, 5);
   c->status = 0;
   const auto engine = mht ? &ExportCollectionToMhtFile : &ExportCollectionToEmlFile;
-  SetBoolean(call, engine(c, name, headers, kXhtml, mime.text, mime.length, html.text, html.length, 0, front, end));
+  SetBoolean(call, engine(c, name, texts, pages));
 }
 void ExportToEML(KeldoCollection* c, LsxMethodCall* call) { ExportToEMLOrMHT(c, call, false); }
 void ExportToMHT(KeldoCollection* c, LsxMethodCall* call) { ExportToEMLOrMHT(c, call, true); }
@@ -130,10 +150,9 @@ void ExportToHTML(KeldoCollection* c, LsxMethodCall* call) {
   if (name == nullptr) return;
   const char* type = OrDefault(MethodArgText(c, call, 2), kXhtml);
   const Options o = OptionsOf(MethodArgText(c, call, 3));
-  KeldoRTItem* front = ItemArgument(call, 4);
-  KeldoRTItem* end = ItemArgument(call, 5);
+  const CollectionPages pages = PagesArguments(call, 4);
   c->status = 0;
-  SetBoolean(call, ExportCollectionToHtmlFile(c, name, type, o.text, o.length, 0, front, end));
+  SetBoolean(call, ExportCollectionToHtmlFile(c, name, type, o.text, o.length, pages));
 }
 
 // Pathname, then the HTML type ("HTML" when empty) and the view name in
@@ -210,30 +229,25 @@ std::size_t Written(std::uint32_t length) {
 void GenerateHTML(KeldoCollection* c, LsxMethodCall* call) {
   const char* type = OrDefault(MethodArgText(c, call, 1), kXhtml);
   const Options o = OptionsOf(MethodArgText(c, call, 2));
-  KeldoRTItem* front = ItemArgument(call, 3);
-  KeldoRTItem* end = ItemArgument(call, 4);
+  const CollectionPages pages = PagesArguments(call, 3);
   OutputBlock block(c);
   if (block.data() == nullptr) return;
   c->status = 0;
   std::uint32_t length = 0;
-  GenerateCollectionHtml(c, type, o.text, o.length, block.data(), &length, 0, front, end);
+  GenerateCollectionHtml(c, type, o.text, o.length, block.data(), &length, pages);
   SetTextResult(c, call, block.data(), Written(length));
 }
 
 // HTMLHeaders, Properties (the MIME options), HTMLProperties, [FrontPages],
 // [EndPages].
 void GenerateMHT(KeldoCollection* c, LsxMethodCall* call) {
-  const char* headers = OrNone(MethodArgText(c, call, 1));
-  const Options mime = OptionsOf(MethodArgText(c, call, 2));
-  const Options html = OptionsOf(MethodArgText(c, call, 3));
-  KeldoRTItem* front = ItemArgument(call, 4);
-  KeldoRTItem* end = ItemArgument(call, 5);
+  const CollectionMimeTexts texts = MimeTextsArguments(c, call, 1);
+  const CollectionPages pages = PagesArguments(call, 4);
   OutputBlock block(c);
   if (block.data() == nullptr) return;
   c->status = 0;
   std::uint32_t length = 0;
-  GenerateCollectionMht(c, headers, kXhtml, mime.text, mime.length, html.text, html.length, block.data(), &length,
-                        0, nullptr, front, end);
+  GenerateCollectionMht(c, texts, block.data(), &length, nullptr, pages);
   SetTextResult(c, call, block.data(), Written(length));
 }
 

@@ -60,22 +60,31 @@ bool ExtensionAccepted(KeldoCollection* c, const char* target, Extensions refuse
 namespace {
 
 // The request of every entry point: kind, texts, callback value, pages.
-CollectionHtmlExport Request(KeldoCollection* c, std::uint16_t kind, const char* headers, const char* type,
-                             const char* mime, std::uint16_t mimeLength, const char* html, std::uint16_t htmlLength,
-                             std::uintptr_t value, KeldoRTItem* front, KeldoRTItem* end) {
+CollectionHtmlExport Request(KeldoCollection* c, std::uint16_t kind, const CollectionMimeTexts& texts,
+                             const CollectionPages& pages) {
   CollectionHtmlExport r;
   r.collection = c;
   r.kind = kind;
-  r.mailHeaders = headers;
-  r.htmlType = type;
-  r.mimeOptions = mime;
-  r.mimeOptionsLength = mimeLength;
-  r.htmlOptions = html;
-  r.htmlOptionsLength = htmlLength;
-  r.textCallbackValue = value;
-  r.frontPages = front;
-  r.endPages = end;
+  r.mailHeaders = texts.mailHeaders;
+  r.htmlType = texts.htmlType;
+  r.mimeOptions = texts.mimeOptions;
+  r.mimeOptionsLength = texts.mimeOptionsLength;
+  r.htmlOptions = texts.htmlOptions;
+  r.htmlOptionsLength = texts.htmlOptionsLength;
+  r.textCallbackValue = pages.callbackValue;
+  r.frontPages = pages.frontPages;
+  r.endPages = pages.endPages;
   return r;
+}
+
+// An HTML export's texts: no headers and no MIME options, so that the
+// engine uses the HTML options for both.
+CollectionMimeTexts HtmlTexts(const char* type, const char* options, std::uint16_t length) {
+  CollectionMimeTexts texts;
+  texts.htmlType = type;
+  texts.htmlOptions = options;
+  texts.htmlOptionsLength = length;
+  return texts;
 }
 
 // Output into files named after the target.
@@ -155,71 +164,50 @@ bool ExportAttachment(CollectionHtmlExport r, const char* options, std::uint32_t
 }  // namespace
 
 bool ExportCollectionToHtmlFile(KeldoCollection* c, const char* target, const char* type, const char* options,
-                                std::uint16_t length, std::uintptr_t value, KeldoRTItem* front, KeldoRTItem* end) {
+                                std::uint16_t length, const CollectionPages& pages) {
   if (!ExtensionAccepted(c, target, kHtmlRefused, kHtmlMessage)) return false;
-  // No MIME options: the engine uses the HTML options for both.
-  return Run(ToFiles(Request(c, export_kind::kHtml, nullptr, type, nullptr, 0, options, length, value, front, end),
-                     target));
+  return Run(ToFiles(Request(c, export_kind::kHtml, HtmlTexts(type, options, length), pages), target));
 }
 
-bool ExportCollectionToMhtFile(KeldoCollection* c, const char* target, const char* headers, const char* type,
-                               const char* mime, std::uint16_t mimeLength, const char* html,
-                               std::uint16_t htmlLength, std::uintptr_t value, KeldoRTItem* front,
-                               KeldoRTItem* end) {
+bool ExportCollectionToMhtFile(KeldoCollection* c, const char* target, const CollectionMimeTexts& texts,
+                               const CollectionPages& pages) {
   if (!ExtensionAccepted(c, target, kMhtRefused, kMhtMessage)) return false;
-  return Run(ToFiles(
-      Request(c, export_kind::kMht, headers, type, mime, mimeLength, html, htmlLength, value, front, end), target));
+  return Run(ToFiles(Request(c, export_kind::kMht, texts, pages), target));
 }
 
-bool ExportCollectionToEmlFile(KeldoCollection* c, const char* target, const char* headers, const char* type,
-                               const char* mime, std::uint16_t mimeLength, const char* html,
-                               std::uint16_t htmlLength, std::uintptr_t value, KeldoRTItem* front,
-                               KeldoRTItem* end) {
+bool ExportCollectionToEmlFile(KeldoCollection* c, const char* target, const CollectionMimeTexts& texts,
+                               const CollectionPages& pages) {
   if (!ExtensionAccepted(c, target, kEmlRefused, kEmlMessage)) return false;
-  return Run(ToFiles(
-      Request(c, export_kind::kEml, headers, type, mime, mimeLength, html, htmlLength, value, front, end), target));
+  return Run(ToFiles(Request(c, export_kind::kEml, texts, pages), target));
 }
 
 void GenerateCollectionHtmlWithCallback(KeldoCollection* c, const char* type, const char* options,
                                         std::uint16_t length, char* buffer, std::uint32_t* written,
-                                        std::uintptr_t value, CollectionTextCallback callback, KeldoRTItem* front,
-                                        KeldoRTItem* end) {
-  Run(ToBuffer(Request(c, export_kind::kHtml, nullptr, type, nullptr, 0, options, length, value, front, end), buffer,
-               written, callback));
+                                        CollectionTextCallback callback, const CollectionPages& pages) {
+  Run(ToBuffer(Request(c, export_kind::kHtml, HtmlTexts(type, options, length), pages), buffer, written, callback));
 }
 
 void GenerateCollectionHtml(KeldoCollection* c, const char* type, const char* options, std::uint16_t length,
-                            char* buffer, std::uint32_t* written, std::uintptr_t value, KeldoRTItem* front,
-                            KeldoRTItem* end) {
-  GenerateCollectionHtmlWithCallback(c, type, options, length, buffer, written, value, nullptr, front, end);
+                            char* buffer, std::uint32_t* written, const CollectionPages& pages) {
+  GenerateCollectionHtmlWithCallback(c, type, options, length, buffer, written, nullptr, pages);
 }
 
-void GenerateCollectionMht(KeldoCollection* c, const char* headers, const char* type, const char* mime,
-                           std::uint16_t mimeLength, const char* html, std::uint16_t htmlLength, char* buffer,
-                           std::uint32_t* written, std::uintptr_t value, CollectionTextCallback callback,
-                           KeldoRTItem* front, KeldoRTItem* end) {
-  Run(ToBuffer(Request(c, export_kind::kMht, headers, type, mime, mimeLength, html, htmlLength, value, front, end),
-               buffer, written, callback));
+void GenerateCollectionMht(KeldoCollection* c, const CollectionMimeTexts& texts, char* buffer, std::uint32_t* written,
+                           CollectionTextCallback callback, const CollectionPages& pages) {
+  Run(ToBuffer(Request(c, export_kind::kMht, texts, pages), buffer, written, callback));
 }
 
 bool ExportCollectionToHtmlAttachment(KeldoCollection* c, const char* target, const char* type, const char* options,
-                                      std::uint16_t length, std::uintptr_t value, KeldoRTItem* front,
-                                      KeldoRTItem* end) {
+                                      std::uint16_t length, const CollectionPages& pages) {
   if (!ExtensionAccepted(c, target, kHtmlRefused, kHtmlMessage)) return false;
-  return ExportAttachment(
-      ToFiles(Request(c, export_kind::kHtml, nullptr, type, nullptr, 0, options, length, value, front, end), target),
-      options, 1);
+  return ExportAttachment(ToFiles(Request(c, export_kind::kHtml, HtmlTexts(type, options, length), pages), target),
+                          options, 1);
 }
 
-bool ExportCollectionToMhtAttachment(KeldoCollection* c, const char* target, const char* headers, const char* type,
-                                     const char* mime, std::uint16_t mimeLength, const char* html,
-                                     std::uint16_t htmlLength, std::uintptr_t value, KeldoRTItem* front,
-                                     KeldoRTItem* end) {
+bool ExportCollectionToMhtAttachment(KeldoCollection* c, const char* target, const CollectionMimeTexts& texts,
+                                     const CollectionPages& pages) {
   if (!ExtensionAccepted(c, target, kMhtAttachmentRefused, kMhtMessage)) return false;
-  return ExportAttachment(
-      ToFiles(Request(c, export_kind::kMht, headers, type, mime, mimeLength, html, htmlLength, value, front, end),
-              target),
-      html, 0);
+  return ExportAttachment(ToFiles(Request(c, export_kind::kMht, texts, pages), target), texts.htmlOptions, 0);
 }
 
 void ExportCollectionDocuments(CollectionHtmlExport request) {

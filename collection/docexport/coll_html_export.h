@@ -48,45 +48,51 @@ struct CollectionHtmlExport {
 
 void ExportHtmlDocuments(const CollectionHtmlExport& request);
 
+// The texts of an MHT or EML export: its mail headers, its HTML type, and
+// the MIME and the HTML options with their lengths.
+struct CollectionMimeTexts {
+  const char* mailHeaders = nullptr;
+  const char* htmlType = nullptr;
+  const char* mimeOptions = nullptr;  // null: the HTML options
+  std::uint16_t mimeOptionsLength = 0;
+  const char* htmlOptions = nullptr;
+  std::uint16_t htmlOptionsLength = 0;
+};
+
+// The pages before and after the documents, and the value the text
+// callback is handed.
+struct CollectionPages {
+  std::uintptr_t callbackValue = 0;
+  KeldoRTItem* frontPages = nullptr;
+  KeldoRTItem* endPages = nullptr;
+};
+
 // Entry points. The file ones refuse the extensions of the other exports
 // (status 1028, error 20017) and answer whether the status word is 0.
 bool ExportCollectionToHtmlFile(KeldoCollection* collection, const char* target, const char* htmlType,
-                                const char* options, std::uint16_t optionsLength, std::uintptr_t callbackValue,
-                                KeldoRTItem* frontPages, KeldoRTItem* endPages);
-bool ExportCollectionToMhtFile(KeldoCollection* collection, const char* target, const char* mailHeaders,
-                               const char* htmlType, const char* mimeOptions, std::uint16_t mimeOptionsLength,
-                               const char* htmlOptions, std::uint16_t htmlOptionsLength,
-                               std::uintptr_t callbackValue, KeldoRTItem* frontPages, KeldoRTItem* endPages);
-bool ExportCollectionToEmlFile(KeldoCollection* collection, const char* target, const char* mailHeaders,
-                               const char* htmlType, const char* mimeOptions, std::uint16_t mimeOptionsLength,
-                               const char* htmlOptions, std::uint16_t htmlOptionsLength,
-                               std::uintptr_t callbackValue, KeldoRTItem* frontPages, KeldoRTItem* endPages);
+                                const char* options, std::uint16_t optionsLength, const CollectionPages& pages);
+bool ExportCollectionToMhtFile(KeldoCollection* collection, const char* target, const CollectionMimeTexts& texts,
+                               const CollectionPages& pages);
+bool ExportCollectionToEmlFile(KeldoCollection* collection, const char* target, const CollectionMimeTexts& texts,
+                               const CollectionPages& pages);
 // Into the caller's kCollectionOutputBlock-byte buffer; *length gets the
 // length written.
 void GenerateCollectionHtml(KeldoCollection* collection, const char* htmlType, const char* options,
                             std::uint16_t optionsLength, char* buffer, std::uint32_t* length,
-                            std::uintptr_t callbackValue, KeldoRTItem* frontPages, KeldoRTItem* endPages);
-void GenerateCollectionMht(KeldoCollection* collection, const char* mailHeaders, const char* htmlType,
-                           const char* mimeOptions, std::uint16_t mimeOptionsLength, const char* htmlOptions,
-                           std::uint16_t htmlOptionsLength, char* buffer, std::uint32_t* length,
-                           std::uintptr_t callbackValue, CollectionTextCallback textCallback,
-                           KeldoRTItem* frontPages, KeldoRTItem* endPages);
+                            const CollectionPages& pages);
+void GenerateCollectionMht(KeldoCollection* collection, const CollectionMimeTexts& texts, char* buffer,
+                           std::uint32_t* length, CollectionTextCallback textCallback, const CollectionPages& pages);
 void GenerateCollectionHtmlWithCallback(KeldoCollection* collection, const char* htmlType, const char* options,
                                         std::uint16_t optionsLength, char* buffer, std::uint32_t* length,
-                                        std::uintptr_t callbackValue, CollectionTextCallback textCallback,
-                                        KeldoRTItem* frontPages, KeldoRTItem* endPages);
+                                        CollectionTextCallback textCallback, const CollectionPages& pages);
 // The output attached to the note of "AttachNoteHandle=" (of the database
 // of "AttachDBHandle=") as the file `target`: true when it was attached and
 // the status word is 0.
 bool ExportCollectionToHtmlAttachment(KeldoCollection* collection, const char* target, const char* htmlType,
                                       const char* options, std::uint16_t optionsLength,
-                                      std::uintptr_t callbackValue, KeldoRTItem* frontPages,
-                                      KeldoRTItem* endPages);
-bool ExportCollectionToMhtAttachment(KeldoCollection* collection, const char* target, const char* mailHeaders,
-                                     const char* htmlType, const char* mimeOptions,
-                                     std::uint16_t mimeOptionsLength, const char* htmlOptions,
-                                     std::uint16_t htmlOptionsLength, std::uintptr_t callbackValue,
-                                     KeldoRTItem* frontPages, KeldoRTItem* endPages);
+                                      const CollectionPages& pages);
+bool ExportCollectionToMhtAttachment(KeldoCollection* collection, const char* target,
+                                     const CollectionMimeTexts& texts, const CollectionPages& pages);
 // Every argument of the engine, without a text callback.
 void ExportCollectionDocuments(CollectionHtmlExport request);
 

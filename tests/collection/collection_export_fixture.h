@@ -117,7 +117,7 @@ class CollectionExportTest : public CollectionTest {
   }
 
   bool HtmlFile(const char* target, const std::string& options, const char* type = "XHTML") {
-    return ExportCollectionToHtmlFile(c_, target, type, options.c_str(), 0, 0, nullptr, nullptr);
+    return ExportCollectionToHtmlFile(c_, target, type, options.c_str(), 0, {});
   }
 
   // The exporters' file names, in call order.

@@ -110,7 +110,8 @@ TEST_F(CollectionRender, FlatTableWithFrontAndEndPages) {
   KeldoRTItem* front = page("FRONTMATTER");
   KeldoRTItem* end = page("ENDMATTER");
   AddDocuments(2);
-  ASSERT_TRUE(ExportCollectionToHtmlFile(c_, "out\\pages.html", "HTML", "IncludeTOC='Yes'", 0, 0, front, end));
+  ASSERT_TRUE(ExportCollectionToHtmlFile(c_, "out\\pages.html", "HTML", "IncludeTOC='Yes'", 0,
+                                         {.frontPages = front, .endPages = end}));
   const std::string toc = Read("out\\pages.html");
   const std::size_t first = toc.find("FRONTMATTER");
   EXPECT_NE(toc.find("<title>Table of Contents</title>"), std::string::npos) << toc;
@@ -131,7 +132,7 @@ TEST_F(CollectionRender, CombinedDocumentAsXhtml) {
   AddDocuments(3);
   std::vector<char> block(kCollectionOutputBlock, '\0');
   std::uint32_t length = 0;
-  GenerateCollectionHtml(c_, "XHTML", "Capsule='Yes'", 0, block.data(), &length, 0, nullptr, nullptr);
+  GenerateCollectionHtml(c_, "XHTML", "Capsule='Yes'", 0, block.data(), &length, {});
   ASSERT_EQ(c_->status, 0);
   const std::string page(block.data(), length);
   std::FILE* f = nullptr;
@@ -154,8 +155,8 @@ TEST_F(CollectionRender, MhtAndEmlFilesParseWithoutDefects) {
   for (const Case& t : {Case{"out\\mail.mht", true}, Case{"out\\mail.eml", false}}) {
     Calls().clear();
     c_->status = 0;
-    const bool ok = t.mht ? ExportCollectionToMhtFile(c_, t.target, "", "HTML", "", 0, "", 0, 0, nullptr, nullptr)
-                          : ExportCollectionToEmlFile(c_, t.target, "", "HTML", "", 0, "", 0, 0, nullptr, nullptr);
+    const bool ok = t.mht ? ExportCollectionToMhtFile(c_, t.target, {"", "HTML", "", 0, "", 0}, {})
+                          : ExportCollectionToEmlFile(c_, t.target, {"", "HTML", "", 0, "", 0}, {});
     EXPECT_TRUE(ok) << t.target << " status " << c_->status;
     const std::string extension = t.mht ? ".mht" : ".eml";
     for (const std::string& unid : unids) {

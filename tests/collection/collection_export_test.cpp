@@ -53,8 +53,8 @@ TEST_F(CollectionHtmlExport, FileNamesFollowTargetAndOptions) {
     c_->status = 0;
     bool ok = false;
     if (t.kind == 0) ok = HtmlFile(t.target, t.options);
-    else if (t.kind == 1) ok = ExportCollectionToMhtFile(c_, t.target, "", "XHTML", t.options, 0, t.options, 0, 0, nullptr, nullptr);
-    else ok = ExportCollectionToEmlFile(c_, t.target, "", "XHTML", t.options, 0, t.options, 0, 0, nullptr, nullptr);
+    else if (t.kind == 1) ok = ExportCollectionToMhtFile(c_, t.target, {"", "XHTML", t.options, 0, t.options, 0}, {});
+    else ok = ExportCollectionToEmlFile(c_, t.target, {"", "XHTML", t.options, 0, t.options, 0}, {});
     EXPECT_TRUE(ok) << t.name;
     std::vector<std::string> expected;
     for (const std::string& u : unids) expected.push_back(t.before + u + t.after);
@@ -115,8 +115,8 @@ TEST_F(CollectionHtmlExport, RefusedExtensions) {
     c_->errorCode = 0;
     bool ok = false;
     if (t.entry == 0) ok = HtmlFile(t.target, "");
-    else if (t.entry == 1) ok = ExportCollectionToMhtFile(c_, t.target, "", "XHTML", "", 0, "", 0, 0, nullptr, nullptr);
-    else ok = ExportCollectionToEmlFile(c_, t.target, "", "XHTML", "", 0, "", 0, 0, nullptr, nullptr);
+    else if (t.entry == 1) ok = ExportCollectionToMhtFile(c_, t.target, {"", "XHTML", "", 0, "", 0}, {});
+    else ok = ExportCollectionToEmlFile(c_, t.target, {"", "XHTML", "", 0, "", 0}, {});
     EXPECT_EQ(ok, t.accepted) << t.target;
     EXPECT_EQ(Calls().empty(), !t.accepted) << t.target;
     if (t.accepted) continue;
@@ -133,7 +133,7 @@ TEST_F(CollectionHtmlExport, GenerateAppendsEveryDocumentToTheBlock) {
   const std::vector<std::string> unids = AddDocuments(3);
   std::vector<char> block(kCollectionOutputBlock, '\0');
   std::uint32_t length = 0;
-  GenerateCollectionHtml(c_, "HTML", "", 0, block.data(), &length, 0, nullptr, nullptr);
+  GenerateCollectionHtml(c_, "HTML", "", 0, block.data(), &length, {});
   EXPECT_EQ(c_->status, 0);
   EXPECT_EQ(std::string(block.data()), "[0][0][0]");
   EXPECT_EQ(length, 9u);
@@ -149,7 +149,7 @@ TEST_F(CollectionHtmlExport, CutOutputLeavesAStatus) {
   AddDocuments(2);
   std::vector<char> block(kCollectionOutputBlock, '\0');
   std::uint32_t length = kCollectionOutputBlock - 4;  // room for three bytes only
-  GenerateCollectionHtml(c_, "HTML", "", 0, block.data(), &length, 0, nullptr, nullptr);
+  GenerateCollectionHtml(c_, "HTML", "", 0, block.data(), &length, {});
   EXPECT_EQ(c_->status, lib::kNoRoom);
   EXPECT_EQ(length, kCollectionOutputBlock - 1);
   EXPECT_EQ(block[kCollectionOutputBlock - 1], '\0');
