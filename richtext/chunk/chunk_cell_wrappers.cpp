@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "foundation/base/session.h"
 #include "foundation/elements/element_kinds.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
@@ -110,6 +111,7 @@ Status WrapSort(KeldoRTChunk* chunk, LsxMethodCall* call) {
 Status WrapSortByRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const std::int16_t row = ShortArg(ChunkArg(call, 0));
   if (row == 0) {
+    NoteErrorDetail(chunk->session(), "Row is 0; it counts from 1");
     chunk->errorCode = script_error::kArgumentInvalid;
     return 0;
   }

@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "foundation/base/session.h"
+#include "foundation/elements/element_kinds.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/chunk_target_kinds.h"
 #include "richtext/chunk/chunk_wrappers.h"
@@ -182,6 +186,16 @@ const MethodEntry* FindMethod(std::uint32_t id) {
 constexpr std::uint32_t kAppendRow = 2355;
 constexpr std::uint32_t kInsertRow = 2378;
 
+// A method refused for its target names the chunk and the target's kind,
+// unless the method noted a reason of its own.
+void NoteTargetKind(const KeldoRTChunk* chunk) {
+  KeldoSession* session = chunk->session();
+  if (FileErrorNoted(session)) return;
+  const std::string_view kind = ElementKindName(static_cast<ElementKind>(chunk->targetType), "of no known kind");
+  NoteFailure(session, chunk->definition != nullptr ? chunk->definition : "",
+              "the target's kind is " + std::string(kind));
+}
+
 }  // namespace
 
 Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
@@ -210,6 +224,7 @@ Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
   } else if (entry->wrapper(this, call) == lib::kNotDispatched) {
     return lib::kNotDispatched;
   }
+  if (errorCode == script_error::kMethodInvalidWithTarget) NoteTargetKind(this);
   if (errorCode != 0) LsxRaiseError(this, errorCode, session());
   return 0;
 }

@@ -25,6 +25,14 @@ TEST_F(TableEditExampleTest, ColoursSortsMergesAndSaves) {
   EXPECT_NE(out.find("Merged again: 0\n"), std::string::npos) << "a merged cell is not merged twice\n" << out;
   EXPECT_NE(out.find("Read back: FruitCountapple10fig7pear3\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Saved colour: #ffff00 Saved merge: -1\n"), std::string::npos) << out;
+  // The refusals name what is wrong: the argument, the chunk and its kind.
+  EXPECT_NE(out.find("expected error 20017: VORTA: Argument invalid in method: Row is 0; it counts from 1\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("expected error 20020: VORTA: Method invalid with target type: 'Table 1; Row 4; Column 1': "
+                     "the target's kind is Column\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(TableEditExampleTest, BordersPropertiesAndSplitsChangeTheTable) {
