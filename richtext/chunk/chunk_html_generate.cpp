@@ -314,6 +314,7 @@ Status RenderChunkForActOnText(KeldoRTChunk* chunk, const ActOnTextRequest& r) {
   request.optionsLength = optionsLength;
   request.callerBuffer = r.callerBuffer;
   request.callerCapacity = r.callerBuffer != nullptr && r.lengthInOut != nullptr ? *r.lengthInOut : 0;
+  const bool tooSmall = r.callerBuffer != nullptr && request.callerCapacity <= 1;
   request.partSeries = r.partSeries;
   request.outputFile = r.outputFile;
   request.fileName = r.fileName;
@@ -366,6 +367,11 @@ Status RenderChunkForActOnText(KeldoRTChunk* chunk, const ActOnTextRequest& r) {
       if (r.attachmentName != nullptr) std::snprintf(r.attachmentName, 256, "%s", name);
     }
     OsDeleteFile(path);
+  } else if (tooSmall && length > 0) {
+    // The text went to the renderer's own buffer, which goes with the
+    // context: the caller's buffer has no room for it.
+    if (status == 0) status = lib::kNoRoom;
+    length = 0;
   }
   if (r.lengthInOut != nullptr) *r.lengthInOut = length;
   chunk->status = status;

@@ -266,6 +266,15 @@ TEST_F(ChunkDocument, PiecesThatDoNotFitFailTheRun) {
   EXPECT_EQ(length, 0u);
   EXPECT_EQ(buffer.substr(200), std::string(312, '#'));
 
+  // A buffer too small to be used at all: the document has no room either,
+  // and the length says so (a caller reads that many bytes back).
+  for (std::uint32_t tiny : {0u, 1u}) {
+    length = tiny;
+    request.options = "";
+    EXPECT_EQ(RenderChunkForActOnText(chunk_, request), lib::kNoRoom) << tiny;
+    EXPECT_EQ(length, 0u) << tiny;
+  }
+
   // With room the document lands in the caller's buffer.
   std::string roomy(65406, '\0');
   length = static_cast<std::uint32_t>(roomy.size());
