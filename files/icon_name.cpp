@@ -19,8 +19,8 @@ std::string_view ExtensionOf(std::string_view name) {
 }  // namespace
 
 std::string AttachmentIconName(std::string_view name, std::string_view attachedName) {
-  std::string icon(LastComponent(name));
-  if (icon.empty() || icon == "." || icon == "..") icon = "_";
+  const std::string_view last = LastComponent(name);
+  std::string icon = last.empty() || last == "." || last == ".." ? std::string("_") : std::string(last);
   const std::string_view attachedExtension = ExtensionOf(LastComponent(attachedName));
   if (!attachedExtension.empty() && !AsciiEqualNoCase(ExtensionOf(icon), attachedExtension)) icon += attachedExtension;
   for (char& c : icon)
