@@ -2,6 +2,7 @@
 // for JSON, markup (XML and the view table) or CSV at the write position,
 // with the value's quotes, and the hand-over of long output to ActOnText
 // while it is written.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -32,10 +33,22 @@ class ValueOutput {
     run_.writePosition += text.size();
     *run_.writePosition = '\0';
   }
+  // As many of the bytes as Put would write one by one, in pieces.
+  void PutRun(std::string_view text) {
+    while (!text.empty() && Room(1)) {
+      const std::size_t n = std::min<std::size_t>(text.size(), kExportBufferSize - 1 - PendingOutput(run_));
+      std::memcpy(run_.writePosition, text.data(), n);
+      run_.writePosition += n;
+      *run_.writePosition = '\0';
+      text.remove_prefix(n);
+    }
+  }
   // Before every character: a piece for ActOnText when one is due.
   void Check() {
     if (events_) HandOverToEvent(run_);
   }
+  // Pieces for ActOnText are cut between characters.
+  bool handsOverPieces() const { return events_; }
 
  private:
   bool Room(std::size_t n) {
@@ -117,6 +130,11 @@ void MarkupCharacter(ValueOutput& out, unsigned char c, bool viewTable) {
   out.Put(c < 0x20 ? ' ' : static_cast<char>(c));
 }
 
+// The bytes each format writes as they are.
+bool PlainInJson(unsigned char c) { return c >= 0x20 && c != '"' && c != '/' && c != '\\' && c != ']' && c != '&'; }
+bool PlainInMarkup(unsigned char c) { return c >= 0x20 && c != '"' && c != '\'' && c != '&' && c != '<' && c != '>'; }
+bool PlainInCsv(unsigned char c) { return c != '"' && c != 0; }
+
 void CsvCharacter(ValueOutput& out, unsigned char c) {
   if (c == '"') out.Put("\"\"");
   else if (c == 0) out.Put("\\r");
@@ -165,8 +183,16 @@ void WriteEscapedValue(ExportRun& run, std::string_view text) {
     out.Put(text);
   } else {
     const bool textType = IsTextType(type);
+    bool (*plain)(unsigned char) = json ? PlainInJson : markup ? PlainInMarkup : PlainInCsv;
     for (std::size_t i = 0; i < text.size(); ++i) {
       out.Check();
+      if (!out.handsOverPieces() && plain(static_cast<unsigned char>(text[i]))) {
+        std::size_t end = i + 1;
+        while (end < text.size() && plain(static_cast<unsigned char>(text[end]))) ++end;
+        out.PutRun(text.substr(i, end - i));
+        i = end - 1;
+        continue;
+      }
       if (json) JsonCharacter(out, text, i, textType);
       else if (markup) MarkupCharacter(out, static_cast<unsigned char>(text[i]), viewTable);
       else CsvCharacter(out, static_cast<unsigned char>(text[i]));

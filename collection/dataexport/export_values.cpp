@@ -4,6 +4,7 @@
 // list is checked against the value's length before it is read.
 #include "collection/dataexport/export_values.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -308,9 +309,10 @@ void AppendNumberText(const ExportRun& run, std::string& out, double value) {
     AppendLimited(out, "null");
     return;
   }
+  // As "%g" writes it, without the format's parsing.
   char text[40];
-  std::snprintf(text, sizeof text, "%g", value);
-  AppendLimited(out, text);
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+  AppendLimited(out, std::string_view(text, written.ptr - text));
 }
 
 double ClampToLimits(ExportRun& run, ExportItemDef& def, double value) {

@@ -524,6 +524,38 @@ TEST(DataExportFieldsLoop, CharactersPerFormat) {
   }
 }
 
+// Into a caller's buffer that is all but full: what fits of the value, an
+// escape that does not fit left out and the characters after it kept.
+TEST(DataExportFieldsLoop, ValuesStopAtTheEndOfTheBuffer) {
+  struct Case {
+    std::uint16_t mode;
+    std::string value;
+    std::string written;
+  };
+  const Case cases[] = {
+      {export_mode::kJson, "abcdefgh", "\"abcd"},
+      {export_mode::kJson, "ab/cdefgh", "\"ab\\/"},
+      {export_mode::kCsv, "abcdefgh", "\"abcd"},
+      {export_mode::kViewTable, "abcdefgh", "abcde"},
+      {export_mode::kViewTable, "ab<cdefgh", "abcde"},
+      {export_mode::kXml, "a'bcdefgh", "\"abcd"},
+  };
+  for (const Case& c : cases) {
+    ExportRun run;
+    std::vector<char> buffer(kExportBufferSize, '\0');
+    const std::size_t filled = kExportBufferSize - 6;
+    std::memset(buffer.data(), '.', filled);
+    run.outputBuffer = buffer.data();
+    run.writePosition = buffer.data() + filled;
+    run.mode = c.mode;
+    ExportItemDef def;
+    run.fields.definition = &def;
+    run.fields.valueType = item_type::kText;
+    WriteEscapedValue(run, c.value);
+    EXPECT_EQ(std::string(buffer.data() + filled, PendingOutput(run) - filled), c.written) << c.value;
+  }
+}
+
 TEST_F(DataExportFields, FormulaTextsKeepTheirAmpersands) {
   AddTexts({{"A", "x & y"}});
   // A formula's text result is a text: its "&" stays.
