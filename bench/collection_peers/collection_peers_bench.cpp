@@ -24,6 +24,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/xlate.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {
@@ -57,10 +58,11 @@ bool MakeDatabase(const char* name, int count) {
     NoteHandle note = 0;
     ok = NoteCreate(db, &note) == 0;
     if (!ok) break;
-    ItemSetText(note, "Subject", r.subject);
-    ItemSetText(note, "Author", r.author);
-    ItemSetText(note, "City", r.city);
-    ItemSetText(note, "Code", r.code);
+    // Texts are stored in the platform set, as a script's texts are.
+    ItemSetText(note, "Subject", ToPlatform(r.subject));
+    ItemSetText(note, "Author", ToPlatform(r.author));
+    ItemSetText(note, "City", ToPlatform(r.city));
+    ItemSetText(note, "Code", ToPlatform(r.code));
     ItemSetNumber(note, "Amount", r.amount);
     ok = NoteUpdate(note, 0) == 0;
     NoteClose(note);
