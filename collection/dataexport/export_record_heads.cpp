@@ -45,12 +45,13 @@ FlavourNames NamesOf(JsonFlavour f) {
 // A member whose value is already JSON text.
 void MemberRaw(ExportRun& run, std::string_view name, std::string_view jsonValue) {
   ExportRecordState& r = run.records;
-  std::string text = r.memberWritten ? ", " : "";
-  text += run.lineBreak;
-  text += "\"" + JsonEscaped(name) + "\":\"";
-  text += jsonValue;
-  text += "\"";
-  AppendOutput(run, text);
+  if (r.memberWritten) AppendOutput(run, ", ");
+  AppendOutput(run, run.lineBreak);
+  AppendOutput(run, "\"");
+  AppendOutput(run, JsonEscaped(name));
+  AppendOutput(run, "\":\"");
+  AppendOutput(run, jsonValue);
+  AppendOutput(run, "\"");
   r.memberWritten = true;
 }
 
