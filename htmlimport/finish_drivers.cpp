@@ -114,12 +114,14 @@ RecordNode* FirstOfChain(ImportHtmlContext* context) {
 }
 
 // The chain's records numbered and handed to the operation's writer in
-// order, each node freed once written. The first failed append stops the
+// order, each node freed once written (and its slab of the chain's memory
+// given back with its last, for the item's records to take). The first failed append stops the
 // writing; the rest is freed with the chain.
 Status AppendChain(OperationState* state, ImportHtmlContext* context) {
   RecordNode* node = FirstOfChain(context);
   std::uint32_t number = 0;
   for (RecordNode* n = node; n != nullptr; n = n->next) n->recordNumber = ++number;
+  context->chainNodes.CountChain(node);
   state->writer.importContext = nullptr;
   Status status = 0;
   while (node != nullptr) {
@@ -132,6 +134,7 @@ Status AppendChain(OperationState* state, ImportHtmlContext* context) {
     if (context->lastAppended == node) context->lastAppended = nullptr;
     if (context->chainTail == node) context->chainTail = nullptr;
     FreeRecordNode(context->session, node);
+    context->chainNodes.Written(node);
     if (next != nullptr) next->previous = nullptr;
     node = next;
   }

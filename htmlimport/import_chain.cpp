@@ -1,6 +1,7 @@
 #include "htmlimport/import_chain.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -90,32 +91,77 @@ Status RecordLost(ImportHtmlContext* context, Status status) {
   return status;
 }
 
+// Each node of a ChainNodeArena is kept behind a tag that names its slab.
+struct NodeTag {
+  std::uint32_t slab = 0;
+  std::uint32_t reserved = 0;
+};
+static_assert(sizeof(NodeTag) % 8 == 0, "a node behind its tag stays 8-byte aligned");
+
+constexpr std::size_t kSlabBytes = std::size_t{1} << 20;
+
+std::uint32_t SlabOf(const RecordNode* node) {
+  return reinterpret_cast<const NodeTag*>(reinterpret_cast<const std::uint8_t*>(node) - sizeof(NodeTag))->slab;
+}
+
 }  // namespace
+
+struct ChainNodeArena::Slab {
+  std::unique_ptr<ParsedItem> blocks;  // only its arena is used
+  std::size_t bytes = 0;               // taken so far
+  std::uint32_t counted = 0;           // nodes of the chain not yet written
+};
 
 ChainNodeArena::ChainNodeArena() = default;
 
 ChainNodeArena::~ChainNodeArena() { Release(); }
 
-ChainNodeArena::ChainNodeArena(ChainNodeArena&& other) noexcept : blocks_(std::move(other.blocks_)) {}
+ChainNodeArena::ChainNodeArena(ChainNodeArena&& other) noexcept : slabs_(std::move(other.slabs_)) {}
 
 ChainNodeArena& ChainNodeArena::operator=(ChainNodeArena&& other) noexcept {
   if (this != &other) {
     Release();
-    blocks_ = std::move(other.blocks_);
+    slabs_ = std::move(other.slabs_);
   }
   return *this;
 }
 
 RecordNode* ChainNodeArena::Take(std::uint32_t bytes) {
-  if (blocks_ == nullptr) blocks_.reset(new (std::nothrow) ParsedItem());
-  if (blocks_ == nullptr) return nullptr;
-  RecordNode* node = AllocChainNode(blocks_.get(), bytes);
-  if (node != nullptr && bytes != 0) std::memset(node->data, 0, bytes);
+  const std::size_t size = sizeof(NodeTag) + sizeof(RecordNode) + bytes;
+  if (slabs_.empty() || slabs_.back().bytes >= kSlabBytes) {
+    Slab slab;
+    slab.blocks.reset(new (std::nothrow) ParsedItem());
+    if (slab.blocks == nullptr) return nullptr;
+    slabs_.push_back(std::move(slab));
+  }
+  Slab& slab = slabs_.back();
+  auto* memory = static_cast<std::uint8_t*>(ArenaAllocate(slab.blocks.get(), size));
+  if (memory == nullptr) return nullptr;
+  slab.bytes += size;
+  new (memory) NodeTag{static_cast<std::uint32_t>(slabs_.size() - 1), 0};
+  auto* node = new (memory + sizeof(NodeTag)) RecordNode();
+  node->storage = kNodeInArena;
+  node->data = reinterpret_cast<std::uint8_t*>(node + 1);
+  if (bytes != 0) std::memset(node->data, 0, bytes);
   return node;
 }
 
+void ChainNodeArena::CountChain(const RecordNode* first) {
+  for (Slab& slab : slabs_) slab.counted = 0;
+  for (const RecordNode* n = first; n != nullptr; n = n->next) ++slabs_[SlabOf(n)].counted;
+}
+
+void ChainNodeArena::Written(const RecordNode* node) {
+  Slab& slab = slabs_[SlabOf(node)];
+  if (slab.counted == 0 || --slab.counted != 0 || slab.blocks == nullptr) return;
+  FreeRecordChain(nullptr, slab.blocks.get());
+  slab.blocks.reset();
+}
+
 void ChainNodeArena::Release() {
-  if (blocks_ != nullptr) FreeRecordChain(nullptr, blocks_.get());
+  for (Slab& slab : slabs_)
+    if (slab.blocks != nullptr) FreeRecordChain(nullptr, slab.blocks.get());
+  slabs_.clear();
 }
 
 void ImportChainFailAllocationAfter(std::uint32_t n) { gFailAfter = n; }

@@ -4,19 +4,21 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "platform/core/status.h"
 
 namespace vorta {
 
 struct ImportHtmlContext;
-struct ParsedItem;
 struct RecordNode;
 
 // The memory of a chain's nodes: each node with its record behind it, in
-// blocks that go back whole when the chain is freed, so that a page of a
-// million records is not a million pairs of heap blocks.
+// blocks that go back whole, so that a page of a million records is not a
+// million pairs of heap blocks. The blocks are taken in slabs of about a
+// megabyte; while the chain is written into the item, each slab goes back
+// once its last node in the chain is written, and the item's records take
+// its blocks again instead of memory of their own.
 class ChainNodeArena {
  public:
   ChainNodeArena();
@@ -27,11 +29,17 @@ class ChainNodeArena {
   // A node with `bytes` of zeroed record room as its data; null when
   // memory is short.
   RecordNode* Take(std::uint32_t bytes);
+  // The chain from `first` on is about to be written: each slab counts its
+  // nodes in it. Every node of the chain came from Take.
+  void CountChain(const RecordNode* first);
+  // `node`, counted, is written and freed: its slab goes back with its last.
+  void Written(const RecordNode* node);
   // Gives back every block: no node taken before may be used after.
   void Release();
 
  private:
-  std::unique_ptr<ParsedItem> blocks_;  // only its arena is used
+  struct Slab;
+  std::vector<Slab> slabs_;
 };
 
 // A copy of the record after insertPoint (which moves to it), or at the end
