@@ -99,13 +99,20 @@ void OpenLogFile(ExportRun& run) {
     std::fprintf(f, "Opened log file '%s' for export to %s\n%s", name.c_str(), run.label, kExportLogRule);
 }
 
+// The collection's current place when it has a path: the run's database
+// is named from it. Else none, and the file is found by replica id.
+CollectionDatabaseSlot* NamingPlace(KeldoCollection* c) {
+  CollectionDatabases& d = c->databases;
+  if (d.currentSlot < kSlotPlaces && !d.slots[d.currentSlot].path.empty()) return &d.slots[d.currentSlot];
+  return nullptr;
+}
+
 // The network path of the current slot, the file of the first document
 // entry's replica, or nothing.
 bool DatabaseName(ExportRun& run, std::string* name) {
   KeldoCollection* c = run.collection;
-  const CollectionDatabases& d = c->databases;
-  if (d.currentSlot < kSlotPlaces && !d.slots[d.currentSlot].path.empty()) {
-    const CollectionDatabaseSlot& slot = d.slots[d.currentSlot];
+  if (const CollectionDatabaseSlot* place = NamingPlace(c); place != nullptr) {
+    const CollectionDatabaseSlot& slot = *place;
     char* path = run.session->WorkText;
     if (DbBuildNetPath(slot.server.c_str(), slot.path.c_str(), path, kSessionTextSize) != 0) return false;
     name->assign(path);
@@ -226,6 +233,14 @@ bool OpenExportDatabase(ExportRun& run) {
                              "Failed to create %s file - missing filepath"));
     return false;
   }
+  // The collection keeps its place's database open from run to run, as
+  // the document loop does: a run opens it only where it is closed, and
+  // leaves the handle with the place.
+  CollectionDatabaseSlot* place = NamingPlace(c);
+  if (place != nullptr && place->handle != 0) {
+    run.databaseHandle = place->handle;
+    return true;
+  }
   const Status opened = OpenDatabaseByName(run.session, "", name.c_str(), &run.databaseHandle);
   if (opened != 0) {
     run.databaseHandle = 0;
@@ -237,7 +252,10 @@ bool OpenExportDatabase(ExportRun& run) {
     c->status = opened;
     return EndWithoutDatabase(run);
   }
-  run.openedDatabase = run.databaseHandle;
+  if (place != nullptr)
+    place->handle = run.databaseHandle;
+  else
+    run.openedDatabase = run.databaseHandle;
   return true;
 }
 

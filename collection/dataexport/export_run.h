@@ -162,7 +162,7 @@ struct ExportRun {
   std::FILE* outputFile = nullptr;
   bool logOpened = false;  // the collection's log file is this run's
   DbHandle databaseHandle = 0;  // the current entry's database
-  DbHandle openedDatabase = 0;  // the one set-up opened, closed at the end
+  DbHandle openedDatabase = 0;  // opened by set-up for no place of the collection, closed at the end
   TimeDate startTime;
   TimeDate stampTime;
 
