@@ -54,9 +54,9 @@ bool TablesNestedDeeperThan(const HtmlNode* node, std::uint16_t limit, std::uint
 // Drops the doclink text the text parse kept for the anchors.
 void ReleaseDoclinkText(ImportHtmlContext* context);
 
-// Ends the cleaner's run: its error stream, and its tables once no lexer
-// holds them. A finishing driver ends it; an import that ends without one
-// (a refused parse) ends it while cleaning up, so nothing outlives it.
+// Ends the cleaner's run: its report, its error stream and the tags it
+// declared. The cleaner's tables stay for the next import. A finishing driver ends it; an import
+// that ends without one (a refused parse) ends it while cleaning up.
 void CloseCleaner();
 
 }  // namespace vorta

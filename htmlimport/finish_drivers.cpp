@@ -176,7 +176,7 @@ void CloseCleaner() {
   std::FILE*& stream = CleanerErrorStream();
   if (stream != nullptr && stream != stderr && stream != stdout) std::fclose(stream);
   stream = nullptr;
-  DeInitCleaner();
+  ForgetRunDeclarations();
 }
 
 Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, ImportHtmlContext* context) {

@@ -2,11 +2,13 @@
 
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_state.h"
+#include "htmlparse/cleaner_tables.h"
 
 namespace vorta {
 
 void BeginCleanerRun() {
   ResetCleanerOptions();
+  ForgetRunDeclarations();
   gClassCounter = 1;
   gBadOptionValues = 0;
   gParseState = CleanerParseState{};

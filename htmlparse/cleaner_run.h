@@ -7,7 +7,8 @@ namespace vorta {
 // Sets every run and parse object of cleaner_state.h to its start value:
 // the options to their defaults (their texts freed), the class counter to
 // 1, the totals, the failure flag, the error stream and the reporter's
-// input name to none. The tables are left as they are.
+// input name to none. The tables are kept, less what an earlier run
+// declared in the tag dictionary.
 void BeginCleanerRun();
 
 }  // namespace vorta

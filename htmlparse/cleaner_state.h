@@ -21,15 +21,20 @@ struct TagDictionary;
 struct WellKnownAttributes;
 struct WellKnownTags;
 
-// Tables: built once by InitCleaner(1), freed by DeInitCleaner after each
-// import, or, while a lexer lives, once the last one is freed.
+// Tables: built once by InitCleaner(1) and kept until the library is
+// unloaded, so that an import does not build them again; DeInitCleaner
+// frees them sooner, or, while a lexer lives, once the last one is freed.
+// What a run declares in the tag dictionary is undone when it ends and
+// when the next run begins, or, while a lexer lives, once the last one is
+// freed.
 struct CleanerTableLife {
   bool built = false;
   bool deinitPending = false;
+  bool forgetPending = false;
   std::uint32_t lexers = 0;
 };
 extern CleanerTableLife gTableLife;
-extern TagDictionary gTagDictionary;  // with the tags the options and the import define
+extern TagDictionary gTagDictionary;  // with the tags the run's options and import declare
 extern WellKnownTags gTags;
 extern AttributeBuckets gAttributeBuckets;
 extern WellKnownAttributes gAttrs;

@@ -19,7 +19,21 @@ void FreeTables() {
   FreeConfig();
   gTableLife.built = false;
   gTableLife.deinitPending = false;
+  gTableLife.forgetPending = false;
 }
+
+// The tables and the last run's option texts end with the library:
+// unloading it leaves nothing of them behind in a host that goes on.
+struct EndWithLibrary {
+  EndWithLibrary() = default;
+  EndWithLibrary(const EndWithLibrary&) = delete;
+  EndWithLibrary& operator=(const EndWithLibrary&) = delete;
+  ~EndWithLibrary() {
+    ResetCleanerOptions();
+    if (gTableLife.built) FreeTables();
+  }
+};
+const EndWithLibrary gEndWithLibrary;
 
 }  // namespace
 
@@ -64,7 +78,15 @@ void CleanerRetainTables() { ++gTableLife.lexers; }
 
 void CleanerReleaseTables() {
   if (gTableLife.lexers > 0) --gTableLife.lexers;
-  if (gTableLife.lexers == 0 && gTableLife.deinitPending) FreeTables();
+  if (gTableLife.lexers != 0) return;
+  if (gTableLife.forgetPending) ForgetRunDeclarations();
+  if (gTableLife.deinitPending) FreeTables();
+}
+
+void ForgetRunDeclarations() {
+  // Trees of a living lexer still point at the declared tags.
+  gTableLife.forgetPending = gTableLife.lexers > 0;
+  if (!gTableLife.forgetPending) ForgetDeclaredTags();
 }
 
 }  // namespace vorta

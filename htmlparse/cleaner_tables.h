@@ -4,8 +4,9 @@
 
 namespace vorta {
 
-// full: builds the tables once (until DeInitCleaner); 0: resets the
-// per-parse values (totals, some options, the error stream).
+// full: builds the tables once (kept until DeInitCleaner or the library's
+// unload); 0: resets the per-parse values (totals, some options, the error
+// stream).
 void InitCleaner(int full);
 // Frees the tables, or, while a lexer lives, once the last one is freed.
 void DeInitCleaner();
@@ -13,5 +14,9 @@ bool CleanerTablesBuilt();
 // Lexers keep the dictionaries alive: NewLexer and FreeLexer call these.
 void CleanerRetainTables();
 void CleanerReleaseTables();
+// Undoes what the run declared in the tag dictionary (ForgetDeclaredTags):
+// now, or, while a lexer lives, once the last one is freed. A run's start
+// and its end call it, so that no declaration reaches the next run.
+void ForgetRunDeclarations();
 
 }  // namespace vorta

@@ -145,16 +145,19 @@ constexpr std::array<TagRow, 117> kTagRows = {{
 
 }  // namespace
 
-// A user-defined tag keeps its own copy of the name.
-struct UserTagName {
-  UserTagName* next;
-  char* name;
+// What one declaration of a run did: added a tag, which owns the copy of
+// its name, or changed an entry, whose values before it keeps.
+struct DeclaredTag {
+  DeclaredTag* next = nullptr;
+  TagDef* tag = nullptr;
+  char* ownedName = nullptr;  // set for an added tag
+  TagDef before;
 };
 
 struct TagDictionary {
   std::array<TagDef*, kTagBuckets> buckets{};
   TagDef* xml = nullptr;
-  UserTagName* userNames = nullptr;
+  DeclaredTag* declared = nullptr;  // the run's declarations, newest first
 };
 TagDictionary gTagDictionary;
 
@@ -242,20 +245,37 @@ void SetWellKnown() {
   gTags.wWrap = FindTagDef("w:wrap");
 }
 
+// Defines the tag and keeps what that did, so that the run's end can undo it.
 TagDef* DefineUserTag(const char* name, std::uint32_t model, ElementParser parser) {
   if (name == nullptr || *name == 0) return nullptr;
-  if (const TagDef* found = FindTagDef(name); found != nullptr)
-    return DefineTag(found->name, kVersionProprietary, model, parser, nullptr);
-  auto* owned = static_cast<UserTagName*>(CleanerAlloc(sizeof(UserTagName)));
-  if (owned == nullptr) return nullptr;
-  owned->name = CleanerStrDup(name);
-  if (owned->name == nullptr) {
-    CleanerFree(owned);
+  auto* change = static_cast<DeclaredTag*>(CleanerAlloc(sizeof(DeclaredTag)));
+  if (change == nullptr) return nullptr;
+  new (change) DeclaredTag();
+  if (const TagDef* found = FindTagDef(name); found != nullptr) {
+    change->before = *found;
+    change->tag = DefineTag(found->name, kVersionProprietary, model, parser, nullptr);
+  } else {
+    change->ownedName = CleanerStrDup(name);
+    if (change->ownedName != nullptr)
+      change->tag = DefineTag(change->ownedName, kVersionProprietary, model, parser, nullptr);
+  }
+  if (change->tag == nullptr) {
+    CleanerFree(change->ownedName);
+    CleanerFree(change);
     return nullptr;
   }
-  owned->next = gTagDictionary.userNames;
-  gTagDictionary.userNames = owned;
-  return DefineTag(owned->name, kVersionProprietary, model, parser, nullptr);
+  change->next = gTagDictionary.declared;
+  gTagDictionary.declared = change;
+  return change->tag;
+}
+
+void Unlink(const TagDef* tag) {
+  for (TagDef** link = &gTagDictionary.buckets[TagHash(tag->name)]; *link != nullptr; link = &(*link)->next) {
+    if (*link == tag) {
+      *link = tag->next;
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -307,7 +327,26 @@ void InitTags() {
   gTags.xml = xml;
 }
 
+void ForgetDeclaredTags() {
+  while (DeclaredTag* change = gTagDictionary.declared) {
+    gTagDictionary.declared = change->next;
+    TagDef* tag = change->tag;
+    if (change->ownedName != nullptr) {
+      Unlink(tag);
+      CleanerFree(tag);
+      CleanerFree(change->ownedName);
+    } else {
+      tag->versions = change->before.versions;
+      tag->model = change->before.model;
+      tag->parser = change->before.parser;
+      tag->attributeChecker = change->before.attributeChecker;
+    }
+    CleanerFree(change);
+  }
+}
+
 void FreeTags() {
+  ForgetDeclaredTags();
   CleanerFree(gTagDictionary.xml);
   gTagDictionary.xml = nullptr;
   for (TagDef*& head : gTagDictionary.buckets) {
@@ -316,12 +355,6 @@ void FreeTags() {
       CleanerFree(head);
       head = next;
     }
-  }
-  while (gTagDictionary.userNames != nullptr) {
-    UserTagName* next = gTagDictionary.userNames->next;
-    CleanerFree(gTagDictionary.userNames->name);
-    CleanerFree(gTagDictionary.userNames);
-    gTagDictionary.userNames = next;
   }
   gTags = WellKnownTags{};
 }

@@ -37,6 +37,9 @@ struct WellKnownTags {
 };
 
 void InitTags();
+// Undoes the DefineNew*Tag declarations since the last call, newest first:
+// the tags they added go, the entries they changed get their values back.
+void ForgetDeclaredTags();
 void FreeTags();
 std::uint32_t TagHash(std::string_view name);
 const TagDef* FindTagDef(std::string_view name);

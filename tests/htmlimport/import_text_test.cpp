@@ -13,6 +13,7 @@
 #include "htmlimport/import_entries.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/cleaner_tables.h"
+#include "htmlparse/tag_dictionary.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/engine.h"
 #include "tests/htmlparse/corpus_support.h"
@@ -79,23 +80,33 @@ TEST_F(ImportTextTest, CorpusTextMatchesHtml5lib) {
   EXPECT_GE(compared, 3);
 }
 
-// The cleaner's tables live for one import, refused or not: a library
-// unloaded after a refused page leaves nothing behind.
-TEST_F(ImportTextTest, NoImportLeavesTheCleanersTablesBuilt) {
+// The cleaner's tables are built once and kept for the next import; the
+// tags an import declares (today's elements) go with it, refused or not,
+// and the next import declares them again.
+TEST_F(ImportTextTest, NoImportLeavesItsDeclaredTagsBehind) {
   std::string deep = "deep";
   for (int i = 0; i < 10; ++i) deep = "<table><tr><td>" + deep + "</td></tr></table>";
   const struct {
     std::string page;
     Status status;
-  } cases[] = {{deep, 14409}, {"<p>Grüße, Κόσμε, 世界 😀</p>", 0}, {"<my-widget>x</my-widget>", 0}};
+  } cases[] = {{deep, 14409},
+               {"<p>Grüße, Κόσμε, 世界 😀</p>", 0},
+               {"<my-widget>x</my-widget>", 0},
+               {"<section><p>Ελληνικά</p></section><mark>Русский</mark>", 0}};
+  std::string first;
   for (const auto& c : cases) {
     Status status = 0;
-    Imported(c.page, &status);
+    first = Imported(c.page, &status);
     if (c.status != 0) {
       EXPECT_EQ(status, c.status) << c.page;
     }
-    EXPECT_FALSE(CleanerTablesBuilt()) << c.page;
+    EXPECT_TRUE(CleanerTablesBuilt()) << c.page;
+    for (const char* declared : {"section", "mark", "o:p", "svg"})
+      EXPECT_EQ(FindTagDef(declared), nullptr) << declared << " after " << c.page;
   }
+  Status status = 0;
+  EXPECT_EQ(first.size(), 30u);  // 15 letters of two bytes each in the platform's set
+  EXPECT_EQ(Imported(cases[3].page, &status), first);
 }
 
 }  // namespace

@@ -160,5 +160,48 @@ TEST(TagDictionary, KnownNamesAndUserTags) {
   EXPECT_EQ(DefineNewInlineTag("o:p"), FindTagDef("o:p"));
 }
 
+// The tables are built once and kept; what a run declares goes at the
+// next run's start: the tags it added, and the values it changed of the
+// built-in ones, which keep their places.
+TEST(TagDictionary, RunDeclarationsGoTheTablesStay) {
+  FreshCleaner();
+  const TagDef* bold = FindTagDef("b");
+  ASSERT_EQ(bold, gTags.b);
+  const TagDef before = *bold;
+  DefineNewBlockTag("section");
+  DefineNewInlineTag("section");
+  DefineNewBlockTag("b");
+  DefineNewPreTag("b");
+  EXPECT_EQ(FindTagDef("b"), bold);
+  EXPECT_EQ(bold->parser, FindTagDef("pre")->parser);
+  EXPECT_NE(FindTagDef("section"), nullptr);
+  FreshCleaner();
+  EXPECT_TRUE(CleanerTablesBuilt());
+  EXPECT_EQ(FindTagDef("section"), nullptr);
+  EXPECT_EQ(FindTagDef("b"), bold);
+  EXPECT_EQ(gTags.b, bold);
+  EXPECT_EQ(bold->versions, before.versions);
+  EXPECT_EQ(bold->model, before.model);
+  EXPECT_EQ(bold->parser, before.parser);
+  EXPECT_EQ(bold->attributeChecker, before.attributeChecker);
+}
+
+// A living lexer's tree points at the declared tags: they go once it is
+// freed.
+TEST(TagDictionary, DeclarationsOutliveTheRunWhileALexerLives) {
+  FreshCleaner();
+  DefineNewBlockTag("section");
+  auto* p = new test_support::TextParse("<section>x</section>");
+  ForgetRunDeclarations();
+  const TagDef* section = FindTagDef("section");
+  ASSERT_NE(section, nullptr);
+  const HtmlNode* body = p->parse.root->content->content->next;
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->content->tag, section);
+  delete p;
+  EXPECT_EQ(FindTagDef("section"), nullptr);
+  FreshCleaner();
+}
+
 }  // namespace
 }  // namespace vorta
