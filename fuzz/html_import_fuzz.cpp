@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/cleaner_scope.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
 #include "htmlimport/css_units.h"
@@ -88,6 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::InputScope scope;
+  const fuzz::CleanerRunScope run;
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
   if ((choice & 16) != 0) {
