@@ -1,12 +1,12 @@
 #include "export/json_backends.h"
 
 #include <cstring>
-#include <strings.h>
 
 #include "export/export_args.h"
 #include "export/json_hooks.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/status.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
@@ -71,7 +71,7 @@ char* RunJSONScriptOnChunk(KeldoRTItem* item, const char* request, std::uint32_t
   if (status != nullptr) *status = 0;
   if (item == nullptr) return nullptr;
   KeldoRTChunk* made = nullptr;
-  if (!EmptyText(definition) && strcasecmp(definition, "Everything") != 0) made = CreateItemChunk(item, definition);
+  if (!EmptyText(definition) && !AsciiEqualNoCase(definition, "Everything")) made = CreateItemChunk(item, definition);
   if (made == nullptr) EnsureDefaultChunk(item);
   KeldoRTChunk* chunk = made != nullptr ? made : item->defaultChunk;
   char* reply = ProcessJsonRpcRequest(item->ItemBase::session, item->dbHandle, item->noteHandle, nullptr, item, chunk,

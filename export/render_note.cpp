@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <strings.h>
 #include <vector>
 
 #include "export/item_ready.h"
@@ -241,8 +240,8 @@ std::uint32_t FormulaTrueFlags(const char* options) {
   char value[kOptionValueMax + 1] = {};
   if (options == nullptr || GetOptionValue(options, "FormulaTrue=", value, kOptionValueMax) == 0) return 0;
   std::uint32_t flags = 1;
-  if (strcasecmp(value, "all") == 0) return 0x17F;
-  if (strcasecmp(value, "none") == 0) return flags;
+  if (AsciiEqualNoCase(value, "all")) return 0x17F;
+  if (AsciiEqualNoCase(value, "none")) return flags;
   struct Word {
     const char* text;
     std::uint32_t bit;

@@ -1,7 +1,6 @@
 #include "json/docs_from_json.h"
 
 #include <cjson/cJSON.h>
-#include <strings.h>
 
 #include <cmath>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "json/json_paths.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
@@ -71,7 +71,7 @@ Status CheckNumbers(KeldoSession* session, const JsonTree& tree) {
   return lib::kNumberRange;
 }
 
-bool IsForm(const char* name) { return strcasecmp(name, "@form") == 0; }
+bool IsForm(const char* name) { return AsciiEqualNoCase(name, "@form"); }
 
 // Unnamed members and "@" metadata (other than "@form") are not items.
 bool IsWritten(const cJSON* member) {
@@ -125,7 +125,7 @@ const cJSON* ObjectOfNote(const cJSON* root, NoteHandle note) {
     const cJSON* id = cJSON_IsObject(n) ? cJSON_GetObjectItem(n, "@unid") : nullptr;
     if (!cJSON_IsString(id) || id->valuestring == nullptr) continue;
     anyUnid = true;
-    if (strcasecmp(id->valuestring, unid) == 0) return n;
+    if (AsciiEqualNoCase(id->valuestring, unid)) return n;
   }
   // Members of an object that names another document never reach this note.
   return anyUnid || !cJSON_IsObject(root) ? nullptr : root;
@@ -222,7 +222,7 @@ namespace {
 bool IsRichTextMember(const cJSON* member) {
   const cJSON* type = cJSON_IsObject(member) ? cJSON_GetObjectItem(member, "type") : nullptr;
   return cJSON_IsString(type) && type->valuestring != nullptr &&
-         (strcasecmp(type->valuestring, "html") == 0 || strcasecmp(type->valuestring, "richtext") == 0);
+         (AsciiEqualNoCase(type->valuestring, "html") || AsciiEqualNoCase(type->valuestring, "richtext"));
 }
 
 // A script as one request or a batch, on its own: a request object is

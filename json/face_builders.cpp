@@ -3,7 +3,6 @@
 // and graphics (whose file sources are gated, json/chunk_faces.h), chunk
 // HTML generation, encoded values, and the XML methods.
 #include <cjson/cJSON.h>
-#include <strings.h>
 
 #include <cstring>
 #include <string>
@@ -15,6 +14,7 @@
 #include "json/chunk_faces.h"
 #include "json/face_call.h"
 #include "platform/core/settings.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_method_bodies.h"
 #include "richtext/chunk/chunk_ops.h"
@@ -49,7 +49,7 @@ bool FileRefused(FaceCall& c, const std::string& path) {
 
 // The path of a file: URL ("file:" and any "//" after it), or empty.
 std::string FileUrlPath(const std::string& url) {
-  if (url.size() < 5 || strncasecmp(url.c_str(), "file:", 5) != 0) return {};
+  if (url.size() < 5 || !AsciiStartsWithNoCase(url, "file:")) return {};
   std::size_t at = 5;
   if (url.compare(at, 2, "//") == 0) at += 2;
   return url.substr(at);

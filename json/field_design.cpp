@@ -1,7 +1,6 @@
 #include "json/field_design.h"
 
 #include <cjson/cJSON.h>
-#include <strings.h>
 
 #include <array>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "json/first_failure.h"
 #include "json/json_paths.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
@@ -98,7 +98,7 @@ const cJSON* ReachedFieldNode(const cJSON* root, const char* options) {
 }
 
 bool PassedInner(const cJSON* m) {
-  return cJSON_IsObject(m) || m->string == nullptr || strcasecmp(m->string, "type") == 0;
+  return cJSON_IsObject(m) || m->string == nullptr || AsciiEqualNoCase(m->string, "type");
 }
 
 void RecordType(Field* f) {
@@ -375,8 +375,8 @@ char* JsonToFieldDesign(KeldoRTChunk* chunk, const cJSON* root, const char* prop
   else if (objectArray && cJSON_IsArray(node) && cJSON_IsObject(node->child)) record = node->child;
   FieldLayout layout = FieldLayout::kLines;
   char asTable[kOptionValueMax + 1] = {};
-  if (GetOption(p, "AsTable=", asTable) != 0 && strcasecmp(asTable, "No") != 0)
-    layout = strncasecmp(asTable, "horiz", 5) == 0 ? FieldLayout::kHorizontal : FieldLayout::kVertical;
+  if (GetOption(p, "AsTable=", asTable) != 0 && !AsciiEqualNoCase(asTable, "No"))
+    layout = AsciiStartsWithNoCase(asTable, "horiz") ? FieldLayout::kHorizontal : FieldLayout::kVertical;
   const bool table = layout != FieldLayout::kLines;
   Call call{chunk,
             chunk->item,

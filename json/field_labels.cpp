@@ -1,6 +1,6 @@
 #include "json/field_labels.h"
 
-#include <strings.h>
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -26,7 +26,7 @@ std::string MakeFieldLabel(std::string_view name, std::size_t maximum) {
       label.push_back(c);
     }
   }
-  if (label.size() > 4 && strncasecmp(label.c_str() + label.size() - 3, "  c", 3) == 0) label.resize(label.size() - 3);
+  if (label.size() > 4 && AsciiEndsWithNoCase(label, "  c")) label.resize(label.size() - 3);
   return label;
 }
 

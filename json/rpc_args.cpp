@@ -1,7 +1,6 @@
 #include "json/rpc_args.h"
 
 #include <cjson/cJSON.h>
-#include <strings.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "render/loop/formula_text.h"
 
@@ -178,7 +178,7 @@ std::int32_t JsonRpcArgBool(KeldoSession* session, NoteHandle note, JsonRpcCurso
   if (cJSON_IsNumber(value)) return value->valuedouble != 0 ? 1 : 0;
   if (cJSON_IsString(value) && value->valuestring != nullptr) {
     const char* s = value->valuestring;
-    return (s[0] == '\0' || strcasecmp(s, "false") == 0 || strcasecmp(s, "no") == 0) ? 0 : 1;
+    return (s[0] == '\0' || AsciiEqualNoCase(s, "false") || AsciiEqualNoCase(s, "no")) ? 0 : 1;
   }
   if (JsonIsFormulaArgument(value)) {
     const std::optional<std::string> text = NumberFormula(session, note, value);

@@ -1,7 +1,6 @@
 #include "json/rpc_dispatch.h"
 
 #include <cjson/cJSON.h>
-#include <strings.h>
 
 #include <cstring>
 #include <new>
@@ -211,9 +210,9 @@ void RunRequest(RunTargets& run, const cJSON* request) {
 const cJSON* JsonRpcFindMethodMember(const cJSON* request) {
   if (!cJSON_IsObject(request)) return nullptr;
   for (const cJSON* m = request->child; m != nullptr; m = m->next) {
-    if (m->string == nullptr || strcasecmp(m->string, "params") == 0 || strcasecmp(m->string, "method") == 0)
+    if (m->string == nullptr || AsciiEqualNoCase(m->string, "params") || AsciiEqualNoCase(m->string, "method"))
       return nullptr;
-    if (strcasecmp(m->string, "jsonrpc") == 0 || strcasecmp(m->string, "id") == 0) continue;
+    if (AsciiEqualNoCase(m->string, "jsonrpc") || AsciiEqualNoCase(m->string, "id")) continue;
     return m;
   }
   return nullptr;

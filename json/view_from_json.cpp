@@ -1,7 +1,6 @@
 #include "json/view_from_json.h"
 
 #include <cjson/cJSON.h>
-#include <strings.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "json/json_paths.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 
 namespace vorta {
@@ -127,7 +127,7 @@ ViewDesignColumn Column(KeldoSession* session, const cJSON* m, std::size_t numbe
   std::size_t characters = c.title.size();
   if (cJSON_IsString(m)) characters = std::max(characters, std::strlen(m->valuestring));
   f.displayWidth = Width(characters, columns);
-  if (strcasecmp(itemName.c_str(), s.key.c_str()) == 0) {
+  if (AsciiEqualNoCase(itemName, s.key)) {
     f.flags1 |= view_column1::kSorted;
     if (s.categorised) {
       f.flags1 |= view_column1::kCategorized;

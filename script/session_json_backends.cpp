@@ -1,7 +1,6 @@
 // The backends of the session's JSON methods: database opens, the package
 // archive, and the hand-over to the JSON services.
 #include <cjson/cJSON.h>
-#include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +24,9 @@ namespace vorta {
 namespace {
 
 constexpr std::size_t kPackageNameCompare = 256;
+
+// The part of a package name that tells two packages apart.
+std::string_view PackageNameHead(const char* name) { return {name, strnlen(name, kPackageNameCompare)}; }
 
 // The services take file, inline and body-context sources only.
 bool ServiceTakes(std::uint16_t code) {
@@ -77,7 +79,7 @@ Status UpdateSessionPackage(KeldoSession* session, const char* options) {
   }
   if (archive != nullptr) {
     const char* loaded = ZipStorageFileName(archive);
-    if (loaded == nullptr || strncasecmp(loaded, name, kPackageNameCompare) != 0) CloseSessionPackage(session);
+    if (loaded == nullptr || !AsciiEqualNoCase(PackageNameHead(loaded), PackageNameHead(name))) CloseSessionPackage(session);
   }
   if (archive != nullptr) return st::kOk;
   ZipStorage* fresh = ZipStorageCreate(session);

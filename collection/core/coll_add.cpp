@@ -1,8 +1,6 @@
 // Adding the documents of a view, a selection formula or a full-text search.
 #include "collection/core/coll_add.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "foundation/data/database.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/para/unid_text.h"
 
 namespace vorta {
@@ -60,12 +59,12 @@ struct Selection {
 Selection ChooseSelection(const char* viewName, const char* key) {
   Selection sel;
   sel.source = viewName;
-  if (std::strlen(viewName) > 3 && strncasecmp(viewName, "FT:", 3) == 0) {
+  if (std::strlen(viewName) > 3 && AsciiStartsWithNoCase(viewName, "FT:")) {
     sel.source = viewName + 3;
     sel.key = key;
     sel.fullText = true;
   } else if (!HasText(key)) {
-  } else if (std::strlen(key) > 3 && strncasecmp(key, "ID:", 3) == 0) {
+  } else if (std::strlen(key) > 3 && AsciiStartsWithNoCase(key, "ID:")) {
     sel.key = kThreadKey;
     sel.nothing = !ParseHexNoteId(key + 3, &sel.thread);
   } else {

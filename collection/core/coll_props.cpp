@@ -1,5 +1,4 @@
 // The collection's five Long properties, by member id and by name.
-#include <strings.h>
 
 #include <cmath>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "platform/text/ascii_case.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -112,7 +112,7 @@ double GetCollectionPropertyByName(const KeldoCollection* c, const char* name) {
   if (c == nullptr || name == nullptr) return 0;
   for (int i = 0; i < kMaxRows && kPropertyRows[i].name != nullptr; ++i) {
     const PropertyRow& row = kPropertyRows[i];
-    if (row.handler == 0 || strcasecmp(row.name, name) != 0) continue;
+    if (row.handler == 0 || !AsciiEqualNoCase(row.name, name)) continue;
     return *Field(const_cast<KeldoCollection*>(c), row.memberId);
   }
   return 0;
@@ -123,7 +123,7 @@ Status SetCollectionPropertyByName(KeldoCollection* c, const char* name, double 
   char text[200];
   for (int i = 0; i < kMaxRows && kPropertyRows[i].name != nullptr; ++i) {
     const PropertyRow& row = kPropertyRows[i];
-    if (strcasecmp(row.name, name) != 0) continue;
+    if (!AsciiEqualNoCase(row.name, name)) continue;
     if (row.readOnly != 0) {
       std::snprintf(text, sizeof text, "%s: Unable to set read-only property '%s'", CollectionLabel(c), row.name);
       Tell(text);

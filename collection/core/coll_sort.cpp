@@ -1,8 +1,6 @@
 // Sort keys and the sort of a collection's entries.
 #include "collection/core/coll_sort.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +22,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "render/text/text_convert.h"
 
 namespace vorta {
@@ -116,7 +115,7 @@ KeyOptions ReadKeyOptions(const char* options) {
   char shortValue[kOptionShortMax + 1];
   o.allowBlanks = GetOptionYesNo(options, "AllowBlanks=", shortValue, 1) != 0;
   char value[kOptionValueMax + 1];
-  if (GetOption(options, "Charset=", value) != 0 && value[0] != '\0' && strcasecmp(value, "XHTML") != 0) {
+  if (GetOption(options, "Charset=", value) != 0 && value[0] != '\0' && !AsciiEqualNoCase(value, "XHTML")) {
     o.charset = true;
     o.charsetId = CharsetIdFromName(value, 32);
   }
@@ -447,7 +446,7 @@ int SortCollectionEntries(KeldoCollection* c, const char* titleFormula, const ch
   ComputeSortKeys(c, titleFormula, category1Formula, category2Formula, options);
   if (c->status != 0) return 0;
   char value[kOptionValueMax + 1];
-  if (GetOption(options, "Sort=", value) != 0 && strcasecmp(value, "Yes") != 0) return 1;
+  if (GetOption(options, "Sort=", value) != 0 && !AsciiEqualNoCase(value, "Yes")) return 1;
   const SortLevel title = LevelOption(options, "TitleSort=");
   if (c->entries.firstCategory != nullptr) {
     SortCategorized(c, title, LevelOption(options, "Cat1Sort="), LevelOption(options, "Cat2Sort="));

@@ -2,8 +2,6 @@
 // search.
 #include "collection/core/view_build.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +22,7 @@
 #include "platform/store/fulltext.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "platform/view/id_table.h"
 #include "richtext/records/para/unid_text.h"
 
@@ -94,7 +93,7 @@ Status ResolveView(KeldoSession* session, DbHandle db, const char* source, NoteI
   }
   for (const FolderAlias& alias : kFolderAliases) {
     if (s == 0) break;
-    if (strcasecmp(source, alias.name) == 0) s = DesignLookup(db, alias.folder, note_class::kView, kViewDesignPattern, view);
+    if (AsciiEqualNoCase(source, alias.name)) s = DesignLookup(db, alias.folder, note_class::kView, kViewDesignPattern, view);
   }
   if (s == 0) {
     NoteHandle note = 0;
@@ -226,7 +225,7 @@ Status BuildFromView(KeldoSession* session, ViewAddContext* ctx, const char* sou
   if (Status s = ViewIndexOpen(ctx->database, ctx->database, view, 0, &index); s != 0) return s;
   if (late) return BindLate(ctx, source, index, threadNoteId, options);
   Status s = 0;
-  if (HasText(key) && strcasecmp(key, kThreadKey) == 0 && threadNoteId != 0) {
+  if (HasText(key) && AsciiEqualNoCase(key, kThreadKey) && threadNoteId != 0) {
     s = AddThread(ctx, index, threadNoteId);
   } else if (HasText(key)) {
     ViewPosition position = ViewFirstPosition();

@@ -2,8 +2,6 @@
 // selection formula searched over the database's documents.
 #include "collection/core/view_selection.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 
@@ -18,6 +16,7 @@
 #include "platform/formula/formula.h"
 #include "platform/store/note.h"
 #include "platform/store/design.h"
+#include "platform/text/ascii_case.h"
 #include "platform/view/id_table.h"
 #include "platform/view/view_index.h"
 #include "richtext/engine/build_link.h"
@@ -31,14 +30,14 @@ const char* SessionLabel(const KeldoSession* session) {
 }
 
 bool IsSelectionFormula(const char* source) {
-  return source != nullptr && strncasecmp(source, "SELECT ", 7) == 0 && std::strpbrk(source, "@=") != nullptr;
+  return source != nullptr && AsciiStartsWithNoCase(source, "SELECT ") && std::strpbrk(source, "@=") != nullptr;
 }
 
 Status SearchWithSelection(KeldoSession* session, DbHandle db, const char* source, FormulaSearchFn fn,
                            void* context) {
   MemHandle compiled = 0;
   std::uint16_t length = 0;
-  if (strncasecmp(source, "SELECT @All", 11) != 0) {
+  if (!AsciiStartsWithNoCase(source, "SELECT @All")) {
     // The formula ends in an empty text so that its value is a text.
     const std::string text = std::string(source) + "; \"\"";
     if (text.size() >= kSessionTextSize) {
@@ -157,7 +156,7 @@ Status ReadThread(std::uint16_t index, NoteId threadNote, MemHandle* table, View
 }
 
 bool IsThreadKey(const char* key, NoteId threadNote) {
-  return threadNote != 0 && key != nullptr && strcasecmp(key, kThreadKey) == 0;
+  return threadNote != 0 && key != nullptr && AsciiEqualNoCase(key, kThreadKey);
 }
 
 Status ReadView(std::uint16_t index, const char* key, NoteId threadNote, MemHandle* table, ViewNoteIdList* list) {

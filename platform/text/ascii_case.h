@@ -28,6 +28,11 @@ constexpr bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The same for two C texts, an absent one counting as empty.
+constexpr bool AsciiEqualTextNoCase(const char* a, const char* b) {
+  return AsciiEqualNoCase(a != nullptr ? a : "", b != nullptr ? b : "");
+}
+
 constexpr bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && AsciiEqualNoCase(text.substr(0, prefix.size()), prefix);
 }
@@ -49,7 +54,8 @@ constexpr bool AsciiContainsNoCase(std::string_view text, std::string_view word)
   return AsciiFindNoCase(text, word) != std::string_view::npos;
 }
 
-// <0, 0, >0 as strcasecmp does, over the ASCII-folded bytes (upper case).
+// <0, 0, >0 over the ASCII-folded bytes (upper case, so that the signs
+// between Z and a sort after the letters, not before them as strcasecmp has it).
 constexpr int AsciiCompareNoCase(std::string_view a, std::string_view b) {
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <strings.h>
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
@@ -250,8 +249,8 @@ Status AdjustNamedItems(KeldoRTChunk* chunk, NoteHandle note, const std::string&
   if (deleteOld) ItemDelete(note, oldName.data(), static_cast<std::uint16_t>(oldName.size()));
   if (renamed) {
     const char* itemName = chunk->item->fieldName != nullptr ? chunk->item->fieldName : "";
-    if (strcasecmp(itemName, "$Body") == 0) status = ItemAppendTextEntry(note, "$Fields", chosen);
-    else if (strcasecmp(itemName, "$Body_StoredForm") == 0) status = ItemAppendTextEntry(note, "$Fields_StoredForm", chosen);
+    if (AsciiEqualNoCase(itemName, "$Body")) status = ItemAppendTextEntry(note, "$Fields", chosen);
+    else if (AsciiEqualNoCase(itemName, "$Body_StoredForm")) status = ItemAppendTextEntry(note, "$Fields_StoredForm", chosen);
     const std::string stored = chosen + "_StoredForm";
     if (status == 0)
       status = ItemAppend(note, kStoredFormFlag, stored.data(), static_cast<std::uint16_t>(stored.size()), 0, nullptr, 0);
@@ -332,8 +331,8 @@ Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
   if (chunk->eventRetShort2 != 0) return 0;
 
   const std::string& newName = answers[kAnswerName];
-  const bool modify = action != nullptr && strcasecmp(action, "Modify") == 0;
-  const bool copy = action != nullptr && strcasecmp(action, "Copy") == 0;
+  const bool modify = action != nullptr && AsciiEqualNoCase(action, "Modify");
+  const bool copy = action != nullptr && AsciiEqualNoCase(action, "Copy");
   const NoteHandle note = chunk->item->noteHandle;
   const bool renamed = modify && !AsciiEqualNoCase(newName, oldName);
   const bool oldPresent = renamed && ItemExists(note, oldName);
@@ -361,8 +360,8 @@ Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
   field.description = answers[kAnswerDescription].c_str();
   field.options = answers[kAnswerProperties].c_str();
   std::uint32_t changes[kFieldChangeCount] = {};
-  changes[1] = strcasecmp(answers[kAnswerProperties].c_str(), offeredProperties.c_str()) != 0 ? 1 : 0;
-  changes[2] = strcasecmp(answers[kAnswerEdit].c_str(), offeredEdit.c_str()) != 0 ? 1 : 0;
+  changes[1] = !AsciiEqualNoCase(answers[kAnswerProperties].c_str(), offeredProperties) ? 1 : 0;
+  changes[2] = !AsciiEqualNoCase(answers[kAnswerEdit].c_str(), offeredEdit) ? 1 : 0;
   const Status built = BuildFieldRecords(0, chunk->item, field, changes, chunk);
   if (built != 0) return built;
   return AdjustNamedItems(chunk, note, oldName, chosen, deleteOld, renamed);

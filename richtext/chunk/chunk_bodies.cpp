@@ -5,13 +5,13 @@
 // the base the insertion numbers its paragraphs after.
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_executor.h"
@@ -56,11 +56,11 @@ Status RunBodyOperation(KeldoRTChunk* chunk, std::uint16_t op, const char* name,
 
 int HtmlKind(const char* kind) {
   if (kind == nullptr || kind[0] == '\0') return 1;
-  if (strcasecmp(kind, "URL") == 0) return 2;
-  if (strcasecmp(kind, "FILE") == 0) return 1;
-  if (strcasecmp(kind, "BodyContext") == 0) return 4;
-  if (strncasecmp(kind, "IN", 2) == 0) return 3;
-  if (strcasecmp(kind, "NONE") == 0) return 0;
+  if (AsciiEqualNoCase(kind, "URL")) return 2;
+  if (AsciiEqualNoCase(kind, "FILE")) return 1;
+  if (AsciiEqualNoCase(kind, "BodyContext")) return 4;
+  if (AsciiStartsWithNoCase(kind, "IN")) return 3;
+  if (AsciiEqualNoCase(kind, "NONE")) return 0;
   return -1;
 }
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 #include <utility>
-#include <strings.h>
 
 #include "foundation/base/charsets.h"
 #include "foundation/base/options.h"

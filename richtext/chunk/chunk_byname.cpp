@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "foundation/base/logging.h"
 #include "foundation/base/copy_cut.h"
@@ -19,6 +18,7 @@
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/element_kinds.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_name_table.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -64,7 +64,7 @@ std::uint16_t* SwitchOf(KeldoRTChunk* chunk, std::uint16_t id) {
 }
 
 // Copies at most size - 1 bytes and terminates; returns the length copied.
-bool FlagText(const char* text) { return strcasecmp(text, "TRUE") == 0; }
+bool FlagText(const char* text) { return AsciiEqualNoCase(text, "TRUE"); }
 
 struct Request {
   char* buffer;

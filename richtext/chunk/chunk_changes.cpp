@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -239,7 +239,7 @@ Status WrapChangeResource(KeldoRTChunk* chunk, LsxMethodCall* call) {
   for (int slot = 1; slot <= kResultSlotCount; ++slot) ReleaseResultSlot(chunk, slot);
   const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const LsxValue* nameValue = ChunkArg(call, 1);
-  if ((type == nullptr || type[0] == '\0' || strcasecmp(type, "IMAGE") == 0) && IsTextArg(nameValue)) {
+  if ((type == nullptr || type[0] == '\0' || AsciiEqualNoCase(type, "IMAGE")) && IsTextArg(nameValue)) {
     const char* name = ConvertArgText(chunk, 2, nameValue, nullptr);
     const char* properties = OptionalText(chunk, call, 2, 3);
     chunk->status = 0;

@@ -8,12 +8,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <strings.h>
 
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_executor.h"
@@ -116,7 +116,7 @@ Status WrapAppendOrInsertResource(KeldoRTChunk* chunk, LsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const LsxValue* name = ChunkArg(call, 1);
-  if ((type != nullptr && type[0] != '\0' && strcasecmp(type, "IMAGE") != 0) || !IsTextArg(name)) {
+  if ((type != nullptr && type[0] != '\0' && !AsciiEqualNoCase(type, "IMAGE")) || !IsTextArg(name)) {
     ReleaseChunkArgs(chunk, 1, 1);
     return chunk->status;
   }

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/colors.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_executor.h"
@@ -133,7 +133,7 @@ Status KeldoRTChunk::InsertPageBreak(KeldoRTChunk* chunk) { return AppendOrInser
 Status KeldoRTChunk::AppendOrInsertResource(KeldoRTChunk* chunk, const char* type, const char* name,
                                             const char* properties, std::uint16_t, std::uint32_t append) {
   if (chunk == nullptr) return lib::kMissing;
-  if (type != nullptr && type[0] != '\0' && strcasecmp(type, "IMAGE") != 0) return lib::kMissing;
+  if (type != nullptr && type[0] != '\0' && !AsciiEqualNoCase(type, "IMAGE")) return lib::kMissing;
   chunk->appendMode = append;
   Run(chunk, op::kAppendResource, kResourceArgument, kResourceKind, 0, 0, name, properties);
   chunk->appendMode = kAppendAfter;

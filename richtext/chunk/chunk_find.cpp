@@ -2,10 +2,10 @@
 // of a definition, the match-rule words, and the two find entries, which
 // locate the target and search the item's records from its range on.
 #include <cstring>
-#include <strings.h>
 
 #include "foundation/elements/element_kinds.h"
 #include "foundation/elements/fontspec.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_props.h"
@@ -72,7 +72,7 @@ bool DefinitionNamesOnePosition(const ElementSpecClause* chain) {
 std::uint16_t MatchRuleFromText(const char* word) {
   if (word == nullptr) return 0;
   for (const RuleWord& w : kRuleWords)
-    if (strncasecmp(word, w.prefix, std::strlen(w.prefix)) == 0) return w.rule;
+    if (AsciiStartsWithNoCase(word, w.prefix)) return w.rule;
   return 0;
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
@@ -14,6 +13,7 @@
 #include "files/attach_names.h"
 #include "platform/store/attach.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/chunk/chunk_ops.h"
@@ -73,10 +73,10 @@ bool HasBlankOrSemicolon(const char* text) { return std::strpbrk(text, " ;") != 
 enum class GraphicSource { None, File, Url, Attachment, Buffer };
 
 GraphicSource SourceOf(const char* kind) {
-  if (kind == nullptr || kind[0] == '\0' || strcasecmp(kind, "FILE") == 0) return GraphicSource::File;
-  if (strcasecmp(kind, "URL") == 0) return GraphicSource::Url;
-  if (strcasecmp(kind, "ATTACHMENT") == 0) return GraphicSource::Attachment;
-  if (strcasecmp(kind, "BUFFER") == 0) return GraphicSource::Buffer;
+  if (kind == nullptr || kind[0] == '\0' || AsciiEqualNoCase(kind, "FILE")) return GraphicSource::File;
+  if (AsciiEqualNoCase(kind, "URL")) return GraphicSource::Url;
+  if (AsciiEqualNoCase(kind, "ATTACHMENT")) return GraphicSource::Attachment;
+  if (AsciiEqualNoCase(kind, "BUFFER")) return GraphicSource::Buffer;
   return GraphicSource::None;
 }
 
@@ -266,7 +266,7 @@ Status KeldoRTChunk::AppendGraphic(KeldoRTChunk* chunk, const char* kind, const 
     case GraphicSource::File:
       if (options != nullptr && chunk->session() != nullptr &&
           GetOption(options, "Attach=", chunk->session()->WorkText) != 0 &&
-          strcasecmp(chunk->session()->WorkText, "no") != 0) {
+          !AsciiEqualNoCase(chunk->session()->WorkText, "no")) {
         return AttachGraphicFile(chunk, value, options);
       }
       state->paragraphIdBase = 0;

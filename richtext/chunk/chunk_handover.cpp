@@ -2,7 +2,6 @@
 // (chunk_elements.h).
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
@@ -10,6 +9,7 @@
 #include "foundation/data/database.h"
 #include "platform/os/os_file.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
@@ -21,8 +21,6 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kSourceOpenFlags = 0x2000000;
-
-bool SameText(const char* a, const char* b) { return strcasecmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0; }
 
 }  // namespace
 
@@ -47,7 +45,7 @@ OptionHandOver::~OptionHandOver() {
 bool OptionIsYes(KeldoSession* session, const char* options, const char* name) {
   if (session == nullptr || options == nullptr || options[0] == '\0') return false;
   session->WorkText[0] = '\0';
-  return GetOption(options, name, session->WorkText) != 0 && strcasecmp(session->WorkText, "yes") == 0;
+  return GetOption(options, name, session->WorkText) != 0 && AsciiEqualNoCase(session->WorkText, "yes");
 }
 
 std::uint32_t AttachmentIconFlag(KeldoSession* session, const char* options) {
@@ -96,7 +94,7 @@ Status SourceNoteOpen::Open(const char* server, const char* path, NoteId id) {
   ChunkSessionState* state = ChunkSessionOf(session);
   if (item == nullptr || state == nullptr) return lib::kNoItem;
   Status status = 0;
-  if (SameText(path, item->filePath) && SameText(server, item->server)) {
+  if (AsciiEqualTextNoCase(path, item->filePath) && AsciiEqualTextNoCase(server, item->server)) {
     db_ = item->dbHandle;
     note_ = item->noteHandle;
     if (id != item->noteId) {

@@ -1,8 +1,8 @@
 // Doclink changes: the link-change request that operation 2362 reads,
 // filled by the link property writes and by the ChangeDoclinks method.
 #include <cstring>
-#include <strings.h>
 
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_props.h"
@@ -51,7 +51,7 @@ bool StoreIdWords(KeldoRTChunk* chunk, int part, bool match, const char* text, b
 // writes, the empty text are all zero digits; any other length is no id.
 bool StoreLinkId(KeldoRTChunk* chunk, int part, bool match, const char* text, bool emptyIsZero) {
   if (text == nullptr) return false;
-  const bool zero = strcasecmp(text, kNone) == 0 || (emptyIsZero && text[0] == '\0');
+  const bool zero = AsciiEqualNoCase(text, kNone) || (emptyIsZero && text[0] == '\0');
   if (!zero && std::strlen(text) != static_cast<std::size_t>(kLinkIdWordCount[part] * 8)) return false;
   return StoreIdWords(chunk, part, match, zero ? kNone : text, true, false);
 }
@@ -66,7 +66,7 @@ void StoreParsedId(KeldoRTChunk* chunk, int part, bool match, const char* text) 
 // popup text and an empty hint or anchor text.
 void StoreText(int part, bool match, const char* text) {
   if (text == nullptr || text[0] == '\0') return;
-  if (strcasecmp(text, kNone) == 0) text = part == kLinkPopup ? " " : "";
+  if (AsciiEqualNoCase(text, kNone)) text = part == kLinkPopup ? " " : "";
   (match ? LinkChange.matchText : LinkChange.text)[part] = text;
   (match ? LinkChange.match : LinkChange.change)[part] = 'Y';
 }
@@ -127,7 +127,7 @@ Status WrapChangeDoclinks(KeldoRTChunk* chunk, LsxMethodCall* call) {
     if (!IsTextArg(value)) continue;
     const char* text = ConvertArgText(chunk, arg.index + 1, value, nullptr);
     if (text == nullptr || text[0] == '\0') continue;
-    if (strcasecmp(text, kNone) == 0) text = arg.none;
+    if (AsciiEqualNoCase(text, kNone)) text = arg.none;
     (arg.match ? LinkChange.matchText : LinkChange.text)[arg.part] = text;
     (arg.match ? LinkChange.match : LinkChange.change)[arg.part] = 'Y';
   }

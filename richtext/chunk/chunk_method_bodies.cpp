@@ -2,11 +2,11 @@
 // changes over the chunk's target, the text value, the codes of the
 // encoded value, and the methods the chunk does not offer.
 #include <string>
-#include <strings.h>
 
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/text.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_elements.h"
@@ -99,7 +99,7 @@ std::string ChunkTextValue(KeldoRTChunk* chunk, const char* subDefinition, bool 
 
 std::uint16_t EncodedObjectCode(const char* object) {
   if (object == nullptr) return 0;
-  return strncasecmp(object, "File", 4) == 0 || strncasecmp(object, "Att", 3) == 0 ? 1 : 0;
+  return AsciiStartsWithNoCase(object, "File") || AsciiStartsWithNoCase(object, "Att") ? 1 : 0;
 }
 
 std::uint16_t EncodedEncodingCode(const char* encoding) {

@@ -6,7 +6,8 @@
 #include "richtext/chunk/chunk_name_table.h"
 
 #include <iterator>
-#include <strings.h>
+
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -120,7 +121,7 @@ std::span<const ChunkPropertyName> ChunkPropertyNameTable() { return kPropertyNa
 const ChunkPropertyName* FindChunkPropertyName(const char* name) {
   if (name == nullptr) return nullptr;
   for (const ChunkPropertyName& row : kPropertyNames) {
-    const int order = strcasecmp(row.name, name);
+    const int order = AsciiCompareNoCase(row.name, name);
     if (order == 0) return &row;
     if (order > 0) break;  // the table is in ascending order
   }

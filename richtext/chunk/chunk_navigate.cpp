@@ -2,7 +2,6 @@
 // text replacement methods.
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "foundation/base/logging.h"
 #include "foundation/base/status.h"

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/base/text.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -44,9 +44,9 @@ Status Single(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t a2 = 0, std::
 }
 
 std::uint32_t CodeKind(const char* type) {
-  if (strcasecmp(type, "FORMULA") == 0) return kKindFormula;
-  if (strcasecmp(type, "LOTUSSCRIPT") == 0 || strcasecmp(type, "LOTUSCRIPT") == 0) return kKindScript;
-  if (strcasecmp(type, "JAVASCRIPT") == 0) return kKindJavaScript;
+  if (AsciiEqualNoCase(type, "FORMULA")) return kKindFormula;
+  if (AsciiEqualNoCase(type, "LOTUSSCRIPT") || AsciiEqualNoCase(type, "LOTUSCRIPT")) return kKindScript;
+  if (AsciiEqualNoCase(type, "JAVASCRIPT")) return kKindJavaScript;
   return 0;
 }
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -40,8 +40,8 @@ const char* SortWords(bool numeric, bool reverse) {
 }
 
 const char* SortKeyKind(const KeldoRTChunk* chunk, const char* kind) {
-  if (kind != nullptr && (strcasecmp(kind, "TEXT") == 0 || strncasecmp(kind, "SECTION", 7) == 0 ||
-                          strncasecmp(kind, "OLEFileName", 11) == 0 || strncasecmp(kind, "BUTTON", 6) == 0))
+  if (kind != nullptr && (AsciiEqualNoCase(kind, "TEXT") || AsciiStartsWithNoCase(kind, "SECTION") ||
+                          AsciiStartsWithNoCase(kind, "OLEFileName") || AsciiStartsWithNoCase(kind, "BUTTON")))
     return kind;
   switch (chunk->targetType) {
     case target_kind::kSection: return "SECTION";
@@ -111,7 +111,7 @@ Status KeldoRTChunk::SortByRow(KeldoRTChunk* chunk, std::uint16_t row, std::uint
   char* value = session->WorkText;
   const char* keySource = "TEXT";
   if (options != nullptr && GetOption(options, "SortBy=", value) != 0 &&
-      (strcasecmp(value, "TabLabel") == 0 || strcasecmp(value, "RowLabel") == 0))
+      (AsciiEqualNoCase(value, "TabLabel") || AsciiEqualNoCase(value, "RowLabel")))
     keySource = "TabLabel";
   std::uint32_t titleRows = 1;
   if (options != nullptr && GetOption(options, "TitleRows=", value) != 0) {

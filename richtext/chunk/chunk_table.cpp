@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <strings.h>
 
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
@@ -17,6 +16,7 @@
 #include "foundation/base/text.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -60,7 +60,7 @@ WidthUnit UnitOf(const char* value, WidthUnit fallback) {
 // "TableWidth=" beginning with FIT (any case).
 std::uint32_t FitOption(const char* options, char* scratch) {
   if (options == nullptr || GetOption(options, "TableWidth=", scratch) == 0) return 0;
-  return strncasecmp(scratch, "FIT", 3) == 0 ? 1 : 0;
+  return AsciiStartsWithNoCase(scratch, "FIT") ? 1 : 0;
 }
 
 TableUnits ReadTableUnits(const char* options, char* scratch) {

@@ -3,13 +3,13 @@
 // borders, encoded values, HTML values, table and target properties.
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/element_kinds.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -81,14 +81,14 @@ int EdgeCode(const char* edge) {
 int HtmlTagCode(const char* tag) {
   static constexpr const char* kTags[] = {"NAME", "ID", "CLASS", "STYLE", "TITLE", "OTHER"};
   for (int i = 0; i < 6; ++i)
-    if (strcasecmp(tag, kTags[i]) == 0) return i + 1;
+    if (AsciiEqualNoCase(tag, kTags[i])) return i + 1;
   return 0;
 }
 
 int HtmlTargetCode(const char* target) {
   if (target == nullptr) return 0;
-  if (strcasecmp(target, "Table") == 0) return 1;
-  if (strcasecmp(target, "Cell") == 0) return 2;
+  if (AsciiEqualNoCase(target, "Table")) return 1;
+  if (AsciiEqualNoCase(target, "Cell")) return 2;
   return 0;
 }
 
@@ -235,9 +235,9 @@ Status KeldoRTChunk::LinkMatching(KeldoRTChunk* chunk, const char* server, const
 
 char CellBorderLetter(const char* edge) {
   if (edge == nullptr || edge[0] == '\0') return 'N';
-  if (strcasecmp(edge, "Single") == 0 || edge[0] == '1') return '1';
-  if (strcasecmp(edge, "Double") == 0 || edge[0] == '2') return '2';
-  if (strcasecmp(edge, "None") == 0 || edge[0] == '0') return '0';
+  if (AsciiEqualNoCase(edge, "Single") || edge[0] == '1') return '1';
+  if (AsciiEqualNoCase(edge, "Double") || edge[0] == '2') return '2';
+  if (AsciiEqualNoCase(edge, "None") || edge[0] == '0') return '0';
   if (edge[1] == '\0' && edge[0] >= '0' && edge[0] <= '9') return edge[0];
   return 'N';
 }

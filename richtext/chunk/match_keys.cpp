@@ -1,7 +1,5 @@
 #include "richtext/chunk/match_keys.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -48,8 +46,6 @@ MatchCache* CacheOf(KeldoSession* session, const KeyListRequest& r, KeyListRun* 
   return &run->ownCache;
 }
 
-bool SameTextNoCase(const char* a, const char* b) { return AsciiEqualNoCase(a != nullptr ? a : "", b != nullptr ? b : ""); }
-
 bool IsTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 bool SameHour(std::int64_t then) {
@@ -81,11 +77,11 @@ void DropMatchState(KeldoSession* session) {
 bool CacheUsable(KeldoSession* session, const KeyListRequest& r, const MatchCache& c, std::uint16_t minLength) {
   const MatchState* state = session->state->matchState;
   if (!r.cacheOn || state == nullptr) return false;
-  if (!SameTextNoCase(c.texts[kCachedServer], r.server)) return false;
-  if (c.texts[kCachedPath][0] == '\0' || !SameTextNoCase(c.texts[kCachedPath], r.filePath)) return false;
-  if (c.texts[kCachedView][0] == '\0' || !SameTextNoCase(c.texts[kCachedView], r.viewName)) return false;
-  if (c.shortTexts[kCachedField][0] == '\0' || !SameTextNoCase(c.shortTexts[kCachedField], r.fieldName)) return false;
-  if (r.fieldName2 != nullptr && !SameTextNoCase(c.shortTexts[kCachedField2], r.fieldName2)) return false;
+  if (!AsciiEqualTextNoCase(c.texts[kCachedServer], r.server)) return false;
+  if (c.texts[kCachedPath][0] == '\0' || !AsciiEqualTextNoCase(c.texts[kCachedPath], r.filePath)) return false;
+  if (c.texts[kCachedView][0] == '\0' || !AsciiEqualTextNoCase(c.texts[kCachedView], r.viewName)) return false;
+  if (c.shortTexts[kCachedField][0] == '\0' || !AsciiEqualTextNoCase(c.shortTexts[kCachedField], r.fieldName)) return false;
+  if (r.fieldName2 != nullptr && !AsciiEqualTextNoCase(c.shortTexts[kCachedField2], r.fieldName2)) return false;
   if (c.minLength != minLength || c.wordBoundaries != (r.wordBoundaries ? 1 : 0)) return false;
   if (c.cacheTime == 0) return false;
   if (state->keyTables[0] == 0 || state->lookup == 0) return false;
@@ -276,15 +272,15 @@ void SetCallFields(KeldoSession* session, const KeyListRequest& r, MatchState* s
   state->matchMode = kMatchWholeWord;
   const bool hasMatchText = r.options != nullptr && GetOption(r.options, "MatchText=", value) != 0;
   if (hasMatchText) {
-    if (strncasecmp(value, "Starts", 6) == 0) state->matchMode = kMatchWordStart;
-    else if (strncasecmp(value, "Ends", 4) == 0) state->matchMode = kMatchWordEnd;
-    else if (strncasecmp(value, "Substr", 6) == 0) state->matchMode = kMatchAnywhere;
+    if (AsciiStartsWithNoCase(value, "Starts")) state->matchMode = kMatchWordStart;
+    else if (AsciiStartsWithNoCase(value, "Ends")) state->matchMode = kMatchWordEnd;
+    else if (AsciiStartsWithNoCase(value, "Substr")) state->matchMode = kMatchAnywhere;
   }
   if (!r.replaceExtraWithMatchText || hasMatchText)
     state->extendToWord = r.options != nullptr && GetOption(r.options, "ReplaceExtra=", value) != 0 &&
-                          strcasecmp(value, "Yes") == 0;
+                          AsciiEqualNoCase(value, "Yes");
   if (r.options != nullptr && GetOption(r.options, "SingleMatch=", value) != 0)
-    state->singleMatch = strcasecmp(value, "Yes") == 0 ? 1 : 0;
+    state->singleMatch = AsciiEqualNoCase(value, "Yes") ? 1 : 0;
   else
     state->singleMatch = r.memberId == op::kKeywordMatching ? 1 : 0;
 }

@@ -4,7 +4,6 @@
 // view, else a "FORMULA ACTION" hotspot that composes a document of that
 // subject. In two-way mode the links and hotspots of an earlier call turn
 // back into markup first, so a call can be repeated.
-#include <strings.h>
 
 #include <cstdio>
 #include <cstring>
@@ -75,8 +74,8 @@ WikiOptions ReadOptions(const char* options) {
     w.close[0] = value[2];
     w.close[1] = value[3];
   }
-  w.oneWay = GetOption(options, "OneWayOnly=", value) != 0 && strcasecmp(value, "yes") == 0;
-  w.resolve = GetOption(options, "ResolveTags=", value) == 0 || strcasecmp(value, "yes") == 0;
+  w.oneWay = GetOption(options, "OneWayOnly=", value) != 0 && AsciiEqualNoCase(value, "yes");
+  w.resolve = GetOption(options, "ResolveTags=", value) == 0 || AsciiEqualNoCase(value, "yes");
   if (GetOption(options, "Form=", value) != 0) w.form = std::string(value).substr(0, kFormMax);
   return w;
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <span>
 #include <string>
-#include <strings.h>
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
@@ -16,6 +15,7 @@
 #include "foundation/base/text.h"
 #include "foundation/elements/option_readers.h"
 #include "foundation/elements/record_signatures.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/build_common.h"
 #include "richtext/engine/build_link.h"
@@ -229,7 +229,7 @@ Status AppendClickScript(OperationState* state, std::span<const std::uint8_t> sc
   if (n > 0) std::memcpy(record + kEventFixed, script.data(), n);
   if (Status s = AppendEven(state, record, SigEvent, kEventFixed + n); s != 0) return s;
   char value[kOptionValueMax + 1];
-  if (GetOption(options, "CommonJavaScript=", value) == 0 || strcasecmp(value, "Yes") != 0) return 0;
+  if (GetOption(options, "CommonJavaScript=", value) == 0 || !AsciiEqualNoCase(value, "Yes")) return 0;
   PutU16(record, 0, SigCommonJavaScript);
   return AppendEven(state, record, SigCommonJavaScript, kEventFixed + n);
 }

@@ -3,9 +3,9 @@
 // action hotspots holding an index are rewritten with their link data
 // whole; a BEGIN or END of a link by index names the doclink afterwards.
 #include <cstring>
-#include <strings.h>
 
 #include "foundation/base/le_bytes.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/link_parts.h"
 #include "richtext/engine/op_cases.h"
@@ -79,7 +79,7 @@ bool Matches(const ChunkSessionState* handOver, const std::uint8_t data[kLinkDat
     if (n != texts.length[k]) return false;
     const char* have = reinterpret_cast<const char*>(texts.text[k]);
     // The popup text counts case; the hint and the anchor do not.
-    if (part == kLinkPopup ? std::memcmp(have, wanted, n) != 0 : strncasecmp(have, wanted, n) != 0) return false;
+    if (part == kLinkPopup ? std::memcmp(have, wanted, n) != 0 : !AsciiEqualNoCase(std::string_view(have, n), wanted)) return false;
   }
   return true;
 }

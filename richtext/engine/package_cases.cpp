@@ -1,7 +1,6 @@
 // The pictures of a target handed to a package archive: the first image as
 // one archive entry, and a placeholder picture with a manifest line for
 // every attachment.
-#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "foundation/base/charsets.h"
 #include "foundation/base/session_channels.h"
 #include "platform/annotate/annotate.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_cases.h"
@@ -119,7 +119,7 @@ Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state) 
   const std::string prefix = state->text1 != nullptr ? state->text1 : "";
   std::string path = prefix.empty() ? name : prefix + (prefix.back() == '\\' ? "" : "\\") + name;
   const std::string attachedExt = ExtensionOf(std::string(HotspotAttachedName(frame.record, frame.length)));
-  if (!attachedExt.empty() && strcasecmp(ExtensionOf(path).c_str(), attachedExt.c_str()) != 0) path += attachedExt;
+  if (!attachedExt.empty() && !AsciiEqualNoCase(ExtensionOf(path), attachedExt)) path += attachedExt;
   for (char& c : path)
     if (c == '\\') c = '/';
   const std::size_t slash = path.rfind('/');

@@ -1,7 +1,6 @@
 // What kind of picture a target holds, where its data lies, how the
 // exports name it, its digest and alternate text, and the move of its data
 // between the item and a note attachment.
-#include <strings.h>
 
 #include <cctype>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/picture_digest.h"
 #include "richtext/engine/picture_records.h"
@@ -257,8 +257,8 @@ Status CaseGraphicStorageSet(ProcessorFrame& frame, OperationState* state) {
     return 0;
   }
   if (frame.signature != SigPicture || state->text1 == nullptr || state->current == nullptr) return 0;
-  const bool toInline = strcasecmp(state->text1, "inline") == 0;
-  if (!toInline && strcasecmp(state->text1, "storage") != 0) return 0;
+  const bool toInline = AsciiEqualNoCase(state->text1, "inline");
+  if (!toInline && !AsciiEqualNoCase(state->text1, "storage")) return 0;
   const RecordNode* decider = StorageDecider(state->current, true);
   if (decider == nullptr) return 0;
   return toInline ? MoveInline(frame, state, decider) : MoveToStorage(frame, state, decider);

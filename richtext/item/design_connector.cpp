@@ -2,13 +2,13 @@
 // steps of design element creation.
 #include <new>
 #include <string>
-#include <strings.h>
 
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/file_resource.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
@@ -86,7 +86,7 @@ bool TakeDesignItemName(KeldoRTItem* item, const char* itemName) {
   item->state->designItem = 1;
   if (itemName == nullptr || *itemName == '\0') return false;
   SetItemText(item->fieldName, itemName);
-  item->state->imageDataItem = strcasecmp(itemName, "$ImageData") == 0 ? 1 : 0;
+  item->state->imageDataItem = AsciiEqualNoCase(itemName, "$ImageData") ? 1 : 0;
   item->state->containerType = kContainerRichText;
   return true;
 }
@@ -114,7 +114,7 @@ const char* CopyNameOrNull(const char* copyName) {
 
 std::string XspDesignName(const char* name) {
   const std::string given = name != nullptr ? name : "";
-  if (given.size() > 4 && strcasecmp(given.c_str() + given.size() - 4, ".xsp") == 0) return given;
+  if (given.size() > 4 && AsciiEndsWithNoCase(given, ".xsp")) return given;
   return given + ".xsp";
 }
 

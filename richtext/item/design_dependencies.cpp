@@ -3,8 +3,6 @@
 // listed or copied with the element into another database.
 #include "richtext/item/design_dependencies.h"
 
-#include <strings.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "script/arg_slots.h"
 #include "richtext/item/item_args.h"
 #include "richtext/item/item_hooks.h"
@@ -146,7 +145,7 @@ bool FindExistingCopy(NoteHandle element, DbHandle destination, const std::strin
 
 bool OverwriteAllowed(const char* options) {
   char value[kOptionShortMax + 1] = {};
-  return GetOptionValue(options, "Overwrite=", value, kOptionShortMax) != 0 && strcasecmp(value, "Yes") == 0;
+  return GetOptionValue(options, "Overwrite=", value, kOptionShortMax) != 0 && AsciiEqualNoCase(value, "Yes");
 }
 
 // Copies a style sheet the theme names: a missing one always, an existing

@@ -1,11 +1,10 @@
 // Font names of the item's font table.
 #include "richtext/item/font_names.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/text/ascii_case.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/note_fonts.h"
 
@@ -59,7 +58,7 @@ std::string WriteRtfFontTable(const KeldoRTItem* item, std::uint16_t* wingdings)
   if (wingdings != nullptr) {
     *wingdings = kFirstFaceNumberOffset;
     for (std::uint16_t i = kStandardFaces; i < count; ++i) {
-      if (strcasecmp(table->faces[i].name.data(), kWingdings) == 0) {
+      if (AsciiEqualNoCase(table->faces[i].name.data(), kWingdings)) {
         *wingdings = static_cast<std::uint16_t>(i - kFirstFaceNumberOffset);
         break;
       }

@@ -1,5 +1,4 @@
 // Thirty item properties by name, as plain numbers and texts.
-#include <strings.h>
 
 #include <cmath>
 #include <cstdio>
@@ -8,6 +7,7 @@
 
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/formula_items.h"
 #include "richtext/item/item_props.h"
@@ -66,7 +66,7 @@ constexpr Descriptor kDescriptors[] = {
 const Descriptor* FindRow(const char* name) {
   if (name == nullptr) return nullptr;
   for (const Descriptor& row : kDescriptors) {
-    if (strcasecmp(row.name, name) == 0) return &row;
+    if (AsciiEqualNoCase(row.name, name)) return &row;
   }
   return nullptr;
 }
@@ -99,7 +99,7 @@ std::uint32_t SetTextRow(KeldoRTItem* item, const Descriptor& row, const char* t
     return 1;
   }
   if (row.id == 1832) {
-    SetClientPreference(item, length == 3 && strncasecmp(text, "Web", 3) == 0 ? 0 : 1);
+    SetClientPreference(item, AsciiEqualNoCase(std::string_view(text, length), "Web") ? 0 : 1);
     return 1;
   }
   return 0;

@@ -2,7 +2,6 @@
 // ConnectBackend, and the connect services by note handle.
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "foundation/data/database.h"
 #include "foundation/base/logging.h"
@@ -10,6 +9,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
@@ -37,8 +37,8 @@ void ShowAndLog(KeldoRTItem* item, const char* text) {
 
 // "$Body..." is a design body; "$ImageData" the image data of one.
 void SetItemKind(KeldoRTItem* item, const char* name) {
-  const bool imageData = strcasecmp(name, "$ImageData") == 0;
-  const bool body = std::strlen(name) >= 5 && strncasecmp(name, "$Body", 5) == 0;
+  const bool imageData = AsciiEqualNoCase(name, "$ImageData");
+  const bool body = std::strlen(name) >= 5 && AsciiStartsWithNoCase(name, "$Body");
   item->state->designItem = (imageData || body) ? 1 : 0;
   item->state->imageDataItem = imageData ? 1 : 0;
 }

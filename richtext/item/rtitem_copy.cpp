@@ -3,8 +3,6 @@
 // and the copies between notes that other parts of the library make.
 #include "richtext/item/rtitem_copy.h"
 
-#include <strings.h>
-
 #include <new>
 
 #include "foundation/base/logging.h"
@@ -14,6 +12,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/item_args.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
@@ -30,7 +29,7 @@ namespace {
 // Texts equal ignoring case; an absent text equals only an absent one.
 bool SameText(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return a == b;
-  return strcasecmp(a, b) == 0;
+  return AsciiEqualNoCase(a, b);
 }
 
 // A second item object of the item's session, disconnected.

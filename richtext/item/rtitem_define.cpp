@@ -1,13 +1,12 @@
 // DefineChunk, DefineFont and DefineProperty.
 #include "richtext/item/rtitem_define.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 
 #include "foundation/base/status.h"
 #include "platform/runtime/lsx.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
@@ -34,7 +33,7 @@ bool LookUpWord(const FontWord (&table)[N], const char* word, std::uint8_t* out)
     return true;
   }
   for (const FontWord& entry : table) {
-    if (strcasecmp(entry.word, word) == 0) {
+    if (AsciiEqualNoCase(entry.word, word)) {
       *out = entry.value;
       return true;
     }

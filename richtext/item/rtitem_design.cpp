@@ -1,12 +1,12 @@
 // The nine script methods that connect the item to the body of a design
 // element.
-#include <strings.h>
 
 #include <cstring>
 #include <string>
 
 #include "foundation/base/options.h"
 #include "foundation/data/database.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/item_args.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
@@ -25,7 +25,7 @@ bool DesignOptionYes(const char* options, const char* name) { return GetOptionYe
 bool WantsHtml(const char* options) {
   char value[kOptionShortMax + 1] = {};
   if (GetOptionValue(options, "DesignToHTML=", value, kOptionShortMax) == 0) return false;
-  return strcasecmp(value, "No") != 0;
+  return !AsciiEqualNoCase(value, "No");
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 // The item's properties: reading and setting the forty members 1801-1840.
-#include <strings.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/font_names.h"
 #include "richtext/item/formula_items.h"
 #include "richtext/item/item_hooks.h"
@@ -208,12 +208,12 @@ bool IsSharedDefaultText(const char* text) {
 }
 
 const char* ReplaceFontSpec(const char* text, std::uint16_t length, const char* current, const char* fallback) {
-  if (length == std::strlen(fallback) && strncasecmp(text, fallback, length) == 0) {
+  if (AsciiEqualNoCase(std::string_view(text, length), fallback)) {
     if (current == nullptr || current == fallback) return current;
     if (!IsSharedDefaultText(current)) std::free(const_cast<char*>(current));
     return fallback;
   }
-  if (current != nullptr && std::strlen(current) == length && strncasecmp(current, text, length) == 0) return current;
+  if (current != nullptr && AsciiEqualNoCase(current, std::string_view(text, length))) return current;
   if (current != nullptr && !IsSharedDefaultText(current)) std::free(const_cast<char*>(current));
   auto* copy = static_cast<char*>(std::malloc(length + 1u));
   if (copy == nullptr) return nullptr;

@@ -1,8 +1,6 @@
 // The item's plain text: GetAsText, SetAsText and the item checksum.
 #include "richtext/item/rtitem_text.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,6 +8,7 @@
 #include "foundation/data/database.h"
 #include "foundation/base/options.h"
 #include "platform/runtime/lsx.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/item_hooks.h"
@@ -50,7 +49,7 @@ Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, st
   if (item == nullptr || item->state == nullptr || item->noteHandle == 0 || item->fieldName == nullptr) {
     return lib::kInvalid;
   }
-  const bool fileData = strcasecmp(item->fieldName, kFileDataName) == 0;
+  const bool fileData = AsciiEqualNoCase(item->fieldName, kFileDataName);
   const TextOptions o = ReadTextOptions(options, fileData);
   char* buffer = nullptr;
   std::uint32_t read = 0;

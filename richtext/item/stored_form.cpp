@@ -1,8 +1,6 @@
 // StoreForm and UnstoreForm: a document that carries its own form.
 #include "richtext/item/stored_form.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 
@@ -12,6 +10,7 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/content_walk.h"
@@ -49,7 +48,7 @@ void Delete(NoteHandle note, const std::string& name) {
 
 bool StoredOptionYes(const char* options, const char* name) {
   char value[kOptionShortMax + 1] = {};
-  return GetOptionValue(options, name, value, kOptionShortMax) != 0 && strcasecmp(value, "Yes") == 0;
+  return GetOptionValue(options, name, value, kOptionShortMax) != 0 && AsciiEqualNoCase(value, "Yes");
 }
 
 void SetStoredResult(LsxMethodCall* call, bool stored) {
@@ -94,8 +93,8 @@ void StoreFieldAsForm(KeldoRTItem* item, const char* name) {
 const char* FormPattern(const char* options) {
   char type[kOptionShortMax + 1] = {};
   if (GetOptionValue(options, "FormType=", type, kOptionShortMax) != 0) {
-    if (strcasecmp(type, "Page") == 0) return "(+-*W";
-    if (strcasecmp(type, "Subform") == 0) return "+U";
+    if (AsciiEqualNoCase(type, "Page")) return "(+-*W";
+    if (AsciiEqualNoCase(type, "Subform")) return "+U";
   }
   return "-U-W";
 }

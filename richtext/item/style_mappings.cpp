@@ -1,14 +1,13 @@
 // Building, finding and releasing the item's style mappings.
 #include "richtext/item/style_mappings.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/options.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/style_mapping_lists.h"
@@ -47,7 +46,7 @@ const char* Option(const char* options, const char* name, char* value) {
   return GetOptionValue(options, name, value, kOptionValueMax) != 0 ? value : nullptr;
 }
 
-bool Is(const char* value, const char* word) { return value != nullptr && strcasecmp(value, word) == 0; }
+bool Is(const char* value, const char* word) { return value != nullptr && AsciiEqualNoCase(value, word); }
 
 void ParseFont(StyleMapping* record, const char* text, const FontTable* fonts) {
   FontSpecPair specs{};
