@@ -22,5 +22,33 @@ TEST_F(JsonDesignsExampleTest, FillsTheLetterAndMakesTheView) {
   EXPECT_EQ(Printed("First row (Acme) documents: "), "2") << out_.str();
 }
 
+// The chunk's AppendFieldsWithJSON over a list of field names makes real
+// fields only on the body of a form; on a document's Body it writes each
+// label with the document's own value, and no field.
+TEST_F(JsonDesignsExampleTest, FieldNamesGiveFieldsOnAFormAndValuesOnADocument) {
+  const std::string fields = R"J(["firstName", "city", {"FieldName": "Mail", "Text": "E-Mail (Ελληνικά)"}])J";
+  const auto lay = [&](const std::string& note, const std::string& body) {
+    return R"J({"document": {"db": "fields.nsf", "create": true, )J" + note + R"J(}, "as": "doc"},
+      {"create": "KeldoRTItem", "as": "item"},
+      {"call": "item.ConnectBackend", "args": ["$doc", )J" + body + R"J(, true]},
+      {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"call": "all.AppendFieldsWithJSON", "args": [)J" + Quoted(fields) + R"J(, ""]},
+      {"call": "all.GetCount", "args": ["Field"], "as": "count"},
+      {"call": "item.GetAsText", "args": [""], "as": "text"})J";
+  };
+  ASSERT_EQ(Run("fields.json", R"J({"steps": [)J" +
+                                   lay(R"J("class": "form", "items": {"$TITLE": "Kontakt"})J", R"J("$$Body")J") + R"J(,
+      {"print": ["Form fields:", "$count"]}, {"print": ["Form text:", "$text"]},)J" +
+                                   lay(R"J("items": {"firstName": "Jürgen", "city": "Москва 北京 🎉"})J", R"J("Body")J") + R"J(,
+      {"print": ["Document fields:", "$count"]}, {"print": ["Document text:", "$text"]}]})J"),
+            0)
+      << err_.str() << out_.str();
+  EXPECT_EQ(Printed("Form fields: "), "3") << out_.str();
+  EXPECT_EQ(Printed("Document fields: "), "0") << out_.str();
+  const std::string text = Printed("Document text: ");
+  for (const char* shown : {"First Name: Jürgen", "City: Москва 北京 🎉", "E-Mail (Ελληνικά):"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
 }  // namespace
 }  // namespace vorta
