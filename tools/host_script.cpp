@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -610,8 +612,9 @@ int HostMain(std::string_view program, std::span<const std::string_view> args, s
   }
   options.scriptDir = std::filesystem::path(script).parent_path().string();
   std::ifstream file(script, std::ios::binary);
-  if (!file) {
-    err << "vorta: cannot read " << script << "\n";
+  const int reason = errno;
+  if (!file || std::filesystem::is_directory(script)) {
+    err << "vorta: cannot read " << script << ": " << (file ? "it is a folder" : std::strerror(reason)) << "\n";
     return 1;
   }
   std::ostringstream text;

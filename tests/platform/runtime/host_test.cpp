@@ -135,9 +135,15 @@ TEST_F(HostTest, CommandLine) {
   const std::vector<std::vector<std::string_view>> usage = {{}, {"--bogus"}, {"--library"}, {"a.json", "b.json"}};
   for (const auto& args : usage) EXPECT_EQ(HostMain("/x/vorta", args, out, err), 2);
 
+  // A script it cannot read is named with the reason.
   const std::string missing = (dir_ / "missing.json").string();
-  const std::vector<std::string_view> unreadable{missing};
-  EXPECT_EQ(HostMain("/x/vorta", unreadable, out, err), 1);
+  const std::string folder = dir_.string();
+  for (const auto& [path, reason] : {std::pair{missing, "No such file or directory"}, std::pair{folder, "it is a folder"}}) {
+    err.str({});
+    const std::vector<std::string_view> unreadable{path};
+    EXPECT_EQ(HostMain("/x/vorta", unreadable, out, err), 1);
+    EXPECT_EQ(err.str(), "vorta: cannot read " + path + ": " + reason + "\n");
+  }
 
   // Without --library the program looks beside itself and in its parent.
   const std::string script = (dir_ / "s.json").string();
