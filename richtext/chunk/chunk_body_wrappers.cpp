@@ -85,6 +85,13 @@ bool ConvertInlineHtml(KeldoSession* session, const std::string& platform, std::
   return true;
 }
 
+// A note named by a NoteID text that holds no note id: the call fails
+// naming the database and the text.
+void RaiseNoNoteId(KeldoRTChunk* chunk, const char* path, const char* idText) {
+  NoteFailure(chunk->session(), path, "the NoteID '" + std::string(HasText(idText) ? idText : "") + "' is no note id");
+  chunk->errorCode = script_error::kApiError;
+}
+
 }  // namespace
 
 std::string HtmlSourceText(KeldoSession* session, const char* kind, std::string_view source, const char* options) {
@@ -132,6 +139,7 @@ Status WrapAppendOrInsertHTML(KeldoRTChunk* chunk, LsxMethodCall* call) {
   // A failed import is the call's failure, never a success that did nothing.
   if (const Status s = KeldoRTChunk::AppendHTML(chunk, kind, source, options); s != 0 && chunk->status == 0)
     chunk->status = s;
+  if (source != nullptr && HtmlSourceIsFile(kind)) ReportUnreadableSource(chunk, source);
   ReleaseChunkArgs(chunk, 1, 3);
   return FinishContentCall(chunk);
 }
@@ -204,7 +212,7 @@ Status WrapAppendOrInsertRTItem(KeldoRTChunk* chunk, LsxMethodCall* call) {
   if (!HasText(path)) {
     // Nothing named: nothing run.
   } else if (!HasText(idText) || ReadIdText(idText, &id, nullptr) != IdTextKind::NoteId) {
-    chunk->errorCode = script_error::kApiError;
+    RaiseNoNoteId(chunk, path, idText);
   } else if (HasText(field)) {
     BringInFromNote(chunk, server, path, id, field, op::kAppendRtItem);
   }
@@ -240,7 +248,7 @@ Status WrapAppendOrInsertMimePart(KeldoRTChunk* chunk, LsxMethodCall* call) {
   if (path == nullptr) {
     // Nothing named: nothing run.
   } else if (!HasText(idText) || ReadIdText(idText, &id, nullptr) != IdTextKind::NoteId) {
-    chunk->errorCode = script_error::kApiError;
+    RaiseNoNoteId(chunk, path, idText);
   } else {
     const char* field = ConvertArgText(chunk, 4, ChunkArg(call, 3), nullptr);
     const char* header = ConvertArgText(chunk, 5, ChunkArg(call, 4), nullptr);

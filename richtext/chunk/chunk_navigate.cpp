@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/base/logging.h"
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
@@ -43,7 +44,10 @@ Status WrapGetLastTarget(KeldoRTChunk* chunk, LsxMethodCall* call) {
 // ZoomIn(Definition): 20017 when it does not narrow the chunk.
 Status WrapZoomIn(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* definition = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
-  if (!KeldoRTChunk::ZoomIn(chunk, definition)) chunk->errorCode = script_error::kArgumentInvalid;
+  if (!KeldoRTChunk::ZoomIn(chunk, definition)) {
+    NoteFailure(chunk->session(), definition != nullptr ? definition : "", "does not name a part inside the chunk");
+    chunk->errorCode = script_error::kArgumentInvalid;
+  }
   ReleaseChunkArgs(chunk, 1, 1);
   return 0;
 }
@@ -71,6 +75,7 @@ Status WrapReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
     return 0;
   }
   if (target.empty()) {
+    NoteErrorDetail(chunk->session(), "the text to replace is empty");
     chunk->errorCode = script_error::kArgumentInvalid;
     LogMessage("Vorta: ReplaceText must have a non-empty string to replace");
     ReleaseChunkArgs(chunk, 1, 1);

@@ -197,6 +197,7 @@ Status KeldoRTChunk::AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, st
   chunk->status = 0;
   MemHandle compiled = 0;
   if (CompileHideFormula(session, tableOptions, &compiled) != 0) {
+    NoteErrorDetail(session, "the table's hide formula does not compile");
     chunk->errorCode = script_error::kArgumentInvalid;
     chunk->status = lib::kInvalid;
   }
@@ -368,7 +369,11 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const auto rowCount = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 0)));
   const auto columnCount = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 1)));
   if (!CountsValid(rowCount, columnCount)) {
-    LsxRaiseError(chunk, script_error::kArgumentInvalid);
+    NoteErrorDetail(chunk->session(), "a table of " + std::to_string(rowCount) + " rows and " +
+                                          std::to_string(columnCount) + " columns; a table holds 1 to " +
+                                          std::to_string(kMaxRows) + " rows and 1 to " + std::to_string(kMaxColumns) +
+                                          " columns");
+    LsxRaiseError(chunk, script_error::kArgumentInvalid, chunk->session());
     return 0;
   }
   std::uint32_t fit = 0;

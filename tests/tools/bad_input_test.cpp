@@ -111,6 +111,11 @@ TEST_F(BadInputTest, SourceFilesOutsideTheRootsOrMissingAreErrors) {
        R"({"create": "KeldoSession", "as": "s"},
           {"call": "s.CreateFileResource", "args": ["", "bad.nsf", "b.css", "SourceFile='missing.css'"], "error": 20029},)",
        "'missing.css': " + notFound},
+      {"HTML file missing", R"({"call": "all.AppendHTML", "args": ["File", "missing.html", ""], "error": 20029},)",
+       "'missing.html': " + notFound},
+      {"HTML file from a host path",
+       R"({"call": "all.AppendHTML", "args": ["File", "/etc/hostname", ""], "error": 20029},)",
+       "'/etc/hostname': " + outside},
       {"style sheet of the HTML import missing",
        R"({"call": "all.AppendHTML", "args": ["IN", "<p>x</p>", "UseStyleSheet='missing.css'"], "error": 20029},)",
        "'missing.css': the database holds no file resource or style sheet of that name"},
@@ -137,6 +142,37 @@ TEST_F(BadInputTest, SourceFilesOutsideTheRootsOrMissingAreErrors) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(RunOnBody(c.step), 0) << err_.str() << out_.str();
     EXPECT_NE(out_.str().find("VORTA: File to import not found: " + c.reason), std::string::npos) << out_.str();
+    EXPECT_EQ(Printed("Body: "), "kept");
+  }
+}
+
+// Arguments a method refuses are named with the reason, and the body is
+// left as it was.
+TEST_F(BadInputTest, RefusedArgumentsSayWhy) {
+  struct Case {
+    std::string step;
+    std::string message;
+  };
+  const Case cases[] = {
+      {R"({"call": "all.AppendTable", "args": [0, 2], "error": 20017},)",
+       "VORTA: Argument invalid in method: a table of 0 rows and 2 columns; a table holds 1 to 255 rows and 1 to 64 "
+       "columns"},
+      {R"({"call": "all.AppendTable", "args": [2, 65], "error": 20017},)",
+       "VORTA: Argument invalid in method: a table of 2 rows and 65 columns; a table holds 1 to 255 rows and 1 to 64 "
+       "columns"},
+      {R"({"call": "all.ReplaceText", "args": ["", "neu"], "error": 20017},)",
+       "VORTA: Argument invalid in method: the text to replace is empty"},
+      {R"({"call": "all.ZoomIn", "args": ["Tabelle 1"], "error": 20017},)",
+       "VORTA: Argument invalid in method: 'Tabelle 1': does not name a part inside the chunk"},
+      {R"({"call": "all.AppendRTItem", "args": ["", "bad.nsf", "Übersicht", "Body"], "error": 20014},)",
+       "VORTA: Raziz C API error: 'bad.nsf': the NoteID 'Übersicht' is no note id"},
+      {R"({"call": "all.AppendMimePart", "args": ["", "bad.nsf", "", "Body", ""], "error": 20014},)",
+       "VORTA: Raziz C API error: 'bad.nsf': the NoteID '' is no note id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EQ(RunOnBody(c.step), 0) << err_.str() << out_.str();
+    EXPECT_NE(out_.str().find(c.message + "\n"), std::string::npos) << out_.str();
     EXPECT_EQ(Printed("Body: "), "kept");
   }
 }
