@@ -10,6 +10,7 @@
 #include "collection/core/coll.h"
 #include "collection/core/coll_add.h"
 #include "collection/dataexport/data_export.h"
+#include "collection/dataexport/export_run.h"
 #include "foundation/base/memory.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size == 0) return 0;
   const std::uint16_t mode = kModes[data[0] % 4];
   const auto texts = fuzz::Texts(data + 1, size - 1, 1);
@@ -78,5 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (BlocksInUse(session) != before || c->exportLog != nullptr) std::abort();
   c->textCallback = nullptr;
   c->textCallbackValue = 0;
+  // The session keeps the run's converter for the next run; the input's
+  // run ends with the input.
+  FreeOutputConverter(session);
   return 0;
 }

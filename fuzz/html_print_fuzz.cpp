@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "fuzz/cleaner_scope.h"
 #include "fuzz/fuzz_support.h"
 #include "htmlparse/clean_tree.h"
 #include "htmlparse/cleaner_input.h"
@@ -77,6 +78,8 @@ void PrintBoth(const HtmlParse& parse) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
+  const fuzz::CleanerRunScope run;
   if (size < 2) return 0;
   static const std::string& directory = fuzz::DataDirectory();
   SetCleanerTempDirectory(directory);
