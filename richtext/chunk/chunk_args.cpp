@@ -1,6 +1,7 @@
 #include "richtext/chunk/chunk_args.h"
 
 #include <cstring>
+#include <string>
 
 #include "foundation/base/session.h"
 #include "platform/text/xlate.h"
@@ -83,6 +84,10 @@ bool WholeTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int
   std::uint32_t length = 0;
   const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
   if (text == nullptr || length > kMaxArgTextLength) {
+    NoteErrorDetail(chunk->session(), text == nullptr ? std::string("a text argument is missing")
+                                                      : "a text argument of " + std::to_string(length) +
+                                                            " bytes; at most " + std::to_string(kMaxArgTextLength) +
+                                                            " are taken");
     chunk->errorCode = script_error::kArgumentInvalid;
     return false;
   }

@@ -162,6 +162,8 @@ TEST_F(BadInputTest, RefusedArgumentsSayWhy) {
        "columns"},
       {R"({"call": "all.ReplaceText", "args": ["", "neu"], "error": 20017},)",
        "VORTA: Argument invalid in method: the text to replace is empty"},
+      {R"({"call": "all.ReplaceText", "args": [")" + std::string(70000, 'x') + R"(", "neu"], "error": 20017},)",
+       "VORTA: Argument invalid in method: a text argument of 70000 bytes; at most 65535 are taken"},
       {R"({"call": "all.ZoomIn", "args": ["Tabelle 1"], "error": 20017},)",
        "VORTA: Argument invalid in method: 'Tabelle 1': does not name a part inside the chunk"},
       {R"({"call": "all.AppendRTItem", "args": ["", "bad.nsf", "Übersicht", "Body"], "error": 20014},)",
@@ -170,7 +172,7 @@ TEST_F(BadInputTest, RefusedArgumentsSayWhy) {
        "VORTA: Raziz C API error: 'bad.nsf': the NoteID '' is no note id"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.step);
+    SCOPED_TRACE(c.message);
     EXPECT_EQ(RunOnBody(c.step), 0) << err_.str() << out_.str();
     EXPECT_NE(out_.str().find(c.message + "\n"), std::string::npos) << out_.str();
     EXPECT_EQ(Printed("Body: "), "kept");
