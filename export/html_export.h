@@ -53,14 +53,6 @@ Status ExportToHTMLBackend(KeldoRTItem* item, const char* fileName, const char* 
                            std::uint32_t optionsLength, std::uint32_t renderArgument);
 Status ConvertToHTMLBackend(KeldoRTItem* item, const char* itemName, const char* outputKind, const char* options,
                             std::uint32_t optionsLength, std::uint32_t renderArgument);
-// The output becomes text items of `itemName` in the output note.
-Status ExportToTextItemBackend(KeldoRTItem* item, const char* itemName, const char* outputKind, const char* options,
-                               std::uint32_t optionsLength, std::uint32_t renderArgument);
-// The HTML attached to the output note as the file `fileName`, or with
-// "IncludeAsField=Yes" written as its text item "HTML".
-Status ExportToHTMLAttachmentBackend(KeldoRTItem* item, const char* fileName, const char* outputKind,
-                                     const char* options, std::uint32_t optionsLength,
-                                     std::uint32_t renderArgument);
 
 // The event-driven export: into the caller's buffer or stream, the text
 // also handed to `textCallback` (ActOnTextCallback when none, the named

@@ -18,7 +18,6 @@ namespace vorta {
 
 namespace {
 
-
 HtmlExport Request(KeldoRTItem* item, const char* name, const char* kind, const char* options,
                    std::uint32_t optionsLength, std::uint32_t renderArgument) {
   HtmlExport r;
@@ -44,45 +43,6 @@ Status ConvertToHTMLBackend(KeldoRTItem* item, const char* itemName, const char*
                             std::uint32_t optionsLength, std::uint32_t renderArgument) {
   if (item != nullptr) GetDebugLevel(item->ItemBase::session);
   return ExportOneDocumentToHTML(Request(item, itemName, outputKind, options, optionsLength, renderArgument));
-}
-
-Status ExportToTextItemBackend(KeldoRTItem* item, const char* itemName, const char* outputKind, const char* options,
-                               std::uint32_t optionsLength, std::uint32_t renderArgument) {
-  if (item == nullptr) return lib::kInvalid;
-  ChunkSessionState* state = ChunkSessionOf(item->ItemBase::session);
-  if (state == nullptr) return lib::kNoMemory;
-  GetDebugLevel(item->ItemBase::session);
-  state->exportItemName = itemName;
-  const Status status =
-      ExportOneDocumentToHTML(Request(item, itemName, outputKind, options, optionsLength, renderArgument));
-  state->exportItemName = nullptr;
-  return status;
-}
-
-Status ExportToHTMLAttachmentBackend(KeldoRTItem* item, const char* fileName, const char* outputKind,
-                                     const char* options, std::uint32_t optionsLength,
-                                     std::uint32_t renderArgument) {
-  if (item == nullptr) return lib::kInvalid;
-  KeldoSession* session = item->ItemBase::session;
-  KeldoBlock* block = KeldoAllocateSmallBlock(session, __LINE__, __FILE_NAME__, kHtmlExportBlock, 1);
-  if (block == nullptr) return item->lastStatus = lib::kNoMemory;
-  char* buffer = static_cast<char*>(block->data);
-  HtmlExport r = Request(item, fileName, outputKind, options, optionsLength, renderArgument);
-  r.outputBuffer = buffer;
-  Status status = ExportOneDocumentToHTML(r);
-  const char* html = buffer + 8;
-  const auto length = static_cast<std::uint32_t>(strnlen(html, kHtmlExportCapacity));
-  if (status == 0 && length > 0) {
-    OptionReader o(nullptr, options != nullptr ? options : "");
-    const NoteHandle note = item->renderNoteHandle != 0 ? item->renderNoteHandle : item->noteHandle;
-    if (o.Get("IncludeAsField=") && o.Is("Yes"))
-      status = ItemSetTextSummary(note, "HTML", std::string_view(html, length), false);
-    else
-      status = AttachBufferAsFile(item->dbHandle, note, fileName, html, length);
-    if (status != 0) item->lastStatus = status;
-  }
-  KeldoReleaseBlock(session, block);
-  return status;
 }
 
 Status ExportDocumentToActOnText(const ActOnTextExport& a) {

@@ -133,8 +133,6 @@ std::uint32_t CeilDiv(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-void BuildBase64PairTable() { Pairs(); }
-
 std::uint32_t Base64EncodedLength(std::uint32_t count, std::uint16_t mode,
                                   std::uint32_t lineBreaks) {
   const std::uint64_t digits = 4 * static_cast<std::uint64_t>(CeilDiv(count, 3));

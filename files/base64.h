@@ -67,8 +67,4 @@ std::uint32_t Base64Decode(const char* text, std::uint8_t* output, std::uint32_t
 // 0-63 for a digit, -2 for "=", -1 for anything else.
 int Base64DigitValue(char c);
 
-// Fills the 4,096-entry pair table (two digits per 12-bit value) once per
-// process; the encoders call it themselves.
-void BuildBase64PairTable();
-
 }  // namespace vorta

@@ -165,19 +165,6 @@ CssRule::~CssRule() {
 
 CssRule* NewCssRule() { return new (std::nothrow) CssRule; }
 
-void InitCssRule(CssRule* rule) {
-  if (rule == nullptr) return;
-  rule->selector = nullptr;
-  rule->properties = nullptr;
-  rule->declarations.clear();
-  rule->next = nullptr;
-  rule->pabId = 0;
-  for (std::uint8_t& b : rule->font) b = 0;
-  rule->colour = 0;
-  rule->sameBucket = nullptr;
-  rule->order = 0;
-}
-
 void SetRuleDeclarations(CssRule* rule, std::string_view text) {
   if (rule == nullptr || text.empty() || text.size() > css::kMaxDeclarationPiece) return;
   rule->declarations.assign(text);
@@ -205,15 +192,6 @@ CssRuleStore::~CssRuleStore() {
 }
 
 CssRuleStore* NewCssRuleStore() { return new (std::nothrow) CssRuleStore; }
-
-void InitCssRuleStore(CssRuleStore* store) {
-  if (store == nullptr) return;
-  for (CssRuleList* list : {&store->byId, &store->byClass, &store->byElement}) {
-    list->head = nullptr;
-    list->count = 0;
-    ClearIndex(list);
-  }
-}
 
 void AddCssRule(CssRuleStore* store, CssRule* rule) {
   if (store == nullptr || rule == nullptr || rule->selector == nullptr) return;

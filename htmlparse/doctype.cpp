@@ -123,10 +123,6 @@ int FindMetaCharset(HtmlNode* root, char* out, std::size_t capacity) {
   return 0;
 }
 
-bool ElementTakesContent(const HtmlNode* node) {
-  return node->type == NodeStartTag && (node->tag == nullptr || (node->tag->model & ModelEmpty) == 0);
-}
-
 std::uint32_t RecognizeDocTypeVersion(HtmlLexer* lexer, HtmlNode* doctype) {
   char* base = lexer->buffer + doctype->start;
   const std::string_view text(base, doctype->end - doctype->start);
@@ -164,14 +160,6 @@ std::uint32_t HtmlVersionOf(const HtmlLexer* lexer) {
   for (std::uint32_t bit = 1; bit <= 16; bit <<= 1)
     if ((lexer->versions & bit) != 0) return bit;
   return 0;
-}
-
-std::uint32_t GuessHtmlVersion(HtmlLexer* lexer) {
-  const std::uint32_t given = lexer->givenVersion;
-  if (IsSingleVersion(given) && (lexer->versions & given) != 0) return given;
-  if (given == 0) return HtmlVersionOf(lexer);
-  ReportWarning(lexer, nullptr, nullptr, kInconsistentVersion);
-  return HtmlVersionOf(lexer);
 }
 
 const char* HtmlVersionName(HtmlLexer* lexer) {

@@ -139,13 +139,6 @@ std::int32_t JsonRpcArgNumber(KeldoSession* session, NoteHandle note, JsonRpcCur
       [](const std::string& t) { return static_cast<std::int32_t>(TextInteger(t)); });
 }
 
-std::uint32_t JsonRpcArgUnsigned(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
-                                 std::uint32_t fallback) {
-  return Numeric<std::uint32_t>(
-      session, note, cursor, name, fallback, [](const cJSON* v) { return Truncated<std::uint32_t>(v->valuedouble); },
-      [](const std::string& t) { return static_cast<std::uint32_t>(std::strtoul(t.c_str(), nullptr, 10)); });
-}
-
 std::uint16_t JsonRpcArgWord(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
                              std::uint16_t fallback) {
   return Numeric<std::uint16_t>(

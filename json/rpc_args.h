@@ -39,8 +39,6 @@ using JsonRpcCursor = const cJSON*;
 
 std::int32_t JsonRpcArgNumber(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
                               std::int32_t fallback);
-std::uint32_t JsonRpcArgUnsigned(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
-                                 std::uint32_t fallback);
 std::uint16_t JsonRpcArgWord(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
                              std::uint16_t fallback);
 double JsonRpcArgDouble(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,

@@ -70,10 +70,6 @@ void RegisterItemObject(KeldoSession* session, LSXBase* object);
 void UnregisterItemObject(KeldoSession* session, LSXBase* object);
 void RegisterChunkObject(KeldoSession* session, LSXBase* object);
 void UnregisterChunkObject(KeldoSession* session, LSXBase* object);
-void RegisterComparisonObject(KeldoSession* session, LSXBase* object);
-void UnregisterComparisonObject(KeldoSession* session, LSXBase* object);
-void RegisterCollectionObject(KeldoSession* session, LSXBase* object);
-void UnregisterCollectionObject(KeldoSession* session, LSXBase* object);
 
 // An object of classes 2 to 5: keeps its session and stays in the session's
 // list of its class from construction to destruction, so that the session's

@@ -820,10 +820,6 @@ LsxModuleProc ScriptHost::ModuleProc(std::size_t module) const {
   return module < impl_->modules.size() ? impl_->modules[module].proc : nullptr;
 }
 
-ObjectRef ScriptHost::Adopt(void* instance, const LsxClassId* classId) {
-  return impl_->RefFor(instance, classId, true);
-}
-
 LsxString ScriptHost::MakeString(std::string_view text) { return impl_->NewString(text); }
 
 std::string ScriptHost::ReadString(LsxString s) const { return impl_->TextOf(s); }

@@ -167,8 +167,6 @@ class ScriptHost {
   CallResult SendToClass(std::string_view className, std::uint32_t message, void* parameter);
   // The module procedure of a loaded module (by index of Load order).
   LsxModuleProc ModuleProc(std::size_t module) const;
-  // A counted ref to an object the module handed out by address.
-  ObjectRef Adopt(void* instance, const LsxClassId* classId);
   LsxString MakeString(std::string_view text);
   std::string ReadString(LsxString s) const;
   void Release(const void* textOrString);

@@ -130,14 +130,6 @@ Status KeldoRTChunk::AppendImportFile(KeldoRTChunk* chunk, const char* path, con
   return chunk->status;
 }
 
-Status KeldoRTChunk::InsertImportFile(KeldoRTChunk* chunk, const char* path, const char* format) {
-  if (chunk == nullptr) return lib::kMissing;
-  chunk->appendMode = kInsertBefore;
-  AppendImportFile(chunk, path, format);
-  chunk->appendMode = kAppendAfter;
-  return chunk->status;
-}
-
 Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const char* source, const char* options) {
   if (chunk == nullptr) return lib::kMissing;
   const int code = HtmlKind(kind);
@@ -165,30 +157,12 @@ Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const cha
 Status KeldoRTChunk::AppendOrInsertFormBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append) {
   return RunBodyOperation(chunk, op::kAppendFormBody, name, 0, append);
 }
-Status KeldoRTChunk::AppendFormBody(KeldoRTChunk* chunk, const char* name) {
-  return AppendOrInsertFormBody(chunk, name, kAppendAfter);
-}
-Status KeldoRTChunk::InsertFormBody(KeldoRTChunk* chunk, const char* name) {
-  return AppendOrInsertFormBody(chunk, name, kInsertBefore);
-}
 Status KeldoRTChunk::AppendOrInsertPageBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append) {
   return RunBodyOperation(chunk, op::kAppendPageBody, name, 0, append);
-}
-Status KeldoRTChunk::AppendPageBody(KeldoRTChunk* chunk, const char* name) {
-  return AppendOrInsertPageBody(chunk, name, kAppendAfter);
-}
-Status KeldoRTChunk::InsertPageBody(KeldoRTChunk* chunk, const char* name) {
-  return AppendOrInsertPageBody(chunk, name, kInsertBefore);
 }
 Status KeldoRTChunk::AppendSubformBody(KeldoRTChunk* chunk, const char* name, std::uint32_t computed,
                                        std::uint32_t append) {
   return RunBodyOperation(chunk, op::kAppendSubformBody, name, computed, append);
-}
-Status KeldoRTChunk::AppendSubform(KeldoRTChunk* chunk, const char* name) {
-  return AppendSubformBody(chunk, name, 0, kAppendAfter);
-}
-Status KeldoRTChunk::InsertSubform(KeldoRTChunk* chunk, const char* name) {
-  return AppendSubformBody(chunk, name, 0, kInsertBefore);
 }
 
 Status KeldoRTChunk::AppendOrInsertRTItem(KeldoRTChunk* chunk, KeldoRTItem* source, std::uint32_t append,
@@ -245,14 +219,6 @@ Status KeldoRTChunk::AppendOrInsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* so
   CopyChunkTarget(chunk, source, keepBase);
   chunk->appendMode = kAppendAfter;
   return chunk->status;
-}
-
-Status KeldoRTChunk::AppendRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase) {
-  return AppendOrInsertRTChunk(chunk, source, keepBase, kAppendAfter);
-}
-
-Status KeldoRTChunk::InsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase) {
-  return AppendOrInsertRTChunk(chunk, source, keepBase, kInsertBefore);
 }
 
 Status KeldoRTChunk::AppendRenderedNote(KeldoRTChunk* chunk, NoteHandle note, const char* formName, void*) {

@@ -145,11 +145,6 @@ Status KeldoRTChunk::AppendResource(KeldoRTChunk* chunk, const char* type, const
   return AppendOrInsertResource(chunk, type, name, properties, unused, kAppendAfter);
 }
 
-Status KeldoRTChunk::InsertResource(KeldoRTChunk* chunk, const char* type, const char* name, const char* properties,
-                                    std::uint16_t unused) {
-  return AppendOrInsertResource(chunk, type, name, properties, unused, kInsertBefore);
-}
-
 Status KeldoRTChunk::AppendOrInsertFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
                                                   std::uint32_t iconFlag, const char* options,
                                                   std::uint32_t append) {
@@ -172,13 +167,6 @@ Status KeldoRTChunk::AppendFileAttachment(KeldoRTChunk* chunk, const char* path,
   if (chunk == nullptr) return lib::kMissing;
   return AppendOrInsertFileAttachment(chunk, path, displayName, AttachmentIconFlag(chunk->session(), options),
                                       options, kAppendAfter);
-}
-
-Status KeldoRTChunk::InsertFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
-                                          const char* options) {
-  if (chunk == nullptr) return lib::kMissing;
-  return AppendOrInsertFileAttachment(chunk, path, displayName, AttachmentIconFlag(chunk->session(), options),
-                                      options, kInsertBefore);
 }
 
 bool KeldoRTChunk::AppendOrInsertParagraph(KeldoRTChunk* chunk, const char* style, const char* fontSpec,

@@ -178,14 +178,10 @@ class KeldoRTChunk : public SessionBoundObject {
                                        const char* properties, std::uint16_t unused, std::uint32_t append);
   static Status AppendResource(KeldoRTChunk* chunk, const char* type, const char* name, const char* properties,
                                std::uint16_t unused);
-  static Status InsertResource(KeldoRTChunk* chunk, const char* type, const char* name, const char* properties,
-                               std::uint16_t unused);
   // A file attached to the note with its icon; the engine names it.
   static Status AppendOrInsertFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
                                              std::uint32_t iconFlag, const char* options, std::uint32_t append);
   static Status AppendFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
-                                     const char* options);
-  static Status InsertFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
                                      const char* options);
   // A paragraph with an optional hide formula: true when it was added.
   static bool AppendOrInsertParagraph(KeldoRTChunk* chunk, const char* style, const char* fontSpec,
@@ -235,22 +231,15 @@ class KeldoRTChunk : public SessionBoundObject {
   // it says otherwise; the inserted paragraphs are numbered after the
   // item's own (the engine's preparing operation).
   static Status AppendImportFile(KeldoRTChunk* chunk, const char* path, const char* format);
-  static Status InsertImportFile(KeldoRTChunk* chunk, const char* path, const char* format);
   // HTML: kind none/FILE 1, URL 2, IN... 3, BodyContext 4, NONE 0
   // (lib::kMissing for another); "Package=" names a zip whose entries
   // FILE sources name (a package that does not load fails the call).
   static Status AppendHTML(KeldoRTChunk* chunk, const char* kind, const char* source, const char* options);
   // Form, page and subform bodies by name; no name: 0, nothing done.
   static Status AppendOrInsertFormBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append);
-  static Status AppendFormBody(KeldoRTChunk* chunk, const char* name);
-  static Status InsertFormBody(KeldoRTChunk* chunk, const char* name);
   static Status AppendOrInsertPageBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append);
-  static Status AppendPageBody(KeldoRTChunk* chunk, const char* name);
-  static Status InsertPageBody(KeldoRTChunk* chunk, const char* name);
   static Status AppendSubformBody(KeldoRTChunk* chunk, const char* name, std::uint32_t computed,
                                   std::uint32_t append);
-  static Status AppendSubform(KeldoRTChunk* chunk, const char* name);
-  static Status InsertSubform(KeldoRTChunk* chunk, const char* name);
   // Another item's content: 20017 for an item that is not connected.
   // `paragraphBase` 0: computed from this item.
   static Status AppendOrInsertRTItem(KeldoRTChunk* chunk, KeldoRTItem* source, std::uint32_t append,
@@ -268,8 +257,6 @@ class KeldoRTChunk : public SessionBoundObject {
   // paragraph numbering as the last preparation left it.
   static Status AppendOrInsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase,
                                       std::uint32_t append);
-  static Status AppendRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase);
-  static Status InsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase);
   // The target of `definition` over a chunk of the item `itemName` of a
   // note named by id (546 when it has none); the item and chunk live for
   // the call only.
@@ -304,12 +291,6 @@ class KeldoRTChunk : public SessionBoundObject {
   static Status RenameAttachment(KeldoRTChunk* chunk, const char* displayName, const char* options);
   static Status RenameAttachmentWithFlag(KeldoRTChunk* chunk, const char* displayName, std::uint32_t iconFlag,
                                          const char* options);
-  // The rich-text field set up for the web editor: its name into `output`
-  // (at most `outputSize` bytes with the terminator; may be null).
-  static Status SetWebEditorField(KeldoRTChunk* chunk, std::uint32_t flag, const char* options, char* output,
-                                  std::size_t outputSize);
-  // MIME fields of the name become rich-text fields; lib::kMissing without a name.
-  static Status ChangeNamedFieldType(KeldoRTChunk* chunk, const char* fieldName);
   // A form field made by the field builder: 0 or the failure before the
   // run (the run's status in Status).
   static Status AppendField(KeldoRTChunk* chunk, const char* name, const char* type, const char* editType,

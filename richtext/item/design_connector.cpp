@@ -210,11 +210,6 @@ Status ConnectSharedFieldItem(KeldoRTItem* item, const char* server, const char*
   return ConnectKind(2122, item, server, path, name, copyName);
 }
 
-Status ConnectFrameSetItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
-                           const char* copyName) {
-  return ConnectKind(2131, item, server, path, name, copyName);
-}
-
 Status ConnectFileResourceItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                                const char* copyName) {
   return ConnectKind(2137, item, server, path, name, copyName);
@@ -223,11 +218,6 @@ Status ConnectFileResourceItem(KeldoRTItem* item, const char* server, const char
 Status ConnectXPageItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                         const char* copyName) {
   return ConnectKind(2138, item, server, path, name, copyName);
-}
-
-Status ConnectCustomControlItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
-                                const char* copyName) {
-  return ConnectKind(2139, item, server, path, name, copyName);
 }
 
 void InstallItemSessionServices() {

@@ -205,18 +205,6 @@ Status CreateItemAtNoteByUnid(KeldoRTItem* item, const char* server, const char*
   return FinishCreate(item, replace);
 }
 
-Status CreateItemAtNoteByIdText(KeldoRTItem* item, const char* server, const char* path,
-                                const char* idText, const char* fieldName, std::uint16_t replace) {
-  NoteId noteId = 0;
-  Unid unid;
-  switch (ReadIdText(idText, &noteId, &unid)) {
-    case IdTextKind::NoteId: return CreateItemAtNoteById(item, server, path, noteId, fieldName, replace);
-    case IdTextKind::Unid: return CreateItemAtNoteByUnid(item, server, path, &unid, fieldName, replace);
-    case IdTextKind::Refused: break;
-  }
-  return lib::kNoItem;
-}
-
 Status OpenItemNoteById(KeldoRTItem* item, const char*, const char* path, NoteId noteId,
                         const char* fieldName) {
   if (item == nullptr || item->state == nullptr) return lib::kInvalid;
@@ -225,31 +213,6 @@ Status OpenItemNoteById(KeldoRTItem* item, const char*, const char* path, NoteId
   if (fieldName == nullptr || fieldName[0] == '\0') return script_error::kNotRichText;
   OpenById(item);
   return Result(item);
-}
-
-Status OpenItemNoteByUnid(KeldoRTItem* item, const char*, const char* path, const Unid* unid,
-                          const char* fieldName) {
-  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
-  if (path == nullptr || path[0] == '\0') return script_error::kNotRichText;
-  if (unid == nullptr) {
-    ClearTexts(item);
-    return lib::kMissing;
-  }
-  if (fieldName == nullptr || fieldName[0] == '\0') return script_error::kNotRichText;
-  OpenByUnid(item, unid);
-  return Result(item);
-}
-
-Status OpenItemNoteByIdText(KeldoRTItem* item, const char* server, const char* path, const char* idText,
-                            const char* fieldName) {
-  NoteId noteId = 0;
-  Unid unid;
-  switch (ReadIdText(idText, &noteId, &unid)) {
-    case IdTextKind::NoteId: return OpenItemNoteById(item, server, path, noteId, fieldName);
-    case IdTextKind::Unid: return OpenItemNoteByUnid(item, server, path, &unid, fieldName);
-    case IdTextKind::Refused: break;
-  }
-  return lib::kNoItem;
 }
 
 }  // namespace vorta

@@ -37,14 +37,8 @@ Status CreateItemAtNoteById(KeldoRTItem* item, const char* server, const char* p
                             const char* fieldName, std::uint16_t replace);
 Status CreateItemAtNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
                               const char* fieldName, std::uint16_t replace);
-Status CreateItemAtNoteByIdText(KeldoRTItem* item, const char* server, const char* path,
-                                const char* idText, const char* fieldName, std::uint16_t replace);
 Status OpenItemNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                         const char* fieldName);
-Status OpenItemNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
-                          const char* fieldName);
-Status OpenItemNoteByIdText(KeldoRTItem* item, const char* server, const char* path, const char* idText,
-                            const char* fieldName);
 
 // Connecting by a note handle the caller keeps (the item never closes it).
 Status ConnectItemToNote(KeldoRTItem* item, NoteHandle note, const char* fieldName, std::uint16_t create);

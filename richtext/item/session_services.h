@@ -40,14 +40,10 @@ Status ConnectImageResourceItem(KeldoRTItem* item, const char* server, const cha
                                 const char* copyName);
 Status ConnectFileResourceItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                                const char* copyName);
-Status ConnectFrameSetItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
-                           const char* copyName);
 // XPages and custom controls: a name not ending in ".xsp" (longer than
 // those four characters) gets ".xsp" appended.
 Status ConnectXPageItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                         const char* copyName);
-Status ConnectCustomControlItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
-                                const char* copyName);
 std::string XspDesignName(const char* name);
 
 // One design kind: its connect method, design-flag pattern and item.

@@ -31,9 +31,12 @@ def main() -> int:
     probe, pending_path, inputs = sys.argv[1], sys.argv[2], sys.argv[3:]
     defined = symbols(inputs, {"T"}, lines=True)
     kept = symbols([probe], {"T", "t"})
+    # A constructor or destructor is emitted in several variants under one
+    # name: it has a caller when any of them is kept.
+    kept_names = set(demangle(sorted(kept)))
     gone = sorted(name for name in defined if name not in kept)
-    dead = dict(zip(demangle(gone), (defined[name] for name in gone)))
-    dead = {name: where for name, where in dead.items() if name.startswith("vorta::")}
+    dead = {name: defined[mangled] for name, mangled in zip(demangle(gone), gone)
+            if name.startswith("vorta::") and name not in kept_names}
     with open(pending_path, encoding="utf-8") as f:
         pending = {line.strip() for line in f if line.strip() and not line.startswith("#")}
     failed = False

@@ -283,9 +283,6 @@ TEST(ColourContrast, FormsAndRatios) {
   EXPECT_DOUBLE_EQ(ContrastRatio(0, 0, 0, 255, 255, 255), 256.0);
   EXPECT_DOUBLE_EQ(ContrastRatio(255, 255, 255, 0, 0, 0), 256.0);
   EXPECT_DOUBLE_EQ(ContrastOfColorValues(0x123456, 0x123456), 1.0);
-  EXPECT_TRUE(IsReddishRgb(200, 90, 100));
-  EXPECT_FALSE(IsReddishRgb(200, 100, 101));
-  EXPECT_TRUE(IsBluishColor(0xC80000 | 0x5A | 0x64 << 8));
 }
 
 }  // namespace

@@ -387,11 +387,6 @@ RecordNode* AllocRecordNode(std::size_t inlineBytes) {
   return new (memory) RecordNode();
 }
 
-RecordNode* InitRecordNode(RecordNode* node) {
-  if (node != nullptr) *node = RecordNode();
-  return node;
-}
-
 RecordNode* InitInlineRecordNode(RecordNode* node, std::uint16_t signature, std::uint32_t length,
                                  std::uint16_t size) {
   if (node == nullptr) return nullptr;

@@ -361,7 +361,6 @@ struct ArenaRegionCounts {
 };
 ArenaRegionCounts ArenaRegionUse();
 
-RecordNode* InitRecordNode(RecordNode* node);
 // `node` is zero-filled and was allocated with `size` bytes behind it.
 RecordNode* InitInlineRecordNode(RecordNode* node, std::uint16_t signature, std::uint32_t length,
                                  std::uint16_t size);
