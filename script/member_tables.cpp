@@ -55,13 +55,4 @@ const LsxMemberRecord* FindMethodRecord(const ClassMemberTable& table, std::uint
   return FindRecord(table.methods, id);
 }
 
-const LsxMemberRecord* FindEventRecord(const ClassMemberTable& table, std::uint32_t id) {
-  return FindRecord(table.events, id);
-}
-
-std::span<const LsxString> MemberParamNames(const LsxMemberRecord& m, bool isEvent) {
-  if (m.paramNames == nullptr) return {};
-  return {m.paramNames, isEvent ? LsxEventArgCount(m) : LsxMethodParamCount(m)};
-}
-
 }  // namespace vorta

@@ -76,7 +76,6 @@ std::size_t GetIdName(std::uint32_t id, char* buffer, std::size_t size);
 // Records by member id; null when the class has no such member.
 const LsxPropertyRecord* FindPropertyRecord(const ClassMemberTable& table, std::uint32_t id);
 const LsxMemberRecord* FindMethodRecord(const ClassMemberTable& table, std::uint32_t id);
-const LsxMemberRecord* FindEventRecord(const ClassMemberTable& table, std::uint32_t id);
 
 // Parameter `param` of method `memberId` is content (platform set).
 bool IsContentParam(const ClassMemberTable& table, std::uint32_t memberId, std::size_t param);
@@ -95,7 +94,5 @@ inline std::span<const std::uint32_t> MethodParamWords(const LsxMemberRecord& m)
 inline std::span<const std::uint32_t> EventArgWords(const LsxMemberRecord& e) {
   return {e.types, e.types != nullptr ? LsxEventArgCount(e) : 0};
 }
-// Parameter (method) or argument (event) names; empty when unnamed.
-std::span<const LsxString> MemberParamNames(const LsxMemberRecord& m, bool isEvent);
 
 }  // namespace vorta

@@ -1,5 +1,5 @@
-// The item's font table as texts: the list of its faces, a face's id (added
-// to the note's fonts when missing) and the font table of an RTF document.
+// The item's font table as texts: the list of its faces and a face's id
+// (added to the note's fonts when missing).
 #pragma once
 
 #include <cstddef>
@@ -15,10 +15,5 @@ std::string FontFaceList(const KeldoRTItem* item);
 
 // The font id of a face; 0 when the item is not connected.
 std::uint32_t LookupFontId(KeldoRTItem* item, const char* face);
-
-// The RTF font table: the fixed entries f0 to f2 for the standard faces, a
-// Wingdings entry when `wingdings` is given (which receives its number),
-// then one entry per face after the standard ones.
-std::string WriteRtfFontTable(const KeldoRTItem* item, std::uint16_t* wingdings);
 
 }  // namespace vorta

@@ -18,9 +18,12 @@ namespace {
 using testing::ExpectedMember;
 using testing::ExpectedMembers;
 
-std::vector<std::string> Names(std::span<const LsxString> names) {
+// A method's parameter names or an event's argument names; none when unnamed.
+std::vector<std::string> Names(const LsxMemberRecord& m, bool isEvent) {
   std::vector<std::string> out;
-  for (LsxString n : names) out.push_back(testing::FakeRuntime::Narrow(n));
+  if (m.paramNames == nullptr) return out;
+  const std::size_t count = isEvent ? LsxEventArgCount(m) : LsxMethodParamCount(m);
+  for (std::size_t i = 0; i < count; ++i) out.push_back(testing::FakeRuntime::Narrow(m.paramNames[i]));
   return out;
 }
 
@@ -44,7 +47,7 @@ void ExpectMembers(std::uint16_t n, char kind, std::span<const LsxMemberRecord> 
     const std::size_t words = isEvent ? LsxEventArgCount(r) : LsxMethodParamCount(r) + 2;
     ASSERT_TRUE(r.types != nullptr || words == 0);
     EXPECT_EQ(std::vector<std::uint32_t>(r.types, r.types + words), e.types);
-    EXPECT_EQ(Names(MemberParamNames(r, isEvent)), e.paramNames);
+    EXPECT_EQ(Names(r, isEvent), e.paramNames);
     EXPECT_EQ(r.paramNames == nullptr, e.paramNames.empty());
   }
 }
@@ -93,7 +96,7 @@ TEST(MemberTables, CountsAndRowsCheckedByHand) {
   EXPECT_EQ(save->flags, 0x200002u);
   EXPECT_EQ(std::vector<std::uint32_t>(save->types, save->types + 3),
             (std::vector<std::uint32_t>{0xa, 0xffff8209, 0x881}));
-  EXPECT_EQ(Names(MemberParamNames(*save, false)), std::vector<std::string>{"AllowMalformed"});
+  EXPECT_EQ(Names(*save, false), std::vector<std::string>{"AllowMalformed"});
   EXPECT_FALSE(MethodHasResult(*save));
   // Commit (count 1) has no parameters.
   const LsxMemberRecord* commit = FindMethodRecord(kItemMembers, 2118);
@@ -124,11 +127,13 @@ TEST(MemberTables, CountsAndRowsCheckedByHand) {
   EXPECT_EQ(FindMethodRecord(kCollectionMembers, 2851)->flags, 0x300006u);
   EXPECT_EQ(FindMethodRecord(kCollectionMembers, 2851)->paramNames, nullptr);
   // An event's by-reference arguments.
-  const LsxMemberRecord* actOnItem = FindEventRecord(kSessionMembers, 1751);
+  const LsxMemberRecord* actOnItem = nullptr;
+  for (const LsxMemberRecord& e : kSessionMembers.events)
+    if (e.id == 1751) actOnItem = &e;
   ASSERT_NE(actOnItem, nullptr);
   EXPECT_EQ(std::vector<std::uint32_t>(EventArgWords(*actOnItem).begin(), EventArgWords(*actOnItem).end()),
             (std::vector<std::uint32_t>{0x806, 0x806, 0x1, 0x1}));
-  EXPECT_EQ(Names(MemberParamNames(*actOnItem, true)),
+  EXPECT_EQ(Names(*actOnItem, true),
             (std::vector<std::string>{"Action", "Properties", "SkipNote", "Continue"}));
   // Read-only and read-write properties.
   EXPECT_EQ(FindPropertyRecord(kSessionMembers, 1702)->flags, kLsxReadOnly);
@@ -190,7 +195,7 @@ TEST(MemberTables, ContentMarksNameTextParameters) {
       const LsxMemberRecord* m = FindMethodRecord(t, c.memberId);
       ASSERT_NE(m, nullptr);
       const std::span<const std::uint32_t> words = MethodParamWords(*m);
-      const std::vector<std::string> names = Names(MemberParamNames(*m, false));
+      const std::vector<std::string> names = Names(*m, false);
       EXPECT_NE(c.params, 0u);
       for (std::size_t p = 0; p < 32; ++p) {
         if (!IsContentParam(t, c.memberId, p)) continue;
