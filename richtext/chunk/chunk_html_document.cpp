@@ -18,6 +18,7 @@
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_html.h"
@@ -38,17 +39,6 @@ constexpr char kXhtmlDoctype[] =
     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">";
 constexpr char kHtmlDoctype[] = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
-
-bool Same(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b)
-    if ((*a | 0x20) != (*b | 0x20)) return false;
-  return *a == *b;
-}
-bool Starts(const char* text, const char* prefix) {
-  for (; *prefix != '\0'; ++text, ++prefix)
-    if (*text == '\0' || (*text | 0x20) != (*prefix | 0x20)) return false;
-  return true;
-}
 
 // The options of one run, read from the caller's text.
 struct RunOptions {
@@ -88,10 +78,10 @@ bool IsCached(const KeldoSession* session, const RenderContext* c) {
 void ReadDialectAgain(RenderContext* c, const char* dialect) {
   c->dialect = render_dialect::kHtml;
   c->emptyCloser = "";
-  if (Starts(dialect, "XHTML 1.0") || Same(dialect, "XHTML")) {
+  if (AsciiStartsWithNoCase(dialect, "XHTML 1.0") || AsciiEqualNoCase(dialect, "XHTML")) {
     c->dialect = render_dialect::kXhtml;
     c->emptyCloser = " /";
-  } else if (Same(dialect, "Plain Text") || Same(dialect, "Passthrough")) {
+  } else if (AsciiEqualNoCase(dialect, "Plain Text") || AsciiEqualNoCase(dialect, "Passthrough")) {
     c->dialect = render_dialect::kPlain;
   }
 }
@@ -255,7 +245,7 @@ std::string WikiBase(const KeldoRTItem* item) {
   std::string base = std::string("/") + path;
   const std::string data = DataDirectory();
   auto cut = [&](std::size_t from) {
-    if (!data.empty() && base.size() >= from + data.size() && Starts(base.c_str() + from, data.c_str()))
+    if (!data.empty() && base.size() >= from + data.size() && AsciiStartsWithNoCase(std::string_view(base).substr(from), data))
       base.erase(from, data.size());
     else
       return false;
@@ -278,7 +268,7 @@ bool BuildWikiBaseUrl(KeldoSession* session, RenderContext* c, RunOptions& o, co
     if (ch == ' ') ch = '+';
   }
   const std::string base = WikiBase(item);
-  const bool agent = !o.get("UseJavaScript=") || Same(o.value, "no");
+  const bool agent = !o.get("UseJavaScript=") || AsciiEqualNoCase(o.value, "no");
   const std::string url = agent ? base + "/ResolveWikiLink?OpenAgent&amp;Form=" + form + "&amp;WikiText="
                                 : base + "/" + form + "?OpenForm";
   return Keep(session, c->documentOwn.wikiBaseUrl, url);
@@ -297,8 +287,8 @@ void WritePreface(DocumentOut& out, RunOptions& o) {
   if (IsFragment(c) || IsSparse(c)) return;
   if (IsZipPage(c)) {
     out.put("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n");
-  } else if (c->dialect == render_dialect::kXhtml && o.nonEmpty("Charset=") && !Same(o.value, "UTF8") &&
-             !Same(o.value, "UTF-8")) {
+  } else if (c->dialect == render_dialect::kXhtml && o.nonEmpty("Charset=") && !AsciiEqualNoCase(o.value, "UTF8") &&
+             !AsciiEqualNoCase(o.value, "UTF-8")) {
     out.put("<?xml version=\"1.0\" encoding=\"");
     out.putEscaped(o.value);
     out.put("\" ?>");
@@ -348,7 +338,7 @@ void WriteAbstract(DocumentOut& out, const KeldoRTChunk* chunk, const char* subD
   const char* definition = chunk->definition != nullptr ? chunk->definition : "";
   const bool everything = std::strcmp(definition, "Everything") == 0;
   const bool hasSub = subDefinition[0] != '\0';
-  if (everything && (!hasSub || Same(subDefinition, "Everything"))) return;
+  if (everything && (!hasSub || AsciiEqualNoCase(subDefinition, "Everything"))) return;
   out.put("<meta name=\"ABSTRACT\" content=\"");
   if (everything) {
     out.put("Rendering of chunk '");
@@ -391,7 +381,7 @@ void WriteHead(DocumentOut& out, RunOptions& o, const KeldoRTChunk* chunk, const
   // The renderer closes the head itself.
   const std::uint32_t n = out.pending();
   char* text = c->run.outputBuffer;
-  if (n > 10 && Starts(text + n - 7, "</head>")) {
+  if (n > 10 && AsciiEqualNoCase(std::string_view(text + n - 7, 7), "</head>")) {
     c->run.outputPosition -= 7;
     *c->run.outputPosition = '\0';
   }
@@ -404,7 +394,7 @@ std::string TakeDocumentEnd(RenderContext* c) {
   std::size_t end = text.size();
   while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n' || text[end - 1] == ' ')) --end;
   auto endsWith = [&](std::size_t at, std::string_view tag) {
-    return at >= tag.size() && Starts(text.data() + at - tag.size(), std::string(tag).c_str());
+    return AsciiEndsWithNoCase(text.substr(0, at), tag);
   };
   if (!endsWith(end, "</html>")) return {};
   std::size_t at = end - 7;
@@ -429,12 +419,12 @@ void WriteCapsuleClose(DocumentOut& out, RunOptions& o) {
 // export's operation.
 void RunHtmlBody(KeldoRTChunk* chunk, RunOptions& o, const char* subDefinition) {
   if (chunk->errorCode != 0) return;
-  if (!o.get("DesignToHTML=") || Same(o.value, "No")) {
+  if (!o.get("DesignToHTML=") || AsciiEqualNoCase(o.value, "No")) {
     ExecuteChunkOperation(chunk, kRenderOp, 0, 0, 0, 0, nullptr, nullptr,
                           subDefinition[0] != '\0' ? subDefinition : nullptr, nullptr);
     return;
   }
-  const std::uint32_t a2 = Same(o.value, "Yes") || Same(o.value, "Inline") ? 1 : 2;
+  const std::uint32_t a2 = AsciiEqualNoCase(o.value, "Yes") || AsciiEqualNoCase(o.value, "Inline") ? 1 : 2;
   ExecuteChunkOperation(chunk, kDesignToHtmlOp, 0, a2, 0, 0, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -590,7 +580,7 @@ std::uint32_t ChunkToHtmlDocument(KeldoRTChunk* chunk, const ChunkDocumentReques
       const std::string tail = TakeDocumentEnd(c);
       WriteCapsuleClose(out, o);
       if (r.exportState != nullptr && r.exportState->threads != nullptr && o.get("Threadmap=") &&
-          !Same(o.value, "No")) {
+          !AsciiEqualNoCase(o.value, "No")) {
         const std::string value = o.value;
         WriteThreadMap(out, o.text.c_str(), value.c_str());
       }

@@ -10,6 +10,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
 #include "platform/os/os_file.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_export.h"
 #include "richtext/records/chain/content_walk.h"
@@ -24,7 +25,7 @@ constexpr std::size_t kPathSize = 1024;
 
 bool EndsInCd(const char* text) {
   const char* dot = text != nullptr ? std::strrchr(text, '.') : nullptr;
-  return dot != nullptr && (dot[1] | 0x20) == 'c' && (dot[2] | 0x20) == 'd' && dot[3] == '\0';
+  return dot != nullptr && AsciiEqualNoCase(dot, ".cd");
 }
 
 bool IsFileData(const KeldoRTItem* item) {
