@@ -361,6 +361,8 @@ TEST_F(ChunkDocument, ThreadMapAroundTheCurrentDocument) {
   const Case cases[] = {
       {"yes: 15 from 7 below the top", "Yes", 7, 21},
       {"full lists up to 100", "Full", 0, 24},
+      {"full in any case", "fULL", 0, 24},
+      {"a word after full is no number: 15", "'Full 3'", 7, 21},
       {"one means three, from one below the top", "1", 1, 3},
   };
   for (const Case& k : cases) {
