@@ -9,6 +9,7 @@
 #include "script/class_ids.h"
 #include "script/error_table.h"
 #include "script/lsxapplx.h"
+#include "script/member_tables.h"
 
 namespace vorta {
 namespace {
@@ -119,6 +120,12 @@ void LsxObjectDelete(void* object) {
 }
 
 Status LsxRaiseError(const LSXBase* object, Status code) { return LsxRaiseError(object, code, nullptr); }
+
+Status LsxRaiseReadOnly(const LSXBase* object, KeldoSession* session, std::uint32_t id) {
+  TakeErrorDetail(session);  // a detail no earlier error raised is stale
+  NoteErrorDetail(session, IdName(id));
+  return LsxRaiseError(object, script_error::kReadOnlyProperty, session);
+}
 
 Status LsxRaiseError(const LSXBase* object, Status code, KeldoSession* session) {
   const std::string detail = TakeErrorDetail(session);

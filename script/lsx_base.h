@@ -104,5 +104,7 @@ Status LsxRaiseError(const LSXBase* object, Status code);
 // The same with the detail the session kept (NoteFileError) after the
 // text, as "<text>: <detail>"; the detail is cleared.
 Status LsxRaiseError(const LSXBase* object, Status code, KeldoSession* session);
+// 20015 for a write to the read-only property `id`, naming it.
+Status LsxRaiseReadOnly(const LSXBase* object, KeldoSession* session, std::uint32_t id);
 
 }  // namespace vorta

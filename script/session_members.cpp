@@ -275,7 +275,7 @@ Status LSXLsiSession::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acc
 Status LSXLsiSession::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
   if (access == nullptr) return 0;
   if (access->memberId >= prop::kSystemDefinedFaces && access->memberId <= prop::kBatchRTItem) {
-    LsxRaiseError(this, script_error::kReadOnlyProperty);
+    LsxRaiseReadOnly(this, data(), access->memberId);
   }
   return 0;
 }

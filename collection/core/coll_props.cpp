@@ -104,7 +104,8 @@ Status KeldoCollection::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* a
     *field = static_cast<std::uint32_t>(access->value->v.longValue);
   }
   if (errorCode == 0) return 0;
-  LsxRaiseError(this, errorCode);
+  if (errorCode == script_error::kReadOnlyProperty) LsxRaiseReadOnly(this, session(), id);
+  else LsxRaiseError(this, errorCode);
   return 1;
 }
 

@@ -261,7 +261,8 @@ Status KeldoRTChunk::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acce
   const LsxValue* value = access->value;
   if (LsxIsByRef(*value) && value->v.ref != nullptr) value = value->v.ref;
   WriteChunkProperty(this, id, *value);
-  if (errorCode != 0) LsxRaiseError(this, errorCode);
+  if (errorCode == script_error::kReadOnlyProperty) LsxRaiseReadOnly(this, session(), id);
+  else if (errorCode != 0) LsxRaiseError(this, errorCode);
   return 0;
 }
 

@@ -321,7 +321,7 @@ Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acces
   const std::uint32_t id = access->memberId;
   if (id < kFirstProperty || id > kLastSettable) return 0;
   if (IsReadOnly(id)) {
-    LsxRaiseError(this, script_error::kReadOnlyProperty);
+    LsxRaiseReadOnly(this, ItemBase::session, id);
     return 0;
   }
   const LsxValue* given = Deref(access->value);

@@ -61,7 +61,7 @@ TEST_F(SessionMembersTest, PropertiesAreReadOnly) {
     const CallResult w = host_.Set(session_, p, ScriptValue::Single(2.0f));
     EXPECT_EQ(w.error.source, ScriptError::Source::Script);
     EXPECT_EQ(w.error.code, 20015);
-    EXPECT_EQ(w.error.text, "VORTA: Read only property cannot be set");
+    EXPECT_EQ(w.error.text, std::string("VORTA: Read only property cannot be set: ") + p);
   }
 }
 

@@ -179,6 +179,23 @@ TEST_F(BadInputTest, RefusedArgumentsSayWhy) {
   }
 }
 
+// A write to a read-only property of any class names the property.
+TEST_F(BadInputTest, ReadOnlyPropertiesAreNamed) {
+  ASSERT_EQ(RunOnBody(R"({"set": "item.IsConnected", "value": 0, "error": 20015},
+      {"set": "all.Definition", "value": "Table 1", "error": 20015},
+      {"create": "KeldoCollection", "as": "c"},
+      {"set": "c.Count", "value": 3, "error": 20015},
+      {"create": "KeldoSession", "as": "s"},
+      {"set": "s.Version", "value": 1, "error": 20015},)"),
+            0)
+      << err_.str() << out_.str();
+  for (const char* name : {"IsConnected", "Definition", "Count", "Version"})
+    EXPECT_NE(out_.str().find("expected error 20015: VORTA: Read only property cannot be set: " + std::string(name) + "\n"),
+              std::string::npos)
+        << name << "\n" << out_.str();
+  EXPECT_EQ(Printed("Body: "), "kept");
+}
+
 // A page's own link to a sheet that is not there is passed over, as pages
 // often link sheets that were never installed; the sheet a script names
 // (UseStyleSheet=) is read from the database.
