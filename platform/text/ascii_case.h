@@ -45,8 +45,11 @@ constexpr bool AsciiEndsWithNoCase(std::string_view text, std::string_view end) 
 // not there (an empty word is found at `from`).
 constexpr std::size_t AsciiFindNoCase(std::string_view text, std::string_view word, std::size_t from = 0) {
   if (from > text.size() || word.size() > text.size() - from) return std::string_view::npos;
+  if (word.empty()) return from;
+  // Only a place that starts with the word's first letter is compared whole.
+  const char first = AsciiUpper(word[0]);
   for (std::size_t at = from; at <= text.size() - word.size(); ++at)
-    if (AsciiEqualNoCase(text.substr(at, word.size()), word)) return at;
+    if (AsciiUpper(text[at]) == first && AsciiEqualNoCase(text.substr(at, word.size()), word)) return at;
   return std::string_view::npos;
 }
 

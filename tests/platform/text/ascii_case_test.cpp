@@ -19,6 +19,7 @@ TEST(AsciiCaseTest, FindNoCase) {
   const Case cases[] = {
       {"Content-Type: TEXT/html", "text/HTML", 0, 14},
       {"abcABC", "abc", 1, 3},
+      {"xAbxaBd abc", "ABC", 0, 8},  // first letters that begin no match
       {"abc", "abcd", 0, kNpos},
       {"abc", "c", 3, kNpos},
       {"abc", "", 3, 3},
