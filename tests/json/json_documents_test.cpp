@@ -269,7 +269,6 @@ TEST_F(JsonDocuments, HtmlOverAMimeItemBecomesRichText) {
   ASSERT_EQ(ItemAppend(note_, 0, "Mail", 4, item_type::kMimePart, mime, sizeof mime), 0);
   std::uint32_t changed = 0;
   const Status s = Write(note_, R"({"Mail":"<p>Hello <b>there</b></p>"})", true, &changed);
-  if (s == lib::kNotBuilt) GTEST_SKIP() << "the HTML import does not convert yet";
   ASSERT_EQ(s, 0);
   EXPECT_EQ(changed, 1u);
   EXPECT_EQ(ViewItem(note_, "Mail").type, item_type::kComposite);
@@ -443,7 +442,6 @@ TEST_F(JsonDocuments, CreateDocumentImportsHtmlMembers) {
   Unid unid;
   const Status s = CreateDocumentFromJSON(session(), db_, kInline,
                                           R"({"Body":{"type":"html","content":"<p>Hi <i>you</i></p>"}})", "", &unid);
-  if (s == lib::kNotBuilt) GTEST_SKIP() << "the HTML import does not convert yet";
   ASSERT_EQ(s, 0);
   char text[kUnidTextSize];
   const NoteHandle n = OpenUnid(FormatUnid(&unid, text));
