@@ -1,5 +1,5 @@
-// Record passes of the operation engine: hotspot record tests, the natural
-// size of graphics, and the merging of equivalent paragraph definitions.
+// Record passes of the operation engine: hotspot record tests and the
+// natural size of graphics.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,6 @@
 
 namespace vorta {
 
-struct KeldoSession;
-struct ParsedItem;
 struct RecordNode;
 
 bool IsHotspotBeginRecord(std::uint16_t signature);
@@ -25,9 +23,5 @@ Status GetGraphicDimensions(const RecordNode* node, std::uint16_t* width, std::u
 // The same from GIF data alone.
 Status GetGifDimensions(const std::uint8_t* data, std::size_t length, std::uint16_t* width,
                         std::uint16_t* height);
-
-// Points every paragraph reference of the chain at the earliest of a set of
-// equivalent definitions; the definitions stay. lib::kNoMemory without memory.
-Status MergeEquivalentParagraphDefinitions(ParsedItem* records);
 
 }  // namespace vorta

@@ -143,33 +143,5 @@ TEST(RecordPasses, GraphicDimensionsFromRecordsAndData) {
   }
 }
 
-std::uint16_t ReferenceId(const RecordNode* node) { return GetU16(node->data, 2); }
-
-TEST(RecordPasses, MergeEquivalentDefinitions) {
-  ChainBuilder chain;
-  PabDefinition a = Pab(1, 0);
-  PabDefinition b = Pab(2, 0);
-  b.Flags = pab_flag::KeepTogether;  // outside the compared flags
-  PabDefinition c = Pab(3, 0);
-  c.Flags = pab_flag::HideRead;
-  PabDefinition d = Pab(4, 0);
-  d.TabCount = 1;
-  d.Tabs[0] = 720;
-  PabDefinition e = d;
-  e.Id = 5;
-  e.Tabs[0] = 1440;  // other tab stops: kept apart
-  for (const PabDefinition& p : {a, b, c, d, e}) chain.AddPab(p);
-  RecordNode* refs[5];
-  for (std::uint16_t id = 1; id <= 5; ++id) refs[id - 1] = chain.AddPabReference(id);
-  RecordNode* style = chain.AddWords(166, 10, {{8, 2}});
-  ASSERT_EQ(MergeEquivalentParagraphDefinitions(chain.parsed()), 0);
-  EXPECT_EQ(ReferenceId(refs[0]), 1);
-  EXPECT_EQ(ReferenceId(refs[1]), 1);
-  EXPECT_EQ(ReferenceId(refs[2]), 3);
-  EXPECT_EQ(ReferenceId(refs[3]), 4);
-  EXPECT_EQ(ReferenceId(refs[4]), 5);
-  EXPECT_EQ(GetU16(style->data, 8), 1);
-}
-
 }  // namespace
 }  // namespace vorta
