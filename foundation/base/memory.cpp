@@ -512,18 +512,6 @@ void KeldoPoolStatistics(KeldoSession* session, std::uint32_t* blocks, std::uint
   if (bytesInUse != nullptr) *bytesInUse = usedBytes;
 }
 
-void KeldoListBlocksInUse(KeldoSession* session) {
-  if (!Usable(session)) return;
-  long number = 0;
-  for (KeldoBlock* b = PoolOf(session).list; b != nullptr; b = b->next) {
-    ++number;
-    if (b->InUse()) {
-      LogMessage(0, "Named ptr to item (#%ld) of size %ld allocated at line %d in file %s", number,
-                 static_cast<long>(b->size), static_cast<int>(b->line), b->owner);
-    }
-  }
-}
-
 void KeldoPoolSetUp(KeldoSession* session) {
   if (!Usable(session)) return;
   KeldoPool& pool = PoolOf(session);

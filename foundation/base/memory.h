@@ -100,7 +100,6 @@ void KeldoFreeUpExcess(KeldoSession* session, std::uint32_t all, std::uint32_t s
 void KeldoDeallocateAll(KeldoSession* session, std::uint32_t onlyIfInUse);
 void KeldoPoolStatistics(KeldoSession* session, std::uint32_t* blocks, std::uint32_t* bytes,
                          std::uint32_t* blocksInUse, std::uint32_t* bytesInUse);
-void KeldoListBlocksInUse(KeldoSession* session);
 
 // Session set-up of the pool: reads the two memory settings and warms the
 // pool with one free block of the largest class.

@@ -288,7 +288,7 @@ TEST_F(Pool, LimitedTrimOfTooManyFreeBlocks) {
   EXPECT_EQ(s->state->pool.list, held);
 }
 
-TEST_F(Pool, StatisticsAndListing) {
+TEST_F(Pool, Statistics) {
   Get(100);
   KeldoBlock* b = Get(1000);
   KeldoReleaseBlock(s.get(), b);
@@ -298,10 +298,6 @@ TEST_F(Pool, StatisticsAndListing) {
   EXPECT_EQ(bytes, 1024u + 128u);
   EXPECT_EQ(used, 1u);
   EXPECT_EQ(usedBytes, 128u);
-  LogClear();
-  KeldoListBlocksInUse(s.get());
-  EXPECT_EQ(LogLines(), std::vector<std::string>{
-                            "Named ptr to item (#2) of size 128 allocated at line 1 in file test.cpp"});
 }
 
 TEST_F(Pool, DupOption) {
