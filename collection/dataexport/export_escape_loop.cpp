@@ -66,7 +66,9 @@ class ValueOutput {
 
 bool IsTextType(std::uint16_t type) { return type == item_type::kText || type == item_type::kTextList; }
 
-void JsonCharacter(ValueOutput& out, std::string_view text, std::size_t& i, bool textType) {
+// A list's entries are joined by "];[": they part only inside the list's
+// brackets; elsewhere the three characters are the value's own.
+void JsonCharacter(ValueOutput& out, std::string_view text, std::size_t& i, bool textType, bool inList) {
   const unsigned char c = static_cast<unsigned char>(text[i]);
   switch (c) {
     case '"':
@@ -76,7 +78,7 @@ void JsonCharacter(ValueOutput& out, std::string_view text, std::size_t& i, bool
       out.Put(static_cast<char>(c));
       return;
     case ']':
-      if (text.substr(i, 3) == "];[") {
+      if (inList && text.substr(i, 3) == "];[") {
         out.Put("\",\"");
         i += 2;
       } else {
@@ -193,7 +195,7 @@ void WriteEscapedValue(ExportRun& run, std::string_view text) {
         i = end - 1;
         continue;
       }
-      if (json) JsonCharacter(out, text, i, textType);
+      if (json) JsonCharacter(out, text, i, textType, run.fields.listBracketOpen);
       else if (markup) MarkupCharacter(out, static_cast<unsigned char>(text[i]), viewTable);
       else CsvCharacter(out, static_cast<unsigned char>(text[i]));
     }

@@ -437,6 +437,8 @@ TEST_F(DataExportFields, JsonOfEveryFlavourParses) {
   controls += "end";
   AddTexts({{"A", kTricky}, {"B", controls}});
   AddTexts({{"A", "second"}, {"B", ""}});
+  // A list's joiner in a plain text is the text's own, not two entries.
+  AddTexts({{"A", "x];[y"}, {"B", "z"}});
   const char* flavours[] = {"", "Cloudant=Yes", "Zuzudu=Yes", "MongoDB=Yes", "Salesforce=Yes", "Single=Yes",
                             "PrettyPrint=Yes", "IncludeUNID=Yes IncludeParentUNID=Yes"};
   for (const char* flavour : flavours) {
@@ -446,7 +448,7 @@ TEST_F(DataExportFields, JsonOfEveryFlavourParses) {
   }
   const std::string plain = Run(export_mode::kJson, "MongoDB=Yes", "A,B");
   EXPECT_EQ(JsonValues(plain, "[r['A'] for r in d]"),
-            "[\"quote \\\" comma , cr  lf <br /> tab   amp & lt < slash / back \\\\ end\", \"second\"]\n");
+            "[\"quote \\\" comma , cr  lf <br /> tab   amp & lt < slash / back \\\\ end\", \"second\", \"x];[y\"]\n");
   for (char c : plain) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << static_cast<int>(c);
 }
 
@@ -497,6 +499,8 @@ TEST(DataExportFieldsLoop, CharactersPerFormat) {
   const Case cases[] = {
       {export_mode::kJson, text, 0, "q\"s/b\\", "\"q\\\"s\\/b\\\\\""},
       {export_mode::kJson, list, 0, "a];[b]c", "\"a\",\"b]c\""},
+      // Outside a list's brackets the joiner is text of the value's own.
+      {export_mode::kJson, text, 0, "a];[b", "\"a];[b\""},
       {export_mode::kJson, text, 0, "x&y<z>", "\"x&y<z>\""},
       {export_mode::kJson, none, 0, "x&y", "\"x&amp;y\""},
       {export_mode::kJson, text, 0, controls, "\"a b c<br />de\\u000B\\u000E\\u001F\xC3\xA9\""},
@@ -519,6 +523,7 @@ TEST(DataExportFieldsLoop, CharactersPerFormat) {
     def.flags = c.flags;
     run.fields.definition = &def;
     run.fields.valueType = c.type;
+    run.fields.listBracketOpen = c.type == list;
     WriteEscapedValue(run, c.value);
     EXPECT_EQ(std::string(buffer.data(), PendingOutput(run)), c.written) << c.value;
   }
