@@ -42,6 +42,8 @@ struct ChunkDocumentRequest {
   std::uint16_t optionsLength = 0;   // 0: up to its NUL
   char* callerBuffer = nullptr;      // with callerCapacity, instead of an own buffer
   std::uint32_t callerCapacity = 0;
+  // A caller's buffer of one byte holds no text: the run writes into its own.
+  bool UsesCallerBuffer() const { return callerBuffer != nullptr && callerCapacity > 1; }
   std::uint16_t partSeries = 0;
   std::FILE* outputFile = nullptr;
   const char* fileName = nullptr;

@@ -138,7 +138,7 @@ void SetItemValues(RenderContext* c, KeldoRTChunk* chunk, ItemFaces& faces) {
 bool SetOutputBuffer(KeldoSession* session, RenderContext* c, const ChunkDocumentRequest& r) {
   std::uint32_t size = kOwnBufferSize;
   char* buffer = r.callerBuffer;
-  if (buffer != nullptr && r.callerCapacity > 1) {
+  if (r.UsesCallerBuffer()) {
     size = r.callerCapacity;
     std::memset(buffer, 0, size);
   } else {

@@ -314,7 +314,7 @@ Status RenderChunkForActOnText(KeldoRTChunk* chunk, const ActOnTextRequest& r) {
   request.optionsLength = optionsLength;
   request.callerBuffer = r.callerBuffer;
   request.callerCapacity = r.callerBuffer != nullptr && r.lengthInOut != nullptr ? *r.lengthInOut : 0;
-  const bool tooSmall = r.callerBuffer != nullptr && request.callerCapacity <= 1;
+  const bool tooSmall = r.callerBuffer != nullptr && !request.UsesCallerBuffer();
   request.partSeries = r.partSeries;
   request.outputFile = r.outputFile;
   request.fileName = r.fileName;
