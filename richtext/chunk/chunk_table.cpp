@@ -366,11 +366,14 @@ Status AppendTableWithColumns(KeldoRTChunk* chunk, std::uint16_t rowCount, std::
 // The script wrapper: slot 1 the table options, slot 2 each column text in
 // turn.
 Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  const auto rowCount = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 0)));
-  const auto columnCount = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 1)));
+  // The counts are named as the script gave them: a negative one is no 65535.
+  const std::int16_t rowArg = ShortArg(ChunkArg(call, 0));
+  const std::int16_t columnArg = ShortArg(ChunkArg(call, 1));
+  const auto rowCount = static_cast<std::uint16_t>(rowArg);
+  const auto columnCount = static_cast<std::uint16_t>(columnArg);
   if (!CountsValid(rowCount, columnCount)) {
-    NoteErrorDetail(chunk->session(), "a table of " + std::to_string(rowCount) + " rows and " +
-                                          std::to_string(columnCount) + " columns; a table holds 1 to " +
+    NoteErrorDetail(chunk->session(), "a table of " + std::to_string(rowArg) + " rows and " +
+                                          std::to_string(columnArg) + " columns; a table holds 1 to " +
                                           std::to_string(kMaxRows) + " rows and 1 to " + std::to_string(kMaxColumns) +
                                           " columns");
     LsxRaiseError(chunk, script_error::kArgumentInvalid, chunk->session());

@@ -160,6 +160,9 @@ TEST_F(BadInputTest, RefusedArgumentsSayWhy) {
       {R"({"call": "all.AppendTable", "args": [2, 65], "error": 20017},)",
        "VORTA: Argument invalid in method: a table of 2 rows and 65 columns; a table holds 1 to 255 rows and 1 to 64 "
        "columns"},
+      {R"({"call": "all.AppendTable", "args": [-1, 2], "error": 20017},)",
+       "VORTA: Argument invalid in method: a table of -1 rows and 2 columns; a table holds 1 to 255 rows and 1 to 64 "
+       "columns"},
       {R"({"call": "all.ReplaceText", "args": ["", "neu"], "error": 20017},)",
        "VORTA: Argument invalid in method: the text to replace is empty"},
       {R"({"call": "all.ReplaceText", "args": [")" + std::string(70000, 'x') + R"(", "neu"], "error": 20017},)",
