@@ -30,11 +30,18 @@ void WriteShape(RenderContext* c, const RecordNode* area) {
       break;
     }
     case 3: {
+      // A page's polygon has three points at least: a shorter one repeats
+      // its last point, which keeps the area where the region put it.
       Emit(c, " shape=\"poly\" coords=\"");
       const std::uint16_t count = RecordWord(area, 32);
-      for (std::uint32_t i = 0; i < count && 34 + 8 * (i + 1) <= area->length; ++i)
-        EmitFormat(c, "%s%ld,%ld", i == 0 ? "" : ",", static_cast<long>(Signed(area, 34 + 8 * i)),
-                   static_cast<long>(Signed(area, 38 + 8 * i)));
+      long x = 0, y = 0;
+      std::uint32_t i = 0;
+      for (; i < count && 34 + 8 * (i + 1) <= area->length; ++i) {
+        x = Signed(area, 34 + 8 * i);
+        y = Signed(area, 38 + 8 * i);
+        EmitFormat(c, "%s%ld,%ld", i == 0 ? "" : ",", x, y);
+      }
+      for (; i < 3; ++i) EmitFormat(c, "%s%ld,%ld", i == 0 ? "" : ",", x, y);
       Emit(c, "\"");
       break;
     }

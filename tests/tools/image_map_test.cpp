@@ -1,7 +1,7 @@
 // Image maps as a script makes them: SetImageHotspot regions and the areas
 // of an imported page's map, rendered back and read by the Nu HTML checker
 // and html5lib. A polygon without a point is refused by name, never written
-// as an area no one can click.
+// as an area no one can click; one of one or two points is still a valid area.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,6 +78,8 @@ TEST_F(ImageMapTest, APolygonHotspotWithoutPointsIsRefusedByName) {
       {Points(101), "a polygon of NumPoints=101; a region holds 1 to 100 points"},
       {"poly NumPoints=0 x1=3 y1=4", "a polygon of NumPoints=0; a region holds 1 to 100 points"},
       {"Poly", "a polygon without a point"},
+      {Points(1), ""},
+      {Points(2), ""},
       {Points(3), ""},
       {Points(100), ""},
   };
@@ -94,7 +96,9 @@ TEST_F(ImageMapTest, APolygonHotspotWithoutPointsIsRefusedByName) {
     EXPECT_NE(out_.str().find("expected error 20017: VORTA: Argument invalid in method: " + named), std::string::npos)
         << named << "\n" << out_.str();
   }
-  EXPECT_EQ(CheckedAreas(), (std::vector<std::string>{"poly:" + PointList(3) + ":", "poly:" + PointList(100) + ":"}));
+  // One or two points are given the last again: a polygon has three.
+  EXPECT_EQ(CheckedAreas(), (std::vector<std::string>{"poly:1,7,1,7,1,7:", "poly:1,7,2,7,2,7:", "poly:" + PointList(3) + ":",
+                                                      "poly:" + PointList(100) + ":"}));
 }
 
 // A chunk with no picture in it makes no map that no picture shows, and a
