@@ -314,7 +314,16 @@ bool HoldsNumberOutOfRange(const cJSON* value) {
 
 std::optional<std::string> FaceText(FaceCall& call, Need need, const char* fallback) {
   const bool content = IsContentParam(kChunkMembers, call.id, call.position++);
-  std::optional<std::string> text = JsonRpcArgString(call.session, call.note, &call.cursor, nullptr, fallback);
+  // One byte over the limit tells a text that would be cut: it is refused,
+  // never taken in part.
+  std::optional<std::string> text =
+      JsonRpcArgString(call.session, call.note, &call.cursor, nullptr, fallback, kJsonRpcTextMax + 1);
+  if (text.has_value() && text->size() > kJsonRpcTextMax) {
+    NoteErrorDetail(call.session, "a text argument of more than " + std::to_string(kJsonRpcTextMax) +
+                                      " bytes; at most " + std::to_string(kJsonRpcTextMax) + " are taken");
+    call.chunk->errorCode = script_error::kArgumentInvalid;
+    return std::nullopt;
+  }
   if (text.has_value() && content) *text = ToPlatform(*text);
   if (!text.has_value()) {
     if (need != Need::kOptional) call.chunk->errorCode = script_error::kInsufficientParameters;

@@ -64,6 +64,10 @@ DOCUMENT_CASES = [
      '[{"jsonrpc":"2.0","method":"%s","params":["c"]},{"jsonrpc":"2.0","method":"%s","params":["d"]}]' % (R, R),
      []),
     ('absent params', '{"jsonrpc":"2.0","method":"%s","id":11}' % R, [(11, -32602)]),
+    # A text of 65,340 bytes is taken whole; one longer is refused, never cut.
+    ('text at the limit', '{"jsonrpc":"2.0","method":"%s","params":["%s"],"id":12}' % (R, 'Ä' * 32670), [(12, 0)]),
+    ('text over the limit', '{"jsonrpc":"2.0","method":"%s","params":["%s"],"id":13}' % (R, 'Ä' * 32671),
+     [(13, -32602)]),
 ]
 
 
