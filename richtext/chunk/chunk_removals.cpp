@@ -113,6 +113,7 @@ Status KeldoRTChunk::SetImageHotspot(KeldoRTChunk* chunk, const char* type, cons
   const auto done = [&](Status answer) {
     KeldoFree(session, __LINE__, "rtchunk", typeCopy);
     handOver->matchProperties = nullptr;
+    HotspotFlag = 0;
     return answer;
   };
   const std::uint32_t kind = CodeKind(type);
@@ -122,6 +123,9 @@ Status KeldoRTChunk::SetImageHotspot(KeldoRTChunk* chunk, const char* type, cons
     const Status prepared = PrepareHotspotCode(session, handOver, kind, code, codeLength);
     if (prepared == walk::kNothingToDo) return done(0);
     if (prepared != 0) return done(prepared);
+    // The region builder takes the prepared code as its click event only
+    // when told: without this the script's code would be dropped.
+    HotspotFlag = 1;
   }
   if (coordinates == nullptr || coordinates[0] == '\0') coordinates = "Default";
   chunk->status = 0;

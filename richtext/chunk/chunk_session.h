@@ -158,7 +158,9 @@ void ReleaseChunkSession(KeldoSession* session);
 // Set by the table methods around the table operation, read by the table builder.
 extern thread_local std::uint32_t TableFitFlag;
 extern thread_local std::uint32_t TableHideFormulaFlag;
-// The engine's image-hotspot flag, cleared before an image hotspot is made.
+// Raised by SetImageHotspot while the session's conversion buffer holds the
+// code of the region it makes; the region builder then writes it as the
+// region's click event.
 extern thread_local std::uint32_t HotspotFlag;
 
 }  // namespace vorta

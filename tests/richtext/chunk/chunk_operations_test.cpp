@@ -257,10 +257,15 @@ TEST_F(ChunkOperationsTest, ConvertBitmapsLettersChooseTheSteps) {
   EXPECT_EQ(KeldoRTChunk::ExtractOLEFile(chunk_, nullptr, nullptr), lib::kMissing);
 }
 
+// The prepared code reaches the region builder: the flag that makes the
+// builder write it as the region's click event is up while the operation
+// runs, and down again after it.
 TEST_F(ChunkOperationsTest, ImageHotspotCode) {
   std::string code;
-  gAnswer = [&code](KeldoRTChunk*, KeldoSession* s, ChunkSessionState*, const EngineRun& r) -> Status {
+  std::uint32_t flagDuringRun = 0;
+  gAnswer = [&](KeldoRTChunk*, KeldoSession* s, ChunkSessionState*, const EngineRun& r) -> Status {
     if (r.op == 2447) code.assign(s->ConvertText, s->resultLength);
+    if (r.op == 2447) flagDuringRun = HotspotFlag;
     return 0;
   };
   EXPECT_EQ(KeldoRTChunk::SetImageHotspot(chunk_, "lotuscript", "Print 1", 7, nullptr, nullptr, 0), 0);
@@ -270,8 +275,14 @@ TEST_F(ChunkOperationsTest, ImageHotspotCode) {
   const char own[] = "sub click(s)\nEnd Sub";
   KeldoRTChunk::SetImageHotspot(chunk_, "LOTUSSCRIPT", own, sizeof own - 1, nullptr, "1,2", 3);
   EXPECT_EQ(code.substr(code.size() - (sizeof own - 1)), own);
+  flagDuringRun = 0;
   KeldoRTChunk::SetImageHotspot(chunk_, "JavaScript", "alert(1);x", 10, nullptr, nullptr, 0);
   EXPECT_EQ(code.size(), 11u);
+  EXPECT_EQ(flagDuringRun, 1u);
+  EXPECT_EQ(HotspotFlag, 0u);
+  // Without code the region gets no click event.
+  KeldoRTChunk::SetImageHotspot(chunk_, "JavaScript", nullptr, 0, nullptr, nullptr, 0);
+  EXPECT_EQ(flagDuringRun, 0u);
   gRuns.clear();
   EXPECT_EQ(KeldoRTChunk::SetImageHotspot(chunk_, "VBSCRIPT", "x", 1, nullptr, nullptr, 0), 257);
   EXPECT_EQ(KeldoRTChunk::SetImageHotspot(chunk_, "FORMULA", "@If(", 0, nullptr, nullptr, 0), 20017);
