@@ -41,7 +41,6 @@ void FreeItemState(KeldoSession* session, ItemStateBlock& state) {
   }
   for (KeldoBlock* b : state.workBlock)
     if (b != nullptr) KeldoReleaseBlock(session, b);
-  if (state.spareBlock != nullptr) KeldoReleaseBlock(session, state.spareBlock);
 }
 
 Status ReadBack(ItemBase& item, std::uint32_t lossOut[1]) {

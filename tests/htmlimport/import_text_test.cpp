@@ -16,6 +16,7 @@
 #include "htmlparse/tag_dictionary.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/engine.h"
+#include "richtext/records/chain/font_list.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/support/run_command.h"
@@ -107,6 +108,31 @@ TEST_F(ImportTextTest, NoImportLeavesItsDeclaredTagsBehind) {
   Status status = 0;
   EXPECT_EQ(first.size(), 30u);  // 15 letters of two bytes each in the platform's set
   EXPECT_EQ(Imported(cases[3].page, &status), first);
+}
+
+// Each import below adds faces to a new note's "$Fonts"; once its item is
+// gone, nothing of it is left in use in the session's pool (the first
+// import also fills the session's caches, which stay).
+TEST_F(ImportTextTest, AnItemGoneKeepsNoPooledBlockOfItsImport) {
+  const char* page = "<p><font face=\"Garamond\">Grüße</font> <span style=\"font-family: Georgia\">Αθήνα 🎉</span>"
+                     " <font face=\"Palatino\">Москва 北京 مرحبا</font></p>";
+  auto importOnce = [&] {
+    const NoteHandle note = NewNote();
+    KeldoRTItem* item = NewItem(note);
+    ASSERT_EQ(KeldoRTChunk::AppendHTML(Define(item, "Everything"), "Inline", page, ""), 0);
+    item->Destroy(1);
+    FontList faces;
+    ASSERT_EQ(ReadNoteFonts(note, &faces, nullptr), 0);
+    EXPECT_GE(FindFace(faces, "Garamond"), 0);
+    EXPECT_GE(FindFace(faces, "Palatino"), 0);
+  };
+  importOnce();
+  std::uint32_t before = 0;
+  KeldoPoolStatistics(session(), nullptr, nullptr, &before, nullptr);
+  for (int i = 0; i < 3; ++i) importOnce();
+  std::uint32_t after = 0;
+  KeldoPoolStatistics(session(), nullptr, nullptr, &after, nullptr);
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

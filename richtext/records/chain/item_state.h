@@ -64,9 +64,6 @@ struct ItemStateBlock {
   std::uint32_t emptyRunAppended = 0;  // the writer appended an empty run inside a text group
   std::uint32_t clientPreference = 1;
   ItemAttachment* attachments = nullptr;
-  // The spare record buffer of the font lookup, taken on first need.
-  KeldoBlock* spareBlock = nullptr;
-  void* spareBuffer = nullptr;
   // The engine's saved walk over `records`, freed by the engine's function.
   void* savedWalk = nullptr;
   void (*freeSavedWalk)(void*) = nullptr;

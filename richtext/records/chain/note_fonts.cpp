@@ -4,9 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/base/memory.h"
 #include "platform/core/log.h"
-#include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/font_list.h"
@@ -47,21 +45,6 @@ void FillTable(ItemBase* item, const FontList& list) {
   }
 }
 
-// The spare record buffer of the item, taken on first need.
-std::uint8_t* SpareBuffer(ItemBase* item) {
-  ItemStateBlock* state = item->state;
-  if (state->spareBuffer != nullptr) return static_cast<std::uint8_t*>(state->spareBuffer);
-  KeldoBlock* block = KeldoAllocateSmallBlock(item->session, __LINE__, "rtitemi", kPlatformBlockMax, 0);
-  if (block == nullptr) return nullptr;
-  if (block->data == nullptr) {
-    KeldoReleaseBlock(item->session, block);
-    return nullptr;
-  }
-  state->spareBlock = block;
-  state->spareBuffer = block->data;
-  return static_cast<std::uint8_t*>(block->data);
-}
-
 }  // namespace
 
 void NormalizeFaceName(const char* face, char out[32]) {
@@ -98,29 +81,14 @@ std::uint32_t FontIdForFace(ItemBase* item, const char* face, std::uint8_t famil
   for (std::string_view known : kWellKnownFaces)
     if (AsciiEqualNoCase(known, name)) name = known;
 
+  // Without "$Fonts" the list starts empty and the face gets the first id.
   FontList list;
   const Status status = ReadNoteFonts(item->noteHandle, &list, nullptr);
-  if (status == walk::kEnd) {
-    std::uint8_t* record = SpareBuffer(item);
-    if (record == nullptr) return 0;
-    list.faces.resize(1);
-    list.faces[0].id = kFirstNoteFace;
-    list.faces[0].family = family;
-    SetName(list.faces[0], name);
-    const std::uint32_t length = FontListLength(list);
-    WriteFontList(list, record);
-    if (ChangeNoteItems(item, item->noteHandle, [&] {
-          return ItemAppend(item->noteHandle, 0, kFontsItem, sizeof kFontsItem - 1, 1, record, length + (length & 1u));
-        }) != 0)
-      return 0;
-    FillTable(item, list);
-    return kFirstNoteFace;
-  }
-  if (status != 0) return kFirstNoteFace;  // a "$Fonts" of another kind: nothing is added
+  if (status != 0 && status != walk::kEnd) return kFirstNoteFace;  // a "$Fonts" of another kind: nothing is added
 
   const int at = FindFace(list, name);
   if (at >= 0) return list.faces[static_cast<std::size_t>(at)].id;
-  std::uint32_t highest = 4;
+  std::uint32_t highest = kFirstNoteFace - 1;
   for (const FontFace& f : list.faces)
     if (f.id > highest) highest = f.id;
   if (highest >= 255) {

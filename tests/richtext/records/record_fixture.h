@@ -182,7 +182,6 @@ class RecordTest : public ::testing::Test {
     }
     if (state_->workBlock[0] != nullptr) KeldoReleaseBlock(session_.get(), state_->workBlock[0]);
     if (state_->workBlock[1] != nullptr) KeldoReleaseBlock(session_.get(), state_->workBlock[1]);
-    if (state_->spareBlock != nullptr) KeldoReleaseBlock(session_.get(), state_->spareBlock);
     item_.fieldName = nullptr;
     ReleaseRecordSession(session_.get());
     SessionTeardown(session_.get());

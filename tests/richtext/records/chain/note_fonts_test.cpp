@@ -56,6 +56,18 @@ TEST_F(NoteFontsTest, NoFontsItemGivesTheStandardFacesAndFaceFive) {
   EXPECT_EQ(NoteFaces(), (std::vector<std::string>{"5:Garamond", "6:Palatino"}));
 }
 
+// Adding faces, the first one too, keeps no pooled block in use: a long
+// session of imports would otherwise grow by a block per item.
+TEST_F(NoteFontsTest, AddingFacesKeepsNoBlockInUse) {
+  std::uint32_t before = 0;
+  KeldoPoolStatistics(session_.get(), nullptr, nullptr, &before, nullptr);
+  EXPECT_EQ(FontIdForFace(&item_, "Garamond", 0), 5u);
+  EXPECT_EQ(FontIdForFace(&item_, "Palatino", 0), 6u);
+  std::uint32_t after = 0;
+  KeldoPoolStatistics(session_.get(), nullptr, nullptr, &after, nullptr);
+  EXPECT_EQ(after, before);
+}
+
 TEST_F(NoteFontsTest, NamesAreNormalisedBeforeTheLookup) {
   EXPECT_EQ(FontIdForFace(&item_, "sans-serif", 0), 1u);
   EXPECT_EQ(FontIdForFace(&item_, "monospace", 0), 4u);
