@@ -120,17 +120,16 @@ MatchState* Keys(KeldoSession* session, int count, NoteId note) {
   MemAlloc(1, static_cast<std::uint32_t>(4 * count), &ms->lookup);
   ms->keyBuffer = KeldoAllocate(session, __LINE__, "bench", static_cast<std::uint32_t>(count), 1);
   ms->keyBuffer2 = KeldoAllocate(session, __LINE__, "bench", static_cast<std::uint32_t>(4 * count), 1);
-  TextListCreate(true, &ms->keyTables[0]);
   {
     MemLockGuard ids(ms->lookup);
     for (int i = 0; i < count; ++i) ids.as<std::uint32_t>()[i] = note;
   }
+  std::vector<std::string> keys;
   for (int i = 0; i < count; ++i) {
-    const std::string key = "key" + std::to_string(i);
-    TextListAppend(ms->keyTables[0], true, static_cast<std::uint16_t>(i), key.data(),
-                   static_cast<std::uint16_t>(key.size()));
+    keys.push_back("key" + std::to_string(i));
     static_cast<std::uint8_t*>(ms->keyBuffer)[i] = 'k';
   }
+  TextListFromEntries(true, std::vector<std::string_view>(keys.begin(), keys.end()), &ms->keyTables[0]);
   return ms;
 }
 

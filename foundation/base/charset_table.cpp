@@ -1,6 +1,8 @@
 #include "foundation/base/charsets.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/text/ascii_case.h"
 
@@ -8,7 +10,12 @@ namespace vorta {
 
 namespace {
 
-// Ids 38, 160, 256, 3299 and 3338 stand in two rows each; row 38 repeats
+struct CharsetRow {
+  std::uint16_t id;
+  const char* aliases[8];  // ends at the first null
+};
+
+// The table joining names and ids, in lookup order. Ids 38, 160, 256, 3299 and 3338 stand in two rows each; row 38 repeats
 // row 5, so a lookup by name never reaches it.
 constexpr CharsetRow kRows[] = {
     {171, {"UTF-8", "UTF8"}},
@@ -73,14 +80,25 @@ constexpr CharsetRow kRows[] = {
     {3358, {"ISCII"}},
 };
 
-constexpr std::uint16_t kRowCount = sizeof kRows / sizeof kRows[0];
+// Every alias leads back to its own row's id: no earlier row shadows it
+// (BASE64 stands in two rows of one id).
+constexpr bool EveryAliasFindsItsRow() {
+  for (const CharsetRow& row : kRows) {
+    for (const char* alias : row.aliases) {
+      if (alias == nullptr) break;
+      for (const CharsetRow& earlier : kRows) {
+        const auto named = [&](const char* a) { return a != nullptr && AsciiEqualNoCase(a, alias); };
+        if (std::none_of(std::begin(earlier.aliases), std::end(earlier.aliases), named)) continue;
+        if (earlier.id != row.id) return false;
+        break;
+      }
+    }
+  }
+  return true;
+}
+static_assert(EveryAliasFindsItsRow());
 
 }  // namespace
-
-const CharsetRow* CharsetTable(std::uint16_t* rowCount) {
-  if (rowCount != nullptr) *rowCount = kRowCount;
-  return kRows;
-}
 
 std::uint16_t CharsetIdFromName(const char* name, std::uint16_t defaultId) {
   if (name == nullptr || *name == '\0') return defaultId;

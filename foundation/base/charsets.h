@@ -19,14 +19,6 @@ struct KeldoSession;
 // A source length that stands for the whole source up to its NUL.
 constexpr std::uint16_t kWholeText = 65535;
 
-struct CharsetRow {
-  std::uint16_t id;
-  const char* aliases[8];  // ends at the first null
-};
-
-// The table joining names and ids, in lookup order (60 rows).
-const CharsetRow* CharsetTable(std::uint16_t* rowCount);
-
 // The id of a name (case-insensitive, first matching alias), else by the
 // Windows code-page numbers in it ("1252" 82, "1251" 81, "1250" 80), else
 // `defaultId`.

@@ -1,7 +1,6 @@
 // Stand-in for the sibling library: URL data and image sizes.
 //
-// URLs are served from three sources and never from the network:
-//   - a fixture map that tests fill (exact URL text);
+// URLs are served from two sources and never from the network:
 //   - "data:[<type>][;base64],<data>" (percent escapes, or base64);
 //   - "file:" URLs ("file:///path", "file:/path", "file://localhost/path",
 //     "file:///c:/path"), whose path goes through the platform's path
@@ -12,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -34,9 +32,5 @@ Status GetImageSizeFromURL(const char* url, std::uint16_t* width, std::uint16_t*
 
 // The bytes of a URL, from the same sources.
 Status FetchUrlBytes(std::string_view url, std::vector<std::uint8_t>* out);
-
-// Fixture URLs for tests.
-void AssistSetFixtureUrl(std::string_view url, std::span<const std::uint8_t> bytes);
-void AssistClearFixtureUrls();
 
 }  // namespace vorta

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <map>
 #include <string>
 
 #include "platform/assist/assist.h"
@@ -15,11 +14,6 @@ namespace {
 
 constexpr std::uint64_t kMaxUrlData = 64u << 20;
 constexpr std::size_t kBlock = 16384;
-
-std::map<std::string, std::vector<std::uint8_t>>& fixtures() {
-  static std::map<std::string, std::vector<std::uint8_t>> m;
-  return m;
-}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -114,10 +108,6 @@ constexpr std::array<std::string_view, 8> kNetworkSchemes = {"http", "https", "f
 
 Status FetchUrlBytes(std::string_view url, std::vector<std::uint8_t>* out) {
   out->clear();
-  if (auto it = fixtures().find(std::string(url)); it != fixtures().end()) {
-    *out = it->second;
-    return st::kOk;
-  }
   const std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return st::kAssistUnknownUrl;
   const std::string_view scheme = url.substr(0, colon), rest = url.substr(colon + 1);
@@ -152,11 +142,5 @@ Status GetImageSizeFromURL(const char* url, std::uint16_t* width, std::uint16_t*
   ImageKind kind;
   return ImageSizeFromBytes(bytes, &kind, width, height);
 }
-
-void AssistSetFixtureUrl(std::string_view url, std::span<const std::uint8_t> bytes) {
-  fixtures()[std::string(url)] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-}
-
-void AssistClearFixtureUrls() { fixtures().clear(); }
 
 }  // namespace vorta

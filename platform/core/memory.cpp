@@ -109,11 +109,6 @@ std::uint32_t MemSize(MemHandle h) {
   return b == nullptr ? 0 : b->size;
 }
 
-std::uint16_t MemType(MemHandle h) {
-  MemBlock* b = findBlock(h);
-  return b == nullptr ? 0 : b->type;
-}
-
 bool MemValid(MemHandle h) { return findBlock(h) != nullptr; }
 
 std::size_t MemLiveCount() { return blockTable().live; }

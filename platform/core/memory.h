@@ -37,7 +37,6 @@ Status MemUnlock(MemHandle h);
 // Free; a handle that is still locked is freed too (its lock count dropped).
 Status MemFree(MemHandle h);
 std::uint32_t MemSize(MemHandle h);
-std::uint16_t MemType(MemHandle h);
 bool MemValid(MemHandle h);
 // Number of live handles (for leak checks in tests).
 std::size_t MemLiveCount();

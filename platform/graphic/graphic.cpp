@@ -119,6 +119,4 @@ Status GraphicProduce(GraphicHandle ctx, GraphicWriteFn write, void* user) {
 
 Status GraphicFree(GraphicHandle ctx) { return conversionTable().live.erase(ctx) == 1 ? st::kOk : st::kBadHandle; }
 
-std::size_t GraphicLiveCount() { return conversionTable().live.size(); }
-
 }  // namespace vorta

@@ -26,7 +26,4 @@ Status GraphicProduce(GraphicHandle ctx, GraphicWriteFn write, void* user);
 
 Status GraphicFree(GraphicHandle ctx);
 
-// Number of live contexts (for leak checks in tests).
-std::size_t GraphicLiveCount();
-
 }  // namespace vorta

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "platform/os/os_path.h"
@@ -150,32 +149,6 @@ Status OsGetFileInfo(std::string_view path, OsFileInfo* out) {
   out->length = sx.stx_size;
   out->modified = sx.stx_mtime.tv_sec;
   out->created = (sx.stx_mask & STATX_BTIME) != 0 ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec;
-  return st::kOk;
-}
-
-Status OsSetFileDosTime(std::string_view path, std::uint16_t dosDate, std::uint16_t dosTime) {
-  std::tm tm{};
-  tm.tm_year = 80 + (dosDate >> 9);
-  tm.tm_mon = ((dosDate >> 5) & 0x0F) - 1;
-  tm.tm_mday = dosDate & 0x1F;
-  tm.tm_hour = dosTime >> 11;
-  tm.tm_min = (dosTime >> 5) & 0x3F;
-  tm.tm_sec = (dosTime & 0x1F) * 2;
-  tm.tm_isdst = -1;
-  if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday == 0 || tm.tm_hour > 23 || tm.tm_min > 59 ||
-      tm.tm_sec > 59)
-    return st::kBadArgument;
-  std::string host;
-  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
-  const std::time_t when = std::mktime(&tm);
-  if (when == static_cast<std::time_t>(-1)) return st::kBadArgument;
-  struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = when;
-  times[1].tv_nsec = 0;
-  if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0)
-    return errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
   return st::kOk;
 }
 

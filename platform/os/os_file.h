@@ -58,11 +58,6 @@ struct OsFileInfo {
 };
 Status OsGetFileInfo(std::string_view path, OsFileInfo* out);
 
-// Sets the last-write time from a DOS date (bits 15-9 year - 1980, 8-5
-// month, 4-0 day) and time (15-11 hour, 10-5 minute, 4-0 seconds / 2), read
-// as the host's local time.
-Status OsSetFileDosTime(std::string_view path, std::uint16_t dosDate, std::uint16_t dosTime);
-
 // The temporary directory with a trailing separator, NUL-terminated;
 // *len (when given) gets its length.
 Status OsTempPath(char* buf, std::size_t cap, std::size_t* len = nullptr);

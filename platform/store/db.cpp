@@ -214,12 +214,6 @@ Status DbReopen(DbHandle db, DbHandle* out) {
 
 Status DbClose(DbHandle db) { return dbs().Remove(db) ? st::kOk : st::kBadHandle; }
 
-bool DbIsDirectory(DbHandle db) {
-  Status s;
-  store::DbRecord* rec = store::FindDbOrDirectory(db, &s);
-  return rec != nullptr && rec->directory;
-}
-
 Status DbBuildNetPath(const char* server, const char* file, char* out, std::size_t cap) {
   if (file == nullptr || out == nullptr) return st::kBadArgument;
   std::string full;

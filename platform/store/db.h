@@ -29,7 +29,6 @@ Status DbOpen(std::string_view path, DbHandle* out);
 // A second, independent handle to the same database.
 Status DbReopen(DbHandle db, DbHandle* out);
 Status DbClose(DbHandle db);
-bool DbIsDirectory(DbHandle db);
 
 // "server!!file" into out (a null or empty server gives the file alone).
 Status DbBuildNetPath(const char* server, const char* file, char* out, std::size_t cap);

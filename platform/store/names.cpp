@@ -1,7 +1,6 @@
 #include "platform/store/names.h"
 
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "platform/store/note_store.h"
 #include "platform/store/store_internal.h"
 #include "platform/store/store_status.h"
-#include "platform/store/textlist.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {
@@ -146,33 +144,6 @@ std::span<const std::uint8_t> ResultValue(const std::uint8_t* p, std::size_t siz
   return {};
 }
 
-Status Expand(std::string_view group, std::set<std::string>& inProgress,
-              std::vector<std::string>* members) {
-  std::vector<std::unique_ptr<store::NoteRecord>> found;
-  if (Status s = FindEntries(kGroup, group, &found); s != st::kOk) return s;
-  if (found.empty()) return st::kNotFound;
-  std::vector<std::string> direct = Entries(*found.front(), "Members");
-  FreeFound(found);
-  for (const std::string& m : direct) {
-    std::string_view member = TrimBlanks(m);
-    if (member.empty()) continue;
-    std::vector<std::unique_ptr<store::NoteRecord>> sub;
-    if (Status s = FindEntries(kGroup, member, &sub); s != st::kOk) return s;
-    const bool isGroup = !sub.empty();
-    FreeFound(sub);
-    if (!isGroup) {
-      members->emplace_back(member);
-      continue;
-    }
-    std::string key = store::LowerAscii(member);
-    if (!inProgress.insert(key).second) continue;
-    Status s = Expand(member, inProgress, members);
-    inProgress.erase(key);
-    if (s != st::kOk) return s;
-  }
-  return st::kOk;
-}
-
 Status Convert(const char* name, std::string (*fn)(std::string_view), char* out, std::size_t cap,
                std::uint16_t* len) {
   if (name == nullptr) return st::kBadArgument;
@@ -245,24 +216,6 @@ Status NamesGetText(MemHandle result, std::uint16_t match, std::string_view item
     buf[n] = '\0';
     if (len != nullptr) *len = n;
   }
-  return st::kOk;
-}
-
-Status NamesExpandGroup(const char* /*server*/, std::string_view group, MemHandle* members) {
-  if (members == nullptr) return st::kBadArgument;
-  *members = 0;
-  std::set<std::string> inProgress{store::LowerAscii(TrimBlanks(group))};
-  std::vector<std::string> list;
-  if (Status s = Expand(group, inProgress, &list); s != st::kOk) return s;
-  MemOwner out;
-  if (Status s = TextListCreate(true, out.out()); s != st::kOk) return s;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].size() > 0xFFFF || i >= 0xFFFF) return st::kListFull;
-    Status s = TextListAppend(out.get(), true, static_cast<std::uint16_t>(i), list[i].data(),
-                              static_cast<std::uint16_t>(list[i].size()));
-    if (s != st::kOk) return s;
-  }
-  *members = out.release();
   return st::kOk;
 }
 

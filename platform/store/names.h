@@ -39,12 +39,6 @@ std::uint16_t NamesMatchCount(MemHandle result);
 Status NamesGetText(MemHandle result, std::uint16_t match, std::string_view item,
                     std::uint16_t index, char* buf, std::size_t cap, std::size_t* len = nullptr);
 
-// Members of a group with nested groups expanded, as a text list handle
-// with the data-type prefix (platform/store/textlist.h). A group met again
-// while it is being expanded is skipped, so groups that contain themselves
-// end.
-Status NamesExpandGroup(const char* server, std::string_view group, MemHandle* members);
-
 // "CN=Ann Lee/O=Acme" -> "Ann Lee/Acme" and back; kBufferTooSmall when the
 // result does not fit (with its NUL).
 Status NamesAbbreviate(const char* name, char* out, std::size_t cap, std::uint16_t* len);

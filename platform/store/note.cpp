@@ -344,23 +344,6 @@ Status NoteGetHeader(NoteHandle note, NoteMember member, void* out) {
   return st::kBadArgument;
 }
 
-Status NoteSetHeader(NoteHandle note, NoteMember member, const void* value) {
-  if (value == nullptr) return st::kBadArgument;
-  Status s;
-  store::NoteRecord* rec = store::FindNote(note, &s);
-  if (rec == nullptr) return s;
-  switch (member) {
-    case NoteMember::Class:
-      std::memcpy(&rec->noteClass, value, sizeof rec->noteClass);
-      return st::kOk;
-    case NoteMember::Modified:
-      std::memcpy(&rec->modified, value, sizeof rec->modified);
-      return st::kOk;
-    default:
-      return st::kNotSupported;
-  }
-}
-
 std::uint64_t NoteChangeStamp(NoteHandle note) {
   Status s;
   store::NoteRecord* rec = store::FindNote(note, &s);

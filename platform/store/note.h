@@ -81,7 +81,6 @@ Status NoteClose(NoteHandle note);
 
 // Header members: `out` must hold the member's type (see NoteMember).
 Status NoteGetHeader(NoteHandle note, NoteMember member, void* out);
-Status NoteSetHeader(NoteHandle note, NoteMember member, const void* value);
 NoteId NoteGetId(NoteHandle note);
 DbHandle NoteGetDb(NoteHandle note);
 std::uint16_t NoteGetClass(NoteHandle note);

@@ -3,8 +3,8 @@
 // A text list is a memory handle holding a value of type 1281: with the
 // data-type prefix, the type word 0x0501 first; then a u16 entry count,
 // count u16 entry lengths, and the entry texts back to back (little-endian).
-// A list holds at most 65,535 bytes (prefix included); an append that would
-// pass that is refused with a status, never cut.
+// A list holds at most 65,535 bytes (prefix included); entries that would
+// pass that are refused with a status, never cut.
 #pragma once
 
 #include <cstdint>
@@ -18,14 +18,6 @@ namespace vorta {
 
 constexpr std::uint32_t kTextListLimit = 65535;
 
-// An empty list. With `locked` the handle comes back locked at that address
-// (the caller unlocks it); `size` receives the list's size in bytes.
-Status TextListCreate(bool prefixed, MemHandle* out, void** locked = nullptr,
-                      std::uint32_t* size = nullptr);
-// Inserts an entry before `position` (position = count appends). The list
-// must not be locked (it may move); lock it again afterwards.
-Status TextListAppend(MemHandle list, bool prefixed, std::uint16_t position, const char* text,
-                      std::uint16_t length, std::uint32_t* size = nullptr);
 // A list holding `entries` in order, made at once; kListFull when they do
 // not fit one list (nothing is made then).
 Status TextListFromEntries(bool prefixed, const std::vector<std::string_view>& entries, MemHandle* out);

@@ -228,12 +228,4 @@ std::size_t WritePlainCollationKey(std::string_view text, std::uint32_t flags, c
   return n;
 }
 
-bool AppendPlainCollationKey(std::string_view text, std::uint32_t flags, std::string* out) {
-  const std::size_t at = out->size();
-  out->resize(at + PlainCollationKeyRoom(text.size(), flags));
-  const std::size_t n = WritePlainCollationKey(text, flags, out->data() + at);
-  out->resize(n == kNotPlainKey ? at : at + n);
-  return n != kNotPlainKey;
-}
-
 }  // namespace vorta

@@ -45,12 +45,9 @@ void AppendTextCollationKey(std::string_view text, std::uint32_t flags, std::str
 // A shorter key of the same order for text of plain ASCII only (TAB, LF, CR
 // and 0x20-0x7F), made without the collator. Such keys order one another as
 // TextCollate orders their texts, but do not compare with the keys above.
-// False, with nothing appended, for any other text.
-bool AppendPlainCollationKey(std::string_view text, std::uint32_t flags, std::string* out);
-
-// The same key written at `key`, which has PlainCollationKeyRoom bytes:
-// its length, or kNotPlainKey (with the bytes at `key` undefined). Many
-// keys go into one buffer sized once.
+// It is written at `key`, which has PlainCollationKeyRoom bytes: its length,
+// or kNotPlainKey for any other text (with the bytes at `key` undefined).
+// Many keys go into one buffer sized once.
 inline constexpr std::size_t kNotPlainKey = static_cast<std::size_t>(-1);
 constexpr std::size_t PlainCollationKeyRoom(std::size_t textLength, std::uint32_t flags) {
   return (flags & kTextRespectCase) != 0 ? 2 * textLength + 1 : textLength;

@@ -95,8 +95,6 @@ std::uint32_t TerminatedSize(const char* text, std::uint32_t limit, unsigned nul
 
 CharsetConverter::CharsetConverter() = default;
 CharsetConverter::~CharsetConverter() = default;
-CharsetConverter::CharsetConverter(CharsetConverter&&) noexcept = default;
-CharsetConverter& CharsetConverter::operator=(CharsetConverter&&) noexcept = default;
 
 std::uint16_t CharsetConverter::id() const { return state_ ? state_->id : 0; }
 

@@ -34,13 +34,11 @@ constexpr std::uint16_t kConvCharRefs = 0x0200;
 
 struct CharsetConverterState;
 
-// Owns one converter; movable, frees itself.
+// Owns one converter and frees it.
 class CharsetConverter {
  public:
   CharsetConverter();
   ~CharsetConverter();
-  CharsetConverter(CharsetConverter&&) noexcept;
-  CharsetConverter& operator=(CharsetConverter&&) noexcept;
   CharsetConverter(const CharsetConverter&) = delete;
   CharsetConverter& operator=(const CharsetConverter&) = delete;
 

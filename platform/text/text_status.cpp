@@ -9,7 +9,6 @@ constexpr std::array kTextTexts = {
     StatusTextEntry{st::kCharsetUnsupported, "Character set is not supported"},
     StatusTextEntry{st::kConvertFlags, "Invalid character conversion flags"},
     StatusTextEntry{st::kConvertFailed, "Text could not be converted"},
-    StatusTextEntry{st::kXlateMode, "Unknown text translation mode"},
 };
 
 const struct TextTextsInit {

@@ -10,5 +10,4 @@ namespace vorta::st {
 constexpr Status kCharsetUnsupported = kTextBase + 1;  // no converter for the id
 constexpr Status kConvertFlags = kTextBase + 2;        // no or several directions in a flag word
 constexpr Status kConvertFailed = kTextBase + 3;       // ICU refused the conversion
-constexpr Status kXlateMode = kTextBase + 4;           // unknown numbered-translation mode
 }  // namespace vorta::st

@@ -70,18 +70,6 @@ Status XlatePlatformToHost(const XlateHandle& handle, char* text, std::uint32_t 
   return TranslateInPlace(handle, PlatformLinesToHost, text, length, capacity, outLength);
 }
 
-Status XlateNumbered(std::uint16_t mode, const char* src, std::uint32_t srcLen, char* dst,
-                     std::uint32_t capacity, std::uint32_t* outLength) {
-  if (outLength == nullptr || (src == nullptr && srcLen != 0) ||
-      (dst == nullptr && capacity != 0))
-    return st::kBadArgument;
-  if (mode != kXlateLineBreaks) return st::kXlateMode;
-  const std::uint32_t n = srcLen < capacity ? srcLen : capacity;
-  for (std::uint32_t i = 0; i < n; ++i) dst[i] = src[i] == 0 ? '\n' : src[i];
-  *outLength = n;
-  return n < srcLen ? st::kBufferTooSmall : st::kOk;
-}
-
 std::string ToPlatform(std::string_view utf8) { return HostToPlatformText(utf8); }
 
 std::string FromPlatform(std::string_view platform) { return PlatformLinesToHost(platform); }

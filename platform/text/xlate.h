@@ -47,14 +47,6 @@ Status XlateHostToPlatform(const XlateHandle& handle, char* text, std::uint32_t 
 Status XlatePlatformToHost(const XlateHandle& handle, char* text, std::uint32_t length,
                            std::uint32_t capacity, std::uint32_t* outLength);
 
-// Numbered translation of the split output path. Mode kXlateLineBreaks
-// copies the bytes with every zero byte turned into LF (the text is already
-// in the output set). Other modes fail with st::kXlateMode. The output is
-// cut at `capacity` with st::kBufferTooSmall.
-constexpr std::uint16_t kXlateLineBreaks = 1;
-Status XlateNumbered(std::uint16_t mode, const char* src, std::uint32_t srcLen, char* dst,
-                     std::uint32_t capacity, std::uint32_t* outLength);
-
 // Conveniences for code and tests that hold whole texts (no length limit).
 // FromPlatform turns zero bytes into LF as the translation does.
 std::string ToPlatform(std::string_view utf8);

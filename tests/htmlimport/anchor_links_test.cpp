@@ -13,7 +13,6 @@
 #include "htmlimport/element_handlers.h"
 #include "htmlimport/sibling_images.h"
 #include "platform/annotate/annotate.h"
-#include "platform/assist/assist.h"
 #include "platform/store/db.h"
 #include "platform/text/xlate.h"
 #include "platform/view/id_table.h"
@@ -626,12 +625,9 @@ TEST_F(AnchorLinksTest, SiblingLibraryContract) {
   MeasureUrlImage("http://example.org/unknown.gif", &width, &height);
   EXPECT_EQ(width, 0);
   EXPECT_EQ(height, 0);
-  const auto icon = BuiltinFileIcon();
-  AssistSetFixtureUrl("http://example.org/icon.gif", icon);
-  MeasureUrlImage("http://example.org/icon.gif", &width, &height);
+  MeasureUrlImage("data:image/gif;base64,R0lGODlhDQALAAAAAA==", &width, &height);  // a 13 x 11 GIF's header
   EXPECT_EQ(width, 13);
   EXPECT_EQ(height, 11);
-  AssistClearFixtureUrls();
 }
 
 }  // namespace

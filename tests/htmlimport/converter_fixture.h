@@ -95,7 +95,8 @@ class ConverterTest : public ImportHandlersTest {
     page_.reset();
     const std::uint32_t flags = Context().importFlags;
     const std::uint32_t tableLevel = Context().tableLevel;
-    *context_ = ImportHtmlContext{};
+    context_ = std::make_unique<ImportHtmlContext>();
+    state_->writer.importContext = context_.get();
     ImportHtmlContext& c = Context();
     c.session = session();
     c.basePtSize = 10;

@@ -18,7 +18,6 @@
 #include "htmlimport/image_import.h"
 #include "htmlimport/image_notes.h"
 #include "htmlimport/element_handlers.h"
-#include "platform/assist/assist.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
@@ -80,7 +79,6 @@ class ImageImportTest : public test_support::ImportHandlersTest {
   void TearDown() override {
     InstallViewSelection(nullptr);
     gViewEntries.clear();
-    AssistClearFixtureUrls();
     state_->chunk = nullptr;
     delete chunk_;
     chunk_ = nullptr;
@@ -200,8 +198,6 @@ class ImageImportTest : public test_support::ImportHandlersTest {
 constexpr std::size_t kImageType = 8;
 
 TEST_F(ImageImportTest, LinkedImageOptions) {
-  const Bytes big = DrawPicture(PictureKind::Png, 400, 300).bytes;
-  AssistSetFixtureUrl("http://x/big.png", big);
   const std::string none =
       " BorderThicknessBottom='0' BorderThicknessTop='0' BorderThicknessLeft='0' BorderThicknessRight='0'"
       " BorderStyle='SOLID'";
@@ -213,27 +209,27 @@ TEST_F(ImageImportTest, LinkedImageOptions) {
     std::string want;
   };
   const Case cases[] = {
-      {"<img src='http://x/big.png'>", "", 0, 0, " LoadType='Deferred' ImageHTMLClass='NBase;'" + none},
-      {"<img src='http://x/big.png'>", "LoadType='Immediate'", 0, 0,
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA='>", "", 0, 0, " LoadType='Deferred' ImageHTMLClass='NBase;'" + none},
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA='>", "LoadType='Immediate'", 0, 0,
        " LoadType='Immediate' ImageHTMLClass='NBase;'" + none},
-      {"<img src='http://x/big.png'>", "", 1, 0, " LoadType='Deferred' ImageWidth='400' ImageHeight='300'" + none},
-      {"<img src='http://x/big.png' width=200>", "", 1, 0,
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA='>", "", 1, 0, " LoadType='Deferred' ImageWidth='400' ImageHeight='300'" + none},
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' width=200>", "", 1, 0,
        " LoadType='Deferred' ImageWidth='200' ImageHeight='150'" + none},
-      {"<img src='http://x/big.png' style='height:60px'>", "", 1, 0,
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' style='height:60px'>", "", 1, 0,
        " LoadType='Deferred' ImageWidth='80' ImageHeight='60'" + none},
-      {"<img src='http://x/big.png' width=200>", "", 0, 0,
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' width=200>", "", 0, 0,
        " LoadType='Deferred' ImageHTMLClass='WBase200;' ImageWidth='200'" + none},
-      {"<img src='http://x/big.png' height=30>", "", 0, 0,
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' height=30>", "", 0, 0,
        " LoadType='Deferred' ImageHTMLClass='HBase30;' ImageHeight='30'" + none},
-      {"<img src='http://x/big.png' width='50%'>", "", 0, 0,
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' width='50%'>", "", 0, 0,
        " LoadType='Deferred' ImageHTMLClass='WBase100;' ImageWidth='100'" + none},
-      {"<img src='http://x/big.png' width=0>", "", 0, 1,
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' width=0>", "", 0, 1,
        " LoadType='Deferred' ImageHTMLClass='NBase;' ImageWidth='0'" + none},
       // Without AllowZeroSize= a zero length takes the conversion's default.
-      {"<img src='http://x/big.png' width=0>", "", 0, 0,
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' width=0>", "", 0, 0,
        " LoadType='Deferred' ImageHTMLClass='WBase100;' ImageWidth='100'" + none},
       {"<img src='http://nowhere/a.png'>", "", 1, 0, " LoadType='Deferred' ImageHTMLClass='NBase;'" + none},
-      {"<img src='http://x/big.png' border=2>", "", 0, 0,
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' border=2>", "", 0, 0,
        " LoadType='Deferred' ImageHTMLClass='NBase;' BorderThicknessBottom='2' BorderThicknessTop='2'"
        " BorderThicknessLeft='2' BorderThicknessRight='2' BorderStyle='SOLID'"},
   };

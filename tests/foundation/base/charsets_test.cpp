@@ -24,7 +24,7 @@ TEST(Charsets, NamesToIds) {
   for (const auto& c : cases) EXPECT_EQ(CharsetIdFromName(c.name, 7), c.id) << (c.name ? c.name : "null");
 }
 
-TEST(Charsets, IdsToNamesAndTheTable) {
+TEST(Charsets, IdsToNames) {
   struct Case {
     std::uint16_t id;
     const char* name;
@@ -32,17 +32,6 @@ TEST(Charsets, IdsToNamesAndTheTable) {
                {160, "UNICODE"}, {3299, "BASE64"}, {0, "dflt"}, {80, "dflt"}, {81, "dflt"},
                {82, "ANSI"}};
   for (const auto& c : cases) EXPECT_STREQ(CharsetNameFromId(c.id, "dflt"), c.name) << c.id;
-  std::uint16_t rows = 0;
-  const CharsetRow* table = CharsetTable(&rows);
-  EXPECT_EQ(rows, 60);
-  // Every alias leads back to its row's id, except those of the repeated rows.
-  for (std::uint16_t i = 0; i < rows; ++i) {
-    for (const char* alias : table[i].aliases) {
-      if (alias == nullptr) break;
-      if (std::strcmp(alias, "BASE64") == 0) continue;
-      EXPECT_EQ(CharsetIdFromName(alias, 0), table[i].id) << alias;
-    }
-  }
 }
 
 std::string To(const std::string& src, std::uint16_t id, std::uint16_t mode = 0,

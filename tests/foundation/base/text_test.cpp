@@ -32,12 +32,7 @@ namespace {
 class List {
  public:
   explicit List(const std::vector<std::string>& entries) {
-    EXPECT_EQ(TextListCreate(false, h_.out()), 0);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      EXPECT_EQ(TextListAppend(h_.get(), false, static_cast<std::uint16_t>(i), entries[i].data(),
-                               static_cast<std::uint16_t>(entries[i].size())),
-                0);
-    }
+    EXPECT_EQ(TextListFromEntries(false, std::vector<std::string_view>(entries.begin(), entries.end()), h_.out()), 0);
     p_ = MemLock(h_.get());
   }
   ~List() { MemUnlock(h_.get()); }

@@ -1,4 +1,4 @@
-// URL data from data:, file: and fixture URLs; no network; image sizes.
+// URL data from data: and file: URLs; no network; image sizes.
 #include "platform/assist/assist.h"
 
 #include <string>
@@ -27,20 +27,15 @@ std::size_t Take(const void* data, std::size_t size, std::size_t count, void* co
 
 class AssistTest : public OsSandbox {
  protected:
-  void TearDown() override {
-    AssistClearFixtureUrls();
-    OsSandbox::TearDown();
-  }
   Status Fetch(const std::string& url, Sink* sink) { return GetDataFromURL(url.c_str(), Take, sink); }
 };
 
-TEST_F(AssistTest, ServesDataFileAndFixtureUrls) {
+TEST_F(AssistTest, ServesDataAndFileUrls) {
   std::filesystem::create_directories(Data() + "/pics");
   WriteRaw(Data() + "/pics/a b.gif", std::string("GIF89a-data"));
   WriteRaw(Drive() + "/x.bin", std::string("\0drive", 6));
   const std::string big(40000, 'q');
   WriteRaw(Data() + "/big.bin", big);
-  AssistSetFixtureUrl("https://example.test/logo.png", Bytes{'p', 'n', 'g'});
   struct Case {
     std::string url;
     std::string want;
@@ -55,7 +50,6 @@ TEST_F(AssistTest, ServesDataFileAndFixtureUrls) {
       {"file://localhost" + Data() + "/pics/a%20b.gif", "GIF89a-data"},
       {"file:///c:/x.bin", std::string("\0drive", 6)},
       {"file://" + Data() + "/big.bin", big},
-      {"https://example.test/logo.png", "png"},
   };
   for (const Case& c : cases) {
     Sink sink;
@@ -106,8 +100,6 @@ TEST_F(AssistTest, RefusesNetworkForeignAndEscapingUrlsWithoutBytes) {
 TEST_F(AssistTest, ImageSizesComeFromTheSameSources) {
   const Bytes gif = {'G', 'I', 'F', '8', '7', 'a', 0x20, 0x03, 0x58, 0x02, 0, 0, 0};
   WriteRaw(Data() + "/pic.gif", gif);
-  AssistSetFixtureUrl("http://fixture.test/cut.png",
-                      Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0});
   struct Case {
     std::string url;
     Status want;
@@ -117,7 +109,7 @@ TEST_F(AssistTest, ImageSizesComeFromTheSameSources) {
       {"file://" + Data() + "/pic.gif", st::kOk, 800, 600},
       // PNG 3 x 2: signature, IHDR length and type, width, height.
       {"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAYAAAA=", st::kOk, 3, 2},
-      {"http://fixture.test/cut.png", st::kAssistCutHeader, 0, 0},
+      {"data:image/png;base64,iVBORw0KGgoAAA==", st::kAssistCutHeader, 0, 0},  // 10 bytes of a PNG
       {"data:,plain text", st::kAssistNotImage, 0, 0},
       {"http://example.test/a.gif", st::kAssistNoNetwork, 0, 0},
   };

@@ -46,7 +46,6 @@ TEST(MemHandles, UnclearedBlocksAreHandlesLikeAnyOther) {
   EXPECT_EQ(MemAllocUncleared(MemFamily::Current, kMemTypeDefault, 10, nullptr), st::kBadArgument);
   ASSERT_EQ(MemAllocUncleared(MemFamily::Current, 0x8001, 70000, &h), st::kOk);
   EXPECT_EQ(MemSize(h), 70000u);
-  EXPECT_EQ(MemType(h), 0x8001);
   auto* p = static_cast<unsigned char*>(MemLock(h));
   ASSERT_NE(p, nullptr);
   std::memset(p, 9, 70000);

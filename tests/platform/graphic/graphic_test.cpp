@@ -26,7 +26,6 @@ TEST(GraphicTest, GifDecodesToTheBitmapsSizeAndPixels) {
   Bytes again;
   ASSERT_EQ(GifOf(CdOf(im), &again), st::kOk);
   EXPECT_EQ(again, gif);
-  EXPECT_EQ(GraphicLiveCount(), 0u);
 }
 
 TEST(GraphicTest, FurtherDataRecordIsSkippedAndTheImageStillComes) {
@@ -127,7 +126,6 @@ TEST(GraphicTest, DamagedRecordsGiveAStatus) {
     c.damage(r);
     EXPECT_EQ(Convert(r), c.want) << c.what;
   }
-  EXPECT_EQ(GraphicLiveCount(), 0u);
   GraphicHandle none = 0;
   // A record whose own signature is not the one it is added as.
   EXPECT_EQ(GraphicAddRecord(bitmap::kSigBitmapSegment, intact[0].data(), 38, &none), st::kGraphicBadRecord);

@@ -67,7 +67,6 @@ TEST_F(OsPathTest, NoServiceWritesOrDeletesOutsideTheRoots) {
     EXPECT_EQ(f, nullptr);
     EXPECT_EQ(OsOpenFile(name, "rb", &f), st::kOsOutsideRoot);
     EXPECT_EQ(OsDeleteFile(name), st::kOsOutsideRoot);
-    EXPECT_EQ(OsSetFileDosTime(name, 0x5A21, 0), st::kOsOutsideRoot);
     EXPECT_FALSE(OsFileExists(name));
   }
   EXPECT_EQ(OsMakeDirectory("..\\outside\\made"), st::kOsOutsideRoot);

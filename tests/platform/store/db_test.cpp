@@ -207,14 +207,12 @@ TEST_F(DbTest, ClosedAndForeignHandlesAreRefused) {
 }
 
 TEST_F(DbTest, DirectoryHandleFindsDatabasesByReplicaId) {
-  DbHandle a = NewDb("a.nsf");
+  NewDb("a.nsf");  // a database beside the one found
   DbHandle b = NewDb("sub/b.nsf");
   ReplicaId rb;
   ASSERT_EQ(DbReplicaId(b, &rb), st::kOk);
   DbHandle directory = 0;
   ASSERT_EQ(DbOpen("", &directory), st::kOk);
-  EXPECT_TRUE(DbIsDirectory(directory));
-  EXPECT_FALSE(DbIsDirectory(a));
   char path[256];
   ASSERT_EQ(DbFindByReplicaId(directory, rb, path, sizeof path), st::kOk);
   EXPECT_STREQ(path, "sub/b.nsf");
@@ -224,7 +222,7 @@ TEST_F(DbTest, DirectoryHandleFindsDatabasesByReplicaId) {
   EXPECT_EQ(NoteCreate(directory, &note), st::kDbIsDirectory);
   DbHandle dot = 0;
   ASSERT_EQ(DbOpen(".", &dot), st::kOk);
-  EXPECT_TRUE(DbIsDirectory(dot));
+  EXPECT_EQ(NoteCreate(dot, &note), st::kDbIsDirectory);
 }
 
 TEST_F(DbTest, SpecialNotes) {

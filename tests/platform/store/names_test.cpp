@@ -4,7 +4,6 @@
 
 #include "platform/store/names.h"
 #include "platform/store/store_status.h"
-#include "platform/store/textlist.h"
 #include "store_fixture.h"
 
 namespace vorta::testing {
@@ -105,26 +104,6 @@ TEST_F(NamesTest, LookupsByEveryFormOfAName) {
   ASSERT_EQ(NamesLookup(nullptr, "($ServersLookup)", "ann lee", domain, &r), st::kOk);
   EXPECT_EQ(NamesMatchCount(r), 0);
   MemFree(r);
-}
-
-TEST_F(NamesTest, GroupsThatContainThemselvesEnd) {
-  MemHandle list = 0;
-  ASSERT_EQ(NamesExpandGroup(nullptr, "Sales", &list), st::kOk);
-  MemOwner owner(list);
-  std::vector<std::string> got;
-  {
-    MemLockGuard lock(list);
-    for (std::uint16_t i = 0; i < TextListCount(lock.get(), true); ++i) {
-      const char* t;
-      std::uint16_t n;
-      ASSERT_EQ(TextListEntry(lock.get(), true, i, &t, &n), st::kOk);
-      got.emplace_back(t, n);
-    }
-  }
-  EXPECT_EQ(got, (std::vector<std::string>{"CN=Bob Roe/OU=Sales/O=Acme", "CN=Ann Lee/O=Acme",
-                                           "dave@example.com", "carol@example.com"}));
-  MemHandle none = 0;
-  EXPECT_EQ(NamesExpandGroup(nullptr, "Nobody", &none), st::kNotFound);
 }
 
 TEST_F(NamesTest, MissingDirectoryIsAStatus) {

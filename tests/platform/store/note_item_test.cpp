@@ -261,7 +261,7 @@ TEST_F(NoteTest, HeaderMembersAndClass) {
   EXPECT_EQ(of, db);
   EXPECT_EQ(NoteGetDb(note), db);
   cls = note_class::kField;
-  ASSERT_EQ(NoteSetHeader(note, NoteMember::Class, &cls), st::kOk);
+  ASSERT_EQ(NoteSetClass(note, cls), st::kOk);
   EXPECT_EQ(NoteGetClass(note), note_class::kField);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
   TimeDate modified;
@@ -536,18 +536,8 @@ TEST_F(NoteTest, OverlongNamesAndValuesAreRefused) {
 
 TEST_F(NoteTest, TextListHandles) {
   MemHandle list = 0;
-  void* p = nullptr;
-  std::uint32_t size = 0;
-  ASSERT_EQ(TextListCreate(true, &list, &p, &size), st::kOk);
-  EXPECT_EQ(size, 4u);
-  EXPECT_EQ(TextListCount(p, true), 0);
-  EXPECT_EQ(TextListAppend(list, true, 0, "b", 1), st::kLocked);  // it may move
-  MemUnlock(list);
-  ASSERT_EQ(TextListAppend(list, true, 0, "bb", 2, &size), st::kOk);
-  ASSERT_EQ(TextListAppend(list, true, 0, "a", 1, &size), st::kOk);
-  ASSERT_EQ(TextListAppend(list, true, 2, "ccc", 3, &size), st::kOk);
-  EXPECT_EQ(size, 2u + 2 + 3 * 2 + 6);
-  EXPECT_EQ(TextListAppend(list, true, 9, "x", 1), st::kBadArgument);
+  ASSERT_EQ(TextListFromEntries(true, {"a", "bb", "ccc"}, &list), st::kOk);
+  EXPECT_EQ(MemSize(list), 2u + 2 + 3 * 2 + 6);
   {
     MemLockGuard lock(list);
     EXPECT_EQ(store::GetU16(lock.as<std::uint8_t>()), item_type::kTextList);
@@ -571,12 +561,14 @@ TEST_F(NoteTest, TextListHandles) {
   ItemGetTextJoined(note, "Keys", buf, sizeof buf, ';');
   EXPECT_STREQ(buf, "a;bb;ccc");
   MemHandle full = 0;
-  ASSERT_EQ(TextListCreate(false, &full), st::kOk);
-  std::string chunk(30000, 'z');
-  ASSERT_EQ(TextListAppend(full, false, 0, chunk.data(), 30000), st::kOk);
-  ASSERT_EQ(TextListAppend(full, false, 1, chunk.data(), 30000), st::kOk);
-  EXPECT_EQ(TextListAppend(full, false, 2, chunk.data(), 30000), st::kListFull);
+  const std::string chunk(30000, 'z');
+  ASSERT_EQ(TextListFromEntries(false, {chunk, chunk}, &full), st::kOk);
   MemFree(full);
+  EXPECT_EQ(TextListFromEntries(false, {chunk, chunk, chunk}, &full), st::kListFull);
+  MemHandle empty = 0;
+  ASSERT_EQ(TextListFromEntries(true, {}, &empty), st::kOk);
+  EXPECT_EQ(MemSize(empty), 4u);
+  MemFree(empty);
 }
 
 }  // namespace

@@ -16,6 +16,16 @@ constexpr std::uint16_t kAccents = kTextRespectAccents;
 constexpr std::uint16_t kCase = kTextRespectCase;
 constexpr std::uint16_t kBoth = kTextRespectAccents | kTextRespectCase;
 
+// The plain key of `text` appended to `out`; false, with nothing appended,
+// for text that has none.
+bool AppendPlainCollationKey(std::string_view text, std::uint32_t flags, std::string* out) {
+  const std::size_t at = out->size();
+  out->resize(at + PlainCollationKeyRoom(text.size(), flags));
+  const std::size_t n = WritePlainCollationKey(text, flags, out->data() + at);
+  out->resize(n == kNotPlainKey ? at : at + n);
+  return n != kNotPlainKey;
+}
+
 TEST(TextCompareChars, CaseAndAccentFlags) {
   struct Case {
     const char* a;

@@ -116,18 +116,5 @@ TEST_F(XlateTest, MalformedInputIsReplacedNotDropped) {
   EXPECT_EQ(cut.substr(0, len), "a\xEF\xBF\xBD");
 }
 
-TEST(XlateNumbered, LineBreakModeOnlyReplacesZeroBytes) {
-  const std::string src = "caf\xC3\xA9\0next\0"s;
-  char dst[16];
-  std::uint32_t len = 0;
-  ASSERT_EQ(XlateNumbered(kXlateLineBreaks, src.data(), static_cast<std::uint32_t>(src.size()),
-                          dst, sizeof dst, &len),
-            st::kOk);
-  EXPECT_EQ(std::string(dst, len), "caf\xC3\xA9\nnext\n");
-  EXPECT_EQ(XlateNumbered(kXlateLineBreaks, src.data(), 11, dst, 4, &len), st::kBufferTooSmall);
-  EXPECT_EQ(len, 4u);
-  EXPECT_EQ(XlateNumbered(2, src.data(), 3, dst, sizeof dst, &len), st::kXlateMode);
-}
-
 }  // namespace
 }  // namespace vorta

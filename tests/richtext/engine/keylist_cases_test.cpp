@@ -56,19 +56,11 @@ class KeyListTest : public MatchRunTest {
       for (std::size_t i = 0; i < n; ++i) ids.as<std::uint32_t>()[i] = noteId_;
     }
     ms->shortestKey = 0xFFFF;
+    for (std::size_t first = 0; first < n; first += perTable) {
+      const std::vector<std::string_view> table(keys.begin() + first, keys.begin() + std::min(n, first + perTable));
+      EXPECT_EQ(TextListFromEntries(true, table, &ms->keyTables[first / perTable]), 0);
+    }
     for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t table = i / perTable;
-      if (ms->keyTables[table] == 0) {
-        EXPECT_EQ(TextListCreate(true, &ms->keyTables[table]), 0);
-      }
-      std::uint16_t at = 0;
-      {
-        MemLockGuard probe(ms->keyTables[table]);
-        at = TextListCount(probe.get(), true);
-      }
-      EXPECT_EQ(TextListAppend(ms->keyTables[table], true, at, keys[i].data(),
-                               static_cast<std::uint16_t>(keys[i].size())),
-                0);
       const char c = keys[i].empty() ? 0 : keys[i][0];
       initials[i] = IsAsciiLetter(c) ? static_cast<std::uint8_t>(AsciiLower(c)) : 0;
       ms->shortestKey = std::min<std::uint16_t>(ms->shortestKey, static_cast<std::uint16_t>(keys[i].size()));
