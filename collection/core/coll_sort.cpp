@@ -194,7 +194,9 @@ std::size_t KeyCut(std::string_view key) {
 
 void MakeKey(KeldoSession* session, std::string_view text, const KeyOptions& o, char* out) {
   text = text.substr(0, CharCut(text, kTextCut));
-  char converted[kConvertRoom] = {};
+  // Only the start is cleared: the entity form appends to the text there.
+  char converted[kConvertRoom];
+  converted[0] = '\0';
   std::size_t length = 0;
   if (o.charset) {
     length = ConvertToCharset(session, text.data(), static_cast<std::uint16_t>(text.size()), converted,

@@ -49,23 +49,20 @@ Status DeleteSlicesFrom(DbRecord& db, NoteId id, std::size_t first) {
 
 }  // namespace
 
-Status ReadSlices(DbRecord& db, NoteId id, std::vector<std::uint8_t>* body) {
-  Stmt q(db.conn, "SELECT n, crc, data FROM note_slices WHERE note_id = ? ORDER BY n");
-  if (!q.ok()) return q.status();
-  q.Int(1, id);
+Status JoinSlices(Stmt& q, int column, std::vector<std::uint8_t>* body) {
   body->clear();
+  if (q.ColNull(column)) return q.Step() == SQLITE_DONE ? st::kNoteNotFound : q.status();
   std::int64_t next = 0;
-  int rc;
-  while ((rc = q.Step()) == SQLITE_ROW) {
-    const std::span<const std::uint8_t> slice(q.ColBlob(2), q.ColSize(2));
+  int rc = SQLITE_ROW;
+  for (; rc == SQLITE_ROW; rc = q.Step()) {
+    const std::span<const std::uint8_t> slice(q.ColBlob(column + 2), q.ColSize(column + 2));
     // Every slice but the last is full, so a lost one shows as a gap.
-    if (q.ColInt(0) != next++ || body->size() % kSliceBytes != 0 || slice.empty() || slice.size() > kSliceBytes ||
-        static_cast<std::uint32_t>(q.ColInt(1)) != Crc(slice))
+    if (q.ColInt(column) != next++ || body->size() % kSliceBytes != 0 || slice.empty() ||
+        slice.size() > kSliceBytes || static_cast<std::uint32_t>(q.ColInt(column + 1)) != Crc(slice))
       return st::kNoteCorrupt;
     body->insert(body->end(), slice.begin(), slice.end());
   }
-  if (rc != SQLITE_DONE) return q.status();
-  return next == 0 ? st::kNoteNotFound : st::kOk;
+  return rc == SQLITE_DONE ? st::kOk : q.status();
 }
 
 Status WriteSlices(DbRecord& db, NoteId id, std::span<const std::uint8_t> body,

@@ -14,9 +14,12 @@ namespace vorta::store {
 // Bytes of every slice but a body's last.
 constexpr std::size_t kSliceBytes = 4000;
 
-// The body of note `id`, its slices joined (kNoteCorrupt when a slice is
-// missing or fails its CRC, kNoteNotFound when it has none).
-Status ReadSlices(DbRecord& db, NoteId id, std::vector<std::uint8_t>* body);
+// The body of a note from a query on its row joined with its slices:
+// `q` stands on the first row, whose columns from `column` on are the
+// slice's n, crc and data (all NULL when the note has none), one row per
+// slice in the order of n. Steps `q` to its end. kNoteCorrupt when a slice
+// is missing or fails its CRC, kNoteNotFound when there is none.
+Status JoinSlices(Stmt& q, int column, std::vector<std::uint8_t>* body);
 // Stores `body` as the slices of note `id`. `before` is what the note's
 // slices hold now, or null when that is not known: only the slices that
 // differ from it are written, and those past the new end go.

@@ -111,12 +111,15 @@ Status NewUnid(DbRecord& db, Unid* out) {
 }
 
 Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
+  // The row and its slices in one query: most bodies are one slice.
   const char* sql =
       unid != nullptr
-          ? "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag FROM notes "
-            "WHERE unid = ?"
-          : "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag FROM notes "
-            "WHERE id = ?";
+          ? "SELECT n.id, n.unid, n.class, n.flags, n.sequence, n.sequence_time, n.modified, n.body_tag, "
+            "s.n, s.crc, s.data FROM notes n LEFT JOIN note_slices s ON s.note_id = n.id WHERE n.unid = ? "
+            "ORDER BY s.n"
+          : "SELECT n.id, n.unid, n.class, n.flags, n.sequence, n.sequence_time, n.modified, n.body_tag, "
+            "s.n, s.crc, s.data FROM notes n LEFT JOIN note_slices s ON s.note_id = n.id WHERE n.id = ? "
+            "ORDER BY s.n";
   Stmt q(db.conn, sql);
   if (!q.ok()) return q.status();
   std::uint8_t key[16];
@@ -137,7 +140,7 @@ Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
   note->oid.sequenceTime = GetTimeDate(q.ColBlob(5));
   note->modified = GetTimeDate(q.ColBlob(6));
   const std::int64_t tag = q.ColInt(7);
-  Status s = ReadSlices(db, note->id, &note->storedBody);
+  Status s = JoinSlices(q, 8, &note->storedBody);
   // A note row without its body is as corrupt as a body that does not decode.
   if (s == st::kNoteNotFound) s = st::kNoteCorrupt;
   if (s == st::kOk) s = DecodeBody(note->storedBody.data(), note->storedBody.size(), note);
