@@ -2,7 +2,6 @@
 
 #include <cjson/cJSON.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/store/note.h"
@@ -30,6 +29,13 @@ bool ReadHexWords(const char* text, std::uint32_t* words, int count) {
     words[w] = value;
   }
   return true;
+}
+
+// Eight upper-case hex digits of `value` at `out` (the data export writes
+// one id per document).
+void WriteHexWord(std::uint32_t value, char* out) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int i = 7; i >= 0; --i, value >>= 4) out[i] = kDigits[value & 0xF];
 }
 
 bool IsNoneWord(const char* text) {
@@ -104,9 +110,9 @@ char* FormatUnid(const Unid* unid, char* buffer) {
   if (buffer == nullptr) return nullptr;
   std::memset(buffer, '0', 32);
   buffer[32] = '\0';
-  if (unid != nullptr)
-    std::snprintf(buffer, kUnidTextSize, "%08X%08X%08X%08X", unid->w[1], unid->w[0], unid->w[3],
-                  unid->w[2]);
+  if (unid == nullptr) return buffer;
+  const std::uint32_t words[] = {unid->w[1], unid->w[0], unid->w[3], unid->w[2]};
+  for (int w = 0; w < 4; ++w) WriteHexWord(words[w], buffer + 8 * w);
   return buffer;
 }
 
@@ -132,7 +138,9 @@ char* FormatReplicaId(const ReplicaId* replica, char* buffer) {
   if (buffer == nullptr) return nullptr;
   std::memset(buffer, '0', 16);
   buffer[16] = '\0';
-  if (replica != nullptr) std::snprintf(buffer, kReplicaTextSize, "%08X%08X", replica->w[1], replica->w[0]);
+  if (replica == nullptr) return buffer;
+  WriteHexWord(replica->w[1], buffer);
+  WriteHexWord(replica->w[0], buffer + 8);
   return buffer;
 }
 

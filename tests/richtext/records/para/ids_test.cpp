@@ -16,6 +16,12 @@ TEST(UnidText, FormatsHalvesHighWordFirstAndParsesBack) {
   EXPECT_EQ(back, id);
   EXPECT_STREQ(FormatUnid(nullptr, text), "00000000000000000000000000000000");
   EXPECT_EQ(FormatUnid(&id, nullptr), nullptr);
+  // Every digit, in capitals.
+  const Unid digits{{0x89ABCDEF, 0x01234567, 0xFEDCBA98, 0x76543210}};
+  EXPECT_STREQ(FormatUnid(&digits, text), "0123456789ABCDEF76543210FEDCBA98");
+  const ReplicaId replica{{0x0A0B0C0D, 0xF0E0D0C0}};
+  char replicaText[kReplicaTextSize];
+  EXPECT_STREQ(FormatReplicaId(&replica, replicaText), "F0E0D0C00A0B0C0D");
 }
 
 TEST(UnidText, ParseRules) {
