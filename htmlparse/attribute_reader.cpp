@@ -61,7 +61,7 @@ HtmlNode* ReadServerBlock(HtmlLexer* lexer, std::int32_t closing, std::uint32_t 
     }
     AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
   }
-  return NewTextNodeAt(type, start, lexer->bufferSize);
+  return NewTextNodeAt(lexer->nodes, type, start, lexer->bufferSize);
 }
 
 // A quoted run of a server value, copied whole with its quotes. A run the

@@ -1,16 +1,109 @@
-// Nodes, attributes and declaration lists: made and freed.
+// Nodes, attributes and declaration lists: made and freed; the nodes of a
+// parse in blocks of its store.
 #include "htmlparse/html_node.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VORTA_NODE_STORE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORTA_NODE_STORE_HEAP 1
+#endif
+#endif
+
 namespace vorta {
 
-HtmlNode* NewNode() {
-  auto* node = static_cast<HtmlNode*>(CleanerAlloc(sizeof(HtmlNode)));
-  if (node != nullptr) new (node) HtmlNode();
+// A block's header, then its nodes.
+struct NodeBlock {
+  NodeBlock* next = nullptr;
+};
+
+struct NodeStore {
+  NodeBlock* blocks = nullptr;
+  std::size_t usedInFirst = 0;  // nodes cut from the newest block
+  HtmlNode* freed = nullptr;    // linked through next
+  std::size_t live = 0;
+  bool released = false;
+};
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kNodeAlign = alignof(HtmlNode);
+constexpr std::size_t kBlockHeader = (sizeof(NodeBlock) + kNodeAlign - 1) / kNodeAlign * kNodeAlign;
+constexpr std::size_t kNodesPerBlock = (kBlockBytes - kBlockHeader) / sizeof(HtmlNode);
+
+void FreeStore(NodeStore* store) {
+  for (NodeBlock* block = store->blocks; block != nullptr;) {
+    NodeBlock* next = block->next;
+    CleanerFree(block);
+    block = next;
+  }
+  store->~NodeStore();
+  CleanerFree(store);
+}
+
+// Room for one more node: a freed one, else the newest block's, else a new
+// block's. The address sanitizer sees each node as a heap block of its own.
+void* StoreRoom(NodeStore* store) {
+#if defined(VORTA_NODE_STORE_HEAP)
+  (void)store;
+  return CleanerAlloc(sizeof(HtmlNode));
+#else
+  if (HtmlNode* node = store->freed; node != nullptr) {
+    store->freed = node->next;
+    return node;
+  }
+  if (store->blocks == nullptr || store->usedInFirst == kNodesPerBlock) {
+    void* memory = CleanerAlloc(kBlockBytes);
+    if (memory == nullptr) return nullptr;
+    store->blocks = new (memory) NodeBlock{store->blocks};
+    store->usedInFirst = 0;
+  }
+  auto* at = reinterpret_cast<std::uint8_t*>(store->blocks) + kBlockHeader + store->usedInFirst * sizeof(HtmlNode);
+  ++store->usedInFirst;
+  return at;
+#endif
+}
+
+void GiveStoreNode(HtmlNode* node) {
+  NodeStore* store = node->store;
+#if defined(VORTA_NODE_STORE_HEAP)
+  CleanerFree(node);
+#else
+  node->next = store->freed;
+  store->freed = node;
+#endif
+  if (--store->live == 0 && store->released) FreeStore(store);
+}
+
+}  // namespace
+
+NodeStore* NewNodeStore() {
+  void* memory = CleanerAlloc(sizeof(NodeStore));
+  return memory != nullptr ? new (memory) NodeStore() : nullptr;
+}
+
+void ReleaseNodeStore(NodeStore* store) {
+  if (store == nullptr) return;
+  store->released = true;
+  if (store->live == 0) FreeStore(store);
+}
+
+HtmlNode* NewNode(NodeStore* store) {
+  void* memory = store != nullptr ? StoreRoom(store) : CleanerAlloc(sizeof(HtmlNode));
+  if (memory == nullptr) return nullptr;
+  auto* node = new (memory) HtmlNode();
+  if (store != nullptr) {
+    node->store = store;
+    ++store->live;
+  }
   return node;
 }
 
@@ -20,8 +113,8 @@ HtmlAttrValue* NewAttribute() {
   return a;
 }
 
-HtmlNode* NewTextNodeAt(std::uint32_t type, std::uint32_t start, std::uint32_t end) {
-  HtmlNode* node = NewNode();
+HtmlNode* NewTextNodeAt(NodeStore* store, std::uint32_t type, std::uint32_t start, std::uint32_t end) {
+  HtmlNode* node = NewNode(store);
   if (node == nullptr) return nullptr;
   node->type = type;
   node->start = start;
@@ -73,7 +166,8 @@ void FreeNode(HtmlNode* node) {
     FreeAttributes(node);
     CleanerFree(node->element);
     FreeStyleProperties(node->styles);
-    CleanerFree(node);
+    if (node->store != nullptr) GiveStoreNode(node);
+    else CleanerFree(node);
     node = next;
   }
 }

@@ -17,6 +17,7 @@ struct HtmlLexer;
 struct HtmlAttrValue;
 struct StyleRuleList;
 struct RecordNode;
+struct NodeStore;
 
 // One CSS declaration of a node's list, the list sorted by name
 // (style_props.h).
@@ -99,6 +100,7 @@ struct HtmlNode {
   const TagDef* oldTag = nullptr;
   const TagDef* tag = nullptr;
   RecordNode* firstRecord = nullptr;  // not owned
+  NodeStore* store = nullptr;         // the store the node came from; null: a heap block of its own
 };
 
 struct InlineEntry {
@@ -158,6 +160,7 @@ struct HtmlLexer {
   CharJournal journal;         // its codes are owned
   std::int32_t* replayCodes = nullptr;  // owned; the input reads them
   std::uint32_t neverCloses = 0;        // kinds found open at the end once
+  NodeStore* nodes = nullptr;           // the parse's nodes (NewNodeStore); null: heap nodes
 };
 
 // Past this depth of element parsers no element is added.
@@ -188,9 +191,22 @@ HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode);
 // Pushes back the token GetToken handed out last.
 void PushBackToken(HtmlLexer* lexer);
 
-HtmlNode* NewNode();
+// The nodes of one parse. A page makes millions of tokens, most of them
+// freed again at once (end tags), and keeps hundreds of thousands of nodes
+// in its tree: a node of the parse's store comes from a block of many
+// nodes, a freed one is taken again before the blocks grow, and the blocks
+// go back together. The lexer owns its store; the store lives on until the
+// last of its nodes is freed too, so a tree may outlive its lexer.
+//
+// A store with no nodes yet; null when memory is short.
+NodeStore* NewNodeStore();
+// The owner is done with the store: it goes once its last node is freed.
+void ReleaseNodeStore(NodeStore* store);
+
+// A cleared node of `store`, or of the heap when it is null.
+HtmlNode* NewNode(NodeStore* store);
 HtmlAttrValue* NewAttribute();
-HtmlNode* NewTextNodeAt(std::uint32_t type, std::uint32_t start, std::uint32_t end);
+HtmlNode* NewTextNodeAt(NodeStore* store, std::uint32_t type, std::uint32_t start, std::uint32_t end);
 HtmlNode* MakeTextToken(HtmlLexer* lexer);
 HtmlNode* MakeCommentToken(HtmlLexer* lexer);
 HtmlNode* NewToken(HtmlLexer* lexer, std::uint32_t type);

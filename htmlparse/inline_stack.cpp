@@ -11,7 +11,7 @@ namespace {
 
 HtmlNode* CopyBlock(const HtmlNode* block) {
   if (block == nullptr) return nullptr;
-  return NewTextNodeAt(block->type, block->start, block->end);
+  return NewTextNodeAt(block->store, block->type, block->start, block->end);
 }
 
 void FreeEntry(InlineEntry& entry) {
@@ -133,7 +133,7 @@ HtmlNode* NextReopenedInline(HtmlLexer* lexer) {
     lexer->column = lexer->input->column;
   }
   const InlineEntry* entry = lexer->pendingInline;
-  HtmlNode* node = NewNode();
+  HtmlNode* node = NewNode(lexer->nodes);
   if (node == nullptr) return nullptr;
   node->type = NodeStartTag;
   node->implicit = 1;

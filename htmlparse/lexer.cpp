@@ -225,7 +225,7 @@ HtmlNode* SpanTokenOf(HtmlLexer* lexer, std::uint32_t type) {
   EndReplayable(lexer);
   lexer->textEnd = lexer->bufferSize;
   lexer->state = StateText;
-  return NewTextNodeAt(type, lexer->textStart, lexer->textEnd);
+  return NewTextNodeAt(lexer->nodes, type, lexer->textStart, lexer->textEnd);
 }
 
 // States 10 to 12 and the section: the closing character, then ">".

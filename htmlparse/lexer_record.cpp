@@ -20,6 +20,7 @@ HtmlLexer* NewLexer(CleanerInput* input) {
   auto* lexer = static_cast<HtmlLexer*>(CleanerAlloc(sizeof(HtmlLexer)));
   if (lexer == nullptr) return nullptr;
   new (lexer) HtmlLexer();
+  lexer->nodes = NewNodeStore();
   lexer->input = input;
   if (input != nullptr) {
     lexer->inputEncoding = input->encoding;
@@ -43,6 +44,7 @@ void FreeLexer(HtmlLexer* lexer) {
   FreeStyleRules(lexer->classStyles);
   CleanerFree(lexer->journal.codes);
   CleanerFree(lexer->replayCodes);
+  ReleaseNodeStore(lexer->nodes);
   CleanerFree(lexer);
   CleanerReleaseTables();
 }
@@ -103,14 +105,16 @@ void AppendTextToBuffer(HtmlLexer* lexer, const char* text) {
 void PushBackToken(HtmlLexer* lexer) { lexer->pushed = 1; }
 
 namespace {
-HtmlNode* SpanToken(HtmlLexer* lexer, std::uint32_t type) { return NewTextNodeAt(type, lexer->textStart, lexer->textEnd); }
+HtmlNode* SpanToken(HtmlLexer* lexer, std::uint32_t type) {
+  return NewTextNodeAt(lexer->nodes, type, lexer->textStart, lexer->textEnd);
+}
 }  // namespace
 
 HtmlNode* MakeTextToken(HtmlLexer* lexer) { return SpanToken(lexer, NodeText); }
 HtmlNode* MakeCommentToken(HtmlLexer* lexer) { return SpanToken(lexer, NodeComment); }
 
 HtmlNode* NewToken(HtmlLexer* lexer, std::uint32_t type) {
-  HtmlNode* node = NewNode();
+  HtmlNode* node = NewNode(lexer->nodes);
   if (node == nullptr) return nullptr;
   node->type = type;
   node->element = CleanerStrnDup(lexer->buffer != nullptr ? lexer->buffer + lexer->textStart : "",
@@ -127,11 +131,11 @@ HtmlNode* NewToken(HtmlLexer* lexer, std::uint32_t type) {
 HtmlNode* MakeNewlineNode(HtmlLexer* lexer) {
   const std::uint32_t start = lexer->bufferSize;
   AppendByte(lexer, '\n');
-  return NewTextNodeAt(NodeText, start, lexer->bufferSize);
+  return NewTextNodeAt(lexer->nodes, NodeText, start, lexer->bufferSize);
 }
 
 HtmlNode* CloneNode(HtmlLexer* lexer, const HtmlNode* element) {
-  HtmlNode* node = NewNode();
+  HtmlNode* node = NewNode(lexer->nodes);
   if (node == nullptr) return nullptr;
   node->parent = element->parent;
   node->type = element->type;

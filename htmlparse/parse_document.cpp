@@ -21,8 +21,8 @@ namespace vorta {
 namespace {
 
 
-HtmlNode* NewRoot() {
-  HtmlNode* root = NewNode();
+HtmlNode* NewRoot(HtmlLexer* lexer) {
+  HtmlNode* root = NewNode(lexer->nodes);
   if (root != nullptr) root->type = NodeRoot;
   return root;
 }
@@ -94,7 +94,7 @@ bool IsFrameTag(const HtmlNode* t) { return IsTag(t, gTags.frame) || IsTag(t, gT
 }  // namespace
 
 HtmlNode* ParseDocument(HtmlLexer* lexer) {
-  HtmlNode* root = NewRoot();
+  HtmlNode* root = NewRoot(lexer);
   if (root == nullptr) return nullptr;
   bool doctype = false;
   HtmlNode* t = nullptr;
@@ -486,7 +486,7 @@ void ParseNoFramesElement(HtmlLexer* lexer, HtmlNode* noframes, std::uint32_t) {
 }
 
 HtmlNode* ParseXMLDocument(HtmlLexer* lexer) {
-  HtmlNode* root = NewRoot();
+  HtmlNode* root = NewRoot(lexer);
   if (root == nullptr) return nullptr;
   gCleanerOptions.inputXml = 1;
   HtmlNode* doctype = nullptr;

@@ -160,7 +160,7 @@ void WriteStyleElement(HtmlLexer* lexer, HtmlNode* root) {
     AppendText(lexer, "}\n");
   }
   lexer->textEnd = lexer->bufferSize;
-  HtmlNode* text = NewTextNodeAt(NodeText, lexer->textStart, lexer->textEnd);
+  HtmlNode* text = NewTextNodeAt(lexer->nodes, NodeText, lexer->textStart, lexer->textEnd);
   HtmlNode* head = FindHeadElement(root);
   if (text == nullptr || head == nullptr) {
     FreeNode(text);

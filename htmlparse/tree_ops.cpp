@@ -284,11 +284,13 @@ void StripLeadingSpace(HtmlLexer* lexer, HtmlNode* element, HtmlNode* text) {
           // The text's own space travels: the buffer is not shifted.
           if (prev->end < lexer->bufferSize && prev->end == text->start) {
             ++prev->end;
-          } else if (HtmlNode* space = NewTextNodeAt(NodeText, text->start, text->start + 1); space != nullptr) {
+          } else if (HtmlNode* space = NewTextNodeAt(lexer->nodes, NodeText, text->start, text->start + 1);
+                     space != nullptr) {
             InsertBeforeSibling(element, space);
           }
         }
-      } else if (HtmlNode* space = NewTextNodeAt(NodeText, text->start, text->start + 1); space != nullptr) {
+      } else if (HtmlNode* space = NewTextNodeAt(lexer->nodes, NodeText, text->start, text->start + 1);
+                 space != nullptr) {
         InsertBeforeSibling(element, space);
       }
       if (element->start < element->end) ++element->start;
@@ -353,7 +355,7 @@ void AddClassName(HtmlNode* element, const char* name) {
 }
 
 HtmlNode* MakeImpliedElement(HtmlLexer* lexer, const char* name) {
-  HtmlNode* node = NewNode();
+  HtmlNode* node = NewNode(lexer->nodes);
   if (node == nullptr) return nullptr;
   node->element = CleanerStrDup(name);
   if (node->element == nullptr) {

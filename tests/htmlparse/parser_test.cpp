@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "htmlparse/clean_helpers.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/inline_stack.h"
 #include "htmlparse/tree_ops.h"
@@ -114,6 +115,33 @@ TEST(Parser, TreesWarningsAndErrorsMatchTheGoldenFile) {
   FreshCleaner();
 }
 
+// The parse's nodes come from its lexer's store: trees freed after their
+// lexers still free whole, a subtree moved into another parse's tree
+// included, each node into the store it came from.
+TEST(Parser, TreesOutliveTheirLexers) {
+  FreshCleaner();
+  TextParse first(
+      "<p>Gr\xC3\xBC\xC3\x9F Gott <b>\xCE\xB1\xCE\xB2</b></p>"
+      "<p>\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80</p>");
+  TextParse second("<ul><li>\xD0\xBE\xD0\xB4\xD0\xB8\xD0\xBD<li>\xD8\xA7\xD8\xAB\xD9\x86\xD8\xA7\xD9\x86</ul>");
+  ASSERT_EQ(first.status, 0);
+  ASSERT_EQ(second.status, 0);
+  HtmlNode* body = FindDocumentBody(first.parse.root);
+  HtmlNode* list = FindDocumentBody(second.parse.root)->content;
+  ASSERT_NE(body, nullptr);
+  ASSERT_NE(list, nullptr);
+  UnlinkNode(list);
+  AppendChild(body, list);
+  FreeLexer(second.parse.lexer);
+  second.parse.lexer = nullptr;
+  FreeLexer(first.parse.lexer);
+  first.parse.lexer = nullptr;
+  EXPECT_TRUE(VerifyTreeLinks(first.parse.root));
+  EXPECT_TRUE(VerifyTreeLinks(second.parse.root));
+  EXPECT_EQ(body->last, list);
+  EXPECT_NE(list->store, body->store);
+}
+
 }  // namespace
 }  // namespace vorta
 
@@ -168,8 +196,8 @@ TEST(InlineStack, ReopenedElementOwnsItsServerBlocks) {
   InlineFixture f;
   HtmlNode* b = f.Tag("b");
   HtmlAttrValue* server = NewAttribute();
-  server->aspBlock = NewTextNodeAt(NodeAsp, 3, 9);
-  server->phpBlock = NewTextNodeAt(NodePhp, 10, 14);
+  server->aspBlock = NewTextNodeAt(nullptr, NodeAsp, 3, 9);
+  server->phpBlock = NewTextNodeAt(nullptr, NodePhp, 10, 14);
   b->attributes = server;
   PushInlineElement(f.lexer, b);
   HtmlNode* due = f.Tag("i");
