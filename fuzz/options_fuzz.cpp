@@ -3,6 +3,7 @@
 
 #include "foundation/base/options.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/text/ascii_case.h"
 
 using namespace vorta;
 
@@ -29,6 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GetIndexedOptionYesNo(names, lengths, count, name, shortValue, 0);
   GetIndexedOptionFlag(names, lengths, count, name, shortValue, 2, 0);
   GetIndexedOptionFlagMatch(names, lengths, count, name, match, 8, 0, "On", "Off");
+
+  // For a name of letters and digits, the counting names give GetOption's answer.
+  const std::uint16_t counted = IndexCountingNames(options, names, lengths, 64);
+  const std::size_t nameLength = std::strlen(name);
+  bool plainName = nameLength > 1 && name[nameLength - 1] == '=';
+  for (std::size_t i = 0; i + 1 < nameLength && plainName; ++i) plainName = IsAsciiAlnum(name[i]);
+  if (plainName && counted < 64) {
+    char byIndex[kOptionValueMax + 1] = "";
+    char bySearch[kOptionValueMax + 1] = "";
+    if (GetIndexedOption(names, lengths, counted, name, byIndex) != GetOption(options, name, bySearch) ||
+        std::strcmp(byIndex, bySearch) != 0)
+      __builtin_trap();
+  }
 
   IsInCommaList(options, static_cast<std::uint16_t>(strnlen(options, 0xFFFF)), name,
                 static_cast<std::uint16_t>(strnlen(name, 0xFFFF)));

@@ -1,6 +1,8 @@
 #include "foundation/base/options.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "foundation/base/text.h"
 #include "platform/text/ascii_case.h"
@@ -32,15 +34,19 @@ void CopyValue(const char* v, char* output, std::uint16_t maximum) {
   output[n] = '\0';
 }
 
+// Whether a name found at `at` counts: at the start, or after a character
+// that is neither a letter or digit nor a quote.
+bool CountsAt(const char* options, const char* at) {
+  return at == options || (!IsAsciiAlnum(at[-1]) && !IsQuote(at[-1]));
+}
+
 // The value of the first counting occurrence of `name`, or null.
 const char* FindValue(const char* options, const char* name) {
   if (Empty(options) || Empty(name)) return nullptr;
   const std::size_t nl = std::strlen(name);
   for (const char* at = StrFindNoCase(options, name); at != nullptr;
        at = StrFindNoCase(at + 1, name)) {
-    if (at == options) return at + nl;
-    const char before = at[-1];
-    if (!IsAsciiAlnum(before) && !IsQuote(before)) return at + nl;
+    if (CountsAt(options, at)) return at + nl;
   }
   return nullptr;
 }
@@ -148,6 +154,27 @@ std::uint16_t IndexOptions(const char* options, const char** names, std::uint16_
   return count;
 }
 
+std::uint16_t IndexCountingNames(const char* options, const char** names, std::uint16_t* lengths,
+                                 std::uint16_t capacity) {
+  if (Empty(options) || capacity == 0 || names == nullptr || lengths == nullptr) return 0;
+  std::uint16_t count = 0;
+  // A name of letters and digits that counts where FindValue finds it is a
+  // whole run of them, followed by "=".
+  for (const char* p = options; *p != '\0';) {
+    if (!IsAsciiAlnum(*p)) {
+      ++p;
+      continue;
+    }
+    const char* start = p;
+    while (IsAsciiAlnum(*p)) ++p;
+    if (*p != '=' || !CountsAt(options, start) || p - start >= 0xFFFF) continue;
+    names[count] = start;
+    lengths[count] = static_cast<std::uint16_t>(p - start + 1);
+    if (++count == capacity) break;
+  }
+  return count;
+}
+
 std::uint32_t HasIndexedOption(const char* const* names, const std::uint16_t* lengths,
                                std::uint16_t count, const char* name) {
   return FindIndexedValue(names, lengths, count, name) != nullptr ? 1 : 0;
@@ -248,18 +275,36 @@ const char* FindFlagKeyword(const char* text, const char* keyword) {
 }
 
 void FindFlagKeywords(const char* text, const char* const* keywords, std::size_t count, const char** found) {
+  // Each keyword's place is its own: a long list is read in parts.
+  constexpr std::size_t kPart = 64;
+  if (count > kPart) {
+    FindFlagKeywords(text, keywords, kPart, found);
+    FindFlagKeywords(text, keywords + kPart, count - kPart, found + kPart);
+    return;
+  }
   for (std::size_t k = 0; k < count; ++k) found[k] = nullptr;
   if (Empty(text)) return;
+  // The keywords by their first letter, each list in the callers' order,
+  // so that a place in the text is compared only with those it may begin.
+  constexpr std::uint8_t kNone = 0xFF;
+  std::uint8_t first[256];
+  std::uint8_t next[kPart];
+  std::fill(std::begin(first), std::end(first), kNone);
   std::size_t left = 0;
-  for (std::size_t k = 0; k < count; ++k)
-    if (!Empty(keywords[k])) ++left;
+  for (std::size_t k = count; k-- > 0;) {
+    if (Empty(keywords[k])) continue;
+    std::uint8_t& head = first[static_cast<unsigned char>(AsciiUpper(keywords[k][0]))];
+    next[k] = head;
+    head = static_cast<std::uint8_t>(k);
+    ++left;
+  }
   // A keyword stands where no letter, digit or "_" comes before it and no
   // letter or digit after it; at the very start whatever follows.
   for (const char* at = text; *at != '\0' && left != 0; ++at) {
     if (at != text && (IsAsciiAlnum(at[-1]) || at[-1] == '_')) continue;
-    for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t k = first[static_cast<unsigned char>(AsciiUpper(*at))]; k != kNone; k = next[k]) {
+      if (found[k] != nullptr) continue;
       const char* word = keywords[k];
-      if (found[k] != nullptr || Empty(word) || AsciiUpper(*at) != AsciiUpper(*word)) continue;
       std::size_t n = 1;
       while (word[n] != '\0' && AsciiUpper(at[n]) == AsciiUpper(word[n])) ++n;
       if (word[n] != '\0') continue;

@@ -50,6 +50,13 @@ inline OptionIndex MakeOptionIndex(const char* options, const char** names,
   return OptionIndex{names, lengths, IndexOptions(options, names, lengths, capacity)};
 }
 
+// Indexes every name of letters and digits where GetOption takes it, a
+// name inside another option's value too, so that a look-up in the index
+// gives what GetOption gives for such a name. Returns the count filled; a
+// full index may miss later names.
+std::uint16_t IndexCountingNames(const char* options, const char** names, std::uint16_t* lengths,
+                                 std::uint16_t capacity);
+
 std::uint32_t HasIndexedOption(const char* const* names, const std::uint16_t* lengths,
                                std::uint16_t count, const char* name);
 std::uint32_t GetIndexedOptionValue(const char* const* names, const std::uint16_t* lengths,

@@ -229,11 +229,22 @@ struct Parse {
     if (k.partner != 0) Clear2(k.partner, f);
   }
 
-  bool Get(const char* text, const char* name) { return GetOption(text, name, value) != 0; }
+  // The names of the text being read, found in one pass; a text with more
+  // names than the index holds is searched name by name.
+  static constexpr std::uint16_t kIndexed = 64;
+  const char* names[kIndexed];
+  std::uint16_t lengths[kIndexed];
+  std::uint16_t count = 0;
+
+  bool Get(const char* text, const char* name) {
+    if (count == kIndexed) return GetOption(text, name, value) != 0;
+    return GetIndexedOption(names, lengths, count, name, value) != 0;
+  }
 
   void String(const char* text, int index) {
     PabDefinition& d = s.Definitions[index];
     PabFieldMask& f = s.FieldMasks[index];
+    count = IndexCountingNames(text, names, lengths, kIndexed);
     d.Flags = 0;
     d.Flags2 = 0;
     if (index == 0) {
@@ -374,7 +385,7 @@ Status ParseParagraphOptions(KeldoSession* session, const char* settingsText, co
   static_assert(sizeof(KeldoSession::WorkText) > kOptionValueMax);
   if (session != nullptr) value = session->WorkText;
   for (PabFieldMask& mask : settings->FieldMasks) mask = PabFieldMask{};
-  Parse parse{*settings, value};
+  Parse parse{*settings, value, {}, {}, 0};
   const char* texts[2] = {settingsText, criteriaText};
   for (int i = 0; i < 2; ++i)
     if (texts[i] != nullptr && *texts[i] != '\0') parse.String(texts[i], i);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/base/text.h"
 
@@ -84,6 +85,52 @@ TEST(IndexOptions, NamesAndValuesPassedOver) {
   EXPECT_EQ(HasIndexedOption(ix.names, ix.lengths, ix.count, ""), 0u);
   EXPECT_EQ(GetIndexedOptionValue(ix.names, ix.lengths, ix.count, "Height=", out, 10), 1u);
   EXPECT_STREQ(out, "6");
+}
+
+// Unlike IndexOptions, the counting names are found where GetOption finds
+// them: a look-up gives GetOption's answer for every text and name.
+TEST(IndexCountingNames, GivesWhatGetOptionGives) {
+  const char* texts[] = {
+      "LEFTMARGIN=1 RIGHTMARGIN=2",
+      "FirstLeftMarginOffset=0.5 LeftMarginOffset=0.25",    // a name that ends another
+      "RightMarginOffset=1 ShiftRightOffset=2 RIGHTMARGIN=3",
+      "Above=DOUBLE above=SINGLE ABOVE=x",                  // repeated, in any case
+      "  leftmargin=1    Justify=center  ",                 // blanks around
+      "Above= Below=DOUBLE Tabs=",                          // empty values
+      "Tabs=L1,Above=DOUBLE",                               // a name inside a plain value counts
+      "Tabs='L1 Above=DOUBLE' Above=SINGLE",                // and inside a quoted one after a blank
+      "Tabs='Above=DOUBLE' Above=SINGLE",                   // but not right after a quote
+      "Above='x'Below=DOUBLE",                              // nor right after a closing quote
+      "Tabs='unclosed Above=DOUBLE",
+      "+KEEP_TOGETHER X_LEFTMARGIN=1 XRIGHTMARGIN=2",       // after "_" it counts, inside a name not
+      "Above=x\tBelow=y\nJustify=RIGHT",                    // tabs and line ends belong to values
+      "Above\t=x =Below=1 1Justify=2 Above==x",
+      "Größe=1 Αθήνα=2 LEFTMARGIN=3 Москва=4 北京=5 🎉=6 Below=7",
+      "Title=\"Grüße\" |x| ~y~ InterLine=|DOUBLE| Tabs=~L1 R2~",
+      "",
+  };
+  const char* names[] = {"LEFTMARGIN=", "RIGHTMARGIN=", "LeftMarginOffset=", "FirstLeftMarginOffset=",
+                         "RightMarginOffset=", "ShiftRightOffset=", "Above=", "Below=", "InterLine=",
+                         "Tabs=", "Justify=", "Title=", "x=", ""};
+  for (const char* text : texts) {
+    const char* at[32];
+    std::uint16_t lengths[32];
+    const std::uint16_t count = IndexCountingNames(text, at, lengths, 32);
+    ASSERT_LT(count, 32) << text;
+    for (const char* name : names) {
+      char expected[kOptionValueMax + 1] = "absent";
+      char got[kOptionValueMax + 1] = "absent";
+      EXPECT_EQ(GetIndexedOption(at, lengths, count, name, got), GetOption(text, name, expected))
+          << text << " / " << name;
+      EXPECT_STREQ(got, expected) << text << " / " << name;
+    }
+  }
+  const char* at[2];
+  std::uint16_t lengths[2];
+  EXPECT_EQ(IndexCountingNames("A=1 B=2 C=3", at, lengths, 2), 2);
+  EXPECT_EQ(std::string(at[1], lengths[1]), "B=");
+  EXPECT_EQ(IndexCountingNames(nullptr, at, lengths, 2), 0);
+  EXPECT_EQ(IndexCountingNames("A=1", at, lengths, 0), 0);
 }
 
 TEST(TypedGetters, YesNo) {
@@ -189,6 +236,19 @@ TEST(Lists, CommaListAndFlagKeywords) {
     for (std::size_t k = 0; k < std::size(keywords); ++k)
       EXPECT_EQ(found[k], FindFlagKeyword(text, keywords[k])) << text << " " << keywords[k];
   }
+  // A list longer than one part of the search, its last keywords too.
+  std::vector<std::string> many;
+  for (int i = 0; i < 70; ++i) many.push_back("W" + std::to_string(i));
+  many.push_back("KEEP_TOGETHER");
+  many.push_back("HIDE_READ");
+  std::vector<const char*> words;
+  for (const std::string& w : many) words.push_back(w.c_str());
+  const char* text = "w3 W69 -HIDE_READ w64_x KEEP_TOGETHER W0";
+  std::vector<const char*> found(words.size());
+  FindFlagKeywords(text, words.data(), words.size(), found.data());
+  for (std::size_t k = 0; k < words.size(); ++k) EXPECT_EQ(found[k], FindFlagKeyword(text, words[k])) << words[k];
+  EXPECT_NE(found[69], nullptr);
+  EXPECT_NE(found[71], nullptr);
 }
 
 TEST(RemoveOption, InPlaceForms) {

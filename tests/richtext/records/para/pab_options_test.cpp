@@ -62,6 +62,18 @@ TEST(ParagraphOptions, SpacingJustifyAndPercent) {
   for (const Case& c : cases) EXPECT_EQ(Parsed(c.text).Definitions[0].*c.field, c.expected) << c.text;
 }
 
+// The options are found where they stand, however many names come before
+// them, and a name inside another option's value counts as it always did.
+TEST(ParagraphOptions, EveryOptionOfALongTextIsRead) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "Style" + std::to_string(i) + "='Grüße' ";
+  text += "Tabs=L1,Above=DOUBLE LEFTMARGIN=1 leftmargin=2";
+  const ParagraphSettings s = Parsed(text.c_str());
+  EXPECT_EQ(s.Definitions[0].Above, 2);
+  EXPECT_EQ(s.Definitions[0].LeftMargin, 1440);
+  EXPECT_EQ(s.Definitions[0].TabCount, 1);
+}
+
 TEST(ParagraphOptions, FlagWordsAndSigns) {
   ParagraphSettings s = Parsed("+HIDE_READ -HIDE_PRINT");
   EXPECT_EQ(s.Definitions[0].Flags, 0);
