@@ -56,10 +56,15 @@ function(vorta_file_order)
   set_property(GLOBAL APPEND PROPERTY VORTA_FILE_ORDERS "${folder}:${names}")
 endfunction()
 
-# Tests and benchmarks of the library (not of the platform layer) link the
-# shared test support (tests/support).
+# Tests and benchmarks link the shared test support (tests/support); those
+# of the platform layer only its platform part.
 function(vorta_link_test_support target)
-  if(TARGET vorta_test_support AND NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/(tests/platform|bench/platform_)")
+  if(NOT TARGET vorta_test_support)
+    return()
+  endif()
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/(tests/platform|bench/platform_)")
+    target_link_libraries(${target} PRIVATE vorta_platform_test_support)
+  else()
     target_link_libraries(${target} PRIVATE vorta_test_support)
   endif()
 endfunction()

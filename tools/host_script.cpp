@@ -16,6 +16,7 @@
 
 #include "platform/core/settings.h"
 #include "platform/runtime/script_host.h"
+#include "platform/store/db.h"
 #include "tools/host_documents.h"
 
 namespace vorta {
@@ -85,11 +86,13 @@ class Runner {
   // The library's objects end first, while the documents they work on are
   // open; the documents close while the library is loaded, since closing a
   // note runs the hooks the library installed in the store; the library is
-  // unloaded last.
+  // unloaded next. What it left open in the store ends with the run, so the
+  // next run in the process starts with none.
   ~Runner() {
     vars_.clear();
     docs_.CloseAll();
     host_.reset();
+    DbCloseAll();
     for (const std::string& name : settings_) EnvClearOverride(name);
   }
   Runner(const Runner&) = delete;

@@ -30,7 +30,7 @@
 #include "platform/store/design.h"
 #include "platform/store/note.h"
 #include "platform/view/view_index.h"
-#include "platform/view/view_note.h"
+#include "tests/support/view_note.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/store/note.h"
 #include "platform/view/id_table.h"
 #include "platform/view/view_index.h"
-#include "platform/view/view_note.h"
+#include "tests/support/view_note.h"
 
 namespace vorta {
 namespace {

@@ -20,7 +20,6 @@ struct NoCase {
 
 struct Settings {
   bool loaded = false;
-  std::string file;  // explicit file, or empty for the default
   std::map<std::string, std::string, NoCase> values;
   std::map<std::string, std::string, NoCase> overrides;
   std::map<std::string, std::string, NoCase> defaults;
@@ -47,8 +46,6 @@ std::string baseDataDir() {
 }
 
 std::string settingsPath() {
-  Settings& s = settings();
-  if (!s.file.empty()) return s.file;
   if (const char* env = std::getenv("VORTA_SETTINGS"); env != nullptr && *env != '\0') return env;
   std::string dir = baseDataDir();
   auto slash = dir.find_last_of('/');
@@ -89,11 +86,6 @@ Status SettingsReload() {
     s.values[name] = trim(std::string_view(t).substr(eq + 1));
   }
   return st::kOk;
-}
-
-Status SettingsUseFile(std::string_view path) {
-  settings().file = std::string(path);
-  return SettingsReload();
 }
 
 bool EnvText(std::string_view name, char* buf, std::size_t cap) {

@@ -32,8 +32,6 @@ void EnvClearOverrides();
 
 // Reads the settings file again (also done lazily on first use).
 Status SettingsReload();
-// Uses another settings file from now on (an empty path: the default).
-Status SettingsUseFile(std::string_view path);
 
 // The data directory, absolute, without a trailing '/'.
 std::string DataDirectory();

@@ -287,16 +287,6 @@ Status DbTitle(DbHandle db, char* out, std::size_t cap) {
   return store::CopyOut(q.ColText(0), out, cap);
 }
 
-Status DbSetTitle(DbHandle db, std::string_view title) {
-  Status s;
-  store::DbRecord* rec = store::FindDb(db, &s);
-  if (rec == nullptr) return s;
-  store::Stmt q(rec->conn, "UPDATE header SET title = ? WHERE id = 1");
-  if (!q.ok()) return q.status();
-  q.Text(1, title);
-  return q.Run();
-}
-
 Status DbFindByReplicaId(DbHandle directory, const ReplicaId& id, char* out, std::size_t cap) {
   Status s;
   store::DbRecord* dir = store::FindDbOrDirectory(directory, &s);
@@ -347,24 +337,6 @@ Status DbSpecialNote(DbHandle db, std::uint32_t selector, NoteId* out) {
   if (rc != SQLITE_ROW) return q.status();
   *out = static_cast<NoteId>(q.ColInt(0));
   return st::kOk;
-}
-
-Status DbSetSpecialNote(DbHandle db, std::uint32_t selector, NoteId id) {
-  Status s;
-  store::DbRecord* rec = store::FindDb(db, &s);
-  if (rec == nullptr) return s;
-  if (selector == kSpecialDesignCollection) return st::kBadArgument;
-  if (id == 0) {
-    store::Stmt q(rec->conn, "DELETE FROM special WHERE selector = ?");
-    if (!q.ok()) return q.status();
-    q.Int(1, selector);
-    return q.Run();
-  }
-  store::Stmt q(rec->conn, "INSERT OR REPLACE INTO special(selector, note_id) VALUES (?, ?)");
-  if (!q.ok()) return q.status();
-  q.Int(1, selector);
-  q.Int(2, id);
-  return q.Run();
 }
 
 void DbCloseAll() {

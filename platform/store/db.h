@@ -44,13 +44,11 @@ Status DbFullPath(DbHandle db, char* out, std::size_t cap);
 Status DbReplicaId(DbHandle db, ReplicaId* out);
 Status DbGetId(DbHandle db, DbId* out);
 Status DbTitle(DbHandle db, char* out, std::size_t cap);
-Status DbSetTitle(DbHandle db, std::string_view title);
 // Finds a database under the directory handle by replica id: path out.
 Status DbFindByReplicaId(DbHandle directory, const ReplicaId& id, char* out, std::size_t cap);
 
 // Special notes by selector; 546 when the database has none of that kind.
 Status DbSpecialNote(DbHandle db, std::uint32_t selector, NoteId* out);
-Status DbSetSpecialNote(DbHandle db, std::uint32_t selector, NoteId id);
 
 // Database objects: the data of attachments and other large values.
 Status DbObjectAlloc(DbHandle db, std::uint32_t size, std::uint16_t objectType, std::uint32_t* objectId);
@@ -74,7 +72,7 @@ Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* 
 using DbParentScanFn = Status (*)(NoteId id, const Unid& parent, void* context);
 Status DbScanParents(DbHandle db, DbParentScanFn fn, void* context);
 
-// Closes every open handle (end of process, and between tests).
+// Closes every open handle and note (the end of a host run, and between tests).
 void DbCloseAll();
 
 // Read scopes: while one is held on a handle, its reads share one read

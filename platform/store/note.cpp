@@ -388,24 +388,6 @@ bool NoteIsEncrypted(NoteHandle note) {
   return rec != nullptr && rec->encrypt;
 }
 
-Status NoteSetEncryption(NoteHandle note, bool encrypt) {
-  Status s;
-  store::NoteRecord* rec = store::FindNote(note, &s);
-  if (rec == nullptr) return s;
-  if (!encrypt)
-    for (const store::Item& it : rec->items)
-      if (it.sealed()) return st::kNoteSealed;
-  rec->encrypt = encrypt;
-  // Attachments are sealed exactly when their note is; every other item
-  // keeps the flag its writer gave it.
-  for (store::Item& it : rec->items) {
-    if (it.sealed() || store::ObjectOfValue(ValueBytes(it)) == 0) continue;
-    it.flags = encrypt ? static_cast<std::uint16_t>(it.flags | item_flag::kSeal)
-                       : static_cast<std::uint16_t>(it.flags & ~item_flag::kSeal);
-  }
-  return st::kOk;
-}
-
 Status NoteDecrypt(NoteHandle note, std::uint16_t /*flags*/, std::uint8_t keyOut[8]) {
   Status s;
   store::NoteRecord* rec = store::FindNote(note, &s);

@@ -97,8 +97,5 @@ Status NoteSetClass(NoteHandle note, std::uint16_t noteClass);
 // note that is not marked have no effect.
 bool NoteIsEncrypted(NoteHandle note);
 Status NoteDecrypt(NoteHandle note, std::uint16_t flags, std::uint8_t keyOut[8]);
-// Marks a note for encryption (or clears the mark; a note whose sealed
-// items are still encrypted must be decrypted first).
-Status NoteSetEncryption(NoteHandle note, bool encrypt);
 
 }  // namespace vorta

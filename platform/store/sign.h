@@ -1,5 +1,5 @@
 // Signing data blocks: a signature block that names the signer and carries
-// a keyed hash of the data, and the check that tests and readers run on it.
+// a keyed hash of the data. The same data, key and signer give the same block.
 //
 // The key comes from the setting "SignKey" only; there is no built-in key,
 // so with no key signing fails and the caller leaves its record unsigned.
@@ -23,11 +23,5 @@ constexpr std::size_t kSignatureMacSize = 32;
 // the block (the caller frees it; its size is MemSize). kNoSignKey without
 // a key, kNoUserName without a user; *signature stays 0 on failure.
 Status SignData(const void* data, std::uint32_t length, MemHandle* signature);
-
-// Checks a block against the data under the current key. 0 when it
-// matches; the signer's name is copied into `signer` (NUL-terminated, cut to
-// cap-1) when signer is not null.
-Status VerifyDataSignature(const void* data, std::uint32_t length, const void* signature,
-                           std::uint32_t signatureLength, char* signer, std::size_t signerCap);
 
 }  // namespace vorta

@@ -38,8 +38,6 @@ constexpr std::array kStoreTexts = {
     StatusTextEntry{st::kNoteSealed, "Document is still encrypted"},
     StatusTextEntry{st::kNoteChanged, "The field was changed by another object since it was read"},
     StatusTextEntry{st::kNoSignKey, "No signing key is set"},
-    StatusTextEntry{st::kSignatureMalformed, "Signature is malformed"},
-    StatusTextEntry{st::kSignatureMismatch, "Signature does not match the data"},
     StatusTextEntry{st::kFtBadQuery, "Full text query is not understood"},
     StatusTextEntry{st::kFtBadOptions, "Full text search options are not supported"},
 };

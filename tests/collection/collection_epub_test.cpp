@@ -21,6 +21,7 @@
 #include "tests/collection/collection_export_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/richtext/records/chain_builder.h"
+#include "tests/support/store_fixtures.h"
 #include "tests/support/text_count.h"
 #include "tests/support/run_command.h"
 

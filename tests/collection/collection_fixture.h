@@ -11,8 +11,8 @@
 #include "collection/core/coll.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "platform/view/view_note.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
+#include "tests/support/view_note.h"
 
 namespace vorta::testing {
 

@@ -11,9 +11,9 @@
 #include "platform/core/settings.h"
 #include "platform/ods/ods.h"
 #include "platform/view/view_design.h"
-#include "platform/view/view_note.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/view_fixture.h"
+#include "tests/support/view_note.h"
 
 namespace vorta::testing {
 namespace {

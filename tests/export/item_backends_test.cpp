@@ -13,6 +13,7 @@
 #include "richtext/item/item_hooks.h"
 #include "script/json_rpc_hook.h"
 #include "tests/export/note_fixture.h"
+#include "tests/support/store_fixtures.h"
 
 namespace vorta {
 namespace {

@@ -15,6 +15,7 @@
 #include "tests/export/note_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/richtext/engine/textprops_fixture.h"
+#include "tests/support/store_fixtures.h"
 
 namespace vorta {
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta::testing {
@@ -22,13 +24,13 @@ class ElementStoreTest : public ::testing::Test {
   void SetUp() override {
     dir_ = test_support::OpenTempStore("elem");
     ASSERT_FALSE(dir_.empty());
-    SettingsUseFile(dir_ + "/vorta.ini");
+    settingsFile_.emplace(dir_ + "/vorta.ini");
     EnvClearOverrides();
   }
   void TearDown() override {
     DbCloseAll();
     EnvClearOverrides();
-    SettingsUseFile("");
+    settingsFile_.reset();
     test_support::RemoveTempDir(dir_);
   }
 
@@ -54,6 +56,7 @@ class ElementStoreTest : public ::testing::Test {
   }
 
   std::string dir_;
+  std::optional<test_support::SettingsFileScope> settingsFile_;
 };
 
 }  // namespace vorta::testing

@@ -7,6 +7,7 @@
 #include "foundation/elements/form_background.h"
 #include "foundation/base/le_bytes.h"
 #include "tests/foundation/element_store_fixture.h"
+#include "tests/support/store_fixtures.h"
 
 namespace vorta::testing {
 namespace {

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
+#include "tests/support/settings_file.h"
 
 namespace vorta {
 namespace {
@@ -16,7 +18,7 @@ TEST(Settings, FileOverridesAndCase) {
     std::ofstream f(path);
     f << "; comment\nVortaDebug=3\n$VortaTempDirectory = /tmp/x \nEmpty=\n";
   }
-  ASSERT_EQ(SettingsUseFile(path.string()), st::kOk);
+  std::optional<test_support::SettingsFileScope> file(std::in_place, path.string());
   EXPECT_EQ(EnvInt("vortadebug"), 3);
   EXPECT_EQ(EnvString("$VORTATEMPDIRECTORY"), "/tmp/x");
   EXPECT_TRUE(EnvHas("Empty"));
@@ -29,7 +31,7 @@ TEST(Settings, FileOverridesAndCase) {
   EXPECT_EQ(EnvInt("VortaDebug"), 7);
   EnvClearOverrides();
   EXPECT_EQ(EnvInt("VortaDebug"), 3);
-  SettingsUseFile("");
+  file.reset();
   std::filesystem::remove(path);
 }
 

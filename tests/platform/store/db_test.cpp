@@ -7,6 +7,7 @@
 
 #include "platform/store/store_status.h"
 #include "store_fixture.h"
+#include "tests/support/store_fixtures.h"
 
 namespace vorta::testing {
 namespace {

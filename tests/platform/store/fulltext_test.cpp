@@ -12,6 +12,7 @@
 #include "platform/store/store_status.h"
 #include "platform/view/id_table.h"
 #include "tests/platform/store/store_fixture.h"
+#include "tests/support/store_fixtures.h"
 
 namespace vorta::testing {
 namespace {

@@ -2,6 +2,7 @@
 // writes through it are stored at once, as without the scope.
 #include "platform/store/store_status.h"
 #include "store_fixture.h"
+#include "tests/support/store_fixtures.h"
 
 namespace vorta::testing {
 namespace {

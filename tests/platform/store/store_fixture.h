@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/time/timedate.h"
+#include "tests/support/settings_file.h"
 
 namespace vorta::testing {
 
@@ -26,14 +28,14 @@ class StoreTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     SetDataDirectory(dir_);
-    SettingsUseFile(dir_ + "/vorta.ini");  // no settings but the test's own
+    settingsFile_.emplace(dir_ + "/vorta.ini");  // no settings but the test's own
     EnvClearOverrides();
     TimeSetTestClock(0);
   }
   void TearDown() override {
     DbCloseAll();
     EnvClearOverrides();
-    SettingsUseFile("");
+    settingsFile_.reset();
     TimeSetTestClock(0);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -61,6 +63,7 @@ class StoreTest : public ::testing::Test {
   }
 
   std::string dir_;
+  std::optional<test_support::SettingsFileScope> settingsFile_;
 };
 
 inline std::string Text(NoteHandle note, const char* name) {

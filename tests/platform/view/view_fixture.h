@@ -11,8 +11,8 @@
 #include "platform/store/note.h"
 #include "platform/view/view_design.h"
 #include "platform/view/view_index.h"
-#include "platform/view/view_note.h"
 #include "tests/platform/store/store_fixture.h"
+#include "tests/support/view_note.h"
 
 namespace vorta::testing {
 

@@ -8,8 +8,8 @@
 #include "platform/view/id_table.h"
 #include "platform/view/view_design.h"
 #include "platform/view/view_index.h"
-#include "platform/view/view_note.h"
 #include "tests/platform/store/store_fixture.h"
+#include "tests/support/view_note.h"
 
 namespace vorta::testing {
 namespace {

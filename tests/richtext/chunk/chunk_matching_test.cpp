@@ -12,13 +12,13 @@
 #include "platform/core/log.h"
 #include "platform/store/textlist.h"
 #include "platform/time/timedate.h"
-#include "platform/view/view_note.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/key_matching.h"
 #include "richtext/item/rtitemi.h"
 #include "script/error_table.h"
 #include "script/match_state.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
+#include "tests/support/view_note.h"
 
 namespace vorta::testing {
 namespace {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "collection/core/view_selection.h"
-#include "platform/view/view_note.h"
 #include "platform/formula/formula.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/wiki_matching.h"
 #include "richtext/engine/engine.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
+#include "tests/support/view_note.h"
 
 namespace vorta::testing {
 namespace {

@@ -11,11 +11,11 @@
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
 #include "platform/store/attach.h"
-#include "platform/store/sign.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/engine/build_attachment.h"
 #include "richtext/records/para/record_passes.h"
 #include "tests/richtext/engine/builder_fixture.h"
+#include "tests/support/signature.h"
 
 namespace vorta::testing {
 namespace {
@@ -101,7 +101,8 @@ TEST_F(AttachmentRunTest, SignedByDefaultAndVerifies) {
   const std::size_t data = 16 + 12;
   const std::uint16_t block = hotspot.U16(data);
   EXPECT_EQ(hotspot.U16(2), data + 2 + block);
-  EXPECT_EQ(VerifyDataSignature(hotspot.data.data() + 16, 12, hotspot.data.data() + data + 2, block, nullptr, 0), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(hotspot.data.data()) + data + 2, block),
+            test_support::SignatureOf(hotspot.data.data() + 16, 12));
 }
 
 TEST_F(AttachmentRunTest, MissingFileIsNotAttached) {

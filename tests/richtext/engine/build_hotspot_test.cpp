@@ -6,11 +6,11 @@
 #include "foundation/base/session_channels.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
-#include "platform/store/sign.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/build_hotspot.h"
 #include "tests/richtext/engine/builder_fixture.h"
+#include "tests/support/signature.h"
 
 namespace vorta::testing {
 namespace {
@@ -150,10 +150,9 @@ TEST_F(HotspotStateTest, SignedOnlyOnRequest) {
   ASSERT_NE(record.U32(8) & 0x10000u, 0u);
   const std::uint16_t blockLength = record.U16(23);
   EXPECT_EQ(record.U16(2), 16 + 7 + 2 + blockLength);
-  char signer[64] = {};
-  EXPECT_EQ(VerifyDataSignature(record.data.data() + 16, 7, record.data.data() + 25, blockLength, signer, sizeof signer),
-            0);
-  EXPECT_STREQ(signer, "CN=Ann Lee/O=Acme");
+  const std::string block(reinterpret_cast<const char*>(record.data.data()) + 25, blockLength);
+  EXPECT_EQ(block, test_support::SignatureOf(record.data.data() + 16, 7));
+  EXPECT_EQ(block.substr(3, 17), "CN=Ann Lee/O=Acme");
 
   // Without a key the record stays unsigned.
   Reset();

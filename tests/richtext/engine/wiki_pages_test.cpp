@@ -10,10 +10,10 @@
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "platform/view/view_note.h"
 #include "richtext/engine/build_link.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "tests/richtext/engine/matching_fixture.h"
+#include "tests/support/view_note.h"
 
 namespace vorta::testing {
 namespace {

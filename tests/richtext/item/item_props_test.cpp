@@ -16,6 +16,7 @@
 #include "richtext/item/rtitem.h"
 #include "script/error_table.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
+#include "tests/support/store_fixtures.h"
 
 namespace vorta {
 namespace {

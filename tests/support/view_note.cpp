@@ -1,4 +1,4 @@
-#include "platform/view/view_note.h"
+#include "tests/support/view_note.h"
 
 #include <algorithm>
 #include <string>

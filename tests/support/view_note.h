@@ -1,7 +1,7 @@
-// A view note written from a compact description: its name, selection
-// formula and its columns (sorted, categorized, response, descending).
-// Tests and example data use it to make views that the view index reads
-// back.
+// Test support: a view note written from a compact description: its name,
+// selection formula and its columns (sorted, categorized, response,
+// descending). Tests and benchmarks use it to make views that the view index
+// reads back.
 #pragma once
 
 #include <cstdint>
