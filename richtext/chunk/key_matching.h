@@ -1,9 +1,8 @@
 // Key-list matching runs: the formulas and options of a call, the key list
 // (match_keys.h), the engine passes until no further pass is asked for (at
 // most 50; one with SingleMatch), the item's settings restored, the text
-// merge and the commit. One body serves the chunk's seven script methods,
-// their programmatic face ChunkMatching (chunk_ops.h) and the item's
-// LinkMatching, which differ only where `MatchFace` says.
+// merge and the commit. One body serves the chunk's seven script methods
+// and the item's LinkMatching, which differ only where `MatchFace` says.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +19,7 @@ struct KeldoSession;
 constexpr int kMaxMatchPasses = 50;
 constexpr std::uint32_t kMatchKeywordBufferSize = 65406;
 
-enum class MatchFace { kScript, kProgrammatic, kItem };
+enum class MatchFace { kScript, kItem };
 
 struct KeyMatchCall {
   const char* server = nullptr;
@@ -32,12 +31,11 @@ struct KeyMatchCall {
   std::uint32_t memberId = 2386;
 };
 
-// The outcome: the status for the chunk's (or item's) Status, the script
-// error to raise (0 none), and the code the programmatic face returns.
+// The outcome: the status for the chunk's (or item's) Status and the script
+// error to raise (0 none).
 struct KeyMatchOutcome {
   Status status = 0;
   std::uint16_t raise = 0;
-  Status code = 0;
 };
 
 // Runs one call over `chunk` (the item's default chunk for the item face);
@@ -47,10 +45,8 @@ KeyMatchOutcome RunKeyMatching(KeldoRTChunk* chunk, const KeyMatchCall& call, Ma
 // The keyword buffer of KeywordMatching and RegexKeywords (tracked,
 // zeroed, kMatchKeywordBufferSize bytes), or null.
 char* NewMatchKeywordBuffer(KeldoSession* session);
-// The keywords a call collected, in the host set, handed back when `give`:
-// into the conversion text (the programmatic faces) or as the call's
-// return string (the script faces). The buffer is freed; null does nothing.
-void KeywordsToConversionText(KeldoSession* session, char* keywords, bool give);
+// The keywords a call collected, in the host set, handed back as the
+// call's return string when `give`. The buffer is freed; null does nothing.
 void KeywordsToReturnValue(KeldoRTChunk* chunk, LsxMethodCall* call, char* keywords, bool give);
 
 // Sets the chunk's TextWildcards and highlights open, "*", close (two

@@ -119,15 +119,6 @@ void SetResultSlotFromRuntime(KeldoRTChunk* chunk, int slot, char* runtimeText) 
   chunk->eventRetFromRuntime[slot - 1] = runtimeText != nullptr ? 1 : 0;
 }
 
-void StoreEngineResult(KeldoRTChunk* chunk, const char* text, std::uint32_t length) {
-  if (chunk == nullptr) return;
-  if (chunk->eventRetShort1 >= 1 && chunk->eventRetShort1 <= 5) {
-    SetResultSlot(chunk, chunk->eventRetShort1, text, length);
-  } else {
-    chunk->eventRetShort1 = static_cast<std::uint16_t>(chunk->eventRetShort1 - 1);
-  }
-}
-
 bool ReprintChunkDefinition(KeldoRTChunk* chunk) {
   KeldoSession* session = chunk->session();
   const ElementSpecClause* chain = chunk->side != nullptr ? chunk->side->compiledDefinition : nullptr;

@@ -29,7 +29,6 @@ class KeldoRTItem;
 class KeldoRTChunk;
 struct ElementSpecClause;
 struct ItemBase;
-struct ItemStateBlock;
 struct RenderContext;
 class DefectReport;
 struct MimeImageNode;
@@ -126,10 +125,7 @@ class KeldoRTChunk : public SessionBoundObject {
   // Text insertion at the chunk's target (the text need not be terminated).
   // Each answers the chunk's status after the operation.
   static Status AppendText(KeldoRTChunk* chunk, const char* text, std::uint32_t length, const char* fontSpec);
-  static Status InsertText(KeldoRTChunk* chunk, const char* text, std::uint32_t length, const char* fontSpec);
   static Status AppendPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
-                                   const char* fontSpec);
-  static Status InsertPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                    const char* fontSpec);
   static Status AppendOrInsertText(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                    const char* fontSpec, std::uint32_t append, std::uint32_t passThrough);
@@ -139,22 +135,6 @@ class KeldoRTChunk : public SessionBoundObject {
   static Status AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
                             std::uint32_t fit, const char* tableOptions, const char* const columns[20],
                             std::uint32_t append);
-  static Status AppendTableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
-                                const char* tableOptions, const char* col1, const char* col2,
-                                const char* col3, const char* col4, const char* col5, const char* col6,
-                                const char* col7, const char* col8, const char* col9, const char* col10,
-                                const char* col11, const char* col12, const char* col13,
-                                const char* col14, const char* col15, const char* col16,
-                                const char* col17, const char* col18, const char* col19,
-                                const char* col20);
-  static Status InsertTableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
-                                const char* tableOptions, const char* col1, const char* col2,
-                                const char* col3, const char* col4, const char* col5, const char* col6,
-                                const char* col7, const char* col8, const char* col9, const char* col10,
-                                const char* col11, const char* col12, const char* col13,
-                                const char* col14, const char* col15, const char* col16,
-                                const char* col17, const char* col18, const char* col19,
-                                const char* col20);
 
   // Elements at the chunk's target: after it (append) or before it
   // (insert). Each answers the chunk's status unless it says otherwise;
@@ -165,24 +145,15 @@ class KeldoRTChunk : public SessionBoundObject {
   static Status AppendOrInsertNewLines(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t paragraph,
                                        std::uint32_t append);
   static Status AppendNewLines(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t paragraph);
-  static Status InsertNewLines(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t paragraph);
   static Status AppendOrInsertTabs(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t append);
-  static Status AppendTabs(KeldoRTChunk* chunk, std::uint16_t count);
-  static Status InsertTabs(KeldoRTChunk* chunk, std::uint16_t count);
   static Status AppendOrInsertPageBreak(KeldoRTChunk* chunk, std::uint32_t append);
-  static Status AppendPageBreak(KeldoRTChunk* chunk);
-  static Status InsertPageBreak(KeldoRTChunk* chunk);
   // An image resource by name: lib::kMissing for a type other than none
   // or IMAGE; otherwise 0 once the run took place (its status in Status).
   static Status AppendOrInsertResource(KeldoRTChunk* chunk, const char* type, const char* name,
                                        const char* properties, std::uint16_t unused, std::uint32_t append);
-  static Status AppendResource(KeldoRTChunk* chunk, const char* type, const char* name, const char* properties,
-                               std::uint16_t unused);
   // A file attached to the note with its icon; the engine names it.
   static Status AppendOrInsertFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
                                              std::uint32_t iconFlag, const char* options, std::uint32_t append);
-  static Status AppendFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
-                                     const char* options);
   // A paragraph with an optional hide formula: true when it was added.
   static bool AppendOrInsertParagraph(KeldoRTChunk* chunk, const char* style, const char* fontSpec,
                                       const char* hideFormula, std::uint16_t formulaLength, std::uint32_t append);
@@ -220,8 +191,6 @@ class KeldoRTChunk : public SessionBoundObject {
   // Hotspots and buttons of the kind the type text names; lib::kMissing
   // for no kind, a refused combination or a formula that does not compile.
   static Status AppendHotspot(KeldoRTChunk* chunk, const char* type, const char* value, std::uint16_t valueLength,
-                              const char* options, const char* label, std::uint16_t labelLength);
-  static Status InsertHotspot(KeldoRTChunk* chunk, const char* type, const char* value, std::uint16_t valueLength,
                               const char* options, const char* label, std::uint16_t labelLength);
   // A graphic from a file (imported, or attached with "Attach="), or a
   // URL; lib::kMissing for another source kind.
@@ -336,10 +305,6 @@ class KeldoRTChunk : public SessionBoundObject {
                                const char* matchPopupText, std::uint32_t unused2, const char* matchHintServer,
                                const char* anchorText, std::uint32_t unused3, const char* matchAnchorText);
 
-  // Chunk output: the design-to-HTML run over the target (options default
-  // "DesignToHTML='inline'"), answering the item's state block (null when
-  // the item has none); the status says whether the run succeeded.
-  static ItemStateBlock* RenderDesignInline(KeldoRTChunk* chunk, const char* options);
   // The target as HTML of the type ("HTML" when null): a tracked text the
   // caller frees with KeldoFree, or null (the status says why).
   static char* GenerateHTMLText(KeldoRTChunk* chunk, const char* definition, const char* type,
@@ -390,8 +355,6 @@ class KeldoRTChunk : public SessionBoundObject {
   static bool GetNextTarget(KeldoRTChunk* chunk, std::uint32_t unused);
   static bool GetPreviousTarget(KeldoRTChunk* chunk, std::uint32_t unused);
   static bool GetLastTarget(KeldoRTChunk* chunk);
-  static bool NextTarget(KeldoRTChunk* chunk);
-  static bool PreviousTarget(KeldoRTChunk* chunk);
   // Value readers: the text the engine leaves in the conversion buffer.
   static const char* GetCellBorder(KeldoRTChunk* chunk, const char* edge);
   // Null for a bound of 1 to 127 or when nothing was encoded; an encoding
@@ -412,35 +375,6 @@ class KeldoRTChunk : public SessionBoundObject {
   // that edge as it is).
   static void SetCellBorders(KeldoRTChunk* chunk, const char* top, const char* bottom, const char* left,
                              const char* right);
-  // Key-list matching that makes links; 0 or the failure's code.
-  static Status LinkMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
-                             const char* fieldName, const char* fieldName2, const char* properties);
-  // Its twins (ChunkMatching with their member ids); KeywordMatching
-  // answers the keyword text (the conversion buffer), null on a failure.
-  static Status AppendMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
-                               const char* fieldName, const char* fieldName2, const char* properties);
-  static Status HighlightMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
-                                  const char* viewName, const char* fieldName, const char* fieldName2,
-                                  const char* properties);
-  static Status InsertMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
-                               const char* fieldName, const char* fieldName2, const char* properties);
-  static const char* KeywordMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
-                                     const char* viewName, const char* fieldName, const char* fieldName2,
-                                     const char* properties);
-  static Status PopupMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
-                              const char* fieldName, const char* fieldName2, const char* properties);
-  static Status ReplaceMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
-                                const char* fieldName, const char* fieldName2, const char* properties);
-  // Regular-expression matching (ChunkRegexMatching); RegexKeywords
-  // answers the keyword text, null on a failure.
-  static Status RegexHighlight(KeldoRTChunk* chunk, const char* expression, const char* pattern,
-                               const char* properties);
-  static const char* RegexKeywords(KeldoRTChunk* chunk, const char* expression, const char* pattern,
-                                   const char* properties);
-  static Status RegexLink(KeldoRTChunk* chunk, const char* expression, const char* pattern, const char* properties);
-  static Status RegexPopup(KeldoRTChunk* chunk, const char* expression, const char* pattern, const char* properties);
-  static Status RegexReplace(KeldoRTChunk* chunk, const char* expression, const char* pattern,
-                             const char* properties);
   static Status Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText);
   // Cell colour and HTML attribute writes; nothing runs for a colour that
   // does not parse or a tag name that is not known.
@@ -476,7 +410,6 @@ class KeldoRTChunk : public SessionBoundObject {
   // MD5 digests (32 lower-case hex digits) into the message buffer.
   static Status ComputeTextMD5(KeldoRTChunk* chunk, void* unused);
   static Status ComputeRichTextMD5(KeldoRTChunk* chunk, void* unused);
-  static ChunkSideRecord* SetEventCallback(KeldoRTChunk* chunk, ChunkTextCallback callback);
 
   // Property access by member id with plain values, for native code that
   // holds a chunk: the same cases as the script's reads and writes. A
@@ -524,9 +457,6 @@ void ReleaseResultSlot(KeldoRTChunk* chunk, int slot);
 char* SetResultSlot(KeldoRTChunk* chunk, int slot, const char* text, std::uint32_t length);
 // Stores a text the script runtime made (a property write); the slot takes it over.
 void SetResultSlotFromRuntime(KeldoRTChunk* chunk, int slot, char* runtimeText);
-// What the engine does with a text it hands back: slot EventRetShort1 when
-// that is 1 to 5; otherwise EventRetShort1 goes down by one (16 bits).
-void StoreEngineResult(KeldoRTChunk* chunk, const char* text, std::uint32_t length);
 
 // Prints the compiled definition into the message buffer and makes it
 // the chunk's Definition, TargetType following its last clause. False

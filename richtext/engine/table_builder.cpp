@@ -148,8 +148,6 @@ Status AppendTableHideFormula(TableBuild& b, std::uint16_t id) {
   return status;
 }
 
-std::uint32_t GetTableFitFlag() { return TableFitFlag; }
-void SetTableFitFlag(std::uint32_t value) { TableFitFlag = value; }
 void SetTableHideFormulaFlag(std::uint32_t value) { TableHideFormulaFlag = value; }
 
 Status BuildTableRecords(std::uint16_t columnCount, std::uint16_t rowCount, OperationState* state) {

@@ -29,10 +29,8 @@ constexpr std::uint16_t kTableMaxColumns = 64;
 constexpr std::size_t kTableNameMax = 4047;  // the 4,096-byte scratch less the 48-byte fixed part, even
 constexpr std::size_t kTableLabelMax = 127;  // tab labels and row names
 
-// The per-thread switches of the table method, for callers that set them
-// around a run (AppendViewAsTable clears the hide formula switch).
-std::uint32_t GetTableFitFlag();
-void SetTableFitFlag(std::uint32_t value);
+// The per-thread hide formula switch of the table method, for callers that
+// set it around a run (AppendViewAsTable clears it).
 void SetTableHideFormulaFlag(std::uint32_t value);
 
 // Builds the table: columnCount 1 to 64, rowCount 1 to 255. 0, lib::kNoMemory without

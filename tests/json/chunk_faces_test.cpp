@@ -7,7 +7,6 @@
 #include "platform/core/settings.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/chunk_session.h"
-#include "richtext/engine/table_builder.h"
 #include "script/error_table.h"
 #include "tests/json/json_fixture.h"
 
@@ -108,11 +107,11 @@ TEST_F(FacesTest, NewLinesTabsAndTable) {
   EXPECT_EQ(Body(), "abcd\t\t");
   // Column values of every kind; no "TableWidth=" keeps the table's own
   // width, as the script method does.
-  SetTableFitFlag(1);
+  TableFitFlag = 1;
   EXPECT_EQ(Call("rtc.AppendTable", "[2, 3, \"\", 1.5, \"Width=50%\", null]"), 0);
-  EXPECT_EQ(GetTableFitFlag(), 0u);
+  EXPECT_EQ(TableFitFlag, 0u);
   EXPECT_EQ(Call("rtc.AppendTable", "[1, 2, \"TableWidth=FIT\", -2, true]"), 0);
-  EXPECT_EQ(GetTableFitFlag(), 1u);
+  EXPECT_EQ(TableFitFlag, 1u);
   EXPECT_EQ(KeldoRTChunk::GetCount(chunk_, "Table"), 2);
 }
 

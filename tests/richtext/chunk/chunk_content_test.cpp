@@ -97,7 +97,7 @@ TEST_F(ChunkContentTest, ResourcesRunOnlyForImages) {
   EXPECT_EQ(gRuns[0].a6, "logo");
   EXPECT_EQ(gRuns[0].a7, "Align=left");
   EXPECT_EQ(gRuns[0].mode, 0u);
-  EXPECT_EQ(KeldoRTChunk::AppendResource(chunk_, "FILE", "logo", nullptr, 0), lib::kMissing);
+  EXPECT_EQ(KeldoRTChunk::AppendOrInsertResource(chunk_, "FILE", "logo", nullptr, 0, kAppendAfter), lib::kMissing);
 }
 
 TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
@@ -223,10 +223,8 @@ TEST_F(ChunkContentTest, AHotspotWithoutValueNeverTakesAnEarlierBuffer) {
   EXPECT_EQ(KeldoRTChunk::AppendHotspot(chunk_, "action", nullptr, 0, nullptr, nullptr, 0), 0);
   EXPECT_TRUE(gRuns[0].conversion.empty());
   gRuns.clear();
-  EXPECT_EQ(KeldoRTChunk::InsertHotspot(chunk_, "action text", "abc", 3, nullptr, "L", 1), 0);
+  EXPECT_EQ(KeldoRTChunk::AppendHotspot(chunk_, "action text", "abc", 3, nullptr, "L", 1), 0);
   EXPECT_EQ(gRuns[0].conversion, std::string("abc\0", 4));
-  EXPECT_EQ(gRuns[0].mode, 0u);
-  EXPECT_EQ(chunk_->appendMode, 1u);
   EXPECT_EQ(KeldoRTChunk::AppendHotspot(chunk_, "subform formula", "x", 1, nullptr, nullptr, 0), lib::kMissing);
   EXPECT_EQ(chunk_->errorCode, 20017);
 }

@@ -179,10 +179,10 @@ TEST_F(ChunkLayerTest, TargetAndCellEntries) {
     if (r.op == 9) SetConversionBytes(session, reinterpret_cast<const std::uint8_t*>("hello world"), 11);
     return 0;
   };
-  EXPECT_TRUE(KeldoRTChunk::NextTarget(chunk_));
-  EXPECT_FALSE(KeldoRTChunk::NextTarget(chunk_));
+  EXPECT_TRUE(KeldoRTChunk::GetNextTarget(chunk_, 1));
+  EXPECT_FALSE(KeldoRTChunk::GetNextTarget(chunk_, 1));
   EXPECT_STREQ(chunk_->definition, "Table 3");
-  EXPECT_TRUE(KeldoRTChunk::PreviousTarget(chunk_));
+  EXPECT_TRUE(KeldoRTChunk::GetPreviousTarget(chunk_, 1));
   EXPECT_STREQ(chunk_->definition, "Table 2");
 
   gRuns.clear();
@@ -220,11 +220,6 @@ TEST_F(ChunkLayerTest, TargetAndCellEntries) {
   EXPECT_EQ(gRuns[0].op, 2393);
   EXPECT_EQ(gRuns[0].a6, "2N1N");
   EXPECT_EQ(gRuns[1].a6, "0170");
-
-  // No key database: the open fails and no pass runs.
-  gRuns.clear();
-  EXPECT_NE(KeldoRTChunk::LinkMatching(chunk_, "", "db.nsf", "Keys", "F", nullptr, nullptr), 0);
-  EXPECT_TRUE(gRuns.empty());
 }
 
 TEST_F(ChunkLayerTest, ChunkOutputGoesThroughTheGenerationAndShowsItsFailure) {
@@ -241,30 +236,7 @@ TEST_F(ChunkLayerTest, ChunkOutputGoesThroughTheGenerationAndShowsItsFailure) {
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status { return lib::kNotBuilt; };
   EXPECT_EQ(KeldoRTChunk::GenerateHTMLText(chunk_, nullptr, "HTML", "", 0), nullptr);
   EXPECT_EQ(chunk_->status, lib::kNotBuilt);
-
-  // The design export runs operation 89, inline by default.
-  gRuns.clear();
-  chunk_->status = 0;
-  EXPECT_EQ(KeldoRTChunk::RenderDesignInline(chunk_, nullptr), item_->state);
-  EXPECT_EQ(chunk_->status, lib::kNotBuilt);
-  ASSERT_EQ(gRuns.size(), 1u);
-  EXPECT_EQ(gRuns[0].op, 89);
-  EXPECT_EQ(gRuns[0].a3, 1u);
   gAnswer = nullptr;
-
-  static std::vector<std::string> options;
-  options.clear();
-  ItemHooks hooks;
-  hooks.generateChunkHTMLBuffer = [](KeldoRTChunk*, const char* text, std::uint32_t length) -> Status {
-    options.emplace_back(text, length);
-    return 0;
-  };
-  InstallItemHooks(hooks);
-  KeldoRTChunk::RenderDesignInline(chunk_, nullptr);
-  KeldoRTChunk::RenderDesignInline(chunk_, "DesignToHTML='Yes'");
-  ResetItemHooks();
-  EXPECT_EQ(options, (std::vector<std::string>{"DesignToHTML='inline'", "DesignToHTML='Yes'"}));
-  EXPECT_EQ(chunk_->status, 0);
 }
 
 TEST_F(ChunkLayerTest, FieldsFromJsonAnswerAValidErrorTextAndLogNoWholeDocument) {

@@ -405,29 +405,6 @@ TEST_F(KeyMatchingTest, AViewOverTheKeyLimitKeepsTheFirstKeys) {
   EXPECT_TRUE(logged);
 }
 
-TEST_F(KeyMatchingTest, ProgrammaticFace) {
-  KeyDoc({"alpha"});
-  KeyView();
-  // A lock left set with no list cached: no wait, 527.
-  session()->state->linkMatchingLock = 1;
-  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr, 2386), lib::kLockTimeout);
-  EXPECT_EQ(chunk_->status, lib::kLockTimeout);
-  EXPECT_EQ(gSeen.runs, 0);
-  session()->state->linkMatchingLock = 0;
-  EXPECT_EQ(ChunkMatching(chunk_, "@DbName", "test.nsf", "Keys", "Subject", nullptr, nullptr, 9999), 0);
-  EXPECT_EQ(gSeen.runs, 1);
-  EXPECT_EQ(RunOf(2386).a2, 2386u);
-  EXPECT_EQ(session()->state->linkMatchingLock, 0u);
-  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "", "Subject", nullptr, nullptr, 2386),
-            script_error::kArgumentInvalid);
-  // KeywordMatching's text lands in the conversion buffer.
-  gKeywords = "alpha";
-  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr, 2804), 0);
-  EXPECT_STREQ(session()->ConvertText, "alpha");
-  EXPECT_STREQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr), "alpha");
-  EXPECT_EQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.nsf", "Nowhere", "Subject", nullptr, nullptr), nullptr);
-}
-
 TEST_F(KeyMatchingTest, ItemLinkMatchingRunsOverTheDefaultChunk) {
   KeyDoc({"alpha"});
   KeyView();
@@ -502,18 +479,6 @@ TEST_F(KeyMatchingTest, RegexRunsOnceWithTheCompiledExpression) {
   bool shown = false;
   for (const std::string& line : LogLines()) shown = shown || line.find("Error in regex at offset") != std::string::npos;
   EXPECT_TRUE(shown);
-  // The programmatic face: an empty expression, an unknown member id, the
-  // keyword text in the conversion buffer.
-  EXPECT_EQ(ChunkRegexMatching(chunk_, "", "", nullptr, 2817), script_error::kArgumentInvalid);
-  gSeen = {};
-  EXPECT_EQ(ChunkRegexMatching(chunk_, "a", "", nullptr, 42), 0);
-  EXPECT_EQ(RunOf(2819).a2, 2817u);
-  gKeywords = "ab,cd";
-  EXPECT_EQ(ChunkRegexMatching(chunk_, "[a-z]+", "", nullptr, 2818), 0);
-  EXPECT_STREQ(session()->ConvertText, "ab,cd");
-  chunk_->status = 0;
-  EXPECT_EQ(ChunkRegexMatching(chunk_, "(", "", nullptr, 2817), lib::kInvalid);
-  EXPECT_EQ(chunk_->status, 0);
 }
 
 }  // namespace

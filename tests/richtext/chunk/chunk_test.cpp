@@ -178,13 +178,6 @@ TEST_F(ChunkClassTest, ResultSlots) {
   EXPECT_STREQ(first, "");
   EXPECT_STREQ(SetResultSlot(chunk, 1, "abcdef", 3), "abc");  // the old text goes first
   EXPECT_EQ(SetResultSlot(chunk, 7, "a", 1), nullptr);
-  chunk->eventRetShort1 = 3;
-  StoreEngineResult(chunk, "found", 5);
-  EXPECT_STREQ(chunk->eventRetStrings[2], "found");
-  chunk->eventRetShort1 = 0;
-  StoreEngineResult(chunk, "lost", 4);
-  EXPECT_EQ(chunk->eventRetShort1, 65535);
-  for (char* s : {chunk->eventRetStrings[3], chunk->eventRetStrings[4], chunk->eventRetStrings[5]}) EXPECT_EQ(s, nullptr);
   ReleaseResultSlot(chunk, 1);
   EXPECT_EQ(chunk->eventRetStrings[0], nullptr);
 }
@@ -447,7 +440,7 @@ TEST_F(ChunkClassTest, AnEmptyRunLeftBehindIsMergedAwayOnlyForPlainText) {
   EXPECT_EQ(item_->state->emptyRunAppended, 0u);
 
   gCalls.clear();
-  EXPECT_EQ(KeldoRTChunk::InsertPassthruHTML(chunk, "<b>", 3, nullptr), 0);
+  EXPECT_EQ(KeldoRTChunk::AppendOrInsertText(chunk, "<b>", 3, nullptr, 0, 1), 0);
   EXPECT_EQ(gCalls.size(), 1u);
   EXPECT_EQ(item_->state->emptyRunAppended, 0u);  // cleared all the same
   EXPECT_EQ(chunk->appendMode, 1u);
@@ -561,16 +554,11 @@ TEST_F(ChunkTableTest, NegativeWidthsAreFixedAndWideTablesShareTheDefault) {
 
 TEST_F(ChunkTableTest, TableEntryLaysOutTheColumnsAndSetsTheFlags) {
   KeldoRTChunk* chunk = item_->defaultChunk;
-  EXPECT_EQ(KeldoRTChunk::AppendTableArgs(chunk, 256, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-            20017);
+  const char* const none[20] = {};
+  EXPECT_EQ(KeldoRTChunk::AppendTable(chunk, 256, 1, 0, nullptr, none, 1), 20017);
   EXPECT_TRUE(gCalls.empty());
-  EXPECT_EQ(KeldoRTChunk::InsertTableArgs(chunk, 2, 3, "TableWidth=fit PixelMultiplier=1000", "Width=-2",
-                                          "Width=50%", "Width=120px", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr, nullptr),
-            0);
+  const char* const columns[20] = {"Width=-2", "Width=50%", "Width=120px"};
+  EXPECT_EQ(KeldoRTChunk::AppendTable(chunk, 2, 3, 1, "TableWidth=fit PixelMultiplier=1000", columns, 0), 0);
   const EngineCall& c = Only();
   EXPECT_EQ(c.fit, 1u);
   EXPECT_EQ(c.hideFormula, 0u);
@@ -585,9 +573,7 @@ TEST_F(ChunkTableTest, TableEntryLaysOutTheColumnsAndSetsTheFlags) {
   EXPECT_EQ(c.layout.columnWidth[2], 1800);
   EXPECT_EQ(chunk->appendMode, 1u);
   gCalls.clear();
-  KeldoRTChunk::AppendTableArgs(chunk, 1, 1, "TableWidth=5in", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  KeldoRTChunk::AppendTable(chunk, 1, 1, 0, "TableWidth=5in", none, 1);
   EXPECT_EQ(Only().fit, 0u);
   EXPECT_EQ(Only().layout.columnWidth[0], 8640);
 }

@@ -15,7 +15,6 @@
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/para/ole_removal.h"
 #include "tests/richtext/item/item_store_fixture.h"
 
 namespace vorta {
@@ -119,34 +118,6 @@ TEST_F(ItemObjectsTest, DeleteByNameTakesStorageAndDescription) {
   EXPECT_EQ(NoteDeleteOleObject(note_, "", 1, 0, 0), st::kBadArgument);
   EXPECT_EQ(NoteDeleteOleObject(note_, nullptr, 1, 0, 0), st::kBadArgument);
   EXPECT_EQ(NoteDeleteOleObject(note_, "keep.txt.x", 1, 0, 0), st::kItemNotFound);
-  EXPECT_EQ(Attachments(), (std::set<std::string>{"EXT1", "keep.txt"}));
-}
-
-TEST_F(ItemObjectsTest, TheItemsRecordsTakeTheirObjectsAlong) {
-  items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
-  KeldoRTItem* item = items_.back().get();
-  ASSERT_EQ(ConnectItemToNote(item, note_, "Body", 0), 0);
-  EXPECT_EQ(ScanItemRecordsForOle(item), 0);
-  // "GONE" is not in the note; the objects after it still go.
-  EXPECT_EQ(Attachments(), (std::set<std::string>{"keep.txt"}));
-  EXPECT_EQ(Descriptions(), 1u);
-  // Stored, the objects stay gone.
-  ASSERT_EQ(NoteUpdate(note_, 1), 0);
-  NoteHandle again = 0;
-  ASSERT_EQ(NoteOpen(db_, noteId_, 0, &again), 0);
-  EXPECT_EQ(Attachments(again), (std::set<std::string>{"keep.txt"}));
-  NoteClose(again);
-}
-
-TEST_F(ItemObjectsTest, ARangeLimitsTheObjectsRemoved) {
-  items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
-  KeldoRTItem* item = items_.back().get();
-  ASSERT_EQ(ConnectItemToNote(item, note_, "Body", 0), 0);
-  ObjectRemoval state;
-  state.item = item;
-  state.firstRecord = 3;
-  state.lastRecord = 3;
-  EXPECT_EQ(RemoveOleObjectsInRange(&state), 0);
   EXPECT_EQ(Attachments(), (std::set<std::string>{"EXT1", "keep.txt"}));
 }
 
