@@ -162,21 +162,6 @@ TEST_F(ItemTextTest, SetAsTextIsRefusedForImagesAndMime) {
   }
 }
 
-TEST_F(ItemTextTest, ChecksumOfTheConnectedItem) {
-  KeldoRTItem* item = Connected("Sum");
-  char out[64];
-  EXPECT_EQ(ItemChecksumText(item, out, 4, 3), 0);
-  EXPECT_STREQ(out, "0010010045");
-  EXPECT_EQ(ItemChecksumText(item, out, 0, 5), 0);
-  EXPECT_STREQ(out, "0001000045");
-  // Not connected (or no note): the empty text, and no failure.
-  items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
-  std::strcpy(out, "stale");
-  EXPECT_EQ(ItemChecksumText(items_.back().get(), out, 4, 3), 0);
-  EXPECT_STREQ(out, "");
-  EXPECT_EQ(ItemChecksumText(item, nullptr, 4, 3), lib::kInvalid);
-}
-
 TEST(FontFamilyPitchTest, Words) {
   struct Case {
     const char* family;

@@ -39,7 +39,7 @@ TEST(PabBytes, FieldsAtTheirOffsets) {
   EXPECT_EQ(b[88], 4);
   const PabDefinition back = PabFromBytes(b, sizeof b);
   EXPECT_EQ(back.Tabs[19], -5);
-  EXPECT_TRUE(PabEqualExceptId(back, p));
+  EXPECT_TRUE(PabEqualIgnoringTabs(back, p, true, true));
   // A short record: bytes past its count read as zero.
   const PabDefinition cut = PabFromBytes(b, kPabLengthFixed);
   EXPECT_EQ(cut.LeftMarginOffset, 0);
@@ -99,7 +99,7 @@ TEST(PabApply, EmptySettingsTouchOnly) {
   PabFieldMask f;
   PabApplySettings(&t, &s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, &f, false, false);
   PabDefinition expected = BlankItemPab();
-  EXPECT_TRUE(PabEqualExceptId(t, expected));
+  EXPECT_TRUE(PabEqualIgnoringTabs(t, expected, true, true));
 
   PabDefinition bare;
   PabApplySettings(&bare, &s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, &f, true, false);
@@ -180,15 +180,15 @@ TEST(PabEqual, IdLengthAndHideIf) {
   PabDefinition a = BlankItemPab();
   PabDefinition b = a;
   b.Id = 7;
-  EXPECT_TRUE(PabEqualExceptId(a, b));
+  EXPECT_TRUE(PabEqualIgnoringTabs(a, b, true, true));
   b.Length = kPabLengthFull;
-  EXPECT_FALSE(PabEqualExceptId(a, b));
+  EXPECT_FALSE(PabEqualIgnoringTabs(a, b, true, true));
   b = a;
   b.Tabs[19] = 1;
-  EXPECT_FALSE(PabEqualExceptId(a, b));
+  EXPECT_FALSE(PabEqualIgnoringTabs(a, b, true, true));
   a.Flags |= pab_flag::HideIf;
   b = a;
-  EXPECT_FALSE(PabEqualExceptId(a, b));
+  EXPECT_FALSE(PabEqualIgnoringTabs(a, b, true, true));
 }
 
 }  // namespace
