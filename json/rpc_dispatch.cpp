@@ -2,6 +2,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -17,6 +18,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "script/lsx_base.h"
+#include "script/json_script_target.h"
 #include "script/lsxsess.h"
 
 namespace vorta {
@@ -41,7 +43,24 @@ struct RunTargets {
   cJSON* noParams = nullptr;
   std::uint16_t initialClass = class_number::kSession;
   bool failed = false;
+  // Every request so far appended through the whole-item chunk and
+  // succeeded: the item this run made is then as a fresh one over the saved
+  // note but for its records, and may go on to the next JSONScript call.
+  bool onlyAppended = true;
 };
+
+// Chunk members that change nothing but the item's records.
+constexpr std::uint32_t kRecordAppends[] = {
+    2354,  // AppendNewLines
+    2360,  // AppendTabs
+    2361,  // AppendText
+    2409,  // AppendPageBreak
+};
+
+bool AppendsRecordsOnly(std::uint16_t cls, std::uint32_t memberId) {
+  return cls == class_number::kChunk && std::find(std::begin(kRecordAppends), std::end(kRecordAppends), memberId) !=
+                                            std::end(kRecordAppends);
+}
 
 
 // The class a prefix names; the initial class for any other prefix.
@@ -67,6 +86,17 @@ bool Connected(const KeldoRTItem* item) { return item != nullptr && item->isConn
 // A new item over the note's field (created when missing); kept for the
 // rest of the run whether or not it connected.
 KeldoRTItem* CreateItem(RunTargets& run, const char* field) {
+  const char* name = field != nullptr ? field : kDefaultField;
+  // The item an earlier JSONScript call over the note carried here, when
+  // it is over the same field.
+  if (LSXBase* carried = TakeCarriedJsonItem(run.session, run.note)) {
+    auto* item = static_cast<KeldoRTItem*>(carried);
+    if (Connected(item) && item->noteHandle == run.note && std::strcmp(item->fieldName, name) == 0) {
+      run.createdItem = item;
+      return item;
+    }
+    item->Destroy(1);
+  }
   void* memory = LsxNewWithSession(SessionContext(run.session), sizeof(KeldoRTItem));
   if (memory == nullptr) return nullptr;
   auto* item = new (memory) KeldoRTItem(run.session, nullptr);
@@ -75,7 +105,7 @@ KeldoRTItem* CreateItem(RunTargets& run, const char* field) {
     return nullptr;
   }
   // What counts is the connected state, not the status.
-  (void)ConnectItemToNote(item, run.note, field != nullptr ? field : kDefaultField, 1);
+  (void)ConnectItemToNote(item, run.note, name, 1);
   if (Connected(item)) EnsureDefaultChunk(item);
   run.createdItem = item;
   return item;
@@ -162,6 +192,8 @@ void Answer(RunTargets& run, std::int32_t code, const cJSON* id, std::string_vie
 }
 
 void RunRequest(RunTargets& run, const cJSON* request) {
+  const bool appendedBefore = run.onlyAppended;
+  run.onlyAppended = false;
   const char* method = nullptr;
   const cJSON* params = nullptr;
   const cJSON* id = nullptr;
@@ -202,6 +234,7 @@ void RunRequest(RunTargets& run, const cJSON* request) {
     if (params == nullptr) params = run.noParams;
     code = JSONDispatchRTChunkMethod(run.session, run.item, run.chunk, memberId, params);
   }
+  run.onlyAppended = appendedBefore && code == 0 && AppendsRecordsOnly(cls, memberId) && run.chunk == run.item->defaultChunk;
   Answer(run, code, id, member, why);
 }
 
@@ -270,8 +303,11 @@ void DispatchJsonRpcMethod(KeldoSession* session, DbHandle db, NoteHandle note, 
   // What the requests changed goes into the note before the item goes:
   // the caller decides whether the note is saved.
   if (run.createdItem != nullptr) {
-    if (Connected(run.createdItem)) (void)Commit(run.createdItem);
-    run.createdItem->Destroy(1);
+    KeldoRTItem* item = run.createdItem;
+    if (Connected(item) && run.onlyAppended && CommitKeepingRecords(item) == 0 && CarryJsonItem(session, run.note, item))
+      return;
+    if (Connected(item)) (void)Commit(item);
+    item->Destroy(1);
   }
 }
 

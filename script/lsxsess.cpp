@@ -1,4 +1,5 @@
 #include "script/lsxsess.h"
+#include "script/json_script_target.h"
 #include "script/session_methods.h"
 
 #include "script/class_ids.h"
@@ -97,7 +98,9 @@ LSXLsiSession::LSXLsiSession(LsxContext* context) : LSXBase("Vorta", context, cl
 LSXLsiSession::~LSXLsiSession() {
   // Comparisons and collections refer to items, so they go first; all
   // objects go before any of the session's memory, since their teardown
-  // still uses the session.
+  // still uses the session. The document the JSONScript calls kept goes
+  // before them all, with its item.
+  DropJsonScriptTarget(&data_);
   for (std::uint16_t c : {class_number::kComparison, class_number::kCollection, class_number::kItem,
                           class_number::kChunk}) {
     DestroyAll(LiveList(this, c));

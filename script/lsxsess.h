@@ -16,6 +16,8 @@
 
 namespace vorta {
 
+struct JsonScriptTarget;
+
 class LSXLsiSession final : public LSXBase {
  public:
   // Builds the session for a context, puts it at the head of the session
@@ -48,6 +50,11 @@ class LSXLsiSession final : public LSXBase {
   // The item a batch run has connected while it raises its event.
   LSXBase* batchItem = nullptr;
   MatchCache matchCache;
+  // The document the JSONScript calls keep open between them, and the note
+  // of the running call with the item on offer to its run.
+  JsonScriptTarget* jsonScriptTarget = nullptr;
+  NoteHandle jsonScriptNote = 0;
+  LSXBase* carriedJsonItem = nullptr;
 
  private:
   KeldoSession data_;

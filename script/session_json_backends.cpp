@@ -17,6 +17,7 @@
 #include "script/error_table.h"
 #include "files/zipstor.h"
 #include "script/json_rpc_hook.h"
+#include "script/json_script_target.h"
 #include "script/json_services.h"
 #include "script/session_json.h"
 
@@ -169,34 +170,51 @@ bool ReadJsonScriptUnid(std::string_view text, Unid* unid) {
   return true;
 }
 
+namespace {
+
+// Opens the database a JSONScript call names and, with an id (32 hex digits
+// of a universal id, else a note id), its note.
+Status OpenJsonScriptTarget(KeldoSession* session, const char* server, const char* path, const char* idText,
+                            DbHandle* db, NoteHandle* note) {
+  const std::size_t idLength = idText != nullptr ? std::strlen(idText) : 0;
+  if (idLength == 0) return OpenDatabaseByName(session, server, path, db);
+  if (idLength == 32) {
+    Unid unid;
+    if (!ReadJsonScriptUnid(idText, &unid)) return lib::kInvalid;
+    // MIME parts are kept as stored by every open of this platform.
+    return OpenDatabaseAndNoteByUnid(session, server, path, &unid, db, note, 0, 0, nullptr);
+  }
+  std::snprintf(session->OptionText, sizeof session->OptionText, "%s", idText);
+  const auto noteId = static_cast<NoteId>(std::strtoul(session->OptionText, nullptr, 10));
+  return OpenDatabaseAndDesignElement(session, server, path, noteId, nullptr, nullptr, nullptr, db, note,
+                                      kOpenKeepMime, 0, nullptr);
+}
+
+const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
+
+}  // namespace
+
 char* SessionJSONScriptBackend(KeldoSession* session, const char* server, const char* path, const char* idText,
                                const char* script, std::uint32_t save, const char*) {
+  const bool named = path != nullptr && *path != '\0' && path[0] != ' ';
+  if (!named) return ProcessJsonRpcRequest(session, 0, 0, nullptr, nullptr, nullptr, script, nullptr);
   DbHandle db = 0;
   NoteHandle note = 0;
-  if (path != nullptr && *path != '\0' && path[0] != ' ') {
-    Status s;
-    const std::size_t idLength = idText != nullptr ? std::strlen(idText) : 0;
-    if (idLength == 0) {
-      s = OpenDatabaseByName(session, server, path, &db);
-    } else if (idLength == 32) {
-      Unid unid;
-      if (!ReadJsonScriptUnid(idText, &unid)) return nullptr;
-      // MIME parts are kept as stored by every open of this platform.
-      s = OpenDatabaseAndNoteByUnid(session, server, path, &unid, &db, &note, 0, 0, nullptr);
-    } else {
-      std::snprintf(session->OptionText, sizeof session->OptionText, "%s", idText);
-      const auto noteId = static_cast<NoteId>(std::strtoul(session->OptionText, nullptr, 10));
-      s = OpenDatabaseAndDesignElement(session, server, path, noteId, nullptr, nullptr, nullptr, &db, &note,
-                                       kOpenKeepMime, 0, nullptr);
-    }
-    if (s != st::kOk) return nullptr;
-  }
+  JsonScriptName name{OrEmpty(server), path, OrEmpty(idText)};
+  if (!TakeJsonScriptTarget(session, name, &db, &note) &&
+      OpenJsonScriptTarget(session, server, path, idText, &db, &note) != st::kOk)
+    return nullptr;
+  BeginJsonScriptRun(session, note);
   char* reply = ProcessJsonRpcRequest(session, db, note, nullptr, nullptr, nullptr, script, nullptr);
+  bool saved = false;
   if (save != 0 && note != 0) {
     const Status s = NoteUpdate(note, kUpdateForce);
-    if (s != st::kOk) LogMessage(s, "%s: JSONScript could not save the note", session->productName);
+    saved = s == st::kOk;
+    if (!saved) LogMessage(s, "%s: JSONScript could not save the note", session->productName);
   }
-  CloseNoteAndDatabase(db, note);
+  // A saved note is what an open would read, unless its sealed items are
+  // open in memory: only then does the next call over it go on from here.
+  FinishJsonScriptCall(session, std::move(name), db, note, saved && !NoteIsEncrypted(note));
   return reply;
 }
 

@@ -91,6 +91,19 @@ const char* DesignOptions(const KeldoSession* session) {
   return session != nullptr && session->state != nullptr ? session->state->designOptions : nullptr;
 }
 
+Status DatabaseNetName(const char* server, const char* path, std::string* out) {
+  const std::string_view serverName = TrimmedServer(server);
+  if (serverName.empty()) {
+    *out = path;
+    return st::kOk;
+  }
+  char full[kFullPathMax + 1];
+  const std::string serverText(serverName);
+  const Status status = DbBuildNetPath(serverText.c_str(), path, full, sizeof full);
+  if (status == st::kOk) *out = full;
+  return status;
+}
+
 Status OpenDatabaseByName(KeldoSession* session, const char* server, const char* path,
                           DbHandle* out) {
   if (out != nullptr) *out = 0;
@@ -99,18 +112,11 @@ Status OpenDatabaseByName(KeldoSession* session, const char* server, const char*
     return lib::kMissing;
   }
   if (out == nullptr) return lib::kInvalid;
-  const std::string_view serverName = TrimmedServer(server);
-  char full[kFullPathMax + 1];
-  const char* target = path;
-  if (!serverName.empty()) {
-    const std::string serverText(serverName);
-    const Status status = DbBuildNetPath(serverText.c_str(), path, full, sizeof full);
-    if (status != st::kOk) {
-      LeaveStatusText(session, status);
-      LogMessage("VORTA: Invalid server-database name");
-      return status;
-    }
-    target = full;
+  std::string target;
+  if (const Status status = DatabaseNetName(server, path, &target); status != st::kOk) {
+    LeaveStatusText(session, status);
+    LogMessage("VORTA: Invalid server-database name");
+    return status;
   }
   const Status status = DbOpen(target, out);
   if (status != st::kOk) {

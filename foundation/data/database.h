@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/core/ids.h"
 #include "foundation/base/status.h"
@@ -30,6 +31,10 @@ constexpr std::size_t kCopyTitleMax = 63;   // characters of a working copy's ti
 // cleared (null) afterwards.
 void SetDesignOptions(KeldoSession* session, const char* options);
 const char* DesignOptions(const KeldoSession* session);
+
+// The name of "server!!path" that DbOpen takes: the path alone without a
+// usable server (null, empty or blank).
+Status DatabaseNetName(const char* server, const char* path, std::string* out);
 
 // Opens "server!!path", or the path alone without a usable server (null,
 // empty or blank). On failure the platform's text for the status is left in

@@ -91,6 +91,7 @@ Status OpenResolved(const store::ResolvedPath& rp, DbHandle* out) {
   }
   Status s = rec->conn.Open(rp.full, SQLITE_OPEN_READWRITE);
   if (s != st::kOk) return s;
+  store::FileIdentity(rp.full, &rec->fileDevice, &rec->fileInode);
   if (s = rec->conn.Exec("PRAGMA synchronous = NORMAL"); s != st::kOk) return s;
   if (s = LoadHeader(*rec); s != st::kOk) {
     LogMessage(s, "Store: cannot open '%s'", rp.net.c_str());
@@ -213,6 +214,16 @@ Status DbReopen(DbHandle db, DbHandle* out) {
 }
 
 Status DbClose(DbHandle db) { return dbs().Remove(db) ? st::kOk : st::kBadHandle; }
+
+bool DbOpenedAs(DbHandle db, std::string_view path) {
+  Status s;
+  store::DbRecord* rec = store::FindDb(db, &s);
+  store::ResolvedPath rp;
+  if (rec == nullptr || store::ResolvePath(path, &rp) != st::kOk || rp.full != rec->fullPath) return false;
+  std::uint64_t device = 0, inode = 0;
+  store::FileIdentity(rp.full, &device, &inode);
+  return inode != 0 && device == rec->fileDevice && inode == rec->fileInode;
+}
 
 Status DbBuildNetPath(const char* server, const char* file, char* out, std::size_t cap) {
   if (file == nullptr || out == nullptr) return st::kBadArgument;

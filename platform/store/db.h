@@ -29,6 +29,9 @@ Status DbOpen(std::string_view path, DbHandle* out);
 // A second, independent handle to the same database.
 Status DbReopen(DbHandle db, DbHandle* out);
 Status DbClose(DbHandle db);
+// Whether DbOpen of `path` would open the file the handle has open: the
+// path resolves to the handle's file, and that file is still the one there.
+bool DbOpenedAs(DbHandle db, std::string_view path);
 
 // "server!!file" into out (a null or empty server gives the file alone).
 Status DbBuildNetPath(const char* server, const char* file, char* out, std::size_t cap);

@@ -252,6 +252,13 @@ Status NoteUpdate(NoteHandle note, std::uint16_t /*flags*/) {
   return store::StoreNote(*db, *rec, true);
 }
 
+bool NoteMatchesStored(NoteHandle note) {
+  Status s;
+  store::NoteRecord* rec = store::FindNote(note, &s);
+  store::DbRecord* db = rec != nullptr ? store::FindDb(rec->db, &s) : nullptr;
+  return db != nullptr && store::StoredAsKnown(*db, *rec);
+}
+
 Status NoteDelete(DbHandle db, NoteId id, std::uint16_t /*flags*/) {
   Status s;
   store::DbRecord* rec = store::FindDb(db, &s);

@@ -67,6 +67,12 @@ Status NoteCopyToDb(DbHandle source, NoteId id, DbHandle target, NoteId* newId);
 // encryption.
 Status NoteUpdate(NoteHandle note, std::uint16_t flags);
 
+// Whether the database still holds the open note as this handle last read
+// or stored it: no save through another handle or process came since.
+// Changes in memory are not looked at (the change stamp tells those), nor
+// what its path names now (DbOpenedAs).
+bool NoteMatchesStored(NoteHandle note);
+
 // The note's change stamp: a value from a process-wide counter, new after
 // every change to the note's item list (0 for a handle that is not open).
 std::uint64_t NoteChangeStamp(NoteHandle note);

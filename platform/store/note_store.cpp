@@ -87,6 +87,13 @@ std::int64_t NewTag() {
 
 }  // namespace
 
+bool StoredAsKnown(DbRecord& db, const NoteRecord& note) {
+  if (note.storedTag == 0 || note.id == 0) return false;
+  NoteId id = note.id;
+  std::int64_t tag = 0;
+  return FindRow(db, nullptr, &id, &tag) == st::kOk && tag == note.storedTag;
+}
+
 Status NewUnid(DbRecord& db, Unid* out) {
   // The note part is the creation time, raised by one hundredth while it is
   // taken (by this process or in the file).

@@ -13,6 +13,9 @@ Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note);
 // Items with the seal flag are stored encrypted when the note is marked
 // for encryption; on a note not marked the flag waits for the mark.
 Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence);
+// Whether the database holds the note as this record last read or stored
+// it: the note's row carries the body tag the record knows.
+bool StoredAsKnown(DbRecord& db, const NoteRecord& note);
 // A universal id for a new note of the database, unique in it.
 Status NewUnid(DbRecord& db, Unid* out);
 

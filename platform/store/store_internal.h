@@ -36,6 +36,10 @@ struct DbRecord {
   ReplicaId replica;
   DbId dbid;
   std::uint8_t filePart[8] = {};
+  // The file the connection opened, to tell it from another file put at
+  // its path later.
+  std::uint64_t fileDevice = 0;
+  std::uint64_t fileInode = 0;
 };
 
 struct Item {
@@ -119,6 +123,9 @@ void PutTimeDate(std::uint8_t* p, const TimeDate& td);
 TimeDate GetTimeDate(const std::uint8_t* p);
 void PutUnid(std::uint8_t* p, const Unid& u);
 Unid GetUnid(const std::uint8_t* p);
+
+// The device and inode of the file at `path` (both 0 when there is none).
+void FileIdentity(const std::string& path, std::uint64_t* device, std::uint64_t* inode);
 
 // The text form of a universal id: 32 hex digits of w1, w0, w3, w2.
 std::string UnidText(const Unid& u);

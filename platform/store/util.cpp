@@ -1,4 +1,7 @@
-// Small helpers of the store: random bytes, time-date steps, stored ids.
+// Small helpers of the store: random bytes, time-date steps, stored ids,
+// file identities.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <random>
 
@@ -56,6 +59,13 @@ Unid GetUnid(const std::uint8_t* p) {
   Unid u;
   for (int i = 0; i < 4; ++i) u.w[i] = GetU32(p + 4 * i);
   return u;
+}
+
+void FileIdentity(const std::string& path, std::uint64_t* device, std::uint64_t* inode) {
+  struct stat info {};
+  const bool found = ::stat(path.c_str(), &info) == 0;
+  *device = found ? static_cast<std::uint64_t>(info.st_dev) : 0;
+  *inode = found ? static_cast<std::uint64_t>(info.st_ino) : 0;
 }
 
 std::string UnidText(const Unid& u) {

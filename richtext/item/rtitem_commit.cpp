@@ -41,14 +41,21 @@ void ShowStatus(KeldoRTItem* item, Status status) {
 
 }  // namespace
 
-Status Commit(KeldoRTItem* item) {
+Status CommitKeepingRecords(KeldoRTItem* item) {
   if (item == nullptr || item->state == nullptr || item->state->records == nullptr) return 0;
-  ParsedItem*& records = item->state->records;
   // The writer appends the new items before it takes the old ones out, and
   // refuses a chain that lost records: on failure the note keeps its field
   // and the cache its records.
-  const Status status = WriteBackWaiting(item) ? WriteBackNow(item) : WriteRecordChainToItem(records, item);
-  if (status != 0) return status;
+  if (WriteBackWaiting(item)) return WriteBackNow(item);
+  const Status status = WriteRecordChainToItem(item->state->records, item);
+  if (status == 0) MarkRecordsStored(item);
+  return status;
+}
+
+Status Commit(KeldoRTItem* item) {
+  const Status status = CommitKeepingRecords(item);
+  if (status != 0 || item == nullptr || item->state == nullptr || item->state->records == nullptr) return status;
+  ParsedItem*& records = item->state->records;
   FreeParsedItem(item->ItemBase::session, records);
   KeldoFree(item->ItemBase::session, __LINE__, "rtitem", records);
   records = nullptr;

@@ -84,6 +84,9 @@ void ReaimDefaultChunk(KeldoRTItem* item);
 // Writes the cached records into the note in memory; the old items stay
 // until the new ones are in. 0 also when nothing is cached.
 Status Commit(KeldoRTItem* item);
+// Commit that keeps the records in memory, matching the note, for the
+// item's next run.
+Status CommitKeepingRecords(KeldoRTItem* item);
 // Commits when records are cached, then stores the note (update flags 1).
 Status UpdateItemNote(KeldoRTItem* item);
 // Replaces the connected field by one paragraph definition, a paragraph

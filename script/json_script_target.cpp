@@ -1,0 +1,109 @@
+#include "script/json_script_target.h"
+
+#include "foundation/data/database.h"
+#include "platform/store/db.h"
+#include "platform/store/note.h"
+#include "script/lsxsess.h"
+
+namespace vorta {
+
+struct JsonScriptTarget {
+  JsonScriptName name;
+  DbHandle db = 0;
+  NoteHandle note = 0;
+  LSXBase* item = nullptr;
+  // The note's change stamp right after its save.
+  std::uint64_t stamp = 0;
+};
+
+namespace {
+
+// The kept target, out of the session's hands.
+JsonScriptTarget* Release(LSXLsiSession* object) {
+  if (object == nullptr) return nullptr;
+  JsonScriptTarget* kept = object->jsonScriptTarget;
+  object->jsonScriptTarget = nullptr;
+  return kept;
+}
+
+bool StillCurrent(const JsonScriptTarget& kept) {
+  std::string netName;
+  return DatabaseNetName(kept.name.server.c_str(), kept.name.path.c_str(), &netName) == 0 &&
+         DbOpenedAs(kept.db, netName) && NoteChangeStamp(kept.note) == kept.stamp && NoteMatchesStored(kept.note);
+}
+
+void DestroyItem(LSXBase* item) {
+  if (item != nullptr) item->Destroy(1);
+}
+
+// The item goes before the note it works on.
+void Close(JsonScriptTarget* kept) {
+  if (kept == nullptr) return;
+  DestroyItem(kept->item);
+  CloseNoteAndDatabase(kept->db, kept->note);
+  delete kept;
+}
+
+LSXBase* TakeItem(LSXLsiSession* object) {
+  if (object == nullptr) return nullptr;
+  LSXBase* item = object->carriedJsonItem;
+  object->carriedJsonItem = nullptr;
+  return item;
+}
+
+}  // namespace
+
+bool TakeJsonScriptTarget(KeldoSession* session, const JsonScriptName& name, DbHandle* db, NoteHandle* note) {
+  LSXLsiSession* object = SessionObjectOf(session);
+  JsonScriptTarget* kept = Release(object);
+  if (kept == nullptr) return false;
+  if (!(kept->name == name) || !StillCurrent(*kept)) {
+    Close(kept);
+    return false;
+  }
+  *db = kept->db;
+  *note = kept->note;
+  DestroyItem(TakeItem(object));
+  object->carriedJsonItem = kept->item;
+  delete kept;
+  return true;
+}
+
+void BeginJsonScriptRun(KeldoSession* session, NoteHandle note) {
+  if (LSXLsiSession* object = SessionObjectOf(session)) object->jsonScriptNote = note;
+}
+
+void FinishJsonScriptCall(KeldoSession* session, JsonScriptName name, DbHandle db, NoteHandle note, bool keep) {
+  LSXLsiSession* object = SessionObjectOf(session);
+  Close(Release(object));
+  LSXBase* item = TakeItem(object);
+  if (object != nullptr) object->jsonScriptNote = 0;
+  if (!keep || object == nullptr || note == 0) {
+    DestroyItem(item);
+    CloseNoteAndDatabase(db, note);
+    return;
+  }
+  object->jsonScriptTarget = new JsonScriptTarget{std::move(name), db, note, item, NoteChangeStamp(note)};
+}
+
+void DropJsonScriptTarget(KeldoSession* session) {
+  LSXLsiSession* object = SessionObjectOf(session);
+  DestroyItem(TakeItem(object));
+  Close(Release(object));
+  if (object != nullptr) object->jsonScriptNote = 0;
+}
+
+LSXBase* TakeCarriedJsonItem(KeldoSession* session, NoteHandle note) {
+  LSXLsiSession* object = SessionObjectOf(session);
+  return object != nullptr && note != 0 && note == object->jsonScriptNote ? TakeItem(object) : nullptr;
+}
+
+bool CarryJsonItem(KeldoSession* session, NoteHandle note, LSXBase* item) {
+  LSXLsiSession* object = SessionObjectOf(session);
+  if (object == nullptr || note == 0 || note != object->jsonScriptNote) return false;
+  DestroyItem(TakeItem(object));
+  object->carriedJsonItem = item;
+  return true;
+}
+
+}  // namespace vorta
