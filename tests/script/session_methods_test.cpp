@@ -2,10 +2,13 @@
 // libvorta.so and the runtime stand-in.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/memory.h"
+#include "platform/store/db.h"
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
@@ -205,6 +208,59 @@ TEST_F(SessionMethodsTest, JsonMethodsWithoutTheirServicesSayso) {
                                         ScriptValue::Integer(0)});
   ASSERT_TRUE(script.ok()) << script.error.Describe();
   EXPECT_NE(script.value.text().find("\"code\": -32600"), std::string::npos) << script.value.text();
+}
+
+// Whether the "Body" items of note `id` in database `path` hold `text`.
+bool BodyHolds(const char* path, NoteId id, std::string_view text) {
+  DbHandle db = 0;
+  NoteHandle note = 0;
+  if (DbOpen(path, &db) != 0) return false;
+  std::string bytes;
+  if (NoteOpen(db, id, 0, &note) == 0) {
+    BlockId item, value;
+    std::uint32_t length = 0;
+    for (Status s = ItemInfo(note, "Body", 4, &item, nullptr, &value, &length); s == 0;
+         s = ItemInfoNext(note, item, "Body", 4, &item, nullptr, &value, &length)) {
+      MemLockGuard lock(value.pool);
+      bytes.append(static_cast<const char*>(lock.get()) + value.block, length);
+    }
+    NoteClose(note);
+  }
+  DbClose(db);
+  return bytes.find(text) != std::string::npos;
+}
+
+// A JSONScript call after another database took the path of the one the
+// call before it worked on works on the file the path names now.
+TEST_F(SessionMethodsTest, JsonScriptWorksOnTheFileThePathNamesNow) {
+  const NoteId id = StoreBodyNote();
+  const auto append = [&](const char* text) {
+    const std::string request =
+        std::string("{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\"") + text + "\"],\"id\":1}";
+    return host_.Call(session_, "JSONScript",
+                      {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue(std::to_string(id)), ScriptValue(request),
+                       ScriptValue::Integer(1)});
+  };
+  const CallResult first = append("first");
+  ASSERT_TRUE(first.ok()) << first.error.Describe();
+  // The file moves away with its log; a new database with a note of the
+  // same id takes its path.
+  ASSERT_EQ(DbClose(db_), 0);
+  namespace fs = std::filesystem;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::error_code ec;
+    fs::rename(fs::path(dir_) / (std::string("test.nsf") + suffix), fs::path(dir_) / (std::string("old.nsf") + suffix), ec);
+  }
+  ASSERT_EQ(DbCreate("test.nsf", "New"), 0);
+  ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+  ASSERT_EQ(StoreBodyNote(), id);
+  const CallResult second = append("second");
+  ASSERT_TRUE(second.ok()) << second.error.Describe();
+  EXPECT_NE(second.value.text().find("\"result\": null"), std::string::npos) << second.value.text();
+  EXPECT_TRUE(BodyHolds("test.nsf", id, "second"));
+  EXPECT_FALSE(BodyHolds("test.nsf", id, "first"));
+  EXPECT_TRUE(BodyHolds("old.nsf", id, "first"));
+  EXPECT_FALSE(BodyHolds("old.nsf", id, "second"));
 }
 
 TEST_F(SessionMethodsTest, RenderingImprovedCountsIntoTheCounters) {
