@@ -1,7 +1,8 @@
 // Scripts of many calls through the `vorta` host, in one run:
 //   10,000 calls of the session's JSONScript, each one AppendText request
-//   over a saved document that the call opens and saves, within 12x the
-//   time of 1,000 such calls.
+//   over a saved document that the call saves (the calls keep it open
+//   between them while the file holds it as they saved it), within 12x
+//   the time of 1,000 such calls.
 // Times are this thread's CPU time (the machine is shared) of the whole
 // script, the document's creation included.
 #include <benchmark/benchmark.h>
