@@ -36,21 +36,16 @@ def items(body):
 
 def bodies(db):
     """(note id, body) of every note: the body whole in its row (store format
-    1) or joined from its slices."""
+    1), joined from its slices (format 2) or from the first slice in its row
+    and the slices after it (format 3)."""
     if db.execute("SELECT 1 FROM sqlite_master WHERE name = 'note_slices'").fetchone() is None:
         yield from db.execute("SELECT id, body FROM notes ORDER BY id")
         return
-    rows = db.execute("SELECT s.note_id, s.data FROM notes n JOIN note_slices s ON s.note_id = n.id "
-                      "ORDER BY s.note_id, s.n")
-    note_id, body = None, b""
-    for row_id, data in rows:
-        if row_id != note_id and note_id is not None:
-            yield note_id, body
-            body = b""
-        note_id = row_id
-        body += data
-    if note_id is not None:
-        yield note_id, body
+    columns = {row[1] for row in db.execute("PRAGMA table_info(notes)")}
+    first = "n.first_slice" if "first_slice" in columns else "x''"
+    for note_id, head in db.execute(f"SELECT n.id, {first} FROM notes n ORDER BY n.id"):
+        rest = db.execute("SELECT data FROM note_slices WHERE note_id = ? ORDER BY n", (note_id,))
+        yield note_id, head + b"".join(data for (data,) in rest)
 
 
 def run_ids(data):

@@ -29,7 +29,9 @@ CREATE TABLE notes(
   title BLOB,
   design_flags BLOB,
   parent BLOB,
-  body_tag INTEGER NOT NULL);
+  body_tag INTEGER NOT NULL,
+  first_crc INTEGER NOT NULL,
+  first_slice BLOB NOT NULL);
 CREATE INDEX notes_class ON notes(class);
 CREATE INDEX notes_parent ON notes(parent) WHERE parent IS NOT NULL;
 CREATE TABLE objects(
@@ -45,7 +47,8 @@ CREATE TABLE object_refs(
 CREATE INDEX object_refs_note ON object_refs(note_id);
 )sql";
 
-// The bodies of the notes, in slices.
+// The slices of the notes' bodies after the first, which the note's row
+// holds, so that a note of one slice is read in one step.
 constexpr const char* kSlicesSql = R"sql(
 CREATE TABLE note_slices(
   note_id INTEGER NOT NULL,

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/store/bytes.h"
@@ -12,6 +13,27 @@
 
 namespace vorta::store {
 namespace {
+
+static_assert(kFormatVersion == 3, "an upgrade to each later format goes after these");
+
+// The file's format is `format`, checked in the upgrade's transaction.
+Status CheckFormat(DbRecord& db, int format) {
+  Stmt q(db.conn, "SELECT format FROM header WHERE id = 1");
+  if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
+  return q.Step() == SQLITE_ROW && q.ColInt(0) == format ? st::kOk : st::kDbCorrupt;
+}
+
+Status Run(DbRecord& db, std::initializer_list<const char*> steps) {
+  for (const char* step : steps)
+    if (Status s = db.conn.Exec(step); s != st::kOk) return s;
+  return st::kOk;
+}
+
+// The columns that hold a body's first slice in its note's row.
+Status AddFirstSliceColumns(DbRecord& db) {
+  return Run(db, {"ALTER TABLE notes ADD COLUMN first_crc INTEGER NOT NULL DEFAULT 0",
+                  "ALTER TABLE notes ADD COLUMN first_slice BLOB NOT NULL DEFAULT x''"});
+}
 
 // A format-1 body: version 1 first, its CRC-32 last; it becomes the same
 // entries under the current version, without the CRC.
@@ -24,6 +46,17 @@ void ToCurrentBody(std::vector<std::uint8_t>& body) {
   PutU16(body.data(), kBodyVersion);
 }
 
+Status MoveBody(DbRecord& db, NoteId id, const std::vector<std::uint8_t>& body) {
+  Stmt q(db.conn, "UPDATE notes SET first_crc = ?, first_slice = ? WHERE id = ?");
+  if (!q.ok()) return q.status();
+  const auto first = FirstSlice(body);
+  q.Int(1, SliceCrc(first));
+  q.Blob(2, first.data(), first.size());
+  q.Int(3, id);
+  if (Status s = q.Run(); s != st::kOk) return s;
+  return WriteSlices(db, id, body, nullptr);
+}
+
 Status MoveBodies(DbRecord& db) {
   Stmt q(db.conn, "SELECT id, body FROM notes");
   if (!q.ok()) return q.status();
@@ -31,7 +64,7 @@ Status MoveBodies(DbRecord& db) {
   while ((rc = q.Step()) == SQLITE_ROW) {
     std::vector<std::uint8_t> body(q.ColBlob(1), q.ColBlob(1) + q.ColSize(1));
     ToCurrentBody(body);
-    if (Status s = WriteSlices(db, static_cast<NoteId>(q.ColInt(0)), body, nullptr); s != st::kOk) return s;
+    if (Status s = MoveBody(db, static_cast<NoteId>(q.ColInt(0)), body); s != st::kOk) return s;
   }
   return rc == SQLITE_DONE ? st::kOk : q.status();
 }
@@ -41,18 +74,33 @@ Status MoveBodies(DbRecord& db) {
 Status UpgradeFromFormat1(DbRecord& db) {
   Transaction txn(db.conn);
   if (txn.status() != st::kOk) return txn.status();
-  {
-    Stmt q(db.conn, "SELECT format FROM header WHERE id = 1");
-    if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
-    if (q.Step() != SQLITE_ROW || q.ColInt(0) != 1) return st::kDbCorrupt;
-  }
+  if (Status s = CheckFormat(db, 1); s != st::kOk) return s;
   if (Status s = db.conn.Exec(kSlicesSql); s != st::kOk) return s;
+  if (Status s = AddFirstSliceColumns(db); s != st::kOk) return s;
   if (Status s = MoveBodies(db); s != st::kOk) return s;
-  static_assert(kFormatVersion == 2, "an upgrade to each later format goes after this one");
-  for (const char* step : {"ALTER TABLE notes DROP COLUMN body",
-                           "ALTER TABLE notes ADD COLUMN body_tag INTEGER NOT NULL DEFAULT 0",
-                           "UPDATE header SET format = 2 WHERE id = 1", "PRAGMA user_version = 2"})
-    if (Status s = db.conn.Exec(step); s != st::kOk) return s;
+  if (Status s = Run(db, {"ALTER TABLE notes DROP COLUMN body",
+                          "ALTER TABLE notes ADD COLUMN body_tag INTEGER NOT NULL DEFAULT 0",
+                          "UPDATE header SET format = 3 WHERE id = 1", "PRAGMA user_version = 3"});
+      s != st::kOk)
+    return s;
+  return txn.Commit();
+}
+
+Status UpgradeFromFormat2(DbRecord& db) {
+  Transaction txn(db.conn);
+  if (txn.status() != st::kOk) return txn.status();
+  if (Status s = CheckFormat(db, 2); s != st::kOk) return s;
+  if (Status s = AddFirstSliceColumns(db); s != st::kOk) return s;
+  // A note without its first slice keeps an empty one, and reads as corrupt
+  // as it did.
+  if (Status s = Run(db, {"UPDATE notes SET "
+                          "first_crc = coalesce((SELECT crc FROM note_slices WHERE note_id = notes.id AND n = 0), 0), "
+                          "first_slice = coalesce((SELECT data FROM note_slices WHERE note_id = notes.id AND n = 0), "
+                          "x'')",
+                          "DELETE FROM note_slices WHERE n = 0", "UPDATE header SET format = 3 WHERE id = 1",
+                          "PRAGMA user_version = 3"});
+      s != st::kOk)
+    return s;
   return txn.Commit();
 }
 

@@ -5,10 +5,13 @@
 
 namespace vorta::store {
 
-// A file of format 1 kept each note's whole body in its row, checked by one
-// CRC-32 at its end; the bodies move into slices and the file becomes
-// format 2, in one transaction. A body that fails its old check moves as
-// it is, so that its note still reads as corrupt.
+// Each brings the file to the current format in one transaction.
+// Format 1 kept each note's whole body in its row, checked by one CRC-32 at
+// its end; the bodies move into slices. A body that fails its old check
+// moves as it is, so that its note still reads as corrupt.
 Status UpgradeFromFormat1(DbRecord& db);
+// Format 2 kept every slice of a body in note_slices; the first moves into
+// the note's row.
+Status UpgradeFromFormat2(DbRecord& db);
 
 }  // namespace vorta::store

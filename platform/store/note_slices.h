@@ -14,15 +14,19 @@ namespace vorta::store {
 // Bytes of every slice but a body's last.
 constexpr std::size_t kSliceBytes = 4000;
 
-// The body of a note from a query on its row joined with its slices:
-// `q` stands on the first row, whose columns from `column` on are the
-// slice's n, crc and data (all NULL when the note has none), one row per
-// slice in the order of n. Steps `q` to its end. kNoteCorrupt when a slice
-// is missing or fails its CRC, kNoteNotFound when there is none.
-Status JoinSlices(Stmt& q, int column, std::vector<std::uint8_t>* body);
-// Stores `body` as the slices of note `id`. `before` is what the note's
-// slices hold now, or null when that is not known: only the slices that
-// differ from it are written, and those past the new end go.
+// The CRC-32 a slice is stored with.
+std::uint32_t SliceCrc(std::span<const std::uint8_t> slice);
+// The first slice of a body, which the note's row holds.
+std::span<const std::uint8_t> FirstSlice(std::span<const std::uint8_t> body);
+// The body of note `id` from the first slice its row holds and, when that
+// slice is full, the slices after it (kNoteCorrupt when a slice is missing,
+// empty or fails its CRC).
+Status ReadBody(DbRecord& db, NoteId id, std::span<const std::uint8_t> first, std::uint32_t firstCrc,
+                std::vector<std::uint8_t>* body);
+// Stores the slices of `body` after the first as those of note `id` (the
+// row's own save writes the first). `before` is the body they hold now, or
+// null when that is not known: only the slices that differ from it are
+// written, and those past the new end go.
 Status WriteSlices(DbRecord& db, NoteId id, std::span<const std::uint8_t> body,
                    const std::vector<std::uint8_t>* before);
 Status DeleteSlices(DbRecord& db, NoteId id);

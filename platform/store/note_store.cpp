@@ -118,15 +118,12 @@ Status NewUnid(DbRecord& db, Unid* out) {
 }
 
 Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
-  // The row and its slices in one query: most bodies are one slice.
   const char* sql =
       unid != nullptr
-          ? "SELECT n.id, n.unid, n.class, n.flags, n.sequence, n.sequence_time, n.modified, n.body_tag, "
-            "s.n, s.crc, s.data FROM notes n LEFT JOIN note_slices s ON s.note_id = n.id WHERE n.unid = ? "
-            "ORDER BY s.n"
-          : "SELECT n.id, n.unid, n.class, n.flags, n.sequence, n.sequence_time, n.modified, n.body_tag, "
-            "s.n, s.crc, s.data FROM notes n LEFT JOIN note_slices s ON s.note_id = n.id WHERE n.id = ? "
-            "ORDER BY s.n";
+          ? "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag, first_crc, first_slice "
+            "FROM notes WHERE unid = ?"
+          : "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag, first_crc, first_slice "
+            "FROM notes WHERE id = ?";
   Stmt q(db.conn, sql);
   if (!q.ok()) return q.status();
   std::uint8_t key[16];
@@ -147,9 +144,8 @@ Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
   note->oid.sequenceTime = GetTimeDate(q.ColBlob(5));
   note->modified = GetTimeDate(q.ColBlob(6));
   const std::int64_t tag = q.ColInt(7);
-  Status s = JoinSlices(q, 8, &note->storedBody);
-  // A note row without its body is as corrupt as a body that does not decode.
-  if (s == st::kNoteNotFound) s = st::kNoteCorrupt;
+  Status s = ReadBody(db, note->id, {q.ColBlob(9), q.ColSize(9)}, static_cast<std::uint32_t>(q.ColInt(8)),
+                      &note->storedBody);
   if (s == st::kOk) s = DecodeBody(note->storedBody.data(), note->storedBody.size(), note);
   note->storedTag = s == st::kOk ? tag : 0;
   if (s != st::kOk) {
@@ -214,6 +210,7 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
     if (Status s = AllocateNoteId(db, &id); s != st::kOk) return s;
   }
   const std::int64_t tag = NewTag();
+  const std::span<const std::uint8_t> first = FirstSlice(body);
   auto bind = [&](Stmt& q) {
     q.Blob(1, unid, 16);
     q.Int(2, note.noteClass);
@@ -233,12 +230,15 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
     else
       q.Null(9);
     q.Int(10, tag);
-    q.Int(11, id);
+    q.Int(11, SliceCrc(first));
+    q.Blob(12, first.data(), first.size());
+    q.Int(13, id);
   };
   {
     Stmt u(db.conn,
            "UPDATE notes SET unid = ?, class = ?, flags = ?, sequence = ?, sequence_time = ?, "
-           "modified = ?, title = ?, design_flags = ?, parent = ?, body_tag = ? WHERE id = ?");
+           "modified = ?, title = ?, design_flags = ?, parent = ?, body_tag = ?, first_crc = ?, first_slice = ? "
+           "WHERE id = ?");
     if (!u.ok()) return u.status();
     bind(u);
     if (Status s = u.Run(); s != st::kOk) return s;
@@ -246,7 +246,8 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   if (sqlite3_changes(db.conn.get()) == 0) {
     Stmt ins(db.conn,
              "INSERT INTO notes(unid, class, flags, sequence, sequence_time, modified, title, "
-             "design_flags, parent, body_tag, id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+             "design_flags, parent, body_tag, first_crc, first_slice, id) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!ins.ok()) return ins.status();
     bind(ins);
     if (Status s = ins.Run(); s != st::kOk) return s;

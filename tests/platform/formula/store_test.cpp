@@ -286,7 +286,7 @@ TEST_F(FormulaStoreSearch, FailuresOfTheDatabaseAndTheFormula) {
 TEST_F(FormulaStoreSearch, UnreadableNoteDoesNotMatch) {
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open((dir_ + "/forms.nsf").c_str(), &raw), SQLITE_OK);
-  const std::string sql = "UPDATE note_slices SET data = x'0100' WHERE note_id = " + std::to_string(docs_[0]);
+  const std::string sql = "UPDATE notes SET first_slice = x'0100' WHERE id = " + std::to_string(docs_[0]);
   EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(raw);
 

@@ -169,9 +169,9 @@ TEST_F(DbTest, FilesOfAnotherFormatVersionAreRefused) {
     int userVersion;
     Status expected;
   };
-  // A file marked as the earlier format whose tables are not is corrupt.
-  for (const Case c : {Case{0, st::kDbCorrupt}, Case{3, st::kNotSupported}, Case{-1, st::kDbCorrupt},
-                       Case{1, st::kDbCorrupt}, Case{2, st::kOk}}) {
+  // A file marked as an earlier format whose tables are not is corrupt.
+  for (const Case c : {Case{0, st::kDbCorrupt}, Case{4, st::kNotSupported}, Case{-1, st::kDbCorrupt},
+                       Case{1, st::kDbCorrupt}, Case{2, st::kDbCorrupt}, Case{3, st::kOk}}) {
     NewDb("versioned.nsf");
     DbCloseAll();
     sqlite3* raw = nullptr;

@@ -1,6 +1,7 @@
-// A note's body kept in slices: a save writes what changed, a stale copy
-// never stands in for the file's, damaged slices read as a corrupt note,
-// and files of the earlier format (one body per row) are brought over.
+// A note's body kept in slices, the first in the note's own row: a save
+// writes what changed, a stale copy never stands in for the file's, damaged
+// slices read as a corrupt note, and files of the earlier formats (one body
+// per row; every slice apart from the row) are brought over.
 #include <sqlite3.h>
 #include <zlib.h>
 
@@ -51,6 +52,34 @@ class NoteSlicesTest : public StoreTest {
     EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
     sqlite3_free(error);
     sqlite3_close(raw);
+  }
+  // The first column of the first row of a query on the file.
+  std::int64_t Number(const std::string& path, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    sqlite3_stmt* q = nullptr;
+    std::int64_t value = -1;
+    if (sqlite3_open((dir_ + "/" + path).c_str(), &raw) == SQLITE_OK &&
+        sqlite3_prepare_v2(raw, sql.c_str(), -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+      value = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(raw);
+    return value;
+  }
+  // The body of a note as the file holds it, its slices joined.
+  static std::vector<std::uint8_t> StoredBody(sqlite3* raw, NoteId id) {
+    std::vector<std::uint8_t> body;
+    sqlite3_stmt* q = nullptr;
+    const char* sql =
+        "SELECT first_slice FROM notes WHERE id = ?1 UNION ALL "
+        "SELECT data FROM (SELECT data FROM note_slices WHERE note_id = ?1 ORDER BY n)";
+    EXPECT_EQ(sqlite3_prepare_v2(raw, sql, -1, &q, nullptr), SQLITE_OK);
+    sqlite3_bind_int64(q, 1, id);
+    while (sqlite3_step(q) == SQLITE_ROW) {
+      const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(q, 0));
+      body.insert(body.end(), p, p + sqlite3_column_bytes(q, 0));
+    }
+    sqlite3_finalize(q);
+    return body;
   }
 };
 
@@ -105,6 +134,8 @@ TEST_F(NoteSlicesTest, DamagedSlicesReadAsACorruptNote) {
       "DELETE FROM note_slices WHERE note_id = 4 AND n = 2",
       "DELETE FROM note_slices WHERE note_id = 4 AND n = (SELECT max(n) FROM note_slices WHERE note_id = 4)",
       "DELETE FROM note_slices WHERE note_id = 4",
+      "UPDATE notes SET first_crc = first_crc + 1 WHERE id = 4",
+      "UPDATE notes SET first_slice = x'', first_crc = 0 WHERE id = 4",
   };
   for (const char* damage : damages) {
     DbHandle db = NewDb("damaged.nsf");
@@ -133,16 +164,8 @@ TEST_F(NoteSlicesTest, AFileOfTheEarlierFormatIsBroughtOver) {
   ASSERT_EQ(sqlite3_open((dir_ + "/old.nsf").c_str(), &raw), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE notes ADD COLUMN body BLOB", nullptr, nullptr, nullptr), SQLITE_OK);
   for (const NoteId id : {good, bad}) {
-    std::vector<std::uint8_t> body;
+    std::vector<std::uint8_t> body = StoredBody(raw, id);
     sqlite3_stmt* q = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT data FROM note_slices WHERE note_id = ? ORDER BY n", -1, &q, nullptr),
-              SQLITE_OK);
-    sqlite3_bind_int64(q, 1, id);
-    while (sqlite3_step(q) == SQLITE_ROW) {
-      const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(q, 0));
-      body.insert(body.end(), p, p + sqlite3_column_bytes(q, 0));
-    }
-    sqlite3_finalize(q);
     body[0] = 1;
     const auto crc = static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))) + (id == bad);
     for (int i = 0; i < 4; ++i) body.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
@@ -154,6 +177,7 @@ TEST_F(NoteSlicesTest, AFileOfTheEarlierFormatIsBroughtOver) {
   }
   ASSERT_EQ(sqlite3_exec(raw,
                          "DROP TABLE note_slices; ALTER TABLE notes DROP COLUMN body_tag; "
+                         "ALTER TABLE notes DROP COLUMN first_crc; ALTER TABLE notes DROP COLUMN first_slice; "
                          "UPDATE header SET format = 1; PRAGMA user_version = 1",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
@@ -169,6 +193,65 @@ TEST_F(NoteSlicesTest, AFileOfTheEarlierFormatIsBroughtOver) {
     ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
     DbCloseAll();
   }
+}
+
+// A note of one slice is its row alone; one that grows gets slices after
+// the row's, and loses them when it shrinks back.
+TEST_F(NoteSlicesTest, ANoteGrowsPastItsRowAndShrinksBack) {
+  DbHandle db = NewDb("grow.nsf");
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db, &note), st::kOk);
+  ASSERT_EQ(ItemSetText(note, "Greeting", "Γειά σου, 世界 😀"), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+  const NoteId id = NoteGetId(note);
+  const std::string slices = "SELECT count(*) FROM note_slices WHERE note_id = " + std::to_string(id);
+  EXPECT_EQ(Number("grow.nsf", slices), 0);
+  for (const auto& [name, text] : items_) ASSERT_EQ(ItemSetText(note, name, text), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+  EXPECT_GT(Number("grow.nsf", slices), 2);
+  for (const auto& [name, text] : items_) ASSERT_EQ(ItemDelete(note, name.c_str(), static_cast<std::uint16_t>(name.size())), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+  NoteClose(note);
+  EXPECT_EQ(Number("grow.nsf", slices), 0);
+  DbCloseAll();
+  ASSERT_EQ(DbOpen("grow.nsf", &db), st::kOk);
+  ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
+  EXPECT_EQ(LongText(note, "Greeting"), "Γειά σου, 世界 😀");
+  EXPECT_EQ(LongText(note, "German"), "");
+}
+
+TEST_F(NoteSlicesTest, AFileThatKeptEverySliceApartIsBroughtOver) {
+  DbHandle db = NewDb("apart.nsf");
+  const NoteId large = SaveNote(db);
+  const NoteId damaged = SaveNote(db);
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db, &note), st::kOk);
+  ASSERT_EQ(ItemSetText(note, "Arabic", "مرحبا"), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+  const NoteId small = NoteGetId(note);
+  NoteClose(note);
+  DbCloseAll();
+  // The same file as the earlier format kept it: the first slice among the
+  // others, damaged for the second note.
+  Raw("apart.nsf",
+      "INSERT INTO note_slices(note_id, n, crc, data) SELECT id, 0, first_crc, first_slice FROM notes; "
+      "UPDATE note_slices SET crc = crc + 1 WHERE n = 0 AND note_id = " + std::to_string(damaged) + "; "
+      "ALTER TABLE notes DROP COLUMN first_crc; ALTER TABLE notes DROP COLUMN first_slice; "
+      "UPDATE header SET format = 2; PRAGMA user_version = 2");
+  for (int open = 0; open < 2; ++open) {
+    ASSERT_EQ(DbOpen("apart.nsf", &db), st::kOk) << open;
+    EXPECT_EQ(NoteOpen(db, damaged, 0, &note), st::kNoteCorrupt);
+    ASSERT_EQ(NoteOpen(db, small, 0, &note), st::kOk);
+    EXPECT_EQ(LongText(note, "Arabic"), "مرحبا");
+    NoteClose(note);
+    ASSERT_EQ(NoteOpen(db, large, 0, &note), st::kOk);
+    for (const auto& [name, text] : items_) EXPECT_EQ(LongText(note, name.c_str()), open == 0 || name != "Greek" ? text : "Γειά");
+    ASSERT_EQ(ItemSetText(note, "Greek", "Γειά"), st::kOk);
+    ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+    DbCloseAll();
+  }
+  EXPECT_EQ(Number("apart.nsf", "SELECT count(*) FROM note_slices WHERE n = 0"), 0);
+  EXPECT_EQ(Number("apart.nsf", "PRAGMA user_version"), 3);
 }
 
 }  // namespace
