@@ -10,8 +10,11 @@
 #include "htmlimport/import_context.h"
 #include "htmlimport/element_handlers.h"
 #include "htmlimport/head_prepass.h"
+#include "htmlimport/image_import.h"
+#include "htmlimport/run_styles.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree_ops.h"
 #include "platform/core/log.h"
 
 namespace vorta {
@@ -132,6 +135,24 @@ class RunStylesScope {
   bool own_;
 };
 
+// The outermost walk over a body frees each of its children once the walk
+// is two children past it, so that the tree's memory goes to the records
+// the walk writes: the steps look at the child before the one they convert
+// and ask whether a child is the first, so those two stay, and so does a
+// child that holds an image map, as a picture after it finds its map by
+// name.
+void FreeBehind(ImportHtmlContext* ctx, const HtmlNode* current) {
+  HtmlNode* behind = current->prev != nullptr ? current->prev->prev : nullptr;
+  if (behind == nullptr || behind->prev == nullptr || HoldsImageMap(behind)) return;
+  if (ctx->runStyles != nullptr) ctx->runStyles->Forget(behind);
+  UnlinkNode(behind);
+  FreeNode(behind);
+}
+
+bool FreesBehind(const HtmlNode* first, std::uint16_t level) {
+  return level == 1 && first->type == NodeStartTag && first->tag == gTags.body;
+}
+
 }  // namespace
 
 void ConvertHtmlTree(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first, std::uint16_t level) {
@@ -140,6 +161,7 @@ void ConvertHtmlTree(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first
   DebugLevel = GetDebugLevel(ctx->session);
   if (first == nullptr) return;
   const RunStylesScope styles(ctx);
+  const bool freesBehind = FreesBehind(first, level);
   std::vector<ConvertFrame> frames;
   frames.reserve(16);
   frames.push_back(NewFrame(op, ctx, first, level));
@@ -162,6 +184,8 @@ void ConvertHtmlTree(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first
         if (f.node == nullptr) {
           frames.pop_back();
           started = true;
+        } else if (freesBehind && frames.size() == 2) {
+          FreeBehind(ctx, f.node);
         }
         continue;
       }
@@ -179,6 +203,7 @@ void ConvertHtmlTree(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first
     done.node = done.node->next;
     if (done.node != nullptr) {
       ClearFrameValues(done);
+      if (freesBehind && frames.size() == 2) FreeBehind(ctx, done.node);
       started = false;
       continue;
     }

@@ -81,6 +81,9 @@ Status WriteLinkedImage(OperationState* state, ImportHtmlContext* context, Image
 // A picture of an attachment named after "$File" in src, linked.
 Status WriteLinkedAttachmentImage(OperationState* state, const ImageDescription& image);
 
+// Whether `node` or an element below it is an image map: a picture finds
+// its map by name anywhere in the tree.
+bool HoldsImageMap(const HtmlNode* node);
 // Stage 3: the element's client-side image map.
 Status ConvertHtmlImageMap(OperationState* state, ImportHtmlContext* context, std::string_view usemap,
                            Status status);

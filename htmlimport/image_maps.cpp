@@ -23,9 +23,11 @@ namespace {
 
 // The map named `name` (whole, ignoring case): each level's siblings
 // first, then their subtrees in turn.
+bool IsMap(const HtmlNode* n) { return ElementNamed(n, "map"); }
+
 HtmlNode* FindMap(HtmlNode* first, std::string_view name) {
   for (HtmlNode* n = first; n != nullptr; n = n->next) {
-    if (!ElementNamed(n, "map")) continue;
+    if (!IsMap(n)) continue;
     const char* value = GetNodeAttributeValue(n, "name");
     if (value != nullptr && AsciiEqualNoCase(value, name)) return n;
   }
@@ -72,6 +74,13 @@ Status OfferClickCode(OperationState* state, ImportHtmlContext* context, HtmlNod
 }
 
 }  // namespace
+
+bool HoldsImageMap(const HtmlNode* node) {
+  if (IsMap(node)) return true;
+  for (const HtmlNode* child = node->content; child != nullptr; child = child->next)
+    if (HoldsImageMap(child)) return true;
+  return false;
+}
 
 Status ConvertHtmlImageMap(OperationState* state, ImportHtmlContext* context, std::string_view usemap, Status status) {
   if (!usemap.starts_with("#") || context->tree == nullptr) return status;

@@ -112,6 +112,10 @@ const RunStyles& RunStyleStack::Of(HtmlNode* node, CssRuleStore* store) {
 
 void RunStyleStack::Clear() { PopTo(0); }
 
+void RunStyleStack::Forget(const HtmlNode* node) {
+  if (const auto kept = index_.find(node); kept != index_.end()) PopTo(kept->second);
+}
+
 void RunStyleStack::PopTo(std::size_t size) {
   while (records_.size() > size) {
     index_.erase(records_.back().node);

@@ -70,6 +70,8 @@ class RunStyleStack {
   const RunStyles& Of(HtmlNode* node, CssRuleStore* store);
   // Drops every record (the tree or the rule store is going).
   void Clear();
+  // Drops the records of `node` and of the elements below it: it is freed.
+  void Forget(const HtmlNode* node);
 
  private:
   void Push(HtmlNode* node, CssRuleStore* store);

@@ -58,7 +58,7 @@ void SetNodeSpan(HtmlLexer* lexer, HtmlNode* node, const std::string& text) {
 }
 
 HtmlNode* NewFirstChild(HtmlNode* root, std::uint32_t type) {
-  HtmlNode* node = NewNode(root->store);
+  HtmlNode* node = NewNode(StoreOf(root));
   if (node == nullptr) return nullptr;
   node->type = type;
   PrependChild(root, node);

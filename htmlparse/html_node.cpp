@@ -8,6 +8,7 @@
 
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "richtext/records/chain/record_chain.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORTA_NODE_STORE_HEAP 1
@@ -19,68 +20,93 @@
 
 namespace vorta {
 
-// A block's header, then its nodes.
-struct NodeBlock {
-  NodeBlock* next = nullptr;
+// Nodes cut from the arena blocks of a record chain of its own (blocks of
+// the pool the import's records take theirs from), counted while they live:
+// a slab whose nodes are all freed gives its blocks back at once.
+struct NodeSlab {
+  NodeStore* store = nullptr;
+  ParsedItem blocks;  // only its arena is used
+  std::uint32_t cut = 0;
+  std::uint32_t live = 0;
+  NodeSlab* older = nullptr;
 };
 
 struct NodeStore {
-  NodeBlock* blocks = nullptr;
-  std::size_t usedInFirst = 0;  // nodes cut from the newest block
-  HtmlNode* freed = nullptr;    // linked through next
+  NodeSlab* newest = nullptr;  // nodes are cut from it; the older ones only drain
+  HtmlNode* freed = nullptr;   // the newest slab's freed nodes, linked through next
   std::size_t live = 0;
   bool released = false;
 };
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 64 * 1024;
-constexpr std::size_t kNodeAlign = alignof(HtmlNode);
-constexpr std::size_t kBlockHeader = (sizeof(NodeBlock) + kNodeAlign - 1) / kNodeAlign * kNodeAlign;
-constexpr std::size_t kNodesPerBlock = (kBlockBytes - kBlockHeader) / sizeof(HtmlNode);
+constexpr std::uint32_t kSlabNodes = 8192;
+
+void GiveSlabBlocks(NodeSlab* slab) { FreeRecordChain(nullptr, &slab->blocks); }
 
 void FreeStore(NodeStore* store) {
-  for (NodeBlock* block = store->blocks; block != nullptr;) {
-    NodeBlock* next = block->next;
-    CleanerFree(block);
-    block = next;
+  for (NodeSlab* slab = store->newest; slab != nullptr;) {
+    NodeSlab* older = slab->older;
+    GiveSlabBlocks(slab);
+    slab->~NodeSlab();
+    CleanerFree(slab);
+    slab = older;
   }
   store->~NodeStore();
   CleanerFree(store);
 }
 
-// Room for one more node: a freed one, else the newest block's, else a new
-// block's. The address sanitizer sees each node as a heap block of its own.
+// A new newest slab; the older one's freed nodes stay out of use, so that
+// it drains.
+NodeSlab* OpenSlab(NodeStore* store) {
+  void* memory = CleanerAlloc(sizeof(NodeSlab));
+  if (memory == nullptr) return nullptr;
+  auto* slab = new (memory) NodeSlab();
+  slab->store = store;
+  slab->older = store->newest;
+  store->newest = slab;
+  store->freed = nullptr;
+  if (slab->older != nullptr && slab->older->live == 0) GiveSlabBlocks(slab->older);
+  return slab;
+}
+
+// Room for one more node: a freed one of the newest slab, else one cut from
+// it, else from a new slab. The address sanitizer sees each node as a heap
+// block of its own.
 void* StoreRoom(NodeStore* store) {
-#if defined(VORTA_NODE_STORE_HEAP)
-  (void)store;
-  return CleanerAlloc(sizeof(HtmlNode));
-#else
   if (HtmlNode* node = store->freed; node != nullptr) {
     store->freed = node->next;
     return node;
   }
-  if (store->blocks == nullptr || store->usedInFirst == kNodesPerBlock) {
-    void* memory = CleanerAlloc(kBlockBytes);
-    if (memory == nullptr) return nullptr;
-    store->blocks = new (memory) NodeBlock{store->blocks};
-    store->usedInFirst = 0;
-  }
-  auto* at = reinterpret_cast<std::uint8_t*>(store->blocks) + kBlockHeader + store->usedInFirst * sizeof(HtmlNode);
-  ++store->usedInFirst;
-  return at;
+  NodeSlab* slab = store->newest;
+  if (slab == nullptr || slab->cut == kSlabNodes) slab = OpenSlab(store);
+  if (slab == nullptr) return nullptr;
+#if defined(VORTA_NODE_STORE_HEAP)
+  void* memory = CleanerAlloc(sizeof(HtmlNode));
+#else
+  void* memory = ArenaAllocate(&slab->blocks, sizeof(HtmlNode));
+  if (memory == nullptr) CleanerFatalError("Out of memory!");
 #endif
+  if (memory != nullptr) ++slab->cut;
+  return memory;
 }
 
 void GiveStoreNode(HtmlNode* node) {
-  NodeStore* store = node->store;
+  NodeSlab* slab = node->slab;
+  NodeStore* store = slab->store;
+  --slab->live;
+  --store->live;
 #if defined(VORTA_NODE_STORE_HEAP)
   CleanerFree(node);
 #else
-  node->next = store->freed;
-  store->freed = node;
+  if (slab == store->newest) {
+    node->next = store->freed;
+    store->freed = node;
+  } else if (slab->live == 0) {
+    GiveSlabBlocks(slab);
+  }
 #endif
-  if (--store->live == 0 && store->released) FreeStore(store);
+  if (store->live == 0 && store->released) FreeStore(store);
 }
 
 }  // namespace
@@ -96,12 +122,15 @@ void ReleaseNodeStore(NodeStore* store) {
   if (store->live == 0) FreeStore(store);
 }
 
+NodeStore* StoreOf(const HtmlNode* node) { return node->slab != nullptr ? node->slab->store : nullptr; }
+
 HtmlNode* NewNode(NodeStore* store) {
   void* memory = store != nullptr ? StoreRoom(store) : CleanerAlloc(sizeof(HtmlNode));
   if (memory == nullptr) return nullptr;
   auto* node = new (memory) HtmlNode();
   if (store != nullptr) {
-    node->store = store;
+    node->slab = store->newest;
+    ++node->slab->live;
     ++store->live;
   }
   return node;
@@ -166,7 +195,7 @@ void FreeNode(HtmlNode* node) {
     FreeAttributes(node);
     CleanerFree(node->element);
     FreeStyleProperties(node->styles);
-    if (node->store != nullptr) GiveStoreNode(node);
+    if (node->slab != nullptr) GiveStoreNode(node);
     else CleanerFree(node);
     node = next;
   }

@@ -18,6 +18,7 @@ struct HtmlAttrValue;
 struct StyleRuleList;
 struct RecordNode;
 struct NodeStore;
+struct NodeSlab;
 
 // One CSS declaration of a node's list, the list sorted by name
 // (style_props.h).
@@ -100,7 +101,7 @@ struct HtmlNode {
   const TagDef* oldTag = nullptr;
   const TagDef* tag = nullptr;
   RecordNode* firstRecord = nullptr;  // not owned
-  NodeStore* store = nullptr;         // the store the node came from; null: a heap block of its own
+  NodeSlab* slab = nullptr;           // the part of a store the node came from; null: a heap block of its own
 };
 
 struct InlineEntry {
@@ -194,14 +195,20 @@ void PushBackToken(HtmlLexer* lexer);
 // The nodes of one parse. A page makes millions of tokens, most of them
 // freed again at once (end tags), and keeps hundreds of thousands of nodes
 // in its tree: a node of the parse's store comes from a block of many
-// nodes, a freed one is taken again before the blocks grow, and the blocks
-// go back together. The lexer owns its store; the store lives on until the
-// last of its nodes is freed too, so a tree may outlive its lexer.
+// nodes, a freed one is taken again before the blocks grow. The blocks are
+// those of the record chains' pool, in slabs: a slab whose nodes are all
+// freed gives its blocks back at once, for the records an import writes as
+// it frees the tree behind its walk. The lexer owns its store; the store
+// lives on until the last of its nodes is freed too, so a tree may outlive
+// its lexer.
 //
 // A store with no nodes yet; null when memory is short.
 NodeStore* NewNodeStore();
 // The owner is done with the store: it goes once its last node is freed.
 void ReleaseNodeStore(NodeStore* store);
+
+// The store `node` came from; null for a heap node.
+NodeStore* StoreOf(const HtmlNode* node);
 
 // A cleared node of `store`, or of the heap when it is null.
 HtmlNode* NewNode(NodeStore* store);

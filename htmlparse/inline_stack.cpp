@@ -11,7 +11,7 @@ namespace {
 
 HtmlNode* CopyBlock(const HtmlNode* block) {
   if (block == nullptr) return nullptr;
-  return NewTextNodeAt(block->store, block->type, block->start, block->end);
+  return NewTextNodeAt(StoreOf(block), block->type, block->start, block->end);
 }
 
 void FreeEntry(InlineEntry& entry) {

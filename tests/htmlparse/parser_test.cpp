@@ -139,7 +139,7 @@ TEST(Parser, TreesOutliveTheirLexers) {
   EXPECT_TRUE(VerifyTreeLinks(first.parse.root));
   EXPECT_TRUE(VerifyTreeLinks(second.parse.root));
   EXPECT_EQ(body->last, list);
-  EXPECT_NE(list->store, body->store);
+  EXPECT_NE(list->slab, body->slab);
 }
 
 }  // namespace

@@ -55,6 +55,15 @@ class ImageMapTest : public HostRunTest {
       areas.push_back(out.substr(at, end - at));
     return areas;
   }
+
+  // `page` imported after the picture: the areas of its map, and its text
+  // after the map ("Danach") kept.
+  void ExpectImportedAreas(const std::string& page, const std::vector<std::string>& areas) {
+    ASSERT_EQ(RunOnPicture(R"({"call": "all.AppendHTML", "args": ["Inline", )" + Quoted(page) + R"(, ""]},)"), 0)
+        << err_.str() << out_.str();
+    EXPECT_EQ(CheckedAreas(), areas);
+    EXPECT_NE(Between("HTML").find("Danach"), std::string::npos);
+  }
 };
 
 std::string Points(int n) {
@@ -137,11 +146,19 @@ TEST_F(ImageMapTest, AnImportedPolygonWithoutPointsMakesNoArea) {
       "<area shape='circle' coords='20,20,5' href='http://example.org/%E5%9C%86' alt='圆'>"
       "<area shape='poly' href='http://example.org/ohne' alt='ohne'>"
       "</map><p>Danach</p>";
-  ASSERT_EQ(RunOnPicture(R"({"call": "all.AppendHTML", "args": ["Inline", )" + Quoted(page) + R"(, ""]},)"), 0)
-      << err_.str() << out_.str();
-  EXPECT_EQ(CheckedAreas(), (std::vector<std::string>{"rect:0,0,10,10:http://example.org/%CE%B1",
-                                                      "circle:20,20,5:http://example.org/%E5%9C%86"}));
-  EXPECT_NE(Between("HTML").find("Danach"), std::string::npos);
+  ExpectImportedAreas(page, {"rect:0,0,10,10:http://example.org/%CE%B1", "circle:20,20,5:http://example.org/%E5%9C%86"});
+}
+
+// A map given paragraphs before its picture still makes the picture's
+// areas: the import frees the page behind it, but not a map.
+TEST_F(ImageMapTest, AMapFarBeforeItsPictureKeepsItsAreas) {
+  const std::string page =
+      "<p>Anfang</p><div><map name='vorn'>"
+      "<area shape='rect' coords='0,0,10,10' href='http://example.org/%CE%B1' alt='ÎÎ»ÏÎ±'>"
+      "<area shape='circle' coords='20,20,5' href='http://example.org/kreis' alt='Kreis'></map></div>"
+      "<p>eins</p><p>Ð´Ð²Ð°</p><p>ä¸</p><p>vier</p>"
+      "<p>Bild <img src='picture.gif' alt='Stadtplan' usemap='#vorn'></p><p>Danach</p>";
+  ExpectImportedAreas(page, {"rect:0,0,10,10:http://example.org/%CE%B1", "circle:20,20,5:http://example.org/kreis"});
 }
 
 }  // namespace
