@@ -2,6 +2,7 @@
 #include "htmlparse/tag_dictionary.h"
 
 #include <array>
+#include <cstring>
 
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
@@ -145,13 +146,15 @@ constexpr std::array<TagRow, 117> kTagRows = {{
 
 }  // namespace
 
-// What one declaration of a run did: added a tag, which owns the copy of
-// its name, or changed an entry, whose values before it keeps.
+// What one declaration of a run did: added a tag, whose entry it holds
+// with the copy of its name right after the record (one allocation for
+// all of it), or changed an entry, whose values before it keeps.
 struct DeclaredTag {
   DeclaredTag* next = nullptr;
   TagDef* tag = nullptr;
-  char* ownedName = nullptr;  // set for an added tag
+  bool added = false;
   TagDef before;
+  TagDef entry;  // an added tag's
 };
 
 struct TagDictionary {
@@ -162,6 +165,23 @@ struct TagDictionary {
 TagDictionary gTagDictionary;
 
 namespace {
+
+TagDef* Set(TagDef* entry, std::uint32_t versions, std::uint32_t model, ElementParser parser, ElementChecker checker) {
+  entry->versions = versions;
+  entry->model |= model;
+  entry->parser = parser;
+  entry->attributeChecker = checker;
+  return entry;
+}
+
+// A new entry (its name set) into its bucket, before the others.
+TagDef* Define(TagDef* entry, std::uint32_t versions, std::uint32_t model, ElementParser parser,
+               ElementChecker checker) {
+  TagDef*& head = gTagDictionary.buckets[TagHash(entry->name)];
+  entry->next = head;
+  head = entry;
+  return Set(entry, versions, model, parser, checker);
+}
 
 void SetWellKnown() {
   gTags.html = FindTagDef("html");
@@ -248,21 +268,20 @@ void SetWellKnown() {
 // Defines the tag and keeps what that did, so that the run's end can undo it.
 TagDef* DefineUserTag(const char* name, std::uint32_t model, ElementParser parser) {
   if (name == nullptr || *name == 0) return nullptr;
-  auto* change = static_cast<DeclaredTag*>(CleanerAlloc(sizeof(DeclaredTag)));
+  const TagDef* found = FindTagDef(name);
+  const std::size_t length = found == nullptr ? std::strlen(name) + 1 : 0;
+  auto* change = static_cast<DeclaredTag*>(CleanerAlloc(sizeof(DeclaredTag) + length));
   if (change == nullptr) return nullptr;
   new (change) DeclaredTag();
-  if (const TagDef* found = FindTagDef(name); found != nullptr) {
+  if (found != nullptr) {
     change->before = *found;
     change->tag = DefineTag(found->name, kVersionProprietary, model, parser, nullptr);
   } else {
-    change->ownedName = CleanerStrDup(name);
-    if (change->ownedName != nullptr)
-      change->tag = DefineTag(change->ownedName, kVersionProprietary, model, parser, nullptr);
-  }
-  if (change->tag == nullptr) {
-    CleanerFree(change->ownedName);
-    CleanerFree(change);
-    return nullptr;
+    char* copy = reinterpret_cast<char*>(change + 1);
+    std::memcpy(copy, name, length);
+    change->entry.name = copy;
+    change->added = true;
+    change->tag = Define(&change->entry, kVersionProprietary, model, parser, nullptr);
   }
   change->next = gTagDictionary.declared;
   gTagDictionary.declared = change;
@@ -294,23 +313,15 @@ const TagDef* FindTagDef(std::string_view name) {
 
 TagDef* DefineTag(const char* name, std::uint32_t versions, std::uint32_t model, ElementParser parser,
                   ElementChecker checker) {
-  TagDef*& head = gTagDictionary.buckets[TagHash(name)];
   TagDef* entry = nullptr;
-  for (TagDef* t = head; t != nullptr; t = t->next)
+  for (TagDef* t = gTagDictionary.buckets[TagHash(name)]; t != nullptr; t = t->next)
     if (std::string_view(name) == t->name) entry = t;
-  if (entry == nullptr) {
-    entry = static_cast<TagDef*>(CleanerAlloc(sizeof(TagDef)));
-    if (entry == nullptr) return nullptr;
-    new (entry) TagDef();
-    entry->name = name;
-    entry->next = head;
-    head = entry;
-  }
-  entry->versions = versions;
-  entry->model |= model;
-  entry->parser = parser;
-  entry->attributeChecker = checker;
-  return entry;
+  if (entry != nullptr) return Set(entry, versions, model, parser, checker);
+  entry = static_cast<TagDef*>(CleanerAlloc(sizeof(TagDef)));
+  if (entry == nullptr) return nullptr;
+  new (entry) TagDef();
+  entry->name = name;
+  return Define(entry, versions, model, parser, checker);
 }
 
 void InitTags() {
@@ -331,10 +342,8 @@ void ForgetDeclaredTags() {
   while (DeclaredTag* change = gTagDictionary.declared) {
     gTagDictionary.declared = change->next;
     TagDef* tag = change->tag;
-    if (change->ownedName != nullptr) {
+    if (change->added) {
       Unlink(tag);
-      CleanerFree(tag);
-      CleanerFree(change->ownedName);
     } else {
       tag->versions = change->before.versions;
       tag->model = change->before.model;

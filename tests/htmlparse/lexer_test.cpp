@@ -158,6 +158,14 @@ TEST(TagDictionary, KnownNamesAndUserTags) {
   EXPECT_EQ(gTags.vImageData, FindTagDef("v:imagedata"));
   // Declaring again updates the same entry.
   EXPECT_EQ(DefineNewInlineTag("o:p"), FindTagDef("o:p"));
+  // An added tag keeps its own copy of the name it was given.
+  std::string name = "my-widget";
+  const TagDef* widget = DefineNewBlockTag(name.c_str());
+  name.assign("other-name");
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(FindTagDef("my-widget"), widget);
+  EXPECT_STREQ(widget->name, "my-widget");
+  EXPECT_EQ(FindTagDef("other-name"), nullptr);
 }
 
 // The tables are built once and kept; what a run declares goes at the
