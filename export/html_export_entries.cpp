@@ -1,7 +1,6 @@
 // The entries in front of the document export: the item methods' back
-// ends, the text-item and attachment exports, and the event-driven export
-// with its default callback.
-#include <cstdio>
+// ends, the text-item and attachment exports, and the default callback of
+// the event-driven export.
 #include <cstring>
 
 #include "export/html_export.h"
@@ -43,38 +42,6 @@ Status ConvertToHTMLBackend(KeldoRTItem* item, const char* itemName, const char*
                             std::uint32_t optionsLength, std::uint32_t renderArgument) {
   if (item != nullptr) GetDebugLevel(item->ItemBase::session);
   return ExportOneDocumentToHTML(Request(item, itemName, outputKind, options, optionsLength, renderArgument));
-}
-
-Status ExportDocumentToActOnText(const ActOnTextExport& a) {
-  if (a.item == nullptr) return lib::kInvalid;
-  if (!((a.outputBuffer != nullptr && a.outputLength != nullptr) || a.openStream != nullptr)) return lib::kInvalid;
-  ChunkTextCallback callback = a.textCallback;
-  if (callback == nullptr) {
-    callback = &ActOnTextCallback;
-    if (a.documentNumber == 0) FreeNamedBuffer(a.item->ItemBase::session, kActOnTextBuffer);
-  }
-  char name[8];
-  std::snprintf(name, sizeof name, "%d", a.documentNumber);
-  HtmlExport r;
-  r.item = a.item;
-  r.targetName = name;
-  r.outputKind = a.outputKind;
-  r.options = a.options;
-  r.optionsLength = a.optionsLength;
-  r.outputBuffer = a.outputBuffer;
-  r.outputLength = a.outputLength;
-  r.textCallback = callback;
-  r.renderArgument = a.renderArgument;
-  r.documentNumber = a.documentNumber;
-  r.openStream = a.openStream;
-  r.attachmentCount = a.attachmentCount;
-  r.graphicCount = a.graphicCount;
-  return ExportDocumentToHTML(r);
-}
-
-Status ExportOneDocumentToActOnText(ActOnTextExport request) {
-  request.openStream = nullptr;
-  return ExportDocumentToActOnText(request);
 }
 
 Status ActOnTextCallback(KeldoRTChunk* chunk, const char* text, std::uint16_t length) {

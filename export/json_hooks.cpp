@@ -22,8 +22,7 @@ Status UpdaterMissing(KeldoSession*, KeldoRTItem* item, DbHandle, NoteHandle, st
   return lib::kNotBuilt;
 }
 
-constexpr DocumentJsonHooks kDefaultJsonHooks = {&WriterMissing, &UpdaterMissing};
-DocumentJsonHooks gJsonHooks = kDefaultJsonHooks;
+DocumentJsonHooks gJsonHooks = {&WriterMissing, &UpdaterMissing};
 
 }  // namespace
 
@@ -31,8 +30,6 @@ void InstallDocumentJsonHooks(const DocumentJsonHooks& hooks) {
   if (hooks.writeDocumentJson != nullptr) gJsonHooks.writeDocumentJson = hooks.writeDocumentJson;
   if (hooks.updateDocumentFromJson != nullptr) gJsonHooks.updateDocumentFromJson = hooks.updateDocumentFromJson;
 }
-
-void ResetDocumentJsonHooks() { gJsonHooks = kDefaultJsonHooks; }
 
 const DocumentJsonHooks& CurrentDocumentJsonHooks() { return gJsonHooks; }
 

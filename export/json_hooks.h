@@ -35,10 +35,8 @@ struct DocumentJsonHooks {
   DocumentJsonUpdater updateDocumentFromJson = nullptr;
 };
 
-// Installs the non-null entries; ResetDocumentJsonHooks goes back to the
-// failing defaults.
+// Installs the non-null entries.
 void InstallDocumentJsonHooks(const DocumentJsonHooks& hooks);
-void ResetDocumentJsonHooks();
 const DocumentJsonHooks& CurrentDocumentJsonHooks();
 
 }  // namespace vorta

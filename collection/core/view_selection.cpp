@@ -6,7 +6,6 @@
 #include <string>
 
 #include "collection/core/coll_events.h"
-#include "collection/core/export_hooks.h"
 #include "collection/core/view_design_pattern.h"
 #include "collection/core/view_thread.h"
 #include "foundation/base/le_bytes.h"
@@ -250,7 +249,6 @@ void InstallCollectionServices() {
   InstallViewSelection(&OpenViewOrSelectionInStore);
   InstallKeyDocumentLookup(&KeyDocumentsInView);
   InstallCollectionHooks();
-  InstallCollectionExports();
 }
 
 }  // namespace vorta

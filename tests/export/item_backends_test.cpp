@@ -61,10 +61,11 @@ class ItemBackendsTest : public NoteFixture {
   void SetUp() override {
     NoteFixture::SetUp();
     gSeen = Seen{};
+    saved_ = CurrentDocumentJsonHooks();
   }
   void TearDown() override {
     InstallJsonRpcProcessor(nullptr);
-    ResetDocumentJsonHooks();
+    InstallDocumentJsonHooks(saved_);
     NoteFixture::TearDown();
   }
   std::string Fields(NoteHandle note, std::uint32_t richTextOnly, std::uint32_t skipDollar) {
@@ -79,6 +80,7 @@ class ItemBackendsTest : public NoteFixture {
     EXPECT_EQ(CurrentItemHooks().getNoteFormName(session(), db_, note, name, sizeof name), expected);
     return name;
   }
+  DocumentJsonHooks saved_;
 };
 
 TEST_F(ItemBackendsTest, FieldListNamesAFieldInSeveralItemsOnce) {

@@ -1,8 +1,0 @@
-// Installs the collection reads that the document exports walk with.
-#pragma once
-
-namespace vorta {
-
-void InstallCollectionExports();
-
-}  // namespace vorta
