@@ -353,8 +353,6 @@ double FaceNumber(FaceCall& call, double fallback) {
   return JsonRpcArgDouble(call.session, call.note, &call.cursor, nullptr, fallback);
 }
 
-bool ChunkMethodHasFace(std::uint32_t memberId) { return FindFace(memberId) != nullptr; }
-
 bool JsonRpcFileAllowed(std::string_view path) {
   const std::string directory = WithoutTrailingSeparator(Slashed(EnvString(kJsonRpcFileDirectorySetting)));
   if (directory.empty() || path.empty() || path.find('\0') != std::string_view::npos) return false;

@@ -33,9 +33,6 @@ inline constexpr char kJsonRpcFileDirectorySetting[] = "JsonRpcFileDirectory";
 std::int32_t JSONDispatchRTChunkMethod(KeldoSession* session, KeldoRTItem* item, KeldoRTChunk* chunk,
                                        std::uint32_t memberId, const cJSON* params);
 
-// The chunk method ids that have a face (53 of the 125 in 2351-2830).
-bool ChunkMethodHasFace(std::uint32_t memberId);
-
 // A path from a request that a face may read: inside the directory of the
 // setting (no ".." part leaves it). False without the setting.
 bool JsonRpcFileAllowed(std::string_view path);

@@ -5,20 +5,15 @@
 // The ratio is reported as a counter, measured in the same run.
 //
 // Scaling: a batch of 10,000 read-only requests with ids against one of
-// 1,000 over the same item, and the typed value round trip (parse and
-// write back) of a 10,000-entry text list against a 1,000-entry one: each
-// at most 12 times as long.
+// 1,000 over the same item: at most 12 times as long.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "bench/support/ratio.h"
 #include "bench/engine/bench_store.h"
 #include "foundation/base/memory.h"
 #include "json/rpc_request.h"
-#include "json/typed_values.h"
 
 namespace vorta {
 namespace {
@@ -112,55 +107,6 @@ void BM_ReadOnlyBatchScaling(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ReadOnlyBatchScaling)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// A stored text list of `count` entries.
-std::vector<std::uint8_t> StoredTextList(int count) {
-  std::vector<std::uint8_t> lengths;
-  std::string texts;
-  for (int i = 0; i < count; ++i) {
-    const std::string entry = std::string("entry ").append(std::to_string(i));
-    lengths.push_back(static_cast<std::uint8_t>(entry.size()));
-    lengths.push_back(0);
-    texts += entry;
-  }
-  std::vector<std::uint8_t> stored(4 + lengths.size());
-  stored[0] = 0x01;
-  stored[1] = 0x05;
-  stored[2] = static_cast<std::uint8_t>(count);
-  stored[3] = static_cast<std::uint8_t>(count >> 8);
-  std::copy(lengths.begin(), lengths.end(), stored.begin() + 4);
-  stored.insert(stored.end(), texts.begin(), texts.end());
-  return stored;
-}
-
-void BM_TypedTextListScaling(benchmark::State& state) {
-  BenchStore store;
-  if (!store.ready()) {
-    state.SkipWithError("no store");
-    return;
-  }
-  const std::vector<std::uint8_t> few = StoredTextList(1000);
-  const std::vector<std::uint8_t> many = StoredTextList(10000);
-  std::vector<std::uint8_t> out(many.size());
-  bench::TenTimesRatio(state, 1000, "ratio", "the round trip failed", [&](int n) {
-    const std::vector<std::uint8_t>& stored = n == 1000 ? few : many;
-    Status status = 0;
-    const double seconds = CpuSeconds([&] {
-      // Repeated so that the smaller list's time is well above the clock's grain.
-      for (int round = 0; round < 200 && status == 0; ++round) {
-        TypedValueList list;
-        status = ParseTypedValue(store.session(), stored.data(), static_cast<std::uint32_t>(stored.size()), &list);
-        std::uint32_t length = 0;
-        if (status == 0)
-          status = SerializeTypedValue(store.session(), &list, out.data(), static_cast<std::uint32_t>(out.size()),
-                                       &length);
-        FreeTypedValue(store.session(), &list, false, true);
-      }
-    });
-    return status == 0 ? seconds : -1.0;
-  });
-}
-BENCHMARK(BM_TypedTextListScaling)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vorta

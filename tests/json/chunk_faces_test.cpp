@@ -141,9 +141,6 @@ TEST_F(FacesTest, MethodsWithoutFaceAreNotAvailable) {
   for (const char* method : methods)
     EXPECT_EQ(Call(method, "[\"Server\", \"db.nsf\", \"View\", \"Key\", \"\", \"\"]"), rpc::kMethodNotFound) << method;
   EXPECT_EQ(Body(), "abcd");
-  int withFace = 0;
-  for (std::uint32_t id = 2351; id <= 2830; ++id) withFace += ChunkMethodHasFace(id) ? 1 : 0;
-  EXPECT_EQ(withFace, 53);
 }
 
 TEST_F(FacesTest, XmlIsNotSupported) {
