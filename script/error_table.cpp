@@ -1,6 +1,7 @@
 #include "script/error_table.h"
 
 #include <array>
+#include <string_view>
 
 #include "script/id_text.h"
 
@@ -8,6 +9,11 @@ namespace vorta {
 namespace {
 
 namespace se = script_error;
+
+struct ScriptErrorEntry {
+  std::uint16_t code;
+  std::string_view text;
+};
 
 constexpr std::array<ScriptErrorEntry, 22> kErrors = {{
     {se::kNotRichText, "VORTA: Rich text field not found or invalid"},
@@ -35,8 +41,6 @@ constexpr std::array<ScriptErrorEntry, 22> kErrors = {{
 }};
 
 }  // namespace
-
-std::span<const ScriptErrorEntry> ScriptErrorTable() { return kErrors; }
 
 std::size_t GetErrorText(std::uint32_t code, char* buffer, std::size_t size) {
   for (const ScriptErrorEntry& e : kErrors) {

@@ -4,15 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 namespace vorta {
-
-struct ScriptErrorEntry {
-  std::uint16_t code;
-  std::string_view text;
-};
 
 // Script error codes by name, for the classes that raise them.
 namespace script_error {
@@ -39,8 +32,6 @@ constexpr std::uint16_t kCsvFieldLimit = 20034;
 constexpr std::uint16_t kCollectionBufferLimit = 20035;
 constexpr std::uint16_t kInsufficientParameters = 20036;
 }  // namespace script_error
-
-std::span<const ScriptErrorEntry> ScriptErrorTable();
 
 // Clears `size` bytes of `buffer` and copies the text of `code` into it (cut
 // to size - 1 bytes); returns the length copied, 0 when the code has no text.

@@ -33,8 +33,7 @@ char* NoFieldDesign(KeldoRTChunk*, const cJSON*, const char*, const char*, const
   return nullptr;
 }
 
-constexpr JsonServiceTable kDefaults{&NoUpdateByUnid, &NoAddDocs, &NoReplaceDelimited, &NoView, &NoFieldDesign};
-JsonServiceTable gTable = kDefaults;
+JsonServiceTable gTable{&NoUpdateByUnid, &NoAddDocs, &NoReplaceDelimited, &NoView, &NoFieldDesign};
 
 }  // namespace
 
@@ -45,8 +44,6 @@ void InstallJsonServiceTable(const JsonServiceTable& table) {
   TakeHook(gTable.jsonToView, table.jsonToView);
   TakeHook(gTable.jsonToFieldDesign, table.jsonToFieldDesign);
 }
-
-void ResetJsonServiceTable() { gTable = kDefaults; }
 
 const JsonServiceTable& CurrentJsonServices() { return gTable; }
 

@@ -40,10 +40,8 @@ struct JsonServiceTable {
                              const char* firstColumnProperties, const char* secondColumnProperties) = nullptr;
 };
 
-// Installs the non-null entries; ResetJsonServiceTable goes back to the
-// failing defaults.
+// Installs the non-null entries.
 void InstallJsonServiceTable(const JsonServiceTable& table);
-void ResetJsonServiceTable();
 const JsonServiceTable& CurrentJsonServices();
 
 }  // namespace vorta

@@ -138,9 +138,6 @@ LSXLsiSession* FindSession(const LsxContext* context) {
   return nullptr;
 }
 
-void RegisterItemObject(KeldoSession* s, LSXBase* o) { Register(s, class_number::kItem, o); }
-void UnregisterItemObject(KeldoSession* s, LSXBase* o) { Unregister(s, class_number::kItem, o); }
-void RegisterChunkObject(KeldoSession* s, LSXBase* o) { Register(s, class_number::kChunk, o); }
 void UnregisterChunkObject(KeldoSession* s, LSXBase* o) { Unregister(s, class_number::kChunk, o); }
 
 SessionBoundObject::SessionBoundObject(KeldoSession* session, std::uint16_t classNumber)

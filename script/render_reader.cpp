@@ -8,10 +8,6 @@
 
 namespace vorta {
 
-bool RenderReader::present(const char* name) const {
-  return HasIndexedOption(context->optionNames, context->optionLengths, context->optionCount, name) != 0;
-}
-
 bool RenderReader::text(const char* name) const {
   value()[0] = '\0';
   return GetIndexedOption(context->optionNames, context->optionLengths, context->optionCount, name,

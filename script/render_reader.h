@@ -18,7 +18,6 @@ struct RenderReader {
 
   // The value of the last text read, in the session's option value buffer.
   char* value() const { return session->WorkText; }
-  bool present(const char* name) const;
   // Reads the value into value(); false when absent.
   bool text(const char* name) const;
   // True when present with a non-empty value.

@@ -241,15 +241,6 @@ void InstallSessionEndHook(SessionEndHook hook) {
   gSessionEndHooks[gSessionEndHookCount++] = hook;
 }
 
-void RemoveSessionEndHook(SessionEndHook hook) {
-  for (std::size_t i = 0; i < gSessionEndHookCount; ++i) {
-    if (gSessionEndHooks[i] != hook) continue;
-    for (std::size_t k = i + 1; k < gSessionEndHookCount; ++k) gSessionEndHooks[k - 1] = gSessionEndHooks[k];
-    gSessionEndHooks[--gSessionEndHookCount] = nullptr;
-    return;
-  }
-}
-
 void RunSessionEndHook(KeldoSession* session) {
   for (std::size_t i = gSessionEndHookCount; i > 0; --i) gSessionEndHooks[i - 1](session);
 }

@@ -62,7 +62,6 @@ void InstallRenderingImproved(SessionMethodBody body);
 // Installing a release twice keeps one; a null hook is ignored.
 using SessionEndHook = void (*)(KeldoSession* session);
 void InstallSessionEndHook(SessionEndHook hook);
-void RemoveSessionEndHook(SessionEndHook hook);
 void RunSessionEndHook(KeldoSession* session);
 
 }  // namespace vorta

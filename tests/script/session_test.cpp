@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "foundation/base/memory.h"
+#include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "script/class_factory.h"
 #include "script/class_ids.h"
+#include "script/json_services.h"
 #include "script/lsxapplx.h"
 #include "script/lsxsess.h"
 #include "script/match_state.h"
@@ -159,7 +161,8 @@ TEST_F(ScriptSessionTest, TwoContextsHaveTwoSessionsAndUnloadEndsOnlyItsOwn) {
   EXPECT_NE(FindSession(rt.context()), nullptr);
 }
 
-// What the installed session-end release saw.
+// What the installed session-end release saw last (it stays installed: a
+// release is never taken out).
 struct EndHookLog {
   KeldoSession* session = nullptr;
   bool objectsGone = false;
@@ -182,7 +185,6 @@ TEST_F(ScriptSessionTest, SessionEndRunsTheInstalledReleaseOnce) {
   ASSERT_NE(session, nullptr);
   KeldoSession* data = session->data();
   EXPECT_EQ(ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
-  RemoveSessionEndHook(&RecordSessionEnd);
   EXPECT_EQ(gEndHook.session, data);
   EXPECT_TRUE(gEndHook.objectsGone);
   EXPECT_TRUE(gEndHook.stateLive);
@@ -283,30 +285,29 @@ TEST_F(ScriptSessionTest, LiveListsKeepCreationOrder) {
   EXPECT_EQ(a->next, b);
   EXPECT_EQ(b->previous, a);
   EXPECT_EQ(b->next, c);
-  UnregisterItemObject(s->data(), b);
+  // An object leaves its list when it is destroyed.
+  EXPECT_EQ(Send(rt, lsx_msg::kDestroy, b, 2), 0);
   EXPECT_EQ(a->next, c);
   EXPECT_EQ(c->previous, a);
-  UnregisterItemObject(s->data(), b);  // not in the list: nothing
-  UnregisterItemObject(s->data(), a);
+  EXPECT_EQ(Send(rt, lsx_msg::kDestroy, a, 2), 0);
   EXPECT_EQ(s->itemList, c);
   EXPECT_EQ(c->previous, nullptr);
-  RegisterItemObject(s->data(), a);
-  RegisterItemObject(s->data(), b);
-  EXPECT_EQ(c->next, a);
-  EXPECT_EQ(a->next, b);
-  EXPECT_EQ(s->itemTail, b);
+  LSXBase* d = Create(rt, 2);
+  LSXBase* e = Create(rt, 2);
+  EXPECT_EQ(c->next, d);
+  EXPECT_EQ(d->next, e);
+  EXPECT_EQ(s->itemTail, e);
   // The last one out: the next append follows the one before it.
-  UnregisterItemObject(s->data(), b);
-  EXPECT_EQ(s->itemTail, a);
-  EXPECT_EQ(a->next, nullptr);
-  RegisterItemObject(s->data(), b);
-  EXPECT_EQ(a->next, b);
-  EXPECT_EQ(b->previous, a);
-  EXPECT_EQ(s->itemTail, b);
+  EXPECT_EQ(Send(rt, lsx_msg::kDestroy, e, 2), 0);
+  EXPECT_EQ(s->itemTail, d);
+  EXPECT_EQ(d->next, nullptr);
+  LSXBase* f = Create(rt, 2);
+  EXPECT_EQ(d->next, f);
+  EXPECT_EQ(f->previous, d);
+  EXPECT_EQ(s->itemTail, f);
   // Lists of a session record without a session object do nothing.
   KeldoSession bare;
-  RegisterChunkObject(&bare, a);
-  UnregisterChunkObject(&bare, a);
+  UnregisterChunkObject(&bare, c);
   EXPECT_EQ(SessionObjectOf(&bare), nullptr);
   EXPECT_EQ(SessionContext(&bare), nullptr);
 }
@@ -535,6 +536,13 @@ TEST_F(ScriptSessionTest, MatchStateRelease) {
   EXPECT_EQ(s->matchCache.keyTableCount, 0);
   EXPECT_EQ(s->matchCache.cachedObject, nullptr);
   ReleaseMatchState(data);  // nothing held: only the clearing
+}
+
+// The JSON module installs the services; until then each fails and says so.
+TEST(JsonServices, FailUntilTheJsonModuleInstallsThem) {
+  std::uint32_t count = 7;
+  EXPECT_EQ(CurrentJsonServices().addDocsFromJson(nullptr, 0, 3, R"([{"A":"1"}])", "", &count), lib::kNotBuilt);
+  EXPECT_EQ(count, 0u);
 }
 
 }  // namespace
