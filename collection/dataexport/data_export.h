@@ -75,17 +75,6 @@ void GenerateCollectionXml(KeldoCollection* collection, const char* htmlType, co
                            const char* linkedItemList, const char* options, std::uint16_t optionsLength,
                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback);
 
-// The same as "XHTML" into a new text on the ordinary heap (std::free it);
-// null when it cannot be had.
-char* GenerateCollectionCsvText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                const char* options, std::uint16_t optionsLength);
-char* GenerateCollectionJsonText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                 const char* options, std::uint16_t optionsLength);
-char* GenerateCollectionXmlText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                const char* options, std::uint16_t optionsLength);
-bool ExportCollectionToJsonFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                     const char* linkedItemList, const char* options, std::uint16_t optionsLength);
-
 // A view as an HTML table file. The item list is the view's column
 // formulas with "ExportViewAsItems=Yes", else "Subject"; the given one is
 // not used. `db` 0: the collection's current database.

@@ -26,11 +26,10 @@
 
 namespace vorta {
 
+DataExportEngine gDataExportEngine = &ExportCollectionData;
+
 namespace {
 
-DataExportEngine gEngine = &ExportCollectionData;
-
-constexpr const char* kDataExportXhtml = "XHTML";
 constexpr std::size_t kColumnFormulaSize = 2048;
 constexpr std::size_t kColumnFormulaKept = 2040;
 
@@ -94,18 +93,6 @@ bool TextExport(KeldoCollection* collection, DataExportRequest request, char* ou
   request.textCallback = textCallback;
   RunCollectionDataExport(collection, request);
   return collection->status == 0;
-}
-
-// The generator's text copied onto the ordinary heap.
-char* HeapText(KeldoCollection* collection, std::uint16_t mode, const char* itemList, const char* linkedItemList,
-               const char* options, std::uint16_t optionsLength) {
-  if (collection == nullptr) return nullptr;
-  char* text = static_cast<char*>(std::calloc(kDataExportOutputSize, 1));
-  if (text == nullptr) return nullptr;
-  TextExport(collection, EntryRequest(mode, kDataExportXhtml, itemList, linkedItemList, options, optionsLength), text,
-             0, nullptr);
-  text[kDataExportOutputSize - 1] = '\0';
-  return text;
 }
 
 // The view's universal id from "ViewUNID=", when it parses.
@@ -184,14 +171,8 @@ const CollectionEntry* EntryOfUnidText(KeldoCollection* collection, const char* 
 
 }  // namespace
 
-DataExportEngine InstallDataExportEngine(DataExportEngine engine) {
-  const DataExportEngine previous = gEngine;
-  gEngine = engine != nullptr ? engine : &ExportCollectionData;
-  return previous;
-}
-
 void RunCollectionDataExport(KeldoCollection* collection, const DataExportRequest& request) {
-  gEngine(collection, request);
+  gDataExportEngine(collection, request);
 }
 
 bool CheckExportExtension(KeldoCollection* collection, const char* path, ExportFileKind kind) {
@@ -258,26 +239,6 @@ void GenerateCollectionXml(KeldoCollection* collection, const char* htmlType, co
                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
   TextExport(collection, EntryRequest(export_mode::kXml, htmlType, itemList, linkedItemList, options, optionsLength),
              output, callbackContext, textCallback);
-}
-
-char* GenerateCollectionCsvText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                const char* options, std::uint16_t optionsLength) {
-  return HeapText(collection, export_mode::kCsv, itemList, linkedItemList, options, optionsLength);
-}
-
-char* GenerateCollectionJsonText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                 const char* options, std::uint16_t optionsLength) {
-  return HeapText(collection, export_mode::kJson, itemList, linkedItemList, options, optionsLength);
-}
-
-char* GenerateCollectionXmlText(KeldoCollection* collection, const char* itemList, const char* linkedItemList,
-                                const char* options, std::uint16_t optionsLength) {
-  return HeapText(collection, export_mode::kXml, itemList, linkedItemList, options, optionsLength);
-}
-
-bool ExportCollectionToJsonFileXhtml(KeldoCollection* collection, const char* path, const char* itemList,
-                                     const char* linkedItemList, const char* options, std::uint16_t optionsLength) {
-  return ExportCollectionToJsonFile(collection, path, kDataExportXhtml, itemList, linkedItemList, options, optionsLength, 0);
 }
 
 bool ExportCollectionAsViewFile(KeldoCollection* collection, const char* path, const char* htmlType, DbHandle db,

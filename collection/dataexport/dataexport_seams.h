@@ -1,5 +1,6 @@
 // The data export's seams: the tables the library fills once and only
 // tests replace, so that a test can watch or fail one step of an export.
+// A test puts its entries in and the library's back when it is done.
 #pragma once
 
 #include "collection/dataexport/data_export.h"
@@ -7,12 +8,10 @@
 
 namespace vorta {
 
-// The engine behind the data export methods. Null puts
-// ExportCollectionData back; returns the engine replaced.
-DataExportEngine InstallDataExportEngine(DataExportEngine engine);
+// The engine behind the data export methods: ExportCollectionData.
+extern DataExportEngine gDataExportEngine;
 
-// The writers the engine uses: the library's unless a test put others in.
-// Null entries keep the current ones; returns the previous set.
-ExportRecordWriters InstallExportRecordWriters(const ExportRecordWriters& writers);
+// The writers the engine uses: BuiltExportRecordWriters().
+extern ExportRecordWriters gExportRecordWriters;
 
 }  // namespace vorta

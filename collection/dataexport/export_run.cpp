@@ -22,9 +22,9 @@
 
 namespace vorta {
 
-namespace {
+ExportRecordWriters gExportRecordWriters = BuiltExportRecordWriters();
 
-ExportRecordWriters gWriters = BuiltExportRecordWriters();
+namespace {
 
 void CloseNote(NoteHandle& note) {
   if (note != 0) NoteClose(note);
@@ -84,16 +84,6 @@ CollectionEntry* NextEntry(ExportRun& run, CollectionEntry* entry) {
 }
 
 }  // namespace
-
-ExportRecordWriters InstallExportRecordWriters(const ExportRecordWriters& writers) {
-  const ExportRecordWriters previous = gWriters;
-  if (writers.readItemLists != nullptr) gWriters.readItemLists = writers.readItemLists;
-  if (writers.discoverItems != nullptr) gWriters.discoverItems = writers.discoverItems;
-  if (writers.writeFormatHead != nullptr) gWriters.writeFormatHead = writers.writeFormatHead;
-  if (writers.writeViewHead != nullptr) gWriters.writeViewHead = writers.writeViewHead;
-  if (writers.exportDocument != nullptr) gWriters.exportDocument = writers.exportDocument;
-  return previous;
-}
 
 char* RunBlock::allocate(KeldoSession* session, std::uint32_t line, std::uint32_t size) {
   reset();
@@ -254,7 +244,7 @@ bool SetUpExportRun(ExportRun& run) {
 }
 
 bool RunDocumentLoop(ExportRun& run) {
-  const ExportRecordWriters& writers = gWriters;
+  const ExportRecordWriters& writers = gExportRecordWriters;
   KeldoCollection* c = run.collection;
   run.documentsProcessed = 0;
   DbReadScope reads;
@@ -323,7 +313,7 @@ void ExportCollectionData(KeldoCollection* collection, const DataExportRequest& 
   if (!StartExportRun(run, collection, request)) return;
   if (!SetUpExportRun(run)) return;
   ReadIterationPlan(run);
-  const ExportRecordWriters& writers = gWriters;
+  const ExportRecordWriters& writers = gExportRecordWriters;
   if (!Continues(run, writers.readItemLists(run)) || !Continues(run, writers.discoverItems(run))) return;
   Note(run, writers.writeFormatHead(run));
   if ((run.mode & export_mode::kViewTable) != 0) Note(run, writers.writeViewHead(run));

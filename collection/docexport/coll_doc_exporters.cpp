@@ -11,7 +11,6 @@
 #include "export/item_ready.h"
 #include "export/mime_export.h"
 #include "export/render_note.h"
-#include "foundation/base/hook_slot.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/status.h"
 #include "richtext/chunk/rtchunk.h"
@@ -73,10 +72,9 @@ Status ExportMime(const CollectionDocumentExport& d) {
   return status != 0 ? status : appended;
 }
 
-constexpr CollectionDocumentExporters kLibrary{&ExportHtml, &ExportMime, &RenderNote};
-CollectionDocumentExporters gExporters = kLibrary;
-
 }  // namespace
+
+CollectionDocumentExporters gCollectionDocumentExporters{&ExportHtml, &ExportMime, &RenderNote};
 
 void LogRenderFailure(const CollectionEntry* entry, Status status) {
   char text[512];
@@ -89,15 +87,7 @@ void LogRenderFailure(const CollectionEntry* entry, Status status) {
   LogMessage(text);
 }
 
-const CollectionDocumentExporters& CurrentCollectionDocumentExporters() { return gExporters; }
-
-void InstallCollectionDocumentExporters(const CollectionDocumentExporters& e) {
-  TakeHook(gExporters.exportHtml, e.exportHtml);
-  TakeHook(gExporters.exportMime, e.exportMime);
-  TakeHook(gExporters.renderNote, e.renderNote);
-}
-
-void ResetCollectionDocumentExporters() { gExporters = kLibrary; }
+const CollectionDocumentExporters& CurrentCollectionDocumentExporters() { return gCollectionDocumentExporters; }
 
 void ConvertItemBitmaps(KeldoRTItem* item) {
   EnsureDefaultChunk(item);

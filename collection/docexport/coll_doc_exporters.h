@@ -42,7 +42,6 @@ struct CollectionDocumentExporters {
 };
 
 const CollectionDocumentExporters& CurrentCollectionDocumentExporters();
-void ResetCollectionDocumentExporters();
 
 // The log line of a document its form could not render: "RenderWithForm
 // [title key]: " and the status text.

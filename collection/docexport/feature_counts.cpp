@@ -2,12 +2,9 @@
 // time through the record layer's counter.
 #include "collection/docexport/feature_counts.h"
 
-#include <cstring>
 
 #include "collection/core/coll.h"
 #include "collection/core/coll_slots.h"
-#include "foundation/base/options.h"
-#include "foundation/base/session.h"
 #include "platform/store/note.h"
 #include "richtext/item/session_services.h"
 
@@ -32,28 +29,6 @@ std::uint32_t CountRenderingFeatures(KeldoCollection* collection, const char* fi
   }
   if (improved != nullptr) *improved = found;
   return found != 0 ? 1 : 0;
-}
-
-std::uint32_t CountRenderingFeaturesByOptions(KeldoCollection* collection, const char* options,
-                                              const RenderingCounterRefs& refs) {
-  if (collection == nullptr) return 0;
-  char filter[kRenderingFeatureCount + 1];
-  std::memset(filter, 'Y', kRenderingFeatureCount);
-  filter[kRenderingFeatureCount] = '\0';
-  KeldoSession* session = collection->session();
-  if (options != nullptr && session != nullptr && GetOption(options, "Filter=", session->WorkText) != 0) {
-    const std::size_t n = std::strlen(session->WorkText);
-    std::memcpy(filter, session->WorkText, n < kRenderingFeatureCount ? n : kRenderingFeatureCount);
-  }
-  RenderingFeatureCounts counters{};
-  for (std::size_t i = 0; i < kRenderingFeatureCount; ++i) counters[i] = refs[i] != nullptr ? *refs[i] : 0;
-  std::uint32_t improved = 0;
-  std::uint32_t examined = 0;
-  if (CountRenderingFeatures(collection, filter, counters, 1, &improved, &examined) != 1) return improved;
-  for (std::size_t i = 0; i < kRenderingFeatureCount; ++i) {
-    if (refs[i] != nullptr) *refs[i] = counters[i];
-  }
-  return improved;
 }
 
 }  // namespace vorta

@@ -3,7 +3,6 @@
 // RenderingImproved's parameters.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "richtext/records/scan/element_scans.h"
@@ -21,13 +20,5 @@ class KeldoCollection;
 std::uint32_t CountRenderingFeatures(KeldoCollection* collection, const char* filter,
                                      RenderingFeatureCounts& counters, std::uint32_t perDocument,
                                      std::uint32_t* improved, std::uint32_t* examined);
-
-// The same from an option text ("Filter=" over 25 "Y"), counting
-// documents; the counters given (null: counted from 0, not written back)
-// are written only when a document had a feature. Returns the number of
-// documents with a feature.
-using RenderingCounterRefs = std::array<std::uint32_t*, kRenderingFeatureCount>;
-std::uint32_t CountRenderingFeaturesByOptions(KeldoCollection* collection, const char* options,
-                                              const RenderingCounterRefs& counters);
 
 }  // namespace vorta

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -60,13 +61,13 @@ class CollectionDataEntries : public CollectionTest {
  protected:
   void SetUp() override {
     CollectionTest::SetUp();
-    previous_ = InstallDataExportEngine(&Recorder);
+    previous_ = std::exchange(gDataExportEngine, &Recorder);
     gCalls.clear();
     gAnswer = 0;
     c_ = NewCollection();
   }
   void TearDown() override {
-    InstallDataExportEngine(previous_);
+    gDataExportEngine = previous_;
     CollectionTest::TearDown();
   }
   Unid AddDoc(const char* subject) {
@@ -136,19 +137,6 @@ TEST_F(CollectionDataEntries, FileAndTextEntriesFixTheirMode) {
     EXPECT_EQ(gCalls[0].context, 9u);
     EXPECT_STREQ(block.data(), "{\"doc\":\"all\"}");
   }
-  using Heap = char* (*)(KeldoCollection*, const char*, const char*, const char*, std::uint16_t);
-  for (Heap heap : {&GenerateCollectionCsvText, &GenerateCollectionJsonText, &GenerateCollectionXmlText}) {
-    gCalls.clear();
-    char* text = heap(c_, "Subject", nullptr, "", 0);
-    ASSERT_NE(text, nullptr);
-    EXPECT_STREQ(text, "{\"doc\":\"all\"}");
-    std::free(text);
-    EXPECT_EQ(gCalls.at(0).htmlType, "XHTML");
-  }
-  gCalls.clear();
-  EXPECT_TRUE(ExportCollectionToJsonFileXhtml(c_, "a.json", "Subject", nullptr, "", 0));
-  EXPECT_EQ(gCalls.at(0).htmlType, "XHTML");
-  EXPECT_EQ(gCalls.at(0).mode, export_mode::kJson);
 }
 
 TEST_F(CollectionDataEntries, ExtensionChecks) {

@@ -5,6 +5,7 @@
 
 #include "collection/core/coll_add.h"
 #include "collection/core/coll_entries.h"
+#include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/view/view_design.h"
@@ -93,7 +94,9 @@ TEST_F(CollectionEntries, ANoteIdOpensTheDocumentOnlyWhileItIsTheEntrys) {
   }
   // A selection formula's add keeps the note ids it found.
   KeldoCollection* added = NewCollection();
-  ASSERT_EQ(CollectionAddByFormulaInDatabase(added, db_, "SELECT @All", nullptr), 2u);
+  char path[512] = {};
+  ASSERT_EQ(DbPath(db_, path, sizeof path), 0);
+  ASSERT_EQ(CollectionAddByFormula(added, "", path, "SELECT @All", nullptr), 2u);
   EXPECT_EQ(added->entries.first->noteId, idA);
   EXPECT_EQ(added->entries.first->next->noteId, idB);
 }

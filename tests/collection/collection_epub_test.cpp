@@ -32,7 +32,7 @@ class CollectionEpub : public CollectionExportTest {
  protected:
   void SetUp() override {
     CollectionExportTest::SetUp();
-    ResetCollectionDocumentExporters();
+    LibraryExporters();
     ASSERT_EQ(CreateDirectoryPath("out"), 1);
   }
   static std::string Quoted(const std::string& path) { return "'" + path + "'"; }

@@ -79,21 +79,22 @@ class CollectionExportTest : public CollectionTest {
     InstallDocumentExport();
     Calls().clear();
     ThrowOn().clear();
+    library_ = gCollectionDocumentExporters;
     Record();
     c_ = NewCollection();
   }
   void TearDown() override {
-    ResetCollectionDocumentExporters();
+    LibraryExporters();
     Calls().clear();
     ThrowOn().clear();
     CollectionTest::TearDown();
   }
   void Record() {
-    CollectionDocumentExporters e;
-    e.exportHtml = &RecordExport;
-    e.exportMime = &RecordExport;
-    InstallCollectionDocumentExporters(e);
+    gCollectionDocumentExporters.exportHtml = &RecordExport;
+    gCollectionDocumentExporters.exportMime = &RecordExport;
   }
+  // The library's exporters in place of the recording ones.
+  void LibraryExporters() { gCollectionDocumentExporters = library_; }
 
   // A stored document with a one-paragraph body and text items, added to
   // the collection; its universal id text.
@@ -150,6 +151,7 @@ class CollectionExportTest : public CollectionTest {
   }
 
   KeldoCollection* c_ = nullptr;
+  CollectionDocumentExporters library_;
 };
 
 }  // namespace vorta::testing

@@ -39,9 +39,7 @@ class CollectionMethods : public CollectionExportTest {
     CollectionExportTest::SetUp();
     InstallCollectionExportMethods(&FindCollectionExportMethod);
     Renders().clear();
-    CollectionDocumentExporters e;
-    e.renderNote = &RecordRender;
-    InstallCollectionDocumentExporters(e);
+    gCollectionDocumentExporters.renderNote = &RecordRender;
   }
   // Runs a method with String arguments ("" stands for an empty one).
   LsxValue Run(std::uint32_t id, const std::vector<const char*>& texts) {

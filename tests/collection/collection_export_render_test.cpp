@@ -25,7 +25,7 @@ class CollectionRender : public CollectionExportTest {
   static std::string Quoted(const std::string& path) { return "'" + path + "'"; }
   void SetUp() override {
     CollectionExportTest::SetUp();
-    ResetCollectionDocumentExporters();
+    LibraryExporters();
     ASSERT_EQ(CreateDirectoryPath("out"), 1);
   }
   void Strict(const std::string& name) {

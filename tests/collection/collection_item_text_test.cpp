@@ -167,24 +167,6 @@ TEST_F(CollectionItemText, PlaceholdersStayInsideTheCapacity) {
   EXPECT_EQ(Expand(loop, "$$A$$A", export_mode::kJson), "$$A$$A");
 }
 
-TEST_F(CollectionItemText, TextRunsAndCollector) {
-  KeldoCollection* c = NewCollection();
-  EXPECT_EQ(AppendActOnTextRun(c, "abc", 3), 0);
-  EXPECT_EQ(AppendActOnTextRun(c, "de", 2), 0);
-  EXPECT_EQ(AppendActOnTextRun(nullptr, "x", 1), 0);
-  EXPECT_EQ(NamedBufferLength(session(), "ActOnText"), 5u);
-  FreeNamedBuffer(session(), "ActOnText");
-
-  auto collector = std::make_unique<ExportTextCollector>();
-  CollectExportText(collector.get(), "\\\"first", 7);
-  CollectExportText(collector.get(), "\\\"second", 8);
-  EXPECT_STREQ(collector->text, "first\\\"second");
-  const std::string big(65341, 'b');
-  CollectExportText(collector.get(), big.c_str(), static_cast<std::uint32_t>(big.size()));
-  CollectExportText(collector.get(), "more", 4);
-  EXPECT_STREQ(collector->text, "first\\\"second") << "a run that does not fit closes the buffer";
-}
-
 class CollectionChunkReferences : public CollectionItemText {
  protected:
   void SetUp() override {

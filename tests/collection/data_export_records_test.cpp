@@ -50,14 +50,12 @@ class DataExportRecords : public CollectionTest {
     LogClear();
   }
   void TearDown() override {
-    InstallExportRecordWriters(BuiltExportRecordWriters());
+    gExportRecordWriters = BuiltExportRecordWriters();
     run_.reset();
     CollectionTest::TearDown();
   }
   void CloseRecords() {
-    ExportRecordWriters w;
-    w.exportDocument = &ClosedRecord;
-    InstallExportRecordWriters(w);
+    gExportRecordWriters.exportDocument = &ClosedRecord;
   }
   Unid Add(const Items& items, KeldoCollection* c = nullptr) {
     const Unid unid = Doc(db_, items);
@@ -537,16 +535,14 @@ TEST_F(DataExportRecords, RepetitionHeadsFormOneArray) {
 }
 
 TEST_F(DataExportRecords, BufferGuardBoundary) {
-  ExportRecordWriters w;
   static std::uint32_t fill = 0;
   static std::vector<std::uint32_t> seen;
-  w.exportDocument = [](ExportRun& run) -> Status {
+  gExportRecordWriters.exportDocument = [](ExportRun& run) -> Status {
     seen.push_back(PendingOutput(run));
     if (fill > PendingOutput(run)) AppendOutput(run, std::string(fill - PendingOutput(run), 'x'));
     ++run.collection->entriesProcessed;
     return 0;
   };
-  InstallExportRecordWriters(w);
   for (int i = 0; i < 3; ++i) Add({{"Subject", "a"}});
   for (const std::uint32_t size : {kExportBufferGuard, kExportBufferGuard + 1}) {
     SCOPED_TRACE(size);

@@ -57,7 +57,7 @@ class DataExportRepeat : public CollectionTest {
     LogClear();
   }
   void TearDown() override {
-    InstallExportRecordWriters(BuiltExportRecordWriters());
+    gExportRecordWriters = BuiltExportRecordWriters();
     CollectionTest::TearDown();
   }
 

@@ -87,7 +87,7 @@ class DataExportRun : public CollectionTest {
   void TearDown() override {
     HostSetUserBreak(false);
     UserBreakCheck = savedBreak_;
-    InstallExportRecordWriters(BuiltExportRecordWriters());
+    gExportRecordWriters = BuiltExportRecordWriters();
     CollectionTest::TearDown();
   }
   void UseTestWriters() {
@@ -97,7 +97,7 @@ class DataExportRun : public CollectionTest {
     w.writeFormatHead = &Head;
     w.writeViewHead = &ViewHead;
     w.exportDocument = &Document;
-    InstallExportRecordWriters(w);
+    gExportRecordWriters = w;
   }
   Unid AddDoc(const char* subject, KeldoCollection* c = nullptr) {
     const Unid unid = Doc(db_, {{"Subject", subject}, {"Form", "Memo"}});
@@ -665,9 +665,7 @@ TEST_F(DataExportRun, RecordsNotBuiltFailHonestly) {
   const std::uint32_t before = BlocksInUse();
   // A record writer that answers "not built" lets the loop and finish run,
   // then fails the run with that status.
-  ExportRecordWriters w = BuiltExportRecordWriters();
-  w.exportDocument = [](ExportRun&) -> Status { return lib::kNotBuilt; };
-  InstallExportRecordWriters(w);
+  gExportRecordWriters.exportDocument = [](ExportRun&) -> Status { return lib::kNotBuilt; };
   Run(export_mode::kJson, "");
   EXPECT_EQ(c_->status, lib::kNotBuilt);
   EXPECT_EQ(c_->errorCode, script_error::kApiError);
