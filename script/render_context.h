@@ -403,6 +403,11 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
                         std::uint32_t mimeMode, const char* outputKind, const char* options,
                         std::uint16_t optionsLength, std::uint32_t toFile, const char* fileName);
 
+// The dialect and empty-element closer of an output kind: XHTML for
+// "XHTML" and "XHTML 1.0...", plain for "Plain Text" and "Passthrough",
+// else HTML (also for none). A reused context re-reads it for each run.
+void ReadDialect(RenderContext* context, const char* outputKind);
+
 // Prepares the context for another run with the same options: frees the
 // run's working tables and zero-fills the run part (session included).
 void ResetRenderState(KeldoSession* session, RenderContext* context);

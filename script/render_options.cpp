@@ -15,9 +15,7 @@
 #include "script/style_rule_hook.h"
 
 namespace vorta {
-namespace {
 
-// Output kind to dialect (step 3).
 void ReadDialect(RenderContext* c, const char* kind) {
   c->dialect = render_dialect::kHtml;
   c->emptyCloser = "";
@@ -29,6 +27,8 @@ void ReadDialect(RenderContext* c, const char* kind) {
     c->dialect = render_dialect::kPlain;
   }
 }
+
+namespace {
 
 void ApplyPresets(const RenderReader& r) {
   RenderContext* c = r.context;

@@ -74,18 +74,6 @@ bool IsCached(const KeldoSession* session, const RenderContext* c) {
   return session->state != nullptr && session->state->renderContext == c;
 }
 
-// The dialect of a reused context, re-read for each run.
-void ReadDialectAgain(RenderContext* c, const char* dialect) {
-  c->dialect = render_dialect::kHtml;
-  c->emptyCloser = "";
-  if (AsciiStartsWithNoCase(dialect, "XHTML 1.0") || AsciiEqualNoCase(dialect, "XHTML")) {
-    c->dialect = render_dialect::kXhtml;
-    c->emptyCloser = " /";
-  } else if (AsciiEqualNoCase(dialect, "Plain Text") || AsciiEqualNoCase(dialect, "Passthrough")) {
-    c->dialect = render_dialect::kPlain;
-  }
-}
-
 // The events the run may raise; only an exporter or a native callback
 // receives output and link or names events.
 void LimitEvents(RenderContext* c, const ChunkDocumentRequest& r) {
@@ -516,7 +504,7 @@ std::uint32_t ChunkToHtmlDocument(KeldoRTChunk* chunk, const ChunkDocumentReques
     ParseContextOptions(session, c, r.mode, r.mimeFlag, dialect, o.text.c_str(),
                         static_cast<std::uint16_t>(o.text.size()), r.outputFile != nullptr ? 1 : 0, r.fileName);
   } else {
-    ReadDialectAgain(c, dialect);
+    ReadDialect(c, dialect);
   }
   std::uint32_t savedEncoding = c->dataFlags;
   if (IsCached(session, c)) {
