@@ -281,29 +281,27 @@ TEST_F(ScriptSessionTest, LiveListsKeepCreationOrder) {
   LSXBase* b = Create(rt, 2);
   LSXBase* c = Create(rt, 2);
   LSXLsiSession* s = FindSession(rt.context());
+  const auto linked = [](const LSXBase* x, const LSXBase* y) { return x->next == y && y->previous == x; };
   ASSERT_EQ(s->itemList, a);
-  EXPECT_EQ(a->next, b);
-  EXPECT_EQ(b->previous, a);
-  EXPECT_EQ(b->next, c);
+  EXPECT_TRUE(linked(a, b));
+  EXPECT_TRUE(linked(b, c));
   // An object leaves its list when it is destroyed.
   EXPECT_EQ(Send(rt, lsx_msg::kDestroy, b, 2), 0);
-  EXPECT_EQ(a->next, c);
-  EXPECT_EQ(c->previous, a);
+  EXPECT_TRUE(linked(a, c));
   EXPECT_EQ(Send(rt, lsx_msg::kDestroy, a, 2), 0);
   EXPECT_EQ(s->itemList, c);
   EXPECT_EQ(c->previous, nullptr);
   LSXBase* d = Create(rt, 2);
   LSXBase* e = Create(rt, 2);
-  EXPECT_EQ(c->next, d);
-  EXPECT_EQ(d->next, e);
+  EXPECT_TRUE(linked(c, d));
+  EXPECT_TRUE(linked(d, e));
   EXPECT_EQ(s->itemTail, e);
   // The last one out: the next append follows the one before it.
   EXPECT_EQ(Send(rt, lsx_msg::kDestroy, e, 2), 0);
   EXPECT_EQ(s->itemTail, d);
   EXPECT_EQ(d->next, nullptr);
   LSXBase* f = Create(rt, 2);
-  EXPECT_EQ(d->next, f);
-  EXPECT_EQ(f->previous, d);
+  EXPECT_TRUE(linked(d, f));
   EXPECT_EQ(s->itemTail, f);
   // Lists of a session record without a session object do nothing.
   KeldoSession bare;
