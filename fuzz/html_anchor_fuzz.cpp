@@ -69,7 +69,7 @@ Target& Scratch() {
 }
 
 HtmlAttrValue* Attribute(const char* name, const std::string& value) {
-  HtmlAttrValue* a = NewAttribute();
+  HtmlAttrValue* a = NewAttribute(nullptr);
   a->name = CleanerStrDup(name);
   a->value = CleanerStrDup(value.c_str());
   return a;

@@ -97,7 +97,7 @@ HtmlAttrValue* FindNodeAttribute(const HtmlNode* node, std::string_view name) {
 }
 
 HtmlAttrValue* AppendNodeAttribute(HtmlNode* node, const char* name, const char* value) {
-  HtmlAttrValue* a = NewAttribute();
+  HtmlAttrValue* a = NewAttribute(StoreOf(node));
   if (a == nullptr) return nullptr;
   a->name = CleanerStrDup(name);
   a->value = CleanerStrDup(value);

@@ -380,7 +380,7 @@ HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag) {
         CleanerFree(value);
         continue;
       }
-      HtmlAttrValue* a = NewAttribute();
+      HtmlAttrValue* a = NewAttribute(lexer->nodes);
       if (a == nullptr) {
         CleanerFree(name);
         CleanerFree(value);
@@ -395,7 +395,7 @@ HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag) {
       continue;
     }
     if (asp != nullptr || php != nullptr) {
-      HtmlAttrValue* a = NewAttribute();
+      HtmlAttrValue* a = NewAttribute(lexer->nodes);
       if (a == nullptr) {
         FreeNode(asp);
         FreeNode(php);

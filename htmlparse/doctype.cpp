@@ -187,7 +187,7 @@ void SetXmlns(HtmlLexer* lexer, HtmlNode* root, const char* value) {
   if (html == nullptr) return;
   HtmlAttrValue* xmlns = FindNodeAttribute(html, "xmlns");
   if (xmlns == nullptr) {
-    HtmlAttrValue* a = NewAttribute();
+    HtmlAttrValue* a = NewAttribute(lexer->nodes);
     if (a == nullptr) return;
     a->name = CleanerStrDup("xmlns");
     a->value = CleanerStrDup(value);

@@ -70,39 +70,50 @@ NodeSlab* OpenSlab(NodeStore* store) {
   return slab;
 }
 
-// Room for one more node: a freed one of the newest slab, else one cut from
-// it, else from a new slab. The address sanitizer sees each node as a heap
-// block of its own.
-void* StoreRoom(NodeStore* store) {
-  if (HtmlNode* node = store->freed; node != nullptr) {
-    store->freed = node->next;
-    return node;
-  }
+// `bytes` cut from the newest slab, or from a new one, counted live. The
+// address sanitizer sees each as a heap block of its own.
+void* SlabRoom(NodeStore* store, std::size_t bytes) {
   NodeSlab* slab = store->newest;
   if (slab == nullptr || slab->cut == kSlabNodes) slab = OpenSlab(store);
   if (slab == nullptr) return nullptr;
 #if defined(VORTA_NODE_STORE_HEAP)
-  void* memory = CleanerAlloc(sizeof(HtmlNode));
+  void* memory = CleanerAlloc(bytes);
 #else
-  void* memory = ArenaAllocate(&slab->blocks, sizeof(HtmlNode));
+  void* memory = ArenaAllocate(&slab->blocks, bytes);
   if (memory == nullptr) CleanerFatalError("Out of memory!");
 #endif
-  if (memory != nullptr) ++slab->cut;
+  if (memory == nullptr) return nullptr;
+  ++slab->cut;
+  ++slab->live;
+  ++store->live;
   return memory;
 }
 
-void GiveStoreNode(HtmlNode* node) {
-  NodeSlab* slab = node->slab;
+// Room for one more node: a freed one of the newest slab, else new room.
+void* NodeRoom(NodeStore* store) {
+  HtmlNode* node = store->freed;
+  if (node == nullptr) return SlabRoom(store, sizeof(HtmlNode));
+  store->freed = node->next;
+  ++store->newest->live;
+  ++store->live;
+  return node;
+}
+
+// A node or attribute of `slab` is gone; `reuse` puts a node of the newest
+// slab on its list of freed nodes, else its memory waits for its slab.
+void GiveSlabRoom(NodeSlab* slab, void* memory, HtmlNode* reuse) {
   NodeStore* store = slab->store;
   --slab->live;
   --store->live;
 #if defined(VORTA_NODE_STORE_HEAP)
-  CleanerFree(node);
+  (void)reuse;
+  CleanerFree(memory);
 #else
-  if (slab == store->newest) {
-    node->next = store->freed;
-    store->freed = node;
-  } else if (slab->live == 0) {
+  (void)memory;
+  if (reuse != nullptr && slab == store->newest) {
+    reuse->next = store->freed;
+    store->freed = reuse;
+  } else if (slab->live == 0 && slab != store->newest) {
     GiveSlabBlocks(slab);
   }
 #endif
@@ -125,20 +136,18 @@ void ReleaseNodeStore(NodeStore* store) {
 NodeStore* StoreOf(const HtmlNode* node) { return node->slab != nullptr ? node->slab->store : nullptr; }
 
 HtmlNode* NewNode(NodeStore* store) {
-  void* memory = store != nullptr ? StoreRoom(store) : CleanerAlloc(sizeof(HtmlNode));
+  void* memory = store != nullptr ? NodeRoom(store) : CleanerAlloc(sizeof(HtmlNode));
   if (memory == nullptr) return nullptr;
   auto* node = new (memory) HtmlNode();
-  if (store != nullptr) {
-    node->slab = store->newest;
-    ++node->slab->live;
-    ++store->live;
-  }
+  if (store != nullptr) node->slab = store->newest;
   return node;
 }
 
-HtmlAttrValue* NewAttribute() {
-  auto* a = static_cast<HtmlAttrValue*>(CleanerAlloc(sizeof(HtmlAttrValue)));
-  if (a != nullptr) new (a) HtmlAttrValue();
+HtmlAttrValue* NewAttribute(NodeStore* store) {
+  void* memory = store != nullptr ? SlabRoom(store, sizeof(HtmlAttrValue)) : CleanerAlloc(sizeof(HtmlAttrValue));
+  if (memory == nullptr) return nullptr;
+  auto* a = new (memory) HtmlAttrValue();
+  if (store != nullptr) a->slab = store->newest;
   return a;
 }
 
@@ -155,7 +164,8 @@ void FreeAttribute(HtmlAttrValue* attribute) {
   if (attribute == nullptr) return;
   CleanerFree(attribute->name);
   CleanerFree(attribute->value);
-  CleanerFree(attribute);
+  if (attribute->slab != nullptr) GiveSlabRoom(attribute->slab, attribute, nullptr);
+  else CleanerFree(attribute);
 }
 
 void FreeAttributes(HtmlNode* node) {
@@ -195,7 +205,7 @@ void FreeNode(HtmlNode* node) {
     FreeAttributes(node);
     CleanerFree(node->element);
     FreeStyleProperties(node->styles);
-    if (node->slab != nullptr) GiveStoreNode(node);
+    if (node->slab != nullptr) GiveSlabRoom(node->slab, node, node);
     else CleanerFree(node);
     node = next;
   }

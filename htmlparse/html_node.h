@@ -80,6 +80,7 @@ struct HtmlAttrValue {
   std::int32_t quote = '"';
   char* name = nullptr;   // owned
   char* value = nullptr;  // owned; null without "="
+  NodeSlab* slab = nullptr;  // as a node's
 };
 
 struct HtmlNode {
@@ -195,7 +196,8 @@ void PushBackToken(HtmlLexer* lexer);
 // The nodes of one parse. A page makes millions of tokens, most of them
 // freed again at once (end tags), and keeps hundreds of thousands of nodes
 // in its tree: a node of the parse's store comes from a block of many
-// nodes, a freed one is taken again before the blocks grow. The blocks are
+// nodes, a freed one is taken again before the blocks grow; their
+// attributes are cut from the same blocks. The blocks are
 // those of the record chains' pool, in slabs: a slab whose nodes are all
 // freed gives its blocks back at once, for the records an import writes as
 // it frees the tree behind its walk. The lexer owns its store; the store
@@ -212,7 +214,9 @@ NodeStore* StoreOf(const HtmlNode* node);
 
 // A cleared node of `store`, or of the heap when it is null.
 HtmlNode* NewNode(NodeStore* store);
-HtmlAttrValue* NewAttribute();
+// A cleared attribute of `store` (its nodes' slabs hold their attributes),
+// or of the heap when it is null.
+HtmlAttrValue* NewAttribute(NodeStore* store);
 HtmlNode* NewTextNodeAt(NodeStore* store, std::uint32_t type, std::uint32_t start, std::uint32_t end);
 HtmlNode* MakeTextToken(HtmlLexer* lexer);
 HtmlNode* MakeCommentToken(HtmlLexer* lexer);

@@ -47,11 +47,11 @@ void PopTop(HtmlLexer* lexer) {
 
 }  // namespace
 
-HtmlAttrValue* CopyAttributes(const HtmlAttrValue* list) {
+HtmlAttrValue* CopyAttributes(NodeStore* store, const HtmlAttrValue* list) {
   HtmlAttrValue* head = nullptr;
   HtmlAttrValue** tail = &head;
   for (const HtmlAttrValue* a = list; a != nullptr; a = a->next) {
-    HtmlAttrValue* copy = NewAttribute();
+    HtmlAttrValue* copy = NewAttribute(store);
     if (copy == nullptr) break;
     *tail = copy;
     tail = &copy->next;
@@ -80,7 +80,7 @@ void PushInlineElement(HtmlLexer* lexer, const HtmlNode* node) {
   InlineEntry& entry = lexer->inlineStack[lexer->inlineCount];
   entry.tag = node->tag;
   entry.element = CleanerStrDup(node->element);
-  entry.attributes = CopyAttributes(node->attributes);
+  entry.attributes = CopyAttributes(lexer->nodes, node->attributes);
   if (entry.element == nullptr) {
     FreeEntry(entry);
     return;
@@ -140,7 +140,7 @@ HtmlNode* NextReopenedInline(HtmlLexer* lexer) {
   node->start = node->end = lexer->textStart;
   node->element = CleanerStrDup(entry->element);
   node->tag = entry->tag;
-  node->attributes = CopyAttributes(entry->attributes);
+  node->attributes = CopyAttributes(lexer->nodes, entry->attributes);
   const InlineEntry* top = lexer->inlineStack + lexer->inlineCount - 1;
   lexer->pendingInline = entry < top ? lexer->pendingInline + 1 : nullptr;
   if (CleanerFailed()) {

@@ -16,6 +16,6 @@ void CancelPendingReopen(HtmlLexer* lexer);
 HtmlNode* NextReopenedInline(HtmlLexer* lexer);
 // A deep copy (server blocks copied too, so each list owns its own); null
 // for an empty list or when memory is short.
-HtmlAttrValue* CopyAttributes(const HtmlAttrValue* list);
+HtmlAttrValue* CopyAttributes(NodeStore* store, const HtmlAttrValue* list);
 
 }  // namespace vorta

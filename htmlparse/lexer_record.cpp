@@ -144,7 +144,7 @@ HtmlNode* CloneNode(HtmlLexer* lexer, const HtmlNode* element) {
   node->tag = element->tag;
   node->start = node->end = lexer->bufferSize;
   node->element = CleanerStrDup(element->element);
-  node->attributes = CopyAttributes(element->attributes);
+  node->attributes = CopyAttributes(lexer->nodes, element->attributes);
   if ((element->element != nullptr && node->element == nullptr) ||
       (element->attributes != nullptr && node->attributes == nullptr)) {
     node->parent = nullptr;

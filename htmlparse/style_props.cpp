@@ -18,7 +18,7 @@ HtmlAttrValue* StyleAttribute(const HtmlNode* node) { return FindNodeAttribute(n
 
 // A new first attribute of the element.
 void PrependAttribute(HtmlNode* element, const char* name, const char* value) {
-  HtmlAttrValue* a = NewAttribute();
+  HtmlAttrValue* a = NewAttribute(StoreOf(element));
   if (a == nullptr) return;
   a->name = CleanerStrDup(name);
   a->value = CleanerStrDup(value);

@@ -195,7 +195,7 @@ TEST(InlineStack, PushPopAndReopen) {
 TEST(InlineStack, ReopenedElementOwnsItsServerBlocks) {
   InlineFixture f;
   HtmlNode* b = f.Tag("b");
-  HtmlAttrValue* server = NewAttribute();
+  HtmlAttrValue* server = NewAttribute(nullptr);
   server->aspBlock = NewTextNodeAt(nullptr, NodeAsp, 3, 9);
   server->phpBlock = NewTextNodeAt(nullptr, NodePhp, 10, 14);
   b->attributes = server;
