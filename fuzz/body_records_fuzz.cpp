@@ -85,7 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadCompositeItemContent(note, "Body", &buffer, &length, 1, fileMode, fileMode, fileMode);
     std::free(buffer);
   }
-  HasItemOfType(note, 1);
 
   auto state = std::make_unique<ItemStateBlock>();
   InitStandardFaces(state->fontTable);

@@ -8,5 +8,4 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/contain_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/remove_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/marker_cases.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/replace_where.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replace_cases.cpp)

@@ -214,7 +214,7 @@ std::uint64_t HeapNodeEpoch();
 void NoteHeapNodeMemory();
 
 // Node memory: every node comes from here (with `inlineBytes` of room behind
-// it for InitInlineRecordNode) and goes back through FreeRecordNode or
+// it for the record's bytes) and goes back through FreeRecordNode or
 // FreeRecordChain. Null when memory is short.
 RecordNode* AllocRecordNode(std::size_t inlineBytes = 0);
 // A node from the chain's arena with `inlineBytes` of data room behind it
@@ -361,9 +361,6 @@ struct ArenaRegionCounts {
 };
 ArenaRegionCounts ArenaRegionUse();
 
-// `node` is zero-filled and was allocated with `size` bytes behind it.
-RecordNode* InitInlineRecordNode(RecordNode* node, std::uint16_t signature, std::uint32_t length,
-                                 std::uint16_t size);
 // Inline: the reader and the writer link every node they make.
 inline void InsertRecordNodeAfter(RecordNode* node, RecordNode* added) {
   added->previous = node;

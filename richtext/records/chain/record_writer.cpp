@@ -547,35 +547,6 @@ inline void TextState(RecordWriter* w, ItemStateBlock* state, std::uint16_t sig,
   }
 }
 
-// ReaderTakes, inlined into the writer's own path.
-inline bool Takes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  // 2 to kMaxMemoryRecord bytes, in one comparison.
-  if (record == nullptr || length - 2 > kMaxMemoryRecord - 2) return false;
-  if (length + kLongestStoredGrowth > kMaxMemoryRecord && StoredRecordLength(signature, length) > kMaxMemoryRecord)
-    return false;
-  // The memory form of a header: a long length lies at 4 (after its
-  // alignment), a word length at 2, a byte length in the signature word.
-  std::uint32_t header = 0;
-  switch (record[1]) {
-    case 0x00:
-      if (length < 8) return false;
-      header = GetU32(record, 4);
-      break;
-    case 0xFF:
-      if (length < 4) return false;
-      header = GetU16(record, 2);
-      break;
-    default:
-      header = record[1];
-      break;
-  }
-  const std::uint16_t headerSignature = record[1] == 0xFF ? GetU16(record, 0) : record[0];
-  // A record of odd length may come with its padding byte: length is
-  // header, or header + 1 for an odd header (a length below the header
-  // wraps to a large difference).
-  return headerSignature == signature && length - header <= (header & 1u);
-}
-
 [[gnu::noinline, gnu::cold]] Status RefuseRecord(RecordWriter* writer, const KeldoSession* session,
                                                 std::uint16_t signature, std::uint32_t length) {
   LogMessage(0, "%s: Record of type %u and length %lu refused", session->productName, signature,
@@ -603,14 +574,14 @@ inline KeldoSession* WriterSession(const RecordWriter* writer) {
 inline bool SegmentReady(const RecordWriter* writer) {
   return writer->segmentStart != nullptr && writer->item->state->outputRecords != nullptr;
 }
-// An output segment begun, once a record has passed Takes.
+// An output segment begun, once a record has passed ReaderTakes.
 inline Status SegmentBegun(RecordWriter* writer) { return SegmentReady(writer) ? 0 : BeginOutputSegment(writer); }
 
-// A record's own work once the writer is ready and Takes has passed: one
+// A record's own work once the writer is ready and ReaderTakes has passed: one
 // copy, which AppendRecord and AppendRecords both call.
 [[gnu::noinline]] Status AppendTaken(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                                      RecordWriter* writer, KeldoSession* session, RecordSessionState* records) {
-  // What Takes made sure of.
+  // What ReaderTakes made sure of.
   if (record == nullptr || length < 2) __builtin_unreachable();
   // Read only, unless a step changes the record.
   ItemBase* item = writer->item;
@@ -718,7 +689,7 @@ inline bool PlainRecord(const RecordPiece& p, std::uint16_t kind, const ItemStat
 
 // Records that AppendRecords takes in its own pass, from the first: while
 // each is plain, its steps are those AppendTaken would take, and its node
-// is made in place. A plain record passes Takes, is not the move
+// is made in place. A plain record passes ReaderTakes, is not the move
 // candidate, needs no segment change and is of a kind whose steps cannot
 // change its bytes, drop or refuse it, nor look at the chain; the writer
 // state that would refuse or drop any record (a table waiting for its
@@ -750,7 +721,7 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
   for (; p != end; ++p) {
     // The piece is read where it is used: no store here writes to the
     // caller's pieces, and a load costs no more than a spilled copy.
-    if (!Takes(p->record, p->signature, p->length) || p->record == candidate || p->length > left) break;
+    if (!ReaderTakes(p->record, p->signature, p->length) || p->record == candidate || p->length > left) break;
     const std::uint16_t kind = KindOf(p->signature);
     const bool plain = (kind & kPlainWhole) != 0        ? p->text == nullptr
                        : (kind & kPlainWithText) != 0 ? p->length > kTextRunHeader
@@ -792,17 +763,13 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
 
 }  // namespace
 
-bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
-  return Takes(record, signature, length);
-}
-
 Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                     RecordWriter* writer) {
   if (writer == nullptr) return lib::kInvalid;
   if (writer->importContext != nullptr) return HandRecordToImport(record, signature, length, writer->importContext);
   KeldoSession* session = WriterSession(writer);
   if (session == nullptr) return lib::kInvalid;
-  if (!Takes(record, signature, length)) return RefuseRecord(writer, session, signature, length);
+  if (!ReaderTakes(record, signature, length)) return RefuseRecord(writer, session, signature, length);
   // Only jumps on the common path: nothing to save and restore.
   if (session == LastRecordSession::session && SegmentReady(writer))
     return AppendTaken(record, signature, length, writer, session, LastRecordSession::state);
@@ -829,13 +796,13 @@ Status AppendRecords(std::span<const RecordPiece> pieces, RecordWriter* writer) 
     done = AppendPlain(pieces, writer, LastRecordSession::state);
     if (done == pieces.size()) return 0;
   }
-  // The rest record by record. Made ready by the first record Takes passes;
+  // The rest record by record. Made ready by the first record ReaderTakes passes;
   // nothing after that undoes it: a segment change that fails ends the
   // sequence.
   RecordSessionState* records = nullptr;
   for (const RecordPiece& piece : pieces.subspan(done)) {
     const std::uint8_t* record = WholePiece(piece, session);
-    if (record == nullptr || !Takes(record, piece.signature, piece.length))
+    if (record == nullptr || !ReaderTakes(record, piece.signature, piece.length))
       return RefuseRecord(writer, session, piece.signature, piece.length);
     if (records == nullptr) {
       records = RecordSessionOf(session);

@@ -24,6 +24,7 @@
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
 #include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta {
@@ -138,7 +139,33 @@ constexpr std::uint32_t kLongestStoredGrowth = 0;
 // True when the body reader takes the record back as it is: its header
 // names `signature` and `length`, and neither its memory nor its stored form
 // is longer than kMaxMemoryRecord.
-bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length);
+inline bool ReaderTakes(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
+  // 2 to kMaxMemoryRecord bytes, in one comparison.
+  if (record == nullptr || length - 2 > kMaxMemoryRecord - 2) return false;
+  if (length + kLongestStoredGrowth > kMaxMemoryRecord && StoredRecordLength(signature, length) > kMaxMemoryRecord)
+    return false;
+  // The memory form of a header: a long length lies at 4 (after its
+  // alignment), a word length at 2, a byte length in the signature word.
+  std::uint32_t header = 0;
+  switch (record[1]) {
+    case 0x00:
+      if (length < 8) return false;
+      header = GetU32(record, 4);
+      break;
+    case 0xFF:
+      if (length < 4) return false;
+      header = GetU16(record, 2);
+      break;
+    default:
+      header = record[1];
+      break;
+  }
+  const std::uint16_t headerSignature = record[1] == 0xFF ? GetU16(record, 0) : record[0];
+  // A record of odd length may come with its padding byte: length is
+  // header, or header + 1 for an odd header (a length below the header
+  // wraps to a large difference).
+  return headerSignature == signature && length - header <= (header & 1u);
+}
 
 // Appends one record (memory form, header first); the caller's record is
 // never changed. 0 (appended, or dropped by a rule), lib::kInvalid (no item or state

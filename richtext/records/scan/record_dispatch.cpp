@@ -474,17 +474,6 @@ Status DispatchRecordByPosition(const std::uint8_t* record, std::uint16_t signat
   return DispatchStep(record, signature, length, walk);
 }
 
-Status StepRecordWalk(RecordWalk* walk, RecordNode* node) {
-  if (walk == nullptr || node == nullptr) return st::kBadArgument;
-  BeginRecordStep(walk, node);
-  if (walk->stopDispatch == 0) {
-    const Status status = DispatchRecordByPosition(node->data, node->signature, node->length, walk);
-    if (status != 0) return status;
-  }
-  if (walk->recordHandled != 0 || walk->targetActive == 0) return 0;
-  return CallProcess(walk, node->data, node->signature, node->length);
-}
-
 Status FinishRecordWalk(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   if (walk == nullptr || walk->targetActive == 0) return 0;
   walk->targetActive = 0;

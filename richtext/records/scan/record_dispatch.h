@@ -58,11 +58,6 @@ class OpenForGoodMemo {
   const void* closed_ = this;
 };
 
-// The engine's own step for one record, as the walk expects it: bookkeeping,
-// dispatch (unless stopped), then the record's processing when a target is
-// active and the dispatcher did not handle it.
-Status StepRecordWalk(RecordWalk* walk, RecordNode* node);
-
 // The end of a walk: a target still active is closed with insertAfter on
 // `record` (the engine passes the header and font of the last text run).
 Status FinishRecordWalk(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature,

@@ -145,7 +145,7 @@ TEST_F(AttachmentStateTest, FailedHotspotRemovesTheFileItAttached) {
 }
 
 TEST(FallbackFileIcon, IsAGifOfItsSize) {
-  const auto icon = FallbackFileIcon();
+  const std::span<const std::uint8_t> icon(kFallbackIcon);
   ASSERT_EQ(icon.size(), 180u);
   std::uint16_t width = 0, height = 0;
   ASSERT_EQ(GetGifDimensions(icon.data(), icon.size(), &width, &height), 0);

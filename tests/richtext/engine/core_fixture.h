@@ -63,8 +63,10 @@ class HeapChain {
 
   RecordNode* Add(std::uint16_t signature, const Bytes& data) {
     RecordNode* node = AllocRecordNode(data.size() + 2);
-    InitInlineRecordNode(node, signature, static_cast<std::uint32_t>(data.size()),
-                         static_cast<std::uint16_t>(data.size() + 2));
+    node->signature = signature;
+    node->length = static_cast<std::uint32_t>(data.size());
+    node->data = reinterpret_cast<std::uint8_t*>(node + 1);
+    std::memset(node->data, 0, data.size() + 2);
     if (!data.empty()) std::memcpy(node->data, data.data(), data.size());
     node->recordNumber = ++count_;
     if (parsed_.lastRecord != nullptr) InsertRecordNodeAfter(parsed_.lastRecord, node);

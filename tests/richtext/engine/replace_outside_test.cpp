@@ -238,29 +238,5 @@ TEST_F(ReplaceOutsideTest, ResultOverTheRecordLimitFails) {
   EXPECT_EQ(Process(), st::kTooLarge);
 }
 
-struct WhereCase {
-  const char* filter;
-  std::uint32_t flags;
-  Status status;
-};
-
-class WhereFlags : public ::testing::TestWithParam<WhereCase> {};
-
-TEST_P(WhereFlags, KeywordsGiveTheirBits) {
-  const WhereCase& c = GetParam();
-  std::uint32_t flags = 99;
-  EXPECT_EQ(ReplaceWhereFlags(c.filter, &flags), c.status);
-  EXPECT_EQ(flags, c.flags);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, WhereFlags,
-                         ::testing::Values(WhereCase{nullptr, 1, 0}, WhereCase{"", 1, 0}, WhereCase{"TEXT", 1, 0},
-                                           WhereCase{"NONTEXT", 2, 0}, WhereCase{"NONTEXT TEXT", 2, 0},
-                                           WhereCase{"TEXT NONTEXT", 3, 0}, WhereCase{"FORMULA", 4, 0},
-                                           WhereCase{"HIDEWHEN", 8, 0}, WhereCase{"URL", 16, 0},
-                                           WhereCase{"URL,FORMULA", 20, 0}, WhereCase{"EVERYTHING", 31, 0},
-                                           WhereCase{"text", 0, 1028}, WhereCase{"anything", 0, 1028}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
-
 }  // namespace
 }  // namespace vorta::testing

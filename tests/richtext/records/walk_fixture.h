@@ -18,6 +18,20 @@
 
 namespace vorta::walktest {
 
+// One record through the walk as the engine steps it: bookkeeping,
+// dispatch (unless stopped), then the record's processing when a target is
+// active and the dispatcher did not handle it.
+inline Status StepRecordWalk(RecordWalk* walk, RecordNode* node) {
+  if (walk == nullptr || node == nullptr) return st::kBadArgument;
+  BeginRecordStep(walk, node);
+  if (walk->stopDispatch == 0) {
+    const Status status = DispatchRecordByPosition(node->data, node->signature, node->length, walk);
+    if (status != 0) return status;
+  }
+  if (walk->recordHandled != 0 || walk->targetActive == 0) return 0;
+  return CallProcess(walk, node->data, node->signature, node->length);
+}
+
 using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes Rec(std::uint16_t sig, std::size_t length) {

@@ -111,18 +111,7 @@ TEST(RecordChainTest, LinksAndFreeingKeepTheChainWhole) {
   parsed.firstRecord = nullptr;
 }
 
-TEST(RecordChainTest, InlineNodesAndWordSearch) {
-  RecordNode* node = AllocRecordNode(16);
-  node->recordNumber = 4;
-  std::memset(reinterpret_cast<std::uint8_t*>(node + 1), 0xAB, 16);
-  InitInlineRecordNode(node, SigParagraph, 2, 8);
-  EXPECT_EQ(node->recordNumber, 5u);
-  EXPECT_EQ(node->flags, 0);
-  EXPECT_EQ(node->data, reinterpret_cast<std::uint8_t*>(node + 1));
-  EXPECT_EQ(node->data[7], 0);
-  EXPECT_EQ(node->data[8], 0xAB);
-  FreeRecordNode(nullptr, node);
-
+TEST(RecordChainTest, WordSearch) {
   const std::uint16_t words[] = {5, 9, 0xFF85};
   EXPECT_EQ(WordArrayContains(words, 3, 0xFF85), 1u);
   EXPECT_EQ(WordArrayContains(words, 2, 0xFF85), 0u);

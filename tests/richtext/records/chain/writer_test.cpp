@@ -330,7 +330,10 @@ TEST_F(WriterTest, TheMoveCandidateMovesItsNodeInASequence) {
   const Bytes run = TextRun("moved");
   RecordNode* node = AllocChainNode(&source, static_cast<std::uint32_t>(run.size()));
   ASSERT_NE(node, nullptr);
-  InitInlineRecordNode(node, SigTextRun, static_cast<std::uint32_t>(run.size()), static_cast<std::uint16_t>(run.size()));
+  node->recordNumber = 1;
+  node->signature = SigTextRun;
+  node->length = static_cast<std::uint32_t>(run.size());
+  node->data = reinterpret_cast<std::uint8_t*>(node + 1);
   std::memcpy(node->data, run.data(), run.size());
   node->flags = NodeOwnsData;
   source.firstRecord = source.lastRecord = node;
