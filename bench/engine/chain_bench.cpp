@@ -23,6 +23,7 @@
 #include "platform/store/note.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/engine.h"
+#include "richtext/engine/engine_seams.h"
 #include "richtext/engine/op_splice.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
@@ -122,12 +123,12 @@ void BM_SingleInsertsAtStart(benchmark::State& state) {
   Store store;
   if (!store.ready()) return state.SkipWithError("no store");
   Tenfold t;
-  const std::uint64_t splicedBefore = SplicedRuns();
+  const std::uint64_t splicedBefore = SplicedRunCount.load();
   for (auto _ : state)
     if (!MeasureTenfold(store, &InsertParagraphs, &t)) return state.SkipWithError("an insert or the save failed");
   state.counters["inserts_1000_ms"] = t.small * 1e3;
   state.counters["inserts_10000_ms"] = t.large * 1e3;
-  state.counters["spliced_runs"] = static_cast<double>(SplicedRuns() - splicedBefore);
+  state.counters["spliced_runs"] = static_cast<double>(SplicedRunCount.load() - splicedBefore);
   state.counters["ratio_10x_inserts"] = t.large / t.small;                 // target: at most 12
   state.counters["ratio_to_read_and_write_back"] = t.large / t.roundTrip;  // target: at most 50
 }
@@ -163,10 +164,13 @@ void BM_ReadAndWriteBack1MB(benchmark::State& state) {
   Body body(store);
   if (AppendLines(body, 1 << 20) != 0) return state.SkipWithError("the body failed");
   const std::size_t size = StoredBytes(body.note);
-  // What the connected item's chain holds, beside its stored size.
+  // What the connected item's chain holds in its arena blocks, beside its
+  // stored size.
+  std::size_t held = 0;
   const ParsedItem* kept = body.item.state->records;
-  state.counters["chain_memory_to_stored"] =
-      kept != nullptr ? static_cast<double>(ArenaBytes(kept)) / static_cast<double>(size) : 0;
+  for (const NodeArena* block = kept != nullptr ? kept->arena : nullptr; block != nullptr; block = block->next)
+    held += block->capacity;
+  state.counters["chain_memory_to_stored"] = static_cast<double>(held) / static_cast<double>(size);
   std::vector<char> from(size, 'x'), to(size);
   double chain = 0, copy = 0;
   for (auto _ : state) {

@@ -4,7 +4,6 @@
 // engine's operation 37, which leaves the item's highest paragraph id as
 // the base the insertion numbers its paragraphs after.
 #include <cstring>
-#include <new>
 
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
@@ -196,22 +195,6 @@ Status KeldoRTChunk::InsertRTItem(KeldoRTChunk* chunk, KeldoRTItem* source) {
   return AppendOrInsertRTItem(chunk, source, kInsertBefore, 0);
 }
 
-Status KeldoRTChunk::AppendRTItemByNoteIdText(KeldoRTChunk* chunk, const char* server, const char* path,
-                                              const char* noteIdText, const char* itemName) {
-  NoteId id = 0;
-  if (noteIdText == nullptr || noteIdText[0] == '\0' || ReadIdText(noteIdText, &id, nullptr) != IdTextKind::NoteId)
-    return lib::kNoItem;
-  return AppendRTItemFromNote(chunk, server, path, id, itemName);
-}
-
-Status KeldoRTChunk::AppendRTItemFromNote(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
-                                          const char* itemName) {
-  if (chunk == nullptr) return lib::kMissing;
-  if (path == nullptr || path[0] == '\0' || itemName == nullptr || itemName[0] == '\0')
-    return script_error::kArgumentInvalid;
-  return BringInFromNote(chunk, server, path, noteId, itemName, op::kAppendRtItem);
-}
-
 Status KeldoRTChunk::AppendOrInsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase,
                                            std::uint32_t append) {
   if (chunk == nullptr || source == nullptr) return lib::kMissing;
@@ -243,25 +226,6 @@ Status KeldoRTChunk::AppendRenderedNote(KeldoRTChunk* chunk, NoteHandle note, co
   if (!SetSourceItemName(state, form)) return lib::kNoMemory;
   ExecuteChunkOperation(chunk, op::kRenderNote, kAppendRenderedNote, note, 0, 0, form, nullptr, nullptr, nullptr);
   return chunk->status;
-}
-
-Status KeldoRTChunk::AppendNoteChunk(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
-                                     const char* itemName, const char* definition, std::uint32_t keepBase) {
-  if (chunk == nullptr || chunk->session() == nullptr) return lib::kMissing;
-  void* memory = LsxNewWithSession(chunk->context(), sizeof(KeldoRTItem));
-  if (memory == nullptr) return lib::kNoMemory;
-  auto* item = new (memory) KeldoRTItem(chunk->session(), nullptr);
-  Status status = item->constructionStatus() != 0 ? lib::kNoMemory
-                                                  : ConnectToNoteById(item, server, path, noteId, itemName, 0);
-  KeldoRTChunk* source = status == 0 ? CreateItemChunk(item, definition) : nullptr;
-  if (status == 0 && source == nullptr) status = lib::kNoMemory;
-  if (status == 0) {
-    CopyChunkTarget(chunk, source, keepBase);
-    status = chunk->status;
-  }
-  if (source != nullptr) source->Destroy(1);
-  item->Destroy(1);
-  return status;
 }
 
 KeldoRTChunk* KeldoRTChunk::DefineChunk(KeldoRTChunk* chunk, KeldoRTItem* item, const char* definition) {

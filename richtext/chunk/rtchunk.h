@@ -215,22 +215,10 @@ class KeldoRTChunk : public SessionBoundObject {
                                      std::uint16_t paragraphBase);
   static Status AppendRTItem(KeldoRTChunk* chunk, KeldoRTItem* source);
   static Status InsertRTItem(KeldoRTChunk* chunk, KeldoRTItem* source);
-  // An item of a note named by id: 546 for a malformed id text, 20017
-  // without path or item name, the open's status, lib::kMissing when the
-  // note has no such item.
-  static Status AppendRTItemByNoteIdText(KeldoRTChunk* chunk, const char* server, const char* path,
-                                         const char* noteIdText, const char* itemName);
-  static Status AppendRTItemFromNote(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
-                                     const char* itemName);
   // Another chunk's target (546 when it has none); `keepBase` keeps the
   // paragraph numbering as the last preparation left it.
   static Status AppendOrInsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase,
                                       std::uint32_t append);
-  // The target of `definition` over a chunk of the item `itemName` of a
-  // note named by id (546 when it has none); the item and chunk live for
-  // the call only.
-  static Status AppendNoteChunk(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
-                                const char* itemName, const char* definition, std::uint32_t keepBase);
   // A new definition for the chunk, over `item` when given (it must be
   // connected), else over its own: the chunk, or null (a definition that
   // does not parse leaves the chunk without one).

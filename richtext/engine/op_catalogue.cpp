@@ -145,12 +145,6 @@ constexpr OperationCase kCatalogue[] = {
     {88, &CaseRenderedNote},
 };
 
-}  // namespace
-
-std::span<const OperationCase> OperationCatalogue() { return kCatalogue; }
-
-namespace {
-
 // The processor looks its case up for every record: an index by code,
 // made at compile time, keeps that constant. The first row of a code wins,
 // as in dispatch order.
@@ -176,6 +170,17 @@ constexpr bool EveryCodeIndexed() {
   return true;
 }
 static_assert(EveryCodeIndexed());
+
+// Each code has one row, and each row its case.
+constexpr bool EveryCodeOnceWithItsCase() {
+  for (std::size_t i = 0; i < std::size(kCatalogue); ++i) {
+    if (kCatalogue[i].run == nullptr) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (kCatalogue[j].code == kCatalogue[i].code) return false;
+  }
+  return true;
+}
+static_assert(EveryCodeOnceWithItsCase());
 
 }  // namespace
 

@@ -3,13 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "richtext/engine/op_processor.h"
 
 namespace vorta {
 
-std::span<const OperationCase> OperationCatalogue();
 // The row of a code, or null for a code the catalogue does not hold.
 const OperationCase* FindOperationCase(std::uint16_t opCode);
 

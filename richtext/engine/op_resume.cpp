@@ -9,6 +9,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/body_insert.h"
+#include "richtext/engine/engine_seams.h"
 #include "richtext/engine/insert_steps.h"
 #include "richtext/engine/op_catalogue.h"
 #include "richtext/engine/op_run.h"
@@ -59,8 +60,6 @@ struct SavedWalk {
 
 namespace {
 
-bool keptChains = true;
-std::atomic<std::uint64_t> ordinalResumes{0};
 // The element kinds (bit per kind) whose starts the walks that may be saved
 // count: the kinds of the ordinal chunks run so far, over any item.
 std::atomic<std::uint64_t> talliedKinds{0};
@@ -213,7 +212,7 @@ bool RangesAbove(const ElementSpecClause& c, std::uint32_t count) {
 // of a tallied kind by ordinal; the clauses after it look at nothing before
 // the record they test (the resumed chain begins after the saved walk's).
 bool OrdinalRun(const OperationState* s) {
-  if (!keptChains || RepairMode != 0 || s->chunk == nullptr || s->item == nullptr) return false;
+  if (!KeepChains || RepairMode != 0 || s->chunk == nullptr || s->item == nullptr) return false;
   if (s->opCode != op::kLocate && s->opCode != op::kAppendRow) return false;
   const RecordSessionState* session = RecordSessionOf(s->session);
   if (session == nullptr || session->pending.count != 0 || session->markNewRecords != 0) return false;
@@ -258,11 +257,8 @@ void PutClause(const ClauseWalk& w, ElementSpecClause* c) {
   c->elementOpen = w.elementOpen;
 }
 
-void SetKeptChains(bool on) { keptChains = on; }
-bool KeptChains() { return keptChains; }
-
 bool EverythingElementRun(OperationState* s, std::uint32_t mode) {
-  if (!keptChains || s->modifies == 0 || s->chunk == nullptr || s->item == nullptr) return false;
+  if (!KeepChains || s->modifies == 0 || s->chunk == nullptr || s->item == nullptr) return false;
   switch (s->opCode) {
     case op::kAppendText:
     case op::kAppendNewLines:
@@ -421,7 +417,7 @@ bool ResumeBeforeOrdinal(OperationState* s) {
   first->occurrenceCount = tally.starts[slot];
   TakeSavedPosition(s, *saved);
   s->ordinalResume = 1;
-  ordinalResumes.fetch_add(1, std::memory_order_relaxed);
+  OrdinalResumeCount.fetch_add(1, std::memory_order_relaxed);
   if (s->modifies == 0) {
     // A run that reads walks on from the covered records where they are.
     s->writer.tableDepth = tally.readTableDepth;
@@ -471,8 +467,6 @@ void BeginStartTally(OperationState* s) {
   std::memcpy(t.pab, s->writer.currentPab, sizeof t.pab);
   std::memcpy(t.pabReference, s->writer.currentPabReference, sizeof t.pabReference);
 }
-
-std::uint64_t OrdinalResumes() { return ordinalResumes.load(std::memory_order_relaxed); }
 
 void LoadRunPab(OperationState* s) {
   if (s->resumed == 0) {

@@ -64,9 +64,6 @@ void SettleLazyCopy(OperationState* state);
 // The number of the record before the run's input chain: the covered
 // records' count on a resumed run, else 0.
 std::uint32_t FirstRecordNumber(const OperationState* state);
-// Runs over an ordinal chunk started from a saved walk since the process
-// started (tests and benchmarks read it to see the resume taken).
-std::uint64_t OrdinalResumes();
 // The run's definition in force and highest definition id over the whole
 // chain: on a resumed run, the saved walk's and the rest of the chain's.
 void LoadRunPab(OperationState* state);
@@ -90,11 +87,5 @@ DefinitionIds RunDefinitionIds(const OperationState* state, bool withOutput);
 void DropSavedWalk(ItemBase* item);
 // Frees a walk captured but not saved (the state's end).
 void FreeCapturedWalk(OperationState* state);
-
-// A test and debug switch: 0 runs every operation over the whole chain
-// with a commit after it (the full rewrite), 1 (the default) keeps chains
-// and resumes saved walks.
-void SetKeptChains(bool on);
-bool KeptChains();
 
 }  // namespace vorta

@@ -19,6 +19,7 @@
 #include "richtext/engine/body_insert.h"
 #include "richtext/engine/chain_edits.h"
 #include "richtext/engine/build_link.h"
+#include "richtext/engine/engine_seams.h"
 #include "richtext/engine/op_cases.h"
 #include "richtext/engine/op_processor.h"
 #include "richtext/engine/op_resume.h"
@@ -104,7 +105,7 @@ void PresetWriter(OperationState* s, KeldoRTItem* item, std::uint16_t opCode) {
 ParsedItem* EnsureRecords(KeldoRTItem* item, NoteHandle noteHandle) {
   ItemStateBlock* block = item->state;
   if (block == nullptr) return nullptr;
-  if (item->cacheRecords == 0 && KeptChains()) {
+  if (item->cacheRecords == 0 && KeepChains) {
     WriteBackOthers(item);
     DropStaleRecords(item);
   }
@@ -406,7 +407,7 @@ Status CloseAndCommit(Run& r, Status status) {
   s->current = nullptr;
   if (r.item->cacheRecords != 0) return 0;
   // The note gets the chain when its stored form is needed.
-  if (!KeptChains() || WriteBackWouldFail(block->records, s->writer)) return Commit(r.item);
+  if (!KeepChains || WriteBackWouldFail(block->records, s->writer)) return Commit(r.item);
   DeferWriteBack(r.item);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/engine/engine_seams.h"
 #include "richtext/engine/op_resume.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_session.h"
@@ -137,8 +138,6 @@ struct TailWatch {
 };
 
 namespace {
-
-std::atomic<std::uint64_t> splicedRuns{0};
 
 std::uint64_t NextSpliceSerial() {
   static std::uint64_t serial = 0;
@@ -290,8 +289,6 @@ void PushFront(TailCheckpoints* set, const TailCheckpoint& point) {
 
 }  // namespace
 
-std::uint64_t SplicedRuns() { return splicedRuns.load(std::memory_order_relaxed); }
-
 void DropTailCheckpoints(ItemBase* item) {
   if (TailCheckpoints* points = ItemCheckpoints(item)) {
     delete points;
@@ -394,7 +391,7 @@ bool SpliceTailAt(OperationState* s, RecordNode* node) {
     std::memcpy(s->item->state->lastTextRun, end.lastTextRun, sizeof end.lastTextRun);
     watch->lastCopy = last;
     watch->end = end;
-    splicedRuns.fetch_add(1, std::memory_order_relaxed);
+    SplicedRunCount.fetch_add(1, std::memory_order_relaxed);
     s->current = nullptr;
     return true;
   }

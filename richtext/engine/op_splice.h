@@ -51,8 +51,5 @@ void SettleTailSplice(OperationState* state, bool committed);
 void FinishTailWatch(OperationState* state, Status status);
 void FreeTailWatch(OperationState* state);
 void DropTailCheckpoints(ItemBase* item);
-// Runs that spliced their tail since the process started (tests and
-// benchmarks read it to see the splice taken).
-std::uint64_t SplicedRuns();
 
 }  // namespace vorta

@@ -59,10 +59,9 @@ struct ExportBackends {
                                 const char* firstColumnProperties, const char* secondColumnProperties) = nullptr;
 };
 
-// Installs the non-null entries; ResetExportBackends goes back to the
-// failing defaults.
+// Installs the non-null entries (a copy of the entries in force puts them
+// back).
 void InstallExportBackends(const ExportBackends& backends);
-void ResetExportBackends();
 const ExportBackends& CurrentExportBackends();
 
 }  // namespace vorta

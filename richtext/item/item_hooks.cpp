@@ -164,8 +164,6 @@ void InstallItemHooks(const ItemHooks& hooks) {
   TakeHook(gHooks.convertFromHtml, hooks.convertFromHtml);
 }
 
-void ResetItemHooks() { gHooks = kDefaults; }
-
 const ItemHooks& CurrentItemHooks() { return gHooks; }
 
 void InstallExportBackends(const ExportBackends& b) {
@@ -180,8 +178,6 @@ void InstallExportBackends(const ExportBackends& b) {
   TakeHook(gBackends.jsonScript, b.jsonScript);
   TakeHook(gBackends.appendFieldsWithJSON, b.appendFieldsWithJSON);
 }
-
-void ResetExportBackends() { gBackends = kBackendDefaults; }
 
 const ExportBackends& CurrentExportBackends() { return gBackends; }
 

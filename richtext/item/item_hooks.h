@@ -105,10 +105,9 @@ struct ItemHooks {
   ConvertFromHtmlFn convertFromHtml = nullptr;
 };
 
-// Installs the non-null entries of `hooks`; ResetItemHooks goes back to the
-// failing defaults.
+// Installs the non-null entries of `hooks` (a copy of the entries in force
+// puts them back).
 void InstallItemHooks(const ItemHooks& hooks);
-void ResetItemHooks();
 // The entries in force: an installed one, else the failing default.
 const ItemHooks& CurrentItemHooks();
 

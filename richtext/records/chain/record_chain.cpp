@@ -353,13 +353,6 @@ void AdoptArena(ParsedItem* to, ParsedItem* from) {
   from->arena = nullptr;
 }
 
-std::size_t ArenaBytes(const ParsedItem* chain) {
-  std::size_t total = 0;
-  for (const NodeArena* block = chain != nullptr ? chain->arena : nullptr; block != nullptr; block = block->next)
-    total += block->capacity;
-  return total;
-}
-
 Status CheckRecordHeader(std::uint32_t len, std::uint16_t sig, std::uint32_t* length, std::uint16_t* signature) {
   if (len == 0 || sig == 0) {
     if (DebugLevel > 2) LogMessage(0, "GSBR - Error: record_length=%ld record_type=%ld", long(len), long(sig));

@@ -347,8 +347,6 @@ T* NewNodeExtra(ParsedItem* chain, RecordNode* node, const T& value) {
 // `to` takes over the arena blocks of `from` (nodes moved between the two
 // chains stay valid when `from` is freed).
 void AdoptArena(ParsedItem* to, ParsedItem* from);
-// Bytes held by the chain's arena blocks.
-std::size_t ArenaBytes(const ParsedItem* chain);
 
 // What arena memory is mapped beside the heap: regions (each 2 MB), and of
 // those the wholly free ones kept for the next chains and the wholly free

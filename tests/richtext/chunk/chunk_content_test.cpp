@@ -375,10 +375,6 @@ TEST_F(ChunkContentTest, ItemCopiesOpenTheNamedNote) {
   Disconnect();
   EXPECT_EQ(KeldoRTChunk::AppendRTItem(chunk_, item_), 20017);
   Reconnect();
-  // By id text: malformed texts give 546.
-  EXPECT_EQ(KeldoRTChunk::AppendRTItemByNoteIdText(chunk_, "", path.c_str(), "", "Body"), 546);
-  EXPECT_EQ(KeldoRTChunk::AppendRTItemByNoteIdText(chunk_, "", path.c_str(), "123456789012345678901", "Body"), 546);
-  EXPECT_EQ(KeldoRTChunk::AppendRTItemFromNote(chunk_, "", nullptr, id, "Body"), 20017);
 }
 
 TEST_F(ChunkContentTest, ChunkCopiesLocateTheSourceFirst) {
@@ -620,25 +616,6 @@ TEST_F(ChunkContentTest, DefineChunkGivesTheChunkANewDefinition) {
   Disconnect();
   EXPECT_EQ(KeldoRTChunk::DefineChunk(chunk_, nullptr, "Table 1"), nullptr);
   Reconnect();
-}
-
-TEST_F(ChunkContentTest, ANoteChunkIsCopiedThroughAnItemOfItsOwn) {
-  NoteHandle other = NewNote();
-  ASSERT_EQ(NoteUpdate(other, 0), 0);
-  const std::string path = item_->filePath != nullptr ? item_->filePath : "";
-  const std::size_t chunks = LiveChunks().size();
-  gAnswer = [](KeldoRTChunk* chunk, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
-    if (r.op == 1 && chunk->definition != nullptr && std::string(chunk->definition) == "Paragraph 1")
-      state->foundTarget[0] = 1;
-    return 0;
-  };
-  EXPECT_EQ(KeldoRTChunk::AppendNoteChunk(chunk_, "", path.c_str(), NoteGetId(other), "Body", "Paragraph 1", 1), 0);
-  const EngineRun* copy = RunOf(2356);
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->a3, 1u);
-  EXPECT_EQ(RunOf(37), nullptr) << "the base is kept";
-  EXPECT_EQ(LiveChunks().size(), chunks) << "the chunk of the call is gone";
-  EXPECT_NE(KeldoRTChunk::AppendNoteChunk(chunk_, "", path.c_str(), 0x7FFF, "Body", "Paragraph 1", 0), 0);
 }
 
 }  // namespace

@@ -313,14 +313,8 @@ TEST_F(RunTest, StateInReusedMemoryStartsClear) {
   FreeOperationState(state);
 }
 
-TEST(CatalogueTest, EveryCodeOnceWithItsCase) {
-  std::vector<std::uint16_t> seen;
-  for (const OperationCase& entry : OperationCatalogue()) {
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), entry.code), 0) << entry.code;
-    seen.push_back(entry.code);
-    EXPECT_NE(entry.run, nullptr) << entry.code;
-  }
-  EXPECT_EQ(seen.size(), 130u);
+// (Each code once with its case is checked where the catalogue is built.)
+TEST(CatalogueTest, CodesFindTheirCases) {
   for (std::uint16_t code : {1, 2, 13, 88, 95, 2304, 2363, 2372, 2392, 2399, 2447, 2836})
     EXPECT_NE(FindOperationCase(code), nullptr) << code;
   for (std::uint16_t code : {37, 47, 49, 74, 2361, 9999}) EXPECT_EQ(FindOperationCase(code), nullptr) << code;

@@ -11,6 +11,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/op_resume.h"
 #include "richtext/engine/op_run.h"
+#include "richtext/engine/engine_seams.h"
 #include "richtext/engine/op_splice.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/records/chain/item_state.h"
@@ -47,7 +48,7 @@ const char* const kFonts[] = {nullptr, "Arial 12 Bold", "Courier 10", "Italic", 
 class DifferentialTest : public KeptChainTest, public ::testing::WithParamInterface<std::uint16_t> {
  protected:
   void TearDown() override {
-    SetKeptChains(true);
+    KeepChains = true;
     for (Side* side : {&kept_, &full_}) {
       if (side->note != 0 && side->note != note_) NoteClose(side->note);
       for (NoteHandle source : side->sources) NoteClose(source);
@@ -295,10 +296,10 @@ void ExpectPositions(ParsedItem* chain, std::size_t step) {
 void RunBoth(const std::vector<Step>& steps, Side& kept, Side& full) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
-    SetKeptChains(true);
+    KeepChains = true;
     const Status keptStatus = RunStep(step, kept);
     const std::uint16_t keptError = kept.chunks[step.chunk]->errorCode;
-    SetKeptChains(false);
+    KeepChains = false;
     const Status fullStatus = RunStep(step, full);
     const std::uint16_t fullError = full.chunks[step.chunk]->errorCode;
     ASSERT_EQ(keptStatus, fullStatus) << "step " << i << " kind " << step.kind;
@@ -313,7 +314,7 @@ void RunBoth(const std::vector<Step>& steps, Side& kept, Side& full) {
           << "after the save at step " << i;
     } else if (i % 37 == 0) {
       // Another reader in between: the kept side writes its chain back.
-      SetKeptChains(true);
+      KeepChains = true;
       ASSERT_EQ(DifferentialTest::PlainText(kept.item), DifferentialTest::PlainText(full.item)) << "step " << i;
     }
   }
@@ -330,13 +331,13 @@ TEST_P(DifferentialTest, KeptChainsStoreWhatFullRewritesStore) {
 TEST_P(DifferentialTest, SplicedInsertsStoreWhatFullRewritesStore) {
   Open(kept_);
   Open(full_);
-  const std::uint64_t splicedBefore = SplicedRuns();
+  const std::uint64_t splicedBefore = SplicedRunCount.load();
   std::vector<Step> steps = Script(40 + GetParam(), 80, Mix::Mixed);
   steps.pop_back();
   for (const Step& step : Script(60 + GetParam(), 400, Mix::Inserts)) steps.push_back(step);
   RunBoth(steps, kept_, full_);
   // The splice was taken, not only the full walk.
-  EXPECT_GT(SplicedRuns(), splicedBefore);
+  EXPECT_GT(SplicedRunCount.load(), splicedBefore);
 }
 
 // Paragraphs appended one after the other, as scripts build documents,
@@ -347,7 +348,7 @@ TEST_P(DifferentialTest, ResumedParagraphsStoreWhatFullRewritesStore) {
   Open(full_);
   RunBoth(Script(80 + GetParam(), 320, Mix::Paragraphs), kept_, full_);
   // A paragraph appended to the whole item leaves its walk for the next.
-  SetKeptChains(true);
+  KeepChains = true;
   ASSERT_TRUE(KeldoRTChunk::AppendParagraph(kept_.chunks[0], "", nullptr, nullptr, 0));
   ASSERT_TRUE(KeldoRTChunk::AppendParagraph(kept_.chunks[0], "CENTER", nullptr, nullptr, 0));
   EXPECT_NE(kept_.item->state->savedWalk, nullptr);
@@ -370,7 +371,7 @@ TEST_P(DifferentialTest, ResumedBodiesStoreWhatFullRewritesStore) {
   }
   steps[3].kind = 6;
   RunBoth(steps, kept_, full_);
-  SetKeptChains(true);
+  KeepChains = true;
   ASSERT_EQ(RunStep(steps[0], kept_), 0);
   ASSERT_EQ(RunStep(steps[0], kept_), 0);
   EXPECT_NE(kept_.item->state->savedWalk, nullptr);
@@ -384,7 +385,7 @@ TEST_P(DifferentialTest, ResumedElementsStoreWhatFullRewritesStore) {
   Open(full_);
   RunBoth(Script(120 + GetParam(), 400, Mix::Elements), kept_, full_);
   // A link appended to the whole item leaves its walk for the next.
-  SetKeptChains(true);
+  KeepChains = true;
   Step link;
   link.kind = 11;
   link.text = "next";
@@ -400,12 +401,12 @@ TEST_P(DifferentialTest, ResumedElementsStoreWhatFullRewritesStore) {
 TEST_P(DifferentialTest, RowsOfTheLastTablesStoreWhatFullRewritesStore) {
   Open(kept_);
   Open(full_);
-  const std::uint64_t resumedBefore = OrdinalResumes();
+  const std::uint64_t resumedBefore = OrdinalResumeCount.load();
   RunBoth(Script(140 + GetParam(), 400, Mix::Tables), kept_, full_);
   // The ordinal runs went on from the saved walk, not only over the chain.
-  EXPECT_GT(OrdinalResumes(), resumedBefore);
+  EXPECT_GT(OrdinalResumeCount.load(), resumedBefore);
   // A row appended to the last table leaves the saved walk of the item.
-  SetKeptChains(true);
+  KeepChains = true;
   Step table;
   table.kind = 4;
   table.rows = 2;

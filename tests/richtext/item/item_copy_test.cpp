@@ -37,14 +37,16 @@ class ItemCopyTest : public testing::ItemRuntimeTest {
   void SetUp() override {
     ItemRuntimeTest::SetUp();
     gCopies = 0;
+    saved_ = CurrentItemHooks();
     ItemHooks hooks;
     hooks.scanItemForOleObjects = &FakeScan;
     InstallItemHooks(hooks);
   }
   void TearDown() override {
-    ResetItemHooks();
+    InstallItemHooks(saved_);
     ItemRuntimeTest::TearDown();
   }
+  ItemHooks saved_;  // the hooks in force before the test: the failing defaults
   // A stored note with a one-run "Body" holding `text`, kept open.
   NoteHandle Stored(const char* text) {
     NoteHandle note = 0;
@@ -160,7 +162,7 @@ TEST_F(ItemCopyTest, CopyBackendIntoACallersNote) {
 }
 
 TEST_F(ItemCopyTest, WithoutTheRecordCopyTheScriptLearnsIt) {
-  ResetItemHooks();
+  InstallItemHooks(saved_);
   NoteHandle source = Stored("from");
   NoteHandle other = Stored("other");
   KeldoRTItem* item = Item(source);

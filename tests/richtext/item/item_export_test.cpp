@@ -97,12 +97,14 @@ class ItemExportTest : public ItemRuntimeTest {
     ItemRuntimeTest::SetUp();
     gHanded.clear();
     gAnswer = 0;
+    saved_ = CurrentExportBackends();
     InstallExportBackends(Recording());
   }
   void TearDown() override {
-    ResetExportBackends();
+    InstallExportBackends(saved_);
     ItemRuntimeTest::TearDown();
   }
+  ExportBackends saved_;  // the back ends in force before the test: the failing defaults
   // The method's call; `result` puts a result element first.
   void Call(KeldoRTItem* item, std::uint32_t id, std::vector<LsxValue> args, bool result = false) {
     if (result) args.insert(args.begin(), LsxValue{});
@@ -190,7 +192,7 @@ TEST_F(ItemExportTest, ResetAfterASuccessfulExportOnly) {
 }
 
 TEST_F(ItemExportTest, WithoutBackEndsEveryMethodFails) {
-  ResetExportBackends();
+  InstallExportBackends(saved_);
   const std::vector<std::uint32_t> ids = {2130, 2135, 2146, 2151, 2123, 2128, 2129};
   for (std::uint32_t id : ids) {
     SCOPED_TRACE(id);
