@@ -54,12 +54,6 @@ bool RecordTexts(KeldoRTItem* item, const char* server, const char* path, const 
   return serverTaken;
 }
 
-void ClearTexts(KeldoRTItem* item) {
-  FreeItemText(item->server);
-  FreeItemText(item->filePath);
-  FreeItemText(item->fieldName);
-}
-
 Status Result(const KeldoRTItem* item) {
   if (item->lastStatus != 0) return item->lastStatus;
   return item->errorToRaise != 0 ? lib::kInvalid : 0;
@@ -76,38 +70,9 @@ Status OpenById(KeldoRTItem* item) {
   return item->lastStatus;
 }
 
-Status OpenByUnid(KeldoRTItem* item, const Unid* unid) {
-  item->state->containerType = kContainerRichText;
-  item->noteHandle = 0;
-  item->state->handlesBorrowed = 0;
-  item->lastStatus = OpenDatabaseAndNoteByUnid(item->ItemBase::session, item->server, item->filePath, unid,
-                                               &item->dbHandle, &item->noteHandle, 0, item->autoDecrypt,
-                                               item->decryptState);
-  item->isConnected = 0;
-  if (item->lastStatus == 0) item->noteId = NoteGetId(item->noteHandle);
-  return item->lastStatus;
-}
-
 void CloseNoteOnly(KeldoRTItem* item) {
   if (item->noteHandle != 0) NoteClose(item->noteHandle);
   item->noteHandle = 0;
-}
-
-// Connect family after the open: the item, made when asked, connects.
-Status FinishConnect(KeldoRTItem* item, std::uint16_t create) {
-  if (item->fieldName == nullptr) {
-    CloseNoteOnly(item);
-    return Result(item);
-  }
-  if (item->lastStatus == 0) {
-    bool present = ItemExists(item->noteHandle, item->fieldName);
-    if (!present && create != 0) present = CreateBlankRichTextItem(item) == 0;
-    if (present) {
-      item->isConnected = 1;
-      item->lastStatus = LoadFontTable(item);
-    }
-  }
-  return Result(item);
 }
 
 Status FinishCreate(KeldoRTItem* item, std::uint16_t replace) {
@@ -147,61 +112,12 @@ IdTextKind ReadIdText(const char* text, NoteId* noteId, Unid* unid) {
   return IdTextKind::NoteId;
 }
 
-Status ConnectToNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
-                         const char* fieldName, std::uint16_t create) {
-  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
-  if (!RecordTexts(item, server, path, fieldName)) return Result(item);
-  item->noteId = noteId;
-  OpenById(item);
-  return FinishConnect(item, create);
-}
-
-Status ConnectToNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
-                           const char* fieldName, std::uint16_t create) {
-  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
-  if (!RecordTexts(item, server, path, fieldName)) return Result(item);
-  if (item->filePath == nullptr) {
-    item->errorToRaise = script_error::kNotRichText;
-    return lib::kInvalid;
-  }
-  if (unid == nullptr) {
-    ClearTexts(item);
-    return lib::kMissing;
-  }
-  OpenByUnid(item, unid);
-  return FinishConnect(item, create);
-}
-
-Status ConnectToNoteByIdText(KeldoRTItem* item, const char* server, const char* path, const char* idText,
-                             const char* fieldName, std::uint16_t create) {
-  NoteId noteId = 0;
-  Unid unid;
-  switch (ReadIdText(idText, &noteId, &unid)) {
-    case IdTextKind::NoteId: return ConnectToNoteById(item, server, path, noteId, fieldName, create);
-    case IdTextKind::Unid: return ConnectToNoteByUnid(item, server, path, &unid, fieldName, create);
-    case IdTextKind::Refused: break;
-  }
-  return lib::kNoItem;
-}
-
 Status CreateItemAtNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                             const char* fieldName, std::uint16_t replace) {
   if (item == nullptr || item->state == nullptr) return lib::kInvalid;
   if (!RecordTexts(item, server, path, fieldName)) return Result(item);
   item->noteId = noteId;
   OpenById(item);
-  return FinishCreate(item, replace);
-}
-
-Status CreateItemAtNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
-                              const char* fieldName, std::uint16_t replace) {
-  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
-  if (!RecordTexts(item, server, path, fieldName)) return Result(item);
-  if (unid == nullptr) {
-    ClearTexts(item);
-    return lib::kMissing;
-  }
-  OpenByUnid(item, unid);
   return FinishCreate(item, replace);
 }
 

@@ -27,16 +27,8 @@ IdTextKind ReadIdText(const char* text, NoteId* noteId, Unid* unid);
 
 // Opening by database and id. Results: lastStatus when non-zero, else lib::kInvalid
 // when a script error was recorded, else 0.
-Status ConnectToNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
-                         const char* fieldName, std::uint16_t create);
-Status ConnectToNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
-                           const char* fieldName, std::uint16_t create);
-Status ConnectToNoteByIdText(KeldoRTItem* item, const char* server, const char* path, const char* idText,
-                             const char* fieldName, std::uint16_t create);
 Status CreateItemAtNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                             const char* fieldName, std::uint16_t replace);
-Status CreateItemAtNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
-                              const char* fieldName, std::uint16_t replace);
 Status OpenItemNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                         const char* fieldName);
 

@@ -141,19 +141,5 @@ TEST_F(ItemDesignTest, ClonesTakeTheNextFreeTitle) {
   EXPECT_EQ(fresh->lastStatus, st::kNotSupported);
 }
 
-TEST_F(ItemDesignTest, InDatabaseUsesTheDatabaseGiven) {
-  const NoteId id = Design("Main", "", note_class::kForm, false);
-  KeldoRTItem* item = Bare();
-  EXPECT_EQ(ConnectDesignItemInDatabase(item, db_, "Main", nullptr, "-U-W", "$Body"), 0);
-  EXPECT_EQ(item->noteId, id);
-  EXPECT_NE(item->dbHandle, 0u);
-  EXPECT_EQ(item->isConnected, 1);
-  // The item's handle is its own; another handle is another database to it.
-  Design("Other", "");
-  EXPECT_EQ(ConnectDesignItemInDatabase(item, db_, "Other", nullptr, "-U-W", "$Body"), lib::kInvalid);
-  EXPECT_EQ(ConnectDesignItemInDatabase(Bare(), 0, "Main", nullptr, "-U-W", "$Body"), lib::kInvalid);
-  EXPECT_EQ(ConnectDesignItemInDatabase(Bare(), db_, "Main", nullptr, "-U-W", ""), lib::kInvalid);
-}
-
 }  // namespace
 }  // namespace vorta

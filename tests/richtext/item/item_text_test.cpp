@@ -78,7 +78,7 @@ class ItemTextTest : public testing::ItemStoreTest {
   KeldoRTItem* Connected(const char* field) {
     items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
     KeldoRTItem* item = items_.back().get();
-    EXPECT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, field, 0), 0);
+    EXPECT_EQ(CreateItemAtNoteById(item, "", "test.nsf", noteId_, field, 0), 0);
     return item;
   }
   // The text read, or "<none>" when nothing was.
