@@ -20,6 +20,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::fuzz {
 

@@ -11,6 +11,7 @@
 
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
+#include "tests/support/pool_statistics.h"
 
 namespace vorta {
 namespace {

@@ -493,25 +493,6 @@ void KeldoDeallocateAll(KeldoSession* session, std::uint32_t onlyIfInUse) {
   pool.index = nullptr;
 }
 
-void KeldoPoolStatistics(KeldoSession* session, std::uint32_t* blocks, std::uint32_t* bytes,
-                         std::uint32_t* blocksInUse, std::uint32_t* bytesInUse) {
-  std::uint32_t n = 0, total = 0, used = 0, usedBytes = 0;
-  if (Usable(session)) {
-    for (KeldoBlock* b = PoolOf(session).list; b != nullptr; b = b->next) {
-      ++n;
-      total += b->size;
-      if (b->InUse()) {
-        ++used;
-        usedBytes += b->size;
-      }
-    }
-  }
-  if (blocks != nullptr) *blocks = n;
-  if (bytes != nullptr) *bytes = total;
-  if (blocksInUse != nullptr) *blocksInUse = used;
-  if (bytesInUse != nullptr) *bytesInUse = usedBytes;
-}
-
 void KeldoPoolSetUp(KeldoSession* session) {
   if (!Usable(session)) return;
   KeldoPool& pool = PoolOf(session);

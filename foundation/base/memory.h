@@ -98,8 +98,6 @@ char* KeldoDupIndexedOption(KeldoSession* session, std::uint32_t line, const cha
                             const OptionIndex& index, const char* name);
 void KeldoFreeUpExcess(KeldoSession* session, std::uint32_t all, std::uint32_t sizeLimit);
 void KeldoDeallocateAll(KeldoSession* session, std::uint32_t onlyIfInUse);
-void KeldoPoolStatistics(KeldoSession* session, std::uint32_t* blocks, std::uint32_t* bytes,
-                         std::uint32_t* blocksInUse, std::uint32_t* bytesInUse);
 
 // Session set-up of the pool: reads the two memory settings and warms the
 // pool with one free block of the largest class.

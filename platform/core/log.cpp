@@ -1,25 +1,14 @@
 #include "platform/core/log.h"
 
 #include <cstdio>
-#include <deque>
 
+#include "platform/core/core_seams.h"
 #include "platform/core/settings.h"
 
 namespace vorta {
 namespace {
 
 constexpr std::size_t kSinkLines = 10000;
-
-struct LogState {
-  std::deque<std::string> lines;
-  bool userBreak = false;
-  unsigned long periodic = 0;
-};
-
-LogState& state() {
-  static LogState s;
-  return s;
-}
 
 void emit(std::string line) {
   std::string file = EnvString("LogFile");
@@ -29,12 +18,17 @@ void emit(std::string line) {
       std::fclose(f);
     }
   }
-  LogState& s = state();
+  LogRunState& s = LogState();
   s.lines.push_back(std::move(line));
   if (s.lines.size() > kSinkLines) s.lines.pop_front();
 }
 
 }  // namespace
+
+LogRunState& LogState() {
+  static LogRunState s;
+  return s;
+}
 
 void LogMessageV(Status status, const char* format, va_list args) {
   char text[4096];
@@ -56,26 +50,10 @@ void LogMessage(Status status, const char* format, ...) {
   va_end(args);
 }
 
-std::vector<std::string> LogLines() {
-  const auto& l = state().lines;
-  return {l.begin(), l.end()};
-}
-
-void LogClear() { state().lines.clear(); }
-
-bool LogContains(std::string_view fragment) {
-  for (const auto& l : state().lines) {
-    if (l.find(fragment) != std::string::npos) return true;
-  }
-  return false;
-}
-
 void HostMessage(const char* text) { emit(std::string("[host] ") + (text ? text : "")); }
 
-bool HostUserBreak() { return state().userBreak; }
-void HostSetUserBreak(bool requested) { state().userBreak = requested; }
+bool HostUserBreak() { return LogState().userBreak; }
 
-void HostPeriodic() { ++state().periodic; }
-unsigned long HostPeriodicCount() { return state().periodic; }
+void HostPeriodic() { ++LogState().periodic; }
 
 }  // namespace vorta

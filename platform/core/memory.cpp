@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/core_seams.h"
+
 namespace vorta {
 namespace {
 
@@ -20,7 +22,6 @@ struct MemBlock {
 struct BlockTable {
   std::vector<MemBlock> blocks{1};
   std::vector<MemHandle> freeSlots;
-  std::size_t live = 0;
 };
 
 BlockTable& blockTable() {
@@ -51,12 +52,17 @@ Status NewHandle(MemFamily family, std::uint16_t type, std::uint32_t size, bool 
     t.blocks.emplace_back();
   }
   t.blocks[h] = MemBlock{data, size, 0, type, family, true};
-  ++t.live;
+  ++MemLiveHandles();
   *out = h;
   return st::kOk;
 }
 
 }  // namespace
+
+std::size_t& MemLiveHandles() {
+  static std::size_t live = 0;
+  return live;
+}
 
 Status MemAlloc(MemFamily family, std::uint16_t type, std::uint32_t size, MemHandle* out) {
   return NewHandle(family, type, size, true, out);
@@ -100,7 +106,7 @@ Status MemFree(MemHandle h) {
   *b = MemBlock{};
   BlockTable& t = blockTable();
   t.freeSlots.push_back(h);
-  --t.live;
+  --MemLiveHandles();
   return st::kOk;
 }
 
@@ -110,8 +116,6 @@ std::uint32_t MemSize(MemHandle h) {
 }
 
 bool MemValid(MemHandle h) { return findBlock(h) != nullptr; }
-
-std::size_t MemLiveCount() { return blockTable().live; }
 
 Status MemFromBytes(const void* data, std::uint32_t size, MemHandle* out) {
   Status s = MemAlloc(kMemTypeDefault, size, out);

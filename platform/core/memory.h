@@ -38,8 +38,6 @@ Status MemUnlock(MemHandle h);
 Status MemFree(MemHandle h);
 std::uint32_t MemSize(MemHandle h);
 bool MemValid(MemHandle h);
-// Number of live handles (for leak checks in tests).
-std::size_t MemLiveCount();
 
 // Allocate a handle holding a copy of `data`.
 Status MemFromBytes(const void* data, std::uint32_t size, MemHandle* out);

@@ -5,24 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <optional>
 
+#include "platform/core/core_seams.h"
 #include "platform/os/os_path.h"
-#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {
 
-struct NoCase {
-  bool operator()(const std::string& a, const std::string& b) const { return AsciiCompareNoCase(a, b) < 0; }
-};
-
 struct Settings {
   bool loaded = false;
-  std::map<std::string, std::string, NoCase> values;
-  std::map<std::string, std::string, NoCase> overrides;
-  std::map<std::string, std::string, NoCase> defaults;
+  SettingMap values;
+  SettingMap defaults;
   std::optional<std::string> dataDir;
 };
 
@@ -61,13 +55,18 @@ const std::string* lookup(std::string_view name) {
   ensureLoaded();
   Settings& s = settings();
   std::string key(name);
-  if (auto it = s.overrides.find(key); it != s.overrides.end()) return &it->second;
+  if (auto it = SettingOverrides().find(key); it != SettingOverrides().end()) return &it->second;
   if (auto it = s.values.find(key); it != s.values.end()) return &it->second;
   if (auto it = s.defaults.find(key); it != s.defaults.end()) return &it->second;
   return nullptr;
 }
 
 }  // namespace
+
+SettingMap& SettingOverrides() {
+  static SettingMap overrides;
+  return overrides;
+}
 
 Status SettingsReload() {
   Settings& s = settings();
@@ -112,16 +111,14 @@ long EnvInt(std::string_view name) {
 bool EnvHas(std::string_view name) { return lookup(name) != nullptr; }
 
 void EnvSetOverride(std::string_view name, std::string_view value) {
-  settings().overrides[std::string(name)] = std::string(value);
+  SettingOverrides()[std::string(name)] = std::string(value);
 }
 
 void EnvSetDefault(std::string_view name, std::string_view value) {
   settings().defaults[std::string(name)] = std::string(value);
 }
 
-void EnvClearOverride(std::string_view name) { settings().overrides.erase(std::string(name)); }
-
-void EnvClearOverrides() { settings().overrides.clear(); }
+void EnvClearOverride(std::string_view name) { SettingOverrides().erase(std::string(name)); }
 
 // Absolute, so that a path the store gives back starts with it.
 std::string DataDirectory() {

@@ -4,8 +4,9 @@
 // lines starting with ';' or '#' are skipped). Its path is the environment
 // variable VORTA_SETTINGS, else "vorta.ini" beside the data directory. The
 // data directory is VORTA_DATA, else the setting "Directory", else "./data".
-// Names compare without regard to case. Tests set overrides, which win over
-// the file and are never written to it. Built-in defaults come last.
+// Names compare without regard to case. Tests and a host run's settings set
+// overrides, which win over the file and are never written to it. Built-in
+// defaults come last.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,6 @@ void EnvSetOverride(std::string_view name, std::string_view value);
 // it (the preloaded filter list, for one). Clearing overrides keeps it.
 void EnvSetDefault(std::string_view name, std::string_view value);
 void EnvClearOverride(std::string_view name);
-void EnvClearOverrides();
 
 // Reads the settings file again (also done lazily on first use).
 Status SettingsReload();

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/core/settings.h"
+#include "platform/time/time_seams.h"
 #include "platform/time/zone.h"
 
 namespace vorta {
@@ -34,8 +35,6 @@ constexpr std::array kTimeTexts = {
 const struct TimeTextsInit {
   TimeTextsInit() { RegisterStatusTexts(kTimeTexts); }
 } kTimeTextsInit;
-
-std::atomic<std::int64_t> testClock{0};
 
 // Gregorian calendar <-> Julian day number (integer arithmetic, years >= -4800).
 std::int64_t DayFromCivil(std::int64_t y, int m, int d) {
@@ -180,10 +179,13 @@ TimeDate TimeZero() { return TimeDate{}; }
 
 bool TimeIsDateOnly(const TimeDate& td) { return td.w[0] == kNoTime; }
 
-void TimeSetTestClock(std::int64_t unixSeconds) { testClock.store(unixSeconds); }
+std::atomic<std::int64_t>& FrozenClockSeconds() {
+  static std::atomic<std::int64_t> seconds{0};
+  return seconds;
+}
 
 TimeDate TimeNow() {
-  const std::int64_t fixed = testClock.load();
+  const std::int64_t fixed = FrozenClockSeconds().load();
   if (fixed != 0) return TimeFromUnix(fixed);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::system_clock::now().time_since_epoch())

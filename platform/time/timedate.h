@@ -62,11 +62,10 @@ struct TimeParts {
   TimeDate td;      // the value broken down (output only)
 };
 
-// The current time-date (the test clock when one is set), tagged with the
-// local zone and its daylight flag at that instant.
+// The current time-date (the frozen clock of platform/time/time_seams.h
+// when one is set), tagged with the local zone and its daylight flag at that
+// instant.
 TimeDate TimeNow();
-// A settable clock for tests: seconds since 1970 UTC; 0 returns to the real clock.
-void TimeSetTestClock(std::int64_t unixSeconds);
 // The value "no date" ({0, 0}) that initialisation with argument 0 gives.
 TimeDate TimeZero();
 bool TimeIsDateOnly(const TimeDate& td);

@@ -19,6 +19,7 @@
 #include "platform/view/view_design.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/collection_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -16,6 +16,7 @@
 #include "richtext/records/para/unid_text.h"
 #include "script/error_table.h"
 #include "tests/collection/collection_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

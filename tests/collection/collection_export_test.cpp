@@ -17,6 +17,7 @@
 #include "script/error_table.h"
 #include "script/lsxapplx.h"
 #include "tests/collection/collection_export_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

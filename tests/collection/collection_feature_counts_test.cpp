@@ -7,6 +7,7 @@
 #include "collection/core/coll_add.h"
 #include "collection/docexport/feature_counts.h"
 #include "tests/collection/collection_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "tests/collection/collection_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -11,6 +11,7 @@
 #include "collection/core/coll_sort.h"
 #include "platform/core/log.h"
 #include "tests/collection/collection_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

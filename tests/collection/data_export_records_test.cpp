@@ -26,6 +26,7 @@
 #include "richtext/records/para/unid_text.h"
 #include "script/lsxapplx.h"
 #include "tests/collection/collection_fixture.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/run_command.h"
 
 namespace vorta::testing {

@@ -39,6 +39,7 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/collection_fixture.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/run_command.h"
 
 namespace vorta::testing {

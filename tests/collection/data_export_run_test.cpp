@@ -25,6 +25,8 @@
 #include "script/error_table.h"
 #include "script/lsxapplx.h"
 #include "tests/collection/collection_fixture.h"
+#include "tests/support/platform_seams.h"
+#include "tests/support/pool_statistics.h"
 
 namespace vorta::testing {
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/view/view_design.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/view_fixture.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/view_note.h"
 
 namespace vorta::testing {

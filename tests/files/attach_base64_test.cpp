@@ -19,6 +19,7 @@
 #include "platform/store/db.h"
 #include "files/attach_placeholders.h"
 #include "tests/files/attach_fixture.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/store_fixtures.h"
 
 namespace vorta::testing {

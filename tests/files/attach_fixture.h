@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/store/attach.h"
 #include "tests/foundation/element_store_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 

@@ -12,6 +12,7 @@
 #include "platform/ods/ods.h"
 #include "platform/store/store_status.h"
 #include "tests/files/attach_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

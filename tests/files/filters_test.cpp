@@ -15,6 +15,7 @@
 #include "platform/store/item.h"
 #include "tests/files/attach_fixture.h"
 #include "tests/support/pictures.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

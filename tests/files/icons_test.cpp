@@ -11,6 +11,7 @@
 #include "files/base64.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

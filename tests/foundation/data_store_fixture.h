@@ -15,6 +15,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "tests/foundation/element_store_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 

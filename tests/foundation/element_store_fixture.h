@@ -14,6 +14,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/settings_file.h"
 #include "tests/support/temp_store.h"
 

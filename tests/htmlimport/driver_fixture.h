@@ -19,6 +19,7 @@
 #include "richtext/records/chain/record_writer.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/richtext/records/record_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 

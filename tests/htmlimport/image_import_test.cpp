@@ -28,6 +28,7 @@
 #include "richtext/records/para/unid_text.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
 #include "tests/support/pictures.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

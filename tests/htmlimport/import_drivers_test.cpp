@@ -16,6 +16,7 @@
 #include "platform/os/os_file.h"
 #include "richtext/chunk/rtchunk.h"
 #include "tests/htmlimport/driver_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -5,6 +5,7 @@
 #include "htmlimport/table_grid.h"
 #include "platform/core/log.h"
 #include "tests/htmlimport/table_steps_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

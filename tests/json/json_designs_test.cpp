@@ -21,6 +21,7 @@
 #include "richtext/item/rtitem_text.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "tests/json/json_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

@@ -7,6 +7,7 @@
 #include "foundation/elements/colors.h"
 #include "platform/store/design.h"
 #include "tests/foundation/data_store_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

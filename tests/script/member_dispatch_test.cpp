@@ -16,6 +16,7 @@
 #include "platform/core/status.h"
 #include "platform/runtime/script_host.h"
 #include "tests/script/module_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta::testing {

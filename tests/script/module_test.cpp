@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/runtime/script_host.h"
 #include "tests/script/expected_members.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

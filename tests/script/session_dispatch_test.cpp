@@ -7,6 +7,7 @@
 #include "script/lsxapplx.h"
 #include "script/lsxsess.h"
 #include "tests/script/fake_runtime.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

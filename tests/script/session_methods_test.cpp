@@ -14,6 +14,7 @@
 #include "platform/store/note.h"
 #include "tests/script/module_fixture.h"
 #include "tests/support/pictures.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

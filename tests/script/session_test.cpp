@@ -18,6 +18,8 @@
 #include "script/match_state.h"
 #include "script/session_methods.h"
 #include "tests/script/fake_runtime.h"
+#include "tests/support/platform_seams.h"
+#include "tests/support/pool_statistics.h"
 
 namespace vorta {
 namespace {

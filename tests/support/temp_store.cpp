@@ -7,6 +7,7 @@
 
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::test_support {
 

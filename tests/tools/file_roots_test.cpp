@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/support/pictures.h"
+#include "tests/support/platform_seams.h"
 #include "tests/tools/host_fixture.h"
 
 namespace vorta {

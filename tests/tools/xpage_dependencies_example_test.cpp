@@ -9,6 +9,7 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "tests/support/platform_seams.h"
 #include "tests/tools/host_fixture.h"
 
 namespace vorta {

@@ -6,6 +6,7 @@
 
 #include "platform/core/settings.h"
 #include "platform/time/timedate.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

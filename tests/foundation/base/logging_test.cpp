@@ -6,6 +6,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

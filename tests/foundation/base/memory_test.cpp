@@ -12,6 +12,8 @@
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
+#include "tests/support/platform_seams.h"
+#include "tests/support/pool_statistics.h"
 
 namespace vorta {
 namespace {

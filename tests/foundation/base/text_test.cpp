@@ -23,6 +23,7 @@
 #include "platform/store/store_status.h"
 #include "platform/store/textlist.h"
 #include "platform/text/xlate.h"
+#include "tests/support/pool_statistics.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {

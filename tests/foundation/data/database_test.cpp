@@ -6,6 +6,7 @@
 #include "platform/store/design.h"
 #include "platform/store/store_status.h"
 #include "tests/foundation/data_store_fixture.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/store_fixtures.h"
 
 namespace vorta {

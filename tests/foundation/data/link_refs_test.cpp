@@ -6,6 +6,7 @@
 
 #include "foundation/data/database.h"
 #include "tests/foundation/data_store_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/memory.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

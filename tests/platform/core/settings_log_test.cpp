@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/settings_file.h"
 
 namespace vorta {

@@ -11,6 +11,7 @@
 #include "platform/store/bytes.h"
 #include "tests/platform/graphic/bitmap_fixture.h"
 #include "tests/platform/os/os_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "platform/formula/compiled.h"
 #include "tests/platform/formula/formula_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/formula/formula.h"
 #include "platform/formula/note_access.h"
 #include "platform/time/timedate.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 

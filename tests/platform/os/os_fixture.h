@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/settings.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 

@@ -9,6 +9,7 @@
 #include "platform/store/item.h"
 #include "platform/store/store_status.h"
 #include "store_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/text/platform_set.h"
 #include "platform/view/id_table.h"
 #include "store_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/time/timedate.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/settings_file.h"
 
 namespace vorta::testing {

@@ -14,6 +14,7 @@
 #include "platform/time/intl.h"
 #include "platform/time/number_text.h"
 #include "platform/time/timedate.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/settings.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

@@ -16,6 +16,7 @@
 #include "richtext/chunk/chunk_fields.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

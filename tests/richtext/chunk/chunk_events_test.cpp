@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "richtext/chunk/chunk_events.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

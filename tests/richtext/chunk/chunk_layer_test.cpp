@@ -20,6 +20,7 @@
 #include "richtext/records/scan/chunk_definition.h"
 #include "script/error_table.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -18,6 +18,7 @@
 #include "script/error_table.h"
 #include "script/match_state.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/view_note.h"
 
 namespace vorta::testing {

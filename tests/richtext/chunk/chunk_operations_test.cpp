@@ -14,6 +14,7 @@
 #include "richtext/records/para/image_resource_size.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

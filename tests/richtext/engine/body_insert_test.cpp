@@ -15,6 +15,7 @@
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "tests/richtext/engine/body_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -2,6 +2,7 @@
 #include "foundation/elements/element_kinds.h"
 #include "insert_fixture.h"
 #include "richtext/engine/op_processor.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -15,6 +15,7 @@
 #include "richtext/engine/build_attachment.h"
 #include "richtext/records/para/record_passes.h"
 #include "tests/richtext/engine/builder_fixture.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/signature.h"
 
 namespace vorta::testing {

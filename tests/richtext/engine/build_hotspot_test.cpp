@@ -10,6 +10,7 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/engine/build_hotspot.h"
 #include "tests/richtext/engine/builder_fixture.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/signature.h"
 
 namespace vorta::testing {

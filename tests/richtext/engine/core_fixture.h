@@ -17,6 +17,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/signatures.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 

@@ -23,6 +23,7 @@
 #include "script/error_table.h"
 #include "script/lsxapplx.h"
 #include "tests/richtext/engine/run_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include "richtext/engine/op_processor.h"
 #include "richtext/records/chain/item_state.h"
 #include "script/lsxapplx.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -13,6 +13,7 @@
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/engine.h"
 #include "tests/richtext/engine/picture_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -14,6 +14,7 @@
 #include "richtext/chunk/rtchunk.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/support/pictures.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -26,6 +26,7 @@
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
 #include "tests/richtext/records/chain_builder.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta::testing {

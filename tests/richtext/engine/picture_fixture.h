@@ -15,6 +15,7 @@
 #include "platform/store/note.h"
 #include "tests/richtext/engine/textprops_fixture.h"
 #include "tests/support/pictures.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 

@@ -9,6 +9,7 @@
 #include "script/lsxapplx.h"
 #include "richtext/records/chain/item_state.h"
 #include "tests/richtext/engine/stored_records_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -23,6 +23,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/record_writer.h"
+#include "tests/support/pool_statistics.h"
 
 namespace vorta::testing {
 

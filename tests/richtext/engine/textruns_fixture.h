@@ -26,6 +26,7 @@
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/record_writer.h"
 #include "tests/richtext/engine/core_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 

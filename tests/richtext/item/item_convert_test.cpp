@@ -13,6 +13,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

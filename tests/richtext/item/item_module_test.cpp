@@ -11,6 +11,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "tests/script/module_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

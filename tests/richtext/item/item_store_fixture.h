@@ -17,6 +17,7 @@
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_session.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta::testing {

@@ -24,6 +24,7 @@
 #include "richtext/records/chain/record_session.h"
 #include "script/error_table.h"
 #include "tests/richtext/item/item_store_fixture.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {

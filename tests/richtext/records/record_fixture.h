@@ -24,6 +24,7 @@
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta::testing {

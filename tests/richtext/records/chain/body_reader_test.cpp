@@ -4,6 +4,7 @@
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/chain/write_back.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include "richtext/records/scan/item_reset.h"
 #include "tests/richtext/records/record_fixture.h"
 #include "richtext/records/chain/signatures.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -5,6 +5,7 @@
 #include "richtext/records/chain/item_replace.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/chain/write_back.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

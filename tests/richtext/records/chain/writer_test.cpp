@@ -15,6 +15,7 @@
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/write_back.h"
 #include "richtext/records/chain/signatures.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
 namespace {

@@ -1,0 +1,31 @@
+#include "tests/support/platform_seams.h"
+
+#include "platform/core/core_seams.h"
+#include "platform/time/time_seams.h"
+
+namespace vorta {
+
+std::vector<std::string> LogLines() {
+  const auto& lines = LogState().lines;
+  return {lines.begin(), lines.end()};
+}
+
+void LogClear() { LogState().lines.clear(); }
+
+bool LogContains(std::string_view fragment) {
+  for (const std::string& line : LogState().lines)
+    if (line.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+void HostSetUserBreak(bool requested) { LogState().userBreak = requested; }
+
+unsigned long HostPeriodicCount() { return LogState().periodic; }
+
+std::size_t MemLiveCount() { return MemLiveHandles(); }
+
+void EnvClearOverrides() { SettingOverrides().clear(); }
+
+void TimeSetTestClock(std::int64_t unixSeconds) { FrozenClockSeconds().store(unixSeconds); }
+
+}  // namespace vorta
