@@ -2,6 +2,7 @@
 // "quoted phrases", each an engine string, ANDed.
 #include "platform/store/fulltext.h"
 #include "platform/store/store_status.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {
@@ -13,10 +14,8 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // The engine's words are runs of letters and digits; a term of none
 // matches nothing and is left out.
 bool HasWord(std::string_view term) {
-  for (char c : term) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u >= 0x80) return true;
-  }
+  for (char c : term)
+    if (IsAsciiAlnum(c) || static_cast<unsigned char>(c) >= 0x80) return true;
   return false;
 }
 
