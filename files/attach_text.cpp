@@ -5,7 +5,6 @@
 #include "files/attach_base64.h"
 #include "files/attachments.h"
 #include "files/files_status.h"
-#include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
 #include "platform/store/attach.h"
 
@@ -17,7 +16,6 @@ constexpr std::uint32_t kRunPiece = 4096;
 
 struct TextSink {
   std::FILE* file = nullptr;
-  KeldoSession* session = nullptr;
   bool heldCr = false;  // a CR ended the last piece
   Status failure = st::kOk;
 };
@@ -25,11 +23,7 @@ struct TextSink {
 void Put(TextSink* t, const std::uint8_t* bytes, std::uint32_t n) {
   while (n > 0 && t->failure == st::kOk) {
     const std::uint32_t run = n < kRunPiece ? n : kRunPiece;
-    if (t->file != nullptr) {
-      if (std::fwrite(bytes, 1, run, t->file) != run) t->failure = st::kIoError;
-    } else if (AppendNamedText(t->session, run, kActOnTextBuffer, bytes, 0) != run) {
-      t->failure = lib::kNoMemory;
-    }
+    if (std::fwrite(bytes, 1, run, t->file) != run) t->failure = st::kIoError;
     bytes += run;
     n -= run;
   }
@@ -83,14 +77,6 @@ Status ExtractAttachmentAsText(NoteHandle note, const char* name, const void* ex
   if (name == nullptr || file == nullptr) return files_status::kBadArgument;
   TextSink sink;
   sink.file = file;
-  return ExtractAsText(note, name, extractionParameter, &sink);
-}
-
-Status ExtractAttachmentToActOnText(KeldoSession* session, NoteHandle note, const char* name,
-                                    const void* extractionParameter) {
-  if (session == nullptr || name == nullptr) return files_status::kBadArgument;
-  TextSink sink;
-  sink.session = session;
   return ExtractAsText(note, name, extractionParameter, &sink);
 }
 

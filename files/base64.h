@@ -32,9 +32,6 @@ constexpr std::uint16_t kJson = 3;
 // for mode 3 a bound that assumes every digit is a slash.
 std::uint32_t Base64EncodedLength(std::uint32_t count, std::uint16_t mode,
                                   std::uint32_t lineBreaks);
-// Exact length of what Base64Encode writes for these bytes; 0 for none.
-std::uint32_t Base64TextLength(const void* input, std::uint32_t count, std::uint16_t mode,
-                               std::uint32_t lineBreaks);
 
 // Encodes to the file when one is given (result 0), else into `output`,
 // NUL-terminated; returns the characters written. When the text does not

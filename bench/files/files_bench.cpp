@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,9 +110,11 @@ BENCHMARK(BM_Compress2)->Unit(benchmark::kMillisecond);
 
 void BM_ZipReadBack(benchmark::State& state) {
   Fixture& f = TheFixture();
+  const std::string path = f.dir + "/read_back.zip";
+  std::ofstream(path, std::ios::binary) << f.archive;
   for (auto _ : state) {
     ZipStorage* z = ZipStorageCreate(f.session.get());
-    ZipLoadMemory(z, f.archive.data(), static_cast<std::uint32_t>(f.archive.size()));
+    ZipLoadFile(z, path.c_str());
     ZipArchiveOpen(z);
     z->entries = ZipListEntries(z);
     int read = 0;

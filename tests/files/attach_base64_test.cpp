@@ -17,7 +17,6 @@
 #include "platform/core/settings.h"
 #include "platform/store/note.h"
 #include "platform/store/db.h"
-#include "files/attach_placeholders.h"
 #include "tests/files/attach_fixture.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/store_fixtures.h"
@@ -297,11 +296,6 @@ TEST_F(AttachBase64Test, TextExtractionTurnsCrLfIntoLf) {
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_EQ(ss.str(), c.want) << c.name;
-    FreeNamedBuffer(session_.get(), kActOnTextBuffer);
-    ASSERT_EQ(ExtractAttachmentToActOnText(session_.get(), note_, c.name, nullptr), st::kOk);
-    std::string act(NamedBufferLength(session_.get(), kActOnTextBuffer), '\0');
-    ReadNamedBuffer(session_.get(), static_cast<std::uint32_t>(act.size()), kActOnTextBuffer, act.data());
-    EXPECT_EQ(act, c.want) << c.name;
   }
   std::FILE* f = std::fopen((dir_ + "/none.out").c_str(), "wb");
   EXPECT_EQ(ExtractAttachmentAsText(note_, "none.txt", nullptr, f), 1028);
@@ -335,84 +329,6 @@ TEST_F(AttachBase64Test, AnEncryptedNotesStoredAttachmentEncodesItsClearBytes) {
   EXPECT_EQ(whole, nullptr);
   NoteClose(sealed);
   EnvClearOverride("SealKey");
-}
-
-TEST(AttachmentPlaceholders, FoundWithANameOf1To254Characters) {
-  const std::string longest(254, 'n'), tooLong(255, 'n');
-  const struct {
-    std::string text;
-    const char* name;  // null: none
-    std::size_t start;
-  } cases[] = {
-      {"<img src=\"data:image/png;base64,<[x.png]>\">", "x.png", 32},
-      {"<[]> and <[", nullptr, 0},
-      {"<[" + longest + "]>", longest.c_str(), 0},
-      {"<[" + tooLong + "]> then <[b]>", "b", 265},
-      {"a <[b] c ]> d", "b] c ", 2},
-      {"no placeholder", nullptr, 0},
-  };
-  for (const auto& c : cases) {
-    AttachmentPlaceholder p;
-    const bool found = FindAttachmentPlaceholder(c.text, 0, &p);
-    ASSERT_EQ(found, c.name != nullptr) << c.text;
-    if (!found) continue;
-    EXPECT_EQ(p.name, c.name);
-    EXPECT_EQ(p.start, c.start);
-    EXPECT_EQ(p.end, c.start + p.name.size() + 4);
-  }
-}
-
-// Markup with placeholders, written to a file (the text through the
-// output, the attachment straight into the file) or into "ActOnText".
-TEST_F(AttachBase64Test, AttachmentMarkupFillsItsPlaceholders) {
-  const std::string bytes = Pattern(5000);
-  Attach("x.png", bytes);
-  AttachCompressed("y.gif", Pattern(300, 2));
-  const std::string markup = "<img src=\"data:image/png;base64,<[x.png]>\"><[none]><img src=\"<[Y.GIF]>\">";
-  const std::string expected = "<img src=\"data:image/png;base64," + Encode("x.png", 1) + "\"><img src=\"" +
-                               Encode("y.gif", 1) + "\">";
-  const std::string path = dir_ + "/markup.html";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  PlaceholderOutput toFile;
-  toFile.text = [](std::string_view piece, void* file) -> Status {
-    return std::fwrite(piece.data(), 1, piece.size(), static_cast<std::FILE*>(file)) == piece.size() ? 0 : 257;
-  };
-  toFile.flush = [](void* file) -> Status { return std::fflush(static_cast<std::FILE*>(file)) == 0 ? 0 : 257; };
-  toFile.state = f;
-  EXPECT_EQ(WriteAttachmentMarkup(session_.get(), note_, markup, true, f, nullptr, toFile), 1028);
-  std::fclose(f);
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream written;
-  written << in.rdbuf();
-  EXPECT_EQ(written.str(), expected);
-
-  PlaceholderOutput toNamed;
-  toNamed.text = [](std::string_view piece, void* session) -> Status {
-    const auto n = static_cast<std::uint32_t>(piece.size());
-    return AppendNamedText(static_cast<KeldoSession*>(session), n, kActOnTextBuffer, piece.data(), 0) == n ? 0 : 263;
-  };
-  toNamed.state = session_.get();
-  const std::uint8_t flags[8] = {};
-  const struct {
-    bool placeholders;
-    std::string text;
-  } named[] = {{true, expected}, {false, markup}};
-  for (const auto& c : named) {
-    FreeNamedBuffer(session_.get(), nullptr);
-    EXPECT_EQ(WriteAttachmentMarkup(session_.get(), note_, markup, c.placeholders, nullptr, flags, toNamed),
-              c.placeholders ? 1028 : 0);
-    std::string act(NamedBufferLength(session_.get(), kActOnTextBuffer), '\0');
-    ReadNamedBuffer(session_.get(), static_cast<std::uint32_t>(act.size()), kActOnTextBuffer, act.data());
-    EXPECT_EQ(act, c.text) << c.placeholders;
-  }
-
-  // An output that fails ends the write before any attachment.
-  FreeNamedBuffer(session_.get(), nullptr);
-  PlaceholderOutput refusing;
-  refusing.text = [](std::string_view, void*) -> Status { return 263; };
-  EXPECT_EQ(WriteAttachmentMarkup(session_.get(), note_, markup, true, nullptr, nullptr, refusing), 263);
-  EXPECT_EQ(NamedBufferLength(session_.get(), kActOnTextBuffer), 0u);
 }
 
 }  // namespace

@@ -81,7 +81,6 @@ TEST(Base64, LengthsAreExactOrSafe) {
       for (std::uint32_t flag : {0u, 1u}) {
         const std::string text = Encode(bytes, mode, flag);
         const auto n = static_cast<std::uint32_t>(bytes.size());
-        EXPECT_EQ(Base64TextLength(bytes.data(), n, mode, flag), text.size());
         if (mode == 3) {
           EXPECT_GE(Base64EncodedLength(n, mode, flag), text.size());
         } else {
@@ -90,7 +89,6 @@ TEST(Base64, LengthsAreExactOrSafe) {
       }
     }
   }
-  EXPECT_EQ(Base64TextLength(nullptr, 3, 0, 0), 0u);
 }
 
 TEST(Base64, WrapsEncodedText) {
