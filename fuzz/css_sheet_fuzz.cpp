@@ -11,6 +11,7 @@
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_drivers.h"
 #include "htmlimport/linked_sheets.h"
+#include "tests/support/import_seams.h"
 
 using namespace vorta;
 

@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AppendRuleDeclarations(rule, in.Text());
     for (const HtmlNode* n : nodes) RuleMatchesNode(rule, n, op & 16, op & 32, op & 64);
     if (chain == nullptr) {
-      DeleteCssRule(rule, css::kFreeObject);
+      delete rule;
       continue;
     }
     AddCssRule(store, rule);

@@ -70,6 +70,6 @@ std::string UrlFromHref(std::string_view href, std::string_view basePath);
 
 // The built-in 13 x 11 file icon (a GIF89a of 139 bytes).
 constexpr std::size_t kBuiltinIconSize = 139;
-std::span<const std::uint8_t> BuiltinFileIcon();
+extern const std::uint8_t kBuiltinFileIcon[kBuiltinIconSize];
 
 }  // namespace vorta

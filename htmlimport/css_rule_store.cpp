@@ -175,18 +175,6 @@ void AppendRuleDeclarations(CssRule* rule, std::string_view text) {
   rule->declarations.append(' ', text);
 }
 
-void DeleteCssRule(CssRule* rule, std::uint32_t freeFlag) {
-  if (rule == nullptr) return;
-  if ((freeFlag & css::kFreeObject) != 0) {
-    delete rule;
-    return;
-  }
-  CssRule emptied;
-  std::swap(emptied.selector, rule->selector);
-  std::swap(emptied.properties, rule->properties);
-  rule->declarations.clear();
-}
-
 CssRuleStore::~CssRuleStore() {
   for (CssRuleList* list : {&byId, &byClass, &byElement}) DeleteRules(list);
 }

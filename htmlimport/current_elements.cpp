@@ -48,7 +48,7 @@ constexpr DeclaredElement kElements[] = {
 
 }  // namespace
 
-std::span<const DeclaredElement> CurrentElements() { return kElements; }
+const std::span<const DeclaredElement> kCurrentElements{kElements};
 
 void DeclareCurrentElements() {
   for (const DeclaredElement& e : kElements) {

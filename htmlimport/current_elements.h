@@ -15,7 +15,7 @@ struct DeclaredElement {
 };
 
 // Every element the import declares, in the order it declares them.
-std::span<const DeclaredElement> CurrentElements();
+extern const std::span<const DeclaredElement> kCurrentElements;
 
 // Declares them in the cleaner's tag dictionary (after its start-up).
 void DeclareCurrentElements();

@@ -12,6 +12,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "htmlimport/css_rules.h"
+#include "htmlimport/css_units.h"
 #include "htmlimport/driver_entries.h"
 #include "htmlimport/head_prepass.h"
 #include "htmlimport/import_chain.h"
@@ -35,8 +36,8 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kFallbackBlock = 2048;
-constexpr float kPixelDefault = 15.0f, kPixelMin = 1.0f, kPixelMax = 99.0f;
-constexpr float kEmDefault = 0.15f, kEmMin = 0.05f, kEmMax = 1.0f;
+constexpr float kPixelMin = 1.0f, kPixelMax = 99.0f;
+constexpr float kEmMin = 0.05f, kEmMax = 1.0f;
 constexpr std::size_t kCharsetNameSize = 64;
 
 float ReadFactor(const char* options, const char* name, float fallback, float low, float high) {
@@ -67,11 +68,9 @@ std::uint16_t TreeCharset(const ImportHtmlContext* context) {
 // options and the tree; `to` takes the values).
 void SetUnits(const ImportHtmlContext* from, ImportHtmlContext* to, bool urlImages) {
   const char* options = from->options.get();
-  to->pixelMultiplier = ReadFactor(options, "PixelMultiplier=", kPixelDefault, kPixelMin, kPixelMax);
-  to->emMultiplier = ReadFactor(options, "EMMultiplier=", kEmDefault, kEmMin, kEmMax);
-  to->inchesPerPoint = 1.0f / 72.0f;
-  to->inchesPerCm = 0.39370078f;
-  to->inchesPerMm = 0.03937008f;
+  SetDefaultUnitFactors(to);
+  to->pixelMultiplier = ReadFactor(options, "PixelMultiplier=", css_units::kPixelMultiplier, kPixelMin, kPixelMax);
+  to->emMultiplier = ReadFactor(options, "EMMultiplier=", css_units::kEmMultiplier, kEmMin, kEmMax);
   to->suppressBlackBackground = OptionIsYes(options, "SuppressBlackBackground=") ? 1 : 0;
   if (urlImages) to->retrieveUrlImages = OptionIsYes(options, "RetrieveURLImages=") ? 1 : 0;
   to->charsetId = TreeCharset(from);

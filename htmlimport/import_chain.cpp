@@ -8,6 +8,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
 #include "htmlimport/import_context.h"
+#include "htmlimport/import_seams.h"
 #include "platform/core/log.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_writer.h"
@@ -15,16 +16,16 @@
 
 namespace vorta {
 
+std::uint32_t gChainFailAfter = 0;
+
 namespace {
 
 constexpr char kChainModule[] = "html";
 constexpr std::uint32_t kMaxTextRunBytes = 0xFFFF - kTextRunHeader;
 
-std::uint32_t gFailAfter = 0;
-
 bool InjectedFailure() {
-  if (gFailAfter == 0) return false;
-  return --gFailAfter == 0;
+  if (gChainFailAfter == 0) return false;
+  return --gChainFailAfter == 0;
 }
 
 void LogNoMemory(int line) { LogMessage(lib::kNoMemory, "Out of memory at %d in %s", line, kChainModule); }
@@ -116,16 +117,6 @@ ChainNodeArena::ChainNodeArena() = default;
 
 ChainNodeArena::~ChainNodeArena() { Release(); }
 
-ChainNodeArena::ChainNodeArena(ChainNodeArena&& other) noexcept : slabs_(std::move(other.slabs_)) {}
-
-ChainNodeArena& ChainNodeArena::operator=(ChainNodeArena&& other) noexcept {
-  if (this != &other) {
-    Release();
-    slabs_ = std::move(other.slabs_);
-  }
-  return *this;
-}
-
 RecordNode* ChainNodeArena::Take(std::uint32_t bytes) {
   const std::size_t size = sizeof(NodeTag) + sizeof(RecordNode) + bytes;
   if (slabs_.empty() || slabs_.back().bytes >= kSlabBytes) {
@@ -163,8 +154,6 @@ void ChainNodeArena::Release() {
     if (slab.blocks != nullptr) FreeRecordChain(nullptr, slab.blocks.get());
   slabs_.clear();
 }
-
-void ImportChainFailAllocationAfter(std::uint32_t n) { gFailAfter = n; }
 
 Status AppendImportRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                           ImportHtmlContext* context) {

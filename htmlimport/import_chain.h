@@ -23,8 +23,8 @@ class ChainNodeArena {
  public:
   ChainNodeArena();
   ~ChainNodeArena();
-  ChainNodeArena(ChainNodeArena&& other) noexcept;
-  ChainNodeArena& operator=(ChainNodeArena&& other) noexcept;  // gives back its own blocks first
+  ChainNodeArena(const ChainNodeArena&) = delete;
+  ChainNodeArena& operator=(const ChainNodeArena&) = delete;
 
   // A node with `bytes` of zeroed record room as its data; null when
   // memory is short.
@@ -62,8 +62,5 @@ Status AppendImportBegin(std::uint16_t construct, std::uint16_t version, ImportH
 Status AppendImportEnd(std::uint16_t construct, std::uint16_t version, ImportHtmlContext* context);
 // Frees every node of the chain and clears the chain fields.
 void FreeImportChain(ImportHtmlContext* context);
-
-// Test hook: the chain allocation `n` from now fails (0: none).
-void ImportChainFailAllocationAfter(std::uint32_t n);
 
 }  // namespace vorta

@@ -1,7 +1,7 @@
 // The drivers that the entry points call: parse one input into the
 // context's tree, then convert it (or copy an XPage's dependencies), and
 // parse style-sheet text. The entries in force are the built ones; a test
-// may install its own in their place.
+// may put its own in their place (import_seams.h).
 #pragma once
 
 #include <cstdint>
@@ -30,9 +30,6 @@ struct ImportDrivers {
                      std::uint32_t length) = nullptr;
 };
 
-// Installs the non-null entries; ResetImportDrivers goes back to the built ones.
-void InstallImportDrivers(const ImportDrivers& drivers);
-void ResetImportDrivers();
 const ImportDrivers& CurrentImportDrivers();
 
 }  // namespace vorta

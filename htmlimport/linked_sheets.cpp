@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::size_t kPendingSize = 2048;   // the accumulation buffer
 constexpr std::size_t kFeedAtBlank = 2000;   // pending count that feeds at the next blank
-constexpr std::size_t kChunkSize = 2048;     // package chunks and file lines
+constexpr std::size_t kChunkSize = 2048;     // package chunks, file lines and reads
 constexpr std::size_t kShortChunk = 100;
 
 // The pending cleaned text and the cleaning flags; all reset at each feed.
@@ -116,8 +116,8 @@ Status LoadFromPackage(ImportHtmlContext* context, ZipStorage* archive, const ch
   if (entry == nullptr || ZipReadEntryByName(archive, entry, true) != 0) return 0;
   const std::uint8_t* data = ZipEntryData(entry);
   if (data == nullptr) return 0;
-  SheetFeeder feeder(context, SheetSource::Package);
-  FeedPackageData(feeder, std::string_view(reinterpret_cast<const char*>(data), entry->size));
+  FeedStyleSheetText(context, std::string_view(reinterpret_cast<const char*>(data), entry->size),
+                     SheetSource::Package);
   return 0;
 }
 
@@ -151,10 +151,10 @@ Status LoadFromFile(ImportHtmlContext* context, const char* href) {
   KeldoFree(context->session, __LINE__, "html", path);
   if (opened != 0 || raw == nullptr) return lib::kBadTarget;
   const OsFilePtr file(raw);
-  SheetFeeder feeder(context, SheetSource::File);
-  char line[kChunkSize];
-  while (std::fgets(line, sizeof line, file.get()) != nullptr) feeder.Clean(line);
-  feeder.Feed();
+  std::string text;
+  char piece[kChunkSize];
+  for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, file.get())) > 0;) text.append(piece, n);
+  FeedStyleSheetText(context, text, SheetSource::File);
   return 0;
 }
 

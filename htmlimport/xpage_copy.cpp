@@ -10,6 +10,7 @@
 #include "foundation/data/design_lookup.h"
 #include "htmlimport/design_pattern.h"
 #include "htmlimport/import_context.h"
+#include "htmlimport/import_seams.h"
 #include "htmlparse/html_node.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"
@@ -17,6 +18,8 @@
 #include "richtext/records/para/image_resource_size.h"
 
 namespace vorta {
+
+XPageNoteCalls gXPageNoteCalls;
 
 namespace {
 
@@ -44,14 +47,12 @@ constexpr KindText kKinds[] = {
     {"xc:", "Custom Control", "Custom Control", " exists", " does not exist in this database", false},
 };
 
-XPageNoteCalls gCalls;
-
 Status CopyNote(DbHandle source, NoteId id, DbHandle target, NoteId* newId) {
-  return gCalls.copy != nullptr ? gCalls.copy(source, id, target, newId) : NoteCopyToDb(source, id, target, newId);
+  return gXPageNoteCalls.copy != nullptr ? gXPageNoteCalls.copy(source, id, target, newId) : NoteCopyToDb(source, id, target, newId);
 }
 
 Status DeleteNote(DbHandle db, NoteId id) {
-  return gCalls.remove != nullptr ? gCalls.remove(db, id, kXpageDeleteFlags) : NoteDelete(db, id, kXpageDeleteFlags);
+  return gXPageNoteCalls.remove != nullptr ? gXPageNoteCalls.remove(db, id, kXpageDeleteFlags) : NoteDelete(db, id, kXpageDeleteFlags);
 }
 
 struct CopyWalk {
@@ -245,8 +246,6 @@ void WalkNodes(CopyWalk* w, HtmlNode* node, std::uint16_t level) {
 }
 
 }  // namespace
-
-void SetXPageNoteCalls(const XPageNoteCalls& calls) { gCalls = calls; }
 
 void CopyXPageDependencies(ImportHtmlContext* context, HtmlNode* node, std::uint16_t level) {
   if (context == nullptr) return;

@@ -22,11 +22,10 @@ struct HtmlNode;
 // context's lastStatus.
 void CopyXPageDependencies(ImportHtmlContext* context, HtmlNode* node, std::uint16_t level);
 
-// The note calls of the copy, which a test may replace (null: the store's).
+// The note calls of the copy, which a test may replace (import_seams.h).
 struct XPageNoteCalls {
   Status (*copy)(DbHandle source, NoteId id, DbHandle target, NoteId* newId) = nullptr;
   Status (*remove)(DbHandle db, NoteId id, std::uint16_t flags) = nullptr;
 };
-void SetXPageNoteCalls(const XPageNoteCalls& calls);
 
 }  // namespace vorta

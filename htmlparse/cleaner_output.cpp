@@ -56,8 +56,6 @@ void Spill(PrinterSink* sink) {
 
 }  // namespace
 
-void SetCleanerTempDirectory(std::string_view directory) { gTempDirectory.assign(directory); }
-
 PrinterSink* OpenCleanerOutput(PrinterSink* sink, char* buffer, std::uint32_t capacity) {
   if (sink == nullptr || buffer == nullptr || capacity == 0) return sink;
   sink->buffer = buffer;

@@ -3,16 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "richtext/records/chain/printer_hooks.h"
 
 namespace vorta {
 
 constexpr std::uint32_t kSpillNames = 2000;
-
-// The directory of spill files; empty: the platform's temporary directory.
-void SetCleanerTempDirectory(std::string_view directory);
 
 // Points the sink at a buffer (a null buffer or capacity 0 leaves it alone).
 PrinterSink* OpenCleanerOutput(PrinterSink* sink, char* buffer, std::uint32_t capacity);

@@ -10,7 +10,6 @@ void BeginCleanerRun() {
   ResetCleanerOptions();
   ForgetRunDeclarations();
   gClassCounter = 1;
-  gBadOptionValues = 0;
   gParseState = CleanerParseState{};
 }
 

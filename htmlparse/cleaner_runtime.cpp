@@ -47,9 +47,6 @@ void CleanerFree(void* block) {
 bool CleanerFailed() { return gParseState.failed; }
 void ClearCleanerFailure() { gParseState.failed = false; }
 
-void CleanerFailAllocationAfter(std::uint64_t n) { gAllocations.failAt = n == 0 ? 0 : gAllocations.count + n; }
-std::uint64_t CleanerAllocationCount() { return gAllocations.count; }
-
 CleanerTotals& CleanerRunTotals() { return gParseState.totals; }
 
 char* CleanerStrDup(const char* text) {

@@ -23,11 +23,6 @@ void CleanerFree(void* block);
 bool CleanerFailed();
 void ClearCleanerFailure();
 
-// Test hook: the allocation `n` calls from now fails (0: none), and the
-// count of allocations made so far.
-void CleanerFailAllocationAfter(std::uint64_t n);
-std::uint64_t CleanerAllocationCount();
-
 char* CleanerStrDup(const char* text);
 char* CleanerStrnDup(const char* text, long n);
 std::size_t CleanerStrLen(const char* text);

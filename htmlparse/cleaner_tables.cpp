@@ -16,9 +16,7 @@ void FreeTables() {
   FreeTags();
   FreeAttributeTable();
   FreeEntities();
-  FreeConfig();
   gTableLife.built = false;
-  gTableLife.deinitPending = false;
   gTableLife.forgetPending = false;
 }
 
@@ -39,9 +37,7 @@ const EndWithLibrary gEndWithLibrary;
 
 void InitCleaner(int full) {
   if (full != 0) {
-    gTableLife.deinitPending = false;
     if (gTableLife.built) return;
-    InitConfig();
     BuildAttributeTable();
     InitTags();
     InitEntities();
@@ -62,25 +58,12 @@ void InitCleaner(int full) {
   gParseState.failed = false;
 }
 
-void DeInitCleaner() {
-  if (!gTableLife.built) return;
-  // Trees of a living lexer still point at the definitions.
-  if (gTableLife.lexers > 0) {
-    gTableLife.deinitPending = true;
-    return;
-  }
-  FreeTables();
-}
-
-bool CleanerTablesBuilt() { return gTableLife.built; }
-
 void CleanerRetainTables() { ++gTableLife.lexers; }
 
 void CleanerReleaseTables() {
   if (gTableLife.lexers > 0) --gTableLife.lexers;
   if (gTableLife.lexers != 0) return;
   if (gTableLife.forgetPending) ForgetRunDeclarations();
-  if (gTableLife.deinitPending) FreeTables();
 }
 
 void ForgetRunDeclarations() {

@@ -23,7 +23,6 @@ constexpr const char* kStrictDtd = "http://www.w3.org/TR/xhtml1/DTD/xhtml1-stric
 constexpr const char* kLooseDtd = "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd";
 constexpr const char* kFramesetDtd = "http://www.w3.org/TR/xhtml1/DTD/xhtml1-frameset.dtd";
 constexpr const char* kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
-constexpr const char* kGeneratorContent = "HTML-Distill, see https://vorta.example/html-distill";
 
 struct VersionRow {
   const char* htmlName;
@@ -274,25 +273,6 @@ int AddXmlDeclaration(HtmlLexer* lexer, HtmlNode* root) {
   HtmlNode* pi = NewFirstChild(root, NodeProcIns);
   if (pi != nullptr) SetNodeSpan(lexer, pi, "xml version=\"1.0\"");
   return 0;
-}
-
-int AddGeneratorMeta(HtmlLexer* lexer, HtmlNode* root) {
-  HtmlNode* head = FindHeadElement(root);
-  if (head == nullptr) return 0;
-  for (const HtmlNode* c = head->content; c != nullptr; c = c->next) {
-    if (!IsTag(c, gTags.meta)) continue;
-    const HtmlAttrValue* name = FindNodeAttribute(c, "name");
-    const HtmlAttrValue* content = FindNodeAttribute(c, "content");
-    if (name != nullptr && name->value != nullptr && AsciiEqualNoCase(name->value, "generator") &&
-        content != nullptr && content->value != nullptr && AsciiStartsWithNoCase(content->value, "HTML-Distill"))
-      return 0;
-  }
-  HtmlNode* meta = MakeImpliedElement(lexer, "meta");
-  if (meta == nullptr) return 0;
-  AppendNodeAttribute(meta, "content", kGeneratorContent);
-  AppendNodeAttribute(meta, "name", "generator");
-  PrependChild(head, meta);
-  return 1;
 }
 
 }  // namespace vorta

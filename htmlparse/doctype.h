@@ -26,6 +26,5 @@ void SetXmlns(HtmlLexer* lexer, HtmlNode* root, const char* value);
 int ApplyXhtmlDocType(HtmlLexer* lexer, HtmlNode* root);
 int SettleDocType(HtmlLexer* lexer, HtmlNode* root);
 int AddXmlDeclaration(HtmlLexer* lexer, HtmlNode* root);
-int AddGeneratorMeta(HtmlLexer* lexer, HtmlNode* root);
 
 }  // namespace vorta

@@ -18,7 +18,7 @@ struct EntityDef {
 
 // The 252 entities of HTML 4.01 in the order of its three sets; "nbsp" has
 // the code of a space.
-std::span<const EntityDef> EntityTable();
+extern const std::span<const EntityDef> kEntityTable;
 
 constexpr std::uint32_t kEntityBuckets = 797;
 

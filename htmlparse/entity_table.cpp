@@ -97,7 +97,7 @@ const std::unordered_map<std::string, std::size_t>& NativeIndex() {
 
 }  // namespace
 
-std::span<const EntityDef> EntityTable() { return {kEntities, kEntityCount}; }
+const std::span<const EntityDef> kEntityTable{kEntities, kEntityCount};
 
 std::uint32_t EntityHash(std::string_view name) {
   std::uint32_t h = 0;

@@ -389,7 +389,6 @@ ElementParser FindTagParser(const HtmlNode* node) {
 TagDef* DefineNewEmptyTag(const char* name) { return DefineUserTag(name, 0x140001, ParseBlockElement); }
 TagDef* DefineNewInlineTag(const char* name) { return DefineUserTag(name, 0x140010, ParseBlockElement); }
 TagDef* DefineNewBlockTag(const char* name) { return DefineUserTag(name, 0x140008, ParseBlockElement); }
-TagDef* DefineNewPreTag(const char* name) { return DefineUserTag(name, 0x140008, ParsePreformatted); }
 
 bool IsKnownTagName(std::string_view name) {
   for (const TagRow& row : kTagRows)

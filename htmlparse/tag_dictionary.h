@@ -50,7 +50,6 @@ ElementParser FindTagParser(const HtmlNode* node);
 TagDef* DefineNewEmptyTag(const char* name);
 TagDef* DefineNewInlineTag(const char* name);
 TagDef* DefineNewBlockTag(const char* name);
-TagDef* DefineNewPreTag(const char* name);
 // A name of the static table (case-sensitive); works before start-up.
 bool IsKnownTagName(std::string_view name);
 

@@ -112,7 +112,7 @@ struct Chains {
     }
   }
   ~Chains() {
-    for (CssRule* r : rules) DeleteCssRule(r, css::kFreeObject);
+    for (CssRule* r : rules) delete r;
   }
 };
 

@@ -60,7 +60,6 @@ double ParseSeconds(const std::string& page) {
   const double took = CpuSeconds() - start;
   FreeNode(context->tree);
   FreeLexer(context->lexer);
-  DeInitCleaner();
   return s == 0 ? took : -1;
 }
 

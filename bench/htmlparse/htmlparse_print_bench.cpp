@@ -20,6 +20,7 @@
 #include "htmlparse/html_parse.h"
 #include "htmlparse/tree_printers.h"
 #include "tests/htmlparse/clean_support.h"
+#include "tests/support/cleaner_seams.h"
 
 namespace vorta {
 namespace {

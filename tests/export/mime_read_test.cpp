@@ -24,6 +24,7 @@
 #include "richtext/item/file_resource.h"
 #include "richtext/item/item_hooks.h"
 #include "tests/export/note_fixture.h"
+#include "tests/support/import_seams.h"
 #include "tests/support/run_command.h"
 
 namespace vorta {

@@ -119,7 +119,7 @@ class AnchorLinksTest : public test_support::ImportHandlersTest {
     NoteHandle doc = 0;
     EXPECT_EQ(NoteCreate(db_, &doc), st::kOk);
     Attach(doc, file);
-    const auto icon = BuiltinFileIcon();
+    const std::span<const std::uint8_t> icon(kBuiltinFileIcon);
     Attach(doc, "icon.gif", std::string_view(reinterpret_cast<const char*>(icon.data()), icon.size()));
     return Save(doc);
   }
@@ -389,14 +389,14 @@ TEST_F(AnchorLinksTest, ImageViewFile) {
   EXPECT_EQ(GetU16(segment->data, 8), 139);
   EXPECT_EQ(GetU16(segment->data, 10), 140);
   EXPECT_EQ(First(124, 1), nullptr);
-  const auto icon = BuiltinFileIcon();
+  const std::span<const std::uint8_t> icon(kBuiltinFileIcon);
   EXPECT_EQ(std::memcmp(segment->data + 12, icon.data(), icon.size()), 0);
   // The document is not touched without an image to replace.
   EXPECT_TRUE(c.imageNotesToDelete.empty());
 }
 
 TEST_F(AnchorLinksTest, BuiltinIconIsAGifThatDecodes) {
-  const auto icon = BuiltinFileIcon();
+  const std::span<const std::uint8_t> icon(kBuiltinFileIcon);
   ASSERT_EQ(icon.size(), 139u);
   EXPECT_EQ(std::memcmp(icon.data(), "GIF89a", 6), 0);
   EXPECT_EQ(GetU16(icon.data(), 6), 13);

@@ -117,7 +117,7 @@ TEST(CssStore, RoutingByFirstCondition) {
   CssRule* bare = NewCssRule();
   AddCssRule(store.get(), bare);  // no selector: ignored, still the caller's
   EXPECT_EQ(bare->next, nullptr);
-  DeleteCssRule(bare, css::kFreeObject);
+  delete bare;
   EXPECT_EQ(Tags(store->byId), std::vector<std::string>{"id"});
   EXPECT_EQ(Tags(store->byClass), std::vector<std::string>{"class"});
   EXPECT_EQ(Tags(store->byElement), std::vector<std::string>{"empty id"});
@@ -197,9 +197,6 @@ TEST(CssStore, Declarations) {
   EXPECT_EQ(r->declarations.size(), 20 + 4 * (css::kMaxDeclarationPiece + 1));
   SetRuleDeclarations(r.get(), "a: b");
   EXPECT_EQ(r->declarations.view(), "a: b");
-  DeleteCssRule(r.get(), 0);
-  EXPECT_EQ(r->declarations.view(), "");
-  EXPECT_EQ(r->selector, nullptr);
 }
 
 TEST(CssStore, DeletingReleasesEverything) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "htmlimport/current_elements.h"
+#include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/cleaner_tables.h"
 #include "htmlparse/tag_dictionary.h"
@@ -14,7 +15,7 @@ namespace {
 TEST(CurrentElementsTest, DeclaredWithTheirKindsBesideTheOwnTable) {
   InitCleaner(1);
   DeclareCurrentElements();
-  for (const DeclaredElement& e : CurrentElements()) {
+  for (const DeclaredElement& e : kCurrentElements) {
     SCOPED_TRACE(e.name);
     EXPECT_FALSE(IsKnownTagName(e.name));
     const TagDef* tag = FindTagDef(e.name);
@@ -24,7 +25,7 @@ TEST(CurrentElementsTest, DeclaredWithTheirKindsBesideTheOwnTable) {
     EXPECT_EQ((tag->model & ModelInline) != 0, e.kind != DeclaredKind::Block);
     EXPECT_EQ((tag->model & ModelEmpty) != 0, e.kind == DeclaredKind::Empty);
   }
-  DeInitCleaner();
+  BeginCleanerRun();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "richtext/records/chain/record_writer.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/richtext/records/record_fixture.h"
+#include "tests/support/import_seams.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta::testing {
@@ -42,7 +43,6 @@ class DriverTest : public RecordTest {
     FreeOperationState(op_);
     ImportChainFailAllocationAfter(0);
     BeginCleanerRun();
-    DeInitCleaner();
     RecordTest::TearDown();
   }
 

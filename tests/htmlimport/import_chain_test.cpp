@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_writer.h"
+#include "tests/support/import_seams.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta {

@@ -22,6 +22,7 @@
 #include "richtext/records/chain/record_writer.h"
 #include "script/error_table.h"
 #include "tests/foundation/data_store_fixture.h"
+#include "tests/support/import_seams.h"
 
 namespace vorta {
 namespace {

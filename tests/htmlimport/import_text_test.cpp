@@ -19,6 +19,7 @@
 #include "richtext/records/chain/font_list.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
+#include "tests/support/cleaner_seams.h"
 #include "tests/support/pool_statistics.h"
 #include "tests/support/run_command.h"
 

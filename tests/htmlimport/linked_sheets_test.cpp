@@ -14,6 +14,7 @@
 #include "htmlimport/node_queries.h"
 #include "tests/foundation/data_store_fixture.h"
 #include "tests/htmlparse/parse_support.h"
+#include "tests/support/import_seams.h"
 
 namespace vorta {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/store/note.h"
 #include "tests/foundation/data_store_fixture.h"
 #include "tests/htmlparse/parse_support.h"
+#include "tests/support/import_seams.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta::testing {

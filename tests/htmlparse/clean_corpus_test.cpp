@@ -14,6 +14,7 @@
 #include "htmlparse/tree_ops.h"
 #include "tests/htmlparse/clean_support.h"
 #include "tests/htmlparse/corpus_support.h"
+#include "tests/support/cleaner_seams.h"
 
 namespace vorta {
 namespace {

@@ -25,8 +25,8 @@ TEST(Entities, NamesOfCodes) {
   EXPECT_EQ(EntityName(160), nullptr);
   EXPECT_STREQ(EntityName(38), "amp");
   EXPECT_STREQ(EntityName(8482), "trade");
-  EXPECT_EQ(EntityTable().size(), 252u);
-  for (const EntityDef& e : EntityTable()) EXPECT_EQ(LookupEntity(e.name), &e) << e.name;
+  EXPECT_EQ(kEntityTable.size(), 252u);
+  for (const EntityDef& e : kEntityTable) EXPECT_EQ(LookupEntity(e.name), &e) << e.name;
 }
 
 TEST(Entities, PlatformCharactersFindTheirEntity) {

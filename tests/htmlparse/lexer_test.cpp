@@ -8,6 +8,7 @@
 #include "htmlparse/tag_dictionary.h"
 #include "tests/htmlparse/golden.h"
 #include "tests/htmlparse/parse_support.h"
+#include "tests/support/cleaner_seams.h"
 
 namespace vorta {
 namespace {
@@ -179,9 +180,9 @@ TEST(TagDictionary, RunDeclarationsGoTheTablesStay) {
   DefineNewBlockTag("section");
   DefineNewInlineTag("section");
   DefineNewBlockTag("b");
-  DefineNewPreTag("b");
+  DefineNewEmptyTag("b");
   EXPECT_EQ(FindTagDef("b"), bold);
-  EXPECT_EQ(bold->parser, FindTagDef("pre")->parser);
+  EXPECT_NE(bold->model & ModelEmpty, 0u);
   EXPECT_NE(FindTagDef("section"), nullptr);
   FreshCleaner();
   EXPECT_TRUE(CleanerTablesBuilt());

@@ -10,7 +10,6 @@
 namespace vorta {
 namespace {
 
-using test_support::Layout;
 using test_support::TextParse;
 
 struct TreeCase {
@@ -18,7 +17,6 @@ struct TreeCase {
   const char* input;
   void (*options)();
   bool xmlInput;
-  Layout layout;
   const char* expected;
 };
 
@@ -42,12 +40,6 @@ void Upper() {
   gCleanerOptions.upperCaseTags = 1;
   gCleanerOptions.upperCaseAttributes = 1;
 }
-void IndentAuto() {
-  gCleanerOptions.indent = 1;
-  gCleanerOptions.smartIndent = 1;
-}
-void HideEndTags() { gCleanerOptions.hideEndTags = 1; }
-void CleanOn() { gCleanerOptions.clean = 1; }
 void NoWrapSections() {
   gCleanerOptions.wrap = 10;
   gCleanerOptions.wrapSections = 0;
@@ -57,7 +49,7 @@ void NoWrapSections() {
 constexpr bool kHtml = false, kXml = true;
 
 const TreeCase kCases[] = {
-    {"xml mixed and element content", "<div><p>a <b>b</b></p><p>c</p></div>", Defaults, kHtml, Layout::Xml,
+    {"xml mixed and element content", "<div><p>a <b>b</b></p><p>c</p></div>", Defaults, kHtml,
      "<html>\n"
      "  <head>\n"
      "    <title>\n"
@@ -74,7 +66,7 @@ const TreeCase kCases[] = {
      "    </div>\n"
      "  </body>\n"
      "</html>\n"},
-    {"xml preserved element at indent 0", "<div><div><pre>a  b\n c</pre></div></div>", Defaults, kHtml, Layout::Xml,
+    {"xml preserved element at indent 0", "<div><div><pre>a  b\n c</pre></div></div>", Defaults, kHtml,
      "<html>\n"
      "  <head>\n"
      "    <title>\n"
@@ -92,7 +84,7 @@ const TreeCase kCases[] = {
      "    </div>\n"
      "  </body>\n"
      "</html>\n"},
-    {"xml long preserved line breaks at a space", "<div><pre>aaaa bbbb cccc dddd eeee ffff</pre></div>", Wrap20, kHtml, Layout::Xml,
+    {"xml long preserved line breaks at a space", "<div><pre>aaaa bbbb cccc dddd eeee ffff</pre></div>", Wrap20, kHtml,
      "<html>\n"
      "  <head>\n"
      "    <title>\n"
@@ -108,16 +100,20 @@ const TreeCase kCases[] = {
      "    </div>\n"
      "  </body>\n"
      "</html>\n"},
-    {"attribute without value in html", "<p title>x<input disabled></p>", Defaults, kHtml, Layout::Html,
+    {"attribute without value in html", "<p title>x<input disabled></p>", Defaults, kHtml,
      "<html>\n"
-     "<head>\n"
-     "<title></title>\n"
-     "</head>\n"
-     "<body>\n"
-     "<p title=\"\">x<input disabled></p>\n"
-     "</body>\n"
+     "  <head>\n"
+     "    <title>\n"
+     "    </title>\n"
+     "  </head>\n"
+     "\n"
+     "  <body>\n"
+     "    <p title=\"\">x\n"
+     "    <input disabled>\n"
+     "    </p>\n"
+     "  </body>\n"
      "</html>\n"},
-    {"attribute without value in xml output", "<p title>x<input disabled></p>", OutputXml, kHtml, Layout::Xml,
+    {"attribute without value in xml output", "<p title>x<input disabled></p>", OutputXml, kHtml,
      "<html>\n"
      "  <head>\n"
      "    <title>\n"
@@ -130,27 +126,32 @@ const TreeCase kCases[] = {
      "    </p>\n"
      "  </body>\n"
      "</html>\n"},
-    {"apostrophe strings break with a backslash", "<p onclick=\"alert('one two three four five six seven')\">x</p>", ScriptLiterals, kHtml, Layout::Html,
+    {"apostrophe strings break with a backslash", "<p onclick=\"alert('one two three four five six seven')\">x</p>", ScriptLiterals, kHtml,
      "<html>\n"
-     "<head>\n"
-     "<title></title>\n"
-     "</head>\n"
-     "<body>\n"
-     "<p onclick=\"alert('one two three four \\\n"
-     "five six seven')\">x</p>\n"
-     "</body>\n"
+     "  <head>\n"
+     "    <title>\n"
+     "    </title>\n"
+     "  </head>\n"
+     "\n"
+     "  <body>\n"
+     "    <p onclick=\"alert('one two three \\\n"
+     "    four five six seven')\">x</p>\n"
+     "  </body>\n"
      "</html>\n"},
-    {"wrapped value outside strings", "<p title=\"one two three four five six seven eight\">x</p>", WrapAttributes, kHtml, Layout::Html,
+    {"wrapped value outside strings", "<p title=\"one two three four five six seven eight\">x</p>", WrapAttributes, kHtml,
      "<html>\n"
-     "<head>\n"
-     "<title></title>\n"
-     "</head>\n"
-     "<body>\n"
-     "<p title=\"one two three four \n"
-     "five six seven eight\">x</p>\n"
-     "</body>\n"
+     "  <head>\n"
+     "    <title>\n"
+     "    </title>\n"
+     "  </head>\n"
+     "\n"
+     "  <body>\n"
+     "    <p title=\"one two three \n"
+     "    four five six seven\n"
+     "    eight\">x</p>\n"
+     "  </body>\n"
      "</html>\n"},
-    {"server script value unescaped", "<a href=\"<%= a < b & c %>\">x</a>", Defaults, kHtml, Layout::Xml,
+    {"server script value unescaped", "<a href=\"<%= a < b & c %>\">x</a>", Defaults, kHtml,
      "<html>\n"
      "  <head>\n"
      "    <title>\n"
@@ -161,7 +162,7 @@ const TreeCase kCases[] = {
      "    <a href=\"<%= a < b & c %>\">x</a>\n"
      "  </body>\n"
      "</html>\n"},
-    {"php value unescaped", "<a href=\"<?php echo 1<2 ?>\">x</a>", Defaults, kHtml, Layout::Xml,
+    {"php value unescaped", "<a href=\"<?php echo 1<2 ?>\">x</a>", Defaults, kHtml,
      "<html>\n"
      "  <head>\n"
      "    <title>\n"
@@ -172,7 +173,7 @@ const TreeCase kCases[] = {
      "    <a href=\"<?php echo 1<2 ?>\">x</a>\n"
      "  </body>\n"
      "</html>\n"},
-    {"ordinary value escaped", "<a href=\"a<b&c\" title='say \"hi\"'>x</a>", Defaults, kHtml, Layout::Xml,
+    {"ordinary value escaped", "<a href=\"a<b&c\" title='say \"hi\"'>x</a>", Defaults, kHtml,
      "<html>\n"
      "  <head>\n"
      "    <title>\n"
@@ -183,13 +184,13 @@ const TreeCase kCases[] = {
      "    <a href=\"a&lt;b&amp;c\" title='say \"hi\"'>x</a>\n"
      "  </body>\n"
      "</html>\n"},
-    {"processing instruction ending in a question mark", "<?xml-stylesheet href=\"a\"?><r>x</r>", InputXml, kXml, Layout::Xml,
+    {"processing instruction ending in a question mark", "<?xml-stylesheet href=\"a\"?><r>x</r>", InputXml, kXml,
      "<?xml-stylesheet href=\"a\"?>\n"
      "<r>x</r>\n"},
-    {"processing instruction without one", "<r><?target data ?>x</r>", InputXml, kXml, Layout::Xml,
+    {"processing instruction without one", "<r><?target data ?>x</r>", InputXml, kXml,
      "<r><?target data ?>\n"
      "x</r>\n"},
-    {"one added xml:space", "<pre class=a id=b title=c>x</pre>", XmlSpace, kHtml, Layout::Xml,
+    {"one added xml:space", "<pre class=a id=b title=c>x</pre>", XmlSpace, kHtml,
      "<html>\n"
      "  <head>\n"
      "    <title>\n"
@@ -202,114 +203,47 @@ const TreeCase kCases[] = {
      "</pre>\n"
      "  </body>\n"
      "</html>\n"},
-    {"xml:space given keeps its own", "<r><t xml:space=\"preserve\" a=\"1\">x  y</t></r>", XmlSpace, kXml, Layout::Xml,
+    {"xml:space given keeps its own", "<r><t xml:space=\"preserve\" a=\"1\">x  y</t></r>", XmlSpace, kXml,
      "<r>\n"
      "<t xml:space=\"preserve\" a=\"1\">\n"
      "x  y\n"
      "</t>\n"
      "</r>\n"},
-    {"comment and cdata", "<r><!-- c < d --><![CDATA[a < b & c]]></r>", InputXml, kXml, Layout::Xml,
+    {"comment and cdata", "<r><!-- c < d --><![CDATA[a < b & c]]></r>", InputXml, kXml,
      "<r>\n"
      "<!-- c < d -->\n"
      "  <![CDATA[a < b & c]]>\n"
      "</r>\n"},
-    {"upper-case names", "<p class=a>x<br></p>", Upper, kHtml, Layout::Html,
+    {"upper-case names", "<p class=a>x<br></p>", Upper, kHtml,
      "<HTML>\n"
-     "<HEAD>\n"
-     "<TITLE></TITLE>\n"
-     "</HEAD>\n"
-     "<BODY>\n"
-     "<P CLASS=\"a\">x<BR>\n"
-     "</P>\n"
-     "</BODY>\n"
+     "  <HEAD>\n"
+     "    <TITLE>\n"
+     "    </TITLE>\n"
+     "  </HEAD>\n"
+     "\n"
+     "  <BODY>\n"
+     "    <P CLASS=\"a\">x\n"
+     "    <BR>\n"
+     "    </P>\n"
+     "  </BODY>\n"
      "</HTML>\n"},
-    {"xhtml empty elements", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>a<br>b</p><hr></body></html>", Defaults, kHtml, Layout::Html,
+    {"xhtml empty elements", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>a<br>b</p><hr></body></html>", Defaults, kHtml,
      "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
-     "<head>\n"
-     "<title></title>\n"
-     "</head>\n"
-     "<body>\n"
-     "<p>a<br />\n"
-     "b</p>\n"
-     "\n"
-     "<hr />\n"
-     "</body>\n"
-     "</html>\n"},
-    {"html layout", "<!DOCTYPE html><html><head><title>t</title></head><body><h1>h</h1><p>a<br>b</p><ul><li>i</li></ul><pre> x  y</pre></body></html>", Defaults, kHtml, Layout::Html,
-     "<!DOCTYPE html>\n"
-     "<html>\n"
-     "<head>\n"
-     "<title>t</title>\n"
-     "</head>\n"
-     "<body>\n"
-     "<h1>h</h1>\n"
-     "\n"
-     "<p>a<br>\n"
-     "b</p>\n"
-     "\n"
-     "<ul>\n"
-     "<li>i</li>\n"
-     "</ul>\n"
-     "\n"
-     "<pre>\n"
-     "x  y\n"
-     "</pre>\n"
-     "</body>\n"
-     "</html>\n"},
-    {"html smart indent", "<body><div><p>a</p><table><tr><td>c</td></tr></table></div></body>", IndentAuto, kHtml, Layout::Html,
-     "<html>\n"
      "  <head>\n"
-     "    <title></title>\n"
+     "    <title>\n"
+     "    </title>\n"
      "  </head>\n"
      "\n"
      "  <body>\n"
-     "    <div>\n"
-     "      <p>a</p>\n"
+     "    <p>a\n"
+     "    <br />\n"
      "\n"
-     "      <table>\n"
-     "        <tr>\n"
-     "          <td>c</td>\n"
-     "        </tr>\n"
-     "      </table>\n"
-     "    </div>\n"
+     "    b</p>\n"
+     "\n"
+     "    <hr />\n"
      "  </body>\n"
      "</html>\n"},
-    {"html hidden end tags", "<body><p>a</p><p>b</p><ul><li>c</li></ul></body>", HideEndTags, kHtml, Layout::Html,
-     "<title></title>\n"
-     "\n"
-     "<p>a\n"
-     "<p>b\n"
-     "<ul>\n"
-     "<li>c\n"
-     "</ul>\n"
-     "\n"
-     "\n"},
-    {"html clean font and nobr", "<body><p><font color=red>a</font> <nobr>b c</nobr>d<wbr>e</p></body>", CleanOn, kHtml, Layout::Html,
-     "<html>\n"
-     "<head>\n"
-     "<title></title>\n"
-     "</head>\n"
-     "<body>\n"
-     "<p>a b&nbsp;cd e</p>\n"
-     "</body>\n"
-     "</html>\n"},
-    {"script content unescaped", "<head><script>if (a < b && c) x();</script><style>p > b {}</style></head>", Defaults, kHtml, Layout::Html,
-     "<html>\n"
-     "<head>\n"
-     "<script type=\"text/javascript\">\n"
-     "if (a < b && c) x();\n"
-     "</script>\n"
-     "\n"
-     "<style type=\"text/css\">\n"
-     "p > b {}\n"
-     "</style>\n"
-     "\n"
-     "<title></title>\n"
-     "</head>\n"
-     "<body>\n"
-     "</body>\n"
-     "</html>\n"},
-    {"sections with wrapping off", "<p>aaaa <% bbbb cccc dddd %> eeee</p>", NoWrapSections, kHtml, Layout::Xml,
+    {"sections with wrapping off", "<p>aaaa <% bbbb cccc dddd %> eeee</p>", NoWrapSections, kHtml,
      "<html>\n"
      "  <head>\n"
      "    <title>\n"
@@ -336,7 +270,7 @@ TEST_P(TreeRows, PrintsAsExpected) {
   row.options();
   TextParse p(row.input, row.xmlInput);
   ASSERT_EQ(p.status, 0);
-  EXPECT_EQ(test_support::Printed(p.parse, row.layout), row.expected);
+  EXPECT_EQ(test_support::Printed(p.parse), row.expected);
   test_support::FreshCleaner();
 }
 
@@ -353,15 +287,13 @@ TEST(TreePrinters, DeepAndWidePagesOnASmallStack) {
       test_support::FreshCleaner();
       TextParse p(*page, xml);
       ASSERT_EQ(p.status, 0);
-      std::string xmlOut, htmlOut;
+      std::string xmlOut;
       ASSERT_TRUE(test_support::OnSmallStack([&] {
         // Past the depth bound the rest are siblings at the deepest indent.
-        xmlOut = test_support::Printed(p.parse, Layout::Xml, 1u << 26);
-        htmlOut = test_support::Printed(p.parse, Layout::Html, 1u << 26);
+        xmlOut = test_support::Printed(p.parse, 1u << 26);
       }));
       const char* word = page == &deep ? "x" : "y";
       EXPECT_NE(xmlOut.find(word), std::string::npos) << "xml input " << xml << ": " << xmlOut.substr(0, 300);
-      EXPECT_NE(htmlOut.find(word), std::string::npos) << "xml input " << xml;
     }
   }
   test_support::FreshCleaner();

@@ -137,8 +137,6 @@ TEST(DocType, SettledAndXhtmlDocTypes) {
   EXPECT_STREQ(FindNodeAttribute(FindHtmlElement(p.parse.root), "xmlns")->value, "http://www.w3.org/1999/xhtml");
   EXPECT_EQ(AddXmlDeclaration(p.parse.lexer, p.parse.root), 0);
   EXPECT_EQ(AddXmlDeclaration(p.parse.lexer, p.parse.root), 1);
-  EXPECT_EQ(AddGeneratorMeta(p.parse.lexer, p.parse.root), 1);
-  EXPECT_EQ(AddGeneratorMeta(p.parse.lexer, p.parse.root), 0);
   EXPECT_TRUE(VerifyTreeLinks(p.parse.root));
 }
 

@@ -11,6 +11,7 @@
 #include "htmlparse/tree_ops.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/parse_support.h"
+#include "tests/support/cleaner_seams.h"
 
 namespace vorta {
 namespace {
@@ -102,17 +103,6 @@ TEST(Robustness, EveryAllocationFailureGives263) {
     EXPECT_EQ(p.status, 263) << "allocation " << n;
     EXPECT_EQ(p.parse.root, nullptr);
   }
-  FreshCleaner();
-}
-
-TEST(Robustness, DictionariesOutliveDeInitWhileALexerLives) {
-  FreshCleaner();
-  auto* p = new test_support::TextParse("<p>x</p>");
-  DeInitCleaner();
-  EXPECT_TRUE(CleanerTablesBuilt());
-  EXPECT_EQ(p->parse.root->content->tag, gTags.html);
-  delete p;
-  EXPECT_FALSE(CleanerTablesBuilt());
   FreshCleaner();
 }
 

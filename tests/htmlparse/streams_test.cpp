@@ -10,6 +10,7 @@
 #include "htmlparse/cleaner_output.h"
 #include "richtext/records/chain/record_chain.h"
 #include "tests/htmlparse/parse_support.h"
+#include "tests/support/cleaner_seams.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_store.h"
 

@@ -22,6 +22,7 @@
 #include "richtext/records/para/unid_text.h"
 #include "script/json_services.h"
 #include "tests/json/json_fixture.h"
+#include "tests/support/import_seams.h"
 
 namespace vorta {
 namespace {
