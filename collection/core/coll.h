@@ -51,6 +51,9 @@ class KeldoCollection : public SessionBoundObject {
 
   Status status = 0;
   std::uint16_t errorCode = 0;
+  // The character set the last data export wrote its text in; 0: the
+  // platform's.
+  std::uint16_t exportCharset = 0;
   std::uint32_t count = 0;
   std::uint32_t maxToAdd = kNoLimit;
   std::uint32_t skipInitial = 0;

@@ -19,6 +19,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "platform/text/converter.h"
 #include "richtext/chunk/chunk_props.h"
 #include "richtext/item/rtitem.h"
 #include "script/arg_slots.h"
@@ -93,6 +94,25 @@ const char* RequiredFileName(KeldoCollection* c, LsxMethodCall* call) {
 void SetTextResult(KeldoCollection* c, LsxMethodCall* call, const char* text, std::size_t length) {
   const std::string host = TranslatedCopy(c->session(), text, length, true);
   SetStringResult(c->session(), call, host.data(), static_cast<std::uint32_t>(host.size()));
+}
+
+// An export's text back to the script: text the run wrote in another set
+// (JSON and XML are UTF-8) is brought into the platform's set first, so
+// that it is translated once, not read as platform text.
+void SetExportTextResult(KeldoCollection* c, LsxMethodCall* call, const char* text, std::size_t length) {
+  CharsetConverter converter;
+  if (c->exportCharset == 0 || CharsetConverterOpen(c->exportCharset, &converter) != 0) {
+    SetTextResult(c, call, text, length);
+    return;
+  }
+  // A character takes at most three platform bytes for each byte it has.
+  std::string platform(length * 3 + 4, '\0');
+  auto size = static_cast<std::uint32_t>(platform.size());
+  const Status status =
+      CharsetConvert(converter, kConvToPlatform, text, static_cast<std::uint32_t>(length), platform.data(), &size);
+  CharsetConverterFree(&converter);
+  if (status != 0) SetTextResult(c, call, text, length);
+  else SetTextResult(c, call, platform.data(), size);
 }
 
 // --- exports to files ---------------------------------------------------
@@ -213,8 +233,9 @@ void GenerateData(KeldoCollection* c, LsxMethodCall* call, DataTextExport engine
   OutputBlock block(c);
   if (block.data() == nullptr) return;
   c->status = 0;
+  c->exportCharset = 0;
   engine(c, kXhtml, items, linked, o.text, o.length, block.data(), 0, nullptr);
-  SetTextResult(c, call, block.data(), BlockTextLength(block.data()));
+  SetExportTextResult(c, call, block.data(), BlockTextLength(block.data()));
 }
 
 void GenerateCSV(KeldoCollection* c, LsxMethodCall* call) { GenerateData(c, call, &GenerateCollectionCsv); }

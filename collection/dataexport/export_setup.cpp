@@ -147,6 +147,8 @@ void ChooseOutputCharset(ExportRun& run) {
   else if ((run.mode & (export_mode::kXml | export_mode::kViewTable)) != 0)
     // What the XML declaration and the view table's meta element name.
     MakeOutputConverter(run, kCharsetUtf8Id);
+  const CharsetConverter* converter = run.session->state->outputConverter;
+  run.collection->exportCharset = converter != nullptr && converter->valid() ? run.outputCharset : 0;
   run.addBom = (run.mode & export_mode::kCsv) != 0 && run.outputCharset == kCharsetUtf8Id;
   if ((run.mode & export_mode::kCsv) != 0) run.addBom = RunOptionYesNo(run, "AddBOM=", run.addBom);
 }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/run_command.h"
@@ -105,6 +106,38 @@ TEST_F(IntlExportsTest, EveryExportGivesEveryTextBack) {
     EXPECT_EQ(test_support::RunCommand("unzip -tq '" + path + "'", &out), 0) << epub << "\n" << out;
     EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(path), &out), 0) << epub << "\n" << out;
   }
+}
+
+// The Generate methods hand their text to the script: JSON and XML (UTF-8)
+// and CSV in the platform's set or in UTF-8 each give the Subject back as
+// it was stored, not its UTF-8 bytes read as platform text.
+TEST_F(IntlExportsTest, GeneratedTextsGiveTheTextBack) {
+  const std::string subject = "Grüße Καλημέρα Привет 你好 مرحبا 🎉";
+  ASSERT_EQ(Run("generate.json", R"({"steps": [
+    {"document": {"db": "gen.nsf", "create": true, "items": {"Subject": ")" + subject + R"("}}, "as": "doc"},
+    {"save": "doc"},
+    {"create": "KeldoCollection", "as": "coll"},
+    {"call": "coll.AddByFormula", "args": ["", "gen.nsf", "SELECT @All"]},
+    {"call": "coll.GenerateCSV", "args": ["Subject", ""], "as": "csv"},
+    {"print": ["CSV:", "$csv"]},
+    {"call": "coll.GenerateCSV", "args": ["Subject", "Charset=UTF-8"], "as": "utf8"},
+    {"print": ["UTF8:", "$utf8"]},
+    {"call": "coll.GenerateJSON", "args": ["Subject", ""], "as": "json"},
+    {"print": ["JSON:", "$json"]},
+    {"call": "coll.GenerateXML", "args": ["Subject", ""], "as": "xml"},
+    {"print": ["XML:", "$xml"]}]})"),
+            0)
+      << err_.str() << out_.str();
+  const std::string out = out_.str();
+  const char* const labels[] = {"CSV: ", "UTF8: ", "JSON: ", "XML: "};
+  for (std::size_t i = 0; i < std::size(labels); ++i) {
+    const std::size_t at = out.find(labels[i]);
+    ASSERT_NE(at, std::string::npos) << labels[i] << "\n" << out;
+    const std::size_t end = i + 1 < std::size(labels) ? out.find(labels[i + 1], at) : out.size();
+    EXPECT_NE(out.substr(at, end - at).find(subject), std::string::npos) << labels[i] << "\n" << out;
+  }
+  EXPECT_NE(out.find("\"Subject\":\"" + subject + "\""), std::string::npos) << out;
+  EXPECT_NE(out.find("<Subject>" + subject + "</Subject>"), std::string::npos) << out;
 }
 
 }  // namespace
