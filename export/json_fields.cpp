@@ -2,6 +2,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "foundation/base/options.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
@@ -49,14 +51,28 @@ std::string Readable(std::string_view name) {
   return out.substr(0, kReadableMax);
 }
 
-std::string Cut(const char* text) { return std::string(text).substr(0, kTextMax); }
+// At most kTextMax bytes, never inside a character.
+std::string Cut(const char* text) {
+  std::string_view whole(text);
+  std::size_t n = std::min(whole.size(), kTextMax);
+  while (n > 0 && n < whole.size() && (static_cast<unsigned char>(whole[n]) & 0xC0) == 0x80) --n;
+  return std::string(whole.substr(0, n));
+}
+
+// The JSON's texts are UTF-8; names and labels go into the item in the
+// platform's set, as every other text of the item.
+bool InPlatformSet(FieldDescription* out) {
+  out->name = ToPlatform(out->name);
+  out->label = ToPlatform(out->label);
+  return !out->name.empty();
+}
 
 // The label and field a child describes; false for a child to skip.
 bool Describe(const cJSON* child, FieldDescription* out) {
   if (cJSON_IsString(child)) {
     out->name = Cut(child->valuestring);
     out->label = Readable(out->name);
-    return !out->name.empty();
+    return InPlatformSet(out);
   }
   if (!cJSON_IsObject(child)) return false;
   const cJSON* name = cJSON_GetObjectItem(child, "FieldName");
@@ -64,7 +80,7 @@ bool Describe(const cJSON* child, FieldDescription* out) {
   out->name = Cut(name->valuestring);
   const cJSON* text = cJSON_GetObjectItem(child, "Text");
   out->label = cJSON_IsString(text) ? Cut(text->valuestring) : Readable(out->name);
-  return !out->name.empty();
+  return InPlatformSet(out);
 }
 
 Layout TableLayout(const char* properties) {

@@ -201,5 +201,19 @@ TEST_F(LosslessCallsTest, JsonRecordValuesAreLaidOutWhole) {
   EXPECT_NE(Between("TEXT").find("Αθήνα"), std::string::npos);
 }
 
+// The labels an item's fields get from JSON, made from a field name or
+// given as its text, keep their characters.
+TEST_F(LosslessCallsTest, JsonFieldLabelsKeepTheirCharacters) {
+  ASSERT_EQ(Run("labels.json", Script(R"(  {"call": "item.AppendFieldsWithJSON", "args": [)" +
+                                      JsonString(R"(["Straße_Grüße", {"FieldName": "Post", "Text": "Е-почта 北京 🎉"}])") +
+                                      R"(, ""]},
+  {"call": "item.GetAsText", "as": "text"},
+  {"print": ["BEGIN TEXT"]}, {"print": ["$text"]}, {"print": ["END TEXT"]})")),
+            0)
+      << err_.str();
+  EXPECT_NE(Between("TEXT").find("Straße Grüße: "), std::string::npos) << Between("TEXT");
+  EXPECT_NE(Between("TEXT").find("Е-почта 北京 🎉:"), std::string::npos) << Between("TEXT");
+}
+
 }  // namespace
 }  // namespace vorta
