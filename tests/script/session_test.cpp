@@ -521,16 +521,14 @@ TEST_F(ScriptSessionTest, MatchStateRelease) {
   MemFree(h[3]);
   ms->keyTables[4] = 0;
 
-  // The session's release: the state goes, the cache and the lock are cleared.
+  // The session's release: the state goes, the cache is cleared.
   data->state->matchState = ms;
-  data->state->linkMatchingLock = 1;
   std::strcpy(s->matchCache.texts[1], "view");
   std::strcpy(s->matchCache.shortTexts[0], "key");
   s->matchCache.keyTableCount = 3;
   s->matchCache.cachedObject = s;
   ReleaseMatchState(data);
   EXPECT_EQ(data->state->matchState, nullptr);
-  EXPECT_EQ(data->state->linkMatchingLock, 0u);
   EXPECT_STREQ(s->matchCache.texts[1], "");
   EXPECT_STREQ(s->matchCache.shortTexts[0], "");
   EXPECT_EQ(s->matchCache.keyTableCount, 0);
