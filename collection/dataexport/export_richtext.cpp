@@ -162,14 +162,15 @@ bool CsvCellLimited(const ExportRun& run) {
 }
 
 // GenerateChunkHTML over the item's whole text or a chunk of it; the
-// returned block is the value candidate. A CSV cell under its size limit
-// comes back as a block, so the limit holds whatever the destination.
+// returned block is the value candidate. A CSV cell always comes back as a
+// block: the value writer quotes it and doubles its quotes, and its size
+// limit holds whatever the destination.
 char* Render(ExportRun& run, KeldoRTItem* item, const char* definition, const char* format, bool captured) {
   if (item->defaultChunk == nullptr) return nullptr;
-  std::FILE* file = captured || CsvCellLimited(run) ? nullptr : run.outputFile;
-  if (file != nullptr && (IsJsonRun(run) || IsCsvRun(run))) {
-    // The renderer writes the value's text into the file; its string or
-    // cell opens here (the value's end closes it).
+  std::FILE* file = captured || IsCsvRun(run) ? nullptr : run.outputFile;
+  if (file != nullptr && IsJsonRun(run)) {
+    // The renderer writes the value's text into the file; its string
+    // opens here (the value's end closes it).
     AppendOutput(run, "\"");
     FlushPending(run);
   }
@@ -355,7 +356,8 @@ RichTextOutcome ConvertRichTextField(ExportRun& run) {
     WriteValueStage(run, v.text.substr(0, kExportValueCapacity), ValueStageEntry::kShort, false);
     return RichTextOutcome::kValue;
   }
-  f.value.assign(v.text.substr(0, kExportValueCapacity));
+  // A file takes a CSV cell of any length (the writer writes it in pieces).
+  f.value.assign(IsCsvRun(run) && run.outputFile != nullptr ? v.text : v.text.substr(0, kExportValueCapacity));
   f.valueNeedsQuotes = v.needsQuotes;
   if (CsvCellLimited(run) && run.workPath[0] == '\0' && f.value.size() > kExportCsvCellLimit) {
     // The cell stops at its limit, on a whole character; the field's end

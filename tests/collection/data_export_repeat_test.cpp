@@ -32,6 +32,7 @@
 #include "platform/store/attach.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/text/xlate.h"
 #include "render/install.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/engine.h"
@@ -503,6 +504,49 @@ TEST_F(DataExportRepeat, ALongRichTextCellKeepsTheCsvLimit) {
     EXPECT_EQ(c_->errorCode, k.error);
     std::istringstream lines(rows);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 32667u + 10u);
+  }
+}
+
+// A rendered body is one CSV field whatever the limit and the destination:
+// opened and closed once, its quotes doubled, read back whole.
+TEST_F(DataExportRepeat, ARichTextCellIsOneCsvFieldWithOrWithoutItsLimit) {
+  const std::string text = "Er sagt \"Grüße\", Ελλάδα, Россия, 中文, مرحبا 😀 ";
+  std::string longer;
+  while (longer.size() < 70000) longer += text;
+  AddRich({{"Subject", "kurz"}}, [&](KeldoRTChunk* c) { Text(c, ToPlatform(text)); });
+  AddRich({{"Subject", "lang"}}, [&](KeldoRTChunk* c) { Text(c, ToPlatform(longer)); });
+  // Per row: the short cell as it reads back, the long one's length.
+  const std::string script =
+      "import csv,sys\n"
+      "csv.field_size_limit(10**7)\n"
+      "for r in csv.reader(open(sys.argv[1],newline='',encoding='utf-8')):\n"
+      "  assert len(r)==2 and r[1].startswith('<div>'), r\n"
+      "  print(r[1] if r[0]=='kurz' else len(r[1]))\n";
+  const struct {
+    const char* options;
+    const char* file;
+    bool whole;
+  } cases[] = {{"", nullptr, false}, {"", "limited.csv", false},
+               {"CSVFieldSizeLimit=No", nullptr, false}, {"CSVFieldSizeLimit=No", "whole.csv", true}};
+  std::string first;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.options) + (k.file != nullptr ? " to a file" : " to the buffer"));
+    const std::string out = Run(export_mode::kCsv, k.options, "Subject, Body", k.file);
+    std::string rows;
+    ASSERT_EQ(Python(script, out, &rows), 0) << rows << out.substr(0, 400);
+    std::istringstream lines(rows);
+    std::string cell, length;
+    std::getline(lines, cell);
+    std::getline(lines, length);
+    EXPECT_EQ(cell.find("<div><span style=\"font-size:10pt"), 0u) << cell;
+    EXPECT_NE(cell.find("Er sagt &quot;Gr&uuml;&szlig;e&quot;, &Epsilon;"), std::string::npos) << cell;
+    EXPECT_NE(cell.find("&#128512;"), std::string::npos) << cell;
+    EXPECT_EQ(cell.substr(cell.size() - 6), "</div>") << cell;
+    if (first.empty()) first = cell;
+    EXPECT_EQ(cell, first);
+    // Only a file without the limit takes the long cell whole.
+    EXPECT_EQ(std::stoul(length) > longer.size(), k.whole) << length;
+    EXPECT_EQ(c_->errorCode, 0);
   }
 }
 
