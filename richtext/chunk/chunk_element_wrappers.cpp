@@ -254,8 +254,9 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
   // A type that names no kind of hotspot would add nothing: it is refused.
   if (kinds.kind == 0 || HotspotRefused(chunk, kinds, &message)) {
     LogMessage(kHotspotArgumentMessage);
-    LsxRaiseError(chunk, script_error::kArgumentInvalid);
     if (message != nullptr) LogMessage(message);
+    NoteHotspotRefusal(session, type, kinds, message);
+    chunk->errorCode = script_error::kArgumentInvalid;
     ReleaseChunkArgs(chunk, 1, 1);
     return chunk->status;
   }
@@ -271,7 +272,7 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
   if (filled != 0) {
     if (filled != lib::kMissing) {
       LogPlatformStatus(session, filled);
-      LsxRaiseError(chunk, script_error::kArgumentInvalid);
+      chunk->errorCode = script_error::kArgumentInvalid;
     }
     ReleaseChunkArgs(chunk, 1, 2);
     return chunk->status;

@@ -104,6 +104,9 @@ HotspotKinds HotspotKindsOf(const char* type, bool scriptWords);
 // Whether the kinds are refused on the chunk's item; `message` gets the
 // refusal's own message (null for a refused value kind of a pop-up).
 bool HotspotRefused(const KeldoRTChunk* chunk, HotspotKinds kinds, const char** message);
+// Names the type and why it is refused (no kind named, or the refusal and
+// its message) as the detail of the method's error.
+void NoteHotspotRefusal(KeldoSession* session, const char* type, HotspotKinds kinds, const char* message);
 // The value into the conversion buffer as the hotspot builder reads it: a
 // compiled formula, the Click module of a script, or the bytes. No value
 // empties the buffer. 0; lib::kMissing for a formula that compiles to

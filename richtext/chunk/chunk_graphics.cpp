@@ -14,6 +14,7 @@
 #include "platform/store/attach.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/chunk/chunk_ops.h"
@@ -143,6 +144,20 @@ bool HotspotRefused(const KeldoRTChunk* chunk, HotspotKinds kinds, const char** 
   return *message != nullptr;
 }
 
+void NoteHotspotRefusal(KeldoSession* session, const char* type, HotspotKinds kinds, const char* message) {
+  constexpr std::string_view kPrefix = "Vorta: ";
+  std::string reason;
+  if (kinds.kind == 0) {
+    reason = "the type names no kind of hotspot (Action, Button, Popup, MouseOver, ComputedText, Subform, FileUpload)";
+  } else if (message != nullptr) {
+    reason = message;
+    if (reason.starts_with(kPrefix)) reason.erase(0, kPrefix.size());
+  } else {
+    reason = "a pop-up or mouse-over hotspot takes a formula or text, not a script";
+  }
+  NoteFailure(session, FromPlatform(type != nullptr ? type : ""), reason);
+}
+
 Status FillHotspotValue(KeldoSession* session, std::uint32_t valueKind, const char* value, std::uint16_t length) {
   // No value is an empty one: what an earlier operation left in the buffer
   // is never taken for this hotspot's value.
@@ -222,6 +237,7 @@ Status KeldoRTChunk::AppendHotspot(KeldoRTChunk* chunk, const char* type, const 
   if (HotspotRefused(chunk, kinds, &message)) {
     chunk->errorCode = script_error::kArgumentInvalid;
     LogMessage(message != nullptr ? message : kHotspotArgumentMessage);
+    NoteHotspotRefusal(session, type, kinds, message);
     return lib::kMissing;
   }
   const Status filled = FillHotspotValue(session, kinds.valueKind, value, valueLength);

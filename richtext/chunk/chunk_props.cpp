@@ -11,6 +11,7 @@
 #include "foundation/base/text.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "platform/text/xlate.h"
 #include "foundation/elements/colors.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_session.h"
@@ -72,7 +73,15 @@ Status CompileIntoConversion(KeldoSession* session, const char* text, std::uint1
   MemOwner compiled;
   std::uint16_t compiledLength = 0;
   Status status = FormulaCompile(text != nullptr ? text : "", length, nullptr, compiled.out(), &compiledLength, nullptr);
-  if (status != 0) return status;
+  if (status != 0) {
+    // Every method that refuses the text for it names the text (as the
+    // script wrote it) and why.
+    const std::string_view formula =
+        text == nullptr ? std::string_view() : length != 0 ? std::string_view(text, length) : std::string_view(text);
+    NoteFailure(session, FromPlatform(formula),
+                "the formula does not compile: " + std::string(StatusTextView(status & 0x3FFF)));
+    return status;
+  }
   MemLockGuard lock(compiled.get());
   if (lock.get() == nullptr) return st::kNoMemory;
   return SetConversionBytes(session, lock.get(), compiledLength) ? 0 : st::kTooLarge;

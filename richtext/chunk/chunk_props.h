@@ -45,7 +45,8 @@ bool ReadsTrue(const char* text);
 void DecompileConversionFormula(KeldoSession* session);
 
 // Compiles `length` bytes of formula text into the conversion buffer; the
-// platform's status on failure (the buffer is then left as it was).
+// platform's status on failure (the buffer is then left as it was, and the
+// text and the reason are noted as the detail of the method's error).
 Status CompileIntoConversion(KeldoSession* session, const char* text, std::uint16_t length);
 
 // In-place translation with the session's handle (`capacity` is the room

@@ -10,6 +10,7 @@
 #include "foundation/base/session_channels.h"
 #include "foundation/base/text.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -117,7 +118,10 @@ Status KeldoRTChunk::SetImageHotspot(KeldoRTChunk* chunk, const char* type, cons
     return answer;
   };
   const std::uint32_t kind = CodeKind(type);
-  if (kind == 0) return done(lib::kInvalid);
+  if (kind == 0) {
+    NoteFailure(session, FromPlatform(type), "an image hotspot's code is FORMULA, LOTUSSCRIPT or JAVASCRIPT");
+    return done(lib::kInvalid);
+  }
   handOver->hotspotValueKind = kind;
   if (code != nullptr) {
     const Status prepared = PrepareHotspotCode(session, handOver, kind, code, codeLength);

@@ -294,16 +294,31 @@ TEST_F(RenderCorpusTest, CallsThatCannotWorkFail) {
     {"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]},
     {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "picture"},
     {"call": "picture.SetImageHotspot", "args": ["URL", "https://example.org/", "", "0,0,10,10"], "error": 20017},
+    {"call": "picture.SetImageHotspot", "args": ["Link", "https://example.org/", "", "0,0,10,10"], "error": 20017},
+    {"call": "picture.SetImageHotspot", "args": ["Formula", "@Text(\"Größe\"", "", "0,0,10,10"], "error": 20017},
     {"call": "picture.SetImageHotspot", "args": ["Formula", "@Command([FileSave])", "", "0,0,10,10"]},
     {"comment": "A pop-up's value is a formula unless its type names another kind."},
-    {"call": "all.AppendHotspot", "args": ["Popup", "Not a formula", "", "Tip"], "error": 20017},
+    {"call": "all.AppendHotspot", "args": ["Popup", "Nicht eine Formel", "", "Tip"], "error": 20017},
     {"call": "all.AppendHotspot", "args": ["Popup Text", "Shown on hover", "", "Tip"]},
+    {"call": "all.AppendHotspot", "args": ["Popup JavaScript", "alert(1)", "", "Tip"], "error": 20017},
+    {"call": "all.AppendHotspot", "args": ["Subform", "Kopf", "", "Tip"], "error": 20017},
     {"comment": "A type that names no kind of hotspot adds nothing and says so."},
     {"call": "all.AppendHotspot", "args": ["Computed Text", "@Text(1 + 2)"], "error": 20017},
     {"call": "all.GenerateHTML", "args": ["", "HTML", ""], "as": "html"},
     {"print": ["BEGIN HTML"]}, {"print": ["$html"]}, {"print": ["END HTML"]}
   ]})J";
   ASSERT_EQ(Run("calls.json", script), 0) << out_.str() << err_.str();
+  // Each refusal names the argument and the reason.
+  for (const char* named :
+       {"'URL': an image hotspot's code is FORMULA, LOTUSSCRIPT or JAVASCRIPT",
+        "'Link': an image hotspot's code is FORMULA, LOTUSSCRIPT or JAVASCRIPT",
+        "'@Text(\"Größe\"': the formula does not compile: ", "'Nicht eine Formel': the formula does not compile: ",
+        "'Popup JavaScript': a pop-up or mouse-over hotspot takes a formula or text, not a script",
+        "'Subform': Attempt to add subform to data document failed",
+        "'Computed Text': the type names no kind of hotspot"})
+    EXPECT_NE(out_.str().find(std::string("expected error 20017: VORTA: Argument invalid in method: ") + named),
+              std::string::npos)
+        << named << "\n" << out_.str();
   const std::string html = Between("HTML");
   EXPECT_NE(html.find("<map "), std::string::npos) << html;
   EXPECT_NE(html.find("title=\"Shown on hover\""), std::string::npos) << html;
