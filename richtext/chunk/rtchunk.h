@@ -284,14 +284,6 @@ class KeldoRTChunk : public SessionBoundObject {
   static std::uint32_t Fixup(KeldoRTChunk* chunk, std::uint16_t mode, const char* properties);
   static std::uint32_t FixupGraphics(KeldoRTChunk* chunk, std::uint16_t mode, const char* properties);
   static std::uint32_t VerifyGraphics(KeldoRTChunk* chunk, std::uint16_t mode);
-  // A doclink change of every link in the target: ids and texts that are
-  // null or empty are left alone ("*NONE*" empties a text); an id that does
-  // not parse is left alone too. The numbers are not read. The status.
-  static Status ChangeDoclinks(KeldoRTChunk* chunk, const char* replicaId, const char* viewId, const char* noteId,
-                               const char* popupText, std::uint32_t unused1, const char* serverHint,
-                               const char* matchReplicaId, const char* matchViewId, const char* matchNoteId,
-                               const char* matchPopupText, std::uint32_t unused2, const char* matchHintServer,
-                               const char* anchorText, std::uint32_t unused3, const char* matchAnchorText);
 
   // The target as HTML of the type ("HTML" when null): a tracked text the
   // caller frees with KeldoFree, or null (the status says why).

@@ -36,7 +36,6 @@
 
 namespace vorta {
 
-std::uint32_t ClientPreferenceSwitch = 1;
 
 namespace {
 
@@ -160,7 +159,6 @@ KeldoRTItem::KeldoRTItem(KeldoSession* owner, LsxMethodCall*)
   state->defaultText[7] = defaultPointSize;
   MessageSuppression = suppressMessages;
   state->clientPreference = 1;
-  ClientPreferenceSwitch = state->clientPreference;
   InitStandardFaces(state->fontTable);
   // Not connected yet: the default chunk comes with the first connect.
   defaultChunk = CreateItemChunk(this, "Everything");

@@ -22,9 +22,6 @@ inline constexpr char kDefaultPermanentPenFont[] = "BLUE +BOLD";
 inline constexpr char kDefaultPopUpFont[] = "Highlight";
 inline constexpr char kDefaultImportExportFile[] = "default.cd";
 
-// Process-wide switches, written by every item (the last writer wins).
-extern std::uint32_t ClientPreferenceSwitch;
-
 class KeldoRTItem : public SessionBoundObject, public ItemBase {
  public:
   KeldoRTItem(KeldoSession* session, LsxMethodCall* parameter);

@@ -230,7 +230,6 @@ std::uint16_t TableWidthTwips(double inches) {
 
 void SetClientPreference(KeldoRTItem* item, std::uint32_t value) {
   if (item->state != nullptr) item->state->clientPreference = value;
-  ClientPreferenceSwitch = value;
 }
 
 Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {

@@ -36,7 +36,6 @@ Status OpenItemNoteById(KeldoRTItem* item, const char* server, const char* path,
 Status ConnectItemToNote(KeldoRTItem* item, NoteHandle note, const char* fieldName, std::uint16_t create);
 Status ConnectOrCreateRichTextItem(KeldoRTItem* item, NoteHandle note, const char* fieldName,
                                    std::uint16_t replace);
-Status ConnectMimeItem(KeldoRTItem* item, NoteHandle note, const char* fieldName);
 // Connects to the field of the note that `source` (possibly the item
 // itself) holds open: rich text as it is, MIME converted, any other value
 // replaced by a rich-text item holding its text (list entries joined by

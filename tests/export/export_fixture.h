@@ -63,6 +63,30 @@ class ExportFixture : public RenderFixture {
     EXPECT_EQ(ConnectItemToNote(item, note_, "Body", 0), 0);
     return item;
   }
+  // An item's backend method over a note the test keeps open (Handle,
+  // Fieldname, then the overwrite flag when one is given), with no script
+  // error raised.
+  void RunBackendMethod(KeldoRTItem* item, std::uint32_t method, NoteHandle note, const char* field,
+                        int overwrite = -1) {
+    std::vector<LsxValue> args(overwrite < 0 ? 2 : 3);
+    LsxSetLong(args[0], static_cast<std::int32_t>(note));
+    LsxSetString(args[1], rt_.String(field));
+    if (overwrite >= 0) LsxSetInteger(args[2], static_cast<std::int16_t>(overwrite));
+    LsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), method};
+    EXPECT_EQ(item->ExecuteMethod(&call), 0);
+    EXPECT_TRUE(rt_.errors.empty()) << rt_.errors.front();
+    rt_.errors.clear();
+  }
+  // CopyBackend: the item into `field` of `note`, an existing field replaced.
+  void CopyBackend(KeldoRTItem* item, NoteHandle note, const char* field) { RunBackendMethod(item, 2106, note, field, 1); }
+  // A new item connected by CreateMimeBackend to the MIME item `field` of
+  // `note` as it is.
+  KeldoRTItem* NewMimeItem(NoteHandle note, const char* field) {
+    void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    auto* item = new (memory) KeldoRTItem(session(), nullptr);
+    RunBackendMethod(item, 2125, note, field);
+    return item;
+  }
   void StoreRecords(const std::vector<testing::Bytes>& records) {
     KeldoRTItem converter(session(), nullptr);
     testing::Bytes value;

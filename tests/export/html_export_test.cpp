@@ -231,9 +231,8 @@ TEST_F(HtmlExportTest, MimeItemWithADamagedPartFails) {
   ItemDelete(note_, "Body", 4);
   ASSERT_EQ(ItemAppend(note_, 0, "Body", 4, 25, "MIME", 4), 0);
   item_->Destroy(1);
-  void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
-  item_ = new (memory) KeldoRTItem(session(), nullptr);
-  ASSERT_EQ(ConnectMimeItem(item_, note_, "Body"), 0);
+  item_ = NewMimeItem(note_, "Body");
+  ASSERT_EQ(item_->isConnected, 1);
   std::string buffer(kHtmlExportBlock, '\0');
   HtmlExport r;
   r.item = item_;

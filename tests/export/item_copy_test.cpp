@@ -67,7 +67,7 @@ class ItemCopyTest : public NoteFixture {
     Store(note_, "Body", records);
     DropCachedRecords(item_);
   }
-  Status CopyOut() { return CopyItemToNote(item_, target_, "Body", 1); }
+  void CopyOut() { CopyBackend(item_, target_, "Body"); }
   NoteHandle target_ = 0;
 };
 
@@ -75,7 +75,7 @@ TEST_F(ItemCopyTest, LinkByIndexBecomesAnInlineLinkThatNeedsNoSourceNote) {
   AddLinks(note_, {0x11, 0x22});
   Body({testing::PabOf(1), testing::PabRefOf(1), testing::LinkByIndex(1, std::string("Title\0", 6)),
         testing::TextRunOf("see"), testing::LinkByIndex(7, std::string("Lost\0", 5))});
-  ASSERT_EQ(CopyOut(), 0);
+  CopyOut();
   EXPECT_TRUE(RecordsOf(target_, "Body", 0xFF91).empty());
   const std::vector<Bytes> links = RecordsOf(target_, "Body", 0xFF92);
   // The index the table lacks is dropped rather than copied broken.
@@ -90,7 +90,7 @@ TEST_F(ItemCopyTest, LinkRecordsByIndexTakeTheLinkBeforeTheirAnchor) {
   AddLinks(note_, {0x33});
   for (std::uint16_t signature : {0xFFF6, 0xFF71, 0xFF78, 0xFF5A}) {
     Body({IndexedLinkRecord(signature, 0, "anchor")});
-    ASSERT_EQ(CopyOut(), 0) << signature;
+    CopyOut();
     const std::vector<Bytes> out = RecordsOf(target_, "Body", signature);
     ASSERT_EQ(out.size(), 1u) << signature;
     const Bytes& r = out[0];
@@ -108,7 +108,7 @@ TEST_F(ItemCopyTest, RecordsShorterThanTheirFixedPartAreCopiedAsTheyAre) {
   Bytes claimed = cut;
   PutU16(claimed.data(), 12, 400);  // the anchor would run past the record
   Body({claimed, testing::TextRunOf("after")});
-  ASSERT_EQ(CopyOut(), 0);
+  CopyOut();
   const std::vector<Bytes> out = RecordsOf(target_, "Body", 0xFFF6);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], claimed);
@@ -119,7 +119,7 @@ TEST_F(ItemCopyTest, AttachmentOfAHotspotIsCarriedAndAMissingOneLeavesTheHotspot
   Attach(note_, "report.txt", "quarterly");
   Body({FileHotspot("report.txt"), testing::TextRunOf("icon"), HotspotEnd(), FileHotspot("gone.txt"),
         testing::TextRunOf("icon2"), HotspotEnd()});
-  ASSERT_EQ(CopyOut(), 0);
+  CopyOut();
   EXPECT_EQ(Attachments(target_), (std::vector<std::string>{"report.txt=quarterly"}));
   EXPECT_EQ(RecordsOf(target_, "Body", 0xFFAD).size(), 2u);
   EXPECT_EQ(Attachments(note_), (std::vector<std::string>{"report.txt=quarterly"}));
@@ -131,7 +131,7 @@ TEST_F(ItemCopyTest, NamesThatLookLikePathsStayNames) {
     ItemDelete(target_, "$FILE", 5);
     Attach(note_, name, "data");
     Body({FileHotspot(name), testing::TextRunOf("icon"), HotspotEnd()});
-    ASSERT_EQ(CopyOut(), 0) << name;
+    CopyOut();
     EXPECT_EQ(Attachments(target_), (std::vector<std::string>{Attachments(note_)})) << name;
     EXPECT_FALSE(OsFileExists(HostFile("escape.txt")));
   }
@@ -144,7 +144,7 @@ TEST_F(ItemCopyTest, OleObjectIsCarriedWithItsDescription) {
                        static_cast<std::uint32_t>(description.size())),
             0);
   Body({OleObjectRecord("Sheet1"), testing::TextRunOf("object")});
-  ASSERT_EQ(CopyOut(), 0);
+  CopyOut();
   EXPECT_EQ(Attachments(target_), (std::vector<std::string>{"Sheet1=cells"}));
   BlockId item, value;
   std::uint32_t length = 0;
@@ -159,8 +159,8 @@ TEST_F(ItemCopyTest, CopyWithinOneNoteCarriesNothingAndKeepsTheSharedObjects) {
   Attach(note_, "shared.txt", "kept");
   Body({FileHotspot("shared.txt"), testing::TextRunOf("icon"), HotspotEnd()});
   // Twice: the second copy replaces a field that names the same file.
-  ASSERT_EQ(CopyItemToNote(item_, note_, "Copy", 1), 0);
-  ASSERT_EQ(CopyItemToNote(item_, note_, "Copy", 1), 0);
+  CopyBackend(item_, note_, "Copy");
+  CopyBackend(item_, note_, "Copy");
   EXPECT_EQ(Attachments(note_), (std::vector<std::string>{"shared.txt=kept"}));
   EXPECT_EQ(RecordsOf(note_, "Copy", 0xFFAD).size(), 1u);
   EXPECT_EQ(Texts(note_, "Copy"), (std::vector<std::string>{"icon"}));
@@ -169,7 +169,7 @@ TEST_F(ItemCopyTest, CopyWithinOneNoteCarriesNothingAndKeepsTheSharedObjects) {
 TEST_F(ItemCopyTest, CopyWithinOneNoteStillMakesLinksInline) {
   AddLinks(note_, {0x55});
   Body({testing::TextRunOf("a"), testing::LinkByIndex(0, std::string("T\0", 2)), testing::TextRunOf("b")});
-  ASSERT_EQ(CopyItemToNote(item_, note_, "Copy", 1), 0);
+  CopyBackend(item_, note_, "Copy");
   EXPECT_EQ(RecordsOf(note_, "Copy", 0xFF92).size(), 1u);
   EXPECT_TRUE(RecordsOf(note_, "Copy", 0xFF91).empty());
   EXPECT_EQ(Texts(note_, "Copy"), (std::vector<std::string>{"a", "b"}));
@@ -197,7 +197,7 @@ TEST_F(ItemCopyTest, TextRunsKeepTheirFacesUnderTheTargetsNumbers) {
   const std::uint32_t garamond = FontIdForFace(item_, "Garamond", 0);
   ASSERT_EQ(courier, garamond) << "both notes give their first own face the same id";
   Body({testing::TextRunOf("Grüße", static_cast<std::uint8_t>(garamond))});
-  ASSERT_EQ(CopyOut(), 0);
+  CopyOut();
   const std::vector<Bytes> runs = RecordsOf(target_, "Body", 0xFF85);
   ASSERT_EQ(runs.size(), 1u);
   FontList fonts;
@@ -213,7 +213,7 @@ TEST_F(ItemCopyTest, OldTargetObjectsNotNamedByTheCopyGo) {
   Attach(target_, "old.txt", "stale");
   Store(target_, "Body", {FileHotspot("old.txt"), testing::TextRunOf("old"), HotspotEnd()});
   Body({testing::TextRunOf("new")});
-  ASSERT_EQ(CopyOut(), 0);
+  CopyOut();
   EXPECT_TRUE(Attachments(target_).empty());
   EXPECT_EQ(Texts(target_, "Body"), (std::vector<std::string>{"new"}));
 }

@@ -351,9 +351,8 @@ class MimeConvertTest : public MimeReadTest {
   }
   // An item over the note's MIME item, not converted.
   KeldoRTItem* NewItemFor(NoteHandle note) {
-    void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
-    auto* item = new (memory) KeldoRTItem(session(), nullptr);
-    EXPECT_EQ(ConnectMimeItem(item, note, "Body"), 0);
+    KeldoRTItem* item = NewMimeItem(note, "Body");
+    EXPECT_EQ(item->isConnected, 1);
     items_.push_back(item);
     return item;
   }

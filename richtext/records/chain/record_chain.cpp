@@ -23,6 +23,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
+#include "richtext/records/chain/chain_seams.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta {
@@ -110,8 +111,6 @@ namespace {
 
 constexpr std::size_t kArenaCapacity = kArenaBlock - sizeof(NodeArena);
 
-std::mutex spareLock;
-
 #if defined(VORTA_ARENA_REGIONS)
 // Standard blocks are cut from 2 MB regions the kernel may back with huge
 // pages: a run that takes many blocks then faults once per region rather
@@ -140,11 +139,8 @@ struct ArenaRegion {
 
 namespace {
 
-// All under spareLock.
+// All under ArenaLock, as are the counts of ArenaRegions.
 ArenaRegion* regions = nullptr;
-std::size_t mappedRegions = 0;
-std::size_t wholeFreeRegions = 0;  // kept, not lazy
-std::size_t lazyRegions = 0;
 
 bool HasRoom(const ArenaRegion* region) { return region->freeBlocks != nullptr || region->cut < kRegionBlocks; }
 
@@ -166,8 +162,8 @@ ArenaRegion* MapRegion() {
   region->base = base;
   region->next = regions;
   regions = region;
-  ++mappedRegions;
-  ++wholeFreeRegions;
+  ++ArenaRegions.mapped;
+  ++ArenaRegions.wholeFree;
   return region;
 }
 
@@ -179,7 +175,7 @@ void UnmapRegion(ArenaRegion* region) {
   }
   munmap(region->base, kRegion);
   delete region;
-  --mappedRegions;
+  --ArenaRegions.mapped;
 }
 
 // Fuller regions first; of the wholly free ones, the kept before the lazy.
@@ -193,7 +189,7 @@ ArenaRegion* RegionWithRoom() {
 }
 
 void* CutRegionBlock(ArenaRegion** from) {
-  std::lock_guard<std::mutex> hold(spareLock);
+  std::lock_guard<std::mutex> hold(ArenaLock);
   ArenaRegion* region = RegionWithRoom();
   if (region == nullptr) return nullptr;
   void* block = nullptr;
@@ -206,7 +202,7 @@ void* CutRegionBlock(ArenaRegion** from) {
   }
   if (region->out++ == 0) {
     // A wholly free region is in use again.
-    --(region->lazy ? lazyRegions : wholeFreeRegions);
+    --(region->lazy ? ArenaRegions.lazyFree : ArenaRegions.wholeFree);
     region->lazy = false;
   }
   *from = region;
@@ -214,7 +210,7 @@ void* CutRegionBlock(ArenaRegion** from) {
 }
 
 void GiveRegionBlock(NodeArena* block) {
-  std::lock_guard<std::mutex> hold(spareLock);
+  std::lock_guard<std::mutex> hold(ArenaLock);
   ArenaRegion* region = block->region;
   block->next = region->freeBlocks;
   region->freeBlocks = block;
@@ -223,11 +219,11 @@ void GiveRegionBlock(NodeArena* block) {
   // clear once the region is lazy.
   region->freeBlocks = nullptr;
   region->cut = 0;
-  if (wholeFreeRegions < kKeptRegions) {
-    ++wholeFreeRegions;
-  } else if (lazyRegions < kLazyRegions && madvise(region->base, kRegion, MADV_FREE) == 0) {
+  if (ArenaRegions.wholeFree < kKeptRegions) {
+    ++ArenaRegions.wholeFree;
+  } else if (ArenaRegions.lazyFree < kLazyRegions && madvise(region->base, kRegion, MADV_FREE) == 0) {
     region->lazy = true;
-    ++lazyRegions;
+    ++ArenaRegions.lazyFree;
   } else {
     UnmapRegion(region);
   }
@@ -267,7 +263,7 @@ std::size_t spareCount = 0;
 NodeArena* TakeArenaBlock(std::size_t capacity) {
   void* memory = nullptr;
   if (capacity == kArenaCapacity) {
-    std::lock_guard<std::mutex> hold(spareLock);
+    std::lock_guard<std::mutex> hold(ArenaLock);
     if (spareBlocks != nullptr) {
       memory = spareBlocks;
       spareBlocks = spareBlocks->next;
@@ -283,7 +279,7 @@ NodeArena* TakeArenaBlock(std::size_t capacity) {
 
 void ReturnArenaBlock(NodeArena* block) {
   if (block->capacity == kArenaCapacity) {
-    std::lock_guard<std::mutex> hold(spareLock);
+    std::lock_guard<std::mutex> hold(ArenaLock);
     if (spareCount < kSpareArenaBlocks) {
       block->next = spareBlocks;
       spareBlocks = block;
@@ -307,15 +303,6 @@ void FreeArena(ParsedItem* parsed) {
 }
 
 }  // namespace
-
-ArenaRegionCounts ArenaRegionUse() {
-#if defined(VORTA_ARENA_REGIONS)
-  std::lock_guard<std::mutex> hold(spareLock);
-  return ArenaRegionCounts{mappedRegions, wholeFreeRegions, lazyRegions};
-#else
-  return ArenaRegionCounts{};
-#endif
-}
 
 std::uint64_t HeapNodeEpoch() { return heapEpoch.load(std::memory_order_relaxed); }
 

@@ -348,17 +348,6 @@ T* NewNodeExtra(ParsedItem* chain, RecordNode* node, const T& value) {
 // chains stay valid when `from` is freed).
 void AdoptArena(ParsedItem* to, ParsedItem* from);
 
-// What arena memory is mapped beside the heap: regions (each 2 MB), and of
-// those the wholly free ones kept for the next chains and the wholly free
-// ones whose pages the kernel may take back. All 0 where the blocks come
-// from the heap.
-struct ArenaRegionCounts {
-  std::size_t mapped = 0;
-  std::size_t wholeFree = 0;
-  std::size_t lazyFree = 0;
-};
-ArenaRegionCounts ArenaRegionUse();
-
 // Inline: the reader and the writer link every node they make.
 inline void InsertRecordNodeAfter(RecordNode* node, RecordNode* added) {
   added->previous = node;

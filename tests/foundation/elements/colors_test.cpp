@@ -11,12 +11,8 @@
 namespace vorta {
 namespace {
 
-// Restores the process-wide colour-name switch after each test.
 class ColorTest : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = GetUseClientColorNames(); }
-  void TearDown() override { SetUseClientColorNames(saved_); }
-
   struct Parsed {
     Status status;
     std::uint16_t index;
@@ -33,9 +29,6 @@ class ColorTest : public ::testing::Test {
     ColorIndexToText(index, out, form);
     return out;
   }
-
- private:
-  std::uint32_t saved_ = 0;
 };
 
 TEST(RgbText, Forms) {
@@ -71,19 +64,18 @@ TEST(RgbText, Forms) {
 }
 
 TEST_F(ColorTest, HexAndNames) {
-  SetUseClientColorNames(0);
   struct Case {
     const char* text;
     std::uint16_t index;
     std::uint32_t rgb;
   } cases[] = {
-      {"#fff", 1, 0xFFFFFF},      {"fff", 1, 0xFFFFFF},          {"FFFFFF", 1, 0xFFFFFF},
-      {"#ff0000", 2, 0x0000FF},   {"ff0000", 2, 0x0000FF},       {"#ceefff", 17, 0xFFEFCE},
-      {"Lime", 3, 0x00FF00},      {"DarkRed", 8, 0x000080},      {"Dark Red", 2, 0x0000FF},
-      {"AliceBlue", 0, 0xFFF8F0}, {"rgb(255,0,0)", 2, 0x0000FF}, {"rgba(1,2,3,0.5)", 0, 0x030201},
-      {"RED BLUE", 2, 0x0000FF},  {"BLUE BLACK", 0, 0},          {"COLOR 5", 5, 0xFF00FF},
-      {"color 17", 17, 0xFFEFCE}, {"COLOR 300", 300, 0},         {"grey", 14, 0x808080},
-      {"silver", 15, 0xC0C0C0},   {"#123456", 0, 0x563412},
+      {"#fff", 1, 0xFFFFFF},             {"fff", 1, 0xFFFFFF},              {"FFFFFF", 1, 0xFFFFFF},
+      {"#ff0000", 2, 0x0000FF},          {"ff0000", 2, 0x0000FF},           {"#ceefff", 17, 0xFFEFCE},
+      {"Lime", 3, 0x00FF00},             {"Green", 9, 0x008000},            {"DarkRed", 8, 0x000080},
+      {"Dark Red", 2, 0x0000FF},         {"AliceBlue", 0, 0xFFF8F0},        {"rgb(255,0,0)", 2, 0x0000FF},
+      {"rgba(1,2,3,0.5)", 0, 0x030201},  {"RED BLUE", 2, 0x0000FF},         {"BLUE BLACK", 0, 0},
+      {"COLOR 5", 5, 0xFF00FF},          {"color 17", 17, 0xFFEFCE},        {"COLOR 300", 300, 0},
+      {"grey", 14, 0x808080},            {"silver", 15, 0xC0C0C0},          {"#123456", 0, 0x563412},
   };
   for (const Case& c : cases) {
     Parsed p = Parse(c.text);
@@ -91,15 +83,6 @@ TEST_F(ColorTest, HexAndNames) {
     EXPECT_EQ(p.index, c.index) << c.text;
     EXPECT_EQ(p.rgb, c.rgb) << c.text;
   }
-}
-
-TEST_F(ColorTest, GreenFollowsTheNameSet) {
-  SetUseClientColorNames(1);
-  EXPECT_EQ(Parse("Green").index, 3);
-  EXPECT_EQ(Parse("Lime").index, 3);
-  SetUseClientColorNames(0);
-  EXPECT_EQ(Parse("Green").index, 9);
-  EXPECT_EQ(Parse("Lime").index, 3);
 }
 
 TEST_F(ColorTest, NotColours) {
@@ -132,10 +115,8 @@ TEST_F(ColorTest, SpecialWords) {
 }
 
 TEST_F(ColorTest, IndexToText) {
-  SetUseClientColorNames(1);
-  EXPECT_EQ(Text(3, kColorTextName), "Green");
-  SetUseClientColorNames(0);
   EXPECT_EQ(Text(3, kColorTextName), "Lime");
+  EXPECT_EQ(Text(9, kColorTextName), "Green");
   EXPECT_EQ(Text(15, kColorTextHex), "#C0C0C0");
   EXPECT_EQ(Text(2, kColorTextRgb), "rgb(255,0,0)");
   EXPECT_EQ(Text(240, kColorTextRgb), "rgb(0,0,0)");

@@ -10,13 +10,10 @@ namespace {
 class FontSpecTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = GetUseClientColorNames();
-    SetUseClientColorNames(1);
     InitStandardFaces(fonts_);
     AddFontFace(fonts_, 5, 0, "Arial Black");
     AddFontFace(fonts_, 6, 0, "Arial");
   }
-  void TearDown() override { SetUseClientColorNames(saved_); }
 
   void Parse(const char* text) {
     ASSERT_EQ(ParseFontSpec(text, nullptr, &fonts_, specs_, masks_), 0);
@@ -27,9 +24,6 @@ class FontSpecTest : public ::testing::Test {
   FontTable fonts_;
   FontSpecPair specs_;
   FontSpecMaskPair masks_;
-
- private:
-  std::uint32_t saved_ = 0;
 };
 
 TEST_F(FontSpecTest, ColourAndAddedUnderline) {

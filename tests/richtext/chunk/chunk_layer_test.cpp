@@ -1,5 +1,5 @@
 // Operation-layer entries of the chunk over a recording engine: repairs,
-// the layer doclink change, finding, the target and cell entries, chunk
+// the doclink change method, finding, the target and cell entries, chunk
 // output and the JSON operations.
 #include <gtest/gtest.h>
 
@@ -92,14 +92,15 @@ TEST_F(ChunkLayerTest, CheckmarkFixupCommitsBetweenTwoPassesOnlyAfterAGoodFirstP
   EXPECT_EQ(RepairMode, 0u);
 }
 
-TEST_F(ChunkLayerTest, LayerDoclinkChangeParsesIdsAndKeepsOnlyGivenTexts) {
+TEST_F(ChunkLayerTest, ChangeDoclinksFillsTheRequestFromItsArguments) {
   const char* unid = "0123456789ABCDEF0123456789ABCDEF";
-  const std::string jsonUnid = std::string("{\"@unid\":\"") + unid + "\"}";
-  KeldoRTChunk::ChangeDoclinks(chunk_, "89ABCDEF01234567", unid, "*none*", "Pop", 0, "", "bad id", jsonUnid.c_str(),
-                               nullptr, "*NONE*", 0, "Hint", nullptr, 0, "Anchor");
+  ASSERT_EQ(Run(2362, {Text("89ABCDEF01234567"), Text(unid), Text("*none*"), Text("Pop"), Text(""), Text("bad id"),
+                       Text(unid), None(), Text("*NONE*"), Text("Hint"), None(), Text("Anchor")}),
+            0);
   ASSERT_EQ(gRuns.size(), 1u);
   const EngineRun& r = gRuns[0];
   EXPECT_EQ(r.op, 2362);
+  EXPECT_EQ(r.a2, 0u);
   EXPECT_EQ(std::string(r.link.change, kLinkPartCount), "YYYYNN");  // replica, view, note, popup, hint, anchor
   EXPECT_EQ(std::string(r.link.match, kLinkPartCount), "NYNYYY");
   // Replica id: digits 9-16 then 1-8; universal ids 9-16, 1-8, 25-32, 17-24.
@@ -108,16 +109,38 @@ TEST_F(ChunkLayerTest, LayerDoclinkChangeParsesIdsAndKeepsOnlyGivenTexts) {
   EXPECT_EQ(r.linkWords[2], 0x89ABCDEFu);
   EXPECT_EQ(r.linkWords[3], 0x01234567u);
   for (int w = 6; w < 10; ++w) EXPECT_EQ(r.linkWords[w], 0u) << "*NONE* note id";
-  EXPECT_EQ(r.linkWords[kLinkMatchWordBase + 2], 0x89ABCDEFu);  // the JSON form
+  EXPECT_EQ(r.linkWords[kLinkMatchWordBase + 2], 0x89ABCDEFu);
   EXPECT_EQ(r.linkTexts[kLinkPopup], "Pop");
-  // The caller's texts are not the request's after the run.
+  // The texts are the runtime's: the request keeps none after the run, and
+  // every argument text went back.
   const LinkChangeRequest after = LinkChange;
   for (int part = 0; part < kLinkPartCount; ++part) {
     EXPECT_EQ(after.text[part], nullptr);
     EXPECT_EQ(after.matchText[part], nullptr);
   }
-  // Nothing of the runtime's was released or left behind.
   EXPECT_EQ(rt_.liveTexts(), 0u);
+
+  // An id of the wrong length changes nothing; only a replica id leaves
+  // every other switch off; "*NONE*" in small letters is an empty anchor.
+  struct Case {
+    std::vector<LsxValue> args;
+    const char* change;
+  };
+  const Case cases[] = {
+      {{Text("89ABCDEF0123456")}, "NNNNNN"},
+      {{Text("89ABCDEF01234567")}, "YNNNNN"},
+      {{Text(""), None(), None(), None(), None(), None(), None(), None(), None(), None(), Text("*none*")}, "NNNNNY"},
+  };
+  for (const Case& c : cases) {
+    gRuns.clear();
+    ASSERT_EQ(Run(2362, c.args), 0);
+    ASSERT_EQ(gRuns.size(), 1u);
+    EXPECT_EQ(std::string(gRuns[0].link.change, kLinkPartCount), c.change);
+    EXPECT_EQ(std::string(gRuns[0].link.match, kLinkPartCount), "NNNNNN");
+    EXPECT_EQ(gRuns[0].link.text[kLinkAnchor] != nullptr, c.change[kLinkAnchor] == 'Y') << c.change;
+    EXPECT_EQ(gRuns[0].linkTexts[kLinkAnchor], "");
+    EXPECT_EQ(gRuns[0].link.text[kLinkPopup], nullptr);
+  }
 
   // A replica id write of the right length but not in hex changes nothing.
   gRuns.clear();

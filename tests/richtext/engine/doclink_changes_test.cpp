@@ -1,6 +1,7 @@
-// Doclink changes through the chunk's ChangeDoclinks over a stored item:
-// links by index and index-holding action hotspots rewritten whole,
-// match switches, "*NONE*" texts and the link kind of retargeted hotspots.
+// Doclink changes through the chunk's ChangeDoclinks method, called as a
+// script calls it, over a stored item: links by index and index-holding
+// action hotspots rewritten whole, match switches, "*NONE*" texts and the
+// link kind of retargeted hotspots.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,9 @@
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/engine/engine.h"
+#include "script/arg_slots.h"
+#include "script/class_ids.h"
+#include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/richtext/engine/textprops_fixture.h"
 
 namespace vorta::testing {
@@ -65,16 +69,43 @@ class DoclinkChangesTest : public TextPropsRunTest {
     links_.assign(1, LinkData());
     TextPropsRunTest::SetUp();
     InstallOperationEngine();
+    InstallChunkClass();
     all_ = Chunk("Everything");
+    // A script's session, item and chunk over the same note.
+    void* memory = LsxNewWithSession(rt_.context(), sizeof(LSXLsiSession));
+    ASSERT_NE(memory, nullptr);
+    scriptSession_ = new (memory) LSXLsiSession(rt_.context());
+    ASSERT_EQ(scriptSession_->constructionStatus(), 0);
+    memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    scriptItem_ = new (memory) KeldoRTItem(scriptSession_->data(), nullptr);
+    ASSERT_EQ(ConnectItemToNote(scriptItem_, note_, "Body", 0), 0);
+    scriptChunk_ = CreateItemChunk(scriptItem_, "Everything");
+    ASSERT_NE(scriptChunk_, nullptr);
   }
   void TearDown() override {
+    if (scriptSession_ != nullptr) scriptSession_->Destroy(1);
     InstallOperationRunner(nullptr);
     TextPropsRunTest::TearDown();
   }
+  // ChangeDoclinks(ReplicaID, ViewUNID, NoteUNID, PopupText, ServerHint,
+  // MatchReplicaID, MatchViewUNID, MatchNoteUNID, MatchPopupText,
+  // MatchHintServer): a null text is an argument left out.
   Status Change(const char* note, const char* popup, const char* hint, const char* matchPopup = nullptr,
                 const char* matchHint = nullptr, const char* view = nullptr) {
-    return KeldoRTChunk::ChangeDoclinks(all_, nullptr, view, note, popup, 0, hint, nullptr, nullptr, nullptr,
-                                        matchPopup, 0, matchHint, nullptr, 0, nullptr);
+    std::vector<LsxValue> args;
+    for (const char* text : {static_cast<const char*>(""), view, note, popup, hint, static_cast<const char*>(nullptr),
+                             static_cast<const char*>(nullptr), static_cast<const char*>(nullptr), matchPopup,
+                             matchHint}) {
+      LsxValue v;
+      LsxClear(v);
+      if (text != nullptr) LsxSetString(v, rt_.String(text));
+      args.push_back(v);
+    }
+    LsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), 2362};
+    const ArgCallScope arguments(class_number::kChunk, &call);
+    EXPECT_EQ(scriptChunk_->ExecuteMethod(&call), 0);
+    EXPECT_TRUE(rt_.errors.empty()) << rt_.errorTexts.front();
+    return scriptChunk_->status;
   }
   std::string LinkNote(std::size_t which) {
     KeldoRTChunk* chunk = Chunk(("Doclink " + std::to_string(which)).c_str());
@@ -82,6 +113,10 @@ class DoclinkChangesTest : public TextPropsRunTest {
     EXPECT_EQ(Run(chunk, 15, 2322), 0);
     return ResultText3(session_.get());
   }
+  ChunkRuntime rt_;
+  LSXLsiSession* scriptSession_ = nullptr;
+  KeldoRTItem* scriptItem_ = nullptr;
+  KeldoRTChunk* scriptChunk_ = nullptr;
   KeldoRTChunk* all_ = nullptr;
 };
 
@@ -108,7 +143,7 @@ TEST_F(DoclinkChangesTest, WithNoSwitchEveryIndexFormLinkIsRewrittenWhole) {
   EXPECT_EQ(std::string(hotspot.begin() + 31, hotspot.begin() + 34), "tip");
   EXPECT_EQ(Bytes(hotspot.begin() + 34, hotspot.begin() + 74), LinkData());
   EXPECT_EQ(std::string(hotspot.begin() + 74, hotspot.begin() + 80), "anchor");
-  EXPECT_EQ(item_->modified, 1);
+  EXPECT_EQ(scriptItem_->modified, 1);
 }
 
 TEST_F(DoclinkChangesTest, NoneGivesABlankPopupAndAnEmptyHint) {

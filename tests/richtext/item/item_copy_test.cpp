@@ -211,6 +211,12 @@ TEST_F(ItemCopyTest, CreateMimeKeepsAFieldWithoutOverwrite) {
   Run(item, 2125, {Handle(note), Text("Body"), Int(1)});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_FALSE(ItemExists(note, "Body"));
+  // A MIME field kept is connected as MIME, as it is.
+  ASSERT_EQ(ItemAppend(note, 0, "Mime", 4, kItemTypeMimePart, "x", 1), 0);
+  Run(item, 2125, {Handle(note), Text("Mime")});
+  EXPECT_EQ(item->isConnected, 1);
+  EXPECT_EQ(item->state->containerType, kContainerMime);
+  EXPECT_EQ(GetItemType(note, "Mime"), kItemTypeMimePart);
   EXPECT_EQ(TakeErrors(), Errors{});
 }
 
@@ -231,19 +237,12 @@ TEST_F(ItemCopyTest, AFailedMailImportKeepsTheField) {
   EXPECT_EQ(item->state->containerType, kContainerMime);
 }
 
-TEST_F(ItemCopyTest, CopiesBetweenNotesOfTheLibrary) {
+TEST_F(ItemCopyTest, CopiesFromAnotherNoteOfTheLibrary) {
   NoteHandle source = Stored("from");
   NoteHandle other = Stored("other");
   KeldoRTItem* item = Item(source);
   const std::string otherBody = Value(other, "Body");
-  EXPECT_EQ(CopyItemToNote(item, other, "Body", 0), 0);
-  EXPECT_EQ(gCopies, 0);
-  EXPECT_EQ(Value(other, "Body"), otherBody);
-  EXPECT_EQ(CopyItemToNote(item, other, "New", 0), 0);
-  EXPECT_EQ(Value(other, "New"), Value(source, "Body"));
-  EXPECT_EQ(CopyItemToNote(item, 0, "New", 0), lib::kMissing);
   // From another note into the item: one copy.
-  gCopies = 0;
   EXPECT_EQ(CopyItemFromOtherNote(item, other, "Body", 0), 0);
   EXPECT_EQ(gCopies, 1);
   EXPECT_EQ(Value(source, "Body"), otherBody);

@@ -190,7 +190,6 @@ TEST_F(ItemPropsTest, ClientPreferenceLooksForWebAnywhere) {
   for (const Case& c : cases) {
     EXPECT_EQ(Set(item, 1832, Text(c.text)), 0);
     EXPECT_EQ(GetText(item, 1832), c.answer) << c.text;
-    EXPECT_EQ(ClientPreferenceSwitch, std::string(c.answer) == "Web" ? 0u : 1u);
   }
 }
 

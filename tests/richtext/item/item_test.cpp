@@ -251,10 +251,6 @@ TEST_F(ItemTest, ConnectByNoteHandle) {
   // Without the MIME converter the item is not connected, and says so.
   EXPECT_NE(ConnectItemToNote(mime, note, "Mime", 0), 0);
   EXPECT_EQ(mime->isConnected, 0);
-  KeldoRTItem* asMime = NewItem();
-  EXPECT_EQ(ConnectMimeItem(asMime, note, "Mime"), 0);
-  EXPECT_EQ(asMime->isConnected, 1);
-  EXPECT_EQ(asMime->state->containerType, kContainerMime);
   items_.clear();
   NoteClose(note);
   DbClose(db);

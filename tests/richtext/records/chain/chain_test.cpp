@@ -1,9 +1,11 @@
 // Stored headers, node links and freeing.
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "foundation/base/logging.h"
+#include "richtext/records/chain/chain_seams.h"
 #include "richtext/records/scan/item_reset.h"
 #include "tests/richtext/records/record_fixture.h"
 #include "richtext/records/chain/signatures.h"
@@ -323,6 +325,11 @@ std::size_t HeldBytes(const ParsedItem* chain) {
 // A chain of `blocks` standard arena blocks.
 void TakeBlocks(ParsedItem* chain, std::size_t blocks) {
   while (HeldBytes(chain) < blocks * 65000) ASSERT_NE(ArenaAllocate(chain, 16000), nullptr);
+}
+
+ArenaRegionCounts ArenaRegionUse() {
+  std::lock_guard<std::mutex> hold(ArenaLock);
+  return ArenaRegions;
 }
 
 std::size_t RegionsInUse() {
