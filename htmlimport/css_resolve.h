@@ -10,12 +10,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace vorta {
 
 struct StyleProp;
 struct HtmlNode;
 struct CssRuleStore;
+struct CssRule;
 
 // Without `owned` only the exact name is looked up, and its value is
 // borrowed.
@@ -25,5 +27,16 @@ const char* ResolveStyleProperty(const StyleProp* list, const char* name, std::u
 // specificity; the first text found decides.
 const char* LookupStyleSheetProperty(const HtmlNode* node, const char* name, std::uint32_t* owned,
                                      CssRuleStore* store);
+
+// The same rules found once, for the many properties asked of one element.
+// They live no longer than the store's rules.
+class SheetRules {
+ public:
+  SheetRules(const HtmlNode* node, CssRuleStore* store);
+  const char* Find(const char* name, std::uint32_t* owned) const;
+
+ private:
+  std::vector<CssRule*> rules_;
+};
 
 }  // namespace vorta

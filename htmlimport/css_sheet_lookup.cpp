@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "htmlimport/css_resolve.h"
 #include "htmlimport/css_rules.h"
@@ -32,12 +33,10 @@ const StyleProp* RuleProperties(CssRule* rule) {
   return rule->properties;
 }
 
-// The rule's value when it applies as an id-or-element rule (asClass
-// false) or a class rule.
-const char* TryRule(CssRule* rule, const HtmlNode* element, const char* name, std::uint32_t* owned, bool asClass) {
-  if (rule->declarations.empty()) return nullptr;
-  if (RuleMatchesNode(rule, element, asClass, !asClass, false) == 0) return nullptr;
-  return ResolveStyleProperty(RuleProperties(rule), name, owned);
+// Whether the rule has declarations and applies as an id-or-element rule
+// (asClass false) or a class rule.
+bool Applies(const CssRule* rule, const HtmlNode* element, bool asClass) {
+  return !rule->declarations.empty() && RuleMatchesNode(rule, element, asClass, !asClass, false) != 0;
 }
 
 const char* AttributeWithValue(const HtmlNode* element, string_view name) {
@@ -45,19 +44,19 @@ const char* AttributeWithValue(const HtmlNode* element, string_view name) {
   return a != nullptr ? a->value : nullptr;
 }
 
-const char* ById(const CssRuleList& list, const HtmlNode* element, const char* name, std::uint32_t* owned) {
+// The id rules keyed by the element's id, in list order.
+void ById(const CssRuleList& list, const HtmlNode* element, std::vector<CssRule*>* out) {
   const char* id = AttributeWithValue(element, "id");
-  if (id == nullptr) return nullptr;
+  if (id == nullptr) return;
   const string_view want(id);
   for (CssRule* rule = list.head; rule != nullptr; rule = rule->next) {
     const string_view key = RuleKey(list, rule);
     if (want == key) {
-      if (const char* value = TryRule(rule, element, name, owned, false)) return value;
+      if (Applies(rule, element, false)) out->push_back(rule);
     } else if (want < key) {
       break;
     }
   }
-  return nullptr;
 }
 
 // The word after the next blank of `word`, or null when none follows or it
@@ -71,26 +70,24 @@ const char* NextClassWord(const char* word) {
 
 bool SortsBefore(const char* word, string_view key) { return std::strncmp(word, key.data(), key.size()) < 0; }
 
-const char* ByClass(const CssRuleList& list, const HtmlNode* element, const char* name, std::uint32_t* owned) {
+void ByClass(const CssRuleList& list, const HtmlNode* element, std::vector<CssRule*>* out) {
   const char* value = AttributeWithValue(element, "class");
-  if (value == nullptr) return nullptr;
+  if (value == nullptr) return;
   const string_view whole(value);
   const char* word = value;
   while (*word == ' ') ++word;
   for (CssRule* rule = list.head; rule != nullptr; rule = rule->next) {
     const string_view key = RuleKey(list, rule);
-    if (whole.find(key) != string_view::npos)
-      if (const char* found = TryRule(rule, element, name, owned, true)) return found;
+    if (whole.find(key) != string_view::npos && Applies(rule, element, true)) out->push_back(rule);
     if (!SortsBefore(word, key)) continue;
     do {
       word = NextClassWord(word);
-      if (word == nullptr) return nullptr;
+      if (word == nullptr) return;
     } while (SortsBefore(word, key));
   }
-  return nullptr;
 }
 
-const char* ByElement(const CssRuleList& list, const HtmlNode* element, const char* name, std::uint32_t* owned) {
+void ByElement(const CssRuleList& list, const HtmlNode* element, std::vector<CssRule*>* out) {
   const string_view tag(element->element != nullptr ? element->element : "");
   bool pastNamed = false;
   for (CssRule* rule = list.head; rule != nullptr; rule = rule->next) {
@@ -103,21 +100,36 @@ const char* ByElement(const CssRuleList& list, const HtmlNode* element, const ch
       }
       if (!AsciiEqualNoCase(tag, key)) continue;
     }
-    if (const char* value = TryRule(rule, element, name, owned, false)) return value;
+    if (Applies(rule, element, false)) out->push_back(rule);
   }
-  return nullptr;
+}
+
+bool HasRules(const CssRuleStore* store) {
+  return store->byId.head != nullptr || store->byClass.head != nullptr || store->byElement.head != nullptr;
 }
 
 }  // namespace
 
+SheetRules::SheetRules(const HtmlNode* node, CssRuleStore* store) {
+  if (store == nullptr || !HasRules(store)) return;
+  const HtmlNode* element = NearestElement(node);
+  if (element == nullptr) return;
+  ById(store->byId, element, &rules_);
+  ByClass(store->byClass, element, &rules_);
+  ByElement(store->byElement, element, &rules_);
+}
+
+const char* SheetRules::Find(const char* name, std::uint32_t* owned) const {
+  if (name == nullptr || name[0] == '\0') return nullptr;
+  for (CssRule* rule : rules_)
+    if (const char* value = ResolveStyleProperty(RuleProperties(rule), name, owned)) return value;
+  return nullptr;
+}
+
 const char* LookupStyleSheetProperty(const HtmlNode* node, const char* name, std::uint32_t* owned,
                                      CssRuleStore* store) {
   if (store == nullptr || name == nullptr || name[0] == '\0') return nullptr;
-  const HtmlNode* element = NearestElement(node);
-  if (element == nullptr) return nullptr;
-  if (const char* value = ById(store->byId, element, name, owned)) return value;
-  if (const char* value = ByClass(store->byClass, element, name, owned)) return value;
-  return ByElement(store->byElement, element, name, owned);
+  return SheetRules(node, store).Find(name, owned);
 }
 
 }  // namespace vorta

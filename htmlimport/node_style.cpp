@@ -89,9 +89,27 @@ char QuoteFor(std::string_view value) {
 
 const char* GetNodeStyleProperty(HtmlNode* node, const char* name, std::uint32_t* owned, CssRuleStore* store) {
   if (node == nullptr || name == nullptr || name[0] == '\0') return nullptr;
-  if (IsSectionContentDiv(node)) return nullptr;
-  if (const char* value = ResolveStyleProperty(InlineStyles(node), name, owned)) return value;
-  return store != nullptr ? LookupStyleSheetProperty(node, name, owned, store) : nullptr;
+  return NodeStyles(node, store).Get(name, owned);
+}
+
+NodeStyles::NodeStyles(HtmlNode* node, CssRuleStore* store)
+    : node_(node == nullptr || IsSectionContentDiv(node) ? nullptr : node),
+      store_(store),
+      inline_(node_ != nullptr ? InlineStyles(node_) : nullptr) {}
+
+const char* NodeStyles::Inline(const char* name, std::uint32_t* owned) const {
+  return ResolveStyleProperty(inline_, name, owned);
+}
+
+const char* NodeStyles::Sheet(const char* name, std::uint32_t* owned) {
+  if (node_ == nullptr || store_ == nullptr) return nullptr;
+  if (!sheet_) sheet_.emplace(node_, store_);
+  return sheet_->Find(name, owned);
+}
+
+const char* NodeStyles::Get(const char* name, std::uint32_t* owned) {
+  if (const char* value = Inline(name, owned)) return value;
+  return Sheet(name, owned);
 }
 
 const char* GetSectionStyleProperty(HtmlNode* node, const char* name, std::uint32_t* owned) {

@@ -6,14 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "htmlimport/css_resolve.h"
 
 namespace vorta {
 
 struct HtmlNode;
 struct CssRuleStore;
 struct ImportHtmlContext;
+struct StyleProp;
 
 namespace style_found {
 // What StyleAttrElem found: the CSS property, the HTML attribute, or the
@@ -24,6 +28,25 @@ constexpr std::uint16_t kNone = 0, kProperty = 1, kAttribute = 2, kFirstName = 3
 // None for a section's content div: its style is read with
 // GetSectionStyleProperty.
 const char* GetNodeStyleProperty(HtmlNode* node, const char* name, std::uint32_t* owned, CssRuleStore* store);
+// GetNodeStyleProperty's sources of one node found once, for the many
+// properties asked of it: its parsed style attribute and the rules that
+// apply to it.
+class NodeStyles {
+ public:
+  NodeStyles(HtmlNode* node, CssRuleStore* store);
+  // The style attribute alone.
+  const char* Inline(const char* name, std::uint32_t* owned) const;
+  // The rules alone, found on the first call.
+  const char* Sheet(const char* name, std::uint32_t* owned);
+  // The style attribute first, the rules second.
+  const char* Get(const char* name, std::uint32_t* owned);
+
+ private:
+  HtmlNode* node_;  // none for a section's content div: it answers nothing
+  CssRuleStore* store_;
+  const StyleProp* inline_;
+  std::optional<SheetRules> sheet_;
+};
 // The inline style of a section's content part (a "sctnc" div, or the
 // sctnc div inside an "RTSection" element).
 const char* GetSectionStyleProperty(HtmlNode* node, const char* name, std::uint32_t* owned);

@@ -1,6 +1,7 @@
 #include "htmlimport/run_styles.h"
 
-#include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "htmlimport/css_rules.h"
 #include "htmlimport/node_queries.h"
@@ -14,19 +15,11 @@ namespace vorta {
 
 namespace {
 
-// An a element is a link only with an href; a named anchor's text is plain.
-bool IsLinkElement(const HtmlNode* n) { return ElementNamed(n, "a") && GetNodeAttributeValue(n, "href") != nullptr; }
-bool IsFontElement(const HtmlNode* n) { return IsTag(n, gTags.font) || ElementNamed(n, "font"); }
-bool IsMonospaceTag(const HtmlNode* n) {
-  return ElementNamed(n, "tt") || ElementNamed(n, "samp") || ElementNamed(n, "code") || ElementNamed(n, "kbd");
-}
+bool Named(std::string_view element, std::string_view name) { return AsciiEqualNoCase(element, name); }
 
 // h1 to h6 as 0 to 5, else -1.
-int HeadingIndex(const HtmlNode* n) {
-  const char* name = n->element;
-  if (name == nullptr || std::strlen(name) != 2 || (name[0] != 'h' && name[0] != 'H') || name[1] < '1' ||
-      name[1] > '6')
-    return -1;
+int HeadingIndex(std::string_view name) {
+  if (name.size() != 2 || (name[0] != 'h' && name[0] != 'H') || name[1] < '1' || name[1] > '6') return -1;
   return name[1] - '1';
 }
 
@@ -40,39 +33,51 @@ struct ClimbQuery {
 // The lookups of one new record, keeping the copies they make.
 struct OwnLookups {
   HtmlNode* node;
-  CssRuleStore* store;
+  std::string_view name;  // the element's name, empty for none
+  int family;             // its StyleWalkFamily
+  NodeStyles styles;
   std::vector<char*>& owned;
 
-  const char* Style(const char* name, CssRuleStore* rules) {
-    std::uint32_t copy = 0;
-    const char* value = GetNodeStyleProperty(node, name, &copy, rules);
+  const char* Keep(const char* value, std::uint32_t copy) {
     if (value != nullptr && copy != 0) owned.push_back(const_cast<char*>(value));
     return value;
   }
-  const char* Style(const char* name) { return Style(name, store); }
+  const char* Style(const char* property) {
+    std::uint32_t copy = 0;
+    const char* value = styles.Get(property, &copy);
+    return Keep(value, copy);
+  }
+  const char* Sheet(const char* property) {
+    std::uint32_t copy = 0;
+    const char* value = styles.Sheet(property, &copy);
+    return Keep(value, copy);
+  }
 
   FoundStyle Inline(const ClimbQuery& c) {
     if (c.property == nullptr) return {};
-    const char* value = Style(c.property, nullptr);
+    std::uint32_t copy = 0;
+    const char* value = Keep(styles.Inline(c.property, &copy), copy);
     return value != nullptr ? FoundStyle{style_found::kProperty, value} : FoundStyle{};
   }
-  FoundStyle Other(const ClimbQuery& c) {
+  // The property from the style sheet (the element's own style answered
+  // first), the attribute or an element name.
+  FoundStyle Other(const ClimbQuery& c, const FoundStyle& inlineHere) {
+    if (inlineHere.has()) return inlineHere;
     if (c.property != nullptr)
-      if (const char* value = Style(c.property)) return {style_found::kProperty, value};
+      if (const char* value = Sheet(c.property)) return {style_found::kProperty, value};
     if (c.attribute != nullptr)
       if (const char* value = GetNodeAttributeValue(node, c.attribute)) return {style_found::kAttribute, value};
     if (node->element == nullptr) return {};
     for (std::uint16_t i = 0; i < 4; ++i)
-      if (c.elements.names[i] != nullptr && AsciiEqualNoCase(node->element, c.elements.names[i]))
+      if (c.elements.names[i] != nullptr && Named(name, c.elements.names[i]))
         return {static_cast<std::uint16_t>(style_found::kFirstName + i), node->element};
     return {};
   }
   // Its own values before those of the elements its walk climbs to: all
   // of them for an element of no family, else those of its family.
   ClimbedStyle Climbed(const ClimbQuery& c, const RunStyles& parent, const ClimbedStyle& above) {
-    const FoundStyle inlineHere = Inline(c), otherHere = Other(c);
-    const int family = StyleWalkFamily(node);
-    const bool goesOn = parent.node != nullptr && (family == 0 || StyleWalkFamily(parent.node) == family);
+    const FoundStyle inlineHere = Inline(c), otherHere = Other(c, inlineHere);
+    const bool goesOn = parent.node != nullptr && (family == 0 || parent.walkFamily == family);
     ClimbedStyle out;
     out.inlineAll = inlineHere.has() ? inlineHere : above.inlineAll;
     out.otherAll = otherHere.has() ? otherHere : above.otherAll;
@@ -89,6 +94,8 @@ struct OwnLookups {
 
 }  // namespace
 
+RunStyleStack::RunStyleStack() { index_.reserve(64); }
+
 const RunStyles& RunStyleStack::Of(HtmlNode* node, CssRuleStore* store) {
   if (node == nullptr) return none_;
   const std::uint64_t changes = store != nullptr ? store->changes : 0;
@@ -97,17 +104,17 @@ const RunStyles& RunStyleStack::Of(HtmlNode* node, CssRuleStore* store) {
     store_ = store;
     storeChanges_ = changes;
   }
-  std::vector<HtmlNode*> path;
+  path_.clear();
   HtmlNode* n = node;
   auto kept = index_.end();
   for (; n != nullptr; n = n->parent) {
     kept = index_.find(n);
     if (kept != index_.end()) break;
-    path.push_back(n);
+    path_.push_back(n);
   }
   PopTo(n != nullptr ? kept->second + 1 : 0);
-  for (auto it = path.rbegin(); it != path.rend(); ++it) Push(*it, store);
-  return records_.back();
+  for (auto it = path_.rbegin(); it != path_.rend(); ++it) Push(*it, store);
+  return Top();
 }
 
 void RunStyleStack::Clear() { PopTo(0); }
@@ -117,33 +124,41 @@ void RunStyleStack::Forget(const HtmlNode* node) {
 }
 
 void RunStyleStack::PopTo(std::size_t size) {
-  while (records_.size() > size) {
-    index_.erase(records_.back().node);
-    for (char* copy : owned_.back()) CleanerFree(copy);
-    owned_.pop_back();
-    records_.pop_back();
+  for (; size_ > size; --size_) {
+    Slot& slot = *slots_[size_ - 1];
+    index_.erase(slot.styles.node);
+    for (char* copy : slot.owned) CleanerFree(copy);
+    slot.owned.clear();
   }
 }
 
 void RunStyleStack::Push(HtmlNode* node, CssRuleStore* store) {
-  const RunStyles& parent = records_.empty() ? none_ : records_.back();
-  owned_.emplace_back();
-  OwnLookups own{node, store, owned_.back()};
-  RunStyles r;
+  const RunStyles& parent = size_ == 0 ? none_ : Top();
+  if (size_ == slots_.size()) slots_.push_back(std::make_unique<Slot>());
+  Slot& slot = *slots_[size_];
+  const std::string_view name = node->element != nullptr ? std::string_view(node->element) : std::string_view();
+  OwnLookups own{node, name, StyleWalkFamily(node), NodeStyles(node, store), slot.owned};
+  RunStyles& r = slot.styles;
+  r = RunStyles();
   r.node = node;
-  r.parent = records_.empty() ? nullptr : &records_.back();
-  r.font = parent.font;
-  const int level = HeadingIndex(node);
+  r.parent = size_ == 0 ? nullptr : &parent;
+  r.walkFamily = own.family;
+  const bool fontElement = IsTag(node, gTags.font) || Named(name, "font");
+  r.font = fontElement ? &r : parent.font;
+  const int level = HeadingIndex(name);
   r.heading = level >= 0 ? level : parent.heading;
-  const bool underlined = ElementNamed(node, "u") || IsLinkElement(node);
-  const bool struck = !underlined && (ElementNamed(node, "s") || ElementNamed(node, "strike"));
+  // An a element is a link only with an href; a named anchor's text is plain.
+  r.link = Named(name, "a") && GetNodeAttributeValue(node, "href") != nullptr;
+  const bool underlined = Named(name, "u") || r.link;
+  const bool struck = !underlined && (Named(name, "s") || Named(name, "strike"));
   r.underline = parent.underline || underlined;
   r.strike = parent.strike || struck;
   const char* decoration = underlined || struck ? nullptr : own.Style("text-decoration");
   r.decoration = decoration != nullptr ? decoration : parent.decoration;
   const char* shadow = own.Style("text-shadow");
   r.shadow = shadow != nullptr ? shadow : parent.shadow;
-  if (ElementNamed(node, "font") && GetNodeAttributeValue(node, "size") != nullptr) {
+  const bool fontNamed = Named(name, "font");
+  if (fontNamed && GetNodeAttributeValue(node, "size") != nullptr) {
     r.sizeStopped = true;
   } else if (const char* size = own.Style("font-size")) {
     r.size = size;
@@ -151,16 +166,16 @@ void RunStyleStack::Push(HtmlNode* node, CssRuleStore* store) {
     r.sizeStopped = parent.sizeStopped;
     r.size = parent.size;
   }
-  if (ElementNamed(node, "font") && GetNodeAttributeValue(node, "face") != nullptr) {
+  if (fontNamed && GetNodeAttributeValue(node, "face") != nullptr) {
   } else if (const char* family = own.Style("font-family")) {
     r.family = family;
-  } else if (IsMonospaceTag(node)) {
+  } else if (Named(name, "tt") || Named(name, "samp") || Named(name, "code") || Named(name, "kbd")) {
     r.monospace = true;
   } else {
     r.family = parent.family;
     r.monospace = parent.monospace;
   }
-  if (!ElementNamed(node, "td") && !ElementNamed(node, "th")) {
+  if (!Named(name, "td") && !Named(name, "th")) {
     const char* highlight = own.Style("background-color");
     r.highlight = highlight != nullptr ? highlight : parent.highlight;
   }
@@ -170,10 +185,7 @@ void RunStyleStack::Push(HtmlNode* node, CssRuleStore* store) {
   r.colour = own.Climbed({"color", "color", {}}, parent, parent.colour);
   r.direction = own.Climbed({"direction", "dir", {}}, parent, parent.direction);
   r.shorthand = own.Climbed({"font", nullptr, {}}, parent, parent.shorthand);
-  r.link = IsLinkElement(node);
-  records_.push_back(r);
-  if (IsFontElement(node)) records_.back().font = &records_.back();
-  index_[node] = records_.size() - 1;
+  index_[node] = size_++;
 }
 
 }  // namespace vorta

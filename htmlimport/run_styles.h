@@ -10,7 +10,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -56,11 +56,12 @@ struct RunStyles {
   const char* highlight = nullptr;   // background-color, not from beyond a cell
   ClimbedStyle weight, style, position, colour, direction, shorthand;
   bool link = false;  // an a element with an href
+  int walkFamily = 0;  // StyleWalkFamily of the node
 };
 
 class RunStyleStack {
  public:
-  RunStyleStack() = default;
+  RunStyleStack();
   RunStyleStack(const RunStyleStack&) = delete;
   RunStyleStack& operator=(const RunStyleStack&) = delete;
   ~RunStyleStack() { Clear(); }
@@ -74,12 +75,22 @@ class RunStyleStack {
   void Forget(const HtmlNode* node);
 
  private:
+  // A record and the copies its lookups made; a slot is kept for the next
+  // record at its depth.
+  struct Slot {
+    RunStyles styles;
+    std::vector<char*> owned;
+  };
   void Push(HtmlNode* node, CssRuleStore* store);
   void PopTo(std::size_t size);
+  const RunStyles& Top() const { return slots_[size_ - 1]->styles; }
 
-  std::deque<RunStyles> records_;  // a chain: each one's node is the child of the one before
+  // The first size_ slots are a chain: each one's node is the child of the
+  // one before.
+  std::vector<std::unique_ptr<Slot>> slots_;
+  std::size_t size_ = 0;
   std::unordered_map<const HtmlNode*, std::size_t> index_;
-  std::vector<std::vector<char*>> owned_;  // the copies each record's lookups made
+  std::vector<HtmlNode*> path_;  // Of's climb to the first kept record
   const CssRuleStore* store_ = nullptr;
   std::uint64_t storeChanges_ = 0;
   RunStyles none_;
