@@ -1,7 +1,6 @@
 #include "htmlparse/tree_ops.h"
 
 #include <cstring>
-#include <vector>
 
 #include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/cleaner_options.h"
@@ -28,20 +27,36 @@ bool IsSpaceOrNbsp(std::uint8_t c) { return c == 32 || c == 160; }
 
 }  // namespace
 
+// Depth first, each child checked as it is reached, so that a long child
+// list is read once; a finished element's place in its parent's list is
+// its own parent link, checked when the walk came down it.
 bool VerifyTreeLinks(const HtmlNode* node) {
   if (node == nullptr) return true;
   if (node->prev != nullptr && node->prev->next != node) return false;
   if (node->next != nullptr && node->next->prev != node) return false;
   if (node->parent != nullptr && !ChildListIsSound(node->parent)) return false;
-  std::vector<const HtmlNode*> pending{node};
-  while (!pending.empty()) {
-    const HtmlNode* element = pending.back();
-    pending.pop_back();
-    if (!ChildListIsSound(element)) return false;
-    for (const HtmlNode* child = element->content; child != nullptr; child = child->next)
-      if (child->content != nullptr || child->last != nullptr) pending.push_back(child);
+  const HtmlNode* element = node;
+  const HtmlNode* previous = nullptr;
+  const HtmlNode* child = node->content;
+  for (;;) {
+    if (child != nullptr) {
+      if (child->parent != element || child->prev != previous) return false;
+      if (child->content != nullptr || child->last != nullptr) {
+        element = child;
+        previous = nullptr;
+        child = child->content;
+      } else {
+        previous = child;
+        child = child->next;
+      }
+      continue;
+    }
+    if (element->last != previous) return false;
+    if (element == node) return true;
+    previous = element;
+    child = element->next;
+    element = element->parent;
   }
-  return true;
 }
 
 void PrependChild(HtmlNode* element, HtmlNode* node) {

@@ -281,5 +281,50 @@ TEST(TokenOwnership, FreedTokensAndElementsAreNotReadAndHeldTextIsKept) {
   FreshCleaner();
 }
 
+// A small tree: root holds a, b and c; a holds a1 and a2, a2 holds x; c
+// holds c1. Each case breaks one link, the first the check reads after it
+// has walked down and back up a subtree, or one of the start node's own.
+struct LinkTree {
+  HtmlNode root, a, a1, a2, x, b, c, c1;
+  LinkTree() {
+    AppendChild(&root, &a);
+    AppendChild(&root, &b);
+    AppendChild(&root, &c);
+    AppendChild(&a, &a1);
+    AppendChild(&a, &a2);
+    AppendChild(&a2, &x);
+    AppendChild(&c, &c1);
+  }
+};
+
+struct BrokenLinkCase {
+  const char* name;
+  void (*breakLink)(LinkTree&);
+  bool fromA = false;  // checked from a instead of the root
+};
+
+const BrokenLinkCase kBrokenLinks[] = {
+    {"a child deep down names another parent", [](LinkTree& t) { t.x.parent = &t.a; }},
+    {"a child after a walked subtree names the wrong one before it", [](LinkTree& t) { t.c.prev = &t.a; }},
+    {"an element's last child is not its list's end", [](LinkTree& t) { t.a.last = &t.a1; }},
+    {"the root's last child is not its list's end", [](LinkTree& t) { t.root.last = &t.b; }},
+    {"an element without children names a last one", [](LinkTree& t) { t.b.last = &t.c1; }},
+    {"a child list runs on past its last child", [](LinkTree& t) { t.c1.next = &t.b; }},
+    {"the start node's next sibling does not point back", [](LinkTree& t) { t.b.prev = nullptr; }, true},
+    {"the start node's parent list is broken after it", [](LinkTree& t) { t.c.parent = &t.a; }, true},
+};
+
+TEST(TreeLinks, ASoundTreePassesAndEachBrokenLinkIsFound) {
+  LinkTree sound;
+  EXPECT_TRUE(VerifyTreeLinks(&sound.root));
+  EXPECT_TRUE(VerifyTreeLinks(&sound.a));
+  EXPECT_TRUE(VerifyTreeLinks(&sound.x));
+  for (const BrokenLinkCase& c : kBrokenLinks) {
+    LinkTree t;
+    c.breakLink(t);
+    EXPECT_FALSE(VerifyTreeLinks(c.fromA ? &t.a : &t.root)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vorta
