@@ -22,6 +22,15 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// Printable ASCII, tabs and line ends mean the same in UTF-8 and in the
+// platform's set.
+bool PlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 0x20 && b < 0x80) || b == '\t' || b == '\n' || b == '\r';
+  });
+}
+
 std::uint16_t ConverterSet(std::uint16_t charsetId) { return charsetId != 0 ? charsetId : import_html::kUtf8Charset; }
 
 std::uint32_t ConvertWith(const CharsetConverter& converter, std::string_view source, char* out,
@@ -49,10 +58,15 @@ std::uint32_t ConvertDocumentText(std::uint16_t charsetId, std::string_view sour
 std::uint32_t ConvertImportText(ImportHtmlContext* context, std::string_view source, char* out,
                                 std::uint32_t capacity) {
   if (source.empty() || capacity == 0) return 0;
+  const std::uint16_t set = ConverterSet(context->charsetId);
+  if (set == import_html::kUtf8Charset && PlainAscii(source)) {
+    const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(source.size(), capacity));
+    std::memcpy(out, source.data(), n);
+    return n;
+  }
   // Each conversion starts the converter afresh, so one open for the
   // import gives what a converter opened for each run would.
   CharsetConverter& converter = context->documentConverter;
-  const std::uint16_t set = ConverterSet(context->charsetId);
   if (converter.id() != set) {
     CharsetConverterFree(&converter);
     if (CharsetConverterOpen(set, &converter) != 0) return 0;

@@ -1,9 +1,11 @@
 #include "htmlimport/text_fonts.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/elements/fontspec.h"
+#include "htmlimport/document_text.h"
 #include "htmlimport/font_rules.h"
 #include "richtext/records/chain/item_state.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
@@ -169,6 +171,30 @@ TEST_F(TextRunsTest, TableFontsFromOwnCss) {
   EXPECT_EQ(second, (FontId{1, kAttrUnderline, 0, 10}));
   ApplyCssFontToFontId(state_, &Context(), nullptr, &second, nullptr, 1);  // nothing to read
   EXPECT_EQ(second, (FontId{1, kAttrUnderline, 0, 10}));
+}
+
+// The import's own conversion of a run's text gives what the character-set
+// converter gives, for plain ASCII (copied as it is) and for text that
+// needs converting, whole and cut to a small room.
+TEST_F(TextRunsTest, RunTextConvertsAsTheConverterDoes) {
+  std::string everyPlain = "\t\n\r";
+  for (char c = 0x20; c != 0x7F; ++c) everyPlain.push_back(c);
+  everyPlain.push_back('\x7F');
+  const std::string_view texts[] = {
+      everyPlain,
+      "Stra\xC3\x9F" "e, \xCE\xB1\xCE\xBB\xCF\x86\xCE\xB1, \xD0\x9C\xD0\xB8\xD1\x80, \xE4\xB8\xAD\xE6\x96\x87, "
+      "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xF0\x9F\x98\x80",
+      "plain words, then \xC3\xBC",
+      std::string_view("nul\0inside", 11),
+  };
+  for (const std::string_view text : texts) {
+    for (const std::uint32_t room : {256u, 5u}) {
+      char want[256] = {}, got[256] = {};
+      const std::uint32_t wantLength = ConvertDocumentText(0, text, want, room);
+      const std::uint32_t gotLength = ConvertImportText(&Context(), text, got, room);
+      EXPECT_EQ(std::string_view(got, gotLength), std::string_view(want, wantLength)) << text << " in " << room;
+    }
+  }
 }
 
 }  // namespace
