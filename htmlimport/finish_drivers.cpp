@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "foundation/base/charsets.h"
 #include "foundation/base/options.h"
@@ -28,6 +29,7 @@
 #include "htmlparse/html_node.h"
 #include "htmlparse/reporter.h"
 #include "richtext/engine/op_state.h"
+#include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_writer.h"
 
@@ -94,12 +96,15 @@ void FreeTree(ImportHtmlContext* context) {
 }
 
 // A run with errors converted nothing: the cleaner's first message is the
-// reason the caller gives.
-Status DriverResult(KeldoSession* session, Status status) {
+// reason the caller gives, after the item the page was for when there is one.
+Status DriverResult(KeldoSession* session, Status status, const ItemBase* item = nullptr) {
   const CleanerTotals& totals = CleanerRunTotals();
   if (totals.errors > 0) {
-    if (!totals.firstError.empty())
-      NoteErrorDetail(session, "This document has errors that must be fixed before loading: " + totals.firstError);
+    if (!totals.firstError.empty()) {
+      const std::string reason = "This document has errors that must be fixed before loading: " + totals.firstError;
+      if (item != nullptr && item->fieldName != nullptr) NoteFailure(session, item->fieldName, reason);
+      else NoteErrorDetail(session, reason);
+    }
     return clean::kHadErrors;
   }
   if (totals.warnings > 0) return clean::kWarned;
@@ -205,7 +210,7 @@ Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, Impo
   if (failure != 0) return failure;
   // A conversion that is not there made nothing, warnings or not.
   if (context->lastStatus == lib::kNotBuilt) return lib::kNotBuilt;
-  return DriverResult(context->session, context->lastStatus);
+  return DriverResult(context->session, context->lastStatus, StateItem(state));
 }
 
 Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext* conversion, ImportHtmlContext* parse,

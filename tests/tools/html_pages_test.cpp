@@ -76,7 +76,7 @@ TEST_F(HtmlPagesTest, EveryKindImportsWholeAndRenders) {
 }
 
 // What the cleaner refuses on purpose still fails the import, with the
-// cleaner's own message and its place in the script error.
+// item, the cleaner's own message and its place in the script error.
 TEST_F(HtmlPagesTest, RefusedPagesSayWhy) {
   const struct {
     const char* name;
@@ -84,8 +84,11 @@ TEST_F(HtmlPagesTest, RefusedPagesSayWhy) {
     const char* reason;
   } cases[] = {
       {"unknown-element", "<p>Ein <my-widget>Widget</my-widget> hier</p>",
-       "errors that must be fixed before loading: line 1 column 9 - Error: <my-widget> is not recognized!"},
-      {"unknown-in-list", "<ul><li>Один</li><li><blorp>два</blorp></li></ul>", "Error: <blorp> is not recognized!"},
+       "20014: VORTA: Raziz C API error: 'Body': This document has errors that must be fixed before loading: "
+       "line 1 column 9 - Error: <my-widget> is not recognized!"},
+      {"unknown-in-list", "<ul><li>Один</li><li><blorp>два</blorp></li></ul>",
+       "'Body': This document has errors that must be fixed before loading: line 1 column 22 - Error: <blorp> is not "
+       "recognized!"},
   };
   for (const auto& c : cases) {
     const test_support::PageRun run = test_support::RunPage(host_, c.name, c.html);
