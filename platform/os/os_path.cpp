@@ -33,6 +33,15 @@ bool AppendParts(std::string_view rest, std::vector<std::string>* parts) {
   return true;
 }
 
+bool HasLongPart(std::string_view path) {
+  std::size_t run = 0;
+  for (char c : path) {
+    run = IsPathSeparator(c) ? 0 : run + 1;
+    if (run > kOsMaxNamePart) return true;
+  }
+  return false;
+}
+
 std::string Joined(std::string_view root, const std::vector<std::string>& parts) {
   std::string r(root == "/" ? "" : root);
   for (const auto& p : parts) r += "/" + p;
@@ -139,7 +148,7 @@ std::string OsTempDirectory() {
 
 Status OsMapPath(std::string_view path, std::string* host) {
   if (path.empty() || path.find('\0') != std::string_view::npos) return st::kOsBadName;
-  if (path.size() > kOsMaxPath) return st::kOsPathTooLong;
+  if (path.size() > kOsMaxPath || HasLongPart(path)) return st::kOsPathTooLong;
   std::vector<std::string> parts;
   if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
     std::string root = DriveRoot(path[0]);

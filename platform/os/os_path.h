@@ -12,8 +12,8 @@
 // TEMP, TMP, else /tmp) and each drive root. A ".." that would climb out of
 // the root, a link inside a root that leads out of it (also one whose
 // target is not there yet), a NUL inside the name, and a name over
-// kOsMaxPath characters are refused, so no service reads, writes or
-// deletes anywhere else.
+// kOsMaxPath characters (or with a part over kOsMaxNamePart) are refused,
+// so no service reads, writes or deletes anywhere else.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +24,10 @@
 
 namespace vorta {
 
-// The longest platform name a file service accepts.
+// The longest platform name a file service accepts, and the longest folder
+// or file name inside it (the host's own limit).
 constexpr std::size_t kOsMaxPath = 256;
+constexpr std::size_t kOsMaxNamePart = 255;
 
 // Host path ("/" separated, no trailing separator) for a platform name.
 Status OsMapPath(std::string_view path, std::string* host);

@@ -195,6 +195,36 @@ TEST_F(FileRootsTest, DataExportsGiveThePlatformsReason) {
   }
 }
 
+// A folder or file name holds at most 255 bytes, as the host's file names
+// do: one byte more is refused as too long, by name, before the host is
+// asked; a name of 255 bytes (Russian letters among them) is written.
+TEST_F(FileRootsTest, ANamePartOverTheHostsLimitIsTooLong) {
+  const std::string cyrillic = [] {
+    std::string s;
+    for (int i = 0; i < 124; ++i) s += "ж";  // two bytes each
+    return s;
+  }();
+  struct Case {
+    std::string name;
+    bool written;
+  };
+  const Case cases[] = {
+      {std::string(250, 'x') + ".html", true},
+      {std::string(251, 'x') + ".html", false},
+      {cyrillic + "ab.html", true},
+      {cyrillic + "abc.html", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 12) + " of " + std::to_string(c.name.size()) + " bytes");
+    const std::string step = R"({"call": "item.ExportToHTML", "args": [)" + Quoted(c.name) + R"(, "HTML", ""])" +
+                             (c.written ? "" : R"(, "error": 20014)") + "}";
+    ASSERT_EQ(RunWith(step), 0) << err_.str() << out_.str();
+    if (c.written) continue;
+    const std::string named = "'" + c.name + "': File name is too long";
+    EXPECT_NE(out_.str().find(named), std::string::npos) << out_.str();
+  }
+}
+
 // ExportToMailArchive and ExportToWebArchive of the item have no body: they
 // fail naming the file rather than pass with nothing written.
 TEST_F(FileRootsTest, ItemArchiveExportsSayTheyWriteNothing) {

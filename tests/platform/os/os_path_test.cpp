@@ -24,7 +24,8 @@ TEST_F(OsPathTest, MapsBothSeparatorsDrivesAndRelativeNames) {
       {"c:x.cd", Drive() + "/x.cd"},
       {Data() + "/sub/f", Data() + "/sub/f"},
       {Temp() + "\\PM1.tmp", Temp() + "/PM1.tmp"},
-      {std::string(kOsMaxPath - 2, 'n') + ".x", Data() + "/" + std::string(kOsMaxPath - 2, 'n') + ".x"},
+      {std::string(kOsMaxNamePart - 2, 'n') + ".x", Data() + "/" + std::string(kOsMaxNamePart - 2, 'n') + ".x"},
+      {"a/" + std::string(kOsMaxPath - 2, 'n'), Data() + "/a/" + std::string(kOsMaxPath - 2, 'n')},
   };
   for (const Case& c : cases) {
     std::string host;
@@ -49,6 +50,7 @@ TEST_F(OsPathTest, RefusesNamesThatLeaveTheirRoot) {
       {std::string("a\0b", 3), st::kOsBadName},
       {"", st::kOsBadName},
       {std::string(kOsMaxPath + 1, 'n'), st::kOsPathTooLong},
+      {std::string(kOsMaxNamePart + 1, 'n'), st::kOsPathTooLong},
   };
   for (const Case& c : cases) {
     std::string host = "unchanged";
