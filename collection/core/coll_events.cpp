@@ -37,7 +37,7 @@ Status LinkDataHook(void* collection, const LinkQuery& q, LinkAnswer* a) {
   const Status s = RaiseCollectionQueryLinkData(
       c, q.text.c_str(), static_cast<std::uint16_t>(std::min<std::size_t>(q.text.size(), 65535)), q.linkType,
       q.repIdOrUrl.c_str(), q.hasView ? q.viewUnid.c_str() : nullptr, q.hasNote ? q.noteUnid.c_str() : nullptr,
-      q.popupText.c_str(), q.serverHint.c_str(), q.anchor.c_str());
+      q.popupOrNull(), q.serverOrNull(), q.anchor.c_str());
   a->linkType = c->linkType;
   a->hasRepIdOrUrl = c->eventTexts[0] != nullptr;
   a->repIdOrUrl = OwnedText(c->eventTexts[0]);

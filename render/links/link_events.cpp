@@ -31,8 +31,7 @@ Status RaiseRunLinkData(RenderContext* c, const LinkQuery& q, LinkAnswer* a) {
   }
   RaiseQueryLinkData(chunk, q.text.c_str(), static_cast<std::uint16_t>(q.text.size()), q.linkType,
                      q.repIdOrUrl.c_str(), q.hasView ? q.viewUnid.c_str() : nullptr,
-                     q.hasNote ? q.noteUnid.c_str() : nullptr, q.popupText.c_str(), q.serverHint.c_str(),
-                     q.anchor.c_str());
+                     q.hasNote ? q.noteUnid.c_str() : nullptr, q.popupOrNull(), q.serverOrNull(), q.anchor.c_str());
   a->linkType = chunk->eventRetShort1;
   a->repIdOrUrl = Answer(chunk, 1, &a->hasRepIdOrUrl);
   a->viewUnid = Answer(chunk, 2);

@@ -16,6 +16,10 @@ struct LinkQuery {
   std::uint16_t linkType = 0;
   std::string repIdOrUrl, viewUnid, noteUnid, popupText, serverHint, anchor;
   bool hasView = false, hasNote = false;  // absent ids go to the script as null
+  // A link without a pop-up text or server hint passes none, so that the
+  // event's defaults (the default pop-up, the item's server) fill them in.
+  const char* popupOrNull() const { return popupText.empty() ? nullptr : popupText.c_str(); }
+  const char* serverOrNull() const { return serverHint.empty() ? nullptr : serverHint.c_str(); }
 };
 struct LinkAnswer {
   std::uint16_t linkType = 0;

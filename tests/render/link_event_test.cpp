@@ -3,6 +3,8 @@
 // anchor at all; one left as it was keeps the address.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "render/install.h"
@@ -76,6 +78,30 @@ TEST_F(LinkEventTest, TheAnswerReplacesTheUrl) {
       EXPECT_NE(html.find(">link<"), std::string::npos) << html;
     }
   }
+}
+
+// A link with no pop-up text or server hint of its own passes none, so the
+// event's defaults fill them: the default pop-up and the item's server for
+// a URL link; a doclink's comment stays its pop-up.
+TEST_F(LinkEventTest, ALinkWithoutAPopUpGetsTheDefaultOne) {
+  std::free(item_->server);
+  item_->server = strdup("Zentrale/Ελλάδα");
+  rt_.onEvent = [](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus { return 0; };
+  const auto slot = [&](int n) {
+    const char* text = chunk_->eventRetStrings[n - 1];
+    return std::string(text != nullptr ? text : "(none)");
+  };
+  RecordList url;
+  AddHotspot(url, 0xFFAD, 11, 0x1000, "http://asked.example/");
+  url.text("link");
+  AddEnd(url);
+  Render("RaiseLinkEvent=URL", url);
+  EXPECT_EQ(slot(4), "Click here to view...");
+  EXPECT_EQ(slot(5), "Zentrale/Ελλάδα");
+  RecordList doclink;
+  doclink.add(0xFF92, LinkBytes(0xABCD, 0xBEE, 0xD0C) + "Titel" + '\0' + '\0');
+  Render("RaiseLinkEvent=Doc", doclink);
+  EXPECT_EQ(slot(4), "Titel");
 }
 
 TEST_F(LinkEventTest, DoclinksAskWithTheirIds) {
