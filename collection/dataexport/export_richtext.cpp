@@ -359,7 +359,11 @@ RichTextOutcome ConvertRichTextField(ExportRun& run) {
   // A file takes a CSV cell of any length (the writer writes it in pieces).
   f.value.assign(IsCsvRun(run) && run.outputFile != nullptr ? v.text : v.text.substr(0, kExportValueCapacity));
   f.valueNeedsQuotes = v.needsQuotes;
-  if (CsvCellLimited(run) && run.workPath[0] == '\0' && f.value.size() > kExportCsvCellLimit) {
+  if (CsvCellLimited(run) && run.workPath[0] == '\0' && run.collection->errorCode == script_error::kCsvFieldLimit) {
+    // A cell was cut in this document and the run stops after it: the
+    // later limited cells of the document are empty.
+    f.value.clear();
+  } else if (CsvCellLimited(run) && run.workPath[0] == '\0' && f.value.size() > kExportCsvCellLimit) {
     // The cell stops at its limit, on a whole character; the field's end
     // decides whether the run stops with the script error.
     std::size_t end = kExportCsvCellLimit;

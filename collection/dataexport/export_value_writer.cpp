@@ -11,6 +11,7 @@
 #include "collection/dataexport/export_run_checks.h"
 #include "files/escape.h"
 #include "foundation/base/logging.h"
+#include "foundation/base/session.h"
 #include "platform/store/item.h"
 #include "render/text/text_convert.h"
 #include "script/error_table.h"
@@ -296,8 +297,14 @@ void EndField(ExportRun& run) {
   KeldoCollection* c = run.collection;
   if (c->errorCode == script_error::kCsvFieldLimit) {
     if (f.raiseOnFieldLimit < 0) f.raiseOnFieldLimit = RunOptionYesNo(run, "RaiseErrorOnFieldSizeLimit=", false) ? 1 : 0;
-    if (f.raiseOnFieldLimit == 1) LogMessage("CSV field size limit exceeded - field truncated");
-    else c->errorCode = 0;
+    if (f.raiseOnFieldLimit == 1) {
+      LogMessage("CSV field size limit exceeded - field truncated");
+      const char* name = f.definition->name != nullptr ? f.definition->name : "";
+      NoteFailure(run.session, name, "a cell of more than " + std::to_string(kExportCsvCellLimit) +
+                                         " bytes, cut there; the export stopped after its document");
+    } else {
+      c->errorCode = 0;
+    }
   }
   if (f.written) {
     const bool rowPass = run.repetition.itemPass > 0;

@@ -27,6 +27,7 @@
 #include "collection/dataexport/export_run.h"
 #include "export/install.h"
 #include "files/escape.h"
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/store/attach.h"
@@ -482,6 +483,10 @@ TEST_F(DataExportRepeat, InlineRenderingsGiveTheirValues) {
   EXPECT_EQ(CsvRows(Run(export_mode::kCsv, "", "Subject, Body[Plain Text]")), "s|Plain & simple <words>\n");
 }
 
+// A cut cell stops a run that raises the error after its document: the
+// document's later limited cells are empty, no later document is written,
+// and the error names the field. Without the option every cell gets its
+// own limit and the run goes on.
 TEST_F(DataExportRepeat, ALongRichTextCellKeepsTheCsvLimit) {
   const std::string words = [] {
     std::string w;
@@ -492,18 +497,29 @@ TEST_F(DataExportRepeat, ALongRichTextCellKeepsTheCsvLimit) {
   AddRich({{"Subject", "second"}}, [&](KeldoRTChunk* c) { Text(c, words); });
   struct Case {
     const char* options;
-    std::size_t rows;
+    const char* rows;  // per row, the subject and the lengths of the two cells
     std::uint16_t error;
   };
-  const Case cases[] = {{"RaiseErrorOnFieldSizeLimit=Yes", 1, 20034}, {"", 2, 0}};
+  const Case cases[] = {{"RaiseErrorOnFieldSizeLimit=Yes", "first 32667 0\n", 20034},
+                        {"", "first 32667 32667\nsecond 32667 32667\n", 0}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.options);
-    const std::string out = Run(export_mode::kCsv, k.options, "Subject, Body{T}", "long.csv");
-    const std::string rows = CsvRows(out);
-    EXPECT_EQ(static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n')), k.rows) << rows.substr(0, 200);
+    TakeErrorDetail(session());
+    const std::string out = Run(export_mode::kCsv, k.options, "Subject, Body{T}, Body", "long.csv");
+    std::string rows;
+    EXPECT_EQ(Python("import csv,sys\n"
+                     "for r in csv.reader(open(sys.argv[1],newline='',encoding='utf-8')):\n"
+                     "  print(r[0], len(r[1]), len(r[2]))\n",
+                     out, &rows),
+              0)
+        << rows;
+    EXPECT_EQ(rows, k.rows);
     EXPECT_EQ(c_->errorCode, k.error);
-    std::istringstream lines(rows);
-    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 32667u + 10u);
+    const std::string detail = TakeErrorDetail(session());
+    if (k.error != 0)
+      EXPECT_EQ(detail, "'Body': a cell of more than 32667 bytes, cut there; the export stopped after its document");
+    else
+      EXPECT_EQ(detail, "");
   }
 }
 
