@@ -304,7 +304,7 @@ void DispatchJsonRpcMethod(KeldoSession* session, DbHandle db, NoteHandle note, 
   // the caller decides whether the note is saved.
   if (run.createdItem != nullptr) {
     KeldoRTItem* item = run.createdItem;
-    if (Connected(item) && run.onlyAppended && CommitKeepingRecords(item) == 0 && CarryJsonItem(session, run.note, item))
+    if (Connected(item) && run.onlyAppended && CommitAppendedRecords(item) == 0 && CarryJsonItem(session, run.note, item))
       return;
     if (Connected(item)) (void)Commit(item);
     item->Destroy(1);

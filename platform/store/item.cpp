@@ -217,6 +217,19 @@ Status ItemCopy(NoteHandle source, BlockId item, NoteHandle target) {
 
 bool ItemExists(NoteHandle note, std::string_view name) { return FirstItem(note, name) != nullptr; }
 
+bool ItemsOfNameEndNote(NoteHandle note, std::string_view name) {
+  Status s;
+  store::NoteRecord* rec = store::FindNoteItems(note, &s);
+  if (rec == nullptr) return false;
+  bool seen = false;
+  for (const store::Item& it : rec->items) {
+    const bool named = !it.sealed() && AsciiEqualNoCase(it.name, name);
+    if (seen && !named) return false;
+    seen = seen || named;
+  }
+  return seen;
+}
+
 Status ItemSetText(NoteHandle note, std::string_view name, std::string_view text) {
   return Replace(note, name, item_flag::kSummary, item_type::kText, text.data(), text.size());
 }

@@ -86,6 +86,9 @@ Status ItemDeleteBlock(NoteHandle note, BlockId item);
 // Copy one item (its name, flags and type kept) into another note.
 Status ItemCopy(NoteHandle source, BlockId item, NoteHandle target);
 bool ItemExists(NoteHandle note, std::string_view name);
+// True when the note holds items of `name` and no item of another name
+// follows the first of them.
+bool ItemsOfNameEndNote(NoteHandle note, std::string_view name);
 
 // Typed writers; each replaces every item of the name.
 Status ItemSetText(NoteHandle note, std::string_view name, std::string_view text);

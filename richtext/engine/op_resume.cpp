@@ -17,6 +17,7 @@
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/write_back.h"
 #include "richtext/records/scan/element_kind_table.h"
 
 namespace vorta {
@@ -546,6 +547,24 @@ Status CaptureWalk(OperationState* s) {
   // the run's own changes to the note bring about writes those.
   if (s->resumed != 0) item->state->standingLast = last;
   return 0;
+}
+
+bool ResumedKeepsValues(const OperationState* s, const StoredValues& stored) {
+  const ParsedItem* output = s->item != nullptr && s->item->state != nullptr ? s->item->state->outputRecords : nullptr;
+  if (s->resumed == 0 || s->resumedLast == nullptr || output == nullptr || stored.starts.empty() ||
+      stored.starts.front() != output->firstRecord)
+    return false;
+  // The starts lie in chain order: the last one among the covered records
+  // puts them all there. It lies at most a value's records before the
+  // last covered one, since that one was the chain's last when it was
+  // written or came after it; a look further back would be a walk of the
+  // chain.
+  std::uint64_t bytes = 0;
+  for (const RecordNode* n = s->resumedLast; n != nullptr && bytes <= 2 * kWriteBackBlock; n = n->previous) {
+    if (n == stored.starts.back()) return true;
+    bytes += n->length;
+  }
+  return false;
 }
 
 void UndoResume(OperationState* s) {

@@ -73,6 +73,11 @@ Status CaptureWalk(OperationState* state);
 // The item's records are one chain again (a resumed run committed its
 // output or gave the input its nodes back).
 void JoinSplitChain(ItemBase* item);
+// At the commit of a resumed run: the item's chain was last written to
+// `stored` and every value but the last still holds records the run moved
+// to its output as they were (the covered records, of which only the last
+// may have changed).
+bool ResumedKeepsValues(const OperationState* state, const StoredValues& stored);
 // A failed resumed run, before its output is freed: the input gets back
 // the nodes the run moved to the output, in their order, and its arena.
 void UndoResume(OperationState* state);

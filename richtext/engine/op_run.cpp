@@ -374,6 +374,22 @@ Status Finish(Run& r, Status status) {
   return status;
 }
 
+// The values the item's chain was last written to go with the output when
+// every value but the last still holds records the run left as they were
+// (the next write-back of appends writes the last one again); else they go.
+void CarryStoredValues(OperationState* s, ParsedItem* input, ParsedItem* output) {
+  StoredValues* stored = input != nullptr ? input->storedValues : nullptr;
+  if (stored == nullptr || output == nullptr) return;
+  input->storedValues = nullptr;
+  const bool keeps = s->chainEdits.edits.empty() && output->storedValues == nullptr &&
+                     (s->resumed != 0 ? ResumedKeepsValues(s, *stored) : SplicedKeepsValues(s, stored));
+  if (!keeps) {
+    delete stored;
+    return;
+  }
+  output->storedValues = stored;
+}
+
 // The output is closed and becomes the item's chain, or
 // is dropped and the item keeps its records.
 Status CloseAndCommit(Run& r, Status status) {
@@ -397,6 +413,7 @@ Status CloseAndCommit(Run& r, Status status) {
   }
   ReleaseWriterHandles(&s->writer, 0);
   if (block == nullptr) return lib::kMissing;
+  CarryStoredValues(s, block->records, block->outputRecords);
   SettleTailSplice(s, true);
   SettleChainEdits(s);
   FreeChain(r.session, block->records);

@@ -492,6 +492,24 @@ void SettleTailSplice(OperationState* s, bool committed) {
   watch->carried = nullptr;
 }
 
+bool SplicedKeepsValues(OperationState* s, StoredValues* stored) {
+  const TailWatch* watch = s->tailWatch;
+  ParsedItem* input = s->records;
+  ParsedItem* output = OutputRecordsOf(s);
+  if (watch == nullptr || watch->first == nullptr || input == nullptr || output == nullptr || stored->starts.empty() ||
+      stored->starts.front() != input->firstRecord)
+    return false;
+  // The input holds the records before the splice alone; the starts among
+  // them come first.
+  std::size_t next = 0;
+  RecordNode* out = output->firstRecord;
+  for (const RecordNode* in = input->firstRecord; in != nullptr; in = in->next, out = out->next) {
+    if (out == nullptr || out == watch->first || !SameBytes(in, out)) return false;
+    if (next < stored->starts.size() && stored->starts[next] == in) stored->starts[next++] = out;
+  }
+  return out == watch->first;
+}
+
 void FinishTailWatch(OperationState* s, Status status) {
   TailWatch* watch = s->tailWatch;
   if (watch == nullptr) return;

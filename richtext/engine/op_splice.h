@@ -46,6 +46,12 @@ void EndWatchedWalk(OperationState* state);
 // is dropped (the input gets its nodes and its arena back). Call before the
 // output or the input is freed.
 void SettleTailSplice(OperationState* state, bool committed);
+// At the commit of a run that spliced: the item's chain was last written
+// to `stored`, and the records before the splice went to the output byte
+// for byte, so every value stands for the output as well (its starts are
+// moved to the output's nodes). False when the run did not splice or wrote
+// those records otherwise.
+bool SplicedKeepsValues(OperationState* state, StoredValues* stored);
 // After the run: the run's checkpoints become the item's when the run
 // succeeded and its output ends with the records they cover.
 void FinishTailWatch(OperationState* state, Status status);

@@ -41,16 +41,24 @@ void ShowStatus(KeldoRTItem* item, Status status) {
 
 }  // namespace
 
-Status CommitKeepingRecords(KeldoRTItem* item) {
+namespace {
+
+Status CommitRecords(KeldoRTItem* item, WriteBackScope scope) {
   if (item == nullptr || item->state == nullptr || item->state->records == nullptr) return 0;
   // The writer appends the new items before it takes the old ones out, and
   // refuses a chain that lost records: on failure the note keeps its field
   // and the cache its records.
-  if (WriteBackWaiting(item)) return WriteBackNow(item);
-  const Status status = WriteRecordChainToItem(item->state->records, item);
+  if (WriteBackWaiting(item)) return WriteBackNow(item, scope);
+  const Status status = WriteRecordChainToItem(item->state->records, item, scope);
   if (status == 0) MarkRecordsStored(item);
   return status;
 }
+
+}  // namespace
+
+Status CommitKeepingRecords(KeldoRTItem* item) { return CommitRecords(item, WriteBackScope::kWholeItem); }
+
+Status CommitAppendedRecords(KeldoRTItem* item) { return CommitRecords(item, WriteBackScope::kChangedTail); }
 
 Status Commit(KeldoRTItem* item) {
   const Status status = CommitKeepingRecords(item);

@@ -78,6 +78,10 @@ Status Commit(KeldoRTItem* item);
 // Commit that keeps the records in memory, matching the note, for the
 // item's next run.
 Status CommitKeepingRecords(KeldoRTItem* item);
+// CommitKeepingRecords for an item whose records changed only by appends
+// through the whole-item chunk since its last commit through here: the
+// note's values before the first changed one stay as they are.
+Status CommitAppendedRecords(KeldoRTItem* item);
 // Commits when records are cached, then stores the note (update flags 1).
 Status UpdateItemNote(KeldoRTItem* item);
 // Replaces the connected field by one paragraph definition, a paragraph

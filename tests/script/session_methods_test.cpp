@@ -211,23 +211,30 @@ TEST_F(SessionMethodsTest, JsonMethodsWithoutTheirServicesSayso) {
   EXPECT_NE(script.value.text().find("\"code\": -32600"), std::string::npos) << script.value.text();
 }
 
-// Whether the "Body" items of note `id` in database `path` hold `text`.
-bool BodyHolds(const char* path, NoteId id, std::string_view text) {
+// The values of the "Body" items of note `id` in database `path`, in order.
+std::vector<std::string> BodyValues(const char* path, NoteId id) {
   DbHandle db = 0;
   NoteHandle note = 0;
-  if (DbOpen(path, &db) != 0) return false;
-  std::string bytes;
+  if (DbOpen(path, &db) != 0) return {};
+  std::vector<std::string> values;
   if (NoteOpen(db, id, 0, &note) == 0) {
     BlockId item, value;
     std::uint32_t length = 0;
     for (Status s = ItemInfo(note, "Body", 4, &item, nullptr, &value, &length); s == 0;
          s = ItemInfoNext(note, item, "Body", 4, &item, nullptr, &value, &length)) {
       MemLockGuard lock(value.pool);
-      bytes.append(static_cast<const char*>(lock.get()) + value.block, length);
+      values.emplace_back(static_cast<const char*>(lock.get()) + value.block, length);
     }
     NoteClose(note);
   }
   DbClose(db);
+  return values;
+}
+
+// Whether the "Body" items of note `id` in database `path` hold `text`.
+bool BodyHolds(const char* path, NoteId id, std::string_view text) {
+  std::string bytes;
+  for (const std::string& value : BodyValues(path, id)) bytes += value;
   return bytes.find(text) != std::string::npos;
 }
 
@@ -262,6 +269,41 @@ TEST_F(SessionMethodsTest, JsonScriptWorksOnTheFileThePathNamesNow) {
   EXPECT_FALSE(BodyHolds("test.nsf", id, "first"));
   EXPECT_TRUE(BodyHolds("old.nsf", id, "first"));
   EXPECT_FALSE(BodyHolds("old.nsf", id, "second"));
+}
+
+// JSONScript calls of appends in a row over one document, which go on from
+// the document as the call before saved it, store the items that calls
+// over a document read afresh every time store, over many values.
+TEST_F(SessionMethodsTest, JsonScriptAppendsInARowStoreWhatFreshCallsStore) {
+  const NoteId kept = StoreBodyNote();
+  const NoteId fresh = StoreBodyNote();
+  const NoteId between = StoreBodyNote();
+  const auto call = [&](NoteId id, const std::string& requests) {
+    const CallResult r = host_.Call(session_, "JSONScript",
+                                    {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue(std::to_string(id)),
+                                     ScriptValue(requests), ScriptValue::Integer(1)});
+    EXPECT_TRUE(r.ok()) << r.error.Describe();
+    EXPECT_EQ(r.value.text().find("error"), std::string::npos) << r.value.text();
+  };
+  const auto requests = [](int i) {
+    std::string text = "Zeile " + std::to_string(i) + ": ";
+    for (int k = 0; k <= i % 7; ++k) text += "Grüße Γειά Привет 你好 مرحبا 🎉 ";
+    std::string r = "[{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\"" + text + "\"],\"id\":1}";
+    if (i % 3 == 0) r += ",{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendNewLines\",\"params\":[1, false],\"id\":2}";
+    if (i % 5 == 0) r += ",{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendTabs\",\"params\":[2],\"id\":3}";
+    return r + "]";
+  };
+  constexpr int kCalls = 600;  // some 150 KB of text: four values
+  for (int i = 0; i < kCalls; ++i) call(kept, requests(i));
+  // A call over another document between two makes each call read afresh.
+  for (int i = 0; i < kCalls; ++i) {
+    call(fresh, requests(i));
+    call(between, "{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\".\"],\"id\":1}");
+  }
+  const std::vector<std::string> values = BodyValues("test.nsf", kept);
+  EXPECT_GE(values.size(), 3u);
+  EXPECT_TRUE(values == BodyValues("test.nsf", fresh));
+  EXPECT_TRUE(BodyHolds("test.nsf", kept, "Zeile 599: "));
 }
 
 TEST_F(SessionMethodsTest, RenderingImprovedCountsIntoTheCounters) {

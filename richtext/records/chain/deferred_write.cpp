@@ -80,7 +80,7 @@ Status WriteSplitChain(ItemBase* item) {
 OneItemRead::OneItemRead(const char* name) : outer_(readItemName) { readItemName = name; }
 OneItemRead::~OneItemRead() { readItemName = outer_; }
 
-Status WriteBackNow(ItemBase* item) {
+Status WriteBackNow(ItemBase* item, WriteBackScope scope) {
   if (!WriteBackWaiting(item)) return 0;
   ItemStateBlock* state = item->state;
   // Split, and not yet known whole: the write-back waits for the run.
@@ -99,7 +99,7 @@ Status WriteBackNow(ItemBase* item) {
     LogMessage(status, "Item %s was changed by another object; its changes are kept in memory",
                records->itemName != nullptr ? records->itemName : "");
   } else {
-    status = split ? WriteSplitChain(item) : WriteRecordChainToItem(records, item);
+    status = split ? WriteSplitChain(item) : WriteRecordChainToItem(records, item, scope);
   }
   if (status != 0) {
     DeferWriteBack(item);

@@ -19,6 +19,7 @@
 #include "platform/core/status.h"
 #include "platform/store/note.h"
 #include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/write_back.h"
 
 namespace vorta {
 
@@ -28,7 +29,7 @@ void MarkRecordsStored(ItemBase* item);
 void DeferWriteBack(ItemBase* item);
 // Writes a waiting chain back (0 when none waits); the chain stays in
 // memory either way.
-Status WriteBackNow(ItemBase* item);
+Status WriteBackNow(ItemBase* item, WriteBackScope scope = WriteBackScope::kWholeItem);
 // The item's chain no longer waits (written back by other means, or dropped).
 void ForgetWriteBack(ItemBase* item);
 // True when the item's chain waits for its write-back.

@@ -27,6 +27,7 @@ Status CollectItemBlocks(NoteHandle note, const char* name, std::vector<BlockId>
 Status ItemReplacement::Begin(NoteHandle note, const char* name) {
   note_ = note;
   name_ = name != nullptr ? name : "";
+  kept_ = 0;
   return CollectItemBlocks(note_, name_.c_str(), &old_);
 }
 
@@ -36,11 +37,12 @@ Status ItemReplacement::Append(std::uint16_t type, const void* value, std::uint3
 
 Status ItemReplacement::Commit() {
   Status first = 0;
-  for (const BlockId& block : old_) {
-    const Status status = ItemDeleteBlock(note_, block);
+  for (std::size_t i = kept_; i < old_.size(); ++i) {
+    const Status status = ItemDeleteBlock(note_, old_[i]);
     if (status != 0 && first == 0) first = status;
   }
   old_.clear();
+  kept_ = 0;
   return first;
 }
 

@@ -416,6 +416,8 @@ Status FreeRecordChain(KeldoSession* session, ParsedItem* parsed) {
   }
   parsed->lastRecord = nullptr;
   parsed->renumber = PendingNumbers{};
+  delete parsed->storedValues;
+  parsed->storedValues = nullptr;
   FreeArena(parsed);
   StorageSegment* first = parsed->firstSegment;
   parsed->firstSegment = nullptr;

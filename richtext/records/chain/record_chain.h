@@ -24,6 +24,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
 #include "platform/store/item.h"
+#include "richtext/records/chain/stored_values.h"
 
 namespace vorta {
 
@@ -160,6 +161,8 @@ struct ParsedItem {
   std::uint64_t arenaOnlySince = 0;
   // Numbers a spliced tail kept (see PendingNumbers).
   PendingNumbers renumber;
+  // The values the chain was last written to, when that is known (owned).
+  StoredValues* storedValues = nullptr;
 };
 
 // Gives the nodes and segments a splice left behind their positions (see

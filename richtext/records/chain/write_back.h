@@ -24,7 +24,14 @@ constexpr std::uint32_t kRichTextValueLimit = 49022;  // 65,406 - 16,384
 constexpr std::uint32_t kWriteBackBlock = 65406;
 constexpr std::uint32_t kMimeRebuildBlock = 63358;
 
+// What a write-back writes: every value, or (rich text) the last value of
+// the chain's write-back before, of this scope, and what follows it, when
+// the caller knows that since then records were only appended at the
+// chain's end (StoredValues): the note's items before it stay.
+enum class WriteBackScope { kWholeItem, kChangedTail };
+
 // `item` may be null (then the rich-text form, with scratch space of its own).
-Status WriteRecordChainToItem(ParsedItem* parsed, ItemBase* item);
+Status WriteRecordChainToItem(ParsedItem* parsed, ItemBase* item,
+                              WriteBackScope scope = WriteBackScope::kWholeItem);
 
 }  // namespace vorta

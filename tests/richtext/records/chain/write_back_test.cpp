@@ -98,6 +98,111 @@ TEST_F(WriteBackTest, ReplacementRollsBack) {
   EXPECT_EQ(ReadValues(), before);
 }
 
+// Appends to a chain written with the changed-tail scope: the note keeps
+// every value but the last, and holds what a whole write-back writes.
+class TailWriteBackTest : public WriteBackTest {
+ protected:
+  static void Append(ParsedItem* p, const Bytes& r) {
+    RecordNode* n = AllocRecordNode();
+    n->signature = r[1] == 0xFF ? GetU16(r.data(), 0) : r[0];
+    n->length = static_cast<std::uint32_t>(r.size());
+    n->data = new std::uint8_t[r.size() + 1]();
+    std::memcpy(n->data, r.data(), r.size());
+    n->flags = NodeOwnsData;
+    n->recordNumber = p->lastRecord != nullptr ? p->lastRecord->recordNumber + 1 : 1;
+    if (p->lastRecord == nullptr) p->firstRecord = n;
+    else InsertRecordNodeAfter(p->lastRecord, n);
+    p->lastRecord = n;
+  }
+  ParsedItem* ChainOf(const std::vector<Bytes>& records) {
+    ParsedItem* p = Chain(records);
+    for (RecordNode* n = p->firstRecord; n != nullptr; n = n->next) p->lastRecord = n;
+    return p;
+  }
+  std::vector<BlockId> Blocks() {
+    std::vector<BlockId> blocks;
+    EXPECT_EQ(CollectItemBlocks(note_, "Body", &blocks), 0);
+    return blocks;
+  }
+  // What a whole write-back of the same records puts into the note.
+  std::vector<Bytes> WholeValues(const std::vector<Bytes>& records) {
+    NoteHandle other = 0;
+    EXPECT_EQ(NoteCreate(db_, &other), 0);
+    ParsedItem* p = Chain(records);
+    p->noteHandle = other;
+    EXPECT_EQ(WriteRecordChainToItem(p, &item_), 0);
+    std::vector<Bytes> values = ReadValues("Body", other);
+    NoteClose(other);
+    return values;
+  }
+  static constexpr WriteBackScope kTail = WriteBackScope::kChangedTail;
+};
+
+TEST_F(TailWriteBackTest, AppendsRewriteTheLastValueAlone) {
+  std::vector<Bytes> records = {Paragraph(), Run(20000), Run(20000), Run(20000), TextRun("Grüße, Γειά, Привет")};
+  ParsedItem* p = ChainOf(records);
+  ASSERT_EQ(WriteRecordChainToItem(p, &item_, kTail), 0);
+  const std::vector<BlockId> first = Blocks();
+  ASSERT_EQ(first.size(), 2u);
+  // Records after the end, enough to open two more values.
+  for (const Bytes& r : {TextRun("你好 مرحبا 🎉"), Run(30000), Run(30000), Paragraph()}) {
+    Append(p, r);
+    records.push_back(r);
+  }
+  ASSERT_EQ(WriteRecordChainToItem(p, &item_, kTail), 0);
+  const std::vector<BlockId> second = Blocks();
+  ASSERT_EQ(second.size(), 4u);
+  EXPECT_TRUE(second[0] == first[0]);  // the full value stayed
+  EXPECT_FALSE(second[1] == first[1]);
+  EXPECT_EQ(ReadValues(), WholeValues(records));
+  // Nothing appended: the last value alone is written again, as it was.
+  const std::vector<Bytes> before = ReadValues();
+  ASSERT_EQ(WriteRecordChainToItem(p, &item_, kTail), 0);
+  const std::vector<BlockId> third = Blocks();
+  EXPECT_TRUE(third[0] == second[0] && third[1] == second[1] && third[2] == second[2]);
+  EXPECT_EQ(ReadValues(), before);
+}
+
+TEST_F(TailWriteBackTest, AnyOtherChangeOfTheNoteWritesEveryValue) {
+  const std::vector<Bytes> records = {Paragraph(), Run(30000), Run(30000), TextRun("Ende")};
+  struct Case {
+    const char* name;
+    void (*change)(NoteHandle note);
+  };
+  const Case cases[] = {
+      // Another item after the values: a whole write-back puts them after it.
+      {"an item after them", [](NoteHandle note) { ASSERT_EQ(ItemSetText(note, "Subject", "Betreff"), 0); }},
+      // An item that came and went: the note's items changed meanwhile.
+      {"an item that came and went",
+       [](NoteHandle note) {
+         ASSERT_EQ(ItemSetText(note, "Temp", "x"), 0);
+         ASSERT_EQ(ItemDelete(note, "Temp", 4), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteCreate(db_, &note), 0);
+    ParsedItem* p = ChainOf(records);
+    p->noteHandle = note;
+    ASSERT_EQ(WriteRecordChainToItem(p, &item_, kTail), 0);
+    std::vector<BlockId> before;
+    ASSERT_EQ(CollectItemBlocks(note, "Body", &before), 0);
+    c.change(note);
+    Append(p, Paragraph());
+    std::vector<Bytes> now = records;
+    now.push_back(Paragraph());
+    ASSERT_EQ(WriteRecordChainToItem(p, &item_, kTail), 0);
+    std::vector<BlockId> after;
+    ASSERT_EQ(CollectItemBlocks(note, "Body", &after), 0);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_FALSE(after[0] == before[0]);
+    EXPECT_TRUE(ItemsOfNameEndNote(note, "Body"));
+    EXPECT_EQ(ReadValues("Body", note), WholeValues(now));
+    NoteClose(note);
+  }
+}
+
 class MimeWriteBackTest : public WriteBackTest {
  protected:
   static Bytes Part(const std::string& headers, const std::string& body) { return MimePartValue(headers, body); }
