@@ -62,12 +62,15 @@ void EmitLine(LineOut& out, const Layout& layout, const char* digits, std::uint3
   std::uint32_t len = 0;
   if (layout.folded && !out.first) line[len++] = ' ';
   out.first = false;
-  auto put = [&](char c) {
-    if (layout.json) len += JsonEscapeChar(static_cast<unsigned char>(c), line + len);
-    else line[len++] = c;
-  };
-  for (std::uint32_t i = 0; i < n; ++i) put(digits[i]);
-  for (std::uint32_t i = 0; i < layout.lineEndLength; ++i) put(layout.lineEnd[i]);
+  if (layout.json) {
+    for (std::uint32_t i = 0; i < n; ++i) len += JsonEscapeChar(static_cast<unsigned char>(digits[i]), line + len);
+    for (std::uint32_t i = 0; i < layout.lineEndLength; ++i)
+      len += JsonEscapeChar(static_cast<unsigned char>(layout.lineEnd[i]), line + len);
+  } else {
+    std::memcpy(line + len, digits, n);
+    std::memcpy(line + len + n, layout.lineEnd, layout.lineEndLength);
+    len += n + layout.lineEndLength;
+  }
   if (out.file != nullptr) {
     out.failed = std::fwrite(line, 1, len, out.file) != len;
   } else if (static_cast<std::uint64_t>(out.count) + len + 1 > out.capacity) {
