@@ -53,6 +53,14 @@ class Views {
     ViewNoteSpec small{"Small", R"(SELECT Group = "small")", "", "", false, false, subject};
     ViewNoteWrite(db_, small, &small_);
     path_ = dir_ + "/views.nsf";
+    // Saves leave their documents for the next search to index: take them
+    // in here, so that the queries below measure a query.
+    FtSearchHandle search = 0;
+    MemHandle table = 0;
+    FtSearchGet(&search);
+    FtSearch(db_, search, "needle", kFtResultsAsTable, 0, &table);
+    MemFree(table);
+    FtSearchRelease(search);
   }
   ~Views() {
     DbCloseAll();
