@@ -68,13 +68,6 @@ Target& Scratch() {
   return *t;
 }
 
-HtmlAttrValue* Attribute(const char* name, const std::string& value) {
-  HtmlAttrValue* a = NewAttribute(nullptr);
-  a->name = CleanerStrDup(name);
-  a->value = CleanerStrDup(value.c_str());
-  return a;
-}
-
 HtmlNode* FindAnchor(HtmlNode* node) {
   for (HtmlNode* n = node; n != nullptr; n = n->next) {
     if (n->element != nullptr && std::strcmp(n->element, "a") == 0) return n;
@@ -113,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HtmlAttrValue** tail = &anchor->attributes;
   for (int i = 0; i < 4; ++i) {
     if (texts[i].empty()) continue;
-    *tail = Attribute(names[i], texts[i]);
+    *tail = NewAttribute(StoreOf(anchor), names[i], texts[i].c_str());
     tail = &(*tail)->next;
   }
 

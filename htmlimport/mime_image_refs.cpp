@@ -67,10 +67,7 @@ std::string_view RelativeValue(std::string_view path, std::string_view dir) {
 }
 
 void ReplaceValue(HtmlAttrValue* attribute, const std::string& value) {
-  char* copy = CleanerStrDup(value.c_str());
-  if (copy == nullptr) return;
-  CleanerFree(attribute->value);
-  attribute->value = copy;
+  if (char* copy = CleanerStrDup(value.c_str()); copy != nullptr) SetAttributeValue(attribute, copy);
 }
 
 // The part's bytes into a new file; an existing file stays as it is. A

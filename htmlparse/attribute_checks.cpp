@@ -1,9 +1,13 @@
 // The attribute checks the lexer runs for every start tag: duplicates,
 // unknown names, version narrowing, value checks, and the per-element
 // checks that add the attributes a few elements must carry.
-#include <cstring>
-#include <string>
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <memory_resource>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,27 +26,33 @@ namespace {
 
 bool IsNameValue(const HtmlAttrValue* a) { return a->name != nullptr && a->aspBlock == nullptr && a->phpBlock == nullptr; }
 
-std::string Folded(const char* name) {
-  std::string folded(name);
-  for (char& c : folded)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return folded;
-}
-
 // For each attribute in list order, whether a later one in the list (an
 // earlier one in the source) carries the same name ignoring case: the
-// folded names sorted once, so that equal names stand together.
-std::vector<bool> RepeatedNames(const HtmlNode* node) {
-  std::vector<std::pair<std::string, std::size_t>> names;
-  std::size_t count = 0;
-  for (const HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next, ++count)
-    if (IsNameValue(a)) names.emplace_back(Folded(a->name), count);
-  std::vector<bool> repeated(count, false);
-  std::sort(names.begin(), names.end());
-  for (std::size_t i = 0; i + 1 < names.size(); ++i)
-    if (names[i].first == names[i + 1].first) repeated[names[i].second] = true;
-  return repeated;
-}
+// names sorted once ignoring case, so that equal names stand together.
+// The lists of a start tag's few attributes are kept on the stack.
+class RepeatedNames {
+ public:
+  explicit RepeatedNames(const HtmlNode* node) {
+    using Named = std::pair<std::string_view, std::size_t>;
+    std::pmr::vector<Named> names(&memory_);
+    std::size_t count = 0;
+    for (const HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next, ++count)
+      if (IsNameValue(a)) names.emplace_back(a->name, count);
+    repeated_.assign(count, false);
+    std::sort(names.begin(), names.end(), [](const Named& x, const Named& y) {
+      const int order = AsciiCompareNoCase(x.first, y.first);
+      return order != 0 ? order < 0 : x.second < y.second;
+    });
+    for (std::size_t i = 0; i + 1 < names.size(); ++i)
+      if (AsciiEqualNoCase(names[i].first, names[i + 1].first)) repeated_[names[i].second] = true;
+  }
+  bool operator[](std::size_t i) const { return i < repeated_.size() && repeated_[i]; }
+
+ private:
+  std::array<std::byte, 1024> room_;
+  std::pmr::monotonic_buffer_resource memory_{room_.data(), room_.size()};
+  std::pmr::vector<bool> repeated_ = std::pmr::vector<bool>(&memory_);
+};
 
 void ReportRepeated(HtmlLexer* lexer, HtmlNode* node, const HtmlAttrValue* a) {
   ReportAttributeProblem(lexer, node, a->name, kRepeatedAttribute);
@@ -70,10 +80,10 @@ const AttributeDef* CheckAttributeKnowingRepeat(HtmlLexer* lexer, HtmlNode* node
 
 // Checks every attribute, the repeats found once.
 void CheckEachAttribute(HtmlLexer* lexer, HtmlNode* node) {
-  const std::vector<bool> repeated = RepeatedNames(node);
+  const RepeatedNames repeated(node);
   std::size_t i = 0;
   for (HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next, ++i)
-    CheckAttributeKnowingRepeat(lexer, node, a, i < repeated.size() && repeated[i]);
+    CheckAttributeKnowingRepeat(lexer, node, a, repeated[i]);
 }
 
 bool ValueIs(const HtmlAttrValue* a, const char* text) {
@@ -97,14 +107,8 @@ HtmlAttrValue* FindNodeAttribute(const HtmlNode* node, std::string_view name) {
 }
 
 HtmlAttrValue* AppendNodeAttribute(HtmlNode* node, const char* name, const char* value) {
-  HtmlAttrValue* a = NewAttribute(StoreOf(node));
+  HtmlAttrValue* a = NewAttribute(StoreOf(node), name, value);
   if (a == nullptr) return nullptr;
-  a->name = CleanerStrDup(name);
-  a->value = CleanerStrDup(value);
-  if (a->name == nullptr || (value != nullptr && a->value == nullptr)) {
-    FreeAttribute(a);
-    return nullptr;
-  }
   a->definition = FindAttributeDef(a);
   HtmlAttrValue** at = &node->attributes;
   while (*at != nullptr) at = &(*at)->next;
@@ -113,7 +117,7 @@ HtmlAttrValue* AppendNodeAttribute(HtmlNode* node, const char* name, const char*
 }
 
 void CheckDuplicateAttributes(HtmlLexer* lexer, HtmlNode* node) {
-  const std::vector<bool> repeated = RepeatedNames(node);
+  const RepeatedNames repeated(node);
   std::size_t i = 0;
   for (const HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next, ++i)
     if (IsNameValue(a) && repeated[i]) ReportRepeated(lexer, node, a);
@@ -232,7 +236,7 @@ void CheckTable(HtmlLexer* lexer, HtmlNode* node) {
   }
   if (gCleanerOptions.outputXml != 0)
     if (HtmlAttrValue* border = FindNodeAttribute(node, "border"); border != nullptr && border->value == nullptr)
-      border->value = CleanerStrDup("1");
+      SetAttributeValue(border, CleanerStrDup("1"));
 }
 
 void CheckScript(HtmlLexer* lexer, HtmlNode* node) {

@@ -20,8 +20,9 @@ namespace vorta {
 
 namespace {
 
-char* CopyOut(HtmlLexer* lexer, std::uint32_t start) {
-  return CleanerStrnDup(lexer->buffer != nullptr ? lexer->buffer + start : "", static_cast<long>(lexer->bufferSize - start));
+// The buffer's bytes from `start` on, zero-terminated where they end.
+const char* BufferFrom(const HtmlLexer* lexer, std::uint32_t start) {
+  return lexer->buffer != nullptr ? lexer->buffer + start : "";
 }
 
 bool IsQuote(std::int32_t c) { return c == '"' || c == '\''; }
@@ -86,7 +87,7 @@ bool ReadQuotedRun(HtmlLexer* lexer, std::int32_t quote) {
   return true;
 }
 
-char* ReadServerValue(HtmlLexer* lexer, std::int32_t* quoteOut) {
+const char* ReadServerValue(HtmlLexer* lexer, std::int32_t* quoteOut) {
   CleanerInput* in = lexer->input;
   const std::uint32_t start = lexer->bufferSize;
   AppendByte(lexer, '<');
@@ -108,9 +109,7 @@ char* ReadServerValue(HtmlLexer* lexer, std::int32_t* quoteOut) {
     }
     AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
   }
-  char* value = CopyOut(lexer, start);
-  TruncateBuffer(lexer, start);
-  return value;
+  return BufferFrom(lexer, start);
 }
 
 constexpr std::uint32_t kNoTag = 0xFFFFFFFFu;
@@ -218,7 +217,7 @@ bool IsValidAttributeName(const char* name) {
   return true;
 }
 
-char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspOut, HtmlNode** phpOut, bool* endList) {
+const char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspOut, HtmlNode** phpOut, bool* endList) {
   CleanerInput* in = lexer->input;
   *endList = true;
   std::int32_t c;
@@ -272,13 +271,14 @@ char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspOut, Ht
     AppendCodePoint(lexer, static_cast<std::uint32_t>(FoldNameCase(static_cast<std::uint32_t>(c), false)));
   }
   if (c == kEndOfInput) UngetChar(c, in);
-  char* name = CopyOut(lexer, start);
+  const char* name = StoreName(lexer->nodes, BufferFrom(lexer, start));
   TruncateBuffer(lexer, start);
   *endList = false;
   return name;
 }
 
-char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase, bool* emptyFlag, std::int32_t* quoteOut) {
+const char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase, bool* emptyFlag,
+                               std::int32_t* quoteOut) {
   CleanerInput* in = lexer->input;
   *quoteOut = '"';
   std::int32_t c = SkipWhite(in);
@@ -357,11 +357,8 @@ char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase, bool
                         AsciiStartsWithNoCase(std::string_view(lexer->buffer + start, lexer->bufferSize - start), "javascript:");
     if (!script) ReportError(lexer, nullptr, nullptr, kMissingQuoteMark);
   }
-  char* value = nullptr;
-  if (delimiter != 0 || lexer->bufferSize > start) value = CopyOut(lexer, start);
-  TruncateBuffer(lexer, start);
   if (delimiter != 0) *quoteOut = delimiter;
-  return value;
+  return delimiter != 0 || lexer->bufferSize > start ? BufferFrom(lexer, start) : nullptr;
 }
 
 HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag) {
@@ -370,32 +367,25 @@ HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag) {
     HtmlNode* asp = nullptr;
     HtmlNode* php = nullptr;
     bool endList = false;
-    char* name = ReadAttributeName(lexer, emptyFlag, &asp, &php, &endList);
+    const char* name = ReadAttributeName(lexer, emptyFlag, &asp, &php, &endList);
     if (name != nullptr) {
       std::int32_t quote = '"';
-      char* value = ReadAttributeValue(lexer, name, false, emptyFlag, &quote);
-      if (!IsValidAttributeName(name)) {
-        ReportAttributeProblem(lexer, lexer->token, value, kBadAttributeValue);
-        CleanerFree(name);
-        CleanerFree(value);
-        continue;
-      }
-      HtmlAttrValue* a = NewAttribute(lexer->nodes);
-      if (a == nullptr) {
-        CleanerFree(name);
-        CleanerFree(value);
-        break;
-      }
+      const std::uint32_t valueStart = lexer->bufferSize;
+      const char* value = ReadAttributeValue(lexer, name, false, emptyFlag, &quote);
+      const bool valid = IsValidAttributeName(name);
+      if (!valid) ReportAttributeProblem(lexer, lexer->token, value, kBadAttributeValue);
+      HtmlAttrValue* a = valid ? NewAttribute(lexer->nodes, name, value) : nullptr;
+      TruncateBuffer(lexer, valueStart);
+      if (!valid) continue;
+      if (a == nullptr) break;
       a->quote = quote;
-      a->name = name;
-      a->value = value;
       a->definition = FindAttributeDef(a);
       a->next = list;
       list = a;
       continue;
     }
     if (asp != nullptr || php != nullptr) {
-      HtmlAttrValue* a = NewAttribute(lexer->nodes);
+      HtmlAttrValue* a = NewAttribute(lexer->nodes, nullptr, nullptr);
       if (a == nullptr) {
         FreeNode(asp);
         FreeNode(php);

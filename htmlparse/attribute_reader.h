@@ -11,8 +11,12 @@ namespace vorta {
 
 void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode);
 HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag);
-char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspOut, HtmlNode** phpOut, bool* endList);
-char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase, bool* emptyFlag, std::int32_t* quoteOut);
+// The name in the lexer's store; null when there is none.
+const char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspOut, HtmlNode** phpOut, bool* endList);
+// The value at the buffer's end, zero-terminated (null without "="): the
+// caller drops it from the buffer once done with it.
+const char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase, bool* emptyFlag,
+                               std::int32_t* quoteOut);
 bool IsValidAttributeName(const char* name);
 HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container);
 

@@ -40,9 +40,8 @@ void DiscardChildren(HtmlNode* element) {
 
 bool RenameElement(HtmlNode* element, const TagDef* tag) {
   if (tag == nullptr) return false;
-  char* name = CleanerStrDup(tag->name);
+  const char* name = StoreName(StoreOf(element), tag->name);
   if (name == nullptr) return false;
-  CleanerFree(element->element);
   element->element = name;
   element->tag = tag;
   return true;

@@ -249,10 +249,7 @@ void StripMozDeclarations(HtmlNode* element) {
     }
     value.erase(at, semicolon + 1 - at);
   }
-  if (char* edited = CleanerStrDup(value.c_str()); edited != nullptr) {
-    CleanerFree(style->value);
-    style->value = edited;
-  }
+  if (char* edited = CleanerStrDup(value.c_str()); edited != nullptr) SetAttributeValue(style, edited);
 }
 
 HtmlNode* CleanNodeChain(HtmlLexer* lexer, HtmlNode* node) {

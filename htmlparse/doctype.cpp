@@ -186,11 +186,8 @@ void SetXmlns(HtmlLexer* lexer, HtmlNode* root, const char* value) {
   if (html == nullptr) return;
   HtmlAttrValue* xmlns = FindNodeAttribute(html, "xmlns");
   if (xmlns == nullptr) {
-    HtmlAttrValue* a = NewAttribute(lexer->nodes);
+    HtmlAttrValue* a = NewAttribute(lexer->nodes, "xmlns", value);
     if (a == nullptr) return;
-    a->name = CleanerStrDup("xmlns");
-    a->value = CleanerStrDup(value);
-    if (a->name == nullptr || a->value == nullptr) return FreeAttribute(a);
     a->definition = FindAttributeDef(a);
     a->next = html->attributes;
     html->attributes = a;
@@ -198,10 +195,7 @@ void SetXmlns(HtmlLexer* lexer, HtmlNode* root, const char* value) {
   }
   if (xmlns->value != nullptr && std::strcmp(xmlns->value, value) == 0) return;
   ReportWarning(lexer, nullptr, html, kInconsistentNamespace);
-  char* copy = CleanerStrDup(value);
-  if (copy == nullptr) return;
-  CleanerFree(xmlns->value);
-  xmlns->value = copy;
+  if (char* copy = CleanerStrDup(value); copy != nullptr) SetAttributeValue(xmlns, copy);
 }
 
 int ApplyXhtmlDocType(HtmlLexer* lexer, HtmlNode* root) {

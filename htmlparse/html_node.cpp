@@ -1,13 +1,15 @@
 // Nodes, attributes and declaration lists: made and freed; the nodes of a
-// parse in blocks of its store.
+// parse in blocks of its store, their names in its name pool.
 #include "htmlparse/html_node.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/name_pool.h"
 #include "richtext/records/chain/record_chain.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,6 +36,7 @@ struct NodeSlab {
 struct NodeStore {
   NodeSlab* newest = nullptr;  // nodes are cut from it; the older ones only drain
   HtmlNode* freed = nullptr;   // the newest slab's freed nodes, linked through next
+  NamePool names;
   std::size_t live = 0;
   bool released = false;
 };
@@ -52,6 +55,7 @@ void FreeStore(NodeStore* store) {
     CleanerFree(slab);
     slab = older;
   }
+  FreeNamePool(&store->names);
   store->~NodeStore();
   CleanerFree(store);
 }
@@ -133,22 +137,42 @@ void ReleaseNodeStore(NodeStore* store) {
   if (store->live == 0) FreeStore(store);
 }
 
-NodeStore* StoreOf(const HtmlNode* node) { return node->slab != nullptr ? node->slab->store : nullptr; }
+NodeStore* StoreOf(const HtmlNode* node) { return node->slab->store; }
+
+const char* StoreName(NodeStore* store, std::string_view name) {
+  return store != nullptr ? PoolName(&store->names, name) : nullptr;
+}
 
 HtmlNode* NewNode(NodeStore* store) {
-  void* memory = store != nullptr ? NodeRoom(store) : CleanerAlloc(sizeof(HtmlNode));
+  void* memory = store != nullptr ? NodeRoom(store) : nullptr;
   if (memory == nullptr) return nullptr;
   auto* node = new (memory) HtmlNode();
-  if (store != nullptr) node->slab = store->newest;
+  node->slab = store->newest;
   return node;
 }
 
-HtmlAttrValue* NewAttribute(NodeStore* store) {
-  void* memory = store != nullptr ? SlabRoom(store, sizeof(HtmlAttrValue)) : CleanerAlloc(sizeof(HtmlAttrValue));
+namespace {
+// Where an attribute keeps the value it was made with: right behind it.
+char* KeptValue(HtmlAttrValue* attribute) { return reinterpret_cast<char*>(attribute + 1); }
+}  // namespace
+
+HtmlAttrValue* NewAttribute(NodeStore* store, const char* name, const char* value) {
+  if (store == nullptr) return nullptr;
+  const char* kept = name != nullptr ? StoreName(store, name) : nullptr;
+  if (name != nullptr && kept == nullptr) return nullptr;
+  const std::size_t length = value != nullptr ? std::strlen(value) : 0;
+  void* memory = SlabRoom(store, sizeof(HtmlAttrValue) + (value != nullptr ? length + 1 : 0));
   if (memory == nullptr) return nullptr;
   auto* a = new (memory) HtmlAttrValue();
-  if (store != nullptr) a->slab = store->newest;
+  a->slab = store->newest;
+  a->name = kept;
+  if (value != nullptr) a->value = static_cast<char*>(std::memcpy(KeptValue(a), value, length + 1));
   return a;
+}
+
+void SetAttributeValue(HtmlAttrValue* attribute, char* value) {
+  if (attribute->value != KeptValue(attribute)) CleanerFree(attribute->value);
+  attribute->value = value;
 }
 
 HtmlNode* NewTextNodeAt(NodeStore* store, std::uint32_t type, std::uint32_t start, std::uint32_t end) {
@@ -162,10 +186,8 @@ HtmlNode* NewTextNodeAt(NodeStore* store, std::uint32_t type, std::uint32_t star
 
 void FreeAttribute(HtmlAttrValue* attribute) {
   if (attribute == nullptr) return;
-  CleanerFree(attribute->name);
-  CleanerFree(attribute->value);
-  if (attribute->slab != nullptr) GiveSlabRoom(attribute->slab, attribute, nullptr);
-  else CleanerFree(attribute);
+  SetAttributeValue(attribute, nullptr);
+  GiveSlabRoom(attribute->slab, attribute, nullptr);
 }
 
 void FreeAttributes(HtmlNode* node) {
@@ -203,10 +225,8 @@ void FreeNode(HtmlNode* node) {
     }
     HtmlNode* next = node->next;
     FreeAttributes(node);
-    CleanerFree(node->element);
     FreeStyleProperties(node->styles);
-    if (node->slab != nullptr) GiveSlabRoom(node->slab, node, node);
-    else CleanerFree(node);
+    GiveSlabRoom(node->slab, node, node);
     node = next;
   }
 }

@@ -1,7 +1,8 @@
 // The node tree of the HTML parser: nodes, attributes, tag and attribute
 // definitions, and the lexer that makes the tokens from which the tree is
 // built. Text, comments and similar nodes keep their characters as a span
-// of the lexer's token buffer, so a tree is read together with its lexer.
+// of the lexer's token buffer, so a tree is read together with its lexer;
+// element and attribute names are those of the nodes' store.
 #pragma once
 
 #include <cstdint>
@@ -78,9 +79,9 @@ struct HtmlAttrValue {
   HtmlNode* aspBlock = nullptr;
   HtmlNode* phpBlock = nullptr;
   std::int32_t quote = '"';
-  char* name = nullptr;   // owned
-  char* value = nullptr;  // owned; null without "="
-  NodeSlab* slab = nullptr;  // as a node's
+  const char* name = nullptr;  // of the store's names
+  char* value = nullptr;       // kept with the attribute, or owned (SetAttributeValue); null without "="
+  NodeSlab* slab = nullptr;    // as a node's
 };
 
 struct HtmlNode {
@@ -91,7 +92,7 @@ struct HtmlNode {
   HtmlNode* last = nullptr;
   StyleProp* styles = nullptr;
   HtmlAttrValue* attributes = nullptr;
-  char* element = nullptr;  // owned; null for text
+  const char* element = nullptr;  // of the store's names; null for text
   std::uint32_t start = 0;
   std::uint32_t end = 0;
   std::uint32_t type = NodeText;
@@ -102,12 +103,12 @@ struct HtmlNode {
   const TagDef* oldTag = nullptr;
   const TagDef* tag = nullptr;
   RecordNode* firstRecord = nullptr;  // not owned
-  NodeSlab* slab = nullptr;           // the part of a store the node came from; null: a heap block of its own
+  NodeSlab* slab = nullptr;           // the part of its store the node came from
 };
 
 struct InlineEntry {
   const TagDef* tag = nullptr;
-  char* element = nullptr;               // owned
+  const char* element = nullptr;         // of the lexer's store's names
   HtmlAttrValue* attributes = nullptr;   // owned
 };
 
@@ -162,7 +163,7 @@ struct HtmlLexer {
   CharJournal journal;         // its codes are owned
   std::int32_t* replayCodes = nullptr;  // owned; the input reads them
   std::uint32_t neverCloses = 0;        // kinds found open at the end once
-  NodeStore* nodes = nullptr;           // the parse's nodes (NewNodeStore); null: heap nodes
+  NodeStore* nodes = nullptr;           // the parse's nodes (NewNodeStore)
 };
 
 // Past this depth of element parsers no element is added.
@@ -197,26 +198,32 @@ void PushBackToken(HtmlLexer* lexer);
 // freed again at once (end tags), and keeps hundreds of thousands of nodes
 // in its tree: a node of the parse's store comes from a block of many
 // nodes, a freed one is taken again before the blocks grow; their
-// attributes are cut from the same blocks. The blocks are
-// those of the record chains' pool, in slabs: a slab whose nodes are all
-// freed gives its blocks back at once, for the records an import writes as
-// it frees the tree behind its walk. The lexer owns its store; the store
-// lives on until the last of its nodes is freed too, so a tree may outlive
-// its lexer.
+// attributes, each with its value, are cut from the same blocks. The blocks
+// are those of the record chains' pool, in slabs: a slab whose nodes are
+// all freed gives its blocks back at once, for the records an import writes
+// as it frees the tree behind its walk. Names are kept once per store. The
+// lexer owns its store; the store lives on until the last of its nodes is
+// freed too, so a tree may outlive its lexer.
 //
 // A store with no nodes yet; null when memory is short.
 NodeStore* NewNodeStore();
 // The owner is done with the store: it goes once its last node is freed.
 void ReleaseNodeStore(NodeStore* store);
 
-// The store `node` came from; null for a heap node.
+// The store `node` came from.
 NodeStore* StoreOf(const HtmlNode* node);
+// `name` (up to a zero byte) kept once in `store` for as long as the store
+// lives; null when memory is short.
+const char* StoreName(NodeStore* store, std::string_view name);
 
-// A cleared node of `store`, or of the heap when it is null.
+// A cleared node of `store`; null when memory is short.
 HtmlNode* NewNode(NodeStore* store);
-// A cleared attribute of `store` (its nodes' slabs hold their attributes),
-// or of the heap when it is null.
-HtmlAttrValue* NewAttribute(NodeStore* store);
+// An attribute of `store` (its nodes' slabs hold their attributes): `name`
+// kept in the store's names, a copy of `value` kept with it (null for
+// either: none). Null when memory is short.
+HtmlAttrValue* NewAttribute(NodeStore* store, const char* name, const char* value);
+// Gives `attribute` the value `value`, which it takes over (null: none).
+void SetAttributeValue(HtmlAttrValue* attribute, char* value);
 HtmlNode* NewTextNodeAt(NodeStore* store, std::uint32_t type, std::uint32_t start, std::uint32_t end);
 HtmlNode* MakeTextToken(HtmlLexer* lexer);
 HtmlNode* MakeCommentToken(HtmlLexer* lexer);

@@ -15,7 +15,6 @@ HtmlNode* CopyBlock(const HtmlNode* block) {
 }
 
 void FreeEntry(InlineEntry& entry) {
-  CleanerFree(entry.element);
   HtmlNode holder;
   holder.attributes = entry.attributes;
   FreeAttributes(&holder);
@@ -51,13 +50,11 @@ HtmlAttrValue* CopyAttributes(NodeStore* store, const HtmlAttrValue* list) {
   HtmlAttrValue* head = nullptr;
   HtmlAttrValue** tail = &head;
   for (const HtmlAttrValue* a = list; a != nullptr; a = a->next) {
-    HtmlAttrValue* copy = NewAttribute(store);
+    HtmlAttrValue* copy = NewAttribute(store, a->name, a->value);
     if (copy == nullptr) break;
     *tail = copy;
     tail = &copy->next;
     copy->quote = a->quote;
-    copy->name = CleanerStrDup(a->name);
-    copy->value = CleanerStrDup(a->value);
     copy->aspBlock = CopyBlock(a->aspBlock);
     copy->phpBlock = CopyBlock(a->phpBlock);
     copy->definition = FindAttributeDef(copy);
@@ -79,7 +76,7 @@ void PushInlineElement(HtmlLexer* lexer, const HtmlNode* node) {
   if (!GrowStack(lexer)) return;
   InlineEntry& entry = lexer->inlineStack[lexer->inlineCount];
   entry.tag = node->tag;
-  entry.element = CleanerStrDup(node->element);
+  entry.element = node->element != nullptr ? StoreName(lexer->nodes, node->element) : nullptr;
   entry.attributes = CopyAttributes(lexer->nodes, node->attributes);
   if (entry.element == nullptr) {
     FreeEntry(entry);
@@ -138,7 +135,7 @@ HtmlNode* NextReopenedInline(HtmlLexer* lexer) {
   node->type = NodeStartTag;
   node->implicit = 1;
   node->start = node->end = lexer->textStart;
-  node->element = CleanerStrDup(entry->element);
+  node->element = entry->element;
   node->tag = entry->tag;
   node->attributes = CopyAttributes(lexer->nodes, entry->attributes);
   const InlineEntry* top = lexer->inlineStack + lexer->inlineCount - 1;

@@ -21,6 +21,10 @@ HtmlLexer* NewLexer(CleanerInput* input) {
   if (lexer == nullptr) return nullptr;
   new (lexer) HtmlLexer();
   lexer->nodes = NewNodeStore();
+  if (lexer->nodes == nullptr) {
+    CleanerFree(lexer);
+    return nullptr;
+  }
   lexer->input = input;
   if (input != nullptr) {
     lexer->inputEncoding = input->encoding;
@@ -117,8 +121,10 @@ HtmlNode* NewToken(HtmlLexer* lexer, std::uint32_t type) {
   HtmlNode* node = NewNode(lexer->nodes);
   if (node == nullptr) return nullptr;
   node->type = type;
-  node->element = CleanerStrnDup(lexer->buffer != nullptr ? lexer->buffer + lexer->textStart : "",
-                                 static_cast<long>(lexer->textEnd - lexer->textStart));
+  node->element = StoreName(lexer->nodes, lexer->buffer != nullptr
+                                              ? std::string_view(lexer->buffer + lexer->textStart,
+                                                                 lexer->textEnd - lexer->textStart)
+                                              : std::string_view());
   if (node->element == nullptr) {
     FreeNode(node);
     return nullptr;
@@ -143,7 +149,7 @@ HtmlNode* CloneNode(HtmlLexer* lexer, const HtmlNode* element) {
   node->implicit = element->implicit;
   node->tag = element->tag;
   node->start = node->end = lexer->bufferSize;
-  node->element = CleanerStrDup(element->element);
+  node->element = element->element != nullptr ? StoreName(lexer->nodes, element->element) : nullptr;
   node->attributes = CopyAttributes(lexer->nodes, element->attributes);
   if ((element->element != nullptr && node->element == nullptr) ||
       (element->attributes != nullptr && node->attributes == nullptr)) {

@@ -284,9 +284,8 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
     }
     if (IsTag(t, gTags.p) && t->type == NodeStartTag &&
         (mode == ModePreformatted || IsTag(element, gTags.dt) || HasAncestorTag(element, gTags.dt))) {
-      char* name = CleanerStrDup("br");
+      const char* name = StoreName(StoreOf(t), "br");
       if (name == nullptr) return FreeNode(t);
-      CleanerFree(t->element);
       t->element = name;
       t->tag = gTags.br;
       StripEdgeSpaces(lexer, element, true);

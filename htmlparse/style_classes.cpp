@@ -44,17 +44,14 @@ void ClassFromStyle(HtmlLexer* lexer, HtmlNode* element) {
     RemoveAttribute(element, style);
     return;
   }
-  char* className = CleanerStrDup("class");
+  const char* className = StoreName(StoreOf(element), "class");
   char* value = CleanerStrDup(name);
   if (className == nullptr || value == nullptr) {
-    CleanerFree(className);
     CleanerFree(value);
     return;
   }
-  CleanerFree(style->name);
-  CleanerFree(style->value);
   style->name = className;
-  style->value = value;
+  SetAttributeValue(style, value);
   style->definition = FindAttributeDef(style);
 }
 

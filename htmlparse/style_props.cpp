@@ -18,20 +18,15 @@ HtmlAttrValue* StyleAttribute(const HtmlNode* node) { return FindNodeAttribute(n
 
 // A new first attribute of the element.
 void PrependAttribute(HtmlNode* element, const char* name, const char* value) {
-  HtmlAttrValue* a = NewAttribute(StoreOf(element));
+  HtmlAttrValue* a = NewAttribute(StoreOf(element), name, value);
   if (a == nullptr) return;
-  a->name = CleanerStrDup(name);
-  a->value = CleanerStrDup(value);
-  if (a->name == nullptr || a->value == nullptr) return FreeAttribute(a);
   a->definition = FindAttributeDef(a);
   a->next = element->attributes;
   element->attributes = a;
 }
 
 void ReplaceValue(HtmlAttrValue* a, char* value) {
-  if (value == nullptr) return;
-  CleanerFree(a->value);
-  a->value = value;
+  if (value != nullptr) SetAttributeValue(a, value);
 }
 
 }  // namespace
@@ -167,9 +162,8 @@ void AddFontSizeStyle(HtmlNode* element, const char* value) {
   if (IsTag(element, gTags.p) && value != nullptr && value[0] >= '4' && value[0] <= '6' &&
       value[1] == 0) {
     const char* heading = value[0] == '6' ? "h1" : value[0] == '5' ? "h2" : "h3";
-    char* name = CleanerStrDup(heading);
+    const char* name = StoreName(StoreOf(element), heading);
     if (name == nullptr) return;
-    CleanerFree(element->element);
     element->element = name;
     FindTag(element);
     return;

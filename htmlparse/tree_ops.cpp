@@ -162,13 +162,12 @@ void RetagNode(HtmlLexer* lexer, HtmlNode* node, const TagDef* tag) {
     ReportWarning(lexer, node, inferred, kObsoleteElement);
     FreeNode(inferred);
   }
-  char* name = CleanerStrDup(tag->name);
+  const char* name = StoreName(StoreOf(node), tag->name);
   if (name == nullptr) return;
   node->oldTag = node->tag;
   node->tag = tag;
   node->type = NodeStartTag;
   node->implicit = 1;
-  CleanerFree(node->element);
   node->element = name;
 }
 
@@ -365,14 +364,13 @@ void AddClassName(HtmlNode* element, const char* name) {
   if (cls->value != nullptr) std::strcpy(joined, cls->value);
   std::strcat(joined, " ");
   std::strcat(joined, name);
-  CleanerFree(cls->value);
-  cls->value = joined;
+  SetAttributeValue(cls, joined);
 }
 
 HtmlNode* MakeImpliedElement(HtmlLexer* lexer, const char* name) {
   HtmlNode* node = NewNode(lexer->nodes);
   if (node == nullptr) return nullptr;
-  node->element = CleanerStrDup(name);
+  node->element = StoreName(lexer->nodes, name);
   if (node->element == nullptr) {
     FreeNode(node);
     return nullptr;

@@ -96,7 +96,7 @@ Status Parsed(ImportHtmlContext* c, const char* keywords) {
   if (gRecorder->makeRuleStore) {  // what a parse leaves for the clean-up
     c->ruleStore = NewCssRuleStore();
     c->lexer = NewLexer(nullptr);
-    c->tree = NewNode(nullptr);
+    c->tree = NewNode(c->lexer->nodes);
     const std::uint8_t record[6] = {221, 6, 0, 0, 0, 0};
     AppendImportRecord(record, 221, 6, c);
   }

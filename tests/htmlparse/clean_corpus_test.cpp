@@ -155,7 +155,7 @@ TEST(CleanCorpus, AllocationFailuresKeepTheTreeLinked) {
     return CleanerAllocationCount() - before;
   };
   const std::uint64_t allocations = run(0);
-  ASSERT_GT(allocations, 20u);
+  ASSERT_GT(allocations, 10u);
   for (std::uint64_t n = 1; n <= allocations; ++n) run(n);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/html_node.h"
@@ -139,6 +140,60 @@ TEST(Lexer, PushedBackTokenComesAgain) {
   EXPECT_EQ(NodeSpan(lexer, x), "x");
   PushBackToken(lexer);  // freed with the lexer
   FreeLexer(lexer);
+  CleanerFree(input);
+}
+
+// Lexes `page`, freeing each token; the allocations it took.
+std::uint64_t AllocationsToLex(const std::string& page) {
+  FreshCleaner();
+  CleanerInput* input = OpenInputFromString(page.c_str(), 0);
+  const std::uint64_t before = CleanerAllocationCount();
+  HtmlLexer* lexer = NewLexer(input);
+  while (HtmlNode* token = GetToken(lexer, ModeMixed)) FreeNode(token);
+  FreeLexer(lexer);
+  const std::uint64_t taken = CleanerAllocationCount() - before;
+  CleanerFree(input);
+  return taken;
+}
+
+// Names are kept once for the lexer's store and a value goes with its
+// attribute: a tag whose names were seen before takes no memory.
+TEST(Lexer, TokensTakeNoMemoryOfTheirOwn) {
+  std::string few, many;
+  for (int i = 0; i < 10; ++i) few += "<b CLASS=\"c\u00e9\" title=x>\u03b1</b>";
+  for (int i = 0; i < 1000; ++i) many += "<b CLASS=\"c\u00e9\" title=x>\u03b1</b>";
+  EXPECT_EQ(AllocationsToLex(few), AllocationsToLex(many));
+}
+
+// Tokens of one name share it, however many other names the store holds,
+// and their names and values stay readable once the lexer is gone.
+TEST(Lexer, NamesAreSharedAndOutliveTheLexer) {
+  FreshCleaner();
+  std::string page = "<b class=one>\u4e2d</b>";
+  for (int i = 0; i < 2000; ++i) page += "<element-" + std::to_string(i) + " attribute-" + std::to_string(i) + "=v>";
+  page += "<B CLASS=two>";
+  CleanerInput* input = OpenInputFromString(page.c_str(), 0);
+  HtmlLexer* lexer = NewLexer(input);
+  std::vector<HtmlNode*> tokens;
+  while (HtmlNode* token = GetToken(lexer, ModeMixed)) tokens.push_back(token);
+  FreeLexer(lexer);
+  ASSERT_EQ(tokens.size(), 2004u);
+  HtmlNode* first = tokens.front();
+  HtmlNode* last = tokens.back();
+  EXPECT_STREQ(last->element, "b");
+  EXPECT_EQ(first->element, last->element);
+  EXPECT_EQ(first->attributes->name, last->attributes->name);
+  EXPECT_STREQ(first->attributes->value, "one");
+  EXPECT_STREQ(last->attributes->value, "two");
+  for (int i = 0; i < 2000; ++i) {
+    const HtmlNode* t = tokens[3 + i];
+    EXPECT_EQ(t->element, "element-" + std::to_string(i));
+    EXPECT_EQ(t->attributes->name, "attribute-" + std::to_string(i));
+  }
+  // A value set later is the attribute's own, freed with it.
+  SetAttributeValue(first->attributes, CleanerStrDup("\u0440\u0443\u0441"));
+  EXPECT_STREQ(first->attributes->value, "\u0440\u0443\u0441");
+  for (HtmlNode* t : tokens) FreeNode(t);
   CleanerFree(input);
 }
 

@@ -195,9 +195,9 @@ TEST(InlineStack, PushPopAndReopen) {
 TEST(InlineStack, ReopenedElementOwnsItsServerBlocks) {
   InlineFixture f;
   HtmlNode* b = f.Tag("b");
-  HtmlAttrValue* server = NewAttribute(nullptr);
-  server->aspBlock = NewTextNodeAt(nullptr, NodeAsp, 3, 9);
-  server->phpBlock = NewTextNodeAt(nullptr, NodePhp, 10, 14);
+  HtmlAttrValue* server = NewAttribute(f.lexer->nodes, nullptr, nullptr);
+  server->aspBlock = NewTextNodeAt(f.lexer->nodes, NodeAsp, 3, 9);
+  server->phpBlock = NewTextNodeAt(f.lexer->nodes, NodePhp, 10, 14);
   b->attributes = server;
   PushInlineElement(f.lexer, b);
   HtmlNode* due = f.Tag("i");

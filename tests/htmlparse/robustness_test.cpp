@@ -87,14 +87,20 @@ TEST(Robustness, DeepPagesKeepTheirTextInOrder) {
   EXPECT_GT(p.warnings(), 0u);
 }
 
+// Tokens take no memory of their own: the page holds more nodes than one
+// slab of the parse's store and more names than its name pool first has
+// room for, so that memory runs short in the middle of the parse too.
 TEST(Robustness, EveryAllocationFailureGives263) {
+  std::string names;
+  for (int i = 0; i < 600; ++i) names += "<element-number-" + std::to_string(i) + " attribute-" + std::to_string(i) + "=v>t";
   const std::string page = ReadFile(fs::path(VORTA_HTMLPARSE_CORPUS) / "malformed.html") +
-                           ReadFile(fs::path(VORTA_HTMLPARSE_CORPUS) / "word.html");
+                           ReadFile(fs::path(VORTA_HTMLPARSE_CORPUS) / "word.html") +
+                           Repeat("<b class=c>x</b>", 5000) + names;
   FreshCleaner();
   const std::uint64_t before = CleanerAllocationCount();
   { test_support::TextParse whole(page); ASSERT_EQ(whole.status, 0); }
   const std::uint64_t allocations = CleanerAllocationCount() - before;
-  ASSERT_GT(allocations, 100u);
+  ASSERT_GT(allocations, 15u);
   for (std::uint64_t n = 1; n <= allocations; ++n) {
     FreshCleaner();
     CleanerFailAllocationAfter(n);
