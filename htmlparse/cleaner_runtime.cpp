@@ -57,16 +57,6 @@ char* CleanerStrDup(const char* text) {
   return copy;
 }
 
-char* CleanerStrnDup(const char* text, long n) {
-  if (text == nullptr || n < 0) return nullptr;
-  const std::size_t len = strnlen(text, static_cast<std::size_t>(n));
-  char* copy = static_cast<char*>(CleanerAlloc(len + 1));
-  if (copy == nullptr) return nullptr;
-  std::memcpy(copy, text, len);
-  copy[len] = '\0';
-  return copy;
-}
-
 std::size_t CleanerStrLen(const char* text) { return text == nullptr ? 0 : std::strlen(text); }
 
 int CleanerStrCmp(const char* a, const char* b) {

@@ -24,7 +24,6 @@ bool CleanerFailed();
 void ClearCleanerFailure();
 
 char* CleanerStrDup(const char* text);
-char* CleanerStrnDup(const char* text, long n);
 std::size_t CleanerStrLen(const char* text);
 int CleanerStrCmp(const char* a, const char* b);
 
