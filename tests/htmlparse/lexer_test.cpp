@@ -156,13 +156,25 @@ std::uint64_t AllocationsToLex(const std::string& page) {
   return taken;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kItemsOnTheHeap = true;
+#elif defined(__has_feature)
+constexpr bool kItemsOnTheHeap = __has_feature(address_sanitizer);
+#else
+constexpr bool kItemsOnTheHeap = false;
+#endif
+
 // Names are kept once for the lexer's store and a value goes with its
-// attribute: a tag whose names were seen before takes no memory.
+// attribute: a tag whose names were seen before takes no memory beyond its
+// nodes and attributes, which share the store's blocks (under the address
+// sanitizer each is a heap block of its own, which it can check).
 TEST(Lexer, TokensTakeNoMemoryOfTheirOwn) {
+  const std::string repeated = "<b CLASS=\"c\u00e9\" title=x>\u03b1</b>";
+  const std::uint64_t itemsEach = 5;  // start tag, two attributes, text, end tag
   std::string few, many;
-  for (int i = 0; i < 10; ++i) few += "<b CLASS=\"c\u00e9\" title=x>\u03b1</b>";
-  for (int i = 0; i < 1000; ++i) many += "<b CLASS=\"c\u00e9\" title=x>\u03b1</b>";
-  EXPECT_EQ(AllocationsToLex(few), AllocationsToLex(many));
+  for (int i = 0; i < 10; ++i) few += repeated;
+  for (int i = 0; i < 1000; ++i) many += repeated;
+  EXPECT_EQ(AllocationsToLex(many) - AllocationsToLex(few), kItemsOnTheHeap ? 990 * itemsEach : 0);
 }
 
 // Tokens of one name share it, however many other names the store holds,
