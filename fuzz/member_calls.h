@@ -26,6 +26,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/script_host.h"
+
 namespace vorta::fuzz::members {
 
 constexpr std::size_t kRing = 16;
@@ -89,5 +91,17 @@ class Reader {
   std::size_t size_;
   std::size_t pos_ = 0;
 };
+
+// The five classes as the loaded module registered them, in the order of
+// kClassNames: each read off an object made by name, as New makes it (the
+// objects go again; the classes stay with the run). False when one fails.
+inline bool KnownClasses(ScriptHost& host, const ClassInfo* (&classes)[5]) {
+  for (std::size_t i = 0; i < 5; ++i) {
+    const CallResult made = host.Create(kClassNames[i]);
+    classes[i] = made.ok() ? made.value.object().classInfo() : nullptr;
+    if (classes[i] == nullptr) return false;
+  }
+  return true;
+}
 
 }  // namespace vorta::fuzz::members

@@ -338,10 +338,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     std::fprintf(stderr, "member_calls: cannot load %s: %s\n", VORTA_FUZZ_MODULE, error.Describe().c_str());
     std::abort();
   }
-  for (std::size_t i = 0; i < 5; ++i) {
-    Known().info[i] = Host().FindClass(m::kClassNames[i]);
-    if (Known().info[i] == nullptr) std::abort();
-  }
+  if (!m::KnownClasses(Host(), Known().info)) std::abort();
   if (std::FILE* log = MemberLog()) {
     for (const ClassInfo* c : Known().info) {
       for (const MemberInfo& x : c->methods) std::fprintf(log, "member %s %s\n", c->name.c_str(), LogName(x).c_str());

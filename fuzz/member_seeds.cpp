@@ -36,7 +36,8 @@ struct Slot {
 
 class Writer {
  public:
-  explicit Writer(ScriptHost& host) : host_(host) {}
+  // `classes`: the module's five, in the order of the class names.
+  explicit Writer(const ClassInfo* const (&classes)[5]) : classes_(classes) {}
 
   bool Script(const cJSON* root, std::string* out) {
     const cJSON* steps = cJSON_IsObject(root) ? cJSON_GetObjectItemCaseSensitive(root, "steps") : root;
@@ -58,7 +59,7 @@ class Writer {
 
   const ClassInfo* ClassOfWord(std::uint32_t word) const {
     if (LsxWordKind(word) != lsx_word::kObject) return nullptr;
-    for (const ClassInfo* c : host_.Classes())
+    for (const ClassInfo* c : classes_)
       if (c->number == LsxWordClassNumber(word)) return c;
     return nullptr;
   }
@@ -118,7 +119,7 @@ class Writer {
         m::PutByte(out, m::kCreate);
         m::PutByte(out, i);
         Args(args, out);
-        Bind(as, true, host_.FindClass(name));
+        Bind(as, true, classes_[i]);
       }
     } else if (const Slot* s = Object(Text(step, "call"), &member)) {
       const MemberInfo* x = s->cls->FindMethod(member);
@@ -235,7 +236,7 @@ class Writer {
   }
 
  private:
-  ScriptHost& host_;
+  const ClassInfo* const (&classes_)[5];
   std::map<std::string, Slot> vars_;
   std::size_t nextObject_ = 0;
   std::size_t nextValue_ = 0;
@@ -252,6 +253,11 @@ int main(int argc, char** argv) {
   ScriptError error;
   if (host.Load(VORTA_FUZZ_MODULE, 0, &error) != 0) {
     std::cerr << "fuzz_member_seeds: cannot load " << VORTA_FUZZ_MODULE << ": " << error.Describe() << "\n";
+    return 1;
+  }
+  const ClassInfo* classes[5] = {};
+  if (!m::KnownClasses(host, classes)) {
+    std::cerr << "fuzz_member_seeds: " << VORTA_FUZZ_MODULE << " lacks one of the five classes\n";
     return 1;
   }
   // --every DIR SETUP.json...: per set-up, seeds of every member of its
@@ -274,7 +280,7 @@ int main(int argc, char** argv) {
         ++failed;
       } else {
         for (std::size_t from = 0; from < 400; from += step) {
-          Writer writer(host);
+          Writer writer(classes);
           std::string seed;
           writer.Script(root, &seed);
           const std::size_t before = seed.size();
@@ -291,7 +297,7 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << in.rdbuf();
     cJSON* root = cJSON_Parse(text.str().c_str());
-    Writer writer(host);
+    Writer writer(classes);
     std::string seed;
     if (root == nullptr || !writer.Script(root, &seed)) {
       std::cerr << "fuzz_member_seeds: " << argv[i] << ": not a host script\n";

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/runtime/script_host.h"
+#include "tests/support/test_host.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
@@ -25,7 +25,7 @@ inline LSXLsiSession& ScriptSession() {
   static LSXLsiSession* session = [] {
     DataDirectory();
     InstallChunkClass();
-    auto* host = new ScriptHost();
+    auto* host = new TestHost();
     void* memory = LsxNewWithSession(host->context(), sizeof(LSXLsiSession));
     if (memory == nullptr) std::abort();
     auto* s = new (memory) LSXLsiSession(host->context());

@@ -56,7 +56,8 @@ struct Bench {
     CallResult made = host.Create("KeldoCollection");
     if (!made.ok()) return {};
     ObjectRef c = made.value.object();
-    if (!host.Call(c, "AddByFormula", {"", database, "SELECT @All"}).ok()) return {};
+    std::vector<ScriptValue> args{"", database, "SELECT @All"};
+    if (!host.Call(c, "AddByFormula", args).ok()) return {};
     return c;
   }
   // Seconds of one method call, or -1 when it fails.

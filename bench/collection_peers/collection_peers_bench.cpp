@@ -210,8 +210,9 @@ struct Bench {
     CallResult made = host.Create("KeldoCollection");
     if (!made.ok()) return {};
     ObjectRef c = made.value.object();
+    std::vector<ScriptValue> args{"", database, "SELECT @All"};
     const double start = bench::CpuSeconds();
-    const CallResult r = host.Call(c, "AddByFormula", {"", database, "SELECT @All"});
+    const CallResult r = host.Call(c, "AddByFormula", args);
     const double seconds = bench::CpuSeconds() - start;
     const bool ok = r.ok() && r.value.longValue() == expected;
     if (added != nullptr) *added = ok ? seconds : -1;

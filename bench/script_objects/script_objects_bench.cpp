@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/runtime/script_host.h"
+#include "tests/support/test_host.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {
@@ -19,7 +19,7 @@ namespace {
 
 // Seconds to create `count` comparisons and then destroy them in creation
 // order; a negative value when a step fails.
-double CreateThenDestroy(ScriptHost& host, int count, std::vector<ObjectRef>& objects) {
+double CreateThenDestroy(TestHost& host, int count, std::vector<ObjectRef>& objects) {
   objects.clear();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
@@ -35,7 +35,7 @@ double CreateThenDestroy(ScriptHost& host, int count, std::vector<ObjectRef>& ob
 
 void BM_ComparisonObjects10kTo1k(benchmark::State& state) {
   const std::string dir = test_support::OpenTempStore("script-objects-bench");
-  ScriptHost host;
+  TestHost host;
   ScriptError error;
   if (dir.empty() || host.Load(VORTA_MODULE_PATH, 0, &error) != 0) {
     state.SkipWithError(("cannot load the library: " + error.Describe()).c_str());

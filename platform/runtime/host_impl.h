@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -59,17 +61,20 @@ struct CallScratch {
   std::vector<std::pair<const void*, std::uint64_t>> made;
 };
 
+// A handler bound to one event of one object: it gets the raised arguments
+// as the module passed them.
+using BoundHandler = std::function<LsxStatus(void* object, std::uint32_t eventId, std::span<LsxValue> args)>;
+
 struct HostImpl {
-  explicit HostImpl(ScriptHost* owner);
+  HostImpl();
   ~HostImpl();
 
-  ScriptHost* self;
   LsxContext ctx{};
   std::shared_ptr<HostLink> link;
   std::vector<HostModule> modules;
   std::vector<std::shared_ptr<HostClass>> classes;
   std::unordered_map<void*, std::shared_ptr<HostInstance>> instances;
-  std::map<std::pair<void*, std::uint32_t>, EventHandler> handlers;
+  std::map<std::pair<void*, std::uint32_t>, BoundHandler> handlers;
   std::unordered_map<const void*, RuntimeBlock> strings;
   std::uint64_t nextSerial = 1;
   std::unordered_map<void*, std::size_t> blocks;
@@ -112,6 +117,12 @@ struct HostImpl {
   void ReleaseValueString(const LsxValue& v);
   void ReleaseScratch(CallScratch& scratch);
 };
+
+// A call the runtime refuses, with its reason.
+CallResult HostFailure(Status status, std::string text);
+// The class of a live object of a registered class; otherwise null, with
+// the failure to report.
+const HostClass* TargetOf(const ObjectRef& object, CallResult* failure);
 
 // Pushes a frame for one message; pops it (and traps the module left
 // entered above it) at the end.

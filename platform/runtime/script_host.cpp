@@ -36,28 +36,9 @@ ScriptError HostError(Status status, std::string text) {
   return ScriptError{ScriptError::Source::Host, status, std::move(text)};
 }
 
-CallResult HostFailure(Status status, std::string text) {
-  CallResult r;
-  r.error = HostError(status, std::move(text));
-  return r;
-}
-
 std::string BaseName(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-// The word a by-reference variable of type code `code` converts with.
-std::uint32_t WordOfCode(std::uint16_t code) {
-  switch (code) {
-    case lsx_type::kInteger: return lsx_word::kInteger;
-    case lsx_type::kLong: return lsx_word::kLong;
-    case lsx_type::kSingle: return lsx_word::kSingle;
-    case lsx_type::kDouble: return lsx_word::kDouble;
-    case lsx_type::kString: return lsx_word::kString;
-    case lsx_type::kObject: return lsx_word::kSelf;  // any class
-    default: return lsx_word::kVariant;
-  }
 }
 
 std::string MemberLabel(const ClassInfo& cls, const MemberInfo& m) {
@@ -65,6 +46,12 @@ std::string MemberLabel(const ClassInfo& cls, const MemberInfo& m) {
 }
 
 }  // namespace
+
+CallResult HostFailure(Status status, std::string text) {
+  CallResult r;
+  r.error = HostError(status, std::move(text));
+  return r;
+}
 
 // ---- class information ----------------------------------------------------------
 
@@ -78,8 +65,6 @@ const PropertyInfo* ClassInfo::FindProperty(std::string_view n) const { return F
 const PropertyInfo* ClassInfo::FindPropertyById(std::uint32_t i) const { return FindById(properties, i); }
 const MemberInfo* ClassInfo::FindMethod(std::string_view n) const { return FindByName(methods, n); }
 const MemberInfo* ClassInfo::FindMethodById(std::uint32_t i) const { return FindById(methods, i); }
-const MemberInfo* ClassInfo::FindEvent(std::string_view n) const { return FindByName(events, n); }
-const MemberInfo* ClassInfo::FindEventById(std::uint32_t i) const { return FindById(events, i); }
 
 // ---- ObjectRef -------------------------------------------------------------------
 
@@ -133,7 +118,7 @@ std::string_view ObjectRef::className() const {
 
 // ---- HostImpl: objects and messages ------------------------------------------------
 
-HostImpl::HostImpl(ScriptHost* owner) : self(owner), link(std::make_shared<HostLink>()) {
+HostImpl::HostImpl() : link(std::make_shared<HostLink>()) {
   ctx.size = sizeof(LsxContext);
   ctx.version = kLsxInterfaceVersion;
   ctx.services = &kHostServices;
@@ -336,60 +321,8 @@ void HostImpl::ReleaseScratch(CallScratch& scratch) {
 LsxStatus HostImpl::RaiseEvent(void* object, std::uint32_t eventId, std::uint16_t count, LsxValue* args) {
   auto hit = handlers.find({object, eventId});
   if (hit == handlers.end()) return 0;  // no handler bound: nothing to run
-  const EventHandler handler = hit->second;  // a copy: the handler may unbind itself
-  EventArgs ea;
-  ea.host_ = self;
-  auto inst = instances.find(object);
-  if (inst != instances.end()) {
-    ea.source_ = ObjectRef(inst->second, false);
-    if (inst->second->cls != nullptr) ea.event_ = inst->second->cls->info.FindEventById(eventId);
-  }
-  ea.id_ = eventId;
-  if (args != nullptr) ea.raw_ = std::span<LsxValue>(args, count);
-  for (LsxValue& a : ea.raw_) {
-    ea.values_.push_back(FromLsx(a, false));
-    ea.changed_.push_back(false);
-  }
-  const LsxStatus status = handler(ea);
-  for (std::size_t i = 0; i < ea.raw_.size(); ++i) {
-    LsxValue* var = ea.raw_[i].v.ref;
-    if (!ea.changed_[i] || var == nullptr) continue;
-    const auto code = static_cast<std::uint16_t>(ea.raw_[i].type & ~lsx_type::kByRef);
-    // The handler assigns the variable: the string it held goes.
-    if (var->type == lsx_type::kString && var->v.string != nullptr) ReleaseBlock(var->v.string);
-    if (code == lsx_type::kDate) {
-      double d = 0;
-      ea.values_[i].ToNumber(&d);
-      LsxSetDouble(*var, d);
-      var->type = lsx_type::kDate;
-    } else {
-      ToLsx(ea.values_[i], WordOfCode(code), *var, nullptr, nullptr);
-    }
-  }
-  return status;
-}
-
-bool EventArgs::byRef(std::size_t i) const { return i < raw_.size() && LsxIsByRef(raw_[i]); }
-
-Status EventArgs::Set(std::size_t i, ScriptValue value) {
-  if (!byRef(i) || raw_[i].v.ref == nullptr) return st::kRtArgument;
-  const auto code = static_cast<std::uint16_t>(raw_[i].type & ~lsx_type::kByRef);
-  // A trial conversion tells whether the value fits the variable.
-  HostImpl& h = *host_->impl_;
-  LsxValue trial;
-  CallScratch scratch;
-  Status s = 0;
-  if (code == lsx_type::kDate) {
-    double d = 0;
-    s = value.ToNumber(&d) ? Status{0} : st::kRtTypeMismatch;
-  } else {
-    s = h.ToLsx(value, WordOfCode(code), trial, &scratch, nullptr);
-  }
-  h.ReleaseScratch(scratch);
-  if (s != 0) return s;
-  values_[i] = std::move(value);
-  changed_[i] = true;
-  return 0;
+  const BoundHandler handler = hit->second;  // a copy: the handler may unbind itself
+  return handler(object, eventId, args != nullptr ? std::span<LsxValue>(args, count) : std::span<LsxValue>());
 }
 
 // ---- ScriptHost ---------------------------------------------------------------------------
@@ -442,7 +375,7 @@ Status BuildArgs(HostImpl& h, const ClassInfo& cls, const MemberInfo& m, bool wi
 
 }  // namespace
 
-ScriptHost::ScriptHost() : impl_(std::make_unique<HostImpl>(this)) {}
+ScriptHost::ScriptHost() : impl_(std::make_unique<HostImpl>()) {}
 
 ScriptHost::~ScriptHost() { Unload(UnloadMode::ReleaseFirst); }
 
@@ -539,21 +472,6 @@ void ScriptHost::Unload(UnloadMode mode) {
   h.modules.clear();
 }
 
-bool ScriptHost::loaded() const { return !impl_->modules.empty(); }
-
-std::vector<const ClassInfo*> ScriptHost::Classes() const {
-  std::vector<const ClassInfo*> out;
-  for (const auto& c : impl_->classes) out.push_back(&c->info);
-  return out;
-}
-
-const ClassInfo* ScriptHost::FindClass(std::string_view name) const {
-  for (const auto& c : impl_->classes) {
-    if (AsciiEqualNoCase(c->info.name, name)) return &c->info;
-  }
-  return nullptr;
-}
-
 CallResult ScriptHost::Create(std::string_view className, std::vector<ScriptValue> args) {
   HostImpl& h = *impl_;
   std::shared_ptr<const HostClass> cls;
@@ -590,10 +508,6 @@ CallResult ScriptHost::Create(std::string_view className, std::vector<ScriptValu
   return r;
 }
 
-namespace {
-
-// The class of a live object of a registered class; otherwise null, with
-// the failure to report.
 const HostClass* TargetOf(const ObjectRef& object, CallResult* failure) {
   const HostClass* cls = HostImpl::ClassOf(object);
   if (object.null()) {
@@ -608,8 +522,6 @@ const HostClass* TargetOf(const ObjectRef& object, CallResult* failure) {
   return nullptr;
 }
 
-}  // namespace
-
 CallResult ScriptHost::Call(const ObjectRef& object, std::string_view method, std::vector<ScriptValue>& args) {
   CallResult failure;
   const HostClass* cls = TargetOf(object, &failure);
@@ -619,11 +531,6 @@ CallResult ScriptHost::Call(const ObjectRef& object, std::string_view method, st
     return HostFailure(st::kRtUnknownMember, cls->info.name + " has no method " + std::string(method));
   }
   return CallById(object, m->id, args);
-}
-
-CallResult ScriptHost::Call(const ObjectRef& object, std::string_view method, std::vector<ScriptValue>&& args) {
-  std::vector<ScriptValue> local = std::move(args);
-  return Call(object, method, local);
 }
 
 CallResult ScriptHost::CallById(const ObjectRef& object, std::uint32_t memberId, std::vector<ScriptValue>& args) {
@@ -728,117 +635,5 @@ CallResult ScriptHost::SetById(const ObjectRef& object, std::uint32_t memberId, 
   h.ReleaseScratch(scratch);
   return h.Finish(answer, std::move(raised));
 }
-
-CallResult ScriptHost::Destroy(const ObjectRef& object) {
-  HostImpl& h = *impl_;
-  CallResult failure;
-  const HostClass* cls = TargetOf(object, &failure);
-  if (cls == nullptr) return failure;
-  const ClassInfo& info = cls->info;
-  void* instance = object.instance();
-  LsxInstanceDescriptor d{instance, info.id.word, 0};
-  ScriptError raised;
-  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kDestroy, nullptr, &raised);
-  // The runtime sends nothing more to a destroyed object, announced or not.
-  auto it = h.instances.find(instance);
-  if (it != h.instances.end()) {
-    it->second->alive = false;
-    h.instances.erase(it);
-  }
-  return h.Finish(answer, std::move(raised));
-}
-
-Status ScriptHost::Bind(const ObjectRef& object, std::string_view event, EventHandler handler) {
-  HostImpl& h = *impl_;
-  CallResult failure;
-  const HostClass* cls = TargetOf(object, &failure);
-  if (cls == nullptr) return static_cast<Status>(failure.error.code);
-  const ClassInfo& info = cls->info;
-  const MemberInfo* e = info.FindEvent(event);
-  if (e == nullptr) return st::kRtUnknownMember;
-  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
-  const std::int32_t answer =
-      h.SendRaw(*cls, d, lsx_msg::kBindEvent, reinterpret_cast<void*>(static_cast<std::uintptr_t>(e->id)), nullptr);
-  if (answer != 0) return static_cast<Status>(answer);
-  h.handlers[{object.instance(), e->id}] = std::move(handler);
-  return 0;
-}
-
-Status ScriptHost::Unbind(const ObjectRef& object, std::string_view event) {
-  HostImpl& h = *impl_;
-  CallResult failure;
-  const HostClass* cls = TargetOf(object, &failure);
-  if (cls == nullptr) return static_cast<Status>(failure.error.code);
-  const ClassInfo& info = cls->info;
-  const MemberInfo* e = info.FindEvent(event);
-  if (e == nullptr) return st::kRtUnknownMember;
-  h.handlers.erase({object.instance(), e->id});
-  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
-  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kUnbindEvent,
-                                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(e->id)), nullptr);
-  return static_cast<Status>(answer);
-}
-
-CallResult ScriptHost::CheckCompiledVersion(std::uint32_t version, std::uint32_t* answer) {
-  HostImpl& h = *impl_;
-  if (h.classes.empty()) return HostFailure(st::kRtNotLoaded, "no class is registered");
-  LsxVersionCheck check{version, 0};
-  const HostClass& cls = *h.classes.front();
-  LsxInstanceDescriptor d{nullptr, cls.info.id.word, 0};
-  ScriptError raised;
-  const std::int32_t result = h.SendRaw(cls, d, lsx_msg::kCompiledVersion, &check, &raised);
-  if (answer != nullptr) *answer = check.answer;
-  return h.Finish(result, std::move(raised));
-}
-
-LsxContext* ScriptHost::context() { return &impl_->ctx; }
-
-CallResult ScriptHost::Send(const ObjectRef& object, std::uint32_t message, void* parameter) {
-  HostImpl& h = *impl_;
-  CallResult failure;
-  const HostClass* cls = TargetOf(object, &failure);
-  if (cls == nullptr) return failure;
-  const ClassInfo& info = cls->info;
-  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
-  CallResult r;
-  r.value = ScriptValue::Long(h.SendRaw(*cls, d, message, parameter, &r.error));
-  return r;
-}
-
-CallResult ScriptHost::SendToClass(std::string_view className, std::uint32_t message, void* parameter) {
-  HostImpl& h = *impl_;
-  const ClassInfo* info = FindClass(className);
-  const HostClass* cls = info != nullptr ? h.ClassByWord(info->id.word) : nullptr;
-  if (cls == nullptr) return HostFailure(st::kRtUnknownClass, "no class named " + std::string(className));
-  LsxInstanceDescriptor d{nullptr, info->id.word, 0};
-  CallResult r;
-  r.value = ScriptValue::Long(h.SendRaw(*cls, d, message, parameter, &r.error));
-  return r;
-}
-
-LsxModuleProc ScriptHost::ModuleProc(std::size_t module) const {
-  return module < impl_->modules.size() ? impl_->modules[module].proc : nullptr;
-}
-
-LsxString ScriptHost::MakeString(std::string_view text) { return impl_->NewString(text); }
-
-std::string ScriptHost::ReadString(LsxString s) const { return impl_->TextOf(s); }
-
-void ScriptHost::Release(const void* textOrString) {
-  if (textOrString != nullptr && !impl_->ReleaseBlock(textOrString)) ++impl_->badReleases;
-}
-
-HostStats ScriptHost::Stats() const {
-  const HostImpl& h = *impl_;
-  HostStats s;
-  s.objectBlocks = h.blocks.size();
-  for (const auto& [p, size] : h.blocks) s.objectBytes += size;
-  for (const auto& [p, b] : h.strings) (b.text ? s.liveTexts : s.liveStrings) += 1;
-  s.badReleases = h.badReleases;
-  s.endedObjects = h.endedObjects;
-  return s;
-}
-
-void ScriptHost::FailAllocationsAfter(long n) { impl_->failAfter = n; }
 
 }  // namespace vorta

@@ -11,7 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
-#include "platform/runtime/script_host.h"
+#include "tests/support/test_host.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
@@ -62,7 +62,7 @@ class SessionModuleTest : public ::testing::Test {
 
   std::string dir_;
   DbHandle db_ = 0;
-  ScriptHost host_;
+  TestHost host_;
   ObjectRef session_;
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/runtime/script_host.h"
+#include "tests/support/test_host.h"
 #include "tests/script/expected_members.h"
 #include "tests/support/platform_seams.h"
 
@@ -23,16 +23,16 @@ class ModuleTest : public ::testing::Test {
     LogClear();
     Load(host);
   }
-  static void Load(ScriptHost& h) {
+  static void Load(TestHost& h) {
     ScriptError error;
     ASSERT_EQ(h.Load(VORTA_MODULE_PATH, 5, &error), 0) << error.Describe();
   }
-  static ObjectRef New(ScriptHost& h, const char* cls) {
+  static ObjectRef New(TestHost& h, const char* cls) {
     CallResult r = h.Create(cls);
     EXPECT_TRUE(r.ok()) << cls << ": " << r.error.Describe();
     return r.value.object();
   }
-  ScriptHost host;
+  TestHost host;
 };
 
 void ExpectMembers(const std::vector<MemberInfo>& got, std::uint16_t n, char kind) {
@@ -115,7 +115,7 @@ TEST_F(ModuleTest, OneSessionPerContextCreatedOnFirstNeed) {
 }
 
 TEST_F(ModuleTest, TwoContextsHaveTwoSessionsAndUnloadEndsOnlyItsOwn) {
-  ScriptHost other;
+  TestHost other;
   Load(other);
   ObjectRef sessionA = New(host, "KeldoSession");
   ObjectRef sessionB = New(other, "KeldoSession");

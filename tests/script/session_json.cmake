@@ -10,7 +10,7 @@ vorta_test(script_session_json_test
 if(TARGET vorta AND TARGET vortaruntime)
   vorta_test(script_session_methods_test
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/session_methods_test.cpp
-    LIBS vortaruntime vortaplatform PkgConfig::GDLIB)
+    LIBS vorta_runtime_test_support vortaplatform PkgConfig::GDLIB)
   target_compile_definitions(script_session_methods_test PRIVATE VORTA_MODULE_PATH="$<TARGET_FILE:vorta>")
   add_dependencies(script_session_methods_test vorta)
 endif()

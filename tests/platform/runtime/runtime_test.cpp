@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/runtime/script_host.h"
+#include "tests/support/test_host.h"
 
 namespace vorta {
 
@@ -36,7 +36,7 @@ class RuntimeTest : public ::testing::Test {
     EXPECT_EQ(s.badReleases, 0u);
   }
 
-  ScriptHost host;
+  TestHost host;
 };
 
 TEST_F(RuntimeTest, RegistrationKeepsTheTablesWithWideNamesConvertedBack) {
@@ -310,8 +310,8 @@ TEST_F(RuntimeTest, UnloadEndsTheModulesObjectsAndRefsOutliveThemSafely) {
 }
 
 TEST(RuntimeLoad, TwoContextsKeepTheirOwnObjects) {
-  auto a = std::make_unique<ScriptHost>();
-  ScriptHost b;
+  auto a = std::make_unique<TestHost>();
+  TestHost b;
   ASSERT_EQ(a->Load(kProbe), 0);
   ASSERT_EQ(b.Load(kProbe), 0);
   ObjectRef pa = a->Create("RtProbe", {"a"}).value.object();
@@ -325,7 +325,7 @@ TEST(RuntimeLoad, TwoContextsKeepTheirOwnObjects) {
 }
 
 TEST(RuntimeLoad, FailuresNameTheirCause) {
-  ScriptHost host;
+  TestHost host;
   ScriptError error;
   EXPECT_EQ(host.Load("/nonexistent/libnothing.so", 0, &error), st::kRtNoModule);
   EXPECT_EQ(error.source, ScriptError::Source::Host);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/runtime/script_host.h"
+#include "tests/support/test_host.h"
 #include "platform/runtime/utf16.h"
 
 namespace vorta {
@@ -12,7 +12,7 @@ namespace {
 
 class ServicesTest : public ::testing::Test {
  protected:
-  ScriptHost host;
+  TestHost host;
   LsxContext* ctx = host.context();
   const LsxServices& rt = *host.context()->services;
 };

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/script_host.h"
+#include "tests/support/test_host.h"
 
 namespace vorta {
 namespace {
@@ -15,7 +15,7 @@ class VortaModuleTest : public ::testing::Test {
     ScriptError error;
     ASSERT_EQ(host.Load(VORTA_MODULE_PATH, 0, &error), 0) << error.Describe();
   }
-  ScriptHost host;
+  TestHost host;
 };
 
 TEST_F(VortaModuleTest, RegistersTheFiveClassesWithTheirTables) {
@@ -68,7 +68,7 @@ TEST_F(VortaModuleTest, OneSessionPerContext) {
   EXPECT_EQ(first.value.object(), second.value.object());
 
   // A second context gets a session of its own.
-  ScriptHost other;
+  TestHost other;
   ASSERT_EQ(other.Load(VORTA_MODULE_PATH), 0);
   CallResult theirs = other.Create("KeldoSession");
   ASSERT_TRUE(theirs.ok()) << theirs.error.Describe();

@@ -1,0 +1,238 @@
+#include "tests/support/test_host.h"
+
+#include <utility>
+
+#include "platform/runtime/host_impl.h"
+#include "platform/text/ascii_case.h"
+
+namespace vorta {
+
+namespace {
+
+// The word a by-reference variable of type code `code` converts with.
+std::uint32_t WordOfCode(std::uint16_t code) {
+  switch (code) {
+    case lsx_type::kInteger: return lsx_word::kInteger;
+    case lsx_type::kLong: return lsx_word::kLong;
+    case lsx_type::kSingle: return lsx_word::kSingle;
+    case lsx_type::kDouble: return lsx_word::kDouble;
+    case lsx_type::kString: return lsx_word::kString;
+    case lsx_type::kObject: return lsx_word::kSelf;  // any class
+    default: return lsx_word::kVariant;
+  }
+}
+
+// Events without a name are reached by id only.
+const MemberInfo* EventNamed(const ClassInfo& cls, std::string_view name) {
+  if (name.empty()) return nullptr;
+  for (const MemberInfo& e : cls.events) {
+    if (AsciiEqualNoCase(e.name, name)) return &e;
+  }
+  return nullptr;
+}
+
+const MemberInfo* EventWithId(const ClassInfo& cls, std::uint32_t id) {
+  for (const MemberInfo& e : cls.events) {
+    if (e.id == id) return &e;
+  }
+  return nullptr;
+}
+
+void* EventParameter(const MemberInfo& event) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(event.id));
+}
+
+}  // namespace
+
+// ---- events -----------------------------------------------------------------------
+
+bool EventArgs::byRef(std::size_t i) const { return i < raw_.size() && LsxIsByRef(raw_[i]); }
+
+Status EventArgs::Set(std::size_t i, ScriptValue value) {
+  if (!byRef(i) || raw_[i].v.ref == nullptr) return st::kRtArgument;
+  const auto code = static_cast<std::uint16_t>(raw_[i].type & ~lsx_type::kByRef);
+  // A trial conversion tells whether the value fits the variable.
+  HostImpl& h = host_->impl();
+  LsxValue trial;
+  CallScratch scratch;
+  Status s = 0;
+  if (code == lsx_type::kDate) {
+    double d = 0;
+    s = value.ToNumber(&d) ? Status{0} : st::kRtTypeMismatch;
+  } else {
+    s = h.ToLsx(value, WordOfCode(code), trial, &scratch, nullptr);
+  }
+  h.ReleaseScratch(scratch);
+  if (s != 0) return s;
+  values_[i] = std::move(value);
+  changed_[i] = true;
+  return 0;
+}
+
+LsxStatus TestHost::RunHandler(const EventHandler& handler, void* object, std::uint32_t eventId,
+                               std::span<LsxValue> args) {
+  HostImpl& h = impl();
+  EventArgs ea;
+  ea.host_ = this;
+  auto inst = h.instances.find(object);
+  if (inst != h.instances.end()) {
+    ea.source_ = h.RefFor(object, nullptr, false);
+    if (inst->second->cls != nullptr) ea.event_ = EventWithId(inst->second->cls->info, eventId);
+  }
+  ea.id_ = eventId;
+  ea.raw_ = args;
+  for (LsxValue& a : ea.raw_) {
+    ea.values_.push_back(h.FromLsx(a, false));
+    ea.changed_.push_back(false);
+  }
+  const LsxStatus status = handler(ea);
+  for (std::size_t i = 0; i < ea.raw_.size(); ++i) {
+    LsxValue* var = ea.raw_[i].v.ref;
+    if (!ea.changed_[i] || var == nullptr) continue;
+    const auto code = static_cast<std::uint16_t>(ea.raw_[i].type & ~lsx_type::kByRef);
+    // The handler assigns the variable: the string it held goes.
+    if (var->type == lsx_type::kString && var->v.string != nullptr) h.ReleaseBlock(var->v.string);
+    if (code == lsx_type::kDate) {
+      double d = 0;
+      ea.values_[i].ToNumber(&d);
+      LsxSetDouble(*var, d);
+      var->type = lsx_type::kDate;
+    } else {
+      h.ToLsx(ea.values_[i], WordOfCode(code), *var, nullptr, nullptr);
+    }
+  }
+  return status;
+}
+
+Status TestHost::Bind(const ObjectRef& object, std::string_view event, EventHandler handler) {
+  HostImpl& h = impl();
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return static_cast<Status>(failure.error.code);
+  const MemberInfo* e = EventNamed(cls->info, event);
+  if (e == nullptr) return st::kRtUnknownMember;
+  LsxInstanceDescriptor d{object.instance(), cls->info.id.word, 0};
+  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kBindEvent, EventParameter(*e), nullptr);
+  if (answer != 0) return static_cast<Status>(answer);
+  h.handlers[{object.instance(), e->id}] = [this, handler = std::move(handler)](
+                                               void* o, std::uint32_t id, std::span<LsxValue> args) {
+    return RunHandler(handler, o, id, args);
+  };
+  return 0;
+}
+
+Status TestHost::Unbind(const ObjectRef& object, std::string_view event) {
+  HostImpl& h = impl();
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return static_cast<Status>(failure.error.code);
+  const MemberInfo* e = EventNamed(cls->info, event);
+  if (e == nullptr) return st::kRtUnknownMember;
+  h.handlers.erase({object.instance(), e->id});
+  LsxInstanceDescriptor d{object.instance(), cls->info.id.word, 0};
+  return static_cast<Status>(h.SendRaw(*cls, d, lsx_msg::kUnbindEvent, EventParameter(*e), nullptr));
+}
+
+// ---- the script's other parts ------------------------------------------------------
+
+CallResult TestHost::Call(const ObjectRef& object, std::string_view method, std::vector<ScriptValue>&& args) {
+  std::vector<ScriptValue> local = std::move(args);
+  return Call(object, method, local);
+}
+
+CallResult TestHost::Destroy(const ObjectRef& object) {
+  HostImpl& h = impl();
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return failure;
+  void* instance = object.instance();
+  LsxInstanceDescriptor d{instance, cls->info.id.word, 0};
+  ScriptError raised;
+  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kDestroy, nullptr, &raised);
+  // The runtime sends nothing more to a destroyed object, announced or not.
+  auto it = h.instances.find(instance);
+  if (it != h.instances.end()) {
+    it->second->alive = false;
+    h.instances.erase(it);
+  }
+  return h.Finish(answer, std::move(raised));
+}
+
+CallResult TestHost::CheckCompiledVersion(std::uint32_t version, std::uint32_t* answer) {
+  HostImpl& h = impl();
+  if (h.classes.empty()) return HostFailure(st::kRtNotLoaded, "no class is registered");
+  LsxVersionCheck check{version, 0};
+  const HostClass& cls = *h.classes.front();
+  LsxInstanceDescriptor d{nullptr, cls.info.id.word, 0};
+  ScriptError raised;
+  const std::int32_t result = h.SendRaw(cls, d, lsx_msg::kCompiledVersion, &check, &raised);
+  if (answer != nullptr) *answer = check.answer;
+  return h.Finish(result, std::move(raised));
+}
+
+// ---- what tests look at of the run ----------------------------------------------------
+
+bool TestHost::loaded() const { return !impl().modules.empty(); }
+
+std::vector<const ClassInfo*> TestHost::Classes() const {
+  std::vector<const ClassInfo*> out;
+  for (const auto& c : impl().classes) out.push_back(&c->info);
+  return out;
+}
+
+const ClassInfo* TestHost::FindClass(std::string_view name) const {
+  for (const auto& c : impl().classes) {
+    if (AsciiEqualNoCase(c->info.name, name)) return &c->info;
+  }
+  return nullptr;
+}
+
+LsxContext* TestHost::context() { return &impl().ctx; }
+
+CallResult TestHost::Send(const ObjectRef& object, std::uint32_t message, void* parameter) {
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return failure;
+  LsxInstanceDescriptor d{object.instance(), cls->info.id.word, 0};
+  CallResult r;
+  r.value = ScriptValue::Long(impl().SendRaw(*cls, d, message, parameter, &r.error));
+  return r;
+}
+
+CallResult TestHost::SendToClass(std::string_view className, std::uint32_t message, void* parameter) {
+  HostImpl& h = impl();
+  const ClassInfo* info = FindClass(className);
+  const HostClass* cls = info != nullptr ? h.ClassByWord(info->id.word) : nullptr;
+  if (cls == nullptr) return HostFailure(st::kRtUnknownClass, "no class named " + std::string(className));
+  LsxInstanceDescriptor d{nullptr, info->id.word, 0};
+  CallResult r;
+  r.value = ScriptValue::Long(h.SendRaw(*cls, d, message, parameter, &r.error));
+  return r;
+}
+
+LsxModuleProc TestHost::ModuleProc(std::size_t module) const {
+  return module < impl().modules.size() ? impl().modules[module].proc : nullptr;
+}
+
+LsxString TestHost::MakeString(std::string_view text) { return impl().NewString(text); }
+
+std::string TestHost::ReadString(LsxString s) const { return impl().TextOf(s); }
+
+void TestHost::Release(const void* textOrString) {
+  if (textOrString != nullptr && !impl().ReleaseBlock(textOrString)) ++impl().badReleases;
+}
+
+HostStats TestHost::Stats() const {
+  const HostImpl& h = impl();
+  HostStats s;
+  s.objectBlocks = h.blocks.size();
+  for (const auto& [p, size] : h.blocks) s.objectBytes += size;
+  for (const auto& [p, b] : h.strings) (b.text ? s.liveTexts : s.liveStrings) += 1;
+  s.badReleases = h.badReleases;
+  s.endedObjects = h.endedObjects;
+  return s;
+}
+
+void TestHost::FailAllocationsAfter(long n) { impl().failAfter = n; }
+
+}  // namespace vorta
