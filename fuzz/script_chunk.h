@@ -9,13 +9,13 @@
 #include <new>
 
 #include "fuzz/fuzz_support.h"
-#include "tests/support/test_host.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "script/lsxsess.h"
+#include "tests/support/test_host.h"
 
 namespace vorta::fuzz {
 

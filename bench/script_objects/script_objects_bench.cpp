@@ -11,8 +11,8 @@
 #include <limits>
 #include <vector>
 
-#include "tests/support/test_host.h"
 #include "tests/support/temp_store.h"
+#include "tests/support/test_host.h"
 
 namespace vorta {
 namespace {

@@ -11,12 +11,12 @@
 
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
-#include "tests/support/test_host.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/temp_store.h"
+#include "tests/support/test_host.h"
 
 namespace vorta::testing {
 

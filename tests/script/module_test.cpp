@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "tests/support/test_host.h"
 #include "tests/script/expected_members.h"
 #include "tests/support/platform_seams.h"
+#include "tests/support/test_host.h"
 
 namespace vorta {
 namespace {

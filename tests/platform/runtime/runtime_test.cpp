@@ -310,8 +310,8 @@ TEST_F(RuntimeTest, UnloadEndsTheModulesObjectsAndRefsOutliveThemSafely) {
 }
 
 TEST(RuntimeLoad, TwoContextsKeepTheirOwnObjects) {
-  auto a = std::make_unique<TestHost>();
-  TestHost b;
+  auto a = std::make_unique<ScriptHost>();
+  ScriptHost b;
   ASSERT_EQ(a->Load(kProbe), 0);
   ASSERT_EQ(b.Load(kProbe), 0);
   ObjectRef pa = a->Create("RtProbe", {"a"}).value.object();

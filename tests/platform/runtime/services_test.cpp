@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/test_host.h"
 #include "platform/runtime/utf16.h"
+#include "tests/support/test_host.h"
 
 namespace vorta {
 namespace {
