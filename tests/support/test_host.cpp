@@ -38,10 +38,6 @@ const MemberInfo* EventWithId(const ClassInfo& cls, std::uint32_t id) {
   return nullptr;
 }
 
-void* EventParameter(const MemberInfo& event) {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(event.id));
-}
-
 }  // namespace
 
 // ---- events -----------------------------------------------------------------------
@@ -105,32 +101,34 @@ LsxStatus TestHost::RunHandler(const EventHandler& handler, void* object, std::u
 }
 
 Status TestHost::Bind(const ObjectRef& object, std::string_view event, EventHandler handler) {
-  HostImpl& h = impl();
-  CallResult failure;
-  const HostClass* cls = TargetOf(object, &failure);
-  if (cls == nullptr) return static_cast<Status>(failure.error.code);
-  const MemberInfo* e = EventNamed(cls->info, event);
-  if (e == nullptr) return st::kRtUnknownMember;
-  LsxInstanceDescriptor d{object.instance(), cls->info.id.word, 0};
-  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kBindEvent, EventParameter(*e), nullptr);
-  if (answer != 0) return static_cast<Status>(answer);
-  h.handlers[{object.instance(), e->id}] = [this, handler = std::move(handler)](
-                                               void* o, std::uint32_t id, std::span<LsxValue> args) {
-    return RunHandler(handler, o, id, args);
+  const MemberInfo* e = nullptr;
+  const Status s = SendEventMessage(object, event, lsx_msg::kBindEvent, &e);
+  if (s != 0) return s;
+  impl().handlers[{object.instance(), e->id}] = [this, handler = std::move(handler)](
+                                                 void* o, std::uint32_t eventId, std::span<LsxValue> args) {
+    return RunHandler(handler, o, eventId, args);
   };
   return 0;
 }
 
 Status TestHost::Unbind(const ObjectRef& object, std::string_view event) {
-  HostImpl& h = impl();
+  const MemberInfo* e = nullptr;
+  const Status s = SendEventMessage(object, event, lsx_msg::kUnbindEvent, &e);
+  if (e != nullptr) impl().handlers.erase({object.instance(), e->id});
+  return s;
+}
+
+Status TestHost::SendEventMessage(const ObjectRef& object, std::string_view event, std::uint32_t message,
+                                  const MemberInfo** sent) {
   CallResult failure;
   const HostClass* cls = TargetOf(object, &failure);
   if (cls == nullptr) return static_cast<Status>(failure.error.code);
   const MemberInfo* e = EventNamed(cls->info, event);
   if (e == nullptr) return st::kRtUnknownMember;
-  h.handlers.erase({object.instance(), e->id});
+  *sent = e;
   LsxInstanceDescriptor d{object.instance(), cls->info.id.word, 0};
-  return static_cast<Status>(h.SendRaw(*cls, d, lsx_msg::kUnbindEvent, EventParameter(*e), nullptr));
+  return static_cast<Status>(
+      impl().SendRaw(*cls, d, message, reinterpret_cast<void*>(static_cast<std::uintptr_t>(e->id)), nullptr));
 }
 
 // ---- the script's other parts ------------------------------------------------------
