@@ -31,10 +31,10 @@ Family FamilyOf(const HtmlNode* node) {
   return Family::kOther;
 }
 
-// The next node of StyleAttrElem's walk, or null where it stops.
-HtmlNode* NextInWalk(const HtmlNode* start, const HtmlNode* node, std::uint32_t climb) {
+// The next node of StyleAttrElem's walk from an element of `family`, or
+// null where it stops.
+HtmlNode* NextInWalk(int family, const HtmlNode* node, std::uint32_t climb) {
   if (climb == 0 || node->parent == nullptr) return nullptr;
-  const int family = StyleWalkFamily(start);
   if (family != 0 && StyleWalkFamily(node->parent) != family) return nullptr;
   return node->parent;
 }
@@ -129,14 +129,17 @@ const char* StyleAttrElem(HtmlNode* node, const char* property, const char* attr
     if (found != nullptr) *found = kind;
     return value;
   };
+  const int family = StyleWalkFamily(node);
   if (property != nullptr)
-    for (HtmlNode* n = node; n != nullptr; n = NextInWalk(node, n, climb))
+    for (HtmlNode* n = node; n != nullptr; n = NextInWalk(family, n, climb))
       if (const char* value = GetNodeStyleProperty(n, property, owned, nullptr))
         return report(style_found::kProperty, value);
-  for (HtmlNode* n = node; n != nullptr; n = NextInWalk(node, n, climb)) {
+  // No element of the walk has the property in its own style: the second
+  // climb asks the style sheet.
+  for (HtmlNode* n = node; n != nullptr; n = NextInWalk(family, n, climb)) {
     if (Tracing() && n->element != nullptr) LogMessage(0, "StyleAttrElem: node_->element=%s", n->element);
     if (property != nullptr)
-      if (const char* value = GetNodeStyleProperty(n, property, owned, store)) {
+      if (const char* value = NodeStyles(n, store).Sheet(property, owned)) {
         if (Tracing()) LogMessage(0, "StyleAttrElem: found propname with value=%s", value);
         return report(style_found::kProperty, value);
       }
