@@ -44,19 +44,22 @@ const char* AttributeWithValue(const HtmlNode* element, string_view name) {
   return a != nullptr ? a->value : nullptr;
 }
 
-// The id rules keyed by the element's id, in list order.
-void ById(const CssRuleList& list, const HtmlNode* element, std::vector<CssRule*>* out) {
+// Each step below hands `take` the rules of one list that apply to the
+// element, in list order, and stops when `take` answers true.
+template <typename Take>
+bool ById(const CssRuleList& list, const HtmlNode* element, const Take& take) {
   const char* id = AttributeWithValue(element, "id");
-  if (id == nullptr) return;
+  if (id == nullptr) return false;
   const string_view want(id);
   for (CssRule* rule = list.head; rule != nullptr; rule = rule->next) {
     const string_view key = RuleKey(list, rule);
     if (want == key) {
-      if (Applies(rule, element, false)) out->push_back(rule);
+      if (Applies(rule, element, false) && take(rule)) return true;
     } else if (want < key) {
       break;
     }
   }
+  return false;
 }
 
 // The word after the next blank of `word`, or null when none follows or it
@@ -70,24 +73,27 @@ const char* NextClassWord(const char* word) {
 
 bool SortsBefore(const char* word, string_view key) { return std::strncmp(word, key.data(), key.size()) < 0; }
 
-void ByClass(const CssRuleList& list, const HtmlNode* element, std::vector<CssRule*>* out) {
+template <typename Take>
+bool ByClass(const CssRuleList& list, const HtmlNode* element, const Take& take) {
   const char* value = AttributeWithValue(element, "class");
-  if (value == nullptr) return;
+  if (value == nullptr) return false;
   const string_view whole(value);
   const char* word = value;
   while (*word == ' ') ++word;
   for (CssRule* rule = list.head; rule != nullptr; rule = rule->next) {
     const string_view key = RuleKey(list, rule);
-    if (whole.find(key) != string_view::npos && Applies(rule, element, true)) out->push_back(rule);
+    if (whole.find(key) != string_view::npos && Applies(rule, element, true) && take(rule)) return true;
     if (!SortsBefore(word, key)) continue;
     do {
       word = NextClassWord(word);
-      if (word == nullptr) return;
+      if (word == nullptr) return false;
     } while (SortsBefore(word, key));
   }
+  return false;
 }
 
-void ByElement(const CssRuleList& list, const HtmlNode* element, std::vector<CssRule*>* out) {
+template <typename Take>
+bool ByElement(const CssRuleList& list, const HtmlNode* element, const Take& take) {
   const string_view tag(element->element != nullptr ? element->element : "");
   bool pastNamed = false;
   for (CssRule* rule = list.head; rule != nullptr; rule = rule->next) {
@@ -100,23 +106,30 @@ void ByElement(const CssRuleList& list, const HtmlNode* element, std::vector<Css
       }
       if (!AsciiEqualNoCase(tag, key)) continue;
     }
-    if (Applies(rule, element, false)) out->push_back(rule);
+    if (Applies(rule, element, false) && take(rule)) return true;
   }
+  return false;
 }
 
-bool HasRules(const CssRuleStore* store) {
-  return store->byId.head != nullptr || store->byClass.head != nullptr || store->byElement.head != nullptr;
+// The rules of the store that apply to the node's element, id rules
+// first, then class and element rules, until `take` answers true.
+template <typename Take>
+void EachApplyingRule(const HtmlNode* node, CssRuleStore* store, const Take& take) {
+  if (store->byId.head == nullptr && store->byClass.head == nullptr && store->byElement.head == nullptr) return;
+  const HtmlNode* element = NearestElement(node);
+  if (element == nullptr) return;
+  if (!ById(store->byId, element, take) && !ByClass(store->byClass, element, take))
+    ByElement(store->byElement, element, take);
 }
 
 }  // namespace
 
 SheetRules::SheetRules(const HtmlNode* node, CssRuleStore* store) {
-  if (store == nullptr || !HasRules(store)) return;
-  const HtmlNode* element = NearestElement(node);
-  if (element == nullptr) return;
-  ById(store->byId, element, &rules_);
-  ByClass(store->byClass, element, &rules_);
-  ByElement(store->byElement, element, &rules_);
+  if (store == nullptr) return;
+  EachApplyingRule(node, store, [this](CssRule* rule) {
+    rules_.push_back(rule);
+    return false;
+  });
 }
 
 const char* SheetRules::Find(const char* name, std::uint32_t* owned) const {
@@ -129,7 +142,12 @@ const char* SheetRules::Find(const char* name, std::uint32_t* owned) const {
 const char* LookupStyleSheetProperty(const HtmlNode* node, const char* name, std::uint32_t* owned,
                                      CssRuleStore* store) {
   if (store == nullptr || name == nullptr || name[0] == '\0') return nullptr;
-  return SheetRules(node, store).Find(name, owned);
+  const char* value = nullptr;
+  EachApplyingRule(node, store, [&](CssRule* rule) {
+    value = ResolveStyleProperty(RuleProperties(rule), name, owned);
+    return value != nullptr;
+  });
+  return value;
 }
 
 }  // namespace vorta

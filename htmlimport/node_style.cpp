@@ -103,6 +103,9 @@ const char* NodeStyles::Inline(const char* name, std::uint32_t* owned) const {
 
 const char* NodeStyles::Sheet(const char* name, std::uint32_t* owned) {
   if (node_ == nullptr || store_ == nullptr) return nullptr;
+  // One question stops at the first rule that answers it; the rules are
+  // gathered once a second one comes.
+  if (!sheet_ && sheetAsked_++ == 0) return LookupStyleSheetProperty(node_, name, owned, store_);
   if (!sheet_) sheet_.emplace(node_, store_);
   return sheet_->Find(name, owned);
 }

@@ -36,7 +36,7 @@ class NodeStyles {
   NodeStyles(HtmlNode* node, CssRuleStore* store);
   // The style attribute alone.
   const char* Inline(const char* name, std::uint32_t* owned) const;
-  // The rules alone, found on the first call.
+  // The rules alone.
   const char* Sheet(const char* name, std::uint32_t* owned);
   // The style attribute first, the rules second.
   const char* Get(const char* name, std::uint32_t* owned);
@@ -45,7 +45,8 @@ class NodeStyles {
   HtmlNode* node_;  // none for a section's content div: it answers nothing
   CssRuleStore* store_;
   const StyleProp* inline_;
-  std::optional<SheetRules> sheet_;
+  int sheetAsked_ = 0;
+  std::optional<SheetRules> sheet_;  // gathered for the second question
 };
 // The inline style of a section's content part (a "sctnc" div, or the
 // sctnc div inside an "RTSection" element).

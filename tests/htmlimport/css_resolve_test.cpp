@@ -156,14 +156,23 @@ class StoreFixture : public ::testing::Test {
     SetRuleDeclarations(rule, decls);
     AddCssRule(store_, rule);
   }
+  // The answer of one question, which must be the answer of the rules
+  // gathered once for many.
   std::optional<std::string> Lookup(const HtmlNode* node, const char* name) {
-    std::uint32_t owned = 0;
-    const char* value = LookupStyleSheetProperty(node, name, &owned, store_);
+    const std::optional<std::string> once = Taken(LookupStyleSheetProperty(node, name, &owned_, store_));
+    const std::optional<std::string> gathered = Taken(SheetRules(node, store_).Find(name, &owned_));
+    EXPECT_EQ(once, gathered) << name;
+    return once;
+  }
+  // The value as text, its copy freed.
+  std::optional<std::string> Taken(const char* value) {
     if (value == nullptr) return std::nullopt;
     std::string text(value);
-    if (owned == 1) CleanerFree(const_cast<char*>(value));
+    if (owned_ == 1) CleanerFree(const_cast<char*>(value));
+    owned_ = 0;
     return text;
   }
+  std::uint32_t owned_ = 0;
   CssRuleStore* store_ = nullptr;
 };
 
