@@ -18,21 +18,22 @@ class WriteBackTest : public RecordTest {
     auto* p = new (memory) ParsedItem();
     p->noteHandle = note_;
     p->itemName = "Body";
-    RecordNode* last = nullptr;
-    for (const Bytes& r : records) {
-      RecordNode* n = AllocRecordNode();
-      n->signature = r[1] == 0xFF ? GetU16(r.data(), 0) : r[0];
-      n->length = static_cast<std::uint32_t>(r.size());
-      n->data = new std::uint8_t[r.size() + 1]();
-      std::memcpy(n->data, r.data(), r.size());
-      n->flags = NodeOwnsData;
-      n->recordNumber = last != nullptr ? last->recordNumber + 1 : 1;
-      if (last == nullptr) p->firstRecord = n;
-      else InsertRecordNodeAfter(last, n);
-      last = n;
-    }
+    for (const Bytes& r : records) Append(p, r);
     parsed_.push_back(p);
     return p;
+  }
+  // A node of the record's bytes after the chain's last.
+  static void Append(ParsedItem* p, const Bytes& r) {
+    RecordNode* n = AllocRecordNode();
+    n->signature = r[1] == 0xFF ? GetU16(r.data(), 0) : r[0];
+    n->length = static_cast<std::uint32_t>(r.size());
+    n->data = new std::uint8_t[r.size() + 1]();
+    std::memcpy(n->data, r.data(), r.size());
+    n->flags = NodeOwnsData;
+    n->recordNumber = p->lastRecord != nullptr ? p->lastRecord->recordNumber + 1 : 1;
+    if (p->lastRecord == nullptr) p->firstRecord = n;
+    else InsertRecordNodeAfter(p->lastRecord, n);
+    p->lastRecord = n;
   }
   static Bytes Run(std::size_t total) { return TextRun(std::string(total - 8, 'r')); }
 };
@@ -102,23 +103,6 @@ TEST_F(WriteBackTest, ReplacementRollsBack) {
 // every value but the last, and holds what a whole write-back writes.
 class TailWriteBackTest : public WriteBackTest {
  protected:
-  static void Append(ParsedItem* p, const Bytes& r) {
-    RecordNode* n = AllocRecordNode();
-    n->signature = r[1] == 0xFF ? GetU16(r.data(), 0) : r[0];
-    n->length = static_cast<std::uint32_t>(r.size());
-    n->data = new std::uint8_t[r.size() + 1]();
-    std::memcpy(n->data, r.data(), r.size());
-    n->flags = NodeOwnsData;
-    n->recordNumber = p->lastRecord != nullptr ? p->lastRecord->recordNumber + 1 : 1;
-    if (p->lastRecord == nullptr) p->firstRecord = n;
-    else InsertRecordNodeAfter(p->lastRecord, n);
-    p->lastRecord = n;
-  }
-  ParsedItem* ChainOf(const std::vector<Bytes>& records) {
-    ParsedItem* p = Chain(records);
-    for (RecordNode* n = p->firstRecord; n != nullptr; n = n->next) p->lastRecord = n;
-    return p;
-  }
   std::vector<BlockId> Blocks() {
     std::vector<BlockId> blocks;
     EXPECT_EQ(CollectItemBlocks(note_, "Body", &blocks), 0);
@@ -140,7 +124,7 @@ class TailWriteBackTest : public WriteBackTest {
 
 TEST_F(TailWriteBackTest, AppendsRewriteTheLastValueAlone) {
   std::vector<Bytes> records = {Paragraph(), Run(20000), Run(20000), Run(20000), TextRun("Grüße, Γειά, Привет")};
-  ParsedItem* p = ChainOf(records);
+  ParsedItem* p = Chain(records);
   ASSERT_EQ(WriteRecordChainToItem(p, &item_, kTail), 0);
   const std::vector<BlockId> first = Blocks();
   ASSERT_EQ(first.size(), 2u);
@@ -183,7 +167,7 @@ TEST_F(TailWriteBackTest, AnyOtherChangeOfTheNoteWritesEveryValue) {
     SCOPED_TRACE(c.name);
     NoteHandle note = 0;
     ASSERT_EQ(NoteCreate(db_, &note), 0);
-    ParsedItem* p = ChainOf(records);
+    ParsedItem* p = Chain(records);
     p->noteHandle = note;
     ASSERT_EQ(WriteRecordChainToItem(p, &item_, kTail), 0);
     std::vector<BlockId> before;
