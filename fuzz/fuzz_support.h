@@ -90,6 +90,21 @@ inline DbHandle Database(const char* file) {
   return db;
 }
 
+// A note of the database for one input, closed by the caller: an
+// in-memory copy of an empty note made once per process, so that an input
+// does not look a new universal id up in the file. The copies share the
+// empty note's identity, so it serves inputs that never store their note.
+inline NoteHandle ScratchNote(DbHandle db) {
+  static const NoteHandle blank = [db] {
+    NoteHandle made = 0;
+    if (NoteCreate(db, &made) != 0) std::abort();
+    return made;
+  }();
+  NoteHandle note = 0;
+  if (NoteGetDb(blank) != db || NoteCopy(blank, &note) != 0) std::abort();
+  return note;
+}
+
 // The input cut at its first `count - 1` zero bytes into `count` texts (the
 // missing ones empty), each its own NUL-terminated copy.
 inline std::vector<std::string> Texts(const std::uint8_t* data, std::size_t size, std::size_t count) {

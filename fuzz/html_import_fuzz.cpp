@@ -64,8 +64,7 @@ DbHandle Database() {
 // The page through the chunk's AppendHTML with the import's options, and
 // the item read back.
 void ImportIntoItem(const char* page, const char* options) {
-  NoteHandle note = 0;
-  if (NoteCreate(Database(), &note) != 0) std::abort();
+  const NoteHandle note = fuzz::ScratchNote(Database());
   {
     fuzz::ItemChunk scratch(note, "Everything");
     if (scratch.chunk() != nullptr) {

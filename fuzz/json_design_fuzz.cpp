@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cJSON* root = cJSON_Parse(texts[0].c_str());
   if (root == nullptr) return 0;
   KeldoSession* session = fuzz::ScriptSession().data();
-  NoteHandle note = 0;
-  if (NoteCreate(Database(), &note) != 0) std::abort();
+  const NoteHandle note = fuzz::ScratchNote(Database());
   ItemAppend(note, 0, "Body", 4, 1, kBody, sizeof kBody);
   {
     fuzz::ItemChunk target(note, "Everything");

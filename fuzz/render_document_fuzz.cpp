@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string options(rest.substr(0, cut));
   rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + 1);
 
-  NoteHandle note = 0;
-  if (NoteCreate(Database(), &note) != 0) std::abort();
+  const NoteHandle note = fuzz::ScratchNote(Database());
   while (!rest.empty()) {
     const std::size_t end = rest.find(kValueBreak);
     const std::string_view value = rest.substr(0, end);
