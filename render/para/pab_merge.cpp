@@ -1,5 +1,6 @@
 #include "render/para/pab_merge.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstring>
 #include <memory>
@@ -123,44 +124,42 @@ Status MergePabDefinitionsOf(KeldoSession* session, RecordNode* first, RenderCon
   }
   run.paragraphDefinitions = list;
 
-  // One walk: the ids a hide-when formula names (however many), for every
-  // id the place of its last reference, the definitions, and the records
-  // whose ids a merge rewrites.
+  // One walk: the ids a hide-when formula names (however many), the first
+  // definition of each id and whether a paragraph after it refers to the
+  // id, and the records whose ids a merge rewrites. Only an id's first
+  // definition can be listed: no reference comes after a later one that
+  // does not come after the first.
   auto hidden = std::make_unique<std::bitset<kIdSpace>>();
-  std::vector<std::uint32_t> lastReference(kIdSpace, 0);
-  struct Definition {
-    RecordNode* record;
-    std::uint32_t place;
-  };
-  std::vector<Definition> definitions;
+  auto defined = std::make_unique<std::bitset<kIdSpace>>();
+  auto referenced = std::make_unique<std::bitset<kIdSpace>>();
+  std::vector<RecordNode*> definitions;
   std::vector<RecordNode*> carriers;
-  std::uint32_t place = 0;
   for (RecordNode* r = first; r != nullptr; r = r->next) {
-    ++place;
     switch (r->signature) {
       case SigHideFormula:
         hidden->set(RecordWord(r, 4));
         carriers.push_back(r);
         break;
       case SigPabReference:
-        lastReference[RecordWord(r, 2)] = place;
+        if (const std::uint16_t id = RecordWord(r, 2); defined->test(id)) referenced->set(id);
         carriers.push_back(r);
         break;
       case SigHideFormulaRef:
       case kSigStyleName: carriers.push_back(r); break;
-      case SigPabDefinition: definitions.push_back({r, place}); break;
+      case SigPabDefinition:
+        if (const std::uint16_t id = RecordWord(r, pab::kId); !defined->test(id)) {
+          defined->set(id);
+          definitions.push_back(r);
+        }
+        break;
       default: break;
     }
   }
-  // The definitions a later paragraph refers to, each id once.
-  auto listed = std::make_unique<std::bitset<kIdSpace>>();
+  // The definitions a later paragraph refers to.
   std::uint16_t count = 0;
-  for (const Definition& d : definitions) {
+  for (RecordNode* d : definitions) {
     if (count >= kMergedPabLimit) break;
-    const std::uint16_t id = RecordWord(d.record, pab::kId);
-    if (lastReference[id] <= d.place || listed->test(id)) continue;
-    listed->set(id);
-    list[count++] = d.record;
+    if (referenced->test(RecordWord(d, pab::kId))) list[count++] = d;
   }
   run.paragraphDefinitionCount = count;
   if (count < 2) {
@@ -203,19 +202,26 @@ Status MergePabDefinitionsOf(KeldoSession* session, RecordNode* first, RenderCon
   run.paragraphIdCount = entries;
   if (entries == 0) return 0;
 
-  // Every id of the chain through one table (the first entry of an id wins).
-  std::vector<std::uint16_t> remap(kIdSpace);
-  for (std::uint32_t id = 0; id < kIdSpace; ++id) remap[id] = static_cast<std::uint16_t>(id);
-  for (std::uint16_t k = entries; k-- > 0;) remap[from[k]] = to[k];
+  // Every id of the chain through one table over the ids from the lowest to
+  // the highest the merge names (the first entry of an id wins).
+  const auto [lowest, highest] = std::minmax_element(from, from + entries);
+  const std::uint16_t base = *lowest;
+  std::vector<std::uint16_t> remap(*highest - base + 1u);
+  for (std::size_t i = 0; i < remap.size(); ++i) remap[i] = static_cast<std::uint16_t>(base + i);
+  for (std::uint16_t k = entries; k-- > 0;) remap[from[k] - base] = to[k];
+  auto rewrite = [&](RecordNode* r, std::uint32_t offset) {
+    const std::uint16_t id = RecordWord(r, offset);
+    if (id >= base && std::size_t{id} - base < remap.size()) PutWord(r, offset, remap[id - base]);
+  };
   for (RecordNode* r : carriers) {
     switch (r->signature) {
-      case SigPabReference: PutWord(r, 2, remap[RecordWord(r, 2)]); break;
-      case SigHideFormula: PutWord(r, 4, remap[RecordWord(r, 4)]); break;
+      case SigPabReference: rewrite(r, 2); break;
+      case SigHideFormula: rewrite(r, 4); break;
       case SigHideFormulaRef:
-        PutWord(r, 2, remap[RecordWord(r, 2)]);
-        PutWord(r, 4, remap[RecordWord(r, 4)]);
+        rewrite(r, 2);
+        rewrite(r, 4);
         break;
-      default: PutWord(r, 8, remap[RecordWord(r, 8)]); break;
+      default: rewrite(r, 8); break;
     }
   }
   return 0;

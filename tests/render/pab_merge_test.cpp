@@ -126,6 +126,28 @@ TEST_F(PabMerge, RewritesEveryRecordThatNamesAnId) {
   EXPECT_EQ(context_->run.paragraphDefinitionCount, 3);
 }
 
+// Ids from all of their range, and where the references stand: a
+// definition is listed when a paragraph after it refers to its id, whether
+// or not one before it does; an id's second definition never is.
+TEST_F(PabMerge, ListsTheDefinitionsAParagraphAfterThemRefersTo) {
+  RecordList r;
+  RecordNode* early = AddRef(r, 40000);
+  RecordNode* before = AddRef(r, 30000);
+  AddPab(r, With(65535));
+  AddPab(r, With(40000));
+  AddPab(r, With(30000));
+  AddPab(r, With(65535, [](Pab& p) { p.justify = 1; }));
+  AddRef(r, 65535);
+  RecordNode* after = AddRef(r, 40000);
+  ASSERT_EQ(Merge(r), 0);
+  EXPECT_EQ(context_->run.paragraphDefinitionCount, 2);
+  EXPECT_EQ(Mapped(40000), 65535);
+  EXPECT_EQ(WordAt(early, 2), 65535);
+  EXPECT_EQ(WordAt(after, 2), 65535);
+  EXPECT_EQ(Mapped(30000), 30000);
+  EXPECT_EQ(WordAt(before, 2), 30000);
+}
+
 TEST_F(PabMerge, HideWhenFormulasBeyondFiveHundredKeepTheirDefinitions) {
   RecordList r;
   for (std::uint16_t id = 1000; id < 1600; ++id) r.add(0xFFBB, RecordList::Word(id) + std::string(10, '\0') + "1");
