@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 2 || size > 200000) return 0;
   const char* dialect = kDialects[data[0] % std::size(kDialects)];
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
