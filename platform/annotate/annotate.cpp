@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/annotate/annotate_parts.h"
 
@@ -39,25 +40,55 @@ gdFontPtr FontFor(std::uint32_t points) {
   return Gd().gdFontGetGiant();
 }
 
+// A caption beyond ASCII is drawn from this face (Latin, Greek, Cyrillic,
+// Arabic and Hebrew letters; fonts-dejavu-core), sized in pixels as the
+// built-in fonts are.
+constexpr char kCaptionFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr double kFacePointsPerPixel = 0.75;  // the face is set at 96 dpi
+
 // The caption as the built-in fonts print it: one "?" per character that
 // is not printable ASCII (a malformed UTF-8 byte counts as a character).
-std::string CaptionText(const char* caption) {
+// `whole` receives the caption's UTF-8 up to its last whole character, and
+// `plain` whether every character printed as itself.
+std::string CaptionText(const char* caption, std::string* whole, bool* plain) {
   std::string out;
+  *plain = true;
   if (caption == nullptr) return out;
   const std::size_t n = strnlen(caption, kCaptionBytes);
   for (std::size_t i = 0; i < n;) {
     const auto c = static_cast<unsigned char>(caption[i]);
     std::size_t width = 1;
+    bool complete = c < 0x80;
     if (c >= 0xC2 && c <= 0xF4) {
       const std::size_t want = c >= 0xF0 ? 4 : (c >= 0xE0 ? 3 : 2);
       std::size_t k = 1;
       while (k < want && i + k < n && (static_cast<unsigned char>(caption[i + k]) & 0xC0) == 0x80) ++k;
       if (k == want) width = want;
+      complete = k == want;
     }
-    out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    const bool printable = c >= 0x20 && c < 0x7F;
+    out += printable ? static_cast<char>(c) : '?';
+    *plain = *plain && printable;
+    const bool control = c < 0x20 || c == 0x7F;
+    whole->append(complete && !control ? std::string_view(caption + i, width) : std::string_view("?"));
     i += width;
   }
   return out;
+}
+
+// The text's box in the face: its size and where its origin lies from its
+// top left corner; false when the face cannot set it.
+struct FaceBox {
+  int width = 0, height = 0, originX = 0, originY = 0;
+};
+bool MeasureInFace(const std::string& text, double points, FaceBox* box) {
+  int corners[8] = {};
+  if (Gd().gdImageStringFT(nullptr, corners, 0, kCaptionFace, points, 0, 0, 0, text.c_str()) != nullptr) return false;
+  box->width = corners[2] - corners[6];
+  box->height = corners[3] - corners[7];
+  box->originX = -corners[6];
+  box->originY = -corners[7];
+  return box->width > 0 && box->height > 0;
 }
 
 }  // namespace
@@ -82,10 +113,16 @@ std::uint32_t AnnotateGifToBuffer(const char* baseImage, const char* caption, vo
     if (!base) return st::kAnnotateDrawFailed;
   }
 
-  std::string text = CaptionText(caption);
+  std::string whole;
+  bool plain = true;
+  std::string text = CaptionText(caption, &whole, &plain);
   gdFontPtr font = FontFor(pointSize);
+  FaceBox face;
+  const double facePoints = (pointSize != 0 ? pointSize : font->h) * kFacePointsPerPixel;
+  const bool inFace = !plain && MeasureInFace(whole, facePoints, &face);
   const int baseW = gdImageSX(base.get()), baseH = gdImageSY(base.get());
-  const int textW = static_cast<int>(text.size()) * font->w, textH = text.empty() ? 0 : font->h;
+  const int textW = inFace ? face.width : static_cast<int>(text.size()) * font->w;
+  const int textH = text.empty() ? 0 : inFace ? face.height : font->h;
   const bool beside = captionFlag != 0;
   int canvasW = baseW, canvasH = baseH, baseX = 0, baseY = 0, textX = 0, textY = 0;
   if (!text.empty() && beside) {
@@ -112,7 +149,14 @@ std::uint32_t AnnotateGifToBuffer(const char* baseImage, const char* caption, vo
                     background.red * 299 + background.green * 587 + background.blue * 114 < 128000;
   const int ink = dark ? Gd().gdImageColorAllocate(c, 255, 255, 255) : Gd().gdImageColorAllocate(c, 0, 0, 0);
   Gd().gdImageCopy(c, base.get(), baseX, baseY, 0, 0, baseW, baseH);
-  if (!text.empty()) Gd().gdImageString(c, font, textX, textY, reinterpret_cast<unsigned char*>(text.data()), ink);
+  if (inFace) {
+    int corners[8] = {};
+    if (Gd().gdImageStringFT(c, corners, ink, kCaptionFace, facePoints, 0, textX + face.originX, textY + face.originY,
+                             whole.c_str()) != nullptr)
+      return st::kAnnotateDrawFailed;
+  } else if (!text.empty()) {
+    Gd().gdImageString(c, font, textX, textY, reinterpret_cast<unsigned char*>(text.data()), ink);
+  }
 
   int length = 0;
   void* gif = Gd().gdImageGifPtr(c, &length);

@@ -7,7 +7,12 @@
 //    "JPEG," + base64 of an image of that kind (whitespace in the base64 is
 //    skipped). At most 2048 x 2048 pixels.
 //  2 caption, UTF-8 (only its first 255 bytes are drawn); empty or null
-//    draws the image alone. Characters outside printable ASCII print as "?".
+//    draws the image alone. A caption of printable ASCII is printed in a
+//    built-in font; one with other characters is set in DejaVu Sans at the
+//    same pixel size, left to right as stored (a character the face lacks
+//    shows as its empty box; a control character or a malformed byte as
+//    "?"), or, when the face cannot be read, in the built-in font with "?"
+//    for each of them.
 //  3 output buffer, 4 size: the capacity in, the GIF's length out (0 on
 //    failure; nothing is written past the capacity).
 //  5 caption flag: 0 puts the caption centred below the image, any other
@@ -20,7 +25,8 @@
 //  8 background colour "rgba(r,g,b,a)" (components 0-255, a from 0 to 1;
 //    a = 0 gives a transparent background), or null for opaque white. The
 //    caption is black, or white on a dark opaque background.
-//  9 font face or font file: accepted and not used (no file is opened).
+//  9 font face or font file: accepted and not used (no file it names is
+//    opened).
 // 10, 11 width and height out, or null.
 // Returns 0 when the buffer holds the GIF, else a status of the range below
 // (or kBadArgument); the outputs are then 0. Output is deterministic.

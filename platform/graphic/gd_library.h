@@ -17,7 +17,7 @@ namespace vorta {
   X(gdFree) X(gdSetErrorMethod) X(gdImageCreateFromJpegPtrEx) X(gdImageCreateFromGifPtr)                     \
   X(gdImageCreateFromBmpPtr) X(gdImageCreateFromPngPtr) X(gdImageTrueColorToPalette) X(gdImageCopy)          \
   X(gdImageString) X(gdImagePolygon) X(gdImageFilledPolygon) X(gdImageFilledRectangle) X(gdFontGetTiny)     \
-  X(gdFontGetSmall) X(gdFontGetMediumBold) X(gdFontGetLarge) X(gdFontGetGiant)
+  X(gdFontGetSmall) X(gdFontGetMediumBold) X(gdFontGetLarge) X(gdFontGetGiant) X(gdImageStringFT)
 
 struct GdLibrary {
 #define VORTA_GD_ENTRY(name) decltype(&::name) name = nullptr;

@@ -137,9 +137,28 @@ TEST(Annotate, ThePointSizePicksTheFont) {
     EXPECT_EQ(g.width, 36 * c.charWidth + 4);
     EXPECT_EQ(g.height, 40 + c.charHeight + 4);
   }
-  // A character the font lacks prints as one "?".
-  EXPECT_EQ(Annotate(nullptr, "a\xc3\xa9z.txt", 0, 12, ".txt").bytes, Annotate(nullptr, "a?z.txt", 0, 12, ".txt").bytes);
-  EXPECT_EQ(Annotate(nullptr, "\xe2\x82\xac!", 1, 12, ".txt").bytes, Annotate(nullptr, "?!", 1, 12, ".txt").bytes);
+}
+
+// A caption beyond ASCII is set with its own letters, in a face about as
+// high as the built-in font of its size; a control character or a
+// malformed byte in it is a "?".
+TEST(Annotate, CaptionsBeyondAsciiKeepTheirLetters) {
+  const char* captions[] = {"Grüße.txt", "Ελλάδα.pdf", "Отчёт.doc", "تقرير.txt", "€ 5.txt"};
+  for (const char* caption : captions) {
+    SCOPED_TRACE(caption);
+    const Gif g = Annotate(nullptr, caption, 1, 12, ".txt");
+    ExpectReadableGif(g);
+    const std::string marks(std::string(caption).size(), '?');
+    EXPECT_NE(g.bytes, Annotate(nullptr, marks.c_str(), 1, 12, ".txt").bytes);
+    EXPECT_GT(g.width, 40 + 4);
+    EXPECT_LE(g.height, 40);
+  }
+  const Gif below = Annotate(nullptr, "Отчёт.doc", 0, 12, ".doc");
+  ExpectReadableGif(below);
+  EXPECT_GE(below.height, 40 + 10);
+  EXPECT_LE(below.height, 40 + 24);
+  EXPECT_EQ(Annotate(nullptr, "Ж\x01z", 1, 12, ".txt").bytes, Annotate(nullptr, "Ж?z", 1, 12, ".txt").bytes);
+  EXPECT_EQ(Annotate(nullptr, "Ж\xffz", 1, 12, ".txt").bytes, Annotate(nullptr, "Ж?z", 1, 12, ".txt").bytes);
 }
 
 TEST(Annotate, AlphaZeroGivesATransparentBackground) {
