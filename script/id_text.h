@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/base/copy_cut.h"
+
 namespace vorta {
 
 // Clears `size` bytes of `buffer` and copies `text` into it, cut so that a
@@ -12,9 +14,7 @@ namespace vorta {
 inline std::size_t CopyIdText(std::string_view text, char* buffer, std::size_t size) {
   if (buffer == nullptr || size == 0) return 0;
   std::memset(buffer, 0, size);
-  const std::size_t n = text.size() < size ? text.size() : size - 1;
-  if (n > 0) std::memcpy(buffer, text.data(), n);
-  return n;
+  return CopyCut(buffer, size, text);
 }
 
 }  // namespace vorta
