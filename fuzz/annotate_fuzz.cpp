@@ -13,6 +13,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 3) return 0;
   const std::uint8_t pick = data[0];
   std::size_t imageLength = data[1] | (static_cast<std::size_t>(data[2]) << 8);

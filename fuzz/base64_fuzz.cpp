@@ -8,6 +8,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size == 0) return 0;
   const std::uint16_t mode = data[0] % 4;
   const std::uint32_t breaks = data[0] >> 7;

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   const auto texts = fuzz::Texts(data, size, 3);
   KeldoSession* session = fuzz::Session();
   double sum = 0, average = 0, maximum = 0, minimum = 0;

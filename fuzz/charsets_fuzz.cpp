@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 3 || size > 0xFFF0) return 0;
   const std::uint16_t charset = (data[0] & 0x80) != 0 ? static_cast<std::uint16_t>(data[0] | data[1] << 8)
                                                       : kSets[data[0] % std::size(kSets)];

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   KeldoSession* session = fuzz::Session();
   const auto texts = fuzz::Texts(data, size, 2);
   std::uint32_t single = 0;

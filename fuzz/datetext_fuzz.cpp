@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   fuzz::DataDirectory();
   const std::string text = fuzz::Texts(data, size, 1)[0];
   for (std::uint32_t dateOnly = 0; dateOnly < 2; ++dateOnly) {

@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 2 || size > 70000) return 0;
   const std::uint16_t mode = kModes[data[0] % std::size(kModes)];
   const bool escapeNewlines = (data[0] & 0x80) != 0;

@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 2) return 0;
   const std::size_t cut = std::min<std::size_t>(GetU16(data, 0), size - 2);
   std::vector<std::uint8_t> field(data + 2, data + 2 + cut);

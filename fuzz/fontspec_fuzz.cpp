@@ -6,6 +6,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   static const FontTable fonts = [] {
     FontTable t{};
     InitStandardFaces(t);

@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size > kFormulaMaxText) return 0;
   const NoteHandle note = SampleNote();
   const auto text = fuzz::Exact(data, size);

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   HostOptions options;
   options.library = "/nonexistent/libvorta.so";
   options.dataDir = fuzz::DataDirectory();

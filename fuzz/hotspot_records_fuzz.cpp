@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 2) return 0;
   const std::uint8_t flags = data[0];
   static const char* const kModes[] = {"", "AttachmentHandling=DISK", "AttachmentHandling=NAME",

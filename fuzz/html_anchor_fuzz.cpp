@@ -86,6 +86,7 @@ std::string PlainText(std::string text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   Target& t = Scratch();
   const auto texts = fuzz::Texts(data, size, 5);
   const std::string page = "<p><a href='x' name='y'>" + PlainText(texts[4]) + "<img src='/icons/fileatt.gif'></a></p>";

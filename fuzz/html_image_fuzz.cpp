@@ -59,6 +59,7 @@ void Link(Node* parent, std::initializer_list<Node*> children) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size > 100000) return 0;
   KeldoSession* session = fuzz::Session();
   static const DbHandle db = fuzz::Database("images.nsf");

@@ -19,6 +19,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
   BeginCleanerRun();

@@ -26,6 +26,7 @@ bool KnownLine(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   // The item is read at most 200 characters long.
   std::string text = fuzz::Texts(data, size, 1)[0];
   if (text.size() > kZoneItemMax) text.resize(kZoneItemMax);

@@ -11,6 +11,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 1) return 0;
   constexpr ImageFormat kFormats[] = {ImageFormat::Jpeg, ImageFormat::Gif, ImageFormat::Bmp};
   const ImageFormat format = kFormats[data[0] % 3];

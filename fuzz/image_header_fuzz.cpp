@@ -11,6 +11,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   const std::vector<std::uint8_t> bytes(data, data + size);  // exact, so a read past them shows
   ImageKind kind{};
   std::uint16_t width = 0;

@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 1 || size > 20000) return 0;
   NoteHandle target = 0;
   if (NoteCreate(Database(), &target) != 0) std::abort();

@@ -19,6 +19,7 @@ constexpr std::uint16_t kModes[] = {export_mode::kCsv, export_mode::kJson, expor
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 1 || size > 70000) return 0;
   static ExportOptionBlock* block = [] {
     auto* b = new ExportOptionBlock();

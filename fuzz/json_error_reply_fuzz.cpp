@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   const auto texts = fuzz::Texts(data, size, 1);
   KeldoSession* session = fuzz::Session();
   char* reply = nullptr;

@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size > kLargestInput) return 0;
   const auto texts = fuzz::Texts(data, size, 2);
   KeldoSession* session = fuzz::ScriptSession().data();

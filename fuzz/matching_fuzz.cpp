@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 1 || size > 0xFFFF) return 0;
   const auto texts = fuzz::Texts(data + 1, size - 1, 3);
   Wildcards(texts[0], texts[1], texts[2], data[0]);

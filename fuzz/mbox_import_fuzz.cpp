@@ -12,6 +12,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size > 200000) return 0;
   KeldoSession* session = fuzz::Session();
   static const DbHandle db = fuzz::Database("mbox.nsf");

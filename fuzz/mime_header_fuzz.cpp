@@ -46,6 +46,7 @@ void Run(KeldoRTItem* item, NoteHandle note, const std::string& options, MimeOut
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size > 20000) return 0;
   KeldoSession* session = fuzz::Session();
   static const DbHandle db = fuzz::Database("mimeheader.nsf");

@@ -55,6 +55,7 @@ char* Copy(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size == 0 || size > 20000) return 0;
   static const std::vector<std::string> baseline = [] {
     fuzz::DataDirectory();

@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 2 || size > 40000) return 0;
   KeldoSession* session = fuzz::Session();
   static const DbHandle db = fuzz::Database("mimeparts.nsf");

@@ -30,6 +30,7 @@ DbHandle Database() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size > 70000) return 0;
   NoteHandle note = 0;
   if (NoteCreate(Database(), &note) != 0) return 0;

@@ -13,6 +13,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size > 70000) return 0;
   KeldoSession* session = fuzz::Session();
   NoteHandle note = 0;

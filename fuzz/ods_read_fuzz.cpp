@@ -11,6 +11,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 3) return 0;
   const auto type = static_cast<std::uint16_t>(data[0] | (data[1] & 0x03) << 8);
   const std::uint16_t stored = OdsLength(type);

@@ -8,6 +8,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   const auto texts = fuzz::Texts(data, size, 2);
   const char* options = texts[0].c_str();
   const char* name = texts[1].c_str();

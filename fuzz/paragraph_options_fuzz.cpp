@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   const auto texts = fuzz::Texts(data, size, 2);
   KeldoSession* session = fuzz::Session();
   ParagraphSettings settings;

@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 2 || size > 200000) return 0;
   KeldoSession* session = fuzz::Session();
   NoteHandle note = 0;

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size < 1) return 0;
   static const char* const kKinds[] = {"HTML", "XHTML", "TEXT", "MIME", "JSON", "XML", "RTF", ""};
   KeldoSession* session = fuzz::Session();

@@ -10,6 +10,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   fuzz::DataDirectory();
   const std::string url = "data:" + fuzz::Texts(data, size, 2)[0];  // up to a NUL, as a C caller passes it
   std::vector<std::uint8_t> whole{0};

@@ -17,6 +17,7 @@ bool Inside(std::string_view part, std::string_view whole) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   const auto texts = fuzz::Texts(data, size, 2);
   const std::string& text = texts[0];
   const std::string tag = texts[1].substr(0, 31);

@@ -11,6 +11,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   if (size == 0) return 0;
   KeldoSession* session = fuzz::Session();
   // The data directory lies in memory: a file per input costs little.
