@@ -20,12 +20,14 @@
 namespace vorta::fuzz {
 
 // The process's one script session; set up on the first call and kept,
-// with the runtime that holds it, to the end (as fuzz::Session is).
+// with the runtime that holds it, to the end (as fuzz::Session is). The
+// host is kept in a static too: the session holds only its context, and a
+// host no pointer reaches is a leak to the leak check.
 inline LSXLsiSession& ScriptSession() {
+  static TestHost* const host = new TestHost();
   static LSXLsiSession* session = [] {
     DataDirectory();
     InstallChunkClass();
-    auto* host = new TestHost();
     void* memory = LsxNewWithSession(host->context(), sizeof(LSXLsiSession));
     if (memory == nullptr) std::abort();
     auto* s = new (memory) LSXLsiSession(host->context());
