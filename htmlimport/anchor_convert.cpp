@@ -5,6 +5,7 @@
 #include "foundation/base/le_bytes.h"
 #include "htmlimport/anchor_links.h"
 #include "htmlimport/anchor_work.h"
+#include "htmlimport/document_text.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
@@ -149,15 +150,6 @@ bool HexDigitsAt(std::string_view text, std::size_t count) {
   return true;
 }
 
-std::string PlatformText(const ImportHtmlContext* context, std::string_view text) {
-  std::string out(text.size() * 2 + 8, '\0');
-  const std::uint32_t n =
-      ConvertDocumentText(context->charsetId, text, out.data(), static_cast<std::uint32_t>(out.size()));
-  if (n == 0) return std::string(text);
-  out.resize(n);
-  return out;
-}
-
 Status AppendEmptyDefaultRun(AnchorWork& w) {
   const std::uint8_t* header = w.item != nullptr && w.item->state != nullptr ? w.item->state->defaultText : nullptr;
   return AppendImportText("", 0, header, nullptr, w.context);
@@ -189,7 +181,7 @@ Status ConvertHtmlAnchor(OperationState* state, ImportHtmlContext* context, Html
   Status status = 0;
   // The text of a named anchor is the page's text (headings carry their
   // anchors): it is converted as any other.
-  if (named) status = WriteNamedAnchor(w, PlatformText(context, name));
+  if (named) status = WriteNamedAnchor(w, ImportTextToPlatform(context, name));
   state->arg1 = state->arg2 = state->arg3 = state->arg4 = 0;
   if (status != 0 || href == nullptr) return status;
   if (node->content == nullptr && !AsciiContainsNoCase(w.href, "$FILE")) return status;

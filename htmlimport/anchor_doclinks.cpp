@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "htmlimport/anchor_work.h"
+#include "htmlimport/document_text.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
 #include "htmlparse/clean_helpers.h"
@@ -90,8 +91,8 @@ Status WriteDocLink(AnchorWork& w, const DocLink& link) {
   LinkFields fields(chunk);
   // The popup and the anchor name are the page's text: the record holds
   // them in the platform's set, as the named anchor they lead to.
-  const std::string popup = PlatformText(w.context, CutText(link.popup != nullptr ? link.popup : "", kPopupMax));
-  const std::string anchor = PlatformText(w.context, link.anchor);
+  const std::string popup = ImportTextToPlatform(w.context, CutText(link.popup != nullptr ? link.popup : "", kPopupMax));
+  const std::string anchor = ImportTextToPlatform(w.context, link.anchor);
   DocLink stored = link;
   stored.popup = popup.c_str();
   stored.anchor = anchor;

@@ -10,6 +10,7 @@
 #include "htmlimport/anchor_links.h"
 #include "htmlimport/anchor_work.h"
 #include "htmlimport/css_units.h"
+#include "htmlimport/document_text.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
 #include "htmlimport/style_value.h"
@@ -115,7 +116,7 @@ std::string UrlFontWords(AnchorWork& w) {
 Status UrlLink(AnchorWork& w) {
   ImportHtmlContext* context = w.context;
   const std::string url =
-      PlatformText(context, UrlFromHref(w.href, context->basePathGiven != 0 ? context->basePath : ""));
+      ImportTextToPlatform(context, UrlFromHref(w.href, context->basePathGiven != 0 ? context->basePath : ""));
   // A URL no link record can hold is refused before anything is written.
   if (url.size() > kLinkTargetMax) return lib::kRefused;
   const std::string words = UrlFontWords(w);

@@ -62,9 +62,6 @@ bool HexDigitsAt(std::string_view text, std::size_t count);
 // The URL link's colour and style words for its text runs (at most 63
 // characters).
 std::string UrlFontWords(AnchorWork& w);
-// Text of the page (in the document's set) in the platform's set, as the
-// records hold it.
-std::string PlatformText(const ImportHtmlContext* context, std::string_view text);
 // The URL an href stands for under the base path.
 std::string UrlFromHref(std::string_view href, std::string_view basePath);
 

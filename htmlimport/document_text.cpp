@@ -74,14 +74,29 @@ std::uint32_t ConvertImportText(ImportHtmlContext* context, std::string_view sou
   return ConvertWith(converter, source, out, capacity);
 }
 
-std::string DocumentTextToPlatform(std::uint16_t charsetId, std::string_view source) {
-  // A platform character takes at most 3 bytes, for 2 to 4 of UTF-8 or 1
-  // of a one-byte set: twice the source and a little holds any text.
+namespace {
+
+// A platform character takes at most 3 bytes, for 2 to 4 of UTF-8 or 1 of
+// a one-byte set: twice the source and a little holds any text.
+template <typename Convert>
+std::string WholeText(std::string_view source, Convert convert) {
   std::string out(source.size() * 2 + 8, '\0');
-  const std::uint32_t n = ConvertDocumentText(charsetId, source, out.data(), static_cast<std::uint32_t>(out.size()));
+  const std::uint32_t n = convert(out.data(), static_cast<std::uint32_t>(out.size()));
   if (n == 0) return std::string(source);
   out.resize(n);
   return out;
+}
+
+}  // namespace
+
+std::string DocumentTextToPlatform(std::uint16_t charsetId, std::string_view source) {
+  return WholeText(source,
+                   [&](char* out, std::uint32_t capacity) { return ConvertDocumentText(charsetId, source, out, capacity); });
+}
+
+std::string ImportTextToPlatform(ImportHtmlContext* context, std::string_view source) {
+  return WholeText(source,
+                   [&](char* out, std::uint32_t capacity) { return ConvertImportText(context, source, out, capacity); });
 }
 
 std::uint16_t ExtractNodeText(ImportHtmlContext* context, HtmlNode* textNode, char* buffer, std::uint16_t size,

@@ -24,6 +24,7 @@ std::uint32_t ConvertImportText(ImportHtmlContext* context, std::string_view sou
 // The whole of `source` converted as above; the raw bytes when no
 // conversion applies.
 std::string DocumentTextToPlatform(std::uint16_t charsetId, std::string_view source);
+std::string ImportTextToPlatform(ImportHtmlContext* context, std::string_view source);
 
 
 }  // namespace vorta
