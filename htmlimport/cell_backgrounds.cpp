@@ -86,7 +86,7 @@ std::string ExactColour(ImportHtmlContext* context, HtmlNode* node) {
 // 3. A background image: its style text as an HTML attributes record, or
 // a cid: image as a resource link naming the content id.
 void BackgroundImage(ConvertFrame& f, const StyleValue& background) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   HtmlNode* cell = f.node;
   StyleValue image;
   const char* ref = nullptr;
@@ -146,13 +146,13 @@ std::string ColourText(ConvertFrame& f) {
   if (const char* attr = GetNodeAttributeValue(cell, "bgcolor")) return attr;
   // Colours come from background-color alone: a background shorthand
   // gives none.
-  std::string css = ExactColour(f.ctx, cell);
+  std::string css = ExactColour(f.context, cell);
   if (!css.empty()) return css;
   HtmlNode* row = RowOf(cell);
   if (row == nullptr) return {};
   HtmlNode* table = TableAbove(row);
   for (HtmlNode* n : {row, table})
-    if (std::string v = ExactColour(f.ctx, n); !v.empty()) return v;
+    if (std::string v = ExactColour(f.context, n); !v.empty()) return v;
   for (HtmlNode* n : {row, table})
     if (const char* attr = n != nullptr ? GetNodeAttributeValue(n, "bgcolor") : nullptr) return attr;
   return {};
@@ -192,7 +192,7 @@ void SpreadColour(ImportHtmlContext* context, const std::uint8_t* record) {
 }  // namespace
 
 void ApplyCellBackground(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   TableStepValues& g = f.table;
   ClearGradient(&g);
   {
@@ -205,7 +205,7 @@ void ApplyCellBackground(ConvertFrame& f) {
   std::uint16_t index = 0, flags = 1;
   std::uint32_t rgb = 0;
   if (AsciiEqualNoCase(colour, "windowtext")) {
-    const std::uint8_t* header = CurrentTextTemplate(f.op, f.ctx);
+    const std::uint8_t* header = CurrentTextTemplate(f.op, f.context);
     if (header != nullptr) index = header[6];
   }
   if (colour.empty() || AsciiEqualNoCase(colour, "transparent") || ParseColor(colour.c_str(), &index, &rgb, &flags) != 0)

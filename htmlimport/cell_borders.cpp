@@ -168,7 +168,7 @@ void RightMargin(ImportHtmlContext* context, std::uint16_t right) {
 }  // namespace
 
 void ApplyCellBorders(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   Borders b{context, f.node};
   context->defaultCellBorder = DefaultWidth(context, f.node);
   Value shared = Css(context, f.node, "border-width");

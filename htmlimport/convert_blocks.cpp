@@ -69,7 +69,7 @@ bool NextOrPreviousIsTable(const HtmlNode* n) { return Named(n->next, "table") |
 // The parsed-options words as a new block definition starts them.
 void ResetParsedOptions(ConvertFrame& f) {
   ParagraphSettings& s = f.op->paragraphSettings;
-  s.flagsSet = f.ctx->tableLevel > 0 ? kTableFlagsInCells : 0;
+  s.flagsSet = f.context->tableLevel > 0 ? kTableFlagsInCells : 0;
   s.flagsClear = 0;
   s.flags2Set = s.flags2Clear = 0;
   s.flags3Set = pab_flag3::LayerUsesRm;
@@ -79,8 +79,8 @@ void ResetParsedOptions(ConvertFrame& f) {
 }
 
 void ParseOptions(ConvertFrame& f, const char* text) {
-  ReadParagraphOptions(f.ctx, f.ctx->session, text, &f.op->paragraphSettings);
-  f.ctx->lastStatus = 0;  // an unreadable option text changes nothing
+  ReadParagraphOptions(f.context, f.context->session, text, &f.op->paragraphSettings);
+  f.context->lastStatus = 0;  // an unreadable option text changes nothing
 }
 
 void ApplyOptions(ConvertFrame& f, std::uint8_t* pab) {
@@ -92,7 +92,7 @@ void ApplyOptions(ConvertFrame& f, std::uint8_t* pab) {
 // A copy of the definition in force under the next id.
 void CopyCurrentPab(ConvertFrame& f, std::uint8_t* copy) {
   std::memcpy(copy, CurrentPabBytes(f.op), kBlockPabBytes);
-  PutU16(copy, 4, TakeNextPabId(f.op, f.ctx));
+  PutU16(copy, 4, TakeNextPabId(f.op, f.context));
 }
 
 std::uint16_t PabRecordLength(const std::uint8_t* pab) { return GetU16(pab, 2); }
@@ -115,14 +115,14 @@ bool ShiftOutOfTableMargins(std::uint8_t* pab) {
 // The paragraph start, unless the element opens the body.
 void WriteBlockParagraphStart(ConvertFrame& f) {
   if (InBodyFirst(f.node)) {
-    f.ctx->firstBlockUnstarted = 1;
+    f.context->firstBlockUnstarted = 1;
     return;
   }
   WriteParagraphRecord(f);
 }
 
 void RestoreHeadingFont(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   if (context->headingFontSaved == 0) return;
   WriteFontId(CurrentTextTemplate(f.op, context) + 4, context->savedFont);
   context->headingFontSaved = 0;
@@ -132,7 +132,7 @@ void RestoreHeadingFont(ConvertFrame& f) {
 // A cell's own definition, written by the table builder ahead of its
 // content, gives way to the block's.
 void DropCellSkeletonPab(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   const HtmlNode* parent = f.node->parent;
   if (context->tableLevel == 0 || context->insertPoint == nullptr || !IsFirstChild(f.node) ||
       !(Named(parent, "td") || Named(parent, "th")))
@@ -149,7 +149,7 @@ void DropCellSkeletonPab(ConvertFrame& f) {
 // The column width the table builder recorded for the cell the insertion
 // point is in, or 0.
 std::uint16_t CellColumnWidth(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   const std::int32_t level = static_cast<std::int32_t>(context->tableLevel);
   std::int32_t count = level;
   for (const RecordNode* n = context->insertPoint; n != nullptr; n = n->previous) {
@@ -170,7 +170,7 @@ std::uint16_t CellColumnWidth(ConvertFrame& f) {
 
 // Page breaks before the block, or asked for after it.
 void ApplyPageBreak(ConvertFrame& f, std::uint8_t* pab) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   if (context->pageBreakPending != 0) {
     PutU16(pab, 62, static_cast<std::uint16_t>(GetU16(pab, 62) | pab_flag::PaginateBefore));
     context->pageBreakPending = 0;
@@ -193,7 +193,7 @@ void ApplyPageBreak(ConvertFrame& f, std::uint8_t* pab) {
 
 // The renderer's tab stops: "L1 R2.5 C3" (type letter, inches).
 void ApplyTabStops(ConvertFrame& f, std::uint8_t* pab) {
-  if ((f.ctx->importFlags & import_html::kRoundtripFlag) == 0) return;
+  if ((f.context->importFlags & import_html::kRoundtripFlag) == 0) return;
   const StyleValue stops = NodeStyle(f.node, "--didozevis", nullptr);
   if (!stops.has()) return;
   std::string_view rest = stops.view();
@@ -226,7 +226,7 @@ void ApplyTabStops(ConvertFrame& f, std::uint8_t* pab) {
 
 // The font size of the block (or of its first span) into the current font.
 void ApplyBlockFontSize(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   StyleValue size = NodeStyle(f.node, "font-size", context->ruleStore);
   if (!size.has() && f.node->content != nullptr && f.node->content->tag == gTags.span)
     size = NodeStyle(f.node->content, "font-size", context->ruleStore);
@@ -240,7 +240,7 @@ void ApplyBlockFontSize(ConvertFrame& f) {
 }
 
 void DecideDirection(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   context->rightToLeft = 0;
   const char* dir = GetNodeAttributeValue(f.node, "dir");
   if (dir != nullptr) {
@@ -268,7 +268,7 @@ bool OpensNoParagraph(ConvertFrame& f) {
       (Named(parent, "div") || Named(parent, "p") || Named(parent, "td") || Named(parent, "th") ||
        (Named(parent, "center") && n->next != nullptr)))
     return true;
-  if (f.ctx->wordDocument != 0 && n->tag == gTags.p && IsFirstChild(n) && Named(parent, "div")) return true;
+  if (f.context->wordDocument != 0 && n->tag == gTags.p && IsFirstChild(n) && Named(parent, "div")) return true;
   return IsDivOrP(n) && n->prev == nullptr && parent != nullptr && Named(parent, "body") &&
          HasOnlyDefaultAlignAttrs(n);
 }
@@ -282,7 +282,7 @@ void DropPlainLineHeight(HtmlNode* node) {
 
 // The block's own definition, reused when an equal one comes before.
 void WriteBlockParagraph(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   ResetParsedOptions(f);
   std::string spacing;
   CalcParagraphSpacingFromHTML(context, f.node, &spacing);
@@ -318,7 +318,7 @@ void WriteBlockParagraph(ConvertFrame& f) {
 // The definition of the id, nearest before the insertion point in the
 // import's chain, else from the item's records.
 void LoadPabIntoCurrent(ConvertFrame& f, std::uint16_t id) {
-  for (const RecordNode* n = f.ctx->insertPoint; n != nullptr; n = n->previous) {
+  for (const RecordNode* n = f.context->insertPoint; n != nullptr; n = n->previous) {
     if (n->signature == SigPabDefinition && n->length >= 6 && GetU16(n->data, 4) == id) {
       std::uint8_t* current = CurrentPabBytes(f.op);
       std::memset(current, 0, kBlockPabBytes);
@@ -329,13 +329,13 @@ void LoadPabIntoCurrent(ConvertFrame& f, std::uint16_t id) {
   }
   PabLookup lookup;
   lookup.records = f.op->records;
-  SetStepStatus(f.ctx, LoadPabDefinition(id, kPabSearchForward, &lookup));
+  SetStepStatus(f.context, LoadPabDefinition(id, kPabSearchForward, &lookup));
   PabToBytes(lookup.current, CurrentPabBytes(f.op));
   SetCurrentPabId(f.op, lookup.current.Id);
 }
 
 void EndParagraphBlock(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   RestoreHeadingFont(f);
   SetCurrentPabId(f.op, context->basePabId);
   const HtmlNode* n = f.node;
@@ -360,7 +360,7 @@ void EndParagraphBlock(ConvertFrame& f) {
 }
 
 void EndPreformatted(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   context->preformatted = 0;
   context->skipChildren = 0;
   PutU16(CurrentPabBytes(f.op), 6, 0);
@@ -371,7 +371,7 @@ void EndPreformatted(ConvertFrame& f) {
 }
 
 void EndBlockquote(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   RestoreHeadingFont(f);
   ParagraphSettings& s = f.op->paragraphSettings;
   s.shiftLeftOffset = s.shiftRightOffset = s.shiftLeftPercent = s.shiftRightPercent = 0;
@@ -407,7 +407,7 @@ void EndDiv(ConvertFrame& f) {
   PutU16(CurrentPabBytes(f.op), 6, 0);
   ResetParsedOptions(f);
   if (n->next == nullptr || NextOrPreviousIsTable(n) ||
-      (f.ctx->wordDocument != 0 && n->content != nullptr && n->content->tag == gTags.p) || NextOpensParagraph(n))
+      (f.context->wordDocument != 0 && n->content != nullptr && n->content->tag == gTags.p) || NextOpensParagraph(n))
     return;
   WriteFollowOnParagraph(f, true);
 }
@@ -415,7 +415,7 @@ void EndDiv(ConvertFrame& f) {
 }  // namespace
 
 StepEnd ConvertBlockStart(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   HtmlNode* node = f.node;
   const char* cls = GetNodeAttributeValue(node, "class");
   if (cls != nullptr && cls[0] != '\0') {

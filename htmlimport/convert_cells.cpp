@@ -96,20 +96,20 @@ void HeaderScope(ConvertFrame& f) {
   const bool row = scope != nullptr && StrFindNoCase(scope, "row") != nullptr;
   const bool col = scope != nullptr && StrFindNoCase(scope, "col") != nullptr;
   const std::uint32_t code = row && col ? 3 : row ? 2 : 1;
-  SetStepStatus(f.ctx, AppendTwoValueRecord(static_cast<std::uint8_t>(kSigHeaderScope), code, kScopeValue,
+  SetStepStatus(f.context, AppendTwoValueRecord(static_cast<std::uint8_t>(kSigHeaderScope), code, kScopeValue,
                                          &f.op->writer));
-  StepBackFrom(f.ctx, kSigHeaderScope);
+  StepBackFrom(f.context, kSigHeaderScope);
 }
 
 void WriteTitle(ConvertFrame& f, const char* title) {
   const std::size_t length = strnlen(title, kTableTitleSize);
-  SetStepStatus(f.ctx, AppendNameRecord(kTitleKind, title, static_cast<std::uint16_t>(length), &f.op->writer));
-  StepBackFrom(f.ctx, SigNamedElement);
+  SetStepStatus(f.context, AppendNameRecord(kTitleKind, title, static_cast<std::uint16_t>(length), &f.op->writer));
+  StepBackFrom(f.context, SigNamedElement);
 }
 
 // 11. The tab titles of tabbed and caption tables.
 void TabTitles(ConvertFrame& f, std::int32_t level) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   HtmlNode* cell = f.node;
   HtmlNode* row = cell->parent;
   char title[kTableTitleSize + 1] = {};
@@ -133,7 +133,7 @@ void TabTitles(ConvertFrame& f, std::int32_t level) {
 }  // namespace
 
 StepEnd ConvertTableCellStart(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   HtmlNode* cell = f.node;
   const std::int32_t level = std::min<std::int32_t>(TableLevelOf(context), kTableGridLevels);
   // The tab row of a tabbed table and the heading row of a caption table

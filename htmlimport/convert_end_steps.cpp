@@ -60,7 +60,7 @@ std::string FollowingOptions(ConvertFrame& f, int closed) {
   if (outer == nullptr) return std::string();
   n = CountAncestorsNamed(outer, "ol", "ul");
   std::string text;
-  if (const char* word = EnclosingListWord(f.ctx, outer, list, f.ctx->listLevel)) text = word;
+  if (const char* word = EnclosingListWord(f.context, outer, list, f.context->listLevel)) text = word;
   if (n >= closed - 1) n -= closed - 1;
   char piece[64];
   std::snprintf(piece, sizeof piece, " LeftMarginOffset='%f'", double{static_cast<float>(n) * 0.25f + 1.25f});
@@ -69,7 +69,7 @@ std::string FollowingOptions(ConvertFrame& f, int closed) {
 }
 
 void LeaveOutermostList(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   OperationState* op = f.op;
   const PabDefinition before = PabOf(context->listPabAtLevel[0]);
   SetCurrentPab(op, before);
@@ -80,7 +80,7 @@ void LeaveOutermostList(ConvertFrame& f) {
 }
 
 void ContinueAfterList(ConvertFrame& f, HtmlNode* w, int closed) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   OperationState* op = f.op;
   const bool inTable = context->tableLevel > 0;
   ResetParagraphOptionWords(op, inTable ? kTableBlockFlags : 0);
@@ -112,7 +112,7 @@ void ContinueAfterList(ConvertFrame& f, HtmlNode* w, int closed) {
 }  // namespace
 
 void ConvertLinkEnd(ConvertFrame& frame) {
-  ImportHtmlContext* context = frame.ctx;
+  ImportHtmlContext* context = frame.context;
   if (context->hotspotOpen != 0) {
     SetStepStatus(context, AppendHotspotEnd(frame.op, SigHotspotEnd3, kEndCloseMode));
     WriteEmptyTextRun(frame);
@@ -131,10 +131,10 @@ void ConvertHotspotEnd(ConvertFrame& frame) {
 
 void ConvertDefinitionListEnd(ConvertFrame& frame) { AppendImportLineBreak(frame); }
 
-void ConvertHeadEnd(ConvertFrame& frame) { frame.ctx->inHead = 0; }
+void ConvertHeadEnd(ConvertFrame& frame) { frame.context->inHead = 0; }
 
 void ConvertListEnd(ConvertFrame& frame) {
-  ImportHtmlContext* context = frame.ctx;
+  ImportHtmlContext* context = frame.context;
   // A tabbed table's label list opened no level.
   if (!frame.list.opened) return;
   frame.list.opened = false;

@@ -37,7 +37,7 @@ constexpr std::uint16_t SigPageColor = 210;
 constexpr char kPaperColorEx[] = "$PaperColorEx";
 constexpr char kPaperColor[] = "$PaperColor";
 
-void SetTemplateFont(ConvertFrame& f, const FontId& font) { WriteFontId(CurrentTextTemplate(f.op, f.ctx) + 4, font); }
+void SetTemplateFont(ConvertFrame& f, const FontId& font) { WriteFontId(CurrentTextTemplate(f.op, f.context) + 4, font); }
 
 void SetColourText(ImportHtmlContext* context, const char* value) {
   std::snprintf(context->fontColourText, sizeof context->fontColourText, "%s", value);
@@ -69,7 +69,7 @@ NoteHandle ItemNote(OperationState* op) {
 }  // namespace
 
 StepEnd ConvertFontStart(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   context->fontColourText[0] = '\0';
   context->fontLevel = std::min(context->fontLevel, kDeepestFont);
   FontId font = context->fontStack[context->fontLevel];
@@ -90,7 +90,7 @@ StepEnd ConvertFontStart(ConvertFrame& f) {
 }
 
 void ConvertFontEnd(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   if (context->fontLevel > 0) --context->fontLevel;
   context->fontLevel = std::min<std::uint16_t>(context->fontLevel, kDeepestFont - 1);
   SetTemplateFont(f, context->fontStack[context->fontLevel]);
@@ -104,7 +104,7 @@ void ConvertFontEnd(ConvertFrame& f) {
 }
 
 StepEnd ConvertLineBreak(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   if (static_cast<std::int32_t>(context->textSizeCount) > kParagraphTextLimit) {
     // The paragraph has grown too large for one: the break starts a new one.
     WriteParagraphRecord(f);
@@ -122,16 +122,16 @@ StepEnd ConvertLineBreak(ConvertFrame& f) {
 }
 
 StepEnd ConvertImageStart(ConvertFrame& f) {
-  if (f.ctx->skipNextImage != 0) {
-    f.ctx->skipNextImage = 0;
+  if (f.context->skipNextImage != 0) {
+    f.context->skipNextImage = 0;
     return StepEnd::kTail;
   }
-  SetStepStatus(f.ctx, ConvertHtmlImage(f.op, f.ctx, f.node, static_cast<std::uint16_t>(f.level + 1)));
+  SetStepStatus(f.context, ConvertHtmlImage(f.op, f.context, f.node, static_cast<std::uint16_t>(f.level + 1)));
   return StepEnd::kTail;
 }
 
 StepEnd ConvertBodyStart(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   context->inHead = 0;
   const char* value = GetNodeAttributeValue(f.node, "bgcolor");
   if (value == nullptr || value[0] == '\0' || AsciiEqualNoCase(value, "transparent")) return StepEnd::kTail;

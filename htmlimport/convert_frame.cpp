@@ -37,7 +37,7 @@ bool IsBlockTag(const TagDef* t) {
 StepEnd StartTagStep(ConvertFrame& f) {
   HtmlNode* node = f.node;
   const TagDef* t = node->tag;
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   if (node->element == nullptr || t == nullptr) return StepEnd::kTail;
   if (DebugLevel >= 3) LogMessage(0, "StartTag in with %s", node->element);
   context->inStyleBlock = 0;
@@ -107,13 +107,13 @@ void EndProcessing(ConvertFrame& f) {
   if (DebugLevel >= 5) LogMessage(0, "POSTPROCESS StartTag done with %s", node->element);
 }
 
-ConvertFrame NewFrame(OperationState* op, ImportHtmlContext* ctx, HtmlNode* node, std::uint16_t level) {
+ConvertFrame NewFrame(OperationState* op, ImportHtmlContext* context, HtmlNode* node, std::uint16_t level) {
   ConvertFrame f;
   f.op = op;
-  f.ctx = ctx;
+  f.context = context;
   f.node = node;
   f.level = level;
-  f.work = ctx->session;
+  f.work = context->session;
   return f;
 }
 
@@ -121,17 +121,17 @@ ConvertFrame NewFrame(OperationState* op, ImportHtmlContext* ctx, HtmlNode* node
 // for the text runs, and drops them at its end with the tree unchanged.
 class RunStylesScope {
  public:
-  explicit RunStylesScope(ImportHtmlContext* ctx) : ctx_(ctx), own_(ctx->runStyles == nullptr) {
-    if (own_) ctx_->runStyles = std::make_unique<RunStyleStack>();
+  explicit RunStylesScope(ImportHtmlContext* context) : context_(context), own_(context->runStyles == nullptr) {
+    if (own_) context_->runStyles = std::make_unique<RunStyleStack>();
   }
   RunStylesScope(const RunStylesScope&) = delete;
   RunStylesScope& operator=(const RunStylesScope&) = delete;
   ~RunStylesScope() {
-    if (own_) ctx_->runStyles.reset();
+    if (own_) context_->runStyles.reset();
   }
 
  private:
-  ImportHtmlContext* ctx_;
+  ImportHtmlContext* context_;
   bool own_;
 };
 
@@ -141,10 +141,10 @@ class RunStylesScope {
 // and ask whether a child is the first, so those two stay, and so does a
 // child that holds an image map, as a picture after it finds its map by
 // name.
-void FreeBehind(ImportHtmlContext* ctx, const HtmlNode* current) {
+void FreeBehind(ImportHtmlContext* context, const HtmlNode* current) {
   HtmlNode* behind = current->prev != nullptr ? current->prev->prev : nullptr;
   if (behind == nullptr || behind->prev == nullptr || HoldsImageMap(behind)) return;
-  if (ctx->runStyles != nullptr) ctx->runStyles->Forget(behind);
+  if (context->runStyles != nullptr) context->runStyles->Forget(behind);
   UnlinkNode(behind);
   FreeNode(behind);
 }
@@ -155,23 +155,23 @@ bool FreesBehind(const HtmlNode* first, std::uint16_t level) {
 
 }  // namespace
 
-void ConvertHtmlTree(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first, std::uint16_t level) {
-  if (ctx == nullptr) return;
-  if (level == 1) ParseChunkStyleText(op, ctx);
-  DebugLevel = GetDebugLevel(ctx->session);
+void ConvertHtmlTree(OperationState* op, ImportHtmlContext* context, HtmlNode* first, std::uint16_t level) {
+  if (context == nullptr) return;
+  if (level == 1) ParseChunkStyleText(op, context);
+  DebugLevel = GetDebugLevel(context->session);
   if (first == nullptr) return;
-  const RunStylesScope styles(ctx);
+  const RunStylesScope styles(context);
   const bool freesBehind = FreesBehind(first, level);
   std::vector<ConvertFrame> frames;
   frames.reserve(16);
-  frames.push_back(NewFrame(op, ctx, first, level));
+  frames.push_back(NewFrame(op, context, first, level));
   // Each frame's node has had its start step; `descend` says whether the
   // loop is about to convert it or has come back from its children.
   bool started = false;
   while (!frames.empty()) {
     ConvertFrame& f = frames.back();
     if (!started) {
-      ctx->skipChildren = 0;
+      context->skipChildren = 0;
       const StepEnd end = NodeStep(f);
       if (end == StepEnd::kReturn) {
         frames.pop_back();
@@ -185,15 +185,15 @@ void ConvertHtmlTree(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first
           frames.pop_back();
           started = true;
         } else if (freesBehind && frames.size() == 2) {
-          FreeBehind(ctx, f.node);
+          FreeBehind(context, f.node);
         }
         continue;
       }
-      if (end == StepEnd::kSkipChildren) ctx->skipChildren = 1;
-      if (f.node->content != nullptr && ctx->skipChildren == 0 && frames.size() < kMaxConvertLevels) {
+      if (end == StepEnd::kSkipChildren) context->skipChildren = 1;
+      if (f.node->content != nullptr && context->skipChildren == 0 && frames.size() < kMaxConvertLevels) {
         HtmlNode* child = f.node->content;
         const std::uint16_t next = static_cast<std::uint16_t>(f.level + 1);
-        frames.push_back(NewFrame(op, ctx, child, next));  // f is not used past here
+        frames.push_back(NewFrame(op, context, child, next));  // f is not used past here
         continue;
       }
     }
@@ -203,7 +203,7 @@ void ConvertHtmlTree(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first
     done.node = done.node->next;
     if (done.node != nullptr) {
       ClearFrameValues(done);
-      if (freesBehind && frames.size() == 2) FreeBehind(ctx, done.node);
+      if (freesBehind && frames.size() == 2) FreeBehind(context, done.node);
       started = false;
       continue;
     }

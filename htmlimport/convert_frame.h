@@ -42,7 +42,7 @@ struct TableStepValues {
 // Working values of one converter call, shared by an element's start and end steps.
 struct ConvertFrame {
   OperationState* op = nullptr;
-  ImportHtmlContext* ctx = nullptr;
+  ImportHtmlContext* context = nullptr;
   HtmlNode* node = nullptr;  // the node being converted; a step may replace it
   std::uint16_t level = 0;
   // Style lookups set the owned flag of the value they return; an owned
@@ -107,7 +107,7 @@ bool ConvertLayerOrSection(ConvertFrame& frame);
 
 // A record leaves the chain: the table steps' pointers that name it
 // (cellFirstPab, the builder's per-level records) move to `before`.
-void MoveTablePointersOff(ImportHtmlContext* ctx, const RecordNode* node, RecordNode* before);
+void MoveTablePointersOff(ImportHtmlContext* context, const RecordNode* node, RecordNode* before);
 
 // Helpers of the steps.
 // A line break: a text run of one zero byte in the current font; the

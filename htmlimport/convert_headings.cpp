@@ -75,7 +75,7 @@ RecordNode* CellOrDefinitionBefore(RecordNode* from) {
 // of the one in force under a new id with the paragraph's records.
 void OpenHeadingParagraph(ConvertFrame& f, RecordNode* cellPab) {
   OperationState* op = f.op;
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   ResetParagraphOptionWords(op, 0);
   PabDefinition target;
   if (cellPab != nullptr) {
@@ -106,7 +106,7 @@ void OpenHeadingParagraph(ConvertFrame& f, RecordNode* cellPab) {
 // font.
 void EndHeadingFont(ConvertFrame& f) {
   OperationState* op = f.op;
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   if (context->headingFontSaved != 0) {
     SetCurrentTextFont(op, context, context->savedFont);
     context->headingFontSaved = 0;
@@ -126,7 +126,7 @@ void EndHeadingFont(ConvertFrame& f) {
 
 StepEnd ConvertHeadingStart(ConvertFrame& frame) {
   OperationState* op = frame.op;
-  ImportHtmlContext* context = frame.ctx;
+  ImportHtmlContext* context = frame.context;
   HtmlNode* node = frame.node;
   if (!IsHeadingName(node)) return StepEnd::kTail;
   const int level = node->element[1] - '1';
@@ -198,7 +198,7 @@ void ConvertHeadingEnd(ConvertFrame& frame) {
   for (const TagDef* own : {gTags.div, gTags.p, gTags.blockquote, gTags.table, gTags.center})
     if (IsTag(next, own)) return;
   WriteParagraphUnderCurrentPab(frame);
-  frame.ctx->headingPabId = 0;
+  frame.context->headingPabId = 0;
 }
 
 }  // namespace vorta

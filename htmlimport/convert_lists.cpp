@@ -82,22 +82,22 @@ void AppendListSpacing(ConvertFrame& f, std::string& text) {
   static constexpr Spacing kSpacings[] = {
       {"margin-bottom", "Below"}, {"margin-top", "Above"}, {"line-height", "InterLine"}};
   for (const Spacing& s : kSpacings) {
-    StyleValue own(f.ctx, list, s.property, nullptr, 0);
+    StyleValue own(f.context, list, s.property, nullptr, 0);
     StyleValue outer;
-    if (parentCounts) outer = StyleValue(f.ctx, parent, s.property, nullptr, 0);
+    if (parentCounts) outer = StyleValue(f.context, parent, s.property, nullptr, 0);
     if (std::strcmp(s.property, "line-height") == 0) {
       if (own.is("normal")) own = StyleValue();
       if (outer.is("normal")) outer = StyleValue();
     }
     if (!own.has() && !outer.has()) continue;
-    const float sum = SpacingInches(f.ctx, own) + SpacingInches(f.ctx, outer);
+    const float sum = SpacingInches(f.context, own) + SpacingInches(f.context, outer);
     if (sum >= 0.25f) Append(text, " %s=DOUBLE", s.name);
     else if (sum >= 0.1f) Append(text, " %s='1.5'", s.name);
   }
 }
 
 void AppendLeftMargin(ConvertFrame& f, std::string& text) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   HtmlNode* list = f.node;
   PabDefinition& parsed = f.op->paragraphSettings.Definitions[0];
   const StyleValue margin(context, list, "margin-left", nullptr, 0);
@@ -134,7 +134,7 @@ void AppendLeftMargin(ConvertFrame& f, std::string& text) {
 // A list first in a fresh table cell takes over the cell's skeleton
 // paragraph (definition, reference, empty run) instead of adding one.
 bool ReuseCellParagraph(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   OperationState* op = f.op;
   RecordNode* run = context->insertPoint;
   if (!InTable(context) || !IsEmptyTextRun(run)) return false;
@@ -156,7 +156,7 @@ bool ReuseCellParagraph(ConvertFrame& f) {
 }
 
 void StartListParagraph(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   OperationState* op = f.op;
   PabDefinition pab = CurrentPab(op);
   pab.Id = TakeNextPabId(op, context);
@@ -177,7 +177,7 @@ void StartListParagraph(ConvertFrame& f) {
 // fits, the list level's, one of the level's earlier items, or a new one.
 // True when the paragraph record is already written.
 bool ChooseItemDefinition(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   OperationState* op = f.op;
   RecordNode* at = InsertionRecord(context);
   if (IsPabDefinition(at) && PabIdOf(at) == CurrentPabId(op)) {
@@ -223,7 +223,7 @@ bool ChooseItemDefinition(ConvertFrame& f) {
 }  // namespace
 
 StepEnd ConvertListStart(ConvertFrame& frame) {
-  ImportHtmlContext* context = frame.ctx;
+  ImportHtmlContext* context = frame.context;
   OperationState* op = frame.op;
   HtmlNode* list = frame.node;
   frame.list.opened = false;
@@ -249,7 +249,7 @@ StepEnd ConvertListStart(ConvertFrame& frame) {
 }
 
 StepEnd ConvertListItemStart(ConvertFrame& frame) {
-  ImportHtmlContext* context = frame.ctx;
+  ImportHtmlContext* context = frame.context;
   OperationState* op = frame.op;
   if (context->listContinues != 0) {
     context->listContinues = 0;

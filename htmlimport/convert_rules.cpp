@@ -31,11 +31,11 @@ std::uint16_t PixelTwips(const ImportHtmlContext* context, const char* value) {
   return twips >= 65535.0f ? 65535 : static_cast<std::uint16_t>(twips);
 }
 
-void EmptyRun(ConvertFrame& f) { SetStepStatus(f.ctx, AppendImportText("", 0, CurrentTextTemplate(f.op, f.ctx), nullptr, f.ctx)); }
+void EmptyRun(ConvertFrame& f) { SetStepStatus(f.context, AppendImportText("", 0, CurrentTextTemplate(f.op, f.context), nullptr, f.context)); }
 
 // 4. The colour or gradient from the CSS background.
 void RuleColours(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   const StyleValue background(context, f.node, "background");
   if (background.has() && StrFindNoCase(background.text(), "linear-gradient(") != nullptr) {
     ReadGradientText(background.text(), "#000000", &f.table);
@@ -50,7 +50,7 @@ void RuleColours(ConvertFrame& f) {
 
 // 5 to 8. The rule record.
 void MakeRule(ConvertFrame& f, std::uint8_t (&rule)[kRuleLength]) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   PutU16(rule, 0, SigHorizontalRule);
   PutU16(rule, 2, kRuleLength);
   std::uint32_t flags = 5;
@@ -76,7 +76,7 @@ void MakeRule(ConvertFrame& f, std::uint8_t (&rule)[kRuleLength]) {
 
 // 10 and 11. The rule alone, or in a group with its colour record.
 void WriteRule(ConvertFrame& f, std::uint8_t (&rule)[kRuleLength]) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   TableStepValues& g = f.table;
   std::uint16_t index = 0, flags = 1;  // each rule's flag word starts afresh
   std::uint32_t rgb = 0;

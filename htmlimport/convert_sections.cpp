@@ -78,7 +78,7 @@ std::string GradientColour(const char* background) {
 }
 
 std::string BorderColourText(ConvertFrame& f, const char* cls) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   HtmlNode* node = f.node;
   HtmlNode* table = FindDescendantWithTag(node->content, gTags.table, 2, 0);
   HtmlNode* cell = table != nullptr && SectionClass(cls) ? FindDescendantWithTag(table, gTags.td, 3, 0) : nullptr;
@@ -132,7 +132,7 @@ std::string SectionOptions(ConvertFrame& f, bool postReply, std::uint32_t colour
 // A div with CSS positioning is a layer unless it is hidden; the block
 // start ends there either way.
 bool ConvertLayerStart(ConvertFrame& frame) {
-  ImportHtmlContext* context = frame.ctx;
+  ImportHtmlContext* context = frame.context;
   if (!HasCssPositioning(context, frame.node, 0)) return false;
   const StyleValue visibility = NodeStyle(frame.node, "visibility", context->ruleStore);
   if (!AsciiStartsWithNoCase(visibility.view(), "hid"))
@@ -144,7 +144,7 @@ bool ConvertLayerStart(ConvertFrame& frame) {
 // A div of section markup: the section's head, then the content after its
 // title. True (the block start ends) when the header had a first text.
 bool ConvertSectionStart(ConvertFrame& frame) {
-  ImportHtmlContext* context = frame.ctx;
+  ImportHtmlContext* context = frame.context;
   OperationState* op = frame.op;
   frame.section.opened = false;
   char first[kSectionFirstTextSize] = {};
@@ -192,7 +192,7 @@ void ConvertSectionEnd(ConvertFrame& frame) {
   frame.section.opened = false;
   OperationState* op = frame.op;
   int depth = 1;
-  for (const RecordNode* r = frame.ctx->lastAppended; r != nullptr; r = r->previous) {
+  for (const RecordNode* r = frame.context->lastAppended; r != nullptr; r = r->previous) {
     if (r->signature == SigHotspotEnd3) ++depth;
     else if (r->signature == SigHotspotBegin) --depth;
     else if (r->signature == SigPabReference && depth == 0 && r->length >= 4) {
@@ -204,7 +204,7 @@ void ConvertSectionEnd(ConvertFrame& frame) {
 }
 
 StepEnd ConvertPassthruStart(ConvertFrame& frame) {
-  ImportHtmlContext* context = frame.ctx;
+  ImportHtmlContext* context = frame.context;
   // A span written as an empty-element tag gets no end step to close it.
   if (context->inPassthru != 0 || frame.node->type != NodeStartTag || !IsPassthruSpan(frame.node))
     return StepEnd::kTail;
@@ -214,7 +214,7 @@ StepEnd ConvertPassthruStart(ConvertFrame& frame) {
 }
 
 void ConvertPassthruEnd(ConvertFrame& frame) {
-  ImportHtmlContext* context = frame.ctx;
+  ImportHtmlContext* context = frame.context;
   if (context->inPassthru == 0 || !IsPassthruSpan(frame.node)) return;
   context->inPassthru = 0;
   for (const HtmlNode* up = frame.node->parent; up != nullptr; up = up->parent) {

@@ -58,21 +58,21 @@ PabKey ContentKey(const std::uint8_t* pab) {
   return key;
 }
 
-PabReuseIndex& Index(ImportHtmlContext* ctx) {
-  if (ctx->pabIndex == nullptr) ctx->pabIndex = std::make_shared<PabReuseIndex>();
-  return *ctx->pabIndex;
+PabReuseIndex& Index(ImportHtmlContext* context) {
+  if (context->pabIndex == nullptr) context->pabIndex = std::make_shared<PabReuseIndex>();
+  return *context->pabIndex;
 }
 
 Status Write(ConvertFrame& f, const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
   const Status s = f.op != nullptr ? AppendRecord(record, signature, length, &f.op->writer)
-                                   : AppendImportRecord(record, signature, length, f.ctx);
-  SetStepStatus(f.ctx, s);
+                                   : AppendImportRecord(record, signature, length, f.context);
+  SetStepStatus(f.context, s);
   return s;
 }
 
 }  // namespace
 
-void SetStepStatus(ImportHtmlContext* ctx, Status status) { ctx->lastStatus = static_cast<std::uint16_t>(status); }
+void SetStepStatus(ImportHtmlContext* context, Status status) { context->lastStatus = static_cast<std::uint16_t>(status); }
 
 void ClearFrameValues(ConvertFrame& f) {
   if (f.styleValueOwned && f.styleValue != nullptr) CleanerFree(f.styleValue);
@@ -92,20 +92,20 @@ void ClearFrameValues(ConvertFrame& f) {
   f.index = 0;
 }
 
-std::uint8_t* CurrentTextTemplate(OperationState* op, ImportHtmlContext* ctx) {
+std::uint8_t* CurrentTextTemplate(OperationState* op, ImportHtmlContext* context) {
   ItemBase* item = StateItem(op);
-  return item != nullptr && item->state != nullptr ? item->state->defaultText : ctx->textTemplate;
+  return item != nullptr && item->state != nullptr ? item->state->defaultText : context->textTemplate;
 }
 
 void WriteElementBorder(ConvertFrame& f) {
   std::string options;
-  CalcBorderSetFromHTML(f.ctx, f.node, &options, border_mode::kDrawnSides);
+  CalcBorderSetFromHTML(f.context, f.node, &options, border_mode::kDrawnSides);
   if (options.empty()) return;
   // The options fill the body; the header is the record's own.
   std::uint8_t record[border::kSize] = {};
   PutU16(record, 0, SigBorder);
   PutU16(record, 2, border::kSize);
-  ParseBorderOptions(f.ctx->session, SigBorder, record, options.c_str(), 1);
+  ParseBorderOptions(f.context->session, SigBorder, record, options.c_str(), 1);
   Write(f, record, SigBorder, border::kSize);
 }
 
@@ -122,18 +122,18 @@ void WritePabReferenceRecord(ConvertFrame& f) {
 }
 
 void WriteEmptyTextRun(ConvertFrame& f, bool defaultFont) {
-  const std::uint8_t* font = defaultFont ? nullptr : CurrentTextTemplate(f.op, f.ctx);
-  SetStepStatus(f.ctx, AppendImportText("", 0, font, nullptr, f.ctx));
-  f.ctx->textSizeCount = 0;
+  const std::uint8_t* font = defaultFont ? nullptr : CurrentTextTemplate(f.op, f.context);
+  SetStepStatus(f.context, AppendImportText("", 0, font, nullptr, f.context));
+  f.context->textSizeCount = 0;
 }
 
 void WritePabDefinitionRecord(ConvertFrame& f, const std::uint8_t* pab) {
   if (Write(f, pab, SigPabDefinition, PabLength(pab)) != 0) return;
-  RecordNode* node = f.ctx->lastAppended;
-  NotePabIdWritten(f.ctx, GetU16(pab, 4));
+  RecordNode* node = f.context->lastAppended;
+  NotePabIdWritten(f.context, GetU16(pab, 4));
   if (node == nullptr || node->signature != SigPabDefinition) return;
   if ((GetU16(pab, 62) & pab_flag::HideIf) != 0) return;
-  Index(f.ctx).byContent[ContentKey(pab)].push_back(node);
+  Index(f.context).byContent[ContentKey(pab)].push_back(node);
 }
 
 std::uint8_t* CurrentPabBytes(OperationState* op) { return op->writer.currentPab; }
@@ -146,20 +146,20 @@ void SetCurrentPabId(OperationState* op, std::uint16_t id) {
   if (op != nullptr) PutU16(op->writer.currentPabReference, 2, id);
 }
 
-std::uint16_t HighestPabId(OperationState* op, ImportHtmlContext* ctx) {
-  if (ctx->highestPabIdKnown == 0) {
+std::uint16_t HighestPabId(OperationState* op, ImportHtmlContext* context) {
+  if (context->highestPabIdKnown == 0) {
     // The item's own records, once: later definitions raise the figure as
     // they are written.
-    ctx->highestPabIdKnown = 1;
+    context->highestPabIdKnown = 1;
     if (op != nullptr && op->records != nullptr) {
       PabLookup lookup;
       lookup.records = op->records;
-      lookup.highestId = ctx->highestPabIdSeen;
+      lookup.highestId = context->highestPabIdSeen;
       FindHighestPabId(&lookup);
-      ctx->highestPabIdSeen = std::max(ctx->highestPabIdSeen, lookup.highestId);
+      context->highestPabIdSeen = std::max(context->highestPabIdSeen, lookup.highestId);
     }
   }
-  std::uint16_t highest = ctx->highestPabIdSeen;
+  std::uint16_t highest = context->highestPabIdSeen;
   if (op != nullptr) {
     highest = std::max({highest, op->highestPabId, GetU16(op->writer.currentPab, 4), CurrentPabId(op)});
     op->highestPabId = highest;
@@ -167,39 +167,39 @@ std::uint16_t HighestPabId(OperationState* op, ImportHtmlContext* ctx) {
   return highest;
 }
 
-std::uint16_t TakeNextPabId(OperationState* op, ImportHtmlContext* ctx) {
-  const std::uint16_t id = static_cast<std::uint16_t>(HighestPabId(op, ctx) + 1);
-  NotePabIdWritten(ctx, id);
+std::uint16_t TakeNextPabId(OperationState* op, ImportHtmlContext* context) {
+  const std::uint16_t id = static_cast<std::uint16_t>(HighestPabId(op, context) + 1);
+  NotePabIdWritten(context, id);
   if (op != nullptr) op->highestPabId = id;
   return id;
 }
 
-void NotePabIdWritten(ImportHtmlContext* ctx, std::uint16_t id) {
-  if (id > ctx->highestPabIdSeen) ctx->highestPabIdSeen = id;
+void NotePabIdWritten(ImportHtmlContext* context, std::uint16_t id) {
+  if (id > context->highestPabIdSeen) context->highestPabIdSeen = id;
 }
 
-RecordNode* FindReusablePab(ImportHtmlContext* ctx, const std::uint8_t* pab) {
-  if (ctx->pabIndex == nullptr || ctx->insertPoint == nullptr) return nullptr;
+RecordNode* FindReusablePab(ImportHtmlContext* context, const std::uint8_t* pab) {
+  if (context->pabIndex == nullptr || context->insertPoint == nullptr) return nullptr;
   if ((GetU16(pab, 62) & pab_flag::HideIf) != 0) return nullptr;
-  const auto found = ctx->pabIndex->byContent.find(ContentKey(pab));
-  if (found == ctx->pabIndex->byContent.end() || found->second.empty()) return nullptr;
+  const auto found = context->pabIndex->byContent.find(ContentKey(pab));
+  if (found == context->pabIndex->byContent.end() || found->second.empty()) return nullptr;
   const std::vector<RecordNode*>& nodes = found->second;
   // Appending at the end of the chain: the latest equal definition is the
   // nearest. Inside the chain (a table's cells), the nearest one before.
-  if (ctx->insertPoint->next == nullptr) return nodes.back();
-  for (const RecordNode* n = ctx->insertPoint; n != nullptr; n = n->previous)
+  if (context->insertPoint->next == nullptr) return nodes.back();
+  for (const RecordNode* n = context->insertPoint; n != nullptr; n = n->previous)
     if (n->signature == SigPabDefinition && std::find(nodes.begin(), nodes.end(), n) != nodes.end())
       return const_cast<RecordNode*>(n);
   return nullptr;
 }
 
-void ForgetPabNode(ImportHtmlContext* ctx, RecordNode* node) {
+void ForgetPabNode(ImportHtmlContext* context, RecordNode* node) {
   // Only definitions are indexed; other records are shorter than a key.
-  if (ctx->pabIndex == nullptr || node == nullptr || node->data == nullptr || node->signature != SigPabDefinition ||
+  if (context->pabIndex == nullptr || node == nullptr || node->data == nullptr || node->signature != SigPabDefinition ||
       node->length < PabLength(node->data))
     return;
-  const auto found = ctx->pabIndex->byContent.find(ContentKey(node->data));
-  if (found == ctx->pabIndex->byContent.end()) return;
+  const auto found = context->pabIndex->byContent.find(ContentKey(node->data));
+  if (found == context->pabIndex->byContent.end()) return;
   std::erase(found->second, node);
 }
 
@@ -207,7 +207,7 @@ void WriteFollowOnParagraph(ConvertFrame& f, bool defaultFont) {
   WriteParagraphRecord(f);
   std::uint8_t copy[kSupportPabBytes];
   std::memcpy(copy, CurrentPabBytes(f.op), kSupportPabBytes);
-  const std::uint16_t id = TakeNextPabId(f.op, f.ctx);
+  const std::uint16_t id = TakeNextPabId(f.op, f.context);
   PutU16(copy, 4, id);
   WritePabDefinitionRecord(f, copy);
   SetCurrentPabId(f.op, id);

@@ -15,12 +15,12 @@ struct ImportHtmlContext;
 struct RecordNode;
 
 // The step's status into the import's lastStatus.
-void SetStepStatus(ImportHtmlContext* ctx, Status status);
+void SetStepStatus(ImportHtmlContext* context, Status status);
 // Frees the frame's owned values and clears its text values.
 void ClearFrameValues(ConvertFrame& frame);
 
 // The item's text-run template (8 bytes: header, then the current font).
-std::uint8_t* CurrentTextTemplate(OperationState* op, ImportHtmlContext* ctx);
+std::uint8_t* CurrentTextTemplate(OperationState* op, ImportHtmlContext* context);
 
 void WriteParagraphRecord(ConvertFrame& frame);
 // The element's drawn border sides as a border record, when it has any.
@@ -38,17 +38,17 @@ std::uint8_t* CurrentPabBytes(OperationState* op);
 std::uint16_t CurrentPabId(OperationState* op);
 void SetCurrentPabId(OperationState* op, std::uint16_t id);
 // The highest definition id of the item and the chain written so far.
-std::uint16_t HighestPabId(OperationState* op, ImportHtmlContext* ctx);
+std::uint16_t HighestPabId(OperationState* op, ImportHtmlContext* context);
 // The next id: the highest one raised by 1.
-std::uint16_t TakeNextPabId(OperationState* op, ImportHtmlContext* ctx);
+std::uint16_t TakeNextPabId(OperationState* op, ImportHtmlContext* context);
 // Raises the known highest id (a definition was written).
-void NotePabIdWritten(ImportHtmlContext* ctx, std::uint16_t id);
+void NotePabIdWritten(ImportHtmlContext* context, std::uint16_t id);
 
 // The nearest definition before the insertion point equal to `pab` (tab
 // stops compared, same length), or null.
-RecordNode* FindReusablePab(ImportHtmlContext* ctx, const std::uint8_t* pab);
+RecordNode* FindReusablePab(ImportHtmlContext* context, const std::uint8_t* pab);
 // A definition node leaves the chain: the index forgets it.
-void ForgetPabNode(ImportHtmlContext* ctx, RecordNode* node);
+void ForgetPabNode(ImportHtmlContext* context, RecordNode* node);
 
 // A follow-on paragraph: paragraph start, a copy of the definition in force
 // under a new id, its reference and an empty run.

@@ -64,7 +64,7 @@ HtmlNode* GridStart(HtmlNode* table) {
 }
 
 void OpenLevel(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   ++context->tableLevel;
   const std::int32_t level = TableLevelOf(context);
   context->pabIdAtLevel[level - 1] = CurrentPabId(f.op);
@@ -82,7 +82,7 @@ void ConvertCaptions(ConvertFrame& f) {
       UnlinkNode(child);
       InsertBeforeSibling(f.node, child);
       child->next = nullptr;  // converted alone
-      ConvertHtmlTree(f.op, f.ctx, child, static_cast<std::uint16_t>(f.level + 1));
+      ConvertHtmlTree(f.op, f.context, child, static_cast<std::uint16_t>(f.level + 1));
       child->next = f.node;
     }
     child = next;
@@ -90,24 +90,24 @@ void ConvertCaptions(ConvertFrame& f) {
 }
 
 void AppendTrailingParagraph(ConvertFrame& f, std::uint16_t id) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   SetCurrentPabId(f.op, id);
   const std::uint8_t paragraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
   SetStepStatus(context, AppendImportRecord(paragraph, SigParagraph, 2, context));
   std::uint8_t reference[4] = {static_cast<std::uint8_t>(SigPabReference), 4, 0, 0};
   PutU16(reference, 2, id);
   SetStepStatus(context, AppendImportRecord(reference, SigPabReference, 4, context));
-  SetStepStatus(context, AppendImportText("", 0, CurrentTextTemplate(f.op, f.ctx), nullptr, context));
+  SetStepStatus(context, AppendImportText("", 0, CurrentTextTemplate(f.op, f.context), nullptr, context));
 }
 
 }  // namespace
 
 StepEnd ConvertTableRowStart(ConvertFrame& f) {
-  return IsTabbedTable(f.ctx, f.node, nullptr, nullptr) ? StepEnd::kPassOver : StepEnd::kTail;
+  return IsTabbedTable(f.context, f.node, nullptr, nullptr) ? StepEnd::kPassOver : StepEnd::kTail;
 }
 
 StepEnd ConvertTableStart(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   HtmlNode* table = f.node;
   if (context->tableLevel > 0 && LooksLikeTabbedTable(context, table, nullptr)) return StepEnd::kPassOver;
   if (ParseSectionMarkup(context, table, nullptr, nullptr, nullptr, nullptr, nullptr)) return StepEnd::kPassOver;
@@ -133,7 +133,7 @@ StepEnd ConvertTableStart(ConvertFrame& f) {
 }
 
 void ConvertTableEnd(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   if (context->tableLevel == 0) return;
   const std::int32_t level = TableLevelOf(context);
   if (level <= kTableGridLevels) {

@@ -72,11 +72,11 @@ std::string PopupText(std::string_view title) {
 
 void AppendImportLineBreak(ConvertFrame& f) {
   static constexpr char kBreak[1] = {'\0'};
-  SetStepStatus(f.ctx, AppendImportText(kBreak, 1, CurrentTextTemplate(f.op, f.ctx), nullptr, f.ctx));
+  SetStepStatus(f.context, AppendImportText(kBreak, 1, CurrentTextTemplate(f.op, f.context), nullptr, f.context));
 }
 
 StepEnd ConvertTextNode(ConvertFrame& f) {
-  ImportHtmlContext* context = f.ctx;
+  ImportHtmlContext* context = f.context;
   HtmlNode* node = f.node;
   if (DebugLevel >= 3) LogMessage(0, "TextNode in");
   if (node->end != 0 && (context->inHead == 0 || context->inStyleBlock != 0)) {
@@ -96,20 +96,20 @@ StepEnd ConvertTextNode(ConvertFrame& f) {
 StepEnd ConvertStyleStart(ConvertFrame& f) {
   const HtmlAttrValue* type = FindNodeAttribute(f.node, "type");
   if (type != nullptr && type->value != nullptr && !AsciiEqualNoCase(type->value, "text/css")) return StepEnd::kTail;
-  f.ctx->inStyleBlock = 1;
+  f.context->inStyleBlock = 1;
   return StepEnd::kTail;
 }
 
 StepEnd ConvertAnchorStart(ConvertFrame& f) {
-  if (f.ctx->hotspotOpen != 0 &&
+  if (f.context->hotspotOpen != 0 &&
       (FindNodeAttributeNoCase(f.node, "name") == nullptr || FindNodeAttributeNoCase(f.node, "href") != nullptr))
     return StepEnd::kTail;
-  SetStepStatus(f.ctx, ConvertHtmlAnchor(f.op, f.ctx, f.node, static_cast<std::uint16_t>(f.level + 1)));
+  SetStepStatus(f.context, ConvertHtmlAnchor(f.op, f.context, f.node, static_cast<std::uint16_t>(f.level + 1)));
   return StepEnd::kTail;
 }
 
 StepEnd ConvertTabRunStart(ConvertFrame& f) {
-  if (f.ctx->inPassthru != 0 || !IsTabKbd(f.node)) return StepEnd::kTail;
+  if (f.context->inPassthru != 0 || !IsTabKbd(f.node)) return StepEnd::kTail;
   std::uint32_t count = 1;
   while (IsTabKbd(f.node->next)) {
     f.node = f.node->next;
@@ -118,17 +118,17 @@ StepEnd ConvertTabRunStart(ConvertFrame& f) {
   // A long run goes out in several text runs of the scratch's size.
   char tabs[kTabRunLimit];
   std::memset(tabs, '\t', sizeof tabs);
-  const std::uint8_t* font = CurrentTextTemplate(f.op, f.ctx);
+  const std::uint8_t* font = CurrentTextTemplate(f.op, f.context);
   while (count > 0) {
     const std::uint32_t piece = std::min(count, kTabRunLimit);
-    SetStepStatus(f.ctx, AppendImportText(tabs, piece, font, nullptr, f.ctx));
+    SetStepStatus(f.context, AppendImportText(tabs, piece, font, nullptr, f.context));
     count -= piece;
   }
   return StepEnd::kSkipChildren;
 }
 
 StepEnd ConvertFormFieldStart(ConvertFrame& f) {
-  SetStepStatus(f.ctx, ConvertHtmlInputField(f.op, f.ctx, f.node, static_cast<std::uint16_t>(f.level + 1)));
+  SetStepStatus(f.context, ConvertHtmlInputField(f.op, f.context, f.node, static_cast<std::uint16_t>(f.level + 1)));
   return StepEnd::kTail;
 }
 
@@ -141,14 +141,14 @@ StepEnd ConvertAbbreviationStart(ConvertFrame& f) {
   const char* title = GetNodeAttributeValue(f.node, "title");
   if (title == nullptr) return StepEnd::kTail;
   const std::string popup = PopupText(title);
-  const StyleValue border(f.ctx, f.node, "border-left-width", "border", 1);
+  const StyleValue border(f.context, f.node, "border-left-width", "border", 1);
   const bool bordered = border.has() && std::atoi(border.c_str()) > 0;
   const char* options = bordered ? "LeaveHotspotUnfinished='Yes' AddBorder='yes'" : "LeaveHotspotUnfinished='Yes'";
   // The title is the hotspot's pop-up text, not visible text: the
   // element's content is what the hotspot shows.
   KeldoSession* session = f.op->session;
   SetConversionBytes(session, popup.data(), popup.size());
-  SetStepStatus(f.ctx, BuildButtonRecords(kHotspotPopup, bordered ? 4 : 12, nullptr, 0, options, f.op));
+  SetStepStatus(f.context, BuildButtonRecords(kHotspotPopup, bordered ? 4 : 12, nullptr, 0, options, f.op));
   ClearConversionBytes(session);
   return StepEnd::kTail;
 }

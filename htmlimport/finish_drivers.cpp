@@ -150,25 +150,25 @@ Status AppendChain(OperationState* state, ImportHtmlContext* context) {
 // An option block of the driver's own when the entry gave none.
 class FallbackOptions {
  public:
-  FallbackOptions(ImportHtmlContext* context, const char* fallback) : c_(context) {
-    if (c_->options != nullptr) return;
-    c_->options.reset(new (std::nothrow) char[kFallbackBlock]());
-    if (c_->options == nullptr) return;
+  FallbackOptions(ImportHtmlContext* context, const char* fallback) : context_(context) {
+    if (context_->options != nullptr) return;
+    context_->options.reset(new (std::nothrow) char[kFallbackBlock]());
+    if (context_->options == nullptr) return;
     made_ = true;
-    c_->optionsCapacity = kFallbackBlock;
+    context_->optionsCapacity = kFallbackBlock;
     if (fallback != nullptr && std::strchr(fallback, '=') != nullptr)
-      std::strncpy(c_->options.get(), fallback, kFallbackBlock - 1);
+      std::strncpy(context_->options.get(), fallback, kFallbackBlock - 1);
   }
   ~FallbackOptions() {
     if (!made_) return;
-    c_->options.reset();
-    c_->optionsCapacity = 0;
+    context_->options.reset();
+    context_->optionsCapacity = 0;
   }
   FallbackOptions(const FallbackOptions&) = delete;
   FallbackOptions& operator=(const FallbackOptions&) = delete;
 
  private:
-  ImportHtmlContext* c_;
+  ImportHtmlContext* context_;
   bool made_ = false;
 };
 

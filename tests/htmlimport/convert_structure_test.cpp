@@ -33,7 +33,7 @@ class StructureTest : public test_support::ConvertStructureTest {
   ConvertFrame FrameFor(const char* element) {
     ConvertFrame f;
     f.op = state_;
-    f.ctx = &Context();
+    f.context = &Context();
     f.node = Find(page_->parse.root, element);
     f.level = 1;
     f.work = session();

@@ -82,7 +82,7 @@ TEST_F(ConverterFrameTest, TextWhileStyleTextIsOnIsParsed) {
   Context().inStyleBlock = 1;
   ConvertFrame frame;
   frame.op = state_;
-  frame.ctx = &Context();
+  frame.context = &Context();
   frame.node = text;
   EXPECT_EQ(ConvertTextNode(frame), StepEnd::kTail);
   EXPECT_TRUE(Summary().empty());
@@ -378,7 +378,7 @@ TEST_F(ConverterFontsTest, NestedColoursComeBackAtTheEnd) {
   ASSERT_NE(inner, nullptr);
   ConvertFrame frame;
   frame.op = state_;
-  frame.ctx = &Context();
+  frame.context = &Context();
   frame.node = inner;
   Context().fontLevel = 2;
   ConvertFontStart(frame);

@@ -35,7 +35,7 @@ class TableStepsTest : public ImportHandlersTest {
   ConvertFrame Frame(HtmlNode* node, std::uint16_t level) {
     ConvertFrame f;
     f.op = state_;
-    f.ctx = &Context();
+    f.context = &Context();
     f.node = node;
     f.level = level;
     f.work = session();
