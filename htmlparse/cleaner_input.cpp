@@ -275,6 +275,33 @@ std::int32_t NextChar(CleanerInput* input) {
 
 }  // namespace
 
+std::string_view BytesAhead(const CleanerInput* input) {
+  if (input->pushed != 0 || input->replayNext < input->replayCount || input->tabs > 0 ||
+      input->heldNext < input->heldCount || input->heldChar >= 0 || input->journal != nullptr ||
+      input->encoding == kEncodingIso2022 || input->encoding == kEncodingMac)
+    return {};
+  const std::uint8_t* begin = nullptr;
+  const std::uint8_t* end = nullptr;
+  if (input->file != nullptr) return {};
+  if (input->text != nullptr) {
+    begin = input->text + input->textPosition;
+    end = input->text + input->textLength;
+  } else if (input->richText != nullptr && input->cursor != nullptr) {
+    begin = input->cursor;
+    end = input->cursorEnd;
+  }
+  return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
+}
+
+void SkipPlainBytes(CleanerInput* input, std::uint32_t count) {
+  if (count == 0) return;
+  if (input->text != nullptr) input->textPosition += count;
+  else input->cursor += count;
+  if (input->encoding != kEncodingUtf8) input->nbspSpace = 0;
+  input->lastColumn = input->column + count - 1;
+  input->column += count;
+}
+
 std::int32_t ReadChar(CleanerInput* input) {
   const std::int32_t c = NextChar(input);
   if (input->journal != nullptr && c != kEndOfInput) Record(input->journal, c);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace vorta {
 
@@ -73,6 +74,16 @@ std::int32_t ReadRawChar(CleanerInput* input);
 std::int32_t ReadChar(CleanerInput* input);
 void UngetChar(std::int32_t c, CleanerInput* input);
 bool InputAtEnd(const CleanerInput* input);
+
+// Printable ASCII but '<' and '&': ReadChar delivers it as itself.
+constexpr bool IsPlainByte(char b) { return b >= 0x20 && b < 0x7F && b != '<' && b != '&'; }
+
+// The rest of a text in memory, whose leading plain bytes may be taken at
+// once; empty where ReadChar must read the next character itself (held or
+// replayed characters, a journal, a file).
+std::string_view BytesAhead(const CleanerInput* input);
+// Consumes count plain bytes of those as that many ReadChar calls would.
+void SkipPlainBytes(CleanerInput* input, std::uint32_t count);
 
 // The published mappings: Windows-1252 for 0x80-0x9F (0 where it defines
 // nothing) and Mac OS Roman for every byte.

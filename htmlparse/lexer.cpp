@@ -1,5 +1,6 @@
 // GetToken: the lexer's state machine over the input's characters.
 #include <cstring>
+#include <string_view>
 
 #include "htmlparse/attribute_dictionary.h"
 #include "htmlparse/attribute_reader.h"
@@ -361,6 +362,40 @@ void TextStep(Call& call, std::int32_t c) {
   lexer->wasWhite = 0;
 }
 
+// Plain text read as one run, in mixed content with its spaces, which
+// fold to one. Each byte gets what
+// OweSpace and TextStep would give it read alone; false when the next
+// character needs them.
+bool ReadTextRun(Call& call) {
+  HtmlLexer* lexer = call.lexer;
+  if (lexer->insertSpace != 0 || call.in->nbspSpace != 0) return false;
+  const std::string_view ahead = BytesAhead(call.in);
+  const std::uint32_t column = call.in->column;
+  std::uint32_t taken = 0;
+  std::uint32_t folded = 0;  // the bytes up to the last space, where the locus moves
+  for (const char b : ahead) {
+    if (!IsPlainByte(b)) break;
+    if (b == ' ') {
+      if (call.mode != ModeMixed || call.first) break;
+      if (lexer->wasWhite == 0) AppendByte(lexer, ' ');
+      lexer->wasWhite = 1;
+      folded = taken + 1;
+    } else {
+      AppendByte(lexer, static_cast<std::uint8_t>(b));
+      lexer->wasWhite = 0;
+      if (call.mode == ModeIgnoreSpace) call.mode = ModeMixed;
+    }
+    call.first = false;
+    ++taken;
+  }
+  SkipPlainBytes(call.in, taken);
+  if (folded != 0) {
+    lexer->line = call.in->line;
+    lexer->column = column + folded;
+  }
+  return taken > 0;
+}
+
 // Whether a space is owed before c (the input's no-break flag, a first
 // character, or white space in mixed content).
 void OweSpace(Call& call, std::int32_t c) {
@@ -472,7 +507,9 @@ HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode) {
   std::uint32_t badComment = 0;
   std::int32_t c;
   do {
-    while (!call.ended && !CleanerFailed() && (c = ReadChar(in)) != kEndOfInput) {
+    while (!call.ended && !CleanerFailed()) {
+      if (lexer->state == StateText && ReadTextRun(call)) continue;
+      if ((c = ReadChar(in)) == kEndOfInput) break;
       if (lexer->state == StateText) OweSpace(call, c);
       if (c == '\r') {
         const std::int32_t d = ReadChar(in);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -99,16 +101,16 @@ const TokenCase kCases[] = {
     {"too many brackets in a value", "<p title=\"<a><b><c><d><e><f>\">", ModeMixed, nullptr},
 };
 
-std::string Dump(const TokenCase& c) {
-  FreshCleaner();
-  if (c.options != nullptr) c.options();
-  CleanerInput* input = OpenInputFromString(c.input, 0);
+// withLocus: each token also names the place the lexer reports it at.
+std::string DumpFrom(const TokenCase& c, CleanerInput* input, bool withLocus) {
   HtmlLexer* lexer = NewLexer(input);
   std::string out;
   for (int guard = 0; guard < 100; ++guard) {
     HtmlNode* token = GetToken(lexer, c.mode);
     if (token == nullptr) break;
-    out += DescribeNode(lexer, token) + (token->linebreak != 0 ? " (linebreak)" : "") + "\n";
+    out += DescribeNode(lexer, token) + (token->linebreak != 0 ? " (linebreak)" : "");
+    if (withLocus) out += " at " + std::to_string(lexer->line) + ":" + std::to_string(lexer->column);
+    out += "\n";
     FreeNode(token);
   }
   out += "warnings " + std::to_string(lexer->warnings) + ", errors " + std::to_string(lexer->errors) +
@@ -118,11 +120,55 @@ std::string Dump(const TokenCase& c) {
   return out;
 }
 
+void FreshCleanerFor(const TokenCase& c) {
+  FreshCleaner();
+  if (c.options != nullptr) c.options();
+}
+
+std::string Dump(const TokenCase& c) {
+  FreshCleanerFor(c);
+  return DumpFrom(c, OpenInputFromString(c.input, 0), false);
+}
+
 TEST(Lexer, TokenDumpsMatchTheGoldenFile) {
   test_support::GoldenFile golden(VORTA_HTMLPARSE_GOLDEN "/tokens.txt");
   for (const TokenCase& c : kCases) {
     const std::string actual = Dump(c);
     EXPECT_EQ(golden.Expect(c.name, actual), actual) << c.name;
+  }
+  test_support::FreshCleaner();
+}
+
+// Text in memory is read in runs of plain bytes, a file one character at
+// a time: the tokens, their places and the reports must not tell them apart.
+TEST(Lexer, TextReadInRunsGivesWhatCharactersOneByOneGive) {
+  const TokenCase kRunCases[] = {
+      {"words and folded spaces", "Straße  und   Ωμέγα x", ModeMixed, nullptr},
+      {"runs around letters beyond ASCII", "ab 中文 cd 😀 ef  مرحبا gh", ModeMixed, nullptr},
+      {"runs between markup", "ab cd<b>ef  gh</b> ij &amp; kl<br>\n  mn", ModeMixed, nullptr},
+      {"leading spaces in mode 0", "  ab  cd", ModeIgnoreSpace, nullptr},
+      {"preformatted keeps its spaces", "ab  cd\n  ef", ModePreformatted, nullptr},
+      {"no markup keeps its spaces", "ab  <cd>  &ef;", ModeNoMarkup, nullptr},
+      {"space after inline end", "<i>ab</i>cd <i>ef</i> gh", ModeMixed, nullptr},
+      {"tabs and line ends inside runs", "ab\tcd\r\nef\rgh", ModeMixed, nullptr},
+      {"raw no-break space before a run", "a\xFF" "bc d", ModeMixed, Raw},
+      {"windows characters between runs", "ab\x93" "cd\x81 ef", ModeMixed, Latin1},
+      {"a server block left open reads again", "ab <% cd ef", ModeMixed, nullptr},
+      {"a comment left open", "ab <!-- cd  ef", ModeMixed, nullptr},
+      {"a bad entity in a run", "ab &zz; cd", ModeMixed, nullptr},
+  };
+  std::vector<TokenCase> cases(std::begin(kCases), std::end(kCases));
+  cases.insert(cases.end(), std::begin(kRunCases), std::end(kRunCases));
+  for (const TokenCase& c : cases) {
+    FreshCleanerFor(c);
+    const std::string inMemory = DumpFrom(c, OpenInputFromString(c.input, 0), true);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs(c.input, file);
+    std::rewind(file);
+    FreshCleanerFor(c);
+    EXPECT_EQ(DumpFrom(c, OpenInputFromFile(file), true), inMemory) << c.name;
+    std::fclose(file);
   }
   test_support::FreshCleaner();
 }
