@@ -56,7 +56,8 @@ struct OwnLookups {
   FoundStyle Inline(const ClimbQuery& c) {
     if (c.property == nullptr) return {};
     std::uint32_t copy = 0;
-    const char* value = Keep(styles.Inline(c.property, &copy), copy);
+    const char* value = styles.Inline(c.property, &copy);
+    Keep(value, copy);
     return value != nullptr ? FoundStyle{style_found::kProperty, value} : FoundStyle{};
   }
   // The property from the style sheet (the element's own style answered
