@@ -87,6 +87,21 @@ TEST(Robustness, DeepPagesKeepTheirTextInOrder) {
   EXPECT_GT(p.warnings(), 0u);
 }
 
+// The allocations to fail, one parse each: every one, unless the build
+// gives each node a heap block of its own (the sanitizer build), where that
+// would be a parse per node; then the first ones and evenly spaced ones.
+std::vector<std::uint64_t> FailurePoints(std::uint64_t allocations) {
+  constexpr std::uint64_t kEach = 200;
+  std::vector<std::uint64_t> points;
+  for (std::uint64_t n = 1; n <= allocations && n <= kEach; ++n) points.push_back(n);
+  if (allocations <= 2 * kEach) {
+    for (std::uint64_t n = kEach + 1; n <= allocations; ++n) points.push_back(n);
+    return points;
+  }
+  for (std::uint64_t i = 1; i <= kEach; ++i) points.push_back(kEach + i * (allocations - kEach) / kEach);
+  return points;
+}
+
 // Tokens take no memory of their own: the page holds more nodes than one
 // slab of the parse's store and more names than its name pool first has
 // room for, so that memory runs short in the middle of the parse too.
@@ -101,7 +116,7 @@ TEST(Robustness, EveryAllocationFailureGives263) {
   { test_support::TextParse whole(page); ASSERT_EQ(whole.status, 0); }
   const std::uint64_t allocations = CleanerAllocationCount() - before;
   ASSERT_GT(allocations, 15u);
-  for (std::uint64_t n = 1; n <= allocations; ++n) {
+  for (std::uint64_t n : FailurePoints(allocations)) {
     FreshCleaner();
     CleanerFailAllocationAfter(n);
     test_support::TextParse p(page);
