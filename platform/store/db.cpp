@@ -56,7 +56,8 @@ Status LoadHeader(store::DbRecord& rec) {
   }
   if (version == 1 && (s = store::UpgradeFromFormat1(rec)) != st::kOk) return s;
   if (version == 2 && (s = store::UpgradeFromFormat2(rec)) != st::kOk) return s;
-  if (version != 1 && version != 2 && version != store::kFormatVersion)
+  if (version == 3 && (s = store::UpgradeFromFormat3(rec)) != st::kOk) return s;
+  if ((version < 1 || version > 3) && version != store::kFormatVersion)
     return version > store::kFormatVersion ? st::kNotSupported : st::kDbCorrupt;
   store::Stmt q(rec.conn, "SELECT format, replica, dbid, file_part FROM header WHERE id = 1");
   if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();

@@ -31,7 +31,8 @@ CREATE TABLE notes(
   parent BLOB,
   body_tag INTEGER NOT NULL,
   first_crc INTEGER NOT NULL,
-  first_slice BLOB NOT NULL);
+  first_slice BLOB NOT NULL,
+  body_size INTEGER NOT NULL);
 CREATE INDEX notes_class ON notes(class);
 CREATE INDEX notes_parent ON notes(parent) WHERE parent IS NOT NULL;
 CREATE TABLE objects(
@@ -48,14 +49,13 @@ CREATE INDEX object_refs_note ON object_refs(note_id);
 )sql";
 
 // The slices of the notes' bodies after the first, which the note's row
-// holds, so that a note of one slice is read in one step.
+// holds, so that a note of one slice is read in one step. The key is the
+// note's id times 2^32 plus the slice's number.
 constexpr const char* kSlicesSql = R"sql(
 CREATE TABLE note_slices(
-  note_id INTEGER NOT NULL,
-  n INTEGER NOT NULL,
+  key INTEGER PRIMARY KEY,
   crc INTEGER NOT NULL,
-  data BLOB NOT NULL,
-  PRIMARY KEY (note_id, n));
+  data BLOB NOT NULL);
 )sql";
 
 // The full-text index: one row per document with text, rowid = note id.

@@ -14,7 +14,7 @@
 namespace vorta::store {
 namespace {
 
-static_assert(kFormatVersion == 3, "an upgrade to each later format goes after these");
+static_assert(kFormatVersion == 4, "an upgrade to each later format goes after these");
 
 // The file's format is `format`, checked in the upgrade's transaction.
 Status CheckFormat(DbRecord& db, int format) {
@@ -35,6 +35,24 @@ Status AddFirstSliceColumns(DbRecord& db) {
                   "ALTER TABLE notes ADD COLUMN first_slice BLOB NOT NULL DEFAULT x''"});
 }
 
+constexpr const char* kAddBodySize = "ALTER TABLE notes ADD COLUMN body_size INTEGER NOT NULL DEFAULT 0";
+
+Status MarkCurrentFormat(DbRecord& db) {
+  return Run(db, {"UPDATE header SET format = 4 WHERE id = 1", "PRAGMA user_version = 4"});
+}
+
+// Format 3 kept the slices after the first under (note, number) with an
+// index of their own; they move to the table's own keys, and each note's
+// row learns its body's size from the slices it has.
+Status KeySlices(DbRecord& db) {
+  return Run(db, {"ALTER TABLE note_slices RENAME TO note_slices_by_number", kSlicesSql,
+                  "INSERT INTO note_slices(key, crc, data) "
+                  "SELECT note_id * 4294967296 + n, crc, data FROM note_slices_by_number",
+                  "DROP TABLE note_slices_by_number", kAddBodySize,
+                  "UPDATE notes SET body_size = length(first_slice) + coalesce((SELECT sum(length(data)) "
+                  "FROM note_slices WHERE key BETWEEN notes.id * 4294967296 AND notes.id * 4294967296 + 4294967295), 0)"});
+}
+
 // A format-1 body: version 1 first, its CRC-32 last; it becomes the same
 // entries under the current version, without the CRC.
 void ToCurrentBody(std::vector<std::uint8_t>& body) {
@@ -47,12 +65,13 @@ void ToCurrentBody(std::vector<std::uint8_t>& body) {
 }
 
 Status MoveBody(DbRecord& db, NoteId id, const std::vector<std::uint8_t>& body) {
-  Stmt q(db.conn, "UPDATE notes SET first_crc = ?, first_slice = ? WHERE id = ?");
+  Stmt q(db.conn, "UPDATE notes SET first_crc = ?, first_slice = ?, body_size = ? WHERE id = ?");
   if (!q.ok()) return q.status();
   const auto first = FirstSlice(body);
   q.Int(1, SliceCrc(first));
   q.Blob(2, first.data(), first.size());
-  q.Int(3, id);
+  q.Int(3, static_cast<std::int64_t>(body.size()));
+  q.Int(4, id);
   if (Status s = q.Run(); s != st::kOk) return s;
   return WriteSlices(db, id, body, nullptr);
 }
@@ -77,12 +96,13 @@ Status UpgradeFromFormat1(DbRecord& db) {
   if (Status s = CheckFormat(db, 1); s != st::kOk) return s;
   if (Status s = db.conn.Exec(kSlicesSql); s != st::kOk) return s;
   if (Status s = AddFirstSliceColumns(db); s != st::kOk) return s;
+  if (Status s = db.conn.Exec(kAddBodySize); s != st::kOk) return s;
   if (Status s = MoveBodies(db); s != st::kOk) return s;
   if (Status s = Run(db, {"ALTER TABLE notes DROP COLUMN body",
-                          "ALTER TABLE notes ADD COLUMN body_tag INTEGER NOT NULL DEFAULT 0",
-                          "UPDATE header SET format = 3 WHERE id = 1", "PRAGMA user_version = 3"});
+                          "ALTER TABLE notes ADD COLUMN body_tag INTEGER NOT NULL DEFAULT 0"});
       s != st::kOk)
     return s;
+  if (Status s = MarkCurrentFormat(db); s != st::kOk) return s;
   return txn.Commit();
 }
 
@@ -97,10 +117,20 @@ Status UpgradeFromFormat2(DbRecord& db) {
                           "first_crc = coalesce((SELECT crc FROM note_slices WHERE note_id = notes.id AND n = 0), 0), "
                           "first_slice = coalesce((SELECT data FROM note_slices WHERE note_id = notes.id AND n = 0), "
                           "x'')",
-                          "DELETE FROM note_slices WHERE n = 0", "UPDATE header SET format = 3 WHERE id = 1",
-                          "PRAGMA user_version = 3"});
+                          "DELETE FROM note_slices WHERE n = 0"});
       s != st::kOk)
     return s;
+  if (Status s = KeySlices(db); s != st::kOk) return s;
+  if (Status s = MarkCurrentFormat(db); s != st::kOk) return s;
+  return txn.Commit();
+}
+
+Status UpgradeFromFormat3(DbRecord& db) {
+  Transaction txn(db.conn);
+  if (txn.status() != st::kOk) return txn.status();
+  if (Status s = CheckFormat(db, 3); s != st::kOk) return s;
+  if (Status s = KeySlices(db); s != st::kOk) return s;
+  if (Status s = MarkCurrentFormat(db); s != st::kOk) return s;
   return txn.Commit();
 }
 

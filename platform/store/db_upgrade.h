@@ -13,5 +13,8 @@ Status UpgradeFromFormat1(DbRecord& db);
 // Format 2 kept every slice of a body in note_slices; the first moves into
 // the note's row.
 Status UpgradeFromFormat2(DbRecord& db);
+// Format 3 kept the slices after the first under (note, number) with an
+// index of their own, and no body size in the note's row.
+Status UpgradeFromFormat3(DbRecord& db);
 
 }  // namespace vorta::store

@@ -1,6 +1,6 @@
 #include "platform/store/note_slices.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +11,13 @@ namespace vorta::store {
 namespace {
 
 std::size_t SliceCount(std::size_t bytes) { return (bytes + kSliceBytes - 1) / kSliceBytes; }
+
+// The row of slice `n` of note `id`: a note's slices are one run of the
+// table's own keys, read and written without a second index.
+std::int64_t SliceKey(NoteId id, std::size_t n) {
+  return static_cast<std::int64_t>((std::uint64_t{id} << 32) | n);
+}
+std::int64_t LastSliceKey(NoteId id) { return SliceKey(id, 0xFFFFFFFFu); }
 
 std::span<const std::uint8_t> Slice(std::span<const std::uint8_t> body, std::size_t n) {
   const std::size_t from = n * kSliceBytes;
@@ -31,49 +38,67 @@ bool SliceIntact(std::span<const std::uint8_t> slice, std::uint32_t crc, std::si
 }
 
 Status PutSlice(DbRecord& db, NoteId id, std::size_t n, std::span<const std::uint8_t> slice, bool exists) {
-  Stmt q(db.conn, exists ? "UPDATE note_slices SET crc = ?, data = ? WHERE note_id = ? AND n = ?"
-                         : "INSERT INTO note_slices(crc, data, note_id, n) VALUES (?, ?, ?, ?)");
+  Stmt q(db.conn, exists ? "UPDATE note_slices SET crc = ?, data = ? WHERE key = ?"
+                         : "INSERT INTO note_slices(crc, data, key) VALUES (?, ?, ?)");
   if (!q.ok()) return q.status();
   q.Int(1, SliceCrc(slice));
   q.Blob(2, slice.data(), slice.size());
-  q.Int(3, id);
-  q.Int(4, static_cast<std::int64_t>(n));
+  q.Int(3, SliceKey(id, n));
   return q.Run();
 }
 
 Status DeleteSlicesFrom(DbRecord& db, NoteId id, std::size_t first) {
-  Stmt q(db.conn, "DELETE FROM note_slices WHERE note_id = ? AND n >= ?");
+  Stmt q(db.conn, "DELETE FROM note_slices WHERE key BETWEEN ? AND ?");
   if (!q.ok()) return q.status();
-  q.Int(1, id);
-  q.Int(2, static_cast<std::int64_t>(first));
+  q.Int(1, SliceKey(id, first));
+  q.Int(2, LastSliceKey(id));
   return q.Run();
 }
 
 }  // namespace
 
+// zlib's CRC-32, computed with the processor's carry-less multiply where it
+// has one: every read of a note checks each of its bytes.
 std::uint32_t SliceCrc(std::span<const std::uint8_t> slice) {
-  return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), slice.data(), static_cast<uInt>(slice.size())));
+  return libdeflate_crc32(0, slice.data(), slice.size());
 }
 
 std::span<const std::uint8_t> FirstSlice(std::span<const std::uint8_t> body) { return Slice(body, 0); }
 
-Status ReadBody(DbRecord& db, NoteId id, std::span<const std::uint8_t> first, std::uint32_t firstCrc,
-                std::vector<std::uint8_t>* body) {
-  body->assign(first.begin(), first.end());
-  if (!SliceIntact(first, firstCrc, 0)) return st::kNoteCorrupt;
-  if (first.size() < kSliceBytes) return st::kOk;
-  Stmt q(db.conn, "SELECT n, crc, data FROM note_slices WHERE note_id = ? ORDER BY n");
+// The bytes the file holds, which no body of it can exceed.
+Status FileBytes(DbRecord& db, std::uint64_t* bytes) {
+  Stmt q(db.conn, "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()");
   if (!q.ok()) return q.status();
-  q.Int(1, id);
-  std::int64_t next = 1;
-  int rc;
-  while ((rc = q.Step()) == SQLITE_ROW) {
-    const std::span<const std::uint8_t> slice(q.ColBlob(2), q.ColSize(2));
-    if (q.ColInt(0) != next++ || !SliceIntact(slice, static_cast<std::uint32_t>(q.ColInt(1)), body->size()))
-      return st::kNoteCorrupt;
-    body->insert(body->end(), slice.begin(), slice.end());
+  if (q.Step() != SQLITE_ROW) return q.status();
+  *bytes = static_cast<std::uint64_t>(q.ColInt(0));
+  return st::kOk;
+}
+
+Status ReadBody(DbRecord& db, NoteId id, const StoredBodyHead& head, std::vector<std::uint8_t>* body) {
+  body->assign(head.first.begin(), head.first.end());
+  if (!SliceIntact(head.first, head.firstCrc, 0) || head.size < head.first.size()) return st::kNoteCorrupt;
+  if (head.size > head.first.size()) {
+    std::uint64_t fileBytes = 0;
+    if (Status s = FileBytes(db, &fileBytes); s != st::kOk) return s;
+    if (head.size > fileBytes) return st::kNoteCorrupt;
+    body->reserve(head.size);
+    Stmt q(db.conn, "SELECT key, crc, data FROM note_slices WHERE key BETWEEN ? AND ? ORDER BY key");
+    if (!q.ok()) return q.status();
+    q.Int(1, SliceKey(id, 1));
+    q.Int(2, LastSliceKey(id));
+    std::size_t next = 1;
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) {
+      const std::span<const std::uint8_t> slice(q.ColBlob(2), q.ColSize(2));
+      if (q.ColInt(0) != SliceKey(id, next++) || body->size() + slice.size() > head.size ||
+          !SliceIntact(slice, static_cast<std::uint32_t>(q.ColInt(1)), body->size()))
+        return st::kNoteCorrupt;
+      body->insert(body->end(), slice.begin(), slice.end());
+    }
+    if (rc != SQLITE_DONE) return q.status();
   }
-  return rc == SQLITE_DONE ? st::kOk : q.status();
+  // A lost last slice leaves every other one intact: the size tells.
+  return body->size() == head.size ? st::kOk : st::kNoteCorrupt;
 }
 
 Status WriteSlices(DbRecord& db, NoteId id, std::span<const std::uint8_t> body,

@@ -18,11 +18,16 @@ constexpr std::size_t kSliceBytes = 4000;
 std::uint32_t SliceCrc(std::span<const std::uint8_t> slice);
 // The first slice of a body, which the note's row holds.
 std::span<const std::uint8_t> FirstSlice(std::span<const std::uint8_t> body);
-// The body of note `id` from the first slice its row holds and, when that
-// slice is full, the slices after it (kNoteCorrupt when a slice is missing,
-// empty or fails its CRC).
-Status ReadBody(DbRecord& db, NoteId id, std::span<const std::uint8_t> first, std::uint32_t firstCrc,
-                std::vector<std::uint8_t>* body);
+// What a note's row says of its body.
+struct StoredBodyHead {
+  std::span<const std::uint8_t> first;  // the first slice
+  std::uint32_t firstCrc = 0;
+  std::uint64_t size = 0;  // bytes of the whole body
+};
+// The body of note `id` from the first slice its row holds and, when the
+// body is longer, the slices after it (kNoteCorrupt when a slice is
+// missing, empty or fails its CRC, or the slices do not make the size).
+Status ReadBody(DbRecord& db, NoteId id, const StoredBodyHead& head, std::vector<std::uint8_t>* body);
 // Stores the slices of `body` after the first as those of note `id` (the
 // row's own save writes the first). `before` is the body they hold now, or
 // null when that is not known: only the slices that differ from it are

@@ -120,9 +120,11 @@ Status NewUnid(DbRecord& db, Unid* out) {
 Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
   const char* sql =
       unid != nullptr
-          ? "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag, first_crc, first_slice "
+          ? "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag, first_crc, first_slice, "
+            "body_size "
             "FROM notes WHERE unid = ?"
-          : "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag, first_crc, first_slice "
+          : "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag, first_crc, first_slice, "
+            "body_size "
             "FROM notes WHERE id = ?";
   Stmt q(db.conn, sql);
   if (!q.ok()) return q.status();
@@ -144,8 +146,10 @@ Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
   note->oid.sequenceTime = GetTimeDate(q.ColBlob(5));
   note->modified = GetTimeDate(q.ColBlob(6));
   const std::int64_t tag = q.ColInt(7);
-  Status s = ReadBody(db, note->id, {q.ColBlob(9), q.ColSize(9)}, static_cast<std::uint32_t>(q.ColInt(8)),
-                      &note->storedBody);
+  const StoredBodyHead head{{q.ColBlob(9), q.ColSize(9)},
+                            static_cast<std::uint32_t>(q.ColInt(8)),
+                            static_cast<std::uint64_t>(q.ColInt(10))};
+  Status s = ReadBody(db, note->id, head, &note->storedBody);
   if (s == st::kOk) s = DecodeBody(note->storedBody.data(), note->storedBody.size(), note);
   note->storedTag = s == st::kOk ? tag : 0;
   if (s != st::kOk) {
@@ -232,13 +236,14 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
     q.Int(10, tag);
     q.Int(11, SliceCrc(first));
     q.Blob(12, first.data(), first.size());
-    q.Int(13, id);
+    q.Int(13, static_cast<std::int64_t>(body.size()));
+    q.Int(14, id);
   };
   {
     Stmt u(db.conn,
            "UPDATE notes SET unid = ?, class = ?, flags = ?, sequence = ?, sequence_time = ?, "
-           "modified = ?, title = ?, design_flags = ?, parent = ?, body_tag = ?, first_crc = ?, first_slice = ? "
-           "WHERE id = ?");
+           "modified = ?, title = ?, design_flags = ?, parent = ?, body_tag = ?, first_crc = ?, first_slice = ?, "
+           "body_size = ? WHERE id = ?");
     if (!u.ok()) return u.status();
     bind(u);
     if (Status s = u.Run(); s != st::kOk) return s;
@@ -246,8 +251,8 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   if (sqlite3_changes(db.conn.get()) == 0) {
     Stmt ins(db.conn,
              "INSERT INTO notes(unid, class, flags, sequence, sequence_time, modified, title, "
-             "design_flags, parent, body_tag, first_crc, first_slice, id) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+             "design_flags, parent, body_tag, first_crc, first_slice, body_size, id) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!ins.ok()) return ins.status();
     bind(ins);
     if (Status s = ins.Run(); s != st::kOk) return s;

@@ -1,7 +1,8 @@
 // A note's body kept in slices, the first in the note's own row: a save
 // writes what changed, a stale copy never stands in for the file's, damaged
 // slices read as a corrupt note, and files of the earlier formats (one body
-// per row; every slice apart from the row) are brought over.
+// per row; every slice apart from the row; slices under note and number)
+// are brought over.
 #include <sqlite3.h>
 #include <zlib.h>
 
@@ -65,15 +66,28 @@ class NoteSlicesTest : public StoreTest {
     sqlite3_close(raw);
     return value;
   }
+  // The slices of note `id` after the first, in a query on the file.
+  static std::string SlicesOf(NoteId id) {
+    const std::string key = std::to_string(id) + " * 4294967296";
+    return "note_slices WHERE key BETWEEN " + key + " AND " + key + " + 4294967295";
+  }
+  // Turns the file of the current format into the one of format 3: slices
+  // under note and number, no body size in the row.
+  void ToFormat3(const std::string& path) {
+    Raw(path,
+        "CREATE TABLE by_number(note_id INTEGER NOT NULL, n INTEGER NOT NULL, crc INTEGER NOT NULL, "
+        "data BLOB NOT NULL, PRIMARY KEY (note_id, n)); "
+        "INSERT INTO by_number SELECT key >> 32, key & 4294967295, crc, data FROM note_slices; "
+        "DROP TABLE note_slices; ALTER TABLE by_number RENAME TO note_slices; "
+        "ALTER TABLE notes DROP COLUMN body_size; UPDATE header SET format = 3; PRAGMA user_version = 3");
+  }
   // The body of a note as the file holds it, its slices joined.
   static std::vector<std::uint8_t> StoredBody(sqlite3* raw, NoteId id) {
     std::vector<std::uint8_t> body;
     sqlite3_stmt* q = nullptr;
-    const char* sql =
-        "SELECT first_slice FROM notes WHERE id = ?1 UNION ALL "
-        "SELECT data FROM (SELECT data FROM note_slices WHERE note_id = ?1 ORDER BY n)";
-    EXPECT_EQ(sqlite3_prepare_v2(raw, sql, -1, &q, nullptr), SQLITE_OK);
-    sqlite3_bind_int64(q, 1, id);
+    const std::string sql = "SELECT first_slice FROM notes WHERE id = " + std::to_string(id) +
+                            " UNION ALL SELECT data FROM (SELECT data FROM " + SlicesOf(id) + " ORDER BY key)";
+    EXPECT_EQ(sqlite3_prepare_v2(raw, sql.c_str(), -1, &q, nullptr), SQLITE_OK);
     while (sqlite3_step(q) == SQLITE_ROW) {
       const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(q, 0));
       body.insert(body.end(), p, p + sqlite3_column_bytes(q, 0));
@@ -128,16 +142,22 @@ TEST_F(NoteSlicesTest, ASaveOverAnotherHandlesSaveStoresTheWholeNote) {
 }
 
 TEST_F(NoteSlicesTest, DamagedSlicesReadAsACorruptNote) {
-  const char* damages[] = {
-      "UPDATE note_slices SET crc = crc + 1 WHERE note_id = 4 AND n = 1",
-      "UPDATE note_slices SET data = substr(data, 1, 100) WHERE note_id = 4 AND n = 1",
-      "DELETE FROM note_slices WHERE note_id = 4 AND n = 2",
-      "DELETE FROM note_slices WHERE note_id = 4 AND n = (SELECT max(n) FROM note_slices WHERE note_id = 4)",
-      "DELETE FROM note_slices WHERE note_id = 4",
+  const std::string slices = SlicesOf(4);
+  const std::string damages[] = {
+      "UPDATE note_slices SET crc = crc + 1 WHERE key = 4 * 4294967296 + 1",
+      "UPDATE note_slices SET data = substr(data, 1, 100) WHERE key = 4 * 4294967296 + 1",
+      "DELETE FROM note_slices WHERE key = 4 * 4294967296 + 2",
+      "DELETE FROM " + slices + " AND key = (SELECT max(key) FROM " + slices + ")",
+      "DELETE FROM " + slices,
       "UPDATE notes SET first_crc = first_crc + 1 WHERE id = 4",
       "UPDATE notes SET first_slice = x'', first_crc = 0 WHERE id = 4",
+      // The slices are whole but for the size the row gives them.
+      "UPDATE notes SET body_size = body_size + 1 WHERE id = 4",
+      "UPDATE notes SET body_size = body_size - 1 WHERE id = 4",
+      "UPDATE notes SET body_size = 1 WHERE id = 4",
+      "UPDATE notes SET body_size = 1 << 60 WHERE id = 4",
   };
-  for (const char* damage : damages) {
+  for (const std::string& damage : damages) {
     DbHandle db = NewDb("damaged.nsf");
     ASSERT_EQ(SaveNote(db), 4u);
     const NoteId intact = SaveNote(db);
@@ -177,6 +197,7 @@ TEST_F(NoteSlicesTest, AFileOfTheEarlierFormatIsBroughtOver) {
   }
   ASSERT_EQ(sqlite3_exec(raw,
                          "DROP TABLE note_slices; ALTER TABLE notes DROP COLUMN body_tag; "
+                         "ALTER TABLE notes DROP COLUMN body_size; "
                          "ALTER TABLE notes DROP COLUMN first_crc; ALTER TABLE notes DROP COLUMN first_slice; "
                          "UPDATE header SET format = 1; PRAGMA user_version = 1",
                          nullptr, nullptr, nullptr),
@@ -204,7 +225,7 @@ TEST_F(NoteSlicesTest, ANoteGrowsPastItsRowAndShrinksBack) {
   ASSERT_EQ(ItemSetText(note, "Greeting", "Γειά σου, 世界 😀"), st::kOk);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
   const NoteId id = NoteGetId(note);
-  const std::string slices = "SELECT count(*) FROM note_slices WHERE note_id = " + std::to_string(id);
+  const std::string slices = "SELECT count(*) FROM " + SlicesOf(id);
   EXPECT_EQ(Number("grow.nsf", slices), 0);
   for (const auto& [name, text] : items_) ASSERT_EQ(ItemSetText(note, name, text), st::kOk);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
@@ -233,6 +254,7 @@ TEST_F(NoteSlicesTest, AFileThatKeptEverySliceApartIsBroughtOver) {
   DbCloseAll();
   // The same file as the earlier format kept it: the first slice among the
   // others, damaged for the second note.
+  ToFormat3("apart.nsf");
   Raw("apart.nsf",
       "INSERT INTO note_slices(note_id, n, crc, data) SELECT id, 0, first_crc, first_slice FROM notes; "
       "UPDATE note_slices SET crc = crc + 1 WHERE n = 0 AND note_id = " + std::to_string(damaged) + "; "
@@ -250,8 +272,46 @@ TEST_F(NoteSlicesTest, AFileThatKeptEverySliceApartIsBroughtOver) {
     ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
     DbCloseAll();
   }
-  EXPECT_EQ(Number("apart.nsf", "SELECT count(*) FROM note_slices WHERE n = 0"), 0);
-  EXPECT_EQ(Number("apart.nsf", "PRAGMA user_version"), 3);
+  EXPECT_EQ(Number("apart.nsf", "SELECT count(*) FROM note_slices WHERE key % 4294967296 = 0"), 0);
+  EXPECT_EQ(Number("apart.nsf", "PRAGMA user_version"), 4);
+}
+
+// Format 3 kept the slices under note and number with an index of their
+// own: they move to the table's keys, and each row learns its body's size,
+// so that a lost last slice then reads as damage.
+TEST_F(NoteSlicesTest, AFileOfSlicesUnderNoteAndNumberIsBroughtOver) {
+  DbHandle db = NewDb("numbered.nsf");
+  const NoteId large = SaveNote(db);
+  const NoteId damaged = SaveNote(db);
+  const NoteId cut = SaveNote(db);
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db, &note), st::kOk);
+  ASSERT_EQ(ItemSetText(note, "Chinese", "你好"), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+  const NoteId small = NoteGetId(note);
+  NoteClose(note);
+  DbCloseAll();
+  ToFormat3("numbered.nsf");
+  Raw("numbered.nsf", "UPDATE note_slices SET crc = crc + 1 WHERE n = 2 AND note_id = " + std::to_string(damaged));
+  for (int open = 0; open < 2; ++open) {
+    ASSERT_EQ(DbOpen("numbered.nsf", &db), st::kOk) << open;
+    EXPECT_EQ(NoteOpen(db, damaged, 0, &note), st::kNoteCorrupt);
+    ASSERT_EQ(NoteOpen(db, small, 0, &note), st::kOk);
+    EXPECT_EQ(LongText(note, "Chinese"), "你好");
+    NoteClose(note);
+    ASSERT_EQ(NoteOpen(db, large, 0, &note), st::kOk);
+    for (const auto& [name, text] : items_) EXPECT_EQ(LongText(note, name.c_str()), open == 0 || name != "Greek" ? text : "Γειά");
+    ASSERT_EQ(ItemSetText(note, "Greek", "Γειά"), st::kOk);
+    ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+    DbCloseAll();
+  }
+  EXPECT_EQ(Number("numbered.nsf", "PRAGMA user_version"), 4);
+  EXPECT_EQ(Number("numbered.nsf", "SELECT format FROM header"), 4);
+  // The slices' table alone, with no index beside it.
+  EXPECT_EQ(Number("numbered.nsf", "SELECT count(*) FROM sqlite_schema WHERE tbl_name LIKE 'note_slices%'"), 1);
+  Raw("numbered.nsf", "DELETE FROM " + SlicesOf(cut) + " AND key = (SELECT max(key) FROM " + SlicesOf(cut) + ")");
+  ASSERT_EQ(DbOpen("numbered.nsf", &db), st::kOk);
+  EXPECT_EQ(NoteOpen(db, cut, 0, &note), st::kNoteCorrupt);
 }
 
 }  // namespace
