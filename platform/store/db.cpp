@@ -54,11 +54,10 @@ Status LoadHeader(store::DbRecord& rec) {
     if (q.Step() != SQLITE_ROW) return st::kDbCorrupt;
     version = q.ColInt(0);
   }
-  if (version == 1 && (s = store::UpgradeFromFormat1(rec)) != st::kOk) return s;
-  if (version == 2 && (s = store::UpgradeFromFormat2(rec)) != st::kOk) return s;
-  if (version == 3 && (s = store::UpgradeFromFormat3(rec)) != st::kOk) return s;
-  if ((version < 1 || version > 3) && version != store::kFormatVersion)
-    return version > store::kFormatVersion ? st::kNotSupported : st::kDbCorrupt;
+  if (version > store::kFormatVersion) return st::kNotSupported;
+  if (version < 1) return st::kDbCorrupt;
+  if (version < store::kFormatVersion && (s = store::UpgradeFromFormat(rec, static_cast<int>(version))) != st::kOk)
+    return s;
   store::Stmt q(rec.conn, "SELECT format, replica, dbid, file_part FROM header WHERE id = 1");
   if (!q.ok()) return q.status() == st::kDbError ? st::kDbCorrupt : q.status();
   int rc = q.Step();

@@ -88,28 +88,18 @@ Status MoveBodies(DbRecord& db) {
   return rc == SQLITE_DONE ? st::kOk : q.status();
 }
 
-}  // namespace
-
-Status UpgradeFromFormat1(DbRecord& db) {
-  Transaction txn(db.conn);
-  if (txn.status() != st::kOk) return txn.status();
-  if (Status s = CheckFormat(db, 1); s != st::kOk) return s;
+// Format 1: each body whole in its row.
+Status FromFormat1(DbRecord& db) {
   if (Status s = db.conn.Exec(kSlicesSql); s != st::kOk) return s;
   if (Status s = AddFirstSliceColumns(db); s != st::kOk) return s;
   if (Status s = db.conn.Exec(kAddBodySize); s != st::kOk) return s;
   if (Status s = MoveBodies(db); s != st::kOk) return s;
-  if (Status s = Run(db, {"ALTER TABLE notes DROP COLUMN body",
-                          "ALTER TABLE notes ADD COLUMN body_tag INTEGER NOT NULL DEFAULT 0"});
-      s != st::kOk)
-    return s;
-  if (Status s = MarkCurrentFormat(db); s != st::kOk) return s;
-  return txn.Commit();
+  return Run(db, {"ALTER TABLE notes DROP COLUMN body",
+                  "ALTER TABLE notes ADD COLUMN body_tag INTEGER NOT NULL DEFAULT 0"});
 }
 
-Status UpgradeFromFormat2(DbRecord& db) {
-  Transaction txn(db.conn);
-  if (txn.status() != st::kOk) return txn.status();
-  if (Status s = CheckFormat(db, 2); s != st::kOk) return s;
+// Format 2: every slice apart from the row, the first too.
+Status FromFormat2(DbRecord& db) {
   if (Status s = AddFirstSliceColumns(db); s != st::kOk) return s;
   // A note without its first slice keeps an empty one, and reads as corrupt
   // as it did.
@@ -120,18 +110,18 @@ Status UpgradeFromFormat2(DbRecord& db) {
                           "DELETE FROM note_slices WHERE n = 0"});
       s != st::kOk)
     return s;
-  if (Status s = KeySlices(db); s != st::kOk) return s;
-  if (Status s = MarkCurrentFormat(db); s != st::kOk) return s;
-  return txn.Commit();
+  return KeySlices(db);
 }
 
-Status UpgradeFromFormat3(DbRecord& db) {
+}  // namespace
+
+Status UpgradeFromFormat(DbRecord& db, int format) {
   Transaction txn(db.conn);
   if (txn.status() != st::kOk) return txn.status();
-  if (Status s = CheckFormat(db, 3); s != st::kOk) return s;
-  if (Status s = KeySlices(db); s != st::kOk) return s;
-  if (Status s = MarkCurrentFormat(db); s != st::kOk) return s;
-  return txn.Commit();
+  if (Status s = CheckFormat(db, format); s != st::kOk) return s;
+  Status s = format == 1 ? FromFormat1(db) : format == 2 ? FromFormat2(db) : format == 3 ? KeySlices(db) : st::kDbCorrupt;
+  if (s == st::kOk) s = MarkCurrentFormat(db);
+  return s == st::kOk ? txn.Commit() : s;
 }
 
 }  // namespace vorta::store

@@ -5,16 +5,15 @@
 
 namespace vorta::store {
 
-// Each brings the file to the current format in one transaction.
-// Format 1 kept each note's whole body in its row, checked by one CRC-32 at
-// its end; the bodies move into slices. A body that fails its old check
-// moves as it is, so that its note still reads as corrupt.
-Status UpgradeFromFormat1(DbRecord& db);
-// Format 2 kept every slice of a body in note_slices; the first moves into
-// the note's row.
-Status UpgradeFromFormat2(DbRecord& db);
-// Format 3 kept the slices after the first under (note, number) with an
-// index of their own, and no body size in the note's row.
-Status UpgradeFromFormat3(DbRecord& db);
+// Brings a file of the earlier `format` (1, 2 or 3) to the current one in
+// one transaction:
+// - format 1 kept each note's whole body in its row, checked by one CRC-32
+//   at its end; the bodies move into slices. A body that fails its old
+//   check moves as it is, so that its note still reads as corrupt;
+// - format 2 kept every slice of a body in note_slices; the first moves
+//   into the note's row;
+// - format 3 kept the slices after the first under (note, number) with an
+//   index of their own, and no body size in the note's row.
+Status UpgradeFromFormat(DbRecord& db, int format);
 
 }  // namespace vorta::store

@@ -81,6 +81,43 @@ class NoteSlicesTest : public StoreTest {
         "DROP TABLE note_slices; ALTER TABLE by_number RENAME TO note_slices; "
         "ALTER TABLE notes DROP COLUMN body_size; UPDATE header SET format = 3; PRAGMA user_version = 3");
   }
+  // A file of two large notes, one to be damaged, a spare, and a small one.
+  struct OldFile {
+    NoteId large, damaged, spare, small;
+  };
+  OldFile SaveOldFile(const std::string& path) {
+    DbHandle db = NewDb(path);
+    OldFile file{SaveNote(db), SaveNote(db), SaveNote(db), 0};
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteCreate(db, &note), st::kOk);
+    EXPECT_EQ(ItemSetText(note, "Arabic", "مرحبا"), st::kOk);
+    EXPECT_EQ(NoteUpdate(note, 0), st::kOk);
+    file.small = NoteGetId(note);
+    NoteClose(note);
+    DbCloseAll();
+    return file;
+  }
+  // Opened twice, the file reads as it was saved but for the damaged note,
+  // and keeps a save in the current format.
+  void ExpectBroughtOver(const std::string& path, const OldFile& file) {
+    for (int open = 0; open < 2; ++open) {
+      DbHandle db = 0;
+      ASSERT_EQ(DbOpen(path, &db), st::kOk) << open;
+      NoteHandle note = 0;
+      EXPECT_EQ(NoteOpen(db, file.damaged, 0, &note), st::kNoteCorrupt);
+      ASSERT_EQ(NoteOpen(db, file.small, 0, &note), st::kOk);
+      EXPECT_EQ(LongText(note, "Arabic"), "مرحبا");
+      NoteClose(note);
+      ASSERT_EQ(NoteOpen(db, file.large, 0, &note), st::kOk);
+      for (const auto& [name, text] : items_)
+        EXPECT_EQ(LongText(note, name.c_str()), open == 0 || name != "Greek" ? text : "Γειά");
+      ASSERT_EQ(ItemSetText(note, "Greek", "Γειά"), st::kOk);
+      ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+      DbCloseAll();
+    }
+    EXPECT_EQ(Number(path, "PRAGMA user_version"), 4);
+    EXPECT_EQ(Number(path, "SELECT format FROM header"), 4);
+  }
   // The body of a note as the file holds it, its slices joined.
   static std::vector<std::uint8_t> StoredBody(sqlite3* raw, NoteId id) {
     std::vector<std::uint8_t> body;
@@ -242,76 +279,35 @@ TEST_F(NoteSlicesTest, ANoteGrowsPastItsRowAndShrinksBack) {
 }
 
 TEST_F(NoteSlicesTest, AFileThatKeptEverySliceApartIsBroughtOver) {
-  DbHandle db = NewDb("apart.nsf");
-  const NoteId large = SaveNote(db);
-  const NoteId damaged = SaveNote(db);
-  NoteHandle note = 0;
-  ASSERT_EQ(NoteCreate(db, &note), st::kOk);
-  ASSERT_EQ(ItemSetText(note, "Arabic", "مرحبا"), st::kOk);
-  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
-  const NoteId small = NoteGetId(note);
-  NoteClose(note);
-  DbCloseAll();
+  const OldFile file = SaveOldFile("apart.nsf");
   // The same file as the earlier format kept it: the first slice among the
   // others, damaged for the second note.
   ToFormat3("apart.nsf");
   Raw("apart.nsf",
       "INSERT INTO note_slices(note_id, n, crc, data) SELECT id, 0, first_crc, first_slice FROM notes; "
-      "UPDATE note_slices SET crc = crc + 1 WHERE n = 0 AND note_id = " + std::to_string(damaged) + "; "
+      "UPDATE note_slices SET crc = crc + 1 WHERE n = 0 AND note_id = " + std::to_string(file.damaged) + "; "
       "ALTER TABLE notes DROP COLUMN first_crc; ALTER TABLE notes DROP COLUMN first_slice; "
       "UPDATE header SET format = 2; PRAGMA user_version = 2");
-  for (int open = 0; open < 2; ++open) {
-    ASSERT_EQ(DbOpen("apart.nsf", &db), st::kOk) << open;
-    EXPECT_EQ(NoteOpen(db, damaged, 0, &note), st::kNoteCorrupt);
-    ASSERT_EQ(NoteOpen(db, small, 0, &note), st::kOk);
-    EXPECT_EQ(LongText(note, "Arabic"), "مرحبا");
-    NoteClose(note);
-    ASSERT_EQ(NoteOpen(db, large, 0, &note), st::kOk);
-    for (const auto& [name, text] : items_) EXPECT_EQ(LongText(note, name.c_str()), open == 0 || name != "Greek" ? text : "Γειά");
-    ASSERT_EQ(ItemSetText(note, "Greek", "Γειά"), st::kOk);
-    ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
-    DbCloseAll();
-  }
+  ExpectBroughtOver("apart.nsf", file);
   EXPECT_EQ(Number("apart.nsf", "SELECT count(*) FROM note_slices WHERE key % 4294967296 = 0"), 0);
-  EXPECT_EQ(Number("apart.nsf", "PRAGMA user_version"), 4);
 }
 
 // Format 3 kept the slices under note and number with an index of their
 // own: they move to the table's keys, and each row learns its body's size,
 // so that a lost last slice then reads as damage.
 TEST_F(NoteSlicesTest, AFileOfSlicesUnderNoteAndNumberIsBroughtOver) {
-  DbHandle db = NewDb("numbered.nsf");
-  const NoteId large = SaveNote(db);
-  const NoteId damaged = SaveNote(db);
-  const NoteId cut = SaveNote(db);
-  NoteHandle note = 0;
-  ASSERT_EQ(NoteCreate(db, &note), st::kOk);
-  ASSERT_EQ(ItemSetText(note, "Chinese", "你好"), st::kOk);
-  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
-  const NoteId small = NoteGetId(note);
-  NoteClose(note);
-  DbCloseAll();
+  const OldFile file = SaveOldFile("numbered.nsf");
   ToFormat3("numbered.nsf");
-  Raw("numbered.nsf", "UPDATE note_slices SET crc = crc + 1 WHERE n = 2 AND note_id = " + std::to_string(damaged));
-  for (int open = 0; open < 2; ++open) {
-    ASSERT_EQ(DbOpen("numbered.nsf", &db), st::kOk) << open;
-    EXPECT_EQ(NoteOpen(db, damaged, 0, &note), st::kNoteCorrupt);
-    ASSERT_EQ(NoteOpen(db, small, 0, &note), st::kOk);
-    EXPECT_EQ(LongText(note, "Chinese"), "你好");
-    NoteClose(note);
-    ASSERT_EQ(NoteOpen(db, large, 0, &note), st::kOk);
-    for (const auto& [name, text] : items_) EXPECT_EQ(LongText(note, name.c_str()), open == 0 || name != "Greek" ? text : "Γειά");
-    ASSERT_EQ(ItemSetText(note, "Greek", "Γειά"), st::kOk);
-    ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
-    DbCloseAll();
-  }
-  EXPECT_EQ(Number("numbered.nsf", "PRAGMA user_version"), 4);
-  EXPECT_EQ(Number("numbered.nsf", "SELECT format FROM header"), 4);
+  Raw("numbered.nsf", "UPDATE note_slices SET crc = crc + 1 WHERE n = 2 AND note_id = " + std::to_string(file.damaged));
+  ExpectBroughtOver("numbered.nsf", file);
   // The slices' table alone, with no index beside it.
   EXPECT_EQ(Number("numbered.nsf", "SELECT count(*) FROM sqlite_schema WHERE tbl_name LIKE 'note_slices%'"), 1);
-  Raw("numbered.nsf", "DELETE FROM " + SlicesOf(cut) + " AND key = (SELECT max(key) FROM " + SlicesOf(cut) + ")");
+  Raw("numbered.nsf", "DELETE FROM " + SlicesOf(file.spare) + " AND key = (SELECT max(key) FROM " +
+                          SlicesOf(file.spare) + ")");
+  DbHandle db = 0;
   ASSERT_EQ(DbOpen("numbered.nsf", &db), st::kOk);
-  EXPECT_EQ(NoteOpen(db, cut, 0, &note), st::kNoteCorrupt);
+  NoteHandle note = 0;
+  EXPECT_EQ(NoteOpen(db, file.spare, 0, &note), st::kNoteCorrupt);
 }
 
 }  // namespace
