@@ -17,21 +17,27 @@ bool IsDocument(const NoteRecord& note) {
   return (note.noteClass & ~note_class::kPrivate) == note_class::kDocument;
 }
 
-// The indexed text of a note: its clear text and rich-text items, "$"
-// items and sealed items left out.
+// The data type of an item whose text the index takes: clear text and
+// rich-text items; 0 for "$" items, sealed items and the others.
+std::uint16_t IndexedType(const Item& item) {
+  if (item.sealed() || (item.flags & item_flag::kSeal) != 0 || item.name.empty() || item.name[0] == '$') return 0;
+  const std::span<const std::uint8_t> value = ValueBytes(item);
+  if (value.size() < 2) return 0;
+  const std::uint16_t type = GetU16(value.data());
+  return type == item_type::kText || type == item_type::kTextList || type == item_type::kComposite ? type : 0;
+}
+
+// The indexed text of a note, its indexed items' text in note order.
 std::string FtNoteText(NoteRecord& note) {
   std::string text;
   for (const Item& item : note.items) {
-    if (item.sealed() || (item.flags & item_flag::kSeal) != 0 || item.name.empty() || item.name[0] == '$') continue;
+    const std::uint16_t type = IndexedType(item);
+    if (type == 0) continue;
     const std::span<const std::uint8_t> value = ValueBytes(item);
-    if (value.size() < 2) continue;
-    const std::uint16_t type = GetU16(value.data());
     std::string part;
-    if (type == item_type::kText || type == item_type::kTextList) {
-      if (!ValueText(value, ' ', false, &part)) continue;
-    } else if (type == item_type::kComposite) {
+    if (type == item_type::kComposite) {
       if (CdRecordsText(value, &part) != st::kOk) part.clear();
-    } else {
+    } else if (!ValueText(value, ' ', false, &part)) {
       continue;
     }
     if (part.empty()) continue;
@@ -91,6 +97,13 @@ Status FtEnsureIndex(DbRecord& db) {
     if (s != st::kOk) return s;
   }
   return txn.Commit();
+}
+
+bool FtTakesText(const NoteRecord& note) {
+  if (!IsDocument(note)) return false;
+  for (const Item& item : note.items)
+    if (IndexedType(item) != 0) return true;
+  return false;
 }
 
 Status FtMarkStale(DbRecord& db, NoteId id) {

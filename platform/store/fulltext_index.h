@@ -10,6 +10,9 @@ namespace vorta::store {
 // Creates the index of a database file made before it had one, every
 // document in it to be taken in by the first search.
 Status FtEnsureIndex(DbRecord& db);
+// Whether the index takes text from the note: a document with a clear text
+// or rich-text item.
+bool FtTakesText(const NoteRecord& note);
 // Marks a note saved or deleted inside the store's transaction: a save
 // costs what it changed, not a new index entry of the whole note.
 Status FtMarkStale(DbRecord& db, NoteId id);

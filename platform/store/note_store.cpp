@@ -58,9 +58,15 @@ bool ParentOf(NoteRecord& note, std::uint8_t out[16]) {
   return true;
 }
 
+// What the file holds of a note.
+struct StoredRow {
+  bool found = false;
+  std::int64_t tag = 0;  // of its body; 0 without a row
+};
+
 // The row of the note: its id (found by universal id when `id` is 0; left
-// 0 when there is none) and the tag of its body (0 without a row).
-Status FindRow(DbRecord& db, const std::uint8_t unid[16], NoteId* id, std::int64_t* tag) {
+// 0 when there is none) and what the row holds.
+Status FindRow(DbRecord& db, const std::uint8_t unid[16], NoteId* id, StoredRow* row) {
   Stmt q(db.conn, *id == 0 ? "SELECT id, body_tag FROM notes WHERE unid = ?"
                            : "SELECT id, body_tag FROM notes WHERE id = ?");
   if (!q.ok()) return q.status();
@@ -71,7 +77,8 @@ Status FindRow(DbRecord& db, const std::uint8_t unid[16], NoteId* id, std::int64
   const int rc = q.Step();
   if (rc == SQLITE_ROW) {
     *id = static_cast<NoteId>(q.ColInt(0));
-    *tag = q.ColInt(1);
+    row->found = true;
+    row->tag = q.ColInt(1);
   } else if (rc != SQLITE_DONE) {
     return q.status();
   }
@@ -90,8 +97,8 @@ std::int64_t NewTag() {
 bool StoredAsKnown(DbRecord& db, const NoteRecord& note) {
   if (note.storedTag == 0 || note.id == 0) return false;
   NoteId id = note.id;
-  std::int64_t tag = 0;
-  return FindRow(db, nullptr, &id, &tag) == st::kOk && tag == note.storedTag;
+  StoredRow row;
+  return FindRow(db, nullptr, &id, &row) == st::kOk && row.tag == note.storedTag;
 }
 
 Status NewUnid(DbRecord& db, Unid* out) {
@@ -208,8 +215,8 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   Transaction txn(db.conn);
   if (txn.status() != st::kOk) return txn.status();
   NoteId id = note.id;
-  std::int64_t rowTag = 0;
-  if (Status s = FindRow(db, unid, &id, &rowTag); s != st::kOk) return s;
+  StoredRow row;
+  if (Status s = FindRow(db, unid, &id, &row); s != st::kOk) return s;
   if (id == 0) {
     if (Status s = AllocateNoteId(db, &id); s != st::kOk) return s;
   }
@@ -258,7 +265,7 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
     if (Status s = ins.Run(); s != st::kOk) return s;
   }
   // The slices are known only while the row carries the tag read with them.
-  const bool known = rowTag != 0 && rowTag == note.storedTag;
+  const bool known = row.tag != 0 && row.tag == note.storedTag;
   if (Status s = WriteSlices(db, id, body, known ? &note.storedBody : nullptr); s != st::kOk) return s;
   std::set<std::uint32_t> objects = NoteObjects(note);
   if (Status s = SetObjectRefs(db, id, objects); s != st::kOk) return s;
@@ -283,7 +290,10 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
     q.Int(3, kSpecialIconNote);
     if (Status s = q.Run(); s != st::kOk) return s;
   }
-  if (Status s = FtMarkStale(db, id); s != st::kOk) return s;
+  // A note new to the file with nothing the index reads has no entry to
+  // make or drop.
+  if (row.found || FtTakesText(note))
+    if (Status s = FtMarkStale(db, id); s != st::kOk) return s;
   if (Status s = txn.Commit(); s != st::kOk) return s;
   note.id = id;
   note.oid = oid;

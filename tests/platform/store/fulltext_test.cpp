@@ -177,6 +177,52 @@ TEST_F(FullText, MarkedSavesAreTakenInByTheNextSearch) {
   EXPECT_EQ(ids, std::vector<NoteId>{kept});
 }
 
+// A note new to the file with nothing the index reads leaves no mark for
+// the next search; once it has text it is marked and found.
+TEST_F(FullText, ANewNoteWithoutTextLeavesNoMark) {
+  DbHandle db = NewDb();
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db, &note), 0);
+  ItemSetText(note, "$FileName", "bericht-über.bin");
+  ASSERT_EQ(ItemSetNumber(note, "Size", 64382), 0);
+  ASSERT_EQ(NoteUpdate(note, 0), 0);
+  const NoteId id = NoteGetId(note);
+  NoteClose(note);
+  NoteHandle design = 0;
+  ASSERT_EQ(NoteCreate(db, &design), 0);
+  NoteSetClass(design, 4);
+  ItemSetText(design, "Subject", "designword");
+  ASSERT_EQ(NoteUpdate(design, 0), 0);
+  NoteClose(design);
+  DbClose(db);
+  const auto marks = [&] {
+    sqlite3* raw = nullptr;
+    sqlite3_stmt* q = nullptr;
+    std::int64_t n = -1;
+    if (sqlite3_open((dir_ + "/test.nsf").c_str(), &raw) == SQLITE_OK &&
+        sqlite3_prepare_v2(raw, "SELECT count(*) FROM note_text_stale", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+      n = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(raw);
+    return n;
+  };
+  EXPECT_EQ(marks(), 0);
+  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(NoteOpen(db, id, 0, &note), 0);
+  ItemSetText(note, "Subject", "Отчёт report");
+  ASSERT_EQ(NoteUpdate(note, 0), 0);
+  NoteClose(note);
+  DbClose(db);
+  EXPECT_EQ(marks(), 1);
+  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  std::vector<NoteId> ids;
+  ASSERT_EQ(Search(db, "report", &ids), 0);
+  EXPECT_EQ(ids, std::vector<NoteId>{id});
+  ASSERT_EQ(Search(db, "designword", &ids), 0);
+  EXPECT_TRUE(ids.empty());
+}
+
 // Files written before the index, or before its marks, are searched as
 // ones made now: the tables a file lacks are made when it is opened.
 TEST_F(FullText, OlderFilesGetTheTablesTheyLackOnOpen) {
