@@ -55,6 +55,15 @@ Status DeleteSlicesFrom(DbRecord& db, NoteId id, std::size_t first) {
   return q.Run();
 }
 
+// The bytes the file holds, which no body of it can exceed.
+Status FileBytes(DbRecord& db, std::uint64_t* bytes) {
+  Stmt q(db.conn, "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()");
+  if (!q.ok()) return q.status();
+  if (q.Step() != SQLITE_ROW) return q.status() != st::kOk ? q.status() : st::kDbCorrupt;
+  *bytes = static_cast<std::uint64_t>(q.ColInt(0));
+  return st::kOk;
+}
+
 }  // namespace
 
 // zlib's CRC-32, computed with the processor's carry-less multiply where it
@@ -64,15 +73,6 @@ std::uint32_t SliceCrc(std::span<const std::uint8_t> slice) {
 }
 
 std::span<const std::uint8_t> FirstSlice(std::span<const std::uint8_t> body) { return Slice(body, 0); }
-
-// The bytes the file holds, which no body of it can exceed.
-Status FileBytes(DbRecord& db, std::uint64_t* bytes) {
-  Stmt q(db.conn, "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()");
-  if (!q.ok()) return q.status();
-  if (q.Step() != SQLITE_ROW) return q.status();
-  *bytes = static_cast<std::uint64_t>(q.ColInt(0));
-  return st::kOk;
-}
 
 Status ReadBody(DbRecord& db, NoteId id, const StoredBodyHead& head, std::vector<std::uint8_t>* body) {
   body->assign(head.first.begin(), head.first.end());

@@ -247,22 +247,16 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
     q.Int(14, id);
   };
   {
-    Stmt u(db.conn,
-           "UPDATE notes SET unid = ?, class = ?, flags = ?, sequence = ?, sequence_time = ?, "
-           "modified = ?, title = ?, design_flags = ?, parent = ?, body_tag = ?, first_crc = ?, first_slice = ?, "
-           "body_size = ? WHERE id = ?");
-    if (!u.ok()) return u.status();
-    bind(u);
-    if (Status s = u.Run(); s != st::kOk) return s;
-  }
-  if (sqlite3_changes(db.conn.get()) == 0) {
-    Stmt ins(db.conn,
-             "INSERT INTO notes(unid, class, flags, sequence, sequence_time, modified, title, "
-             "design_flags, parent, body_tag, first_crc, first_slice, body_size, id) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!ins.ok()) return ins.status();
-    bind(ins);
-    if (Status s = ins.Run(); s != st::kOk) return s;
+    Stmt q(db.conn,
+           row.found ? "UPDATE notes SET unid = ?, class = ?, flags = ?, sequence = ?, sequence_time = ?, "
+                       "modified = ?, title = ?, design_flags = ?, parent = ?, body_tag = ?, first_crc = ?, "
+                       "first_slice = ?, body_size = ? WHERE id = ?"
+                     : "INSERT INTO notes(unid, class, flags, sequence, sequence_time, modified, title, "
+                       "design_flags, parent, body_tag, first_crc, first_slice, body_size, id) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!q.ok()) return q.status();
+    bind(q);
+    if (Status s = q.Run(); s != st::kOk) return s;
   }
   // The slices are known only while the row carries the tag read with them.
   const bool known = row.tag != 0 && row.tag == note.storedTag;
