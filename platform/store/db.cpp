@@ -149,6 +149,8 @@ Status DbCreate(std::string_view path, std::string_view title) {
   auto build = [&]() -> Status {
     Status s = conn.Open(rp.full, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (s != st::kOk) return s;
+    // The slices of a body are cut to fill pages of this size.
+    if (s = conn.Exec("PRAGMA page_size = 4096"); s != st::kOk) return s;
     if (s = conn.Exec("PRAGMA journal_mode = WAL"); s != st::kOk) return s;
     store::Transaction txn(conn);
     if (txn.status() != st::kOk) return txn.status();

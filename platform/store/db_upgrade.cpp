@@ -14,7 +14,10 @@
 namespace vorta::store {
 namespace {
 
-static_assert(kFormatVersion == 4, "an upgrade to each later format goes after these");
+static_assert(kFormatVersion == 5, "an upgrade to each later format goes after these");
+
+// Formats 2 to 4 cut bodies in slices of this size.
+constexpr std::size_t kFormat4SliceBytes = 4000;
 
 // The file's format is `format`, checked in the upgrade's transaction.
 Status CheckFormat(DbRecord& db, int format) {
@@ -38,7 +41,7 @@ Status AddFirstSliceColumns(DbRecord& db) {
 constexpr const char* kAddBodySize = "ALTER TABLE notes ADD COLUMN body_size INTEGER NOT NULL DEFAULT 0";
 
 Status MarkCurrentFormat(DbRecord& db) {
-  return Run(db, {"UPDATE header SET format = 4 WHERE id = 1", "PRAGMA user_version = 4"});
+  return Run(db, {"UPDATE header SET format = 5 WHERE id = 1", "PRAGMA user_version = 5"});
 }
 
 // Format 3 kept the slices after the first under (note, number) with an
@@ -88,6 +91,39 @@ Status MoveBodies(DbRecord& db) {
   return rc == SQLITE_DONE ? st::kOk : q.status();
 }
 
+// Format 4 cut bodies in smaller slices: each body of more than one is cut
+// again. One that does not read whole stays as it is and still reads as
+// corrupt, as its first slice no longer ends where a slice does.
+Status RecutBody(DbRecord& db, NoteId id) {
+  std::vector<std::uint8_t> body;
+  {
+    Stmt q(db.conn, "SELECT first_crc, first_slice, body_size FROM notes WHERE id = ?");
+    if (!q.ok()) return q.status();
+    q.Int(1, id);
+    if (q.Step() != SQLITE_ROW) return q.status() != st::kOk ? q.status() : st::kDbCorrupt;
+    const StoredBodyHead head{{q.ColBlob(1), q.ColSize(1)},
+                              static_cast<std::uint32_t>(q.ColInt(0)),
+                              static_cast<std::uint64_t>(q.ColInt(2)),
+                              kFormat4SliceBytes};
+    if (Status s = ReadBody(db, id, head, &body); s != st::kOk) return s == st::kNoteCorrupt ? st::kOk : s;
+  }
+  return MoveBody(db, id, body);
+}
+
+Status RecutBodies(DbRecord& db) {
+  std::vector<NoteId> ids;
+  {
+    Stmt q(db.conn, "SELECT id FROM notes WHERE body_size > length(first_slice)");
+    if (!q.ok()) return q.status();
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) ids.push_back(static_cast<NoteId>(q.ColInt(0)));
+    if (rc != SQLITE_DONE) return q.status();
+  }
+  for (const NoteId id : ids)
+    if (Status s = RecutBody(db, id); s != st::kOk) return s;
+  return st::kOk;
+}
+
 // Format 1: each body whole in its row.
 Status FromFormat1(DbRecord& db) {
   if (Status s = db.conn.Exec(kSlicesSql); s != st::kOk) return s;
@@ -96,6 +132,12 @@ Status FromFormat1(DbRecord& db) {
   if (Status s = MoveBodies(db); s != st::kOk) return s;
   return Run(db, {"ALTER TABLE notes DROP COLUMN body",
                   "ALTER TABLE notes ADD COLUMN body_tag INTEGER NOT NULL DEFAULT 0"});
+}
+
+// Format 3: slices under (note, number).
+Status FromFormat3(DbRecord& db) {
+  if (Status s = KeySlices(db); s != st::kOk) return s;
+  return RecutBodies(db);
 }
 
 // Format 2: every slice apart from the row, the first too.
@@ -110,7 +152,7 @@ Status FromFormat2(DbRecord& db) {
                           "DELETE FROM note_slices WHERE n = 0"});
       s != st::kOk)
     return s;
-  return KeySlices(db);
+  return FromFormat3(db);
 }
 
 }  // namespace
@@ -119,7 +161,8 @@ Status UpgradeFromFormat(DbRecord& db, int format) {
   Transaction txn(db.conn);
   if (txn.status() != st::kOk) return txn.status();
   if (Status s = CheckFormat(db, format); s != st::kOk) return s;
-  Status s = format == 1 ? FromFormat1(db) : format == 2 ? FromFormat2(db) : format == 3 ? KeySlices(db) : st::kDbCorrupt;
+  Status s = format == 1 ? FromFormat1(db) : format == 2 ? FromFormat2(db) : format == 3 ? FromFormat3(db)
+            : format == 4 ? RecutBodies(db) : st::kDbCorrupt;
   if (s == st::kOk) s = MarkCurrentFormat(db);
   return s == st::kOk ? txn.Commit() : s;
 }

@@ -31,10 +31,11 @@ bool Unchanged(const std::vector<std::uint8_t>* before, std::size_t n, std::span
   return old.size() == slice.size() && std::memcmp(old.data(), slice.data(), slice.size()) == 0;
 }
 
-// A slice as it may be stored `offset` bytes into a body.
-bool SliceIntact(std::span<const std::uint8_t> slice, std::uint32_t crc, std::size_t offset) {
+// A slice as it may be stored `offset` bytes into a body cut in slices of
+// `sliceBytes`.
+bool SliceIntact(std::span<const std::uint8_t> slice, std::uint32_t crc, std::size_t offset, std::size_t sliceBytes) {
   // Every slice but the last is full, so a lost one shows as a gap.
-  return offset % kSliceBytes == 0 && !slice.empty() && slice.size() <= kSliceBytes && crc == SliceCrc(slice);
+  return offset % sliceBytes == 0 && !slice.empty() && slice.size() <= sliceBytes && crc == SliceCrc(slice);
 }
 
 Status PutSlice(DbRecord& db, NoteId id, std::size_t n, std::span<const std::uint8_t> slice, bool exists) {
@@ -76,7 +77,8 @@ std::span<const std::uint8_t> FirstSlice(std::span<const std::uint8_t> body) { r
 
 Status ReadBody(DbRecord& db, NoteId id, const StoredBodyHead& head, std::vector<std::uint8_t>* body) {
   body->assign(head.first.begin(), head.first.end());
-  if (!SliceIntact(head.first, head.firstCrc, 0) || head.size < head.first.size()) return st::kNoteCorrupt;
+  if (!SliceIntact(head.first, head.firstCrc, 0, head.sliceBytes) || head.size < head.first.size())
+    return st::kNoteCorrupt;
   if (head.size > head.first.size()) {
     std::uint64_t fileBytes = 0;
     if (Status s = FileBytes(db, &fileBytes); s != st::kOk) return s;
@@ -91,7 +93,7 @@ Status ReadBody(DbRecord& db, NoteId id, const StoredBodyHead& head, std::vector
     while ((rc = q.Step()) == SQLITE_ROW) {
       const std::span<const std::uint8_t> slice(q.ColBlob(2), q.ColSize(2));
       if (q.ColInt(0) != SliceKey(id, next++) || body->size() + slice.size() > head.size ||
-          !SliceIntact(slice, static_cast<std::uint32_t>(q.ColInt(1)), body->size()))
+          !SliceIntact(slice, static_cast<std::uint32_t>(q.ColInt(1)), body->size(), head.sliceBytes))
         return st::kNoteCorrupt;
       body->insert(body->end(), slice.begin(), slice.end());
     }

@@ -11,8 +11,11 @@
 
 namespace vorta::store {
 
-// Bytes of every slice but a body's last.
-constexpr std::size_t kSliceBytes = 4000;
+// Bytes of every slice but a body's last: the most a row of note_slices
+// keeps on its leaf page of 4,096 bytes (a cell's payload stays on the page
+// up to 4,061 bytes; the row's record takes 11 of them, 5 of header and 6 of
+// CRC), so that each slice is one page, filled.
+constexpr std::size_t kSliceBytes = 4050;
 
 // The CRC-32 a slice is stored with.
 std::uint32_t SliceCrc(std::span<const std::uint8_t> slice);
@@ -23,6 +26,7 @@ struct StoredBodyHead {
   std::span<const std::uint8_t> first;  // the first slice
   std::uint32_t firstCrc = 0;
   std::uint64_t size = 0;  // bytes of the whole body
+  std::size_t sliceBytes = kSliceBytes;  // as the file's format cut it
 };
 // The body of note `id` from the first slice its row holds and, when the
 // body is longer, the slices after it (kNoteCorrupt when a slice is

@@ -23,7 +23,7 @@ constexpr std::uint32_t kDbHandleFirst = 1;
 constexpr std::uint32_t kNoteHandleFirst = 0x00100000;
 constexpr std::uint32_t kNoteHandleLast = 0x3FFFFFFF;
 
-constexpr int kFormatVersion = 4;
+constexpr int kFormatVersion = 5;
 constexpr std::uint32_t kMaxNameLen = 255;
 
 struct DbRecord {

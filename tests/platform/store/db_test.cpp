@@ -170,9 +170,9 @@ TEST_F(DbTest, FilesOfAnotherFormatVersionAreRefused) {
     Status expected;
   };
   // A file marked as an earlier format whose tables are not is corrupt.
-  for (const Case c : {Case{0, st::kDbCorrupt}, Case{5, st::kNotSupported}, Case{-1, st::kDbCorrupt},
+  for (const Case c : {Case{0, st::kDbCorrupt}, Case{6, st::kNotSupported}, Case{-1, st::kDbCorrupt},
                        Case{1, st::kDbCorrupt}, Case{2, st::kDbCorrupt}, Case{3, st::kDbCorrupt},
-                       Case{4, st::kOk}}) {
+                       Case{4, st::kDbCorrupt}, Case{5, st::kOk}}) {
     NewDb("versioned.nsf");
     DbCloseAll();
     sqlite3* raw = nullptr;

@@ -71,9 +71,40 @@ class NoteSlicesTest : public StoreTest {
     const std::string key = std::to_string(id) + " * 4294967296";
     return "note_slices WHERE key BETWEEN " + key + " AND " + key + " + 4294967295";
   }
+  // Turns the file of the current format into the one of format 4: bodies
+  // cut in slices of 4,000 bytes.
+  void ToFormat4(const std::string& path) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ + "/" + path).c_str(), &raw), SQLITE_OK);
+    std::vector<NoteId> ids;
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT id FROM notes", -1, &q, nullptr), SQLITE_OK);
+    while (sqlite3_step(q) == SQLITE_ROW) ids.push_back(static_cast<NoteId>(sqlite3_column_int64(q, 0)));
+    sqlite3_finalize(q);
+    for (const NoteId id : ids) {
+      const std::vector<std::uint8_t> body = StoredBody(raw, id);
+      ASSERT_EQ(sqlite3_exec(raw, ("DELETE FROM " + SlicesOf(id)).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+      for (std::size_t n = 0; n == 0 || n * 4000 < body.size(); ++n) {
+        const std::size_t size = std::min<std::size_t>(4000, body.size() - n * 4000);
+        const std::uint8_t* slice = body.data() + n * 4000;
+        const char* sql = n == 0 ? "UPDATE notes SET first_crc = ?, first_slice = ? WHERE id = ?"
+                                 : "INSERT INTO note_slices(crc, data, key) VALUES (?, ?, ?)";
+        ASSERT_EQ(sqlite3_prepare_v2(raw, sql, -1, &q, nullptr), SQLITE_OK);
+        sqlite3_bind_int64(q, 1, crc32(0, slice, static_cast<uInt>(size)));
+        sqlite3_bind_blob(q, 2, slice, static_cast<int>(size), SQLITE_STATIC);
+        sqlite3_bind_int64(q, 3, n == 0 ? id : (std::int64_t{id} << 32) + static_cast<std::int64_t>(n));
+        EXPECT_EQ(sqlite3_step(q), SQLITE_DONE);
+        sqlite3_finalize(q);
+      }
+    }
+    EXPECT_EQ(sqlite3_exec(raw, "UPDATE header SET format = 4; PRAGMA user_version = 4", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
   // Turns the file of the current format into the one of format 3: slices
-  // under note and number, no body size in the row.
+  // of format 4 under note and number, no body size in the row.
   void ToFormat3(const std::string& path) {
+    ToFormat4(path);
     Raw(path,
         "CREATE TABLE by_number(note_id INTEGER NOT NULL, n INTEGER NOT NULL, crc INTEGER NOT NULL, "
         "data BLOB NOT NULL, PRIMARY KEY (note_id, n)); "
@@ -115,8 +146,8 @@ class NoteSlicesTest : public StoreTest {
       ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
       DbCloseAll();
     }
-    EXPECT_EQ(Number(path, "PRAGMA user_version"), 4);
-    EXPECT_EQ(Number(path, "SELECT format FROM header"), 4);
+    EXPECT_EQ(Number(path, "PRAGMA user_version"), 5);
+    EXPECT_EQ(Number(path, "SELECT format FROM header"), 5);
   }
   // The body of a note as the file holds it, its slices joined.
   static std::vector<std::uint8_t> StoredBody(sqlite3* raw, NoteId id) {
@@ -308,6 +339,37 @@ TEST_F(NoteSlicesTest, AFileOfSlicesUnderNoteAndNumberIsBroughtOver) {
   ASSERT_EQ(DbOpen("numbered.nsf", &db), st::kOk);
   NoteHandle note = 0;
   EXPECT_EQ(NoteOpen(db, file.spare, 0, &note), st::kNoteCorrupt);
+}
+
+// Format 4 cut bodies in slices of 4,000 bytes: they are cut again, but for
+// the damaged note's, which stay as they were.
+TEST_F(NoteSlicesTest, AFileOfSmallerSlicesIsCutAgain) {
+  const OldFile file = SaveOldFile("smaller.nsf");
+  ToFormat4("smaller.nsf");
+  Raw("smaller.nsf", "UPDATE note_slices SET crc = crc + 1 WHERE key = " + std::to_string(file.damaged) +
+                         " * 4294967296 + 2");
+  ExpectBroughtOver("smaller.nsf", file);
+  for (const NoteId id : {file.large, file.spare})
+    EXPECT_EQ(Number("smaller.nsf", "SELECT max(length(data)) FROM " + SlicesOf(id)), 4050) << id;
+  EXPECT_EQ(Number("smaller.nsf", "SELECT max(length(data)) FROM " + SlicesOf(file.damaged)), 4000);
+}
+
+// A slice is as large as its table's leaf page keeps: one page each, with
+// no overflow page beside it and next to nothing of the page left over.
+TEST_F(NoteSlicesTest, EverySliceButTheLastFillsOnePage) {
+  DbHandle db = NewDb("full.nsf");
+  const NoteId id = SaveNote(db);
+  DbCloseAll();
+  const std::int64_t slices = Number("full.nsf", "SELECT count(*) FROM " + SlicesOf(id));
+  ASSERT_GT(slices, 2);
+  EXPECT_EQ(Number("full.nsf", "PRAGMA page_size"), 4096);
+  EXPECT_EQ(Number("full.nsf", "SELECT count(*) FROM dbstat WHERE name = 'note_slices' AND pagetype = 'overflow'"), 0);
+  EXPECT_EQ(Number("full.nsf", "SELECT count(*) FROM dbstat WHERE name = 'note_slices' AND pagetype = 'leaf'"), slices);
+  const std::int64_t full = Number("full.nsf", "SELECT count(*) FROM " + SlicesOf(id) + " AND length(data) = 4050");
+  EXPECT_GE(full, slices - 1);
+  EXPECT_EQ(Number("full.nsf", "SELECT count(*) FROM dbstat WHERE name = 'note_slices' AND pagetype = 'leaf' "
+                               "AND unused <= 32"),
+            full);
 }
 
 }  // namespace
