@@ -345,13 +345,38 @@ TEST_F(NoteSlicesTest, AFileOfSlicesUnderNoteAndNumberIsBroughtOver) {
 // the damaged note's, which stay as they were.
 TEST_F(NoteSlicesTest, AFileOfSmallerSlicesIsCutAgain) {
   const OldFile file = SaveOldFile("smaller.nsf");
+  // And a note that two slices of 4,000 held and one of 4,050 holds.
+  DbHandle db = 0;
+  ASSERT_EQ(DbOpen("smaller.nsf", &db), st::kOk);
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db, &note), st::kOk);
+  const std::string text(3990, 'x');
+  ASSERT_EQ(ItemSetText(note, "Text", text), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+  const NoteId twoSlices = NoteGetId(note);
+  DbCloseAll();
   ToFormat4("smaller.nsf");
+  const std::string size = "SELECT body_size FROM notes WHERE id = " + std::to_string(twoSlices);
+  ASSERT_GT(Number("smaller.nsf", size), 4000);
+  ASSERT_LE(Number("smaller.nsf", size), 4050);
   Raw("smaller.nsf", "UPDATE note_slices SET crc = crc + 1 WHERE key = " + std::to_string(file.damaged) +
                          " * 4294967296 + 2");
   ExpectBroughtOver("smaller.nsf", file);
   for (const NoteId id : {file.large, file.spare})
     EXPECT_EQ(Number("smaller.nsf", "SELECT max(length(data)) FROM " + SlicesOf(id)), 4050) << id;
   EXPECT_EQ(Number("smaller.nsf", "SELECT max(length(data)) FROM " + SlicesOf(file.damaged)), 4000);
+  EXPECT_EQ(Number("smaller.nsf", "SELECT count(*) FROM " + SlicesOf(twoSlices)), 0);
+  // It reads whole, and grows past its one slice again.
+  ASSERT_EQ(DbOpen("smaller.nsf", &db), st::kOk);
+  ASSERT_EQ(NoteOpen(db, twoSlices, 0, &note), st::kOk);
+  EXPECT_EQ(LongText(note, "Text"), text);
+  ASSERT_EQ(ItemSetText(note, "Greek", items_[1].second), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+  DbCloseAll();
+  ASSERT_EQ(DbOpen("smaller.nsf", &db), st::kOk);
+  ASSERT_EQ(NoteOpen(db, twoSlices, 0, &note), st::kOk);
+  EXPECT_EQ(LongText(note, "Text"), text);
+  EXPECT_EQ(LongText(note, "Greek"), items_[1].second);
 }
 
 // A slice is as large as its table's leaf page keeps: one page each, with
